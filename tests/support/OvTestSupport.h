@@ -1,0 +1,25 @@
+#pragma once
+// Shared helpers for the unit tests: where the real-world corpus lives and a
+// private scratch folder that is removed when the test ends.
+#include <string>
+
+namespace ovtest {
+
+// Folder of real PDF files, or an empty string when it is not on this machine.
+std::string CorpusDir();
+
+// A fresh folder (mode 0700) for one test; removed with its contents by the destructor.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+    const std::string& Path() const { return fPath; }
+    std::string File(const std::string& name) const { return fPath + "/" + name; }
+
+private:
+    std::string fPath;
+};
+
+}  // namespace ovtest
