@@ -203,7 +203,9 @@ void GAllocator::Free(void* block, size_t size) {
         void** list = MediumListFor(rounded);
         OV_UNPOISON(block, rounded);
         WriteLink(block, *list);
-        OV_POISON(block, rounded);
+        // The link stays readable: a cached block is reachable only through
+        // the block before it, and the leak checker must see that pointer.
+        OV_POISON(static_cast<char*>(block) + sizeof(void*), rounded - sizeof(void*));
         *list = block;
     } else {
         HeapFree(block);

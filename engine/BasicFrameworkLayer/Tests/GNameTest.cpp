@@ -1,0 +1,63 @@
+#include "GName.h"
+#include "GBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(GName, EqualTextsShareOneId) {
+    GName a("Type");
+    GName b("Type");
+    GName c(GBuffer("Type"));
+    EXPECT_EQ(a.GetID(), b.GetID());
+    EXPECT_EQ(a, c);
+    EXPECT_NE(a, GName("Subtype"));
+}
+
+TEST(GName, NewNamesGetConsecutiveIds) {
+    const int32_t before = GName::GetNameTable().Count();
+    GName first("ConsecutiveIdsTestFirst");
+    GName second(GBuffer("ConsecutiveIdsTestSecond"));
+    EXPECT_EQ(first.GetID(), before);
+    EXPECT_EQ(second.GetID(), before + 1);
+    EXPECT_EQ(GName("ConsecutiveIdsTestFirst").GetID(), before);
+    EXPECT_EQ(GName::GetNameTable().Count(), before + 2);
+    EXPECT_EQ(GName::GetHashTable().Count(), before + 2);
+}
+
+TEST(GName, TablesHoldTheTextAndHashByID) {
+    GName n("Resources");
+    const GBuffer& text = GName::GetNameTable()[n.GetID()];
+    EXPECT_EQ(text, GBuffer("Resources"));
+    EXPECT_EQ(n.GetText(), text);
+    EXPECT_EQ(GName::GetHashTable()[n.GetID()], GBuffer("Resources").Hash());
+}
+
+TEST(GName, LiteralNamesReferenceTheirText) {
+    static const char kText[] = "NameFromAStaticString";
+    GName n(kText);
+    EXPECT_EQ(reinterpret_cast<const char*>(n.GetText().Data()), kText);
+    EXPECT_FALSE(n.GetText().IsOwned());
+}
+
+TEST(GName, NamesFromOwnedBuffersKeepTheirOwnCopy) {
+    GBuffer owned;
+    owned.Append("NameFromATemporaryBuffer");
+    GName n(owned);
+    owned.SetLength(0);
+    owned.Append("Overwritten");
+    EXPECT_EQ(n.GetText(), GBuffer("NameFromATemporaryBuffer"));
+    EXPECT_EQ(GName("NameFromATemporaryBuffer"), n);
+}
+
+TEST(GName, NamesKeyDictionaries) {
+    GDict<GName, int32_t> d;
+    d.Set(GName("Width"), 1);
+    d.Set(GName("Height"), 2);
+    EXPECT_EQ(*d.Lookup(GName("Height")), 2);
+    EXPECT_EQ(d.Find(GName("Width")), GName("Width").GetID() % 7);
+}
+
+}  // namespace
