@@ -7,6 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   zlib1g-dev libicu-dev
+  python3 python3-pdfminer python3-fonttools libgs10-common
 )
 
 missing=()

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <new>
 
+#include "GEmptyMessage.h"
 #include "GException.h"
+#include "GSignal.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/asan_interface.h>
@@ -41,13 +43,25 @@ namespace {
 // Heap blocks come through here rather than the global operator new so that
 // the new-handler protocol works the same under every runtime (sanitizer
 // runtimes replace operator new with one that never calls the handler).
-void* HeapAllocate(size_t size) {
+//
+// `held` is the allocator's lock, which the caller holds once. It is let go
+// while the handler runs: the handler broadcasts the low-memory signal, whose
+// receivers free memory, possibly on other threads that would otherwise wait
+// for this lock while we wait for their signal.
+void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
     for (;;) {
         void* p = std::malloc(size);
         if (p) return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw GMemoryException();
-        handler();
+        held.Leave();
+        try {
+            handler();
+        } catch (...) {
+            held.Enter();
+            throw;
+        }
+        held.Enter();
     }
 }
 
@@ -66,17 +80,17 @@ void WriteLink(void* slot, void* next) {
 }
 
 GAllocator* gInstance = nullptr;
-void* gReserve = nullptr;
+void* gReserve = nullptr;  // taken and given back under the instance's lock
 std::new_handler gPreviousHandler = nullptr;
-int32_t gHandlerAllowance = 1;
+// Counts the handler's runs on this thread, so that a receiver of the
+// low-memory signal that runs out of memory itself fails at once. Other
+// threads that run out meanwhile run the handler in their own right.
+thread_local int32_t gHandlerAllowance = 1;
 
-// Receivers of the low-memory signal drop their caches here before the
-// allocator purges; the signal registry installs the sender.
-void (*gLowMemoryBroadcast)() = nullptr;
+// Receivers of this signal drop their caches before the allocator purges.
+constexpr int32_t kLowMemorySignal = 102;
 
 }  // namespace
-
-void GAllocatorSetLowMemoryBroadcast(void (*broadcast)()) { gLowMemoryBroadcast = broadcast; }
 
 GAllocator* GAllocator::Instance() {
     if (!gInstance) {
@@ -132,9 +146,9 @@ void* GAllocator::Allocate(size_t size) {
                 }
             }
             if (!chunk) {
-                Chunk* fresh = static_cast<Chunk*>(HeapAllocate(sizeof(Chunk)));
+                Chunk* fresh = static_cast<Chunk*>(HeapAllocate(sizeof(Chunk), fLock));
                 try {
-                    fresh->block = static_cast<char*>(HeapAllocate(kChunkSize));
+                    fresh->block = static_cast<char*>(HeapAllocate(kChunkSize, fLock));
                 } catch (...) {
                     HeapFree(fresh);
                     throw;
@@ -169,10 +183,10 @@ void* GAllocator::Allocate(size_t size) {
             OV_UNPOISON(block, size);
             return block;
         }
-        return HeapAllocate(rounded);
+        return HeapAllocate(rounded, fLock);
     }
 
-    return HeapAllocate(size);
+    return HeapAllocate(size, fLock);
 }
 
 void GAllocator::Free(void* block, size_t size) {
@@ -294,16 +308,20 @@ void GAllocatorNewHandler() {
     } allowance;
     if (gHandlerAllowance < 0) throw GMemoryException();
 
-    if (gReserve) {
-        std::free(gReserve);
-        gReserve = nullptr;
-    }
     GAllocator* allocator = gInstance;
+    void* reserve = nullptr;
     if (allocator) {
         ovplatform::CriticalSectionGuard guard(allocator->fLock);
+        reserve = gReserve;
+        gReserve = nullptr;
         allocator->fReleased = false;
     }
-    if (gLowMemoryBroadcast) gLowMemoryBroadcast();
+    std::free(reserve);
+
+    // Not under the allocator's lock: receivers free memory, on this thread
+    // or on others.
+    GSignal<GEmptyMessage>::Get(kLowMemorySignal)->Send(GEmptyMessage());
+
     bool released = false;
     if (allocator) {
         ovplatform::CriticalSectionGuard guard(allocator->fLock);
@@ -312,5 +330,13 @@ void GAllocatorNewHandler() {
     }
     if (gPreviousHandler) gPreviousHandler();
     if (!released) throw GMemoryException();
-    gReserve = std::malloc(GAllocator::kReserveSize);
+    reserve = std::malloc(GAllocator::kReserveSize);
+    if (allocator && reserve) {
+        ovplatform::CriticalSectionGuard guard(allocator->fLock);
+        if (!gReserve) {
+            gReserve = reserve;
+            reserve = nullptr;
+        }
+    }
+    std::free(reserve);
 }

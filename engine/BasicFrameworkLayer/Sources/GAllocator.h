@@ -67,10 +67,6 @@ private:
 
     friend void GAllocatorNewHandler();
 
-// Installs the sender of the low-memory signal that the new-handler calls
-// before it purges (null: nobody is told).
-void GAllocatorSetLowMemoryBroadcast(void (*broadcast)());
-
     mutable ovplatform::CriticalSection fLock;
     Pool* fPools[kPoolCount];
     void* fMedium[kMediumCount];
@@ -85,11 +81,7 @@ public:
     static void operator delete(void* block, size_t size) { GAllocator::Instance()->Free(block, size); }
 };
 
-// The engine's new-handler: gives back the emergency reserve, asks the engine
-// to drop caches, purges, and either lets the allocation be retried or throws
-// GMemoryException.
+// The engine's new-handler: gives back the emergency reserve, sends the
+// low-memory signal (102) so that its receivers drop their caches, purges, and
+// either lets the allocation be retried or throws GMemoryException.
 void GAllocatorNewHandler();
-
-// Installs the sender of the low-memory signal that the new-handler calls
-// before it purges (null: nobody is told).
-void GAllocatorSetLowMemoryBroadcast(void (*broadcast)());

@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include "GASCIIEncoding.h"
 #include "GException.h"
+#include "GString.h"
+#include "GUnicodeEncoding.h"
 
 namespace {
 
@@ -269,4 +272,17 @@ void GBufferStripLanguageEscape(GBuffer& text) {
     const int32_t second = text.FindUnit(kEsc, first + 1);
     if (second < 0) return;
     text.Delete(2 * first, 2 * (second - first + 1));
+}
+
+void GLineEndString(GString& out) {
+    char text[2];
+    int32_t n = 0;
+    if (GBufferWritesCR()) text[n++] = '\r';
+    if (GBufferWritesLF()) text[n++] = '\n';
+    out.Assign(text, n, GASCIIEncoding::Instance());
+}
+
+void GBufferFromEncoded(const char* text, const GEncoding* encoding, GBuffer& out) {
+    const GString s(text, encoding);
+    s.ConvertTo(out, GUnicodeEncoding::Instance());
 }

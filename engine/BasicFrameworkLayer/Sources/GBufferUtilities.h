@@ -34,3 +34,12 @@ void GBufferEscapeUnits(GBuffer& text);
 void GBufferDecodeHex(const char* hex, int32_t count, GBuffer& out);
 // Removes the first ESC ... ESC run (a language code) from 16-bit text.
 void GBufferStripLanguageEscape(GBuffer& text);
+
+class GEncoding;
+class GString;
+
+// Sets `out` to the platform line end (GBufferSetLineEnds) in ASCII.
+void GLineEndString(GString& out);
+// Stores the NUL-terminated text of `encoding` (ended by a zero unit for
+// Unicode) as 16-bit Unicode in machine order.
+void GBufferFromEncoded(const char* text, const GEncoding* encoding, GBuffer& out);

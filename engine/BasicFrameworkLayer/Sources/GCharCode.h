@@ -80,3 +80,19 @@ private:
         uint8_t* block;
     } fStorage;
 };
+
+// Codes as dictionary keys: the hash of the bytes (as GBuffer hashes them),
+// equality of length and bytes.
+#include "GDict.h"
+
+template <>
+struct GDictTraits<GCharCode> {
+    static size_t Hash(const GCharCode& key) {
+        const uint8_t* bytes = key.Bytes();
+        const int32_t n = key.Length();
+        uint32_t h = static_cast<uint32_t>(n);
+        for (int32_t i = 0; i < n; ++i) h = (h >> 28) ^ (h << 4) ^ bytes[i];
+        return h;
+    }
+    static bool Equal(const GCharCode& a, const GCharCode& b) { return a == b; }
+};

@@ -1,0 +1,288 @@
+#include "GEncoding.h"
+
+#include "GASCIIEncoding.h"
+#include "GCustomEncoding.h"
+#include "GSimpleEncoding.h"
+#include "GUTF8Encoding.h"
+#include "GUnicodeEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
+std::string BytesOf(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
+GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
+std::u16string UnitsOf(const GBuffer& b) {
+    return std::u16string(reinterpret_cast<const char16_t*>(b.Data()), b.Length() / 2);
+}
+
+template <class T>
+T* Counted(T* e) {
+    e->AddRef();
+    return e;
+}
+
+// A small font-like encoding: 'A' and 'B' with their Unicode values, plus
+// codes whose glyphs have names but no Unicode value.
+class SimpleEncodingTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fSource = Counted(new GSimpleEncoding(GBuffer("SimpleEncoding")));
+        fSource->SetEntry(0x41, GBuffer("A"), uint16_t{0x0041});
+        fSource->SetEntry(0x42, GBuffer("B"), uint16_t{0x0042});
+        fSource->SetEntry(0x10, GBuffer("Euro"));           // name only
+        fSource->SetEntry(0x11, GBuffer("uniE000"));        // name the target lacks
+        fSource->SetEntry(0x12, uint16_t{0x00E9});          // value only
+
+        fTarget = Counted(new GSimpleEncoding(GBuffer("SimpleEncoding")));
+        fTarget->SetEntry(0x61, GBuffer("A"), uint16_t{0x0041});
+        fTarget->SetEntry(0x62, GBuffer("B"), uint16_t{0x0042});
+        fTarget->SetEntry(0x80, GBuffer("Euro"));
+    }
+    void TearDown() override {
+        fSource->Release();
+        fTarget->Release();
+    }
+
+    GSimpleEncoding* fSource = nullptr;
+    GSimpleEncoding* fTarget = nullptr;
+};
+
+}  // namespace
+
+TEST(GEncodingTest, StatusValuesAndReplacementCharacter) {
+    EXPECT_EQ(kEncodingExact, 1);
+    EXPECT_EQ(kEncodingSubstituted, 2);
+    EXPECT_EQ(kEncodingMalformed, 4);
+    EXPECT_EQ(kEncodingReplacementByte, 0x40);
+    EXPECT_EQ(kEncodingReplacementUnit, u'@');
+}
+
+TEST(GEncodingTest, IsNamedComparesBytesExactly) {
+    GASCIIEncoding* ascii = GASCIIEncoding::Instance();
+    EXPECT_EQ(BytesOf(ascii->Name()), "ASCIIEncoding");
+    EXPECT_TRUE(ascii->IsNamed(GBuffer("ASCIIEncoding")));
+    EXPECT_FALSE(ascii->IsNamed(GBuffer("asciiencoding")));
+    EXPECT_FALSE(ascii->IsNamed(GBuffer("ASCIIEncoding ")));
+    EXPECT_FALSE(ascii->IsNamed(Bytes(std::string("ASCIIEncoding\0", 14))));
+    EXPECT_FALSE(ascii->IsNamed(GBuffer()));
+}
+
+TEST(GEncodingTest, CStringLengthIsStrlen) {
+    EXPECT_EQ(GASCIIEncoding::Instance()->CStringLength("abc\0def"), 3);
+    EXPECT_EQ(GASCIIEncoding::Instance()->CStringLength(""), 0);
+}
+
+TEST(GEncodingTest, SharedInstancesAreStableAndReplaceable) {
+    GASCIIEncoding* first = GASCIIEncoding::Instance();
+    EXPECT_EQ(first, GASCIIEncoding::Instance());
+
+    // A string's reference keeps the old instance alive after it is replaced.
+    first->AddRef();
+    GASCIIEncoding* replacement = new GASCIIEncoding();
+    GASCIIEncoding::SetInstance(replacement);
+    EXPECT_EQ(GASCIIEncoding::Instance(), replacement);
+    EXPECT_EQ(replacement->GetRefCount(), 1);
+    EXPECT_EQ(BytesOf(first->Name()), "ASCIIEncoding");
+
+    // Setting the old one back releases the replacement.
+    GASCIIEncoding::SetInstance(first);
+    EXPECT_EQ(GASCIIEncoding::Instance(), first);
+    first->Release();
+    EXPECT_EQ(first->GetRefCount(), 1);
+}
+
+TEST(GASCIIEncodingTest, ToUnicodeReplacesBytesWithoutCharacter) {
+    GBuffer out;
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes("\x41\x80\x05"), nullptr, out), 2);
+    EXPECT_EQ(UnitsOf(out), u"A@@");
+
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes("\x07\x7F"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"\x0007\x007F");
+
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes(std::string("\x06", 1)), nullptr, out), 2);
+    EXPECT_EQ(UnitsOf(out), u"@");
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes(std::string("\0", 1)), nullptr, out), 2);
+
+    out = GBuffer("stale");
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(GBuffer(), nullptr, out), 1);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(GASCIIEncodingTest, ConvertFromUnicodeAndThroughUnicode) {
+    GASCIIEncoding* ascii = GASCIIEncoding::Instance();
+    GBuffer out;
+    EXPECT_EQ(ascii->ConvertFrom(Units(u"\x0007" u"Az\x007F"), GUnicodeEncoding::Instance(), out), 1);
+    EXPECT_EQ(BytesOf(out), "\x07" "Az\x7F");
+    EXPECT_EQ(ascii->ConvertFrom(Units(u"a\x0005\x00E9"), GUnicodeEncoding::Instance(), out), 2);
+    EXPECT_EQ(BytesOf(out), "a@@");
+    // UTF-8 goes through Unicode by the default: exact, then exact.
+    EXPECT_EQ(ascii->ConvertFrom(Bytes("abc"), GUTF8Encoding::Instance(), out), 1);
+    EXPECT_EQ(BytesOf(out), "abc");
+}
+
+TEST(GASCIIEncodingTest, GlyphNames) {
+    GASCIIEncoding* ascii = GASCIIEncoding::Instance();
+    GBuffer name("stale");
+    EXPECT_TRUE(ascii->GlyphNameOf(GCharCode(uint8_t{0x41}), name));
+    EXPECT_EQ(BytesOf(name), "A");
+    EXPECT_TRUE(ascii->GlyphNameOf(GCharCode(uint8_t{0x20}), name));
+    EXPECT_EQ(BytesOf(name), "space");
+    // Bytes without character and codes longer than one byte have no name.
+    EXPECT_FALSE(ascii->GlyphNameOf(GCharCode(uint8_t{0xE9}), name));
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_FALSE(ascii->GlyphNameOf(GCharCode(uint16_t{0x0041}), name));
+
+    GCharCode code(uint8_t{0x99});
+    ascii->CodeOfGlyphName(GBuffer("A"), code);
+    ASSERT_EQ(code.Length(), 1);
+    EXPECT_EQ(code.Value(), 0x41u);
+    ascii->CodeOfGlyphName(GBuffer("eacute"), code);  // U+00E9 is not ASCII
+    EXPECT_TRUE(code.IsEmpty());
+    ascii->CodeOfGlyphName(GBuffer("no-such-glyph"), code);
+    EXPECT_TRUE(code.IsEmpty());
+}
+
+TEST_F(SimpleEncodingTest, ToUnicodeAndFromUnicode) {
+    GBuffer out;
+    EXPECT_EQ(fSource->ToUnicode(Bytes("AB\x12"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"AB\x00E9");
+    EXPECT_EQ(fSource->ToUnicode(Bytes("A\x10\xFF"), nullptr, out), 2);
+    EXPECT_EQ(UnitsOf(out), u"A@@");
+
+    EXPECT_EQ(fSource->FromUnicode(Units(u"\x00E9" u"BA"), out), 1);
+    EXPECT_EQ(BytesOf(out), "\x12" "BA");
+    EXPECT_EQ(fSource->FromUnicode(Units(u"A\x20AC"), out), 2);
+    EXPECT_EQ(BytesOf(out), "A@");
+
+    out = GBuffer("stale");
+    EXPECT_EQ(fSource->ToUnicode(GBuffer(), nullptr, out), 1);
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(fSource->FromUnicode(GBuffer(), out), 1);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST_F(SimpleEncodingTest, FirstCodeKeepsANameOrValue) {
+    GSimpleEncoding* e = fTarget;
+    e->SetEntry(0x90, GBuffer("bullet"), uint16_t{0x2022});
+    e->SetEntry(0x91, GBuffer("bullet"), uint16_t{0x2022});
+
+    GCharCode code;
+    e->CodeOfGlyphName(GBuffer("bullet"), code);
+    EXPECT_EQ(code.Value(), 0x90u);
+    GBuffer name;
+    EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x90}), name));
+    EXPECT_EQ(BytesOf(name), "bullet");
+    EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x91}), name));
+    EXPECT_EQ(BytesOf(name), "bullet");
+    GBuffer out;
+    EXPECT_EQ(e->FromUnicode(Units(u"\x2022"), out), 1);
+    EXPECT_EQ(BytesOf(out), "\x90");
+
+    // A later entry for the code replaces its own name and value only.
+    e->SetEntry(0x90, GBuffer("periodcentered"), uint16_t{0x00B7});
+    EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x90}), name));
+    EXPECT_EQ(BytesOf(name), "periodcentered");
+    e->CodeOfGlyphName(GBuffer("bullet"), code);
+    EXPECT_EQ(code.Value(), 0x90u);
+    EXPECT_EQ(e->ToUnicode(Bytes("\x90"), nullptr, out), 1);
+    EXPECT_EQ(UnitsOf(out), u"\x00B7");
+}
+
+TEST_F(SimpleEncodingTest, GlyphNamesOnlyForOneByteNamedCodes) {
+    GBuffer name("stale");
+    EXPECT_FALSE(fSource->GlyphNameOf(GCharCode(uint8_t{0x12}), name));  // value only
+    EXPECT_TRUE(name.IsEmpty());
+    EXPECT_FALSE(fSource->GlyphNameOf(GCharCode(uint16_t{0x0041}), name));
+    EXPECT_FALSE(fSource->GlyphNameOf(GCharCode(), name));
+    GCharCode code(uint8_t{1});
+    fSource->CodeOfGlyphName(GBuffer("Z"), code);
+    EXPECT_TRUE(code.IsEmpty());
+}
+
+TEST_F(SimpleEncodingTest, IsCodeDefinedUsesTheLowByte) {
+    EXPECT_TRUE(fSource->IsCodeDefined(0x41));
+    EXPECT_TRUE(fSource->IsCodeDefined(0x141));
+    EXPECT_TRUE(fSource->IsCodeDefined(0x10));   // name only
+    EXPECT_TRUE(fSource->IsCodeDefined(0x12));   // value only
+    EXPECT_FALSE(fSource->IsCodeDefined(0x43));
+    EXPECT_FALSE(fSource->IsCodeDefined(0x143));
+    EXPECT_FALSE(fSource->IsCodeDefined(0));
+    // Out-of-range codes define nothing.
+    fSource->SetEntry(0x143, GBuffer("C"), uint16_t{0x43});
+    fSource->SetEntry(-1, GBuffer("C"));
+    EXPECT_FALSE(fSource->IsCodeDefined(0x43));
+    EXPECT_FALSE(fSource->IsCodeDefined(0xFF));
+}
+
+TEST_F(SimpleEncodingTest, ConvertFromIsExactThroughUnicode) {
+    GBuffer out;
+    EXPECT_EQ(fTarget->ConvertFrom(Bytes("AB"), fSource, out), 1);
+    EXPECT_EQ(BytesOf(out), "ab");
+}
+
+TEST_F(SimpleEncodingTest, ConvertFromFallsBackToGlyphNames) {
+    // 0x10 has no Unicode value, but the target knows its glyph "Euro".
+    GBuffer out("stale");
+    EXPECT_EQ(fTarget->ConvertFrom(Bytes("A\x10" "B"), fSource, out), 1);
+    EXPECT_EQ(BytesOf(out), "a\x80" "b");
+
+    // From Unicode, each unit is a character: U+20AC is "Euro" in the glyph list.
+    EXPECT_EQ(fTarget->ConvertFrom(Units(u"B\x20AC"), GUnicodeEncoding::Instance(), out), 1);
+    EXPECT_EQ(BytesOf(out), "b\x80");
+}
+
+TEST_F(SimpleEncodingTest, FailedFallbackKeepsTheFirstAttempt) {
+    // 0x11's glyph is unknown to the target: the route through Unicode stands,
+    // with its replacement characters.
+    GBuffer out;
+    EXPECT_EQ(fTarget->ConvertFrom(Bytes("A\x11"), fSource, out), 2);
+    EXPECT_EQ(BytesOf(out), "a@");
+
+    // A character without glyph name ends the fallback as well.
+    EXPECT_EQ(fTarget->ConvertFrom(Bytes("\x12" "A"), fSource, out), 2);
+    EXPECT_EQ(BytesOf(out), "@a");
+
+    // Exact Unicode, lossy target: the target's status.
+    EXPECT_EQ(fTarget->ConvertFrom(Units(u"A\x00E9"), GUnicodeEncoding::Instance(), out), 2);
+    EXPECT_EQ(BytesOf(out), "a@");
+}
+
+TEST_F(SimpleEncodingTest, MalformedSourceLeavesOnlyTheFallback) {
+    GBuffer out;
+    // E2 82 is a cut-off UTF-8 sequence; its single bytes have no glyph names.
+    EXPECT_EQ(fTarget->ConvertFrom(Bytes("A\xE2\x82"), GUTF8Encoding::Instance(), out), 4);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST_F(SimpleEncodingTest, TwoStepDefaultsOrTheirStatuses) {
+    // Unicode step lossy (2), WinAnsi step exact (1): 3, which is lossy.
+    GBuffer out;
+    EXPECT_EQ(fSource->ToASCII(Bytes("A\x10"), GASCIIEncoding::Instance(), out), 3);
+    EXPECT_EQ(BytesOf(out), "A@");
+    EXPECT_EQ(fSource->ToWinAnsi(Bytes("A\x10"), nullptr, out), 3);
+    EXPECT_EQ(BytesOf(out), "A@");
+    EXPECT_EQ(fSource->ToMacRoman(Bytes("AB"), nullptr, out), 1);
+    EXPECT_EQ(BytesOf(out), "AB");
+    EXPECT_EQ(fSource->ToPDFDoc(Bytes("\x12"), nullptr, out), 1);
+    EXPECT_EQ(BytesOf(out), "\xE9");
+    // Both steps lossy.
+    EXPECT_EQ(fSource->ToASCII(Bytes("\x12\x10"), nullptr, out), 2);
+    EXPECT_EQ(BytesOf(out), "@@");
+    // Through the target's own table.
+    EXPECT_EQ(fSource->ToTableEncoding(Bytes("BA"), fTarget, out), 1);
+    EXPECT_EQ(BytesOf(out), "ba");
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToTableEncoding(Bytes("AB"), fTarget, out), 1);
+    EXPECT_EQ(BytesOf(out), "ab");
+}
+
+TEST(GEncodingDefaultsTest, MalformedFirstStepLeavesOutputUntouched) {
+    GBuffer out("kept");
+    EXPECT_EQ(GUTF8Encoding::Instance()->ToWinAnsi(Bytes("\xF0\x9F\x98\x80"), nullptr, out), 4);
+    EXPECT_EQ(BytesOf(out), "kept");
+    EXPECT_EQ(GUTF8Encoding::Instance()->ToASCII(Bytes("\x80"), nullptr, out), 4);
+    EXPECT_EQ(BytesOf(out), "kept");
+}

@@ -1,0 +1,3 @@
+#include "GFunction.h"
+
+GFunction::~GFunction() {}
