@@ -34,9 +34,9 @@ namespace {
 // that it also reads as an empty 16-bit string.
 const char gEmptyString[2] = {0, 0};
 
-// The platform start-up sets the convention; CR LF until then, the convention
-// of the engine's own text files.
-bool gWriteCR = true;
+// The platform's line end: LF on this platform. The engine's own text files
+// keep their CR LF format; their writers add the CR themselves.
+bool gWriteCR = false;
 bool gWriteLF = true;
 
 constexpr double kMaxDouble = 1.7976931348623157e308;

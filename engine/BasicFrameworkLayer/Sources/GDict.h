@@ -61,8 +61,38 @@ public:
         FreeEntries(fEntries, fCapacity);
     }
 
-    GDict(const GDict&) = delete;
-    GDict& operator=(const GDict&) = delete;
+    // A copy holds equal pairs at the same capacity (values are copied, so
+    // counted values are shared).
+    GDict(const GDict& other) : fEntries(nullptr), fCapacity(other.fCapacity), fCount(0) {
+        fEntries = NewEntries(fCapacity);
+        try {
+            CopyPairsFrom(other);
+        } catch (...) {
+            RemoveAll();
+            FreeEntries(fEntries, fCapacity);
+            throw;
+        }
+    }
+
+    GDict& operator=(const GDict& other) {
+        if (this != &other) {
+            GDict copy(other);
+            Swap(copy);
+        }
+        return *this;
+    }
+
+    void Swap(GDict& other) {
+        Entry* entries = fEntries;
+        fEntries = other.fEntries;
+        other.fEntries = entries;
+        const int32_t capacity = fCapacity;
+        fCapacity = other.fCapacity;
+        other.fCapacity = capacity;
+        const int32_t count = fCount;
+        fCount = other.fCount;
+        other.fCount = count;
+    }
 
     int32_t Count() const { return fCount; }
     int32_t Capacity() const { return fCapacity; }
@@ -161,6 +191,11 @@ public:
     int32_t ChainCount(int32_t index) const { return static_cast<int32_t>(fEntries[index].flags & kChainMask); }
 
 private:
+    void CopyPairsFrom(const GDict& other) {
+        for (int32_t i = 0; i < other.fCapacity; ++i)
+            if (other.IsOccupied(i)) Set(other.KeyAt(i), other.ValueAt(i));
+    }
+
     static constexpr uint32_t kOccupied = 0x80000000u;
     static constexpr uint32_t kChainMask = 0x7FFFFFFFu;
 

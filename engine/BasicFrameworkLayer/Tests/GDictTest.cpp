@@ -238,4 +238,23 @@ TEST(GDict, AgreesWithAStandardMapUnderHeavyCollisions) {
     RunModel(d, 3, 300, 20000);
 }
 
+
+TEST(GDictCopy, CopiesHoldEqualIndependentPairs) {
+    GDict<GBuffer, int32_t> dict;
+    for (int32_t i = 0; i < 100; ++i) dict.Set(GBuffer(i), i);
+    dict.Remove(GBuffer(int32_t(7)));
+    GDict<GBuffer, int32_t> copy(dict);
+    EXPECT_EQ(copy.Count(), 99);
+    EXPECT_EQ(copy.Capacity(), dict.Capacity());
+    for (int32_t i = 0; i < 100; ++i) EXPECT_EQ(copy.Contains(GBuffer(i)), i != 7) << i;
+    dict.Set(GBuffer("new"), 1);
+    EXPECT_FALSE(copy.Contains(GBuffer("new")));
+    GDict<GBuffer, int32_t> assigned;
+    assigned.Set(GBuffer("old"), 2);
+    assigned = copy;
+    EXPECT_FALSE(assigned.Contains(GBuffer("old")));
+    EXPECT_EQ(assigned.Count(), 99);
+    assigned = assigned;
+    EXPECT_EQ(assigned.Count(), 99);
+}
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The base library's built-in English texts: the framework's and the
+// filters' failures (2450 to 2464) and the platform layer's file, path,
+// process, inter-process, mutex, event, module and thread texts (40000 to
+// 40256).
+#include <cstdint>
+
+#include "GStringTable.h"
+
+extern const GStringTableItem kGBaseStrings[];
+extern const int32_t kGBaseStringCount;
+
+// Registers the texts above for "enUS" in WinAnsiEncoding.
+void GBaseAddStrings();

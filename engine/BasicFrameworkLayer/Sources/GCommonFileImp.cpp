@@ -1,0 +1,3 @@
+#include "GCommonFileImp.h"
+
+GCommonFileImp::~GCommonFileImp() {}

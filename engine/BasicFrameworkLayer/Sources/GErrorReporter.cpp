@@ -1,0 +1,10 @@
+#include "GErrorReporter.h"
+
+GErrorReporter::~GErrorReporter() = default;
+
+void GErrorReporter::Report(const GString&) {}
+
+GErrorReporter* GErrorReporter::Instance() {
+    static GErrorReporter* reporter = new GErrorReporter();
+    return reporter;
+}

@@ -1,0 +1,3 @@
+#include "GValueImp.h"
+
+GValueImp::~GValueImp() {}

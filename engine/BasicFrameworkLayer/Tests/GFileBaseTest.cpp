@@ -1,0 +1,418 @@
+#include "GFileBase.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GFileSystem.h"
+#include "GPathName.h"
+#include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
+#include "PWin32FileImp.h"
+#include "PWin32SystemException.h"
+
+namespace {
+
+using File = GFileBase<PWin32FileImp>;
+
+constexpr uint32_t kRead = GCommonFileImp::kOpenRead;
+constexpr uint32_t kWrite = GCommonFileImp::kOpenWrite;
+constexpr uint32_t kOpenAlways = GCommonFileImp::kOpenAlways;
+constexpr uint32_t kCreateAlways = GCommonFileImp::kCreateAlways;
+
+GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
+
+void WriteText(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+std::string Str(const GBuffer& buffer) { return std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Length()); }
+
+// The error code an action raised, -1 when it raised nothing.
+template <class Action>
+int32_t RaisedCode(Action action) {
+    try {
+        action();
+    } catch (const PWin32SystemException& e) {
+        EXPECT_EQ(e.GetID(), 40073);
+        return e.GetErrorCode();
+    }
+    return -1;
+}
+
+TEST(GFileBaseTest, NewObjectKnowsPositionAndAsksForTheSizeOnce) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("a"), "0123456789");
+    File file(PathOf(dir.File("a")));
+    // Position 0 without a handle: asking the system would fail.
+    EXPECT_EQ(file.GetPosition(), 0);
+    EXPECT_EQ(file.GetCachedSize(), -1);
+    file.OpenOnce(kRead);
+    EXPECT_TRUE(file.IsOpen());
+    EXPECT_EQ(file.GetSize(), 10);
+    WriteText(dir.File("a"), "0123456789abcdef");
+    EXPECT_EQ(file.GetSize(), 10);  // cached
+}
+
+TEST(GFileBaseTest, ReadsInOrderAndReturnsNothingAtTheEnd) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("a"), "hello world");
+    File file(PathOf(dir.File("a")));
+    file.OpenOnce(kRead);
+    GBuffer out("junk");
+    EXPECT_EQ(file.Read(out, 0), 0);
+    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(file.Read(out, 5), 5);
+    EXPECT_EQ(Str(out), "hello");
+    EXPECT_EQ(file.Read(out, 100), 6);
+    EXPECT_EQ(Str(out), " world");
+    EXPECT_EQ(file.GetPosition(), 11);
+    EXPECT_EQ(file.Read(out, 100), 0);
+    EXPECT_TRUE(out.IsEmpty());
+}
+
+TEST(GFileBaseTest, WritesGrowTheKnownSizeOnlyPastItsEnd) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("a"), "0123456789");
+    File file(PathOf(dir.File("a")));
+    file.OpenOnce(kRead | kWrite);
+    EXPECT_EQ(file.GetSize(), 10);
+    file.Seek(2);
+    EXPECT_EQ(file.Write(GBuffer("ab")), 2);
+    EXPECT_EQ(file.GetCachedSize(), 10);
+    file.Seek(9);
+    EXPECT_EQ(file.Write(GBuffer("XYZ")), 3);
+    EXPECT_EQ(file.GetCachedPosition(), 12);
+    EXPECT_EQ(file.GetCachedSize(), 12);
+    EXPECT_EQ(file.Write(GBuffer()), 0);
+    EXPECT_EQ(ReadText(dir.File("a")), "01ab45678XYZ");
+}
+
+TEST(GFileBaseTest, OpenFlagsCreateTruncateOrDemandTheFile) {
+    ovtest::ScratchDir dir;
+    // Missing file without creation flags.
+    File missing(PathOf(dir.File("none")));
+    EXPECT_EQ(RaisedCode([&] { missing.OpenOnce(kRead); }), ENOENT);
+    EXPECT_FALSE(missing.IsOpen());
+
+    // Open-or-create makes the missing folders.
+    {
+        File created(PathOf(dir.File("new/sub/f")));
+        created.OpenOnce(kWrite | kOpenAlways);
+        created.Write(GBuffer("abc"));
+    }
+    EXPECT_EQ(ReadText(dir.File("new/sub/f")), "abc");
+
+    // Open-or-create keeps the contents, create-always truncates them.
+    {
+        File kept(PathOf(dir.File("new/sub/f")));
+        kept.OpenOnce(kWrite | kOpenAlways);
+        kept.Write(GBuffer("X"));
+    }
+    EXPECT_EQ(ReadText(dir.File("new/sub/f")), "Xbc");
+    {
+        File truncated(PathOf(dir.File("new/sub/f")));
+        truncated.OpenOnce(kWrite | kOpenAlways | kCreateAlways);
+        EXPECT_EQ(truncated.GetSize(), 0);
+    }
+    EXPECT_EQ(ReadText(dir.File("new/sub/f")), "");
+
+    // Create-always alone does not make folders.
+    File noFolder(PathOf(dir.File("other/f")));
+    EXPECT_EQ(RaisedCode([&] { noFolder.OpenOnce(kWrite | kCreateAlways); }), ENOENT);
+
+    // A folder is not a file.
+    File folder(PathOf(dir.File("new")));
+    EXPECT_EQ(RaisedCode([&] { folder.OpenOnce(kRead); }), EISDIR);
+}
+
+TEST(GFileBaseTest, OpensOnlyOnceAndCloseMayBeRepeated) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("a"), "abc");
+    File file(PathOf(dir.File("a")));
+    file.OpenOnce(kRead);
+    file.OpenOnce(kWrite | kCreateAlways);  // ignored: the file is open
+    EXPECT_EQ(file.GetSavedFlags(), kRead);
+    EXPECT_EQ(ReadText(dir.File("a")), "abc");
+    file.Close();
+    file.Close();
+    EXPECT_FALSE(file.IsHandleOpen());
+    GBuffer out;
+    EXPECT_EQ(RaisedCode([&] { file.Read(out, 3); }), EBADF);
+}
+
+TEST(GFileBaseTest, ShareModesLetReadersTogetherAndKeepWritersApart) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("a"), "abc");
+    const GPathName path = PathOf(dir.File("a"));
+    {
+        File reader1(path), reader2(path);
+        reader1.OpenOnce(kRead);
+        reader2.OpenOnce(kRead);
+        File writer(path);
+        EXPECT_EQ(RaisedCode([&] { writer.OpenOnce(kWrite | kOpenAlways); }), EWOULDBLOCK);
+    }
+    {
+        File writer(path);
+        writer.OpenOnce(kWrite | kOpenAlways);
+        File reader(path), other(path);
+        EXPECT_EQ(RaisedCode([&] { reader.OpenOnce(kRead); }), EWOULDBLOCK);
+        EXPECT_EQ(RaisedCode([&] { other.OpenOnce(kWrite | kCreateAlways); }), EWOULDBLOCK);
+        // A refused truncating open has not touched the contents.
+        EXPECT_EQ(ReadText(dir.File("a")), "abc");
+    }
+    {
+        // Opened to let others read and write: no one is kept out.
+        const uint32_t shared = GCommonFileImp::kShareByFlags | GCommonFileImp::kShareRead;
+        File writer(path), second(path);
+        writer.OpenOnce(kRead | kWrite | shared);
+        second.OpenOnce(kRead | kWrite | shared);
+    }
+}
+
+TEST(GFileBaseTest, SuspendedWriteAccessLetsOthersReadAndReturnsOnWrite) {
+    ovtest::ScratchDir dir;
+    const GPathName path = PathOf(dir.File("doc"));
+    File file(path);
+    file.OpenOnce(kRead | kWrite | kOpenAlways);
+    file.Write(GBuffer("0123456789"));
+    {
+        File reader(path);
+        EXPECT_EQ(RaisedCode([&] { reader.OpenOnce(kRead); }), EWOULDBLOCK);
+    }
+    file.SuspendWriteAccess();
+    EXPECT_TRUE(file.IsOpenPending());
+    EXPECT_EQ(file.GetCachedPosition(), 0);
+    EXPECT_EQ(file.GetCachedSize(), -1);
+    GBuffer out;
+    {
+        File reader(path);
+        reader.OpenOnce(kRead);
+        EXPECT_EQ(reader.Read(out, 100), 10);
+        // While someone reads, writing is refused, and the object stays
+        // suspended and readable.
+        EXPECT_EQ(RaisedCode([&] { file.Write(GBuffer("zz")); }), EWOULDBLOCK);
+        EXPECT_TRUE(file.IsOpenPending());
+    }
+    // Still readable through the suspended object itself.
+    EXPECT_EQ(file.Read(out, 4), 4);
+    EXPECT_EQ(Str(out), "0123");
+    // The next write reopens with the saved flags and writes at the stored position.
+    file.Seek(6);
+    EXPECT_EQ(file.Write(GBuffer("ab")), 2);
+    EXPECT_FALSE(file.IsOpenPending());
+    EXPECT_EQ(ReadText(dir.File("doc")), "012345ab89");
+    EXPECT_EQ(file.GetSize(), 10);
+}
+
+TEST(GFileBaseTest, WriteAfterSuspendNeverTruncatesWhatWasWritten) {
+    ovtest::ScratchDir dir;
+    const GPathName path = PathOf(dir.File("doc"));
+    WriteText(dir.File("doc"), "old content that the first open empties");
+    File file(path);
+    file.OpenOnce(kRead | kWrite | kOpenAlways | kCreateAlways);
+    file.Write(GBuffer("hello"));
+    file.SuspendWriteAccess();
+    file.Seek(5);
+    file.Write(GBuffer(" world"));
+    EXPECT_EQ(ReadText(dir.File("doc")), "hello world");
+}
+
+TEST(GFileBaseTest, OnlyAReadableFileCanBeSuspended) {
+    ovtest::ScratchDir dir;
+    File writeOnly(PathOf(dir.File("w")));
+    writeOnly.OpenOnce(kWrite | kOpenAlways);
+    writeOnly.SuspendWriteAccess();
+    EXPECT_FALSE(writeOnly.IsOpenPending());
+}
+
+TEST(GFileBaseTest, DeleteOnCloseRemovesTheFile) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("t"), "x");
+    {
+        File file(PathOf(dir.File("t")), true);
+        file.OpenOnce(kRead);
+    }
+    EXPECT_FALSE(GFileSystem::FileExists(PathOf(dir.File("t"))));
+}
+
+TEST(GFileBaseTest, ReadersSharingOneObjectKeepTheirOwnPositions) {
+    ovtest::ScratchDir dir;
+    std::string contents;
+    for (int i = 0; i < 4096; ++i) contents.push_back(static_cast<char>('a' + (i * 7) % 26));
+    WriteText(dir.File("a"), contents);
+    File file(PathOf(dir.File("a")));
+    file.OpenOnce(kRead);
+
+    // Alternating readers on one thread.
+    int64_t first = 0, second = 2000;
+    GBuffer out;
+    for (int round = 0; round < 5; ++round) {
+        ASSERT_EQ(file.ReadAt(first, out, 10), 10);
+        EXPECT_EQ(Str(out), contents.substr(static_cast<size_t>(first), 10));
+        first += 10;
+        ASSERT_EQ(file.ReadAt(second, out, 7), 7);
+        EXPECT_EQ(Str(out), contents.substr(static_cast<size_t>(second), 7));
+        second += 7;
+    }
+
+    // Several threads, each walking the file from its own start.
+    std::vector<std::thread> threads;
+    std::vector<int> mismatches(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            int64_t position = t * 1000;
+            GBuffer chunk;
+            for (int step = 0; step < 200; ++step) {
+                if (position + 13 > 4096) position = t;
+                file.ReadAt(position, chunk, 13);
+                if (Str(chunk) != contents.substr(static_cast<size_t>(position), 13)) ++mismatches[t];
+                position += 13;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    for (int t = 0; t < 4; ++t) EXPECT_EQ(mismatches[t], 0) << "reader " << t;
+    EXPECT_EQ(file.GetSizeLocked(), 4096);
+}
+
+TEST(GFileBaseTest, SparseFileBeyondFourGigabytes) {
+    ovtest::ScratchDir dir;
+    const GPathName path = PathOf(dir.File("big"));
+    const int64_t far = (int64_t(5) << 30) + 123;  // past 4 GiB and past 2^32 + 2^30
+    {
+        File writer(path);
+        writer.OpenOnce(kRead | kWrite | kOpenAlways);
+        EXPECT_EQ(writer.WriteAt(far, GBuffer("marker")), 6);
+        EXPECT_EQ(writer.GetCachedPosition(), far + 6);
+    }
+    // The size of an unopened file comes from its folder entry.
+    File reader(path);
+    EXPECT_EQ(reader.GetSize(), far + 6);
+    reader.SetCachedSize(-1);
+    reader.OpenOnce(kRead);
+    EXPECT_EQ(reader.GetSize(), far + 6);
+    GBuffer out;
+    EXPECT_EQ(reader.ReadAt(far, out, 100), 6);
+    EXPECT_EQ(Str(out), "marker");
+    EXPECT_EQ(reader.GetPosition(), far + 6);
+    EXPECT_EQ(reader.ReadAt((int64_t(4) << 30) + 1, out, 4), 4);
+    EXPECT_EQ(Str(out), std::string(4, '\0'));
+    // Unknown position: asked from the system.
+    reader.SetCachedPosition(-1);
+    EXPECT_EQ(reader.GetPosition(), (int64_t(4) << 30) + 5);
+}
+
+TEST(GFileBaseTest, UnopenedMissingFileHasNoSize) {
+    ovtest::ScratchDir dir;
+    File file(PathOf(dir.File("missing")));
+    EXPECT_EQ(file.GetSize(), -1);
+}
+
+// A platform part that records what the file object asks of it.
+class RecordingImp : public GCommonFileImp {
+public:
+    virtual int64_t GetPosition() = 0;
+    virtual const GPathName& GetPathName() const = 0;
+    virtual int64_t GetCachedPosition() const = 0;
+    virtual void SetCachedPosition(int64_t position) = 0;
+    virtual int64_t GetCachedSize() const = 0;
+    virtual void SetCachedSize(int64_t size) = 0;
+    virtual bool IsOpenPending() const = 0;
+
+    void Open(uint32_t flags) { fLog += "open" + std::to_string(flags) + " "; }
+    void Reopen(uint32_t flags) { fLog += "reopen" + std::to_string(flags) + " "; }
+    void Close() {
+        fLog += "close ";
+        if (fFailClose) throw PWin32SystemException(EIO);
+    }
+    int32_t ReadBytes(GBuffer& out, int32_t n) {
+        fLog += "read ";
+        out.SetLength(0);
+        return 0;
+    }
+    int32_t WriteBytes(const GBuffer& data) {
+        fLog += "write@" + std::to_string(GetCachedPosition()) + " ";
+        SetCachedPosition(GetCachedPosition() + data.Length());
+        return data.Length();
+    }
+    int64_t QueryPosition() {
+        fLog += "position ";
+        return 77;
+    }
+    void SyncPosition() { fLog += "sync "; }
+    int64_t QuerySize() {
+        fLog += "size ";
+        return 42;
+    }
+
+    std::string fLog;
+    bool fFailClose = false;
+};
+
+TEST(GFileBaseTest, CachesPositionAndSizeAndMovesThePointerOnlyWhenNeeded) {
+    GFileBase<RecordingImp> file(GPathName("/nowhere"));
+    EXPECT_EQ(file.GetPosition(), 0);
+    EXPECT_EQ(file.GetSize(), 42);
+    EXPECT_EQ(file.GetSize(), 42);
+    GBuffer out;
+    file.Read(out, 10);
+    file.Seek(0);  // the same position: no move
+    file.Read(out, 10);
+    file.Seek(5);
+    file.Read(out, 10);
+    file.SetCachedPosition(-1);
+    EXPECT_EQ(file.GetPosition(), 77);
+    EXPECT_EQ(file.fLog, "size read read sync read position ");
+}
+
+TEST(GFileBaseTest, WriteAfterSuspendReopensAndSyncsWhenAwayFromTheStart) {
+    GFileBase<RecordingImp> file(GPathName("/nowhere"));
+    file.OpenOnce(kRead | kWrite);
+    file.SuspendWriteAccess();
+    file.Write(GBuffer("ab"));  // at position 0: no sync
+    file.SuspendWriteAccess();
+    file.SetCachedPosition(3);
+    file.Write(GBuffer("cd"));
+    EXPECT_EQ(file.fLog, "open3 reopen1 reopen3 write@0 reopen1 reopen3 sync write@3 ");
+}
+
+TEST(GFileBaseTest, DeleteOnCloseRemovesTheFileEvenWhenClosingFails) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("t"), "x");
+    {
+        GFileBase<RecordingImp> file(PathOf(dir.File("t")), true);
+        file.fFailClose = true;
+    }
+    EXPECT_FALSE(GFileSystem::FileExists(PathOf(dir.File("t"))));
+}
+
+TEST(GFileBaseTest, ErrorsNameTheFile) {
+    ovtest::ScratchDir dir;
+    File file(PathOf(dir.File("missing.pdf")));
+    try {
+        file.OpenOnce(kRead);
+        FAIL() << "no exception";
+    } catch (const PWin32SystemException& e) {
+        EXPECT_EQ(e.GetErrorCode(), ENOENT);
+        EXPECT_NE(e.GetFullMessageText().ToStdString(GUTF8Encoding::Instance()).find("missing.pdf"),
+                  std::string::npos);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,154 @@
+#pragma once
+// Files, folders and the few shell services the engine uses, over POSIX.
+//
+// Every call answers 0 on success or the errno code of the failing system
+// call; the engine turns a non-zero answer into its platform exception.
+// Paths are the operating system's bytes (UTF-8 by convention). Offsets and
+// sizes are 64-bit.
+//
+// Share modes are carried by advisory flock() locks on the open file: a file
+// opened without letting others write is locked shared for reading and
+// exclusively for writing, so two writers, or a writer and a reader, of one
+// file exclude each other just as the engine expects; a file opened with
+// write sharing takes no lock. The locks bind only programs that ask for
+// them (every file object of this engine does).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ovplatform {
+
+using FileHandle = int;
+constexpr FileHandle kInvalidFileHandle = -1;
+
+// Access bits of OpenFile.
+constexpr uint32_t kFileAccessRead = 1;
+constexpr uint32_t kFileAccessWrite = 2;
+
+enum class FileCreation {
+    OpenExisting,  // the file must exist
+    OpenAlways,    // opened, or created when missing
+    CreateAlways,  // created, or truncated to 0 bytes when it exists
+};
+
+// What other openers of the file may do while it is open.
+enum class FileSharing {
+    None,       // nothing: an exclusive lock whatever the access
+    Read,       // read only: shared lock for readers, exclusive for writers
+    Write,      // read and write: no lock
+    ReadWrite,  // read and write: no lock
+};
+
+struct FileOpenRequest {
+    uint32_t access = kFileAccessRead;
+    FileCreation creation = FileCreation::OpenExisting;
+    FileSharing sharing = FileSharing::Read;
+    bool writeThrough = false;
+    // Permission bits of a file the call creates (the umask applies).
+    unsigned createMode = 0666;
+};
+
+// Opens a regular file. A folder gives EISDIR; a file locked against this
+// request gives EWOULDBLOCK. CreateAlways truncates only once the lock is held.
+int OpenFile(const std::string& path, const FileOpenRequest& request, FileHandle& handle);
+// Gives up the lock of an open handle (the handle stays open).
+int UnlockFile(FileHandle handle);
+// Takes the lock that `sharing` asks for again (after UnlockFile).
+int RelockFile(FileHandle handle, uint32_t access, FileSharing sharing);
+int CloseFile(FileHandle handle);
+// Reads up to n bytes; fewer only at the end of the file. `done` counts the
+// bytes transferred, also when an error ends the transfer.
+int ReadFile(FileHandle handle, void* data, size_t n, size_t& done);
+// Writes all n bytes.
+int WriteFile(FileHandle handle, const void* data, size_t n, size_t& done);
+
+enum class SeekOrigin { Begin, Current, End };
+int SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin, int64_t& position);
+int GetFileSize(FileHandle handle, int64_t& size);
+
+// What the file system says about a path.
+struct FileInfo {
+    bool isDirectory = false;
+    bool isSymlink = false;
+    bool isRegular = false;
+    uint32_t mode = 0;  // permission bits
+    uint32_t owner = 0;
+    int64_t size = 0;
+    int64_t modifiedSeconds = 0;  // UTC seconds since 1970
+    int64_t modifiedNanoseconds = 0;
+    // The birth time where the file system records it, else the
+    // modification time.
+    int64_t createdSeconds = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+
+// follow: the target of a symbolic link (stat) or the link itself (lstat).
+int GetFileInfo(const std::string& path, bool follow, FileInfo& info);
+int ReadSymlink(const std::string& path, std::string& target);
+int MakeSymlink(const std::string& target, const std::string& linkPath);
+int MakeFolder(const std::string& path, unsigned mode);
+// Creates a new empty file (O_EXCL); EEXIST when anything is there.
+int CreateNewFile(const std::string& path, unsigned mode);
+int RemoveFile(const std::string& path);
+int RemoveFolder(const std::string& path);
+// Sets the permission bits (through symbolic links).
+int SetPermissions(const std::string& path, uint32_t mode);
+// Sets the modification time (the access time is left alone).
+int SetModificationTime(const std::string& path, int64_t seconds, int64_t nanoseconds);
+
+// Renames `from` to `to`. Without replace an existing `to` gives EEXIST and
+// stays untouched. Across file systems a file is copied and the original
+// removed; a folder then gives EXDEV.
+int MoveItem(const std::string& from, const std::string& to, bool replace);
+// Copies the bytes, permission bits and modification time of a file. The
+// copy is written beside the target and renamed over it, so an existing
+// target is either replaced whole or left as it was. Without replace an
+// existing target gives EEXIST.
+int CopyFile(const std::string& from, const std::string& to, bool replace);
+
+// The names in a folder (without "." and ".."), in no particular order.
+int ListFolder(const std::string& path, std::vector<std::string>& names);
+// Removes a folder and everything in it; symbolic links are removed, never followed.
+int RemoveTree(const std::string& path);
+
+// Moves a file or folder into the user's trash (the freedesktop.org trash:
+// the home trash, or the ".Trash-<uid>" folder at the top of another file
+// system), under a new name when the name is taken there.
+int MoveToTrash(const std::string& path);
+
+// Access tests for the calling user (effective ids): 4 read, 2 write, 1 execute.
+bool HasAccess(const std::string& path, int rights);
+
+// Volume kinds of GetVolumeKind.
+enum class VolumeKind { Unknown = 0, Fixed = 1, Network = 2, OpticalDisc = 3, Missing = 4, Removable = 5, RamDisk = 6 };
+// The kind of file system that holds the path (or its nearest existing folder).
+VolumeKind GetVolumeKind(const std::string& path);
+
+int CurrentFolder(std::string& path);
+// The engine's private temporary folder: "<$TMPDIR or /tmp>/Palvenne-<uid>",
+// created with mode 0700 and accepted only when it is a real folder of this
+// user that nobody else may enter.
+int TemporaryFolder(std::string& path);
+
+// The user's folders, following the XDG base and user-directory conventions.
+enum class ShellFolder {
+    Desktop,           // XDG_DESKTOP_DIR, else ~/Desktop
+    UserData,          // $XDG_CONFIG_HOME, else ~/.config
+    CommonData,        // the first folder of $XDG_CONFIG_DIRS, else /etc/xdg
+    SystemLibraries,   // the system's library folder for this architecture
+    OperatingSystem,   // /usr/lib
+};
+// create: make the folder (mode 0700) when it is missing.
+int GetShellFolder(ShellFolder folder, bool create, std::string& path);
+
+// Starts a program with an argument vector (argv[0] is the program's path),
+// never through a shell. With wait, returns once it has ended; otherwise the
+// process is reaped in the background.
+int StartProgram(const std::string& program, const std::vector<std::string>& arguments, bool wait);
+
+// 32 random bits from the kernel.
+uint32_t RandomSeed();
+
+}  // namespace ovplatform
