@@ -266,7 +266,9 @@ GPathName::GPathName(const GString& text) {
 }
 
 GPathName::GPathName(const char* text) {
-    SetString(GString(text));
+    // A C-string path on this platform holds the file system's bytes, which
+    // are UTF-8: read as ASCII, every other character would be lost.
+    SetString(GString(text, GUTF8Encoding::Instance()));
     Canonicalise();
 }
 

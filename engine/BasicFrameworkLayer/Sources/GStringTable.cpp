@@ -7,8 +7,23 @@
 #include <memory>
 #include <mutex>
 
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
 #include "GASCIIEncoding.h"
 #include "GBaseStrings.h"
+#include "GException.h"
+#include "GFileOutStream.h"
+#include "GFileSystem.h"
+#include "GPrefFileModule.h"
+#include "GStringFileReader.h"
+#include "GText2BinStream.h"
+#include "GUTF8Encoding.h"
+#include "platform/PlatformSync.h"
 #include "GMacRomanEncoding.h"
 #include "GPlatformEncoding.h"
 #include "GUnicodeEncoding.h"
@@ -308,10 +323,173 @@ GEncoding* EncodingFromName(const GBuffer& name) {
 
 GStringFileSettings& FileSettings() { return TheRegistry().fileSettings; }
 
-// No string-file reader yet: only the built-in texts and those that callers
-// add are in the tables.
-void LoadLanguageFiles(const GString&) {}
+void SetStringFilesLocation(const GPathName& folder, const GString& prefix, int32_t minVersion, int32_t maxVersion,
+                            int32_t digitCount) {
+    GStringFileSettings& settings = FileSettings();
+    settings.stringFilesFolder = folder;
+    settings.filePrefix = prefix;
+    settings.minVersion = minVersion;
+    settings.maxVersion = maxVersion;
+    settings.digitCount = digitCount;
+    settings.stringFilesEnabled = true;
+}
 
-void ListFileLanguages(GTable<GString>&) {}
+void DisableStringFiles() { FileSettings().stringFilesEnabled = false; }
+
+void SetDumpFilePrefix(const GString& prefix) { FileSettings().dumpPrefix = prefix; }
+
+int32_t LoadLanguageFiles(const GString& language) {
+    const GStringFileSettings& settings = FileSettings();
+    // Disabled string files are not read, wherever they are.
+    if (!settings.stringFilesEnabled) return 0;
+    return GStringFileReader::LoadFolder(settings.stringFilesFolder, settings.filePrefix, settings.minVersion,
+                                         settings.maxVersion, settings.digitCount, language);
+}
+
+void ListFileLanguages(GTable<GString>& out) {
+    out.RemoveAll();
+    const GStringFileSettings& settings = FileSettings();
+    if (!settings.stringFilesEnabled) return;
+    GTable<GPathName> files;
+    GStringFileReader::ListMatchingFiles(settings.stringFilesFolder, settings.filePrefix, settings.minVersion,
+                                         settings.maxVersion, settings.digitCount, GString(), files);
+    // A file's language is that of its last table, which only reading the
+    // whole file tells (and registers its texts).
+    for (int32_t i = 0; i < files.Count(); ++i) {
+        GStringFileReader reader(files[i]);
+        reader.ReadFile();
+        out.Append(reader.Language());
+    }
+}
+
+namespace {
+
+struct DumpEntry {
+    GEncoding* encoding;
+    int32_t id;
+    const GString* text;
+};
+
+// The name of a dumped file; a language code read from a file must not
+// steer the file out of the folder.
+GPathName DumpFilePath(const GPathName& folder, const GString& language, int32_t n) {
+    GString name = FileSettings().dumpPrefix;
+    name.Append(ASCIIText("__StringFile_"));
+    GString safeLanguage(language);
+    GPathName::ReplaceIllegalCharacters(safeLanguage, 4, u'_');
+    name.Append(safeLanguage);
+    name.Append(ASCIIText("_"));
+    name.Append(GString(n));
+    name.Append(ASCIIText(".lng"));
+    GPathName path(folder);
+    path.AppendText(name);
+    return path;
+}
+
+void WriteDumpFile(const GPathName& path, const GString& language, GEncoding* encoding, const DumpEntry* entries,
+                   size_t count) {
+    GEncoding* unicode = GUnicodeEncoding::Instance();
+    GEncoding* writeEncoding = encoding;
+    if (!encoding || encoding == unicode || encoding == GPlatformEncoding::ShiftJIS()) writeEncoding = unicode;
+    GFileOutStream file(path, true);
+    GText2BinStream out(file, writeEncoding);
+    out.WriteCString("StringTable ");
+    out.WriteString(language);
+    out.WriteCString(" ");
+    if (encoding)
+        out.WriteString(GString(encoding->Name(), GASCIIEncoding::Instance()));
+    else
+        out.WriteCString("Unknown");
+    out.WriteLineEnd();
+    for (size_t i = 0; i < count; ++i) {
+        out.WriteCString("\tString\t");
+        out.WriteString(GString(entries[i].id));
+        out.WriteCString(",\t");
+        out.WriteQuotedString(*entries[i].text);
+        out.WriteLineEnd();
+    }
+    out.WriteCString("EndStringTable");
+    out.WriteLineEnd();
+}
+
+}  // namespace
+
+void WriteStringFiles(const GPathName& folder) {
+    EnsureReady();
+    Registry& r = TheRegistry();
+    for (int32_t t = 0; t < r.tables.Capacity(); ++t) {
+        if (!r.tables.IsOccupied(t)) continue;
+        const GString& language = r.tables.KeyAt(t);
+        const GStringTableLanguage* table = r.tables.ValueAt(t);
+        GTable<int32_t> ids;
+        table->GetIDs(ids);
+        std::vector<DumpEntry> entries;
+        entries.reserve(static_cast<size_t>(ids.Count()));
+        for (int32_t i = 0; i < ids.Count(); ++i) {
+            const GStringTableEntry* entry = table->Find(ids[i]);
+            entries.push_back(DumpEntry{entry->encoding, ids[i], &entry->text});
+        }
+        std::sort(entries.begin(), entries.end(), [](const DumpEntry& a, const DumpEntry& b) {
+            const auto ka = reinterpret_cast<uintptr_t>(a.encoding);
+            const auto kb = reinterpret_cast<uintptr_t>(b.encoding);
+            return ka != kb ? ka < kb : a.id < b.id;
+        });
+        int32_t n = 0;
+        for (size_t begin = 0; begin < entries.size();) {
+            size_t end = begin;
+            while (end < entries.size() && entries[end].encoding == entries[begin].encoding) ++end;
+            WriteDumpFile(DumpFilePath(folder, language, n++), language, entries[begin].encoding, &entries[begin],
+                          end - begin);
+            begin = end;
+        }
+    }
+}
+
+void DumpStringFiles(const GString& runName) {
+    try {
+        std::error_code error;
+        const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+        if (error) return;
+        GPathName programFolder;
+        programFolder.SetFromPlatform(GString(program.parent_path().string(), GUTF8Encoding::Instance()));
+        GPathName marker(programFolder);
+        marker.AppendText(ASCIIText("PalvenneStringFiles.prefs"));
+        if (!GFileSystem::FileExistsNoThrow(marker)) return;
+
+        GPrefFileModule prefs(marker, GUnicodeEncoding::Instance());
+        const GBuffer group("General");
+        const GBuffer key("OutputFolder");
+        GPathName output;
+        const GString& value = prefs.Get(group, key);
+        if (value.IsEmpty()) {
+            output = programFolder;
+            prefs.Set(group, key, programFolder.GetPlatformString());
+            try {
+                prefs.Save();
+            } catch (const GException&) {
+                // The dump goes on without the remembered folder.
+            }
+        } else {
+            output.SetFromPlatform(value);
+        }
+
+        const std::time_t now = std::time(nullptr);
+        std::tm utc{};
+        gmtime_r(&now, &utc);
+        char stamp[96];
+        std::snprintf(stamp, sizeof stamp, "UTC_%02.f%02.f%04.f_%02.f%02.f%02.f_%u", double(utc.tm_mday),
+                      double(utc.tm_mon + 1), double(utc.tm_year + 1900), double(utc.tm_hour), double(utc.tm_min),
+                      double(utc.tm_sec), static_cast<unsigned>(ovplatform::CurrentProcessId()));
+        GString runFolder = ASCIIText("strings from run ");
+        runFolder.Append(runName);
+        runFolder.Append(ASCIIText(" "));
+        runFolder.Append(ASCIIText(stamp));
+        output.AppendText(ASCIIText("StringFiles"));
+        output.AppendText(runFolder);
+        WriteStringFiles(output);
+    } catch (const GSimpleException&) {
+        // A developer aid: it never stands in the way of shutting down.
+    }
+}
 
 }  // namespace GStringTable

@@ -85,7 +85,8 @@ bool IsInitialized();
 
 // The text of the first of "Neutral", the current language and "enUS" that
 // holds the id, or a shared empty string (no encoding). The reference stays
-// valid until Terminate.
+// valid until Terminate; a string file read later may replace its text in
+// place.
 const GString& GetString(int32_t id);
 // As above, copying the text; false (with `out` emptied) when absent.
 bool GetString(int32_t id, GString& out);
@@ -127,10 +128,32 @@ GEncoding* EncodingFromName(const GBuffer& name);
 // The string-file settings.
 GStringFileSettings& FileSettings();
 
-// Reads the string files of `language` into the tables (every table of a
-// file read is registered, whatever its language).
-void LoadLanguageFiles(const GString& language);
-// Appends the language codes of the string files on offer.
+// Where the string files are: files ".lng" directly in `folder` whose base
+// name begins with `prefix`, followed by a version number of `digitCount`
+// digits in [minVersion, maxVersion], and holds the language code. Enables
+// the string files.
+void SetStringFilesLocation(const GPathName& folder, const GString& prefix, int32_t minVersion, int32_t maxVersion,
+                            int32_t digitCount);
+void DisableStringFiles();
+// The file-name prefix of the files that DumpStringFiles writes.
+void SetDumpFilePrefix(const GString& prefix);
+
+// Reads the string files of `language` from the stored location into the
+// tables (every table of a file read is registered, whatever its language);
+// the number of files read. A text read replaces the entry of its id in
+// place: a reference from GetString stays valid and shows the new text.
+int32_t LoadLanguageFiles(const GString& language);
+// Empties `out`, then appends the language code of each string file on offer
+// (duplicates possible); nothing when the string files are disabled.
 void ListFileLanguages(GTable<GString>& out);
+
+// Writes every table back out as string files into `folder`: one file per
+// language and encoding, named <dump prefix>"__StringFile_"<language>"_"<n>".lng".
+void WriteStringFiles(const GPathName& folder);
+// A developer aid: when "PalvenneStringFiles.prefs" lies beside the program,
+// writes every table into "StringFiles/strings from run <runName> <stamp>"
+// under the folder that it names ("General", "OutputFolder"; the program's
+// folder when empty). Engine errors end it silently.
+void DumpStringFiles(const GString& runName);
 
 }  // namespace GStringTable

@@ -603,3 +603,12 @@ TEST(GPathName, RealPosixPathsRoundTrip) {
 }
 
 }  // namespace
+
+TEST(GPathNameTest, CStringPathsAreReadAsUTF8) {
+    const GPathName path("/tmp/jos\xC3\xA9.pdf");
+    GBuffer units;
+    EXPECT_EQ(path.GetString().ConvertTo(units, GUnicodeEncoding::Instance()), 1);
+    const GString unicode(units, GUnicodeEncoding::Instance());
+    EXPECT_EQ(unicode, GString(u8"/tmp/jos\u00e9.pdf", GUTF8Encoding::Instance()));
+    EXPECT_EQ(path.GetExtension(), GString("pdf"));
+}

@@ -1,0 +1,3 @@
+#include "GSettingsInterface.h"
+
+GSettingsInterface::~GSettingsInterface() {}

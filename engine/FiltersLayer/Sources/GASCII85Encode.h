@@ -1,0 +1,30 @@
+#pragma once
+// ASCII85 encoding: every four bytes of the source as five characters "!" to
+// "u" ("z" for four zero bytes), a final group of 1 to 3 bytes as 2 to 4
+// characters, then "~>". No line breaks. A Read of the source that returns
+// fewer bytes than asked is taken as the source's end.
+#include <cstdint>
+
+#include "GBuffer.h"
+#include "GInStream.h"
+
+class GASCII85Encode : public GInStream {
+public:
+    // Borrows the source, which must outlive the filter.
+    explicit GASCII85Encode(GInStream& source);
+    // Takes ownership of a heap-allocated source (deleted with the filter).
+    explicit GASCII85Encode(GInStream* source);
+    ~GASCII85Encode() override;
+
+    // A filter over a clone of the source in the same state; null when the
+    // source cannot be cloned.
+    GInStream* Clone() override;
+    int32_t Read(GBuffer& out, int32_t max) override;
+    void Rewind() override;
+
+private:
+    GInStream* fSource;
+    bool fOwnsSource;
+    GBuffer fPending;  // encoded characters not yet delivered
+    bool fEnded;       // "~>" has been produced
+};

@@ -1,0 +1,323 @@
+#include "GDCTDecode.h"
+
+#include <algorithm>
+#include <memory>
+#include <type_traits>
+
+#include "GDCTErrorManager.h"
+#include "GException.h"
+
+std::atomic<bool> gDCTDataComplete(true);
+
+namespace {
+
+// Compressed bytes asked of the source at each refill.
+constexpr int32_t kInputChunk = 1024;
+
+// Progressive and multi-scan images are held whole as coefficients until the
+// last scan is read. The library refuses an image whose coefficients exceed
+// this budget (it has no backing store to fall back on), so that a small file
+// declaring huge dimensions cannot make it allocate without bound.
+constexpr long kCoefficientMemoryLimit = 2L * 1024 * 1024 * 1024;
+
+// Each scan of a progressive image revisits every coefficient block of its
+// components. A valid progression sends each coefficient of each component
+// in at most 14 steps (first pass and refinements down to bit 0), so it
+// never needs more scans than this per component; a file that repeats scans
+// beyond that would keep the decoder busy for no image.
+constexpr int kMaxScansPerComponent = 64 * 14;
+
+const uint8_t kEndOfImage[2] = {0xFF, 0xD9};
+
+}  // namespace
+
+struct GDCTDecodeSourceManager : public GFastAllocatable {
+    explicit GDCTDecodeSourceManager(GDCTDecode* decoder)
+        : fLibrary(), fDecoder(decoder), fProgress() {
+        fLibrary.init_source = InitSource;
+        fLibrary.fill_input_buffer = FillInputBuffer;
+        fLibrary.skip_input_data = SkipInputData;
+        fLibrary.resync_to_restart = jpeg_resync_to_restart;
+        fLibrary.term_source = TermSource;
+        fLibrary.next_input_byte = nullptr;
+        fLibrary.bytes_in_buffer = 0;
+        fProgress.progress_monitor = CheckProgress;
+    }
+
+    static GDCTDecodeSourceManager* Of(j_decompress_ptr cinfo) {
+        return reinterpret_cast<GDCTDecodeSourceManager*>(cinfo->src);
+    }
+
+    static void InitSource(j_decompress_ptr) {}
+    static void TermSource(j_decompress_ptr) {}
+
+    static boolean FillInputBuffer(j_decompress_ptr cinfo) {
+        if (!Of(cinfo)->fDecoder->FillInput()) GDCTErrorManager::Abandon(reinterpret_cast<j_common_ptr>(cinfo));
+        return TRUE;
+    }
+
+    static void SkipInputData(j_decompress_ptr cinfo, long n) {
+        if (n <= 0) return;
+        jpeg_source_mgr* src = cinfo->src;
+        while (n > static_cast<long>(src->bytes_in_buffer)) {
+            n -= static_cast<long>(src->bytes_in_buffer);
+            FillInputBuffer(cinfo);
+        }
+        src->next_input_byte += n;
+        src->bytes_in_buffer -= static_cast<size_t>(n);
+    }
+
+    static void CheckProgress(j_common_ptr cinfo) {
+        const j_decompress_ptr decompressor = reinterpret_cast<j_decompress_ptr>(cinfo);
+        if (decompressor->input_scan_number > decompressor->num_components * kMaxScansPerComponent)
+            GDCTErrorManager::Abandon(cinfo);
+    }
+
+    jpeg_source_mgr fLibrary;  // first: libjpeg's src pointer is cast back to the manager
+    GDCTDecode* fDecoder;      // its source stream and input buffer
+    jpeg_progress_mgr fProgress;
+};
+
+static_assert(std::is_standard_layout<GDCTDecodeSourceManager>::value,
+              "the source manager must start with libjpeg's record");
+
+namespace {
+
+// The steps run under a recovery point: libjpeg calls only, nothing with a
+// destructor.
+
+void CreateStep(void* arg) {
+    j_decompress_ptr cinfo = static_cast<j_decompress_ptr>(arg);
+    jpeg_CreateDecompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_decompress_struct));
+}
+
+void ReadHeaderStep(void* arg) {
+    jpeg_read_header(static_cast<j_decompress_ptr>(arg), TRUE);
+}
+
+void StartStep(void* arg) {
+    jpeg_start_decompress(static_cast<j_decompress_ptr>(arg));
+}
+
+struct RowStep {
+    j_decompress_ptr cinfo;
+    JSAMPROW row;
+    JDIMENSION rows;
+};
+
+void ReadRowStep(void* arg) {
+    RowStep* step = static_cast<RowStep*>(arg);
+    step->rows = jpeg_read_scanlines(step->cinfo, &step->row, 1);
+}
+
+void FinishStep(void* arg) {
+    j_decompress_ptr cinfo = static_cast<j_decompress_ptr>(arg);
+    if (cinfo->global_state != 0 && cinfo->output_scanline == cinfo->output_height &&
+        cinfo->output_height > 0)
+        jpeg_finish_decompress(cinfo);
+}
+
+void DestroyStep(void* arg) {
+    jpeg_destroy_decompress(static_cast<j_decompress_ptr>(arg));
+}
+
+// The effective transform: the parameter, or by the component count when the
+// stream has none.
+bool Transforms(int32_t colorTransform, int components) {
+    if (colorTransform < 0) return components == 3;
+    return colorTransform != 0;
+}
+
+}  // namespace
+
+GDCTDecode::GDCTDecode(GInStream& source, int32_t colorTransform)
+    : fOwnsSource(false),
+      fSource(&source),
+      fOpened(false),
+      fPendingCount(0),
+      fPending(nullptr),
+      fSourceManager(nullptr),
+      fErrorManager(nullptr),
+      fDecompressor(nullptr),
+      fColorTransform(colorTransform),
+      fFailed(false),
+      fDelivered(0) {}
+
+GDCTDecode::GDCTDecode(GInStream* source, int32_t colorTransform)
+    : GDCTDecode(*source, colorTransform) {
+    fOwnsSource = true;
+}
+
+GDCTDecode::~GDCTDecode() {
+    Release();
+    if (fOwnsSource) delete fSource;
+}
+
+GInStream* GDCTDecode::Clone() {
+    if (fFailed) return nullptr;
+    GInStream* source = fSource->Clone();
+    if (!source) return nullptr;
+    std::unique_ptr<GDCTDecode> clone(new GDCTDecode(source, fColorTransform));
+    if (fOpened) {
+        // The clone of a source that this decoder has pulled from stands past
+        // bytes that the library holds in its own state: start over instead.
+        source->Rewind();
+        clone->Skip(fDelivered);
+    }
+    return clone.release();
+}
+
+bool GDCTDecode::FillInput() noexcept {
+    try {
+        const int32_t n = fSource->Read(fInput, kInputChunk);
+        if (n <= 0) {
+            // The data ended before its end-of-image marker: the library
+            // completes the image with its own fill-in.
+            gDCTDataComplete = false;
+            fInput.Assign(kEndOfImage, 2);
+        }
+    } catch (...) {
+        fErrorManager->KeepCurrentException();
+        return false;
+    }
+    fSourceManager->fLibrary.next_input_byte = fInput.Data();
+    fSourceManager->fLibrary.bytes_in_buffer = static_cast<size_t>(fInput.Length());
+    return true;
+}
+
+void GDCTDecode::Open() {
+    fOpened = true;
+    fSourceManager = new GDCTDecodeSourceManager(this);
+    fErrorManager = new GDCTErrorManager();
+    fDecompressor = new jpeg_decompress_struct();
+    jpeg_decompress_struct* cinfo = fDecompressor;
+    cinfo->err = &fErrorManager->fLibrary;
+    if (!fErrorManager->Call(CreateStep, cinfo)) Fail();
+    cinfo->src = &fSourceManager->fLibrary;
+    cinfo->progress = &fSourceManager->fProgress;
+    cinfo->mem->max_memory_to_use = kCoefficientMemoryLimit;
+    if (!fErrorManager->Call(ReadHeaderStep, cinfo)) Fail();
+
+    if (!cinfo->saw_Adobe_marker) {
+        J_COLOR_SPACE coded = JCS_UNKNOWN;
+        J_COLOR_SPACE delivered = JCS_UNKNOWN;
+        if (Transforms(fColorTransform, cinfo->num_components)) {
+            if (cinfo->num_components == 3) {
+                coded = JCS_YCbCr;
+                delivered = JCS_RGB;
+            } else if (cinfo->num_components == 4) {
+                coded = JCS_YCCK;
+                delivered = JCS_CMYK;
+            }
+        }
+        cinfo->jpeg_color_space = coded;
+        cinfo->out_color_space = delivered;
+    }
+
+    if (!fErrorManager->Call(StartStep, cinfo)) Fail();
+    // Without scaling the library delivers the declared width and component
+    // count: at most 65,500 samples of at most 10 components, so a row fits.
+    const int64_t rowSize =
+        static_cast<int64_t>(cinfo->output_width) * cinfo->output_components;
+    if (rowSize <= 0 || rowSize > GBuffer::kMaxCapacity / 2) Fail();
+    fRow.SetLength(static_cast<int32_t>(rowSize));
+}
+
+void GDCTDecode::Abort() noexcept {
+    fPendingCount = 0;
+    fPending = nullptr;
+    if (fFailed) return;
+    fFailed = true;
+    if (fDecompressor && fErrorManager) {
+        // A jump out of the library leaves its object half-way; destroying it
+        // is all that may still be done with it. The failure being reported
+        // stays recorded.
+        const int code = fErrorManager->fCode;
+        std::exception_ptr kept = fErrorManager->fKept;
+        fErrorManager->Call(DestroyStep, fDecompressor);
+        fErrorManager->fCode = code;
+        fErrorManager->fKept = kept;
+    }
+}
+
+void GDCTDecode::Fail() {
+    Abort();
+    fErrorManager->ThrowFailure();
+}
+
+int32_t GDCTDecode::Read(GBuffer& out, int32_t max) {
+    out.Clear();
+    if (fFailed) throw GSimpleException(2456);
+    if (!fOpened) {
+        try {
+            Open();
+        } catch (...) {
+            // Also when the engine ran out of memory between library calls:
+            // a half-opened decoder must not be read from.
+            Abort();
+            throw;
+        }
+    }
+    if (max <= 0) return 0;
+
+    jpeg_decompress_struct* cinfo = fDecompressor;
+    if (fPendingCount >= max) {
+        out.Append(fPending, max);
+        fPending += max;
+        fPendingCount -= max;
+        fDelivered += max;
+        return max;
+    }
+
+    const int32_t rowSize = fRow.Length();
+    const int64_t remaining =
+        fPendingCount +
+        static_cast<int64_t>(cinfo->output_height - cinfo->output_scanline) * rowSize;
+    out.Reserve(static_cast<int32_t>(std::min<int64_t>(max, remaining)));
+    if (fPendingCount > 0) out.Append(fPending, fPendingCount);
+    fPendingCount = 0;
+    fPending = nullptr;
+
+    while (out.Length() < max && cinfo->output_scanline < cinfo->output_height) {
+        RowStep step = {cinfo, fRow.Data(), 0};
+        if (!fErrorManager->Call(ReadRowStep, &step)) Fail();
+        if (step.rows != 1) {
+            // The source never suspends, so the library always delivers a row.
+            Fail();
+        }
+        const int32_t n = std::min(rowSize, max - out.Length());
+        out.Append(fRow.Data(), n);
+        fPending = fRow.Data() + n;
+        fPendingCount = rowSize - n;
+    }
+    fDelivered += out.Length();
+    return out.Length() > 0 ? out.Length() : -1;
+}
+
+void GDCTDecode::Release() noexcept {
+    if (!fOpened) return;
+    if (fDecompressor && fErrorManager && !fFailed) {
+        // Finishing reads the data up to its end marker; a failure there or
+        // on the way is of no consequence any more.
+        if (!fErrorManager->Call(FinishStep, fDecompressor)) fErrorManager->Forget();
+        if (!fErrorManager->Call(DestroyStep, fDecompressor)) fErrorManager->Forget();
+    }
+    delete fDecompressor;
+    delete fErrorManager;
+    delete fSourceManager;
+    fDecompressor = nullptr;
+    fErrorManager = nullptr;
+    fSourceManager = nullptr;
+    fOpened = false;
+}
+
+void GDCTDecode::Rewind() {
+    if (!fOpened) return;
+    Release();
+    fSource->Rewind();
+    fPendingCount = 0;
+    fPending = nullptr;
+    fInput.Clear();
+    fFailed = false;
+    fDelivered = 0;
+}

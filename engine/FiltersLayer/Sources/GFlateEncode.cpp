@@ -1,0 +1,130 @@
+#include "GFlateEncode.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "GException.h"
+
+namespace {
+constexpr int32_t kPiece = 102400;
+constexpr int32_t kClonePiece = 4096;
+}  // namespace
+
+GFlateEncode::GFlateEncode(GInStream& source, int32_t level)
+    : fOwnsSource(false), fSource(&source), fZ(nullptr), fInputState(kComplete), fLevel(level), fDelivered(0) {
+    Start(level);
+}
+
+GFlateEncode::GFlateEncode(GInStream* source, int32_t level)
+    : fOwnsSource(true), fSource(source), fZ(nullptr), fInputState(kComplete), fLevel(level), fDelivered(0) {
+    try {
+        Start(level);
+    } catch (...) {
+        delete fSource;
+        throw;
+    }
+}
+
+GFlateEncode::~GFlateEncode() {
+    EndZ();
+    if (fOwnsSource) delete fSource;
+}
+
+void GFlateEncode::EndZ() {
+    if (!fZ) return;
+    deflateEnd(fZ);
+    delete fZ;
+    fZ = nullptr;
+}
+
+void GFlateEncode::NextPiece() {
+    const int32_t n = fSource->Read(fInput, kPiece);
+    if (n <= 0) fInput.Clear();
+    fInputState = n < kPiece ? kSourceEnded : kMore;
+}
+
+void GFlateEncode::Start(int32_t level) {
+    EndZ();
+    fLevel = std::clamp(level, 0, 9);
+    fDelivered = 0;
+    NextPiece();
+    if (fInput.IsEmpty()) {
+        // An empty source encodes to nothing, not even a zlib header.
+        fInputState = kComplete;
+        return;
+    }
+    z_stream* z = new z_stream;
+    std::memset(z, 0, sizeof(z_stream));
+    if (deflateInit(z, fLevel) != Z_OK) {
+        delete z;
+        throw GSimpleException(2455);
+    }
+    z->next_in = fInput.Data();
+    z->avail_in = static_cast<uInt>(fInput.Length());
+    fZ = z;
+}
+
+int32_t GFlateEncode::Read(GBuffer& out, int32_t max) {
+    out.Clear();
+    if (fInputState == kComplete) return -1;
+    if (max <= 0) return 0;
+    if (!out.IsOwned()) out = GBuffer();
+    out.Reserve(max);
+    fZ->next_out = out.Data();
+    fZ->avail_out = static_cast<uInt>(max);
+    while (fZ->avail_out > 0 && fInputState != kComplete) {
+        const int result = deflate(fZ, fInputState == kSourceEnded ? Z_FINISH : Z_NO_FLUSH);
+        if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR) throw GSimpleException(2455);
+        if (fZ->avail_in == 0 && fInputState == kMore) {
+            NextPiece();
+            fZ->next_in = fInput.Data();
+            fZ->avail_in = static_cast<uInt>(fInput.Length());
+        }
+        if (result == Z_STREAM_END) {
+            fInputState = kComplete;
+            fInput.Clear();
+        }
+    }
+    const int32_t count = max - static_cast<int32_t>(fZ->avail_out);
+    if (fInputState == kComplete) EndZ();
+    out.SetLength(count);
+    fDelivered += count;
+    // The last bytes can fill the previous Read exactly; then nothing is left.
+    return count > 0 ? count : -1;
+}
+
+void GFlateEncode::Rewind() {
+    fSource->Rewind();
+    EndZ();
+    fInput.Clear();
+    Start(fLevel);
+}
+
+GInStream* GFlateEncode::Clone() {
+    GInStream* source = fSource->Clone();
+    if (!source) return nullptr;
+    GFlateEncode* clone = nullptr;
+    try {
+        source->Rewind();
+    } catch (...) {
+        delete source;
+        throw;
+    }
+    clone = new GFlateEncode(source, fLevel);
+    try {
+        GBuffer scratch;
+        int64_t remaining = fDelivered;
+        while (remaining > 0) {
+            const int32_t got =
+                clone->Read(scratch, static_cast<int32_t>(std::min<int64_t>(remaining, kClonePiece)));
+            if (got <= 0) break;
+            remaining -= got;
+        }
+    } catch (...) {
+        delete clone;
+        throw;
+    }
+    return clone;
+}

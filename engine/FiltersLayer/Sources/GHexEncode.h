@@ -1,0 +1,34 @@
+#pragma once
+// ASCIIHex encoding: each byte of the source as two lowercase hexadecimal
+// digits, high digit first, on one line without white space, optionally
+// followed by the end marker ">". A Read of the source that returns fewer
+// bytes than asked is taken as the source's end.
+#include <cstdint>
+
+#include "GInStream.h"
+
+class GHexEncode : public GInStream {
+public:
+    // Borrows the source, which must outlive the filter.
+    GHexEncode(GInStream& source, bool writeEndMarker);
+    // Takes ownership of a heap-allocated source (deleted with the filter).
+    GHexEncode(GInStream* source, bool writeEndMarker);
+    ~GHexEncode() override;
+
+    // A filter over a clone of the source in the same state; null when the
+    // source cannot be cloned.
+    GInStream* Clone() override;
+    // Never delivers more than max characters: a low digit that does not fit
+    // comes first at the next Read.
+    int32_t Read(GBuffer& out, int32_t max) override;
+    void Rewind() override;
+
+private:
+    GInStream* fSource;
+    bool fOwnsSource;
+    // The low digit of the last byte when max left no room for it; 0 for
+    // none.
+    char fHeldBack;
+    bool fEnded;
+    bool fWriteEndMarker;
+};

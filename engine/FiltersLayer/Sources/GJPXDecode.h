@@ -1,0 +1,54 @@
+#pragma once
+// The "JPXDecode" filter: reads the JP2/JPX boxes of its source, decodes the
+// codestream and delivers the samples row after row, the components of each
+// sample interleaved, one byte per sample up to 8 bits and two bytes (most
+// significant first) up to 16 bits.
+//
+// The decoded samples pass through a temporary file in the engine's private
+// temporary folder (removed when the filter goes), so that an image of any
+// size costs bounded memory once decoded.
+#include <cstdint>
+
+#include "GInStream.h"
+#include "GJPXImageInfo.h"
+#include "GMemoryInStream.h"
+#include "GSmartPtr.h"
+
+class GBuffer;
+
+class GJPXDecode : public GInStream {
+public:
+    // Borrows the source, which must outlive the filter. Nothing is read.
+    explicit GJPXDecode(GInStream& source);
+    // Takes ownership of a heap-allocated source.
+    explicit GJPXDecode(GInStream* source);
+    ~GJPXDecode() override;
+
+    // Reads the boxes once and returns what they say; GSimpleException 2452
+    // when the data are not a JP2/JPX file, 2453 when a box is cut short.
+    GJPXImageInfoRef GetImageInfo();
+
+    // Not supported: null.
+    GInStream* Clone() override;
+    // Decodes the whole image at the first call. 2452 when there is no
+    // codestream or it cannot be decoded, or when it does not hold the
+    // image that the header describes (or one beyond the decoder's limits).
+    int32_t Read(GBuffer& out, int32_t max) override;
+    // Back to the first decoded byte, without decoding again; nothing before
+    // the first Read.
+    void Rewind() override;
+
+private:
+    void Parse();
+    void Decode();
+
+    GInStream* fSource;
+    bool fOwnsSource;
+    bool fParsed;
+    // Set when reading the boxes failed: the source has moved on.
+    bool fParseFailed;
+    bool fDecoded;
+    GSmartPtr<GMemoryInStream> fCodestream;
+    GSmartPtr<GInStream> fCurrent;
+    GJPXImageInfoRef fInfo;
+};

@@ -1,0 +1,27 @@
+#include "GJPXEncodeOptions.h"
+
+GJPXEncodeOptions::GJPXEncodeOptions(double rate)
+    : rate(rate),
+      mode(1),
+      progression(kRLCP),
+      resolutionLevels(6),
+      imageAreaX(0),
+      imageAreaY(0),
+      tileGridX(0),
+      tileGridY(0),
+      tileWidth(256),
+      tileHeight(256),
+      precinctWidth(32768),
+      precinctHeight(32768),
+      codeBlockWidth(8),
+      codeBlockHeight(8),
+      multiComponentTransform(true),
+      sop(false),
+      eph(false),
+      lazy(false),
+      termall(false),
+      segsym(false),
+      vcausal(false),
+      pterm(false),
+      resetprob(false),
+      guardBits(2) {}

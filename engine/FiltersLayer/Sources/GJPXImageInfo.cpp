@@ -1,0 +1,75 @@
+#include "GJPXImageInfo.h"
+
+GJPXImageInfo::GJPXImageInfo()
+    : fComponentCount(0), fHeight(0), fWidth(0), fBitDepth(0), fPaletteEntryCount(0), fPaletteColumnCount(0) {}
+
+GJPXImageInfo::~GJPXImageInfo() {}
+
+int32_t GJPXImageInfo::EnumeratedColorSpace() const {
+    if (fColorSpecifications.IsEmpty()) return kColorSpaceNone;
+    const GJPXColorSpecification& first = fColorSpecifications[0];
+    switch (first.method) {
+        case 1:
+            switch (first.enumeratedColorSpace) {
+                case kColorSpaceCMYK:
+                case kColorSpaceCIELab:
+                case kColorSpaceSRGB:
+                case kColorSpaceGreyscale:
+                    return static_cast<int32_t>(first.enumeratedColorSpace);
+                default:
+                    return kColorSpaceNone;
+            }
+        case 2:
+        case 3:
+            return kColorSpaceICC;
+        default:
+            return kColorSpaceNone;
+    }
+}
+
+GBuffer GJPXImageInfo::ICCProfile() const {
+    if (fColorSpecifications.IsEmpty()) return GBuffer();
+    const GJPXColorSpecification& first = fColorSpecifications[0];
+    if (first.method == 2 || first.method == 3) return first.iccProfile;
+    return GBuffer();
+}
+
+void GJPXImageInfo::SetColorSpecification(int32_t type, const GBuffer& profile) {
+    if (type == kColorSpaceNone) {
+        fColorSpecifications.RemoveAll();
+        return;
+    }
+    if (fColorSpecifications.IsEmpty()) fColorSpecifications.Append(GJPXColorSpecification());
+    GJPXColorSpecification& first = fColorSpecifications[0];
+    first.precedence = 0;
+    first.approximation = 1;
+    if (type == kColorSpaceICC) {
+        first.method = 3;
+        first.enumeratedColorSpace = 0;
+        first.iccProfile = profile;
+    } else {
+        first.method = 1;
+        first.enumeratedColorSpace = static_cast<uint32_t>(type);
+        first.iccProfile = GBuffer();
+    }
+}
+
+void GJPXImageInfo::SortColorSpecifications() {
+    // Insertion sort: stable, and the lists are a handful of entries long.
+    GTable<GJPXColorSpecification>& list = fColorSpecifications;
+    for (int32_t i = 1; i < list.Count(); ++i) {
+        int32_t j = i;
+        while (j > 0) {
+            const GJPXColorSpecification& before = list[j - 1];
+            const GJPXColorSpecification& current = list[j];
+            const bool goesFirst = current.precedence > before.precedence ||
+                                   (current.precedence == before.precedence &&
+                                    current.approximation < before.approximation);
+            if (!goesFirst) break;
+            GJPXColorSpecification moved = list[j];
+            list[j] = list[j - 1];
+            list[j - 1] = moved;
+            --j;
+        }
+    }
+}

@@ -1,0 +1,190 @@
+#include "GJPXParser.h"
+
+#include "GBuffer.h"
+#include "GInStream.h"
+
+namespace {
+
+constexpr uint32_t kSignatureBox = GJPXBoxReader::MakeType('j', 'P', ' ', ' ');
+constexpr uint32_t kSignature = 0x0D0A870Au;
+constexpr uint32_t kFileTypeBox = GJPXBoxReader::MakeType('f', 't', 'y', 'p');
+constexpr uint32_t kHeaderBox = GJPXBoxReader::MakeType('j', 'p', '2', 'h');
+constexpr uint32_t kCodestreamBox = GJPXBoxReader::MakeType('j', 'p', '2', 'c');
+constexpr uint32_t kImageHeaderBox = GJPXBoxReader::MakeType('i', 'h', 'd', 'r');
+constexpr uint32_t kColorBox = GJPXBoxReader::MakeType('c', 'o', 'l', 'r');
+constexpr uint32_t kPaletteBox = GJPXBoxReader::MakeType('p', 'c', 'l', 'r');
+constexpr uint32_t kComponentMappingBox = GJPXBoxReader::MakeType('c', 'm', 'a', 'p');
+constexpr uint32_t kChannelDefinitionBox = GJPXBoxReader::MakeType('c', 'd', 'e', 'f');
+constexpr uint32_t kResolutionBox = GJPXBoxReader::MakeType('r', 'e', 's', ' ');
+constexpr uint32_t kBitsPerComponentBox = GJPXBoxReader::MakeType('b', 'p', 'c', 'c');
+constexpr uint32_t kBrandJP2 = GJPXBoxReader::MakeType('j', 'p', '2', ' ');
+constexpr uint32_t kBrandJPXBaseline = GJPXBoxReader::MakeType('j', 'p', 'x', 'b');
+
+constexpr uint8_t kCompressionJPEG2000 = 7;
+constexpr uint16_t kMaxPaletteEntries = 256;
+
+}  // namespace
+
+GJPXParser::GJPXParser(GInStream& source) : GJPXBoxReader(source), fValid(true), fInfo(new GJPXImageInfo()) {
+    Parse();
+}
+
+GJPXParser::~GJPXParser() {}
+
+void GJPXParser::Parse() {
+    if (NextBox(kSignatureBox) != kSignatureBox || ContentsLength() != 4 || ReadUInt32() != kSignature) {
+        fValid = false;
+        return;
+    }
+    for (;;) {
+        const uint32_t type = NextBox();
+        if (type == 0) break;
+        bool handled = true;
+        switch (type) {
+            case kFileTypeBox:
+                handled = ReadFileType();
+                break;
+            case kHeaderBox:
+                handled = ReadHeader();
+                break;
+            case kCodestreamBox: {
+                GBuffer* contents = new GBuffer();
+                try {
+                    TakeContents(*contents);
+                } catch (...) {
+                    delete contents;
+                    throw;
+                }
+                fCodestream = GSmartPtr<GMemoryInStream>(new GMemoryInStream(contents));
+                break;
+            }
+            default:
+                // Reader requirements and everything else: nothing to take.
+                break;
+        }
+        if (!handled) break;
+    }
+    fInfo->SortColorSpecifications();
+}
+
+bool GJPXParser::ReadFileType() {
+    if (ReadUInt32() == kBrandJP2) return true;
+    Skip(4);  // minor version
+    while (Remaining() >= 4) {
+        const uint32_t brand = ReadUInt32();
+        if (brand == kBrandJP2 || brand == kBrandJPXBaseline) return true;
+    }
+    return false;
+}
+
+bool GJPXParser::ReadHeader() {
+    for (;;) {
+        const uint32_t type = NextSubBox();
+        if (type == 0) return true;
+        bool handled = true;
+        switch (type) {
+            case kImageHeaderBox:
+                handled = ReadImageHeader();
+                break;
+            case kColorBox:
+                handled = ReadColorSpecification();
+                break;
+            case kPaletteBox:
+                handled = ReadPalette();
+                break;
+            case kComponentMappingBox:
+                handled = ReadComponentMapping();
+                break;
+            case kChannelDefinitionBox:
+                handled = ReadChannelDefinition();
+                break;
+            case kResolutionBox:
+                handled = ReadResolution();
+                break;
+            case kBitsPerComponentBox:
+                // Components of differing bit depth are not supported.
+                handled = false;
+                break;
+            default:
+                // Labels and unknown boxes.
+                break;
+        }
+        if (!handled) return false;
+    }
+}
+
+bool GJPXParser::ReadImageHeader() {
+    if (ContentsLength() != 14) return false;
+    GJPXImageInfo& info = *fInfo;
+    info.SetHeight(ReadUInt32());
+    info.SetWidth(ReadUInt32());
+    info.SetComponentCount(ReadUInt16());
+    // The top bit of BPC flags signed samples, which are read as unsigned;
+    // 255 says that the components differ.
+    const uint8_t depth = static_cast<uint8_t>(ReadByte() + 1);
+    info.SetBitDepth(depth == 255 ? 0 : static_cast<uint8_t>(depth & 0x7F));
+    if (ReadByte() != kCompressionJPEG2000) return false;
+    Skip(2);  // unknown colour space, intellectual property
+    return true;
+}
+
+bool GJPXParser::ReadColorSpecification() {
+    GJPXColorSpecification entry;
+    entry.method = ReadByte();
+    entry.precedence = static_cast<int8_t>(ReadByte());
+    entry.approximation = ReadByte();
+    if (entry.method == 1) {
+        entry.enumeratedColorSpace = ReadUInt32();
+    } else {
+        ReadBytes(entry.iccProfile, Remaining());
+    }
+    fInfo->GetColorSpecifications().Append(entry);
+    return true;
+}
+
+bool GJPXParser::ReadPalette() {
+    GJPXImageInfo& info = *fInfo;
+    const uint16_t entries = ReadUInt16();
+    if (entries > kMaxPaletteEntries) return false;
+    const uint8_t columns = ReadByte();
+    for (int32_t i = 0; i < columns; ++i) {
+        const int32_t depth = static_cast<int8_t>(ReadByte());
+        if (depth < -1) return false;
+        if (depth + 1 != info.GetBitDepth()) return false;
+    }
+    const int32_t entryBytes = static_cast<int32_t>(entries) * columns * ((info.GetBitDepth() + 7) / 8);
+    if (ContentsLength() != 3 + columns + entryBytes) return false;
+    info.SetPaletteEntryCount(entries);
+    info.SetPaletteColumnCount(columns);
+    ReadBytes(info.GetPaletteEntries(), entryBytes);
+    return true;
+}
+
+bool GJPXParser::ReadComponentMapping() {
+    GTable<uint32_t>& mappings = fInfo->GetComponentMappings();
+    while (Remaining() > 0) {
+        const uint32_t component = ReadUInt16();
+        const uint32_t type = ReadByte();
+        const uint32_t column = ReadByte();
+        mappings.Append(component | (type << 16) | (column << 24));
+    }
+    return true;
+}
+
+bool GJPXParser::ReadChannelDefinition() {
+    GTable<GJPXChannelDefinition>& definitions = fInfo->GetChannelDefinitions();
+    const uint16_t count = ReadUInt16();
+    for (int32_t i = 0; i < count; ++i) {
+        GJPXChannelDefinition definition;
+        definition.channel = ReadUInt16();
+        definition.type = ReadUInt16();
+        definition.association = ReadUInt16();
+        definitions.Append(definition);
+    }
+    return true;
+}
+
+bool GJPXParser::ReadResolution() {
+    ReadBytes(fInfo->GetResolution(), Remaining());
+    return true;
+}

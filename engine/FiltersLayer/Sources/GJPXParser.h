@@ -1,0 +1,44 @@
+#pragma once
+// Reads the boxes of a JP2/JPX file at construction: checks the signature,
+// fills a GJPXImageInfo from the header boxes and keeps the contents of the
+// contiguous-codestream box. The parse ends at the last box or at the first
+// box it cannot handle (an unsupported or malformed header box); what was
+// read before stays in the info. A box shorter than its declared length
+// raises GSimpleException 2453 from the constructor.
+#include <cstdint>
+
+#include "GJPXBoxReader.h"
+#include "GJPXImageInfo.h"
+#include "GMemoryInStream.h"
+#include "GSmartPtr.h"
+
+class GInStream;
+
+class GJPXParser : public GJPXBoxReader {
+public:
+    // Borrows the source for the duration of the constructor.
+    explicit GJPXParser(GInStream& source);
+    ~GJPXParser();
+
+    // False when the data do not begin with the JP2 signature box.
+    bool IsValid() const { return fValid; }
+    const GJPXImageInfoRef& GetInfo() const { return fInfo; }
+    // A stream over the contents of the codestream box; null when the parse
+    // found none.
+    const GSmartPtr<GMemoryInStream>& GetCodestream() const { return fCodestream; }
+
+private:
+    void Parse();
+    bool ReadFileType();
+    bool ReadHeader();
+    bool ReadImageHeader();
+    bool ReadColorSpecification();
+    bool ReadPalette();
+    bool ReadComponentMapping();
+    bool ReadChannelDefinition();
+    bool ReadResolution();
+
+    bool fValid;
+    GJPXImageInfoRef fInfo;
+    GSmartPtr<GMemoryInStream> fCodestream;
+};

@@ -1,0 +1,46 @@
+#pragma once
+// The common part of the PNG predictor encoders (PDF predictors 10 to 14):
+// every Read of the source is one row, delivered as the encoder's tag byte
+// followed by the row filtered with its one fixed PNG filter.
+#include <cstdint>
+
+#include "GBuffer.h"
+#include "GInStream.h"
+#include "GPredictorGeometry.h"
+
+class GPNGEncode : public GInStream {
+public:
+    ~GPNGEncode() override;
+
+    // Cannot be cloned: null.
+    GInStream* Clone() override;
+    int32_t Read(GBuffer& out, int32_t max) override;
+    // The encoders cannot restart: does nothing.
+    void Rewind() override;
+
+protected:
+    // Borrows the source, which must outlive the encoder. Parameters out of
+    // range raise 2452.
+    GPNGEncode(GInStream& source, int32_t columns, int32_t colors, int32_t bpc);
+    // Adopts a heap-allocated source (deleted with the encoder, also when
+    // this constructor throws).
+    GPNGEncode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc);
+
+    // The tag byte written in front of every row.
+    virtual uint8_t Tag() const = 0;
+    // Writes the n filtered bytes of row to out. up holds the raw previous
+    // row (zeros before the first row); "left" bytes lie bpp bytes back,
+    // and bytes before a row's start count as 0. bpp is at least 1.
+    virtual void Filter(const uint8_t* row, const uint8_t* up, int32_t n, int32_t bpp,
+                        uint8_t* out) const = 0;
+
+private:
+    GInStream* fSource;
+    bool fOwnsSource;
+    GPredictorGeometry fGeometry;
+    GBuffer fPrevious;  // the raw previous row; shorter stands for zeros
+    GBuffer fCurrent;   // the raw row being filtered
+    GBuffer fPending;   // filtered bytes not yet delivered
+    int32_t fPendingStart;
+    bool fEnded;
+};

@@ -1,0 +1,12 @@
+#include "GPNGUpEncode.h"
+
+
+GPNGUpEncode::GPNGUpEncode(GInStream& source, int32_t columns, int32_t colors, int32_t bpc)
+    : GPNGEncode(source, columns, colors, bpc) {}
+
+GPNGUpEncode::GPNGUpEncode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc)
+    : GPNGEncode(source, columns, colors, bpc) {}
+
+void GPNGUpEncode::Filter(const uint8_t* row, const uint8_t* up, int32_t n, int32_t bpp, uint8_t* out) const {
+    for (int32_t i = 0; i < n; ++i) out[i] = static_cast<uint8_t>(row[i] - up[i]);
+}

@@ -1,0 +1,36 @@
+#include "GTIFFPred2Decode.h"
+
+GTIFFPred2Decode::GTIFFPred2Decode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc)
+    : GTIFFPred2Filter(source, true, columns, colors, bpc) {}
+
+void GTIFFPred2Decode::Rewind() {
+    fSource->Rewind();
+    fPending.Clear();
+    fPendingStart = 0;
+    fEnded = false;
+}
+
+int32_t GTIFFPred2Decode::ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) {
+    return GPredictorGeometry::ReadRow(source, row, rowBytes);
+}
+
+void GTIFFPred2Decode::Convert(uint8_t* row, int32_t n) const {
+    const int32_t colors = fGeometry.Colors();
+    const int32_t bpc = fGeometry.BitsPerComponent();
+    if (bpc == 8) {
+        for (int32_t i = colors; i < n; ++i) row[i] = static_cast<uint8_t>(row[i] + row[i - colors]);
+    } else if (bpc == 16) {
+        const int32_t samples = n / 2;
+        for (int32_t s = colors; s < samples; ++s) {
+            uint8_t* p = row + 2 * static_cast<int64_t>(s);
+            const uint8_t* q = row + 2 * static_cast<int64_t>(s - colors);
+            const uint32_t v = ((p[0] << 8) | p[1]) + ((q[0] << 8) | q[1]);
+            p[0] = static_cast<uint8_t>(v >> 8);
+            p[1] = static_cast<uint8_t>(v);
+        }
+    } else {
+        const int64_t samples = static_cast<int64_t>(n) * 8 / bpc;
+        for (int64_t s = colors; s < samples; ++s)
+            SetPacked(row, s, bpc, GetPacked(row, s, bpc) + GetPacked(row, s - colors, bpc));
+    }
+}

@@ -1,0 +1,193 @@
+#pragma once
+// Helpers for the cipher and digest tests: hexadecimal texts, a scripted
+// source stream and an independent implementation (libcrypto) to compare with.
+#include <openssl/evp.h>
+#include <openssl/provider.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <string>
+
+#include "GBuffer.h"
+#include "GException.h"
+#include "GInStream.h"
+#include "GMemoryInStream.h"
+
+namespace crypttest {
+
+inline std::string FromHex(const std::string& hex) {
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        bytes.push_back(static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+}
+
+inline std::string ToHex(const std::string& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : bytes) {
+        hex.push_back(kDigits[c >> 4]);
+        hex.push_back(kDigits[c & 15]);
+    }
+    return hex;
+}
+
+inline GBuffer Buffer(const std::string& bytes) {
+    return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
+}
+
+inline std::string String(const GBuffer& buffer) {
+    return buffer.IsEmpty() ? std::string()
+                            : std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Length());
+}
+
+// A memory stream that owns a copy of the bytes.
+inline GMemoryInStream* MemorySource(const std::string& bytes) { return new GMemoryInStream(new GBuffer(Buffer(bytes))); }
+
+// Everything the stream yields, read with the given max.
+inline std::string ReadAll(GInStream& stream, int32_t max) {
+    std::string all;
+    GBuffer out;
+    for (int guard = 0; guard < 100000000; ++guard) {
+        const int32_t n = stream.Read(out, max);
+        if (n < 0) {
+            if (!out.IsEmpty()) throw std::logic_error("-1 with bytes in out");
+            return all;
+        }
+        if (n != out.Length() || n > max) throw std::logic_error("count does not match the bytes delivered");
+        all += String(out);
+    }
+    throw std::logic_error("stream does not end");
+}
+
+inline std::string RandomBytes(size_t n, uint32_t seed) {
+    std::mt19937 generator(seed);
+    std::string bytes(n, '\0');
+    for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
+    return bytes;
+}
+
+// What a test wants to know about a source after the filter is gone.
+struct SourceLog {
+    int reads = 0;
+    int destroyed = 0;
+};
+
+// A source over fixed bytes that delivers at most `piece` bytes per Read
+// (short reads in the middle of the data), can refuse to be cloned, can throw
+// at a given Read, and can hand out views of its own bytes instead of copies.
+class ScriptedSource : public GInStream {
+public:
+    ScriptedSource(std::string bytes, int32_t piece, SourceLog* log = nullptr)
+        : fBytes(std::move(bytes)), fPiece(piece), fLog(log) {}
+    ~ScriptedSource() override {
+        if (fLog) ++fLog->destroyed;
+    }
+
+    ScriptedSource* Clonable(bool on) {
+        fClonable = on;
+        return this;
+    }
+    ScriptedSource* ThrowAtRead(int read, int32_t id) {
+        fThrowAt = read;
+        fThrowId = id;
+        return this;
+    }
+    ScriptedSource* HandOutViews(bool on) {
+        fViews = on;
+        return this;
+    }
+    const std::string& Bytes() const { return fBytes; }
+
+    GInStream* Clone() override {
+        if (!fClonable) return nullptr;
+        auto* clone = new ScriptedSource(fBytes, fPiece, nullptr);
+        clone->fPosition = fPosition;
+        clone->fViews = fViews;
+        return clone;
+    }
+    int32_t Read(GBuffer& out, int32_t max) override {
+        out.Clear();
+        ++fReadCount;
+        if (fLog) ++fLog->reads;
+        if (fThrowAt == fReadCount) throw GSimpleException(fThrowId);
+        if (max <= 0) return -1;
+        const size_t n = std::min<size_t>(static_cast<size_t>(std::min(max, fPiece)), fBytes.size() - fPosition);
+        if (n == 0) return -1;
+        if (fViews) {
+            out.Attach(fBytes.data() + fPosition, static_cast<int32_t>(n));
+        } else {
+            out.Assign(fBytes.data() + fPosition, static_cast<int32_t>(n));
+        }
+        fPosition += n;
+        return static_cast<int32_t>(n);
+    }
+    void Rewind() override { fPosition = 0; }
+
+private:
+    std::string fBytes;
+    int32_t fPiece;
+    SourceLog* fLog;
+    size_t fPosition = 0;
+    bool fClonable = true;
+    bool fViews = false;
+    int fReadCount = 0;
+    int fThrowAt = 0;
+    int32_t fThrowId = 0;
+};
+
+// One pass of a libcrypto cipher ("AES-128-CBC", "RC4" ...) over `in`.
+inline std::string Evp(const char* name, const std::string& key, const std::string& iv, const std::string& in,
+                       bool encrypt, bool padding) {
+    // RC4 lives in the legacy provider; loading it once keeps the default one
+    // in use as well.
+    static OSSL_PROVIDER* legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+    static OSSL_PROVIDER* fallback = OSSL_PROVIDER_load(nullptr, "default");
+    (void)legacy;
+    (void)fallback;
+    EVP_CIPHER* cipher = EVP_CIPHER_fetch(nullptr, name, nullptr);
+    if (!cipher) throw std::runtime_error(std::string("no cipher ") + name);
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    std::string out(in.size() + 32, '\0');
+    int written = 0;
+    int last = 0;
+    const auto* keyBytes = reinterpret_cast<const unsigned char*>(key.data());
+    const auto* ivBytes = iv.empty() ? nullptr : reinterpret_cast<const unsigned char*>(iv.data());
+    bool ok = EVP_CipherInit_ex2(context, cipher, nullptr, nullptr, encrypt ? 1 : 0, nullptr) == 1 &&
+              EVP_CIPHER_CTX_set_key_length(context, static_cast<int>(key.size())) == 1 &&
+              EVP_CipherInit_ex2(context, nullptr, keyBytes, ivBytes, encrypt ? 1 : 0, nullptr) == 1 &&
+              EVP_CIPHER_CTX_set_padding(context, padding ? 1 : 0) == 1 &&
+              EVP_CipherUpdate(context, reinterpret_cast<unsigned char*>(&out[0]), &written,
+                               reinterpret_cast<const unsigned char*>(in.data()), static_cast<int>(in.size())) == 1 &&
+              EVP_CipherFinal_ex(context, reinterpret_cast<unsigned char*>(&out[0]) + written, &last) == 1;
+    EVP_CIPHER_CTX_free(context);
+    EVP_CIPHER_free(cipher);
+    if (!ok) throw std::runtime_error(std::string("cipher failed: ") + name);
+    out.resize(static_cast<size_t>(written + last));
+    return out;
+}
+
+inline const char* AesCbcName(size_t keyLength) {
+    return keyLength == 16 ? "AES-128-CBC" : keyLength == 24 ? "AES-192-CBC" : "AES-256-CBC";
+}
+
+inline const char* AesEcbName(size_t keyLength) {
+    return keyLength == 16 ? "AES-128-ECB" : keyLength == 24 ? "AES-192-ECB" : "AES-256-ECB";
+}
+
+// The id of the engine exception that `body` raises, or 0 when it raises none.
+template <typename Body>
+int32_t ThrownId(Body body) {
+    try {
+        body();
+    } catch (const GException& e) {
+        return e.GetID();
+    }
+    return 0;
+}
+
+}  // namespace crypttest

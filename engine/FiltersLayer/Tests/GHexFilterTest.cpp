@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CodecOracleSupport.h"
+#include "GBufferedInStreamDecorator.h"
+#include "GHexDecode.h"
+#include "GHexEncode.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+using codectest::Buffer;
+using codectest::MemorySource;
+using codectest::ReadAll;
+using codectest::RaisedID;
+
+std::string Decode(const std::string& text, int32_t max) {
+    GHexDecode filter(MemorySource(text));
+    return ReadAll(filter, max);
+}
+
+std::string Encode(const std::string& bytes, bool marker, int32_t max) {
+    GHexEncode filter(MemorySource(bytes), marker);
+    return ReadAll(filter, max);
+}
+
+struct DecodeCase {
+    const char* name;
+    std::string text;
+    std::string bytes;
+};
+
+TEST(GHexDecode, DecodesDigitsWhiteSpaceAndTheEnd) {
+    const std::vector<DecodeCase> cases = {
+        {"mixed case and spaces", "48 65 6C6c 6f>", "Hello"},
+        {"odd digit before the marker", "414>", std::string("\x41\x40")},
+        {"no marker", "41", "A"},
+        {"single digit without marker", "4", ""},
+        {"empty", "", ""},
+        {"marker alone", ">", ""},
+        {"every white-space byte", std::string("4\b1\t4\n2\v4\r3 >"), "ABC"},
+        {"text after the marker is not data", "41>4G", "A"},
+        {"all digits", "0123456789abcdefABCDEF>", std::string("\x01\x23\x45\x67\x89\xab\xcd\xef\xab\xcd\xef", 11)},
+    };
+    for (const DecodeCase& c : cases) {
+        for (int32_t max : {1, 2, 3, 100}) {
+            EXPECT_EQ(Decode(c.text, max), c.bytes) << c.name << ", max " << max;
+        }
+    }
+}
+
+TEST(GHexDecode, RefusesCharactersOutsideTheAlphabet) {
+    const std::vector<std::string> bad = {"4G>", std::string("41\f42>"), std::string("41\0""42>", 6), "41x", "~>"};
+    for (const std::string& text : bad) {
+        EXPECT_EQ(RaisedID([&] { Decode(text, 100); }), 2452) << text;
+    }
+}
+
+TEST(GHexDecode, TakesOnlyTheCharactersItNeeds) {
+    const GBuffer text("4142>ZZ");
+    GMemoryInStream source(text);
+    GHexDecode filter(source);
+    GBuffer out;
+    ASSERT_EQ(filter.Read(out, 1), 1);
+    EXPECT_EQ(out[0], 'A');
+    // The source gave exactly two characters; the rest is still there.
+    EXPECT_EQ(ReadAll(source, 100), "42>ZZ");
+}
+
+TEST(GHexDecode, MaxOfZeroIsNoRequest) {
+    GHexDecode filter(MemorySource("41>"));
+    GBuffer out;
+    EXPECT_EQ(filter.Read(out, 0), 0);
+    EXPECT_EQ(ReadAll(filter, 10), "A");
+    EXPECT_EQ(filter.Read(out, 0), -1);
+}
+
+TEST(GHexEncode, WritesLowercaseDigitsAndTheMarker) {
+    EXPECT_EQ(Encode(std::string("\x00\xff", 2), true, 100), "00ff>");
+    EXPECT_EQ(Encode(std::string("\x00\xff", 2), false, 100), "00ff");
+    EXPECT_EQ(Encode("", true, 100), ">");
+    EXPECT_EQ(Encode("", false, 100), "");
+    EXPECT_EQ(Encode("Hello", true, 100), "48656c6c6f>");
+}
+
+TEST(GHexEncode, NeverDeliversMoreThanMax) {
+    GHexEncode filter(MemorySource(std::string("\x00\xff", 2)), true);
+    GBuffer out;
+    ASSERT_EQ(filter.Read(out, 3), 3);
+    EXPECT_EQ(std::string(out.CString()), "00f");
+    ASSERT_EQ(filter.Read(out, 3), 2);
+    EXPECT_EQ(std::string(out.CString()), "f>");
+    EXPECT_EQ(filter.Read(out, 3), -1);
+
+    // Every max, odd ones included, gives the same text without loss.
+    const std::string data = codectest::RandomBytes(301, 7);
+    const std::string whole = Encode(data, true, 100000);
+    for (int32_t max = 1; max <= 9; ++max) EXPECT_EQ(Encode(data, true, max), whole) << max;
+}
+
+TEST(GHexFilters, RoundTripAtEveryMax) {
+    const std::string data = codectest::MixedBytes(2000, 3);
+    for (int32_t max : {1, 2, 5, 64, 4096}) {
+        GHexDecode decoder(new GHexEncode(MemorySource(data), true));
+        EXPECT_EQ(ReadAll(decoder, max), data) << max;
+    }
+}
+
+// Python's binascii is the independent oracle in both directions.
+TEST(GHexFilters, AgreesWithPython) {
+    if (!codectest::HaveTool(codectest::kPython)) GTEST_SKIP() << "python3 not installed at /usr/bin/python3";
+    ovtest::ScratchDir dir;
+    // The loop body of each script: d holds the input, sys.argv[i+1] names
+    // the output.
+    const std::string encode =
+        " import binascii\n"
+        " open(sys.argv[i+1],'wb').write(binascii.hexlify(d,b'\\n',37).upper()+b'>')\n";
+    const std::string decode =
+        " import binascii\n"
+        " assert d.endswith(b'>')\n"
+        " open(sys.argv[i+1],'wb').write(binascii.unhexlify(d[:-1]))\n";
+    const std::vector<std::string> samples = {"", std::string(1, '\0'), "Hello", codectest::RandomBytes(1000, 11),
+                                              codectest::MixedBytes(5000, 12)};
+    std::vector<std::pair<std::string, std::string>> toPython, fromPython;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const std::string n = std::to_string(i);
+        codectest::WriteFile(dir.File("data" + n), samples[i]);
+        codectest::WriteFile(dir.File("ours" + n), Encode(samples[i], true, 777));
+        toPython.push_back({dir.File("data" + n), dir.File("py" + n)});
+        fromPython.push_back({dir.File("ours" + n), dir.File("back" + n)});
+    }
+    codectest::RunPython(encode, toPython, dir.File("log"));
+    codectest::RunPython(decode, fromPython, dir.File("log"));
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const std::string n = std::to_string(i);
+        EXPECT_EQ(Decode(codectest::ReadFile(dir.File("py" + n)), 777), samples[i]) << "sample " << i;
+        EXPECT_EQ(codectest::ReadFile(dir.File("back" + n)), samples[i]) << "sample " << i;
+    }
+}
+
+TEST(GHexFilters, CloneAndRewind) {
+    const std::string data = codectest::RandomBytes(500, 5);
+    const std::string text = Encode(data, true, 10000);
+    {
+        GHexDecode decoder(MemorySource(text));
+        codectest::ExpectCloneAndRewind(decoder, data, 123, 50);
+    }
+    {
+        GHexEncode encoder(MemorySource(data), true);
+        // Odd, so that a digit is held back when the clone is made.
+        codectest::ExpectCloneAndRewind(encoder, text, 333, 7);
+    }
+}
+
+TEST(GHexFilters, CloneOfAnUnclonableSourceIsNull) {
+    const GBuffer text("41>");
+    GMemoryInStream memory(text);
+    GBufferedInStreamDecorator unclonable(memory, 16);
+    GHexDecode decoder(unclonable);
+    EXPECT_EQ(decoder.Clone(), nullptr);
+    GHexEncode encoder(unclonable, true);
+    EXPECT_EQ(encoder.Clone(), nullptr);
+}
+
+}  // namespace
