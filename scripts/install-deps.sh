@@ -6,11 +6,14 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  zlib1g-dev libicu-dev libssl-dev
+  zlib1g-dev libicu-dev libssl-dev libacl1-dev
   python3 python3-pdfminer python3-fonttools libgs10-common
   libopenjp2-7-dev libopenjp2-tools
   libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil
   libpng-dev qpdf libtiff-tools
+  openssl
+  fontforge-nox
+  imagemagick
 )
 
 missing=()

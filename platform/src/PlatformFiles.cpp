@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 #include <thread>
 
 extern char** environ;
@@ -228,6 +229,27 @@ std::string DesktopFromUserDirs(const std::string& configHome, const std::string
     return std::string();
 }
 
+void FillInfo(const struct statx& sx, FileInfo& info) {
+    info.isDirectory = S_ISDIR(sx.stx_mode);
+    info.isSymlink = S_ISLNK(sx.stx_mode);
+    info.isRegular = S_ISREG(sx.stx_mode);
+    info.mode = sx.stx_mode & 07777;
+    info.owner = sx.stx_uid;
+    info.size = static_cast<int64_t>(sx.stx_size);
+    info.modifiedSeconds = sx.stx_mtime.tv_sec;
+    info.modifiedNanoseconds = sx.stx_mtime.tv_nsec;
+    info.createdSeconds = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
+    info.device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    info.inode = sx.stx_ino;
+}
+
+int InfoAt(int dirfd, const char* name, int flags, FileInfo& info) {
+    struct statx sx;
+    if (::statx(dirfd, name, flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return Errno();
+    FillInfo(sx, info);
+    return 0;
+}
+
 }  // namespace
 
 int OpenFile(const std::string& path, const FileOpenRequest& request, FileHandle& handle) {
@@ -321,22 +343,11 @@ int GetFileSize(FileHandle handle, int64_t& size) {
     return 0;
 }
 
+
 int GetFileInfo(const std::string& path, bool follow, FileInfo& info) {
-    struct statx sx;
-    const int flags = follow ? 0 : AT_SYMLINK_NOFOLLOW;
-    if (::statx(AT_FDCWD, path.c_str(), flags, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return Errno();
-    info.isDirectory = S_ISDIR(sx.stx_mode);
-    info.isSymlink = S_ISLNK(sx.stx_mode);
-    info.isRegular = S_ISREG(sx.stx_mode);
-    info.mode = sx.stx_mode & 07777;
-    info.owner = sx.stx_uid;
-    info.size = static_cast<int64_t>(sx.stx_size);
-    info.modifiedSeconds = sx.stx_mtime.tv_sec;
-    info.modifiedNanoseconds = sx.stx_mtime.tv_nsec;
-    info.createdSeconds = (sx.stx_mask & STATX_BTIME) ? sx.stx_btime.tv_sec : sx.stx_mtime.tv_sec;
-    info.device = (static_cast<uint64_t>(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
-    info.inode = sx.stx_ino;
-    return 0;
+    // An empty path is no file (statx would otherwise want AT_EMPTY_PATH).
+    if (path.empty()) return ENOENT;
+    return InfoAt(AT_FDCWD, path.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, info);
 }
 
 int ReadSymlink(const std::string& path, std::string& target) {
@@ -456,54 +467,100 @@ int CopyFile(const std::string& from, const std::string& to, bool replace) {
     return error;
 }
 
-int ListFolder(const std::string& path, std::vector<std::string>& names) {
-    names.clear();
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return Errno();
-    for (;;) {
-        errno = 0;
-        const struct dirent* entry = ::readdir(dir);
-        if (!entry) break;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names.emplace_back(entry->d_name);
-    }
-    const int error = errno;
-    ::closedir(dir);
-    return error;
-}
+struct FolderStream {
+    DIR* dir;
+};
 
 namespace {
 
-int RemoveTreeAt(int parent, const char* name) {
-    const int fd = ::openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOTDIR || errno == ELOOP) {
-            if (::unlinkat(parent, name, 0) != 0) return Errno();
-            return 0;
-        }
-        return Errno();
-    }
+int WrapFolder(int fd, FolderHandle& folder) {
     DIR* dir = ::fdopendir(fd);
     if (!dir) return CloseQuietly(fd);
-    std::vector<std::string> names;
-    for (;;) {
-        errno = 0;
-        const struct dirent* entry = ::readdir(dir);
-        if (!entry) break;
-        if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-        names.emplace_back(entry->d_name);
+    FolderStream* stream = new (std::nothrow) FolderStream{dir};
+    if (!stream) {
+        ::closedir(dir);
+        return ENOMEM;
     }
-    int error = errno;
-    for (size_t i = 0; error == 0 && i < names.size(); ++i) error = RemoveTreeAt(::dirfd(dir), names[i].c_str());
-    ::closedir(dir);
-    if (error != 0) return error;
-    if (::unlinkat(parent, name, AT_REMOVEDIR) != 0) return Errno();
+    folder = stream;
     return 0;
+}
+
+int OpenFolderFlags(bool followLink) {
+    return O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY | (followLink ? 0 : O_NOFOLLOW);
+}
+
+int OpenAtRetrying(int parent, const char* name, int flags) {
+    for (;;) {
+        const int fd = ::openat(parent, name, flags);
+        if (fd >= 0 || errno != EINTR) return fd;
+    }
 }
 
 }  // namespace
 
-int RemoveTree(const std::string& path) { return RemoveTreeAt(AT_FDCWD, path.c_str()); }
+int OpenFolder(const std::string& path, bool followLink, FolderHandle& folder) {
+    if (path.empty()) return ENOENT;
+    const int fd = OpenAtRetrying(AT_FDCWD, path.c_str(), OpenFolderFlags(followLink));
+    if (fd < 0) return Errno();
+    return WrapFolder(fd, folder);
+}
+
+int OpenFolderAt(FolderHandle parent, const std::string& name, bool followLink, FolderHandle& folder) {
+    if (name.empty() || name.find('/') != std::string::npos) return EINVAL;
+    const int fd = OpenAtRetrying(::dirfd(parent->dir), name.c_str(), OpenFolderFlags(followLink));
+    if (fd < 0) return Errno();
+    return WrapFolder(fd, folder);
+}
+
+int ReadFolder(FolderHandle folder, FolderEntry& entry, bool& found) {
+    found = false;
+    for (;;) {
+        errno = 0;
+        const struct dirent* item = ::readdir(folder->dir);
+        if (!item) return errno;
+        if (std::strcmp(item->d_name, ".") == 0 || std::strcmp(item->d_name, "..") == 0) continue;
+        unsigned char type = item->d_type;
+        if (type == DT_UNKNOWN) {
+            // Some file systems leave the kind to a separate look.
+            struct stat st;
+            if (::fstatat(::dirfd(folder->dir), item->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+                if (errno == ENOENT) continue;  // gone meanwhile
+                return Errno();
+            }
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISLNK(st.st_mode) ? DT_LNK : DT_REG;
+        }
+        entry.name = item->d_name;
+        entry.kind = type == DT_DIR ? EntryKind::Folder : type == DT_LNK ? EntryKind::Link : EntryKind::File;
+        found = true;
+        return 0;
+    }
+}
+
+void CloseFolder(FolderHandle folder) {
+    if (!folder) return;
+    ::closedir(folder->dir);
+    delete folder;
+}
+
+int GetFolderInfo(FolderHandle folder, FileInfo& info) {
+    return InfoAt(::dirfd(folder->dir), "", AT_EMPTY_PATH, info);
+}
+
+int GetEntryInfo(FolderHandle folder, const std::string& name, bool follow, FileInfo& info) {
+    if (name.empty() || name.find('/') != std::string::npos) return EINVAL;
+    return InfoAt(::dirfd(folder->dir), name.c_str(), follow ? 0 : AT_SYMLINK_NOFOLLOW, info);
+}
+
+int RemoveEntry(FolderHandle folder, const std::string& name, bool folderEntry) {
+    if (name.empty() || name.find('/') != std::string::npos) return EINVAL;
+    if (::unlinkat(::dirfd(folder->dir), name.c_str(), folderEntry ? AT_REMOVEDIR : 0) != 0) return Errno();
+    return 0;
+}
+
+int SetFolderPermissions(FolderHandle folder, uint32_t mode) {
+    if (::fchmod(::dirfd(folder->dir), static_cast<mode_t>(mode & 07777)) != 0) return Errno();
+    return 0;
+}
 
 int MoveToTrash(const std::string& path) {
     if (path.empty() || path[0] != '/') return EINVAL;
@@ -612,6 +669,15 @@ int CurrentFolder(std::string& path) {
         if (buffer.size() >= (size_t(1) << 20)) return ENAMETOOLONG;
         buffer.resize(buffer.size() * 2);
     }
+}
+
+int ExecutableFile(std::string& path) {
+    std::string target;
+    const int error = ReadSymlink("/proc/self/exe", target);
+    if (error != 0) return error;
+    if (target.empty() || target[0] != '/') return ENOENT;
+    path = target;
+    return 0;
 }
 
 int TemporaryFolder(std::string& path) {

@@ -1,5 +1,7 @@
 #include "GBaseStrings.h"
 
+#include "GCryptStrings.h"
+
 const GStringTableItem kGBaseStrings[] = {
     {2450, "General Exception"},
     {-1, "Out of memory"},
@@ -147,4 +149,5 @@ const int32_t kGBaseStringCount = static_cast<int32_t>(sizeof(kGBaseStrings) / s
 
 void GBaseAddStrings() {
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGBaseStrings, kGBaseStringCount, false);
+    GCryptAddStrings();
 }

@@ -10,5 +10,6 @@
 extern const GStringTableItem kGBaseStrings[];
 extern const int32_t kGBaseStringCount;
 
-// Registers the texts above for "enUS" in WinAnsiEncoding.
+// Registers the texts above, and those of the certificate and signature
+// failures (GCryptStrings), for "enUS" in WinAnsiEncoding.
 void GBaseAddStrings();

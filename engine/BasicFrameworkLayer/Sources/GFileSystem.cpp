@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "GException.h"
+#include "GFileSystemIterator.h"
 #include "GUTF8Encoding.h"
+#include "PWin32AccessRights.h"
 #include "PWin32FileImp.h"
 #include "PWin32SystemException.h"
 #include "platform/PlatformFiles.h"
@@ -189,36 +191,11 @@ void CopyShortcutUnchecked(const GPathName& source, const GPathName& target) {
 }
 
 void GetAccessRightsUnchecked(const GPathName& path, int32_t trustee, bool& read, bool& write, bool& execute) {
-    const std::string text = Text(path);
-    if (trustee == GFileSystem::kTrusteeCurrentUser) {
-        ovplatform::FileInfo info;
-        Check(ovplatform::GetFileInfo(text, true, info));
-        read = ovplatform::HasAccess(text, 4);
-        write = ovplatform::HasAccess(text, 2);
-        execute = ovplatform::HasAccess(text, 1);
-        return;
-    }
-    ovplatform::FileInfo info;
-    Check(ovplatform::GetFileInfo(text, true, info));
-    const int shift = trustee == GFileSystem::kTrusteeOwner ? 6 : 0;
-    read = (info.mode >> shift) & 4;
-    write = (info.mode >> shift) & 2;
-    execute = (info.mode >> shift) & 1;
+    PWin32GetAccessRights(path, trustee, &read, &write, &execute);
 }
 
 void SetAccessRightsUnchecked(const GPathName& path, int32_t trustee, bool read, bool write, bool execute) {
-    const std::string text = Text(path);
-    ovplatform::FileInfo info;
-    Check(ovplatform::GetFileInfo(text, true, info));
-    int shift = trustee == GFileSystem::kTrusteeOwner ? 6 : 0;
-    if (trustee == GFileSystem::kTrusteeCurrentUser) {
-        // The class of permission bits that applies to the calling user:
-        // only the owner (or the administrator) may change them anyway.
-        shift = 6;
-    }
-    const uint32_t bits = (read ? 4u : 0u) | (write ? 2u : 0u) | (execute ? 1u : 0u);
-    const uint32_t mode = (info.mode & ~(7u << shift)) | (bits << shift);
-    if (mode != info.mode) Check(ovplatform::SetPermissions(text, mode));
+    PWin32SetAccessRights(path, trustee, read, write, execute);
 }
 
 GString ZeroPadded(uint32_t value, int32_t digits) {
@@ -241,6 +218,171 @@ uint32_t TakeCounter(std::atomic<uint32_t>& counter, uint32_t limit) {
         if (counter.compare_exchange_weak(current, next)) return use;
     }
 }
+
+// Bits of the deletion masks (those of the folder iterator).
+constexpr uint32_t kMaskFiles = GFileSystemIterator::kFiles;
+constexpr uint32_t kMaskFolders = GFileSystemIterator::kFolders;
+constexpr uint32_t kMaskShortcuts = GFileSystemIterator::kShortcuts;
+constexpr uint32_t kMaskHidden = GFileSystemIterator::kHidden;
+
+bool HasShortcutName(const std::string& name) {
+    return name.size() > 4 && name.compare(name.size() - 4, 4, ".lnk") == 0;
+}
+
+// An open folder, closed at the end of the scope.
+struct OpenFolderScope {
+    OpenFolderScope() = default;
+    OpenFolderScope(const OpenFolderScope&) = delete;
+    OpenFolderScope& operator=(const OpenFolderScope&) = delete;
+    ~OpenFolderScope() { ovplatform::CloseFolder(handle); }
+    ovplatform::FolderHandle handle = nullptr;
+};
+
+// The owner of a read-only folder may not remove its entries; the folder is
+// made writable before the first removal and gets its permissions back at
+// the end of the scope.
+class WritableFolderScope {
+public:
+    explicit WritableFolderScope(ovplatform::FolderHandle folder) : fFolder(folder) {}
+    WritableFolderScope(const WritableFolderScope&) = delete;
+    WritableFolderScope& operator=(const WritableFolderScope&) = delete;
+    ~WritableFolderScope() {
+        if (fChanged) ovplatform::SetFolderPermissions(fFolder, fMode);
+    }
+    void Prepare() {
+        if (fChecked) return;
+        fChecked = true;
+        ovplatform::FileInfo info;
+        if (ovplatform::GetFolderInfo(fFolder, info) != 0 || (info.mode & kOwnerWrite)) return;
+        // When this fails the removals fail with their own error.
+        if (ovplatform::SetFolderPermissions(fFolder, info.mode | kOwnerWrite) == 0) {
+            fChanged = true;
+            fMode = info.mode;
+        }
+    }
+
+private:
+    ovplatform::FolderHandle fFolder;
+    bool fChecked = false;
+    bool fChanged = false;
+    uint32_t fMode = 0;
+};
+
+// Deletes inside folders opened one from another, by their entries' names
+// and never through a symbolic link, so that a folder swapped for a link
+// while the deletion runs cannot lead it elsewhere.
+class ContentsDeleter {
+public:
+    ContentsDeleter(uint32_t deleteMask, uint32_t descendMask) : fDelete(deleteMask), fDescend(descendMask) {}
+
+    // True when nothing of what the folder held remains.
+    bool Delete(ovplatform::FolderHandle folder, const GPathName& path, int32_t depth) {
+        WritableFolderScope writable(folder);
+        bool allRemoved = true;
+        ovplatform::FolderEntry entry;
+        for (;;) {
+            bool found = false;
+            const int error = ovplatform::ReadFolder(folder, entry, found);
+            if (error != 0) {
+                GExceptionContextScope context(path);
+                Check(error);
+            }
+            if (!found) break;
+            const std::string& name = entry.name;
+            GPathName child = path;
+            child.AppendText(GString(name, GUTF8Encoding::Instance()));
+            const bool link = entry.kind == ovplatform::EntryKind::Link;
+            const bool shortcut = link && HasShortcutName(name);
+            const bool hidden = name[0] == '.';
+            const bool include = !hidden || (fDelete & kMaskHidden);
+            bool isFolder = entry.kind == ovplatform::EntryKind::Folder;
+            if (link) {
+                ovplatform::FileInfo target;
+                isFolder = ovplatform::GetEntryInfo(folder, name, true, target) == 0 && target.isDirectory;
+            }
+
+            bool removed = false;
+            if (!isFolder) {
+                // Files, and links to files or to nothing.
+                const uint32_t kind = shortcut ? kMaskShortcuts : kMaskFiles;
+                if (name == ".DS_Store" || ((fDelete & kind) && include)) {
+                    removed = RemoveFileEntry(writable, folder, name, child);
+                }
+            } else if (link) {
+                // A link to a folder: the link may go, what it leads to stays.
+                const uint32_t kind = shortcut ? kMaskShortcuts : kMaskFolders;
+                if (fDescend & kind) {
+                    if ((!hidden || (fDescend & kMaskHidden)) && (fDelete & kind) && include) {
+                        removed = RemoveFileEntry(writable, folder, name, child);
+                    }
+                } else if ((fDelete & kind) && include && LinkedFolderIsEmpty(folder, name)) {
+                    removed = RemoveFileEntry(writable, folder, name, child);
+                }
+            } else if (fDescend & kMaskFolders) {
+                if (!hidden || (fDescend & kMaskHidden)) {
+                    const bool emptied = DeleteSubfolder(folder, name, child, depth);
+                    if (emptied && (fDelete & kMaskFolders) && include) {
+                        removed = RemoveFolderEntry(writable, folder, name, child);
+                    }
+                }
+            } else if ((fDelete & kMaskFolders) && include) {
+                // Not descended into: it goes only when it is empty.
+                removed = RemoveFolderEntry(writable, folder, name, child);
+            }
+            if (!removed) allRemoved = false;
+        }
+        return allRemoved;
+    }
+
+private:
+    bool DeleteSubfolder(ovplatform::FolderHandle folder, const std::string& name, const GPathName& path,
+                         int32_t depth) {
+        GExceptionContextScope context(path);
+        if (depth + 1 > PWin32FileSystemIteratorImp::kMaxDepth) Check(ENAMETOOLONG);
+        OpenFolderScope sub;
+        const int error = ovplatform::OpenFolderAt(folder, name, false, sub.handle);
+        if (error == ENOENT) return true;
+        // Swapped for a link or a file meanwhile: left alone.
+        if (error == ELOOP || error == ENOTDIR) return false;
+        Check(error);
+        return Delete(sub.handle, path, depth + 1);
+    }
+
+    static bool LinkedFolderIsEmpty(ovplatform::FolderHandle folder, const std::string& name) {
+        OpenFolderScope target;
+        if (ovplatform::OpenFolderAt(folder, name, true, target.handle) != 0) return false;
+        ovplatform::FolderEntry entry;
+        bool found = true;
+        return ovplatform::ReadFolder(target.handle, entry, found) == 0 && !found;
+    }
+
+    // A file or a link; false when it stays.
+    static bool RemoveFileEntry(WritableFolderScope& writable, ovplatform::FolderHandle folder,
+                                const std::string& name, const GPathName& path) {
+        writable.Prepare();
+        const int error = ovplatform::RemoveEntry(folder, name, false);
+        if (error == 0 || error == ENOENT) return true;
+        if (error == EISDIR) return false;  // became a folder meanwhile
+        GExceptionContextScope context(path);
+        Check(error);
+        return false;
+    }
+
+    // An empty folder; false when it stays (it is not empty).
+    static bool RemoveFolderEntry(WritableFolderScope& writable, ovplatform::FolderHandle folder,
+                                  const std::string& name, const GPathName& path) {
+        writable.Prepare();
+        const int error = ovplatform::RemoveEntry(folder, name, true);
+        if (error == 0 || error == ENOENT) return true;
+        if (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR) return false;
+        GExceptionContextScope context(path);
+        Check(error);
+        return false;
+    }
+
+    uint32_t fDelete;
+    uint32_t fDescend;
+};
 
 }  // namespace
 
@@ -338,6 +480,82 @@ bool GFileSystem::RemoveItem(const GPathName& path) {
     return false;
 }
 
+bool GFileSystem::DeleteFolderContents(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask) {
+    CheckPath(folder);
+    GExceptionContextScope context(folder);
+    OpenFolderScope top;
+    const int error = ovplatform::OpenFolder(Text(folder), false, top.handle);
+    if (error != 0) {
+        // The folder is itself a link: what it leads to is not deleted.
+        ovplatform::FileInfo info;
+        if (ovplatform::GetFileInfo(Text(folder), false, info) == 0 && info.isSymlink) return false;
+        if (IsNotFound(error)) return true;
+        Check(error);
+    }
+    return ContentsDeleter(deleteMask, descendMask).Delete(top.handle, folder, 0);
+}
+
+bool GFileSystem::DeleteFolder(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask) {
+    CheckPath(folder);
+    GExceptionContextScope context(folder);
+    if (!FolderExistsUnchecked(folder)) return false;
+    const std::string text = Text(folder);
+    const size_t slash = text.rfind('/');
+    const std::string leaf = text.substr(slash + 1);
+    if (leaf.empty()) {
+        // The root: its contents may go, the root itself stays.
+        DeleteFolderContents(folder, deleteMask, descendMask);
+        return false;
+    }
+    OpenFolderScope parent;
+    int error = ovplatform::OpenFolder(slash == 0 ? std::string("/") : text.substr(0, slash), true, parent.handle);
+    if (IsNotFound(error)) return false;
+    Check(error);
+    ovplatform::FileInfo info;
+    error = ovplatform::GetEntryInfo(parent.handle, leaf, false, info);
+    if (IsNotFound(error)) return false;
+    Check(error);
+    if (info.isSymlink) {
+        // A link to a folder: the link goes, what it leads to stays.
+        error = ovplatform::RemoveEntry(parent.handle, leaf, false);
+        if (error == ENOENT) return false;
+        Check(error);
+        return true;
+    }
+    if (!info.isDirectory) return false;
+    bool allRemoved = false;
+    {
+        OpenFolderScope self;
+        error = ovplatform::OpenFolderAt(parent.handle, leaf, false, self.handle);
+        if (IsNotFound(error) || error == ELOOP) return false;
+        Check(error);
+        allRemoved = ContentsDeleter(deleteMask, descendMask).Delete(self.handle, folder, 0);
+    }
+    if (!allRemoved) return false;
+    error = ovplatform::RemoveEntry(parent.handle, leaf, true);
+    if (error == 0 || error == ENOENT) return true;
+    // Filled again meanwhile, or no folder any more.
+    if (error == ENOTEMPTY || error == EEXIST || error == ENOTDIR) return false;
+    Check(error);
+    return false;
+}
+
+bool GFileSystem::DeleteFolderContentsNoThrow(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask) {
+    try {
+        return DeleteFolderContents(folder, deleteMask, descendMask);
+    } catch (const GException&) {
+        return false;
+    }
+}
+
+bool GFileSystem::DeleteFolderNoThrow(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask) {
+    try {
+        return DeleteFolder(folder, deleteMask, descendMask);
+    } catch (const GException&) {
+        return false;
+    }
+}
+
 void GFileSystem::MoveToTrash(const GPathName& path) {
     CheckPath(path);
     GExceptionContextScope context(path);
@@ -400,7 +618,9 @@ void GFileSystem::MoveFolder(const GPathName& folder, const GPathName& targetFol
     if (probe != 0) {
         CreateFolderUnchecked(resolvedTarget, 0777);
     } else if (replace) {
-        Check(ovplatform::RemoveTree(Text(newPath)));
+        // Everything goes, hidden entries too. Shortcuts to folders go as
+        // well: deletion removes links and never what they lead to.
+        DeleteFolder(newPath, GFileSystemIterator::kAll, kMaskFolders | kMaskShortcuts | kMaskHidden);
     } else {
         GExceptionContextScope inner(newPath);
         throw GSimpleException(kDuplicateFileName);
@@ -500,19 +720,29 @@ void GFileSystem::CopyFolder(const GPathName& folder, const GPathName& targetFol
         Check(EINVAL);
     }
     if (!CreateFolder(target) && !replace) throw GSimpleException(kDestinationExists);
-    std::vector<std::string> names;
+    bool ontoItself = false;
     {
         GExceptionContextScope context(kCopyingContext, folder, target);
-        Check(ovplatform::ListFolder(Text(folder), names));
+        // A folder that cannot be read must not give an empty copy.
+        OpenFolderScope source;
+        Check(ovplatform::OpenFolder(Text(folder), true, source.handle));
+        ovplatform::FileInfo sourceInfo, targetInfo;
+        Check(ovplatform::GetFolderInfo(source.handle, sourceInfo));
+        Check(ovplatform::GetFileInfo(Text(target), true, targetInfo));
+        // Copied onto itself, every entry is in place already; copying while
+        // listing would list the fresh copies again.
+        ontoItself = sourceInfo.device == targetInfo.device && sourceInfo.inode == targetInfo.inode;
     }
-    for (const std::string& name : names) {
-        GPathName child = folder;
-        child.AppendText(GString(name, GUTF8Encoding::Instance()));
-        GPathName copied;
-        if (FileExists(child)) {
-            CopyFileIntoFolder(child, target, copied, replace);
-        } else {
-            CopyFolder(child, target, copied, replace);
+    if (!ontoItself) {
+        for (GFileSystemIterator it(folder, GFileSystemIterator::kAll, 0); it != GFileSystemIterator::End();
+             it.Advance()) {
+            const GPathName child = *it.Current();
+            GPathName copied;
+            if (FileExists(child)) {
+                CopyFileIntoFolder(child, target, copied, replace);
+            } else {
+                CopyFolder(child, target, copied, replace);
+            }
         }
     }
     GFileTime modified = 0;
@@ -688,10 +918,16 @@ void GFileSystem::SetAccessRights(const GPathName& path, int32_t trustee, bool r
 void GFileSystem::CopyAccessRights(const GPathName& source, const GPathName& target) {
     CheckPath(source);
     CheckPath(target);
-    GExceptionContextScope context(kCopyingContext, source, target);
-    ovplatform::FileInfo info;
-    Check(ovplatform::GetFileInfo(Text(ResolveIfShortcutUnchecked(source)), true, info));
-    Check(ovplatform::SetPermissions(Text(ResolveIfShortcutUnchecked(target)), info.mode));
+    GPathName from, to;
+    {
+        GExceptionContextScope context(source);
+        from = ResolveIfShortcutUnchecked(source);
+    }
+    {
+        GExceptionContextScope context(target);
+        to = ResolveIfShortcutUnchecked(target);
+    }
+    PWin32CopyAccessRights(from, to);
 }
 
 bool GFileSystem::IsShortcut(const GPathName& path) {

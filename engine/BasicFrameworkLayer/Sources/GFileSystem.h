@@ -90,6 +90,25 @@ public:
     static bool DeleteNoThrow(const GPathName& path);
     // Removes an empty folder or a shortcut to a folder; false when there was none.
     static bool RemoveItem(const GPathName& path);
+    // Deletes what a folder holds, chosen by two masks of the bits of
+    // GFileSystemIterator: deleteMask names the kinds of entries that go
+    // (kFiles, kFolders, kShortcuts; hidden ones only with kHidden), and
+    // descendMask the folders whose contents are deleted in turn (kFolders,
+    // with kHidden also hidden ones). A folder that is not descended into
+    // goes only when it is empty; a ".DS_Store" file goes whatever the masks.
+    // Deletion never leaves the folder: a symbolic link (shortcut or not)
+    // inside is removed as a link, never followed, and a folder that is
+    // itself a link has nothing deleted. Read-only files and folders are
+    // deleted too. True when nothing that was there remains; a missing
+    // folder has nothing to delete.
+    static bool DeleteFolderContents(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask);
+    // Deletes the contents as above, then the folder itself when nothing
+    // remained; a folder that is itself a link loses only the link. False
+    // when there is no such folder or something remained (the folder then stays).
+    static bool DeleteFolder(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask);
+    // The same, answering false on any engine exception.
+    static bool DeleteFolderContentsNoThrow(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask);
+    static bool DeleteFolderNoThrow(const GPathName& folder, uint32_t deleteMask, uint32_t descendMask);
     // Moves a file or folder to the user's trash; 40072 on failure.
     static void MoveToTrash(const GPathName& path);
 
@@ -139,8 +158,10 @@ public:
     static bool IsWritable(const GPathName& path);
     static void SetWritable(const GPathName& path, bool writable);
 
-    // The permission bits of a trustee: the owner's, everyone else's
-    // ("other"), or those that apply to the current user. Through shortcuts.
+    // Rights of the owner, of everyone, or of the current user, through
+    // shortcuts. Setting reads the trustee as bits: 1 the owner, 8 the
+    // current user, 1, 2 and 4 together all three (kTrusteeEveryone).
+    // Copying copies permission bits and access-control lists exactly.
     static void GetAccessRights(const GPathName& path, int32_t trustee, bool& read, bool& write, bool& execute);
     static void SetAccessRights(const GPathName& path, int32_t trustee, bool read, bool write, bool execute);
     static void CopyAccessRights(const GPathName& source, const GPathName& target);

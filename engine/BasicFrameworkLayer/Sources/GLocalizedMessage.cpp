@@ -5,18 +5,15 @@
 #include "GASCIIEncoding.h"
 #include "GPathName.h"
 #include "GStringTable.h"
+#include "GUnits.h"
 
 namespace {
 
 const char kEnglish[] = "enUS";
 
-// A length in points as the user reads it. Until measurement units exist the
-// number stays in points: up to 9 decimals, trailing zeros dropped.
-GString FormatLengthArgument(double points) {
-    GString text(points, 9);
-    text.Append(GString(" pt"));
-    return text;
-}
+// Lengths are shown in the user's unit, with up to 9 decimals (trailing
+// zeros dropped).
+constexpr int32_t kLengthPrecision = 9;
 
 }  // namespace
 
@@ -163,7 +160,7 @@ bool GLocalizedMessage::Format(const GString& language, GString& out) const {
                 }
                 break;
             case kLengthArgument:
-                text = FormatLengthArgument(*static_cast<const double*>(argument.value));
+                GUnits::FormatLengthWithUnit(text, *static_cast<const double*>(argument.value), kLengthPrecision);
                 break;
         }
         texts.Append(text);

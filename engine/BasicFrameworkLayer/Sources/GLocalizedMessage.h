@@ -19,7 +19,7 @@ public:
         kStringArgument = 3,     // GString
         kPathNameArgument = 4,   // GPathName: the path's text
         kMessageArgument = 5,    // GLocalizedMessage, formatted in the same language
-        kLengthArgument = 6      // double: a length in points, with its unit
+        kLengthArgument = 6      // double: a length in points, shown in the user's unit
     };
 
     GLocalizedMessage() : fID(0) {}

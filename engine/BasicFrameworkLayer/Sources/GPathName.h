@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "GDict.h"
+#include "GSpecialFolder.h"
 #include "GString.h"
 #include "PWin32PathNameImp.h"
 
@@ -31,6 +32,9 @@ public:
     // The folder with the relative path appended (error 40066 when
     // `relative` is not relative).
     GPathName(const GPathName& folder, const GPathName& relative);
+    // The path stored for a special folder, computing its default on the
+    // first request (defined with the table, in GSpecialFolder.cpp).
+    explicit GPathName(GSpecialFolder id);
     GPathName(const GPathName& other) = default;
     GPathName(GPathName&& other) noexcept = default;
     GPathName& operator=(const GPathName& other) = default;

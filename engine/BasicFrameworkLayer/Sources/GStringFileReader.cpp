@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "GASCIIEncoding.h"
+#include "GException.h"
 #include "GFileSystem.h"
+#include "GFileSystemIterator.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "PWin32FileImp.h"
@@ -82,7 +84,15 @@ void GStringFileReader::ListMatchingFiles(const GPathName& folder, const GString
     if (folder.GetString().IsEmpty() || !GFileSystem::FolderExistsNoThrow(folder)) return;
     const std::string folderText = PWin32FileImp::PlatformText(folder);
     std::vector<std::string> names;
-    if (ovplatform::ListFolder(folderText, names) != 0) return;
+    try {
+        for (GFileSystemIterator it(folder, GFileSystemIterator::kFiles, 0); it != GFileSystemIterator::End();
+             it.Advance()) {
+            const std::string full = PWin32FileImp::PlatformText(*it.Current());
+            names.push_back(full.substr(full.rfind('/') + 1));
+        }
+    } catch (const GException&) {
+        return;
+    }
     // A fixed order, so that which file wins over which does not depend on
     // the file system.
     std::sort(names.begin(), names.end());

@@ -79,6 +79,8 @@ TEST(GEncodingTest, CStringLengthIsStrlen) {
 TEST(GEncodingTest, SharedInstancesAreStableAndReplaceable) {
     GASCIIEncoding* first = GASCIIEncoding::Instance();
     EXPECT_EQ(first, GASCIIEncoding::Instance());
+    // Strings made by earlier work may hold references of their own.
+    const int32_t held = first->GetRefCount();
 
     // A string's reference keeps the old instance alive after it is replaced.
     first->AddRef();
@@ -92,7 +94,7 @@ TEST(GEncodingTest, SharedInstancesAreStableAndReplaceable) {
     GASCIIEncoding::SetInstance(first);
     EXPECT_EQ(GASCIIEncoding::Instance(), first);
     first->Release();
-    EXPECT_EQ(first->GetRefCount(), 1);
+    EXPECT_EQ(first->GetRefCount(), held);
 }
 
 TEST(GASCIIEncodingTest, ToUnicodeReplacesBytesWithoutCharacter) {

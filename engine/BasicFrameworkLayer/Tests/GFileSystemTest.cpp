@@ -575,11 +575,14 @@ TEST_F(GFileSystemTest, AccessRightsOfOwnerAndEveryone) {
     GFileSystem::GetAccessRights(P("file.txt"), GFileSystem::kTrusteeEveryone, r, w, x);
     EXPECT_TRUE(r);
     EXPECT_FALSE(w || x);
+    // Everyone includes the owner and the group.
     GFileSystem::SetAccessRights(P("file.txt"), GFileSystem::kTrusteeEveryone, false, false, false);
-    GFileSystem::SetAccessRights(P("file.txt"), GFileSystem::kTrusteeOwner, true, false, false);
-    EXPECT_EQ(ModeOf(F("file.txt")), 0450u);
-    GFileSystem::CopyAccessRights(P("file.txt"), P("folder"));
-    EXPECT_EQ(ModeOf(F("folder")), 0450u);
+    EXPECT_EQ(ModeOf(F("file.txt")), 0u);
+    GFileSystem::SetAccessRights(P("file.txt"), GFileSystem::kTrusteeEveryone, true, false, true);
+    GFileSystem::SetAccessRights(P("file.txt"), GFileSystem::kTrusteeOwner, true, true, false);
+    EXPECT_EQ(ModeOf(F("file.txt")), 0655u);
+    GFileSystem::CopyAccessRights(P("tofile.lnk"), P("tofolder.lnk"));
+    EXPECT_EQ(ModeOf(F("folder")), 0655u);
     ::chmod(F("folder").c_str(), 0755);
 }
 

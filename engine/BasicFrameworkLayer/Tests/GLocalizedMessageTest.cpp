@@ -7,6 +7,8 @@
 
 #include "GASCIIEncoding.h"
 #include "GPathName.h"
+#include "GPrefMemoryModule.h"
+#include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 
@@ -28,7 +30,10 @@ protected:
         GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", english, 4);
         GStringTable::AddStrings(GBuffer("frFR"), "WinAnsiEncoding", french, 2);
     }
-    void TearDown() override { GStringTable::Terminate(); }
+    void TearDown() override {
+        GStringTable::Terminate();
+        GPrefModule::Unregister(GPrefModule::kUserModule);
+    }
 };
 
 TEST_F(GLocalizedMessageTest, EmptyMessages) {
@@ -70,6 +75,26 @@ TEST_F(GLocalizedMessageTest, EveryKindOfArgument) {
     EXPECT_EQ(Utf8(out), "Hello|-42|gr\xC3\xBC\xC3\x9F|/data/my file.pdf|Page 2 of 7|12.5 pt|0.333333333 pt|");
     ASSERT_TRUE(message.Format(A("frFR"), out));
     EXPECT_EQ(Utf8(out), "Bonjour|-42|gr\xC3\xBC\xC3\x9F|/data/my file.pdf|Page 2 sur 7|12.5 pt|0.333333333 pt|");
+}
+
+TEST_F(GLocalizedMessageTest, LengthsAreShownInTheUsersUnit) {
+    auto* user = new GPrefMemoryModule;
+    GPrefModule::Register(GPrefModule::kUserModule, user, true);
+    GLocalizedMessage message = Literal("%1 / %2 / %3");
+    message.AddLength(72.0);
+    message.AddLength(12.5);
+    message.AddLength(1.0 / 3.0);
+    GString out;
+    user->Set("General", "Unit", A("in"));
+    ASSERT_TRUE(message.Format(A("enUS"), out));
+    // Inches get one decimal more than the nine of points.
+    EXPECT_EQ(Utf8(out), "1 in / 0.1736111111 in / 0.0046296296 in");
+    user->Set("General", "Unit", A("mm"));
+    ASSERT_TRUE(message.Format(A("enUS"), out));
+    EXPECT_EQ(Utf8(out), "25.4 mm / 4.409722222 mm / 0.117592593 mm");
+    GPrefModule::Unregister(GPrefModule::kUserModule);
+    ASSERT_TRUE(message.Format(A("enUS"), out));
+    EXPECT_EQ(Utf8(out), "72 pt / 12.5 pt / 0.333333333 pt");
 }
 
 TEST_F(GLocalizedMessageTest, CurrentLanguageThenEnglish) {

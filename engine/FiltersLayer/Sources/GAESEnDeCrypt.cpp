@@ -27,8 +27,7 @@ void Wipe(GBuffer& buffer) {
 
 GAESEnDeCrypt::GAESEnDeCrypt(GInStream* source, const GBuffer& key, int32_t direction, int32_t mode,
                              const GBuffer& iv)
-    : fSource(source),
-      fOwnsSource(true),
+    : GFilterInStream(source),
       fAtEnd(false),
       fLastBlock(false),
       fRoundKeys{},
@@ -47,14 +46,12 @@ GAESEnDeCrypt::GAESEnDeCrypt(GInStream* source, const GBuffer& key, int32_t dire
         PrepareIV();
     } catch (...) {
         WipeSecrets();
-        delete fSource;
         throw;
     }
 }
 
 GAESEnDeCrypt::GAESEnDeCrypt(const GAESEnDeCrypt& original, GInStream* sourceClone)
-    : fSource(sourceClone),
-      fOwnsSource(true),
+    : GFilterInStream(sourceClone),
       fAtEnd(original.fAtEnd),
       fLastBlock(original.fLastBlock),
       fRoundKeys{},
@@ -70,15 +67,11 @@ GAESEnDeCrypt::GAESEnDeCrypt(const GAESEnDeCrypt& original, GInStream* sourceClo
         fChain.Assign(original.fChain.Data(), original.fChain.Length());
     } catch (...) {
         WipeSecrets();
-        delete fSource;
         throw;
     }
 }
 
-GAESEnDeCrypt::~GAESEnDeCrypt() {
-    WipeSecrets();
-    if (fOwnsSource) delete fSource;
-}
+GAESEnDeCrypt::~GAESEnDeCrypt() { WipeSecrets(); }
 
 void GAESEnDeCrypt::WipeSecrets() {
     Wipe(fKey);
@@ -108,7 +101,7 @@ void GAESEnDeCrypt::PrepareIV() {
         fChain.Assign(fIV.Data(), kBlock);
         fPending.Assign(fIV.Data(), kBlock);
     } else {
-        const int32_t n = fSource->Read(fIV, kBlock);
+        const int32_t n = Source().Read(fIV, kBlock);
         if (n >= 1 && n < kBlock) throw GSimpleException(kInvalidDataToDecode);
         if (n < 1) {
             // No data at all: like any short read, the end.
@@ -142,14 +135,14 @@ int32_t GAESEnDeCrypt::NextBlock(GBuffer& block) {
             block.Swap(fLookAhead);
             fLookAhead.Clear();
         } else {
-            const int32_t n = fSource->Read(block, kBlock);
+            const int32_t n = Source().Read(block, kBlock);
             if (n != kBlock) {
                 TakeShortRead(block, n);
                 fLastBlock = true;
                 return block.IsEmpty() ? -1 : block.Length();
             }
         }
-        const int32_t n = fSource->Read(fLookAhead, kBlock);
+        const int32_t n = Source().Read(fLookAhead, kBlock);
         if (n != kBlock) TakeShortRead(fLookAhead, n);
     }
     fLastBlock = fLookAhead.IsEmpty();
@@ -213,23 +206,20 @@ int32_t GAESEnDeCrypt::Read(GBuffer& out, int32_t max) {
         }
         out.Append(block);
     }
-    if (out.Length() > max) {
-        fPending.Assign(out.Data() + max, out.Length() - max);
-        out.SetLength(max);
-    }
-    return out.IsEmpty() ? -1 : out.Length();
+    // fPending was emptied above.
+    return KeepSurplus(out, max, fPending);
 }
 
 void GAESEnDeCrypt::Rewind() {
     fAtEnd = false;
     fLastBlock = false;
     fLookAhead.Clear();
-    fSource->Rewind();
+    Source().Rewind();
     PrepareIV();
 }
 
 GInStream* GAESEnDeCrypt::Clone() {
-    std::unique_ptr<GInStream> sourceClone(fSource->Clone());
+    std::unique_ptr<GInStream> sourceClone = CloneSource();
     if (!sourceClone) return nullptr;
     // The allocation comes before the release, so a failing one still
     // deletes the clone of the source.

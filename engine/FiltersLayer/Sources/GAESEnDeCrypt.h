@@ -6,9 +6,9 @@
 
 #include "AES.h"
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GAESEnDeCrypt : public GInStream {
+class GAESEnDeCrypt : public GFilterInStream {
 public:
     // Takes ownership of `source` (also when it throws). `key` holds 16, 24
     // or 32 bytes; `direction` 0 encrypts, any other value decrypts; `mode` 0
@@ -52,8 +52,6 @@ private:
     bool Encrypting() const { return fDirection == 0; }
     bool Chaining() const { return fMode != 0; }
 
-    GInStream* fSource;
-    bool fOwnsSource;
     GBuffer fLookAhead;
     GBuffer fPending;
     bool fAtEnd;

@@ -1,7 +1,5 @@
 #include "GASCII85Decode.h"
 
-#include <memory>
-
 #include "GException.h"
 
 namespace {
@@ -14,47 +12,18 @@ bool IsWhiteSpace(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 11 || 
 
 }  // namespace
 
-GASCII85Decode::GASCII85Decode(GInStream& source)
-    : fSource(&source), fOwnsSource(false), fEnded(false), fInputPos(0) {}
+GASCII85Decode::GASCII85Decode(GInStream& source) : GStepFilter(source, kPieceSize) {}
 
-GASCII85Decode::GASCII85Decode(GInStream* source)
-    : fSource(source), fOwnsSource(true), fEnded(false), fInputPos(0) {}
+GASCII85Decode::GASCII85Decode(GInStream* source) : GStepFilter(source, kPieceSize) {}
 
-GASCII85Decode::~GASCII85Decode() {
-    if (fOwnsSource) delete fSource;
-}
+GInStream* GASCII85Decode::Clone() { return CloneWithSteps<GASCII85Decode>(); }
 
-GInStream* GASCII85Decode::Clone() {
-    std::unique_ptr<GInStream> source(fSource->Clone());
-    if (!source) return nullptr;
-    std::unique_ptr<GASCII85Decode> copy(new GASCII85Decode(source.get()));
-    source.release();
-    copy->fPending = fPending;
-    copy->fEnded = fEnded;
-    copy->fInput = fInput;
-    copy->fInputPos = fInputPos;
-    return copy.release();
-}
-
-bool GASCII85Decode::NextChar(uint8_t& c) {
-    if (fInputPos >= fInput.Length()) {
-        fInput.Clear();
-        fInputPos = 0;
-        if (fSource->Read(fInput, kPieceSize) <= 0) {
-            fInput.Clear();
-            return false;
-        }
-    }
-    c = fInput.Data()[fInputPos++];
-    return true;
-}
-
-void GASCII85Decode::DecodeGroup(GBuffer& out) {
+void GASCII85Decode::Step(GBuffer& out) {
     uint32_t digits[5];
     int k = 0;
     uint8_t c = 0;
     for (;;) {
-        if (!NextChar(c)) break;
+        if (!NextByte(c)) break;
         if (IsWhiteSpace(c)) continue;
         if (c >= '!' && c <= 'u') {
             digits[k++] = static_cast<uint32_t>(c - '!');
@@ -74,7 +43,7 @@ void GASCII85Decode::DecodeGroup(GBuffer& out) {
             return;
         } else if (c == '~') {
             bool more;
-            while ((more = NextChar(c)) && IsWhiteSpace(c)) {
+            while ((more = NextByte(c)) && IsWhiteSpace(c)) {
             }
             // A "~" at the very end of the source ends the data like the
             // source's end does.
@@ -97,29 +66,5 @@ void GASCII85Decode::DecodeGroup(GBuffer& out) {
         if (value > 0xFFFFFFFFu) throw GSimpleException(kInvalidData);
         for (int i = 0; i < k - 1; ++i) out.AppendByte(static_cast<uint8_t>(value >> (24 - 8 * i)));
     }
-    fEnded = true;
-}
-
-int32_t GASCII85Decode::Read(GBuffer& out, int32_t max) {
-    out.Clear();
-    if (max <= 0) return fEnded && fPending.IsEmpty() ? -1 : 0;
-    out.Reserve(max);
-    // The pending bytes stay until the Read succeeds: a data error loses only
-    // what this Read decoded.
-    out.Append(fPending);
-    while (out.Length() < max && !fEnded) DecodeGroup(out);
-    fPending.Clear();
-    if (out.Length() > max) {
-        fPending.Append(out.Data() + max, out.Length() - max);
-        out.SetLength(max);
-    }
-    return out.Length() > 0 ? out.Length() : -1;
-}
-
-void GASCII85Decode::Rewind() {
-    fSource->Rewind();
-    fPending.Clear();
-    fEnded = false;
-    fInput.Clear();
-    fInputPos = 0;
+    EndSteps();
 }

@@ -22,19 +22,13 @@ uint32_t GroupValue(const uint8_t* p) {
 
 }  // namespace
 
-GASCII85Encode::GASCII85Encode(GInStream& source) : fSource(&source), fOwnsSource(false), fEnded(false) {}
+GASCII85Encode::GASCII85Encode(GInStream& source) : GFilterInStream(source), fEnded(false) {}
 
-GASCII85Encode::GASCII85Encode(GInStream* source) : fSource(source), fOwnsSource(true), fEnded(false) {}
-
-GASCII85Encode::~GASCII85Encode() {
-    if (fOwnsSource) delete fSource;
-}
+GASCII85Encode::GASCII85Encode(GInStream* source) : GFilterInStream(source), fEnded(false) {}
 
 GInStream* GASCII85Encode::Clone() {
-    std::unique_ptr<GInStream> source(fSource->Clone());
-    if (!source) return nullptr;
-    std::unique_ptr<GASCII85Encode> copy(new GASCII85Encode(source.get()));
-    source.release();
+    std::unique_ptr<GASCII85Encode> copy(NewOverSourceClone<GASCII85Encode>());
+    if (!copy) return nullptr;
     copy->fPending = fPending;
     copy->fEnded = fEnded;
     return copy.release();
@@ -63,7 +57,7 @@ int32_t GASCII85Encode::Read(GBuffer& out, int32_t max) {
         const int64_t wanted = max - out.Length();
         int64_t asked = (wanted + 4) / 5 * 4;
         if (asked > kMaxRequest) asked = kMaxRequest;
-        const int32_t n = fSource->Read(bytes, static_cast<int32_t>(asked));
+        const int32_t n = Source().Read(bytes, static_cast<int32_t>(asked));
         if (!pendingTaken) {
             fPending.Clear();
             pendingTaken = true;
@@ -92,15 +86,11 @@ int32_t GASCII85Encode::Read(GBuffer& out, int32_t max) {
             fEnded = true;
         }
     }
-    if (out.Length() > max) {
-        fPending.Append(out.Data() + max, out.Length() - max);
-        out.SetLength(max);
-    }
-    return out.Length() > 0 ? out.Length() : -1;
+    return KeepSurplus(out, max, fPending);
 }
 
 void GASCII85Encode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     fPending.Clear();
     fEnded = false;
 }

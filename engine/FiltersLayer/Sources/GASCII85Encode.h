@@ -6,15 +6,14 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GASCII85Encode : public GInStream {
+class GASCII85Encode : public GFilterInStream {
 public:
     // Borrows the source, which must outlive the filter.
     explicit GASCII85Encode(GInStream& source);
     // Takes ownership of a heap-allocated source (deleted with the filter).
     explicit GASCII85Encode(GInStream* source);
-    ~GASCII85Encode() override;
 
     // A filter over a clone of the source in the same state; null when the
     // source cannot be cloned.
@@ -23,8 +22,6 @@ public:
     void Rewind() override;
 
 private:
-    GInStream* fSource;
-    bool fOwnsSource;
     GBuffer fPending;  // encoded characters not yet delivered
     bool fEnded;       // "~>" has been produced
 };

@@ -17,14 +17,12 @@
 #include <memory>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GCCITTFaxFilter.h"
 
 class GCCITTFaxRowDecoder;
 
-class GCCITTDecode : public GInStream {
+class GCCITTDecode : public GCCITTFaxFilter {
 public:
-    static constexpr int32_t kMaxColumns = 1 << 20;
-
     // k < 0: Group 4; 0: Group 3 one-dimensional; > 0: Group 3
     // two-dimensional. rows 0: not given; rows is taken as an unsigned
     // count. damagedRowsBeforeError is kept but not used.
@@ -36,8 +34,6 @@ public:
                  int32_t rows, bool endOfBlock, bool blackIs1, int32_t damagedRowsBeforeError);
     ~GCCITTDecode() override;
 
-    // Not clonable: null.
-    GInStream* Clone() override;
     // Whole rows, split only at max; -1 when nothing is left (and for a max
     // of 0 or less, which reads nothing).
     int32_t Read(GBuffer& out, int32_t max) override;
@@ -48,22 +44,11 @@ private:
     void Open();
     bool DecodeRow();
 
-    GInStream* fSource;
-    bool fOwnsSource;
-    int32_t fK;
-    bool fEndOfLine;
-    bool fEncodedByteAlign;
-    int32_t fColumns;
-    int32_t fRows;
-    bool fEndOfBlock;
-    bool fBlackIs1;
-    int32_t fDamagedRowsBeforeError;
-
     std::unique_ptr<GCCITTFaxRowDecoder> fCodec;  // null until the first Read
-    int32_t fRowBytes;
+    int32_t fRowBytes = 0;
     GBuffer fRow;          // the row last decoded, as delivered
     GBuffer fPending;      // decoded bytes beyond the last Read's max
-    int32_t fPendingPos;
-    uint64_t fRowNumber;   // rows delivered
-    bool fEnded;
+    int32_t fPendingPos = 0;
+    uint64_t fRowNumber = 0;  // rows delivered
+    bool fEnded = false;
 };

@@ -8,51 +8,33 @@
 GCCITTEncode::GCCITTEncode(GInStream& source, int32_t k, bool endOfLine, bool encodedByteAlign,
                            int32_t columns, int32_t rows, bool endOfBlock, bool blackIs1,
                            int32_t damagedRowsBeforeError)
-    : fSource(&source),
-      fOwnsSource(false),
-      fK(k),
-      fEndOfLine(endOfLine),
-      fEncodedByteAlign(encodedByteAlign),
-      fColumns(columns),
-      fRows(rows),
-      fEndOfBlock(endOfBlock),
-      fBlackIs1(blackIs1),
-      fDamagedRowsBeforeError(damagedRowsBeforeError),
-      fEncoded(false),
-      fOutputPos(0) {}
+    : GCCITTFaxFilter(source, {k, endOfLine, encodedByteAlign, columns, rows, endOfBlock, blackIs1,
+                               damagedRowsBeforeError}) {}
 
 GCCITTEncode::GCCITTEncode(GInStream* source, int32_t k, bool endOfLine, bool encodedByteAlign,
                            int32_t columns, int32_t rows, bool endOfBlock, bool blackIs1,
                            int32_t damagedRowsBeforeError)
-    : GCCITTEncode(*source, k, endOfLine, encodedByteAlign, columns, rows, endOfBlock, blackIs1,
-                   damagedRowsBeforeError) {
-    fOwnsSource = true;
-}
-
-GCCITTEncode::~GCCITTEncode() {
-    if (fOwnsSource) delete fSource;
-}
-
-GInStream* GCCITTEncode::Clone() { return nullptr; }
+    : GCCITTFaxFilter(source, {k, endOfLine, encodedByteAlign, columns, rows, endOfBlock, blackIs1,
+                               damagedRowsBeforeError}) {}
 
 void GCCITTEncode::Encode() {
-    if (fColumns < 1 || fColumns > kMaxColumns) throw GSimpleException(2458);
-    const int32_t rowBytes = (fColumns + 7) / 8;
+    const int32_t rowBytes = CheckedRowBytes();
+    const Parameters& p = fParameters;
     GBuffer output;
-    GCCITTFaxRowEncoder coder(output, fK, fEndOfLine, fEncodedByteAlign, fColumns);
+    GCCITTFaxRowEncoder coder(output, p.k, p.endOfLine, p.encodedByteAlign, p.columns);
     GBuffer row;
-    if (fRows != 0) {
-        const uint32_t rows = static_cast<uint32_t>(fRows);
+    if (p.rows != 0) {
+        const uint32_t rows = static_cast<uint32_t>(p.rows);
         for (uint32_t i = 0; i < rows; ++i) {
-            if (fSource->Read(row, rowBytes) != rowBytes || row.Length() != rowBytes)
+            if (Source().Read(row, rowBytes) != rowBytes || row.Length() != rowBytes)
                 throw GSimpleException(2453);
-            coder.EncodeRow(row.Data(), fBlackIs1);
+            coder.EncodeRow(row.Data(), p.blackIs1);
         }
     } else {
-        while (fSource->Read(row, rowBytes) == rowBytes && row.Length() == rowBytes)
-            coder.EncodeRow(row.Data(), fBlackIs1);
+        while (Source().Read(row, rowBytes) == rowBytes && row.Length() == rowBytes)
+            coder.EncodeRow(row.Data(), p.blackIs1);
     }
-    coder.Finish(fEndOfBlock);
+    coder.Finish(p.endOfBlock);
     fOutput.Swap(output);
     fOutputPos = 0;
     fEncoded = true;
@@ -76,7 +58,7 @@ int32_t GCCITTEncode::Read(GBuffer& out, int32_t max) {
 }
 
 void GCCITTEncode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     GBuffer().Swap(fOutput);
     fOutputPos = 0;
     fEncoded = false;

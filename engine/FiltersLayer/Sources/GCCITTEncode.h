@@ -12,12 +12,10 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GCCITTFaxFilter.h"
 
-class GCCITTEncode : public GInStream {
+class GCCITTEncode : public GCCITTFaxFilter {
 public:
-    static constexpr int32_t kMaxColumns = 1 << 20;
-
     // Parameters as for the decoder: k < 0 Group 4, 0 Group 3
     // one-dimensional, > 0 Group 3 with at most k - 1 two-dimensional rows
     // after each one-dimensional row; rows 0: until the source ends (taken as
@@ -28,10 +26,7 @@ public:
     // Takes ownership of a heap-allocated source (deleted with the filter).
     GCCITTEncode(GInStream* source, int32_t k, bool endOfLine, bool encodedByteAlign, int32_t columns,
                  int32_t rows, bool endOfBlock, bool blackIs1, int32_t damagedRowsBeforeError);
-    ~GCCITTEncode() override;
 
-    // Not clonable: null.
-    GInStream* Clone() override;
     // Coded bytes; 0 for a max of 0 or less, -1 when nothing is left.
     int32_t Read(GBuffer& out, int32_t max) override;
     // Rewinds the source; the next Read codes it again.
@@ -40,18 +35,7 @@ public:
 private:
     void Encode();
 
-    GInStream* fSource;
-    bool fOwnsSource;
-    int32_t fK;
-    bool fEndOfLine;
-    bool fEncodedByteAlign;
-    int32_t fColumns;
-    int32_t fRows;
-    bool fEndOfBlock;
-    bool fBlackIs1;
-    int32_t fDamagedRowsBeforeError;
-
-    bool fEncoded;
+    bool fEncoded = false;
     GBuffer fOutput;       // the whole coded stream
-    int32_t fOutputPos;    // bytes of it already delivered
+    int32_t fOutputPos = 0;  // bytes of it already delivered
 };

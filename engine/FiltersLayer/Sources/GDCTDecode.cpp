@@ -117,10 +117,6 @@ void FinishStep(void* arg) {
         jpeg_finish_decompress(cinfo);
 }
 
-void DestroyStep(void* arg) {
-    jpeg_destroy_decompress(static_cast<j_decompress_ptr>(arg));
-}
-
 // The effective transform: the parameter, or by the component count when the
 // stream has none.
 bool Transforms(int32_t colorTransform, int components) {
@@ -131,55 +127,37 @@ bool Transforms(int32_t colorTransform, int components) {
 }  // namespace
 
 GDCTDecode::GDCTDecode(GInStream& source, int32_t colorTransform)
-    : fOwnsSource(false),
-      fSource(&source),
-      fOpened(false),
-      fPendingCount(0),
-      fPending(nullptr),
-      fSourceManager(nullptr),
-      fErrorManager(nullptr),
-      fDecompressor(nullptr),
-      fColorTransform(colorTransform),
-      fFailed(false),
-      fDelivered(0) {}
+    : GFilterInStream(source), fColorTransform(colorTransform) {}
 
 GDCTDecode::GDCTDecode(GInStream* source, int32_t colorTransform)
-    : GDCTDecode(*source, colorTransform) {
-    fOwnsSource = true;
-}
+    : GFilterInStream(source), fColorTransform(colorTransform) {}
 
-GDCTDecode::~GDCTDecode() {
-    Release();
-    if (fOwnsSource) delete fSource;
-}
+GDCTDecode::~GDCTDecode() { Release(); }
 
 GInStream* GDCTDecode::Clone() {
     if (fFailed) return nullptr;
-    GInStream* source = fSource->Clone();
-    if (!source) return nullptr;
-    std::unique_ptr<GDCTDecode> clone(new GDCTDecode(source, fColorTransform));
+    std::unique_ptr<GDCTDecode> clone(NewOverSourceClone<GDCTDecode>(fColorTransform));
+    if (!clone) return nullptr;
     if (fOpened) {
         // The clone of a source that this decoder has pulled from stands past
         // bytes that the library holds in its own state: start over instead.
-        source->Rewind();
+        clone->Source().Rewind();
         clone->Skip(fDelivered);
     }
     return clone.release();
 }
 
 bool GDCTDecode::FillInput() noexcept {
-    try {
-        const int32_t n = fSource->Read(fInput, kInputChunk);
+    const bool filled = fErrorManager->RunHook([this] {
+        const int32_t n = Source().Read(fInput, kInputChunk);
         if (n <= 0) {
             // The data ended before its end-of-image marker: the library
             // completes the image with its own fill-in.
             gDCTDataComplete = false;
             fInput.Assign(kEndOfImage, 2);
         }
-    } catch (...) {
-        fErrorManager->KeepCurrentException();
-        return false;
-    }
+    });
+    if (!filled) return false;
     fSourceManager->fLibrary.next_input_byte = fInput.Data();
     fSourceManager->fLibrary.bytes_in_buffer = static_cast<size_t>(fInput.Length());
     return true;
@@ -234,7 +212,7 @@ void GDCTDecode::Abort() noexcept {
         // stays recorded.
         const int code = fErrorManager->fCode;
         std::exception_ptr kept = fErrorManager->fKept;
-        fErrorManager->Call(DestroyStep, fDecompressor);
+        fErrorManager->Destroy(reinterpret_cast<j_common_ptr>(fDecompressor));
         fErrorManager->fCode = code;
         fErrorManager->fKept = kept;
     }
@@ -300,7 +278,7 @@ void GDCTDecode::Release() noexcept {
         // Finishing reads the data up to its end marker; a failure there or
         // on the way is of no consequence any more.
         if (!fErrorManager->Call(FinishStep, fDecompressor)) fErrorManager->Forget();
-        if (!fErrorManager->Call(DestroyStep, fDecompressor)) fErrorManager->Forget();
+        if (!fErrorManager->Destroy(reinterpret_cast<j_common_ptr>(fDecompressor))) fErrorManager->Forget();
     }
     delete fDecompressor;
     delete fErrorManager;
@@ -314,7 +292,7 @@ void GDCTDecode::Release() noexcept {
 void GDCTDecode::Rewind() {
     if (!fOpened) return;
     Release();
-    fSource->Rewind();
+    Source().Rewind();
     fPendingCount = 0;
     fPending = nullptr;
     fInput.Clear();

@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
 struct GDCTErrorManager;
 struct GDCTDecodeSourceManager;
@@ -30,7 +30,7 @@ struct jpeg_decompress_struct;
 // stream is decoded at a time.
 extern std::atomic<bool> gDCTDataComplete;
 
-class GDCTDecode : public GInStream {
+class GDCTDecode : public GFilterInStream {
 public:
     // colorTransform: the ColorTransform parameter, -1 when the stream has
     // none (any other negative value counts as none), 0 for none, 1 (or more)
@@ -71,17 +71,15 @@ private:
     // (kept in the error manager).
     bool FillInput() noexcept;
 
-    bool fOwnsSource;
-    GInStream* fSource;
-    bool fOpened;  // the library's records exist
+    bool fOpened = false;  // the library's records exist
     GBuffer fInput;
     GBuffer fRow;
-    int32_t fPendingCount;
-    uint8_t* fPending;
-    GDCTDecodeSourceManager* fSourceManager;
-    GDCTErrorManager* fErrorManager;
-    jpeg_decompress_struct* fDecompressor;
+    int32_t fPendingCount = 0;
+    uint8_t* fPending = nullptr;
+    GDCTDecodeSourceManager* fSourceManager = nullptr;
+    GDCTErrorManager* fErrorManager = nullptr;
+    jpeg_decompress_struct* fDecompressor = nullptr;
     int32_t fColorTransform;
-    bool fFailed;         // the library failed; its decompressor is destroyed
-    int64_t fDelivered;   // bytes delivered since the decoder opened
+    bool fFailed = false;    // the library failed; its decompressor is destroyed
+    int64_t fDelivered = 0;  // bytes delivered since the decoder opened
 };

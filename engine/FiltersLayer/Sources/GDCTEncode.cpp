@@ -83,42 +83,35 @@ void FinishStep(void* arg) {
     jpeg_finish_compress(static_cast<j_compress_ptr>(arg));
 }
 
-void DestroyStep(void* arg) {
-    jpeg_destroy_compress(static_cast<j_compress_ptr>(arg));
-}
+int32_t ClampedQuality(int32_t quality) { return quality < 0 ? 0 : quality > 95 ? 95 : quality; }
 
 }  // namespace
 
 GDCTEncode::GDCTEncode(GInStream& source, int32_t width, int32_t height, int32_t components,
                        int32_t colorTransform, int32_t quality)
-    : fOwnsSource(false),
-      fSource(&source),
-      fOpened(false),
-      fDestinationManager(nullptr),
-      fErrorManager(nullptr),
-      fCompressor(nullptr),
+    : GFilterInStream(source),
       fWidth(width),
       fHeight(height),
       fComponents(components),
       fColorTransform(colorTransform),
-      fQuality(quality < 0 ? 0 : quality > 95 ? 95 : quality),
-      fFinished(false),
-      fFailed(false) {}
+      fQuality(ClampedQuality(quality)) {}
 
 GDCTEncode::GDCTEncode(GInStream* source, int32_t width, int32_t height, int32_t components,
                        int32_t colorTransform, int32_t quality)
-    : GDCTEncode(*source, width, height, components, colorTransform, quality) {
-    fOwnsSource = true;
-}
+    : GFilterInStream(source),
+      fWidth(width),
+      fHeight(height),
+      fComponents(components),
+      fColorTransform(colorTransform),
+      fQuality(ClampedQuality(quality)) {}
 
 GDCTEncode::~GDCTEncode() {
     if (fOpened) {
-        if (fCompressor && fErrorManager) fErrorManager->Call(DestroyStep, fCompressor);
+        if (fCompressor && fErrorManager) fErrorManager->Destroy(reinterpret_cast<j_common_ptr>(fCompressor));
         delete fCompressor;
         delete fErrorManager;
         delete fDestinationManager;
     }
-    if (fOwnsSource) delete fSource;
 }
 
 GInStream* GDCTEncode::Clone() { return nullptr; }
@@ -126,27 +119,26 @@ GInStream* GDCTEncode::Clone() { return nullptr; }
 void GDCTEncode::Rewind() {}
 
 bool GDCTEncode::StartOutput() noexcept {
-    try {
-        fWork.SetLength(kWorkSize);
-    } catch (...) {
-        fErrorManager->KeepCurrentException();
-        return false;
-    }
-    fDestinationManager->fLibrary.next_output_byte = fWork.Data();
-    fDestinationManager->fLibrary.free_in_buffer = kWorkSize;
+    if (!fErrorManager->RunHook([this] { fWork.SetLength(kWorkSize); })) return false;
+    EmptyWork();
     return true;
 }
 
 bool GDCTEncode::FlushOutput(int32_t count) noexcept {
-    try {
-        fOutput.Append(fWork.Data(), count);
-    } catch (...) {
-        fErrorManager->KeepCurrentException();
-        return false;
-    }
+    if (!fErrorManager->RunHook([this, count] { fOutput.Append(fWork.Data(), count); })) return false;
+    EmptyWork();
+    return true;
+}
+
+void GDCTEncode::EmptyWork() noexcept {
     fDestinationManager->fLibrary.next_output_byte = fWork.Data();
     fDestinationManager->fLibrary.free_in_buffer = kWorkSize;
-    return true;
+}
+
+void GDCTEncode::CallOrFail(void (*step)(void*), void* arg) {
+    if (fErrorManager->Call(step, arg)) return;
+    fFailed = true;
+    fErrorManager->ThrowFailure();
 }
 
 void GDCTEncode::Open() {
@@ -195,17 +187,11 @@ int32_t GDCTEncode::Read(GBuffer& out, int32_t max) {
     const int32_t rowSize = fWidth * fComponents;
     while (out.Length() < max) {
         if (!fFinished && fCompressor->next_scanline < fCompressor->image_height) {
-            if (fSource->Read(fRow, rowSize) < rowSize) throw GSimpleException(2453);
+            if (Source().Read(fRow, rowSize) < rowSize) throw GSimpleException(2453);
             RowStep step = {fCompressor, fRow.Data()};
-            if (!fErrorManager->Call(WriteRowStep, &step)) {
-                fFailed = true;
-                fErrorManager->ThrowFailure();
-            }
+            CallOrFail(WriteRowStep, &step);
         } else if (!fFinished) {
-            if (!fErrorManager->Call(FinishStep, fCompressor)) {
-                fFailed = true;
-                fErrorManager->ThrowFailure();
-            }
+            CallOrFail(FinishStep, fCompressor);
             fFinished = true;
         } else {
             break;
@@ -213,9 +199,5 @@ int32_t GDCTEncode::Read(GBuffer& out, int32_t max) {
         out.Append(fOutput);
         fOutput.Clear();
     }
-    if (out.Length() > max) {
-        fOutput.Append(out.Data() + max, out.Length() - max);
-        out.SetLength(max);
-    }
-    return out.Length() > 0 ? out.Length() : -1;
+    return KeepSurplus(out, max, fOutput);
 }

@@ -14,13 +14,13 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
 struct GDCTErrorManager;
 struct GDCTEncodeDestinationManager;
 struct jpeg_compress_struct;
 
-class GDCTEncode : public GInStream {
+class GDCTEncode : public GFilterInStream {
 public:
     // colorTransform: -1 (or any negative value) for the default, 0 for none,
     // 1 (or more) for the transform. quality: libjpeg's quality, clamped to
@@ -50,21 +50,24 @@ private:
     // (kept in the error manager).
     bool StartOutput() noexcept;
     bool FlushOutput(int32_t count) noexcept;
+    // Hands the whole work block to the library again.
+    void EmptyWork() noexcept;
+    // Runs a library step; after a failure the encoder is failed for good
+    // and the failure is thrown.
+    void CallOrFail(void (*step)(void*), void* arg);
 
-    bool fOwnsSource;
-    GInStream* fSource;
-    bool fOpened;  // the library's records exist
+    bool fOpened = false;  // the library's records exist
     GBuffer fWork;
     GBuffer fOutput;
-    GDCTEncodeDestinationManager* fDestinationManager;
-    GDCTErrorManager* fErrorManager;
-    jpeg_compress_struct* fCompressor;
+    GDCTEncodeDestinationManager* fDestinationManager = nullptr;
+    GDCTErrorManager* fErrorManager = nullptr;
+    jpeg_compress_struct* fCompressor = nullptr;
     int32_t fWidth;
     int32_t fHeight;
     int32_t fComponents;
     int32_t fColorTransform;
     int32_t fQuality;
     GBuffer fRow;
-    bool fFinished;  // jpeg_finish_compress has run
-    bool fFailed;    // the library failed; only destruction is left
+    bool fFinished = false;  // jpeg_finish_compress has run
+    bool fFailed = false;    // the library failed; only destruction is left
 };

@@ -23,6 +23,9 @@ void EmitMessage(j_common_ptr, int) {}
 
 void OutputMessage(j_common_ptr) {}
 
+// Run under a recovery point: a libjpeg call only.
+void DestroyStep(void* arg) { jpeg_destroy(static_cast<j_common_ptr>(arg)); }
+
 }  // namespace
 
 GDCTErrorManager::GDCTErrorManager() : fLibrary(), fRecovery(), fKept(), fCode(0) {
@@ -65,3 +68,5 @@ void GDCTErrorManager::Forget() noexcept {
     fKept = nullptr;
     fCode = 0;
 }
+
+bool GDCTErrorManager::Destroy(j_common_ptr cinfo) { return Call(DestroyStep, cinfo); }

@@ -37,7 +37,19 @@ struct GDCTErrorManager : public GFastAllocatable {
     // ThrowFailure or Forget. fn must hold no object with a destructor.
     bool Call(void (*fn)(void*), void* arg);
 
-    // For the hooks, from inside a catch handler: keeps the exception in flight.
+    // For the hooks: runs fn; false when it raised an exception, which is
+    // kept (the hook then abandons the library call).
+    template <class Fn>
+    bool RunHook(Fn fn) noexcept {
+        try {
+            fn();
+        } catch (...) {
+            KeepCurrentException();
+            return false;
+        }
+        return true;
+    }
+    // From inside a catch handler: keeps the exception in flight.
     void KeepCurrentException() noexcept;
     // For the hooks, outside any catch handler: abandons the library call and
     // returns to the recovery point.
@@ -49,6 +61,9 @@ struct GDCTErrorManager : public GFastAllocatable {
     [[noreturn]] void ThrowFailure();
     // Drops the recorded failure (releasing after a failure swallows it).
     void Forget() noexcept;
+    // Destroys the library object (compressor or decompressor) under a
+    // recovery point; false when the library failed doing so.
+    bool Destroy(j_common_ptr cinfo);
 
     jpeg_error_mgr fLibrary;  // first: libjpeg's err pointer is cast back to the manager
     std::jmp_buf fRecovery;

@@ -9,14 +9,12 @@ constexpr uint8_t kOffset = 0x3D;
 constexpr uint8_t kMask = 0xA6;
 }  // namespace
 
-GDecryptInStream::GDecryptInStream(GInStream& source) : fSource(&source) {}
-
-GDecryptInStream::~GDecryptInStream() {}
+GDecryptInStream::GDecryptInStream(GInStream& source) : GFilterInStream(source) {}
 
 GInStream* GDecryptInStream::Clone() { return nullptr; }
 
 int32_t GDecryptInStream::Read(GBuffer& out, int32_t max) {
-    const int32_t n = fSource->Read(out, max);
+    const int32_t n = Source().Read(out, max);
     if (n <= 0) return n;
     // The source may hand back bytes it does not own; unscramble a copy.
     if (!out.IsOwned()) out.Assign(out.Data(), out.Length());

@@ -4,22 +4,16 @@
 // stand in the program as plain text; it hides them, it protects nothing.
 #include <cstdint>
 
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GBuffer;
-
-class GDecryptInStream : public GInStream {
+class GDecryptInStream : public GFilterInStream {
 public:
     // Borrows the source, which must outlive this stream.
     explicit GDecryptInStream(GInStream& source);
-    ~GDecryptInStream() override;
 
     // Cannot be cloned: null.
     GInStream* Clone() override;
     int32_t Read(GBuffer& out, int32_t max) override;
     // Cannot restart: does nothing.
     void Rewind() override;
-
-private:
-    GInStream* fSource;  // borrowed
 };

@@ -2,8 +2,8 @@
 
 #include <zlib.h>
 
-#include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "GException.h"
 
@@ -11,31 +11,23 @@ namespace {
 
 constexpr int32_t kPiece = 102400;
 
-z_stream* NewZStream(GInStream* ownedSource) {
-    try {
-        z_stream* z = new z_stream;
-        std::memset(z, 0, sizeof(z_stream));
-        return z;
-    } catch (...) {
-        delete ownedSource;
-        throw;
-    }
+z_stream* NewZStream() {
+    z_stream* z = new z_stream;
+    std::memset(z, 0, sizeof(z_stream));
+    return z;
 }
 
 }  // namespace
 
 GFlateDecode::GFlateDecode(GInStream& source)
-    : fOwnsSource(false), fSource(&source), fState(kNotStarted), fZ(NewZStream(nullptr)), fDelivered(0),
-      fDataError(0) {}
+    : GFilterInStream(source), fState(kNotStarted), fZ(NewZStream()), fDelivered(0), fDataError(0) {}
 
 GFlateDecode::GFlateDecode(GInStream* source)
-    : fOwnsSource(true), fSource(source), fState(kNotStarted), fZ(NewZStream(source)), fDelivered(0),
-      fDataError(0) {}
+    : GFilterInStream(source), fState(kNotStarted), fZ(NewZStream()), fDelivered(0), fDataError(0) {}
 
 GFlateDecode::~GFlateDecode() {
     if (fState == kInflating) inflateEnd(fZ);
     delete fZ;
-    if (fOwnsSource) delete fSource;
 }
 
 void GFlateDecode::Finish() {
@@ -44,7 +36,7 @@ void GFlateDecode::Finish() {
 }
 
 bool GFlateDecode::NextPiece() {
-    const int32_t n = fSource->Read(fInput, kPiece);
+    const int32_t n = Source().Read(fInput, kPiece);
     if (n <= 0) {
         fInput.Clear();
         return false;
@@ -58,8 +50,7 @@ int32_t GFlateDecode::Read(GBuffer& out, int32_t max) {
     if (max < 0) max = 0;
     out.Clear();
     if (fState == kFinished) return -1;
-    if (!out.IsOwned()) out = GBuffer();
-    out.Reserve(max);
+    PrepareOutput(out, max);
     if (fState == kNotStarted) {
         if (!NextPiece()) {
             // An empty source decodes to nothing.
@@ -114,7 +105,7 @@ int32_t GFlateDecode::Read(GBuffer& out, int32_t max) {
 
 void GFlateDecode::Rewind() {
     if (fState == kInflating) inflateEnd(fZ);
-    fSource->Rewind();
+    Source().Rewind();
     fInput.Clear();
     fState = kNotStarted;
     fDelivered = 0;
@@ -122,28 +113,16 @@ void GFlateDecode::Rewind() {
 }
 
 GInStream* GFlateDecode::Clone() {
-    GInStream* source = fSource->Clone();
-    if (!source) return nullptr;
-    GFlateDecode* clone = new GFlateDecode(source);
-    try {
-        if (fState == kFinished) {
-            // Nothing more will come; the clone need not decode its way here.
-            clone->fState = kFinished;
-            clone->fDelivered = fDelivered;
-            clone->fDataError = fDataError;
-            return clone;
-        }
-        source->Rewind();
-        GBuffer scratch;
-        int64_t remaining = fDelivered;
-        while (remaining > 0) {
-            const int32_t got = clone->Read(scratch, static_cast<int32_t>(std::min<int64_t>(remaining, kPiece)));
-            if (got <= 0) break;
-            remaining -= got;
-        }
-    } catch (...) {
-        delete clone;
-        throw;
+    std::unique_ptr<GFlateDecode> clone(NewOverSourceClone<GFlateDecode>());
+    if (!clone) return nullptr;
+    if (fState == kFinished) {
+        // Nothing more will come; the clone need not decode its way here.
+        clone->fState = kFinished;
+        clone->fDelivered = fDelivered;
+        clone->fDataError = fDataError;
+        return clone.release();
     }
-    return clone;
+    clone->Source().Rewind();
+    ReadAndDiscard(*clone, fDelivered, kPiece);
+    return clone.release();
 }

@@ -11,11 +11,11 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
 struct z_stream_s;
 
-class GFlateDecode : public GInStream {
+class GFlateDecode : public GFilterInStream {
 public:
     // Borrows the source, which must outlive the decoder.
     explicit GFlateDecode(GInStream& source);
@@ -45,8 +45,6 @@ private:
     bool NextPiece();
     void Finish();
 
-    bool fOwnsSource;
-    GInStream* fSource;
     int32_t fState;
     z_stream_s* fZ;
     GBuffer fInput;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "GException.h"
 
@@ -13,24 +14,16 @@ constexpr int32_t kClonePiece = 4096;
 }  // namespace
 
 GFlateEncode::GFlateEncode(GInStream& source, int32_t level)
-    : fOwnsSource(false), fSource(&source), fZ(nullptr), fInputState(kComplete), fLevel(level), fDelivered(0) {
+    : GFilterInStream(source), fZ(nullptr), fInputState(kComplete), fLevel(level), fDelivered(0) {
     Start(level);
 }
 
 GFlateEncode::GFlateEncode(GInStream* source, int32_t level)
-    : fOwnsSource(true), fSource(source), fZ(nullptr), fInputState(kComplete), fLevel(level), fDelivered(0) {
-    try {
-        Start(level);
-    } catch (...) {
-        delete fSource;
-        throw;
-    }
+    : GFilterInStream(source), fZ(nullptr), fInputState(kComplete), fLevel(level), fDelivered(0) {
+    Start(level);
 }
 
-GFlateEncode::~GFlateEncode() {
-    EndZ();
-    if (fOwnsSource) delete fSource;
-}
+GFlateEncode::~GFlateEncode() { EndZ(); }
 
 void GFlateEncode::EndZ() {
     if (!fZ) return;
@@ -40,7 +33,7 @@ void GFlateEncode::EndZ() {
 }
 
 void GFlateEncode::NextPiece() {
-    const int32_t n = fSource->Read(fInput, kPiece);
+    const int32_t n = Source().Read(fInput, kPiece);
     if (n <= 0) fInput.Clear();
     fInputState = n < kPiece ? kSourceEnded : kMore;
 }
@@ -70,8 +63,7 @@ int32_t GFlateEncode::Read(GBuffer& out, int32_t max) {
     out.Clear();
     if (fInputState == kComplete) return -1;
     if (max <= 0) return 0;
-    if (!out.IsOwned()) out = GBuffer();
-    out.Reserve(max);
+    PrepareOutput(out, max);
     fZ->next_out = out.Data();
     fZ->avail_out = static_cast<uInt>(max);
     while (fZ->avail_out > 0 && fInputState != kComplete) {
@@ -96,35 +88,18 @@ int32_t GFlateEncode::Read(GBuffer& out, int32_t max) {
 }
 
 void GFlateEncode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     EndZ();
     fInput.Clear();
     Start(fLevel);
 }
 
 GInStream* GFlateEncode::Clone() {
-    GInStream* source = fSource->Clone();
+    std::unique_ptr<GInStream> source = CloneSource();
     if (!source) return nullptr;
-    GFlateEncode* clone = nullptr;
-    try {
-        source->Rewind();
-    } catch (...) {
-        delete source;
-        throw;
-    }
-    clone = new GFlateEncode(source, fLevel);
-    try {
-        GBuffer scratch;
-        int64_t remaining = fDelivered;
-        while (remaining > 0) {
-            const int32_t got =
-                clone->Read(scratch, static_cast<int32_t>(std::min<int64_t>(remaining, kClonePiece)));
-            if (got <= 0) break;
-            remaining -= got;
-        }
-    } catch (...) {
-        delete clone;
-        throw;
-    }
-    return clone;
+    // The encoder reads its first piece at construction.
+    source->Rewind();
+    std::unique_ptr<GFlateEncode> clone(new GFlateEncode(source.release(), fLevel));
+    ReadAndDiscard(*clone, fDelivered, kClonePiece);
+    return clone.release();
 }

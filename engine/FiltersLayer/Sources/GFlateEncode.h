@@ -5,11 +5,11 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
 struct z_stream_s;
 
-class GFlateEncode : public GInStream {
+class GFlateEncode : public GFilterInStream {
 public:
     // Both constructors already read the first piece and start zlib, so they
     // can raise the source's exceptions and 2455. The level is clamped to 0
@@ -39,8 +39,6 @@ private:
     void NextPiece();
     void EndZ();
 
-    bool fOwnsSource;
-    GInStream* fSource;
     z_stream_s* fZ;  // present while compressing
     GBuffer fInput;
     int32_t fInputState;

@@ -1,7 +1,5 @@
 #include "GHexDecode.h"
 
-#include <memory>
-
 #include "GBuffer.h"
 #include "GException.h"
 
@@ -23,20 +21,13 @@ int HexValue(uint8_t c) {
 
 }  // namespace
 
-GHexDecode::GHexDecode(GInStream& source) : fSource(&source), fOwnsSource(false), fEnded(false) {}
+GHexDecode::GHexDecode(GInStream& source) : GFilterInStream(source), fEnded(false) {}
 
-GHexDecode::GHexDecode(GInStream* source) : fSource(source), fOwnsSource(true), fEnded(false) {}
-
-GHexDecode::~GHexDecode() {
-    if (fOwnsSource) delete fSource;
-}
+GHexDecode::GHexDecode(GInStream* source) : GFilterInStream(source), fEnded(false) {}
 
 GInStream* GHexDecode::Clone() {
-    std::unique_ptr<GInStream> source(fSource->Clone());
-    if (!source) return nullptr;
-    GHexDecode* copy = new GHexDecode(source.get());
-    source.release();
-    copy->fEnded = fEnded;
+    GHexDecode* copy = NewOverSourceClone<GHexDecode>();
+    if (copy) copy->fEnded = fEnded;
     return copy;
 }
 
@@ -53,7 +44,7 @@ int32_t GHexDecode::Read(GBuffer& out, int32_t max) {
     while (produced < max && !ended) {
         int64_t wanted = 2 * static_cast<int64_t>(max - produced) - (first >= 0 ? 1 : 0);
         if (wanted > kMaxRequest) wanted = kMaxRequest;
-        const int32_t n = fSource->Read(chars, static_cast<int32_t>(wanted));
+        const int32_t n = Source().Read(chars, static_cast<int32_t>(wanted));
         if (n <= 0) {
             ended = true;
             break;
@@ -89,6 +80,6 @@ int32_t GHexDecode::Read(GBuffer& out, int32_t max) {
 }
 
 void GHexDecode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     fEnded = false;
 }

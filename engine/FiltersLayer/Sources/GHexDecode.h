@@ -4,15 +4,14 @@
 // the bytes asked of it, so text after the data stays unread in the source.
 #include <cstdint>
 
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GHexDecode : public GInStream {
+class GHexDecode : public GFilterInStream {
 public:
     // Borrows the source, which must outlive the filter.
     explicit GHexDecode(GInStream& source);
     // Takes ownership of a heap-allocated source (deleted with the filter).
     explicit GHexDecode(GInStream* source);
-    ~GHexDecode() override;
 
     // A filter over a clone of the source in the same state; null when the
     // source cannot be cloned.
@@ -24,7 +23,5 @@ public:
     void Rewind() override;
 
 private:
-    GInStream* fSource;
-    bool fOwnsSource;
     bool fEnded;
 };

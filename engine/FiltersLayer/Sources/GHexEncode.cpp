@@ -1,7 +1,5 @@
 #include "GHexEncode.h"
 
-#include <memory>
-
 #include "GBuffer.h"
 
 namespace {
@@ -9,20 +7,14 @@ const char kDigits[] = "0123456789abcdef";
 }  // namespace
 
 GHexEncode::GHexEncode(GInStream& source, bool writeEndMarker)
-    : fSource(&source), fOwnsSource(false), fHeldBack(0), fEnded(false), fWriteEndMarker(writeEndMarker) {}
+    : GFilterInStream(source), fHeldBack(0), fEnded(false), fWriteEndMarker(writeEndMarker) {}
 
 GHexEncode::GHexEncode(GInStream* source, bool writeEndMarker)
-    : fSource(source), fOwnsSource(true), fHeldBack(0), fEnded(false), fWriteEndMarker(writeEndMarker) {}
-
-GHexEncode::~GHexEncode() {
-    if (fOwnsSource) delete fSource;
-}
+    : GFilterInStream(source), fHeldBack(0), fEnded(false), fWriteEndMarker(writeEndMarker) {}
 
 GInStream* GHexEncode::Clone() {
-    std::unique_ptr<GInStream> source(fSource->Clone());
-    if (!source) return nullptr;
-    GHexEncode* copy = new GHexEncode(source.get(), fWriteEndMarker);
-    source.release();
+    GHexEncode* copy = NewOverSourceClone<GHexEncode>(fWriteEndMarker);
+    if (!copy) return nullptr;
     copy->fHeldBack = fHeldBack;
     copy->fEnded = fEnded;
     return copy;
@@ -46,7 +38,7 @@ int32_t GHexEncode::Read(GBuffer& out, int32_t max) {
     // one character is ever owed.
     const int32_t asked = static_cast<int32_t>((static_cast<int64_t>(max) - held + 1) / 2);
     GBuffer bytes;
-    const int32_t n = fSource->Read(bytes, asked);
+    const int32_t n = Source().Read(bytes, asked);
     const int32_t got = n <= 0 ? 0 : (n < asked ? n : asked);
 
     if (held) {
@@ -78,7 +70,7 @@ int32_t GHexEncode::Read(GBuffer& out, int32_t max) {
 }
 
 void GHexEncode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     fHeldBack = 0;
     fEnded = false;
 }

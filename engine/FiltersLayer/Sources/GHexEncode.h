@@ -5,15 +5,14 @@
 // bytes than asked is taken as the source's end.
 #include <cstdint>
 
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GHexEncode : public GInStream {
+class GHexEncode : public GFilterInStream {
 public:
     // Borrows the source, which must outlive the filter.
     GHexEncode(GInStream& source, bool writeEndMarker);
     // Takes ownership of a heap-allocated source (deleted with the filter).
     GHexEncode(GInStream* source, bool writeEndMarker);
-    ~GHexEncode() override;
 
     // A filter over a clone of the source in the same state; null when the
     // source cannot be cloned.
@@ -24,8 +23,6 @@ public:
     void Rewind() override;
 
 private:
-    GInStream* fSource;
-    bool fOwnsSource;
     // The low digit of the last byte when max left no room for it; 0 for
     // none.
     char fHeldBack;

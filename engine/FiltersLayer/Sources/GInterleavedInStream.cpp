@@ -2,48 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "GException.h"
 
 GInterleavedInStream::GInterleavedInStream(GInStream* source, int32_t channels, int32_t chunkSize,
                                            int32_t sampleWidth)
-    : fSource(source), fChannels(channels), fChunkSize(chunkSize), fSampleWidth(sampleWidth),
+    : GFilterInStream(source), fChannels(channels), fChunkSize(chunkSize), fSampleWidth(sampleWidth),
       fPendingStart(0) {
-    try {
-        if (channels < 1 || chunkSize < 1 || (sampleWidth != 1 && sampleWidth != 2))
-            throw GSimpleException(2452);
-        if (channels > 1) fPlanes.SetCount(channels);
-    } catch (...) {
-        delete fSource;
-        throw;
-    }
+    if (channels < 1 || chunkSize < 1 || (sampleWidth != 1 && sampleWidth != 2)) throw GSimpleException(2452);
+    if (channels > 1) fPlanes.SetCount(channels);
 }
 
-GInterleavedInStream::~GInterleavedInStream() { delete fSource; }
-
 GInStream* GInterleavedInStream::Clone() {
-    GInStream* source = fSource->Clone();
-    if (!source) return nullptr;
-    GInterleavedInStream* clone = new GInterleavedInStream(source, fChannels, fChunkSize, fSampleWidth);
-    try {
-        clone->fPending.Assign(fPending.Data() + fPendingStart, fPending.Length() - fPendingStart);
-    } catch (...) {
-        delete clone;
-        throw;
-    }
-    return clone;
+    std::unique_ptr<GInterleavedInStream> clone(
+        NewOverSourceClone<GInterleavedInStream>(fChannels, fChunkSize, fSampleWidth));
+    if (!clone) return nullptr;
+    clone->fPending.Assign(fPending.Data() + fPendingStart, fPending.Length() - fPendingStart);
+    return clone.release();
 }
 
 bool GInterleavedInStream::Step() {
     fPending.Clear();
     fPendingStart = 0;
     if (fChannels == 1) {
-        fSource->Read(fPending, fChunkSize);
+        Source().Read(fPending, fChunkSize);
         return !fPending.IsEmpty();
     }
     int32_t smallest = fChunkSize;
     for (int32_t k = 0; k < fChannels; ++k) {
-        const int32_t got = fSource->Read(fPlanes[k], fChunkSize);
+        const int32_t got = Source().Read(fPlanes[k], fChunkSize);
         smallest = std::min(smallest, got);
     }
     const int32_t samples = smallest / fSampleWidth;
@@ -70,15 +58,9 @@ bool GInterleavedInStream::Step() {
 int32_t GInterleavedInStream::Read(GBuffer& out, int32_t max) {
     out.Clear();
     if (max <= 0) return -1;
-    if (!out.IsOwned()) out = GBuffer();
-    out.Reserve(max);
+    PrepareOutput(out, max);
     for (;;) {
-        const int32_t available = fPending.Length() - fPendingStart;
-        if (available > 0) {
-            const int32_t n = std::min(available, max - out.Length());
-            out.Append(fPending.Data() + fPendingStart, n);
-            fPendingStart += n;
-        }
+        DeliverPending(out, max, fPending, fPendingStart);
         if (out.Length() >= max) break;
         if (!Step()) break;
     }
@@ -86,7 +68,7 @@ int32_t GInterleavedInStream::Read(GBuffer& out, int32_t max) {
 }
 
 void GInterleavedInStream::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     fPending.Clear();
     fPendingStart = 0;
 }

@@ -7,16 +7,15 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 #include "GTable.h"
 
-class GInterleavedInStream : public GInStream {
+class GInterleavedInStream : public GFilterInStream {
 public:
     // Adopts a heap-allocated source (deleted with this stream, also when
     // this constructor throws). channels and chunkSize must be at least 1
     // and sampleWidth 1 or 2; anything else raises 2452.
     GInterleavedInStream(GInStream* source, int32_t channels, int32_t chunkSize, int32_t sampleWidth);
-    ~GInterleavedInStream() override;
 
     // An interleaving stream over Clone of the source with the same pending
     // bytes, or null when the source cannot be cloned.
@@ -28,7 +27,6 @@ private:
     // Fills fPending with the next interleaved step; false at the end.
     bool Step();
 
-    GInStream* fSource;  // owned
     int32_t fChannels;
     int32_t fChunkSize;
     int32_t fSampleWidth;

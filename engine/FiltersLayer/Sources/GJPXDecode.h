@@ -7,48 +7,38 @@
 // The decoded samples pass through a temporary file in the engine's private
 // temporary folder (removed when the filter goes), so that an image of any
 // size costs bounded memory once decoded.
+//
+// Read decodes the whole image at the first call: GSimpleException 2452 when
+// there is no codestream or it cannot be decoded, or when it does not hold
+// the image that the header describes (or one beyond the decoder's limits).
+// Rewind goes back to the first decoded byte without decoding again. Clone is
+// not supported (null).
 #include <cstdint>
 
-#include "GInStream.h"
+#include "GJPXFilter.h"
 #include "GJPXImageInfo.h"
 #include "GMemoryInStream.h"
 #include "GSmartPtr.h"
 
-class GBuffer;
-
-class GJPXDecode : public GInStream {
+class GJPXDecode : public GJPXFilter {
 public:
     // Borrows the source, which must outlive the filter. Nothing is read.
     explicit GJPXDecode(GInStream& source);
     // Takes ownership of a heap-allocated source.
     explicit GJPXDecode(GInStream* source);
-    ~GJPXDecode() override;
 
     // Reads the boxes once and returns what they say; GSimpleException 2452
     // when the data are not a JP2/JPX file, 2453 when a box is cut short.
     GJPXImageInfoRef GetImageInfo();
 
-    // Not supported: null.
-    GInStream* Clone() override;
-    // Decodes the whole image at the first call. 2452 when there is no
-    // codestream or it cannot be decoded, or when it does not hold the
-    // image that the header describes (or one beyond the decoder's limits).
-    int32_t Read(GBuffer& out, int32_t max) override;
-    // Back to the first decoded byte, without decoding again; nothing before
-    // the first Read.
-    void Rewind() override;
-
 private:
     void Parse();
-    void Decode();
+    // Decodes the image into the temporary file; the stream of its samples.
+    GInStream* MakeResult() override;
 
-    GInStream* fSource;
-    bool fOwnsSource;
     bool fParsed;
     // Set when reading the boxes failed: the source has moved on.
     bool fParseFailed;
-    bool fDecoded;
     GSmartPtr<GMemoryInStream> fCodestream;
-    GSmartPtr<GInStream> fCurrent;
     GJPXImageInfoRef fInfo;
 };

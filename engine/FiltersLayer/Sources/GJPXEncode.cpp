@@ -6,37 +6,12 @@
 #include "GException.h"
 #include "GFileInStream.h"
 #include "GFileOutStream.h"
-#include "GFileSystem.h"
 #include "GJPXCodestreamCodec.h"
-#include "GPathName.h"
-#include "GString.h"
 
 namespace {
 
 constexpr int32_t kCannotWriteFile = 2460;
 constexpr int32_t kCannotEncode = 2462;
-
-using File = GFileInStream::File;
-
-GSmartPtr<File> MakeTemporaryFile(const char* nameTemplate) {
-    GPathName folder;
-    GFileSystem::GetTemporaryFolder(folder);
-    if (folder.GetString().IsEmpty()) throw GSimpleException(kCannotWriteFile);
-    GPathName templ(folder);
-    templ.AppendText(GString(nameTemplate));
-    GPathName path;
-    // Made with O_EXCL and mode 0600 in the engine's private folder.
-    GFileSystem::MakeUniqueFileName(templ, path, nullptr, false);
-    GSmartPtr<File> file;
-    try {
-        file = GSmartPtr<File>(new File(path, true));
-    } catch (...) {
-        GFileSystem::DeleteNoThrow(path);
-        throw;
-    }
-    file->OpenOnce(GCommonFileImp::kOpenRead | GCommonFileImp::kOpenWrite);
-    return file;
-}
 
 void Put8(GBuffer& out, uint32_t v) { out.AppendByte(static_cast<uint8_t>(v)); }
 void Put16(GBuffer& out, uint32_t v) {
@@ -57,28 +32,10 @@ uint32_t BoxLength(uint64_t length) {
 }  // namespace
 
 GJPXEncode::GJPXEncode(GInStream& source, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options)
-    : fSource(&source), fOwnsSource(false), fEncoded(false), fInfo(info), fOptions(options) {}
+    : GJPXFilter(source), fInfo(info), fOptions(options) {}
 
 GJPXEncode::GJPXEncode(GInStream* source, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options)
-    : fSource(source), fOwnsSource(true), fEncoded(false), fInfo(info), fOptions(options) {}
-
-GJPXEncode::~GJPXEncode() {
-    fCurrent.Release();
-    if (fOwnsSource) delete fSource;
-}
-
-GInStream* GJPXEncode::Clone() { return nullptr; }
-
-int32_t GJPXEncode::Read(GBuffer& out, int32_t max) {
-    out.SetLength(0);
-    if (max <= 0) return 0;
-    if (!fEncoded) Encode();
-    return fCurrent->Read(out, max);
-}
-
-void GJPXEncode::Rewind() {
-    if (fEncoded) fCurrent->Rewind();
-}
+    : GJPXFilter(source), fInfo(info), fOptions(options) {}
 
 void GJPXEncode::WriteHeaderBoxes(GBuffer& out) const {
     const GJPXImageInfo& info = *fInfo;
@@ -165,19 +122,11 @@ void GJPXEncode::WriteHeaderBoxes(GBuffer& out) const {
     PutType(out, "jp2c");
 }
 
-void GJPXEncode::Encode() {
+GInStream* GJPXEncode::MakeResult() {
     if (!fInfo) throw GSimpleException(kCannotEncode);
-    const GJPXImageInfo& info = *fInfo;
-    const int32_t components = info.GetComponentCount();
-    const uint32_t width = info.GetWidth();
-    const uint32_t height = info.GetHeight();
-    const int32_t depth = info.GetBitDepth();
-    if (components == 0 || width == 0 || height == 0 || depth == 0 || depth > 16) {
-        throw GSimpleException(kCannotEncode);
-    }
-    const int32_t sampleBytes = depth > 8 ? 2 : 1;
-    const uint64_t rowBytes = static_cast<uint64_t>(width) * sampleBytes * static_cast<uint64_t>(components);
-    if (rowBytes > static_cast<uint64_t>(GBuffer::kMaxCapacity - 2)) throw GSimpleException(kCannotEncode);
+    const int32_t depth = fInfo->GetBitDepth();
+    if (depth == 0) throw GSimpleException(kCannotEncode);
+    const auto [components, width, height, sampleBytes, runBytes, rowBytes] = CheckedLayout(*fInfo, kCannotEncode);
 
     GBuffer boxes;
     WriteHeaderBoxes(boxes);
@@ -193,7 +142,7 @@ void GJPXEncode::Encode() {
     for (uint32_t y = 0; y < height; ++y) {
         row.SetLength(0);
         while (row.Length() < static_cast<int32_t>(rowBytes)) {
-            const int32_t got = fSource->Read(piece, static_cast<int32_t>(rowBytes) - row.Length());
+            const int32_t got = Source().Read(piece, static_cast<int32_t>(rowBytes) - row.Length());
             if (got <= 0) break;
             row.Append(piece.Data(), got);
         }
@@ -215,10 +164,6 @@ void GJPXEncode::Encode() {
         if (out.Write(boxes) != boxes.Length()) throw GSimpleException(kCannotWriteFile);
         GJPXCodestreamCodec::Encode(image, fOptions, out, boxes.Length());
     }
-    {
-        ovplatform::CriticalSectionGuard guard(file->GetLock());
-        file->SetCachedSize(-1);
-    }
-    fCurrent = GSmartPtr<GInStream>(new GFileInStream(file));
-    fEncoded = true;
+    RefreshSize(*file);
+    return new GFileInStream(file);
 }

@@ -17,24 +17,19 @@ const int32_t kMaxWidth = 12;
 }  // namespace
 
 GLZWDecode::GLZWDecode(GInStream& source, bool earlyChange)
-    : fSource(&source), fOwnsSource(false), fEarlyChange(earlyChange) {
+    : GFilterInStream(source), fInput(kPieceSize), fEarlyChange(earlyChange) {
     for (Entry& e : fTable) e = Entry{-1, 0, 0, 0};
     ResetState();
 }
 
 GLZWDecode::GLZWDecode(GInStream* source, bool earlyChange)
-    : fSource(source), fOwnsSource(true), fEarlyChange(earlyChange) {
+    : GFilterInStream(source), fInput(kPieceSize), fEarlyChange(earlyChange) {
     for (Entry& e : fTable) e = Entry{-1, 0, 0, 0};
     ResetState();
 }
 
-GLZWDecode::~GLZWDecode() {
-    if (fOwnsSource) delete fSource;
-}
-
 void GLZWDecode::CopyStateFrom(const GLZWDecode& other) {
     fInput = other.fInput;
-    fInputPos = other.fInputPos;
     std::memcpy(fOverflow, other.fOverflow, sizeof(fOverflow));
     fOverflowPos = other.fOverflowPos;
     fOverflowLength = other.fOverflowLength;
@@ -53,32 +48,17 @@ void GLZWDecode::CopyStateFrom(const GLZWDecode& other) {
 }
 
 GInStream* GLZWDecode::Clone() {
-    std::unique_ptr<GInStream> source(fSource->Clone());
-    if (!source) return nullptr;
-    std::unique_ptr<GLZWDecode> copy(new GLZWDecode(source.get(), fEarlyChange));
-    source.release();
+    std::unique_ptr<GLZWDecode> copy(NewOverSourceClone<GLZWDecode>(fEarlyChange));
+    if (!copy) return nullptr;
     copy->CopyStateFrom(*this);
     return copy.release();
-}
-
-bool GLZWDecode::NextByte(uint8_t& b) {
-    if (fInputPos >= fInput.Length()) {
-        fInput.Clear();
-        fInputPos = 0;
-        if (fSource->Read(fInput, kPieceSize) <= 0) {
-            fInput.Clear();
-            return false;
-        }
-    }
-    b = fInput.Data()[fInputPos++];
-    return true;
 }
 
 int32_t GLZWDecode::NextCode() {
     while (fBitCount < fCodeWidth) {
         uint8_t b = 0;
         // Bits left over at the end of the data are no code: the data ends.
-        if (!NextByte(b)) return kEndOfData;
+        if (!fInput.Next(Source(), b)) return kEndOfData;
         fBitBuffer = (fBitBuffer << 8) | b;
         fBitCount = static_cast<uint8_t>(fBitCount + 8);
     }
@@ -89,7 +69,7 @@ int32_t GLZWDecode::NextCode() {
 void GLZWDecode::Start() {
     uint8_t b0 = 0;
     uint8_t b1 = 0;
-    if (!NextByte(b0) || !NextByte(b1)) throw GSimpleException(kInvalidData);
+    if (!fInput.Next(Source(), b0) || !fInput.Next(Source(), b1)) throw GSimpleException(kInvalidData);
     fBitBuffer = (uint32_t(b0) << 8) | b1;
     fBitCount = 16;
     for (int32_t i = 0; i < 256; ++i) fTable[i] = Entry{-1, uint8_t(i), 1, uint8_t(i)};
@@ -128,9 +108,7 @@ int32_t GLZWDecode::Read(GBuffer& out, int32_t max) {
     out.Clear();
     if (fEnded) return -1;
     if (max <= 0) return 0;
-    // The bytes are written straight into out's storage: it must be ours.
-    if (!out.IsOwned()) out = GBuffer();
-    out.Reserve(max);
+    PrepareOutput(out, max);
     fOut = out.Data();
     fProduced = 0;
     fWanted = max;
@@ -192,13 +170,12 @@ int32_t GLZWDecode::Read(GBuffer& out, int32_t max) {
 }
 
 void GLZWDecode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     ResetState();
 }
 
 void GLZWDecode::ResetState() {
-    fInput.Clear();
-    fInputPos = 0;
+    fInput.Reset();
     fOverflowPos = fOverflowLength = 0;
     fOut = nullptr;
     fProduced = fWanted = 0;

@@ -9,15 +9,14 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GLZWDecode : public GInStream {
+class GLZWDecode : public GFilterInStream {
 public:
     // Borrows the source, which must outlive the filter.
     GLZWDecode(GInStream& source, bool earlyChange);
     // Takes ownership of a heap-allocated source (deleted with the filter).
     GLZWDecode(GInStream* source, bool earlyChange);
-    ~GLZWDecode() override;
 
     // A filter over a clone of the source with a copy of the whole decoding
     // state; null when the source cannot be cloned.
@@ -40,7 +39,6 @@ private:
     };
 
     void CopyStateFrom(const GLZWDecode& other);
-    bool NextByte(uint8_t& b);
     int32_t NextCode();
     void ResetState();
     void Start();
@@ -51,11 +49,7 @@ private:
     // overflow area.
     void WriteString(int32_t code);
 
-    GInStream* fSource;
-    bool fOwnsSource;
-
-    GBuffer fInput;  // the last piece read from the source
-    int32_t fInputPos;
+    ByteReader fInput;
 
     uint8_t fOverflow[kTableSize];
     int32_t fOverflowPos;

@@ -5,16 +5,10 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
-#include "GPredictorGeometry.h"
+#include "GPredictorFilter.h"
 
-class GPNGEncode : public GInStream {
+class GPNGEncode : public GPredictorFilter {
 public:
-    ~GPNGEncode() override;
-
-    // Cannot be cloned: null.
-    GInStream* Clone() override;
-    int32_t Read(GBuffer& out, int32_t max) override;
     // The encoders cannot restart: does nothing.
     void Rewind() override;
 
@@ -35,12 +29,9 @@ protected:
                         uint8_t* out) const = 0;
 
 private:
-    GInStream* fSource;
-    bool fOwnsSource;
-    GPredictorGeometry fGeometry;
+    // The tag byte and the filtered row.
+    bool NextRow(GBuffer& row) override;
+
     GBuffer fPrevious;  // the raw previous row; shorter stands for zeros
     GBuffer fCurrent;   // the raw row being filtered
-    GBuffer fPending;   // filtered bytes not yet delivered
-    int32_t fPendingStart;
-    bool fEnded;
 };

@@ -8,15 +8,6 @@
 
 namespace {
 
-GPredictorGeometry CheckedGeometry(GInStream* source, int32_t columns, int32_t colors, int32_t bpc) {
-    try {
-        return GPredictorGeometry(columns, colors, bpc);
-    } catch (...) {
-        delete source;
-        throw;
-    }
-}
-
 inline uint8_t Paeth(int left, int up, int upperLeft) {
     const int p = left + up - upperLeft;
     const int pa = std::abs(p - left);
@@ -30,9 +21,7 @@ inline uint8_t Paeth(int left, int up, int upperLeft) {
 }  // namespace
 
 GPNGOptiDecode::GPNGOptiDecode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc)
-    : fSource(source), fGeometry(CheckedGeometry(source, columns, colors, bpc)), fPendingStart(0) {}
-
-GPNGOptiDecode::~GPNGOptiDecode() { delete fSource; }
+    : GFilterInStream(source), fGeometry(columns, colors, bpc), fPendingStart(0) {}
 
 GInStream* GPNGOptiDecode::Clone() { return nullptr; }
 
@@ -75,26 +64,14 @@ void GPNGOptiDecode::DecodeRow() {
 int32_t GPNGOptiDecode::Read(GBuffer& out, int32_t max) {
     out.Clear();
     if (max <= 0) return -1;
-    if (!out.IsOwned()) out = GBuffer();
-    out.Reserve(max);
-    const int32_t available = fPending.Length() - fPendingStart;
-    if (available > 0) {
-        const int32_t n = std::min(available, max);
-        out.Append(fPending.Data() + fPendingStart, n);
-        fPendingStart += n;
-    }
+    PrepareOutput(out, max);
+    DeliverPending(out, max, fPending, fPendingStart);
     while (out.Length() < max) {
         // The tag byte and the row, read together.
-        const int32_t got = GPredictorGeometry::ReadRow(*fSource, fCurrent, fGeometry.RowBytes() + 1);
+        const int32_t got = GPredictorGeometry::ReadRow(Source(), fCurrent, fGeometry.RowBytes() + 1);
         if (got < 2) break;
         DecodeRow();
-        const int32_t n = got - 1;
-        const int32_t fits = std::min(n, max - out.Length());
-        out.Append(fCurrent.Data() + 1, fits);
-        if (fits < n) {
-            fPending.Assign(fCurrent.Data() + 1 + fits, n - fits);
-            fPendingStart = 0;
-        }
+        DeliverOrKeep(out, max, fCurrent.Data() + 1, got - 1, fPending, fPendingStart);
         // The decoded row is the next row's "up".
         fPrevious.Swap(fCurrent);
     }
@@ -102,7 +79,7 @@ int32_t GPNGOptiDecode::Read(GBuffer& out, int32_t max) {
 }
 
 void GPNGOptiDecode::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     fPrevious.Clear();
     fPending.Clear();
     fPendingStart = 0;

@@ -4,15 +4,14 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 #include "GPredictorGeometry.h"
 
-class GPNGOptiDecode : public GInStream {
+class GPNGOptiDecode : public GFilterInStream {
 public:
     // Adopts a heap-allocated source (deleted with this filter, also when
     // this constructor throws). Parameters out of range raise 2452.
     GPNGOptiDecode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc);
-    ~GPNGOptiDecode() override;
 
     // Cannot be cloned: null.
     GInStream* Clone() override;
@@ -25,7 +24,6 @@ private:
     // Undoes the filter of the row in fCurrent (tag byte first).
     void DecodeRow();
 
-    GInStream* fSource;  // owned
     GPredictorGeometry fGeometry;
     GBuffer fPending;
     int32_t fPendingStart;  // bytes of fPending already delivered

@@ -1,34 +1,23 @@
 #include "GPaddedInStream.h"
 
+#include <memory>
+
 #include "GBuffer.h"
 
 GPaddedInStream::GPaddedInStream(GInStream* source, uint32_t unit, uint8_t pad)
-    : fSource(source), fCount(0), fUnit(unit), fPad(pad) {
-    try {
-        fSource->Rewind();
-    } catch (...) {
-        delete fSource;
-        throw;
-    }
+    : GFilterInStream(source), fCount(0), fUnit(unit), fPad(pad) {
+    Source().Rewind();
 }
 
-GPaddedInStream::~GPaddedInStream() { delete fSource; }
-
 GInStream* GPaddedInStream::Clone() {
-    GInStream* source = fSource->Clone();
-    if (!source) return nullptr;
-    GPaddedInStream* clone = new GPaddedInStream(source, fUnit, fPad);
-    try {
-        clone->Skip(static_cast<int64_t>(fCount));
-    } catch (...) {
-        delete clone;
-        throw;
-    }
-    return clone;
+    std::unique_ptr<GPaddedInStream> clone(NewOverSourceClone<GPaddedInStream>(fUnit, fPad));
+    if (!clone) return nullptr;
+    clone->Skip(static_cast<int64_t>(fCount));
+    return clone.release();
 }
 
 int32_t GPaddedInStream::Read(GBuffer& out, int32_t max) {
-    const int32_t n = fSource->Read(out, max);
+    const int32_t n = Source().Read(out, max);
     if (n > 0) {
         fCount += static_cast<uint64_t>(n);
     } else {
@@ -45,6 +34,6 @@ int32_t GPaddedInStream::Read(GBuffer& out, int32_t max) {
 }
 
 void GPaddedInStream::Rewind() {
-    fSource->Rewind();
+    Source().Rewind();
     fCount = 0;
 }

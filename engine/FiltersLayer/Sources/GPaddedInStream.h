@@ -4,16 +4,13 @@
 // from the source is taken as the place to pad.
 #include <cstdint>
 
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GBuffer;
-
-class GPaddedInStream : public GInStream {
+class GPaddedInStream : public GFilterInStream {
 public:
     // Adopts a heap-allocated source (deleted with this stream) and rewinds
     // it. A unit of 0 or 1 pads nothing.
     GPaddedInStream(GInStream* source, uint32_t unit, uint8_t pad);
-    ~GPaddedInStream() override;
 
     // A padded stream over Clone of the source at the same count, or null
     // when the source cannot be cloned.
@@ -22,7 +19,6 @@ public:
     void Rewind() override;
 
 private:
-    GInStream* fSource;  // owned
     uint64_t fCount;     // bytes delivered since the last rewind
     uint32_t fUnit;
     uint8_t fPad;

@@ -1,50 +1,44 @@
 #include "GPartialInStream.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "GBuffer.h"
 #include "GException.h"
 
+namespace {
+
+// The source of a partial stream made from a borrowed one; 2450 when it
+// cannot be cloned.
+GInStream* CloneOf(GInStream& source) {
+    GInStream* clone = source.Clone();
+    if (!clone) throw GSimpleException(2450);
+    return clone;
+}
+
+}  // namespace
+
 GPartialInStream::GPartialInStream(GInStream& source, int64_t start, int64_t length)
-    : fSource(source.Clone()), fStart(start), fPosition(start), fLength(length) {
-    if (!fSource) throw GSimpleException(2450);
-    try {
-        Position();
-    } catch (...) {
-        delete fSource;
-        throw;
-    }
+    : GFilterInStream(CloneOf(source)), fStart(start), fPosition(start), fLength(length) {
+    Position();
 }
 
 GPartialInStream::GPartialInStream(GInStream* source, int64_t start, int64_t length)
-    : fSource(source), fStart(start), fPosition(start), fLength(length) {
-    try {
-        Position();
-    } catch (...) {
-        delete fSource;
-        throw;
-    }
+    : GFilterInStream(source), fStart(start), fPosition(start), fLength(length) {
+    Position();
 }
 
-GPartialInStream::~GPartialInStream() { delete fSource; }
-
 void GPartialInStream::Position() {
-    fSource->Rewind();
-    fSource->Skip(fStart);
+    Source().Rewind();
+    Source().Skip(fStart);
     fPosition = fStart;
 }
 
 GInStream* GPartialInStream::Clone() {
-    GInStream* source = fSource->Clone();
-    if (!source) return nullptr;
-    GPartialInStream* clone = new GPartialInStream(source, fStart, fLength);
-    try {
-        clone->Skip(fPosition - fStart);
-    } catch (...) {
-        delete clone;
-        throw;
-    }
-    return clone;
+    std::unique_ptr<GPartialInStream> clone(NewOverSourceClone<GPartialInStream>(fStart, fLength));
+    if (!clone) return nullptr;
+    clone->Skip(fPosition - fStart);
+    return clone.release();
 }
 
 int32_t GPartialInStream::Read(GBuffer& out, int32_t max) {
@@ -54,7 +48,7 @@ int32_t GPartialInStream::Read(GBuffer& out, int32_t max) {
         out.Clear();
         return -1;
     }
-    const int32_t n = fSource->Read(out, static_cast<int32_t>(wanted));
+    const int32_t n = Source().Read(out, static_cast<int32_t>(wanted));
     if (n > 0) fPosition += n;
     return n;
 }
@@ -62,7 +56,7 @@ int32_t GPartialInStream::Read(GBuffer& out, int32_t max) {
 int64_t GPartialInStream::Skip(int64_t n) {
     if (fLength != -1) n = std::min(n, fStart + fLength - fPosition);
     if (n <= 0) return 0;
-    const int64_t skipped = fSource->Skip(n);
+    const int64_t skipped = Source().Skip(n);
     if (skipped > 0) fPosition += skipped;
     return skipped;
 }

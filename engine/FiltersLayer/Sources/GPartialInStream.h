@@ -4,11 +4,9 @@
 // one of these over the document's file.
 #include <cstdint>
 
-#include "GInStream.h"
+#include "GFilterInStream.h"
 
-class GBuffer;
-
-class GPartialInStream : public GInStream {
+class GPartialInStream : public GFilterInStream {
 public:
     // Works on Clone of `source` (which must be cloneable; 2450 otherwise)
     // and owns that clone; `source` itself is left alone. A length of -1
@@ -17,7 +15,6 @@ public:
     // Adopts a heap-allocated source (deleted with this stream, also when
     // this constructor throws).
     GPartialInStream(GInStream* source, int64_t start, int64_t length);
-    ~GPartialInStream() override;
 
     // A partial stream over Clone of the source at the same position, or
     // null when the source cannot be cloned.
@@ -32,7 +29,6 @@ public:
 private:
     void Position();
 
-    GInStream* fSource;  // owned
     int64_t fStart;
     int64_t fPosition;  // offset in the source of the next byte
     int64_t fLength;    // -1: up to the source's end

@@ -42,3 +42,10 @@ int32_t GPredictorGeometry::ReadRow(GInStream& source, GBuffer& row, int32_t n) 
     }
     return row.Length();
 }
+
+int32_t GPredictorGeometry::ReadRowAsGiven(GInStream& source, GBuffer& row, int32_t n) {
+    const int32_t got = source.Read(row, n);
+    if (got <= 0) return got;
+    if (!row.IsOwned()) row.Assign(row.Data(), got);
+    return got;
+}

@@ -33,6 +33,10 @@ public:
     // data. The row ends up owned by the caller (safe to change in place).
     // Returns the count, 0 when the source had nothing more.
     static int32_t ReadRow(GInStream& source, GBuffer& row, int32_t n);
+    // Reads a row as the encoders take it: whatever one Read of the source
+    // for n bytes gives. The row ends up owned by the caller (safe to change
+    // in place or to keep). Returns the Read's result.
+    static int32_t ReadRowAsGiven(GInStream& source, GBuffer& row, int32_t n);
 
 private:
     int32_t fColumns;

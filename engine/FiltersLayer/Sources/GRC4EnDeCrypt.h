@@ -5,10 +5,10 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GFilterInStream.h"
 #include "RC4.h"
 
-class GRC4EnDeCrypt : public GInStream {
+class GRC4EnDeCrypt : public GFilterInStream {
 public:
     // Takes ownership of `source` (also when it throws) and copies the key.
     // A key needs at least one byte: an empty one raises GSimpleException
@@ -26,8 +26,6 @@ public:
     void Rewind() override;
 
 private:
-    GInStream* fSource;
-    bool fOwnsSource;
     uint8_t fState[kRC4StateSize];
     GBuffer fKey;
 };

@@ -6,29 +6,20 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
+#include "GStepFilter.h"
 
-class GRunLengthDecode : public GInStream {
+class GRunLengthDecode : public GStepFilter {
 public:
     // Borrows the source, which must outlive the filter.
     explicit GRunLengthDecode(GInStream& source);
     // Takes ownership of a heap-allocated source (deleted with the filter).
     explicit GRunLengthDecode(GInStream* source);
-    ~GRunLengthDecode() override;
 
     // A filter over a clone of the source in the same state; null when the
     // source cannot be cloned.
     GInStream* Clone() override;
-    int32_t Read(GBuffer& out, int32_t max) override;
-    void Rewind() override;
 
 private:
-    bool NextByte(uint8_t& b);
-
-    GInStream* fSource;
-    bool fOwnsSource;
-    GBuffer fPending;  // decoded bytes beyond the caller's max
-    bool fEnded;
-    GBuffer fInput;    // the last piece read from the source
-    int32_t fInputPos;
+    // Appends the bytes of the next run.
+    void Step(GBuffer& out) override;
 };

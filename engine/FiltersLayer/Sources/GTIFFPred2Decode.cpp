@@ -1,13 +1,11 @@
 #include "GTIFFPred2Decode.h"
 
 GTIFFPred2Decode::GTIFFPred2Decode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc)
-    : GTIFFPred2Filter(source, true, columns, colors, bpc) {}
+    : GTIFFPred2Filter(source, columns, colors, bpc) {}
 
 void GTIFFPred2Decode::Rewind() {
-    fSource->Rewind();
-    fPending.Clear();
-    fPendingStart = 0;
-    fEnded = false;
+    Source().Rewind();
+    RestartRows();
 }
 
 int32_t GTIFFPred2Decode::ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) {

@@ -1,19 +1,16 @@
 #include "GTIFFPred2Encode.h"
 
 GTIFFPred2Encode::GTIFFPred2Encode(GInStream& source, int32_t columns, int32_t colors, int32_t bpc)
-    : GTIFFPred2Filter(&source, false, columns, colors, bpc) {}
+    : GTIFFPred2Filter(source, columns, colors, bpc) {}
 
 GTIFFPred2Encode::GTIFFPred2Encode(GInStream* source, int32_t columns, int32_t colors, int32_t bpc)
-    : GTIFFPred2Filter(source, true, columns, colors, bpc) {}
+    : GTIFFPred2Filter(source, columns, colors, bpc) {}
 
 void GTIFFPred2Encode::Rewind() {}
 
 int32_t GTIFFPred2Encode::ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) {
-    const int32_t n = source.Read(row, rowBytes);
-    if (n <= 0) return n;
     // Converted in place: never in memory the source only lent us.
-    if (!row.IsOwned()) row.Assign(row.Data(), n);
-    return n;
+    return GPredictorGeometry::ReadRowAsGiven(source, row, rowBytes);
 }
 
 void GTIFFPred2Encode::Convert(uint8_t* row, int32_t n) const {

@@ -9,21 +9,14 @@
 #include <cstdint>
 
 #include "GBuffer.h"
-#include "GInStream.h"
-#include "GPredictorGeometry.h"
+#include "GPredictorFilter.h"
 
-class GTIFFPred2Filter : public GInStream {
-public:
-    ~GTIFFPred2Filter() override;
-
-    // Cannot be cloned: null.
-    GInStream* Clone() override;
-    int32_t Read(GBuffer& out, int32_t max) override;
-
+class GTIFFPred2Filter : public GPredictorFilter {
 protected:
-    // Parameters out of range raise 2452; an owned source is deleted also
+    // Parameters out of range raise 2452; an adopted source is deleted also
     // when the constructor throws.
-    GTIFFPred2Filter(GInStream* source, bool ownsSource, int32_t columns, int32_t colors, int32_t bpc);
+    GTIFFPred2Filter(GInStream& source, int32_t columns, int32_t colors, int32_t bpc);
+    GTIFFPred2Filter(GInStream* source, int32_t columns, int32_t colors, int32_t bpc);
 
     // Reads the next row into row (owned afterwards); 0 or less at the end.
     virtual int32_t ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) = 0;
@@ -43,10 +36,6 @@ protected:
         row[bit >> 3] = static_cast<uint8_t>((row[bit >> 3] & ~mask) | ((value << shift) & mask));
     }
 
-    GInStream* fSource;
-    bool fOwnsSource;
-    GPredictorGeometry fGeometry;
-    GBuffer fPending;  // the converted row
-    int32_t fPendingStart;
-    bool fEnded;
+private:
+    bool NextRow(GBuffer& row) override;
 };

@@ -1,35 +1,24 @@
 #pragma once
 // Helpers for the fax filter tests: 1-bit test images, a minimal TIFF writer
 // and single-strip reader to move fax data in and out of libtiff's tools,
-// running those tools, and reading streams to their end.
-#include <fcntl.h>
+// and reading streams to their end.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
-#include <iterator>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "GBuffer.h"
-#include "GException.h"
+#include "FilterTestSupport.h"
+#include "GCCITTDecode.h"
+#include "GCCITTEncode.h"
 #include "GInStream.h"
-#include "GMemoryInStream.h"
-
-extern char** environ;
 
 namespace faxtest {
 
-using Bytes = std::vector<uint8_t>;
+using filtertest::Bytes;
 
 // A 1-bit image, rows of (width + 7) / 8 bytes, most significant bit first,
 // 1 for black. Bits past the last column are 0.
@@ -145,103 +134,49 @@ inline Bytes Samples(const Bitmap& b, bool blackIs1, bool pad) {
     return out;
 }
 
-inline GBuffer ToBuffer(const Bytes& bytes) { return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())); }
-
-inline GInStream* MemorySource(const Bytes& bytes) { return new GMemoryInStream(new GBuffer(ToBuffer(bytes))); }
-
 // Everything the stream yields, read with `max` at a time, checking the Read
 // contract on the way. Stops (failing the test) after `limit` bytes.
 inline Bytes ReadAll(GInStream& stream, int32_t max = 65536, size_t limit = 512u << 20) {
-    Bytes all;
-    GBuffer out;
-    for (;;) {
-        const int32_t n = stream.Read(out, max);
-        if (n < 0) {
-            EXPECT_EQ(n, -1);
-            EXPECT_EQ(out.Length(), 0);
-            return all;
-        }
-        EXPECT_GE(n, 1);
-        EXPECT_LE(n, max);
-        EXPECT_EQ(out.Length(), n);
-        if (n <= 0) return all;
-        all.insert(all.end(), out.Data(), out.Data() + n);
-        if (all.size() > limit) {
-            ADD_FAILURE() << "stream does not end";
-            return all;
-        }
-    }
+    return filtertest::ReadToEnd(stream, max, filtertest::ReadCheck::kContract, limit);
 }
 
-// The id of the engine exception that action raises, or 0 when it raises none.
-inline int32_t RaisedID(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
-
-// A source that gives at most `piece` bytes per Read, however many are asked.
-class TrickleSource : public GInStream {
-public:
-    TrickleSource(const Bytes& bytes, int32_t piece) : fBytes(bytes), fPiece(piece), fPos(0) {}
-    GInStream* Clone() override { return nullptr; }
-    int32_t Read(GBuffer& out, int32_t max) override {
-        out.Clear();
-        const int32_t n = std::min({max, fPiece, static_cast<int32_t>(fBytes.size()) - fPos});
-        if (n <= 0) return -1;
-        out.Append(fBytes.data() + fPos, n);
-        fPos += n;
-        return n;
-    }
-    void Rewind() override { fPos = 0; }
-
-private:
-    Bytes fBytes;
-    int32_t fPiece;
-    int32_t fPos;
+// The parameters of the filters as the tests vary them.
+struct Params {
+    int32_t k = 0;
+    bool endOfLine = false;
+    bool byteAlign = false;
+    int32_t columns = 1728;
+    int32_t rows = 0;
+    bool endOfBlock = true;
+    bool blackIs1 = false;
 };
 
+// The rows the decoder makes of the coded bytes, read with `max` at a time.
+inline Bytes Decode(const Bytes& coded, const Params& p, int32_t max = 65536) {
+    GCCITTDecode filter(filtertest::MemorySource(coded), p.k, p.endOfLine, p.byteAlign, p.columns, p.rows,
+                        p.endOfBlock, p.blackIs1, 0);
+    return ReadAll(filter, max);
+}
+
+// The bytes the encoder makes of the rows, read with `max` at a time.
+inline Bytes Encode(const Bytes& samples, const Params& p, int32_t max = 65536) {
+    GCCITTEncode filter(filtertest::MemorySource(samples), p.k, p.endOfLine, p.byteAlign, p.columns, p.rows,
+                        p.endOfBlock, p.blackIs1, 0);
+    return ReadAll(filter, max);
+}
+
+// Where the end-of-line codes of byte-aligned Group 3 data end: a byte 01
+// after a byte whose low four bits are 0 (eleven zero bits never occur
+// inside coded rows).
+inline std::vector<size_t> EOLEnds(const Bytes& coded) {
+    std::vector<size_t> ends;
+    for (size_t i = 1; i < coded.size(); ++i)
+        if (coded[i] == 0x01 && (coded[i - 1] & 0x0F) == 0) ends.push_back(i);
+    return ends;
+}
+
 // ---------------------------------------------------------------------------
-// Files, tools and TIFF
-
-inline Bytes ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot read " + path);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + path);
-}
-
-const char* const kTiffcp = "/usr/bin/tiffcp";
-
-inline bool HaveTool(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-// Runs a program with an argument vector (no shell), its output going to the
-// log file; the exit status, or -1 when it could not run.
-inline int RunTool(const std::vector<std::string>& args, const std::string& logPath) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// TIFF
 
 const uint16_t kTiffNone = 1;
 const uint16_t kTiffGroup3 = 3;
@@ -252,20 +187,7 @@ const uint16_t kTiffGroup4 = 4;
 // (Group 3) or T6Options (Group 4).
 inline Bytes MakeBilevelTiff(int32_t width, int32_t height, uint16_t compression, uint32_t options,
                              const Bytes& strip, double yResolution = 196.0) {
-    Bytes t;
-    auto put16 = [&t](uint32_t v) {
-        t.push_back(static_cast<uint8_t>(v & 0xFF));
-        t.push_back(static_cast<uint8_t>((v >> 8) & 0xFF));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    struct Tag {
-        uint16_t id, type;
-        uint32_t value;
-    };
-    std::vector<Tag> tags = {
+    std::vector<filtertest::TiffTag> tags = {
         {256, 4, static_cast<uint32_t>(width)}, {257, 4, static_cast<uint32_t>(height)},
         {258, 3, 1},                           {259, 3, compression},
         {262, 3, 0},                           {266, 3, 1},
@@ -279,30 +201,20 @@ inline Bytes MakeBilevelTiff(int32_t width, int32_t height, uint16_t compression
     const uint32_t ifdSize = 2 + 12 * static_cast<uint32_t>(tags.size()) + 4;
     const uint32_t rationals = 8 + ifdSize;
     const uint32_t stripOffset = rationals + 16;
-    put16('I' | ('I' << 8));
-    put16(42);
-    put32(8);
-    put16(static_cast<uint32_t>(tags.size()));
-    for (const Tag& tag : tags) {
-        put16(tag.id);
-        put16(tag.type);
-        put32(1);
-        uint32_t value = tag.value;
-        if (tag.id == 273) value = stripOffset;
-        if (tag.id == 282) value = rationals;
-        if (tag.id == 283) value = rationals + 8;
-        if (tag.type == 3) {
-            put16(value);
-            put16(0);
-        } else {
-            put32(value);
-        }
+    for (filtertest::TiffTag& tag : tags) {
+        if (tag.id == 273) tag.value = stripOffset;
+        if (tag.id == 282) tag.value = rationals;
+        if (tag.id == 283) tag.value = rationals + 8;
     }
-    put32(0);
-    put32(200);
-    put32(1);
-    put32(static_cast<uint32_t>(yResolution * 100));
-    put32(100);
+    Bytes t;
+    filtertest::PutLE16(t, 'I' | ('I' << 8));
+    filtertest::PutLE16(t, 42);
+    filtertest::PutLE32(t, 8);
+    filtertest::PutTiffDirectory(t, tags);
+    filtertest::PutLE32(t, 200);
+    filtertest::PutLE32(t, 1);
+    filtertest::PutLE32(t, static_cast<uint32_t>(yResolution * 100));
+    filtertest::PutLE32(t, 100);
     t.insert(t.end(), strip.begin(), strip.end());
     return t;
 }

@@ -1,62 +1,34 @@
 #pragma once
 // Helpers for the text and run-length/LZW codec tests: byte strings, reading
 // a stream to its end under the Read contract, running the independent tools
-// that make and check fixtures (Python's codecs, libtiff's tools), and a
-// minimal TIFF writer and strip reader to move data in and out of them.
-#include <fcntl.h>
+// that make and check fixtures (Python's codecs, libtiff's tools), a minimal
+// TIFF writer and strip reader to move data in and out of them, and the
+// checks of Clone and Rewind.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
-#include <functional>
 #include <memory>
 #include <random>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "FilterTestSupport.h"
 #include "GBuffer.h"
-#include "GException.h"
+#include "GBufferedInStreamDecorator.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
-
-extern char** environ;
+#include "OvTestSupport.h"
 
 namespace codectest {
-
-inline GBuffer Buffer(const std::string& bytes) {
-    return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-// A memory stream that owns a copy of the bytes.
-inline GInStream* MemorySource(const std::string& bytes) { return new GMemoryInStream(new GBuffer(Buffer(bytes))); }
 
 // Everything the stream yields, read with the given max. Checks the Read
 // contract on the way: 1 to max bytes or -1 with out empty, and -1 again
 // after the end.
 inline std::string ReadAll(GInStream& stream, int32_t max) {
-    std::string all;
-    GBuffer out;
-    for (;;) {
-        const int32_t n = stream.Read(out, max);
-        if (n < 0) {
-            EXPECT_EQ(n, -1);
-            EXPECT_EQ(out.Length(), 0);
-            EXPECT_EQ(stream.Read(out, max), -1) << "the end is not final";
-            return all;
-        }
-        EXPECT_GE(n, 1);
-        EXPECT_LE(n, max);
-        EXPECT_EQ(out.Length(), n);
-        if (n <= 0) return all;  // would loop forever
-        all.append(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(n));
-    }
+    return filtertest::ReadToEnd<std::string>(stream, max, filtertest::ReadCheck::kContractAndFinalEnd);
 }
 
 // The next n bytes (fewer at the end), read with max n.
@@ -71,16 +43,6 @@ inline std::string ReadSome(GInStream& stream, int32_t n) {
     return part;
 }
 
-// The id of the engine exception that action raises, or 0 when it raises none.
-inline int32_t RaisedID(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
-
 // Deterministic test data: bytes from a small alphabet with runs, so that
 // codecs that look for repeats find some.
 inline std::string MixedBytes(size_t n, uint32_t seed, int alphabet = 256) {
@@ -92,13 +54,6 @@ inline std::string MixedBytes(size_t n, uint32_t seed, int alphabet = 256) {
         const size_t run = (rng() % 4 == 0) ? 1 + rng() % 200 : 1;
         s.append(std::min(run, n - s.size()), c);
     }
-    return s;
-}
-
-inline std::string RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 rng(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(rng());
     return s;
 }
 
@@ -121,47 +76,7 @@ inline std::string GreyImage(int width, int height, uint32_t seed) {
 }
 
 // ---------------------------------------------------------------------------
-// Files and tools
-
-inline std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) throw std::runtime_error("cannot read " + path);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-inline void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream f(path, std::ios::binary);
-    f.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!f) throw std::runtime_error("cannot write " + path);
-}
-
-inline bool HaveTool(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-const char* const kPython = "/usr/bin/python3";
-const char* const kTiffcp = "/usr/bin/tiffcp";
-
-// Runs a program with an argument vector (no shell); its standard output and
-// error go to the log file. Returns the exit status, or -1 when it could not
-// run.
-inline int RunTool(const std::vector<std::string>& args, const std::string& logPath) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    pid_t pid = 0;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+// Python
 
 // Runs a Python script that turns each file `in` into its file `out`: the
 // script gets the pairs as its arguments, in, out, in, out ... Fails the
@@ -170,13 +85,40 @@ const char* const kPythonLoop = "import sys\nfor i in range(1,len(sys.argv),2):\
 
 inline void RunPython(const std::string& body, const std::vector<std::pair<std::string, std::string>>& files,
                       const std::string& log) {
-    std::vector<std::string> args = {kPython, "-I", "-c", std::string(kPythonLoop) + body};
+    std::vector<std::string> args = {filtertest::kPython, "-I", "-c", std::string(kPythonLoop) + body};
     for (const auto& f : files) {
         args.push_back(f.first);
         args.push_back(f.second);
     }
-    const int rc = RunTool(args, log);
-    ASSERT_EQ(rc, 0) << ReadFile(log);
+    const int rc = filtertest::RunTool(args, {"", log, true});
+    ASSERT_EQ(rc, 0) << filtertest::ReadFile<std::string>(log);
+}
+
+// Python as the oracle in both directions, through files of the scratch
+// folder: the script body `encode` runs on every sample, `decode` on every
+// one of ours (the samples as this engine encodes them). python receives
+// what Python made of each sample, back what it made of each of ours.
+inline void RunPythonBothWays(const ovtest::ScratchDir& dir, const std::vector<std::string>& samples,
+                              const std::vector<std::string>& ours, const std::string& encode,
+                              const std::string& decode, std::vector<std::string>& python,
+                              std::vector<std::string>& back) {
+    python.assign(samples.size(), std::string());
+    back.assign(ours.size(), std::string());
+    std::vector<std::pair<std::string, std::string>> toPython, fromPython;
+    for (size_t i = 0; i < samples.size(); ++i) {
+        const std::string n = std::to_string(i);
+        filtertest::WriteFile(dir.File("data" + n), samples[i]);
+        toPython.push_back({dir.File("data" + n), dir.File("py" + n)});
+    }
+    for (size_t i = 0; i < ours.size(); ++i) {
+        const std::string n = std::to_string(i);
+        filtertest::WriteFile(dir.File("ours" + n), ours[i]);
+        fromPython.push_back({dir.File("ours" + n), dir.File("back" + n)});
+    }
+    ASSERT_NO_FATAL_FAILURE(RunPython(encode, toPython, dir.File("log")));
+    ASSERT_NO_FATAL_FAILURE(RunPython(decode, fromPython, dir.File("log")));
+    for (size_t i = 0; i < samples.size(); ++i) python[i] = filtertest::ReadFile<std::string>(toPython[i].second);
+    for (size_t i = 0; i < ours.size(); ++i) back[i] = filtertest::ReadFile<std::string>(fromPython[i].second);
 }
 
 // ---------------------------------------------------------------------------
@@ -189,46 +131,21 @@ const uint16_t kTiffPackBits = 32773;
 // A little-endian TIFF of one 8-bit grey image whose single strip holds the
 // given (already compressed) bytes.
 inline std::string MakeGreyTiff(int width, int height, uint16_t compression, const std::string& strip) {
-    std::string t;
-    auto put16 = [&t](uint32_t v) {
-        t.push_back(static_cast<char>(v & 0xFF));
-        t.push_back(static_cast<char>((v >> 8) & 0xFF));
-    };
-    auto put32 = [&](uint32_t v) {
-        put16(v & 0xFFFF);
-        put16(v >> 16);
-    };
-    struct Tag {
-        uint16_t id, type;
-        uint32_t value;
-    };
     const uint32_t stripOffset = 8;
     const uint32_t ifdOffset = stripOffset + static_cast<uint32_t>(strip.size()) + (strip.size() & 1);
-    const std::vector<Tag> tags = {
+    const std::vector<filtertest::TiffTag> tags = {
         {256, 4, static_cast<uint32_t>(width)},  {257, 4, static_cast<uint32_t>(height)},
         {258, 3, 8},                            {259, 3, compression},
         {262, 3, 1},                            {273, 4, stripOffset},
         {277, 3, 1},                            {278, 4, static_cast<uint32_t>(height)},
         {279, 4, static_cast<uint32_t>(strip.size())},
     };
-    t += "II";
-    put16(42);
-    put32(ifdOffset);
+    std::string t = "II";
+    filtertest::PutLE16(t, 42);
+    filtertest::PutLE32(t, ifdOffset);
     t += strip;
     if (strip.size() & 1) t.push_back('\0');
-    put16(static_cast<uint32_t>(tags.size()));
-    for (const Tag& tag : tags) {
-        put16(tag.id);
-        put16(tag.type);
-        put32(1);
-        if (tag.type == 3) {
-            put16(tag.value);
-            put16(0);
-        } else {
-            put32(tag.value);
-        }
-    }
-    put32(0);
+    filtertest::PutTiffDirectory(t, tags);
     return t;
 }
 
@@ -274,6 +191,21 @@ inline std::vector<std::string> TiffStrips(const std::string& tiff) {
     return strips;
 }
 
+// The strips of the TIFF that libtiff's tiffcp makes of the TIFF file `in`
+// with the options (compression, rows per strip), through a file of the
+// scratch folder. Fails the test with the tool's messages when it does not
+// succeed.
+inline void TiffcpStrips(const ovtest::ScratchDir& dir, const std::string& in, const std::vector<std::string>& options,
+                         std::vector<std::string>& strips) {
+    strips.clear();
+    std::vector<std::string> args = {filtertest::kTiffcp};
+    args.insert(args.end(), options.begin(), options.end());
+    args.insert(args.end(), {in, dir.File("tiffcp.tif")});
+    ASSERT_EQ(filtertest::RunTool(args, {"", dir.File("log"), true}), 0)
+        << filtertest::ReadFile<std::string>(dir.File("log"));
+    strips = TiffStrips(filtertest::ReadFile<std::string>(dir.File("tiffcp.tif")));
+}
+
 // ---------------------------------------------------------------------------
 // Cloning and rewinding
 
@@ -294,6 +226,21 @@ inline void ExpectCloneAndRewind(GInStream& filter, const std::string& expected,
     ASSERT_TRUE(ended);
     GBuffer out;
     EXPECT_EQ(ended->Read(out, max), -1);
+}
+
+// Filters over a source that cannot be cloned (a buffering decorator over
+// the bytes) cannot be cloned either: each make(source) makes a filter over
+// it whose Clone must be null.
+template <class... Makers>
+void ExpectNoCloneOverAnUnclonableSource(const std::string& bytes, Makers... makers) {
+    const GBuffer buffer = filtertest::ToBuffer(bytes);
+    GMemoryInStream memory(buffer);
+    GBufferedInStreamDecorator unclonable(memory, 16);
+    const auto check = [&unclonable](auto make) {
+        std::unique_ptr<GInStream> filter(make(unclonable));
+        EXPECT_EQ(filter->Clone(), nullptr);
+    };
+    (check(makers), ...);
 }
 
 }  // namespace codectest

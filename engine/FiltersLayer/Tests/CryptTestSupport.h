@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <stdexcept>
 #include <string>
 
+#include "FilterTestSupport.h"
 #include "GBuffer.h"
 #include "GException.h"
 #include "GInStream.h"
-#include "GMemoryInStream.h"
 
 namespace crypttest {
 
@@ -36,39 +35,10 @@ inline std::string ToHex(const std::string& bytes) {
     return hex;
 }
 
-inline GBuffer Buffer(const std::string& bytes) {
-    return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-inline std::string String(const GBuffer& buffer) {
-    return buffer.IsEmpty() ? std::string()
-                            : std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Length());
-}
-
-// A memory stream that owns a copy of the bytes.
-inline GMemoryInStream* MemorySource(const std::string& bytes) { return new GMemoryInStream(new GBuffer(Buffer(bytes))); }
-
-// Everything the stream yields, read with the given max.
+// Everything the stream yields, read with the given max, checking the Read
+// contract on the way.
 inline std::string ReadAll(GInStream& stream, int32_t max) {
-    std::string all;
-    GBuffer out;
-    for (int guard = 0; guard < 100000000; ++guard) {
-        const int32_t n = stream.Read(out, max);
-        if (n < 0) {
-            if (!out.IsEmpty()) throw std::logic_error("-1 with bytes in out");
-            return all;
-        }
-        if (n != out.Length() || n > max) throw std::logic_error("count does not match the bytes delivered");
-        all += String(out);
-    }
-    throw std::logic_error("stream does not end");
-}
-
-inline std::string RandomBytes(size_t n, uint32_t seed) {
-    std::mt19937 generator(seed);
-    std::string bytes(n, '\0');
-    for (char& c : bytes) c = static_cast<char>(generator() & 0xFF);
-    return bytes;
+    return filtertest::ReadToEnd<std::string>(stream, max, filtertest::ReadCheck::kContract);
 }
 
 // What a test wants to know about a source after the filter is gone.
@@ -177,17 +147,6 @@ inline const char* AesCbcName(size_t keyLength) {
 
 inline const char* AesEcbName(size_t keyLength) {
     return keyLength == 16 ? "AES-128-ECB" : keyLength == 24 ? "AES-192-ECB" : "AES-256-ECB";
-}
-
-// The id of the engine exception that `body` raises, or 0 when it raises none.
-template <typename Body>
-int32_t ThrownId(Body body) {
-    try {
-        body();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
 }
 
 }  // namespace crypttest

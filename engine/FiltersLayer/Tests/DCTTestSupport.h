@@ -1,96 +1,44 @@
 #pragma once
 // Helpers for the DCT filter tests: test images, PNM files, running the JPEG
 // command-line tools and Debian's Python imaging library as independent
-// encoders and decoders, and small source streams that misbehave on request.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+// encoders and decoders, a fixture that round-trips images through the JPEG
+// tools, and small source streams that misbehave on request.
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "FilterTestSupport.h"
 #include "GBuffer.h"
+#include "GDCTDecode.h"
 #include "GException.h"
 #include "GInStream.h"
-#include "GMemoryInStream.h"
+#include "OvTestSupport.h"
 
-extern char** environ;
+#define REQUIRE_JPEG_TOOLS()                                                                 \
+    if (!dcttest::HaveJPEGTools())                                                           \
+    GTEST_SKIP() << "cjpeg, djpeg or jpegtran missing (Debian package libjpeg-turbo-progs)"
 
 namespace dcttest {
 
-using Bytes = std::vector<uint8_t>;
-
-inline Bytes ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-inline void WriteFileBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline bool ExecutableOnPath(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream dirs(path ? path : "/usr/bin:/bin");
-    std::string dir;
-    while (std::getline(dirs, dir, ':')) {
-        if (!dir.empty() && access((dir + "/" + name).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-// Runs a program with an argument vector (no shell), its standard input from
-// `input` (or /dev/null when empty) and its standard output into `output`
-// (or /dev/null when empty). Its exit status, or -1 when it could not run.
-inline int RunToolStatus(const std::vector<std::string>& args, const std::string& input,
-                         const std::string& output) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.empty() ? "/dev/null" : input.c_str(),
-                                     O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.empty() ? "/dev/null" : output.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-inline bool RunTool(const std::vector<std::string>& args, const std::string& input,
-                    const std::string& output) {
-    return RunToolStatus(args, input, output) == 0;
-}
+using filtertest::Bytes;
 
 // Debian's interpreter sees the Debian packages even where another python3
 // comes first on the search path.
-inline std::string Python() {
-    return access("/usr/bin/python3", X_OK) == 0 ? "/usr/bin/python3" : "python3";
-}
+inline std::string Python() { return filtertest::HaveTool(filtertest::kPython) ? filtertest::kPython : "python3"; }
 
 inline bool HavePillow() {
-    static const int have = RunTool({Python(), "-c", "import PIL.Image"}, "", "") ? 1 : 0;
+    static const int have = filtertest::RunTool({Python(), "-c", "import PIL.Image"}) == 0 ? 1 : 0;
     return have != 0;
 }
 
 inline bool HaveJPEGTools() {
-    return ExecutableOnPath("cjpeg") && ExecutableOnPath("djpeg") && ExecutableOnPath("jpegtran");
+    return filtertest::HaveTool("cjpeg") && filtertest::HaveTool("djpeg") && filtertest::HaveTool("jpegtran");
 }
 
 struct Image {
@@ -130,12 +78,12 @@ inline void WritePNM(const std::string& path, const Image& image) {
     const std::string h = header.str();
     Bytes bytes(h.begin(), h.end());
     bytes.insert(bytes.end(), image.samples.begin(), image.samples.end());
-    WriteFileBytes(path, bytes);
+    filtertest::WriteFile(path, bytes);
 }
 
 // Reads a binary PGM or PPM with maximum value 255; components 0 on failure.
 inline Image ReadPNM(const std::string& path) {
-    const Bytes bytes = ReadFileBytes(path);
+    const Bytes bytes = filtertest::ReadFile(path);
     Image image;
     size_t pos = 0;
     auto skipSpace = [&] {
@@ -174,7 +122,7 @@ inline Image ReadPNM(const std::string& path) {
 // fancy upsampling, as the filter uses); components 0 on failure.
 inline Image DecodeWithDjpeg(const std::string& jpeg, const std::string& scratchFile) {
     // Status 2: the data was damaged or truncated, and decoded all the same.
-    const int status = RunToolStatus({"djpeg", "-pnm", jpeg}, "", scratchFile);
+    const int status = filtertest::RunTool({"djpeg", "-pnm", jpeg}, {"", scratchFile});
     if (status != 0 && status != 2) return Image();
     return ReadPNM(scratchFile);
 }
@@ -191,45 +139,27 @@ inline Bytes DecodeWithPillow(const std::string& jpeg, const std::string& mode,
         "im.draft(sys.argv[2], im.size)\n"
         "assert im.mode == sys.argv[2], im.mode\n"
         "open(sys.argv[3], 'wb').write(im.tobytes())\n";
-    if (!RunTool({Python(), "-c", script, jpeg, mode, scratchFile}, "", "")) return Bytes();
-    return ReadFileBytes(scratchFile);
+    if (filtertest::RunTool({Python(), "-c", script, jpeg, mode, scratchFile}) != 0) return Bytes();
+    return filtertest::ReadFile(scratchFile);
 }
 
 // Encodes four-component samples as an Adobe CMYK JPEG with the Python
 // imaging library (which stores them inverted, as Adobe files do).
 inline bool EncodeCMYKWithPillow(const Image& image, const std::string& rawFile,
                                  const std::string& jpeg, int quality) {
-    WriteFileBytes(rawFile, image.samples);
+    filtertest::WriteFile(rawFile, image.samples);
     const std::string script =
         "import sys\n"
         "from PIL import Image\n"
         "w, h, q = int(sys.argv[3]), int(sys.argv[4]), int(sys.argv[5])\n"
         "im = Image.frombytes('CMYK', (w, h), open(sys.argv[1], 'rb').read())\n"
         "im.save(sys.argv[2], 'JPEG', quality=q, subsampling=0)\n";
-    return RunTool({Python(), "-c", script, rawFile, jpeg, std::to_string(image.width),
-                    std::to_string(image.height), std::to_string(quality)},
-                   "", "");
-}
-
-inline GBuffer ToBuffer(const Bytes& bytes) {
-    return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
-}
-
-inline Bytes ToBytes(const GBuffer& buffer) {
-    return Bytes(buffer.Data(), buffer.Data() + buffer.Length());
+    return filtertest::RunTool({Python(), "-c", script, rawFile, jpeg, std::to_string(image.width),
+                                std::to_string(image.height), std::to_string(quality)}) == 0;
 }
 
 // Reads a stream to its end in Reads of at most `max` bytes.
-inline Bytes ReadAll(GInStream& stream, int32_t max = 1 << 20) {
-    Bytes all;
-    GBuffer out;
-    for (;;) {
-        const int32_t n = stream.Read(out, max);
-        if (n < 0) break;
-        all.insert(all.end(), out.Data(), out.Data() + n);
-    }
-    return all;
-}
+inline Bytes ReadAll(GInStream& stream, int32_t max = 1 << 20) { return filtertest::ReadToEnd(stream, max); }
 
 // The JPEG segment that starts at `offset` (at its 0xFF) removed.
 inline Bytes RemoveSegment(const Bytes& jpeg, size_t offset) {
@@ -306,6 +236,37 @@ private:
     int fRewinds = 0;
     int fReads = 0;
     int fThrows = 0;
+};
+
+// The samples the decoder makes of a JPEG stream.
+inline Bytes Decode(const Bytes& jpeg, int32_t colorTransform, int32_t max = 1 << 20) {
+    GDCTDecode decoder(new ProbeStream(jpeg), colorTransform);
+    return ReadAll(decoder, max);
+}
+
+// A scratch folder and the JPEG tools' way through it.
+class JPEGToolFixture : public ::testing::Test {
+protected:
+    // A JPEG made by cjpeg from `image` with the given options.
+    Bytes Cjpeg(const Image& image, const std::vector<std::string>& options) {
+        const std::string pnm = fDir.File("in.pnm");
+        const std::string jpeg = fDir.File("cjpeg.jpg");
+        WritePNM(pnm, image);
+        std::vector<std::string> args = {"cjpeg"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"-outfile", jpeg, pnm});
+        EXPECT_EQ(filtertest::RunTool(args), 0) << "cjpeg failed";
+        return filtertest::ReadFile(jpeg);
+    }
+
+    // What djpeg decodes from the JPEG bytes.
+    Image Djpeg(const Bytes& jpeg) {
+        const std::string file = fDir.File("djpeg.jpg");
+        filtertest::WriteFile(file, jpeg);
+        return DecodeWithDjpeg(file, fDir.File("djpeg.pnm"));
+    }
+
+    ovtest::ScratchDir fDir;
 };
 
 }  // namespace dcttest

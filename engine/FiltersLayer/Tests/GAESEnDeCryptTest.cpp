@@ -10,17 +10,8 @@
 
 namespace {
 
-using crypttest::Buffer;
-using crypttest::Evp;
-using crypttest::FromHex;
-using crypttest::MemorySource;
-using crypttest::RandomBytes;
-using crypttest::ReadAll;
-using crypttest::ScriptedSource;
-using crypttest::SourceLog;
-using crypttest::String;
-using crypttest::ThrownId;
-using crypttest::ToHex;
+using namespace crypttest;
+using namespace filtertest;
 
 constexpr int32_t kEncrypt = 0;
 constexpr int32_t kDecrypt = 1;
@@ -29,7 +20,7 @@ constexpr int32_t kChained = 1;
 
 std::string Cipher(const std::string& key, int32_t direction, int32_t mode, const std::string& iv,
                 const std::string& data, int32_t max = 1 << 20) {
-    GAESEnDeCrypt filter(MemorySource(data), Buffer(key), direction, mode, Buffer(iv));
+    GAESEnDeCrypt filter(MemorySource(data), ToBuffer(key), direction, mode, ToBuffer(iv));
     return ReadAll(filter, max);
 }
 
@@ -169,17 +160,17 @@ TEST(GAESEnDeCrypt, WholeBufferInOneReadOfTheExpectedLength) {
     const std::string key = RandomBytes(16, 3);
     for (size_t length : {0, 5, 16, 31, 500}) {
         const std::string data = RandomBytes(length, 4);
-        GAESEnDeCrypt encrypt(MemorySource(data), Buffer(key), kEncrypt, kChained, GBuffer());
+        GAESEnDeCrypt encrypt(MemorySource(data), ToBuffer(key), kEncrypt, kChained, GBuffer());
         GBuffer out;
         const int32_t expected = static_cast<int32_t>(length / 16 * 16 + 32);
         ASSERT_EQ(encrypt.Read(out, expected), expected);
-        const std::string cipher = String(out);
+        const std::string cipher = ToString(out);
         EXPECT_EQ(encrypt.Read(out, 100), -1);
 
-        GAESEnDeCrypt decrypt(MemorySource(cipher), Buffer(key), kDecrypt, kChained, GBuffer());
+        GAESEnDeCrypt decrypt(MemorySource(cipher), ToBuffer(key), kDecrypt, kChained, GBuffer());
         const int32_t n = decrypt.Read(out, static_cast<int32_t>(cipher.size()) - 16);
         EXPECT_EQ(length == 0 ? -1 : static_cast<int32_t>(length), n);
-        EXPECT_EQ(String(out), data);
+        EXPECT_EQ(ToString(out), data);
     }
 }
 
@@ -199,14 +190,14 @@ TEST(GAESEnDeCrypt, EmptyAndOneBlockPlaintexts) {
 
 TEST(GAESEnDeCrypt, DecryptingOnlyTheVectorOrNothingGivesNothing) {
     const std::string key = RandomBytes(32, 8);
-    GAESEnDeCrypt onlyIV(MemorySource(RandomBytes(16, 9)), Buffer(key), kDecrypt, kChained, GBuffer());
+    GAESEnDeCrypt onlyIV(MemorySource(RandomBytes(16, 9)), ToBuffer(key), kDecrypt, kChained, GBuffer());
     GBuffer out;
     EXPECT_EQ(onlyIV.Read(out, 100), -1);
     GBuffer iv;
     onlyIV.GetIV(iv);
-    EXPECT_EQ(String(iv), RandomBytes(16, 9));
+    EXPECT_EQ(ToString(iv), RandomBytes(16, 9));
 
-    GAESEnDeCrypt nothing(MemorySource(""), Buffer(key), kDecrypt, kChained, GBuffer());
+    GAESEnDeCrypt nothing(MemorySource(""), ToBuffer(key), kDecrypt, kChained, GBuffer());
     EXPECT_EQ(nothing.Read(out, 100), -1);
     nothing.GetIV(iv);
     EXPECT_TRUE(iv.IsEmpty());
@@ -217,8 +208,8 @@ TEST(GAESEnDeCrypt, TruncatedDataIsReportedNotDecrypted) {
     const std::string key = RandomBytes(16, 10);
     // Eight bytes cannot hold a vector: the constructor refuses them.
     SourceLog log;
-    EXPECT_EQ(ThrownId([&] {
-                  GAESEnDeCrypt f(new ScriptedSource(std::string(8, 'v'), 16, &log), Buffer(key), kDecrypt,
+    EXPECT_EQ(RaisedID([&] {
+                  GAESEnDeCrypt f(new ScriptedSource(std::string(8, 'v'), 16, &log), ToBuffer(key), kDecrypt,
                                   kChained, GBuffer());
               }),
               2452);
@@ -227,15 +218,15 @@ TEST(GAESEnDeCrypt, TruncatedDataIsReportedNotDecrypted) {
     // A vector and 20 bytes: the first block is deciphered, the 4 left over
     // are an unexpected end.
     const std::string cipher = Cipher(key, kEncrypt, kChained, RandomBytes(16, 11), RandomBytes(40, 12));
-    GAESEnDeCrypt f(MemorySource(cipher.substr(0, 36)), Buffer(key), kDecrypt, kChained, GBuffer());
+    GAESEnDeCrypt f(MemorySource(cipher.substr(0, 36)), ToBuffer(key), kDecrypt, kChained, GBuffer());
     GBuffer out;
     ASSERT_EQ(f.Read(out, 16), 16);
-    EXPECT_EQ(String(out), RandomBytes(40, 12).substr(0, 16));
-    EXPECT_EQ(ThrownId([&] { f.Read(out, 16); }), 2453);
+    EXPECT_EQ(ToString(out), RandomBytes(40, 12).substr(0, 16));
+    EXPECT_EQ(RaisedID([&] { f.Read(out, 16); }), 2453);
 
     // The same without chaining.
     const std::string ecb = Cipher(key, kEncrypt, kBlockAlone, "", RandomBytes(40, 12));
-    EXPECT_EQ(ThrownId([&] { Cipher(key, kDecrypt, kBlockAlone, "", ecb.substr(0, 33)); }), 2453);
+    EXPECT_EQ(RaisedID([&] { Cipher(key, kDecrypt, kBlockAlone, "", ecb.substr(0, 33)); }), 2453);
 }
 
 TEST(GAESEnDeCrypt, FinalPaddingIsCheckedAndRemoved) {
@@ -262,7 +253,7 @@ TEST(GAESEnDeCrypt, FinalPaddingIsCheckedAndRemoved) {
         const std::string plain = head + c.lastBlock;
         const std::string cipher = iv + Evp("AES-128-CBC", key, iv, plain, true, false);
         if (c.error != 0) {
-            EXPECT_EQ(ThrownId([&] { Cipher(key, kDecrypt, kChained, "", cipher); }), c.error);
+            EXPECT_EQ(RaisedID([&] { Cipher(key, kDecrypt, kChained, "", cipher); }), c.error);
         } else {
             EXPECT_EQ(Cipher(key, kDecrypt, kChained, "", cipher), plain.substr(0, 16 + c.keptOfLast));
         }
@@ -275,14 +266,14 @@ TEST(GAESEnDeCrypt, SmallReadsKeepTheRestPending) {
     const std::string data = RandomBytes(333, 18);
     const std::string cipher = Cipher(key, kEncrypt, kChained, iv, data);
     for (int32_t max : {1, 5, 15, 16, 17, 100}) {
-        GAESEnDeCrypt encrypt(MemorySource(data), Buffer(key), kEncrypt, kChained, Buffer(iv));
+        GAESEnDeCrypt encrypt(MemorySource(data), ToBuffer(key), kEncrypt, kChained, ToBuffer(iv));
         GBuffer out;
         ASSERT_EQ(encrypt.Read(out, max), max);
-        EXPECT_EQ(String(out), cipher.substr(0, max));
+        EXPECT_EQ(ToString(out), cipher.substr(0, max));
         encrypt.Rewind();
         EXPECT_EQ(ReadAll(encrypt, max), cipher) << max;
 
-        GAESEnDeCrypt decrypt(MemorySource(cipher), Buffer(key), kDecrypt, kChained, GBuffer());
+        GAESEnDeCrypt decrypt(MemorySource(cipher), ToBuffer(key), kDecrypt, kChained, GBuffer());
         EXPECT_EQ(ReadAll(decrypt, max), data) << max;
     }
 }
@@ -290,7 +281,7 @@ TEST(GAESEnDeCrypt, SmallReadsKeepTheRestPending) {
 TEST(GAESEnDeCrypt, ReadOfNothingKeepsThePendingBytes) {
     const std::string key = RandomBytes(16, 19);
     const std::string iv = RandomBytes(16, 20);
-    GAESEnDeCrypt filter(MemorySource("abc"), Buffer(key), kEncrypt, kChained, Buffer(iv));
+    GAESEnDeCrypt filter(MemorySource("abc"), ToBuffer(key), kEncrypt, kChained, ToBuffer(iv));
     GBuffer out;
     EXPECT_EQ(filter.Read(out, 0), -1);
     EXPECT_EQ(filter.Read(out, -5), -1);
@@ -303,7 +294,7 @@ TEST(GAESEnDeCrypt, RewindGivesTheSameOutputAgain) {
     const std::string data = RandomBytes(100, 22);
     for (int32_t mode : {kBlockAlone, kChained}) {
         // A vector made by the filter is kept over Rewind.
-        GAESEnDeCrypt encrypt(MemorySource(data), Buffer(key), kEncrypt, mode, GBuffer());
+        GAESEnDeCrypt encrypt(MemorySource(data), ToBuffer(key), kEncrypt, mode, GBuffer());
         GBuffer out;
         ASSERT_GT(encrypt.Read(out, 40), 0);
         encrypt.Rewind();
@@ -311,7 +302,7 @@ TEST(GAESEnDeCrypt, RewindGivesTheSameOutputAgain) {
         encrypt.Rewind();
         EXPECT_EQ(ReadAll(encrypt, 3), first);
 
-        GAESEnDeCrypt decrypt(MemorySource(first), Buffer(key), kDecrypt, mode, GBuffer());
+        GAESEnDeCrypt decrypt(MemorySource(first), ToBuffer(key), kDecrypt, mode, GBuffer());
         ASSERT_GT(decrypt.Read(out, 50), 0);
         decrypt.Rewind();
         EXPECT_EQ(ReadAll(decrypt, 1000), data);
@@ -327,7 +318,7 @@ TEST(GAESEnDeCrypt, CloneInMidStreamContinuesAndLeavesTheOriginal) {
     const std::string cipher = Cipher(key, kEncrypt, kChained, iv, data);
     for (int32_t at : {0, 5, 16, 40, 215}) {
         SCOPED_TRACE(at);
-        GAESEnDeCrypt encrypt(MemorySource(data), Buffer(key), kEncrypt, kChained, Buffer(iv));
+        GAESEnDeCrypt encrypt(MemorySource(data), ToBuffer(key), kEncrypt, kChained, ToBuffer(iv));
         GBuffer out;
         if (at > 0) {
             ASSERT_EQ(encrypt.Read(out, at), at);
@@ -338,10 +329,10 @@ TEST(GAESEnDeCrypt, CloneInMidStreamContinuesAndLeavesTheOriginal) {
         EXPECT_EQ(ReadAll(encrypt, 11), cipher.substr(at));
         GBuffer cloneIV;
         static_cast<GAESEnDeCrypt&>(*encryptClone).GetIV(cloneIV);
-        EXPECT_EQ(String(cloneIV), iv);
+        EXPECT_EQ(ToString(cloneIV), iv);
 
         const int32_t plainAt = std::min<int32_t>(at, static_cast<int32_t>(data.size()) - 1);
-        GAESEnDeCrypt decrypt(MemorySource(cipher), Buffer(key), kDecrypt, kChained, GBuffer());
+        GAESEnDeCrypt decrypt(MemorySource(cipher), ToBuffer(key), kDecrypt, kChained, GBuffer());
         if (plainAt > 0) {
             ASSERT_EQ(decrypt.Read(out, plainAt), plainAt);
         }
@@ -358,7 +349,7 @@ TEST(GAESEnDeCrypt, CloneInMidStreamContinuesAndLeavesTheOriginal) {
 TEST(GAESEnDeCrypt, CloneOfAnUnclonableSourceIsNull) {
     auto* source = new ScriptedSource(std::string(64, 'x'), 16);
     source->Clonable(false);
-    GAESEnDeCrypt filter(source, Buffer(RandomBytes(16, 1)), kEncrypt, kChained, GBuffer());
+    GAESEnDeCrypt filter(source, ToBuffer(RandomBytes(16, 1)), kEncrypt, kChained, GBuffer());
     EXPECT_EQ(filter.Clone(), nullptr);
 }
 
@@ -366,9 +357,9 @@ TEST(GAESEnDeCrypt, WrongKeyLengthIsRefusedBeforeAnythingIsRead) {
     for (size_t length : {0, 1, 5, 15, 17, 20, 31, 33, 64}) {
         SourceLog log;
         for (int32_t direction : {kEncrypt, kDecrypt}) {
-            EXPECT_EQ(ThrownId([&] {
+            EXPECT_EQ(RaisedID([&] {
                           GAESEnDeCrypt f(new ScriptedSource(std::string(48, 'x'), 16, &log),
-                                          Buffer(std::string(length, 'k')), direction, kChained, GBuffer());
+                                          ToBuffer(std::string(length, 'k')), direction, kChained, GBuffer());
                       }),
                       2463)
                 << length;
@@ -382,9 +373,9 @@ TEST(GAESEnDeCrypt, VectorOfTheWrongLengthIsRefusedWhenEncrypting) {
     const std::string key = RandomBytes(16, 26);
     for (size_t length : {1, 8, 15, 17, 32}) {
         SourceLog log;
-        EXPECT_EQ(ThrownId([&] {
-                      GAESEnDeCrypt f(new ScriptedSource("data", 16, &log), Buffer(key), kEncrypt, kChained,
-                                      Buffer(std::string(length, 'v')));
+        EXPECT_EQ(RaisedID([&] {
+                      GAESEnDeCrypt f(new ScriptedSource("data", 16, &log), ToBuffer(key), kEncrypt, kChained,
+                                      ToBuffer(std::string(length, 'v')));
                   }),
                   2462);
         EXPECT_EQ(log.destroyed, 1);
@@ -397,8 +388,8 @@ TEST(GAESEnDeCrypt, VectorOfTheWrongLengthIsRefusedWhenEncrypting) {
 
 TEST(GAESEnDeCrypt, MadeVectorsAreFreshAndReportedByGetIV) {
     const std::string key = RandomBytes(16, 27);
-    GAESEnDeCrypt first(MemorySource("same text"), Buffer(key), kEncrypt, kChained, GBuffer());
-    GAESEnDeCrypt second(MemorySource("same text"), Buffer(key), kEncrypt, kChained, GBuffer());
+    GAESEnDeCrypt first(MemorySource("same text"), ToBuffer(key), kEncrypt, kChained, GBuffer());
+    GAESEnDeCrypt second(MemorySource("same text"), ToBuffer(key), kEncrypt, kChained, GBuffer());
     GBuffer iv1;
     GBuffer iv2;
     first.GetIV(iv1);
@@ -406,21 +397,21 @@ TEST(GAESEnDeCrypt, MadeVectorsAreFreshAndReportedByGetIV) {
     ASSERT_EQ(iv1.Length(), 16);
     ASSERT_EQ(iv2.Length(), 16);
     // Made within the same second, they still differ.
-    EXPECT_NE(String(iv1), String(iv2));
+    EXPECT_NE(ToString(iv1), ToString(iv2));
     const std::string out1 = ReadAll(first, 100);
-    EXPECT_EQ(out1.substr(0, 16), String(iv1));
+    EXPECT_EQ(out1.substr(0, 16), ToString(iv1));
     EXPECT_NE(out1, ReadAll(second, 100));
     EXPECT_EQ(Cipher(key, kDecrypt, kChained, "", out1), "same text");
 
     // A given vector is reported as given; a decrypting filter reports the
     // one it read.
     const std::string given = RandomBytes(16, 28);
-    GAESEnDeCrypt withIV(MemorySource("x"), Buffer(key), kEncrypt, kChained, Buffer(given));
+    GAESEnDeCrypt withIV(MemorySource("x"), ToBuffer(key), kEncrypt, kChained, ToBuffer(given));
     withIV.GetIV(iv1);
-    EXPECT_EQ(String(iv1), given);
-    GAESEnDeCrypt reader(MemorySource(out1), Buffer(key), kDecrypt, kChained, Buffer(given));
+    EXPECT_EQ(ToString(iv1), given);
+    GAESEnDeCrypt reader(MemorySource(out1), ToBuffer(key), kDecrypt, kChained, ToBuffer(given));
     reader.GetIV(iv2);
-    EXPECT_EQ(String(iv2), out1.substr(0, 16));
+    EXPECT_EQ(ToString(iv2), out1.substr(0, 16));
 }
 
 TEST(GAESEnDeCrypt, DeletesItsSourceAndPassesSourceErrorsThrough) {
@@ -429,10 +420,10 @@ TEST(GAESEnDeCrypt, DeletesItsSourceAndPassesSourceErrorsThrough) {
     {
         auto* source = new ScriptedSource(std::string(100, 'a'), 16, &log);
         source->ThrowAtRead(4, 2454);
-        GAESEnDeCrypt filter(source, Buffer(key), kEncrypt, kChained, GBuffer());
+        GAESEnDeCrypt filter(source, ToBuffer(key), kEncrypt, kChained, GBuffer());
         GBuffer out;
         EXPECT_EQ(filter.Read(out, 32), 32);  // vector, first block; two reads
-        EXPECT_EQ(ThrownId([&] { filter.Read(out, 32); }), 2454);
+        EXPECT_EQ(RaisedID([&] { filter.Read(out, 32); }), 2454);
     }
     EXPECT_EQ(log.destroyed, 1);
 
@@ -440,7 +431,7 @@ TEST(GAESEnDeCrypt, DeletesItsSourceAndPassesSourceErrorsThrough) {
     SourceLog early;
     auto* source = new ScriptedSource(std::string(100, 'a'), 16, &early);
     source->ThrowAtRead(1, 2454);
-    EXPECT_EQ(ThrownId([&] { GAESEnDeCrypt f(source, Buffer(key), kDecrypt, kChained, GBuffer()); }), 2454);
+    EXPECT_EQ(RaisedID([&] { GAESEnDeCrypt f(source, ToBuffer(key), kDecrypt, kChained, GBuffer()); }), 2454);
     EXPECT_EQ(early.destroyed, 1);
 }
 
@@ -449,14 +440,14 @@ TEST(GAESEnDeCrypt, SourceBytesHandedOutAsAViewAreNotChanged) {
     const std::string data = RandomBytes(100, 32);
     auto* plainSource = new ScriptedSource(data, 16);
     plainSource->HandOutViews(true);
-    GAESEnDeCrypt encrypt(plainSource, Buffer(key), kEncrypt, kChained, Buffer(kSp800IV));
+    GAESEnDeCrypt encrypt(plainSource, ToBuffer(key), kEncrypt, kChained, ToBuffer(kSp800IV));
     const std::string cipher = ReadAll(encrypt, 1000);
     EXPECT_EQ(cipher, Cipher(key, kEncrypt, kChained, kSp800IV, data));
     EXPECT_EQ(plainSource->Bytes(), data);
 
     auto* cipherSource = new ScriptedSource(cipher, 16);
     cipherSource->HandOutViews(true);
-    GAESEnDeCrypt decrypt(cipherSource, Buffer(key), kDecrypt, kChained, GBuffer());
+    GAESEnDeCrypt decrypt(cipherSource, ToBuffer(key), kDecrypt, kChained, GBuffer());
     EXPECT_EQ(ReadAll(decrypt, 7), data);
     EXPECT_EQ(cipherSource->Bytes(), cipher);
 }

@@ -8,13 +8,12 @@
 #include "CodecOracleSupport.h"
 #include "GASCII85Decode.h"
 #include "GASCII85Encode.h"
-#include "GBufferedInStreamDecorator.h"
 #include "OvTestSupport.h"
 
 namespace {
 
-using codectest::MemorySource;
-using codectest::RaisedID;
+using filtertest::MemorySource;
+using filtertest::RaisedID;
 using codectest::ReadAll;
 
 std::string Decode(const std::string& text, int32_t max) {
@@ -100,7 +99,7 @@ TEST(GASCII85Encode, WritesGroupsZAndTheMarker) {
 }
 
 TEST(GASCII85Encode, EveryMaxGivesTheSameText) {
-    const std::string data = kZeros4 + kZeros4 + codectest::RandomBytes(203, 9) + kZeros4 + "xy";
+    const std::string data = kZeros4 + kZeros4 + filtertest::RandomBytes(203, 9) + kZeros4 + "xy";
     const std::string whole = Encode(data, 100000);
     for (int32_t max = 1; max <= 11; ++max) EXPECT_EQ(Encode(data, max), whole) << max;
     GASCII85Encode filter(MemorySource("Hello"));
@@ -119,7 +118,7 @@ TEST(GASCII85Filters, RoundTripAtEveryMax) {
 // Python's base64 module, with the "<~" "~>" framing, is the independent
 // oracle in both directions.
 TEST(GASCII85Filters, AgreesWithPython) {
-    if (!codectest::HaveTool(codectest::kPython)) GTEST_SKIP() << "python3 not installed at /usr/bin/python3";
+    if (!filtertest::HaveTool(filtertest::kPython)) GTEST_SKIP() << "python3 not installed at /usr/bin/python3";
     ovtest::ScratchDir dir;
     // The loop body of each script: d holds the input, sys.argv[i+1] names
     // the output.
@@ -130,30 +129,22 @@ TEST(GASCII85Filters, AgreesWithPython) {
         " import base64\n"
         " open(sys.argv[i+1],'wb').write(base64.a85decode(d,adobe=True))\n";
     const std::vector<std::string> samples = {"", "A", "AB", "ABC", "ABCD", kZeros4, kZeros4 + std::string(2, '\0'),
-                                              kOnes4 + kOnes4 + "\xff", codectest::RandomBytes(4000, 21),
+                                              kOnes4 + kOnes4 + "\xff", filtertest::RandomBytes(4000, 21),
                                               codectest::MixedBytes(6001, 22, 3)};
-    std::vector<std::pair<std::string, std::string>> toPython, fromPython;
+    std::vector<std::string> ours, python, back;
+    for (const std::string& sample : samples) ours.push_back("<~" + Encode(sample, 1000));
+    ASSERT_NO_FATAL_FAILURE(codectest::RunPythonBothWays(dir, samples, ours, encode, decode, python, back));
     for (size_t i = 0; i < samples.size(); ++i) {
-        const std::string n = std::to_string(i);
-        codectest::WriteFile(dir.File("data" + n), samples[i]);
-        codectest::WriteFile(dir.File("ours" + n), "<~" + Encode(samples[i], 1000));
-        toPython.push_back({dir.File("data" + n), dir.File("py" + n)});
-        fromPython.push_back({dir.File("ours" + n), dir.File("back" + n)});
-    }
-    codectest::RunPython(encode, toPython, dir.File("log"));
-    codectest::RunPython(decode, fromPython, dir.File("log"));
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const std::string n = std::to_string(i);
-        const std::string framed = codectest::ReadFile(dir.File("py" + n));
+        const std::string& framed = python[i];
         ASSERT_EQ(framed.substr(0, 2), "<~");
         // PDF data carries only the closing "~>".
         EXPECT_EQ(Decode(framed.substr(2), 1000), samples[i]) << "sample " << i;
-        EXPECT_EQ(codectest::ReadFile(dir.File("back" + n)), samples[i]) << "sample " << i;
+        EXPECT_EQ(back[i], samples[i]) << "sample " << i;
     }
 }
 
 TEST(GASCII85Filters, CloneAndRewind) {
-    const std::string data = codectest::RandomBytes(600, 8) + kZeros4 + "tail";
+    const std::string data = filtertest::RandomBytes(600, 8) + kZeros4 + "tail";
     const std::string text = Encode(data, 10000);
     {
         GASCII85Decode decoder(MemorySource(text));
@@ -164,13 +155,9 @@ TEST(GASCII85Filters, CloneAndRewind) {
         GASCII85Encode encoder(MemorySource(data));
         codectest::ExpectCloneAndRewind(encoder, text, 253, 9);
     }
-    const GBuffer bytes("87cURDZ~>");
-    GMemoryInStream memory(bytes);
-    GBufferedInStreamDecorator unclonable(memory, 16);
-    GASCII85Decode decoder(unclonable);
-    EXPECT_EQ(decoder.Clone(), nullptr);
-    GASCII85Encode encoder(unclonable);
-    EXPECT_EQ(encoder.Clone(), nullptr);
+    codectest::ExpectNoCloneOverAnUnclonableSource(
+        "87cURDZ~>", [](GInStream& s) { return new GASCII85Decode(s); },
+        [](GInStream& s) { return new GASCII85Encode(s); });
 }
 
 }  // namespace

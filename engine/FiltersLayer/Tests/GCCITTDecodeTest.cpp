@@ -19,28 +19,9 @@ namespace {
 
 using faxtest::Bitmap;
 using faxtest::Bytes;
-
-struct Params {
-    int32_t k = 0;
-    bool endOfLine = false;
-    bool byteAlign = false;
-    int32_t columns = 1728;
-    int32_t rows = 0;
-    bool endOfBlock = true;
-    bool blackIs1 = false;
-};
-
-Bytes Decode(const Bytes& coded, const Params& p, int32_t max = 65536) {
-    GCCITTDecode filter(faxtest::MemorySource(coded), p.k, p.endOfLine, p.byteAlign, p.columns, p.rows,
-                        p.endOfBlock, p.blackIs1, 0);
-    return faxtest::ReadAll(filter, max);
-}
-
-Bytes Encode(const Bytes& samples, const Params& p) {
-    GCCITTEncode filter(faxtest::MemorySource(samples), p.k, p.endOfLine, p.byteAlign, p.columns, p.rows,
-                        p.endOfBlock, p.blackIs1, 0);
-    return faxtest::ReadAll(filter);
-}
+using faxtest::Decode;
+using faxtest::Encode;
+using faxtest::Params;
 
 // The rows of a bitmap as the decoder delivers them.
 Bytes Expected(const Bitmap& b, bool blackIs1) { return faxtest::Samples(b, blackIs1, true); }
@@ -59,7 +40,7 @@ struct ToolCase {
 };
 
 TEST(GCCITTDecodeTest, DecodesWhatLibtiffCodes) {
-    if (!faxtest::HaveTool(faxtest::kTiffcp)) GTEST_SKIP() << "tiffcp not found (package libtiff-tools)";
+    if (!filtertest::HaveTool(filtertest::kTiffcp)) GTEST_SKIP() << "tiffcp not found (package libtiff-tools)";
     ovtest::ScratchDir dir;
     const std::vector<Bitmap> images = {faxtest::Shapes(1728, 120, 1), faxtest::RunLengths(5200, 2),
                                         faxtest::Noise(333, 40, 3), faxtest::Shapes(13, 30, 4),
@@ -77,13 +58,13 @@ TEST(GCCITTDecodeTest, DecodesWhatLibtiffCodes) {
                              std::to_string(image.width));
                 const std::string in = dir.File("in" + std::to_string(index) + ".tif");
                 const std::string out = dir.File("out.tif");
-                faxtest::WriteFile(in, faxtest::MakeBilevelTiff(image.width, image.height, faxtest::kTiffNone, 0,
-                                                                image.bits, c.yResolution));
-                const int rc = faxtest::RunTool({faxtest::kTiffcp, "-c", c.scheme, "-f", fill, "-r",
-                                                 std::to_string(image.height), in, out},
-                                                dir.File("log"));
-                ASSERT_EQ(rc, 0) << faxtest::ReadFile(dir.File("log")).data();
-                const faxtest::TiffStrip strip = faxtest::ReadTiffStrip(faxtest::ReadFile(out));
+                filtertest::WriteFile(in, faxtest::MakeBilevelTiff(image.width, image.height, faxtest::kTiffNone, 0,
+                                                                   image.bits, c.yResolution));
+                const int rc = filtertest::RunTool({filtertest::kTiffcp, "-c", c.scheme, "-f", fill, "-r",
+                                                    std::to_string(image.height), in, out},
+                                                   {"", dir.File("log"), true});
+                ASSERT_EQ(rc, 0) << filtertest::ReadFile<std::string>(dir.File("log"));
+                const faxtest::TiffStrip strip = faxtest::ReadTiffStrip(filtertest::ReadFile(out));
                 ASSERT_EQ(strip.compression, c.k < 0 ? faxtest::kTiffGroup4 : faxtest::kTiffGroup3);
                 const bool byteAlign = (strip.t4Options & 4) != 0;
                 for (int variant = 0; variant < 8; ++variant) {
@@ -271,11 +252,9 @@ TEST(GCCITTDecodeTest, DamagedRowRepeatsTheLastGoodRowAndDecodingResumesAtTheNex
     p.columns = 400;
     p.blackIs1 = true;
     Bytes coded = Encode(image.bits, p);
-    // Where each end-of-line code ends: a byte 01 after a byte whose low four bits are 0.
-    std::vector<size_t> ends;
-    for (size_t i = 1; i < coded.size(); ++i)
-        if (coded[i] == 0x01 && (coded[i - 1] & 0x0F) == 0) ends.push_back(i);
-    // (and some codes of the end-of-block sequence)
+    // Where each end-of-line code ends (and some codes of the end-of-block
+    // sequence).
+    const std::vector<size_t> ends = faxtest::EOLEnds(coded);
     ASSERT_GE(ends.size(), 6u);
     // Row 2 becomes bad codes: eight zero bits and a one bit start no code.
     // (Zero bits alone would be fill bits, and two end-of-line codes with
@@ -320,7 +299,7 @@ TEST(GCCITTDecodeTest, ReadWithMaxZeroReadsNothing) {
     Params p;
     p.k = -1;
     p.columns = 64;
-    GCCITTDecode filter(faxtest::MemorySource(G4(image)), p.k, false, false, 64, 0, true, false, 0);
+    GCCITTDecode filter(filtertest::MemorySource(G4(image)), p.k, false, false, 64, 0, true, false, 0);
     GBuffer out("x");
     EXPECT_EQ(filter.Read(out, 0), -1);
     EXPECT_EQ(out.Length(), 0);
@@ -333,7 +312,7 @@ TEST(GCCITTDecodeTest, ShortReadsOfTheSourceAreNotItsEnd) {
     p.k = 4;
     p.columns = 300;
     const Bytes coded = Encode(faxtest::Samples(image, false, false), p);
-    faxtest::TrickleSource source(coded, 3);
+    filtertest::TricklingStream source(coded, 3, false);
     GCCITTDecode filter(source, p.k, false, false, 300, 0, true, false, 0);
     EXPECT_EQ(faxtest::ReadAll(filter), Expected(image, false));
 }
@@ -341,7 +320,7 @@ TEST(GCCITTDecodeTest, ShortReadsOfTheSourceAreNotItsEnd) {
 TEST(GCCITTDecodeTest, RewindStartsOverAndCloneIsNotSupported) {
     const Bitmap image = faxtest::Shapes(640, 20, 34);
     const Bytes coded = G4(image);
-    GCCITTDecode filter(faxtest::MemorySource(coded), -1, false, false, 640, 0, true, true, 0);
+    GCCITTDecode filter(filtertest::MemorySource(coded), -1, false, false, 640, 0, true, true, 0);
     EXPECT_EQ(filter.Clone(), nullptr);
     GBuffer out;
     ASSERT_EQ(filter.Read(out, 100), 100);
@@ -353,7 +332,7 @@ TEST(GCCITTDecodeTest, RewindStartsOverAndCloneIsNotSupported) {
 
 TEST(GCCITTDecodeTest, BorrowedSourceOutlivesTheFilter) {
     const Bitmap image = faxtest::Shapes(64, 3, 35);
-    const GBuffer coded = faxtest::ToBuffer(G4(image));
+    const GBuffer coded = filtertest::ToBuffer(G4(image));
     GMemoryInStream source(coded);
     {
         GCCITTDecode filter(source, -1, false, false, 64, 0, true, true, 0);
@@ -369,9 +348,9 @@ TEST(GCCITTDecodeTest, BorrowedSourceOutlivesTheFilter) {
 
 TEST(GCCITTDecodeTest, ColumnsOutOfRangeAreRefused) {
     for (int32_t columns : {0, -1, -1728, GCCITTDecode::kMaxColumns + 1, INT32_MAX}) {
-        GCCITTDecode filter(faxtest::MemorySource(Bytes{0x80}), -1, false, false, columns, 0, true, false, 0);
+        GCCITTDecode filter(filtertest::MemorySource(Bytes{0x80}), -1, false, false, columns, 0, true, false, 0);
         GBuffer out;
-        EXPECT_EQ(faxtest::RaisedID([&] { filter.Read(out, 100); }), 2458) << columns;
+        EXPECT_EQ(filtertest::RaisedID([&] { filter.Read(out, 100); }), 2458) << columns;
     }
     // The largest accepted width works.
     Params p;

@@ -17,38 +17,10 @@ namespace {
 
 using faxtest::Bitmap;
 using faxtest::Bytes;
-
-struct Params {
-    int32_t k = 0;
-    bool endOfLine = false;
-    bool byteAlign = false;
-    int32_t columns = 1728;
-    int32_t rows = 0;
-    bool endOfBlock = true;
-    bool blackIs1 = false;
-};
-
-Bytes Encode(const Bytes& samples, const Params& p, int32_t max = 65536) {
-    GCCITTEncode filter(faxtest::MemorySource(samples), p.k, p.endOfLine, p.byteAlign, p.columns, p.rows,
-                        p.endOfBlock, p.blackIs1, 0);
-    return faxtest::ReadAll(filter, max);
-}
-
-Bytes Decode(const Bytes& coded, const Params& p) {
-    GCCITTDecode filter(faxtest::MemorySource(coded), p.k, p.endOfLine, p.byteAlign, p.columns, p.rows,
-                        p.endOfBlock, p.blackIs1, 0);
-    return faxtest::ReadAll(filter);
-}
-
-// Where the end-of-line codes of byte-aligned Group 3 data end: a byte 01
-// after a byte whose low four bits are 0 (eleven zero bits never occur
-// inside coded rows).
-std::vector<size_t> EOLEnds(const Bytes& coded) {
-    std::vector<size_t> ends;
-    for (size_t i = 1; i < coded.size(); ++i)
-        if (coded[i] == 0x01 && (coded[i - 1] & 0x0F) == 0) ends.push_back(i);
-    return ends;
-}
+using faxtest::Decode;
+using faxtest::EOLEnds;
+using faxtest::Encode;
+using faxtest::Params;
 
 // ---------------------------------------------------------------------------
 // libtiff decodes what we code
@@ -59,7 +31,7 @@ struct ToolCase {
 };
 
 TEST(GCCITTEncodeTest, LibtiffDecodesWhatWeCode) {
-    if (!faxtest::HaveTool(faxtest::kTiffcp)) GTEST_SKIP() << "tiffcp not found (package libtiff-tools)";
+    if (!filtertest::HaveTool(filtertest::kTiffcp)) GTEST_SKIP() << "tiffcp not found (package libtiff-tools)";
     ovtest::ScratchDir dir;
     const std::vector<Bitmap> images = {faxtest::Shapes(1728, 100, 51), faxtest::RunLengths(5200, 52),
                                         faxtest::Noise(333, 30, 53), faxtest::Shapes(13, 20, 54)};
@@ -83,14 +55,15 @@ TEST(GCCITTEncodeTest, LibtiffDecodesWhatWeCode) {
                 const uint32_t options = c.k < 0 ? 0 : (c.k > 0 ? 1u : 0u) | (c.byteAlign ? 4u : 0u);
                 const std::string in = dir.File("in.tif");
                 const std::string out = dir.File("out.tif");
-                faxtest::WriteFile(in, faxtest::MakeBilevelTiff(image.width, image.height,
-                                                                c.k < 0 ? faxtest::kTiffGroup4 : faxtest::kTiffGroup3,
-                                                                options, coded));
-                const int rc = faxtest::RunTool({faxtest::kTiffcp, "-c", "none", in, out}, dir.File("log"));
-                const Bytes log = faxtest::ReadFile(dir.File("log"));
+                filtertest::WriteFile(in, faxtest::MakeBilevelTiff(image.width, image.height,
+                                                                   c.k < 0 ? faxtest::kTiffGroup4 : faxtest::kTiffGroup3,
+                                                                   options, coded));
+                const int rc =
+                    filtertest::RunTool({filtertest::kTiffcp, "-c", "none", in, out}, {"", dir.File("log"), true});
+                const Bytes log = filtertest::ReadFile(dir.File("log"));
                 ASSERT_EQ(rc, 0) << std::string(log.begin(), log.end());
                 EXPECT_TRUE(log.empty()) << std::string(log.begin(), log.end());
-                const Bitmap decoded = faxtest::BitmapOf(faxtest::ReadTiffStrip(faxtest::ReadFile(out)));
+                const Bitmap decoded = faxtest::BitmapOf(faxtest::ReadTiffStrip(filtertest::ReadFile(out)));
                 EXPECT_EQ(decoded.bits, image.bits);
             }
         }
@@ -181,15 +154,15 @@ TEST(GCCITTEncodeTest, SourceShorterThanRowsIsAnError) {
     p.k = -1;
     p.columns = 80;
     p.rows = 3;
-    EXPECT_EQ(faxtest::RaisedID([&] { Encode(image.bits, p); }), 0);
+    EXPECT_EQ(filtertest::RaisedID([&] { Encode(image.bits, p); }), 0);
     p.rows = 4;
-    EXPECT_EQ(faxtest::RaisedID([&] { Encode(image.bits, p); }), 2453);
+    EXPECT_EQ(filtertest::RaisedID([&] { Encode(image.bits, p); }), 2453);
     Bytes partial(image.bits.begin(), image.bits.end() - 1);
     p.rows = 3;
-    EXPECT_EQ(faxtest::RaisedID([&] { Encode(partial, p); }), 2453);
+    EXPECT_EQ(filtertest::RaisedID([&] { Encode(partial, p); }), 2453);
     // Rows is an unsigned count: -1 asks for more rows than any source has.
     p.rows = -1;
-    EXPECT_EQ(faxtest::RaisedID([&] { Encode(image.bits, p); }), 2453);
+    EXPECT_EQ(filtertest::RaisedID([&] { Encode(image.bits, p); }), 2453);
 }
 
 TEST(GCCITTEncodeTest, RowsLimitsTheRowsRead) {
@@ -206,9 +179,9 @@ TEST(GCCITTEncodeTest, RowsLimitsTheRowsRead) {
 
 TEST(GCCITTEncodeTest, ColumnsOutOfRangeAreRefused) {
     for (int32_t columns : {0, -8, GCCITTEncode::kMaxColumns + 1, INT32_MAX}) {
-        GCCITTEncode filter(faxtest::MemorySource(Bytes(16, 0)), 0, false, false, columns, 0, true, false, 0);
+        GCCITTEncode filter(filtertest::MemorySource(Bytes(16, 0)), 0, false, false, columns, 0, true, false, 0);
         GBuffer out;
-        EXPECT_EQ(faxtest::RaisedID([&] { filter.Read(out, 100); }), 2458) << columns;
+        EXPECT_EQ(filtertest::RaisedID([&] { filter.Read(out, 100); }), 2458) << columns;
     }
 }
 
@@ -224,7 +197,7 @@ TEST(GCCITTEncodeTest, ReadsInPiecesMaxZeroCloneAndRewind) {
     const Bytes whole = Encode(image.bits, p);
     for (int32_t max : {1, 5, 100}) EXPECT_EQ(Encode(image.bits, p, max), whole) << max;
 
-    GCCITTEncode filter(faxtest::MemorySource(image.bits), -1, false, false, 1728, 0, true, true, 0);
+    GCCITTEncode filter(filtertest::MemorySource(image.bits), -1, false, false, 1728, 0, true, true, 0);
     EXPECT_EQ(filter.Clone(), nullptr);
     GBuffer out("x");
     EXPECT_EQ(filter.Read(out, 0), 0);
@@ -239,7 +212,7 @@ TEST(GCCITTEncodeTest, ReadsInPiecesMaxZeroCloneAndRewind) {
 
 TEST(GCCITTEncodeTest, BorrowedSourceOutlivesTheFilter) {
     const Bitmap image = faxtest::Shapes(64, 3, 67);
-    const GBuffer samples = faxtest::ToBuffer(image.bits);
+    const GBuffer samples = filtertest::ToBuffer(image.bits);
     GMemoryInStream source(samples);
     Bytes coded;
     {

@@ -8,32 +8,11 @@
 #include "OvTestSupport.h"
 
 using namespace dcttest;
-using ovtest::ScratchDir;
 
 namespace {
 
-#define REQUIRE_JPEG_TOOLS()                                                                 \
-    if (!HaveJPEGTools())                                                                    \
-    GTEST_SKIP() << "cjpeg, djpeg or jpegtran missing (Debian package libjpeg-turbo-progs)"
-
 #define REQUIRE_PILLOW() \
     if (!HavePillow()) GTEST_SKIP() << "Python imaging library missing (Debian package python3-pil)"
-
-Bytes Decode(const Bytes& jpeg, int32_t colorTransform, int32_t max = 1 << 20) {
-    GDCTDecode decoder(new ProbeStream(jpeg), colorTransform);
-    return ReadAll(decoder, max);
-}
-
-// The message id of the engine exception that `fn` raises, or 0.
-template <class F>
-int32_t ErrorOf(F fn) {
-    try {
-        fn();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
 
 int MaxDifference(const Bytes& a, const Bytes& b) {
     if (a.size() != b.size()) return 1000;
@@ -83,41 +62,21 @@ void PatchDimensions(Bytes& jpeg, uint8_t sofCode, int width, int height) {
     jpeg[sof + 8] = static_cast<uint8_t>(width);
 }
 
-class DCTDecodeTest : public ::testing::Test {
+class DCTDecodeTest : public JPEGToolFixture {
 protected:
     void SetUp() override { gDCTDataComplete = true; }
 
-    // A JPEG made by cjpeg from `image` with the given options.
-    Bytes Cjpeg(const Image& image, const std::vector<std::string>& options) {
-        const std::string pnm = fDir.File("in.pnm");
-        const std::string jpeg = fDir.File("out.jpg");
-        WritePNM(pnm, image);
-        std::vector<std::string> args = {"cjpeg"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {"-outfile", jpeg, pnm});
-        EXPECT_TRUE(RunTool(args, "", "")) << "cjpeg failed";
-        return ReadFileBytes(jpeg);
-    }
-
-    Image Djpeg(const Bytes& jpeg) {
-        const std::string file = fDir.File("djpeg.jpg");
-        WriteFileBytes(file, jpeg);
-        return DecodeWithDjpeg(file, fDir.File("djpeg.pnm"));
-    }
-
     Bytes Pillow(const Bytes& jpeg, const std::string& mode) {
         const std::string file = fDir.File("pillow.jpg");
-        WriteFileBytes(file, jpeg);
+        filtertest::WriteFile(file, jpeg);
         return DecodeWithPillow(file, mode, fDir.File("pillow.raw"));
     }
 
     Bytes PillowCMYK(const Image& image) {
         const std::string jpeg = fDir.File("cmyk.jpg");
         EXPECT_TRUE(EncodeCMYKWithPillow(image, fDir.File("cmyk.raw"), jpeg, 90));
-        return ReadFileBytes(jpeg);
+        return filtertest::ReadFile(jpeg);
     }
-
-    ScratchDir fDir;
 };
 
 struct ToolCase {
@@ -314,9 +273,9 @@ TEST_F(DCTDecodeTest, DataTheLibraryCannotDecodeRaises2456) {
         SCOPED_TRACE(c.first);
         GDCTDecode decoder(new ProbeStream(c.second), -1);
         GBuffer out;
-        EXPECT_EQ(ErrorOf([&] { decoder.Read(out, 1000); }), 2456);
+        EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 1000); }), 2456);
         // It stays failed until rewound.
-        EXPECT_EQ(ErrorOf([&] { decoder.Read(out, 1000); }), 2456);
+        EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 1000); }), 2456);
     }
 }
 
@@ -328,7 +287,7 @@ TEST_F(DCTDecodeTest, HugeProgressiveImagesAreRefusedWithoutAllocatingThem) {
     Bytes jpeg = Cjpeg(MakeImage(16, 16, 1), {"-progressive"});
     PatchDimensions(jpeg, 0xC2, 65500, 65500);
     gDCTDataComplete = true;
-    EXPECT_EQ(ErrorOf([&] { Decode(jpeg, -1); }), 2456);
+    EXPECT_EQ(filtertest::RaisedID([&] { Decode(jpeg, -1); }), 2456);
 }
 
 TEST_F(DCTDecodeTest, HugeBaselineImagesAreDecodedRowByRow) {
@@ -385,12 +344,12 @@ TEST_F(DCTDecodeTest, ProgressiveFilesWithEndlesslyRepeatedScansAreRefused) {
     }
     script += "0: 9-63, 0, 0;\n";
     const std::string scriptFile = fDir.File("scans.txt");
-    WriteFileBytes(scriptFile, Bytes(script.begin(), script.end()));
+    filtertest::WriteFile(scriptFile, script);
     const std::string source = fDir.File("source.jpg");
     const std::string many = fDir.File("many.jpg");
-    WriteFileBytes(source, jpeg);
-    ASSERT_TRUE(RunTool({"jpegtran", "-scans", scriptFile, "-outfile", many, source}, "", ""));
-    const Bytes manyScans = ReadFileBytes(many);
+    filtertest::WriteFile(source, jpeg);
+    ASSERT_EQ(filtertest::RunTool({"jpegtran", "-scans", scriptFile, "-outfile", many, source}), 0);
+    const Bytes manyScans = filtertest::ReadFile(many);
     ASSERT_EQ(Scans(manyScans).size(), 100u);
     EXPECT_EQ(Decode(manyScans, -1), Djpeg(manyScans).samples);
 
@@ -402,13 +361,13 @@ TEST_F(DCTDecodeTest, ProgressiveFilesWithEndlesslyRepeatedScansAreRefused) {
         repeated.insert(repeated.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(last.first),
                         jpeg.begin() + static_cast<std::ptrdiff_t>(last.second));
     repeated.insert(repeated.end(), {0xFF, 0xD9});
-    EXPECT_EQ(ErrorOf([&] { Decode(repeated, -1); }), 2456);
+    EXPECT_EQ(filtertest::RaisedID([&] { Decode(repeated, -1); }), 2456);
     // The library itself would go through them all, and djpeg refuses them
     // only when told a limit.
     EXPECT_GT(Djpeg(repeated).components, 0);
     const std::string repeatedFile = fDir.File("repeated.jpg");
-    WriteFileBytes(repeatedFile, repeated);
-    EXPECT_NE(RunToolStatus({"djpeg", "-maxscans", "896", repeatedFile}, "", ""), 0);
+    filtertest::WriteFile(repeatedFile, repeated);
+    EXPECT_NE(filtertest::RunTool({"djpeg", "-maxscans", "896", repeatedFile}), 0);
 }
 
 TEST_F(DCTDecodeTest, SourceExceptionsPassThroughUnchanged) {
@@ -421,9 +380,9 @@ TEST_F(DCTDecodeTest, SourceExceptionsPassThroughUnchanged) {
         ProbeStream* source = new ProbeStream(jpeg, 64);
         source->ThrowAt(at, 40018);
         GDCTDecode decoder(source, -1);
-        EXPECT_EQ(ErrorOf([&] { ReadAll(decoder, 500); }), 40018);
+        EXPECT_EQ(filtertest::RaisedID([&] { ReadAll(decoder, 500); }), 40018);
         GBuffer out;
-        EXPECT_EQ(ErrorOf([&] { decoder.Read(out, 500); }), 2456);
+        EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 500); }), 2456);
         // Rewinding starts over, and the data decodes again.
         source->ThrowAt(-1, 0);
         decoder.Rewind();

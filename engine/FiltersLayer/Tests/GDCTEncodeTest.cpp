@@ -8,33 +8,13 @@
 #include "OvTestSupport.h"
 
 using namespace dcttest;
-using ovtest::ScratchDir;
 
 namespace {
-
-#define REQUIRE_JPEG_TOOLS()                                                                 \
-    if (!HaveJPEGTools())                                                                    \
-    GTEST_SKIP() << "cjpeg, djpeg or jpegtran missing (Debian package libjpeg-turbo-progs)"
 
 Bytes Encode(const Image& image, int32_t colorTransform, int32_t quality, int32_t max = 1 << 20) {
     GDCTEncode encoder(new ProbeStream(image.samples), image.width, image.height, image.components,
                        colorTransform, quality);
     return ReadAll(encoder, max);
-}
-
-Bytes Decode(const Bytes& jpeg, int32_t colorTransform) {
-    GDCTDecode decoder(new ProbeStream(jpeg), colorTransform);
-    return ReadAll(decoder);
-}
-
-template <class F>
-int32_t ErrorOf(F fn) {
-    try {
-        fn();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
 }
 
 double PSNR(const Bytes& a, const Bytes& b) {
@@ -47,27 +27,7 @@ double PSNR(const Bytes& a, const Bytes& b) {
 
 bool HasSegment(const Bytes& jpeg, uint8_t code) { return FindSegment(jpeg, code) != std::string::npos; }
 
-class DCTEncodeTest : public ::testing::Test {
-protected:
-    Bytes Cjpeg(const Image& image, const std::vector<std::string>& options) {
-        const std::string pnm = fDir.File("in.pnm");
-        const std::string jpeg = fDir.File("cjpeg.jpg");
-        WritePNM(pnm, image);
-        std::vector<std::string> args = {"cjpeg"};
-        args.insert(args.end(), options.begin(), options.end());
-        args.insert(args.end(), {"-outfile", jpeg, pnm});
-        EXPECT_TRUE(RunTool(args, "", "")) << "cjpeg failed";
-        return ReadFileBytes(jpeg);
-    }
-
-    Image Djpeg(const Bytes& jpeg) {
-        const std::string file = fDir.File("djpeg.jpg");
-        WriteFileBytes(file, jpeg);
-        return DecodeWithDjpeg(file, fDir.File("djpeg.pnm"));
-    }
-
-    ScratchDir fDir;
-};
+class DCTEncodeTest : public JPEGToolFixture {};
 
 TEST_F(DCTEncodeTest, ColourImagesMatchCjpegByteForByte) {
     REQUIRE_JPEG_TOOLS();
@@ -141,11 +101,11 @@ TEST_F(DCTEncodeTest, ColourTransformDecidesHowComponentsAreStored) {
         // files are read) as the decoder delivers it.
         const Image cmyk = MakeImage(33, 17, 4, 59);
         const std::string file = fDir.File("ours.jpg");
-        WriteFileBytes(file, Encode(cmyk, 1, 95));
+        filtertest::WriteFile(file, Encode(cmyk, 1, 95));
         Bytes pillow = DecodeWithPillow(file, "CMYK", fDir.File("pillow.raw"));
         ASSERT_EQ(pillow.size(), cmyk.samples.size());
         for (uint8_t& b : pillow) b = static_cast<uint8_t>(255 - b);
-        EXPECT_EQ(pillow, Decode(ReadFileBytes(file), 1));
+        EXPECT_EQ(pillow, Decode(filtertest::ReadFile(file), 1));
     }
 }
 
@@ -185,8 +145,8 @@ TEST_F(DCTEncodeTest, ASourceEndingBeforeTheLastRowRaises2453) {
         GBuffer out;
         // The first compressed blocks come before the missing row is needed.
         ASSERT_EQ(encoder.Read(out, 10), 10);
-        EXPECT_EQ(ErrorOf([&] { ReadAll(encoder, 10); }), 2453);
-        EXPECT_EQ(ErrorOf([&] { encoder.Read(out, 10); }), 2453);
+        EXPECT_EQ(filtertest::RaisedID([&] { ReadAll(encoder, 10); }), 2453);
+        EXPECT_EQ(filtertest::RaisedID([&] { encoder.Read(out, 10); }), 2453);
     }
 }
 
@@ -205,8 +165,8 @@ TEST_F(DCTEncodeTest, DimensionsTheLibraryCannotEncodeRaise2456) {
         ProbeStream source(Bytes(1000, 0x80));
         GDCTEncode encoder(source, c.width, c.height, c.components, -1, 75);
         GBuffer out;
-        EXPECT_EQ(ErrorOf([&] { encoder.Read(out, 100); }), 2456);
-        EXPECT_EQ(ErrorOf([&] { encoder.Read(out, 100); }), 2456);
+        EXPECT_EQ(filtertest::RaisedID([&] { encoder.Read(out, 100); }), 2456);
+        EXPECT_EQ(filtertest::RaisedID([&] { encoder.Read(out, 100); }), 2456);
         EXPECT_EQ(source.Reads(), 0);
     }
 }
@@ -216,7 +176,7 @@ TEST_F(DCTEncodeTest, SourceExceptionsPassThroughUnchanged) {
     ProbeStream* source = new ProbeStream(image.samples);
     source->ThrowAt(45 * 3 * 20, 40018);
     GDCTEncode encoder(source, 45, 31, 3, -1, 75);
-    EXPECT_EQ(ErrorOf([&] { ReadAll(encoder); }), 40018);
+    EXPECT_EQ(filtertest::RaisedID([&] { ReadAll(encoder); }), 40018);
 }
 
 TEST_F(DCTEncodeTest, RunsOnceAndCannotBeCloned) {

@@ -16,6 +16,7 @@
 #include "GUTF8Encoding.h"
 
 using namespace chaintest;
+using namespace filtertest;
 
 namespace {
 
@@ -51,7 +52,7 @@ TEST(GPartialInStreamTest, DeliversOnlyItsWindow) {
     const Bytes source = Range(0, 120);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.start);
-        GPartialInStream partial(NewSource(source), c.start, c.length);
+        GPartialInStream partial(MemorySource(source), c.start, c.length);
         EXPECT_EQ(ReadAll(partial, 7), c.expected);
         GBuffer out;
         EXPECT_EQ(partial.Read(out, 100), -1);
@@ -60,7 +61,7 @@ TEST(GPartialInStreamTest, DeliversOnlyItsWindow) {
 }
 
 TEST(GPartialInStreamTest, ReadWithMaxZeroAnswersMinusOne) {
-    GPartialInStream partial(NewSource(Range(0, 20)), 5, -1);
+    GPartialInStream partial(MemorySource(Range(0, 20)), 5, -1);
     GBuffer out("junk");
     EXPECT_EQ(partial.Read(out, 0), -1);
     EXPECT_EQ(out.Length(), 0);
@@ -68,13 +69,13 @@ TEST(GPartialInStreamTest, ReadWithMaxZeroAnswersMinusOne) {
 }
 
 TEST(GPartialInStreamTest, SetLengthLimitsAStreamOpenedWithoutLength) {
-    GPartialInStream partial(NewSource(Range(0, 120)), 20, -1);
+    GPartialInStream partial(MemorySource(Range(0, 120)), 20, -1);
     partial.SetLength(10);
     EXPECT_EQ(ReadAll(partial), Range(20, 30));
 }
 
 TEST(GPartialInStreamTest, SkipStaysInsideTheWindow) {
-    GPartialInStream partial(NewSource(Range(0, 120)), 20, 30);
+    GPartialInStream partial(MemorySource(Range(0, 120)), 20, 30);
     EXPECT_EQ(partial.Skip(0), 0);
     EXPECT_EQ(partial.Skip(25), 25);
     EXPECT_EQ(partial.Skip(100), 5);
@@ -84,7 +85,7 @@ TEST(GPartialInStreamTest, SkipStaysInsideTheWindow) {
 }
 
 TEST(GPartialInStreamTest, CloneContinuesWhereTheOriginalStands) {
-    GPartialInStream partial(NewSource(Range(0, 120)), 40, 60);
+    GPartialInStream partial(MemorySource(Range(0, 120)), 40, 60);
     EXPECT_EQ(ReadSome(partial, 30), Range(40, 70));
     std::unique_ptr<GInStream> clone(partial.Clone());
     ASSERT_TRUE(clone);
@@ -104,7 +105,7 @@ TEST(GPartialInStreamTest, BorrowingConstructorWorksOnAClone) {
     EXPECT_EQ(ReadSome(source, 1), Range(5, 6));
 
     TricklingStream uncloneable(Range(0, 50), 50, false);
-    EXPECT_EQ(ExceptionID([&] { GPartialInStream p(uncloneable, 0, 10); }), 2450);
+    EXPECT_EQ(RaisedID([&] { GPartialInStream p(uncloneable, 0, 10); }), 2450);
     GPartialInStream adopted(new TricklingStream(Range(0, 50), 50, false), 0, 10);
     EXPECT_EQ(adopted.Clone(), nullptr);
 }
@@ -112,7 +113,7 @@ TEST(GPartialInStreamTest, BorrowingConstructorWorksOnAClone) {
 TEST(GPartialInStreamTest, SourceFailuresPassThrough) {
     GPartialInStream partial(new FailingStream, 0, 10);
     GBuffer out;
-    EXPECT_EQ(ExceptionID([&] { partial.Read(out, 5); }), 2454);
+    EXPECT_EQ(RaisedID([&] { partial.Read(out, 5); }), 2454);
 }
 
 // ---------------------------------------------------------------------------
@@ -122,7 +123,7 @@ namespace {
 
 GTable<GInStream*> Members(std::initializer_list<Bytes> parts) {
     GTable<GInStream*> members;
-    for (const Bytes& part : parts) members.Append(NewSource(part));
+    for (const Bytes& part : parts) members.Append(MemorySource(part));
     return members;
 }
 
@@ -150,7 +151,7 @@ TEST(GInStreamConnectorTest, AShortCountEndsAMember) {
     // The first member gives 2 of its 6 bytes per Read: the rest is dropped.
     GTable<GInStream*> members;
     members.Append(new TricklingStream(Range(0, 6), 2));
-    members.Append(NewSource(Range(10, 13)));
+    members.Append(MemorySource(Range(10, 13)));
     GInStreamConnector connector(members, true);
     EXPECT_EQ(ReadAll(connector, 100), (Bytes{0, 1, 10, 11, 12}));
 }
@@ -210,7 +211,7 @@ TEST(GInterleavedInStreamTest, InterleavesPlanes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.channels * 100 + c.chunk * 10 + c.width);
-        GInterleavedInStream interleaved(NewSource(c.planes), c.channels, c.chunk, c.width);
+        GInterleavedInStream interleaved(MemorySource(c.planes), c.channels, c.chunk, c.width);
         EXPECT_EQ(ReadAll(interleaved, 100), c.expected);
         interleaved.Rewind();
         EXPECT_EQ(ReadAll(interleaved, 3), c.expected);
@@ -218,7 +219,7 @@ TEST(GInterleavedInStreamTest, InterleavesPlanes) {
 }
 
 TEST(GInterleavedInStreamTest, KeepsSurplusAndClonesIt) {
-    GInterleavedInStream interleaved(NewSource({1, 1, 1, 1, 2, 2, 2, 2}), 2, 4, 1);
+    GInterleavedInStream interleaved(MemorySource({1, 1, 1, 1, 2, 2, 2, 2}), 2, 4, 1);
     EXPECT_EQ(ReadSome(interleaved, 3), (Bytes{1, 2, 1}));
     std::unique_ptr<GInStream> clone(interleaved.Clone());
     ASSERT_TRUE(clone);
@@ -229,9 +230,9 @@ TEST(GInterleavedInStreamTest, KeepsSurplusAndClonesIt) {
 }
 
 TEST(GInterleavedInStreamTest, RejectsImpossibleLayouts) {
-    EXPECT_EQ(ExceptionID([] { GInterleavedInStream s(NewSource({1}), 0, 4, 1); }), 2452);
-    EXPECT_EQ(ExceptionID([] { GInterleavedInStream s(NewSource({1}), 2, 0, 1); }), 2452);
-    EXPECT_EQ(ExceptionID([] { GInterleavedInStream s(NewSource({1}), 2, 4, 3); }), 2452);
+    EXPECT_EQ(RaisedID([] { GInterleavedInStream s(MemorySource({1}), 0, 4, 1); }), 2452);
+    EXPECT_EQ(RaisedID([] { GInterleavedInStream s(MemorySource({1}), 2, 0, 1); }), 2452);
+    EXPECT_EQ(RaisedID([] { GInterleavedInStream s(MemorySource({1}), 2, 4, 3); }), 2452);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,7 +258,7 @@ TEST(GPaddedInStreamTest, PadsToTheNextMultiple) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sourceLength * 1000 + c.max);
-        GPaddedInStream padded(NewSource(Range(1, 1 + c.sourceLength)), c.unit, 0);
+        GPaddedInStream padded(MemorySource(Range(1, 1 + c.sourceLength)), c.unit, 0);
         EXPECT_EQ(ReadAll(padded, c.max), c.expected);
         GBuffer out;
         EXPECT_EQ(padded.Read(out, 100), -1);
@@ -265,7 +266,7 @@ TEST(GPaddedInStreamTest, PadsToTheNextMultiple) {
 }
 
 TEST(GPaddedInStreamTest, PadByteCloneAndRewind) {
-    GPaddedInStream padded(NewSource(Range(1, 6)), 4, 0xEE);
+    GPaddedInStream padded(MemorySource(Range(1, 6)), 4, 0xEE);
     EXPECT_EQ(ReadSome(padded, 3), Range(1, 4));
     std::unique_ptr<GInStream> clone(padded.Clone());
     ASSERT_TRUE(clone);

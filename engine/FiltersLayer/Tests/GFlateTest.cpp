@@ -14,20 +14,19 @@
 #include "OvTestSupport.h"
 
 using namespace chaintest;
+using namespace filtertest;
 
 namespace {
 
-const char kPython[] = "/usr/bin/python3";
-
 Bytes Decode(const Bytes& compressed, int32_t max = 65536, int32_t* dataError = nullptr) {
-    GFlateDecode decoder(NewSource(compressed));
+    GFlateDecode decoder(MemorySource(compressed));
     Bytes out = ReadAll(decoder, max);
     if (dataError) *dataError = decoder.DataError();
     return out;
 }
 
 Bytes Encode(const Bytes& raw, int32_t level, int32_t max = 65536) {
-    GFlateEncode encoder(NewSource(raw), level);
+    GFlateEncode encoder(MemorySource(raw), level);
     return ReadAll(encoder, max);
 }
 
@@ -57,7 +56,7 @@ TEST(GFlateDecodeTest, DecodesWhatPythonAndZlibFlateCompress) {
             SCOPED_TRACE(level);
             const std::string script = "import sys, zlib; sys.stdout.buffer.write(zlib.compress(sys.stdin.buffer.read(), " +
                                        std::to_string(level) + "))";
-            ASSERT_EQ(RunTool({kPython, "-c", script}, dir.File("raw"), dir.File("py")), 0);
+            ASSERT_EQ(RunTool({kPython, "-c", script}, {dir.File("raw"), dir.File("py")}), 0);
             EXPECT_EQ(Decode(ReadFile(dir.File("py"))), raw);
             ++checked;
         }
@@ -67,7 +66,7 @@ TEST(GFlateDecodeTest, DecodesWhatPythonAndZlibFlateCompress) {
         std::printf("skipped the zlib-flate fixtures: zlib-flate (Debian qpdf) not found\n");
     } else {
         for (int level : {1, 9}) {
-            ASSERT_EQ(RunTool({flate, "-compress=" + std::to_string(level)}, dir.File("raw"), dir.File("zf")), 0);
+            ASSERT_EQ(RunTool({flate, "-compress=" + std::to_string(level)}, {dir.File("raw"), dir.File("zf")}), 0);
             EXPECT_EQ(Decode(ReadFile(dir.File("zf")), 4096), raw);
             ++checked;
         }
@@ -83,7 +82,7 @@ TEST(GFlateEncodeTest, ZlibFlateDecompressesEveryLevel) {
     for (int level = 0; level <= 9; ++level) {
         SCOPED_TRACE(level);
         WriteFile(dir.File("z"), Encode(raw, level));
-        ASSERT_EQ(RunTool({flate, "-uncompress"}, dir.File("z"), dir.File("out")), 0);
+        ASSERT_EQ(RunTool({flate, "-uncompress"}, {dir.File("z"), dir.File("out")}), 0);
         EXPECT_EQ(ReadFile(dir.File("out")), raw);
     }
 }
@@ -114,11 +113,11 @@ TEST(GFlateEncodeTest, LevelsOutsideZeroToNineAreClamped) {
 }
 
 TEST(GFlateTest, EmptySourceGivesNothingBothWays) {
-    GFlateDecode decoder(NewSource({}));
+    GFlateDecode decoder(MemorySource({}));
     GBuffer out;
     EXPECT_EQ(decoder.Read(out, 100), -1);
     EXPECT_EQ(decoder.DataError(), 0);
-    GFlateEncode encoder(NewSource({}), 6);
+    GFlateEncode encoder(MemorySource({}), 6);
     EXPECT_EQ(encoder.Read(out, 100), -1);  // not even a zlib header
     EXPECT_EQ(out.Length(), 0);
 }
@@ -155,7 +154,7 @@ TEST(GFlateDecodeTest, CutOffStreamDeliversWhatCameAndSaysSo) {
         const Bytes cut(z.begin(), z.end() - static_cast<std::ptrdiff_t>(c.cut));
         int32_t error = 0;
         Bytes out;
-        EXPECT_EQ(ExceptionID([&] { out = Decode(cut, 10000, &error); }), 0);
+        EXPECT_EQ(RaisedID([&] { out = Decode(cut, 10000, &error); }), 0);
         if (c.whole) {
             EXPECT_EQ(out, raw);
         } else {
@@ -168,9 +167,9 @@ TEST(GFlateDecodeTest, CutOffStreamDeliversWhatCameAndSaysSo) {
 }
 
 TEST(GFlateDecodeTest, GarbageRaisesAtTheFirstRead) {
-    GFlateDecode decoder(NewSource(Text("This is not zlib data at all, just text.")));
+    GFlateDecode decoder(MemorySource(Text("This is not zlib data at all, just text.")));
     GBuffer out;
-    EXPECT_EQ(ExceptionID([&] { decoder.Read(out, 100); }), 2455);
+    EXPECT_EQ(RaisedID([&] { decoder.Read(out, 100); }), 2455);
 }
 
 TEST(GFlateDecodeTest, PresetDictionaryIsRefused) {
@@ -188,7 +187,7 @@ TEST(GFlateDecodeTest, PresetDictionaryIsRefused) {
     ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
     out.resize(z.total_out);
     deflateEnd(&z);
-    EXPECT_EQ(ExceptionID([&] { Decode(out); }), 2455);
+    EXPECT_EQ(RaisedID([&] { Decode(out); }), 2455);
 }
 
 TEST(GFlateDecodeTest, DamageAfterOutputKeepsTheOutputAndIsReported) {
@@ -204,7 +203,7 @@ TEST(GFlateDecodeTest, DamageAfterOutputKeepsTheOutputAndIsReported) {
         SCOPED_TRACE(max);
         int32_t error = 0;
         Bytes out;
-        EXPECT_EQ(ExceptionID([&] { out = Decode(z, max, &error); }), 0);
+        EXPECT_EQ(RaisedID([&] { out = Decode(z, max, &error); }), 0);
         EXPECT_EQ(error, 2452);
         // What came before the damage is delivered, whatever the size of
         // the caller's reads.
@@ -213,7 +212,7 @@ TEST(GFlateDecodeTest, DamageAfterOutputKeepsTheOutputAndIsReported) {
     // Damage in the first block, before any output: an exception.
     Bytes early = ZCompress(raw, 0);
     early[2 + 3] ^= 0x01;
-    EXPECT_EQ(ExceptionID([&] { Decode(early); }), 2455);
+    EXPECT_EQ(RaisedID([&] { Decode(early); }), 2455);
 }
 
 TEST(GFlateDecodeTest, WrongCheckValueKeepsTheDataAndIsReported) {
@@ -228,8 +227,8 @@ TEST(GFlateDecodeTest, WrongCheckValueKeepsTheDataAndIsReported) {
 TEST(GFlateDecodeTest, SourceFailuresPassThrough) {
     GFlateDecode decoder(new FailingStream);
     GBuffer out;
-    EXPECT_EQ(ExceptionID([&] { decoder.Read(out, 10); }), 2454);
-    EXPECT_EQ(ExceptionID([] { GFlateEncode encoder(new FailingStream, 6); }), 2454);
+    EXPECT_EQ(RaisedID([&] { decoder.Read(out, 10); }), 2454);
+    EXPECT_EQ(RaisedID([] { GFlateEncode encoder(new FailingStream, 6); }), 2454);
 }
 
 // ---------------------------------------------------------------------------
@@ -237,7 +236,7 @@ TEST(GFlateDecodeTest, SourceFailuresPassThrough) {
 
 TEST(GFlateDecodeTest, CloneStandsAtTheSameByte) {
     const Bytes raw = SampleBytes(400000, 11);
-    GFlateDecode decoder(NewSource(ZCompress(raw, 6)));
+    GFlateDecode decoder(MemorySource(ZCompress(raw, 6)));
     GBuffer out;
     int64_t delivered = 0;
     while (delivered < 250000) {
@@ -261,7 +260,7 @@ TEST(GFlateDecodeTest, RewindForgetsDamage) {
     const Bytes raw = SampleBytes(10000, 12);
     Bytes z = ZCompress(raw, 6);
     z.resize(z.size() / 2);
-    GFlateDecode decoder(NewSource(z));
+    GFlateDecode decoder(MemorySource(z));
     const Bytes first = ReadAll(decoder);
     EXPECT_EQ(decoder.DataError(), 2453);
     std::unique_ptr<GFlateDecode> clone(static_cast<GFlateDecode*>(decoder.Clone()));
@@ -278,7 +277,7 @@ TEST(GFlateDecodeTest, UncloneableSourceGivesNoClone) {
 
 TEST(GFlateEncodeTest, CloneAndRewindReproduceTheOutput) {
     const Bytes raw = SampleBytes(300000, 13);
-    GFlateEncode encoder(NewSource(raw), 6);
+    GFlateEncode encoder(MemorySource(raw), 6);
     const Bytes whole = ZCompress(raw, 6);
     GBuffer out;
     ASSERT_EQ(encoder.Read(out, 10000), 10000);

@@ -5,17 +5,15 @@
 #include <vector>
 
 #include "CodecOracleSupport.h"
-#include "GBufferedInStreamDecorator.h"
 #include "GHexDecode.h"
 #include "GHexEncode.h"
 #include "OvTestSupport.h"
 
 namespace {
 
-using codectest::Buffer;
-using codectest::MemorySource;
+using filtertest::MemorySource;
 using codectest::ReadAll;
-using codectest::RaisedID;
+using filtertest::RaisedID;
 
 std::string Decode(const std::string& text, int32_t max) {
     GHexDecode filter(MemorySource(text));
@@ -96,7 +94,7 @@ TEST(GHexEncode, NeverDeliversMoreThanMax) {
     EXPECT_EQ(filter.Read(out, 3), -1);
 
     // Every max, odd ones included, gives the same text without loss.
-    const std::string data = codectest::RandomBytes(301, 7);
+    const std::string data = filtertest::RandomBytes(301, 7);
     const std::string whole = Encode(data, true, 100000);
     for (int32_t max = 1; max <= 9; ++max) EXPECT_EQ(Encode(data, true, max), whole) << max;
 }
@@ -111,7 +109,7 @@ TEST(GHexFilters, RoundTripAtEveryMax) {
 
 // Python's binascii is the independent oracle in both directions.
 TEST(GHexFilters, AgreesWithPython) {
-    if (!codectest::HaveTool(codectest::kPython)) GTEST_SKIP() << "python3 not installed at /usr/bin/python3";
+    if (!filtertest::HaveTool(filtertest::kPython)) GTEST_SKIP() << "python3 not installed at /usr/bin/python3";
     ovtest::ScratchDir dir;
     // The loop body of each script: d holds the input, sys.argv[i+1] names
     // the output.
@@ -122,27 +120,19 @@ TEST(GHexFilters, AgreesWithPython) {
         " import binascii\n"
         " assert d.endswith(b'>')\n"
         " open(sys.argv[i+1],'wb').write(binascii.unhexlify(d[:-1]))\n";
-    const std::vector<std::string> samples = {"", std::string(1, '\0'), "Hello", codectest::RandomBytes(1000, 11),
+    const std::vector<std::string> samples = {"", std::string(1, '\0'), "Hello", filtertest::RandomBytes(1000, 11),
                                               codectest::MixedBytes(5000, 12)};
-    std::vector<std::pair<std::string, std::string>> toPython, fromPython;
+    std::vector<std::string> ours, python, back;
+    for (const std::string& sample : samples) ours.push_back(Encode(sample, true, 777));
+    ASSERT_NO_FATAL_FAILURE(codectest::RunPythonBothWays(dir, samples, ours, encode, decode, python, back));
     for (size_t i = 0; i < samples.size(); ++i) {
-        const std::string n = std::to_string(i);
-        codectest::WriteFile(dir.File("data" + n), samples[i]);
-        codectest::WriteFile(dir.File("ours" + n), Encode(samples[i], true, 777));
-        toPython.push_back({dir.File("data" + n), dir.File("py" + n)});
-        fromPython.push_back({dir.File("ours" + n), dir.File("back" + n)});
-    }
-    codectest::RunPython(encode, toPython, dir.File("log"));
-    codectest::RunPython(decode, fromPython, dir.File("log"));
-    for (size_t i = 0; i < samples.size(); ++i) {
-        const std::string n = std::to_string(i);
-        EXPECT_EQ(Decode(codectest::ReadFile(dir.File("py" + n)), 777), samples[i]) << "sample " << i;
-        EXPECT_EQ(codectest::ReadFile(dir.File("back" + n)), samples[i]) << "sample " << i;
+        EXPECT_EQ(Decode(python[i], 777), samples[i]) << "sample " << i;
+        EXPECT_EQ(back[i], samples[i]) << "sample " << i;
     }
 }
 
 TEST(GHexFilters, CloneAndRewind) {
-    const std::string data = codectest::RandomBytes(500, 5);
+    const std::string data = filtertest::RandomBytes(500, 5);
     const std::string text = Encode(data, true, 10000);
     {
         GHexDecode decoder(MemorySource(text));
@@ -156,13 +146,8 @@ TEST(GHexFilters, CloneAndRewind) {
 }
 
 TEST(GHexFilters, CloneOfAnUnclonableSourceIsNull) {
-    const GBuffer text("41>");
-    GMemoryInStream memory(text);
-    GBufferedInStreamDecorator unclonable(memory, 16);
-    GHexDecode decoder(unclonable);
-    EXPECT_EQ(decoder.Clone(), nullptr);
-    GHexEncode encoder(unclonable, true);
-    EXPECT_EQ(encoder.Clone(), nullptr);
+    codectest::ExpectNoCloneOverAnUnclonableSource(
+        "41>", [](GInStream& s) { return new GHexDecode(s); }, [](GInStream& s) { return new GHexEncode(s, true); });
 }
 
 }  // namespace

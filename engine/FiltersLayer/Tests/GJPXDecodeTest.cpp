@@ -22,7 +22,7 @@ using jpxtest::Image;
 namespace {
 
 Bytes FilterDecode(const Bytes& file, int32_t max = 4096) {
-    GJPXDecode decoder(jpxtest::Memory(file));
+    GJPXDecode decoder(filtertest::MemorySource(file));
     return jpxtest::ReadAll(decoder, max);
 }
 
@@ -48,7 +48,7 @@ std::vector<size_t> TilePartOffsets(const Bytes& codestream) {
 // An input stream that counts the reads that reach it.
 class CountingStream : public GInStream {
 public:
-    explicit CountingStream(const Bytes& bytes) : fInner(jpxtest::Memory(bytes)) {}
+    explicit CountingStream(const Bytes& bytes) : fInner(filtertest::MemorySource(bytes)) {}
     ~CountingStream() override { delete fInner; }
     GInStream* Clone() override { return nullptr; }
     int32_t Read(GBuffer& out, int32_t max) override {
@@ -129,7 +129,7 @@ TEST_F(JPXDecodeTest, DecodesWhatTheToolsDecode) {
         EXPECT_EQ(decoded.size(), expected.size());
         EXPECT_TRUE(decoded == expected);
 
-        GJPXDecode decoder(jpxtest::Memory(jp2));
+        GJPXDecode decoder(filtertest::MemorySource(jp2));
         const GJPXImageInfoRef info = decoder.GetImageInfo();
         EXPECT_EQ(info->GetWidth(), static_cast<uint32_t>(c.width));
         EXPECT_EQ(info->GetHeight(), static_cast<uint32_t>(c.height));
@@ -158,13 +158,13 @@ TEST_F(JPXDecodeTest, ColourSpecificationsDecideByPrecedence) {
     ASSERT_TRUE(expected == image.samples);
 
     const std::string iccPath = "/usr/share/color/icc/ghostscript/srgb.icc";
-    Bytes profile = jpxtest::ReadFile(iccPath);
+    Bytes profile = filtertest::ReadFile<Bytes>(iccPath);
     if (profile.empty()) profile = Bytes("made-up profile bytes");
 
     // sRGB at precedence 0 first in the file, the ICC profile at precedence 2.
     const Bytes file = WrapCodestream(codestream, image,
                                       jpxtest::EnumeratedColour(16, 0, 1) + jpxtest::ICCColour(profile, 2, 1));
-    GJPXDecode decoder(jpxtest::Memory(file));
+    GJPXDecode decoder(filtertest::MemorySource(file));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
     ASSERT_EQ(info->GetColorSpecifications().Count(), 2);
     EXPECT_EQ(info->GetColorSpecifications()[0].method, 2);
@@ -179,7 +179,7 @@ TEST_F(JPXDecodeTest, ColourSpecificationsDecideByPrecedence) {
     const Bytes grey = WrapCodestream(codestream, image,
                                       jpxtest::EnumeratedColour(16, 1, 3) + jpxtest::EnumeratedColour(17, 1, 1) +
                                           jpxtest::EnumeratedColour(12, 1, 1));
-    GJPXDecode second(jpxtest::Memory(grey));
+    GJPXDecode second(filtertest::MemorySource(grey));
     const GJPXImageInfoRef greyInfo = second.GetImageInfo();
     ASSERT_EQ(greyInfo->GetColorSpecifications().Count(), 3);
     EXPECT_EQ(greyInfo->GetColorSpecifications()[0].enumeratedColorSpace, 17u);
@@ -198,7 +198,7 @@ TEST_F(JPXDecodeTest, ToolFilesNameTheirColourSpace) {
     for (const auto& c : cases) {
         const Bytes jp2 = Compress(jpxtest::MakeImage(16, 16, c.components, 8), {"-n", "2"});
         ASSERT_FALSE(jp2.empty());
-        GJPXDecode decoder(jpxtest::Memory(jp2));
+        GJPXDecode decoder(filtertest::MemorySource(jp2));
         EXPECT_EQ(decoder.GetImageInfo()->EnumeratedColorSpace(), c.space);
     }
 }
@@ -211,7 +211,7 @@ TEST_F(JPXDecodeTest, HeaderIsReadWithoutDecoding) {
     // The header is intact; the codestream after its first 60 bytes is noise.
     Bytes broken = codestream.substr(0, 60) + Bytes(codestream.size() - 60, '\x5A');
     const Bytes file = WrapCodestream(broken, image, jpxtest::EnumeratedColour(16));
-    GJPXDecode decoder(jpxtest::Memory(file));
+    GJPXDecode decoder(filtertest::MemorySource(file));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
     EXPECT_EQ(info->GetWidth(), 48u);
     EXPECT_EQ(info->GetHeight(), 40u);
@@ -221,7 +221,7 @@ TEST_F(JPXDecodeTest, HeaderIsReadWithoutDecoding) {
     // The same info again, read once.
     EXPECT_EQ(decoder.GetImageInfo().Get(), info.Get());
     GBuffer out;
-    EXPECT_EQ(jpxtest::RaisedID([&] { decoder.Read(out, 100); }), 2452);
+    EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 100); }), 2452);
 }
 
 TEST_F(JPXDecodeTest, RewindDeliversTheSameBytesWithoutDecodingAgain) {
@@ -249,7 +249,7 @@ TEST_F(JPXDecodeTest, DecodedSamplesLiveInAPrivateTemporaryFile) {
     const Bytes jp2 = Compress(jpxtest::MakeImage(20, 20, 1, 8), {"-n", "2"});
     ASSERT_FALSE(jp2.empty());
     {
-        GJPXDecode decoder(jpxtest::Memory(jp2));
+        GJPXDecode decoder(filtertest::MemorySource(jp2));
         EXPECT_TRUE(TemporaryFiles("jpxDecode_").empty());
         GBuffer out;
         ASSERT_GT(decoder.Read(out, 10), 0);
@@ -290,7 +290,7 @@ TEST_F(JPXDecodeTest, BoxLengthsToTheEndAndOfSixtyFourBits) {
         SCOPED_TRACE(i);
         EXPECT_TRUE(FilterDecode(cases[i]) == image.samples);
     }
-    GJPXDecode decoder(jpxtest::Memory(cases[4]));
+    GJPXDecode decoder(filtertest::MemorySource(cases[4]));
     const GBuffer& resolution = decoder.GetImageInfo()->GetResolution();
     EXPECT_EQ(Bytes(reinterpret_cast<const char*>(resolution.Data()), resolution.Length()), "resolution");
 }
@@ -375,11 +375,11 @@ TEST_F(JPXDecodeTest, MalformedFilesFail) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        GJPXDecode decoder(jpxtest::Memory(c.file));
+        GJPXDecode decoder(filtertest::MemorySource(c.file));
         GBuffer out;
-        EXPECT_EQ(jpxtest::RaisedID([&] { decoder.Read(out, 4096); }), c.id);
+        EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 4096); }), c.id);
         // A second attempt fails the same way, never with garbage.
-        const int32_t again = jpxtest::RaisedID([&] { decoder.Read(out, 4096); });
+        const int32_t again = filtertest::RaisedID([&] { decoder.Read(out, 4096); });
         EXPECT_TRUE(again == c.id || again == 2452) << again;
     }
     EXPECT_TRUE(TemporaryFiles("jpxDecode_").empty());
@@ -398,20 +398,21 @@ TEST_F(JPXDecodeTest, UnsupportedHeaderBoxesEndTheParse) {
                            jpxtest::Box("jp2h", header + jpxtest::EnumeratedColour(17) + jpxtest::Box("bpcc", "\x07") +
                                                     jpxtest::EnumeratedColour(16, 5)) +
                            jpxtest::Box("jp2c", codestream);
-    GJPXDecode decoder(jpxtest::Memory(withBpcc));
+    GJPXDecode decoder(filtertest::MemorySource(withBpcc));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
     EXPECT_EQ(info->GetWidth(), 16u);
     ASSERT_EQ(info->GetColorSpecifications().Count(), 1);
     EXPECT_EQ(info->EnumeratedColorSpace(), GJPXImageInfo::kColorSpaceGreyscale);
     GBuffer out;
-    EXPECT_EQ(jpxtest::RaisedID([&] { decoder.Read(out, 10); }), 2452);
+    EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 10); }), 2452);
 
     // A palette of 257 entries.
     const Bytes palette = jpxtest::Box("pclr", jpxtest::BigEndian(257, 2) + Bytes(1, '\x01') + Bytes(1, '\x07') +
                                                    Bytes(257, '\x11'));
-    GJPXDecode second(jpxtest::Memory(front + jpxtest::Box("jp2h", header + palette) + jpxtest::Box("jp2c", codestream)));
+    GJPXDecode second(
+        filtertest::MemorySource(front + jpxtest::Box("jp2h", header + palette) + jpxtest::Box("jp2c", codestream)));
     EXPECT_EQ(second.GetImageInfo()->GetPaletteEntryCount(), 0);
-    EXPECT_EQ(jpxtest::RaisedID([&] { second.Read(out, 10); }), 2452);
+    EXPECT_EQ(filtertest::RaisedID([&] { second.Read(out, 10); }), 2452);
 }
 
 TEST_F(JPXDecodeTest, CodecFailuresNeverCrossTheLibrary) {
@@ -422,7 +423,7 @@ TEST_F(JPXDecodeTest, CodecFailuresNeverCrossTheLibrary) {
     // comes out, after the library has returned.
     FailingStream failing(codestream, codestream.size() / 2);
     GJPXCodestreamCodec::Image image;
-    EXPECT_EQ(jpxtest::RaisedID([&] {
+    EXPECT_EQ(filtertest::RaisedID([&] {
                   GJPXCodestreamCodec::Decode(failing, static_cast<int64_t>(codestream.size()), image);
               }),
               2454);
@@ -472,7 +473,7 @@ TEST_F(JPXDecodeTest, ImageHeaderBitDepths) {
     for (const auto& c : cases) {
         const Bytes file = jpxtest::Signature() + jpxtest::FileType() +
                            jpxtest::Box("jp2h", jpxtest::ImageHeader(3, 4, 2, c.bpc));
-        GJPXDecode decoder(jpxtest::Memory(file));
+        GJPXDecode decoder(filtertest::MemorySource(file));
         const GJPXImageInfoRef info = decoder.GetImageInfo();
         EXPECT_EQ(info->GetBitDepth(), c.depth) << int(c.bpc);
         EXPECT_EQ(info->GetHeight(), 3u);
@@ -493,7 +494,7 @@ TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
         {jpxtest::Box("ftyp", Bytes("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), false},
     };
     for (const auto& c : cases) {
-        GJPXDecode decoder(jpxtest::Memory(jpxtest::Signature() + c.ftyp + header));
+        GJPXDecode decoder(filtertest::MemorySource(jpxtest::Signature() + c.ftyp + header));
         EXPECT_EQ(decoder.GetImageInfo()->GetWidth(), c.read ? 4u : 0u);
     }
 }
@@ -504,7 +505,8 @@ TEST_F(JPXDecodeTest, PaletteMappingAndChannelBoxes) {
                        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + Bytes("\x03\x07\x07\x07", 4) + entries) +
                        jpxtest::Box("cmap", Bytes("\x00\x00\x01\x00\x00\x00\x01\x01\x00\x00\x01\x02", 12)) +
                        jpxtest::Box("cdef", jpxtest::BigEndian(1, 2) + Bytes("\x00\x00\x00\x00\x00\x01", 6));
-    GJPXDecode decoder(jpxtest::Memory(jpxtest::Signature() + jpxtest::FileType() + jpxtest::Box("jp2h", jp2h)));
+    GJPXDecode decoder(
+        filtertest::MemorySource(jpxtest::Signature() + jpxtest::FileType() + jpxtest::Box("jp2h", jp2h)));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
     EXPECT_EQ(info->GetPaletteEntryCount(), 2);
     EXPECT_EQ(info->GetPaletteColumnCount(), 3);
@@ -525,7 +527,7 @@ TEST_F(JPXDecodeTest, PaletteMappingAndChannelBoxes) {
     for (const Bytes& pclr : badPalettes) {
         const Bytes file = jpxtest::Signature() + jpxtest::FileType() +
                            jpxtest::Box("jp2h", jpxtest::ImageHeader(5, 6, 1, 7) + pclr + jpxtest::EnumeratedColour(17));
-        GJPXDecode bad(jpxtest::Memory(file));
+        GJPXDecode bad(filtertest::MemorySource(file));
         EXPECT_EQ(bad.GetImageInfo()->GetPaletteEntryCount(), 0);
         EXPECT_EQ(bad.GetImageInfo()->GetColorSpecifications().Count(), 0);
     }

@@ -38,7 +38,7 @@ GJPXEncodeOptions Lossless() {
 
 Bytes Encode(const Image& image, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options,
              int32_t max = 4096) {
-    GJPXEncode encoder(jpxtest::Memory(image.samples), info, options);
+    GJPXEncode encoder(filtertest::MemorySource(image.samples), info, options);
     return jpxtest::ReadAll(encoder, max);
 }
 
@@ -139,7 +139,7 @@ TEST_F(JPXEncodeTest, LosslessFilesDecodeToTheirSamples) {
                                                : ToolDecode(file, c.components);
         EXPECT_EQ(byTool.size(), image.samples.size());
         EXPECT_TRUE(byTool == image.samples);
-        GJPXDecode decoder(jpxtest::Memory(file));
+        GJPXDecode decoder(filtertest::MemorySource(file));
         EXPECT_TRUE(jpxtest::ReadAll(decoder) == image.samples);
     }
 }
@@ -258,7 +258,7 @@ TEST_F(JPXEncodeTest, RateLimitsTheCodestream) {
         const Bytes decoded = ToolDecode(file, 3);
         ASSERT_EQ(decoded.size(), image.samples.size());
         EXPECT_GT(PSNR(image, decoded), rate > 0.1 ? 30.0 : 24.0);
-        GJPXDecode decoder(jpxtest::Memory(file));
+        GJPXDecode decoder(filtertest::MemorySource(file));
         EXPECT_TRUE(jpxtest::ReadAll(decoder) == decoded);
     }
 }
@@ -301,7 +301,7 @@ Image PaletteIndices() {
 TEST_F(JPXEncodeTest, HeaderBoxesReadBackThroughTheDecoder) {
     const Image image = PaletteIndices();
     const GJPXImageInfoRef info = PaletteInfo(image, -1);
-    Bytes profile = jpxtest::ReadFile("/usr/share/color/icc/ghostscript/sgray.icc");
+    Bytes profile = filtertest::ReadFile<Bytes>("/usr/share/color/icc/ghostscript/sgray.icc");
     if (profile.empty()) profile = "made-up profile";
     const GBuffer profileBuffer(profile.data(), static_cast<int32_t>(profile.size()));
     info->SetColorSpecification(GJPXImageInfo::kColorSpaceICC, profileBuffer);
@@ -312,7 +312,7 @@ TEST_F(JPXEncodeTest, HeaderBoxesReadBackThroughTheDecoder) {
     info->GetColorSpecifications().Append(grey);
 
     const Bytes file = Encode(image, info, Lossless());
-    GJPXDecode decoder(jpxtest::Memory(file));
+    GJPXDecode decoder(filtertest::MemorySource(file));
     const GJPXImageInfoRef back = decoder.GetImageInfo();
     EXPECT_EQ(back->GetWidth(), 12u);
     EXPECT_EQ(back->GetHeight(), 9u);
@@ -350,7 +350,7 @@ TEST_F(JPXEncodeTest, ToolAppliesThePaletteBoxesWritten) {
 TEST_F(JPXEncodeTest, EncodedFileIsTemporaryAndRewinds) {
     const Image image = jpxtest::MakeImage(16, 16, 1, 8);
     {
-        GJPXEncode encoder(jpxtest::Memory(image.samples), InfoFor(image, 17), Lossless());
+        GJPXEncode encoder(filtertest::MemorySource(image.samples), InfoFor(image, 17), Lossless());
         EXPECT_EQ(encoder.Clone(), nullptr);
         encoder.Rewind();
         GBuffer out;
@@ -368,9 +368,9 @@ TEST_F(JPXEncodeTest, EncodedFileIsTemporaryAndRewinds) {
 TEST_F(JPXEncodeTest, ImpossibleImagesAndOptionsFail) {
     const Image image = jpxtest::MakeImage(16, 16, 3, 8);
     const auto attempt = [&](const Bytes& samples, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options) {
-        GJPXEncode encoder(jpxtest::Memory(samples), info, options);
+        GJPXEncode encoder(filtertest::MemorySource(samples), info, options);
         GBuffer out;
-        return jpxtest::RaisedID([&] { encoder.Read(out, 100); });
+        return filtertest::RaisedID([&] { encoder.Read(out, 100); });
     };
     EXPECT_EQ(attempt(image.samples.substr(0, image.samples.size() - 1), InfoFor(image, 16), Lossless()), 2462);
     EXPECT_EQ(attempt(Bytes(), InfoFor(image, 16), Lossless()), 2462);
@@ -425,7 +425,7 @@ TEST_F(JPXEncodeTest, CodecFailuresNeverCrossTheLibrary) {
     const auto encode = [](GOutStream& target) {
         GJPXCodestreamCodec::Image picture;
         GJPXCodestreamCodec::CreateImage(3, 64, 64, 8, Lossless(), picture);
-        return jpxtest::RaisedID([&] { GJPXCodestreamCodec::Encode(picture, Lossless(), target, 0); });
+        return filtertest::RaisedID([&] { GJPXCodestreamCodec::Encode(picture, Lossless(), target, 0); });
     };
     // A target that raises its own error midway: that error comes out.
     LimitedOutStream raising(100, true);

@@ -9,13 +9,12 @@
 #include <vector>
 
 #include "CodecOracleSupport.h"
-#include "GBufferedInStreamDecorator.h"
 #include "OvTestSupport.h"
 
 namespace {
 
-using codectest::MemorySource;
-using codectest::RaisedID;
+using filtertest::MemorySource;
+using filtertest::RaisedID;
 using codectest::ReadAll;
 
 const int kClear = 256;
@@ -200,7 +199,7 @@ TEST(GLZWDecode, ReadingOnAfterAnErrorIsSafe) {
 // Random bytes as LZW data: every outcome is an end or an engine exception.
 TEST(GLZWDecode, RandomDataEndsCleanly) {
     for (uint32_t seed = 0; seed < 300; ++seed) {
-        std::string data = codectest::RandomBytes(2 + seed * 7 % 3000, seed);
+        std::string data = filtertest::RandomBytes(2 + seed * 7 % 3000, seed);
         data[0] = '\x80';  // a clear code first, so that decoding gets going
         data[1] = static_cast<char>(data[1] & 0x7F);
         for (bool early : {true, false}) {
@@ -255,7 +254,7 @@ TEST(GLZWDecode, LongStringsCrossReads) {
 // table that is started over when full and with one that stays full.
 TEST(GLZWDecode, DecodesReferenceEncoderData) {
     const std::vector<std::string> samples = {"", "A", codectest::MixedBytes(3000, 61, 2),
-                                              codectest::RandomBytes(60000, 62),
+                                              filtertest::RandomBytes(60000, 62),
                                               codectest::MixedBytes(200000, 63, 16)};
     for (size_t i = 0; i < samples.size(); ++i) {
         for (bool early : {true, false}) {
@@ -271,20 +270,16 @@ TEST(GLZWDecode, DecodesReferenceEncoderData) {
 // libtiff's LZW is the early-change variant: its tools are the independent
 // encoder. Each strip is a stream of its own.
 TEST(GLZWDecode, DecodesLibtiffData) {
-    if (!codectest::HaveTool(codectest::kTiffcp)) GTEST_SKIP() << "tiffcp not installed (package libtiff-tools)";
+    if (!filtertest::HaveTool(filtertest::kTiffcp)) GTEST_SKIP() << "tiffcp not installed (package libtiff-tools)";
     ovtest::ScratchDir dir;
     const int width = 640;
     const int height = 480;
     const std::string raw = codectest::GreyImage(width, height, 71);
-    codectest::WriteFile(dir.File("plain.tif"),
-                         codectest::MakeGreyTiff(width, height, codectest::kTiffNoCompression, raw));
+    filtertest::WriteFile(dir.File("plain.tif"),
+                          codectest::MakeGreyTiff(width, height, codectest::kTiffNoCompression, raw));
     for (const char* rows : {"5", "480"}) {
-        ASSERT_EQ(codectest::RunTool({codectest::kTiffcp, "-c", "lzw", "-r", rows, dir.File("plain.tif"),
-                                      dir.File("lzw.tif")},
-                                     dir.File("log")),
-                  0)
-            << codectest::ReadFile(dir.File("log"));
-        const std::vector<std::string> strips = codectest::TiffStrips(codectest::ReadFile(dir.File("lzw.tif")));
+        std::vector<std::string> strips;
+        ASSERT_NO_FATAL_FAILURE(codectest::TiffcpStrips(dir, dir.File("plain.tif"), {"-c", "lzw", "-r", rows}, strips));
         std::string decoded;
         for (const std::string& strip : strips) decoded += Decode(strip, true, 3000);
         EXPECT_EQ(decoded, raw) << "rows per strip " << rows;
@@ -303,11 +298,8 @@ TEST(GLZWDecode, CloneAndRewind) {
     ASSERT_TRUE(clone);
     EXPECT_EQ(ReadAll(*clone, 10), "ABCABC");
 
-    const GBuffer bytes = codectest::Buffer(PackCodes({256, 65, 257}, true));
-    GMemoryInStream memory(bytes);
-    GBufferedInStreamDecorator unclonable(memory, 16);
-    GLZWDecode decoder(unclonable, true);
-    EXPECT_EQ(decoder.Clone(), nullptr);
+    codectest::ExpectNoCloneOverAnUnclonableSource(PackCodes({256, 65, 257}, true),
+                                                   [](GInStream& s) { return new GLZWDecode(s, true); });
 }
 
 }  // namespace

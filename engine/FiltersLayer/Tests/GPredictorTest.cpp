@@ -26,6 +26,7 @@
 #include "OvTestSupport.h"
 
 using namespace chaintest;
+using namespace filtertest;
 
 namespace {
 
@@ -60,12 +61,12 @@ Bytes ClearSpareBits(Bytes image, int32_t columns, int32_t colors, int32_t bpc) 
 }
 
 Bytes Deflate(const Bytes& raw) {
-    GFlateEncode encoder(NewSource(raw), 6);
+    GFlateEncode encoder(MemorySource(raw), 6);
     return ReadAll(encoder);
 }
 
 Bytes Inflate(const Bytes& z) {
-    GFlateDecode decoder(NewSource(z));
+    GFlateDecode decoder(MemorySource(z));
     return ReadAll(decoder);
 }
 
@@ -190,11 +191,11 @@ TEST(GPredictorGeometryTest, HostileParametersRaise2452) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << " " << c.colors << " " << c.bpc);
-        EXPECT_EQ(ExceptionID([&] { GPNGOptiDecode d(NewSource({0, 1}), c.columns, c.colors, c.bpc); }), 2452);
-        EXPECT_EQ(ExceptionID([&] { GTIFFPred2Decode d(NewSource({0, 1}), c.columns, c.colors, c.bpc); }), 2452);
-        EXPECT_EQ(ExceptionID([&] { GPNGPaethEncode e(NewSource({0, 1}), c.columns, c.colors, c.bpc); }), 2452);
+        EXPECT_EQ(RaisedID([&] { GPNGOptiDecode d(MemorySource({0, 1}), c.columns, c.colors, c.bpc); }), 2452);
+        EXPECT_EQ(RaisedID([&] { GTIFFPred2Decode d(MemorySource({0, 1}), c.columns, c.colors, c.bpc); }), 2452);
+        EXPECT_EQ(RaisedID([&] { GPNGPaethEncode e(MemorySource({0, 1}), c.columns, c.colors, c.bpc); }), 2452);
         GMemoryInStream borrowed(new GBuffer);
-        EXPECT_EQ(ExceptionID([&] { GTIFFPred2Encode e(borrowed, c.columns, c.colors, c.bpc); }), 2452);
+        EXPECT_EQ(RaisedID([&] { GTIFFPred2Encode e(borrowed, c.columns, c.colors, c.bpc); }), 2452);
     }
 }
 
@@ -202,9 +203,9 @@ TEST(GPredictorGeometryTest, HugeDeclaredRowOverLittleDataCostsOnlyTheData) {
     // A row of 1 GiB is allowed, but nothing of that size is set aside: the
     // decoders deliver the few bytes that are there.
     const Bytes data = {2, 1, 2, 3, 4, 5};
-    GPNGOptiDecode png(new GFlateDecode(NewSource(Deflate(data))), 1 << 27, 8, 8);
+    GPNGOptiDecode png(new GFlateDecode(MemorySource(Deflate(data))), 1 << 27, 8, 8);
     EXPECT_EQ(ReadAll(png), (Bytes{1, 2, 3, 4, 5}));
-    GTIFFPred2Decode tiff(NewSource({1, 1, 1}), 1 << 27, 1, 8);
+    GTIFFPred2Decode tiff(MemorySource({1, 1, 1}), 1 << 27, 1, 8);
     EXPECT_EQ(ReadAll(tiff), (Bytes{1, 2, 3}));
 }
 
@@ -252,7 +253,7 @@ TEST(GPNGOptiDecodeTest, DecodesTheRowsOfPNGFilesFromLibpng) {
                 }
             }
             for (int32_t max : {1, 5, 4096}) {
-                GPNGOptiDecode decoder(new GFlateDecode(NewSource(image.idat)), width, f.channels, f.depth);
+                GPNGOptiDecode decoder(new GFlateDecode(MemorySource(image.idat)), width, f.channels, f.depth);
                 EXPECT_EQ(ReadAll(decoder, max), image.rows);
             }
         }
@@ -302,7 +303,7 @@ TEST(GPNGEncodeTest, EveryEncoderRoundTrips) {
             ASSERT_EQ(encoded.size(), raw.size() + 12);
             EXPECT_EQ(encoded[0], static_cast<uint8_t>(kind));
             // Through Flate as the PDF writer and reader stack them.
-            GPNGOptiDecode decoder(new GFlateDecode(NewSource(Deflate(encoded))), g.columns, g.colors, g.bpc);
+            GPNGOptiDecode decoder(new GFlateDecode(MemorySource(Deflate(encoded))), g.columns, g.colors, g.bpc);
             EXPECT_EQ(ReadAll(decoder, 5), raw);
         }
     }
@@ -327,20 +328,20 @@ TEST(GPNGOptiDecodeTest, UnknownTagRaises2457) {
     Bytes data = {1, 10, 20, 30, 1, 1, 1, 2, 2, 2};
     const Bytes bad = {5, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     data.insert(data.end(), bad.begin(), bad.end());
-    GPNGOptiDecode decoder(NewSource(data), 3, 3, 8);
+    GPNGOptiDecode decoder(MemorySource(data), 3, 3, 8);
     GBuffer out;
-    EXPECT_EQ(ExceptionID([&] { decoder.Read(out, 100); }), 2457);
+    EXPECT_EQ(RaisedID([&] { decoder.Read(out, 100); }), 2457);
     decoder.Rewind();
     EXPECT_EQ(decoder.Read(out, 9), 9);
     EXPECT_EQ(ToBytes(out), (Bytes{10, 20, 30, 11, 21, 31, 13, 23, 33}));
-    EXPECT_EQ(ExceptionID([&] { decoder.Read(out, 9); }), 2457);
+    EXPECT_EQ(RaisedID([&] { decoder.Read(out, 9); }), 2457);
 }
 
 TEST(GPNGOptiDecodeTest, ShortRowsSurplusRewindAndShortCounts) {
     // Up rows of 4 bytes; the source ends inside the third row.
     const Bytes data = {2, 1, 2, 3, 4, 2, 1, 1, 1, 1, 2, 5, 5};
     const Bytes expected = {1, 2, 3, 4, 2, 3, 4, 5, 7, 8};
-    GPNGOptiDecode decoder(NewSource(data), 4, 1, 8);
+    GPNGOptiDecode decoder(MemorySource(data), 4, 1, 8);
     EXPECT_EQ(decoder.Clone(), nullptr);
     EXPECT_EQ(ReadAll(decoder, 3), expected);
     decoder.Rewind();
@@ -361,7 +362,7 @@ Bytes TIFFEncode(const Bytes& raw, int32_t columns, int32_t colors, int32_t bpc,
 }
 
 Bytes TIFFDecode(const Bytes& data, int32_t columns, int32_t colors, int32_t bpc, int32_t max = 4096) {
-    GTIFFPred2Decode decoder(NewSource(data), columns, colors, bpc);
+    GTIFFPred2Decode decoder(MemorySource(data), columns, colors, bpc);
     return ReadAll(decoder, max);
 }
 
@@ -426,7 +427,7 @@ TEST(GTIFFPred2Test, RoundTripsEveryDepthAndColorCount) {
                 if (rowBytes > 1) raw.resize(raw.size() - 1);  // a shorter last row
                 const Bytes encoded = TIFFEncode(raw, columns, colors, bpc, 3);
                 ASSERT_EQ(encoded.size(), raw.size());
-                GTIFFPred2Decode decoder(new GFlateDecode(NewSource(Deflate(encoded))), columns, colors, bpc);
+                GTIFFPred2Decode decoder(new GFlateDecode(MemorySource(Deflate(encoded))), columns, colors, bpc);
                 EXPECT_EQ(ReadAll(decoder, 5), raw);
                 // Rows are whole even when the source hands out bytes in small pieces.
                 GTIFFPred2Decode trickled(new TricklingStream(encoded, 3), columns, colors, bpc);
@@ -438,7 +439,7 @@ TEST(GTIFFPred2Test, RoundTripsEveryDepthAndColorCount) {
 
 TEST(GTIFFPred2Test, DecoderRewindsEncoderDoesNot) {
     const Bytes encoded = {10, 20, 30, 1, 2, 3};
-    GTIFFPred2Decode decoder(NewSource(encoded), 2, 3, 8);
+    GTIFFPred2Decode decoder(MemorySource(encoded), 2, 3, 8);
     EXPECT_EQ(decoder.Clone(), nullptr);
     EXPECT_EQ(ReadAll(decoder, 4), (Bytes{10, 20, 30, 11, 22, 33}));
     GBuffer out;
@@ -489,7 +490,7 @@ TEST(GTIFFPred2Test, DecodesStripsThatLibtiffWrites) {
             if (little)
                 for (size_t i = 0; i + 1 < expected.size(); i += 2) std::swap(expected[i], expected[i + 1]);
         }
-        GTIFFPred2Decode decoder(new GFlateDecode(NewSource(strip)), c.width, c.bands, c.bpc);
+        GTIFFPred2Decode decoder(new GFlateDecode(MemorySource(strip)), c.width, c.bands, c.bpc);
         EXPECT_EQ(ReadAll(decoder, 1000), expected);
         // And libtiff's differenced rows are what the encoder writes.
         EXPECT_EQ(TIFFEncode(expected, c.width, c.bands, c.bpc), Inflate(strip));
@@ -535,7 +536,7 @@ TEST(GTIFFPred2Test, QpdfDecodesWhatTheEncoderWrites) {
         pdf += "trailer\n<< /Size 4 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
         WriteFile(dir.File("p.pdf"), Bytes(pdf.begin(), pdf.end()));
         ASSERT_EQ(RunTool({qpdf, "--show-object=3", "--filtered-stream-data", "--decode-level=all", dir.File("p.pdf")},
-                          "", dir.File("out")),
+                          {"", dir.File("out")}),
                   0);
         EXPECT_EQ(ReadFile(dir.File("out")), raw);
     }

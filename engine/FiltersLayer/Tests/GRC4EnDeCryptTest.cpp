@@ -11,16 +11,8 @@
 
 namespace {
 
-using crypttest::Buffer;
-using crypttest::FromHex;
-using crypttest::MemorySource;
-using crypttest::RandomBytes;
-using crypttest::ReadAll;
-using crypttest::ScriptedSource;
-using crypttest::SourceLog;
-using crypttest::String;
-using crypttest::ThrownId;
-using crypttest::ToHex;
+using namespace crypttest;
+using namespace filtertest;
 
 // Key-stream bytes of RFC 6229 (the encryption of zeros) at several offsets.
 struct Rfc6229Case {
@@ -57,7 +49,7 @@ const Rfc6229Case kRfc6229[] = {
 };
 
 std::string Crypt(const std::string& key, const std::string& data, int32_t max = 1 << 20) {
-    GRC4EnDeCrypt filter(MemorySource(data), Buffer(key));
+    GRC4EnDeCrypt filter(MemorySource(data), ToBuffer(key));
     return ReadAll(filter, max);
 }
 
@@ -116,7 +108,7 @@ TEST(GRC4EnDeCrypt, AnyReadSizeAndShortSourceReadsGiveTheSameBytes) {
     }
     // A source that gives short counts in the middle does not end the data.
     for (int32_t piece : {1, 7, 300}) {
-        GRC4EnDeCrypt filter(new ScriptedSource(data, piece), Buffer(key));
+        GRC4EnDeCrypt filter(new ScriptedSource(data, piece), ToBuffer(key));
         EXPECT_EQ(ReadAll(filter, 1000), whole) << piece;
     }
 }
@@ -137,7 +129,7 @@ TEST(GRC4EnDeCrypt, ReadPassesTheSourcesResultThrough) {
 TEST(GRC4EnDeCrypt, RewindStartsTheKeyStreamOver) {
     const std::string key = RandomBytes(5, 8);
     const std::string data = RandomBytes(3000, 9);
-    GRC4EnDeCrypt filter(MemorySource(data), Buffer(key));
+    GRC4EnDeCrypt filter(MemorySource(data), ToBuffer(key));
     GBuffer out;
     ASSERT_EQ(filter.Read(out, 1234), 1234);
     filter.Rewind();
@@ -148,7 +140,7 @@ TEST(GRC4EnDeCrypt, CloneContinuesFromTheSamePointAndLeavesTheOriginal) {
     const std::string key = RandomBytes(16, 21);
     const std::string data = RandomBytes(3000, 22);
     const std::string whole = Crypt(key, data);
-    GRC4EnDeCrypt filter(MemorySource(data), Buffer(key));
+    GRC4EnDeCrypt filter(MemorySource(data), ToBuffer(key));
     GBuffer out;
     ASSERT_EQ(filter.Read(out, 1001), 1001);
     std::unique_ptr<GInStream> clone(filter.Clone());
@@ -178,7 +170,7 @@ TEST(GRC4EnDeCrypt, SourceBytesHandedOutAsAViewAreNotChanged) {
 
 TEST(GRC4EnDeCrypt, EmptyKeyIsRefusedAndTheSourceDeleted) {
     SourceLog log;
-    EXPECT_EQ(ThrownId([&] { GRC4EnDeCrypt filter(new ScriptedSource("abc", 10, &log), GBuffer()); }), 2462);
+    EXPECT_EQ(RaisedID([&] { GRC4EnDeCrypt filter(new ScriptedSource("abc", 10, &log), GBuffer()); }), 2462);
     EXPECT_EQ(log.destroyed, 1);
     EXPECT_EQ(log.reads, 0);
 }
@@ -191,7 +183,7 @@ TEST(GRC4EnDeCrypt, DeletesItsSourceAndPassesSourceErrorsThrough) {
         GRC4EnDeCrypt filter(source, GBuffer("key"));
         GBuffer out;
         EXPECT_EQ(filter.Read(out, 10), 10);
-        EXPECT_EQ(ThrownId([&] { filter.Read(out, 10); }), 2454);
+        EXPECT_EQ(RaisedID([&] { filter.Read(out, 10); }), 2454);
     }
     EXPECT_EQ(log.destroyed, 1);
 }

@@ -5,14 +5,13 @@
 #include <vector>
 
 #include "CodecOracleSupport.h"
-#include "GBufferedInStreamDecorator.h"
 #include "GRunLengthDecode.h"
 #include "GRunLengthEncode.h"
 #include "OvTestSupport.h"
 
 namespace {
 
-using codectest::MemorySource;
+using filtertest::MemorySource;
 using codectest::ReadAll;
 
 std::string Bytes(std::initializer_list<int> values) {
@@ -77,7 +76,7 @@ TEST(GRunLengthDecode, ExpandingDataStreams) {
 // the output is never longer than its length bytes allow.
 TEST(GRunLengthDecode, RandomDataEndsCleanly) {
     for (uint32_t seed = 0; seed < 200; ++seed) {
-        const std::string data = codectest::RandomBytes(seed * 13 % 2000, seed);
+        const std::string data = filtertest::RandomBytes(seed * 13 % 2000, seed);
         const std::string out = Decode(data, 1 + static_cast<int32_t>(seed % 300));
         EXPECT_LE(out.size(), data.size() * 128);
     }
@@ -104,7 +103,7 @@ TEST(GRunLengthEncode, WritesRunsAndTheEnd) {
 }
 
 TEST(GRunLengthFilters, RoundTripAtEveryMax) {
-    const std::string data = codectest::MixedBytes(20000, 31, 4) + codectest::RandomBytes(5000, 32);
+    const std::string data = codectest::MixedBytes(20000, 31, 4) + filtertest::RandomBytes(5000, 32);
     const std::string whole = Encode(data, 100000);
     for (int32_t max : {1, 3, 129, 4096}) {
         EXPECT_EQ(Encode(data, max), whole) << max;
@@ -117,37 +116,31 @@ TEST(GRunLengthFilters, RoundTripAtEveryMax) {
 // the byte 128, and skips it when reading): its tools are the independent
 // oracle in both directions.
 TEST(GRunLengthFilters, AgreesWithLibtiff) {
-    if (!codectest::HaveTool(codectest::kTiffcp)) GTEST_SKIP() << "tiffcp not installed (package libtiff-tools)";
+    if (!filtertest::HaveTool(filtertest::kTiffcp)) GTEST_SKIP() << "tiffcp not installed (package libtiff-tools)";
     ovtest::ScratchDir dir;
     const int width = 300;
     const int height = 200;
     const std::string raw = codectest::GreyImage(width, height, 41);
-    codectest::WriteFile(dir.File("plain.tif"),
-                         codectest::MakeGreyTiff(width, height, codectest::kTiffNoCompression, raw));
+    filtertest::WriteFile(dir.File("plain.tif"),
+                          codectest::MakeGreyTiff(width, height, codectest::kTiffNoCompression, raw));
 
     // libtiff encodes, we decode; each strip is a stream of its own.
     for (const char* rows : {"7", "200"}) {
-        ASSERT_EQ(codectest::RunTool({codectest::kTiffcp, "-c", "packbits", "-r", rows, dir.File("plain.tif"),
-                                      dir.File("packed.tif")},
-                                     dir.File("log")),
-                  0)
-            << codectest::ReadFile(dir.File("log"));
+        std::vector<std::string> strips;
+        ASSERT_NO_FATAL_FAILURE(
+            codectest::TiffcpStrips(dir, dir.File("plain.tif"), {"-c", "packbits", "-r", rows}, strips));
         std::string decoded;
-        for (const std::string& strip : codectest::TiffStrips(codectest::ReadFile(dir.File("packed.tif")))) {
-            decoded += Decode(strip, 1000);
-        }
+        for (const std::string& strip : strips) decoded += Decode(strip, 1000);
         EXPECT_EQ(decoded, raw) << "rows per strip " << rows;
     }
 
     // We encode, libtiff decodes.
-    codectest::WriteFile(dir.File("ours.tif"),
-                         codectest::MakeGreyTiff(width, height, codectest::kTiffPackBits, Encode(raw, 1000)));
-    ASSERT_EQ(codectest::RunTool({codectest::kTiffcp, "-c", "none", dir.File("ours.tif"), dir.File("back.tif")},
-                                 dir.File("log")),
-              0)
-        << codectest::ReadFile(dir.File("log"));
+    filtertest::WriteFile(dir.File("ours.tif"),
+                          codectest::MakeGreyTiff(width, height, codectest::kTiffPackBits, Encode(raw, 1000)));
+    std::vector<std::string> strips;
+    ASSERT_NO_FATAL_FAILURE(codectest::TiffcpStrips(dir, dir.File("ours.tif"), {"-c", "none"}, strips));
     std::string back;
-    for (const std::string& strip : codectest::TiffStrips(codectest::ReadFile(dir.File("back.tif")))) back += strip;
+    for (const std::string& strip : strips) back += strip;
     EXPECT_EQ(back, raw);
 }
 
@@ -162,13 +155,9 @@ TEST(GRunLengthFilters, CloneAndRewind) {
         GRunLengthEncode encoder(MemorySource(data));
         codectest::ExpectCloneAndRewind(encoder, encoded, 1001, 13);
     }
-    const GBuffer bytes("AAAB");
-    GMemoryInStream memory(bytes);
-    GBufferedInStreamDecorator unclonable(memory, 16);
-    GRunLengthDecode decoder(unclonable);
-    EXPECT_EQ(decoder.Clone(), nullptr);
-    GRunLengthEncode encoder(unclonable);
-    EXPECT_EQ(encoder.Clone(), nullptr);
+    codectest::ExpectNoCloneOverAnUnclonableSource(
+        "AAAB", [](GInStream& s) { return new GRunLengthDecode(s); },
+        [](GInStream& s) { return new GRunLengthEncode(s); });
 }
 
 }  // namespace

@@ -58,10 +58,10 @@ protected:
         std::string input;
         if (image.components == 1 || image.components == 3) {
             input = Path(image.components == 1 ? "in.pgm" : "in.ppm");
-            jpxtest::WriteFile(input, jpxtest::ToPNM(image));
+            filtertest::WriteFile(input, jpxtest::ToPNM(image));
         } else {
             input = Path("in.raw");
-            jpxtest::WriteFile(input, jpxtest::ToPlanarRaw(image));
+            filtertest::WriteFile(input, jpxtest::ToPlanarRaw(image));
             arguments.push_back("-F");
             arguments.push_back(std::to_string(image.width) + "," + std::to_string(image.height) + "," +
                                 std::to_string(image.components) + "," + std::to_string(image.depth) + ",u");
@@ -73,14 +73,14 @@ protected:
         arguments.push_back("-o");
         arguments.push_back(output);
         arguments.insert(arguments.end(), options.begin(), options.end());
-        if (jpxtest::Run(arguments) != 0) return jpxtest::Bytes();
-        return jpxtest::ReadFile(output);
+        if (filtertest::RunTool(arguments) != 0) return jpxtest::Bytes();
+        return filtertest::ReadFile<jpxtest::Bytes>(output);
     }
 
     // The samples the system's decoder gets from the file's bytes.
     jpxtest::Bytes ToolDecode(const jpxtest::Bytes& file, int components, const std::string& extension = "jp2") {
         const std::string path = Path("decode_in." + extension);
-        jpxtest::WriteFile(path, file);
+        filtertest::WriteFile(path, file);
         return jpxtest::DecodeWithTool(fScratch.Path(), path, components);
     }
 

@@ -2,73 +2,22 @@
 // Helpers for the JPX filter tests: sample images made at run time, the
 // JPEG 2000 command-line tools of the system (which make the fixtures and
 // decode what the encoder writes), JP2 box assembly and the Read contract.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "GBuffer.h"
-#include "GException.h"
+#include "FilterTestSupport.h"
 #include "GInStream.h"
-#include "GMemoryInStream.h"
-
-extern char** environ;
 
 namespace jpxtest {
 
+// The bytes of files and streams, as the tools' files hold them.
 using Bytes = std::string;
-
-inline bool ToolAvailable(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (!folder.empty() && ::access((folder + "/" + name).c_str(), X_OK) == 0) return true;
-    }
-    return false;
-}
-
-// Runs a program with its arguments (no shell), its output discarded;
-// returns its exit status (-1 when it could not run or was killed).
-inline int Run(const std::vector<std::string>& arguments) {
-    std::vector<char*> argv;
-    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
-
-inline Bytes ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-inline void WriteFile(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 inline bool FileExists(const std::string& path) {
     struct stat info;
@@ -173,13 +122,13 @@ inline bool ParsePGM(const Bytes& file, int& width, int& height, int& maxValue, 
 // interleaved, as the filters deliver them; empty when the tool failed.
 inline Bytes DecodeWithTool(const std::string& folder, const std::string& file, int components) {
     const std::string base = folder + "/tool_out";
-    if (Run({"opj_decompress", "-i", file, "-o", base + ".ppm", "-split-pnm"}) != 0) return Bytes();
+    if (filtertest::RunTool({"opj_decompress", "-i", file, "-o", base + ".ppm", "-split-pnm"}) != 0) return Bytes();
     std::vector<Bytes> planes;
     int width = 0, height = 0, maxValue = 0;
     for (int c = 0; c < components; ++c) {
         const std::string name = components == 1 ? base + ".ppm" : base + "_" + std::to_string(c) + ".pgm";
         Bytes plane;
-        if (!ParsePGM(ReadFile(name), width, height, maxValue, plane)) return Bytes();
+        if (!ParsePGM(filtertest::ReadFile<Bytes>(name), width, height, maxValue, plane)) return Bytes();
         planes.push_back(plane);
         std::remove(name.c_str());
     }
@@ -240,46 +189,16 @@ inline Bytes CodestreamOf(const Bytes& jp2) {
     return Bytes();
 }
 
-// A stream over a copy of the bytes.
-inline GInStream* Memory(const Bytes& bytes) {
-    return new GMemoryInStream(new GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
-}
-
 // Everything the stream yields, checking the Read contract on the way.
 inline Bytes ReadAll(GInStream& stream, int32_t max = 4096) {
-    Bytes all;
-    GBuffer out;
-    for (;;) {
-        const int32_t n = stream.Read(out, max);
-        if (n < 0) {
-            EXPECT_EQ(n, -1);
-            EXPECT_EQ(out.Length(), 0);
-            EXPECT_EQ(stream.Read(out, max), -1) << "the end is not final";
-            return all;
-        }
-        EXPECT_GE(n, 1);
-        EXPECT_LE(n, max);
-        EXPECT_EQ(out.Length(), n);
-        if (n <= 0) return all;
-        all.append(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(n));
-    }
-}
-
-// The id of the engine exception that action raises, or 0 when it raises none.
-inline int32_t RaisedID(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return filtertest::ReadToEnd<Bytes>(stream, max, filtertest::ReadCheck::kContractAndFinalEnd);
 }
 
 }  // namespace jpxtest
 
-#define JPX_REQUIRE_TOOLS()                                                                           \
-    do {                                                                                              \
-        if (!jpxtest::ToolAvailable("opj_compress") || !jpxtest::ToolAvailable("opj_decompress")) {  \
-            GTEST_SKIP() << "opj_compress/opj_decompress (package libopenjp2-tools) are not installed"; \
-        }                                                                                             \
+#define JPX_REQUIRE_TOOLS()                                                                               \
+    do {                                                                                                  \
+        if (!filtertest::HaveTool("opj_compress") || !filtertest::HaveTool("opj_decompress")) {          \
+            GTEST_SKIP() << "opj_compress/opj_decompress (package libopenjp2-tools) are not installed";  \
+        }                                                                                                 \
     } while (0)

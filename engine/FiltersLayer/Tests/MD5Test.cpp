@@ -11,11 +11,11 @@
 
 namespace {
 
-using crypttest::Buffer;
-using crypttest::RandomBytes;
 using crypttest::ScriptedSource;
-using crypttest::String;
 using crypttest::ToHex;
+using filtertest::RandomBytes;
+using filtertest::ToBuffer;
+using filtertest::ToString;
 
 std::string ReferenceMD5(const std::string& data) {
     unsigned char digest[EVP_MAX_MD_SIZE];
@@ -26,8 +26,8 @@ std::string ReferenceMD5(const std::string& data) {
 
 std::string DigestOf(const std::string& data) {
     GBuffer out;
-    MD5Digest(Buffer(data), out);
-    return String(out);
+    MD5Digest(ToBuffer(data), out);
+    return ToString(out);
 }
 
 // The test suite of RFC 1321, appendix A.5.
@@ -53,16 +53,16 @@ TEST(MD5, Rfc1321SuiteInEveryForm) {
         const GBuffer message(c.message);
         GBuffer out;
         MD5Digest(message, out);
-        EXPECT_EQ(ToHex(String(out)), c.digest);
+        EXPECT_EQ(ToHex(ToString(out)), c.digest);
         MD5HexDigest(message, out);
-        EXPECT_EQ(String(out), c.digest);
+        EXPECT_EQ(ToString(out), c.digest);
 
-        std::unique_ptr<GMemoryInStream> stream(crypttest::MemorySource(c.message));
+        std::unique_ptr<GMemoryInStream> stream(filtertest::MemorySource(c.message));
         MD5StreamDigest(*stream, out);
-        EXPECT_EQ(ToHex(String(out)), c.digest);
+        EXPECT_EQ(ToHex(ToString(out)), c.digest);
         stream->Rewind();
         MD5StreamHexDigest(*stream, out);
-        EXPECT_EQ(String(out), c.digest);
+        EXPECT_EQ(ToString(out), c.digest);
 
         MD5Context context;
         MD5Init(context);
@@ -76,7 +76,7 @@ TEST(MD5, Rfc1321SuiteInEveryForm) {
 TEST(MD5, ResultReplacesTheOutputsContent) {
     GBuffer out("some earlier content that is longer than a digest");
     MD5HexDigest(GBuffer("abc"), out);
-    EXPECT_EQ(String(out), "900150983cd24fb0d6963f7d28e17f72");
+    EXPECT_EQ(ToString(out), "900150983cd24fb0d6963f7d28e17f72");
     MD5Digest(GBuffer("abc"), out);
     EXPECT_EQ(out.Length(), 16);
 }
@@ -116,7 +116,7 @@ TEST(MD5, StreamDigestIsTheBufferDigestWhateverPiecesTheStreamReturns) {
         ScriptedSource stream(data, piece);
         GBuffer out;
         MD5StreamDigest(stream, out);
-        EXPECT_EQ(String(out), expected) << piece;
+        EXPECT_EQ(ToString(out), expected) << piece;
         // Left at its end, not rewound.
         GBuffer rest;
         EXPECT_EQ(stream.Read(rest, 10), -1);
@@ -125,22 +125,22 @@ TEST(MD5, StreamDigestIsTheBufferDigestWhateverPiecesTheStreamReturns) {
 
 TEST(MD5, StreamDigestCoversOnlyWhatIsLeft) {
     const std::string data = RandomBytes(3000, 11);
-    std::unique_ptr<GMemoryInStream> stream(crypttest::MemorySource(data));
+    std::unique_ptr<GMemoryInStream> stream(filtertest::MemorySource(data));
     GBuffer skipped;
     ASSERT_EQ(stream->Read(skipped, 1500), 1500);
     GBuffer out;
     MD5StreamHexDigest(*stream, out);
-    EXPECT_EQ(String(out), ToHex(ReferenceMD5(data.substr(1500))));
+    EXPECT_EQ(ToString(out), ToHex(ReferenceMD5(data.substr(1500))));
     // An exhausted stream gives the digest of nothing.
     MD5StreamHexDigest(*stream, out);
-    EXPECT_EQ(String(out), "d41d8cd98f00b204e9800998ecf8427e");
+    EXPECT_EQ(ToString(out), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
 TEST(MD5, StreamErrorsPassThrough) {
     ScriptedSource stream(RandomBytes(5000, 3), 1024);
     stream.ThrowAtRead(3, 2452);
     GBuffer out;
-    EXPECT_EQ(crypttest::ThrownId([&] { MD5StreamDigest(stream, out); }), 2452);
+    EXPECT_EQ(filtertest::RaisedID([&] { MD5StreamDigest(stream, out); }), 2452);
 }
 
 }  // namespace

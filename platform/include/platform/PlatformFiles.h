@@ -108,10 +108,42 @@ int MoveItem(const std::string& from, const std::string& to, bool replace);
 // existing target gives EEXIST.
 int CopyFile(const std::string& from, const std::string& to, bool replace);
 
-// The names in a folder (without "." and ".."), in no particular order.
-int ListFolder(const std::string& path, std::vector<std::string>& names);
-// Removes a folder and everything in it; symbolic links are removed, never followed.
-int RemoveTree(const std::string& path);
+// A folder open for reading its entries one at a time, as the system hands
+// them out: nothing is gathered, so a folder of any size costs one entry of
+// memory. Entries added or removed meanwhile may or may not be seen.
+struct FolderStream;
+using FolderHandle = FolderStream*;
+
+// The kind of an entry itself: a symbolic link is Link, whatever it leads
+// to; File is anything that is neither a folder nor a link.
+enum class EntryKind { File, Folder, Link };
+
+struct FolderEntry {
+    std::string name;
+    EntryKind kind = EntryKind::File;
+};
+
+// Opens a folder by path. Without followLink a symbolic link as the last
+// part of the path gives ELOOP or ENOTDIR (earlier parts are followed as
+// always).
+int OpenFolder(const std::string& path, bool followLink, FolderHandle& folder);
+// Opens the entry `name` of an open folder as a folder; without followLink a
+// symbolic link gives ELOOP or ENOTDIR, so that a link swapped in for a
+// folder cannot lead elsewhere.
+int OpenFolderAt(FolderHandle parent, const std::string& name, bool followLink, FolderHandle& folder);
+// The next entry ("." and ".." are skipped); found is false at the end.
+int ReadFolder(FolderHandle folder, FolderEntry& entry, bool& found);
+void CloseFolder(FolderHandle folder);
+// What the file system says about the open folder itself.
+int GetFolderInfo(FolderHandle folder, FileInfo& info);
+// What it says about the entry `name` of the open folder (follow: through a
+// symbolic link).
+int GetEntryInfo(FolderHandle folder, const std::string& name, bool follow, FileInfo& info);
+// Removes the entry `name` of the open folder: a file or a symbolic link
+// (never what it leads to), or with folderEntry an empty folder.
+int RemoveEntry(FolderHandle folder, const std::string& name, bool folderEntry);
+// Sets the permission bits of the open folder itself.
+int SetFolderPermissions(FolderHandle folder, uint32_t mode);
 
 // Moves a file or folder into the user's trash (the freedesktop.org trash:
 // the home trash, or the ".Trash-<uid>" folder at the top of another file
@@ -127,6 +159,8 @@ enum class VolumeKind { Unknown = 0, Fixed = 1, Network = 2, OpticalDisc = 3, Mi
 VolumeKind GetVolumeKind(const std::string& path);
 
 int CurrentFolder(std::string& path);
+// The file of the running program.
+int ExecutableFile(std::string& path);
 // The engine's private temporary folder: "<$TMPDIR or /tmp>/Palvenne-<uid>",
 // created with mode 0700 and accepted only when it is a real folder of this
 // user that nobody else may enter.

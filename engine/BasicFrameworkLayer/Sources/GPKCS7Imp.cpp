@@ -1,0 +1,3 @@
+#include "GPKCS7Imp.h"
+
+GPKCS7Imp::~GPKCS7Imp() {}

@@ -1,0 +1,3 @@
+#include "GPrivateKeyImp.h"
+
+GPrivateKeyImp::~GPrivateKeyImp() {}

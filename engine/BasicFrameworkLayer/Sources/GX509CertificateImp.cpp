@@ -1,0 +1,3 @@
+#include "GX509CertificateImp.h"
+
+GX509CertificateImp::~GX509CertificateImp() {}
