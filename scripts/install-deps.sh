@@ -9,11 +9,14 @@ PACKAGES=(
   zlib1g-dev libicu-dev libssl-dev libacl1-dev
   python3 python3-pdfminer python3-fonttools libgs10-common
   libopenjp2-7-dev libopenjp2-tools
+  libjbig2dec0-dev jbig2dec
   libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil
   libpng-dev qpdf libtiff-tools
   openssl
   fontforge-nox
+  file fonts-urw-base35 fonts-dejavu-core groff-base
   imagemagick
+  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 procps
 )
 
 missing=()

@@ -147,7 +147,22 @@ const GStringTableItem kGBaseStrings[] = {
 
 const int32_t kGBaseStringCount = static_cast<int32_t>(sizeof(kGBaseStrings) / sizeof(kGBaseStrings[0]));
 
+namespace {
+
+// The name of English in its own script, and in Japanese script ("\u82F1\u8A9E"
+// as UTF-16 in little-endian order: no zero byte, so it is a C string).
+const GStringTableItem kGBaseLanguageName[] = {
+    {921032, "English"},
+};
+const GStringTableItem kGBaseJapaneseLanguageName[] = {
+    {921033, "\xF1\x82\x9E\x8A"},
+};
+
+}  // namespace
+
 void GBaseAddStrings() {
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGBaseStrings, kGBaseStringCount, false);
+    GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGBaseLanguageName, 1, false);
+    GStringTable::AddStrings(GBuffer("enUS"), "UnicodeEncoding", kGBaseJapaneseLanguageName, 1, false);
     GCryptAddStrings();
 }

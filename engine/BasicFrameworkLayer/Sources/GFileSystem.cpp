@@ -2,15 +2,18 @@
 
 #include <atomic>
 #include <cerrno>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "GException.h"
 #include "GFileSystemIterator.h"
+#include "GFileTypeImp.h"
 #include "GUTF8Encoding.h"
 #include "PWin32AccessRights.h"
 #include "PWin32FileImp.h"
 #include "PWin32SystemException.h"
+#include "PWinFileTypeImp.h"
 #include "platform/PlatformFiles.h"
 
 namespace {
@@ -40,6 +43,28 @@ GPathName FromText(const std::string& text) {
 void Check(int error) { PWin32FileImp::ThrowIfError(error); }
 
 bool IsNotFound(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// File times are UTC seconds; they become the date's UTC fields as they are.
+void DateFromFileTime(int64_t seconds, GDate& out) {
+    const time_t t = time_t(seconds);
+    struct tm fields;
+    if (!gmtime_r(&t, &fields)) Check(EOVERFLOW);
+    out.Set(fields.tm_mday, fields.tm_mon + 1, fields.tm_year + 1900, fields.tm_hour, fields.tm_min, fields.tm_sec,
+            true);
+}
+
+int64_t FileTimeFromDate(const GDate& date) {
+    struct tm fields;
+    date.ToTm(fields);
+    fields.tm_isdst = 0;
+    fields.tm_wday = -1;  // left alone by a failing call
+    const time_t seconds = timegm(&fields);
+    if (seconds == time_t(-1) && fields.tm_wday == -1) Check(EOVERFLOW);
+    return int64_t(seconds);
+}
+
+// The system's side of the file types; deleted when replaced.
+std::atomic<GFileTypeImp*> gFileTypeImp{nullptr};
 
 bool HasShortcutExtension(const GPathName& path) { return path.GetExtension() == GString("lnk"); }
 
@@ -745,7 +770,7 @@ void GFileSystem::CopyFolder(const GPathName& folder, const GPathName& targetFol
             }
         }
     }
-    GFileTime modified = 0;
+    GDate modified;
     GetModificationDate(folder, modified);
     CopyAccessRights(folder, target);
     SetLocked(target, GetLockState(folder) == kLocked);
@@ -809,23 +834,23 @@ void GFileSystem::MakeUniqueName(const GPathName& templ, GPathName& out, bool fo
     throw GSimpleException(kUniqueNameFailed);
 }
 
-void GFileSystem::GetCreationDate(const GPathName& path, GFileTime& out) {
+void GFileSystem::GetCreationDate(const GPathName& path, GDate& out) {
     CheckPath(path);
     GExceptionContextScope context(path);
     ovplatform::FileInfo info;
     Check(ovplatform::GetFileInfo(Text(ResolveIfShortcutUnchecked(path)), true, info));
-    out = info.createdSeconds;
+    DateFromFileTime(info.createdSeconds, out);
 }
 
-void GFileSystem::GetModificationDate(const GPathName& path, GFileTime& out) {
+void GFileSystem::GetModificationDate(const GPathName& path, GDate& out) {
     CheckPath(path);
     GExceptionContextScope context(path);
     ovplatform::FileInfo info;
     Check(ovplatform::GetFileInfo(Text(ResolveIfShortcutUnchecked(path)), true, info));
-    out = info.modifiedSeconds;
+    DateFromFileTime(info.modifiedSeconds, out);
 }
 
-void GFileSystem::SetCreationDate(const GPathName& path, GFileTime) {
+void GFileSystem::SetCreationDate(const GPathName& path, const GDate&) {
     CheckPath(path);
     GExceptionContextScope context(path);
     ovplatform::FileInfo info;
@@ -834,11 +859,12 @@ void GFileSystem::SetCreationDate(const GPathName& path, GFileTime) {
     Check(ENOTSUP);
 }
 
-void GFileSystem::SetModificationDate(const GPathName& path, GFileTime date) {
+void GFileSystem::SetModificationDate(const GPathName& path, const GDate& date) {
     CheckPath(path);
     GExceptionContextScope context(path);
+    const int64_t seconds = FileTimeFromDate(date);
     // Times written to files carry 777 milliseconds.
-    Check(ovplatform::SetModificationTime(Text(ResolveIfShortcutUnchecked(path)), date, 777000000));
+    Check(ovplatform::SetModificationTime(Text(ResolveIfShortcutUnchecked(path)), seconds, 777000000));
 }
 
 bool GFileSystem::HasAttributes(const GPathName& path, uint32_t mask, bool resolve) {
@@ -1022,10 +1048,10 @@ bool GFileSystem::RevealInExplorer(const GPathName& path) {
     return false;
 }
 
-GFileType GFileSystem::GetFileType(const GPathName& path) {
+GFileType* GFileSystem::GetFileType(const GPathName& path) {
     CheckPath(path);
     GExceptionContextScope context(path);
-    return GFileType(ResolveIfShortcutUnchecked(path).GetExtension());
+    return GFileType::FindByExtension(ResolveIfShortcutUnchecked(path).GetExtension());
 }
 
 void GFileSystem::SetFileType(GPathName& path, const GFileType& type, bool rename) {
@@ -1111,3 +1137,14 @@ GPathName GFileSystem::FindLibrary(const GPathName& folder, const GString& name)
     }
     return GPathName();
 }
+
+GFileTypeImp* GFileSystem::GetFileTypeImp() {
+    GFileTypeImp* imp = gFileTypeImp.load();
+    if (imp) return imp;
+    GFileTypeImp* made = new PWinFileTypeImp;
+    if (gFileTypeImp.compare_exchange_strong(imp, made)) return made;
+    delete made;
+    return imp;
+}
+
+void GFileSystem::SetFileTypeImp(GFileTypeImp* imp) { delete gFileTypeImp.exchange(imp); }

@@ -20,13 +20,13 @@
 // renaming the item), 16 folder.
 #include <cstdint>
 
+#include "GDate.h"
 #include "GFileType.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GTable.h"
 
-// A file time: whole seconds since 1970-01-01 00:00:00 UTC.
-using GFileTime = int64_t;
+class GFileTypeImp;
 
 class GFileSystem {
 public:
@@ -140,12 +140,15 @@ public:
     static void MakeUniqueFileName(const GPathName& templ, GPathName& out, const GFileType* type, bool setExtension);
     static void MakeUniqueFolderName(const GPathName& templ, GPathName& out);
 
-    // Through shortcuts. The creation date is the birth time where the file
-    // system records one, else the modification time; it cannot be set here.
-    static void GetCreationDate(const GPathName& path, GFileTime& out);
-    static void GetModificationDate(const GPathName& path, GFileTime& out);
-    static void SetCreationDate(const GPathName& path, GFileTime date);
-    static void SetModificationDate(const GPathName& path, GFileTime date);
+    // Through shortcuts. File times are UTC and pass to and from the UTC
+    // fields of the date unchanged; the date's recorded zone is neither
+    // used nor changed. The creation date is the birth time where the file
+    // system records one, else the modification time; it cannot be set
+    // here. Times written get 777 milliseconds.
+    static void GetCreationDate(const GPathName& path, GDate& out);
+    static void GetModificationDate(const GPathName& path, GDate& out);
+    static void SetCreationDate(const GPathName& path, const GDate& date);
+    static void SetModificationDate(const GPathName& path, const GDate& date);
 
     // resolve: the attributes of a shortcut's target instead of the shortcut's own.
     static bool HasAttributes(const GPathName& path, uint32_t mask, bool resolve);
@@ -192,11 +195,17 @@ public:
     // (answered as false), and false otherwise.
     static bool RevealInExplorer(const GPathName& path);
 
-    // The type of the path's extension (through shortcuts).
-    static GFileType GetFileType(const GPathName& path);
+    // The registered type of the path's extension (through shortcuts);
+    // never null.
+    static GFileType* GetFileType(const GPathName& path);
     // The path becomes its shortcut target; with rename the file is renamed
     // to the type's extension when its own differs.
     static void SetFileType(GPathName& path, const GFileType& type, bool rename);
+    // The system's side of the file types, made on first use when none was
+    // installed. Installing one (owned from then on; null for none) deletes
+    // the one installed before.
+    static GFileTypeImp* GetFileTypeImp();
+    static void SetFileTypeImp(GFileTypeImp* imp);
 
     static void GetCurrentFolder(GPathName& out);
     // The engine's private temporary folder (mode 0700); the empty path

@@ -19,6 +19,7 @@
 #include "GException.h"
 #include "GFileOutStream.h"
 #include "GFileSystem.h"
+#include "GLanguageInfoCache.h"
 #include "GPrefFileModule.h"
 #include "GStringFileReader.h"
 #include "GText2BinStream.h"
@@ -354,8 +355,14 @@ void ListFileLanguages(GTable<GString>& out) {
     GStringFileReader::ListMatchingFiles(settings.stringFilesFolder, settings.filePrefix, settings.minVersion,
                                          settings.maxVersion, settings.digitCount, GString(), files);
     // A file's language is that of its last table, which only reading the
-    // whole file tells (and registers its texts).
+    // whole file tells (and registers its texts): the language cache
+    // remembers it across runs. Without a cache every file is read.
+    GLanguageInfoCache* cache = GLanguageInfoCache::Instance();
     for (int32_t i = 0; i < files.Count(); ++i) {
+        if (cache) {
+            out.Append(cache->GetEntry(files[i]).languageId);
+            continue;
+        }
         GStringFileReader reader(files[i]);
         reader.ReadFile();
         out.Append(reader.Language());

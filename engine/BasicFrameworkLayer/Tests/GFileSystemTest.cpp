@@ -181,7 +181,7 @@ TEST_F(GFileSystemTest, CreateFolderAndEmptyFile) {
     EXPECT_FALSE(GFileSystem::CreateEmptyFile(P("x/y/empty")));
     EXPECT_FALSE(GFileSystem::CreateEmptyFile(P("folder")));
 
-    const GFileType pdf(Str("pdf"));
+    const GFileType& pdf = *GFileType::FindByKind(kFileTypePDF);
     EXPECT_TRUE(GFileSystem::CreateFileOfType(P("doc.txt"), pdf, true));
     EXPECT_TRUE(Exists(F("doc.pdf")));
     EXPECT_TRUE(GFileSystem::CreateFileOfType(P("doc.txt"), pdf, false));
@@ -273,7 +273,7 @@ TEST_F(GFileSystemTest, RemoveItemRemovesEmptyFoldersAndShortcutsToFolders) {
 
 TEST_F(GFileSystemTest, MoveFileKeepsReadOnlyAndCreationDate) {
     ::chmod(F("file.txt").c_str(), 0444);
-    GFileTime created = 0;
+    GDate created;
     GFileSystem::GetCreationDate(P("file.txt"), created);
     GPathName moved;
     GFileSystem::MoveFile(P("file.txt"), P("new/place"), false, moved);
@@ -281,7 +281,7 @@ TEST_F(GFileSystemTest, MoveFileKeepsReadOnlyAndCreationDate) {
     EXPECT_FALSE(Exists(F("file.txt")));
     EXPECT_EQ(ReadText(F("new/place/file.txt")), "contents");
     EXPECT_EQ(GFileSystem::GetLockState(moved), GFileSystem::kLocked);
-    GFileTime after = 0;
+    GDate after;
     GFileSystem::GetCreationDate(moved, after);
     EXPECT_EQ(after, created);
     EXPECT_EQ(SystemCode([&] { GFileSystem::MoveFile(P("file.txt"), P("new"), false); }), ENOENT);
@@ -348,7 +348,7 @@ TEST_F(GFileSystemTest, RenameFileAndFolder) {
     EXPECT_EQ(path, P("renamed.txt"));
     EXPECT_EQ(ReadText(F("renamed.txt")), "contents");
 
-    const GFileType pdf(Str("pdf"));
+    const GFileType& pdf = *GFileType::FindByKind(kFileTypePDF);
     GFileSystem::RenameFile(path, Str("typed.txt"), &pdf, true);
     EXPECT_EQ(path, P("typed.pdf"));
 
@@ -377,13 +377,13 @@ TEST_F(GFileSystemTest, RenameFileAndFolder) {
 
 TEST_F(GFileSystemTest, CopyFileCopiesContentsModeAndTime) {
     ::chmod(F("file.txt").c_str(), 0640);
-    GFileSystem::SetModificationDate(P("file.txt"), 1000000000);
+    GFileSystem::SetModificationDate(P("file.txt"), GDate(9, 9, 2001, 1, 46, 40, true));
     GFileSystem::CopyFile(P("file.txt"), P("copies/copy.txt"), false, false);
     EXPECT_EQ(ReadText(F("copies/copy.txt")), "contents");
     EXPECT_EQ(ModeOf(F("copies/copy.txt")), 0640u);
-    GFileTime modified = 0;
+    GDate modified;
     GFileSystem::GetModificationDate(P("copies/copy.txt"), modified);
-    EXPECT_EQ(modified, 1000000000);
+    EXPECT_EQ(modified, GDate(9, 9, 2001, 1, 46, 40, true));
 
     // Without replace an existing target stays as it was.
     WriteText(F("copies/copy.txt"), "different");
@@ -427,16 +427,16 @@ TEST_F(GFileSystemTest, CopyFolderCopiesTheTree) {
     WriteText(F("folder/a"), "a");
     WriteText(F("folder/sub/deeper/b"), "b");
     ::chmod(F("folder/sub").c_str(), 0750);
-    GFileSystem::SetModificationDate(P("folder/sub"), 1200000000);
+    GFileSystem::SetModificationDate(P("folder/sub"), GDate(10, 1, 2008, 21, 20, 0, true));
     GPathName copied;
     GFileSystem::CopyFolder(P("folder"), P("backup"), copied, false);
     EXPECT_EQ(copied, P("backup/folder"));
     EXPECT_EQ(ReadText(F("backup/folder/a")), "a");
     EXPECT_EQ(ReadText(F("backup/folder/sub/deeper/b")), "b");
     EXPECT_EQ(ModeOf(F("backup/folder/sub")), 0750u);
-    GFileTime modified = 0;
+    GDate modified;
     GFileSystem::GetModificationDate(P("backup/folder/sub"), modified);
-    EXPECT_EQ(modified, 1200000000);
+    EXPECT_EQ(modified, GDate(10, 1, 2008, 21, 20, 0, true));
 
     EXPECT_EQ(EngineID([&] { GFileSystem::CopyFolder(P("folder"), P("backup"), copied, false); }), 40065);
     // Into itself: refused before anything is made.
@@ -474,7 +474,7 @@ TEST_F(GFileSystemTest, UniqueNamesFollowTheTemplate) {
     GPathName out;
     GFileSystem::MakeUniqueFileName(P("u/plain.pdf"), out, nullptr, false);
     EXPECT_TRUE(HasCounter(out, "plain", 5, ".pdf")) << TextOf(out);
-    const GFileType pdf(Str("pdf"));
+    const GFileType& pdf = *GFileType::FindByKind(kFileTypePDF);
     GFileSystem::MakeUniqueFileName(P("u/plain.txt"), out, &pdf, true);
     EXPECT_TRUE(HasCounter(out, "plain", 5, ".pdf")) << TextOf(out);
     EXPECT_TRUE(Exists(TextOf(out)));
@@ -526,17 +526,19 @@ TEST_F(GFileSystemTest, UniqueNamesNeverCollideAcrossThreads) {
 }
 
 TEST_F(GFileSystemTest, DatesAndTheirMilliseconds) {
-    GFileSystem::SetModificationDate(P("tofile.lnk"), 1234567890);
-    GFileTime modified = 0;
+    // File times are UTC: the date's UTC fields, whatever the machine's zone.
+    GFileSystem::SetModificationDate(P("tofile.lnk"), GDate(13, 2, 2009, 23, 31, 30, true));
+    GDate modified;
     GFileSystem::GetModificationDate(P("file.txt"), modified);
-    EXPECT_EQ(modified, 1234567890);
+    EXPECT_EQ(modified, GDate(13, 2, 2009, 23, 31, 30, true));
     struct stat st;
     ASSERT_EQ(::stat(F("file.txt").c_str(), &st), 0);
     EXPECT_EQ(st.st_mtim.tv_nsec, 777000000);
-    GFileTime created = 0;
+    EXPECT_EQ(st.st_mtim.tv_sec, 1234567890);
+    GDate created;
     GFileSystem::GetCreationDate(P("folder"), created);
-    EXPECT_GT(created, 0);
-    EXPECT_EQ(SystemCode([&] { GFileSystem::SetCreationDate(P("file.txt"), 0); }), ENOTSUP);
+    EXPECT_GT(created.Compare(GDate()), 0);
+    EXPECT_EQ(SystemCode([&] { GFileSystem::SetCreationDate(P("file.txt"), GDate()); }), ENOTSUP);
     EXPECT_EQ(SystemCode([&] { GFileSystem::GetModificationDate(P("missing"), modified); }), ENOENT);
 }
 
@@ -660,13 +662,13 @@ TEST_F(GFileSystemTest, RevealInExplorerHasNothingToShow) {
 TEST_F(GFileSystemTest, FileTypesByExtension) {
     WriteText(F("doc.txt"), "d");
     fs::create_symlink(F("doc.txt"), F("doc.lnk"));
-    EXPECT_EQ(GFileSystem::GetFileType(P("doc.lnk")).GetExtension(), Str("txt"));
+    EXPECT_EQ(GFileSystem::GetFileType(P("doc.lnk")), GFileType::FindByKind(kFileTypeText));
     GPathName path = P("doc.lnk");
-    GFileSystem::SetFileType(path, GFileType(Str("txt")), true);
+    GFileSystem::SetFileType(path, *GFileType::FindByExtension(Str("txt")), true);
     EXPECT_EQ(path, P("doc.txt"));
-    GFileSystem::SetFileType(path, GFileType(Str("pdf")), false);
+    GFileSystem::SetFileType(path, *GFileType::FindByExtension(Str("pdf")), false);
     EXPECT_EQ(path, P("doc.txt"));
-    GFileSystem::SetFileType(path, GFileType(Str("pdf")), true);
+    GFileSystem::SetFileType(path, *GFileType::FindByExtension(Str("PDF")), true);
     EXPECT_EQ(path, P("doc.pdf"));
     EXPECT_TRUE(Exists(F("doc.pdf")));
 }

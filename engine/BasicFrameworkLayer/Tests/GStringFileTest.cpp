@@ -422,13 +422,17 @@ TEST_F(GStringFileTest, WriteStringFilesRoundTrip) {
     GTable<int32_t> ids;
     english->GetIDs(ids);
     std::vector<std::pair<int32_t, std::string>> before;
-    for (int32_t i = 0; i < ids.Count(); ++i) before.emplace_back(ids[i], Utf8(english->Find(ids[i])->text));
+    // The WinAnsi texts (the name of English in Japanese script is Unicode
+    // and goes into a file of its own).
+    for (int32_t i = 0; i < ids.Count(); ++i)
+        if (english->Find(ids[i])->encoding == GWinAnsiEncoding::Instance())
+            before.emplace_back(ids[i], Utf8(english->Find(ids[i])->text));
     const std::string second = fDir.File("second");
     GStringTable::WriteStringFiles(Path(second));
     GStringTable::Terminate();
     GStringTableLanguage* fresh = GStringTable::GetOrCreateTable(U("enUS"));
     fresh->Set(2452, U("old"), nullptr);
-    GStringFileReader reader(Path(second + "/Dump__StringFile_enUS_0.lng"));
+    GStringFileReader reader(Path(second + "/Dump__StringFile_enUS_" + (winAnsiFirst ? "0" : "1") + ".lng"));
     reader.ReadFile();
     for (const auto& [id, text] : before) {
         const GStringTableEntry* entry = fresh->Find(id);

@@ -1,0 +1,3 @@
+#include "GFileTypeImp.h"
+
+GFileTypeImp::~GFileTypeImp() = default;

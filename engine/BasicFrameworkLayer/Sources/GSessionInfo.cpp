@@ -1,0 +1,3 @@
+#include "GSessionInfo.h"
+
+GSessionInfo::~GSessionInfo() {}

@@ -1,0 +1,359 @@
+#include "GJBIG2PageDecoder.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+#include <utility>
+
+#include "GException.h"
+
+// Last: the library's header defines `inline` away when it is no macro,
+// which it never is in C++; the definition must not reach other headers.
+#include <jbig2.h>
+#undef inline
+
+namespace {
+
+const int32_t kInvalidData = 2452;
+
+// What the decoding may allocate: enough for pages far beyond any scanned
+// sheet whatever the data, a little more for larger data (which may hold
+// many symbols), and a hard ceiling. JBIG2 compresses blank areas to almost
+// nothing, so the size of the data alone says little about the page.
+const uint64_t kLimitFloor = uint64_t(128) << 20;
+const uint64_t kLimitPerDataByte = 16;
+const uint64_t kLimitCeiling = uint64_t(1) << 30;
+
+// Each block starts with its size, so that the release (which the library
+// makes without one) can take it off the count. The header keeps the
+// alignment that malloc gives.
+const size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+
+// The library reports every problem here, down to debugging notes. Data
+// errors leave the page as far as it was composed; a refused allocation is
+// raised by the caller from what the allocator remembers. Nothing is printed.
+extern "C" void IgnoreMessage(void*, const char*, Jbig2Severity, uint32_t) {}
+
+uint32_t Get16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
+uint32_t Get32(const uint8_t* p) { return Get16(p) << 16 | Get16(p + 2); }
+
+// Symbols or symbol instances that a segment may announce per byte of its
+// coded data. Each takes at least one bit of Huffman-coded data; arithmetic
+// coding can take less, though never nearly this little in practice.
+const uint64_t kItemsPerHuffmanByte = 8;
+const uint64_t kItemsPerArithmeticByte = 1024;
+
+// The pattern pixels a halftone region may place whatever its grid; beyond
+// them, a grid vector shorter than a quarter of the patterns' side (its
+// square below a sixteenth of their area) piles the patterns up.
+const uint64_t kFreeHalftonePixels = uint64_t(1) << 24;
+const uint64_t kHalftonePileUp = 16;
+
+struct SegmentHeader {
+    uint32_t number;
+    uint8_t type;
+    std::vector<uint32_t> referred;
+};
+
+// Whether a symbol dictionary or text region (the segment types 0, 4, 6 and
+// 7) announces more symbols or instances than its coded data can hold. The
+// library goes on decoding such counts past the end of the data, which with
+// a count of billions takes minutes.
+bool Overcounted(uint8_t type, const uint8_t* data, uint64_t length) {
+    bool huffman = false;
+    uint64_t at = 0;
+    uint32_t count = 0;
+    if (type == 0) {
+        if (length < 2) return false;
+        const uint32_t flags = Get16(data);
+        huffman = flags & 1;
+        const bool refinement = flags & 2, refinementTemplate1 = (flags >> 12) & 1;
+        const uint32_t genericTemplate = (flags >> 10) & 3;
+        at = 2 + (huffman ? 0 : (genericTemplate == 0 ? 8 : 2)) + (refinement && !refinementTemplate1 ? 4 : 0);
+        if (length < at + 8) return false;
+        count = Get32(data + at + 4);  // the new symbols
+        at += 8;
+    } else if (type == 4 || type == 6 || type == 7) {
+        if (length < 19) return false;
+        const uint32_t flags = Get16(data + 17);  // after the region information
+        huffman = flags & 1;
+        const bool refinement = flags & 2, refinementTemplate1 = (flags >> 15) & 1;
+        at = 19 + (huffman ? 2 : 0) + (refinement && !refinementTemplate1 ? 4 : 0);
+        if (length < at + 4) return false;
+        count = Get32(data + at);
+        at += 4;
+    } else {
+        return false;
+    }
+    return count > (length - at) * (huffman ? kItemsPerHuffmanByte : kItemsPerArithmeticByte);
+}
+
+// Whether a halftone region (types 20, 22 and 23) piles its patterns up: a
+// grid of many cells with a vector much shorter than the patterns places
+// them over one another, each at the full cost of the pattern, for which
+// the library takes hours. The pattern size comes from the referred pattern
+// dictionary; without a known one there is nothing to judge.
+bool PilesUp(const SegmentHeader& header, const uint8_t* data, uint64_t length,
+             const std::unordered_map<uint32_t, uint32_t>& patternAreas) {
+    if (header.type != 20 && header.type != 22 && header.type != 23) return false;
+    if (length < 17 + 1 + 20) return false;
+    uint64_t area = 0;
+    for (uint32_t r : header.referred) {
+        const auto found = patternAreas.find(r);
+        if (found != patternAreas.end() && found->second > area) area = found->second;
+    }
+    const uint64_t cells = uint64_t(Get32(data + 18)) * Get32(data + 22);
+    if (area == 0 || cells <= kFreeHalftonePixels / area) return false;
+    const int64_t rx = static_cast<int16_t>(Get16(data + 34)), ry = static_cast<int16_t>(Get16(data + 36));
+    // In 1/256 pixel: the vector's squared length against the pattern area.
+    return kHalftonePileUp * static_cast<uint64_t>(rx * rx + ry * ry) < (area << 16);
+}
+
+// The length of an immediate generic region whose header leaves it open:
+// up to its end marker (FF AC, or 00 00 for MMR data, searched after the
+// region's flags) and the row count after it, as the library finds it; 0
+// when the data end first.
+uint64_t OpenGenericRegionLength(const uint8_t* data, uint64_t available) {
+    if (available < 18) return 0;
+    const uint8_t first = (data[17] & 1) ? 0x00 : 0xFF, second = (data[17] & 1) ? 0x00 : 0xAC;
+    for (uint64_t p = 18; p + 2 <= available; ++p) {
+        if (data[p] == first && data[p + 1] == second) return p + 6 <= available ? p + 6 : 0;
+    }
+    return 0;
+}
+
+// A context of the library, released with its own function.
+struct ContextDeleter {
+    void operator()(Jbig2Ctx* context) const { jbig2_ctx_free(context); }
+};
+using ContextPtr = std::unique_ptr<Jbig2Ctx, ContextDeleter>;
+
+ContextPtr NewContext(Jbig2Allocator* allocator, Jbig2GlobalCtx* globals) {
+    return ContextPtr(jbig2_ctx_new(allocator, JBIG2_OPTIONS_EMBEDDED, globals, &IgnoreMessage, nullptr));
+}
+
+}  // namespace
+
+// A counting allocator with a cap, handed to the library. It never throws:
+// a refused request returns null, which the library reports as a failed
+// decoding, and is remembered so that the caller raises once the library
+// has returned.
+struct GJBIG2PageDecoder::Allocator {
+    Jbig2Allocator callbacks;  // first, so that the library's pointer is ours
+    uint64_t used = 0;
+    uint64_t limit = 0;
+    bool refused = false;
+
+    Allocator() {
+        callbacks.alloc = &Allocator::Alloc;
+        callbacks.free = &Allocator::Free;
+        callbacks.realloc = &Allocator::Realloc;
+    }
+
+    static Allocator* Of(Jbig2Allocator* a) { return reinterpret_cast<Allocator*>(a); }
+
+    // Whether `more` bytes fit below the limit (which is far below the
+    // largest size_t, so that the header can always be added).
+    bool Admit(uint64_t more) {
+        if (more > limit || used > limit - more) {
+            refused = true;
+            return false;
+        }
+        return true;
+    }
+
+    static void* Alloc(Jbig2Allocator* a, size_t size) {
+        Allocator* self = Of(a);
+        if (!self->Admit(size)) return nullptr;
+        auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+        if (!block) return nullptr;
+        std::memcpy(block, &size, sizeof size);
+        self->used += size;
+        return block + kHeader;
+    }
+
+    static void Free(Jbig2Allocator* a, void* p) {
+        if (!p) return;
+        unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+        size_t size = 0;
+        std::memcpy(&size, block, sizeof size);
+        Of(a)->used -= size;
+        std::free(block);
+    }
+
+    static void* Realloc(Jbig2Allocator* a, void* p, size_t size) {
+        if (!p) return Alloc(a, size);
+        Allocator* self = Of(a);
+        unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
+        size_t old = 0;
+        std::memcpy(&old, block, sizeof old);
+        if (size > old && !self->Admit(size - old)) return nullptr;
+        auto* moved = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
+        if (!moved) return nullptr;  // the old block stays as it was
+        std::memcpy(moved, &size, sizeof size);
+        self->used = self->used - old + size;
+        return moved + kHeader;
+    }
+};
+
+// Removes from embedded JBIG2 data the segments that announce far more work
+// than their data can describe (see Overcounted and PilesUp), so that the
+// page is composed without them, as without any other unusable segment. The
+// pattern sizes of the pattern dictionaries (type 16) met on the way are
+// added to patternAreas, by segment number. The walk stops where the segment
+// headers cannot be followed; the rest is left as it is.
+void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data,
+                                                std::unordered_map<uint32_t, uint32_t>& patternAreas) {
+    const uint8_t* b = data.data();
+    const uint64_t size = data.size();
+    std::vector<uint8_t> kept;
+    bool dropped = false;
+    uint64_t pos = 0;
+    SegmentHeader header;
+    while (pos < size) {
+        uint64_t at = pos;
+        if (size - at < 6) break;
+        header.number = Get32(b + at);
+        const uint8_t flags = b[at + 4];
+        header.type = flags & 63;
+        at += 5;
+        uint64_t referred = b[at] >> 5;
+        if (referred == 7) {
+            if (size - at < 4) break;
+            referred = Get32(b + at) & 0x1FFFFFFF;
+            at += 4 + (referred + 8) / 8;  // the count, then one retain bit per segment and one for this one
+        } else {
+            at += 1;
+        }
+        const uint64_t numberSize = header.number <= 256 ? 1 : (header.number <= 65536 ? 2 : 4);
+        if (at > size || referred * numberSize > size - at) break;
+        // Only the halftone regions are judged by the segments they refer to.
+        header.referred.clear();
+        const bool halftone = header.type == 20 || header.type == 22 || header.type == 23;
+        for (uint64_t i = 0; halftone && i < referred; ++i) {
+            const uint8_t* n = b + at + i * numberSize;
+            header.referred.push_back(numberSize == 1 ? n[0] : (numberSize == 2 ? Get16(n) : Get32(n)));
+        }
+        at += referred * numberSize + ((flags & 0x40) ? 4 : 1);
+        if (at > size || size - at < 4) break;
+        uint64_t length = Get32(b + at);
+        at += 4;
+        if (length == 0xFFFFFFFF) {
+            if (header.type != 38) break;
+            length = OpenGenericRegionLength(b + at, size - at);
+            if (length == 0) break;
+        }
+        if (length > size - at) break;
+        if (Overcounted(header.type, b + at, length) || PilesUp(header, b + at, length, patternAreas)) {
+            dropped = true;
+        } else {
+            if (header.type == 16 && length >= 3) patternAreas[header.number] = uint32_t(b[at + 1]) * b[at + 2];
+            kept.insert(kept.end(), b + pos, b + at + length);
+        }
+        pos = at + length;
+    }
+    if (!dropped) return;
+    kept.insert(kept.end(), b + pos, b + size);
+    data.swap(kept);
+}
+
+GJBIG2PageDecoder::GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input,
+                                     std::unique_ptr<JBIG2StreamInput> globals)
+    : fInput(std::move(input)),
+      fAllocator(new Allocator),
+      fGlobalsBytes(0),
+      fGlobals(nullptr),
+      fContext(nullptr),
+      fPage(nullptr),
+      fRowBytes(0),
+      fRow(0),
+      fColumn(0),
+      fLastByteMask(0xFF) {
+    std::unique_ptr<JBIG2StreamInput> globalsInput(std::move(globals));
+    if (!globalsInput) return;
+    // The globals are needed only here: their segments stay in the library's
+    // context for every decoding of the page.
+    globalsInput->Reset();
+    std::vector<uint8_t> data = ReadAll(*globalsInput);
+    DropImplausibleSegments(data, fGlobalPatternAreas);
+    globalsInput.reset();
+    fGlobalsBytes = data.size();
+    SetLimit(0);
+    ContextPtr context = NewContext(&fAllocator->callbacks, nullptr);
+    if (context && !data.empty()) jbig2_data_in(context.get(), data.data(), data.size());
+    if (fAllocator->refused) throw GSimpleException(kInvalidData);
+    // Without a context (the library could not make one) the page is decoded
+    // without the globals, as with unusable globals.
+    if (context) fGlobals = jbig2_make_global_ctx(context.release());
+}
+
+GJBIG2PageDecoder::~GJBIG2PageDecoder() {
+    DropPage();
+    if (fGlobals) jbig2_global_ctx_free(fGlobals);
+}
+
+void GJBIG2PageDecoder::SetLimit(uint64_t dataBytes) {
+    const uint64_t bytes = fGlobalsBytes + dataBytes;
+    const uint64_t room = kLimitCeiling - kLimitFloor;
+    fAllocator->limit = kLimitFloor + (bytes > room / kLimitPerDataByte ? room : bytes * kLimitPerDataByte);
+    fAllocator->refused = false;
+}
+
+std::vector<uint8_t> GJBIG2PageDecoder::ReadAll(JBIG2StreamInput& input) {
+    std::vector<uint8_t> data;
+    for (int32_t b = input.GetByte(); b >= 0; b = input.GetByte()) data.push_back(static_cast<uint8_t>(b));
+    return data;
+}
+
+void GJBIG2PageDecoder::DropPage() {
+    if (fPage) jbig2_release_page(fContext, fPage);
+    fPage = nullptr;
+    if (fContext) jbig2_ctx_free(fContext);
+    fContext = nullptr;
+    fRowBytes = fRow = fColumn = 0;
+    fLastByteMask = 0xFF;
+}
+
+void GJBIG2PageDecoder::Reset() {
+    DropPage();
+    fInput->Reset();
+    // All of the data is read before the library sees any of it, so that an
+    // exception of the source never passes through the library.
+    std::vector<uint8_t> data = ReadAll(*fInput);
+    std::unordered_map<uint32_t, uint32_t> patternAreas = fGlobalPatternAreas;
+    DropImplausibleSegments(data, patternAreas);
+    SetLimit(data.size());
+    ContextPtr context = NewContext(&fAllocator->callbacks, fGlobals);
+    Jbig2Image* page = nullptr;
+    if (context) {
+        if (!data.empty()) jbig2_data_in(context.get(), data.data(), data.size());
+        // Embedded data may end without an end-of-page segment: the page is
+        // complete where the data end.
+        jbig2_complete_page(context.get());
+        page = jbig2_page_out(context.get());
+    }
+    if (fAllocator->refused) {
+        if (page) jbig2_release_page(context.get(), page);
+        throw GSimpleException(kInvalidData);
+    }
+    fContext = context.release();
+    if (!page) return;
+    fPage = page;
+    const uint32_t rowBytes = page->width / 8 + (page->width % 8 ? 1 : 0);
+    // A bitmap that is not laid out as its size says is not delivered.
+    if (page->width == 0 || page->height == 0 || !page->data || page->stride < rowBytes) return;
+    fRowBytes = rowBytes;
+    if (page->width % 8) fLastByteMask = static_cast<uint8_t>(0xFF << (8 - page->width % 8));
+}
+
+int32_t GJBIG2PageDecoder::GetByte() {
+    if (fRowBytes == 0 || fRow >= fPage->height) return -1;
+    uint8_t b = fPage->data[static_cast<size_t>(fRow) * fPage->stride + fColumn];
+    if (++fColumn == fRowBytes) {
+        b &= fLastByteMask;
+        fColumn = 0;
+        ++fRow;
+    }
+    return b ^ 0xFF;
+}

@@ -1,0 +1,67 @@
+#pragma once
+// Decodes the one page of embedded (header-less) JBIG2 data, with the
+// segments of an optional globals stream, and delivers its bitmap byte by
+// byte: row after row, each row (width + 7) / 8 bytes with the most
+// significant bit first, every byte inverted so that the black (set) pixels
+// of the page come out as 0 bits and the white ones as 1 bits. The bits past
+// the last column of a row come out as 1 bits.
+//
+// Data errors do not raise: the page holds what could be composed, and data
+// that yield no page deliver nothing. Segments that announce far more work
+// than their data can describe (counts of symbols or instances beyond what
+// the coded bytes can hold, halftone grids that pile their patterns up) are
+// left out before decoding, like any other unusable segment. The memory the decoding may take is
+// capped (at least 128 MiB, more for larger data, never more than 1 GiB);
+// data that need more are refused with GSimpleException 2452.
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "GNonCopyable.h"
+#include "JBIG2StreamInput.h"
+
+struct _Jbig2Ctx;
+struct _Jbig2GlobalCtx;
+struct _Jbig2Image;
+
+class GJBIG2PageDecoder : public GNonCopyable {
+public:
+    // Globals may be null. The globals are reset and read to their end here,
+    // and their segments kept; the page is decoded only by Reset.
+    GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input, std::unique_ptr<JBIG2StreamInput> globals);
+    ~GJBIG2PageDecoder();
+
+    // Drops the previous page, resets the input, reads it to its end and
+    // decodes the page. Exceptions of the input pass through (no page then).
+    void Reset();
+
+    // The next byte of the page bitmap, or -1 after its last byte (at once
+    // when there is no page).
+    int32_t GetByte();
+
+    struct Allocator;
+
+private:
+    // Reads the input from its first byte to its end.
+    static std::vector<uint8_t> ReadAll(JBIG2StreamInput& input);
+    static void DropImplausibleSegments(std::vector<uint8_t>& data,
+                                        std::unordered_map<uint32_t, uint32_t>& patternAreas);
+    void DropPage();
+    void SetLimit(uint64_t dataBytes);
+
+    std::unique_ptr<JBIG2StreamInput> fInput;
+    std::unique_ptr<Allocator> fAllocator;
+    uint64_t fGlobalsBytes;
+    _Jbig2GlobalCtx* fGlobals;  // null without globals
+    // The pattern size of each pattern dictionary of the globals.
+    std::unordered_map<uint32_t, uint32_t> fGlobalPatternAreas;
+    _Jbig2Ctx* fContext;        // the context of the page, null without one
+    _Jbig2Image* fPage;         // null without a page
+
+    // Where GetByte is in the page.
+    uint32_t fRowBytes;
+    uint32_t fRow;
+    uint32_t fColumn;
+    uint8_t fLastByteMask;  // the pixel bits of a row's last byte
+};

@@ -1,0 +1,3 @@
+#include "GVariableSubstitution.h"
+
+GVariableSubstitution::~GVariableSubstitution() {}

@@ -1,0 +1,3 @@
+#include "JBIG2StreamInput.h"
+
+JBIG2StreamInput::~JBIG2StreamInput() = default;

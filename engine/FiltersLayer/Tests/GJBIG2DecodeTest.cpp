@@ -1,0 +1,884 @@
+#include "GJBIG2Decode.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "CCITTFaxTestSupport.h"
+#include "FilterTestSupport.h"
+#include "GException.h"
+#include "GJBIG2StreamInput.h"
+#include "GMemoryInStream.h"
+#include "OvTestSupport.h"
+
+// The JBIG2 data of these tests are written here, segment by segment, from
+// bitmaps the tests know: the generic regions carry MMR data made by the
+// engine's Group 4 coder, the symbols and text regions are Huffman-coded
+// with the standard tables. Where the jbig2dec tool is installed, it decodes
+// the same data (as a stand-alone file, and as embedded data with globals)
+// for comparison.
+
+namespace {
+
+using faxtest::Bitmap;
+using filtertest::Bytes;
+
+const char* const kTool = "jbig2dec";
+
+// ---------------------------------------------------------------------------
+// Bitmaps
+
+// The bitmap with `part` combined into it by OR at (x, y), clipped.
+void Paste(Bitmap& page, const Bitmap& part, int32_t x, int32_t y) {
+    for (int32_t py = 0; py < part.height; ++py)
+        for (int32_t px = 0; px < part.width; ++px)
+            if (part.Get(px, py) && x + px >= 0 && x + px < page.width && y + py >= 0 && y + py < page.height)
+                page.Set(x + px, y + py, true);
+}
+
+// What the filter delivers for a page: every byte inverted, so black is 0
+// and the bits past the last column are 1.
+Bytes FilterBytes(const Bitmap& page) {
+    Bytes out = page.bits;
+    for (uint8_t& b : out) b = static_cast<uint8_t>(~b);
+    return out;
+}
+
+// A bitmap from rows of '#' (black) and '.' (white).
+Bitmap Picture(const std::vector<std::string>& rows) {
+    Bitmap b = faxtest::Blank(static_cast<int32_t>(rows[0].size()), static_cast<int32_t>(rows.size()));
+    for (int32_t y = 0; y < b.height; ++y)
+        for (int32_t x = 0; x < b.width; ++x) b.Set(x, y, rows[y][x] == '#');
+    return b;
+}
+
+// ---------------------------------------------------------------------------
+// Bits and segments
+
+void Put16(Bytes& b, uint32_t v) {
+    b.push_back(static_cast<uint8_t>(v >> 8));
+    b.push_back(static_cast<uint8_t>(v));
+}
+void Put32(Bytes& b, uint32_t v) {
+    Put16(b, v >> 16);
+    Put16(b, v & 0xFFFF);
+}
+void Append(Bytes& b, const Bytes& more) { b.insert(b.end(), more.begin(), more.end()); }
+
+// Bits, most significant first.
+class BitWriter {
+public:
+    void Put(uint32_t value, int bits) {
+        for (int i = bits - 1; i >= 0; --i) Bit((value >> i) & 1);
+    }
+    void Code(const char* bits) {
+        for (; *bits; ++bits) Bit(*bits == '1');
+    }
+    void Align() {
+        while (fBits) Bit(0);
+    }
+    void Bytes_(const Bytes& bytes) {
+        Align();
+        Append(fBytes, bytes);
+    }
+    Bytes Take() {
+        Align();
+        return fBytes;
+    }
+
+private:
+    void Bit(bool b) {
+        if (fBits == 0) fBytes.push_back(0);
+        if (b) fBytes.back() = static_cast<uint8_t>(fBytes.back() | (0x80 >> fBits));
+        fBits = (fBits + 1) % 8;
+    }
+    Bytes fBytes;
+    int fBits = 0;
+};
+
+enum SegmentType : uint8_t {
+    kSymbolDictionary = 0,
+    kImmediateTextRegion = 6,
+    kPatternDictionary = 16,
+    kImmediateHalftoneRegion = 22,
+    kImmediateGenericRegion = 38,
+    kPageInformation = 48,
+    kEndOfPage = 49,
+    kEndOfFile = 51,
+};
+
+struct Segment {
+    uint32_t number;
+    uint8_t type;
+    uint32_t page;  // 0 for the globals
+    Bytes data;
+    std::vector<uint32_t> referred = {};
+};
+
+// Segment headers and data, as embedded data hold them.
+Bytes Segments(const std::vector<Segment>& segments) {
+    Bytes b;
+    for (const Segment& s : segments) {
+        Put32(b, s.number);
+        b.push_back(s.type);  // one byte of page association
+        b.push_back(static_cast<uint8_t>(s.referred.size() << 5));
+        for (uint32_t r : s.referred) b.push_back(static_cast<uint8_t>(r));
+        b.push_back(static_cast<uint8_t>(s.page));
+        Put32(b, static_cast<uint32_t>(s.data.size()));
+        Append(b, s.data);
+    }
+    return b;
+}
+
+// A stand-alone file: the file header (sequential, one page), the segments.
+Bytes File(const std::vector<Segment>& segments) {
+    Bytes b = {0x97, 0x4A, 0x42, 0x32, 0x0D, 0x0A, 0x1A, 0x0A, 0x01};
+    Put32(b, 1);
+    Append(b, Segments(segments));
+    return b;
+}
+
+Bytes PageInformation(uint32_t width, uint32_t height, uint8_t flags = 0) {
+    Bytes b;
+    Put32(b, width);
+    Put32(b, height);
+    Put32(b, 0);
+    Put32(b, 0);
+    b.push_back(flags);
+    Put16(b, 0);  // not striped
+    return b;
+}
+
+Bytes RegionInformation(uint32_t width, uint32_t height, uint32_t x, uint32_t y) {
+    Bytes b;
+    Put32(b, width);
+    Put32(b, height);
+    Put32(b, x);
+    Put32(b, y);
+    b.push_back(0);  // combined by OR
+    return b;
+}
+
+// The bitmap as MMR data made by the engine's Group 4 coder (1 for black,
+// ended by EOFB).
+Bytes MMR(const Bitmap& bitmap) {
+    faxtest::Params p;
+    p.k = -1;
+    p.columns = bitmap.width;
+    p.rows = bitmap.height;
+    p.blackIs1 = true;
+    p.endOfBlock = true;
+    return faxtest::Encode(faxtest::Samples(bitmap, true, false), p);
+}
+
+// A generic region holding `region` at (x, y), MMR-coded.
+Bytes GenericMMRRegion(const Bitmap& region, uint32_t x, uint32_t y) {
+    Bytes b = RegionInformation(region.width, region.height, x, y);
+    b.push_back(0x01);  // MMR
+    Append(b, MMR(region));
+    return b;
+}
+
+// A pattern dictionary of square patterns, MMR-coded.
+Bytes PatternDictionary(const std::vector<Bitmap>& patterns) {
+    const int32_t side = patterns[0].width;
+    Bytes b = {0x01, static_cast<uint8_t>(side), static_cast<uint8_t>(side)};  // MMR, pattern size
+    Put32(b, static_cast<uint32_t>(patterns.size() - 1));
+    Bitmap collective = faxtest::Blank(side * static_cast<int32_t>(patterns.size()), side);
+    for (size_t i = 0; i < patterns.size(); ++i) Paste(collective, patterns[i], side * static_cast<int32_t>(i), 0);
+    Append(b, MMR(collective));
+    return b;
+}
+
+// An immediate halftone region: a grid of columns x rows cells `side`
+// pixels apart (the grid vector (side, 0); 0 piles them all up), each cell
+// showing the pattern its gray value (0 to 3) selects. The values are
+// stored as two MMR-coded bit planes of their Gray code, the upper first.
+Bytes HalftoneRegion(uint32_t width, uint32_t height, uint32_t x, uint32_t y, int32_t columns, int32_t rows,
+                     const std::vector<uint8_t>& gray, int32_t side) {
+    Bytes b = RegionInformation(width, height, x, y);
+    b.push_back(0x01);  // MMR, combined by OR
+    Put32(b, static_cast<uint32_t>(columns));
+    Put32(b, static_cast<uint32_t>(rows));
+    Put32(b, 0);
+    Put32(b, 0);
+    Put16(b, static_cast<uint32_t>(side * 256));
+    Put16(b, 0);
+    for (int plane = 1; plane >= 0; --plane) {
+        Bitmap bits = faxtest::Blank(columns, rows);
+        for (int32_t i = 0; i < static_cast<int32_t>(gray.size()); ++i)
+            bits.Set(i % columns, i / columns, ((gray[i] ^ (gray[i] >> 1)) >> plane) & 1);
+        Append(b, MMR(bits));
+    }
+    return b;
+}
+
+// ---------------------------------------------------------------------------
+// Standard Huffman tables, for the few values the tests code
+
+// Table B.1: 0 to 15, 16 to 271.
+void PutB1(BitWriter& w, uint32_t v) {
+    if (v < 16) {
+        w.Code("0");
+        w.Put(v, 4);
+    } else {
+        ASSERT_LT(v, 272u);
+        w.Code("10");
+        w.Put(v - 16, 8);
+    }
+}
+
+// Table B.2: 0, 1, 2, 3 to 10, 11 to 74; OOB.
+void PutB2(BitWriter& w, int32_t v) {
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 75);
+    if (v == 0) w.Code("0");
+    else if (v == 1) w.Code("10");
+    else if (v == 2) w.Code("110");
+    else if (v <= 10) w.Code("1110"), w.Put(v - 3, 3);
+    else w.Code("11110"), w.Put(v - 11, 6);
+}
+void PutB2OOB(BitWriter& w) { w.Code("111111"); }
+
+// Table B.4: 1, 2, 3, 4 to 11, 12 to 75.
+void PutB4(BitWriter& w, int32_t v) {
+    ASSERT_GE(v, 1);
+    ASSERT_LT(v, 76);
+    if (v == 1) w.Code("0");
+    else if (v == 2) w.Code("10");
+    else if (v == 3) w.Code("110");
+    else if (v <= 11) w.Code("1110"), w.Put(v - 4, 3);
+    else w.Code("11110"), w.Put(v - 12, 6);
+}
+
+// Table B.6: 0 to 127, 128 to 255.
+void PutB6(BitWriter& w, int32_t v) {
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 256);
+    if (v < 128) w.Code("00"), w.Put(v, 7);
+    else w.Code("010"), w.Put(v - 128, 7);
+}
+
+// Table B.8: 0 to 1; OOB.
+void PutB8(BitWriter& w, int32_t v) {
+    ASSERT_GE(v, 0);
+    ASSERT_LE(v, 1);
+    w.Code("00");
+    w.Put(v, 1);
+}
+void PutB8OOB(BitWriter& w) { w.Code("01"); }
+
+// Table B.11: 1, 2 to 3.
+void PutB11(BitWriter& w, int32_t v) {
+    ASSERT_GE(v, 1);
+    ASSERT_LE(v, 3);
+    if (v == 1) w.Code("0");
+    else w.Code("10"), w.Put(v - 2, 1);
+}
+
+// ---------------------------------------------------------------------------
+// Symbols and text
+
+// A symbol dictionary exporting its symbols, Huffman-coded, each height
+// class stored as one uncompressed collective bitmap. The symbols come in
+// order of height, and within a height in order of width.
+Bytes SymbolDictionary(const std::vector<Bitmap>& symbols) {
+    Bytes b;
+    Put16(b, 0x0001);  // Huffman, tables B.4, B.2, B.1, B.1
+    Put32(b, static_cast<uint32_t>(symbols.size()));
+    Put32(b, static_cast<uint32_t>(symbols.size()));
+    BitWriter w;
+    int32_t height = 0;
+    for (size_t first = 0; first < symbols.size();) {
+        size_t end = first;
+        while (end < symbols.size() && symbols[end].height == symbols[first].height) ++end;
+        PutB4(w, symbols[first].height - height);
+        height = symbols[first].height;
+        int32_t width = 0, total = 0;
+        for (size_t i = first; i < end; ++i) {
+            PutB2(w, symbols[i].width - width);
+            width = symbols[i].width;
+            total += width;
+        }
+        PutB2OOB(w);
+        PutB1(w, 0);  // stored uncompressed
+        Bitmap collective = faxtest::Blank(total, height);
+        int32_t x = 0;
+        for (size_t i = first; i < end; ++i) {
+            Paste(collective, symbols[i], x, 0);
+            x += symbols[i].width;
+        }
+        w.Bytes_(collective.bits);
+        first = end;
+    }
+    PutB1(w, 0);  // none not exported,
+    PutB1(w, static_cast<uint32_t>(symbols.size()));  // then all exported
+    Append(b, w.Take());
+    return b;
+}
+
+// A symbol placed with its top left corner at (s, t) of the region.
+struct Instance {
+    int32_t symbol, s, t;
+};
+
+// An immediate text region of the symbols of the referred dictionary (at
+// most three), Huffman-coded with the tables B.6, B.8 and B.11, the symbols
+// placed by their top left corners. Each strip starts one to three rows
+// below the one before, the first at row 0 to 2; within a strip the symbols
+// follow one another at most one column apart.
+Bytes TextRegion(uint32_t width, uint32_t height, uint32_t x, uint32_t y, const std::vector<Bitmap>& symbols,
+                 const std::vector<std::vector<Instance>>& strips) {
+    Bytes b = RegionInformation(width, height, x, y);
+    Put16(b, 0x0011);  // Huffman, reference corner top left
+    Put16(b, 0x0000);  // tables B.6, B.8, B.11
+    uint32_t instances = 0;
+    for (const auto& strip : strips) instances += static_cast<uint32_t>(strip.size());
+    Put32(b, instances);
+    BitWriter w;
+    // The symbol ID code lengths, run codes 1 and 2 (lengths 1 and 2) coded
+    // as 0 and 1: codes 0, 10, 11 for the three symbols.
+    const std::vector<std::vector<int>> lengths = {{}, {1}, {1, 1}, {1, 2, 2}};
+    const std::vector<std::string> codes =
+        symbols.size() == 3 ? std::vector<std::string>{"0", "10", "11"} : std::vector<std::string>{"0", "1"};
+    for (int rc = 0; rc < 35; ++rc) w.Put(rc == 1 || rc == 2 ? 1 : 0, 4);
+    for (int length : lengths.at(symbols.size())) w.Code(length == 1 ? "0" : "1");
+    w.Align();
+    PutB11(w, 1);  // strip T starts at -1
+    int32_t stripT = -1, firstS = 0;
+    for (const auto& strip : strips) {
+        PutB11(w, strip[0].t - stripT);
+        stripT = strip[0].t;
+        int32_t curS = 0;
+        for (size_t i = 0; i < strip.size(); ++i) {
+            const Instance& in = strip[i];
+            EXPECT_EQ(in.t, stripT);
+            if (i == 0) {
+                PutB6(w, in.s - firstS);
+                firstS = in.s;
+            } else {
+                PutB8(w, in.s - curS);
+            }
+            w.Code(codes.at(in.symbol).c_str());
+            curS = in.s + symbols[in.symbol].width - 1;
+        }
+        PutB8OOB(w);
+    }
+    Append(b, w.Take());
+    return b;
+}
+
+// The region that TextRegion describes, as a bitmap.
+Bitmap TextBitmap(int32_t width, int32_t height, const std::vector<Bitmap>& symbols,
+                  const std::vector<std::vector<Instance>>& strips) {
+    Bitmap region = faxtest::Blank(width, height);
+    for (const auto& strip : strips)
+        for (const Instance& in : strip) Paste(region, symbols[in.symbol], in.s, in.t);
+    return region;
+}
+
+// ---------------------------------------------------------------------------
+// Decoding
+
+// The filter's bytes for the data (and globals), read `max` at a time.
+Bytes Decode(const Bytes& data, const Bytes* globals = nullptr, int32_t max = 1000) {
+    std::unique_ptr<GMemoryInStream> globalsStream(globals ? filtertest::MemorySource(*globals) : nullptr);
+    GJBIG2Decode filter(filtertest::MemorySource(data), globalsStream.get());
+    return filtertest::ReadToEnd(filter, max, filtertest::ReadCheck::kContractAndFinalEnd, 64u << 20);
+}
+
+// The rows of a binary PBM file, the bits past the last column cleared.
+bool ReadPBM(const Bytes& file, Bitmap& out) {
+    size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < file.size()) {
+            if (file[i] == '#') {
+                while (i < file.size() && file[i] != '\n') ++i;
+            } else if (isspace(file[i])) {
+                ++i;
+            } else {
+                break;
+            }
+        }
+    };
+    auto number = [&](int32_t& n) {
+        skipSpace();
+        if (i >= file.size() || !isdigit(file[i])) return false;
+        n = 0;
+        while (i < file.size() && isdigit(file[i])) n = n * 10 + (file[i++] - '0');
+        return true;
+    };
+    if (file.size() < 2 || file[0] != 'P' || file[1] != '4') return false;
+    i = 2;
+    int32_t width = 0, height = 0;
+    if (!number(width) || !number(height)) return false;
+    ++i;  // the single white space before the rows
+    out = faxtest::Blank(width, height);
+    if (file.size() - i < out.bits.size()) return false;
+    out.bits.assign(file.begin() + static_cast<std::ptrdiff_t>(i),
+                    file.begin() + static_cast<std::ptrdiff_t>(i + out.bits.size()));
+    out.bits = faxtest::Samples(out, true, false);
+    return true;
+}
+
+// The page that the jbig2dec tool decodes from the files; false (with a
+// failure) when it cannot.
+bool ToolDecode(const std::vector<std::string>& files, Bitmap& page) {
+    ovtest::ScratchDir dir;
+    std::vector<std::string> args = {kTool, "-q", "-t", "pbm", "-o", dir.File("out.pbm")};
+    args.insert(args.end(), files.begin(), files.end());
+    const int rc = filtertest::RunTool(args, {"", dir.File("log"), true});
+    const Bytes log = filtertest::ReadFile(dir.File("log"));
+    EXPECT_EQ(rc, 0) << std::string(log.begin(), log.end());
+    const bool read = ReadPBM(filtertest::ReadFile(dir.File("out.pbm")), page);
+    EXPECT_TRUE(read) << "no page from the tool: " << std::string(log.begin(), log.end());
+    return rc == 0 && read;
+}
+
+// ---------------------------------------------------------------------------
+// Test data
+
+// Three glyph-like symbols, two 5 rows high and one 7 rows high.
+std::vector<Bitmap> Glyphs() {
+    return {Picture({"####", "#..#", "####", "#..#", "#..#"}),
+            Picture({".####.", "#.....", ".####.", ".....#", "#####."}),
+            Picture({"###", "#.#", "#.#", "###", "..#", "..#", "###"})};
+}
+
+// Lines of glyphs: strips one to three rows apart (so some overlap) and runs
+// of symbols side by side or one column apart.
+std::vector<std::vector<Instance>> GlyphLines() {
+    return {{{0, 2, 1}, {1, 6, 1}, {2, 12, 1}, {0, 14, 1}},
+            {{2, 3, 4}, {2, 6, 4}},
+            {{1, 30, 6}, {0, 36, 6}, {1, 40, 6}, {2, 46, 6}, {2, 48, 6}},
+            {{0, 100, 9}},
+            {{1, 101, 11}, {0, 107, 11}}};
+}
+
+// Four 4 x 4 patterns of growing darkness, shown by a 30 x 10 grid of
+// cells in a halftone region, the dictionary in the globals.
+std::vector<Bitmap> Screens() {
+    return {Picture({"....", "....", "....", "...."}), Picture({"....", ".#..", "....", "...#"}),
+            Picture({"#..#", ".##.", ".##.", "#..#"}), Picture({"####", "####", "###.", "####"})};
+}
+const int32_t kHalftonePageWidth = 130, kHalftonePageHeight = 50, kCells = 30, kCellRows = 10;
+
+std::vector<uint8_t> GrayValues() {
+    std::vector<uint8_t> gray;
+    for (int32_t row = 0; row < kCellRows; ++row)
+        for (int32_t column = 0; column < kCells; ++column) gray.push_back(static_cast<uint8_t>((row + column / 3) % 4));
+    return gray;
+}
+
+Bytes HalftoneGlobals() { return Segments({{1, kPatternDictionary, 0, PatternDictionary(Screens())}}); }
+
+std::vector<Segment> HalftonePageSegments() {
+    return {{2, kPageInformation, 1, PageInformation(kHalftonePageWidth, kHalftonePageHeight)},
+            {3, kImmediateHalftoneRegion, 1, HalftoneRegion(120, 40, 6, 5, kCells, kCellRows, GrayValues(), 4), {1}}};
+}
+
+Bitmap HalftonePage() {
+    Bitmap page = faxtest::Blank(kHalftonePageWidth, kHalftonePageHeight);
+    const std::vector<uint8_t> gray = GrayValues();
+    for (int32_t i = 0; i < kCells * kCellRows; ++i) Paste(page, Screens()[gray[i]], 6 + 4 * (i % kCells), 5 + 4 * (i / kCells));
+    return page;
+}
+
+struct GenericCase {
+    const char* name;
+    int32_t pageWidth, pageHeight;
+    Bitmap region;
+    int32_t x, y;
+    bool endOfPage;
+};
+
+std::vector<GenericCase> GenericCases() {
+    return {
+        {"whole page", 333, 40, faxtest::Shapes(333, 40, 11), 0, 0, false},
+        {"region inside a larger page", 200, 90, faxtest::Shapes(150, 50, 12), 17, 23, false},
+        {"with end of page", 64, 64, faxtest::Noise(64, 64, 13), 0, 0, true},
+        {"region past the page edge", 50, 20, faxtest::Shapes(40, 30, 14), 20, 5, true},
+        {"one pixel", 1, 1, Picture({"#"}), 0, 0, false},
+        {"wide runs", 2600, 6, faxtest::RunLengths(2600, 15), 0, 0, false},
+    };
+}
+
+std::vector<Segment> GenericSegments(const GenericCase& c) {
+    std::vector<Segment> s = {{0, kPageInformation, 1, PageInformation(c.pageWidth, c.pageHeight)},
+                              {1, kImmediateGenericRegion, 1, GenericMMRRegion(c.region, c.x, c.y)}};
+    if (c.endOfPage) s.push_back({2, kEndOfPage, 1, {}});
+    return s;
+}
+
+Bitmap GenericPage(const GenericCase& c) {
+    Bitmap page = faxtest::Blank(c.pageWidth, c.pageHeight);
+    Paste(page, c.region, c.x, c.y);
+    return page;
+}
+
+// A page of glyph lines in a text region, the dictionary in the globals.
+const int32_t kTextPageWidth = 130, kTextPageHeight = 30;
+
+Bytes TextGlobals() { return Segments({{1, kSymbolDictionary, 0, SymbolDictionary(Glyphs())}}); }
+
+std::vector<Segment> TextPageSegments() {
+    return {{2, kPageInformation, 1, PageInformation(kTextPageWidth, kTextPageHeight)},
+            {3, kImmediateTextRegion, 1, TextRegion(120, 20, 5, 3, Glyphs(), GlyphLines()), {1}}};
+}
+
+Bitmap TextPage() {
+    Bitmap page = faxtest::Blank(kTextPageWidth, kTextPageHeight);
+    Paste(page, TextBitmap(120, 20, Glyphs(), GlyphLines()), 5, 3);
+    return page;
+}
+
+// ---------------------------------------------------------------------------
+// Pages
+
+TEST(GJBIG2DecodeTest, GenericMMRRegionsDecodeToTheirBitmap) {
+    for (const GenericCase& c : GenericCases()) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Decode(Segments(GenericSegments(c))), FilterBytes(GenericPage(c)));
+    }
+}
+
+TEST(GJBIG2DecodeTest, TenByThreePageReadsAsTwoInvertedBytesPerRow) {
+    const Bitmap region = Picture({"#.........", ".#######.#", "##########"});
+    const Bytes data = Segments({{0, kPageInformation, 1, PageInformation(10, 3)},
+                                 {1, kImmediateGenericRegion, 1, GenericMMRRegion(region, 0, 0)}});
+    // Black pixels are 0 bits, white ones 1 bits; the 6 bits past the last
+    // column are 1.
+    EXPECT_EQ(Decode(data), Bytes({0x7F, 0xFF, 0x80, 0xBF, 0x00, 0x3F}));
+}
+
+TEST(GJBIG2DecodeTest, TextRegionUsesTheSymbolsOfTheGlobals) {
+    const Bytes globals = TextGlobals();
+    EXPECT_EQ(Decode(Segments(TextPageSegments()), &globals), FilterBytes(TextPage()));
+}
+
+TEST(GJBIG2DecodeTest, HalftoneRegionUsesThePatternsOfTheGlobals) {
+    const Bytes globals = HalftoneGlobals();
+    EXPECT_EQ(Decode(Segments(HalftonePageSegments()), &globals), FilterBytes(HalftonePage()));
+}
+
+TEST(GJBIG2DecodeTest, TextRegionWithTheDictionaryInTheData) {
+    std::vector<Segment> segments = {{1, kSymbolDictionary, 1, SymbolDictionary(Glyphs())}};
+    for (const Segment& s : TextPageSegments()) segments.push_back(s);
+    EXPECT_EQ(Decode(Segments(segments)), FilterBytes(TextPage()));
+}
+
+// ---------------------------------------------------------------------------
+// The jbig2dec tool decodes the same data to the same page
+
+TEST(GJBIG2DecodeTest, ToolDecodesTheSamePages) {
+    if (!filtertest::HaveTool(kTool)) GTEST_SKIP() << "jbig2dec not found (package jbig2dec)";
+    ovtest::ScratchDir dir;
+    for (const GenericCase& c : GenericCases()) {
+        SCOPED_TRACE(c.name);
+        std::vector<Segment> segments = GenericSegments(c);
+        const Bytes embedded = Segments(segments);
+        if (!c.endOfPage) segments.push_back({2, kEndOfPage, 1, {}});
+        segments.push_back({3, kEndOfFile, 0, {}});
+        filtertest::WriteFile(dir.File("page.jb2"), File(segments));
+        Bitmap tool;
+        if (!ToolDecode({dir.File("page.jb2")}, tool)) continue;
+        EXPECT_EQ(tool.width, c.pageWidth);
+        EXPECT_EQ(tool.height, c.pageHeight);
+        EXPECT_EQ(Decode(embedded), FilterBytes(tool));
+    }
+}
+
+TEST(GJBIG2DecodeTest, ToolDecodesTheSamePagesWithGlobals) {
+    if (!filtertest::HaveTool(kTool)) GTEST_SKIP() << "jbig2dec not found (package jbig2dec)";
+    ovtest::ScratchDir dir;
+    struct Case {
+        const char* name;
+        Segment dictionary;
+        std::vector<Segment> page;
+    };
+    const Case cases[] = {
+        {"text", {1, kSymbolDictionary, 0, SymbolDictionary(Glyphs())}, TextPageSegments()},
+        {"halftone", {1, kPatternDictionary, 0, PatternDictionary(Screens())}, HalftonePageSegments()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes globals = Segments({c.dictionary});
+        const Bytes embedded = Segments(c.page);
+        const Bytes ours = Decode(embedded, &globals);
+
+        // Embedded data with their globals, as a PDF stream holds them.
+        filtertest::WriteFile(dir.File("globals.jb2"), globals);
+        filtertest::WriteFile(dir.File("embedded.jb2"), embedded);
+        Bitmap tool;
+        if (ToolDecode({dir.File("globals.jb2"), dir.File("embedded.jb2")}, tool)) {
+            EXPECT_EQ(ours, FilterBytes(tool));
+        }
+
+        // The same segments in a stand-alone file.
+        std::vector<Segment> segments = {c.dictionary};
+        segments.insert(segments.end(), c.page.begin(), c.page.end());
+        segments.push_back({4, kEndOfPage, 1, {}});
+        segments.push_back({5, kEndOfFile, 0, {}});
+        filtertest::WriteFile(dir.File("file.jb2"), File(segments));
+        if (ToolDecode({dir.File("file.jb2")}, tool)) {
+            EXPECT_EQ(ours, FilterBytes(tool));
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Reading, rewinding, cloning
+
+TEST(GJBIG2DecodeTest, ReadGivesWhatIsLeftThenTheEnd) {
+    const Bitmap region = Picture({"#.........", ".#######.#", "##########"});
+    const GBuffer data = filtertest::ToBuffer(Segments({{0, kPageInformation, 1, PageInformation(10, 3)},
+                                                        {1, kImmediateGenericRegion, 1, GenericMMRRegion(region, 0, 0)}}));
+    GMemoryInStream source(data);
+    GJBIG2Decode filter(source);  // borrowed
+    GBuffer out;
+    EXPECT_EQ(filter.Read(out, 0), 0);
+    EXPECT_EQ(filter.Read(out, 4), 4);
+    EXPECT_EQ(filtertest::ToBytes(out), Bytes({0x7F, 0xFF, 0x80, 0xBF}));
+    EXPECT_EQ(filter.Read(out, 100), 2);
+    EXPECT_EQ(filtertest::ToBytes(out), Bytes({0x00, 0x3F}));
+    EXPECT_EQ(filter.Read(out, 100), -1);
+    EXPECT_EQ(out.Length(), 0);
+    EXPECT_EQ(filter.Read(out, 100), -1);
+    EXPECT_EQ(filter.Clone(), nullptr);
+}
+
+TEST(GJBIG2DecodeTest, RewindDecodesThePageAgainWithoutTheGlobalsStream) {
+    auto globals = std::unique_ptr<GMemoryInStream>(filtertest::MemorySource(TextGlobals()));
+    GJBIG2Decode filter(filtertest::MemorySource(Segments(TextPageSegments())), globals.get());
+    // The globals are read when the filter is made.
+    globals.reset();
+    const Bytes expected = FilterBytes(TextPage());
+    GBuffer out;
+    ASSERT_EQ(filter.Read(out, 100), 100);
+    filter.Rewind();
+    EXPECT_EQ(filtertest::ReadToEnd(filter, 77, filtertest::ReadCheck::kContractAndFinalEnd), expected);
+    filter.Rewind();
+    EXPECT_EQ(filtertest::ReadToEnd(filter, 4096, filtertest::ReadCheck::kContractAndFinalEnd), expected);
+}
+
+TEST(GJBIG2DecodeTest, SourceInSmallPiecesAndBytesOneByOne) {
+    const GenericCase c = GenericCases()[1];
+    const Bytes data = Segments(GenericSegments(c));
+    GJBIG2Decode filter(new filtertest::TricklingStream(data, 7));
+    EXPECT_EQ(filtertest::ReadToEnd(filter, 1, filtertest::ReadCheck::kContractAndFinalEnd),
+              FilterBytes(GenericPage(c)));
+}
+
+// ---------------------------------------------------------------------------
+// Malformed and hostile data
+
+TEST(GJBIG2DecodeTest, DataWithoutAPageReadAsEmpty) {
+    const Bytes cases[] = {
+        {},
+        {0x00, 0x00},
+        Segments({{0, kEndOfPage, 1, {}}}),
+        Segments({{0, kImmediateGenericRegion, 1, GenericMMRRegion(Picture({"#"}), 0, 0)}}),
+        Bytes(100, 0xFF),
+    };
+    for (const Bytes& data : cases) {
+        GJBIG2Decode filter(filtertest::MemorySource(data));
+        GBuffer out;
+        EXPECT_EQ(filter.Read(out, 10), -1);
+    }
+}
+
+TEST(GJBIG2DecodeTest, TextRegionWithoutItsDictionaryLeavesTheBlankPage) {
+    EXPECT_EQ(Decode(Segments(TextPageSegments())),
+              FilterBytes(faxtest::Blank(kTextPageWidth, kTextPageHeight)));
+}
+
+TEST(GJBIG2DecodeTest, PagesBeyondTheMemoryCapAreRefused) {
+    struct Size {
+        uint32_t width, height;
+    };
+    for (const Size size : {Size{100000, 100000}, Size{0xFFFFFFFF, 1}, Size{1u << 20, 1u << 13}}) {
+        SCOPED_TRACE(std::to_string(size.width) + " x " + std::to_string(size.height));
+        const Bytes data = Segments({{0, kPageInformation, 1, PageInformation(size.width, size.height)}});
+        EXPECT_EQ(filtertest::RaisedID([&] { GJBIG2Decode filter(filtertest::MemorySource(data)); }), 2452);
+    }
+    // Sizes whose bitmap cannot even be counted are refused or yield no page.
+    const Bytes data = Segments({{0, kPageInformation, 1, PageInformation(0xFFFFFFFF, 0xFFFFFFFF)}});
+    size_t n = 0;
+    const int32_t id = filtertest::RaisedID([&] { n = Decode(data).size(); });
+    EXPECT_TRUE(id == 2452 || (id == 0 && n == 0)) << id << " " << n;
+}
+
+TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
+    // A text region announcing far more instances than its data place, and
+    // a dictionary far more symbols than it holds: the page is composed
+    // without them (here: blank), at once.
+    const Bytes blank = FilterBytes(faxtest::Blank(kTextPageWidth, kTextPageHeight));
+    const Bytes globals = TextGlobals();
+    for (const uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 1u << 20}) {
+        SCOPED_TRACE(count);
+        std::vector<Segment> text = TextPageSegments();
+        for (int i = 0; i < 4; ++i) text[1].data[21 + i] = static_cast<uint8_t>(count >> (24 - 8 * i));
+        EXPECT_EQ(Decode(Segments(text), &globals), blank);
+
+        Bytes dictionary = SymbolDictionary(Glyphs());
+        for (int i = 0; i < 4; ++i) dictionary[2 + i] = dictionary[6 + i] = static_cast<uint8_t>(count >> (24 - 8 * i));
+        const Bytes hostileGlobals = Segments({{1, kSymbolDictionary, 0, dictionary}});
+        EXPECT_EQ(Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
+    }
+    // What follows a left-out segment is still decoded.
+    const Bitmap mark = Picture({"##", "##"});
+    std::vector<Segment> text = TextPageSegments();
+    for (int i = 0; i < 4; ++i) text[1].data[21 + i] = 0xFF;
+    text.push_back({4, kImmediateGenericRegion, 1, GenericMMRRegion(mark, 0, 0)});
+    Bitmap page = faxtest::Blank(kTextPageWidth, kTextPageHeight);
+    Paste(page, mark, 0, 0);
+    EXPECT_EQ(Decode(Segments(text), &globals), FilterBytes(page));
+}
+
+TEST(GJBIG2DecodeTest, HalftoneGridsPilingUpTheirPatternsAreLeftOut) {
+    // 4000 x 4000 cells of 64 x 64 patterns, all at one place: hours of
+    // work for a few hundred bytes. A few cells at one place are decoded.
+    const std::vector<Bitmap> patterns = {faxtest::Blank(64, 64), faxtest::Shapes(64, 64, 21),
+                                          faxtest::Shapes(64, 64, 22), faxtest::Shapes(64, 64, 23)};
+    const Bytes globals = Segments({{1, kPatternDictionary, 0, PatternDictionary(patterns)}});
+    const Bitmap mark = Picture({"##", "##"});
+    for (const int32_t cells : {4000, 2}) {
+        SCOPED_TRACE(cells);
+        std::vector<uint8_t> gray(static_cast<size_t>(cells) * cells, 2);
+        gray[0] = 1;
+        const std::vector<Segment> segments = {
+            {2, kPageInformation, 1, PageInformation(100, 100)},
+            {3, kImmediateHalftoneRegion, 1, HalftoneRegion(64, 64, 0, 0, cells, cells, gray, 0), {1}},
+            {4, kImmediateGenericRegion, 1, GenericMMRRegion(mark, 98, 98)}};
+        Bitmap page = faxtest::Blank(100, 100);
+        if (cells == 2) {
+            Paste(page, patterns[1], 0, 0);
+            Paste(page, patterns[2], 0, 0);
+        }
+        Paste(page, mark, 98, 98);
+        EXPECT_EQ(Decode(Segments(segments), &globals), FilterBytes(page));
+    }
+}
+
+TEST(GJBIG2DecodeTest, TruncatedDataGiveThePageOrNothing) {
+    const Bytes globals = TextGlobals();
+    const GenericCase c = GenericCases()[1];
+    struct Case {
+        Bytes data;
+        const Bytes* globals;
+        size_t pageBytes;
+    };
+    const Case cases[] = {{Segments(GenericSegments(c)), nullptr, GenericPage(c).bits.size()},
+                          {Segments(TextPageSegments()), &globals, TextPage().bits.size()}};
+    for (const Case& k : cases) {
+        for (size_t length = 0; length < k.data.size(); ++length) {
+            SCOPED_TRACE(length);
+            const Bytes cut(k.data.begin(), k.data.begin() + static_cast<std::ptrdiff_t>(length));
+            const size_t n = Decode(cut, k.globals).size();
+            // The page information segment takes the first 30 bytes.
+            EXPECT_EQ(n, length < 30 ? 0 : k.pageBytes);
+        }
+    }
+}
+
+TEST(GJBIG2DecodeTest, DamagedDataEndInAPageNothingOrTheEngineException) {
+    const Bytes globals = TextGlobals();
+    const Bytes sources[] = {Segments(GenericSegments(GenericCases()[1])), Segments(TextPageSegments()), globals};
+    std::mt19937 rng(77);
+    for (int round = 0; round < 600; ++round) {
+        const int which = round % 3;
+        Bytes data = sources[which];
+        // The page information (first 30 bytes of the page data) stays, so
+        // that the pages stay small.
+        const size_t from = which == 2 ? 0 : 30;
+        for (int i = 0, flips = 1 + static_cast<int>(rng() % 4); i < flips; ++i)
+            data[from + rng() % (data.size() - from)] ^= static_cast<uint8_t>(1 + rng() % 255);
+        SCOPED_TRACE(round);
+        const Bytes& page = which == 2 ? sources[1] : data;
+        const Bytes* g = which == 0 ? nullptr : (which == 1 ? &globals : &data);
+        const int32_t id = filtertest::RaisedID([&] { Decode(page, g, 1 << 16); });
+        EXPECT_TRUE(id == 0 || id == 2452) << id;
+    }
+}
+
+TEST(GJBIG2DecodeTest, ErrorsOfTheSourcePassThrough) {
+    // Delivers its bytes once; throws after a rewind.
+    class FailingOnRewind : public GInStream {
+    public:
+        explicit FailingOnRewind(Bytes bytes) : fSource(filtertest::MemorySource(bytes)) {}
+        GInStream* Clone() override { return nullptr; }
+        int32_t Read(GBuffer& out, int32_t max) override {
+            if (fRewound) throw GSimpleException(2453);
+            return fSource->Read(out, max);
+        }
+        void Rewind() override {
+            fRewound = true;
+            fSource->Rewind();
+        }
+
+    private:
+        std::unique_ptr<GMemoryInStream> fSource;
+        bool fRewound = false;
+    };
+    // The filter rewinds its source before decoding.
+    EXPECT_EQ(filtertest::RaisedID([] { GJBIG2Decode filter(new FailingOnRewind(Bytes(10, 0))); }), 2453);
+
+    const Bytes data = Segments(GenericSegments(GenericCases()[0]));
+    const GBuffer buffer = filtertest::ToBuffer(data);
+    GMemoryInStream source(buffer);
+    FailingOnRewind globals(Bytes{});
+    EXPECT_EQ(filtertest::RaisedID([&] { GJBIG2Decode filter(source, &globals); }), 2453);
+
+    // A source that fails at the rewind after a good first decoding.
+    class FailingLater : public filtertest::TricklingStream {
+    public:
+        using TricklingStream::TricklingStream;
+        void Rewind() override {
+            if (++fRewinds > 1) throw GSimpleException(2453);
+            TricklingStream::Rewind();
+        }
+
+    private:
+        int fRewinds = 0;
+    };
+    GJBIG2Decode filter(new FailingLater(data, 1000));
+    GBuffer out;
+    EXPECT_GT(filter.Read(out, 10), 0);
+    EXPECT_EQ(filtertest::RaisedID([&] { filter.Rewind(); }), 2453);
+    EXPECT_EQ(filter.Read(out, 10), -1);
+}
+
+// ---------------------------------------------------------------------------
+// The input over an engine stream
+
+TEST(GJBIG2StreamInputTest, DeliversTheSourceInBlocksAndStartsAgain) {
+    const std::string text = filtertest::RandomBytes(10000, 5);
+    const Bytes bytes(text.begin(), text.end());
+    filtertest::TricklingStream source(bytes, 1 << 20);
+    GJBIG2StreamInput input(&source);
+    EXPECT_EQ(input.Query(), -1);
+    for (int pass = 0; pass < 2; ++pass) {
+        Bytes got;
+        for (int32_t b = input.GetByte(); b >= 0; b = input.GetByte()) got.push_back(static_cast<uint8_t>(b));
+        EXPECT_EQ(got, bytes);
+        EXPECT_EQ(input.GetByte(), -1);
+        EXPECT_EQ(input.Reset(), 0);
+    }
+    // Blocks of 4,096 bytes: three per pass, and a read that found the end
+    // after each of them and once more.
+    EXPECT_EQ(source.Reads(), 6);
+    EXPECT_EQ(input.GetByte(), bytes[0]);
+    EXPECT_EQ(input.Query(), -1);
+}
+
+TEST(GJBIG2StreamInputTest, OwnedSourceGoesWithTheInput) {
+    auto* input = new GJBIG2StreamInput(filtertest::MemorySource({1, 2}), true);
+    EXPECT_EQ(input->GetByte(), 1);
+    delete input;  // the leak checker sees the source go
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <dirent.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <set>
+#include <vector>
+
+#include "PlatformProcText.h"
+#include "platform/PlatformSystem.h"
+
+namespace ovplatform {
+
+namespace {
+
+// A stat line is some 300 bytes with a name of at most 64.
+constexpr size_t kStatLimit = 4096;
+constexpr size_t kStatusLimit = 16 * 1024;
+constexpr size_t kSessionIdLimit = 32;
+// Room for a program path of 32,766 characters and its terminator.
+constexpr size_t kExecutableRoom = 32767;
+
+bool ProcessIdOfName(const char* name, uint32_t& pid) {
+    const char* end = name;
+    while (*end) ++end;
+    uint64_t value = 0;
+    if (!proctext::ParseUnsigned(name, end, 0xFFFFFFFFu, value) || value == 0) return false;
+    pid = static_cast<uint32_t>(value);
+    return true;
+}
+
+// Calls visit(pid) for every process folder of /proc; the error of opening it.
+template <class Visit>
+int ForEachProcessFolder(Visit visit) {
+    DIR* folder = ::opendir("/proc");
+    if (!folder) return errno;
+    for (;;) {
+        errno = 0;
+        const struct dirent* entry = ::readdir(folder);
+        if (!entry) break;
+        uint32_t pid = 0;
+        if (ProcessIdOfName(entry->d_name, pid)) visit(pid);
+    }
+    ::closedir(folder);
+    return 0;
+}
+
+std::string ProcFile(uint32_t pid, const char* leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
+
+}  // namespace
+
+namespace procfs {
+
+bool ParseStat(const std::string& text, ProcessEntry& entry, char& state) {
+    const size_t open = text.find(" (");
+    const size_t close = text.rfind(')');
+    if (open == std::string::npos || close == std::string::npos || close < open + 2) return false;
+    uint64_t pid = 0;
+    if (!proctext::ParseUnsigned(text.data(), text.data() + open, 0xFFFFFFFFu, pid)) return false;
+    // After the name: " <state> <ppid> ".
+    size_t p = close + 1;
+    if (p + 2 >= text.size() || text[p] != ' ' || text[p + 2] != ' ') return false;
+    const char s = text[p + 1];
+    p += 3;
+    size_t q = p;
+    while (q < text.size() && text[q] >= '0' && text[q] <= '9') ++q;
+    uint64_t parent = 0;
+    if (!proctext::ParseUnsigned(text.data() + p, text.data() + q, 0xFFFFFFFFu, parent)) return false;
+    if (q < text.size() && text[q] != ' ' && text[q] != '\n') return false;
+    entry.pid = static_cast<uint32_t>(pid);
+    entry.shortName.assign(text, open + 2, close - open - 2);
+    entry.parentPid = static_cast<uint32_t>(parent);
+    entry.parentKnown = true;
+    state = s;
+    return true;
+}
+
+bool ParseStatusUid(const std::string& text, uint32_t& uid) {
+    std::string value;
+    if (!proctext::FieldOfLine(text, "Uid", value)) return false;
+    // Real, effective, saved and file-system ids.
+    size_t p = 0;
+    for (int field = 0; field < 2; ++field) {
+        while (p < value.size() && (value[p] == ' ' || value[p] == '\t')) ++p;
+        size_t q = p;
+        while (q < value.size() && value[q] != ' ' && value[q] != '\t') ++q;
+        if (field == 1) {
+            uint64_t id = 0;
+            if (!proctext::ParseUnsigned(value.data() + p, value.data() + q, 0xFFFFFFFFu, id)) return false;
+            uid = static_cast<uint32_t>(id);
+            return true;
+        }
+        p = q;
+    }
+    return false;
+}
+
+}  // namespace procfs
+
+int ListProcesses(std::vector<ProcessEntry>& out) {
+    out.clear();
+    std::vector<ProcessEntry> found;
+    const int error = ForEachProcessFolder([&](uint32_t pid) {
+        std::string text;
+        bool complete = false;
+        const int readError = proctext::ReadBounded(ProcFile(pid, "stat"), kStatLimit, text, complete);
+        if (readError == ENOENT || readError == ESRCH) return;  // ended meanwhile
+        ProcessEntry entry;
+        char state = '?';
+        if (readError != 0 || !complete || !procfs::ParseStat(text, entry, state) || entry.pid != pid) {
+            entry = ProcessEntry();
+            state = '?';
+        }
+        if (state == 'Z' || state == 'X') return;
+        entry.pid = pid;
+        if (proctext::ReadBounded(ProcFile(pid, "status"), kStatusLimit, text, complete) == 0 &&
+            procfs::ParseStatusUid(text, entry.effectiveUid))
+            entry.uidKnown = true;
+        found.push_back(std::move(entry));
+    });
+    if (error == 0) out.swap(found);
+    return error;
+}
+
+int ProcessExecutable(uint32_t pid, std::string& path) {
+    path.clear();
+    std::vector<char> buffer(kExecutableRoom);
+    const ssize_t n = ::readlink(ProcFile(pid, "exe").c_str(), buffer.data(), buffer.size());
+    if (n < 0) return errno;
+    if (static_cast<size_t>(n) >= buffer.size()) return ENAMETOOLONG;
+    if (n == 0 || buffer[0] != '/') return ENOENT;
+    path.assign(buffer.data(), static_cast<size_t>(n));
+    return 0;
+}
+
+uint32_t CurrentEffectiveUid() { return static_cast<uint32_t>(::geteuid()); }
+
+int ListSessions(std::vector<uint32_t>& ids) {
+    ids.clear();
+    std::set<uint32_t> sessions;
+    const int error = ForEachProcessFolder([&](uint32_t pid) {
+        std::string text;
+        bool complete = false;
+        uint32_t id = 0;
+        if (proctext::ReadBounded(ProcFile(pid, "sessionid"), kSessionIdLimit, text, complete) == 0 && complete &&
+            procfs::ParseSessionId(text, id))
+            sessions.insert(id);
+    });
+    ids.assign(sessions.begin(), sessions.end());
+    return error;
+}
+
+}  // namespace ovplatform
