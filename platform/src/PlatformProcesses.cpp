@@ -1,8 +1,10 @@
 #include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -19,6 +21,7 @@ constexpr size_t kStatusLimit = 16 * 1024;
 constexpr size_t kSessionIdLimit = 32;
 // Room for a program path of 32,766 characters and its terminator.
 constexpr size_t kExecutableRoom = 32767;
+constexpr int kStartTimeField = 22;
 
 bool ProcessIdOfName(const char* name, uint32_t& pid) {
     const char* end = name;
@@ -47,6 +50,11 @@ int ForEachProcessFolder(Visit visit) {
 
 std::string ProcFile(uint32_t pid, const char* leaf) { return "/proc/" + std::to_string(pid) + "/" + leaf; }
 
+bool ProcessFolderExists(uint32_t pid) {
+    struct stat info;
+    return ::stat(("/proc/" + std::to_string(pid)).c_str(), &info) == 0;
+}
+
 }  // namespace
 
 namespace procfs {
@@ -71,7 +79,21 @@ bool ParseStat(const std::string& text, ProcessEntry& entry, char& state) {
     entry.shortName.assign(text, open + 2, close - open - 2);
     entry.parentPid = static_cast<uint32_t>(parent);
     entry.parentKnown = true;
+    entry.startTime = 0;
+    entry.startKnown = false;
     state = s;
+    // Fields 5 to 22 follow, one space apart; the 22nd is the start time.
+    for (int field = 5; field <= kStartTimeField; ++field) {
+        if (q >= text.size() || text[q] != ' ') return true;
+        p = q + 1;
+        q = p;
+        while (q < text.size() && text[q] != ' ' && text[q] != '\n') ++q;
+    }
+    uint64_t start = 0;
+    if (proctext::ParseUnsigned(text.data() + p, text.data() + q, UINT64_MAX, start)) {
+        entry.startTime = start;
+        entry.startKnown = true;
+    }
     return true;
 }
 
@@ -108,6 +130,9 @@ int ListProcesses(std::vector<ProcessEntry>& out) {
         ProcessEntry entry;
         char state = '?';
         if (readError != 0 || !complete || !procfs::ParseStat(text, entry, state) || entry.pid != pid) {
+            // A process that ends while its file is read leaves an empty or
+            // cut text: only one that is still there is listed as unreadable.
+            if (!ProcessFolderExists(pid)) return;
             entry = ProcessEntry();
             state = '?';
         }
@@ -134,6 +159,16 @@ int ProcessExecutable(uint32_t pid, std::string& path) {
 }
 
 uint32_t CurrentEffectiveUid() { return static_cast<uint32_t>(::geteuid()); }
+
+bool IsSameProcess(const ProcessEntry& entry) {
+    std::string text;
+    bool complete = false;
+    if (proctext::ReadBounded(ProcFile(entry.pid, "stat"), kStatLimit, text, complete) != 0 || !complete) return false;
+    ProcessEntry now;
+    char state = '?';
+    if (!procfs::ParseStat(text, now, state) || now.pid != entry.pid || state == 'Z' || state == 'X') return false;
+    return !entry.startKnown || (now.startKnown && now.startTime == entry.startTime);
+}
 
 int ListSessions(std::vector<uint32_t>& ids) {
     ids.clear();

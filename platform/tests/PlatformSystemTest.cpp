@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -51,6 +53,34 @@ TEST(PlatformSystemParsers, StatLines) {
         EXPECT_EQ(state, c.state) << c.text;
         EXPECT_TRUE(entry.parentKnown);
         EXPECT_EQ(entry.parentPid, c.parent) << c.text;
+    }
+}
+
+TEST(PlatformSystemParsers, StartTimeIsTheTwentySecondField) {
+    const std::string fields = " 1 1 0 -1 4194560 100 0 0 0 5 6 0 0 20 0 1 0 ";
+    struct Case {
+        std::string text;
+        bool known;
+        uint64_t start;
+    } cases[] = {
+        {"9 (a b) S 1" + fields + "123456 1000 200 18446744073709551615\n", true, 123456},
+        {"9 (a b) S 1" + fields + "18446744073709551615\n", true, 18446744073709551615ull},
+        {"9 (a b) S 1" + fields + "18446744073709551616\n", false, 0},
+        {"9 (a b) S 1" + fields + "12x 5\n", false, 0},
+        {"9 (a b) S 1" + fields, false, 0},
+        {"9 (a b) S 1 1 1\n", false, 0},
+    };
+    for (const Case& c : cases) {
+        ProcessEntry entry;
+        entry.startKnown = !c.known;
+        char state = '?';
+        ASSERT_TRUE(procfs::ParseStat(c.text, entry, state)) << c.text;
+        EXPECT_EQ(entry.startKnown, c.known) << c.text;
+        if (c.known) {
+            EXPECT_EQ(entry.startTime, c.start) << c.text;
+        }
+        EXPECT_EQ(entry.parentPid, 1u);
+        EXPECT_EQ(entry.shortName, "a b");
     }
 }
 
@@ -174,13 +204,66 @@ TEST(PlatformSystem, ThisProcessIsListedWithItsParentOwnerAndName) {
     std::string exe;
     EXPECT_EQ(ovplatform::ProcessExecutable(static_cast<uint32_t>(getpid()), exe), 0);
     EXPECT_EQ(exe.compare(0, 1, "/"), 0);
-    // A kernel thread has no program file.
+    // A kernel thread (a child of the kernel's thread starter, where this
+    // process can see it) has no program file.
+    uint32_t starter = 0;
     for (const ProcessEntry& p : processes) {
-        if (p.parentKnown && p.parentPid == 2) {
+        if (p.shortName == "kthreadd" && p.parentKnown && p.parentPid == 0) starter = p.pid;
+    }
+    for (const ProcessEntry& p : processes) {
+        if (starter != 0 && p.parentKnown && p.parentPid == starter) {
             EXPECT_EQ(ovplatform::ProcessExecutable(p.pid, exe), ENOENT);
             break;
         }
     }
+}
+
+// An entry of the list answers for its own process only: not once that
+// process has ended (zombie or reaped), nor for a later process that was
+// given the same pid.
+TEST(PlatformSystem, SameProcessOnlyWhileTheListedProcessRuns) {
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        pause();
+        _exit(0);
+    }
+    std::vector<ProcessEntry> processes;
+    ASSERT_EQ(ovplatform::ListProcesses(processes), 0);
+    ProcessEntry listed;
+    for (const ProcessEntry& p : processes) {
+        if (p.pid == static_cast<uint32_t>(child)) listed = p;
+    }
+    ASSERT_EQ(listed.pid, static_cast<uint32_t>(child));
+    ASSERT_TRUE(listed.startKnown);
+    EXPECT_TRUE(ovplatform::IsSameProcess(listed));
+
+    // Our own start time is that of /proc/self/stat's 22nd field.
+    std::string stat;
+    std::getline(std::ifstream("/proc/self/stat"), stat);
+    std::istringstream afterName(stat.substr(stat.rfind(')') + 2));
+    std::string field;
+    for (int i = 3; i <= 22; ++i) afterName >> field;
+    ProcessEntry self;
+    for (const ProcessEntry& p : processes) {
+        if (p.pid == static_cast<uint32_t>(getpid())) self = p;
+    }
+    EXPECT_EQ(std::to_string(self.startTime), field);
+
+    ProcessEntry later = listed;
+    later.startTime += 1;
+    EXPECT_FALSE(ovplatform::IsSameProcess(later));
+    ProcessEntry unknownStart = listed;
+    unknownStart.startKnown = false;
+    EXPECT_TRUE(ovplatform::IsSameProcess(unknownStart));
+
+    kill(child, SIGKILL);
+    siginfo_t info;
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOWAIT), 0);
+    EXPECT_FALSE(ovplatform::IsSameProcess(listed));
+    ASSERT_EQ(waitpid(child, nullptr, 0), child);
+    EXPECT_FALSE(ovplatform::IsSameProcess(listed));
+    EXPECT_FALSE(ovplatform::IsSameProcess(unknownStart));
 }
 
 // A thread that opens the clipboard while another has it waits, and then

@@ -5,11 +5,13 @@
 
 #include "GBuffer.h"
 #include "GClipboard.h"
+#include "GFileSystem.h"
 #include "GPlatformEncodingFactory.h"
 #include "GProcessInfo.h"
 #include "GSystemInfo.h"
 #include "PWin32Clipboard.h"
 #include "PWin32SystemInfo.h"
+#include "PWinFileTypeImp.h"
 #include "PWinPlatformEncodingFactory.h"
 #include "PWinProcessInfo.h"
 
@@ -20,14 +22,19 @@ int32_t gStartupCount = 0;
 
 }  // namespace
 
+// There is no component-object apartment to enter on this platform: the
+// platform layer's services need no per-thread initialisation.
 bool PWin32Startup() {
     std::lock_guard<std::mutex> guard(gStartupLock);
     if (gStartupCount == 0) {
         GPlatformEncodingFactory::SetInstance(new PWinPlatformEncodingFactory());
+        GFileSystem::SetFileTypeImp(new PWinFileTypeImp());
         GProcessInfo::SetInstance(new PWinProcessInfo());
         GClipboard::SetInstance(new PWin32Clipboard());
         GSystemInfo::SetInstance(new PWin32SystemInfo());
-        // Lines on this platform end with LF alone.
+        // Lines of text made for this platform (built-in texts, the
+        // clipboard, line breaks in preference values) end with LF alone;
+        // the engine's own file formats write their line ends explicitly.
         GBufferSetLineEnds(false, true);
     }
     ++gStartupCount;
@@ -42,4 +49,5 @@ void PWin32Shutdown() {
     GClipboard::SetInstance(nullptr);
     GProcessInfo::SetInstance(nullptr);
     GPlatformEncodingFactory::SetInstance(nullptr);
+    GFileSystem::SetFileTypeImp(nullptr);
 }

@@ -29,7 +29,10 @@ std::string LeafOf(const std::string& path) {
 
 // Calls visit(pid, name) for each process of the walk. Walking the user's
 // own processes reports nothing when the list cannot be read; walking all of
-// them raises the system's error.
+// them raises the system's error. Processes go on starting and ending while
+// the list is walked: one that ended (or whose pid went to a new process)
+// before its name was read is left out, never reported under a name that is
+// not its own.
 template <class Visit>
 void WalkProcesses(bool currentUserOnly, Visit visit) {
     std::vector<ovplatform::ProcessEntry> processes;
@@ -44,7 +47,7 @@ void WalkProcesses(bool currentUserOnly, Visit visit) {
         std::string path;
         const bool inspected = ovplatform::ProcessExecutable(process.pid, path) == 0;
         std::string name = inspected ? LeafOf(path) : currentUserOnly ? process.shortName : std::string();
-        if (name.empty()) continue;
+        if (name.empty() || !ovplatform::IsSameProcess(process)) continue;
         visit(process.pid, name);
     }
 }

@@ -4,7 +4,8 @@
 // named after their program file; where the system does not let the caller
 // inspect a process (another user's, a kernel thread), walking all
 // processes skips it, and walking the user's own falls back to the kernel's
-// short name.
+// short name. A process that ends while the list is walked is left out of
+// the answer; only failing to read the list at all is an error.
 #include "GProcessInfo.h"
 
 class PWinProcessInfo : public GProcessInfo {

@@ -1,6 +1,8 @@
 #include "GBaseStrings.h"
 
 #include "GCryptStrings.h"
+#include "GDateStrings.h"
+#include "GUnits.h"
 
 const GStringTableItem kGBaseStrings[] = {
     {2450, "General Exception"},
@@ -161,6 +163,8 @@ const GStringTableItem kGBaseJapaneseLanguageName[] = {
 }  // namespace
 
 void GBaseAddStrings() {
+    GDateAddStrings();
+    GUnits::RegisterStrings();
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGBaseStrings, kGBaseStringCount, false);
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGBaseLanguageName, 1, false);
     GStringTable::AddStrings(GBuffer("enUS"), "UnicodeEncoding", kGBaseJapaneseLanguageName, 1, false);

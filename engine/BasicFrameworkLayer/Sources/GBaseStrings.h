@@ -10,7 +10,8 @@
 extern const GStringTableItem kGBaseStrings[];
 extern const int32_t kGBaseStringCount;
 
-// Registers the texts above, the name of English (921032 in Roman script,
+// Registers the texts of dates (GDateStrings), of the measurement units
+// (GUnits), the texts above, the name of English (921032 in Roman script,
 // and 921033 in Japanese script, in UnicodeEncoding) and the texts of the
 // certificate and signature failures (GCryptStrings), for "enUS" in
 // WinAnsiEncoding unless said otherwise.

@@ -87,9 +87,10 @@ private:
 bool IsJPEG(Sniffer& s) {
     const GBuffer& h = s.Head(4);
     if (h.Length() < 4 || h[0] != 0xFF || h[2] != 0xFF) return false;
-    // Start of image, then any marker: APPn (JFIF, Exif, Adobe ...),
-    // tables, a comment or a frame header.
-    if (h[1] == 0xD8) return h[3] >= 0xC0 && h[3] != 0xFF;
+    // Start of image and the start of the next marker, whatever it is:
+    // JFIF or Exif writers put an application segment first, others the
+    // tables or a comment, and a marker may follow fill bytes.
+    if (h[1] == 0xD8) return true;
     return h[1] == 0xD9 && h[3] == 0xE0;
 }
 

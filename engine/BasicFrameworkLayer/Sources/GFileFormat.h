@@ -46,9 +46,10 @@ public:
     // cannot be cloned, short data and read failures answer false. The
     // formats below 2 are never accepted.
     //
-    // JPEG data is accepted when a start-of-image marker is followed by
-    // any marker (JFIF, Exif, or tables first), and also in the form
-    // FF D9 FF E0 that older writers produced.
+    // JPEG data is accepted when its start-of-image marker is followed by
+    // the start of another marker (FF D8 FF: JFIF, Exif, tables first or
+    // fill bytes alike), and also in the form FF D9 FF E0 that older
+    // writers produced.
     static bool Test(GInStream& stream, int32_t kind);
     // The same for a file; false when the path names no existing file.
     static bool TestFile(const GPathName& path, int32_t kind);

@@ -4,10 +4,13 @@
 
 GIdleTimeClient::~GIdleTimeClient() { Unregister(); }
 
-void GIdleTimeClient::Register() { GIdleTimeManager::Instance()->Add(this); }
+// Without a manager (before the framework's start-up or after its shut-down)
+// there is no tick to run a client on and nothing to register with: both
+// calls do nothing, so clients that outlive the shut-down go quietly.
+void GIdleTimeClient::Register() {
+    if (GIdleTimeManager* manager = GIdleTimeManager::Instance()) manager->Add(this);
+}
 
 void GIdleTimeClient::Unregister() {
-    // No manager means no registration; none is made for this, so clients
-    // outliving the framework's shut-down go quietly.
-    if (GIdleTimeManager* manager = GIdleTimeManager::Installed()) manager->Remove(this);
+    if (GIdleTimeManager* manager = GIdleTimeManager::Instance()) manager->Remove(this);
 }

@@ -14,7 +14,8 @@ public:
     // (the client is then unregistered).
     virtual bool DoIdle() = 0;
 
-    // Adds the client to the manager (made on first use) unless it is there.
+    // Adds the client to the manager unless it is there. Without a manager
+    // (outside the framework's start-up and shut-down) nothing happens.
     void Register();
     // Removes the client from the manager if it is there.
     void Unregister();

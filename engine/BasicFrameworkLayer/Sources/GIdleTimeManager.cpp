@@ -17,12 +17,7 @@ GIdleTimeManager::~GIdleTimeManager() {
     fConnected = false;
 }
 
-GIdleTimeManager* GIdleTimeManager::Instance() {
-    if (!gManager) gManager = new GIdleTimeManager();
-    return gManager;
-}
-
-GIdleTimeManager* GIdleTimeManager::Installed() { return gManager; }
+GIdleTimeManager* GIdleTimeManager::Instance() { return gManager; }
 
 void GIdleTimeManager::Create(GStopwatch::Clock clock) {
     GIdleTimeManager* manager = new GIdleTimeManager(clock);

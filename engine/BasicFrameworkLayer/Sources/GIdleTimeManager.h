@@ -5,9 +5,10 @@
 // second and goes on for about fifty milliseconds, the clients taking turns;
 // the first slice of a pass always runs, however long it takes.
 //
-// One manager per process, made on first use or by the framework's start-up
-// (Create) and removed by its shut-down (Delete). Registration, removal and
-// passes happen on the user-interface thread; the client table is not locked.
+// One manager per process, made by the framework's start-up (Create) and
+// removed by its shut-down (Delete); outside that span there is none.
+// Registration, removal and passes happen on the user-interface thread; the
+// client table is not locked.
 #include <cstdint>
 
 #include "GEmptyMessage.h"
@@ -33,7 +34,7 @@ public:
     // Runs a pass of slices on the timer tick; other ids are ignored.
     void Receive(int32_t id, const GEmptyMessage& message) override;
 
-    // The process's manager; made on first use.
+    // The process's manager, or null before start-up and after shut-down.
     static GIdleTimeManager* Instance();
     // Makes a new manager in place of any previous one (whose clients are
     // forgotten).
@@ -47,9 +48,6 @@ public:
 
 private:
     friend class GIdleTimeClient;
-
-    // The process's manager, or null; never makes one.
-    static GIdleTimeManager* Installed();
 
     void Add(GIdleTimeClient* client);
     void Remove(GIdleTimeClient* client);

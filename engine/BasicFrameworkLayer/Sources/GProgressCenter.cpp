@@ -71,7 +71,3 @@ void GProgressCenter::SetDefault(GProgressCenter* center) {
     }
     if (old != center) delete old;
 }
-
-void GProgressCenter::CreateDefault() { SetDefault(new GDefaultProgressCenter()); }
-
-void GProgressCenter::DeleteDefault() { SetDefault(nullptr); }

@@ -6,9 +6,11 @@
 // also carries the user's request to cancel: CheckAbort throws
 // GAbortException once for it.
 //
-// One center is current in the process. It is made on first use or by the
-// framework's start-up (CreateDefault) and removed by its shut-down
-// (DeleteDefault); a host replaces it with its own subclass through SetDefault.
+// One center is current in the process. The framework's start-up installs a
+// GDefaultProgressCenter through SetDefault and its shut-down removes it
+// again (SetDefault with null); a host replaces it with its own subclass the
+// same way. Steps begun outside that span get a default center made on first
+// use.
 #include <atomic>
 #include <cstdint>
 
@@ -47,10 +49,6 @@ public:
     // Destroys the current center (with its progressor) and installs
     // `center`, which may be null: the next GetDefault then makes a new one.
     static void SetDefault(GProgressCenter* center);
-    // Start-up and shut-down: install a new GDefaultProgressCenter; remove
-    // and destroy the current center.
-    static void CreateDefault();
-    static void DeleteDefault();
 
 protected:
     // Gives the attached progressor (if any) the position `fraction` of its

@@ -99,6 +99,10 @@ std::string ZoneName(const ::testing::TestParamInfo<const char*>& info) {
     return name;
 }
 
+const char* Utc() {
+    static const std::string zone = ZoneSetting("UTC", "UTC0");
+    return zone.c_str();
+}
 const char* India() {
     static const std::string zone = ZoneSetting("Asia/Kolkata", "IST-5:30");
     return zone.c_str();
@@ -112,7 +116,7 @@ const char* EastCoast() {
     return zone.c_str();
 }
 
-INSTANTIATE_TEST_SUITE_P(Zones, GDateTest, ::testing::Values("UTC0", India(), Germany(), EastCoast()), ZoneName);
+INSTANTIATE_TEST_SUITE_P(Zones, GDateTest, ::testing::Values(Utc(), India(), Germany(), EastCoast()), ZoneName);
 
 TEST_P(GDateTest, TheDefaultDate) {
     const GDate date;
@@ -285,7 +289,7 @@ TEST_P(GDateTest, TheMachinesZone) {
                      std::to_string(c.month));
     }
     const std::string zone = GetParam();
-    if (zone == "UTC0") {
+    if (zone == "UTC" || zone == "UTC0") {
         ExpectFields(GDate(15, 7, 2013, 12, 0, 0, false), {2013, 7, 15, 12, 0, 0}, "UTC");
     } else if (zone.find("Kolkata") != std::string::npos || zone.find("IST") != std::string::npos) {
         ExpectFields(GDate(15, 7, 2013, 12, 0, 0, false), {2013, 7, 15, 6, 30, 0}, "India");

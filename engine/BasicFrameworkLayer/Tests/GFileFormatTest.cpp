@@ -139,18 +139,21 @@ std::vector<std::string> With(std::vector<std::string> tags, const std::vector<s
     return tags;
 }
 
-// Real files are compared with file(1): the description it gives must show
-// the kind, and the detection must find exactly the expected kinds.
+// Real files: the detection must find exactly the expected kinds, and
+// file(1), where it is installed, must name the same kind.
 class GFileFormatFilesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!HaveTool("file")) GTEST_SKIP() << "file(1) is not installed (package file)";
+    static bool HaveFileTool() {
+        static const bool have = HaveTool("file");
+        return have;
     }
 
     static void Check(const std::string& path, const std::string& fileSays, const Kinds& expected) {
         SCOPED_TRACE(path);
-        const std::string said = FileSays(path);
-        EXPECT_NE(said.find(fileSays), std::string::npos) << "file(1) says: " << said;
+        const std::string said = HaveFileTool() ? FileSays(path) : "(file(1) is not installed)";
+        if (HaveFileTool()) {
+            EXPECT_NE(said.find(fileSays), std::string::npos) << "file(1) says: " << said;
+        }
         EXPECT_EQ(Show(KindsOfFile(path)), Show(expected)) << "file(1) says: " << said;
     }
 
@@ -187,6 +190,8 @@ TEST_F(GFileFormatFilesTest, PDFFilesOfTheCorpus) {
     if (corpus.empty()) GTEST_SKIP() << "no PDF corpus";
     const std::vector<std::string> files = FilesIn(corpus, ".pdf", 100000);
     ASSERT_FALSE(files.empty());
+    for (size_t i = 0; i < files.size() && i < 5; ++i) Check(files[i], "PDF document", {kFileFormatPDF});
+    if (!HaveFileTool()) return;
     std::string command = "file -b";
     for (const std::string& f : files) command += " " + Quote(f);
     std::istringstream said(RunCommand(command));
@@ -202,21 +207,13 @@ TEST_F(GFileFormatFilesTest, PDFFilesOfTheCorpus) {
         }
     }
     EXPECT_GT(pdf, int32_t(files.size()) / 2);
-    for (size_t i = 0; i < files.size() && i < 5; ++i) Check(files[i], "PDF document", {kFileFormatPDF});
 }
 
-TEST_F(GFileFormatFilesTest, PostScript) {
-    bool any = false;
-    const std::string prologue = "/usr/share/groff/current/font/devps/prologue";
-    if (IsFile(prologue)) {
-        Check(prologue, "PostScript document", {kFileFormatPostScript});
-        any = true;
+TEST_F(GFileFormatFilesTest, PostScriptFromGroff) {
+    if (!Make("groff", "echo Ostrix | groff -Tps > page.ps")) {
+        GTEST_SKIP() << "groff is not installed (package groff-base)";
     }
-    if (Make("groff", "echo Ostrix | groff -Tps > page.ps")) {
-        Check(fScratch.File("page.ps"), "PostScript document", {kFileFormatPostScript});
-        any = true;
-    }
-    if (!any) GTEST_SKIP() << "no PostScript sample (package groff-base)";
+    Check(fScratch.File("page.ps"), "PostScript document", {kFileFormatPostScript});
 }
 
 TEST_F(GFileFormatFilesTest, EncapsulatedPostScript) {
@@ -259,6 +256,15 @@ TEST_F(GFileFormatFilesTest, JPEGInAllItsForms) {
     WriteBytes(fScratch.File("plain.jpg"), plain);
     Check(fScratch.File("plain.jpg"), "JPEG image data", {kFileFormatJPEG});
 
+    // Fill bytes before the first marker.
+    WriteBytes(fScratch.File("filled.jpg"), "\xFF\xD8\xFF\xFF" + jfif.substr(2));
+    Check(fScratch.File("filled.jpg"), "JPEG image data", {kFileFormatJPEG});
+
+    // The decoder of the same library takes every form as an image.
+    for (const char* name : {"exif.jpg", "plain.jpg", "filled.jpg"}) {
+        EXPECT_TRUE(Make("djpeg", std::string("djpeg -outfile decoded.ppm ") + name)) << name;
+    }
+
     CheckAll(FilesIn("/usr/share/doc/nodejs", ".jpg", 2), "JPEG image data", {kFileFormatJPEG});
 }
 
@@ -288,36 +294,65 @@ TEST_F(GFileFormatFilesTest, PNGGIFAndBitmap) {
     }
 }
 
-TEST_F(GFileFormatFilesTest, ICCProfiles) {
-    if (!CheckAll(FilesIn("/usr/share/color/icc/ghostscript", ".icc", 20), "color profile", {kFileFormatICCProfile})) {
-        GTEST_SKIP() << "no ICC profiles (package libgs10-common)";
+// Files that Debian packages ship, a few of each kind: each is a kind of
+// its own, skipped with the package to install when its files are absent.
+struct ShippedFiles {
+    const char* name;
+    const char* folder;
+    // A file name, or an extension (with its dot) for the first few files
+    // of the folder that have it.
+    const char* leafOrExtension;
+    const char* fileSays;
+    Kinds kinds;
+    const char* package;
+};
+
+const ShippedFiles kShippedFiles[] = {
+    {"PostScriptProlog", "/usr/share/groff/current/font/devps", "prologue", "PostScript document",
+     {kFileFormatPostScript}, "groff-base"},
+    {"ICCProfiles", "/usr/share/color/icc/ghostscript", ".icc", "color profile", {kFileFormatICCProfile},
+     "libgs10-common"},
+    {"TrueType", "/usr/share/fonts/truetype/dejavu", ".ttf", "TrueType Font data", {kFileFormatTrueType},
+     "fonts-dejavu-core"},
+    {"OpenType", "/usr/share/fonts/opentype/urw-base35", ".otf", "OpenType font data", {kFileFormatOpenTypeCFF},
+     "fonts-urw-base35"},
+    {"Type1PFB", "/usr/share/fonts/X11/Type1", ".pfb", "PostScript Type 1 font program data",
+     {kFileFormatPostScript, kFileFormatWinType1}, "fonts-urw-base35"},
+    {"Type1PFA", "/usr/share/fonts/type1/urw-base35", ".t1", "PostScript Type 1 font text",
+     {kFileFormatPostScript, kFileFormatPSType1}, "fonts-urw-base35"},
+    // (Its other ".pfa" files are PostScript that derives a font from another.)
+    {"Type1PFAOfGroff", "/usr/share/groff/current/font/devps", "freeeuro.pfa", "PostScript Type 1 font text",
+     {kFileFormatPostScript, kFileFormatPSType1}, "groff-base"},
+    {"FontMetrics", "/usr/share/fonts/type1/urw-base35", ".afm", "font metrics", {kFileFormatFontMetrics},
+     "fonts-urw-base35"},
+    // No test stands for PNG: it must be taken for none of the kinds.
+    {"PNG", "/usr/share/doc/libpng-dev/examples", ".png", "PNG image data", {}, "libpng-dev"},
+};
+
+void PrintTo(const ShippedFiles& kind, std::ostream* out) { *out << kind.name; }
+
+class GFileFormatShippedTest : public GFileFormatFilesTest, public ::testing::WithParamInterface<ShippedFiles> {};
+
+TEST_P(GFileFormatShippedTest, AgreesWithFile) {
+    const ShippedFiles& kind = GetParam();
+    const std::string folder = kind.folder;
+    const std::string leaf = kind.leafOrExtension;
+    std::vector<std::string> files;
+    if (leaf[0] == '.') {
+        files = FilesIn(folder, leaf, 20);
+    } else if (IsFile(folder + "/" + leaf)) {
+        files.push_back(folder + "/" + leaf);
     }
+    if (files.empty()) {
+        GTEST_SKIP() << "no " << kind.name << " sample in " << folder << " (package " << kind.package << ")";
+    }
+    CheckAll(files, kind.fileSays, kind.kinds);
 }
 
-TEST_F(GFileFormatFilesTest, TrueTypeFonts) {
-    if (!CheckAll(FilesIn("/usr/share/fonts/truetype/dejavu", ".ttf", 4), "TrueType Font data",
-                  {kFileFormatTrueType})) {
-        GTEST_SKIP() << "no TrueType fonts (package fonts-dejavu-core)";
-    }
-}
-
-TEST_F(GFileFormatFilesTest, OpenTypeFonts) {
-    if (!CheckAll(FilesIn("/usr/share/fonts/opentype/urw-base35", ".otf", 4), "OpenType font data",
-                  {kFileFormatOpenTypeCFF})) {
-        GTEST_SKIP() << "no OpenType fonts (package fonts-urw-base35)";
-    }
-}
-
-TEST_F(GFileFormatFilesTest, Type1FontsAndMetrics) {
-    bool any = CheckAll(FilesIn("/usr/share/fonts/X11/Type1", ".pfb", 4), "PostScript Type 1 font program data",
-                        {kFileFormatPostScript, kFileFormatWinType1});
-    any |= CheckAll(FilesIn("/usr/share/fonts/type1/urw-base35", ".t1", 4), "PostScript Type 1 font text",
-                    {kFileFormatPostScript, kFileFormatPSType1});
-    any |= CheckAll(FilesIn("/usr/share/fonts/type1/urw-base35", ".afm", 4), "font metrics", {kFileFormatFontMetrics});
-    const std::string pfa = "/usr/share/groff/current/font/devps/freeeuro.pfa";
-    if (IsFile(pfa)) Check(pfa, "PostScript Type 1 font text", {kFileFormatPostScript, kFileFormatPSType1});
-    if (!any) GTEST_SKIP() << "no Type 1 fonts (package fonts-urw-base35)";
-}
+INSTANTIATE_TEST_SUITE_P(Debian, GFileFormatShippedTest, ::testing::ValuesIn(kShippedFiles),
+                         [](const ::testing::TestParamInfo<ShippedFiles>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The edges of each test, on data made up for it.
 TEST(GFileFormatTest, TextSignaturesInTheFirst4096Bytes) {
@@ -362,15 +397,19 @@ TEST(GFileFormatTest, BinarySignatures) {
         Kinds kinds;
     };
     const Case cases[] = {
+        // JPEG: the start of image and of the next marker (JFIF, Exif,
+        // Adobe, tables, fill bytes), or the older FF D9 FF E0.
         {"\xFF\xD8\xFF\xE0" + std::string(20, '\0'), {kFileFormatJPEG}},
         {"\xFF\xD8\xFF\xE1" + std::string(20, '\0'), {kFileFormatJPEG}},
-        {"\xFF\xD8\xFF\xDB" + std::string(20, '\0'), {kFileFormatJPEG}},
         {"\xFF\xD8\xFF\xEE" + std::string(20, '\0'), {kFileFormatJPEG}},
+        {"\xFF\xD8\xFF\xDB" + std::string(20, '\0'), {kFileFormatJPEG}},
+        {"\xFF\xD8\xFF\xFF" + std::string(20, '\0'), {kFileFormatJPEG}},
+        {"\xFF\xD8\xFF\xE0", {kFileFormatJPEG}},
         {"\xFF\xD9\xFF\xE0" + std::string(20, '\0'), {kFileFormatJPEG}},
-        {"\xFF\xD8\xFF\xFF" + std::string(20, '\0'), {}},
-        {"\xFF\xD8\xFF\x10" + std::string(20, '\0'), {}},
         {"\xFF\xD9\xFF\xE1" + std::string(20, '\0'), {}},
+        {"\xFF\xD8\xFE\xE0" + std::string(20, '\0'), {}},
         {"\xFF\xD8\xFF", {}},
+        {"\xD8\xFF\xE0" + std::string(20, '\0'), {}},
         {"GIF87a" + std::string(10, '\0'), {kFileFormatGIF}},
         {"GIF89a" + std::string(10, '\0'), {kFileFormatGIF}},
         {"GIF88a" + std::string(10, '\0'), {}},
@@ -541,7 +580,9 @@ TEST(GFileFormatTest, OnlyExistingRegularFiles) {
     // A file that cannot be read.
     WriteBytes(scratch.File("locked.pdf"), "%PDF-1.4\n");
     ::chmod(scratch.File("locked.pdf").c_str(), 0);
-    if (::geteuid() != 0) EXPECT_FALSE(GFileFormat::TestFile(PathOf(scratch.File("locked.pdf")), kFileFormatPDF));
+    if (::geteuid() != 0) {
+        EXPECT_FALSE(GFileFormat::TestFile(PathOf(scratch.File("locked.pdf")), kFileFormatPDF));
+    }
 }
 
 }  // namespace

@@ -103,9 +103,9 @@ TEST_F(GFileTypeTest, TheBuiltInKinds) {
         ASSERT_NE(type, nullptr) << row.kind;
         EXPECT_EQ(type->GetKind(), row.kind);
         EXPECT_EQ(type->GetDescriptionID(), row.descriptionID) << row.kind;
-        if (row.extension) EXPECT_EQ(Utf8(type->GetExtension()), row.extension) << row.kind;
-        if (row.type) EXPECT_EQ(Bytes(type->GetType()), row.type) << row.kind;
-        if (row.creator) EXPECT_EQ(Bytes(type->GetCreator()), row.creator) << row.kind;
+        if (row.extension) { EXPECT_EQ(Utf8(type->GetExtension()), row.extension) << row.kind; }
+        if (row.type) { EXPECT_EQ(Bytes(type->GetType()), row.type) << row.kind; }
+        if (row.creator) { EXPECT_EQ(Bytes(type->GetCreator()), row.creator) << row.kind; }
         EXPECT_EQ(Description(*type), row.description) << row.kind;
     }
     EXPECT_EQ(GFileType::FindByKind(11), nullptr);

@@ -235,17 +235,40 @@ TEST_F(IdleTimeTest, DestroyingTheManagerLeavesTheTickAndForgetsItsClients) {
     a.Register();
     EXPECT_EQ(TickReceivers(), 1);
     GIdleTimeManager::Delete();
+    EXPECT_EQ(GIdleTimeManager::Instance(), nullptr);
     EXPECT_EQ(TickReceivers(), 0);
-    a.Unregister();  // no manager: nothing to do
 
-    // The next registration makes a manager again.
-    a.Register();
-    GIdleTimeManager* made = GIdleTimeManager::Instance();
-    EXPECT_NE(made, nullptr);
-    EXPECT_EQ(made->ClientCount(), 1);
-    EXPECT_EQ(TickReceivers(), 1);
+    // Without a manager there is nothing to register with, and none is made.
     a.Unregister();
+    a.Register();
+    EXPECT_EQ(GIdleTimeManager::Instance(), nullptr);
     EXPECT_EQ(TickReceivers(), 0);
+
+    // A new manager starts without clients; a client registers again.
+    GIdleTimeManager::Create(&ManualClock);
+    manager = GIdleTimeManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->ClientCount(), 0);
+    EXPECT_FALSE(manager->IsConnected());
+    a.Register();
+    EXPECT_EQ(manager->ClientCount(), 1);
+    EXPECT_EQ(TickReceivers(), 1);
+    gNow += 0.25;
+    Send(kTick);
+    EXPECT_EQ(log, "aaaa");
+}
+
+TEST(GIdleTimeManagerInstance, ExistsOnlyBetweenCreateAndDelete) {
+    GIdleTimeManager::Delete();
+    EXPECT_EQ(GIdleTimeManager::Instance(), nullptr);
+    GIdleTimeManager::Create();
+    GIdleTimeManager* first = GIdleTimeManager::Instance();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GIdleTimeManager::Instance(), first);
+    GIdleTimeManager::Delete();
+    EXPECT_EQ(GIdleTimeManager::Instance(), nullptr);
+    GIdleTimeManager::Delete();  // twice: nothing left to delete
+    EXPECT_EQ(GIdleTimeManager::Instance(), nullptr);
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ protected:
         center = new CancellableCenter();
         GProgressCenter::SetDefault(center);
     }
-    void TearDown() override { GProgressCenter::DeleteDefault(); }
+    void TearDown() override { GProgressCenter::SetDefault(nullptr); }
 
     RecordingProgressor* AttachProgressor(int32_t range) {
         auto* progressor = new RecordingProgressor();
@@ -67,7 +67,11 @@ TEST_F(ProgressTest, WithoutOpenStepsTheProgressIsComplete) {
     EXPECT_EQ(center->GetProgress(), 1.0);
 }
 
+// BeginStep(1); BeginStep(0.5); EndStep gives 0.5; BeginStep(0.25);
+// BeginStep(1); EndStep gives 0.75: the inner step completed its quarter of
+// the outer step, which had half done.
 TEST_F(ProgressTest, NestedStepsGiveTheDocumentedFigures) {
+    RecordingProgressor* progressor = AttachProgressor(100);
     center->BeginStep(1.0);
     center->BeginStep(0.5);
     EXPECT_EQ(center->GetProgress(), 0.0);
@@ -78,11 +82,13 @@ TEST_F(ProgressTest, NestedStepsGiveTheDocumentedFigures) {
     center->BeginStep(1.0);
     EXPECT_EQ(center->GetProgress(), 0.5);
     center->EndStep();
-    EXPECT_EQ(center->GetProgress(), 0.75);  // the inner step completed its quarter
+    EXPECT_EQ(center->GetProgress(), 0.75);
     center->EndStep();
     EXPECT_EQ(center->GetProgress(), 0.75);
     center->EndStep();
     EXPECT_EQ(center->GetProgress(), 1.0);
+    // One position per change, each the fraction of the range 100.
+    EXPECT_EQ(progressor->positions, std::vector<int32_t>({50, 75, 100}));
 }
 
 TEST_F(ProgressTest, ScopeObjectsStepTheCurrentCenter) {
@@ -307,8 +313,8 @@ TEST_F(ProgressTest, TheCenterOwnsItsProgressor) {
     center = nullptr;
 }
 
-TEST(GProgressCenterDefault, IsMadeOnFirstUseAndByTheStartUpPair) {
-    GProgressCenter::DeleteDefault();
+TEST(GProgressCenterDefault, IsMadeOnFirstUseAndReplacedBySetDefault) {
+    GProgressCenter::SetDefault(nullptr);
     GProgressCenter* made = GProgressCenter::GetDefault();
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<GDefaultProgressCenter*>(made), nullptr);
@@ -318,11 +324,12 @@ TEST(GProgressCenterDefault, IsMadeOnFirstUseAndByTheStartUpPair) {
         EXPECT_EQ(static_cast<GDefaultProgressCenter*>(made)->GetProgress(), 0.0);
     }
 
-    GProgressCenter::CreateDefault();
-    EXPECT_NE(dynamic_cast<GDefaultProgressCenter*>(GProgressCenter::GetDefault()), nullptr);
-    GProgressCenter::SetDefault(GProgressCenter::GetDefault());  // the same one again: kept
+    auto* installed = new GDefaultProgressCenter();
+    GProgressCenter::SetDefault(installed);
+    EXPECT_EQ(GProgressCenter::GetDefault(), installed);
+    GProgressCenter::SetDefault(installed);  // the same one again: kept
     EXPECT_NO_THROW(GProgressStep(0.5));
-    GProgressCenter::DeleteDefault();
+    GProgressCenter::SetDefault(nullptr);
 }
 
 TEST_F(ProgressTest, EachThreadSeesItsOwnFraction) {

@@ -53,7 +53,9 @@ TEST(PWinSessionInfoTest, SessionOfThisProcessAndTheListBeginWithTheKernelsView)
     ASSERT_GE(sessions.Count(), 1);
     EXPECT_EQ(sessions[0], -1);
     EXPECT_FALSE(Contains(sessions, 99));
-    if (info.GetSessionId() >= 0) EXPECT_TRUE(Contains(sessions, info.GetSessionId()));
+    if (info.GetSessionId() >= 0) {
+        EXPECT_TRUE(Contains(sessions, info.GetSessionId()));
+    }
     for (int32_t i = 2; i < sessions.Count(); ++i) EXPECT_LT(sessions[i - 1], sessions[i]);
 }
 

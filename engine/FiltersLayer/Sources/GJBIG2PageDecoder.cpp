@@ -50,31 +50,61 @@ const uint64_t kItemsPerArithmeticByte = 1024;
 const uint64_t kFreeHalftonePixels = uint64_t(1) << 24;
 const uint64_t kHalftonePileUp = 16;
 
+using CountOf = std::unordered_map<uint32_t, uint32_t>;
+
 struct SegmentHeader {
     uint32_t number;
     uint8_t type;
     std::vector<uint32_t> referred;
 };
 
+// Where the counts of a symbol dictionary (type 0) lie: after its flags and
+// adaptive template pixels, the exported symbols, then the new ones, then
+// the coded data. Also whether these are Huffman-coded. False when the data
+// end before the counts.
+bool SymbolDictionaryCounts(const uint8_t* data, uint64_t length, uint64_t& counts, bool& huffman) {
+    if (length < 2) return false;
+    const uint32_t flags = Get16(data);
+    huffman = flags & 1;
+    const bool refinement = flags & 2, refinementTemplate1 = (flags >> 12) & 1;
+    const uint32_t genericTemplate = (flags >> 10) & 3;
+    counts = 2 + (huffman ? 0 : (genericTemplate == 0 ? 8 : 2)) + (refinement && !refinementTemplate1 ? 4 : 0);
+    return length >= counts + 8;
+}
+
+// The symbols a symbol dictionary exports; 0 for a dictionary too short to
+// say.
+uint32_t ExportedSymbols(const uint8_t* data, uint64_t length) {
+    uint64_t counts = 0;
+    bool huffman = false;
+    return SymbolDictionaryCounts(data, length, counts, huffman) ? Get32(data + counts) : 0;
+}
+
 // Whether a symbol dictionary or text region (the segment types 0, 4, 6 and
-// 7) announces more symbols or instances than its coded data can hold. The
-// library goes on decoding such counts past the end of the data, which with
-// a count of billions takes minutes.
-bool Overcounted(uint8_t type, const uint8_t* data, uint64_t length) {
+// 7) announces more symbols or instances than its coded data can hold, or a
+// symbol dictionary exports more symbols than it has: its new ones and those
+// exported by the segments it refers to (judged only when all of these are
+// known). The library goes on decoding such counts past the end of the data
+// and makes room for every exported symbol, which with counts of millions
+// or billions takes seconds to minutes.
+bool Overcounted(const SegmentHeader& header, const uint8_t* data, uint64_t length, const CountOf& exportedSymbols) {
     bool huffman = false;
     uint64_t at = 0;
     uint32_t count = 0;
-    if (type == 0) {
-        if (length < 2) return false;
-        const uint32_t flags = Get16(data);
-        huffman = flags & 1;
-        const bool refinement = flags & 2, refinementTemplate1 = (flags >> 12) & 1;
-        const uint32_t genericTemplate = (flags >> 10) & 3;
-        at = 2 + (huffman ? 0 : (genericTemplate == 0 ? 8 : 2)) + (refinement && !refinementTemplate1 ? 4 : 0);
-        if (length < at + 8) return false;
+    if (header.type == 0) {
+        if (!SymbolDictionaryCounts(data, length, at, huffman)) return false;
+        const uint32_t exported = Get32(data + at);
         count = Get32(data + at + 4);  // the new symbols
         at += 8;
-    } else if (type == 4 || type == 6 || type == 7) {
+        uint64_t available = count;
+        bool known = true;
+        for (uint32_t r : header.referred) {
+            const auto found = exportedSymbols.find(r);
+            if (found == exportedSymbols.end()) known = false;
+            else available += found->second;
+        }
+        if (known && exported > available) return true;
+    } else if (header.type == 4 || header.type == 6 || header.type == 7) {
         if (length < 19) return false;
         const uint32_t flags = Get16(data + 17);  // after the region information
         huffman = flags & 1;
@@ -94,8 +124,7 @@ bool Overcounted(uint8_t type, const uint8_t* data, uint64_t length) {
 // them over one another, each at the full cost of the pattern, for which
 // the library takes hours. The pattern size comes from the referred pattern
 // dictionary; without a known one there is nothing to judge.
-bool PilesUp(const SegmentHeader& header, const uint8_t* data, uint64_t length,
-             const std::unordered_map<uint32_t, uint32_t>& patternAreas) {
+bool PilesUp(const SegmentHeader& header, const uint8_t* data, uint64_t length, const CountOf& patternAreas) {
     if (header.type != 20 && header.type != 22 && header.type != 23) return false;
     if (length < 17 + 1 + 20) return false;
     uint64_t area = 0;
@@ -199,12 +228,11 @@ struct GJBIG2PageDecoder::Allocator {
 
 // Removes from embedded JBIG2 data the segments that announce far more work
 // than their data can describe (see Overcounted and PilesUp), so that the
-// page is composed without them, as without any other unusable segment. The
-// pattern sizes of the pattern dictionaries (type 16) met on the way are
-// added to patternAreas, by segment number. The walk stops where the segment
-// headers cannot be followed; the rest is left as it is.
-void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data,
-                                                std::unordered_map<uint32_t, uint32_t>& patternAreas) {
+// page is composed without them, as without any other unusable segment. What
+// the kept segments tell of the dictionaries is added to dictionaries. The
+// walk stops where the segment headers cannot be followed; the rest is left
+// as it is.
+void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data, Dictionaries& dictionaries) {
     const uint8_t* b = data.data();
     const uint64_t size = data.size();
     std::vector<uint8_t> kept;
@@ -228,10 +256,8 @@ void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data,
         }
         const uint64_t numberSize = header.number <= 256 ? 1 : (header.number <= 65536 ? 2 : 4);
         if (at > size || referred * numberSize > size - at) break;
-        // Only the halftone regions are judged by the segments they refer to.
         header.referred.clear();
-        const bool halftone = header.type == 20 || header.type == 22 || header.type == 23;
-        for (uint64_t i = 0; halftone && i < referred; ++i) {
+        for (uint64_t i = 0; i < referred; ++i) {
             const uint8_t* n = b + at + i * numberSize;
             header.referred.push_back(numberSize == 1 ? n[0] : (numberSize == 2 ? Get16(n) : Get32(n)));
         }
@@ -245,10 +271,14 @@ void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data,
             if (length == 0) break;
         }
         if (length > size - at) break;
-        if (Overcounted(header.type, b + at, length) || PilesUp(header, b + at, length, patternAreas)) {
+        if (Overcounted(header, b + at, length, dictionaries.exportedSymbols) ||
+            PilesUp(header, b + at, length, dictionaries.patternAreas)) {
             dropped = true;
         } else {
-            if (header.type == 16 && length >= 3) patternAreas[header.number] = uint32_t(b[at + 1]) * b[at + 2];
+            if (header.type == 16 && length >= 3) {
+                dictionaries.patternAreas[header.number] = uint32_t(b[at + 1]) * b[at + 2];
+            }
+            dictionaries.exportedSymbols[header.number] = header.type == 0 ? ExportedSymbols(b + at, length) : 0;
             kept.insert(kept.end(), b + pos, b + at + length);
         }
         pos = at + length;
@@ -276,7 +306,7 @@ GJBIG2PageDecoder::GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input,
     // context for every decoding of the page.
     globalsInput->Reset();
     std::vector<uint8_t> data = ReadAll(*globalsInput);
-    DropImplausibleSegments(data, fGlobalPatternAreas);
+    DropImplausibleSegments(data, fGlobalDictionaries);
     globalsInput.reset();
     fGlobalsBytes = data.size();
     SetLimit(0);
@@ -321,8 +351,8 @@ void GJBIG2PageDecoder::Reset() {
     // All of the data is read before the library sees any of it, so that an
     // exception of the source never passes through the library.
     std::vector<uint8_t> data = ReadAll(*fInput);
-    std::unordered_map<uint32_t, uint32_t> patternAreas = fGlobalPatternAreas;
-    DropImplausibleSegments(data, patternAreas);
+    Dictionaries dictionaries = fGlobalDictionaries;
+    DropImplausibleSegments(data, dictionaries);
     SetLimit(data.size());
     ContextPtr context = NewContext(&fAllocator->callbacks, fGlobals);
     Jbig2Image* page = nullptr;

@@ -9,8 +9,9 @@
 // Data errors do not raise: the page holds what could be composed, and data
 // that yield no page deliver nothing. Segments that announce far more work
 // than their data can describe (counts of symbols or instances beyond what
-// the coded bytes can hold, halftone grids that pile their patterns up) are
-// left out before decoding, like any other unusable segment. The memory the decoding may take is
+// the coded bytes can hold, more exported symbols than a dictionary has,
+// halftone grids that pile their patterns up) are left out before decoding,
+// like any other unusable segment. The memory the decoding may take is
 // capped (at least 128 MiB, more for larger data, never more than 1 GiB);
 // data that need more are refused with GSimpleException 2452.
 #include <cstdint>
@@ -40,24 +41,28 @@ public:
     // when there is no page).
     int32_t GetByte();
 
-    struct Allocator;
-
 private:
+    struct Allocator;
+    // What the segments kept so far tell of the dictionaries, by segment
+    // number.
+    struct Dictionaries {
+        std::unordered_map<uint32_t, uint32_t> patternAreas;     // of each pattern dictionary
+        std::unordered_map<uint32_t, uint32_t> exportedSymbols;  // of every segment, 0 but for symbol dictionaries
+    };
+
     // Reads the input from its first byte to its end.
     static std::vector<uint8_t> ReadAll(JBIG2StreamInput& input);
-    static void DropImplausibleSegments(std::vector<uint8_t>& data,
-                                        std::unordered_map<uint32_t, uint32_t>& patternAreas);
+    static void DropImplausibleSegments(std::vector<uint8_t>& data, Dictionaries& dictionaries);
     void DropPage();
     void SetLimit(uint64_t dataBytes);
 
     std::unique_ptr<JBIG2StreamInput> fInput;
     std::unique_ptr<Allocator> fAllocator;
     uint64_t fGlobalsBytes;
-    _Jbig2GlobalCtx* fGlobals;  // null without globals
-    // The pattern size of each pattern dictionary of the globals.
-    std::unordered_map<uint32_t, uint32_t> fGlobalPatternAreas;
-    _Jbig2Ctx* fContext;        // the context of the page, null without one
-    _Jbig2Image* fPage;         // null without a page
+    _Jbig2GlobalCtx* fGlobals;         // null without globals
+    Dictionaries fGlobalDictionaries;  // those of the globals
+    _Jbig2Ctx* fContext;               // the context of the page, null without one
+    _Jbig2Image* fPage;                // null without a page
 
     // Where GetByte is in the page.
     uint32_t fRowBytes;

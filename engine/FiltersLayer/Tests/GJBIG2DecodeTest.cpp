@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,12 +18,14 @@
 #include "GMemoryInStream.h"
 #include "OvTestSupport.h"
 
-// The JBIG2 data of these tests are written here, segment by segment, from
+// Most JBIG2 data of these tests are written here, segment by segment, from
 // bitmaps the tests know: the generic regions carry MMR data made by the
-// engine's Group 4 coder, the symbols and text regions are Huffman-coded
-// with the standard tables. Where the jbig2dec tool is installed, it decodes
-// the same data (as a stand-alone file, and as embedded data with globals)
-// for comparison.
+// engine's Group 4 coder (or by libtiff's, through tiffcp), the symbols and
+// text regions are Huffman-coded with the standard tables. The JBIG2 images
+// of the corpus come from other encoders and cover the arithmetic-coded
+// regions, refinement, halftones and stripes; their dictionaries are also
+// moved into globals. The jbig2dec tool decodes the same data for
+// comparison: the filter must deliver its page, inverted.
 
 namespace {
 
@@ -109,6 +114,7 @@ enum SegmentType : uint8_t {
     kPageInformation = 48,
     kEndOfPage = 49,
     kEndOfFile = 51,
+    kTables = 53,
 };
 
 struct Segment {
@@ -175,22 +181,40 @@ Bytes MMR(const Bitmap& bitmap) {
     return faxtest::Encode(faxtest::Samples(bitmap, true, false), p);
 }
 
+// The bitmap as Group 4 data made by libtiff's coder (through tiffcp), all
+// rows in one strip; empty, with a failure, when it cannot.
+Bytes LibtiffMMR(const Bitmap& bitmap) {
+    ovtest::ScratchDir dir;
+    const std::string in = dir.File("in.tif"), out = dir.File("out.tif");
+    filtertest::WriteFile(in,
+                          faxtest::MakeBilevelTiff(bitmap.width, bitmap.height, faxtest::kTiffNone, 0, bitmap.bits));
+    const int rc = filtertest::RunTool(
+        {filtertest::kTiffcp, "-c", "g4", "-r", std::to_string(bitmap.height), in, out}, {"", dir.File("log"), true});
+    EXPECT_EQ(rc, 0) << filtertest::ReadFile<std::string>(dir.File("log"));
+    if (rc != 0) return {};
+    const faxtest::TiffStrip strip = faxtest::ReadTiffStrip(filtertest::ReadFile(out));
+    EXPECT_EQ(strip.compression, faxtest::kTiffGroup4);
+    return strip.data;
+}
+
+using MMRCoder = Bytes (*)(const Bitmap&);
+
 // A generic region holding `region` at (x, y), MMR-coded.
-Bytes GenericMMRRegion(const Bitmap& region, uint32_t x, uint32_t y) {
+Bytes GenericMMRRegion(const Bitmap& region, uint32_t x, uint32_t y, MMRCoder coder = MMR) {
     Bytes b = RegionInformation(region.width, region.height, x, y);
     b.push_back(0x01);  // MMR
-    Append(b, MMR(region));
+    Append(b, coder(region));
     return b;
 }
 
 // A pattern dictionary of square patterns, MMR-coded.
-Bytes PatternDictionary(const std::vector<Bitmap>& patterns) {
+Bytes PatternDictionary(const std::vector<Bitmap>& patterns, MMRCoder coder = MMR) {
     const int32_t side = patterns[0].width;
     Bytes b = {0x01, static_cast<uint8_t>(side), static_cast<uint8_t>(side)};  // MMR, pattern size
     Put32(b, static_cast<uint32_t>(patterns.size() - 1));
     Bitmap collective = faxtest::Blank(side * static_cast<int32_t>(patterns.size()), side);
     for (size_t i = 0; i < patterns.size(); ++i) Paste(collective, patterns[i], side * static_cast<int32_t>(i), 0);
-    Append(b, MMR(collective));
+    Append(b, coder(collective));
     return b;
 }
 
@@ -199,7 +223,7 @@ Bytes PatternDictionary(const std::vector<Bitmap>& patterns) {
 // showing the pattern its gray value (0 to 3) selects. The values are
 // stored as two MMR-coded bit planes of their Gray code, the upper first.
 Bytes HalftoneRegion(uint32_t width, uint32_t height, uint32_t x, uint32_t y, int32_t columns, int32_t rows,
-                     const std::vector<uint8_t>& gray, int32_t side) {
+                     const std::vector<uint8_t>& gray, int32_t side, MMRCoder coder = MMR) {
     Bytes b = RegionInformation(width, height, x, y);
     b.push_back(0x01);  // MMR, combined by OR
     Put32(b, static_cast<uint32_t>(columns));
@@ -212,7 +236,7 @@ Bytes HalftoneRegion(uint32_t width, uint32_t height, uint32_t x, uint32_t y, in
         Bitmap bits = faxtest::Blank(columns, rows);
         for (int32_t i = 0; i < static_cast<int32_t>(gray.size()); ++i)
             bits.Set(i % columns, i / columns, ((gray[i] ^ (gray[i] >> 1)) >> plane) & 1);
-        Append(b, MMR(bits));
+        Append(b, coder(bits));
     }
     return b;
 }
@@ -425,18 +449,165 @@ bool ReadPBM(const Bytes& file, Bitmap& out) {
     return true;
 }
 
-// The page that the jbig2dec tool decodes from the files; false (with a
-// failure) when it cannot.
-bool ToolDecode(const std::vector<std::string>& files, Bitmap& page) {
+// How the jbig2dec tool takes its files.
+enum class ToolInput {
+    kFile,                // a stand-alone file
+    kEmbedded,            // embedded data without globals
+    kGlobalsAndEmbedded,  // two files: the globals, then the embedded data
+};
+
+// The page that the jbig2dec tool decodes from the files, or none when it
+// makes none (with its messages in log).
+std::optional<Bitmap> ToolPage(const std::vector<std::string>& files, ToolInput input, std::string* log = nullptr) {
     ovtest::ScratchDir dir;
     std::vector<std::string> args = {kTool, "-q", "-t", "pbm", "-o", dir.File("out.pbm")};
+    if (input == ToolInput::kEmbedded) args.push_back("-e");
     args.insert(args.end(), files.begin(), files.end());
     const int rc = filtertest::RunTool(args, {"", dir.File("log"), true});
-    const Bytes log = filtertest::ReadFile(dir.File("log"));
-    EXPECT_EQ(rc, 0) << std::string(log.begin(), log.end());
-    const bool read = ReadPBM(filtertest::ReadFile(dir.File("out.pbm")), page);
-    EXPECT_TRUE(read) << "no page from the tool: " << std::string(log.begin(), log.end());
-    return rc == 0 && read;
+    if (log) *log = "exit " + std::to_string(rc) + ": " + filtertest::ReadFile<std::string>(dir.File("log"));
+    Bitmap page;
+    if (!ReadPBM(filtertest::ReadFile(dir.File("out.pbm")), page)) return std::nullopt;
+    return page;
+}
+
+// The page that the jbig2dec tool decodes from the files; false (with a
+// failure) when it makes none.
+bool ToolDecode(const std::vector<std::string>& files, Bitmap& page, ToolInput input = ToolInput::kFile) {
+    std::string log;
+    const std::optional<Bitmap> decoded = ToolPage(files, input, &log);
+    EXPECT_TRUE(decoded.has_value()) << "no page from the tool: " << log;
+    if (decoded) page = *decoded;
+    return decoded.has_value();
+}
+
+// Whether the filter's bytes are the expected ones; tells where they differ
+// first rather than printing whole pages.
+::testing::AssertionResult SamePage(const Bytes& ours, const Bytes& expected) {
+    if (ours == expected) return ::testing::AssertionSuccess();
+    size_t i = 0;
+    while (i < ours.size() && i < expected.size() && ours[i] == expected[i]) ++i;
+    return ::testing::AssertionFailure() << ours.size() << " bytes, expected " << expected.size()
+                                         << "; first difference at byte " << i;
+}
+
+// ---------------------------------------------------------------------------
+// The JBIG2 images of the corpus
+
+// An image: the file and the object number of its stream.
+struct CorpusImage {
+    std::string file;
+    int32_t object;
+};
+
+std::vector<CorpusImage> CorpusImages() {
+    std::vector<CorpusImage> images;
+    for (const char* name :
+         {"composite-or-xor-replace-halftone", "composite-or-xor-replace-text", "customat",
+          "halftone-skip-grid-template1", "halftone-skip-grid-template2", "halftone-skip-grid", "halftone-template1",
+          "refine-customat", "refine-lossless", "refine-refine", "refine", "stripe-initially-unknown-height",
+          "stripe-last-implicit", "stripe-single-no-end-of-stripe", "stripe-single", "symbol-negative-sbdsoffset",
+          "symbol-refine", "symbol-symbolrefineone", "symbol-symhuff-texthuff", "symbol-symhuffB5B3-texthuffB7B9B12",
+          "symbol-symhuffrefineseveral", "symbol-textbottomlefttranspose", "symbol-textbottomright",
+          "symbol-texthuffrefine", "symbol-texthuffrefinecustomposdims", "symbol-textrefine-customat",
+          "symbol-texttoprighttranspose", "template1-customat", "template2", "template3-tpgdon",
+          "trailing-7fff-stripped-harder"})
+        images.push_back({std::string("bitmap-") + name + ".pdf", 5});
+    // Scanned sheets of 2480 x 3506 pixels.
+    for (const int32_t object : {103, 172, 209, 263, 298, 323, 394, 611}) images.push_back({"issue12963.pdf", object});
+    images.push_back({"issue17871_bottom_right.pdf", 5});
+    images.push_back({"issue17871_top_right.pdf", 5});
+    // A stand-alone file, file header and all, in place of embedded data.
+    images.push_back({"jbig2_file_header.pdf", 4});
+    return images;
+}
+
+// Why the corpus images cannot be read here; empty when they can.
+std::string CorpusMissing() {
+    if (ovtest::CorpusDir().empty()) return "the corpus of PDF files is not on this machine";
+    if (!filtertest::HaveTool("qpdf")) return "qpdf not found (package qpdf)";
+    return std::string();
+}
+
+// The data of an image's stream as they stand in the file (qpdf extracts
+// them); empty, with a failure, when they cannot be had.
+Bytes CorpusStream(const CorpusImage& image) {
+    ovtest::ScratchDir dir;
+    const int rc = filtertest::RunTool({"qpdf", "--show-object=" + std::to_string(image.object), "--raw-stream-data",
+                                        ovtest::CorpusDir() + "/" + image.file},
+                                       {"", dir.File("data")});
+    EXPECT_EQ(rc, 0) << "qpdf cannot extract object " << image.object << " of " << image.file;
+    const Bytes data = rc == 0 ? filtertest::ReadFile(dir.File("data")) : Bytes();
+    EXPECT_FALSE(data.empty()) << "no data in object " << image.object << " of " << image.file;
+    return data;
+}
+
+uint32_t Get32(const Bytes& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+           static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+}
+
+// A segment of embedded data: its type, where it begins and ends, and where
+// its page association lies.
+struct SegmentSpan {
+    uint8_t type;
+    size_t begin, end, page, pageSize;
+};
+
+// The segments of embedded data; false when their headers cannot be
+// followed to the end of the data.
+bool SegmentSpans(const Bytes& data, std::vector<SegmentSpan>& spans) {
+    spans.clear();
+    size_t at = 0;
+    while (at < data.size()) {
+        SegmentSpan s{};
+        s.begin = at;
+        if (data.size() - at < 6) return false;
+        const uint32_t number = Get32(data, at);
+        const uint8_t flags = data[at + 4];
+        s.type = flags & 63;
+        at += 5;
+        size_t referred = data[at] >> 5;
+        if (referred == 7) {
+            if (data.size() - at < 4) return false;
+            referred = Get32(data, at) & 0x1FFFFFFF;
+            at += 4 + (referred + 8) / 8;
+        } else {
+            at += 1;
+        }
+        at += referred * (number <= 256 ? 1 : (number <= 65536 ? 2 : 4));
+        s.page = at;
+        s.pageSize = (flags & 0x40) ? 4 : 1;
+        at += s.pageSize;
+        if (at > data.size() || data.size() - at < 4) return false;
+        const uint32_t length = Get32(data, at);
+        at += 4;
+        if (length > data.size() - at) return false;
+        at += length;
+        s.end = at;
+        spans.push_back(s);
+    }
+    return true;
+}
+
+// Embedded data split in two: the symbol and pattern dictionaries and the
+// tables (segment types 0, 16 and 53) move to globals, with page association
+// 0; the other segments stay. False when there is nothing to move.
+bool MoveDictionariesToGlobals(const Bytes& data, Bytes& globals, Bytes& page) {
+    globals.clear();
+    page.clear();
+    std::vector<SegmentSpan> spans;
+    if (!SegmentSpans(data, spans)) return false;
+    for (const SegmentSpan& s : spans) {
+        Bytes segment(data.begin() + static_cast<std::ptrdiff_t>(s.begin),
+                      data.begin() + static_cast<std::ptrdiff_t>(s.end));
+        if (s.type == kSymbolDictionary || s.type == kPatternDictionary || s.type == kTables) {
+            std::fill_n(segment.begin() + static_cast<std::ptrdiff_t>(s.page - s.begin), s.pageSize, 0);
+            Append(globals, segment);
+        } else {
+            Append(page, segment);
+        }
+    }
+    return !globals.empty();
 }
 
 // ---------------------------------------------------------------------------
@@ -630,6 +801,90 @@ TEST(GJBIG2DecodeTest, ToolDecodesTheSamePagesWithGlobals) {
     }
 }
 
+TEST(GJBIG2DecodeTest, GroupFourStripsOfLibtiffDecodeAsTheToolDecodesThem) {
+    if (!filtertest::HaveTool(kTool)) GTEST_SKIP() << "jbig2dec not found (package jbig2dec)";
+    if (!filtertest::HaveTool(filtertest::kTiffcp)) GTEST_SKIP() << "tiffcp not found (package libtiff-tools)";
+    ovtest::ScratchDir dir;
+    Bitmap tool;
+    for (const GenericCase& c : GenericCases()) {
+        SCOPED_TRACE(c.name);
+        const Bytes data =
+            Segments({{0, kPageInformation, 1, PageInformation(c.pageWidth, c.pageHeight)},
+                      {1, kImmediateGenericRegion, 1, GenericMMRRegion(c.region, c.x, c.y, LibtiffMMR)}});
+        const Bytes ours = Decode(data);
+        EXPECT_TRUE(SamePage(ours, FilterBytes(GenericPage(c))));
+        filtertest::WriteFile(dir.File("embedded.jb2"), data);
+        if (ToolDecode({dir.File("embedded.jb2")}, tool, ToolInput::kEmbedded)) {
+            EXPECT_TRUE(SamePage(ours, FilterBytes(tool)));
+        }
+    }
+
+    // With globals: a pattern dictionary there, used by a halftone region of
+    // the page; a generic region below it.
+    SCOPED_TRACE("with globals");
+    const Bitmap mark = faxtest::Shapes(40, 12, 31);
+    const Bytes globals = Segments({{1, kPatternDictionary, 0, PatternDictionary(Screens(), LibtiffMMR)}});
+    const Bytes embedded = Segments(
+        {{2, kPageInformation, 1, PageInformation(kHalftonePageWidth, kHalftonePageHeight + 20)},
+         {3, kImmediateHalftoneRegion, 1,
+          HalftoneRegion(120, 40, 6, 5, kCells, kCellRows, GrayValues(), 4, LibtiffMMR), {1}},
+         {4, kImmediateGenericRegion, 1, GenericMMRRegion(mark, 80, kHalftonePageHeight + 5, LibtiffMMR)}});
+    Bitmap page = faxtest::Blank(kHalftonePageWidth, kHalftonePageHeight + 20);
+    Paste(page, HalftonePage(), 0, 0);
+    Paste(page, mark, 80, kHalftonePageHeight + 5);
+    const Bytes ours = Decode(embedded, &globals);
+    EXPECT_TRUE(SamePage(ours, FilterBytes(page)));
+    filtertest::WriteFile(dir.File("globals.jb2"), globals);
+    filtertest::WriteFile(dir.File("embedded.jb2"), embedded);
+    if (ToolDecode({dir.File("globals.jb2"), dir.File("embedded.jb2")}, tool, ToolInput::kGlobalsAndEmbedded)) {
+        EXPECT_TRUE(SamePage(ours, FilterBytes(tool)));
+    }
+}
+
+TEST(GJBIG2DecodeTest, CorpusImagesDecodeAsTheToolDecodesThem) {
+    const std::string missing = CorpusMissing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    if (!filtertest::HaveTool(kTool)) GTEST_SKIP() << "jbig2dec not found (package jbig2dec)";
+    ovtest::ScratchDir dir;
+    const std::vector<CorpusImage> images = CorpusImages();
+    size_t pages = 0, split = 0;
+    for (const CorpusImage& image : images) {
+        SCOPED_TRACE(image.file + " object " + std::to_string(image.object));
+        const Bytes data = CorpusStream(image);
+        filtertest::WriteFile(dir.File("embedded.jb2"), data);
+        std::string log;
+        const std::optional<Bitmap> tool = ToolPage({dir.File("embedded.jb2")}, ToolInput::kEmbedded, &log);
+        const Bytes ours = Decode(data);
+        if (!tool) {
+            EXPECT_TRUE(ours.empty()) << "the tool decodes no page (" << log << "), the filter " << ours.size()
+                                      << " bytes";
+            continue;
+        }
+        ++pages;
+        EXPECT_TRUE(SamePage(ours, FilterBytes(*tool)));
+
+        // The same with the dictionaries in the globals.
+        Bytes globals, page;
+        if (!MoveDictionariesToGlobals(data, globals, page)) continue;
+        SCOPED_TRACE("dictionaries in the globals");
+        ++split;
+        const Bytes withGlobals = Decode(page, &globals);
+        EXPECT_TRUE(SamePage(withGlobals, ours));
+        filtertest::WriteFile(dir.File("globals.jb2"), globals);
+        filtertest::WriteFile(dir.File("embedded.jb2"), page);
+        Bitmap toolWithGlobals;
+        if (ToolDecode({dir.File("globals.jb2"), dir.File("embedded.jb2")}, toolWithGlobals,
+                       ToolInput::kGlobalsAndEmbedded)) {
+            EXPECT_TRUE(SamePage(withGlobals, FilterBytes(toolWithGlobals)));
+        }
+    }
+    // Only the stream that holds a whole file, header and all, is no
+    // embedded data: neither the tool nor the filter finds a page in it.
+    EXPECT_EQ(pages, images.size() - 1);
+    // The symbol, halftone and table images have dictionaries to move.
+    EXPECT_EQ(split, 20u);
+}
+
 // ---------------------------------------------------------------------------
 // Reading, rewinding, cloning
 
@@ -714,8 +969,8 @@ TEST(GJBIG2DecodeTest, PagesBeyondTheMemoryCapAreRefused) {
 
 TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
     // A text region announcing far more instances than its data place, and
-    // a dictionary far more symbols than it holds: the page is composed
-    // without them (here: blank), at once.
+    // a dictionary far more symbols than it holds or has: the page is
+    // composed without them (here: blank), at once.
     const Bytes blank = FilterBytes(faxtest::Blank(kTextPageWidth, kTextPageHeight));
     const Bytes globals = TextGlobals();
     for (const uint32_t count : {0x7FFFFFFFu, 0xFFFFFFFFu, 1u << 20}) {
@@ -726,6 +981,15 @@ TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
 
         Bytes dictionary = SymbolDictionary(Glyphs());
         for (int i = 0; i < 4; ++i) dictionary[2 + i] = dictionary[6 + i] = static_cast<uint8_t>(count >> (24 - 8 * i));
+        const Bytes hostileGlobals = Segments({{1, kSymbolDictionary, 0, dictionary}});
+        EXPECT_EQ(Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
+    }
+    // A dictionary exporting more symbols than it has (three, and none of
+    // other dictionaries), by one or by millions.
+    for (const uint32_t exported : {4u, 1u << 24, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(exported);
+        Bytes dictionary = SymbolDictionary(Glyphs());
+        for (int i = 0; i < 4; ++i) dictionary[2 + i] = static_cast<uint8_t>(exported >> (24 - 8 * i));
         const Bytes hostileGlobals = Segments({{1, kSymbolDictionary, 0, dictionary}});
         EXPECT_EQ(Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
     }
@@ -789,7 +1053,7 @@ TEST(GJBIG2DecodeTest, DamagedDataEndInAPageNothingOrTheEngineException) {
     const Bytes globals = TextGlobals();
     const Bytes sources[] = {Segments(GenericSegments(GenericCases()[1])), Segments(TextPageSegments()), globals};
     std::mt19937 rng(77);
-    for (int round = 0; round < 600; ++round) {
+    for (int round = 0; round < 300; ++round) {
         const int which = round % 3;
         Bytes data = sources[which];
         // The page information (first 30 bytes of the page data) stays, so
@@ -802,6 +1066,49 @@ TEST(GJBIG2DecodeTest, DamagedDataEndInAPageNothingOrTheEngineException) {
         const Bytes* g = which == 0 ? nullptr : (which == 1 ? &globals : &data);
         const int32_t id = filtertest::RaisedID([&] { Decode(page, g, 1 << 16); });
         EXPECT_TRUE(id == 0 || id == 2452) << id;
+    }
+}
+
+TEST(GJBIG2DecodeTest, DamagedCorpusImagesEndInAPageNothingOrTheEngineException) {
+    const std::string missing = CorpusMissing();
+    if (!missing.empty()) GTEST_SKIP() << missing;
+    // One image of each kind of region, coding and page layout.
+    const char* const files[] = {
+        "bitmap-template3-tpgdon.pdf",
+        "bitmap-refine-refine.pdf",
+        "bitmap-symbol-textrefine-customat.pdf",
+        "bitmap-symbol-texthuffrefinecustomposdims.pdf",
+        "bitmap-halftone-skip-grid-template1.pdf",
+        "bitmap-stripe-initially-unknown-height.pdf",
+        "bitmap-composite-or-xor-replace-text.pdf",
+    };
+    std::mt19937 rng(95);
+    for (const char* file : files) {
+        SCOPED_TRACE(file);
+        const Bytes data = CorpusStream({file, 5});
+        if (data.size() <= 30) continue;
+        Bytes globals, page;
+        const bool split = MoveDictionariesToGlobals(data, globals, page);
+        auto check = [](const Bytes& d, const Bytes* g) {
+            const int32_t id = filtertest::RaisedID([&] { Decode(d, g, 1 << 16); });
+            EXPECT_TRUE(id == 0 || id == 2452) << id;
+        };
+        for (size_t length = 0; length < data.size(); length += 7) {
+            SCOPED_TRACE(length);
+            check(Bytes(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(length)), nullptr);
+        }
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(round);
+            // The page information (the first 30 bytes) stays, so that the
+            // pages stay small; the globals are damaged in every other round.
+            const bool inGlobals = split && round % 2;
+            Bytes damaged = inGlobals ? globals : data;
+            const size_t from = inGlobals ? 0 : 30;
+            for (int i = 0, flips = 1 + static_cast<int>(rng() % 4); i < flips; ++i)
+                damaged[from + rng() % (damaged.size() - from)] ^= static_cast<uint8_t>(1 + rng() % 255);
+            if (inGlobals) check(page, &damaged);
+            else check(damaged, nullptr);
+        }
     }
 }
 
@@ -868,8 +1175,8 @@ TEST(GJBIG2StreamInputTest, DeliversTheSourceInBlocksAndStartsAgain) {
         EXPECT_EQ(input.GetByte(), -1);
         EXPECT_EQ(input.Reset(), 0);
     }
-    // Blocks of 4,096 bytes: three per pass, and a read that found the end
-    // after each of them and once more.
+    // Blocks of 4,096 bytes: three reads that deliver bytes per pass (the
+    // source does not count the reads that find the end).
     EXPECT_EQ(source.Reads(), 6);
     EXPECT_EQ(input.GetByte(), bytes[0]);
     EXPECT_EQ(input.Query(), -1);

@@ -91,6 +91,10 @@ struct ProcessEntry {
     bool uidKnown = false;
     // The kernel's short name (at most 15 bytes for most processes).
     std::string shortName;
+    // When the process started, in clock ticks since boot: with the pid it
+    // tells this process from a later one that was given the same pid.
+    uint64_t startTime = 0;
+    bool startKnown = false;
 };
 
 // The processes, in the order /proc lists them. A process whose files vanish
@@ -104,6 +108,12 @@ int ListProcesses(std::vector<ProcessEntry>& out);
 // that has ended.
 int ProcessExecutable(uint32_t pid, std::string& path);
 uint32_t CurrentEffectiveUid();
+// Whether the listed process still runs: its pid is there and no zombie's,
+// and, where its start time was read, it is the process that started then
+// (not a later one given the same pid). Processes come and go between a
+// listing and the questions asked about its entries; this tells which
+// answers still belong to the process listed.
+bool IsSameProcess(const ProcessEntry& entry);
 
 // The audit login session of the calling process (the one pam_loginuid
 // starts at login and every process of that login inherits); false when the
@@ -146,7 +156,8 @@ int ReadFileVersion(const std::string& path, FileVersion& version);
 namespace procfs {
 
 // "<pid> (<name>) <state> <ppid> ...": the name may hold spaces and
-// parentheses. False when the text does not have this form.
+// parentheses. False when the text does not have this form. The start time
+// (the 22nd field) is read when the text has it.
 bool ParseStat(const std::string& text, ProcessEntry& entry, char& state);
 // The effective uid of the "Uid:" line.
 bool ParseStatusUid(const std::string& text, uint32_t& uid);
