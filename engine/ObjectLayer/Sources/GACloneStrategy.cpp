@@ -1,0 +1,3 @@
+#include "GACloneStrategy.h"
+
+GACloneStrategy::~GACloneStrategy() {}

@@ -1,0 +1,3 @@
+#include "GAEquivalenceStrategy.h"
+
+GAEquivalenceStrategy::~GAEquivalenceStrategy() {}

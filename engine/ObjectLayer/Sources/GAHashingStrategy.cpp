@@ -1,0 +1,3 @@
+#include "GAHashingStrategy.h"
+
+GAHashingStrategy::~GAHashingStrategy() {}

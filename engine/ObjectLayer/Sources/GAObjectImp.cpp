@@ -1,0 +1,3 @@
+#include "GAObjectImp.h"
+
+GAObjectImp::~GAObjectImp() {}

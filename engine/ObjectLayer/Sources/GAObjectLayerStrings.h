@@ -1,0 +1,14 @@
+#pragma once
+// The English texts of the object layer's and the file layer's failures
+// (1000000 to 1000002, 1000101 to 1000127, 1000300 and 1000301).
+#include <cstdint>
+
+#include "GStringTable.h"
+
+extern const GStringTableItem kGAObjectLayerGeneralMessages[];
+extern const int32_t kGAObjectLayerGeneralMessageCount;
+extern const GStringTableItem kGAObjectLayerNativeMessages[];
+extern const int32_t kGAObjectLayerNativeMessageCount;
+
+// Registers both tables for "enUS" in WinAnsiEncoding.
+void RegisterObjectLayerMessages();

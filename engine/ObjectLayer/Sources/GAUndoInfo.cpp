@@ -1,0 +1,3 @@
+#include "GAUndoInfo.h"
+
+GAUndoInfo::~GAUndoInfo() {}
