@@ -29,4 +29,19 @@ ScratchDir::~ScratchDir() {
     std::filesystem::remove_all(fPath, ec);
 }
 
+ScopedEnv::ScopedEnv(const char* name, const std::string& value) : fName(name) {
+    const char* old = std::getenv(name);
+    fHad = old != nullptr;
+    if (old) fOld = old;
+    ::setenv(name, value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (fHad) {
+        ::setenv(fName, fOld.c_str(), 1);
+    } else {
+        ::unsetenv(fName);
+    }
+}
+
 }  // namespace ovtest

@@ -1,6 +1,7 @@
 #pragma once
-// Shared helpers for the unit tests: where the real-world corpus lives and a
-// private scratch folder that is removed when the test ends.
+// Shared helpers for the unit tests: where the real-world corpus lives, a
+// private scratch folder that is removed when the test ends, and an
+// environment variable set for one test.
 #include <string>
 
 namespace ovtest {
@@ -20,6 +21,21 @@ public:
 
 private:
     std::string fPath;
+};
+
+// Sets an environment variable; the destructor puts back its old value, or
+// unsets it when it had none.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* fName;
+    bool fHad;
+    std::string fOld;
 };
 
 }  // namespace ovtest

@@ -23,6 +23,16 @@ struct Fields {
     int32_t day, month, year, hour, minute, second;
 };
 
+void Unpack(const Fields& f, int32_t& day, int32_t& month, int32_t& year, int32_t& hour, int32_t& minute,
+            int32_t& second) {
+    day = f.day;
+    month = f.month;
+    year = f.year;
+    hour = f.hour;
+    minute = f.minute;
+    second = f.second;
+}
+
 bool FitsInt(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
 
 bool ToBrokenDown(const Fields& f, struct tm& t) {
@@ -137,25 +147,11 @@ void GDate::Set(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t 
 }
 
 void GDate::Store(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute, int32_t second) {
-    fDay = day;
-    fMonth = month;
-    fYear = year;
-    fHour = hour;
-    fMinute = minute;
-    fSecond = second;
-    Normalize();
-}
-
-void GDate::Normalize() {
-    Fields f = {fDay, fMonth, fYear, fHour, fMinute, fSecond};
+    Fields f = {day, month, year, hour, minute, second};
+    // Fields the calendar cannot place are kept as they are given.
     int64_t instant = 0;
-    if (!UTCInstant(f, instant) || !UTCFields(instant, f)) return;
-    fDay = f.day;
-    fMonth = f.month;
-    fYear = f.year;
-    fHour = f.hour;
-    fMinute = f.minute;
-    fSecond = f.second;
+    if (UTCInstant(f, instant)) UTCFields(instant, f);
+    Unpack(f, fDay, fMonth, fYear, fHour, fMinute, fSecond);
 }
 
 int32_t GDate::Compare(const GDate& other) const {
@@ -191,12 +187,7 @@ void GDate::FromTm(const struct tm& in) {
 
 void GDate::ZoneFields(bool utc, int32_t& day, int32_t& month, int32_t& year, int32_t& hour, int32_t& minute,
                        int32_t& second) const {
-    day = fDay;
-    month = fMonth;
-    year = fYear;
-    hour = fHour;
-    minute = fMinute;
-    second = fSecond;
+    Unpack({fDay, fMonth, fYear, fHour, fMinute, fSecond}, day, month, year, hour, minute, second);
     if (!utc) UTCToZone(day, month, year, hour, minute, second, fZoneSign, fZoneHours, fZoneMinutes);
 }
 
@@ -327,22 +318,12 @@ void GDate::LocalToUTC(int32_t& day, int32_t& month, int32_t& year, int32_t& hou
     const time_t r = mktime(&t);
     if (r == time_t(-1) && t.tm_wday == -1) return;
     if (!UTCFields(int64_t(r), f)) return;
-    day = f.day;
-    month = f.month;
-    year = f.year;
-    hour = f.hour;
-    minute = f.minute;
-    second = f.second;
+    Unpack(f, day, month, year, hour, minute, second);
 }
 
 void GDate::UTCToZone(int32_t& day, int32_t& month, int32_t& year, int32_t& hour, int32_t& minute, int32_t& second,
                       int32_t sign, int32_t hours, int32_t minutes) {
     Fields f = {day, month, year, hour, minute, second};
     Shift(f, ZoneSeconds(sign, hours, minutes));
-    day = f.day;
-    month = f.month;
-    year = f.year;
-    hour = f.hour;
-    minute = f.minute;
-    second = f.second;
+    Unpack(f, day, month, year, hour, minute, second);
 }

@@ -85,7 +85,6 @@ public:
 
 private:
     void Store(int32_t day, int32_t month, int32_t year, int32_t hour, int32_t minute, int32_t second);
-    void Normalize();
     void ZoneFields(bool utc, int32_t& day, int32_t& month, int32_t& year, int32_t& hour, int32_t& minute,
                     int32_t& second) const;
 

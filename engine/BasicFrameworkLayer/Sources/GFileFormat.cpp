@@ -255,15 +255,12 @@ bool RunTest(Sniffer& s, int32_t kind) {
     }
 }
 
-}  // namespace
-
-bool GFileFormat::Test(GInStream& stream, int32_t kind) {
-    if (kind < kFileFormatPDF || kind > kFileFormatFontMetrics) return false;
+// A shortage of memory and an abort go on up; any other engine error only
+// means the file is not of the kind.
+template <class Check>
+bool NoOnEngineError(Check&& check) {
     try {
-        std::unique_ptr<GInStream> clone(stream.Clone());
-        if (!clone) return false;
-        Sniffer sniffer(*clone);
-        return RunTest(sniffer, kind);
+        return check();
     } catch (const GMemoryException&) {
         throw;
     } catch (const GAbortException&) {
@@ -273,8 +270,20 @@ bool GFileFormat::Test(GInStream& stream, int32_t kind) {
     }
 }
 
+}  // namespace
+
+bool GFileFormat::Test(GInStream& stream, int32_t kind) {
+    if (kind < kFileFormatPDF || kind > kFileFormatFontMetrics) return false;
+    return NoOnEngineError([&] {
+        std::unique_ptr<GInStream> clone(stream.Clone());
+        if (!clone) return false;
+        Sniffer sniffer(*clone);
+        return RunTest(sniffer, kind);
+    });
+}
+
 bool GFileFormat::TestFile(const GPathName& path, int32_t kind) {
-    try {
+    return NoOnEngineError([&] {
         if (!GFileSystem::FileExistsNoThrow(path)) return false;
         // Only a regular file: opening a pipe or a device could wait forever
         // or never end.
@@ -284,11 +293,5 @@ bool GFileFormat::TestFile(const GPathName& path, int32_t kind) {
         }
         GFileInStream stream(path);
         return Test(stream, kind);
-    } catch (const GMemoryException&) {
-        throw;
-    } catch (const GAbortException&) {
-        throw;
-    } catch (const GException&) {
-        return false;
-    }
+    });
 }

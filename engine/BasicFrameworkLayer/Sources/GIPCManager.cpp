@@ -19,6 +19,17 @@ int32_t CurrentProcessId() {
     return static_cast<int32_t>(info ? info->GetCurrentProcessId() : ovplatform::CurrentProcessId());
 }
 
+// Puts `next` in the place of `current`. The old object is deleted only when
+// it was owned and is not the one that takes its place.
+template <class T>
+void Replace(T*& current, bool& ownsCurrent, T* next, bool ownsNext) {
+    T* old = current;
+    const bool ownedOld = ownsCurrent;
+    current = next;
+    ownsCurrent = next && ownsNext;
+    if (ownedOld && old != next) delete old;
+}
+
 }  // namespace
 
 void GIPCManager::Create() {
@@ -76,20 +87,12 @@ void GIPCManager::QueueMessage(int32_t session, int32_t processId, int32_t queue
 }
 
 void GIPCManager::SetInbox(GIPCQueue* inbox, bool owns) {
-    GIPCQueue* old = fInbox;
-    const bool ownedOld = fOwnsInbox;
-    fInbox = inbox;
-    fOwnsInbox = inbox && owns;
-    if (ownedOld && old != inbox) delete old;
+    Replace(fInbox, fOwnsInbox, inbox, owns);
     if (inbox) Listen();
 }
 
 void GIPCManager::SetRegistration(GIPCRegistration* registration, bool owns) {
-    GIPCRegistration* old = fRegistration;
-    const bool ownedOld = fOwnsRegistration;
-    fRegistration = registration;
-    fOwnsRegistration = registration && owns;
-    if (ownedOld && old != registration) delete old;
+    Replace(fRegistration, fOwnsRegistration, registration, owns);
 }
 
 void GIPCManager::AddReceiver(int32_t messageId, GIPCMessageReceiver* receiver) {

@@ -254,17 +254,23 @@ bool GIPCQueue::Post(int32_t senderProcessId, int32_t messageId, const GBuffer& 
     return true;
 }
 
-bool GIPCQueue::Find(int32_t messageId, const GBuffer& payload) {
-    Scope scope(*this);
+template <class Visit>
+bool GIPCQueue::VisitMessages(Visit&& visit) {
     const int32_t end = ReadEnd();
     int32_t position = kFirstRecordPosition;
     RecordFields record;
     while (position < end) {
         fPosition = position;
-        if (ReadRecord(end, record) && record.messageId == messageId && record.payload == payload) return true;
+        if (ReadRecord(end, record) && visit(record)) return true;
         position = record.next;
     }
     return false;
+}
+
+bool GIPCQueue::Find(int32_t messageId, const GBuffer& payload) {
+    Scope scope(*this);
+    return VisitMessages(
+        [&](const RecordFields& record) { return record.messageId == messageId && record.payload == payload; });
 }
 
 bool GIPCQueue::PostUnique(int32_t senderProcessId, int32_t messageId, const GBuffer& payload) {
@@ -276,20 +282,14 @@ bool GIPCQueue::PostUnique(int32_t senderProcessId, int32_t messageId, const GBu
 void GIPCQueue::TakeAll(GTable<GIPCReceivedMessage>& out) {
     try {
         Scope scope(*this);
-        const int32_t end = ReadEnd();
-        int32_t position = kFirstRecordPosition;
-        RecordFields record;
-        while (position < end) {
-            fPosition = position;
-            if (ReadRecord(end, record)) {
-                GIPCReceivedMessage message;
-                message.senderProcessId = record.senderProcessId;
-                message.messageId = record.messageId;
-                message.payload.Swap(record.payload);
-                out.Append(message);
-            }
-            position = record.next;
-        }
+        VisitMessages([&](RecordFields& record) {
+            GIPCReceivedMessage message;
+            message.senderProcessId = record.senderProcessId;
+            message.messageId = record.messageId;
+            message.payload.Swap(record.payload);
+            out.Append(message);
+            return false;
+        });
         fPosition = kEndPosition;
         WriteInt32(kFirstRecordPosition);
     } catch (const GException&) {

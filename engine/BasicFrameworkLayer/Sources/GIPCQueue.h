@@ -127,6 +127,10 @@ private:
     // Reads the record at the position, which must end by `end` (40161
     // otherwise); true for a message, whose fields are then read too.
     bool ReadRecord(int32_t end, RecordFields& record);
+    // Hands the messages to `visit` in order until it answers true for one;
+    // whether one was found so.
+    template <class Visit>
+    bool VisitMessages(Visit&& visit);
     // The bytes left before the end of the data area; 0 at a position
     // outside of it.
     int32_t BytesLeft() const;

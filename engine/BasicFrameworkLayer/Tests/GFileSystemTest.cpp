@@ -30,6 +30,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using ovtest::ScopedEnv;
 
 GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
 std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
@@ -82,29 +83,6 @@ int32_t EngineID(Action action) {
     }
     return -1;
 }
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : fName(name) {
-        const char* old = std::getenv(name);
-        fHad = old != nullptr;
-        if (old) fOld = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (fHad) {
-            ::setenv(fName, fOld.c_str(), 1);
-        } else {
-            ::unsetenv(fName);
-        }
-    }
-
-private:
-    const char* fName;
-    bool fHad;
-    std::string fOld;
-};
 
 // A scratch folder with a file, a folder and shortcuts to both.
 class GFileSystemTest : public ::testing::Test {

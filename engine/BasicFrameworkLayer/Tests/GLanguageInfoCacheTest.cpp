@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -17,43 +16,18 @@
 #include "GUnicodeEncoding.h"
 #include "OvTestSupport.h"
 #include "PWin32FileImp.h"
+#include "TextFileTestSupport.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-GString U(const char* utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
-
-GPathName Path(const std::string& text) {
-    GPathName path;
-    path.SetFromPlatform(GString(text, GUTF8Encoding::Instance()));
-    return path;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// A UTF-8 text as the engine writes its text files: UTF-16 LE with the mark
-// FF FE, every LF turned into CR LF.
-std::string EngineText(const std::string& utf8) {
-    std::string crlf;
-    for (char c : utf8) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    GBuffer units;
-    GString(crlf, GUTF8Encoding::Instance()).ConvertTo(units, GUnicodeEncoding::Instance());
-    return std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(units.Data()), units.Length());
-}
+using textfiletest::EngineText;
+using textfiletest::Path;
+using textfiletest::ReadBytes;
+using textfiletest::U;
+using textfiletest::Utf8;
+using textfiletest::WriteBytes;
 
 // Moves a file's modification date by `seconds` from now.
 void SetModified(const std::string& path, int seconds) {

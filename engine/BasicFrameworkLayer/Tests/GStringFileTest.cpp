@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <tuple>
 #include <unistd.h>
@@ -18,42 +17,16 @@
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
 #include "OvTestSupport.h"
+#include "TextFileTestSupport.h"
 
 namespace {
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-GString U(const char* utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
-
-GPathName Path(const std::string& text) {
-    GPathName path;
-    path.SetFromPlatform(GString(text, GUTF8Encoding::Instance()));
-    return path;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
-
-// A UTF-8 text as the engine writes its text files: UTF-16 LE with the mark
-// FF FE, every LF turned into CR LF.
-std::string EngineText(const std::string& utf8) {
-    std::string crlf;
-    for (char c : utf8) {
-        if (c == '\n') crlf += '\r';
-        crlf += c;
-    }
-    GString text(crlf, GUTF8Encoding::Instance());
-    GBuffer units;
-    text.ConvertTo(units, GUnicodeEncoding::Instance());
-    return std::string("\xFF\xFE") + std::string(reinterpret_cast<const char*>(units.Data()), units.Length());
-}
+using textfiletest::EngineText;
+using textfiletest::Path;
+using textfiletest::ReadBytes;
+using textfiletest::U;
+using textfiletest::Utf8;
+using textfiletest::WriteBytes;
 
 struct Item {
     std::string language;

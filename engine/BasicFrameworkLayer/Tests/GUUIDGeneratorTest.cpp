@@ -2,13 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <linux/if.h>
-#include <linux/if_tun.h>
-#include <net/if_arp.h>
 #include <sched.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -285,51 +279,17 @@ namespace {
 
 const char kNamespaceChildVariable[] = "OV_UUID_NAMESPACE_CHILD";
 
-// A tap interface with the given hardware address, living while the
-// returned descriptor is open; -1 when it cannot be made.
-int MakeTap(const char* name, const uint8_t (&address)[6]) {
-    const int fd = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return -1;
-    ifreq request = {};
-    request.ifr_flags = IFF_TAP | IFF_NO_PI;
-    strncpy(request.ifr_name, name, IFNAMSIZ - 1);
-    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    bool made = ioctl(fd, TUNSETIFF, &request) == 0 && s >= 0;
-    if (made) {
-        request.ifr_hwaddr.sa_family = ARPHRD_ETHER;
-        memcpy(request.ifr_hwaddr.sa_data, address, 6);
-        made = ioctl(s, SIOCSIFHWADDR, &request) == 0;
-    }
-    if (s >= 0) close(s);
-    if (!made) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
-// Runs the namespace child of this file in a new process (the adapter list
-// is read once per process) in the given mode; its output.
-std::string RunNamespaceChild(const char* mode, int& status) {
-    std::string exe(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", &exe[0], exe.size());
-    if (n <= 0) return std::string();
-    exe.resize(static_cast<size_t>(n));
-    setenv(kNamespaceChildVariable, mode, 1);
-    const std::string out = systest::Tool({exe, "--gtest_filter=GUUIDGeneratorNamespaceChild.Run"}, &status);
-    unsetenv(kNamespaceChildVariable);
-    return out;
-}
-
 }  // namespace
 
 // The node, on machines whose Ethernet interfaces are known: in a network
-// namespace of its own, with one tap interface, or none.
+// namespace of its own, with one tap interface, or none. Each mode runs in a
+// new process, as the adapter list is read once per process.
 TEST(GUUIDGeneratorTest, NodeIsTheFirstEthernetAddressOrRandom) {
     for (const char* mode : {"tap", "none"}) {
         SCOPED_TRACE(mode);
         int status = -1;
-        const std::string out = RunNamespaceChild(mode, status);
+        const std::string out =
+            systest::RunSelfAsChild(kNamespaceChildVariable, mode, "GUUIDGeneratorNamespaceChild.Run", status);
         if (out.find("NAMESPACE-UNAVAILABLE") != std::string::npos)
             GTEST_SKIP() << "no network namespace or tap interface can be made here";
         EXPECT_EQ(status, 0) << out;
@@ -346,7 +306,7 @@ TEST(GUUIDGeneratorNamespaceChild, Run) {
     }
     int tap = -1;
     if (strcmp(mode, "tap") == 0) {
-        tap = MakeTap("ovuuid0", {0x02, 0x11, 0x22, 0x33, 0x44, 0x55});
+        tap = systest::MakeTap("ovuuid0", {0x02, 0x11, 0x22, 0x33, 0x44, 0x55});
         if (tap < 0) {
             printf("NAMESPACE-UNAVAILABLE\n");
             return;

@@ -3,14 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
-#include <fcntl.h>
-#include <linux/if.h>
-#include <linux/if_tun.h>
-#include <net/if_arp.h>
 #include <sched.h>
 #include <signal.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -196,43 +190,15 @@ namespace {
 
 const char kNamespaceChildVariable[] = "OV_ETHERNET_NAMESPACE_CHILD";
 
-// A tap interface with the given hardware address, living while the
-// returned descriptor is open; -1 when it cannot be made.
-int MakeTap(const char* name, const uint8_t (&address)[6]) {
-    const int fd = open("/dev/net/tun", O_RDWR | O_CLOEXEC);
-    if (fd < 0) return -1;
-    ifreq request = {};
-    request.ifr_flags = IFF_TAP | IFF_NO_PI;
-    strncpy(request.ifr_name, name, IFNAMSIZ - 1);
-    const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
-    bool made = ioctl(fd, TUNSETIFF, &request) == 0 && s >= 0;
-    if (made) {
-        request.ifr_hwaddr.sa_family = ARPHRD_ETHER;
-        memcpy(request.ifr_hwaddr.sa_data, address, 6);
-        made = ioctl(s, SIOCSIFHWADDR, &request) == 0;
-    }
-    if (s >= 0) close(s);
-    if (!made) {
-        close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 }  // namespace
 
 // The list is read once per process: the check runs in a new process of its
 // own, inside a network namespace of its own whose only Ethernet interfaces
 // are the ones it makes.
 TEST(PWin32SystemTest, EthernetTextsAndKeptListInANamespace) {
-    std::string exe(4096, '\0');
-    const ssize_t n = readlink("/proc/self/exe", &exe[0], exe.size());
-    ASSERT_GT(n, 0);
-    exe.resize(static_cast<size_t>(n));
-    setenv(kNamespaceChildVariable, "1", 1);
     int status = -1;
-    const std::string out = Tool({exe, "--gtest_filter=PWin32EthernetNamespaceChild.Run"}, &status);
-    unsetenv(kNamespaceChildVariable);
+    const std::string out =
+        systest::RunSelfAsChild(kNamespaceChildVariable, "1", "PWin32EthernetNamespaceChild.Run", status);
     if (out.find("NAMESPACE-UNAVAILABLE") != std::string::npos)
         GTEST_SKIP() << "no network namespace or tap interface can be made here";
     EXPECT_EQ(status, 0) << out;
@@ -245,9 +211,9 @@ TEST(PWin32EthernetNamespaceChild, Run) {
         printf("NAMESPACE-UNAVAILABLE\n");
         return;
     }
-    const int dialUp = MakeTap("ovtap0", {0x44, 0x45, 0x53, 0x54, 0x00, 0x07});
-    const int plain = MakeTap("ovtap1", {0x02, 0x00, 0x00, 0x00, 0x00, 0x01});
-    const int nearly = MakeTap("ovtap2", {0x44, 0x45, 0x53, 0x54, 0x01, 0x00});
+    const int dialUp = systest::MakeTap("ovtap0", {0x44, 0x45, 0x53, 0x54, 0x00, 0x07});
+    const int plain = systest::MakeTap("ovtap1", {0x02, 0x00, 0x00, 0x00, 0x00, 0x01});
+    const int nearly = systest::MakeTap("ovtap2", {0x44, 0x45, 0x53, 0x54, 0x01, 0x00});
     if (dialUp < 0 || plain < 0 || nearly < 0) {
         printf("NAMESPACE-UNAVAILABLE\n");
         return;
@@ -258,7 +224,7 @@ TEST(PWin32EthernetNamespaceChild, Run) {
     EXPECT_EQ(Texts(texts), expected);
 
     // Kept from the first read: an interface made later is not listed.
-    const int later = MakeTap("ovtap3", {0x02, 0x00, 0x00, 0x00, 0x00, 0x02});
+    const int later = systest::MakeTap("ovtap3", {0x02, 0x00, 0x00, 0x00, 0x00, 0x02});
     ASSERT_GE(later, 0);
     ASSERT_TRUE(PWin32GetEthernetAddressTexts(texts));
     EXPECT_EQ(Texts(texts), expected);

@@ -1,12 +1,22 @@
 #pragma once
 // Independent sources for the system-information tests: the output of the
 // system's own tools and the raw lines of its files, and small helpers to
-// run tools and to read the engine's line-oriented texts.
+// run tools, to read the engine's line-oriented texts and to make network
+// interfaces in a namespace of a test's own.
+#include <fcntl.h>
+#include <linux/if.h>
+#include <linux/if_tun.h>
+#include <net/if_arp.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -89,6 +99,45 @@ inline std::map<std::string, std::string> Fields(const std::string& text) {
         if (tab != std::string::npos) fields[line.substr(0, tab)] = line.substr(tab + 1);
     }
     return fields;
+}
+
+// A tap interface with the given hardware address, living while the
+// returned descriptor is open; -1 when it cannot be made.
+inline int MakeTap(const char* name, const uint8_t (&address)[6]) {
+    const int fd = ::open("/dev/net/tun", O_RDWR | O_CLOEXEC);
+    if (fd < 0) return -1;
+    ifreq request = {};
+    request.ifr_flags = IFF_TAP | IFF_NO_PI;
+    std::strncpy(request.ifr_name, name, IFNAMSIZ - 1);
+    const int s = ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+    bool made = ::ioctl(fd, TUNSETIFF, &request) == 0 && s >= 0;
+    if (made) {
+        request.ifr_hwaddr.sa_family = ARPHRD_ETHER;
+        std::memcpy(request.ifr_hwaddr.sa_data, address, 6);
+        made = ::ioctl(s, SIOCSIFHWADDR, &request) == 0;
+    }
+    if (s >= 0) ::close(s);
+    if (!made) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Runs this test program again in a new process, only the tests that
+// `filter` names, with the environment variable `variable` set to `value`
+// so that a child test knows it is the child; its standard output, and its
+// exit status in `status` (-1 when it could not start).
+inline std::string RunSelfAsChild(const char* variable, const char* value, const std::string& filter, int& status) {
+    status = -1;
+    std::string exe(4096, '\0');
+    const ssize_t n = ::readlink("/proc/self/exe", &exe[0], exe.size());
+    if (n <= 0) return std::string();
+    exe.resize(static_cast<size_t>(n));
+    ::setenv(variable, value, 1);
+    const std::string out = Tool({exe, "--gtest_filter=" + filter}, &status);
+    ::unsetenv(variable);
+    return out;
 }
 
 }  // namespace systest

@@ -113,6 +113,19 @@ Container ReadToEnd(GInStream& stream, int32_t max, ReadCheck check = ReadCheck:
     }
 }
 
+// Everything the stream yields, checking the Read contract on the way and
+// that the end, once reached, stays.
+inline Bytes ReadToFinalEnd(GInStream& stream, int32_t max = 4096) {
+    return ReadToEnd(stream, max, ReadCheck::kContractAndFinalEnd);
+}
+
+// What one Read yields: nothing at the end.
+inline Bytes ReadOnce(GInStream& stream, int32_t max) {
+    GBuffer out;
+    const int32_t n = stream.Read(out, max);
+    return n > 0 ? ToBytes(out) : Bytes();
+}
+
 // ---------------------------------------------------------------------------
 // Engine exceptions
 

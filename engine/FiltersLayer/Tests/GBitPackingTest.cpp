@@ -23,16 +23,6 @@ using namespace filtertest;
 
 namespace {
 
-Bytes ReadAll(GInStream& stream, int32_t max = 4096) {
-    return ReadToEnd(stream, max, ReadCheck::kContractAndFinalEnd);
-}
-
-Bytes ReadOnce(GInStream& stream, int32_t max) {
-    GBuffer out;
-    const int32_t n = stream.Read(out, max);
-    return n > 0 ? ToBytes(out) : Bytes();
-}
-
 // The same bytes as a string of '0' and '1', most significant bit first: an
 // independent picture of a packed bit sequence.
 std::string BitString(const Bytes& bytes) {
@@ -100,7 +90,7 @@ TEST(GBitExpanderTest, ExpandsEachWidthToRawValues) {
         for (int32_t max : {1, 3, 5, 4096}) {
             SCOPED_TRACE(testing::Message() << "bits " << c.bits << ", max " << max);
             GBitExpander expander(MemorySource(c.in), c.bits);
-            EXPECT_EQ(ReadAll(expander, max), c.out);
+            EXPECT_EQ(ReadToFinalEnd(expander, max), c.out);
         }
     }
 }
@@ -126,10 +116,10 @@ TEST(GBitExpanderTest, CloneAndRewindDeliverTheSameSamples) {
     std::unique_ptr<GInStream> clone(expander.Clone());
     ASSERT_TRUE(clone);
     const Bytes rest = {1, 0, 3, 3, 0, 0, 0, 3, 3};
-    EXPECT_EQ(ReadAll(*clone), rest);
-    EXPECT_EQ(ReadAll(expander), rest);
+    EXPECT_EQ(ReadToFinalEnd(*clone), rest);
+    EXPECT_EQ(ReadToFinalEnd(expander), rest);
     expander.Rewind();
-    EXPECT_EQ(ReadAll(expander, 2), Bytes({2, 2, 1, 1, 0, 3, 3, 0, 0, 0, 3, 3}));
+    EXPECT_EQ(ReadToFinalEnd(expander, 2), Bytes({2, 2, 1, 1, 0, 3, 3, 0, 0, 0, 3, 3}));
 
     TricklingStream uncloneable(packed, 1, false);
     GBitExpander over(uncloneable, 2);
@@ -140,7 +130,7 @@ TEST(GBitExpanderTest, ShortCountsOfTheSourceLoseNothing) {
     const Bytes packed = {0xA5, 0x3C, 0x0F, 0xF0};
     TricklingStream source(packed, 1);
     GBitExpander expander(source, 1);
-    const Bytes samples = ReadAll(expander, 5);
+    const Bytes samples = ReadToFinalEnd(expander, 5);
     ASSERT_EQ(samples.size(), 32u);
     std::string bits;
     for (uint8_t s : samples) bits.push_back(s ? '1' : '0');
@@ -175,7 +165,7 @@ TEST(GBitCompressorTest, PacksSamplesWithAndWithoutRows) {
         for (int32_t max : {1, 2, 3, 4096}) {
             SCOPED_TRACE(testing::Message() << "bits " << c.bits << ", row " << c.rowWidth << ", max " << max);
             GBitCompressor compressor(MemorySource(c.in), c.bits, c.rowWidth);
-            EXPECT_EQ(ReadAll(compressor, max), c.out);
+            EXPECT_EQ(ReadToFinalEnd(compressor, max), c.out);
         }
     }
 }
@@ -194,7 +184,7 @@ TEST(GBitCompressorTest, RowsSurviveShortCountsSmallReadsAndClones) {
     for (int32_t piece : {1, 2, 7}) {
         for (int32_t max : {1, 3, 4096}) {
             GBitCompressor compressor(new TricklingStream(samples, piece), 2, 5);
-            EXPECT_EQ(ReadAll(compressor, max), expected) << "piece " << piece << ", max " << max;
+            EXPECT_EQ(ReadToFinalEnd(compressor, max), expected) << "piece " << piece << ", max " << max;
         }
     }
 
@@ -204,10 +194,10 @@ TEST(GBitCompressorTest, RowsSurviveShortCountsSmallReadsAndClones) {
     std::unique_ptr<GInStream> clone(compressor.Clone());
     ASSERT_TRUE(clone);
     const Bytes rest(expected.begin() + 3, expected.end());
-    EXPECT_EQ(ReadAll(*clone, 4), rest);
-    EXPECT_EQ(ReadAll(compressor, 4), rest);
+    EXPECT_EQ(ReadToFinalEnd(*clone, 4), rest);
+    EXPECT_EQ(ReadToFinalEnd(compressor, 4), rest);
     compressor.Rewind();
-    EXPECT_EQ(ReadAll(compressor), expected);
+    EXPECT_EQ(ReadToFinalEnd(compressor), expected);
 }
 
 TEST(GBitCompressorTest, RefusesOtherWidths) {
@@ -227,7 +217,7 @@ TEST(GBitCompressorTest, ImageBitExpanderUndoesIt) {
                 for (uint8_t& s : samples) s = static_cast<uint8_t>(rng() & ((1u << bits) - 1));
                 GBitCompressor packed(MemorySource(samples), bits, width * components);
                 GImageBitExpander expanded(packed, GSizeBase<int32_t>(width, height), components, bits);
-                EXPECT_EQ(ReadAll(expanded, 5), samples) << bits << " bits, width " << width;
+                EXPECT_EQ(ReadToFinalEnd(expanded, 5), samples) << bits << " bits, width " << width;
             }
         }
     }

@@ -21,16 +21,6 @@ namespace {
 
 using Size = GSizeBase<int32_t>;
 
-Bytes ReadAll(GInStream& stream, int32_t max = 4096) {
-    return ReadToEnd(stream, max, ReadCheck::kContractAndFinalEnd);
-}
-
-Bytes ReadOnce(GInStream& stream, int32_t max) {
-    GBuffer out;
-    const int32_t n = stream.Read(out, max);
-    return n > 0 ? ToBytes(out) : Bytes();
-}
-
 // ---------------------------------------------------------------------------
 // The reference model
 
@@ -220,7 +210,7 @@ Image Model(const Image& src, int32_t tw, int32_t th, int method) {
 Bytes Resampled(const Bytes& data, Size source, int32_t components, int32_t bits, Size target, int32_t method,
                 int32_t max) {
     GImageResampler resampler(MemorySource(data), source, components, bits, target, method);
-    return ReadAll(resampler, max);
+    return ReadToFinalEnd(resampler, max);
 }
 
 Bytes Resampled(const Image& src, int32_t tw, int32_t th, int32_t method, int32_t max = 4096) {
@@ -235,11 +225,11 @@ Bytes Resampled(const Image& src, int32_t tw, int32_t th, int32_t method, int32_
 TEST(GImageBitExpanderTest, DropsThePaddingOfEachRow) {
     // 1 bit, width 10: the 6 padding bits of each row are set and must go.
     GImageBitExpander expander(MemorySource({0xFF, 0xFF, 0x00, 0x7F}), Size(10, 2), 1, 1);
-    EXPECT_EQ(ReadAll(expander, 3), Bytes({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
+    EXPECT_EQ(ReadToFinalEnd(expander, 3), Bytes({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
 
     // 4 bits, width 3: one padding sample per row.
     GImageBitExpander four(MemorySource({0x12, 0x3F, 0x45, 0x6F}), Size(3, 2), 1, 4);
-    EXPECT_EQ(ReadAll(four), Bytes({1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(ReadToFinalEnd(four), Bytes({1, 2, 3, 4, 5, 6}));
 }
 
 TEST(GImageBitExpanderTest, AgreesWithTheModelForEveryWidth) {
@@ -254,12 +244,13 @@ TEST(GImageBitExpanderTest, AgreesWithTheModelForEveryWidth) {
                 }
                 for (int32_t max : {1, 7, 4096}) {
                     GImageBitExpander expander(MemorySource(Encode(image)), Size(width, 4), components, bits);
-                    EXPECT_EQ(ReadAll(expander, max), expected)
+                    EXPECT_EQ(ReadToFinalEnd(expander, max), expected)
                         << bits << " bits, width " << width << ", components " << components << ", max " << max;
                 }
                 TricklingStream trickling(Encode(image), 1);
                 GImageBitExpander expander(trickling, Size(width, 4), components, bits);
-                EXPECT_EQ(ReadAll(expander, 5), expected) << "short counts, " << bits << " bits, width " << width;
+                EXPECT_EQ(ReadToFinalEnd(expander, 5), expected)
+                    << "short counts, " << bits << " bits, width " << width;
             }
         }
     }
@@ -291,10 +282,10 @@ TEST(GImageBitExpanderTest, CloneAndRewindInsideARow) {
     ASSERT_EQ(first, Bytes(all.begin(), all.begin() + 30));
     std::unique_ptr<GInStream> clone(expander.Clone());
     ASSERT_TRUE(clone);
-    EXPECT_EQ(ReadAll(*clone, 4), Bytes(all.begin() + 30, all.end()));
-    EXPECT_EQ(ReadAll(expander, 6), Bytes(all.begin() + 30, all.end()));
+    EXPECT_EQ(ReadToFinalEnd(*clone, 4), Bytes(all.begin() + 30, all.end()));
+    EXPECT_EQ(ReadToFinalEnd(expander, 6), Bytes(all.begin() + 30, all.end()));
     expander.Rewind();
-    EXPECT_EQ(ReadAll(expander), all);
+    EXPECT_EQ(ReadToFinalEnd(expander), all);
 
     TricklingStream uncloneable(Encode(image), 4, false);
     GImageBitExpander over(uncloneable, Size(7, 5), 3, 1);
@@ -304,12 +295,12 @@ TEST(GImageBitExpanderTest, CloneAndRewindInsideARow) {
 TEST(GImageBitExpanderTest, ShortDataEndsWithWhatCame) {
     // 1 bit, width 10: one whole row, then one byte of the second.
     GImageBitExpander expander(MemorySource({0xFF, 0xC0, 0xA5}), Size(10, 3), 1, 1);
-    EXPECT_EQ(ReadAll(expander, 4),
+    EXPECT_EQ(ReadToFinalEnd(expander, 4),
               Bytes({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 0, 1, 0, 1}));
 
     // A row longer than any buffer costs nothing until data comes.
     GImageBitExpander huge(MemorySource({0x0F}), Size(std::numeric_limits<int32_t>::max(), 1), 4, 1);
-    EXPECT_EQ(ReadAll(huge), Bytes({0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(ReadToFinalEnd(huge), Bytes({0, 0, 0, 0, 1, 1, 1, 1}));
 }
 
 TEST(GImageBitExpanderTest, RefusesSenselessParameters) {
@@ -497,7 +488,7 @@ TEST(GImageResamplerTest, ShortCountsOfTheSourceChangeNothing) {
     for (int32_t method = 0; method <= 5; ++method) {
         TricklingStream trickling(Encode(src), 3);
         GImageResampler resampler(trickling, Size(19, 23), 3, 2, Size(7, 6), method);
-        EXPECT_EQ(ReadAll(resampler, 10), Encode(Model(src, 7, 6, method))) << method;
+        EXPECT_EQ(ReadToFinalEnd(resampler, 10), Encode(Model(src, 7, 6, method))) << method;
     }
 }
 
@@ -511,8 +502,8 @@ TEST(GImageResamplerTest, CloneContinuesWhereTheOriginalIs) {
         std::unique_ptr<GInStream> clone(resampler.Clone());
         ASSERT_TRUE(clone);
         const Bytes rest(expected.begin() + 13, expected.end());
-        EXPECT_EQ(ReadAll(*clone, 3), rest) << method;
-        EXPECT_EQ(ReadAll(resampler, 4), rest) << method;
+        EXPECT_EQ(ReadToFinalEnd(*clone, 3), rest) << method;
+        EXPECT_EQ(ReadToFinalEnd(resampler, 4), rest) << method;
 
         // Read once: Rewind does not start again.
         resampler.Rewind();
@@ -530,7 +521,7 @@ TEST(GImageResamplerTest, ReadWithMaxZeroDeliversNothing) {
     GBuffer out("junk");
     EXPECT_EQ(resampler.Read(out, 0), -1);
     EXPECT_EQ(out.Length(), 0);
-    EXPECT_EQ(ReadAll(resampler), Bytes({3}));
+    EXPECT_EQ(ReadToFinalEnd(resampler), Bytes({3}));
 }
 
 TEST(GImageResamplerTest, RefusesDamagedSizesAndParameters) {

@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using filtertest::RaisedID;
+using ovtest::ScopedEnv;
 
 constexpr uint32_t kGlobal = 0x1;
 constexpr uint32_t kUser = 0x2;
@@ -82,29 +83,6 @@ std::string MachineTemp() {
 }
 
 std::string MachineResources() { return fs::read_symlink("/proc/self/exe").parent_path().string() + "/Resources"; }
-
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : fName(name), fHad(std::getenv(name) != nullptr) {
-        if (fHad) fOld = std::getenv(name);
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (fHad) {
-            ::setenv(fName, fOld.c_str(), 1);
-        } else {
-            ::unsetenv(fName);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* fName;
-    bool fHad;
-    std::string fOld;
-};
 
 // Starts from the machine's own folders and puts back whatever a test
 // stored in their place.
