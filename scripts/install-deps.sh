@@ -14,7 +14,7 @@ PACKAGES=(
   libpng-dev qpdf libtiff-tools
   openssl
   fontforge-nox
-  file fonts-urw-base35 fonts-dejavu-core groff-base
+  file fonts-urw-base35 fonts-dejavu-core groff-base tzdata unicode-data
   imagemagick
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 procps
 )
