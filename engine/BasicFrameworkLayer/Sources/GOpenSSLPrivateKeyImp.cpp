@@ -59,19 +59,8 @@ void GOpenSSLPrivateKeyImp::GetPEM(GBuffer& out, const GBuffer&) {
     GOpenSSLUtilities::ClearErrors();
     // A secure memory channel wipes its storage when it grows and when it
     // is freed, so no stray copy of the clear key is left behind.
-    BIO* bio = BIO_new(BIO_s_secmem());
-    if (!bio) GOpenSSLUtilities::ThrowCryptException(10002);
-    if (PEM_write_bio_PrivateKey(bio, fKey, nullptr, nullptr, 0, nullptr, nullptr) != 1) {
-        BIO_free(bio);
+    GOpenSSLUtilities::BIOPtr bio(BIO_new(BIO_s_secmem()));
+    if (!bio || PEM_write_bio_PrivateKey(bio.get(), fKey, nullptr, nullptr, 0, nullptr, nullptr) != 1)
         GOpenSSLUtilities::ThrowCryptException(10002);
-    }
-    char* data = nullptr;
-    const long length = BIO_get_mem_data(bio, &data);
-    try {
-        out.Assign(data, static_cast<int32_t>(length));
-    } catch (...) {
-        BIO_free(bio);
-        throw;
-    }
-    BIO_free(bio);
+    GOpenSSLUtilities::CopyChannelText(bio.get(), out);
 }

@@ -2,12 +2,21 @@
 
 #include <cstring>
 
+#include <openssl/bio.h>
 #include <openssl/err.h>
 
 #include "GBuffer.h"
 #include "GCryptException.h"
 
 namespace GOpenSSLUtilities {
+
+void BIODeleter::operator()(BIO* bio) const { BIO_free(bio); }
+
+void CopyChannelText(BIO* bio, GBuffer& out) {
+    char* data = nullptr;
+    const long length = BIO_get_mem_data(bio, &data);
+    out.Assign(data, static_cast<int32_t>(length));
+}
 
 void ClearErrors() { ERR_clear_error(); }
 

@@ -78,21 +78,9 @@ void GOpenSSLX509CertificateImp::GetPEM(GBuffer& out) {
     out.Clear();
     if (!fCertificate) return;
     GOpenSSLUtilities::ClearErrors();
-    BIO* bio = BIO_new(BIO_s_mem());
-    if (!bio) GOpenSSLUtilities::ThrowCryptException(10007);
-    if (PEM_write_bio_X509(bio, fCertificate) != 1) {
-        BIO_free(bio);
-        GOpenSSLUtilities::ThrowCryptException(10007);
-    }
-    char* data = nullptr;
-    const long length = BIO_get_mem_data(bio, &data);
-    try {
-        out.Assign(data, static_cast<int32_t>(length));
-    } catch (...) {
-        BIO_free(bio);
-        throw;
-    }
-    BIO_free(bio);
+    GOpenSSLUtilities::BIOPtr bio(BIO_new(BIO_s_mem()));
+    if (!bio || PEM_write_bio_X509(bio.get(), fCertificate) != 1) GOpenSSLUtilities::ThrowCryptException(10007);
+    GOpenSSLUtilities::CopyChannelText(bio.get(), out);
 }
 
 const GX509Subject& GOpenSSLX509CertificateImp::GetSubject() {

@@ -73,10 +73,7 @@ private:
     std::vector<char> fText;
 };
 
-struct BIODeleter {
-    void operator()(BIO* bio) const { BIO_free(bio); }
-};
-using BIOPtr = std::unique_ptr<BIO, BIODeleter>;
+using GOpenSSLUtilities::BIOPtr;
 
 struct PKCS12Deleter {
     void operator()(PKCS12* p12) const { PKCS12_free(p12); }

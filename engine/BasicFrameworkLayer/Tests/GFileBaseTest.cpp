@@ -14,11 +14,16 @@
 #include "GFileSystem.h"
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
+#include "FileTestSupport.h"
 #include "OvTestSupport.h"
 #include "PWin32FileImp.h"
 #include "PWin32SystemException.h"
 
 namespace {
+
+using filetest::ReadText;
+using filetest::Str;
+using filetest::WriteText;
 
 using File = GFileBase<PWin32FileImp>;
 
@@ -29,19 +34,6 @@ constexpr uint32_t kCreateAlways = GCommonFileImp::kCreateAlways;
 
 GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
 
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
-
-std::string Str(const GBuffer& buffer) { return std::string(reinterpret_cast<const char*>(buffer.Data()), buffer.Length()); }
 
 // The error code an action raised, -1 when it raised nothing.
 template <class Action>

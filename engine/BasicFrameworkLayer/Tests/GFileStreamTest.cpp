@@ -26,25 +26,15 @@
 #include <unistd.h>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
 
+using filetest::Same;
+using filetest::Str;
+
 using File = GFileBase<PWin32FileImp>;
-
-std::string Str(const GBuffer& b) {
-    return b.Length() > 0 ? std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()))
-                          : std::string();
-}
-
-// Compares byte strings, reporting only the lengths and the first difference.
-::testing::AssertionResult Same(const std::string& got, const std::string& want) {
-    if (got == want) return ::testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
-    return ::testing::AssertionFailure() << "lengths " << got.size() << " and " << want.size()
-                                         << ", first difference at byte " << i;
-}
 
 std::string Pattern(int32_t n, int32_t seed = 0) {
     std::string s(static_cast<size_t>(n), '\0');

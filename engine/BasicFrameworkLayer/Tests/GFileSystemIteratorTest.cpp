@@ -15,9 +15,13 @@
 #include "GException.h"
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
+#include "FileTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
+
+using filetest::MakeChain;
+using filetest::RemoveChain;
 
 namespace fs = std::filesystem;
 using It = GFileSystemIterator;
@@ -26,26 +30,6 @@ GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8
 std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
 
 void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
-
-// A chain of `levels` folders "d" below base (made one by one: the library's
-// own helpers give up on such long paths).
-void MakeChain(const std::string& base, int32_t levels) {
-    std::string path = base;
-    ::mkdir(path.c_str(), 0700);
-    for (int32_t i = 0; i < levels; ++i) {
-        path += "/d";
-        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-    }
-}
-
-void RemoveChain(const std::string& base, int32_t levels) {
-    std::string path = base;
-    for (int32_t i = 0; i < levels; ++i) path += "/d";
-    while (path.size() >= base.size()) {
-        ::rmdir(path.c_str());
-        path.resize(path.rfind('/'));
-    }
-}
 
 // A scratch tree:
 //   a.txt  .hidden.txt  sub/  sub/b.txt  sub/deeper/  sub/deeper/c.txt

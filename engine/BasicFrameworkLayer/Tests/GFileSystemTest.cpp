@@ -23,11 +23,16 @@
 #include "GFileType.h"
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
+#include "FileTestSupport.h"
 #include "OvTestSupport.h"
 #include "PWin32FileImp.h"
 #include "PWin32SystemException.h"
 
 namespace {
+
+using filetest::EngineID;
+using filetest::ReadText;
+using filetest::WriteText;
 
 namespace fs = std::filesystem;
 using ovtest::ScopedEnv;
@@ -35,18 +40,6 @@ using ovtest::ScopedEnv;
 GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
 std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
 GString Str(const char* text) { return GString(text, GUTF8Encoding::Instance()); }
-
-void WriteText(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-}
-
-std::string ReadText(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
 
 uint32_t ModeOf(const std::string& path) {
     struct stat st;
@@ -69,17 +62,6 @@ int32_t SystemCode(Action action) {
     } catch (const PWin32SystemException& e) {
         EXPECT_EQ(e.GetID(), 40073);
         return e.GetErrorCode();
-    }
-    return -1;
-}
-
-// The engine message an action raised (-1 for none).
-template <class Action>
-int32_t EngineID(Action action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
     }
     return -1;
 }

@@ -13,11 +13,15 @@
 #include "GFileSystemIterator.h"
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
+#include "FileTestSupport.h"
 #include "OvTestSupport.h"
 #include "PWin32SystemException.h"
 #include "platform/PlatformFiles.h"
 
 namespace {
+
+using filetest::MakeChain;
+using filetest::RemoveChain;
 
 namespace fs = std::filesystem;
 using It = GFileSystemIterator;
@@ -38,26 +42,6 @@ uint32_t ModeOf(const std::string& path) {
 }
 
 bool IsRoot() { return ::geteuid() == 0; }
-
-// A chain of `levels` folders "d" below base (made one by one: the library's
-// own helpers give up on such long paths).
-void MakeChain(const std::string& base, int32_t levels) {
-    std::string path = base;
-    ::mkdir(path.c_str(), 0700);
-    for (int32_t i = 0; i < levels; ++i) {
-        path += "/d";
-        ASSERT_EQ(::mkdir(path.c_str(), 0700), 0);
-    }
-}
-
-void RemoveChain(const std::string& base, int32_t levels) {
-    std::string path = base;
-    for (int32_t i = 0; i < levels; ++i) path += "/d";
-    while (path.size() >= base.size()) {
-        ::rmdir(path.c_str());
-        path.resize(path.rfind('/'));
-    }
-}
 
 // The engine message an action raised (-1 for none), and the system code of a platform error.
 template <class Action>

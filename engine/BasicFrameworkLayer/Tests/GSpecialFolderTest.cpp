@@ -13,9 +13,12 @@
 #include "GFileSystem.h"
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
+#include "FileTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
+
+using filetest::EngineID;
 
 namespace fs = std::filesystem;
 using ovtest::ScopedEnv;
@@ -24,17 +27,6 @@ GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8
 std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
 
 GPathName Folder(int32_t id) { return GPathName(static_cast<GSpecialFolder>(id)); }
-
-// The engine message an action raised (-1 for none).
-template <class Action>
-int32_t EngineID(Action action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return -1;
-}
 
 std::string ExecutablePath() {
     std::error_code ec;

@@ -15,24 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
+
 namespace {
 
-std::string Str(const GBuffer& b) {
-    return b.Length() > 0 ? std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()))
-                          : std::string();
-}
+using filetest::Same;
+using filetest::Str;
 
 // Bytes whose value tells their offset (modulo a prime, so chunk-sized
 // shifts show).
-// Compares byte strings, reporting only the lengths and the first difference.
-::testing::AssertionResult Same(const std::string& got, const std::string& want) {
-    if (got == want) return ::testing::AssertionSuccess();
-    size_t i = 0;
-    while (i < got.size() && i < want.size() && got[i] == want[i]) ++i;
-    return ::testing::AssertionFailure() << "lengths " << got.size() << " and " << want.size()
-                                         << ", first difference at byte " << i;
-}
-
 std::string Pattern(int32_t n) {
     std::string s(static_cast<size_t>(n), '\0');
     for (int32_t i = 0; i < n; ++i) s[static_cast<size_t>(i)] = static_cast<char>((i * 7 + i / 251) % 251);
