@@ -11,12 +11,13 @@ PACKAGES=(
   libopenjp2-7-dev libopenjp2-tools
   libjbig2dec0-dev jbig2dec
   libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil
-  libpng-dev qpdf libtiff-tools
+  libpng-dev qpdf libtiff-tools poppler-utils
   openssl
   fontforge-nox
   file fonts-urw-base35 fonts-dejavu-core groff-base tzdata unicode-data
   imagemagick
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 procps
+  clang libclang-rt-14-dev
 )
 
 missing=()

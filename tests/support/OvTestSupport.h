@@ -1,8 +1,10 @@
 #pragma once
 // Shared helpers for the unit tests: where the real-world corpus lives, a
 // private scratch folder that is removed when the test ends, and an
-// environment variable set for one test.
+// environment variable set for one test, and the independent programs the
+// tests compare against.
 #include <string>
+#include <vector>
 
 namespace ovtest {
 
@@ -37,5 +39,32 @@ private:
     bool fHad;
     std::string fOld;
 };
+
+// The program of that name: the name itself when it holds a "/", otherwise
+// the first in the folders of PATH; empty when it is not there or cannot be
+// run.
+std::string FindTool(const std::string& name);
+inline bool HaveTool(const std::string& name) { return !FindTool(name).empty(); }
+
+// Where a program's standard streams go.
+struct ToolStreams {
+    // Standard input from this file; /dev/null when empty.
+    std::string input;
+    // Standard output into this file (created or emptied, mode 0600);
+    // discarded when empty.
+    std::string output;
+    // Standard error along with the output; discarded otherwise.
+    bool errorsToOutput = false;
+};
+
+// Runs a program (looked up in PATH unless its name holds a "/") with an
+// argument vector, never through a shell. Its exit status, or -1 when it
+// could not run or did not exit normally.
+int RunTool(const std::vector<std::string>& args, const ToolStreams& streams = ToolStreams());
+// The same with the standard output into `output`.
+int RunToolCapture(const std::vector<std::string>& args, std::string& output);
+
+// The whole file, or an empty string when it cannot be read.
+std::string ReadFileBytes(const std::string& path);
 
 }  // namespace ovtest

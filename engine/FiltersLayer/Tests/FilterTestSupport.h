@@ -30,6 +30,7 @@
 #include "GException.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
+#include "OvTestSupport.h"
 
 extern char** environ;
 
@@ -248,62 +249,9 @@ void PutTiffDirectory(Container& t, const std::vector<TiffTag>& tags) {
 const char* const kPython = "/usr/bin/python3";
 const char* const kTiffcp = "/usr/bin/tiffcp";
 
-// The program of that name: the name itself when it holds a "/", otherwise
-// the first in the folders of PATH; empty when it is not there or cannot be
-// run.
-inline std::string FindTool(const std::string& name) {
-    if (name.empty()) return std::string();
-    if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : std::string();
-    const char* path = std::getenv("PATH");
-    std::stringstream folders(path ? path : "/usr/bin:/bin");
-    std::string folder;
-    while (std::getline(folders, folder, ':')) {
-        if (folder.empty()) continue;
-        const std::string candidate = folder + "/" + name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-    }
-    return std::string();
-}
-
-inline bool HaveTool(const std::string& name) { return !FindTool(name).empty(); }
-
-// Where a program's standard streams go.
-struct ToolStreams {
-    // Standard input from this file; /dev/null when empty.
-    std::string input;
-    // Standard output into this file (created or emptied, mode 0600);
-    // discarded when empty.
-    std::string output;
-    // Standard error along with the output; discarded otherwise.
-    bool errorsToOutput = false;
-};
-
-// Runs a program (looked up in PATH unless its name holds a "/") with an
-// argument vector, never through a shell. Its exit status, or -1 when it
-// could not run or did not exit normally.
-inline int RunTool(const std::vector<std::string>& args, const ToolStreams& streams = ToolStreams()) {
-    if (args.empty()) return -1;
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    const std::string input = streams.input.empty() ? "/dev/null" : streams.input;
-    const std::string output = streams.output.empty() ? "/dev/null" : streams.output;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    if (streams.errorsToOutput) {
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    }
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+using ovtest::FindTool;
+using ovtest::HaveTool;
+using ovtest::RunTool;
+using ovtest::ToolStreams;
 
 }  // namespace filtertest

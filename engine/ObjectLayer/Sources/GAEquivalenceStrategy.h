@@ -1,7 +1,9 @@
 #pragma once
-// Decides whether two objects have the same content. An object's
-// IsEquivalent calls the comparison of its own type with itself first and
-// the other object second.
+// Decides whether two objects have the same content, whatever objects they
+// are and in whichever documents they live. An object's IsEquivalent calls
+// the comparison of its own type with itself first and the other object
+// second (double dispatch), so each comparison knows the type of its first
+// object and only has to test the second one.
 class GAObject;
 
 class GAEquivalenceStrategy {

@@ -1,7 +1,13 @@
 #pragma once
-// Hashes objects by content. A container's hash lowers the depth budget
-// while it hashes its children and restores it afterwards; at a budget below
-// 0 a container hashes as its count alone, so hashing cost stays bounded.
+// Hashes objects by content, so that callers find candidates for an equal
+// object quickly and then compare only those. An object's Hash asks the
+// strategy for the hashes of its children, which lets the strategy cache
+// them.
+//
+// The strategy carries a depth budget: a container's hash lowers it while it
+// hashes its children and restores it afterwards; at a budget below 0 a
+// container hashes as its count alone, so the cost stays bounded however
+// large (or cyclic) the object graph is.
 #include <cstdint>
 
 class GAObject;

@@ -50,13 +50,22 @@ void GAStream::Accept(GAVisitor& visitor, GAProcessingStrategy& strategy) const 
 }
 
 int32_t GAStream::Hash(GAHashingStrategy& strategy) const {
+    const int32_t kHashedBytes = 1024;
     uint32_t hash = 0;
     GAHashDepthScope depth(strategy);
     if (depth.Descends()) {
         std::unique_ptr<GInStream> data(GetInStream(false));
+        // A read may deliver fewer bytes than asked for without the data
+        // having ended; reading on until 1024 bytes makes the hash depend on
+        // the bytes alone, not on how the stream below happens to cut them.
+        int32_t hashed = 0;
         GBuffer bytes;
-        const int32_t n = data ? data->Read(bytes, 1024) : -1;
-        for (int32_t i = 0; i < n; ++i) hash = (hash >> 28) ^ (hash << 4) ^ bytes[i];
+        while (data && hashed < kHashedBytes) {
+            const int32_t n = data->Read(bytes, kHashedBytes - hashed);
+            if (n <= 0) break;
+            for (int32_t i = 0; i < n; ++i) hash = (hash >> 28) ^ (hash << 4) ^ bytes[i];
+            hashed += n;
+        }
     }
     return static_cast<int32_t>(hash);
 }

@@ -1,0 +1,5 @@
+#include "GAASCIIHexFilter.h"
+
+#include "GAASCIIHexFilterImp.h"
+
+GAASCIIHexFilter::GAASCIIHexFilter() : GAFilter(new GAASCIIHexFilterImp()) {}

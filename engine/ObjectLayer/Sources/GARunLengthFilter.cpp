@@ -1,0 +1,5 @@
+#include "GARunLengthFilter.h"
+
+#include "GARunLengthFilterImp.h"
+
+GARunLengthFilter::GARunLengthFilter() : GAFilter(new GARunLengthFilterImp()) {}

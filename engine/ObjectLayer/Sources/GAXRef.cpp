@@ -1,0 +1,3 @@
+#include "GAXRef.h"
+
+GAXRef::~GAXRef() = default;
