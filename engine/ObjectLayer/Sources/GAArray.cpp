@@ -10,6 +10,7 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectFactory.h"
+#include "GAObjectWalk.h"
 #include "GAProcessingStrategy.h"
 #include "GAStream.h"
 #include "GAString.h"
@@ -130,21 +131,7 @@ void GAArray::Clear() const {
 }
 
 void GAArray::Accept(GAVisitor& visitor, GAProcessingStrategy& strategy) const {
-    strategy.MarkVisited(*this);
-    GProgressStep whole(1.0);
-    visitor.BeginArray(*this);
-    const int32_t count = GetCount();
-    const double share = 1.0 / (count > 0 ? count : 1);
-    GAArrayIterator it(*this, strategy.WalksArraysBackwards());
-    GAObject element;
-    while (it.Next(element)) {
-        GProgressStep step(share);
-        if (!strategy.WasVisited(element) && strategy.WantsElement(element)) {
-            visitor.VisitIndex(it.GetIndex());
-            element.GetObjectImp()->Accept(visitor, strategy);
-        }
-    }
-    visitor.EndArray(*this);
+    GAObjectWalk::WalkArray(*this, visitor, strategy);
 }
 
 int32_t GAArray::Hash(GAHashingStrategy& strategy) const {

@@ -10,6 +10,7 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectFactory.h"
+#include "GAObjectWalk.h"
 #include "GAProcessingStrategy.h"
 #include "GAStream.h"
 #include "GAString.h"
@@ -102,22 +103,7 @@ void GADict::Clear() const {
 }
 
 void GADict::Accept(GAVisitor& visitor, GAProcessingStrategy& strategy) const {
-    strategy.MarkVisited(*this);
-    GProgressStep whole(1.0);
-    visitor.BeginDict(*this);
-    const int32_t count = GetCount();
-    const double share = 1.0 / (count > 0 ? count : 1);
-    GADictIterator it(*this);
-    GName key("");
-    GAObject value;
-    while (it.Next(key, value)) {
-        GProgressStep step(share);
-        if (!strategy.WasVisited(value) && strategy.WantsEntry(key, value)) {
-            visitor.VisitKey(key);
-            value.GetObjectImp()->Accept(visitor, strategy);
-        }
-    }
-    visitor.EndDict(*this);
+    GAObjectWalk::WalkDict(*this, visitor, strategy);
 }
 
 int32_t GADict::Hash(GAHashingStrategy& strategy) const {

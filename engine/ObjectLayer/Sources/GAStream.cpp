@@ -7,6 +7,7 @@
 #include "GAException.h"
 #include "GAHashingStrategy.h"
 #include "GAObjectFactory.h"
+#include "GAObjectWalk.h"
 #include "GAProcessingStrategy.h"
 #include "GAStreamImp.h"
 #include "GAVisitor.h"
@@ -41,12 +42,7 @@ GInStream* GAStream::GetInStream(bool decode) const { return fImp->AsStream()->G
 void GAStream::GetFilters(GTable<GAFilter>& out) const { fImp->AsStream()->GetFilters(out); }
 
 void GAStream::Accept(GAVisitor& visitor, GAProcessingStrategy& strategy) const {
-    strategy.MarkVisited(*this);
-    visitor.VisitStream(*this);
-    GADict dict;
-    GetDict(dict);
-    if (strategy.WantsElement(dict)) dict.Accept(visitor, strategy);
-    visitor.EndStream(*this);
+    GAObjectWalk::WalkStream(*this, visitor, strategy);
 }
 
 int32_t GAStream::Hash(GAHashingStrategy& strategy) const {

@@ -1,0 +1,702 @@
+#include "GANativeObjectFactory.h"
+
+#include <memory>
+
+#include "GAArray.h"
+#include "GAArrayIteratorNativeImp.h"
+#include "GAArrayNativeImp.h"
+#include "GABoolNativeImp.h"
+#include "GADeepEquivalenceStrategy.h"
+#include "GADict.h"
+#include "GADictIteratorNativeImp.h"
+#include "GADictNativeImp.h"
+#include "GADoc.h"
+#include "GADocFactory.h"
+#include "GADocNativeImp.h"
+#include "GAException.h"
+#include "GAFilterChain.h"
+#include "GANameNativeImp.h"
+#include "GANativeComprObjStream.h"
+#include "GANativeIndirectReference.h"
+#include "GANativePDFFile.h"
+#include "GANativeXRefParser.h"
+#include "GANumberNativeImp.h"
+#include "GAObjectLayerConstants.h"
+#include "GAObjectNativeImp.h"
+#include "GAObjectParser.h"
+#include "GAStreamNativeImp.h"
+#include "GAStringNativeImp.h"
+#include "GAUndoManager.h"
+#include "GAUndoObjectCreate.h"
+#include "GAXRef.h"
+#include "GAXRefOriginal.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GInStream.h"
+#include "GName.h"
+#include "GOutStream.h"
+#include "GPDFDocEncoding.h"
+#include "GPartialInStream.h"
+#include "GStreamUtilities.h"
+#include "GString.h"
+
+namespace {
+
+const int32_t kGeneralException = 1000001;
+const int32_t kAlreadyInContainer = 1000103;
+const int32_t kReadOnlyDocument = 1000104;
+const int32_t kNewObjectHasNoOffset = 1000107;
+const int32_t kParserError = 1000110;
+const int32_t kUnknownSecurityHandler = 1000119;
+
+const uint32_t kNewDirectWord = GAObjectId::kDirect | GAObjectId::kNew | GAObjectId::kChanged;
+
+const GName kKeyRoot("Root");
+const GName kKeyInfo("Info");
+const GName kKeyEncrypt("Encrypt");
+const GName kKeyID("ID");
+// The placeholder a new stream's dictionary is written with until its data
+// has been counted.
+const GName kKeyLengthPlaceholder("ZQRN:PalvenneLength");
+const double kPlaceholderLength = 999999999;
+// The placeholder's text after its solidus: the name, a space, nine digits.
+const int32_t kPlaceholderTextLength = 19 + 1 + 9;
+
+const char* const kLinearizationKeys[] = {"Linearized", "L", "H", "O", "E", "N", "T"};
+
+GANativeObjectFactory::SaveWriter gSaveWriter = nullptr;
+
+GBuffer Decimal(int64_t value) {
+    const std::string text = std::to_string(value);
+    return GBuffer(text.data(), static_cast<int32_t>(text.size()));
+}
+
+// Writes the bytes and adds their number to `count`.
+void Put(GOutStream& out, const GBuffer& bytes, int64_t& count) {
+    if (bytes.IsEmpty()) return;
+    out.Write(bytes);
+    count += bytes.Length();
+}
+
+}  // namespace
+
+GANativeObjectFactory::GANativeObjectFactory(GADocNativeImp* doc)
+    : GANativeFactoryBase(doc),
+      fDocument(doc),
+      fPurgeCount(0),
+      fBusyDepth(1),
+      fXRef(doc->GetXRef()),
+      fGenerationGate(1),
+      fParseCount(0),
+      fNextReadOnlyNumber(0) {
+    Connect(kLowMemorySignal);
+}
+
+GANativeObjectFactory::~GANativeObjectFactory() {
+    // No low-memory purge may start while the tables go.
+    DisconnectAll();
+    fTrailer.Reset();
+    UnloadIdleObjects();
+    DeleteRevisions();
+    // Objects still held elsewhere live on without the table's reference.
+    GTable<GAObjectImp*> held;
+    for (int32_t i = fObjects.FirstEntry(); i >= 0; i = fObjects.NextEntry(i)) held.Append(fObjects.ValueAt(i));
+    fObjects.RemoveAll();
+    fReferenceCounts.RemoveAll();
+    for (int32_t i = 0; i < held.Count(); ++i) held[i]->Release();
+}
+
+void GANativeObjectFactory::DeleteRevisions() {
+    for (int32_t i = 0; i < fRevisions.Count(); ++i) delete fRevisions[i];
+    fRevisions.RemoveAll();
+}
+
+bool GANativeObjectFactory::IsWritable() const { return fDocument->IsWritable(); }
+
+// ---------------------------------------------------------------------------
+// Creation
+
+GAObjectId GANativeObjectFactory::NewId(int32_t mode) {
+    if (mode == kGADirect) return GAObjectId(kNewDirectWord, 0);
+    PurgeIfDue();
+    GAObjectId id = fXRef->NewObjectID();
+    if (id.IsDirect() || id.GetNumber() == 0) {
+        // The file's own data of a read-only document hands out its free
+        // numbers only; after them the numbers above every number in use,
+        // as the update layer of a writable document gives them.
+        if (fNextReadOnlyNumber == 0) fNextReadOnlyNumber = static_cast<uint32_t>(fXRef->GetMaxObjectNumber());
+        if (fNextReadOnlyNumber >= GAObjectId::kNumberMask) throw GAExLowLevelNative(kReadOnlyDocument);
+        id = GAObjectId(++fNextReadOnlyNumber, 0);
+    }
+    id.SetFlags(GAObjectId::kNew | GAObjectId::kChanged);
+    return id;
+}
+
+void GANativeObjectFactory::RecordCreation(GAObjectImp* object) {
+    GAUndoManager& undo = fDocument->GetUndoManager();
+    if (undo.IsSuspended()) return;
+    undo.AddUndoInfo(new GAUndoObjectCreate(GAObject(object)));
+}
+
+GAObjectImp* GANativeObjectFactory::Enter(GAObjectNativeImp* object, int32_t mode) {
+    object->SetDoc(fDocument);
+    if (mode == kGADirect) return object;
+    object->AddRef();
+    fObjects.Set(object->GetId(), object);
+    fReferenceCounts.Set(object, 0);
+    RecordCreation(object);
+    return object;
+}
+
+GAObjectImp* GANativeObjectFactory::CreateArray(int32_t mode) {
+    BusyScope busy(*this);
+    if (mode == kGAInline) return CreateInlineArray();
+    if (mode != kGADirect) mode = kGAIndirect;
+    return Enter(new GAArrayNativeImp(NewId(mode)), mode);
+}
+
+GAArrayIteratorImp* GANativeObjectFactory::CreateArrayIterator(const GAArray& array, bool backwards) {
+    GAObjectImp* imp = array.GetObjectImp();
+    if (imp->IsInline()) return NewInlineArrayIterator(array, backwards);
+    return new GAArrayIteratorNativeImp(*static_cast<GAArrayNativeImp*>(imp->AsArray()), backwards);
+}
+
+GAObjectImp* GANativeObjectFactory::CreateBool(bool value, int32_t mode) {
+    BusyScope busy(*this);
+    if (mode == kGAInline) return CreateInlineBool(value);
+    if (mode != kGADirect) mode = kGAIndirect;
+    return Enter(new GABoolNativeImp(NewId(mode), value), mode);
+}
+
+GAObjectImp* GANativeObjectFactory::CreateDict(int32_t mode) {
+    BusyScope busy(*this);
+    if (mode == kGAInline) return CreateInlineDict();
+    if (mode != kGADirect) mode = kGAIndirect;
+    return Enter(new GADictNativeImp(NewId(mode)), mode);
+}
+
+GADictIteratorImp* GANativeObjectFactory::CreateDictIterator(const GADict& dict) {
+    GAObjectImp* imp = dict.GetObjectImp();
+    if (imp->IsInline()) return NewInlineDictIterator(dict);
+    return new GADictIteratorNativeImp(*static_cast<GADictNativeImp*>(imp->AsDict()));
+}
+
+GAObjectImp* GANativeObjectFactory::CreateName(const GBuffer& bytes, int32_t mode) {
+    BusyScope busy(*this);
+    if (mode == kGAInline) return CreateInlineName(bytes);
+    if (mode != kGADirect) mode = kGAIndirect;
+    return Enter(new GANameNativeImp(NewId(mode), bytes), mode);
+}
+
+GAObjectImp* GANativeObjectFactory::GetNull() { return GetNullObject(); }
+
+GAObjectImp* GANativeObjectFactory::CreateNumber(double value, int32_t mode) {
+    BusyScope busy(*this);
+    if (mode == kGAInline) return CreateInlineNumber(value);
+    if (mode != kGADirect) mode = kGAIndirect;
+    return Enter(new GANumberNativeImp(NewId(mode), value), mode);
+}
+
+GAObjectImp* GANativeObjectFactory::CreateTextString(const GString& text, int32_t mode) {
+    GBuffer bytes;
+    if (text.ConvertTo(bytes, GPDFDocEncoding::Instance()) != kEncodingExact) {
+        GString unicode(text);
+        unicode.ConvertToUnicode();
+        const GBuffer& units = unicode.Bytes();
+        bytes = GBuffer("\xFE\xFF", 2);
+        // The units are in machine order; the file wants them big-endian.
+        for (int32_t i = 0; i + 1 < units.Length(); i += 2) {
+            const char16_t unit = static_cast<char16_t>(units[i] | (units[i + 1] << 8));
+            bytes.AppendByte(static_cast<uint8_t>(unit >> 8));
+            bytes.AppendByte(static_cast<uint8_t>(unit & 0xFF));
+        }
+    }
+    return CreateStringObject(bytes, mode);
+}
+
+GAObjectImp* GANativeObjectFactory::CreateString(const GBuffer& bytes, int32_t mode) {
+    return CreateStringObject(bytes, mode);
+}
+
+GAObjectImp* GANativeObjectFactory::CreateStringObject(const GBuffer& bytes, int32_t mode) {
+    BusyScope busy(*this);
+    if (mode == kGAInline) return CreateInlineString(bytes);
+    if (mode != kGADirect) mode = kGAIndirect;
+    return Enter(new GAStringNativeImp(NewId(mode), bytes), mode);
+}
+
+GAObjectImp* GANativeObjectFactory::CreateStream(const GADict& dictionary, GInStream& source, int32_t raw,
+                                                 const GTable<GAFilter>& filters) {
+    BusyScope busy(*this);
+    // Written through to the temporary store, which a read-only document
+    // does not have: refused before a number is taken.
+    if (!IsWritable()) throw GAExLowLevelNative(kReadOnlyDocument);
+    PurgeIfDue();
+
+    GADict dict(dictionary);
+    if (dict.IsInline()) dict.ChangeMode(kGADirect, GADoc(fDocument));
+    GADictNativeImp* dictImp = static_cast<GADictNativeImp*>(dict.GetObjectImp()->AsDict());
+    // Only a direct dictionary of no container can become the stream's own;
+    // refused before anything is written to the store.
+    if (!dictImp || dict.IsIndirect()) throw GAExWrongObjectType();
+    if (dictImp->GetId().GetNumber() != 0) throw GAExLowLevelNative(kAlreadyInContainer);
+
+    std::unique_ptr<GInStream> encoded;
+    GInStream* data = &source;
+    if (!raw && !filters.IsEmpty()) {
+        encoded.reset(EncodeChain(source, filters));
+        if (!encoded) throw GAExWrongObjectType();
+        data = encoded.get();
+    }
+    if (!raw) GetDocFactory()->SetFilters(dict, filters);
+
+    bool indirectLength = false;
+    GAObjectImp* const* stored = dictImp->GetEntries().Lookup(kGAKeyLength);
+    if (stored && *stored && (*stored)->GetType() != kGANull) {
+        indirectLength = (*stored)->GetType() == kGAIndirectReference;
+        dictImp->Remove(kGAKeyLength);
+    }
+    dictImp->Put(kKeyLengthPlaceholder, GAObject(CreateNumber(kPlaceholderLength, kGADirect)));
+
+    const GAObjectId id = NewId(kGAIndirect);
+    int64_t header = 0;
+    int64_t length = 0;
+    try {
+        std::unique_ptr<GOutStream> out(fXRef->CreateObjectOutput(id));
+        GBuffer text("\r");
+        text.Append(Decimal(id.GetNumber()));
+        text.Append(" ");
+        text.Append(Decimal(id.GetGeneration()));
+        text.Append(" obj\n");
+        Put(*out, text, header);
+        header += dictImp->Write(*out, nullptr, nullptr);
+        Put(*out, GBuffer("\rstream\n"), header);
+        length = GCopyStream(*data, *out);
+        int64_t tail = 0;
+        Put(*out, GBuffer("\rendstream\rendobj"), tail);
+        out->Flush();
+    } catch (...) {
+        // No object will carry the number: it goes back with its bytes.
+        fXRef->FreeObjectID(id);
+        dictImp->Remove(kKeyLengthPlaceholder);
+        throw;
+    }
+    encoded.reset();
+
+    GAObject number(CreateNumber(static_cast<double>(length), indirectLength ? kGAIndirect : kGADirect));
+    dictImp->Remove(kKeyLengthPlaceholder);
+    dictImp->Put(kGAKeyLength, number);
+
+    // The stored dictionary still says the placeholder: overwrite it in
+    // place with the real entry, padded to the same length.
+    GBuffer entry("Length ");
+    if (indirectLength) {
+        entry.Append(Decimal(number.GetObjectNumber()));
+        entry.Append(" ");
+        entry.Append(Decimal(number.GetGeneration()));
+        entry.Append(" R ");
+    } else {
+        entry.Append(Decimal(length));
+        entry.Append(" ");
+    }
+    while (entry.Length() < kPlaceholderTextLength) entry.AppendByte(' ');
+    std::unique_ptr<GOutStream> patch(fXRef->PatchObject(id, kKeyLengthPlaceholder));
+    if (patch) {
+        patch->Write(entry);
+        patch->Flush();
+        patch.reset();
+    }
+
+    GPartialInStream* streamSource = new GPartialInStream(fXRef->OpenObject(id), header, length);
+    GAStreamNativeImp* stream = new GAStreamNativeImp(id, dictImp, streamSource);
+    GAObjectId clean = id;
+    clean.ClearFlags(GAObjectId::kChanged);
+    stream->SetId(clean);
+    return Enter(stream, kGAIndirect);
+}
+
+// ---------------------------------------------------------------------------
+// Loading
+
+GAObjectImp* GANativeObjectFactory::GetObject(const GAObjectId& requested) {
+    BusyScope busy(*this);
+    const GAObjectId id(requested.GetNumber(), requested.GetGeneration());
+    GAObjectImp* found = nullptr;
+    if (fObjects.Get(id, found)) return found;
+    PurgeIfDue();
+    if (fXRef->IsInObjectStream(id)) {
+        LoadObjectStream(fXRef->GetObjectStream(id));
+        if (fObjects.Get(id, found)) return found;
+        return GetNullObject();
+    }
+    return Load(id);
+}
+
+GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
+    GAObjectParser* parser = GAObjectParser::GetInstance();
+    if (!parser) throw GASimpleException(kParserError);
+    std::unique_ptr<GInStream> input(fXRef->OpenObject(id));
+    if (!input) return GetNullObject();
+    GAObject parsed(nullptr);
+    try {
+        parsed.Attach(parser->Parse(*input));
+    } catch (const GAException& e) {
+        if (e.GetID() != kParserError) throw;
+    }
+    ++fParseCount;
+    input.reset();
+    // A second place to read from, the repair's scan of the whole file,
+    // does not exist: an object not found at its offset is a parser error.
+    if (!parsed.IsValid()) throw GASimpleException(kParserError);
+    GAObjectImp* imp = parsed.GetObjectImp();
+    if (imp->GetType() == kGANull) return GetNullObject();
+    GAObjectNativeImp* native = GAObjectNativeImp::Native(imp);
+    if (!native || native->GetId().IsDirect() || native->GetId() != id) throw GASimpleException(kParserError);
+    native->SetDoc(fDocument);
+    imp->AddRef();
+    fObjects.Set(id, imp);
+    return imp;
+}
+
+void GANativeObjectFactory::LoadObjectStream(const GAObjectId& streamId) {
+    const uint32_t number = streamId.GetNumber();
+    // An object stream that the data places inside itself, or whose data
+    // leads back into it (its Length kept in it), would be loaded for ever.
+    if (fLoadingStreams.Find(number) >= 0 || fLoadingStreams.Count() >= kMaxObjectStreamNesting) {
+        throw GASimpleException(kParserError);
+    }
+    fLoadingStreams.Append(number);
+    try {
+        const GAObject stream(GetObject(GAObjectId(number, 0)));
+        if (stream.GetType() != kGAStream) throw GASimpleException(kParserError);
+        GTable<uint32_t> numbers;
+        GAArray objects;
+        GANativeComprObjStream::ReadObjectStream(stream, numbers, objects);
+        ++fParseCount;
+        GTable<GAObject> taken;
+        GANativeComprObjStream::TakeObjects(GAObjectId(number, 0), numbers, objects, *fXRef, *this, taken);
+        for (int32_t i = 0; i < taken.Count(); ++i) {
+            GAObjectImp* imp = taken[i].GetObjectImp();
+            const GAObjectId& id = GAObjectNativeImp::Native(imp)->GetId();
+            if (fObjects.Contains(id)) continue;
+            imp->AddRef();
+            fObjects.Set(id, imp);
+        }
+    } catch (...) {
+        fLoadingStreams.RemoveAt(fLoadingStreams.Count() - 1);
+        throw;
+    }
+    fLoadingStreams.RemoveAt(fLoadingStreams.Count() - 1);
+}
+
+GAObjectImp* GANativeObjectFactory::ReloadObject(uint32_t number, uint16_t generation) {
+    BusyScope busy(*this);
+    GAObjectImp* found = nullptr;
+    if (fObjects.Get(GAObjectId(number & GAObjectId::kNumberMask, generation), found)) Drop(found, false);
+    return GetObject(GAObjectId(number & GAObjectId::kNumberMask, generation));
+}
+
+void GANativeObjectFactory::Drop(GAObjectImp* object, bool overridesToo) {
+    const GAObjectId id = GAObjectNativeImp::Native(object)->GetId();
+    fObjects.Remove(id);
+    fReferenceCounts.Remove(object);
+    if (overridesToo) fOverrides.Remove(id);
+    object->Release();
+}
+
+bool GANativeObjectFactory::IsLoaded(const GAObjectId& id) {
+    if (id.GetNumber() == 0) return true;
+    GAObjectImp* found = nullptr;
+    return fObjects.Get(GAObjectId(id.GetNumber(), id.GetGeneration()), found) && found;
+}
+
+uint16_t GANativeObjectFactory::GetGeneration(uint32_t number) {
+    if (fGenerationGate <= 0) return 0;
+    --fGenerationGate;
+    uint16_t generation = 0;
+    try {
+        generation = fXRef->GetGeneration(number & GAObjectId::kNumberMask);
+    } catch (...) {
+        ++fGenerationGate;
+        throw;
+    }
+    ++fGenerationGate;
+    return generation;
+}
+
+// ---------------------------------------------------------------------------
+// Counts and compression
+
+void GANativeObjectFactory::RegisterReference(const GAObjectId& id) {
+    if (id.IsDirect()) return;
+    GAObjectImp* found = nullptr;
+    if (!fObjects.Get(GAObjectId(id.GetNumber(), id.GetGeneration()), found)) return;
+    if (int32_t* count = fReferenceCounts.Lookup(found)) ++*count;
+}
+
+void GANativeObjectFactory::UnregisterReference(const GAObjectId& id) {
+    if (id.IsDirect()) return;
+    GAObjectImp* found = nullptr;
+    if (!fObjects.Get(GAObjectId(id.GetNumber(), id.GetGeneration()), found)) return;
+    if (int32_t* count = fReferenceCounts.Lookup(found)) --*count;
+}
+
+int32_t GANativeObjectFactory::GetReferenceCount(const GAObjectImp* object) {
+    const int32_t* count = fReferenceCounts.Lookup(object);
+    return count ? *count : -1;
+}
+
+bool GANativeObjectFactory::IsCompressed(const GAObjectId& id) {
+    const bool* value = fOverrides.Lookup(GAObjectId(id.GetNumber(), id.GetGeneration()));
+    if (value) return *value;
+    return fXRef->IsInObjectStream(id);
+}
+
+bool GANativeObjectFactory::IsFromXRefStream(const GAObjectId& id) {
+    const bool* value = fOverrides.Lookup(GAObjectId(id.GetNumber(), id.GetGeneration()));
+    if (value) return *value;
+    return fXRef->IsFromXRefStream(id);
+}
+
+void GANativeObjectFactory::SetCompressed(const GAObjectId& id, bool compressed) {
+    fOverrides.Set(GAObjectId(id.GetNumber(), id.GetGeneration()), compressed);
+}
+
+// ---------------------------------------------------------------------------
+// Offsets and revisions
+
+int64_t GANativeObjectFactory::GetByteOffset(uint32_t number, uint16_t generation) {
+    const GAObjectId id(number & GAObjectId::kNumberMask, generation);
+    // An object made since the file was read is in use but has no place in
+    // the file: its offset would read as 0.
+    if (!fXRef->IsInUse(id) || !fXRef->HasInUseEntry(id)) throw GAExLowLevelNative(kNewObjectHasNoOffset);
+    return fXRef->GetByteOffset(id);
+}
+
+GAXRef* GANativeObjectFactory::GetRevisionXRef(int32_t revision) {
+    const GTable<int64_t>& ends = fXRef->GetRevisionEnds();
+    const int32_t earlier = ends.Count() > 0 ? ends.Count() - 1 : 0;
+    if (fRevisions.Count() != earlier) {
+        DeleteRevisions();
+        for (int32_t i = 0; i < earlier; ++i) fRevisions.Append(nullptr);
+    }
+    if (revision == earlier) return fXRef;
+    if (revision < 0 || revision > earlier) return nullptr;
+    if (!fRevisions[revision]) {
+        std::unique_ptr<GAXRefOriginal> xref(new GAXRefOriginal(fDocument->GetPDFFile(), ends[revision]));
+        GANativeXRefParser(fDocument, *xref).ReadAll();
+        fRevisions[revision] = xref.release();
+    }
+    return fRevisions[revision];
+}
+
+void GANativeObjectFactory::GetRevisionXRefs(GTable<GAXRef*>& out) {
+    BusyScope busy(*this);
+    out.RemoveAll();
+    const int32_t count = fXRef->GetRevisionEnds().Count();
+    for (int32_t i = 0; i + 1 < count; ++i) out.Append(GetRevisionXRef(i));
+    out.Append(fXRef->GetOriginal());
+}
+
+int64_t GANativeObjectFactory::GetByteOffsetInRevision(const GAObjectId& requested, int32_t revision) {
+    BusyScope busy(*this);
+    const GAObjectId id(requested.GetNumber(), requested.GetGeneration());
+    GAXRef* xref = GetRevisionXRef(revision);
+    if (!xref || !xref->HasInUseEntry(id)) throw GAExLowLevelNative(kNewObjectHasNoOffset);
+    return xref->GetByteOffset(id);
+}
+
+void GANativeObjectFactory::GetRevisionOffsets(GTable<int64_t>& out) { out = fXRef->GetRevisionEnds(); }
+
+// ---------------------------------------------------------------------------
+// Memory
+
+void GANativeObjectFactory::CopyTable(GTable<GAObject>& out) const {
+    out.RemoveAll();
+    for (int32_t i = fObjects.FirstEntry(); i >= 0; i = fObjects.NextEntry(i)) out.Append(GAObject(fObjects.ValueAt(i)));
+}
+
+void GANativeObjectFactory::PurgeIfDue() {
+    if (++fPurgeCount < kPurgeInterval) return;
+    fPurgeCount = 0;
+    DeleteUnreferencedObjects();
+    GTable<GAObjectImp*> walk;
+    for (int32_t i = fObjects.FirstEntry(); i >= 0; i = fObjects.NextEntry(i)) walk.Append(fObjects.ValueAt(i));
+    // Only the table's own reference: no other holder can go away during
+    // the walk, so the pointers stay good until each is looked at.
+    const bool canFlush = IsWritable();
+    for (int32_t i = 0; i < walk.Count(); ++i) {
+        GAObjectImp* object = walk[i];
+        if (object->GetRefCount() != 1) continue;
+        GAObjectNativeImp* native = GAObjectNativeImp::Native(object);
+        // A direct part held by a handle keeps its container: dropped, the
+        // container would come back as another copy and an edit through
+        // the handle would be lost.
+        if (!native->CanUnload()) continue;
+        if (!native->GetId().IsChanged()) {
+            Drop(object, false);
+        } else if (canFlush) {
+            // A read-only document has no store to write to: its changed
+            // objects stay loaded.
+            FlushObject(native);
+        }
+    }
+}
+
+void GANativeObjectFactory::FlushObject(GAObjectNativeImp* object) {
+    std::unique_ptr<GOutStream> out(fXRef->CreateObjectOutput(object->GetId()));
+    object->Write(*out, nullptr, nullptr);
+    out->Flush();
+    Drop(object, false);
+}
+
+bool GANativeObjectFactory::DeleteUnreferencedObjects() {
+    GTable<GAObjectImp*> walk;
+    for (int32_t i = fObjects.FirstEntry(); i >= 0; i = fObjects.NextEntry(i)) {
+        GAObjectImp* object = fObjects.ValueAt(i);
+        const int32_t* count = fReferenceCounts.Lookup(object);
+        if (count && *count == 0 && object->GetRefCount() == 1) walk.Append(object);
+    }
+    for (int32_t i = 0; i < walk.Count(); ++i) DeleteObject(GAObjectNativeImp::Native(walk[i]));
+    return !walk.IsEmpty();
+}
+
+void GANativeObjectFactory::DeleteObject(GAObjectNativeImp* object) {
+    if (GAArrayImp* array = object->AsArray()) {
+        array->Clear();
+    } else if (GADictImp* dict = object->AsDict()) {
+        dict->Clear();
+    }
+    fXRef->FreeObjectID(object->GetId());
+    Drop(object, true);
+}
+
+void GANativeObjectFactory::UnloadIdleObjects() {
+    GTable<GAObjectImp*> walk;
+    for (int32_t i = fObjects.FirstEntry(); i >= 0; i = fObjects.NextEntry(i)) {
+        if (fObjects.ValueAt(i)->GetRefCount() == 1) walk.Append(fObjects.ValueAt(i));
+    }
+    for (int32_t i = 0; i < walk.Count(); ++i) Drop(walk[i], false);
+}
+
+void GANativeObjectFactory::ReleaseIdleObjects() {
+    BusyScope busy(*this);
+    UnloadIdleObjects();
+    DeleteRevisions();
+}
+
+void GANativeObjectFactory::Receive(int32_t, const GEmptyMessage&) {
+    BusyScope busy(*this);
+    // Only a factory that no operation is running in may drop objects.
+    if (fBusyDepth < 0) return;
+    fPurgeCount = kPurgeInterval + 1;
+    PurgeIfDue();
+    ReleaseUnheldInlineObjects();
+}
+
+GAObjectImp* GANativeObjectFactory::FindEquivalent(const GAObject& object) {
+    BusyScope busy(*this);
+    const int32_t count = GetReferenceCount(object.GetObjectImp());
+    if (count > 1) return nullptr;
+    GTable<GAObject> walk;
+    CopyTable(walk);
+    for (int32_t i = 0; i < walk.Count(); ++i) {
+        const GAObject& candidate = walk[i];
+        if (candidate.IsSameObject(object) || !candidate.IsIndirect()) continue;
+        GADeepEquivalenceStrategy strategy;
+        strategy.SetCompareModes(false);
+        if (candidate.GetObjectImp()->IsEquivalent(object, strategy)) {
+            // The table keeps the object alive.
+            return candidate.GetObjectImp();
+        }
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Trailer
+
+GADict GANativeObjectFactory::GetTrailer() {
+    if (fTrailer.IsValid()) return fTrailer;
+    GADict trailer = fXRef->GetTrailer();
+    if (!trailer.IsValid()) {
+        // Data without any trailer (a file whose startxref reads nothing):
+        // an empty one, so that the document's questions have an answer.
+        trailer = GADict(GAObject(CreateDict(kGADirect)));
+    }
+    fTrailer = trailer;
+    InitSecurityWithPassword(fDocument->GetPassword());
+    return fTrailer;
+}
+
+void GANativeObjectFactory::InitSecurityWithPassword(const GBuffer&) {
+    if (!fTrailer.IsValid()) {
+        GetTrailer();
+        return;
+    }
+    // Objects of an encrypted file cannot be decrypted here yet: such a file
+    // is refused rather than read as garbage.
+    if (fTrailer.Has(kKeyEncrypt)) throw GAExLowLevelNative(kUnknownSecurityHandler);
+}
+
+GAObject GANativeObjectFactory::GetRoot() {
+    BusyScope busy(*this);
+    GADict trailer = GetTrailer();
+    GAObject root;
+    trailer.Get(root, kKeyRoot);
+    if (root.GetType() != kGADict && IsWritable()) {
+        root = GAObject(CreateDict(kGAIndirect));
+        trailer.Put(kKeyRoot, root);
+    }
+    return root;
+}
+
+GAObject GANativeObjectFactory::GetInfo() {
+    GAObject info;
+    GetTrailer().Get(info, kKeyInfo);
+    return info;
+}
+
+bool GANativeObjectFactory::HasEncrypt() { return GetTrailer().Has(kKeyEncrypt); }
+
+GAObject GANativeObjectFactory::GetID() {
+    GAObject id;
+    GetTrailer().Get(id, kKeyID);
+    return id;
+}
+
+GADict GANativeObjectFactory::GetEncryptDict() {
+    GADict dict;
+    GetTrailer().GetDict(dict, kKeyEncrypt);
+    return dict;
+}
+
+GAObject GANativeObjectFactory::GetLinearizationDict() {
+    BusyScope busy(*this);
+    const GAObjectId first = fXRef->GetFirstObject();
+    if (first.GetNumber() == 0 || first.IsDirect()) return GAObject();
+    const GAObject object(GetObject(first));
+    if (object.GetType() != kGADict) return GAObject();
+    const GADict dict(object);
+    for (const char* key : kLinearizationKeys) {
+        if (!dict.Has(GName(key))) return GAObject();
+    }
+    return object;
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void GANativeObjectFactory::SetSaveWriter(SaveWriter writer) { gSaveWriter = writer; }
+
+GANativeObjectFactory::SaveWriter GANativeObjectFactory::GetSaveWriter() { return gSaveWriter; }
+
+void GANativeObjectFactory::WriteDocument(GOutStream& out, int64_t baseOffset, const GADocSaveParams& params,
+                                          bool incremental) {
+    BusyScope busy(*this);
+    if (!gSaveWriter) {
+        GExceptionContextScope context(fDocument->PathName());
+        throw GAExLowLevelNative(kGeneralException);
+    }
+    gSaveWriter(*this, out, baseOffset, params, incremental);
+}

@@ -1,0 +1,127 @@
+#include "GAVGatherLinearizedSaveInfo.h"
+
+#include <cstdint>
+
+#include "GACloneStrategy.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAName.h"
+#include "GAObjectImp.h"
+#include "GAObjectKey.h"
+#include "GAObjectLayerConstants.h"
+
+namespace {
+
+const GName kResources("Resources");
+const GName kMediaBox("MediaBox");
+const GName kCropBox("CropBox");
+const GName kRotate("Rotate");
+
+const GName* const kInheritable[] = {&kResources, &kMediaBox, &kCropBox, &kRotate};
+
+// 0 none, 1 a page-tree node, 2 a page.
+int32_t KindOf(const GADict& dict) {
+    GAObject type;
+    dict.Get(type, kGAKeyType);
+    if (type.GetType() != kGAName) return 0;
+    const GAName name(type);
+    if (name.Equals("Pages")) return 1;
+    if (name.Equals("Page")) return 2;
+    return 0;
+}
+
+// Clones one value, sharing (1) or cloning (0) its indirect children, and
+// remembers what it cloned so that a child met twice is cloned once.
+class AdoptionStrategy : public GACloneStrategy {
+public:
+    explicit AdoptionStrategy(int32_t decision) : fDecision(decision), fClones(7) {}
+
+    int32_t Decide(const GName&, const GAObject&) override { return fDecision; }
+    int32_t DecideElement(const GAObject&) override { return fDecision; }
+    GAObject GetReplacement(const GName&, const GAObject&) override { return GAObject(); }
+    GAObject GetElementReplacement(const GAObject&) override { return GAObject(); }
+    void RecordClone(const GAObject& source, const GAObject& clone) override {
+        fClones.Set(GAObjectKey(source), clone);
+    }
+    void ForgetClone(const GAObject& source) override { fClones.Remove(GAObjectKey(source)); }
+    bool FindClone(const GAObject& source, GAObject& clone) override {
+        return fClones.Get(GAObjectKey(source), clone);
+    }
+
+private:
+    int32_t fDecision;
+    GDict<GAObjectKey, GAObject> fClones;
+};
+
+// The value as the page can hold it: an in-memory value becomes a direct
+// object of the page's document; an indirect object of that document is
+// shared; a direct one is copied, since a direct object has one container
+// only; an object of another document is copied with everything it reaches.
+GAObject Adopted(const GAObject& value, const GADoc& doc) {
+    GAObject result = value;
+    if (value.GetType() == kGANull) return result;
+    if (value.IsInline()) {
+        result.ChangeMode(kGADirect, doc);
+        return result;
+    }
+    if (value.GetDoc().GetObjectImp() == doc.GetObjectImp()) {
+        if (value.IsIndirect()) return result;
+        AdoptionStrategy shallow(kGAShareChild);
+        result.Clone(shallow, doc);
+        return result;
+    }
+    AdoptionStrategy deep(kGACloneChild);
+    result.Clone(deep, doc);
+    return result;
+}
+
+}  // namespace
+
+GAVGatherLinearizedSaveInfo::GAVGatherLinearizedSaveInfo(GTable<GAObject>& pages) : fPages(pages) {
+    fInherited.Reserve(12);
+    fInherited.Append(new Attributes(7));
+}
+
+GAVGatherLinearizedSaveInfo::~GAVGatherLinearizedSaveInfo() { fInherited.DeleteAll(); }
+
+void GAVGatherLinearizedSaveInfo::BeginDict(const GADict& dict) {
+    switch (KindOf(dict)) {
+        case 1: {
+            Attributes* level = new Attributes(Top());
+            try {
+                fInherited.Append(level);
+            } catch (...) {
+                delete level;
+                throw;
+            }
+            for (const GName* name : kInheritable) {
+                if (!dict.Has(*name)) continue;
+                GAObject value;
+                dict.Get(value, *name);
+                level->Set(*name, value);
+            }
+            break;
+        }
+        case 2: {
+            fPages.Append(dict);
+            const GADoc doc = dict.GetDoc();
+            const Attributes& top = Top();
+            for (int32_t i = top.FirstEntry(); i >= 0; i = top.NextEntry(i)) {
+                if (dict.Has(top.KeyAt(i))) continue;
+                dict.Put(top.KeyAt(i), Adopted(top.ValueAt(i), doc));
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void GAVGatherLinearizedSaveInfo::EndDict(const GADict& dict) {
+    // The initial table is never popped: a walk whose ends do not match its
+    // begins cannot take the stack below the tree's outside.
+    if (KindOf(dict) != 1 || fInherited.Count() < 2) return;
+    const Attributes& top = Top();
+    for (int32_t i = top.FirstEntry(); i >= 0; i = top.NextEntry(i)) dict.Remove(top.KeyAt(i));
+    fInherited.DeleteAt(fInherited.Count() - 1);
+}

@@ -1,0 +1,51 @@
+#include "GAVGatherSaveInfo.h"
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GAObject.h"
+#include "GAObjectId.h"
+#include "GASaveInfoTable.h"
+#include "GName.h"
+
+namespace {
+
+const GName kAnnots("Annots");
+const GName kFields("Fields");
+
+}  // namespace
+
+GAVGatherSaveInfo::GAVGatherSaveInfo(GASaveInfoTable& table) : fTable(table) { fKeys.Append(-1); }
+
+GAVGatherSaveInfo::~GAVGatherSaveInfo() {}
+
+void GAVGatherSaveInfo::VisitKey(const GName& key) {
+    if (fKeys.Count() > 0) fKeys[fKeys.Count() - 1] = key.GetID();
+}
+
+void GAVGatherSaveInfo::BeginDict(const GADict& dict) {
+    GAVisitor::BeginDict(dict);
+    fKeys.Append(-1);
+}
+
+void GAVGatherSaveInfo::BeginArray(const GAArray& array) {
+    GAVisitor::BeginArray(array);
+    fKeys.Append(-1);
+}
+
+void GAVGatherSaveInfo::VisitObject(const GAObject& object) {
+    if (!object.IsIndirect()) return;
+    const uint32_t number = object.GetObjectNumber() & GAObjectId::kNumberMask;
+    const uint16_t generation = object.GetGeneration();
+    GASaveInfo info(number, generation);
+    const int32_t key = fKeys.Count() > 0 ? fKeys[fKeys.Count() - 1] : -1;
+    if (key == kAnnots.GetID() || key == kFields.GetID()) info.pinned = true;
+    fTable.Set(GAObjectId(number, generation), info);
+}
+
+void GAVGatherSaveInfo::EndDict(const GADict&) {
+    if (fKeys.Count() > 0) fKeys.RemoveAt(fKeys.Count() - 1);
+}
+
+void GAVGatherSaveInfo::EndArray(const GAArray&) {
+    if (fKeys.Count() > 0) fKeys.RemoveAt(fKeys.Count() - 1);
+}

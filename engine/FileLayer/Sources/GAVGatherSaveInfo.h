@@ -1,0 +1,31 @@
+#pragma once
+// Fills a save's table with one record per indirect object that the walk
+// reaches, under the object's own number and generation. An object reached
+// as the value of an "Annots" or "Fields" entry is pinned: it keeps its
+// identity when equal objects are merged. Only the entry's value itself is
+// pinned: the elements of an annotation array are entered under no key.
+#include <cstdint>
+
+#include "GAVisitor.h"
+#include "GTable.h"
+
+class GASaveInfoTable;
+
+class GAVGatherSaveInfo : public GAVisitor {
+public:
+    explicit GAVGatherSaveInfo(GASaveInfoTable& table);
+    ~GAVGatherSaveInfo() override;
+
+    void VisitKey(const GName& key) override;
+    void BeginDict(const GADict& dict) override;
+    void BeginArray(const GAArray& array) override;
+    void VisitObject(const GAObject& object) override;
+    void EndDict(const GADict& dict) override;
+    void EndArray(const GAArray& array) override;
+
+private:
+    GASaveInfoTable& fTable;
+    // Per open dictionary or array, the key under which its current member
+    // was found (a name id), -1 for none.
+    GTable<int32_t> fKeys;
+};
