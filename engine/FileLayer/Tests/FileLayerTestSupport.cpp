@@ -1,8 +1,5 @@
 #include "FileLayerTestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -41,7 +38,6 @@
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
 
-extern char** environ;
 
 namespace nativetest {
 

@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <spawn.h>
 #include <sstream>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "GAFileScanner.h"
@@ -17,7 +14,6 @@
 #include "GMemoryInStream.h"
 #include "OvTestSupport.h"
 
-extern char** environ;
 
 namespace filescantest {
 

@@ -13,6 +13,7 @@
 #include "GAObjectScanner.h"
 #include "GAObjectScannerInput.h"
 #include "GInStream.h"
+#include "OvJson.h"
 
 class GAObjectImp;
 
@@ -86,20 +87,8 @@ int RunTool(const std::vector<std::string>& args, const std::string& outputPath)
 bool HaveTool(const std::string& name);
 std::string ReadFile(const std::string& path);
 
-// A JSON value as qpdf writes it. Numbers keep their text (qpdf writes
-// numbers as the file had them, "+3." included).
-struct Json {
-    enum Type { kNull, kBool, kNumber, kString, kArray, kObject };
-    Type type = kNull;
-    bool boolean = false;
-    std::string text;  // string contents (unescaped) or number text
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
-
-    const Json* Find(const std::string& key) const;
-};
-// Throws std::runtime_error on text it cannot read.
-Json ParseJson(const std::string& text);
+using Json = ovtest::Json;
+using ovtest::ParseJson;
 std::string Base64Decode(const std::string& text);
 
 // Compares a parsed object with qpdf's JSON of the same value; on a

@@ -3,9 +3,6 @@
 // their end, sample data, a small LZW encoder (the engine has none), PDF
 // syntax written from and read into objects of a test document, fixture
 // PDF files, and qpdf as the outside judge of stream data.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -36,7 +33,6 @@
 #include "GTable.h"
 #include "OvTestSupport.h"
 
-extern char** environ;
 
 namespace filterobjtest {
 

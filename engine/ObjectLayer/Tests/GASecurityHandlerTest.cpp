@@ -546,7 +546,7 @@ TEST_F(GASecurityHandlerTest, QpdfOpensFilesEncryptedWithNewSettings) {
         EXPECT_EQ(qpdf.At("R").number, c.R);
         EXPECT_EQ(qpdf.At("P").number, c.P);
         EXPECT_EQ(asUser.DecryptedStreamData(4), content);
-        EXPECT_EQ(asUser.Object("5").At("value").At("/Title").string, "u:" + title);
+        EXPECT_EQ(asUser.Object("5").At("value").At("/Title").text, "u:" + title);
         const auto encryptionAs = [&](const std::string& password) {
             EXPECT_EQ(RunTool({fQpdf, "--json", "--json-key=encrypt", "--password=" + password, file},
                               dir.File("encrypt.json")),

@@ -1,8 +1,5 @@
 #include "GASecurityHandlerTestSupport.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -20,7 +17,6 @@
 #include "GName.h"
 #include "OvTestSupport.h"
 
-extern char** environ;
 
 namespace sectest {
 
@@ -84,173 +80,7 @@ int RunTool(const std::vector<std::string>& args, const std::string& output) {
 // ---------------------------------------------------------------------------
 // JSON
 
-const Json* Json::Find(const std::string& key) const {
-    for (const auto& member : members) {
-        if (member.first == key) return &member.second;
-    }
-    return nullptr;
-}
 
-const Json& Json::At(const std::string& key) const {
-    const Json* value = Find(key);
-    if (!value) throw std::runtime_error("no JSON member " + key);
-    return *value;
-}
-
-namespace {
-
-class JsonParser {
-public:
-    explicit JsonParser(const std::string& text) : fText(text), fPos(0) {}
-
-    Json ParseDocument() {
-        Json value = ParseValue(0);
-        SkipSpace();
-        if (fPos != fText.size()) Fail("trailing text");
-        return value;
-    }
-
-private:
-    [[noreturn]] void Fail(const char* what) const {
-        throw std::runtime_error(std::string("JSON: ") + what + " at " + std::to_string(fPos));
-    }
-
-    void SkipSpace() {
-        while (fPos < fText.size() && std::strchr(" \t\r\n", fText[fPos]) && fText[fPos] != 0) ++fPos;
-    }
-
-    bool Take(char c) {
-        SkipSpace();
-        if (fPos < fText.size() && fText[fPos] == c) {
-            ++fPos;
-            return true;
-        }
-        return false;
-    }
-
-    void Expect(char c) {
-        if (!Take(c)) Fail("unexpected character");
-    }
-
-    bool TakeWord(const char* word) {
-        const size_t n = std::strlen(word);
-        if (fText.compare(fPos, n, word) != 0) return false;
-        fPos += n;
-        return true;
-    }
-
-    Json ParseValue(int depth) {
-        if (depth > 64) Fail("nested too deeply");
-        SkipSpace();
-        if (fPos >= fText.size()) Fail("unexpected end");
-        Json value;
-        const char c = fText[fPos];
-        if (c == '{') {
-            ++fPos;
-            value.kind = Json::kObject;
-            if (Take('}')) return value;
-            do {
-                SkipSpace();
-                std::string key = ParseString();
-                Expect(':');
-                value.members.emplace_back(std::move(key), ParseValue(depth + 1));
-            } while (Take(','));
-            Expect('}');
-        } else if (c == '[') {
-            ++fPos;
-            value.kind = Json::kArray;
-            if (Take(']')) return value;
-            do {
-                value.items.push_back(ParseValue(depth + 1));
-            } while (Take(','));
-            Expect(']');
-        } else if (c == '"') {
-            value.kind = Json::kString;
-            value.string = ParseString();
-        } else if (TakeWord("true")) {
-            value.kind = Json::kBool;
-            value.boolean = true;
-        } else if (TakeWord("false")) {
-            value.kind = Json::kBool;
-        } else if (TakeWord("null")) {
-            value.kind = Json::kNull;
-        } else {
-            const char* start = fText.c_str() + fPos;
-            char* end = nullptr;
-            value.kind = Json::kNumber;
-            value.number = std::strtod(start, &end);
-            if (end == start) Fail("not a value");
-            fPos += static_cast<size_t>(end - start);
-        }
-        return value;
-    }
-
-    void AppendUtf8(std::string& out, uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
-    uint32_t ParseHex4() {
-        if (fPos + 4 > fText.size()) Fail("short \\u escape");
-        uint32_t code = 0;
-        for (int i = 0; i < 4; ++i) code = code * 16 + static_cast<uint32_t>(HexDigit(fText[fPos++]));
-        return code;
-    }
-
-    std::string ParseString() {
-        if (fPos >= fText.size() || fText[fPos] != '"') Fail("string expected");
-        ++fPos;
-        std::string out;
-        for (;;) {
-            if (fPos >= fText.size()) Fail("unterminated string");
-            const char c = fText[fPos++];
-            if (c == '"') return out;
-            if (c != '\\') {
-                out += c;
-                continue;
-            }
-            if (fPos >= fText.size()) Fail("unterminated escape");
-            const char e = fText[fPos++];
-            switch (e) {
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    uint32_t code = ParseHex4();
-                    if (code >= 0xD800 && code < 0xDC00 && TakeWord("\\u")) {
-                        const uint32_t low = ParseHex4();
-                        code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
-                    }
-                    AppendUtf8(out, code);
-                    break;
-                }
-                default: out += e; break;
-            }
-        }
-    }
-
-    const std::string& fText;
-    size_t fPos;
-};
-
-}  // namespace
-
-Json ParseJson(const std::string& text) { return JsonParser(text).ParseDocument(); }
 
 GAObject ToObject(const GADoc& doc, const Json& value) {
     switch (value.kind) {
@@ -274,7 +104,7 @@ GAObject ToObject(const GADoc& doc, const Json& value) {
             return dict;
         }
         case Json::kString: {
-            const std::string& s = value.string;
+            const std::string& s = value.text;
             if (!s.empty() && s[0] == '/') return GAName(doc, Bytes(s.substr(1)), kGAInline);
             if (s.compare(0, 2, "b:") == 0) return GAString(doc, FromHex(s.substr(2)), kGAInline);
             if (s.compare(0, 2, "u:") == 0) {
@@ -330,10 +160,10 @@ const Json& QpdfView::Object(const std::string& name) const {
     return fObjects.At(name == "trailer" ? name : "obj:" + name + " 0 R");
 }
 
-int QpdfView::ReferencedNumber(const Json& reference) { return std::stoi(reference.string); }
+int QpdfView::ReferencedNumber(const Json& reference) { return std::stoi(reference.text); }
 
 GBuffer QpdfView::FirstID() const {
-    const std::string& id = Object("trailer").At("value").At("/ID").items.at(0).string;
+    const std::string& id = Object("trailer").At("value").At("/ID").items.at(0).text;
     if (id.compare(0, 2, "b:") != 0) throw std::runtime_error("ID not in hex form");
     return FromHex(id.substr(2));
 }

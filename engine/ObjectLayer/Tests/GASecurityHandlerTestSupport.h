@@ -10,6 +10,7 @@
 #include "GADoc.h"
 #include "GAObject.h"
 #include "GBuffer.h"
+#include "OvJson.h"
 
 namespace sectest {
 
@@ -37,23 +38,8 @@ int RunTool(const std::vector<std::string>& args, const std::string& output = st
 // ---------------------------------------------------------------------------
 // JSON, as far as qpdf writes it
 
-struct Json {
-    enum Kind { kNull, kBool, kNumber, kString, kArray, kObject };
-    Kind kind = kNull;
-    bool boolean = false;
-    double number = 0;
-    std::string string;
-    std::vector<Json> items;
-    std::vector<std::pair<std::string, Json>> members;
-
-    // The member of an object, or null when there is none.
-    const Json* Find(const std::string& key) const;
-    // The member, or std::runtime_error.
-    const Json& At(const std::string& key) const;
-};
-
-// Throws std::runtime_error for malformed text.
-Json ParseJson(const std::string& text);
+using Json = ovtest::Json;
+using ovtest::ParseJson;
 
 // The value as an in-memory object of `doc`: objects become dictionaries
 // (keys "/Name"), arrays arrays, "/Name" names, "b:hex" and ASCII "u:text"
