@@ -557,8 +557,10 @@ TEST_F(NativeFactoryTest, TheLinearizationDictionaryIsTheFirstObject) {
     // file's bytes. A file updated after it was linearized may start with
     // another object.
     if (!nativetest::HaveTool("qpdf")) GTEST_SKIP() << "no qpdf";
+    const std::vector<std::string> corpus = doctest::CorpusFiles();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
     int32_t found = 0;
-    for (const std::string& path : doctest::CorpusFiles()) {
+    for (const std::string& path : corpus) {
         const std::string bytes = doctest::ReadFile(path);
         if (bytes.find("/Encrypt") != std::string::npos) continue;
         SCOPED_TRACE(path);
