@@ -5,6 +5,7 @@
 
 #include "GAArray.h"
 #include "GADict.h"
+#include "GADictNativeImp.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
 #include "GADocDidSaveMessage.h"
@@ -17,12 +18,15 @@
 #include "GAName.h"
 #include "GANativeIncrementalSave.h"
 #include "GANativeObjectFactory.h"
+#include "GANativeIndirectReference.h"
 #include "GANativePDFFile.h"
+#include "GANativeStructureScan.h"
 #include "GANativeXRefParser.h"
 #include "GANativeXRefUpdate.h"
 #include "GANumber.h"
 #include "GAObjectId.h"
 #include "GAPDFFile.h"
+#include "GAStandardSecurityHandler.h"
 #include "GAString.h"
 #include "GAXRefOriginal.h"
 #include "GBufferedOutStreamDecorator.h"
@@ -125,7 +129,8 @@ GADocNativeImp::GADocNativeImp(const GPathName& path, const GBuffer& password, b
       fNoSecurity(0),
       fFactory(nullptr),
       fFile(nullptr),
-      fXRef(nullptr) {
+      fXRef(nullptr),
+      fScan(nullptr) {
     // The document is its own document.
     SetDoc(this);
     // The password is kept only to open the file with: a copy of its own,
@@ -143,6 +148,9 @@ GADocNativeImp::~GADocNativeImp() {
 }
 
 void GADocNativeImp::DeleteLoaded() {
+    GANativeStructureScan* scan = fScan;
+    fScan = nullptr;
+    delete scan;
     GANativeObjectFactory* factory = fFactory;
     fFactory = nullptr;
     delete factory;
@@ -175,10 +183,14 @@ void GADocNativeImp::Load() {
             // 1000120 for a file without a header passes on: a file that is
             // no PDF is not repaired.
             std::unique_ptr<GAXRefOriginal> xref(new GAXRefOriginal(fFile, -1));
-            // A file whose cross-reference data cannot be read would be
-            // rebuilt by scanning it; until that repair exists the reading's
-            // own failure passes on.
-            GANativeXRefParser(this, *xref).ReadAll();
+            try {
+                GANativeXRefParser(this, *xref).ReadAll();
+            } catch (const GException&) {
+                // Cross-reference data that cannot be read are rebuilt from a
+                // scan of the whole file; what the reading filled is dropped.
+                xref.reset();
+                xref.reset(GetStructureScan(true)->BuildXRef());
+            }
             if (fWritable) {
                 fXRef = new GANativeXRefUpdate(xref.get());
                 xref.release();
@@ -191,10 +203,28 @@ void GADocNativeImp::Load() {
             xref.release();
         }
         fFactory = new GANativeObjectFactory(this);
+        if (!fTemporary) SupplyMissingRoot();
     } catch (...) {
         DeleteLoaded();
         throw;
     }
+}
+
+// A trailer without "Root" takes the last catalog the scan finds. The entry
+// is part of what was read, not a change: no undo record, no modified flag.
+void GADocNativeImp::SupplyMissingRoot() {
+    const GADict trailer = fXRef->GetTrailer();
+    if (!trailer.IsValid() || trailer.Has(kKeyRoot)) return;
+    GANativeStructureScan* scan = GetStructureScan(true);
+    GAObjectId catalog;
+    if (!scan || !scan->GetLastCatalog(catalog)) return;
+    GADictNativeImp* dict = dynamic_cast<GADictNativeImp*>(GAObjectNativeImp::Native(trailer.GetObjectImp()));
+    if (dict) dict->PutRaw(kKeyRoot, new GANativeIndirectReference(catalog, this));
+}
+
+GANativeStructureScan* GADocNativeImp::GetStructureScan(bool create) {
+    if (!fScan && create && fFile) fScan = new GANativeStructureScan(this, fFile);
+    return fScan;
 }
 
 void GADocNativeImp::LoadIfNeeded() {
@@ -231,7 +261,7 @@ void GADocNativeImp::CloseAll() {
 void GADocNativeImp::Unload() {
     GetUndoManager().Reset();
     if (fFactory) fFactory->ReleaseIdleObjects();
-    // No recovery scan is ever made: the repaired flag stays as it is.
+    fRepaired = fScan ? 1 : 0;
     DeleteLoaded();
 }
 
@@ -460,7 +490,7 @@ bool GADocNativeImp::SetFileType(const GFileType& type) {
     return true;
 }
 
-bool GADocNativeImp::WasRepaired() { return fRepaired != 0; }
+bool GADocNativeImp::WasRepaired() { return fRepaired != 0 || fScan != nullptr; }
 
 bool GADocNativeImp::IsLinearized() {
     try {
@@ -483,15 +513,33 @@ bool GADocNativeImp::IsLinearized() {
 
 bool GADocNativeImp::IsEncrypted() { return Trailer().Has(kKeyEncrypt); }
 
+// The handler of the file as read; taking the trailer builds it.
+const GAStandardSecurityHandler* GADocNativeImp::SecurityHandler() {
+    Trailer();
+    return Factory().GetDecryptor(nullptr);
+}
+
 int32_t GADocNativeImp::GetEncryptionKind() {
-    // An encrypted file is not opened, so no document has a security handler.
-    Factory();
-    return 1;
+    const GAStandardSecurityHandler* handler = SecurityHandler();
+    if (!handler) return 1;
+    if (handler->GetFilter().Bytes() != GBuffer("Standard")) return 2;
+    const int32_t v = handler->GetV();
+    const int32_t r = handler->GetR();
+    const bool keyLengthKnown = handler->GetKeyLength() >= 5 && handler->GetKeyLength() <= 16;
+    if (v > 4) return 4;
+    if (v <= 1) return 8;
+    if (v == 2) return (r == 2 || r == 3) && keyLengthKnown ? 16 : 4;
+    if (v == 3) return keyLengthKnown ? 16 : 4;
+    if (r != 4) return 4;
+    const bool aes = handler->GetStreamMethod() == GAStandardSecurityHandler::kGACryptAES ||
+                     handler->GetStringMethod() == GAStandardSecurityHandler::kGACryptAES;
+    return aes ? 64 : 32;
 }
 
 void GADocNativeImp::GetSecurityFilter(GString& out) {
-    Factory();
+    const GAStandardSecurityHandler* handler = SecurityHandler();
     out.Clear();
+    if (handler) out = handler->GetFilter();
 }
 
 uint16_t GADocNativeImp::GetDocMDPPermission() {
@@ -543,16 +591,26 @@ int32_t GADocNativeImp::GetPermissionCode() {
         dict.Get(value, kKeyR);
         if (value.GetType() == kGANumber) revision = GANumber(value).GetLong();
         dict.Get(value, kKeyP);
-        if (value.GetType() == kGANumber) permissions = GANumber(value).GetLong() & 0xFFFF;
+        // The low 16 bits whichever way the 32 bits are written (signed, or
+        // unsigned by some producers).
+        if (value.GetType() == kGANumber) permissions = static_cast<int32_t>(GANumber(value).GetInt64() & 0xFFFF);
     }
-    return SummarizePermissions(revision, permissions, GetDocMDPPermission(), true);
+    const GAStandardSecurityHandler* handler = SecurityHandler();
+    return SummarizePermissions(revision, permissions, GetDocMDPPermission(),
+                                handler ? handler->GetEncryptMetadata() : true);
 }
 
 void GADocNativeImp::OpenSecurity(const GBuffer& password) { Factory().InitSecurityWithPassword(password); }
 
-void GADocNativeImp::EncryptData(GBuffer&, int32_t, int32_t) { Factory(); }
+void GADocNativeImp::EncryptData(GBuffer& data, int32_t number, int32_t generation) {
+    const GAStandardSecurityHandler* handler = SecurityHandler();
+    if (handler) handler->EncryptString(data, static_cast<uint32_t>(number), static_cast<uint32_t>(generation));
+}
 
-void GADocNativeImp::DecryptData(GBuffer&, int32_t, int32_t) { Factory(); }
+void GADocNativeImp::DecryptData(GBuffer& data, int32_t number, int32_t generation) {
+    const GAStandardSecurityHandler* handler = SecurityHandler();
+    if (handler) handler->DecryptString(data, static_cast<uint32_t>(number), static_cast<uint32_t>(generation));
+}
 
 void GADocNativeImp::SetOwnerPassword(const GBuffer& password) {
     GBuffer* copy = new GBuffer(password.Data(), password.Length());
@@ -688,6 +746,10 @@ int64_t GADocNativeImp::Save(const GADocSaveParams& params) {
     UpdateFileID();
     GADocSaveParams prepared(params);
     PrepareSaveParams(prepared);
+    // Rebuilt cross-reference data leaves no section an update could name
+    // as its "Prev": the update's own section would then hide every object
+    // it does not list, so such a file is written in full.
+    if (fScan) prepared.SetIncremental(false);
     const GADoc self(GetObjectImp(), 0);
     GSignal<GADocWillSaveMessage>::Get(kGADocWillSave)->Send(GADocWillSaveMessage(self, prepared));
     SendDoc(kGADocWillChangeFile, this);
@@ -771,5 +833,5 @@ void GADocNativeImp::SaveIncremental(const GPathName& target, const GADocSavePar
 
 int64_t GADocNativeImp::GetPreviousXRefOffset() {
     if (!fFile) throw GAExLowLevelNative(kNoDocument);
-    return GANativeIncrementalSave::GetPreviousXRefOffset(*fFile, fRepaired != 0);
+    return GANativeIncrementalSave::GetPreviousXRefOffset(*fFile, fScan != nullptr);
 }

@@ -21,6 +21,7 @@
 class GADocSecuritySettings;
 class GANativeObjectFactory;
 class GANativePDFFile;
+class GANativeStructureScan;
 class GAXRef;
 
 class GADocNativeImp : public GADocImp, public GAObjectNativeImp {
@@ -111,6 +112,10 @@ public:
     void Load();
     void LoadIfNeeded();
     bool IsFileLoaded() const { return fFactory != nullptr; }
+    // The scan of the whole file that rebuilt or completes the loaded
+    // cross-reference data, made now when `create` asks for it and the
+    // document has a file; null otherwise. Kept until the document unloads.
+    GANativeStructureScan* GetStructureScan(bool create);
 
     // The factory of the loaded document; 1000102 when it is not loaded.
     GANativeObjectFactory& Factory() const;
@@ -139,6 +144,9 @@ private:
     // and how long they are.
     bool ReadHeaderVersion(int64_t& digitsOffset, int32_t& digitsLength, int32_t& major, int32_t& minor);
     void DeleteLoaded();
+    // The handler the file was opened with; null when it is not encrypted.
+    const GAStandardSecurityHandler* SecurityHandler();
+    void SupplyMissingRoot();
     GADict Trailer();
 
     GPathName fPath;
@@ -162,4 +170,5 @@ private:
     GANativeObjectFactory* fFactory;
     GANativePDFFile* fFile;
     GAXRef* fXRef;
+    GANativeStructureScan* fScan;
 };

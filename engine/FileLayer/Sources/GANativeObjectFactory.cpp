@@ -19,11 +19,14 @@
 #include "GANativeComprObjStream.h"
 #include "GANativeIndirectReference.h"
 #include "GANativePDFFile.h"
+#include "GANativeStructureScan.h"
+#include "GANativeTempInStream.h"
 #include "GANativeXRefParser.h"
 #include "GANumberNativeImp.h"
 #include "GAObjectLayerConstants.h"
 #include "GAObjectNativeImp.h"
 #include "GAObjectParser.h"
+#include "GAStandardSecurityHandler.h"
 #include "GAStreamNativeImp.h"
 #include "GAStringNativeImp.h"
 #include "GAUndoManager.h"
@@ -47,7 +50,6 @@ const int32_t kAlreadyInContainer = 1000103;
 const int32_t kReadOnlyDocument = 1000104;
 const int32_t kNewObjectHasNoOffset = 1000107;
 const int32_t kParserError = 1000110;
-const int32_t kUnknownSecurityHandler = 1000119;
 
 const uint32_t kNewDirectWord = GAObjectId::kDirect | GAObjectId::kNew | GAObjectId::kChanged;
 
@@ -88,13 +90,25 @@ GANativeObjectFactory::GANativeObjectFactory(GADocNativeImp* doc)
       fXRef(doc->GetXRef()),
       fGenerationGate(1),
       fParseCount(0),
-      fNextReadOnlyNumber(0) {
+      fNextReadOnlyNumber(0),
+      fSecurity(nullptr),
+      fSecurityPending(false),
+      fPendingSecurity(nullptr),
+      fXRefStreams(nullptr),
+      fFindingCatalogMetadata(false) {
     Connect(kLowMemorySignal);
 }
 
 GANativeObjectFactory::~GANativeObjectFactory() {
     // No low-memory purge may start while the tables go.
     DisconnectAll();
+    delete fSecurity;
+    fSecurity = nullptr;
+    delete fPendingSecurity;
+    fPendingSecurity = nullptr;
+    fSecurityPending = false;
+    delete fXRefStreams;
+    fXRefStreams = nullptr;
     fTrailer.Reset();
     UnloadIdleObjects();
     DeleteRevisions();
@@ -323,6 +337,12 @@ GAObjectImp* GANativeObjectFactory::GetObject(const GAObjectId& requested) {
     const GAObjectId id(requested.GetNumber(), requested.GetGeneration());
     GAObjectImp* found = nullptr;
     if (fObjects.Get(id, found)) return found;
+    if (!fTrailer.IsValid()) {
+        // Nothing is read before the encryption state exists; building it
+        // may load the object asked for (the "Encrypt" dictionary).
+        GetTrailer();
+        if (fObjects.Get(id, found)) return found;
+    }
     PurgeIfDue();
     if (fXRef->IsInObjectStream(id)) {
         LoadObjectStream(fXRef->GetObjectStream(id));
@@ -335,26 +355,56 @@ GAObjectImp* GANativeObjectFactory::GetObject(const GAObjectId& requested) {
 GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
     GAObjectParser* parser = GAObjectParser::GetInstance();
     if (!parser) throw GASimpleException(kParserError);
-    std::unique_ptr<GInStream> input(fXRef->OpenObject(id));
-    if (!input) return GetNullObject();
+    // The object is read at its offset; when it is not there, where the
+    // scan of the whole file found its header.
     GAObject parsed(nullptr);
-    try {
-        parsed.Attach(parser->Parse(*input));
-    } catch (const GAException& e) {
-        if (e.GetID() != kParserError) throw;
+    bool fromFile = false;
+    for (int32_t attempt = 0; attempt < 2 && !parsed.IsValid(); ++attempt) {
+        std::unique_ptr<GInStream> input;
+        if (attempt == 0) {
+            input.reset(fXRef->OpenObject(id));
+        } else if (!fromFile) {
+            // A changed object kept in the temporary store is not looked for
+            // in the file, where only its old state stands.
+            break;
+        } else if (GANativeStructureScan* scan = fDocument->GetStructureScan(true)) {
+            input.reset(scan->OpenObjectAt(id));
+        }
+        if (!input) return GetNullObject();
+        // The temporary store holds what this factory wrote there, always
+        // plain: only what comes from the file itself is decrypted.
+        fromFile = dynamic_cast<GANativeTempInStream*>(input.get()) == nullptr;
+        try {
+            parsed.Attach(parser->Parse(*input));
+        } catch (const GAException& e) {
+            if (e.GetID() != kParserError) throw;
+        }
+        ++fParseCount;
+        input.reset();
+        if (!parsed.IsValid()) continue;
+        if (parsed.GetType() == kGANull) return GetNullObject();
+        const GAObjectNativeImp* found = GAObjectNativeImp::Native(parsed.GetObjectImp());
+        // Another object, or a bare value: not the one asked for.
+        if (!found || found->GetId().IsDirect() || found->GetId() != id) parsed.Reset();
     }
-    ++fParseCount;
-    input.reset();
-    // A second place to read from, the repair's scan of the whole file,
-    // does not exist: an object not found at its offset is a parser error.
     if (!parsed.IsValid()) throw GASimpleException(kParserError);
     GAObjectImp* imp = parsed.GetObjectImp();
-    if (imp->GetType() == kGANull) return GetNullObject();
     GAObjectNativeImp* native = GAObjectNativeImp::Native(imp);
-    if (!native || native->GetId().IsDirect() || native->GetId() != id) throw GASimpleException(kParserError);
     native->SetDoc(fDocument);
     imp->AddRef();
     fObjects.Set(id, imp);
+    // Decrypted once it is in the table: its Length may name the object
+    // itself, which must then be found rather than loaded again.
+    if (fromFile) {
+        try {
+            if (GAStandardSecurityHandler* handler = GetDecryptor(imp)) native->Decrypt(handler);
+        } catch (...) {
+            // Half decrypted data must not be found by the next load.
+            GAObjectImp* entered = nullptr;
+            if (fObjects.Get(id, entered) && entered == imp) Drop(imp, false);
+            throw;
+        }
+    }
     return imp;
 }
 
@@ -461,6 +511,8 @@ bool GANativeObjectFactory::IsFromXRefStream(const GAObjectId& id) {
 void GANativeObjectFactory::SetCompressed(const GAObjectId& id, bool compressed) {
     fOverrides.Set(GAObjectId(id.GetNumber(), id.GetGeneration()), compressed);
 }
+
+void GANativeObjectFactory::ClearCompressionOverrides() { fOverrides.RemoveAll(); }
 
 // ---------------------------------------------------------------------------
 // Offsets and revisions
@@ -625,18 +677,30 @@ GADict GANativeObjectFactory::GetTrailer() {
         trailer = GADict(GAObject(CreateDict(kGADirect)));
     }
     fTrailer = trailer;
-    InitSecurityWithPassword(fDocument->GetPassword());
+    try {
+        InitSecurity(fDocument->GetPassword());
+    } catch (...) {
+        // Without its handler the file's objects would read as garbage:
+        // the next call asks again.
+        fTrailer.Reset();
+        throw;
+    }
     return fTrailer;
 }
 
-void GANativeObjectFactory::InitSecurityWithPassword(const GBuffer&) {
+void GANativeObjectFactory::InitSecurityWithPassword(const GBuffer& password) {
+    BusyScope busy(*this);
     if (!fTrailer.IsValid()) {
-        GetTrailer();
-        return;
+        GADict trailer = fXRef->GetTrailer();
+        if (!trailer.IsValid()) trailer = GADict(GAObject(CreateDict(kGADirect)));
+        fTrailer = trailer;
     }
-    // Objects of an encrypted file cannot be decrypted here yet: such a file
-    // is refused rather than read as garbage.
-    if (fTrailer.Has(kKeyEncrypt)) throw GAExLowLevelNative(kUnknownSecurityHandler);
+    try {
+        InitSecurity(password);
+    } catch (...) {
+        if (!fSecurity) fTrailer.Reset();
+        throw;
+    }
 }
 
 GAObject GANativeObjectFactory::GetRoot() {

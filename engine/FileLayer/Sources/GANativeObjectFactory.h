@@ -30,6 +30,7 @@
 class GADocNativeImp;
 class GADocSaveParams;
 class GAObjectNativeImp;
+class GAStandardSecurityHandler;
 class GAXRef;
 class GAXRefOriginal;
 class GOutStream;
@@ -93,6 +94,8 @@ public:
     bool IsCompressed(const GAObjectId& id) override;
     bool IsFromXRefStream(const GAObjectId& id) override;
     void SetCompressed(const GAObjectId& id, bool compressed) override;
+    // Forgets every override; the end of a save.
+    void ClearCompressionOverrides();
 
     // The offset of the object in an earlier revision (0 is the oldest);
     // 1000107 when that revision has no such object in use.
@@ -109,8 +112,11 @@ public:
     void OpenGenerationGate() { ++fGenerationGate; }
 
     // The trailer of the cross-reference data, taken once (an empty
-    // dictionary when the data has none). An encrypted file is refused
-    // with GAExLowLevelNative 1000119 until the file layer decrypts.
+    // dictionary when the data has none), with the encryption state built
+    // from it with the document's password. When that fails (a wrong
+    // password, an unusable "Encrypt") the error passes on and the next
+    // call tries again: no object of an encrypted file is ever read without
+    // its handler.
     GADict GetTrailer();
     // The trailer's "Root"; a writable document without a catalog gets a
     // new indirect dictionary there.
@@ -120,9 +126,48 @@ public:
     GAObject GetID();
     // GAExWrongObjectType when "Encrypt" is not a dictionary.
     GADict GetEncryptDict();
-    // Builds the security state again with another password (the same
-    // refusal as GetTrailer for an encrypted file).
+    // Builds the security state again with another password, taking the
+    // trailer first when it was not taken yet.
     void InitSecurityWithPassword(const GBuffer& password);
+    // The encryption state. The current handler decrypts what is loaded;
+    // a save turns its parameters into a pending change
+    // (PrepareSecurityForSave), writes that change into the trailer's
+    // "Encrypt" entry (WriteEncryptDict) and encrypts every object with the
+    // handler GetEncryptor gives; after a full save the pending handler
+    // becomes the current one (CommitPendingSecurity).
+    //
+    // Builds the current handler from the trailer's "Encrypt" (nothing
+    // without one): 1000124 for entries of the wrong type, the handler's
+    // own errors (1000119 to 1000124) otherwise. A handler that cannot be
+    // built leaves the current one as it was.
+    void InitSecurity(const GBuffer& password);
+    // Turns the save's passwords, settings and NoSecurity into a pending
+    // change, dropping any change an earlier save left pending. An
+    // incremental update keeps the file's encryption: the objects it does
+    // not write stay under the file's key. 1000126 when the document was
+    // not opened with both passwords and its passwords are to change.
+    void PrepareSecurityForSave(const GADocSaveParams& params);
+    // Takes ownership; null means the next save writes no encryption.
+    void SetPendingSecurity(GAStandardSecurityHandler* handler);
+    // Writes a pending change into the trailer: a new or updated "Encrypt"
+    // dictionary, or none.
+    void WriteEncryptDict();
+    // After a full save: the pending handler becomes the current one and the
+    // document is reloaded with its password (1000126 when that password is
+    // not known). Nothing when no change is pending.
+    void CommitPendingSecurity();
+    // The handler that decrypts (encrypts) the object, null for none; a
+    // null object asks for the handler itself.
+    GAStandardSecurityHandler* GetDecryptor(const GAObjectImp* object);
+    GAStandardSecurityHandler* GetEncryptor(const GAObjectImp* object);
+    // False for the trailer's "Encrypt" value, the cross-reference streams
+    // and, when the handler leaves metadata plain, the catalog's metadata.
+    bool ShouldEncrypt(const GAObjectImp* object, const GAStandardSecurityHandler& handler);
+    bool IsXRefStream(const GAObjectImp* object);
+    bool IsCatalogMetadata(const GAObjectImp* object);
+    // Whether a security change waits for the next save.
+    bool IsSecurityPending() const { return fSecurityPending; }
+
     // The first object of the file when it is a linearization dictionary,
     // else the null object.
     GAObject GetLinearizationDict();
@@ -206,4 +251,14 @@ private:
     int32_t fParseCount;
     // The last number given to a new object of a read-only document.
     uint32_t fNextReadOnlyNumber;
+    // The encryption state: the handler of the file as read, and the change
+    // the next save applies (a null pending handler removes the encryption).
+    GAStandardSecurityHandler* fSecurity;         // owned
+    bool fSecurityPending;
+    GAStandardSecurityHandler* fPendingSecurity;  // owned
+    // The file's cross-reference streams, listed on first use.
+    GTable<GAObjectId>* fXRefStreams;  // owned
+    // Set while the catalog is looked up for IsCatalogMetadata: the objects
+    // that lookup loads are no metadata.
+    bool fFindingCatalogMetadata;
 };

@@ -25,6 +25,8 @@ Int Truncated(double value) {
 
 // 2^63: the first magnitude a 64-bit integer cannot hold.
 const double kInt64Limit = 9223372036854775808.0;
+// Below this magnitude six decimals keep too few digits of a value.
+const double kSmallMagnitude = 0.001;
 
 }  // namespace
 
@@ -70,9 +72,15 @@ void GANumberNativeImp::Accept(GAVisitor& visitor, GAProcessingStrategy& strateg
 int64_t GANumberNativeImp::WriteBody(GOutStream& out, const GARenumbering*, GAStandardSecurityHandler*) const {
     GBuffer text(" ");
     // A whole number beyond the 64-bit range would be written as the
-    // range's end; the plain decimal form keeps its value.
-    if (IsInteger() && std::fabs(fValue) < kInt64Limit)
+    // range's end; the plain decimal form keeps its value. A small value
+    // other than 0 lies within the comparison tolerance of 0, yet written as
+    // 0, or with six decimals, it is lost (a pattern matrix of 8e-06 would
+    // become singular): it keeps twelve decimals.
+    const bool whole = IsInteger() && std::fabs(fValue) < kInt64Limit;
+    if (whole && (GetInt64() != 0 || fValue == 0))
         text.Append(GBuffer(GetInt64()));
+    else if (std::fabs(fValue) < kSmallMagnitude)
+        text.Append(GBuffer(fValue, "%.12f"));
     else
         text.Append(GBuffer(fValue, "%f"));
     return WriteBytes(out, text);

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 
-#include "GACloneStrategy.h"
+#include "GADeepCloneStrategy.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAName.h"
 #include "GAObjectImp.h"
-#include "GAObjectKey.h"
 #include "GAObjectLayerConstants.h"
+#include "GAShallowCloneStrategy.h"
 
 namespace {
 
@@ -30,29 +30,6 @@ int32_t KindOf(const GADict& dict) {
     return 0;
 }
 
-// Clones one value, sharing (1) or cloning (0) its indirect children, and
-// remembers what it cloned so that a child met twice is cloned once.
-class AdoptionStrategy : public GACloneStrategy {
-public:
-    explicit AdoptionStrategy(int32_t decision) : fDecision(decision), fClones(7) {}
-
-    int32_t Decide(const GName&, const GAObject&) override { return fDecision; }
-    int32_t DecideElement(const GAObject&) override { return fDecision; }
-    GAObject GetReplacement(const GName&, const GAObject&) override { return GAObject(); }
-    GAObject GetElementReplacement(const GAObject&) override { return GAObject(); }
-    void RecordClone(const GAObject& source, const GAObject& clone) override {
-        fClones.Set(GAObjectKey(source), clone);
-    }
-    void ForgetClone(const GAObject& source) override { fClones.Remove(GAObjectKey(source)); }
-    bool FindClone(const GAObject& source, GAObject& clone) override {
-        return fClones.Get(GAObjectKey(source), clone);
-    }
-
-private:
-    int32_t fDecision;
-    GDict<GAObjectKey, GAObject> fClones;
-};
-
 // The value as the page can hold it: an in-memory value becomes a direct
 // object of the page's document; an indirect object of that document is
 // shared; a direct one is copied, since a direct object has one container
@@ -66,11 +43,11 @@ GAObject Adopted(const GAObject& value, const GADoc& doc) {
     }
     if (value.GetDoc().GetObjectImp() == doc.GetObjectImp()) {
         if (value.IsIndirect()) return result;
-        AdoptionStrategy shallow(kGAShareChild);
+        GAShallowCloneStrategy shallow;
         result.Clone(shallow, doc);
         return result;
     }
-    AdoptionStrategy deep(kGACloneChild);
+    GADeepCloneStrategy deep;
     result.Clone(deep, doc);
     return result;
 }

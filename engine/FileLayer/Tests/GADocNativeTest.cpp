@@ -102,9 +102,6 @@ std::string SimpleFile(const std::string& header = "%PDF-1.4\n", const std::stri
 
 TEST_F(DocNativeTest, OpeningWhatIsNoDocumentLeavesTheTableAlone) {
     const std::string noHeader = NewPath("noheader.pdf", "just some text\nstartxref\n5\n%%EOF\n");
-    std::string damaged = SimpleFile();
-    damaged.replace(damaged.rfind("startxref\n") + 10, 3, "12\n");
-    const std::string damagedPath = NewPath("damaged.pdf", damaged);
     PdfBuilder encrypted;
     encrypted.Object(1, "<< /Type /Catalog >>");
     encrypted.Object(2, "<< /Filter /Standard /V 1 /R 2 /O <00> /U <00> /P -4 >>");
@@ -123,8 +120,7 @@ TEST_F(DocNativeTest, OpeningWhatIsNoDocumentLeavesTheTableAlone) {
         {"a relative path", "relative/name.pdf", 1000127},
         {"a folder", fScratch.Path(), 1000127},
         {"no PDF header", noHeader, 1000120},
-        {"cross-reference data that cannot be read (no repair yet)", damagedPath, 1000108},
-        {"an encrypted file (no decryption yet)", encryptedPath, 1000119},
+        {"an encryption dictionary with one-byte O and U", encryptedPath, 1000124},
     };
     const int32_t before = Factory().GetDocumentCount();
     for (const Case& c : cases) {
@@ -242,7 +238,8 @@ TEST_F(DocNativeTest, IdleDocumentsAreReleasedAtTheNextOpen) {
 }
 
 TEST_F(DocNativeTest, ACatalogIsMadeOnlyWhereTheDocumentMayChange) {
-    const std::string path = NewPath("noroot.pdf", SimpleFile("%PDF-1.4\n", "", "/Info 3 0 R"));
+    // No "Root", and no object the repair could take for the catalog.
+    const std::string path = NewPath("noroot.pdf", SimpleFile("%PDF-1.4\n", "/Type /Other", "/Info 3 0 R"));
     GADoc readOnly(doctest::Path(path), GBuffer(), 0);
     GADict catalog;
     EXPECT_EQ(ErrorOf([&] { readOnly.GetCatalog(catalog); }), 1000000);
@@ -491,6 +488,8 @@ bool TemporaryFileLeft(const std::string& prefix) {
 }
 
 TEST_F(DocNativeTest, WithoutTheWriterASaveFailsAndChangesNothing) {
+    // The file layer installs its writer when it starts.
+    GANativeObjectFactory::SetSaveWriter(nullptr);
     const std::string bytes = SimpleFile();
     const std::string path = NewPath("nowriter.pdf", bytes);
     MessageLog log;

@@ -42,10 +42,19 @@ const GStringTableItem kGAObjectLayerNativeMessages[] = {
 const int32_t kGAObjectLayerNativeMessageCount =
     static_cast<int32_t>(sizeof(kGAObjectLayerNativeMessages) / sizeof(kGAObjectLayerNativeMessages[0]));
 
+// Follows the syntax messages 1001000 to 1001031 registered at start-up.
+const GStringTableItem kGAObjectLayerCheckerMessages[] = {
+    {1001032, "Arrays and dictionaries nested more than 256 levels deep"},
+};
+const int32_t kGAObjectLayerCheckerMessageCount =
+    static_cast<int32_t>(sizeof(kGAObjectLayerCheckerMessages) / sizeof(kGAObjectLayerCheckerMessages[0]));
+
 void RegisterObjectLayerMessages() {
     const GBuffer language("enUS");
     GStringTable::AddStrings(language, "WinAnsiEncoding", kGAObjectLayerGeneralMessages,
                              kGAObjectLayerGeneralMessageCount);
     GStringTable::AddStrings(language, "WinAnsiEncoding", kGAObjectLayerNativeMessages,
                              kGAObjectLayerNativeMessageCount);
+    GStringTable::AddStrings(language, "WinAnsiEncoding", kGAObjectLayerCheckerMessages,
+                             kGAObjectLayerCheckerMessageCount);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The English texts of the object layer's and the file layer's failures
-// (1000000 to 1000002, 1000101 to 1000127, 1000300 and 1000301).
+// (1000000 to 1000002, 1000101 to 1000127, 1000300 and 1000301), and the
+// syntax checker's message for nesting beyond its limit (1001032).
 #include <cstdint>
 
 #include "GStringTable.h"
@@ -9,6 +10,8 @@ extern const GStringTableItem kGAObjectLayerGeneralMessages[];
 extern const int32_t kGAObjectLayerGeneralMessageCount;
 extern const GStringTableItem kGAObjectLayerNativeMessages[];
 extern const int32_t kGAObjectLayerNativeMessageCount;
+extern const GStringTableItem kGAObjectLayerCheckerMessages[];
+extern const int32_t kGAObjectLayerCheckerMessageCount;
 
-// Registers both tables for "enUS" in WinAnsiEncoding.
+// Registers the tables for "enUS" in WinAnsiEncoding.
 void RegisterObjectLayerMessages();

@@ -40,7 +40,7 @@ void ClearTextDecodingEncodings() {
     }
 }
 
-void DecodeStringText(const GBuffer& bytes, GString& out) {
+bool DecodeTextBytes(const GBuffer& bytes, GString& out, const GTable<GEncoding*>& candidates) {
     const int32_t length = bytes.Length();
     if (length >= 2 && ((bytes[0] == 0xFE && bytes[1] == 0xFF) || (bytes[0] == 0xFF && bytes[1] == 0xFE))) {
         const bool bigEndian = bytes[0] == 0xFE;
@@ -53,13 +53,18 @@ void DecodeStringText(const GBuffer& bytes, GString& out) {
             units.AppendUnit(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
         }
         out.Assign(units, GUnicodeEncoding::Instance());
-        return;
+        return true;
     }
-    for (int32_t i = 0; i < gCandidates.Count(); ++i) {
-        if (GIsValidInEncoding(bytes, gCandidates[i])) {
-            out.Assign(bytes, gCandidates[i]);
-            return;
+    const GTable<GEncoding*>& list = candidates.IsEmpty() ? gCandidates : candidates;
+    for (int32_t i = 0; i < list.Count(); ++i) {
+        if (GIsValidInEncoding(bytes, list[i])) {
+            out.Assign(bytes, list[i]);
+            return true;
         }
     }
-    out.Assign(bytes, GPDFDocEncoding::Instance());
+    return false;
+}
+
+void DecodeStringText(const GBuffer& bytes, GString& out) {
+    if (!DecodeTextBytes(bytes, out, gCandidates)) out.Assign(bytes, GPDFDocEncoding::Instance());
 }
