@@ -14,6 +14,7 @@
 #include "GException.h"
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -38,12 +39,7 @@ std::string Text(const GPathName& p) { return Bytes(p.GetString()); }
 GPathName P(const std::string& text) { return GPathName(Utf8(text)); }
 
 int32_t ErrorOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId(action);
 }
 
 // ---------------------------------------------------------------------------

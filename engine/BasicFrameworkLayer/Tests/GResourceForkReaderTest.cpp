@@ -23,6 +23,7 @@
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -172,12 +173,7 @@ std::string NameOf(const GResourceReferenceEntry& entry) {
 
 template <class F>
 int32_t ThrownId(F&& f) {
-    try {
-        f();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId(f);
 }
 
 // A stream that hands out at most one byte a read, as a filter may.

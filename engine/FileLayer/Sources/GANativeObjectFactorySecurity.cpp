@@ -128,25 +128,16 @@ void GANativeObjectFactory::InitSecurity(const GBuffer& password) {
     if (trailer.IsValid()) fTrailer = trailer;
     if (!fTrailer.IsValid() || !fTrailer.Has(kKeyEncrypt)) return;
 
-    GString filter;
-    GBuffer O;
-    GBuffer U;
-    int32_t P = -1;
-    int32_t R = -1;
-    int32_t V = 0;
-    bool encryptMetadata = true;
-    int32_t streamMethod = GAStandardSecurityHandler::kGACryptIdentity;
-    int32_t stringMethod = GAStandardSecurityHandler::kGACryptIdentity;
-    int32_t keyLength = 5;
+    GAEncryptDictEntries e;
     try {
-        const GADict encrypt = GetEncryptDict();
-        GAReadEncryptDict(encrypt, filter, O, U, P, R, V, encryptMetadata, streamMethod, stringMethod, keyLength);
+        e = GAReadEncryptDict(GetEncryptDict());
     } catch (const GAExWrongObjectType&) {
         throw GAExLowLevel(kTrailerError);
     }
     const GBuffer id = FirstID(fTrailer);
     GAStandardSecurityHandler* handler = GAStandardSecurityHandler::Open(
-        filter, O, U, id, P, R, keyLength, V, encryptMetadata, streamMethod, stringMethod, password);
+        e.filter, e.O, e.U, id, e.P, e.R, e.keyLength, e.V, e.encryptMetadata, e.streamMethod, e.stringMethod,
+        password);
     // Replaced only once the new one exists: objects already loaded were
     // decrypted with the old one, and a wrong password must not leave the
     // rest of the file to be read undecrypted.

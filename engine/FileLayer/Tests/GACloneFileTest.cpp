@@ -24,6 +24,7 @@
 #include "GException.h"
 #include "GName.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -31,12 +32,7 @@ namespace {
 // The message id of an engine exception thrown by `action`, or -1.
 template <class Action>
 int32_t ThrownId(Action action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return -1;
+    return ovtest::ThrownId(action, -1);
 }
 
 GAObject At(const GAObject& dict, const char* key) {

@@ -42,6 +42,7 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 
 namespace {
 
@@ -58,12 +59,7 @@ protected:
     std::string NewPath(const std::string& name, const std::string& bytes) { return Write(name, bytes); }
     static GADocNativeFactory& Factory() { return *static_cast<GADocNativeFactory*>(GetDocFactory()); }
     static int32_t ErrorOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const GException& e) {
-            return e.GetID();
-        }
-        return 0;
+        return ovtest::ThrownId(work);
     }
 };
 

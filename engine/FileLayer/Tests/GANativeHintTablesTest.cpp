@@ -12,6 +12,7 @@
 #include "GASaveInfoTable.h"
 #include "GBuffer.h"
 #include "GException.h"
+#include "OvExceptionTestSupport.h"
 
 namespace {
 
@@ -102,12 +103,7 @@ std::vector<uint64_t> ReadAll(BitReader& in, const std::vector<int>& widths) {
 }
 
 int32_t ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId(f);
 }
 
 int64_t PositionOf(const GANativeHintTables& hints, const char* key) {

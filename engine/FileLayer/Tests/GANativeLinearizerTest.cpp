@@ -28,6 +28,7 @@
 #include "GException.h"
 #include "GMemoryOutStream.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 #include "SaveWriterTestSupport.h"
 
@@ -94,12 +95,7 @@ std::string Fixture(const Options& o = Options()) {
 }
 
 int32_t ErrorOf(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId(f);
 }
 
 // The original numbers of the objects of a part, in order.

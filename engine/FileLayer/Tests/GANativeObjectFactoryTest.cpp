@@ -35,6 +35,7 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ protected:
     static GANativeObjectFactory& Factory(const GADoc& doc) { return doctest::Native(doc)->Factory(); }
     // The id of the engine exception that `work` throws; 0 when it throws none.
     static int32_t ErrorOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const GException& e) {
-            return e.GetID();
-        }
-        return 0;
+        return ovtest::ThrownId(work);
     }
     static void SignalLowMemory() {
         GSignal<GEmptyMessage>::Get(GANativeObjectFactory::kLowMemorySignal)->Send(GEmptyMessage());

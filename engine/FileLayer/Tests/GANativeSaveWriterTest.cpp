@@ -24,6 +24,7 @@
 #include "GMemoryOutStream.h"
 #include "GName.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 #include "SaveWriterTestSupport.h"
 
@@ -47,12 +48,7 @@ std::string BinaryComment() {
 }
 
 int32_t ErrorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId(work);
 }
 
 // The number of the reference that the key holds in qpdf's text of an

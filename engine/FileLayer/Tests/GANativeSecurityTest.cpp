@@ -52,6 +52,7 @@
 #include "GMemoryInStream.h"
 #include "GString.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -68,12 +69,7 @@ const char kMetadataMarker[] = "UniqueMetadataMarker";
 const char kNote[] = "Note (with parens) and \\ backslash";
 
 int32_t ErrorOf(const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId(work);
 }
 
 bool HaveTools() { return ovtest::HaveTool("qpdf") && ovtest::HaveTool("pdfinfo"); }
@@ -803,26 +799,9 @@ TEST_F(NativeSecurityTest, TheEncryptDictionaryAndCrossReferenceStreamsAreNeverD
 // ---------------------------------------------------------------------------
 // The change a save makes
 
-// The values of the Encrypt dictionary as the handler reads them.
-struct EncryptEntries {
-    GString filter;
-    GBuffer O;
-    GBuffer U;
-    int32_t P = -1;
-    int32_t R = -1;
-    int32_t V = 0;
-    bool encryptMetadata = true;
-    int32_t streamMethod = 1;
-    int32_t stringMethod = 1;
-    int32_t keyLength = 5;
-};
+typedef GAEncryptDictEntries EncryptEntries;
 
-EncryptEntries Read(const GADict& encrypt) {
-    EncryptEntries e;
-    GAReadEncryptDict(encrypt, e.filter, e.O, e.U, e.P, e.R, e.V, e.encryptMetadata, e.streamMethod,
-                      e.stringMethod, e.keyLength);
-    return e;
-}
+EncryptEntries Read(const GADict& encrypt) { return GAReadEncryptDict(encrypt); }
 
 std::string NameOf(const GADict& dict, const char* key) {
     if (!dict.Has(GName(key))) return "(none)";

@@ -38,6 +38,7 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -50,12 +51,7 @@ protected:
         return GADoc(doctest::Path(Write(name, bytes)), GBuffer(), mode);
     }
     static int32_t ErrorOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const GException& e) {
-            return e.GetID();
-        }
-        return 0;
+        return ovtest::ThrownId(work);
     }
 };
 

@@ -31,6 +31,7 @@
 #include "GAUndoSuspender.h"
 #include "GName.h"
 #include "GNumerics.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 using namespace nativetest;
@@ -40,12 +41,7 @@ namespace {
 // The message id of an engine exception thrown by `action`, or -1.
 template <class Action>
 int32_t ThrownId(Action action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return -1;
+    return ovtest::ThrownId(action, -1);
 }
 
 // Answers every child with one decision; remembers clones by source.

@@ -47,6 +47,7 @@
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 using namespace nativetest;
@@ -55,12 +56,7 @@ namespace {
 
 template <class Action>
 int32_t ThrownId(Action action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return -1;
+    return ovtest::ThrownId(action, -1);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

@@ -20,6 +20,7 @@
 #include "GAXRefOriginal.h"
 #include "GName.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -46,12 +47,7 @@ protected:
     }
     // The id of the GAException that `work` throws; 0 when it throws none.
     static int32_t ErrorOf(const std::function<void()>& work) {
-        try {
-            work();
-        } catch (const GAException& e) {
-            return e.GetID();
-        }
-        return 0;
+        return ovtest::ThrownId<GAException>(work);
     }
     int32_t ReadError(const std::string& bytes) {
         return ErrorOf([&] { Read(bytes); });

@@ -149,3 +149,10 @@ int32_t GAGetEncryptionKeyLength(const GADict& encrypt, int32_t V) {
             throw GAExLowLevel(kUnknownVersion);
     }
 }
+
+GAEncryptDictEntries GAReadEncryptDict(const GADict& encrypt) {
+    GAEncryptDictEntries e;
+    GAReadEncryptDict(encrypt, e.filter, e.O, e.U, e.P, e.R, e.V, e.encryptMetadata, e.streamMethod, e.stringMethod,
+                      e.keyLength);
+    return e;
+}

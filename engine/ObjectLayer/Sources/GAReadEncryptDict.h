@@ -5,9 +5,10 @@
 // encryption trailer error 1000124.
 #include <cstdint>
 
+#include "GBuffer.h"
+#include "GString.h"
+
 class GADict;
-class GBuffer;
-class GString;
 
 // Reads, in this order: "Filter"; "O" and "U" (when present); "P" and "R"
 // (when present); "V" (0 when absent); "EncryptMetadata" (true when absent);
@@ -19,6 +20,21 @@ class GString;
 void GAReadEncryptDict(const GADict& encrypt, GString& filter, GBuffer& O, GBuffer& U, int32_t& P, int32_t& R,
                        int32_t& V, bool& encryptMetadata, int32_t& streamMethod, int32_t& stringMethod,
                        int32_t& keyLength);
+
+// The same entries gathered in one value, from the defaults named above.
+struct GAEncryptDictEntries {
+    GString filter;
+    GBuffer O;
+    GBuffer U;
+    int32_t P = -1;
+    int32_t R = -1;
+    int32_t V = 0;
+    bool encryptMetadata = true;
+    int32_t streamMethod = 1;
+    int32_t stringMethod = 1;
+    int32_t keyLength = 5;
+};
+GAEncryptDictEntries GAReadEncryptDict(const GADict& encrypt);
 
 // The crypt methods (GAStandardSecurityHandler's kGACrypt codes) of streams
 // ("StmF") and strings ("StrF"): 1 when the entry is absent or "Identity",

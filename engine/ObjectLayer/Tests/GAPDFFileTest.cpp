@@ -10,6 +10,7 @@
 #include "GAPDFFile.h"
 #include "GAPDFFileTestSupport.h"
 #include "GBuffer.h"
+#include "OvExceptionTestSupport.h"
 
 using namespace pdffiletest;
 
@@ -17,12 +18,7 @@ namespace {
 
 // The message id of the GASimpleException `f` raises; 0 when it raises none.
 int32_t ThrownId(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const GASimpleException& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId<GASimpleException>(f);
 }
 
 // A one-object file with a classic table; `xref` receives the offset of its

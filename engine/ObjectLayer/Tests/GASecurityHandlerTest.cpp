@@ -19,6 +19,7 @@
 #include "GInStream.h"
 #include "GMemoryInStream.h"
 #include "ObjectLayerTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 using namespace sectest;
@@ -34,26 +35,9 @@ constexpr int32_t kUnknownPassword = 1000123;
 constexpr int32_t kTrailerError = 1000124;
 constexpr int32_t kNoRights = 1000126;
 
-// What GAReadEncryptDict gives, starting from the caller's defaults.
-struct Entries {
-    GString filter;
-    GBuffer O;
-    GBuffer U;
-    int32_t P = -1;
-    int32_t R = -1;
-    int32_t V = 0;
-    bool encryptMetadata = true;
-    int32_t streamMethod = 1;
-    int32_t stringMethod = 1;
-    int32_t keyLength = 5;
-};
+typedef GAEncryptDictEntries Entries;
 
-Entries Read(const GADict& dict) {
-    Entries e;
-    GAReadEncryptDict(dict, e.filter, e.O, e.U, e.P, e.R, e.V, e.encryptMetadata, e.streamMethod, e.stringMethod,
-                      e.keyLength);
-    return e;
-}
+Entries Read(const GADict& dict) { return GAReadEncryptDict(dict); }
 
 Entries EntriesOf(const H& h) {
     Entries e;
@@ -85,12 +69,7 @@ std::unique_ptr<H> CreateWith(const std::string& user, const std::string& owner,
 // The id of the GAExLowLevel the call raises; 0 when it returns.
 template <class F>
 int32_t ThrownID(F f) {
-    try {
-        f();
-    } catch (const GAExLowLevel& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId<GAExLowLevel>(f);
 }
 
 // Everything the stream yields; the stream is deleted.

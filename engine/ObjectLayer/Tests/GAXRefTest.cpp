@@ -15,6 +15,7 @@
 #include "GAXRefOriginal.h"
 #include "GName.h"
 #include "ObjectLayerTestSupport.h"
+#include "OvExceptionTestSupport.h"
 
 using namespace pdffiletest;
 
@@ -33,12 +34,7 @@ bool IsNoObject(const GAObjectId& id) { return id.GetWord() == 0x80000000u && id
 
 template <class E>
 int32_t ThrownId(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const E& e) {
-        return e.GetID();
-    }
-    return 0;
+    return ovtest::ThrownId<E>(f);
 }
 
 // Entries as a section reader delivers them, newest section first.
