@@ -2,13 +2,12 @@
 
 #include <cstdint>
 
-#include "GADeepCloneStrategy.h"
+#include "GACloneUtilities.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAName.h"
 #include "GAObjectImp.h"
 #include "GAObjectLayerConstants.h"
-#include "GAShallowCloneStrategy.h"
 
 namespace {
 
@@ -28,28 +27,6 @@ int32_t KindOf(const GADict& dict) {
     if (name.Equals("Pages")) return 1;
     if (name.Equals("Page")) return 2;
     return 0;
-}
-
-// The value as the page can hold it: an in-memory value becomes a direct
-// object of the page's document; an indirect object of that document is
-// shared; a direct one is copied, since a direct object has one container
-// only; an object of another document is copied with everything it reaches.
-GAObject Adopted(const GAObject& value, const GADoc& doc) {
-    GAObject result = value;
-    if (value.GetType() == kGANull) return result;
-    if (value.IsInline()) {
-        result.ChangeMode(kGADirect, doc);
-        return result;
-    }
-    if (value.GetDoc().GetObjectImp() == doc.GetObjectImp()) {
-        if (value.IsIndirect()) return result;
-        GAShallowCloneStrategy shallow;
-        result.Clone(shallow, doc);
-        return result;
-    }
-    GADeepCloneStrategy deep;
-    result.Clone(deep, doc);
-    return result;
 }
 
 }  // namespace
@@ -85,7 +62,10 @@ void GAVGatherLinearizedSaveInfo::BeginDict(const GADict& dict) {
             const Attributes& top = Top();
             for (int32_t i = top.FirstEntry(); i >= 0; i = top.NextEntry(i)) {
                 if (dict.Has(top.KeyAt(i))) continue;
-                dict.Put(top.KeyAt(i), Adopted(top.ValueAt(i), doc));
+                // An inherited value as the page can hold it.
+                GAObject value = top.ValueAt(i);
+                GAAdoptObject(value, doc, false);
+                dict.Put(top.KeyAt(i), value);
             }
             break;
         }
