@@ -26,6 +26,7 @@
 #include "GAObjectLayer.h"
 #include "GAObjectLayerConstants.h"
 #include "GAObjectNativeImp.h"
+#include "NativeDocTestSupport.h"
 #include "GAObjectParser.h"
 #include "GANativeIndirectReference.h"
 #include "GAStreamNativeImp.h"
@@ -363,72 +364,6 @@ for n in sys.argv[2:]:
     if entry is not None and "value" in entry: walk(n, entry["value"])
 )PY";
 
-std::string Hex(const GBuffer& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (int32_t i = 0; i < bytes.Length(); ++i) {
-        out.push_back(digits[bytes[i] >> 4]);
-        out.push_back(digits[bytes[i] & 15]);
-    }
-    return out;
-}
-
-// The same lines for an object read here (references unresolved); strings
-// give both their bytes and their text.
-void Leaves(const std::string& path, GAObjectImp* value, std::map<std::string, std::string>& out,
-            std::map<std::string, std::string>& textOut) {
-    char number[64];
-    switch (value->GetType()) {
-        case kGANull:
-            out[path] = "null\t";
-            break;
-        case kGABool:
-            out[path] = std::string("bool\t") + (value->AsBool()->GetValue() ? "true" : "false");
-            break;
-        case kGANumber:
-            std::snprintf(number, sizeof number, "num\t%.12g", value->AsNumber()->GetValue());
-            out[path] = number;
-            break;
-        case kGAName: {
-            GBuffer bytes;
-            value->AsName()->GetString(bytes);
-            out[path] = "name\t" + Hex(bytes);
-            break;
-        }
-        case kGAString: {
-            GBuffer bytes;
-            value->AsString()->GetBytes(bytes);
-            out[path] = "bytes\t" + Hex(bytes);
-            GString text;
-            value->AsString()->GetText(text);
-            textOut[path] = "text\t" + Hex(Bytes(Utf8(text)));
-            break;
-        }
-        case kGAIndirectReference: {
-            const GAObjectId id = static_cast<GAObjectNativeImp*>(value)->GetId();
-            out[path] = "ref\t" + std::to_string(id.GetNumber()) + " " + std::to_string(id.GetGeneration());
-            break;
-        }
-        case kGAArray: {
-            GAArrayNativeImp* array = static_cast<GAArrayNativeImp*>(value->AsArray());
-            out[path] = "array\t" + std::to_string(array->GetCount());
-            for (int32_t i = 0; i < array->GetCount(); ++i)
-                Leaves(path + "/" + std::to_string(i), array->Elements()[i], out, textOut);
-            break;
-        }
-        case kGADict: {
-            GADictNativeImp* dict = static_cast<GADictNativeImp*>(value->AsDict());
-            const GADictNativeImp::Entries& entries = dict->GetEntries();
-            out[path] = "dict\t" + std::to_string(entries.Count());
-            for (int32_t i = entries.FirstEntry(); i >= 0; i = entries.NextEntry(i))
-                Leaves(path + "/" + Hex(entries.KeyAt(i).GetText()), entries.ValueAt(i), out, textOut);
-            break;
-        }
-        default:
-            out[path] = "other\t";
-    }
-}
-
 }  // namespace
 
 int32_t CompareWithQpdfJson(const std::string& jsonPath, const std::vector<uint32_t>& numbers,
@@ -438,7 +373,7 @@ int32_t CompareWithQpdfJson(const std::string& jsonPath, const std::vector<uint3
     std::map<std::string, std::string> mineText;
     for (size_t i = 0; i < numbers.size() && i < objects.size(); ++i) {
         args.push_back(std::to_string(numbers[i]));
-        Leaves(std::to_string(numbers[i]), objects[i].GetObjectImp(), mine, mineText);
+        doctest::QpdfLeaves(std::to_string(numbers[i]), objects[i].GetObjectImp(), mine, mineText);
     }
     bool ok = false;
     const std::string expected = RunTool(args, ok);

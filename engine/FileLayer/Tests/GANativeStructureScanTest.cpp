@@ -490,7 +490,9 @@ TEST_F(StructureScanTest, ObjectsInObjectStreamsSurviveTheRebuild) {
         SCOPED_TRACE(c.what);
         GADoc doc = OpenBytes("objstm.pdf", c.bytes);
         ASSERT_NE(ScanOf(doc), nullptr);
-        if (c.sections) EXPECT_EQ(ScanOf(doc)->GetSections().Count(), 1);
+        if (c.sections) {
+            EXPECT_EQ(ScanOf(doc)->GetSections().Count(), 1);
+        }
         EXPECT_TRUE(XRefOf(doc).IsInObjectStream(GAObjectId(6, 0)));
         EXPECT_EQ(Text(Load(doc, 6)), "compressed six");
         GADict catalog;
@@ -654,7 +656,7 @@ std::map<std::string, Damage> Damages(const std::string& bytes) {
                          (p == 0 || !IsDigit(shifted[p - 1]));
             for (size_t k = 0; entry && k < 16; ++k) entry = k == 10 || IsDigit(shifted[p + k]);
             if (!entry) continue;
-            char text[16];
+            char text[24];
             std::snprintf(text, sizeof text, "%010lld", std::stoll(shifted.substr(p, 10)) + 100);
             shifted.replace(p, 10, text);
             p += 17;
@@ -731,7 +733,9 @@ TEST_F(StructureScanTest, DamagedCorpusFilesOpenWithTheObjectsAndPagesQpdfFinds)
                 }
                 GADict catalog;
                 doc.GetCatalog(catalog);
-                if (damage.first == kRootMissing) EXPECT_EQ(catalog.GetObjectNumber(), catalogNumber);
+                if (damage.first == kRootMissing) {
+                    EXPECT_EQ(catalog.GetObjectNumber(), catalogNumber);
+                }
                 repaired = doc.WasRepaired();
                 doc.Close();
             } catch (const GException& e) {

@@ -349,6 +349,11 @@ void Leaves(const std::string& path, GAObjectImp* value, std::map<std::string, s
 
 }  // namespace
 
+void QpdfLeaves(const std::string& path, GAObjectImp* value, std::map<std::string, std::string>& out,
+                std::map<std::string, std::string>& text) {
+    Leaves(path, value, out, text);
+}
+
 bool RunAll(const std::vector<std::vector<std::string>>& commands, const std::vector<std::string>& outputs,
             std::vector<bool>* each) {
     const size_t kAtOnce = 8;

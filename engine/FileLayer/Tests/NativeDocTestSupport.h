@@ -19,6 +19,8 @@
 
 class GADocNativeImp;
 
+class GAObjectImp;
+
 namespace doctest {
 
 // Starts the object layer with the file layer's document factory, parser
@@ -134,5 +136,12 @@ bool PdfInfo(const std::vector<std::string>& paths, const std::string& scratchFo
 
 // The PDF files of the corpus folder, sorted; empty when there is none.
 std::vector<std::string> CorpusFiles();
+
+// The leaf lines of an object read here, as the comparison with qpdf's JSON
+// takes them: "kind<TAB>value" by path; strings also give their text in
+// `text`. References stay unresolved; a dictionary counts the entries qpdf
+// keeps (no null values).
+void QpdfLeaves(const std::string& path, GAObjectImp* value, std::map<std::string, std::string>& out,
+                std::map<std::string, std::string>& text);
 
 }  // namespace doctest
