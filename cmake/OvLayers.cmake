@@ -1,3 +1,17 @@
+# Unity builds compile a layer's files in batches, which costs a fraction of
+# the CPU time of one compiler run per file; that keeps a cold CI build cheap
+# as the engine grows. -DOV_UNITY_BUILD=OFF gives the plain per-file build
+# that suits editing one file at a time.
+option(OV_UNITY_BUILD "Compile each layer and test program in batches" ON)
+set(OV_UNITY_BATCH_SIZE 16 CACHE STRING "Source files per unity batch")
+
+function(ov_unity target)
+  if(OV_UNITY_BUILD)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON
+                          UNITY_BUILD_BATCH_SIZE ${OV_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
 # One library target per layer or module: every .cpp under the listed source
 # folders belongs to it, so adding a class never means editing a CMake file.
 #
@@ -12,6 +26,7 @@ function(ov_add_layer target)
   endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
+    ov_unity(${target})
     set(scope PUBLIC)
   else()
     # A layer whose first classes are not written yet.
@@ -38,6 +53,7 @@ function(ov_add_layer_tests target)
     return()
   endif()
   add_executable(${target} ${test_sources})
+  ov_unity(${target})
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}"
                              "${OV_ROOT}/tests/support")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ovtestsupport GTest::gtest GTest::gmock)
