@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Configures and builds one configuration: release (default) or asan.
+# Configures and builds one configuration: release (default), asan or tsan.
 # Usage: scripts/build.sh [release|asan|tsan]
+#
+# asan is the configuration CI runs: AddressSanitizer and
+# UndefinedBehaviorSanitizer over everything, benchmarks included so that they
+# keep compiling. It is optimised lightly and carries line tables only, which
+# is all a sanitizer report needs and much cheaper to compile and link.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+source "$root/scripts/ccache-env.sh"
 config="${1:-release}"
 case "$config" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
-  asan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_SANITIZE=ON -DOV_BUILD_BENCHMARKS=OFF) ;;
+  asan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_SANITIZE=ON
+                  "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
+                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG") ;;
   tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_TSAN=ON -DOV_BUILD_BENCHMARKS=OFF) ;;
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac

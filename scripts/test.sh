@@ -1,21 +1,34 @@
 #!/usr/bin/env bash
-# Installs what is needed, then builds and runs every test: once optimised and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer, then a short
-# fuzzing run of the object parser.
-# Usage: scripts/test.sh [release|asan|tsan|fuzz ...]   (default: release asan fuzz)
+# Installs what is needed, then builds and runs every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then gives every fuzz target
+# a short run. This is what CI runs.
+#
+# It stays cheap as the code grows: one build serves all tests (compiled as
+# unity builds, with line tables only), the fuzz build compiles the engine
+# alone, and ccache is shared by every clone on the machine.
+# Usage: scripts/test.sh [asan|fuzz|release|tsan ...]   (default: asan fuzz)
+#   OV_FUZZ_SECONDS   seconds per fuzz target in the fuzz step (default 5)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/install-deps.sh"
 configs=("$@")
-if [ ${#configs[@]} -eq 0 ]; then configs=(release asan fuzz); fi
+if [ ${#configs[@]} -eq 0 ]; then configs=(asan fuzz); fi
+# The statistics printed at the end are this run's own.
+if command -v ccache >/dev/null 2>&1; then ccache --zero-stats >/dev/null; fi
 for config in "${configs[@]}"; do
+  start=$SECONDS
   if [ "$config" = fuzz ]; then
-    echo "=== fuzz: object parser, ${OV_FUZZ_SECONDS:-30} s"
-    "$root/scripts/fuzz.sh" "${OV_FUZZ_SECONDS:-30}"
-    continue
+    echo "=== fuzz: every target, ${OV_FUZZ_SECONDS:-5} s each"
+    "$root/scripts/fuzz.sh" all "${OV_FUZZ_SECONDS:-5}"
+  else
+    echo "=== $config: build"
+    "$root/scripts/build.sh" "$config"
+    echo "=== $config: built in $((SECONDS - start)) s; test"
+    (cd "$root/build/$config" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
   fi
-  echo "=== $config: build"
-  "$root/scripts/build.sh" "$config"
-  echo "=== $config: test"
-  (cd "$root/build/$config" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+  echo "=== $config: done in $((SECONDS - start)) s"
 done
+if command -v ccache >/dev/null 2>&1; then
+  echo "=== ccache"
+  ccache --show-stats
+fi
