@@ -20,7 +20,7 @@ constexpr mode_t kPermissionBits = 0777;
 constexpr mode_t kSticky = S_ISVTX;
 constexpr mode_t kSetIds = S_ISUID | S_ISGID;
 
-int Errno() { return errno != 0 ? errno : EIO; }
+int AccessErrno() { return errno != 0 ? errno : EIO; }
 
 bool IsUnsupported(int error) { return error == ENOTSUP || error == EOPNOTSUPP || error == ENOSYS; }
 
@@ -72,7 +72,7 @@ private:
 
 int RightsOf(acl_entry_t entry, uint32_t& rights) {
     acl_permset_t set;
-    if (acl_get_permset(entry, &set) != 0) return Errno();
+    if (acl_get_permset(entry, &set) != 0) return AccessErrno();
     rights = 0;
     if (acl_get_perm(set, ACL_READ) == 1) rights |= kAccessRead;
     if (acl_get_perm(set, ACL_WRITE) == 1) rights |= kAccessWrite;
@@ -83,7 +83,7 @@ int RightsOf(acl_entry_t entry, uint32_t& rights) {
 template <class Id>
 int QualifierOf(acl_entry_t entry, Id& id) {
     void* qualifier = acl_get_qualifier(entry);
-    if (!qualifier) return Errno();
+    if (!qualifier) return AccessErrno();
     id = *static_cast<Id*>(qualifier);
     acl_free(qualifier);
     return 0;
@@ -95,7 +95,7 @@ int Parse(acl_t acl, Permissions& out) {
     int more = acl_get_entry(acl, ACL_FIRST_ENTRY, &entry);
     for (; more == 1; more = acl_get_entry(acl, ACL_NEXT_ENTRY, &entry)) {
         acl_tag_t tag;
-        if (acl_get_tag_type(entry, &tag) != 0) return Errno();
+        if (acl_get_tag_type(entry, &tag) != 0) return AccessErrno();
         uint32_t rights = 0;
         if (const int error = RightsOf(entry, rights)) return error;
         switch (tag) {
@@ -128,25 +128,25 @@ int Parse(acl_t acl, Permissions& out) {
                 return EINVAL;
         }
     }
-    return more < 0 ? Errno() : 0;
+    return more < 0 ? AccessErrno() : 0;
 }
 
 int AddEntry(acl_t& acl, acl_tag_t tag, const void* qualifier, uint32_t rights) {
     acl_entry_t entry;
     acl_permset_t set;
-    if (acl_create_entry(&acl, &entry) != 0 || acl_set_tag_type(entry, tag) != 0) return Errno();
-    if (qualifier && acl_set_qualifier(entry, qualifier) != 0) return Errno();
-    if (acl_get_permset(entry, &set) != 0 || acl_clear_perms(set) != 0) return Errno();
-    if ((rights & kAccessRead) && acl_add_perm(set, ACL_READ) != 0) return Errno();
-    if ((rights & kAccessWrite) && acl_add_perm(set, ACL_WRITE) != 0) return Errno();
-    if ((rights & kAccessExecute) && acl_add_perm(set, ACL_EXECUTE) != 0) return Errno();
-    if (acl_set_permset(entry, set) != 0) return Errno();
+    if (acl_create_entry(&acl, &entry) != 0 || acl_set_tag_type(entry, tag) != 0) return AccessErrno();
+    if (qualifier && acl_set_qualifier(entry, qualifier) != 0) return AccessErrno();
+    if (acl_get_permset(entry, &set) != 0 || acl_clear_perms(set) != 0) return AccessErrno();
+    if ((rights & kAccessRead) && acl_add_perm(set, ACL_READ) != 0) return AccessErrno();
+    if ((rights & kAccessWrite) && acl_add_perm(set, ACL_WRITE) != 0) return AccessErrno();
+    if ((rights & kAccessExecute) && acl_add_perm(set, ACL_EXECUTE) != 0) return AccessErrno();
+    if (acl_set_permset(entry, set) != 0) return AccessErrno();
     return 0;
 }
 
 int Build(const Permissions& p, AclHolder& out) {
     *out.Address() = acl_init(static_cast<int>(4 + p.users.size() + p.groups.size()));
-    if (!out.Get()) return Errno();
+    if (!out.Get()) return AccessErrno();
     acl_t& acl = *out.Address();
     if (const int error = AddEntry(acl, ACL_USER_OBJ, nullptr, p.owner)) return error;
     if (const int error = AddEntry(acl, ACL_GROUP_OBJ, nullptr, p.group)) return error;
@@ -195,11 +195,11 @@ struct Item {
 
 int Load(const std::string& path, Item& item) {
     item.path = path;
-    if (::stat(path.c_str(), &item.info) != 0) return Errno();
+    if (::stat(path.c_str(), &item.info) != 0) return AccessErrno();
     item.access = FromMode(item.info.st_mode);
     AclHolder access(acl_get_file(path.c_str(), ACL_TYPE_ACCESS));
     if (!access.Get()) {
-        const int error = Errno();
+        const int error = AccessErrno();
         if (!IsUnsupported(error)) return error;
         item.listsKept = false;
         return 0;
@@ -210,7 +210,7 @@ int Load(const std::string& path, Item& item) {
     if (!item.IsFolder()) return 0;
     AclHolder defaults(acl_get_file(path.c_str(), ACL_TYPE_DEFAULT));
     if (!defaults.Get()) {
-        const int error = Errno();
+        const int error = AccessErrno();
         return IsUnsupported(error) ? 0 : error;
     }
     if (acl_entries(defaults.Get()) > 0) {
@@ -224,26 +224,26 @@ int Load(const std::string& path, Item& item) {
 // the item where the bits are written with chmod.
 int StoreAccess(const Item& item, const Permissions& p, mode_t keep) {
     if (p.IsMinimal() && !item.accessExtended) {
-        if (::chmod(item.path.c_str(), (keep & (kSetIds | kSticky)) | p.ModeBits()) != 0) return Errno();
+        if (::chmod(item.path.c_str(), (keep & (kSetIds | kSticky)) | p.ModeBits()) != 0) return AccessErrno();
         return 0;
     }
     if (!item.listsKept) return ENOTSUP;
     AclHolder acl;
     if (const int error = Build(p, acl)) return error;
-    if (acl_set_file(item.path.c_str(), ACL_TYPE_ACCESS, acl.Get()) != 0) return Errno();
+    if (acl_set_file(item.path.c_str(), ACL_TYPE_ACCESS, acl.Get()) != 0) return AccessErrno();
     return 0;
 }
 
 int StoreDefault(const Item& item, const Permissions& p) {
     AclHolder acl;
     if (const int error = Build(p, acl)) return error;
-    if (acl_set_file(item.path.c_str(), ACL_TYPE_DEFAULT, acl.Get()) != 0) return Errno();
+    if (acl_set_file(item.path.c_str(), ACL_TYPE_DEFAULT, acl.Get()) != 0) return AccessErrno();
     return 0;
 }
 
 int RemoveDefault(const Item& item) {
     if (acl_delete_def_file(item.path.c_str()) != 0) {
-        const int error = Errno();
+        const int error = AccessErrno();
         if (!IsUnsupported(error) && error != ENODATA) return error;
     }
     return 0;
@@ -294,7 +294,7 @@ int GetAccessRights(const std::string& path, AccessTrustee trustee, uint32_t& ri
                 rights |= bits[i];
                 continue;
             }
-            const int error = Errno();
+            const int error = AccessErrno();
             // Refusals; anything else (a missing item above all) is a failure.
             if (error != EACCES && error != EPERM && error != EROFS && error != ETXTBSY) {
                 rights = 0;
@@ -304,7 +304,7 @@ int GetAccessRights(const std::string& path, AccessTrustee trustee, uint32_t& ri
         return 0;
     }
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) return Errno();
+    if (::stat(path.c_str(), &info) != 0) return AccessErrno();
     rights = trustee == AccessTrustee::Owner ? (info.st_mode >> 6) & kAllRights : info.st_mode & kAllRights;
     return 0;
 }
@@ -370,9 +370,9 @@ int CopyAccessRights(const std::string& from, const std::string& to) {
         // The list was written as a list, which leaves the mode's other bits
         // alone: put the sticky bit in place.
         struct stat now;
-        if (::stat(to.c_str(), &now) != 0) return Errno();
+        if (::stat(to.c_str(), &now) != 0) return AccessErrno();
         const mode_t wanted = (now.st_mode & ~kSticky & 07777) | (keep & kSticky);
-        if (wanted != (now.st_mode & 07777) && ::chmod(to.c_str(), wanted) != 0) return Errno();
+        if (wanted != (now.st_mode & 07777) && ::chmod(to.c_str(), wanted) != 0) return AccessErrno();
     }
 
     if (target.IsFolder() && target.listsKept) {

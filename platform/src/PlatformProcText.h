@@ -8,6 +8,10 @@
 namespace ovplatform {
 namespace proctext {
 
+// Room for the whole of /proc/<pid>/status and of a session id file.
+constexpr size_t kStatusLimit = 16 * 1024;
+constexpr size_t kSessionIdLimit = 32;
+
 // Reads at most `limit` bytes of the file. Answers 0 or the errno of the
 // failing call; `complete` is false when the file holds more than `limit`
 // bytes (the text then holds the first `limit`).

@@ -17,8 +17,6 @@ namespace {
 
 // A stat line is some 300 bytes with a name of at most 64.
 constexpr size_t kStatLimit = 4096;
-constexpr size_t kStatusLimit = 16 * 1024;
-constexpr size_t kSessionIdLimit = 32;
 // Room for a program path of 32,766 characters and its terminator.
 constexpr size_t kExecutableRoom = 32767;
 constexpr int kStartTimeField = 22;
@@ -138,7 +136,7 @@ int ListProcesses(std::vector<ProcessEntry>& out) {
         }
         if (state == 'Z' || state == 'X') return;
         entry.pid = pid;
-        if (proctext::ReadBounded(ProcFile(pid, "status"), kStatusLimit, text, complete) == 0 &&
+        if (proctext::ReadBounded(ProcFile(pid, "status"), proctext::kStatusLimit, text, complete) == 0 &&
             procfs::ParseStatusUid(text, entry.effectiveUid))
             entry.uidKnown = true;
         found.push_back(std::move(entry));
@@ -177,7 +175,7 @@ int ListSessions(std::vector<uint32_t>& ids) {
         std::string text;
         bool complete = false;
         uint32_t id = 0;
-        if (proctext::ReadBounded(ProcFile(pid, "sessionid"), kSessionIdLimit, text, complete) == 0 && complete &&
+        if (proctext::ReadBounded(ProcFile(pid, "sessionid"), proctext::kSessionIdLimit, text, complete) == 0 && complete &&
             procfs::ParseSessionId(text, id))
             sessions.insert(id);
     });

@@ -26,10 +26,8 @@ namespace ovplatform {
 namespace {
 
 constexpr size_t kMemInfoLimit = 64 * 1024;
-constexpr size_t kStatusLimit = 16 * 1024;
 // Only the first processor's block is wanted; it lies well inside this.
 constexpr size_t kCpuInfoLimit = 64 * 1024;
-constexpr size_t kSessionIdLimit = 32;
 // Largest figure in kB whose value in bytes stays below kUnknownFigure.
 constexpr uint64_t kMaxKilobytes = (kUnknownFigure - 1) / 1024;
 constexpr uint64_t kNoSession = 0xFFFFFFFFu;
@@ -155,7 +153,7 @@ int ReadMemoryStatus(MemoryStatus& status) {
     else
         status.totalVirtual = UserAddressSpace();
     std::string own;
-    if (proctext::ReadBounded("/proc/self/status", kStatusLimit, own, complete) == 0) {
+    if (proctext::ReadBounded("/proc/self/status", proctext::kStatusLimit, own, complete) == 0) {
         const uint64_t used = procfs::KilobyteField(own, "VmSize");
         if (used != kUnknownFigure) status.availableVirtual = status.totalVirtual > used ? status.totalVirtual - used : 0;
     }
@@ -211,7 +209,7 @@ int ReadOSVersion(OSVersion& version) {
 bool CurrentSessionId(uint32_t& id) {
     std::string text;
     bool complete = false;
-    if (proctext::ReadBounded("/proc/self/sessionid", kSessionIdLimit, text, complete) != 0 || !complete) return false;
+    if (proctext::ReadBounded("/proc/self/sessionid", proctext::kSessionIdLimit, text, complete) != 0 || !complete) return false;
     return procfs::ParseSessionId(text, id);
 }
 

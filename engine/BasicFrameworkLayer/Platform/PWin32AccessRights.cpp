@@ -14,7 +14,7 @@ namespace {
 constexpr int32_t kCopyingPermissionsContext = 40077;
 constexpr int32_t kAllTrusteeBits = 1 | 2 | 4;
 
-void Check(int error) { PWin32FileImp::ThrowIfError(error); }
+void CheckAccessCall(int error) { PWin32FileImp::ThrowIfError(error); }
 
 uint32_t RightsOf(bool read, bool write, bool execute) {
     return (read ? ovplatform::kAccessRead : 0u) | (write ? ovplatform::kAccessWrite : 0u) |
@@ -27,13 +27,13 @@ void PWin32SetAccessRights(const GPathName& path, int32_t trustees, bool read, b
     GExceptionContextScope context(path);
     const std::string text = PWin32FileImp::PlatformText(path);
     const uint32_t rights = RightsOf(read, write, execute);
-    if (trustees & kAccessTrusteeOwner) Check(ovplatform::SetAccessRights(text, ovplatform::AccessTrustee::Owner, rights));
+    if (trustees & kAccessTrusteeOwner) CheckAccessCall(ovplatform::SetAccessRights(text, ovplatform::AccessTrustee::Owner, rights));
     if (trustees & kAccessTrusteeCurrentUser)
-        Check(ovplatform::SetAccessRights(text, ovplatform::AccessTrustee::CurrentUser, rights));
+        CheckAccessCall(ovplatform::SetAccessRights(text, ovplatform::AccessTrustee::CurrentUser, rights));
     // All three: the owner was given the rights above, and the current user
     // is one of everyone, so an entry of its own would change nothing.
     if ((trustees & kAllTrusteeBits) == kAllTrusteeBits)
-        Check(ovplatform::SetAccessRights(text, ovplatform::AccessTrustee::Everyone, rights));
+        CheckAccessCall(ovplatform::SetAccessRights(text, ovplatform::AccessTrustee::Everyone, rights));
 }
 
 void PWin32GetAccessRights(const GPathName& path, int32_t trustee, bool* read, bool* write, bool* execute) {
@@ -53,7 +53,7 @@ void PWin32GetAccessRights(const GPathName& path, int32_t trustee, bool* read, b
             throw PWin32SystemException(EINVAL);
     }
     uint32_t rights = 0;
-    Check(ovplatform::GetAccessRights(PWin32FileImp::PlatformText(path), which, rights));
+    CheckAccessCall(ovplatform::GetAccessRights(PWin32FileImp::PlatformText(path), which, rights));
     if (read) *read = (rights & ovplatform::kAccessRead) != 0;
     if (write) *write = (rights & ovplatform::kAccessWrite) != 0;
     if (execute) *execute = (rights & ovplatform::kAccessExecute) != 0;
@@ -61,5 +61,5 @@ void PWin32GetAccessRights(const GPathName& path, int32_t trustee, bool* read, b
 
 void PWin32CopyAccessRights(const GPathName& source, const GPathName& target) {
     GExceptionContextScope context(kCopyingPermissionsContext, source, target);
-    Check(ovplatform::CopyAccessRights(PWin32FileImp::PlatformText(source), PWin32FileImp::PlatformText(target)));
+    CheckAccessCall(ovplatform::CopyAccessRights(PWin32FileImp::PlatformText(source), PWin32FileImp::PlatformText(target)));
 }

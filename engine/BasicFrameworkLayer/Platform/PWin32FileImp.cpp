@@ -13,7 +13,7 @@ namespace {
 
 // A unit U+DC80 to U+DCFF stands for a byte of a name that is not UTF-8;
 // it is written back as that byte.
-constexpr char16_t kByteEscape = 0xDC00;
+constexpr char16_t kPlatformByteEscape = 0xDC00;
 
 void AppendUTF8(std::string& out, const char16_t* units, size_t n) {
     for (size_t i = 0; i < n; ++i) {
@@ -30,7 +30,7 @@ void AppendUTF8(std::string& out, const char16_t* units, size_t n) {
             out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
             out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
             ++i;
-        } else if (u >= (kByteEscape | 0x80) && u <= (kByteEscape | 0xFF)) {
+        } else if (u >= (kPlatformByteEscape | 0x80) && u <= (kPlatformByteEscape | 0xFF)) {
             out.push_back(static_cast<char>(u & 0xFF));
         } else {
             out.push_back(static_cast<char>(0xE0 | (u >> 12)));
@@ -40,12 +40,12 @@ void AppendUTF8(std::string& out, const char16_t* units, size_t n) {
     }
 }
 
-bool ReadsAsUTF8(const GEncoding* encoding) {
+bool PlatformTextReadsAsUTF8(const GEncoding* encoding) {
     if (encoding == GUTF8Encoding::Instance() || encoding == GASCIIEncoding::Instance()) return true;
     return encoding->IsNamed(GBuffer("UTF-8Encoding")) || encoding->IsNamed(GBuffer("ASCIIEncoding"));
 }
 
-void Check(int error) { PWin32FileImp::ThrowIfError(error); }
+void CheckFileCall(int error) { PWin32FileImp::ThrowIfError(error); }
 
 }  // namespace
 
@@ -61,7 +61,7 @@ std::string PWin32FileImp::PlatformText(const GPathName& path) {
     GString text = path.GetPlatformPath();
     const GEncoding* encoding = text.Encoding();
     if (!encoding || text.IsEmpty()) return std::string();
-    if (ReadsAsUTF8(encoding)) return GBufferToStdString(text.Bytes());
+    if (PlatformTextReadsAsUTF8(encoding)) return GBufferToStdString(text.Bytes());
     text.ConvertToUnicode();
     const GBuffer& bytes = text.Bytes();
     const size_t n = static_cast<size_t>(bytes.Length() / 2);
@@ -108,7 +108,7 @@ void PWin32FileImp::Open(uint32_t flags) {
     const int error = ovplatform::OpenFile(PlatformText(path), request, handle);
     if (error != 0) {
         if (hadHandle) ovplatform::RelockFile(fHandle, fAccess, static_cast<ovplatform::FileSharing>(fSharing));
-        Check(error);
+        CheckFileCall(error);
     }
     if (hadHandle) ovplatform::CloseFile(fHandle);
     fHandle = handle;
@@ -127,7 +127,7 @@ void PWin32FileImp::Close() {
     if (fHandle == kClosedHandle) return;
     const ovplatform::FileHandle handle = fHandle;
     fHandle = kClosedHandle;
-    Check(ovplatform::CloseFile(handle));
+    CheckFileCall(ovplatform::CloseFile(handle));
 }
 
 int32_t PWin32FileImp::ReadBytes(GBuffer& out, int32_t n) {
@@ -140,7 +140,7 @@ int32_t PWin32FileImp::ReadBytes(GBuffer& out, int32_t n) {
     if (error != 0) {
         // The system's file pointer has moved by an unknown amount.
         SetCachedPosition(-1);
-        Check(error);
+        CheckFileCall(error);
     }
     const int64_t position = GetCachedPosition();
     if (position == -1) {
@@ -159,7 +159,7 @@ int32_t PWin32FileImp::WriteBytes(const GBuffer& data) {
     if (error != 0) {
         SetCachedPosition(-1);
         SetCachedSize(-1);
-        Check(error);
+        CheckFileCall(error);
     }
     int64_t position = GetCachedPosition();
     if (position == -1) {
@@ -175,7 +175,7 @@ int32_t PWin32FileImp::WriteBytes(const GBuffer& data) {
 
 int64_t PWin32FileImp::QueryPosition() {
     int64_t position = 0;
-    Check(ovplatform::SeekFile(fHandle, 0, ovplatform::SeekOrigin::Current, position));
+    CheckFileCall(ovplatform::SeekFile(fHandle, 0, ovplatform::SeekOrigin::Current, position));
     return position;
 }
 
@@ -187,14 +187,14 @@ void PWin32FileImp::SyncPosition() {
         return;
     }
     int64_t position = 0;
-    Check(ovplatform::SeekFile(fHandle, wanted, ovplatform::SeekOrigin::Begin, position));
+    CheckFileCall(ovplatform::SeekFile(fHandle, wanted, ovplatform::SeekOrigin::Begin, position));
     SetCachedPosition(position);
 }
 
 int64_t PWin32FileImp::QuerySize() {
     if (fHandle != kClosedHandle) {
         int64_t size = 0;
-        Check(ovplatform::GetFileSize(fHandle, size));
+        CheckFileCall(ovplatform::GetFileSize(fHandle, size));
         return size;
     }
     ovplatform::FileInfo info;

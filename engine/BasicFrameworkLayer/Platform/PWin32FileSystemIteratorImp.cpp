@@ -9,7 +9,7 @@ namespace {
 bool IsHiddenName(const std::string& name) { return !name.empty() && name[0] == '.'; }
 
 // The extension "lnk", exact case, after a dot that is not the first character.
-bool HasShortcutName(const std::string& name) {
+bool IteratorHasShortcutName(const std::string& name) {
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".lnk") == 0;
 }
 
@@ -161,7 +161,7 @@ bool PWin32FileSystemIteratorImp::OnEntry(GPathName& out) {
         case ovplatform::EntryKind::Folder:
             return OnFolderEntry(path, hidden);
         case ovplatform::EntryKind::Link: {
-            if (HasShortcutName(fEntry.name)) return OnFileEntry(path, true, hidden);
+            if (IteratorHasShortcutName(fEntry.name)) return OnFileEntry(path, true, hidden);
             // Any other link stands for what it leads to.
             ovplatform::FileInfo target;
             if (EntryInfo(true, target) && target.isDirectory) return OnFolderEntry(path, hidden);

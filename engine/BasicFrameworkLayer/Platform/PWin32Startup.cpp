@@ -17,16 +17,16 @@
 
 namespace {
 
-std::mutex gStartupLock;
-int32_t gStartupCount = 0;
+std::mutex gPlatformStartupLock;
+int32_t gPlatformStartupCount = 0;
 
 }  // namespace
 
 // There is no component-object apartment to enter on this platform: the
 // platform layer's services need no per-thread initialisation.
 bool PWin32Startup() {
-    std::lock_guard<std::mutex> guard(gStartupLock);
-    if (gStartupCount == 0) {
+    std::lock_guard<std::mutex> guard(gPlatformStartupLock);
+    if (gPlatformStartupCount == 0) {
         GPlatformEncodingFactory::SetInstance(new PWinPlatformEncodingFactory());
         GFileSystem::SetFileTypeImp(new PWinFileTypeImp());
         GProcessInfo::SetInstance(new PWinProcessInfo());
@@ -37,14 +37,14 @@ bool PWin32Startup() {
         // the engine's own file formats write their line ends explicitly.
         GBufferSetLineEnds(false, true);
     }
-    ++gStartupCount;
+    ++gPlatformStartupCount;
     return true;
 }
 
 void PWin32Shutdown() {
-    std::lock_guard<std::mutex> guard(gStartupLock);
-    if (gStartupCount == 0) return;
-    if (--gStartupCount > 0) return;
+    std::lock_guard<std::mutex> guard(gPlatformStartupLock);
+    if (gPlatformStartupCount == 0) return;
+    if (--gPlatformStartupCount > 0) return;
     GSystemInfo::SetInstance(nullptr);
     GClipboard::SetInstance(nullptr);
     GProcessInfo::SetInstance(nullptr);

@@ -13,7 +13,7 @@ namespace {
 
 // Pieces asked from the source: small ones for skipping, larger ones for
 // collecting text. The source's read-ahead buffer makes them cheap.
-constexpr int32_t kSkipPiece = 20;
+constexpr int32_t kTextSkipPiece = 20;
 constexpr int32_t kTextPiece = 256;
 
 bool MachineIsLittleEndian() {
@@ -184,7 +184,7 @@ int32_t GBin2TextStream::SkipSet(const GBuffer& set) {
     int32_t skipped = 0;
     GBuffer piece;
     for (;;) {
-        const int32_t n = ReadPiece(piece, kSkipPiece);
+        const int32_t n = ReadPiece(piece, kTextSkipPiece);
         if (n == 0) return skipped;
         for (int32_t i = 0; i < n; ++i) {
             if (!InSet(set, UnitAt(piece, i))) {

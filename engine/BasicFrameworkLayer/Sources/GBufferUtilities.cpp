@@ -11,7 +11,7 @@ namespace {
 
 inline bool IsWhite(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 11 || c == 13 || c == 32; }
 
-inline char16_t UnitAt(const uint8_t* data, int32_t index) {
+inline char16_t UtilitiesUnitAt(const uint8_t* data, int32_t index) {
     char16_t u;
     std::memcpy(&u, data + 2 * static_cast<int64_t>(index), 2);
     return u;
@@ -143,7 +143,7 @@ void GBufferNormalizeLineEnds(GBuffer& text, bool units) {
     const int32_t count = units ? length / 2 : length;
     const int32_t width = units ? 2 : 1;
     if (length == 0) return;
-    auto at = [&](int32_t i) -> char16_t { return units ? UnitAt(data, i) : data[i]; };
+    auto at = [&](int32_t i) -> char16_t { return units ? UtilitiesUnitAt(data, i) : data[i]; };
 
     // Only a CR LF pair written for a lone CR or LF makes the text longer.
     int64_t room = length;
@@ -197,7 +197,7 @@ void GBufferEscapeUnits(GBuffer& text) {
     int64_t n = 0;
     auto put = [&](char16_t c) { PutUnit(o, n++, c); };
     for (int32_t i = 0; i < count; ++i) {
-        const char16_t c = UnitAt(data, i);
+        const char16_t c = UtilitiesUnitAt(data, i);
         switch (c) {
             case kTab:
                 put(u'\\');
@@ -207,7 +207,7 @@ void GBufferEscapeUnits(GBuffer& text) {
             case kCR:
                 put(u'\\');
                 put(u'n');
-                if (i + 1 < count && UnitAt(data, i + 1) == (c == kLF ? kCR : kLF)) ++i;
+                if (i + 1 < count && UtilitiesUnitAt(data, i + 1) == (c == kLF ? kCR : kLF)) ++i;
                 break;
             case u'"':
                 put(u'\\');

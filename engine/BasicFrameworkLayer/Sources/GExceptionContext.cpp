@@ -38,18 +38,18 @@ struct ContextRegistry {
 
 // Made on first use and never destroyed, so that exceptions made while other
 // static objects are destroyed still find it; the stacks go at exit.
-ContextRegistry& Registry() {
+ContextRegistry& TheContextRegistry() {
     static ContextRegistry* registry = new ContextRegistry();
     return *registry;
 }
 
 struct StacksAtExit {
-    StacksAtExit() { Registry(); }
-    ~StacksAtExit() { Registry().DeleteStacks(); }
+    StacksAtExit() { TheContextRegistry(); }
+    ~StacksAtExit() { TheContextRegistry().DeleteStacks(); }
 } gStacksAtExit;
 
 ContextStack* FindStack() {
-    ContextRegistry& registry = Registry();
+    ContextRegistry& registry = TheContextRegistry();
     const uint32_t thread = ovplatform::CurrentThreadId();
     ovplatform::CriticalSectionGuard guard(registry.lock);
     ContextStack* const* found = registry.stacks.Lookup(thread);
@@ -57,7 +57,7 @@ ContextStack* FindStack() {
 }
 
 ContextStack* StackForPush() {
-    ContextRegistry& registry = Registry();
+    ContextRegistry& registry = TheContextRegistry();
     const uint32_t thread = ovplatform::CurrentThreadId();
     ovplatform::CriticalSectionGuard guard(registry.lock);
     ContextStack* const* found = registry.stacks.Lookup(thread);

@@ -16,7 +16,7 @@
 
 namespace {
 
-uint32_t Big32(const uint8_t* p) {
+uint32_t FormatBig32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
@@ -24,7 +24,7 @@ uint32_t Little32(const uint8_t* p) {
     return (uint32_t(p[3]) << 24) | (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
 }
 
-uint32_t Big16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
+uint32_t FormatBig16(const uint8_t* p) { return (uint32_t(p[0]) << 8) | p[1]; }
 
 constexpr uint32_t Tag(const char (&t)[5]) {
     return (uint32_t(uint8_t(t[0])) << 24) | (uint32_t(uint8_t(t[1])) << 16) | (uint32_t(uint8_t(t[2])) << 8) |
@@ -158,7 +158,7 @@ int32_t SfntKind(Sniffer& s) {
     const bool trueTypeShaped = h[0] == 0 && h[1] == 1;
     if (!cffShaped && !trueTypeShaped) return 0;
     const int64_t length = s.Length();
-    const int32_t count = int32_t(Big16(h.Data() + 4));
+    const int32_t count = int32_t(FormatBig16(h.Data() + 4));
     if (!(int64_t(count) * 16 < length && count > 7)) return 0;
     auto has = [&](uint32_t tag) {
         uint32_t offset = 0;
@@ -176,13 +176,13 @@ int32_t SfntKind(Sniffer& s) {
 
 bool IsTrueTypeCollection(Sniffer& s) {
     const GBuffer& h = s.Head(17);
-    return h.Length() > 16 && StartsWith(h, "ttcf", 4) && int64_t(Big32(h.Data() + 8)) < s.Length();
+    return h.Length() > 16 && StartsWith(h, "ttcf", 4) && int64_t(FormatBig32(h.Data() + 8)) < s.Length();
 }
 
 bool IsType1MacSFNT(Sniffer& s) {
     const GBuffer& h = s.Head(7);
     if (h.Length() < 7 || !StartsWith(h, "typ1", 4)) return false;
-    const int64_t count = Big16(h.Data() + 4);
+    const int64_t count = FormatBig16(h.Data() + 4);
     return count != 0 && count * 16 < s.Length();
 }
 
@@ -190,7 +190,7 @@ bool IsTrueTypeMac(Sniffer& s) {
     const GBuffer& h = s.Head(kSniffBufferSize);
     if (h.Length() < 13 || !StartsWith(h, "true", 4)) return false;
     const int64_t length = s.Length();
-    const int32_t count = int32_t(Big16(h.Data() + 4));
+    const int32_t count = int32_t(FormatBig16(h.Data() + 4));
     if (!(int64_t(count) * 16 < length && count > 8)) return false;
     for (const uint32_t tag : {Tag("cmap"), Tag("glyf"), Tag("head"), Tag("hhea"), Tag("hmtx"), Tag("loca"),
                                Tag("maxp"), Tag("name"), Tag("post")}) {
@@ -204,7 +204,7 @@ bool IsICCProfile(Sniffer& s) {
     const int64_t length = s.Length();
     if (length < 127) return false;
     const GBuffer& h = s.Head(4);
-    return h.Length() >= 4 && int64_t(Big32(h.Data())) == length;
+    return h.Length() >= 4 && int64_t(FormatBig32(h.Data())) == length;
 }
 
 bool RunTest(Sniffer& s, int32_t kind) {

@@ -5,7 +5,7 @@
 
 namespace {
 
-uint32_t Big32(const uint8_t* p) {
+uint32_t SniffBig32(const uint8_t* p) {
     return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
 
@@ -19,8 +19,8 @@ bool GFindSfntTable(int32_t count, const GBuffer& bytes, uint32_t tag, int64_t f
         const int64_t record = kFirstRecord + kRecordSize * i;
         if (record + kRecordSize > bytes.Length()) return false;
         const uint8_t* p = bytes.Data() + record;
-        if (Big32(p) == tag) {
-            offset = Big32(p + 8);
+        if (SniffBig32(p) == tag) {
+            offset = SniffBig32(p + 8);
             return int64_t(offset) < fileSize;
         }
     }

@@ -128,7 +128,7 @@ const BuiltIn kBuiltIns[] = {
     {kFileTypeColorLibraryBinary, 7235, "pvclb", "PVcb", "PVdz"},
 };
 
-struct Registry {
+struct FileTypeRegistry {
     GTable<GFileType*> records;
     GDict<GBuffer, GFileType*> byExtension;
     bool builtInsRegistered = false;
@@ -136,8 +136,8 @@ struct Registry {
 
 // Made on first use and kept for the life of the process, so that records
 // left at exit need no destructor run in an unknown order.
-Registry& TheRegistry() {
-    static Registry* registry = new Registry;
+FileTypeRegistry& TheFileTypeRegistry() {
+    static FileTypeRegistry* registry = new FileTypeRegistry;
     return *registry;
 }
 
@@ -148,7 +148,7 @@ GBuffer ExtensionKey(const GString& extension) {
 }
 
 void EnsureBuiltIns() {
-    if (!TheRegistry().builtInsRegistered) GFileType::RegisterBuiltIns();
+    if (!TheFileTypeRegistry().builtInsRegistered) GFileType::RegisterBuiltIns();
 }
 
 }  // namespace
@@ -158,7 +158,7 @@ GFileType::GFileType(int32_t descriptionID, const GString& extension, const GBuf
     : fDescriptionID(descriptionID), fExtension(extension), fCreator(creator), fType(type), fKind(kind) {}
 
 void GFileType::RegisterBuiltIns() {
-    Registry& registry = TheRegistry();
+    FileTypeRegistry& registry = TheFileTypeRegistry();
     if (registry.builtInsRegistered) return;
     registry.builtInsRegistered = true;
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kFileTypeStrings,
@@ -169,7 +169,7 @@ void GFileType::RegisterBuiltIns() {
 }
 
 void GFileType::Register(GFileType* type) {
-    Registry& registry = TheRegistry();
+    FileTypeRegistry& registry = TheFileTypeRegistry();
     registry.records.Append(type);
     const GBuffer key = ExtensionKey(type->GetExtension());
     if (!registry.byExtension.Contains(key)) registry.byExtension.Set(key, type);
@@ -184,7 +184,7 @@ GFileType* GFileType::RegisterNew(int32_t descriptionID, const GString& extensio
 
 GFileType* GFileType::FindByKind(int32_t kind) {
     EnsureBuiltIns();
-    const GTable<GFileType*>& records = TheRegistry().records;
+    const GTable<GFileType*>& records = TheFileTypeRegistry().records;
     for (int32_t i = 0; i < records.Count(); ++i) {
         if (records[i]->GetKind() == kind) return records[i];
     }
@@ -194,7 +194,7 @@ GFileType* GFileType::FindByKind(int32_t kind) {
 GFileType* GFileType::FindByExtension(const GString& extension) {
     EnsureBuiltIns();
     GFileType* found = nullptr;
-    if (TheRegistry().byExtension.Get(ExtensionKey(extension), found)) return found;
+    if (TheFileTypeRegistry().byExtension.Get(ExtensionKey(extension), found)) return found;
     GString description;
     if (GFileTypeImp* imp = GFileSystem::GetFileTypeImp()) {
         if (!imp->GetDescription(extension, description)) description.Clear();
@@ -214,7 +214,7 @@ void GFileType::GetDescription(const GFileType& type, GString& out) {
 }
 
 void GFileType::Shutdown() {
-    Registry& registry = TheRegistry();
+    FileTypeRegistry& registry = TheFileTypeRegistry();
     registry.byExtension.RemoveAll();
     for (int32_t i = registry.records.Count() - 1; i >= 0; --i) delete registry.records[i];
     registry.records.RemoveAll();

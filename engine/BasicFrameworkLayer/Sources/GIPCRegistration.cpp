@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr int32_t kNoDataID = 40161;
+constexpr int32_t kRegistrationNoDataID = 40161;
 constexpr int32_t kEntrySize = 8;
 
 // Holds the table's lock for a scope.
@@ -42,7 +42,7 @@ GIPCRegistration::~GIPCRegistration() {
 int32_t GIPCRegistration::ReadEnd() {
     fTable->SetPosition(kEndPosition);
     const int32_t end = fTable->ReadInt32();
-    if (end < kFirstEntryPosition || end > fTable->GetDataSize()) throw GSimpleException(kNoDataID);
+    if (end < kFirstEntryPosition || end > fTable->GetDataSize()) throw GSimpleException(kRegistrationNoDataID);
     return end;
 }
 

@@ -5,7 +5,7 @@
 namespace {
 
 // Used on the user-interface thread only, like the manager itself.
-GIdleTimeManager* gManager = nullptr;
+GIdleTimeManager* gIdleTimeManager = nullptr;
 
 }  // namespace
 
@@ -17,18 +17,18 @@ GIdleTimeManager::~GIdleTimeManager() {
     fConnected = false;
 }
 
-GIdleTimeManager* GIdleTimeManager::Instance() { return gManager; }
+GIdleTimeManager* GIdleTimeManager::Instance() { return gIdleTimeManager; }
 
 void GIdleTimeManager::Create(GStopwatch::Clock clock) {
     GIdleTimeManager* manager = new GIdleTimeManager(clock);
-    GIdleTimeManager* old = gManager;
-    gManager = manager;
+    GIdleTimeManager* old = gIdleTimeManager;
+    gIdleTimeManager = manager;
     delete old;
 }
 
 void GIdleTimeManager::Delete() {
-    GIdleTimeManager* old = gManager;
-    gManager = nullptr;
+    GIdleTimeManager* old = gIdleTimeManager;
+    gIdleTimeManager = nullptr;
     delete old;
 }
 

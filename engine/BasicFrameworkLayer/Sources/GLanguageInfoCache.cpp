@@ -20,7 +20,7 @@
 
 namespace {
 
-GLanguageInfoCache* gInstance = nullptr;
+GLanguageInfoCache* gLanguageInfoCache = nullptr;
 
 const char kBeginDict[] = "#BEGINDICT";
 const char kEndDict[] = "#ENDDICT";
@@ -30,11 +30,11 @@ const char kRomanNameKey[] = "LanguageNameRomanScript";
 const char kJapaneseNameKey[] = "LanguageNameJapaneseScript";
 
 // The cache file is small: reading it needs little read-ahead.
-constexpr int32_t kReadAhead = 1024;
+constexpr int32_t kCacheReadAhead = 1024;
 
-GString ASCIIText(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
+GString CacheASCII(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
 
-const GString& EmptyString() {
+const GString& CacheEmptyString() {
     static const GString* empty = new GString();
     return *empty;
 }
@@ -42,7 +42,7 @@ const GString& EmptyString() {
 // A text of the language's own table. An empty code names no table; asking
 // the tables for it would read every string file of the folder to no avail.
 const GString& LanguageText(const GString& languageId, int32_t id) {
-    if (languageId.IsEmpty()) return EmptyString();
+    if (languageId.IsEmpty()) return CacheEmptyString();
     return GStringTable::GetLanguageString(languageId, id);
 }
 
@@ -65,10 +65,10 @@ bool LatestFileTime(const GPathName& path, int64_t& out) {
 
 void WriteBlock(GText2BinStream& text, const GLanguageInfo& entry) {
     GDict<GString, GString> dict;
-    dict.Set(ASCIIText(kPathNameKey), entry.path.GetPlatformString());
-    dict.Set(ASCIIText(kLanguageIDKey), entry.languageId);
-    dict.Set(ASCIIText(kRomanNameKey), entry.romanName);
-    dict.Set(ASCIIText(kJapaneseNameKey), entry.japaneseName);
+    dict.Set(CacheASCII(kPathNameKey), entry.path.GetPlatformString());
+    dict.Set(CacheASCII(kLanguageIDKey), entry.languageId);
+    dict.Set(CacheASCII(kRomanNameKey), entry.romanName);
+    dict.Set(CacheASCII(kJapaneseNameKey), entry.japaneseName);
     text.WriteCString(kBeginDict);
     text.WriteLineEnd();
     for (int32_t i = dict.FirstEntry(); i >= 0; i = dict.NextEntry(i)) {
@@ -84,11 +84,11 @@ void WriteBlock(GText2BinStream& text, const GLanguageInfo& entry) {
 // Puts `bytes` in the file's place as one step: they go into a new file in
 // the same folder, which is then renamed over the old file. A failure leaves
 // the old file as it was.
-void ReplaceFile(const GPathName& file, const GBuffer& bytes) {
+void ReplaceCacheFile(const GPathName& file, const GBuffer& bytes) {
     const GPathName parent = file.GetParent();
     if (!GFileSystem::FolderExists(parent)) GFileSystem::CreateFolder(parent);
     GPathName pattern(parent);
-    pattern.AppendText(ASCIIText(".languageinfocache_XXXXX.new"));
+    pattern.AppendText(CacheASCII(".languageinfocache_XXXXX.new"));
     GPathName newFile;
     GFileSystem::MakeUniqueFileName(pattern, newFile, nullptr, false);
     try {
@@ -110,12 +110,12 @@ GLanguageInfoCache::GLanguageInfoCache() : fLoadedFileTime(-1) {}
 
 GLanguageInfoCache::~GLanguageInfoCache() {}
 
-GLanguageInfoCache* GLanguageInfoCache::Instance() { return gInstance; }
+GLanguageInfoCache* GLanguageInfoCache::Instance() { return gLanguageInfoCache; }
 
 void GLanguageInfoCache::SetInstance(GLanguageInfoCache* cache) {
-    if (cache == gInstance) return;
-    std::unique_ptr<GLanguageInfoCache> old(gInstance);
-    gInstance = cache;
+    if (cache == gLanguageInfoCache) return;
+    std::unique_ptr<GLanguageInfoCache> old(gLanguageInfoCache);
+    gLanguageInfoCache = cache;
     if (old) old->Save();
 }
 
@@ -133,7 +133,7 @@ void GLanguageInfoCache::Load() {
     const int64_t fileTime = info.modifiedSeconds;
 
     GFileInStream file(fFile);
-    GBufferedInStreamDecorator buffered(file, kReadAhead);
+    GBufferedInStreamDecorator buffered(file, kCacheReadAhead);
     GBin2TextStream text(buffered, nullptr);
     GDict<GString, GString> dict;
     while (ReadBlock(text, dict)) AddFromDictionary(dict);
@@ -151,14 +151,14 @@ void GLanguageInfoCache::Save() {
         GText2BinStream text(out, GUnicodeEncoding::Instance());
         for (int32_t i = 0; i < fEntries.Count(); ++i) WriteBlock(text, fEntries[i]);
     }
-    ReplaceFile(fFile, bytes);
+    ReplaceCacheFile(fFile, bytes);
 }
 
 bool GLanguageInfoCache::ReadBlock(GBin2TextStream& text, GDict<GString, GString>& dict) {
     dict.RemoveAll();
     GString word;
     GString rest;
-    if (!text.ReadWord(word) || word != ASCIIText(kBeginDict)) return false;
+    if (!text.ReadWord(word) || word != CacheASCII(kBeginDict)) return false;
     text.ReadLine(rest);
     GString key;
     GString value;
@@ -174,17 +174,17 @@ bool GLanguageInfoCache::ReadBlock(GBin2TextStream& text, GDict<GString, GString
         }
         // Not a quoted key: the end of the block, or damage (a text cut off
         // by the end of the file has consumed everything, so no word follows).
-        if (!text.ReadWord(word) || word != ASCIIText(kEndDict)) return false;
+        if (!text.ReadWord(word) || word != CacheASCII(kEndDict)) return false;
         text.ReadLine(rest);
         return true;
     }
 }
 
 void GLanguageInfoCache::AddFromDictionary(const GDict<GString, GString>& dict) {
-    const GString* path = dict.Lookup(ASCIIText(kPathNameKey));
-    const GString* languageId = dict.Lookup(ASCIIText(kLanguageIDKey));
-    const GString* romanName = dict.Lookup(ASCIIText(kRomanNameKey));
-    const GString* japaneseName = dict.Lookup(ASCIIText(kJapaneseNameKey));
+    const GString* path = dict.Lookup(CacheASCII(kPathNameKey));
+    const GString* languageId = dict.Lookup(CacheASCII(kLanguageIDKey));
+    const GString* romanName = dict.Lookup(CacheASCII(kRomanNameKey));
+    const GString* japaneseName = dict.Lookup(CacheASCII(kJapaneseNameKey));
     if (!path || !languageId || !romanName || !japaneseName) return;
     GLanguageInfo entry;
     entry.path.SetFromPlatform(*path);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char kEnglish[] = "enUS";
+const char kEnglishLanguage[] = "enUS";
 
 // Lengths are shown in the user's unit, with up to 9 decimals (trailing
 // zeros dropped).
@@ -175,7 +175,7 @@ bool GLocalizedMessage::Format(const GString& language, GString& out) const {
 void GLocalizedMessage::FormatCurrent(GString& out) const {
     GString language;
     GStringTable::GetCurrentLanguage(language);
-    if (!Format(language, out)) Format(GString(kEnglish, GASCIIEncoding::Instance()), out);
+    if (!Format(language, out)) Format(GString(kEnglishLanguage, GASCIIEncoding::Instance()), out);
 }
 
 GString GLocalizedMessage::GetText() const {

@@ -4,7 +4,7 @@
 #include "GUnicodeEncoding.h"
 
 namespace {
-GSharedEncodingSlot<GMacExpertEncoding> sInstance;
+GSharedEncodingSlot<GMacExpertEncoding> sMacExpertInstance;
 }
 
 GMacExpertEncoding::GMacExpertEncoding() : GSimpleEncoding(GBuffer("MacExpertEncoding")) {
@@ -21,6 +21,6 @@ GMacExpertEncoding::GMacExpertEncoding() : GSimpleEncoding(GBuffer("MacExpertEnc
     }
 }
 
-GMacExpertEncoding* GMacExpertEncoding::Instance() { return sInstance.Get(); }
+GMacExpertEncoding* GMacExpertEncoding::Instance() { return sMacExpertInstance.Get(); }
 
-void GMacExpertEncoding::SetInstance(GMacExpertEncoding* instance) { sInstance.Set(instance); }
+void GMacExpertEncoding::SetInstance(GMacExpertEncoding* instance) { sMacExpertInstance.Set(instance); }

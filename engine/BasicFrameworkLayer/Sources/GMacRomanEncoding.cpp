@@ -3,7 +3,7 @@
 #include "GPDFEncodingTables.h"
 
 namespace {
-GSharedEncodingSlot<GMacRomanEncoding> sInstance;
+GSharedEncodingSlot<GMacRomanEncoding> sMacRomanInstance;
 }
 
 GMacRomanEncoding::GMacRomanEncoding() : GSimpleEncoding(GBuffer("MacRomanEncoding")) {
@@ -18,6 +18,6 @@ GMacRomanEncoding::GMacRomanEncoding() : GSimpleEncoding(GBuffer("MacRomanEncodi
     }
 }
 
-GMacRomanEncoding* GMacRomanEncoding::Instance() { return sInstance.Get(); }
+GMacRomanEncoding* GMacRomanEncoding::Instance() { return sMacRomanInstance.Get(); }
 
-void GMacRomanEncoding::SetInstance(GMacRomanEncoding* instance) { sInstance.Set(instance); }
+void GMacRomanEncoding::SetInstance(GMacRomanEncoding* instance) { sMacRomanInstance.Set(instance); }

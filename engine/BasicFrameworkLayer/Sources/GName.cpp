@@ -28,21 +28,21 @@ struct GNameRegistry {
 };
 
 // Made on first use, exactly once; it lives until the process exits.
-GNameRegistry& Registry() {
+GNameRegistry& TheNameRegistry() {
     static GNameRegistry registry;
     return registry;
 }
 
 }  // namespace
 
-GName::GName(const GBuffer& text) : fID(Registry().Intern(text)) {}
+GName::GName(const GBuffer& text) : fID(TheNameRegistry().Intern(text)) {}
 
 GName::GName(const char* text) {
     GBuffer reference;
     reference.AttachCString(text);
-    fID = Registry().Intern(reference);
+    fID = TheNameRegistry().Intern(reference);
 }
 
-const GTable<GBuffer>& GName::GetNameTable() { return Registry().texts; }
+const GTable<GBuffer>& GName::GetNameTable() { return TheNameRegistry().texts; }
 
-const GTable<uint32_t>& GName::GetHashTable() { return Registry().hashes; }
+const GTable<uint32_t>& GName::GetHashTable() { return TheNameRegistry().hashes; }

@@ -22,7 +22,7 @@ const char* const GOpenSSLPKCS7Imp::kSystemTrustStore = "/etc/ssl/certs";
 
 namespace {
 
-GOpenSSLInitializer gInitializer;
+GOpenSSLInitializer gPKCS7Initializer;
 
 // What the library's reads of an engine stream need: the stream, a scratch
 // buffer and the engine exception a read raised. Exceptions must not pass

@@ -12,7 +12,7 @@
 
 namespace {
 
-GOpenSSLInitializer gInitializer;
+GOpenSSLInitializer gPrivateKeyInitializer;
 
 // The bytes of a buffer up to its first zero byte.
 int32_t TextLength(const GBuffer& text) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-GOpenSSLInitializer gInitializer;
+GOpenSSLInitializer gCertificateInitializer;
 
 // Certificates are not encrypted; should a text claim to be, the library
 // must not fall back to asking on the terminal.

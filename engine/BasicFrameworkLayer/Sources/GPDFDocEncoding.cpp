@@ -3,7 +3,7 @@
 #include "GPDFEncodingTables.h"
 
 namespace {
-GSharedEncodingSlot<GPDFDocEncoding> sInstance;
+GSharedEncodingSlot<GPDFDocEncoding> sPDFDocInstance;
 }
 
 GPDFDocEncoding::GPDFDocEncoding() : GSimpleEncoding(GBuffer("PDFDocEncoding")) {
@@ -23,6 +23,6 @@ GPDFDocEncoding::GPDFDocEncoding() : GSimpleEncoding(GBuffer("PDFDocEncoding")) 
     }
 }
 
-GPDFDocEncoding* GPDFDocEncoding::Instance() { return sInstance.Get(); }
+GPDFDocEncoding* GPDFDocEncoding::Instance() { return sPDFDocInstance.Get(); }
 
-void GPDFDocEncoding::SetInstance(GPDFDocEncoding* instance) { sInstance.Set(instance); }
+void GPDFDocEncoding::SetInstance(GPDFDocEncoding* instance) { sPDFDocInstance.Set(instance); }

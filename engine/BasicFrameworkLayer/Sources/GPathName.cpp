@@ -132,7 +132,7 @@ Units UnitsOf(const GString& text) {
 
 GString TextOf(const Units& units) { return GString(EncodeUTF8(units), GUTF8Encoding::Instance()); }
 
-bool StartsWith(const Units& u, const char16_t* prefix) { return u.compare(0, Units(prefix).size(), prefix) == 0; }
+bool UnitsStartWith(const Units& u, const char16_t* prefix) { return u.compare(0, Units(prefix).size(), prefix) == 0; }
 
 int32_t Size(const Units& u) {
     if (u.size() > static_cast<size_t>(INT32_MAX)) throw GMemoryException();
@@ -386,7 +386,7 @@ void GPathName::SetFromAlternate(const GString& text) {
 
 void GPathName::SetFromFileSpecString(const GString& text) {
     const Units u = UnitsOf(text);
-    if (StartsWith(u, u"http://") || StartsWith(u, u"ftp://")) throw GSimpleException(40090);
+    if (UnitsStartWith(u, u"http://") || UnitsStartWith(u, u"ftp://")) throw GSimpleException(40090);
     SetPath(FileSpecToPath(text));
 }
 
@@ -595,7 +595,7 @@ GString GPathName::PathToFileSpec(const GString& text) {
     if (u.empty()) return GString("./");
     if (u == u"..") return GString("../");
     if (u.size() >= 2 && u[1] == kColon) return TextOf(Units(1, kSlash) + u[0] + u.substr(2));
-    if (StartsWith(u, u"//")) return TextOf(u.substr(1));
+    if (UnitsStartWith(u, u"//")) return TextOf(u.substr(1));
     if (u[0] == kSlash) return TextOf(Units(1, kSlash) + u);
     return TextOf(u);
 }

@@ -21,7 +21,7 @@ constexpr int kMaxLinkHops = 40;
 constexpr size_t kMaxLeafInNewName = 200;
 constexpr uint32_t kMaxNewNameAttempts = 10000;
 
-void Check(int error) { PWin32FileImp::ThrowIfError(error); }
+void CheckPrefFileCall(int error) { PWin32FileImp::ThrowIfError(error); }
 
 std::string FolderOf(const std::string& path) {
     const size_t slash = path.rfind('/');
@@ -40,11 +40,11 @@ std::string ResolveLinks(std::string path) {
         ovplatform::FileInfo info;
         if (ovplatform::GetFileInfo(path, false, info) != 0 || !info.isSymlink) return path;
         std::string target;
-        Check(ovplatform::ReadSymlink(path, target));
-        if (target.empty()) Check(ENOENT);
+        CheckPrefFileCall(ovplatform::ReadSymlink(path, target));
+        if (target.empty()) CheckPrefFileCall(ENOENT);
         path = target[0] == '/' ? target : Join(FolderOf(path), target);
     }
-    Check(ELOOP);
+    CheckPrefFileCall(ELOOP);
     return path;
 }
 
@@ -57,9 +57,9 @@ std::string CreateNewFileBeside(const std::string& target, unsigned mode) {
         const std::string candidate = Join(folder, "." + leaf + "." + std::to_string(attempt) + ".new");
         const int error = ovplatform::CreateNewFile(candidate, mode);
         if (error == 0) return candidate;
-        if (error != EEXIST) Check(error);
+        if (error != EEXIST) CheckPrefFileCall(error);
     }
-    Check(EEXIST);
+    CheckPrefFileCall(EEXIST);
     return std::string();
 }
 
@@ -72,13 +72,13 @@ void WriteAll(const std::string& path, const GBuffer& bytes) {
     // the new file is on the disk before it replaces the old one.
     request.writeThrough = true;
     ovplatform::FileHandle handle = ovplatform::kInvalidFileHandle;
-    Check(ovplatform::OpenFile(path, request, handle));
+    CheckPrefFileCall(ovplatform::OpenFile(path, request, handle));
     size_t done = 0;
     const int error =
         bytes.IsEmpty() ? 0 : ovplatform::WriteFile(handle, bytes.Data(), static_cast<size_t>(bytes.Length()), done);
     const int closeError = ovplatform::CloseFile(handle);
-    Check(error);
-    Check(closeError);
+    CheckPrefFileCall(error);
+    CheckPrefFileCall(closeError);
 }
 
 // Replaces the file's contents by `bytes` as one step: the old contents stay
@@ -93,16 +93,16 @@ void ReplaceFile(const GPathName& path, const GBuffer& bytes) {
     ovplatform::FileInfo info;
     const bool exists = ovplatform::GetFileInfo(target, true, info) == 0;
     if (exists) {
-        if (info.isDirectory) Check(EISDIR);
+        if (info.isDirectory) CheckPrefFileCall(EISDIR);
         // A file that could not be opened for writing is not replaced either.
-        if (!ovplatform::HasAccess(target, 2)) Check(EACCES);
+        if (!ovplatform::HasAccess(target, 2)) CheckPrefFileCall(EACCES);
     }
 
     const std::string newFile = CreateNewFileBeside(target, exists ? 0600u : 0666u);
     try {
         WriteAll(newFile, bytes);
-        if (exists) Check(ovplatform::SetPermissions(newFile, info.mode & 07777u));
-        Check(ovplatform::MoveItem(newFile, target, true));
+        if (exists) CheckPrefFileCall(ovplatform::SetPermissions(newFile, info.mode & 07777u));
+        CheckPrefFileCall(ovplatform::MoveItem(newFile, target, true));
     } catch (...) {
         ovplatform::RemoveFile(newFile);
         throw;

@@ -18,13 +18,13 @@ struct RegistryEntry {
 
 // Made on first use and never destroyed, so that modules registered or
 // removed by late static destructors still find it.
-GTable<RegistryEntry>& Registry() {
+GTable<RegistryEntry>& ModuleRegistry() {
     static GTable<RegistryEntry>* registry = new GTable<RegistryEntry>();
     return *registry;
 }
 
 int32_t IndexOf(int32_t id) {
-    GTable<RegistryEntry>& registry = Registry();
+    GTable<RegistryEntry>& registry = ModuleRegistry();
     for (int32_t i = 0; i < registry.Count(); ++i) {
         if (registry[i].id == id) return i;
     }
@@ -41,7 +41,7 @@ const GBuffer& SharingGroup() {
     return *name;
 }
 
-GString ASCIIText(const GBuffer& bytes) { return GString(bytes, GASCIIEncoding::Instance()); }
+GString PrefASCII(const GBuffer& bytes) { return GString(bytes, GASCIIEncoding::Instance()); }
 
 }  // namespace
 
@@ -178,12 +178,12 @@ void GPrefModule::WriteTo(GOutStream& out) const {
         const GPrefGroup& keys = fGroups->ValueAt(g);
         if (keys.Count() == 0) continue;
         text.WriteLineEnd();
-        text.WriteQuotedString(ASCIIText(fGroups->KeyAt(g)));
+        text.WriteQuotedString(PrefASCII(fGroups->KeyAt(g)));
         text.WriteLineEnd();
         text.WriteCString("#BEGINDICT");
         text.WriteLineEnd();
         for (int32_t k = keys.FirstEntry(); k >= 0; k = keys.NextEntry(k)) {
-            text.WriteQuotedString(ASCIIText(keys.KeyAt(k)));
+            text.WriteQuotedString(PrefASCII(keys.KeyAt(k)));
             text.WriteCString(" ");
             text.WriteQuotedString(keys.ValueAt(k));
             text.WriteLineEnd();
@@ -200,7 +200,7 @@ void GPrefModule::WriteTo(GOutStream& out) const {
 // The registry
 
 void GPrefModule::Register(int32_t id, GPrefModule* module, bool owned) {
-    GTable<RegistryEntry>& registry = Registry();
+    GTable<RegistryEntry>& registry = ModuleRegistry();
     const int32_t index = IndexOf(id);
     if (index < 0) {
         registry.Append(RegistryEntry{id, module, owned});
@@ -214,7 +214,7 @@ void GPrefModule::Register(int32_t id, GPrefModule* module, bool owned) {
 }
 
 void GPrefModule::Unregister(int32_t id) {
-    GTable<RegistryEntry>& registry = Registry();
+    GTable<RegistryEntry>& registry = ModuleRegistry();
     const int32_t index = IndexOf(id);
     if (index < 0) return;
     const RegistryEntry entry = registry[index];
@@ -224,7 +224,7 @@ void GPrefModule::Unregister(int32_t id) {
 
 GPrefModule* GPrefModule::GetModule(int32_t id) {
     const int32_t index = IndexOf(id);
-    return index < 0 ? nullptr : Registry()[index].module;
+    return index < 0 ? nullptr : ModuleRegistry()[index].module;
 }
 
 bool GPrefModule::HasValue(int32_t id, const GBuffer& group, const GBuffer& key) {
@@ -242,7 +242,7 @@ void GPrefModule::RemoveValue(int32_t id, const GBuffer& group, const GBuffer& k
 }
 
 GString GPrefModule::Lookup(const GBuffer& group, const GBuffer& key) {
-    GTable<RegistryEntry>& registry = Registry();
+    GTable<RegistryEntry>& registry = ModuleRegistry();
     for (int32_t i = 0; i < registry.Count(); ++i) {
         const RegistryEntry& entry = registry[i];
         if (entry.id == kSharedModule || !entry.module) continue;
@@ -252,7 +252,7 @@ GString GPrefModule::Lookup(const GBuffer& group, const GBuffer& key) {
 }
 
 bool GPrefModule::HasAnywhere(const GBuffer& group, const GBuffer& key) {
-    GTable<RegistryEntry>& registry = Registry();
+    GTable<RegistryEntry>& registry = ModuleRegistry();
     for (int32_t i = 0; i < registry.Count(); ++i) {
         if (registry[i].module && registry[i].module->Has(group, key)) return true;
     }
@@ -289,7 +289,7 @@ void GPrefModule::SetString(int32_t id, const GBuffer& group, const GBuffer& key
 }
 
 void GPrefModule::SetString(int32_t id, const GBuffer& group, const GBuffer& key, const GBuffer& value) {
-    SetString(id, group, key, ASCIIText(value));
+    SetString(id, group, key, PrefASCII(value));
 }
 
 void GPrefModule::SetBool(int32_t id, const GBuffer& group, const GBuffer& key, bool value) {
@@ -306,7 +306,7 @@ void GPrefModule::SetIfAbsent(int32_t id, const GBuffer& group, const GBuffer& k
 }
 
 void GPrefModule::ShutDown() {
-    GTable<RegistryEntry>& registry = Registry();
+    GTable<RegistryEntry>& registry = ModuleRegistry();
     std::exception_ptr failure;
     // A module's Flush could register or remove modules: walk by index and
     // read the count afresh.

@@ -12,13 +12,13 @@ struct SignalRegistry {
 
 // Made on first use and never destroyed: receivers that are destroyed late
 // in the process (static objects) still find it.
-SignalRegistry& Registry() {
+SignalRegistry& TheSignalRegistry() {
     static SignalRegistry* registry = new SignalRegistry();
     return *registry;
 }
 
 // Forces the registry into existence while the program is loaded.
-const SignalRegistry& gRegistryAtLoad = Registry();
+const SignalRegistry& gRegistryAtLoad = TheSignalRegistry();
 
 }  // namespace
 
@@ -27,27 +27,27 @@ GSignalBase::GSignalBase(int32_t id) : fID(id), fSendDepth(0), fDeletePending(fa
 GSignalBase::~GSignalBase() {
     // A signal that is destroyed while still registered must not stay behind
     // in the registry.
-    SignalRegistry& registry = Registry();
+    SignalRegistry& registry = TheSignalRegistry();
     ovplatform::CriticalSectionGuard guard(registry.lock);
     GSignalBase** stored = registry.signals.Lookup(fID);
     if (stored && *stored == this) registry.signals.Remove(fID);
 }
 
 GSignalBase* GSignalBase::Find(int32_t id) {
-    SignalRegistry& registry = Registry();
+    SignalRegistry& registry = TheSignalRegistry();
     ovplatform::CriticalSectionGuard guard(registry.lock);
     GSignalBase** stored = registry.signals.Lookup(id);
     return stored ? *stored : nullptr;
 }
 
 void GSignalBase::Register(GSignalBase* signal) {
-    SignalRegistry& registry = Registry();
+    SignalRegistry& registry = TheSignalRegistry();
     ovplatform::CriticalSectionGuard guard(registry.lock);
     registry.signals.Set(signal->fID, signal);
 }
 
 GSignalBase* GSignalBase::FindOrCreate(int32_t id, GSignalBase* (*create)(int32_t)) {
-    SignalRegistry& registry = Registry();
+    SignalRegistry& registry = TheSignalRegistry();
     ovplatform::CriticalSectionGuard guard(registry.lock);
     GSignalBase** stored = registry.signals.Lookup(id);
     if (stored) return *stored;
@@ -57,7 +57,7 @@ GSignalBase* GSignalBase::FindOrCreate(int32_t id, GSignalBase* (*create)(int32_
 void GSignalBase::DeleteAll() {
     GTable<GSignalBase*> doomed;
     {
-        SignalRegistry& registry = Registry();
+        SignalRegistry& registry = TheSignalRegistry();
         ovplatform::CriticalSectionGuard guard(registry.lock);
         doomed.Reserve(registry.signals.Count());
         for (int32_t i = registry.signals.FirstEntry(); i >= 0; i = registry.signals.NextEntry(i))

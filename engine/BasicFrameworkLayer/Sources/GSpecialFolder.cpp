@@ -24,7 +24,7 @@ using SpecialFolderTable = GDict<int32_t, GPathName>;
 // The table is made on first use and lives until the process ends; the
 // lock lets any thread ask (a default may ask the table for another one
 // meanwhile, so the lock is recursive).
-ovplatform::CriticalSection& TableLock() {
+ovplatform::CriticalSection& FolderTableLock() {
     static ovplatform::CriticalSection* lock = new ovplatform::CriticalSection;
     return *lock;
 }
@@ -103,7 +103,7 @@ GPathName DefaultOf(int32_t id) {
 }  // namespace
 
 GPathName::GPathName(GSpecialFolder id) {
-    ovplatform::CriticalSectionGuard guard(TableLock());
+    ovplatform::CriticalSectionGuard guard(FolderTableLock());
     const GPathName* stored = Table().Lookup(id);
     if (!stored) {
         ComputeDefaultSpecialFolder(id);
@@ -113,12 +113,12 @@ GPathName::GPathName(GSpecialFolder id) {
 }
 
 void SetSpecialFolder(GSpecialFolder id, const GPathName& path) {
-    ovplatform::CriticalSectionGuard guard(TableLock());
+    ovplatform::CriticalSectionGuard guard(FolderTableLock());
     Table().Set(id, path);
 }
 
 void ComputeDefaultSpecialFolder(GSpecialFolder id) {
-    ovplatform::CriticalSectionGuard guard(TableLock());
+    ovplatform::CriticalSectionGuard guard(FolderTableLock());
     // Computed in full before anything is stored, so that a failure leaves
     // the number without an entry and the next request tries again.
     const GPathName path = DefaultOf(id);
@@ -126,6 +126,6 @@ void ComputeDefaultSpecialFolder(GSpecialFolder id) {
 }
 
 void ResetSpecialFolders() {
-    ovplatform::CriticalSectionGuard guard(TableLock());
+    ovplatform::CriticalSectionGuard guard(FolderTableLock());
     Table().RemoveAll();
 }

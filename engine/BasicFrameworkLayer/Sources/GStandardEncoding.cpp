@@ -4,7 +4,7 @@
 #include "GUnicodeEncoding.h"
 
 namespace {
-GSharedEncodingSlot<GStandardEncoding> sInstance;
+GSharedEncodingSlot<GStandardEncoding> sStandardInstance;
 }
 
 GStandardEncoding::GStandardEncoding() : GSimpleEncoding(GBuffer("StandardEncoding")) {
@@ -22,6 +22,6 @@ GStandardEncoding::GStandardEncoding() : GSimpleEncoding(GBuffer("StandardEncodi
     }
 }
 
-GStandardEncoding* GStandardEncoding::Instance() { return sInstance.Get(); }
+GStandardEncoding* GStandardEncoding::Instance() { return sStandardInstance.Get(); }
 
-void GStandardEncoding::SetInstance(GStandardEncoding* instance) { sInstance.Set(instance); }
+void GStandardEncoding::SetInstance(GStandardEncoding* instance) { sStandardInstance.Set(instance); }

@@ -20,16 +20,16 @@ constexpr int32_t kReadAhead = 0x80000;
 // "Unexpected end of data".
 constexpr int32_t kUnexpectedEnd = 2453;
 
-GString ASCII(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
+GString ReaderASCII(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
 
 // The token in UTF-16 units (machine order).
-GString Units(const GString& token) {
+GString UnitsOfToken(const GString& token) {
     GString units(token);
     units.ConvertToUnicode();
     return units;
 }
 
-bool StartsWith(const GString& units, char16_t a, char16_t b) {
+bool ReaderStartsWith(const GString& units, char16_t a, char16_t b) {
     return units.UnitLength() >= 2 && units.UnitAt(0) == a && units.UnitAt(1) == b;
 }
 
@@ -69,22 +69,22 @@ GStringFileReaderBase::GStringFileReaderBase(const GPathName& path) : fPath(path
 
 GStringFileReaderBase::~GStringFileReaderBase() {}
 
-void GStringFileReaderBase::AddPlatformSymbols() { fSymbols.AddUnique(ASCII("Unix_ENV")); }
+void GStringFileReaderBase::AddPlatformSymbols() { fSymbols.AddUnique(ReaderASCII("Unix_ENV")); }
 
 void GStringFileReaderBase::NormalizeLanguage() {
     static const char* const kNames[][2] = {
         {"English", "enUS"}, {"French", "frFR"}, {"German", "deDE"}, {"Spanish", "esES"}, {"\"Neutral\"", "Neutral"}};
     for (const auto& name : kNames)
-        if (fLanguage == ASCII(name[0])) {
-            fLanguage = ASCII(name[1]);
+        if (fLanguage == ReaderASCII(name[0])) {
+            fLanguage = ReaderASCII(name[1]);
             return;
         }
 }
 
 bool GStringFileReaderBase::HandleOtherToken(const GString& token, GBin2TextStream& stream) {
-    const GString units = Units(token);
+    const GString units = UnitsOfToken(token);
     if (units.UnitLength() < 2) return false;
-    if (StartsWith(units, u'/', u'/')) {
+    if (ReaderStartsWith(units, u'/', u'/')) {
         GString rest;
         stream.ReadLine(rest);
         return true;
@@ -93,7 +93,7 @@ bool GStringFileReaderBase::HandleOtherToken(const GString& token, GBin2TextStre
         if (HandleConditional(token, stream)) return true;
         return HandleUnknownDirective(token, stream);
     }
-    if (StartsWith(units, u'/', u'*')) return SkipComment(stream);
+    if (ReaderStartsWith(units, u'/', u'*')) return SkipComment(stream);
     return false;
 }
 
@@ -101,12 +101,12 @@ bool GStringFileReaderBase::HandleUnknownDirective(const GString&, GBin2TextStre
 
 bool GStringFileReaderBase::HandleConditional(const GString& token, GBin2TextStream& stream) {
     GString rest;
-    if (token == ASCII("#endif")) {
+    if (token == ReaderASCII("#endif")) {
         stream.ReadLine(rest);
         return true;
     }
-    const bool ifdef = token == ASCII("#ifdef");
-    if (!ifdef && token != ASCII("#ifndef")) return false;
+    const bool ifdef = token == ReaderASCII("#ifdef");
+    if (!ifdef && token != ReaderASCII("#ifndef")) return false;
     GString symbol;
     NextToken(stream, symbol);
     const bool defined = fSymbols.Find(symbol) >= 0;
@@ -121,9 +121,9 @@ void GStringFileReaderBase::SkipBlock(GBin2TextStream& stream) {
     int64_t depth = 1;
     GString token;
     GString rest;
-    const GString ifdef = ASCII("#ifdef");
-    const GString ifndef = ASCII("#ifndef");
-    const GString endif = ASCII("#endif");
+    const GString ifdef = ReaderASCII("#ifdef");
+    const GString ifndef = ReaderASCII("#ifndef");
+    const GString endif = ReaderASCII("#endif");
     while (depth > 0) {
         stream.SkipWhiteSpace(true);
         // A block that the file does not close would otherwise swallow the
@@ -141,7 +141,7 @@ bool GStringFileReaderBase::SkipComment(GBin2TextStream& stream) {
     GString token;
     for (;;) {
         if (!NextToken(stream, token)) return false;
-        GString units = Units(token);
+        GString units = UnitsOfToken(token);
         const int32_t n = units.UnitLength();
         for (int32_t i = 0; i + 1 < n; ++i) {
             if (units.UnitAt(i) == u'*' && units.UnitAt(i + 1) == u'/') {
@@ -174,7 +174,7 @@ void GStringFileReaderBase::ReadFile() {
     AddPlatformSymbols();
     fPendingToken.Clear();
     GBin2TextStream stream(new GBufferedInStreamDecorator(new GFileInStream(fPath), kReadAhead), nullptr);
-    const GString tableKeyword = ASCII("StringTable");
+    const GString tableKeyword = ReaderASCII("StringTable");
     GString token;
     while (NextToken(stream, token)) {
         if (token != tableKeyword) continue;
@@ -195,8 +195,8 @@ void GStringFileReaderBase::ReadFile() {
 }
 
 void GStringFileReaderBase::ReadTable(GBin2TextStream& stream) {
-    const GString itemKeyword = ASCII("String");
-    const GString nextKeyword = ASCII("Next,");
+    const GString itemKeyword = ReaderASCII("String");
+    const GString nextKeyword = ReaderASCII("Next,");
     int32_t id = 0;
     GString token;
     GString text;

@@ -9,7 +9,7 @@
 
 namespace {
 
-GBuffer InEncoding(const char* ascii, const GEncoding* encoding) {
+GBuffer EncodedASCII(const char* ascii, const GEncoding* encoding) {
     GBuffer out;
     GString(ascii, GASCIIEncoding::Instance()).ConvertTo(out, encoding);
     return out;
@@ -51,9 +51,9 @@ GText2BinStream::~GText2BinStream() {
 }
 
 void GText2BinStream::Setup() {
-    fCR = InEncoding("\r", fEncoding);
-    fLF = InEncoding("\n", fEncoding);
-    fQuote = InEncoding("\"", fEncoding);
+    fCR = EncodedASCII("\r", fEncoding);
+    fLF = EncodedASCII("\n", fEncoding);
+    fQuote = EncodedASCII("\"", fEncoding);
     if (dynamic_cast<GUnicodeEncoding*>(fEncoding)) {
         // The mark of the machine's byte order, in which the units are written.
         const char16_t mark = 0xFEFF;

@@ -15,12 +15,12 @@
 
 namespace {
 
-GTraceSettings* gInstance = nullptr;
+GTraceSettings* gTraceSettings = nullptr;
 
 const char kDefaultsGroup[] = "Defaults";
 const char kExtension[] = "tpr";
 
-GString ASCIIText(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
+GString TraceASCII(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
 
 GString PlatformText(const char* text) { return GString(text, GPlatformEncoding::Default()); }
 
@@ -43,10 +43,10 @@ bool ReadBounded(const GPathName& file, GBuffer& data) {
 GTraceSettings::GTraceSettings() : GTraceSettings(SettingsFilePath()) {}
 
 GTraceSettings::GTraceSettings(const GPathName& file)
-    : fTrue(ASCIIText("TRUE")),
-      fFalse(ASCIIText("FALSE")),
-      fOne(ASCIIText("1")),
-      fZero(ASCIIText("0")),
+    : fTrue(TraceASCII("TRUE")),
+      fFalse(TraceASCII("FALSE")),
+      fOne(TraceASCII("1")),
+      fZero(TraceASCII("0")),
       fLog(false),
       fLogAssert(false),
       fLogDetail(false),
@@ -74,18 +74,18 @@ GPathName GTraceSettings::SettingsFilePath() {
     GPathName path;
     GFileSystem::GetDebugFolder(path);
     if (path.GetString().IsEmpty()) return GPathName();
-    name.Append(ASCIIText("."));
-    name.Append(ASCIIText(kExtension));
+    name.Append(TraceASCII("."));
+    name.Append(TraceASCII(kExtension));
     path.AppendText(name);
     return path;
 }
 
-GTraceSettings* GTraceSettings::Instance() { return gInstance; }
+GTraceSettings* GTraceSettings::Instance() { return gTraceSettings; }
 
 void GTraceSettings::SetInstance(GTraceSettings* settings) {
-    if (settings == gInstance) return;
-    GTraceSettings* old = gInstance;
-    gInstance = settings;
+    if (settings == gTraceSettings) return;
+    GTraceSettings* old = gTraceSettings;
+    gTraceSettings = settings;
     delete old;
 }
 
@@ -135,7 +135,7 @@ void GTraceSettings::Read(const GPathName& file) {
         GBuffer data;
         if (!ReadBounded(file, data)) return;
         GMemoryInStream stream(data);
-        GDictBufferReader<GString, GString> reader(table, ASCIIText("#BEGINPREFS"), ASCIIText("#ENDPREFS"));
+        GDictBufferReader<GString, GString> reader(table, TraceASCII("#BEGINPREFS"), TraceASCII("#ENDPREFS"));
         // A malformed text leaves the groups read before the fault.
         reader.Read(stream, nullptr);
     } catch (const GMemoryException&) {
@@ -148,7 +148,7 @@ void GTraceSettings::Read(const GPathName& file) {
 }
 
 void GTraceSettings::Apply(Table& table) {
-    const GString defaultsName = ASCIIText(kDefaultsGroup);
+    const GString defaultsName = TraceASCII(kDefaultsGroup);
     if (const GDict<GString, GString>* defaults = table.Lookup(defaultsName)) {
         ReadBoolean(*defaults, "Log", fLog);
         ReadBoolean(*defaults, "LogAssert", fLogAssert);
@@ -176,7 +176,7 @@ void GTraceSettings::Apply(Table& table) {
 }
 
 void GTraceSettings::ReadBoolean(const GDict<GString, GString>& group, const char* key, bool& value) const {
-    const GString* text = group.Lookup(ASCIIText(key));
+    const GString* text = group.Lookup(TraceASCII(key));
     if (!text || text->IsEmpty()) return;
     GString upper(*text);
     upper.ToUpper();
@@ -188,7 +188,7 @@ void GTraceSettings::ReadBoolean(const GDict<GString, GString>& group, const cha
 }
 
 void GTraceSettings::ReadText(const GDict<GString, GString>& group, const char* key, GString& value) const {
-    const GString* text = group.Lookup(ASCIIText(key));
+    const GString* text = group.Lookup(TraceASCII(key));
     if (!text || text->IsEmpty()) return;
     GPlatformEncoding* platform = GPlatformEncoding::Default();
     GBuffer bytes;

@@ -75,7 +75,7 @@ bool IsPreferred(const GBuffer& name, const GBuffer& existing) {
     return name.Length() < existing.Length();
 }
 
-inline char16_t UnitAt(const uint8_t* bytes, int32_t i) {
+inline char16_t UnicodeUnitAt(const uint8_t* bytes, int32_t i) {
     char16_t unit;
     std::memcpy(&unit, bytes + 2 * i, 2);
     return unit;
@@ -91,7 +91,7 @@ int32_t FromUnicodeByRow(const GBuffer& source, int32_t row, bool bulletFirst, G
     out.Reserve(n);
     int32_t status = kEncodingExact;
     for (int32_t i = 0; i < n; ++i) {
-        const char16_t u = UnitAt(source.Data(), i);
+        const char16_t u = UnicodeUnitAt(source.Data(), i);
         uint8_t code = 0;
         if (bulletFirst && u == 0x2022) {
             // The WinAnsi row holds the bullet at 0x7F before its own code 0x95.
@@ -204,7 +204,7 @@ int32_t GUnicodeEncoding::ToASCII(const GBuffer& source, const GEncoding*, GBuff
     out.Reserve(n);
     int32_t status = kEncodingExact;
     for (int32_t i = 0; i < n; ++i) {
-        const char16_t u = UnitAt(source.Data(), i);
+        const char16_t u = UnicodeUnitAt(source.Data(), i);
         if (ASCIIRowHas(u)) {
             out.AppendByte(static_cast<uint8_t>(u));
         } else {

@@ -39,7 +39,7 @@ const char kIndexKey[] = "2";
 
 bool IsValidIndex(int32_t index) { return index >= 0 && index < GUnits::kUnitCount; }
 
-const Unit& UnitAt(int32_t index) { return kUnits[IsValidIndex(index) ? index : GUnits::kPoints]; }
+const Unit& UnitEntryAt(int32_t index) { return kUnits[IsValidIndex(index) ? index : GUnits::kPoints]; }
 
 // Larger units need one decimal more to show the same detail.
 GString FormatNumber(double points, int32_t precision, const Unit& unit) {
@@ -54,9 +54,9 @@ void AppendUnitName(GString& text, const Unit& unit) {
 
 }  // namespace
 
-double GUnits::Factor(int32_t index) { return UnitAt(index).factor; }
+double GUnits::Factor(int32_t index) { return UnitEntryAt(index).factor; }
 
-GString GUnits::Name(int32_t index) { return GString(UnitAt(index).name, GASCIIEncoding::Instance()); }
+GString GUnits::Name(int32_t index) { return GString(UnitEntryAt(index).name, GASCIIEncoding::Instance()); }
 
 int32_t GUnits::IndexOfName(const GString& name) {
     GBuffer ascii;
@@ -85,11 +85,11 @@ void GUnits::SetCurrent(int32_t index) {
 }
 
 GString GUnits::FormatLength(double points, int32_t precision) {
-    return FormatNumber(points, precision, UnitAt(Current()));
+    return FormatNumber(points, precision, UnitEntryAt(Current()));
 }
 
 void GUnits::FormatLengthWithUnit(GString& out, double points, int32_t precision) {
-    const Unit& unit = UnitAt(Current());
+    const Unit& unit = UnitEntryAt(Current());
     out = FormatNumber(points, precision, unit);
     AppendUnitName(out, unit);
 }
@@ -102,7 +102,7 @@ GString GUnits::FormatLengthWithUnit(double points, int32_t precision) {
 
 GString GUnits::FormatPoint(double x, double y, int32_t precision) {
     // One reading of the preference, so that both numbers share the unit.
-    const Unit& unit = UnitAt(Current());
+    const Unit& unit = UnitEntryAt(Current());
     const GString separator(", ", GASCIIEncoding::Instance());
     GString out("(", GASCIIEncoding::Instance());
     out.Append(FormatNumber(x, precision, unit));
@@ -114,7 +114,7 @@ GString GUnits::FormatPoint(double x, double y, int32_t precision) {
 }
 
 GString GUnits::FormatRect(const GRectBase<double>& rect, int32_t precision) {
-    const Unit& unit = UnitAt(Current());
+    const Unit& unit = UnitEntryAt(Current());
     const GString separator(", ", GASCIIEncoding::Instance());
     GString out("(", GASCIIEncoding::Instance());
     const double sides[] = {rect.left, rect.right, rect.bottom, rect.top};

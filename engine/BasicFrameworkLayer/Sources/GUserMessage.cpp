@@ -8,7 +8,7 @@ namespace {
 // Engine operations on any thread may ask, so the first-use creation is
 // locked; replacing the instance is the host's business at start-up and
 // shut-down, while nothing is asking.
-std::atomic<GUserMessage*> gInstance{nullptr};
+std::atomic<GUserMessage*> gUserMessage{nullptr};
 std::mutex gInstanceLock;
 
 }  // namespace
@@ -26,13 +26,13 @@ bool GUserMessage::AskYesNo(const GString& title, const GString& text) { return 
 GUserMessage::~GUserMessage() = default;
 
 GUserMessage* GUserMessage::Instance() {
-    GUserMessage* instance = gInstance.load(std::memory_order_acquire);
+    GUserMessage* instance = gUserMessage.load(std::memory_order_acquire);
     if (instance) return instance;
     std::lock_guard<std::mutex> guard(gInstanceLock);
-    instance = gInstance.load(std::memory_order_relaxed);
+    instance = gUserMessage.load(std::memory_order_relaxed);
     if (!instance) {
         instance = new GUserMessage();
-        gInstance.store(instance, std::memory_order_release);
+        gUserMessage.store(instance, std::memory_order_release);
     }
     return instance;
 }
@@ -41,7 +41,7 @@ void GUserMessage::SetInstance(GUserMessage* message) {
     GUserMessage* old;
     {
         std::lock_guard<std::mutex> guard(gInstanceLock);
-        old = gInstance.exchange(message, std::memory_order_acq_rel);
+        old = gUserMessage.exchange(message, std::memory_order_acq_rel);
     }
     if (old != message) delete old;
 }

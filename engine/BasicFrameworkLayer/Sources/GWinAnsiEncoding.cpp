@@ -3,7 +3,7 @@
 #include "GPDFEncodingTables.h"
 
 namespace {
-GSharedEncodingSlot<GWinAnsiEncoding> sInstance;
+GSharedEncodingSlot<GWinAnsiEncoding> sWinAnsiInstance;
 
 constexpr int32_t kBulletCode = 0x95;
 constexpr uint16_t kBulletUnicode = 0x2022;
@@ -26,6 +26,6 @@ GWinAnsiEncoding::GWinAnsiEncoding() : GSimpleEncoding(GBuffer("WinAnsiEncoding"
     }
 }
 
-GWinAnsiEncoding* GWinAnsiEncoding::Instance() { return sInstance.Get(); }
+GWinAnsiEncoding* GWinAnsiEncoding::Instance() { return sWinAnsiInstance.Get(); }
 
-void GWinAnsiEncoding::SetInstance(GWinAnsiEncoding* instance) { sInstance.Set(instance); }
+void GWinAnsiEncoding::SetInstance(GWinAnsiEncoding* instance) { sWinAnsiInstance.Set(instance); }

@@ -24,9 +24,9 @@
 
 namespace {
 
-GOpenSSLInitializer gInitializer;
+GOpenSSLInitializer gPKCS12Initializer;
 
-constexpr int32_t kGeneralExceptionID = 2450;
+constexpr int32_t kPKCS12GeneralExceptionID = 2450;
 
 GLocalizedMessage PathMessage(int32_t id, const GString& path) {
     GLocalizedMessage message(id);
@@ -39,7 +39,7 @@ GLocalizedMessage PathMessage(int32_t id, const GString& path) {
 class OpenSSLException : public GCustomException {
 public:
     explicit OpenSSLException(const GLocalizedMessage& message)
-        : GCustomException(kGeneralExceptionID, BuildText(message)) {}
+        : GCustomException(kPKCS12GeneralExceptionID, BuildText(message)) {}
 
 private:
     static GString BuildText(const GLocalizedMessage& message) {
@@ -54,7 +54,7 @@ private:
 
 [[noreturn]] void ThrowPathError(int32_t id, const GString& path) {
     GOpenSSLUtilities::ClearErrors();
-    throw GCustomException(kGeneralExceptionID, PathMessage(id, path).GetText());
+    throw GCustomException(kPKCS12GeneralExceptionID, PathMessage(id, path).GetText());
 }
 
 // The password as the zero-terminated text the library wants, wiped when done.

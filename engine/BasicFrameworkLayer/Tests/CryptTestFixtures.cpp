@@ -65,14 +65,6 @@ void WriteFile(const std::string& path, const std::string& data) {
     out.write(data.data(), static_cast<std::streamsize>(data.size()));
 }
 
-GBuffer Buffer(const std::string& bytes) { return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())); }
-
-std::string Bytes(const GBuffer& buffer) {
-    return buffer.Length() > 0
-               ? std::string(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(buffer.Length()))
-               : std::string();
-}
-
 namespace {
 
 bool Make(const std::vector<std::string>& arguments, std::string& why) {

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "GBuffer.h"
 
 namespace crypttest {
 
@@ -16,8 +15,6 @@ int RunOpenSSL(const std::vector<std::string>& arguments, std::string* output = 
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& data);
-GBuffer Buffer(const std::string& bytes);
-std::string Bytes(const GBuffer& buffer);
 
 struct Fixtures {
     std::string folder;

@@ -1,18 +1,22 @@
 #pragma once
 // Helpers for the tests of files, folders and streams: whole files as byte
 // strings, deep folder chains, byte comparisons that stay readable for
-// large data, and the id of an engine exception.
+// large data, what the system says of a path, and the id of an engine
+// exception or the code of a system error.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "GBuffer.h"
 #include "GException.h"
+#include "PWin32SystemException.h"
+#include "StringTestSupport.h"
 
 namespace filetest {
 
@@ -28,9 +32,33 @@ inline std::string ReadText(const std::string& path) {
     return all.str();
 }
 
-inline std::string Str(const GBuffer& b) {
-    return b.Length() > 0 ? std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()))
-                          : std::string();
+using strtest::Str;
+
+// A file holding "x".
+inline void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
+
+// Whether there is an item at the path, a broken link included.
+inline bool Exists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+}
+
+// The permission bits of the item itself (not of a link's target); all ones
+// when there is none.
+inline uint32_t ModeOf(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return 0xFFFFFFFFu;
+    return st.st_mode & 07777;
+}
+
+inline bool IsRoot() { return ::geteuid() == 0; }
+
+// Bytes whose value tells their offset (modulo a prime, so chunk-sized
+// shifts show).
+inline std::string Pattern(int32_t n, int32_t seed = 0) {
+    std::string s(static_cast<size_t>(n), '\0');
+    for (int32_t i = 0; i < n; ++i) s[static_cast<size_t>(i)] = static_cast<char>((i * 7 + i / 251 + seed) % 251);
+    return s;
 }
 
 // Compares byte strings, reporting only the lengths and the first difference.
@@ -60,6 +88,18 @@ inline void RemoveChain(const std::string& base, int32_t levels) {
         ::rmdir(path.c_str());
         path.resize(path.rfind('/'));
     }
+}
+
+// The platform error code an action raised (-1 for none).
+template <class Action>
+int32_t SystemCode(Action action) {
+    try {
+        action();
+    } catch (const PWin32SystemException& e) {
+        EXPECT_EQ(e.GetID(), 40073);
+        return e.GetErrorCode();
+    }
+    return -1;
 }
 
 // The engine message an action raised (-1 for none).

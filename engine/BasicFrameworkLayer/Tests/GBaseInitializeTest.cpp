@@ -48,7 +48,7 @@ bool FrameworkIsDown() {
            !GStringTable::IsInitialized();
 }
 
-std::string Text(int32_t id) {
+std::string MessageText(int32_t id) {
     GString text;
     if (!GStringTable::GetString(id, text)) return std::string();
     GBuffer bytes;
@@ -62,11 +62,11 @@ TEST_F(GBaseInitializeTest, StartUpBuildsTheFrameworkAndTheLastShutDownRemovesIt
     EXPECT_TRUE(FrameworkIsUp());
     EXPECT_NE(dynamic_cast<GDefaultProgressCenter*>(GProgressCenter::GetDefault()), nullptr);
     // The built-in English texts of each group are in place.
-    EXPECT_EQ(Text(2401), "January");
-    EXPECT_EQ(Text(2450), "General Exception");
-    EXPECT_EQ(Text(921032), "English");
-    EXPECT_FALSE(Text(10000).empty());
-    EXPECT_FALSE(Text(40000).empty());
+    EXPECT_EQ(MessageText(2401), "January");
+    EXPECT_EQ(MessageText(2450), "General Exception");
+    EXPECT_EQ(MessageText(921032), "English");
+    EXPECT_FALSE(MessageText(10000).empty());
+    EXPECT_FALSE(MessageText(40000).empty());
     GString current;
     GStringTable::GetCurrentLanguage(current);
     EXPECT_EQ(current, GString("enUS", GASCIIEncoding::Instance()));

@@ -1,5 +1,6 @@
 #include "GBuffer.h"
 #include "GException.h"
+#include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,8 @@
 
 namespace {
 
-std::string Str(const GBuffer& b) {
-    return b.Length() > 0 ? std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()))
-                          : std::string();
-}
-
-GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
+using strtest::Str;
+using strtest::Units;
 
 // ---------------------------------------------------------------------------
 // Construction, copying and storage

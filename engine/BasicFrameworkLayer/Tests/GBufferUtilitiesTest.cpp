@@ -1,4 +1,5 @@
 #include "GBufferUtilities.h"
+#include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,14 +9,9 @@
 
 namespace {
 
-std::string Str(const GBuffer& b) {
-    return b.Length() > 0 ? std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()))
-                          : std::string();
-}
-
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-
-GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
+using strtest::BufferOf;
+using strtest::Str;
+using strtest::Units;
 
 std::u16string UnitStr(const GBuffer& b) {
     std::u16string s(static_cast<size_t>(b.Length() / 2), u'\0');
@@ -68,7 +64,7 @@ TEST(GBufferUtilities, Trim) {
 }
 
 TEST(GBufferUtilities, StripTrailingZeros) {
-    GBuffer bytes = Bytes(std::string("ab\0\0\0", 5));
+    GBuffer bytes = BufferOf(std::string("ab\0\0\0", 5));
     GBufferStripTrailingZeros(bytes, false);
     EXPECT_EQ(Str(bytes), "ab");
 
@@ -79,7 +75,7 @@ TEST(GBufferUtilities, StripTrailingZeros) {
     GBufferStripTrailingZeros(keepsLowZero, true);
     EXPECT_EQ(keepsLowZero.Length(), 2);
 
-    GBuffer allZero = Bytes(std::string(3, '\0'));
+    GBuffer allZero = BufferOf(std::string(3, '\0'));
     GBufferStripTrailingZeros(allZero, false);
     EXPECT_EQ(allZero.Length(), 0);
 }
@@ -143,11 +139,11 @@ TEST(GBufferUtilities, Split) {
 }
 
 TEST(GBufferUtilities, SwapUnitsAndBytePairs) {
-    GBuffer units = Bytes("abcde");
+    GBuffer units = BufferOf("abcde");
     GBufferSwapUnits(units);
     EXPECT_EQ(Str(units), "badce");
 
-    GBuffer pairs = Bytes("abc");
+    GBuffer pairs = BufferOf("abc");
     GBufferSwapBytePairs(pairs);
     EXPECT_EQ(pairs.Length(), 3);
     EXPECT_EQ(Str(pairs), std::string("ba\0", 3));
@@ -183,7 +179,7 @@ TEST_F(GBufferLineEnds, NormalizeLineEnds) {
     };
     for (const Case& c : cases) {
         GBufferSetLineEnds(c.cr, c.lf);
-        GBuffer bytes = Bytes(input);
+        GBuffer bytes = BufferOf(input);
         GBufferNormalizeLineEnds(bytes);
         EXPECT_EQ(Str(bytes), c.expected) << c.cr << c.lf;
 
@@ -195,10 +191,10 @@ TEST_F(GBufferLineEnds, NormalizeLineEnds) {
     }
 
     GBufferSetLineEnds(true, true);
-    GBuffer b = Bytes("x\ny");
+    GBuffer b = BufferOf("x\ny");
     GBufferNormalizeLineEnds(b);
     EXPECT_EQ(b.Capacity(), 6);  // reserved at twice the length
-    GBuffer noLineEnds = Bytes("plain");
+    GBuffer noLineEnds = BufferOf("plain");
     GBufferNormalizeLineEnds(noLineEnds);
     EXPECT_EQ(Str(noLineEnds), "plain");
     GBuffer empty;

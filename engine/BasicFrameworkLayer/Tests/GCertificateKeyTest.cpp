@@ -22,18 +22,18 @@
 #include "GX509Subject.h"
 #include "LoadPKCS12File.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-using crypttest::Buffer;
-using crypttest::Bytes;
+using strtest::BufferOf;
+using strtest::PathOf;
+using strtest::Str;
+using strtest::Utf8;
+
 using crypttest::ReadFile;
 using crypttest::RunOpenSSL;
 using crypttest::WriteFile;
-
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-GPathName Path(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
 
 TEST(GCryptStringsTest, BuiltInEnglishTexts) {
     const struct {
@@ -69,7 +69,7 @@ TEST(GCryptExceptionTest, DetailFollowsTheMessageInParentheses) {
               "Decoding error (error:0680007B:asn1 encoding routines::header too long)");
     EXPECT_EQ(Utf8(withDetail.GetMessageText()), "Decoding error");
     const GCryptException copy(withDetail);
-    EXPECT_EQ(Bytes(copy.GetDetail()), Bytes(withDetail.GetDetail()));
+    EXPECT_EQ(Str(copy.GetDetail()), Str(withDetail.GetDetail()));
     {
         const GString context("Signature1");
         GExceptionContextScope scope(context);
@@ -80,16 +80,16 @@ TEST(GCryptExceptionTest, DetailFollowsTheMessageInParentheses) {
 
 TEST(GX509CertificateTest, SubjectFields) {
     CRYPT_FIXTURES_OR_SKIP(f);
-    const GX509Certificate signer(Buffer(ReadFile(f->signerCert)));
+    const GX509Certificate signer(BufferOf(ReadFile(f->signerCert)));
     const GX509Subject& subject = signer.GetSubject();
     EXPECT_EQ(Utf8(subject.commonName), "Test Signer");
     EXPECT_EQ(Utf8(subject.organization), "Ostrix Test");
     EXPECT_EQ(Utf8(subject.organizationalUnit), "Prepress");
-    EXPECT_EQ(Bytes(subject.country), "DE");
+    EXPECT_EQ(Str(subject.country), "DE");
     EXPECT_EQ(&signer.GetSubject(), &subject);
 
     // No unit and no country; an organisation outside ASCII.
-    const GX509Certificate otherCertificate(Buffer(ReadFile(f->otherCert)));
+    const GX509Certificate otherCertificate(BufferOf(ReadFile(f->otherCert)));
     const GX509Subject& other = otherCertificate.GetSubject();
     EXPECT_EQ(Utf8(other.commonName), "Other Signer");
     EXPECT_EQ(Utf8(other.organization), "M\xC3\xBCller Druck");
@@ -102,11 +102,11 @@ TEST(GX509CertificateTest, PEMRoundTripMatchesTheOpenSSLTool) {
     for (const std::string& file : {f->signerCert, f->caCert, f->otherCert}) {
         const std::string text = ReadFile(file);
         // Text around the certificate is skipped.
-        const GX509Certificate certificate(Buffer("Bag Attributes\n" + text + text));
+        const GX509Certificate certificate(BufferOf("Bag Attributes\n" + text + text));
         EXPECT_FALSE(certificate.IsEmpty());
         GBuffer pem;
         certificate.GetPEM(pem);
-        EXPECT_EQ(Bytes(pem), text);
+        EXPECT_EQ(Str(pem), text);
     }
 }
 
@@ -140,12 +140,12 @@ TEST(GPrivateKeyTest, ReadsPlainAndEncryptedKeys) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const GPrivateKey key(Buffer(c.text), Buffer(c.password));
+        const GPrivateKey key(BufferOf(c.text), BufferOf(c.password));
         EXPECT_FALSE(key.IsEmpty());
         GBuffer pem;
         key.GetPEM(pem, GBuffer("ignored"));
         // Written unencrypted, as the tool writes it.
-        EXPECT_EQ(Bytes(pem), plain);
+        EXPECT_EQ(Str(pem), plain);
     }
 }
 
@@ -168,7 +168,7 @@ TEST(GPrivateKeyTest, UnreadableKeysThrow10002) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         try {
-            GPrivateKey key(Buffer(c.text), Buffer(c.password));
+            GPrivateKey key(BufferOf(c.text), BufferOf(c.password));
             ADD_FAILURE() << "no exception";
         } catch (const GCryptException& e) {
             EXPECT_EQ(e.GetID(), 10002);
@@ -186,12 +186,12 @@ TEST(LoadPKCS12FileTest, ModernAndLegacyFilesOpenWithTheirPassword) {
     CRYPT_FIXTURES_OR_SKIP(f);
     for (const std::string& file : {f->modernP12, f->legacyP12}) {
         SCOPED_TRACE(file);
-        const GPair<GX509Certificate, GPrivateKey> contents = LoadPKCS12File(Path(file), GBuffer("pw"));
+        const GPair<GX509Certificate, GPrivateKey> contents = LoadPKCS12File(PathOf(file), GBuffer("pw"));
         GBuffer pem;
         contents.first.GetPEM(pem);
-        EXPECT_EQ(Bytes(pem), ReadFile(f->signerCert));
+        EXPECT_EQ(Str(pem), ReadFile(f->signerCert));
         contents.second.GetPEM(pem, GBuffer());
-        EXPECT_EQ(Bytes(pem), ReadFile(f->signerKey));
+        EXPECT_EQ(Str(pem), ReadFile(f->signerKey));
 
         // What the certify workflow does with them.
         const GBuffer data("byte ranges");
@@ -209,7 +209,7 @@ TEST(LoadPKCS12FileTest, ModernAndLegacyFilesOpenWithTheirPassword) {
 
 std::string LoadFailure(const std::string& file, const char* password) {
     try {
-        LoadPKCS12File(Path(file), GBuffer(password));
+        LoadPKCS12File(PathOf(file), GBuffer(password));
     } catch (const GException& e) {
         EXPECT_EQ(e.GetID(), 2450);
         return Utf8(e.GetFullMessageText());
@@ -262,7 +262,7 @@ TEST(LoadPKCS12FileTest, DamagedFilesNeverCrash) {
             damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
             WriteFile(file, damaged);
             try {
-                LoadPKCS12File(Path(file), GBuffer("pw"));
+                LoadPKCS12File(PathOf(file), GBuffer("pw"));
             } catch (const GException& e) {
                 EXPECT_EQ(e.GetID(), 2450);
             }

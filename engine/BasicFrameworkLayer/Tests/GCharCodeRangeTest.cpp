@@ -3,6 +3,7 @@
 #include "GBuffer.h"
 #include "GCharCode.h"
 #include "GException.h"
+#include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,9 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
+using strtest::Buf;
 
-GBuffer Buf(std::initializer_list<uint8_t> bytes) {
-    const Bytes v(bytes);
-    return GBuffer(v.data(), static_cast<int32_t>(v.size()));
-}
+using Bytes = std::vector<uint8_t>;
 
 GCharCodeRange Range(std::initializer_list<uint8_t> low, std::initializer_list<uint8_t> high) {
     GCharCodeRange r;
@@ -39,7 +37,7 @@ Bytes HighOf(const GCharCodeRange& r) {
     return Bytes(c.Bytes(), c.Bytes() + c.Length());
 }
 
-Bytes Sequence(int32_t n, uint8_t first) {
+Bytes ByteSequence(int32_t n, uint8_t first) {
     Bytes v(n);
     for (int32_t i = 0; i < n; ++i) v[i] = static_cast<uint8_t>(first + i);
     return v;
@@ -131,8 +129,8 @@ TEST(GCharCodeRange, CopiesOwnTheirBlocks) {
 
     // Long codes (here 12 bytes) round-trip through their block; a block range
     // assigned a short one goes back to inline storage, and the other way.
-    const Bytes low = Sequence(12, 0x10);
-    const Bytes high = Sequence(12, 0x80);
+    const Bytes low = ByteSequence(12, 0x10);
+    const Bytes high = ByteSequence(12, 0x80);
     GCharCodeRange wide;
     wide.Set(low.data(), high.data(), 12);
     EXPECT_EQ(LowOf(wide), low);

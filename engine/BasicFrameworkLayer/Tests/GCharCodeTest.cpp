@@ -20,7 +20,7 @@ GCharCode Code(std::initializer_list<uint8_t> bytes) {
     return c;
 }
 
-std::vector<uint8_t> BytesOf(const GCharCode& c) {
+std::vector<uint8_t> CodeBytes(const GCharCode& c) {
     return std::vector<uint8_t>(c.Bytes(), c.Bytes() + c.Length());
 }
 
@@ -41,14 +41,14 @@ using Bytes = std::vector<uint8_t>;
 TEST(GCharCode, Constructors) {
     EXPECT_EQ(GCharCode().Length(), 0);
     EXPECT_TRUE(GCharCode().IsEmpty());
-    EXPECT_EQ(BytesOf(GCharCode(uint8_t(0x41))), Bytes({0x41}));
-    EXPECT_EQ(BytesOf(GCharCode(uint16_t(0x1234))), Bytes({0x12, 0x34}));
-    EXPECT_EQ(BytesOf(GCharCode(uint32_t(0x123456), 3)), Bytes({0x12, 0x34, 0x56}));
+    EXPECT_EQ(CodeBytes(GCharCode(uint8_t(0x41))), Bytes({0x41}));
+    EXPECT_EQ(CodeBytes(GCharCode(uint16_t(0x1234))), Bytes({0x12, 0x34}));
+    EXPECT_EQ(CodeBytes(GCharCode(uint32_t(0x123456), 3)), Bytes({0x12, 0x34, 0x56}));
     EXPECT_EQ(GCharCode(uint32_t(0x123456), 5).Length(), 0);  // an unusable count leaves it empty
 
     const uint8_t raw[] = {0xDE, 0xAD, 0xBE, 0xEF, 0x01};
     GBuffer buffer(raw, 5);
-    EXPECT_EQ(BytesOf(GCharCode(buffer)), Bytes(raw, raw + 5));
+    EXPECT_EQ(CodeBytes(GCharCode(buffer)), Bytes(raw, raw + 5));
     EXPECT_TRUE(GCharCode(GBuffer()).IsEmpty());
 }
 
@@ -70,20 +70,20 @@ TEST(GCharCode, SetValueStoresMostSignificantByteFirst) {
     for (const Case& c : cases) {
         GCharCode code = Code({9, 9, 9, 9, 9, 9, 9, 9, 9});
         code.SetValue(c.value, c.count);
-        EXPECT_EQ(BytesOf(code), c.bytes) << std::hex << c.value << " " << c.count;
+        EXPECT_EQ(CodeBytes(code), c.bytes) << std::hex << c.value << " " << c.count;
     }
     // Other counts leave the code as it was.
     for (int32_t count : {5, 8, -1}) {
         GCharCode code = Code({1, 2, 3});
         code.SetValue(0x1234, count);
-        EXPECT_EQ(BytesOf(code), Bytes({1, 2, 3})) << count;
+        EXPECT_EQ(CodeBytes(code), Bytes({1, 2, 3})) << count;
     }
 
     GCharCode w = Code({1, 2, 3, 4, 5, 6, 7, 8, 9});
     w.SetWord(0xBEEF);
-    EXPECT_EQ(BytesOf(w), Bytes({0xBE, 0xEF}));
+    EXPECT_EQ(CodeBytes(w), Bytes({0xBE, 0xEF}));
     w.SetByte(0x7F);
-    EXPECT_EQ(BytesOf(w), Bytes({0x7F}));
+    EXPECT_EQ(CodeBytes(w), Bytes({0x7F}));
 }
 
 TEST(GCharCode, Value) {
@@ -123,7 +123,7 @@ TEST(GCharCode, IncrementKeepsTheWidth) {
     for (const Case& c : cases) {
         GCharCode code = c.code;
         code.Increment(c.n);
-        EXPECT_EQ(BytesOf(code), c.result);
+        EXPECT_EQ(CodeBytes(code), c.result);
     }
 }
 
@@ -141,14 +141,14 @@ TEST(GCharCode, ShortCodesLiveInsideLongCodesInAnExactBlock) {
         GCharCode c;
         c.Set(v.data(), n);
         EXPECT_TRUE(StoredInside(c)) << n;
-        EXPECT_EQ(BytesOf(c), v);
+        EXPECT_EQ(CodeBytes(c), v);
     }
     for (int32_t n : {8, 9, 100, 255}) {
         const Bytes v = Sequence(n, 3);
         GCharCode c;
         c.Set(v.data(), n);
         EXPECT_FALSE(StoredInside(c)) << n;
-        EXPECT_EQ(BytesOf(c), v);
+        EXPECT_EQ(CodeBytes(c), v);
         if (n <= static_cast<int32_t>(GAllocator::kSmallLimit)) {
             EXPECT_TRUE(GAllocator::Instance()->IsFromPool(c.Bytes(), n)) << n;
         }
@@ -161,26 +161,26 @@ TEST(GCharCode, CopiesOfLongCodesAreIndependent) {
     original.Set(v.data(), 12);
     GCharCode copy(original);
     EXPECT_NE(copy.Bytes(), original.Bytes());
-    EXPECT_EQ(BytesOf(copy), v);
+    EXPECT_EQ(CodeBytes(copy), v);
 
     GCharCode assigned = Code({1, 2});
     assigned = original;
     EXPECT_NE(assigned.Bytes(), original.Bytes());
-    EXPECT_EQ(BytesOf(assigned), v);
+    EXPECT_EQ(CodeBytes(assigned), v);
 
     original.SetByte(0x20);
-    EXPECT_EQ(BytesOf(copy), v);
-    EXPECT_EQ(BytesOf(assigned), v);
+    EXPECT_EQ(CodeBytes(copy), v);
+    EXPECT_EQ(CodeBytes(assigned), v);
 
     // Long over short, short over long, long over long of another length.
     GCharCode a = Code({1, 2, 3});
     a = copy;
-    EXPECT_EQ(BytesOf(a), v);
+    EXPECT_EQ(CodeBytes(a), v);
     a = Code({7});
-    EXPECT_EQ(BytesOf(a), Bytes({7}));
+    EXPECT_EQ(CodeBytes(a), Bytes({7}));
     GCharCode b = copy;
     b = GCharCode(GBuffer(Sequence(40).data(), 40));
-    EXPECT_EQ(BytesOf(b), Sequence(40));
+    EXPECT_EQ(CodeBytes(b), Sequence(40));
 }
 
 TEST(GCharCode, MovesTakeTheStorage) {
@@ -190,7 +190,7 @@ TEST(GCharCode, MovesTakeTheStorage) {
     const uint8_t* block = source.Bytes();
     GCharCode moved(std::move(source));
     EXPECT_EQ(moved.Bytes(), block);
-    EXPECT_EQ(BytesOf(moved), v);
+    EXPECT_EQ(CodeBytes(moved), v);
     EXPECT_TRUE(source.IsEmpty());  // NOLINT: a moved-from code is empty
 
     GCharCode target = Code({1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
@@ -200,7 +200,7 @@ TEST(GCharCode, MovesTakeTheStorage) {
 
     GCharCode shortOne = Code({4, 5});
     GCharCode taken(std::move(shortOne));
-    EXPECT_EQ(BytesOf(taken), Bytes({4, 5}));
+    EXPECT_EQ(CodeBytes(taken), Bytes({4, 5}));
 }
 
 TEST(GCharCode, SelfAssignmentKeepsTheValue) {
@@ -210,9 +210,9 @@ TEST(GCharCode, SelfAssignmentKeepsTheValue) {
         c.Set(v.data(), n);
         GCharCode& alias = c;
         c = alias;
-        EXPECT_EQ(BytesOf(c), v) << n;
+        EXPECT_EQ(CodeBytes(c), v) << n;
         c = std::move(alias);
-        EXPECT_EQ(BytesOf(c), v) << n;
+        EXPECT_EQ(CodeBytes(c), v) << n;
     }
 }
 
@@ -221,11 +221,11 @@ TEST(GCharCode, SetFromItsOwnBytes) {
     GCharCode c;
     c.Set(v.data(), 20);
     c.Set(c.Bytes() + 2, 15);  // long to long
-    EXPECT_EQ(BytesOf(c), Bytes(v.begin() + 2, v.begin() + 17));
+    EXPECT_EQ(CodeBytes(c), Bytes(v.begin() + 2, v.begin() + 17));
     c.Set(c.Bytes() + 1, 5);   // long to short
-    EXPECT_EQ(BytesOf(c), Bytes(v.begin() + 3, v.begin() + 8));
+    EXPECT_EQ(CodeBytes(c), Bytes(v.begin() + 3, v.begin() + 8));
     c.Set(c.Bytes() + 1, 3);   // short to short, overlapping
-    EXPECT_EQ(BytesOf(c), Bytes(v.begin() + 4, v.begin() + 7));
+    EXPECT_EQ(CodeBytes(c), Bytes(v.begin() + 4, v.begin() + 7));
 }
 
 TEST(GCharCode, SetBelowOneIsEmpty) {
@@ -251,13 +251,13 @@ TEST(GCharCode, MoreThan255BytesAreRefused) {
     } catch (const GSimpleException& e) {
         EXPECT_EQ(e.GetID(), 2452);
     }
-    EXPECT_EQ(BytesOf(c), Bytes({1, 2, 3}));  // unchanged
+    EXPECT_EQ(CodeBytes(c), Bytes({1, 2, 3}));  // unchanged
 
     {
         const GBuffer buffer(big.data(), 256);
         EXPECT_THROW(GCharCode{buffer}, GSimpleException);
         EXPECT_THROW(c.FromUnits(buffer), GSimpleException);
-        EXPECT_EQ(BytesOf(c), Bytes({1, 2, 3}));
+        EXPECT_EQ(CodeBytes(c), Bytes({1, 2, 3}));
     }
 
     const GBuffer fits(big.data(), 255);
@@ -269,13 +269,13 @@ TEST(GCharCode, FromUnitsTakesTheBigEndianBytes) {
     GBuffer units(text, 4);
     GCharCode c;
     c.FromUnits(units);
-    EXPECT_EQ(BytesOf(c), Bytes({0x00, 0x41, 0x20, 0xAC}));
+    EXPECT_EQ(CodeBytes(c), Bytes({0x00, 0x41, 0x20, 0xAC}));
     EXPECT_EQ(c.Value(), 0x004120ACu);
 
     // An odd last byte has no partner and stays where it is.
     const uint8_t odd[] = {0x41, 0x00, 0x7A};
     c.FromUnits(GBuffer(odd, 3));
-    EXPECT_EQ(BytesOf(c), Bytes({0x00, 0x41, 0x7A}));
+    EXPECT_EQ(CodeBytes(c), Bytes({0x00, 0x41, 0x7A}));
 
     c.FromUnits(GBuffer());
     EXPECT_TRUE(c.IsEmpty());
@@ -305,7 +305,7 @@ TEST(GCharCode, ToBufferAndToUnits) {
     GCharCode back;
     Code({0x00, 0x41, 0xD8, 0x3D, 0xDE, 0x00}).ToUnits(units);
     back.FromUnits(units);
-    EXPECT_EQ(BytesOf(back), Bytes({0x00, 0x41, 0xD8, 0x3D, 0xDE, 0x00}));
+    EXPECT_EQ(CodeBytes(back), Bytes({0x00, 0x41, 0xD8, 0x3D, 0xDE, 0x00}));
 
     // A three-byte code: the last byte trades places with the terminator.
     Code({0x12, 0x34, 0x56}).ToUnits(units);

@@ -17,11 +17,12 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-std::string Utf8(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
-GString U8(const char* text) { return GString(text, GUTF8Encoding::Instance()); }
+using strtest::U8;
+using strtest::Utf8;
 
 std::string PDF(const GDate& date) {
     GBuffer out;

@@ -5,6 +5,7 @@
 #include "GSimpleEncoding.h"
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
+#include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,13 @@
 
 namespace {
 
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-std::string BytesOf(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
-GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
-std::u16string UnitsOf(const GBuffer& b) {
-    return std::u16string(reinterpret_cast<const char16_t*>(b.Data()), b.Length() / 2);
-}
+using strtest::BufferOf;
+using strtest::Str;
+using strtest::Units;
+using strtest::UnitsOf;
 
 template <class T>
-T* Counted(T* e) {
+T* AddRefed(T* e) {
     e->AddRef();
     return e;
 }
@@ -30,14 +29,14 @@ T* Counted(T* e) {
 class SimpleEncodingTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        fSource = Counted(new GSimpleEncoding(GBuffer("SimpleEncoding")));
+        fSource = AddRefed(new GSimpleEncoding(GBuffer("SimpleEncoding")));
         fSource->SetEntry(0x41, GBuffer("A"), uint16_t{0x0041});
         fSource->SetEntry(0x42, GBuffer("B"), uint16_t{0x0042});
         fSource->SetEntry(0x10, GBuffer("Euro"));           // name only
         fSource->SetEntry(0x11, GBuffer("uniE000"));        // name the target lacks
         fSource->SetEntry(0x12, uint16_t{0x00E9});          // value only
 
-        fTarget = Counted(new GSimpleEncoding(GBuffer("SimpleEncoding")));
+        fTarget = AddRefed(new GSimpleEncoding(GBuffer("SimpleEncoding")));
         fTarget->SetEntry(0x61, GBuffer("A"), uint16_t{0x0041});
         fTarget->SetEntry(0x62, GBuffer("B"), uint16_t{0x0042});
         fTarget->SetEntry(0x80, GBuffer("Euro"));
@@ -63,11 +62,11 @@ TEST(GEncodingTest, StatusValuesAndReplacementCharacter) {
 
 TEST(GEncodingTest, IsNamedComparesBytesExactly) {
     GASCIIEncoding* ascii = GASCIIEncoding::Instance();
-    EXPECT_EQ(BytesOf(ascii->Name()), "ASCIIEncoding");
+    EXPECT_EQ(Str(ascii->Name()), "ASCIIEncoding");
     EXPECT_TRUE(ascii->IsNamed(GBuffer("ASCIIEncoding")));
     EXPECT_FALSE(ascii->IsNamed(GBuffer("asciiencoding")));
     EXPECT_FALSE(ascii->IsNamed(GBuffer("ASCIIEncoding ")));
-    EXPECT_FALSE(ascii->IsNamed(Bytes(std::string("ASCIIEncoding\0", 14))));
+    EXPECT_FALSE(ascii->IsNamed(BufferOf(std::string("ASCIIEncoding\0", 14))));
     EXPECT_FALSE(ascii->IsNamed(GBuffer()));
 }
 
@@ -88,7 +87,7 @@ TEST(GEncodingTest, SharedInstancesAreStableAndReplaceable) {
     GASCIIEncoding::SetInstance(replacement);
     EXPECT_EQ(GASCIIEncoding::Instance(), replacement);
     EXPECT_EQ(replacement->GetRefCount(), 1);
-    EXPECT_EQ(BytesOf(first->Name()), "ASCIIEncoding");
+    EXPECT_EQ(Str(first->Name()), "ASCIIEncoding");
 
     // Setting the old one back releases the replacement.
     GASCIIEncoding::SetInstance(first);
@@ -99,15 +98,15 @@ TEST(GEncodingTest, SharedInstancesAreStableAndReplaceable) {
 
 TEST(GASCIIEncodingTest, ToUnicodeReplacesBytesWithoutCharacter) {
     GBuffer out;
-    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes("\x41\x80\x05"), nullptr, out), 2);
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(BufferOf("\x41\x80\x05"), nullptr, out), 2);
     EXPECT_EQ(UnitsOf(out), u"A@@");
 
-    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes("\x07\x7F"), nullptr, out), 1);
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(BufferOf("\x07\x7F"), nullptr, out), 1);
     EXPECT_EQ(UnitsOf(out), u"\x0007\x007F");
 
-    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes(std::string("\x06", 1)), nullptr, out), 2);
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(BufferOf(std::string("\x06", 1)), nullptr, out), 2);
     EXPECT_EQ(UnitsOf(out), u"@");
-    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(Bytes(std::string("\0", 1)), nullptr, out), 2);
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(BufferOf(std::string("\0", 1)), nullptr, out), 2);
 
     out = GBuffer("stale");
     EXPECT_EQ(GASCIIEncoding::Instance()->ToUnicode(GBuffer(), nullptr, out), 1);
@@ -118,21 +117,21 @@ TEST(GASCIIEncodingTest, ConvertFromUnicodeAndThroughUnicode) {
     GASCIIEncoding* ascii = GASCIIEncoding::Instance();
     GBuffer out;
     EXPECT_EQ(ascii->ConvertFrom(Units(u"\x0007" u"Az\x007F"), GUnicodeEncoding::Instance(), out), 1);
-    EXPECT_EQ(BytesOf(out), "\x07" "Az\x7F");
+    EXPECT_EQ(Str(out), "\x07" "Az\x7F");
     EXPECT_EQ(ascii->ConvertFrom(Units(u"a\x0005\x00E9"), GUnicodeEncoding::Instance(), out), 2);
-    EXPECT_EQ(BytesOf(out), "a@@");
+    EXPECT_EQ(Str(out), "a@@");
     // UTF-8 goes through Unicode by the default: exact, then exact.
-    EXPECT_EQ(ascii->ConvertFrom(Bytes("abc"), GUTF8Encoding::Instance(), out), 1);
-    EXPECT_EQ(BytesOf(out), "abc");
+    EXPECT_EQ(ascii->ConvertFrom(BufferOf("abc"), GUTF8Encoding::Instance(), out), 1);
+    EXPECT_EQ(Str(out), "abc");
 }
 
 TEST(GASCIIEncodingTest, GlyphNames) {
     GASCIIEncoding* ascii = GASCIIEncoding::Instance();
     GBuffer name("stale");
     EXPECT_TRUE(ascii->GlyphNameOf(GCharCode(uint8_t{0x41}), name));
-    EXPECT_EQ(BytesOf(name), "A");
+    EXPECT_EQ(Str(name), "A");
     EXPECT_TRUE(ascii->GlyphNameOf(GCharCode(uint8_t{0x20}), name));
-    EXPECT_EQ(BytesOf(name), "space");
+    EXPECT_EQ(Str(name), "space");
     // Bytes without character and codes longer than one byte have no name.
     EXPECT_FALSE(ascii->GlyphNameOf(GCharCode(uint8_t{0xE9}), name));
     EXPECT_TRUE(name.IsEmpty());
@@ -150,15 +149,15 @@ TEST(GASCIIEncodingTest, GlyphNames) {
 
 TEST_F(SimpleEncodingTest, ToUnicodeAndFromUnicode) {
     GBuffer out;
-    EXPECT_EQ(fSource->ToUnicode(Bytes("AB\x12"), nullptr, out), 1);
+    EXPECT_EQ(fSource->ToUnicode(BufferOf("AB\x12"), nullptr, out), 1);
     EXPECT_EQ(UnitsOf(out), u"AB\x00E9");
-    EXPECT_EQ(fSource->ToUnicode(Bytes("A\x10\xFF"), nullptr, out), 2);
+    EXPECT_EQ(fSource->ToUnicode(BufferOf("A\x10\xFF"), nullptr, out), 2);
     EXPECT_EQ(UnitsOf(out), u"A@@");
 
     EXPECT_EQ(fSource->FromUnicode(Units(u"\x00E9" u"BA"), out), 1);
-    EXPECT_EQ(BytesOf(out), "\x12" "BA");
+    EXPECT_EQ(Str(out), "\x12" "BA");
     EXPECT_EQ(fSource->FromUnicode(Units(u"A\x20AC"), out), 2);
-    EXPECT_EQ(BytesOf(out), "A@");
+    EXPECT_EQ(Str(out), "A@");
 
     out = GBuffer("stale");
     EXPECT_EQ(fSource->ToUnicode(GBuffer(), nullptr, out), 1);
@@ -177,20 +176,20 @@ TEST_F(SimpleEncodingTest, FirstCodeKeepsANameOrValue) {
     EXPECT_EQ(code.Value(), 0x90u);
     GBuffer name;
     EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x90}), name));
-    EXPECT_EQ(BytesOf(name), "bullet");
+    EXPECT_EQ(Str(name), "bullet");
     EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x91}), name));
-    EXPECT_EQ(BytesOf(name), "bullet");
+    EXPECT_EQ(Str(name), "bullet");
     GBuffer out;
     EXPECT_EQ(e->FromUnicode(Units(u"\x2022"), out), 1);
-    EXPECT_EQ(BytesOf(out), "\x90");
+    EXPECT_EQ(Str(out), "\x90");
 
     // A later entry for the code replaces its own name and value only.
     e->SetEntry(0x90, GBuffer("periodcentered"), uint16_t{0x00B7});
     EXPECT_TRUE(e->GlyphNameOf(GCharCode(uint8_t{0x90}), name));
-    EXPECT_EQ(BytesOf(name), "periodcentered");
+    EXPECT_EQ(Str(name), "periodcentered");
     e->CodeOfGlyphName(GBuffer("bullet"), code);
     EXPECT_EQ(code.Value(), 0x90u);
-    EXPECT_EQ(e->ToUnicode(Bytes("\x90"), nullptr, out), 1);
+    EXPECT_EQ(e->ToUnicode(BufferOf("\x90"), nullptr, out), 1);
     EXPECT_EQ(UnitsOf(out), u"\x00B7");
 }
 
@@ -222,69 +221,69 @@ TEST_F(SimpleEncodingTest, IsCodeDefinedUsesTheLowByte) {
 
 TEST_F(SimpleEncodingTest, ConvertFromIsExactThroughUnicode) {
     GBuffer out;
-    EXPECT_EQ(fTarget->ConvertFrom(Bytes("AB"), fSource, out), 1);
-    EXPECT_EQ(BytesOf(out), "ab");
+    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("AB"), fSource, out), 1);
+    EXPECT_EQ(Str(out), "ab");
 }
 
 TEST_F(SimpleEncodingTest, ConvertFromFallsBackToGlyphNames) {
     // 0x10 has no Unicode value, but the target knows its glyph "Euro".
     GBuffer out("stale");
-    EXPECT_EQ(fTarget->ConvertFrom(Bytes("A\x10" "B"), fSource, out), 1);
-    EXPECT_EQ(BytesOf(out), "a\x80" "b");
+    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("A\x10" "B"), fSource, out), 1);
+    EXPECT_EQ(Str(out), "a\x80" "b");
 
     // From Unicode, each unit is a character: U+20AC is "Euro" in the glyph list.
     EXPECT_EQ(fTarget->ConvertFrom(Units(u"B\x20AC"), GUnicodeEncoding::Instance(), out), 1);
-    EXPECT_EQ(BytesOf(out), "b\x80");
+    EXPECT_EQ(Str(out), "b\x80");
 }
 
 TEST_F(SimpleEncodingTest, FailedFallbackKeepsTheFirstAttempt) {
     // 0x11's glyph is unknown to the target: the route through Unicode stands,
     // with its replacement characters.
     GBuffer out;
-    EXPECT_EQ(fTarget->ConvertFrom(Bytes("A\x11"), fSource, out), 2);
-    EXPECT_EQ(BytesOf(out), "a@");
+    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("A\x11"), fSource, out), 2);
+    EXPECT_EQ(Str(out), "a@");
 
     // A character without glyph name ends the fallback as well.
-    EXPECT_EQ(fTarget->ConvertFrom(Bytes("\x12" "A"), fSource, out), 2);
-    EXPECT_EQ(BytesOf(out), "@a");
+    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("\x12" "A"), fSource, out), 2);
+    EXPECT_EQ(Str(out), "@a");
 
     // Exact Unicode, lossy target: the target's status.
     EXPECT_EQ(fTarget->ConvertFrom(Units(u"A\x00E9"), GUnicodeEncoding::Instance(), out), 2);
-    EXPECT_EQ(BytesOf(out), "a@");
+    EXPECT_EQ(Str(out), "a@");
 }
 
 TEST_F(SimpleEncodingTest, MalformedSourceLeavesOnlyTheFallback) {
     GBuffer out;
     // E2 82 is a cut-off UTF-8 sequence; its single bytes have no glyph names.
-    EXPECT_EQ(fTarget->ConvertFrom(Bytes("A\xE2\x82"), GUTF8Encoding::Instance(), out), 4);
+    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("A\xE2\x82"), GUTF8Encoding::Instance(), out), 4);
     EXPECT_TRUE(out.IsEmpty());
 }
 
 TEST_F(SimpleEncodingTest, TwoStepDefaultsOrTheirStatuses) {
     // Unicode step lossy (2), WinAnsi step exact (1): 3, which is lossy.
     GBuffer out;
-    EXPECT_EQ(fSource->ToASCII(Bytes("A\x10"), GASCIIEncoding::Instance(), out), 3);
-    EXPECT_EQ(BytesOf(out), "A@");
-    EXPECT_EQ(fSource->ToWinAnsi(Bytes("A\x10"), nullptr, out), 3);
-    EXPECT_EQ(BytesOf(out), "A@");
-    EXPECT_EQ(fSource->ToMacRoman(Bytes("AB"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "AB");
-    EXPECT_EQ(fSource->ToPDFDoc(Bytes("\x12"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "\xE9");
+    EXPECT_EQ(fSource->ToASCII(BufferOf("A\x10"), GASCIIEncoding::Instance(), out), 3);
+    EXPECT_EQ(Str(out), "A@");
+    EXPECT_EQ(fSource->ToWinAnsi(BufferOf("A\x10"), nullptr, out), 3);
+    EXPECT_EQ(Str(out), "A@");
+    EXPECT_EQ(fSource->ToMacRoman(BufferOf("AB"), nullptr, out), 1);
+    EXPECT_EQ(Str(out), "AB");
+    EXPECT_EQ(fSource->ToPDFDoc(BufferOf("\x12"), nullptr, out), 1);
+    EXPECT_EQ(Str(out), "\xE9");
     // Both steps lossy.
-    EXPECT_EQ(fSource->ToASCII(Bytes("\x12\x10"), nullptr, out), 2);
-    EXPECT_EQ(BytesOf(out), "@@");
+    EXPECT_EQ(fSource->ToASCII(BufferOf("\x12\x10"), nullptr, out), 2);
+    EXPECT_EQ(Str(out), "@@");
     // Through the target's own table.
-    EXPECT_EQ(fSource->ToTableEncoding(Bytes("BA"), fTarget, out), 1);
-    EXPECT_EQ(BytesOf(out), "ba");
-    EXPECT_EQ(GASCIIEncoding::Instance()->ToTableEncoding(Bytes("AB"), fTarget, out), 1);
-    EXPECT_EQ(BytesOf(out), "ab");
+    EXPECT_EQ(fSource->ToTableEncoding(BufferOf("BA"), fTarget, out), 1);
+    EXPECT_EQ(Str(out), "ba");
+    EXPECT_EQ(GASCIIEncoding::Instance()->ToTableEncoding(BufferOf("AB"), fTarget, out), 1);
+    EXPECT_EQ(Str(out), "ab");
 }
 
 TEST(GEncodingDefaultsTest, MalformedFirstStepLeavesOutputUntouched) {
     GBuffer out("kept");
-    EXPECT_EQ(GUTF8Encoding::Instance()->ToWinAnsi(Bytes("\xF0\x9F\x98\x80"), nullptr, out), 4);
-    EXPECT_EQ(BytesOf(out), "kept");
-    EXPECT_EQ(GUTF8Encoding::Instance()->ToASCII(Bytes("\x80"), nullptr, out), 4);
-    EXPECT_EQ(BytesOf(out), "kept");
+    EXPECT_EQ(GUTF8Encoding::Instance()->ToWinAnsi(BufferOf("\xF0\x9F\x98\x80"), nullptr, out), 4);
+    EXPECT_EQ(Str(out), "kept");
+    EXPECT_EQ(GUTF8Encoding::Instance()->ToASCII(BufferOf("\x80"), nullptr, out), 4);
+    EXPECT_EQ(Str(out), "kept");
 }

@@ -19,10 +19,11 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "PWin32SystemException.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+using strtest::Utf8;
 
 std::string FullText(const GException& e) { return Utf8(e.GetFullMessageText()); }
 

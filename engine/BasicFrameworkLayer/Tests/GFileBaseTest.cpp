@@ -18,11 +18,15 @@
 #include "OvTestSupport.h"
 #include "PWin32FileImp.h"
 #include "PWin32SystemException.h"
+#include "StringTestSupport.h"
 
 namespace {
 
+using strtest::PathOf;
+
 using filetest::ReadText;
 using filetest::Str;
+using filetest::SystemCode;
 using filetest::WriteText;
 
 using File = GFileBase<PWin32FileImp>;
@@ -31,21 +35,6 @@ constexpr uint32_t kRead = GCommonFileImp::kOpenRead;
 constexpr uint32_t kWrite = GCommonFileImp::kOpenWrite;
 constexpr uint32_t kOpenAlways = GCommonFileImp::kOpenAlways;
 constexpr uint32_t kCreateAlways = GCommonFileImp::kCreateAlways;
-
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-
-
-// The error code an action raised, -1 when it raised nothing.
-template <class Action>
-int32_t RaisedCode(Action action) {
-    try {
-        action();
-    } catch (const PWin32SystemException& e) {
-        EXPECT_EQ(e.GetID(), 40073);
-        return e.GetErrorCode();
-    }
-    return -1;
-}
 
 TEST(GFileBaseTest, NewObjectKnowsPositionAndAsksForTheSizeOnce) {
     ovtest::ScratchDir dir;
@@ -99,7 +88,7 @@ TEST(GFileBaseTest, OpenFlagsCreateTruncateOrDemandTheFile) {
     ovtest::ScratchDir dir;
     // Missing file without creation flags.
     File missing(PathOf(dir.File("none")));
-    EXPECT_EQ(RaisedCode([&] { missing.OpenOnce(kRead); }), ENOENT);
+    EXPECT_EQ(SystemCode([&] { missing.OpenOnce(kRead); }), ENOENT);
     EXPECT_FALSE(missing.IsOpen());
 
     // Open-or-create makes the missing folders.
@@ -126,11 +115,11 @@ TEST(GFileBaseTest, OpenFlagsCreateTruncateOrDemandTheFile) {
 
     // Create-always alone does not make folders.
     File noFolder(PathOf(dir.File("other/f")));
-    EXPECT_EQ(RaisedCode([&] { noFolder.OpenOnce(kWrite | kCreateAlways); }), ENOENT);
+    EXPECT_EQ(SystemCode([&] { noFolder.OpenOnce(kWrite | kCreateAlways); }), ENOENT);
 
     // A folder is not a file.
     File folder(PathOf(dir.File("new")));
-    EXPECT_EQ(RaisedCode([&] { folder.OpenOnce(kRead); }), EISDIR);
+    EXPECT_EQ(SystemCode([&] { folder.OpenOnce(kRead); }), EISDIR);
 }
 
 TEST(GFileBaseTest, OpensOnlyOnceAndCloseMayBeRepeated) {
@@ -145,7 +134,7 @@ TEST(GFileBaseTest, OpensOnlyOnceAndCloseMayBeRepeated) {
     file.Close();
     EXPECT_FALSE(file.IsHandleOpen());
     GBuffer out;
-    EXPECT_EQ(RaisedCode([&] { file.Read(out, 3); }), EBADF);
+    EXPECT_EQ(SystemCode([&] { file.Read(out, 3); }), EBADF);
 }
 
 TEST(GFileBaseTest, ShareModesLetReadersTogetherAndKeepWritersApart) {
@@ -157,14 +146,14 @@ TEST(GFileBaseTest, ShareModesLetReadersTogetherAndKeepWritersApart) {
         reader1.OpenOnce(kRead);
         reader2.OpenOnce(kRead);
         File writer(path);
-        EXPECT_EQ(RaisedCode([&] { writer.OpenOnce(kWrite | kOpenAlways); }), EWOULDBLOCK);
+        EXPECT_EQ(SystemCode([&] { writer.OpenOnce(kWrite | kOpenAlways); }), EWOULDBLOCK);
     }
     {
         File writer(path);
         writer.OpenOnce(kWrite | kOpenAlways);
         File reader(path), other(path);
-        EXPECT_EQ(RaisedCode([&] { reader.OpenOnce(kRead); }), EWOULDBLOCK);
-        EXPECT_EQ(RaisedCode([&] { other.OpenOnce(kWrite | kCreateAlways); }), EWOULDBLOCK);
+        EXPECT_EQ(SystemCode([&] { reader.OpenOnce(kRead); }), EWOULDBLOCK);
+        EXPECT_EQ(SystemCode([&] { other.OpenOnce(kWrite | kCreateAlways); }), EWOULDBLOCK);
         // A refused truncating open has not touched the contents.
         EXPECT_EQ(ReadText(dir.File("a")), "abc");
     }
@@ -185,7 +174,7 @@ TEST(GFileBaseTest, SuspendedWriteAccessLetsOthersReadAndReturnsOnWrite) {
     file.Write(GBuffer("0123456789"));
     {
         File reader(path);
-        EXPECT_EQ(RaisedCode([&] { reader.OpenOnce(kRead); }), EWOULDBLOCK);
+        EXPECT_EQ(SystemCode([&] { reader.OpenOnce(kRead); }), EWOULDBLOCK);
     }
     file.SuspendWriteAccess();
     EXPECT_TRUE(file.IsOpenPending());
@@ -198,7 +187,7 @@ TEST(GFileBaseTest, SuspendedWriteAccessLetsOthersReadAndReturnsOnWrite) {
         EXPECT_EQ(reader.Read(out, 100), 10);
         // While someone reads, writing is refused, and the object stays
         // suspended and readable.
-        EXPECT_EQ(RaisedCode([&] { file.Write(GBuffer("zz")); }), EWOULDBLOCK);
+        EXPECT_EQ(SystemCode([&] { file.Write(GBuffer("zz")); }), EWOULDBLOCK);
         EXPECT_TRUE(file.IsOpenPending());
     }
     // Still readable through the suspended object itself.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "FileTestSupport.h"
 #include "GBuffer.h"
 #include "GException.h"
 #include "GInStream.h"
@@ -25,14 +26,17 @@
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
+
+using filetest::ReadText;
+using filetest::WriteText;
+using strtest::PathOf;
 
 namespace fs = std::filesystem;
 
 using Kinds = std::set<int32_t>;
-
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
 
 std::string RunCommand(const std::string& command) {
     std::string out;
@@ -58,17 +62,6 @@ std::string FileSays(const std::string& path) {
     std::string out = RunCommand("file -b " + Quote(path) + " 2>/dev/null");
     while (!out.empty() && out.back() == '\n') out.pop_back();
     return out;
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
 }
 
 bool IsFile(const std::string& path) {
@@ -173,7 +166,7 @@ protected:
     std::string MakePPM() {
         std::string ppm = "P6\n16 8\n255\n";
         for (int i = 0; i < 16 * 8; ++i) ppm += {char(i * 2), char(255 - i), char(i * 7)};
-        WriteBytes(fScratch.File("image.ppm"), ppm);
+        WriteText(fScratch.File("image.ppm"), ppm);
         return fScratch.File("image.ppm");
     }
 
@@ -223,10 +216,10 @@ TEST_F(GFileFormatFilesTest, EncapsulatedPostScript) {
         Check(fScratch.File("image.eps"), "type EPS", {kFileFormatPostScript, kFileFormatEPS});
         // The same in a DOS EPS binary file, whose PostScript section lies
         // after a header of 30 bytes.
-        const std::string ps = ReadBytes(fScratch.File("image.eps"));
+        const std::string ps = ReadText(fScratch.File("image.eps"));
         const std::string dos = "\xC5\xD0\xD3\xC6" + Little32(30) + Little32(uint32_t(ps.size())) +
                                 std::string(16, '\0') + "\xFF\xFF" + ps;
-        WriteBytes(fScratch.File("dos.eps"), dos);
+        WriteText(fScratch.File("dos.eps"), dos);
         Check(fScratch.File("dos.eps"), "DOS EPS Binary File", {kFileFormatPostScript, kFileFormatEPS});
         any = true;
     }
@@ -238,7 +231,7 @@ TEST_F(GFileFormatFilesTest, JPEGInAllItsForms) {
     if (!Make("cjpeg", "cjpeg -outfile image.jpg image.ppm")) {
         GTEST_SKIP() << "cjpeg is not installed (package libjpeg-turbo-progs)";
     }
-    const std::string jfif = ReadBytes(fScratch.File("image.jpg"));
+    const std::string jfif = ReadText(fScratch.File("image.jpg"));
     ASSERT_GT(jfif.size(), 20u);
     ASSERT_EQ(jfif.substr(0, 4), "\xFF\xD8\xFF\xE0");
     Check(fScratch.File("image.jpg"), "JFIF standard", {kFileFormatJPEG});
@@ -247,17 +240,17 @@ TEST_F(GFileFormatFilesTest, JPEGInAllItsForms) {
     const size_t app0 = 4 + ((uint8_t(jfif[4]) << 8) | uint8_t(jfif[5]));
     const std::string exifBody = std::string("Exif\0\0II*\0", 10) + Little32(8) + std::string(2, '\0') + Little32(0);
     const std::string exif = "\xFF\xD8\xFF\xE1" + Big16(uint32_t(2 + exifBody.size())) + exifBody + jfif.substr(app0);
-    WriteBytes(fScratch.File("exif.jpg"), exif);
+    WriteText(fScratch.File("exif.jpg"), exif);
     Check(fScratch.File("exif.jpg"), "Exif standard", {kFileFormatJPEG});
 
     // No application segment at all: the tables come first.
     const std::string plain = "\xFF\xD8" + jfif.substr(app0);
     ASSERT_EQ(plain.substr(0, 4), "\xFF\xD8\xFF\xDB");
-    WriteBytes(fScratch.File("plain.jpg"), plain);
+    WriteText(fScratch.File("plain.jpg"), plain);
     Check(fScratch.File("plain.jpg"), "JPEG image data", {kFileFormatJPEG});
 
     // Fill bytes before the first marker.
-    WriteBytes(fScratch.File("filled.jpg"), "\xFF\xD8\xFF\xFF" + jfif.substr(2));
+    WriteText(fScratch.File("filled.jpg"), "\xFF\xD8\xFF\xFF" + jfif.substr(2));
     Check(fScratch.File("filled.jpg"), "JPEG image data", {kFileFormatJPEG});
 
     // The decoder of the same library takes every form as an image.
@@ -287,7 +280,7 @@ TEST_F(GFileFormatFilesTest, PNGGIFAndBitmap) {
     // A bitmap counts only when the size in its header is its length; the
     // bitmaps of these documents are one byte longer than they say.
     for (const std::string& path : FilesIn("/usr/share/doc/fp-compiler/3.2.2/palmos", ".bmp", 2)) {
-        const std::string bytes = ReadBytes(path);
+        const std::string bytes = ReadText(path);
         ASSERT_GE(bytes.size(), 6u);
         const bool exact = bytes.substr(2, 4) == Little32(uint32_t(bytes.size()));
         Check(path, "PC bitmap", exact ? Kinds{kFileFormatBitmap} : Kinds{});
@@ -567,7 +560,7 @@ TEST(GFileFormatTest, StreamsOfEveryKind) {
 
 TEST(GFileFormatTest, OnlyExistingRegularFiles) {
     ovtest::ScratchDir scratch;
-    WriteBytes(scratch.File("doc.pdf"), "%PDF-1.4\n");
+    WriteText(scratch.File("doc.pdf"), "%PDF-1.4\n");
     EXPECT_TRUE(GFileFormat::TestFile(PathOf(scratch.File("doc.pdf")), kFileFormatPDF));
     EXPECT_FALSE(GFileFormat::TestFile(PathOf(scratch.File("missing.pdf")), kFileFormatPDF));
     EXPECT_FALSE(GFileFormat::TestFile(PathOf(scratch.Path()), kFileFormatPDF));
@@ -578,7 +571,7 @@ TEST(GFileFormatTest, OnlyExistingRegularFiles) {
     EXPECT_FALSE(GFileFormat::TestFile(PathOf(scratch.File("pipe")), kFileFormatPDF));
     EXPECT_FALSE(GFileFormat::TestFile(PathOf("/dev/zero"), kFileFormatICCProfile));
     // A file that cannot be read.
-    WriteBytes(scratch.File("locked.pdf"), "%PDF-1.4\n");
+    WriteText(scratch.File("locked.pdf"), "%PDF-1.4\n");
     ::chmod(scratch.File("locked.pdf").c_str(), 0);
     if (::geteuid() != 0) {
         EXPECT_FALSE(GFileFormat::TestFile(PathOf(scratch.File("locked.pdf")), kFileFormatPDF));

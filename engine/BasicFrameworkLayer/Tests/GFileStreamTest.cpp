@@ -31,26 +31,17 @@
 
 namespace {
 
+using filetest::Pattern;
+using filetest::ReadText;
 using filetest::Same;
 using filetest::Str;
 
 using File = GFileBase<PWin32FileImp>;
 
-std::string Pattern(int32_t n, int32_t seed = 0) {
-    std::string s(static_cast<size_t>(n), '\0');
-    for (int32_t i = 0; i < n; ++i) s[static_cast<size_t>(i)] = static_cast<char>((i * 7 + i / 251 + seed) % 251);
-    return s;
-}
-
-void WriteFile(const std::string& path, const std::string& data) {
+void WriteFileChecked(const std::string& path, const std::string& data) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(data.data(), static_cast<std::streamsize>(data.size()));
     ASSERT_TRUE(f.good());
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
 }
 
 std::string ReadAll(GInStream& s, int32_t piece) {
@@ -64,7 +55,7 @@ std::string ReadAll(GInStream& s, int32_t piece) {
     return all;
 }
 
-std::string FullText(const GException& e) { return e.GetFullMessageText().ToStdString(GUTF8Encoding::Instance()); }
+std::string FullMessage(const GException& e) { return e.GetFullMessageText().ToStdString(GUTF8Encoding::Instance()); }
 
 GSmartPtr<File> OpenShared(const std::string& path, uint32_t flags = GCommonFileImp::kOpenRead) {
     GSmartPtr<File> file(new File(GPathName(path.c_str())));
@@ -77,7 +68,7 @@ GSmartPtr<File> OpenShared(const std::string& path, uint32_t flags = GCommonFile
 
 TEST(GFileInStream, EmptyFileEndsAtOnce) {
     ovtest::ScratchDir dir;
-    WriteFile(dir.File("empty"), "");
+    WriteFileChecked(dir.File("empty"), "");
     GFileInStream s(GPathName(dir.File("empty").c_str()));
     GBuffer b("stale");
     EXPECT_EQ(s.Read(b, 100), -1);
@@ -89,7 +80,7 @@ TEST(GFileInStream, EmptyFileEndsAtOnce) {
 TEST(GFileInStream, ReadsTheFileInPiecesAndEndsWithMinusOne) {
     ovtest::ScratchDir dir;
     const std::string data = Pattern(10000);
-    WriteFile(dir.File("f"), data);
+    WriteFileChecked(dir.File("f"), data);
     GFileInStream s(GPathName(dir.File("f").c_str()));
     EXPECT_EQ(s.GetFile()->GetCachedSize(), -1);  // not asked before it is needed
     EXPECT_EQ(s.GetSize(), 10000);
@@ -110,7 +101,7 @@ TEST(GFileInStream, ReadsTheFileInPiecesAndEndsWithMinusOne) {
 TEST(GFileInStream, SkipStopsAtTheEndWithoutReading) {
     ovtest::ScratchDir dir;
     const std::string data = Pattern(1000);
-    WriteFile(dir.File("f"), data);
+    WriteFileChecked(dir.File("f"), data);
     GFileInStream s(GPathName(dir.File("f").c_str()));
     EXPECT_EQ(s.Skip(0), 0);
     EXPECT_EQ(s.Skip(-5), 0);
@@ -128,7 +119,7 @@ TEST(GFileInStream, SkipStopsAtTheEndWithoutReading) {
 TEST(GFileInStream, ClonesReadAlternatelyEachFromItsOwnPosition) {
     ovtest::ScratchDir dir;
     const std::string data = Pattern(5000);
-    WriteFile(dir.File("f"), data);
+    WriteFileChecked(dir.File("f"), data);
     GFileInStream a(GPathName(dir.File("f").c_str()));
     GBuffer b;
     a.Read(b, 100);
@@ -150,7 +141,7 @@ TEST(GFileInStream, ClonesReadAlternatelyEachFromItsOwnPosition) {
 TEST(GFileInStream, CloneKeepsTheFileOpenAfterTheOriginalIsGone) {
     ovtest::ScratchDir dir;
     const std::string data = Pattern(300);
-    WriteFile(dir.File("f"), data);
+    WriteFileChecked(dir.File("f"), data);
     std::unique_ptr<GInStream> clone;
     {
         GFileInStream s(GPathName(dir.File("f").c_str()));
@@ -172,14 +163,14 @@ TEST(GFileInStream, MissingFileRaisesThePlatformErrorNamingTheFile) {
     } catch (const PWin32SystemException& e) {
         EXPECT_EQ(e.GetErrorCode(), ENOENT);
         EXPECT_EQ(e.GetID(), 40073);
-        EXPECT_NE(FullText(e).find("missing.pdf"), std::string::npos) << FullText(e);
+        EXPECT_NE(FullMessage(e).find("missing.pdf"), std::string::npos) << FullMessage(e);
     }
 }
 
 TEST(GFileInStream, FailedReadRaisesAndKeepsThePosition) {
     ovtest::ScratchDir dir;
     const std::string data = Pattern(100);
-    WriteFile(dir.File("f"), data);
+    WriteFileChecked(dir.File("f"), data);
     GSmartPtr<File> file = OpenShared(dir.File("f"));
     GFileInStream s(file);
     GBuffer b;
@@ -208,13 +199,13 @@ TEST(GFileOutStream, TruncateReplacesWhileNoTruncatePatchesInPlace) {
     const std::string fresh = "0123456789";
     for (const TruncateCase& c : {TruncateCase{true, fresh}, TruncateCase{false, fresh + old.substr(10)}}) {
         ovtest::ScratchDir dir;
-        WriteFile(dir.File("f"), old);
+        WriteFileChecked(dir.File("f"), old);
         {
             GFileOutStream s(GPathName(dir.File("f").c_str()), c.truncate);
             EXPECT_EQ(s.Write(GBuffer(fresh.c_str())), 10);
             EXPECT_EQ(s.GetSize(), static_cast<int64_t>(c.expected.size()));
         }
-        EXPECT_EQ(ReadFile(dir.File("f")), c.expected) << c.truncate;
+        EXPECT_EQ(ReadText(dir.File("f")), c.expected) << c.truncate;
     }
 }
 
@@ -228,7 +219,7 @@ TEST(GFileOutStream, CreatesTheFileAndItsFolders) {
             EXPECT_EQ(s.GetSize(), 0);
             s.Write(GBuffer("hello"));
         }
-        EXPECT_EQ(ReadFile(path), "hello");
+        EXPECT_EQ(ReadText(path), "hello");
     }
 }
 
@@ -260,16 +251,16 @@ TEST(GFileOutStream, SkipRewindAndSizeFollowTheWrites) {
         EXPECT_EQ(s.Write(GBuffer("Q")), 1);
         EXPECT_TRUE(s.Flush());
         // Each write is in the file at once.
-        EXPECT_EQ(ReadFile(path), std::string("Qbc\0\0\0\0Zy", 9));
+        EXPECT_EQ(ReadText(path), std::string("Qbc\0\0\0\0Zy", 9));
         EXPECT_EQ(s.GetSize(), 9);
     }
-    EXPECT_EQ(ReadFile(path), std::string("Qbc\0\0\0\0Zy", 9));
+    EXPECT_EQ(ReadText(path), std::string("Qbc\0\0\0\0Zy", 9));
 }
 
 TEST(GFileOutStream, BorrowedFileObjectIsPatchedFromTheStartAndStaysOpen) {
     ovtest::ScratchDir dir;
     const std::string path = dir.File("f");
-    WriteFile(path, "0123456789");
+    WriteFileChecked(path, "0123456789");
     GSmartPtr<File> file = OpenShared(path, GCommonFileImp::kOpenRead | GCommonFileImp::kOpenWrite |
                                                 GCommonFileImp::kOpenAlways);
     GBuffer b;
@@ -307,9 +298,9 @@ TEST(GFileStreams, DecoratorsOverFilesKeepTheirPositions) {
     {
         GBufferedOutStreamDecorator out(new GFileOutStream(GPathName(path.c_str()), true), 1048576);
         for (size_t at = 0; at < data.size(); at += 100) out.Write(GBuffer(data.data() + at, 100));
-        EXPECT_EQ(ReadFile(path), "");  // all still pending
+        EXPECT_EQ(ReadText(path), "");  // all still pending
     }
-    ASSERT_EQ(ReadFile(path), data);
+    ASSERT_EQ(ReadText(path), data);
 
     GBufferedInStreamDecorator in(new GFileInStream(GPathName(path.c_str())), 1024);
     GBuffer b;
@@ -377,7 +368,7 @@ TEST(GFileInStream, ThreadsSharingOneFileObjectEachReadTheirOwnBytes) {
     ovtest::ScratchDir dir;
     const std::string path = dir.File("f");
     const std::string data = Pattern(256 * 1024, 3);
-    WriteFile(path, data);
+    WriteFileChecked(path, data);
     GSmartPtr<File> file = OpenShared(path);
     constexpr int kThreads = 8;
     std::vector<std::string> failures(kThreads);

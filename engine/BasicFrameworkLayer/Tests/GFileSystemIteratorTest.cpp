@@ -17,19 +17,19 @@
 #include "GUTF8Encoding.h"
 #include "FileTestSupport.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
+using strtest::PathOf;
+using strtest::TextOf;
+
 using filetest::MakeChain;
 using filetest::RemoveChain;
+using filetest::Touch;
 
 namespace fs = std::filesystem;
 using It = GFileSystemIterator;
-
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
-
-void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
 
 // A scratch tree:
 //   a.txt  .hidden.txt  sub/  sub/b.txt  sub/deeper/  sub/deeper/c.txt

@@ -27,44 +27,24 @@
 #include "OvTestSupport.h"
 #include "PWin32FileImp.h"
 #include "PWin32SystemException.h"
+#include "StringTestSupport.h"
 
 namespace {
 
+using strtest::PathOf;
+using strtest::TextOf;
+using strtest::U8;
+
 using filetest::EngineID;
+using filetest::Exists;
+using filetest::IsRoot;
+using filetest::ModeOf;
 using filetest::ReadText;
+using filetest::SystemCode;
 using filetest::WriteText;
 
 namespace fs = std::filesystem;
 using ovtest::ScopedEnv;
-
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
-GString Str(const char* text) { return GString(text, GUTF8Encoding::Instance()); }
-
-uint32_t ModeOf(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return 0xFFFFFFFFu;
-    return st.st_mode & 07777;
-}
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-bool IsRoot() { return ::geteuid() == 0; }
-
-// The platform error code an action raised (-1 for none).
-template <class Action>
-int32_t SystemCode(Action action) {
-    try {
-        action();
-    } catch (const PWin32SystemException& e) {
-        EXPECT_EQ(e.GetID(), 40073);
-        return e.GetErrorCode();
-    }
-    return -1;
-}
 
 // A scratch folder with a file, a folder and shortcuts to both.
 class GFileSystemTest : public ::testing::Test {
@@ -304,35 +284,35 @@ TEST_F(GFileSystemTest, MoveFolderNeverDeletesItself) {
 
 TEST_F(GFileSystemTest, RenameFileAndFolder) {
     GPathName path = P("file.txt");
-    GFileSystem::RenameFile(path, Str("renamed.txt"), nullptr, false);
+    GFileSystem::RenameFile(path, U8("renamed.txt"), nullptr, false);
     EXPECT_EQ(path, P("renamed.txt"));
     EXPECT_EQ(ReadText(F("renamed.txt")), "contents");
 
     const GFileType& pdf = *GFileType::FindByKind(kFileTypePDF);
-    GFileSystem::RenameFile(path, Str("typed.txt"), &pdf, true);
+    GFileSystem::RenameFile(path, U8("typed.txt"), &pdf, true);
     EXPECT_EQ(path, P("typed.pdf"));
 
     WriteText(F("taken"), "t");
-    EXPECT_EQ(SystemCode([&] { GFileSystem::RenameFile(path, Str("taken"), nullptr, false); }), EEXIST);
+    EXPECT_EQ(SystemCode([&] { GFileSystem::RenameFile(path, U8("taken"), nullptr, false); }), EEXIST);
     EXPECT_EQ(path, P("typed.pdf"));
     GPathName missing = P("missing");
-    EXPECT_EQ(SystemCode([&] { GFileSystem::RenameFile(missing, Str("x"), nullptr, false); }), ENOENT);
-    EXPECT_EQ(EngineID([&] { GFileSystem::RenameFile(path, Str("C:/x"), nullptr, false); }), 40066);
+    EXPECT_EQ(SystemCode([&] { GFileSystem::RenameFile(missing, U8("x"), nullptr, false); }), ENOENT);
+    EXPECT_EQ(EngineID([&] { GFileSystem::RenameFile(path, U8("C:/x"), nullptr, false); }), 40066);
 
     // Shortcuts keep their extension.
     GPathName shortcut = P("tofile.lnk");
-    GFileSystem::RenameFile(shortcut, Str("report"), nullptr, false);
+    GFileSystem::RenameFile(shortcut, U8("report"), nullptr, false);
     EXPECT_EQ(shortcut, P("report.lnk"));
-    GFileSystem::RenameFile(shortcut, Str("other.lnk"), nullptr, false);
+    GFileSystem::RenameFile(shortcut, U8("other.lnk"), nullptr, false);
     EXPECT_EQ(shortcut, P("other.lnk"));
     EXPECT_TRUE(GFileSystem::IsShortcut(shortcut));
 
     GPathName folder = P("folder");
-    GFileSystem::RenameFolder(folder, Str("renamedfolder"));
+    GFileSystem::RenameFolder(folder, U8("renamedfolder"));
     EXPECT_EQ(folder, P("renamedfolder"));
     EXPECT_TRUE(fs::is_directory(F("renamedfolder")));
     GPathName gone = P("folder");
-    EXPECT_EQ(SystemCode([&] { GFileSystem::RenameFolder(gone, Str("x")); }), ENOENT);
+    EXPECT_EQ(SystemCode([&] { GFileSystem::RenameFolder(gone, U8("x")); }), ENOENT);
 }
 
 TEST_F(GFileSystemTest, CopyFileCopiesContentsModeAndTime) {
@@ -624,11 +604,11 @@ TEST_F(GFileSystemTest, FileTypesByExtension) {
     fs::create_symlink(F("doc.txt"), F("doc.lnk"));
     EXPECT_EQ(GFileSystem::GetFileType(P("doc.lnk")), GFileType::FindByKind(kFileTypeText));
     GPathName path = P("doc.lnk");
-    GFileSystem::SetFileType(path, *GFileType::FindByExtension(Str("txt")), true);
+    GFileSystem::SetFileType(path, *GFileType::FindByExtension(U8("txt")), true);
     EXPECT_EQ(path, P("doc.txt"));
-    GFileSystem::SetFileType(path, *GFileType::FindByExtension(Str("pdf")), false);
+    GFileSystem::SetFileType(path, *GFileType::FindByExtension(U8("pdf")), false);
     EXPECT_EQ(path, P("doc.txt"));
-    GFileSystem::SetFileType(path, *GFileType::FindByExtension(Str("PDF")), true);
+    GFileSystem::SetFileType(path, *GFileType::FindByExtension(U8("PDF")), true);
     EXPECT_EQ(path, P("doc.pdf"));
     EXPECT_TRUE(Exists(F("doc.pdf")));
 }
@@ -674,8 +654,8 @@ TEST_F(GFileSystemTest, ProcessAndShellFolders) {
 
 TEST_F(GFileSystemTest, FindLibrary) {
     WriteText(F("folder/libmine.so"), "");
-    EXPECT_EQ(GFileSystem::FindLibrary(P("folder"), Str("libmine")), P("folder/libmine.so"));
-    EXPECT_TRUE(GFileSystem::FindLibrary(P("folder"), Str("libnothing-of-that-name")).GetString().IsEmpty());
+    EXPECT_EQ(GFileSystem::FindLibrary(P("folder"), U8("libmine")), P("folder/libmine.so"));
+    EXPECT_TRUE(GFileSystem::FindLibrary(P("folder"), U8("libnothing-of-that-name")).GetString().IsEmpty());
 }
 
 TEST_F(GFileSystemTest, MoveToTrashKeepsARecordAndRenamesOnCollision) {

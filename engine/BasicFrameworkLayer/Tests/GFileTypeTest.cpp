@@ -18,13 +18,14 @@
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
 #include "PWinFileTypeImp.h"
+#include "StringTestSupport.h"
 #include "platform/PlatformRegistry.h"
 
 namespace {
 
-std::string Utf8(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
-GString U8(const std::string& text) { return GString(text, GUTF8Encoding::Instance()); }
-std::string Bytes(const GBuffer& b) { return GBufferToStdString(b); }
+using strtest::Str;
+using strtest::U8;
+using strtest::Utf8;
 
 std::string Description(const GFileType& type) {
     GString text;
@@ -104,8 +105,8 @@ TEST_F(GFileTypeTest, TheBuiltInKinds) {
         EXPECT_EQ(type->GetKind(), row.kind);
         EXPECT_EQ(type->GetDescriptionID(), row.descriptionID) << row.kind;
         if (row.extension) { EXPECT_EQ(Utf8(type->GetExtension()), row.extension) << row.kind; }
-        if (row.type) { EXPECT_EQ(Bytes(type->GetType()), row.type) << row.kind; }
-        if (row.creator) { EXPECT_EQ(Bytes(type->GetCreator()), row.creator) << row.kind; }
+        if (row.type) { EXPECT_EQ(Str(type->GetType()), row.type) << row.kind; }
+        if (row.creator) { EXPECT_EQ(Str(type->GetCreator()), row.creator) << row.kind; }
         EXPECT_EQ(Description(*type), row.description) << row.kind;
     }
     EXPECT_EQ(GFileType::FindByKind(11), nullptr);
@@ -161,8 +162,8 @@ TEST_F(GFileTypeTest, LookupsByExtension) {
     EXPECT_EQ(unknown->GetKind(), 0);
     EXPECT_EQ(unknown->GetDescriptionID(), -1);
     EXPECT_EQ(Utf8(unknown->GetExtension()), "Xyz");
-    EXPECT_EQ(Bytes(unknown->GetCreator()), "????");
-    EXPECT_EQ(Bytes(unknown->GetType()), "TEXT");
+    EXPECT_EQ(Str(unknown->GetCreator()), "????");
+    EXPECT_EQ(Str(unknown->GetType()), "TEXT");
     EXPECT_EQ(Description(*unknown), "");
     EXPECT_EQ(GFileType::FindByExtension(U8("xyz")), unknown);
     EXPECT_EQ(GFileType::FindByExtension(U8("XYZ")), unknown);

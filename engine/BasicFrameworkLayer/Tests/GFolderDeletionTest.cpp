@@ -16,36 +16,26 @@
 #include "FileTestSupport.h"
 #include "OvTestSupport.h"
 #include "PWin32SystemException.h"
+#include "StringTestSupport.h"
 #include "platform/PlatformFiles.h"
 
 namespace {
 
+using strtest::PathOf;
+
+using filetest::Exists;
+using filetest::IsRoot;
 using filetest::MakeChain;
+using filetest::ModeOf;
 using filetest::RemoveChain;
+using filetest::Touch;
 
 namespace fs = std::filesystem;
 using It = GFileSystemIterator;
 
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-
-void Touch(const std::string& path) { std::ofstream(path, std::ios::binary) << "x"; }
-
-bool Exists(const std::string& path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
-
-uint32_t ModeOf(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0) return 0xFFFFFFFFu;
-    return st.st_mode & 07777;
-}
-
-bool IsRoot() { return ::geteuid() == 0; }
-
 // The engine message an action raised (-1 for none), and the system code of a platform error.
 template <class Action>
-int32_t EngineID(Action action, int32_t* systemCode = nullptr) {
+int32_t EngineIDAndCode(Action action, int32_t* systemCode = nullptr) {
     try {
         action();
     } catch (const PWin32SystemException& e) {
@@ -243,8 +233,8 @@ TEST_F(GFolderDeletionTest, MissingFoldersFilesAndBadPaths) {
     EXPECT_FALSE(Exists(F("empty")));
     for (const char* text : {"", "relative/box"}) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(EngineID([&] { GFileSystem::DeleteFolder(GPathName(text), It::kAll, It::kAll); }), 40068);
-        EXPECT_EQ(EngineID([&] { GFileSystem::DeleteFolderContents(GPathName(text), It::kAll, It::kAll); }), 40068);
+        EXPECT_EQ(EngineIDAndCode([&] { GFileSystem::DeleteFolder(GPathName(text), It::kAll, It::kAll); }), 40068);
+        EXPECT_EQ(EngineIDAndCode([&] { GFileSystem::DeleteFolderContents(GPathName(text), It::kAll, It::kAll); }), 40068);
         EXPECT_FALSE(GFileSystem::DeleteFolderNoThrow(GPathName(text), It::kAll, It::kAll));
         EXPECT_FALSE(GFileSystem::DeleteFolderContentsNoThrow(GPathName(text), It::kAll, It::kAll));
     }
@@ -256,7 +246,7 @@ TEST_F(GFolderDeletionTest, FailuresNameTheEntryAndNoThrowAnswersFalse) {
     Touch(F("box/sealed/x"));
     ::chmod(F("box/sealed").c_str(), 0);
     int32_t code = 0;
-    EXPECT_EQ(EngineID([&] { GFileSystem::DeleteFolder(P("box"), It::kAll, It::kAll); }, &code), 40073);
+    EXPECT_EQ(EngineIDAndCode([&] { GFileSystem::DeleteFolder(P("box"), It::kAll, It::kAll); }, &code), 40073);
     EXPECT_EQ(code, EACCES);
     EXPECT_FALSE(GFileSystem::DeleteFolderNoThrow(P("box"), It::kAll, It::kAll));
     ::chmod(F("box/sealed").c_str(), 0700);
@@ -265,7 +255,7 @@ TEST_F(GFolderDeletionTest, FailuresNameTheEntryAndNoThrowAnswersFalse) {
 TEST_F(GFolderDeletionTest, TooDeepATreeIsRefused) {
     MakeChain(F("deep"), It::kMaxDepth + 3);
     int32_t code = 0;
-    EXPECT_EQ(EngineID([&] { GFileSystem::DeleteFolder(P("deep"), It::kAll, It::kAll); }, &code), 40073);
+    EXPECT_EQ(EngineIDAndCode([&] { GFileSystem::DeleteFolder(P("deep"), It::kAll, It::kAll); }, &code), 40073);
     EXPECT_EQ(code, ENAMETOOLONG);
     EXPECT_TRUE(Exists(F("deep")));
     RemoveChain(F("deep"), It::kMaxDepth + 3);
@@ -344,7 +334,7 @@ TEST_F(GFolderDeletionTest, CopyingAnUnreadableFolderFails) {
     ::chmod(F("box").c_str(), 0300);
     GPathName copied;
     int32_t code = 0;
-    EXPECT_EQ(EngineID([&] { GFileSystem::CopyFolder(P("box"), P("dest"), copied, false); }, &code), 40073);
+    EXPECT_EQ(EngineIDAndCode([&] { GFileSystem::CopyFolder(P("box"), P("dest"), copied, false); }, &code), 40073);
     EXPECT_EQ(code, EACCES);
     ::chmod(F("box").c_str(), 0700);
 }

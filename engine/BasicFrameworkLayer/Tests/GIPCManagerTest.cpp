@@ -10,15 +10,16 @@
 #include "GIPCRegistration.h"
 #include "GSignal.h"
 #include "IPCTestSupport.h"
+#include "StringTestSupport.h"
 
-using ipctest::Bytes;
 using ipctest::OwnPid;
 using ipctest::PartnerQueue;
-using ipctest::Text;
+using strtest::BufferOf;
+using strtest::Str;
 
 namespace {
 
-void Tick() { GSignal<GEmptyMessage>::Get(GIPCManager::kTickSignal)->Send(GEmptyMessage()); }
+void SendTick() { GSignal<GEmptyMessage>::Get(GIPCManager::kTickSignal)->Send(GEmptyMessage()); }
 
 // A manager for one test, released at the end.
 class ManagerScope {
@@ -37,12 +38,12 @@ private:
 };
 
 // Records what it receives; may unregister itself on the first message.
-class Recorder : public GIPCMessageReceiver {
+class MessageRecorder : public GIPCMessageReceiver {
 public:
-    Recorder(const char* name, std::vector<std::string>& log, bool leaveOnFirst = false)
+    MessageRecorder(const char* name, std::vector<std::string>& log, bool leaveOnFirst = false)
         : fName(name), fLog(log), fLeaveOnFirst(leaveOnFirst) {}
     void ReceiveMessage(const GIPCReceivedMessage& message) override {
-        fLog.push_back(fName + ":" + std::to_string(message.messageId) + ":" + Text(message.payload) + ":" +
+        fLog.push_back(fName + ":" + std::to_string(message.messageId) + ":" + Str(message.payload) + ":" +
                        std::to_string(message.senderProcessId));
         if (fLeaveOnFirst) GIPCManager::Instance()->RemoveReceiver(message.messageId, this);
     }
@@ -81,11 +82,11 @@ TEST(GIPCManagerTest, CreateAndReleaseAreCounted) {
 TEST(GIPCManagerTest, TheTickPostsPendingMessages) {
     ManagerScope manager;
     PartnerQueue target(256);
-    manager->QueueMessage(-1, OwnPid(), target.Number(), 31, Bytes("go"), false);
-    manager->QueueMessage(-1, OwnPid(), target.Number(), 31, Bytes("go"), true);
-    manager->QueueMessage(-1, OwnPid(), target.Number(), 31, Bytes("go"), false);
+    manager->QueueMessage(-1, OwnPid(), target.Number(), 31, BufferOf("go"), false);
+    manager->QueueMessage(-1, OwnPid(), target.Number(), 31, BufferOf("go"), true);
+    manager->QueueMessage(-1, OwnPid(), target.Number(), 31, BufferOf("go"), false);
     EXPECT_EQ(manager->GetPendingCount(), 3);
-    Tick();
+    SendTick();
     EXPECT_EQ(manager->GetPendingCount(), 0);
     GIPCQueue queue;
     queue.Open(-1, OwnPid(), target.Number());
@@ -95,7 +96,7 @@ TEST(GIPCManagerTest, TheTickPostsPendingMessages) {
     for (int32_t i = 0; i < messages.Count(); ++i) {
         EXPECT_EQ(messages[i].senderProcessId, OwnPid());
         EXPECT_EQ(messages[i].messageId, 31);
-        EXPECT_EQ(Text(messages[i].payload), "go");
+        EXPECT_EQ(Str(messages[i].payload), "go");
     }
 }
 
@@ -104,16 +105,16 @@ TEST(GIPCManagerTest, AMessageThatDoesNotFitWaitsAndOneWithoutQueueIsDropped) {
     PartnerQueue target(64);  // 52 bytes free
     const int32_t missing = ipctest::NextNumber();
     const ipctest::NameRemoval removal(ipctest::LockName(OwnPid(), missing));
-    manager->QueueMessage(-1, OwnPid(), target.Number(), 1, Bytes(std::string(30, 'a')), false);
-    manager->QueueMessage(-1, OwnPid(), target.Number(), 2, Bytes(std::string(30, 'b')), false);
-    manager->QueueMessage(-1, OwnPid(), missing, 3, Bytes("lost"), false);
-    manager->QueueMessage(-1, -5, 1, 3, Bytes("bad name"), false);
-    Tick();
+    manager->QueueMessage(-1, OwnPid(), target.Number(), 1, BufferOf(std::string(30, 'a')), false);
+    manager->QueueMessage(-1, OwnPid(), target.Number(), 2, BufferOf(std::string(30, 'b')), false);
+    manager->QueueMessage(-1, OwnPid(), missing, 3, BufferOf("lost"), false);
+    manager->QueueMessage(-1, -5, 1, 3, BufferOf("bad name"), false);
+    SendTick();
     EXPECT_EQ(manager->GetPendingCount(), 1);
     EXPECT_EQ(target.Data(20), 1);
     // The partner takes the first message out; the second goes next time.
     target.SetData(4, 8);
-    Tick();
+    SendTick();
     EXPECT_EQ(manager->GetPendingCount(), 0);
     EXPECT_EQ(target.Data(20), 2);
 }
@@ -126,9 +127,9 @@ TEST(GIPCManagerTest, ReceivedMessagesGoToTheReceiversOfTheirId) {
     manager->SetInbox(queue, true);
 
     std::vector<std::string> log;
-    Recorder once("once", log, true);
-    Recorder always("always", log);
-    Recorder other("other", log);
+    MessageRecorder once("once", log, true);
+    MessageRecorder always("always", log);
+    MessageRecorder other("other", log);
     manager->AddReceiver(7, &once);
     manager->AddReceiver(7, &always);
     manager->AddReceiver(8, &other);
@@ -141,7 +142,7 @@ TEST(GIPCManagerTest, ReceivedMessagesGoToTheReceiversOfTheirId) {
     inbox.AppendMessage(OwnPid(), 8, "b");
     inbox.AppendMessage(OwnPid(), 10, "nobody");
     inbox.AppendMessage(OwnPid(), 7, "c");
-    Tick();
+    SendTick();
     EXPECT_EQ(log, (std::vector<std::string>{"once:" + Sent("a", 7), "always:" + Sent("a", 7),
                                              "other:" + Sent("b", 8), "always:" + Sent("c", 7)}));
     EXPECT_EQ(inbox.End(), 8);
@@ -151,10 +152,10 @@ TEST(GIPCManagerTest, TheLastReleaseSendsAndReceivesWhatIsLeft) {
     PartnerQueue target(256);
     PartnerQueue inbox(256);
     std::vector<std::string> log;
-    Recorder recorder("r", log);
+    MessageRecorder recorder("r", log);
     GIPCManager::Create();
     GIPCManager* manager = GIPCManager::Instance();
-    manager->QueueMessage(-1, OwnPid(), target.Number(), 5, Bytes("bye"), false);
+    manager->QueueMessage(-1, OwnPid(), target.Number(), 5, BufferOf("bye"), false);
     GIPCQueue* queue = new GIPCQueue();
     queue->Open(-1, OwnPid(), inbox.Number());
     manager->SetInbox(queue, true);
@@ -166,7 +167,7 @@ TEST(GIPCManagerTest, TheLastReleaseSendsAndReceivesWhatIsLeft) {
     EXPECT_EQ(target.Data(20), 5);  // the message id of the one record
     EXPECT_EQ(target.BytesAt(28, 3), "bye");
     // The manager no longer listens.
-    Tick();
+    SendTick();
 }
 
 TEST(GIPCManagerTest, TheRegistrationTakesItsEntriesOutNewestFirst) {

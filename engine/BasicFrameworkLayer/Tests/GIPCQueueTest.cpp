@@ -11,12 +11,13 @@
 
 #include "GString.h"
 #include "IPCTestSupport.h"
+#include "StringTestSupport.h"
 
-using ipctest::Bytes;
 using ipctest::OwnPid;
 using ipctest::PartnerQueue;
 using ipctest::RaisedID;
-using ipctest::Text;
+using strtest::BufferOf;
+using strtest::Str;
 
 namespace {
 
@@ -26,7 +27,7 @@ void OpenOn(GIPCQueue& queue, const PartnerQueue& partner) {
 
 std::vector<std::string> Payloads(const GTable<GIPCReceivedMessage>& messages) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < messages.Count(); ++i) out.push_back(Text(messages[i].payload));
+    for (int32_t i = 0; i < messages.Count(); ++i) out.push_back(Str(messages[i].payload));
     return out;
 }
 
@@ -38,7 +39,7 @@ TEST(GIPCQueueTest, PostWritesTheSharedLayout) {
     OpenOn(queue, partner);
     EXPECT_TRUE(queue.IsOpen());
     EXPECT_EQ(queue.GetDataSize(), 252);
-    ASSERT_TRUE(queue.Post(4711, 42, Bytes("hello")));
+    ASSERT_TRUE(queue.Post(4711, 42, BufferOf("hello")));
     EXPECT_EQ(partner.Data(8), 1);           // kind
     EXPECT_EQ(partner.Data(12), 12 + 5);     // size of what follows
     EXPECT_EQ(partner.Data(16), 4711);       // sender
@@ -53,7 +54,7 @@ TEST(GIPCQueueTest, TakeAllReturnsMessagesInOrderAndEmptiesTheQueue) {
     PartnerQueue partner(512);
     GIPCQueue queue;
     OpenOn(queue, partner);
-    ASSERT_TRUE(queue.Post(1, 10, Bytes("first")));
+    ASSERT_TRUE(queue.Post(1, 10, BufferOf("first")));
     ASSERT_TRUE(queue.Post(2, 11, GBuffer()));
     partner.AppendMessage(3, 12, std::string("th\0rd", 5));
     GTable<GIPCReceivedMessage> messages;
@@ -91,9 +92,9 @@ TEST(GIPCQueueTest, APostNeedsTwentyBytesBesideItsPayload) {
     GIPCQueue queue;
     OpenOn(queue, partner);
     const std::vector<uint8_t> before = partner.Snapshot();
-    EXPECT_FALSE(queue.Post(1, 1, Bytes(std::string(73, 'x'))));
+    EXPECT_FALSE(queue.Post(1, 1, BufferOf(std::string(73, 'x'))));
     EXPECT_EQ(partner.Snapshot(), before);
-    EXPECT_TRUE(queue.Post(1, 1, Bytes(std::string(72, 'x'))));
+    EXPECT_TRUE(queue.Post(1, 1, BufferOf(std::string(72, 'x'))));
     EXPECT_EQ(partner.End(), 100);
     EXPECT_FALSE(queue.Post(1, 1, GBuffer()));
 }
@@ -102,15 +103,15 @@ TEST(GIPCQueueTest, PostUniqueAddsNoSecondEqualMessage) {
     PartnerQueue partner(512);
     GIPCQueue queue;
     OpenOn(queue, partner);
-    ASSERT_TRUE(queue.Post(1, 7, Bytes("same")));
+    ASSERT_TRUE(queue.Post(1, 7, BufferOf("same")));
     const int32_t end = partner.End();
-    EXPECT_TRUE(queue.Find(7, Bytes("same")));
-    EXPECT_TRUE(queue.PostUnique(2, 7, Bytes("same")));
+    EXPECT_TRUE(queue.Find(7, BufferOf("same")));
+    EXPECT_TRUE(queue.PostUnique(2, 7, BufferOf("same")));
     EXPECT_EQ(partner.End(), end);
-    EXPECT_FALSE(queue.Find(7, Bytes("other")));
-    EXPECT_FALSE(queue.Find(8, Bytes("same")));
-    EXPECT_TRUE(queue.PostUnique(2, 7, Bytes("other")));
-    EXPECT_TRUE(queue.PostUnique(2, 8, Bytes("same")));
+    EXPECT_FALSE(queue.Find(7, BufferOf("other")));
+    EXPECT_FALSE(queue.Find(8, BufferOf("same")));
+    EXPECT_TRUE(queue.PostUnique(2, 7, BufferOf("other")));
+    EXPECT_TRUE(queue.PostUnique(2, 8, BufferOf("same")));
     GTable<GIPCReceivedMessage> messages;
     queue.TakeAll(messages);
     EXPECT_EQ(Payloads(messages), (std::vector<std::string>{"same", "other", "same"}));
@@ -166,7 +167,7 @@ TEST(GIPCQueueTest, TheSizeFieldBoundsTheDataArea) {
     GIPCQueue queue;
     OpenOn(queue, partner);
     EXPECT_EQ(queue.GetDataSize(), 60);
-    EXPECT_TRUE(queue.Post(1, 1, Bytes(std::string(32, 'a'))));
+    EXPECT_TRUE(queue.Post(1, 1, BufferOf(std::string(32, 'a'))));
     EXPECT_FALSE(queue.Post(1, 1, GBuffer()));
     for (int32_t offset = 64; offset < 4096; offset += 4) ASSERT_EQ(partner.Raw(offset), 0) << offset;
 }
@@ -209,7 +210,7 @@ TEST(GIPCQueueTest, AnEndFieldOutsideTheDataAreaIsRefused) {
         const std::vector<uint8_t> before = partner.Snapshot();
         GIPCQueue queue;
         OpenOn(queue, partner);
-        EXPECT_EQ(RaisedID([&] { queue.Post(1, 1, Bytes("x")); }), 40161) << end;
+        EXPECT_EQ(RaisedID([&] { queue.Post(1, 1, BufferOf("x")); }), 40161) << end;
         GTable<GIPCReceivedMessage> messages;
         queue.TakeAll(messages);
         EXPECT_EQ(messages.Count(), 0) << end;
@@ -239,21 +240,21 @@ TEST(GIPCQueueTest, RawReadsAndWritesStayInTheDataArea) {
     EXPECT_EQ(queue.GetPosition(), 17);
 
     queue.SetPosition(8);
-    queue.WriteString(Bytes("abcdefgh"));
+    queue.WriteString(BufferOf("abcdefgh"));
     EXPECT_EQ(queue.GetPosition(), 20);
     queue.SetPosition(8);
     GBuffer read;
     queue.ReadString(read);
-    EXPECT_EQ(Text(read), "abcdefgh");
+    EXPECT_EQ(Str(read), "abcdefgh");
     queue.SetPosition(8);
-    EXPECT_EQ(RaisedID([&] { queue.WriteString(Bytes("abcdefghi")); }), 40160);
+    EXPECT_EQ(RaisedID([&] { queue.WriteString(BufferOf("abcdefghi")); }), 40160);
     EXPECT_EQ(queue.GetPosition(), 8);
     EXPECT_EQ(partner.Data(8), 8);  // the string written before is intact
     queue.WriteInt32(9);            // a length one byte beyond the area
     queue.SetPosition(8);
     EXPECT_EQ(RaisedID([&] { queue.ReadString(read); }), 40161);
     EXPECT_EQ(queue.GetPosition(), 8);
-    EXPECT_EQ(Text(read), "abcdefgh");
+    EXPECT_EQ(Str(read), "abcdefgh");
 }
 
 TEST(GIPCQueueTest, AClosedQueueHasNoData) {
@@ -281,7 +282,7 @@ TEST(GIPCQueueTest, TwoProcessesExchangeMessages) {
             GIPCQueue queue;
             OpenOn(queue, partner);
             for (int i = 0; i < kEach; ++i) {
-                if (!queue.Post(OwnPid(), 2, Bytes("child " + std::to_string(i)))) failures |= 1;
+                if (!queue.Post(OwnPid(), 2, BufferOf("child " + std::to_string(i)))) failures |= 1;
             }
         } catch (...) {
             failures |= 2;
@@ -291,7 +292,7 @@ TEST(GIPCQueueTest, TwoProcessesExchangeMessages) {
     {
         GIPCQueue queue;
         OpenOn(queue, partner);
-        for (int i = 0; i < kEach; ++i) ASSERT_TRUE(queue.Post(OwnPid(), 1, Bytes("parent " + std::to_string(i))));
+        for (int i = 0; i < kEach; ++i) ASSERT_TRUE(queue.Post(OwnPid(), 1, BufferOf("parent " + std::to_string(i))));
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -309,11 +310,11 @@ TEST(GIPCQueueTest, TwoProcessesExchangeMessages) {
         const GIPCReceivedMessage& m = messages[i];
         if (m.messageId == 1) {
             EXPECT_EQ(m.senderProcessId, OwnPid());
-            EXPECT_EQ(Text(m.payload), "parent " + std::to_string(fromParent++));
+            EXPECT_EQ(Str(m.payload), "parent " + std::to_string(fromParent++));
         } else {
             EXPECT_EQ(m.messageId, 2);
             EXPECT_EQ(m.senderProcessId, static_cast<int32_t>(child));
-            EXPECT_EQ(Text(m.payload), "child " + std::to_string(fromChild++));
+            EXPECT_EQ(Str(m.payload), "child " + std::to_string(fromChild++));
         }
     }
     EXPECT_EQ(partner.End(), 8);
@@ -325,7 +326,7 @@ TEST(GIPCQueueTest, LocksNestWithinTheQueue) {
     OpenOn(queue, partner);
     queue.Lock();
     queue.Lock();
-    EXPECT_TRUE(queue.Post(1, 1, Bytes("a")));
+    EXPECT_TRUE(queue.Post(1, 1, BufferOf("a")));
     queue.Unlock();
     // Another process must wait until the outer level is given up.
     const pid_t child = ::fork();
@@ -343,7 +344,7 @@ TEST(GIPCQueueTest, LocksNestWithinTheQueue) {
         }
         ::_exit(result);
     }
-    EXPECT_TRUE(queue.Post(1, 1, Bytes("b")));
+    EXPECT_TRUE(queue.Post(1, 1, BufferOf("b")));
     queue.Unlock();
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -17,11 +17,12 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "IPCTestSupport.h"
+#include "StringTestSupport.h"
 #include "PWin32IPMutexImp.h"
 #include "platform/PlatformIpc.h"
 
-using ipctest::Bytes;
 using ipctest::RaisedID;
+using strtest::BufferOf;
 
 namespace {
 
@@ -33,7 +34,7 @@ public:
     // A left-over of an earlier run by a process of the same id goes first.
     MutexName() : fName(ipctest::UniqueName("mtx")) { ovplatform::RemoveNamedObject(Full()); }
     ~MutexName() { ovplatform::RemoveNamedObject(Full()); }
-    GBuffer Name() const { return Bytes(fName); }
+    GBuffer Name() const { return BufferOf(fName); }
     std::string Full() const { return "Global\\PlvMtx" + fName; }
     std::string File() const { return "/dev/shm/Global.PlvMtx" + fName; }
 
@@ -66,7 +67,7 @@ TEST(GIPMutexBaseTest, MadeForTheUserOnly) {
 
 TEST(GIPMutexBaseTest, AnObjectOthersMayWriteIsRefused) {
     MutexName name;
-    const std::string platformName = "/Global.PlvMtx" + ipctest::Text(name.Name());
+    const std::string platformName = "/Global.PlvMtx" + strtest::Str(name.Name());
     const int fd = ::shm_open(platformName.c_str(), O_RDWR | O_CREAT | O_EXCL, 0600);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::fchmod(fd, 0666), 0);

@@ -13,7 +13,7 @@ namespace {
 
 using EmptySignal = GSignal<GEmptyMessage>;
 
-const int32_t kIdle = 100;
+const int32_t kIdleTime = 100;
 const int32_t kTick = 101;
 
 // The manager's clock, moved by hand. Steps are binary fractions so that
@@ -209,8 +209,8 @@ TEST_F(IdleTimeTest, OnlyTheTimerTickDrivesThePasses) {
     Worker a("a", &log, kSlice);
     a.Register();
     gNow += 1;
-    Send(kIdle);
-    manager->Receive(kIdle, GEmptyMessage());
+    Send(kIdleTime);
+    manager->Receive(kIdleTime, GEmptyMessage());
     EXPECT_EQ(log, "");
     Send(kTick);
     EXPECT_EQ(log, "aaaa");

@@ -11,12 +11,12 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-GString A(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
+using strtest::A;
+using strtest::Utf8;
 
 GLocalizedMessage Literal(const char* text) { return GLocalizedMessage(A(text)); }
 

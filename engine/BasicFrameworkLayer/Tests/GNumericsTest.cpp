@@ -11,7 +11,7 @@
 
 namespace {
 
-const double kInf = std::numeric_limits<double>::infinity();
+const double kInfinity = std::numeric_limits<double>::infinity();
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 // ---- Engine tolerance -------------------------------------------------------
@@ -61,10 +61,10 @@ TEST(GNumerics, IsEqualDouble) {
         {0, 1e-3, 1e-5, true, false},   // relative to 0 is a quotient of 1
         {1e6, 1e6 + 1, 1.6e-5, true, true},
         {1e6, 1e6 + 1, 1.6e-5, false, false},
-        {kInf, kInf, 1.6e-5, false, true},
-        {-kInf, -kInf, 1.6e-5, true, true},
-        {kInf, -kInf, 1.6e-5, true, false},
-        {kInf, 1e308, 1.6e-5, true, false},
+        {kInfinity, kInfinity, 1.6e-5, false, true},
+        {-kInfinity, -kInfinity, 1.6e-5, true, true},
+        {kInfinity, -kInfinity, 1.6e-5, true, false},
+        {kInfinity, 1e308, 1.6e-5, true, false},
         {kNaN, kNaN, 1.6e-5, true, false},
         {kNaN, 1, 1.6e-5, true, false},
     };
@@ -90,7 +90,7 @@ TEST(GNumerics, IsEqualDoubleVectors) {
         {{1e-9, 200, 300, 400}, {2e-9, 200.1, 300.1, 400.2}, 0.001, true, false},
         // Two zeros count as equal in the relative pass too.
         {{0, 200, 300, 400}, {0, 200.1, 300.1, 400.2}, 0.001, true, true},
-        {{kInf, 2, 3, 4}, {kInf, 2, 3, 4}, 1e-5, false, true},
+        {{kInfinity, 2, 3, 4}, {kInfinity, 2, 3, 4}, 1e-5, false, true},
     };
     for (const Case& c : cases) {
         const double* a = c.a;
@@ -119,7 +119,7 @@ TEST(GNumerics, Sign) {
     EXPECT_EQ(GSign(-0.0), 1.0);
     EXPECT_EQ(GSign(2.5), 1.0);
     EXPECT_EQ(GSign(-1e-300), -1.0);
-    EXPECT_EQ(GSign(-kInf), -1.0);
+    EXPECT_EQ(GSign(-kInfinity), -1.0);
 }
 
 // ---- Equation solvers -------------------------------------------------------
@@ -349,7 +349,7 @@ TEST(GNumerics, BezierBoundsMatchDenseSampling) {
         for (double& v : p) v = u(rng);
         double minX, minY, maxX, maxY;
         GBezierBounds(p[0], p[1], p[2], p[3], p[4], p[5], p[6], p[7], minX, minY, maxX, maxY);
-        double sMinX = kInf, sMinY = kInf, sMaxX = -kInf, sMaxY = -kInf;
+        double sMinX = kInfinity, sMinY = kInfinity, sMaxX = -kInfinity, sMaxY = -kInfinity;
         for (int s = 0; s <= kSamples; ++s) {
             const double t = static_cast<double>(s) / kSamples;
             const double x = GBezierPoint(t, p[0], p[2], p[4], p[6]);

@@ -19,32 +19,27 @@
 #include "GStandardEncoding.h"
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
+using strtest::Buf;
+using strtest::BytesOf;
+using strtest::Str;
+
 // ---------------------------------------------------------------- helpers
 
-GBuffer Bytes(std::initializer_list<uint8_t> bytes) {
-    GBuffer b;
-    for (uint8_t x : bytes) b.AppendByte(x);
-    return b;
-}
-
-GBuffer Units(std::initializer_list<char16_t> units) {
+GBuffer UnitBuffer(std::initializer_list<char16_t> units) {
     GBuffer b;
     for (char16_t u : units) b.AppendUnit(u);
     return b;
 }
 
-std::vector<char16_t> UnitsOf(const GBuffer& b) {
+std::vector<char16_t> UnitList(const GBuffer& b) {
     std::vector<char16_t> units(b.Length() / 2);
     if (!units.empty()) std::memcpy(units.data(), b.Data(), units.size() * 2);
     return units;
 }
-
-std::vector<uint8_t> BytesOf(const GBuffer& b) { return std::vector<uint8_t>(b.Data(), b.Data() + b.Length()); }
-
-std::string Str(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
 
 std::string GlyphName(const GEncoding* e, int code) {
     GBuffer name;
@@ -71,7 +66,7 @@ struct LatinRow {
     int code[4];  // Standard, MacRoman, WinAnsi, PDFDoc; 0 when absent
 };
 
-struct Oracle {
+struct EncodingOracle {
     bool available = false;
     std::string reason;
     std::vector<LatinRow> latin;
@@ -87,8 +82,8 @@ std::string PythonInterpreter() {
     return "python3";
 }
 
-Oracle LoadOracle() {
-    Oracle o;
+EncodingOracle LoadEncodingOracle() {
+    EncodingOracle o;
     const std::string script =
         (std::filesystem::path(__FILE__).parent_path() / "pdf_encodings_oracle.py").string();
     if (!std::filesystem::exists(script) || script.find('\'') != std::string::npos) {
@@ -143,8 +138,8 @@ Oracle LoadOracle() {
     return o;
 }
 
-const Oracle& TheOracle() {
-    static const Oracle oracle = LoadOracle();
+const EncodingOracle& TheOracle() {
+    static const EncodingOracle oracle = LoadEncodingOracle();
     return oracle;
 }
 
@@ -268,13 +263,13 @@ void ExpectEncodingMatches(const GSimpleEncoding* enc, const Expected& e, const 
         SCOPED_TRACE(testing::Message() << "code 0x" << std::hex << c);
         EXPECT_EQ(GlyphName(enc, c), e.name[c]);
         GBuffer out;
-        const int32_t status = enc->ToUnicode(Bytes({static_cast<uint8_t>(c)}), nullptr, out);
+        const int32_t status = enc->ToUnicode(Buf({static_cast<uint8_t>(c)}), nullptr, out);
         if (e.value[c]) {
             EXPECT_EQ(status, kEncodingExact);
-            EXPECT_EQ(UnitsOf(out), std::vector<char16_t>{static_cast<char16_t>(e.value[c])});
+            EXPECT_EQ(UnitList(out), std::vector<char16_t>{static_cast<char16_t>(e.value[c])});
         } else {
             EXPECT_EQ(status, kEncodingSubstituted);
-            EXPECT_EQ(UnitsOf(out), std::vector<char16_t>{u'@'});
+            EXPECT_EQ(UnitList(out), std::vector<char16_t>{u'@'});
         }
         EXPECT_EQ(enc->IsCodeDefined(c), !e.name[c].empty() || e.value[c] != 0);
         if (codeTable) { EXPECT_EQ(codeTable[c], e.value[c]); }
@@ -290,7 +285,7 @@ void ExpectFromUnicodeMatches(const GSimpleEncoding* enc, const Expected& e,
         if (e.value[c]) reverse.emplace(e.value[c], c);
     for (uint32_t u = 0; u <= 0xFFFF; ++u) {
         GBuffer out;
-        const int32_t status = enc->FromUnicode(Units({static_cast<char16_t>(u)}), out);
+        const int32_t status = enc->FromUnicode(UnitBuffer({static_cast<char16_t>(u)}), out);
         auto it = reverse.find(static_cast<uint16_t>(u));
         const int want = it == reverse.end() ? 0x40 : it->second;
         const int32_t wantStatus = it == reverse.end() ? kEncodingSubstituted : kEncodingExact;
@@ -529,7 +524,7 @@ TEST(GPDFEncodings, ToUnicodeEdgeCases) {
         if (!c.bytes.empty()) in.Append(c.bytes.data(), static_cast<int32_t>(c.bytes.size()));
         GBuffer out = GBuffer("stale");
         EXPECT_EQ(ByName(c.encoding)->ToUnicode(in, GUnicodeEncoding::Instance(), out), c.status);
-        EXPECT_EQ(UnitsOf(out), c.units);
+        EXPECT_EQ(UnitList(out), c.units);
     }
 }
 
@@ -582,7 +577,7 @@ TEST(GPDFEncodings, FirstCodeWins) {
         const GSimpleEncoding* enc = ByName(c.encoding);
         EXPECT_EQ(CodeOf(enc, c.name), c.nameCode);
         GBuffer out;
-        const int32_t status = enc->FromUnicode(Units({c.unit}), out);
+        const int32_t status = enc->FromUnicode(UnitBuffer({c.unit}), out);
         EXPECT_EQ(status, c.unitCode >= 0 ? kEncodingExact : kEncodingSubstituted);
         EXPECT_EQ(BytesOf(out), std::vector<uint8_t>{static_cast<uint8_t>(c.unitCode >= 0 ? c.unitCode : 0x40)});
     }
@@ -593,22 +588,22 @@ TEST(GPDFEncodings, ConversionsFromOtherEncodings) {
     GBuffer out;
     // U+00A0 has no WinAnsi code (0xA0 reads as U+0020), and its glyph name
     // is not in WinAnsi either: the first attempt stands.
-    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(Units({0x00A0}), unicode, out), kEncodingSubstituted);
+    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(UnitBuffer({0x00A0}), unicode, out), kEncodingSubstituted);
     EXPECT_EQ(BytesOf(out), std::vector<uint8_t>{0x40});
-    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(Units({0x20AC, 0x2022, 0x00E9}), unicode, out),
+    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(UnitBuffer({0x20AC, 0x2022, 0x00E9}), unicode, out),
               kEncodingExact);
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0x80, 0x95, 0xE9}));
     // Standard's fraction (U+2044) has no PDFDoc value, but PDFDoc has the
     // glyph: the glyph names carry it exactly.
-    EXPECT_EQ(GPDFDocEncoding::Instance()->ConvertFrom(Bytes({0x41, 0xA4}), GStandardEncoding::Instance(), out),
+    EXPECT_EQ(GPDFDocEncoding::Instance()->ConvertFrom(Buf({0x41, 0xA4}), GStandardEncoding::Instance(), out),
               kEncodingExact);
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0x41, 0x87}));
     // Standard to WinAnsi: Lslash is in neither WinAnsi's values nor its names.
-    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(Bytes({0x41, 0xE8}), GStandardEncoding::Instance(), out),
+    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(Buf({0x41, 0xE8}), GStandardEncoding::Instance(), out),
               kEncodingSubstituted);
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0x41, 0x40}));
     // MacRoman to WinAnsi through Unicode.
-    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(Bytes({0x80, 0xA5, 0xCA}), GMacRomanEncoding::Instance(), out),
+    EXPECT_EQ(GWinAnsiEncoding::Instance()->ConvertFrom(Buf({0x80, 0xA5, 0xCA}), GMacRomanEncoding::Instance(), out),
               kEncodingExact);
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0xC4, 0x95, 0x20}));
 }

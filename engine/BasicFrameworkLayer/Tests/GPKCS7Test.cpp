@@ -26,18 +26,19 @@
 #include "GX509Certificate.h"
 #include "GX509Subject.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-using crypttest::Buffer;
-using crypttest::Bytes;
+using strtest::BufferOf;
+using strtest::Str;
+using strtest::Utf8;
+
 using crypttest::ReadFile;
 using crypttest::RunOpenSSL;
 using crypttest::WriteFile;
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-std::string Hex(const std::string& bytes) {
+std::string HexText(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;
     for (unsigned char c : bytes) {
@@ -84,12 +85,12 @@ struct Signer {
 };
 
 Signer LoadSigner(const std::string& keyFile, const std::string& certificateFile) {
-    return Signer{GPrivateKey(Buffer(ReadFile(keyFile)), GBuffer()), GX509Certificate(Buffer(ReadFile(certificateFile)))};
+    return Signer{GPrivateKey(BufferOf(ReadFile(keyFile)), GBuffer()), GX509Certificate(BufferOf(ReadFile(certificateFile)))};
 }
 
 GTable<GX509Certificate> Certificates(const std::vector<std::string>& files) {
     GTable<GX509Certificate> table;
-    for (const std::string& file : files) table.Append(GX509Certificate(Buffer(ReadFile(file))));
+    for (const std::string& file : files) table.Append(GX509Certificate(BufferOf(ReadFile(file))));
     return table;
 }
 
@@ -97,12 +98,12 @@ std::string Sign(const std::string& data, const char* digest, const Signer& sign
                  const GTable<GX509Certificate>& further = GTable<GX509Certificate>()) {
     ProbeStream stream(data);
     GPKCS7 signature(&stream, GBuffer(digest), signer.key, signer.certificate, further);
-    return Bytes(signature.GetEncoded());
+    return Str(signature.GetEncoded());
 }
 
 bool VerifyWithUs(const std::string& der, const std::string& data) {
     ProbeStream stream(data);
-    GPKCS7 signature(&stream, Buffer(der));
+    GPKCS7 signature(&stream, BufferOf(der));
     return signature.Verify();
 }
 
@@ -210,7 +211,7 @@ TEST(GPKCS7Test, SignsWithEachDigestAndTheOpenSSLToolAgrees) {
         EXPECT_EQ(facts.digestNid, digest.nid);
         EXPECT_LE(facts.signedAttributes, 0);
         const std::string vector = digest.abcVector;
-        const std::string recovered = Hex(facts.recoveredDigestInfo);
+        const std::string recovered = HexText(facts.recoveredDigestInfo);
         ASSERT_GT(recovered.size(), vector.size());
         EXPECT_EQ(recovered.substr(recovered.size() - vector.size()), vector);
 
@@ -259,9 +260,9 @@ TEST(GPKCS7Test, VerifiesSignaturesOfTheOpenSSLTool) {
         const std::string der = ReadFile(sigFile);
 
         ProbeStream stream(data);
-        GPKCS7 signature(&stream, Buffer(der));
+        GPKCS7 signature(&stream, BufferOf(der));
         EXPECT_TRUE(signature.Verify());
-        EXPECT_EQ(Bytes(signature.GetEncoded()), der);
+        EXPECT_EQ(Str(signature.GetEncoded()), der);
         // The signer and, apart from it, the two further certificates.
         EXPECT_EQ(Utf8(signature.GetSigner().GetSubject().commonName), "Test Signer");
         std::set<std::string> others;
@@ -285,9 +286,9 @@ TEST(GPKCS7Test, EncodingWithFieldPaddingReadsAndKeepsItsBytes) {
     // A signature field's contents are zero-padded to their reserved size.
     const std::string padded = der + std::string(512, '\0');
     ProbeStream stream("contents");
-    GPKCS7 signature(&stream, Buffer(padded));
+    GPKCS7 signature(&stream, BufferOf(padded));
     EXPECT_TRUE(signature.Verify());
-    EXPECT_EQ(Bytes(signature.GetEncoded()), padded);
+    EXPECT_EQ(Str(signature.GetEncoded()), padded);
     EXPECT_EQ(Utf8(signature.GetSigner().GetSubject().commonName), "Test Signer");
     EXPECT_EQ(signature.GetCertificates().Count(), 0);
     // Rewinding makes repeated checks agree.
@@ -303,13 +304,13 @@ TEST(GPKCS7Test, SignerHandleOutlivesTheSignature) {
     GTable<GX509Certificate> keptTable;
     {
         ProbeStream stream("x");
-        GPKCS7 signature(&stream, Buffer(der));
+        GPKCS7 signature(&stream, BufferOf(der));
         kept = signature.GetSigner();
         keptTable = signature.GetCertificates();
     }
     GBuffer pem;
     kept.GetPEM(pem);
-    EXPECT_EQ(Bytes(pem), ReadFile(f->signerCert));
+    EXPECT_EQ(Str(pem), ReadFile(f->signerCert));
     ASSERT_EQ(keptTable.Count(), 1);
     EXPECT_EQ(Utf8(keptTable[0].GetSubject().commonName), "Test Root CA");
 }
@@ -348,7 +349,7 @@ TEST(GPKCS7Test, ChainTrustIsReportedApartFromIntegrity) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProbeStream stream(c.data);
-        GPKCS7 signature(&stream, Buffer(*c.signature));
+        GPKCS7 signature(&stream, BufferOf(*c.signature));
         bool trusted = !c.trusted;
         EXPECT_EQ(signature.Verify(trusted, c.roots), c.integrity);
         EXPECT_EQ(trusted, c.trusted);
@@ -397,7 +398,7 @@ TEST(GPKCS7Test, AFailingReadOfTheDataPassesThroughUnchanged) {
     }
     const std::string der = Sign(data, "SHA-256", signer);
     ProbeStream stream(data, 4000);
-    GPKCS7 signature(&stream, Buffer(der));
+    GPKCS7 signature(&stream, BufferOf(der));
     try {
         signature.Verify();
         ADD_FAILURE() << "no exception";
@@ -409,8 +410,8 @@ TEST(GPKCS7Test, AFailingReadOfTheDataPassesThroughUnchanged) {
 void ExpectDecodingError(const std::string& bytes) {
     ProbeStream stream("abc");
     try {
-        GPKCS7 signature(&stream, Buffer(bytes));
-        ADD_FAILURE() << "no exception for " << Hex(bytes.substr(0, 40));
+        GPKCS7 signature(&stream, BufferOf(bytes));
+        ADD_FAILURE() << "no exception for " << HexText(bytes.substr(0, 40));
     } catch (const GCryptException& e) {
         EXPECT_EQ(e.GetID(), 10004);
     }
@@ -427,7 +428,7 @@ TEST(GPKCS7Test, HostileEncodingsEndInTheEngineException) {
     const std::string dataType("\x30\x11\x06\x09\x2a\x86\x48\x86\xf7\x0d\x01\x07\x01\xa0\x04\x04\x02\x41\x42", 19);
     for (const std::string& der : {noContent, dataType}) {
         ProbeStream stream("AB");
-        GPKCS7 signature(&stream, Buffer(der));
+        GPKCS7 signature(&stream, BufferOf(der));
         EXPECT_TRUE(signature.GetSigner().IsEmpty());
         EXPECT_EQ(signature.GetCertificates().Count(), 0);
         EXPECT_FALSE(signature.Verify());
@@ -450,7 +451,7 @@ TEST(GPKCS7Test, DamagedSignaturesNeverCrash) {
             damaged[i] = static_cast<char>(damaged[i] ^ mask);
             try {
                 ProbeStream stream("abc");
-                GPKCS7 signature(&stream, Buffer(damaged));
+                GPKCS7 signature(&stream, BufferOf(damaged));
                 bool trusted = false;
                 signature.Verify(trusted, nullptr);
                 signature.GetSigner().GetSubject();

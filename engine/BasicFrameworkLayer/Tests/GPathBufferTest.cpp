@@ -54,7 +54,7 @@ void AppendDoubleBytes(std::vector<uint8_t>& out, uint64_t bits) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(bits >> (8 * i)));
 }
 
-GBuffer BufferOf(const std::vector<uint8_t>& bytes) {
+GBuffer BufferOfBytes(const std::vector<uint8_t>& bytes) {
     return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size()));
 }
 
@@ -321,7 +321,7 @@ TEST(GPathBufferTest, DamagedBuffers) {
     AppendDoubleBytes(bytes, 0x3FF0000000000000ull);
     bytes.push_back(4);
     AppendDoubleBytes(bytes, 0x3FF0000000000000ull);
-    GPathBuffer cut(BufferOf(bytes));
+    GPathBuffer cut(BufferOfBytes(bytes));
     const auto expectTruncated = [](const std::function<void()>& action) {
         try {
             action();

@@ -16,27 +16,24 @@
 #include "GUnicodeEncoding.h"
 #include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-GString Utf8(const std::string& text) { return GString(text, GUTF8Encoding::Instance()); }
-
-GString Utf16(const std::u16string& text) {
-    return GString(text.data(), static_cast<int32_t>(2 * text.size()), GUnicodeEncoding::Instance());
-}
+using strtest::PathOf;
+using strtest::U16;
+using strtest::U8;
 
 // The text as UTF-8 bytes: the bytes themselves for UTF-8 and ASCII text
 // (which paths read as UTF-8), the conversion otherwise.
-std::string Bytes(const GString& s) {
+std::string Utf8Bytes(const GString& s) {
     if (!s.Encoding() || s.Encoding() == GUTF8Encoding::Instance() || s.Encoding() == GASCIIEncoding::Instance()) {
         return std::string(reinterpret_cast<const char*>(s.Bytes().Data()), static_cast<size_t>(s.ByteLength()));
     }
     return s.ToStdString(GUTF8Encoding::Instance());
 }
 
-std::string Text(const GPathName& p) { return Bytes(p.GetString()); }
-
-GPathName P(const std::string& text) { return GPathName(Utf8(text)); }
+std::string Text(const GPathName& p) { return Utf8Bytes(p.GetString()); }
 
 int32_t ErrorOf(const std::function<void()>& action) {
     return ovtest::ThrownId(action);
@@ -69,50 +66,50 @@ TEST(GPathName, CanonicalisationRemovesDotsPairsAndOneTrailingSeparator) {
         {"/home/u/./docs/../work/", "/home/u/work"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Text(P(c.in)), c.out) << c.in;
+        EXPECT_EQ(Text(PathOf(c.in)), c.out) << c.in;
         // Canonical texts stay as they are.
-        EXPECT_EQ(Text(P(c.out)), c.out) << c.out;
+        EXPECT_EQ(Text(PathOf(c.out)), c.out) << c.out;
         GString out;
-        P("").CanonicalForm(Utf8(c.in), out);
-        EXPECT_EQ(Bytes(out), c.out) << c.in;
+        PathOf("").CanonicalForm(U8(c.in), out);
+        EXPECT_EQ(Utf8Bytes(out), c.out) << c.in;
     }
     // One trailing separator goes per canonicalisation.
-    EXPECT_EQ(Text(P("a//")), "a/");
+    EXPECT_EQ(Text(PathOf("a//")), "a/");
 }
 
 TEST(GPathName, HugeTextsFromDocumentsCanonicaliseInOnePass) {
     std::string dots = "/x/";
     for (int i = 0; i < 400000; ++i) dots += "./";
     dots += "y";
-    EXPECT_EQ(Text(P(dots)), "/x/y");
+    EXPECT_EQ(Text(PathOf(dots)), "/x/y");
 
     std::string pairs;
     for (int i = 0; i < 200000; ++i) pairs += "a/";
     for (int i = 0; i < 200000; ++i) pairs += "../";
     pairs += "z";
-    EXPECT_EQ(Text(P(pairs)), "z");
+    EXPECT_EQ(Text(PathOf(pairs)), "z");
 
     GPathName p;
-    p.SetFromFileSpecString(Utf8("/C/" + dots.substr(3)));
+    p.SetFromFileSpecString(U8("/C/" + dots.substr(3)));
     EXPECT_EQ(Text(p), "C:/y");
 }
 
 TEST(GPathName, AnUnchangedTextKeepsItsEncodingAndAChangedOneBecomesUTF8) {
-    const GString unicode = Utf16(u"C:/Docs/a.pdf");
+    const GString unicode = U16(u"C:/Docs/a.pdf");
     GPathName p(unicode);
     EXPECT_EQ(p.GetString().Encoding(), GUnicodeEncoding::Instance());
     EXPECT_EQ(p.GetString().Bytes(), unicode.Bytes());
 
-    GPathName q(Utf16(u"C:/Docs/./a.pdf"));
+    GPathName q(U16(u"C:/Docs/./a.pdf"));
     EXPECT_EQ(q.GetString().Encoding(), GUTF8Encoding::Instance());
     EXPECT_EQ(Text(q), "C:/Docs/a.pdf");
     EXPECT_EQ(p, q);
 
     // SetString stores without canonicalising; SetPath canonicalises.
     GPathName r;
-    r.SetString(Utf8("a/./b"));
+    r.SetString(U8("a/./b"));
     EXPECT_EQ(Text(r), "a/./b");
-    r.SetPath(Utf8("a/./b"));
+    r.SetPath(U8("a/./b"));
     EXPECT_EQ(Text(r), "a/b");
 }
 
@@ -142,13 +139,13 @@ TEST(GPathName, VolumesRootsAndRelativePaths) {
         {"../x", 0, false, true, false, ""},
     };
     for (const Case& c : cases) {
-        const GPathName p = P(c.text);
+        const GPathName p = PathOf(c.text);
         EXPECT_EQ(p.GetVolumeLength(), c.volumeLength) << c.text;
         EXPECT_EQ(p.HasVolume(), c.hasVolume) << c.text;
         EXPECT_EQ(p.IsRelative(), c.relative) << c.text;
         EXPECT_EQ(p.IsRooted(), c.rooted) << c.text;
         EXPECT_EQ(Text(p.GetRoot()), c.root) << c.text;
-        EXPECT_EQ(Bytes(p.GetVolumeString()), std::string(c.text, static_cast<size_t>(c.volumeLength))) << c.text;
+        EXPECT_EQ(Utf8Bytes(p.GetVolumeString()), std::string(c.text, static_cast<size_t>(c.volumeLength))) << c.text;
         EXPECT_EQ(Text(p.GetVolume()), std::string(c.text, static_cast<size_t>(c.volumeLength))) << c.text;
     }
 }
@@ -180,11 +177,11 @@ TEST(GPathName, LeafBaseNameAndExtension) {
         {"", -1, "", "", ""},
     };
     for (const Case& c : cases) {
-        const GPathName p = P(c.text);
+        const GPathName p = PathOf(c.text);
         EXPECT_EQ(p.GetLeafStart(), c.leafStart) << c.text;
-        EXPECT_EQ(Bytes(p.GetLeafName()), c.leaf) << c.text;
-        EXPECT_EQ(Bytes(p.GetBaseName()), c.base) << c.text;
-        EXPECT_EQ(Bytes(p.GetExtension()), c.extension) << c.text;
+        EXPECT_EQ(Utf8Bytes(p.GetLeafName()), c.leaf) << c.text;
+        EXPECT_EQ(Utf8Bytes(p.GetBaseName()), c.base) << c.text;
+        EXPECT_EQ(Utf8Bytes(p.GetExtension()), c.extension) << c.text;
     }
 }
 
@@ -199,9 +196,9 @@ TEST(GPathName, ParentsAndPrefixes) {
         {"//srv/share/x", "//srv/share"},            {"//srv", "//srv"}, {"C:a", "C:"},
         {"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Text(P(c.text).GetParent()), c.parent) << c.text;
+    for (const Case& c : cases) EXPECT_EQ(Text(PathOf(c.text).GetParent()), c.parent) << c.text;
 
-    const GPathName p = P("C:/a/b");
+    const GPathName p = PathOf("C:/a/b");
     EXPECT_EQ(Text(p.GetPrefix(-1)), "C:/a/b");
     EXPECT_EQ(Text(p.GetPrefix(0)), "");
     EXPECT_EQ(Text(p.GetPrefix(-5)), "");
@@ -245,12 +242,12 @@ TEST(GPathName, SettingLeafBaseNameExtensionAndVolume) {
         {"C:/a", "volume", "", "/a"},
     };
     for (const Case& c : cases) {
-        GPathName p = P(c.text);
+        GPathName p = PathOf(c.text);
         const std::string op = c.operation;
-        if (op == "ext") p.SetExtension(Utf8(c.argument));
-        if (op == "leaf") p.SetLeafName(Utf8(c.argument));
-        if (op == "base") p.SetBaseName(Utf8(c.argument));
-        if (op == "volume") p.SetVolume(Utf8(c.argument));
+        if (op == "ext") p.SetExtension(U8(c.argument));
+        if (op == "leaf") p.SetLeafName(U8(c.argument));
+        if (op == "base") p.SetBaseName(U8(c.argument));
+        if (op == "volume") p.SetVolume(U8(c.argument));
         EXPECT_EQ(Text(p), c.result) << c.text << " " << op << " " << c.argument;
     }
 }
@@ -269,22 +266,22 @@ TEST(GPathName, AppendJoinsRelativePathsAndRefusesAbsoluteOnes) {
         {"a", "./b/", "a/b"},
     };
     for (const Case& c : cases) {
-        GPathName p = P(c.folder);
-        p.Append(P(c.relative));
+        GPathName p = PathOf(c.folder);
+        p.Append(PathOf(c.relative));
         EXPECT_EQ(Text(p), c.result) << c.folder << " + " << c.relative;
-        EXPECT_EQ(Text(GPathName(P(c.folder), P(c.relative))), c.result);
+        EXPECT_EQ(Text(GPathName(PathOf(c.folder), PathOf(c.relative))), c.result);
     }
 
     for (const char* absolute : {"D:/x", "/x", "//srv/x", "Disk:"}) {
-        GPathName p = P("C:/dir");
-        EXPECT_EQ(ErrorOf([&] { p.Append(P(absolute)); }), 40066) << absolute;
+        GPathName p = PathOf("C:/dir");
+        EXPECT_EQ(ErrorOf([&] { p.Append(PathOf(absolute)); }), 40066) << absolute;
         EXPECT_EQ(Text(p), "C:/dir");
-        EXPECT_EQ(ErrorOf([&] { GPathName q(P("C:/dir"), P(absolute)); }), 40066) << absolute;
+        EXPECT_EQ(ErrorOf([&] { GPathName q(PathOf("C:/dir"), PathOf(absolute)); }), 40066) << absolute;
     }
 
     // AppendText takes any text, as the text constructors do.
-    GPathName p = P("/home");
-    p.AppendText(Utf8("u/x.pdf"));
+    GPathName p = PathOf("/home");
+    p.AppendText(U8("u/x.pdf"));
     EXPECT_EQ(Text(p), "/home/u/x.pdf");
 }
 
@@ -306,7 +303,7 @@ TEST(GPathName, IsWithin) {
         {"", "", true},
         {"C:/A/b", "C:/a", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(P(c.path).IsWithin(P(c.folder)), c.within) << c.path << " in " << c.folder;
+    for (const Case& c : cases) EXPECT_EQ(PathOf(c.path).IsWithin(PathOf(c.folder)), c.within) << c.path << " in " << c.folder;
 }
 
 TEST(GPathName, MakeRelative) {
@@ -324,15 +321,15 @@ TEST(GPathName, MakeRelative) {
         {"/Home/x", "/home", "../Home/x"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Text(P(c.path).MakeRelative(P(c.base))), c.result) << c.path << " from " << c.base;
+        EXPECT_EQ(Text(PathOf(c.path).MakeRelative(PathOf(c.base))), c.result) << c.path << " from " << c.base;
     }
 
-    EXPECT_EQ(ErrorOf([] { P("C:/a").MakeRelative(P("D:/a")); }), 40033);
-    EXPECT_EQ(ErrorOf([] { P("/a").MakeRelative(P("C:/a")); }), 40033);
-    EXPECT_EQ(ErrorOf([] { P("//srv/a").MakeRelative(P("//other/a")); }), 40033);
-    EXPECT_EQ(ErrorOf([] { P("a/b").MakeRelative(P("C:/")); }), 40067);
-    EXPECT_EQ(ErrorOf([] { P("C:/").MakeRelative(P("a/b")); }), 40067);
-    EXPECT_EQ(ErrorOf([] { P("").MakeRelative(P("/a")); }), 40067);
+    EXPECT_EQ(ErrorOf([] { PathOf("C:/a").MakeRelative(PathOf("D:/a")); }), 40033);
+    EXPECT_EQ(ErrorOf([] { PathOf("/a").MakeRelative(PathOf("C:/a")); }), 40033);
+    EXPECT_EQ(ErrorOf([] { PathOf("//srv/a").MakeRelative(PathOf("//other/a")); }), 40033);
+    EXPECT_EQ(ErrorOf([] { PathOf("a/b").MakeRelative(PathOf("C:/")); }), 40067);
+    EXPECT_EQ(ErrorOf([] { PathOf("C:/").MakeRelative(PathOf("a/b")); }), 40067);
+    EXPECT_EQ(ErrorOf([] { PathOf("").MakeRelative(PathOf("/a")); }), 40067);
 }
 
 // ---------------------------------------------------------------------------
@@ -340,29 +337,29 @@ TEST(GPathName, MakeRelative) {
 
 TEST(GPathName, EqualityFollowsTheFileSystemAndIgnoresTheEncoding) {
     // Case-sensitive, as the file system is.
-    EXPECT_NE(P("C:/A/b.PDF"), P("c:/a/B.pdf"));
-    EXPECT_EQ(P("C:/A/b.PDF"), P("C:/A/b.PDF"));
+    EXPECT_NE(PathOf("C:/A/b.PDF"), PathOf("c:/a/B.pdf"));
+    EXPECT_EQ(PathOf("C:/A/b.PDF"), PathOf("C:/A/b.PDF"));
 
     const GPathName ascii(GString("/home/u/a.pdf"));
-    const GPathName utf8 = P("/home/u/a.pdf");
-    const GPathName utf16(Utf16(u"/home/u/a.pdf"));
+    const GPathName utf8 = PathOf("/home/u/a.pdf");
+    const GPathName utf16(U16(u"/home/u/a.pdf"));
     EXPECT_EQ(ascii, utf8);
     EXPECT_EQ(utf8, utf16);
     EXPECT_EQ(ascii.Hash(), utf8.Hash());
     EXPECT_EQ(utf8.Hash(), utf16.Hash());
 
     // Composed and decomposed names are different files.
-    EXPECT_NE(P("/tmp/caf\xC3\xA9"), P("/tmp/cafe\xCC\x81"));
+    EXPECT_NE(PathOf("/tmp/caf\xC3\xA9"), PathOf("/tmp/cafe\xCC\x81"));
 
     GDict<GPathName, int> dict;
-    dict.Set(P("/etc/hosts"), 1);
-    dict.Set(P("C:/Docs/a.pdf"), 2);
+    dict.Set(PathOf("/etc/hosts"), 1);
+    dict.Set(PathOf("C:/Docs/a.pdf"), 2);
     int value = 0;
-    EXPECT_TRUE(dict.Get(GPathName(Utf16(u"/etc/./hosts")), value));
+    EXPECT_TRUE(dict.Get(GPathName(U16(u"/etc/./hosts")), value));
     EXPECT_EQ(value, 1);
     EXPECT_TRUE(dict.Get(GPathName(GString("C:/Docs/a.pdf")), value));
     EXPECT_EQ(value, 2);
-    EXPECT_FALSE(dict.Contains(P("C:/docs/a.pdf")));
+    EXPECT_FALSE(dict.Contains(PathOf("C:/docs/a.pdf")));
 }
 
 // ---------------------------------------------------------------------------
@@ -370,30 +367,30 @@ TEST(GPathName, EqualityFollowsTheFileSystemAndIgnoresTheEncoding) {
 
 TEST(GPathName, PlatformFormIsThePosixPath) {
     GPathName p;
-    EXPECT_EQ(Bytes(p.GetPlatformString()), ".");
-    EXPECT_EQ(Bytes(p.GetPlatformPath()), ".");
+    EXPECT_EQ(Utf8Bytes(p.GetPlatformString()), ".");
+    EXPECT_EQ(Utf8Bytes(p.GetPlatformPath()), ".");
 
-    p.SetFromPlatform(Utf8("/usr/share/doc/"));
+    p.SetFromPlatform(U8("/usr/share/doc/"));
     EXPECT_EQ(Text(p), "/usr/share/doc");
-    EXPECT_EQ(Bytes(p.GetPlatformString()), "/usr/share/doc");
+    EXPECT_EQ(Utf8Bytes(p.GetPlatformString()), "/usr/share/doc");
 
     // A backslash is part of a name.
-    p.SetFromPlatform(Utf8("/tmp/a\\b.pdf"));
+    p.SetFromPlatform(U8("/tmp/a\\b.pdf"));
     EXPECT_EQ(Text(p), "/tmp/a\\b.pdf");
-    EXPECT_EQ(Bytes(p.GetLeafName()), "a\\b.pdf");
-    EXPECT_EQ(Bytes(p.GetPlatformString()), "/tmp/a\\b.pdf");
+    EXPECT_EQ(Utf8Bytes(p.GetLeafName()), "a\\b.pdf");
+    EXPECT_EQ(Utf8Bytes(p.GetPlatformString()), "/tmp/a\\b.pdf");
 
-    p.SetFromPlatform(Utf8("."));
+    p.SetFromPlatform(U8("."));
     EXPECT_EQ(Text(p), "");
 
     // Long paths need no prefix.
     const std::string longPath = "/tmp/" + std::string(300, 'x') + "/" + std::string(300, 'y') + ".pdf";
-    p.SetFromPlatform(Utf8(longPath));
-    EXPECT_EQ(Bytes(p.GetPlatformPath()), longPath);
-    EXPECT_EQ(Bytes(p.GetPlatformString()), longPath);
+    p.SetFromPlatform(U8(longPath));
+    EXPECT_EQ(Utf8Bytes(p.GetPlatformPath()), longPath);
+    EXPECT_EQ(Utf8Bytes(p.GetPlatformString()), longPath);
 
     // Drive paths of stored documents pass unchanged as well.
-    EXPECT_EQ(Bytes(P("C:/Docs/a.pdf").GetPlatformString()), "C:/Docs/a.pdf");
+    EXPECT_EQ(Utf8Bytes(PathOf("C:/Docs/a.pdf").GetPlatformString()), "C:/Docs/a.pdf");
 }
 
 TEST(GPathName, FileSpecificationStrings) {
@@ -411,11 +408,11 @@ TEST(GPathName, FileSpecificationStrings) {
         {"a/b.pdf", "a/b.pdf"},
     };
     for (const Case& c : toSpec) {
-        EXPECT_EQ(Bytes(P(c.path).GetFileSpecString()), c.spec) << c.path;
-        EXPECT_EQ(Bytes(GPathName::PathToFileSpec(Utf8(c.path))), c.spec) << c.path;
+        EXPECT_EQ(Utf8Bytes(PathOf(c.path).GetFileSpecString()), c.spec) << c.path;
+        EXPECT_EQ(Utf8Bytes(GPathName::PathToFileSpec(U8(c.path))), c.spec) << c.path;
         // And back again.
         GPathName back;
-        back.SetFromFileSpecString(Utf8(c.spec));
+        back.SetFromFileSpecString(U8(c.spec));
         EXPECT_EQ(Text(back), c.path) << c.spec;
     }
 
@@ -423,28 +420,28 @@ TEST(GPathName, FileSpecificationStrings) {
         {"C:/dir", "/C/dir"}, {"C:", "/C"},  {"//srv/share", "/srv/share"}, {"//", "/"},
         {"/dir", "//dir"},    {"", "./"},    {"..", "../"},                 {"a/b", "a/b"},
     };
-    for (const Case& c : toPath) EXPECT_EQ(Bytes(GPathName::FileSpecToPath(Utf8(c.spec))), c.path) << c.spec;
+    for (const Case& c : toPath) EXPECT_EQ(Utf8Bytes(GPathName::FileSpecToPath(U8(c.spec))), c.path) << c.spec;
 
-    GPathName p = P("C:/keep");
-    EXPECT_EQ(ErrorOf([&] { p.SetFromFileSpecString(Utf8("http://example.com/a.pdf")); }), 40090);
-    EXPECT_EQ(ErrorOf([&] { p.SetFromFileSpecString(Utf8("ftp://example.com/a.pdf")); }), 40090);
+    GPathName p = PathOf("C:/keep");
+    EXPECT_EQ(ErrorOf([&] { p.SetFromFileSpecString(U8("http://example.com/a.pdf")); }), 40090);
+    EXPECT_EQ(ErrorOf([&] { p.SetFromFileSpecString(U8("ftp://example.com/a.pdf")); }), 40090);
     EXPECT_EQ(Text(p), "C:/keep");
     // Only the exact lower-case schemes are refused.
-    EXPECT_EQ(ErrorOf([&] { p.SetFromFileSpecString(Utf8("HTTP://x")); }), 0);
+    EXPECT_EQ(ErrorOf([&] { p.SetFromFileSpecString(U8("HTTP://x")); }), 0);
 }
 
 TEST(GPathName, FileURLs) {
-    EXPECT_EQ(Bytes(P("/home/a b.pdf").GetFileURL()), "file:///home/a%20b.pdf");
-    EXPECT_EQ(Bytes(P("C:/My Files/a.pdf").GetFileURL()), "file:///C:/My%20Files/a.pdf");
-    EXPECT_EQ(Bytes(P("//srv/share/a").GetFileURL()), "file:////srv/share/a");
-    EXPECT_EQ(Bytes(P("/a%b#c").GetFileURL()), "file:///a%b#c");
+    EXPECT_EQ(Utf8Bytes(PathOf("/home/a b.pdf").GetFileURL()), "file:///home/a%20b.pdf");
+    EXPECT_EQ(Utf8Bytes(PathOf("C:/My Files/a.pdf").GetFileURL()), "file:///C:/My%20Files/a.pdf");
+    EXPECT_EQ(Utf8Bytes(PathOf("//srv/share/a").GetFileURL()), "file:////srv/share/a");
+    EXPECT_EQ(Utf8Bytes(PathOf("/a%b#c").GetFileURL()), "file:///a%b#c");
 
     // A relative path is taken from the current folder.
     char cwd[4096];
     ASSERT_NE(getcwd(cwd, sizeof(cwd)), nullptr);
     std::string expected = "file://";
     for (char c : std::string(cwd) + "/sub dir/x.pdf") expected += c == ' ' ? std::string("%20") : std::string(1, c);
-    EXPECT_EQ(Bytes(P("sub dir/x.pdf").GetFileURL()), expected);
+    EXPECT_EQ(Utf8Bytes(PathOf("sub dir/x.pdf").GetFileURL()), expected);
 }
 
 TEST(GPathName, HFSForms) {
@@ -466,32 +463,32 @@ TEST(GPathName, HFSForms) {
     const GPathName converter;
     for (const Case& c : cases) {
         GString hfs, back;
-        converter.ToHFSForm(Utf8(c.path), hfs);
-        EXPECT_EQ(Bytes(hfs), c.hfs) << c.path;
+        converter.ToHFSForm(U8(c.path), hfs);
+        EXPECT_EQ(Utf8Bytes(hfs), c.hfs) << c.path;
         converter.FromHFSForm(hfs, back);
-        EXPECT_EQ(Bytes(back), c.path) << c.hfs;
+        EXPECT_EQ(Utf8Bytes(back), c.path) << c.hfs;
     }
 
     // A volume alone gets a trailing colon, and reads back as its mount point.
     GString hfs, back;
-    converter.ToHFSForm(Utf8("/Volumes/Disk"), hfs);
-    EXPECT_EQ(Bytes(hfs), "/Volumes/Disk:");
+    converter.ToHFSForm(U8("/Volumes/Disk"), hfs);
+    EXPECT_EQ(Utf8Bytes(hfs), "/Volumes/Disk:");
     converter.FromHFSForm(hfs, back);
-    EXPECT_EQ(Bytes(back), "/Volumes/Disk/");
+    EXPECT_EQ(Utf8Bytes(back), "/Volumes/Disk/");
     GPathName p;
     p.SetFromHFS(hfs);
     EXPECT_EQ(Text(p), "/Volumes/Disk");
 
-    p.SetFromHFS(Utf8("::a:b:"));
+    p.SetFromHFS(U8("::a:b:"));
     EXPECT_EQ(Text(p), "../a/b");
 
     // The alternate and portable forms are the text itself.
     GString out;
-    converter.ToAlternateForm(Utf8("a/b"), out);
-    EXPECT_EQ(Bytes(out), "a/b");
-    converter.FromAlternateForm(Utf8("a/b"), out);
-    EXPECT_EQ(Bytes(out), "a/b");
-    p.SetFromAlternate(Utf8("a/./b/"));
+    converter.ToAlternateForm(U8("a/b"), out);
+    EXPECT_EQ(Utf8Bytes(out), "a/b");
+    converter.FromAlternateForm(U8("a/b"), out);
+    EXPECT_EQ(Utf8Bytes(out), "a/b");
+    p.SetFromAlternate(U8("a/./b/"));
     EXPECT_EQ(Text(p), "a/b");
 }
 
@@ -509,11 +506,11 @@ TEST(GPathName, ReplaceIllegalCharacters) {
         {0, "a:b/c\\d*e?f\"g<h>i|j.pdf"},
     };
     for (const Case& c : cases) {
-        GString name = Utf8("a:b/c\\d*e?f\"g<h>i|j.pdf");
+        GString name = U8("a:b/c\\d*e?f\"g<h>i|j.pdf");
         GPathName::ReplaceIllegalCharacters(name, c.mask, u'_');
-        EXPECT_EQ(Bytes(name), c.result) << c.mask;
+        EXPECT_EQ(Utf8Bytes(name), c.result) << c.mask;
     }
-    GString clean = Utf16(u"report.pdf");
+    GString clean = U16(u"report.pdf");
     GPathName::ReplaceIllegalCharacters(clean, 0xFFFFFFFFu, u'_');
     EXPECT_EQ(clean.Encoding(), GUnicodeEncoding::Instance());
 }
@@ -527,20 +524,20 @@ TEST(GPathName, NamesThatAreNotUTF8OrLieOutsideTheBasicPlaneSurviveChanges) {
     const std::string emoji = "\xF0\x9F\x98\x80";
     const std::string decomposed = "cafe\xCC\x81";
 
-    EXPECT_EQ(Text(P("/tmp/" + latin1 + "/./x/../" + latin1 + ".pdf")), "/tmp/" + latin1 + "/" + latin1 + ".pdf");
-    EXPECT_EQ(Text(P("/a/" + emoji + "/../b")), "/a/b");
-    EXPECT_EQ(Text(P("/a/" + emoji + "/./b")), "/a/" + emoji + "/b");
-    EXPECT_EQ(Text(P("/a/./" + decomposed)), "/a/" + decomposed);
+    EXPECT_EQ(Text(PathOf("/tmp/" + latin1 + "/./x/../" + latin1 + ".pdf")), "/tmp/" + latin1 + "/" + latin1 + ".pdf");
+    EXPECT_EQ(Text(PathOf("/a/" + emoji + "/../b")), "/a/b");
+    EXPECT_EQ(Text(PathOf("/a/" + emoji + "/./b")), "/a/" + emoji + "/b");
+    EXPECT_EQ(Text(PathOf("/a/./" + decomposed)), "/a/" + decomposed);
 
-    GPathName p = P("/tmp/" + emoji + " " + latin1 + ".tar.gz");
-    EXPECT_EQ(Bytes(p.GetLeafName()), emoji + " " + latin1 + ".tar.gz");
-    EXPECT_EQ(Bytes(p.GetBaseName()), emoji + " " + latin1 + ".tar");
-    EXPECT_EQ(Bytes(p.GetExtension()), "gz");
-    p.SetExtension(Utf8("zip"));
+    GPathName p = PathOf("/tmp/" + emoji + " " + latin1 + ".tar.gz");
+    EXPECT_EQ(Utf8Bytes(p.GetLeafName()), emoji + " " + latin1 + ".tar.gz");
+    EXPECT_EQ(Utf8Bytes(p.GetBaseName()), emoji + " " + latin1 + ".tar");
+    EXPECT_EQ(Utf8Bytes(p.GetExtension()), "gz");
+    p.SetExtension(U8("zip"));
     EXPECT_EQ(Text(p), "/tmp/" + emoji + " " + latin1 + ".tar.zip");
-    EXPECT_EQ(Text(P("/" + latin1 + "/" + emoji).GetParent()), "/" + latin1);
+    EXPECT_EQ(Text(PathOf("/" + latin1 + "/" + emoji).GetParent()), "/" + latin1);
     // Lengths are in UTF-16 units: an emoji takes two.
-    EXPECT_EQ(P(emoji + "/a").GetLeafStart(), 3);
+    EXPECT_EQ(PathOf(emoji + "/a").GetLeafStart(), 3);
 
     // Bytes of a name that a plain C string carries are read as UTF-8 as well.
     EXPECT_EQ(Text(GPathName("/tmp/caf\xC3\xA9/./x")), "/tmp/caf\xC3\xA9/x");
@@ -571,18 +568,18 @@ TEST(GPathName, RealPosixPathsRoundTrip) {
             ++fromThisRoot;
 
             GPathName p;
-            p.SetFromPlatform(Utf8(text));
-            ASSERT_EQ(Bytes(p.GetPlatformString()), text);
-            ASSERT_EQ(Bytes(p.GetPlatformPath()), text);
+            p.SetFromPlatform(U8(text));
+            ASSERT_EQ(Utf8Bytes(p.GetPlatformString()), text);
+            ASSERT_EQ(Utf8Bytes(p.GetPlatformPath()), text);
             ASSERT_EQ(Text(p), text);
             ASSERT_EQ(Text(GPathName(GString(text.c_str()))), text);
             ASSERT_FALSE(p.IsRelative()) << text;
             ASSERT_TRUE(p.IsRooted()) << text;
             ASSERT_FALSE(p.HasVolume()) << text;
-            ASSERT_EQ(Bytes(p.GetLeafName()), entry.filename().string()) << text;
+            ASSERT_EQ(Utf8Bytes(p.GetLeafName()), entry.filename().string()) << text;
             ASSERT_EQ(Text(p.GetParent()), entry.parent_path().string()) << text;
-            ASSERT_TRUE(p.IsWithin(P(root))) << text;
-            ASSERT_EQ(Text(p.MakeRelative(P(root))), fs::path(text).lexically_relative(root).string()) << text;
+            ASSERT_TRUE(p.IsWithin(PathOf(root))) << text;
+            ASSERT_EQ(Text(p.MakeRelative(PathOf(root))), fs::path(text).lexically_relative(root).string()) << text;
 
             GPathName spec;
             spec.SetFromFileSpecString(p.GetFileSpecString());

@@ -5,6 +5,7 @@
 #include "GUnicodeEncoding.h"
 #include "PWinPlatformEncoding.h"
 #include "PWinPlatformEncodingFactory.h"
+#include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +13,10 @@
 
 namespace {
 
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-std::string BytesOf(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
-GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
-std::u16string UnitsOf(const GBuffer& b) {
-    return std::u16string(reinterpret_cast<const char16_t*>(b.Data()), b.Length() / 2);
-}
+using strtest::BufferOf;
+using strtest::Str;
+using strtest::Units;
+using strtest::UnitsOf;
 
 // Japanese text and its code page 932 bytes (as Python's cp932 codec writes them).
 const std::u16string kJapanese = u"\x65E5\x672C\x8A9E\x306E\x30C6\x30AD\x30B9\x30C8\x3001\xFF76\xFF80\xFF76\xFF85\x2460";
@@ -31,21 +30,21 @@ TEST(GPlatformEncodingTest, DefaultIsCodePage1252) {
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first, GPlatformEncoding::Default());
     EXPECT_EQ(first, GPlatformEncodingFactory::Instance()->DefaultEncoding());
-    EXPECT_EQ(BytesOf(first->Name()), "WinPlatformEncoding_CodePage1252");
+    EXPECT_EQ(Str(first->Name()), "WinPlatformEncoding_CodePage1252");
     EXPECT_TRUE(first->IsNamed(GBuffer("WinPlatformEncoding_CodePage1252")));
 
     GBuffer out;
-    EXPECT_EQ(first->ToUnicode(Bytes("a\xE9\x80\x9F"), nullptr, out), 1);
+    EXPECT_EQ(first->ToUnicode(BufferOf("a\xE9\x80\x9F"), nullptr, out), 1);
     EXPECT_EQ(UnitsOf(out), u"a\x00E9\x20AC\x0178");
     EXPECT_EQ(first->FromUnicode(Units(u"a\x00E9\x20AC"), out), 1);
-    EXPECT_EQ(BytesOf(out), "a\xE9\x80");
+    EXPECT_EQ(Str(out), "a\xE9\x80");
     EXPECT_EQ(first->FromUnicode(Units(u"a\x0100\x4E00"), out), 2);
-    EXPECT_EQ(BytesOf(out), "a@@");
+    EXPECT_EQ(Str(out), "a@@");
     // The code page's five unused bytes read as the C1 controls of their number.
-    EXPECT_EQ(first->ToUnicode(Bytes("\x81\x8D\x8F\x90\x9D"), nullptr, out), 1);
+    EXPECT_EQ(first->ToUnicode(BufferOf("\x81\x8D\x8F\x90\x9D"), nullptr, out), 1);
     EXPECT_EQ(UnitsOf(out), u"\x0081\x008D\x008F\x0090\x009D");
     EXPECT_EQ(first->FromUnicode(Units(u"\xD800"), out), 2);  // a lone surrogate
-    EXPECT_EQ(BytesOf(out), "@");
+    EXPECT_EQ(Str(out), "@");
 
     out = GBuffer("stale");
     EXPECT_EQ(first->ToUnicode(GBuffer(), nullptr, out), 1);
@@ -58,11 +57,11 @@ TEST(GPlatformEncodingTest, ShiftJISRoundTrip) {
     GPlatformEncoding* sjis = GPlatformEncoding::ShiftJIS();
     ASSERT_NE(sjis, nullptr);
     EXPECT_EQ(sjis, GPlatformEncoding::ShiftJIS());
-    EXPECT_EQ(BytesOf(sjis->Name()), "WinPlatformEncoding_CodePage932");
+    EXPECT_EQ(Str(sjis->Name()), "WinPlatformEncoding_CodePage932");
 
     GBuffer bytes;
     EXPECT_EQ(sjis->FromUnicode(Units(kJapanese), bytes), 1);
-    EXPECT_EQ(BytesOf(bytes), kJapaneseBytes);
+    EXPECT_EQ(Str(bytes), kJapaneseBytes);
     GBuffer units;
     EXPECT_EQ(sjis->ToUnicode(bytes, nullptr, units), 1);
     EXPECT_EQ(UnitsOf(units), kJapanese);
@@ -71,36 +70,36 @@ TEST(GPlatformEncodingTest, ShiftJISRoundTrip) {
     GBuffer utf8;
     GUTF8Encoding::Instance()->ConvertFrom(Units(kJapanese), GUnicodeEncoding::Instance(), utf8);
     EXPECT_EQ(sjis->ConvertFrom(utf8, GUTF8Encoding::Instance(), bytes), 1);
-    EXPECT_EQ(BytesOf(bytes), kJapaneseBytes);
+    EXPECT_EQ(Str(bytes), kJapaneseBytes);
 
     // A character the code page lacks becomes the single byte 0x40.
     EXPECT_EQ(sjis->FromUnicode(Units(u"\x65E5\x00E9"), bytes), 2);
-    EXPECT_EQ(BytesOf(bytes), "\x93\xFA@");
+    EXPECT_EQ(Str(bytes), "\x93\xFA@");
 }
 
 TEST(GPlatformEncodingTest, RejectedBytesGiveTheLenientResultWithStatus4) {
     GPlatformEncoding* sjis = GPlatformEncoding::ShiftJIS();
     GBuffer out;
     // A lead byte cut off by the end.
-    EXPECT_EQ(sjis->ToUnicode(Bytes("A\x93"), nullptr, out), 4);
+    EXPECT_EQ(sjis->ToUnicode(BufferOf("A\x93"), nullptr, out), 4);
     ASSERT_GE(out.Length(), 2);
     EXPECT_EQ(UnitsOf(out)[0], u'A');
     // A lead byte followed by a byte that cannot trail it.
-    EXPECT_EQ(sjis->ToUnicode(Bytes("\x81\x20" "B"), nullptr, out), 4);
+    EXPECT_EQ(sjis->ToUnicode(BufferOf("\x81\x20" "B"), nullptr, out), 4);
     EXPECT_EQ(UnitsOf(out).back(), u'B');
 }
 
 TEST(GPlatformEncodingTest, UnknownCodePageFails) {
     PWinPlatformEncoding* unknown = new PWinPlatformEncoding(99999);
     unknown->AddRef();
-    EXPECT_EQ(BytesOf(unknown->Name()), "WinPlatformEncoding_CodePage99999");
+    EXPECT_EQ(Str(unknown->Name()), "WinPlatformEncoding_CodePage99999");
     GBuffer out("stale");
-    EXPECT_EQ(unknown->ToUnicode(Bytes("abc"), nullptr, out), 4);
+    EXPECT_EQ(unknown->ToUnicode(BufferOf("abc"), nullptr, out), 4);
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_EQ(unknown->FromUnicode(Units(u"abc"), out), 4);
     EXPECT_TRUE(out.IsEmpty());
     EXPECT_EQ(unknown->ToUnicode(GBuffer(), nullptr, out), 1);
-    EXPECT_EQ(unknown->ConvertFrom(Bytes("abc"), GUTF8Encoding::Instance(), out), 4);
+    EXPECT_EQ(unknown->ConvertFrom(BufferOf("abc"), GUTF8Encoding::Instance(), out), 4);
     unknown->Release();
 }
 
@@ -123,7 +122,7 @@ TEST(GPlatformEncodingTest, ReplacedFactoryLeavesHeldEncodingsAlive) {
     GPlatformEncoding* after = GPlatformEncoding::Default();
     EXPECT_NE(before, after);
     EXPECT_EQ(before->GetRefCount(), 1);
-    EXPECT_EQ(BytesOf(before->Name()), BytesOf(after->Name()));
+    EXPECT_EQ(Str(before->Name()), Str(after->Name()));
     before->Release();
     // Null destroys the factory; the next request makes a new one.
     GPlatformEncodingFactory::SetInstance(nullptr);
@@ -135,23 +134,23 @@ TEST(GPlatformEncodingTest, GlyphNames) {
     GPlatformEncoding* ansi = GPlatformEncoding::Default();
     GBuffer name;
     EXPECT_TRUE(sjis->GlyphNameOf(GCharCode(uint16_t{0x82A0}), name));
-    EXPECT_EQ(BytesOf(name), "ahiragana");
+    EXPECT_EQ(Str(name), "ahiragana");
     EXPECT_TRUE(sjis->GlyphNameOf(GCharCode(uint8_t{0x41}), name));
-    EXPECT_EQ(BytesOf(name), "A");
+    EXPECT_EQ(Str(name), "A");
     // The value counts, not the length: 00 41 reads as the one byte 41.
     EXPECT_TRUE(sjis->GlyphNameOf(GCharCode(0x41u, 4), name));
-    EXPECT_EQ(BytesOf(name), "A");
+    EXPECT_EQ(Str(name), "A");
     EXPECT_TRUE(ansi->GlyphNameOf(GCharCode(uint8_t{0x80}), name));
-    EXPECT_EQ(BytesOf(name), "Euro");
+    EXPECT_EQ(Str(name), "Euro");
     // A lone lead byte: the shortest reading is taken even when inexact, as
     // the lenient pass reads it.
     GBuffer lenient;
-    ASSERT_EQ(sjis->ToUnicode(Bytes("\x82"), nullptr, lenient), 4);
+    ASSERT_EQ(sjis->ToUnicode(BufferOf("\x82"), nullptr, lenient), 4);
     ASSERT_EQ(lenient.Length(), 2);
     GBuffer expected;
     GUnicodeEncoding::Instance()->GlyphNameOf(GCharCode(static_cast<uint16_t>(UnitsOf(lenient)[0])), expected);
     EXPECT_EQ(sjis->GlyphNameOf(GCharCode(uint8_t{0x82}), name), !expected.IsEmpty());
-    EXPECT_EQ(BytesOf(name), BytesOf(expected));
+    EXPECT_EQ(Str(name), Str(expected));
 
     GCharCode code;
     sjis->CodeOfGlyphName(GBuffer("ahiragana"), code);

@@ -1,4 +1,5 @@
 #include "GASCIIEncoding.h"
+#include "FileTestSupport.h"
 #include "GBuffer.h"
 #include "GDictBufferReader.h"
 #include "GException.h"
@@ -32,26 +33,20 @@
 #include <vector>
 
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using filetest::WriteText;
+using strtest::Str;
+using strtest::U16;
+using strtest::U8;
 
-// Texts in tests are UTF-8.
-GString U8(const std::string& text) { return GString(text, GUTF8Encoding::Instance()); }
-std::string Str(const GString& text) { return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::Instance()); }
-std::string Str(const GBuffer& bytes) {
-    return bytes.IsEmpty() ? std::string()
-                           : std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
-}
+namespace fs = std::filesystem;
 
 std::string ReadFileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
 }
 
 // UTF-16LE bytes of an ASCII text (the tests' expected files are ASCII).
@@ -76,15 +71,10 @@ private:
     bool fLF;
 };
 
-// A Unicode text from UTF-16 units.
-GString Units(const std::u16string& units) {
-    return GString(units.data(), static_cast<int32_t>(units.size() * 2), GUnicodeEncoding::Instance());
-}
+using PrefTable = std::map<std::string, std::map<std::string, std::string>>;
 
-using Table = std::map<std::string, std::map<std::string, std::string>>;
-
-Table Dump(const GPrefTable& groups) {
-    Table out;
+PrefTable Dump(const GPrefTable& groups) {
+    PrefTable out;
     for (int32_t g = groups.FirstEntry(); g >= 0; g = groups.NextEntry(g)) {
         auto& keys = out[Str(groups.KeyAt(g))];
         const GPrefGroup& group = groups.ValueAt(g);
@@ -95,7 +85,7 @@ Table Dump(const GPrefTable& groups) {
 }
 
 // Reads preferences text from memory: the table and the reader's answer.
-bool ReadText(const std::string& bytes, Table& table, const GEncoding* encoding = nullptr) {
+bool ReadText(const std::string& bytes, PrefTable& table, const GEncoding* encoding = nullptr) {
     GPrefTable groups;
     groups.Set(GBuffer("stale"), GPrefGroup());
     GDictBufferReader<GBuffer, GString> reader(groups, GString("#BEGINPREFS"), GString("#ENDPREFS"));
@@ -198,7 +188,7 @@ TEST(GPrefFileModule, RoundTripsEveryKindOfValue) {
         GPrefFileModule module(GPathName(path.c_str()), GUnicodeEncoding::Instance());
         GPrefModule::Register(-3, &module, false);
         GPrefModule::SetString(-3, "Text", "unicode", U8(tricky));
-        GPrefModule::SetString(-3, "Text", "astral", Units(astral));
+        GPrefModule::SetString(-3, "Text", "astral", U16(astral));
         GPrefModule::SetString(-3, "Text", "empty", GString(""));
         GPrefModule::SetString(-3, "Text", "cstring", "plain ascii");
         GPrefModule::SetString(-3, "Text", "buffer", GBuffer("bytes here"));
@@ -215,7 +205,7 @@ TEST(GPrefFileModule, RoundTripsEveryKindOfValue) {
     GPrefFileModule module(GPathName(path.c_str()), GUnicodeEncoding::Instance());
     GPrefModule::Register(-3, &module, false);
     EXPECT_EQ(Str(GPrefModule::GetString("Text", "unicode")), tricky);
-    EXPECT_EQ(GPrefModule::GetString("Text", "astral"), Units(astral));
+    EXPECT_EQ(GPrefModule::GetString("Text", "astral"), U16(astral));
     EXPECT_EQ(Str(GPrefModule::GetString("Text", "empty")), "");
     EXPECT_TRUE(module.Has("Text", "empty"));
     EXPECT_EQ(Str(GPrefModule::GetString("Text", "cstring")), "plain ascii");
@@ -255,9 +245,9 @@ TEST(GPrefFileModule, EightBitEncodingWritesNoMarkAndReadsBack) {
 }
 
 TEST(GPrefFileModule, KeysLoseWhatASCIICannotHold) {
-    Table table;
+    PrefTable table;
     ASSERT_TRUE(ReadText("#BEGINPREFS\r\n\"gr\xE9\"\r\n#BEGINDICT\r\n\"k\xE9y\" \"v\xE9\"\r\n#ENDDICT\r\n#ENDPREFS", table));
-    EXPECT_EQ(table, (Table{{"gr@", {{"k@y", "v\xC3\xA9"}}}}));
+    EXPECT_EQ(table, (PrefTable{{"gr@", {{"k@y", "v\xC3\xA9"}}}}));
 }
 
 // ---------------------------------------------------------------------------
@@ -267,7 +257,7 @@ struct ReadCase {
     const char* name;
     std::string text;
     bool result;
-    Table table;
+    PrefTable table;
 };
 
 TEST(GDictBufferReader, ReadsDamagedAndUnusualText) {
@@ -308,7 +298,7 @@ TEST(GDictBufferReader, ReadsDamagedAndUnusualText) {
         {"empty names", "#BEGINPREFS \"\" #BEGINDICT \"\" \"\" \r\n #ENDDICT", true, {{"", {{"", ""}}}}},
     };
     for (const ReadCase& c : cases) {
-        Table table;
+        PrefTable table;
         EXPECT_EQ(ReadText(c.text, table), c.result) << c.name;
         EXPECT_EQ(table, c.table) << c.name;
     }
@@ -322,20 +312,20 @@ TEST(GDictBufferReader, DetectsTheByteOrderOfUTF16) {
         big.push_back('\0');
         big.push_back(c);
     }
-    Table table;
+    PrefTable table;
     EXPECT_TRUE(ReadText(little, table));
-    EXPECT_EQ(table, (Table{{"A", {{"k", "v"}}}}));
+    EXPECT_EQ(table, (PrefTable{{"A", {{"k", "v"}}}}));
     EXPECT_TRUE(ReadText(big, table));
-    EXPECT_EQ(table, (Table{{"A", {{"k", "v"}}}}));
+    EXPECT_EQ(table, (PrefTable{{"A", {{"k", "v"}}}}));
     // An odd trailing byte is dropped.
     EXPECT_TRUE(ReadText(little + "x", table));
-    EXPECT_EQ(table, (Table{{"A", {{"k", "v"}}}}));
+    EXPECT_EQ(table, (PrefTable{{"A", {{"k", "v"}}}}));
     // UTF-16 without a mark is read as 8-bit text: its first word is not the marker.
     EXPECT_FALSE(ReadText(UTF16LE(ascii), table));
     EXPECT_TRUE(table.empty());
     // A given encoding is used as it is.
     EXPECT_TRUE(ReadText(ascii, table, GWinAnsiEncoding::Instance()));
-    EXPECT_EQ(table, (Table{{"A", {{"k", "v"}}}}));
+    EXPECT_EQ(table, (PrefTable{{"A", {{"k", "v"}}}}));
 }
 
 TEST(GDictBufferReader, StringKeyedTablesReadAlike) {
@@ -391,7 +381,7 @@ TEST(GDictBufferReader, SurvivesMutatedFiles) {
                 default: text.resize(at); break;
             }
         }
-        Table table;
+        PrefTable table;
         ASSERT_NO_THROW(ReadText(text, table)) << round;
     }
 }
@@ -400,7 +390,7 @@ TEST(GDictBufferReader, LargeValuesAndManyMarkersStayFlat) {
     const std::string big(1 << 20, 'x');
     std::string text = "#BEGINPREFS\r\n\"A\"\r\n#BEGINDICT\r\n\"k\" \"" + big + "\"\r\n#ENDDICT\r\n";
     for (int i = 0; i < 20000; ++i) text += "\"G\" #BEGINDICT #BEGINDICT\r\n";
-    Table table;
+    PrefTable table;
     EXPECT_TRUE(ReadText(text, table));
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table["A"]["k"], big);
@@ -687,7 +677,7 @@ TEST(GPrefFileModule, UnreadableOrMissingFilesGiveEmptyModules) {
     EXPECT_EQ(missing.Groups().Count(), 0);
     EXPECT_FALSE(missing.IsModified());
 
-    WriteFileBytes(dir.File("other.prefs"), "StringTable enUS\r\n\"General\"\r\n#BEGINDICT\r\n\"k\" \"v\"\r\n#ENDDICT\r\n");
+    WriteText(dir.File("other.prefs"), "StringTable enUS\r\n\"General\"\r\n#BEGINDICT\r\n\"k\" \"v\"\r\n#ENDDICT\r\n");
     GPrefFileModule other(GPathName(dir.File("other.prefs").c_str()), GUnicodeEncoding::Instance());
     EXPECT_EQ(other.Groups().Count(), 0);
 
@@ -708,7 +698,7 @@ TEST(GPrefFileModule, RevertRereadsAndUnchangedModulesAreNotWritten) {
 
     // Clean: Flush leaves the file alone, even when it changed meanwhile.
     const std::string edited = "#BEGINPREFS\n\"G\" #BEGINDICT \"k\" \"edited\"\n#ENDDICT\n#ENDPREFS";
-    WriteFileBytes(path, edited);
+    WriteText(path, edited);
     module.Flush();
     EXPECT_EQ(ReadFileBytes(path), edited);
     module.Set("G", "x", GString("unsaved"));
@@ -768,7 +758,7 @@ TEST(GPrefFileModule, SavingThroughALinkReplacesTheLinkedFile) {
     ovtest::ScratchDir dir;
     fs::create_directory(dir.File("real"));
     const std::string real = dir.File("real/p.prefs");
-    WriteFileBytes(real, "#BEGINPREFS\r\n#ENDPREFS\r\n");
+    WriteText(real, "#BEGINPREFS\r\n#ENDPREFS\r\n");
     fs::create_symlink("real/p.prefs", dir.File("link.prefs"));
     GPrefFileModule module(GPathName(dir.File("link.prefs").c_str()), GUnicodeEncoding::Instance());
     module.Set("G", "k", GString("through"));
@@ -819,7 +809,7 @@ TEST(GPrefFileModule, FailedReplaceLeavesNothingBehind) {
     ovtest::ScratchDir dir;
     const std::string path = dir.File("p.prefs");
     fs::create_directory(path);
-    WriteFileBytes(dir.File("p.prefs/inside"), "x");
+    WriteText(dir.File("p.prefs/inside"), "x");
     GPrefFileModule module(GPathName(path.c_str()), GUnicodeEncoding::Instance());
     module.Set("G", "k", GString("v"));
     EXPECT_THROW(module.Flush(), PWin32SystemException);

@@ -25,8 +25,11 @@
 #include "GUTF8Encoding.h"
 #include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
+
+using strtest::PathOf;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -177,10 +180,10 @@ int32_t ThrownId(F&& f) {
 }
 
 // A stream that hands out at most one byte a read, as a filter may.
-class TrickleStream : public GInStream {
+class TrickleBufferStream : public GInStream {
 public:
-    explicit TrickleStream(const GBuffer& bytes, int64_t position = 0) : fBytes(bytes), fPosition(position) {}
-    GInStream* Clone() override { return new TrickleStream(fBytes, fPosition); }
+    explicit TrickleBufferStream(const GBuffer& bytes, int64_t position = 0) : fBytes(bytes), fPosition(position) {}
+    GInStream* Clone() override { return new TrickleBufferStream(fBytes, fPosition); }
     int32_t Read(GBuffer& out, int32_t max) override {
         out.Clear();
         if (max <= 0 || fPosition >= fBytes.Length()) return -1;
@@ -255,7 +258,7 @@ TEST(GResourceForkReader, ReadsEveryRecordOfABuiltFork) {
 
 TEST(GResourceForkReader, ReadsThroughAStreamThatDeliversOneByteAtATime) {
     const Bytes fork = SampleFork();
-    TrickleStream stream(ToBuffer(fork));
+    TrickleBufferStream stream(ToBuffer(fork));
     GResourceForkReader reader(stream);
     const GResourceTypeEntry type = reader.TypeEntry(1);
     const GResourceReferenceEntry ref = reader.ReferenceEntry(type, 0);
@@ -582,12 +585,10 @@ Oracle LoadOracle(const std::string& folder) {
     return o;
 }
 
-Bytes ReadFile(const std::string& path) {
+Bytes ReadForkBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
-
-GPathName PathOf(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
 
 class RealForks : public ::testing::Test {
 protected:
@@ -617,7 +618,7 @@ TEST_F(RealForks, TheReaderFindsWhatTheIndependentReaderFinds) {
     for (const OracleFork& expected : fOracle->forks) {
         SCOPED_TRACE(expected.file);
         const std::string path = fScratch->File(expected.file);
-        const Bytes bytes = ReadFile(path);
+        const Bytes bytes = ReadForkBytes(path);
         ASSERT_EQ(int64_t(bytes.size()), expected.size);
         GFileInStream stream(PathOf(path));
         ASSERT_TRUE(GIsResourceFork(stream, stream.GetSize()));
@@ -649,17 +650,17 @@ TEST_F(RealForks, TheReaderFindsWhatTheIndependentReaderFinds) {
 }
 
 TEST_F(RealForks, TruncatedAndDamagedRealForksAreRejected) {
-    const Bytes bytes = ReadFile(fScratch->File(fOracle->forks[1].file));
+    const Bytes bytes = ReadForkBytes(fScratch->File(fOracle->forks[1].file));
     ASSERT_TRUE(IsFork(bytes));
     for (size_t n = 0; n < bytes.size(); n += 7) {
         EXPECT_FALSE(IsFork(Bytes(bytes.begin(), bytes.begin() + n))) << n;
     }
     // Other files are no resource forks.
-    EXPECT_FALSE(IsFork(ReadFile(fScratch->File(fOracle->sfntFile))));
+    EXPECT_FALSE(IsFork(ReadForkBytes(fScratch->File(fOracle->sfntFile))));
 }
 
 TEST_F(RealForks, FindsTheTablesOfARealTrueTypeFile) {
-    const Bytes file = ReadFile(fScratch->File(fOracle->sfntFile));
+    const Bytes file = ReadForkBytes(fScratch->File(fOracle->sfntFile));
     ASSERT_EQ(int64_t(file.size()), fOracle->sfntSize);
     const GBuffer bytes = ToBuffer(file);
     for (const auto& table : fOracle->tables) {

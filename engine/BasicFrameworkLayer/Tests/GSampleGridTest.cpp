@@ -9,7 +9,7 @@
 
 namespace {
 
-GTable<double> Table(std::initializer_list<double> values) {
+GTable<double> GridValues(std::initializer_list<double> values) {
     GTable<double> t;
     for (double v : values) t.Append(v);
     return t;
@@ -32,7 +32,7 @@ std::vector<std::vector<double>> Walk(GSampleGrid& grid) {
 }
 
 TEST(GSampleGrid, WalksFirstDimensionFastest) {
-    GSampleGrid grid(Table({0, 1, 0, 10}), Sizes({3, 2}));
+    GSampleGrid grid(GridValues({0, 1, 0, 10}), Sizes({3, 2}));
     const std::vector<std::vector<double>> expected = {{0, 0},  {0.5, 0},  {1, 0},
                                                        {0, 10}, {0.5, 10}, {1, 10}};
     EXPECT_EQ(Walk(grid), expected);
@@ -41,7 +41,7 @@ TEST(GSampleGrid, WalksFirstDimensionFastest) {
 }
 
 TEST(GSampleGrid, SameCountInEveryDimension) {
-    GSampleGrid grid(Table({-1, 1, 2, 4}), 3);
+    GSampleGrid grid(GridValues({-1, 1, 2, 4}), 3);
     const std::vector<std::vector<double>> expected = {{-1, 2}, {0, 2}, {1, 2}, {-1, 3}, {0, 3},
                                                        {1, 3},  {-1, 4}, {0, 4}, {1, 4}};
     EXPECT_EQ(Walk(grid), expected);
@@ -52,7 +52,7 @@ TEST(GSampleGrid, LastPointIsExactlyTheMaximum) {
     // the last point must be the maximum itself.
     const double step = 0.9 / 3;
     ASSERT_NE(step * 3, 0.9);
-    GSampleGrid grid(Table({0, 0.9}), 4);
+    GSampleGrid grid(GridValues({0, 0.9}), 4);
     const std::vector<std::vector<double>> points = Walk(grid);
     ASSERT_EQ(points.size(), 4u);
     EXPECT_EQ(points[1][0], step);
@@ -61,13 +61,13 @@ TEST(GSampleGrid, LastPointIsExactlyTheMaximum) {
 }
 
 TEST(GSampleGrid, ReversedDomainRunsDownwards) {
-    GSampleGrid grid(Table({1, 0}), 3);
+    GSampleGrid grid(GridValues({1, 0}), 3);
     const std::vector<std::vector<double>> expected = {{1}, {0.5}, {0}};
     EXPECT_EQ(Walk(grid), expected);
 }
 
 TEST(GSampleGrid, SingleSampleDimensionYieldsItsMaximum) {
-    GSampleGrid grid(Table({2, 5, 0, 1}), Sizes({1, 2}));
+    GSampleGrid grid(GridValues({2, 5, 0, 1}), Sizes({1, 2}));
     const std::vector<std::vector<double>> expected = {{5, 0}, {5, 1}};
     EXPECT_EQ(Walk(grid), expected);
 }
@@ -81,7 +81,7 @@ TEST(GSampleGrid, NoDimensionsIsOnePoint) {
 
 TEST(GSampleGrid, DimensionWithoutPointsMeansNoPoints) {
     for (int32_t size : {0, -3}) {
-        GSampleGrid grid(Table({0, 1, 0, 1}), Sizes({4, size}));
+        GSampleGrid grid(GridValues({0, 1, 0, 1}), Sizes({4, size}));
         EXPECT_TRUE(Walk(grid).empty()) << size;
         GTable<double> point;
         EXPECT_FALSE(grid.Next(point));
@@ -90,7 +90,7 @@ TEST(GSampleGrid, DimensionWithoutPointsMeansNoPoints) {
 
 TEST(GSampleGrid, TooFewSizesAreRefused) {
     try {
-        GSampleGrid grid(Table({0, 1, 0, 1}), Sizes({4}));
+        GSampleGrid grid(GridValues({0, 1, 0, 1}), Sizes({4}));
         FAIL() << "accepted";
     } catch (const GSimpleException& e) {
         EXPECT_EQ(e.GetID(), 2452);

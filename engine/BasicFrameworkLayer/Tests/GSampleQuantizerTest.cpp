@@ -9,16 +9,16 @@
 
 namespace {
 
-GTable<double> Table(std::initializer_list<double> values) {
+GTable<double> QuantizerValues(std::initializer_list<double> values) {
     GTable<double> t;
     for (double v : values) t.Append(v);
     return t;
 }
 
 uint32_t EncodeOne(int32_t bits, double minimum, double maximum, double value) {
-    GSampleQuantizer quantizer(Table({minimum, maximum}), bits);
+    GSampleQuantizer quantizer(QuantizerValues({minimum, maximum}), bits);
     GTable<int32_t> codes;
-    quantizer.Encode(Table({value}), codes);
+    quantizer.Encode(QuantizerValues({value}), codes);
     EXPECT_EQ(codes.Count(), 1);
     return static_cast<uint32_t>(codes[0]);
 }
@@ -63,10 +63,10 @@ TEST(GSampleQuantizer, CodesPerBitWidth) {
 }
 
 TEST(GSampleQuantizer, OneCodePerComponentIntoAnEmptiedTable) {
-    GSampleQuantizer quantizer(Table({0, 1, -1, 1, 0, 360}), 8);
+    GSampleQuantizer quantizer(QuantizerValues({0, 1, -1, 1, 0, 360}), 8);
     GTable<int32_t> codes;
     codes.Append(99);
-    quantizer.Encode(Table({1, 0, 90, 7}), codes);  // a surplus value is ignored
+    quantizer.Encode(QuantizerValues({1, 0, 90, 7}), codes);  // a surplus value is ignored
     ASSERT_EQ(codes.Count(), 3);
     EXPECT_EQ(codes[0], 255);
     EXPECT_EQ(codes[1], 127);
@@ -93,16 +93,16 @@ TEST(GSampleQuantizer, ValuesNoIntegerHoldsStayDefined) {
 TEST(GSampleQuantizer, RefusesBadWidthsAndMissingValues) {
     for (int32_t bits : {0, -1, 33, 64}) {
         try {
-            GSampleQuantizer quantizer(Table({0, 1}), bits);
+            GSampleQuantizer quantizer(QuantizerValues({0, 1}), bits);
             ADD_FAILURE() << bits << " bits accepted";
         } catch (const GSimpleException& e) {
             EXPECT_EQ(e.GetID(), 2462);
         }
     }
-    GSampleQuantizer quantizer(Table({0, 1, 0, 1}), 8);
+    GSampleQuantizer quantizer(QuantizerValues({0, 1, 0, 1}), 8);
     GTable<int32_t> codes;
     try {
-        quantizer.Encode(Table({0.5}), codes);
+        quantizer.Encode(QuantizerValues({0.5}), codes);
         ADD_FAILURE() << "one value for two components accepted";
     } catch (const GSimpleException& e) {
         EXPECT_EQ(e.GetID(), 2462);

@@ -15,16 +15,17 @@
 #include "GUTF8Encoding.h"
 #include "FileTestSupport.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
+
+using strtest::PathOf;
+using strtest::TextOf;
 
 using filetest::EngineID;
 
 namespace fs = std::filesystem;
 using ovtest::ScopedEnv;
-
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-std::string TextOf(const GPathName& path) { return path.GetString().ToStdString(GUTF8Encoding::Instance()); }
 
 GPathName Folder(int32_t id) { return GPathName(static_cast<GSpecialFolder>(id)); }
 

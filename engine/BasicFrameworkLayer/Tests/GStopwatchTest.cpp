@@ -7,18 +7,18 @@
 namespace {
 
 // A clock the test moves by hand.
-double gNow = 0.0;
-double HandClock() { return gNow; }
+double gStopwatchNow = 0.0;
+double HandClock() { return gStopwatchNow; }
 
 class GStopwatchTest : public ::testing::Test {
 protected:
-    void SetUp() override { gNow = 1000.0; }
+    void SetUp() override { gStopwatchNow = 1000.0; }
 };
 
 TEST_F(GStopwatchTest, ANewStopwatchMeasuresNothing) {
     GStopwatch watch(&HandClock);
     EXPECT_EQ(watch.Elapsed(), 0.0);
-    gNow += 50.0;
+    gStopwatchNow += 50.0;
     EXPECT_EQ(watch.Elapsed(), 0.0);
     watch.Stop();  // not running: nothing
     EXPECT_EQ(watch.Elapsed(), 0.0);
@@ -27,23 +27,23 @@ TEST_F(GStopwatchTest, ANewStopwatchMeasuresNothing) {
 TEST_F(GStopwatchTest, RunsAddUpAndStartAfterStopGrowsFromTheTotal) {
     GStopwatch watch(&HandClock);
     watch.Start();
-    gNow += 1.5;
+    gStopwatchNow += 1.5;
     EXPECT_EQ(watch.Elapsed(), 1.5);
-    gNow += 0.5;
+    gStopwatchNow += 0.5;
     watch.Stop();
     EXPECT_EQ(watch.Elapsed(), 2.0);
     // Stopped: the time does not grow, and a second Stop changes nothing.
-    gNow += 100.0;
+    gStopwatchNow += 100.0;
     watch.Stop();
     EXPECT_EQ(watch.Elapsed(), 2.0);
     // Start again: it grows from 2 s on.
     watch.Start();
     EXPECT_EQ(watch.Elapsed(), 2.0);
-    gNow += 3.0;
+    gStopwatchNow += 3.0;
     EXPECT_EQ(watch.Elapsed(), 5.0);
     // Start while running does not begin a new run.
     watch.Start();
-    gNow += 1.0;
+    gStopwatchNow += 1.0;
     EXPECT_EQ(watch.Elapsed(), 6.0);
     watch.Stop();
     EXPECT_EQ(watch.Elapsed(), 6.0);
@@ -52,19 +52,19 @@ TEST_F(GStopwatchTest, RunsAddUpAndStartAfterStopGrowsFromTheTotal) {
 TEST_F(GStopwatchTest, RestartDropsWhatWasMeasured) {
     GStopwatch watch(&HandClock);
     watch.Start();
-    gNow += 2.0;
+    gStopwatchNow += 2.0;
     watch.Stop();
-    gNow += 10.0;
+    gStopwatchNow += 10.0;
     // From a stopped watch: running again, from 0.
     watch.Restart();
     EXPECT_EQ(watch.Elapsed(), 0.0);
-    gNow += 0.25;
+    gStopwatchNow += 0.25;
     EXPECT_EQ(watch.Elapsed(), 0.25);
     // From a running watch: the current run is dropped too.
-    gNow += 4.0;
+    gStopwatchNow += 4.0;
     watch.Restart();
     EXPECT_EQ(watch.Elapsed(), 0.0);
-    gNow += 1.0;
+    gStopwatchNow += 1.0;
     watch.Stop();
     EXPECT_EQ(watch.Elapsed(), 1.0);
 }

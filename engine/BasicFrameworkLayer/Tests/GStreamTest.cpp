@@ -19,16 +19,9 @@
 
 namespace {
 
+using filetest::Pattern;
 using filetest::Same;
 using filetest::Str;
-
-// Bytes whose value tells their offset (modulo a prime, so chunk-sized
-// shifts show).
-std::string Pattern(int32_t n) {
-    std::string s(static_cast<size_t>(n), '\0');
-    for (int32_t i = 0; i < n; ++i) s[static_cast<size_t>(i)] = static_cast<char>((i * 7 + i / 251) % 251);
-    return s;
-}
 
 // A source that records what is asked of it, can cap each delivery (a short
 // count is not its end) and can fail on a chosen call.
@@ -99,7 +92,7 @@ private:
     bool* fDestroyed;
 };
 
-std::string ReadAll(GInStream& s, int32_t piece) {
+std::string ReadAllChecked(GInStream& s, int32_t piece) {
     std::string all;
     GBuffer b;
     for (int32_t n; (n = s.Read(b, piece)) != -1;) {
@@ -128,7 +121,7 @@ TEST(GStreams, ReadOfNothingIsTheEndAndLeavesOutEmpty) {
             EXPECT_EQ(out.Length(), 0);
         }
         // Nothing was consumed by those requests.
-        EXPECT_TRUE(Same(ReadAll(*s, 7), data));
+        EXPECT_TRUE(Same(ReadAllChecked(*s, 7), data));
     }
 }
 
@@ -191,7 +184,7 @@ TEST(GBufferedInStreamDecorator, ShortCountsOfTheSourceAreNotItsEnd) {
     GBuffer b;
     EXPECT_EQ(deco.Read(b, 500), 500);
     EXPECT_TRUE(Same(Str(b), data.substr(0, 500)));
-    EXPECT_TRUE(Same(ReadAll(deco, 333), data.substr(500)));
+    EXPECT_TRUE(Same(ReadAllChecked(deco, 333), data.substr(500)));
 }
 
 TEST(GBufferedInStreamDecorator, RandomPiecesReassembleTheSource) {
@@ -225,7 +218,7 @@ TEST_P(DecoratorUnread, StepsBackOverTheCurrentAndThePreviousChunk) {
     ASSERT_EQ(deco.Read(b, c.readFirst), c.readFirst);
     EXPECT_EQ(deco.Unread(c.unread), c.steppedBack);
     // The rest of the source follows from the new position, in order.
-    EXPECT_TRUE(Same(ReadAll(deco, 1000), data.substr(static_cast<size_t>(c.nextByte))));
+    EXPECT_TRUE(Same(ReadAllChecked(deco, 1000), data.substr(static_cast<size_t>(c.nextByte))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -243,7 +236,7 @@ TEST(GBufferedInStreamDecorator, UnreadBeforeAnyReadStepsBackNothing) {
     ProbeInStream source(data);
     GBufferedInStreamDecorator deco(source, 16);
     EXPECT_EQ(deco.Unread(10), 0);
-    EXPECT_TRUE(Same(ReadAll(deco, 30), data));
+    EXPECT_TRUE(Same(ReadAllChecked(deco, 30), data));
 }
 
 TEST(GBufferedInStreamDecorator, SecondUnreadStaysWithinTheTwoChunks) {
@@ -325,7 +318,7 @@ TEST(GBufferedInStreamDecorator, RewindRestartsTheSourceAndDropsTheMark) {
     EXPECT_EQ(source.rewinds, 1);
     EXPECT_EQ(deco.ResetToMark(), -1);
     EXPECT_EQ(deco.Unread(100), 0);
-    EXPECT_TRUE(Same(ReadAll(deco, 999), data));
+    EXPECT_TRUE(Same(ReadAllChecked(deco, 999), data));
 }
 
 TEST(GBufferedInStreamDecorator, IsNotClonable) {
@@ -594,7 +587,7 @@ TEST(GStreams, DecoratorsOverMemoryStreamsRoundTrip) {
         }
     }
     GBufferedInStreamDecorator in(new GMemoryInStream(new GBuffer(sink)), 1024);
-    EXPECT_TRUE(Same(ReadAll(in, 777), data));
+    EXPECT_TRUE(Same(ReadAllChecked(in, 777), data));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 
 namespace {
 
-std::string Pattern(size_t n, int seed = 0) {
+std::string SeededPattern(size_t n, int seed = 0) {
     std::string out(n, '\0');
     for (size_t i = 0; i < n; ++i) out[i] = char((i * 131 + seed) % 251);
     return out;
@@ -70,7 +70,7 @@ private:
 
 TEST(GStreamUtilitiesTest, LengthAndReadingAll) {
     for (size_t size : {size_t(0), size_t(1), size_t(102400), size_t(250001)}) {
-        const std::string bytes = Pattern(size);
+        const std::string bytes = SeededPattern(size);
         ChunkedStream stream(bytes, 4093);
         EXPECT_EQ(GStreamLength(stream), int64_t(size));
         EXPECT_EQ(stream.Position(), 0u);
@@ -83,7 +83,7 @@ TEST(GStreamUtilitiesTest, LengthAndReadingAll) {
 }
 
 TEST(GStreamUtilitiesTest, CopyingTakesOneStepPerChunk) {
-    const std::string bytes = Pattern(250000);
+    const std::string bytes = SeededPattern(250000);
     const GBuffer source(bytes.data(), int32_t(bytes.size()));
     CountingCenter* center = new CountingCenter(-1);
     GProgressCenter::SetDefault(center);
@@ -106,7 +106,7 @@ TEST(GStreamUtilitiesTest, CopyingTakesOneStepPerChunk) {
 }
 
 TEST(GStreamUtilitiesTest, ComparingIgnoresHowTheDataIsCut) {
-    const std::string bytes = Pattern(300000);
+    const std::string bytes = SeededPattern(300000);
     std::string changedLast = bytes;
     changedLast.back() ^= 1;
     std::string changedFirst = bytes;
@@ -138,7 +138,7 @@ TEST(GStreamUtilitiesTest, ComparingIgnoresHowTheDataIsCut) {
 TEST(GStreamUtilitiesTest, FailuresPassThroughAndTheStreamIsRewound) {
     class Failing : public ChunkedStream {
     public:
-        Failing() : ChunkedStream(Pattern(10), 3) {}
+        Failing() : ChunkedStream(SeededPattern(10), 3) {}
         int32_t Read(GBuffer& out, int32_t max) override {
             if (Position() > 0) throw GSimpleException(2454);
             return ChunkedStream::Read(out, max);

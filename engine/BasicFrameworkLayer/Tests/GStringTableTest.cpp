@@ -12,16 +12,16 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+using strtest::A;
+using strtest::Utf8;
 
 std::string Raw(const GString& text) {
     return std::string(reinterpret_cast<const char*>(text.Bytes().Data()), static_cast<size_t>(text.ByteLength()));
 }
-
-GString A(const char* text) { return GString(text, GASCIIEncoding::Instance()); }
 
 std::vector<std::string> Codes(const GTable<GString>& list) {
     std::vector<std::string> out;

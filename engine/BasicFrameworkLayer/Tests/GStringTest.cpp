@@ -15,29 +15,25 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-GEncoding* Ascii() { return GASCIIEncoding::Instance(); }
-GEncoding* Unicode() { return GUnicodeEncoding::Instance(); }
-GEncoding* WinAnsi() { return GWinAnsiEncoding::Instance(); }
-GEncoding* Utf8() { return GUTF8Encoding::Instance(); }
-
-// A Unicode string from UTF-16 text.
-GString U(const std::u16string& text) {
-    return GString(text.data(), static_cast<int32_t>(2 * text.size()), Unicode());
-}
+using strtest::Ascii;
+using strtest::BytesOf;
+using strtest::U16;
+using strtest::UTF8;
+using strtest::Unicode;
+using strtest::WinAnsi;
 
 GString Win(const char* text) { return GString(text, WinAnsi()); }
 
 // The 16-bit units of a Unicode string.
-std::u16string UnitsOf(const GString& s) {
+std::u16string StoredUnitsOf(const GString& s) {
     std::u16string out;
     for (int32_t i = 0; i < s.UnitLength(); ++i) out.push_back(s.UnitAt(i));
     return out;
 }
-
-std::vector<uint8_t> BytesOf(const GBuffer& b) { return std::vector<uint8_t>(b.Data(), b.Data() + b.Length()); }
 
 // ---------------------------------------------------------------------------
 // Construction and encodings
@@ -52,10 +48,10 @@ TEST(GString, DefaultAndClearedStringsHaveNoEncoding) {
     s.Clear();
     EXPECT_EQ(s.Encoding(), nullptr);
     EXPECT_TRUE(s.IsEmpty());
-    EXPECT_TRUE(s == U(u""));
-    EXPECT_TRUE(U(u"") == s);
+    EXPECT_TRUE(s == U16(u""));
+    EXPECT_TRUE(U16(u"") == s);
     EXPECT_TRUE(s == none);
-    EXPECT_FALSE(s == U(u"a"));
+    EXPECT_FALSE(s == U16(u"a"));
 
     GBuffer out("left over");
     EXPECT_EQ(s.ConvertTo(out, WinAnsi()), kEncodingExact);
@@ -66,7 +62,7 @@ TEST(GString, ConstructorsMeasureTextByTheEncoding) {
     const char16_t text[] = u"ab\0cd";
     GString unicode(reinterpret_cast<const char*>(text), Unicode());
     EXPECT_EQ(unicode.ByteLength(), 4);
-    EXPECT_EQ(UnitsOf(unicode), u"ab");
+    EXPECT_EQ(StoredUnitsOf(unicode), u"ab");
 
     GString nullText(static_cast<const char*>(nullptr), WinAnsi());
     EXPECT_TRUE(nullText.IsEmpty());
@@ -82,7 +78,7 @@ TEST(GString, ConstructorsMeasureTextByTheEncoding) {
 
     GString assigned;
     assigned.Assign(reinterpret_cast<const char*>(u"q"), Unicode());
-    EXPECT_EQ(UnitsOf(assigned), u"q");
+    EXPECT_EQ(StoredUnitsOf(assigned), u"q");
     assigned.Assign(GBuffer("12"), Ascii());
     EXPECT_EQ(assigned.Encoding(), Ascii());
     EXPECT_EQ(assigned.ToInt(), 12);
@@ -94,7 +90,7 @@ TEST(GString, UnicodeTextIsPrecomposedWithoutTouchingTheSource) {
     GBuffer referenced;
     referenced.Attach(decomposed, 4, 6);
     GString s(referenced, Unicode());
-    EXPECT_EQ(UnitsOf(s), u"\u00E9");
+    EXPECT_EQ(StoredUnitsOf(s), u"\u00E9");
     EXPECT_EQ(decomposed[0], u'e');
     EXPECT_EQ(decomposed[1], u'\x0301');
 }
@@ -157,7 +153,7 @@ TEST(GString, EncodingReferencesAreCounted) {
         EXPECT_EQ(custom->GetRefCount(), 3);
         a.ConvertToUnicode();  // drops the custom encoding
         EXPECT_EQ(custom->GetRefCount(), 2);
-        EXPECT_EQ(UnitsOf(a), u"a");
+        EXPECT_EQ(StoredUnitsOf(a), u"a");
     }
     EXPECT_EQ(custom->GetRefCount(), 1);
     custom->Release();
@@ -183,12 +179,12 @@ TEST(GString, ConvertToReportsTheStatus) {
         int32_t status;
     };
     const Case cases[] = {
-        {U(u"\u20AC\u0100"), WinAnsi(), {0x80, 0x40}, kEncodingSubstituted},
-        {U(u"\u00E9"), WinAnsi(), {0xE9}, kEncodingExact},
+        {U16(u"\u20AC\u0100"), WinAnsi(), {0x80, 0x40}, kEncodingSubstituted},
+        {U16(u"\u00E9"), WinAnsi(), {0xE9}, kEncodingExact},
         {GString("A\x80", Ascii()), Unicode(), {0x41, 0x00, 0x40, 0x00}, kEncodingSubstituted},
-        {GString("\xE2\x82\xAC", Utf8()), Unicode(), {0xAC, 0x20}, kEncodingExact},
-        {GString("a\xE2\x82", Utf8()), Unicode(), {0x61, 0x00}, kEncodingMalformed},
-        {Win("\xE9"), Utf8(), {0xC3, 0xA9}, kEncodingExact},
+        {GString("\xE2\x82\xAC", UTF8()), Unicode(), {0xAC, 0x20}, kEncodingExact},
+        {GString("a\xE2\x82", UTF8()), Unicode(), {0x61, 0x00}, kEncodingMalformed},
+        {Win("\xE9"), UTF8(), {0xC3, 0xA9}, kEncodingExact},
         // The own encoding object copies the bytes, whatever they hold.
         {GString("\x80\x05", Ascii()), Ascii(), {0x80, 0x05}, kEncodingExact},
     };
@@ -198,14 +194,14 @@ TEST(GString, ConvertToReportsTheStatus) {
         EXPECT_EQ(BytesOf(out), c.bytes);
         EXPECT_EQ(BytesOf(c.source.Converted(c.target)), c.bytes);
     }
-    EXPECT_EQ(U(u"h\u00E9").ToStdString(WinAnsi()), "h\xE9");
+    EXPECT_EQ(U16(u"h\u00E9").ToStdString(WinAnsi()), "h\xE9");
 }
 
 TEST(GString, ConvertToUnicodeAlwaysEndsInUnicode) {
     GString s = Win("\x80x");
     s.ConvertToUnicode();
     EXPECT_EQ(s.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(s), u"\u20ACx");
+    EXPECT_EQ(StoredUnitsOf(s), u"\u20ACx");
 
     GString none;
     none.ConvertToUnicode();
@@ -216,9 +212,9 @@ TEST(GString, ConvertToUnicodeAlwaysEndsInUnicode) {
 TEST(GString, ValidityIsCheckedForTheBuiltInTextEncodings) {
     EXPECT_TRUE(GIsValidInEncoding(GBuffer("abc"), Ascii()));
     EXPECT_FALSE(GIsValidInEncoding(GBuffer("ab\x80"), Ascii()));
-    EXPECT_TRUE(GIsValidInEncoding(GBuffer("\xC3\xA9"), Utf8()));
-    EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xC3"), Utf8()));
-    EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xF0\x9F\x98\x80"), Utf8()));
+    EXPECT_TRUE(GIsValidInEncoding(GBuffer("\xC3\xA9"), UTF8()));
+    EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xC3"), UTF8()));
+    EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xF0\x9F\x98\x80"), UTF8()));
     EXPECT_TRUE(GIsValidInEncoding(GBuffer("\x80"), WinAnsi()));
 
     // An encoding outside the built-in six is never questioned.
@@ -234,7 +230,7 @@ TEST(GString, ValidityIsCheckedForTheBuiltInTextEncodings) {
 TEST(GString, EqualTextInThreeEncodingsHashesAlike) {
     const GString ascii("abc");
     const GString win = Win("abc");
-    const GString unicode = U(u"abc");
+    const GString unicode = U16(u"abc");
     EXPECT_TRUE(ascii == win);
     EXPECT_TRUE(win == unicode);
     EXPECT_TRUE(unicode == ascii);
@@ -243,7 +239,7 @@ TEST(GString, EqualTextInThreeEncodingsHashesAlike) {
     EXPECT_EQ(win.Hash(), unicode.Hash());
     EXPECT_EQ(unicode.Hash(), unicode.Bytes().Hash());
     EXPECT_TRUE(ascii != GString("abd"));
-    EXPECT_TRUE(Win("\xE9") == U(u"\u00E9"));
+    EXPECT_TRUE(Win("\xE9") == U16(u"\u00E9"));
     // Comparisons leave both strings as they were.
     EXPECT_EQ(win.Encoding(), WinAnsi());
     EXPECT_EQ(ascii.Encoding(), Ascii());
@@ -252,9 +248,9 @@ TEST(GString, EqualTextInThreeEncodingsHashesAlike) {
 TEST(GString, StringsKeyDictionaries) {
     GDict<GString, int32_t> dict;
     dict.Set(GString("key"), 1);
-    dict.Set(U(u"\u00E9t\u00E9"), 2);
+    dict.Set(U16(u"\u00E9t\u00E9"), 2);
     int32_t value = 0;
-    EXPECT_TRUE(dict.Get(U(u"key"), value));
+    EXPECT_TRUE(dict.Get(U16(u"key"), value));
     EXPECT_EQ(value, 1);
     EXPECT_TRUE(dict.Get(Win("\xE9t\xE9"), value));
     EXPECT_EQ(value, 2);
@@ -263,11 +259,11 @@ TEST(GString, StringsKeyDictionaries) {
 
 TEST(GString, OrderIsBytewiseOverTheUnicodeForm) {
     // Little-endian units: the low byte decides first.
-    EXPECT_TRUE(U(u"\u0100") < U(u"A"));
-    EXPECT_FALSE(U(u"A") < U(u"\u0100"));
-    EXPECT_TRUE(GString("ab") < U(u"abc"));
+    EXPECT_TRUE(U16(u"\u0100") < U16(u"A"));
+    EXPECT_FALSE(U16(u"A") < U16(u"\u0100"));
+    EXPECT_TRUE(GString("ab") < U16(u"abc"));
     EXPECT_TRUE(Win("abc") < GString("abd"));
-    EXPECT_FALSE(GString("abc") < U(u"abc"));
+    EXPECT_FALSE(GString("abc") < U16(u"abc"));
     EXPECT_TRUE(GString() < GString("a"));
 
     EXPECT_FALSE(GString("a") < GString("B"));
@@ -280,12 +276,12 @@ TEST(GString, NumbersAreReadFromTheASCIIForm) {
     EXPECT_EQ(GString("  -42xyz").ParseInt(), -42);
     EXPECT_EQ(GString("4294967297").ParseInt(), 1);
     EXPECT_EQ(GString("\t+17").ParseInt(), 17);
-    EXPECT_EQ(U(u" 12\u00E9").ParseInt(), 12);
+    EXPECT_EQ(U16(u" 12\u00E9").ParseInt(), 12);
     EXPECT_EQ(GString("\f5").ParseInt(), 0);  // form feed is not white space
     EXPECT_EQ(GString().ParseInt(), 0);
 
     EXPECT_EQ(GString("  -42xyz").ToInt(), -42);
-    EXPECT_EQ(U(u"123").ToInt(), 123);
+    EXPECT_EQ(U16(u"123").ToInt(), 123);
     EXPECT_DOUBLE_EQ(GString("2.75e1").ToDouble(), 27.5);
     EXPECT_DOUBLE_EQ(Win("-0.5").ToDouble(), -0.5);
     EXPECT_DOUBLE_EQ(GString().ToDouble(), 0.0);
@@ -298,10 +294,10 @@ TEST(GString, AppendAcrossEncodingsGivesUnicode) {
     GString s("a");
     s.Append(Win("\xE9"));
     EXPECT_EQ(s.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(s), u"a\u00E9");
+    EXPECT_EQ(StoredUnitsOf(s), u"a\u00E9");
 
     const GString sum = GString("x") + Win("\x80");
-    EXPECT_EQ(UnitsOf(sum), u"x\u20AC");
+    EXPECT_EQ(StoredUnitsOf(sum), u"x\u20AC");
 }
 
 TEST(GString, AppendToEmptyAdoptsTheOtherString) {
@@ -322,7 +318,7 @@ TEST(GString, AppendWithinOneEncodingKeepsIt) {
     EXPECT_EQ(BytesOf(s.Bytes()), (std::vector<uint8_t>{'a', 'b', 0xE9}));
 
     s.Append(GString());
-    s.Append(U(u""));
+    s.Append(U16(u""));
     EXPECT_EQ(s.Encoding(), WinAnsi());
     EXPECT_EQ(s.ByteLength(), 3);
 
@@ -349,18 +345,18 @@ TEST(GString, CaseMappingWorksUnitByUnit) {
         {u"\U00010400", u"\U00010400", u"\U00010400"},
     };
     for (const Case& c : cases) {
-        GString lower = U(c.text);
+        GString lower = U16(c.text);
         lower.ToLower();
-        EXPECT_EQ(UnitsOf(lower), c.lower);
-        GString upper = U(c.text);
+        EXPECT_EQ(StoredUnitsOf(lower), c.lower);
+        GString upper = U16(c.text);
         upper.ToUpper();
-        EXPECT_EQ(UnitsOf(upper), c.upper);
+        EXPECT_EQ(StoredUnitsOf(upper), c.upper);
     }
 
     GString win = Win("caf\xE9");
     win.ToUpper();
     EXPECT_EQ(win.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(win), u"CAF\u00C9");
+    EXPECT_EQ(StoredUnitsOf(win), u"CAF\u00C9");
 }
 
 TEST(GString, CaseMappingLeavesEmptyStringsAlone) {
@@ -379,8 +375,8 @@ TEST(GString, CaseMappingDoesNotWriteIntoReferencedText) {
     GString s(referenced, Unicode());
     GString copy(s);
     copy.ToUpper();
-    EXPECT_EQ(UnitsOf(copy), u"AB");
-    EXPECT_EQ(UnitsOf(s), u"ab");
+    EXPECT_EQ(StoredUnitsOf(copy), u"AB");
+    EXPECT_EQ(StoredUnitsOf(s), u"ab");
     EXPECT_EQ(text[0], u'a');
 }
 
@@ -391,28 +387,28 @@ TEST(GString, InsertAndRemove) {
     GString s("abc");
     s.Insert(1, Win("\xE9"));
     EXPECT_EQ(s.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(s), u"a\u00E9bc");
+    EXPECT_EQ(StoredUnitsOf(s), u"a\u00E9bc");
     s.Insert(4, GString("!"));
-    EXPECT_EQ(UnitsOf(s), u"a\u00E9bc!");
+    EXPECT_EQ(StoredUnitsOf(s), u"a\u00E9bc!");
     s.Insert(9, GString("?"));
     s.Insert(-1, GString("?"));
-    EXPECT_EQ(UnitsOf(s), u"a\u00E9bc!");
+    EXPECT_EQ(StoredUnitsOf(s), u"a\u00E9bc!");
 
     s.Insert(0, u'<');
     s.Insert(6, u'>');
     s.Insert(8, u'x');
-    EXPECT_EQ(UnitsOf(s), u"<a\u00E9bc!>");
+    EXPECT_EQ(StoredUnitsOf(s), u"<a\u00E9bc!>");
 
     s.Remove(1, 2);
-    EXPECT_EQ(UnitsOf(s), u"<bc!>");
+    EXPECT_EQ(StoredUnitsOf(s), u"<bc!>");
     s.Remove(3, 10);  // cut at the end
-    EXPECT_EQ(UnitsOf(s), u"<bc");
+    EXPECT_EQ(StoredUnitsOf(s), u"<bc");
     s.Remove(5, 1);
     s.Remove(-1, 1);
-    EXPECT_EQ(UnitsOf(s), u"<bc");
+    EXPECT_EQ(StoredUnitsOf(s), u"<bc");
 
     s.Insert(1, s);
-    EXPECT_EQ(UnitsOf(s), u"<<bcbc");
+    EXPECT_EQ(StoredUnitsOf(s), u"<<bcbc");
 }
 
 TEST(GString, Mid) {
@@ -429,7 +425,7 @@ TEST(GString, Mid) {
         GString s("abcdef");
         const GString part = s.Mid(c.start, c.count);
         EXPECT_EQ(part.Encoding(), Unicode());
-        EXPECT_EQ(UnitsOf(part), c.expected) << c.start << " " << c.count;
+        EXPECT_EQ(StoredUnitsOf(part), c.expected) << c.start << " " << c.count;
         EXPECT_EQ(s.Encoding(), Unicode());
     }
 
@@ -437,9 +433,9 @@ TEST(GString, Mid) {
     GString out("old");
     s.Mid(out, 1, 3);
     EXPECT_EQ(out.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(out), u"bcd");
+    EXPECT_EQ(StoredUnitsOf(out), u"bcd");
     s.Mid(s, 3, -1);
-    EXPECT_EQ(UnitsOf(s), u"def");
+    EXPECT_EQ(StoredUnitsOf(s), u"def");
 }
 
 TEST(GString, FindOperations) {
@@ -473,18 +469,18 @@ TEST(GString, FindOperations) {
 TEST(GString, ReplaceAllNeverSearchesReplacedText) {
     GString s("aaa");
     EXPECT_TRUE(s.ReplaceAll(0, GString("a"), GString("aa")));
-    EXPECT_EQ(UnitsOf(s), u"aaaaaa");
+    EXPECT_EQ(StoredUnitsOf(s), u"aaaaaa");
 
     GString t("a-b-c");
     EXPECT_TRUE(t.ReplaceAll(2, GString("-"), Win("\xE9\xE9")));
-    EXPECT_EQ(UnitsOf(t), u"a-b\u00E9\u00E9c");
-    EXPECT_TRUE(t.ReplaceAll(0, U(u"\u00E9"), GString("")));
-    EXPECT_EQ(UnitsOf(t), u"a-bc");
+    EXPECT_EQ(StoredUnitsOf(t), u"a-b\u00E9\u00E9c");
+    EXPECT_TRUE(t.ReplaceAll(0, U16(u"\u00E9"), GString("")));
+    EXPECT_EQ(StoredUnitsOf(t), u"a-bc");
     EXPECT_FALSE(t.ReplaceAll(0, GString("x"), GString("y")));
 
     GString same("ab");
     EXPECT_TRUE(same.ReplaceAll(0, same, GString("[ab]")));
-    EXPECT_EQ(UnitsOf(same), u"[ab]");
+    EXPECT_EQ(StoredUnitsOf(same), u"[ab]");
 }
 
 TEST(GString, ReplaceAllWithEmptyPatternChangesNothing) {
@@ -498,10 +494,10 @@ TEST(GString, ReplaceAllWithEmptyPatternChangesNothing) {
 TEST(GString, ReplaceChar) {
     GString s("a.b.c");
     EXPECT_TRUE(s.ReplaceChar(2, u'.', u'/'));
-    EXPECT_EQ(UnitsOf(s), u"a.b/c");
+    EXPECT_EQ(StoredUnitsOf(s), u"a.b/c");
     EXPECT_FALSE(s.ReplaceChar(0, u'x', u'y'));
     EXPECT_TRUE(s.ReplaceChar(0, u'.', u'.'));
-    EXPECT_EQ(UnitsOf(s), u"a.b/c");
+    EXPECT_EQ(StoredUnitsOf(s), u"a.b/c");
 }
 
 // ---------------------------------------------------------------------------
@@ -533,31 +529,31 @@ TEST(GString, SubstituteFillsNumberedAndRunningPlaceholders) {
         GString s(c.format);
         s.Substitute(table);
         EXPECT_EQ(s.Encoding(), Unicode()) << c.format;
-        EXPECT_EQ(UnitsOf(s), c.expected) << c.format;
+        EXPECT_EQ(StoredUnitsOf(s), c.expected) << c.format;
     }
 }
 
 TEST(GString, SubstituteFormsBuildTheArgumentTable) {
     GString one("[%1]");
     one.Substitute(Win("\xE9"));
-    EXPECT_EQ(UnitsOf(one), u"[\u00E9]");
+    EXPECT_EQ(StoredUnitsOf(one), u"[\u00E9]");
 
     GString two("%2%1");
     two.Substitute(GString("a"), GString("b"));
-    EXPECT_EQ(UnitsOf(two), u"ba");
+    EXPECT_EQ(StoredUnitsOf(two), u"ba");
 
     GString three("%3%2%1");
-    three.Substitute(GString("a"), GString("b"), U(u"c"));
-    EXPECT_EQ(UnitsOf(three), u"cba");
+    three.Substitute(GString("a"), GString("b"), U16(u"c"));
+    EXPECT_EQ(StoredUnitsOf(three), u"cba");
 
     const GString a("x"), b("y"), c("z"), d("w");
     GString list("%4%3%2%1%5");
     list.SubstituteList(&a, &b, &c, &d, static_cast<const GString*>(nullptr));
-    EXPECT_EQ(UnitsOf(list), u"wzyx%5");
+    EXPECT_EQ(StoredUnitsOf(list), u"wzyx%5");
 
     GString self("<%1>");
     self.Substitute(self);
-    EXPECT_EQ(UnitsOf(self), u"<<%1>>");
+    EXPECT_EQ(StoredUnitsOf(self), u"<<%1>>");
 
     GString none;
     none.Substitute(GString("a"));

@@ -11,33 +11,26 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-GEncoding* Ascii() { return GASCIIEncoding::Instance(); }
-GEncoding* Unicode() { return GUnicodeEncoding::Instance(); }
-GEncoding* WinAnsi() { return GWinAnsiEncoding::Instance(); }
-GEncoding* Utf8() { return GUTF8Encoding::Instance(); }
+using strtest::Ascii;
+using strtest::Buf;
+using strtest::BytesOf;
+using strtest::U16;
+using strtest::UTF8;
+using strtest::Unicode;
+using strtest::WinAnsi;
 
-GString U(const std::u16string& text) {
-    return GString(text.data(), static_cast<int32_t>(2 * text.size()), Unicode());
-}
-
-std::u16string UnitsOf(GString s) {
+std::u16string UnicodeUnitsOf(GString s) {
     s.ConvertToUnicode();
     std::u16string out;
     for (int32_t i = 0; i < s.UnitLength(); ++i) out.push_back(s.UnitAt(i));
     return out;
 }
 
-std::vector<uint8_t> BytesOf(const GBuffer& b) { return std::vector<uint8_t>(b.Data(), b.Data() + b.Length()); }
-
-GBuffer Buf(std::initializer_list<uint8_t> bytes) {
-    const std::vector<uint8_t> v(bytes);
-    return GBuffer(v.data(), static_cast<int32_t>(v.size()));
-}
-
-GTable<GString> Table(std::initializer_list<GString> items) {
+GTable<GString> TextTable(std::initializer_list<GString> items) {
     GTable<GString> table;
     for (const GString& item : items) table.Append(item);
     return table;
@@ -47,7 +40,7 @@ std::vector<std::u16string> Pieces(const GTable<GString>& table) {
     std::vector<std::u16string> out;
     for (int32_t i = 0; i < table.Count(); ++i) {
         EXPECT_EQ(table[i].Encoding(), Unicode());
-        out.push_back(UnitsOf(table[i]));
+        out.push_back(UnicodeUnitsOf(table[i]));
     }
     return out;
 }
@@ -60,12 +53,12 @@ TEST(GStringUtilities, BlankBytes) {
 }
 
 TEST(GStringUtilities, EqualsIgnoringCase) {
-    EXPECT_TRUE(EqualsIgnoringCase(GString("Hello World"), U(u"hELLO wORLD")));
-    EXPECT_TRUE(EqualsIgnoringCase(GString("\xC9t\xE9", WinAnsi()), U(u"\u00E9T\u00C9")));
+    EXPECT_TRUE(EqualsIgnoringCase(GString("Hello World"), U16(u"hELLO wORLD")));
+    EXPECT_TRUE(EqualsIgnoringCase(GString("\xC9t\xE9", WinAnsi()), U16(u"\u00E9T\u00C9")));
     EXPECT_FALSE(EqualsIgnoringCase(GString("abc"), GString("abd")));
     // Unit by unit: no expansion of the sharp s.
-    EXPECT_FALSE(EqualsIgnoringCase(U(u"stra\u00DFe"), GString("STRASSE")));
-    EXPECT_TRUE(EqualsIgnoringCase(GString(), U(u"")));
+    EXPECT_FALSE(EqualsIgnoringCase(U16(u"stra\u00DFe"), GString("STRASSE")));
+    EXPECT_TRUE(EqualsIgnoringCase(GString(), U16(u"")));
 }
 
 TEST(GStringUtilities, Join) {
@@ -73,21 +66,21 @@ TEST(GStringUtilities, Join) {
     Join(GTable<GString>(), GString(", "), out);
     EXPECT_TRUE(out.IsEmpty());
 
-    Join(Table({GString("a"), GString("b"), GString("c")}), GString(", "), out);
+    Join(TextTable({GString("a"), GString("b"), GString("c")}), GString(", "), out);
     EXPECT_EQ(out, GString("a, b, c"));
     EXPECT_EQ(out.Encoding(), Ascii());
 
-    Join(Table({GString("solo")}), GString("-"), out);
+    Join(TextTable({GString("solo")}), GString("-"), out);
     EXPECT_EQ(out, GString("solo"));
     EXPECT_EQ(out.Encoding(), Ascii());
 
     // Encodings meet as GString appending has them meet.
-    Join(Table({GString("caf"), GString("\xE9", WinAnsi())}), GString(""), out);
+    Join(TextTable({GString("caf"), GString("\xE9", WinAnsi())}), GString(""), out);
     EXPECT_EQ(out.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(out), u"caf\u00E9");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"caf\u00E9");
 
     // The output may be one of the items.
-    GTable<GString> items = Table({GString("x"), GString("y")});
+    GTable<GString> items = TextTable({GString("x"), GString("y")});
     Join(items, GString("/"), items[1]);
     EXPECT_EQ(items[1], GString("x/y"));
 }
@@ -114,8 +107,8 @@ TEST(GStringUtilities, Split) {
         {u"", u"", false, {}},
     };
     for (const Case& c : cases) {
-        GTable<GString> out = Table({GString("stale")});
-        Split(U(c.text), U(c.separator), out, c.keepEmpty);
+        GTable<GString> out = TextTable({GString("stale")});
+        Split(U16(c.text), U16(c.separator), out, c.keepEmpty);
         EXPECT_EQ(Pieces(out), c.pieces);
     }
 
@@ -125,7 +118,7 @@ TEST(GStringUtilities, Split) {
     EXPECT_EQ(Pieces(out), (std::vector<std::u16string>{u"\u00E9", u"\u00FC"}));
 
     // The text may be an item of the output table.
-    out = Table({GString("p q r")});
+    out = TextTable({GString("p q r")});
     Split(out[0], GString(" "), out, false);
     EXPECT_EQ(Pieces(out), (std::vector<std::u16string>{u"p", u"q", u"r"}));
 }
@@ -144,23 +137,23 @@ TEST(GStringUtilities, Trim) {
         {u"\u00A0a\u00A0", u"\u00A0a\u00A0", u"\u00A0a\u00A0"},
     };
     for (const Case& c : cases) {
-        GString left = U(c.text), right = U(c.text);
+        GString left = U16(c.text), right = U16(c.text);
         TrimLeft(left);
         TrimRight(right);
-        EXPECT_EQ(UnitsOf(left), c.left);
-        EXPECT_EQ(UnitsOf(right), c.right);
+        EXPECT_EQ(UnicodeUnitsOf(left), c.left);
+        EXPECT_EQ(UnicodeUnitsOf(right), c.right);
         EXPECT_EQ(left.Encoding(), Unicode());
         EXPECT_EQ(right.Encoding(), Unicode());
     }
     GString ascii("  x  ");
     TrimRight(ascii);
     EXPECT_EQ(ascii.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(ascii), u"  x");
+    EXPECT_EQ(UnicodeUnitsOf(ascii), u"  x");
 }
 
 TEST(GStringUtilities, ToBuffer) {
-    EXPECT_EQ(BytesOf(ToBuffer(U(u"caf\u00E9"), WinAnsi())), (std::vector<uint8_t>{'c', 'a', 'f', 0xE9}));
-    EXPECT_EQ(BytesOf(ToBuffer(U(u"\u00E9"), Utf8())), (std::vector<uint8_t>{0xC3, 0xA9}));
+    EXPECT_EQ(BytesOf(ToBuffer(U16(u"caf\u00E9"), WinAnsi())), (std::vector<uint8_t>{'c', 'a', 'f', 0xE9}));
+    EXPECT_EQ(BytesOf(ToBuffer(U16(u"\u00E9"), UTF8())), (std::vector<uint8_t>{0xC3, 0xA9}));
     EXPECT_TRUE(ToBuffer(GString(), Ascii()).IsEmpty());
 }
 
@@ -183,18 +176,18 @@ TEST(GStringUtilities, EscapeAndQuote) {
         {u"plain \u00E9", u"plain \u00E9"},
     };
     for (const Case& c : cases) {
-        GString s = U(c.text);
+        GString s = U16(c.text);
         EscapeText(s);
-        EXPECT_EQ(UnitsOf(s), c.escaped);
+        EXPECT_EQ(UnicodeUnitsOf(s), c.escaped);
         EXPECT_EQ(s.Encoding(), Unicode());
-        GString q = U(c.text);
+        GString q = U16(c.text);
         QuoteText(q);
-        EXPECT_EQ(UnitsOf(q), u"\"" + c.escaped + u"\"");
+        EXPECT_EQ(UnicodeUnitsOf(q), u"\"" + c.escaped + u"\"");
     }
     GString ascii("tab\there");
     QuoteText(ascii);
     EXPECT_EQ(ascii.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(ascii), u"\"tab\\there\"");
+    EXPECT_EQ(UnicodeUnitsOf(ascii), u"\"tab\\there\"");
 }
 
 TEST(GStringUtilities, CompareLocale) {
@@ -206,18 +199,18 @@ TEST(GStringUtilities, CompareLocale) {
     } cases[] = {
         {GString("a"), GString("b"), -1, -1},
         {GString("b"), GString("a"), 1, 1},
-        {GString("abc"), U(u"abc"), 0, 0},
+        {GString("abc"), U16(u"abc"), 0, 0},
         // Letter order, not code-unit order.
         {GString("a"), GString("B"), -1, -1},
         {GString("Zebra"), GString("apple"), 1, 1},
         // Case only matters when asked.
         {GString("abc"), GString("ABC"), -1, 0},
         // Accents tell texts apart either way.
-        {GString("e"), U(u"\u00E9"), -1, -1},
-        {U(u"\u00C9"), U(u"\u00E9"), 1, 0},
-        {U(u"\u00E9"), GString("f"), -1, -1},
+        {GString("e"), U16(u"\u00E9"), -1, -1},
+        {U16(u"\u00C9"), U16(u"\u00E9"), 1, 0},
+        {U16(u"\u00E9"), GString("f"), -1, -1},
         {GString(""), GString("a"), -1, -1},
-        {GString(), U(u""), 0, 0},
+        {GString(), U16(u""), 0, 0},
         {GString("item 10"), GString("item 9"), -1, -1},
     };
     for (const Case& c : cases) {
@@ -230,15 +223,15 @@ TEST(GStringUtilities, DecodeTextWithByteOrderMarks) {
     GString out;
     EXPECT_TRUE(DecodeText(Buf({0xFE, 0xFF, 0x00, 0x41}), out));
     EXPECT_EQ(out.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(out), u"A");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"A");
 
     EXPECT_TRUE(DecodeText(Buf({0xFF, 0xFE, 0x41, 0x00, 0xE9, 0x00}), out));
-    EXPECT_EQ(UnitsOf(out), u"A\u00E9");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"A\u00E9");
 
     // A language escape and trailing zero units go.
     EXPECT_TRUE(DecodeText(
         Buf({0xFE, 0xFF, 0x00, 0x1B, 0x00, 'e', 0x00, 'n', 0x00, 0x1B, 0x00, 'H', 0x00, 'i', 0x00, 0x00}), out));
-    EXPECT_EQ(UnitsOf(out), u"Hi");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"Hi");
 
     // The mark wins over any candidates.
     GTable<GEncoding*> ascii;
@@ -252,17 +245,17 @@ TEST(GStringUtilities, DecodeTextGuessesTheEncoding) {
     GString out;
     EXPECT_TRUE(DecodeText(Buf({0x41, 0x42}), out));
     EXPECT_EQ(out.Encoding(), Ascii());
-    EXPECT_EQ(UnitsOf(out), u"AB");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"AB");
 
     // Not ASCII, but exact in WinAnsi, which comes next.
     EXPECT_TRUE(DecodeText(Buf({'c', 'a', 'f', 0xE9}), out));
     EXPECT_EQ(out.Encoding(), WinAnsi());
-    EXPECT_EQ(UnitsOf(out), u"caf\u00E9");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"caf\u00E9");
 
     // A zero byte leaves only Unicode; trailing zero units are dropped.
     EXPECT_TRUE(DecodeText(Buf({0x41, 0x00, 0x42, 0x00, 0x00, 0x00}), out));
     EXPECT_EQ(out.Encoding(), Unicode());
-    EXPECT_EQ(UnitsOf(out), u"AB");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"AB");
 
     EXPECT_TRUE(DecodeText(GBuffer(), out));
     EXPECT_EQ(out.Encoding(), Ascii());
@@ -272,11 +265,11 @@ TEST(GStringUtilities, DecodeTextGuessesTheEncoding) {
     // bytes are dropped for 8-bit encodings.
     GTable<GEncoding*> candidates;
     candidates.Append(Ascii());
-    candidates.Append(Utf8());
+    candidates.Append(UTF8());
     EXPECT_TRUE(DecodeText(Buf({0xC3, 0xA9, 0x00}), out, candidates));
-    EXPECT_EQ(out.Encoding(), Utf8());
+    EXPECT_EQ(out.Encoding(), UTF8());
     EXPECT_EQ(out.ByteLength(), 2);
-    EXPECT_EQ(UnitsOf(out), u"\u00E9");
+    EXPECT_EQ(UnicodeUnitsOf(out), u"\u00E9");
 
     GTable<GEncoding*> asciiOnly;
     asciiOnly.Append(Ascii());
@@ -287,31 +280,31 @@ TEST(GStringUtilities, DecodeTextGuessesTheEncoding) {
 
 TEST(GStringUtilities, EncodeText) {
     GBuffer out;
-    EXPECT_TRUE(EncodeText(U(u"abc"), out));
+    EXPECT_TRUE(EncodeText(U16(u"abc"), out));
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{'a', 'b', 'c'}));
 
-    EXPECT_TRUE(EncodeText(U(u"caf\u00E9"), out));
+    EXPECT_TRUE(EncodeText(U16(u"caf\u00E9"), out));
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{'c', 'a', 'f', 0xE9}));
 
     // Only code page 932 holds Japanese text among the 8-bit encodings
     // (Shift_JIS of U+65E5 U+672C is 93 FA 96 7B).
-    EXPECT_TRUE(EncodeText(U(u"\u65E5\u672C"), out));
+    EXPECT_TRUE(EncodeText(U16(u"\u65E5\u672C"), out));
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0x93, 0xFA, 0x96, 0x7B}));
 
     // Nothing but Unicode holds a character outside every code page.
-    EXPECT_TRUE(EncodeText(U(u"\u2603\u65E5"), out));
+    EXPECT_TRUE(EncodeText(U16(u"\u2603\u65E5"), out));
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0x03, 0x26, 0xE5, 0x65}));
 
     GTable<GEncoding*> candidates;
     candidates.Append(Ascii());
     candidates.Append(GMacRomanEncoding::Instance());
-    EXPECT_TRUE(EncodeText(U(u"\u00E9"), out, candidates));
+    EXPECT_TRUE(EncodeText(U16(u"\u00E9"), out, candidates));
     EXPECT_EQ(BytesOf(out), (std::vector<uint8_t>{0x8E}));
 
     GTable<GEncoding*> asciiOnly;
     asciiOnly.Append(Ascii());
     out = GBuffer("left over");
-    EXPECT_FALSE(EncodeText(U(u"\u00E9"), out, asciiOnly));
+    EXPECT_FALSE(EncodeText(U16(u"\u00E9"), out, asciiOnly));
     EXPECT_TRUE(out.IsEmpty());
 }
 

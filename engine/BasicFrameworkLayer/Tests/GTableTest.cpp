@@ -10,7 +10,7 @@ namespace {
 
 using Table = GTable<GBuffer>;
 
-Table Make(std::initializer_list<const char*> items) {
+Table MakeTable(std::initializer_list<const char*> items) {
     Table t;
     for (const char* s : items) t.Append(GBuffer(s));
     return t;
@@ -63,7 +63,7 @@ TEST(GTable, ReserveTakesExactlyWhatIsAsked) {
 }
 
 TEST(GTable, InsertRemoveKeepOrderAndOwnership) {
-    Table t = Make({"a", "c"});
+    Table t = MakeTable({"a", "c"});
     t.InsertAt(1, GBuffer("b"));
     t.InsertAt(0, GBuffer("0"));
     t.Append(GBuffer("d"));
@@ -84,7 +84,7 @@ TEST(GTable, InsertRemoveKeepOrderAndOwnership) {
 }
 
 TEST(GTable, InsertingAnOwnElementCopiesItFirst) {
-    Table t = Make({"a", "b"});  // capacity 2: the next insertion moves the block
+    Table t = MakeTable({"a", "b"});  // capacity 2: the next insertion moves the block
     t.Append(t[0]);
     t.InsertAt(0, t[1]);
     t.InsertAt(1, t[2]);
@@ -94,7 +94,7 @@ TEST(GTable, InsertingAnOwnElementCopiesItFirst) {
 }
 
 TEST(GTable, CopiesAreElementWise) {
-    Table t = Make({"one", "two"});
+    Table t = MakeTable({"one", "two"});
     Table c(t);
     c[0].Append("!");
     EXPECT_EQ(Joined(t), "onetwo");
@@ -120,17 +120,17 @@ TEST(GTable, SetCountTruncatesAndZeroFills) {
     EXPECT_TRUE(b[2].IsEmpty());
 }
 
-struct Counted {
-    explicit Counted(int* live) : fLive(live) { ++*fLive; }
-    virtual ~Counted() { --*fLive; }
+struct CountedItem {
+    explicit CountedItem(int* live) : fLive(live) { ++*fLive; }
+    virtual ~CountedItem() { --*fLive; }
     int* fLive;
 };
 
 TEST(GTable, PointerTablesDeleteTheirObjects) {
     int live = 0;
-    GTable<Counted*> t;
-    for (int i = 0; i < 4; ++i) t.Append(new Counted(&live));
-    Counted* third = t[2];
+    GTable<CountedItem*> t;
+    for (int i = 0; i < 4; ++i) t.Append(new CountedItem(&live));
+    CountedItem* third = t[2];
     t.DeleteAt(1);
     EXPECT_EQ(live, 3);
     EXPECT_EQ(t.Count(), 3);
@@ -142,7 +142,7 @@ TEST(GTable, PointerTablesDeleteTheirObjects) {
 
 // What a forward or reverse walk over [A, B, C] visits when the code run at
 // one element changes the table.
-struct WalkCase {
+struct TableWalkCase {
     const char* name;
     bool reverse;
     char at;                        // the element being visited when the change happens
@@ -151,7 +151,7 @@ struct WalkCase {
     const char* final;
 };
 
-const WalkCase kWalks[] = {
+const TableWalkCase kWalks[] = {
     {"remove current B", false, 'B', [](Table& t) { t.RemoveAt(1); }, "ABC", "AC"},
     {"remove A while at B", false, 'B', [](Table& t) { t.RemoveAt(0); }, "ABC", "BC"},
     {"insert X before B", false, 'B', [](Table& t) { t.InsertAt(1, GBuffer("X")); }, "ABC", "AXBC"},
@@ -170,9 +170,9 @@ const WalkCase kWalks[] = {
 };
 
 TEST(GTable, WalksSurviveChanges) {
-    for (const WalkCase& c : kWalks) {
+    for (const TableWalkCase& c : kWalks) {
         SCOPED_TRACE(c.name);
-        Table t = Make({"A", "B", "C"});
+        Table t = MakeTable({"A", "B", "C"});
         std::string visited;
         {
             Table::Iterator it(t, c.reverse);
@@ -201,7 +201,7 @@ TEST(GTable, FindPrefersTheElementsIteratorsStandOn) {
 }
 
 TEST(GTable, SeveralIteratorsAndNestedRemoval) {
-    Table t = Make({"A", "B", "C", "D"});
+    Table t = MakeTable({"A", "B", "C", "D"});
     std::string outer, inner;
     Table::Iterator a(t);
     while (a.Next()) {
@@ -219,7 +219,7 @@ TEST(GTable, SeveralIteratorsAndNestedRemoval) {
 }
 
 TEST(GTable, IteratorsAreDetachedWhenTheTableDies) {
-    auto* t = new Table(Make({"A", "B"}));
+    auto* t = new Table(MakeTable({"A", "B"}));
     Table::Iterator forward(*t);
     Table::Iterator reverse(*t, true);
     ASSERT_TRUE(forward.Next());
@@ -232,7 +232,7 @@ TEST(GTable, IteratorsAreDetachedWhenTheTableDies) {
 }  // the iterators go after the table without touching it
 
 TEST(GTable, IteratorsUnlinkInAnyOrder) {
-    Table t = Make({"A"});
+    Table t = MakeTable({"A"});
     auto* first = new Table::Iterator(t);
     auto* second = new Table::Iterator(t);
     auto* third = new Table::Iterator(t);

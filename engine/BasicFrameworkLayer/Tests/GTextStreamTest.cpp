@@ -15,14 +15,13 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-GString U(const char* utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
-
-GBuffer Bytes(const std::string& bytes) { return GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())); }
+using strtest::BufferOf;
+using strtest::U8;
+using strtest::Utf8;
 
 // UTF-16 of an ASCII or UTF-8 text, little- or big-endian, with an optional mark.
 std::string Utf16(const std::u16string& text, bool bigEndian, bool mark) {
@@ -57,7 +56,7 @@ private:
 };
 
 std::vector<std::string> Lines(const std::string& data, const GEncoding* encoding) {
-    GBuffer bytes = Bytes(data);
+    GBuffer bytes = BufferOf(data);
     GMemoryInStream source(bytes);
     GBin2TextStream stream(source, encoding);
     std::vector<std::string> out;
@@ -73,16 +72,16 @@ TEST_F(GTextStreamTest, UnicodeWriterOutputReadsBackInEitherByteOrder) {
     GMemoryOutStream sink(written);
     {
         GText2BinStream writer(sink, GUnicodeEncoding::Instance());
-        writer.WriteString(U("Grüße"));
+        writer.WriteString(U8("Grüße"));
         writer.WriteLineEnd();
-        writer.WriteQuotedString(U("a \"b\""));
+        writer.WriteQuotedString(U8("a \"b\""));
         writer.WriteLineEnd();
     }
     const std::string little(reinterpret_cast<const char*>(written.Data()), static_cast<size_t>(written.Length()));
     EXPECT_EQ(little, Utf16(u"Grüße\r\n\"a \\\"b\\\"\"\r\n", false, true));
 
     for (const bool big : {false, true}) {
-        const GBuffer data = Bytes(Utf16(u"Grüße\r\n\"a \\\"b\\\"\"\r\n", big, true));
+        const GBuffer data = BufferOf(Utf16(u"Grüße\r\n\"a \\\"b\\\"\"\r\n", big, true));
         GMemoryInStream source(data);
         GBin2TextStream reader(source, nullptr);
         EXPECT_EQ(reader.Encoding(), GUnicodeEncoding::Instance());
@@ -109,7 +108,7 @@ TEST_F(GTextStreamTest, WithoutMarkTheFirstBytesAreKept) {
     EXPECT_FALSE(reader.ReadWord(word));
 
     // A given Unicode encoding without mark: the two bytes are stepped back over.
-    const GBuffer wide = Bytes(Utf16(u"AB", false, false));
+    const GBuffer wide = BufferOf(Utf16(u"AB", false, false));
     GMemoryInStream wideSource(wide);
     GBin2TextStream wideReader(wideSource, GUnicodeEncoding::Instance());
     ASSERT_TRUE(wideReader.ReadWord(word));
@@ -135,7 +134,7 @@ TEST_F(GTextStreamTest, WordsLeaveTheFollowingSeparator) {
     ASSERT_TRUE(reader.ReadWord(word));
     EXPECT_EQ(Utf8(word), "word");
     EXPECT_EQ(reader.SkipWhiteSpace(false), 1);
-    EXPECT_EQ(reader.SkipChars(U("sec")), 3);
+    EXPECT_EQ(reader.SkipChars(U8("sec")), 3);
     ASSERT_TRUE(reader.ReadWord(word));
     EXPECT_EQ(Utf8(word), "ond");
 }
@@ -179,7 +178,7 @@ TEST_F(GTextStreamTest, QuotedStringEscapes) {
 
 TEST_F(GTextStreamTest, BackslashNIsThePlatformLineBreak) {
     GBufferSetLineEnds(true, true);
-    const GBuffer data = Bytes(Utf16(u"\"a\\nb\"", false, true));
+    const GBuffer data = BufferOf(Utf16(u"\"a\\nb\"", false, true));
     GMemoryInStream source(data);
     GBin2TextStream reader(source, nullptr);
     GString text;
@@ -190,12 +189,12 @@ TEST_F(GTextStreamTest, BackslashNIsThePlatformLineBreak) {
 TEST_F(GTextStreamTest, WriterEscapesAndTheReaderRestores) {
     GBuffer written;
     GMemoryOutStream sink(written);
-    const GString original = U("x\"\\\t\r\ny\rz\n\rw'");
+    const GString original = U8("x\"\\\t\r\ny\rz\n\rw'");
     {
         GText2BinStream writer(sink, GWinAnsiEncoding::Instance());
         writer.WriteQuotedString(original);
         writer.WriteCString(" ");
-        writer.WriteQuotedString(U("\"\\\t\r\n"));
+        writer.WriteQuotedString(U8("\"\\\t\r\n"));
     }
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(written.Data()), static_cast<size_t>(written.Length())),
               "\"x\\\"\\\\\\t\\ny\\nz\\nw'\" \"\\\"\\\\\\t\\n\"");
@@ -233,7 +232,7 @@ TEST_F(GTextStreamTest, OddBytesAndSmallSourceChunks) {
     std::u16string text;
     for (int i = 0; i < 300; ++i) text += u"wörd\t\"q\\\"x\"\r\n";
     for (const int32_t chunk : {513, 1001, 4096}) {
-        const GBuffer data = Bytes(Utf16(text, true, true));
+        const GBuffer data = BufferOf(Utf16(text, true, true));
         GMemoryInStream memory(data);
         GBufferedInStreamDecorator source(memory, chunk);
         GBin2TextStream reader(source, nullptr);
@@ -250,7 +249,7 @@ TEST_F(GTextStreamTest, OddBytesAndSmallSourceChunks) {
     }
 
     // A source that cannot step back far enough ends in an engine error.
-    const GBuffer data = Bytes(Utf16(text, false, true));
+    const GBuffer data = BufferOf(Utf16(text, false, true));
     GMemoryInStream memory(data);
     GBufferedInStreamDecorator source(memory, 3);
     GBin2TextStream reader(source, nullptr);
@@ -265,7 +264,7 @@ TEST_F(GTextStreamTest, OddBytesAndSmallSourceChunks) {
 
 TEST_F(GTextStreamTest, SetEncodingSwitchesAtTheCurrentPosition) {
     // An 8-bit header, then UTF-16 with its own mark.
-    const GBuffer data = Bytes("head " + Utf16(u"wide word", false, true));
+    const GBuffer data = BufferOf("head " + Utf16(u"wide word", false, true));
     GMemoryInStream source(data);
     GBin2TextStream reader(source, nullptr);
     GString word;

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileTestSupport.h"
 #include "GFileSystem.h"
 #include "GPathName.h"
 #include "GPlatformEncoding.h"
@@ -20,18 +21,16 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
+using filetest::WriteText;
+using strtest::Str;
+
 namespace fs = std::filesystem;
 
-std::string Str(const GString& text) { return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::Instance()); }
-std::string Bytes(const GString& text) { return GBufferToStdString(text.Bytes()); }
-
-void WriteFileBytes(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+std::string StoredBytes(const GString& text) { return GBufferToStdString(text.Bytes()); }
 
 std::string UTF16LEWithMark(const std::string& ascii) {
     std::string out("\xFF\xFE", 2);
@@ -54,7 +53,7 @@ protected:
     // Settings read from a file holding `bytes`.
     GTraceSettings* Read(const std::string& bytes) {
         const std::string path = fDir.File("program.tpr");
-        WriteFileBytes(path, bytes);
+        WriteText(path, bytes);
         fSettings.reset(new GTraceSettings(GPathName(path.c_str())));
         return fSettings.get();
     }
@@ -145,7 +144,7 @@ TEST_F(GTraceSettingsTest, TextsAreKeptInThePlatformEncoding) {
     }
     Read(utf16);
     EXPECT_EQ(fSettings->Prefix().Encoding(), GPlatformEncoding::Default());
-    EXPECT_EQ(Bytes(fSettings->Prefix()), "\xBB ");
+    EXPECT_EQ(StoredBytes(fSettings->Prefix()), "\xBB ");
     EXPECT_EQ(Str(fSettings->Prefix()), "\xC2\xBB ");
     EXPECT_EQ(Str(fSettings->Indent()), " ");
     EXPECT_EQ(fSettings->Indent().Encoding(), GPlatformEncoding::Default());
@@ -298,7 +297,7 @@ TEST_F(GTraceSettingsTest, ALinkThatLoopsLeavesTheDefaults) {
 TEST_F(GTraceSettingsTest, AnUnreadableFileLeavesTheDefaults) {
     if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the super-user";
     const std::string path = fDir.File("locked.tpr");
-    WriteFileBytes(path, Settings(Group("Defaults", Entry("Log", "1"))));
+    WriteText(path, Settings(Group("Defaults", Entry("Log", "1"))));
     ASSERT_EQ(::chmod(path.c_str(), 0), 0);
     GTraceSettings s{GPathName(path.c_str())};
     ExpectConstructedDefaults(s);
@@ -343,7 +342,7 @@ TEST_F(GTraceSettingsTest, TheProgramsFileLiesInTheDebugFolder) {
     ExpectConstructedDefaults(GTraceSettings());
 
     fs::create_directories(Str(debug.GetPlatformString()));
-    WriteFileBytes(Str(path.GetPlatformString()),
+    WriteText(Str(path.GetPlatformString()),
                    UTF16LEWithMark(Settings(Group("Defaults", Entry("LogTime", "0")) + Group("MainDE", ""))));
     GTraceSettings s;
     EXPECT_FALSE(s.LogTime());

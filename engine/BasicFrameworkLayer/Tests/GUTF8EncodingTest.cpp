@@ -2,6 +2,7 @@
 
 #include "GASCIIEncoding.h"
 #include "GUnicodeEncoding.h"
+#include "StringTestSupport.h"
 
 #include <unicode/ustring.h>
 
@@ -11,14 +12,11 @@
 
 namespace {
 
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-std::string BytesOf(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
-GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
-std::u16string UnitsOf(const GBuffer& b) {
-    return std::u16string(reinterpret_cast<const char16_t*>(b.Data()), b.Length() / 2);
-}
-
-GUTF8Encoding* UTF8() { return GUTF8Encoding::Instance(); }
+using strtest::BufferOf;
+using strtest::Str;
+using strtest::UTF8;
+using strtest::Units;
+using strtest::UnitsOf;
 
 }  // namespace
 
@@ -47,7 +45,7 @@ TEST(GUTF8EncodingTest, Decode) {
     };
     for (const Case& c : cases) {
         GBuffer out("stale");
-        EXPECT_EQ(UTF8()->ToUnicode(Bytes(c.in), nullptr, out), c.status) << c.in;
+        EXPECT_EQ(UTF8()->ToUnicode(BufferOf(c.in), nullptr, out), c.status) << c.in;
         EXPECT_EQ(UnitsOf(out), c.out) << c.in;
     }
 }
@@ -69,16 +67,16 @@ TEST(GUTF8EncodingTest, Encode) {
     for (const Case& c : cases) {
         GBuffer out("stale");
         EXPECT_EQ(UTF8()->ConvertFrom(Units(c.in), GUnicodeEncoding::Instance(), out), 1);
-        EXPECT_EQ(BytesOf(out), c.out);
+        EXPECT_EQ(Str(out), c.out);
     }
 }
 
 TEST(GUTF8EncodingTest, ConvertFromPassesTheSourceStatus) {
     GBuffer out;
-    EXPECT_EQ(UTF8()->ConvertFrom(Bytes("a\x80"), GASCIIEncoding::Instance(), out), 2);
-    EXPECT_EQ(BytesOf(out), "a@");
+    EXPECT_EQ(UTF8()->ConvertFrom(BufferOf("a\x80"), GASCIIEncoding::Instance(), out), 2);
+    EXPECT_EQ(Str(out), "a@");
     out = GBuffer("stale");
-    EXPECT_EQ(UTF8()->ConvertFrom(Bytes("a\xE2"), UTF8(), out), 4);
+    EXPECT_EQ(UTF8()->ConvertFrom(BufferOf("a\xE2"), UTF8(), out), 4);
     EXPECT_TRUE(out.IsEmpty());
 }
 
@@ -99,7 +97,7 @@ TEST(GUTF8EncodingTest, AgreesWithICU) {
 
     GBuffer encoded;
     ASSERT_EQ(UTF8()->ConvertFrom(Units(all), GUnicodeEncoding::Instance(), encoded), 1);
-    EXPECT_TRUE(BytesOf(encoded) == expected);
+    EXPECT_TRUE(Str(encoded) == expected);
     GBuffer decoded;
     ASSERT_EQ(UTF8()->ToUnicode(encoded, nullptr, decoded), 1);
     EXPECT_TRUE(UnitsOf(decoded) == all);
@@ -110,9 +108,9 @@ TEST(GUTF8EncodingTest, GlyphNames) {
     GCharCode code;
     code.Set("\xC3\xA9", 2);
     EXPECT_TRUE(UTF8()->GlyphNameOf(code, name));
-    EXPECT_EQ(BytesOf(name), "eacute");
+    EXPECT_EQ(Str(name), "eacute");
     EXPECT_TRUE(UTF8()->GlyphNameOf(GCharCode(uint8_t{'A'}), name));
-    EXPECT_EQ(BytesOf(name), "A");
+    EXPECT_EQ(Str(name), "A");
     code.Set("\xE2\x82", 2);  // cut off
     EXPECT_FALSE(UTF8()->GlyphNameOf(code, name));
     EXPECT_TRUE(name.IsEmpty());
@@ -131,13 +129,13 @@ TEST(GUTF8EncodingTest, GlyphNames) {
 }
 
 TEST(GUTF8EncodingTest, NameAndDefaults) {
-    EXPECT_EQ(BytesOf(UTF8()->Name()), "UTF-8Encoding");
+    EXPECT_EQ(Str(UTF8()->Name()), "UTF-8Encoding");
     EXPECT_TRUE(UTF8()->IsNamed(GBuffer("UTF-8Encoding")));
     EXPECT_FALSE(UTF8()->IsNamed(GBuffer("UTF8Encoding")));
     EXPECT_EQ(UTF8()->CStringLength("\xC3\xA9"), 2);
     GBuffer out;
-    EXPECT_EQ(UTF8()->ToWinAnsi(Bytes("\xE2\x82\xAC" "a"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "\x80" "a");
-    EXPECT_EQ(UTF8()->ToWinAnsi(Bytes(std::string("\0", 1)), nullptr, out), 2);  // 2 then 2
-    EXPECT_EQ(BytesOf(out), "@");
+    EXPECT_EQ(UTF8()->ToWinAnsi(BufferOf("\xE2\x82\xAC" "a"), nullptr, out), 1);
+    EXPECT_EQ(Str(out), "\x80" "a");
+    EXPECT_EQ(UTF8()->ToWinAnsi(BufferOf(std::string("\0", 1)), nullptr, out), 2);  // 2 then 2
+    EXPECT_EQ(Str(out), "@");
 }

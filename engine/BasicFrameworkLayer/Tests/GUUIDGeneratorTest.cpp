@@ -19,9 +19,12 @@
 
 #include "GTable.h"
 #include "PWin32System.h"
+#include "StringTestSupport.h"
 #include "SystemTestSupport.h"
 
 namespace {
+
+using strtest::Str;
 
 // From 15 October 1582 to 1 January 1601, and from then to 1 January 1970,
 // in 100-nanosecond intervals.
@@ -55,8 +58,6 @@ std::string Hex(const GBuffer& bytes) {
     }
     return hex;
 }
-
-std::string Text(const GBuffer& text) { return std::string(reinterpret_cast<const char*>(text.Data()), text.Length()); }
 
 uint32_t ClockSequenceOf(const GBuffer& id) { return (static_cast<uint32_t>(id[8] & 0x7F) << 8) | id[9]; }
 
@@ -112,7 +113,7 @@ TEST(GUUIDGeneratorTest, TextFormIsTheBytesInLowercaseHex) {
     GBuffer text("earlier content that is longer than an identifier");
     generator.GenerateText(text);
     ASSERT_EQ(text.Length(), 32);
-    const std::string s = Text(text);
+    const std::string s = Str(text);
     EXPECT_EQ(s.find_first_not_of("0123456789abcdef"), std::string::npos) << s;
     EXPECT_EQ(s.substr(0, 16), "89abcdef45671123");
     EXPECT_GE(std::stoul(s.substr(16, 2), nullptr, 16), 0x80u);
@@ -159,7 +160,7 @@ TEST(GUUIDGeneratorTest, SystemClockIdentifiersReadBackByAnIndependentParser) {
     for (int i = 0; i < 20; ++i) {
         GBuffer text;
         generator.GenerateText(text);
-        argv.push_back(Text(text));
+        argv.push_back(Str(text));
     }
     const uint64_t after = Now1601() + kGregorianTo1601;
     int status = -1;
@@ -193,7 +194,7 @@ TEST(GUUIDGeneratorTest, ManyIdentifiersAreDistinct) {
     for (int i = 0; i < kCount; ++i) {
         generator.GenerateText(text);
         ASSERT_EQ(text.Length(), 32);
-        seen.insert(Text(text));
+        seen.insert(Str(text));
     }
     EXPECT_EQ(seen.size(), static_cast<size_t>(kCount));
 }
@@ -255,7 +256,7 @@ TEST(GUUIDGeneratorTest, ForkedProcessesMakeDistinctIdentifiers) {
     for (int i = 0; i < kEach; ++i) {
         AwaitNextPeriod();
         own.GenerateText(text);
-        ownIds.push_back(Text(text));
+        ownIds.push_back(Str(text));
     }
     ASSERT_EQ(children.size(), static_cast<size_t>(kChildren)) << "cannot fork";
 
@@ -277,7 +278,7 @@ TEST(GUUIDGeneratorTest, ForkedProcessesMakeDistinctIdentifiers) {
 
 namespace {
 
-const char kNamespaceChildVariable[] = "OV_UUID_NAMESPACE_CHILD";
+const char kUUIDNamespaceChildVariable[] = "OV_UUID_NAMESPACE_CHILD";
 
 }  // namespace
 
@@ -289,7 +290,7 @@ TEST(GUUIDGeneratorTest, NodeIsTheFirstEthernetAddressOrRandom) {
         SCOPED_TRACE(mode);
         int status = -1;
         const std::string out =
-            systest::RunSelfAsChild(kNamespaceChildVariable, mode, "GUUIDGeneratorNamespaceChild.Run", status);
+            systest::RunSelfAsChild(kUUIDNamespaceChildVariable, mode, "GUUIDGeneratorNamespaceChild.Run", status);
         if (out.find("NAMESPACE-UNAVAILABLE") != std::string::npos)
             GTEST_SKIP() << "no network namespace or tap interface can be made here";
         EXPECT_EQ(status, 0) << out;
@@ -298,7 +299,7 @@ TEST(GUUIDGeneratorTest, NodeIsTheFirstEthernetAddressOrRandom) {
 }
 
 TEST(GUUIDGeneratorNamespaceChild, Run) {
-    const char* mode = getenv(kNamespaceChildVariable);
+    const char* mode = getenv(kUUIDNamespaceChildVariable);
     if (!mode) GTEST_SKIP() << "runs as the child of NodeIsTheFirstEthernetAddressOrRandom";
     if (unshare(CLONE_NEWNET) != 0) {
         printf("NAMESPACE-UNAVAILABLE\n");

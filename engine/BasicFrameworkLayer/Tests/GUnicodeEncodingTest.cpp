@@ -6,6 +6,7 @@
 #include "GSimpleEncoding.h"
 #include "GUnicodeGlyphData.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +17,11 @@
 
 namespace {
 
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-std::string BytesOf(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
-GBuffer Units(const std::u16string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size() * 2)); }
-std::u16string UnitsOf(const GBuffer& b) {
-    return std::u16string(reinterpret_cast<const char16_t*>(b.Data()), b.Length() / 2);
-}
-
-GUnicodeEncoding* Unicode() { return GUnicodeEncoding::Instance(); }
+using strtest::BufferOf;
+using strtest::Str;
+using strtest::Unicode;
+using strtest::Units;
+using strtest::UnitsOf;
 
 uint32_t ValueOfName(const char* name) {
     GCharCode code;
@@ -35,7 +33,7 @@ std::vector<std::string> NamesOf(uint16_t value) {
     GTable<GBuffer> names;
     Unicode()->GlyphNamesOf(GCharCode(value), names);
     std::vector<std::string> result;
-    for (int32_t i = 0; i < names.Count(); ++i) result.push_back(BytesOf(names[i]));
+    for (int32_t i = 0; i < names.Count(); ++i) result.push_back(Str(names[i]));
     return result;
 }
 
@@ -47,7 +45,7 @@ const char* const kUnicodeData = "/usr/share/unicode/UnicodeData.txt";
 }  // namespace
 
 TEST(GUnicodeEncodingTest, NameCopyAndLength) {
-    EXPECT_EQ(BytesOf(Unicode()->Name()), "UnicodeEncoding");
+    EXPECT_EQ(Str(Unicode()->Name()), "UnicodeEncoding");
     EXPECT_TRUE(Unicode()->IsNamed(GBuffer("UnicodeEncoding")));
     EXPECT_EQ(Unicode(), GUnicodeEncoding::Instance());
 
@@ -55,7 +53,7 @@ TEST(GUnicodeEncodingTest, NameCopyAndLength) {
     // A byte-order mark is an ordinary character.
     EXPECT_EQ(Unicode()->ToUnicode(Units(u"\xFEFF" u"ab"), nullptr, out), 1);
     EXPECT_EQ(UnitsOf(out), u"\xFEFF" u"ab");
-    EXPECT_EQ(Unicode()->ConvertFrom(Bytes("\x80\x95"), GWinAnsiEncoding::Instance(), out), 1);
+    EXPECT_EQ(Unicode()->ConvertFrom(BufferOf("\x80\x95"), GWinAnsiEncoding::Instance(), out), 1);
     EXPECT_EQ(UnitsOf(out), u"\x20AC\x2022");
 
     const char16_t text[] = u"ab\0c";
@@ -80,7 +78,7 @@ TEST(GUnicodeEncodingTest, ToWinAnsi) {
     for (const Case& c : cases) {
         GBuffer out("stale");
         EXPECT_EQ(Unicode()->ToWinAnsi(Units(c.in), nullptr, out), c.status);
-        EXPECT_EQ(BytesOf(out), c.out);
+        EXPECT_EQ(Str(out), c.out);
     }
 }
 
@@ -89,24 +87,24 @@ TEST(GUnicodeEncodingTest, ToPDFDocMacRomanAndASCII) {
     // 0x87 reads as U+00F7, but the division sign is written with its
     // standard code, which every reader takes for the same character.
     EXPECT_EQ(Unicode()->ToPDFDoc(Units(u"\x00F7"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "\xF7");
+    EXPECT_EQ(Str(out), "\xF7");
     EXPECT_EQ(Unicode()->ToPDFDoc(Units(u"\x2212"), nullptr, out), 2);
-    EXPECT_EQ(BytesOf(out), "@");
+    EXPECT_EQ(Str(out), "@");
     EXPECT_EQ(Unicode()->ToPDFDoc(Units(u"\x2044-\x02D8"), nullptr, out), 2);
-    EXPECT_EQ(BytesOf(out), "@-\x18");
+    EXPECT_EQ(Str(out), "@-\x18");
 
     EXPECT_EQ(Unicode()->ToMacRoman(Units(u"\x00A4 \x00C4\x2122"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "\xDB \x80\xAA");
+    EXPECT_EQ(Str(out), "\xDB \x80\xAA");
     // 0xDB is the currency sign and 0xCA a second space.
     EXPECT_EQ(Unicode()->ToMacRoman(Units(u"\x20AC\x00A0"), nullptr, out), 2);
-    EXPECT_EQ(BytesOf(out), "@@");
+    EXPECT_EQ(Str(out), "@@");
     EXPECT_EQ(Unicode()->ToMacRoman(Units(u"\x0100"), nullptr, out), 2);
-    EXPECT_EQ(BytesOf(out), "@");
+    EXPECT_EQ(Str(out), "@");
 
     EXPECT_EQ(Unicode()->ToASCII(Units(u"\x0007" u"A\x007F"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "\x07" "A\x7F");
+    EXPECT_EQ(Str(out), "\x07" "A\x7F");
     EXPECT_EQ(Unicode()->ToASCII(Units(u"\x0005\x0080\x0141"), nullptr, out), 2);
-    EXPECT_EQ(BytesOf(out), "@@@");
+    EXPECT_EQ(Str(out), "@@@");
 }
 
 // Every value of a code row goes back to the lowest code that holds it.
@@ -143,7 +141,7 @@ TEST(GUnicodeEncodingTest, ToTableEncodingUsesTheTarget) {
     target->SetEntry(0x01, GBuffer("A"), uint16_t{0x41});
     GBuffer out;
     EXPECT_EQ(Unicode()->ToTableEncoding(Units(u"AB"), target, out), 2);
-    EXPECT_EQ(BytesOf(out), "\x01@");
+    EXPECT_EQ(Str(out), "\x01@");
     target->Release();
 }
 
@@ -172,11 +170,11 @@ TEST(GUnicodeEncodingTest, GlyphNamesAndPreferences) {
 
     GBuffer name;
     EXPECT_TRUE(Unicode()->GlyphNameOf(GCharCode(uint16_t{0x2701}), name));
-    EXPECT_EQ(BytesOf(name), "UPPER BLADE SCISSORS");
+    EXPECT_EQ(Str(name), "UPPER BLADE SCISSORS");
     EXPECT_TRUE(Unicode()->GlyphNameOf(GCharCode(uint16_t{0x00A0}), name));
-    EXPECT_EQ(BytesOf(name), "nbspace");
+    EXPECT_EQ(Str(name), "nbspace");
     EXPECT_TRUE(Unicode()->GlyphNameOf(GCharCode(uint8_t{0x41}), name));  // one byte is fine
-    EXPECT_EQ(BytesOf(name), "A");
+    EXPECT_EQ(Str(name), "A");
     EXPECT_FALSE(Unicode()->GlyphNameOf(GCharCode(0x410041u, 3), name));
     EXPECT_TRUE(name.IsEmpty());
     EXPECT_FALSE(Unicode()->GlyphNameOf(GCharCode(), name));
@@ -228,7 +226,7 @@ TEST(GUnicodeEncodingTest, GlyphTablesCanBeFreedAndRebuilt) {
     EXPECT_EQ(ValueOfName("a4"), 0x260Eu);
     GBuffer out;
     EXPECT_EQ(Unicode()->ToWinAnsi(Units(u"\x00E9"), nullptr, out), 1);
-    EXPECT_EQ(BytesOf(out), "\xE9");
+    EXPECT_EQ(Str(out), "\xE9");
 }
 
 // Threads that meet the tables and the platform encodings on first use all

@@ -19,12 +19,12 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 
 namespace {
 
-std::string Str(const GString& text) { return text.IsEmpty() ? std::string() : text.ToStdString(GUTF8Encoding::Instance()); }
-
-GString U8(const std::string& text) { return GString(text, GUTF8Encoding::Instance()); }
+using strtest::Str;
+using strtest::U8;
 
 // Counts the announcements of a changed unit, and what the unit was then.
 class UnitListener : public GReceiver<GEmptyMessage> {

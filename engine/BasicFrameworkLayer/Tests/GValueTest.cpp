@@ -11,8 +11,12 @@
 #include "GException.h"
 #include "GSharedObject.h"
 #include "GUTF8Encoding.h"
+#include "StringTestSupport.h"
 
 namespace {
+
+using strtest::Str;
+using strtest::U8;
 
 // A counted object that knows how many of its kind are alive.
 struct Probe : GRefCount {
@@ -74,10 +78,6 @@ static_assert(std::has_virtual_destructor<GValueImp>::value, "");
 static_assert(std::is_base_of<GRefCount, GValueImp>::value, "");
 
 int32_t Count(const GValue& v) { return v.GetImp()->GetRefCount(); }
-
-std::string Text(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length())); }
-
-GString Utf8(const char* text) { return GString(text, GUTF8Encoding::Instance()); }
 
 // The code table is a stored format: every number, and that none repeats.
 TEST(GValueTest, TypeCodesAreTheStoredNumbers) {
@@ -155,7 +155,7 @@ TEST(GValueTest, EachHeldTypeReportsItsCode) {
     GTable<int32_t> longs;
     longs.Append(3);
     GTable<GString> strings;
-    strings.Append(Utf8("s"));
+    strings.Append(U8("s"));
     GTable<double> doubles;
     doubles.Append(0.5);
     BufferDict dict;
@@ -169,8 +169,8 @@ TEST(GValueTest, EachHeldTypeReportsItsCode) {
         {"GBuffer", GValue(GBuffer("bytes")), 2},
         {"Operator", GValue(GComparatorBase::kLess), 3},
         {"matrix", GValue(GMatrixBase<double>()), 4},
-        {"pair", GValue(GPair<GString, bool>(Utf8("x"), true)), 5},
-        {"GString", GValue(Utf8("text")), 7},
+        {"pair", GValue(GPair<GString, bool>(U8("x"), true)), 5},
+        {"GString", GValue(U8("text")), 7},
         {"table of GBuffer", GValue(buffers), 8},
         {"table of long", GValue(longs), 9},
         {"table of GString", GValue(strings), 10},
@@ -190,7 +190,7 @@ TEST(GValueTest, EachHeldTypeReportsItsCode) {
 }
 
 TEST(GValueTest, CopiedHandleKeepsTheHolderAfterTheFirstGoes) {
-    GValue* first = new GValue(Utf8("kept"));
+    GValue* first = new GValue(U8("kept"));
     const GValueImp* holder = first->GetImp();
     EXPECT_EQ(Count(*first), 1);
     GValue second(*first);
@@ -201,7 +201,7 @@ TEST(GValueTest, CopiedHandleKeepsTheHolderAfterTheFirstGoes) {
     EXPECT_EQ(Count(second), 1);
     GString out;
     second.GetValue(out);
-    EXPECT_EQ(out, Utf8("kept"));
+    EXPECT_EQ(out, U8("kept"));
 }
 
 TEST(GValueTest, SelfAssignmentKeepsTheCount) {
@@ -273,15 +273,15 @@ TEST(GValueTest, ReadingAsAnotherTypeKeepsTheDefault) {
     EXPECT_EQ(asLong, 12);
 
     const GValue bytes(GBuffer("abc"));
-    GString asString = Utf8("default");
+    GString asString = U8("default");
     bytes.GetValue(asString);
-    EXPECT_EQ(asString, Utf8("default"));
+    EXPECT_EQ(asString, U8("default"));
     EXPECT_EQ(bytes.PeekValue<GString>(), nullptr);
 
-    const GValue text(Utf8("abc"));
+    const GValue text(U8("abc"));
     GBuffer asBuffer("default");
     text.GetValue(asBuffer);
-    EXPECT_EQ(Text(asBuffer), "default");
+    EXPECT_EQ(Str(asBuffer), "default");
 
     // An enumeration is not its integer.
     const GValue op(GComparatorBase::kLess);
@@ -320,7 +320,7 @@ TEST(GValueTest, BufferValueFollowsTheBufferCopyRule) {
     EXPECT_TRUE(heldOwn->IsOwned());
     EXPECT_NE(heldOwn->Data(), owned.Data());
     owned.Data()[0] = 'X';
-    EXPECT_EQ(Text(*heldOwn), "owned");
+    EXPECT_EQ(Str(*heldOwn), "owned");
 }
 
 TEST(GValueTest, SharedObjectLivesUntilTheLastHandleGoes) {
@@ -371,15 +371,15 @@ TEST(GValueTest, FailingCopyPropagatesAndKeepsNothing) {
 }
 
 TEST(GValueTest, StringValueKeepsTextAndEncoding) {
-    GString text = Utf8("Gr\xC3\xBC\xC3\x9F" "e");
+    GString text = U8("Gr\xC3\xBC\xC3\x9F" "e");
     const GValue v(text);
-    text = Utf8("changed");
+    text = U8("changed");
     const GString* held = v.PeekValue<GString>();
     ASSERT_NE(held, nullptr);
     EXPECT_EQ(held->Encoding(), GUTF8Encoding::Instance());
-    EXPECT_EQ(Text(held->Bytes()), "Gr\xC3\xBC\xC3\x9F" "e");
+    EXPECT_EQ(Str(held->Bytes()), "Gr\xC3\xBC\xC3\x9F" "e");
 
-    GPair<GString, bool> pair(Utf8("name"), true);
+    GPair<GString, bool> pair(U8("name"), true);
     const GValue p(pair);
     GPair<GString, bool> out;
     p.GetValue(out);
@@ -394,25 +394,25 @@ TEST(GValueTest, PathNameValue) {
     EXPECT_TRUE(out == GPathName("/work/b"));
     EXPECT_FALSE(out.IsRelative());
     // Its text is not a string value.
-    GString asString = Utf8("default");
+    GString asString = U8("default");
     v.GetValue(asString);
-    EXPECT_EQ(asString, Utf8("default"));
+    EXPECT_EQ(asString, U8("default"));
 }
 
 TEST(GValueTest, TableValueIsACopyAndReadsReplaceTheOutput) {
     GTable<GString> names;
-    names.Append(Utf8("one"));
-    names.Append(Utf8("two"));
+    names.Append(U8("one"));
+    names.Append(U8("two"));
     const GValue v(names);
-    names.Append(Utf8("three"));
-    names[0] = Utf8("changed");
+    names.Append(U8("three"));
+    names[0] = U8("changed");
 
     GTable<GString> out;
-    out.Append(Utf8("stale"));
+    out.Append(U8("stale"));
     v.GetValue(out);
     ASSERT_EQ(out.Count(), 2);
-    EXPECT_EQ(out[0], Utf8("one"));
-    EXPECT_EQ(out[1], Utf8("two"));
+    EXPECT_EQ(out[0], U8("one"));
+    EXPECT_EQ(out[1], U8("two"));
 
     // Tables of other element types are other types.
     GTable<GBuffer> buffers;
@@ -458,7 +458,7 @@ TEST(GValueTest, DictionaryOfValues) {
     GDict<GBuffer, GValue> params;
     params.Set(GBuffer("Tolerance"), GValue(0.5));
     params.Set(GBuffer("Operator"), GValue(GComparatorBase::kGreater));
-    params.Set(GBuffer("Name"), GValue(Utf8("check")));
+    params.Set(GBuffer("Name"), GValue(U8("check")));
 
     const GValue* found = params.Lookup(GBuffer("Tolerance"));
     ASSERT_NE(found, nullptr);
@@ -487,7 +487,7 @@ TEST(GValueTest, DictionaryOfValues) {
 TEST(GValueTest, CopiedTableOfValuesSharesEveryHolder) {
     GTable<GValue> values;
     values.Append(GValue(true));
-    values.Append(GValue(Utf8("s")));
+    values.Append(GValue(U8("s")));
     values.Append(GValue(GRectBase<double>()));
     {
         GTable<GValue> copy(values);

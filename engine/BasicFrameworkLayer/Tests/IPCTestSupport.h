@@ -35,12 +35,6 @@ inline std::string UniqueName(const char* what) {
     return std::string(what) + "_" + std::to_string(OwnPid()) + "_" + std::to_string(NextNumber());
 }
 
-inline std::string Text(const GBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
-}
-
-inline GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-
 // The id of the GException that `action` raises, or 0 when it raises none.
 inline int32_t RaisedID(const std::function<void()>& action) {
     try {

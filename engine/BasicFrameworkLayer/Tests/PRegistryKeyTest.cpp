@@ -14,13 +14,13 @@
 #include "OvTestSupport.h"
 #include "PEnumerate.h"
 #include "PRegistryData.h"
+#include "StringTestSupport.h"
 #include "platform/PlatformRegistry.h"
 
 namespace {
 
-GString U8(const std::string& text) { return GString(text, GUTF8Encoding::Instance()); }
-
-std::string Utf8(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
+using strtest::U8;
+using strtest::Utf8;
 
 const char kFontsKey[] = "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Fonts";
 

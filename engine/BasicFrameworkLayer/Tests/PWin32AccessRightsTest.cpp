@@ -26,15 +26,16 @@
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
 #include "PWin32SystemException.h"
+#include "StringTestSupport.h"
 
 namespace {
+
+using strtest::PathOf;
 
 constexpr uid_t kNobody = 65534;
 constexpr uid_t kHelper = 65533;
 
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-
-uint32_t ModeOf(const std::string& path) {
+uint32_t StatModeOf(const std::string& path) {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return 0xFFFFFFFFu;
     return st.st_mode & 07777;
@@ -52,7 +53,7 @@ void MakeFolder(const std::string& path, mode_t mode) {
 
 // The platform error code an action raised (-1 for none).
 template <class Action>
-int32_t SystemCode(Action action) {
+int32_t AccessSystemCode(Action action) {
     try {
         action();
     } catch (const PWin32SystemException& e) {
@@ -142,12 +143,12 @@ uint32_t ModeOfNewFile(const std::string& path) {
     const int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY, 0666);
     if (fd < 0) return 0xFFFFFFFFu;
     ::close(fd);
-    return ModeOf(path);
+    return StatModeOf(path);
 }
 
 uint32_t ModeOfNewFolder(const std::string& path) {
     if (::mkdir(path.c_str(), 0777) != 0) return 0xFFFFFFFFu;
-    return ModeOf(path);
+    return StatModeOf(path);
 }
 
 // --- Running as another user. The tests run as the administrator, whom
@@ -266,7 +267,7 @@ TEST_F(PWin32AccessRightsTest, OutsMayBeAbsentAndOtherTrusteesAreRefused) {
     PWin32GetAccessRights(PathOf(F("file")), kAccessTrusteeEveryone, nullptr, nullptr, nullptr);
     for (int32_t trustee : {0, 2, 3, 4, 6, 9, 15, -1}) {
         SCOPED_TRACE(trustee);
-        EXPECT_EQ(SystemCode([&] { GetBits(F("file"), trustee); }), EINVAL);
+        EXPECT_EQ(AccessSystemCode([&] { GetBits(F("file"), trustee); }), EINVAL);
     }
 }
 
@@ -296,7 +297,7 @@ TEST_F(PWin32AccessRightsTest, SettingGivesEachTrusteeExactlyItsRights) {
         SCOPED_TRACE(std::to_string(c.trustees) + " " + std::to_string(c.rights));
         MakeFile(F("file"), c.before);
         SetBits(F("file"), c.trustees, c.rights);
-        EXPECT_EQ(ModeOf(F("file")), c.after);
+        EXPECT_EQ(StatModeOf(F("file")), c.after);
         if (c.trustees == kAccessTrusteeEveryone) {
             EXPECT_EQ(GetBits(F("file"), kAccessTrusteeOwner), c.rights);
             EXPECT_EQ(GetBits(F("file"), kAccessTrusteeEveryone), c.rights);
@@ -311,7 +312,7 @@ TEST_F(PWin32AccessRightsTest, OwnerOrCurrentUserGrantsNeverReachOthers) {
     SetBits(F("file"), kAccessTrusteeOwner, 7);
     SetBits(F("file"), kAccessTrusteeCurrentUser, 6);
     SetBits(F("file"), kAccessTrusteeOwner | kAccessTrusteeCurrentUser, 6);
-    EXPECT_EQ(ModeOf(F("file")), 0600u);
+    EXPECT_EQ(StatModeOf(F("file")), 0600u);
     EXPECT_EQ(RunAs(kNobody, kNobody, false, [&] { return GetBits(F("file"), kAccessTrusteeCurrentUser); }), 0);
 }
 
@@ -321,7 +322,7 @@ TEST_F(PWin32AccessRightsTest, WriteForEveryoneIsNoRightToChangePermissions) {
     MakeFolder(F("folder"), 0700);
     SetBits(F("file"), kAccessTrusteeEveryone, 6);
     SetBits(F("folder"), kAccessTrusteeEveryone, 7);
-    EXPECT_EQ(ModeOf(F("file")), 0666u);
+    EXPECT_EQ(StatModeOf(F("file")), 0666u);
     EXPECT_EQ(RunAs(kNobody, kNobody, false, [&] { return GetBits(F("file"), kAccessTrusteeCurrentUser); }), 6);
     EXPECT_EQ(RunAs(kNobody, kNobody, false, [&] { return GetBits(F("folder"), kAccessTrusteeCurrentUser); }), 7);
     // Another user may write, but neither change the permissions nor take
@@ -375,7 +376,7 @@ TEST_F(PWin32AccessRightsTest, NonOwnersCannotSetRights) {
         SCOPED_TRACE(trustees);
         EXPECT_EQ(RunAs(kNobody, kNobody, false, [&] { SetBits(F("file"), trustees, 7); return 0; }), kRaised + EPERM);
     }
-    EXPECT_EQ(ModeOf(F("file")), 0666u);
+    EXPECT_EQ(StatModeOf(F("file")), 0666u);
 }
 
 TEST_F(PWin32AccessRightsTest, EffectiveAccessOfANonOwner) {
@@ -416,7 +417,7 @@ TEST_F(PWin32AccessRightsTest, FoldersPassTheirRightsToNewItems) {
     // down the tree.
     MakeFolder(F("shared"), 0700);
     SetBits(F("shared"), kAccessTrusteeEveryone, 7);
-    EXPECT_EQ(ModeOf(F("shared")), 0777u);
+    EXPECT_EQ(StatModeOf(F("shared")), 0777u);
     EXPECT_EQ(ModeOfNewFile(F("shared/file")), 0666u);
     EXPECT_EQ(ModeOfNewFolder(F("shared/sub")), 0777u);
     EXPECT_EQ(ModeOfNewFile(F("shared/sub/file")), 0666u);
@@ -424,7 +425,7 @@ TEST_F(PWin32AccessRightsTest, FoldersPassTheirRightsToNewItems) {
     // Read and write without execute: nothing may be entered or run.
     MakeFolder(F("noexec"), 0700);
     SetBits(F("noexec"), kAccessTrusteeEveryone, 6);
-    EXPECT_EQ(ModeOf(F("noexec")), 0666u);
+    EXPECT_EQ(StatModeOf(F("noexec")), 0666u);
     EXPECT_EQ(ModeOfNewFile(F("noexec/file")), 0666u);
     EXPECT_EQ(ModeOfNewFolder(F("noexec/sub")), 0666u);
 
@@ -438,7 +439,7 @@ TEST_F(PWin32AccessRightsTest, FoldersPassTheirRightsToNewItems) {
     ::umask(077);
     MakeFolder(F("private"), 0755);
     SetBits(F("private"), kAccessTrusteeOwner, 7);
-    EXPECT_EQ(ModeOf(F("private")), 0755u);
+    EXPECT_EQ(StatModeOf(F("private")), 0755u);
     ::umask(0);
     EXPECT_EQ(ModeOfNewFile(F("private/file")), 0600u);
     EXPECT_EQ(ModeOfNewFolder(F("private/sub")), 0700u);
@@ -458,7 +459,7 @@ TEST_F(PWin32AccessRightsTest, CopyingCopiesExactly) {
     SetRawList(F("listed"), kAccessList,
                {{1, 6, 0xFFFFFFFF}, {2, 7, kNobody}, {4, 0, 0xFFFFFFFF}, {16, 7, 0xFFFFFFFF}, {32, 0, 0xFFFFFFFF}});
     PWin32CopyAccessRights(PathOf(F("plain")), PathOf(F("listed")));
-    EXPECT_EQ(ModeOf(F("listed")), 0640u);
+    EXPECT_EQ(StatModeOf(F("listed")), 0640u);
     EXPECT_EQ(ListText(F("listed"), kAccessList), "");
 
     // A list comes over whole.
@@ -469,22 +470,22 @@ TEST_F(PWin32AccessRightsTest, CopyingCopiesExactly) {
     PWin32CopyAccessRights(PathOf(F("source")), PathOf(F("target")));
     EXPECT_EQ(ListText(F("target"), kAccessList), "u::rw-,u:65534:r--,g::r--,g:100:rw-,m::rw-,o::---");
     EXPECT_EQ(RawList(F("target"), kAccessList), RawList(F("source"), kAccessList));
-    EXPECT_EQ(ModeOf(F("target")), ModeOf(F("source")));
+    EXPECT_EQ(StatModeOf(F("target")), StatModeOf(F("source")));
 
     // The sticky bit is a right; the set-id bits are not and stay the target's.
     MakeFile(F("setuid"), 04755);
     MakeFile(F("other"), 0600);
     PWin32CopyAccessRights(PathOf(F("setuid")), PathOf(F("other")));
-    EXPECT_EQ(ModeOf(F("other")), 0755u);
+    EXPECT_EQ(StatModeOf(F("other")), 0755u);
     MakeFile(F("keeps"), 04700);
     PWin32CopyAccessRights(PathOf(F("plain")), PathOf(F("keeps")));
-    EXPECT_EQ(ModeOf(F("keeps")), 04640u);
+    EXPECT_EQ(StatModeOf(F("keeps")), 04640u);
     MakeFolder(F("sticky"), 01777);
     MakeFolder(F("copy"), 0755);
     PWin32CopyAccessRights(PathOf(F("sticky")), PathOf(F("copy")));
-    EXPECT_EQ(ModeOf(F("copy")), 01777u);
+    EXPECT_EQ(StatModeOf(F("copy")), 01777u);
     PWin32CopyAccessRights(PathOf(F("source")), PathOf(F("copy")));
-    EXPECT_EQ(ModeOf(F("copy")), 0660u);
+    EXPECT_EQ(StatModeOf(F("copy")), 0660u);
     EXPECT_EQ(RawList(F("copy"), kAccessList), RawList(F("source"), kAccessList));
 
     // Between folders, what new items get comes along; a source without it
@@ -493,7 +494,7 @@ TEST_F(PWin32AccessRightsTest, CopyingCopiesExactly) {
     SetBits(F("a"), kAccessTrusteeOwner, 7);
     MakeFolder(F("b"), 0777);
     PWin32CopyAccessRights(PathOf(F("a")), PathOf(F("b")));
-    EXPECT_EQ(ModeOf(F("b")), 0750u);
+    EXPECT_EQ(StatModeOf(F("b")), 0750u);
     EXPECT_FALSE(ListText(F("b"), kDefaultList).empty());
     EXPECT_EQ(RawList(F("b"), kDefaultList), RawList(F("a"), kDefaultList));
     MakeFolder(F("bare"), 0700);
@@ -502,7 +503,7 @@ TEST_F(PWin32AccessRightsTest, CopyingCopiesExactly) {
     PWin32CopyAccessRights(PathOf(F("a")), PathOf(F("b")));
     PWin32CopyAccessRights(PathOf(F("plain")), PathOf(F("b")));
     EXPECT_EQ(ListText(F("b"), kDefaultList), "");
-    EXPECT_EQ(ModeOf(F("b")), 0640u);
+    EXPECT_EQ(StatModeOf(F("b")), 0640u);
     ::chmod(F("b").c_str(), 0700);
 }
 
@@ -524,13 +525,13 @@ TEST_F(PWin32AccessRightsTest, CopiedListsBindOtherUsers) {
 TEST_F(PWin32AccessRightsTest, MissingItemsRaiseNamingThem) {
     MakeFile(F("file"), 0644);
     const std::string missing = F("missing");
-    EXPECT_EQ(SystemCode([&] { GetBits(missing, kAccessTrusteeOwner); }), ENOENT);
-    EXPECT_EQ(SystemCode([&] { GetBits(missing, kAccessTrusteeCurrentUser); }), ENOENT);
-    EXPECT_EQ(SystemCode([&] { GetBits(F("file/below"), kAccessTrusteeCurrentUser); }), ENOTDIR);
-    EXPECT_EQ(SystemCode([&] { SetBits(missing, kAccessTrusteeEveryone, 7); }), ENOENT);
-    EXPECT_EQ(SystemCode([&] { PWin32CopyAccessRights(PathOf(missing), PathOf(F("file"))); }), ENOENT);
-    EXPECT_EQ(SystemCode([&] { PWin32CopyAccessRights(PathOf(F("file")), PathOf(missing)); }), ENOENT);
-    EXPECT_EQ(ModeOf(F("file")), 0644u);
+    EXPECT_EQ(AccessSystemCode([&] { GetBits(missing, kAccessTrusteeOwner); }), ENOENT);
+    EXPECT_EQ(AccessSystemCode([&] { GetBits(missing, kAccessTrusteeCurrentUser); }), ENOENT);
+    EXPECT_EQ(AccessSystemCode([&] { GetBits(F("file/below"), kAccessTrusteeCurrentUser); }), ENOTDIR);
+    EXPECT_EQ(AccessSystemCode([&] { SetBits(missing, kAccessTrusteeEveryone, 7); }), ENOENT);
+    EXPECT_EQ(AccessSystemCode([&] { PWin32CopyAccessRights(PathOf(missing), PathOf(F("file"))); }), ENOENT);
+    EXPECT_EQ(AccessSystemCode([&] { PWin32CopyAccessRights(PathOf(F("file")), PathOf(missing)); }), ENOENT);
+    EXPECT_EQ(StatModeOf(F("file")), 0644u);
 
     try {
         SetBits(missing, kAccessTrusteeOwner, 7);
@@ -555,15 +556,15 @@ TEST_F(PWin32AccessRightsTest, FileSystemLooksThroughShortcuts) {
     ASSERT_EQ(::symlink(F("file").c_str(), F("tofile.lnk").c_str()), 0);
     ASSERT_EQ(::symlink(F("folder").c_str(), F("tofolder.lnk").c_str()), 0);
     GFileSystem::SetAccessRights(PathOf(F("tofile.lnk")), GFileSystem::kTrusteeEveryone, true, false, false);
-    EXPECT_EQ(ModeOf(F("file")), 0444u);
+    EXPECT_EQ(StatModeOf(F("file")), 0444u);
     bool r = false, w = true, x = true;
     GFileSystem::GetAccessRights(PathOf(F("tofile.lnk")), GFileSystem::kTrusteeEveryone, r, w, x);
     EXPECT_TRUE(r);
     EXPECT_FALSE(w || x);
     GFileSystem::CopyAccessRights(PathOf(F("tofile.lnk")), PathOf(F("tofolder.lnk")));
-    EXPECT_EQ(ModeOf(F("folder")), 0444u);
+    EXPECT_EQ(StatModeOf(F("folder")), 0444u);
     ::chmod(F("folder").c_str(), 0700);
-    EXPECT_EQ(SystemCode([&] { GFileSystem::CopyAccessRights(PathOf(F("gone.lnk")), PathOf(F("file"))); }), ENOENT);
+    EXPECT_EQ(AccessSystemCode([&] { GFileSystem::CopyAccessRights(PathOf(F("gone.lnk")), PathOf(F("file"))); }), ENOENT);
 }
 
 }  // namespace

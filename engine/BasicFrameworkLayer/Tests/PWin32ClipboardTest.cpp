@@ -11,18 +11,13 @@
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
+#include "StringTestSupport.h"
 #include "platform/PlatformClipboard.h"
 
 namespace {
 
-GString Unicode(const std::u16string& text) {
-    return GString(text.data(), static_cast<int32_t>(text.size() * 2), GUnicodeEncoding::Instance());
-}
-
-std::u16string UnitsOf(const GString& s) {
-    GBuffer units = s.Converted(GUnicodeEncoding::Instance());
-    return std::u16string(reinterpret_cast<const char16_t*>(units.Data()), units.Length() / 2);
-}
+using strtest::U16;
+using strtest::UnitsOf;
 
 // What the store holds in a format, read around the service.
 bool StoreHolds(uint32_t format, std::vector<uint8_t>& data) {
@@ -67,7 +62,7 @@ TEST(PWin32ClipboardTest, TextRoundTripsThroughUnicodeWhateverItsEncoding) {
         {GString("Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xE6\x97\xA5\xE6\x9C\xAC", GUTF8Encoding::Instance()),
          u"Gr\u00FC\u00DFe \u20AC \u65E5\u672C", "Gr\xFC\xDF" "e \x80 @@"},
         {GString("caf\xE9 \x93q\x94", GWinAnsiEncoding::Instance()), u"caf\u00E9 \u201Cq\u201D", "caf\xE9 \x93q\x94"},
-        {Unicode(u"\U0001F600 \u0416"), u"\U0001F600 \u0416", "@ @"},
+        {U16(u"\U0001F600 \u0416"), u"\U0001F600 \u0416", "@ @"},
     };
     PWin32Clipboard clipboard;
     for (const Case& c : cases) {
@@ -114,7 +109,7 @@ TEST(PWin32ClipboardTest, LineEndsBecomeThePlatformConvention) {
 // code page, and the length counts up to the first zero byte.
 TEST(PWin32ClipboardTest, BytesArePutAsEightBitText) {
     PWin32Clipboard clipboard;
-    clipboard.SetText(Unicode(u"replaced \u65E5"));
+    clipboard.SetText(U16(u"replaced \u65E5"));
     const char raw[] = "caf\xE9 \x80\0tail";
     ASSERT_TRUE(clipboard.SetBytes(GBuffer(raw, sizeof(raw) - 1)));
     EXPECT_EQ(clipboard.GetTextLength(), 6);

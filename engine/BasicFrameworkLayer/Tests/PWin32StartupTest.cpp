@@ -21,8 +21,11 @@
 #include "PWinFileTypeImp.h"
 #include "PWinPlatformEncodingFactory.h"
 #include "PWinProcessInfo.h"
+#include "StringTestSupport.h"
 
 namespace {
+
+using strtest::UnitsOf;
 
 // The names of the objects deleted, in order.
 std::vector<std::string> gDeleted;
@@ -73,11 +76,6 @@ private:
     bool fCR = GBufferWritesCR();
     bool fLF = GBufferWritesLF();
 };
-
-std::u16string UnitsOf(const GString& s) {
-    GBuffer units = s.Converted(GUnicodeEncoding::Instance());
-    return std::u16string(reinterpret_cast<const char16_t*>(units.Data()), units.Length() / 2);
-}
 
 }  // namespace
 

@@ -11,15 +11,16 @@
 #include "GPathName.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "StringTestSupport.h"
 #include "platform/PlatformErrors.h"
 
 namespace {
 
-std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+using strtest::Utf8;
 
 // The error code an action raised with, -1 when it raised nothing.
 template <class Action>
-int32_t RaisedCode(Action action) {
+int32_t RaisedSystemCode(Action action) {
     try {
         action();
     } catch (const PWin32SystemException& e) {
@@ -95,9 +96,9 @@ TEST(PWin32SystemExceptionTest, ChecksRaiseOnlyWithALastError) {
     };
     for (const Case& c : cases) {
         errno = c.error;
-        EXPECT_EQ(RaisedCode([&] { PWin32SystemException::ThrowIfFalse(c.result); }), c.falseRaises) << c.name;
+        EXPECT_EQ(RaisedSystemCode([&] { PWin32SystemException::ThrowIfFalse(c.result); }), c.falseRaises) << c.name;
         errno = c.error;
-        EXPECT_EQ(RaisedCode([&] { PWin32SystemException::ThrowIfInvalidHandle(c.handle); }), c.handleRaises)
+        EXPECT_EQ(RaisedSystemCode([&] { PWin32SystemException::ThrowIfInvalidHandle(c.handle); }), c.handleRaises)
             << c.name;
     }
     errno = 0;

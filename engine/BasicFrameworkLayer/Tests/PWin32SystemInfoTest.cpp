@@ -15,27 +15,27 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 #include "SystemTestSupport.h"
 
 namespace {
 
+using strtest::PathOf;
+using strtest::Utf8;
 using systest::Fields;
 using systest::Tool;
-using systest::Utf8Of;
 
-class Probe : public PWin32SystemInfo {
+class SystemInfoProbe : public PWin32SystemInfo {
 public:
     using PWin32SystemInfo::AppendMemoryText;
     using PWin32SystemInfo::AppendProcessorText;
 };
 
-GPathName PathOf(const std::string& text) { return GPathName(GString(text, GUTF8Encoding::Instance())); }
-
 std::string FileVersionOf(const std::string& path) {
     PWin32SystemInfo info;
     GString out("stale");
     info.GetFileVersion(out, PathOf(path));
-    return Utf8Of(out);
+    return Utf8(out);
 }
 
 // Builds a DLL holding the resources of the script with the Windows
@@ -60,8 +60,6 @@ std::string VersionScript(const char* fileVersion, const char* productVersion, i
            "\nBEGIN\nEND\n";
 }
 
-std::string ReadAll(const std::string& path) { return systest::FileText(path); }
-
 void WriteAll(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
 }
@@ -71,7 +69,7 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 TEST(PWin32SystemInfoTest, ProcessorTextMatchesTheSystemTools) {
     GString text("before\n");
     PWin32SystemInfo().GetProcessorInfo(text);
-    const std::string s = Utf8Of(text);
+    const std::string s = Utf8(text);
     ASSERT_EQ(s.compare(0, 7, "before\n"), 0);
     ASSERT_GE(s.size(), 9u);
     EXPECT_EQ(s.substr(s.size() - 2), "\t\n");
@@ -102,8 +100,8 @@ TEST(PWin32SystemInfoTest, ProcessorTextOfGivenFigures) {
     info.level = 6;
     info.revision = 0x0F0B;
     GString out;
-    Probe::AppendProcessorText(info, true, out);
-    EXPECT_EQ(Utf8Of(out),
+    SystemInfoProbe::AppendProcessorText(info, true, out);
+    EXPECT_EQ(Utf8(out),
               "Num Processors:\t4\nProcessor Architecture:\t9  (x64)\nProcessor Level:\t6\n"
               "Processor Revision:\t3851\nRunning under Wow64\n\t\n");
 
@@ -124,8 +122,8 @@ TEST(PWin32SystemInfoTest, ProcessorTextOfGivenFigures) {
         info.level = -1;
         info.revision = -1;
         out.Clear();
-        Probe::AppendProcessorText(info, false, out);
-        auto fields = Fields(Utf8Of(out));
+        SystemInfoProbe::AppendProcessorText(info, false, out);
+        auto fields = Fields(Utf8(out));
         EXPECT_EQ(fields["Processor Architecture:"], n.line);
         EXPECT_EQ(fields["Num Processors:"], "unknown");
         EXPECT_EQ(fields["Processor Level:"], "unknown");
@@ -147,7 +145,7 @@ TEST(PWin32SystemInfoTest, ArchitectureOfKernelMachineNames) {
 TEST(PWin32SystemInfoTest, OSTextMatchesUname) {
     GString text;
     PWin32SystemInfo().GetOSInfo(text);
-    const std::string s = Utf8Of(text);
+    const std::string s = Utf8(text);
     EXPECT_EQ(s.substr(s.size() - 2), "\t\n");
     auto fields = Fields(s);
     const std::string release = systest::Trimmed(Tool({"uname", "-r"}));
@@ -164,7 +162,7 @@ TEST(PWin32SystemInfoTest, OSTextMatchesUname) {
 TEST(PWin32SystemInfoTest, MemoryTextMatchesProcMeminfo) {
     GString text;
     PWin32SystemInfo().GetMemoryInfo(text);
-    const std::string s = Utf8Of(text);
+    const std::string s = Utf8(text);
     EXPECT_EQ(s.substr(s.size() - 2), "\t\n");
     auto fields = Fields(s);
     const std::string meminfo = systest::FileText("/proc/meminfo");
@@ -184,8 +182,8 @@ TEST(PWin32SystemInfoTest, MemoryTextMatchesProcMeminfo) {
 
 TEST(PWin32SystemInfoTest, UnreadableMemoryFiguresAreWrittenAsUnknown) {
     GString out;
-    Probe::AppendMemoryText(ovplatform::MemoryStatus(), out);
-    EXPECT_EQ(Utf8Of(out),
+    SystemInfoProbe::AppendMemoryText(ovplatform::MemoryStatus(), out);
+    EXPECT_EQ(Utf8(out),
               "Memory Total physical:\tunknown\nMemory Available physical:\tunknown\n"
               "Memory Total pagefile:\tunknown\nMemory Available pagefile:\tunknown\n"
               "Memory Total virtual:\tunknown\nMemory Available virtual:\tunknown\n\t\n");
@@ -233,7 +231,7 @@ TEST(PWin32SystemInfoTest, FilesWithoutVersionInformationGiveEmptyText) {
 // headers and of the version resource's directory and data overwritten.
 TEST(PWin32SystemInfoTest, DamagedImagesAreReadSafely) {
     ovtest::ScratchDir dir;
-    const std::string good = ReadAll(BuildImage(dir, "good", VersionScript("1,2,3,4", "1,2,3,4")));
+    const std::string good = systest::FileText(BuildImage(dir, "good", VersionScript("1,2,3,4", "1,2,3,4")));
     const std::u16string key = u"VS_VERSION_INFO";
     const size_t keyAt = good.find(std::string(reinterpret_cast<const char*>(key.data()), key.size() * 2));
     ASSERT_NE(keyAt, std::string::npos);
@@ -267,6 +265,6 @@ TEST(PWin32SystemInfoTest, FindLibraryIsTheFileSystemSearch) {
     WriteAll(dir.File("libprobe.so"), "");
     PWin32SystemInfo info;
     const GPathName found = info.FindLibrary(PathOf(dir.Path()), GString("libprobe"));
-    EXPECT_EQ(Utf8Of(found.GetString()), dir.File("libprobe.so"));
+    EXPECT_EQ(Utf8(found.GetString()), dir.File("libprobe.so"));
     EXPECT_TRUE(info.FindLibrary(PathOf(dir.Path()), GString("libabsent-h36")).GetString().IsEmpty());
 }

@@ -21,13 +21,14 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
+#include "StringTestSupport.h"
 #include "SystemTestSupport.h"
 
 namespace {
 
 using systest::Tool;
 using systest::Trimmed;
-using systest::Utf8Of;
+using strtest::Utf8;
 
 std::string Utf8OfUnits(const GBuffer& units) {
     return GString(units, GUnicodeEncoding::Instance()).ToStdString(GUTF8Encoding::Instance());
@@ -35,7 +36,7 @@ std::string Utf8OfUnits(const GBuffer& units) {
 
 std::vector<std::string> Texts(const GTable<GString>& table) {
     std::vector<std::string> out;
-    for (int32_t i = 0; i < table.Count(); ++i) out.push_back(Utf8Of(table[i]));
+    for (int32_t i = 0; i < table.Count(); ++i) out.push_back(Utf8(table[i]));
     return out;
 }
 
@@ -94,10 +95,10 @@ TEST(PWin32SystemTest, ComputerAndUserNames) {
     GString name("stale");
     ASSERT_TRUE(PWin32GetComputerName(name));
     EXPECT_TRUE(name.IsUnicode());
-    EXPECT_EQ(Utf8Of(name), Trimmed(Tool({"uname", "-n"})));
+    EXPECT_EQ(Utf8(name), Trimmed(Tool({"uname", "-n"})));
     ASSERT_TRUE(PWin32GetUserName(name));
     EXPECT_TRUE(name.IsUnicode());
-    EXPECT_EQ(Utf8Of(name), Trimmed(Tool({"id", "-un"})));
+    EXPECT_EQ(Utf8(name), Trimmed(Tool({"id", "-un"})));
 }
 
 // A user without an entry in the password database has no name: the answer

@@ -27,13 +27,14 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
+#include "StringTestSupport.h"
 #include "SystemTestSupport.h"
 
 extern char** environ;
 
 namespace {
 
-using systest::Utf8Of;
+using strtest::Utf8;
 
 // A program name of this test process's own, longer than the kernel's
 // 15-byte short names so that only the program file gives it whole. Other
@@ -53,7 +54,7 @@ bool Contains(const GTable<uint32_t>& ids, uint32_t id) {
 
 bool ContainsName(const GTable<GString>& names, const std::string& name) {
     for (int32_t i = 0; i < names.Count(); ++i) {
-        if (Utf8Of(names[i]) == name) return true;
+        if (Utf8(names[i]) == name) return true;
     }
     return false;
 }
@@ -338,5 +339,5 @@ TEST(PWinProcessInfoTest, ApplicationPathIsTheExecutable) {
     PWinProcessInfo info;
     const std::string expected =
         systest::Trimmed(systest::Tool({"readlink", "-f", "/proc/" + std::to_string(getpid()) + "/exe"}));
-    EXPECT_EQ(Utf8Of(info.GetApplicationPath().GetString()), expected);
+    EXPECT_EQ(Utf8(info.GetApplicationPath().GetString()), expected);
 }

@@ -11,13 +11,14 @@
 #include <string>
 
 #include "PWin32System.h"
+#include "StringTestSupport.h"
 #include "SystemTestSupport.h"
 
 namespace {
 
-std::string Text(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
+using strtest::Str;
 
-bool Contains(const GTable<int32_t>& ids, int32_t id) {
+bool ContainsSession(const GTable<int32_t>& ids, int32_t id) {
     for (int32_t i = 0; i < ids.Count(); ++i) {
         if (ids[i] == id) return true;
     }
@@ -37,11 +38,11 @@ int32_t KernelSessionOf(const std::string& pid) {
 TEST(PWinSessionInfoTest, NamespacePrefixes) {
     ASSERT_EQ(PWin32GetOSVersionCode(), kPWin32VersionNotNT);
     PWinSessionInfo info;
-    EXPECT_EQ(Text(info.GetNamespacePrefix(-1)), "Global\\");
-    EXPECT_EQ(Text(info.GetNamespacePrefix(-7)), "Global\\");
-    EXPECT_EQ(Text(info.GetNamespacePrefix(0)), "Session\\0\\");
-    EXPECT_EQ(Text(info.GetNamespacePrefix(1)), "Session\\1\\");
-    EXPECT_EQ(Text(info.GetNamespacePrefix(2147483647)), "Session\\2147483647\\");
+    EXPECT_EQ(Str(info.GetNamespacePrefix(-1)), "Global\\");
+    EXPECT_EQ(Str(info.GetNamespacePrefix(-7)), "Global\\");
+    EXPECT_EQ(Str(info.GetNamespacePrefix(0)), "Session\\0\\");
+    EXPECT_EQ(Str(info.GetNamespacePrefix(1)), "Session\\1\\");
+    EXPECT_EQ(Str(info.GetNamespacePrefix(2147483647)), "Session\\2147483647\\");
 }
 
 TEST(PWinSessionInfoTest, SessionOfThisProcessAndTheListBeginWithTheKernelsView) {
@@ -52,9 +53,9 @@ TEST(PWinSessionInfoTest, SessionOfThisProcessAndTheListBeginWithTheKernelsView)
     info.GetSessions(sessions);
     ASSERT_GE(sessions.Count(), 1);
     EXPECT_EQ(sessions[0], -1);
-    EXPECT_FALSE(Contains(sessions, 99));
+    EXPECT_FALSE(ContainsSession(sessions, 99));
     if (info.GetSessionId() >= 0) {
-        EXPECT_TRUE(Contains(sessions, info.GetSessionId()));
+        EXPECT_TRUE(ContainsSession(sessions, info.GetSessionId()));
     }
     for (int32_t i = 2; i < sessions.Count(); ++i) EXPECT_LT(sessions[i - 1], sessions[i]);
 }
@@ -95,5 +96,5 @@ TEST(PWinSessionInfoTest, ANewLoginSessionIsSeen) {
     ASSERT_TRUE(read);
     if (answer[0] < 0) GTEST_SKIP() << "this kernel keeps no login sessions, or the login uid cannot be set here";
     EXPECT_EQ(answer[1], answer[0]);
-    EXPECT_TRUE(Contains(sessions, answer[0]));
+    EXPECT_TRUE(ContainsSession(sessions, answer[0]));
 }

@@ -87,8 +87,6 @@ inline std::string ValueOf(const std::string& text, const std::string& key) {
     return std::string();
 }
 
-inline std::string Utf8Of(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
-
 // The lines "label<TAB>value" of a system-information text, by label.
 inline std::map<std::string, std::string> Fields(const std::string& text) {
     std::map<std::string, std::string> fields;

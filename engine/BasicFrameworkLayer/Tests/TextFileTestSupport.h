@@ -10,10 +10,11 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
+#include "StringTestSupport.h"
 
 namespace textfiletest {
 
-inline std::string Utf8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+using strtest::Utf8;
 
 inline GString U(const char* utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
 
