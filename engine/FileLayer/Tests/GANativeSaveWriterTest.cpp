@@ -537,17 +537,20 @@ TEST_F(SaveWriterTest, ADocumentWithoutACatalogIsNotSaved) {
         b.Object(3, "42");
         b.StartXRef(b.XRefTable(b.Entries(), std::string(c.root) + " /Size 4"));
         const std::string original = b.Bytes();
-        for (uint32_t flags : {0u, GADocSaveParams::kIncremental}) {
-            SCOPED_TRACE(std::string(c.name) + (flags ? ", update" : ", full"));
-            const std::string source = Write("nocatalog.pdf", original);
-            const std::string target = Write("existing.pdf", "what was there");
-            GADoc doc(Path(source));
-            EXPECT_EQ(ErrorOf([&] { doctest::Native(doc)->Save(GADocSaveParams(flags, Path(target), 0, 0)); }),
-                      1000128);
-            EXPECT_EQ(ErrorOf([&] { doctest::Native(doc)->Save(GADocSaveParams(flags)); }), 1000128);
-            doc.Close();
-            EXPECT_EQ(ovtest::ReadFileBytes(target), "what was there");
-            EXPECT_EQ(ovtest::ReadFileBytes(source), original);
+        for (int32_t mode : {1, 0}) {
+            for (uint32_t flags : {0u, GADocSaveParams::kIncremental}) {
+                SCOPED_TRACE(std::string(c.name) + (mode ? ", writable" : ", read-only") +
+                             (flags ? ", update" : ", full"));
+                const std::string source = Write("nocatalog.pdf", original);
+                const std::string target = Write("existing.pdf", "what was there");
+                GADoc doc(Path(source), GBuffer(), mode);
+                EXPECT_EQ(ErrorOf([&] { doctest::Native(doc)->Save(GADocSaveParams(flags, Path(target), 0, 0)); }),
+                          1000128);
+                EXPECT_EQ(ErrorOf([&] { doctest::Native(doc)->Save(GADocSaveParams(flags)); }), 1000128);
+                doc.Close();
+                EXPECT_EQ(ovtest::ReadFileBytes(target), "what was there");
+                EXPECT_EQ(ovtest::ReadFileBytes(source), original);
+            }
         }
     }
 }

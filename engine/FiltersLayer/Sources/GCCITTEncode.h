@@ -6,8 +6,8 @@
 // The first Read codes the whole source. With Rows given, exactly Rows rows
 // are read, each gathered whole however the source cuts its data
 // (GSimpleException 2453 when the source ends first); with Rows 0, rows are
-// read until the source ends, and a last partial row is ignored. Columns outside 1 to kMaxColumns are refused with
-// GSimpleException 2458.
+// read until the source ends, and a last partial row is ignored. Columns
+// outside 1 to kMaxColumns are refused with GSimpleException 2458.
 #include <cstdint>
 
 #include "GBuffer.h"
