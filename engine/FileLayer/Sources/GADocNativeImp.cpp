@@ -52,6 +52,7 @@ const int32_t kGeneralException = 1000001;
 const int32_t kNoDocument = 1000102;
 const int32_t kIncrementalOfReadOnly = 1000111;
 const int32_t kTargetNotWritable = 1000112;
+const int32_t kNoCatalog = 1000128;
 const int32_t kNoVersion = 1000115;
 const int32_t kUnknownSecurityHandler = 1000119;
 
@@ -735,6 +736,15 @@ int64_t GADocNativeImp::Save(const GADocSaveParams& params) {
         GExceptionContextScope context(fPath);
         throw GAExLowLevelNative(kGeneralException);
     }
+    // A file whose catalog is lost (the recovery scan found none either)
+    // would be written as a file no reader opens: refused before any file
+    // is touched. Read from the trailer as it is: asking for the catalog
+    // would make an empty one. A new document is left to its maker.
+    if (!fTemporary) {
+        GAObject root;
+        Trailer().Get(root, kKeyRoot);
+        if (root.GetType() != kGADict) throw GAExLowLevelNative(kNoCatalog);
+    }
     const GPathName target = params.GetPath().GetString().IsEmpty() ? fPath : params.GetPath();
     const bool ontoItself = GFileSystem::FileExistsNoThrow(target) && GFileSystem::IsSameFile(target, fPath);
     if (params.IsIncremental() && !fWritable && ontoItself) throw GASimpleException(kIncrementalOfReadOnly);
@@ -781,6 +791,9 @@ int64_t GADocNativeImp::Save(const GADocSaveParams& params) {
 
 void GADocNativeImp::SaveFull(const GPathName& target, const GADocSaveParams& params) {
     GetUndoManager().Reset();
+    // A copy into another file leaves the document as it is, so that a
+    // read-only document can be saved as one; over its own file it cannot.
+    const bool elsewhere = !(GFileSystem::FileExistsNoThrow(target) && GFileSystem::IsSameFile(target, fPath));
     GPathName written;
     MakeSavingTempName(target, written);
     try {
@@ -790,6 +803,7 @@ void GADocNativeImp::SaveFull(const GPathName& target, const GADocSaveParams& pa
             GBufferedOutStreamDecorator buffered(stream, kSaveBuffer);
             Factory().CloseGenerationGate();
             try {
+                const GANativeObjectFactory::SaveElsewhereScope scope(Factory(), elsewhere);
                 Factory().WriteDocument(buffered, 0, params, false);
             } catch (...) {
                 Factory().OpenGenerationGate();

@@ -36,6 +36,8 @@
 #include "GBuffer.h"
 #include "GException.h"
 #include "GInStream.h"
+#include "GMemoryInStream.h"
+#include "GMemoryOutStream.h"
 #include "GName.h"
 #include "GOutStream.h"
 #include "GPDFDocEncoding.h"
@@ -95,7 +97,8 @@ GANativeObjectFactory::GANativeObjectFactory(GADocNativeImp* doc)
       fSecurityPending(false),
       fPendingSecurity(nullptr),
       fXRefStreams(nullptr),
-      fFindingCatalogMetadata(false) {
+      fFindingCatalogMetadata(false),
+      fSavingElsewhere(0) {
     Connect(kLowMemorySignal);
 }
 
@@ -243,8 +246,10 @@ GAObjectImp* GANativeObjectFactory::CreateStream(const GADict& dictionary, GInSt
                                                  const GTable<GAFilter>& filters) {
     BusyScope busy(*this);
     // Written through to the temporary store, which a read-only document
-    // does not have: refused before a number is taken.
-    if (!IsWritable()) throw GAExLowLevelNative(kReadOnlyDocument);
+    // does not have: refused before a number is taken. Only the writer's
+    // own streams of a save into another file are kept in memory there.
+    const bool inMemory = !IsWritable();
+    if (inMemory && fSavingElsewhere == 0) throw GAExLowLevelNative(kReadOnlyDocument);
     PurgeIfDue();
 
     GADict dict(dictionary);
@@ -270,25 +275,20 @@ GAObjectImp* GANativeObjectFactory::CreateStream(const GADict& dictionary, GInSt
         indirectLength = (*stored)->GetType() == kGAIndirectReference;
         dictImp->Remove(kGAKeyLength);
     }
-    dictImp->Put(kKeyLengthPlaceholder, GAObject(CreateNumber(kPlaceholderLength, kGADirect)));
+    if (!inMemory) dictImp->Put(kKeyLengthPlaceholder, GAObject(CreateNumber(kPlaceholderLength, kGADirect)));
 
     const GAObjectId id = NewId(kGAIndirect);
     int64_t header = 0;
     int64_t length = 0;
+    std::unique_ptr<GBuffer> held;
     try {
-        std::unique_ptr<GOutStream> out(fXRef->CreateObjectOutput(id));
-        GBuffer text("\r");
-        text.Append(Decimal(id.GetNumber()));
-        text.Append(" ");
-        text.Append(Decimal(id.GetGeneration()));
-        text.Append(" obj\n");
-        Put(*out, text, header);
-        header += dictImp->Write(*out, nullptr, nullptr);
-        Put(*out, GBuffer("\rstream\n"), header);
-        length = GCopyStream(*data, *out);
-        int64_t tail = 0;
-        Put(*out, GBuffer("\rendstream\rendobj"), tail);
-        out->Flush();
+        if (inMemory) {
+            held.reset(new GBuffer());
+            GMemoryOutStream out(*held);
+            length = GCopyStream(*data, out);
+        } else {
+            length = StoreStream(id, *dictImp, *data, header);
+        }
     } catch (...) {
         // No object will carry the number: it goes back with its bytes.
         fXRef->FreeObjectID(id);
@@ -301,6 +301,40 @@ GAObjectImp* GANativeObjectFactory::CreateStream(const GADict& dictionary, GInSt
     dictImp->Remove(kKeyLengthPlaceholder);
     dictImp->Put(kGAKeyLength, number);
 
+    GPartialInStream* streamSource = nullptr;
+    if (inMemory) {
+        streamSource = new GPartialInStream(new GMemoryInStream(held.release()), 0, length);
+    } else {
+        PatchStoredLength(id, number, indirectLength, length);
+        streamSource = new GPartialInStream(fXRef->OpenObject(id), header, length);
+    }
+    GAStreamNativeImp* stream = new GAStreamNativeImp(id, dictImp, streamSource);
+    GAObjectId clean = id;
+    clean.ClearFlags(GAObjectId::kChanged);
+    stream->SetId(clean);
+    return Enter(stream, kGAIndirect);
+}
+
+int64_t GANativeObjectFactory::StoreStream(const GAObjectId& id, GADictNativeImp& dict, GInStream& data,
+                                           int64_t& header) {
+    std::unique_ptr<GOutStream> out(fXRef->CreateObjectOutput(id));
+    GBuffer text("\r");
+    text.Append(Decimal(id.GetNumber()));
+    text.Append(" ");
+    text.Append(Decimal(id.GetGeneration()));
+    text.Append(" obj\n");
+    Put(*out, text, header);
+    header += dict.Write(*out, nullptr, nullptr);
+    Put(*out, GBuffer("\rstream\n"), header);
+    const int64_t length = GCopyStream(data, *out);
+    int64_t tail = 0;
+    Put(*out, GBuffer("\rendstream\rendobj"), tail);
+    out->Flush();
+    return length;
+}
+
+void GANativeObjectFactory::PatchStoredLength(const GAObjectId& id, const GAObject& number, bool indirectLength,
+                                              int64_t length) {
     // The stored dictionary still says the placeholder: overwrite it in
     // place with the real entry, padded to the same length.
     GBuffer entry("Length ");
@@ -320,13 +354,6 @@ GAObjectImp* GANativeObjectFactory::CreateStream(const GADict& dictionary, GInSt
         patch->Flush();
         patch.reset();
     }
-
-    GPartialInStream* streamSource = new GPartialInStream(fXRef->OpenObject(id), header, length);
-    GAStreamNativeImp* stream = new GAStreamNativeImp(id, dictImp, streamSource);
-    GAObjectId clean = id;
-    clean.ClearFlags(GAObjectId::kChanged);
-    stream->SetId(clean);
-    return Enter(stream, kGAIndirect);
 }
 
 // ---------------------------------------------------------------------------

@@ -27,6 +27,7 @@
 #include "GReceiver.h"
 #include "GTable.h"
 
+class GADictNativeImp;
 class GADocNativeImp;
 class GADocSaveParams;
 class GAObjectNativeImp;
@@ -73,12 +74,34 @@ public:
     GAObjectImp* CreateTextString(const GString& text, int32_t mode) override;
     GAObjectImp* CreateString(const GBuffer& bytes, int32_t mode) override;
     // Writes the stream to the temporary object store at once, so that its
-    // data never stays in memory (1000104 in a read-only document). The
-    // dictionary becomes the stream's own: it must be a direct dictionary
-    // of this document that belongs to no container (an in-memory one is
-    // copied into the document first).
+    // data never stays in memory (1000104 in a read-only document, except
+    // within a SaveElsewhereScope). The dictionary becomes the stream's own:
+    // it must be a direct dictionary of this document that belongs to no
+    // container (an in-memory one is copied into the document first).
     GAObjectImp* CreateStream(const GADict& dict, GInStream& source, int32_t raw,
                               const GTable<GAFilter>& filters) override;
+
+    // Marks a full save into a file other than the document's own. The
+    // streams the save writer makes for it (object streams, the hint
+    // stream) are no changes of the document: a read-only document, which
+    // has no temporary store, keeps their data in memory instead of
+    // refusing them. A writable document stores them as before.
+    // A scope made with `elsewhere` false marks nothing.
+    class SaveElsewhereScope {
+    public:
+        SaveElsewhereScope(GANativeObjectFactory& factory, bool elsewhere) : fFactory(factory), fMarks(elsewhere) {
+            if (fMarks) ++fFactory.fSavingElsewhere;
+        }
+        ~SaveElsewhereScope() {
+            if (fMarks) --fFactory.fSavingElsewhere;
+        }
+        SaveElsewhereScope(const SaveElsewhereScope&) = delete;
+        SaveElsewhereScope& operator=(const SaveElsewhereScope&) = delete;
+
+    private:
+        GANativeObjectFactory& fFactory;
+        bool fMarks;
+    };
     GAObjectImp* FindEquivalent(const GAObject& object) override;
     // 1000107 for an object that has no place in the file.
     int64_t GetByteOffset(uint32_t number, uint16_t generation) override;
@@ -223,6 +246,12 @@ private:
     GAObjectImp* Enter(GAObjectNativeImp* object, int32_t mode);
     // Records the creation of an indirect object for undo.
     void RecordCreation(GAObjectImp* object);
+    // Writes a new stream's object (its dictionary with the Length
+    // placeholder, then the data) to the temporary store; returns the data's
+    // length and adds the bytes before the data to header.
+    int64_t StoreStream(const GAObjectId& id, GADictNativeImp& dict, GInStream& data, int64_t& header);
+    // Overwrites the stored placeholder with the real Length entry.
+    void PatchStoredLength(const GAObjectId& id, const GAObject& number, bool indirectLength, int64_t length);
     // Loads an object from the file or the store (not from an object
     // stream); the shared null object when there is none.
     GAObjectImp* Load(const GAObjectId& id);
@@ -261,4 +290,6 @@ private:
     // Set while the catalog is looked up for IsCatalogMetadata: the objects
     // that lookup loads are no metadata.
     bool fFindingCatalogMetadata;
+    // Open SaveElsewhereScopes.
+    int32_t fSavingElsewhere;
 };

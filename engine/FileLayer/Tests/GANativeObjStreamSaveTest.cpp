@@ -24,6 +24,7 @@
 #include "GBuffer.h"
 #include "GName.h"
 #include "NativeDocTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 #include "SaveWriterTestSupport.h"
 
@@ -386,6 +387,65 @@ TEST_F(ObjStreamSaveTest, AnUpdateGivesNoNewObjectANumberTheFileStillReads) {
     savetest::GraphOptions options;
     options.ignoredKeys = {"/Rotate", "/OvItems"};
     EXPECT_EQ(savetest::CompareGraphs(source, target, fScratch.Path(), options), "");
+}
+
+TEST_F(ObjStreamSaveTest, AReadOnlyDocumentSavesACopyWithItsObjectStreams) {
+    // The object streams (and the hint stream of a linearized copy) are the
+    // writer's own objects, no changes of the document.
+    const std::string original = CompressedFile();
+    struct Case {
+        const char* name;
+        uint32_t flags;
+    };
+    const Case cases[] = {{"full", 0}, {"linearized", GADocSaveParams::kLinearized}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = Write(std::string("read-only-") + c.name + ".pdf", original);
+        const std::string target = fScratch.File(std::string("copy-") + c.name + ".pdf");
+        GADoc doc(Path(source), GBuffer(), 0);
+        doctest::Native(doc)->Save(GADocSaveParams(c.flags, Path(target), 0, 0));
+        EXPECT_FALSE(doctest::Native(doc)->IsWritable());
+        doc.Close();
+        EXPECT_EQ(ovtest::ReadFileBytes(source), original);
+        if (c.flags == 0) EXPECT_NE(ovtest::ReadFileBytes(target).find("/Type /ObjStm"), std::string::npos);
+        if (!fHaveQpdf) continue;
+        EXPECT_EQ(savetest::CheckedLikeOriginal(source, target), "");
+        EXPECT_EQ(savetest::CompareGraphs(source, target, fScratch.Path()), "");
+    }
+
+    // Over its own file a read-only document still cannot write them.
+    const std::string source = Write("read-only-itself.pdf", original);
+    GADoc doc(Path(source), GBuffer(), 0);
+    EXPECT_EQ(ovtest::ThrownId([&] { doctest::Native(doc)->Save(GADocSaveParams(0)); }), 1000104);
+    doc.Close();
+    EXPECT_EQ(ovtest::ReadFileBytes(source), original);
+}
+
+TEST_F(ObjStreamSaveTest, ReadOnlyRealFilesWithObjectStreamsSaveInFullElsewhere) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!fHaveQpdf) GTEST_SKIP() << "qpdf not installed";
+    const char* const samples[] = {
+        "bug1865341.pdf", "doc_actions.pdf", "type4psfunc.pdf", "issue11279.pdf",
+        "bug1708041.pdf", "annotation-choice-widget.pdf", "issue16176.pdf",
+    };
+    int tried = 0;
+    for (const char* name : samples) {
+        const std::string file = corpus + "/" + name;
+        const std::string original = ovtest::ReadFileBytes(file);
+        if (original.empty()) continue;
+        SCOPED_TRACE(name);
+        ++tried;
+        const std::string target = fScratch.File("copy.pdf");
+        GADoc doc(Path(file), GBuffer(), 0);
+        doctest::Native(doc)->Save(GADocSaveParams(0, Path(target), 0, 0));
+        doc.Close();
+        EXPECT_EQ(ovtest::ReadFileBytes(file), original);
+        EXPECT_NE(ovtest::ReadFileBytes(target).find("/Type /ObjStm"), std::string::npos);
+        EXPECT_EQ(savetest::CheckedLikeOriginal(file, target), "");
+        EXPECT_EQ(savetest::CompareGraphs(file, target, fScratch.Path()), "");
+    }
+    if (tried == 0) GTEST_SKIP() << "none of the sample files is in the corpus";
 }
 
 TEST(ObjStreamSaveWidths, AFieldIsAsWideAsTheHighestByteInUseAndNeverShrinks) {

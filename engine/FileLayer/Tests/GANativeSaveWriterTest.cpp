@@ -518,6 +518,43 @@ TEST_F(SaveWriterTest, TheSaveMustBeOfTheKindItsOutputWasPreparedFor) {
     EXPECT_EQ(ovtest::ReadFileBytes(source), original);
 }
 
+TEST_F(SaveWriterTest, ADocumentWithoutACatalogIsNotSaved) {
+    // No reader opens a file without a catalog: the save fails, the file
+    // that was there stays as it was, and nothing is left behind.
+    struct Case {
+        const char* name;
+        const char* root;
+    };
+    const Case cases[] = {
+        {"no Root, and the scan finds no catalog", ""},
+        {"Root names a number", "/Root 3 0 R"},
+        {"Root names no object", "/Root 20 0 R"},
+    };
+    for (const Case& c : cases) {
+        PdfBuilder b;
+        b.Object(1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>");
+        b.Object(2, "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 200 200] >>");
+        b.Object(3, "42");
+        b.StartXRef(b.XRefTable(b.Entries(), std::string(c.root) + " /Size 4"));
+        const std::string original = b.Bytes();
+        for (int32_t mode : {1, 0}) {
+            for (uint32_t flags : {0u, GADocSaveParams::kIncremental}) {
+                SCOPED_TRACE(std::string(c.name) + (mode ? ", writable" : ", read-only") +
+                             (flags ? ", update" : ", full"));
+                const std::string source = Write("nocatalog.pdf", original);
+                const std::string target = Write("existing.pdf", "what was there");
+                GADoc doc(Path(source), GBuffer(), mode);
+                EXPECT_EQ(ErrorOf([&] { doctest::Native(doc)->Save(GADocSaveParams(flags, Path(target), 0, 0)); }),
+                          1000128);
+                EXPECT_EQ(ErrorOf([&] { doctest::Native(doc)->Save(GADocSaveParams(flags)); }), 1000128);
+                doc.Close();
+                EXPECT_EQ(ovtest::ReadFileBytes(target), "what was there");
+                EXPECT_EQ(ovtest::ReadFileBytes(source), original);
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Real files
 

@@ -101,7 +101,7 @@ void GAESEnDeCrypt::PrepareIV() {
         fChain.Assign(fIV.Data(), kBlock);
         fPending.Assign(fIV.Data(), kBlock);
     } else {
-        const int32_t n = Source().Read(fIV, kBlock);
+        const int32_t n = ReadFull(Source(), fIV, kBlock);
         if (n >= 1 && n < kBlock) throw GSimpleException(kInvalidDataToDecode);
         if (n < 1) {
             // No data at all: like any short read, the end.
@@ -135,14 +135,14 @@ int32_t GAESEnDeCrypt::NextBlock(GBuffer& block) {
             block.Swap(fLookAhead);
             fLookAhead.Clear();
         } else {
-            const int32_t n = Source().Read(block, kBlock);
+            const int32_t n = ReadFull(Source(), block, kBlock);
             if (n != kBlock) {
                 TakeShortRead(block, n);
                 fLastBlock = true;
                 return block.IsEmpty() ? -1 : block.Length();
             }
         }
-        const int32_t n = Source().Read(fLookAhead, kBlock);
+        const int32_t n = ReadFull(Source(), fLookAhead, kBlock);
         if (n != kBlock) TakeShortRead(fLookAhead, n);
     }
     fLastBlock = fLookAhead.IsEmpty();

@@ -57,7 +57,7 @@ int32_t GASCII85Encode::Read(GBuffer& out, int32_t max) {
         const int64_t wanted = max - out.Length();
         int64_t asked = (wanted + 4) / 5 * 4;
         if (asked > kMaxRequest) asked = kMaxRequest;
-        const int32_t n = Source().Read(bytes, static_cast<int32_t>(asked));
+        const int32_t n = ReadFull(Source(), bytes, static_cast<int32_t>(asked));
         if (!pendingTaken) {
             fPending.Clear();
             pendingTaken = true;

@@ -1,8 +1,8 @@
 #pragma once
 // ASCII85 encoding: every four bytes of the source as five characters "!" to
 // "u" ("z" for four zero bytes), a final group of 1 to 3 bytes as 2 to 4
-// characters, then "~>". No line breaks. A Read of the source that returns
-// fewer bytes than asked is taken as the source's end.
+// characters, then "~>". No line breaks. The source is read until it reports
+// its end, however it cuts its data into reads.
 #include <cstdint>
 
 #include "GBuffer.h"

@@ -26,13 +26,11 @@ void GCCITTEncode::Encode() {
     if (p.rows != 0) {
         const uint32_t rows = static_cast<uint32_t>(p.rows);
         for (uint32_t i = 0; i < rows; ++i) {
-            if (Source().Read(row, rowBytes) != rowBytes || row.Length() != rowBytes)
-                throw GSimpleException(2453);
+            if (ReadFull(Source(), row, rowBytes) != rowBytes) throw GSimpleException(2453);
             coder.EncodeRow(row.Data(), p.blackIs1);
         }
     } else {
-        while (Source().Read(row, rowBytes) == rowBytes && row.Length() == rowBytes)
-            coder.EncodeRow(row.Data(), p.blackIs1);
+        while (ReadFull(Source(), row, rowBytes) == rowBytes) coder.EncodeRow(row.Data(), p.blackIs1);
     }
     coder.Finish(p.endOfBlock);
     fOutput.Swap(output);

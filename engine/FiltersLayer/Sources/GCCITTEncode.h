@@ -4,11 +4,10 @@
 // data without any file structure around it.
 //
 // The first Read codes the whole source. With Rows given, exactly Rows rows
-// are read, each with one Read of the source that must give exactly one row
-// (otherwise GSimpleException 2453); with Rows 0, rows are read until a Read
-// gives anything but one whole row, and that piece and everything after it
-// are ignored. Columns outside 1 to kMaxColumns are refused with
-// GSimpleException 2458.
+// are read, each gathered whole however the source cuts its data
+// (GSimpleException 2453 when the source ends first); with Rows 0, rows are
+// read until the source ends, and a last partial row is ignored. Columns
+// outside 1 to kMaxColumns are refused with GSimpleException 2458.
 #include <cstdint>
 
 #include "GBuffer.h"

@@ -187,7 +187,7 @@ int32_t GDCTEncode::Read(GBuffer& out, int32_t max) {
     const int32_t rowSize = fWidth * fComponents;
     while (out.Length() < max) {
         if (!fFinished && fCompressor->next_scanline < fCompressor->image_height) {
-            if (Source().Read(fRow, rowSize) < rowSize) throw GSimpleException(2453);
+            if (ReadFull(Source(), fRow, rowSize) < rowSize) throw GSimpleException(2453);
             RowStep step = {fCompressor, fRow.Data()};
             CallOrFail(WriteRowStep, &step);
         } else if (!fFinished) {

@@ -1,6 +1,7 @@
 #pragma once
 // DCT encoding: pulls raw rows of interleaved 8-bit samples from its source
-// (width x components bytes a row, each row in one Read) and delivers a
+// (width x components bytes a row, each gathered whole however the source
+// cuts its data) and delivers a
 // baseline JPEG stream made by libjpeg.
 //
 // Colour: with transform (the default for three components), three

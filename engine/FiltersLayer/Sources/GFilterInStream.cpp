@@ -1,5 +1,11 @@
 #include "GFilterInStream.h"
 
+#include <algorithm>
+
+namespace {
+constexpr int32_t kFilterInStreamFullPiece = 1 << 20;
+}  // namespace
+
 GFilterInStream::GFilterInStream(GInStream& source) : fSource(&source), fOwnsSource(false) {}
 
 GFilterInStream::GFilterInStream(GInStream* source) : fSource(source), fOwnsSource(true) {}
@@ -49,6 +55,26 @@ void GFilterInStream::ReadAndDiscard(GInStream& stream, int64_t n, int32_t piece
         if (got <= 0) break;
         remaining -= got;
     }
+}
+
+int32_t GFilterInStream::ReadFull(GInStream& source, GBuffer& out, int32_t n) {
+    out.Clear();
+    if (n <= 0) return 0;
+    int32_t got = source.Read(out, std::min(n, kFilterInStreamFullPiece));
+    if (got <= 0) {
+        out.Clear();
+        return 0;
+    }
+    if (!out.IsOwned()) out.Assign(out.Data(), got);
+    if (got < n) {
+        GBuffer piece;
+        while (out.Length() < n) {
+            got = source.Read(piece, std::min(n - out.Length(), kFilterInStreamFullPiece));
+            if (got <= 0) break;
+            out.Append(piece.Data(), got);
+        }
+    }
+    return out.Length();
 }
 
 int32_t GFilterInStream::ByteReader::TakeFromPiece(GBuffer& out, int32_t n) {

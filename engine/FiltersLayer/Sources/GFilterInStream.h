@@ -56,6 +56,14 @@ protected:
     // Reads and discards n bytes of stream (fewer when it ends first),
     // asking for at most piece bytes at a time.
     static void ReadAndDiscard(GInStream& stream, int64_t n, int32_t piece);
+    // Reads up to n bytes of source into out, asking again after every short
+    // count until n bytes came or the source reported its end: a short count
+    // only says what one step of the source produced. Requests are at most
+    // 1 MiB, so that an n far larger than the data behind it costs no more
+    // memory than the data. out ends up owned by the caller (safe to change
+    // in place or to keep). Returns the count, 0 when the source had nothing
+    // more.
+    static int32_t ReadFull(GInStream& source, GBuffer& out, int32_t n);
 
     // The source's bytes one at a time, read in pieces of a fixed size, for
     // the filters that work byte by byte. A value: a filter's Clone copies it

@@ -33,8 +33,7 @@ void GFlateEncode::EndZ() {
 }
 
 void GFlateEncode::NextPiece() {
-    const int32_t n = Source().Read(fInput, kPiece);
-    if (n <= 0) fInput.Clear();
+    const int32_t n = ReadFull(Source(), fInput, kPiece);
     fInputState = n < kPiece ? kSourceEnded : kMore;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Deflates its source into a zlib stream (header and check value included).
-// The source is read in pieces of 102,400 bytes; a shorter piece is taken as
-// the source's end, so the source must deliver full pieces until then.
+// The source is gathered into pieces of 102,400 bytes, asked again after a
+// short count, so that the pieces (and the output) do not depend on how the
+// source cuts its data; a short piece is the last one.
 #include <cstdint>
 
 #include "GBuffer.h"

@@ -38,7 +38,7 @@ int32_t GHexEncode::Read(GBuffer& out, int32_t max) {
     // one character is ever owed.
     const int32_t asked = static_cast<int32_t>((static_cast<int64_t>(max) - held + 1) / 2);
     GBuffer bytes;
-    const int32_t n = Source().Read(bytes, asked);
+    const int32_t n = ReadFull(Source(), bytes, asked);
     const int32_t got = n <= 0 ? 0 : (n < asked ? n : asked);
 
     if (held) {

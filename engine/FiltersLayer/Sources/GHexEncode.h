@@ -1,8 +1,8 @@
 #pragma once
 // ASCIIHex encoding: each byte of the source as two lowercase hexadecimal
 // digits, high digit first, on one line without white space, optionally
-// followed by the end marker ">". A Read of the source that returns fewer
-// bytes than asked is taken as the source's end.
+// followed by the end marker ">". The source is read until it reports its
+// end, however it cuts its data into reads.
 #include <cstdint>
 
 #include "GFilterInStream.h"

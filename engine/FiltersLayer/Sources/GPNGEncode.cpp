@@ -11,8 +11,10 @@ GPNGEncode::GPNGEncode(GInStream* source, int32_t columns, int32_t colors, int32
 
 bool GPNGEncode::NextRow(GBuffer& row) {
     // The raw row is kept as the next row's "up": it must not change under
-    // us when the source reuses memory it lent us.
-    const int32_t n = GPredictorGeometry::ReadRowAsGiven(Source(), fCurrent, fGeometry.RowBytes());
+    // us when the source reuses memory it lent us. A whole row is asked for
+    // until it came, so that a source returning short counts cannot split
+    // it.
+    const int32_t n = ReadFull(Source(), fCurrent, fGeometry.RowBytes());
     if (n <= 0) return false;
     if (fPrevious.Length() < n) {
         const int32_t had = fPrevious.Length();

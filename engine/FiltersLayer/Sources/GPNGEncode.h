@@ -1,6 +1,7 @@
 #pragma once
 // The common part of the PNG predictor encoders (PDF predictors 10 to 14):
-// every Read of the source is one row, delivered as the encoder's tag byte
+// every row of the source (gathered whole, however the source cuts its data;
+// only the last one can be shorter) is delivered as the encoder's tag byte
 // followed by the row filtered with its one fixed PNG filter.
 #include <cstdint>
 

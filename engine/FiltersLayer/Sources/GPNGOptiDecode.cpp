@@ -68,7 +68,7 @@ int32_t GPNGOptiDecode::Read(GBuffer& out, int32_t max) {
     DeliverPending(out, max, fPending, fPendingStart);
     while (out.Length() < max) {
         // The tag byte and the row, read together.
-        const int32_t got = GPredictorGeometry::ReadRow(Source(), fCurrent, fGeometry.RowBytes() + 1);
+        const int32_t got = ReadFull(Source(), fCurrent, fGeometry.RowBytes() + 1);
         if (got < 2) break;
         DecodeRow();
         DeliverOrKeep(out, max, fCurrent.Data() + 1, got - 1, fPending, fPendingStart);

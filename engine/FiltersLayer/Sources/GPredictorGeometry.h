@@ -4,9 +4,6 @@
 // bits first, and starts on a byte boundary.
 #include <cstdint>
 
-class GBuffer;
-class GInStream;
-
 class GPredictorGeometry {
 public:
     // The longest row accepted. Parameters come from the file, so a row
@@ -25,18 +22,6 @@ public:
     // (Colors x bpc - 1) / 8 + 1: the distance to the "left" byte of PNG
     // filters. Can exceed the row for very many colors.
     int64_t PixelBytes() const { return fPixelBytes; }
-
-    // Reads up to n bytes from the source into row, asking again until n
-    // bytes came or the source ended, so that a source returning short
-    // counts cannot split a row. Pieces are at most 1 MiB: a row declared
-    // far longer than the data behind it costs no more memory than the
-    // data. The row ends up owned by the caller (safe to change in place).
-    // Returns the count, 0 when the source had nothing more.
-    static int32_t ReadRow(GInStream& source, GBuffer& row, int32_t n);
-    // Reads a row as the encoders take it: whatever one Read of the source
-    // for n bytes gives. The row ends up owned by the caller (safe to change
-    // in place or to keep). Returns the Read's result.
-    static int32_t ReadRowAsGiven(GInStream& source, GBuffer& row, int32_t n);
 
 private:
     int32_t fColumns;

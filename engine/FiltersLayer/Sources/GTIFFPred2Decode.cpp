@@ -8,10 +8,6 @@ void GTIFFPred2Decode::Rewind() {
     RestartRows();
 }
 
-int32_t GTIFFPred2Decode::ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) {
-    return GPredictorGeometry::ReadRow(source, row, rowBytes);
-}
-
 void GTIFFPred2Decode::Convert(uint8_t* row, int32_t n) const {
     const int32_t colors = fGeometry.Colors();
     const int32_t bpc = fGeometry.BitsPerComponent();

@@ -16,8 +16,5 @@ public:
     void Rewind() override;
 
 protected:
-    // Asks again until a whole row came, so that a source returning short
-    // counts cannot split a row.
-    int32_t ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) override;
     void Convert(uint8_t* row, int32_t n) const override;
 };

@@ -8,11 +8,6 @@ GTIFFPred2Encode::GTIFFPred2Encode(GInStream* source, int32_t columns, int32_t c
 
 void GTIFFPred2Encode::Rewind() {}
 
-int32_t GTIFFPred2Encode::ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) {
-    // Converted in place: never in memory the source only lent us.
-    return GPredictorGeometry::ReadRowAsGiven(source, row, rowBytes);
-}
-
 void GTIFFPred2Encode::Convert(uint8_t* row, int32_t n) const {
     // From the row's end backwards, so that every sample is differenced
     // against a raw one.

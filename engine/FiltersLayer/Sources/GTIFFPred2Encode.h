@@ -1,7 +1,7 @@
 #pragma once
 // Applies TIFF predictor 2 (PDF Predictor 2): each sample after the first
 // pixel of a row is replaced by its difference from the raw sample Colors
-// positions before it, modulo 2^bpc. Every Read of the source is one row.
+// positions before it, modulo 2^bpc.
 #include <cstdint>
 
 #include "GTIFFPred2Filter.h"
@@ -19,6 +19,5 @@ public:
     void Rewind() override;
 
 protected:
-    int32_t ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) override;
     void Convert(uint8_t* row, int32_t n) const override;
 };

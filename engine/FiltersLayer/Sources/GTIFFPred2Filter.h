@@ -18,8 +18,6 @@ protected:
     GTIFFPred2Filter(GInStream& source, int32_t columns, int32_t colors, int32_t bpc);
     GTIFFPred2Filter(GInStream* source, int32_t columns, int32_t colors, int32_t bpc);
 
-    // Reads the next row into row (owned afterwards); 0 or less at the end.
-    virtual int32_t ReadRow(GInStream& source, GBuffer& row, int32_t rowBytes) = 0;
     // Converts the row in place.
     virtual void Convert(uint8_t* row, int32_t n) const = 0;
 

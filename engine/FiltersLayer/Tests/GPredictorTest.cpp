@@ -83,8 +83,7 @@ GInStream* NewPNGEncoder(PNGEncoder kind, GInStream* source, int32_t columns, in
     return nullptr;
 }
 
-// The encoders take every Read of their source as one row: a source that
-// hands out exactly one row per Read.
+// A source that hands out exactly one row per Read.
 class RowSource : public TricklingStream {
 public:
     RowSource(const Bytes& image, int32_t rowBytes) : TricklingStream(image, rowBytes) {}

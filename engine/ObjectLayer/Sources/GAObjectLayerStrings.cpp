@@ -36,6 +36,7 @@ const GStringTableItem kGAObjectLayerNativeMessages[] = {
     {-1, "Encryption parameter changes not supported"},
     {-1, "Not enough rights to change the password"},
     {-1, "Cannot open document"},
+    {-1, "Cannot save a document that has no catalog"},
     {1000300, "Corrupt PDF: Invalid object (%1, %2) was found at file offset %3"},
     {-1, "Corrupt PDF: Invalid trailer was found at offset %1"},
 };

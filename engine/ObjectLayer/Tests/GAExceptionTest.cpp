@@ -56,6 +56,7 @@ TEST_F(GAExceptionTest, MessagesAreRegisteredForEnglish) {
         {1000107, "Cannot get byte offset for a new object"},
         {1000113, "Cannot find trailer dictionary"},
         {1000127, "Cannot open document"},
+        {1000128, "Cannot save a document that has no catalog"},
         {1000300, "Corrupt PDF: Invalid object (%1, %2) was found at file offset %3"},
         {1000301, "Corrupt PDF: Invalid trailer was found at offset %1"},
         {1000501, "ASCII Hex"},
@@ -72,7 +73,7 @@ TEST_F(GAExceptionTest, MessagesAreRegisteredForEnglish) {
     }
     // The tables are contiguous: nothing lies between them.
     GString text;
-    EXPECT_FALSE(GStringTable::GetString(1000128, text));
+    EXPECT_FALSE(GStringTable::GetString(1000129, text));
     EXPECT_FALSE(GStringTable::GetString(1000003, text));
 }
 
