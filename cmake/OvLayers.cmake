@@ -9,6 +9,11 @@ function(ov_unity target)
   if(OV_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
                           UNITY_BUILD_BATCH_SIZE ${OV_UNITY_BATCH_SIZE})
+    # g++ takes every file a batch includes for a header and warns about
+    # types of anonymous namespaces used in them, which is normal in a .cpp.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
   endif()
 endfunction()
 
