@@ -9,7 +9,7 @@
 #include "GException.h"
 
 namespace {
-constexpr int32_t kPiece = 102400;
+constexpr int32_t kFlateEncodePiece = 102400;
 constexpr int32_t kClonePiece = 4096;
 }  // namespace
 
@@ -33,9 +33,9 @@ void GFlateEncode::EndZ() {
 }
 
 void GFlateEncode::NextPiece() {
-    const int32_t n = Source().Read(fInput, kPiece);
+    const int32_t n = Source().Read(fInput, kFlateEncodePiece);
     if (n <= 0) fInput.Clear();
-    fInputState = n < kPiece ? kSourceEnded : kMore;
+    fInputState = n < kFlateEncodePiece ? kSourceEnded : kMore;
 }
 
 void GFlateEncode::Start(int32_t level) {
