@@ -71,7 +71,7 @@ private:
 
 GBuffer WriterDecimal(int64_t value) { return GBuffer(value); }
 
-int64_t Put(GOutStream& out, const GBuffer& bytes) { return GAObjectNativeImp::WriteBytes(out, bytes); }
+int64_t WriterPut(GOutStream& out, const GBuffer& bytes) { return GAObjectNativeImp::WriteBytes(out, bytes); }
 
 GADoc DocOf(GANativeObjectFactory& factory) {
     GADocNativeImp* doc = factory.GetDocument();
@@ -318,7 +318,7 @@ int64_t GANativeSaveWriter::WriteHeader(GOutStream& out) {
     text.AppendByte('%');
     for (int32_t b = 0x80; b <= 0xFC; b += 4) text.AppendByte(static_cast<uint8_t>(b));
     text.AppendByte('\r');
-    return Put(out, text);
+    return WriterPut(out, text);
 }
 
 void GANativeSaveWriter::RenumberObjects(GASaveInfoTable& table) {
@@ -382,7 +382,7 @@ int64_t GANativeSaveWriter::WriteOne(GOutStream& out, const GAObjectId& id, GASa
         text.Append(" ");
         text.Append(GBuffer(static_cast<uint32_t>(saved.GetGeneration())));
         text.Append(" obj null\rendobj");
-        return Put(out, text);
+        return WriterPut(out, text);
     }
     return native->Write(out, &numbers, fFactory.GetEncryptor(object.GetObjectImp()));
 }
@@ -406,7 +406,7 @@ int64_t GANativeSaveWriter::WriteObjects(GOutStream& out, int64_t start, GASaveI
         if (!record->notWritten && !IsInObjectStream(*record)) order.Append(metadata);
     }
     position = WriteObjectList(out, position, order, table);
-    position += Put(out, GBuffer("\r"));
+    position += WriterPut(out, GBuffer("\r"));
     return position;
 }
 
@@ -514,13 +514,13 @@ int64_t GANativeSaveWriter::WriteXRefTable(GOutStream& out, GASaveInfoTable& tab
             text.Append(line, n);
             // Bounded chunks: a table can have millions of lines.
             if (text.Length() >= 0x10000) {
-                written += Put(out, text);
+                written += WriterPut(out, text);
                 text.Clear();
             }
         }
         first = last + 1;
     }
-    written += Put(out, text);
+    written += WriterPut(out, text);
     entryCount = entries.Count();
     return written;
 }
@@ -547,11 +547,11 @@ int64_t GANativeSaveWriter::WriteTrailer(GOutStream& out, GASaveInfoTable& table
     trailer.Put(kKeySize, GANumber(doc, static_cast<double>(size), kGADirect));
 
     const SavedNumbers numbers(*this, table);
-    int64_t written = Put(out, GBuffer("trailer\r"));
+    int64_t written = WriterPut(out, GBuffer("trailer\r"));
     written += GAObjectNativeImp::Native(trailer.GetObjectImp())->Write(out, &numbers, nullptr);
     GBuffer text("\rstartxref\r");
     text.Append(WriterDecimal(startxref));
     text.Append("\r%%EOF\r\n");
-    written += Put(out, text);
+    written += WriterPut(out, text);
     return written;
 }

@@ -121,7 +121,7 @@ void RC4Rounds(const uint8_t* key, int32_t keyLength, uint8_t* data, int32_t len
 
 // Compares without stopping at the first difference, so that the time taken
 // tells nothing about how much of a guess was right.
-bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t n) {
+bool SameByteRange(const uint8_t* a, const uint8_t* b, int32_t n) {
     uint8_t difference = 0;
     for (int32_t i = 0; i < n; ++i) difference |= static_cast<uint8_t>(a[i] ^ b[i]);
     return difference == 0;
@@ -437,7 +437,7 @@ bool GAStandardSecurityHandler::AuthenticateUser(const GBuffer& password) const 
     ComputeU(key.bytes, U);
     // From revision 3 on only the first half of U is defined.
     const int32_t compared = fR == 2 ? kPasswordBytes : kDigestBytes;
-    return fU.Length() >= compared && SameBytes(U.Data(), fU.Data(), compared);
+    return fU.Length() >= compared && SameByteRange(U.Data(), fU.Data(), compared);
 }
 
 void GAStandardSecurityHandler::UserPasswordFromO(const GBuffer& ownerPassword, GBuffer& userPassword) const {
