@@ -19,7 +19,7 @@ inline bool IsWhite(int c) { return c == 0x20 || c == 0x0A || c == 0x0D || c == 
 // The digits as a decimal extraction reads them: a value too large for the
 // type becomes the type's largest value.
 template <class T>
-T Decimal(const uint8_t* digits, const uint8_t* end) {
+T ScannedDecimal(const uint8_t* digits, const uint8_t* end) {
     const int64_t limit = std::numeric_limits<T>::max();
     int64_t value = 0;
     for (; digits < end; ++digits) {
@@ -190,8 +190,8 @@ bool GAFileScanner::ScanHeader(int64_t& position, Match& match) {
         next = SkipWhite(generationEnd);
         if (Keyword(next, "obj", 3)) {
             const uint8_t* window = fWindow.Data() - fWindowPosition;
-            match.number = Decimal<int32_t>(window + numberStart, window + numberEnd);
-            match.generation = Decimal<int16_t>(window + generationStart, window + generationEnd);
+            match.number = ScannedDecimal<int32_t>(window + numberStart, window + numberEnd);
+            match.generation = ScannedDecimal<int16_t>(window + generationStart, window + generationEnd);
             Report(kObjectHeader, numberStart, next + 3, match);
             return true;
         }
@@ -242,7 +242,7 @@ int32_t GAFileScanner::NextMatch(Match& match) {
                     if (IsDigit(ByteAt(digits))) {
                         const int64_t end = SkipDigits(digits);
                         const uint8_t* window = fWindow.Data() - fWindowPosition;
-                        match.startXRef = Decimal<int64_t>(window + digits, window + end);
+                        match.startXRef = ScannedDecimal<int64_t>(window + digits, window + end);
                         return Report(kStartXRef, p, end, match);
                     }
                     // The "xref" inside the keyword fails on the same byte.

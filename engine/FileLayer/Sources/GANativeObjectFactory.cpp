@@ -47,18 +47,18 @@
 
 namespace {
 
-const int32_t kGeneralException = 1000001;
+const int32_t kFactoryGeneralException = 1000001;
 const int32_t kAlreadyInContainer = 1000103;
 const int32_t kReadOnlyDocument = 1000104;
 const int32_t kNewObjectHasNoOffset = 1000107;
-const int32_t kParserError = 1000110;
+const int32_t kFactoryParserError = 1000110;
 
 const uint32_t kNewDirectWord = GAObjectId::kDirect | GAObjectId::kNew | GAObjectId::kChanged;
 
-const GName kKeyRoot("Root");
-const GName kKeyInfo("Info");
-const GName kKeyEncrypt("Encrypt");
-const GName kKeyID("ID");
+const GName kFactoryKeyRoot("Root");
+const GName kFactoryKeyInfo("Info");
+const GName kFactoryKeyEncrypt("Encrypt");
+const GName kFactoryKeyID("ID");
 // The placeholder a new stream's dictionary is written with until its data
 // has been counted.
 const GName kKeyLengthPlaceholder("ZQRN:PalvenneLength");
@@ -381,7 +381,7 @@ GAObjectImp* GANativeObjectFactory::GetObject(const GAObjectId& requested) {
 
 GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
     GAObjectParser* parser = GAObjectParser::GetInstance();
-    if (!parser) throw GASimpleException(kParserError);
+    if (!parser) throw GASimpleException(kFactoryParserError);
     // The object is read at its offset; when it is not there, where the
     // scan of the whole file found its header.
     GAObject parsed(nullptr);
@@ -404,7 +404,7 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
         try {
             parsed.Attach(parser->Parse(*input));
         } catch (const GAException& e) {
-            if (e.GetID() != kParserError) throw;
+            if (e.GetID() != kFactoryParserError) throw;
         }
         ++fParseCount;
         input.reset();
@@ -414,7 +414,7 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
         // Another object, or a bare value: not the one asked for.
         if (!found || found->GetId().IsDirect() || found->GetId() != id) parsed.Reset();
     }
-    if (!parsed.IsValid()) throw GASimpleException(kParserError);
+    if (!parsed.IsValid()) throw GASimpleException(kFactoryParserError);
     GAObjectImp* imp = parsed.GetObjectImp();
     GAObjectNativeImp* native = GAObjectNativeImp::Native(imp);
     native->SetDoc(fDocument);
@@ -440,12 +440,12 @@ void GANativeObjectFactory::LoadObjectStream(const GAObjectId& streamId) {
     // An object stream that the data places inside itself, or whose data
     // leads back into it (its Length kept in it), would be loaded for ever.
     if (fLoadingStreams.Find(number) >= 0 || fLoadingStreams.Count() >= kMaxObjectStreamNesting) {
-        throw GASimpleException(kParserError);
+        throw GASimpleException(kFactoryParserError);
     }
     fLoadingStreams.Append(number);
     try {
         const GAObject stream(GetObject(GAObjectId(number, 0)));
-        if (stream.GetType() != kGAStream) throw GASimpleException(kParserError);
+        if (stream.GetType() != kGAStream) throw GASimpleException(kFactoryParserError);
         GTable<uint32_t> numbers;
         GAArray objects;
         GANativeComprObjStream::ReadObjectStream(stream, numbers, objects);
@@ -734,31 +734,31 @@ GAObject GANativeObjectFactory::GetRoot() {
     BusyScope busy(*this);
     GADict trailer = GetTrailer();
     GAObject root;
-    trailer.Get(root, kKeyRoot);
+    trailer.Get(root, kFactoryKeyRoot);
     if (root.GetType() != kGADict && IsWritable()) {
         root = GAObject(CreateDict(kGAIndirect));
-        trailer.Put(kKeyRoot, root);
+        trailer.Put(kFactoryKeyRoot, root);
     }
     return root;
 }
 
 GAObject GANativeObjectFactory::GetInfo() {
     GAObject info;
-    GetTrailer().Get(info, kKeyInfo);
+    GetTrailer().Get(info, kFactoryKeyInfo);
     return info;
 }
 
-bool GANativeObjectFactory::HasEncrypt() { return GetTrailer().Has(kKeyEncrypt); }
+bool GANativeObjectFactory::HasEncrypt() { return GetTrailer().Has(kFactoryKeyEncrypt); }
 
 GAObject GANativeObjectFactory::GetID() {
     GAObject id;
-    GetTrailer().Get(id, kKeyID);
+    GetTrailer().Get(id, kFactoryKeyID);
     return id;
 }
 
 GADict GANativeObjectFactory::GetEncryptDict() {
     GADict dict;
-    GetTrailer().GetDict(dict, kKeyEncrypt);
+    GetTrailer().GetDict(dict, kFactoryKeyEncrypt);
     return dict;
 }
 
@@ -787,7 +787,7 @@ void GANativeObjectFactory::WriteDocument(GOutStream& out, int64_t baseOffset, c
     BusyScope busy(*this);
     if (!gSaveWriter) {
         GExceptionContextScope context(fDocument->PathName());
-        throw GAExLowLevelNative(kGeneralException);
+        throw GAExLowLevelNative(kFactoryGeneralException);
     }
     gSaveWriter(*this, out, baseOffset, params, incremental);
 }

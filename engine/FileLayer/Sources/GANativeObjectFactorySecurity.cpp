@@ -29,15 +29,15 @@ namespace {
 const int32_t kTrailerError = 1000124;
 const int32_t kNoRightsToChange = 1000126;
 
-const GName kKeyEncrypt("Encrypt");
-const GName kKeyID("ID");
-const GName kKeyRoot("Root");
+const GName kSecurityKeyEncrypt("Encrypt");
+const GName kSecurityKeyID("ID");
+const GName kSecurityKeyRoot("Root");
 const GName kKeyMetadata("Metadata");
 const GName kKeyFilter("Filter");
 const GName kKeyV("V");
 const GName kKeyLength("Length");
-const GName kKeyR("R");
-const GName kKeyP("P");
+const GName kSecurityKeyR("R");
+const GName kSecurityKeyP("P");
 const GName kKeyU("U");
 const GName kKeyO("O");
 const GName kKeyEncryptMetadata("EncryptMetadata");
@@ -77,10 +77,10 @@ bool IndirectId(const GAObjectImp* object, GAObjectId& out) {
 // The bytes of the first element of the trailer's "ID"; empty without one.
 GBuffer FirstID(const GADict& trailer) {
     GBuffer bytes;
-    if (!trailer.Has(kKeyID)) return bytes;
+    if (!trailer.Has(kSecurityKeyID)) return bytes;
     try {
         GAArray ids;
-        trailer.GetArray(ids, kKeyID);
+        trailer.GetArray(ids, kSecurityKeyID);
         GAString first;
         ids.GetString(first, 0);
         first.GetBytes(bytes);
@@ -126,7 +126,7 @@ void GANativeObjectFactory::InitSecurity(const GBuffer& password) {
     BusyScope busy(*this);
     GADict trailer = fXRef->GetTrailer();
     if (trailer.IsValid()) fTrailer = trailer;
-    if (!fTrailer.IsValid() || !fTrailer.Has(kKeyEncrypt)) return;
+    if (!fTrailer.IsValid() || !fTrailer.Has(kSecurityKeyEncrypt)) return;
 
     GAEncryptDictEntries e;
     try {
@@ -202,13 +202,13 @@ void GANativeObjectFactory::WriteEncryptDict() {
     if (!fSecurityPending) return;
     GADict trailer = GetTrailer();
     if (!fPendingSecurity) {
-        trailer.Remove(kKeyEncrypt);
+        trailer.Remove(kSecurityKeyEncrypt);
         return;
     }
     const GAStandardSecurityHandler& handler = *fPendingSecurity;
     // The file's own dictionary is changed in place; it already stands in
     // the trailer.
-    const bool inPlace = fSecurity && trailer.Has(kKeyEncrypt);
+    const bool inPlace = fSecurity && trailer.Has(kSecurityKeyEncrypt);
     GADict dict;
     if (inPlace) {
         dict = GetEncryptDict();
@@ -221,8 +221,8 @@ void GANativeObjectFactory::WriteEncryptDict() {
     dict.Put(kKeyFilter, GAObject(CreateName(filter, kGADirect)));
     dict.Put(kKeyV, Number(*this, handler.GetV()));
     dict.Put(kKeyLength, Number(*this, handler.GetKeyLength() * 8.0));
-    dict.Put(kKeyR, Number(*this, handler.GetR()));
-    dict.Put(kKeyP, Number(*this, handler.GetP()));
+    dict.Put(kSecurityKeyR, Number(*this, handler.GetR()));
+    dict.Put(kSecurityKeyP, Number(*this, handler.GetP()));
     dict.Put(kKeyU, String(*this, handler.GetU()));
     dict.Put(kKeyO, String(*this, handler.GetO()));
     if (handler.GetV() == 4) {
@@ -254,7 +254,7 @@ void GANativeObjectFactory::WriteEncryptDict() {
         dict.Remove(kKeyStrF);
         dict.Remove(kKeyCF);
     }
-    if (!inPlace) trailer.Put(kKeyEncrypt, dict);
+    if (!inPlace) trailer.Put(kSecurityKeyEncrypt, dict);
 }
 
 void GANativeObjectFactory::CommitPendingSecurity() {
@@ -292,14 +292,14 @@ GAStandardSecurityHandler* GANativeObjectFactory::GetEncryptor(const GAObjectImp
     GAStandardSecurityHandler* handler = fSecurityPending ? fPendingSecurity : fSecurity;
     if (!object) return handler;
     // Encrypted data without an "Encrypt" entry could not be read back.
-    if (!handler || !fTrailer.IsValid() || !fTrailer.Has(kKeyEncrypt)) return nullptr;
+    if (!handler || !fTrailer.IsValid() || !fTrailer.Has(kSecurityKeyEncrypt)) return nullptr;
     return ShouldEncrypt(object, *handler) ? handler : nullptr;
 }
 
 bool GANativeObjectFactory::ShouldEncrypt(const GAObjectImp* object, const GAStandardSecurityHandler& handler) {
     if (!object) return false;
     if (fTrailer.IsValid()) {
-        const GAObjectImp* encrypt = StoredEntry(fTrailer, kKeyEncrypt);
+        const GAObjectImp* encrypt = StoredEntry(fTrailer, kSecurityKeyEncrypt);
         if (encrypt == object) return false;
         GAObjectId encryptId;
         GAObjectId objectId;
@@ -335,7 +335,7 @@ bool GANativeObjectFactory::IsCatalogMetadata(const GAObjectImp* object) {
     // the catalog inside it cannot be looked up until it is open.
     if (fLoadingStreams.Find(id.GetNumber()) >= 0) return false;
 
-    const GAObjectImp* root = StoredEntry(fTrailer, kKeyRoot);
+    const GAObjectImp* root = StoredEntry(fTrailer, kSecurityKeyRoot);
     if (!root) return false;
     GAObject catalog;
     if (GAObjectNativeImp::IsReference(root)) {

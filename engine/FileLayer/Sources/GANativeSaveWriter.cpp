@@ -26,9 +26,9 @@
 
 namespace {
 
-const GName kKeyInfo("Info");
-const GName kKeyRoot("Root");
-const GName kKeyMetadata("Metadata");
+const GName kWriterKeyInfo("Info");
+const GName kWriterKeyRoot("Root");
+const GName kWriterKeyMetadata("Metadata");
 const GName kKeyXRefStm("XRefStm");
 const GName kKeyPrev("Prev");
 const GName kKeySize("Size");
@@ -36,7 +36,7 @@ const GName kKeyType("Type");
 
 // The save's general failure (a caller that breaks the writer's contract,
 // numbers that no longer fit an object id).
-constexpr int32_t kGeneralException = 1000001;
+constexpr int32_t kWriterGeneralException = 1000001;
 constexpr uint16_t kFreeHeadGeneration = 65535;
 
 // Closes the factory's generation gate for a full save, whichever way the
@@ -69,9 +69,9 @@ private:
     GTable<GAObject>& fHeld;
 };
 
-GBuffer Decimal(int64_t value) { return GBuffer(value); }
+GBuffer WriterDecimal(int64_t value) { return GBuffer(value); }
 
-int64_t Put(GOutStream& out, const GBuffer& bytes) { return GAObjectNativeImp::WriteBytes(out, bytes); }
+int64_t WriterPut(GOutStream& out, const GBuffer& bytes) { return GAObjectNativeImp::WriteBytes(out, bytes); }
 
 GADoc DocOf(GANativeObjectFactory& factory) {
     GADocNativeImp* doc = factory.GetDocument();
@@ -83,10 +83,10 @@ GADoc DocOf(GANativeObjectFactory& factory) {
 // when there is none. Read without making a catalog.
 GAObjectId CatalogMetadata(GANativeObjectFactory& factory) {
     GAObject root;
-    factory.GetTrailer().Get(root, kKeyRoot);
+    factory.GetTrailer().Get(root, kWriterKeyRoot);
     if (root.GetType() != kGADict) return GAObjectId::NoObject();
     GAObject metadata;
-    GADict(root).Get(metadata, kKeyMetadata);
+    GADict(root).Get(metadata, kWriterKeyMetadata);
     if (metadata.GetType() != kGAStream || !metadata.IsIndirect()) return GAObjectId::NoObject();
     return GAObjectId(metadata.GetObjectNumber(), metadata.GetGeneration());
 }
@@ -109,7 +109,7 @@ GANativeSaveWriter::XRefEntry GANativeSaveWriter::XRefEntries::Get(uint32_t numb
 }
 
 GANativeSaveWriter::XRefEntry& GANativeSaveWriter::XRefEntries::At(uint32_t number) {
-    if (number > GAObjectId::kNumberMask) throw GAExLowLevelNative(kGeneralException);
+    if (number > GAObjectId::kNumberMask) throw GAExLowLevelNative(kWriterGeneralException);
     if (static_cast<int64_t>(number) >= fCount) fCount = static_cast<int32_t>(number) + 1;
     if (XRefEntry* found = fEntries.Lookup(number)) return *found;
     return fEntries.Set(number, XRefEntry());
@@ -237,14 +237,14 @@ void GANativeSaveWriter::GatherSaveInfo(GASaveInfoTable& table, bool incremental
     {
         GProgressStep step(0);
         GAObject info;
-        trailer.Get(info, kKeyInfo);
+        trailer.Get(info, kWriterKeyInfo);
         {
             GADeepProcessingStrategy strategy;
             GAVFixObjectCompressionForOldAcrobats fix(0);
             info.GetObjectImp()->Accept(fix, strategy);
         }
         GAObject root;
-        trailer.Get(root, kKeyRoot);
+        trailer.Get(root, kWriterKeyRoot);
         root.SetCompressed(false);
         {
             GADeepProcessingStrategy strategy;
@@ -318,7 +318,7 @@ int64_t GANativeSaveWriter::WriteHeader(GOutStream& out) {
     text.AppendByte('%');
     for (int32_t b = 0x80; b <= 0xFC; b += 4) text.AppendByte(static_cast<uint8_t>(b));
     text.AppendByte('\r');
-    return Put(out, text);
+    return WriterPut(out, text);
 }
 
 void GANativeSaveWriter::RenumberObjects(GASaveInfoTable& table) {
@@ -355,7 +355,7 @@ void GANativeSaveWriter::RenumberObjects(GASaveInfoTable& table) {
 GAObjectId GANativeSaveWriter::NextFreeNumber() {
     GAXRef* xref = fFactory.GetXRef();
     for (;;) {
-        if (fCounter >= GAObjectId::kNumberMask) throw GAExLowLevelNative(kGeneralException);
+        if (fCounter >= GAObjectId::kNumberMask) throw GAExLowLevelNative(kWriterGeneralException);
         ++fCounter;
         if (fReserved.Contains(fCounter)) continue;
         const uint16_t generation = fFactory.GetGeneration(fCounter);
@@ -382,7 +382,7 @@ int64_t GANativeSaveWriter::WriteOne(GOutStream& out, const GAObjectId& id, GASa
         text.Append(" ");
         text.Append(GBuffer(static_cast<uint32_t>(saved.GetGeneration())));
         text.Append(" obj null\rendobj");
-        return Put(out, text);
+        return WriterPut(out, text);
     }
     return native->Write(out, &numbers, fFactory.GetEncryptor(object.GetObjectImp()));
 }
@@ -406,7 +406,7 @@ int64_t GANativeSaveWriter::WriteObjects(GOutStream& out, int64_t start, GASaveI
         if (!record->notWritten && !IsInObjectStream(*record)) order.Append(metadata);
     }
     position = WriteObjectList(out, position, order, table);
-    position += Put(out, GBuffer("\r"));
+    position += WriterPut(out, GBuffer("\r"));
     return position;
 }
 
@@ -415,7 +415,7 @@ int64_t GANativeSaveWriter::WriteObjectList(GOutStream& out, int64_t start, cons
     int64_t position = start;
     for (int32_t i = 0; i < ids.Count(); ++i) {
         GASaveInfo* record = table.Find(ids[i]);
-        if (!record) throw GAExLowLevelNative(kGeneralException);
+        if (!record) throw GAExLowLevelNative(kWriterGeneralException);
         // Every object text starts with a line end; the offset is that of
         // the number after it.
         record->offset = position + 1;
@@ -514,13 +514,13 @@ int64_t GANativeSaveWriter::WriteXRefTable(GOutStream& out, GASaveInfoTable& tab
             text.Append(line, n);
             // Bounded chunks: a table can have millions of lines.
             if (text.Length() >= 0x10000) {
-                written += Put(out, text);
+                written += WriterPut(out, text);
                 text.Clear();
             }
         }
         first = last + 1;
     }
-    written += Put(out, text);
+    written += WriterPut(out, text);
     entryCount = entries.Count();
     return written;
 }
@@ -547,11 +547,11 @@ int64_t GANativeSaveWriter::WriteTrailer(GOutStream& out, GASaveInfoTable& table
     trailer.Put(kKeySize, GANumber(doc, static_cast<double>(size), kGADirect));
 
     const SavedNumbers numbers(*this, table);
-    int64_t written = Put(out, GBuffer("trailer\r"));
+    int64_t written = WriterPut(out, GBuffer("trailer\r"));
     written += GAObjectNativeImp::Native(trailer.GetObjectImp())->Write(out, &numbers, nullptr);
     GBuffer text("\rstartxref\r");
-    text.Append(Decimal(startxref));
+    text.Append(WriterDecimal(startxref));
     text.Append("\r%%EOF\r\n");
-    written += Put(out, text);
+    written += WriterPut(out, text);
     return written;
 }

@@ -26,23 +26,23 @@
 
 namespace {
 
-const GName kKeyType("Type");
-const GName kKeyN("N");
-const GName kKeyFirst("First");
-const GName kKeyRoot("Root");
-const GName kKeyInfo("Info");
-const GName kKeyEncrypt("Encrypt");
-const GName kKeyID("ID");
-const GName kKeySize("Size");
-const GName kKeyW("W");
-const GName kKeyIndex("Index");
-const GName kKeyPrev("Prev");
-const GName kKeyFilter("Filter");
-const GName kKeyLength("Length");
+const GName kStreamsKeyType("Type");
+const GName kStreamsKeyN("N");
+const GName kStreamsKeyFirst("First");
+const GName kStreamsKeyRoot("Root");
+const GName kStreamsKeyInfo("Info");
+const GName kStreamsKeyEncrypt("Encrypt");
+const GName kStreamsKeyID("ID");
+const GName kStreamsKeySize("Size");
+const GName kStreamsKeyW("W");
+const GName kStreamsKeyIndex("Index");
+const GName kStreamsKeyPrev("Prev");
+const GName kStreamsKeyFilter("Filter");
+const GName kStreamsKeyLength("Length");
 
 constexpr int32_t kXRefStreamLevel = 6;
 
-GADoc DocOf(GANativeObjectFactory& factory) {
+GADoc StreamsDocOf(GANativeObjectFactory& factory) {
     GADocNativeImp* doc = factory.GetDocument();
     if (!doc) throw GAExLowLevelNative(1000102);
     return GADoc(static_cast<GADocImp*>(doc));
@@ -117,13 +117,13 @@ void GANativeSaveWriter::BuildObjectStreams(GASaveInfoTable& table) {
 
 void GANativeSaveWriter::MakeObjectStream(const GBuffer& header, const GBuffer& body, int32_t count,
                                           const GAObjectId& streamId, GASaveInfoTable& streams) {
-    const GADoc doc = DocOf(fFactory);
+    const GADoc doc = StreamsDocOf(fFactory);
     const GADict dict(doc, kGADirect);
-    dict.Put(kKeyType, MakeName(doc, "ObjStm"));
-    dict.Put(kKeyN, MakeNumber(doc, count));
+    dict.Put(kStreamsKeyType, MakeName(doc, "ObjStm"));
+    dict.Put(kStreamsKeyN, MakeNumber(doc, count));
     // Each object's text starts with its separator: "First" points past the
     // first one, and every offset past its own.
-    dict.Put(kKeyFirst, MakeNumber(doc, int64_t(header.Length()) + 1));
+    dict.Put(kStreamsKeyFirst, MakeNumber(doc, int64_t(header.Length()) + 1));
 
     GBuffer data(header);
     data.Append(body);
@@ -176,7 +176,7 @@ int64_t GANativeSaveWriter::WriteXRefStream(GOutStream& out, int64_t start, GASa
         w3 = XRefFieldWidth(w3, entry.generation);
     }
 
-    const GADoc doc = DocOf(fFactory);
+    const GADoc doc = StreamsDocOf(fFactory);
     const GAArray index(doc, kGADirect);
     GBuffer data;
     data.Reserve(defined.Count() * (1 + w2 + w3));
@@ -206,25 +206,25 @@ int64_t GANativeSaveWriter::WriteXRefStream(GOutStream& out, int64_t start, GASa
         if (!value.IsIndirect()) GAAdoptObject(value, doc, false);
         dict.Put(key, value);
     };
-    copyEntry(kKeyRoot, true);
-    copyEntry(kKeyInfo, false);
-    if (trailer.Has(kKeyEncrypt)) copyEntry(kKeyEncrypt, true);
-    copyEntry(kKeyID, false);
-    dict.Put(kKeyType, MakeName(doc, "XRef"));
-    dict.Put(kKeySize, MakeNumber(doc, size));
+    copyEntry(kStreamsKeyRoot, true);
+    copyEntry(kStreamsKeyInfo, false);
+    if (trailer.Has(kStreamsKeyEncrypt)) copyEntry(kStreamsKeyEncrypt, true);
+    copyEntry(kStreamsKeyID, false);
+    dict.Put(kStreamsKeyType, MakeName(doc, "XRef"));
+    dict.Put(kStreamsKeySize, MakeNumber(doc, size));
     const GAArray widths(doc, kGADirect);
     widths.Append(MakeNumber(doc, 1));
     widths.Append(MakeNumber(doc, w2));
     widths.Append(MakeNumber(doc, w3));
-    dict.Put(kKeyW, widths);
-    dict.Put(kKeyIndex, index);
+    dict.Put(kStreamsKeyW, widths);
+    dict.Put(kStreamsKeyIndex, index);
     if (incremental) {
         // No "Prev" at all rather than one pointing at the header: a file
         // whose sections were rebuilt by a scan has no previous section.
         const int64_t prev = fFactory.GetDocument()->GetPreviousXRefOffset();
-        if (prev != 0) dict.Put(kKeyPrev, MakeNumber(doc, prev));
+        if (prev != 0) dict.Put(kStreamsKeyPrev, MakeNumber(doc, prev));
     }
-    dict.Put(kKeyFilter, MakeName(doc, "FlateDecode"));
+    dict.Put(kStreamsKeyFilter, MakeName(doc, "FlateDecode"));
 
     GBuffer compressed;
     {
@@ -233,7 +233,7 @@ int64_t GANativeSaveWriter::WriteXRefStream(GOutStream& out, int64_t start, GASa
         GBuffer piece;
         while (encoder.Read(piece, 0x10000) > 0) compressed.Append(piece);
     }
-    dict.Put(kKeyLength, MakeNumber(doc, compressed.Length()));
+    dict.Put(kStreamsKeyLength, MakeNumber(doc, compressed.Length()));
 
     GBuffer text(own.GetNumber());
     text.Append(" 0 obj");

@@ -27,15 +27,15 @@
 
 namespace {
 
-const GName kKeyType("Type");
-const GName kKeyPrev("Prev");
-const GName kKeyXRefStm("XRefStm");
+const GName kScanKeyType("Type");
+const GName kScanKeyPrev("Prev");
+const GName kScanKeyXRefStm("XRefStm");
 const GName kKeyLinearized("Linearized");
 const GName kTypeCatalog("Catalog");
 const GName kTypeXRef("XRef");
 const GName kTypeObjStm("ObjStm");
-const GName kKeyEncrypt("Encrypt");
-const GName kKeyLength("Length");
+const GName kScanKeyEncrypt("Encrypt");
+const GName kScanKeyLength("Length");
 
 // "trailer" and the position just after it.
 constexpr int64_t kTrailerKeywordLength = 7;
@@ -59,7 +59,7 @@ bool IsCatalog(GAObjectImp* element) {
     if (!element || element->GetType() != kGADict) return false;
     const GADictNativeImp* dict = dynamic_cast<const GADictNativeImp*>(GAObjectNativeImp::Native(element));
     if (!dict) return false;
-    GAObjectImp* const* type = dict->GetEntries().Lookup(kKeyType);
+    GAObjectImp* const* type = dict->GetEntries().Lookup(kScanKeyType);
     if (!type || !*type || (*type)->GetType() != kGAName) return false;
     GBuffer name;
     (*type)->AsName()->GetString(name);
@@ -89,9 +89,9 @@ void GANativeStructureScan::Scan() {
     GAFileScanner scanner(*fFile);
     GAObjectChecker checker(*fFile);
     checker.AddKey(kKeyLinearized);
-    checker.AddKey(kKeyType);
-    checker.AddKey(kKeyPrev);
-    checker.AddKey(kKeyXRefStm);
+    checker.AddKey(kScanKeyType);
+    checker.AddKey(kScanKeyPrev);
+    checker.AddKey(kScanKeyXRefStm);
 
     // Classic tables and cross-reference streams in file order; the
     // positions that trailers ("XRefStm") and streams ("Prev") refer to;
@@ -123,7 +123,7 @@ void GANativeStructureScan::Scan() {
                 if (result.firstKind != GAObjectChecker::kDictBegin || pending < 0) break;
                 trailers.Set(pending, position + kTrailerKeywordLength);
                 int64_t stream = 0;
-                if (IntegerValue(result, kKeyXRefStm, stream)) {
+                if (IntegerValue(result, kScanKeyXRefStm, stream)) {
                     tableStreams.Set(pending, stream);
                     if (!referencedSet.Contains(stream)) {
                         referencedSet.Set(stream, true);
@@ -153,17 +153,17 @@ void GANativeStructureScan::Scan() {
                 if (result.firstKind != GAObjectChecker::kDictBegin && result.firstKind != GAObjectChecker::kStream) {
                     break;
                 }
-                if (NameValueIs(result, kKeyType, kTypeCatalog)) {
+                if (NameValueIs(result, kScanKeyType, kTypeCatalog)) {
                     fCatalogs.Append(id);
-                } else if (NameValueIs(result, kKeyType, kTypeXRef)) {
+                } else if (NameValueIs(result, kScanKeyType, kTypeXRef)) {
                     streams.Append(position);
                     trailers.Set(position, position);
                     int64_t previous = 0;
-                    if (IntegerValue(result, kKeyPrev, previous) && !referencedSet.Contains(previous)) {
+                    if (IntegerValue(result, kScanKeyPrev, previous) && !referencedSet.Contains(previous)) {
                         referencedSet.Set(previous, true);
                         referenced.Append(previous);
                     }
-                } else if (NameValueIs(result, kKeyType, kTypeObjStm) && result.firstKind == GAObjectChecker::kStream &&
+                } else if (NameValueIs(result, kScanKeyType, kTypeObjStm) && result.firstKind == GAObjectChecker::kStream &&
                            id.GetGeneration() == 0) {
                     fObjectStreams.Append(id);
                 }
@@ -245,7 +245,7 @@ bool GANativeStructureScan::ReadTrailerAt(int64_t position) {
             GADict dict;
             GAStream(parsed).GetDict(dict);
             GAObject type;
-            dict.Get(type, kKeyType);
+            dict.Get(type, kScanKeyType);
             if (type.GetType() != kGAName || !GAName(type).Equals("XRef")) return false;
             fTrailer = dict;
             return true;
@@ -366,7 +366,7 @@ void GANativeStructureScan::DirectLength(const GAObject& stream) {
     GAStream(stream).GetDict(dict);
     GADictNativeImp* native = dynamic_cast<GADictNativeImp*>(GAObjectNativeImp::Native(dict.GetObjectImp()));
     if (!native) return;
-    GAObjectImp* const* length = native->GetEntries().Lookup(kKeyLength);
+    GAObjectImp* const* length = native->GetEntries().Lookup(kScanKeyLength);
     if (!length || !*length || (*length)->GetType() != kGAIndirectReference) return;
     const GAObjectId& target = GAObjectNativeImp::Native(*length)->GetId();
     const int64_t* position = fObjects.Lookup(GAObjectId(target.GetNumber(), target.GetGeneration()));
@@ -377,13 +377,13 @@ void GANativeStructureScan::DirectLength(const GAObject& stream) {
     parsed.Attach(parser->Parse(*input));
     const GAObjectNativeImp* number = parsed.IsValid() ? GAObjectNativeImp::Native(parsed.GetObjectImp()) : nullptr;
     if (!number || parsed.GetType() != kGANumber || number->GetId() != target) return;
-    native->PutRaw(kKeyLength, new GANumberNativeImp(parsed.GetObjectImp()->AsNumber()->GetValue()));
+    native->PutRaw(kScanKeyLength, new GANumberNativeImp(parsed.GetObjectImp()->AsNumber()->GetValue()));
 }
 
 void GANativeStructureScan::ReadObjectStreams() {
     if (fObjectStreamsRead) return;
     fObjectStreamsRead = true;
-    if (GetTrailer().Has(kKeyEncrypt)) return;
+    if (GetTrailer().Has(kScanKeyEncrypt)) return;
     GAObjectParser* parser = GAObjectParser::GetInstance();
     if (!parser) return;
     for (int32_t s = 0; s < fObjectStreams.Count(); ++s) {

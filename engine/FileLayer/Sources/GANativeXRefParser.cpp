@@ -24,14 +24,14 @@ namespace {
 
 const int32_t kCannotFindXRef = 1000108;
 const int32_t kBadEntry = 1000109;
-const int32_t kParserError = 1000110;
+const int32_t kXRefParserError = 1000110;
 const int32_t kCorruptXRefTable = 1000114;
 
-const GName kKeySize("Size");
+const GName kXRefKeySize("Size");
 const GName kKeyW("W");
 const GName kKeyIndex("Index");
-const GName kKeyPrev("Prev");
-const GName kKeyXRefStm("XRefStm");
+const GName kXRefKeyPrev("Prev");
+const GName kXRefKeyXRefStm("XRefStm");
 
 // Decoded cross-reference stream data is read in pieces of this size.
 const int32_t kDataPiece = 65536;
@@ -174,7 +174,7 @@ GKeywordTokenizer* GANativeXRefParser::OpenTokenizer(int64_t offset, bool lessTh
 
 GAObject GANativeXRefParser::ParseAt(int64_t offset) {
     GAObjectParser* parser = GAObjectParser::GetInstance();
-    if (!parser) throw GASimpleException(kParserError);
+    if (!parser) throw GASimpleException(kXRefParserError);
     std::unique_ptr<GInStream> input(fFile->OpenInputStream(fHeaderOffset + offset));
     GAObject object(nullptr);
     object.Attach(parser->Parse(*input));
@@ -290,8 +290,8 @@ void GANativeXRefParser::ReadTrailer(int64_t offset, int64_t& xrefStm, int64_t& 
     GAObjectNativeImp::Native(object.GetObjectImp())->SetDoc(fDoc);
     const GADict dict(object);
     KeepTrailer(dict);
-    StoredNumber(dict, kKeyXRefStm, xrefStm);
-    StoredNumber(dict, kKeyPrev, prev);
+    StoredNumber(dict, kXRefKeyXRefStm, xrefStm);
+    StoredNumber(dict, kXRefKeyPrev, prev);
 }
 
 int64_t GANativeXRefParser::ReadXRefStream(int64_t offset) {
@@ -305,7 +305,7 @@ int64_t GANativeXRefParser::ReadXRefStream(int64_t offset) {
     stream.GetDict(dict);
 
     GANumber number;
-    dict.GetNumber(number, kKeySize);
+    dict.GetNumber(number, kXRefKeySize);
     const int32_t size = number.GetLong();
     GAArray w;
     dict.GetArray(w, kKeyW);
@@ -330,8 +330,8 @@ int64_t GANativeXRefParser::ReadXRefStream(int64_t offset) {
     const GAObjectId& id = native->GetId();
     RegisterXRefStream(id.GetNumber(), id.GetGeneration(), offset);
 
-    if (!dict.Has(kKeyPrev)) return 0;
-    dict.GetNumber(number, kKeyPrev);
+    if (!dict.Has(kXRefKeyPrev)) return 0;
+    dict.GetNumber(number, kXRefKeyPrev);
     return number.GetInt64();
 }
 

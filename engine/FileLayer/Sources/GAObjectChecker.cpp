@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int32_t kParserError = 1000110;
+constexpr int32_t kCheckerParserError = 1000110;
 
 // The checks of one repair may tokenize this many bytes per byte of the
 // file, plus a fixed allowance for small files. A repair of an ordinary
@@ -25,20 +25,20 @@ constexpr int64_t kLargestRead = 1048576;
 // A Skip refills with at least this many bytes.
 constexpr int32_t kSkipMinimum = 64;
 
-constexpr int64_t kMaxWindow = GBuffer::kMaxCapacity - 2;
+constexpr int64_t kCheckerMaxWindow = GBuffer::kMaxCapacity - 2;
 
-inline bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+inline bool IsCheckerDigit(int c) { return c >= '0' && c <= '9'; }
 
-inline bool IsHexDigit(int c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+inline bool IsHexDigit(int c) { return IsCheckerDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
-inline bool IsWhite(int c) { return c == 0x20 || c == 0x0A || c == 0x0D || c == 0x09 || c == 0x0C || c == 0x00; }
+inline bool IsCheckerWhite(int c) { return c == 0x20 || c == 0x0A || c == 0x0D || c == 0x09 || c == 0x0C || c == 0x00; }
 
 inline bool IsDelimiter(int c) {
     switch (c) {
         case '%': case '(': case ')': case '/': case '<': case '>': case '[': case ']': case '{': case '}':
             return true;
         default:
-            return IsWhite(c);
+            return IsCheckerWhite(c);
     }
 }
 
@@ -53,7 +53,7 @@ inline bool IsContainer(int32_t kind) {
 // Appends up to `count` bytes of the file from `position`; an
 // implementation may deliver them in pieces, and only the end of the file
 // stops the loop. The number of bytes appended.
-int64_t AppendFromFile(GAPDFFile& file, int64_t position, int64_t count, GBuffer& out, GBuffer& piece) {
+int64_t CheckerAppendFromFile(GAPDFFile& file, int64_t position, int64_t count, GBuffer& out, GBuffer& piece) {
     if (count <= 0 || position < 0) return 0;
     file.Seek(position);
     int64_t got = 0;
@@ -109,10 +109,10 @@ void GAObjectChecker::AddKey(const GName& key) {
 // The window
 
 void GAObjectChecker::FillWindow(int64_t position, int64_t count) {
-    count = std::min(count, kMaxWindow);
+    count = std::min(count, kCheckerMaxWindow);
     fOwn.Clear();
     fPiece.Clear();
-    AppendFromFile(fFile, position, count, fOwn, fPiece);
+    CheckerAppendFromFile(fFile, position, count, fOwn, fPiece);
     fData = fOwn.Data();
     fDataLength = fOwn.Length();
     fDataPosition = position;
@@ -158,18 +158,18 @@ bool GAObjectChecker::Load(int64_t position) {
             // Back before the window (a token given back) or past it (a
             // skip): read afresh.
             const int64_t need = position - keep + 1;
-            if (need > kMaxWindow) throw GMemoryException();
+            if (need > kCheckerMaxWindow) throw GMemoryException();
             FillWindow(keep, std::max(fChunk, need >= kReadSize ? need + kReadSize : need));
             return position < fDataPosition + fDataLength;
         }
         const int64_t kept = windowEnd - keep;
         int64_t want = std::max({fChunk, kept, position - windowEnd + 1});
-        if (kept + want > kMaxWindow) {
-            want = kMaxWindow - kept;
+        if (kept + want > kCheckerMaxWindow) {
+            want = kCheckerMaxWindow - kept;
             if (want < position - windowEnd + 1) throw GMemoryException();
         }
         fFresh.Clear();
-        const int64_t got = AppendFromFile(fFile, windowEnd, want, fFresh, fPiece);
+        const int64_t got = CheckerAppendFromFile(fFile, windowEnd, want, fFresh, fPiece);
         if (got <= 0) return false;
         if (fOnOwnWindow) {
             const int32_t drop = static_cast<int32_t>(keep - fDataPosition);
@@ -207,7 +207,7 @@ int32_t GAObjectChecker::NextToken() {
     fKeep = start;
     const int32_t kind = ReadToken();
     fWork += fPosition > start ? fPosition - start : 1;
-    if (fWork > fWorkLimit) throw GASimpleException(kParserError);
+    if (fWork > fWorkLimit) throw GASimpleException(kCheckerParserError);
     return kind;
 }
 
@@ -342,7 +342,7 @@ int32_t GAObjectChecker::ReadNumber() {
     const uint64_t cap = negative ? static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1
                                   : static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
     uint64_t magnitude = 0;
-    while (IsDigit(c)) {
+    while (IsCheckerDigit(c)) {
         const unsigned d = static_cast<unsigned>(c - '0');
         magnitude = magnitude > (cap - d) / 10 ? cap : magnitude * 10 + d;
         c = At(++p);
@@ -350,7 +350,7 @@ int32_t GAObjectChecker::ReadNumber() {
     const int64_t digitsEnd = p;
     if (c == '.') {
         int64_t q = p + 1;
-        while (IsDigit(At(q))) ++q;
+        while (IsCheckerDigit(At(q))) ++q;
         if (digitsEnd == digits && q == p + 1) {
             // A point (and sign) without any digit.
             fPosition = start + 1;
@@ -379,12 +379,12 @@ int32_t GAObjectChecker::ReadNumber() {
     // ahead need not stay in the window.
     p = digitsEnd;
     fKeep = p;
-    if (IsWhite(At(p))) {
-        while (IsWhite(At(p))) fKeep = ++p;
-        if (IsDigit(At(p))) {
-            while (IsDigit(At(p))) fKeep = ++p;
-            if (IsWhite(At(p))) {
-                while (IsWhite(At(p))) fKeep = ++p;
+    if (IsCheckerWhite(At(p))) {
+        while (IsCheckerWhite(At(p))) fKeep = ++p;
+        if (IsCheckerDigit(At(p))) {
+            while (IsCheckerDigit(At(p))) fKeep = ++p;
+            if (IsCheckerWhite(At(p))) {
+                while (IsCheckerWhite(At(p))) fKeep = ++p;
                 c = At(p);
                 if (c == 'R') {
                     fPosition = p + 1;
@@ -441,7 +441,7 @@ int32_t GAObjectChecker::ReadHexString() {
             fPosition = p + 1;
             return kHexString;
         }
-        if (!IsHexDigit(c) && !IsWhite(c)) {
+        if (!IsHexDigit(c) && !IsCheckerWhite(c)) {
             fPosition = p;
             return kBadHexByte;
         }

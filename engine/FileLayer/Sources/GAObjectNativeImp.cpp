@@ -13,8 +13,8 @@
 namespace {
 
 const int32_t kDirectObjectHasNoID = 1000101;
-const int32_t kNoDocument = 1000102;
-const int32_t kAlreadyInContainer = 1000103;
+const int32_t kObjectNoDocument = 1000102;
+const int32_t kObjectAlreadyInContainer = 1000103;
 const int32_t kNoOffsetOfDirectObject = 1000106;
 
 }  // namespace
@@ -26,9 +26,9 @@ GAObjectNativeImp::GAObjectNativeImp(const GAObjectId& id) : fId(id), fDoc(nullp
 GAObjectNativeImp::~GAObjectNativeImp() {}
 
 GANativeFactoryBase* GAObjectNativeImp::GetFactory() const {
-    if (!fDoc) throw GAExLowLevelNative(kNoDocument);
+    if (!fDoc) throw GAExLowLevelNative(kObjectNoDocument);
     GAObjectFactory* factory = fDoc->GetObjectFactory();
-    if (!factory) throw GAExLowLevelNative(kNoDocument);
+    if (!factory) throw GAExLowLevelNative(kObjectNoDocument);
     // Documents whose objects are file-backed always have a native factory.
     return static_cast<GANativeFactoryBase*>(factory);
 }
@@ -66,7 +66,7 @@ uint16_t GAObjectNativeImp::GetGeneration() const {
 }
 
 GADoc GAObjectNativeImp::GetDoc() const {
-    if (!fDoc) throw GAExLowLevelNative(kNoDocument);
+    if (!fDoc) throw GAExLowLevelNative(kObjectNoDocument);
     return GADoc(fDoc);
 }
 
@@ -79,7 +79,7 @@ int64_t GAObjectNativeImp::GetByteOffset() const {
 
 GAObjectImp* GAObjectNativeImp::MakeElementOf(const GAObjectId& containerId) {
     if (fId.IsDirect()) {
-        if (fId.GetNumber() != 0) throw GAExLowLevelNative(kAlreadyInContainer);
+        if (fId.GetNumber() != 0) throw GAExLowLevelNative(kObjectAlreadyInContainer);
         if (containerId.GetNumber() != 0) SetIdKeepFlags(containerId);
         return this;
     }

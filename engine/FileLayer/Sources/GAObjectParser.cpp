@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr int32_t kParserError = 1000110;
+constexpr int32_t kObjectParserError = 1000110;
 
 GAObjectParser* gInstance = nullptr;
 
@@ -69,7 +69,7 @@ GAObjectImp* GAObjectParser::Parse(GInStream& input) {
     fLookahead = GAObjectToken();
     FlushScanner();
     fInput = nullptr;
-    if (!parsed) throw GASimpleException(kParserError);
+    if (!parsed) throw GASimpleException(kObjectParserError);
     GAObjectImp* result = fResult;
     fResult = nullptr;
     return result;

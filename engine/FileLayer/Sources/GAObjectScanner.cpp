@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int32_t kParserError = 1000110;
+constexpr int32_t kScannerParserError = 1000110;
 
 // Byte classes, indexed directly by the byte.
 enum : uint8_t { kWhite = 1, kDelimiter = 2, kDigit = 4, kHex = 8, kOctal = 16 };
@@ -279,7 +279,7 @@ void GAObjectScanner::ScanStream(GAObjectToken& token) {
 }
 
 void GAObjectScanner::AppendNumberByte(uint8_t b) {
-    if (fNumber.Length() >= kMaxNumberLength) throw GASimpleException(kParserError);
+    if (fNumber.Length() >= kMaxNumberLength) throw GASimpleException(kScannerParserError);
     fNumber.AppendByte(b);
 }
 
@@ -288,7 +288,7 @@ int32_t GAObjectScanner::TakeDigits() {
     while (Has(0)) {
         int32_t n = 0;
         while (fPos + n < fEnd && Is(fBuffer[fPos + n], kDigit)) ++n;
-        if (fNumber.Length() + n > kMaxNumberLength) throw GASimpleException(kParserError);
+        if (fNumber.Length() + n > kMaxNumberLength) throw GASimpleException(kScannerParserError);
         fNumber.Append(fBuffer.get() + fPos, n);
         Advance(n);
         count += n;

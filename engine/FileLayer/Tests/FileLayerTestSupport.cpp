@@ -323,8 +323,6 @@ std::string ReadAll(GInStream& stream) {
     return all;
 }
 
-bool HaveTool(const char* name) { return ovtest::HaveTool(name); }
-
 std::string RunTool(const std::vector<std::string>& args, bool& ok) {
     std::string output;
     ok = ovtest::RunToolCapture(args, output) == 0;

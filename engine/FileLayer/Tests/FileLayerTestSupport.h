@@ -23,6 +23,7 @@
 #include "GOutStream.h"
 #include "GPathName.h"
 #include "GString.h"
+#include "OvTestSupport.h"
 
 class GAObjectNativeImp;
 
@@ -229,6 +230,8 @@ inline std::string Str(const GBuffer& b) {
 }
 std::string Utf8(const GString& s);
 
+inline GAObjectId IdOf(const GAObject& object) { return GAObjectId(object.GetObjectNumber(), object.GetGeneration()); }
+
 // The native part of a handle's object.
 GAObjectNativeImp* NativeOf(const GAObject& object);
 // What Write produces for the object, and the byte count it returned.
@@ -239,7 +242,7 @@ std::string ReadAll(GInStream& stream);
 // Runs a program with arguments (no shell); its standard output, or an
 // empty optional-like flag: `ok` is false when it could not run or failed.
 std::string RunTool(const std::vector<std::string>& argv, bool& ok);
-bool HaveTool(const char* name);
+using ovtest::HaveTool;
 
 // Compares objects read here with what an independent reader (qpdf's JSON
 // of the same file, at `jsonPath`) holds for their object numbers, leaf by

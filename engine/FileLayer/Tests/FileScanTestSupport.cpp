@@ -103,8 +103,6 @@ std::vector<Found> ScanLikeRepair(GAPDFFile& file, GAObjectChecker& checker, boo
     return found;
 }
 
-std::string ReadFile(const std::string& path) { return ovtest::ReadFileBytes(path); }
-
 std::string FindTool(const std::string& name) { return ovtest::FindTool(name); }
 
 bool RunTool(const std::vector<std::string>& args, std::string& output) {

@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "FileLayerTestSupport.h"
 #include "GAPDFFile.h"
 #include "GBuffer.h"
 #include "GPathName.h"
+#include "NativeDocTestSupport.h"
 
 class GAObjectChecker;
 
 namespace filescantest {
 
-inline GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
+using nativetest::Bytes;
 
 class MemoryFile : public GAPDFFile {
 public:
@@ -70,7 +72,7 @@ std::vector<Found> ScanAll(GAPDFFile& file);
 std::vector<Found> ScanLikeRepair(GAPDFFile& file, GAObjectChecker& checker, bool stopOnInvalid);
 
 // The bytes of a file; empty when it cannot be read.
-std::string ReadFile(const std::string& path);
+using doctest::ReadFile;
 
 // Where a program lives on PATH; empty when absent.
 std::string FindTool(const std::string& name);

@@ -29,11 +29,7 @@
 
 namespace {
 
-// The message id of an engine exception thrown by `action`, or -1.
-template <class Action>
-int32_t ThrownId(Action action) {
-    return ovtest::ThrownId(action, -1);
-}
+using doctest::ThrownId;
 
 GAObject At(const GAObject& dict, const char* key) {
     GAObject value;
@@ -53,7 +49,7 @@ bool SameIndirect(const GAObject& a, const GAObject& b) {
            a.GetObjectNumber() == b.GetObjectNumber() && a.GetGeneration() == b.GetGeneration();
 }
 
-std::string Bytes(const GAObject& object) {
+std::string DataOf(const GAObject& object) {
     GBuffer bytes;
     if (object.GetType() == kGAStream)
         GAStream(object).GetData(bytes);
@@ -141,8 +137,8 @@ TEST_F(GACloneFileTest, DeepCloneOfAPageCopiesItsTreeOnceAndEnds) {
         const GAObject font = At(At(resources, "Font"), "F1");
         EXPECT_FALSE(SameIndirect(font, Object(5)));
         EXPECT_TRUE(SameIndirect(At(At(At(sibling, "Extra"), "Inner"), 0), font));
-        EXPECT_EQ(Bytes(At(clone, "Contents")), "BT /F1 12 Tf 10 10 Td (One) Tj ET");
-        EXPECT_EQ(Bytes(At(sibling, "Contents")), "BT /F1 12 Tf 10 10 Td (Two) Tj ET");
+        EXPECT_EQ(DataOf(At(clone, "Contents")), "BT /F1 12 Tf 10 10 Td (One) Tj ET");
+        EXPECT_EQ(DataOf(At(sibling, "Contents")), "BT /F1 12 Tf 10 10 Td (Two) Tj ET");
 
         // Met again under the same strategy, the sibling is found, not copied.
         GAObject again(Object(4));
@@ -178,7 +174,7 @@ TEST_F(GACloneFileTest, KeepStrategyCopiesTheListedKeysAndSharesTheRest) {
     const GAObject stamp = At(clone, "LastModified");
     EXPECT_TRUE(stamp.IsIndirect());
     EXPECT_FALSE(SameIndirect(stamp, Object(9)));
-    EXPECT_EQ(Bytes(stamp), "D:20240101120000");
+    EXPECT_EQ(DataOf(stamp), "D:20240101120000");
     EXPECT_TRUE(SameIndirect(At(clone, "Other"), Object(10)));
     const GAObject direct = At(clone, "Direct");
     EXPECT_FALSE(direct.IsSameObject(At(source, "Direct")));
@@ -359,7 +355,7 @@ GAObject PageRoot(const GADoc& doc) {
 }
 
 // The gray image of one page at 36 dpi, empty when it cannot be rendered.
-std::string Render(const std::string& pdf, int32_t page, const std::string& prefix) {
+std::string RenderPage(const std::string& pdf, int32_t page, const std::string& prefix) {
     const std::string number = std::to_string(page);
     if (ovtest::RunTool({"pdftoppm", "-r", "36", "-gray", "-singlefile", "-f", number, "-l", number, pdf, prefix}) !=
         0)
@@ -441,8 +437,8 @@ TEST_F(GACloneFileTest, PagesCopiedIntoAnotherFileKeepTheirLook) {
         const bool original = i <= originalCount;
         const std::string source = fScratch.File(original ? targetName : copied[i - originalCount - 1].file);
         const int32_t sourcePage = original ? i : copied[i - originalCount - 1].page;
-        const std::string expected = Render(source, sourcePage, fScratch.File("expected"));
-        const std::string actual = Render(saved, i, fScratch.File("actual"));
+        const std::string expected = RenderPage(source, sourcePage, fScratch.File("expected"));
+        const std::string actual = RenderPage(saved, i, fScratch.File("actual"));
         ASSERT_FALSE(expected.empty());
         EXPECT_EQ(actual.size(), expected.size());
         EXPECT_TRUE(actual == expected);

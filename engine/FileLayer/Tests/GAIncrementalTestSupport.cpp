@@ -64,18 +64,6 @@ ToolResult RunTool(const std::vector<std::string>& argv) {
 
 bool HaveTool(const std::string& name) { return RunTool({"sh", "-c", "command -v \"$0\"", name}).status == 0; }
 
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
 std::string ReadAll(GInStream* stream) {
     std::unique_ptr<GInStream> owner(stream);
     std::string out;
@@ -88,8 +76,6 @@ std::string ReadAll(GInStream* stream) {
 void WriteText(GOutStream& out, const std::string& text) {
     out.Write(GBuffer(text.data(), static_cast<int32_t>(text.size())));
 }
-
-GPathName Path(const std::string& text) { return GPathName(GString(text.c_str())); }
 
 std::vector<XRefLine> QpdfXRef(const std::string& path) {
     std::vector<XRefLine> lines;

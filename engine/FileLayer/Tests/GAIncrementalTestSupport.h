@@ -3,6 +3,8 @@
 // tools, whole-file bytes, the cross-reference data of a file as qpdf lists
 // it, and a document stand-in that drives an incremental save with a small
 // writer of its own (objects, one classic section, the trailer).
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +13,7 @@
 #include "GANativeIncrementalSave.h"
 #include "GAObjectId.h"
 #include "GPathName.h"
+#include "NativeDocTestSupport.h"
 
 class GANativePDFFile;
 class GANativeXRefUpdate;
@@ -30,14 +33,21 @@ struct ToolResult {
 ToolResult RunTool(const std::vector<std::string>& argv);
 bool HaveTool(const std::string& name);
 
-std::string ReadFile(const std::string& path);
-void WriteFile(const std::string& path, const std::string& bytes);
+using doctest::ReadFile;
+using doctest::WriteFile;
 
 // Every byte the stream delivers (the stream is deleted).
 std::string ReadAll(GInStream* stream);
 void WriteText(GOutStream& out, const std::string& text);
 
-GPathName Path(const std::string& text);
+using doctest::Path;
+
+// The permission bits of a file; 0 when it cannot be seen.
+inline mode_t Mode(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return st.st_mode & 07777;
+}
 
 // The entries qpdf lists for the file: (number, generation, offset from the
 // header) of every object in use outside object streams.

@@ -24,12 +24,6 @@
 using namespace nativetest;
 using namespace mergetest;
 
-namespace {
-
-GAObjectId IdOf(const GAObject& object) { return GAObjectId(object.GetObjectNumber(), object.GetGeneration()); }
-
-}  // namespace
-
 class GAMergeTest : public MergeTest {
 protected:
     GADict Dict(int32_t mode = kGAIndirect) const { return GADict(fDoc, mode); }

@@ -12,9 +12,12 @@
 #include "GASaveInfoTable.h"
 #include "GBuffer.h"
 #include "GException.h"
+#include "NativeDocTestSupport.h"
 #include "OvExceptionTestSupport.h"
 
 namespace {
+
+using doctest::ErrorOf;
 
 // Reads fields of the hint data most significant bit first.
 class BitReader {
@@ -96,14 +99,10 @@ struct ThreePages {
     GAObjectId p0, p1, p2, s1, s2, r, t;
 };
 
-std::vector<uint64_t> ReadAll(BitReader& in, const std::vector<int>& widths) {
+std::vector<uint64_t> ReadFields(BitReader& in, const std::vector<int>& widths) {
     std::vector<uint64_t> out;
     for (int w : widths) out.push_back(in.Read(w));
     return out;
-}
-
-int32_t ErrorOf(const std::function<void()>& f) {
-    return ovtest::ThrownId(f);
 }
 
 int64_t PositionOf(const GANativeHintTables& hints, const char* key) {
@@ -142,28 +141,28 @@ TEST(GANativeHintTablesTest, PageOffsetAndSharedObjectTables) {
     // least length 100, width of 150 - 100, the content-stream items, the
     // widths of the shared references (at most 2) and identifiers (at most
     // 3), no numerator bits, denominator 1.
-    EXPECT_EQ(ReadAll(in, {32, 32, 16, 32, 16, 32, 16, 32, 16, 16, 16, 16, 16}),
+    EXPECT_EQ(ReadFields(in, {32, 32, 16, 32, 16, 32, 16, 32, 16, 16, 16, 16, 16}),
               (std::vector<uint64_t>{2, 150, 1, 100, 6, 0, 0, 0, 6, 2, 2, 0, 1}));
-    EXPECT_EQ(ReadAll(in, {1, 1, 1}), (std::vector<uint64_t>{1, 0, 0}));
+    EXPECT_EQ(ReadFields(in, {1, 1, 1}), (std::vector<uint64_t>{1, 0, 0}));
     in.Align();
-    EXPECT_EQ(ReadAll(in, {6, 6, 6}), (std::vector<uint64_t>{50, 0, 20}));
+    EXPECT_EQ(ReadFields(in, {6, 6, 6}), (std::vector<uint64_t>{50, 0, 20}));
     in.Align();
-    EXPECT_EQ(ReadAll(in, {2, 2, 2}), (std::vector<uint64_t>{0, 2, 1}));
+    EXPECT_EQ(ReadFields(in, {2, 2, 2}), (std::vector<uint64_t>{0, 2, 1}));
     in.Align();
     // Page 2 refers to the first page's third object (2) and to the shared
     // object (3: after the first page's three); page 3 to the shared one.
-    EXPECT_EQ(ReadAll(in, {2, 2, 2}), (std::vector<uint64_t>{2, 3, 3}));
+    EXPECT_EQ(ReadFields(in, {2, 2, 2}), (std::vector<uint64_t>{2, 3, 3}));
     in.Align();
-    EXPECT_EQ(ReadAll(in, {6, 6, 6}), (std::vector<uint64_t>{50, 0, 20}));
+    EXPECT_EQ(ReadFields(in, {6, 6, 6}), (std::vector<uint64_t>{50, 0, 20}));
     in.Align();
     EXPECT_EQ(hints.GetIdentifierWidth(), 2);
 
     // The shared object table follows, at "S".
     ASSERT_EQ(PositionOf(hints, "S"), in.BytePosition());
-    EXPECT_EQ(ReadAll(in, {32, 32, 32, 32, 16, 32, 16}), (std::vector<uint64_t>{5, 520, 3, 4, 0, 40, 6}));
-    EXPECT_EQ(ReadAll(in, {6, 6, 6, 6}), (std::vector<uint64_t>{10, 20, 0, 40}));
+    EXPECT_EQ(ReadFields(in, {32, 32, 32, 32, 16, 32, 16}), (std::vector<uint64_t>{5, 520, 3, 4, 0, 40, 6}));
+    EXPECT_EQ(ReadFields(in, {6, 6, 6, 6}), (std::vector<uint64_t>{10, 20, 0, 40}));
     in.Align();
-    EXPECT_EQ(ReadAll(in, {1, 1, 1, 1}), (std::vector<uint64_t>{0, 0, 0, 0}));
+    EXPECT_EQ(ReadFields(in, {1, 1, 1, 1}), (std::vector<uint64_t>{0, 0, 0, 0}));
     in.Align();
     EXPECT_EQ(in.BytePosition(), data.Length());
     // No thumbnails, no generic entries: nothing else.
@@ -185,7 +184,7 @@ TEST(GANativeHintTablesTest, EqualPagesWriteNoColumnBits) {
     GANativeHintTables hints(p.layout, p.table);
     hints.Build(data);
     BitReader in(data, 0);
-    EXPECT_EQ(ReadAll(in, {32, 32, 16, 32, 16, 32, 16, 32, 16, 16, 16, 16, 16}),
+    EXPECT_EQ(ReadFields(in, {32, 32, 16, 32, 16, 32, 16, 32, 16, 16, 16, 16, 16}),
               (std::vector<uint64_t>{2, 100, 0, 60, 0, 0, 0, 0, 0, 0, 0, 0, 1}));
     // Every column is empty: the shared object table starts right after
     // the header.
@@ -193,7 +192,7 @@ TEST(GANativeHintTablesTest, EqualPagesWriteNoColumnBits) {
     // Without a shared part the table lists the first page's objects only
     // and names no first shared object.
     in.Align();
-    EXPECT_EQ(ReadAll(in, {32, 32, 32, 32, 16, 32, 16}), (std::vector<uint64_t>{0, 0, 2, 2, 0, 30, 0}));
+    EXPECT_EQ(ReadFields(in, {32, 32, 32, 32, 16, 32, 16}), (std::vector<uint64_t>{0, 0, 2, 2, 0, 30, 0}));
 }
 
 TEST(GANativeHintTablesTest, GenericExtendedAndEmbeddedFileTables) {
@@ -219,12 +218,12 @@ TEST(GANativeHintTablesTest, GenericExtendedAndEmbeddedFileTables) {
     EXPECT_EQ(data.Length(), b + 23);
 
     BitReader generic(data, o);
-    EXPECT_EQ(ReadAll(generic, {32, 32, 32, 32}), (std::vector<uint64_t>{6, 600, 2, 100}));
+    EXPECT_EQ(ReadFields(generic, {32, 32, 32, 32}), (std::vector<uint64_t>{6, 600, 2, 100}));
     BitReader extended(data, v);
-    EXPECT_EQ(ReadAll(extended, {32, 32, 32, 32}), (std::vector<uint64_t>{0, 0, 0, 0}));
-    EXPECT_EQ(ReadAll(extended, {32, 16, 2, 2}), (std::vector<uint64_t>{2, 2, 2, 3}));
+    EXPECT_EQ(ReadFields(extended, {32, 32, 32, 32}), (std::vector<uint64_t>{0, 0, 0, 0}));
+    EXPECT_EQ(ReadFields(extended, {32, 16, 2, 2}), (std::vector<uint64_t>{2, 2, 2, 3}));
     BitReader embedded(data, b);
-    EXPECT_EQ(ReadAll(embedded, {32, 32, 32, 16, 16, 16, 16}), (std::vector<uint64_t>{7, 650, 1, 3, 1, 6, 0}));
+    EXPECT_EQ(ReadFields(embedded, {32, 32, 32, 16, 16, 16, 16}), (std::vector<uint64_t>{7, 650, 1, 3, 1, 6, 0}));
     EXPECT_EQ(embedded.Read(3), 7u);
     embedded.Align();
     EXPECT_EQ(embedded.Read(1), 1u);
@@ -258,13 +257,13 @@ TEST(GANativeHintTablesTest, ThumbnailTable) {
     // First object 20 at 700, two pages with thumbnails, skips 1 and 0,
     // lengths 100 and 30, counts 2 and 1, the shared object 23 at 830 and
     // 30 bytes long.
-    EXPECT_EQ(ReadAll(in, {32, 32, 32, 16, 32, 16, 32, 16, 32, 32, 32, 32}),
+    EXPECT_EQ(ReadFields(in, {32, 32, 32, 16, 32, 16, 32, 16, 32, 32, 32, 32}),
               (std::vector<uint64_t>{20, 700, 2, 1, 30, 7, 1, 1, 23, 830, 1, 30}));
-    EXPECT_EQ(ReadAll(in, {1, 1}), (std::vector<uint64_t>{1, 0}));
+    EXPECT_EQ(ReadFields(in, {1, 1}), (std::vector<uint64_t>{1, 0}));
     in.Align();
-    EXPECT_EQ(ReadAll(in, {1, 1}), (std::vector<uint64_t>{1, 0}));
+    EXPECT_EQ(ReadFields(in, {1, 1}), (std::vector<uint64_t>{1, 0}));
     in.Align();
-    EXPECT_EQ(ReadAll(in, {7, 7}), (std::vector<uint64_t>{70, 0}));
+    EXPECT_EQ(ReadFields(in, {7, 7}), (std::vector<uint64_t>{70, 0}));
     in.Align();
     EXPECT_EQ(in.BytePosition(), data.Length());
 }
@@ -294,5 +293,5 @@ TEST(GANativeHintTablesTest, AValueBeyondItsFieldFailsTheSave) {
     GANativeHintTables hints(f.p.layout, f.p.table);
     hints.Build(data);
     BitReader in(data, 0);
-    EXPECT_EQ(ReadAll(in, {32, 32}), (std::vector<uint64_t>{2, uint64_t(150 + shift)}));
+    EXPECT_EQ(ReadFields(in, {32, 32}), (std::vector<uint64_t>{2, uint64_t(150 + shift)}));
 }

@@ -21,6 +21,7 @@
 #include "GANativeXRefUpdate.h"
 #include "GName.h"
 #include "GOutStream.h"
+#include "NativeDocTestSupport.h"
 #include "OvTestSupport.h"
 
 using incrtest::Path;
@@ -30,7 +31,7 @@ using incrtest::WriteFile;
 
 namespace {
 
-GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
+using doctest::Id;
 
 // The number written after the last "startxref" of the bytes.
 int64_t LastStartXRef(const std::string& bytes) {

@@ -34,6 +34,8 @@
 
 namespace {
 
+using doctest::ErrorOf;
+
 struct Options {
     bool acroForm = false;
     bool outlinesFirst = true;
@@ -92,10 +94,6 @@ std::string Fixture(const Options& o = Options()) {
     const int64_t xref = pdf.XRefTable(pdf.Entries(), "/Size 61 /Root 1 0 R /Info 50 0 R");
     pdf.StartXRef(xref);
     return pdf.Bytes();
-}
-
-int32_t ErrorOf(const std::function<void()>& f) {
-    return ovtest::ThrownId(f);
 }
 
 // The original numbers of the objects of a part, in order.

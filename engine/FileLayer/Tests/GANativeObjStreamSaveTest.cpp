@@ -34,8 +34,8 @@ using doctest::Path;
 using doctest::PdfBuilder;
 
 const GName kKeyItems("OvItems");
-const GName kKeyIndex("OvIndex");
-const GName kKeyRotate("Rotate");
+const GName kObjStmKeyIndex("OvIndex");
+const GName kObjStmKeyRotate("Rotate");
 
 struct Packed {
     uint32_t number;
@@ -220,7 +220,7 @@ TEST_F(ObjStreamSaveTest, TheHundredAndFirstObjectStartsASecondStream) {
     const std::string packed = fScratch.File("packed.pdf");
     auto make = [](const GADoc& doc, int i) {
         const GADict dict(doc, kGAIndirect);
-        dict.Put(kKeyIndex, GANumber(doc, i, kGADirect));
+        dict.Put(kObjStmKeyIndex, GANumber(doc, i, kGADirect));
         return GAObject(dict);
     };
     SaveWithNewObjects(plain, 101, false, make);
@@ -297,10 +297,10 @@ TEST_F(ObjStreamSaveTest, AnObjectWithAGenerationStaysOutsideObjectStreams) {
     savetest::SaveTo(source, target, GADocSaveParams::kIncremental, [](const GADoc& doc) {
         GAObject seven;
         doc.GetObject(seven, 7);
-        GADict(seven).Put(kKeyIndex, GANumber(doc, 7, kGADirect));
+        GADict(seven).Put(kObjStmKeyIndex, GANumber(doc, 7, kGADirect));
         seven.SetCompressed(true);
         const GADict added(doc, kGAIndirect);
-        added.Put(kKeyIndex, GANumber(doc, 8, kGADirect));
+        added.Put(kObjStmKeyIndex, GANumber(doc, 8, kGADirect));
         added.SetCompressed(true);
         GADict catalog;
         doc.GetCatalog(catalog);
@@ -369,7 +369,7 @@ TEST_F(ObjStreamSaveTest, AnUpdateGivesNoNewObjectANumberTheFileStillReads) {
     savetest::SaveTo(source, target, GADocSaveParams::kIncremental, [](const GADoc& doc) {
         GAObject page;
         doc.GetObject(page, 3);
-        GADict(page).Put(kKeyRotate, GANumber(doc, 90, kGADirect));
+        GADict(page).Put(kObjStmKeyRotate, GANumber(doc, 90, kGADirect));
         const GADict added(doc, kGAIndirect);
         added.SetCompressed(true);
         GADict catalog;

@@ -39,7 +39,9 @@
 
 namespace {
 
+using doctest::Id;
 using doctest::PdfBuilder;
+using doctest::Text;
 using doctest::ToBuffer;
 using doctest::ToString;
 
@@ -61,11 +63,9 @@ protected:
     int32_t fFiles = 0;
 };
 
-GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
-
 // A catalog, its pages, a dictionary naming two more objects, a string and
 // a number; returns the bytes.
-std::string SimpleFile(PdfBuilder* out = nullptr) {
+std::string FactoryFile(PdfBuilder* out = nullptr) {
     PdfBuilder pdf;
     pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
     pdf.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
@@ -79,14 +79,8 @@ std::string SimpleFile(PdfBuilder* out = nullptr) {
     return pdf.Bytes();
 }
 
-std::string Text(const GAObject& string) {
-    GBuffer bytes;
-    GAString(string).GetBytes(bytes);
-    return ToString(bytes);
-}
-
 TEST_F(NativeFactoryTest, OpeningParsesNoObjectUntilOneIsAskedFor) {
-    GADoc doc = OpenBytes(SimpleFile());
+    GADoc doc = OpenBytes(FactoryFile());
     GANativeObjectFactory& factory = Factory(doc);
     EXPECT_EQ(factory.GetParseCount(), 0);
     EXPECT_EQ(factory.GetLoadedCount(), 0);
@@ -122,7 +116,7 @@ TEST_F(NativeFactoryTest, OpeningParsesNoObjectUntilOneIsAskedFor) {
 }
 
 TEST_F(NativeFactoryTest, CreationModesDecideNumberTableAndUndo) {
-    GADoc doc = OpenBytes(SimpleFile());
+    GADoc doc = OpenBytes(FactoryFile());
     GANativeObjectFactory& factory = Factory(doc);
     doc.GetUndoManager().AddCheckpoint();
     struct Case {
@@ -188,7 +182,7 @@ TEST_F(NativeFactoryTest, AReadOnlyDocumentNumbersNewObjectsAboveItsOwn) {
 }
 
 TEST_F(NativeFactoryTest, TextStringsTakePDFDocEncodingWhenTheyCan) {
-    GADoc doc = OpenBytes(SimpleFile());
+    GADoc doc = OpenBytes(FactoryFile());
     struct Case {
         const char* utf8;
         std::string bytes;
@@ -206,7 +200,7 @@ TEST_F(NativeFactoryTest, TextStringsTakePDFDocEncodingWhenTheyCan) {
 }
 
 TEST_F(NativeFactoryTest, StreamsAreWrittenThroughTheStore) {
-    GADoc doc = OpenBytes(SimpleFile());
+    GADoc doc = OpenBytes(FactoryFile());
     GANativeObjectFactory& factory = Factory(doc);
     const std::string data(5000, 'x');
     for (bool indirectLength : {false, true}) {
@@ -272,14 +266,14 @@ TEST_F(NativeFactoryTest, StreamsAreWrittenThroughTheStore) {
     EXPECT_EQ(factory.GetLoadedCount(), loaded);
 
     // A read-only document has no store to write to.
-    GADoc readOnly = OpenBytes(SimpleFile(), 0);
+    GADoc readOnly = OpenBytes(FactoryFile(), 0);
     GADict other(readOnly, kGADirect);
     EXPECT_EQ(ErrorOf([&] { GAStream(readOnly, other, ToBuffer(data), GTable<GAFilter>(), kGADirect); }), 1000104);
 }
 
 TEST_F(NativeFactoryTest, MissingObjectsAreNullAndMisplacedOnesFail) {
     PdfBuilder pdf;
-    SimpleFile(&pdf);
+    FactoryFile(&pdf);
     GADoc doc = OpenBytes(pdf.Bytes());
     GANativeObjectFactory& factory = Factory(doc);
     for (uint32_t number : {0u, 6u, 99u, 536870911u}) {
@@ -414,7 +408,7 @@ TEST_F(NativeFactoryTest, ObjectStreamsThatLoadForEverFail) {
 TEST_F(NativeFactoryTest, PurgesDropWhatNobodyHoldsAndKeepEdits) {
     for (int32_t mode : {1, 0}) {
         SCOPED_TRACE(mode ? "writable" : "read-only");
-        GADoc doc = OpenBytes(SimpleFile(), mode);
+        GADoc doc = OpenBytes(FactoryFile(), mode);
         GANativeObjectFactory& factory = Factory(doc);
         GAObject held;
         doc.GetObject(held, 4);
@@ -463,7 +457,7 @@ TEST_F(NativeFactoryTest, PurgesDropWhatNobodyHoldsAndKeepEdits) {
 }
 
 TEST_F(NativeFactoryTest, UnreferencedCreatedObjectsAreDeleted) {
-    GADoc doc = OpenBytes(SimpleFile());
+    GADoc doc = OpenBytes(FactoryFile());
     GANativeObjectFactory& factory = Factory(doc);
     GAObject three;
     doc.GetObject(three, 3);
@@ -542,7 +536,7 @@ TEST_F(NativeFactoryTest, TheLinearizationDictionaryIsTheFirstObject) {
     const GAObject dict = Factory(made).GetLinearizationDict();
     ASSERT_EQ(dict.GetType(), kGADict);
     EXPECT_EQ(dict.GetObjectNumber(), 7u);
-    GADoc plain = OpenBytes(SimpleFile());
+    GADoc plain = OpenBytes(FactoryFile());
     EXPECT_EQ(Factory(plain).GetLinearizationDict().GetType(), kGANull);
     std::string missingKey = pdf.Bytes();
     missingKey.replace(missingKey.find("/T 900"), 6, "/X 900");

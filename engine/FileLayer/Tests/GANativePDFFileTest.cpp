@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "FileLayerTestSupport.h"
 #include "GAException.h"
 #include "GANativePDFFile.h"
 #include "GAObjectId.h"
@@ -33,6 +34,7 @@
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "NativeDocTestSupport.h"
 #include "OvTestSupport.h"
 #include "PWin32SystemException.h"
 
@@ -42,25 +44,12 @@ namespace {
 
 using File = GFileBase<PWin32FileImp>;
 
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-
-std::string Str(const GBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
-}
-
-GPathName Path(const std::string& s) { return GPathName(s.c_str()); }
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-}
+using doctest::CorpusFiles;
+using doctest::Path;
+using doctest::ReadFile;
+using doctest::WriteFile;
+using nativetest::Bytes;
+using nativetest::Str;
 
 // Up to `n` bytes of a stream (deleted here).
 std::string Take(GInStream* in, size_t n) {
@@ -163,17 +152,6 @@ bool QpdfXRef(const std::string& pdf, const std::string& scratch, std::vector<Qp
         out.push_back(e);
     }
     return true;
-}
-
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    const std::string dir = ovtest::CorpusDir();
-    if (dir.empty()) return files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.is_regular_file() && entry.path().extension() == ".pdf") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
 }
 
 // What a plain byte search says of a file's end.

@@ -30,6 +30,7 @@
 
 namespace {
 
+using doctest::ErrorOf;
 using doctest::Path;
 using doctest::PdfBuilder;
 using savetest::ClassicSection;
@@ -45,10 +46,6 @@ std::string BinaryComment() {
     std::string text = "%";
     for (int b = 0x80; b <= 0xFC; b += 4) text.push_back(static_cast<char>(b));
     return text + "\r";
-}
-
-int32_t ErrorOf(const std::function<void()>& work) {
-    return ovtest::ThrownId(work);
 }
 
 // The number of the reference that the key holds in qpdf's text of an

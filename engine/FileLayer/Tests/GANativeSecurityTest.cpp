@@ -57,6 +57,7 @@
 
 namespace {
 
+using doctest::ErrorOf;
 using doctest::Native;
 using doctest::PdfBuilder;
 using doctest::ToBuffer;
@@ -67,10 +68,6 @@ const char kOwner[] = "owner-pw";
 const char kPageText[] = "BT /F1 12 Tf 72 700 Td (Secret page text) Tj ET";
 const char kMetadataMarker[] = "UniqueMetadataMarker";
 const char kNote[] = "Note (with parens) and \\ backslash";
-
-int32_t ErrorOf(const std::function<void()>& work) {
-    return ovtest::ThrownId(work);
-}
 
 bool HaveTools() { return ovtest::HaveTool("qpdf") && ovtest::HaveTool("pdfinfo"); }
 
@@ -104,7 +101,7 @@ GADoc OpenDoc(const std::string& path, const std::string& password, int32_t mode
 
 GANativeObjectFactory& FactoryOf(const GADoc& doc) { return Native(doc)->Factory(); }
 
-std::string StreamBytes(GAObjectImp* stream, bool decode) {
+std::string StreamBytesOf(GAObjectImp* stream, bool decode) {
     std::unique_ptr<GInStream> in(stream->AsStream()->GetInStream(decode));
     return nativetest::ReadAll(*in);
 }
@@ -279,11 +276,11 @@ private:
                 ++fStreams;
                 const std::string filters = FiltersOf(x);
                 if (filters == FiltersOf(y)) {
-                    if (StreamBytes(a, false) != StreamBytes(b, false)) Fail(path, "stored stream data differ");
-                    if (filters == "/FlateDecode" && StreamBytes(a, true) != StreamBytes(b, true)) {
+                    if (StreamBytesOf(a, false) != StreamBytesOf(b, false)) Fail(path, "stored stream data differ");
+                    if (filters == "/FlateDecode" && StreamBytesOf(a, true) != StreamBytesOf(b, true)) {
                         Fail(path, "decoded stream data differ");
                     }
-                } else if (StreamBytes(a, true) != StreamBytes(b, true)) {
+                } else if (StreamBytesOf(a, true) != StreamBytesOf(b, true)) {
                     Fail(path, "decoded stream data differ (filters " + filters + " and " + FiltersOf(y) + ")");
                 }
                 break;
@@ -397,7 +394,7 @@ GADict Annotation(const GADoc& doc) {
     return annot;
 }
 
-std::string Text(const GADict& dict, const char* key) {
+std::string EntryText(const GADict& dict, const char* key) {
     GAString string;
     dict.GetString(string, GName(key));
     GBuffer bytes;
@@ -408,33 +405,33 @@ std::string Text(const GADict& dict, const char* key) {
 std::string PageContents(const GADoc& doc) {
     GAStream contents;
     Page(doc).GetStream(contents, GName("Contents"));
-    return StreamBytes(contents.GetObjectImp(), true);
+    return StreamBytesOf(contents.GetObjectImp(), true);
 }
 
 std::string Metadata(const GADoc& doc) {
     GAStream metadata;
     Catalog(doc).GetStream(metadata, GName("Metadata"));
-    return StreamBytes(metadata.GetObjectImp(), true);
+    return StreamBytesOf(metadata.GetObjectImp(), true);
 }
 
 std::string InfoText(const GADoc& doc, const char* key) {
     GAObject info;
     doc.GetInfo(info);
-    return Text(GADict(info), key);
+    return EntryText(GADict(info), key);
 }
 
 // ---------------------------------------------------------------------------
 // Reading files encrypted by qpdf
 
-struct Mode {
+struct EncryptionMode {
     const char* what;
     std::vector<std::string> args;
     int32_t kind;
     bool metadataEncrypted;
 };
 
-const std::vector<Mode>& Modes() {
-    static const std::vector<Mode> modes = {
+const std::vector<EncryptionMode>& Modes() {
+    static const std::vector<EncryptionMode> modes = {
         {"RC4 40-bit", {"40"}, 8, true},
         {"RC4 128-bit", {"128", "--use-aes=n"}, 16, true},
         {"RC4 128-bit, metadata in the clear", {"128", "--use-aes=n", "--cleartext-metadata"}, 32, false},
@@ -445,7 +442,7 @@ const std::vector<Mode>& Modes() {
 }
 
 std::vector<std::string> EncryptCommand(const std::string& in, const std::string& user, const std::string& owner,
-                                        const Mode& mode, bool objectStreams, const std::string& out) {
+                                        const EncryptionMode& mode, bool objectStreams, const std::string& out) {
     std::vector<std::string> command = {"qpdf", "--allow-weak-crypto"};
     if (objectStreams) command.push_back("--object-streams=generate");
     command.insert(command.end(), {"--encrypt", user, owner});
@@ -476,7 +473,7 @@ TEST_F(NativeSecurityTest, FilesEncryptedByQpdfReadAsItsDecryptedCopiesWithEithe
 
     struct Case {
         std::string source;
-        const Mode* mode;
+        const EncryptionMode* mode;
         bool objectStreams;
         std::string encrypted;
         std::string decrypted;
@@ -533,9 +530,9 @@ TEST_F(NativeSecurityTest, FilesEncryptedByQpdfReadAsItsDecryptedCopiesWithEithe
         GADoc doc = OpenDoc(c.encrypted, kUser);
         EXPECT_EQ(PageContents(doc), kPageText);
         EXPECT_NE(Metadata(doc).find(kMetadataMarker), std::string::npos);
-        EXPECT_EQ(Text(Annotation(doc), "Contents"), kNote);
-        EXPECT_EQ(Text(Annotation(doc), "NM"), std::string("\xDE\xAD\xBE\xEF\x00", 5));
-        EXPECT_EQ(Text(Annotation(doc), "T"), "");
+        EXPECT_EQ(EntryText(Annotation(doc), "Contents"), kNote);
+        EXPECT_EQ(EntryText(Annotation(doc), "NM"), std::string("\xDE\xAD\xBE\xEF\x00", 5));
+        EXPECT_EQ(EntryText(Annotation(doc), "T"), "");
         EXPECT_EQ(InfoText(doc, "Title"), "Plain title");
         doc.Close();
     }
@@ -675,7 +672,7 @@ TEST_F(NativeSecurityTest, AFailedReopenKeepsTheHandlerAndTheOwnerPasswordAddsTh
     Native(doc)->OpenSecurity(ToBuffer(kOwner));
     FactoryOf(doc).PrepareSecurityForSave(params);
     EXPECT_TRUE(FactoryOf(doc).IsSecurityPending());
-    EXPECT_EQ(Text(Annotation(doc), "Contents"), kNote);
+    EXPECT_EQ(EntryText(Annotation(doc), "Contents"), kNote);
     // The document's own string operations use the handler.
     GBuffer data("round trip");
     doc.EncryptData(data, 6, 0);
@@ -718,8 +715,8 @@ TEST_F(NativeSecurityTest, ObjectsParkedInTheTemporaryStoreOrLoadedAgainAreDecry
     }
     EXPECT_FALSE(factory.IsLoaded(GAObjectId(annotNumber, 0)));
     const GADict annot = Annotation(doc);
-    EXPECT_EQ(Text(annot, "Contents"), kNote);
-    EXPECT_EQ(Text(annot, "Added"), "added text");
+    EXPECT_EQ(EntryText(annot, "Contents"), kNote);
+    EXPECT_EQ(EntryText(annot, "Added"), "added text");
 
     // A stream made in the document goes through the store at once.
     uint32_t madeNumber = 0;
@@ -731,13 +728,13 @@ TEST_F(NativeSecurityTest, ObjectsParkedInTheTemporaryStoreOrLoadedAgainAreDecry
     }
     // Unchanged objects dropped and loaded again from the file.
     factory.UnloadIdleObjects();
-    EXPECT_EQ(StreamBytes(factory.GetObject(GAObjectId(madeNumber, 0)), false), "made in memory");
+    EXPECT_EQ(StreamBytesOf(factory.GetObject(GAObjectId(madeNumber, 0)), false), "made in memory");
     EXPECT_EQ(InfoText(doc, "Title"), "Plain title");
     EXPECT_EQ(PageContents(doc), kPageText);
     GAObject info;
     doc.GetInfo(info);
     GADict reloaded(GAObject(factory.ReloadObject(info.GetObjectNumber(), info.GetGeneration())));
-    EXPECT_EQ(Text(reloaded, "Title"), "Plain title");
+    EXPECT_EQ(EntryText(reloaded, "Title"), "Plain title");
 
     // The store holds decrypted objects: it is private to the user, and no
     // password reaches it.
@@ -781,7 +778,7 @@ TEST_F(NativeSecurityTest, TheEncryptDictionaryAndCrossReferenceStreamsAreNeverD
         widths.GetNumber(w, i);
         width += w.GetInt64();
     }
-    EXPECT_EQ(static_cast<int64_t>(StreamBytes(xref.GetObjectImp(), true).size()), size.GetInt64() * width);
+    EXPECT_EQ(static_cast<int64_t>(StreamBytesOf(xref.GetObjectImp(), true).size()), size.GetInt64() * width);
 
     // The Encrypt dictionary, dropped and read again, still opens the file.
     const GADict encrypt = factory.GetEncryptDict();

@@ -44,6 +44,7 @@
 namespace {
 
 using doctest::PdfBuilder;
+using doctest::Text;
 
 class StructureScanTest : public doctest::FileLayerTest {
 protected:
@@ -58,12 +59,6 @@ protected:
 GANativeStructureScan* ScanOf(const GADoc& doc) { return doctest::Native(doc)->GetStructureScan(false); }
 
 GAXRefOriginal& XRefOf(const GADoc& doc) { return *doctest::Native(doc)->GetXRef()->GetOriginal(); }
-
-std::string Text(const GAObject& object) {
-    GBuffer bytes;
-    GAString(object).GetBytes(bytes);
-    return doctest::ToString(bytes);
-}
 
 // The object of that id, the null object when the document has none.
 GAObject Load(const GADoc& doc, uint32_t number, uint16_t generation = 0) {
@@ -445,7 +440,7 @@ TEST_F(StructureScanTest, AnObjectNotAtItsOffsetIsFoundWhereTheScanSawIt) {
 
 // An object stream (number 10) with objects 5 and 6 and a cross-reference
 // stream (number 11) for everything; the catalog is object 5.
-std::string ObjectStreamFile(bool rootInTrailer) {
+std::string ScanObjectStreamFile(bool rootInTrailer) {
     const int widths[3] = {1, 4, 2};
     PdfBuilder pdf("%PDF-1.5\n");
     pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
@@ -474,7 +469,7 @@ std::string ObjectStreamFile(bool rootInTrailer) {
 }
 
 TEST_F(StructureScanTest, ObjectsInObjectStreamsSurviveTheRebuild) {
-    const std::string original = ObjectStreamFile(true);
+    const std::string original = ScanObjectStreamFile(true);
     // Fields too wide to read: the objects found, and those their object
     // streams hold, are the entries.
     std::string unreadable = original;
@@ -486,7 +481,7 @@ TEST_F(StructureScanTest, ObjectsInObjectStreamsSurviveTheRebuild) {
     };
     for (const Case& c : std::vector<Case>{{"moved", InsertAfterHeader(original, "%%%%\n"), true},
                                            {"entries unreadable", unreadable, false},
-                                           {"no Root", ObjectStreamFile(false), false}}) {
+                                           {"no Root", ScanObjectStreamFile(false), false}}) {
         SCOPED_TRACE(c.what);
         GADoc doc = OpenBytes("objstm.pdf", c.bytes);
         ASSERT_NE(ScanOf(doc), nullptr);

@@ -25,6 +25,7 @@
 #include "GFileSystem.h"
 #include "OvTestSupport.h"
 
+using incrtest::Mode;
 using incrtest::Path;
 
 namespace {
@@ -34,7 +35,7 @@ constexpr int32_t kBlock = GANativeTempIndex::kBlockSize;
 GAObjectId Key(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
 
 // Deterministic bytes, different per seed.
-std::string Bytes(size_t n, uint32_t seed) {
+std::string SeededBytes(size_t n, uint32_t seed) {
     std::string out(n, '\0');
     uint32_t x = seed * 2654435761u + 12345u;
     for (size_t i = 0; i < n; ++i) {
@@ -79,12 +80,6 @@ std::vector<uint32_t> Chain(GANativeTempFile& store, const GAObjectId& key) {
     return blocks;
 }
 
-mode_t Mode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
-}
-
 bool Exists(const std::string& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0;
@@ -111,8 +106,8 @@ TEST(GANativeTempFileTest, PrivateFileInPrivateFoldersGoneAfterDestruction) {
         EXPECT_EQ(Mode(path), 0600u);
         EXPECT_EQ(Mode(scratch.File("a")), 0700u);
         EXPECT_EQ(Mode(folder), 0700u);
-        Put(file, Key(1), Bytes(600, 1));
-        EXPECT_EQ(Get(file, Key(1)), Bytes(600, 1));
+        Put(file, Key(1), SeededBytes(600, 1));
+        EXPECT_EQ(Get(file, Key(1)), SeededBytes(600, 1));
     }
     EXPECT_FALSE(Exists(path));
     EXPECT_TRUE(Exists(folder));
@@ -152,7 +147,7 @@ TEST_F(GANativeTempTest, DataOfEverySizeRoundTrips) {
             if (piece == 1 && size > 1000) continue;
             SCOPED_TRACE("size " + std::to_string(size) + " piece " + std::to_string(piece));
             const GAObjectId key = Key(number++);
-            const std::string data = Bytes(size, number);
+            const std::string data = SeededBytes(size, number);
             Put(*store, key, data, piece);
             EXPECT_EQ(store->GetIndex().GetLength(key), static_cast<int64_t>(size));
             // A block after the last full block, even for no data.
@@ -166,7 +161,7 @@ TEST_F(GANativeTempTest, DataOfEverySizeRoundTrips) {
 }
 
 TEST_F(GANativeTempTest, ExactlyOneBlock) {
-    const std::string data = Bytes(256, 9);
+    const std::string data = SeededBytes(256, 9);
     Put(*store, Key(1), data, 256);
     EXPECT_EQ(Chain(*store, Key(1)), (std::vector<uint32_t>{1, 2}));
     GANativeTempInStream in(Key(1), store.get());
@@ -197,14 +192,14 @@ TEST_F(GANativeTempTest, KeysCompareNumberAndGeneration) {
 }
 
 TEST_F(GANativeTempTest, RewriteKeepsOldDataVisibleUntilCommitThenFreesItLowestFirst) {
-    const std::string first = Bytes(700, 1);  // blocks 1, 2, 3
+    const std::string first = SeededBytes(700, 1);  // blocks 1, 2, 3
     Put(*store, Key(1), first);
-    Put(*store, Key(2), Bytes(10, 2));  // block 4
+    Put(*store, Key(2), SeededBytes(10, 2));  // block 4
     ASSERT_EQ(Chain(*store, Key(1)), (std::vector<uint32_t>{1, 2, 3}));
     ASSERT_EQ(Chain(*store, Key(2)), (std::vector<uint32_t>{4}));
 
     GANativeTempInStream before(Key(1), store.get());
-    const std::string second = Bytes(300, 3);
+    const std::string second = SeededBytes(300, 3);
     {
         GANativeTempOutStream out(Key(1), store.get());
         out.Write(Buf(second));
@@ -220,7 +215,7 @@ TEST_F(GANativeTempTest, RewriteKeepsOldDataVisibleUntilCommitThenFreesItLowestF
     EXPECT_EQ(Chain(*store, Key(1)), (std::vector<uint32_t>{5, 6}));
     // The old blocks come back in ascending order: the next chain takes them
     // lowest first before the block past the end.
-    Put(*store, Key(3), Bytes(3 * 256, 4));
+    Put(*store, Key(3), SeededBytes(3 * 256, 4));
     EXPECT_EQ(Chain(*store, Key(3)), (std::vector<uint32_t>{1, 2, 3, 7}));
     // A rewound reader sees the committed data whole.
     before.Rewind();
@@ -228,7 +223,7 @@ TEST_F(GANativeTempTest, RewriteKeepsOldDataVisibleUntilCommitThenFreesItLowestF
 }
 
 TEST_F(GANativeTempTest, SkipRewindAndClone) {
-    const std::string data = Bytes(1000, 7);
+    const std::string data = SeededBytes(1000, 7);
     Put(*store, Key(1), data);
     GANativeTempInStream in(Key(1), store.get());
     GBuffer out;
@@ -278,9 +273,9 @@ TEST_F(GANativeTempTest, PatchesInsideAcrossAndOverWholeBlocks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const GAObjectId key = Key(number++);
-        std::string data = Bytes(1000, number);
+        std::string data = SeededBytes(1000, number);
         Put(*store, key, data);
-        const std::string patch = Bytes(c.length, 1000 + number);
+        const std::string patch = SeededBytes(c.length, 1000 + number);
         {
             GANativeTempPatchStream p(key, c.offset, store.get());
             // Written in two pieces: the stream keeps its place between writes.
@@ -312,7 +307,7 @@ long long BytesRead() {
 
 TEST_F(GANativeTempTest, WholeMiddleBlocksAreWrittenUnread) {
     if (BytesRead() < 0) GTEST_SKIP() << "no read counter in /proc/self/io";
-    Put(*store, Key(1), Bytes(2000, 1));
+    Put(*store, Key(1), SeededBytes(2000, 1));
     // What reading the counter itself costs.
     const long long a = BytesRead();
     const long long b = BytesRead();
@@ -321,7 +316,7 @@ TEST_F(GANativeTempTest, WholeMiddleBlocksAreWrittenUnread) {
         GANativeTempPatchStream p(Key(1), 100, store.get());
         const long long start = BytesRead();
         // 156 bytes to the boundary, 4 whole blocks, 10 bytes into the next.
-        EXPECT_EQ(p.Write(Buf(Bytes(156 + 4 * 256 + 10, 2))), 156 + 4 * 256 + 10);
+        EXPECT_EQ(p.Write(Buf(SeededBytes(156 + 4 * 256 + 10, 2))), 156 + 4 * 256 + 10);
         const long long end = BytesRead();
         // Only the last block is read, to keep the bytes after the patch.
         EXPECT_EQ(end - start - overhead, 256);
@@ -334,7 +329,7 @@ TEST_F(GANativeTempTest, FailedPatchStreams) {
         GANativeTempPatchStream p(Key(9), 0, store.get());
         EXPECT_EQ(p.Write(Buf("abc")), 0);
     }
-    const std::string data = Bytes(300, 5);  // blocks 1, 2
+    const std::string data = SeededBytes(300, 5);  // blocks 1, 2
     Put(*store, Key(1), data);
     // Beyond the chain, or before the data.
     for (int64_t offset : {int64_t(512), int64_t(100000), int64_t(-1)}) {
@@ -497,7 +492,7 @@ TEST_F(GANativeTempTest, SequencesMatchTheModel) {
             const GAObjectId key = Key(s.key);
             switch (s.op) {
                 case Op::Write: {
-                    const std::string bytes = Bytes(s.size, ++seed);
+                    const std::string bytes = SeededBytes(s.size, ++seed);
                     Put(file, key, bytes, 100);
                     openModel(s.key);
                     appendModel(model.open[s.key], bytes);
@@ -509,7 +504,7 @@ TEST_F(GANativeTempTest, SequencesMatchTheModel) {
                     openModel(s.key);
                     break;
                 case Op::Append: {
-                    const std::string bytes = Bytes(s.size, ++seed);
+                    const std::string bytes = SeededBytes(s.size, ++seed);
                     streams[s.key]->Write(Buf(bytes));
                     appendModel(model.open[s.key], bytes);
                     break;
@@ -525,7 +520,7 @@ TEST_F(GANativeTempTest, SequencesMatchTheModel) {
                     model.data.erase(s.key);
                     break;
                 case Op::Patch: {
-                    const std::string bytes = Bytes(s.size, ++seed);
+                    const std::string bytes = SeededBytes(s.size, ++seed);
                     GANativeTempPatchStream p(key, s.offset, &file);
                     EXPECT_EQ(p.Write(Buf(bytes)), static_cast<int32_t>(s.size));
                     model.data[s.key].replace(static_cast<size_t>(s.offset), s.size, bytes);
@@ -557,9 +552,9 @@ TEST_F(GANativeTempTest, SequencesMatchTheModel) {
 }
 
 TEST_F(GANativeTempTest, FailedWriteKeepsTheOldData) {
-    const std::string old = Bytes(300, 1);
+    const std::string old = SeededBytes(300, 1);
     Put(*store, Key(1), old);
-    Put(*store, Key(2), Bytes(100, 2));
+    Put(*store, Key(2), SeededBytes(100, 2));
     const std::vector<uint32_t> oldChain = Chain(*store, Key(1));
 
     // Let the next writes run into the file size limit (EFBIG).
@@ -573,7 +568,7 @@ TEST_F(GANativeTempTest, FailedWriteKeepsTheOldData) {
     {
         GANativeTempOutStream out(Key(1), store.get());
         try {
-            out.Write(Buf(Bytes(5000, 3)));
+            out.Write(Buf(SeededBytes(5000, 3)));
         } catch (const GException&) {
             thrown = true;
         }
@@ -582,7 +577,7 @@ TEST_F(GANativeTempTest, FailedWriteKeepsTheOldData) {
     {
         // A key written for the first time loses the chain it started.
         GANativeTempOutStream out(Key(3), store.get());
-        EXPECT_THROW(out.Write(Buf(Bytes(5000, 4))), GException);
+        EXPECT_THROW(out.Write(Buf(SeededBytes(5000, 4))), GException);
     }
     ::setrlimit(RLIMIT_FSIZE, &saved);
     ::signal(SIGXFSZ, previous);
@@ -594,6 +589,6 @@ TEST_F(GANativeTempTest, FailedWriteKeepsTheOldData) {
     EXPECT_EQ(store->GetIndex().GetFirstBlock(Key(3)), 0u);
     // The blocks of both failed chains are free again: a new chain starts at
     // the lowest block after the two committed ones.
-    Put(*store, Key(4), Bytes(10, 5));
+    Put(*store, Key(4), SeededBytes(10, 5));
     EXPECT_EQ(Chain(*store, Key(4)), (std::vector<uint32_t>{4}));
 }

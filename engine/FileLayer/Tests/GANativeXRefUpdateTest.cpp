@@ -21,15 +21,17 @@
 #include "GInStream.h"
 #include "GName.h"
 #include "GOutStream.h"
+#include "NativeDocTestSupport.h"
 #include "OvTestSupport.h"
 
+using incrtest::Mode;
 using incrtest::Path;
 using incrtest::ReadAll;
 using incrtest::WriteText;
 
 namespace {
 
-GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
+using doctest::Id;
 
 using Pair = std::pair<uint32_t, uint16_t>;
 Pair P(const GAObjectId& id) { return {id.GetNumber(), id.GetGeneration()}; }
@@ -56,12 +58,6 @@ std::vector<std::string> Matching(const std::string& folder, const std::regex& p
     }
     ::closedir(dir);
     return out;
-}
-
-mode_t Mode(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    return st.st_mode & 07777;
 }
 
 // The update layer keeps its store in a temporary folder of the test's own.

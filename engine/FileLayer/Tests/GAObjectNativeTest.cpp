@@ -31,6 +31,7 @@
 #include "GAUndoSuspender.h"
 #include "GName.h"
 #include "GNumerics.h"
+#include "NativeDocTestSupport.h"
 #include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
@@ -38,11 +39,7 @@ using namespace nativetest;
 
 namespace {
 
-// The message id of an engine exception thrown by `action`, or -1.
-template <class Action>
-int32_t ThrownId(Action action) {
-    return ovtest::ThrownId(action, -1);
-}
+using doctest::ThrownId;
 
 // Answers every child with one decision; remembers clones by source.
 class TableCloneStrategy : public GACloneStrategy {
@@ -91,7 +88,7 @@ protected:
     GAObject String(const std::string& bytes, int32_t mode = kGADirect) { return GAString(fDoc, Bytes(bytes), mode); }
 };
 
-GAObjectId IdOf(const GAObject& object) { return NativeOf(object)->GetId(); }
+GAObjectId NativeIdOf(const GAObject& object) { return NativeOf(object)->GetId(); }
 
 }  // namespace
 
@@ -273,7 +270,7 @@ TEST_F(GAObjectNativeTest, IdentityQueriesOfDirectIndirectAndReferenceObjects) {
     EXPECT_TRUE(indirect.IsIndirect());
     EXPECT_EQ(indirect.GetCreationMode(), kGAIndirect);
     EXPECT_GT(indirect.GetObjectNumber(), 0u);
-    EXPECT_TRUE(IdOf(indirect).IsNew());
+    EXPECT_TRUE(NativeIdOf(indirect).IsNew());
     EXPECT_TRUE(indirect.GetDoc().GetDocImp() == fDoc.GetDocImp());
     // A new object has no place in the file.
     EXPECT_EQ(ThrownId([&] { indirect.GetByteOffset(); }), 1000107);
@@ -302,18 +299,18 @@ TEST_F(GAObjectNativeTest, ContainersGiveTheirIdentityToDirectChildrenAndTakeItB
     GAString text(String("x"));
     inner.Put(GName("T"), text);
     middle.Append(inner);
-    EXPECT_EQ(IdOf(text).GetNumber(), 0u);
+    EXPECT_EQ(NativeIdOf(text).GetNumber(), 0u);
     GADict(outer).Put(GName("M"), middle);
     for (const GAObject* child : {static_cast<const GAObject*>(&middle), static_cast<const GAObject*>(&inner),
                                   static_cast<const GAObject*>(&text)}) {
-        EXPECT_EQ(IdOf(*child).GetNumber(), 7u);
-        EXPECT_EQ(IdOf(*child).GetGeneration(), 2);
-        EXPECT_TRUE(IdOf(*child).IsDirect());
+        EXPECT_EQ(NativeIdOf(*child).GetNumber(), 7u);
+        EXPECT_EQ(NativeIdOf(*child).GetGeneration(), 2);
+        EXPECT_TRUE(NativeIdOf(*child).IsDirect());
     }
     GADict(outer).Remove(GName("M"));
-    EXPECT_EQ(IdOf(middle).GetNumber(), 0u);
-    EXPECT_EQ(IdOf(text).GetNumber(), 0u);
-    EXPECT_TRUE(IdOf(text).IsDirect());
+    EXPECT_EQ(NativeIdOf(middle).GetNumber(), 0u);
+    EXPECT_EQ(NativeIdOf(text).GetNumber(), 0u);
+    EXPECT_TRUE(NativeIdOf(text).IsDirect());
 }
 
 TEST_F(GAObjectNativeTest, ParserFormFillsRawAndSetIdReachesDirectChildrenOnly) {
@@ -354,9 +351,9 @@ TEST_F(GAObjectNativeTest, DictionaryPutOfNullRemovesAndRemoveOfAbsentKeyStillMa
 
     GAObject fresh = Loaded<GADictNativeImp>(6, 0);
     Doc()->SetModified(false);
-    EXPECT_FALSE(IdOf(fresh).IsChanged());
+    EXPECT_FALSE(NativeIdOf(fresh).IsChanged());
     GADict(fresh).Remove(GName("Absent"));
-    EXPECT_TRUE(IdOf(fresh).IsChanged());
+    EXPECT_TRUE(NativeIdOf(fresh).IsChanged());
     EXPECT_TRUE(Doc()->IsModified());
 
     GAObject value;
@@ -374,7 +371,7 @@ TEST_F(GAObjectNativeTest, DirectObjectOfAnotherContainerIsRefusedAndBothStayAsT
     EXPECT_EQ(ThrownId([&] { GAArray(secondOwner).Put(0, child); }), 1000103);
     EXPECT_EQ(ThrownId([&] { GADict(secondOwner.GetDoc(), kGADirect).Put(GName("X"), child); }), 1000103);
     EXPECT_EQ(Written(secondOwner), "\r6 0 obj\r[ 1\r]\rendobj");
-    EXPECT_EQ(IdOf(child).GetNumber(), 5u);
+    EXPECT_EQ(NativeIdOf(child).GetNumber(), 5u);
     GAObject stored;
     GADict(firstOwner).Get(stored, GName("C"));
     EXPECT_TRUE(stored.IsSameObject(child));
@@ -428,9 +425,9 @@ TEST_F(GAObjectNativeTest, ChangingADirectStringMarksItsIndirectOwnerAndTheDocum
     dict->SetId(GAObjectId(11, 0));
     dict->SetDoc(Doc());
     Doc()->SetModified(false);
-    EXPECT_FALSE(IdOf(owner).IsChanged());
+    EXPECT_FALSE(NativeIdOf(owner).IsChanged());
     GAString(text).SetHex(true);
-    EXPECT_TRUE(IdOf(owner).IsChanged());
+    EXPECT_TRUE(NativeIdOf(owner).IsChanged());
     EXPECT_TRUE(Doc()->IsModified());
 
     // An owner that is not loaded is loaded to take the mark.
@@ -470,7 +467,7 @@ TEST_F(GAObjectNativeTest, ArrayEditsPadRemoveAndClear) {
     array.Clear();
     EXPECT_EQ(array.GetCount(), 0);
     EXPECT_EQ(counted.GetReferenceCount(), 0);
-    EXPECT_EQ(IdOf(direct).GetNumber(), 0u) << "cleared elements belong to nobody";
+    EXPECT_EQ(NativeIdOf(direct).GetNumber(), 0u) << "cleared elements belong to nobody";
     GAObject past;
     array.Get(past, 0);
     EXPECT_EQ(past.GetType(), kGANull);
@@ -523,13 +520,13 @@ TEST_F(GAObjectNativeTest, SetCompressedRecordsOverridesOfIndirectObjectsOnly) {
     EXPECT_FALSE(loaded.IsFromXRefStream());
     loaded.SetCompressed(false);
     EXPECT_FALSE(loaded.IsCompressed());
-    EXPECT_TRUE(IdOf(loaded).IsChanged());
+    EXPECT_TRUE(NativeIdOf(loaded).IsChanged());
 
     GAObject other = Loaded<GADictNativeImp>(9, 0);
     Factory()->inObjectStream.insert(9);
     Factory()->fromXRefStream.insert(9);
     other.SetCompressed(true);
-    EXPECT_FALSE(IdOf(other).IsChanged()) << "nothing to change";
+    EXPECT_FALSE(NativeIdOf(other).IsChanged()) << "nothing to change";
 
     GAObject direct = Number(1);
     direct.SetCompressed(true);

@@ -40,7 +40,7 @@ using namespace std::string_literals;
 
 namespace {
 
-struct TokenCase {
+struct ParserTokenCase {
     std::string text;
     std::vector<std::string> tokens;
 };
@@ -48,8 +48,8 @@ struct TokenCase {
 // Every case is scanned twice: with the input in one piece and with the
 // input handed out byte by byte, so that every token also straddles the
 // refills of the scanner's buffer.
-void CheckTokens(const std::vector<TokenCase>& cases) {
-    for (const TokenCase& c : cases) {
+void CheckTokens(const std::vector<ParserTokenCase>& cases) {
+    for (const ParserTokenCase& c : cases) {
         for (const int32_t piece : {8192, 1}) {
             SCOPED_TRACE("input \"" + c.text + "\" in pieces of " + std::to_string(piece));
             EXPECT_EQ(Tokens(c.text, piece), c.tokens);
@@ -722,20 +722,7 @@ bool CompareFile(const std::string& path, const ovtest::ScratchDir& scratch, boo
     return true;
 }
 
-std::vector<std::string> CorpusFiles() {
-    std::vector<std::string> files;
-    const std::string folder = ovtest::CorpusDir();
-    if (folder.empty()) return files;
-    DIR* dir = opendir(folder.c_str());
-    if (!dir) return files;
-    while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0) files.push_back(folder + "/" + name);
-    }
-    closedir(dir);
-    std::sort(files.begin(), files.end());
-    return files;
-}
+using doctest::CorpusFiles;
 
 }  // namespace
 

@@ -258,10 +258,6 @@ int RunTool(const std::vector<std::string>& args, const std::string& outputPath)
     return ovtest::RunTool(args, streams);
 }
 
-bool HaveTool(const std::string& name) { return ovtest::HaveTool(name); }
-
-std::string ReadFile(const std::string& path) { return ovtest::ReadFileBytes(path); }
-
 // ---------------------------------------------------------------------------
 // JSON
 
@@ -294,7 +290,7 @@ std::string Base64Decode(const std::string& text) {
 
 namespace {
 
-std::string Bytes(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length())); }
+std::string StringOf(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length())); }
 
 // Text of the string bytes as qpdf shows a "u:" string: UTF-16 behind its
 // byte-order mark, UTF-8 behind its mark, else single bytes.
@@ -376,13 +372,13 @@ bool Compare(const GAObjectImp* object, const Json& value, const std::string& wh
             if (imp->GetType() != kGAName) return differ("expected the name " + text);
             GBuffer bytes;
             imp->AsName()->GetString(bytes);
-            return Bytes(bytes) == text.substr(1) ? true : differ("name differs from " + text);
+            return StringOf(bytes) == text.substr(1) ? true : differ("name differs from " + text);
         }
         if (text.compare(0, 2, "u:") == 0 || text.compare(0, 2, "b:") == 0) {
             if (imp->GetType() != kGAString) return differ("expected a string");
             GBuffer raw;
             imp->AsString()->GetBytes(raw);
-            const std::string bytes = Bytes(raw);
+            const std::string bytes = StringOf(raw);
             if (text[0] == 'b') {
                 std::string hex;
                 for (const char c : bytes) {
@@ -425,7 +421,7 @@ bool Compare(const GAObjectImp* object, const Json& value, const std::string& wh
             // qpdf leaves out keys whose value is null.
             if (entries.ValueAt(i)->GetType() == kGANull) continue;
             ++count;
-            const std::string key = "/" + Bytes(entries.KeyAt(i).GetText());
+            const std::string key = "/" + StringOf(entries.KeyAt(i).GetText());
             const Json* member = value.Find(key);
             if (!member) return differ("key " + key + " not in qpdf's dictionary");
             if (!Compare(entries.ValueAt(i), *member, where + key, why)) return false;

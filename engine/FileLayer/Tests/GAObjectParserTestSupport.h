@@ -13,7 +13,9 @@
 #include "GAObjectScanner.h"
 #include "GAObjectScannerInput.h"
 #include "GInStream.h"
+#include "NativeDocTestSupport.h"
 #include "OvJson.h"
+#include "OvTestSupport.h"
 
 class GAObjectImp;
 
@@ -84,8 +86,8 @@ protected:
 // not be started.
 int RunTool(const std::vector<std::string>& args, const std::string& outputPath);
 // Whether `name` is a program on the search path.
-bool HaveTool(const std::string& name);
-std::string ReadFile(const std::string& path);
+using ovtest::HaveTool;
+using doctest::ReadFile;
 
 using Json = ovtest::Json;
 using ovtest::ParseJson;

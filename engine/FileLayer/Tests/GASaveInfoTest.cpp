@@ -32,9 +32,7 @@ using namespace nativetest;
 
 namespace {
 
-GAObjectId IdOf(const GAObject& object) { return GAObjectId(object.GetObjectNumber(), object.GetGeneration()); }
-
-std::vector<double> Numbers(const GAArray& array) {
+std::vector<double> ArrayNumbers(const GAArray& array) {
     std::vector<double> out;
     for (int32_t i = 0; i < array.GetCount(); ++i) {
         GANumber n;
@@ -235,7 +233,7 @@ TEST_F(GASaveInfoTest, PagesInheritWhatTheyLackAndNodesLoseIt) {
     auto box = [](const GADict& d, const char* key) {
         GAArray a;
         d.GetArray(a, GName(key));
-        return Numbers(a);
+        return ArrayNumbers(a);
     };
     auto rotate = [](const GADict& d) {
         GANumber n;

@@ -47,6 +47,7 @@
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "NativeDocTestSupport.h"
 #include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
@@ -54,15 +55,9 @@ using namespace nativetest;
 
 namespace {
 
-template <class Action>
-int32_t ThrownId(Action action) {
-    return ovtest::ThrownId(action, -1);
-}
+using doctest::ThrownId;
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using doctest::WriteFile;
 
 GPathName PathOf(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
 
@@ -89,7 +84,7 @@ private:
     int32_t fSaved;
 };
 
-class TableCloneStrategy : public GACloneStrategy {
+class ChildCloneStrategy : public GACloneStrategy {
 public:
     int32_t Decide(const GName&, const GAObject&) override { return kGACloneChild; }
     int32_t DecideElement(const GAObject&) override { return kGACloneChild; }
@@ -432,7 +427,7 @@ TEST_F(GAStreamNativeTest, CloneCopiesStoredBytesAndEntriesIntoTheTarget) {
                                    {{"Length", GAObject(new GANativeIndirectReference(GAObjectId(80, 0), Doc()))},
                                     {"Filter", Nam("ASCIIHexDecode")},
                                     {"Extra", GAString(fDoc, GBuffer("e"), kGADirect)}});
-    TableCloneStrategy strategy;
+    ChildCloneStrategy strategy;
     GAObject clone(stream);
     clone.Clone(strategy, fOther);
     ASSERT_EQ(clone.GetType(), kGAStream);

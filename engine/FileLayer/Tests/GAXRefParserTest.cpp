@@ -25,6 +25,7 @@
 
 namespace {
 
+using doctest::Id;
 using doctest::PdfBuilder;
 
 class XRefParserTest : public nativetest::NativeTest {
@@ -64,8 +65,6 @@ protected:
     std::unique_ptr<GANativePDFFile> fFile;
     std::unique_ptr<GAXRefOriginal> fXRef;
 };
-
-GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
 
 int64_t Number(const GADict& dict, const char* key) {
     GANumber number;

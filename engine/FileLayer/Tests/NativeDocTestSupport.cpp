@@ -23,6 +23,7 @@
 #include "GAObjectLayerConstants.h"
 #include "GAObjectNativeImp.h"
 #include "GAStreamNativeImp.h"
+#include "GAString.h"
 #include "GAStringImp.h"
 #include "GInStream.h"
 #include "GMD5Context.h"
@@ -147,6 +148,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 GPathName Path(const std::string& path) { return GPathName(path.c_str()); }
+
+std::string Text(const GAObject& string) {
+    GBuffer bytes;
+    GAString(string).GetBytes(bytes);
+    return ToString(bytes);
+}
 
 namespace {
 

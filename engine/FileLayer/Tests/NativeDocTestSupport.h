@@ -13,7 +13,10 @@
 #include <gtest/gtest.h>
 
 #include "GADoc.h"
+#include "GAObject.h"
+#include "GAObjectId.h"
 #include "GBuffer.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 #include "GPathName.h"
 
@@ -95,6 +98,20 @@ std::string ToString(const GBuffer& b);
 void WriteFile(const std::string& path, const std::string& bytes);
 std::string ReadFile(const std::string& path);
 GPathName Path(const std::string& path);
+
+inline GAObjectId Id(uint32_t number, uint16_t generation = 0) { return GAObjectId(number, generation); }
+
+// The message id of the engine exception `work` throws; 0 when none.
+inline int32_t ErrorOf(const std::function<void()>& work) { return ovtest::ThrownId(work); }
+
+// The same for an action that may throw nothing; -1 when none.
+template <class Action>
+int32_t ThrownId(Action action) {
+    return ovtest::ThrownId(action, -1);
+}
+
+// The bytes of a string object.
+std::string Text(const GAObject& string);
 
 // One line of `qpdf --show-xref`.
 struct QpdfEntry {

@@ -52,7 +52,7 @@ namespace {
 // The steps run under a recovery point: libjpeg calls only, nothing with a
 // destructor.
 
-void CreateStep(void* arg) {
+void CreateCompressStep(void* arg) {
     j_compress_ptr cinfo = static_cast<j_compress_ptr>(arg);
     jpeg_CreateCompress(cinfo, JPEG_LIB_VERSION, sizeof(jpeg_compress_struct));
 }
@@ -69,17 +69,17 @@ void SetUpStep(void* arg) {
     jpeg_start_compress(step->cinfo, TRUE);
 }
 
-struct RowStep {
+struct CompressRowStep {
     j_compress_ptr cinfo;
     JSAMPROW row;
 };
 
 void WriteRowStep(void* arg) {
-    RowStep* step = static_cast<RowStep*>(arg);
+    CompressRowStep* step = static_cast<CompressRowStep*>(arg);
     jpeg_write_scanlines(step->cinfo, &step->row, 1);
 }
 
-void FinishStep(void* arg) {
+void FinishCompressStep(void* arg) {
     jpeg_finish_compress(static_cast<j_compress_ptr>(arg));
 }
 
@@ -148,7 +148,7 @@ void GDCTEncode::Open() {
     fCompressor = new jpeg_compress_struct();
     jpeg_compress_struct* cinfo = fCompressor;
     cinfo->err = &fErrorManager->fLibrary;
-    if (!fErrorManager->Call(CreateStep, cinfo)) fErrorManager->ThrowFailure();
+    if (!fErrorManager->Call(CreateCompressStep, cinfo)) fErrorManager->ThrowFailure();
     cinfo->dest = &fDestinationManager->fLibrary;
 
     // Negative values wrap to dimensions far beyond the library's limit,
@@ -188,10 +188,10 @@ int32_t GDCTEncode::Read(GBuffer& out, int32_t max) {
     while (out.Length() < max) {
         if (!fFinished && fCompressor->next_scanline < fCompressor->image_height) {
             if (ReadFull(Source(), fRow, rowSize) < rowSize) throw GSimpleException(2453);
-            RowStep step = {fCompressor, fRow.Data()};
+            CompressRowStep step = {fCompressor, fRow.Data()};
             CallOrFail(WriteRowStep, &step);
         } else if (!fFinished) {
-            CallOrFail(FinishStep, fCompressor);
+            CallOrFail(FinishCompressStep, fCompressor);
             fFinished = true;
         } else {
             break;

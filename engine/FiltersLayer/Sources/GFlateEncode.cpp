@@ -9,7 +9,7 @@
 #include "GException.h"
 
 namespace {
-constexpr int32_t kPiece = 102400;
+constexpr int32_t kFlateEncodePiece = 102400;
 constexpr int32_t kClonePiece = 4096;
 }  // namespace
 
@@ -33,8 +33,8 @@ void GFlateEncode::EndZ() {
 }
 
 void GFlateEncode::NextPiece() {
-    const int32_t n = ReadFull(Source(), fInput, kPiece);
-    fInputState = n < kPiece ? kSourceEnded : kMore;
+    const int32_t n = ReadFull(Source(), fInput, kFlateEncodePiece);
+    fInputState = n < kFlateEncodePiece ? kSourceEnded : kMore;
 }
 
 void GFlateEncode::Start(int32_t level) {

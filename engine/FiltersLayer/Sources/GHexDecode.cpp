@@ -5,12 +5,12 @@
 
 namespace {
 
-const int32_t kInvalidData = 2452;
+const int32_t kHexInvalidData = 2452;
 // Upper bound of one request to the source; a larger need is met by asking
 // again, so a huge max never turns into a huge scratch buffer at once.
-const int64_t kMaxRequest = 65536;
+const int64_t kHexMaxRequest = 65536;
 
-bool IsWhiteSpace(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 11 || c == 13 || c == 32; }
+bool IsHexWhiteSpace(uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 11 || c == 13 || c == 32; }
 
 int HexValue(uint8_t c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -43,7 +43,7 @@ int32_t GHexDecode::Read(GBuffer& out, int32_t max) {
     bool ended = false;
     while (produced < max && !ended) {
         int64_t wanted = 2 * static_cast<int64_t>(max - produced) - (first >= 0 ? 1 : 0);
-        if (wanted > kMaxRequest) wanted = kMaxRequest;
+        if (wanted > kHexMaxRequest) wanted = kHexMaxRequest;
         const int32_t n = Source().Read(chars, static_cast<int32_t>(wanted));
         if (n <= 0) {
             ended = true;
@@ -52,7 +52,7 @@ int32_t GHexDecode::Read(GBuffer& out, int32_t max) {
         const uint8_t* p = chars.Data();
         for (int32_t i = 0; i < n; ++i) {
             const uint8_t c = p[i];
-            if (IsWhiteSpace(c)) continue;
+            if (IsHexWhiteSpace(c)) continue;
             const int digit = HexValue(c);
             if (digit >= 0) {
                 if (first < 0) {
@@ -70,7 +70,7 @@ int32_t GHexDecode::Read(GBuffer& out, int32_t max) {
                 ended = true;
                 break;
             } else {
-                throw GSimpleException(kInvalidData);
+                throw GSimpleException(kHexInvalidData);
             }
         }
     }

@@ -14,7 +14,7 @@ namespace {
 // than the data: rows are read in pieces of this size.
 constexpr int32_t kReadPiece = 1 << 20;
 
-bool ValidBits(int32_t bits) {
+bool ValidResamplerBits(int32_t bits) {
     return bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 32;
 }
 
@@ -94,7 +94,7 @@ void GImageResampler::Init(int32_t bits) {
     fPendingStart = 0;
     fInput = nullptr;
     if (fSourceWidth < 1 || fSourceHeight < 1 || fTargetWidth < 1 || fTargetHeight < 1 || fComponents < 1 ||
-        !ValidBits(bits) || fMethod < kAverageDownsampling || fMethod > kBlockAverageDownsampling) {
+        !ValidResamplerBits(bits) || fMethod < kAverageDownsampling || fMethod > kBlockAverageDownsampling) {
         throw GSimpleException(2452);
     }
     if (int64_t{fSourceWidth} * fComponents > kMaxRowSamples ||

@@ -15,7 +15,7 @@
 
 namespace {
 
-const int32_t kInvalidData = 2452;
+const int32_t kJBIG2InvalidData = 2452;
 
 // What the decoding may allocate: enough for pages far beyond any scanned
 // sheet whatever the data, a little more for larger data (which may hold
@@ -312,7 +312,7 @@ GJBIG2PageDecoder::GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input,
     SetLimit(0);
     ContextPtr context = NewContext(&fAllocator->callbacks, nullptr);
     if (context && !data.empty()) jbig2_data_in(context.get(), data.data(), data.size());
-    if (fAllocator->refused) throw GSimpleException(kInvalidData);
+    if (fAllocator->refused) throw GSimpleException(kJBIG2InvalidData);
     // Without a context (the library could not make one) the page is decoded
     // without the globals, as with unusable globals.
     if (context) fGlobals = jbig2_make_global_ctx(context.release());
@@ -365,7 +365,7 @@ void GJBIG2PageDecoder::Reset() {
     }
     if (fAllocator->refused) {
         if (page) jbig2_release_page(context.get(), page);
-        throw GSimpleException(kInvalidData);
+        throw GSimpleException(kJBIG2InvalidData);
     }
     fContext = context.release();
     if (!page) return;

@@ -1,7 +1,7 @@
 #include "GJBIG2StreamInput.h"
 
 namespace {
-const int32_t kBlockSize = 4096;
+const int32_t kJBIG2BlockSize = 4096;
 }  // namespace
 
 GJBIG2StreamInput::GJBIG2StreamInput(GInStream* source, bool ownsSource)
@@ -16,7 +16,7 @@ int32_t GJBIG2StreamInput::GetByte() {
         // The source's Read replaces the block, so the pointers go first:
         // they must not outlive the bytes they point into if it throws.
         fCurrent = fEnd = nullptr;
-        const int32_t n = fSource->Read(fBlock, kBlockSize);
+        const int32_t n = fSource->Read(fBlock, kJBIG2BlockSize);
         if (n <= 0 || fBlock.Length() <= 0) return -1;
         fCurrent = fBlock.Data();
         fEnd = fCurrent + fBlock.Length();

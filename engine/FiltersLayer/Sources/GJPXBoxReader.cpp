@@ -7,13 +7,13 @@
 
 namespace {
 
-constexpr int32_t kInvalidData = 2452;
-constexpr int32_t kUnexpectedEnd = 2453;
+constexpr int32_t kBoxInvalidData = 2452;
+constexpr int32_t kBoxUnexpectedEnd = 2453;
 // A buffer keeps two bytes after its data for terminators.
 constexpr int64_t kMaxContents = GBuffer::kMaxCapacity - 2;
 // Contents of a known length come in pieces of this size, so that memory
 // grows with the data actually present rather than with the declared length.
-constexpr int32_t kPiece = 1 << 20;
+constexpr int32_t kBoxPiece = 1 << 20;
 // Contents that run to the end of the data are read in these pieces.
 constexpr int32_t kToEndPiece = 1024;
 
@@ -67,12 +67,12 @@ uint32_t GJPXBoxReader::NextBox(uint32_t requiredType) {
         fLastBox = true;
     } else if (length == 1) {
         uint8_t extended[8];
-        if (ReadHeaderBytes(extended, 8) < 8) throw GSimpleException(kUnexpectedEnd);
+        if (ReadHeaderBytes(extended, 8) < 8) throw GSimpleException(kBoxUnexpectedEnd);
         const uint64_t total = BigEndian64(extended);
-        if (total < 16) throw GSimpleException(kInvalidData);
+        if (total < 16) throw GSimpleException(kBoxInvalidData);
         ReadContents(static_cast<int64_t>(std::min<uint64_t>(total - 16, static_cast<uint64_t>(INT64_MAX))));
     } else {
-        if (length < 8) throw GSimpleException(kInvalidData);
+        if (length < 8) throw GSimpleException(kBoxInvalidData);
         ReadContents(static_cast<int64_t>(length) - 8);
     }
     fEnd = fContents.Length();
@@ -83,12 +83,12 @@ uint32_t GJPXBoxReader::NextBox(uint32_t requiredType) {
 void GJPXBoxReader::ReadContents(int64_t n) {
     // A box larger than a buffer can hold cannot be kept; whatever it is,
     // this reader does not take it on.
-    if (n > kMaxContents) throw GSimpleException(kInvalidData);
+    if (n > kMaxContents) throw GSimpleException(kBoxInvalidData);
     GBuffer piece;
     int64_t left = n;
     while (left > 0) {
-        const int32_t got = fSource->Read(piece, static_cast<int32_t>(std::min<int64_t>(left, kPiece)));
-        if (got <= 0) throw GSimpleException(kUnexpectedEnd);
+        const int32_t got = fSource->Read(piece, static_cast<int32_t>(std::min<int64_t>(left, kBoxPiece)));
+        if (got <= 0) throw GSimpleException(kBoxUnexpectedEnd);
         fContents.Append(piece.Data(), got);
         left -= got;
     }
@@ -99,7 +99,7 @@ void GJPXBoxReader::ReadToEnd() {
     for (;;) {
         const int32_t got = fSource->Read(piece, kToEndPiece);
         if (got <= 0) break;
-        if (fContents.Length() > kMaxContents - got) throw GSimpleException(kInvalidData);
+        if (fContents.Length() > kMaxContents - got) throw GSimpleException(kBoxInvalidData);
         fContents.Append(piece.Data(), got);
     }
 }
@@ -122,13 +122,13 @@ uint32_t GJPXBoxReader::NextSubBox() {
         contents = size - fPosition;
     } else if (length == 1) {
         const uint64_t total = ReadUInt64();
-        if (total < 16) throw GSimpleException(kInvalidData);
+        if (total < 16) throw GSimpleException(kBoxInvalidData);
         contents = static_cast<int64_t>(std::min<uint64_t>(total - 16, static_cast<uint64_t>(INT64_MAX)));
     } else {
-        if (length < 8) throw GSimpleException(kInvalidData);
+        if (length < 8) throw GSimpleException(kBoxInvalidData);
         contents = static_cast<int64_t>(length) - 8;
     }
-    if (contents > size - fPosition) throw GSimpleException(kUnexpectedEnd);
+    if (contents > size - fPosition) throw GSimpleException(kBoxUnexpectedEnd);
     fStart = fPosition;
     fEnd = fPosition + static_cast<int32_t>(contents);
     fNextSubBox = fEnd;
@@ -136,7 +136,7 @@ uint32_t GJPXBoxReader::NextSubBox() {
 }
 
 const uint8_t* GJPXBoxReader::Take(int32_t n) {
-    if (n < 0 || n > fEnd - fPosition) throw GSimpleException(kUnexpectedEnd);
+    if (n < 0 || n > fEnd - fPosition) throw GSimpleException(kBoxUnexpectedEnd);
     const uint8_t* p = fContents.Data() + fPosition;
     fPosition += n;
     return p;

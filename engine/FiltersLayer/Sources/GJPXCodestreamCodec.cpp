@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int32_t kInvalidData = 2452;
+constexpr int32_t kCodestreamInvalidData = 2452;
 constexpr int32_t kCannotWrite = 2460;
 constexpr int32_t kLibraryFailure = 2461;
 constexpr int32_t kCannotEncode = 2462;
@@ -173,8 +173,8 @@ int32_t ReadFully(GInStream& in, uint8_t* bytes, int32_t n) {
     return done;
 }
 
-uint32_t Get16(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 8) | p[1]; }
-uint32_t Get32(const uint8_t* p) { return (Get16(p) << 16) | Get16(p + 2); }
+uint32_t JPXGet16(const uint8_t* p) { return (static_cast<uint32_t>(p[0]) << 8) | p[1]; }
+uint32_t JPXGet32(const uint8_t* p) { return (JPXGet16(p) << 16) | JPXGet16(p + 2); }
 uint64_t CeilDiv(uint64_t a, uint64_t b) { return (a + b - 1) / b; }
 
 bool IsPowerOfTwo(int32_t n) { return n > 0 && (n & (n - 1)) == 0; }
@@ -192,42 +192,42 @@ void GJPXCodestreamCodec::CheckDeclaredSize(GInStream& codestream, int64_t lengt
     // The image and tile sizes of the SIZ segment, checked before OpenJPEG
     // allocates anything for them.
     uint8_t head[6];
-    if (ReadFully(codestream, head, 6) < 6 || Get16(head) != 0xFF4F || Get16(head + 2) != 0xFF51) {
-        throw GSimpleException(kInvalidData);
+    if (ReadFully(codestream, head, 6) < 6 || JPXGet16(head) != 0xFF4F || JPXGet16(head + 2) != 0xFF51) {
+        throw GSimpleException(kCodestreamInvalidData);
     }
-    const uint32_t segment = Get16(head + 4);
-    if (segment < 41) throw GSimpleException(kInvalidData);
+    const uint32_t segment = JPXGet16(head + 4);
+    if (segment < 41) throw GSimpleException(kCodestreamInvalidData);
     GBuffer siz;
     siz.SetLength(static_cast<int32_t>(segment - 2));
-    if (ReadFully(codestream, siz.Data(), siz.Length()) < siz.Length()) throw GSimpleException(kInvalidData);
+    if (ReadFully(codestream, siz.Data(), siz.Length()) < siz.Length()) throw GSimpleException(kCodestreamInvalidData);
     const uint8_t* p = siz.Data();
-    const uint64_t x1 = Get32(p + 2), y1 = Get32(p + 6), x0 = Get32(p + 10), y0 = Get32(p + 14);
-    const uint64_t tileWidth = Get32(p + 18), tileHeight = Get32(p + 22);
-    const uint64_t tileX0 = Get32(p + 26), tileY0 = Get32(p + 30);
-    const uint32_t components = Get16(p + 34);
+    const uint64_t x1 = JPXGet32(p + 2), y1 = JPXGet32(p + 6), x0 = JPXGet32(p + 10), y0 = JPXGet32(p + 14);
+    const uint64_t tileWidth = JPXGet32(p + 18), tileHeight = JPXGet32(p + 22);
+    const uint64_t tileX0 = JPXGet32(p + 26), tileY0 = JPXGet32(p + 30);
+    const uint32_t components = JPXGet16(p + 34);
     if (x1 <= x0 || y1 <= y0 || tileWidth == 0 || tileHeight == 0 || tileX0 > x0 || tileY0 > y0 ||
         components == 0 || components > static_cast<uint32_t>(kMaxComponents) ||
         static_cast<uint32_t>(siz.Length()) < 36 + 3 * components) {
-        throw GSimpleException(kInvalidData);
+        throw GSimpleException(kCodestreamInvalidData);
     }
     const uint64_t tiles = CeilDiv(x1 - tileX0, tileWidth) * CeilDiv(y1 - tileY0, tileHeight);
-    if (tiles > static_cast<uint64_t>(kMaxTileComponents) / components) throw GSimpleException(kInvalidData);
+    if (tiles > static_cast<uint64_t>(kMaxTileComponents) / components) throw GSimpleException(kCodestreamInvalidData);
 
     uint64_t samples = 0;
     for (uint32_t c = 0; c < components; ++c) {
         const uint64_t dx = p[36 + 3 * c + 1], dy = p[36 + 3 * c + 2];
-        if (dx == 0 || dy == 0) throw GSimpleException(kInvalidData);
+        if (dx == 0 || dy == 0) throw GSimpleException(kCodestreamInvalidData);
         const uint64_t w = CeilDiv(x1, dx) - CeilDiv(x0, dx);
         const uint64_t h = CeilDiv(y1, dy) - CeilDiv(y0, dy);
         // Each factor is below 2^32, so one product fits; the sum stops at
         // the ceiling.
         samples += w * h;
         if (w * h > static_cast<uint64_t>(kSampleCeiling) || samples > static_cast<uint64_t>(kSampleCeiling)) {
-            throw GSimpleException(kInvalidData);
+            throw GSimpleException(kCodestreamInvalidData);
         }
     }
     const int64_t proven = length > kSampleCeiling / kSamplesPerByte ? kSampleCeiling : length * kSamplesPerByte;
-    if (static_cast<int64_t>(samples) > std::max(kSampleFloor, proven)) throw GSimpleException(kInvalidData);
+    if (static_cast<int64_t>(samples) > std::max(kSampleFloor, proven)) throw GSimpleException(kCodestreamInvalidData);
 }
 
 void GJPXCodestreamCodec::Decode(GInStream& codestream, int64_t length, Image& out) {
@@ -258,15 +258,15 @@ void GJPXCodestreamCodec::Decode(GInStream& codestream, int64_t length, Image& o
     const OPJ_BOOL headerRead = opj_read_header(scope.stream, scope.codec, &image);
     out.Reset(image);
     session.RethrowPending();
-    if (!headerRead || !image) throw GSimpleException(kInvalidData);
+    if (!headerRead || !image) throw GSimpleException(kCodestreamInvalidData);
 
     // OpenJPEG tolerates a tile-part more than its header declares (the last
     // tile-part's index equal to the declared count) by itself.
     const bool decoded = opj_decode(scope.codec, scope.stream, image) && opj_end_decompress(scope.codec, scope.stream);
     session.RethrowPending();
-    if (!decoded) throw GSimpleException(kInvalidData);
+    if (!decoded) throw GSimpleException(kCodestreamInvalidData);
     for (OPJ_UINT32 c = 0; c < image->numcomps; ++c) {
-        if (!image->comps[c].data) throw GSimpleException(kInvalidData);
+        if (!image->comps[c].data) throw GSimpleException(kCodestreamInvalidData);
     }
 }
 

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int32_t kInvalidData = 2452;
+constexpr int32_t kJPXInvalidData = 2452;
 constexpr int32_t kCannotWriteFile = 2460;
 constexpr int32_t kWriteCapacity = 1 << 20;
 
@@ -24,11 +24,11 @@ GJPXDecode::GJPXDecode(GInStream& source) : GJPXFilter(source), fParsed(false), 
 GJPXDecode::GJPXDecode(GInStream* source) : GJPXFilter(source), fParsed(false), fParseFailed(false) {}
 
 void GJPXDecode::Parse() {
-    if (fParseFailed) throw GSimpleException(kInvalidData);
+    if (fParseFailed) throw GSimpleException(kJPXInvalidData);
     if (fParsed) return;
     try {
         GJPXParser parser(Source());
-        if (!parser.IsValid()) throw GSimpleException(kInvalidData);
+        if (!parser.IsValid()) throw GSimpleException(kJPXInvalidData);
         fInfo = parser.GetInfo();
         fCodestream = parser.GetCodestream();
     } catch (...) {
@@ -46,9 +46,9 @@ GJPXImageInfoRef GJPXDecode::GetImageInfo() {
 
 GInStream* GJPXDecode::MakeResult() {
     Parse();
-    if (!fCodestream) throw GSimpleException(kInvalidData);
+    if (!fCodestream) throw GSimpleException(kJPXInvalidData);
     // Without an image header there is no image to deliver.
-    const auto [components, width, height, sampleBytes, runBytes, rowBytes] = CheckedLayout(*fInfo, kInvalidData);
+    const auto [components, width, height, sampleBytes, runBytes, rowBytes] = CheckedLayout(*fInfo, kJPXInvalidData);
 
     GSmartPtr<File> file;
     {
@@ -56,10 +56,10 @@ GInStream* GJPXDecode::MakeResult() {
         GJPXCodestreamCodec::Decode(*fCodestream, fCodestream->Length(), decoded);
         const opj_image_t* image = decoded.Get();
         // The header's image must lie within what the codestream holds.
-        if (image->numcomps < static_cast<OPJ_UINT32>(components)) throw GSimpleException(kInvalidData);
+        if (image->numcomps < static_cast<OPJ_UINT32>(components)) throw GSimpleException(kJPXInvalidData);
         for (int32_t c = 0; c < components; ++c) {
             const opj_image_comp_t& comp = image->comps[c];
-            if (comp.w < width || comp.h < height || !comp.data) throw GSimpleException(kInvalidData);
+            if (comp.w < width || comp.h < height || !comp.data) throw GSimpleException(kJPXInvalidData);
         }
 
         file = MakeTemporaryFile("jpxDecode_XXX");

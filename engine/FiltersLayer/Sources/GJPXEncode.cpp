@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int32_t kCannotWriteFile = 2460;
-constexpr int32_t kCannotEncode = 2462;
+constexpr int32_t kJPXEncodeCannotWriteFile = 2460;
+constexpr int32_t kJPXEncodeFailed = 2462;
 
 void Put8(GBuffer& out, uint32_t v) { out.AppendByte(static_cast<uint8_t>(v)); }
 void Put16(GBuffer& out, uint32_t v) {
@@ -25,7 +25,7 @@ void Put32(GBuffer& out, uint32_t v) {
 void PutType(GBuffer& out, const char* type) { out.Append(type, 4); }
 
 uint32_t BoxLength(uint64_t length) {
-    if (length > UINT32_MAX) throw GSimpleException(kCannotEncode);
+    if (length > UINT32_MAX) throw GSimpleException(kJPXEncodeFailed);
     return static_cast<uint32_t>(length);
 }
 
@@ -102,7 +102,7 @@ void GJPXEncode::WriteHeaderBoxes(GBuffer& out) const {
 
     const GTable<GJPXChannelDefinition>& definitions = info.GetChannelDefinitions();
     if (!definitions.IsEmpty()) {
-        if (definitions.Count() > 0xFFFF) throw GSimpleException(kCannotEncode);
+        if (definitions.Count() > 0xFFFF) throw GSimpleException(kJPXEncodeFailed);
         Put32(header, BoxLength(10 + 6 * static_cast<uint64_t>(definitions.Count())));
         PutType(header, "cdef");
         Put16(header, static_cast<uint32_t>(definitions.Count()));
@@ -123,10 +123,10 @@ void GJPXEncode::WriteHeaderBoxes(GBuffer& out) const {
 }
 
 GInStream* GJPXEncode::MakeResult() {
-    if (!fInfo) throw GSimpleException(kCannotEncode);
+    if (!fInfo) throw GSimpleException(kJPXEncodeFailed);
     const int32_t depth = fInfo->GetBitDepth();
-    if (depth == 0) throw GSimpleException(kCannotEncode);
-    const auto [components, width, height, sampleBytes, runBytes, rowBytes] = CheckedLayout(*fInfo, kCannotEncode);
+    if (depth == 0) throw GSimpleException(kJPXEncodeFailed);
+    const auto [components, width, height, sampleBytes, runBytes, rowBytes] = CheckedLayout(*fInfo, kJPXEncodeFailed);
 
     GBuffer boxes;
     WriteHeaderBoxes(boxes);
@@ -146,7 +146,7 @@ GInStream* GJPXEncode::MakeResult() {
             if (got <= 0) break;
             row.Append(piece.Data(), got);
         }
-        if (row.Length() < static_cast<int32_t>(rowBytes)) throw GSimpleException(kCannotEncode);
+        if (row.Length() < static_cast<int32_t>(rowBytes)) throw GSimpleException(kJPXEncodeFailed);
         const uint8_t* p = row.Data();
         const size_t offset = static_cast<size_t>(y) * width;
         for (uint32_t x = 0; x < width; ++x) {
@@ -161,7 +161,7 @@ GInStream* GJPXEncode::MakeResult() {
     GSmartPtr<File> file = MakeTemporaryFile("jpxEncode_XXX");
     {
         GFileOutStream out(*file);
-        if (out.Write(boxes) != boxes.Length()) throw GSimpleException(kCannotWriteFile);
+        if (out.Write(boxes) != boxes.Length()) throw GSimpleException(kJPXEncodeCannotWriteFile);
         GJPXCodestreamCodec::Encode(image, fOptions, out, boxes.Length());
     }
     RefreshSize(*file);

@@ -8,7 +8,7 @@
 #include "GString.h"
 
 namespace {
-constexpr int32_t kCannotWriteFile = 2460;
+constexpr int32_t kJPXFilterCannotWriteFile = 2460;
 }  // namespace
 
 GJPXFilter::GJPXFilter(GInStream& source) : GFilterInStream(source) {}
@@ -46,7 +46,7 @@ GJPXFilter::RowLayout GJPXFilter::CheckedLayout(const GJPXImageInfo& info, int32
 GSmartPtr<GJPXFilter::File> GJPXFilter::MakeTemporaryFile(const char* nameTemplate) {
     GPathName folder;
     GFileSystem::GetTemporaryFolder(folder);
-    if (folder.GetString().IsEmpty()) throw GSimpleException(kCannotWriteFile);
+    if (folder.GetString().IsEmpty()) throw GSimpleException(kJPXFilterCannotWriteFile);
     GPathName templ(folder);
     templ.AppendText(GString(nameTemplate));
     GPathName path;

@@ -7,8 +7,8 @@
 
 namespace {
 
-const int32_t kInvalidData = 2452;
-const int32_t kPieceSize = 2048;
+const int32_t kLZWInvalidData = 2452;
+const int32_t kLZWPieceSize = 2048;
 const int32_t kClear = 256;
 const int32_t kEndOfData = 257;
 const int32_t kFirstFree = 258;
@@ -17,13 +17,13 @@ const int32_t kMaxWidth = 12;
 }  // namespace
 
 GLZWDecode::GLZWDecode(GInStream& source, bool earlyChange)
-    : GFilterInStream(source), fInput(kPieceSize), fEarlyChange(earlyChange) {
+    : GFilterInStream(source), fInput(kLZWPieceSize), fEarlyChange(earlyChange) {
     for (Entry& e : fTable) e = Entry{-1, 0, 0, 0};
     ResetState();
 }
 
 GLZWDecode::GLZWDecode(GInStream* source, bool earlyChange)
-    : GFilterInStream(source), fInput(kPieceSize), fEarlyChange(earlyChange) {
+    : GFilterInStream(source), fInput(kLZWPieceSize), fEarlyChange(earlyChange) {
     for (Entry& e : fTable) e = Entry{-1, 0, 0, 0};
     ResetState();
 }
@@ -69,7 +69,7 @@ int32_t GLZWDecode::NextCode() {
 void GLZWDecode::Start() {
     uint8_t b0 = 0;
     uint8_t b1 = 0;
-    if (!fInput.Next(Source(), b0) || !fInput.Next(Source(), b1)) throw GSimpleException(kInvalidData);
+    if (!fInput.Next(Source(), b0) || !fInput.Next(Source(), b1)) throw GSimpleException(kLZWInvalidData);
     fBitBuffer = (uint32_t(b0) << 8) | b1;
     fBitCount = 16;
     for (int32_t i = 0; i < 256; ++i) fTable[i] = Entry{-1, uint8_t(i), 1, uint8_t(i)};
@@ -136,13 +136,13 @@ int32_t GLZWDecode::Read(GBuffer& out, int32_t max) {
         }
         if (fPrevious < 0) {
             // The first code after the start or a clear is a single byte.
-            if (code > kEndOfData) throw GSimpleException(kInvalidData);
+            if (code > kEndOfData) throw GSimpleException(kLZWInvalidData);
             fOut[fProduced++] = static_cast<uint8_t>(code);
             fPrevious = static_cast<int16_t>(code);
             continue;
         }
         const int32_t n = fNextCode;
-        if (code > n) throw GSimpleException(kInvalidData);
+        if (code > n) throw GSimpleException(kLZWInvalidData);
         if (n < kTableSize) {
             Entry& entry = fTable[n];
             const Entry& previous = fTable[fPrevious];

@@ -9,12 +9,12 @@
 namespace {
 
 // Message: "Invalid data to encode".
-constexpr int32_t kInvalidDataToEncode = 2462;
+constexpr int32_t kRC4InvalidDataToEncode = 2462;
 
 }  // namespace
 
 GRC4EnDeCrypt::GRC4EnDeCrypt(GInStream* source, const GBuffer& key) : GFilterInStream(source), fState{} {
-    if (key.Length() < 1) throw GSimpleException(kInvalidDataToEncode);
+    if (key.Length() < 1) throw GSimpleException(kRC4InvalidDataToEncode);
     // An owned copy, whatever the caller's buffer refers to, so that it can
     // be wiped.
     fKey.Assign(key.Data(), key.Length());

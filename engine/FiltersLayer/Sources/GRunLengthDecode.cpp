@@ -3,12 +3,12 @@
 #include <cstring>
 
 namespace {
-const int32_t kPieceSize = 4096;
+const int32_t kRunLengthDecodePiece = 4096;
 }  // namespace
 
-GRunLengthDecode::GRunLengthDecode(GInStream& source) : GStepFilter(source, kPieceSize) {}
+GRunLengthDecode::GRunLengthDecode(GInStream& source) : GStepFilter(source, kRunLengthDecodePiece) {}
 
-GRunLengthDecode::GRunLengthDecode(GInStream* source) : GStepFilter(source, kPieceSize) {}
+GRunLengthDecode::GRunLengthDecode(GInStream* source) : GStepFilter(source, kRunLengthDecodePiece) {}
 
 GInStream* GRunLengthDecode::Clone() { return CloneWithSteps<GRunLengthDecode>(); }
 

@@ -2,9 +2,9 @@
 
 namespace {
 
-const int32_t kPieceSize = 4096;
+const int32_t kRunLengthEncodePiece = 4096;
 const int32_t kMaxRun = 128;
-const uint8_t kEndOfData = 128;
+const uint8_t kRunLengthEndOfData = 128;
 
 void WriteLiteral(GBuffer& out, const uint8_t* bytes, int32_t n) {
     out.AppendByte(static_cast<uint8_t>(n - 1));
@@ -18,9 +18,9 @@ void WriteRepeat(GBuffer& out, uint8_t b, int32_t n) {
 
 }  // namespace
 
-GRunLengthEncode::GRunLengthEncode(GInStream& source) : GStepFilter(source, kPieceSize) {}
+GRunLengthEncode::GRunLengthEncode(GInStream& source) : GStepFilter(source, kRunLengthEncodePiece) {}
 
-GRunLengthEncode::GRunLengthEncode(GInStream* source) : GStepFilter(source, kPieceSize) {}
+GRunLengthEncode::GRunLengthEncode(GInStream* source) : GStepFilter(source, kRunLengthEncodePiece) {}
 
 GInStream* GRunLengthEncode::Clone() { return CloneWithSteps<GRunLengthEncode>(); }
 
@@ -32,13 +32,13 @@ void GRunLengthEncode::Step(GBuffer& out) {
     uint8_t x = 0;
     uint8_t y = 0;
     if (!NextByte(x)) {
-        out.AppendByte(kEndOfData);
+        out.AppendByte(kRunLengthEndOfData);
         EndSteps();
         return;
     }
     if (!NextByte(y)) {
         WriteLiteral(out, &x, 1);
-        out.AppendByte(kEndOfData);
+        out.AppendByte(kRunLengthEndOfData);
         EndSteps();
         return;
     }
@@ -57,7 +57,7 @@ void GRunLengthEncode::Step(GBuffer& out) {
             uint8_t z = 0;
             if (!NextByte(z)) {
                 WriteLiteral(out, literal, length);
-                out.AppendByte(kEndOfData);
+                out.AppendByte(kRunLengthEndOfData);
                 EndSteps();
                 return;
             }
@@ -82,7 +82,7 @@ void GRunLengthEncode::Step(GBuffer& out) {
         uint8_t w = 0;
         if (!NextByte(w)) {
             WriteRepeat(out, repeated, count);
-            out.AppendByte(kEndOfData);
+            out.AppendByte(kRunLengthEndOfData);
             EndSteps();
             return;
         }

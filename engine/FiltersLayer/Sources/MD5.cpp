@@ -9,7 +9,7 @@
 namespace {
 
 // Piece size of the stream digests.
-constexpr int32_t kStreamPiece = 1024;
+constexpr int32_t kMD5StreamPiece = 1024;
 
 inline uint32_t F(uint32_t x, uint32_t y, uint32_t z) { return (x & y) | (~x & z); }
 inline uint32_t G(uint32_t x, uint32_t y, uint32_t z) { return (x & z) | (y & ~z); }
@@ -123,7 +123,7 @@ void StreamDigest(GInStream& in, uint8_t digest[16]) {
     MD5Init(context);
     GBuffer piece;
     for (;;) {
-        const int32_t n = in.Read(piece, kStreamPiece);
+        const int32_t n = in.Read(piece, kMD5StreamPiece);
         if (n < 0) break;
         if (n > 0) MD5Update(context, piece.Data(), static_cast<uint32_t>(n));
     }

@@ -27,7 +27,7 @@ namespace codectest {
 // Everything the stream yields, read with the given max. Checks the Read
 // contract on the way: 1 to max bytes or -1 with out empty, and -1 again
 // after the end.
-inline std::string ReadAll(GInStream& stream, int32_t max) {
+inline std::string ReadCodecOutput(GInStream& stream, int32_t max) {
     return filtertest::ReadToEnd<std::string>(stream, max, filtertest::ReadCheck::kContractAndFinalEnd);
 }
 
@@ -217,10 +217,10 @@ inline void ExpectCloneAndRewind(GInStream& filter, const std::string& expected,
     ASSERT_EQ(head, expected.substr(0, head.size()));
     std::unique_ptr<GInStream> clone(filter.Clone());
     ASSERT_TRUE(clone);
-    EXPECT_EQ(ReadAll(*clone, max), expected.substr(head.size()));
-    EXPECT_EQ(ReadAll(filter, max), expected.substr(head.size()));
+    EXPECT_EQ(ReadCodecOutput(*clone, max), expected.substr(head.size()));
+    EXPECT_EQ(ReadCodecOutput(filter, max), expected.substr(head.size()));
     filter.Rewind();
-    EXPECT_EQ(ReadAll(filter, max), expected);
+    EXPECT_EQ(ReadCodecOutput(filter, max), expected);
     // A clone made at the end is at the end too.
     std::unique_ptr<GInStream> ended(filter.Clone());
     ASSERT_TRUE(ended);

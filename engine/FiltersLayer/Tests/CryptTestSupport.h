@@ -37,7 +37,7 @@ inline std::string ToHex(const std::string& bytes) {
 
 // Everything the stream yields, read with the given max, checking the Read
 // contract on the way.
-inline std::string ReadAll(GInStream& stream, int32_t max) {
+inline std::string ReadCipherOutput(GInStream& stream, int32_t max) {
     return filtertest::ReadToEnd<std::string>(stream, max, filtertest::ReadCheck::kContract);
 }
 

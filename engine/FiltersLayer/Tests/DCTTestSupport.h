@@ -159,7 +159,7 @@ inline bool EncodeCMYKWithPillow(const Image& image, const std::string& rawFile,
 }
 
 // Reads a stream to its end in Reads of at most `max` bytes.
-inline Bytes ReadAll(GInStream& stream, int32_t max = 1 << 20) { return filtertest::ReadToEnd(stream, max); }
+inline Bytes ReadDCTOutput(GInStream& stream, int32_t max = 1 << 20) { return filtertest::ReadToEnd(stream, max); }
 
 // The JPEG segment that starts at `offset` (at its 0xFF) removed.
 inline Bytes RemoveSegment(const Bytes& jpeg, size_t offset) {
@@ -239,9 +239,9 @@ private:
 };
 
 // The samples the decoder makes of a JPEG stream.
-inline Bytes Decode(const Bytes& jpeg, int32_t colorTransform, int32_t max = 1 << 20) {
+inline Bytes DecodeJPEG(const Bytes& jpeg, int32_t colorTransform, int32_t max = 1 << 20) {
     GDCTDecode decoder(new ProbeStream(jpeg), colorTransform);
-    return ReadAll(decoder, max);
+    return ReadDCTOutput(decoder, max);
 }
 
 // A scratch folder and the JPEG tools' way through it.

@@ -21,7 +21,7 @@ constexpr int32_t kChained = 1;
 std::string Cipher(const std::string& key, int32_t direction, int32_t mode, const std::string& iv,
                 const std::string& data, int32_t max = 1 << 20) {
     GAESEnDeCrypt filter(MemorySource(data), ToBuffer(key), direction, mode, ToBuffer(iv));
-    return ReadAll(filter, max);
+    return ReadCipherOutput(filter, max);
 }
 
 // FIPS-197 appendix C: one block under keys of each length.
@@ -271,10 +271,10 @@ TEST(GAESEnDeCrypt, SmallReadsKeepTheRestPending) {
         ASSERT_EQ(encrypt.Read(out, max), max);
         EXPECT_EQ(ToString(out), cipher.substr(0, max));
         encrypt.Rewind();
-        EXPECT_EQ(ReadAll(encrypt, max), cipher) << max;
+        EXPECT_EQ(ReadCipherOutput(encrypt, max), cipher) << max;
 
         GAESEnDeCrypt decrypt(MemorySource(cipher), ToBuffer(key), kDecrypt, kChained, GBuffer());
-        EXPECT_EQ(ReadAll(decrypt, max), data) << max;
+        EXPECT_EQ(ReadCipherOutput(decrypt, max), data) << max;
     }
 }
 
@@ -286,7 +286,7 @@ TEST(GAESEnDeCrypt, ReadOfNothingKeepsThePendingBytes) {
     EXPECT_EQ(filter.Read(out, 0), -1);
     EXPECT_EQ(filter.Read(out, -5), -1);
     EXPECT_TRUE(out.IsEmpty());
-    EXPECT_EQ(ReadAll(filter, 7), Cipher(key, kEncrypt, kChained, iv, "abc"));
+    EXPECT_EQ(ReadCipherOutput(filter, 7), Cipher(key, kEncrypt, kChained, iv, "abc"));
 }
 
 TEST(GAESEnDeCrypt, RewindGivesTheSameOutputAgain) {
@@ -298,16 +298,16 @@ TEST(GAESEnDeCrypt, RewindGivesTheSameOutputAgain) {
         GBuffer out;
         ASSERT_GT(encrypt.Read(out, 40), 0);
         encrypt.Rewind();
-        const std::string first = ReadAll(encrypt, 1000);
+        const std::string first = ReadCipherOutput(encrypt, 1000);
         encrypt.Rewind();
-        EXPECT_EQ(ReadAll(encrypt, 3), first);
+        EXPECT_EQ(ReadCipherOutput(encrypt, 3), first);
 
         GAESEnDeCrypt decrypt(MemorySource(first), ToBuffer(key), kDecrypt, mode, GBuffer());
         ASSERT_GT(decrypt.Read(out, 50), 0);
         decrypt.Rewind();
-        EXPECT_EQ(ReadAll(decrypt, 1000), data);
+        EXPECT_EQ(ReadCipherOutput(decrypt, 1000), data);
         decrypt.Rewind();
-        EXPECT_EQ(ReadAll(decrypt, 9), data);
+        EXPECT_EQ(ReadCipherOutput(decrypt, 9), data);
     }
 }
 
@@ -325,8 +325,8 @@ TEST(GAESEnDeCrypt, CloneInMidStreamContinuesAndLeavesTheOriginal) {
         }
         std::unique_ptr<GInStream> encryptClone(encrypt.Clone());
         ASSERT_NE(encryptClone, nullptr);
-        EXPECT_EQ(ReadAll(*encryptClone, 7), cipher.substr(at));
-        EXPECT_EQ(ReadAll(encrypt, 11), cipher.substr(at));
+        EXPECT_EQ(ReadCipherOutput(*encryptClone, 7), cipher.substr(at));
+        EXPECT_EQ(ReadCipherOutput(encrypt, 11), cipher.substr(at));
         GBuffer cloneIV;
         static_cast<GAESEnDeCrypt&>(*encryptClone).GetIV(cloneIV);
         EXPECT_EQ(ToString(cloneIV), iv);
@@ -338,11 +338,11 @@ TEST(GAESEnDeCrypt, CloneInMidStreamContinuesAndLeavesTheOriginal) {
         }
         std::unique_ptr<GInStream> decryptClone(decrypt.Clone());
         ASSERT_NE(decryptClone, nullptr);
-        EXPECT_EQ(ReadAll(*decryptClone, 13), data.substr(plainAt));
-        EXPECT_EQ(ReadAll(decrypt, 3), data.substr(plainAt));
+        EXPECT_EQ(ReadCipherOutput(*decryptClone, 13), data.substr(plainAt));
+        EXPECT_EQ(ReadCipherOutput(decrypt, 3), data.substr(plainAt));
         // A clone rewinds to the start like its original.
         decryptClone->Rewind();
-        EXPECT_EQ(ReadAll(*decryptClone, 64), data);
+        EXPECT_EQ(ReadCipherOutput(*decryptClone, 64), data);
     }
 }
 
@@ -398,9 +398,9 @@ TEST(GAESEnDeCrypt, MadeVectorsAreFreshAndReportedByGetIV) {
     ASSERT_EQ(iv2.Length(), 16);
     // Made within the same second, they still differ.
     EXPECT_NE(ToString(iv1), ToString(iv2));
-    const std::string out1 = ReadAll(first, 100);
+    const std::string out1 = ReadCipherOutput(first, 100);
     EXPECT_EQ(out1.substr(0, 16), ToString(iv1));
-    EXPECT_NE(out1, ReadAll(second, 100));
+    EXPECT_NE(out1, ReadCipherOutput(second, 100));
     EXPECT_EQ(Cipher(key, kDecrypt, kChained, "", out1), "same text");
 
     // A given vector is reported as given; a decrypting filter reports the
@@ -441,14 +441,14 @@ TEST(GAESEnDeCrypt, SourceBytesHandedOutAsAViewAreNotChanged) {
     auto* plainSource = new ScriptedSource(data, 16);
     plainSource->HandOutViews(true);
     GAESEnDeCrypt encrypt(plainSource, ToBuffer(key), kEncrypt, kChained, ToBuffer(kSp800IV));
-    const std::string cipher = ReadAll(encrypt, 1000);
+    const std::string cipher = ReadCipherOutput(encrypt, 1000);
     EXPECT_EQ(cipher, Cipher(key, kEncrypt, kChained, kSp800IV, data));
     EXPECT_EQ(plainSource->Bytes(), data);
 
     auto* cipherSource = new ScriptedSource(cipher, 16);
     cipherSource->HandOutViews(true);
     GAESEnDeCrypt decrypt(cipherSource, ToBuffer(key), kDecrypt, kChained, GBuffer());
-    EXPECT_EQ(ReadAll(decrypt, 7), data);
+    EXPECT_EQ(ReadCipherOutput(decrypt, 7), data);
     EXPECT_EQ(cipherSource->Bytes(), cipher);
 }
 

@@ -14,16 +14,16 @@ namespace {
 
 using filtertest::MemorySource;
 using filtertest::RaisedID;
-using codectest::ReadAll;
+using codectest::ReadCodecOutput;
 
-std::string Decode(const std::string& text, int32_t max) {
+std::string ASCII85Decode(const std::string& text, int32_t max) {
     GASCII85Decode filter(MemorySource(text));
-    return ReadAll(filter, max);
+    return ReadCodecOutput(filter, max);
 }
 
-std::string Encode(const std::string& bytes, int32_t max) {
+std::string ASCII85Encode(const std::string& bytes, int32_t max) {
     GASCII85Encode filter(MemorySource(bytes));
-    return ReadAll(filter, max);
+    return ReadCodecOutput(filter, max);
 }
 
 const std::string kZeros4(4, '\0');
@@ -53,7 +53,7 @@ TEST(GASCII85Decode, DecodesGroupsAndTheEnd) {
     };
     for (const Case& c : cases) {
         for (int32_t max : {1, 2, 3, 5, 4096}) {
-            EXPECT_EQ(Decode(c.text, max), c.bytes) << c.name << ", max " << max;
+            EXPECT_EQ(ASCII85Decode(c.text, max), c.bytes) << c.name << ", max " << max;
         }
     }
 }
@@ -72,7 +72,7 @@ TEST(GASCII85Decode, RefusesBadData) {
         {"{", 2452},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RaisedID([&] { Decode(c.first, 100); }), c.second) << c.first;
+        EXPECT_EQ(RaisedID([&] { ASCII85Decode(c.first, 100); }), c.second) << c.first;
     }
 }
 
@@ -84,24 +84,24 @@ TEST(GASCII85Decode, RandomTextEndsCleanly) {
     for (int round = 0; round < 2000; ++round) {
         std::string text(1 + rng() % 40, ' ');
         for (char& c : text) c = pool[rng() % pool.size()];
-        const int32_t id = RaisedID([&] { Decode(text, 1 + static_cast<int32_t>(rng() % 9)); });
+        const int32_t id = RaisedID([&] { ASCII85Decode(text, 1 + static_cast<int32_t>(rng() % 9)); });
         EXPECT_TRUE(id == 0 || id == 2452 || id == 2453) << text;
     }
 }
 
 TEST(GASCII85Encode, WritesGroupsZAndTheMarker) {
-    EXPECT_EQ(Encode(kZeros4 + "A", 100), "z5l~>");
-    EXPECT_EQ(Encode("", 100), "~>");
-    EXPECT_EQ(Encode("Hello", 100), "87cURDZ~>");
-    EXPECT_EQ(Encode(kOnes4, 100), "s8W-!~>");
+    EXPECT_EQ(ASCII85Encode(kZeros4 + "A", 100), "z5l~>");
+    EXPECT_EQ(ASCII85Encode("", 100), "~>");
+    EXPECT_EQ(ASCII85Encode("Hello", 100), "87cURDZ~>");
+    EXPECT_EQ(ASCII85Encode(kOnes4, 100), "s8W-!~>");
     // A final partial group of zero bytes is never written as z.
-    EXPECT_EQ(Encode(std::string(3, '\0'), 100), "!!!!~>");
+    EXPECT_EQ(ASCII85Encode(std::string(3, '\0'), 100), "!!!!~>");
 }
 
 TEST(GASCII85Encode, EveryMaxGivesTheSameText) {
     const std::string data = kZeros4 + kZeros4 + filtertest::RandomBytes(203, 9) + kZeros4 + "xy";
-    const std::string whole = Encode(data, 100000);
-    for (int32_t max = 1; max <= 11; ++max) EXPECT_EQ(Encode(data, max), whole) << max;
+    const std::string whole = ASCII85Encode(data, 100000);
+    for (int32_t max = 1; max <= 11; ++max) EXPECT_EQ(ASCII85Encode(data, max), whole) << max;
     GASCII85Encode filter(MemorySource("Hello"));
     GBuffer out;
     EXPECT_EQ(filter.Read(out, 0), 0);
@@ -111,7 +111,7 @@ TEST(GASCII85Filters, RoundTripAtEveryMax) {
     const std::string data = codectest::MixedBytes(3001, 4) + kZeros4;
     for (int32_t max : {1, 3, 4, 5, 64, 4096}) {
         GASCII85Decode decoder(new GASCII85Encode(MemorySource(data)));
-        EXPECT_EQ(ReadAll(decoder, max), data) << max;
+        EXPECT_EQ(ReadCodecOutput(decoder, max), data) << max;
     }
 }
 
@@ -132,20 +132,20 @@ TEST(GASCII85Filters, AgreesWithPython) {
                                               kOnes4 + kOnes4 + "\xff", filtertest::RandomBytes(4000, 21),
                                               codectest::MixedBytes(6001, 22, 3)};
     std::vector<std::string> ours, python, back;
-    for (const std::string& sample : samples) ours.push_back("<~" + Encode(sample, 1000));
+    for (const std::string& sample : samples) ours.push_back("<~" + ASCII85Encode(sample, 1000));
     ASSERT_NO_FATAL_FAILURE(codectest::RunPythonBothWays(dir, samples, ours, encode, decode, python, back));
     for (size_t i = 0; i < samples.size(); ++i) {
         const std::string& framed = python[i];
         ASSERT_EQ(framed.substr(0, 2), "<~");
         // PDF data carries only the closing "~>".
-        EXPECT_EQ(Decode(framed.substr(2), 1000), samples[i]) << "sample " << i;
+        EXPECT_EQ(ASCII85Decode(framed.substr(2), 1000), samples[i]) << "sample " << i;
         EXPECT_EQ(back[i], samples[i]) << "sample " << i;
     }
 }
 
 TEST(GASCII85Filters, CloneAndRewind) {
     const std::string data = filtertest::RandomBytes(600, 8) + kZeros4 + "tail";
-    const std::string text = Encode(data, 10000);
+    const std::string text = ASCII85Encode(data, 10000);
     {
         GASCII85Decode decoder(MemorySource(text));
         // 101 leaves bytes of a group pending when the clone is made.

@@ -25,7 +25,7 @@ using faxtest::Params;
 // ---------------------------------------------------------------------------
 // libtiff decodes what we code
 
-struct ToolCase {
+struct CCITTEncodeToolCase {
     int32_t k;
     bool byteAlign;
 };
@@ -35,11 +35,11 @@ TEST(GCCITTEncodeTest, LibtiffDecodesWhatWeCode) {
     ovtest::ScratchDir dir;
     const std::vector<Bitmap> images = {faxtest::Shapes(1728, 100, 51), faxtest::RunLengths(5200, 52),
                                         faxtest::Noise(333, 30, 53), faxtest::Shapes(13, 20, 54)};
-    const ToolCase cases[] = {{0, false}, {0, true}, {1, false}, {2, false}, {4, true}, {7, false},
+    const CCITTEncodeToolCase cases[] = {{0, false}, {0, true}, {1, false}, {2, false}, {4, true}, {7, false},
                               {1000, true}, {-1, false}};
     int index = 0;
     for (const Bitmap& image : images) {
-        for (const ToolCase& c : cases) {
+        for (const CCITTEncodeToolCase& c : cases) {
             for (bool blackIs1 : {false, true}) {
                 SCOPED_TRACE("image " + std::to_string(index) + " k " + std::to_string(c.k) + " byteAlign " +
                              std::to_string(c.byteAlign) + " blackIs1 " + std::to_string(blackIs1));

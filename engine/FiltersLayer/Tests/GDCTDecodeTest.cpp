@@ -79,7 +79,7 @@ protected:
     }
 };
 
-struct ToolCase {
+struct DCTToolCase {
     const char* name;
     int components;
     std::vector<std::string> options;
@@ -87,7 +87,7 @@ struct ToolCase {
 
 TEST_F(DCTDecodeTest, DecodesCjpegFilesToTheSamePixelsAsDjpeg) {
     REQUIRE_JPEG_TOOLS();
-    const std::vector<ToolCase> cases = {
+    const std::vector<DCTToolCase> cases = {
         {"grey", 1, {"-quality", "85"}},
         {"grey progressive", 1, {"-progressive"}},
         {"colour, 2x2 chroma sampling", 3, {}},
@@ -101,18 +101,18 @@ TEST_F(DCTDecodeTest, DecodesCjpegFilesToTheSamePixelsAsDjpeg) {
         {"colour made grey", 3, {"-grayscale"}},
         {"colour stored as RGB with Adobe marker", 3, {"-rgb"}},
     };
-    for (const ToolCase& c : cases) {
+    for (const DCTToolCase& c : cases) {
         SCOPED_TRACE(c.name);
         const Image image = MakeImage(37, 23, c.components, 7);
         const Bytes jpeg = Cjpeg(image, c.options);
         const Image expected = Djpeg(jpeg);
         ASSERT_GT(expected.components, 0);
         ASSERT_EQ(expected.samples.size(), static_cast<size_t>(37 * 23 * expected.components));
-        EXPECT_EQ(Decode(jpeg, -1), expected.samples);
+        EXPECT_EQ(DecodeJPEG(jpeg, -1), expected.samples);
         // Three components are transformed by default; the explicit parameter
         // agrees.
         if (expected.components == 3) {
-            EXPECT_EQ(Decode(jpeg, 1), expected.samples);
+            EXPECT_EQ(DecodeJPEG(jpeg, 1), expected.samples);
         }
     }
     EXPECT_TRUE(gDCTDataComplete);
@@ -124,7 +124,7 @@ TEST_F(DCTDecodeTest, AdobeMarkerDecidesOverTheParameterForThreeComponents) {
     const Bytes jpeg = Cjpeg(image, {"-rgb", "-quality", "95"});
     ASSERT_NE(FindSegment(jpeg, 0xEE), std::string::npos);
     const Bytes expected = Djpeg(jpeg).samples;
-    for (int32_t transform : {-1, 0, 1}) EXPECT_EQ(Decode(jpeg, transform), expected) << transform;
+    for (int32_t transform : {-1, 0, 1}) EXPECT_EQ(DecodeJPEG(jpeg, transform), expected) << transform;
     // Stored untransformed, the samples are close to the image itself.
     EXPECT_LE(MaxDifference(expected, image.samples), 24);
 }
@@ -134,7 +134,7 @@ TEST_F(DCTDecodeTest, ColorTransformZeroDeliversTheCodedYCbCrSamples) {
     const Image image = MakeImage(37, 23, 3, 5);
     const Bytes jpeg = Cjpeg(image, {"-quality", "90"});
     ASSERT_EQ(FindSegment(jpeg, 0xEE), std::string::npos);
-    const Bytes raw = Decode(jpeg, 0);
+    const Bytes raw = DecodeJPEG(jpeg, 0);
     ASSERT_EQ(raw.size(), image.samples.size());
     // Converted by the textbook formula, the coded samples give djpeg's RGB.
     EXPECT_LE(MaxDifference(YCbCrToRGB(raw), Djpeg(jpeg).samples), 2);
@@ -156,7 +156,7 @@ TEST_F(DCTDecodeTest, FourComponentsFollowTheAdobeMarkerOrTheParameter) {
     Bytes inverted = Pillow(adobe, "CMYK");
     ASSERT_EQ(inverted.size(), image.samples.size());
     for (uint8_t& b : inverted) b = static_cast<uint8_t>(255 - b);
-    for (int32_t transform : {-1, 0, 1}) EXPECT_EQ(Decode(adobe, transform), inverted) << transform;
+    for (int32_t transform : {-1, 0, 1}) EXPECT_EQ(DecodeJPEG(adobe, transform), inverted) << transform;
     EXPECT_LE(MaxDifference(inverted, [&] {
                   Bytes v = image.samples;
                   for (uint8_t& b : v) b = static_cast<uint8_t>(255 - b);
@@ -168,16 +168,16 @@ TEST_F(DCTDecodeTest, FourComponentsFollowTheAdobeMarkerOrTheParameter) {
     // from YCCK.
     const Bytes bare = RemoveSegment(adobe, app14);
     ASSERT_EQ(FindSegment(bare, 0xEE), std::string::npos);
-    EXPECT_EQ(Decode(bare, -1), inverted);
-    EXPECT_EQ(Decode(bare, 0), inverted);
-    const Bytes converted = Decode(bare, 1);
+    EXPECT_EQ(DecodeJPEG(bare, -1), inverted);
+    EXPECT_EQ(DecodeJPEG(bare, 0), inverted);
+    const Bytes converted = DecodeJPEG(bare, 1);
     EXPECT_LE(MaxDifference(converted, YCCKToCMYK(inverted)), 1);
 
     // An Adobe marker that declares YCCK converts even when the parameter
     // says 0.
     Bytes ycck = adobe;
     ycck[app14 + 15] = 2;
-    EXPECT_EQ(Decode(ycck, 0), converted);
+    EXPECT_EQ(DecodeJPEG(ycck, 0), converted);
 }
 
 TEST_F(DCTDecodeTest, TruncatedDataIsFilledInLikeDjpegAndClearsTheCompleteFlag) {
@@ -193,11 +193,11 @@ TEST_F(DCTDecodeTest, TruncatedDataIsFilledInLikeDjpegAndClearsTheCompleteFlag) 
         ASSERT_EQ(expected.samples.size(), image.samples.size());
 
         gDCTDataComplete = true;
-        EXPECT_EQ(Decode(truncated, -1), expected.samples);
+        EXPECT_EQ(DecodeJPEG(truncated, -1), expected.samples);
         EXPECT_FALSE(gDCTDataComplete);
 
         gDCTDataComplete = true;
-        EXPECT_EQ(Decode(jpeg, -1), Djpeg(jpeg).samples);
+        EXPECT_EQ(DecodeJPEG(jpeg, -1), Djpeg(jpeg).samples);
         EXPECT_TRUE(gDCTDataComplete);
     }
 }
@@ -213,14 +213,14 @@ TEST_F(DCTDecodeTest, DamagedScanDataIsNotAnError) {
     jpeg[start + 101] = 0xD5;
     const Image expected = Djpeg(jpeg);
     ASSERT_EQ(expected.samples.size(), image.samples.size());
-    EXPECT_EQ(Decode(jpeg, -1), expected.samples);
+    EXPECT_EQ(DecodeJPEG(jpeg, -1), expected.samples);
 }
 
 TEST_F(DCTDecodeTest, RowsAreDeliveredAcrossReadsOfAnySize) {
     REQUIRE_JPEG_TOOLS();
     const Image image = MakeImage(37, 23, 3, 17);
     const Bytes jpeg = Cjpeg(image, {});
-    const Bytes whole = Decode(jpeg, -1);
+    const Bytes whole = DecodeJPEG(jpeg, -1);
     ASSERT_EQ(whole.size(), static_cast<size_t>(37 * 23 * 3));
     const int32_t row = 37 * 3;
     for (int32_t max : {1, 7, row - 1, row, row + 1, 3 * row + 5, 1 << 20}) {
@@ -246,7 +246,7 @@ TEST_F(DCTDecodeTest, RowsAreDeliveredAcrossReadsOfAnySize) {
     GDCTDecode decoder(new ProbeStream(jpeg), -1);
     GBuffer out;
     EXPECT_EQ(decoder.Read(out, 0), 0);
-    EXPECT_EQ(ReadAll(decoder), whole);
+    EXPECT_EQ(ReadDCTOutput(decoder), whole);
 }
 
 TEST_F(DCTDecodeTest, DataTheLibraryCannotDecodeRaises2456) {
@@ -287,7 +287,7 @@ TEST_F(DCTDecodeTest, HugeProgressiveImagesAreRefusedWithoutAllocatingThem) {
     Bytes jpeg = Cjpeg(MakeImage(16, 16, 1), {"-progressive"});
     PatchDimensions(jpeg, 0xC2, 65500, 65500);
     gDCTDataComplete = true;
-    EXPECT_EQ(filtertest::RaisedID([&] { Decode(jpeg, -1); }), 2456);
+    EXPECT_EQ(filtertest::RaisedID([&] { DecodeJPEG(jpeg, -1); }), 2456);
 }
 
 TEST_F(DCTDecodeTest, HugeBaselineImagesAreDecodedRowByRow) {
@@ -351,7 +351,7 @@ TEST_F(DCTDecodeTest, ProgressiveFilesWithEndlesslyRepeatedScansAreRefused) {
     ASSERT_EQ(filtertest::RunTool({"jpegtran", "-scans", scriptFile, "-outfile", many, source}), 0);
     const Bytes manyScans = filtertest::ReadFile(many);
     ASSERT_EQ(Scans(manyScans).size(), 100u);
-    EXPECT_EQ(Decode(manyScans, -1), Djpeg(manyScans).samples);
+    EXPECT_EQ(DecodeJPEG(manyScans, -1), Djpeg(manyScans).samples);
 
     // The last scan repeated a thousand times is more than any valid grey
     // progression can hold.
@@ -361,7 +361,7 @@ TEST_F(DCTDecodeTest, ProgressiveFilesWithEndlesslyRepeatedScansAreRefused) {
         repeated.insert(repeated.end(), jpeg.begin() + static_cast<std::ptrdiff_t>(last.first),
                         jpeg.begin() + static_cast<std::ptrdiff_t>(last.second));
     repeated.insert(repeated.end(), {0xFF, 0xD9});
-    EXPECT_EQ(filtertest::RaisedID([&] { Decode(repeated, -1); }), 2456);
+    EXPECT_EQ(filtertest::RaisedID([&] { DecodeJPEG(repeated, -1); }), 2456);
     // The library itself would go through them all, and djpeg refuses them
     // only when told a limit.
     EXPECT_GT(Djpeg(repeated).components, 0);
@@ -374,19 +374,19 @@ TEST_F(DCTDecodeTest, SourceExceptionsPassThroughUnchanged) {
     REQUIRE_JPEG_TOOLS();
     const Image image = MakeImage(61, 47, 3, 23);
     const Bytes jpeg = Cjpeg(image, {});
-    const Bytes whole = Decode(jpeg, -1);
+    const Bytes whole = DecodeJPEG(jpeg, -1);
     for (int64_t at : {int64_t{0}, int64_t{300}, static_cast<int64_t>(jpeg.size()) - 100}) {
         SCOPED_TRACE(at);
         ProbeStream* source = new ProbeStream(jpeg, 64);
         source->ThrowAt(at, 40018);
         GDCTDecode decoder(source, -1);
-        EXPECT_EQ(filtertest::RaisedID([&] { ReadAll(decoder, 500); }), 40018);
+        EXPECT_EQ(filtertest::RaisedID([&] { ReadDCTOutput(decoder, 500); }), 40018);
         GBuffer out;
         EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 500); }), 2456);
         // Rewinding starts over, and the data decodes again.
         source->ThrowAt(-1, 0);
         decoder.Rewind();
-        EXPECT_EQ(ReadAll(decoder), whole);
+        EXPECT_EQ(ReadDCTOutput(decoder), whole);
     }
 }
 
@@ -398,23 +398,23 @@ TEST_F(DCTDecodeTest, SourceFailuresWhileFinishingAreSwallowed) {
     Bytes padded(jpeg.begin(), jpeg.end() - 2);
     padded.resize(padded.size() + 8192, 0);
     padded.insert(padded.end(), {0xFF, 0xD9});
-    const Bytes whole = Decode(jpeg, -1);
+    const Bytes whole = DecodeJPEG(jpeg, -1);
     ProbeStream* source = new ProbeStream(padded);
     source->ThrowAt(static_cast<int64_t>(jpeg.size()) + 6000, 40018);
     {
         GDCTDecode decoder(source, -1);
-        EXPECT_EQ(ReadAll(decoder), whole);
+        EXPECT_EQ(ReadDCTOutput(decoder), whole);
         EXPECT_EQ(source->Throws(), 0);
         EXPECT_NO_THROW(decoder.Rewind());
         EXPECT_EQ(source->Throws(), 1);
-        EXPECT_EQ(ReadAll(decoder), whole);
+        EXPECT_EQ(ReadDCTOutput(decoder), whole);
     }  // and once more on destruction
 }
 
 TEST_F(DCTDecodeTest, RewindDecodesAgainFromTheStart) {
     REQUIRE_JPEG_TOOLS();
     const Bytes jpeg = Cjpeg(MakeImage(37, 23, 3, 31), {"-progressive"});
-    const Bytes whole = Decode(jpeg, -1);
+    const Bytes whole = DecodeJPEG(jpeg, -1);
     ProbeStream source(jpeg);
     GDCTDecode decoder(source, -1);
     // Before the first read there is nothing to rewind.
@@ -424,15 +424,15 @@ TEST_F(DCTDecodeTest, RewindDecodesAgainFromTheStart) {
     ASSERT_EQ(decoder.Read(out, 1000), 1000);
     decoder.Rewind();
     EXPECT_EQ(source.Rewinds(), 1);
-    EXPECT_EQ(ReadAll(decoder, 333), whole);
+    EXPECT_EQ(ReadDCTOutput(decoder, 333), whole);
     decoder.Rewind();
-    EXPECT_EQ(ReadAll(decoder), whole);
+    EXPECT_EQ(ReadDCTOutput(decoder), whole);
 }
 
 TEST_F(DCTDecodeTest, ClonesDeliverTheSameBytesFromTheSamePosition) {
     REQUIRE_JPEG_TOOLS();
     const Bytes jpeg = Cjpeg(MakeImage(37, 23, 3, 37), {});
-    const Bytes whole = Decode(jpeg, 0);
+    const Bytes whole = DecodeJPEG(jpeg, 0);
 
     // Before the first read.
     GBuffer storage(jpeg.data(), static_cast<int32_t>(jpeg.size()));
@@ -440,8 +440,8 @@ TEST_F(DCTDecodeTest, ClonesDeliverTheSameBytesFromTheSamePosition) {
     GDCTDecode fresh(memory, 0);
     std::unique_ptr<GInStream> freshClone(fresh.Clone());
     ASSERT_TRUE(freshClone);
-    EXPECT_EQ(ReadAll(*freshClone), whole);
-    EXPECT_EQ(ReadAll(fresh), whole);
+    EXPECT_EQ(ReadDCTOutput(*freshClone), whole);
+    EXPECT_EQ(ReadDCTOutput(fresh), whole);
 
     // Part-way: a row and a half delivered.
     GDCTDecode decoder(new ProbeStream(jpeg), 0);
@@ -451,8 +451,8 @@ TEST_F(DCTDecodeTest, ClonesDeliverTheSameBytesFromTheSamePosition) {
     std::unique_ptr<GInStream> clone(decoder.Clone());
     ASSERT_TRUE(clone);
     const Bytes rest(whole.begin() + firstPart, whole.end());
-    EXPECT_EQ(ReadAll(*clone, 100), rest);
-    EXPECT_EQ(ReadAll(decoder), rest);
+    EXPECT_EQ(ReadDCTOutput(*clone, 100), rest);
+    EXPECT_EQ(ReadDCTOutput(decoder), rest);
 
     // A source that cannot be cloned.
     ProbeStream* fixed = new ProbeStream(jpeg);

@@ -11,10 +11,10 @@ using namespace dcttest;
 
 namespace {
 
-Bytes Encode(const Image& image, int32_t colorTransform, int32_t quality, int32_t max = 1 << 20) {
+Bytes EncodeJPEG(const Image& image, int32_t colorTransform, int32_t quality, int32_t max = 1 << 20) {
     GDCTEncode encoder(new ProbeStream(image.samples), image.width, image.height, image.components,
                        colorTransform, quality);
-    return ReadAll(encoder, max);
+    return ReadDCTOutput(encoder, max);
 }
 
 double PSNR(const Bytes& a, const Bytes& b) {
@@ -39,14 +39,14 @@ TEST_F(DCTEncodeTest, ColourImagesMatchCjpegByteForByte) {
     } cases[] = {{75, "75"}, {30, "30"}, {95, "95"}, {100, "95"}, {0, "0"}, {-5, "0"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.quality);
-        const Bytes ours = Encode(image, -1, c.quality);
+        const Bytes ours = EncodeJPEG(image, -1, c.quality);
         EXPECT_EQ(ours, Cjpeg(image, {"-quality", c.cjpegQuality, "-baseline"}));
-        EXPECT_EQ(Encode(image, 1, c.quality), ours);
+        EXPECT_EQ(EncodeJPEG(image, 1, c.quality), ours);
     }
-    const Bytes q95 = Encode(image, -1, 95);
-    EXPECT_EQ(Encode(image, -1, 100), q95);
-    EXPECT_EQ(Encode(image, -1, -5), Encode(image, -1, 0));
-    EXPECT_NE(Encode(image, -1, 0), q95);
+    const Bytes q95 = EncodeJPEG(image, -1, 95);
+    EXPECT_EQ(EncodeJPEG(image, -1, 100), q95);
+    EXPECT_EQ(EncodeJPEG(image, -1, -5), EncodeJPEG(image, -1, 0));
+    EXPECT_NE(EncodeJPEG(image, -1, 0), q95);
 }
 
 TEST_F(DCTEncodeTest, OutputDecodesWithDjpegAsWithTheDecoder) {
@@ -54,16 +54,16 @@ TEST_F(DCTEncodeTest, OutputDecodesWithDjpegAsWithTheDecoder) {
     for (int components : {1, 3}) {
         SCOPED_TRACE(components);
         const Image image = MakeImage(45, 31, components, 43, 2);
-        const Bytes jpeg = Encode(image, -1, 90);
+        const Bytes jpeg = EncodeJPEG(image, -1, 90);
         const Image decoded = Djpeg(jpeg);
         ASSERT_EQ(decoded.components, components);
-        EXPECT_EQ(decoded.samples, Decode(jpeg, -1));
+        EXPECT_EQ(decoded.samples, DecodeJPEG(jpeg, -1));
         EXPECT_GT(PSNR(decoded.samples, image.samples), 30.0);
     }
     // One component is stored as unknown colour, without a JFIF marker, but
     // with the same tables and scan as cjpeg's grey file.
     const Image grey = MakeImage(45, 31, 1, 47);
-    const Bytes ours = Encode(grey, -1, 80);
+    const Bytes ours = EncodeJPEG(grey, -1, 80);
     EXPECT_FALSE(HasSegment(ours, 0xE0));
     EXPECT_FALSE(HasSegment(ours, 0xEE));
     EXPECT_EQ(Djpeg(ours).samples, Djpeg(Cjpeg(grey, {"-quality", "80"})).samples);
@@ -84,7 +84,7 @@ TEST_F(DCTEncodeTest, ColourTransformDecidesHowComponentsAreStored) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.components) + " components, transform " + std::to_string(c.transform));
         const Image image = MakeImage(33, 17, c.components, 53, 2);
-        const Bytes jpeg = Encode(image, c.transform, 95);
+        const Bytes jpeg = EncodeJPEG(image, c.transform, 95);
         EXPECT_EQ(HasSegment(jpeg, 0xE0), c.jfif);
         EXPECT_EQ(HasSegment(jpeg, 0xEE), c.adobe);
         if (c.adobe) {
@@ -93,7 +93,7 @@ TEST_F(DCTEncodeTest, ColourTransformDecidesHowComponentsAreStored) {
         // Whatever was transformed on the way in comes back by the decoder's
         // default for the markers written; the rest comes back as stored.
         const bool transformed = c.components == 3 && c.transform != 0;
-        const Bytes back = Decode(jpeg, transformed ? -1 : 0);
+        const Bytes back = DecodeJPEG(jpeg, transformed ? -1 : 0);
         EXPECT_GT(PSNR(back, image.samples), 30.0);
     }
     if (HavePillow()) {
@@ -101,17 +101,17 @@ TEST_F(DCTEncodeTest, ColourTransformDecidesHowComponentsAreStored) {
         // files are read) as the decoder delivers it.
         const Image cmyk = MakeImage(33, 17, 4, 59);
         const std::string file = fDir.File("ours.jpg");
-        filtertest::WriteFile(file, Encode(cmyk, 1, 95));
+        filtertest::WriteFile(file, EncodeJPEG(cmyk, 1, 95));
         Bytes pillow = DecodeWithPillow(file, "CMYK", fDir.File("pillow.raw"));
         ASSERT_EQ(pillow.size(), cmyk.samples.size());
         for (uint8_t& b : pillow) b = static_cast<uint8_t>(255 - b);
-        EXPECT_EQ(pillow, Decode(filtertest::ReadFile(file), 1));
+        EXPECT_EQ(pillow, DecodeJPEG(filtertest::ReadFile(file), 1));
     }
 }
 
 TEST_F(DCTEncodeTest, SmallReadsReturnPiecesOfExactlyTheMaximum) {
     const Image image = MakeImage(120, 80, 3, 61);
-    const Bytes whole = Encode(image, -1, 90);
+    const Bytes whole = EncodeJPEG(image, -1, 90);
     ASSERT_GT(whole.size(), 3000u);
     for (int32_t max : {1, 100, 1023, 1024, 1025}) {
         SCOPED_TRACE(max);
@@ -145,7 +145,7 @@ TEST_F(DCTEncodeTest, ASourceEndingBeforeTheLastRowRaises2453) {
         GBuffer out;
         // The first compressed blocks come before the missing row is needed.
         ASSERT_EQ(encoder.Read(out, 10), 10);
-        EXPECT_EQ(filtertest::RaisedID([&] { ReadAll(encoder, 10); }), 2453);
+        EXPECT_EQ(filtertest::RaisedID([&] { ReadDCTOutput(encoder, 10); }), 2453);
         EXPECT_EQ(filtertest::RaisedID([&] { encoder.Read(out, 10); }), 2453);
     }
 }
@@ -176,12 +176,12 @@ TEST_F(DCTEncodeTest, SourceExceptionsPassThroughUnchanged) {
     ProbeStream* source = new ProbeStream(image.samples);
     source->ThrowAt(45 * 3 * 20, 40018);
     GDCTEncode encoder(source, 45, 31, 3, -1, 75);
-    EXPECT_EQ(filtertest::RaisedID([&] { ReadAll(encoder); }), 40018);
+    EXPECT_EQ(filtertest::RaisedID([&] { ReadDCTOutput(encoder); }), 40018);
 }
 
 TEST_F(DCTEncodeTest, RunsOnceAndCannotBeCloned) {
     const Image image = MakeImage(45, 31, 3, 73);
-    const Bytes whole = Encode(image, -1, 75);
+    const Bytes whole = EncodeJPEG(image, -1, 75);
     ProbeStream source(image.samples);
     GDCTEncode encoder(source, 45, 31, 3, -1, 75);
     EXPECT_EQ(encoder.Clone(), nullptr);
@@ -191,7 +191,7 @@ TEST_F(DCTEncodeTest, RunsOnceAndCannotBeCloned) {
     Bytes all(out.Data(), out.Data() + 500);
     // Rewind changes nothing: the stream goes on where it was.
     encoder.Rewind();
-    const Bytes rest = ReadAll(encoder);
+    const Bytes rest = ReadDCTOutput(encoder);
     all.insert(all.end(), rest.begin(), rest.end());
     EXPECT_EQ(all, whole);
     encoder.Rewind();

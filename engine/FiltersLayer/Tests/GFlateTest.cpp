@@ -18,14 +18,14 @@ using namespace filtertest;
 
 namespace {
 
-Bytes Decode(const Bytes& compressed, int32_t max = 65536, int32_t* dataError = nullptr) {
+Bytes FlateDecode(const Bytes& compressed, int32_t max = 65536, int32_t* dataError = nullptr) {
     GFlateDecode decoder(MemorySource(compressed));
     Bytes out = ReadAll(decoder, max);
     if (dataError) *dataError = decoder.DataError();
     return out;
 }
 
-Bytes Encode(const Bytes& raw, int32_t level, int32_t max = 65536) {
+Bytes FlateEncode(const Bytes& raw, int32_t level, int32_t max = 65536) {
     GFlateEncode encoder(MemorySource(raw), level);
     return ReadAll(encoder, max);
 }
@@ -57,7 +57,7 @@ TEST(GFlateDecodeTest, DecodesWhatPythonAndZlibFlateCompress) {
             const std::string script = "import sys, zlib; sys.stdout.buffer.write(zlib.compress(sys.stdin.buffer.read(), " +
                                        std::to_string(level) + "))";
             ASSERT_EQ(RunTool({kPython, "-c", script}, {dir.File("raw"), dir.File("py")}), 0);
-            EXPECT_EQ(Decode(ReadFile(dir.File("py"))), raw);
+            EXPECT_EQ(FlateDecode(ReadFile(dir.File("py"))), raw);
             ++checked;
         }
     }
@@ -67,7 +67,7 @@ TEST(GFlateDecodeTest, DecodesWhatPythonAndZlibFlateCompress) {
     } else {
         for (int level : {1, 9}) {
             ASSERT_EQ(RunTool({flate, "-compress=" + std::to_string(level)}, {dir.File("raw"), dir.File("zf")}), 0);
-            EXPECT_EQ(Decode(ReadFile(dir.File("zf")), 4096), raw);
+            EXPECT_EQ(FlateDecode(ReadFile(dir.File("zf")), 4096), raw);
             ++checked;
         }
     }
@@ -81,7 +81,7 @@ TEST(GFlateEncodeTest, ZlibFlateDecompressesEveryLevel) {
     const Bytes raw = SampleBytes(250000, 3);
     for (int level = 0; level <= 9; ++level) {
         SCOPED_TRACE(level);
-        WriteFile(dir.File("z"), Encode(raw, level));
+        WriteFile(dir.File("z"), FlateEncode(raw, level));
         ASSERT_EQ(RunTool({flate, "-uncompress"}, {dir.File("z"), dir.File("out")}), 0);
         EXPECT_EQ(ReadFile(dir.File("out")), raw);
     }
@@ -98,18 +98,18 @@ TEST(GFlateEncodeTest, RoundTripsEveryLevelAndSize) {
         const Bytes raw = SampleBytes(size, static_cast<uint32_t>(size));
         for (int level = 0; level <= 9; ++level) {
             SCOPED_TRACE(testing::Message() << size << " bytes, level " << level);
-            const Bytes z = Encode(raw, level, level % 2 ? 4096 : 1 << 20);
+            const Bytes z = FlateEncode(raw, level, level % 2 ? 4096 : 1 << 20);
             ASSERT_FALSE(z.empty());
-            EXPECT_EQ(Decode(z, level % 3 ? 777 : 1 << 20), raw);
+            EXPECT_EQ(FlateDecode(z, level % 3 ? 777 : 1 << 20), raw);
         }
     }
 }
 
 TEST(GFlateEncodeTest, LevelsOutsideZeroToNineAreClamped) {
     const Bytes raw = SampleBytes(50000, 9);
-    EXPECT_EQ(Encode(raw, -5), Encode(raw, 0));
-    EXPECT_EQ(Encode(raw, 42), Encode(raw, 9));
-    EXPECT_EQ(Encode(raw, 6), ZCompress(raw, 6));
+    EXPECT_EQ(FlateEncode(raw, -5), FlateEncode(raw, 0));
+    EXPECT_EQ(FlateEncode(raw, 42), FlateEncode(raw, 9));
+    EXPECT_EQ(FlateEncode(raw, 6), ZCompress(raw, 6));
 }
 
 TEST(GFlateTest, EmptySourceGivesNothingBothWays) {
@@ -137,7 +137,7 @@ TEST(GFlateDecodeTest, BytesAfterTheStreamAreIgnored) {
         Bytes z = ZCompress(raw, 6);
         z.insert(z.end(), tail.begin(), tail.end());
         int32_t error = -1;
-        EXPECT_EQ(Decode(z, 65536, &error), raw);
+        EXPECT_EQ(FlateDecode(z, 65536, &error), raw);
         EXPECT_EQ(error, 0);
     }
 }
@@ -154,7 +154,7 @@ TEST(GFlateDecodeTest, CutOffStreamDeliversWhatCameAndSaysSo) {
         const Bytes cut(z.begin(), z.end() - static_cast<std::ptrdiff_t>(c.cut));
         int32_t error = 0;
         Bytes out;
-        EXPECT_EQ(RaisedID([&] { out = Decode(cut, 10000, &error); }), 0);
+        EXPECT_EQ(RaisedID([&] { out = FlateDecode(cut, 10000, &error); }), 0);
         if (c.whole) {
             EXPECT_EQ(out, raw);
         } else {
@@ -187,7 +187,7 @@ TEST(GFlateDecodeTest, PresetDictionaryIsRefused) {
     ASSERT_EQ(deflate(&z, Z_FINISH), Z_STREAM_END);
     out.resize(z.total_out);
     deflateEnd(&z);
-    EXPECT_EQ(RaisedID([&] { Decode(out); }), 2455);
+    EXPECT_EQ(RaisedID([&] { FlateDecode(out); }), 2455);
 }
 
 TEST(GFlateDecodeTest, DamageAfterOutputKeepsTheOutputAndIsReported) {
@@ -203,7 +203,7 @@ TEST(GFlateDecodeTest, DamageAfterOutputKeepsTheOutputAndIsReported) {
         SCOPED_TRACE(max);
         int32_t error = 0;
         Bytes out;
-        EXPECT_EQ(RaisedID([&] { out = Decode(z, max, &error); }), 0);
+        EXPECT_EQ(RaisedID([&] { out = FlateDecode(z, max, &error); }), 0);
         EXPECT_EQ(error, 2452);
         // What came before the damage is delivered, whatever the size of
         // the caller's reads.
@@ -212,7 +212,7 @@ TEST(GFlateDecodeTest, DamageAfterOutputKeepsTheOutputAndIsReported) {
     // Damage in the first block, before any output: an exception.
     Bytes early = ZCompress(raw, 0);
     early[2 + 3] ^= 0x01;
-    EXPECT_EQ(RaisedID([&] { Decode(early); }), 2455);
+    EXPECT_EQ(RaisedID([&] { FlateDecode(early); }), 2455);
 }
 
 TEST(GFlateDecodeTest, WrongCheckValueKeepsTheDataAndIsReported) {
@@ -220,7 +220,7 @@ TEST(GFlateDecodeTest, WrongCheckValueKeepsTheDataAndIsReported) {
     Bytes z = ZCompress(raw, 6);
     z.back() ^= 0x55;
     int32_t error = 0;
-    EXPECT_EQ(Decode(z, 65536, &error), raw);
+    EXPECT_EQ(FlateDecode(z, 65536, &error), raw);
     EXPECT_EQ(error, 2452);
 }
 

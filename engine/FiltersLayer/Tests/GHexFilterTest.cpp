@@ -12,17 +12,17 @@
 namespace {
 
 using filtertest::MemorySource;
-using codectest::ReadAll;
+using codectest::ReadCodecOutput;
 using filtertest::RaisedID;
 
-std::string Decode(const std::string& text, int32_t max) {
+std::string HexDecode(const std::string& text, int32_t max) {
     GHexDecode filter(MemorySource(text));
-    return ReadAll(filter, max);
+    return ReadCodecOutput(filter, max);
 }
 
-std::string Encode(const std::string& bytes, bool marker, int32_t max) {
+std::string HexEncode(const std::string& bytes, bool marker, int32_t max) {
     GHexEncode filter(MemorySource(bytes), marker);
-    return ReadAll(filter, max);
+    return ReadCodecOutput(filter, max);
 }
 
 struct DecodeCase {
@@ -45,7 +45,7 @@ TEST(GHexDecode, DecodesDigitsWhiteSpaceAndTheEnd) {
     };
     for (const DecodeCase& c : cases) {
         for (int32_t max : {1, 2, 3, 100}) {
-            EXPECT_EQ(Decode(c.text, max), c.bytes) << c.name << ", max " << max;
+            EXPECT_EQ(HexDecode(c.text, max), c.bytes) << c.name << ", max " << max;
         }
     }
 }
@@ -53,7 +53,7 @@ TEST(GHexDecode, DecodesDigitsWhiteSpaceAndTheEnd) {
 TEST(GHexDecode, RefusesCharactersOutsideTheAlphabet) {
     const std::vector<std::string> bad = {"4G>", std::string("41\f42>"), std::string("41\0""42>", 6), "41x", "~>"};
     for (const std::string& text : bad) {
-        EXPECT_EQ(RaisedID([&] { Decode(text, 100); }), 2452) << text;
+        EXPECT_EQ(RaisedID([&] { HexDecode(text, 100); }), 2452) << text;
     }
 }
 
@@ -65,23 +65,23 @@ TEST(GHexDecode, TakesOnlyTheCharactersItNeeds) {
     ASSERT_EQ(filter.Read(out, 1), 1);
     EXPECT_EQ(out[0], 'A');
     // The source gave exactly two characters; the rest is still there.
-    EXPECT_EQ(ReadAll(source, 100), "42>ZZ");
+    EXPECT_EQ(ReadCodecOutput(source, 100), "42>ZZ");
 }
 
 TEST(GHexDecode, MaxOfZeroIsNoRequest) {
     GHexDecode filter(MemorySource("41>"));
     GBuffer out;
     EXPECT_EQ(filter.Read(out, 0), 0);
-    EXPECT_EQ(ReadAll(filter, 10), "A");
+    EXPECT_EQ(ReadCodecOutput(filter, 10), "A");
     EXPECT_EQ(filter.Read(out, 0), -1);
 }
 
 TEST(GHexEncode, WritesLowercaseDigitsAndTheMarker) {
-    EXPECT_EQ(Encode(std::string("\x00\xff", 2), true, 100), "00ff>");
-    EXPECT_EQ(Encode(std::string("\x00\xff", 2), false, 100), "00ff");
-    EXPECT_EQ(Encode("", true, 100), ">");
-    EXPECT_EQ(Encode("", false, 100), "");
-    EXPECT_EQ(Encode("Hello", true, 100), "48656c6c6f>");
+    EXPECT_EQ(HexEncode(std::string("\x00\xff", 2), true, 100), "00ff>");
+    EXPECT_EQ(HexEncode(std::string("\x00\xff", 2), false, 100), "00ff");
+    EXPECT_EQ(HexEncode("", true, 100), ">");
+    EXPECT_EQ(HexEncode("", false, 100), "");
+    EXPECT_EQ(HexEncode("Hello", true, 100), "48656c6c6f>");
 }
 
 TEST(GHexEncode, NeverDeliversMoreThanMax) {
@@ -95,15 +95,15 @@ TEST(GHexEncode, NeverDeliversMoreThanMax) {
 
     // Every max, odd ones included, gives the same text without loss.
     const std::string data = filtertest::RandomBytes(301, 7);
-    const std::string whole = Encode(data, true, 100000);
-    for (int32_t max = 1; max <= 9; ++max) EXPECT_EQ(Encode(data, true, max), whole) << max;
+    const std::string whole = HexEncode(data, true, 100000);
+    for (int32_t max = 1; max <= 9; ++max) EXPECT_EQ(HexEncode(data, true, max), whole) << max;
 }
 
 TEST(GHexFilters, RoundTripAtEveryMax) {
     const std::string data = codectest::MixedBytes(2000, 3);
     for (int32_t max : {1, 2, 5, 64, 4096}) {
         GHexDecode decoder(new GHexEncode(MemorySource(data), true));
-        EXPECT_EQ(ReadAll(decoder, max), data) << max;
+        EXPECT_EQ(ReadCodecOutput(decoder, max), data) << max;
     }
 }
 
@@ -123,17 +123,17 @@ TEST(GHexFilters, AgreesWithPython) {
     const std::vector<std::string> samples = {"", std::string(1, '\0'), "Hello", filtertest::RandomBytes(1000, 11),
                                               codectest::MixedBytes(5000, 12)};
     std::vector<std::string> ours, python, back;
-    for (const std::string& sample : samples) ours.push_back(Encode(sample, true, 777));
+    for (const std::string& sample : samples) ours.push_back(HexEncode(sample, true, 777));
     ASSERT_NO_FATAL_FAILURE(codectest::RunPythonBothWays(dir, samples, ours, encode, decode, python, back));
     for (size_t i = 0; i < samples.size(); ++i) {
-        EXPECT_EQ(Decode(python[i], 777), samples[i]) << "sample " << i;
+        EXPECT_EQ(HexDecode(python[i], 777), samples[i]) << "sample " << i;
         EXPECT_EQ(back[i], samples[i]) << "sample " << i;
     }
 }
 
 TEST(GHexFilters, CloneAndRewind) {
     const std::string data = filtertest::RandomBytes(500, 5);
-    const std::string text = Encode(data, true, 10000);
+    const std::string text = HexEncode(data, true, 10000);
     {
         GHexDecode decoder(MemorySource(text));
         codectest::ExpectCloneAndRewind(decoder, data, 123, 50);

@@ -24,7 +24,7 @@ using Size = GSizeBase<int32_t>;
 // ---------------------------------------------------------------------------
 // The reference model
 
-struct Image {
+struct ResamplerImage {
     int32_t width = 0, height = 0, components = 1, bits = 8;
     std::vector<uint32_t> samples;  // row after row, pixel after pixel, component after component
 
@@ -39,9 +39,9 @@ struct Image {
 
 uint32_t MaxSample(int32_t bits) { return bits >= 32 ? 0xFFFFFFFFu : (1u << bits) - 1; }
 
-Image RandomImage(int32_t width, int32_t height, int32_t components, int32_t bits, uint32_t seed) {
+ResamplerImage RandomImage(int32_t width, int32_t height, int32_t components, int32_t bits, uint32_t seed) {
     std::mt19937 rng(seed);
-    Image image{width, height, components, bits, {}};
+    ResamplerImage image{width, height, components, bits, {}};
     image.samples.resize(static_cast<size_t>(width) * height * components);
     for (uint32_t& s : image.samples) s = rng() & MaxSample(bits);
     return image;
@@ -50,7 +50,7 @@ Image RandomImage(int32_t width, int32_t height, int32_t components, int32_t bit
 // The bytes of an image as a PDF stream holds them: rows start on byte
 // boundaries; below 8 bits the samples are packed most significant bits
 // first, above they take bits / 8 bytes, most significant first.
-Bytes Encode(const Image& image) {
+Bytes ResamplerEncode(const ResamplerImage& image) {
     Bytes out;
     const size_t perRow = static_cast<size_t>(image.width) * image.components;
     for (int32_t y = 0; y < image.height; ++y) {
@@ -77,8 +77,8 @@ Bytes Encode(const Image& image) {
 }
 
 // The image those bytes hold; missing bytes read as 0.
-Image Decode(Bytes bytes, int32_t width, int32_t height, int32_t components, int32_t bits) {
-    Image image{width, height, components, bits, {}};
+ResamplerImage ResamplerDecode(Bytes bytes, int32_t width, int32_t height, int32_t components, int32_t bits) {
+    ResamplerImage image{width, height, components, bits, {}};
     const size_t perRow = static_cast<size_t>(width) * components;
     const size_t rowBytes = bits >= 8 ? perRow * (bits / 8) : (perRow * bits + 7) / 8;
     bytes.resize(rowBytes * height, 0);
@@ -114,8 +114,8 @@ uint32_t Settle(double v, double max) { return static_cast<uint32_t>(std::min(st
 // One resampling step, sample by sample. clampTo is the largest result the
 // interpolating methods may give (the unclamped overshoot is wanted by one
 // test).
-Image Resample(const Image& src, int32_t tw, int32_t th, int method, double clampTo) {
-    Image dst{tw, th, src.components, src.bits, {}};
+ResamplerImage Resample(const ResamplerImage& src, int32_t tw, int32_t th, int method, double clampTo) {
+    ResamplerImage dst{tw, th, src.components, src.bits, {}};
     const double rx = static_cast<double>(src.width) / tw, ry = static_cast<double>(src.height) / th;
     const double ox = rx < 1 ? 0 : rx * 0.5 - 0.5, oy = ry < 1 ? 0 : ry * 0.5 - 0.5;
     const int64_t bw = (src.width + tw - 1) / tw, bh = (src.height + th - 1) / th;
@@ -199,11 +199,11 @@ int32_t ReducedSize(int32_t a, int32_t b, double factor) {
 
 // The whole resampler: a block-averaging pass first when the method would
 // reduce too far, then the method.
-Image Model(const Image& src, int32_t tw, int32_t th, int method) {
+ResamplerImage Model(const ResamplerImage& src, int32_t tw, int32_t th, int method) {
     const double factors[6] = {2.0, 0, 1.5, 1.5, 1.5, 0};
     const int32_t rw = ReducedSize(src.width, tw, factors[method]);
     const int32_t rh = ReducedSize(src.height, th, factors[method]);
-    const Image reduced = (rw != src.width || rh != src.height) ? Resample(src, rw, rh, 5, 0) : src;
+    const ResamplerImage reduced = (rw != src.width || rh != src.height) ? Resample(src, rw, rh, 5, 0) : src;
     return Resample(reduced, tw, th, method, MaxSample(src.bits));
 }
 
@@ -213,8 +213,9 @@ Bytes Resampled(const Bytes& data, Size source, int32_t components, int32_t bits
     return ReadToFinalEnd(resampler, max);
 }
 
-Bytes Resampled(const Image& src, int32_t tw, int32_t th, int32_t method, int32_t max = 4096) {
-    return Resampled(Encode(src), Size(src.width, src.height), src.components, src.bits, Size(tw, th), method, max);
+Bytes Resampled(const ResamplerImage& src, int32_t tw, int32_t th, int32_t method, int32_t max = 4096) {
+    return Resampled(ResamplerEncode(src), Size(src.width, src.height), src.components, src.bits, Size(tw, th), method,
+                     max);
 }
 
 }  // namespace
@@ -236,18 +237,18 @@ TEST(GImageBitExpanderTest, AgreesWithTheModelForEveryWidth) {
     for (int32_t bits : {1, 2, 4, 8, 16}) {
         for (int32_t width : {1, 3, 5, 8, 11}) {
             for (int32_t components : {1, 3}) {
-                const Image image = RandomImage(width, 4, components, bits, 100 + width);
+                const ResamplerImage image = RandomImage(width, 4, components, bits, 100 + width);
                 Bytes expected;
                 for (uint32_t s : image.samples) {
                     if (bits == 16) expected.push_back(static_cast<uint8_t>(s >> 8));
                     expected.push_back(static_cast<uint8_t>(s));
                 }
                 for (int32_t max : {1, 7, 4096}) {
-                    GImageBitExpander expander(MemorySource(Encode(image)), Size(width, 4), components, bits);
+                    GImageBitExpander expander(MemorySource(ResamplerEncode(image)), Size(width, 4), components, bits);
                     EXPECT_EQ(ReadToFinalEnd(expander, max), expected)
                         << bits << " bits, width " << width << ", components " << components << ", max " << max;
                 }
-                TricklingStream trickling(Encode(image), 1);
+                TricklingStream trickling(ResamplerEncode(image), 1);
                 GImageBitExpander expander(trickling, Size(width, 4), components, bits);
                 EXPECT_EQ(ReadToFinalEnd(expander, 5), expected)
                     << "short counts, " << bits << " bits, width " << width;
@@ -257,8 +258,8 @@ TEST(GImageBitExpanderTest, AgreesWithTheModelForEveryWidth) {
 }
 
 TEST(GImageBitExpanderTest, FillsEachReadUpToMax) {
-    const Image image = RandomImage(5, 6, 1, 2, 9);  // 30 samples
-    GImageBitExpander expander(MemorySource(Encode(image)), Size(5, 6), 1, 2);
+    const ResamplerImage image = RandomImage(5, 6, 1, 2, 9);  // 30 samples
+    GImageBitExpander expander(MemorySource(ResamplerEncode(image)), Size(5, 6), 1, 2);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(ReadOnce(expander, 7).size(), 7u);
     EXPECT_EQ(ReadOnce(expander, 7).size(), 2u);
     GBuffer out;
@@ -267,17 +268,17 @@ TEST(GImageBitExpanderTest, FillsEachReadUpToMax) {
 
     // Also over a source that delivers a byte at a time.
     for (int32_t bits : {2, 8}) {
-        const Image image8 = RandomImage(5, 6, 1, bits, 10);
-        TricklingStream trickling(Encode(image8), 1);
+        const ResamplerImage image8 = RandomImage(5, 6, 1, bits, 10);
+        TricklingStream trickling(ResamplerEncode(image8), 1);
         GImageBitExpander whole(trickling, Size(5, 6), 1, bits);
         EXPECT_EQ(ReadOnce(whole, 12).size(), 12u) << bits;
     }
 }
 
 TEST(GImageBitExpanderTest, CloneAndRewindInsideARow) {
-    const Image image = RandomImage(7, 5, 3, 1, 4);
+    const ResamplerImage image = RandomImage(7, 5, 3, 1, 4);
     const Bytes all(image.samples.begin(), image.samples.end());
-    GImageBitExpander expander(MemorySource(Encode(image)), Size(7, 5), 3, 1);
+    GImageBitExpander expander(MemorySource(ResamplerEncode(image)), Size(7, 5), 3, 1);
     const Bytes first = ReadOnce(expander, 30);  // ends inside the second row
     ASSERT_EQ(first, Bytes(all.begin(), all.begin() + 30));
     std::unique_ptr<GInStream> clone(expander.Clone());
@@ -287,7 +288,7 @@ TEST(GImageBitExpanderTest, CloneAndRewindInsideARow) {
     expander.Rewind();
     EXPECT_EQ(ReadToFinalEnd(expander), all);
 
-    TricklingStream uncloneable(Encode(image), 4, false);
+    TricklingStream uncloneable(ResamplerEncode(image), 4, false);
     GImageBitExpander over(uncloneable, Size(7, 5), 3, 1);
     EXPECT_EQ(over.Clone(), nullptr);
 }
@@ -337,11 +338,11 @@ TEST(GImageResamplerTest, EveryMethodAgreesWithTheModel) {
     uint32_t seed = 1;
     for (const Geometry& g : geometries) {
         for (const auto& depth : depths) {
-            const Image src = RandomImage(g.sw, g.sh, depth[1], depth[0], seed++);
+            const ResamplerImage src = RandomImage(g.sw, g.sh, depth[1], depth[0], seed++);
             for (int32_t method = 0; method <= 5; ++method) {
                 SCOPED_TRACE(testing::Message() << g.sw << "x" << g.sh << " -> " << g.tw << "x" << g.th << ", "
                                                 << depth[0] << " bits x " << depth[1] << ", method " << method);
-                const Bytes expected = Encode(Model(src, g.tw, g.th, method));
+                const Bytes expected = ResamplerEncode(Model(src, g.tw, g.th, method));
                 EXPECT_EQ(Resampled(src, g.tw, g.th, method), expected);
                 EXPECT_EQ(Resampled(src, g.tw, g.th, method, 5), expected);
             }
@@ -354,11 +355,11 @@ TEST(GImageResamplerTest, SmoothImagesOfManySizes) {
     std::mt19937 rng(21);
     for (int trial = 0; trial < 40; ++trial) {
         const int32_t sw = 1 + rng() % 60, sh = 1 + rng() % 40, tw = 1 + rng() % 50, th = 1 + rng() % 30;
-        Image src{sw, sh, 1, 8, {}};
+        ResamplerImage src{sw, sh, 1, 8, {}};
         for (int32_t y = 0; y < sh; ++y)
             for (int32_t x = 0; x < sw; ++x) src.samples.push_back(static_cast<uint32_t>((x * 8 + y * 3) % 256));
         for (int32_t method = 0; method <= 5; ++method) {
-            EXPECT_EQ(Resampled(src, tw, th, method), Encode(Model(src, tw, th, method)))
+            EXPECT_EQ(Resampled(src, tw, th, method), ResamplerEncode(Model(src, tw, th, method)))
                 << sw << "x" << sh << " -> " << tw << "x" << th << ", method " << method;
         }
     }
@@ -388,20 +389,20 @@ TEST(GImageResamplerTest, BlockAverageOfTenByTenToFourByFour) {
 TEST(GImageResamplerTest, LargeReductionsAverageBlocksFirst) {
     // 1000 to 100 by 3 x 3 averages: a block-averaging pass first makes 200
     // of the 1000 (blocks of 5), then the averages halve it.
-    const Image src = RandomImage(1000, 3, 1, 8, 77);
+    const ResamplerImage src = RandomImage(1000, 3, 1, 8, 77);
     const Bytes out = Resampled(src, 100, 3, 0);
-    EXPECT_EQ(out, Encode(Resample(Resample(src, 200, 3, 5, 0), 100, 3, 0, 255)));
-    EXPECT_NE(out, Encode(Resample(src, 100, 3, 0, 255)));  // the pass makes a difference
+    EXPECT_EQ(out, ResamplerEncode(Resample(Resample(src, 200, 3, 5, 0), 100, 3, 0, 255)));
+    EXPECT_NE(out, ResamplerEncode(Resample(src, 100, 3, 0, 255)));  // the pass makes a difference
 
     // Bicubic from 300 to 100: blocks of 2 make 150 first.
-    const Image wide = RandomImage(300, 2, 1, 8, 78);
+    const ResamplerImage wide = RandomImage(300, 2, 1, 8, 78);
     const Bytes cubic = Resampled(wide, 100, 2, 2);
-    EXPECT_EQ(cubic, Encode(Resample(Resample(wide, 150, 2, 5, 0), 100, 2, 2, 255)));
-    EXPECT_NE(cubic, Encode(Resample(wide, 100, 2, 2, 255)));
+    EXPECT_EQ(cubic, ResamplerEncode(Resample(Resample(wide, 150, 2, 5, 0), 100, 2, 2, 255)));
+    EXPECT_NE(cubic, ResamplerEncode(Resample(wide, 100, 2, 2, 255)));
 
     // Subsampling and block averaging never reduce first.
-    EXPECT_EQ(Resampled(src, 100, 3, 1), Encode(Resample(src, 100, 3, 1, 255)));
-    EXPECT_EQ(Resampled(src, 100, 3, 5), Encode(Resample(src, 100, 3, 5, 255)));
+    EXPECT_EQ(Resampled(src, 100, 3, 1), ResamplerEncode(Resample(src, 100, 3, 1, 255)));
+    EXPECT_EQ(Resampled(src, 100, 3, 5), ResamplerEncode(Resample(src, 100, 3, 5, 255)));
 }
 
 TEST(GImageResamplerTest, OneBitRowsArePackedWithZeroPadding) {
@@ -419,24 +420,24 @@ TEST(GImageResamplerTest, OneBitRowsArePackedWithZeroPadding) {
 
 TEST(GImageResamplerTest, BicubicStaysInsideTheSampleRange) {
     // A sharp edge makes the cubic kernel overshoot on both sides.
-    Image edge{8, 2, 1, 8, {}};
+    ResamplerImage edge{8, 2, 1, 8, {}};
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 8; ++x) edge.samples.push_back(x < 4 ? 0 : 255);
-    const Image unclamped = Resample(edge, 29, 2, 2, 1e9);
+    const ResamplerImage unclamped = Resample(edge, 29, 2, 2, 1e9);
     bool overshoots = false;
     for (uint32_t v : unclamped.samples) overshoots = overshoots || v > 255;
     ASSERT_TRUE(overshoots);
     const Bytes out = Resampled(edge, 29, 2, 2);
-    EXPECT_EQ(out, Encode(Model(edge, 29, 2, 2)));
+    EXPECT_EQ(out, ResamplerEncode(Model(edge, 29, 2, 2)));
     bool reachesTop = false;
     for (uint8_t v : out) reachesTop = reachesTop || v == 255;
     EXPECT_TRUE(reachesTop);
 
     // Below 8 bits the clamp is the largest value of the bits, so an
     // overshoot is not wrapped round to a small value.
-    Image four{8, 1, 1, 4, {0, 0, 0, 0, 15, 15, 15, 15}};
+    ResamplerImage four{8, 1, 1, 4, {0, 0, 0, 0, 15, 15, 15, 15}};
     const Bytes packed = Resampled(four, 29, 1, 2);
-    const Image back = Decode(packed, 29, 1, 1, 4);
+    const ResamplerImage back = ResamplerDecode(packed, 29, 1, 1, 4);
     for (size_t x = 0; x < back.samples.size(); ++x) {
         if (x >= 16) {
             EXPECT_EQ(back.samples[x], 15u) << x;  // right of the edge
@@ -467,15 +468,15 @@ TEST(GImageResamplerTest, ShortDataReadsAsZeroSamples) {
         int32_t bits, components;
     } depths[] = {{1, 1}, {4, 3}, {8, 1}, {16, 2}};
     for (const auto& d : depths) {
-        const Image src = RandomImage(23, 17, d.components, d.bits, 40 + d.bits);
-        const Bytes data = Encode(src);
+        const ResamplerImage src = RandomImage(23, 17, d.components, d.bits, 40 + d.bits);
+        const Bytes data = ResamplerEncode(src);
         for (size_t keep : {size_t{0}, size_t{1}, data.size() / 3, data.size() / 2 + 1, data.size() - 1}) {
             const Bytes cut(data.begin(), data.begin() + keep);
-            const Image seen = Decode(cut, 23, 17, d.components, d.bits);
+            const ResamplerImage seen = ResamplerDecode(cut, 23, 17, d.components, d.bits);
             for (int32_t method = 0; method <= 5; ++method) {
                 for (const Size& target : {Size(7, 5), Size(30, 20)}) {
                     EXPECT_EQ(Resampled(cut, Size(23, 17), d.components, d.bits, target, method, 64),
-                              Encode(Model(seen, target.width, target.height, method)))
+                              ResamplerEncode(Model(seen, target.width, target.height, method)))
                         << d.bits << " bits, " << keep << " bytes, method " << method << ", " << target.width;
                 }
             }
@@ -484,19 +485,19 @@ TEST(GImageResamplerTest, ShortDataReadsAsZeroSamples) {
 }
 
 TEST(GImageResamplerTest, ShortCountsOfTheSourceChangeNothing) {
-    const Image src = RandomImage(19, 23, 3, 2, 5);
+    const ResamplerImage src = RandomImage(19, 23, 3, 2, 5);
     for (int32_t method = 0; method <= 5; ++method) {
-        TricklingStream trickling(Encode(src), 3);
+        TricklingStream trickling(ResamplerEncode(src), 3);
         GImageResampler resampler(trickling, Size(19, 23), 3, 2, Size(7, 6), method);
-        EXPECT_EQ(ReadToFinalEnd(resampler, 10), Encode(Model(src, 7, 6, method))) << method;
+        EXPECT_EQ(ReadToFinalEnd(resampler, 10), ResamplerEncode(Model(src, 7, 6, method))) << method;
     }
 }
 
 TEST(GImageResamplerTest, CloneContinuesWhereTheOriginalIs) {
-    const Image src = RandomImage(50, 40, 1, 4, 8);
+    const ResamplerImage src = RandomImage(50, 40, 1, 4, 8);
     for (int32_t method = 0; method <= 5; ++method) {
-        const Bytes expected = Encode(Model(src, 9, 7, method));
-        GImageResampler resampler(MemorySource(Encode(src)), Size(50, 40), 1, 4, Size(9, 7), method);
+        const Bytes expected = ResamplerEncode(Model(src, 9, 7, method));
+        GImageResampler resampler(MemorySource(ResamplerEncode(src)), Size(50, 40), 1, 4, Size(9, 7), method);
         const Bytes first = ReadOnce(resampler, 13);  // inside the third target row
         ASSERT_EQ(first, Bytes(expected.begin(), expected.begin() + 13)) << method;
         std::unique_ptr<GInStream> clone(resampler.Clone());
@@ -511,7 +512,7 @@ TEST(GImageResamplerTest, CloneContinuesWhereTheOriginalIs) {
         EXPECT_EQ(resampler.Read(out, 10), -1);
     }
 
-    TricklingStream uncloneable(Encode(src), 100, false);
+    TricklingStream uncloneable(ResamplerEncode(src), 100, false);
     GImageResampler over(uncloneable, Size(50, 40), 1, 4, Size(9, 7), 2);
     EXPECT_EQ(over.Clone(), nullptr);
 }

@@ -409,7 +409,7 @@ Bitmap TextBitmap(int32_t width, int32_t height, const std::vector<Bitmap>& symb
 // Decoding
 
 // The filter's bytes for the data (and globals), read `max` at a time.
-Bytes Decode(const Bytes& data, const Bytes* globals = nullptr, int32_t max = 1000) {
+Bytes JBIG2Decode(const Bytes& data, const Bytes* globals = nullptr, int32_t max = 1000) {
     std::unique_ptr<GMemoryInStream> globalsStream(globals ? filtertest::MemorySource(*globals) : nullptr);
     GJBIG2Decode filter(filtertest::MemorySource(data), globalsStream.get());
     return filtertest::ReadToEnd(filter, max, filtertest::ReadCheck::kContractAndFinalEnd, 64u << 20);
@@ -713,7 +713,7 @@ Bitmap TextPage() {
 TEST(GJBIG2DecodeTest, GenericMMRRegionsDecodeToTheirBitmap) {
     for (const GenericCase& c : GenericCases()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Decode(Segments(GenericSegments(c))), FilterBytes(GenericPage(c)));
+        EXPECT_EQ(JBIG2Decode(Segments(GenericSegments(c))), FilterBytes(GenericPage(c)));
     }
 }
 
@@ -723,23 +723,23 @@ TEST(GJBIG2DecodeTest, TenByThreePageReadsAsTwoInvertedBytesPerRow) {
                                  {1, kImmediateGenericRegion, 1, GenericMMRRegion(region, 0, 0)}});
     // Black pixels are 0 bits, white ones 1 bits; the 6 bits past the last
     // column are 1.
-    EXPECT_EQ(Decode(data), Bytes({0x7F, 0xFF, 0x80, 0xBF, 0x00, 0x3F}));
+    EXPECT_EQ(JBIG2Decode(data), Bytes({0x7F, 0xFF, 0x80, 0xBF, 0x00, 0x3F}));
 }
 
 TEST(GJBIG2DecodeTest, TextRegionUsesTheSymbolsOfTheGlobals) {
     const Bytes globals = TextGlobals();
-    EXPECT_EQ(Decode(Segments(TextPageSegments()), &globals), FilterBytes(TextPage()));
+    EXPECT_EQ(JBIG2Decode(Segments(TextPageSegments()), &globals), FilterBytes(TextPage()));
 }
 
 TEST(GJBIG2DecodeTest, HalftoneRegionUsesThePatternsOfTheGlobals) {
     const Bytes globals = HalftoneGlobals();
-    EXPECT_EQ(Decode(Segments(HalftonePageSegments()), &globals), FilterBytes(HalftonePage()));
+    EXPECT_EQ(JBIG2Decode(Segments(HalftonePageSegments()), &globals), FilterBytes(HalftonePage()));
 }
 
 TEST(GJBIG2DecodeTest, TextRegionWithTheDictionaryInTheData) {
     std::vector<Segment> segments = {{1, kSymbolDictionary, 1, SymbolDictionary(Glyphs())}};
     for (const Segment& s : TextPageSegments()) segments.push_back(s);
-    EXPECT_EQ(Decode(Segments(segments)), FilterBytes(TextPage()));
+    EXPECT_EQ(JBIG2Decode(Segments(segments)), FilterBytes(TextPage()));
 }
 
 // ---------------------------------------------------------------------------
@@ -759,7 +759,7 @@ TEST(GJBIG2DecodeTest, ToolDecodesTheSamePages) {
         if (!ToolDecode({dir.File("page.jb2")}, tool)) continue;
         EXPECT_EQ(tool.width, c.pageWidth);
         EXPECT_EQ(tool.height, c.pageHeight);
-        EXPECT_EQ(Decode(embedded), FilterBytes(tool));
+        EXPECT_EQ(JBIG2Decode(embedded), FilterBytes(tool));
     }
 }
 
@@ -779,7 +779,7 @@ TEST(GJBIG2DecodeTest, ToolDecodesTheSamePagesWithGlobals) {
         SCOPED_TRACE(c.name);
         const Bytes globals = Segments({c.dictionary});
         const Bytes embedded = Segments(c.page);
-        const Bytes ours = Decode(embedded, &globals);
+        const Bytes ours = JBIG2Decode(embedded, &globals);
 
         // Embedded data with their globals, as a PDF stream holds them.
         filtertest::WriteFile(dir.File("globals.jb2"), globals);
@@ -811,7 +811,7 @@ TEST(GJBIG2DecodeTest, GroupFourStripsOfLibtiffDecodeAsTheToolDecodesThem) {
         const Bytes data =
             Segments({{0, kPageInformation, 1, PageInformation(c.pageWidth, c.pageHeight)},
                       {1, kImmediateGenericRegion, 1, GenericMMRRegion(c.region, c.x, c.y, LibtiffMMR)}});
-        const Bytes ours = Decode(data);
+        const Bytes ours = JBIG2Decode(data);
         EXPECT_TRUE(SamePage(ours, FilterBytes(GenericPage(c))));
         filtertest::WriteFile(dir.File("embedded.jb2"), data);
         if (ToolDecode({dir.File("embedded.jb2")}, tool, ToolInput::kEmbedded)) {
@@ -832,7 +832,7 @@ TEST(GJBIG2DecodeTest, GroupFourStripsOfLibtiffDecodeAsTheToolDecodesThem) {
     Bitmap page = faxtest::Blank(kHalftonePageWidth, kHalftonePageHeight + 20);
     Paste(page, HalftonePage(), 0, 0);
     Paste(page, mark, 80, kHalftonePageHeight + 5);
-    const Bytes ours = Decode(embedded, &globals);
+    const Bytes ours = JBIG2Decode(embedded, &globals);
     EXPECT_TRUE(SamePage(ours, FilterBytes(page)));
     filtertest::WriteFile(dir.File("globals.jb2"), globals);
     filtertest::WriteFile(dir.File("embedded.jb2"), embedded);
@@ -854,7 +854,7 @@ TEST(GJBIG2DecodeTest, CorpusImagesDecodeAsTheToolDecodesThem) {
         filtertest::WriteFile(dir.File("embedded.jb2"), data);
         std::string log;
         const std::optional<Bitmap> tool = ToolPage({dir.File("embedded.jb2")}, ToolInput::kEmbedded, &log);
-        const Bytes ours = Decode(data);
+        const Bytes ours = JBIG2Decode(data);
         if (!tool) {
             EXPECT_TRUE(ours.empty()) << "the tool decodes no page (" << log << "), the filter " << ours.size()
                                       << " bytes";
@@ -868,7 +868,7 @@ TEST(GJBIG2DecodeTest, CorpusImagesDecodeAsTheToolDecodesThem) {
         if (!MoveDictionariesToGlobals(data, globals, page)) continue;
         SCOPED_TRACE("dictionaries in the globals");
         ++split;
-        const Bytes withGlobals = Decode(page, &globals);
+        const Bytes withGlobals = JBIG2Decode(page, &globals);
         EXPECT_TRUE(SamePage(withGlobals, ours));
         filtertest::WriteFile(dir.File("globals.jb2"), globals);
         filtertest::WriteFile(dir.File("embedded.jb2"), page);
@@ -947,7 +947,7 @@ TEST(GJBIG2DecodeTest, DataWithoutAPageReadAsEmpty) {
 }
 
 TEST(GJBIG2DecodeTest, TextRegionWithoutItsDictionaryLeavesTheBlankPage) {
-    EXPECT_EQ(Decode(Segments(TextPageSegments())),
+    EXPECT_EQ(JBIG2Decode(Segments(TextPageSegments())),
               FilterBytes(faxtest::Blank(kTextPageWidth, kTextPageHeight)));
 }
 
@@ -963,7 +963,7 @@ TEST(GJBIG2DecodeTest, PagesBeyondTheMemoryCapAreRefused) {
     // Sizes whose bitmap cannot even be counted are refused or yield no page.
     const Bytes data = Segments({{0, kPageInformation, 1, PageInformation(0xFFFFFFFF, 0xFFFFFFFF)}});
     size_t n = 0;
-    const int32_t id = filtertest::RaisedID([&] { n = Decode(data).size(); });
+    const int32_t id = filtertest::RaisedID([&] { n = JBIG2Decode(data).size(); });
     EXPECT_TRUE(id == 2452 || (id == 0 && n == 0)) << id << " " << n;
 }
 
@@ -977,12 +977,12 @@ TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
         SCOPED_TRACE(count);
         std::vector<Segment> text = TextPageSegments();
         for (int i = 0; i < 4; ++i) text[1].data[21 + i] = static_cast<uint8_t>(count >> (24 - 8 * i));
-        EXPECT_EQ(Decode(Segments(text), &globals), blank);
+        EXPECT_EQ(JBIG2Decode(Segments(text), &globals), blank);
 
         Bytes dictionary = SymbolDictionary(Glyphs());
         for (int i = 0; i < 4; ++i) dictionary[2 + i] = dictionary[6 + i] = static_cast<uint8_t>(count >> (24 - 8 * i));
         const Bytes hostileGlobals = Segments({{1, kSymbolDictionary, 0, dictionary}});
-        EXPECT_EQ(Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
+        EXPECT_EQ(JBIG2Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
     }
     // A dictionary exporting more symbols than it has (three, and none of
     // other dictionaries), by one or by millions.
@@ -991,7 +991,7 @@ TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
         Bytes dictionary = SymbolDictionary(Glyphs());
         for (int i = 0; i < 4; ++i) dictionary[2 + i] = static_cast<uint8_t>(exported >> (24 - 8 * i));
         const Bytes hostileGlobals = Segments({{1, kSymbolDictionary, 0, dictionary}});
-        EXPECT_EQ(Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
+        EXPECT_EQ(JBIG2Decode(Segments(TextPageSegments()), &hostileGlobals), blank);
     }
     // What follows a left-out segment is still decoded.
     const Bitmap mark = Picture({"##", "##"});
@@ -1000,7 +1000,7 @@ TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
     text.push_back({4, kImmediateGenericRegion, 1, GenericMMRRegion(mark, 0, 0)});
     Bitmap page = faxtest::Blank(kTextPageWidth, kTextPageHeight);
     Paste(page, mark, 0, 0);
-    EXPECT_EQ(Decode(Segments(text), &globals), FilterBytes(page));
+    EXPECT_EQ(JBIG2Decode(Segments(text), &globals), FilterBytes(page));
 }
 
 TEST(GJBIG2DecodeTest, HalftoneGridsPilingUpTheirPatternsAreLeftOut) {
@@ -1024,7 +1024,7 @@ TEST(GJBIG2DecodeTest, HalftoneGridsPilingUpTheirPatternsAreLeftOut) {
             Paste(page, patterns[2], 0, 0);
         }
         Paste(page, mark, 98, 98);
-        EXPECT_EQ(Decode(Segments(segments), &globals), FilterBytes(page));
+        EXPECT_EQ(JBIG2Decode(Segments(segments), &globals), FilterBytes(page));
     }
 }
 
@@ -1042,7 +1042,7 @@ TEST(GJBIG2DecodeTest, TruncatedDataGiveThePageOrNothing) {
         for (size_t length = 0; length < k.data.size(); ++length) {
             SCOPED_TRACE(length);
             const Bytes cut(k.data.begin(), k.data.begin() + static_cast<std::ptrdiff_t>(length));
-            const size_t n = Decode(cut, k.globals).size();
+            const size_t n = JBIG2Decode(cut, k.globals).size();
             // The page information segment takes the first 30 bytes.
             EXPECT_EQ(n, length < 30 ? 0 : k.pageBytes);
         }
@@ -1064,7 +1064,7 @@ TEST(GJBIG2DecodeTest, DamagedDataEndInAPageNothingOrTheEngineException) {
         SCOPED_TRACE(round);
         const Bytes& page = which == 2 ? sources[1] : data;
         const Bytes* g = which == 0 ? nullptr : (which == 1 ? &globals : &data);
-        const int32_t id = filtertest::RaisedID([&] { Decode(page, g, 1 << 16); });
+        const int32_t id = filtertest::RaisedID([&] { JBIG2Decode(page, g, 1 << 16); });
         EXPECT_TRUE(id == 0 || id == 2452) << id;
     }
 }
@@ -1090,7 +1090,7 @@ TEST(GJBIG2DecodeTest, DamagedCorpusImagesEndInAPageNothingOrTheEngineException)
         Bytes globals, page;
         const bool split = MoveDictionariesToGlobals(data, globals, page);
         auto check = [](const Bytes& d, const Bytes* g) {
-            const int32_t id = filtertest::RaisedID([&] { Decode(d, g, 1 << 16); });
+            const int32_t id = filtertest::RaisedID([&] { JBIG2Decode(d, g, 1 << 16); });
             EXPECT_TRUE(id == 0 || id == 2452) << id;
         };
         for (size_t length = 0; length < data.size(); length += 7) {

@@ -16,30 +16,32 @@
 #include "GOutStream.h"
 #include "JPXFixture.h"
 
-using jpxtest::Bytes;
-using jpxtest::Image;
+using jpxtest::ByteString;
+using jpxtest::JPXImage;
 
 namespace {
 
-Bytes FilterDecode(const Bytes& file, int32_t max = 4096) {
+ByteString FilterDecode(const ByteString& file, int32_t max = 4096) {
     GJPXDecode decoder(filtertest::MemorySource(file));
     return jpxtest::ReadAll(decoder, max);
 }
 
 // A JP2 file around a bare codestream, with the given header sub-boxes after
 // the image header.
-Bytes WrapCodestream(const Bytes& codestream, const Image& image, const Bytes& colourBoxes, bool lengthToEnd = true) {
-    const Bytes header = jpxtest::ImageHeader(image.height, image.width, static_cast<uint16_t>(image.components),
+ByteString WrapCodestream(const ByteString& codestream, const JPXImage& image, const ByteString& colourBoxes,
+                          bool lengthToEnd = true) {
+    const ByteString header = jpxtest::ImageHeader(image.height, image.width, static_cast<uint16_t>(image.components),
                                               static_cast<uint8_t>(image.depth - 1));
-    const Bytes codestreamBox = lengthToEnd ? Bytes("\0\0\0\0jp2c", 8) + codestream : jpxtest::Box("jp2c", codestream);
+    const ByteString codestreamBox =
+        lengthToEnd ? ByteString("\0\0\0\0jp2c", 8) + codestream : jpxtest::Box("jp2c", codestream);
     return jpxtest::Signature() + jpxtest::FileType() + jpxtest::Box("jp2h", header + colourBoxes) + codestreamBox;
 }
 
 // Offsets of the start-of-tile-part markers of a codestream.
-std::vector<size_t> TilePartOffsets(const Bytes& codestream) {
+std::vector<size_t> TilePartOffsets(const ByteString& codestream) {
     std::vector<size_t> offsets;
-    const Bytes marker("\xFF\x90\x00\x0A", 4);
-    for (size_t at = codestream.find(marker); at != Bytes::npos; at = codestream.find(marker, at + 1)) {
+    const ByteString marker("\xFF\x90\x00\x0A", 4);
+    for (size_t at = codestream.find(marker); at != ByteString::npos; at = codestream.find(marker, at + 1)) {
         offsets.push_back(at);
     }
     return offsets;
@@ -48,7 +50,7 @@ std::vector<size_t> TilePartOffsets(const Bytes& codestream) {
 // An input stream that counts the reads that reach it.
 class CountingStream : public GInStream {
 public:
-    explicit CountingStream(const Bytes& bytes) : fInner(filtertest::MemorySource(bytes)) {}
+    explicit CountingStream(const ByteString& bytes) : fInner(filtertest::MemorySource(bytes)) {}
     ~CountingStream() override { delete fInner; }
     GInStream* Clone() override { return nullptr; }
     int32_t Read(GBuffer& out, int32_t max) override {
@@ -63,9 +65,9 @@ private:
 };
 
 // Delivers the bytes up to a point, then fails as a broken file would.
-class FailingStream : public GInStream {
+class FailingJPXStream : public GInStream {
 public:
-    FailingStream(const Bytes& bytes, size_t failAt) : fBytes(bytes), fFailAt(failAt) {}
+    FailingJPXStream(const ByteString& bytes, size_t failAt) : fBytes(bytes), fFailAt(failAt) {}
     GInStream* Clone() override { return nullptr; }
     int32_t Read(GBuffer& out, int32_t max) override {
         out.SetLength(0);
@@ -79,12 +81,12 @@ public:
     void Rewind() override { fPosition = 0; }
 
 private:
-    Bytes fBytes;
+    ByteString fBytes;
     size_t fFailAt;
     size_t fPosition = 0;
 };
 
-struct DecodeCase {
+struct JPXDecodeCase {
     const char* name;
     int width;
     int height;
@@ -100,7 +102,7 @@ class JPXDecodeTest : public JPXFixture {};
 
 TEST_F(JPXDecodeTest, DecodesWhatTheToolsDecode) {
     JPX_REQUIRE_TOOLS();
-    const DecodeCase cases[] = {
+    const JPXDecodeCase cases[] = {
         {"grey 8-bit", 64, 48, 1, 8, {}, true},
         {"RGB 8-bit", 64, 48, 3, 8, {}, true},
         {"grey 16-bit", 40, 30, 1, 16, {"-n", "4"}, true},
@@ -114,18 +116,18 @@ TEST_F(JPXDecodeTest, DecodesWhatTheToolsDecode) {
         {"grey layers and precincts", 90, 61, 1, 8, {"-c", "[64,64],[32,32]", "-r", "40,10,1", "-p", "CPRL"}, true},
         {"RGB 16-bit lossy", 50, 40, 3, 16, {"-I", "-r", "8"}, false},
     };
-    for (const DecodeCase& c : cases) {
+    for (const JPXDecodeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = jpxtest::MakeImage(c.width, c.height, c.components, c.depth);
-        const Bytes jp2 = Compress(image, c.options);
+        const JPXImage image = jpxtest::MakeImage(c.width, c.height, c.components, c.depth);
+        const ByteString jp2 = Compress(image, c.options);
         ASSERT_FALSE(jp2.empty());
-        const Bytes expected = ToolDecode(jp2, c.components);
+        const ByteString expected = ToolDecode(jp2, c.components);
         ASSERT_EQ(expected.size(), image.samples.size());
         if (c.lossless) {
             ASSERT_TRUE(expected == image.samples) << "the tools do not round-trip";
         }
 
-        const Bytes decoded = FilterDecode(jp2);
+        const ByteString decoded = FilterDecode(jp2);
         EXPECT_EQ(decoded.size(), expected.size());
         EXPECT_TRUE(decoded == expected);
 
@@ -140,8 +142,8 @@ TEST_F(JPXDecodeTest, DecodesWhatTheToolsDecode) {
 
 TEST_F(JPXDecodeTest, SurplusIsKeptForTheNextRead) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(37, 21, 3, 16);
-    const Bytes jp2 = Compress(image, {"-n", "3"});
+    const JPXImage image = jpxtest::MakeImage(37, 21, 3, 16);
+    const ByteString jp2 = Compress(image, {"-n", "3"});
     ASSERT_FALSE(jp2.empty());
     for (int32_t max : {1, 7, 222, 1 << 20}) {
         SCOPED_TRACE(max);
@@ -151,18 +153,18 @@ TEST_F(JPXDecodeTest, SurplusIsKeptForTheNextRead) {
 
 TEST_F(JPXDecodeTest, ColourSpecificationsDecideByPrecedence) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(32, 24, 3, 8);
-    const Bytes codestream = Compress(image, {"-n", "3"}, "j2k");
+    const JPXImage image = jpxtest::MakeImage(32, 24, 3, 8);
+    const ByteString codestream = Compress(image, {"-n", "3"}, "j2k");
     ASSERT_FALSE(codestream.empty());
-    const Bytes expected = ToolDecode(codestream, 3, "j2k");
+    const ByteString expected = ToolDecode(codestream, 3, "j2k");
     ASSERT_TRUE(expected == image.samples);
 
     const std::string iccPath = "/usr/share/color/icc/ghostscript/srgb.icc";
-    Bytes profile = filtertest::ReadFile<Bytes>(iccPath);
-    if (profile.empty()) profile = Bytes("made-up profile bytes");
+    ByteString profile = filtertest::ReadFile<ByteString>(iccPath);
+    if (profile.empty()) profile = ByteString("made-up profile bytes");
 
     // sRGB at precedence 0 first in the file, the ICC profile at precedence 2.
-    const Bytes file = WrapCodestream(codestream, image,
+    const ByteString file = WrapCodestream(codestream, image,
                                       jpxtest::EnumeratedColour(16, 0, 1) + jpxtest::ICCColour(profile, 2, 1));
     GJPXDecode decoder(filtertest::MemorySource(file));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
@@ -172,11 +174,11 @@ TEST_F(JPXDecodeTest, ColourSpecificationsDecideByPrecedence) {
     EXPECT_EQ(info->GetColorSpecifications()[1].enumeratedColorSpace, 16u);
     EXPECT_EQ(info->EnumeratedColorSpace(), GJPXImageInfo::kColorSpaceICC);
     const GBuffer icc = info->ICCProfile();
-    EXPECT_TRUE(Bytes(reinterpret_cast<const char*>(icc.Data()), icc.Length()) == profile);
+    EXPECT_TRUE(ByteString(reinterpret_cast<const char*>(icc.Data()), icc.Length()) == profile);
     EXPECT_TRUE(jpxtest::ReadAll(decoder) == expected);
 
     // Equal precedence: the lower approximation wins, the order otherwise stays.
-    const Bytes grey = WrapCodestream(codestream, image,
+    const ByteString grey = WrapCodestream(codestream, image,
                                       jpxtest::EnumeratedColour(16, 1, 3) + jpxtest::EnumeratedColour(17, 1, 1) +
                                           jpxtest::EnumeratedColour(12, 1, 1));
     GJPXDecode second(filtertest::MemorySource(grey));
@@ -196,7 +198,7 @@ TEST_F(JPXDecodeTest, ToolFilesNameTheirColourSpace) {
         int32_t space;
     } cases[] = {{1, GJPXImageInfo::kColorSpaceGreyscale}, {3, GJPXImageInfo::kColorSpaceSRGB}};
     for (const auto& c : cases) {
-        const Bytes jp2 = Compress(jpxtest::MakeImage(16, 16, c.components, 8), {"-n", "2"});
+        const ByteString jp2 = Compress(jpxtest::MakeImage(16, 16, c.components, 8), {"-n", "2"});
         ASSERT_FALSE(jp2.empty());
         GJPXDecode decoder(filtertest::MemorySource(jp2));
         EXPECT_EQ(decoder.GetImageInfo()->EnumeratedColorSpace(), c.space);
@@ -205,12 +207,12 @@ TEST_F(JPXDecodeTest, ToolFilesNameTheirColourSpace) {
 
 TEST_F(JPXDecodeTest, HeaderIsReadWithoutDecoding) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(48, 40, 3, 8);
-    const Bytes codestream = Compress(image, {"-n", "3"}, "j2k");
+    const JPXImage image = jpxtest::MakeImage(48, 40, 3, 8);
+    const ByteString codestream = Compress(image, {"-n", "3"}, "j2k");
     ASSERT_FALSE(codestream.empty());
     // The header is intact; the codestream after its first 60 bytes is noise.
-    Bytes broken = codestream.substr(0, 60) + Bytes(codestream.size() - 60, '\x5A');
-    const Bytes file = WrapCodestream(broken, image, jpxtest::EnumeratedColour(16));
+    ByteString broken = codestream.substr(0, 60) + ByteString(codestream.size() - 60, '\x5A');
+    const ByteString file = WrapCodestream(broken, image, jpxtest::EnumeratedColour(16));
     GJPXDecode decoder(filtertest::MemorySource(file));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
     EXPECT_EQ(info->GetWidth(), 48u);
@@ -226,15 +228,15 @@ TEST_F(JPXDecodeTest, HeaderIsReadWithoutDecoding) {
 
 TEST_F(JPXDecodeTest, RewindDeliversTheSameBytesWithoutDecodingAgain) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(30, 20, 3, 8);
-    const Bytes jp2 = Compress(image, {"-n", "3"});
+    const JPXImage image = jpxtest::MakeImage(30, 20, 3, 8);
+    const ByteString jp2 = Compress(image, {"-n", "3"});
     ASSERT_FALSE(jp2.empty());
     CountingStream source(jp2);
     GJPXDecode decoder(source);
     EXPECT_EQ(decoder.Clone(), nullptr);
     decoder.Rewind();  // before the first read: nothing to do
     EXPECT_EQ(source.reads, 0);
-    const Bytes first = jpxtest::ReadAll(decoder, 100);
+    const ByteString first = jpxtest::ReadAll(decoder, 100);
     EXPECT_TRUE(first == image.samples);
     const int reads = source.reads;
     decoder.Rewind();
@@ -246,7 +248,7 @@ TEST_F(JPXDecodeTest, RewindDeliversTheSameBytesWithoutDecodingAgain) {
 
 TEST_F(JPXDecodeTest, DecodedSamplesLiveInAPrivateTemporaryFile) {
     JPX_REQUIRE_TOOLS();
-    const Bytes jp2 = Compress(jpxtest::MakeImage(20, 20, 1, 8), {"-n", "2"});
+    const ByteString jp2 = Compress(jpxtest::MakeImage(20, 20, 1, 8), {"-n", "2"});
     ASSERT_FALSE(jp2.empty());
     {
         GJPXDecode decoder(filtertest::MemorySource(jp2));
@@ -266,24 +268,24 @@ TEST_F(JPXDecodeTest, DecodedSamplesLiveInAPrivateTemporaryFile) {
 
 TEST_F(JPXDecodeTest, BoxLengthsToTheEndAndOfSixtyFourBits) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(25, 18, 1, 8);
-    const Bytes codestream = Compress(image, {"-n", "3"}, "j2k");
+    const JPXImage image = jpxtest::MakeImage(25, 18, 1, 8);
+    const ByteString codestream = Compress(image, {"-n", "3"}, "j2k");
     ASSERT_FALSE(codestream.empty());
-    const Bytes header = jpxtest::ImageHeader(18, 25, 1, 7) + jpxtest::EnumeratedColour(17);
-    const Bytes front = jpxtest::Signature() + jpxtest::FileType();
-    const Bytes cases[] = {
+    const ByteString header = jpxtest::ImageHeader(18, 25, 1, 7) + jpxtest::EnumeratedColour(17);
+    const ByteString front = jpxtest::Signature() + jpxtest::FileType();
+    const ByteString cases[] = {
         // Codestream box running to the end of the data.
-        front + jpxtest::Box("jp2h", header) + Bytes("\0\0\0\0jp2c", 8) + codestream,
+        front + jpxtest::Box("jp2h", header) + ByteString("\0\0\0\0jp2c", 8) + codestream,
         // 64-bit lengths, for a top-level box and a sub-box.
-        front + Bytes("\0\0\0\1jp2h", 8) + jpxtest::BigEndian(16 + header.size(), 8) + header +
-            Bytes("\0\0\0\1jp2c", 8) + jpxtest::BigEndian(16 + codestream.size(), 8) + codestream,
-        front + jpxtest::Box("jp2h", Bytes("\0\0\0\1ihdr", 8) + jpxtest::BigEndian(30, 8) + header.substr(8)) +
+        front + ByteString("\0\0\0\1jp2h", 8) + jpxtest::BigEndian(16 + header.size(), 8) + header +
+            ByteString("\0\0\0\1jp2c", 8) + jpxtest::BigEndian(16 + codestream.size(), 8) + codestream,
+        front + jpxtest::Box("jp2h", ByteString("\0\0\0\1ihdr", 8) + jpxtest::BigEndian(30, 8) + header.substr(8)) +
             jpxtest::Box("jp2c", codestream),
         // Boxes passed over: reader requirements, XML, a label in the header.
-        front + jpxtest::Box("rreq", Bytes(3, '\x01')) + jpxtest::Box("xml ", "<x/>") +
+        front + jpxtest::Box("rreq", ByteString(3, '\x01')) + jpxtest::Box("xml ", "<x/>") +
             jpxtest::Box("jp2h", jpxtest::Box("lbl ", "name") + header) + jpxtest::Box("jp2c", codestream),
         // The last sub-box of the header running to its end.
-        front + jpxtest::Box("jp2h", header + Bytes("\0\0\0\0res ", 8) + "resolution") +
+        front + jpxtest::Box("jp2h", header + ByteString("\0\0\0\0res ", 8) + "resolution") +
             jpxtest::Box("jp2c", codestream),
     };
     for (size_t i = 0; i < sizeof cases / sizeof cases[0]; ++i) {
@@ -292,14 +294,14 @@ TEST_F(JPXDecodeTest, BoxLengthsToTheEndAndOfSixtyFourBits) {
     }
     GJPXDecode decoder(filtertest::MemorySource(cases[4]));
     const GBuffer& resolution = decoder.GetImageInfo()->GetResolution();
-    EXPECT_EQ(Bytes(reinterpret_cast<const char*>(resolution.Data()), resolution.Length()), "resolution");
+    EXPECT_EQ(ByteString(reinterpret_cast<const char*>(resolution.Data()), resolution.Length()), "resolution");
 }
 
 TEST_F(JPXDecodeTest, OneTilePartMoreThanDeclaredIsTolerated) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(40, 40, 1, 8);
+    const JPXImage image = jpxtest::MakeImage(40, 40, 1, 8);
     // One tile, split into three tile-parts (one per resolution).
-    Bytes codestream = Compress(image, {"-n", "3", "-TP", "R"}, "j2k");
+    ByteString codestream = Compress(image, {"-n", "3", "-TP", "R"}, "j2k");
     ASSERT_FALSE(codestream.empty());
     const std::vector<size_t> parts = TilePartOffsets(codestream);
     ASSERT_EQ(parts.size(), 3u);
@@ -312,48 +314,51 @@ TEST_F(JPXDecodeTest, OneTilePartMoreThanDeclaredIsTolerated) {
 
 TEST_F(JPXDecodeTest, MalformedFilesFail) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(32, 32, 1, 8);
-    const Bytes codestream = Compress(image, {"-n", "3"}, "j2k");
+    const JPXImage image = jpxtest::MakeImage(32, 32, 1, 8);
+    const ByteString codestream = Compress(image, {"-n", "3"}, "j2k");
     ASSERT_FALSE(codestream.empty());
-    const Bytes front = jpxtest::Signature() + jpxtest::FileType();
-    const Bytes header = jpxtest::ImageHeader(32, 32, 1, 7);
-    const Bytes good = front + jpxtest::Box("jp2h", header) + jpxtest::Box("jp2c", codestream);
+    const ByteString front = jpxtest::Signature() + jpxtest::FileType();
+    const ByteString header = jpxtest::ImageHeader(32, 32, 1, 7);
+    const ByteString good = front + jpxtest::Box("jp2h", header) + jpxtest::Box("jp2c", codestream);
     ASSERT_TRUE(FilterDecode(good) == image.samples);
 
-    Bytes hugeImage = codestream;  // SIZ: 60000 x 60000 samples from a few hundred bytes
+    ByteString hugeImage = codestream;  // SIZ: 60000 x 60000 samples from a few hundred bytes
     hugeImage.replace(8, 8, jpxtest::BigEndian(60000, 4) + jpxtest::BigEndian(60000, 4));
     hugeImage.replace(24, 8, jpxtest::BigEndian(60000, 4) + jpxtest::BigEndian(60000, 4));
-    Bytes tinyTiles = codestream;  // 1 x 1 tiles: 1,024 tiles for every 32 x 32 samples
+    ByteString tinyTiles = codestream;  // 1 x 1 tiles: 1,024 tiles for every 32 x 32 samples
     tinyTiles.replace(24, 8, jpxtest::BigEndian(1, 4) + jpxtest::BigEndian(1, 4));
-    Bytes manyTiles = tinyTiles;
+    ByteString manyTiles = tinyTiles;
     manyTiles.replace(8, 8, jpxtest::BigEndian(512, 4) + jpxtest::BigEndian(512, 4));
-    const Bytes noise(400, '\x3C');
+    const ByteString noise(400, '\x3C');
 
     const struct {
         const char* name;
-        Bytes file;
+        ByteString file;
         int32_t id;
     } cases[] = {
-        {"empty data", Bytes(), 2452},
+        {"empty data", ByteString(), 2452},
         {"bare codestream", codestream, 2452},
-        {"not a JPEG 2000 file", Bytes("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n"), 2452},
+        {"not a JPEG 2000 file", ByteString("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<<>>\nendobj\n"), 2452},
         {"signature with wrong contents", jpxtest::Box("jP  ", "abcd") + good.substr(12), 2452},
-        {"box length below its header", front + Bytes("\0\0\0\4jp2h", 8) + good.substr(front.size()), 2452},
+        {"box length below its header", front + ByteString("\0\0\0\4jp2h", 8) + good.substr(front.size()), 2452},
         {"64-bit box length below its header",
-         front + Bytes("\0\0\0\1jp2h", 8) + jpxtest::BigEndian(15, 8) + good.substr(front.size()), 2452},
+         front + ByteString("\0\0\0\1jp2h", 8) + jpxtest::BigEndian(15, 8) + good.substr(front.size()), 2452},
         {"64-bit box length beyond any buffer",
-         front + Bytes("\0\0\0\1jp2c", 8) + jpxtest::BigEndian(uint64_t(1) << 62, 8) + codestream, 2452},
-        {"box longer than the data", front + Bytes("\x7F\xFF\xFF\xF0jp2c", 8) + codestream, 2453},
+         front + ByteString("\0\0\0\1jp2c", 8) + jpxtest::BigEndian(uint64_t(1) << 62, 8) + codestream, 2452},
+        {"box longer than the data", front + ByteString("\x7F\xFF\xFF\xF0jp2c", 8) + codestream, 2453},
         {"codestream box cut short", good.substr(0, good.size() - 10), 2453},
-        {"64-bit length cut short", front + Bytes("\0\0\0\1jp2c\0\0\0", 11), 2453},
+        {"64-bit length cut short", front + ByteString("\0\0\0\1jp2c\0\0\0", 11), 2453},
         {"sub-box longer than its box",
-         front + jpxtest::Box("jp2h", Bytes("\0\0\0\x30ihdr", 8) + header.substr(8)) + jpxtest::Box("jp2c", codestream),
+         front + jpxtest::Box("jp2h", ByteString("\0\0\0\x30ihdr", 8) + header.substr(8)) +
+             jpxtest::Box("jp2c", codestream),
          2453},
         {"sub-box length below its header",
-         front + jpxtest::Box("jp2h", Bytes("\0\0\0\3ihdr", 8) + header.substr(8)) + jpxtest::Box("jp2c", codestream),
+         front + jpxtest::Box("jp2h", ByteString("\0\0\0\3ihdr", 8) + header.substr(8)) +
+             jpxtest::Box("jp2c", codestream),
          2452},
-        {"colour box cut short", front + jpxtest::Box("jp2h", header + jpxtest::Box("colr", Bytes("\1\0\0\0", 4))) +
-                                     jpxtest::Box("jp2c", codestream),
+        {"colour box cut short",
+         front + jpxtest::Box("jp2h", header + jpxtest::Box("colr", ByteString("\1\0\0\0", 4))) +
+             jpxtest::Box("jp2c", codestream),
          2453},
         {"image header of 13 bytes ends the parse",
          front + jpxtest::Box("jp2h", jpxtest::Box("ihdr", header.substr(8, 13))) + jpxtest::Box("jp2c", codestream),
@@ -387,14 +392,14 @@ TEST_F(JPXDecodeTest, MalformedFilesFail) {
 
 TEST_F(JPXDecodeTest, UnsupportedHeaderBoxesEndTheParse) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(16, 16, 1, 8);
-    const Bytes codestream = Compress(image, {"-n", "2"}, "j2k");
+    const JPXImage image = jpxtest::MakeImage(16, 16, 1, 8);
+    const ByteString codestream = Compress(image, {"-n", "2"}, "j2k");
     ASSERT_FALSE(codestream.empty());
-    const Bytes front = jpxtest::Signature() + jpxtest::FileType();
-    const Bytes header = jpxtest::ImageHeader(16, 16, 1, 7);
+    const ByteString front = jpxtest::Signature() + jpxtest::FileType();
+    const ByteString header = jpxtest::ImageHeader(16, 16, 1, 7);
 
     // Components of differing depth: the info keeps what came before.
-    const Bytes withBpcc = front +
+    const ByteString withBpcc = front +
                            jpxtest::Box("jp2h", header + jpxtest::EnumeratedColour(17) + jpxtest::Box("bpcc", "\x07") +
                                                     jpxtest::EnumeratedColour(16, 5)) +
                            jpxtest::Box("jp2c", codestream);
@@ -407,8 +412,8 @@ TEST_F(JPXDecodeTest, UnsupportedHeaderBoxesEndTheParse) {
     EXPECT_EQ(filtertest::RaisedID([&] { decoder.Read(out, 10); }), 2452);
 
     // A palette of 257 entries.
-    const Bytes palette = jpxtest::Box("pclr", jpxtest::BigEndian(257, 2) + Bytes(1, '\x01') + Bytes(1, '\x07') +
-                                                   Bytes(257, '\x11'));
+    const ByteString palette = jpxtest::Box(
+        "pclr", jpxtest::BigEndian(257, 2) + ByteString(1, '\x01') + ByteString(1, '\x07') + ByteString(257, '\x11'));
     GJPXDecode second(
         filtertest::MemorySource(front + jpxtest::Box("jp2h", header + palette) + jpxtest::Box("jp2c", codestream)));
     EXPECT_EQ(second.GetImageInfo()->GetPaletteEntryCount(), 0);
@@ -417,11 +422,11 @@ TEST_F(JPXDecodeTest, UnsupportedHeaderBoxesEndTheParse) {
 
 TEST_F(JPXDecodeTest, CodecFailuresNeverCrossTheLibrary) {
     JPX_REQUIRE_TOOLS();
-    const Bytes codestream = Compress(jpxtest::MakeImage(64, 64, 3, 8), {"-n", "4"}, "j2k");
+    const ByteString codestream = Compress(jpxtest::MakeImage(64, 64, 3, 8), {"-n", "4"}, "j2k");
     ASSERT_FALSE(codestream.empty());
     // A stream that fails inside the decoder's reads: its own exception
     // comes out, after the library has returned.
-    FailingStream failing(codestream, codestream.size() / 2);
+    FailingJPXStream failing(codestream, codestream.size() / 2);
     GJPXCodestreamCodec::Image image;
     EXPECT_EQ(filtertest::RaisedID([&] {
                   GJPXCodestreamCodec::Decode(failing, static_cast<int64_t>(codestream.size()), image);
@@ -471,7 +476,7 @@ TEST_F(JPXDecodeTest, ImageHeaderBitDepths) {
         uint8_t depth;
     } cases[] = {{0x07, 8}, {0x87, 8}, {0x0F, 16}, {0x8F, 16}, {0x00, 1}, {0xFF, 0}, {0x25, 38}};
     for (const auto& c : cases) {
-        const Bytes file = jpxtest::Signature() + jpxtest::FileType() +
+        const ByteString file = jpxtest::Signature() + jpxtest::FileType() +
                            jpxtest::Box("jp2h", jpxtest::ImageHeader(3, 4, 2, c.bpc));
         GJPXDecode decoder(filtertest::MemorySource(file));
         const GJPXImageInfoRef info = decoder.GetImageInfo();
@@ -483,15 +488,15 @@ TEST_F(JPXDecodeTest, ImageHeaderBitDepths) {
 }
 
 TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
-    const Bytes header = jpxtest::Box("jp2h", jpxtest::ImageHeader(3, 4, 1, 7));
+    const ByteString header = jpxtest::Box("jp2h", jpxtest::ImageHeader(3, 4, 1, 7));
     const struct {
-        Bytes ftyp;
+        ByteString ftyp;
         bool read;
     } cases[] = {
-        {jpxtest::Box("ftyp", Bytes("jp2 ") + jpxtest::BigEndian(0, 4)), true},
-        {jpxtest::Box("ftyp", Bytes("jpx ") + jpxtest::BigEndian(0, 4) + "jpxb"), true},
-        {jpxtest::Box("ftyp", Bytes("jpx ") + jpxtest::BigEndian(0, 4) + "abcd" + "jp2 "), true},
-        {jpxtest::Box("ftyp", Bytes("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), false},
+        {jpxtest::Box("ftyp", ByteString("jp2 ") + jpxtest::BigEndian(0, 4)), true},
+        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpxb"), true},
+        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "abcd" + "jp2 "), true},
+        {jpxtest::Box("ftyp", ByteString("jpx ") + jpxtest::BigEndian(0, 4) + "jpx "), false},
     };
     for (const auto& c : cases) {
         GJPXDecode decoder(filtertest::MemorySource(jpxtest::Signature() + c.ftyp + header));
@@ -500,11 +505,11 @@ TEST_F(JPXDecodeTest, FileTypeDecidesWhetherTheParseGoesOn) {
 }
 
 TEST_F(JPXDecodeTest, PaletteMappingAndChannelBoxes) {
-    const Bytes entries = Bytes("\x00\x10\x20\x30\x40\x50", 6);  // 2 entries x 3 columns
-    const Bytes jp2h = jpxtest::ImageHeader(5, 6, 1, 7) +
-                       jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + Bytes("\x03\x07\x07\x07", 4) + entries) +
-                       jpxtest::Box("cmap", Bytes("\x00\x00\x01\x00\x00\x00\x01\x01\x00\x00\x01\x02", 12)) +
-                       jpxtest::Box("cdef", jpxtest::BigEndian(1, 2) + Bytes("\x00\x00\x00\x00\x00\x01", 6));
+    const ByteString entries = ByteString("\x00\x10\x20\x30\x40\x50", 6);  // 2 entries x 3 columns
+    const ByteString jp2h = jpxtest::ImageHeader(5, 6, 1, 7) +
+                       jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + ByteString("\x03\x07\x07\x07", 4) + entries) +
+                       jpxtest::Box("cmap", ByteString("\x00\x00\x01\x00\x00\x00\x01\x01\x00\x00\x01\x02", 12)) +
+                       jpxtest::Box("cdef", jpxtest::BigEndian(1, 2) + ByteString("\x00\x00\x00\x00\x00\x01", 6));
     GJPXDecode decoder(
         filtertest::MemorySource(jpxtest::Signature() + jpxtest::FileType() + jpxtest::Box("jp2h", jp2h)));
     const GJPXImageInfoRef info = decoder.GetImageInfo();
@@ -519,13 +524,13 @@ TEST_F(JPXDecodeTest, PaletteMappingAndChannelBoxes) {
 
     // A palette whose length does not match its entries, or with a column
     // depth other than the image's, ends the parse there.
-    const Bytes badPalettes[] = {
-        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + Bytes("\x03\x07\x07\x07", 4) + entries + "x"),
-        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + Bytes("\x03\x07\x0F\x07", 4) + entries),
-        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + Bytes("\x03\x07\x87\x07", 4) + entries),
+    const ByteString badPalettes[] = {
+        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + ByteString("\x03\x07\x07\x07", 4) + entries + "x"),
+        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + ByteString("\x03\x07\x0F\x07", 4) + entries),
+        jpxtest::Box("pclr", jpxtest::BigEndian(2, 2) + ByteString("\x03\x07\x87\x07", 4) + entries),
     };
-    for (const Bytes& pclr : badPalettes) {
-        const Bytes file = jpxtest::Signature() + jpxtest::FileType() +
+    for (const ByteString& pclr : badPalettes) {
+        const ByteString file = jpxtest::Signature() + jpxtest::FileType() +
                            jpxtest::Box("jp2h", jpxtest::ImageHeader(5, 6, 1, 7) + pclr + jpxtest::EnumeratedColour(17));
         GJPXDecode bad(filtertest::MemorySource(file));
         EXPECT_EQ(bad.GetImageInfo()->GetPaletteEntryCount(), 0);

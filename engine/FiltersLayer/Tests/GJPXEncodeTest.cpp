@@ -15,12 +15,12 @@
 #include "GOutStream.h"
 #include "JPXFixture.h"
 
-using jpxtest::Bytes;
-using jpxtest::Image;
+using jpxtest::ByteString;
+using jpxtest::JPXImage;
 
 namespace {
 
-GJPXImageInfoRef InfoFor(const Image& image, int32_t colorSpace) {
+GJPXImageInfoRef InfoFor(const JPXImage& image, int32_t colorSpace) {
     GJPXImageInfoRef info(new GJPXImageInfo());
     info->SetComponentCount(static_cast<uint16_t>(image.components));
     info->SetWidth(static_cast<uint32_t>(image.width));
@@ -36,21 +36,21 @@ GJPXEncodeOptions Lossless() {
     return options;
 }
 
-Bytes Encode(const Image& image, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options,
+ByteString JPXEncode(const JPXImage& image, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options,
              int32_t max = 4096) {
     GJPXEncode encoder(filtertest::MemorySource(image.samples), info, options);
     return jpxtest::ReadAll(encoder, max);
 }
 
-int32_t DefaultSpace(const Image& image) {
+int32_t DefaultSpace(const JPXImage& image) {
     return image.components == 1 ? GJPXImageInfo::kColorSpaceGreyscale
                                   : image.components == 3 ? GJPXImageInfo::kColorSpaceSRGB
                                                           : image.components == 4 ? GJPXImageInfo::kColorSpaceCMYK : -1;
 }
 
 // The marker segments of a codestream's main header, by marker code.
-std::map<int, Bytes> MainHeader(const Bytes& codestream) {
-    std::map<int, Bytes> segments;
+std::map<int, ByteString> MainHeader(const ByteString& codestream) {
+    std::map<int, ByteString> segments;
     size_t at = 2;  // after SOC
     while (at + 4 <= codestream.size()) {
         const int marker = (static_cast<uint8_t>(codestream[at]) << 8) | static_cast<uint8_t>(codestream[at + 1]);
@@ -62,9 +62,9 @@ std::map<int, Bytes> MainHeader(const Bytes& codestream) {
     return segments;
 }
 
-uint8_t Byte(const Bytes& bytes, size_t i) { return static_cast<uint8_t>(bytes[i]); }
+uint8_t ByteAt(const ByteString& bytes, size_t i) { return static_cast<uint8_t>(bytes[i]); }
 
-double PSNR(const Image& image, const Bytes& decoded) {
+double JPXPSNR(const JPXImage& image, const ByteString& decoded) {
     double sum = 0;
     const uint8_t* a = reinterpret_cast<const uint8_t*>(image.samples.data());
     const uint8_t* b = reinterpret_cast<const uint8_t*>(decoded.data());
@@ -97,7 +97,7 @@ class JPXEncodeTest : public JPXFixture {};
 }  // namespace
 
 TEST_F(JPXEncodeTest, WritesTheFileHeaderBoxes) {
-    const Image image = jpxtest::MakeImage(20, 10, 3, 8);
+    const JPXImage image = jpxtest::MakeImage(20, 10, 3, 8);
     const GJPXImageInfoRef info = InfoFor(image, GJPXImageInfo::kColorSpaceSRGB);
     GJPXColorSpecification icc;
     icc.method = 2;
@@ -105,15 +105,15 @@ TEST_F(JPXEncodeTest, WritesTheFileHeaderBoxes) {
     icc.approximation = 2;
     icc.iccProfile = GBuffer("ICC!");
     info->GetColorSpecifications().Append(icc);
-    const Bytes file = Encode(image, info, Lossless());
+    const ByteString file = JPXEncode(image, info, Lossless());
 
-    const Bytes expected = jpxtest::Signature() +
-                           Bytes("\0\0\0\x1C" "ftypjp2 \0\0\0\0jp2 jpxbjpx ", 28) +
-                           Bytes("\0\0\0\x1E" "rreq\x01\xF8\xF8\x00\x05\x00\x01\x80\x00\x05\x40\x00\x0C\x20\x00\x12"
-                                 "\x10\x00\x2C\x08\x00\x00", 30) +
+    const ByteString expected = jpxtest::Signature() +
+                           ByteString("\0\0\0\x1C" "ftypjp2 \0\0\0\0jp2 jpxbjpx ", 28) +
+                           ByteString("\0\0\0\x1E" "rreq\x01\xF8\xF8\x00\x05\x00\x01\x80\x00\x05\x40\x00\x0C\x20\x00"
+                                      "\x12\x10\x00\x2C\x08\x00\x00", 30) +
                            jpxtest::Box("jp2h", jpxtest::ImageHeader(10, 20, 3, 7) + jpxtest::EnumeratedColour(16, 0, 1) +
                                                     jpxtest::ICCColour("ICC!", -1, 2)) +
-                           Bytes("\0\0\0\0jp2c\xFF\x4F\xFF\x51", 12);
+                           ByteString("\0\0\0\0jp2c\xFF\x4F\xFF\x51", 12);
     ASSERT_GT(file.size(), expected.size());
     EXPECT_EQ(file.substr(0, expected.size()), expected);
 }
@@ -131,11 +131,11 @@ TEST_F(JPXEncodeTest, LosslessFilesDecodeToTheirSamples) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const Image image = jpxtest::MakeImage(c.width, c.height, c.components, c.depth, 7);
-        const Bytes file = Encode(image, InfoFor(image, DefaultSpace(image)), Lossless());
+        const JPXImage image = jpxtest::MakeImage(c.width, c.height, c.components, c.depth, 7);
+        const ByteString file = JPXEncode(image, InfoFor(image, DefaultSpace(image)), Lossless());
         // The tool turns CMYK files into RGB: its reading of the bare
         // codestream is compared there.
-        const Bytes byTool = c.components == 4 ? ToolDecode(jpxtest::CodestreamOf(file), 4, "j2k")
+        const ByteString byTool = c.components == 4 ? ToolDecode(jpxtest::CodestreamOf(file), 4, "j2k")
                                                : ToolDecode(file, c.components);
         EXPECT_EQ(byTool.size(), image.samples.size());
         EXPECT_TRUE(byTool == image.samples);
@@ -146,7 +146,7 @@ TEST_F(JPXEncodeTest, LosslessFilesDecodeToTheirSamples) {
 
 TEST_F(JPXEncodeTest, OptionVariantsStayDecodable) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(70, 45, 3, 8, 3);
+    const JPXImage image = jpxtest::MakeImage(70, 45, 3, 8, 3);
     std::vector<std::pair<const char*, GJPXEncodeOptions>> variants;
     for (int32_t order = 0; order <= 4; ++order) {
         GJPXEncodeOptions options = Lossless();
@@ -180,30 +180,30 @@ TEST_F(JPXEncodeTest, OptionVariantsStayDecodable) {
 
     for (const auto& v : variants) {
         SCOPED_TRACE(v.first);
-        const Bytes file = Encode(image, InfoFor(image, GJPXImageInfo::kColorSpaceSRGB), v.second);
+        const ByteString file = JPXEncode(image, InfoFor(image, GJPXImageInfo::kColorSpaceSRGB), v.second);
         EXPECT_TRUE(ToolDecode(file, 3) == image.samples);
     }
 }
 
 TEST_F(JPXEncodeTest, OptionsReachTheCodestream) {
-    const Image rgb = jpxtest::MakeImage(64, 64, 3, 8);
-    const Image grey = jpxtest::MakeImage(64, 64, 1, 8);
+    const JPXImage rgb = jpxtest::MakeImage(64, 64, 3, 8);
+    const JPXImage grey = jpxtest::MakeImage(64, 64, 1, 8);
 
     // The defaults, lossless.
-    std::map<int, Bytes> header = MainHeader(jpxtest::CodestreamOf(Encode(rgb, InfoFor(rgb, 16), Lossless())));
+    std::map<int, ByteString> header = MainHeader(jpxtest::CodestreamOf(JPXEncode(rgb, InfoFor(rgb, 16), Lossless())));
     ASSERT_EQ(header.count(0xFF52), 1u);
-    Bytes cod = header[0xFF52];
-    EXPECT_EQ(Byte(cod, 0), 0);        // no precincts, SOP or EPH
-    EXPECT_EQ(Byte(cod, 1), 1);        // RLCP
-    EXPECT_EQ(Byte(cod, 3), 1);        // one layer
-    EXPECT_EQ(Byte(cod, 4), 1);        // multi-component transform
-    EXPECT_EQ(Byte(cod, 5), 5);        // six resolution levels
-    EXPECT_EQ(Byte(cod, 6), 1);        // code-blocks of 8 x 8: exponent 3, stored as 1
-    EXPECT_EQ(Byte(cod, 7), 1);
-    EXPECT_EQ(Byte(cod, 8), 0);        // no coding style switches
-    EXPECT_EQ(Byte(cod, 9), 1);        // reversible 5-3 wavelet
-    EXPECT_EQ(Byte(header[0xFF5C], 0) >> 5, 2);  // guard bits
-    const Bytes& siz = header[0xFF51];
+    ByteString cod = header[0xFF52];
+    EXPECT_EQ(ByteAt(cod, 0), 0);        // no precincts, SOP or EPH
+    EXPECT_EQ(ByteAt(cod, 1), 1);        // RLCP
+    EXPECT_EQ(ByteAt(cod, 3), 1);        // one layer
+    EXPECT_EQ(ByteAt(cod, 4), 1);        // multi-component transform
+    EXPECT_EQ(ByteAt(cod, 5), 5);        // six resolution levels
+    EXPECT_EQ(ByteAt(cod, 6), 1);        // code-blocks of 8 x 8: exponent 3, stored as 1
+    EXPECT_EQ(ByteAt(cod, 7), 1);
+    EXPECT_EQ(ByteAt(cod, 8), 0);        // no coding style switches
+    EXPECT_EQ(ByteAt(cod, 9), 1);        // reversible 5-3 wavelet
+    EXPECT_EQ(ByteAt(header[0xFF5C], 0) >> 5, 2);  // guard bits
+    const ByteString& siz = header[0xFF51];
     EXPECT_EQ(siz.substr(18, 8), jpxtest::BigEndian(256, 4) + jpxtest::BigEndian(256, 4));  // tiles
 
     // Everything changed.
@@ -221,43 +221,43 @@ TEST_F(JPXEncodeTest, OptionsReachTheCodestream) {
     options.tileWidth = 48;
     options.tileHeight = 40;
     options.layerRates.Append(0.1);
-    header = MainHeader(jpxtest::CodestreamOf(Encode(rgb, InfoFor(rgb, 16), options)));
+    header = MainHeader(jpxtest::CodestreamOf(JPXEncode(rgb, InfoFor(rgb, 16), options)));
     cod = header[0xFF52];
-    EXPECT_EQ(Byte(cod, 0), 0x07);
-    EXPECT_EQ(Byte(cod, 1), 4);
-    EXPECT_EQ(Byte(cod, 3), 2);
-    EXPECT_EQ(Byte(cod, 4), 0);
-    EXPECT_EQ(Byte(cod, 5), 2);
-    EXPECT_EQ(Byte(cod, 6), 2);
-    EXPECT_EQ(Byte(cod, 7), 3);
-    EXPECT_EQ(Byte(cod, 8), 0x3F);
-    EXPECT_EQ(Byte(cod, 9), 0);  // irreversible 9-7 wavelet
+    EXPECT_EQ(ByteAt(cod, 0), 0x07);
+    EXPECT_EQ(ByteAt(cod, 1), 4);
+    EXPECT_EQ(ByteAt(cod, 3), 2);
+    EXPECT_EQ(ByteAt(cod, 4), 0);
+    EXPECT_EQ(ByteAt(cod, 5), 2);
+    EXPECT_EQ(ByteAt(cod, 6), 2);
+    EXPECT_EQ(ByteAt(cod, 7), 3);
+    EXPECT_EQ(ByteAt(cod, 8), 0x3F);
+    EXPECT_EQ(ByteAt(cod, 9), 0);  // irreversible 9-7 wavelet
     ASSERT_EQ(cod.size(), 13u);
-    for (size_t i = 10; i < 13; ++i) EXPECT_EQ(Byte(cod, i), 0x65);  // 2^5 x 2^6 at every level
-    EXPECT_EQ(Byte(header[0xFF5C], 0) >> 5, 3);
+    for (size_t i = 10; i < 13; ++i) EXPECT_EQ(ByteAt(cod, i), 0x65);  // 2^5 x 2^6 at every level
+    EXPECT_EQ(ByteAt(header[0xFF5C], 0) >> 5, 3);
     EXPECT_EQ(header[0xFF51].substr(18, 8), jpxtest::BigEndian(48, 4) + jpxtest::BigEndian(40, 4));
 
     // No transform over one component; levels fall to what small tiles allow.
     GJPXEncodeOptions small = Lossless();
     small.tileWidth = small.tileHeight = 8;
-    header = MainHeader(jpxtest::CodestreamOf(Encode(grey, InfoFor(grey, 17), small)));
-    EXPECT_EQ(Byte(header[0xFF52], 4), 0);
-    EXPECT_EQ(Byte(header[0xFF52], 5), 3);
+    header = MainHeader(jpxtest::CodestreamOf(JPXEncode(grey, InfoFor(grey, 17), small)));
+    EXPECT_EQ(ByteAt(header[0xFF52], 4), 0);
+    EXPECT_EQ(ByteAt(header[0xFF52], 5), 3);
 }
 
 TEST_F(JPXEncodeTest, RateLimitsTheCodestream) {
     JPX_REQUIRE_TOOLS();
-    const Image image = jpxtest::MakeImage(128, 96, 3, 8, 11);
-    const Bytes lossless = jpxtest::CodestreamOf(Encode(image, InfoFor(image, 16), Lossless()));
+    const JPXImage image = jpxtest::MakeImage(128, 96, 3, 8, 11);
+    const ByteString lossless = jpxtest::CodestreamOf(JPXEncode(image, InfoFor(image, 16), Lossless()));
     for (double rate : {0.2, 0.05}) {
         SCOPED_TRACE(rate);
-        const Bytes file = Encode(image, InfoFor(image, 16), GJPXEncodeOptions(rate));
-        const Bytes codestream = jpxtest::CodestreamOf(file);
+        const ByteString file = JPXEncode(image, InfoFor(image, 16), GJPXEncodeOptions(rate));
+        const ByteString codestream = jpxtest::CodestreamOf(file);
         EXPECT_LT(codestream.size(), lossless.size());
         EXPECT_LE(codestream.size(), image.samples.size() * rate * 1.05 + 64);
-        const Bytes decoded = ToolDecode(file, 3);
+        const ByteString decoded = ToolDecode(file, 3);
         ASSERT_EQ(decoded.size(), image.samples.size());
-        EXPECT_GT(PSNR(image, decoded), rate > 0.1 ? 30.0 : 24.0);
+        EXPECT_GT(JPXPSNR(image, decoded), rate > 0.1 ? 30.0 : 24.0);
         GJPXDecode decoder(filtertest::MemorySource(file));
         EXPECT_TRUE(jpxtest::ReadAll(decoder) == decoded);
     }
@@ -267,7 +267,7 @@ namespace {
 
 // One component of palette indices 0 to 2, a palette of two columns
 // (1 2, 3 4, 5 6), both columns mapped and defined as colour and opacity.
-GJPXImageInfoRef PaletteInfo(const Image& image, int32_t colorSpace) {
+GJPXImageInfoRef PaletteInfo(const JPXImage& image, int32_t colorSpace) {
     const GJPXImageInfoRef info = InfoFor(image, colorSpace);
     info->SetPaletteEntryCount(3);
     info->SetPaletteColumnCount(2);
@@ -286,8 +286,8 @@ GJPXImageInfoRef PaletteInfo(const Image& image, int32_t colorSpace) {
     return info;
 }
 
-Image PaletteIndices() {
-    Image image;
+JPXImage PaletteIndices() {
+    JPXImage image;
     image.width = 12;
     image.height = 9;
     image.components = 1;
@@ -299,9 +299,9 @@ Image PaletteIndices() {
 }  // namespace
 
 TEST_F(JPXEncodeTest, HeaderBoxesReadBackThroughTheDecoder) {
-    const Image image = PaletteIndices();
+    const JPXImage image = PaletteIndices();
     const GJPXImageInfoRef info = PaletteInfo(image, -1);
-    Bytes profile = filtertest::ReadFile<Bytes>("/usr/share/color/icc/ghostscript/sgray.icc");
+    ByteString profile = filtertest::ReadFile<ByteString>("/usr/share/color/icc/ghostscript/sgray.icc");
     if (profile.empty()) profile = "made-up profile";
     const GBuffer profileBuffer(profile.data(), static_cast<int32_t>(profile.size()));
     info->SetColorSpecification(GJPXImageInfo::kColorSpaceICC, profileBuffer);
@@ -311,7 +311,7 @@ TEST_F(JPXEncodeTest, HeaderBoxesReadBackThroughTheDecoder) {
     grey.enumeratedColorSpace = 17;
     info->GetColorSpecifications().Append(grey);
 
-    const Bytes file = Encode(image, info, Lossless());
+    const ByteString file = JPXEncode(image, info, Lossless());
     GJPXDecode decoder(filtertest::MemorySource(file));
     const GJPXImageInfoRef back = decoder.GetImageInfo();
     EXPECT_EQ(back->GetWidth(), 12u);
@@ -337,9 +337,9 @@ TEST_F(JPXEncodeTest, HeaderBoxesReadBackThroughTheDecoder) {
 
 TEST_F(JPXEncodeTest, ToolAppliesThePaletteBoxesWritten) {
     JPX_REQUIRE_TOOLS();
-    const Image image = PaletteIndices();
-    const Bytes file = Encode(image, PaletteInfo(image, GJPXImageInfo::kColorSpaceGreyscale), Lossless());
-    Bytes expected;
+    const JPXImage image = PaletteIndices();
+    const ByteString file = JPXEncode(image, PaletteInfo(image, GJPXImageInfo::kColorSpaceGreyscale), Lossless());
+    ByteString expected;
     for (char index : image.samples) {
         expected.push_back(static_cast<char>(1 + 2 * index));
         expected.push_back(static_cast<char>(2 + 2 * index));
@@ -348,7 +348,7 @@ TEST_F(JPXEncodeTest, ToolAppliesThePaletteBoxesWritten) {
 }
 
 TEST_F(JPXEncodeTest, EncodedFileIsTemporaryAndRewinds) {
-    const Image image = jpxtest::MakeImage(16, 16, 1, 8);
+    const JPXImage image = jpxtest::MakeImage(16, 16, 1, 8);
     {
         GJPXEncode encoder(filtertest::MemorySource(image.samples), InfoFor(image, 17), Lossless());
         EXPECT_EQ(encoder.Clone(), nullptr);
@@ -356,7 +356,7 @@ TEST_F(JPXEncodeTest, EncodedFileIsTemporaryAndRewinds) {
         GBuffer out;
         EXPECT_EQ(encoder.Read(out, 0), 0);
         EXPECT_TRUE(TemporaryFiles("jpxEncode_").empty());
-        const Bytes first = jpxtest::ReadAll(encoder, 100);
+        const ByteString first = jpxtest::ReadAll(encoder, 100);
         ASSERT_FALSE(first.empty());
         EXPECT_EQ(TemporaryFiles("jpxEncode_").size(), 1u);
         encoder.Rewind();
@@ -366,14 +366,15 @@ TEST_F(JPXEncodeTest, EncodedFileIsTemporaryAndRewinds) {
 }
 
 TEST_F(JPXEncodeTest, ImpossibleImagesAndOptionsFail) {
-    const Image image = jpxtest::MakeImage(16, 16, 3, 8);
-    const auto attempt = [&](const Bytes& samples, const GJPXImageInfoRef& info, const GJPXEncodeOptions& options) {
+    const JPXImage image = jpxtest::MakeImage(16, 16, 3, 8);
+    const auto attempt = [&](const ByteString& samples, const GJPXImageInfoRef& info,
+                             const GJPXEncodeOptions& options) {
         GJPXEncode encoder(filtertest::MemorySource(samples), info, options);
         GBuffer out;
         return filtertest::RaisedID([&] { encoder.Read(out, 100); });
     };
     EXPECT_EQ(attempt(image.samples.substr(0, image.samples.size() - 1), InfoFor(image, 16), Lossless()), 2462);
-    EXPECT_EQ(attempt(Bytes(), InfoFor(image, 16), Lossless()), 2462);
+    EXPECT_EQ(attempt(ByteString(), InfoFor(image, 16), Lossless()), 2462);
 
     const struct {
         const char* name;

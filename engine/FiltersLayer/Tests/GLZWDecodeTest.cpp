@@ -15,7 +15,7 @@ namespace {
 
 using filtertest::MemorySource;
 using filtertest::RaisedID;
-using codectest::ReadAll;
+using codectest::ReadCodecOutput;
 
 const int kClear = 256;
 const int kEnd = 257;
@@ -110,26 +110,26 @@ std::string ReferenceEncode(const std::string& data, bool earlyChange, bool clea
     return writer.Bytes();
 }
 
-std::string Decode(const std::string& data, bool earlyChange, int32_t max) {
+std::string LZWDecode(const std::string& data, bool earlyChange, int32_t max) {
     GLZWDecode filter(MemorySource(data), earlyChange);
-    return ReadAll(filter, max);
+    return ReadCodecOutput(filter, max);
 }
 
 TEST(GLZWDecode, DecodesCodes) {
-    EXPECT_EQ(Decode(PackCodes({256, 65, 66, 258, 257}, true), true, 100), "ABAB");
-    EXPECT_EQ(Decode(PackCodes({256, 65, 66, 258, 257}, false), false, 1), "ABAB");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 65, 66, 258, 257}, true), true, 100), "ABAB");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 65, 66, 258, 257}, false), false, 1), "ABAB");
     // The code being defined (A, then AA by itself, then AAA by itself).
-    EXPECT_EQ(Decode(PackCodes({256, 65, 258, 259, 257}, true), true, 100), "AAAAAA");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 65, 258, 259, 257}, true), true, 100), "AAAAAA");
     // No clear code at the start, clear codes in a row, a clear in the middle.
-    EXPECT_EQ(Decode(PackCodes({65, 66, 257}, true), true, 100), "AB");
-    EXPECT_EQ(Decode(PackCodes({256, 256, 256, 67, 257}, true), true, 100), "C");
-    EXPECT_EQ(Decode(PackCodes({256, 65, 66, 258, 256, 66, 65, 258, 257}, true), true, 100), "ABABBABA");
+    EXPECT_EQ(LZWDecode(PackCodes({65, 66, 257}, true), true, 100), "AB");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 256, 256, 67, 257}, true), true, 100), "C");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 65, 66, 258, 256, 66, 65, 258, 257}, true), true, 100), "ABABBABA");
     // Nothing after the end-of-data code is read.
-    EXPECT_EQ(Decode(PackCodes({256, 65, 257, 66, 67}, true), true, 100), "A");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 65, 257, 66, 67}, true), true, 100), "A");
     // Without the end-of-data code the data ends where its bytes end.
-    EXPECT_EQ(Decode(PackCodes({256, 65, 66, 258}, true), true, 100), "ABAB");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 65, 66, 258}, true), true, 100), "ABAB");
     // The end-of-data code right after the start.
-    EXPECT_EQ(Decode(PackCodes({256, 257}, true), true, 100), "");
+    EXPECT_EQ(LZWDecode(PackCodes({256, 257}, true), true, 100), "");
 }
 
 // The reader's table reaches 511 entries after 254 codes following the
@@ -155,11 +155,11 @@ TEST(GLZWDecode, CodeWidthGrowsOneCodeEarlyWithEarlyChange) {
     early.PutBits(kEnd, 10);
     late.PutBits(kEnd, 10);
     expected += "xy";
-    EXPECT_EQ(Decode(early.Bytes(), true, 4096), expected);
-    EXPECT_EQ(Decode(late.Bytes(), false, 4096), expected);
+    EXPECT_EQ(LZWDecode(early.Bytes(), true, 4096), expected);
+    EXPECT_EQ(LZWDecode(late.Bytes(), false, 4096), expected);
     // Read with the wrong setting, the codes come apart.
     std::string wrong;
-    const int32_t id = RaisedID([&] { wrong = Decode(early.Bytes(), false, 4096); });
+    const int32_t id = RaisedID([&] { wrong = LZWDecode(early.Bytes(), false, 4096); });
     EXPECT_TRUE(id == 2452 || wrong != expected);
 }
 
@@ -172,7 +172,7 @@ TEST(GLZWDecode, RefusesInvalidCodes) {
         {"first code after a later clear above 257", PackCodes({256, 65, 66, 256, 300}, true)},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(RaisedID([&] { Decode(c.second, true, 100); }), 2452) << c.first;
+        EXPECT_EQ(RaisedID([&] { LZWDecode(c.second, true, 100); }), 2452) << c.first;
     }
 }
 
@@ -245,9 +245,9 @@ TEST(GLZWDecode, LongStringsCrossReads) {
     codes.push_back(66);
     codes.push_back(257);
     const std::string data = PackCodes(codes, true);
-    const std::string whole = Decode(data, true, 1 << 20);
+    const std::string whole = LZWDecode(data, true, 1 << 20);
     EXPECT_EQ(whole.size(), size_t(1 + (1000 - 258) * (1000 - 258 + 3) / 2 + 1));
-    for (int32_t max : {1, 2, 3, 1000}) EXPECT_EQ(Decode(data, true, max), whole) << max;
+    for (int32_t max : {1, 2, 3, 1000}) EXPECT_EQ(LZWDecode(data, true, max), whole) << max;
 }
 
 // Data of our own reference encoder, with both EarlyChange settings, with a
@@ -260,7 +260,7 @@ TEST(GLZWDecode, DecodesReferenceEncoderData) {
         for (bool early : {true, false}) {
             for (bool clearWhenFull : {true, false}) {
                 const std::string encoded = ReferenceEncode(samples[i], early, clearWhenFull);
-                EXPECT_EQ(Decode(encoded, early, 4093), samples[i])
+                EXPECT_EQ(LZWDecode(encoded, early, 4093), samples[i])
                     << "sample " << i << ", early " << early << ", clear " << clearWhenFull;
             }
         }
@@ -281,7 +281,7 @@ TEST(GLZWDecode, DecodesLibtiffData) {
         std::vector<std::string> strips;
         ASSERT_NO_FATAL_FAILURE(codectest::TiffcpStrips(dir, dir.File("plain.tif"), {"-c", "lzw", "-r", rows}, strips));
         std::string decoded;
-        for (const std::string& strip : strips) decoded += Decode(strip, true, 3000);
+        for (const std::string& strip : strips) decoded += LZWDecode(strip, true, 3000);
         EXPECT_EQ(decoded, raw) << "rows per strip " << rows;
     }
 }
@@ -296,7 +296,7 @@ TEST(GLZWDecode, CloneAndRewind) {
     GLZWDecode unstarted(MemorySource(ReferenceEncode("ABCABC", true, true)), true);
     std::unique_ptr<GInStream> clone(unstarted.Clone());
     ASSERT_TRUE(clone);
-    EXPECT_EQ(ReadAll(*clone, 10), "ABCABC");
+    EXPECT_EQ(ReadCodecOutput(*clone, 10), "ABCABC");
 
     codectest::ExpectNoCloneOverAnUnclonableSource(PackCodes({256, 65, 257}, true),
                                                    [](GInStream& s) { return new GLZWDecode(s, true); });

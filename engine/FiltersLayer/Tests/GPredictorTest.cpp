@@ -36,7 +36,7 @@ int32_t RowBytes(int32_t columns, int32_t colors, int32_t bpc) {
 
 // An image of `rows` rows: smooth ramps with some noise, so that every PNG
 // filter has something to do.
-Bytes Image(int32_t rowBytes, int32_t rows, uint32_t seed) {
+Bytes PredictorImage(int32_t rowBytes, int32_t rows, uint32_t seed) {
     Bytes out(static_cast<size_t>(rowBytes) * rows);
     uint32_t x = seed;
     for (int32_t r = 0; r < rows; ++r) {
@@ -232,7 +232,7 @@ TEST(GPNGOptiDecodeTest, DecodesTheRowsOfPNGFilesFromLibpng) {
     for (const Format& f : formats) {
         const int32_t rowBytes = RowBytes(width, f.channels, f.depth);
         const Bytes raw =
-            ClearSpareBits(Image(rowBytes, height, static_cast<uint32_t>(f.depth * 10 + f.channels)), width,
+            ClearSpareBits(PredictorImage(rowBytes, height, static_cast<uint32_t>(f.depth * 10 + f.channels)), width,
                            f.channels, f.depth);
         for (const Filter& filter : filters) {
             SCOPED_TRACE(testing::Message() << "colour type " << f.colorType << ", depth " << f.depth << ", filter "
@@ -273,7 +273,7 @@ TEST(GPNGEncodeTest, EncodersWriteWhatLibpngWrites) {
     const int32_t width = 29, height = 17;
     for (const auto& f : formats) {
         const int32_t rowBytes = RowBytes(width, f.channels, f.depth);
-        const Bytes raw = ClearSpareBits(Image(rowBytes, height, 99), width, f.channels, f.depth);
+        const Bytes raw = ClearSpareBits(PredictorImage(rowBytes, height, 99), width, f.channels, f.depth);
         for (const auto& e : encoders) {
             SCOPED_TRACE(testing::Message() << "depth " << f.depth << ", filter " << e.flag);
             const Bytes expected = Inflate(ReadPNG(WritePNG(raw, width, height, f.colorType, f.depth, e.flag)).idat);
@@ -291,7 +291,7 @@ TEST(GPNGEncodeTest, EveryEncoderRoundTrips) {
     const Geometry geometries[] = {{3, 3, 8}, {10, 1, 1}, {13, 1, 2}, {9, 3, 4}, {11, 2, 16}, {1, 1, 8}, {40, 4, 8}};
     for (const Geometry& g : geometries) {
         const int32_t rowBytes = RowBytes(g.columns, g.colors, g.bpc);
-        Bytes raw = Image(rowBytes, 12, static_cast<uint32_t>(g.columns));
+        Bytes raw = PredictorImage(rowBytes, 12, static_cast<uint32_t>(g.columns));
         raw.resize(raw.size() - static_cast<size_t>(rowBytes / 2));  // a shorter last row
         for (PNGEncoder kind : {PNGEncoder::None, PNGEncoder::Sub, PNGEncoder::Up, PNGEncoder::Avg, PNGEncoder::Paeth}) {
             SCOPED_TRACE(testing::Message() << g.columns << "x" << g.colors << "x" << g.bpc << " encoder "
@@ -309,7 +309,7 @@ TEST(GPNGEncodeTest, EveryEncoderRoundTrips) {
 }
 
 TEST(GPNGEncodeTest, NoCloneNoRestartAndEndsForGood) {
-    const Bytes raw = Image(6, 2, 1);
+    const Bytes raw = PredictorImage(6, 2, 1);
     GPNGSubEncode encoder(new RowSource(raw, 6), 6, 1, 8);
     EXPECT_EQ(encoder.Clone(), nullptr);
     GBuffer out;
@@ -422,7 +422,7 @@ TEST(GTIFFPred2Test, RoundTripsEveryDepthAndColorCount) {
             for (int32_t columns : {1, 7, 33}) {
                 SCOPED_TRACE(testing::Message() << columns << "x" << colors << "x" << bpc);
                 const int32_t rowBytes = RowBytes(columns, colors, bpc);
-                Bytes raw = Image(rowBytes, 9, static_cast<uint32_t>(bpc * 100 + colors * 10 + columns));
+                Bytes raw = PredictorImage(rowBytes, 9, static_cast<uint32_t>(bpc * 100 + colors * 10 + columns));
                 if (rowBytes > 1) raw.resize(raw.size() - 1);  // a shorter last row
                 const Bytes encoded = TIFFEncode(raw, columns, colors, bpc, 3);
                 ASSERT_EQ(encoded.size(), raw.size());
@@ -466,7 +466,7 @@ TEST(GTIFFPred2Test, DecodesStripsThatLibtiffWrites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.bands << "x" << c.bpc);
         const int32_t rowBytes = RowBytes(c.width, c.bands, c.bpc);
-        const Bytes host = Image(rowBytes, height, static_cast<uint32_t>(c.width * c.bands));
+        const Bytes host = PredictorImage(rowBytes, height, static_cast<uint32_t>(c.width * c.bands));
         WriteFile(dir.File("raw"), host);
         const std::string photometric = c.bands == 3 ? "rgb" : "minisblack";
         ASSERT_EQ(RunTool({raw2tiff, "-M", "-w", std::to_string(c.width), "-l", std::to_string(height), "-b",
@@ -509,7 +509,7 @@ TEST(GTIFFPred2Test, QpdfDecodesWhatTheEncoderWrites) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.columns << "x" << c.colors << "x" << c.bpc);
         const int32_t rowBytes = RowBytes(c.columns, c.colors, c.bpc);
-        const Bytes raw = Image(rowBytes, 15, static_cast<uint32_t>(c.bpc * 7 + c.colors));
+        const Bytes raw = PredictorImage(rowBytes, 15, static_cast<uint32_t>(c.bpc * 7 + c.colors));
         GFlateEncode flate(new GTIFFPred2Encode(new RowSource(raw, rowBytes), c.columns, c.colors, c.bpc), 6);
         const Bytes data = ReadAll(flate);
         // A one-stream PDF file with an exact cross-reference table.

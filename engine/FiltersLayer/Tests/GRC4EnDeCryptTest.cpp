@@ -50,7 +50,7 @@ const Rfc6229Case kRfc6229[] = {
 
 std::string Crypt(const std::string& key, const std::string& data, int32_t max = 1 << 20) {
     GRC4EnDeCrypt filter(MemorySource(data), ToBuffer(key));
-    return ReadAll(filter, max);
+    return ReadCipherOutput(filter, max);
 }
 
 TEST(GRC4EnDeCrypt, Rfc6229KeyStreamsThroughTheFilter) {
@@ -109,7 +109,7 @@ TEST(GRC4EnDeCrypt, AnyReadSizeAndShortSourceReadsGiveTheSameBytes) {
     // A source that gives short counts in the middle does not end the data.
     for (int32_t piece : {1, 7, 300}) {
         GRC4EnDeCrypt filter(new ScriptedSource(data, piece), ToBuffer(key));
-        EXPECT_EQ(ReadAll(filter, 1000), whole) << piece;
+        EXPECT_EQ(ReadCipherOutput(filter, 1000), whole) << piece;
     }
 }
 
@@ -133,7 +133,7 @@ TEST(GRC4EnDeCrypt, RewindStartsTheKeyStreamOver) {
     GBuffer out;
     ASSERT_EQ(filter.Read(out, 1234), 1234);
     filter.Rewind();
-    EXPECT_EQ(ReadAll(filter, 100), Crypt(key, data));
+    EXPECT_EQ(ReadCipherOutput(filter, 100), Crypt(key, data));
 }
 
 TEST(GRC4EnDeCrypt, CloneContinuesFromTheSamePointAndLeavesTheOriginal) {
@@ -145,11 +145,11 @@ TEST(GRC4EnDeCrypt, CloneContinuesFromTheSamePointAndLeavesTheOriginal) {
     ASSERT_EQ(filter.Read(out, 1001), 1001);
     std::unique_ptr<GInStream> clone(filter.Clone());
     ASSERT_NE(clone, nullptr);
-    EXPECT_EQ(ReadAll(*clone, 77), whole.substr(1001));
-    EXPECT_EQ(ReadAll(filter, 500), whole.substr(1001));
+    EXPECT_EQ(ReadCipherOutput(*clone, 77), whole.substr(1001));
+    EXPECT_EQ(ReadCipherOutput(filter, 500), whole.substr(1001));
     // The clone has a key of its own: rewinding it starts over too.
     clone->Rewind();
-    EXPECT_EQ(ReadAll(*clone, 4096), whole);
+    EXPECT_EQ(ReadCipherOutput(*clone, 4096), whole);
 }
 
 TEST(GRC4EnDeCrypt, CloneOfAnUnclonableSourceIsNull) {
@@ -164,7 +164,7 @@ TEST(GRC4EnDeCrypt, SourceBytesHandedOutAsAViewAreNotChanged) {
     auto* source = new ScriptedSource(data, 64);
     source->HandOutViews(true);
     GRC4EnDeCrypt filter(source, GBuffer("key"));
-    EXPECT_EQ(ReadAll(filter, 100), Crypt("key", data));
+    EXPECT_EQ(ReadCipherOutput(filter, 100), Crypt("key", data));
     EXPECT_EQ(source->Bytes(), data);
 }
 
@@ -201,7 +201,7 @@ TEST(GRC4EnDeCrypt, KeyIsCopiedAndTheCallersBytesAreLeftAlone) {
     GRC4EnDeCrypt filter(MemorySource(data), view);
     keyBytes.assign(keyBytes.size(), 'z');
     filter.Rewind();
-    EXPECT_EQ(ReadAll(filter, 100), Crypt("secret key", data));
+    EXPECT_EQ(ReadCipherOutput(filter, 100), Crypt("secret key", data));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using filtertest::RaisedID;
+using filtertest::ToString;
 using ovtest::ScopedEnv;
 
 constexpr uint32_t kGlobal = 0x1;
@@ -35,8 +36,6 @@ constexpr uint32_t kAll = 0xFFFFFFFFu;
 
 GString U8(const std::string& text) { return GString(text, GUTF8Encoding::Instance()); }
 std::string Std(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-std::string Bytes(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
-std::string Bytes(const GString& s) { return Bytes(s.Bytes()); }
 GPathName PathOf(const std::string& text) { return GPathName(U8(text)); }
 
 std::string To(uint32_t flags, const std::string& text) {
@@ -151,7 +150,7 @@ TEST_F(GVariableSubstitutionTest, NoFlagsLeaveEveryTextAsItWas) {
     none.ToVariables(s);
     none.FromVariables(s);
     EXPECT_EQ(s.Encoding(), GUTF8Encoding::Instance());
-    EXPECT_EQ(Bytes(s), Bytes(before));
+    EXPECT_EQ(ToString(s.Bytes()), ToString(before));
     EXPECT_EQ(Std(s), text);
 }
 
@@ -162,7 +161,7 @@ TEST_F(GVariableSubstitutionTest, TextsWithoutMatchesKeepTheirBytesAndEncoding) 
     all.ToVariables(s);
     all.FromVariables(s);
     EXPECT_EQ(s.Encoding(), GWinAnsiEncoding::Instance());
-    EXPECT_EQ(Bytes(s.Bytes()), bytes);
+    EXPECT_EQ(ToString(s.Bytes()), bytes);
 
     GString empty;
     all.ToVariables(empty);

@@ -45,7 +45,7 @@ bool FileExists(const std::string& path) { return access(path.c_str(), R_OK) == 
 
 // Runs a program with an argument vector (no shell), output discarded; true
 // when it exits with status 0.
-bool RunTool(const std::vector<std::string>& args) {
+bool ToolSucceeds(const std::vector<std::string>& args) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
@@ -72,10 +72,11 @@ std::string ImageMagick() {
     return "";
 }
 
-const char* const kPython = "/usr/bin/python3";
+const char* const kSystemPython = "/usr/bin/python3";
 
-bool HavePillow() {
-    static const bool have = access(kPython, X_OK) == 0 && RunTool({kPython, "-c", "import PIL.Image"});
+bool PillowAvailable() {
+    static const bool have =
+        access(kSystemPython, X_OK) == 0 && ToolSucceeds({kSystemPython, "-c", "import PIL.Image"});
     return have;
 }
 
@@ -281,8 +282,8 @@ TEST(JPEGICCProfile, ReadsProfilesThatImageMagickEmbeds) {
         const Bytes profile = ReadFileBytes(path);
         ASSERT_EQ((profile.size() + kMaxPiece - 1) / kMaxPiece, c.markers);
         const std::string jpeg = dir.File(std::string(c.profile) + ".jpg");
-        ASSERT_TRUE(RunTool({convert, "-size", "16x16", "gradient:red-blue", "-colorspace", c.colorspace, "-profile",
-                         path, jpeg}));
+        ASSERT_TRUE(ToolSucceeds({convert, "-size", "16x16", "gradient:red-blue", "-colorspace", c.colorspace,
+                                  "-profile", path, jpeg}));
         const std::optional<Bytes> read = ReadProfile(ReadFileBytes(jpeg));
         ASSERT_TRUE(read.has_value());
         EXPECT_TRUE(*read == profile) << "read " << read->size() << " bytes of " << profile.size();
@@ -290,17 +291,17 @@ TEST(JPEGICCProfile, ReadsProfilesThatImageMagickEmbeds) {
 }
 
 TEST(JPEGICCProfile, ReadsAProfileThatPillowSplitsOverFourMarkers) {
-    if (!HavePillow()) GTEST_SKIP() << "Python imaging library not installed (package python3-pil)";
+    if (!PillowAvailable()) GTEST_SKIP() << "Python imaging library not installed (package python3-pil)";
     const Bytes profile = PaddedProfile(std::string(kProfileDir) + "srgb.icc", 200000);
     if (profile.empty()) GTEST_SKIP() << "srgb.icc missing (package libgs10-common)";
     ovtest::ScratchDir dir;
     WriteFileBytes(dir.File("in.icc"), profile);
-    ASSERT_TRUE(RunTool({kPython, "-c",
-                     "import sys\n"
-                     "from PIL import Image\n"
-                     "p = open(sys.argv[1], 'rb').read()\n"
-                     "Image.new('RGB', (16, 16), (200, 100, 50)).save(sys.argv[2], 'JPEG', icc_profile=p)\n",
-                     dir.File("in.icc"), dir.File("out.jpg")}));
+    ASSERT_TRUE(ToolSucceeds({kSystemPython, "-c",
+                          "import sys\n"
+                          "from PIL import Image\n"
+                          "p = open(sys.argv[1], 'rb').read()\n"
+                          "Image.new('RGB', (16, 16), (200, 100, 50)).save(sys.argv[2], 'JPEG', icc_profile=p)\n",
+                          dir.File("in.icc"), dir.File("out.jpg")}));
     const std::optional<Bytes> read = ReadProfile(ReadFileBytes(dir.File("out.jpg")));
     ASSERT_TRUE(read.has_value());
     EXPECT_TRUE(*read == profile) << "read " << read->size() << " bytes of " << profile.size();
@@ -310,7 +311,7 @@ TEST(JPEGICCProfile, ReadsAProfileThatPillowSplitsOverFourMarkers) {
 // embedded profile, so the hostile sets below are built on the real format.
 TEST(JPEGICCProfile, IndependentToolsReadTheMarkersTheseTestsWrite) {
     const std::string convert = ImageMagick();
-    if (convert.empty() && !HavePillow())
+    if (convert.empty() && !PillowAvailable())
         GTEST_SKIP() << "neither ImageMagick (package imagemagick) nor the Python imaging library "
                         "(package python3-pil) is installed";
     const Bytes profile = ReadFileBytes(std::string(kProfileDir) + "default_cmyk.icc");
@@ -324,16 +325,16 @@ TEST(JPEGICCProfile, IndependentToolsReadTheMarkersTheseTestsWrite) {
     EXPECT_TRUE(*read == profile);
 
     if (!convert.empty()) {
-        ASSERT_TRUE(RunTool({convert, dir.File("ours.jpg"), dir.File("magick.icc")}));
+        ASSERT_TRUE(ToolSucceeds({convert, dir.File("ours.jpg"), dir.File("magick.icc")}));
         EXPECT_TRUE(ReadFileBytes(dir.File("magick.icc")) == profile) << "ImageMagick read another profile";
     }
-    if (HavePillow()) {
-        ASSERT_TRUE(RunTool({kPython, "-c",
-                         "import sys\n"
-                         "from PIL import Image\n"
-                         "p = Image.open(sys.argv[1]).info.get('icc_profile')\n"
-                         "sys.exit(3) if p is None else open(sys.argv[2], 'wb').write(p)\n",
-                         dir.File("ours.jpg"), dir.File("pillow.icc")}));
+    if (PillowAvailable()) {
+        ASSERT_TRUE(ToolSucceeds({kSystemPython, "-c",
+                              "import sys\n"
+                              "from PIL import Image\n"
+                              "p = Image.open(sys.argv[1]).info.get('icc_profile')\n"
+                              "sys.exit(3) if p is None else open(sys.argv[2], 'wb').write(p)\n",
+                              dir.File("ours.jpg"), dir.File("pillow.icc")}));
         EXPECT_TRUE(ReadFileBytes(dir.File("pillow.icc")) == profile) << "Pillow read another profile";
     }
 }

@@ -52,7 +52,7 @@ protected:
 
     // Compresses the image with the system's encoder: a JP2 file, or a bare
     // codestream for the extension "j2k". Empty when the tool failed.
-    jpxtest::Bytes Compress(const jpxtest::Image& image, const std::vector<std::string>& options,
+    jpxtest::ByteString Compress(const jpxtest::JPXImage& image, const std::vector<std::string>& options,
                             const std::string& extension = "jp2") {
         std::vector<std::string> arguments = {"opj_compress"};
         std::string input;
@@ -73,12 +73,13 @@ protected:
         arguments.push_back("-o");
         arguments.push_back(output);
         arguments.insert(arguments.end(), options.begin(), options.end());
-        if (filtertest::RunTool(arguments) != 0) return jpxtest::Bytes();
-        return filtertest::ReadFile<jpxtest::Bytes>(output);
+        if (filtertest::RunTool(arguments) != 0) return jpxtest::ByteString();
+        return filtertest::ReadFile<jpxtest::ByteString>(output);
     }
 
     // The samples the system's decoder gets from the file's bytes.
-    jpxtest::Bytes ToolDecode(const jpxtest::Bytes& file, int components, const std::string& extension = "jp2") {
+    jpxtest::ByteString ToolDecode(const jpxtest::ByteString& file, int components,
+                                   const std::string& extension = "jp2") {
         const std::string path = Path("decode_in." + extension);
         filtertest::WriteFile(path, file);
         return jpxtest::DecodeWithTool(fScratch.Path(), path, components);

@@ -17,7 +17,7 @@
 namespace jpxtest {
 
 // The bytes of files and streams, as the tools' files hold them.
-using Bytes = std::string;
+using ByteString = std::string;
 
 inline bool FileExists(const std::string& path) {
     struct stat info;
@@ -27,12 +27,12 @@ inline bool FileExists(const std::string& path) {
 // Interleaved samples (component after component within each sample), one
 // byte per sample up to 8 bits, two bytes most significant first above: the
 // layout of PDF image data and of the filters' streams.
-struct Image {
+struct JPXImage {
     int width = 0;
     int height = 0;
     int components = 0;
     int depth = 8;
-    Bytes samples;
+    ByteString samples;
 
     int SampleBytes() const { return depth > 8 ? 2 : 1; }
     uint32_t At(int x, int y, int c) const {
@@ -44,8 +44,8 @@ struct Image {
 
 // A deterministic picture with smooth gradients and some detail, so that
 // lossy coding stays close and lossless coding has work to do.
-inline Image MakeImage(int width, int height, int components, int depth, uint32_t seed = 1) {
-    Image image;
+inline JPXImage MakeImage(int width, int height, int components, int depth, uint32_t seed = 1) {
+    JPXImage image;
     image.width = width;
     image.height = height;
     image.components = components;
@@ -72,7 +72,7 @@ inline Image MakeImage(int width, int height, int components, int depth, uint32_
 }
 
 // PGM (one component) or PPM (three) with the image's maximum value.
-inline Bytes ToPNM(const Image& image) {
+inline ByteString ToPNM(const JPXImage& image) {
     std::ostringstream header;
     header << (image.components == 1 ? "P5" : "P6") << "\n"
            << image.width << " " << image.height << "\n"
@@ -81,8 +81,8 @@ inline Bytes ToPNM(const Image& image) {
 }
 
 // Planar 8-bit samples, the raw input of the encoding tool.
-inline Bytes ToPlanarRaw(const Image& image) {
-    Bytes planes;
+inline ByteString ToPlanarRaw(const JPXImage& image) {
+    ByteString planes;
     for (int c = 0; c < image.components; ++c) {
         for (int y = 0; y < image.height; ++y) {
             for (int x = 0; x < image.width; ++x) planes.push_back(static_cast<char>(image.At(x, y, c)));
@@ -93,7 +93,7 @@ inline Bytes ToPlanarRaw(const Image& image) {
 
 // Reads a binary PGM: its samples as one component (two bytes most
 // significant first when the maximum exceeds 255).
-inline bool ParsePGM(const Bytes& file, int& width, int& height, int& maxValue, Bytes& samples) {
+inline bool ParsePGM(const ByteString& file, int& width, int& height, int& maxValue, ByteString& samples) {
     std::istringstream in(file);
     std::string magic;
     in >> magic;
@@ -120,60 +120,63 @@ inline bool ParsePGM(const Bytes& file, int& width, int& height, int& maxValue, 
 
 // Decodes a JPEG 2000 file with the system's decoder and returns its samples
 // interleaved, as the filters deliver them; empty when the tool failed.
-inline Bytes DecodeWithTool(const std::string& folder, const std::string& file, int components) {
+inline ByteString DecodeWithTool(const std::string& folder, const std::string& file, int components) {
     const std::string base = folder + "/tool_out";
-    if (filtertest::RunTool({"opj_decompress", "-i", file, "-o", base + ".ppm", "-split-pnm"}) != 0) return Bytes();
-    std::vector<Bytes> planes;
+    if (filtertest::RunTool({"opj_decompress", "-i", file, "-o", base + ".ppm", "-split-pnm"}) != 0) {
+        return ByteString();
+    }
+    std::vector<ByteString> planes;
     int width = 0, height = 0, maxValue = 0;
     for (int c = 0; c < components; ++c) {
         const std::string name = components == 1 ? base + ".ppm" : base + "_" + std::to_string(c) + ".pgm";
-        Bytes plane;
-        if (!ParsePGM(filtertest::ReadFile<Bytes>(name), width, height, maxValue, plane)) return Bytes();
+        ByteString plane;
+        if (!ParsePGM(filtertest::ReadFile<ByteString>(name), width, height, maxValue, plane)) return ByteString();
         planes.push_back(plane);
         std::remove(name.c_str());
     }
     const int sampleBytes = maxValue > 255 ? 2 : 1;
-    Bytes interleaved;
+    ByteString interleaved;
     for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
         for (int c = 0; c < components; ++c) interleaved.append(planes[c], i * sampleBytes, sampleBytes);
     }
     return interleaved;
 }
 
-inline Bytes BigEndian(uint64_t value, int bytes) {
-    Bytes out;
+inline ByteString BigEndian(uint64_t value, int bytes) {
+    ByteString out;
     for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
     return out;
 }
 
-inline Bytes Box(const std::string& type, const Bytes& contents) {
+inline ByteString Box(const std::string& type, const ByteString& contents) {
     return BigEndian(8 + contents.size(), 4) + type + contents;
 }
 
-inline const Bytes& Signature() {
-    static const Bytes signature = Box("jP  ", Bytes("\x0D\x0A\x87\x0A", 4));
+inline const ByteString& Signature() {
+    static const ByteString signature = Box("jP  ", ByteString("\x0D\x0A\x87\x0A", 4));
     return signature;
 }
 
-inline Bytes FileType() { return Box("ftyp", Bytes("jp2 ") + BigEndian(0, 4) + "jp2 "); }
+inline ByteString FileType() { return Box("ftyp", ByteString("jp2 ") + BigEndian(0, 4) + "jp2 "); }
 
-inline Bytes ImageHeader(uint32_t height, uint32_t width, uint16_t components, uint8_t bpc) {
+inline ByteString ImageHeader(uint32_t height, uint32_t width, uint16_t components, uint8_t bpc) {
     return Box("ihdr", BigEndian(height, 4) + BigEndian(width, 4) + BigEndian(components, 2) +
                            static_cast<char>(bpc) + '\x07' + '\x00' + '\x00');
 }
 
-inline Bytes EnumeratedColour(uint32_t space, int8_t precedence = 0, uint8_t approximation = 0) {
-    return Box("colr", Bytes(1, '\x01') + static_cast<char>(precedence) + static_cast<char>(approximation) +
+inline ByteString EnumeratedColour(uint32_t space, int8_t precedence = 0, uint8_t approximation = 0) {
+    return Box("colr", ByteString(1, '\x01') + static_cast<char>(precedence) + static_cast<char>(approximation) +
                            BigEndian(space, 4));
 }
 
-inline Bytes ICCColour(const Bytes& profile, int8_t precedence = 0, uint8_t approximation = 0) {
-    return Box("colr", Bytes(1, '\x02') + static_cast<char>(precedence) + static_cast<char>(approximation) + profile);
+inline ByteString ICCColour(const ByteString& profile, int8_t precedence = 0, uint8_t approximation = 0) {
+    return Box("colr",
+               ByteString(1, '\x02') + static_cast<char>(precedence) + static_cast<char>(approximation) + profile);
 }
 
 // The contents of the first contiguous-codestream box of a JP2 file made by
 // the tools (explicit box lengths).
-inline Bytes CodestreamOf(const Bytes& jp2) {
+inline ByteString CodestreamOf(const ByteString& jp2) {
     size_t at = 0;
     while (at + 8 <= jp2.size()) {
         const uint32_t length = static_cast<uint32_t>(static_cast<uint8_t>(jp2[at])) << 24 |
@@ -186,12 +189,12 @@ inline Bytes CodestreamOf(const Bytes& jp2) {
         if (size < 8) break;
         at += size;
     }
-    return Bytes();
+    return ByteString();
 }
 
 // Everything the stream yields, checking the Read contract on the way.
-inline Bytes ReadAll(GInStream& stream, int32_t max = 4096) {
-    return filtertest::ReadToEnd<Bytes>(stream, max, filtertest::ReadCheck::kContractAndFinalEnd);
+inline ByteString ReadAll(GInStream& stream, int32_t max = 4096) {
+    return filtertest::ReadToEnd<ByteString>(stream, max, filtertest::ReadCheck::kContractAndFinalEnd);
 }
 
 }  // namespace jpxtest

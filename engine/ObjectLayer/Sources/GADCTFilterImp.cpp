@@ -8,8 +8,8 @@ namespace {
 
 const GName kColorTransform("ColorTransform");
 const GName kColors("Colors");
-const GName kRows("Rows");
-const GName kColumns("Columns");
+const GName kDCTRows("Rows");
+const GName kDCTColumns("Columns");
 const GName kQFactor("QFactor");
 
 }  // namespace
@@ -49,8 +49,8 @@ void GADCTFilterImp::WriteEncodeParms(const GADict& dict) const {
     dict.Clear();
     const int32_t mode = ModeFor(dict);
     PutNumber(dict, kColors, fColors, mode);
-    PutNumber(dict, kRows, fRows, mode);
-    PutNumber(dict, kColumns, fColumns, mode);
+    PutNumber(dict, kDCTRows, fRows, mode);
+    PutNumber(dict, kDCTColumns, fColumns, mode);
     // The JPEG library's quality scaling (5000 / q percent below 50, 200 -
     // 2q percent above) as a fraction.
     const int32_t quality = fQuality < 1 ? 1 : fQuality > 100 ? 100 : fQuality;

@@ -42,7 +42,7 @@ void GADict::Get(GAObject& out, const GName& key) const { Imp()->Get(out, key); 
 namespace {
 
 template <class Typed>
-void GetTyped(const GADict& dict, Typed& out, const GName& key) {
+void GetTypedValue(const GADict& dict, Typed& out, const GName& key) {
     GAObject value;
     dict.Get(value, key);
     out = Typed(value);
@@ -50,13 +50,13 @@ void GetTyped(const GADict& dict, Typed& out, const GName& key) {
 
 }  // namespace
 
-void GADict::GetBool(GABool& out, const GName& key) const { GetTyped(*this, out, key); }
-void GADict::GetNumber(GANumber& out, const GName& key) const { GetTyped(*this, out, key); }
-void GADict::GetName(GAName& out, const GName& key) const { GetTyped(*this, out, key); }
-void GADict::GetString(GAString& out, const GName& key) const { GetTyped(*this, out, key); }
-void GADict::GetArray(GAArray& out, const GName& key) const { GetTyped(*this, out, key); }
-void GADict::GetDict(GADict& out, const GName& key) const { GetTyped(*this, out, key); }
-void GADict::GetStream(GAStream& out, const GName& key) const { GetTyped(*this, out, key); }
+void GADict::GetBool(GABool& out, const GName& key) const { GetTypedValue(*this, out, key); }
+void GADict::GetNumber(GANumber& out, const GName& key) const { GetTypedValue(*this, out, key); }
+void GADict::GetName(GAName& out, const GName& key) const { GetTypedValue(*this, out, key); }
+void GADict::GetString(GAString& out, const GName& key) const { GetTypedValue(*this, out, key); }
+void GADict::GetArray(GAArray& out, const GName& key) const { GetTypedValue(*this, out, key); }
+void GADict::GetDict(GADict& out, const GName& key) const { GetTypedValue(*this, out, key); }
+void GADict::GetStream(GAStream& out, const GName& key) const { GetTypedValue(*this, out, key); }
 
 void GADict::Put(const GName& key, const GAObject& value) const {
     GAUndoManager* recorder = GAUndoManager::RecorderFor(*this);

@@ -7,9 +7,9 @@
 namespace {
 
 const GName kPredictor("Predictor");
-const GName kColors("Colors");
-const GName kBitsPerComponent("BitsPerComponent");
-const GName kColumns("Columns");
+const GName kFlateColors("Colors");
+const GName kFlateBitsPerComponent("BitsPerComponent");
+const GName kFlateColumns("Columns");
 
 }  // namespace
 
@@ -45,9 +45,9 @@ void GAFlateFilterImp::WritePredictorParms(const GADict& dict, int32_t predictor
                                            int32_t bitsPerComponent, int32_t columns) {
     if (predictor == 1) return;
     PutNumber(dict, kPredictor, predictor, kGADirect);
-    if (colors != 1) PutNumber(dict, kColors, colors, kGADirect);
-    if (bitsPerComponent != 8) PutNumber(dict, kBitsPerComponent, bitsPerComponent, kGADirect);
-    if (columns != 1) PutNumber(dict, kColumns, columns, kGADirect);
+    if (colors != 1) PutNumber(dict, kFlateColors, colors, kGADirect);
+    if (bitsPerComponent != 8) PutNumber(dict, kFlateBitsPerComponent, bitsPerComponent, kGADirect);
+    if (columns != 1) PutNumber(dict, kFlateColumns, columns, kGADirect);
 }
 
 void GAFlateFilterImp::ReadPredictorParms(const GADict& dict, int32_t& predictor, int32_t& colors,
@@ -55,7 +55,7 @@ void GAFlateFilterImp::ReadPredictorParms(const GADict& dict, int32_t& predictor
     ReadInt(dict, kPredictor, predictor);
     // Without a predictor the row layout means nothing.
     if (predictor <= 1) return;
-    ReadInt(dict, kColors, colors);
-    ReadInt(dict, kBitsPerComponent, bitsPerComponent);
-    ReadInt(dict, kColumns, columns);
+    ReadInt(dict, kFlateColors, colors);
+    ReadInt(dict, kFlateBitsPerComponent, bitsPerComponent);
+    ReadInt(dict, kFlateColumns, columns);
 }

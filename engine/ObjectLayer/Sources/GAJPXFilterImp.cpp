@@ -11,17 +11,17 @@
 
 namespace {
 
-const GName kColorTransform("ColorTransform");
+const GName kJPXColorTransform("ColorTransform");
 const GName kEncodeLosslessly("EncodeLosslessly");
 const GName kQuality("Quality");
 const GName kResProgressionSize("ResProgressionSize");
-const GName kWidth("Width");
-const GName kHeight("Height");
-const GName kColors("Colors");
-const GName kBitsPerComponent("BitsPerComponent");
+const GName kJPXWidth("Width");
+const GName kJPXHeight("Height");
+const GName kJPXColors("Colors");
+const GName kJPXBitsPerComponent("BitsPerComponent");
 const GName kTileHeight("TileHeight");
 const GName kTileWidth("TileWidth");
-const GName kColorSpace("ColorSpace");
+const GName kJPXColorSpace("ColorSpace");
 const GName kMethod("Method");
 
 }  // namespace
@@ -83,7 +83,7 @@ void GAJPXFilterImp::WriteDecodeParms(const GADict& dict) const { dict.Clear(); 
 void GAJPXFilterImp::WriteEncodeParms(const GADict& dict) const {
     dict.Clear();
     const int32_t mode = ModeFor(dict);
-    PutBool(dict, kColorTransform, false, mode);
+    PutBool(dict, kJPXColorTransform, false, mode);
     PutBool(dict, kEncodeLosslessly, fLossless, mode);
     int32_t quality = 100;
     if (!fLossless) {
@@ -97,10 +97,10 @@ void GAJPXFilterImp::WriteEncodeParms(const GADict& dict) const {
     }
     PutNumber(dict, kQuality, quality, mode);
     PutNumber(dict, kResProgressionSize, 5, mode);
-    PutNumber(dict, kWidth, fWidth, mode);
-    PutNumber(dict, kHeight, fHeight, mode);
-    PutNumber(dict, kColors, fColors, mode);
-    PutNumber(dict, kBitsPerComponent, fBitsPerComponent, mode);
+    PutNumber(dict, kJPXWidth, fWidth, mode);
+    PutNumber(dict, kJPXHeight, fHeight, mode);
+    PutNumber(dict, kJPXColors, fColors, mode);
+    PutNumber(dict, kJPXBitsPerComponent, fBitsPerComponent, mode);
     PutNumber(dict, kTileHeight, 256, mode);
     PutNumber(dict, kTileWidth, 256, mode);
     int32_t method = fColorSpaceMethod;
@@ -110,5 +110,5 @@ void GAJPXFilterImp::WriteEncodeParms(const GADict& dict) const {
     PutNumber(space, kMethod, method, mode);
     const GAArray spaces(dict.GetDoc(), mode);
     spaces.Append(space);
-    dict.Put(kColorSpace, spaces);
+    dict.Put(kJPXColorSpace, spaces);
 }

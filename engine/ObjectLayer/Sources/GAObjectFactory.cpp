@@ -17,7 +17,7 @@
 
 namespace {
 
-const int32_t kNoDocument = 1000102;
+const int32_t kFactoryNoDocument = 1000102;
 
 }  // namespace
 
@@ -104,11 +104,11 @@ GAObjectImp* GAObjectFactory::CreateInlineString(const GBuffer& bytes) {
 }
 
 GAArrayIteratorImp* GAObjectFactory::NewInlineArrayIterator(const GAArray& array, bool backwards) {
-    if (!array.IsInline()) throw GAExLowLevelNative(kNoDocument);
+    if (!array.IsInline()) throw GAExLowLevelNative(kFactoryNoDocument);
     return new GAArrayIteratorInlineImp(*static_cast<GAArrayInlineImp*>(array.GetObjectImp()->AsArray()), backwards);
 }
 
 GADictIteratorImp* GAObjectFactory::NewInlineDictIterator(const GADict& dict) {
-    if (!dict.IsInline()) throw GAExLowLevelNative(kNoDocument);
+    if (!dict.IsInline()) throw GAExLowLevelNative(kFactoryNoDocument);
     return new GADictIteratorInlineImp(*static_cast<GADictInlineImp*>(dict.GetObjectImp()->AsDict()));
 }

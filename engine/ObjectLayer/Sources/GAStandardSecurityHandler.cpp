@@ -17,10 +17,10 @@
 namespace {
 
 constexpr int32_t kUnknownHandler = 1000119;
-constexpr int32_t kUnknownVersion = 1000121;
+constexpr int32_t kStandardUnknownVersion = 1000121;
 constexpr int32_t kUnknownRevision = 1000122;
 constexpr int32_t kUnknownPassword = 1000123;
-constexpr int32_t kTrailerError = 1000124;
+constexpr int32_t kStandardTrailerError = 1000124;
 constexpr int32_t kNoRightsToChange = 1000126;
 
 constexpr int32_t kPasswordBytes = 32;
@@ -121,7 +121,7 @@ void RC4Rounds(const uint8_t* key, int32_t keyLength, uint8_t* data, int32_t len
 
 // Compares without stopping at the first difference, so that the time taken
 // tells nothing about how much of a guess was right.
-bool SameBytes(const uint8_t* a, const uint8_t* b, int32_t n) {
+bool SameByteRange(const uint8_t* a, const uint8_t* b, int32_t n) {
     uint8_t difference = 0;
     for (int32_t i = 0; i < n; ++i) difference |= static_cast<uint8_t>(a[i] ^ b[i]);
     return difference == 0;
@@ -207,10 +207,10 @@ GAStandardSecurityHandler* GAStandardSecurityHandler::Open(const GString& filter
     h.fStreamMethod = streamMethod;
     h.fStringMethod = stringMethod;
     h.CheckHandler();
-    if (h.fO.Length() != kPasswordBytes || h.fU.Length() != kPasswordBytes) throw GAExLowLevel(kTrailerError);
+    if (h.fO.Length() != kPasswordBytes || h.fU.Length() != kPasswordBytes) throw GAExLowLevel(kStandardTrailerError);
     // The keys are cut from one MD5 digest: a length outside 5 to 16 bytes
     // cannot be honoured.
-    if (h.fKeyLength < kMinKeyLength || h.fKeyLength > kMaxKeyLength) throw GAExLowLevel(kTrailerError);
+    if (h.fKeyLength < kMinKeyLength || h.fKeyLength > kMaxKeyLength) throw GAExLowLevel(kStandardTrailerError);
 
     const GBuffer none;
     if (!password.IsEmpty() && h.AuthenticateUser(password)) {
@@ -287,7 +287,7 @@ void GAStandardSecurityHandler::ChangePasswords(const GBuffer* userPassword, con
 
 void GAStandardSecurityHandler::CheckHandler() {
     if (fFilter.Bytes() != GBuffer("Standard")) throw GAExLowLevel(kUnknownHandler);
-    if (fV != 1 && fV != 2 && fV != 4) throw GAExLowLevel(kUnknownVersion);
+    if (fV != 1 && fV != 2 && fV != 4) throw GAExLowLevel(kStandardUnknownVersion);
     if (fR != 2 && fR != 3 && fR != 4) throw GAExLowLevel(kUnknownRevision);
     if (fV == 1) fKeyLength = kMinKeyLength;
 }
@@ -437,7 +437,7 @@ bool GAStandardSecurityHandler::AuthenticateUser(const GBuffer& password) const 
     ComputeU(key.bytes, U);
     // From revision 3 on only the first half of U is defined.
     const int32_t compared = fR == 2 ? kPasswordBytes : kDigestBytes;
-    return fU.Length() >= compared && SameBytes(U.Data(), fU.Data(), compared);
+    return fU.Length() >= compared && SameByteRange(U.Data(), fU.Data(), compared);
 }
 
 void GAStandardSecurityHandler::UserPasswordFromO(const GBuffer& ownerPassword, GBuffer& userPassword) const {
@@ -467,7 +467,7 @@ void GAStandardSecurityHandler::UserPasswordFromO(const GBuffer& ownerPassword, 
 int32_t GAStandardSecurityHandler::MethodFor(bool stream) const {
     if (fV == 1 || fV == 2) return kGACryptRC4;
     if (fV == 4) return stream ? fStreamMethod : fStringMethod;
-    throw GAExLowLevel(kUnknownVersion);
+    throw GAExLowLevel(kStandardUnknownVersion);
 }
 
 void GAStandardSecurityHandler::ObjectKey(uint32_t number, uint32_t generation, bool aes, GBuffer& key) const {
@@ -490,7 +490,7 @@ void GAStandardSecurityHandler::CryptString(GBuffer& bytes, uint32_t number, uin
                                             bool encrypt) const {
     const int32_t method = MethodFor(false);
     if (method == kGACryptIdentity || method == kGACryptNone) return;
-    if (method != kGACryptRC4 && method != kGACryptAES) throw GAExLowLevel(kTrailerError);
+    if (method != kGACryptRC4 && method != kGACryptAES) throw GAExLowLevel(kStandardTrailerError);
     SecretBuffer key;
     ObjectKey(number, generation, method == kGACryptAES, key.bytes);
     if (method == kGACryptRC4) {
@@ -523,7 +523,7 @@ GInStream* GAStandardSecurityHandler::MakeCryptStream(GInStream* source, uint32_
     std::unique_ptr<GInStream> owned(source);
     const int32_t method = MethodFor(true);
     if (method == kGACryptIdentity || method == kGACryptNone) return owned.release();
-    if (method != kGACryptRC4 && method != kGACryptAES) throw GAExLowLevel(kTrailerError);
+    if (method != kGACryptRC4 && method != kGACryptAES) throw GAExLowLevel(kStandardTrailerError);
     SecretBuffer key;
     ObjectKey(number, generation, method == kGACryptAES, key.bytes);
     // The filters take the source over as soon as they are constructed, also

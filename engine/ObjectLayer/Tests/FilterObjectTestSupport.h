@@ -36,17 +36,17 @@
 
 namespace filterobjtest {
 
-using Bytes = std::string;
+using ByteString = std::string;
 
-inline GBuffer Buf(const Bytes& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-inline Bytes Str(const GBuffer& b) { return Bytes(reinterpret_cast<const char*>(b.Data()), b.Length()); }
-inline GMemoryInStream* Source(const Bytes& s) { return new GMemoryInStream(new GBuffer(Buf(s))); }
+inline GBuffer Buf(const ByteString& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
+inline ByteString Str(const GBuffer& b) { return ByteString(reinterpret_cast<const char*>(b.Data()), b.Length()); }
+inline GMemoryInStream* Source(const ByteString& s) { return new GMemoryInStream(new GBuffer(Buf(s))); }
 
 // Everything the stream delivers, asked for `max` bytes at a time; stops
 // (failing the test) after `limit` bytes, so a stream that never ends
 // cannot hang a test.
-inline Bytes ReadAll(GInStream& stream, int32_t max = 4096, size_t limit = 64u << 20) {
-    Bytes out;
+inline ByteString ReadAll(GInStream& stream, int32_t max = 4096, size_t limit = 64u << 20) {
+    ByteString out;
     GBuffer piece;
     for (;;) {
         const int32_t n = stream.Read(piece, max);
@@ -60,15 +60,15 @@ inline Bytes ReadAll(GInStream& stream, int32_t max = 4096, size_t limit = 64u <
     return out;
 }
 
-inline Bytes ReadAllAndDelete(GInStream* stream, int32_t max = 4096) {
+inline ByteString ReadAllAndDelete(GInStream* stream, int32_t max = 4096) {
     std::unique_ptr<GInStream> owned(stream);
     return ReadAll(*owned, max);
 }
 
 // Deterministic bytes: a gradient with noise, like the rows of a scanned
 // picture, so that predictors and compressors have something to do.
-inline Bytes Picture(size_t n, uint32_t seed) {
-    Bytes out(n, '\0');
+inline ByteString Picture(size_t n, uint32_t seed) {
+    ByteString out(n, '\0');
     uint32_t x = seed * 2654435761u + 1;
     for (size_t i = 0; i < n; ++i) {
         x = x * 1103515245u + 12345u;
@@ -77,9 +77,9 @@ inline Bytes Picture(size_t n, uint32_t seed) {
     return out;
 }
 
-inline Bytes Text(size_t n) {
+inline ByteString Text(size_t n) {
     static const char kWords[] = "the quick brown fox jumps over the lazy dog 0123456789 ";
-    Bytes out;
+    ByteString out;
     for (size_t i = 0; out.size() < n; ++i) out += kWords[(i * 7) % (sizeof kWords - 1)];
     return out.substr(0, n);
 }
@@ -87,8 +87,8 @@ inline Bytes Text(size_t n) {
 // LZW as the PDF standard has it (codes of 9 to 12 bits, most significant
 // bit first, 256 clears the table and 257 ends the data); early change 1
 // makes the codes one bit wider one code sooner.
-inline Bytes LZWEncode(const Bytes& data, int earlyChange = 1) {
-    Bytes out;
+inline ByteString LZWEncode(const ByteString& data, int earlyChange = 1) {
+    ByteString out;
     uint32_t bitBuffer = 0;
     int bitCount = 0;
     int width = 9;
@@ -100,16 +100,16 @@ inline Bytes LZWEncode(const Bytes& data, int earlyChange = 1) {
             bitCount -= 8;
         }
     };
-    std::map<Bytes, int> table;
+    std::map<ByteString, int> table;
     int next = 258;
     const auto widthFor = [&](int count) {
         const int limit = count + earlyChange;
         return limit > 2048 ? 12 : limit > 1024 ? 11 : limit > 512 ? 10 : 9;
     };
     put(256);
-    Bytes w;
+    ByteString w;
     for (char c : data) {
-        Bytes wc = w + c;
+        ByteString wc = w + c;
         if (wc.size() == 1 || table.count(wc)) {
             w = wc;
             continue;
@@ -123,7 +123,7 @@ inline Bytes LZWEncode(const Bytes& data, int earlyChange = 1) {
             next = 258;
             width = 9;
         }
-        w = Bytes(1, c);
+        w = ByteString(1, c);
     }
     if (!w.empty()) {
         put(w.size() == 1 ? static_cast<uint8_t>(w[0]) : table[w]);
@@ -138,8 +138,8 @@ inline Bytes LZWEncode(const Bytes& data, int earlyChange = 1) {
 // ---------------------------------------------------------------------------
 // PDF syntax of objects
 
-inline Bytes NameText(const GBuffer& bytes) {
-    Bytes out = "/";
+inline ByteString NameText(const GBuffer& bytes) {
+    ByteString out = "/";
     for (int32_t i = 0; i < bytes.Length(); ++i) {
         const uint8_t c = bytes[i];
         if (c <= 0x20 || c >= 0x7F || std::strchr("()<>[]{}/%#", c)) {
@@ -154,7 +154,7 @@ inline Bytes NameText(const GBuffer& bytes) {
 }
 
 // The object in PDF syntax; a stream writes as a reference through `refer`.
-inline Bytes Syntax(const GAObject& object, const std::function<Bytes(const GAStream&)>& refer = nullptr) {
+inline ByteString Syntax(const GAObject& object, const std::function<ByteString(const GAStream&)>& refer = nullptr) {
     switch (object.GetType()) {
         case kGANull:
             return "null";
@@ -173,7 +173,7 @@ inline Bytes Syntax(const GAObject& object, const std::function<Bytes(const GASt
         case kGAString: {
             GBuffer bytes;
             GAString(object).GetBytes(bytes);
-            Bytes out = "<";
+            ByteString out = "<";
             for (int32_t i = 0; i < bytes.Length(); ++i) {
                 char hex[3];
                 std::snprintf(hex, sizeof hex, "%02X", bytes[i]);
@@ -183,7 +183,7 @@ inline Bytes Syntax(const GAObject& object, const std::function<Bytes(const GASt
         }
         case kGAArray: {
             const GAArray array(object);
-            Bytes out = "[";
+            ByteString out = "[";
             GAObject element;
             for (int32_t i = 0; i < array.GetCount(); ++i) {
                 array.Get(element, i);
@@ -193,12 +193,12 @@ inline Bytes Syntax(const GAObject& object, const std::function<Bytes(const GASt
         }
         case kGADict: {
             // Sorted by key, so that texts compare.
-            std::map<Bytes, Bytes> entries;
+            std::map<ByteString, ByteString> entries;
             GADictIterator it((GADict(object)));
             GName key("");
             GAObject value;
             while (it.Next(key, value)) entries[NameText(key.GetText())] = Syntax(value, refer);
-            Bytes out = "<<";
+            ByteString out = "<<";
             for (const auto& entry : entries) out += " " + entry.first + " " + entry.second;
             return out + " >>";
         }
@@ -220,7 +220,7 @@ public:
     using Resolver = std::function<GAObject(int32_t number)>;
     using KeyFilter = std::function<bool(const GName& key)>;
 
-    SyntaxReader(const GADoc& doc, const Bytes& text, Resolver resolve = nullptr, int32_t mode = kGADirect,
+    SyntaxReader(const GADoc& doc, const ByteString& text, Resolver resolve = nullptr, int32_t mode = kGADirect,
                  KeyFilter follow = nullptr)
         : fDoc(doc), fText(text), fPos(0), fResolve(std::move(resolve)), fMode(mode), fFollow(std::move(follow)) {}
 
@@ -233,13 +233,13 @@ public:
         if (c == '/') return GAName(fDoc, Buf(ReadName()), fMode);
         if (c == '(') return GAString(fDoc, Buf(ReadLiteral()), fMode);
         if (c == '<') return GAString(fDoc, Buf(ReadHex()), fMode);
-        const Bytes word = ReadWord();
+        const ByteString word = ReadWord();
         if (word == "true" || word == "false") return GABool(fDoc, word == "true", fMode);
         if (word == "null" || word.empty()) return GAObject();
         // A number, or the first of "n g R".
         const size_t mark = fPos;
         SkipSpace();
-        const Bytes generation = ReadWord();
+        const ByteString generation = ReadWord();
         SkipSpace();
         if (!generation.empty() && IsInteger(word) && IsInteger(generation) && fPos < fText.size() &&
             fText[fPos] == 'R') {
@@ -253,19 +253,21 @@ public:
 private:
     static bool IsDelimiter(char c) { return std::strchr("()<>[]{}/%", c) != nullptr; }
     static bool IsSpace(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t' || c == '\f' || c == 0; }
-    static bool IsInteger(const Bytes& s) { return !s.empty() && s.find_first_not_of("0123456789") == Bytes::npos; }
+    static bool IsInteger(const ByteString& s) {
+        return !s.empty() && s.find_first_not_of("0123456789") == ByteString::npos;
+    }
 
     void SkipSpace() {
         while (fPos < fText.size() && IsSpace(fText[fPos])) ++fPos;
     }
-    Bytes ReadWord() {
+    ByteString ReadWord() {
         const size_t start = fPos;
         while (fPos < fText.size() && !IsSpace(fText[fPos]) && !IsDelimiter(fText[fPos])) ++fPos;
         return fText.substr(start, fPos - start);
     }
-    Bytes ReadName() {
+    ByteString ReadName() {
         ++fPos;
-        Bytes out;
+        ByteString out;
         while (fPos < fText.size() && !IsSpace(fText[fPos]) && !IsDelimiter(fText[fPos])) {
             if (fText[fPos] == '#' && fPos + 2 < fText.size()) {
                 out += static_cast<char>(std::strtol(fText.substr(fPos + 1, 2).c_str(), nullptr, 16));
@@ -276,9 +278,9 @@ private:
         }
         return out;
     }
-    Bytes ReadLiteral() {
+    ByteString ReadLiteral() {
         ++fPos;
-        Bytes out;
+        ByteString out;
         int depth = 1;
         while (fPos < fText.size()) {
             const char c = fText[fPos++];
@@ -292,16 +294,16 @@ private:
         }
         return out;
     }
-    Bytes ReadHex() {
+    ByteString ReadHex() {
         ++fPos;
-        Bytes digits;
+        ByteString digits;
         while (fPos < fText.size() && fText[fPos] != '>') {
             if (!IsSpace(fText[fPos])) digits += fText[fPos];
             ++fPos;
         }
         ++fPos;
         if (digits.size() % 2) digits += '0';
-        Bytes out;
+        ByteString out;
         for (size_t i = 0; i < digits.size(); i += 2)
             out += static_cast<char>(std::strtol(digits.substr(i, 2).c_str(), nullptr, 16));
         return out;
@@ -347,7 +349,7 @@ private:
     }
 
     GADoc fDoc;
-    Bytes fText;
+    ByteString fText;
     size_t fPos;
     Resolver fResolve;
     int32_t fMode;
@@ -359,12 +361,12 @@ private:
 // ---------------------------------------------------------------------------
 // Files and programs
 
-inline Bytes ReadFile(const std::string& path) {
+inline ByteString ReadFile(const std::string& path) {
     const std::string bytes = ovtest::ReadFileBytes(path);
-    return Bytes(bytes.begin(), bytes.end());
+    return ByteString(bytes.begin(), bytes.end());
 }
 
-inline void WriteFile(const std::string& path, const Bytes& bytes) {
+inline void WriteFile(const std::string& path, const ByteString& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
@@ -385,24 +387,24 @@ public:
     Qpdf(const std::string& pdf, const std::string& scratchFile) : fPdf(pdf), fOut(scratchFile) {}
 
     // The object's text: the dictionary of a stream (with `isStream` set).
-    bool Show(int32_t number, Bytes& text, bool& isStream) const {
+    bool Show(int32_t number, ByteString& text, bool& isStream) const {
         if (!Run({"--show-object=" + std::to_string(number)}, text)) return false;
         isStream = text.compare(0, 16, "Object is stream") == 0;
         if (isStream) text = text.substr(text.find("<<"));
         return true;
     }
-    bool Raw(int32_t number, Bytes& data) const {
+    bool Raw(int32_t number, ByteString& data) const {
         return Run({"--show-object=" + std::to_string(number), "--raw-stream-data"}, data);
     }
     // `all`: the image codecs decode too.
-    bool Filtered(int32_t number, Bytes& data, bool all = false) const {
+    bool Filtered(int32_t number, ByteString& data, bool all = false) const {
         std::vector<std::string> args = {"--show-object=" + std::to_string(number), "--filtered-stream-data"};
         if (all) args.push_back("--decode-level=all");
         return Run(args, data);
     }
 
 private:
-    bool Run(std::vector<std::string> args, Bytes& out) const {
+    bool Run(std::vector<std::string> args, ByteString& out) const {
         args.insert(args.begin(), "qpdf");
         args.push_back(fPdf);
         const int rc = RunTool(args, fOut);
@@ -418,15 +420,15 @@ private:
 // A PDF file of a catalog (object 1) and the given objects from number 2 on,
 // each a text and, for a stream, its data.
 struct FixtureObject {
-    Bytes text;
+    ByteString text;
     bool isStream;
-    Bytes data;
+    ByteString data;
 };
 
-inline Bytes FixturePDF(const std::vector<FixtureObject>& objects) {
-    Bytes out = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
+inline ByteString FixturePDF(const std::vector<FixtureObject>& objects) {
+    ByteString out = "%PDF-1.5\n%\xE2\xE3\xCF\xD3\n";
     std::vector<size_t> offsets;
-    const auto add = [&](int32_t number, const Bytes& body) {
+    const auto add = [&](int32_t number, const ByteString& body) {
         offsets.push_back(out.size());
         out += std::to_string(number) + " 0 obj\n" + body + "\nendobj\n";
     };
@@ -438,7 +440,7 @@ inline Bytes FixturePDF(const std::vector<FixtureObject>& objects) {
             continue;
         }
         // The text ends with ">>": Length goes in front of it.
-        Bytes dict = o.text.substr(0, o.text.rfind(">>")) + "/Length " + std::to_string(o.data.size()) + " >>";
+        ByteString dict = o.text.substr(0, o.text.rfind(">>")) + "/Length " + std::to_string(o.data.size()) + " >>";
         add(static_cast<int32_t>(i + 2), dict + "\nstream\n" + o.data + "\nendstream");
     }
     const size_t xref = out.size();

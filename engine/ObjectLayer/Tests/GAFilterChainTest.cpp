@@ -31,11 +31,12 @@
 #include "GException.h"
 #include "GPNGUpEncode.h"
 #include "ObjectLayerTestSupport.h"
+#include "OvExceptionTestSupport.h"
 #include "OvTestSupport.h"
 
 using objtest::ObjectLayerTest;
 using filterobjtest::Buf;
-using filterobjtest::Bytes;
+using filterobjtest::ByteString;
 using filterobjtest::ReadAll;
 using filterobjtest::ReadAllAndDelete;
 using filterobjtest::Source;
@@ -43,15 +44,6 @@ using filterobjtest::Syntax;
 using filterobjtest::SyntaxReader;
 
 namespace {
-
-int32_t RaisedID(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
 
 GTable<GAFilter> List(std::initializer_list<GAFilter> filters) {
     GTable<GAFilter> list;
@@ -72,10 +64,10 @@ protected:
     GADocFactory& Factory() const { return *GetDocFactory(); }
 
     // A dictionary of the test document from PDF syntax.
-    GADict Dict(const Bytes& text, int32_t mode = kGADirect) const {
+    GADict Dict(const ByteString& text, int32_t mode = kGADirect) const {
         return GADict(SyntaxReader(fDoc, text, nullptr, mode).Read());
     }
-    GAObject Object(const Bytes& text) const { return SyntaxReader(fDoc, text).Read(); }
+    GAObject Object(const ByteString& text) const { return SyntaxReader(fDoc, text).Read(); }
 
     // The list as names and written parameters, for comparison.
     std::string Describe(const GTable<GAFilter>& list) const {
@@ -89,7 +81,7 @@ protected:
         return out;
     }
 
-    std::string Filters(const Bytes& dictText, int32_t mode = kGADirect) {
+    std::string Filters(const ByteString& dictText, int32_t mode = kGADirect) {
         GTable<GAFilter> list;
         list.Append(GARunLengthFilter());  // replaced
         Factory().GetFilters(Dict(dictText, mode), list);
@@ -192,7 +184,7 @@ TEST_F(GAFilterChainTest, WrongTypesAndNamedCryptFiltersFailKeepingWhatWasMade) 
     };
     for (const auto& c : cases) {
         GTable<GAFilter> list;
-        EXPECT_EQ(RaisedID([&] { Factory().GetFilters(Dict(c.dict), list); }), c.id) << c.dict;
+        EXPECT_EQ(ovtest::ThrownId([&] { Factory().GetFilters(Dict(c.dict), list); }), c.id) << c.dict;
         EXPECT_EQ(Describe(list), c.made) << c.dict;
     }
     GTable<GAFilter> list;
@@ -370,17 +362,17 @@ TEST_F(GAFilterChainTest, EmptyChainsGiveTheSourceOrAClone) {
 }
 
 TEST_F(GAFilterChainTest, ChainsStackTheFiltersInTheirOrder) {
-    const Bytes data = filterobjtest::Picture(5 * 30, 2);
+    const ByteString data = filterobjtest::Picture(5 * 30, 2);
     const GTable<GAFilter> encoding =
         List({GAFlateFilter(12, 5, 1, 8), GARunLengthFilter(), GAASCII85Filter(), GAASCIIHexFilter()});
     std::unique_ptr<GInStream> source(Source(data));
-    const Bytes encoded = ReadAllAndDelete(EncodeChain(*source, encoding));
+    const ByteString encoded = ReadAllAndDelete(EncodeChain(*source, encoding));
     // The last filter's encoding is outermost.
-    EXPECT_EQ(encoded.find_first_not_of("0123456789abcdef>"), Bytes::npos);
+    EXPECT_EQ(encoded.find_first_not_of("0123456789abcdef>"), ByteString::npos);
     EXPECT_EQ(ReadAllAndDelete(DecodeChain(Source(encoded), Reversed(encoding))), data);
     // Stacked by hand, the same.
     GAASCIIHexFilter hex;
-    const Bytes a85 = ReadAllAndDelete(hex.MakeOwningDecodeStream(Source(encoded)));
+    const ByteString a85 = ReadAllAndDelete(hex.MakeOwningDecodeStream(Source(encoded)));
     EXPECT_EQ(a85.substr(a85.size() - 2), "~>");
 }
 
@@ -394,8 +386,8 @@ struct FixtureCase {
     // The stream dictionary, as a file would have it.
     const char* dict;
     // Makes the raw stream data from the plain data.
-    std::function<Bytes(const Bytes&)> encode;
-    Bytes data;
+    std::function<ByteString(const ByteString&)> encode;
+    ByteString data;
     // The filter entries written back into the same dictionary and into a
     // new one, from the list read.
     const char* rewritten;
@@ -411,7 +403,7 @@ protected:
         if (!filterobjtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
     }
 
-    Bytes Encode(const Bytes& data, const GTable<GAFilter>& encoding) {
+    ByteString Encode(const ByteString& data, const GTable<GAFilter>& encoding) {
         std::unique_ptr<GInStream> source(Source(data));
         return ReadAllAndDelete(EncodeChain(*source, encoding));
     }
@@ -430,10 +422,10 @@ protected:
     }
 
     // qpdf decodes `raw` described by the dictionary to `expected`.
-    void ExpectQpdfDecodes(const GADict& dict, const Bytes& raw, const Bytes& expected) {
+    void ExpectQpdfDecodes(const GADict& dict, const ByteString& raw, const ByteString& expected) {
         const std::string pdf = fScratch.File("check.pdf");
         filterobjtest::WriteFile(pdf, filterobjtest::FixturePDF({{Syntax(dict), true, raw}}));
-        Bytes decoded;
+        ByteString decoded;
         ASSERT_TRUE(filterobjtest::Qpdf(pdf, fScratch.File("out")).Filtered(2, decoded)) << Syntax(dict);
         EXPECT_EQ(decoded, expected) << Syntax(dict);
     }
@@ -444,12 +436,12 @@ protected:
 TEST_F(GAFilterChainQpdfTest, ChainsOfFixtureStreamsDecodeAsQpdfDecodesThem) {
     const auto chain = [this](std::initializer_list<GAFilter> encoding) {
         const GTable<GAFilter> list = List(encoding);
-        return [this, list](const Bytes& data) { return Encode(data, list); };
+        return [this, list](const ByteString& data) { return Encode(data, list); };
     };
-    const auto lzwThen = [this](int early, std::function<Bytes(const Bytes&)> after) {
-        return [early, after](const Bytes& data) { return after(filterobjtest::LZWEncode(data, early)); };
+    const auto lzwThen = [this](int early, std::function<ByteString(const ByteString&)> after) {
+        return [early, after](const ByteString& data) { return after(filterobjtest::LZWEncode(data, early)); };
     };
-    const Bytes picture = filterobjtest::Picture(3 * 10 * 40, 1);
+    const ByteString picture = filterobjtest::Picture(3 * 10 * 40, 1);
     const FixtureCase cases[] = {
         {"hex over flate with PNG rows", "<< /Filter [ /AHx /Fl ] /DecodeParms [ null << /Predictor 12 /Columns 5 >> ] >>",
          chain({GAFlateFilter(12, 5, 1, 8), GAASCIIHexFilter()}), filterobjtest::Picture(5 * 40, 1),
@@ -467,13 +459,13 @@ TEST_F(GAFilterChainQpdfTest, ChainsOfFixtureStreamsDecodeAsQpdfDecodesThem) {
          lzwThen(0, chain({GAASCII85Filter()})), filterobjtest::Text(9000) + picture, "/Filter [ /A85 /FlateDecode ]",
          "/Filter [ /ASCII85Decode /FlateDecode ]"},
         {"LZW with PNG rows", "<< /Filter /LZWDecode /DecodeParms << /Predictor 15 /Colors 3 /Columns 10 >> >>",
-         [](const Bytes& data) {
+         [](const ByteString& data) {
              GPNGUpEncode up(Source(data), 10, 3, 8);
              return filterobjtest::LZWEncode(ReadAll(up));
          },
          picture, "/Filter /FlateDecode", "/Filter /FlateDecode"},
         {"run lengths of hex", "<< /Filter [ /RL /AHx ] >>", chain({GAASCIIHexFilter(), GARunLengthFilter()}),
-         Bytes(300, 'a') + filterobjtest::Text(200), "/Filter [ /RL /AHx ]",
+         ByteString(300, 'a') + filterobjtest::Text(200), "/Filter [ /RL /AHx ]",
          "/Filter [ /RunLengthDecode /ASCIIHexDecode ]"},
         {"PNG rows of 4-bit pairs", "<< /Filter /Fl /DecodeParms << /Predictor 10 /Colors 2 /BitsPerComponent 4 /Columns 9 >> >>",
          chain({GAFlateFilter(10, 9, 2, 4)}), filterobjtest::Picture(9 * 20, 3),
@@ -493,13 +485,13 @@ TEST_F(GAFilterChainQpdfTest, ChainsOfFixtureStreamsDecodeAsQpdfDecodesThem) {
     const std::string out = fScratch.File("out");
     for (const FixtureCase& c : cases) {
         SCOPED_TRACE(c.what);
-        const Bytes raw = c.encode(c.data);
+        const ByteString raw = c.encode(c.data);
         filterobjtest::WriteFile(pdf, filterobjtest::FixturePDF({{c.dict, true, raw}}));
         const filterobjtest::Qpdf qpdf(pdf, out);
-        Bytes shown;
+        ByteString shown;
         bool isStream = false;
-        Bytes qpdfRaw;
-        Bytes qpdfDecoded;
+        ByteString qpdfRaw;
+        ByteString qpdfDecoded;
         ASSERT_TRUE(qpdf.Show(2, shown, isStream));
         ASSERT_TRUE(isStream);
         ASSERT_TRUE(qpdf.Raw(2, qpdfRaw));
@@ -520,7 +512,7 @@ TEST_F(GAFilterChainQpdfTest, ChainsOfFixtureStreamsDecodeAsQpdfDecodesThem) {
         EXPECT_EQ(Entries(dict), c.rewritten);
         // Data encoded by the same list (first, as a stream is made), with
         // the entries written then, decode in qpdf to the data.
-        const Bytes again = Encode(c.data, Reversed(list));
+        const ByteString again = Encode(c.data, Reversed(list));
         const GADict fresh = Dict("<< >>");
         Factory().SetFilters(fresh, Reversed(list));
         EXPECT_EQ(Entries(fresh), c.written);
@@ -542,13 +534,13 @@ protected:
     // The stream dictionary of an object, and its raw data.
     GADict StreamDict(const filterobjtest::Qpdf& qpdf, int32_t number) {
         fResolved.clear();
-        Bytes text;
+        ByteString text;
         bool isStream = false;
         if (!qpdf.Show(number, text, isStream) || !isStream) return GADict();
         return GADict(Read(qpdf, text, 0));
     }
 
-    GAObject Read(const filterobjtest::Qpdf& qpdf, const Bytes& text, int32_t depth) {
+    GAObject Read(const filterobjtest::Qpdf& qpdf, const ByteString& text, int32_t depth) {
         const auto follow = [](const GName& key) {
             for (const char* k : {"ColorSpace", "DecodeParms", "Filter", "Width", "Height", "BitsPerComponent", "N",
                                   "JBIG2Globals", "FFilter", "FDecodeParms"})
@@ -563,12 +555,12 @@ protected:
         if (depth > 3) return GAObject();
         const auto found = fResolved.find(number);
         if (found != fResolved.end()) return found->second;
-        Bytes text;
+        ByteString text;
         bool isStream = false;
         if (!qpdf.Show(number, text, isStream)) return GAObject();
         GAObject object = Read(qpdf, text, depth);
         if (isStream) {
-            Bytes data;
+            ByteString data;
             qpdf.Filtered(number, data);
             const GTable<GAFilter> none;
             object = GAStream(fDoc, GADict(object), Buf(data), none, kGAIndirect);
@@ -622,8 +614,8 @@ TEST_F(GAFilterChainCorpusTest, ChainsOfRealStreamsDecodeAsQpdfDecodesThem) {
         const filterobjtest::Qpdf qpdf(fCorpus + "/" + c.file, fScratch.File("out"));
         const GADict dict = StreamDict(qpdf, c.object);
         ASSERT_TRUE(dict.IsValid());
-        Bytes raw;
-        Bytes expected;
+        ByteString raw;
+        ByteString expected;
         ASSERT_TRUE(qpdf.Raw(c.object, raw));
         ASSERT_TRUE(qpdf.Filtered(c.object, expected, c.images));
         GTable<GAFilter> list;
@@ -631,13 +623,13 @@ TEST_F(GAFilterChainCorpusTest, ChainsOfRealStreamsDecodeAsQpdfDecodesThem) {
         EXPECT_EQ(Describe(list), c.read);
         for (int32_t i = 0; i < list.Count(); ++i)
             if (list[i].GetType() == kGAFilterDCT) EXPECT_EQ(list[i].GetImp()->AsDCTFilter()->GetColors(), c.colors);
-        const Bytes decoded = ReadAllAndDelete(DecodeChain(Source(raw), list), 4096);
+        const ByteString decoded = ReadAllAndDelete(DecodeChain(Source(raw), list), 4096);
         EXPECT_EQ(decoded.size(), expected.size());
         EXPECT_TRUE(decoded == expected);
 
         // Lossless lists encode the decoded data again; qpdf reads them back
         // with the entries written from the list.
-        Bytes again;
+        ByteString again;
         if (!c.images) again = Encode(decoded, Reversed(list));
         const GADict fresh = Dict("<< >>");
         Factory().SetFilters(fresh, Reversed(list));
@@ -651,35 +643,35 @@ TEST_F(GAFilterChainCorpusTest, ImageCodecsOfRealStreamsDescribeTheirImages) {
     {
         const filterobjtest::Qpdf qpdf(fCorpus + "/issue4379.pdf", fScratch.File("out"));
         const GADict dict = StreamDict(qpdf, 1);
-        Bytes raw;
+        ByteString raw;
         ASSERT_TRUE(qpdf.Raw(1, raw));
         GTable<GAFilter> list;
         Factory().GetFilters(dict, list);
         ASSERT_EQ(Describe(list), "CCITTFaxDecode << /Columns 1000 /K -1 /Rows 800 >>");
-        const Bytes rows = ReadAllAndDelete(DecodeChain(Source(raw), list));
+        const ByteString rows = ReadAllAndDelete(DecodeChain(Source(raw), list));
         EXPECT_EQ(rows.size(), 125u * 800u);
-        const Bytes again = Encode(rows, list);
+        const ByteString again = Encode(rows, list);
         EXPECT_EQ(ReadAllAndDelete(DecodeChain(Source(again), list)), rows);
     }
     // JPX: decoding fills the filter with the image of the dictionary.
     {
         const filterobjtest::Qpdf qpdf(fCorpus + "/jp2k-resetprob.pdf", fScratch.File("out"));
         const GADict dict = StreamDict(qpdf, 6);
-        Bytes raw;
+        ByteString raw;
         ASSERT_TRUE(qpdf.Raw(6, raw));
         GTable<GAFilter> list;
         Factory().GetFilters(dict, list);
         ASSERT_EQ(list.Count(), 1);
         const GAJPXFilterImp* jpx = list[0].GetImp()->AsJPXFilter();
         EXPECT_EQ(jpx->GetColors(), -1);
-        const Bytes samples = ReadAllAndDelete(DecodeChain(Source(raw), list));
+        const ByteString samples = ReadAllAndDelete(DecodeChain(Source(raw), list));
         EXPECT_EQ(samples.size(), 40u * 27u * 3u);
         EXPECT_EQ(jpx->GetWidth(), 40);
         EXPECT_EQ(jpx->GetHeight(), 27);
         EXPECT_EQ(jpx->GetColors(), 3);
         EXPECT_EQ(jpx->GetBitsPerComponent(), 8);
         // Encoded again without loss, the samples come back.
-        const Bytes again = Encode(samples, list);
+        const ByteString again = Encode(samples, list);
         EXPECT_EQ(ReadAllAndDelete(DecodeChain(Source(again), list)), samples);
     }
 }
@@ -690,7 +682,7 @@ namespace {
 // JBIG2 data into globals, as encoders that share dictionaries write them:
 // their page association becomes 0. False when the data hold no such
 // segment or a header this helper does not take apart.
-bool SplitGlobals(const Bytes& data, Bytes& globals, Bytes& page) {
+bool SplitGlobals(const ByteString& data, ByteString& globals, ByteString& page) {
     size_t at = 0;
     globals.clear();
     page.clear();
@@ -709,7 +701,7 @@ bool SplitGlobals(const Bytes& data, Bytes& globals, Bytes& page) {
                                 u8(lengthAt + 3);
         const size_t end = lengthAt + 4 + length;
         if (length == 0xFFFFFFFF || end > data.size()) return false;
-        Bytes segment = data.substr(at, end - at);
+        ByteString segment = data.substr(at, end - at);
         const int type = flags & 0x3F;
         if (type == 0 || type == 16 || type == 53) {
             for (size_t i = 0; i < pageSize; ++i) segment[pageAt - at + i] = 0;
@@ -727,17 +719,17 @@ bool SplitGlobals(const Bytes& data, Bytes& globals, Bytes& page) {
 TEST_F(GAFilterChainCorpusTest, JBIG2GlobalsOfTheDecodeParmsReachTheDecoder) {
     const filterobjtest::Qpdf qpdf(fCorpus + "/bitmap-symbol-symhuff-texthuff.pdf", fScratch.File("out"));
     const GADict dict = StreamDict(qpdf, 5);
-    Bytes raw;
+    ByteString raw;
     ASSERT_TRUE(qpdf.Raw(5, raw));
     GTable<GAFilter> plain;
     Factory().GetFilters(dict, plain);
-    const Bytes page = ReadAllAndDelete(DecodeChain(Source(raw), plain));
+    const ByteString page = ReadAllAndDelete(DecodeChain(Source(raw), plain));
     ASSERT_EQ(page.size(), 50u * 400u);
     std::unique_ptr<GInStream> borrowed(Source(raw));
     EXPECT_EQ(ReadAllAndDelete(plain[0].MakeDecodeStream(*borrowed)), page);
 
-    Bytes globals;
-    Bytes rest;
+    ByteString globals;
+    ByteString rest;
     ASSERT_TRUE(SplitGlobals(raw, globals, rest));
     EXPECT_NE(ReadAllAndDelete(DecodeChain(Source(rest), plain)), page);
 

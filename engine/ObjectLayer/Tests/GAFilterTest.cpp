@@ -39,28 +39,15 @@
 #include "GPNGUpEncode.h"
 #include "GStringTable.h"
 #include "ObjectLayerTestSupport.h"
+#include "OvExceptionTestSupport.h"
 
 using objtest::ObjectLayerTest;
 using filterobjtest::Buf;
-using filterobjtest::Bytes;
+using filterobjtest::ByteString;
 using filterobjtest::ReadAll;
 using filterobjtest::ReadAllAndDelete;
 using filterobjtest::Source;
 using filterobjtest::Syntax;
-
-namespace {
-
-// The id of a failure raised by `action`; 0 when it raised none.
-int32_t RaisedID(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
-
-}  // namespace
 
 class GAFilterTest : public ObjectLayerTest {
 protected:
@@ -366,13 +353,13 @@ struct Coder {
     std::function<GInStream*(GInStream*)> encodeOwning;  // owning
     std::function<GInStream*(GInStream*)> decode;        // owning
     std::function<GInStream*(GInStream&)> decodeBorrowing;
-    Bytes data;
+    ByteString data;
 };
 
 // Bilevel rows of `columns` pixels (a multiple of 8): shapes of black on
 // white, as the fax coders take them (white 1 unless blackIs1).
-Bytes FaxRows(int32_t columns, int32_t rows) {
-    Bytes out;
+ByteString FaxRows(int32_t columns, int32_t rows) {
+    ByteString out;
     for (int32_t y = 0; y < rows; ++y)
         for (int32_t x = 0; x < columns / 8; ++x) {
             uint8_t b = 0xFF;
@@ -390,9 +377,9 @@ Bytes FaxRows(int32_t columns, int32_t rows) {
 
 TEST_F(GAFilterTest, EveryCoderOperationGivesTheDataBack) {
     GADocFactory& f = Factory();
-    const Bytes text = filterobjtest::Text(70000);
-    const Bytes picture = filterobjtest::Picture(3 * 61 * 17, 5);
-    const Bytes fax = FaxRows(64, 40);
+    const ByteString text = filterobjtest::Text(70000);
+    const ByteString picture = filterobjtest::Picture(3 * 61 * 17, 5);
+    const ByteString fax = FaxRows(64, 40);
     std::vector<Coder> coders = {
         {"ASCIIHex", [&](GInStream& s) { return f.MakeASCIIHexStream(s, true); },
          [&](GInStream* s) { return f.MakeOwningASCIIHexStream(s, true); },
@@ -473,11 +460,11 @@ TEST_F(GAFilterTest, EveryCoderOperationGivesTheDataBack) {
         SCOPED_TRACE(c.what);
         // Borrowing encoder, owning decoder, small reads.
         std::unique_ptr<GInStream> source(Source(c.data));
-        const Bytes encoded = ReadAllAndDelete(c.encode(*source), 1000);
+        const ByteString encoded = ReadAllAndDelete(c.encode(*source), 1000);
         EXPECT_NE(encoded, c.data);
         EXPECT_EQ(ReadAllAndDelete(c.decode(Source(encoded)), 777), c.data);
         // Owning encoder, borrowing decoder.
-        const Bytes again = ReadAllAndDelete(c.encodeOwning(Source(c.data)));
+        const ByteString again = ReadAllAndDelete(c.encodeOwning(Source(c.data)));
         EXPECT_EQ(again, encoded);
         std::unique_ptr<GInStream> encodedSource(Source(again));
         EXPECT_EQ(ReadAllAndDelete(c.decodeBorrowing(*encodedSource)), c.data);
@@ -486,18 +473,18 @@ TEST_F(GAFilterTest, EveryCoderOperationGivesTheDataBack) {
 
 TEST_F(GAFilterTest, LZWDecodesWithAndWithoutEarlyChangeAndUndoesPredictors) {
     GADocFactory& f = Factory();
-    const Bytes data = filterobjtest::Text(20000) + filterobjtest::Picture(30000, 3);
+    const ByteString data = filterobjtest::Text(20000) + filterobjtest::Picture(30000, 3);
     for (int32_t early : {1, 0}) {
-        const Bytes lzw = filterobjtest::LZWEncode(data, early);
+        const ByteString lzw = filterobjtest::LZWEncode(data, early);
         EXPECT_EQ(ReadAllAndDelete(f.MakeOwningLZWStream(Source(lzw), false, 1, 1, 8, 1, early)), data) << early;
         std::unique_ptr<GInStream> borrowed(Source(lzw));
         EXPECT_EQ(ReadAllAndDelete(f.MakeLZWStream(*borrowed, false, 1, 1, 8, 1, early)), data) << early;
     }
     // PNG rows tagged "up", then LZW: the decoder undoes both.
-    const Bytes rows = filterobjtest::Picture(3 * 10 * 50, 9);
+    const ByteString rows = filterobjtest::Picture(3 * 10 * 50, 9);
     GPNGUpEncode up(Source(rows), 10, 3, 8);
-    const Bytes tagged = ReadAll(up);
-    const Bytes lzw = filterobjtest::LZWEncode(tagged);
+    const ByteString tagged = ReadAll(up);
+    const ByteString lzw = filterobjtest::LZWEncode(tagged);
     EXPECT_EQ(ReadAllAndDelete(f.MakeOwningLZWStream(Source(lzw), false, 15, 3, 8, 10, 1)), rows);
     // Through the filter object, with its parameters from a dictionary.
     const GADict parms = Dict();
@@ -510,7 +497,7 @@ TEST_F(GAFilterTest, LZWDecodesWithAndWithoutEarlyChangeAndUndoesPredictors) {
 TEST_F(GAFilterTest, DCTEncodesAndDecodesTheImageCloseToTheSamples) {
     const int32_t width = 48;
     const int32_t height = 32;
-    Bytes samples;
+    ByteString samples;
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) {
             samples += static_cast<char>(x * 5);
@@ -519,10 +506,10 @@ TEST_F(GAFilterTest, DCTEncodesAndDecodesTheImageCloseToTheSamples) {
         }
     const GADCTFilter filter(-1, width, height, 3, 95);
     std::unique_ptr<GInStream> source(Source(samples));
-    const Bytes jpeg = ReadAllAndDelete(filter.MakeEncodeStream(*source));
+    const ByteString jpeg = ReadAllAndDelete(filter.MakeEncodeStream(*source));
     ASSERT_GE(jpeg.size(), 4u);
     EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
-    const Bytes decoded = ReadAllAndDelete(filter.MakeOwningDecodeStream(Source(jpeg)));
+    const ByteString decoded = ReadAllAndDelete(filter.MakeOwningDecodeStream(Source(jpeg)));
     ASSERT_EQ(decoded.size(), samples.size());
     int worst = 0;
     for (size_t i = 0; i < samples.size(); ++i)
@@ -537,11 +524,11 @@ TEST_F(GAFilterTest, DCTEncodesAndDecodesTheImageCloseToTheSamples) {
 TEST_F(GAFilterTest, JPXDecodingDescribesTheImageInTheFilter) {
     const int32_t width = 21;
     const int32_t height = 13;
-    const Bytes samples = filterobjtest::Picture(width * height * 3, 4);
+    const ByteString samples = filterobjtest::Picture(width * height * 3, 4);
     const GAJPXFilter encoder(GSizeBase<int32_t>(width, height), 3, 8, 1.0, true);
     encoder.SetColorSpace(16, GBuffer());
     std::unique_ptr<GInStream> source(Source(samples));
-    const Bytes jpx = ReadAllAndDelete(encoder.MakeEncodeStream(*source));
+    const ByteString jpx = ReadAllAndDelete(encoder.MakeEncodeStream(*source));
     EXPECT_EQ(ReadAllAndDelete(encoder.MakeOwningEncodeStream(Source(samples))), jpx);
 
     // A filter made for an image of unknown colours learns them.
@@ -572,7 +559,8 @@ TEST_F(GAFilterTest, JPXDecodingDescribesTheImageInTheFilter) {
 
     // Not JPX data: the description fails and nothing leaks.
     const GAJPXFilter filter(GSizeBase<int32_t>(1, 1), -1, 8, 1.0, true);
-    EXPECT_EQ(RaisedID([&] { delete filter.MakeOwningDecodeStream(Source("not a JPEG 2000 file at all")); }), 2452);
+    EXPECT_EQ(ovtest::ThrownId([&] { delete filter.MakeOwningDecodeStream(Source("not a JPEG 2000 file at all")); }),
+              2452);
 }
 
 TEST_F(GAFilterTest, FlatePredictor15EncodesWithoutPredictorAndSaysSo) {
@@ -581,8 +569,8 @@ TEST_F(GAFilterTest, FlatePredictor15EncodesWithoutPredictorAndSaysSo) {
     parms.Put(GName("Colors"), Num(3));
     parms.Put(GName("Columns"), Num(10));
     const GAFlateFilter filter(parms);
-    const Bytes data = filterobjtest::Picture(300, 1);
-    const Bytes encoded = ReadAllAndDelete(filter.MakeOwningEncodeStream(Source(data)));
+    const ByteString data = filterobjtest::Picture(300, 1);
+    const ByteString encoded = ReadAllAndDelete(filter.MakeOwningEncodeStream(Source(data)));
     EXPECT_EQ(filter.GetImp()->AsFlateFilter()->GetPredictor(), 1);
     EXPECT_EQ(Written(filter), "<< >>");
     EXPECT_EQ(ReadAllAndDelete(filter.MakeOwningDecodeStream(Source(encoded))), data);
@@ -602,8 +590,8 @@ TEST_F(GAFilterTest, JBIG2GlobalsReachEveryDecoder) {
         EXPECT_EQ(ReadAllAndDelete(filter.MakeOwningDecodeStream(Source(""))), "");
     }
     // Encoding is Flate, globals or not.
-    const Bytes data = filterobjtest::Text(5000);
-    const Bytes flate = ReadAllAndDelete(filter.MakeOwningEncodeStream(Source(data)));
+    const ByteString data = filterobjtest::Text(5000);
+    const ByteString flate = ReadAllAndDelete(filter.MakeOwningEncodeStream(Source(data)));
     EXPECT_EQ(ReadAllAndDelete(GAFlateFilter(1, 1, 1, 8).MakeOwningDecodeStream(Source(flate))), data);
 }
 
@@ -629,21 +617,21 @@ TEST_F(GAFilterTest, PredictorsOutsideTheStandardMakeNoStream) {
         GTable<GAFilter> list;
         list.Append(GAASCIIHexFilter());
         list.Append(GAFlateFilter(predictor, 1, 1, 8));
-        EXPECT_EQ(RaisedID([&] { delete DecodeChain(Source("789C030000000001>"), list); }), 2452);
+        EXPECT_EQ(ovtest::ThrownId([&] { delete DecodeChain(Source("789C030000000001>"), list); }), 2452);
         GTable<GAFilter> encoding;
         encoding.Append(GAFlateFilter(predictor, 1, 1, 8));
         std::unique_ptr<GInStream> plain(Source("data"));
-        EXPECT_EQ(RaisedID([&] { delete EncodeChain(*plain, encoding); }), 2462);
+        EXPECT_EQ(ovtest::ThrownId([&] { delete EncodeChain(*plain, encoding); }), 2462);
         encoding.InsertAt(0, GAASCII85Filter());
-        EXPECT_EQ(RaisedID([&] { delete EncodeChain(*plain, encoding); }), 2462);
+        EXPECT_EQ(ovtest::ThrownId([&] { delete EncodeChain(*plain, encoding); }), 2462);
     }
 }
 
 TEST_F(GAFilterTest, DamagedDataEndsInTheEnginesExceptionOrShortData) {
-    const Bytes text = filterobjtest::Text(4000);
-    const Bytes flate = ReadAllAndDelete(GAFlateFilter(1, 1, 1, 8).MakeOwningEncodeStream(Source(text)));
-    const Bytes lzw = filterobjtest::LZWEncode(text);
-    std::vector<std::pair<std::string, std::pair<GAFilter, Bytes>>> cases = {
+    const ByteString text = filterobjtest::Text(4000);
+    const ByteString flate = ReadAllAndDelete(GAFlateFilter(1, 1, 1, 8).MakeOwningEncodeStream(Source(text)));
+    const ByteString lzw = filterobjtest::LZWEncode(text);
+    std::vector<std::pair<std::string, std::pair<GAFilter, ByteString>>> cases = {
         {"hex with a stray letter", {GAASCIIHexFilter(), "4142zz"}},
         {"ASCII85 out of its alphabet", {GAASCII85Filter(), "87cUR\x7f~>"}},
         {"ASCII85 of one character", {GAASCII85Filter(), "8~>"}},
@@ -660,7 +648,7 @@ TEST_F(GAFilterTest, DamagedDataEndsInTheEnginesExceptionOrShortData) {
     };
     // Random bytes through every decoder.
     for (uint32_t seed = 1; seed <= 3; ++seed) {
-        const Bytes noise = filterobjtest::Picture(2000, seed * 77);
+        const ByteString noise = filterobjtest::Picture(2000, seed * 77);
         for (const GAFilter& f : {GAFilter(GAASCIIHexFilter()), GAFilter(GAASCII85Filter()),
                                   GAFilter(GARunLengthFilter()), GAFilter(GAFlateFilter(11, 7, 3, 8)),
                                   GAFilter(GALZWFilter(2, 2, 8, 5, 0)),
@@ -683,8 +671,8 @@ TEST_F(GAFilterTest, DamagedDataEndsInTheEnginesExceptionOrShortData) {
 
 TEST_F(GAFilterTest, AbsurdRowLayoutsAreRefusedOrCostOnlyTheData) {
     // A first byte of 0 reads as the PNG tag "none".
-    const Bytes data = Bytes(1, '\0') + filterobjtest::Text(3000);
-    const Bytes flate = ReadAllAndDelete(GAFlateFilter(1, 1, 1, 8).MakeOwningEncodeStream(Source(data)));
+    const ByteString data = ByteString(1, '\0') + filterobjtest::Text(3000);
+    const ByteString flate = ReadAllAndDelete(GAFlateFilter(1, 1, 1, 8).MakeOwningEncodeStream(Source(data)));
     const struct {
         int32_t predictor, colors, bpc, columns;
         bool refused;
@@ -705,10 +693,10 @@ TEST_F(GAFilterTest, AbsurdRowLayoutsAreRefusedOrCostOnlyTheData) {
         parms.Put(GName("BitsPerComponent"), Num(c.bpc));
         parms.Put(GName("Columns"), Num(c.columns));
         for (const GAFilter& filter : {GAFilter(GAFlateFilter(parms)), GAFilter(GALZWFilter(parms))}) {
-            const Bytes coded = filter.GetType() == kGAFilterFlate ? flate : filterobjtest::LZWEncode(data);
+            const ByteString coded = filter.GetType() == kGAFilterFlate ? flate : filterobjtest::LZWEncode(data);
             GTable<GAFilter> list;
             list.Append(filter);
-            const int32_t id = RaisedID([&] {
+            const int32_t id = ovtest::ThrownId([&] {
                 std::unique_ptr<GInStream> chain(DecodeChain(Source(coded), list));
                 // At most the data, less the row tags.
                 EXPECT_LE(ReadAll(*chain).size(), data.size());

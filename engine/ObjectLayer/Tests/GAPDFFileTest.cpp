@@ -17,7 +17,7 @@ using namespace pdffiletest;
 namespace {
 
 // The message id of the GASimpleException `f` raises; 0 when it raises none.
-int32_t ThrownId(const std::function<void()>& f) {
+int32_t SimpleExceptionId(const std::function<void()>& f) {
     return ovtest::ThrownId<GASimpleException>(f);
 }
 
@@ -59,7 +59,7 @@ TEST(GAPDFFileTest, HeaderOffset) {
         SCOPED_TRACE(c.name);
         MemoryPDFFile file(c.bytes);
         if (c.offset < 0) {
-            EXPECT_EQ(ThrownId([&] { file.GetHeaderOffset(); }), 1000120);
+            EXPECT_EQ(SimpleExceptionId([&] { file.GetHeaderOffset(); }), 1000120);
         } else {
             EXPECT_EQ(file.GetHeaderOffset(), c.offset);
         }
@@ -110,13 +110,13 @@ TEST(GAPDFFileTest, StartXRef) {
         MemoryPDFFile file(c.bytes);
         const int64_t length = file.GetLength();
         if (c.keyword < 0) {
-            EXPECT_EQ(ThrownId([&] { file.FindLastStartXRef(length); }), 1000113);
-            EXPECT_EQ(ThrownId([&] { file.GetStartXRef(length); }), 1000113);
+            EXPECT_EQ(SimpleExceptionId([&] { file.FindLastStartXRef(length); }), 1000113);
+            EXPECT_EQ(SimpleExceptionId([&] { file.GetStartXRef(length); }), 1000113);
             continue;
         }
         EXPECT_EQ(file.FindLastStartXRef(length), c.keyword);
         if (c.value == 0) {
-            EXPECT_EQ(ThrownId([&] { file.GetStartXRef(length); }), 1000113);
+            EXPECT_EQ(SimpleExceptionId([&] { file.GetStartXRef(length); }), 1000113);
         } else {
             EXPECT_EQ(file.GetStartXRef(length), c.value);
         }
@@ -132,8 +132,8 @@ TEST(GAPDFFileTest, StartXRefBeforeALimit) {
     EXPECT_EQ(file.GetStartXRef(static_cast<int64_t>(first.size())), 111);
     EXPECT_EQ(file.FindLastStartXRef(static_cast<int64_t>(first.size())), 1500);
     // Limits that leave nothing to search.
-    EXPECT_EQ(ThrownId([&] { file.GetStartXRef(0); }), 1000113);
-    EXPECT_EQ(ThrownId([&] { file.GetStartXRef(-1); }), 1000113);
+    EXPECT_EQ(SimpleExceptionId([&] { file.GetStartXRef(0); }), 1000113);
+    EXPECT_EQ(SimpleExceptionId([&] { file.GetStartXRef(-1); }), 1000113);
 }
 
 TEST(GAPDFFileTest, StartXRefSearchReadsOneWindow) {
@@ -223,7 +223,7 @@ TEST(GAPDFFileTest, TrailerSearchIsBounded) {
 
 TEST(GAPDFFileTest, TrailerWithoutStartXRefRaises) {
     MemoryPDFFile file("%PDF-1.4\ntrailer\n<<>>\n%%EOF\n");
-    EXPECT_EQ(ThrownId([&] { file.FindTrailer(file.GetLength()); }), 1000113);
+    EXPECT_EQ(SimpleExceptionId([&] { file.FindTrailer(file.GetLength()); }), 1000113);
 }
 
 TEST(GAPDFFileTest, FindHeaderVersion) {

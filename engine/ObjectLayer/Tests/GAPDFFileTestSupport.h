@@ -12,14 +12,12 @@
 #include "GInStream.h"
 #include "GMemoryInStream.h"
 #include "GPathName.h"
+#include "ObjectLayerTestSupport.h"
 
 namespace pdffiletest {
 
-inline GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-
-inline std::string Str(const GBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
-}
+using objtest::Bytes;
+using objtest::Str;
 
 // An input stream over a copy of `text` that delivers at most `piece` bytes
 // per read.

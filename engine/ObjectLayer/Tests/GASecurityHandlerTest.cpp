@@ -73,7 +73,7 @@ int32_t ThrownID(F f) {
 }
 
 // Everything the stream yields; the stream is deleted.
-std::string ReadAll(GInStream* stream) {
+std::string ReadAllOwned(GInStream* stream) {
     std::unique_ptr<GInStream> owned(stream);
     std::string all;
     GBuffer piece;
@@ -84,11 +84,11 @@ std::string ReadAll(GInStream* stream) {
 GInStream* MemoryStream(const std::string& bytes) { return new GMemoryInStream(new GBuffer(Bytes(bytes))); }
 
 std::string Decrypted(const H& h, const std::string& bytes, uint32_t number) {
-    return ReadAll(h.MakeDecryptStream(MemoryStream(bytes), number, 0));
+    return ReadAllOwned(h.MakeDecryptStream(MemoryStream(bytes), number, 0));
 }
 
 std::string Encrypted(const H& h, const std::string& bytes, uint32_t number) {
-    return ReadAll(h.MakeEncryptStream(MemoryStream(bytes), number, 0));
+    return ReadAllOwned(h.MakeEncryptStream(MemoryStream(bytes), number, 0));
 }
 
 std::string Crypted(const H& h, const std::string& bytes, uint32_t number, bool encrypt) {
@@ -824,7 +824,7 @@ TEST_F(GASecurityHandlerTest, CryptFiltersChooseWhatIsEncrypted) {
     GInStream* result = h->MakeDecryptStream(source, 9, 0);
     EXPECT_EQ(result, source);
     EXPECT_EQ(h->MakeEncryptStream(result, 9, 0), source);
-    EXPECT_EQ(ReadAll(result), "plain");
+    EXPECT_EQ(ReadAllOwned(result), "plain");
 
     // Streams through AES, strings as they are.
     e.streamMethod = H::kGACryptAES;

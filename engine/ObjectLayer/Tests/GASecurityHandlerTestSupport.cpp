@@ -52,12 +52,6 @@ GBuffer FromHex(const std::string& hex) {
     return bytes;
 }
 
-GBuffer Bytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
-
-std::string Str(const GBuffer& b) {
-    return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
-}
-
 std::string ReadFile(const std::string& path) { return ovtest::ReadFileBytes(path); }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

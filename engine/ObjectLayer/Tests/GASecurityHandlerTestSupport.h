@@ -10,6 +10,7 @@
 #include "GADoc.h"
 #include "GAObject.h"
 #include "GBuffer.h"
+#include "ObjectLayerTestSupport.h"
 #include "OvJson.h"
 
 namespace sectest {
@@ -20,8 +21,8 @@ namespace sectest {
 std::string ToHex(const GBuffer& bytes);
 // Throws std::runtime_error for text that is not pairs of hex digits.
 GBuffer FromHex(const std::string& hex);
-GBuffer Bytes(const std::string& s);
-std::string Str(const GBuffer& b);
+using objtest::Bytes;
+using objtest::Str;
 
 std::string ReadFile(const std::string& path);
 void WriteFile(const std::string& path, const std::string& bytes);

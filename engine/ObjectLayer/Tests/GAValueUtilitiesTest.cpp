@@ -23,7 +23,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string ReadAll(GInStream& in) {
+std::string ReadInPieces(GInStream& in) {
     std::string all;
     GBuffer piece;
     while (in.Read(piece, 7) > 0) all += Str(piece);
@@ -229,7 +229,7 @@ TEST_F(GAValueUtilitiesTest, StreamEntriesGiveTheDataOrNothing) {
     std::unique_ptr<GInStream> reader;
     EXPECT_TRUE(GetStreamReaderEntry(dict, key, reader));
     ASSERT_TRUE(reader);
-    EXPECT_EQ(ReadAll(*reader), "<x:xmpmeta/>");
+    EXPECT_EQ(ReadInPieces(*reader), "<x:xmpmeta/>");
 
     // The reader held before is dropped; a value that is no stream gives none.
     EXPECT_FALSE(GetStreamReaderEntry(dict, GName("Number"), reader));
