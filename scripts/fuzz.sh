@@ -13,9 +13,9 @@
 # regressions (fuzz/regressions/<name>) with its dictionary, and keeps the
 # new inputs it finds in build/fuzz/corpus-<name>, so a later run goes on
 # from there. Its output goes to build/fuzz/logs/<name>.log; what it finds
-# (crash-*, leak-*, oom-*, timeout-*, slow-unit-* files) goes to
-# build/fuzz/artifacts/<name>/. The script ends with a non-zero status when
-# any run found something. OV_FUZZ_FLAGS adds libFuzzer flags to every run.
+# (crash-*, leak-*, oom-*, timeout-* files; slow-unit-* for inputs that took
+# over 10 s, reported but not counted) goes to build/fuzz/artifacts/<name>/.
+# The script ends with a non-zero status when any run found something. OV_FUZZ_FLAGS adds libFuzzer flags to every run.
 #
 # Memory: -rss_limit_mb=2048 bounds the whole process, and
 # -malloc_limit_mb=512 any single allocation. The engine decides its own
@@ -128,11 +128,15 @@ for t in "${selected[@]}"; do
 done
 wait
 
-# A run found something when libFuzzer failed or left an artifact.
+# A run found something when libFuzzer failed or left a failing input. Slow
+# inputs (over 10 s) are listed but not counted: the limit is libFuzzer's
+# timeout.
 failed=()
 for t in "${selected[@]}"; do
   log="$build/logs/$t.log"
-  found=$(find "$build/artifacts/$t" -type f -newer "$stamp" 2>/dev/null | head -n 20)
+  found=$(find "$build/artifacts/$t" -type f -newer "$stamp" \( -name 'crash-*' -o -name 'leak-*' -o -name 'oom-*' \
+            -o -name 'timeout-*' \) 2>/dev/null | head -n 20)
+  slow=$(find "$build/artifacts/$t" -type f -newer "$stamp" -name 'slow-unit-*' 2>/dev/null | head -n 5)
   if [ "$(cat "$build/logs/$t.status" 2>/dev/null)" != 0 ] || [ -n "$found" ]; then
     failed+=("$t")
     echo "--- $t found something (log: $log)"
@@ -142,6 +146,7 @@ for t in "${selected[@]}"; do
     runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
     echo "--- $t: ${runs:-?} inputs, nothing found"
   fi
+  if [ -n "$slow" ]; then echo "    slow inputs: $(echo "$slow" | tr '\n' ' ')"; fi
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found problems in: ${failed[*]}" >&2
