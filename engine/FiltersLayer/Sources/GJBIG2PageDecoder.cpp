@@ -30,9 +30,10 @@ const uint64_t kLimitCeiling = uint64_t(1) << 30;
 // step of its loops over symbols, height classes and regions, down to
 // debugging notes, and some of those loops go on past the end of the data
 // (a symbol dictionary of empty height classes counts its heights up to the
-// 32-bit limit, hundreds of millions of steps for a few hundred bytes). Real
-// data sends a few per segment and symbol; the budget is far above that and
-// ends such a loop within about a second.
+// 32-bit limit, hundreds of millions of steps for a few hundred bytes).
+// Real pages send few: under a hundred for each JBIG2 image of the test
+// corpus. The budget is some ten thousand times that, and ends such a loop
+// within about a second.
 const uint64_t kJBIG2PageMessagesFloor = uint64_t(1) << 20;
 const uint64_t kJBIG2PageMessagesPerDataByte = 64;
 
