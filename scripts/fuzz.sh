@@ -15,14 +15,17 @@
 # from there. Its output goes to build/fuzz/logs/<name>.log; what it finds
 # (crash-*, leak-*, oom-*, timeout-* files; slow-unit-* for inputs that took
 # over 10 s, reported but not counted) goes to build/fuzz/artifacts/<name>/.
-# The script ends with a non-zero status when any run found something. OV_FUZZ_FLAGS adds libFuzzer flags to every run.
+# The script ends with a non-zero status when any run found something.
+# OV_FUZZ_FLAGS adds libFuzzer flags to every run. The time limit of one input
+# is libFuzzer's default (-timeout).
 #
 # Memory: -rss_limit_mb=2048 bounds the whole process, and
 # -malloc_limit_mb=512 any single allocation. The engine decides its own
-# bounds for what a file may make it allocate (the largest: JBIG2's 128 MiB
-# floor, JPEG coefficient buffers and image rows sized by their headers); an
-# input of a few kilobytes that asks for more than 512 MiB at once is a
-# decompression bomb the engine should have refused with its exception.
+# bounds for what a file may make it allocate (the largest a small input can
+# reach: JBIG2's 128 MiB floor, 64 MiB of JPEG coefficients before the data
+# must vouch for them, image rows sized by their headers); an input of a few
+# kilobytes that asks for more than 512 MiB at once is a decompression bomb
+# the engine should have refused with its exception.
 #
 # A reproducer is run again with the same program and the file as argument:
 #   build/fuzz/fuzz/ov_fuzz_<name> build/fuzz/artifacts/<name>/crash-...
