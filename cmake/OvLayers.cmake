@@ -44,6 +44,15 @@ function(ov_add_layer target)
   target_link_libraries(${target} ${scope} ${ARG_DEPS} ${ARG_LIBS})
 endfunction()
 
+# The code of a test program needs no optimisation; under the sanitizers it
+# compiles in less than half the time without it, while the engine it tests
+# keeps its own level.
+function(ov_unoptimised_under_sanitizers target)
+  if(OV_SANITIZE OR OV_TSAN)
+    target_compile_options(${target} PRIVATE -O0)
+  endif()
+endfunction()
+
 # One test program per layer: every .cpp in the folder, registered test by
 # test so that ctest reports each one.
 #
@@ -59,6 +68,7 @@ function(ov_add_layer_tests target)
   endif()
   add_executable(${target} ${test_sources})
   ov_unity(${target})
+  ov_unoptimised_under_sanitizers(${target})
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}"
                              "${OV_ROOT}/tests/support")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ovtestsupport GTest::gtest GTest::gmock)

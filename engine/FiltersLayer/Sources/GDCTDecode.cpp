@@ -20,6 +20,19 @@ constexpr int32_t kInputChunk = 1024;
 // declaring huge dimensions cannot make it allocate without bound.
 constexpr long kCoefficientMemoryLimit = 2L * 1024 * 1024 * 1024;
 
+// Below the budget, coefficients are also bounded by the data that is to fill
+// them. Every block of every component costs at least one bit of coded data
+// (its DC code in the first scan that covers it), so complete data of N bytes
+// fills at most 8 N blocks of 128 bytes each: 1,024 bytes of coefficients per
+// byte of data. Twice that is allowed, beyond a floor (about 32 million
+// samples) that needs no look at the data at all. Only data that could not
+// fill the image (a header of a few hundred bytes declaring gigapixels) meets
+// the bound; real files stay well away from it.
+constexpr int64_t kCoefficientFloor = int64_t(64) << 20;
+constexpr int64_t kCoefficientBytesPerDataByte = 2048;
+// The pieces of data read ahead to measure it.
+constexpr int32_t kLookAheadChunk = 65536;
+
 // Each scan of a progressive image revisits every coefficient block of its
 // components. A valid progression sends each coefficient of each component
 // in at most 14 steps (first pass and refinements down to bit 0), so it
@@ -148,6 +161,13 @@ GInStream* GDCTDecode::Clone() {
 }
 
 bool GDCTDecode::FillInput() noexcept {
+    if (fAheadPosition < fAhead.Length()) {
+        // The bytes read ahead come first, then the source again.
+        fSourceManager->fLibrary.next_input_byte = fAhead.Data() + fAheadPosition;
+        fSourceManager->fLibrary.bytes_in_buffer = static_cast<size_t>(fAhead.Length() - fAheadPosition);
+        fAheadPosition = fAhead.Length();
+        return true;
+    }
     const bool filled = fErrorManager->RunHook([this] {
         const int32_t n = Source().Read(fInput, kInputChunk);
         if (n <= 0) {
@@ -161,6 +181,33 @@ bool GDCTDecode::FillInput() noexcept {
     fSourceManager->fLibrary.next_input_byte = fInput.Data();
     fSourceManager->fLibrary.bytes_in_buffer = static_cast<size_t>(fInput.Length());
     return true;
+}
+
+bool GDCTDecode::CoefficientsFitData() {
+    jpeg_decompress_struct* cinfo = fDecompressor;
+    if (!jpeg_has_multiple_scans(cinfo)) return true;
+    int64_t needed = 0;
+    for (int i = 0; i < cinfo->num_components; ++i) {
+        const jpeg_component_info& c = cinfo->comp_info[i];
+        const int64_t h = c.h_samp_factor > 0 ? c.h_samp_factor : 1;
+        const int64_t v = c.v_samp_factor > 0 ? c.v_samp_factor : 1;
+        const int64_t columns = (static_cast<int64_t>(c.width_in_blocks) + h - 1) / h * h;
+        const int64_t rows = (static_cast<int64_t>(c.height_in_blocks) + v - 1) / v * v;
+        needed += columns * rows * static_cast<int64_t>(sizeof(JBLOCK));
+    }
+    if (needed <= kCoefficientFloor) return true;
+    // The data the library holds already, then as much more as the image
+    // needs to be credible (at most 1 MiB for the largest image the budget
+    // allows).
+    int64_t data = static_cast<int64_t>(fSourceManager->fLibrary.bytes_in_buffer);
+    GBuffer piece;
+    while (kCoefficientFloor + data * kCoefficientBytesPerDataByte < needed) {
+        piece.Clear();
+        if (Source().Read(piece, kLookAheadChunk) <= 0) break;
+        fAhead.Append(piece);
+        data += piece.Length();
+    }
+    return kCoefficientFloor + data * kCoefficientBytesPerDataByte >= needed;
 }
 
 void GDCTDecode::Open() {
@@ -192,6 +239,10 @@ void GDCTDecode::Open() {
         cinfo->out_color_space = delivered;
     }
 
+    if (!CoefficientsFitData()) {
+        Abort();
+        throw GSimpleException(2456);
+    }
     if (!fErrorManager->Call(StartStep, cinfo)) Fail();
     // Without scaling the library delivers the declared width and component
     // count: at most 65,500 samples of at most 10 components, so a row fits.
@@ -296,6 +347,8 @@ void GDCTDecode::Rewind() {
     fPendingCount = 0;
     fPending = nullptr;
     fInput.Clear();
+    fAhead.Clear();
+    fAheadPosition = 0;
     fFailed = false;
     fDelivered = 0;
 }

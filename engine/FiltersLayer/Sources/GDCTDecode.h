@@ -11,8 +11,10 @@
 //
 // Truncated data is not an error: the missing part is filled in by the
 // library and gDCTDataComplete is cleared. Damaged or unsupported data and
-// images too large to decode raise 2456; exceptions of the source pass
-// through unchanged.
+// images too large to decode raise 2456, among them a progressive or
+// multi-scan image whose data is far too short to fill it (a small file
+// declaring a huge image), refused before its coefficients are allocated;
+// exceptions of the source pass through unchanged.
 #include <atomic>
 #include <cstdint>
 
@@ -70,9 +72,14 @@ private:
     // The source hook's refill: false when the source raised an exception
     // (kept in the error manager).
     bool FillInput() noexcept;
+    // Whether the data can fill the coefficients that a progressive or
+    // multi-scan image holds whole; reads ahead into fAhead to know.
+    bool CoefficientsFitData();
 
     bool fOpened = false;  // the library's records exist
     GBuffer fInput;
+    GBuffer fAhead;              // data read ahead of the library, served first
+    int32_t fAheadPosition = 0;  // bytes of fAhead handed to the library
     GBuffer fRow;
     int32_t fPendingCount = 0;
     uint8_t* fPending = nullptr;

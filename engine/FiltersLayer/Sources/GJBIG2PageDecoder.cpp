@@ -1,5 +1,6 @@
 #include "GJBIG2PageDecoder.h"
 
+#include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -25,15 +26,28 @@ const uint64_t kLimitFloor = uint64_t(128) << 20;
 const uint64_t kLimitPerDataByte = 16;
 const uint64_t kLimitCeiling = uint64_t(1) << 30;
 
-// Each block starts with its size, so that the release (which the library
-// makes without one) can take it off the count. The header keeps the
-// alignment that malloc gives.
-const size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(std::max_align_t) : sizeof(size_t);
+// The messages the library may send while decoding: it sends one for each
+// step of its loops over symbols, height classes and regions, down to
+// debugging notes, and some of those loops go on past the end of the data
+// (a symbol dictionary of empty height classes counts its heights up to the
+// 32-bit limit, hundreds of millions of steps for a few hundred bytes).
+// Real pages send few: under a hundred for each JBIG2 image of the test
+// corpus. The budget is some ten thousand times that, and ends such a loop
+// within about a second.
+const uint64_t kJBIG2PageMessagesFloor = uint64_t(1) << 20;
+const uint64_t kJBIG2PageMessagesPerDataByte = 64;
 
-// The library reports every problem here, down to debugging notes. Data
-// errors leave the page as far as it was composed; a refused allocation is
-// raised by the caller from what the allocator remembers. Nothing is printed.
-extern "C" void IgnoreMessage(void*, const char*, Jbig2Severity, uint32_t) {}
+// Each block starts with its size, so that the release (which the library
+// makes without one) can take it off the count, and with its links in the
+// list of live blocks, so that the blocks of a decoding cut short can all be
+// released. The header keeps the alignment that malloc gives.
+struct JBIG2PageBlockHeader {
+    size_t size;
+    JBIG2PageBlockHeader* previous;
+    JBIG2PageBlockHeader* next;
+};
+const size_t kHeader = (sizeof(JBIG2PageBlockHeader) + alignof(std::max_align_t) - 1) / alignof(std::max_align_t) *
+                       alignof(std::max_align_t);
 
 uint32_t Get16(const uint8_t* p) { return static_cast<uint32_t>(p[0]) << 8 | p[1]; }
 uint32_t Get32(const uint8_t* p) { return Get16(p) << 16 | Get16(p + 2); }
@@ -158,8 +172,27 @@ struct ContextDeleter {
 };
 using ContextPtr = std::unique_ptr<Jbig2Ctx, ContextDeleter>;
 
-ContextPtr NewContext(Jbig2Allocator* allocator, Jbig2GlobalCtx* globals) {
-    return ContextPtr(jbig2_ctx_new(allocator, JBIG2_OPTIONS_EMBEDDED, globals, &IgnoreMessage, nullptr));
+// Feeds the data to the library and, when `page` is given, completes the
+// page and takes it out. False when the work budget ran out on the way: the
+// message hook then jumped back here, out of the library, whose context is
+// left half-way and must never be used again. Nothing with a destructor
+// lives in this frame.
+bool JBIG2PageFeed(Jbig2Ctx* context, const uint8_t* data, size_t size, Jbig2Image** page, std::jmp_buf** hook) {
+    std::jmp_buf jump;
+    *hook = &jump;
+    if (setjmp(jump) != 0) {
+        *hook = nullptr;
+        return false;
+    }
+    if (size > 0) jbig2_data_in(context, data, size);
+    if (page) {
+        // Embedded data may end without an end-of-page segment: the page is
+        // complete where the data end.
+        jbig2_complete_page(context);
+        *page = jbig2_page_out(context);
+    }
+    *hook = nullptr;
+    return true;
 }
 
 }  // namespace
@@ -168,16 +201,58 @@ ContextPtr NewContext(Jbig2Allocator* allocator, Jbig2GlobalCtx* globals) {
 // a refused request returns null, which the library reports as a failed
 // decoding, and is remembered so that the caller raises once the library
 // has returned.
+//
+// It also keeps the work budget: the library reports every problem to
+// Message, down to debugging notes, and nothing is printed. Data errors
+// leave the page as far as it was composed; a refused allocation is raised
+// by the caller from what the allocator remembers. Past the budget, Message
+// leaves the library through `jump` (see JBIG2PageFeed), and ReleaseAll
+// takes back every block the library held.
 struct GJBIG2PageDecoder::Allocator {
     Jbig2Allocator callbacks;  // first, so that the library's pointer is ours
     uint64_t used = 0;
     uint64_t limit = 0;
     bool refused = false;
+    uint64_t messages = 0;
+    uint64_t messageLimit = 0;
+    std::jmp_buf* jump = nullptr;  // set while the library decodes
+    JBIG2PageBlockHeader live;     // the list's head: live.next is the first block
 
     Allocator() {
         callbacks.alloc = &Allocator::Alloc;
         callbacks.free = &Allocator::Free;
         callbacks.realloc = &Allocator::Realloc;
+        live.size = 0;
+        live.previous = live.next = &live;
+    }
+    Allocator(const Allocator&) = delete;
+    Allocator& operator=(const Allocator&) = delete;
+
+    static void Message(void* data, const char*, Jbig2Severity, uint32_t) {
+        Allocator* self = static_cast<Allocator*>(data);
+        if (++self->messages > self->messageLimit && self->jump) std::longjmp(*self->jump, 1);
+    }
+
+    void Link(JBIG2PageBlockHeader* block) {
+        block->previous = &live;
+        block->next = live.next;
+        live.next->previous = block;
+        live.next = block;
+    }
+    static void Unlink(JBIG2PageBlockHeader* block) {
+        block->previous->next = block->next;
+        block->next->previous = block->previous;
+    }
+
+    // Frees every block still allocated: after a decoding cut short, the
+    // library's contexts are gone with them.
+    void ReleaseAll() {
+        while (live.next != &live) {
+            JBIG2PageBlockHeader* block = live.next;
+            Unlink(block);
+            std::free(block);
+        }
+        used = 0;
     }
 
     static Allocator* Of(Jbig2Allocator* a) { return reinterpret_cast<Allocator*>(a); }
@@ -197,32 +272,37 @@ struct GJBIG2PageDecoder::Allocator {
         if (!self->Admit(size)) return nullptr;
         auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
         if (!block) return nullptr;
-        std::memcpy(block, &size, sizeof size);
+        auto* header = reinterpret_cast<JBIG2PageBlockHeader*>(block);
+        header->size = size;
+        self->Link(header);
         self->used += size;
         return block + kHeader;
     }
 
     static void Free(Jbig2Allocator* a, void* p) {
         if (!p) return;
-        unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
-        size_t size = 0;
-        std::memcpy(&size, block, sizeof size);
-        Of(a)->used -= size;
-        std::free(block);
+        auto* header = reinterpret_cast<JBIG2PageBlockHeader*>(static_cast<unsigned char*>(p) - kHeader);
+        Unlink(header);
+        Of(a)->used -= header->size;
+        std::free(header);
     }
 
     static void* Realloc(Jbig2Allocator* a, void* p, size_t size) {
         if (!p) return Alloc(a, size);
         Allocator* self = Of(a);
-        unsigned char* block = static_cast<unsigned char*>(p) - kHeader;
-        size_t old = 0;
-        std::memcpy(&old, block, sizeof old);
+        auto* header = reinterpret_cast<JBIG2PageBlockHeader*>(static_cast<unsigned char*>(p) - kHeader);
+        const size_t old = header->size;
         if (size > old && !self->Admit(size - old)) return nullptr;
-        auto* moved = static_cast<unsigned char*>(std::realloc(block, size + kHeader));
-        if (!moved) return nullptr;  // the old block stays as it was
-        std::memcpy(moved, &size, sizeof size);
+        Unlink(header);
+        auto* moved = static_cast<JBIG2PageBlockHeader*>(std::realloc(header, size + kHeader));
+        if (!moved) {
+            self->Link(header);  // the old block stays as it was
+            return nullptr;
+        }
+        moved->size = size;
+        self->Link(moved);
         self->used = self->used - old + size;
-        return moved + kHeader;
+        return reinterpret_cast<unsigned char*>(moved) + kHeader;
     }
 };
 
@@ -310,8 +390,13 @@ GJBIG2PageDecoder::GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input,
     globalsInput.reset();
     fGlobalsBytes = data.size();
     SetLimit(0);
-    ContextPtr context = NewContext(&fAllocator->callbacks, nullptr);
-    if (context && !data.empty()) jbig2_data_in(context.get(), data.data(), data.size());
+    ContextPtr context(jbig2_ctx_new(&fAllocator->callbacks, JBIG2_OPTIONS_EMBEDDED, nullptr, &Allocator::Message,
+                                     fAllocator.get()));
+    if (context && !JBIG2PageFeed(context.get(), data.data(), data.size(), nullptr, &fAllocator->jump)) {
+        context.release();
+        fAllocator->ReleaseAll();
+        throw GSimpleException(kJBIG2InvalidData);
+    }
     if (fAllocator->refused) throw GSimpleException(kJBIG2InvalidData);
     // Without a context (the library could not make one) the page is decoded
     // without the globals, as with unusable globals.
@@ -328,6 +413,8 @@ void GJBIG2PageDecoder::SetLimit(uint64_t dataBytes) {
     const uint64_t room = kLimitCeiling - kLimitFloor;
     fAllocator->limit = kLimitFloor + (bytes > room / kLimitPerDataByte ? room : bytes * kLimitPerDataByte);
     fAllocator->refused = false;
+    fAllocator->messages = 0;
+    fAllocator->messageLimit = kJBIG2PageMessagesFloor + bytes * kJBIG2PageMessagesPerDataByte;
 }
 
 std::vector<uint8_t> GJBIG2PageDecoder::ReadAll(JBIG2StreamInput& input) {
@@ -347,6 +434,7 @@ void GJBIG2PageDecoder::DropPage() {
 
 void GJBIG2PageDecoder::Reset() {
     DropPage();
+    if (fExhausted) throw GSimpleException(kJBIG2InvalidData);
     fInput->Reset();
     // All of the data is read before the library sees any of it, so that an
     // exception of the source never passes through the library.
@@ -354,14 +442,17 @@ void GJBIG2PageDecoder::Reset() {
     Dictionaries dictionaries = fGlobalDictionaries;
     DropImplausibleSegments(data, dictionaries);
     SetLimit(data.size());
-    ContextPtr context = NewContext(&fAllocator->callbacks, fGlobals);
+    ContextPtr context(jbig2_ctx_new(&fAllocator->callbacks, JBIG2_OPTIONS_EMBEDDED, fGlobals, &Allocator::Message,
+                                     fAllocator.get()));
     Jbig2Image* page = nullptr;
-    if (context) {
-        if (!data.empty()) jbig2_data_in(context.get(), data.data(), data.size());
-        // Embedded data may end without an end-of-page segment: the page is
-        // complete where the data end.
-        jbig2_complete_page(context.get());
-        page = jbig2_page_out(context.get());
+    if (context && !JBIG2PageFeed(context.get(), data.data(), data.size(), &page, &fAllocator->jump)) {
+        // The globals' blocks went with the rest: the same data would only
+        // run out of budget again.
+        context.release();
+        fAllocator->ReleaseAll();
+        fGlobals = nullptr;
+        fExhausted = true;
+        throw GSimpleException(kJBIG2InvalidData);
     }
     if (fAllocator->refused) {
         if (page) jbig2_release_page(context.get(), page);

@@ -13,7 +13,10 @@
 // halftone grids that pile their patterns up) are left out before decoding,
 // like any other unusable segment. The memory the decoding may take is
 // capped (at least 128 MiB, more for larger data, never more than 1 GiB);
-// data that need more are refused with GSimpleException 2452.
+// data that need more are refused with GSimpleException 2452. So is data
+// that keeps the library in a loop beyond a work budget proportional to its
+// size (counted in the library's messages, one per step of its loops); the
+// decoder then refuses every later Reset too.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -69,4 +72,5 @@ private:
     uint32_t fRow;
     uint32_t fColumn;
     uint8_t fLastByteMask;  // the pixel bits of a row's last byte
+    bool fExhausted = false;  // a decoding ran out of its work budget
 };

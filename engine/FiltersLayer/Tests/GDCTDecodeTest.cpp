@@ -290,6 +290,43 @@ TEST_F(DCTDecodeTest, HugeProgressiveImagesAreRefusedWithoutAllocatingThem) {
     EXPECT_EQ(filtertest::RaisedID([&] { DecodeJPEG(jpeg, -1); }), 2456);
 }
 
+TEST_F(DCTDecodeTest, ProgressiveImagesLargerThanTheirDataCanFillAreRefused) {
+    REQUIRE_JPEG_TOOLS();
+    // Within the coefficient budget, but a few hundred bytes cannot fill
+    // them: refused before the coefficients are allocated (1.2 GB for the
+    // colour case).
+    struct Case {
+        const char* what;
+        int components;
+        int width;
+        int height;
+    };
+    const Case cases[] = {
+        {"grey, 20,000 x 20,000", 1, 20000, 20000},
+        {"colour, 12,288 x 16,384", 3, 12288, 16384},
+        {"colour, just above the floor", 3, 5000, 5000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes jpeg = Cjpeg(MakeImage(16, 16, c.components), {"-progressive"});
+        PatchDimensions(jpeg, 0xC2, c.width, c.height);
+        EXPECT_EQ(filtertest::RaisedID([&] { DecodeJPEG(jpeg, -1); }), 2456);
+    }
+}
+
+TEST_F(DCTDecodeTest, LargeProgressiveImagesWithTheirDataStillDecode) {
+    REQUIRE_JPEG_TOOLS();
+    // 6,000 x 6,000 grey holds 72 MB of coefficients, above the floor that
+    // needs no look at the data: the data is read ahead to vouch for them,
+    // then decoded from where the header ended.
+    const Image image = MakeImage(6000, 6000, 1, 5, 0);
+    const Bytes jpeg = Cjpeg(image, {"-progressive", "-quality", "20"});
+    const Image expected = Djpeg(jpeg);
+    ASSERT_EQ(expected.samples.size(), image.samples.size());
+    EXPECT_TRUE(DecodeJPEG(jpeg, -1) == expected.samples);
+    EXPECT_TRUE(gDCTDataComplete);
+}
+
 TEST_F(DCTDecodeTest, HugeBaselineImagesAreDecodedRowByRow) {
     REQUIRE_JPEG_TOOLS();
     // Sequential data needs only a band of rows: the first rows come at once.

@@ -1003,6 +1003,29 @@ TEST(GJBIG2DecodeTest, SegmentsAnnouncingMoreThanTheirDataHoldAreLeftOut) {
     EXPECT_EQ(JBIG2Decode(Segments(text), &globals), FilterBytes(page));
 }
 
+TEST(GJBIG2DecodeTest, DictionariesThatKeepTheLibraryLoopingAreRefused) {
+    // Arithmetic coding, 196,612 new symbols announced in 225 bytes (within
+    // what the counts allow), and data on which every height class ends
+    // without a symbol: the library counts the heights up to the 32-bit limit,
+    // hundreds of millions of steps. The work budget refuses it, as the page
+    // data or as the globals.
+    const char* const kHex =
+        "000003fffdff02fefefe000000040003000425d4edb986e01c227d8e19daa6c651c710188161368a7f386bfad48f6b1a"
+        "d8f373efd4718e5250429fa525c96c506f6ac2a348eb614a3603dc2cba8ba19a5088d5cc65399d26a3ea81b21d74177e"
+        "1520b53f36a272e0e1bfb8594103d7c307a3b4389f5e3c4e1e778af812eedce347c67d63f9e993ee94377666dd7a1291"
+        "308b1dceaf835843eb154a7ba2de6352924567bb6bb8862d747c36954c42d838314c0de4a902d7c1febfbfb8f3fd5396"
+        "7d098012e6b65b43cb68d2dcbe3d54d8b44fdcf757980cf281f4c7e97d6589d2da6c09f49e22d42939b27bcb7b4cdff2"
+        "cc30dd8eebdfffac";
+    Bytes body;
+    for (const char* p = kHex; p[0] && p[1]; p += 2) {
+        body.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+    }
+    const Bytes dictionary = Segments({{1, kSymbolDictionary, 0, body}});
+    const Bytes page = Segments({{2, kPageInformation, 1, PageInformation(64, 64)}});
+    EXPECT_EQ(filtertest::RaisedID([&] { JBIG2Decode(dictionary); }), 2452);
+    EXPECT_EQ(filtertest::RaisedID([&] { JBIG2Decode(page, &dictionary); }), 2452);
+}
+
 TEST(GJBIG2DecodeTest, HalftoneGridsPilingUpTheirPatternsAreLeftOut) {
     // 4000 x 4000 cells of 64 x 64 patterns, all at one place: hours of
     // work for a few hundred bytes. A few cells at one place are decoded.
