@@ -53,8 +53,11 @@ function(ov_unoptimised_under_sanitizers target)
   endif()
 endfunction()
 
-# One test program per layer: every .cpp in the folder, registered test by
-# test so that ctest reports each one.
+# How ctest runs each test program: in this many shards, or (0) test by test,
+# so that ctest reports each test on its own.
+set(OV_TEST_SHARDS 8 CACHE STRING "Processes per test program under ctest; 0: one per test")
+
+# One test program per layer: every .cpp in the folder.
 #
 # ov_add_layer_tests(<target> DIR <folder> DEPS <targets...>)
 function(ov_add_layer_tests target)
@@ -72,7 +75,20 @@ function(ov_add_layer_tests target)
   target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}"
                              "${OV_ROOT}/tests/support")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ovtestsupport GTest::gtest GTest::gmock)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60)
+  if(OV_TEST_SHARDS GREATER 0)
+    # A few processes per program, each running its share of the tests
+    # (GoogleTest's sharding): starting a sanitized program costs more than
+    # most of its tests, so one process per test would spend the CI's time
+    # on start-ups.
+    math(EXPR last "${OV_TEST_SHARDS} - 1")
+    foreach(shard RANGE ${last})
+      add_test(NAME ${target}.shard${shard} COMMAND ${target})
+      set_tests_properties(${target}.shard${shard} PROPERTIES
+        ENVIRONMENT "GTEST_TOTAL_SHARDS=${OV_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+    endforeach()
+  else()
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60)
+  endif()
 endfunction()

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+
 // Tests provoke heap exhaustion on purpose: the sanitizer runtime must hand
 // the failure back to the engine instead of aborting the run.
 extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
@@ -7,6 +10,15 @@ extern "C" const char* __tsan_default_options() { return "allocator_may_return_n
 extern "C" const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
 int main(int argc, char** argv) {
+    // Tests that need a fresh process start their own program again with a
+    // filter naming one test: that run is not one shard of ctest's, whatever
+    // shard its parent was.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--gtest_filter=", 15) == 0) {
+            unsetenv("GTEST_TOTAL_SHARDS");
+            unsetenv("GTEST_SHARD_INDEX");
+        }
+    }
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
