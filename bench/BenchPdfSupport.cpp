@@ -29,6 +29,7 @@
 #include "GAStream.h"
 #include "GAVisitor.h"
 #include "GAXRef.h"
+#include "GAllocator.h"
 #include "GBuffer.h"
 #include "GException.h"
 #include "GPathName.h"
@@ -74,12 +75,29 @@ private:
     GBuffer fData;
 };
 
+// A child's peak memory is never below what this process holds when the
+// child starts (a spawned program inherits it until its exec), so this
+// process gives back first what it only caches.
+void BenchShrinkBeforeChild() {
+    GAllocator::Instance()->Purge(-1);
+    malloc_trim(0);
+}
+
 }  // namespace
+
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
 
 bool Run(const std::vector<std::string>& args, long* peakKb) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (peakKb) BenchShrinkBeforeChild();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -96,8 +114,7 @@ bool Run(const std::vector<std::string>& args, long* peakKb) {
 }
 
 long PeakKbOfChild(const std::function<void()>& work) {
-    // Freed heap pages still resident here would count in the child.
-    malloc_trim(0);
+    BenchShrinkBeforeChild();
     std::fflush(nullptr);
     const pid_t pid = fork();
     if (pid < 0) return -1;

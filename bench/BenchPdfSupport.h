@@ -23,6 +23,9 @@ bool Run(const std::vector<std::string>& args, long* peakKb = nullptr);
 // run it while they hold little.
 long PeakKbOfChild(const std::function<void()>& work);
 
+// What this process holds now, in KB: the floor of the children's peaks.
+long ResidentKb();
+
 // The corpus of real files: OV_CORPUS_DIR, or the shared folder beside the
 // project.
 std::string CorpusFolder();

@@ -47,6 +47,7 @@ const ScaleOpInfo kScaleOps[] = {{ScaleOp::kSave, "save", "open and full save"},
 struct ScaleFile {
     std::string path;  // empty when it could not be made
     int32_t objects = 0;
+    long floorKb = -1;  // this process when the peers were measured
     ovbench::ToolMeasure qpdf;
     ovbench::ToolMeasure mutool;
 };
@@ -67,6 +68,7 @@ public:
             file.objects = ovbench::ObjectNumbers(path);
         }
         file.path = path;
+        file.floorKb = ovbench::ResidentKb();
         file.qpdf = ovbench::MeasureTool({"qpdf", path, Output("qpdf")}, kScaleRuns);
         file.mutool = ovbench::MeasureTool({"mutool", "clean", path, Output("mutool")}, kScaleRuns);
         return file;
@@ -129,8 +131,10 @@ void BM_Scale(benchmark::State& state, const ScaleInput& input, const ScaleOpInf
     state.counters["ours_peak_mb"] = ScaleMb(peakKb);
     state.counters["objects"] = file.objects;
     state.counters["us_per_object"] = file.objects ? ms * 1000 / file.objects : -1;
-    std::printf("%s, %s: ours %.1f ms, peak %.1f MB; %d objects, %.2f us per object\n", input.name, info.what, ms,
-                ScaleMb(peakKb), file.objects, file.objects ? ms * 1000 / file.objects : -1.0);
+    std::printf("%s, %s: ours %.1f ms, peak %.1f MB; %d objects, %.2f us per object (peaks include %.1f MB "
+                "that this process held)\n",
+                input.name, info.what, ms, ScaleMb(peakKb), file.objects, file.objects ? ms * 1000 / file.objects : -1.0,
+                ScaleMb(file.floorKb));
     const struct {
         const char* name;
         const char* command;
