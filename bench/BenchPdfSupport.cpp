@@ -3,19 +3,36 @@
 #if __has_include("GADocNativeFactory.h")
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
+#include "GADeepProcessingStrategy.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GADocNativeImp.h"
+#include "GADocSaveParams.h"
 #include "GAFileLayer.h"
+#include "GANativeObjectFactory.h"
+#include "GAObject.h"
 #include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GAVisitor.h"
+#include "GAXRef.h"
+#include "GAllocator.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GPathName.h"
 
 extern char** environ;
 
@@ -23,16 +40,64 @@ namespace ovbench {
 
 namespace {
 
-double Seconds(const std::chrono::steady_clock::time_point& start) {
+double BenchSupportSeconds(const std::chrono::steady_clock::time_point& start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double BenchSupportMedian(std::vector<double> values) {
+    if (values.empty()) return -1;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Counts what a walk meets and, when asked, decodes every stream's data.
+class BenchReadVisitor : public GAVisitor {
+public:
+    explicit BenchReadVisitor(bool decode) : fDecode(decode) {}
+    void VisitObject(const GAObject&) override { ++count.objects; }
+    void VisitStream(const GAStream& stream) override {
+        GAVisitor::VisitStream(stream);
+        ++count.streams;
+        if (!fDecode) return;
+        try {
+            stream.GetData(fData);
+            count.streamBytes += fData.Length();
+        } catch (const GException&) {
+            ++count.failedStreams;
+        }
+    }
+
+    ReadCount count;
+
+private:
+    bool fDecode;
+    GBuffer fData;
+};
+
+// A child's peak memory is never below what this process holds when the
+// child starts (a spawned program inherits it until its exec), so this
+// process gives back first what it only caches.
+void BenchShrinkBeforeChild() {
+    GAllocator::Instance()->Purge(-1);
+    malloc_trim(0);
 }
 
 }  // namespace
 
-bool Run(const std::vector<std::string>& args) {
+long ResidentKb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0;
+    long resident = 0;
+    if (!(statm >> pages >> resident)) return -1;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+bool Run(const std::vector<std::string>& args, long* peakKb) {
     std::vector<char*> argv;
     for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
+    if (peakKb) BenchShrinkBeforeChild();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -42,13 +107,46 @@ bool Run(const std::vector<std::string>& args) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) return false;
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
+    struct rusage usage = {};
+    if (wait4(pid, &status, 0, &usage) != pid) return false;
+    if (peakKb) *peakKb = usage.ru_maxrss;
     return WIFEXITED(status) && (WEXITSTATUS(status) == 0 || WEXITSTATUS(status) == 3);
+}
+
+long PeakKbOfChild(const std::function<void()>& work) {
+    BenchShrinkBeforeChild();
+    std::fflush(nullptr);
+    const pid_t pid = fork();
+    if (pid < 0) return -1;
+    if (pid == 0) {
+        int code = 0;
+        try {
+            work();
+        } catch (...) {
+            code = 1;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (wait4(pid, &status, 0, &usage) != pid) return -1;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+    return usage.ru_maxrss;
 }
 
 std::string CorpusFolder() {
     if (const char* env = std::getenv("OV_CORPUS_DIR")) return env;
-    return std::filesystem::path(__FILE__).parent_path().string() + "/../../shared/corpus/pdf";
+    return OV_DEFAULT_CORPUS_DIR;
+}
+
+std::vector<std::string> CorpusFiles() {
+    std::vector<std::string> files;
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(CorpusFolder(), error)) {
+        if (item.path().extension() == ".pdf") files.push_back(item.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 ScratchFolder::ScratchFolder(const char* prefix) {
@@ -76,57 +174,140 @@ void PdfText::Stream(int number, const std::string& data) {
 
 bool PdfText::Save(const std::string& path) {
     const size_t xref = fPdf.size();
-    std::string pdf = fPdf;
-    pdf += "xref\n0 " + std::to_string(fOffsets.size()) + "\n0000000000 65535 f\r\n";
+    std::string table = "xref\n0 " + std::to_string(fOffsets.size()) + "\n0000000000 65535 f\r\n";
     char entry[32];
     for (size_t n = 1; n < fOffsets.size(); ++n) {
         std::snprintf(entry, sizeof entry, "%010zu 00000 n\r\n", fOffsets[n]);
-        pdf += entry;
+        table += entry;
     }
-    pdf += "trailer\n<< /Size " + std::to_string(fOffsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
+    table += "trailer\n<< /Size " + std::to_string(fOffsets.size()) + " /Root 1 0 R >>\nstartxref\n" +
+             std::to_string(xref) + "\n%%EOF\n";
     std::ofstream out(path, std::ios::binary);
-    out.write(pdf.data(), static_cast<std::streamsize>(pdf.size()));
+    out.write(fPdf.data(), static_cast<std::streamsize>(fPdf.size()));
+    out.write(table.data(), static_cast<std::streamsize>(table.size()));
     return static_cast<bool>(out);
+}
+
+// Catalog 1, fonts 2 and 3, shared resources 4, the page-tree root 5, its
+// kid nodes, then per page the page, its content stream and a link
+// annotation to the next page.
+bool WriteSharedResourcePages(const std::string& path, int pages) {
+    PdfText pdf;
+    const int perNode = 50;
+    const int nodes = pages / perNode;
+    const int firstNode = 6;
+    const int firstPage = firstNode + nodes;
+    pdf.Object(1, "<< /Type /Catalog /Pages 5 0 R >>");
+    pdf.Object(2, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.Object(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>");
+    pdf.Object(4, "<< /Font << /F1 2 0 R /F2 3 0 R >> /ProcSet [/PDF /Text] >>");
+    std::string kids;
+    for (int k = 0; k < nodes; ++k) kids += std::to_string(firstNode + k) + " 0 R ";
+    pdf.Object(5, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(pages) + " >>");
+    for (int k = 0; k < nodes; ++k) {
+        std::string kidPages;
+        for (int p = 0; p < perNode; ++p) kidPages += std::to_string(firstPage + 3 * (k * perNode + p)) + " 0 R ";
+        pdf.Object(firstNode + k, "<< /Type /Pages /Parent 5 0 R /Kids [" + kidPages + "] /Count " +
+                                      std::to_string(perNode) + " >>");
+    }
+    for (int p = 0; p < pages; ++p) {
+        const int page = firstPage + 3 * p;
+        const int next = p + 1 < pages ? page + 3 : firstPage;
+        pdf.Object(page, "<< /Type /Page /Parent " + std::to_string(firstNode + p / perNode) +
+                             " 0 R /MediaBox [0 0 612 792] /Resources 4 0 R /Contents " + std::to_string(page + 1) +
+                             " 0 R /Annots [" + std::to_string(page + 2) + " 0 R] >>");
+        std::string content = "BT /F1 24 Tf 72 720 Td (Page " + std::to_string(p + 1) + ") Tj ET\n";
+        for (int line = 0; line < 40; ++line) {
+            content += "BT /F2 10 Tf 72 " + std::to_string(680 - 15 * line) + " Td (Line " + std::to_string(line) +
+                       " of page " + std::to_string(p + 1) + ") Tj ET\n";
+        }
+        pdf.Stream(page + 1, content);
+        pdf.Object(page + 2, "<< /Type /Annot /Subtype /Link /Rect [72 700 200 730] /Border [0 0 0] /Dest [" +
+                                 std::to_string(next) + " 0 R /XYZ 0 792 0] >>");
+    }
+    return pdf.Save(path);
+}
+
+StartedLayers::StartedLayers() {
+    RegisterFileLayer();
+    fStarted = InitializeObjectLayer();
+}
+
+StartedLayers::~StartedLayers() {
+    if (fStarted) TerminateObjectLayer();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+void OpenAndSave(const std::string& path, const std::string& target) {
+    GADoc doc(GPathName(path.c_str()));
+    static_cast<GADocNativeImp*>(doc.GetDocImp())->Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
+    doc.Close();
+}
+
+ReadCount OpenAndRead(const std::string& path, bool decodeStreams) {
+    GADoc doc(GPathName(path.c_str()), GBuffer(), 0);
+    BenchReadVisitor visitor(decodeStreams);
+    {
+        const GADict trailer =
+            static_cast<GADocNativeImp*>(doc.GetDocImp())->Factory().GetXRef()->GetTrailer();
+        GADeepProcessingStrategy strategy;
+        trailer.Accept(visitor, strategy);
+    }
+    doc.Close();
+    return visitor.count;
+}
+
+int32_t ObjectNumbers(const std::string& path) {
+    GADoc doc(GPathName(path.c_str()), GBuffer(), 0);
+    const int32_t highest = static_cast<GADocNativeImp*>(doc.GetDocImp())->Factory().GetXRef()->GetMaxObjectNumber();
+    doc.Close();
+    return highest;
+}
+
+ToolMeasure MeasureTool(const std::vector<std::string>& tool, int runs) {
+    ToolMeasure measure;
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        long peak = -1;
+        const auto start = std::chrono::steady_clock::now();
+        if (!Run(tool, &peak)) return measure;
+        times.push_back(BenchSupportSeconds(start) * 1000);
+        measure.peakKb = std::max(measure.peakKb, peak);
+    }
+    measure.ms = BenchSupportMedian(times);
+    return measure;
+}
+
+double TimeOurs(benchmark::State& state, const std::function<void()>& ours) {
+    StartedLayers layers;
+    if (!layers.Started()) {
+        state.SkipWithError("the object layer did not start");
+        return -1;
+    }
+    std::vector<double> times;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        ours();
+        times.push_back(BenchSupportSeconds(start) * 1000);
+    }
+    return BenchSupportMedian(times);
 }
 
 void CompareWithTool(benchmark::State& state, const std::function<void()>& ours,
                      const std::vector<std::string>& tool, const char* toolCounter, const std::string& label,
                      const char* oursWhat, const char* toolWhat) {
-    RegisterFileLayer();
-    if (!InitializeObjectLayer()) {
-        state.SkipWithError("the object layer did not start");
-        return;
-    }
-    double oursTime = 0;
-    int runs = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        ours();
-        oursTime += Seconds(start);
-        ++runs;
-    }
-    TerminateObjectLayer();
-    SetObjectLayerHooks(GAObjectLayerHooks());
-
-    double toolTime = 0;
-    int toolRuns = 0;
-    for (; toolRuns < runs && toolRuns < 3; ++toolRuns) {
-        const auto start = std::chrono::steady_clock::now();
-        if (!Run(tool)) break;
-        toolTime += Seconds(start);
-    }
-    if (runs == 0 || toolRuns == 0 || toolTime <= 0) {
+    const double oursMs = TimeOurs(state, ours);
+    if (oursMs <= 0) return;
+    const ToolMeasure theirs = MeasureTool(tool, std::min<int>(3, static_cast<int>(state.iterations())));
+    if (!theirs.Ok()) {
         state.counters[toolCounter] = -1;
         return;
     }
-    const double oursEach = oursTime / runs;
-    const double toolEach = toolTime / toolRuns;
-    state.counters["ours_ms"] = oursEach * 1000;
-    state.counters[toolCounter] = toolEach * 1000;
-    state.counters["ratio"] = oursEach / toolEach;
-    std::printf("%s: %s %.1f ms, %s %.1f ms, ratio %.2f\n", label.c_str(), oursWhat, oursEach * 1000, toolWhat,
-                toolEach * 1000, oursEach / toolEach);
+    state.counters["ours_ms"] = oursMs;
+    state.counters[toolCounter] = theirs.ms;
+    state.counters["ratio"] = oursMs / theirs.ms;
+    std::printf("%s: %s %.1f ms, %s %.1f ms, ratio %.2f\n", label.c_str(), oursWhat, oursMs, toolWhat, theirs.ms,
+                oursMs / theirs.ms);
 }
 
 }  // namespace ovbench

@@ -1,9 +1,11 @@
 #pragma once
-// What the PDF benchmarks share: generated files, running qpdf beside our
-// engine on the same file, and reporting the ratio of the two times.
+// What the PDF benchmarks share: generated files, the engine's operations
+// that they time, running qpdf and mutool beside our engine on the same file,
+// and reporting the ratios of the times and of the peak memory.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,12 +13,24 @@
 namespace ovbench {
 
 // Runs a program without a shell, its output thrown away; whether it ended
-// with 0 (or 3, qpdf's answer for warnings).
-bool Run(const std::vector<std::string>& args);
+// with 0 (or 3, qpdf's answer for warnings). With `peakKb`, the program's
+// peak resident memory in KB is stored there.
+bool Run(const std::vector<std::string>& args, long* peakKb = nullptr);
+
+// Runs `work` in a child process of this one and returns the child's peak
+// resident memory in KB, or -1 when the work failed. The child starts as a
+// copy of this process, so whatever this process holds counts too: callers
+// run it while they hold little.
+long PeakKbOfChild(const std::function<void()>& work);
+
+// What this process holds now, in KB: the floor of the children's peaks.
+long ResidentKb();
 
 // The corpus of real files: OV_CORPUS_DIR, or the shared folder beside the
 // project.
 std::string CorpusFolder();
+// The PDF files of the corpus, sorted by name; empty without a corpus.
+std::vector<std::string> CorpusFiles();
 
 // A private folder made for the run and removed with everything in it.
 class ScratchFolder {
@@ -47,10 +61,61 @@ private:
     std::vector<size_t> fOffsets;
 };
 
+// Writes a file of `pages` pages (a multiple of 50) under a two-level page
+// tree, each page with its own content stream of 41 lines of text and a link
+// annotation, all pages sharing two fonts and one resource dictionary.
+bool WriteSharedResourcePages(const std::string& path, int pages);
+
+// The object and file layers, started for the lifetime of the value.
+class StartedLayers {
+public:
+    StartedLayers();
+    ~StartedLayers();
+    StartedLayers(const StartedLayers&) = delete;
+    StartedLayers& operator=(const StartedLayers&) = delete;
+    bool Started() const { return fStarted; }
+
+private:
+    bool fStarted;
+};
+
+// Opens the file and saves it in full to `target`, with no merging and no
+// linearization.
+void OpenAndSave(const std::string& path, const std::string& target);
+
+// What reading a file met.
+struct ReadCount {
+    int64_t objects = 0;       // every object of the walk, direct ones too
+    int64_t streams = 0;
+    int64_t streamBytes = 0;   // decoded bytes, when streams were decoded
+    int64_t failedStreams = 0; // streams whose filters refused their data
+};
+
+// Opens the file read-only and reads every object reachable from the
+// trailer, each indirect object once; with `decodeStreams` the data of every
+// stream is decoded as well.
+ReadCount OpenAndRead(const std::string& path, bool decodeStreams);
+
+// The highest object number of the file's cross-reference table.
+int32_t ObjectNumbers(const std::string& path);
+
+// A program's median wall time over some runs and its largest peak memory.
+struct ToolMeasure {
+    double ms = -1;
+    long peakKb = -1;
+    bool Ok() const { return ms > 0; }
+};
+ToolMeasure MeasureTool(const std::vector<std::string>& tool, int runs);
+
 // Times `ours` once per benchmark iteration with the object and file layers
-// started, then `tool` up to three times, and reports both times and their
-// ratio as counters "ours_ms", `toolCounter` and "ratio", printing one line
-// headed by `label`.
+// started and returns the median in milliseconds (-1 when the layers did not
+// start; the state then carries the error).
+double TimeOurs(benchmark::State& state, const std::function<void()>& ours);
+
+// Times `ours` once per benchmark iteration with the object and file layers
+// started, then `tool` up to three times, and reports both median times and
+// their ratio as counters "ours_ms", `toolCounter` and "ratio", printing one
+// line headed by `label`.
 void CompareWithTool(benchmark::State& state, const std::function<void()>& ours,
                      const std::vector<std::string>& tool, const char* toolCounter, const std::string& label,
                      const char* oursWhat, const char* toolWhat);

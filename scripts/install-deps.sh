@@ -12,6 +12,8 @@ PACKAGES=(
   libjbig2dec0-dev jbig2dec
   libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil
   libpng-dev qpdf libtiff-tools poppler-utils
+  # A benchmark peer only: `mutool clean` is timed beside our save.
+  mupdf-tools
   openssl
   fontforge-nox
   file fonts-urw-base35 fonts-dejavu-core groff-base tzdata unicode-data

@@ -23,6 +23,7 @@ struct GAllocator::Chunk {
     uint32_t elementSize;
     int32_t freeCount;
     int32_t slotCount;
+    int32_t age;  // its place among the pool's chunks, oldest 0
     Chunk* next;
 
     bool Holds(const void* p) const {
@@ -31,11 +32,60 @@ struct GAllocator::Chunk {
     }
 };
 
+// Besides the list, a pool keeps its chunks by age with one bit per chunk
+// that has a free slot, and one summary bit per word of those bits: the first
+// chunk of the list with a free slot (the newest) is found without walking
+// past the full ones.
 struct GAllocator::Pool {
     uint32_t elementSize;
     Chunk* chunks;
     Chunk* allocCursor;
     Chunk* releaseCursor;
+    // One heap block: `ageCapacity` chunk pointers, then the bits, then the summary.
+    Chunk** byAge;
+    uint64_t* freeBits;
+    uint64_t* freeWords;
+    int32_t ageCount;
+    int32_t ageCapacity;  // a multiple of 64
+
+    static size_t BitWords(int32_t capacity) { return static_cast<size_t>(capacity) / 64; }
+    static size_t SummaryWords(int32_t capacity) { return (BitWords(capacity) + 63) / 64; }
+    static size_t AgeBlockSize(int32_t capacity) {
+        return capacity * sizeof(Chunk*) + (BitWords(capacity) + SummaryWords(capacity)) * sizeof(uint64_t);
+    }
+
+    void MarkFree(int32_t age) {
+        const size_t word = static_cast<size_t>(age) / 64;
+        freeBits[word] |= uint64_t(1) << (age % 64);
+        freeWords[word / 64] |= uint64_t(1) << (word % 64);
+    }
+    void MarkFull(int32_t age) {
+        const size_t word = static_cast<size_t>(age) / 64;
+        freeBits[word] &= ~(uint64_t(1) << (age % 64));
+        if (!freeBits[word]) freeWords[word / 64] &= ~(uint64_t(1) << (word % 64));
+    }
+    Chunk* NewestWithFreeSlot() const {
+        for (size_t s = SummaryWords(ageCount + 63); s-- > 0;) {
+            if (!freeWords[s]) continue;
+            const size_t word = s * 64 + 63 - __builtin_clzll(freeWords[s]);
+            return byAge[word * 64 + 63 - __builtin_clzll(freeBits[word])];
+        }
+        return nullptr;
+    }
+    // Ages from the list again (newest first), after a purge unlinked chunks.
+    void Renumber() {
+        int32_t n = 0;
+        for (Chunk* c = chunks; c; c = c->next) ++n;
+        if (ageCapacity > 0) {
+            std::memset(freeBits, 0, (BitWords(ageCapacity) + SummaryWords(ageCapacity)) * sizeof(uint64_t));
+        }
+        ageCount = n;
+        for (Chunk* c = chunks; c; c = c->next) {
+            c->age = --n;
+            byAge[c->age] = c;
+            if (c->freeCount > 0) MarkFree(c->age);
+        }
+    }
 };
 
 namespace {
@@ -48,9 +98,11 @@ namespace {
 // while the handler runs: the handler broadcasts the low-memory signal, whose
 // receivers free memory, possibly on other threads that would otherwise wait
 // for this lock while we wait for their signal.
-void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
+//
+// A nonzero `alignment` (a power of two dividing `size`) aligns the block.
+void* HeapAllocate(size_t size, ovplatform::CriticalSection& held, size_t alignment = 0) {
     for (;;) {
-        void* p = std::malloc(size);
+        void* p = alignment ? std::aligned_alloc(alignment, size) : std::malloc(size);
         if (p) return p;
         std::new_handler handler = std::get_new_handler();
         if (!handler) throw GMemoryException();
@@ -66,6 +118,18 @@ void* HeapAllocate(size_t size, ovplatform::CriticalSection& held) {
 }
 
 void HeapFree(void* p) { std::free(p); }
+
+uintptr_t AllocatorChunkBase(const void* p) {
+    return reinterpret_cast<uintptr_t>(p) & ~static_cast<uintptr_t>(GAllocator::kChunkSize - 1);
+}
+
+// Chunks lie 32 KB apart; a multiplicative hash spreads such neighbours over
+// the whole index (its top bits are the best mixed). `capacity` is a power of
+// two, at least 2.
+size_t AllocatorIndexSlot(uintptr_t base, size_t capacity) {
+    const uint64_t key = static_cast<uint64_t>(base / GAllocator::kChunkSize);
+    return static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - __builtin_ctzll(capacity)));
+}
 
 void* ReadLink(void* slot) {
     OV_UNPOISON(slot, sizeof(void*));
@@ -101,7 +165,8 @@ GAllocator* GAllocator::Instance() {
     return gInstance;
 }
 
-GAllocator::GAllocator() : fReleased(false), fReleaseCounter(0) {
+GAllocator::GAllocator()
+    : fIndex(nullptr), fIndexCapacity(0), fIndexCount(0), fReleased(false), fReleaseCounter(0) {
     for (size_t i = 0; i < kPoolCount; ++i) {
         Pool* pool = static_cast<Pool*>(std::malloc(sizeof(Pool)));
         if (!pool) throw GMemoryException();
@@ -109,6 +174,11 @@ GAllocator::GAllocator() : fReleased(false), fReleaseCounter(0) {
         pool->chunks = nullptr;
         pool->allocCursor = nullptr;
         pool->releaseCursor = nullptr;
+        pool->byAge = nullptr;
+        pool->freeBits = nullptr;
+        pool->freeWords = nullptr;
+        pool->ageCount = 0;
+        pool->ageCapacity = 0;
         fPools[i] = pool;
     }
     for (size_t i = 0; i < kMediumCount; ++i) fMedium[i] = nullptr;
@@ -125,8 +195,68 @@ GAllocator::~GAllocator() {
             HeapFree(c);
             c = next;
         }
+        HeapFree(fPools[i]->byAge);
         std::free(fPools[i]);
     }
+    HeapFree(fIndex);
+}
+
+GAllocator::Chunk* GAllocator::ChunkHolding(const void* block) const {
+    if (fIndexCount == 0) return nullptr;
+    const uintptr_t base = AllocatorChunkBase(block);
+    for (size_t i = AllocatorIndexSlot(base, fIndexCapacity);; i = (i + 1) & (fIndexCapacity - 1)) {
+        Chunk* c = fIndex[i];
+        if (!c) return nullptr;
+        if (reinterpret_cast<uintptr_t>(c->block) == base) return c;
+    }
+}
+
+void GAllocator::ReserveIndex() {
+    if ((fIndexCount + 1) * 2 <= fIndexCapacity) return;
+    const size_t capacity = fIndexCapacity ? fIndexCapacity * 2 : 64;
+    // The handler may run while the block is made and purge; the old index
+    // stays the valid one until the new one is filled from it.
+    Chunk** fresh = static_cast<Chunk**>(HeapAllocate(capacity * sizeof(Chunk*), fLock));
+    std::memset(fresh, 0, capacity * sizeof(Chunk*));
+    Chunk** old = fIndex;
+    const size_t oldCapacity = fIndexCapacity;
+    fIndex = fresh;
+    fIndexCapacity = capacity;
+    fIndexCount = 0;
+    for (size_t i = 0; i < oldCapacity; ++i)
+        if (old[i]) IndexChunk(old[i]);
+    HeapFree(old);
+}
+
+void GAllocator::IndexChunk(Chunk* chunk) {
+    size_t i = AllocatorIndexSlot(reinterpret_cast<uintptr_t>(chunk->block), fIndexCapacity);
+    while (fIndex[i]) i = (i + 1) & (fIndexCapacity - 1);
+    fIndex[i] = chunk;
+    ++fIndexCount;
+}
+
+void GAllocator::ReserveAge(Pool* pool) {
+    if (pool->ageCount < pool->ageCapacity) return;
+    const int32_t capacity = pool->ageCapacity ? pool->ageCapacity * 2 : 64;
+    const size_t bytes = Pool::AgeBlockSize(capacity);
+    char* block = static_cast<char*>(HeapAllocate(bytes, fLock));
+    std::memset(block, 0, bytes);
+    // Read after the block is made: the handler may have purged meanwhile.
+    Chunk** old = pool->byAge;
+    pool->byAge = reinterpret_cast<Chunk**>(block);
+    pool->freeBits = reinterpret_cast<uint64_t*>(block + capacity * sizeof(Chunk*));
+    pool->freeWords = pool->freeBits + Pool::BitWords(capacity);
+    pool->ageCapacity = capacity;
+    pool->Renumber();
+    HeapFree(old);
+}
+
+void GAllocator::RebuildIndex() {
+    if (fIndexCapacity == 0) return;
+    std::memset(fIndex, 0, fIndexCapacity * sizeof(Chunk*));
+    fIndexCount = 0;
+    for (size_t i = 0; i < kPoolCount; ++i)
+        for (Chunk* c = fPools[i]->chunks; c; c = c->next) IndexChunk(c);
 }
 
 void* GAllocator::Allocate(size_t size) {
@@ -137,18 +267,15 @@ void* GAllocator::Allocate(size_t size) {
         Pool* pool = PoolFor(rounded);
         Chunk* chunk = pool->allocCursor;
         if (!chunk || chunk->freeCount == 0) {
-            chunk = nullptr;
-            for (Chunk* c = pool->chunks; c; c = c->next) {
-                pool->allocCursor = c;
-                if (c->freeCount > 0) {
-                    chunk = c;
-                    break;
-                }
-            }
-            if (!chunk) {
+            chunk = pool->NewestWithFreeSlot();
+            if (chunk) {
+                pool->allocCursor = chunk;
+            } else {
+                ReserveIndex();
+                ReserveAge(pool);
                 Chunk* fresh = static_cast<Chunk*>(HeapAllocate(sizeof(Chunk), fLock));
                 try {
-                    fresh->block = static_cast<char*>(HeapAllocate(kChunkSize, fLock));
+                    fresh->block = static_cast<char*>(HeapAllocate(kChunkSize, fLock, kChunkSize));
                 } catch (...) {
                     HeapFree(fresh);
                     throw;
@@ -164,13 +291,17 @@ void* GAllocator::Allocate(size_t size) {
                 fresh->freeList = fresh->block;
                 fresh->next = pool->chunks;
                 pool->chunks = fresh;
+                IndexChunk(fresh);
+                fresh->age = pool->ageCount++;
+                pool->byAge[fresh->age] = fresh;
+                pool->MarkFree(fresh->age);
                 pool->allocCursor = fresh;
                 chunk = fresh;
             }
         }
         void* slot = chunk->freeList;
         chunk->freeList = ReadLink(slot);
-        --chunk->freeCount;
+        if (--chunk->freeCount == 0) pool->MarkFull(chunk->age);
         OV_UNPOISON(slot, size ? size : 1);
         return slot;
     }
@@ -198,21 +329,16 @@ void GAllocator::Free(void* block, size_t size) {
         Pool* pool = PoolFor(rounded);
         Chunk* chunk = pool->releaseCursor;
         if (!chunk || !chunk->Holds(block)) {
-            chunk = nullptr;
-            for (Chunk* c = pool->chunks; c; c = c->next) {
-                if (c->Holds(block)) {
-                    chunk = c;
-                    pool->releaseCursor = c;
-                    break;
-                }
-            }
+            chunk = ChunkHolding(block);
+            // Not this pool's: outside the contract, but never corrupt a chunk.
+            if (!chunk || chunk->elementSize != pool->elementSize) return;
+            pool->releaseCursor = chunk;
         }
-        if (!chunk) return;  // not ours: outside the contract, but never corrupt a chunk
         OV_UNPOISON(block, rounded);
         WriteLink(block, chunk->freeList);
         OV_POISON(block, rounded);
         chunk->freeList = block;
-        ++chunk->freeCount;
+        if (chunk->freeCount++ == 0) pool->MarkFree(chunk->age);
     } else if (rounded <= kMediumLimit) {
         void** list = MediumListFor(rounded);
         OV_UNPOISON(block, rounded);
@@ -252,6 +378,7 @@ size_t GAllocator::PurgeLocked(int32_t limit) {
             if (limit != -1 && --limit == 0) return total;
         }
     }
+    bool chunksFreed = false;
     for (size_t i = 0; i < kPoolCount; ++i) {
         Pool* pool = fPools[i];
         Chunk** link = &pool->chunks;
@@ -263,13 +390,16 @@ size_t GAllocator::PurgeLocked(int32_t limit) {
                 HeapFree(c->block);
                 HeapFree(c);
                 total += kChunkSize;
+                chunksFreed = true;
             } else {
                 link = &c->next;
             }
         }
         pool->allocCursor = nullptr;
         pool->releaseCursor = nullptr;
+        pool->Renumber();
     }
+    if (chunksFreed) RebuildIndex();
     return total;
 }
 
@@ -296,9 +426,8 @@ int32_t GAllocator::CachedMediumBlocks(size_t size) const {
 
 bool GAllocator::IsFromPool(const void* block, size_t size) const {
     ovplatform::CriticalSectionGuard guard(fLock);
-    for (Chunk* c = PoolFor(RoundedSize(size))->chunks; c; c = c->next)
-        if (c->Holds(block)) return true;
-    return false;
+    const Chunk* c = ChunkHolding(block);
+    return c && c->elementSize == PoolFor(RoundedSize(size))->elementSize;
 }
 
 void GAllocatorNewHandler() {

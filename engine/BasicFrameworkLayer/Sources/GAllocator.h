@@ -7,6 +7,10 @@
 //
 // Sizes are rounded up to the native pointer size, so that every block is
 // aligned for pointers and doubles and a free slot can hold its link.
+//
+// A chunk's 32 KB are aligned on 32 KB, and an index keyed by that aligned
+// address finds the chunk of a released block in constant time, however many
+// chunks a pool has.
 #include <cstddef>
 #include <cstdint>
 
@@ -65,11 +69,25 @@ private:
     void** MediumListFor(size_t rounded) { return &fMedium[rounded / kGranularity]; }
     size_t PurgeLocked(int32_t limit);
 
+    // The chunk whose 32 KB hold `block`, or null.
+    Chunk* ChunkHolding(const void* block) const;
+    // Room in the index for one more chunk; may throw GMemoryException.
+    void ReserveIndex();
+    void IndexChunk(Chunk* chunk);
+    // Room in the pool's table of chunks by age for one more chunk.
+    void ReserveAge(Pool* pool);
+    // Indexes the chunks that the pools still have, after a purge.
+    void RebuildIndex();
+
     friend void GAllocatorNewHandler();
 
     mutable ovplatform::CriticalSection fLock;
     Pool* fPools[kPoolCount];
     void* fMedium[kMediumCount];
+    // Open addressing, linear probing; a power-of-two capacity at most half full.
+    Chunk** fIndex;
+    size_t fIndexCapacity;
+    size_t fIndexCount;
     bool fReleased;
     int32_t fReleaseCounter;
 };

@@ -4,11 +4,23 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
 constexpr size_t P = GAllocator::kGranularity;
+
+int32_t AllocatorTestSlots(size_t size) {
+    return static_cast<int32_t>(GAllocator::kChunkSize / GAllocator::RoundedSize(size));
+}
+
+// Fills `chunks` new chunks of the pool, oldest chunk's blocks first.
+std::vector<void*> AllocatorTestFill(GAllocator& a, size_t size, int32_t chunks) {
+    std::vector<void*> blocks;
+    for (int32_t i = 0; i < AllocatorTestSlots(size) * chunks; ++i) blocks.push_back(a.Allocate(size));
+    return blocks;
+}
 
 TEST(GAllocator, RoundsToPointerSize) {
     EXPECT_EQ(GAllocator::RoundedSize(1), P);
@@ -46,6 +58,114 @@ TEST(GAllocator, FullChunkMakesANewChunkAtTheHead) {
     EXPECT_EQ(a.FreeSlotsInChunk(size, 1), 0);
     a.Free(extra, size);
     for (void* b : blocks) a.Free(b, size);
+}
+
+// When the cursor's chunk is full, the first chunk of the list (the newest)
+// with a free slot serves, before any new chunk is made.
+TEST(GAllocator, FullCursorMovesToTheNewestChunkWithAFreeSlot) {
+    GAllocator a;
+    const size_t size = 16;
+    const int32_t slots = AllocatorTestSlots(size);
+    const std::vector<void*> blocks = AllocatorTestFill(a, size, 5);
+    ASSERT_EQ(a.ChunkCount(size), 5);
+    void* inSecond = blocks[1 * slots + 7];
+    void* inFourth = blocks[3 * slots + 9];
+    a.Free(inSecond, size);
+    a.Free(inFourth, size);
+    EXPECT_EQ(a.Allocate(size), inFourth);
+    EXPECT_EQ(a.Allocate(size), inSecond);
+    EXPECT_EQ(a.ChunkCount(size), 5);
+    for (void* b : blocks) a.Free(b, size);
+}
+
+// Releases in an order that the release cursor keeps missing, over enough
+// chunks that the allocator's chunk index has to grow several times.
+TEST(GAllocator, ReleasesFindTheirChunkAmongMany) {
+    GAllocator a;
+    const size_t size = 16;
+    const int32_t slots = AllocatorTestSlots(size);
+    const int32_t chunks = 200;
+    const std::vector<void*> blocks = AllocatorTestFill(a, size, chunks);
+    ASSERT_EQ(a.ChunkCount(size), chunks);
+    // Every other chunk, newest first in the list, so each release lands in
+    // another chunk than the one before.
+    for (int32_t slot = 0; slot < 3; ++slot)
+        for (int32_t c = 0; c < chunks; c += 2) a.Free(blocks[c * slots + slot], size);
+    for (int32_t index = 0; index < chunks; ++index) {
+        const int32_t c = chunks - 1 - index;  // the list holds the newest chunk first
+        EXPECT_EQ(a.FreeSlotsInChunk(size, index), c % 2 == 0 ? 3 : 0) << c;
+    }
+    EXPECT_EQ(a.ReleaseCounter(), 3 * chunks / 2);
+    for (int32_t i = 0; i < slots * chunks; ++i) {
+        if ((i / slots) % 2 == 0 && i % slots < 3) continue;
+        a.Free(blocks[i], size);
+    }
+    EXPECT_EQ(a.Purge(-1), static_cast<size_t>(chunks) * GAllocator::kChunkSize);
+    EXPECT_EQ(a.ChunkCount(size), 0);
+}
+
+// A purge that gives some chunks back leaves the others findable.
+TEST(GAllocator, ChunksThatSurviveAPurgeStillTakeTheirReleases) {
+    GAllocator a;
+    const size_t size = 64;
+    const int32_t slots = AllocatorTestSlots(size);
+    const std::vector<void*> blocks = AllocatorTestFill(a, size, 40);
+    // Chunks 0, 10, 20 and 30 keep one block each; the others become wholly free.
+    std::vector<void*> kept;
+    for (int32_t i = 0; i < slots * 40; ++i) {
+        if (i % (slots * 10) == 0) {
+            kept.push_back(blocks[i]);
+        } else {
+            a.Free(blocks[i], size);
+        }
+    }
+    EXPECT_EQ(a.Purge(-1), 36u * GAllocator::kChunkSize);
+    ASSERT_EQ(a.ChunkCount(size), 4);
+    for (void* b : kept) EXPECT_TRUE(a.IsFromPool(b, size));
+    // Allocation starts again from the first chunk of the list.
+    void* again = a.Allocate(size);
+    EXPECT_EQ(a.FreeSlotsInChunk(size, 0), slots - 2);
+    a.Free(again, size);
+    const int32_t counted = a.ReleaseCounter();
+    for (void* b : kept) a.Free(b, size);
+    EXPECT_EQ(a.ReleaseCounter(), counted + 4);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(a.FreeSlotsInChunk(size, i), slots);
+    EXPECT_EQ(a.Purge(-1), 4u * GAllocator::kChunkSize);
+}
+
+// Blocks that no chunk of the pool holds are refused without touching any
+// chunk: from the general heap, from another pool, from another allocator.
+TEST(GAllocator, ForeignBlocksNeverReachAChunk) {
+    GAllocator a;
+    GAllocator other;
+    void* own = a.Allocate(32);
+    void* otherPool = a.Allocate(48);
+    void* otherAllocator = other.Allocate(32);
+    void* heap = std::malloc(32);
+    const int32_t freeBefore = a.FreeSlotsInChunk(32, 0);
+    const int32_t otherPoolFree = a.FreeSlotsInChunk(48, 0);
+
+    const struct {
+        const char* what;
+        void* block;
+    } foreign[] = {{"general heap", heap}, {"another pool", otherPool}, {"another allocator", otherAllocator}};
+    for (const auto& f : foreign) {
+        EXPECT_FALSE(a.IsFromPool(f.block, 32)) << f.what;
+        a.Free(f.block, 32);
+        EXPECT_EQ(a.FreeSlotsInChunk(32, 0), freeBefore) << f.what;
+        EXPECT_EQ(a.FreeSlotsInChunk(48, 0), otherPoolFree) << f.what;
+        EXPECT_EQ(a.ReleaseCounter(), 0) << f.what;
+    }
+    // Every block is still where it was: none of them comes out again.
+    void* next = a.Allocate(32);
+    EXPECT_NE(next, own);
+    for (const auto& f : foreign) EXPECT_NE(next, f.block) << f.what;
+
+    std::free(heap);
+    other.Free(otherAllocator, 32);
+    a.Free(next, 32);
+    a.Free(otherPool, 48);
+    a.Free(own, 32);
 }
 
 TEST(GAllocator, MediumBlocksAreCachedByRoundedSize) {
