@@ -12,6 +12,10 @@ PACKAGES=(
   libjbig2dec0-dev jbig2dec
   libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil
   libpng-dev qpdf libtiff-tools poppler-utils
+  libfreetype-dev
+  # Test oracles: an independent content-stream tokenizer, a PDF writer for
+  # stroked fixtures.
+  python3-pikepdf python3-reportlab
   # A benchmark peer only: `mutool clean` is timed beside our save.
   mupdf-tools
   openssl
