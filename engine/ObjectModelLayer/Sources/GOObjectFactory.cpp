@@ -17,15 +17,18 @@ bool GOFactoryBelongsTo(const GAObject& object, const GADoc& document) {
     return object.GetDoc().GetObjectImp() == document.GetObjectImp();
 }
 
+// A class's set holds its bases' kinds too (every resource's holds the
+// resource kind), so "is a font" asks for the font kind alone.
 bool GOFactoryIsFont(const GOResource* resource) {
-    return resource->GetTypeSet().Intersects(GOFontResource::ClassTypeSet());
+    return resource->GetTypeSet().Intersects(GOTypeSet(GOFontResource::kKind));
 }
 
-// The kinds that ReleaseUnusedResources may drop.
+// The kinds that ReleaseUnusedResources may drop: ExtGStates, property lists
+// and XObjects of every kind (their sets hold the XObject resource kind).
 const GOTypeSet& GOFactoryReleasableKinds() {
-    static const GOTypeSet kinds = GOTypeSet::Compose(
-        0, {&GOExtGStateResource::ClassTypeSet(), &GOPropertiesResource::ClassTypeSet(),
-            &GOXObjectResource::ClassTypeSet()});
+    static const GOTypeSet properties(GOPropertiesResource::kKind);
+    static const GOTypeSet xobjects(GOXObjectResource::kKind);
+    static const GOTypeSet kinds = GOTypeSet::Compose(GOExtGStateResource::kKind, {&properties, &xobjects});
     return kinds;
 }
 
@@ -36,9 +39,7 @@ GOObjectFactory::Busy::Busy(GOObjectFactory& factory) : fFactory(factory) {
     ++fFactory.fBusyDepth;
 }
 
-GOObjectFactory::Busy::~Busy() {
-    if (--fFactory.fBusyDepth == 0) fFactory.RunPendingPurge();
-}
+GOObjectFactory::Busy::~Busy() { --fFactory.fBusyDepth; }
 
 GOObjectFactory::GOObjectFactory()
     : fResources(7), fOwnerThread(ovplatform::CurrentThreadId()), fBusyDepth(0), fPurgePending(false) {
@@ -281,5 +282,8 @@ void GOObjectFactory::PurgeScratchNow() {
 }
 
 void GOObjectFactory::Receive(int32_t id, const GEmptyMessage&) {
-    if (id == kLowMemorySignal || id == kPurgeRequestSignal) PurgeScratchDocument();
+    if (id == kLowMemorySignal)
+        fPurgePending.store(true);
+    else if (id == kPurgeRequestSignal)
+        PurgeScratchDocument();
 }

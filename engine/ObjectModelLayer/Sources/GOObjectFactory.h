@@ -12,9 +12,11 @@
 // request (kPurgeRequestSignal) drop the scratch document's resources that
 // nobody uses. The host's idle broadcast (100) does not purge: it comes far
 // too often. A purge never walks the caches while an operation of the
-// factory runs: arriving on another thread, or on the owner thread in the
-// middle of an operation, it is deferred, and the owner thread runs it when
-// its next operation begins or its current one ends.
+// factory runs, nor from another thread: it is recorded, and runs when the
+// next operation of the factory begins. Low memory is always recorded, as it
+// can strike inside any allocation, also between a creator's return and the
+// moment its caller takes a reference; a purge request on the owner thread
+// between operations runs at once.
 //
 // The factory itself is used by one thread at a time and takes no lock.
 #include <atomic>
@@ -103,7 +105,7 @@ private:
     typedef GDict<GAObject, GSharedObject<GOResource>, GOObjectIdentity> ResourceTable;
 
     // Brackets every operation that walks or changes the caches; the
-    // outermost one runs a recorded purge on its way in and out.
+    // outermost one first runs a recorded purge.
     class Busy {
     public:
         explicit Busy(GOObjectFactory& factory);
