@@ -304,7 +304,9 @@ TEST(GOVisitorTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSubPath) 
         object->Accept(visitor);
         const bool expected = elements.count(row.name) > 0;
         ASSERT_EQ(visitor.seen.size(), expected ? 1u : 0u) << row.name;
-        if (expected) EXPECT_EQ(static_cast<GOObject*>(visitor.seen[0]), object.get()) << row.name;
+        if (expected) {
+            EXPECT_EQ(static_cast<GOObject*>(visitor.seen[0]), object.get()) << row.name;
+        }
     }
 }
 
