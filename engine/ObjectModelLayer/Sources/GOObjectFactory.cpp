@@ -4,6 +4,7 @@
 #include "GAException.h"
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
+#include "GONativeObjectImpFactory.h"
 #include "GOPropertiesResource.h"
 #include "GOResource.h"
 #include "GOXObjectResource.h"
@@ -12,6 +13,8 @@
 namespace {
 
 GOObjectFactory* gGOObjectFactoryInstance = nullptr;
+GOObjectImpFactory* gGOObjectImpFactory = nullptr;
+bool gGOObjectImpFactoryOwned = false;
 
 bool GOFactoryBelongsTo(const GAObject& object, const GADoc& document) {
     return object.GetDoc().GetObjectImp() == document.GetObjectImp();
@@ -68,6 +71,25 @@ void GOObjectFactory::SetInstance(GOObjectFactory* factory) {
     gGOObjectFactoryInstance = nullptr;
     delete previous;
     gGOObjectFactoryInstance = factory;
+}
+
+GOObjectImpFactory* GOObjectFactory::GetObjectImpFactory() {
+    if (!gGOObjectImpFactory) {
+        gGOObjectImpFactory = new GONativeObjectImpFactory();
+        gGOObjectImpFactoryOwned = true;
+    }
+    return gGOObjectImpFactory;
+}
+
+void GOObjectFactory::SetObjectImpFactory(GOObjectImpFactory* factory, bool owned) {
+    if (factory == gGOObjectImpFactory) {
+        if (owned) gGOObjectImpFactoryOwned = true;
+        return;
+    }
+    GOObjectImpFactory* previous = gGOObjectImpFactoryOwned ? gGOObjectImpFactory : nullptr;
+    gGOObjectImpFactory = factory;
+    gGOObjectImpFactoryOwned = owned;
+    delete previous;
 }
 
 GOResource* GOObjectFactory::FindCachedResource(const GAObject& object) {

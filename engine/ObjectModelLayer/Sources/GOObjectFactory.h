@@ -32,6 +32,7 @@
 #include "GTable.h"
 
 class GOFontResource;
+class GOObjectImpFactory;
 class GOResource;
 
 class GOObjectFactory : public GReceiver<GEmptyMessage> {
@@ -52,6 +53,14 @@ public:
     static GOObjectFactory* GetInstance();
     // Deletes the installed factory and installs `factory` (null allowed).
     static void SetInstance(GOObjectFactory* factory);
+
+    // The process-wide implementation factory; a GONativeObjectImpFactory,
+    // owned, is made on first use.
+    static GOObjectImpFactory* GetObjectImpFactory();
+    // Holds `factory` with the given ownership; the factory held before is
+    // deleted when it was owned. Handing in the held factory again can only
+    // make it owned. Null, not owned, clears the holder (shut-down).
+    static void SetObjectImpFactory(GOObjectImpFactory* factory, bool owned);
 
     // The cache pattern of every creator: the resource cached for `object`
     // whatever `make` would build; otherwise make(object), cached when it is

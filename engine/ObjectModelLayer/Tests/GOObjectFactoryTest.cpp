@@ -20,6 +20,7 @@
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
 #include "GOImageResource.h"
+#include "GONativeObjectImpFactory.h"
 #include "GOObjectFactory.h"
 #include "GOPropertiesResource.h"
 #include "GSharedObject.h"
@@ -322,4 +323,32 @@ TEST_F(GOObjectFactoryTest, ForgettingTheScratchDocumentOrSettingNoFactory) {
     // The resource the test holds outlives the factory.
     EXPECT_EQ(keep->GetRefCount(), 1);
     EXPECT_TRUE(keep->GetObject().IsSameObject(held));
+}
+
+TEST(GOObjectImpFactoryTest, TheHolderOwnsWhatItIsToldToOwn) {
+    struct Watched : GOObjectImpFactory {
+        explicit Watched(bool* deleted) : fDeleted(deleted) {}
+        ~Watched() override { *fDeleted = true; }
+        bool* fDeleted;
+    };
+    // First use makes the native factory.
+    GOObjectImpFactory* native = GOObjectFactory::GetObjectImpFactory();
+    ASSERT_NE(dynamic_cast<GONativeObjectImpFactory*>(native), nullptr);
+    EXPECT_EQ(GOObjectFactory::GetObjectImpFactory(), native);
+
+    bool firstDeleted = false;
+    Watched first(&firstDeleted);
+    GOObjectFactory::SetObjectImpFactory(&first, false);  // the native one is deleted
+    EXPECT_EQ(GOObjectFactory::GetObjectImpFactory(), &first);
+    GOObjectFactory::SetObjectImpFactory(&first, false);
+    bool secondDeleted = false;
+    Watched* second = new Watched(&secondDeleted);
+    GOObjectFactory::SetObjectImpFactory(second, false);
+    EXPECT_FALSE(firstDeleted);  // never owned
+    // The held factory handed in again becomes owned; not owned stays owned.
+    GOObjectFactory::SetObjectImpFactory(second, true);
+    GOObjectFactory::SetObjectImpFactory(second, false);
+    GOObjectFactory::SetObjectImpFactory(nullptr, false);
+    EXPECT_TRUE(secondDeleted);
+    EXPECT_FALSE(firstDeleted);
 }
