@@ -1,8 +1,9 @@
 #pragma once
-// An outline item.
+// An outline item, shared by a count.
 #include "GOObject.h"
+#include "GRefCount.h"
 
-class GOBookmark : public GOObject {
+class GOBookmark : public GRefCount, public GOObject {
 public:
     using GOObject::GOObject;
 

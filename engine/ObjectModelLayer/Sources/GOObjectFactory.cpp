@@ -1,6 +1,14 @@
 #include "GOObjectFactory.h"
 
 #include "GADeepEquivalenceStrategy.h"
+#include "GADocSignals.h"
+#include "GOBookmark.h"
+#include "GODPartNode.h"
+#include "GOFunction.h"
+#include "GOHalftone.h"
+#include "GOInteractiveFormManager.h"
+#include "GOSoftMaskDict.h"
+#include "GOXMPMetadata.h"
 #include "GAException.h"
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
@@ -45,19 +53,36 @@ GOObjectFactory::Busy::Busy(GOObjectFactory& factory) : fFactory(factory) {
 GOObjectFactory::Busy::~Busy() { --fFactory.fBusyDepth; }
 
 GOObjectFactory::GOObjectFactory()
-    : fResources(7), fOwnerThread(ovplatform::CurrentThreadId()), fBusyDepth(0), fPurgePending(false) {
-    Connect(kLowMemorySignal);
-    Connect(kPurgeRequestSignal);
+    : fResources(7),
+      fFormManagers(7),
+      fXMP(7),
+      fOwnerThread(ovplatform::CurrentThreadId()),
+      fBusyDepth(0),
+      fPurgePending(false) {
+    GReceiver<GEmptyMessage>::Connect(kLowMemorySignal);
+    GReceiver<GEmptyMessage>::Connect(kPurgeRequestSignal);
+    GReceiver<GADocDidSaveMessage>::Connect(kGADocDidSave);
+    GReceiver<GADoc>::Connect(kGADocDidReleaseFile);
+    GReceiver<GADoc>::Connect(kGADocWillClose);
 }
 
 GOObjectFactory::~GOObjectFactory() {
-    // No purge may start on another thread while the caches go away.
-    DisconnectAll();
+    // No message may arrive from another thread while the caches go away.
+    GReceiver<GEmptyMessage>::DisconnectAll();
+    GReceiver<GADoc>::DisconnectAll();
+    GReceiver<GADocDidSaveMessage>::DisconnectAll();
     try {
         RemoveUnheldResources(true);
     } catch (...) {
         // Whatever could not be examined goes with the tables below.
     }
+    fFunctions.RemoveAll();
+    fBookmarks.RemoveAll();
+    fSoftMasks.RemoveAll();
+    fHalftones.RemoveAll();
+    fDParts.RemoveAll();
+    for (int32_t i = fXMP.FirstEntry(); i >= 0; i = fXMP.NextEntry(i)) delete fXMP.ValueAt(i);
+    fXMP.RemoveAll();
     for (int32_t i = 0; i < fRecency.Count(); ++i) fRecency[i]->Release();
     fRecency.RemoveAll();
 }
@@ -210,6 +235,12 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
 
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
+
+    fFunctions.RemoveOfDocument(document, false);
+    fBookmarks.RemoveOfDocument(document, false);
+    fSoftMasks.RemoveOfDocument(document, false);
+    fHalftones.RemoveOfDocument(document, false);
+    fDParts.RemoveOfDocument(document, false);
 }
 
 void GOObjectFactory::ReleaseUnusedResources(const GADoc& document) {
@@ -231,6 +262,11 @@ void GOObjectFactory::ReleaseUnusedResources(const GADoc& document) {
         fResources.Remove(keys[i]);
     }
     doomed.RemoveAll();
+
+    fFunctions.RemoveOfDocument(document, true);
+    fBookmarks.RemoveOfDocument(document, true);
+    fSoftMasks.RemoveOfDocument(document, true);
+    fHalftones.RemoveOfDocument(document, true);
 }
 
 GOResource* GOObjectFactory::FindEquivalentResource(GOResource* resource, const GADoc& target) {
@@ -301,6 +337,45 @@ void GOObjectFactory::PurgeScratchNow() {
     doomed.RemoveAll();
     fFontFiles.PurgeDocument(scratch);
     fCMaps.PurgeDocument(scratch);
+}
+
+void GOObjectFactory::SetXMPMetadata(const GADoc& document, GOXMPMetadata* metadata) {
+    GOXMPMetadata* previous = GetXMPMetadata(document);
+    if (previous == metadata) return;
+    try {
+        if (metadata)
+            fXMP.Set(document, metadata);
+        else
+            fXMP.Remove(document);
+    } catch (...) {
+        delete metadata;
+        throw;
+    }
+    delete previous;
+}
+
+GOXMPMetadata* GOObjectFactory::GetXMPMetadata(const GADoc& document) const {
+    GOXMPMetadata* const* found = fXMP.Lookup(document);
+    return found ? *found : nullptr;
+}
+
+void GOObjectFactory::Receive(int32_t id, const GADoc& document) {
+    if (id == kGADocWillClose) {
+        fFormManagers.Remove(document);
+    } else if (id == kGADocDidReleaseFile) {
+        GOXMPMetadata* metadata = GetXMPMetadata(document);
+        if (!metadata) return;
+        fXMP.Remove(document);
+        delete metadata;
+    }
+}
+
+// The native save's message carries no flag word: every save it reports is
+// a plain one, after which the metadata reads the saved document again.
+void GOObjectFactory::Receive(int32_t id, const GADocDidSaveMessage& message) {
+    if (id != kGADocDidSave) return;
+    GOXMPMetadata* metadata = GetXMPMetadata(message.GetDoc());
+    if (metadata) metadata->Reload();
 }
 
 void GOObjectFactory::Receive(int32_t id, const GEmptyMessage&) {

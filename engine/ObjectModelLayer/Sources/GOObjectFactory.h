@@ -18,31 +18,55 @@
 // moment its caller takes a reference; a purge request on the owner thread
 // between operations runs at once.
 //
+// Documents. The factory also keeps the functions, bookmarks, soft masks,
+// halftones and document parts made from a document's objects, one
+// interactive-form manager and one XMP metadata object per document. When a
+// document closes (707) its form manager leaves the table (it is deleted
+// when nobody else shares it); when it has closed (708) its metadata is
+// deleted; after a save (706) the metadata reads the document again.
+//
 // The factory itself is used by one thread at a time and takes no lock.
 #include <atomic>
 #include <cstdint>
 
 #include "GADoc.h"
+#include "GADocDidSaveMessage.h"
 #include "GDict.h"
 #include "GEmptyMessage.h"
+#include "GOCountedCache.h"
 #include "GOObjectIdentity.h"
 #include "GOParsedStreamCache.h"
 #include "GReceiver.h"
 #include "GSharedObject.h"
+#include "GSmartPtr.h"
 #include "GTable.h"
 
+class GOBookmark;
+class GODPartNode;
 class GOFontResource;
+class GOFunction;
+class GOHalftone;
+class GOInteractiveFormManager;
 class GOObjectImpFactory;
 class GOResource;
+class GOSoftMaskDict;
+class GOXMPMetadata;
 
-class GOObjectFactory : public GReceiver<GEmptyMessage> {
+class GOObjectFactory : public GReceiver<GEmptyMessage>,
+                        public GReceiver<GADoc>,
+                        public GReceiver<GADocDidSaveMessage> {
 public:
     static constexpr int32_t kLowMemorySignal = 102;
     // Sent by whoever wants the engine's caches dropped now.
     static constexpr int32_t kPurgeRequestSignal = 103;
     static constexpr int32_t kMaxLoadedFonts = 50;
 
-    // Connects to the purge signals; the thread that makes the factory is
+    typedef GSmartPtr<GOInteractiveFormManager> FormManagerRef;
+    typedef GDict<GADoc, FormManagerRef> FormManagerTable;
+    // The metadata objects are owned by the table's user, the factory.
+    typedef GDict<GADoc, GOXMPMetadata*> XMPTable;
+
+    // Connects to the purge and document signals; the thread that makes the factory is
     // the one that runs purges arriving between operations.
     GOObjectFactory();
     ~GOObjectFactory() override;
@@ -108,7 +132,20 @@ public:
     // Whether a purge is waiting for the owner thread.
     bool IsPurgePending() const { return fPurgePending.load(); }
 
+    // The caches of the creators.
+    GOCountedCache<GOFunction>& GetFunctionCache() { return fFunctions; }
+    GOCountedCache<GOBookmark>& GetBookmarkCache() { return fBookmarks; }
+    GOCountedCache<GOSoftMaskDict>& GetSoftMaskCache() { return fSoftMasks; }
+    GOCountedCache<GOHalftone>& GetHalftoneCache() { return fHalftones; }
+    GOCountedCache<GODPartNode>& GetDPartCache() { return fDParts; }
+    FormManagerTable& GetFormManagers() { return fFormManagers; }
+    // Keeps `metadata` (owned) for `document`, deleting what was there.
+    void SetXMPMetadata(const GADoc& document, GOXMPMetadata* metadata);
+    GOXMPMetadata* GetXMPMetadata(const GADoc& document) const;
+
     void Receive(int32_t id, const GEmptyMessage& message) override;
+    void Receive(int32_t id, const GADoc& document) override;
+    void Receive(int32_t id, const GADocDidSaveMessage& message) override;
 
 private:
     typedef GDict<GAObject, GSharedObject<GOResource>, GOObjectIdentity> ResourceTable;
@@ -135,9 +172,16 @@ private:
     void RemoveUnheldResources(bool repeat);
 
     ResourceTable fResources;
+    GOCountedCache<GOSoftMaskDict> fSoftMasks;
+    GOCountedCache<GOHalftone> fHalftones;
+    GOCountedCache<GOFunction> fFunctions;
+    GOCountedCache<GOBookmark> fBookmarks;
+    GOCountedCache<GODPartNode> fDParts;
+    FormManagerTable fFormManagers;
     GTable<GOFontResource*> fRecency;  // one reference each, most recent first
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
+    XMPTable fXMP;
 
     uint32_t fOwnerThread;
     std::atomic<int32_t> fBusyDepth;

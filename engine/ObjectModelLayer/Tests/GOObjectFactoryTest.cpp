@@ -19,7 +19,16 @@
 #include "GODeviceRGBSpace.h"
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
+#include "GADocDidSaveMessage.h"
+#include "GADocSignals.h"
+#include "GOBookmark.h"
+#include "GODPartNode.h"
+#include "GOFunction.h"
+#include "GOHalftone.h"
 #include "GOImageResource.h"
+#include "GOInteractiveFormManager.h"
+#include "GOSoftMaskDict.h"
+#include "GOXMPMetadata.h"
 #include "GONativeObjectImpFactory.h"
 #include "GOObjectFactory.h"
 #include "GOPropertiesResource.h"
@@ -323,6 +332,111 @@ TEST_F(GOObjectFactoryTest, ForgettingTheScratchDocumentOrSettingNoFactory) {
     // The resource the test holds outlives the factory.
     EXPECT_EQ(keep->GetRefCount(), 1);
     EXPECT_TRUE(keep->GetObject().IsSameObject(held));
+}
+
+namespace {
+
+class FactoryTestManager : public GOInteractiveFormManager {
+public:
+    explicit FactoryTestManager(bool* deleted) : fDeleted(deleted) {}
+    ~FactoryTestManager() override { *fDeleted = true; }
+
+private:
+    bool* fDeleted;
+};
+
+class FactoryTestMetadata : public GOXMPMetadata {
+public:
+    FactoryTestMetadata(bool* deleted, int32_t* reloads) : fDeleted(deleted), fReloads(reloads) {}
+    ~FactoryTestMetadata() override { *fDeleted = true; }
+    void Reload() override { ++*fReloads; }
+
+private:
+    bool* fDeleted;
+    int32_t* fReloads;
+};
+
+}  // namespace
+
+TEST_F(GOObjectFactoryTest, ClosingADocumentDropsItsFormManagerAndThenItsMetadata) {
+    bool managerDeleted = false;
+    bool sharedDeleted = false;
+    bool metadataDeleted = false;
+    bool otherDeleted = false;
+    int32_t reloads = 0;
+    fFactory->GetFormManagers().Set(fA, GOObjectFactory::FormManagerRef(new FactoryTestManager(&managerDeleted)));
+    fFactory->GetFormManagers().Set(fB, GOObjectFactory::FormManagerRef(new FactoryTestManager(&sharedDeleted)));
+    GOObjectFactory::FormManagerRef shared = *fFactory->GetFormManagers().Lookup(fB);
+    fFactory->SetXMPMetadata(fA, new FactoryTestMetadata(&metadataDeleted, &reloads));
+    fFactory->SetXMPMetadata(fB, new FactoryTestMetadata(&otherDeleted, &reloads));
+
+    // A save of the document has its metadata read it again.
+    GSignal<GADocDidSaveMessage>::Get(kGADocDidSave)->Send(GADocDidSaveMessage(fA));
+    EXPECT_EQ(reloads, 1);
+
+    fA.Close();
+    EXPECT_TRUE(managerDeleted);
+    EXPECT_TRUE(metadataDeleted);
+    EXPECT_EQ(fFactory->GetXMPMetadata(fA), nullptr);
+    EXPECT_FALSE(fFactory->GetFormManagers().Contains(fA));
+    fB.Close();
+    // A manager somebody still shares lives on; the metadata goes.
+    EXPECT_FALSE(sharedDeleted);
+    EXPECT_TRUE(otherDeleted);
+    shared.Release();
+    EXPECT_TRUE(sharedDeleted);
+    EXPECT_EQ(fFactory->GetFormManagers().Count(), 0);
+    // Documents without either change nothing.
+    GADoc third;
+    third.Open();
+    third.Close();
+    EXPECT_EQ(reloads, 1);
+}
+
+TEST_F(GOObjectFactoryTest, TheCountedCachesFollowTheirDocuments) {
+    struct Row {
+        const char* cache;
+        int32_t (*count)(GOObjectFactory&);
+        void (*insert)(GOObjectFactory&, const GAObject&, bool hold, std::vector<GRefCount*>& held);
+        bool releasable;
+    };
+#define FACTORY_TEST_ROW(name, getter, type, releasable)                                                      \
+    Row {                                                                                                     \
+        name, [](GOObjectFactory& f) { return f.getter().Count(); },                                          \
+            [](GOObjectFactory& f, const GAObject& o, bool hold, std::vector<GRefCount*>& held) {             \
+                type* made = new type();                                                                      \
+                f.getter().Insert(o, made);                                                                   \
+                if (hold) {                                                                                   \
+                    made->AddRef();                                                                           \
+                    held.push_back(made);                                                                     \
+                }                                                                                             \
+            },                                                                                                \
+            releasable                                                                                        \
+    }
+    const std::vector<Row> rows = {
+        FACTORY_TEST_ROW("functions", GetFunctionCache, GOFunction, true),
+        FACTORY_TEST_ROW("bookmarks", GetBookmarkCache, omtest::Concrete<GOBookmark>, true),
+        FACTORY_TEST_ROW("soft masks", GetSoftMaskCache, GOSoftMaskDict, true),
+        FACTORY_TEST_ROW("halftones", GetHalftoneCache, GOHalftone, true),
+        FACTORY_TEST_ROW("document parts", GetDPartCache, GODPartNode, false),
+    };
+#undef FACTORY_TEST_ROW
+    std::vector<GRefCount*> held;
+    for (const Row& row : rows) {
+        row.insert(*fFactory, FactoryTestDict(fA), false, held);
+        row.insert(*fFactory, FactoryTestDict(fA), true, held);
+        row.insert(*fFactory, FactoryTestDict(fB), false, held);
+    }
+    fFactory->ReleaseUnusedResources(fA);
+    for (const Row& row : rows) EXPECT_EQ(row.count(*fFactory), row.releasable ? 2 : 3) << row.cache;
+    fFactory->ForgetDocument(fA);
+    for (const Row& row : rows) EXPECT_EQ(row.count(*fFactory), 1) << row.cache;
+    // What the test holds outlived the cache's reference.
+    for (GRefCount* object : held) {
+        EXPECT_EQ(object->GetRefCount(), 1);
+        object->Release();
+    }
+    // The rest goes with the factory (the sanitizers watch for leaks).
 }
 
 TEST(GOObjectImpFactoryTest, TheHolderOwnsWhatItIsToldToOwn) {
