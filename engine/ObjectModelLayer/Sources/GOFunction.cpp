@@ -1,0 +1,3 @@
+#include "GOFunction.h"
+
+GOFunction::~GOFunction() = default;

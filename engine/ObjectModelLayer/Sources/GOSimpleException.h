@@ -1,0 +1,8 @@
+#pragma once
+// The exception the object model throws: a message id and nothing more.
+#include "GOException.h"
+
+class GOSimpleException : public GOException {
+public:
+    explicit GOSimpleException(int32_t id) : GOException(id) {}
+};
