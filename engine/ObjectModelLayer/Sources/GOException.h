@@ -1,12 +1,11 @@
 #pragma once
-// The failures of the document model. They carry a message id of the model's
-// table (see GOErrorStrings.h) and nothing else: the text is looked up when
-// the exception is shown, so that a string file can translate it.
-#include <cstdint>
-
+// The object model's exceptions: a message id (its text comes from the
+// engine's string tables) and the context captured when it is made.
+// GOSimpleException is the one the object model normally throws.
 #include "GAException.h"
 
 class GOException : public GAException {
 public:
-    explicit GOException(int32_t id) : GAException(id) {}
+    explicit GOException(int32_t id);
+    ~GOException() override;
 };

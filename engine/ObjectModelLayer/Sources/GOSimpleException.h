@@ -1,8 +1,5 @@
 #pragma once
-// The exception the document model normally throws. Handlers that tell the
-// model's failures apart catch it before GOException.
-#include <cstdint>
-
+// The exception the object model throws: a message id and nothing more.
 #include "GOException.h"
 
 class GOSimpleException : public GOException {
