@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <set>
@@ -282,15 +283,10 @@ TEST_F(GOContentLexerCorpusTest, EveryPageGivesTheTokensOfAnIndependentReader) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
     std::vector<std::string> files;
-    {
-        std::vector<std::string> args = {"find", corpus, "-maxdepth", "1", "-name", "*.pdf"};
-        std::string listing;
-        ovtest::RunToolCapture(args, listing);
-        std::istringstream lines(listing);
-        for (std::string line; std::getline(lines, line);)
-            if (!line.empty()) files.push_back(line);
-        std::sort(files.begin(), files.end());
-    }
+    std::error_code error;
+    for (const auto& item : std::filesystem::directory_iterator(corpus, error))
+        if (item.path().extension() == ".pdf") files.push_back(item.path().string());
+    std::sort(files.begin(), files.end());
     ASSERT_FALSE(files.empty());
 
     ovtest::ScratchDir scratch;
