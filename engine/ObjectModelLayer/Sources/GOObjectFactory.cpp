@@ -191,19 +191,23 @@ void GOObjectFactory::RemoveFromFontRecencyList(GOResource* resource) {
 
 void GOObjectFactory::RemoveUnheldResources(bool repeat) {
     for (;;) {
-        GTable<GSharedObject<GOResource>> doomed;
         GTable<GAObject> keys;
         for (int32_t i = fResources.FirstEntry(); i >= 0; i = fResources.NextEntry(i)) {
             if (fResources.ValueAt(i)->GetRefCount() == 1) keys.Append(fResources.KeyAt(i));
         }
-        for (int32_t i = 0; i < keys.Count(); ++i) {
-            doomed.Append(*fResources.Lookup(keys[i]));
-            fResources.Remove(keys[i]);
-        }
-        // The resources die here, with the table already consistent.
-        doomed.RemoveAll();
+        RemoveResources(keys);
         if (!repeat || keys.IsEmpty()) return;
     }
+}
+
+void GOObjectFactory::RemoveResources(const GTable<GAObject>& keys) {
+    GTable<GSharedObject<GOResource>> doomed;
+    for (int32_t i = 0; i < keys.Count(); ++i) {
+        doomed.Append(*fResources.Lookup(keys[i]));
+        fResources.Remove(keys[i]);
+    }
+    // The resources die here, with the table already consistent.
+    doomed.RemoveAll();
 }
 
 void GOObjectFactory::ForgetDocument(const GADoc& document) {
@@ -226,12 +230,7 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
         } catch (GAException&) {
         }
     }
-    GTable<GSharedObject<GOResource>> doomed;
-    for (int32_t i = 0; i < keys.Count(); ++i) {
-        doomed.Append(*fResources.Lookup(keys[i]));
-        fResources.Remove(keys[i]);
-    }
-    doomed.RemoveAll();
+    RemoveResources(keys);
 
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
@@ -256,12 +255,7 @@ void GOObjectFactory::ReleaseUnusedResources(const GADoc& document) {
         } catch (GAException&) {
         }
     }
-    GTable<GSharedObject<GOResource>> doomed;
-    for (int32_t i = 0; i < keys.Count(); ++i) {
-        doomed.Append(*fResources.Lookup(keys[i]));
-        fResources.Remove(keys[i]);
-    }
-    doomed.RemoveAll();
+    RemoveResources(keys);
 
     fFunctions.RemoveOfDocument(document, true);
     fBookmarks.RemoveOfDocument(document, true);

@@ -170,6 +170,8 @@ private:
     void ReleaseRecencyEntry(int32_t index);
     // Removes, pass after pass, every resource that only the cache holds.
     void RemoveUnheldResources(bool repeat);
+    // Takes the resources under these keys out of the cache, then lets them go.
+    void RemoveResources(const GTable<GAObject>& keys);
 
     ResourceTable fResources;
     GOCountedCache<GOSoftMaskDict> fSoftMasks;
