@@ -11,6 +11,10 @@
 #include "GOXMPMetadata.h"
 #include "GAException.h"
 #include "GOExtGStateResource.h"
+#include "GODeviceCMYKSpace.h"
+#include "GODeviceGraySpace.h"
+#include "GODeviceRGBSpace.h"
+#include "GAName.h"
 #include "GOFontResource.h"
 #include "GONativeObjectImpFactory.h"
 #include "GOPropertiesResource.h"
@@ -235,6 +239,12 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
 
+    if (document.GetObjectImp() && document.GetObjectImp() == GADoc::GetScratchDoc().GetObjectImp()) {
+        fDeviceGray = nullptr;
+        fDeviceRGB = nullptr;
+        fDeviceCMYK = nullptr;
+    }
+
     fFunctions.RemoveOfDocument(document, false);
     fBookmarks.RemoveOfDocument(document, false);
     fSoftMasks.RemoveOfDocument(document, false);
@@ -377,4 +387,37 @@ void GOObjectFactory::Receive(int32_t id, const GEmptyMessage&) {
         fPurgePending.store(true);
     else if (id == kPurgeRequestSignal)
         PurgeScratchDocument();
+}
+
+namespace {
+
+// The shared device spaces are plain copies of themselves.
+template <class Space>
+class GOFactoryDeviceSpace : public Space {
+public:
+    using Space::Space;
+    GOObject* Clone(GOCloneStrategy&) const override { return new GOFactoryDeviceSpace(*this); }
+};
+
+template <class Space>
+GOColorSpaceResource* GOFactoryDeviceSpaceOf(GSharedObject<GOColorSpaceResource>& held, const char* name) {
+    if (!held) {
+        const GADoc scratch = GADoc::GetScratchDoc();
+        held = new GOFactoryDeviceSpace<Space>(GAName(scratch, GBuffer(name), kGADirect));
+    }
+    return held.Get();
+}
+
+}  // namespace
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceGraySpace() {
+    return GOFactoryDeviceSpaceOf<GODeviceGraySpace>(fDeviceGray, "DeviceGray");
+}
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceRGBSpace() {
+    return GOFactoryDeviceSpaceOf<GODeviceRGBSpace>(fDeviceRGB, "DeviceRGB");
+}
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceCMYKSpace() {
+    return GOFactoryDeviceSpaceOf<GODeviceCMYKSpace>(fDeviceCMYK, "DeviceCMYK");
 }

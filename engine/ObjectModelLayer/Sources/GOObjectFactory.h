@@ -42,6 +42,7 @@
 #include "GTable.h"
 
 class GOBookmark;
+class GOColorSpaceResource;
 class GODPartNode;
 class GOFontResource;
 class GOFunction;
@@ -125,6 +126,13 @@ public:
     // purge is only recorded (see above).
     void PurgeScratchDocument();
 
+    // The shared DeviceGray, DeviceRGB and DeviceCMYK spaces (never null),
+    // made on first request over their names in the scratch document and
+    // made anew after the scratch document was forgotten.
+    GOColorSpaceResource* GetDeviceGraySpace();
+    GOColorSpaceResource* GetDeviceRGBSpace();
+    GOColorSpaceResource* GetDeviceCMYKSpace();
+
     GOParsedStreamCache& GetFontFileCache() { return fFontFiles; }
     GOParsedStreamCache& GetCMapCache() { return fCMaps; }
     int32_t GetResourceCount() const { return fResources.Count(); }
@@ -184,6 +192,9 @@ private:
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
     XMPTable fXMP;
+    GSharedObject<GOColorSpaceResource> fDeviceGray;
+    GSharedObject<GOColorSpaceResource> fDeviceRGB;
+    GSharedObject<GOColorSpaceResource> fDeviceCMYK;
 
     uint32_t fOwnerThread;
     std::atomic<int32_t> fBusyDepth;
