@@ -1,8 +1,19 @@
 #include "GQuad.h"
 
+#include <cmath>
+
 #include "GNumerics.h"
 
 namespace {
+
+// The outcode tests under the polyline test take a NaN for a point inside;
+// no NaN is inside anything here.
+bool QuadHasNaN(const GPointBase<double>* corners) {
+    for (int i = 0; i < 4; ++i) {
+        if (std::isnan(corners[i].x) || std::isnan(corners[i].y)) return true;
+    }
+    return false;
+}
 
 // The outline as the closed polyline corner 1 .. corner 4, corner 1.
 void QuadOutline(const GPointBase<double>* corners, double* points) {
@@ -23,6 +34,7 @@ GQuad::GQuad(const GRectBase<double>& rect)
                GPointBase<double>(rect.right, rect.top), GPointBase<double>(rect.left, rect.top)} {}
 
 bool GQuad::ContainsPoint(double x, double y) const {
+    if (std::isnan(x) || std::isnan(y) || QuadHasNaN(fCorners)) return false;
     double points[10];
     QuadOutline(fCorners, points);
     // The winding test leaves out parts of the outline (it is half-open), and a
@@ -38,6 +50,9 @@ bool GQuad::ContainsRect(const GRectBase<double>& rect) const {
 
 bool GQuad::IntersectsRect(const GRectBase<double>& rect, bool containmentFirst) const {
     if (containmentFirst && ContainsRect(rect)) return true;
+    if (std::isnan(rect.left) || std::isnan(rect.bottom) || std::isnan(rect.right) ||
+        std::isnan(rect.top) || QuadHasNaN(fCorners))
+        return false;
     double points[10];
     QuadOutline(fCorners, points);
     return GPolylineTouchesRect(points, 5, rect.left, rect.bottom, rect.right, rect.top);
