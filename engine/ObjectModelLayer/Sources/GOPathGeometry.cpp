@@ -434,18 +434,56 @@ private:
 
 // --- Stroking ---
 
+// Whether one polygon meets a hit region: a piece of its outline inside the
+// region, the outlines crossing, or the region inside it. For a set of
+// polygons tested one by one this answers what the polygon hit test answers
+// for the whole set in its "any polygon" mode.
+class PathGeomRegionTest {
+public:
+    PathGeomRegionTest(const GQuad& region, const PathGeomMatrix& matrix) : fRegion(region), fMatrix(matrix) {
+        PathGeomMatrix inverse = matrix;
+        inverse.Invert();
+        for (int i = 0; i < 4; ++i) fCorners[i] = PathGeomMap(inverse, region.Corner(i));
+    }
+
+    bool Meets(const GOPathContour& polygon) const {
+        const int32_t n = polygon.Count();
+        if (n == 0) return false;
+        for (int32_t i = 0; i <= n; ++i) {
+            const PathGeomPoint& a = i < n ? polygon[i].start : polygon[n - 1].end;
+            const PathGeomPoint& b = i < n ? polygon[i].end : polygon[0].start;
+            if (i < n && polygon[i].kind != GOPathSegment::kLine) continue;
+            if (fRegion.ContainsRect(PathGeomBox(PathGeomMap(fMatrix, a), PathGeomMap(fMatrix, b)))) return true;
+        }
+        for (int i = 0; i < 4; ++i) {
+            if (PathGeomCrosses(polygon, fCorners[i], fCorners[(i + 1) % 4], true)) return true;
+        }
+        return GOPathGeometry::ContainsPoint(polygon, fCorners[0], true) != 0;
+    }
+
+private:
+    const GQuad& fRegion;
+    const PathGeomMatrix& fMatrix;
+    PathGeomPoint fCorners[4];
+};
+
+// Makes the polygons of a stroke: into an outline, or, for a hit test, one
+// at a time against the region until one meets it.
 class PathGeomStroker {
 public:
-    PathGeomStroker(const GOLineState& lineState, GOPathContourSet& out, double tolerance,
-                    const PathGeomRect* window)
-        : fState(lineState), fOut(out), fTolerance(tolerance), fWindow(window),
+    PathGeomStroker(const GOLineState& lineState, GOPathContourSet* out, double tolerance,
+                    const PathGeomRect* window, const PathGeomRegionTest* test)
+        : fState(lineState), fOut(out), fTolerance(tolerance), fWindow(window), fTest(test),
           fHalfWidth(lineState.GetLineWidth() / 2) {
         if (lineState.GetLineJoin() == GOLineState::kRoundJoin ||
             lineState.GetLineCap() == GOLineState::kRoundCap)
             GOPathGeometry::MakePen(fPen, fHalfWidth, 1.0);
     }
 
+    bool Hit() const { return fHit; }
+
     void StrokeContour(const GOPathContour& source) {
+        if (fHit) return;
         const int32_t count = source.Count();
         const PathGeomPoint first = source[0].start;
         bool dot = true;
@@ -486,7 +524,7 @@ public:
             }
         }
 
-        for (int32_t j = 0; j < n; ++j) {
+        for (int32_t j = 0; j < n && !fHit; ++j) {
             const PathGeomPoint& s = c[j].start;
             const PathGeomPoint& e = c[j].end;
             const PathGeomPoint& d = fDirections[j];
@@ -497,11 +535,8 @@ public:
                 EmitPolygon(quad, 4);
             }
             if (!closed) {
-                if (j == 0 && Near(s))
-                    GOPathGeometry::AddCap(fOut, s, d, PathGeomAdd(s, o), PathGeomSub(s, o), fState, fTolerance);
-                if (j == n - 1 && Near(e))
-                    GOPathGeometry::AddCap(fOut, e, PathGeomScale(d, -1), PathGeomSub(e, o), PathGeomAdd(e, o),
-                                           fState, fTolerance);
+                if (j == 0 && Near(s)) Cap(s, d, PathGeomAdd(s, o), PathGeomSub(s, o));
+                if (j == n - 1 && Near(e)) Cap(e, PathGeomScale(d, -1), PathGeomSub(e, o), PathGeomAdd(e, o));
             }
             if ((j > 0 || closed) && Near(s)) Join(s, fDirections[j > 0 ? j - 1 : n - 1], d);
         }
@@ -569,27 +604,60 @@ private:
         }
     }
 
+    // A new polygon of the outline, or the scratch polygon of a hit test.
+    GOPathContour& NewPolygon() {
+        if (fTest) {
+            fScratch.RemoveAll();
+            return fScratch;
+        }
+        return fOut->Append(GOPathContour());
+    }
+
+    void Done(const GOPathContour& polygon) {
+        if (fTest && fTest->Meets(polygon)) fHit = true;
+    }
+
     void EmitPolygon(const PathGeomPoint* points, int count) {
-        GOPathContour& polygon = fOut.Append(GOPathContour());
+        if (fHit) return;
+        GOPathContour& polygon = NewPolygon();
         for (int i = 1; i < count; ++i)
             polygon.Append(PathGeomLine(points[i - 1], points[i], GOPathSegment::kLine, 0));
+        Done(polygon);
     }
 
     void EmitPen(const PathGeomPoint& at) {
-        GOPathContour& polygon = fOut.Append(fPen);
+        if (fHit) return;
+        GOPathContour& polygon = NewPolygon();
+        polygon = fPen;
         for (int32_t i = 0; i < polygon.Count(); ++i) {
             polygon[i].start = PathGeomAdd(polygon[i].start, at);
             polygon[i].end = PathGeomAdd(polygon[i].end, at);
         }
+        Done(polygon);
+    }
+
+    void Cap(const PathGeomPoint& at, const PathGeomPoint& d, const PathGeomPoint& a, const PathGeomPoint& b) {
+        if (fHit) return;
+        if (!fTest) {
+            GOPathGeometry::AddCap(*fOut, at, d, a, b, fState, fTolerance);
+            return;
+        }
+        fScratchSet.RemoveAll();
+        GOPathGeometry::AddCap(fScratchSet, at, d, a, b, fState, fTolerance);
+        Done(fScratchSet[fScratchSet.Count() - 1]);
     }
 
     const GOLineState& fState;
-    GOPathContourSet& fOut;
+    GOPathContourSet* fOut;
     double fTolerance;
     const PathGeomRect* fWindow;
+    const PathGeomRegionTest* fTest;
     double fHalfWidth;
+    bool fHit = false;
     GOPathContour fPen;
     GTable<PathGeomPoint> fDirections;
+    GOPathContour fScratch;
+    GOPathContourSet fScratchSet;
 };
 
 }  // namespace
@@ -882,7 +950,6 @@ void GOPathGeometry::FlattenCurve(GOPathContour& contour, const Point& p0, const
     const Point c1(3 * (p1.x - p0.x), 3 * (p1.y - p0.y));
     const Point c2(3 * (p0.x - 2 * p1.x + p2.x), 3 * (p0.y - 2 * p1.y + p2.y));
     const Point c3(p3.x - p0.x + 3 * (p1.x - p2.x), p3.y - p0.y + 3 * (p1.y - p2.y));
-    contour.Reserve(contour.Count() + count);
     Point previous = p0;
     for (int32_t i = 1; i < count; ++i) {
         const double t = static_cast<double>(i) / count;
@@ -946,7 +1013,7 @@ void GOPathGeometry::Dash(const GOPathContourSet& contours, GOPathContourSet& ou
 void GOPathGeometry::Stroke(const GOPathContourSet& contours, const GOLineState& lineState,
                             GOPathContourSet& out, double tolerance) {
     out.RemoveAll();
-    PathGeomStroker stroker(lineState, out, tolerance, nullptr);
+    PathGeomStroker stroker(lineState, &out, tolerance, nullptr, nullptr);
     for (int32_t k = 0; k < contours.Count(); ++k) {
         if (!contours[k].IsEmpty()) stroker.StrokeContour(contours[k]);
     }
@@ -962,14 +1029,16 @@ bool GOPathGeometry::HitTestStroke(const GQuad& region, const Matrix& matrix, co
         contours = dashed;
     }
     if (contours.IsEmpty()) return false;
-    // Only the polygons that can reach the region are made: those of
+    // The stroke's polygons are tested one by one as they are made, which
+    // answers what testing the whole outline in its "any polygon" mode does.
+    // Only those that can reach the region are made: the polygons of
     // segments that meet the window and of joins, caps and dots inside it.
-    GOPathContourSet outline;
-    PathGeomStroker stroker(lineState, outline, tolerance, &window);
-    for (int32_t k = 0; k < contours.Count(); ++k) {
+    const PathGeomRegionTest test(region, matrix);
+    PathGeomStroker stroker(lineState, nullptr, tolerance, &window, &test);
+    for (int32_t k = 0; k < contours.Count() && !stroker.Hit(); ++k) {
         if (!contours[k].IsEmpty()) stroker.StrokeContour(contours[k]);
     }
-    return HitTestPolygons(region, matrix, kAnyPolygon, outline);
+    return stroker.Hit();
 }
 
 void GOPathGeometry::AddCap(GOPathContourSet& outline, const Point& end, const Point& direction,
