@@ -456,6 +456,21 @@ TEST(GOPathGeometryTest, StrokeOfALineWithEachCap) {
     }
 }
 
+// The corner of a projecting cap lies half a width along and half a width
+// across the line: on a diagonal line that is sqrt(2) half-widths away on one
+// axis, so a dash that ends that far outside the region's box still reaches it.
+TEST(GOPathGeometryTest, ProjectingCapsOfDashesReachTheirCornersOnDiagonals) {
+    GeomPath path;
+    GeomPolyline(path, {{0, 0}, {100, 100}}, false);
+    GOLineState s = GeomStroked(2, GOLineState::kSquareCap, GOLineState::kBevelJoin);
+    s.SetDash(GeomDashes({10, 10}), 0);
+    // The first dash ends at (7.071, 7.071); its cap's corner is at (8.485, 7.071).
+    EXPECT_TRUE(GOPathGeometry::HitTest(GeomAround(8.4, 7.071, 0.02), path.table, GeomMatrix(), s, 0.01));
+    EXPECT_FALSE(GOPathGeometry::HitTest(GeomAround(8.6, 7.071, 0.02), path.table, GeomMatrix(), s, 0.01));
+    s.SetLineCap(GOLineState::kButtCap);
+    EXPECT_FALSE(GOPathGeometry::HitTest(GeomAround(8.4, 7.071, 0.02), path.table, GeomMatrix(), s, 0.01));
+}
+
 TEST(GOPathGeometryTest, MiterJoinsTurnIntoBevelsBelowTheLimit) {
     // A right angle at (10, 0): the miter tip lies at (11, -1), sqrt(2) half-widths away.
     const GOPathContourSet corner = GeomSet({GeomContour({{0, 0}, {10, 0}, {10, 10}})});
@@ -567,6 +582,7 @@ TEST(GOPathGeometryTest, DashesOfALineForEachPhase) {
         {{3, 1}, 2, Spans{{0, 1}, {2, 5}, {6, 9}}},
         {{3, 1}, 3.5, Spans{{0.5, 3.5}, {4.5, 7.5}, {8.5, 10}}},
         {{3, 1}, 4e15 + 3.5, Spans{{0.5, 3.5}, {4.5, 7.5}, {8.5, 10}}},  // whole cycles skipped
+        {{3, 1}, 1e300, Spans{{0, 3}, {4, 7}, {8, 10}}},                  // a multiple of the cycle
         {{3}, 0, Spans{{0, 3}, {6, 9}}},                                  // odd: dash and gap alternate
         {{2, 1, 1}, 0, Spans{{0, 2}, {3, 4}, {6, 7}, {8, 10}}},
         {{4, 0}, 0, Spans{{0, 4}, {4, 8}, {8, 10}}},     // gaps of 0 still part the dashes
