@@ -434,11 +434,18 @@ private:
 
 // --- Stroking ---
 
+// Takes the polygons of a stroke one at a time; true ends the stroke.
+class PathGeomPolygonSink {
+public:
+    virtual ~PathGeomPolygonSink() = default;
+    virtual bool Take(const GOPathContour& polygon) = 0;
+};
+
 // Whether one polygon meets a hit region: a piece of its outline inside the
 // region, the outlines crossing, or the region inside it. For a set of
 // polygons tested one by one this answers what the polygon hit test answers
 // for the whole set in its "any polygon" mode.
-class PathGeomRegionTest {
+class PathGeomRegionTest : public PathGeomPolygonSink {
 public:
     PathGeomRegionTest(const GQuad& region, const PathGeomMatrix& matrix) : fRegion(region), fMatrix(matrix) {
         PathGeomMatrix inverse = matrix;
@@ -461,19 +468,43 @@ public:
         return GOPathGeometry::ContainsPoint(polygon, fCorners[0], true) != 0;
     }
 
+    bool Take(const GOPathContour& polygon) override { return Meets(polygon); }
+
 private:
     const GQuad& fRegion;
     const PathGeomMatrix& fMatrix;
     PathGeomPoint fCorners[4];
 };
 
-// Makes the polygons of a stroke: into an outline, or, for a hit test, one
-// at a time against the region until one meets it.
+// The box of the polygons under a matrix, as GetContoursBox makes it of the
+// whole outline.
+class PathGeomBoxSink : public PathGeomPolygonSink {
+public:
+    explicit PathGeomBoxSink(const PathGeomMatrix& matrix) : fMatrix(matrix) {}
+
+    bool Take(const GOPathContour& polygon) override {
+        for (int32_t i = 0; i < polygon.Count(); ++i) {
+            PathGeomPoint p = PathGeomMap(fMatrix, polygon[i].start);
+            box.IncludePoint(p.x, p.y);
+            p = PathGeomMap(fMatrix, polygon[i].end);
+            box.IncludePoint(p.x, p.y);
+        }
+        return false;
+    }
+
+    PathGeomRect box;
+
+private:
+    const PathGeomMatrix& fMatrix;
+};
+
+// Makes the polygons of a stroke: into an outline, or one at a time into a
+// sink (a hit test stops at the first that meets its region).
 class PathGeomStroker {
 public:
     PathGeomStroker(const GOLineState& lineState, GOPathContourSet* out, double tolerance,
-                    const PathGeomRect* window, const PathGeomRegionTest* test)
-        : fState(lineState), fOut(out), fTolerance(tolerance), fWindow(window), fTest(test),
+                    const PathGeomRect* window, PathGeomPolygonSink* sink)
+        : fState(lineState), fOut(out), fTolerance(tolerance), fWindow(window), fSink(sink),
           fHalfWidth(lineState.GetLineWidth() / 2) {
         if (lineState.GetLineJoin() == GOLineState::kRoundJoin ||
             lineState.GetLineCap() == GOLineState::kRoundCap)
@@ -606,7 +637,7 @@ private:
 
     // A new polygon of the outline, or the scratch polygon of a hit test.
     GOPathContour& NewPolygon() {
-        if (fTest) {
+        if (fSink) {
             fScratch.RemoveAll();
             return fScratch;
         }
@@ -614,7 +645,7 @@ private:
     }
 
     void Done(const GOPathContour& polygon) {
-        if (fTest && fTest->Meets(polygon)) fHit = true;
+        if (fSink && fSink->Take(polygon)) fHit = true;
     }
 
     void EmitPolygon(const PathGeomPoint* points, int count) {
@@ -638,7 +669,7 @@ private:
 
     void Cap(const PathGeomPoint& at, const PathGeomPoint& d, const PathGeomPoint& a, const PathGeomPoint& b) {
         if (fHit) return;
-        if (!fTest) {
+        if (!fSink) {
             GOPathGeometry::AddCap(*fOut, at, d, a, b, fState, fTolerance);
             return;
         }
@@ -651,7 +682,7 @@ private:
     GOPathContourSet* fOut;
     double fTolerance;
     const PathGeomRect* fWindow;
-    const PathGeomRegionTest* fTest;
+    PathGeomPolygonSink* fSink;
     double fHalfWidth;
     bool fHit = false;
     GOPathContour fPen;
@@ -692,9 +723,14 @@ void GOPathGeometry::GetStrokedBoundingBox(Rect& out, const GTable<const GBuffer
         Dash(contours, dashed, lineState, PathGeomUserWindow(window, matrix, StrokeReach(lineState)));
         contours = dashed;
     }
-    GOPathContourSet outline;
-    Stroke(contours, lineState, outline, 1.0);
-    GetContoursBox(out, outline, matrix);
+    // The box is taken polygon by polygon: a wide round pen copied to every
+    // join of a long path would otherwise fill memory for a few numbers.
+    PathGeomBoxSink box(matrix);
+    PathGeomStroker stroker(lineState, nullptr, 1.0, nullptr, &box);
+    for (int32_t k = 0; k < contours.Count(); ++k) {
+        if (!contours[k].IsEmpty()) stroker.StrokeContour(contours[k]);
+    }
+    out = box.box;
 }
 
 void GOPathGeometry::Flatten(GOPathContourSet& out, const Rect& window,
@@ -1033,7 +1069,7 @@ bool GOPathGeometry::HitTestStroke(const GQuad& region, const Matrix& matrix, co
     // answers what testing the whole outline in its "any polygon" mode does.
     // Only those that can reach the region are made: the polygons of
     // segments that meet the window and of joins, caps and dots inside it.
-    const PathGeomRegionTest test(region, matrix);
+    PathGeomRegionTest test(region, matrix);
     PathGeomStroker stroker(lineState, nullptr, tolerance, &window, &test);
     for (int32_t k = 0; k < contours.Count() && !stroker.Hit(); ++k) {
         if (!contours[k].IsEmpty()) stroker.StrokeContour(contours[k]);

@@ -429,6 +429,38 @@ TEST(GOPathGeometryTest, StrokedBoundingBoxes) {
     dashed.SetDash(GeomDashes({3, 8}), 0);
     GOPathGeometry::GetStrokedBoundingBox(box, path.table, GeomMatrix(), dashed);
     EXPECT_NEAR(box.right, 3, 1e-9);
+    // The same box as the outline that Stroke makes, under a matrix.
+    GeomPath curvy;
+    GPathBuffer& b = curvy.Add();
+    b.AppendMoveTo(GeomPoint(0, 0));
+    b.AppendCurveTo(GeomPoint(20, 40), GeomPoint(60, -30), GeomPoint(80, 10));
+    b.AppendLineTo(GeomPoint(30, 50));
+    b.AppendClose();
+    GOLineState round = GeomStroked(6, GOLineState::kRoundCap, GOLineState::kRoundJoin);
+    round.SetDash(GeomDashes({17, 5}), 3);
+    const GeomMatrix m(0.5, 0.2, -0.3, 1.5, 7, -4);
+    GOPathGeometry::GetStrokedBoundingBox(box, curvy.table, m, round);
+    GOPathContourSet contours, dashes, outline;
+    const GeomRect window(-100000, -100000, 100000, 100000);
+    GOPathGeometry::Flatten(contours, window, curvy.table, m, round, 1.0);
+    GeomMatrix inverse = m;
+    inverse.Invert();
+    GeomRect userWindow = window;
+    userWindow.Transform(inverse);
+    const double reach = GOPathGeometry::StrokeReach(round);
+    userWindow = GeomRect(userWindow.left - reach, userWindow.bottom - reach, userWindow.right + reach,
+                          userWindow.top + reach);
+    GOPathGeometry::Dash(contours, dashes, round, userWindow);
+    GOPathGeometry::Stroke(dashes, round, outline, 1.0);
+    GeomRect expected;
+    GOPathGeometry::GetContoursBox(expected, outline, m);
+    EXPECT_EQ(box.left, expected.left);
+    EXPECT_EQ(box.bottom, expected.bottom);
+    EXPECT_EQ(box.right, expected.right);
+    EXPECT_EQ(box.top, expected.top);
+    // Wider than the path's own points, (7, 0) to (44, 77) in the parent's space.
+    EXPECT_LT(box.left, 6);
+    EXPECT_GT(box.top, 77);
 }
 
 // --- Strokes ---
