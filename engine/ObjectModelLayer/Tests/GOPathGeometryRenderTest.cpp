@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -147,17 +146,21 @@ GQuad RenderSquare(double x, double y, double half) {
     return GQuad(GRectBase<double>(x - half, y - half, x + half, y + half));
 }
 
-TEST(GOPathGeometryRenderTest, StrokeHitsAgreeWithTheRasteriser) {
+// One fixture per test, so that the test program's shards share them out.
+class GOPathGeometryRenderTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(GOPathGeometryRenderTest, StrokeHitsAgreeWithTheRasteriser) {
     if (!std::filesystem::exists(kRenderPython)) GTEST_SKIP() << kRenderPython << " is not installed";
     if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm is not installed";
     std::string probe;
     if (ovtest::RunToolCapture({kRenderPython, "-c", "import reportlab"}, probe) != 0)
         GTEST_SKIP() << "python3-reportlab is not installed";
 
+    const RenderFixture& f = kRenderFixtures[GetParam()];
     ovtest::ScratchDir dir;
     {
         std::ofstream spec(dir.File("spec.txt"));
-        for (const RenderFixture& f : kRenderFixtures) spec << RenderSpecLine(f);
+        spec << RenderSpecLine(f);
     }
     const std::string script =
         (std::filesystem::path(__FILE__).parent_path() / "stroke_fixtures.py").string();
@@ -166,13 +169,9 @@ TEST(GOPathGeometryRenderTest, StrokeHitsAgreeWithTheRasteriser) {
                                "-gray", dir.File("strokes.pdf"), dir.File("page")}),
               0);
 
-    int page = 0;
-    for (const RenderFixture& f : kRenderFixtures) {
-        ++page;
-        char name[32];
-        std::snprintf(name, sizeof name, "page-%02d.pgm", page);
+    {
         RenderRaster raster;
-        ASSERT_TRUE(raster.Load(ovtest::ReadFileBytes(dir.File(name)))) << name;
+        ASSERT_TRUE(raster.Load(ovtest::ReadFileBytes(dir.File("page-1.pgm"))));
 
         RenderPath path;
         RenderParsePath(f.path, path);
@@ -223,5 +222,8 @@ TEST(GOPathGeometryRenderTest, StrokeHitsAgreeWithTheRasteriser) {
         EXPECT_GT(outside, 1000) << f.name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Fixtures, GOPathGeometryRenderTest,
+                         ::testing::Range(0, static_cast<int>(sizeof kRenderFixtures / sizeof kRenderFixtures[0])));
 
 }  // namespace
