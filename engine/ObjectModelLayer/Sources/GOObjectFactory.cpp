@@ -9,6 +9,10 @@
 #include "GOInteractiveFormManager.h"
 #include "GOSoftMaskDict.h"
 #include "GOXMPMetadata.h"
+#include "GODeviceCMYKSpace.h"
+#include "GODeviceGraySpace.h"
+#include "GODeviceRGBSpace.h"
+#include "GAName.h"
 #include "GAException.h"
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
@@ -206,6 +210,28 @@ void GOObjectFactory::RemoveUnheldResources(bool repeat) {
     }
 }
 
+namespace {
+
+// A device space over a new name of the scratch document, cached under it.
+template <class Space>
+Space* GOFactoryMakeSharedDevice(GOObjectFactory& factory, GSharedObject<Space>& member) {
+    if (!member) {
+        const GAName name(GADoc::GetScratchDoc(), Space::FamilyName(), kGADirect);
+        Space* space = new Space(name);
+        member = space;
+        factory.RegisterResource(space);
+    }
+    return member.Get();
+}
+
+}  // namespace
+
+GODeviceGraySpace* GOObjectFactory::GetDeviceGraySpace() { return GOFactoryMakeSharedDevice(*this, fDeviceGray); }
+
+GODeviceRGBSpace* GOObjectFactory::GetDeviceRGBSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceRGB); }
+
+GODeviceCMYKSpace* GOObjectFactory::GetDeviceCMYKSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceCMYK); }
+
 void GOObjectFactory::ForgetDocument(const GADoc& document) {
     Busy busy(*this);
     for (int32_t i = fRecency.Count() - 1; i >= 0; --i) {
@@ -235,6 +261,11 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
 
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
+    if (document.GetObjectImp() == GADoc::GetScratchDoc().GetObjectImp()) {
+        fDeviceGray = nullptr;
+        fDeviceRGB = nullptr;
+        fDeviceCMYK = nullptr;
+    }
 
     fFunctions.RemoveOfDocument(document, false);
     fBookmarks.RemoveOfDocument(document, false);

@@ -43,6 +43,9 @@
 
 class GOBookmark;
 class GODPartNode;
+class GODeviceCMYKSpace;
+class GODeviceGraySpace;
+class GODeviceRGBSpace;
 class GOFontResource;
 class GOFunction;
 class GOHalftone;
@@ -95,6 +98,13 @@ public:
     GOResource* CreateCachedResource(const GAObject& object, Make make);
     // The resource cached for `object`, or null.
     GOResource* FindCachedResource(const GAObject& object);
+
+    // The process-wide device spaces (never null), made over a name of the
+    // scratch document on first request and cached under that name. They
+    // live until the scratch document is forgotten or the factory goes.
+    GODeviceGraySpace* GetDeviceGraySpace();
+    GODeviceRGBSpace* GetDeviceRGBSpace();
+    GODeviceCMYKSpace* GetDeviceCMYKSpace();
 
     // Enters `resource` under its own PDF object, replacing what was there.
     void RegisterResource(GOResource* resource);
@@ -182,6 +192,9 @@ private:
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
     XMPTable fXMP;
+    GSharedObject<GODeviceGraySpace> fDeviceGray;
+    GSharedObject<GODeviceRGBSpace> fDeviceRGB;
+    GSharedObject<GODeviceCMYKSpace> fDeviceCMYK;
 
     uint32_t fOwnerThread;
     std::atomic<int32_t> fBusyDepth;
