@@ -42,6 +42,10 @@
 #include "GTable.h"
 
 class GOBookmark;
+class GOColorSpaceResource;
+struct GORange;
+class GInStream;
+class GBuffer;
 class GODPartNode;
 class GODeviceCMYKSpace;
 class GODeviceGraySpace;
@@ -105,6 +109,25 @@ public:
     GODeviceGraySpace* GetDeviceGraySpace();
     GODeviceRGBSpace* GetDeviceRGBSpace();
     GODeviceCMYKSpace* GetDeviceCMYKSpace();
+
+    // The colour space of a name, array or pattern, cached under `object`;
+    // null (not cached) for what is no colour space. Device names and the
+    // inline abbreviations give the shared device spaces when
+    // `useSharedDeviceSpaces` is set; [/DeviceRGB] and its twins always do.
+    // An array whose first element is no name raises GAExWrongObjectType.
+    GOColorSpaceResource* CreateColorSpace(const GAObject& object, bool useSharedDeviceSpaces);
+    // Builders: each writes a new indirect array into `document` and answers
+    // the colour space made from it.
+    // [/ICCBased s]: s holds the profile's bytes, "N" = n and "Range" = the
+    // pairs in order.
+    GOColorSpaceResource* CreateICCBasedSpace(const GADoc& document, GInStream& profile, int32_t n,
+                                              const GTable<GORange>& ranges);
+    // [/Indexed base hival lookup], the base's object made usable in `document`.
+    GOColorSpaceResource* CreateIndexedSpace(const GADoc& document, GOColorSpaceResource* base, int32_t hival,
+                                             const GBuffer& lookup);
+    GOColorSpaceResource* CreateDefaultLabSpace(const GADoc& document);
+    GOColorSpaceResource* CreateDefaultCalGraySpace(const GADoc& document);
+    GOColorSpaceResource* CreateDefaultCalRGBSpace(const GADoc& document);
 
     // Enters `resource` under its own PDF object, replacing what was there.
     void RegisterResource(GOResource* resource);
