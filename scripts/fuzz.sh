@@ -42,6 +42,7 @@ targets=(parser flate lzw asciihex ascii85 runlength ccittfax dct jpx jbig2 jbig
 dictionary_of() {
   case "$1" in
     parser) echo "$root/fuzz/dict/parser.dict" ;;
+    contentlexer) echo "$root/fuzz/dict/content.dict" ;;
     xref|repair|objectstream|security|document) echo "$root/fuzz/dict/pdf.dict" ;;
     dct|jpx|ascii85) echo "$root/fuzz/dict/$1.dict" ;;
   esac

@@ -15,6 +15,10 @@
 #include "GAName.h"
 #include "GAException.h"
 #include "GOExtGStateResource.h"
+#include "GODeviceCMYKSpace.h"
+#include "GODeviceGraySpace.h"
+#include "GODeviceRGBSpace.h"
+#include "GAName.h"
 #include "GOFontResource.h"
 #include "GONativeObjectImpFactory.h"
 #include "GOPropertiesResource.h"
@@ -195,17 +199,11 @@ void GOObjectFactory::RemoveFromFontRecencyList(GOResource* resource) {
 
 void GOObjectFactory::RemoveUnheldResources(bool repeat) {
     for (;;) {
-        GTable<GSharedObject<GOResource>> doomed;
         GTable<GAObject> keys;
         for (int32_t i = fResources.FirstEntry(); i >= 0; i = fResources.NextEntry(i)) {
             if (fResources.ValueAt(i)->GetRefCount() == 1) keys.Append(fResources.KeyAt(i));
         }
-        for (int32_t i = 0; i < keys.Count(); ++i) {
-            doomed.Append(*fResources.Lookup(keys[i]));
-            fResources.Remove(keys[i]);
-        }
-        // The resources die here, with the table already consistent.
-        doomed.RemoveAll();
+        RemoveResources(keys);
         if (!repeat || keys.IsEmpty()) return;
     }
 }
@@ -226,11 +224,21 @@ Space* GOFactoryMakeSharedDevice(GOObjectFactory& factory, GSharedObject<Space>&
 
 }  // namespace
 
-GODeviceGraySpace* GOObjectFactory::GetDeviceGraySpace() { return GOFactoryMakeSharedDevice(*this, fDeviceGray); }
+GOColorSpaceResource* GOObjectFactory::GetDeviceGraySpace() { return GOFactoryMakeSharedDevice(*this, fDeviceGray); }
 
-GODeviceRGBSpace* GOObjectFactory::GetDeviceRGBSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceRGB); }
+GOColorSpaceResource* GOObjectFactory::GetDeviceRGBSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceRGB); }
 
-GODeviceCMYKSpace* GOObjectFactory::GetDeviceCMYKSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceCMYK); }
+GOColorSpaceResource* GOObjectFactory::GetDeviceCMYKSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceCMYK); }
+
+void GOObjectFactory::RemoveResources(const GTable<GAObject>& keys) {
+    GTable<GSharedObject<GOResource>> doomed;
+    for (int32_t i = 0; i < keys.Count(); ++i) {
+        doomed.Append(*fResources.Lookup(keys[i]));
+        fResources.Remove(keys[i]);
+    }
+    // The resources die here, with the table already consistent.
+    doomed.RemoveAll();
+}
 
 void GOObjectFactory::ForgetDocument(const GADoc& document) {
     Busy busy(*this);
@@ -252,16 +260,11 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
         } catch (GAException&) {
         }
     }
-    GTable<GSharedObject<GOResource>> doomed;
-    for (int32_t i = 0; i < keys.Count(); ++i) {
-        doomed.Append(*fResources.Lookup(keys[i]));
-        fResources.Remove(keys[i]);
-    }
-    doomed.RemoveAll();
+    RemoveResources(keys);
 
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
-    if (document.GetObjectImp() == GADoc::GetScratchDoc().GetObjectImp()) {
+    if (document.GetObjectImp() && document.GetObjectImp() == GADoc::GetScratchDoc().GetObjectImp()) {
         fDeviceGray = nullptr;
         fDeviceRGB = nullptr;
         fDeviceCMYK = nullptr;
@@ -287,12 +290,7 @@ void GOObjectFactory::ReleaseUnusedResources(const GADoc& document) {
         } catch (GAException&) {
         }
     }
-    GTable<GSharedObject<GOResource>> doomed;
-    for (int32_t i = 0; i < keys.Count(); ++i) {
-        doomed.Append(*fResources.Lookup(keys[i]));
-        fResources.Remove(keys[i]);
-    }
-    doomed.RemoveAll();
+    RemoveResources(keys);
 
     fFunctions.RemoveOfDocument(document, true);
     fBookmarks.RemoveOfDocument(document, true);

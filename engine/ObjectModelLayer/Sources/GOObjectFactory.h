@@ -106,9 +106,9 @@ public:
     // The process-wide device spaces (never null), made over a name of the
     // scratch document on first request and cached under that name. They
     // live until the scratch document is forgotten or the factory goes.
-    GODeviceGraySpace* GetDeviceGraySpace();
-    GODeviceRGBSpace* GetDeviceRGBSpace();
-    GODeviceCMYKSpace* GetDeviceCMYKSpace();
+    GOColorSpaceResource* GetDeviceGraySpace();
+    GOColorSpaceResource* GetDeviceRGBSpace();
+    GOColorSpaceResource* GetDeviceCMYKSpace();
 
     // The colour space of a name, array or pattern, cached under `object`;
     // null (not cached) for what is no colour space. Device names and the
@@ -158,6 +158,7 @@ public:
     // purge is only recorded (see above).
     void PurgeScratchDocument();
 
+
     GOParsedStreamCache& GetFontFileCache() { return fFontFiles; }
     GOParsedStreamCache& GetCMapCache() { return fCMaps; }
     int32_t GetResourceCount() const { return fResources.Count(); }
@@ -203,6 +204,8 @@ private:
     void ReleaseRecencyEntry(int32_t index);
     // Removes, pass after pass, every resource that only the cache holds.
     void RemoveUnheldResources(bool repeat);
+    // Takes the resources under these keys out of the cache, then lets them go.
+    void RemoveResources(const GTable<GAObject>& keys);
 
     ResourceTable fResources;
     GOCountedCache<GOSoftMaskDict> fSoftMasks;

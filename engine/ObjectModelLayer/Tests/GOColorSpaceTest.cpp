@@ -362,14 +362,14 @@ TEST_F(ColorTest, CalibratedParametersWithTheirDefaultsAndFailures) {
 
 TEST_F(ColorTest, SharedDeviceSpacesLiveInTheScratchDocument) {
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
-    GODeviceRGBSpace* rgb = factory.GetDeviceRGBSpace();
+    GOColorSpaceResource* rgb = factory.GetDeviceRGBSpace();
     EXPECT_EQ(factory.GetDeviceRGBSpace(), rgb);
     EXPECT_NE(static_cast<GOColorSpaceResource*>(factory.GetDeviceGraySpace()),
               static_cast<GOColorSpaceResource*>(factory.GetDeviceCMYKSpace()));
     EXPECT_EQ(factory.FindCachedResource(rgb->GetObject()), rgb);
     EXPECT_EQ(rgb->GetObject().GetDoc().GetObjectImp(), GADoc::GetScratchDoc().GetObjectImp());
     factory.ForgetDocument(GADoc::GetScratchDoc());
-    GODeviceRGBSpace* again = factory.GetDeviceRGBSpace();
+    GOColorSpaceResource* again = factory.GetDeviceRGBSpace();
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->GetColorSpaceType(), 0x201);
 }
