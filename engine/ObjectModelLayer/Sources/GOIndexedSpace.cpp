@@ -15,6 +15,7 @@
 #include "GOIndexedValue.h"
 #include "GOMessageIDs.h"
 #include "GOObjectFactory.h"
+#include "GOProcessingStrategy.h"
 #include "GOSimpleException.h"
 #include "GOVisitor.h"
 
@@ -76,6 +77,13 @@ GOObject* GOIndexedSpace::Clone(GOCloneStrategy& strategy) const {
 
 void GOIndexedSpace::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitColorSpaceResource(this); });
+    GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
+    if (!strategy) return;
+    // The base is walked once per walk, as every shared resource is.
+    GuardedVisit(visitor, [&] {
+        GOColorSpaceResource* base = GetBaseSpace();
+        if (base && base != this) strategy->ProcessChild(base, visitor);
+    });
 }
 
 void GOIndexedSpace::ClampValue(GOColorValue& value) {

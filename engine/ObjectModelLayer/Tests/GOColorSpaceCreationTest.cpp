@@ -29,7 +29,9 @@
 #include "GOLabSpace.h"
 #include "GOLabValue.h"
 #include "GOObjectFactory.h"
+#include "GOProcessingStrategy.h"
 #include "GSharedObject.h"
+#include "ObjectModelTestSupport.h"
 
 using gocolortest::ColorTest;
 using gocolortest::ThrownId;
@@ -537,4 +539,22 @@ TEST_F(CreationTest, BuildersWriteTheirArraysAndAnswerTheSpaces) {
     GAObject base;
     GAArray(indexed->GetObject()).Get(base, 1);
     EXPECT_EQ(base.GetDoc().GetObjectImp(), fOther.GetObjectImp());
+}
+
+TEST_F(CreationTest, AVisitOfAnIndexedSpaceWalksItsBaseOncePerWalk) {
+    class Walker : public omtest::TraceVisitor {
+    public:
+        GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+        GOProcessingStrategyDefault strategy;
+    } walker;
+    GOIndexedSpace* space = Indexed(Name("DeviceRGB"), 0, "abc");
+    space->Accept(walker);
+    space->Accept(walker);
+    int32_t visits = 0;
+    for (const std::string& entry : walker.log) visits += entry == "VisitColorSpaceResource";
+    // The Indexed space twice, its base once.
+    EXPECT_EQ(visits, 3);
+    omtest::TraceVisitor plain;
+    space->Accept(plain);
+    EXPECT_EQ(plain.log.size(), 3u);
 }
