@@ -1,0 +1,3 @@
+#include "GODocumentImp.h"
+
+GODocumentImp::~GODocumentImp() = default;

@@ -1,0 +1,3 @@
+#include "GONativeDocumentImp.h"
+
+GONativeDocumentImp::~GONativeDocumentImp() = default;
