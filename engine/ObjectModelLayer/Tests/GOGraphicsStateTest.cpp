@@ -350,6 +350,29 @@ TEST(GOElementTest, TransparencySettersCopyASharedStateAndTellTheContent) {
     EXPECT_EQ(mask.e, 0.0);
 }
 
+TEST(GOElementTest, GraphicsStatesGoBothWays) {
+    GOGraphicsState state;
+    state.SetMatrix(GMatrixBase<double>(1, 0, 0, 1, 3, 4));
+    state.SetFillAlpha(0.5);
+    GSharedObject<GOClippingObject> clip(new GSTestClip());
+    state.SetClip(clip.Get());
+    GSTestElement element;
+    GSTestContent content;
+    content.Append(&element);
+    content.ClearModified();
+    element.SetGraphicsState(state);
+    EXPECT_TRUE(content.IsModified());
+    EXPECT_EQ(element.GetMatrixState(), state.GetMatrixState());
+    EXPECT_EQ(element.GetTransparencyState(), state.GetTransparencyState());
+    EXPECT_EQ(element.GetClip(), clip.Get());
+    GOGraphicsState out;
+    element.GetGraphicsState(out);
+    EXPECT_EQ(out.GetMatrixState(), state.GetMatrixState());
+    EXPECT_EQ(out.GetFillAlpha(), 0.5);
+    EXPECT_EQ(out.GetClip(), clip.Get());
+    content.Remove(&element);
+}
+
 TEST(GOElementTest, AddClipStoresGroupsAndWraps) {
     GSharedObject<GOClippingObject> a(new GSTestClip()), b(new GSTestClip()), c(new GSTestClip());
     GSTestElement element;
