@@ -10,15 +10,15 @@
 #include "GAObject.h"
 #include "GAllocator.h"
 #include "GBuffer.h"
+#include "GOFunction.h"
+#include "GOSoftMaskDict.h"
 #include "GMatrixBase.h"
 #include "GRefCount.h"
 #include "GSharedObject.h"
 #include "GTable.h"
 
 class GOCloneStrategy;
-class GOFunction;
 class GOGraphicsState;
-class GOSoftMaskDict;
 
 class GOTransparencyState : public GRefCount, public GFastAllocatable {
 public:

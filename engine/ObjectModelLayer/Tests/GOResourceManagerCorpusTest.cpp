@@ -24,6 +24,7 @@
 #include "GAFileLayer.h"
 #include "GName.h"
 #include "GOObjectFactory.h"
+#include "GOCalibratedRGBSpace.h"
 #include "GOResourceManager.h"
 #include "GOTilingColorSpace.h"
 #include "GPathName.h"
