@@ -6,7 +6,11 @@
 #include "GOTintValue.h"
 
 GOColorState::GOColorState() {
-    GOColorSpaceResource* gray = GOObjectFactory::GetInstance()->GetDeviceGraySpace();
+    // A state made before the model is started (the default graphics state
+    // of an element made then) has no space: the shared spaces belong to
+    // the factory.
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GOColorSpaceResource* gray = factory ? factory->GetDeviceGraySpace() : nullptr;
     fStroke.Set(gray, new GOTintValue(0));
     fFill.Set(gray, new GOTintValue(0));
 }
