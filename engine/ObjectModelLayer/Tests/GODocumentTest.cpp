@@ -25,6 +25,7 @@
 #include "GAObjectLayer.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GOCloneStrategyShallow.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GONativeDocumentImp.h"
@@ -147,7 +148,8 @@ TEST_F(GODocumentTest, PagesAreCachedWhileHeldAndTheLastIndexFails) {
     first = GSharedObject<GOPage>();
     fDocument->PurgePages();
     EXPECT_EQ(fDocument->GetPageTable().Count(), 0);
-    EXPECT_EQ(fDocument->Clone(*static_cast<GOCloneStrategy*>(nullptr)), nullptr);
+    GOCloneStrategyShallow strategy;
+    EXPECT_EQ(fDocument->Clone(strategy), nullptr);
 }
 
 TEST_F(GODocumentTest, UntypedIntermediateNodesWithKidsAreWalked) {
@@ -369,4 +371,172 @@ TEST_F(GODocumentTest, PagesOfTheCorpusAgreeWithQpdf) {
     }
     EXPECT_GT(compared, 0);
     std::printf("%d files compared, %d with a root Count that lies\n", compared, lying);
+}
+
+namespace {
+
+// qpdf's answer for one permission line of --show-encryption ("modify
+// other", ...): true when allowed.
+bool GODocTestQpdfAllows(const std::string& report, const std::string& what) {
+    const std::string line = what + ": ";
+    const size_t at = report.find(line);
+    return at != std::string::npos && report.compare(at + line.size(), 7, "allowed") == 0;
+}
+
+}  // namespace
+
+// Files encrypted by qpdf with restrictions: opened with the empty user
+// password they refuse what qpdf says is not allowed; opened with the owner
+// password they allow everything.
+TEST_F(GODocumentTest, EncryptedFilesRefuseAsQpdfSays) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string source = corpus + "/160F-2019.pdf";
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+    } cases[] = {
+        {"none.pdf", {"--use-aes=y", "--modify=none"}},
+        {"annotate.pdf", {"--use-aes=y", "--annotate=n"}},
+        {"all.pdf", {"--use-aes=y"}},
+        {"rc4.pdf", {"--modify=none"}},
+        {"rc4-annotate.pdf", {"--annotate=n", "--modify=form"}},
+    };
+    for (const auto& c : cases) {
+        const std::string target = scratch.File(c.name);
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt", "", "owner", "128"};
+        for (const std::string& o : c.options) args.push_back(o);
+        args.push_back("--");
+        args.push_back(source);
+        args.push_back(target);
+        ASSERT_EQ(ovtest::RunTool(args), 0) << c.name;
+        std::string report;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", target}, report), 0);
+        {
+            GODocument document{GPathName(target.c_str())};
+            const struct {
+                int32_t mask;
+                bool allowed;
+                int32_t refusal;
+            } checks[] = {
+                {4, GODocTestQpdfAllows(report, "modify other"), 1122100},
+                {8, GODocTestQpdfAllows(report, "modify annotations"), 1122101},
+                {12, GODocTestQpdfAllows(report, "modify other") && GODocTestQpdfAllows(report, "modify annotations"),
+                 1122101},
+            };
+            for (const auto& k : checks)
+                EXPECT_EQ(GODocTestThrownId([&] { document.CheckPermission(k.mask); }), k.allowed ? 0 : k.refusal)
+                    << c.name << " mask " << k.mask;
+            if (!GODocTestQpdfAllows(report, "modify anything"))
+                EXPECT_EQ(GODocTestThrownId([&] { document.CheckPermission(0x20); }),
+                          GODocTestQpdfAllows(report, "modify document assembly") ? 0 : 1122100)
+                    << c.name;
+            // The flags' 0x100 bit (metadata encrypted) is set, yet grants nothing.
+            EXPECT_NE(document.GetGADoc().GetPermissionCode() & 0x100, 0) << c.name;
+        }
+        GODocument owner(GPathName(target.c_str()), GBuffer("owner"));
+        for (int32_t mask : {4, 8, 12, 0x20}) EXPECT_NO_THROW(owner.CheckPermission(mask)) << c.name << " " << mask;
+    }
+}
+
+// Page-tree edits on real files, saved and read back by qpdf: a new first
+// page and the old first page removed; the order qpdf lists is the expected
+// one and the file passes qpdf's check.
+TEST_F(GODocumentTest, PageTreeEditsOfRealFilesSaveAsQpdfReadsThem) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    int32_t edited = 0;
+    for (const char* name : {"160F-2019.pdf", "ArabicCIDTrueType.pdf", "XiaoBiaoSong.pdf", "issue9972-2.pdf"}) {
+        const std::string source = corpus + "/" + name;
+        if (ovtest::RunTool({"qpdf", "--check", source}) != 0) continue;
+        const std::string target = scratch.File(std::string("edit-") + name);
+        int32_t count = 0;
+        {
+            GODocument document{GPathName(source.c_str())};
+            count = document.GetPageCount();
+            ASSERT_GT(count, 0) << name;
+            GODocumentImp* imp = document.GetImp();
+            // Twelve new pages after the first: the root splits on the way.
+            for (int32_t k = 0; k < 12; ++k) {
+                imp->InsertNewPage(1 + k, GRectBase<double>(0, 0, 100 + k, 200));
+                document.Reset(false);
+            }
+            {
+                GSharedObject<GOPage> first = document.GetPage(0);
+                imp->RemovePage(first.Get());
+            }
+            document.Reset(false);
+            ASSERT_EQ(document.GetPageCount(), count + 11) << name;
+            document.GetGADoc().Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
+        }
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", target}), 0) << name;
+        std::string json;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", target}, json), 0);
+        const ovtest::Json saved = ovtest::ParseJson(json);
+        const ovtest::Json& pages = saved.At("pages");
+        ASSERT_EQ(pages.items.size(), static_cast<size_t>(count + 11)) << name;
+        auto width = [&](size_t index) -> double {
+            const std::string ref = "obj:" + pages.items[index].At("object").text;
+            for (const ovtest::Json& part : saved.At("qpdf").items)
+                if (const ovtest::Json* object = part.Find(ref)) {
+                    const ovtest::Json* box = object->At("value").Find("/MediaBox");
+                    return box ? box->items.at(2).number : -1;
+                }
+            return -1;
+        };
+        for (size_t k = 0; k < 12; ++k) EXPECT_EQ(width(k), 100 + static_cast<double>(k)) << name << " " << k;
+        ++edited;
+    }
+    EXPECT_GT(edited, 0);
+}
+
+TEST_F(GODocumentTest, ArticleBeadsOfARemovedPageLeaveTheirThreads) {
+    Flat(2);
+    GSharedObject<GOPage> first = fDocument->GetPage(0);
+    GSharedObject<GOPage> second = fDocument->GetPage(1);
+    // Thread 1: beads a (first page) -> b (second page) -> a. Thread 2: only
+    // bead c on the first page. Bead d on the first page starts a chain that
+    // loops without coming back to it.
+    auto bead = [&](const GSharedObject<GOPage>& page) {
+        const GADict b(fDoc, kGAIndirect);
+        b.Put(GName("P"), page->GetDict());
+        return b;
+    };
+    const GADict a = bead(first), b = bead(second), c = bead(first), d = bead(first), e = bead(first);
+    const GADict thread1(fDoc, kGAIndirect), thread2(fDoc, kGAIndirect);
+    a.Put(GName("N"), b);
+    b.Put(GName("N"), a);
+    a.Put(GName("V"), b);
+    b.Put(GName("V"), a);
+    a.Put(GName("T"), thread1);
+    thread1.Put(GName("F"), a);
+    c.Put(GName("N"), c);
+    c.Put(GName("V"), c);
+    c.Put(GName("T"), thread2);
+    thread2.Put(GName("F"), c);
+    d.Put(GName("N"), e);
+    e.Put(GName("N"), e);
+    const GAArray threads(fDoc, kGADirect);
+    threads.Append(thread1);
+    threads.Append(thread2);
+    GADict catalog;
+    fDoc.GetCatalog(catalog);
+    catalog.Put(GName("Threads"), threads);
+    const GAArray beads(fDoc, kGADirect);
+    for (const GADict& x : {a, c, d}) beads.Append(x);
+    first->GetDict().Put(GName("B"), beads);
+
+    EXPECT_TRUE(first->NextBeadOffPage(a).IsSameObject(b));
+    EXPECT_FALSE(first->NextBeadOffPage(c).IsValid());
+    EXPECT_FALSE(first->NextBeadOffPage(d).IsValid());
+    first->UnlinkArticleBeads();
+    GAObject f;
+    thread1.Get(f, GName("F"));
+    EXPECT_TRUE(f.IsSameObject(b));
+    ASSERT_EQ(threads.GetCount(), 1);
+    GAObject left;
+    threads.Get(left, 0);
+    EXPECT_TRUE(left.IsSameObject(thread1));
 }
