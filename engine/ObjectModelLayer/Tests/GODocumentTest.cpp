@@ -540,3 +540,31 @@ TEST_F(GODocumentTest, ArticleBeadsOfARemovedPageLeaveTheirThreads) {
     threads.Get(left, 0);
     EXPECT_TRUE(left.IsSameObject(thread1));
 }
+
+TEST_F(GODocumentTest, PageObjectsNewCopiedAndMapped) {
+    Flat(3);
+    GSharedObject<GOPage> page = fDocument->GetPage(2);
+    GOCloneStrategyShallow strategy;
+    GSharedObject<GOPage> copy(static_cast<GOPage*>(page->Clone(strategy)));
+    EXPECT_TRUE(copy->GetDict().IsSameObject(page->GetDict()));
+    EXPECT_EQ(copy->GetDocument(), fDocument);
+    EXPECT_EQ(copy->GetIndex(), -1);
+    EXPECT_NE(copy->GetImp(), page->GetImp());
+
+    GOPage blank(fDocument, GRectBase<double>(1, 2, 3, 4));
+    EXPECT_TRUE(blank.GetDict().IsIndirect());
+    EXPECT_EQ(blank.GetIndex(), -1);
+    GADict resources;
+    blank.GetDict().GetDict(resources, GName("Resources"));
+    EXPECT_EQ(resources.GetCount(), 0);
+    GAName type;
+    blank.GetDict().GetName(type, GName("Type"));
+    EXPECT_TRUE(type.Equals("Page"));
+
+    // Under a map the page answers its page index.
+    GODocTestMap map;
+    fDocument->SetPageIndexMap(&map);
+    EXPECT_EQ(page->GetIndex(), 2);
+    EXPECT_EQ(fDocument->GetPage(3), page);
+    fDocument->SetPageIndexMap(nullptr);
+}
