@@ -28,6 +28,7 @@
 #include "GOCloneStrategyShallow.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOObjectFactory.h"
 #include "GONativeDocumentImp.h"
 #include "GOPage.h"
 #include "GOPageIndexMapBase.h"
@@ -242,12 +243,19 @@ TEST_F(GODocumentTest, AHiddenIndexGivesABlankPageOutsideTheTree) {
 }
 
 TEST_F(GODocumentTest, TheLastDocumentOverAFileDropsTheFactorysCaches) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const GADict key(fDoc, kGAIndirect);
+    factory->RegisterResource(new omtest::Concrete<GOExtGStateResource>(key));
     GODocument* second = new GODocument(fDoc, false);
     GODocument* third = new GODocument(fDoc, true);
     delete third;
-    EXPECT_TRUE(fDoc.IsValid());
     delete second;
-    EXPECT_NO_THROW(fDocument->GetPageCount());
+    EXPECT_TRUE(fDoc.IsValid());
+    EXPECT_NE(factory->FindCachedResource(key), nullptr);
+    EXPECT_EQ(fDocument->GetPageCount(), 0);
+    delete fDocument;
+    fDocument = nullptr;
+    EXPECT_EQ(factory->FindCachedResource(key), nullptr);
 }
 
 TEST_F(GODocumentTest, AVisitorsExceptionGoesToItsHandler) {
