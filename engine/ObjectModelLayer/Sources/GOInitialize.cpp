@@ -5,6 +5,7 @@
 #include "GBuffer.h"
 #include "GFInitialize.h"
 #include "GOContext.h"
+#include "GODocument.h"
 #include "GOErrorStrings.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleContentLexer.h"
@@ -68,6 +69,7 @@ void GOStopLowerLayers() {
 
 // Removes, in reverse order, what the first start made.
 void GOTearDown() {
+    GODocument::SetScratchDocument(nullptr);
     GOObjectFactory::SetInstance(nullptr);
     GOObjectFactory::SetObjectImpFactory(nullptr, false);
     if (gGOStarted.context) GOContext::Reset();
@@ -97,7 +99,10 @@ void GORegisterStringTables() {
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGOStartupStrings, kGOStartupStringCount);
 }
 
-void GOCreateGlobalObjects() { GOObjectFactory::SetInstance(new GOObjectFactory()); }
+void GOCreateGlobalObjects() {
+    GOObjectFactory::SetInstance(new GOObjectFactory());
+    GODocument::SetScratchDocument(new GODocument(true));
+}
 
 bool GOInitialize() {
     if (!GBaseInitialize()) return false;

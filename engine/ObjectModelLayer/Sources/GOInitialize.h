@@ -3,7 +3,8 @@
 // the model calls GOInitialize before it opens documents and GOTerminate
 // when it is done; only the first start and the last stop do work. Between
 // them the model's texts are registered and its process-wide objects exist:
-// the walk context, the object factory and the implementation factory.
+// the walk context, the object factory, the scratch document (for objects
+// that belong to no open document) and the implementation factory.
 //
 // The program registers the file layer (RegisterFileLayer) before its first
 // start, as for any use of the object layer.
@@ -32,7 +33,8 @@ int32_t GOInitializeCount();
 // colour descriptions and the signature texts below. Called by the first
 // start.
 void GORegisterStringTables();
-// Makes and installs the object factory. Called by the first start.
+// Makes and installs the object factory and the scratch document. Called by
+// the first start.
 void GOCreateGlobalObjects();
 
 // The colour descriptions and the signature texts (1130500 to 1130600).

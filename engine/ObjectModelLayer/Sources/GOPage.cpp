@@ -2,7 +2,15 @@
 
 #include <cmath>
 
+#include "GAArray.h"
+#include "GADoc.h"
 #include "GAException.h"
+#include "GAName.h"
+#include "GBuffer.h"
+#include "GODocument.h"
+#include "GOPageIndexMapBase.h"
+#include "GSharedObject.h"
+#include "GSignal.h"
 #include "GAObjectImp.h"
 #include "GDict.h"
 #include "GName.h"
@@ -50,6 +58,38 @@ const GOTypeSet& GOPage::ClassTypeSet() {
 
 GOPage::GOPage() : fIndex(-1), fDocument(nullptr), fImp(nullptr) {
     fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOPage::GOPage(GODocument* document, const GRectBase<double>& mediaBox)
+    : fIndex(-1), fDocument(document), fImp(nullptr) {
+    const GADoc& doc = document->GetGADoc();
+    fDict = GADict(doc, kGAIndirect);
+    fDict.Put(GName("Type"), GAName(doc, GBuffer("Page"), kGADirect));
+    fDict.Put(GName("Resources"), GADict(doc, kGADirect));
+    const GAArray box(doc, kGADirect);
+    for (double value : {mediaBox.left, mediaBox.bottom, mediaBox.right, mediaBox.top})
+        box.Append(GANumber(doc, value, kGADirect));
+    fDict.Put(GName("MediaBox"), box);
+    fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOPage::GOPage(const GOPage& source, GOCloneStrategy&)
+    : GOObject(source), GRefCount(), GOContainer(source), fIndex(-1), fDict(source.fDict),
+      fDocument(source.fDocument), fImp(nullptr) {
+    fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOObject* GOPage::Clone(GOCloneStrategy& strategy) const { return new GOPage(*this, strategy); }
+
+void GOPage::NotifyChanged() {
+    GSharedObject<GOPage> self(this);
+    GSignal<GSharedObject<GOPage>>::Get(kPageChangedSignal)->Send(self);
+}
+
+int32_t GOPage::GetIndex() const {
+    GOPageIndexMapBase* map = fDocument ? fDocument->GetPageIndexMap() : nullptr;
+    if (!map || fIndex < 0) return fIndex;
+    return map->ToDocumentIndex(fIndex);
 }
 
 GOPage::GOPage(GODocument* document, const GADict& dict, int32_t index)
@@ -128,5 +168,71 @@ int32_t GOPage::GetRotate() const {
         }
     } catch (GAException&) {
         return 0;
+    }
+}
+
+namespace {
+
+// The bead's "P" is this page's dictionary.
+bool GOPageBeadIsOn(const GADict& bead, const GADict& page) {
+    GAObject onPage;
+    bead.Get(onPage, GName("P"));
+    return onPage.IsSameObject(page);
+}
+
+}  // namespace
+
+GADict GOPage::NextBeadOffPage(const GADict& bead) const {
+    // A thread whose "N" links enter a loop that misses `bead` ends there
+    // too: no bead is looked at twice.
+    GDict<GAObjectImp*, bool> seen;
+    seen.Set(bead.GetObjectImp(), true);
+    GADict current = bead;
+    for (;;) {
+        GAObject next;
+        current.Get(next, GName("N"));
+        if (next.GetType() != kGADict) return GADict();
+        if (seen.Contains(next.GetObjectImp())) return GADict();
+        seen.Set(next.GetObjectImp(), true);
+        current = GADict(next);
+        if (!GOPageBeadIsOn(current, fDict)) return current;
+    }
+}
+
+void GOPage::UnlinkArticleBeads() {
+    GAObject beads;
+    fDict.Get(beads, GName("B"));
+    if (beads.GetType() != kGAArray) return;
+    const GAArray list(beads);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GADict bead;
+        list.GetDict(bead, i);
+        const GADict next = NextBeadOffPage(bead);
+        GAObject previous;
+        bead.Get(previous, GName("V"));
+        if (previous.GetType() == kGADict && !GOPageBeadIsOn(GADict(previous), fDict) && next.IsValid()) {
+            next.Put(GName("V"), previous);
+            GADict(previous).Put(GName("N"), next);
+        }
+        GAObject thread;
+        bead.Get(thread, GName("T"));
+        if (thread.GetType() != kGADict) continue;
+        if (next.IsValid()) {
+            GADict(thread).Put(GName("F"), next);
+            continue;
+        }
+        GADict catalog;
+        fDict.GetDoc().GetCatalog(catalog);
+        GAObject threads;
+        catalog.Get(threads, GName("Threads"));
+        if (threads.GetType() != kGAArray) continue;
+        const GAArray all(threads);
+        for (int32_t t = 0; t < all.GetCount(); ++t) {
+            GAObject element;
+            all.Get(element, t);
+            if (!element.IsSameObject(thread)) continue;
+            all.RemoveAt(t);
+            break;
+        }
     }
 }

@@ -11,6 +11,7 @@
 #include "GBaseInitialize.h"
 #include "GFInitialize.h"
 #include "GOContext.h"
+#include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "GString.h"
@@ -74,6 +75,10 @@ TEST_F(GOInitializeTest, StartsAndStopsNest) {
     ASSERT_TRUE(GOInitialize());
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     ASSERT_NE(factory, nullptr);
+    GODocument* scratch = GODocument::GetScratchDocument();
+    ASSERT_NE(scratch, nullptr);
+    EXPECT_TRUE(scratch->GetGADoc().IsValid());
+    EXPECT_EQ(scratch->GetPageCount(), 0);
     EXPECT_EQ(GOContext::DocumentStack().Count(), 1);
     EXPECT_EQ(GFInitializeCount(), 1);
     const int32_t baseAfterOne = GBaseInitializeCount();
@@ -81,6 +86,7 @@ TEST_F(GOInitializeTest, StartsAndStopsNest) {
     ASSERT_TRUE(GOInitialize());
     EXPECT_EQ(GOInitializeCount(), 2);
     EXPECT_EQ(GOObjectFactory::GetInstance(), factory);
+    EXPECT_EQ(GODocument::GetScratchDocument(), scratch);
     EXPECT_EQ(GOContext::DocumentStack().Count(), 1);
     EXPECT_GT(GBaseInitializeCount(), baseAfterOne);
 
@@ -93,6 +99,7 @@ TEST_F(GOInitializeTest, StartsAndStopsNest) {
     GOTerminate();
     EXPECT_EQ(GOInitializeCount(), 0);
     EXPECT_EQ(GOObjectFactory::GetInstance(), nullptr);
+    EXPECT_EQ(GODocument::GetScratchDocument(), nullptr);
     EXPECT_EQ(GOContext::DocumentStack().Count(), 0);
     EXPECT_EQ(GBaseInitializeCount(), fBaseCount);
 
