@@ -1,0 +1,63 @@
+#include "GFInitialize.h"
+
+#include <mutex>
+
+#include "GFException.h"
+#include "GFFontSystem.h"
+#include "GFFreeType.h"
+#include "GStringTable.h"
+
+namespace {
+
+const GStringTableItem kGFInitStrings[] = {
+    {kGFErrFontUnreadable, "The font program could not be read"},
+    {kGFErrCMapUnreadable, "The CMap could not be read"},
+    {kGFErrFontFileMissing, "The font file could not be opened"},
+    {kGFErrNotStarted, "The font layer is not started"},
+    {kGFErrNoSuchGlyph, "The font program has no such glyph"},
+};
+
+std::mutex gGFInitMutex;
+int32_t gGFInitCount = 0;
+GFFreeTypeLibrary gGFInitLibrary;
+
+}  // namespace
+
+GFFreeTypeLibrary GFGetFreeTypeLibrary() {
+    std::lock_guard<std::mutex> lock(gGFInitMutex);
+    if (!gGFInitLibrary) throw GFException(kGFErrNotStarted);
+    return gGFInitLibrary;
+}
+
+void GFSetFreeTypeLibrary(const GFFreeTypeLibrary& library) {
+    std::lock_guard<std::mutex> lock(gGFInitMutex);
+    gGFInitLibrary = library;
+}
+
+void GFInitialize() {
+    std::lock_guard<std::mutex> lock(gGFInitMutex);
+    if (gGFInitCount++ > 0) return;
+    FT_Library library = nullptr;
+    FT_Error error = FT_Init_FreeType(&library);
+    if (error) {
+        --gGFInitCount;
+        throw GFFreeTypeException(kGFErrNotStarted, error);
+    }
+    gGFInitLibrary = GFFreeTypeLibrary(library, [](FT_Library l) { FT_Done_FreeType(l); });
+    GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGFInitStrings,
+                             static_cast<int32_t>(sizeof(kGFInitStrings) / sizeof(kGFInitStrings[0])));
+    GFFontSystem::Reset();
+}
+
+void GFTerminate() {
+    std::lock_guard<std::mutex> lock(gGFInitMutex);
+    if (gGFInitCount == 0) return;
+    if (--gGFInitCount > 0) return;
+    gGFInitLibrary.reset();
+    GFFontSystem::Reset();
+}
+
+int32_t GFGetInitializeCount() {
+    std::lock_guard<std::mutex> lock(gGFInitMutex);
+    return gGFInitCount;
+}
