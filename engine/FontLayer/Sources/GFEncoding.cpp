@@ -29,11 +29,9 @@ uint32_t GFEncodingComposite::GetGlyph(uint32_t cid) const {
             if (static_cast<int64_t>(cid) * 2 + 1 < fTable.Length()) glyph = (fTable[cid * 2] << 8) | fTable[cid * 2 + 1];
             break;
         case Mapping::kProgram: {
-            GFFontCFF cff(fFont);
-            for (uint32_t g = 0; g < count; ++g) {
-                if (cff.GetCIDOfGlyph(g) == static_cast<int32_t>(cid)) return g;
-            }
-            return 0;
+            const CIDGlyphPairs& pairs = ProgramPairs();
+            auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(cid, 0u));
+            return it != pairs.end() && it->first == cid ? it->second : 0;
         }
     }
     return glyph < count ? glyph : 0;
@@ -53,19 +51,29 @@ void GFEncodingComposite::WalkCIDs(CIDGIDProcessor& processor) const {
             }
             break;
         }
-        case Mapping::kProgram: {
-            GFFontCFF cff(fFont);
-            std::vector<std::pair<uint32_t, uint32_t>> pairs;
-            for (uint32_t g = 1; g < count; ++g) {
-                int32_t cid = cff.GetCIDOfGlyph(g);
-                if (cid >= 0) pairs.emplace_back(static_cast<uint32_t>(cid), g);
-            }
-            std::sort(pairs.begin(), pairs.end());
-            for (size_t i = 0; i < pairs.size(); ++i) {
-                if (i > 0 && pairs[i].first == pairs[i - 1].first) continue;
-                processor.ProcessCID(pairs[i].first, pairs[i].second);
-            }
+        case Mapping::kProgram:
+            for (const auto& pair : ProgramPairs()) processor.ProcessCID(pair.first, pair.second);
             break;
-        }
     }
+}
+
+const GFEncodingComposite::CIDGlyphPairs& GFEncodingComposite::ProgramPairs() const {
+    if (!fPairs) {
+        auto pairs = std::make_shared<CIDGlyphPairs>();
+        GFFontCFF cff(fFont);
+        uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
+        for (uint32_t g = 1; g < count; ++g) {
+            int32_t cid = cff.GetCIDOfGlyph(g);
+            if (cid >= 0) pairs->emplace_back(static_cast<uint32_t>(cid), g);
+        }
+        std::sort(pairs->begin(), pairs->end());
+        // One glyph per CID: the first the program gives.
+        pairs->erase(std::unique(pairs->begin(), pairs->end(),
+                                 [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
+                                     return a.first == b.first;
+                                 }),
+                     pairs->end());
+        fPairs = pairs;
+    }
+    return *fPairs;
 }

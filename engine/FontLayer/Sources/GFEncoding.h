@@ -4,6 +4,8 @@
 // widths; a composite encoding decodes strings through a CMap into CIDs and
 // maps CIDs to the program's glyphs.
 #include <cstdint>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "GFCMapCID.h"
@@ -69,7 +71,12 @@ public:
     void WalkCIDs(CIDGIDProcessor& processor) const;
 
 private:
+    typedef std::vector<std::pair<uint32_t, uint32_t>> CIDGlyphPairs;
+    // The program's CID-to-glyph pairs sorted by CID, read once.
+    const CIDGlyphPairs& ProgramPairs() const;
+
     GFCMapCID fCMap;
     Mapping fMapping;
     GBuffer fTable;
+    mutable std::shared_ptr<CIDGlyphPairs> fPairs;
 };

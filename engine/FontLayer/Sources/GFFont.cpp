@@ -8,6 +8,7 @@
 #include "GFFreeType.h"
 #include FT_OUTLINE_H
 #include FT_CID_H
+#include FT_ADVANCES_H
 #include "GInStream.h"
 
 namespace {
@@ -211,13 +212,21 @@ int32_t GFFontCFF::GetCIDOfGlyph(uint32_t glyph) const {
 void GFGlyphMetrics::Get(uint32_t glyph, double& w0, double& w1y, double& vx, double& vy) const {
     if (fFont.IsEmpty()) throw GFException(kGFErrNoSuchGlyph, GFReport("no font program"));
     GFFontProgram* program = fFont.GetProgram();
-    program->LoadGlyph(glyph);
+    if (glyph >= static_cast<uint32_t>(program->GlyphCount())) {
+        throw GFException(kGFErrNoSuchGlyph, GFReport("glyph " + std::to_string(glyph)));
+    }
     FT_Face face = program->Face();
-    const FT_Glyph_Metrics& m = face->glyph->metrics;
     double s = program->Scale();
-    w0 = m.horiAdvance * s;
+    // The advance as the metrics table states it: composite glyphs that
+    // borrow a component's metrics would otherwise report the component's.
+    FT_Fixed advance = 0;
+    FT_Error error = FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+    if (error) throw GFFreeTypeException(kGFErrNoSuchGlyph, error);
+    w0 = advance * s;
     vx = w0 / 2;
     if (FT_HAS_VERTICAL(face)) {
+        program->LoadGlyph(glyph);
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
         w1y = -m.vertAdvance * s;
         vy = (m.horiBearingY + m.vertBearingY) * s;
     } else {
