@@ -138,7 +138,13 @@ void GOFontResource::ReleaseFontData() {
 }
 
 void GOFontResource::GetFontName(GString& out, int32_t flags) const {
-    ReadFontName(GADict(GetObject()), out, (flags & 1) != 0);
+    // Exception messages ask fonts for their names: a font without one
+    // answers an empty name rather than failing inside a failure.
+    try {
+        ReadFontName(GADict(GetObject()), out, (flags & 1) != 0);
+    } catch (const GOSimpleException&) {
+        out = GString();
+    }
 }
 
 bool GOFontResource::GetFontFileStream(GAStream& out) const {

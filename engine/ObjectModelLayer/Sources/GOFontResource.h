@@ -36,7 +36,8 @@ public:
     // Lets go of the loaded font data; it is loaded again when needed.
     virtual void ReleaseFontData();
     // Writes the font's name into `out`; `flags` 1 asks for the name as
-    // shown in messages (without subset tags).
+    // shown in messages (without subset tags). A font without a name gives
+    // an empty text.
     virtual void GetFontName(GString& out, int32_t flags) const;
 
     virtual int32_t GetFontType() const { return kType1; }

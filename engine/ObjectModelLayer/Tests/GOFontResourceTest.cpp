@@ -485,3 +485,11 @@ TEST_F(FontResourceTest, Type0VerticalMetricsFromW2AndDW2) {
     EXPECT_TRUE(resource.GetCID({0x0041, 2}, cid));
     EXPECT_EQ(0x41u, cid);
 }
+
+TEST_F(FontResourceTest, FontsWithoutNameAnswerAnEmptyName) {
+    GOFontResource* resource = fFactory->CreateFontResource(Font("TrueType", nullptr));
+    ASSERT_NE(nullptr, resource);
+    GString name("x");
+    resource->GetFontName(name, 1);
+    EXPECT_TRUE(name.IsEmpty());
+}
