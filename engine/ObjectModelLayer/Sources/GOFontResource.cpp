@@ -181,6 +181,8 @@ void GOFontResource::GetFontMatrix(double matrix[6]) const {
     for (int i = 0; i < 6; ++i) matrix[i] = m[i];
 }
 
+bool GOFontResource::HasMissingGlyphs(const GBuffer&) { return true; }
+
 double GOFontResource::GetMHeight() {
     if (!fMHeightKnown) {
         fMHeight = ComputeMHeight();

@@ -52,6 +52,9 @@ public:
     virtual void GetFontMatrix(double matrix[6]) const;
     // 0 horizontal, 1 vertical.
     virtual int32_t GetWritingMode() const { return 0; }
+    // Whether some code of the string has no glyph; true also when the font
+    // cannot tell (the base answers true).
+    virtual bool HasMissingGlyphs(const GBuffer& bytes);
     // The height of the glyph "M" in glyph space (0 when the font has none).
     double GetMHeight();
     GADoc GetDocument() const;

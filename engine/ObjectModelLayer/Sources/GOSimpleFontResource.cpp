@@ -159,6 +159,13 @@ uint32_t GOSimpleFontResource::GlyphOfCode(int32_t code) {
 
 bool GOSimpleFontResource::IsGlyphMissing(int32_t code) { return GlyphOfCode(code) == 0; }
 
+bool GOSimpleFontResource::HasMissingGlyphs(const GBuffer& bytes) {
+    for (int32_t i = 0; i < bytes.Length(); ++i) {
+        if (IsGlyphMissing(bytes[i])) return true;
+    }
+    return false;
+}
+
 bool GOSimpleFontResource::GetGlyphBox(int32_t code, double box[4]) {
     uint32_t glyph = GlyphOfCode(code);
     if (!glyph) return false;

@@ -26,6 +26,7 @@ public:
     virtual bool GetGlyphBox(int32_t code, double box[4]);
     // Whether the code has no glyph in the font.
     virtual bool IsGlyphMissing(int32_t code);
+    bool HasMissingGlyphs(const GBuffer& bytes) override;
     // The outline of the code's glyph in glyph space; false when none.
     virtual bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out);
     // The glyph name the encoding gives the code ("" when none).

@@ -170,3 +170,15 @@ GFEncodingComposite GOType0FontResource::GetCompositeEncoding() {
     }
     return GFEncodingComposite(font, GetCMap());
 }
+
+bool GOType0FontResource::HasMissingGlyphs(const GBuffer& bytes) {
+    if (!GetCMap().IsLoaded() || GetFont().IsEmpty()) return true;
+    GFEncodingComposite encoding = GetCompositeEncoding();
+    std::vector<GFCMapCID::Code> codes;
+    if (!encoding.Decode(bytes, codes)) return true;
+    for (const auto& code : codes) {
+        uint32_t cid = 0;
+        if (!encoding.GetCID(code, cid) || encoding.GetGlyph(cid) == 0) return true;
+    }
+    return false;
+}

@@ -36,6 +36,9 @@ public:
     double GetWidth(uint32_t cid) const;
     // The position vector (vx, vy) and vertical displacement w1y of a CID.
     void GetVerticalMetrics(uint32_t cid, double& vx, double& vy, double& w1y) const;
+    // True when a code has no CID or its CID no glyph, and when the CMap or
+    // the program is not there to tell.
+    bool HasMissingGlyphs(const GBuffer& bytes) override;
     // The composite encoding over the program, the CMap and "CIDToGIDMap".
     GFEncodingComposite GetCompositeEncoding();
 

@@ -493,3 +493,14 @@ TEST_F(FontResourceTest, FontsWithoutNameAnswerAnEmptyName) {
     resource->GetFontName(name, 1);
     EXPECT_TRUE(name.IsEmpty());
 }
+
+TEST_F(FontResourceTest, StringsWithCodesWithoutGlyphs) {
+    if (!GOStandardFontMetrics::Get("Helvetica")) GTEST_SKIP() << "URW fonts not installed";
+    GOFontResource* helvetica = fFactory->CreateFontResource(Font("Type1", "Helvetica"));
+    EXPECT_FALSE(helvetica->HasMissingGlyphs(GBuffer("Hello")));
+    EXPECT_TRUE(helvetica->HasMissingGlyphs(GBuffer("A\x01")));  // StandardEncoding has no code 1
+    // A Type 0 font without a program cannot tell, and says so.
+    GADict type0 = Font("Type0", "X");
+    type0.Put(GName("Encoding"), Name("Identity-H"));
+    EXPECT_TRUE(fFactory->CreateFontResource(type0)->HasMissingGlyphs(GBuffer("\x00\x41", 2)));
+}
