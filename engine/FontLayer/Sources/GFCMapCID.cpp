@@ -143,12 +143,20 @@ uint32_t GFCMapCodeValue(const std::string& bytes) {
 }
 
 uint32_t GFCMapNumber(const GFCMapToken& t) {
-    if (t.kind != GFCMapToken::kNumber || t.text.empty() || t.text[0] == '-' || t.text.size() > 10) {
-        GFCMapLexer::Fail("bad CID");
+    if (t.kind != GFCMapToken::kNumber || t.text.empty() || t.text.size() > 10) GFCMapLexer::Fail("bad CID");
+    uint64_t v = 0;
+    for (char c : t.text) {
+        if (c < '0' || c > '9') GFCMapLexer::Fail("bad CID");
+        v = v * 10 + static_cast<uint64_t>(c - '0');
     }
-    uint64_t v = std::stoull(t.text);
     if (v > 0xFFFFFFFFu) GFCMapLexer::Fail("bad CID");
     return static_cast<uint32_t>(v);
+}
+
+// A dictionary value such as the supplement: clamped, 0 when malformed.
+int32_t GFCMapSmallInt(const std::string& text) {
+    long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::max(-1000000L, std::min(1000000L, v)));
 }
 
 void GFCMapAddRange(std::vector<GFCMapData::Range>& into, const GFCMapToken& low, const GFCMapToken& high,
@@ -189,8 +197,8 @@ GFCMapCID GFCMapCID::Parse(const GBuffer& program) {
         if (previous.kind == GFCMapToken::kName && (t.kind == GFCMapToken::kString || t.kind == GFCMapToken::kNumber)) {
             if (previous.text == "Registry" && t.kind == GFCMapToken::kString) data->registry = t.text;
             if (previous.text == "Ordering" && t.kind == GFCMapToken::kString) data->ordering = t.text;
-            if (previous.text == "Supplement" && t.kind == GFCMapToken::kNumber) data->supplement = std::atoi(t.text.c_str());
-            if (previous.text == "WMode" && t.kind == GFCMapToken::kNumber) data->wmode = std::atoi(t.text.c_str()) == 1 ? 1 : 0;
+            if (previous.text == "Supplement" && t.kind == GFCMapToken::kNumber) data->supplement = GFCMapSmallInt(t.text);
+            if (previous.text == "WMode" && t.kind == GFCMapToken::kNumber) data->wmode = GFCMapSmallInt(t.text) == 1 ? 1 : 0;
             continue;
         }
         if (t.kind != GFCMapToken::kWord) continue;

@@ -100,6 +100,9 @@ TEST(GFCMapCIDTest, MalformedProgramsEndInGFException) {
         "1 begincidrange <10> <01> 1 endcidrange",    // reversed
         "1 begincidrange <00> <01> -5 endcidrange",   // negative CID
         "1 begincidrange <00> <01> /x endcidrange",   // not a number
+        "1 begincidrange <00> <01> 5-3 endcidrange",  // looks like a number, is none
+        "1 begincidchar <00> . endcidchar",
+        "1 begincidchar <00> 99999999999 endcidchar",  // beyond 32 bits
         "1 begincodespacerange <0g> <ff> endcodespacerange",
         "usecmap",
         "(unterminated",
