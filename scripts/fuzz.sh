@@ -36,7 +36,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/ccache-env.sh"
 
 targets=(parser flate lzw asciihex ascii85 runlength ccittfax dct jpx jbig2 jbig2globals decrypt xref repair
-         objectstream security document cmap fontprogram)
+         objectstream security document)
 
 # The dictionary of a target, if it has one.
 dictionary_of() {

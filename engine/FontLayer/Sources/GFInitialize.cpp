@@ -34,19 +34,23 @@ void GFSetFreeTypeLibrary(const GFFreeTypeLibrary& library) {
     gGFInitLibrary = library;
 }
 
-void GFInitialize() {
+// The first start makes the FreeType library that new font programs use and
+// registers the layer's texts; the last stop lets go of the library (programs
+// still alive keep their own share of it).
+bool GFInitialize() {
     std::lock_guard<std::mutex> lock(gGFInitMutex);
-    if (gGFInitCount++ > 0) return;
-    FT_Library library = nullptr;
-    FT_Error error = FT_Init_FreeType(&library);
-    if (error) {
-        --gGFInitCount;
-        throw GFFreeTypeException(kGFErrNotStarted, error);
+    if (gGFInitCount > 0) {
+        ++gGFInitCount;
+        return true;
     }
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    ++gGFInitCount;
     gGFInitLibrary = GFFreeTypeLibrary(library, [](FT_Library l) { FT_Done_FreeType(l); });
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGFInitStrings,
                              static_cast<int32_t>(sizeof(kGFInitStrings) / sizeof(kGFInitStrings[0])));
     GFFontSystem::Reset();
+    return true;
 }
 
 void GFTerminate() {
@@ -57,7 +61,7 @@ void GFTerminate() {
     GFFontSystem::Reset();
 }
 
-int32_t GFGetInitializeCount() {
+int32_t GFInitializeCount() {
     std::lock_guard<std::mutex> lock(gGFInitMutex);
     return gGFInitCount;
 }

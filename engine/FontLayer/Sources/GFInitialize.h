@@ -1,10 +1,11 @@
 #pragma once
-// Counted start and stop of the font layer. The first start registers the
-// layer's texts and makes the FreeType library that new font programs use;
-// the last stop lets go of it (programs still alive keep their own share).
+// The font layer's counted start-up and shut-down, called by the document
+// model's start and stop. Only the first start and the last stop do work.
 #include <cstdint>
 
-void GFInitialize();
+// Counts the call; true when the layer is up.
+bool GFInitialize();
+// Counts the call down; a call without a matching start changes nothing.
 void GFTerminate();
-// How many starts are not yet matched by a stop.
-int32_t GFGetInitializeCount();
+// How many starts are outstanding.
+int32_t GFInitializeCount();

@@ -177,18 +177,18 @@ TEST_F(GFFontTest, StreamParseAndMissingFile) {
 }
 
 TEST(GFInitializeTest, StartsAreCountedAndParsingNeedsAStart) {
-    ASSERT_EQ(0, GFGetInitializeCount());
+    ASSERT_EQ(0, GFInitializeCount());
     EXPECT_THROW(GFFont::FromBuffer(GBuffer("x")), GFException);
     GFInitialize();
     GFInitialize();
-    EXPECT_EQ(2, GFGetInitializeCount());
+    EXPECT_EQ(2, GFInitializeCount());
     GFTerminate();
-    EXPECT_EQ(1, GFGetInitializeCount());
+    EXPECT_EQ(1, GFInitializeCount());
     std::string ttf = ovtest::ReadFileBytes(kGFFontTestDejaVu);
     GFFont survivor;
     if (!ttf.empty()) survivor = GFFont::FromBuffer(GBuffer(ttf.data(), static_cast<int32_t>(ttf.size())));
     GFTerminate();
-    EXPECT_EQ(0, GFGetInitializeCount());
+    EXPECT_EQ(0, GFInitializeCount());
     // A program parsed before the last stop stays usable.
     if (!survivor.IsEmpty()) {
         GFGlyphMetrics metrics(survivor);

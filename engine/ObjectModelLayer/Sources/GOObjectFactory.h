@@ -46,12 +46,6 @@
 #include "GSmartPtr.h"
 #include "GTable.h"
 
-class GAStream;
-class GFCMapCID;
-class GFEncoding;
-class GFFont;
-class GString;
-
 class GOBookmark;
 class GODPartNode;
 class GOFontResource;
@@ -62,6 +56,11 @@ class GOObjectImpFactory;
 class GOResource;
 class GOSoftMaskDict;
 class GOXMPMetadata;
+class GAStream;
+class GFCMapCID;
+class GFEncoding;
+class GFFont;
+class GString;
 
 class GOObjectFactory : public GReceiver<GEmptyMessage>,
                         public GReceiver<GADoc>,
@@ -222,16 +221,15 @@ private:
 
     void RunPendingPurge();
     void PurgeScratchNow();
+    // Builds the resource of a new font dictionary and registers the font
+    // program under its file stream.
+    GOFontResource* AdoptNewFontDict(const GAObject& dict, const GFFont& font);
+    bool GetCMapGuarded(const GAObject& object, GFCMapCID& out, int32_t depth);
     void StoreResource(const GAObject& object, GOResource* resource);
     // Removes one font from the list (telling it to let go of its data).
     void ReleaseRecencyEntry(int32_t index);
     // Removes, pass after pass, every resource that only the cache holds.
     void RemoveUnheldResources(bool repeat);
-
-    // Builds the resource of a new font dictionary and registers the font
-    // program under its file stream.
-    GOFontResource* AdoptNewFontDict(const GAObject& dict, const GFFont& font);
-    bool GetCMapGuarded(const GAObject& object, GFCMapCID& out, int32_t depth);
 
     ResourceTable fResources;
     GOCountedCache<GOSoftMaskDict> fSoftMasks;
@@ -241,11 +239,11 @@ private:
     GOCountedCache<GODPartNode> fDParts;
     FormManagerTable fFormManagers;
     GTable<GOFontResource*> fRecency;  // one reference each, most recent first
+    std::set<std::pair<std::string, int32_t>> fSystemFontMisses;
+    std::vector<const GAObjectImp*> fCMapsLoading;
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
     XMPTable fXMP;
-    std::set<std::pair<std::string, int32_t>> fSystemFontMisses;
-    std::vector<const GAObjectImp*> fCMapsLoading;
 
     uint32_t fOwnerThread;
     std::atomic<int32_t> fBusyDepth;
