@@ -3,14 +3,29 @@
 // file or an installed font) when it is first needed; the object factory
 // keeps at most a fixed number of fonts loaded and tells the least recently
 // used one to let go of its data.
-#include "GOResource.h"
+//
+// The class also holds the routines that read and write PDF font
+// dictionaries, shared by the font kinds.
+#include <cstdint>
+#include <vector>
 
-class GString;
+#include "GADict.h"
+#include "GAStream.h"
+#include "GFEncoding.h"
+#include "GFFont.h"
+#include "GOResource.h"
+#include "GString.h"
+
+class GADoc;
+class GEncoding;
 
 class GOFontResource : public GOResource {
 public:
     static constexpr int32_t kKind = 34;
     static const GOTypeSet& ClassTypeSet();
+
+    // Font type numbers (GetFontType).
+    enum FontType { kType1 = 0, kTrueType = 1, kType3 = 2, kType0 = 3, kMMType1 = 4 };
 
     explicit GOFontResource(const GAObject& object);
     ~GOFontResource() override;
@@ -21,9 +36,73 @@ public:
     // Lets go of the loaded font data; it is loaded again when needed.
     virtual void ReleaseFontData();
     // Writes the font's name into `out`; `flags` 1 asks for the name as
-    // shown in messages.
+    // shown in messages (without subset tags). A font without a name gives
+    // an empty text.
     virtual void GetFontName(GString& out, int32_t flags) const;
+
+    virtual int32_t GetFontType() const { return kType1; }
+    virtual bool IsType3() const { return false; }
+    // The embedded font file; false when the font has none.
+    virtual bool GetFontFileStream(GAStream& out) const;
+    // The font program: the embedded file, else the installed font that
+    // stands for it; loads it (and tells the object factory) on first use.
+    // An empty font when there is none or it cannot be parsed.
+    const GFFont& GetFont();
+    bool IsFontDataLoaded() const { return fLoaded; }
+    virtual void GetFontMatrix(double matrix[6]) const;
+    // 0 horizontal, 1 vertical.
+    virtual int32_t GetWritingMode() const { return 0; }
+    // Whether some code of the string has no glyph; true also when the font
+    // cannot tell (the base answers true).
+    virtual bool HasMissingGlyphs(const GBuffer& bytes);
+    // The height of the glyph "M" in glyph space (0 when the font has none).
+    double GetMHeight();
+    GADoc GetDocument() const;
+
+    // --- Font dictionary routines ---
+    // The font's name; for Type 3 fonts "Name" (never stripped), else
+    // "BaseFont" without subset tags when `strip` is set. True when a tag was
+    // removed. Throws GOSimpleException 1114000 when the font has no name.
+    static bool ReadFontName(const GADict& font, GString& out, bool strip);
+    // Removes leading subset tags ("ABCDEF+") one after the other.
+    static void StripSubsetPrefix(GString& text);
+    static void StripSubsetPrefix(GBuffer& bytes);
+    static bool IsStandardFontName(const GString& name);
+    // A new indirect standard-14 font dictionary, or an empty handle for a
+    // name that is not one of the 14.
+    static GADict CreateStandardFontDict(const GString& name, const GEncoding* encoding, const GADoc& document);
+    static bool NeedsCompositeFont(const GFFont& font, bool flag, const GString& text, bool forced);
+    static int32_t ChooseFontKind(const GFFont& font, bool flag, const GString& text, bool forced);
+    static void PutFontFile(const GADict& descriptor, const GAStream& program);
+    static void WriteCIDWidths(const GADict& cidFont, const GFEncodingComposite& encoding);
+    static void WriteCIDSystemInfo(const GADict& cidFont, const GFEncodingComposite& encoding);
+    // Writes the CMap (and the CMaps it uses) as streams of the document.
+    static GAStream WriteCMapStream(const GADoc& document, const GFCMapCID& cmap);
+    static double EstimateDefaultWidth(const GFEncodingSimple& encoding);
 
 protected:
     GOFontResource(const GOFontResource& other);
+    // Loads the font program into `out`; the default loads the embedded file
+    // through the object factory's font-file cache.
+    virtual void LoadFont(GFFont& out);
+    // The height of "M" from the loaded program.
+    virtual double ComputeMHeight();
+
+private:
+    GFFont fFont;
+    bool fLoaded = false;
+    bool fMHeightKnown = false;
+    double fMHeight = 0;
 };
+
+// Small readers of font dictionaries shared by the font kinds: they answer
+// false (or a default) for an absent key or a value of another type.
+namespace gofont {
+bool GetName(const GADict& dict, const char* key, std::string& out);
+bool GetDictOf(const GADict& dict, const char* key, GADict& out);
+bool GetArrayOf(const GADict& dict, const char* key, GAArray& out);
+bool GetStreamOf(const GADict& dict, const char* key, GAStream& out);
+bool GetNumberOf(const GADict& dict, const char* key, double& out);
+// The font descriptor's embedded program (FontFile, FontFile2, FontFile3).
+bool GetFontFileOf(const GADict& descriptor, GAStream& out);
+}  // namespace gofont

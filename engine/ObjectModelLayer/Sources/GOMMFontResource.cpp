@@ -13,3 +13,5 @@ const GOTypeSet& GOMMFontResource::GetTypeSet() const { return ClassTypeSet(); }
 void GOMMFontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitMMFontResource(this); });
 }
+
+GOObject* GOMMFontResource::Clone(GOCloneStrategy&) const { return new GOMMFontResource(*this); }

@@ -28,6 +28,11 @@
 // The factory itself is used by one thread at a time and takes no lock.
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GADoc.h"
 #include "GADocDidSaveMessage.h"
@@ -58,6 +63,11 @@ class GOObjectImpFactory;
 class GOResource;
 class GOSoftMaskDict;
 class GOXMPMetadata;
+class GAStream;
+class GFCMapCID;
+class GFEncoding;
+class GFFont;
+class GString;
 
 class GOObjectFactory : public GReceiver<GEmptyMessage>,
                         public GReceiver<GADoc>,
@@ -177,6 +187,52 @@ public:
     void SetXMPMetadata(const GADoc& document, GOXMPMetadata* metadata);
     GOXMPMetadata* GetXMPMetadata(const GADoc& document) const;
 
+    // --- Fonts ---
+    // Font kind codes: what a font dictionary is, and what the installed-font
+    // lookups and the font-dictionary builders are asked for.
+    enum FontKind {
+        kFontUnknown = 0,
+        kFontMMType1 = 1,
+        kFontType3 = 2,
+        kFontType1 = 3,
+        kFontTrueType = 4,
+        kFontType0CFF = 5,
+        kFontType0TrueType = 6
+    };
+    typedef std::map<std::string, double> DesignValues;
+
+    // The font resource of a font dictionary (cached under it).
+    GOFontResource* CreateFontResource(const GADict& font);
+    int32_t GetFontKind(const GADict& font);
+    int32_t GetType0FontKind(const GADict& font);
+    // The parsed program of an embedded font file, from the font-file cache
+    // or parsed now (GFException when it does not parse).
+    void GetFontFile(const GAStream& file, GFFont& out);
+    // The CMap of a name or a CMap stream; false (and an empty CMap cached
+    // under the object) when it cannot be had.
+    bool GetCMap(const GAObject& object, GFCMapCID& out);
+    bool LoadPredefinedCMap(const GString& name, GFCMapCID& out);
+    // An installed font of that name and kind whose permissions allow `use`
+    // (kGFUse... bits, 0 for none). Misses are remembered per name and kind.
+    bool FindSystemFont(const GString& name, int32_t kind, GFFont& out, int32_t use, const DesignValues* design);
+    bool LoadSystemFont(const GBuffer& utf8Name, GFFont& out, int32_t kind, const DesignValues* design);
+    GOFontResource* CreateFontResourceFromDescription(const GString& name, int32_t kind, const GADoc& document);
+    GOFontResource* CreateFontResourceForEncoding(const GADoc& document, const GFEncoding& encoding,
+                                                  const GBuffer& data, int32_t selector);
+    GOFontResource* CreateFontResourceFromFont(const GFFont& font, const GADoc& document, int32_t mode,
+                                               const GString& text, const GTable<int32_t>* allowedKinds,
+                                               int32_t option, bool forced);
+    GOFontResource* CreateFontResourceFromGFFont(const GFFont& font, const GADoc& document, int32_t mode,
+                                                 const GString& text, const DesignValues* design, int32_t kind,
+                                                 int32_t option, bool forced);
+    GOFontResource* CreateFontResourceByName(const GString& name, const GADoc& document, int32_t mode,
+                                             const GString& text, const GTable<int32_t>* allowedKinds,
+                                             int32_t option, bool forced);
+    // Parses a font file through the font system; GFException when it fails.
+    static GFParsedStream ParseFontOrThrow(const std::string& path, int32_t option);
+    // How many installed-font searches missed and were remembered.
+    int32_t GetSystemFontMissCount() const { return static_cast<int32_t>(fSystemFontMisses.size()); }
+
     void Receive(int32_t id, const GEmptyMessage& message) override;
     void Receive(int32_t id, const GADoc& document) override;
     void Receive(int32_t id, const GADocDidSaveMessage& message) override;
@@ -199,6 +255,10 @@ private:
 
     void RunPendingPurge();
     void PurgeScratchNow();
+    // Builds the resource of a new font dictionary and registers the font
+    // program under its file stream.
+    GOFontResource* AdoptNewFontDict(const GAObject& dict, const GFFont& font);
+    bool GetCMapGuarded(const GAObject& object, GFCMapCID& out, int32_t depth);
     void StoreResource(const GAObject& object, GOResource* resource);
     // Removes one font from the list (telling it to let go of its data).
     void ReleaseRecencyEntry(int32_t index);
@@ -215,6 +275,8 @@ private:
     GOCountedCache<GODPartNode> fDParts;
     FormManagerTable fFormManagers;
     GTable<GOFontResource*> fRecency;  // one reference each, most recent first
+    std::set<std::pair<std::string, int32_t>> fSystemFontMisses;
+    std::vector<const GAObjectImp*> fCMapsLoading;
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
     XMPTable fXMP;

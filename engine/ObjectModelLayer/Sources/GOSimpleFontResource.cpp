@@ -1,7 +1,31 @@
 #include "GOSimpleFontResource.h"
 
+#include "GAArray.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GCharCode.h"
+#include "GFException.h"
+#include "GMacExpertEncoding.h"
+#include "GMacRomanEncoding.h"
+#include "GName.h"
 #include "GOContextScope.h"
+#include "GOStandardFontMetrics.h"
 #include "GOVisitor.h"
+#include "GStandardEncoding.h"
+#include "GUnicodeEncoding.h"
+#include "GWinAnsiEncoding.h"
+
+namespace {
+
+const GEncoding* GOSimpleFontBaseEncoding(const std::string& name) {
+    if (name == "WinAnsiEncoding") return GWinAnsiEncoding::Instance();
+    if (name == "MacRomanEncoding") return GMacRomanEncoding::Instance();
+    if (name == "MacExpertEncoding") return GMacExpertEncoding::Instance();
+    if (name == "StandardEncoding") return GStandardEncoding::Instance();
+    return nullptr;
+}
+
+}  // namespace
 
 const GOTypeSet& GOSimpleFontResource::ClassTypeSet() {
     static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOFontResource::ClassTypeSet()});
@@ -12,4 +36,145 @@ const GOTypeSet& GOSimpleFontResource::GetTypeSet() const { return ClassTypeSet(
 
 void GOSimpleFontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitFontResource(this); });
+}
+
+std::string GOSimpleFontResource::GetStandardName() const {
+    std::string name;
+    if (!gofont::GetName(GADict(GetObject()), "BaseFont", name)) return std::string();
+    GBuffer bytes(name.data(), static_cast<int32_t>(name.size()));
+    StripSubsetPrefix(bytes);
+    std::string stripped(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    return GOStandardFontMetrics::Get(stripped) ? stripped : std::string();
+}
+
+void GOSimpleFontResource::BuildEncoding() {
+    if (fEncodingBuilt) return;
+    fNames.assign(256, std::string());
+    GADict font(GetObject());
+    std::string baseName;
+    GADict encodingDict;
+    bool hasDict = false;
+    if (!gofont::GetName(font, "Encoding", baseName)) {
+        hasDict = gofont::GetDictOf(font, "Encoding", encodingDict);
+        if (hasDict) gofont::GetName(encodingDict, "BaseEncoding", baseName);
+    }
+    const GEncoding* base = GOSimpleFontBaseEncoding(baseName);
+    const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(GetStandardName());
+    if (!base && standard && standard->IsSymbolic()) {
+        for (int32_t c = 0; c < 256; ++c) fNames[static_cast<size_t>(c)] = standard->NameOfCode(c);
+    } else {
+        if (!base) base = GStandardEncoding::Instance();
+        for (int32_t c = 0; c < 256; ++c) {
+            GBuffer name;
+            if (base->GlyphNameOf(GCharCode(static_cast<uint8_t>(c)), name)) {
+                fNames[static_cast<size_t>(c)].assign(reinterpret_cast<const char*>(name.Data()),
+                                                      static_cast<size_t>(name.Length()));
+            }
+        }
+    }
+    GAArray differences;
+    if (hasDict && gofont::GetArrayOf(encodingDict, "Differences", differences)) {
+        int64_t code = -1;
+        for (int32_t i = 0; i < differences.GetCount(); ++i) {
+            GAObject item;
+            differences.Get(item, i);
+            if (item.GetType() == kGANumber) {
+                code = GANumber(item).GetInt64();
+            } else if (item.GetType() == kGAName && code >= 0) {
+                if (code < 256) {
+                    GBuffer bytes;
+                    GAName(item).GetString(bytes);
+                    fNames[static_cast<size_t>(code)].assign(reinterpret_cast<const char*>(bytes.Data()),
+                                                             static_cast<size_t>(bytes.Length()));
+                }
+                ++code;
+            }
+        }
+    }
+    fEncodingBuilt = true;
+}
+
+std::string GOSimpleFontResource::GetGlyphName(int32_t code) {
+    BuildEncoding();
+    return fNames[static_cast<size_t>(code & 0xFF)];
+}
+
+double GOSimpleFontResource::GetWidth(int32_t code) {
+    code &= 0xFF;
+    GADict font(GetObject());
+    GAArray widths;
+    double first = 0;
+    if (gofont::GetArrayOf(font, "Widths", widths)) {
+        gofont::GetNumberOf(font, "FirstChar", first);
+        int64_t index = code - static_cast<int64_t>(first);
+        if (index >= 0 && index < widths.GetCount()) {
+            GAObject w;
+            widths.Get(w, static_cast<int32_t>(index));
+            if (w.GetType() == kGANumber) return GANumber(w).GetValue();
+        }
+    } else if (const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(GetStandardName())) {
+        double w = 0;
+        std::string name = GetGlyphName(code);
+        if (!name.empty() && standard->WidthOfName(name, w)) return w;
+        if (name.empty() && standard->WidthOfCode(code, w)) return w;
+    }
+    GADict descriptor;
+    double missing = 0;
+    if (gofont::GetDictOf(font, "FontDescriptor", descriptor)) gofont::GetNumberOf(descriptor, "MissingWidth", missing);
+    return missing;
+}
+
+void GOSimpleFontResource::LoadFont(GFFont& out) {
+    GAStream file;
+    if (GetFontFileStream(file)) {
+        GOFontResource::LoadFont(out);
+        return;
+    }
+    if (const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(GetStandardName())) {
+        out = GFFont::FromPath(standard->ProgramPath());
+    }
+}
+
+uint32_t GOSimpleFontResource::GlyphOfCode(int32_t code) {
+    const GFFont& font = GetFont();
+    if (font.IsEmpty()) return 0;
+    std::string name = GetGlyphName(code);
+    uint32_t glyph = 0;
+    if (font.IsKindOf("FontTrueType")) {
+        // TrueType programs of simple fonts are reached through their cmap:
+        // symbolic ones by code, the others by the Unicode of the glyph name.
+        glyph = font.GlyphByCode(static_cast<uint32_t>(code & 0xFF));
+        if (!glyph && !name.empty()) {
+            GCharCode unicode;
+            GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
+            if (uint32_t unit = unicode.Value()) glyph = font.GlyphByUnicode(unit);
+        }
+        if (!glyph && !name.empty()) glyph = font.GlyphByName(name.c_str());
+        return glyph;
+    }
+    if (!name.empty()) glyph = font.GlyphByName(name.c_str());
+    if (!glyph) glyph = font.GlyphByCode(static_cast<uint32_t>(code & 0xFF));
+    return glyph;
+}
+
+bool GOSimpleFontResource::IsGlyphMissing(int32_t code) { return GlyphOfCode(code) == 0; }
+
+bool GOSimpleFontResource::HasMissingGlyphs(const GBuffer& bytes) {
+    for (int32_t i = 0; i < bytes.Length(); ++i) {
+        if (IsGlyphMissing(bytes[i])) return true;
+    }
+    return false;
+}
+
+bool GOSimpleFontResource::GetGlyphBox(int32_t code, double box[4]) {
+    uint32_t glyph = GlyphOfCode(code);
+    if (!glyph) return false;
+    GFGlyphMetrics(GetFont()).GetBox(glyph, box);
+    return true;
+}
+
+bool GOSimpleFontResource::GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out) {
+    out.clear();
+    uint32_t glyph = GlyphOfCode(code);
+    return glyph != 0 && GetFont().GetOutline(glyph, out);
 }

@@ -1,5 +1,12 @@
 #pragma once
-// Base of the simple fonts.
+// Base of the simple fonts: single-byte codes, each with a glyph name from
+// the font's encoding ("Encoding": a base encoding and "Differences"), a
+// width ("Widths", else the standard font's metrics, else "MissingWidth")
+// and a glyph of the program.
+#include <string>
+#include <vector>
+
+#include "GFFont.h"
 #include "GOFontResource.h"
 
 class GOSimpleFontResource : public GOFontResource {
@@ -12,4 +19,29 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+
+    // The width of a code in glyph space (thousandths of text space).
+    double GetWidth(int32_t code);
+    // The glyph box of a code in glyph space; false when it has no glyph.
+    virtual bool GetGlyphBox(int32_t code, double box[4]);
+    // Whether the code has no glyph in the font.
+    virtual bool IsGlyphMissing(int32_t code);
+    bool HasMissingGlyphs(const GBuffer& bytes) override;
+    // The outline of the code's glyph in glyph space; false when none.
+    virtual bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out);
+    // The glyph name the encoding gives the code ("" when none).
+    std::string GetGlyphName(int32_t code);
+    // The standard-14 name the font stands for ("" when it is no standard font).
+    std::string GetStandardName() const;
+
+protected:
+    void LoadFont(GFFont& out) override;
+    // The program's glyph of a code (0 when none).
+    virtual uint32_t GlyphOfCode(int32_t code);
+
+private:
+    void BuildEncoding();
+
+    bool fEncodingBuilt = false;
+    std::vector<std::string> fNames;
 };

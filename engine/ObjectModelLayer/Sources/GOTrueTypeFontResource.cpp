@@ -13,3 +13,5 @@ const GOTypeSet& GOTrueTypeFontResource::GetTypeSet() const { return ClassTypeSe
 void GOTrueTypeFontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitTrueTypeFontResource(this); });
 }
+
+GOObject* GOTrueTypeFontResource::Clone(GOCloneStrategy&) const { return new GOTrueTypeFontResource(*this); }

@@ -12,4 +12,7 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+    // A copy over the same PDF object.
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
+    int32_t GetFontType() const override { return kTrueType; }
 };

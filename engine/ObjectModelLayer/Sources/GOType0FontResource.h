@@ -1,5 +1,11 @@
 #pragma once
-// A composite (Type 0) font.
+// A composite (Type 0) font: codes go through its CMap ("Encoding") to CIDs,
+// CIDs to the glyphs of its descendant CIDFont's program. Widths come from
+// the descendant's "W" and "DW", vertical metrics from "W2" and "DW2".
+#include <vector>
+
+#include "GFCMapCID.h"
+#include "GFEncoding.h"
 #include "GOFontResource.h"
 
 class GOType0FontResource : public GOFontResource {
@@ -12,4 +18,43 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+    // A copy over the same PDF object.
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
+
+    int32_t GetFontType() const override { return kType0; }
+    bool GetFontFileStream(GAStream& out) const override;
+    // The CMap's writing mode.
+    int32_t GetWritingMode() const override;
+
+    // The descendant CIDFont dictionary; false when there is none.
+    bool GetDescendant(GADict& out) const;
+    // The CMap (loaded through the object factory; empty when it fails).
+    const GFCMapCID& GetCMap() const;
+    // The CID of a code; false when the CMap maps none.
+    bool GetCID(const GFCMapCID::Code& code, uint32_t& cid) const;
+    // The horizontal width of a CID in glyph space.
+    double GetWidth(uint32_t cid) const;
+    // The position vector (vx, vy) and vertical displacement w1y of a CID.
+    void GetVerticalMetrics(uint32_t cid, double& vx, double& vy, double& w1y) const;
+    // True when a code has no CID or its CID no glyph, and when the CMap or
+    // the program is not there to tell.
+    bool HasMissingGlyphs(const GBuffer& bytes) override;
+    // The composite encoding over the program, the CMap and "CIDToGIDMap".
+    GFEncodingComposite GetCompositeEncoding();
+
+private:
+    struct MetricRange {
+        uint32_t first;
+        uint32_t last;
+        double values[3];
+    };
+    void ReadMetrics() const;
+
+    mutable bool fCMapLoaded = false;
+    mutable GFCMapCID fCMap;
+    mutable bool fMetricsRead = false;
+    mutable double fDW = 1000;
+    mutable double fDW2[2] = {880, -1000};
+    mutable std::vector<MetricRange> fW;
+    mutable std::vector<MetricRange> fW2;
 };

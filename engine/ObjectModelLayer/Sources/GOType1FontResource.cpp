@@ -13,3 +13,5 @@ const GOTypeSet& GOType1FontResource::GetTypeSet() const { return ClassTypeSet()
 void GOType1FontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitType1FontResource(this); });
 }
+
+GOObject* GOType1FontResource::Clone(GOCloneStrategy&) const { return new GOType1FontResource(*this); }

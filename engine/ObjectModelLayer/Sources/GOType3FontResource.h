@@ -12,4 +12,21 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+    // A copy over the same PDF object.
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
+
+    int32_t GetFontType() const override { return kType3; }
+    bool IsType3() const override { return true; }
+    // Type 3 fonts carry their glyphs as content streams, not a font file.
+    bool GetFontFileStream(GAStream& out) const override;
+    // "FontMatrix", or the usual matrix when it is missing or malformed.
+    void GetFontMatrix(double matrix[6]) const override;
+    // Missing when "CharProcs" has no procedure for the code's glyph name.
+    bool IsGlyphMissing(int32_t code) override;
+    bool GetGlyphBox(int32_t code, double box[4]) override;
+    bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out) override;
+
+protected:
+    void LoadFont(GFFont& out) override;
+    double ComputeMHeight() override;
 };

@@ -1,0 +1,317 @@
+#include "GFCMapCID.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+#include "GFException.h"
+
+// What a CMap program says.
+class GFCMapData : public GFParsedData {
+public:
+    struct Range {
+        int32_t length;
+        uint32_t low;
+        uint32_t high;
+        uint32_t cid;  // of `low`; codespace ranges leave it 0
+    };
+
+    std::string name;
+    std::string useName;
+    std::string registry;
+    std::string ordering;
+    int32_t supplement = 0;
+    int32_t wmode = 0;
+    bool predefined = false;
+    GBuffer program;
+    std::vector<Range> codespace;
+    std::vector<Range> cids;
+    GFParsedStream parent;
+};
+
+namespace {
+
+// Limits against hostile programs: entries per program and chain length.
+constexpr size_t kGFCMapMaxEntries = 1u << 20;
+constexpr int32_t kGFCMapMaxChain = 16;
+
+struct GFCMapToken {
+    enum Kind { kEnd, kName, kHex, kString, kNumber, kWord, kOther } kind;
+    std::string text;
+};
+
+class GFCMapLexer {
+public:
+    explicit GFCMapLexer(const GBuffer& data) : fData(data.Data()), fSize(data.Length()) {}
+
+    GFCMapToken Next() {
+        SkipSpace();
+        if (fPos >= fSize) return {GFCMapToken::kEnd, {}};
+        uint8_t c = fData[fPos];
+        if (c == '/') {
+            ++fPos;
+            return {GFCMapToken::kName, Regular()};
+        }
+        if (c == '<') {
+            if (fPos + 1 < fSize && fData[fPos + 1] == '<') {
+                fPos += 2;
+                return {GFCMapToken::kOther, "<<"};
+            }
+            ++fPos;
+            std::string digits;
+            while (fPos < fSize && fData[fPos] != '>') {
+                uint8_t d = fData[fPos++];
+                if (std::isxdigit(d)) digits.push_back(static_cast<char>(d));
+                else if (!std::isspace(d)) Fail("bad hex string");
+            }
+            if (fPos >= fSize) Fail("unterminated hex string");
+            ++fPos;
+            if (digits.size() % 2) digits.push_back('0');
+            std::string bytes;
+            for (size_t i = 0; i < digits.size(); i += 2) {
+                bytes.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+            }
+            return {GFCMapToken::kHex, bytes};
+        }
+        if (c == '(') {
+            ++fPos;
+            std::string text;
+            int depth = 1;
+            while (fPos < fSize) {
+                uint8_t d = fData[fPos++];
+                if (d == '\\' && fPos < fSize) {
+                    text.push_back(static_cast<char>(fData[fPos++]));
+                    continue;
+                }
+                if (d == '(') ++depth;
+                if (d == ')' && --depth == 0) break;
+                text.push_back(static_cast<char>(d));
+            }
+            if (depth != 0) Fail("unterminated string");
+            return {GFCMapToken::kString, text};
+        }
+        if (std::strchr("[]{}>", c)) {
+            ++fPos;
+            return {GFCMapToken::kOther, std::string(1, static_cast<char>(c))};
+        }
+        std::string word = Regular();
+        if (word.empty()) {
+            ++fPos;
+            return {GFCMapToken::kOther, std::string(1, static_cast<char>(c))};
+        }
+        bool number = std::all_of(word.begin(), word.end(),
+                                  [](char ch) { return std::isdigit(static_cast<uint8_t>(ch)) || ch == '-' || ch == '.'; });
+        return {number ? GFCMapToken::kNumber : GFCMapToken::kWord, word};
+    }
+
+    [[noreturn]] static void Fail(const std::string& what) { throw GFException(kGFErrCMapUnreadable, GFReport(what)); }
+
+private:
+    void SkipSpace() {
+        while (fPos < fSize) {
+            uint8_t c = fData[fPos];
+            if (c == '%') {
+                while (fPos < fSize && fData[fPos] != '\n' && fData[fPos] != '\r') ++fPos;
+            } else if (std::isspace(c) || c == 0) {
+                ++fPos;
+            } else {
+                break;
+            }
+        }
+    }
+    std::string Regular() {
+        std::string out;
+        while (fPos < fSize) {
+            uint8_t c = fData[fPos];
+            if (std::isspace(c) || c == 0 || std::strchr("()<>[]{}/%", c)) break;
+            out.push_back(static_cast<char>(c));
+            ++fPos;
+        }
+        return out;
+    }
+
+    const uint8_t* fData;
+    int32_t fSize;
+    int32_t fPos = 0;
+};
+
+uint32_t GFCMapCodeValue(const std::string& bytes) {
+    uint32_t v = 0;
+    for (char c : bytes) v = (v << 8) | static_cast<uint8_t>(c);
+    return v;
+}
+
+uint32_t GFCMapNumber(const GFCMapToken& t) {
+    if (t.kind != GFCMapToken::kNumber || t.text.empty() || t.text.size() > 10) GFCMapLexer::Fail("bad CID");
+    uint64_t v = 0;
+    for (char c : t.text) {
+        if (c < '0' || c > '9') GFCMapLexer::Fail("bad CID");
+        v = v * 10 + static_cast<uint64_t>(c - '0');
+    }
+    if (v > 0xFFFFFFFFu) GFCMapLexer::Fail("bad CID");
+    return static_cast<uint32_t>(v);
+}
+
+// A dictionary value such as the supplement: clamped, 0 when malformed.
+int32_t GFCMapSmallInt(const std::string& text) {
+    long v = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int32_t>(std::max(-1000000L, std::min(1000000L, v)));
+}
+
+void GFCMapAddRange(std::vector<GFCMapData::Range>& into, const GFCMapToken& low, const GFCMapToken& high,
+                    uint32_t cid) {
+    if (low.kind != GFCMapToken::kHex || high.kind != GFCMapToken::kHex) GFCMapLexer::Fail("bad range");
+    if (low.text.empty() || low.text.size() > 4 || low.text.size() != high.text.size()) {
+        GFCMapLexer::Fail("bad range bounds");
+    }
+    if (into.size() >= kGFCMapMaxEntries) GFCMapLexer::Fail("too many entries");
+    uint32_t lo = GFCMapCodeValue(low.text), hi = GFCMapCodeValue(high.text);
+    if (hi < lo) GFCMapLexer::Fail("range ends before it begins");
+    into.push_back({static_cast<int32_t>(low.text.size()), lo, hi, cid});
+}
+
+GFCMapData* GFCMapDataOf(const GFParsedStream& s) { return static_cast<GFCMapData*>(s.Get()); }
+
+}  // namespace
+
+GFCMapCID::GFCMapCID(const GFParsedStream& parsed) {
+    if (parsed.IsValid() && dynamic_cast<GFCMapData*>(parsed.Get())) fParsed = parsed;
+}
+
+GFCMapData* GFCMapCID::Data() const { return GFCMapDataOf(fParsed); }
+
+GFCMapCID GFCMapCID::Parse(const GBuffer& program) {
+    auto* data = new GFCMapData();
+    GFParsedStream holder(data);
+    data->program = program;
+    GFCMapLexer lex(program);
+    GFCMapToken previous{GFCMapToken::kEnd, {}};
+    for (GFCMapToken t = lex.Next(); t.kind != GFCMapToken::kEnd; previous = t, t = lex.Next()) {
+        if (t.kind == GFCMapToken::kName) {
+            if (previous.kind == GFCMapToken::kName && !previous.text.empty()) {
+                if (previous.text == "CMapName") data->name = t.text;
+            }
+            continue;
+        }
+        if (previous.kind == GFCMapToken::kName && (t.kind == GFCMapToken::kString || t.kind == GFCMapToken::kNumber)) {
+            if (previous.text == "Registry" && t.kind == GFCMapToken::kString) data->registry = t.text;
+            if (previous.text == "Ordering" && t.kind == GFCMapToken::kString) data->ordering = t.text;
+            if (previous.text == "Supplement" && t.kind == GFCMapToken::kNumber) data->supplement = GFCMapSmallInt(t.text);
+            if (previous.text == "WMode" && t.kind == GFCMapToken::kNumber) data->wmode = GFCMapSmallInt(t.text) == 1 ? 1 : 0;
+            continue;
+        }
+        if (t.kind != GFCMapToken::kWord) continue;
+        if (t.text == "usecmap") {
+            if (previous.kind != GFCMapToken::kName) GFCMapLexer::Fail("usecmap without a name");
+            data->useName = previous.text;
+        } else if (t.text == "begincodespacerange" || t.text == "begincidrange" || t.text == "begincidchar" ||
+                   t.text == "beginnotdefrange" || t.text == "beginnotdefchar") {
+            const std::string end = "end" + t.text.substr(5);
+            bool isRange = t.text.find("range") != std::string::npos;
+            bool codespace = t.text == "begincodespacerange";
+            bool notdef = t.text.find("notdef") != std::string::npos;
+            for (;;) {
+                GFCMapToken a = lex.Next();
+                if (a.kind == GFCMapToken::kWord && a.text == end) break;
+                if (a.kind == GFCMapToken::kEnd) GFCMapLexer::Fail("missing " + end);
+                if (codespace) {
+                    GFCMapAddRange(data->codespace, a, lex.Next(), 0);
+                } else if (isRange) {
+                    GFCMapToken b = lex.Next();
+                    uint32_t cid = GFCMapNumber(lex.Next());
+                    if (!notdef) GFCMapAddRange(data->cids, a, b, cid);
+                } else {
+                    uint32_t cid = GFCMapNumber(lex.Next());
+                    if (!notdef) GFCMapAddRange(data->cids, a, a, cid);
+                }
+            }
+        }
+    }
+    // Later entries override earlier ones: search newest first.
+    std::reverse(data->cids.begin(), data->cids.end());
+    return GFCMapCID(holder);
+}
+
+GFCMapCID GFCMapCID::Predefined(const std::string& name) {
+    if (name != "Identity-H" && name != "Identity-V") return GFCMapCID();
+    auto* data = new GFCMapData();
+    GFParsedStream holder(data);
+    data->name = name;
+    data->registry = "Adobe";
+    data->ordering = "Identity";
+    data->wmode = name == "Identity-V" ? 1 : 0;
+    data->predefined = true;
+    data->codespace.push_back({2, 0, 0xFFFF, 0});
+    data->cids.push_back({2, 0, 0xFFFF, 0});
+    return GFCMapCID(holder);
+}
+
+std::string GFCMapCID::GetName() const { return IsLoaded() ? Data()->name : std::string(); }
+std::string GFCMapCID::GetUseCMapName() const { return IsLoaded() ? Data()->useName : std::string(); }
+std::string GFCMapCID::GetRegistry() const { return IsLoaded() ? Data()->registry : std::string(); }
+std::string GFCMapCID::GetOrdering() const { return IsLoaded() ? Data()->ordering : std::string(); }
+int32_t GFCMapCID::GetSupplement() const { return IsLoaded() ? Data()->supplement : 0; }
+int32_t GFCMapCID::GetWritingMode() const { return IsLoaded() ? Data()->wmode : 0; }
+GBuffer GFCMapCID::GetProgram() const { return IsLoaded() ? Data()->program : GBuffer(); }
+bool GFCMapCID::IsPredefined() const { return IsLoaded() && Data()->predefined; }
+
+bool GFCMapCID::SetParent(const GFCMapCID& parent) {
+    if (!IsLoaded() || !parent.IsLoaded()) return false;
+    int32_t depth = 0;
+    for (GFParsedStream p = parent.fParsed; p.IsValid(); p = GFCMapDataOf(p)->parent) {
+        if (p.Get() == fParsed.Get() || ++depth > kGFCMapMaxChain) return false;
+    }
+    Data()->parent = parent.fParsed;
+    return true;
+}
+
+GFCMapCID GFCMapCID::GetParent() const { return IsLoaded() ? GFCMapCID(Data()->parent) : GFCMapCID(); }
+
+bool GFCMapCID::Decode(const GBuffer& bytes, std::vector<Code>& out) const {
+    out.clear();
+    const GFCMapData* space = nullptr;
+    for (GFParsedStream p = fParsed; p.IsValid(); p = GFCMapDataOf(p)->parent) {
+        if (!GFCMapDataOf(p)->codespace.empty()) {
+            space = GFCMapDataOf(p);
+            break;
+        }
+    }
+    bool all = true;
+    int32_t n = bytes.Length();
+    for (int32_t i = 0; i < n;) {
+        bool found = false;
+        if (space) {
+            uint32_t v = 0;
+            for (int32_t len = 1; len <= 4 && i + len <= n && !found; ++len) {
+                v = (v << 8) | bytes[i + len - 1];
+                for (const auto& r : space->codespace) {
+                    if (r.length == len && v >= r.low && v <= r.high) {
+                        out.push_back({v, len});
+                        i += len;
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!found) {
+            out.push_back({bytes[i], 1});
+            ++i;
+            all = false;
+        }
+    }
+    return all;
+}
+
+bool GFCMapCID::GetCID(const Code& code, uint32_t& cid) const {
+    for (GFParsedStream p = fParsed; p.IsValid(); p = GFCMapDataOf(p)->parent) {
+        for (const auto& r : GFCMapDataOf(p)->cids) {
+            if (r.length == code.length && code.value >= r.low && code.value <= r.high) {
+                cid = r.cid + (code.value - r.low);
+                return true;
+            }
+        }
+    }
+    return false;
+}

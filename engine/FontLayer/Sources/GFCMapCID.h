@@ -1,0 +1,62 @@
+#pragma once
+// A CMap from character codes to CIDs: parsed from a CMap program, or one of
+// the predefined identity CMaps. A CMap may have a parent (the CMap its
+// program uses); codes it does not map itself are asked of the parent.
+// An empty CMap (IsLoaded false) maps nothing.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GFParsedStream.h"
+
+class GFCMapData;
+
+class GFCMapCID {
+public:
+    // A code read from a byte string: its value and its length in bytes.
+    struct Code {
+        uint32_t value;
+        int32_t length;
+    };
+
+    GFCMapCID() = default;
+    explicit GFCMapCID(const GFParsedStream& parsed);
+
+    // Parses a CMap program; throws GFException 700001 when it is malformed.
+    static GFCMapCID Parse(const GBuffer& program);
+    // "Identity-H" or "Identity-V"; an empty CMap for every other name.
+    static GFCMapCID Predefined(const std::string& name);
+
+    bool IsLoaded() const { return fParsed.IsValid(); }
+    const GFParsedStream& GetParsedStream() const { return fParsed; }
+
+    std::string GetName() const;
+    // The name its program uses ("usecmap"), empty when none.
+    std::string GetUseCMapName() const;
+    std::string GetRegistry() const;
+    std::string GetOrdering() const;
+    int32_t GetSupplement() const;
+    // 0 horizontal, 1 vertical.
+    int32_t GetWritingMode() const;
+    bool IsVertical() const { return GetWritingMode() == 1; }
+    // The program text (empty for the predefined CMaps).
+    GBuffer GetProgram() const;
+    bool IsPredefined() const;
+
+    // Makes `parent` the CMap this one uses. Refused (false) when that would
+    // close a cycle, or when either CMap is empty.
+    bool SetParent(const GFCMapCID& parent);
+    GFCMapCID GetParent() const;
+
+    // Splits bytes into codes along the codespace ranges (this CMap's, else
+    // its parent's); false when some bytes fit no range (each such byte is
+    // taken as a one-byte code).
+    bool Decode(const GBuffer& bytes, std::vector<Code>& out) const;
+    // The CID of a code; false when neither this CMap nor its parents map it.
+    bool GetCID(const Code& code, uint32_t& cid) const;
+
+private:
+    GFCMapData* Data() const;
+    GFParsedStream fParsed;
+};

@@ -1,0 +1,79 @@
+#include "GFEncoding.h"
+
+#include <algorithm>
+#include <utility>
+
+GFEncoding::~GFEncoding() = default;
+
+GFEncodingSimple::GFEncodingSimple(const GFFont& font, const std::vector<uint32_t>& glyphs,
+                                   const std::vector<double>& widths)
+    : GFEncoding(font), fGlyphs(glyphs), fWidths(widths) {
+    fGlyphs.resize(256, 0);
+    fWidths.resize(256, 0);
+}
+
+GFEncodingComposite::CIDGIDProcessor::~CIDGIDProcessor() = default;
+
+GFEncodingComposite::GFEncodingComposite(const GFFont& font, const GFCMapCID& cmap)
+    : GFEncoding(font), fCMap(cmap), fMapping(GFFontCFF(font).IsCIDKeyed() ? Mapping::kProgram : Mapping::kIdentity) {}
+
+GFEncodingComposite::GFEncodingComposite(const GFFont& font, const GFCMapCID& cmap, const GBuffer& cidToGid)
+    : GFEncoding(font), fCMap(cmap), fMapping(Mapping::kTable), fTable(cidToGid) {}
+
+uint32_t GFEncodingComposite::GetGlyph(uint32_t cid) const {
+    uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
+    uint32_t glyph = 0;
+    switch (fMapping) {
+        case Mapping::kIdentity: glyph = cid; break;
+        case Mapping::kTable:
+            if (static_cast<int64_t>(cid) * 2 + 1 < fTable.Length()) glyph = (fTable[cid * 2] << 8) | fTable[cid * 2 + 1];
+            break;
+        case Mapping::kProgram: {
+            const CIDGlyphPairs& pairs = ProgramPairs();
+            auto it = std::lower_bound(pairs.begin(), pairs.end(), std::make_pair(cid, 0u));
+            return it != pairs.end() && it->first == cid ? it->second : 0;
+        }
+    }
+    return glyph < count ? glyph : 0;
+}
+
+void GFEncodingComposite::WalkCIDs(CIDGIDProcessor& processor) const {
+    uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
+    switch (fMapping) {
+        case Mapping::kIdentity:
+            for (uint32_t g = 1; g < count; ++g) processor.ProcessCID(g, g);
+            break;
+        case Mapping::kTable: {
+            uint32_t cids = static_cast<uint32_t>(fTable.Length() / 2);
+            for (uint32_t c = 0; c < cids; ++c) {
+                uint32_t g = (fTable[c * 2] << 8) | fTable[c * 2 + 1];
+                if (g != 0 && g < count) processor.ProcessCID(c, g);
+            }
+            break;
+        }
+        case Mapping::kProgram:
+            for (const auto& pair : ProgramPairs()) processor.ProcessCID(pair.first, pair.second);
+            break;
+    }
+}
+
+const GFEncodingComposite::CIDGlyphPairs& GFEncodingComposite::ProgramPairs() const {
+    if (!fPairs) {
+        auto pairs = std::make_shared<CIDGlyphPairs>();
+        GFFontCFF cff(fFont);
+        uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
+        for (uint32_t g = 1; g < count; ++g) {
+            int32_t cid = cff.GetCIDOfGlyph(g);
+            if (cid >= 0) pairs->emplace_back(static_cast<uint32_t>(cid), g);
+        }
+        std::sort(pairs->begin(), pairs->end());
+        // One glyph per CID: the first the program gives.
+        pairs->erase(std::unique(pairs->begin(), pairs->end(),
+                                 [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
+                                     return a.first == b.first;
+                                 }),
+                     pairs->end());
+        fPairs = pairs;
+    }
+    return *fPairs;
+}

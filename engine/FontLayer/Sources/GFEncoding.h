@@ -1,0 +1,82 @@
+#pragma once
+// Encodings of fonts: how the codes of a PDF font's strings reach the glyphs
+// of its program. A simple encoding maps single-byte codes to glyphs and
+// widths; a composite encoding decodes strings through a CMap into CIDs and
+// maps CIDs to the program's glyphs.
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "GFCMapCID.h"
+#include "GFFont.h"
+
+class GFEncoding {
+public:
+    virtual ~GFEncoding();
+    virtual bool IsValid() const = 0;
+    // "GFEncodingSimple" or "GFEncodingComposite".
+    virtual const char* GetKindClass() const = 0;
+    const GFFont& GetFont() const { return fFont; }
+
+protected:
+    explicit GFEncoding(const GFFont& font) : fFont(font) {}
+    GFFont fFont;
+};
+
+class GFEncodingSimple : public GFEncoding {
+public:
+    // Glyph and width (glyph space) of each code 0 to 255.
+    GFEncodingSimple(const GFFont& font, const std::vector<uint32_t>& glyphs, const std::vector<double>& widths);
+
+    bool IsValid() const override { return true; }
+    const char* GetKindClass() const override { return "GFEncodingSimple"; }
+    uint32_t GetGlyph(int32_t code) const { return fGlyphs[static_cast<size_t>(code & 0xFF)]; }
+    double GetWidth(int32_t code) const { return fWidths[static_cast<size_t>(code & 0xFF)]; }
+
+private:
+    std::vector<uint32_t> fGlyphs;
+    std::vector<double> fWidths;
+};
+
+class GFEncodingComposite : public GFEncoding {
+public:
+    // Told every mapped CID with its glyph.
+    class CIDGIDProcessor {
+    public:
+        virtual ~CIDGIDProcessor();
+        virtual void ProcessCID(uint32_t cid, uint32_t glyph) = 0;
+    };
+
+    // The CID-to-glyph mapping: the identity; a table (CIDToGIDMap: two
+    // bytes per CID, big-endian); or, for a CID-keyed CFF program, the
+    // program's own charset.
+    enum class Mapping { kIdentity, kTable, kProgram };
+
+    GFEncodingComposite(const GFFont& font, const GFCMapCID& cmap);
+    GFEncodingComposite(const GFFont& font, const GFCMapCID& cmap, const GBuffer& cidToGid);
+
+    bool IsValid() const override { return fCMap.IsLoaded(); }
+    const char* GetKindClass() const override { return "GFEncodingComposite"; }
+    const GFCMapCID& GetCMap() const { return fCMap; }
+    int32_t GetWritingMode() const { return fCMap.GetWritingMode(); }
+    Mapping GetMapping() const { return fMapping; }
+
+    bool Decode(const GBuffer& bytes, std::vector<GFCMapCID::Code>& out) const { return fCMap.Decode(bytes, out); }
+    bool GetCID(const GFCMapCID::Code& code, uint32_t& cid) const { return fCMap.GetCID(code, cid); }
+    // The glyph of a CID (0 when it has none).
+    uint32_t GetGlyph(uint32_t cid) const;
+    // Calls `processor` once per mapped CID in increasing CID order, never
+    // for glyph 0 nor for a glyph the program does not have.
+    void WalkCIDs(CIDGIDProcessor& processor) const;
+
+private:
+    typedef std::vector<std::pair<uint32_t, uint32_t>> CIDGlyphPairs;
+    // The program's CID-to-glyph pairs sorted by CID, read once.
+    const CIDGlyphPairs& ProgramPairs() const;
+
+    GFCMapCID fCMap;
+    Mapping fMapping;
+    GBuffer fTable;
+    mutable std::shared_ptr<CIDGlyphPairs> fPairs;
+};

@@ -1,0 +1,248 @@
+#include "GFFont.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "GFException.h"
+#include "GFFontProgram.h"
+#include "GFFreeType.h"
+#include FT_OUTLINE_H
+#include FT_CID_H
+#include FT_ADVANCES_H
+#include "GInStream.h"
+
+namespace {
+
+// Font programs larger than this are refused rather than read into memory.
+constexpr int64_t kGFFontMaxBytes = int64_t(256) << 20;
+
+struct GFFontOutlineSink {
+    std::vector<GFPathOp>* ops;
+    double scale;
+    bool open;
+};
+
+void GFFontOutlineClose(GFFontOutlineSink& sink) {
+    if (sink.open) sink.ops->push_back({GFPathOp::kClose, {0, 0, 0, 0, 0, 0}});
+    sink.open = false;
+}
+
+int GFFontOutlineMove(const FT_Vector* to, void* user) {
+    auto& sink = *static_cast<GFFontOutlineSink*>(user);
+    GFFontOutlineClose(sink);
+    sink.ops->push_back({GFPathOp::kMove, {to->x * sink.scale, to->y * sink.scale, 0, 0, 0, 0}});
+    sink.open = true;
+    return 0;
+}
+
+int GFFontOutlineLine(const FT_Vector* to, void* user) {
+    auto& sink = *static_cast<GFFontOutlineSink*>(user);
+    sink.ops->push_back({GFPathOp::kLine, {to->x * sink.scale, to->y * sink.scale, 0, 0, 0, 0}});
+    return 0;
+}
+
+int GFFontOutlineCubic(const FT_Vector* c1, const FT_Vector* c2, const FT_Vector* to, void* user) {
+    auto& sink = *static_cast<GFFontOutlineSink*>(user);
+    double s = sink.scale;
+    sink.ops->push_back({GFPathOp::kCubic, {c1->x * s, c1->y * s, c2->x * s, c2->y * s, to->x * s, to->y * s}});
+    return 0;
+}
+
+// A quadratic segment as the cubic that draws the same curve.
+int GFFontOutlineConic(const FT_Vector* c, const FT_Vector* to, void* user) {
+    auto& sink = *static_cast<GFFontOutlineSink*>(user);
+    const GFPathOp& last = sink.ops->back();
+    double x0 = 0, y0 = 0;
+    switch (last.kind) {
+        case GFPathOp::kMove:
+        case GFPathOp::kLine: x0 = last.pts[0]; y0 = last.pts[1]; break;
+        case GFPathOp::kCubic: x0 = last.pts[4]; y0 = last.pts[5]; break;
+        case GFPathOp::kClose: break;
+    }
+    double s = sink.scale;
+    double cx = c->x * s, cy = c->y * s, x = to->x * s, y = to->y * s;
+    sink.ops->push_back({GFPathOp::kCubic,
+                         {x0 + 2.0 / 3.0 * (cx - x0), y0 + 2.0 / 3.0 * (cy - y0), x + 2.0 / 3.0 * (cx - x),
+                          y + 2.0 / 3.0 * (cy - y), x, y}});
+    return 0;
+}
+
+}  // namespace
+
+GFFont::GFFont(GInStream& in) {
+    GBuffer data;
+    GBuffer chunk;
+    for (;;) {
+        int32_t n = in.Read(chunk, 1 << 16);
+        if (n <= 0) break;
+        if (data.Length() + static_cast<int64_t>(n) > kGFFontMaxBytes) {
+            throw GFException(kGFErrFontUnreadable, GFReport("font program too large"));
+        }
+        data.Append(chunk.Data(), n);
+    }
+    fParsed = GFParsedStream(new GFFontProgram(data, std::string()));
+}
+
+GFFont::GFFont(const GFParsedStream& parsed) {
+    if (parsed.IsValid() && dynamic_cast<GFFontProgram*>(parsed.Get())) fParsed = parsed;
+}
+
+GFFont GFFont::FromBuffer(const GBuffer& data, const std::string& path) {
+    GBuffer copy(data);
+    GFFont font;
+    font.fParsed = GFParsedStream(new GFFontProgram(copy, path));
+    return font;
+}
+
+GFFont GFFont::FromPath(const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) throw GFException(kGFErrFontFileMissing, GFReport(path));
+    GBuffer data;
+    char block[1 << 16];
+    size_t n;
+    bool tooLarge = false;
+    while ((n = std::fread(block, 1, sizeof(block), file)) > 0) {
+        if (data.Length() + static_cast<int64_t>(n) > kGFFontMaxBytes) {
+            tooLarge = true;
+            break;
+        }
+        data.Append(block, static_cast<int32_t>(n));
+    }
+    std::fclose(file);
+    if (tooLarge) throw GFException(kGFErrFontUnreadable, GFReport("font program too large: " + path));
+    GFFont font;
+    font.fParsed = GFParsedStream(new GFFontProgram(data, path));
+    return font;
+}
+
+GFFontProgram* GFFont::GetProgram() const { return static_cast<GFFontProgram*>(fParsed.Get()); }
+
+std::string GFFont::GetFilePath() const { return IsEmpty() ? std::string() : GetProgram()->Path(); }
+
+std::string GFFont::GetName() const { return IsEmpty() ? std::string() : GetProgram()->Name(); }
+
+int32_t GFFont::GetGlyphCount() const { return IsEmpty() ? 0 : GetProgram()->GlyphCount(); }
+
+bool GFFont::IsKindOf(const char* className) const {
+    if (IsEmpty()) return true;
+    const std::string& format = GetProgram()->Format();
+    if (std::strcmp(className, "Font") == 0) return true;
+    if (std::strcmp(className, "FontTrueType") == 0) return format == "TrueType";
+    if (std::strcmp(className, "FontCFF") == 0) return format == "CFF";
+    if (std::strcmp(className, "FontType1") == 0) return format == "Type 1" || format == "CID Type 1";
+    return false;
+}
+
+uint16_t GFFont::GetEmbeddingBits() const { return IsEmpty() ? 0 : GetProgram()->EmbeddingBits(); }
+
+bool GFFont::IsEmbeddingAllowed(int32_t use) const {
+    if (use == 0) return true;
+    uint16_t bits = GetEmbeddingBits();
+    if ((use & (kGFUseEmbed | kGFUseSubset)) &&
+        (bits & (FT_FSTYPE_RESTRICTED_LICENSE_EMBEDDING | FT_FSTYPE_BITMAP_EMBEDDING_ONLY))) {
+        return false;
+    }
+    if ((use & kGFUseSubset) && (bits & FT_FSTYPE_NO_SUBSETTING)) return false;
+    return true;
+}
+
+uint32_t GFFont::GlyphByName(const char* name) const {
+    if (IsEmpty() || !FT_HAS_GLYPH_NAMES(GetProgram()->Face())) return 0;
+    return FT_Get_Name_Index(GetProgram()->Face(), name);
+}
+
+uint32_t GFFont::GlyphByUnicode(uint32_t unicode) const {
+    if (IsEmpty()) return 0;
+    FT_Face face = GetProgram()->Face();
+    if (FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0) return 0;
+    return FT_Get_Char_Index(face, unicode);
+}
+
+uint32_t GFFont::GlyphByCode(uint32_t code) const {
+    if (IsEmpty()) return 0;
+    FT_Face face = GetProgram()->Face();
+    // Symbolic TrueType programs map codes into the private area (3,0), older
+    // ones through the Macintosh table (1,0); Type 1 programs have their own.
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        FT_CharMap map = face->charmaps[i];
+        if (map->platform_id == 3 && map->encoding_id == 0) {
+            FT_Set_Charmap(face, map);
+            uint32_t g = FT_Get_Char_Index(face, 0xF000 + code);
+            if (!g) g = FT_Get_Char_Index(face, code);
+            if (g) return g;
+        }
+    }
+    for (int i = 0; i < face->num_charmaps; ++i) {
+        FT_CharMap map = face->charmaps[i];
+        if ((map->platform_id == 1 && map->encoding_id == 0) || map->encoding == FT_ENCODING_ADOBE_CUSTOM ||
+            map->encoding == FT_ENCODING_ADOBE_STANDARD) {
+            FT_Set_Charmap(face, map);
+            if (uint32_t g = FT_Get_Char_Index(face, code)) return g;
+        }
+    }
+    return 0;
+}
+
+bool GFFont::GetOutline(uint32_t glyph, std::vector<GFPathOp>& out) const {
+    out.clear();
+    if (IsEmpty() || glyph >= static_cast<uint32_t>(GetGlyphCount())) return false;
+    GFFontProgram* program = GetProgram();
+    program->LoadGlyph(glyph);
+    FT_GlyphSlot slot = program->Face()->glyph;
+    if (slot->format != FT_GLYPH_FORMAT_OUTLINE) return false;
+    FT_Outline_Funcs funcs = {GFFontOutlineMove, GFFontOutlineLine, GFFontOutlineConic, GFFontOutlineCubic, 0, 0};
+    GFFontOutlineSink sink = {&out, program->Scale(), false};
+    if (FT_Outline_Decompose(&slot->outline, &funcs, &sink) != 0) {
+        out.clear();
+        throw GFException(kGFErrFontUnreadable, GFReport("glyph outline " + std::to_string(glyph)));
+    }
+    GFFontOutlineClose(sink);
+    return !out.empty();
+}
+
+bool GFFontCFF::IsCIDKeyed() const { return !fFont.IsEmpty() && fFont.GetProgram()->IsCIDKeyed(); }
+
+int32_t GFFontCFF::GetCIDOfGlyph(uint32_t glyph) const {
+    if (!IsCIDKeyed()) return -1;
+    FT_UInt cid = 0;
+    if (FT_Get_CID_From_Glyph_Index(fFont.GetProgram()->Face(), glyph, &cid) != 0) return -1;
+    return static_cast<int32_t>(cid);
+}
+
+void GFGlyphMetrics::Get(uint32_t glyph, double& w0, double& w1y, double& vx, double& vy) const {
+    if (fFont.IsEmpty()) throw GFException(kGFErrNoSuchGlyph, GFReport("no font program"));
+    GFFontProgram* program = fFont.GetProgram();
+    if (glyph >= static_cast<uint32_t>(program->GlyphCount())) {
+        throw GFException(kGFErrNoSuchGlyph, GFReport("glyph " + std::to_string(glyph)));
+    }
+    FT_Face face = program->Face();
+    double s = program->Scale();
+    // The advance as the metrics table states it: composite glyphs that
+    // borrow a component's metrics would otherwise report the component's.
+    FT_Fixed advance = 0;
+    FT_Error error = FT_Get_Advance(face, glyph, FT_LOAD_NO_SCALE, &advance);
+    if (error) throw GFFreeTypeException(kGFErrNoSuchGlyph, error);
+    w0 = advance * s;
+    vx = w0 / 2;
+    if (FT_HAS_VERTICAL(face)) {
+        program->LoadGlyph(glyph);
+        const FT_Glyph_Metrics& m = face->glyph->metrics;
+        w1y = -m.vertAdvance * s;
+        vy = (m.horiBearingY + m.vertBearingY) * s;
+    } else {
+        w1y = -1000;
+        vy = 880;
+    }
+}
+
+void GFGlyphMetrics::GetBox(uint32_t glyph, double box[4]) const {
+    if (fFont.IsEmpty()) throw GFException(kGFErrNoSuchGlyph, GFReport("no font program"));
+    GFFontProgram* program = fFont.GetProgram();
+    program->LoadGlyph(glyph);
+    const FT_Glyph_Metrics& m = program->Face()->glyph->metrics;
+    double s = program->Scale();
+    box[0] = m.horiBearingX * s;
+    box[1] = (m.horiBearingY - m.height) * s;
+    box[2] = (m.horiBearingX + m.width) * s;
+    box[3] = m.horiBearingY * s;
+}

@@ -1,0 +1,94 @@
+#pragma once
+// A font program (facade): the parsed file shared by every handle made from
+// the same parse. An empty font has no program; asked for its kind it
+// answers yes to every kind, as callers that build font dictionaries for a
+// font not yet chosen expect.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GFParsedStream.h"
+
+class GInStream;
+class GFFontProgram;
+
+// Uses asked of the embedding permissions (bits; 0 asks nothing).
+constexpr int32_t kGFUseEmbed = 1;
+constexpr int32_t kGFUseSubset = 2;
+
+// One step of a glyph outline, in glyph space (1000 units per em).
+struct GFPathOp {
+    enum Kind { kMove, kLine, kCubic, kClose };
+    Kind kind;
+    double pts[6];
+};
+
+class GFFont {
+public:
+    GFFont() = default;
+    // Parses the whole stream; throws GFException when it is no font.
+    explicit GFFont(GInStream& in);
+    // Shares an existing parse (an empty handle gives an empty font).
+    explicit GFFont(const GFParsedStream& parsed);
+
+    // Parses the bytes; `path` is remembered as the font's file path.
+    static GFFont FromBuffer(const GBuffer& data, const std::string& path = std::string());
+    // Parses the file at `path`; throws GFException when it cannot.
+    static GFFont FromPath(const std::string& path);
+
+    bool IsEmpty() const { return !fParsed.IsValid(); }
+    const GFParsedStream& GetParsedStream() const { return fParsed; }
+    GFFontProgram* GetProgram() const;
+
+    std::string GetFilePath() const;
+    // The PostScript name (or the family name when the program has none).
+    std::string GetName() const;
+    int32_t GetGlyphCount() const;
+    // "FontTrueType", "FontCFF", "FontType1" or "Font" (any program).
+    bool IsKindOf(const char* className) const;
+    // Whether the embedding bits allow the uses (kGFUse... bits).
+    bool IsEmbeddingAllowed(int32_t use) const;
+    uint16_t GetEmbeddingBits() const;
+
+    // Glyph lookups for simple fonts: by PostScript glyph name, by Unicode,
+    // by a code of the program's own (symbolic) cmap; 0 when none.
+    uint32_t GlyphByName(const char* name) const;
+    uint32_t GlyphByUnicode(uint32_t unicode) const;
+    uint32_t GlyphByCode(uint32_t code) const;
+    // The outline of a glyph; false when the glyph has none (or the index is
+    // out of range).
+    bool GetOutline(uint32_t glyph, std::vector<GFPathOp>& out) const;
+
+private:
+    GFParsedStream fParsed;
+};
+
+// A CFF font program: CID-keyed or not.
+class GFFontCFF {
+public:
+    explicit GFFontCFF(const GFFont& font) : fFont(font) {}
+    bool IsCIDKeyed() const;
+    int32_t GetGlyphCount() const { return fFont.GetGlyphCount(); }
+    // The CID of a glyph of a CID-keyed program (-1 when none).
+    int32_t GetCIDOfGlyph(uint32_t glyph) const;
+
+private:
+    GFFont fFont;
+};
+
+// The metrics of a program's glyphs, in glyph space (1000 units per em).
+class GFGlyphMetrics {
+public:
+    explicit GFGlyphMetrics(const GFFont& font) : fFont(font) {}
+    // w0 the horizontal advance, w1y the vertical advance (negative, down),
+    // (vx, vy) the position vector from the horizontal to the vertical
+    // origin. Programs without vertical metrics give w1y -1000, vx w0 / 2 and
+    // vy 880. Throws GFException 700010 for a glyph the program lacks.
+    void Get(uint32_t glyph, double& w0, double& w1y, double& vx, double& vy) const;
+    // The glyph's box (left, bottom, right, top).
+    void GetBox(uint32_t glyph, double box[4]) const;
+
+private:
+    GFFont fFont;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The parse of one font program: the FreeType face over the program's bytes,
+// which the face reads from for as long as it lives.
+#include <cstdint>
+#include <string>
+
+#include "GBuffer.h"
+#include "GFFreeType.h"
+#include "GFParsedData.h"
+
+class GFFontProgram : public GFParsedData {
+public:
+    // Parses `data` (taken over); throws GFException.
+    GFFontProgram(GBuffer& data, const std::string& path);
+    ~GFFontProgram() override;
+    GFFontProgram(const GFFontProgram&) = delete;
+    GFFontProgram& operator=(const GFFontProgram&) = delete;
+
+    FT_Face Face() const { return fFace; }
+    const std::string& Path() const { return fPath; }
+    const std::string& Name() const { return fName; }
+    const std::string& Format() const { return fFormat; }
+    int32_t GlyphCount() const { return fGlyphCount; }
+    uint16_t EmbeddingBits() const { return fEmbeddingBits; }
+    bool IsCIDKeyed() const { return fCIDKeyed; }
+    // Factor from font units to glyph space.
+    double Scale() const { return fScale; }
+    // Loads a glyph unscaled; throws GFException 700010 for a bad index.
+    void LoadGlyph(uint32_t glyph) const;
+
+private:
+    GFFreeTypeLibrary fLibrary;
+    GBuffer fData;
+    FT_Face fFace;
+    std::string fPath;
+    std::string fName;
+    std::string fFormat;
+    int32_t fGlyphCount;
+    uint16_t fEmbeddingBits;
+    bool fCIDKeyed;
+    double fScale;
+};

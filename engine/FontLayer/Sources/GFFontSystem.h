@@ -1,0 +1,51 @@
+#pragma once
+// The process-wide font system: its current parsed-stream manager parses
+// font programs, finds installed fonts and loads predefined CMaps, and the
+// font-dictionary builders write PDF font dictionaries for fonts.
+//
+// What is built so far: parsing, and the predefined CMaps Identity-H and
+// Identity-V. There is no index of installed fonts yet, so every installed
+// font and multiple-master lookup answers "not found", and the builders
+// write nothing and return an invalid object.
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "GAObject.h"
+#include "GFCMapCID.h"
+#include "GFFont.h"
+#include "GString.h"
+
+class GADoc;
+class GFEncoding;
+
+class GFParsedStreamManager {
+public:
+    virtual ~GFParsedStreamManager();
+    // Parses a font file at `path`; false when it is no font.
+    virtual bool ParseFontFile(const std::string& path, int32_t option, GFParsedStream& out);
+    // An installed font by name and format class ("FontOTFCFF", "FontType1",
+    // "FontTrueType"); `flag` is the index's lookup flag.
+    virtual bool FindFont(const std::string& name, const char* formatClass, bool flag, GFFont& out);
+    // A multiple-master Type 1 font by name.
+    virtual bool FindMMType1Font(const std::string& name, GFFont& out);
+    virtual bool LoadPredefinedCMap(const std::string& name, GFCMapCID& out);
+};
+
+class GFFontSystem {
+public:
+    // The current manager (a default one until another is installed).
+    static GFParsedStreamManager* GetManager();
+    // Installs `manager` (owned; null puts the default back).
+    static void SetManager(GFParsedStreamManager* manager);
+    // Back to the default manager (start and stop of the font layer).
+    static void Reset();
+};
+
+// Font-dictionary builders.
+GAObject GFCreateFontDictFromDescription(const GString& name, int32_t kind, const GADoc& document);
+GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& data, int32_t selector,
+                                     const GADoc& document);
+GAObject GFCreateFontDict(const GFFont& font, const GADoc& document, bool composite, int32_t embeddingMode,
+                          const GString& text, const std::map<std::string, double>* design, int32_t option,
+                          bool forced);

@@ -1,0 +1,121 @@
+// CMap programs: codespaces, CID ranges and single CIDs, usecmap, writing
+// mode, parents without cycles, the predefined identity CMaps and malformed
+// programs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "GFCMapCID.h"
+#include "GFException.h"
+
+namespace {
+
+GFCMapCID CMapTestParse(const std::string& text) {
+    return GFCMapCID::Parse(GBuffer(text.data(), static_cast<int32_t>(text.size())));
+}
+
+const char* const kCMapTestProgram =
+    "%!PS-Adobe-3.0 Resource-CMap\n"
+    "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+    "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 6 >> def\n"
+    "/CMapName /Test-V def /CMapType 1 def\n"
+    "/WMode 1 def\n"
+    "/Base-H usecmap\n"
+    "2 begincodespacerange <00> <80> <8140> <9FFC> endcodespacerange\n"
+    "2 begincidrange <20> <7e> 1 <8140> <817e> 633 endcidrange\n"
+    "1 begincidchar <8143> 9000 endcidchar\n"
+    "endcmap CMapName currentdict /CMap defineresource pop end end\n";
+
+uint32_t CMapTestCID(const GFCMapCID& cmap, uint32_t value, int32_t length) {
+    uint32_t cid = 0;
+    EXPECT_TRUE(cmap.GetCID({value, length}, cid)) << std::hex << value;
+    return cid;
+}
+
+}  // namespace
+
+TEST(GFCMapCIDTest, ProgramGivesNameInfoModeAndMappings) {
+    GFCMapCID cmap = CMapTestParse(kCMapTestProgram);
+    ASSERT_TRUE(cmap.IsLoaded());
+    EXPECT_EQ("Test-V", cmap.GetName());
+    EXPECT_EQ("Base-H", cmap.GetUseCMapName());
+    EXPECT_EQ("Adobe", cmap.GetRegistry());
+    EXPECT_EQ("Japan1", cmap.GetOrdering());
+    EXPECT_EQ(6, cmap.GetSupplement());
+    EXPECT_TRUE(cmap.IsVertical());
+    EXPECT_EQ(1u, CMapTestCID(cmap, 0x20, 1));
+    EXPECT_EQ(0x5fu, CMapTestCID(cmap, 0x7e, 1));
+    EXPECT_EQ(633u, CMapTestCID(cmap, 0x8140, 2));
+    EXPECT_EQ(9000u, CMapTestCID(cmap, 0x8143, 2));  // the single CID overrides the range
+    EXPECT_EQ(637u, CMapTestCID(cmap, 0x8144, 2));
+    uint32_t cid;
+    EXPECT_FALSE(cmap.GetCID({0x10, 1}, cid));
+    EXPECT_FALSE(cmap.GetCID({0x20, 2}, cid));  // the length is part of the code
+
+    std::vector<GFCMapCID::Code> codes;
+    EXPECT_TRUE(cmap.Decode(GBuffer("A\x81\x40z"), codes));
+    ASSERT_EQ(3u, codes.size());
+    EXPECT_EQ(0x41u, codes[0].value);
+    EXPECT_EQ(1, codes[0].length);
+    EXPECT_EQ(0x8140u, codes[1].value);
+    EXPECT_EQ(2, codes[1].length);
+    EXPECT_FALSE(cmap.Decode(GBuffer("\xf0"), codes));
+    ASSERT_EQ(1u, codes.size());
+}
+
+TEST(GFCMapCIDTest, ParentsAnswerWhatTheChildLacksAndCyclesAreRefused) {
+    GFCMapCID child = CMapTestParse("1 begincidchar <0001> 7 endcidchar");
+    GFCMapCID identity = GFCMapCID::Predefined("Identity-H");
+    ASSERT_TRUE(identity.IsLoaded());
+    EXPECT_TRUE(child.SetParent(identity));
+    EXPECT_EQ(7u, CMapTestCID(child, 1, 2));
+    EXPECT_EQ(0x1234u, CMapTestCID(child, 0x1234, 2));
+    std::vector<GFCMapCID::Code> codes;
+    EXPECT_TRUE(child.Decode(GBuffer("\x12\x34"), codes));  // the parent's codespace
+    ASSERT_EQ(1u, codes.size());
+
+    GFCMapCID a = CMapTestParse("/A usecmap");
+    GFCMapCID b = CMapTestParse("/B usecmap");
+    EXPECT_TRUE(a.SetParent(b));
+    EXPECT_FALSE(b.SetParent(a));  // would close a cycle
+    EXPECT_FALSE(a.SetParent(a));
+    EXPECT_FALSE(a.SetParent(GFCMapCID()));
+}
+
+TEST(GFCMapCIDTest, OnlyTheIdentityCMapsArePredefined) {
+    GFCMapCID v = GFCMapCID::Predefined("Identity-V");
+    ASSERT_TRUE(v.IsLoaded());
+    EXPECT_EQ(1, v.GetWritingMode());
+    EXPECT_EQ("Identity", v.GetOrdering());
+    EXPECT_EQ(0, GFCMapCID::Predefined("Identity-H").GetWritingMode());
+    EXPECT_FALSE(GFCMapCID::Predefined("UniJIS-UCS2-H").IsLoaded());
+    EXPECT_FALSE(GFCMapCID::Predefined("").IsLoaded());
+}
+
+TEST(GFCMapCIDTest, MalformedProgramsEndInGFException) {
+    const char* bad[] = {
+        "1 begincidrange <00> <ff> 1",                // no end
+        "1 begincidrange <0000> <ff> 1 endcidrange",  // bounds of different lengths
+        "1 begincidrange <0000000000> <0000000001> 1 endcidrange",  // five bytes
+        "1 begincidrange <10> <01> 1 endcidrange",    // reversed
+        "1 begincidrange <00> <01> -5 endcidrange",   // negative CID
+        "1 begincidrange <00> <01> /x endcidrange",   // not a number
+        "1 begincidrange <00> <01> 5-3 endcidrange",  // looks like a number, is none
+        "1 begincidchar <00> . endcidchar",
+        "1 begincidchar <00> 99999999999 endcidchar",  // beyond 32 bits
+        "1 begincodespacerange <0g> <ff> endcodespacerange",
+        "usecmap",
+        "(unterminated",
+        "<00",
+    };
+    for (const char* text : bad) {
+        try {
+            CMapTestParse(text);
+            ADD_FAILURE() << text;
+        } catch (const GFException& e) {
+            EXPECT_EQ(kGFErrCMapUnreadable, e.GetID()) << text;
+        }
+    }
+    // Comments and unknown operators are skipped.
+    EXPECT_TRUE(CMapTestParse("% nothing\n/Foo 3 def {} [ ] <<>>").IsLoaded());
+}

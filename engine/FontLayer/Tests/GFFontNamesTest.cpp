@@ -1,0 +1,105 @@
+// Base-font names, the standard 14, the composite test and the CID walk of
+// composite encodings.
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "GFEncoding.h"
+#include "GFFont.h"
+#include "GFFontNames.h"
+#include "GFFontSystem.h"
+#include "GFInitialize.h"
+#include "GUTF8Encoding.h"
+#include "GWinAnsiEncoding.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+const std::string kNamesTestDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+class NamesTestWalk : public GFEncodingComposite::CIDGIDProcessor {
+public:
+    void ProcessCID(uint32_t cid, uint32_t glyph) override { seen.emplace_back(cid, glyph); }
+    std::vector<std::pair<uint32_t, uint32_t>> seen;
+};
+
+}  // namespace
+
+TEST(GFFontNamesTest, StandardNamesBeginWithTimesRoman) {
+    const auto& names = GFStandardFontNames();
+    ASSERT_EQ(14u, names.size());
+    EXPECT_EQ("Times-Roman", names.front());
+    EXPECT_EQ("ZapfDingbats", names.back());
+    EXPECT_TRUE(GFIsStandardFontName("Helvetica-BoldOblique"));
+    EXPECT_FALSE(GFIsStandardFontName("Arial"));
+    EXPECT_FALSE(GFIsStandardFontName("Times"));
+    EXPECT_TRUE(GFAlternativeFontNames("Arial").empty());
+}
+
+TEST(GFFontNamesTest, BaseFontNamesDecodeAsUTF8OrWinAnsi) {
+    GString ascii = GFDecodeBaseFontName(GBuffer("Helvetica"));
+    EXPECT_EQ("Helvetica", ascii.ToStdString(GUTF8Encoding::Instance()));
+    GString utf8 = GFDecodeBaseFontName(GBuffer("Caf\xc3\xa9"));
+    EXPECT_EQ("Caf\xc3\xa9", utf8.ToStdString(GUTF8Encoding::Instance()));
+    GString latin = GFDecodeBaseFontName(GBuffer("Caf\xe9"));
+    EXPECT_EQ("Caf\xc3\xa9", latin.ToStdString(GUTF8Encoding::Instance()));
+}
+
+TEST(GFFontNamesTest, CompositeNeededAsTheProgramAndTextDecide) {
+    GFInitialize();
+    GFFont empty;  // counts as TrueType
+    EXPECT_TRUE(GFIsCompositeFontNeeded(empty, false, GString("abc"), true));
+    EXPECT_TRUE(GFIsCompositeFontNeeded(empty, true, GString("abc"), false));
+    EXPECT_FALSE(GFIsCompositeFontNeeded(empty, false, GString("abc"), false));
+    GString greek("\xce\xb1\xce\xb2", GUTF8Encoding::Instance());
+    EXPECT_TRUE(GFIsCompositeFontNeeded(empty, false, greek, false));
+    GString macOnly("\xc4\xb1", GUTF8Encoding::Instance());  // dotless i: MacRoman has it, WinAnsi not
+    EXPECT_FALSE(GFIsCompositeFontNeeded(empty, false, macOnly, false));
+    std::string t1 = "/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1";
+    if (!ovtest::ReadFileBytes(t1).empty()) {
+        GFFont type1 = GFFont::FromPath(t1);
+        EXPECT_FALSE(GFIsCompositeFontNeeded(type1, true, greek, false));
+    }
+    GFTerminate();
+}
+
+TEST(GFFontNamesTest, CompositeWalkSkipsGlyphZeroAndGlyphsBeyondTheProgram) {
+    std::string ttf = ovtest::ReadFileBytes(kNamesTestDejaVu);
+    if (ttf.empty()) GTEST_SKIP() << "DejaVu not installed";
+    GFInitialize();
+    GFFont font = GFFont::FromPath(kNamesTestDejaVu);
+    GFCMapCID identity = GFCMapCID::Predefined("Identity-H");
+    {
+        GFEncodingComposite encoding(font, identity);
+        EXPECT_EQ(GFEncodingComposite::Mapping::kIdentity, encoding.GetMapping());
+        NamesTestWalk walk;
+        encoding.WalkCIDs(walk);
+        ASSERT_EQ(static_cast<size_t>(font.GetGlyphCount() - 1), walk.seen.size());
+        EXPECT_EQ(std::make_pair(1u, 1u), walk.seen.front());
+    }
+    {
+        // CID 0 -> 5, 1 -> 0, 2 -> 3, 3 -> beyond the program, 4 -> 2.
+        const uint8_t table[] = {0, 5, 0, 0, 0, 3, 0xff, 0xff, 0, 2};
+        GFEncodingComposite encoding(font, identity, GBuffer(table, sizeof(table)));
+        NamesTestWalk walk;
+        encoding.WalkCIDs(walk);
+        std::vector<std::pair<uint32_t, uint32_t>> expected = {{0, 5}, {2, 3}, {4, 2}};
+        EXPECT_EQ(expected, walk.seen);
+        EXPECT_EQ(3u, encoding.GetGlyph(2));
+        EXPECT_EQ(0u, encoding.GetGlyph(3));
+        EXPECT_EQ(0u, encoding.GetGlyph(99));
+    }
+    GFTerminate();
+}
+
+TEST(GFFontNamesTest, FontSystemFindsNoInstalledFontsAndBuildsNoDictionaries) {
+    GFFont out;
+    GFParsedStreamManager* manager = GFFontSystem::GetManager();
+    EXPECT_FALSE(manager->FindFont("Helvetica", "FontType1", false, out));
+    EXPECT_FALSE(manager->FindMMType1Font("MinionMM", out));
+    GFCMapCID cmap;
+    EXPECT_TRUE(manager->LoadPredefinedCMap("Identity-V", cmap));
+    EXPECT_TRUE(cmap.IsVertical());
+    EXPECT_FALSE(manager->LoadPredefinedCMap("GBK-EUC-H", cmap));
+}

@@ -1,0 +1,199 @@
+// Font programs over FreeType: names, kinds, glyph metrics against the AFM
+// files of the URW fonts, embedding bits, outlines and hostile programs.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "GFException.h"
+#include "GFFont.h"
+#include "GFInitialize.h"
+#include "GMemoryInStream.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+const std::string kGFFontTestURW = "/usr/share/fonts/type1/urw-base35/";
+const std::string kGFFontTestDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+bool GFFontTestHave(const std::string& path) { return !ovtest::ReadFileBytes(path).empty(); }
+
+class GFFontTest : public ::testing::Test {
+protected:
+    void SetUp() override { GFInitialize(); }
+    void TearDown() override { GFTerminate(); }
+};
+
+}  // namespace
+
+TEST_F(GFFontTest, Type1ProgramGivesNameKindAndAFMWidths) {
+    const std::string path = kGFFontTestURW + "NimbusSans-Regular.t1";
+    if (!GFFontTestHave(path)) GTEST_SKIP() << "URW fonts not installed";
+    GFFont font = GFFont::FromPath(path);
+    EXPECT_EQ("NimbusSans-Regular", font.GetName());
+    EXPECT_EQ(path, font.GetFilePath());
+    EXPECT_GT(font.GetGlyphCount(), 300);
+    EXPECT_TRUE(font.IsKindOf("FontType1"));
+    EXPECT_FALSE(font.IsKindOf("FontTrueType"));
+    EXPECT_FALSE(font.IsKindOf("FontCFF"));
+    // The AFM beside the program is the oracle of the widths.
+    struct Case {
+        const char* glyph;
+        double width;
+    } cases[] = {{"A", 667}, {"space", 278}, {"W", 944}, {"i", 222}, {"emdash", 1000}};
+    GFGlyphMetrics metrics(font);
+    for (const auto& c : cases) {
+        uint32_t glyph = font.GlyphByName(c.glyph);
+        ASSERT_NE(0u, glyph) << c.glyph;
+        double w0, w1y, vx, vy;
+        metrics.Get(glyph, w0, w1y, vx, vy);
+        EXPECT_DOUBLE_EQ(c.width, w0) << c.glyph;
+        EXPECT_DOUBLE_EQ(-1000, w1y);
+        EXPECT_DOUBLE_EQ(w0 / 2, vx);
+        EXPECT_DOUBLE_EQ(880, vy);
+    }
+}
+
+TEST_F(GFFontTest, MissingGlyphThrows700010) {
+    if (!GFFontTestHave(kGFFontTestDejaVu)) GTEST_SKIP() << "DejaVu not installed";
+    GFFont font = GFFont::FromPath(kGFFontTestDejaVu);
+    EXPECT_TRUE(font.IsKindOf("FontTrueType"));
+    GFGlyphMetrics metrics(font);
+    double w0, w1y, vx, vy;
+    try {
+        metrics.Get(static_cast<uint32_t>(font.GetGlyphCount()), w0, w1y, vx, vy);
+        FAIL() << "no exception";
+    } catch (const GFException& e) {
+        EXPECT_EQ(kGFErrNoSuchGlyph, e.GetID());
+    }
+}
+
+TEST_F(GFFontTest, EmptyFontAnswersYesToEveryKind) {
+    GFFont empty;
+    EXPECT_TRUE(empty.IsEmpty());
+    EXPECT_TRUE(empty.IsKindOf("FontTrueType"));
+    EXPECT_TRUE(empty.IsKindOf("FontCFF"));
+    EXPECT_EQ(0, empty.GetGlyphCount());
+    EXPECT_FALSE(GFFontCFF(empty).IsCIDKeyed());
+}
+
+TEST_F(GFFontTest, EmbeddingBitsDecideTheUses) {
+    std::string bytes = ovtest::ReadFileBytes(kGFFontTestDejaVu);
+    if (bytes.empty()) GTEST_SKIP() << "DejaVu not installed";
+    // Find the OS/2 table in the table directory and patch its fsType.
+    auto u16 = [&](size_t at) { return (static_cast<uint8_t>(bytes[at]) << 8) | static_cast<uint8_t>(bytes[at + 1]); };
+    size_t tables = static_cast<size_t>(u16(4));
+    size_t os2 = 0;
+    for (size_t i = 0; i < tables; ++i) {
+        size_t entry = 12 + 16 * i;
+        if (bytes.compare(entry, 4, "OS/2") == 0) {
+            os2 = (static_cast<size_t>(u16(entry + 8)) << 16) | static_cast<size_t>(u16(entry + 10));
+        }
+    }
+    ASSERT_NE(0u, os2);
+    struct Case {
+        uint16_t fsType;
+        bool use0, embed, subset;
+    } cases[] = {
+        {0x0000, true, true, true},    // installable
+        {0x0002, true, false, false},  // restricted licence
+        {0x0200, true, false, false},  // bitmap embedding only
+        {0x0100, true, true, false},   // no subsetting
+        {0x0008, true, true, true},    // editable
+    };
+    for (const auto& c : cases) {
+        std::string patched = bytes;
+        patched[os2 + 8] = static_cast<char>(c.fsType >> 8);
+        patched[os2 + 9] = static_cast<char>(c.fsType & 0xFF);
+        GFFont font = GFFont::FromBuffer(GBuffer(patched.data(), static_cast<int32_t>(patched.size())));
+        EXPECT_EQ(c.use0, font.IsEmbeddingAllowed(0)) << c.fsType;
+        EXPECT_EQ(c.embed, font.IsEmbeddingAllowed(kGFUseEmbed)) << c.fsType;
+        EXPECT_EQ(c.subset, font.IsEmbeddingAllowed(kGFUseEmbed | kGFUseSubset)) << c.fsType;
+    }
+}
+
+TEST_F(GFFontTest, OutlinesComeBackAsPathData) {
+    const std::string path = kGFFontTestURW + "NimbusRoman-Regular.t1";
+    if (!GFFontTestHave(path) || !GFFontTestHave(kGFFontTestDejaVu)) GTEST_SKIP() << "fonts not installed";
+    for (const std::string& file : {path, kGFFontTestDejaVu}) {
+        GFFont font = GFFont::FromPath(file);
+        std::vector<GFPathOp> ops;
+        uint32_t glyph = font.GlyphByName("O");
+        if (!glyph) glyph = font.GlyphByUnicode('O');
+        ASSERT_TRUE(font.GetOutline(glyph, ops)) << file;
+        // "O" has two contours: two moves, two closes, curves between.
+        int moves = 0, closes = 0, curves = 0;
+        for (const auto& op : ops) {
+            moves += op.kind == GFPathOp::kMove;
+            closes += op.kind == GFPathOp::kClose;
+            curves += op.kind == GFPathOp::kCubic;
+            for (double v : op.pts) EXPECT_LT(std::abs(v), 2000) << file;
+        }
+        EXPECT_EQ(GFPathOp::kMove, ops.front().kind);
+        EXPECT_EQ(2, moves) << file;
+        EXPECT_EQ(2, closes) << file;
+        EXPECT_GT(curves, 4) << file;
+        uint32_t space = font.GlyphByName("space");
+        if (!space) space = font.GlyphByUnicode(' ');
+        EXPECT_FALSE(font.GetOutline(space, ops)) << file;
+    }
+}
+
+TEST_F(GFFontTest, HostileProgramsEndInGFException) {
+    std::string ttf = ovtest::ReadFileBytes(kGFFontTestDejaVu);
+    std::vector<std::string> inputs = {std::string(), std::string("not a font at all"), std::string(64, '\0'),
+                                       std::string("\0\1\0\0\0\xff\0\0", 8)};
+    if (!ttf.empty()) {
+        inputs.push_back(ttf.substr(0, 12));
+        inputs.push_back(ttf.substr(0, 200));
+    }
+    for (const auto& input : inputs) {
+        try {
+            GFFont font = GFFont::FromBuffer(GBuffer(input.data(), static_cast<int32_t>(input.size())));
+            // A truncated program that FreeType still opens must at least not crash on use.
+            std::vector<GFPathOp> ops;
+            for (uint32_t g = 0; g < 4 && g < static_cast<uint32_t>(font.GetGlyphCount()); ++g) {
+                try {
+                    font.GetOutline(g, ops);
+                } catch (const GFException&) {
+                }
+            }
+        } catch (const GFException& e) {
+            EXPECT_EQ(kGFErrFontUnreadable, e.GetID());
+        }
+    }
+}
+
+TEST_F(GFFontTest, StreamParseAndMissingFile) {
+    std::string ttf = ovtest::ReadFileBytes(kGFFontTestDejaVu);
+    if (ttf.empty()) GTEST_SKIP() << "DejaVu not installed";
+    GBuffer data(ttf.data(), static_cast<int32_t>(ttf.size()));
+    GMemoryInStream in(data);
+    GFFont font(in);
+    EXPECT_EQ("DejaVuSans", font.GetName());
+    EXPECT_TRUE(font.GetFilePath().empty());
+    EXPECT_THROW(GFFont::FromPath("/nonexistent/font.ttf"), GFException);
+}
+
+TEST(GFInitializeTest, StartsAreCountedAndParsingNeedsAStart) {
+    ASSERT_EQ(0, GFInitializeCount());
+    EXPECT_THROW(GFFont::FromBuffer(GBuffer("x")), GFException);
+    GFInitialize();
+    GFInitialize();
+    EXPECT_EQ(2, GFInitializeCount());
+    GFTerminate();
+    EXPECT_EQ(1, GFInitializeCount());
+    std::string ttf = ovtest::ReadFileBytes(kGFFontTestDejaVu);
+    GFFont survivor;
+    if (!ttf.empty()) survivor = GFFont::FromBuffer(GBuffer(ttf.data(), static_cast<int32_t>(ttf.size())));
+    GFTerminate();
+    EXPECT_EQ(0, GFInitializeCount());
+    // A program parsed before the last stop stays usable.
+    if (!survivor.IsEmpty()) {
+        GFGlyphMetrics metrics(survivor);
+        double w0, w1y, vx, vy;
+        metrics.Get(survivor.GlyphByUnicode('A'), w0, w1y, vx, vy);
+        EXPECT_GT(w0, 0);
+    }
+}

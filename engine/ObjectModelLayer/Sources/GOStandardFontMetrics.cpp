@@ -1,0 +1,102 @@
+#include "GOStandardFontMetrics.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+struct GOStdMetricsFile {
+    const char* pdfName;
+    const char* urwName;
+};
+
+const GOStdMetricsFile kGOStdMetricsFiles[] = {
+    {"Times-Roman", "NimbusRoman-Regular"},      {"Times-Bold", "NimbusRoman-Bold"},
+    {"Times-Italic", "NimbusRoman-Italic"},      {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+    {"Helvetica", "NimbusSans-Regular"},         {"Helvetica-Bold", "NimbusSans-Bold"},
+    {"Helvetica-Oblique", "NimbusSans-Italic"},  {"Helvetica-BoldOblique", "NimbusSans-BoldItalic"},
+    {"Courier", "NimbusMonoPS-Regular"},         {"Courier-Bold", "NimbusMonoPS-Bold"},
+    {"Courier-Oblique", "NimbusMonoPS-Italic"},  {"Courier-BoldOblique", "NimbusMonoPS-BoldItalic"},
+    {"Symbol", "StandardSymbolsPS"},             {"ZapfDingbats", "D050000L"},
+};
+
+std::mutex gGOStdMetricsMutex;
+
+}  // namespace
+
+std::string GOStandardFontMetrics::FontDirectory() {
+    const char* dir = std::getenv("OV_URW_FONT_DIR");
+    return dir && *dir ? dir : "/usr/share/fonts/type1/urw-base35";
+}
+
+const GOStandardFontMetrics* GOStandardFontMetrics::Get(const std::string& standardName) {
+    const char* urw = nullptr;
+    for (const auto& f : kGOStdMetricsFiles) {
+        if (standardName == f.pdfName) urw = f.urwName;
+    }
+    if (!urw) return nullptr;
+    std::lock_guard<std::mutex> lock(gGOStdMetricsMutex);
+    static std::map<std::string, std::unique_ptr<GOStandardFontMetrics>> loaded;
+    auto it = loaded.find(standardName);
+    if (it != loaded.end()) return it->second.get();
+    std::unique_ptr<GOStandardFontMetrics> metrics(new GOStandardFontMetrics());
+    std::string base = FontDirectory() + "/" + urw;
+    if (metrics->Load(base + ".afm")) {
+        metrics->fProgramPath = base + ".t1";
+        metrics->fSymbolic = standardName == "Symbol" || standardName == "ZapfDingbats";
+    } else {
+        metrics.reset();
+    }
+    GOStandardFontMetrics* result = metrics.get();
+    loaded[standardName] = std::move(metrics);
+    return result;
+}
+
+bool GOStandardFontMetrics::Load(const std::string& afmPath) {
+    std::ifstream in(afmPath);
+    if (!in) return false;
+    std::string line;
+    bool any = false;
+    while (std::getline(in, line)) {
+        if (line.compare(0, 2, "C ") != 0) continue;
+        // C code ; WX width ; N name ; B ...
+        int32_t code = -1;
+        double width = 0;
+        std::string name;
+        std::istringstream fields(line);
+        std::string part;
+        while (std::getline(fields, part, ';')) {
+            std::istringstream words(part);
+            std::string key;
+            words >> key;
+            if (key == "C") words >> code;
+            else if (key == "WX") words >> width;
+            else if (key == "N") words >> name;
+        }
+        if (name.empty()) continue;
+        fByName[name] = width;
+        if (code >= 0 && code < 256) fNameOfCode[code] = name;
+        any = true;
+    }
+    return any;
+}
+
+bool GOStandardFontMetrics::WidthOfName(const std::string& glyphName, double& width) const {
+    auto it = fByName.find(glyphName);
+    if (it == fByName.end()) return false;
+    width = it->second;
+    return true;
+}
+
+bool GOStandardFontMetrics::WidthOfCode(int32_t code, double& width) const {
+    auto it = fNameOfCode.find(code);
+    return it != fNameOfCode.end() && WidthOfName(it->second, width);
+}
+
+std::string GOStandardFontMetrics::NameOfCode(int32_t code) const {
+    auto it = fNameOfCode.find(code);
+    return it == fNameOfCode.end() ? std::string() : it->second;
+}
