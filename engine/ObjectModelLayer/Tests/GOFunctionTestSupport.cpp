@@ -71,24 +71,19 @@ void FunctionTest::SetUp() {
 void FunctionTest::TearDown() {
     GOFunctionCreator::SetCache(nullptr);
     fCache.Clear();
-    if (fDoc.IsValid()) {
-        fDoc.Close();
-        fDoc = GADoc();
-    }
+    fDoc = GADoc();
+    for (GADoc& doc : fDocs) doc.Close();
+    fDocs.clear();
     GOFunctionType4::ClearOperatorTable();
     TerminateObjectLayer();
     SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
 GADoc FunctionTest::Open(const std::map<int, std::string>& objects) {
-    if (fDoc.IsValid()) {
-        fCache.Clear();
-        fDoc.Close();
-        fDoc = GADoc();
-    }
     const std::string path = fScratch.File("functions" + std::to_string(++fFiles) + ".pdf");
     std::ofstream(path, std::ios::binary) << BuildPdf(objects);
     fDoc = GADoc(GPathName(path.c_str()));
+    fDocs.push_back(fDoc);
     return fDoc;
 }
 

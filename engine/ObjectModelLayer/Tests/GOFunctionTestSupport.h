@@ -50,8 +50,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Writes and opens a document of the objects; it stays open until the
-    // test ends.
+    // Writes and opens a document of the objects, which becomes fDoc; every
+    // document stays open until the test ends.
     GADoc Open(const std::map<int, std::string>& objects);
     GAObject Object(int number) const;
     GSharedObject<GOFunction> Make(int number) const;
@@ -60,6 +60,7 @@ protected:
 
     ovtest::ScratchDir fScratch;
     GADoc fDoc;
+    std::vector<GADoc> fDocs;
     TestFunctionCache fCache;
     int fFiles = 0;
 };
