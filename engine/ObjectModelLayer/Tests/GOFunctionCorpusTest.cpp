@@ -24,7 +24,6 @@
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
 
-using gofntest::Eval;
 
 namespace {
 
@@ -134,7 +133,7 @@ TEST_F(GOFunctionCorpusTest, EveryFunctionIsMadeAndEvaluated) {
             try {
                 const int32_t inputs = f->GetInputCount();
                 for (double v : {0.0, 0.5, 1.0}) {
-                    const std::vector<double> out = Eval(*f, std::vector<double>(static_cast<size_t>(inputs), v));
+                    const std::vector<double> out = gofntest::Eval(*f, std::vector<double>(static_cast<size_t>(inputs), v));
                     EXPECT_EQ(static_cast<int32_t>(out.size()), f->GetOutputCount()) << where;
                     for (double o : out) {
                         if (f->HasRange()) EXPECT_FALSE(o != o) << where;

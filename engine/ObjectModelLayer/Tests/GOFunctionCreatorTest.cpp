@@ -19,8 +19,6 @@
 #include "GString.h"
 #include "OvTestSupport.h"
 
-using gofntest::Eval;
-using gofntest::StreamBody;
 
 namespace {
 
@@ -66,7 +64,7 @@ TEST_F(GOFunctionCreatorTest, ObjectsThatAreNoFunctions) {
     fCache.Clear();
     GOFunctionCreator::SetCache(&fCache);
     Open({{1, "<< /FunctionType 1 /Domain [0 1] >>"},
-          {2, StreamBody("/Domain [0 1] /Range [0 1]", "{ }")},
+          {2, gofntest::StreamBody("/Domain [0 1] /Range [0 1]", "{ }")},
           {3, "<< /FunctionType /Two /Domain [0 1] /N 1 >>"},
           {4, "<< /FunctionType 5 /Domain [0 1] >>"},
           {5, "[/FunctionType 2]"},
@@ -114,9 +112,9 @@ TEST_F(GOFunctionCreatorTest, TintRamp) {
     EXPECT_EQ(GOCreatorTestNumber(stream, "BitsPerSample"), 8);
     EXPECT_EQ(GOCreatorTestNumber(stream, "Order"), 1);
     EXPECT_EQ(GOCreatorTestData(stream), std::string("\x00\x00\xff\xff", 4));
-    EXPECT_EQ(Eval(*f, {0}), (std::vector<double>{0, 1}));
-    EXPECT_EQ(Eval(*f, {1}), (std::vector<double>{0.5, 0}));
-    const std::vector<double> mid = Eval(*f, {0.5});
+    EXPECT_EQ(gofntest::Eval(*f, {0}), (std::vector<double>{0, 1}));
+    EXPECT_EQ(gofntest::Eval(*f, {1}), (std::vector<double>{0.5, 0}));
+    const std::vector<double> mid = gofntest::Eval(*f, {0.5});
     EXPECT_NEAR(mid[0], 0.25, 1e-12);
     EXPECT_NEAR(mid[1], 0.5, 1e-12);
 }
@@ -129,20 +127,20 @@ TEST_F(GOFunctionCreatorTest, IdentityAndCalculatorFunctions) {
     EXPECT_EQ(GOCreatorTestNumbers(none->GetObject(), "Domain"), std::vector<double>{});
     EXPECT_EQ(GOCreatorTestNumbers(none->GetObject(), "Range"), std::vector<double>{});
     EXPECT_EQ(GOCreatorTestData(none->GetObject()), "{ }");
-    EXPECT_EQ(Eval(*none, {}), std::vector<double>{});
+    EXPECT_EQ(gofntest::Eval(*none, {}), std::vector<double>{});
 
     GSharedObject<GOFunction> two(GOFunctionCreator::CreateIdentityFunction(
         fDoc, GOCreatorTestPairs({GPair<double, double>(0, 1), GPair<double, double>(-1, 1)})));
     ASSERT_TRUE(two);
     EXPECT_EQ(GOCreatorTestNumbers(two->GetObject(), "Range"), (std::vector<double>{0, 1, -1, 1}));
-    EXPECT_EQ(Eval(*two, {0.25, -2}), (std::vector<double>{0.25, -1}));
+    EXPECT_EQ(gofntest::Eval(*two, {0.25, -2}), (std::vector<double>{0.25, -1}));
 
     GSharedObject<GOFunction> calc(
         GOFunctionCreator::CreateCalculatorFunction(fDoc, 2, 1, GString("{ add 2 div }")));
     ASSERT_TRUE(calc);
     EXPECT_EQ(GOCreatorTestNumbers(calc->GetObject(), "Domain"), (std::vector<double>{0, 1, 0, 1}));
     EXPECT_EQ(GOCreatorTestNumbers(calc->GetObject(), "Range"), (std::vector<double>{0, 1}));
-    EXPECT_EQ(Eval(*calc, {0.25, 0.75}), std::vector<double>{0.5});
+    EXPECT_EQ(gofntest::Eval(*calc, {0.25, 0.75}), std::vector<double>{0.5});
 }
 
 TEST_F(GOFunctionCreatorTest, SampledFunctionWritesItsOwnStream) {
@@ -186,13 +184,13 @@ TEST_F(GOFunctionCreatorTest, SampledFunctionWritesItsOwnStream) {
     EXPECT_EQ(GOCreatorTestData(stream), std::string("\x00\xff\x7f\x7f\xff\x00", 6));
     // The function evaluates its own copy, Encode included; the source keeps
     // its tables.
-    EXPECT_EQ(Eval(*f, {0}), (std::vector<double>{1, 0}));
-    EXPECT_EQ(Eval(*f, {2}), (std::vector<double>{0, 2}));
+    EXPECT_EQ(gofntest::Eval(*f, {0}), (std::vector<double>{1, 0}));
+    EXPECT_EQ(gofntest::Eval(*f, {2}), (std::vector<double>{0, 2}));
     EXPECT_EQ(source.GetSamples().Count(), 6);
     // Reading the written stream back gives the grid it was written from.
     GSharedObject<GOFunction> back(new GOFunctionType0(stream));
-    EXPECT_EQ(Eval(*back, {2}), (std::vector<double>{1, 0}));
-    const std::vector<double> mid = Eval(*back, {1});
+    EXPECT_EQ(gofntest::Eval(*back, {2}), (std::vector<double>{1, 0}));
+    const std::vector<double> mid = gofntest::Eval(*back, {1});
     EXPECT_NEAR(mid[0], 127 / 255.0, 1e-12);
     EXPECT_NEAR(mid[1], 2 * 127 / 255.0, 1e-12);
 }
@@ -257,6 +255,6 @@ TEST_F(GOFunctionCreatorTest, WrittenFunctionsSurviveASave) {
         GSharedObject<GOFunction> f(GOFunctionCreator::CreateFunction(object));
         ASSERT_TRUE(f) << i;
         // Eight-bit samples of the written sampled function are exact to 1/255.
-        EXPECT_NEAR(Eval(*f, {0.25})[0], expected[i], 0.5 / 255) << i;
+        EXPECT_NEAR(gofntest::Eval(*f, {0.25})[0], expected[i], 0.5 / 255) << i;
     }
 }

@@ -10,17 +10,15 @@
 #include "GOFunctionIdentity.h"
 #include "GOFunctionTestSupport.h"
 
-using gofntest::Eval;
-using gofntest::StreamBody;
 
 class GOFunctionTest : public gofntest::FunctionTest {};
 
 TEST_F(GOFunctionTest, KindCodesByFunctionType) {
     Open({{1, "/Identity"},
-          {2, StreamBody("/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8", "\x00\xff")},
+          {2, gofntest::StreamBody("/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8", "\x00\xff")},
           {3, "<< /FunctionType 2 /Domain [0 1] /N 1 >>"},
           {4, "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 1] /Functions [3 0 R] >>"},
-          {5, StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ }")}});
+          {5, gofntest::StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ }")}});
     const int32_t expected[] = {5, 1, 2, 3, 4};
     for (int number = 1; number <= 5; ++number) {
         GSharedObject<GOFunction> f = Make(number);
@@ -38,9 +36,9 @@ TEST_F(GOFunctionTest, IdentityCopiesWhateverItIsGiven) {
     EXPECT_EQ(f->GetInputCount(), 0);
     EXPECT_EQ(f->GetOutputCount(), 0);
     EXPECT_FALSE(f->HasRange());
-    EXPECT_EQ(Eval(*f, {}), std::vector<double>{});
-    EXPECT_EQ(Eval(*f, {0.5}), std::vector<double>{0.5});
-    EXPECT_EQ(Eval(*f, {-3, 7, 1e9}), (std::vector<double>{-3, 7, 1e9}));
+    EXPECT_EQ(gofntest::Eval(*f, {}), std::vector<double>{});
+    EXPECT_EQ(gofntest::Eval(*f, {0.5}), std::vector<double>{0.5});
+    EXPECT_EQ(gofntest::Eval(*f, {-3, 7, 1e9}), (std::vector<double>{-3, 7, 1e9}));
     GTable<double> same;
     same.Append(4.0);
     same.Append(5.0);
@@ -53,14 +51,14 @@ TEST_F(GOFunctionTest, IdentityCopiesWhateverItIsGiven) {
 }
 
 TEST_F(GOFunctionTest, OddDomainRoundsTheInputCountDown) {
-    GSharedObject<GOFunction> f = MakeFrom(StreamBody("/FunctionType 4 /Domain [0 1 0] /Range [0 1]", "{ }"));
+    GSharedObject<GOFunction> f = MakeFrom(gofntest::StreamBody("/FunctionType 4 /Domain [0 1 0] /Range [0 1]", "{ }"));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetDomainLength(), 3);
     EXPECT_EQ(f->GetInputCount(), 1);
 }
 
 TEST_F(GOFunctionTest, RangeIsLookedForUntilFoundThenKept) {
-    GSharedObject<GOFunction> f = MakeFrom(StreamBody("/FunctionType 4 /Domain [0 1]", "{ }"));
+    GSharedObject<GOFunction> f = MakeFrom(gofntest::StreamBody("/FunctionType 4 /Domain [0 1]", "{ }"));
     ASSERT_TRUE(f);
     EXPECT_FALSE(f->HasRange());
     EXPECT_EQ(f->GetRange().Count(), 0);
@@ -74,7 +72,7 @@ TEST_F(GOFunctionTest, RangeIsLookedForUntilFoundThenKept) {
     dict.Put(GName("Range"), range);
     EXPECT_TRUE(f->HasRange());
     ASSERT_EQ(f->GetRange().Count(), 2);
-    EXPECT_EQ(Eval(*f, {1.0}), std::vector<double>{0.75});
+    EXPECT_EQ(gofntest::Eval(*f, {1.0}), std::vector<double>{0.75});
 
     // Found once, never read again; the Domain, read once, neither.
     for (const char* key : {"Range", "Domain"}) {
@@ -87,11 +85,11 @@ TEST_F(GOFunctionTest, RangeIsLookedForUntilFoundThenKept) {
 }
 
 TEST_F(GOFunctionTest, BadDomainOrRangeFailsEveryTime) {
-    Open({{1, StreamBody("/FunctionType 4 /Range [0 1]", "{ }")},
-          {2, StreamBody("/FunctionType 4 /Domain [0 /x] /Range [0 1]", "{ }")},
-          {3, StreamBody("/FunctionType 4 /Domain 5 /Range [0 1]", "{ }")},
-          {4, StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 (one)]", "{ }")},
-          {5, StreamBody("/FunctionType 4 /Domain [0 1] /Range 1", "{ }")}});
+    Open({{1, gofntest::StreamBody("/FunctionType 4 /Range [0 1]", "{ }")},
+          {2, gofntest::StreamBody("/FunctionType 4 /Domain [0 /x] /Range [0 1]", "{ }")},
+          {3, gofntest::StreamBody("/FunctionType 4 /Domain 5 /Range [0 1]", "{ }")},
+          {4, gofntest::StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 (one)]", "{ }")},
+          {5, gofntest::StreamBody("/FunctionType 4 /Domain [0 1] /Range 1", "{ }")}});
     for (int number = 1; number <= 3; ++number) {
         GSharedObject<GOFunction> f = Make(number);
         ASSERT_TRUE(f);

@@ -6,7 +6,6 @@
 #include "GOFunctionTestSupport.h"
 #include "GOFunctionType2.h"
 
-using gofntest::Eval;
 
 class GOFunctionType2Test : public gofntest::FunctionTest {};
 
@@ -38,7 +37,7 @@ TEST_F(GOFunctionType2Test, Evaluation) {
         SCOPED_TRACE(c.dict);
         GSharedObject<GOFunction> f = MakeFrom(c.dict);
         ASSERT_TRUE(f);
-        const std::vector<double> got = Eval(*f, c.in);
+        const std::vector<double> got = gofntest::Eval(*f, c.in);
         ASSERT_EQ(got.size(), c.out.size());
         for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], c.out[i], 1e-12);
     }
@@ -64,11 +63,11 @@ TEST_F(GOFunctionType2Test, OutputsComeFromC1WithOrWithoutRange) {
 TEST_F(GOFunctionType2Test, NegativeBaseWithFractionalExponentIsNotANumber) {
     GSharedObject<GOFunction> f = MakeFrom("<< /FunctionType 2 /Domain [-1 1] /N 0.5 >>");
     ASSERT_TRUE(f);
-    EXPECT_TRUE(std::isnan(Eval(*f, {-0.25})[0]));
+    EXPECT_TRUE(std::isnan(gofntest::Eval(*f, {-0.25})[0]));
     // With a Range the result stays inside it.
     GSharedObject<GOFunction> g = MakeFrom("<< /FunctionType 2 /Domain [-1 1] /N 0.5 /Range [0 1] >>");
     ASSERT_TRUE(g);
-    EXPECT_EQ(Eval(*g, {-0.25}), std::vector<double>{0});
+    EXPECT_EQ(gofntest::Eval(*g, {-0.25}), std::vector<double>{0});
 }
 
 TEST_F(GOFunctionType2Test, MalformedDictionariesGiveNoFunction) {
@@ -87,5 +86,5 @@ TEST_F(GOFunctionType2Test, MalformedDictionariesGiveNoFunction) {
     Open({{1, dicts[0]}});
     GSharedObject<GOFunction> direct(new GOFunctionType2(Object(1)));
     EXPECT_THROW(direct->GetOutputCount(), GAExWrongObjectType);
-    EXPECT_THROW(Eval(*direct, {0.5}), GAExWrongObjectType);
+    EXPECT_THROW(gofntest::Eval(*direct, {0.5}), GAExWrongObjectType);
 }

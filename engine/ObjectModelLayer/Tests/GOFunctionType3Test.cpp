@@ -8,8 +8,6 @@
 #include "GOFunctionTestSupport.h"
 #include "GOFunctionType3.h"
 
-using gofntest::Eval;
-using gofntest::StreamBody;
 
 namespace {
 
@@ -39,13 +37,13 @@ TEST_F(GOFunctionType3Test, ChoosesTheSubdomainAndMapsThroughEncode) {
         {0.0, 10.0}, {0.25, 10.5}, {0.5, 20.0}, {0.75, 20.5}, {1.0, 21.0}, {-3.0, 10.0}, {3.0, 21.0},
     };
     for (const Case& c : cases) {
-        const std::vector<double> got = Eval(*f, {c.in});
+        const std::vector<double> got = gofntest::Eval(*f, {c.in});
         ASSERT_EQ(got.size(), 1u);
         EXPECT_NEAR(got[0], c.out, 1e-12) << c.in;
     }
     // Further inputs are ignored; none gives nothing.
-    EXPECT_EQ(Eval(*f, {0.25, 0.9}), std::vector<double>{10.5});
-    EXPECT_EQ(Eval(*f, {}), std::vector<double>{});
+    EXPECT_EQ(gofntest::Eval(*f, {0.25, 0.9}), std::vector<double>{10.5});
+    EXPECT_EQ(gofntest::Eval(*f, {}), std::vector<double>{});
     const GOFunctionType3& stitching = static_cast<const GOFunctionType3&>(*f);
     EXPECT_EQ(stitching.GetFunctionCount(), 2);
     EXPECT_EQ(stitching.GetBounds().Count(), 3);
@@ -55,20 +53,20 @@ TEST_F(GOFunctionType3Test, ChoosesTheSubdomainAndMapsThroughEncode) {
 TEST_F(GOFunctionType3Test, SingleFunctionWithEmptyBounds) {
     GSharedObject<GOFunction> f = Stitch("/Domain [0 2] /Bounds [] /Encode [1 0] /Functions [2 0 R]");
     ASSERT_TRUE(f);
-    EXPECT_NEAR(Eval(*f, {0.5})[0], 10.75, 1e-12);
-    EXPECT_NEAR(Eval(*f, {2})[0], 10.0, 1e-12);
+    EXPECT_NEAR(gofntest::Eval(*f, {0.5})[0], 10.75, 1e-12);
+    EXPECT_NEAR(gofntest::Eval(*f, {2})[0], 10.0, 1e-12);
 }
 
 TEST_F(GOFunctionType3Test, EqualBoundsNeverDivideByZero) {
     GSharedObject<GOFunction> f = Stitch("/Domain [0.5 0.5] /Bounds [] /Encode [0.25 1] /Functions [2 0 R]");
     ASSERT_TRUE(f);
-    EXPECT_EQ(Eval(*f, {0.5}), std::vector<double>{10.25});
-    EXPECT_EQ(Eval(*f, {0.9}), std::vector<double>{10.25});
+    EXPECT_EQ(gofntest::Eval(*f, {0.5}), std::vector<double>{10.25});
+    EXPECT_EQ(gofntest::Eval(*f, {0.9}), std::vector<double>{10.25});
     GSharedObject<GOFunction> g =
         Stitch("/Domain [0 1] /Bounds [0.5 0.5] /Encode [0 1 0 1 0 1] /Functions [2 0 R 3 0 R 2 0 R]");
     ASSERT_TRUE(g);
-    EXPECT_NEAR(Eval(*g, {0.5})[0], 10.0, 1e-12);  // the third, from its start
-    EXPECT_NEAR(Eval(*g, {0.25})[0], 10.5, 1e-12);
+    EXPECT_NEAR(gofntest::Eval(*g, {0.5})[0], 10.0, 1e-12);  // the third, from its start
+    EXPECT_NEAR(gofntest::Eval(*g, {0.25})[0], 10.5, 1e-12);
 }
 
 TEST_F(GOFunctionType3Test, OutputsAndRange) {
@@ -80,24 +78,24 @@ TEST_F(GOFunctionType3Test, OutputsAndRange) {
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetOutputCount(), 2);
     EXPECT_EQ(f->GetRangeLength(), 4);
-    EXPECT_EQ(Eval(*f, {0.4}), (std::vector<double>{1, 0.5}));
-    EXPECT_EQ(Eval(*f, {1}), (std::vector<double>{0.25, 0.25}));
+    EXPECT_EQ(gofntest::Eval(*f, {0.4}), (std::vector<double>{1, 0.5}));
+    EXPECT_EQ(gofntest::Eval(*f, {1}), (std::vector<double>{0.25, 0.25}));
 }
 
 TEST_F(GOFunctionType3Test, StitchesEveryFunctionType) {
     Open({{1, "<< /FunctionType 3 /Domain [0 4] /Bounds [1 2 3] /Encode [0 1 0 1 0 1 0 1] "
               "/Functions [2 0 R 3 0 R 4 0 R 5 0 R] >>"},
-          {2, StreamBody("/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8",
+          {2, gofntest::StreamBody("/FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8",
                          std::string("\x00\xff", 2))},
           {3, "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>"},
-          {4, StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ 2 div }")},
+          {4, gofntest::StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1]", "{ 2 div }")},
           {5, "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [1 0] /Functions [3 0 R] >>"}});
     GSharedObject<GOFunction> f = Make(1);
     ASSERT_TRUE(f);
     EXPECT_EQ(static_cast<const GOFunctionType3&>(*f).GetNesting(), 2);
     const double in[] = {0.5, 1.25, 2.5, 3.25};
     const double out[] = {0.5, 0.75, 0.25, 0.25};
-    for (int i = 0; i < 4; ++i) EXPECT_NEAR(Eval(*f, {in[i]})[0], out[i], 1e-9) << in[i];
+    for (int i = 0; i < 4; ++i) EXPECT_NEAR(gofntest::Eval(*f, {in[i]})[0], out[i], 1e-9) << in[i];
 }
 
 TEST_F(GOFunctionType3Test, MalformedDictionariesGiveNoFunction) {
@@ -167,5 +165,5 @@ TEST_F(GOFunctionType3Test, NestingIsBoundedHoweverTheFunctionsAreMade) {
     EXPECT_EQ(made, GOFunctionType3::kMaxNesting + 1);
     GSharedObject<GOFunction> deepest = Make(chain - GOFunctionType3::kMaxNesting);
     ASSERT_TRUE(deepest);
-    EXPECT_EQ(Eval(*deepest, {0.5}), std::vector<double>{10.5});
+    EXPECT_EQ(gofntest::Eval(*deepest, {0.5}), std::vector<double>{10.5});
 }

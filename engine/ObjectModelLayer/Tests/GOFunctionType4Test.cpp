@@ -15,12 +15,10 @@
 #include "GOSimpleException.h"
 #include "OvTestSupport.h"
 
-using gofntest::Eval;
-using gofntest::StreamBody;
 
 namespace {
 
-std::string Pairs(size_t count, const char* pair) {
+std::string GOCalcTestPairs(size_t count, const char* pair) {
     std::string text;
     for (size_t i = 0; i < count; ++i) text += std::string(pair) + " ";
     return text;
@@ -28,15 +26,15 @@ std::string Pairs(size_t count, const char* pair) {
 
 // A calculator stream with `inputs` Domain pairs and `outputs` Range pairs
 // wide enough to clip nothing the tests compute.
-std::string CalcBody(const std::string& program, size_t inputs, size_t outputs) {
-    return StreamBody("/FunctionType 4 /Domain [" + Pairs(inputs, "-1000000000 1000000000") + "] /Range [" +
-                          Pairs(outputs, "-10000000000.0 10000000000.0") + "]",
+std::string GOCalcTestBody(const std::string& program, size_t inputs, size_t outputs) {
+    return gofntest::StreamBody("/FunctionType 4 /Domain [" + GOCalcTestPairs(inputs, "-1000000000 1000000000") + "] /Range [" +
+                          GOCalcTestPairs(outputs, "-10000000000.0 10000000000.0") + "]",
                       program);
 }
 
 // The message id of the engine exception `work` throws; 0 when none.
 template <class Work>
-int32_t ThrownIdOf(Work work) {
+int32_t GOCalcTestThrownId(Work work) {
     try {
         work();
     } catch (const GException& e) {
@@ -51,11 +49,11 @@ class GOFunctionType4Test : public gofntest::FunctionTest {
 protected:
     // The outputs of the program for the inputs, with `outputs` Range pairs.
     std::vector<double> Calc(const std::string& program, const std::vector<double>& in, size_t outputs) {
-        GSharedObject<GOFunction> f = MakeFrom(CalcBody(program, in.size(), outputs));
+        GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody(program, in.size(), outputs));
         EXPECT_TRUE(f);
         if (!f) return {};
         try {
-            return Eval(*f, in);
+            return gofntest::Eval(*f, in);
         } catch (const GException& e) {
             ADD_FAILURE() << "exception " << e.GetID();
             return {};
@@ -63,14 +61,14 @@ protected:
     }
     // The message id the evaluation fails with; 0 when it does not fail.
     int32_t CalcError(const std::string& program, const std::vector<double>& in, size_t outputs) {
-        GSharedObject<GOFunction> f = MakeFrom(CalcBody(program, in.size(), outputs));
+        GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody(program, in.size(), outputs));
         if (!f) return -1;
-        return ThrownIdOf([&] { Eval(*f, in); });
+        return GOCalcTestThrownId([&] { gofntest::Eval(*f, in); });
     }
 };
 
 TEST_F(GOFunctionType4Test, MadeForStreamsOfFunctionTypeFour) {
-    GSharedObject<GOFunction> f = MakeFrom(CalcBody("{ }", 1, 1));
+    GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody("{ }", 1, 1));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetFunctionType(), 4);
     EXPECT_EQ(f->GetInputCount(), 1);
@@ -78,17 +76,17 @@ TEST_F(GOFunctionType4Test, MadeForStreamsOfFunctionTypeFour) {
     // A dictionary is no calculator function: construction fails with the
     // calculator's error, and the creator makes nothing.
     Open({{1, "<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>"}});
-    EXPECT_EQ(ThrownIdOf([&] { GOFunctionType4 direct(Object(1)); }), GOFunctionType4::kInvalidFunction);
+    EXPECT_EQ(GOCalcTestThrownId([&] { GOFunctionType4 direct(Object(1)); }), GOFunctionType4::kInvalidFunction);
     EXPECT_FALSE(Make(1));
 }
 
 TEST_F(GOFunctionType4Test, EmptyProgramGivesTheInputsClippedToTheRange) {
     GSharedObject<GOFunction> f =
-        MakeFrom(StreamBody("/FunctionType 4 /Domain [0 1 0 1] /Range [0 0.5 0.2 1]", "{ }"));
+        MakeFrom(gofntest::StreamBody("/FunctionType 4 /Domain [0 1 0 1] /Range [0 0.5 0.2 1]", "{ }"));
     ASSERT_TRUE(f);
-    EXPECT_EQ(Eval(*f, {0.75, 0.1}), (std::vector<double>{0.5, 0.2}));
+    EXPECT_EQ(gofntest::Eval(*f, {0.75, 0.1}), (std::vector<double>{0.5, 0.2}));
     // Inputs are not clipped to the Domain: only the outputs are.
-    EXPECT_EQ(Eval(*f, {-3, 0.9}), (std::vector<double>{0, 0.9}));
+    EXPECT_EQ(gofntest::Eval(*f, {-3, 0.9}), (std::vector<double>{0, 0.9}));
 }
 
 TEST_F(GOFunctionType4Test, EdgeCasesOfTheLanguage) {
@@ -181,9 +179,9 @@ TEST_F(GOFunctionType4Test, IntegerArithmeticWrapsAndConversionsSaturate) {
 }
 
 TEST_F(GOFunctionType4Test, NaNOutputsEndAtTheRangeMinimum) {
-    GSharedObject<GOFunction> f = MakeFrom(StreamBody("/FunctionType 4 /Domain [] /Range [0.25 1]", "{ -1 sqrt }"));
+    GSharedObject<GOFunction> f = MakeFrom(gofntest::StreamBody("/FunctionType 4 /Domain [] /Range [0.25 1]", "{ -1 sqrt }"));
     ASSERT_TRUE(f);
-    EXPECT_EQ(Eval(*f, {}), std::vector<double>{0.25});
+    EXPECT_EQ(gofntest::Eval(*f, {}), std::vector<double>{0.25});
 }
 
 TEST_F(GOFunctionType4Test, RefusedProgramsAndOperands) {
@@ -238,46 +236,46 @@ TEST_F(GOFunctionType4Test, RefusedProgramsAndOperands) {
 }
 
 TEST_F(GOFunctionType4Test, InputsMustMatchTheDomainAndOutputsNeedARange) {
-    GSharedObject<GOFunction> f = MakeFrom(CalcBody("{ }", 2, 2));
+    GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody("{ }", 2, 2));
     ASSERT_TRUE(f);
-    EXPECT_EQ(ThrownIdOf([&] { Eval(*f, {0.5}); }), GOFunctionType4::kInvalidFunction);
-    EXPECT_EQ(ThrownIdOf([&] { Eval(*f, {0.5, 0.5, 0.5}); }), GOFunctionType4::kInvalidFunction);
-    EXPECT_EQ(Eval(*f, {0.5, 0.25}), (std::vector<double>{0.5, 0.25}));
+    EXPECT_EQ(GOCalcTestThrownId([&] { gofntest::Eval(*f, {0.5}); }), GOFunctionType4::kInvalidFunction);
+    EXPECT_EQ(GOCalcTestThrownId([&] { gofntest::Eval(*f, {0.5, 0.5, 0.5}); }), GOFunctionType4::kInvalidFunction);
+    EXPECT_EQ(gofntest::Eval(*f, {0.5, 0.25}), (std::vector<double>{0.5, 0.25}));
 
-    GSharedObject<GOFunction> noRange = MakeFrom(StreamBody("/FunctionType 4 /Domain [0 1]", "{ }"));
+    GSharedObject<GOFunction> noRange = MakeFrom(gofntest::StreamBody("/FunctionType 4 /Domain [0 1]", "{ }"));
     ASSERT_TRUE(noRange);
     EXPECT_EQ(noRange->GetOutputCount(), 0);
     EXPECT_EQ(noRange->GetRangeLength(), 0);
-    EXPECT_EQ(ThrownIdOf([&] { Eval(*noRange, {0.5}); }), GOFunctionType4::kInvalidFunction);
+    EXPECT_EQ(GOCalcTestThrownId([&] { gofntest::Eval(*noRange, {0.5}); }), GOFunctionType4::kInvalidFunction);
 }
 
 TEST_F(GOFunctionType4Test, FailedCompilationFailsEveryTime) {
-    GSharedObject<GOFunction> f = MakeFrom(CalcBody("{ 1 2 {", 0, 2));
+    GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody("{ 1 2 {", 0, 2));
     ASSERT_TRUE(f);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ThrownIdOf([&] { Eval(*f, {}); }), GOFunctionType4::kInvalidFunction);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(GOCalcTestThrownId([&] { gofntest::Eval(*f, {}); }), GOFunctionType4::kInvalidFunction);
     // A good program compiles once and keeps its byte code.
-    GSharedObject<GOFunction> good = MakeFrom(CalcBody("{ 2 mul }", 1, 1));
+    GSharedObject<GOFunction> good = MakeFrom(GOCalcTestBody("{ 2 mul }", 1, 1));
     ASSERT_TRUE(good);
     const GOFunctionType4& calc = static_cast<const GOFunctionType4&>(*good);
     EXPECT_TRUE(calc.GetProgram().IsEmpty());
-    EXPECT_EQ(Eval(*good, {0.25}), std::vector<double>{0.5});
+    EXPECT_EQ(gofntest::Eval(*good, {0.25}), std::vector<double>{0.5});
     const uint8_t* program = calc.GetProgram().Data();
     EXPECT_EQ(calc.GetProgram().Length(), 6);  // push integer 2 (5 bytes), mul
-    EXPECT_EQ(Eval(*good, {0.75}), std::vector<double>{1.5});
+    EXPECT_EQ(gofntest::Eval(*good, {0.75}), std::vector<double>{1.5});
     EXPECT_EQ(calc.GetProgram().Data(), program);
 }
 
 TEST_F(GOFunctionType4Test, WithoutTheOperatorTableNothingCompiles) {
     GOFunctionType4::ClearOperatorTable();
-    GSharedObject<GOFunction> f = MakeFrom(CalcBody("{ 1 add }", 1, 1));
+    GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody("{ 1 add }", 1, 1));
     ASSERT_TRUE(f);
-    EXPECT_EQ(ThrownIdOf([&] { Eval(*f, {0.5}); }), GOFunctionType4::kInvalidFunction);
+    EXPECT_EQ(GOCalcTestThrownId([&] { gofntest::Eval(*f, {0.5}); }), GOFunctionType4::kInvalidFunction);
     // Filling it twice is harmless.
     GOFunctionType4::InitOperatorTable();
     GOFunctionType4::InitOperatorTable();
-    GSharedObject<GOFunction> g = MakeFrom(CalcBody("{ 1 add }", 1, 1));
+    GSharedObject<GOFunction> g = MakeFrom(GOCalcTestBody("{ 1 add }", 1, 1));
     ASSERT_TRUE(g);
-    EXPECT_EQ(Eval(*g, {0.5}), std::vector<double>{1.5});
+    EXPECT_EQ(gofntest::Eval(*g, {0.5}), std::vector<double>{1.5});
 }
 
 TEST_F(GOFunctionType4Test, TheOperandStackIsBounded) {
@@ -331,9 +329,9 @@ TEST_F(GOFunctionType4Test, ProgramsInACompressedStream) {
     std::string bytes;
     for (size_t i = 0; i + 1 < hex.size(); i += 2) bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
     GSharedObject<GOFunction> f = MakeFrom(
-        StreamBody("/FunctionType 4 /Filter /FlateDecode /Domain [0 1] /Range [0 10]", bytes));
+        gofntest::StreamBody("/FunctionType 4 /Filter /FlateDecode /Domain [0 1] /Range [0 10]", bytes));
     ASSERT_TRUE(f);
-    EXPECT_EQ(Eval(*f, {0.25}), std::vector<double>{1.0});
+    EXPECT_EQ(gofntest::Eval(*f, {0.25}), std::vector<double>{1.0});
 }
 
 // The results of Ghostscript used as a PostScript calculator. Programs whose
