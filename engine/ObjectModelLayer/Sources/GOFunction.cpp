@@ -85,7 +85,10 @@ const GTable<double>& GOFunction::GetRange() const {
     return *fRange;
 }
 
-bool GOFunction::HasRange() const { return GetRange().Count() > 0 || fRange != nullptr; }
+bool GOFunction::HasRange() const {
+    GetRange();
+    return fRange != nullptr;
+}
 
 int32_t GOFunction::GetDomainLength() const { return GetDomain().Count(); }
 int32_t GOFunction::GetRangeLength() const { return GetRange().Count(); }

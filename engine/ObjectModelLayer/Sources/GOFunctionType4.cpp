@@ -62,8 +62,6 @@ double GOCalcParseDouble(const char* text, int32_t length) {
     const std::from_chars_result r = std::from_chars(text, text + length, value);
     if (r.ec == std::errc::result_out_of_range) {
         // Too large gives an infinity of the number's sign, too small zero.
-        int32_t i = 0;
-        while (i < length && (text[i] == '-' || text[i] == '0' || text[i] == '.')) ++i;
         const bool negative = length > 0 && text[0] == '-';
         const char* e = static_cast<const char*>(std::memchr(text, 'e', static_cast<size_t>(length)));
         if (!e) e = static_cast<const char*>(std::memchr(text, 'E', static_cast<size_t>(length)));

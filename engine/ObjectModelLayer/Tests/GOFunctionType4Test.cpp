@@ -169,6 +169,10 @@ TEST_F(GOFunctionType4Test, IntegerArithmeticWrapsAndConversionsSaturate) {
         {"{ -1 sqrt cvi }", 0.0},
         {"{ 2147483648 }", 2147483648.0},  // beyond 32 bits: a real
         {"{ 1.0e300 2147483647 idiv }", 1.0},
+        {"{ 1.0e999 cvi }", 2147483647.0},
+        {"{ -1.0e999 cvi }", -2147483648.0},
+        {"{ 1.0e-999 }", 0.0},
+        {"{ 99999999999999999999 cvi }", 2147483647.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
