@@ -1,5 +1,6 @@
 #include "GOFunctionType0.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -128,6 +129,10 @@ void GOFunctionType0::BuildSampledFunction() const {
     const int64_t bytes = (values * bits + 7) / 8;
     GBuffer data;
     ReadDecodedData(GetObject(), static_cast<int32_t>(bytes), data);
+    // Missing samples are zeros, but a table is never much larger than the
+    // data behind it: what it costs stays in proportion to the file.
+    const int64_t missing = bytes - data.Length();
+    if (missing > std::max<int64_t>(data.Length(), kMaxMissingBytes)) throw GAExWrongObjectType();
     GTable<double> samples;
     GOType0Unpack(data, bits, values, samples);
     data = GBuffer();

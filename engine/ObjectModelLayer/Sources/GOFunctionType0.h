@@ -14,7 +14,9 @@
 // for every input, BitsPerSample outside 1 to 32, Encode or Decode shorter
 // than the inputs and outputs need, more than GSampledFunction::kMaxInputs
 // inputs, or a table of more than kMaxSampleValues values. The data are read
-// no further than the table needs; data ending early give zeros.
+// no further than the table needs. Data ending early give zeros for the
+// missing samples, as long as what is missing is no more than what is there
+// or than kMaxMissingBytes; a table still larger than its data is refused.
 #include <cstdint>
 
 #include "GOFunction.h"
@@ -25,6 +27,7 @@ class GSampledFunction;
 class GOFunctionType0 : public GOFunction {
 public:
     static constexpr int64_t kMaxSampleValues = int64_t{1} << 22;
+    static constexpr int64_t kMaxMissingBytes = 4096;
 
     explicit GOFunctionType0(const GAObject& object);
     // Copies the function and writes a new stream for it into `doc`, which

@@ -124,6 +124,9 @@ TEST_F(GOFunctionType0Test, ShortDataGivesZerosAndLongDataIsNotRead) {
         Sampled("/Domain [0 1] /Range [0 1] /Size [4] /BitsPerSample 8", GOType0TestBytes({255, 255}));
     ASSERT_TRUE(f);
     EXPECT_EQ(GOType0TestTable(f->GetSamples()), (std::vector<double>{255, 255, 0, 0}));
+    GSharedObject<GOFunctionType0> empty = Sampled("/Domain [0 1] /Range [0 1] /Size [4096] /BitsPerSample 8", "");
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(gofntest::Eval(*empty, {0.5}), std::vector<double>{0});
     GSharedObject<GOFunctionType0> g =
         Sampled("/Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8", std::string(100000, '\x7f'));
     ASSERT_TRUE(g);
@@ -164,6 +167,36 @@ TEST_F(GOFunctionType0Test, TablesThatCannotBeBuiltAreRefused) {
         MakeFrom("<< /FunctionType 0 /Domain [0 1] /Range [0 1] /Size [2] /BitsPerSample 8 >>");
     ASSERT_TRUE(dict);
     EXPECT_THROW(gofntest::Eval(*dict, {0.5}), GAExWrongObjectType);
+}
+
+TEST_F(GOFunctionType0Test, TablesFarLargerThanTheirDataAreRefused) {
+    struct Case {
+        const char* size;
+        int bytes;
+        bool made;
+    };
+    const Case cases[] = {
+        {"[4097]", 0, false},
+        {"[8192]", 4096, true},
+        {"[8193]", 4096, false},
+        {"[20000]", 10000, true},
+        {"[20000]", 9999, false},
+        {"[1024 1024]", 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.size) + " " + std::to_string(c.bytes));
+        const int inputs = std::string(c.size).find(' ') == std::string::npos ? 1 : 2;
+        GSharedObject<GOFunctionType0> f =
+            Sampled(std::string("/Domain [") + (inputs == 1 ? "0 1" : "0 1 0 1") + "] /Range [0 1] /Size " + c.size +
+                        " /BitsPerSample 8",
+                    std::string(static_cast<size_t>(c.bytes), '\xff'));
+        ASSERT_TRUE(f);
+        if (c.made) {
+            EXPECT_EQ(gofntest::Eval(*f, std::vector<double>(static_cast<size_t>(inputs), 0.0)), std::vector<double>{1});
+        } else {
+            EXPECT_THROW(gofntest::Eval(*f, std::vector<double>(static_cast<size_t>(inputs), 0.0)), GAExWrongObjectType);
+        }
+    }
 }
 
 TEST_F(GOFunctionType0Test, TheLargestTableAllowedIsRead) {
