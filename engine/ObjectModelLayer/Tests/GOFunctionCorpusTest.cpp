@@ -135,8 +135,8 @@ TEST_F(GOFunctionCorpusTest, EveryFunctionIsMadeAndEvaluated) {
                 for (double v : {0.0, 0.5, 1.0}) {
                     const std::vector<double> out = gofntest::Eval(*f, std::vector<double>(static_cast<size_t>(inputs), v));
                     EXPECT_EQ(static_cast<int32_t>(out.size()), f->GetOutputCount()) << where;
-                    for (double o : out) {
-                        if (f->HasRange()) EXPECT_FALSE(o != o) << where;
+                    if (f->HasRange()) {
+                        for (double o : out) EXPECT_FALSE(o != o) << where;
                     }
                     if (f->GetFunctionType() == GOFunction::kCalculatorFunction) {
                         GOCorpusCalculation c;
