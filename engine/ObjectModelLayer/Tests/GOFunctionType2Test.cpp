@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "GAException.h"
 #include "GOFunctionTestSupport.h"
 #include "GOFunctionType2.h"
 
