@@ -78,8 +78,7 @@ void GOFunctionType2::Evaluate(const GTable<double>& in, GTable<double>& out) co
         return;
     }
     const GTable<double>& domain = GetDomain();
-    double x = in[0];
-    x = std::min(std::max(x, domain[0]), domain[1]);
+    const double x = Clip(in[0], domain[0], domain[1]);
     const double e = std::pow(x, fN);
     const GTable<double>& range = GetRange();
     const bool clip = range.Count() > 0;

@@ -25,6 +25,7 @@ TEST_F(GOFunctionType2Test, Evaluation) {
         // Inputs outside the Domain evaluate as its nearer end.
         {"<< /FunctionType 2 /Domain [0.2 0.8] /C0 [0] /C1 [10] /N 1 >>", {-5}, {2}},
         {"<< /FunctionType 2 /Domain [0.2 0.8] /C0 [0] /C1 [10] /N 1 >>", {5}, {8}},
+        {"<< /FunctionType 2 /Domain [0.2 0.8] /C0 [0] /C1 [10] /N 1 >>", {std::nan("")}, {2}},
         // Outputs are clipped to the Range when there is one.
         {"<< /FunctionType 2 /Domain [0 1] /C0 [0 0] /C1 [2 2] /N 1 /Range [0 1 0 3] >>", {1}, {1, 2}},
         // A missing end takes as many values as the other one.

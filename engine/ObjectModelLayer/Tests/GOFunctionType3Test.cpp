@@ -1,6 +1,7 @@
 // Stitching functions.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -41,6 +42,8 @@ TEST_F(GOFunctionType3Test, ChoosesTheSubdomainAndMapsThroughEncode) {
         ASSERT_EQ(got.size(), 1u);
         EXPECT_NEAR(got[0], c.out, 1e-12) << c.in;
     }
+    // NaN evaluates as the Domain's start.
+    EXPECT_EQ(gofntest::Eval(*f, {std::nan("")}), std::vector<double>{10});
     // Further inputs are ignored; none gives nothing.
     EXPECT_EQ(gofntest::Eval(*f, {0.25, 0.9}), std::vector<double>{10.5});
     EXPECT_EQ(gofntest::Eval(*f, {}), std::vector<double>{});
