@@ -276,8 +276,7 @@ void GOFunctionType4::Evaluate(const GTable<double>& in, GTable<double>& out) co
     Execute();
     const int32_t depth = fTop + 1;
     if (static_cast<int64_t>(depth) * 2 != range.Count()) GOCalcFail();
-    // The stack is read whole before `out` is written: they may share no
-    // storage, but `in` and `out` may be one table.
+    // `in` and `out` may be one table: the inputs are on the stack by now.
     out.SetCount(depth);
     for (int32_t j = 0; j < depth; ++j) out[j] = Clip(fStack[j].AsReal(), range[2 * j], range[2 * j + 1]);
 }
