@@ -16,8 +16,8 @@
 #include "GBuffer.h"
 #include "GName.h"
 #include "GOFunction.h"
-#include "GOFunctionCreator.h"
 #include "GOFunctionType4.h"
+#include "GOObjectFactory.h"
 #include "GSharedObject.h"
 #include "GString.h"
 #include "GTable.h"
@@ -39,6 +39,7 @@ public:
     BenchFunctionEngine() {
         RegisterFileLayer();
         InitializeObjectLayer();
+        GOObjectFactory::SetInstance(new GOObjectFactory());
         GOFunctionType4::InitOperatorTable();
         fDoc.Open();
     }
@@ -62,7 +63,7 @@ GAArray BenchNumbers(const GADoc& doc, std::initializer_list<double> values) {
 void BM_CalculatorFunction(benchmark::State& state) {
     GADoc& doc = BenchEngine().Doc();
     GSharedObject<GOFunction> f(
-        GOFunctionCreator::CreateCalculatorFunction(doc, 1, 4, GString(kBenchCalculatorProgram)));
+        GOObjectFactory::GetInstance()->CreateCalculatorFunction(doc, 1, 4, GString(kBenchCalculatorProgram)));
     GTable<double> in;
     in.Append(0.0);
     GTable<double> out;
@@ -92,7 +93,7 @@ void BM_SampledFunction(benchmark::State& state) {
     dict.Put(GName("Size"), BenchNumbers(doc, {side, side}));
     dict.Put(GName("BitsPerSample"), GANumber(doc, 8, kGADirect));
     const GAStream stream(doc, dict, data, GTable<GAFilter>(), kGAIndirect);
-    GSharedObject<GOFunction> f(GOFunctionCreator::CreateFunction(stream));
+    GSharedObject<GOFunction> f(GOObjectFactory::GetInstance()->CreateFunction(stream));
     GTable<double> in;
     in.Append(0.0);
     in.Append(0.0);

@@ -180,12 +180,13 @@ int64_t PWin32FileImp::QueryPosition() {
 }
 
 void PWin32FileImp::SyncPosition() {
-    const int64_t current = QueryPosition();
     const int64_t wanted = GetCachedPosition();
-    if (wanted == -1 || wanted == current) {
-        SetCachedPosition(current);
+    if (wanted == -1) {
+        SetCachedPosition(QueryPosition());
         return;
     }
+    // One move, without asking first where the handle stands: asking costs
+    // a system call as well, and every object loaded from a file comes here.
     int64_t position = 0;
     CheckFileCall(ovplatform::SeekFile(fHandle, wanted, ovplatform::SeekOrigin::Begin, position));
     SetCachedPosition(position);

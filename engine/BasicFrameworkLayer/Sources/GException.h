@@ -111,6 +111,9 @@ public:
     static void PushString(const GString& text);
     // A message of `id` with the two paths' texts as "%1" and "%2".
     static void PushStringID2PathNames(int32_t id, const GPathName& first, const GPathName& second);
+    // Pushes a context of another layer; the stack owns it from now on (it
+    // is deleted when the push fails).
+    static void Push(GExceptionContext* context);
     // Removes and deletes the top context; nothing on an empty stack.
     static void Pop();
 

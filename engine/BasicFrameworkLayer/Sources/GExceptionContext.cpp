@@ -139,6 +139,8 @@ void GExceptionContext::PushStringID2PathNames(int32_t id, const GPathName& firs
     Push(new GExceptionContextStringID2PathNames(id, &first, &second));
 }
 
+void GExceptionContext::Push(GExceptionContext* context) { ::Push(context); }
+
 void GExceptionContext::Pop() {
     ContextStack* stack = FindStack();
     if (!stack || stack->IsEmpty()) return;

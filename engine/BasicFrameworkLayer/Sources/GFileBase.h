@@ -92,15 +92,44 @@ public:
 
     // Reads up to max bytes at the position into out; returns the count
     // read (0 at the end of the file or for a max below 1).
+    //
+    // With KeepReadBlocks, small reads are served from the last few blocks
+    // read (see there).
     int32_t Read(GBuffer& out, int32_t max) {
         GExceptionContextScope context(fPath);
         out.SetLength(0);
         if (max < 1) return 0;
-        if (fSeekPending) {
-            Imp::SyncPosition();
-            fSeekPending = false;
+        if (!fKeepReadBlocks || max > kReadBlockSize / 2 || fPosition < 0) {
+            SyncIfPending();
+            return Imp::ReadBytes(out, max);
         }
-        return Imp::ReadBytes(out, max);
+        ReadBlock* block = FindReadBlock(fPosition, max);
+        if (!block) {
+            block = &fReadBlocks[0];
+            for (ReadBlock& candidate : fReadBlocks) {
+                if (candidate.lastUse < block->lastUse) block = &candidate;
+            }
+            block->position = -1;
+            SyncIfPending();
+            const int64_t at = fPosition;
+            const int32_t n = Imp::ReadBytes(block->data, kReadBlockSize);
+            if (at < 0 || n < max) {
+                // The end of the file (or an unknown position): handed out
+                // as read, never kept.
+                const int32_t count = n < max ? n : max;
+                out.Append(block->data.Data(), count);
+                block->data.SetLength(0);
+                if (at >= 0 && count < n) Seek(at + count);
+                return count;
+            }
+            block->position = at;
+            fPosition = at;
+            fSeekPending = true;
+        }
+        block->lastUse = ++fReadClock;
+        out.Append(block->data.Data() + (fPosition - block->position), max);
+        Seek(fPosition + max);
+        return max;
     }
 
     // Writes all of data at the position; returns its length.
@@ -118,10 +147,8 @@ public:
             fOpenPending = false;
         }
         if (data.IsEmpty()) return 0;
-        if (fSeekPending) {
-            Imp::SyncPosition();
-            fSeekPending = false;
-        }
+        ForgetReadBlocks();
+        SyncIfPending();
         return Imp::WriteBytes(data);
     }
 
@@ -138,6 +165,7 @@ public:
     void SuspendWriteAccess() {
         if (fOpenPending || !(fSavedFlags & GCommonFileImp::kOpenRead)) return;
         GExceptionContextScope context(fPath);
+        ForgetReadBlocks();
         Imp::Reopen(GCommonFileImp::kOpenRead);
         fOpenPending = true;
         fSeekPending = false;
@@ -165,7 +193,46 @@ public:
         return GetSize();
     }
 
+    // Serves small reads from the last few blocks of 32 KB read, for a file
+    // that only this object changes while it is open. Loading an object of
+    // a PDF file reads a few hundred bytes at its offset, and a walk of a
+    // large document loads neighbouring objects one after the other, each
+    // of which would otherwise cost a move and a read of the system. The
+    // system's file pointer then runs ahead of the position.
+    void KeepReadBlocks() { fKeepReadBlocks = true; }
+
+    // Drops the blocks kept for small reads (the file changed under them).
+    void ForgetReadBlocks() {
+        for (ReadBlock& block : fReadBlocks) block.position = -1;
+    }
+
 private:
+    static constexpr int32_t kReadBlockSize = 32 * 1024;
+
+    // A piece of the file as it was last read; position -1: none.
+    struct ReadBlock {
+        int64_t position = -1;
+        uint64_t lastUse = 0;
+        GBuffer data;
+    };
+
+    ReadBlock* FindReadBlock(int64_t position, int32_t count) {
+        for (ReadBlock& block : fReadBlocks) {
+            if (block.position >= 0 && position >= block.position &&
+                position + count <= block.position + block.data.Length()) {
+                return &block;
+            }
+        }
+        return nullptr;
+    }
+
+    void SyncIfPending() {
+        if (fSeekPending) {
+            Imp::SyncPosition();
+            fSeekPending = false;
+        }
+    }
+
     struct LockHolder {
         ovplatform::CriticalSection* section;
         int32_t count;
@@ -193,4 +260,7 @@ private:
     int64_t fPosition;
     int64_t fSize;
     LockHolder* fLock;
+    bool fKeepReadBlocks = false;
+    ReadBlock fReadBlocks[4];
+    uint64_t fReadClock = 0;
 };

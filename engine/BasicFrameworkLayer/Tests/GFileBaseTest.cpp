@@ -397,3 +397,98 @@ TEST(GFileBaseTest, ErrorsNameTheFile) {
 }
 
 }  // namespace
+
+namespace {
+
+// A platform part over bytes in memory that counts the system's reads.
+class CountingImp : public RecordingImp {
+public:
+    int32_t ReadBytes(GBuffer& out, int32_t n) {
+        ++fReads;
+        out.SetLength(0);
+        const int64_t at = GetCachedPosition();
+        const int64_t left = static_cast<int64_t>(fBytes.size()) - at;
+        const int32_t count = left <= 0 ? 0 : static_cast<int32_t>(std::min<int64_t>(n, left));
+        out.Append(fBytes.data() + (count ? at : 0), count);
+        SetCachedPosition(at + count);
+        return count;
+    }
+    int32_t WriteBytes(const GBuffer& data) {
+        const int64_t at = GetCachedPosition();
+        if (fBytes.size() < static_cast<size_t>(at) + data.Length()) fBytes.resize(static_cast<size_t>(at) + data.Length());
+        std::copy(data.Data(), data.Data() + data.Length(), fBytes.begin() + at);
+        SetCachedPosition(at + data.Length());
+        return data.Length();
+    }
+    void SyncPosition() { ++fMoves; }
+
+    std::string fBytes;
+    int fReads = 0;
+    int fMoves = 0;
+};
+
+std::string FileBasePattern(size_t n) {
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>('a' + (i * 7 + i / 251) % 26);
+    return bytes;
+}
+
+}  // namespace
+
+TEST(GFileBaseTest, SmallReadsNearbyAreServedFromTheBlocksLastRead) {
+    GFileBase<CountingImp> file(GPathName("/nowhere"));
+    file.KeepReadBlocks();
+    file.fBytes = FileBasePattern(200000);
+    GBuffer out;
+    // Objects of a few hundred bytes at offsets close to each other, read
+    // forwards, backwards and from two places in turn.
+    const int64_t offsets[] = {1000, 1500, 1200, 9000, 150000, 9100, 150300, 2000, 40000};
+    for (int64_t at : offsets) {
+        file.Seek(at);
+        ASSERT_EQ(file.Read(out, 300), 300) << at;
+        EXPECT_EQ(Str(out), file.fBytes.substr(static_cast<size_t>(at), 300)) << at;
+        EXPECT_EQ(file.GetPosition(), at + 300);
+    }
+    EXPECT_EQ(file.fReads, 3);  // at 1000, 150000 and 40000 (past the first block)
+    // Without kept blocks every read goes to the system.
+    GFileBase<CountingImp> plain(GPathName("/nowhere"));
+    plain.fBytes = file.fBytes;
+    for (int64_t at : offsets) {
+        plain.Seek(at);
+        ASSERT_EQ(plain.Read(out, 300), 300);
+    }
+    EXPECT_EQ(plain.fReads, 9);
+    // A read continues where the last ended, also across a block's end.
+    file.Seek(32700);
+    std::string joined;
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_EQ(file.Read(out, 100), 100);
+        joined += Str(out);
+    }
+    EXPECT_EQ(joined, file.fBytes.substr(32700, 1000));
+}
+
+TEST(GFileBaseTest, KeptBlocksNeverHideWritesOrTheEnd) {
+    GFileBase<CountingImp> file(GPathName("/nowhere"));
+    file.KeepReadBlocks();
+    file.fBytes = FileBasePattern(5000);
+    GBuffer out;
+    file.Seek(100);
+    ASSERT_EQ(file.Read(out, 10), 10);
+    file.Seek(104);
+    file.Write(GBuffer("XYZ"));
+    file.Seek(100);
+    ASSERT_EQ(file.Read(out, 10), 10);
+    EXPECT_EQ(Str(out), file.fBytes.substr(100, 4) + "XYZ" + file.fBytes.substr(107, 3));
+    // Near the end a read gets what is there, and nothing past it.
+    file.Seek(4995);
+    EXPECT_EQ(file.Read(out, 10), 5);
+    EXPECT_EQ(Str(out), file.fBytes.substr(4995));
+    EXPECT_EQ(file.GetPosition(), 5000);
+    EXPECT_EQ(file.Read(out, 10), 0);
+    // Large reads go to the system as they are.
+    const int reads = file.fReads;
+    file.Seek(0);
+    EXPECT_EQ(file.Read(out, 20000), 5000);
+    EXPECT_EQ(file.fReads, reads + 1);
+}

@@ -12,6 +12,8 @@ using ovplatform::CriticalSectionGuard;
 GANativePDFFile::GANativePDFFile(const GPathName& path)
     : fPath(path), fFile(new GFileBase<PWin32FileImp>(path)), fPosition(0), fReopenBeforeWrite(true) {
     fFile->OpenOnce(GCommonFileImp::kOpenRead);
+    // Only this object writes the file while the document has it open.
+    fFile->KeepReadBlocks();
 }
 
 GANativePDFFile::~GANativePDFFile() {

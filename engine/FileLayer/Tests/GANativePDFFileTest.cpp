@@ -236,23 +236,30 @@ TEST(GANativePDFFileTest, SeekingIsLazy) {
     File& shared = *file.GetSharedFile();
     GBuffer out;
     ASSERT_EQ(file.Read(out, 4), 4);
-    const int64_t handle = shared.QueryPosition();
-    EXPECT_EQ(handle, 4);
+    EXPECT_EQ(Str(out), "0123");
+    // A small read keeps the block it read (here the whole file).
+    EXPECT_EQ(shared.QueryPosition(), 16);
 
-    // Seeking touches nothing until the next transfer.
+    // Seeking touches nothing, and reads within the kept block need the
+    // system neither to move nor to read.
     file.Seek(10);
     file.Seek(10);
-    EXPECT_FALSE(shared.IsSeekPending());
-    EXPECT_EQ(shared.QueryPosition(), 4);
     ASSERT_EQ(file.Read(out, 3), 3);
     EXPECT_EQ(Str(out), "abc");
-    EXPECT_EQ(shared.QueryPosition(), 13);
-
-    // Where the handle already stands no move is needed.
     file.Seek(13);
     ASSERT_EQ(file.Read(out, 3), 3);
     EXPECT_EQ(Str(out), "def");
-    EXPECT_FALSE(shared.IsSeekPending());
+    file.Seek(2);
+    ASSERT_EQ(file.Read(out, 3), 3);
+    EXPECT_EQ(Str(out), "234");
+    EXPECT_EQ(shared.QueryPosition(), 16);
+
+    // A write through the file drops what was kept.
+    file.Seek(4);
+    ASSERT_EQ(file.Write(GBuffer("XY")), 2);
+    file.Seek(2);
+    ASSERT_EQ(file.Read(out, 6), 6);
+    EXPECT_EQ(Str(out), "23XY67");
 }
 
 TEST(GANativePDFFileTest, PositionedWrites) {

@@ -1,12 +1,11 @@
 #pragma once
-// The failures of the document model. They are object-layer exceptions, so
-// that code which turns a failed read of a PDF object into "no result" also
-// covers what the document model finds wrong with the object.
-#include <cstdint>
-
+// The object model's exceptions: a message id (its text comes from the
+// engine's string tables) and the context captured when it is made.
+// GOSimpleException is the one the object model normally throws.
 #include "GAException.h"
 
 class GOException : public GAException {
 public:
-    explicit GOException(int32_t id) : GAException(id) {}
+    explicit GOException(int32_t id);
+    ~GOException() override;
 };

@@ -4,12 +4,15 @@
 
 #include "GAArray.h"
 #include "GADict.h"
+#include "GACloneStrategy.h"
 #include "GAException.h"
 #include "GAStream.h"
 #include "GAValueUtilities.h"
 #include "GBuffer.h"
 #include "GInStream.h"
 #include "GName.h"
+#include "GOCloneStrategy.h"
+#include "GOObjectFactory.h"
 
 namespace {
 
@@ -106,4 +109,11 @@ bool GOFunction::ReadDecodedData(const GAObject& stream, int32_t maxBytes, GBuff
     }
     // Full: one more byte tells whether the data end exactly here.
     return input->Read(piece, 1) < 0;
+}
+
+GOFunction* GOFunction::Clone(GOCloneStrategy& strategy) const {
+    GAObject object(fObject);
+    if (GACloneStrategy* pdf = strategy.GetPDFStrategy()) object.Clone(*pdf, strategy.GetTargetDocument());
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    return factory ? factory->CreateFunction(object) : nullptr;
 }

@@ -21,6 +21,7 @@
 
 class GAArray;
 class GADict;
+class GOCloneStrategy;
 class GBuffer;
 
 class GOFunction : public GRefCount, public GFastAllocatable, public GFunction {
@@ -41,6 +42,12 @@ public:
     GOFunction(const GOFunction&) = delete;
     GOFunction& operator=(const GOFunction&) = delete;
 
+    // The function of this function's PDF object, copied into the
+    // strategy's target document when the strategy copies PDF objects,
+    // from the object factory (which may hold it already); null when there
+    // is no factory or the copy is no function. The caller takes a
+    // reference when it keeps it.
+    virtual GOFunction* Clone(GOCloneStrategy& strategy) const;
     virtual int32_t GetFunctionType() const = 0;
 
     // The function's PDF object.

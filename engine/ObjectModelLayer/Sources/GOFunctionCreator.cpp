@@ -19,11 +19,10 @@
 #include "GOFunctionType2.h"
 #include "GOFunctionType3.h"
 #include "GOFunctionType4.h"
+#include "GOObjectFactory.h"
 #include "GString.h"
 
 namespace {
-
-GOFunctionCreator::Cache* gGOFunctionCache = nullptr;
 
 // The objects whose functions are being made, outermost first.
 GTable<GAObjectImp*>& GOFunctionsInMaking() {
@@ -49,25 +48,23 @@ void GOCreatorPutNumber(const GADoc& doc, const GADict& dict, const char* key, d
     dict.Put(GName(key), GANumber(doc, value, kGADirect));
 }
 
-// A new indirect stream of the dictionary and data, without filters, and
-// its function.
-GOFunction* GOCreatorFunctionStream(const GADoc& doc, const GADict& dict, const GBuffer& data) {
+// A new indirect stream of the dictionary and data, without filters.
+GAStream GOCreatorFunctionStream(const GADoc& doc, const GADict& dict, const GBuffer& data) {
     const GTable<GAFilter> filters;
-    const GAStream stream(doc, dict, data, filters, kGAIndirect);
-    return GOFunctionCreator::CreateFunction(stream);
+    return GAStream(doc, dict, data, filters, kGAIndirect);
 }
 
 }  // namespace
 
-GOFunctionCreator::Cache::~Cache() {}
-
-void GOFunctionCreator::SetCache(Cache* cache) { gGOFunctionCache = cache; }
-GOFunctionCreator::Cache* GOFunctionCreator::GetCache() { return gGOFunctionCache; }
-
 GOFunction* GOFunctionCreator::CreateFunction(const GAObject& object) {
+    if (GOObjectFactory* factory = GOObjectFactory::GetInstance()) return factory->CreateFunction(object);
+    return CreateFunction(object, nullptr);
+}
+
+GOFunction* GOFunctionCreator::CreateFunction(const GAObject& object, GOCountedCache<GOFunction>* cache) {
     if (!object.IsValid()) return nullptr;
-    if (gGOFunctionCache) {
-        if (GOFunction* cached = gGOFunctionCache->Find(object)) return cached;
+    if (cache) {
+        if (GOFunction* cached = cache->Lookup(object)) return cached;
     }
     GTable<GAObjectImp*>& making = GOFunctionsInMaking();
     if (making.Find(object.GetObjectImp()) >= 0 || making.Count() >= kMaxDepth) return nullptr;
@@ -111,17 +108,11 @@ GOFunction* GOFunctionCreator::CreateFunction(const GAObject& object) {
         delete made;
         return nullptr;
     }
-    if (made && gGOFunctionCache) gGOFunctionCache->Enter(object, made);
+    if (made && cache) cache->Insert(object, made);
     return made;
 }
 
-GOFunctionType0* GOFunctionCreator::CreateSampledFunction(const GADoc& doc, const GSampledFunction& function) {
-    GOFunctionType0* made = new GOFunctionType0(doc, function);
-    if (gGOFunctionCache) gGOFunctionCache->Enter(made->GetObject(), made);
-    return made;
-}
-
-GOFunction* GOFunctionCreator::CreateIdentityFunction(const GADoc& doc, const GTable<GPair<double, double>>& ranges) {
+GAStream GOFunctionCreator::WriteIdentityFunction(const GADoc& doc, const GTable<GPair<double, double>>& ranges) {
     GTable<double> values;
     for (int32_t i = 0; i < ranges.Count(); ++i) {
         values.Append(ranges[i].first);
@@ -134,8 +125,8 @@ GOFunction* GOFunctionCreator::CreateIdentityFunction(const GADoc& doc, const GT
     return GOCreatorFunctionStream(doc, dict, GBuffer("{ }"));
 }
 
-GOFunction* GOFunctionCreator::CreateTintRampFunction(const GADoc& doc, double d0, double d1,
-                                                      const GTable<GPair<double, double>>& pairs) {
+GAStream GOFunctionCreator::WriteTintRampFunction(const GADoc& doc, double d0, double d1,
+                                                   const GTable<GPair<double, double>>& pairs) {
     const int32_t n = pairs.Count();
     GTable<double> domain;
     domain.Append(d0);
@@ -169,8 +160,8 @@ GOFunction* GOFunctionCreator::CreateTintRampFunction(const GADoc& doc, double d
     return GOCreatorFunctionStream(doc, dict, data);
 }
 
-GOFunction* GOFunctionCreator::CreateCalculatorFunction(const GADoc& doc, int32_t inputs, int32_t outputs,
-                                                        const GString& program) {
+GAStream GOFunctionCreator::WriteCalculatorFunction(const GADoc& doc, int32_t inputs, int32_t outputs,
+                                                     const GString& program) {
     GTable<double> domain;
     for (int32_t i = 0; i < inputs; ++i) domain.Append(0.0), domain.Append(1.0);
     GTable<double> range;

@@ -6,7 +6,7 @@
 // The entries are read once, at the first operation that needs them (Load).
 // A missing or non-numeric N, C0 and C1 of different lengths, a Domain of
 // fewer than two numbers or a Range shorter than the outputs throw
-// GAExWrongObjectType; the function creator loads every function it makes,
+// GAExWrongObjectType; the object factory loads every function it makes,
 // so that such a dictionary gives no function at all.
 #include "GOFunction.h"
 

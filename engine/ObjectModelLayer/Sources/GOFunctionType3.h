@@ -6,14 +6,14 @@
 // starts there; the Domain's end belongs to the last one.
 //
 // The entries and the sub-functions are read once (Load), the sub-functions
-// through the function creator. What cannot be evaluated is refused there
-// with GAExWrongObjectType, so that the creator, which loads every
-// stitching function it makes, gives no function for it: a Domain of fewer
+// from the object factory. What cannot be evaluated is refused there with
+// GAExWrongObjectType, so that the factory, which loads every stitching
+// function it makes, gives no function for it: a Domain of fewer
 // than two numbers; missing, empty or unmade "Functions"; Bounds that are
 // not one fewer than the functions or that decrease; Encode shorter than two
 // numbers per function; a sub-function with more outputs than the Range
 // has pairs; stitching nested deeper than kMaxNesting. A function that lists
-// itself, directly or through others, is never made (the creator refuses
+// itself, directly or through others, is never made (the factory refuses
 // a function while it is making it).
 #include "GOFunction.h"
 #include "GSharedObject.h"

@@ -1,7 +1,5 @@
 #pragma once
-// A document-model failure that carries nothing but its message id.
-#include <cstdint>
-
+// The exception the object model throws: a message id and nothing more.
 #include "GOException.h"
 
 class GOSimpleException : public GOException {

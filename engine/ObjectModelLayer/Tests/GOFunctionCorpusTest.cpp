@@ -101,8 +101,6 @@ class GOFunctionCorpusTest : public gofntest::FunctionTest {};
 TEST_F(GOFunctionCorpusTest, EveryFunctionIsMadeAndEvaluated) {
     const std::vector<std::string> files = GOCorpusFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus";
-    fCache.Clear();
-    GOFunctionCreator::SetCache(&fCache);
     std::map<int32_t, int> byType;
     std::vector<GOCorpusCalculation> calculations;
     int functions = 0;
@@ -124,7 +122,7 @@ TEST_F(GOFunctionCorpusTest, EveryFunctionIsMadeAndEvaluated) {
         for (const GAObject& object : objects) {
             ++functions;
             const std::string where = file + " object " + std::to_string(object.IsIndirect() ? object.GetObjectNumber() : 0);
-            GSharedObject<GOFunction> f(GOFunctionCreator::CreateFunction(object));
+            GSharedObject<GOFunction> f(GOObjectFactory::GetInstance()->CreateFunction(object));
             if (!f) {
                 EXPECT_TRUE(repaired) << where << ": no function";
                 continue;
@@ -156,7 +154,7 @@ TEST_F(GOFunctionCorpusTest, EveryFunctionIsMadeAndEvaluated) {
                 EXPECT_TRUE(repaired) << where << ": exception " << e.GetID();
             }
         }
-        fCache.Clear();
+        GOObjectFactory::GetInstance()->ForgetDocument(doc);
     }
     std::string summary = std::to_string(functions) + " functions:";
     for (const auto& t : byType) summary += " type code " + std::to_string(t.first) + ": " + std::to_string(t.second);

@@ -61,8 +61,6 @@ GTable<GPair<double, double>> GOCreatorTestPairs(std::initializer_list<GPair<dou
 class GOFunctionCreatorTest : public gofntest::FunctionTest {};
 
 TEST_F(GOFunctionCreatorTest, ObjectsThatAreNoFunctions) {
-    fCache.Clear();
-    GOFunctionCreator::SetCache(&fCache);
     Open({{1, "<< /FunctionType 1 /Domain [0 1] >>"},
           {2, gofntest::StreamBody("/Domain [0 1] /Range [0 1]", "{ }")},
           {3, "<< /FunctionType /Two /Domain [0 1] /N 1 >>"},
@@ -75,13 +73,11 @@ TEST_F(GOFunctionCreatorTest, ObjectsThatAreNoFunctions) {
     for (int round = 0; round < 2; ++round) {
         for (int number = 1; number <= 9; ++number) EXPECT_FALSE(Make(number)) << number;
     }
-    EXPECT_EQ(fCache.Count(), 0u);
-    EXPECT_EQ(GOFunctionCreator::CreateFunction(GAObject(nullptr)), nullptr);
+    EXPECT_EQ(CachedFunctionCount(), 0);
+    EXPECT_EQ(GOObjectFactory::GetInstance()->CreateFunction(GAObject(nullptr)), nullptr);
 }
 
 TEST_F(GOFunctionCreatorTest, OneFunctionPerObjectThroughTheCache) {
-    fCache.Clear();
-    GOFunctionCreator::SetCache(&fCache);
     Open({{1, "/Identity"}, {2, "<< /FunctionType 2 /Domain [0 1] /N 1 >>"}, {3, "<< /FunctionType 2 /Domain [0 1] /N 1 >>"}});
     GSharedObject<GOFunction> a = Make(1);
     ASSERT_TRUE(a);
@@ -90,15 +86,15 @@ TEST_F(GOFunctionCreatorTest, OneFunctionPerObjectThroughTheCache) {
     ASSERT_TRUE(b);
     EXPECT_EQ(Make(2).Get(), b.Get());
     EXPECT_NE(Make(3).Get(), b.Get());
-    EXPECT_EQ(fCache.Count(), 3u);
-    // Without a cache every request makes a new function.
-    GOFunctionCreator::SetCache(nullptr);
+    EXPECT_EQ(CachedFunctionCount(), 3);
+    // Without a factory every request makes a new function.
+    GOObjectFactory::SetInstance(nullptr);
     EXPECT_NE(Make(2).Get(), b.Get());
 }
 
 TEST_F(GOFunctionCreatorTest, TintRamp) {
     Open({});
-    GSharedObject<GOFunction> f(GOFunctionCreator::CreateTintRampFunction(
+    GSharedObject<GOFunction> f(GOObjectFactory::GetInstance()->CreateTintRampFunction(
         fDoc, 0, 1, GOCreatorTestPairs({GPair<double, double>(0, 0.5), GPair<double, double>(1, 0)})));
     ASSERT_TRUE(f);
     EXPECT_EQ(f->GetFunctionType(), 1);
@@ -121,7 +117,7 @@ TEST_F(GOFunctionCreatorTest, TintRamp) {
 
 TEST_F(GOFunctionCreatorTest, IdentityAndCalculatorFunctions) {
     Open({});
-    GSharedObject<GOFunction> none(GOFunctionCreator::CreateIdentityFunction(fDoc, GTable<GPair<double, double>>()));
+    GSharedObject<GOFunction> none(GOObjectFactory::GetInstance()->CreateIdentityFunction(fDoc, GTable<GPair<double, double>>()));
     ASSERT_TRUE(none);
     EXPECT_EQ(none->GetFunctionType(), 4);
     EXPECT_EQ(GOCreatorTestNumbers(none->GetObject(), "Domain"), std::vector<double>{});
@@ -129,14 +125,14 @@ TEST_F(GOFunctionCreatorTest, IdentityAndCalculatorFunctions) {
     EXPECT_EQ(GOCreatorTestData(none->GetObject()), "{ }");
     EXPECT_EQ(gofntest::Eval(*none, {}), std::vector<double>{});
 
-    GSharedObject<GOFunction> two(GOFunctionCreator::CreateIdentityFunction(
+    GSharedObject<GOFunction> two(GOObjectFactory::GetInstance()->CreateIdentityFunction(
         fDoc, GOCreatorTestPairs({GPair<double, double>(0, 1), GPair<double, double>(-1, 1)})));
     ASSERT_TRUE(two);
     EXPECT_EQ(GOCreatorTestNumbers(two->GetObject(), "Range"), (std::vector<double>{0, 1, -1, 1}));
     EXPECT_EQ(gofntest::Eval(*two, {0.25, -2}), (std::vector<double>{0.25, -1}));
 
     GSharedObject<GOFunction> calc(
-        GOFunctionCreator::CreateCalculatorFunction(fDoc, 2, 1, GString("{ add 2 div }")));
+        GOObjectFactory::GetInstance()->CreateCalculatorFunction(fDoc, 2, 1, GString("{ add 2 div }")));
     ASSERT_TRUE(calc);
     EXPECT_EQ(GOCreatorTestNumbers(calc->GetObject(), "Domain"), (std::vector<double>{0, 1, 0, 1}));
     EXPECT_EQ(GOCreatorTestNumbers(calc->GetObject(), "Range"), (std::vector<double>{0, 1}));
@@ -144,8 +140,6 @@ TEST_F(GOFunctionCreatorTest, IdentityAndCalculatorFunctions) {
 }
 
 TEST_F(GOFunctionCreatorTest, SampledFunctionWritesItsOwnStream) {
-    fCache.Clear();
-    GOFunctionCreator::SetCache(&fCache);
     Open({});
     // Three samples of two outputs, the middle one 0.5 in Range [0 1].
     GSampledFunction source;
@@ -166,11 +160,11 @@ TEST_F(GOFunctionCreatorTest, SampledFunctionWritesItsOwnStream) {
     encode.Append(0);
     source.SetEncode(encode);
 
-    GSharedObject<GOFunctionType0> f(GOFunctionCreator::CreateSampledFunction(fDoc, source));
+    GSharedObject<GOFunctionType0> f(GOObjectFactory::GetInstance()->CreateSampledFunction(fDoc, source));
     ASSERT_TRUE(f);
     const GAObject& stream = f->GetObject();
     ASSERT_EQ(stream.GetType(), kGAStream);
-    EXPECT_EQ(GOFunctionCreator::CreateFunction(stream), f.Get());
+    EXPECT_EQ(GOObjectFactory::GetInstance()->CreateFunction(stream), f.Get());
     EXPECT_EQ(GOCreatorTestNumber(stream, "FunctionType"), 0);
     EXPECT_EQ(GOCreatorTestNumber(stream, "BitsPerSample"), 8);
     EXPECT_EQ(GOCreatorTestNumber(stream, "Order"), 1);
@@ -211,18 +205,18 @@ TEST_F(GOFunctionCreatorTest, SamplesOutsideTheirRangeAreWrittenAtItsEnds) {
     source.SetSamples(samples, size, range);
     source.SetRange(range);
     source.SetDomain(domain);
-    GSharedObject<GOFunctionType0> f(GOFunctionCreator::CreateSampledFunction(fDoc, source));
+    GSharedObject<GOFunctionType0> f(GOObjectFactory::GetInstance()->CreateSampledFunction(fDoc, source));
     ASSERT_TRUE(f);
     EXPECT_EQ(GOCreatorTestData(f->GetObject()), std::string("\x00\xff\xfe", 3));
 }
 
 TEST_F(GOFunctionCreatorTest, WrittenFunctionsSurviveASave) {
     Open({});
-    GSharedObject<GOFunction> ramp(GOFunctionCreator::CreateTintRampFunction(
+    GSharedObject<GOFunction> ramp(GOObjectFactory::GetInstance()->CreateTintRampFunction(
         fDoc, 0, 1, GOCreatorTestPairs({GPair<double, double>(0.2, 0.8)})));
     GSampledFunction source(*ramp, 5);
-    GSharedObject<GOFunctionType0> sampled(GOFunctionCreator::CreateSampledFunction(fDoc, source));
-    GSharedObject<GOFunction> calc(GOFunctionCreator::CreateCalculatorFunction(fDoc, 1, 1, GString("{ 1 exch sub }")));
+    GSharedObject<GOFunctionType0> sampled(GOObjectFactory::GetInstance()->CreateSampledFunction(fDoc, source));
+    GSharedObject<GOFunction> calc(GOObjectFactory::GetInstance()->CreateCalculatorFunction(fDoc, 1, 1, GString("{ 1 exch sub }")));
     ASSERT_TRUE(ramp && sampled && calc);
     GADict catalog;
     fDoc.GetCatalog(catalog);
@@ -252,7 +246,7 @@ TEST_F(GOFunctionCreatorTest, WrittenFunctionsSurviveASave) {
     for (int32_t i = 0; i < 3; ++i) {
         GAObject object;
         list.Get(object, i);
-        GSharedObject<GOFunction> f(GOFunctionCreator::CreateFunction(object));
+        GSharedObject<GOFunction> f(GOObjectFactory::GetInstance()->CreateFunction(object));
         ASSERT_TRUE(f) << i;
         // Eight-bit samples of the written sampled function are exact to 1/255.
         EXPECT_NEAR(gofntest::Eval(*f, {0.25})[0], expected[i], 0.5 / 255) << i;

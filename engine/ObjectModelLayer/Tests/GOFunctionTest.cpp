@@ -3,13 +3,29 @@
 
 #include "GAArray.h"
 #include "GADict.h"
+#include "GADeepCloneStrategy.h"
 #include "GAException.h"
 #include "GANumber.h"
 #include "GAStream.h"
 #include "GName.h"
+#include "GOCloneStrategy.h"
+#include "GOCloneStrategyShallow.h"
 #include "GOFunctionIdentity.h"
 #include "GOFunctionTestSupport.h"
 
+
+namespace {
+
+// Copies PDF objects into the target with the given strategy; shares clips
+// and resources.
+class GOFunctionTestCloneStrategy : public GOCloneStrategy {
+public:
+    GOFunctionTestCloneStrategy(const GADoc& target, GACloneStrategy* pdf) : GOCloneStrategy(target, pdf) {}
+    GOClippingObject* CloneClip(GOClippingObject* clip) override { return clip; }
+    GOResource* CloneResource(GOResource* resource) override { return resource; }
+};
+
+}  // namespace
 
 class GOFunctionTest : public gofntest::FunctionTest {};
 
@@ -103,4 +119,43 @@ TEST_F(GOFunctionTest, BadDomainOrRangeFailsEveryTime) {
         EXPECT_THROW(f->GetRange(), GAExWrongObjectType) << number;
         EXPECT_THROW(f->GetRange(), GAExWrongObjectType) << number;
     }
+}
+
+TEST_F(GOFunctionTest, CloneWithoutCopyingGivesTheFactorysFunction) {
+    GSharedObject<GOFunction> f = MakeFrom("<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [2] /N 1 >>");
+    ASSERT_TRUE(f);
+    GOCloneStrategyShallow shallow;
+    EXPECT_EQ(f->Clone(shallow), f.Get());
+    // Without a factory there is nobody to ask.
+    GOObjectFactory::SetInstance(nullptr);
+    EXPECT_EQ(f->Clone(shallow), nullptr);
+}
+
+TEST_F(GOFunctionTest, CloneIntoAnotherDocument) {
+    Open({{1, "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions [2 0 R 3 0 R] >>"},
+          {2, "<< /FunctionType 2 /Domain [0 1] /C0 [0 1] /C1 [1 0] /N 2 >>"},
+          {3, gofntest::StreamBody("/FunctionType 4 /Domain [0 1] /Range [0 1 0 1]", "{ dup 1 exch sub }")}});
+    GSharedObject<GOFunction> f = Make(1);
+    ASSERT_TRUE(f);
+    GADoc target;
+    target.Open();
+    fDocs.push_back(target);
+    GOFunctionTestCloneStrategy strategy(target, new GADeepCloneStrategy());
+    GSharedObject<GOFunction> copy(f->Clone(strategy));
+    ASSERT_TRUE(copy);
+    EXPECT_NE(copy.Get(), f.Get());
+    EXPECT_EQ(copy->GetFunctionType(), 3);
+    EXPECT_EQ(copy->GetObject().GetDoc().GetObjectImp(), target.GetObjectImp());
+    for (double x : {0.0, 0.3, 0.5, 0.8, 1.0}) EXPECT_EQ(gofntest::Eval(*copy, {x}), gofntest::Eval(*f, {x})) << x;
+    // The copy is the factory's function of the copied object.
+    EXPECT_EQ(GOObjectFactory::GetInstance()->CreateFunction(copy->GetObject()), copy.Get());
+}
+
+TEST_F(GOFunctionTest, TheFactoryForgetsTheFunctionsOfADocument) {
+    Open({{1, "/Identity"}, {2, "<< /FunctionType 2 /Domain [0 1] /N 1 >>"}});
+    EXPECT_TRUE(Make(1));
+    EXPECT_TRUE(Make(2));
+    EXPECT_EQ(CachedFunctionCount(), 2);
+    GOObjectFactory::GetInstance()->ForgetDocument(fDoc);
+    EXPECT_EQ(CachedFunctionCount(), 0);
 }

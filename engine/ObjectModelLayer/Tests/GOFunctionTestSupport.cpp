@@ -11,17 +11,6 @@
 
 namespace gofntest {
 
-GOFunction* TestFunctionCache::Find(const GAObject& object) {
-    for (auto& entry : fEntries) {
-        if (entry.first.IsSameObject(object)) return entry.second.Get();
-    }
-    return nullptr;
-}
-
-void TestFunctionCache::Enter(const GAObject& object, GOFunction* function) {
-    fEntries.emplace_back(object, GSharedObject<GOFunction>(function));
-}
-
 std::string StreamBody(const std::string& dictEntries, const std::string& data) {
     return "<< " + dictEntries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data +
            "\nendstream";
@@ -65,12 +54,12 @@ std::vector<double> Eval(const GFunction& function, const std::vector<double>& i
 void FunctionTest::SetUp() {
     RegisterFileLayer();
     ASSERT_TRUE(InitializeObjectLayer());
+    GOObjectFactory::SetInstance(new GOObjectFactory());
     GOFunctionType4::InitOperatorTable();
 }
 
 void FunctionTest::TearDown() {
-    GOFunctionCreator::SetCache(nullptr);
-    fCache.Clear();
+    GOObjectFactory::SetInstance(nullptr);
     fDoc = GADoc();
     for (GADoc& doc : fDocs) doc.Close();
     fDocs.clear();
@@ -85,6 +74,11 @@ GADoc FunctionTest::Open(const std::map<int, std::string>& objects) {
     fDoc = GADoc(GPathName(path.c_str()));
     fDocs.push_back(fDoc);
     return fDoc;
+}
+
+int32_t FunctionTest::CachedFunctionCount() {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    return factory ? factory->GetFunctionCache().Count() : 0;
 }
 
 GAObject FunctionTest::Object(int number) const {

@@ -1,8 +1,7 @@
 #pragma once
 // Helpers of the function tests: the object layer started with the file
-// layer, small PDF files written from object texts and opened as documents,
-// a function cache standing in for the object factory's, and evaluation with
-// plain vectors.
+// layer and an object factory, small PDF files written from object texts and
+// opened as documents, and evaluation with plain vectors.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -15,22 +14,11 @@
 #include "GFunction.h"
 #include "GOFunction.h"
 #include "GOFunctionCreator.h"
+#include "GOObjectFactory.h"
 #include "GSharedObject.h"
 #include "OvTestSupport.h"
 
 namespace gofntest {
-
-// Keeps one reference per function, by object, as the factory's cache does.
-class TestFunctionCache : public GOFunctionCreator::Cache {
-public:
-    GOFunction* Find(const GAObject& object) override;
-    void Enter(const GAObject& object, GOFunction* function) override;
-    void Clear() { fEntries.clear(); }
-    size_t Count() const { return fEntries.size(); }
-
-private:
-    std::vector<std::pair<GAObject, GSharedObject<GOFunction>>> fEntries;
-};
 
 // The body of a stream object: the dictionary entries (Length is added) and
 // the data as stored.
@@ -43,8 +31,8 @@ std::string BuildPdf(const std::map<int, std::string>& objects);
 // Outputs of the function for the inputs.
 std::vector<double> Eval(const GFunction& function, const std::vector<double>& in);
 
-// The object layer with the file layer and the calculator's operator table;
-// the cache stays uninstalled unless a test installs it.
+// The object layer with the file layer, an object factory and the
+// calculator's operator table.
 class FunctionTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -58,10 +46,12 @@ protected:
     // A document of the one object (number 1) and its function.
     GSharedObject<GOFunction> MakeFrom(const std::string& body);
 
+    // The functions the installed factory holds.
+    static int32_t CachedFunctionCount();
+
     ovtest::ScratchDir fScratch;
     GADoc fDoc;
     std::vector<GADoc> fDocs;
-    TestFunctionCache fCache;
     int fFiles = 0;
 };
 

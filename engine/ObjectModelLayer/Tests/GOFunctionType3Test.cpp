@@ -126,8 +126,6 @@ TEST_F(GOFunctionType3Test, MalformedDictionariesGiveNoFunction) {
 }
 
 TEST_F(GOFunctionType3Test, FunctionsThatListThemselvesAreNeverMade) {
-    fCache.Clear();
-    GOFunctionCreator::SetCache(&fCache);
     Open({{1, "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 1] /Functions [1 0 R] >>"},
           {2, "<< /FunctionType 3 /Domain [0 1] /Bounds [] /Encode [0 1] /Functions [3 0 R] >>"},
           {3, "<< /FunctionType 3 /Domain [0 1] /Bounds [0.5] /Encode [0 1 0 1] /Functions [4 0 R 2 0 R] >>"},
@@ -138,10 +136,10 @@ TEST_F(GOFunctionType3Test, FunctionsThatListThemselvesAreNeverMade) {
         EXPECT_FALSE(Make(3));
     }
     // Only the one good function was kept.
-    EXPECT_EQ(fCache.Count(), 1u);
+    EXPECT_EQ(CachedFunctionCount(), 1);
     GSharedObject<GOFunction> ten = Make(4);
     ASSERT_TRUE(ten);
-    EXPECT_EQ(fCache.Count(), 1u);
+    EXPECT_EQ(CachedFunctionCount(), 1);
 }
 
 TEST_F(GOFunctionType3Test, NestingIsBoundedHoweverTheFunctionsAreMade) {
@@ -159,8 +157,6 @@ TEST_F(GOFunctionType3Test, NestingIsBoundedHoweverTheFunctionsAreMade) {
     EXPECT_FALSE(Make(1));
     // From the bottom up through a cache: every function is made from ones
     // already made, and the nesting ends the chain.
-    fCache.Clear();
-    GOFunctionCreator::SetCache(&fCache);
     int made = 0;
     for (int i = chain; i >= 1; --i) {
         if (Make(i)) ++made;

@@ -1,0 +1,3 @@
+#include "GFParsedData.h"
+
+GFParsedData::~GFParsedData() = default;

@@ -1,0 +1,15 @@
+#pragma once
+// A CalGray colour space.
+#include "GOCalibratedColorSpace.h"
+
+class GOCalibratedGraySpace : public GOCalibratedColorSpace {
+public:
+    using GOCalibratedColorSpace::GOCalibratedColorSpace;
+
+    static constexpr int32_t kKind = 62;
+    // The kinds of every object of this class.
+    static const GOTypeSet& ClassTypeSet();
+
+    const GOTypeSet& GetTypeSet() const override;
+    void Accept(GOVisitor& visitor) override;
+};

@@ -1,0 +1,3 @@
+#include "GODPartNode.h"
+
+GODPartNode::~GODPartNode() = default;

@@ -1,0 +1,15 @@
+#pragma once
+// End of a compatibility section (EX).
+#include "GOContentObject.h"
+
+class GOEndCompatibility : public GOContentObject {
+public:
+    using GOContentObject::GOContentObject;
+
+    static constexpr int32_t kKind = 14;
+    // The kinds of every object of this class.
+    static const GOTypeSet& ClassTypeSet();
+
+    const GOTypeSet& GetTypeSet() const override;
+    void Accept(GOVisitor& visitor) override;
+};

@@ -1,0 +1,3 @@
+#include "GOHalftone.h"
+
+GOHalftone::~GOHalftone() = default;

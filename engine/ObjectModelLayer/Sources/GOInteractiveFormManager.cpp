@@ -1,0 +1,3 @@
+#include "GOInteractiveFormManager.h"
+
+GOInteractiveFormManager::~GOInteractiveFormManager() = default;

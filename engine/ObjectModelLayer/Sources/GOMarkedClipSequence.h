@@ -1,0 +1,15 @@
+#pragma once
+// A marked-content sequence around clipping objects.
+#include "GOClippingGroup.h"
+
+class GOMarkedClipSequence : public GOClippingGroup {
+public:
+    using GOClippingGroup::GOClippingGroup;
+
+    static constexpr int32_t kKind = 50;
+    // The kinds of every object of this class.
+    static const GOTypeSet& ClassTypeSet();
+
+    const GOTypeSet& GetTypeSet() const override;
+    void Accept(GOVisitor& visitor) override;
+};

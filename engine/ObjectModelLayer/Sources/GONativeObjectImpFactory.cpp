@@ -1,0 +1,3 @@
+#include "GONativeObjectImpFactory.h"
+
+GONativeObjectImpFactory::~GONativeObjectImpFactory() = default;

@@ -1,0 +1,220 @@
+#pragma once
+// The one process-wide object that turns PDF objects into object-model
+// objects. Every creator looks in a cache keyed by the PDF object first, so
+// that one PDF object is represented by one object-model object while
+// anybody uses it. Besides the resource cache the factory keeps the parsed
+// font files and CMaps, and a recency list of the font resources whose font
+// data is loaded (at most 50: the 51st loaded makes the least recently used
+// one let go of its data).
+//
+// Purges. Low memory (signal 102, sent by the pooled allocator's
+// out-of-memory handler on whichever thread ran out) and an explicit purge
+// request (kPurgeRequestSignal) drop the scratch document's resources that
+// nobody uses. The host's idle broadcast (100) does not purge: it comes far
+// too often. A purge never walks the caches while an operation of the
+// factory runs, nor from another thread: it is recorded, and runs when the
+// next operation of the factory begins. Low memory is always recorded, as it
+// can strike inside any allocation, also between a creator's return and the
+// moment its caller takes a reference; a purge request on the owner thread
+// between operations runs at once.
+//
+// Documents. The factory also keeps the functions, bookmarks, soft masks,
+// halftones and document parts made from a document's objects, one
+// interactive-form manager and one XMP metadata object per document. When a
+// document closes (707) its form manager leaves the table (it is deleted
+// when nobody else shares it); when it has closed (708) its metadata is
+// deleted; after a save (706) the metadata reads the document again.
+//
+// The factory itself is used by one thread at a time and takes no lock.
+#include <atomic>
+#include <cstdint>
+
+#include "GADoc.h"
+#include "GADocDidSaveMessage.h"
+#include "GDict.h"
+#include "GEmptyMessage.h"
+#include "GOCountedCache.h"
+#include "GOObjectIdentity.h"
+#include "GOParsedStreamCache.h"
+#include "GPair.h"
+#include "GReceiver.h"
+#include "GSharedObject.h"
+#include "GSmartPtr.h"
+#include "GTable.h"
+
+class GOBookmark;
+class GODPartNode;
+class GOFontResource;
+class GOFunction;
+class GOFunctionType0;
+class GOHalftone;
+class GOInteractiveFormManager;
+class GOObjectImpFactory;
+class GOResource;
+class GOSoftMaskDict;
+class GOXMPMetadata;
+class GSampledFunction;
+class GString;
+
+class GOObjectFactory : public GReceiver<GEmptyMessage>,
+                        public GReceiver<GADoc>,
+                        public GReceiver<GADocDidSaveMessage> {
+public:
+    static constexpr int32_t kLowMemorySignal = 102;
+    // Sent by whoever wants the engine's caches dropped now.
+    static constexpr int32_t kPurgeRequestSignal = 103;
+    static constexpr int32_t kMaxLoadedFonts = 50;
+
+    typedef GSmartPtr<GOInteractiveFormManager> FormManagerRef;
+    typedef GDict<GADoc, FormManagerRef> FormManagerTable;
+    // The metadata objects are owned by the table's user, the factory.
+    typedef GDict<GADoc, GOXMPMetadata*> XMPTable;
+
+    // Connects to the purge and document signals; the thread that makes the factory is
+    // the one that runs purges arriving between operations.
+    GOObjectFactory();
+    ~GOObjectFactory() override;
+    GOObjectFactory(const GOObjectFactory&) = delete;
+    GOObjectFactory& operator=(const GOObjectFactory&) = delete;
+
+    // The installed factory (null before start-up and after shut-down).
+    static GOObjectFactory* GetInstance();
+    // Deletes the installed factory and installs `factory` (null allowed).
+    static void SetInstance(GOObjectFactory* factory);
+
+    // The process-wide implementation factory; a GONativeObjectImpFactory,
+    // owned, is made on first use.
+    static GOObjectImpFactory* GetObjectImpFactory();
+    // Holds `factory` with the given ownership; the factory held before is
+    // deleted when it was owned. Handing in the held factory again can only
+    // make it owned. Null, not owned, clears the holder (shut-down).
+    static void SetObjectImpFactory(GOObjectImpFactory* factory, bool owned);
+
+    // The cache pattern of every creator: the resource cached for `object`
+    // whatever `make` would build; otherwise make(object), cached when it is
+    // not null. The cache takes its own reference; the caller gets a plain
+    // pointer and takes a reference when it keeps the resource. A creator
+    // that throws leaves the cache unchanged.
+    template <class Make>
+    GOResource* CreateCachedResource(const GAObject& object, Make make);
+    // The resource cached for `object`, or null.
+    GOResource* FindCachedResource(const GAObject& object);
+
+    // Enters `resource` under its own PDF object, replacing what was there.
+    void RegisterResource(GOResource* resource);
+    // Moves the resource cached under `oldObject` to `newObject`; nothing
+    // when `oldObject` has none.
+    void RekeyResource(const GAObject& oldObject, const GAObject& newObject);
+    // A font resource loaded its font data: it goes to the front of the
+    // recency list, and the 51st font lets go of its data and leaves.
+    void TouchFontResource(GOFontResource* font);
+    // Whether the resource is a font in the recency list.
+    bool IsInFontRecencyList(const GOResource* resource) const;
+    // The font lets go of its data and leaves the list; other resources are
+    // ignored.
+    void RemoveFromFontRecencyList(GOResource* resource);
+
+    // Drops what is cached for a closing document, and every resource that
+    // only the cache still holds, whichever document it belongs to.
+    void ForgetDocument(const GADoc& document);
+    // Drops the document's ExtGState, property-list and XObject resources
+    // that only the cache holds (fonts and colour spaces stay).
+    void ReleaseUnusedResources(const GADoc& document);
+    // `resource` itself when its object is in `target` already; else a
+    // cached resource of `target` whose object is deeply equivalent; else
+    // null (also when the comparison fails).
+    GOResource* FindEquivalentResource(GOResource* resource, const GADoc& target);
+    // Drops the scratch document's resources and parses that nobody uses.
+    // From a thread other than the owner's, or during an operation, the
+    // purge is only recorded (see above).
+    void PurgeScratchDocument();
+
+    GOParsedStreamCache& GetFontFileCache() { return fFontFiles; }
+    GOParsedStreamCache& GetCMapCache() { return fCMaps; }
+    int32_t GetResourceCount() const { return fResources.Count(); }
+    int32_t GetFontRecencyCount() const { return fRecency.Count(); }
+    // Whether a purge is waiting for the owner thread.
+    bool IsPurgePending() const { return fPurgePending.load(); }
+
+    // Functions. The function of a PDF function object (the name
+    // "Identity", a function dictionary or stream), cached under the object;
+    // null, and nothing cached, for what is no function or cannot be read
+    // as one (see GOFunctionCreator).
+    GOFunction* CreateFunction(const GAObject& object);
+    // A new sampled function with a stream of its own written into `doc`,
+    // cached under that stream.
+    GOFunctionType0* CreateSampledFunction(const GADoc& doc, const GSampledFunction& function);
+    // Builders of new function streams in `doc`, answering the streams'
+    // functions: a calculator function whose outputs are its inputs, with
+    // Domain and Range the pairs; a sampled function mapping d0 to the
+    // first values of the pairs and d1 to the second ones; a calculator
+    // function of a program with Domain and Range [0 1] per input and output.
+    GOFunction* CreateIdentityFunction(const GADoc& doc, const GTable<GPair<double, double>>& ranges);
+    GOFunction* CreateTintRampFunction(const GADoc& doc, double d0, double d1,
+                                       const GTable<GPair<double, double>>& pairs);
+    GOFunction* CreateCalculatorFunction(const GADoc& doc, int32_t inputs, int32_t outputs, const GString& program);
+
+    // The caches of the creators.
+    GOCountedCache<GOFunction>& GetFunctionCache() { return fFunctions; }
+    GOCountedCache<GOBookmark>& GetBookmarkCache() { return fBookmarks; }
+    GOCountedCache<GOSoftMaskDict>& GetSoftMaskCache() { return fSoftMasks; }
+    GOCountedCache<GOHalftone>& GetHalftoneCache() { return fHalftones; }
+    GOCountedCache<GODPartNode>& GetDPartCache() { return fDParts; }
+    FormManagerTable& GetFormManagers() { return fFormManagers; }
+    // Keeps `metadata` (owned) for `document`, deleting what was there.
+    void SetXMPMetadata(const GADoc& document, GOXMPMetadata* metadata);
+    GOXMPMetadata* GetXMPMetadata(const GADoc& document) const;
+
+    void Receive(int32_t id, const GEmptyMessage& message) override;
+    void Receive(int32_t id, const GADoc& document) override;
+    void Receive(int32_t id, const GADocDidSaveMessage& message) override;
+
+private:
+    typedef GDict<GAObject, GSharedObject<GOResource>, GOObjectIdentity> ResourceTable;
+
+    // Brackets every operation that walks or changes the caches; the
+    // outermost one first runs a recorded purge.
+    class Busy {
+    public:
+        explicit Busy(GOObjectFactory& factory);
+        ~Busy();
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        GOObjectFactory& fFactory;
+    };
+
+    void RunPendingPurge();
+    void PurgeScratchNow();
+    void StoreResource(const GAObject& object, GOResource* resource);
+    // Removes one font from the list (telling it to let go of its data).
+    void ReleaseRecencyEntry(int32_t index);
+    // Removes, pass after pass, every resource that only the cache holds.
+    void RemoveUnheldResources(bool repeat);
+
+    ResourceTable fResources;
+    GOCountedCache<GOSoftMaskDict> fSoftMasks;
+    GOCountedCache<GOHalftone> fHalftones;
+    GOCountedCache<GOFunction> fFunctions;
+    GOCountedCache<GOBookmark> fBookmarks;
+    GOCountedCache<GODPartNode> fDParts;
+    FormManagerTable fFormManagers;
+    GTable<GOFontResource*> fRecency;  // one reference each, most recent first
+    GOParsedStreamCache fFontFiles;
+    GOParsedStreamCache fCMaps;
+    XMPTable fXMP;
+
+    uint32_t fOwnerThread;
+    std::atomic<int32_t> fBusyDepth;
+    std::atomic<bool> fPurgePending;
+};
+
+template <class Make>
+GOResource* GOObjectFactory::CreateCachedResource(const GAObject& object, Make make) {
+    Busy busy(*this);
+    if (GSharedObject<GOResource>* cached = fResources.Lookup(object)) return cached->Get();
+    GOResource* made = make(object);
+    if (made) StoreResource(object, made);
+    return made;
+}

@@ -1,0 +1,3 @@
+#include "GOObjectImpFactory.h"
+
+GOObjectImpFactory::~GOObjectImpFactory() = default;

@@ -1,0 +1,17 @@
+#include "GOPageContent.h"
+
+#include "GOContextScope.h"
+#include "GOVisitor.h"
+
+const GOTypeSet& GOPageContent::ClassTypeSet() {
+    static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOContent::ClassTypeSet()});
+    return set;
+}
+
+const GOTypeSet& GOPageContent::GetTypeSet() const { return ClassTypeSet(); }
+
+void GOPageContent::Accept(GOVisitor& visitor) {
+    GOContextScope scope(this);
+    GuardedVisit(visitor, [&] { visitor.BeginPageContent(this); });
+    GuardedVisit(visitor, [&] { visitor.EndPageContent(this); });
+}

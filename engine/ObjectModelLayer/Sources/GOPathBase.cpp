@@ -1,0 +1,8 @@
+#include "GOPathBase.h"
+
+const GOTypeSet& GOPathBase::ClassTypeSet() {
+    static const GOTypeSet set(kKind);
+    return set;
+}
+
+GOPathBase::~GOPathBase() = default;

@@ -1,0 +1,15 @@
+#pragma once
+// A shading resource.
+#include "GOResource.h"
+
+class GOShadingResource : public GOResource {
+public:
+    using GOResource::GOResource;
+
+    static constexpr int32_t kKind = 42;
+    // The kinds of every object of this class.
+    static const GOTypeSet& ClassTypeSet();
+
+    const GOTypeSet& GetTypeSet() const override;
+    void Accept(GOVisitor& visitor) override;
+};

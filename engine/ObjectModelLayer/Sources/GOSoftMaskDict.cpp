@@ -1,0 +1,3 @@
+#include "GOSoftMaskDict.h"
+
+GOSoftMaskDict::~GOSoftMaskDict() = default;

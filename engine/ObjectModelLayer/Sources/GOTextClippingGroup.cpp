@@ -1,0 +1,16 @@
+#include "GOTextClippingGroup.h"
+
+#include "GOContextScope.h"
+#include "GOVisitor.h"
+
+const GOTypeSet& GOTextClippingGroup::ClassTypeSet() {
+    static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOClippingGroup::ClassTypeSet()});
+    return set;
+}
+
+const GOTypeSet& GOTextClippingGroup::GetTypeSet() const { return ClassTypeSet(); }
+
+void GOTextClippingGroup::Accept(GOVisitor& visitor) {
+    GuardedVisit(visitor, [&] { visitor.BeginTextClippingGroup(this); });
+    GuardedVisit(visitor, [&] { visitor.EndTextClippingGroup(this); });
+}

@@ -1,0 +1,17 @@
+#include "GOTilingPatternContent.h"
+
+#include "GOContextScope.h"
+#include "GOVisitor.h"
+
+const GOTypeSet& GOTilingPatternContent::ClassTypeSet() {
+    static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOContent::ClassTypeSet()});
+    return set;
+}
+
+const GOTypeSet& GOTilingPatternContent::GetTypeSet() const { return ClassTypeSet(); }
+
+void GOTilingPatternContent::Accept(GOVisitor& visitor) {
+    GOContextScope scope(this);
+    GuardedVisit(visitor, [&] { visitor.BeginTilingPatternContent(this); });
+    GuardedVisit(visitor, [&] { visitor.EndTilingPatternContent(this); });
+}

@@ -1,0 +1,15 @@
+#pragma once
+// A Type 1 font.
+#include "GOSimpleFontResource.h"
+
+class GOType1FontResource : public GOSimpleFontResource {
+public:
+    using GOSimpleFontResource::GOSimpleFontResource;
+
+    static constexpr int32_t kKind = 38;
+    // The kinds of every object of this class.
+    static const GOTypeSet& ClassTypeSet();
+
+    const GOTypeSet& GetTypeSet() const override;
+    void Accept(GOVisitor& visitor) override;
+};

@@ -1,0 +1,3 @@
+#include "GOVisitor.h"
+
+GOVisitor::~GOVisitor() = default;

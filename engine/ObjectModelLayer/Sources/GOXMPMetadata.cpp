@@ -1,0 +1,5 @@
+#include "GOXMPMetadata.h"
+
+GOXMPMetadata::~GOXMPMetadata() = default;
+
+void GOXMPMetadata::Reload() {}

@@ -1,0 +1,95 @@
+#include "GOLexerTestSupport.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "GADict.h"
+#include "GAFileLayer.h"
+#include "GAFlateFilter.h"
+#include "GAFilter.h"
+#include "GAName.h"
+#include "GAObjectImp.h"
+#include "GAObjectLayer.h"
+#include "GInStream.h"
+#include "GMemoryInStream.h"
+#include "GName.h"
+
+namespace golexertest {
+
+void LexerTest::SetUp() {
+    RegisterFileLayer();
+    ASSERT_TRUE(InitializeObjectLayer());
+    fDoc.Open();
+}
+
+void LexerTest::TearDown() {
+    if (fDoc.IsValid()) fDoc.Close();
+    fDoc = GADoc();
+    TerminateObjectLayer();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+GAStream LexerTest::Plain(const std::string& data) const {
+    const GTable<GAFilter> none;
+    return GAStream(fDoc, GADict(fDoc, kGADirect), Bytes(data), none, 0);
+}
+
+GAStream LexerTest::Flate(const std::string& data) const {
+    GTable<GAFilter> filters;
+    filters.Append(GAFlateFilter(1, 1, 1, 8));
+    return GAStream(fDoc, GADict(fDoc, kGADirect), Bytes(data), filters, 0);
+}
+
+GAStream LexerTest::Encoded(const std::string& stored, const char* filter) const {
+    const GADict dict(fDoc, kGADirect);
+    dict.Put(GName("Filter"), GAName(fDoc, GBuffer(filter), kGADirect));
+    const GTable<GAFilter> none;
+    return GAStream(fDoc, dict, Bytes(stored), none, 1);
+}
+
+GTable<GAStream> LexerTest::List(const std::vector<std::string>& contents) const {
+    GTable<GAStream> list;
+    for (const std::string& c : contents) list.Append(Plain(c));
+    return list;
+}
+
+std::string AllBytes(GOContentLexer& lexer) {
+    std::string out;
+    for (;;) {
+        const uint8_t c = lexer.NextByte();
+        if (c == 0 && lexer.IsAtEnd()) return out;
+        out += static_cast<char>(c);
+    }
+}
+
+std::string Tokens(GOContentLexer& lexer, int32_t limit) {
+    std::string out;
+    for (int32_t i = 0; i < limit; ++i) {
+        const int32_t token = lexer.NextToken();
+        if (token == kGOTokEnd) return out;
+        if (!out.empty()) out += ' ';
+        char number[64];
+        switch (token) {
+            case kGOTokInteger:
+                std::snprintf(number, sizeof number, "I%d", lexer.GetInteger());
+                out += number;
+                break;
+            case kGOTokReal:
+                std::snprintf(number, sizeof number, "R%.17g", lexer.GetReal());
+                out += number;
+                break;
+            case kGOTokName:
+                out += "/" + Str(lexer.GetName());
+                break;
+            case kGOTokString:
+                out += lexer.IsHexString() ? "<" + Str(lexer.GetString()) + ">" : "(" + Str(lexer.GetString()) + ")";
+                break;
+            default:
+                out += "#" + std::to_string(token);
+                break;
+        }
+    }
+    return out + " ...";
+}
+
+}  // namespace golexertest
