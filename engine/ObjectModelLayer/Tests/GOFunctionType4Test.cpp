@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "GAException.h"
+#include "GOErrorStrings.h"
+#include "GUTF8Encoding.h"
 #include "GOFunctionTestSupport.h"
 #include "GOFunctionType4.h"
 #include "GOSimpleException.h"
@@ -78,6 +80,19 @@ TEST_F(GOFunctionType4Test, MadeForStreamsOfFunctionTypeFour) {
     Open({{1, "<< /FunctionType 4 /Domain [0 1] /Range [0 1] >>"}});
     EXPECT_EQ(GOCalcTestThrownId([&] { GOFunctionType4 direct(Object(1)); }), GOFunctionType4::kInvalidFunction);
     EXPECT_FALSE(Make(1));
+}
+
+TEST_F(GOFunctionType4Test, FailuresSayTheFunctionIsInvalid) {
+    GORegisterErrorStrings();
+    GSharedObject<GOFunction> f = MakeFrom(GOCalcTestBody("{ pop }", 0, 0));
+    ASSERT_TRUE(f);
+    try {
+        gofntest::Eval(*f, {});
+        FAIL();
+    } catch (const GOSimpleException& e) {
+        EXPECT_EQ(e.GetID(), GOFunctionType4::kInvalidFunction);
+        EXPECT_EQ(e.GetMessageText().ToStdString(GUTF8Encoding::Instance()), "Invalid PostScript Function");
+    }
 }
 
 TEST_F(GOFunctionType4Test, EmptyProgramGivesTheInputsClippedToTheRange) {
