@@ -107,7 +107,11 @@ GOFunction* GOFunctionCreator::CreateFunction(const GAObject& object, GOCountedC
     } catch (const GAException&) {
         delete made;
         return nullptr;
+    } catch (...) {
+        delete made;
+        throw;
     }
+    // A failing insertion releases the function itself.
     if (made && cache) cache->Insert(object, made);
     return made;
 }
