@@ -35,13 +35,15 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 source "$root/scripts/ccache-env.sh"
 
-targets=(parser flate lzw asciihex ascii85 runlength ccittfax dct jpx jbig2 jbig2globals decrypt xref repair
-         objectstream security document)
+# The targets as fuzz/CMakeLists.txt lists them (name:source).
+mapfile -t targets < <(sed -n '/^set(OV_FUZZ_TARGETS/,/)/p' "$root/fuzz/CMakeLists.txt" |
+                       grep -o '[a-z0-9]*:' | tr -d ':')
 
 # The dictionary of a target, if it has one.
 dictionary_of() {
   case "$1" in
     parser) echo "$root/fuzz/dict/parser.dict" ;;
+    contentlexer) echo "$root/fuzz/dict/content.dict" ;;
     xref|repair|objectstream|security|document) echo "$root/fuzz/dict/pdf.dict" ;;
     dct|jpx|ascii85) echo "$root/fuzz/dict/$1.dict" ;;
   esac

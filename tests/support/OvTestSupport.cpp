@@ -25,6 +25,8 @@ std::string CorpusDir() {
     return dir;
 }
 
+std::string SourceFile(const std::string& fromRoot) { return std::string(OV_SOURCE_DIR) + "/" + fromRoot; }
+
 ScratchDir::ScratchDir() {
     const char* tmp = std::getenv("TMPDIR");
     std::string base = (tmp && *tmp) ? tmp : "/tmp";

@@ -11,6 +11,11 @@ namespace ovtest {
 // Folder of real PDF files, or an empty string when it is not on this machine.
 std::string CorpusDir();
 
+// A file of the source tree, named from the project's root (a test's own
+// scripts and fixtures): __FILE__ names files from the root, not from where
+// the tests run.
+std::string SourceFile(const std::string& fromRoot);
+
 // A fresh folder (mode 0700) for one test; removed with its contents by the destructor.
 class ScratchDir {
 public:

@@ -3,6 +3,8 @@
 // the behaviour that follows from the order in which they are built.
 #include <gtest/gtest.h>
 
+#include "OvTestSupport.h"
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -85,7 +87,7 @@ std::string PythonInterpreter() {
 EncodingOracle LoadEncodingOracle() {
     EncodingOracle o;
     const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "pdf_encodings_oracle.py").string();
+        ovtest::SourceFile("engine/BasicFrameworkLayer/Tests/pdf_encodings_oracle.py");
     if (!std::filesystem::exists(script) || script.find('\'') != std::string::npos) {
         o.reason = "oracle script not found: " + script;
         return o;

@@ -532,7 +532,7 @@ std::string FromHex(const std::string& hex) {
 Oracle LoadOracle(const std::string& folder) {
     Oracle o;
     const std::string script =
-        (std::filesystem::path(__FILE__).parent_path() / "resource_fork_oracle.py").string();
+        ovtest::SourceFile("engine/BasicFrameworkLayer/Tests/resource_fork_oracle.py");
     const std::string python = std::filesystem::exists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
     if (!std::filesystem::exists(script) || script.find('\'') != std::string::npos ||
         folder.find('\'') != std::string::npos) {

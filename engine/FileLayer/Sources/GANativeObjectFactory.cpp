@@ -98,7 +98,8 @@ GANativeObjectFactory::GANativeObjectFactory(GADocNativeImp* doc)
       fPendingSecurity(nullptr),
       fXRefStreams(nullptr),
       fFindingCatalogMetadata(false),
-      fSavingElsewhere(0) {
+      fSavingElsewhere(0),
+      fSaving(0) {
     Connect(kLowMemorySignal);
 }
 
@@ -596,7 +597,11 @@ void GANativeObjectFactory::CopyTable(GTable<GAObject>& out) const {
 }
 
 void GANativeObjectFactory::PurgeIfDue() {
-    if (++fPurgeCount < kPurgeInterval) return;
+    if (++fPurgeCount < kPurgeInterval || fSaving > 0) return;
+    Purge();
+}
+
+void GANativeObjectFactory::Purge() {
     fPurgeCount = 0;
     DeleteUnreferencedObjects();
     GTable<GAObjectImp*> walk;
@@ -668,8 +673,7 @@ void GANativeObjectFactory::Receive(int32_t, const GEmptyMessage&) {
     BusyScope busy(*this);
     // Only a factory that no operation is running in may drop objects.
     if (fBusyDepth < 0) return;
-    fPurgeCount = kPurgeInterval + 1;
-    PurgeIfDue();
+    Purge();
     ReleaseUnheldInlineObjects();
 }
 
@@ -789,5 +793,6 @@ void GANativeObjectFactory::WriteDocument(GOutStream& out, int64_t baseOffset, c
         GExceptionContextScope context(fDocument->PathName());
         throw GAExLowLevelNative(kFactoryGeneralException);
     }
+    const SaveScope saving(*this);
     gSaveWriter(*this, out, baseOffset, params, incremental);
 }

@@ -102,6 +102,21 @@ public:
         GANativeObjectFactory& fFactory;
         bool fMarks;
     };
+    // Marks the writing of a save (WriteDocument makes one). The writer walks
+    // every object several times (the fix-up of the catalog, the gathering,
+    // the writing); dropping objects between those walks only makes the next
+    // walk load them again, so the purge that falls due during a save waits
+    // until it ends. The low-memory signal still purges at once.
+    class SaveScope {
+    public:
+        explicit SaveScope(GANativeObjectFactory& factory) : fFactory(factory) { ++fFactory.fSaving; }
+        ~SaveScope() { --fFactory.fSaving; }
+        SaveScope(const SaveScope&) = delete;
+        SaveScope& operator=(const SaveScope&) = delete;
+
+    private:
+        GANativeObjectFactory& fFactory;
+    };
     GAObjectImp* FindEquivalent(const GAObject& object) override;
     // 1000107 for an object that has no place in the file.
     int64_t GetByteOffset(uint32_t number, uint16_t generation) override;
@@ -206,7 +221,8 @@ public:
     bool DeleteUnreferencedObjects();
     // Drops every object only the table holds, changed or not.
     void UnloadIdleObjects();
-    // Counts one load or creation and purges every kPurgeInterval-th time.
+    // Counts one load or creation and purges every kPurgeInterval-th time
+    // (outside a save, see SaveScope).
     void PurgeIfDue();
 
     // Writes the document (or its update) with the installed writer; a
@@ -227,6 +243,9 @@ public:
     void Receive(int32_t id, const GEmptyMessage& message) override;
 
 private:
+    // Deletes unreferenced objects and drops or stores those only the
+    // table holds.
+    void Purge();
     // Marks a factory operation for the low-memory handler.
     class BusyScope {
     public:
@@ -292,4 +311,5 @@ private:
     bool fFindingCatalogMetadata;
     // Open SaveElsewhereScopes.
     int32_t fSavingElsewhere;
+    int32_t fSaving;
 };

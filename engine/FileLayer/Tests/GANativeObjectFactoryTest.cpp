@@ -456,6 +456,32 @@ TEST_F(NativeFactoryTest, PurgesDropWhatNobodyHoldsAndKeepEdits) {
     }
 }
 
+TEST_F(NativeFactoryTest, APurgeFallingDueDuringASaveWaitsForItsEnd) {
+    GADoc doc = OpenBytes(FactoryFile());
+    GANativeObjectFactory& factory = Factory(doc);
+    {
+        GAObject dropped;
+        doc.GetObject(dropped, 2);
+    }
+    {
+        const GANativeObjectFactory::SaveScope saving(factory);
+        for (int32_t i = 0; i < GANativeObjectFactory::kPurgeInterval; ++i) factory.PurgeIfDue();
+        EXPECT_TRUE(factory.IsLoaded(Id(2)));
+        // Low memory does not wait.
+        SignalLowMemory();
+        EXPECT_FALSE(factory.IsLoaded(Id(2)));
+        {
+            GAObject again;
+            doc.GetObject(again, 2);
+        }
+        for (int32_t i = 0; i < GANativeObjectFactory::kPurgeInterval; ++i) factory.PurgeIfDue();
+        EXPECT_TRUE(factory.IsLoaded(Id(2)));
+    }
+    // The first count after the save runs the purge that fell due.
+    factory.PurgeIfDue();
+    EXPECT_FALSE(factory.IsLoaded(Id(2)));
+}
+
 TEST_F(NativeFactoryTest, UnreferencedCreatedObjectsAreDeleted) {
     GADoc doc = OpenBytes(FactoryFile());
     GANativeObjectFactory& factory = Factory(doc);

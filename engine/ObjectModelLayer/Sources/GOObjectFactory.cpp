@@ -14,6 +14,10 @@
 #include "GOXMPMetadata.h"
 #include "GAException.h"
 #include "GOExtGStateResource.h"
+#include "GODeviceCMYKSpace.h"
+#include "GODeviceGraySpace.h"
+#include "GODeviceRGBSpace.h"
+#include "GAName.h"
 #include "GOFontResource.h"
 #include "GONativeObjectImpFactory.h"
 #include "GOPropertiesResource.h"
@@ -194,19 +198,23 @@ void GOObjectFactory::RemoveFromFontRecencyList(GOResource* resource) {
 
 void GOObjectFactory::RemoveUnheldResources(bool repeat) {
     for (;;) {
-        GTable<GSharedObject<GOResource>> doomed;
         GTable<GAObject> keys;
         for (int32_t i = fResources.FirstEntry(); i >= 0; i = fResources.NextEntry(i)) {
             if (fResources.ValueAt(i)->GetRefCount() == 1) keys.Append(fResources.KeyAt(i));
         }
-        for (int32_t i = 0; i < keys.Count(); ++i) {
-            doomed.Append(*fResources.Lookup(keys[i]));
-            fResources.Remove(keys[i]);
-        }
-        // The resources die here, with the table already consistent.
-        doomed.RemoveAll();
+        RemoveResources(keys);
         if (!repeat || keys.IsEmpty()) return;
     }
+}
+
+void GOObjectFactory::RemoveResources(const GTable<GAObject>& keys) {
+    GTable<GSharedObject<GOResource>> doomed;
+    for (int32_t i = 0; i < keys.Count(); ++i) {
+        doomed.Append(*fResources.Lookup(keys[i]));
+        fResources.Remove(keys[i]);
+    }
+    // The resources die here, with the table already consistent.
+    doomed.RemoveAll();
 }
 
 void GOObjectFactory::ForgetDocument(const GADoc& document) {
@@ -229,15 +237,16 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
         } catch (GAException&) {
         }
     }
-    GTable<GSharedObject<GOResource>> doomed;
-    for (int32_t i = 0; i < keys.Count(); ++i) {
-        doomed.Append(*fResources.Lookup(keys[i]));
-        fResources.Remove(keys[i]);
-    }
-    doomed.RemoveAll();
+    RemoveResources(keys);
 
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
+
+    if (document.GetObjectImp() && document.GetObjectImp() == GADoc::GetScratchDoc().GetObjectImp()) {
+        fDeviceGray = nullptr;
+        fDeviceRGB = nullptr;
+        fDeviceCMYK = nullptr;
+    }
 
     fFunctions.RemoveOfDocument(document, false);
     fBookmarks.RemoveOfDocument(document, false);
@@ -259,12 +268,7 @@ void GOObjectFactory::ReleaseUnusedResources(const GADoc& document) {
         } catch (GAException&) {
         }
     }
-    GTable<GSharedObject<GOResource>> doomed;
-    for (int32_t i = 0; i < keys.Count(); ++i) {
-        doomed.Append(*fResources.Lookup(keys[i]));
-        fResources.Remove(keys[i]);
-    }
-    doomed.RemoveAll();
+    RemoveResources(keys);
 
     fFunctions.RemoveOfDocument(document, true);
     fBookmarks.RemoveOfDocument(document, true);
@@ -386,6 +390,39 @@ void GOObjectFactory::Receive(int32_t id, const GEmptyMessage&) {
         fPurgePending.store(true);
     else if (id == kPurgeRequestSignal)
         PurgeScratchDocument();
+}
+
+namespace {
+
+// The shared device spaces are plain copies of themselves.
+template <class Space>
+class GOFactoryDeviceSpace : public Space {
+public:
+    using Space::Space;
+    GOObject* Clone(GOCloneStrategy&) const override { return new GOFactoryDeviceSpace(*this); }
+};
+
+template <class Space>
+GOColorSpaceResource* GOFactoryDeviceSpaceOf(GSharedObject<GOColorSpaceResource>& held, const char* name) {
+    if (!held) {
+        const GADoc scratch = GADoc::GetScratchDoc();
+        held = new GOFactoryDeviceSpace<Space>(GAName(scratch, GBuffer(name), kGADirect));
+    }
+    return held.Get();
+}
+
+}  // namespace
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceGraySpace() {
+    return GOFactoryDeviceSpaceOf<GODeviceGraySpace>(fDeviceGray, "DeviceGray");
+}
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceRGBSpace() {
+    return GOFactoryDeviceSpaceOf<GODeviceRGBSpace>(fDeviceRGB, "DeviceRGB");
+}
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceCMYKSpace() {
+    return GOFactoryDeviceSpaceOf<GODeviceCMYKSpace>(fDeviceCMYK, "DeviceCMYK");
 }
 
 GOFunction* GOObjectFactory::CreateFunction(const GAObject& object) {

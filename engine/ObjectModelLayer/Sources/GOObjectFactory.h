@@ -43,6 +43,7 @@
 #include "GTable.h"
 
 class GOBookmark;
+class GOColorSpaceResource;
 class GODPartNode;
 class GOFontResource;
 class GOFunction;
@@ -129,6 +130,13 @@ public:
     // purge is only recorded (see above).
     void PurgeScratchDocument();
 
+    // The shared DeviceGray, DeviceRGB and DeviceCMYK spaces (never null),
+    // made on first request over their names in the scratch document and
+    // made anew after the scratch document was forgotten.
+    GOColorSpaceResource* GetDeviceGraySpace();
+    GOColorSpaceResource* GetDeviceRGBSpace();
+    GOColorSpaceResource* GetDeviceCMYKSpace();
+
     GOParsedStreamCache& GetFontFileCache() { return fFontFiles; }
     GOParsedStreamCache& GetCMapCache() { return fCMaps; }
     int32_t GetResourceCount() const { return fResources.Count(); }
@@ -192,6 +200,8 @@ private:
     void ReleaseRecencyEntry(int32_t index);
     // Removes, pass after pass, every resource that only the cache holds.
     void RemoveUnheldResources(bool repeat);
+    // Takes the resources under these keys out of the cache, then lets them go.
+    void RemoveResources(const GTable<GAObject>& keys);
 
     ResourceTable fResources;
     GOCountedCache<GOSoftMaskDict> fSoftMasks;
@@ -204,6 +214,9 @@ private:
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
     XMPTable fXMP;
+    GSharedObject<GOColorSpaceResource> fDeviceGray;
+    GSharedObject<GOColorSpaceResource> fDeviceRGB;
+    GSharedObject<GOColorSpaceResource> fDeviceCMYK;
 
     uint32_t fOwnerThread;
     std::atomic<int32_t> fBusyDepth;

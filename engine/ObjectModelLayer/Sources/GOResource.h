@@ -6,6 +6,8 @@
 #include "GOObject.h"
 #include "GRefCount.h"
 
+class GACloneStrategy;
+
 class GOResource : public GRefCount, public GOObject {
 public:
     static constexpr int32_t kKind = 31;
@@ -17,7 +19,18 @@ public:
     const GOTypeSet& GetTypeSet() const override;
 
     // The PDF object the resource stands for.
-    const GAObject& GetObject() const { return fObject; }
+    virtual const GAObject& GetObject() const { return fObject; }
+    // The resource the object factory makes for another PDF object of the
+    // same sort; null where a class cannot make one.
+    virtual GOResource* CreateFromObject(const GAObject& object) const;
+    // Holds `object` instead of the current one.
+    virtual void SetObject(const GAObject& object);
+
+    // The resource now stands for `object`: the factory's cache follows it.
+    void ReplaceObject(const GAObject& object);
+    // A private copy: the held object cloned inside its own document under
+    // `strategy`, made into a resource of the same sort.
+    GOResource* CloneWithStrategy(GACloneStrategy& strategy);
 
 protected:
     GOResource(const GOResource& other);

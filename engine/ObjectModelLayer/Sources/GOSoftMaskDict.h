@@ -4,7 +4,15 @@
 #include "GAllocator.h"
 #include "GRefCount.h"
 
+class GOContent;
+
 class GOSoftMaskDict : public GRefCount, public GFastAllocatable {
 public:
     ~GOSoftMaskDict() override;
+
+    // The mask's content for a walk; none until the mask's group is read.
+    virtual GOContent* GetContent();
+    // Writes the mask's content back into its group; nothing until the
+    // mask's group is read.
+    virtual void WriteBack();
 };

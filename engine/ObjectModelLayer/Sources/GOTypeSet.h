@@ -42,6 +42,11 @@ public:
     static void ToCodes(const GOTypeSet& set, GTable<int32_t>& out);
 
     GOTypeSet& operator|=(const GOTypeSet& other);
+    // Removes the kinds of `other`.
+    GOTypeSet& operator-=(const GOTypeSet& other) {
+        for (int32_t i = 0; i < 3; ++i) fWords[i] &= ~other.fWords[i];
+        return *this;
+    }
     // Whether the two sets have a kind in common.
     bool Intersects(const GOTypeSet& other) const {
         return ((fWords[0] & other.fWords[0]) | (fWords[1] & other.fWords[1]) | (fWords[2] & other.fWords[2])) != 0;
