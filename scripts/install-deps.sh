@@ -27,6 +27,8 @@ PACKAGES=(
   imagemagick
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 procps
   clang libclang-rt-14-dev
+  # Real ICC profiles for the profile reader's tests.
+  icc-profiles-free colord-data
 )
 
 missing=()

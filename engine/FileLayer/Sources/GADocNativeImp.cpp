@@ -601,6 +601,12 @@ int32_t GADocNativeImp::GetPermissionCode() {
                                 handler ? handler->GetEncryptMetadata() : true);
 }
 
+bool GADocNativeImp::HasFullAccess() {
+    const GAStandardSecurityHandler* handler = SecurityHandler();
+    if (!handler) return !IsEncrypted();
+    return handler->HasOwnerAccess();
+}
+
 void GADocNativeImp::OpenSecurity(const GBuffer& password) { Factory().InitSecurityWithPassword(password); }
 
 void GADocNativeImp::EncryptData(GBuffer& data, int32_t number, int32_t generation) {

@@ -64,6 +64,9 @@ public:
     int32_t GetEncryptionKind() override;
     void GetSecurityFilter(GString& out) override;
     int32_t GetPermissionCode() override;
+    // Whether every change is allowed: the file is not encrypted or was
+    // opened with the owner password.
+    bool HasFullAccess();
     void OpenSecurity(const GBuffer& password) override;
     void EncryptData(GBuffer& data, int32_t number, int32_t generation) override;
     void DecryptData(GBuffer& data, int32_t number, int32_t generation) override;

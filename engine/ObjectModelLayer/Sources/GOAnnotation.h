@@ -1,11 +1,14 @@
 #pragma once
 // An annotation of a page.
+#include "GADict.h"
 #include "GOObject.h"
 #include "GRectBase.h"
 
 class GOAnnotation : public GOObject {
 public:
-    using GOObject::GOObject;
+    GOAnnotation() = default;
+    // An annotation over its dictionary.
+    explicit GOAnnotation(const GADict& dict) : fDict(dict) {}
 
     static constexpr int32_t kKind = 51;
     // The kinds of every object of this class.
@@ -16,4 +19,9 @@ public:
 
     // The annotation's Rect.
     virtual void GetRect(GRectBase<double>& out) const;
+    // The annotation's dictionary.
+    const GADict& GetDict() const { return fDict; }
+
+protected:
+    GADict fDict;
 };

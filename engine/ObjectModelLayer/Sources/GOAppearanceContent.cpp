@@ -13,5 +13,6 @@ const GOTypeSet& GOAppearanceContent::GetTypeSet() const { return ClassTypeSet()
 void GOAppearanceContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginContent(this); });
+    WalkItems(visitor);
     GuardedVisit(visitor, [&] { visitor.EndContent(this); });
 }

@@ -1,8 +1,43 @@
 #include "GOColorSpaceResource.h"
 
+#include "GOColorValue.h"
+#include "GOVisitor.h"
+
 const GOTypeSet& GOColorSpaceResource::ClassTypeSet() {
     static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOResource::ClassTypeSet()});
     return set;
 }
 
+const GOTypeSet& GOColorSpaceResource::GetColorSpaceTypeSet() {
+    static const GOTypeSet set(GOTypeSet::kAnyColorSpace);
+    return set;
+}
+
 const GOTypeSet& GOColorSpaceResource::GetTypeSet() const { return ClassTypeSet(); }
+
+void GOColorSpaceResource::Accept(GOVisitor& visitor) {
+    GuardedVisit(visitor, [&] { visitor.VisitColorSpaceResource(this); });
+}
+
+void GOColorSpaceResource::ClampValue(GOColorValue&) {}
+
+GOColorValue* GOColorSpaceResource::ConvertValue(GOColorValue* value) {
+    delete value;
+    return nullptr;
+}
+
+GOColorValue* GOColorSpaceResource::CreateDefaultValue() { return nullptr; }
+
+bool GOColorSpaceResource::IsEqual(GOColorSpaceResource* other) { return other == this; }
+
+int32_t GOColorSpaceResource::GetColorSpaceType() { return kUnknownType; }
+
+void GOColorSpaceResource::GetFamilyName(GBuffer& out) { out = GBuffer(); }
+
+bool GOColorSpaceResource::IsUniform() { return false; }
+
+GOColorSpaceResource* GOColorSpaceResource::GetBaseSpace() { return this; }
+
+GOColorSpaceResource* GOColorSpaceResource::GetFinalSpace() { return this; }
+
+GOColorSpec* GOColorSpaceResource::GetAlternateColor(const GOColorValue&) { return nullptr; }

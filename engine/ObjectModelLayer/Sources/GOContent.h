@@ -1,15 +1,23 @@
 #pragma once
-// An ordered tree of content objects.
-#include <vector>
-
-#include "GOObject.h"
+// A parsed content stream: the objects it paints, in painting order. The
+// content owns its objects; each object's parent is the content that holds
+// it. Changes of the objects raise the modified flag while tracking is on
+// (the parser turns it off while it builds the tree).
+//
+// A walk keeps a live iterator on the list, so a visitor may insert, remove
+// or replace objects of the content while it is walked: the walk neither
+// repeats nor skips the others.
+#include "GDict.h"
 #include "GOContainer.h"
+#include "GOObject.h"
+#include "GTable.h"
 
+class GOCloneStrategy;
 class GOContentObject;
 
 class GOContent : public GOObject {
 public:
-    GOContent() = default;
+    explicit GOContent(GOContainer* owner = nullptr);
     ~GOContent() override;
 
     static constexpr int32_t kKind = 5;
@@ -18,20 +26,61 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
 
-    // The page, form, pattern, glyph or appearance that owns this content (may be null).
-    GOContainer* GetOwner() const { return fOwner; }
-    void SetOwner(GOContainer* owner) { fOwner = owner; }
-    // The object of this content being walked right now, or null.
-    virtual GOContentObject* GetCurrent() const;
-    // Takes `child` as the last object of the content.
+    // Takes `child` as the last object.
     virtual void Append(GOContentObject* child);
-    int32_t GetCount() const { return static_cast<int32_t>(fChildren.size()); }
-    GOContentObject* GetAt(int32_t index) const { return fChildren[static_cast<size_t>(index)]; }
+    // Inserts before or after `anchor`; the anchor's index, negative (and
+    // nothing inserted) when the anchor is not in the content.
+    virtual int32_t InsertRelative(GOContentObject* anchor, GOContentObject* child, bool before);
+    virtual void InsertAt(int32_t index, GOContentObject* child);
+    // Takes the object out (the caller owns it then); an absent object is
+    // returned and nothing changes.
+    virtual GOContentObject* Remove(GOContentObject* child);
+    virtual void Delete(GOContentObject* child);
+    // Puts `replacement` in the place of `old` and returns `old` (owned by
+    // the caller), or null when `old` is absent.
+    virtual GOContentObject* Replace(GOContentObject* old, GOContentObject* replacement);
+    virtual int32_t GetCount() const { return fItems.Count(); }
+    virtual GOContentObject* GetAt(int32_t index) const { return fItems[index]; }
+    // The index of the object being walked, or -1 outside a walk.
+    virtual int32_t GetCurrentIndex() const;
+    virtual GOContentObject* GetCurrent() const;
+    virtual void MarkModified();
+    virtual void ClearModified() { fModified = false; }
+    virtual void EnableTracking() { fTracking = true; }
+    virtual void DisableTracking() { fTracking = false; }
+    virtual GOContainer* GetOwner() const { return fOwner; }
+    virtual bool IsLoaded() const { return fLoaded; }
+    virtual void SetLoaded(bool loaded) { fLoaded = loaded; }
+
+    bool IsModified() const { return fModified; }
+    bool IsTracking() const { return fTracking; }
+    void SetOwner(GOContainer* owner) { fOwner = owner; }
+    // Records an irregularity met while the content was parsed.
+    void AddProblemCode(int32_t code) { fProblemCodes.Set(code, true); }
+    bool HasProblemCode(int32_t code) const { return fProblemCodes.Contains(code); }
+    int32_t GetProblemCodeCount() const { return fProblemCodes.Count(); }
+    // Moves `child` from this content next to `anchor` in `target`.
+    void MoveTo(GOContentObject* child, GOContent& target, GOContentObject* anchor, bool before);
 
 protected:
-    GOContent(const GOContent& other) : GOObject(other), fOwner(other.fOwner) {}
+    // A plain copy: the selection bits, user flags and owner; no objects.
+    GOContent(const GOContent& other);
+    // The copy of a clone: every object cloned for `strategy`; no owner.
+    GOContent(const GOContent& other, GOCloneStrategy& strategy);
+    // Lets the visitor accept every object, in the order the strategy asks,
+    // through a live iterator.
+    void WalkItems(GOVisitor& visitor);
 
 private:
-    GOContainer* fOwner = nullptr;
-    std::vector<GOContentObject*> fChildren;  // owned
+    typedef GTable<GOContentObject*> ItemTable;
+
+    int32_t IndexOf(GOContentObject* child) const { return fItems.Find(child); }
+
+    ItemTable fItems;  // owned
+    GOContainer* fOwner;
+    bool fModified = false;
+    bool fTracking = true;
+    bool fLoaded = true;
+    GDict<int32_t, bool> fProblemCodes;
+    ItemTable::Iterator* fWalk = nullptr;  // the innermost walk, or none
 };

@@ -1,14 +1,30 @@
 #pragma once
-// Base of every object inside a content.
+// Base of every object inside a content: it knows the content that holds
+// it and tells that content when it changes.
 #include "GOObject.h"
+
+class GOContent;
 
 class GOContentObject : public GOObject {
 public:
-    using GOObject::GOObject;
+    GOContentObject() = default;
+    ~GOContentObject() override;
 
     static constexpr int32_t kKind = 12;
     // The kinds of every object of this class.
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+
+    virtual void SetParent(GOContent* parent) { fParent = parent; }
+    virtual GOContent* GetParent() const { return fParent; }
+    // Tells the content that holds the object that it was changed.
+    virtual void NotifyChange();
+
+protected:
+    // A copy carries the selection bits and user flags and belongs to no content.
+    GOContentObject(const GOContentObject& other) : GOObject(other), fParent(nullptr) {}
+
+private:
+    GOContent* fParent = nullptr;
 };

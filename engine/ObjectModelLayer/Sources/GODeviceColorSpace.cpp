@@ -6,3 +6,7 @@ const GOTypeSet& GODeviceColorSpace::ClassTypeSet() {
 }
 
 const GOTypeSet& GODeviceColorSpace::GetTypeSet() const { return ClassTypeSet(); }
+
+bool GODeviceColorSpace::IsEqual(GOColorSpaceResource* other) {
+    return other && other->GetColorSpaceType() == GetColorSpaceType();
+}

@@ -1,5 +1,6 @@
 #pragma once
-// Base of the device colour spaces.
+// Base of the device colour spaces: two device spaces of one family are
+// always the same colour space.
 #include "GOUniformColorSpace.h"
 
 class GODeviceColorSpace : public GOUniformColorSpace {
@@ -11,4 +12,13 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    bool IsEqual(GOColorSpaceResource* other) override;
+
+protected:
+    GODeviceColorSpace(const GODeviceColorSpace& other) = default;
+    GODeviceColorSpace(const GODeviceColorSpace& other, GOCloneStrategy& strategy)
+        : GOUniformColorSpace(other, strategy) {}
 };
+
+// `x` brought into [0, 1].
+inline double GOClampUnit(double x) { return x < 0 ? 0 : (x > 1 ? 1 : x); }

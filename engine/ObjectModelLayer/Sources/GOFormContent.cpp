@@ -13,5 +13,6 @@ const GOTypeSet& GOFormContent::GetTypeSet() const { return ClassTypeSet(); }
 void GOFormContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginFormContent(this); });
+    WalkItems(visitor);
     GuardedVisit(visitor, [&] { visitor.EndFormContent(this); });
 }

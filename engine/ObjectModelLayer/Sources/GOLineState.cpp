@@ -26,7 +26,7 @@ GOLineState::GOLineState(const GOLineState& other)
 
 GOLineState::~GOLineState() { delete fDashArray; }
 
-GOLineState* GOLineState::Clone(GOCloneStrategy* /*strategy*/) const { return new GOLineState(*this); }
+GOLineState* GOLineState::Clone(GOCloneStrategy& /*strategy*/) const { return new GOLineState(*this); }
 
 bool GOLineState::IsTextStroked() const { return (fPaintFlags & kTextStroke) != 0; }
 

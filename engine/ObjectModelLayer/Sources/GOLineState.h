@@ -39,7 +39,7 @@ public:
     ~GOLineState() override;
 
     // A new state with the same values; the strategy is not consulted.
-    virtual GOLineState* Clone(GOCloneStrategy* strategy) const;
+    virtual GOLineState* Clone(GOCloneStrategy& strategy) const;
     virtual bool IsTextStroked() const;
     virtual bool IsTextFilled() const;
     // Text filling as 0 or 1.

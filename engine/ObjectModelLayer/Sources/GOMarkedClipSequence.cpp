@@ -14,3 +14,5 @@ void GOMarkedClipSequence::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.BeginMarkedClipSequence(this); });
     GuardedVisit(visitor, [&] { visitor.EndMarkedClipSequence(this); });
 }
+
+GOObject* GOMarkedClipSequence::Clone(GOCloneStrategy& strategy) const { return new GOMarkedClipSequence(*this, strategy); }

@@ -4,7 +4,8 @@
 
 class GOMarkedClipSequence : public GOClippingGroup {
 public:
-    using GOClippingGroup::GOClippingGroup;
+    GOMarkedClipSequence() = default;
+    GOMarkedClipSequence(const GOMarkedClipSequence& other, GOCloneStrategy& strategy) : GOClippingGroup(other, strategy) {}
 
     static constexpr int32_t kKind = 50;
     // The kinds of every object of this class.
@@ -12,4 +13,5 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
 };

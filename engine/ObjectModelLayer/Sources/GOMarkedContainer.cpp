@@ -14,3 +14,5 @@ void GOMarkedContainer::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.BeginMarkedContainer(this); });
     GuardedVisit(visitor, [&] { visitor.EndMarkedContainer(this); });
 }
+
+void GOMarkedContainer::GetInitialGraphicsState(GOGraphicsState&) {}

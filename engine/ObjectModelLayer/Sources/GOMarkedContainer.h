@@ -13,4 +13,6 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+    // A marked container's content goes on from the state in force around it.
+    void GetInitialGraphicsState(GOGraphicsState& out) override;
 };

@@ -13,5 +13,6 @@ const GOTypeSet& GOMarkedContainerContent::GetTypeSet() const { return ClassType
 void GOMarkedContainerContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginMarkedContainerContent(this); });
+    WalkItems(visitor);
     GuardedVisit(visitor, [&] { visitor.EndMarkedContainerContent(this); });
 }

@@ -12,6 +12,10 @@
 #include "GOInteractiveFormManager.h"
 #include "GOSoftMaskDict.h"
 #include "GOXMPMetadata.h"
+#include "GODeviceCMYKSpace.h"
+#include "GODeviceGraySpace.h"
+#include "GODeviceRGBSpace.h"
+#include "GAName.h"
 #include "GAException.h"
 #include "GOExtGStateResource.h"
 #include "GODeviceCMYKSpace.h"
@@ -207,6 +211,28 @@ void GOObjectFactory::RemoveUnheldResources(bool repeat) {
     }
 }
 
+namespace {
+
+// A device space over a new name of the scratch document, cached under it.
+template <class Space>
+Space* GOFactoryMakeSharedDevice(GOObjectFactory& factory, GSharedObject<Space>& member) {
+    if (!member) {
+        const GAName name(GADoc::GetScratchDoc(), Space::FamilyName(), kGADirect);
+        Space* space = new Space(name);
+        member = space;
+        factory.RegisterResource(space);
+    }
+    return member.Get();
+}
+
+}  // namespace
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceGraySpace() { return GOFactoryMakeSharedDevice(*this, fDeviceGray); }
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceRGBSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceRGB); }
+
+GOColorSpaceResource* GOObjectFactory::GetDeviceCMYKSpace() { return GOFactoryMakeSharedDevice(*this, fDeviceCMYK); }
+
 void GOObjectFactory::RemoveResources(const GTable<GAObject>& keys) {
     GTable<GSharedObject<GOResource>> doomed;
     for (int32_t i = 0; i < keys.Count(); ++i) {
@@ -241,7 +267,6 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
 
     fFontFiles.ForgetDocument(document);
     fCMaps.ForgetDocument(document);
-
     if (document.GetObjectImp() && document.GetObjectImp() == GADoc::GetScratchDoc().GetObjectImp()) {
         fDeviceGray = nullptr;
         fDeviceRGB = nullptr;
@@ -390,39 +415,6 @@ void GOObjectFactory::Receive(int32_t id, const GEmptyMessage&) {
         fPurgePending.store(true);
     else if (id == kPurgeRequestSignal)
         PurgeScratchDocument();
-}
-
-namespace {
-
-// The shared device spaces are plain copies of themselves.
-template <class Space>
-class GOFactoryDeviceSpace : public Space {
-public:
-    using Space::Space;
-    GOObject* Clone(GOCloneStrategy&) const override { return new GOFactoryDeviceSpace(*this); }
-};
-
-template <class Space>
-GOColorSpaceResource* GOFactoryDeviceSpaceOf(GSharedObject<GOColorSpaceResource>& held, const char* name) {
-    if (!held) {
-        const GADoc scratch = GADoc::GetScratchDoc();
-        held = new GOFactoryDeviceSpace<Space>(GAName(scratch, GBuffer(name), kGADirect));
-    }
-    return held.Get();
-}
-
-}  // namespace
-
-GOColorSpaceResource* GOObjectFactory::GetDeviceGraySpace() {
-    return GOFactoryDeviceSpaceOf<GODeviceGraySpace>(fDeviceGray, "DeviceGray");
-}
-
-GOColorSpaceResource* GOObjectFactory::GetDeviceRGBSpace() {
-    return GOFactoryDeviceSpaceOf<GODeviceRGBSpace>(fDeviceRGB, "DeviceRGB");
-}
-
-GOColorSpaceResource* GOObjectFactory::GetDeviceCMYKSpace() {
-    return GOFactoryDeviceSpaceOf<GODeviceCMYKSpace>(fDeviceCMYK, "DeviceCMYK");
 }
 
 GOFunction* GOObjectFactory::CreateFunction(const GAObject& object) {

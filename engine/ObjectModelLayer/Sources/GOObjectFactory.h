@@ -44,7 +44,13 @@
 
 class GOBookmark;
 class GOColorSpaceResource;
+struct GORange;
+class GInStream;
+class GBuffer;
 class GODPartNode;
+class GODeviceCMYKSpace;
+class GODeviceGraySpace;
+class GODeviceRGBSpace;
 class GOFontResource;
 class GOFunction;
 class GOFunctionType0;
@@ -101,6 +107,32 @@ public:
     // The resource cached for `object`, or null.
     GOResource* FindCachedResource(const GAObject& object);
 
+    // The process-wide device spaces (never null), made over a name of the
+    // scratch document on first request and cached under that name. They
+    // live until the scratch document is forgotten or the factory goes.
+    GOColorSpaceResource* GetDeviceGraySpace();
+    GOColorSpaceResource* GetDeviceRGBSpace();
+    GOColorSpaceResource* GetDeviceCMYKSpace();
+
+    // The colour space of a name, array or pattern, cached under `object`;
+    // null (not cached) for what is no colour space. Device names and the
+    // inline abbreviations give the shared device spaces when
+    // `useSharedDeviceSpaces` is set; [/DeviceRGB] and its twins always do.
+    // An array whose first element is no name raises GAExWrongObjectType.
+    GOColorSpaceResource* CreateColorSpace(const GAObject& object, bool useSharedDeviceSpaces);
+    // Builders: each writes a new indirect array into `document` and answers
+    // the colour space made from it.
+    // [/ICCBased s]: s holds the profile's bytes, "N" = n and "Range" = the
+    // pairs in order.
+    GOColorSpaceResource* CreateICCBasedSpace(const GADoc& document, GInStream& profile, int32_t n,
+                                              const GTable<GORange>& ranges);
+    // [/Indexed base hival lookup], the base's object made usable in `document`.
+    GOColorSpaceResource* CreateIndexedSpace(const GADoc& document, GOColorSpaceResource* base, int32_t hival,
+                                             const GBuffer& lookup);
+    GOColorSpaceResource* CreateDefaultLabSpace(const GADoc& document);
+    GOColorSpaceResource* CreateDefaultCalGraySpace(const GADoc& document);
+    GOColorSpaceResource* CreateDefaultCalRGBSpace(const GADoc& document);
+
     // Enters `resource` under its own PDF object, replacing what was there.
     void RegisterResource(GOResource* resource);
     // Moves the resource cached under `oldObject` to `newObject`; nothing
@@ -130,12 +162,6 @@ public:
     // purge is only recorded (see above).
     void PurgeScratchDocument();
 
-    // The shared DeviceGray, DeviceRGB and DeviceCMYK spaces (never null),
-    // made on first request over their names in the scratch document and
-    // made anew after the scratch document was forgotten.
-    GOColorSpaceResource* GetDeviceGraySpace();
-    GOColorSpaceResource* GetDeviceRGBSpace();
-    GOColorSpaceResource* GetDeviceCMYKSpace();
 
     GOParsedStreamCache& GetFontFileCache() { return fFontFiles; }
     GOParsedStreamCache& GetCMapCache() { return fCMaps; }
@@ -214,9 +240,9 @@ private:
     GOParsedStreamCache fFontFiles;
     GOParsedStreamCache fCMaps;
     XMPTable fXMP;
-    GSharedObject<GOColorSpaceResource> fDeviceGray;
-    GSharedObject<GOColorSpaceResource> fDeviceRGB;
-    GSharedObject<GOColorSpaceResource> fDeviceCMYK;
+    GSharedObject<GODeviceGraySpace> fDeviceGray;
+    GSharedObject<GODeviceRGBSpace> fDeviceRGB;
+    GSharedObject<GODeviceCMYKSpace> fDeviceCMYK;
 
     uint32_t fOwnerThread;
     std::atomic<int32_t> fBusyDepth;

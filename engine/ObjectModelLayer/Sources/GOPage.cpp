@@ -1,12 +1,103 @@
 #include "GOPage.h"
 
+#include <cmath>
+
+#include "GAArray.h"
+#include "GADoc.h"
+#include "GAException.h"
+#include "GAName.h"
+#include "GBuffer.h"
+#include "GODocument.h"
+#include "GOPageIndexMapBase.h"
+#include "GSharedObject.h"
+#include "GSignal.h"
+#include "GAObjectImp.h"
+#include "GDict.h"
+#include "GName.h"
+#include "GANumber.h"
 #include "GOContextScope.h"
+#include "GOObjectFactory.h"
+#include "GOObjectImpFactory.h"
+#include "GOPageImp.h"
 #include "GOVisitor.h"
+
+namespace {
+
+const char* const kGOPageViewModeKey = "ZQRN:ViewModeSupport";
+
+// Walks from a page dictionary up its "Parent" chain. A chain that comes
+// back to a node it has passed ends there, as a chain whose "Parent" is not
+// a dictionary does.
+class GOPageParentWalk {
+public:
+    explicit GOPageParentWalk(const GADict& page) : fNode(page) { fSeen.Set(fNode.GetObjectImp(), true); }
+
+    const GADict& Node() const { return fNode; }
+    // Moves to the parent; false at the top of the chain or on a cycle.
+    bool Up() {
+        GAObject parent;
+        fNode.Get(parent, GName("Parent"));
+        if (parent.GetType() != kGADict) return false;
+        if (fSeen.Contains(parent.GetObjectImp())) return false;
+        fNode = GADict(parent);
+        fSeen.Set(fNode.GetObjectImp(), true);
+        return true;
+    }
+
+private:
+    GADict fNode;
+    GDict<GAObjectImp*, bool> fSeen;
+};
+
+}  // namespace
 
 const GOTypeSet& GOPage::ClassTypeSet() {
     static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOObject::ClassTypeSet(), &GOContainer::ClassTypeSet()});
     return set;
 }
+
+GOPage::GOPage() : fIndex(-1), fDocument(nullptr), fImp(nullptr) {
+    fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOPage::GOPage(GODocument* document, const GRectBase<double>& mediaBox)
+    : fIndex(-1), fDocument(document), fImp(nullptr) {
+    const GADoc& doc = document->GetGADoc();
+    fDict = GADict(doc, kGAIndirect);
+    fDict.Put(GName("Type"), GAName(doc, GBuffer("Page"), kGADirect));
+    fDict.Put(GName("Resources"), GADict(doc, kGADirect));
+    const GAArray box(doc, kGADirect);
+    for (double value : {mediaBox.left, mediaBox.bottom, mediaBox.right, mediaBox.top})
+        box.Append(GANumber(doc, value, kGADirect));
+    fDict.Put(GName("MediaBox"), box);
+    fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOPage::GOPage(const GOPage& source, GOCloneStrategy&)
+    : GOObject(source), GRefCount(), GOContainer(source), fIndex(-1), fDict(source.fDict),
+      fDocument(source.fDocument), fImp(nullptr) {
+    fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOObject* GOPage::Clone(GOCloneStrategy& strategy) const { return new GOPage(*this, strategy); }
+
+void GOPage::NotifyChanged() {
+    GSharedObject<GOPage> self(this);
+    GSignal<GSharedObject<GOPage>>::Get(kPageChangedSignal)->Send(self);
+}
+
+int32_t GOPage::GetIndex() const {
+    GOPageIndexMapBase* map = fDocument ? fDocument->GetPageIndexMap() : nullptr;
+    if (!map || fIndex < 0) return fIndex;
+    return map->ToDocumentIndex(fIndex);
+}
+
+GOPage::GOPage(GODocument* document, const GADict& dict, int32_t index)
+    : fIndex(index), fDict(dict), fDocument(document), fImp(nullptr) {
+    fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+}
+
+GOPage::~GOPage() { delete fImp; }
 
 const GOTypeSet& GOPage::GetTypeSet() const { return ClassTypeSet(); }
 
@@ -16,5 +107,132 @@ void GOPage::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.EndPage(this); });
 }
 
+const char* GOPage::BoxKey(int32_t type) {
+    switch (type) {
+        case kCropBox:
+            return "CropBox";
+        case kArtBox:
+            return "ArtBox";
+        case kTrimBox:
+            return "TrimBox";
+        case kBleedBox:
+            return "BleedBox";
+        default:
+            return "MediaBox";
+    }
+}
+
+bool GOPage::HasBox(int32_t type) const {
+    if (!fDict.IsValid()) return false;
+    try {
+        if (type == kCropBox) {
+            GAObject viewMode;
+            fDict.Get(viewMode, GName(kGOPageViewModeKey));
+            if (viewMode.GetType() == kGADict) {
+                const GADict modes(viewMode);
+                if (modes.Has(GName("UsingAltCropBox"))) return modes.Has(GName("CropBox"));
+            }
+        }
+        const GName key(BoxKey(type));
+        const bool inherited = type == kMediaBox || type == kCropBox;
+        GOPageParentWalk walk(fDict);
+        for (;;) {
+            GAObject box;
+            walk.Node().Get(box, key);
+            if (box.GetType() == kGAArray) return true;
+            if (!inherited || !walk.Up()) return false;
+        }
+    } catch (GAException&) {
+        return false;
+    }
+}
+
 void GOPage::GetPageMatrix(GMatrixBase<double>& out, int32_t) const { out = GMatrixBase<double>(); }
-int32_t GOPage::GetRotate() const { return 0; }
+
+int32_t GOPage::GetRotate() const {
+    if (!fDict.IsValid()) return 0;
+    try {
+        GOPageParentWalk walk(fDict);
+        for (;;) {
+            GAObject rotate;
+            walk.Node().Get(rotate, GName("Rotate"));
+            if (rotate.GetType() == kGANumber) {
+                // Truncated; a value beyond the 32-bit range is kept at its end.
+                const double value = GANumber(rotate).GetValue();
+                if (std::isnan(value)) return 0;
+                if (value >= 2147483647.0) return 2147483647;
+                if (value <= -2147483648.0) return -2147483647 - 1;
+                return static_cast<int32_t>(value);
+            }
+            if (!walk.Up()) return 0;
+        }
+    } catch (GAException&) {
+        return 0;
+    }
+}
+
+namespace {
+
+// The bead's "P" is this page's dictionary.
+bool GOPageBeadIsOn(const GADict& bead, const GADict& page) {
+    GAObject onPage;
+    bead.Get(onPage, GName("P"));
+    return onPage.IsSameObject(page);
+}
+
+}  // namespace
+
+GADict GOPage::NextBeadOffPage(const GADict& bead) const {
+    // A thread whose "N" links enter a loop that misses `bead` ends there
+    // too: no bead is looked at twice.
+    GDict<GAObjectImp*, bool> seen;
+    seen.Set(bead.GetObjectImp(), true);
+    GADict current = bead;
+    for (;;) {
+        GAObject next;
+        current.Get(next, GName("N"));
+        if (next.GetType() != kGADict) return GADict();
+        if (seen.Contains(next.GetObjectImp())) return GADict();
+        seen.Set(next.GetObjectImp(), true);
+        current = GADict(next);
+        if (!GOPageBeadIsOn(current, fDict)) return current;
+    }
+}
+
+void GOPage::UnlinkArticleBeads() {
+    GAObject beads;
+    fDict.Get(beads, GName("B"));
+    if (beads.GetType() != kGAArray) return;
+    const GAArray list(beads);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GADict bead;
+        list.GetDict(bead, i);
+        const GADict next = NextBeadOffPage(bead);
+        GAObject previous;
+        bead.Get(previous, GName("V"));
+        if (previous.GetType() == kGADict && !GOPageBeadIsOn(GADict(previous), fDict) && next.IsValid()) {
+            next.Put(GName("V"), previous);
+            GADict(previous).Put(GName("N"), next);
+        }
+        GAObject thread;
+        bead.Get(thread, GName("T"));
+        if (thread.GetType() != kGADict) continue;
+        if (next.IsValid()) {
+            GADict(thread).Put(GName("F"), next);
+            continue;
+        }
+        GADict catalog;
+        fDict.GetDoc().GetCatalog(catalog);
+        GAObject threads;
+        catalog.Get(threads, GName("Threads"));
+        if (threads.GetType() != kGAArray) continue;
+        const GAArray all(threads);
+        for (int32_t t = 0; t < all.GetCount(); ++t) {
+            GAObject element;
+            all.Get(element, t);
+            if (!element.IsSameObject(thread)) continue;
+            all.RemoveAt(t);
+            break;
+        }
+    }
+}

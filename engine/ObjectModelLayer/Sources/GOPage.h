@@ -1,23 +1,82 @@
 #pragma once
-// A page of a document.
+// A page of a document: wraps the page dictionary and writes its boxes,
+// rotation and annotation list through the page implementation that the
+// implementation factory makes for it.
+#include <cstdint>
+
+#include "GADict.h"
+#include "GMatrixBase.h"
 #include "GOContainer.h"
 #include "GOObject.h"
-#include "GMatrixBase.h"
+#include "GRectBase.h"
+#include "GRefCount.h"
 
-class GOPage : public GOObject, public GOContainer {
+class GODocument;
+class GOPageImp;
+
+class GOPage : public GOObject, public GRefCount, public GOContainer {
 public:
-    using GOObject::GOObject;
+    typedef GRectBase<double> Rect;
+    enum PageBoxType : int32_t { kMediaBox = 1, kCropBox = 2, kArtBox = 3, kTrimBox = 4, kBleedBox = 5 };
 
     static constexpr int32_t kKind = 3;
     // The kinds of every object of this class.
     static const GOTypeSet& ClassTypeSet();
 
+    // Signal sent by NotifyChanged, with a GSharedObject of the page.
+    static constexpr int32_t kPageChangedSignal = 314;
+
+    // A page of no document, over no dictionary.
+    GOPage();
+    // A new page: a new indirect page dictionary with "Type", empty
+    // "Resources" and the media box, not yet in the page tree.
+    GOPage(GODocument* document, const GRectBase<double>& mediaBox);
+    // A page over an existing page dictionary, kept under `index`.
+    GOPage(GODocument* document, const GADict& dict, int32_t index);
+    // A copy: shares the dictionary and the document, has no index.
+    GOPage(const GOPage& source, GOCloneStrategy& strategy);
+    ~GOPage() override;
+
     const GOTypeSet& GetTypeSet() const override;
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
+    // Sends signal 314 with the page.
+    virtual void NotifyChanged();
+
+    const GADict& GetDict() const { return fDict; }
+    GODocument* GetDocument() const { return fDocument; }
+    // The page index: the stored key, translated by the document's page-index
+    // map when one is installed.
+    int32_t GetIndex() const;
+    // Stored by the document whenever it caches or re-keys the page.
+    void SetIndex(int32_t index) { fIndex = index; }
+    GOPageImp* GetImp() const { return fImp; }
+
+    // Before the page leaves the page tree: its article beads are cut out of
+    // their threads, and a thread left without beads leaves the catalog.
+    void UnlinkArticleBeads();
+    // The first bead after `bead`, following "N", that lies on another page;
+    // an empty handle when the thread comes back to `bead` or ends first.
+    GADict NextBeadOffPage(const GADict& bead) const;
+
+    // The page-dictionary key of a box type; any other value is the media box.
+    static const char* BoxKey(int32_t type);
+    // Whether the page has the box: media and crop boxes may be inherited
+    // from the page tree, the others are the page's own.
+    bool HasBox(int32_t type) const;
 
     // The matrix from default user space to the page space of box `box`;
     // the identity until the page boxes are built.
     virtual void GetPageMatrix(GMatrixBase<double>& out, int32_t box) const;
-    // The page rotation in degrees.
+    // The rotation of the nearest node, from the page up, that has one, as
+    // stored (not brought to 0..359); 0 when none has.
     virtual int32_t GetRotate() const;
+
+protected:
+    int32_t fIndex;
+    GADict fDict;
+    GODocument* fDocument;  // not owned: pages do not outlive their document
+
+private:
+    GOPageImp* fImp;  // owned
 };

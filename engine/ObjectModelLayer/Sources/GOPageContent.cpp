@@ -13,5 +13,6 @@ const GOTypeSet& GOPageContent::GetTypeSet() const { return ClassTypeSet(); }
 void GOPageContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginPageContent(this); });
+    WalkItems(visitor);
     GuardedVisit(visitor, [&] { visitor.EndPageContent(this); });
 }

@@ -12,6 +12,9 @@ GOResource::GOResource(const GAObject& object) : fObject(object) {}
 
 GOResource::GOResource(const GOResource& other) : GRefCount(), GOObject(other), fObject(other.fObject) {}
 
+GOResource::GOResource(const GOResource& other, const GAObject& object)
+    : GRefCount(), GOObject(other), fObject(object) {}
+
 GOResource::~GOResource() = default;
 
 const GOTypeSet& GOResource::GetTypeSet() const { return ClassTypeSet(); }

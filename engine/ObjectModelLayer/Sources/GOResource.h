@@ -34,6 +34,8 @@ public:
 
 protected:
     GOResource(const GOResource& other);
+    // A copy that stands for another PDF object (a clone in another document).
+    GOResource(const GOResource& other, const GAObject& object);
 
 private:
     GAObject fObject;

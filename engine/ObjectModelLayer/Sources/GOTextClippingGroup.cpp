@@ -14,3 +14,5 @@ void GOTextClippingGroup::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.BeginTextClippingGroup(this); });
     GuardedVisit(visitor, [&] { visitor.EndTextClippingGroup(this); });
 }
+
+GOObject* GOTextClippingGroup::Clone(GOCloneStrategy& strategy) const { return new GOTextClippingGroup(*this, strategy); }

@@ -13,5 +13,6 @@ const GOTypeSet& GOTilingPatternContent::GetTypeSet() const { return ClassTypeSe
 void GOTilingPatternContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginTilingPatternContent(this); });
+    WalkItems(visitor);
     GuardedVisit(visitor, [&] { visitor.EndTilingPatternContent(this); });
 }

@@ -13,5 +13,6 @@ const GOTypeSet& GOType3GlyphContent::GetTypeSet() const { return ClassTypeSet()
 void GOType3GlyphContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginType3GlyphContent(this); });
+    WalkItems(visitor);
     GuardedVisit(visitor, [&] { visitor.EndType3GlyphContent(this); });
 }

@@ -1,4 +1,5 @@
 #include "GOLineState.h"
+#include "GOCloneStrategyShallow.h"
 #include "GSharedObject.h"
 
 #include <gtest/gtest.h>
@@ -121,7 +122,8 @@ TEST(GOLineStateTest, ACopyAndACloneKeepTheirOwnDashArray) {
     s.SetDash(LineStateDashes({3, 1}), 0.5);
 
     const GOLineState copy(s);
-    GSharedObject<GOLineState> clone(s.Clone(nullptr));
+    GOCloneStrategyShallow strategy;
+    GSharedObject<GOLineState> clone(s.Clone(strategy));
     s.SetDash(LineStateDashes({9, 9, 9}), 4);
     s.SetLineWidth(7);
     const GOLineState* const copies[] = {&copy, clone.Get()};

@@ -446,7 +446,7 @@ TEST_F(GOObjectFactoryTest, TheCountedCachesFollowTheirDocuments) {
 }
 
 TEST(GOObjectImpFactoryTest, TheHolderOwnsWhatItIsToldToOwn) {
-    struct Watched : GOObjectImpFactory {
+    struct Watched : GONativeObjectImpFactory {
         explicit Watched(bool* deleted) : fDeleted(deleted) {}
         ~Watched() override { *fDeleted = true; }
         bool* fDeleted;

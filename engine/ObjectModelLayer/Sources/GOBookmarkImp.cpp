@@ -1,0 +1,3 @@
+#include "GOBookmarkImp.h"
+
+GOBookmarkImp::~GOBookmarkImp() = default;

@@ -1,0 +1,3 @@
+#include "GODigitalSignatureSupportImp.h"
+
+GODigitalSignatureSupportImp::~GODigitalSignatureSupportImp() = default;

@@ -1,0 +1,5 @@
+#include "GODocumentImp.h"
+
+GODocumentImp::~GODocumentImp() = default;
+
+void GODocumentImp::InsertPage(int32_t, const GSharedObject<GOPage>&) {}

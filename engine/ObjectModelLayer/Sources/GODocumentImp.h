@@ -1,0 +1,24 @@
+#pragma once
+// Edits the page tree of a document's PDF file for the document model; made
+// by the implementation factory and owned by the document it serves. All
+// indices are positions in the page tree; object-layer exceptions pass.
+#include <cstdint>
+
+#include "GNonCopyable.h"
+#include "GRectBase.h"
+#include "GSharedObject.h"
+
+class GOPage;
+
+class GODocumentImp : public GNonCopyable {
+public:
+    virtual ~GODocumentImp();
+
+    // Removes the page's dictionary from the tree; a page not in it changes
+    // nothing.
+    virtual void RemovePage(GOPage* page) = 0;
+    // Inserts the page's dictionary at the position.
+    virtual void InsertPage(int32_t index, const GSharedObject<GOPage>& page);
+    // Makes a new page with the media box and inserts it.
+    virtual void InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) = 0;
+};

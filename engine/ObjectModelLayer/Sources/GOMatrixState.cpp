@@ -1,0 +1,5 @@
+#include "GOMatrixState.h"
+
+GOMatrixState::~GOMatrixState() = default;
+
+GOMatrixState* GOMatrixState::Clone() const { return new GOMatrixState(fMatrix); }

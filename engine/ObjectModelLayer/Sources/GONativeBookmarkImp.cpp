@@ -1,0 +1,3 @@
+#include "GONativeBookmarkImp.h"
+
+GONativeBookmarkImp::~GONativeBookmarkImp() = default;

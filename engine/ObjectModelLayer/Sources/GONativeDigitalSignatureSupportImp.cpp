@@ -1,0 +1,3 @@
+#include "GONativeDigitalSignatureSupportImp.h"
+
+GONativeDigitalSignatureSupportImp::~GONativeDigitalSignatureSupportImp() = default;

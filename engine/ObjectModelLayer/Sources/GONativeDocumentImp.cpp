@@ -1,0 +1,173 @@
+#include "GONativeDocumentImp.h"
+
+#include "GAArray.h"
+#include "GADoc.h"
+#include "GAException.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAObjectImp.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOPage.h"
+
+namespace {
+
+// Deeper page trees are taken for loops: no real tree comes near it, and
+// the walks recurse once per level.
+constexpr int32_t kGONDIDepthLimit = 256;
+
+bool GONDIIsPages(const GAObject& object) {
+    if (object.GetType() != kGADict) return false;
+    GAObject type;
+    GADict(object).Get(type, GName("Type"));
+    return type.GetType() == kGAName && GAName(type).Equals("Pages");
+}
+
+int32_t GONDICount(const GADict& node) {
+    GANumber count;
+    node.GetNumber(count, GName("Count"));
+    return count.GetLong();
+}
+
+void GONDISetCount(const GADict& node, int32_t count) {
+    node.Put(GName("Count"), GANumber(node.GetDoc(), count, kGADirect));
+}
+
+GADict GONDIRoot(const GADoc& doc) {
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    GADict root;
+    catalog.GetDict(root, GName("Pages"));
+    return root;
+}
+
+}  // namespace
+
+GONativeDocumentImp::~GONativeDocumentImp() = default;
+
+bool GONativeDocumentImp::RemoveFromNode(const GADict& page, const GADict& node, int32_t depth) {
+    if (depth >= kGONDIDepthLimit) throw GAExWrongObjectType();
+    GAArray kids;
+    node.GetArray(kids, GName("Kids"));
+    bool found = false;
+    for (int32_t i = 0; i < kids.GetCount() && !found; ++i) {
+        GAObject kid;
+        kids.Get(kid, i);
+        if (kid.IsSameObject(page)) {
+            kids.RemoveAt(i);
+            found = true;
+        } else if (GONDIIsPages(kid) && !kid.IsSameObject(node)) {
+            const GADict child(kid);
+            if (RemoveFromNode(page, child, depth + 1)) {
+                found = true;
+                if (GONDICount(child) == 0) kids.RemoveAt(i);
+            }
+        }
+    }
+    if (found) GONDISetCount(node, GONDICount(node) - 1);
+    return found;
+}
+
+GADict GONativeDocumentImp::SplitIfFull(const GADict& node) {
+    GAArray kids;
+    node.GetArray(kids, GName("Kids"));
+    const int32_t a = kids.GetCount();
+    if (a <= kMaxKids) return GADict();
+    const GADoc doc = node.GetDoc();
+    const GADict sibling(doc, kGAIndirect);
+    sibling.Put(GName("Type"), GAName(doc, GBuffer("Pages"), kGADirect));
+    const GAArray moved(doc, kGADirect);
+    sibling.Put(GName("Kids"), moved);
+    int32_t sum = 0;
+    for (int32_t k = 0; k < kSplitKids; ++k) {
+        GAObject kid;
+        kids.Get(kid, a - kSplitKids);
+        kids.RemoveAt(a - kSplitKids);
+        moved.Append(kid);
+        const GADict kidDict(kid);
+        kidDict.Put(GName("Parent"), sibling);
+        sum += GONDIIsPages(kid) ? GONDICount(kidDict) : 1;
+    }
+    GONDISetCount(sibling, sum);
+    GONDISetCount(node, GONDICount(node) - sum);
+    return sibling;
+}
+
+void GONativeDocumentImp::InsertIntoNode(const GADict& node, int32_t before, const GADict& page, int32_t index,
+                                         int32_t depth) {
+    if (depth >= kGONDIDepthLimit) throw GAExWrongObjectType();
+    GAArray kids;
+    node.GetArray(kids, GName("Kids"));
+    bool inserted = false;
+    for (int32_t i = 0; i < kids.GetCount() && !inserted; ++i) {
+        GAObject kid;
+        kids.Get(kid, i);
+        if (GONDIIsPages(kid)) {
+            const GADict child(kid);
+            if (child.IsSameObject(node)) throw GAExWrongObjectType();
+            const int32_t count = GONDICount(child);
+            if (index <= before + count) {
+                InsertIntoNode(child, before, page, index, depth + 1);
+                const GADict sibling = SplitIfFull(child);
+                if (sibling.IsValid()) {
+                    kids.Insert(i + 1, sibling);
+                    sibling.Put(GName("Parent"), node);
+                }
+                inserted = true;
+            } else {
+                before += count;
+            }
+        } else if (index == before) {
+            kids.Insert(i, page);
+            page.Put(GName("Parent"), node);
+            inserted = true;
+        } else {
+            before += 1;
+        }
+    }
+    if (!inserted) {
+        kids.Append(page);
+        page.Put(GName("Parent"), node);
+    }
+    GONDISetCount(node, GONDICount(node) + 1);
+}
+
+void GONativeDocumentImp::RemovePage(GOPage* page) {
+    fDocument->ForgetPageCursor();
+    RemoveFromNode(page->GetDict(), GONDIRoot(fDocument->GetGADoc()));
+}
+
+void GONativeDocumentImp::InsertPage(int32_t index, const GSharedObject<GOPage>& page) {
+    fDocument->ForgetPageCursor();
+    fDocument->PurgePages();
+    const GADoc& doc = fDocument->GetGADoc();
+    GADict root = GONDIRoot(doc);
+    const int32_t oldCount = fDocument->GetPageCount();
+    if (oldCount == 0) {
+        root.Put(GName("Kids"), GAArray(doc, kGADirect));
+        GONDISetCount(root, 0);
+    }
+    fDocument->PushInheritedAttributes();
+    InsertIntoNode(root, 0, page->GetDict(), index);
+    const GADict sibling = SplitIfFull(root);
+    if (sibling.IsValid()) {
+        const GADict newRoot(doc, kGAIndirect);
+        newRoot.Put(GName("Type"), GAName(doc, GBuffer("Pages"), kGADirect));
+        const GAArray kids(doc, kGADirect);
+        kids.Append(root);
+        kids.Append(sibling);
+        newRoot.Put(GName("Kids"), kids);
+        GONDISetCount(newRoot, oldCount + 1);
+        root.Put(GName("Parent"), newRoot);
+        sibling.Put(GName("Parent"), newRoot);
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        catalog.Put(GName("Pages"), newRoot);
+    }
+}
+
+void GONativeDocumentImp::InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) {
+    const GSharedObject<GOPage> page(new GOPage(fDocument, mediaBox));
+    InsertPage(index, page);
+}

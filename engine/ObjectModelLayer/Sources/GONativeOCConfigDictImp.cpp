@@ -1,0 +1,3 @@
+#include "GONativeOCConfigDictImp.h"
+
+GONativeOCConfigDictImp::~GONativeOCConfigDictImp() = default;

@@ -1,0 +1,16 @@
+#pragma once
+// An optional-content configuration over the native PDF object layer.
+#include "GOOCConfigDictImp.h"
+
+class GOOCConfigDict;
+
+class GONativeOCConfigDictImp : public GOOCConfigDictImp {
+public:
+    explicit GONativeOCConfigDictImp(GOOCConfigDict* served) : fServed(served) {}
+    ~GONativeOCConfigDictImp() override;
+
+    GOOCConfigDict* GetServed() const { return fServed; }
+
+private:
+    GOOCConfigDict* fServed;  // not owned: the served object owns this one
+};

@@ -1,0 +1,3 @@
+#include "GONativeOCGroupImp.h"
+
+GONativeOCGroupImp::~GONativeOCGroupImp() = default;

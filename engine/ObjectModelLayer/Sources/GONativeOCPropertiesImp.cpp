@@ -1,0 +1,3 @@
+#include "GONativeOCPropertiesImp.h"
+
+GONativeOCPropertiesImp::~GONativeOCPropertiesImp() = default;

@@ -1,0 +1,3 @@
+#include "GONativeSignatureFieldImp.h"
+
+GONativeSignatureFieldImp::~GONativeSignatureFieldImp() = default;

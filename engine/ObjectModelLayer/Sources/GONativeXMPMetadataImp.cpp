@@ -1,0 +1,3 @@
+#include "GONativeXMPMetadataImp.h"
+
+GONativeXMPMetadataImp::~GONativeXMPMetadataImp() = default;

@@ -1,0 +1,3 @@
+#include "GOOCConfigDictImp.h"
+
+GOOCConfigDictImp::~GOOCConfigDictImp() = default;

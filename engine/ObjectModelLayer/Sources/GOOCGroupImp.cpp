@@ -1,0 +1,3 @@
+#include "GOOCGroupImp.h"
+
+GOOCGroupImp::~GOOCGroupImp() = default;

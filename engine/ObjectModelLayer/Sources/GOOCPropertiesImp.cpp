@@ -1,0 +1,3 @@
+#include "GOOCPropertiesImp.h"
+
+GOOCPropertiesImp::~GOOCPropertiesImp() = default;

@@ -1,0 +1,3 @@
+#include "GOPageImp.h"
+
+GOPageImp::~GOPageImp() = default;

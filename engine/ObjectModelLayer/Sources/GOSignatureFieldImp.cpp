@@ -1,0 +1,3 @@
+#include "GOSignatureFieldImp.h"
+
+GOSignatureFieldImp::~GOSignatureFieldImp() = default;

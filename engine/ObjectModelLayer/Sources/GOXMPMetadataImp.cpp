@@ -1,0 +1,3 @@
+#include "GOXMPMetadataImp.h"
+
+GOXMPMetadataImp::~GOXMPMetadataImp() = default;

@@ -1,0 +1,342 @@
+// Real profiles and real files: the ICC profiles of the installed profile
+// packages against the profile reader of the imaging library, and every
+// device, calibrated, Indexed, ICC-based and Lab space that a page or image
+// of the corpus names, made by the factory and read without error, with
+// the families of images as pdfimages lists them.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADictIterator.h"
+#include "GADoc.h"
+#include "GAException.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GInStream.h"
+#include "GMemoryInStream.h"
+#include "GName.h"
+#include "GOColorTestSupport.h"
+#include "GOColorValue.h"
+#include "GOICCProfileReader.h"
+#include "GOICCSpace.h"
+#include "GOIndexedSpace.h"
+#include "GOObjectFactory.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+// Prints, per profile, its data colour space and media white point as the
+// imaging library's colour engine reads them.
+const char* const kFamilyCorpusProfileScript = R"PY(
+import sys
+try:
+    from PIL import ImageCms
+except ImportError:
+    sys.exit(77)
+for path in sys.argv[1:]:
+    try:
+        p = ImageCms.getOpenProfile(path).profile
+        w = p.media_white_point
+        w = w[0] if w else None
+        print('%s\t%s\t%s' % (path, p.xcolor_space, '' if w is None else '%r %r %r' % tuple(w)))
+    except Exception as e:
+        print('%s\t?\t' % path)
+)PY";
+
+std::string FamilyCorpusSignature(const std::string& bytes) {
+    return bytes.size() >= 128 ? bytes.substr(16, 4) : std::string();
+}
+
+int32_t FamilyCorpusComponents(const std::string& signature) {
+    if (signature == "GRAY") return 1;
+    if (signature == "RGB " || signature == "Lab " || signature == "XYZ ") return 3;
+    if (signature == "CMYK") return 4;
+    return 0;
+}
+
+int32_t FamilyCorpusClass(const std::string& signature) {
+    if (signature == "GRAY") return GOICCProfileReader::kGray;
+    if (signature == "RGB ") return GOICCProfileReader::kRGB;
+    if (signature == "CMYK") return GOICCProfileReader::kCMYK;
+    if (signature == "Lab ") return GOICCProfileReader::kLab;
+    return GOICCProfileReader::kOther;
+}
+
+std::vector<std::string> FamilyCorpusFiles(const std::string& dir, std::initializer_list<const char*> extensions,
+                                           bool recursive) {
+    std::vector<std::string> files;
+    auto wanted = [&](const std::filesystem::path& path) {
+        std::string ext = path.extension().string();
+        std::transform(ext.begin(), ext.end(), ext.begin(), ::tolower);
+        for (const char* e : extensions)
+            if (ext == e) return true;
+        return false;
+    };
+    if (recursive) {
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+            if (entry.is_regular_file() && wanted(entry.path())) files.push_back(entry.path().string());
+    } else {
+        for (const auto& entry : std::filesystem::directory_iterator(dir))
+            if (wanted(entry.path())) files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+class GOColorSpaceFamilyCorpusTest : public gocolortest::ColorTest {};
+
+// The family of a space as pdfimages names it.
+std::string FamilyCorpusName(int32_t type) {
+    switch (type) {
+        case 0x208: case 0x408: return "gray";
+        case 0x201: case 0x401: return "rgb";
+        case 0x202: return "cmyk";
+        case 0x404: return "lab";
+        case 0x480: return "icc";
+        case 0x10: return "index";
+        default: return "?";
+    }
+}
+
+bool FamilyCorpusWanted(const GAObject& object) {
+    if (object.GetType() == kGAName) {
+        const GAName n(object);
+        return n.Equals("DeviceGray") || n.Equals("DeviceRGB") || n.Equals("DeviceCMYK");
+    }
+    if (object.GetType() != kGAArray) return false;
+    GAObject first;
+    GAArray(object).Get(first, 0);
+    if (first.GetType() != kGAName) return false;
+    const GAName n(first);
+    for (const char* family : {"DeviceGray", "DeviceRGB", "DeviceCMYK", "CalGray", "CalRGB", "Lab", "ICCBased",
+                               "Indexed", "I"})
+        if (n.Equals(family)) return true;
+    return false;
+}
+
+void FamilyCorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
+    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
+    GAObject kids;
+    node.Get(kids, GName("Kids"));
+    if (kids.GetType() != kGAArray) {
+        out.push_back(node);
+        return;
+    }
+    const GAArray array(kids);
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject kid;
+        array.Get(kid, i);
+        if (kid.GetType() == kGADict) FamilyCorpusPages(GADict(kid), seen, out, depth + 1);
+    }
+}
+
+struct FamilyCorpusSpace {
+    GAObject object;
+    uint32_t image;  // the image's object number, 0 for a page's colour space
+    std::string where;
+};
+
+void FamilyCorpusCollect(const GADict& page, std::vector<FamilyCorpusSpace>& out, const std::string& where) {
+    GAObject resources;
+    page.Get(resources, GName("Resources"));
+    if (resources.GetType() != kGADict) return;
+    GAObject spaces;
+    GADict(resources).Get(spaces, GName("ColorSpace"));
+    if (spaces.GetType() == kGADict) {
+        GADictIterator it{GADict(spaces)};
+        GName key("");
+        GAObject value;
+        while (it.Next(key, value))
+            if (FamilyCorpusWanted(value)) out.push_back({value, 0, where + " /" + key.GetText().CString()});
+    }
+    GAObject xobjects;
+    GADict(resources).Get(xobjects, GName("XObject"));
+    if (xobjects.GetType() != kGADict) return;
+    GADictIterator it{GADict(xobjects)};
+    GName key("");
+    GAObject value;
+    while (it.Next(key, value)) {
+        if (value.GetType() != kGAStream) continue;
+        GADict image;
+        GAStream(value).GetDict(image);
+        GAObject subtype, space;
+        image.Get(subtype, GName("Subtype"));
+        if (subtype.GetType() != kGAName || !GAName(subtype).Equals("Image")) continue;
+        image.Get(space, GName("ColorSpace"));
+        if (FamilyCorpusWanted(space))
+            out.push_back({space, value.GetObjectNumber(), where + " image /" + key.GetText().CString()});
+    }
+}
+
+// Reads what a space answers; the message id of the first failure, 0 without.
+int32_t FamilyCorpusExercise(GOColorSpaceResource& space, std::string& note) {
+    try {
+        GOUniformColorSpace& uniform = static_cast<GOUniformColorSpace&>(space);
+        GTable<GORange> ranges;
+        if (uniform.GetRanges(ranges) != uniform.GetComponentCount()) note += " ranges";
+        std::unique_ptr<GOColorValue> initial(space.CreateDefaultValue());
+        if (auto* indexed = dynamic_cast<GOIndexedSpace*>(&space)) {
+            if (!indexed->GetBaseSpace()) note += " no base";
+            indexed->GetColorForIndex(0);
+            indexed->GetColorForIndex(indexed->GetHival());
+        }
+        if (auto* icc = dynamic_cast<GOICCSpace*>(&space)) {
+            if (!icc->GetAlternateSpace()) note += " no alternate";
+            std::unique_ptr<GInStream> profile(icc->GetProfileStream());
+            std::string bytes;
+            GBuffer chunk;
+            while (profile->Read(chunk, 65536) > 0) bytes.append(reinterpret_cast<const char*>(chunk.Data()), chunk.Length());
+            GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
+            GMemoryInStream in(data);
+            GOICCProfileReader reader(in);
+            const std::string signature = FamilyCorpusSignature(bytes);
+            if (reader.GetColorSpaceClass() != FamilyCorpusClass(signature)) note += " class";
+            double x, y, z;
+            reader.GetWhitePoint(x, y, z);
+            const int32_t n = FamilyCorpusComponents(signature);
+            if (n != 0 && n != icc->GetComponentCount()) note += " N " + signature;
+        }
+    } catch (const GException& e) {
+        return e.GetID();
+    }
+    return 0;
+}
+
+}  // namespace
+
+TEST_F(GOColorSpaceFamilyCorpusTest, InstalledProfilesReadAsTheColourEngineReadsThem) {
+    const std::string dir = "/usr/share/color/icc";
+    if (!std::filesystem::is_directory(dir) || !ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "no profiles";
+    const std::vector<std::string> files = FamilyCorpusFiles(dir, {".icc", ".icm"}, true);
+    if (files.empty()) GTEST_SKIP() << "no profiles";
+    ovtest::ScratchDir scratch;
+    const std::string script = scratch.File("profiles.py");
+    std::ofstream(script) << kFamilyCorpusProfileScript;
+    std::vector<std::string> argv = {"/usr/bin/python3", script};
+    argv.insert(argv.end(), files.begin(), files.end());
+    std::string output;
+    const int status = ovtest::RunToolCapture(argv, output);
+    if (status == 77) GTEST_SKIP() << "no imaging library";
+    ASSERT_EQ(status, 0) << output;
+    std::map<std::string, std::pair<std::string, std::string>> oracle;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        oracle[line.substr(0, a)] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+    }
+    int32_t whitePoints = 0;
+    for (const std::string& file : files) {
+        const std::string bytes = ovtest::ReadFileBytes(file);
+        GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
+        GMemoryInStream in(data);
+        GOICCProfileReader reader(in);
+        const std::string signature = FamilyCorpusSignature(bytes);
+        EXPECT_EQ(reader.GetColorSpaceClass(), FamilyCorpusClass(signature)) << file;
+        const auto found = oracle.find(file);
+        ASSERT_NE(found, oracle.end()) << file;
+        if (found->second.first != "?") EXPECT_EQ(signature, found->second.first) << file;
+        double x, y, z;
+        reader.GetWhitePoint(x, y, z);
+        if (found->second.second.empty()) continue;
+        double ox, oy, oz;
+        std::istringstream(found->second.second) >> ox >> oy >> oz;
+        EXPECT_NEAR(x, ox, 1e-4) << file;
+        EXPECT_NEAR(y, oy, 1e-4) << file;
+        EXPECT_NEAR(z, oz, 1e-4) << file;
+        ++whitePoints;
+    }
+    EXPECT_GT(whitePoints, 0);
+    RecordProperty("profiles", static_cast<int>(files.size()));
+    RecordProperty("whitePoints", whitePoints);
+}
+
+TEST_F(GOColorSpaceFamilyCorpusTest, PageAndImageSpacesAreMadeAndImagesAgreeWithPdfimages) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    const bool havePdfimages = ovtest::HaveTool("pdfimages");
+    GOObjectFactory& factory = *GOObjectFactory::GetInstance();
+    int32_t made = 0, images = 0, failures = 0;
+    std::map<int32_t, int32_t> byType;
+    for (const std::string& file : FamilyCorpusFiles(dir, {".pdf"}, false)) {
+        GADoc doc;
+        std::vector<FamilyCorpusSpace> found;
+        try {
+            doc = GADoc(GPathName(GString(file.c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
+            GADict catalog;
+            doc.GetCatalog(catalog);
+            GAObject root;
+            catalog.Get(root, GName("Pages"));
+            std::vector<GADict> pages;
+            std::set<const void*> seen;
+            if (root.GetType() == kGADict) FamilyCorpusPages(GADict(root), seen, pages, 0);
+            for (size_t p = 0; p < pages.size(); ++p)
+                FamilyCorpusCollect(pages[p], found, "page " + std::to_string(p + 1));
+        } catch (const GException&) {
+            // A file the object layer cannot open or walk is another layer's concern.
+        }
+        std::map<uint32_t, std::string> listed;
+        bool listedAny = false;
+        for (const FamilyCorpusSpace& space : found) {
+            const std::string what = file + " " + space.where;
+            GOColorSpaceResource* made_ = nullptr;
+            try {
+                made_ = factory.CreateColorSpace(space.object, true);
+            } catch (const GException& e) {
+                ADD_FAILURE() << what << ": created with error " << e.GetID();
+                continue;
+            }
+            ASSERT_NE(made_, nullptr) << what;
+            ++made;
+            ++byType[made_->GetColorSpaceType()];
+            std::string note;
+            const int32_t id = FamilyCorpusExercise(*made_, note);
+            if (id != 0 || !note.empty()) {
+                ++failures;
+                ADD_FAILURE() << what << ": error " << id << note;
+            }
+            if (space.image == 0 || !havePdfimages) continue;
+            if (!listedAny) {
+                listedAny = true;
+                std::string list;
+                ovtest::RunToolCapture({"pdfimages", "-list", file}, list);
+                std::istringstream rows(list);
+                for (std::string row; std::getline(rows, row);) {
+                    std::istringstream cells(row);
+                    std::string page, num, type, width, height, color, comp, bpc, enc, interp, object;
+                    if (!(cells >> page >> num >> type >> width >> height >> color >> comp >> bpc >> enc >> interp >>
+                          object))
+                        continue;
+                    if (type == "image" && std::isdigit(static_cast<unsigned char>(object[0])))
+                        listed[static_cast<uint32_t>(std::stoul(object))] = color;
+                }
+            }
+            const auto row = listed.find(space.image);
+            if (row == listed.end()) continue;  // not drawn on its page
+            ++images;
+            EXPECT_EQ(FamilyCorpusName(made_->GetColorSpaceType()), row->second) << what;
+        }
+        factory.ForgetDocument(doc);
+        if (doc.IsValid()) doc.Close();
+    }
+    EXPECT_GT(made, 0);
+    RecordProperty("spaces", made);
+    RecordProperty("images", images);
+    std::string types;
+    for (const auto& [type, count] : byType) types += std::to_string(type) + ":" + std::to_string(count) + " ";
+    RecordProperty("types", types);
+}
