@@ -16,6 +16,9 @@ PACKAGES=(
   # Test oracles: an independent content-stream tokenizer, a PDF writer for
   # stroked fixtures.
   python3-pikepdf python3-reportlab
+  # Test oracle: Ghostscript as a PostScript calculator for calculator
+  # functions.
+  ghostscript
   # A benchmark peer only: `mutool clean` is timed beside our save.
   mupdf-tools
   openssl

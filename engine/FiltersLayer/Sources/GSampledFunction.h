@@ -51,6 +51,9 @@ public:
                             const GTable<double>& sampleRange);
     virtual void SetSizes(const GTable<int32_t>& sizes);
 
+    // The samples as stored, grid point by grid point.
+    const GTable<double>& GetSamples() const { return fSamples; }
+
     // The encode pairs; until some are set, (0, sizes[i] - 1) per input.
     const GTable<double>& GetEncode() const;
     // The decode pairs; until some are set, the range.

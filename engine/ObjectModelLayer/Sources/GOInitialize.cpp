@@ -7,6 +7,7 @@
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOErrorStrings.h"
+#include "GOFunctionType4.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleContentLexer.h"
 
@@ -72,6 +73,7 @@ void GOTearDown() {
     GODocument::SetScratchDocument(nullptr);
     GOObjectFactory::SetInstance(nullptr);
     GOObjectFactory::SetObjectImpFactory(nullptr, false);
+    GOFunctionType4::ClearOperatorTable();
     if (gGOStarted.context) GOContext::Reset();
     if (gGOStarted.fontLayer) GFTerminate();
     gGOStarted = GOStartState();
@@ -83,6 +85,7 @@ bool GOFirstStart() {
     gGOStarted.fontLayer = true;
     GOContext::Initialize();
     gGOStarted.context = true;
+    GOFunctionType4::InitOperatorTable();
     GOSimpleContentLexer::RegisterStrings();
     GORegisterStringTables();
     GOCreateGlobalObjects();

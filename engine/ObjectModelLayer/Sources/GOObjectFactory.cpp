@@ -4,7 +4,10 @@
 #include "GADocSignals.h"
 #include "GOBookmark.h"
 #include "GODPartNode.h"
+#include "GAStream.h"
 #include "GOFunction.h"
+#include "GOFunctionCreator.h"
+#include "GOFunctionType0.h"
 #include "GOHalftone.h"
 #include "GOInteractiveFormManager.h"
 #include "GOSoftMaskDict.h"
@@ -412,4 +415,30 @@ void GOObjectFactory::Receive(int32_t id, const GEmptyMessage&) {
         fPurgePending.store(true);
     else if (id == kPurgeRequestSignal)
         PurgeScratchDocument();
+}
+
+GOFunction* GOObjectFactory::CreateFunction(const GAObject& object) {
+    Busy busy(*this);
+    return GOFunctionCreator::CreateFunction(object, &fFunctions);
+}
+
+GOFunctionType0* GOObjectFactory::CreateSampledFunction(const GADoc& doc, const GSampledFunction& function) {
+    Busy busy(*this);
+    GSharedObject<GOFunctionType0> made(new GOFunctionType0(doc, function));
+    fFunctions.Insert(made->GetObject(), made.Get());
+    return made.Get();
+}
+
+GOFunction* GOObjectFactory::CreateIdentityFunction(const GADoc& doc, const GTable<GPair<double, double>>& ranges) {
+    return CreateFunction(GOFunctionCreator::WriteIdentityFunction(doc, ranges));
+}
+
+GOFunction* GOObjectFactory::CreateTintRampFunction(const GADoc& doc, double d0, double d1,
+                                                    const GTable<GPair<double, double>>& pairs) {
+    return CreateFunction(GOFunctionCreator::WriteTintRampFunction(doc, d0, d1, pairs));
+}
+
+GOFunction* GOObjectFactory::CreateCalculatorFunction(const GADoc& doc, int32_t inputs, int32_t outputs,
+                                                      const GString& program) {
+    return CreateFunction(GOFunctionCreator::WriteCalculatorFunction(doc, inputs, outputs, program));
 }

@@ -41,6 +41,7 @@
 #include "GOCountedCache.h"
 #include "GOObjectIdentity.h"
 #include "GOParsedStreamCache.h"
+#include "GPair.h"
 #include "GReceiver.h"
 #include "GSharedObject.h"
 #include "GSmartPtr.h"
@@ -57,6 +58,7 @@ class GODeviceGraySpace;
 class GODeviceRGBSpace;
 class GOFontResource;
 class GOFunction;
+class GOFunctionType0;
 class GOHalftone;
 class GOInteractiveFormManager;
 class GOObjectImpFactory;
@@ -67,6 +69,7 @@ class GAStream;
 class GFCMapCID;
 class GFEncoding;
 class GFFont;
+class GSampledFunction;
 class GString;
 
 class GOObjectFactory : public GReceiver<GEmptyMessage>,
@@ -175,6 +178,24 @@ public:
     int32_t GetFontRecencyCount() const { return fRecency.Count(); }
     // Whether a purge is waiting for the owner thread.
     bool IsPurgePending() const { return fPurgePending.load(); }
+
+    // Functions. The function of a PDF function object (the name
+    // "Identity", a function dictionary or stream), cached under the object;
+    // null, and nothing cached, for what is no function or cannot be read
+    // as one (see GOFunctionCreator).
+    GOFunction* CreateFunction(const GAObject& object);
+    // A new sampled function with a stream of its own written into `doc`,
+    // cached under that stream.
+    GOFunctionType0* CreateSampledFunction(const GADoc& doc, const GSampledFunction& function);
+    // Builders of new function streams in `doc`, answering the streams'
+    // functions: a calculator function whose outputs are its inputs, with
+    // Domain and Range the pairs; a sampled function mapping d0 to the
+    // first values of the pairs and d1 to the second ones; a calculator
+    // function of a program with Domain and Range [0 1] per input and output.
+    GOFunction* CreateIdentityFunction(const GADoc& doc, const GTable<GPair<double, double>>& ranges);
+    GOFunction* CreateTintRampFunction(const GADoc& doc, double d0, double d1,
+                                       const GTable<GPair<double, double>>& pairs);
+    GOFunction* CreateCalculatorFunction(const GADoc& doc, int32_t inputs, int32_t outputs, const GString& program);
 
     // The caches of the creators.
     GOCountedCache<GOFunction>& GetFunctionCache() { return fFunctions; }

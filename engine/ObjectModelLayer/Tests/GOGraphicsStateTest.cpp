@@ -12,7 +12,7 @@
 #include "GOColorState.h"
 #include "GOContent.h"
 #include "GOElement.h"
-#include "GOFunction.h"
+#include "GOFunctionIdentity.h"
 #include "GOGraphicsState.h"
 #include "GOLineState.h"
 #include "GOMarkedClipSequence.h"
@@ -45,8 +45,11 @@ public:
     void Accept(GOVisitor&) override {}
 };
 
-// A counted function.
-class GSTestFunction : public GOFunction {};
+// A counted function over no object of its own.
+class GSTestFunction : public GOFunctionIdentity {
+public:
+    GSTestFunction() : GOFunctionIdentity(GAObject()) {}
+};
 
 // A clone strategy that copies every clip it is given.
 class GSTestDeepClips : public GOCloneStrategy {

@@ -12,6 +12,7 @@
 #include "GFInitialize.h"
 #include "GOContext.h"
 #include "GODocument.h"
+#include "GOFunction.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "GString.h"
@@ -107,6 +108,19 @@ TEST_F(GOInitializeTest, StartsAndStopsNest) {
     ASSERT_TRUE(GOInitialize());
     EXPECT_NE(GOObjectFactory::GetInstance(), nullptr);
     EXPECT_EQ(GOContext::DocumentStack().Count(), 1);
+}
+
+TEST_F(GOInitializeTest, TheStartFillsTheCalculatorsOperators) {
+    ASSERT_TRUE(GOInitialize());
+    GOFunction* function = GOObjectFactory::GetInstance()->CreateCalculatorFunction(
+        GODocument::GetScratchDocument()->GetGADoc(), 1, 1, GString("{ 2 mul 0.25 add }"));
+    ASSERT_NE(function, nullptr);
+    GTable<double> in;
+    in.Append(0.25);
+    GTable<double> out;
+    function->Evaluate(in, out);
+    ASSERT_EQ(out.Count(), 1);
+    EXPECT_DOUBLE_EQ(out[0], 0.75);
 }
 
 TEST_F(GOInitializeTest, AStopWithoutAStartChangesNothing) {

@@ -23,7 +23,7 @@
 #include "GADocSignals.h"
 #include "GOBookmark.h"
 #include "GODPartNode.h"
-#include "GOFunction.h"
+#include "GOFunctionIdentity.h"
 #include "GOHalftone.h"
 #include "GOImageResource.h"
 #include "GOInteractiveFormManager.h"
@@ -39,6 +39,12 @@
 namespace {
 
 typedef omtest::Concrete<GOExtGStateResource> FactoryTestGState;
+
+// A function over no object of its own: the cache's key is what counts.
+class FactoryTestFunction : public GOFunctionIdentity {
+public:
+    FactoryTestFunction() : GOFunctionIdentity(GAObject()) {}
+};
 
 // Counts how often it was told to let go of its font data.
 class FactoryTestFont : public omtest::Concrete<GOFontResource> {
@@ -414,7 +420,7 @@ TEST_F(GOObjectFactoryTest, TheCountedCachesFollowTheirDocuments) {
             releasable                                                                                        \
     }
     const std::vector<Row> rows = {
-        FACTORY_TEST_ROW("functions", GetFunctionCache, GOFunction, true),
+        FACTORY_TEST_ROW("functions", GetFunctionCache, FactoryTestFunction, true),
         FACTORY_TEST_ROW("bookmarks", GetBookmarkCache, omtest::Concrete<GOBookmark>, true),
         FACTORY_TEST_ROW("soft masks", GetSoftMaskCache, GOSoftMaskDict, true),
         FACTORY_TEST_ROW("halftones", GetHalftoneCache, GOHalftone, true),
