@@ -6,6 +6,7 @@
 #include "GFInitialize.h"
 #include "GOContext.h"
 #include "GOErrorStrings.h"
+#include "GOGraphicsState.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleContentLexer.h"
 
@@ -68,6 +69,9 @@ void GOStopLowerLayers() {
 
 // Removes, in reverse order, what the first start made.
 void GOTearDown() {
+    // Before the factory goes: the default's colours hold the factory's
+    // shared device spaces.
+    GOGraphicsState::DeleteDefault();
     GOObjectFactory::SetInstance(nullptr);
     GOObjectFactory::SetObjectImpFactory(nullptr, false);
     if (gGOStarted.context) GOContext::Reset();
@@ -84,6 +88,10 @@ bool GOFirstStart() {
     GOSimpleContentLexer::RegisterStrings();
     GORegisterStringTables();
     GOCreateGlobalObjects();
+    // After the factory, so that the default's colours are in its shared
+    // DeviceGray space; a default made on first use before the start had
+    // no space and is replaced.
+    GOGraphicsState::CreateDefault();
     // Made now rather than on first use, so that it exists exactly while the
     // model is started.
     GOObjectFactory::GetObjectImpFactory();
