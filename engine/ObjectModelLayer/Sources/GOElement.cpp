@@ -13,6 +13,7 @@
 #include "GOTextClippingGroup.h"
 #include "GOTransparencyState.h"
 #include "GOVisitor.h"
+#include "GQuad.h"
 
 namespace {
 
@@ -38,6 +39,18 @@ const GOTypeSet& GOElement::ClassTypeSet() {
 }
 
 const GOTypeSet& GOElement::GetTypeSet() const { return ClassTypeSet(); }
+
+void GOElement::GetBoundingBox(GRectBase<double>&) const {}
+
+bool GOElement::IntersectsQuad(const GQuad& quad) const {
+    GRectBase<double> box;
+    GetBoundingBox(box);
+    if (quad.ContainsRect(box)) return true;
+    if (quad.IntersectsRect(box, true)) return IntersectsQuadExactly(quad);
+    return false;
+}
+
+bool GOElement::IntersectsQuadExactly(const GQuad&) const { return false; }
 
 GOElement::GOElement() : GOElement(GOGraphicsState::GetDefault()) {}
 

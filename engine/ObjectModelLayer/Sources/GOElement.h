@@ -7,6 +7,7 @@
 #include "GBuffer.h"
 #include "GMatrixBase.h"
 #include "GOContentObject.h"
+#include "GRectBase.h"
 #include "GTable.h"
 
 class GAObject;
@@ -17,6 +18,7 @@ class GOGraphicsState;
 class GOMatrixState;
 class GOSoftMaskDict;
 class GOTransparencyState;
+class GQuad;
 
 class GOElement : public GOContentObject {
 public:
@@ -34,6 +36,16 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+
+    // The extent of the element, in the space of its content. Each kind
+    // gives its own; an element of a kind that has none leaves `out` as it
+    // was given.
+    virtual void GetBoundingBox(GRectBase<double>& out) const;
+    // A hit test: a quadrilateral that contains the bounding box hits at
+    // once; one that only overlaps the box asks the exact test.
+    virtual bool IntersectsQuad(const GQuad& quad) const;
+    // The exact test of the kind; a kind without one is never hit exactly.
+    virtual bool IntersectsQuadExactly(const GQuad& quad) const;
 
     virtual GOClippingObject* GetClip() const { return fClip; }
     virtual void SetClip(GOClippingObject* clip);

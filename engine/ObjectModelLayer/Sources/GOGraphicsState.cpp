@@ -187,6 +187,16 @@ bool GOGraphicsState::IsTextStroked() const { return fLineState->IsTextStroked()
 void GOGraphicsState::SetTextFill(int32_t fill) { MakeLineStateUnique(); fLineState->SetTextFill(fill); }
 int32_t GOGraphicsState::GetTextFill() const { return fLineState->GetTextFill(); }
 
+// Colour.
+void GOGraphicsState::SetStrokeColor(const GOColorSpec& color) { MakeColorStateUnique(); fColorState->SetStrokeColor(color); }
+void GOGraphicsState::SetStrokeColorSpace(GOColorSpaceResource* space) { MakeColorStateUnique(); fColorState->SetStrokeColorSpace(space); }
+void GOGraphicsState::SetStrokeColorValue(GOColorValue* value) { MakeColorStateUnique(); fColorState->SetStrokeColorValue(value); }
+const GOColorSpec& GOGraphicsState::GetStrokeColor() const { return fColorState->GetStrokeColor(); }
+void GOGraphicsState::SetFillColor(const GOColorSpec& color) { MakeColorStateUnique(); fColorState->SetFillColor(color); }
+void GOGraphicsState::SetFillColorSpace(GOColorSpaceResource* space) { MakeColorStateUnique(); fColorState->SetFillColorSpace(space); }
+void GOGraphicsState::SetFillColorValue(GOColorValue* value) { MakeColorStateUnique(); fColorState->SetFillColorValue(value); }
+const GOColorSpec& GOGraphicsState::GetFillColor() const { return fColorState->GetFillColor(); }
+
 // Transparency.
 void GOGraphicsState::SetStrokeOverprint(bool on) { MakeTransparencyStateUnique(); fTransparencyState->SetOverprintStroke(on); }
 bool GOGraphicsState::GetStrokeOverprint() const { return fTransparencyState->GetOverprintStroke(); }

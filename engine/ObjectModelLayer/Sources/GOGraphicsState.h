@@ -13,7 +13,10 @@
 class GAObject;
 class GOClippingObject;
 class GOCloneStrategy;
+class GOColorSpaceResource;
+class GOColorSpec;
 class GOColorState;
+class GOColorValue;
 class GOFontResource;
 class GOFunction;
 class GOLineState;
@@ -107,6 +110,17 @@ public:
     bool IsTextStroked() const;
     void SetTextFill(int32_t fill);
     int32_t GetTextFill() const;
+
+    // Colour. A new space converts the colour's value into its own kind; a
+    // value is owned by the bundle's colour state from the call on.
+    void SetStrokeColor(const GOColorSpec& color);
+    void SetStrokeColorSpace(GOColorSpaceResource* space);
+    void SetStrokeColorValue(GOColorValue* value);
+    const GOColorSpec& GetStrokeColor() const;
+    void SetFillColor(const GOColorSpec& color);
+    void SetFillColorSpace(GOColorSpaceResource* space);
+    void SetFillColorValue(GOColorValue* value);
+    const GOColorSpec& GetFillColor() const;
 
     // Transparency.
     void SetStrokeOverprint(bool on);

@@ -8,6 +8,7 @@
 #include "GODocument.h"
 #include "GOErrorStrings.h"
 #include "GOFunctionType4.h"
+#include "GOGraphicsState.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleContentLexer.h"
 
@@ -70,6 +71,9 @@ void GOStopLowerLayers() {
 
 // Removes, in reverse order, what the first start made.
 void GOTearDown() {
+    // Before the factory goes: the default's colours hold the factory's
+    // shared device spaces.
+    GOGraphicsState::DeleteDefault();
     GODocument::SetScratchDocument(nullptr);
     GOObjectFactory::SetInstance(nullptr);
     GOObjectFactory::SetObjectImpFactory(nullptr, false);
@@ -89,6 +93,10 @@ bool GOFirstStart() {
     GOSimpleContentLexer::RegisterStrings();
     GORegisterStringTables();
     GOCreateGlobalObjects();
+    // After the factory, so that the default's colours are in its shared
+    // DeviceGray space; a default made on first use before the start had
+    // no space and is replaced.
+    GOGraphicsState::CreateDefault();
     // Made now rather than on first use, so that it exists exactly while the
     // model is started.
     GOObjectFactory::GetObjectImpFactory();

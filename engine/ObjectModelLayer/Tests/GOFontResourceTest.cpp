@@ -10,6 +10,7 @@
 #include "GFEncoding.h"
 #include "GFException.h"
 #include "GFFont.h"
+#include "GOCompositeArrayCreator.h"
 #include "GOFontResource.h"
 #include "GOFontTestSupport.h"
 #include "GOMMFontResource.h"

@@ -10,10 +10,13 @@
 #include "GAObjectLayer.h"
 #include "GBaseInitialize.h"
 #include "GFInitialize.h"
+#include "GOColorSpec.h"
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOFunction.h"
+#include "GOGraphicsState.h"
 #include "GOInitialize.h"
+#include "GOLineState.h"
 #include "GOObjectFactory.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -160,4 +163,35 @@ TEST_F(GOInitializeTest, AStartWhoseLowerLayerFailsCountsNothing) {
     RegisterFileLayer();
     ASSERT_TRUE(GOInitialize());
     EXPECT_NE(GOObjectFactory::GetInstance(), nullptr);
+}
+
+TEST_F(GOInitializeTest, TheDefaultGraphicsStateLivesFromTheFirstStartToTheLastStop) {
+    // A default made on first use before the start has no colour space.
+    GOGraphicsState::DeleteDefault();
+    EXPECT_EQ(GOGraphicsState::GetDefault().GetFillColor().GetColorSpace(), nullptr);
+
+    ASSERT_TRUE(GOInitialize());
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    ASSERT_NE(factory, nullptr);
+    // Made by the start, after the factory: black in the factory's gray.
+    EXPECT_EQ(GOGraphicsState::GetDefault().GetStrokeColor().GetColorSpace(), factory->GetDeviceGraySpace());
+    EXPECT_EQ(GOGraphicsState::GetDefault().GetFillColor().GetColorSpace(), factory->GetDeviceGraySpace());
+
+    // A copy shares the default's sub-states: their counts show whether the
+    // default still holds them.
+    GOGraphicsState held(GOGraphicsState::GetDefault());
+    GOLineState* line = held.GetLineState();
+    EXPECT_EQ(line->GetRefCount(), 2);
+
+    ASSERT_TRUE(GOInitialize());
+    GOTerminate();
+    EXPECT_EQ(line->GetRefCount(), 2);
+    EXPECT_EQ(GOGraphicsState::GetDefault().GetLineState(), line);
+
+    GOTerminate();
+    ASSERT_EQ(GOInitializeCount(), 0);
+    EXPECT_EQ(line->GetRefCount(), 1);
+    // What the copy holds outlives the factory.
+    EXPECT_NE(held.GetFillColor().GetColorSpace(), nullptr);
+    EXPECT_EQ(held.GetLineWidth(), 1.0);
 }
