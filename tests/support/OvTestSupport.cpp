@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,18 @@ std::string CorpusDir() {
     std::error_code ec;
     if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return std::string();
     return dir;
+}
+
+std::vector<std::string> CorpusPdfFiles() {
+    std::vector<std::string> files;
+    const std::string dir = CorpusDir();
+    if (dir.empty()) return files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::string SourceFile(const std::string& fromRoot) { return std::string(OV_SOURCE_DIR) + "/" + fromRoot; }

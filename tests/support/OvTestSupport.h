@@ -10,6 +10,8 @@ namespace ovtest {
 
 // Folder of real PDF files, or an empty string when it is not on this machine.
 std::string CorpusDir();
+// The PDF files of the corpus, sorted by path; none when it is absent.
+std::vector<std::string> CorpusPdfFiles();
 
 // A file of the source tree, named from the project's root (a test's own
 // scripts and fixtures): __FILE__ names files from the root, not from where

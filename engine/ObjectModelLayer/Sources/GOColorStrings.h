@@ -1,6 +1,7 @@
 #pragma once
 // The English texts of the colour side: family names and the descriptions
-// of separations and DeviceN spaces (1130500 to 1130563).
+// of separations and DeviceN spaces (1130500 to 1130563), registered with
+// the start-up texts of the model.
 #include <cstdint>
 
 #include "GString.h"

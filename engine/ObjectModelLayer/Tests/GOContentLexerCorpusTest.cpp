@@ -282,11 +282,7 @@ TEST_F(GOContentLexerCorpusTest, EveryPageGivesTheTokensOfAnIndependentReader) {
     if (python.empty()) GTEST_SKIP() << "Debian's python3 is not installed";
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
-    std::vector<std::string> files;
-    std::error_code error;
-    for (const auto& item : std::filesystem::directory_iterator(corpus, error))
-        if (item.path().extension() == ".pdf") files.push_back(item.path().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     ASSERT_FALSE(files.empty());
 
     ovtest::ScratchDir scratch;

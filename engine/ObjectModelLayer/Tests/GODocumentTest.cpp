@@ -344,10 +344,7 @@ TEST_F(GODocumentTest, InsertionIntoAnEmptyDocument) {
 TEST_F(GODocumentTest, PagesOfTheCorpusAgreeWithQpdf) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus))
-        if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     int32_t compared = 0;
     int32_t lying = 0;
     for (const std::string& file : files) {

@@ -182,11 +182,7 @@ TEST_F(FontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOw
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
     if (!ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
-        if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     int32_t fontsCompared = 0, cidFontsCompared = 0, cidsCompared = 0, outlines = 0;
     // Widths where ours and the file's differ: file, Type 0 font object, CID,
     // ours, theirs.
