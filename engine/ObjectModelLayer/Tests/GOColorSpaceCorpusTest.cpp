@@ -1,5 +1,9 @@
-// The device and calibrated colour spaces that the pages and images of the
-// real-world corpus name: every one is read through its space object without
+// The device and calibrated colour spaces of the real-world corpus, wherever
+// a file names one: every value of any colour space resource dictionary (pages,
+// page-tree nodes, forms, patterns, appearances, fonts), the /ColorSpace of
+// images, shadings and anything else naming one directly, the /CS of groups,
+// and the bases and alternates inside ICCBased, Indexed, Separation, DeviceN
+// and Pattern spaces. Every one is read through its space object without
 // error, and its clone, written into a new file, is the object that qpdf's
 // JSON shows for the original.
 #include <gtest/gtest.h>
@@ -9,6 +13,7 @@
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GAArray.h"
@@ -37,8 +42,8 @@
 
 namespace {
 
-// Follows "loc" (page index, then keys; a key of "#" steps into a
-// stream's dictionary) in qpdf's JSON of the original and "ours" (an index
+// Follows "loc" (keys from the trailer; a key of "#" steps into a stream's
+// dictionary, "[n]" into an array's element) in qpdf's JSON of the original and "ours" (an index
 // into the array the test wrote under the catalog's key) in the new file,
 // resolving references on both sides, and prints one line per difference
 // and the number of spaces compared.
@@ -47,11 +52,9 @@ import json, subprocess, sys
 cache = {}
 def load(path):
     if path not in cache:
-        out = subprocess.run(['qpdf', '--json', '--json-key=qpdf', '--json-key=pages', path],
-                             capture_output=True).stdout
-        data = json.loads(out)
-        objs = data['qpdf'][1]
-        cache[path] = (objs, data.get('pages', []))
+        out = subprocess.run(['qpdf', '--json', '--json-key=qpdf', path], capture_output=True).stdout
+        # qpdf passes some malformed strings through as raw bytes.
+        cache[path] = json.loads(out.decode('utf-8', 'surrogateescape'))['qpdf'][1]
     return cache[path]
 def value(objs, ref):
     o = objs.get('obj:' + ref)
@@ -74,20 +77,20 @@ def deref(objs, v):
 def step(objs, v, key):
     v = deref(objs, v)
     if key == '#': return v['#stream']
+    if key.startswith('['): return v[int(key[1:-1])]
     return v[key]
 bad = 0
 count = 0
 for line in open(sys.argv[1]):
     orig, new, index, loc = line.rstrip('\n').split('\t', 3)
-    objs, pages = load(orig)
-    keys = loc.split('\t')
-    v = pages[int(keys[0])]['object']
     try:
-        for k in keys[1:]: v = step(objs, v, k)
+        objs = load(orig)
+        v = objs['trailer']['value']
+        for k in loc.split('\t'): v = step(objs, v, k)
         a = resolve(objs, v)
     except Exception as e:
         print('MISSING', orig, loc, e); bad += 1; continue
-    nobjs, _ = load(new)
+    nobjs = load(new)
     root = deref(nobjs, nobjs['trailer']['value']['/Root'])
     b = resolve(nobjs, deref(nobjs, root['/OVColorSpaces'])[int(index)])
     count += 1
@@ -99,7 +102,7 @@ print('COMPARED', count)
 
 struct CSCorpusSpace {
     GAObject object;
-    std::string location;  // page index and keys, tab-separated
+    std::string location;  // keys from the trailer, tab-separated
 };
 
 bool CSCorpusIsWanted(const GAObject& object) {
@@ -117,58 +120,104 @@ bool CSCorpusIsWanted(const GAObject& object) {
 
 std::string CSCorpusKey(const GName& key) { return std::string("/") + key.GetText().CString(); }
 
-void CSCorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
-    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
-    GAObject kids;
-    node.Get(kids, GName("Kids"));
-    if (kids.GetType() != kGAArray) {
-        out.push_back(node);
+bool CSCorpusFamilyIs(const GAObject& space, const char* family) {
+    if (space.GetType() != kGAArray) return false;
+    GAObject first;
+    GAArray(space).Get(first, 0);
+    return first.GetType() == kGAName && GAName(first).Equals(family);
+}
+
+// A wanted space at "at", or the wanted spaces a space built on others leans
+// on: the alternate of ICCBased, the base of Indexed and Pattern, the
+// alternate of Separation and DeviceN. The depth bound keeps a space that
+// names itself from looping.
+void CSCorpusConsider(const GAObject& space, const std::string& at, std::vector<CSCorpusSpace>& out, int32_t depth) {
+    if (CSCorpusIsWanted(space)) {
+        out.push_back({space, at});
         return;
     }
-    const GAArray array(kids);
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GAObject kid;
-        array.Get(kid, i);
-        if (kid.GetType() == kGADict) CSCorpusPages(GADict(kid), seen, out, depth + 1);
+    if (depth > 8 || space.GetType() != kGAArray) return;
+    const GAArray array(space);
+    GAObject inner;
+    if (CSCorpusFamilyIs(space, "ICCBased")) {
+        array.Get(inner, 1);
+        if (inner.GetType() != kGAStream) return;
+        GADict profile;
+        GAStream(inner).GetDict(profile);
+        GAObject alternate;
+        profile.Get(alternate, GName("Alternate"));
+        CSCorpusConsider(alternate, at + "\t[1]\t#\t/Alternate", out, depth + 1);
+    } else if (CSCorpusFamilyIs(space, "Indexed") || CSCorpusFamilyIs(space, "Pattern")) {
+        if (array.GetCount() < 2) return;
+        array.Get(inner, 1);
+        CSCorpusConsider(inner, at + "\t[1]", out, depth + 1);
+    } else if (CSCorpusFamilyIs(space, "Separation") || CSCorpusFamilyIs(space, "DeviceN")) {
+        if (array.GetCount() < 3) return;
+        array.Get(inner, 2);
+        CSCorpusConsider(inner, at + "\t[2]", out, depth + 1);
     }
 }
 
-// The wanted spaces of a page's own resources: its colour spaces and the
-// colour spaces of its images.
-void CSCorpusCollect(const GADict& page, int32_t index, std::vector<CSCorpusSpace>& out) {
-    GAObject resources;
-    page.Get(resources, GName("Resources"));
-    if (resources.GetType() != kGADict) return;
-    const std::string at = std::to_string(index) + "\t/Resources";
+// The colour spaces one dictionary names: every value of a /ColorSpace
+// resource dictionary, a /ColorSpace that is itself a space (images,
+// shadings), and a transparency group's /CS.
+void CSCorpusScan(const GADict& dict, const std::string& at, std::vector<CSCorpusSpace>& out) {
     GAObject spaces;
-    GADict(resources).Get(spaces, GName("ColorSpace"));
+    dict.Get(spaces, GName("ColorSpace"));
     if (spaces.GetType() == kGADict) {
-        const GADict dict(spaces);
+        const GADict resources(spaces);
+        GADictIterator it(resources);
+        GName key("");
+        GAObject value;
+        while (it.Next(key, value)) CSCorpusConsider(value, at + "\t/ColorSpace\t" + CSCorpusKey(key), out, 0);
+    } else {
+        CSCorpusConsider(spaces, at + "\t/ColorSpace", out, 0);
+    }
+    GAObject group;
+    dict.Get(group, GName("S"));
+    if (group.GetType() == kGAName && GAName(group).Equals("Transparency")) {
+        GAObject space;
+        dict.Get(space, GName("CS"));
+        CSCorpusConsider(space, at + "\t/CS", out, 0);
+    }
+}
+
+// Every dictionary, stream and array reachable from the catalog, each once,
+// walked with an explicit stack so that long chains (outlines, threads) cannot
+// exhaust the native one.
+void CSCorpusCollect(const GADict& catalog, std::vector<CSCorpusSpace>& out) {
+    std::set<const void*> seen;
+    std::vector<std::pair<GAObject, std::string>> pending;
+    pending.emplace_back(catalog, "/Root");
+    while (!pending.empty()) {
+        const GAObject object = pending.back().first;
+        const std::string at = std::move(pending.back().second);
+        pending.pop_back();
+        const int32_t type = object.GetType();
+        if (type != kGADict && type != kGAStream && type != kGAArray) continue;
+        if (!seen.insert(object.GetObjectImp()).second) continue;
+        if (type == kGAArray) {
+            const GAArray array(object);
+            for (int32_t i = 0; i < array.GetCount(); ++i) {
+                GAObject element;
+                array.Get(element, i);
+                pending.emplace_back(element, at + "\t[" + std::to_string(i) + "]");
+            }
+            continue;
+        }
+        GADict dict;
+        std::string inside = at;
+        if (type == kGAStream) {
+            GAStream(object).GetDict(dict);
+            inside += "\t#";
+        } else {
+            dict = GADict(object);
+        }
+        CSCorpusScan(dict, inside, out);
         GADictIterator it(dict);
         GName key("");
         GAObject value;
-        while (it.Next(key, value)) {
-            if (CSCorpusIsWanted(value)) out.push_back({value, at + "\t/ColorSpace\t" + CSCorpusKey(key)});
-        }
-    }
-    GAObject xobjects;
-    GADict(resources).Get(xobjects, GName("XObject"));
-    if (xobjects.GetType() != kGADict) return;
-    const GADict dict(xobjects);
-    GADictIterator it(dict);
-    GName key("");
-    GAObject value;
-    while (it.Next(key, value)) {
-        if (value.GetType() != kGAStream) continue;
-        GADict image;
-        GAStream(value).GetDict(image);
-        GAObject subtype;
-        image.Get(subtype, GName("Subtype"));
-        if (subtype.GetType() != kGAName || !GAName(subtype).Equals("Image")) continue;
-        GAObject space;
-        image.Get(space, GName("ColorSpace"));
-        if (CSCorpusIsWanted(space))
-            out.push_back({space, at + "\t/XObject\t" + CSCorpusKey(key) + "\t#\t/ColorSpace"});
+        while (it.Next(key, value)) pending.emplace_back(value, inside + "\t" + CSCorpusKey(key));
     }
 }
 
@@ -246,12 +295,7 @@ TEST_F(GOColorSpaceCorpusTest, DeviceAndCalibratedSpacesReadAndWriteAsTheOrigina
             doc = GADoc(GPathName(GString(files[f].c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
             GADict catalog;
             doc.GetCatalog(catalog);
-            GAObject root;
-            catalog.Get(root, GName("Pages"));
-            std::vector<GADict> pages;
-            std::set<const void*> seen;
-            if (root.GetType() == kGADict) CSCorpusPages(GADict(root), seen, pages, 0);
-            for (size_t p = 0; p < pages.size(); ++p) CSCorpusCollect(pages[p], static_cast<int32_t>(p), found);
+            CSCorpusCollect(catalog, found);
         } catch (const GException&) {
             // A file the object layer cannot open or walk is another layer's concern.
         }
