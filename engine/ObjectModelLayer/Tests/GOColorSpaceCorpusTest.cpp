@@ -265,15 +265,6 @@ void CSCorpusRead(GOColorSpaceResource& space, const std::string& what) {
     }
 }
 
-std::vector<std::string> CSCorpusFiles(const std::string& dir) {
-    std::vector<std::string> files;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        if (entry.path().extension() == ".pdf") files.push_back(entry.path().string());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 class GOColorSpaceCorpusTest : public gocolortest::ColorTest {};
 
 }  // namespace
@@ -287,7 +278,7 @@ TEST_F(GOColorSpaceCorpusTest, DeviceAndCalibratedSpacesReadAndWriteAsTheOrigina
     std::ofstream manifest(manifestPath);
     int32_t spaces = 0;
     int32_t calibrated = 0;
-    const std::vector<std::string> files = CSCorpusFiles(dir);
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     for (size_t f = 0; f < files.size(); ++f) {
         GADoc doc;
         std::vector<CSCorpusSpace> found;

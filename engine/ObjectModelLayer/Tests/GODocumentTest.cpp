@@ -433,10 +433,11 @@ TEST_F(GODocumentTest, EncryptedFilesRefuseAsQpdfSays) {
             for (const auto& k : checks)
                 EXPECT_EQ(GODocTestThrownId([&] { document.CheckPermission(k.mask); }), k.allowed ? 0 : k.refusal)
                     << c.name << " mask " << k.mask;
-            if (!GODocTestQpdfAllows(report, "modify anything"))
+            if (!GODocTestQpdfAllows(report, "modify anything")) {
                 EXPECT_EQ(GODocTestThrownId([&] { document.CheckPermission(0x20); }),
                           GODocTestQpdfAllows(report, "modify document assembly") ? 0 : 1122100)
                     << c.name;
+            }
             // The flags' 0x100 bit (metadata encrypted) is set, yet grants nothing.
             EXPECT_NE(document.GetGADoc().GetPermissionCode() & 0x100, 0) << c.name;
         }
