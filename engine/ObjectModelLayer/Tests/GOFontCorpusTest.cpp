@@ -2,10 +2,13 @@
 // object factory decides and whether the font is embedded. For the
 // composite fonts with an embedded program, the widths our "W" arrays give
 // per CID against the fonts' own arrays; for embedded simple fonts, the
-// outlines of their glyphs.
+// outlines of their glyphs. The vertical metrics our font resource gives per
+// CID against the fonts' own "W2" and "DW2", and those of the arrays we write
+// for the vertical ones.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -166,6 +169,94 @@ std::map<uint32_t, double> FontCorpusOwnWidths(const GADict& cidFont) {
     return widths;
 }
 
+// A font's own vertical metrics, from its "W2", "DW2", "W" and "DW": what a
+// CID's (w1y, vx, vy) are by the arrays' own meaning.
+struct FontCorpusVertical {
+    std::map<uint32_t, std::array<double, 3>> w2;  // CID to w1y, vx, vy
+    double dw2[2] = {880, -1000};                   // vy, w1y
+    double dw = 1000;
+    std::map<uint32_t, double> w;
+    bool hasW2 = false, hasDW2 = false;
+
+    std::array<double, 3> Of(uint32_t cid) const {
+        auto v = w2.find(cid);
+        if (v != w2.end()) return v->second;
+        auto h = w.find(cid);
+        return {dw2[1], (h != w.end() ? h->second : dw) / 2, dw2[0]};
+    }
+};
+
+FontCorpusVertical FontCorpusOwnVertical(const GADict& cidFont, const std::map<uint32_t, double>& widths) {
+    FontCorpusVertical v;
+    v.w = widths;
+    gofont::GetNumberOf(cidFont, "DW", v.dw);
+    GAArray dw2;
+    if (gofont::GetArrayOf(cidFont, "DW2", dw2) && dw2.GetCount() == 2) {
+        GAObject a, b;
+        dw2.Get(a, 0);
+        dw2.Get(b, 1);
+        if (a.GetType() == kGANumber && b.GetType() == kGANumber) {
+            v.dw2[0] = GANumber(a).GetValue();
+            v.dw2[1] = GANumber(b).GetValue();
+            v.hasDW2 = true;
+        }
+    }
+    GAArray w2;
+    if (!gofont::GetArrayOf(cidFont, "W2", w2)) return v;
+    v.hasW2 = true;
+    auto number = [](const GAArray& array, int32_t i, double& out) {
+        GAObject o;
+        if (i >= array.GetCount()) return false;
+        array.Get(o, i);
+        if (o.GetType() != kGANumber) return false;
+        out = GANumber(o).GetValue();
+        return true;
+    };
+    for (int32_t i = 0; i + 1 < w2.GetCount();) {
+        double first;
+        if (!number(w2, i, first) || first < 0) break;
+        GAObject b;
+        w2.Get(b, i + 1);
+        if (b.GetType() == kGAArray) {
+            GAArray list(b);
+            for (int32_t k = 0; k + 2 < list.GetCount(); k += 3) {
+                std::array<double, 3> m;
+                if (!number(list, k, m[0]) || !number(list, k + 1, m[1]) || !number(list, k + 2, m[2])) break;
+                v.w2[static_cast<uint32_t>(first) + static_cast<uint32_t>(k / 3)] = m;
+            }
+            i += 2;
+        } else {
+            double last;
+            std::array<double, 3> m;
+            if (!number(w2, i + 1, last) || last < first || !number(w2, i + 2, m[0]) || !number(w2, i + 3, m[1]) ||
+                !number(w2, i + 4, m[2])) {
+                break;
+            }
+            const uint32_t from = static_cast<uint32_t>(first), to = static_cast<uint32_t>(last);
+            for (uint32_t c = from; c <= to && c - from < 70000; ++c) v.w2[c] = m;
+            i += 5;
+        }
+    }
+    return v;
+}
+
+// The CIDs whose vertical metrics are compared: every CID either array names.
+std::vector<uint32_t> FontCorpusVerticalCIDs(const FontCorpusVertical& v) {
+    std::vector<uint32_t> cids;
+    for (const auto& e : v.w) cids.push_back(e.first);
+    for (const auto& e : v.w2) cids.push_back(e.first);
+    std::sort(cids.begin(), cids.end());
+    cids.erase(std::unique(cids.begin(), cids.end()), cids.end());
+    return cids;
+}
+
+bool FontCorpusSameVertical(const std::array<double, 3>& a, const std::array<double, 3>& b, double tolerance) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::fabs(a[i] - b[i]) > tolerance) return false;
+    }
+    return true;
+}
+
 // Fonts whose kind follows their dictionary where pdffonts follows the
 // embedded program.
 bool FontCorpusKindFollowsDictionary(const std::string& file, int32_t object) {
@@ -184,6 +275,8 @@ TEST_F(FontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOw
     if (!ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     int32_t fontsCompared = 0, cidFontsCompared = 0, cidsCompared = 0, outlines = 0;
+    int32_t verticalFontsRead = 0, verticalCIDsRead = 0, verticalFontsWritten = 0, verticalCIDsWritten = 0;
+    int32_t w2Fonts = 0, dw2Fonts = 0;
     // Widths where ours and the file's differ: file, Type 0 font object, CID,
     // ours, theirs.
     struct Mismatch {
@@ -233,6 +326,25 @@ TEST_F(FontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOw
                 GADict cidFont;
                 if (!type0->GetDescendant(cidFont) || type0->GetFont().IsEmpty()) continue;
                 std::map<uint32_t, double> own = FontCorpusOwnWidths(cidFont);
+                // Our resource's vertical metrics against the font's own
+                // arrays, read here independently of it.
+                const FontCorpusVertical ownVertical = FontCorpusOwnVertical(cidFont, own);
+                if (ownVertical.hasW2) ++w2Fonts;
+                if (ownVertical.hasDW2) ++dw2Fonts;
+                int32_t verticalMismatches = 0;
+                for (uint32_t cid : FontCorpusVerticalCIDs(ownVertical)) {
+                    std::array<double, 3> mine;
+                    type0->GetVerticalMetrics(cid, mine[1], mine[2], mine[0]);
+                    const std::array<double, 3> theirs = ownVertical.Of(cid);
+                    // A font's fault repeats over its CIDs: its first few tell it.
+                    if (!FontCorpusSameVertical(mine, theirs, 1e-9) && ++verticalMismatches <= 20) {
+                        ADD_FAILURE() << f.name << " (" << f.object << ") CID " << cid << ": ours " << mine[0] << ' '
+                                      << mine[1] << ' ' << mine[2] << ", the file's " << theirs[0] << ' ' << theirs[1]
+                                      << ' ' << theirs[2];
+                    }
+                    ++verticalCIDsRead;
+                }
+                ++verticalFontsRead;
                 if (own.empty()) continue;
                 GFEncodingComposite encoding = type0->GetCompositeEncoding();
                 GADict ours(doc, kGADirect);
@@ -257,6 +369,24 @@ TEST_F(FontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOw
                     ++cidsCompared;
                 }
                 ++cidFontsCompared;
+                // Our "W2" and "DW2", written for vertical fonts only, read
+                // back against the font's own: the same metrics per CID.
+                if (encoding.GetWritingMode() == 1) {
+                    int32_t writtenMismatches = 0;
+                    for (uint32_t cid : FontCorpusVerticalCIDs(ownVertical)) {
+                        if (encoding.GetGlyph(cid) == 0) continue;  // not in the program
+                        std::array<double, 3> mine;
+                        check.GetVerticalMetrics(cid, mine[1], mine[2], mine[0]);
+                        const std::array<double, 3> theirs = ownVertical.Of(cid);
+                        if (!FontCorpusSameVertical(mine, theirs, 1) && ++writtenMismatches <= 20) {
+                            ADD_FAILURE() << f.name << " (" << f.object << ") CID " << cid << ": written " << mine[0]
+                                          << ' ' << mine[1] << ' ' << mine[2] << ", the file's " << theirs[0] << ' '
+                                          << theirs[1] << ' ' << theirs[2];
+                        }
+                        ++verticalCIDsWritten;
+                    }
+                    ++verticalFontsWritten;
+                }
             } else {
                 auto* simple = static_cast<GOSimpleFontResource*>(resource);
                 if (simple->GetFont().IsEmpty()) continue;
@@ -315,8 +445,15 @@ TEST_F(FontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOw
     RecordProperty("cidfonts", cidFontsCompared);
     RecordProperty("cids", cidsCompared);
     RecordProperty("outlines", outlines);
+    RecordProperty("vertical_fonts_read", verticalFontsRead);
+    RecordProperty("vertical_cids_read", verticalCIDsRead);
+    RecordProperty("vertical_fonts_written", verticalFontsWritten);
+    RecordProperty("vertical_cids_written", verticalCIDsWritten);
     std::printf("fonts %d, CID fonts %d, CIDs %d (%d where the file's W disagrees with its program), simple fonts "
                 "with outlines %d\n",
                 fontsCompared, cidFontsCompared, cidsCompared, fileDisagreements, outlines);
+    std::printf("vertical metrics: %d CID fonts (%d with W2, %d with DW2), %d CIDs read; written W2 of %d vertical "
+                "fonts, %d CIDs\n",
+                verticalFontsRead, w2Fonts, dw2Fonts, verticalCIDsRead, verticalFontsWritten, verticalCIDsWritten);
     EXPECT_GT(fontsCompared, 0);
 }
