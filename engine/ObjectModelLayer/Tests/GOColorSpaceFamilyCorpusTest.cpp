@@ -9,6 +9,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +23,8 @@
 #include "GADoc.h"
 #include "GAException.h"
 #include "GAName.h"
+#include "GANativeObjectFactory.h"
+#include "GANumber.h"
 #include "GAStream.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
@@ -339,4 +342,177 @@ TEST_F(GOColorSpaceFamilyCorpusTest, PageAndImageSpacesAreMadeAndImagesAgreeWith
     std::string types;
     for (const auto& [type, count] : byType) types += std::to_string(type) + ":" + std::to_string(count) + " ";
     RecordProperty("types", types);
+}
+
+namespace {
+
+// A profile whose header is not even a profile header: its declared size
+// disagrees with its bytes, or the 'acsp' signature is missing.
+bool FamilyCorpusDamaged(const std::string& bytes) {
+    if (bytes.size() < 128 || bytes.compare(36, 4, "acsp") != 0) return true;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint64_t declared = (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | b[3];
+    return declared > bytes.size();
+}
+
+struct FamilyCorpusStreams {
+    std::map<uint32_t, GAObject> iccArrays;     // by the profile stream's object number
+    std::map<uint32_t, GAObject> intentProfiles;  // DestOutputProfile streams, by object number
+};
+
+// Every object of the file, reachable from the catalog or not, without
+// recursion: a file's object graph can be as deep as it likes.
+void FamilyCorpusWalk(const GADoc& doc, FamilyCorpusStreams& out) {
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    std::vector<GAObject> todo{catalog};
+    if (auto* native = dynamic_cast<GANativeObjectFactory*>(doc.GetObjectFactory())) {
+        GAObject size;
+        native->GetTrailer().Get(size, GName("Size"));
+        const int32_t count = size.GetType() == kGANumber ? static_cast<int32_t>(GANumber(size).GetValue()) : 0;
+        for (int32_t number = 1; number < count; ++number) {
+            GAObject object;
+            try {
+                doc.GetObject(object, number);
+            } catch (const GException&) {
+                continue;  // a damaged object; the rest are still worth reading
+            }
+            if (object.IsValid()) todo.push_back(object);
+        }
+    }
+    std::set<uint32_t> seenIndirect;
+    while (!todo.empty()) {
+        GAObject object = todo.back();
+        todo.pop_back();
+        if (object.IsIndirect() && !seenIndirect.insert(object.GetObjectNumber()).second) continue;
+        GADict dict;
+        bool haveDict = false;
+        if (object.GetType() == kGAStream) {
+            GAStream(object).GetDict(dict);
+            haveDict = true;
+        } else if (object.GetType() == kGADict) {
+            dict = GADict(object);
+            haveDict = true;
+        }
+        if (haveDict) {
+            GADictIterator it{dict};
+            GName key("");
+            GAObject value;
+            while (it.Next(key, value)) {
+                if (key == GName("DestOutputProfile") && value.GetType() == kGAStream)
+                    out.intentProfiles.emplace(value.GetObjectNumber(), value);
+                if (key == GName("Parent")) continue;  // reached from above anyway
+                todo.push_back(value);
+            }
+        } else if (object.GetType() == kGAArray) {
+            const GAArray array(object);
+            if (array.GetCount() >= 2) {
+                GAObject first, second;
+                array.Get(first, 0);
+                array.Get(second, 1);
+                if (first.GetType() == kGAName && GAName(first).Equals("ICCBased") && second.GetType() == kGAStream)
+                    out.iccArrays.emplace(second.GetObjectNumber(), object);
+            }
+            for (int32_t i = 0; i < array.GetCount(); ++i) {
+                GAObject element;
+                array.Get(element, i);
+                todo.push_back(element);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// Not only what pages and images name: every ICC-based space anywhere in a
+// file (forms, patterns, shadings, annotations, default spaces) and every
+// output intent's profile, each against its own header bytes.
+TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesWithItsHeader) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    GOObjectFactory& factory = *GOObjectFactory::GetInstance();
+    int32_t files = 0, iccStreams = 0, intentProfiles = 0, intentOnly = 0;
+    std::vector<std::string> damaged;
+    for (const std::string& file : FamilyCorpusFiles(dir, {".pdf"}, false)) {
+        GADoc doc;
+        FamilyCorpusStreams found;
+        try {
+            doc = GADoc(GPathName(GString(file.c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
+            FamilyCorpusWalk(doc, found);
+        } catch (const GException&) {
+            // A file the object layer cannot open or walk is another layer's concern.
+        }
+        if (!found.iccArrays.empty() || !found.intentProfiles.empty()) ++files;
+        for (const auto& [number, array] : found.iccArrays) {
+            const std::string what = file + " ICC stream " + std::to_string(number);
+            GAObject stream;
+            GAArray(array).Get(stream, 1);
+            std::string bytes;
+            try {
+                GBuffer data;
+                GAStream(stream).GetData(data);
+                bytes.assign(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
+            } catch (const GException& e) {
+                damaged.push_back(what + " (undecodable, error " + std::to_string(e.GetID()) + ")");
+                continue;
+            }
+            ++iccStreams;
+            GOColorSpaceResource* space = nullptr;
+            try {
+                space = factory.CreateColorSpace(array, true);
+            } catch (const GException& e) {
+                if (FamilyCorpusDamaged(bytes)) {
+                    damaged.push_back(what + " (bad header)");
+                    continue;
+                }
+                ADD_FAILURE() << what << ": created with error " << e.GetID();
+                continue;
+            }
+            ASSERT_NE(space, nullptr) << what;
+            std::string note;
+            const int32_t id = FamilyCorpusExercise(*space, note);
+            if (id == 0 && note.empty()) continue;
+            if (FamilyCorpusDamaged(bytes))
+                damaged.push_back(what + " (bad header)");
+            else
+                ADD_FAILURE() << what << ": error " << id << note;
+        }
+        for (const auto& [number, stream] : found.intentProfiles) {
+            const std::string what = file + " output intent profile " + std::to_string(number);
+            ++intentProfiles;
+            bool underICCBased = found.iccArrays.count(number) != 0;
+            if (!underICCBased) ++intentOnly;
+            std::string bytes;
+            try {
+                GBuffer data;
+                GAStream(stream).GetData(data);
+                bytes.assign(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
+                GMemoryInStream in(data);
+                GOICCProfileReader reader(in);
+                const std::string signature = FamilyCorpusSignature(bytes);
+                EXPECT_EQ(reader.GetColorSpaceClass(), FamilyCorpusClass(signature)) << what;
+                double x, y, z;
+                reader.GetWhitePoint(x, y, z);
+                EXPECT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << what;
+            } catch (const GException& e) {
+                if (FamilyCorpusDamaged(bytes))
+                    damaged.push_back(what + " (bad header)");
+                else
+                    ADD_FAILURE() << what << ": read with error " << e.GetID();
+            }
+        }
+        factory.ForgetDocument(doc);
+        if (doc.IsValid()) doc.Close();
+    }
+    EXPECT_GT(iccStreams, 0);
+    std::string damagedList;
+    for (const std::string& d : damaged) damagedList += d + "; ";
+    RecordProperty("files", files);
+    RecordProperty("iccStreams", iccStreams);
+    RecordProperty("intentProfiles", intentProfiles);
+    RecordProperty("intentProfilesOnlyThere", intentOnly);
+    RecordProperty("damaged", damagedList);
+    std::cout << "files " << files << " iccStreams " << iccStreams << " intentProfiles " << intentProfiles
+              << " (" << intentOnly << " under no ICCBased array) damaged " << damaged.size() << ": " << damagedList
+              << "\n";
 }
