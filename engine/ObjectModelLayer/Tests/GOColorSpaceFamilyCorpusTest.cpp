@@ -355,6 +355,31 @@ bool FamilyCorpusDamaged(const std::string& bytes) {
     return declared > bytes.size();
 }
 
+// Prints, per file, the object numbers of the profile streams of its
+// ICC-based arrays and of its output intents, as qpdf's JSON lists them.
+const char* const kFamilyCorpusQpdfScript = R"PY(
+import json, subprocess, sys
+def scan(o, icc, dop):
+    if isinstance(o, list):
+        if len(o) >= 2 and o[0] == '/ICCBased' and isinstance(o[1], str) and o[1].endswith(' R'):
+            icc.add(int(o[1].split()[0]))
+        for x in o: scan(x, icc, dop)
+    elif isinstance(o, dict):
+        for k, v in o.items():
+            if k == '/DestOutputProfile' and isinstance(v, str) and v.endswith(' R'):
+                dop.add(int(v.split()[0]))
+            scan(v, icc, dop)
+for path in sys.argv[1:]:
+    r = subprocess.run(['qpdf', '--json', '--json-key=qpdf', path], capture_output=True)
+    try:
+        objects = json.loads(r.stdout.decode('utf-8', 'replace'))['qpdf'][1]
+    except Exception:
+        continue
+    icc, dop = set(), set()
+    scan(objects, icc, dop)
+    print('%s\t%s\t%s' % (path, ' '.join(map(str, sorted(icc))), ' '.join(map(str, sorted(dop)))))
+)PY";
+
 struct FamilyCorpusStreams {
     std::map<uint32_t, GAObject> iccArrays;     // by the profile stream's object number
     std::map<uint32_t, GAObject> intentProfiles;  // DestOutputProfile streams, by object number
@@ -431,9 +456,28 @@ TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesW
     const std::string dir = ovtest::CorpusDir();
     if (dir.empty()) GTEST_SKIP() << "no corpus";
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
-    int32_t files = 0, iccStreams = 0, intentProfiles = 0, intentOnly = 0;
+    int32_t files = 0, iccStreams = 0, intentProfiles = 0, intentOnly = 0, oracleFiles = 0;
     std::vector<std::string> damaged;
-    for (const std::string& file : FamilyCorpusFiles(dir, {".pdf"}, false)) {
+    const std::vector<std::string> corpus = FamilyCorpusFiles(dir, {".pdf"}, false);
+    // Which streams qpdf finds, per file: only files it reads are compared.
+    std::map<std::string, std::pair<std::string, std::string>> oracle;
+    if (ovtest::HaveTool("/usr/bin/python3") && ovtest::HaveTool("qpdf")) {
+        ovtest::ScratchDir scratch;
+        const std::string script = scratch.File("iccstreams.py");
+        std::ofstream(script) << kFamilyCorpusQpdfScript;
+        std::vector<std::string> argv = {"/usr/bin/python3", script};
+        argv.insert(argv.end(), corpus.begin(), corpus.end());
+        std::string output;
+        if (ovtest::RunToolCapture(argv, output) == 0) {
+            std::istringstream lines(output);
+            for (std::string line; std::getline(lines, line);) {
+                const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+                if (a == std::string::npos || b == std::string::npos) continue;
+                oracle[line.substr(0, a)] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+            }
+        }
+    }
+    for (const std::string& file : corpus) {
         GADoc doc;
         FamilyCorpusStreams found;
         try {
@@ -443,6 +487,17 @@ TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesW
             // A file the object layer cannot open or walk is another layer's concern.
         }
         if (!found.iccArrays.empty() || !found.intentProfiles.empty()) ++files;
+        const auto listed = oracle.find(file);
+        if (listed != oracle.end()) {
+            ++oracleFiles;
+            auto numbers = [](const std::map<uint32_t, GAObject>& streams) {
+                std::string text;
+                for (const auto& entry : streams) text += (text.empty() ? "" : " ") + std::to_string(entry.first);
+                return text;
+            };
+            EXPECT_EQ(numbers(found.iccArrays), listed->second.first) << file << ": ICC-based profile streams";
+            EXPECT_EQ(numbers(found.intentProfiles), listed->second.second) << file << ": output intent profiles";
+        }
         for (const auto& [number, array] : found.iccArrays) {
             const std::string what = file + " ICC stream " + std::to_string(number);
             GAObject stream;
@@ -494,6 +549,12 @@ TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesW
                 double x, y, z;
                 reader.GetWhitePoint(x, y, z);
                 EXPECT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << what;
+                GADict dict;
+                GAStream(stream).GetDict(dict);
+                GAObject n;
+                dict.Get(n, GName("N"));
+                if (n.GetType() == kGANumber && FamilyCorpusComponents(signature) != 0)
+                    EXPECT_EQ(static_cast<int32_t>(GANumber(n).GetValue()), FamilyCorpusComponents(signature)) << what;
             } catch (const GException& e) {
                 if (FamilyCorpusDamaged(bytes))
                     damaged.push_back(what + " (bad header)");
@@ -508,11 +569,12 @@ TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesW
     std::string damagedList;
     for (const std::string& d : damaged) damagedList += d + "; ";
     RecordProperty("files", files);
+    RecordProperty("filesComparedWithQpdf", oracleFiles);
     RecordProperty("iccStreams", iccStreams);
     RecordProperty("intentProfiles", intentProfiles);
     RecordProperty("intentProfilesOnlyThere", intentOnly);
     RecordProperty("damaged", damagedList);
-    std::cout << "files " << files << " iccStreams " << iccStreams << " intentProfiles " << intentProfiles
+    std::cout << "files " << files << " (" << oracleFiles << " compared with qpdf) iccStreams " << iccStreams << " intentProfiles " << intentProfiles
               << " (" << intentOnly << " under no ICCBased array) damaged " << damaged.size() << ": " << damagedList
               << "\n";
 }
