@@ -2,7 +2,9 @@
 // packages against the profile reader of the imaging library, and every
 // device, calibrated, Indexed, ICC-based and Lab space that a page or image
 // of the corpus names, made by the factory and read without error, with
-// the families of images as pdfimages lists them.
+// the families of images as pdfimages lists them; and every ICC-based space
+// and output intent profile of each file, wherever it is, against its own
+// header bytes, with the streams found checked against qpdf's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
