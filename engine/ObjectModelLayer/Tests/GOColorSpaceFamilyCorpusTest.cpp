@@ -2,13 +2,16 @@
 // packages against the profile reader of the imaging library, and every
 // device, calibrated, Indexed, ICC-based and Lab space that a page or image
 // of the corpus names, made by the factory and read without error, with
-// the families of images as pdfimages lists them.
+// the families of images as pdfimages lists them; and every ICC-based space
+// and output intent profile of each file, wherever it is, against its own
+// header bytes, with the streams found checked against qpdf's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <set>
@@ -22,6 +25,8 @@
 #include "GADoc.h"
 #include "GAException.h"
 #include "GAName.h"
+#include "GANativeObjectFactory.h"
+#include "GANumber.h"
 #include "GAStream.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
@@ -339,4 +344,239 @@ TEST_F(GOColorSpaceFamilyCorpusTest, PageAndImageSpacesAreMadeAndImagesAgreeWith
     std::string types;
     for (const auto& [type, count] : byType) types += std::to_string(type) + ":" + std::to_string(count) + " ";
     RecordProperty("types", types);
+}
+
+namespace {
+
+// A profile whose header is not even a profile header: its declared size
+// disagrees with its bytes, or the 'acsp' signature is missing.
+bool FamilyCorpusDamaged(const std::string& bytes) {
+    if (bytes.size() < 128 || bytes.compare(36, 4, "acsp") != 0) return true;
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data());
+    const uint64_t declared = (uint64_t{b[0]} << 24) | (uint64_t{b[1]} << 16) | (uint64_t{b[2]} << 8) | b[3];
+    return declared > bytes.size();
+}
+
+// Prints, per file, the object numbers of the profile streams of its
+// ICC-based arrays and of its output intents, as qpdf's JSON lists them.
+const char* const kFamilyCorpusQpdfScript = R"PY(
+import json, subprocess, sys
+def scan(o, icc, dop):
+    if isinstance(o, list):
+        if len(o) >= 2 and o[0] == '/ICCBased' and isinstance(o[1], str) and o[1].endswith(' R'):
+            icc.add(int(o[1].split()[0]))
+        for x in o: scan(x, icc, dop)
+    elif isinstance(o, dict):
+        for k, v in o.items():
+            if k == '/DestOutputProfile' and isinstance(v, str) and v.endswith(' R'):
+                dop.add(int(v.split()[0]))
+            scan(v, icc, dop)
+for path in sys.argv[1:]:
+    r = subprocess.run(['qpdf', '--json', '--json-key=qpdf', path], capture_output=True)
+    try:
+        objects = json.loads(r.stdout.decode('utf-8', 'replace'))['qpdf'][1]
+    except Exception:
+        continue
+    icc, dop = set(), set()
+    scan(objects, icc, dop)
+    print('%s\t%s\t%s' % (path, ' '.join(map(str, sorted(icc))), ' '.join(map(str, sorted(dop)))))
+)PY";
+
+struct FamilyCorpusStreams {
+    std::map<uint32_t, GAObject> iccArrays;     // by the profile stream's object number
+    std::map<uint32_t, GAObject> intentProfiles;  // DestOutputProfile streams, by object number
+};
+
+// Every object of the file, reachable from the catalog or not, without
+// recursion: a file's object graph can be as deep as it likes.
+void FamilyCorpusWalk(const GADoc& doc, FamilyCorpusStreams& out) {
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    std::vector<GAObject> todo{catalog};
+    if (auto* native = dynamic_cast<GANativeObjectFactory*>(doc.GetObjectFactory())) {
+        GAObject size;
+        native->GetTrailer().Get(size, GName("Size"));
+        const int32_t count = size.GetType() == kGANumber ? static_cast<int32_t>(GANumber(size).GetValue()) : 0;
+        for (int32_t number = 1; number < count; ++number) {
+            GAObject object;
+            try {
+                doc.GetObject(object, number);
+            } catch (const GException&) {
+                continue;  // a damaged object; the rest are still worth reading
+            }
+            if (object.IsValid()) todo.push_back(object);
+        }
+    }
+    std::set<uint32_t> seenIndirect;
+    while (!todo.empty()) {
+        GAObject object = todo.back();
+        todo.pop_back();
+        if (object.IsIndirect() && !seenIndirect.insert(object.GetObjectNumber()).second) continue;
+        GADict dict;
+        bool haveDict = false;
+        if (object.GetType() == kGAStream) {
+            GAStream(object).GetDict(dict);
+            haveDict = true;
+        } else if (object.GetType() == kGADict) {
+            dict = GADict(object);
+            haveDict = true;
+        }
+        if (haveDict) {
+            GADictIterator it{dict};
+            GName key("");
+            GAObject value;
+            while (it.Next(key, value)) {
+                if (key == GName("DestOutputProfile") && value.GetType() == kGAStream)
+                    out.intentProfiles.emplace(value.GetObjectNumber(), value);
+                if (key == GName("Parent")) continue;  // reached from above anyway
+                todo.push_back(value);
+            }
+        } else if (object.GetType() == kGAArray) {
+            const GAArray array(object);
+            if (array.GetCount() >= 2) {
+                GAObject first, second;
+                array.Get(first, 0);
+                array.Get(second, 1);
+                if (first.GetType() == kGAName && GAName(first).Equals("ICCBased") && second.GetType() == kGAStream)
+                    out.iccArrays.emplace(second.GetObjectNumber(), object);
+            }
+            for (int32_t i = 0; i < array.GetCount(); ++i) {
+                GAObject element;
+                array.Get(element, i);
+                todo.push_back(element);
+            }
+        }
+    }
+}
+
+}  // namespace
+
+// Not only what pages and images name: every ICC-based space anywhere in a
+// file (forms, patterns, shadings, annotations, default spaces) and every
+// output intent's profile, each against its own header bytes.
+TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesWithItsHeader) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    GOObjectFactory& factory = *GOObjectFactory::GetInstance();
+    int32_t files = 0, iccStreams = 0, intentProfiles = 0, intentOnly = 0, oracleFiles = 0;
+    std::vector<std::string> damaged;
+    const std::vector<std::string> corpus = FamilyCorpusFiles(dir, {".pdf"}, false);
+    // Which streams qpdf finds, per file: only files it reads are compared.
+    std::map<std::string, std::pair<std::string, std::string>> oracle;
+    if (ovtest::HaveTool("/usr/bin/python3") && ovtest::HaveTool("qpdf")) {
+        ovtest::ScratchDir scratch;
+        const std::string script = scratch.File("iccstreams.py");
+        std::ofstream(script) << kFamilyCorpusQpdfScript;
+        std::vector<std::string> argv = {"/usr/bin/python3", script};
+        argv.insert(argv.end(), corpus.begin(), corpus.end());
+        std::string output;
+        if (ovtest::RunToolCapture(argv, output) == 0) {
+            std::istringstream lines(output);
+            for (std::string line; std::getline(lines, line);) {
+                const size_t a = line.find('\t'), b = line.find('\t', a + 1);
+                if (a == std::string::npos || b == std::string::npos) continue;
+                oracle[line.substr(0, a)] = {line.substr(a + 1, b - a - 1), line.substr(b + 1)};
+            }
+        }
+    }
+    for (const std::string& file : corpus) {
+        GADoc doc;
+        FamilyCorpusStreams found;
+        try {
+            doc = GADoc(GPathName(GString(file.c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
+            FamilyCorpusWalk(doc, found);
+        } catch (const GException&) {
+            // A file the object layer cannot open or walk is another layer's concern.
+        }
+        if (!found.iccArrays.empty() || !found.intentProfiles.empty()) ++files;
+        const auto listed = oracle.find(file);
+        if (listed != oracle.end()) {
+            ++oracleFiles;
+            auto numbers = [](const std::map<uint32_t, GAObject>& streams) {
+                std::string text;
+                for (const auto& entry : streams) text += (text.empty() ? "" : " ") + std::to_string(entry.first);
+                return text;
+            };
+            EXPECT_EQ(numbers(found.iccArrays), listed->second.first) << file << ": ICC-based profile streams";
+            EXPECT_EQ(numbers(found.intentProfiles), listed->second.second) << file << ": output intent profiles";
+        }
+        for (const auto& [number, array] : found.iccArrays) {
+            const std::string what = file + " ICC stream " + std::to_string(number);
+            GAObject stream;
+            GAArray(array).Get(stream, 1);
+            std::string bytes;
+            try {
+                GBuffer data;
+                GAStream(stream).GetData(data);
+                bytes.assign(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
+            } catch (const GException& e) {
+                damaged.push_back(what + " (undecodable, error " + std::to_string(e.GetID()) + ")");
+                continue;
+            }
+            ++iccStreams;
+            GOColorSpaceResource* space = nullptr;
+            try {
+                space = factory.CreateColorSpace(array, true);
+            } catch (const GException& e) {
+                if (FamilyCorpusDamaged(bytes)) {
+                    damaged.push_back(what + " (bad header)");
+                    continue;
+                }
+                ADD_FAILURE() << what << ": created with error " << e.GetID();
+                continue;
+            }
+            ASSERT_NE(space, nullptr) << what;
+            std::string note;
+            const int32_t id = FamilyCorpusExercise(*space, note);
+            if (id == 0 && note.empty()) continue;
+            if (FamilyCorpusDamaged(bytes))
+                damaged.push_back(what + " (bad header)");
+            else
+                ADD_FAILURE() << what << ": error " << id << note;
+        }
+        for (const auto& [number, stream] : found.intentProfiles) {
+            const std::string what = file + " output intent profile " + std::to_string(number);
+            ++intentProfiles;
+            bool underICCBased = found.iccArrays.count(number) != 0;
+            if (!underICCBased) ++intentOnly;
+            std::string bytes;
+            try {
+                GBuffer data;
+                GAStream(stream).GetData(data);
+                bytes.assign(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
+                GMemoryInStream in(data);
+                GOICCProfileReader reader(in);
+                const std::string signature = FamilyCorpusSignature(bytes);
+                EXPECT_EQ(reader.GetColorSpaceClass(), FamilyCorpusClass(signature)) << what;
+                double x, y, z;
+                reader.GetWhitePoint(x, y, z);
+                EXPECT_TRUE(std::isfinite(x) && std::isfinite(y) && std::isfinite(z)) << what;
+                GADict dict;
+                GAStream(stream).GetDict(dict);
+                GAObject n;
+                dict.Get(n, GName("N"));
+                if (n.GetType() == kGANumber && FamilyCorpusComponents(signature) != 0)
+                    EXPECT_EQ(static_cast<int32_t>(GANumber(n).GetValue()), FamilyCorpusComponents(signature)) << what;
+            } catch (const GException& e) {
+                if (FamilyCorpusDamaged(bytes))
+                    damaged.push_back(what + " (bad header)");
+                else
+                    ADD_FAILURE() << what << ": read with error " << e.GetID();
+            }
+        }
+        factory.ForgetDocument(doc);
+        if (doc.IsValid()) doc.Close();
+    }
+    EXPECT_GT(iccStreams, 0);
+    std::string damagedList;
+    for (const std::string& d : damaged) damagedList += d + "; ";
+    RecordProperty("files", files);
+    RecordProperty("filesComparedWithQpdf", oracleFiles);
+    RecordProperty("iccStreams", iccStreams);
+    RecordProperty("intentProfiles", intentProfiles);
+    RecordProperty("intentProfilesOnlyThere", intentOnly);
+    RecordProperty("damaged", damagedList);
+    std::cout << "files " << files << " (" << oracleFiles << " compared with qpdf) iccStreams " << iccStreams << " intentProfiles " << intentProfiles
+              << " (" << intentOnly << " under no ICCBased array) damaged " << damaged.size() << ": " << damagedList
+              << "\n";
 }
