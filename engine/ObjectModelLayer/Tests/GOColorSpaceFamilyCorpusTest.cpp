@@ -254,7 +254,9 @@ TEST_F(GOColorSpaceFamilyCorpusTest, InstalledProfilesReadAsTheColourEngineReads
         EXPECT_EQ(reader.GetColorSpaceClass(), FamilyCorpusClass(signature)) << file;
         const auto found = oracle.find(file);
         ASSERT_NE(found, oracle.end()) << file;
-        if (found->second.first != "?") EXPECT_EQ(signature, found->second.first) << file;
+        if (found->second.first != "?") {
+            EXPECT_EQ(signature, found->second.first) << file;
+        }
         double x, y, z;
         reader.GetWhitePoint(x, y, z);
         if (found->second.second.empty()) continue;
@@ -555,8 +557,9 @@ TEST_F(GOColorSpaceFamilyCorpusTest, EveryICCStreamAndOutputIntentProfileAgreesW
                 GAStream(stream).GetDict(dict);
                 GAObject n;
                 dict.Get(n, GName("N"));
-                if (n.GetType() == kGANumber && FamilyCorpusComponents(signature) != 0)
+                if (n.GetType() == kGANumber && FamilyCorpusComponents(signature) != 0) {
                     EXPECT_EQ(static_cast<int32_t>(GANumber(n).GetValue()), FamilyCorpusComponents(signature)) << what;
+                }
             } catch (const GException& e) {
                 if (FamilyCorpusDamaged(bytes))
                     damaged.push_back(what + " (bad header)");
