@@ -3,6 +3,8 @@
 // copies, one-pass content, and the owners' default colour spaces.
 #include <gtest/gtest.h>
 
+#include "GOColorTestSupport.h"
+
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -280,23 +282,8 @@ private:
     GOResourceManager* fManager;
 };
 
-class GOContainerTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(InitializeObjectLayer());
-        GOObjectFactory::SetInstance(new GOObjectFactory());
-        fDoc.Open();
-    }
-    void TearDown() override {
-        GOObjectFactory::SetInstance(nullptr);
-        fDoc.Close();
-        fDoc.Reset();
-        TerminateObjectLayer();
-        SetObjectLayerHooks(GAObjectLayerHooks());
-    }
-    GADoc fDoc;
-};
+// The layers and the factory started, with a new document.
+class GOContainerTest : public gocolortest::ColorTest {};
 
 }  // namespace
 

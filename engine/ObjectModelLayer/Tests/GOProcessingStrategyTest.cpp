@@ -3,6 +3,8 @@
 // content and the selection programs of select visitors.
 #include <gtest/gtest.h>
 
+#include "GOColorTestSupport.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -65,23 +67,8 @@ private:
     int32_t* fDestroyed;
 };
 
-class GOProcessingStrategyTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(InitializeObjectLayer());
-        GOObjectFactory::SetInstance(new GOObjectFactory());
-        fDoc.Open();
-    }
-    void TearDown() override {
-        GOObjectFactory::SetInstance(nullptr);
-        fDoc.Close();
-        fDoc.Reset();
-        TerminateObjectLayer();
-        SetObjectLayerHooks(GAObjectLayerHooks());
-    }
-    GADoc fDoc;
-};
+// The layers and the factory started, with a new document.
+class GOProcessingStrategyTest : public gocolortest::ColorTest {};
 
 }  // namespace
 
