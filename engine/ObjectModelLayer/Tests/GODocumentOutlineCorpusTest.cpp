@@ -167,8 +167,9 @@ TEST_F(GODocumentOutlineCorpusTest, OutlinesLayersAndIntentsReadAsQpdfShowsThem)
             for (int32_t i = 0; i < groups.Count(); ++i) {
                 EXPECT_EQ(GODOCRef(groups[i]->GetDict()), ocgs->items[i].text) << file;
                 std::string name;
-                if (GODOCJsonText(objects.Member(objects.Resolve(&ocgs->items[i]), "/Name"), name))
+                if (GODOCJsonText(objects.Member(objects.Resolve(&ocgs->items[i]), "/Name"), name)) {
                     EXPECT_EQ(GODOCText(groups[i]->GetName()), name) << file;
+                }
             }
             const ovtest::Json* d = objects.Member(oc, "/D");
             GOOCConfigDict* config = properties.GetDefaultConfig();
@@ -216,7 +217,9 @@ TEST_F(GODocumentOutlineCorpusTest, OutlinesLayersAndIntentsReadAsQpdfShowsThem)
                 const bool hasSubtype = intent.GetSubtype(value);
                 const ovtest::Json* s = objects.Member(expected, "/S");
                 EXPECT_EQ(hasSubtype, s && s->text.compare(0, 1, "/") == 0) << file;
-                if (hasSubtype) EXPECT_EQ("/" + GODOCText(value), s->text) << file;
+                if (hasSubtype) {
+                    EXPECT_EQ("/" + GODOCText(value), s->text) << file;
+                }
                 const std::vector<std::pair<const char*, std::function<bool(GString&)>>> texts = {
                     {"/OutputConditionIdentifier", [&](GString& o) { return intent.GetOutputConditionIdentifier(o); }},
                     {"/RegistryName", [&](GString& o) { return intent.GetRegistryName(o); }},
