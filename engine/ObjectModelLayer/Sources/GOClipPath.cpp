@@ -3,6 +3,7 @@
 #include "GOContextScope.h"
 #include "GOGraphicsState.h"
 #include "GOMatrixState.h"
+#include "GOPath.h"
 #include "GOProcessingStrategy.h"
 #include "GOSubPath.h"
 #include "GOVisitor.h"
@@ -88,4 +89,14 @@ void GOClipPath::SetMatrixState(GOMatrixState* state) {
     GOClipPathHold(fMatrixState, state);
     ClearCachedBoxes();
     NotifyChange();
+}
+
+bool GOClipPath::IntersectsQuad(const GQuad& region, bool filled) const {
+    GOGraphicsState state(GOGraphicsState::GetDefault());
+    GetGraphicsState(state);
+    state.SetLineWidth(1);
+    state.SetStroked(true);
+    if (!filled) state.SetFillType(0);
+    GOPath test(*this, state);
+    return test.IntersectsQuadExactly(region);
 }

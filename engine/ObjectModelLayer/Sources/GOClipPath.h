@@ -29,6 +29,12 @@ public:
     bool IsSelected() const override { return GOClippingObject::IsSelected(); }
     void Changed() override { NotifyChange(); }
     void GetMatrix(GMatrixBase<double>& out) const override;
+    // The box of the contours under the clip's matrix.
+    void GetBoundingBox(GRectBase<double>& out) const override { GOPathBase::GetBoundingBox(out); }
+    using GOClippingObject::IntersectsQuad;
+    // Whether the outline, stroked one unit wide, meets the region; with
+    // `filled` also the inside under the clip's rule.
+    bool IntersectsQuad(const GQuad& region, bool filled) const override;
 
     // 1 even-odd (W*), 2 nonzero winding (W), 0 not set yet.
     virtual int32_t GetFillRule() const { return fFillRule; }
