@@ -11,4 +11,8 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+
+protected:
+    // A copy that stands for another PDF object (a clone in another document).
+    GOPatternResource(const GOPatternResource& other, const GAObject& object) : GOColorSpaceResource(other, object) {}
 };
