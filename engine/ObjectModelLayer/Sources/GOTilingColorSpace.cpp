@@ -1,6 +1,7 @@
 #include "GOTilingColorSpace.h"
 
 #include "GAArray.h"
+#include "GACloneUtilities.h"
 #include "GADeepEquivalenceStrategy.h"
 #include "GADict.h"
 #include "GADictIterator.h"
@@ -270,7 +271,10 @@ GOTilingColorSpace* GOTilingColorSpace::RegenerateStream(bool compress) {
         GADictIterator entries(dict);
         GName key("");
         GAObject value;
-        while (entries.Next(key, value)) copy.Put(key, value);
+        while (entries.Next(key, value)) {
+            GAAdoptObject(value, doc, false);
+            copy.Put(key, value);
+        }
     }
     GOResourceManager resources(doc);
     GBuffer data;
