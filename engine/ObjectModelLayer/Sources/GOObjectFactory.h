@@ -143,6 +143,17 @@ public:
     GOColorSpaceResource* CreateDefaultLabSpace(const GADoc& document);
     GOColorSpaceResource* CreateDefaultCalGraySpace(const GADoc& document);
     GOColorSpaceResource* CreateDefaultCalRGBSpace(const GADoc& document);
+    // [/Separation /name /DeviceCMYK f]: tint 0 paints no ink, tint 1 the
+    // given inks.
+    GOColorSpaceResource* CreateCMYKSeparationSpace(const GADoc& document, const GString& name, double cyan,
+                                                    double magenta, double yellow, double black);
+    // [/Separation /name /DeviceGray f]: tint 0 is white, tint 1 the given gray.
+    GOColorSpaceResource* CreateGraySeparationSpace(const GADoc& document, const GString& name, double gray);
+    // [/Pattern base], the base's object made usable in `document`.
+    GOColorSpaceResource* CreatePatternSpace(const GADoc& document, GOColorSpaceResource* base);
+    // [/DeviceN [/Cyan /Magenta /Yellow /Black] /DeviceCMYK f], each colorant
+    // its own process ink.
+    GOColorSpaceResource* CreateProcessDeviceNSpace(const GADoc& document);
 
     // Enters `resource` under its own PDF object, replacing what was there.
     void RegisterResource(GOResource* resource);

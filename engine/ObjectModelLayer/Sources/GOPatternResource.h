@@ -18,4 +18,6 @@ public:
 protected:
     // The copy of a clone, over the pattern's object copied into the strategy's target.
     GOPatternResource(const GOPatternResource& other, GOCloneStrategy& strategy);
+    // A copy that stands for another PDF object (a clone in another document).
+    GOPatternResource(const GOPatternResource& other, const GAObject& object) : GOColorSpaceResource(other, object) {}
 };
