@@ -40,10 +40,9 @@ void GOSimpleTextImp::GetString(int32_t index, GBuffer& out) const {
 
 void GOSimpleTextImp::GrowTo(int32_t index) {
     while (fStrings.Count() <= index) {
-        // The new string takes the place of the trailing adjustment's string;
-        // the trailing adjustment stays last.
+        // The trailing adjustment becomes the one before the new string.
         fStrings.Append(GBuffer());
-        fAdjustments.InsertAt(fAdjustments.Count() - 1, 0.0);
+        fAdjustments.Append(0.0);
     }
 }
 

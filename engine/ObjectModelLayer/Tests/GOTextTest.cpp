@@ -69,8 +69,8 @@ TEST(GOTextImpTest, StoreKeepsOneAdjustmentMoreThanStrings) {
     grown.AddAdjustment(30);
     grown.SetString(5, GBuffer("z"));
     EXPECT_EQ(6, grown.GetStringCount());
-    EXPECT_EQ(30, grown.GetAdjustment(6)) << "the trailing adjustment stays last";
-    for (int i = 2; i < 6; ++i) EXPECT_EQ(0, grown.GetAdjustment(i));
+    EXPECT_EQ(30, grown.GetAdjustment(2)) << "the trailing adjustment comes before the next string";
+    for (int i = 3; i < 7; ++i) EXPECT_EQ(0, grown.GetAdjustment(i));
     grown.InsertString(1, GBuffer("w"), 7);
     EXPECT_EQ(7, grown.GetAdjustment(1));
     grown.RemoveString(1);
