@@ -1,6 +1,7 @@
 #include "GOTextIterator.h"
 
 #include "GEncoding.h"
+#include "GException.h"
 #include "GFFont.h"
 #include "GNumerics.h"
 #include "GOCompositeTextIteratorImp.h"
@@ -113,7 +114,13 @@ void GOSimpleTextIteratorImp::ReadGlyph() {
     auto* font = static_cast<GOSimpleFontResource*>(fFont);
     fGlyphWidth = font->GetWidth(fCode) * fWidthFactor;
     double box[4] = {0, 0, 0, 0};
-    if (!font->GetGlyphBox(fCode, box)) {
+    try {
+        if (!font->GetGlyphBox(fCode, box)) {
+            for (double& v : box) v = 0;
+        }
+    } catch (GException&) {
+        // A glyph the program cannot measure has an empty box; the walk
+        // goes on with its width.
         for (double& v : box) v = 0;
     }
     for (int i = 0; i < 4; ++i) fGlyphBox[i] = box[i];
