@@ -201,6 +201,7 @@ GAObject GODocument::LookupNameTree(const GADict& start, const GBuffer& key) {
         for (int32_t i = 0; i < kids.GetCount() && !found; ++i) {
             GADict kid;
             kids.GetDict(kid, i);
+            if (seen.Contains(kid.GetObjectImp())) continue;
             GAArray limits;
             kid.GetArray(limits, GName("Limits"));
             GAObject upper;

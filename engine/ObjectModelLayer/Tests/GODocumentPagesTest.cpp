@@ -303,6 +303,8 @@ TEST_F(GODocumentPagesTest, EditsOfRealFilesSaveAndRenderAsTheirSources) {
         {"160F-2019.pdf", "ArabicCIDTrueType.pdf", 0, 1},
         {"issue9972-2.pdf", "160F-2019.pdf", 0, 3},
         {"XiaoBiaoSong.pdf", "issue1453.pdf", 0, 2},
+        {"doc_2_3_pages.pdf", "tracemonkey_freetext.pdf", 2, 3},
+        {"issue12963.pdf", "calrgb.pdf", 5, 3},
     };
     auto render = [&](const std::string& pdf, int32_t page, const std::string& prefix) {
         const std::string number = std::to_string(page);
