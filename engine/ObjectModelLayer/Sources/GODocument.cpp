@@ -1,5 +1,7 @@
 #include "GODocument.h"
 
+#include <algorithm>
+
 #include "GAArray.h"
 #include "GACloneUtilities.h"
 #include "GADict.h"
@@ -44,6 +46,7 @@ GDict<GADoc, int32_t>& GODocumentUsers() {
 
 void GODocumentPushInto(const GADict& node, GDict<GAObjectImp*, bool>& seen, int32_t depth) {
     static const char* const keys[] = {"Resources", "MediaBox", "CropBox", "Rotate"};
+    static const int32_t types[] = {kGADict, kGAArray, kGAArray, kGANumber};
     try {
         GAObject type;
         node.Get(type, GName("Type"));
@@ -56,11 +59,14 @@ void GODocumentPushInto(const GADict& node, GDict<GAObjectImp*, bool>& seen, int
             kids.GetDict(kid, i);
             if (seen.Contains(kid.GetObjectImp())) continue;
             seen.Set(kid.GetObjectImp(), true);
-            for (const char* key : keys) {
-                const GName name(key);
+            for (int32_t k = 0; k < 4; ++k) {
+                const GName name(keys[k]);
                 if (!node.Has(name) || kid.Has(name)) continue;
                 GAObject value;
                 node.Get(value, name);
+                // A value of another type is the object layer's error: the
+                // node keeps what it has.
+                if (value.GetType() != types[k]) throw GAExWrongObjectType();
                 kid.Put(name, GAShallowCopy(value));
             }
             GODocumentPushInto(kid, seen, depth + 1);
@@ -685,12 +691,16 @@ void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, i
     GSignal<GADocInsertPagesMessage>::Get(kWillInsertPages)->Send(message);
     try {
         const int32_t d = InsertionDocumentIndex(index);
+        // The copy stops at the source's last page: the pages after the
+        // insertion move by what was inserted, not by what was asked for.
+        const int64_t end = std::min<int64_t>(static_cast<int64_t>(first) + count, source->GetPageCount());
+        const int32_t inserted = static_cast<int32_t>(std::max<int64_t>(0, end - std::max(first, 0)));
         fImp->InsertPages(d, source, first, count);
         RekeyPagesBy([&](int32_t& k) {
             if (k >= 0) {
-                if (k >= index) k += count;
+                if (k >= index) k += inserted;
             } else if (~k >= d) {
-                k -= count;
+                k -= inserted;
             }
             return true;
         });

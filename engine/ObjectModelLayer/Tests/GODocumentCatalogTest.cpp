@@ -383,3 +383,64 @@ TEST_F(GODocumentCatalogTest, DestinationsAndNameTrees) {
     const GAObject none = GODocument::LookupNameTree(deep, GBuffer("k"));
     EXPECT_FALSE(none.IsValid() && none.GetType() != kGANull);
 }
+
+// Inheritable attributes move down to the kids that lack them and leave
+// their node; a value of the wrong type ends the work on its node, whose
+// later kids are skipped and whose keys stay.
+TEST_F(GODocumentCatalogTest, InheritedAttributesArePushedDown) {
+    GADict root;
+    fCatalog.GetDict(root, GName("Pages"));
+    auto box = [&](double right) {
+        const GAArray array(fDoc, kGADirect);
+        for (double v : {0.0, 0.0, right, 100.0}) array.Append(GANumber(fDoc, v, kGADirect));
+        return array;
+    };
+    auto node = [&](const GADict& parent, const char* type) {
+        const GADict dict(fDoc, kGAIndirect);
+        dict.Put(GName("Type"), GODocCatTestName(fDoc, type));
+        dict.Put(GName("Parent"), parent);
+        GAArray kids;
+        parent.GetArray(kids, GName("Kids"));
+        kids.Append(dict);
+        return dict;
+    };
+    const GADict resources(fDoc, kGADirect);
+    resources.Put(GName("ProcSet"), GAArray(fDoc, kGADirect));
+    root.Put(GName("Resources"), resources);
+    root.Put(GName("MediaBox"), box(300));
+    root.Put(GName("Rotate"), GANumber(fDoc, 90, kGADirect));
+    const GADict p0 = node(root, "Page");
+    p0.Put(GName("MediaBox"), box(50));
+    const GADict n1 = node(root, "Pages");
+    n1.Put(GName("Kids"), GAArray(fDoc, kGADirect));
+    n1.Put(GName("CropBox"), GODocCatTestName(fDoc, "bad"));
+    const GADict p1 = node(n1, "Page");
+    const GADict p2 = node(n1, "Page");
+    fDocument->PushInheritedAttributes();
+
+    for (const char* key : {"Resources", "MediaBox", "Rotate"}) {
+        EXPECT_FALSE(root.Has(GName(key))) << key;
+        EXPECT_TRUE(p0.Has(GName(key))) << key;
+        EXPECT_TRUE(n1.Has(GName(key))) << key;
+    }
+    GAArray own;
+    p0.GetArray(own, GName("MediaBox"));
+    GANumber right;
+    own.GetNumber(right, 2);
+    EXPECT_EQ(right.GetValue(), 50);
+    EXPECT_TRUE(p1.Has(GName("Resources")) && p1.Has(GName("MediaBox")));
+    EXPECT_FALSE(p1.Has(GName("CropBox")) || p1.Has(GName("Rotate")));
+    EXPECT_EQ(p2.GetCount(), 2);  // Type and Parent: skipped
+    EXPECT_TRUE(n1.Has(GName("CropBox")));
+
+    // Once per document: a second call through the insertion path pushes
+    // nothing until the document is reset.
+    fDocument->PushInheritedAttributesOnce();
+    n1.Put(GName("CropBox"), box(10));
+    fDocument->PushInheritedAttributesOnce();
+    EXPECT_FALSE(p2.Has(GName("CropBox")));
+    fDocument->Reset(false);
+    fDocument->PushInheritedAttributesOnce();
+    EXPECT_TRUE(p2.Has(GName("CropBox")));
+    EXPECT_FALSE(n1.Has(GName("CropBox")));
+}

@@ -269,9 +269,11 @@ TEST_F(GODocumentPagesTest, CopiedPagesShareWhatTheirSourcesShared) {
     shared.Put(GName("ProcSet"), GAArray(from, kGADirect));
     for (int32_t i = 0; i < 3; ++i) source.GetPage(i)->GetDict().Put(GName("Resources"), shared);
     Pages(1);
-    fDocument->InsertPages(1, &source, 2, 3);
+    GSharedObject<GOPage> held = fDocument->GetPage(0);
+    fDocument->InsertPages(0, &source, 2, 3);
     EXPECT_EQ(fDocument->GetPageCount(), 2);
-    EXPECT_EQ(WidthOf(1), 12);
+    EXPECT_EQ(held->GetIndex(), 1);  // moved by the one page inserted
+    EXPECT_EQ(WidthOf(0), 12);
     fDocument->InsertPages(0, &source, 0, 2);
     ASSERT_EQ(fDocument->GetPageCount(), 4);
     GAObject first;
@@ -283,6 +285,8 @@ TEST_F(GODocumentPagesTest, CopiedPagesShareWhatTheirSourcesShared) {
     EXPECT_EQ(first.GetDoc().GetObjectImp(), fDoc.GetObjectImp());
     EXPECT_EQ(WidthOf(0), 10);
     EXPECT_EQ(WidthOf(1), 11);
+    EXPECT_EQ(held->GetIndex(), 3);
+    EXPECT_EQ(fDocument->GetPage(3).Get(), held.Get());
 }
 
 // Real files: pages of one corpus file copied into another, a page deleted
