@@ -8,6 +8,7 @@
 #include "GRectBase.h"
 #include "GSharedObject.h"
 
+class GODocument;
 class GOPage;
 
 class GODocumentImp : public GNonCopyable {
@@ -21,4 +22,7 @@ public:
     virtual void InsertPage(int32_t index, const GSharedObject<GOPage>& page);
     // Makes a new page with the media box and inserts it.
     virtual void InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) = 0;
+    // Copies `count` pages of `source` from `first` on to the position,
+    // stopping at the source's last page.
+    virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) = 0;
 };
