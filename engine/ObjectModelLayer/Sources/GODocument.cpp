@@ -1,6 +1,12 @@
 #include "GODocument.h"
 
+#include <memory>
+
 #include "GAArray.h"
+#include "GADocSaveParams.h"
+#include "GAString.h"
+#include "GOSaveTarget.h"
+#include "GString.h"
 #include "GACloneUtilities.h"
 #include "GADict.h"
 #include "GADocNativeImp.h"
@@ -118,6 +124,8 @@ void GODocument::Construct() {
 }
 
 GODocument::~GODocument() {
+    delete fSaveTarget;
+    fSaveTarget = nullptr;
     const bool last = Unregister();
     try {
         Reset(last);
@@ -390,4 +398,33 @@ void GODocument::SetScratchDocument(GODocument* document) {
     GODocument* previous = gGOScratchDocument;
     gGOScratchDocument = document;
     if (previous != document) delete previous;
+}
+
+void GODocument::SetSaveTarget(const GOSaveTarget& target) {
+    GOSaveTarget* copy = new GOSaveTarget(target);
+    delete fSaveTarget;
+    fSaveTarget = copy;
+}
+
+void GODocument::Save(const GADocSaveParams& params) {
+    ReadPageCount();
+    Reset(true);
+    if (!fSaveTarget) {
+        fDoc.Save(params);
+        return;
+    }
+    // A target serves one save, also one that fails.
+    std::unique_ptr<GOSaveTarget> target(fSaveTarget);
+    fSaveTarget = nullptr;
+    fImp->SignAndSave(params, *target);
+}
+
+bool GODocument::IsFieldNamed(const GAObject& object, const GString& name) {
+    if (object.GetType() != kGADict) return false;
+    GAObject title;
+    GADict(object).Get(title, GName("T"));
+    if (title.GetType() != kGAString) return false;
+    GString text;
+    GAString(title).GetText(text);
+    return text == name;
 }

@@ -11,11 +11,14 @@
 #include "GRectBase.h"
 #include "GSharedObject.h"
 
+class GADocSaveParams;
 class GBuffer;
 class GODocumentImp;
+class GOSaveTarget;
 class GOPage;
 class GOPageIndexMapBase;
 class GPathName;
+class GString;
 
 class GODocument : public GOObject {
 public:
@@ -86,6 +89,15 @@ public:
     // Gives the document a catalog with a page-tree root.
     virtual void EnsureCatalog();
 
+    // The next save signs with a copy of the target.
+    void SetSaveTarget(const GOSaveTarget& target);
+    bool HasSaveTarget() const { return fSaveTarget != nullptr; }
+    // Drops the derived state, then writes the file: signed by the save
+    // target when one was set (used once), else a plain save.
+    void Save(const GADocSaveParams& params);
+    // Whether the object is a dictionary whose "T" text is the name.
+    static bool IsFieldNamed(const GAObject& object, const GString& name);
+
     // Drops what the document derived from its file: the page table and the
     // page count; the last user of the file also drops the object factory's
     // caches of it.
@@ -105,6 +117,7 @@ private:
     void RekeyPages(GOPageIndexMapBase* map, bool toDocument);
 
     GODocumentImp* fImp = nullptr;  // owned
+    GOSaveTarget* fSaveTarget = nullptr;  // owned
     GADoc fDoc;
     int32_t fPageCount = -1;
     bool fOwnsOpen = false;
