@@ -74,7 +74,17 @@ bool GONativeSignatureFieldImp::Verify() {
         bool endsRevision = end == size;
         GTable<int64_t> ends;
         doc.GetRevisionOffsets(ends);
-        for (int32_t i = 0; i < ends.Count() && !endsRevision; ++i) endsRevision = ends[i] == end;
+        for (int32_t i = 0; i < ends.Count() && !endsRevision; ++i) {
+            // A later update may have put an end of line after the signed
+            // revision's last byte; the revision then ends behind it.
+            const int64_t extra = ends[i] - end;
+            if (extra < 0 || extra > 2) continue;
+            GBuffer eol;
+            if (extra > 0 && !GONSFReadAt(file, end, static_cast<int32_t>(extra), eol)) continue;
+            endsRevision = true;
+            for (int32_t k = 0; k < eol.Length(); ++k)
+                if (eol.Data()[k] != '\r' && eol.Data()[k] != '\n') endsRevision = false;
+        }
         if (!endsRevision) return false;
         const int64_t gap = r[2] - r[1];
         if (gap != 2 + 2 * static_cast<int64_t>(bytes.Length())) return false;
