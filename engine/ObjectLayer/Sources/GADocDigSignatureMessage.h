@@ -1,13 +1,12 @@
 #pragma once
-// Sent around the signing of a signature field: the document, the field's
-// dictionary and the signature dictionary (an empty handle in some
-// messages).
+// The message of the signature-field signals: the document, the field
+// dictionary and, for some ids, a signature dictionary (else an empty handle).
 #include "GADict.h"
 #include "GADoc.h"
 
 class GADocDigSignatureMessage {
 public:
-    GADocDigSignatureMessage(const GADoc& doc, const GADict& field, const GADict& signature)
+    GADocDigSignatureMessage(const GADoc& doc, const GADict& field, const GADict& signature = GADict())
         : fDoc(doc), fField(field), fSignature(signature) {}
 
     const GADoc& GetDoc() const { return fDoc; }

@@ -1,8 +1,13 @@
 #include "GODocument.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "GAArray.h"
+#include "GADocSaveParams.h"
+#include "GAString.h"
+#include "GOSaveTarget.h"
+#include "GString.h"
 #include "GACloneUtilities.h"
 #include "GADict.h"
 #include "GADocNativeImp.h"
@@ -176,6 +181,8 @@ GODocument::~GODocument() {
     } catch (...) {
         // Nothing may leave a destructor.
     }
+    delete fSaveTarget;
+    fSaveTarget = nullptr;
     const bool last = Unregister();
     try {
         Reset(last);
@@ -708,4 +715,31 @@ void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, i
         throw GOSimpleException(kGODocumentNoInsertPages);
     }
     GSignal<GADocInsertPagesMessage>::Get(kDidInsertPages)->Send(message);
+void GODocument::SetSaveTarget(const GOSaveTarget& target) {
+    GOSaveTarget* copy = new GOSaveTarget(target);
+    delete fSaveTarget;
+    fSaveTarget = copy;
+}
+
+void GODocument::Save(const GADocSaveParams& params) {
+    ReadPageCount();
+    Reset(true);
+    if (!fSaveTarget) {
+        fDoc.Save(params);
+        return;
+    }
+    // A target serves one save, also one that fails.
+    std::unique_ptr<GOSaveTarget> target(fSaveTarget);
+    fSaveTarget = nullptr;
+    fImp->SignAndSave(params, *target);
+}
+
+bool GODocument::IsFieldNamed(const GAObject& object, const GString& name) {
+    if (object.GetType() != kGADict) return false;
+    GAObject title;
+    GADict(object).Get(title, GName("T"));
+    if (title.GetType() != kGAString) return false;
+    GString text;
+    GAString(title).GetText(text);
+    return text == name;
 }

@@ -19,13 +19,16 @@
 #include "GRectBase.h"
 #include "GSharedObject.h"
 
+class GADocSaveParams;
 class GBuffer;
 class GFileType;
 class GOPageLabel;
 class GODocumentImp;
+class GOSaveTarget;
 class GOPage;
 class GOPageIndexMapBase;
 class GPathName;
+class GString;
 
 // Listens to the object layer's messages about its file: each drops what
 // the document derived from the file and is passed on as document signals.
@@ -187,6 +190,14 @@ public:
     GSharedObject<GOPage> GetPageOfDestination(const GAObject& destination);
     // The value of `key` in the name tree below `node`, or the null object.
     static GAObject LookupNameTree(const GADict& node, const GBuffer& key);
+    // The next save signs with a copy of the target.
+    void SetSaveTarget(const GOSaveTarget& target);
+    bool HasSaveTarget() const { return fSaveTarget != nullptr; }
+    // Drops the derived state, then writes the file: signed by the save
+    // target when one was set (used once), else a plain save.
+    void Save(const GADocSaveParams& params);
+    // Whether the object is a dictionary whose "T" text is the name.
+    static bool IsFieldNamed(const GAObject& object, const GString& name);
 
     // Drops what the document derived from its file: the page table and the
     // page count; the last user of the file also drops the object factory's
@@ -233,6 +244,7 @@ private:
     void RekeyPages(GOPageIndexMapBase* map, bool toDocument);
 
     GODocumentImp* fImp = nullptr;  // owned
+    GOSaveTarget* fSaveTarget = nullptr;  // owned
     GADoc fDoc;
     int32_t fPageCount = -1;
     bool fOwnsOpen = false;

@@ -9,7 +9,9 @@
 #include "GSharedObject.h"
 
 class GODocument;
+class GADocSaveParams;
 class GOPage;
+class GOSaveTarget;
 
 class GODocumentImp : public GNonCopyable {
 public:
@@ -25,4 +27,7 @@ public:
     // Copies `count` pages of `source` from `first` on to the position,
     // stopping at the source's last page.
     virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) = 0;
+    // Saves the document signed by the target's key in the target's field;
+    // problems go to the target's reporter and the file is saved unsigned.
+    virtual void SignAndSave(const GADocSaveParams& params, const GOSaveTarget& target);
 };

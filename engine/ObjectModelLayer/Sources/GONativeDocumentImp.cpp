@@ -1,5 +1,7 @@
 #include "GONativeDocumentImp.h"
 
+#include <memory>
+
 #include "GAArray.h"
 #include "GADeepCloneStrategy.h"
 #include "GAProcessingStrategy.h"
@@ -13,6 +15,17 @@
 #include "GBuffer.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GADocSaveParams.h"
+#include "GException.h"
+#include "GOColorStrings.h"
+#include "GOInteractiveFormField.h"
+#include "GOInteractiveFormManager.h"
+#include "GONativeDigitalSignatureSupportImp.h"
+#include "GOObjectFactory.h"
+#include "GOSaveTarget.h"
+#include "GOSignatureField.h"
+#include "GPair.h"
+#include "LoadPKCS12File.h"
 #include "GOPage.h"
 #include "GOPageLabel.h"
 #include "GTable.h"
@@ -274,4 +287,66 @@ void GONativeDocumentImp::InsertPages(int32_t index, GODocument* source, int32_t
             to.Put(key, value);
         }
     }
+void GONativeDocumentImp::SignAndSave(const GADocSaveParams& params, const GOSaveTarget& target) {
+    GADoc& doc = fDocument->GetGADoc();
+    GOInteractiveFormManager* manager = GOObjectFactory::GetInstance()->GetInteractiveFormManager(doc);
+    const GString& name = target.GetFieldName();
+    // The last signature field of that full name, as the patcher finds it.
+    auto findField = [&]() -> GSharedObject<GOInteractiveFormField> {
+        std::unique_ptr<GTable<GOInteractiveFormManager::FieldRef>> fields(
+            manager->GetFields(GOSignatureField::GetFieldTypeName(), 1));
+        for (int32_t i = fields->Count() - 1; i >= 0; --i)
+            if ((*fields)[i]->GetFullName() == name) return (*fields)[i];
+        return GSharedObject<GOInteractiveFormField>();
+    };
+    bool prepared = false;
+    bool saved = false;
+    bool signedSave = false;
+    try {
+        GSharedObject<GOInteractiveFormField> field = findField();
+        if (!field) {
+            GString text = GOGetColorString(1130600);
+            text.Substitute(name);
+            target.Report(text);
+        } else {
+            GPathName keyFile;
+            GBuffer password;
+            target.GetKeyFile(keyFile, password);
+            const GPair<GX509Certificate, GPrivateKey> identity = LoadPKCS12File(keyFile, password);
+            GONativeDigitalSignatureSupportImp::PrepareSignatureValue(static_cast<GOSignatureField*>(field.Get()),
+                                                                      identity.first);
+            prepared = true;
+            GOInteractiveFormManager::SetSigFlags(doc, GOInteractiveFormManager::GetSigFlags(doc) | 2);
+            GONativeDigitalSignatureSupportImp::DigSigPatcher patcher(&doc, &name, &identity.first,
+                                                                      &identity.second);
+            doc.Save(params);
+            saved = true;
+            signedSave = patcher.Signed();
+            if (!signedSave) {
+                target.Report(patcher.GetError().IsEmpty()
+                                  ? GString("the signature or its byte range could not be written into the saved file")
+                                  : patcher.GetError());
+            }
+        }
+    } catch (GException& e) {
+        target.Report(e.GetFullMessageText());
+    }
+    if (signedSave) {
+        if (GSharedObject<GOInteractiveFormField> field = findField()) {
+            const GADict dict = field->GetDictionary();
+            GAObject value;
+            dict.Get(value, GName("V"));
+            GONativeDigitalSignatureSupportImp::Send(GONativeDigitalSignatureSupportImp::kSignedSignal, doc, dict,
+                                                     value.GetType() == kGADict ? GADict(value) : GADict());
+        }
+        return;
+    }
+    if (prepared) {
+        if (GSharedObject<GOInteractiveFormField> field = findField())
+            GONativeDigitalSignatureSupportImp::Send(GONativeDigitalSignatureSupportImp::kSigningFailedSignal, doc,
+                                                     field->GetDictionary());
+    }
+    // Saved already (with placeholders that were not filled) or not yet:
+    // the file must exist in full either way.
+    if (!saved) doc.Save(params);
 }

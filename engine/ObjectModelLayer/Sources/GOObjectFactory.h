@@ -62,6 +62,7 @@ class GOFontResource;
 class GOFunction;
 class GOFunctionType0;
 class GOHalftone;
+class GOInteractiveFormField;
 class GOInteractiveFormManager;
 class GOObjectImpFactory;
 class GOResource;
@@ -222,6 +223,13 @@ public:
     // is cached before it reads its parent and children, so that the links
     // of the hierarchy find it.
     void GetDPartNode(GSharedObject<GODPartNode>& out, GODPartTree* tree, const GADict& dict);
+
+    // The form manager of the document, made on first request and kept
+    // until the document closes.
+    GOInteractiveFormManager* GetInteractiveFormManager(const GADoc& document);
+    // The field object of a widget's dictionary (a root field), from its
+    // document's form manager; empty for anything else.
+    GSharedObject<GOInteractiveFormField> GetFormField(const GADict& widget);
 
     // The caches of the creators.
     GOCountedCache<GOFunction>& GetFunctionCache() { return fFunctions; }

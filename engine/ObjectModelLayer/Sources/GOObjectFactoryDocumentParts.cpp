@@ -1,7 +1,9 @@
-// The factory's creators of bookmarks and document-part nodes.
+// The factory's creators of bookmarks, document-part nodes and form managers.
 #include "GAException.h"
 #include "GODPartNode.h"
 #include "GOBookmark.h"
+#include "GOInteractiveFormField.h"
+#include "GOInteractiveFormManager.h"
 #include "GOObjectFactory.h"
 
 namespace {
@@ -64,4 +66,16 @@ void GOObjectFactory::GetDPartNode(GSharedObject<GODPartNode>& out, GODPartTree*
     fDParts.Insert(dict, node);
     node->LoadParent();
     node->LoadChildren();
+}
+
+GOInteractiveFormManager* GOObjectFactory::GetInteractiveFormManager(const GADoc& document) {
+    Busy busy(*this);
+    if (FormManagerRef* found = fFormManagers.Lookup(document)) return found->Get();
+    FormManagerRef manager(new GOInteractiveFormManager(document));
+    fFormManagers.Set(document, manager);
+    return manager.Get();
+}
+
+GSharedObject<GOInteractiveFormField> GOObjectFactory::GetFormField(const GADict& widget) {
+    return GetInteractiveFormManager(widget.GetDoc())->GetField(widget);
 }

@@ -344,7 +344,7 @@ namespace {
 
 class FactoryTestManager : public GOInteractiveFormManager {
 public:
-    explicit FactoryTestManager(bool* deleted) : fDeleted(deleted) {}
+    FactoryTestManager(bool* deleted, const GADoc& document) : GOInteractiveFormManager(document), fDeleted(deleted) {}
     ~FactoryTestManager() override { *fDeleted = true; }
 
 private:
@@ -370,8 +370,8 @@ TEST_F(GOObjectFactoryTest, ClosingADocumentDropsItsFormManagerAndThenItsMetadat
     bool metadataDeleted = false;
     bool otherDeleted = false;
     int32_t reloads = 0;
-    fFactory->GetFormManagers().Set(fA, GOObjectFactory::FormManagerRef(new FactoryTestManager(&managerDeleted)));
-    fFactory->GetFormManagers().Set(fB, GOObjectFactory::FormManagerRef(new FactoryTestManager(&sharedDeleted)));
+    fFactory->GetFormManagers().Set(fA, GOObjectFactory::FormManagerRef(new FactoryTestManager(&managerDeleted, fA)));
+    fFactory->GetFormManagers().Set(fB, GOObjectFactory::FormManagerRef(new FactoryTestManager(&sharedDeleted, fB)));
     GOObjectFactory::FormManagerRef shared = *fFactory->GetFormManagers().Lookup(fB);
     fFactory->SetXMPMetadata(fA, new FactoryTestMetadata(&metadataDeleted, &reloads));
     fFactory->SetXMPMetadata(fB, new FactoryTestMetadata(&otherDeleted, &reloads));
