@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "GOCloneStrategy.h"
+#include "GOColorRetouchLayer.h"
+#include "GODocument.h"
 #include "GOGraphicsState.h"
 #include "GOMark.h"
 #include "GOMarkedContainer.h"
@@ -76,10 +78,15 @@ GOMark* GOMarkedSequenceToMark(const GOMarkedClipSequence& sequence) {
 }
 
 GOMarkedContainer* GOMarkedSequenceToContainer(const GOMarkedClipSequence& sequence, int32_t& layerCounter,
-                                               GODocument*) {
-    // A colour retouch layer takes the layer's number; until retouch layers
-    // are objects of their own its section is a plain container.
-    if (GOMarkedSeqIsLayerTag(sequence.GetTag())) ++layerCounter;
+                                               GODocument* document) {
+    if (GOMarkedSeqIsLayerTag(sequence.GetTag())) {
+        const GADoc doc = document ? document->GetGADoc() : GADoc();
+        const int32_t index = layerCounter++;
+        if (!sequence.HasProperties()) return new GOColorRetouchLayer(index, doc);
+        if (GOPropertiesResource* resource = sequence.GetPropertiesResource())
+            return new GOColorRetouchLayer(resource, index, doc);
+        return new GOColorRetouchLayer(sequence.GetInlineProperties(), index, doc);
+    }
     if (!sequence.HasProperties()) return new GOMarkedContainer(sequence.GetTag());
     if (GOPropertiesResource* resource = sequence.GetPropertiesResource())
         return new GOMarkedContainer(sequence.GetTag(), resource);

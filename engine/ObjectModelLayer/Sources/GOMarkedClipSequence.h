@@ -50,8 +50,8 @@ private:
 // The mark of a point sequence: its tag and property list.
 GOMark* GOMarkedSequenceToMark(const GOMarkedClipSequence& sequence);
 // The container of a section: a colour retouch layer for the layer tag
-// (numbered from `layerCounter`, which counts on), a plain marked container
-// for any other tag; its content is empty.
+// (numbered from `layerCounter`, which counts on, over the document's
+// objects), a plain marked container for any other tag; its content is empty.
 GOMarkedContainer* GOMarkedSequenceToContainer(const GOMarkedClipSequence& sequence, int32_t& layerCounter,
                                                GODocument* document);
 // The content object a pending sequence becomes: a mark for a point;

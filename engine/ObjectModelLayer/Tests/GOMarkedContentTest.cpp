@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GName.h"
 #include "GOBeginCompatibility.h"
 #include "GOClipPath.h"
 #include "GOClippingGroup.h"

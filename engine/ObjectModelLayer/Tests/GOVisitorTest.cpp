@@ -91,7 +91,7 @@ GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
     if (name == "GOClipPath") return new omtest::Concrete<GOClipPath>();
     if (name == "GOClipText") return new omtest::Concrete<GOClipText>();
     if (name == "GOClippingGroup") return new omtest::Concrete<GOClippingGroup>();
-    if (name == "GOColorRetouchLayer") return new omtest::Concrete<GOColorRetouchLayer>();
+    if (name == "GOColorRetouchLayer") return new omtest::Concrete<GOColorRetouchLayer>(0, GADoc());
     if (name == "GODeviceCMYKSpace") return new omtest::Concrete<GODeviceCMYKSpace>(object);
     if (name == "GODeviceGraySpace") return new omtest::Concrete<GODeviceGraySpace>(object);
     if (name == "GODeviceNSpace") return new omtest::Concrete<GODeviceNSpace>(object);
