@@ -269,7 +269,9 @@ TEST_F(ContentParserTest, HostileStreamsEndCleanlyWithinFixedBounds) {
             id = e.GetID();
         }
         EXPECT_EQ(c.id, id);
-        if (c.problem) EXPECT_TRUE(content.HasProblemCode(c.problem));
+        if (c.problem) {
+            EXPECT_TRUE(content.HasProblemCode(c.problem));
+        }
         EXPECT_EQ(c.id == 0, content.IsLoaded());
     }
 }

@@ -95,8 +95,9 @@ TEST_F(GOInteractiveFormCorpusTest, RootFieldsReadAsQpdfShowsThem) {
                               entry.At("partialname").text)
                         << file;
                     if (entry.At("annotation").Find("object") &&
-                        entry.At("annotation").At("object").text == ref)
+                        entry.At("annotation").At("object").text == ref) {
                         EXPECT_TRUE(field->HasAnnotation()) << file << " " << ref;
+                    }
                     ++compared;
                 }
                 const auto kids = byParent.equal_range(ref);

@@ -274,7 +274,9 @@ TEST_F(TextOracleTest, GlyphOriginsAndAdvancesAgreeWithMutoolAndPdftotext) {
             EXPECT_NEAR(match->ay, ay, 0.01) << match->c;
             if (resource != "T0") {
                 GString glyphText;
-                if (it.GetText(glyphText)) EXPECT_EQ(match->c, glyphText.ToStdString(GUTF8Encoding::Instance()));
+                if (it.GetText(glyphText)) {
+                    EXPECT_EQ(match->c, glyphText.ToStdString(GUTF8Encoding::Instance()));
+                }
             }
             baseline = oy;
             starts.push_back(ox);
