@@ -184,11 +184,13 @@ void GOSubPathEditable::TakeSelectedNodes(GTable<int32_t>& out) {
 }
 
 void GOSubPathEditable::SetNodeFlags(const GTable<int32_t>& indices, uint32_t mask) {
-    for (int32_t i = 0; i < indices.Count(); ++i) fNodes[indices[i]].SetFlags(mask);
+    for (int32_t i = 0; i < indices.Count(); ++i)
+        if (indices[i] >= 0 && indices[i] < fNodes.Count()) fNodes[indices[i]].SetFlags(mask);
 }
 
 void GOSubPathEditable::ClearNodeFlags(const GTable<int32_t>& indices, uint32_t mask) {
-    for (int32_t i = 0; i < indices.Count(); ++i) fNodes[indices[i]].ClearFlags(mask);
+    for (int32_t i = 0; i < indices.Count(); ++i)
+        if (indices[i] >= 0 && indices[i] < fNodes.Count()) fNodes[indices[i]].ClearFlags(mask);
 }
 
 void GOSubPathEditable::GetNodesInRegion(const GQuad& region, GTable<int32_t>& out) const {
@@ -198,7 +200,8 @@ void GOSubPathEditable::GetNodesInRegion(const GQuad& region, GTable<int32_t>& o
 }
 
 void GOSubPathEditable::TransformNodes(const GTable<int32_t>& indices, const GMatrixBase<double>& matrix) {
-    for (int32_t k : GOSPEDescending(indices)) fNodes[k].PointRef().Transform(matrix);
+    for (int32_t k : GOSPEDescending(indices))
+        if (k >= 0 && k < fNodes.Count()) fNodes[k].PointRef().Transform(matrix);
     Finish();
 }
 

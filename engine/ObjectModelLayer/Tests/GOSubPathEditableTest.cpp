@@ -212,6 +212,12 @@ TEST(GOSubPathEditableTest, SelectionFlagsRegionsAndTransforms) {
     sub.TakeSelectedNodes(selected);
     sub.GetSelectedNodes(selected);
     EXPECT_EQ(selected.Count(), 0);
+    // Indices outside the table are passed over.
+    sub.SetNodeFlags(SPETestIndices({-1, 99}), 8);
+    sub.TransformNodes(SPETestIndices({-5, 42}), GMatrixBase<double>(1, 0, 0, 1, 0, 5));
+    sub.DeleteNodes(SPETestIndices({-2, 17}));
+    EXPECT_EQ(sub.SplitSegment(30, 0.5), 30);
+    EXPECT_EQ(sub.GetNodeTableCount(), 3);
     sub.SetNodeFlags(SPETestIndices({1}), 8);
     EXPECT_EQ(sub.GetNode(1).GetFlags() & 8, 8u);
     sub.ClearNodeFlags(SPETestIndices({1}), 8);
