@@ -11,6 +11,7 @@
 #include "GOGraphicsState.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleContentLexer.h"
+#include "GOXMPMetadata.h"
 
 const GStringTableItem kGOStartupStrings[] = {
     {1130500, "Separation: %1 (Registration color)"},
@@ -61,6 +62,7 @@ int32_t gGOStartCount = 0;
 struct GOStartState {
     bool fontLayer = false;
     bool context = false;
+    bool xmpToolkit = false;
 };
 GOStartState gGOStarted;
 
@@ -73,6 +75,7 @@ void GOStopLowerLayers() {
 void GOTearDown() {
     // Before the factory goes: the default's colours hold the factory's
     // shared device spaces.
+    if (gGOStarted.xmpToolkit) GOXMPMetadata::TerminateToolkit();
     GOGraphicsState::DeleteDefault();
     GODocument::SetScratchDocument(nullptr);
     GOObjectFactory::SetInstance(nullptr);
@@ -100,6 +103,9 @@ bool GOFirstStart() {
     // Made now rather than on first use, so that it exists exactly while the
     // model is started.
     GOObjectFactory::GetObjectImpFactory();
+    // Last: metadata is read and written through the toolkit from here on.
+    GOXMPMetadata::InitializeToolkit();
+    gGOStarted.xmpToolkit = true;
     return true;
 }
 
