@@ -18,6 +18,8 @@
 #include "GReceiver.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
+#include "GString.h"
+#include "GTable.h"
 
 class GADocSaveParams;
 class GBuffer;
@@ -218,6 +220,15 @@ public:
     // 301 to 306 with the document and a page index.
     void RaiseSignal(int32_t id);
     void RaisePageSignal(int32_t id, int32_t index);
+    // Author and keyword lists as one Info text: a double quote toggles
+    // quoting (two in a row give one literal quote), a comma or semicolon
+    // outside quotes ends an item; items are not trimmed and the last one
+    // is always added. Joining quotes an item that holds a comma or a quote
+    // and doubles its quotes.
+    static void SplitInfoList(const GString& text, GTable<GString>& out);
+    static void JoinInfoList(const GTable<GString>& items, GString& out);
+    // "True" 2, "False" 3, anything else 1 (unknown).
+    static int32_t TrappedValueOf(const GString& text);
 
     // The scratch document of the started model (null when stopped).
     static GODocument* GetScratchDocument();

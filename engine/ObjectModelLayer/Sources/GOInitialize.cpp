@@ -13,6 +13,7 @@
 #include "GOGraphicsState.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleContentLexer.h"
+#include "GOXMPMetadata.h"
 
 const GStringTableItem kGOStartupStrings[] = {
     {1130500, "Separation: %1 (Registration color)"},
@@ -63,6 +64,7 @@ int32_t gGOStartCount = 0;
 struct GOStartState {
     bool fontLayer = false;
     bool context = false;
+    bool xmpToolkit = false;
 };
 GOStartState gGOStarted;
 
@@ -75,6 +77,7 @@ void GOStopLowerLayers() {
 void GOTearDown() {
     // Before the factory goes: the default's colours hold the factory's
     // shared device spaces.
+    if (gGOStarted.xmpToolkit) GOXMPMetadata::TerminateToolkit();
     GOGraphicsState::DeleteDefault();
     GOTextBase::SetTextImpPrototype(nullptr);
     GODocument::SetScratchDocument(nullptr);
@@ -105,6 +108,9 @@ bool GOFirstStart() {
     GOObjectFactory::GetObjectImpFactory();
     // New texts take their string stores as clones of this one.
     GOTextBase::SetTextImpPrototype(new GOSimpleTextImp());
+    // Last: metadata is read and written through the toolkit from here on.
+    GOXMPMetadata::InitializeToolkit();
+    gGOStarted.xmpToolkit = true;
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "GOObjectFactory.h"
 
+#include <memory>
+
 #include "GAArray.h"
 #include "GACachingHashingStrategy.h"
 #include "GADeepEquivalenceStrategy.h"
@@ -442,6 +444,19 @@ void GOObjectFactory::SetXMPMetadata(const GADoc& document, GOXMPMetadata* metad
 GOXMPMetadata* GOObjectFactory::GetXMPMetadata(const GADoc& document) const {
     GOXMPMetadata* const* found = fXMP.Lookup(document);
     return found ? *found : nullptr;
+}
+
+GOXMPMetadata* GOObjectFactory::GetXMPMetadata(const GADoc& document, bool createEmpty, bool load) {
+    if (GOXMPMetadata* kept = GetXMPMetadata(document)) return kept;
+    if (!load) return nullptr;
+    std::unique_ptr<GOXMPMetadata> loaded(new GOXMPMetadata());
+    if (!loaded->Load(document)) {
+        if (!createEmpty) return nullptr;
+        loaded.reset(new GOXMPMetadata());
+    }
+    GOXMPMetadata* metadata = loaded.release();
+    SetXMPMetadata(document, metadata);
+    return metadata;
 }
 
 void GOObjectFactory::Receive(int32_t id, const GADoc& document) {

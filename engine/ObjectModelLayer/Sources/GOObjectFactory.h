@@ -241,6 +241,11 @@ public:
     // Keeps `metadata` (owned) for `document`, deleting what was there.
     void SetXMPMetadata(const GADoc& document, GOXMPMetadata* metadata);
     GOXMPMetadata* GetXMPMetadata(const GADoc& document) const;
+    // The document's metadata: the one kept; else, with `load`, one read
+    // from the document and kept when it has a metadata stream; else, with
+    // `createEmpty`, a new empty one, kept. Null otherwise (a later call
+    // tries to load again).
+    GOXMPMetadata* GetXMPMetadata(const GADoc& document, bool createEmpty, bool load);
 
     // --- Fonts ---
     // Font kind codes: what a font dictionary is, and what the installed-font

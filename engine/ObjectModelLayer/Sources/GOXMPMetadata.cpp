@@ -1,5 +1,336 @@
 #include "GOXMPMetadata.h"
 
-GOXMPMetadata::~GOXMPMetadata() = default;
+#include <libxml/xmlreader.h>
 
-void GOXMPMetadata::Reload() {}
+#include <memory>
+
+#include "GAutoPtr.h"
+#include "GDate.h"
+#include "GException.h"
+#include "GOObjectFactory.h"
+#include "GOObjectImpFactory.h"
+#include "GOSimpleException.h"
+#include "GOXMPMetadataImp.h"
+#include "GOXMPToolkit.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+
+namespace {
+
+const char* const kXMPMetadataXMLNamespace = "http://www.w3.org/XML/1998/namespace";
+
+std::string XMPMetadataText(const GBuffer& bytes) {
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+}
+
+GBuffer XMPMetadataBytes(const std::string& text) { return GBuffer(text.data(), static_cast<int32_t>(text.size())); }
+
+// The engine's message of a toolkit error of a write.
+[[noreturn]] void XMPMetadataThrow(int32_t error) {
+    if (error == GOXMPToolkit::kBadSchema) throw GOSimpleException(1119503);
+    if (error == GOXMPToolkit::kBadValue) throw GOSimpleException(1119504);
+    throw GOSimpleException(1119500);
+}
+
+void XMPMetadataCheck(bool ok, int32_t error) {
+    if (!ok) XMPMetadataThrow(error);
+}
+
+// Collects the reader's errors for the one call that owns it, instead of
+// the process-wide handler other users of the XML library rely on.
+void XMPMetadataReaderError(void* argument, const char*, xmlParserSeverities severity, xmlTextReaderLocatorPtr) {
+    if (severity == XML_PARSER_SEVERITY_ERROR || severity == XML_PARSER_SEVERITY_VALIDITY_ERROR) {
+        *static_cast<bool*>(argument) = false;
+    }
+}
+
+}  // namespace
+
+GOXMPMetadata::GOXMPMetadata() : fOwnsImp(false), fImp(nullptr), fParsed(true), fXMP(GOXMPToolkit::NewEmpty()) {
+    GAutoPtr<GOXMPMetadataImp> imp = GOObjectFactory::GetObjectImpFactory()->MakeXMPMetadataImp(nullptr);
+    fImp = imp.Release();
+    fOwnsImp = fImp != nullptr;
+}
+
+GOXMPMetadata::GOXMPMetadata(const GBuffer& packet) : GOXMPMetadata() {
+    void* parsed = ParsePacket(packet);
+    if (parsed) {
+        ReplaceToolkitObject(parsed, true);
+    } else {
+        fParsed = false;
+    }
+}
+
+GOXMPMetadata::~GOXMPMetadata() {
+    fDocument = GADoc();
+    GOXMPToolkit::Free(fXMP);
+    if (fOwnsImp) delete fImp;
+}
+
+void GOXMPMetadata::InitializeToolkit() {
+    if (!GOXMPToolkit::Initialize()) throw GOSimpleException(1119501);
+}
+
+void GOXMPMetadata::TerminateToolkit() { GOXMPToolkit::Terminate(); }
+
+bool GOXMPMetadata::GetNamespacePrefix(const GBuffer& uri, GBuffer& prefix) {
+    std::string found;
+    int32_t error = 0;
+    if (uri.IsEmpty() || !GOXMPToolkit::NamespacePrefix(XMPMetadataText(uri), found, error)) return false;
+    prefix = XMPMetadataBytes(found);
+    return true;
+}
+
+bool GOXMPMetadata::GetNamespaceURI(const GBuffer& prefix, GBuffer& uri) {
+    std::string found;
+    int32_t error = 0;
+    if (!GOXMPToolkit::PrefixNamespace(XMPMetadataText(prefix), found, error)) {
+        // An empty prefix is the caller's mistake, not an unknown one.
+        if (prefix.IsEmpty()) XMPMetadataThrow(error);
+        return false;
+    }
+    uri = XMPMetadataBytes(found);
+    return true;
+}
+
+bool GOXMPMetadata::RegisterNamespace(const GBuffer& uri, const GBuffer& prefix) {
+    std::string registered;
+    int32_t error = 0;
+    const bool ok = GOXMPToolkit::RegisterNamespace(XMPMetadataText(uri), XMPMetadataText(prefix), registered, error);
+    if (!ok && error != 0) XMPMetadataThrow(error == GOXMPToolkit::kBadValue ? error : -1);
+    return ok;
+}
+
+void* GOXMPMetadata::ParsePacket(const GBuffer& packet) {
+    std::string registered;
+    int32_t error = 0;
+    if (!GOXMPToolkit::RegisterNamespace(kXMPMetadataXMLNamespace, "xml:", registered, error)) return nullptr;
+    return GOXMPToolkit::Parse(XMPMetadataText(packet), error);
+}
+
+void GOXMPMetadata::ReplaceToolkitObject(void* xmp, bool parsed) {
+    GOXMPToolkit::Free(fXMP);
+    fXMP = xmp;
+    fParsed = parsed;
+}
+
+void GOXMPMetadata::SetPacket(const GBuffer& packet) {
+    void* parsed = ParsePacket(packet);
+    if (parsed) {
+        ReplaceToolkitObject(parsed, true);
+    } else {
+        ReplaceToolkitObject(GOXMPToolkit::NewEmpty(), false);
+    }
+    Notify(kPacketReplaced);
+}
+
+bool GOXMPMetadata::Load(const GADoc& document) {
+    fDocument = document;
+    GBuffer packet;
+    bool found = false;
+    try {
+        found = fImp && fImp->Read(document, packet);
+    } catch (const GException&) {
+        found = false;
+        packet.SetLength(0);
+    }
+    SetPacket(packet);
+    return found;
+}
+
+void GOXMPMetadata::Reload() {
+    if (fDocument.IsValid()) Load(fDocument);
+}
+
+void GOXMPMetadata::Serialize(GBuffer& out) {
+    Notify(kWillSerialize);
+    std::string text;
+    int32_t error = 0;
+    if (!GOXMPToolkit::Serialize(fXMP, text, error)) throw GOSimpleException(1119505);
+    out = XMPMetadataBytes(text);
+}
+
+void GOXMPMetadata::Save(const GADoc& document) {
+    fDocument = document;
+    try {
+        GBuffer packet;
+        Serialize(packet);
+        if (fImp) fImp->Write(document, packet);
+    } catch (const GException&) {
+        return;
+    }
+    Notify(kDidSave);
+}
+
+int32_t GOXMPMetadata::GetValue(const GBuffer& ns, const GBuffer& name, GBuffer& out) const {
+    std::string value;
+    uint32_t options = 0;
+    int32_t error = 0;
+    if (!GOXMPToolkit::GetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), value, options, error)) {
+        return error == GOXMPToolkit::kBadXPath ? kBadPath : kAbsent;
+    }
+    out = XMPMetadataBytes(value);
+    return kFound;
+}
+
+int32_t GOXMPMetadata::GetText(const GBuffer& ns, const GBuffer& name, GString& out) const {
+    GBuffer bytes;
+    const int32_t status = GetValue(ns, name, bytes);
+    if (status == kFound) out.Assign(bytes, GUTF8Encoding::Instance());
+    return status;
+}
+
+int32_t GOXMPMetadata::GetDate(const GBuffer& ns, const GBuffer& name, GBuffer& out) const {
+    out.SetLength(0);
+    GBuffer raw;
+    if (GetValue(ns, name, raw) != kFound || raw.IsEmpty()) return kAbsent;
+    GOXMPToolkit::Date d;
+    int32_t error = 0;
+    if (!GOXMPToolkit::GetDate(fXMP, XMPMetadataText(ns), XMPMetadataText(name), d, error)) return kAbsent;
+    // The fields are the clock time of the packet's offset: kept as they are.
+    const GDate date(d.day, d.month, d.year, d.hour, d.minute, d.second, d.tzSign < 0 ? -1 : 1, d.tzHour, d.tzMinute);
+    date.ToPDFString(out);
+    return kFound;
+}
+
+int32_t GOXMPMetadata::GetFirstItem(const GBuffer& ns, const GBuffer& name, GBuffer& out) const {
+    std::string value;
+    int32_t error = 0;
+    if (!GOXMPToolkit::GetArrayItem(fXMP, XMPMetadataText(ns), XMPMetadataText(name), 1, value, error)) {
+        return error == GOXMPToolkit::kBadXPath ? kBadPath : kAbsent;
+    }
+    out = XMPMetadataBytes(value);
+    return kFound;
+}
+
+int32_t GOXMPMetadata::GetArray(const GBuffer& ns, const GBuffer& name, bool ordered, std::vector<GBuffer>& out) const {
+    out.clear();
+    std::string value;
+    uint32_t options = 0;
+    int32_t error = 0;
+    const std::string n = XMPMetadataText(ns);
+    const std::string p = XMPMetadataText(name);
+    if (!GOXMPToolkit::GetProperty(fXMP, n, p, value, options, error)) return kAbsent;
+    if (((options & GOXMPToolkit::kOrdered) != 0) != ordered) return kBadPath;
+    for (int32_t i = 1;; ++i) {
+        if (!GOXMPToolkit::GetArrayItem(fXMP, n, p, i, value, error)) break;
+        out.push_back(XMPMetadataBytes(value));
+    }
+    return out.empty() ? kAbsent : kFound;
+}
+
+int32_t GOXMPMetadata::GetBag(const GBuffer& ns, const GBuffer& name, std::vector<GBuffer>& out) const {
+    return GetArray(ns, name, false, out);
+}
+
+int32_t GOXMPMetadata::GetSeq(const GBuffer& ns, const GBuffer& name, std::vector<GBuffer>& out) const {
+    return GetArray(ns, name, true, out);
+}
+
+bool GOXMPMetadata::Exists(const GBuffer& ns, const GBuffer& name) const {
+    int32_t error = 0;
+    return GOXMPToolkit::Has(fXMP, XMPMetadataText(ns), XMPMetadataText(name), error) && error == 0;
+}
+
+void GOXMPMetadata::SetValue(const GBuffer& ns, const GBuffer& name, const GBuffer& value) {
+    int32_t error = 0;
+    const bool written = GOXMPToolkit::SetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), XMPMetadataText(value),
+                                               GOXMPToolkit::kReplace, error);
+    XMPMetadataCheck(written, error);
+}
+
+void GOXMPMetadata::SetText(const GBuffer& ns, const GBuffer& name, const GString& text) {
+    SetValue(ns, name, text.Converted(GUTF8Encoding::Instance()));
+}
+
+void GOXMPMetadata::SetDate(const GBuffer& ns, const GBuffer& name, const GBuffer& pdfDate) {
+    GOXMPToolkit::Date d;
+    // A text without an offset is read as UTC, never in the machine's zone.
+    GDate date(pdfDate.IsEmpty());
+    if (!pdfDate.IsEmpty() && date.ParsePDFDate(pdfDate) == 0) throw GOSimpleException(1119004);
+    // The clock time in the date's own zone, computed from the offset
+    // alone, so that the machine's time zone plays no part.
+    int32_t day = date.Day(), month = date.Month(), year = date.Year();
+    int32_t hour = date.Hour(), minute = date.Minute(), second = date.Second();
+    GDate::UTCToZone(day, month, year, hour, minute, second, date.ZoneSign(), date.ZoneHours(), date.ZoneMinutes());
+    d.year = year;
+    d.month = month;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
+    d.tzSign = date.ZoneSign() < 0 ? -1 : 1;
+    d.tzHour = date.ZoneHours();
+    d.tzMinute = date.ZoneMinutes();
+    // A zero offset is UTC. The toolkit's sign 0 would mean "no zone", so
+    // UTC keeps a positive sign and is written as +00:00.
+    if (d.tzHour == 0 && d.tzMinute == 0) d.tzSign = 1;
+    int32_t error = 0;
+    const bool written = GOXMPToolkit::SetDate(fXMP, XMPMetadataText(ns), XMPMetadataText(name), d, GOXMPToolkit::kReplace, error);
+    XMPMetadataCheck(written, error);
+}
+
+void GOXMPMetadata::SetLangAlt(const GBuffer& ns, const GBuffer& name, const GBuffer& value) {
+    const std::string n = XMPMetadataText(ns);
+    const std::string p = XMPMetadataText(name);
+    int32_t error = 0;
+    GOXMPToolkit::Delete(fXMP, n, p, error);
+    const bool written = GOXMPToolkit::SetDefaultLocalizedText(fXMP, n, p, XMPMetadataText(value), error);
+    XMPMetadataCheck(written, error);
+}
+
+void GOXMPMetadata::SetArray(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items, uint32_t form) {
+    const std::string n = XMPMetadataText(ns);
+    const std::string p = XMPMetadataText(name);
+    int32_t error = 0;
+    GOXMPToolkit::Delete(fXMP, n, p, error);
+    for (const GBuffer& item : items) {
+        const bool written = GOXMPToolkit::AppendArrayItem(fXMP, n, p, form, XMPMetadataText(item), error);
+        XMPMetadataCheck(written, error);
+    }
+}
+
+void GOXMPMetadata::SetBag(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items) {
+    SetArray(ns, name, items, GOXMPToolkit::kUnordered);
+}
+
+void GOXMPMetadata::SetSeq(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items) {
+    SetArray(ns, name, items, GOXMPToolkit::kOrdered);
+}
+
+bool GOXMPMetadata::Delete(const GBuffer& ns, const GBuffer& name) {
+    int32_t error = 0;
+    return GOXMPToolkit::Delete(fXMP, XMPMetadataText(ns), XMPMetadataText(name), error);
+}
+
+bool GOXMPMetadata::ListNamespaceDeclarations(const GBuffer& packet, NamespaceList& out) {
+    bool success = true;
+    xmlTextReaderPtr reader =
+        xmlReaderForMemory(reinterpret_cast<const char*>(packet.Data()), packet.Length(), nullptr, nullptr,
+                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (!reader) return false;
+    xmlTextReaderSetErrorHandler(reader, XMPMetadataReaderError, &success);
+    int ret;
+    while ((ret = xmlTextReaderRead(reader)) == 1) {
+        if (xmlTextReaderNodeType(reader) != XML_READER_TYPE_ELEMENT) continue;
+        const xmlChar* qualified = xmlTextReaderConstName(reader);
+        if (!qualified || std::string(reinterpret_cast<const char*>(qualified)) != "rdf:Description") continue;
+        const int count = xmlTextReaderAttributeCount(reader);
+        for (int i = 0; i < count; ++i) {
+            if (xmlTextReaderMoveToAttributeNo(reader, i) != 1) continue;
+            const xmlChar* prefix = xmlTextReaderConstPrefix(reader);
+            if (!prefix || std::string(reinterpret_cast<const char*>(prefix)) != "xmlns") continue;
+            const xmlChar* local = xmlTextReaderConstLocalName(reader);
+            if (!local) continue;
+            const GBuffer declared(reinterpret_cast<const char*>(local));
+            // The value is read from the attribute's text node.
+            if (xmlTextReaderReadAttributeValue(reader) != 1) continue;
+            const xmlChar* value = xmlTextReaderConstValue(reader);
+            if (value) out.emplace_back(GBuffer(reinterpret_cast<const char*>(value)), declared);
+        }
+        xmlTextReaderMoveToElement(reader);
+    }
+    if (ret < 0) success = false;
+    xmlFreeTextReader(reader);
+    return success;
+}
