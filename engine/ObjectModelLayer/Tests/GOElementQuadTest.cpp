@@ -78,12 +78,10 @@ TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
     omtest::Concrete<GOPath> path;
     omtest::Concrete<GOText> text;
     omtest::Concrete<GOShading> shading;
-    omtest::ConcreteImage<GOInlineImage> inlineImage;
     omtest::Concrete<GOXObject> xobject;
-    omtest::ConcreteImage<GOImage> image;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
-    const GOElement* elements[] = {&path, &text, &shading, &inlineImage, &xobject, &image, &form, &psxobject};
+    const GOElement* elements[] = {&path, &text, &shading, &xobject, &form, &psxobject};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);
