@@ -93,7 +93,14 @@ const GOTypeSet& GOInlineImage::ClassTypeSet() {
     return set;
 }
 
-GOInlineImage::GOInlineImage() : fDict(GADoc::GetScratchDoc(), kGAInline) {}
+// An empty in-memory dictionary in the scratch document; none before the
+// object model's start-up has made that document.
+static GADict InlNewDict() {
+    const GADoc scratch = GADoc::GetScratchDoc();
+    return scratch.IsValid() ? GADict(scratch, kGAInline) : GADict();
+}
+
+GOInlineImage::GOInlineImage() : fDict(InlNewDict()) {}
 
 GOInlineImage::GOInlineImage(const GOInlineImage& other, GOCloneStrategy& strategy)
     : GOElement(other, strategy), GOImageInterface(other), fDict(other.fDict), fData(other.fData),
