@@ -326,7 +326,7 @@ void GOImage::SetColorSpace(GOColorSpaceResource* space) {
         NotifyChange();
         return;
     }
-    if (!space || !space->GetTypeSet().Intersects(GOUniformColorSpace::ClassTypeSet()))
+    if (!space || !space->GetTypeSet().Intersects(GOTypeSet(GOUniformColorSpace::kKind)))
         throw GOSimpleException(kGOCouldNotSetImageColorSpace);
     CopyOnWrite({"ColorSpace"});
     fResource->SetColorSpace(space);

@@ -275,7 +275,7 @@ void GOInlineImage::SetColorSpace(GOColorSpaceResource* space) {
         fMaskColor.SetColorSpace(space);
         return;
     }
-    if (!space || !space->GetTypeSet().Intersects(GOUniformColorSpace::ClassTypeSet())) return;
+    if (!space || !space->GetTypeSet().Intersects(GOTypeSet(GOUniformColorSpace::kKind))) return;
     fDict.Remove(kInlColorSpace);
     fDict.Remove(kInlCS);
     fColorSpace = space;
