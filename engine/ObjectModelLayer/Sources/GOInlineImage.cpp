@@ -413,8 +413,7 @@ void GOInlineImage::ReadData(GOContentLexer& lexer) {
             ends = InlIsWhite(next);
         }
         if (!ends) continue;
-        const int32_t dataEnd = n > 2 ? n - 3 : 0;
-        if (AcceptData(bytes.Mid(0, dataEnd))) return;
+        if (AcceptData(bytes.Mid(0, n - 2))) return;
     }
     throw GOSimpleException(kInlCouldNotParseInlineImage);
 }

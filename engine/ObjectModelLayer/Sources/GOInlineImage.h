@@ -85,8 +85,8 @@ public:
     bool AcceptData(const GBuffer& candidate);
     // Reads the data from a lexer positioned after "ID": the one white-space
     // byte after "ID" is skipped; every "EI" followed by white space or the
-    // end offers the bytes before it to AcceptData (without the white-space
-    // byte that separates it). The lexer is left after the accepted "EI".
+    // end offers all the bytes before it to AcceptData. The lexer is left
+    // after the accepted "EI".
     // 1110003 when the content ends first.
     void ReadData(GOContentLexer& lexer);
     // The data from a stream, read to its end in chunks of 16,384 bytes.

@@ -140,7 +140,7 @@ TEST_F(GOInlineImageTest, ReadingFromTheLexerStepsOverAnEIInsideTheSamples) {
     GOSimpleContentLexer lexer(streams);
     ASSERT_EQ(lexer.NextToken(), kGOTokID);
     image->ReadData(lexer);
-    EXPECT_EQ(image->GetData(), GBuffer("\x01 EI \x02\x03\x04", 8));
+    EXPECT_EQ(image->GetData(), GBuffer("\x01 EI \x02\x03\x04\n", 9));
     EXPECT_EQ(lexer.NextToken(), kGOTokQ);
     // The content ends inside the data.
     auto longer = Inline({{"W", Num(40)}, {"H", Num(2)}, {"BPC", Num(8)}, {"CS", Name("G")}});
