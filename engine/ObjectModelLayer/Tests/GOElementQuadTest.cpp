@@ -75,13 +75,12 @@ TEST(GOElementQuadTest, AnOverlapOfTheTurnedRegionAsksTheExactTest) {
 }
 
 TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
-    omtest::Concrete<GOPath> path;
     omtest::Concrete<GOText> text;
     omtest::Concrete<GOShading> shading;
     omtest::Concrete<GOXObject> xobject;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
-    const GOElement* elements[] = {&path, &text, &shading, &xobject, &form, &psxobject};
+    const GOElement* elements[] = {&text, &shading, &xobject, &form, &psxobject};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);

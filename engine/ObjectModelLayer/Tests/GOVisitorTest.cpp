@@ -85,7 +85,7 @@ GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
     if (name == "GOAnnotation") return new omtest::Concrete<GOAnnotation>();
     if (name == "GOAppearanceContent") return new omtest::Concrete<GOAppearanceContent>();
     if (name == "GOBeginCompatibility") return new omtest::Concrete<GOBeginCompatibility>();
-    if (name == "GOBookmark") return new omtest::Concrete<GOBookmark>();
+    if (name == "GOBookmark") return new GOBookmark(GADict());
     if (name == "GOCalibratedGraySpace") return new omtest::Concrete<GOCalibratedGraySpace>(object);
     if (name == "GOCalibratedRGBSpace") return new omtest::Concrete<GOCalibratedRGBSpace>(object);
     if (name == "GOClipPath") return new omtest::Concrete<GOClipPath>();

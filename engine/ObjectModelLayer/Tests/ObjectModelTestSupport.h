@@ -3,6 +3,7 @@
 // whose copies later parts of the model define, and a visitor that records
 // every visit it receives before passing it on to the default forwarding.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GOCloneStrategy.h"
@@ -59,12 +60,19 @@
 
 namespace omtest {
 
-// Makes a class of the model concrete for tests: its copy is a plain copy.
+// Makes a class of the model concrete for tests: its copy is a plain copy,
+// or the class's own clone when the class cannot be copied plainly.
 template <class T>
 class Concrete : public T {
 public:
     using T::T;
-    GOObject* Clone(GOCloneStrategy&) const override { return new Concrete(*this); }
+    GOObject* Clone(GOCloneStrategy& strategy) const override {
+        if constexpr (std::is_copy_constructible<Concrete>::value) {
+            return new Concrete(*this);
+        } else {
+            return T::Clone(strategy);
+        }
+    }
 };
 
 // Records the name of every visit, then forwards as GOVDefault does.
