@@ -112,13 +112,14 @@ static GOImageResource* GOImageMakeResource(const GAObject& stream) {
     return image;
 }
 
-GOImage::GOImage(GOImageResource* resource) : fResource(resource) {}
+GOImage::GOImage(GOImageResource* resource) : GOXObject(resource), fResource(resource) {}
 
 GOImage::GOImage(const GOImage& other, GOCloneStrategy& strategy)
     : GOXObject(other, strategy), GOImageInterface(other), fMaskColor(other.fMaskColor, strategy) {
-    GOResource* resource = strategy.CloneResource(other.fResource.Get());
-    GOImageResource* image = dynamic_cast<GOImageResource*>(resource);
+    // The XObject part has mapped the resource through the strategy.
+    GOImageResource* image = dynamic_cast<GOImageResource*>(GOXObject::GetResource());
     fResource = image ? image : other.fResource.Get();
+    if (!image) GOXObject::SetResource(fResource.Get());
 }
 
 GOImage::GOImage(const GADoc& document, int32_t width, int32_t height, int32_t bits, GInStream& data,
@@ -142,6 +143,7 @@ GOImage::GOImage(const GADoc& document, int32_t width, int32_t height, int32_t b
     made.Put(GName("Height"), GANumber(document, height, kGADirect));
     made.Put(GName("BitsPerComponent"), GANumber(document, bits, kGADirect));
     fResource = GOImageMakeResource(stream);
+    GOXObject::SetResource(fResource.Get());
     fResource->SetColorSpace(space);
 }
 
@@ -153,7 +155,8 @@ GOImage* GOImage::Clone(GOCloneStrategy& strategy) const { return new GOImage(*t
 
 void GOImage::SetResource(GOImageResource* resource) {
     fResource = resource;
-    NotifyChange();
+    // The XObject part holds the same resource (it notifies the change).
+    GOXObject::SetResource(resource);
 }
 
 void GOImage::CopyOnWrite(std::initializer_list<const char*> keys) {

@@ -22,6 +22,7 @@
 #include "GOImage.h"
 #include "GOImageTestSupport.h"
 #include "GOObjectFactory.h"
+#include "GOResourceManager.h"
 #include "GPathName.h"
 #include "GQuad.h"
 #include "GString.h"
@@ -190,6 +191,24 @@ TEST_F(GOImageElementTest, NewImagesAndNewDataKeepTheirDictionaryInOrder) {
     samples.reset(image.GetSampleStream(false));
     EXPECT_EQ(goimgtest::ReadAll(*samples), GBuffer("\x01\x02\x03\x04", 4));
     EXPECT_EQ(image.GetColorSpace(), GOObjectFactory::GetInstance()->GetDeviceGraySpace());
+}
+
+TEST_F(GOImageElementTest, TheResourceManagerPlacesImagesAsImageElements) {
+    const GAStream image = ImageStream({{"Type", Name("XObject")}, {"Subtype", Name("Image")}, {"Width", Num(2)}},
+                                       kGADirect);
+    const GAStream form = ImageStream({{"Type", Name("XObject")}, {"Subtype", Name("Form")}}, kGADirect);
+    GOResourceManager manager(Dict({{"XObject", Dict({{"Im0", image}, {"Fm0", form}})}}));
+    std::unique_ptr<GOXObject> placed(manager.CreateXObjectElement(GBuffer("Im0")));
+    GOImage* element = dynamic_cast<GOImage*>(placed.get());
+    ASSERT_NE(element, nullptr);
+    EXPECT_EQ(element->GetResource(), element->GetImageResource());
+    int32_t w = 0, h = 0;
+    EXPECT_EQ(gocolortest::ThrownId([&] { element->GetSize(w, h); }), 1116000);  // no Height
+    std::unique_ptr<GOXObject> other(manager.CreateXObjectElement(GBuffer("Fm0")));
+    EXPECT_EQ(dynamic_cast<GOImage*>(other.get()), nullptr);
+    // A changed copy is what the XObject part holds too.
+    element->SetInterpolate(true);
+    EXPECT_EQ(element->GetResource(), element->GetImageResource());
 }
 
 // A PDF with one image placed three times by known matrices, and what
