@@ -10,6 +10,8 @@ const GOTypeSet& GOInlinePS::ClassTypeSet() {
 
 const GOTypeSet& GOInlinePS::GetTypeSet() const { return ClassTypeSet(); }
 
+GOInlinePS* GOInlinePS::Clone(GOCloneStrategy&) const { return new GOInlinePS(fText); }
+
 void GOInlinePS::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitInlinePS(this); });
 }

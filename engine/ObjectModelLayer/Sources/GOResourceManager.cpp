@@ -21,6 +21,8 @@
 #include "GOSimpleException.h"
 #include "GOTilingColorSpace.h"
 #include "GOXObject.h"
+#include "GOImage.h"
+#include "GOImageResource.h"
 #include "GOXObjectResource.h"
 
 struct GOResourceManager::CategoryInfo {
@@ -253,8 +255,10 @@ GOXObject* GOResourceManager::CreateXObjectElement(const GBuffer& name) {
     GOResource* resource = GetXObject(name);
     if (!resource || !resource->GetTypeSet().Intersects(GOTypeSet(GOXObjectResource::kKind)))
         throw GOSimpleException(InfoOf(kXObject).missing);
-    // Images, forms and PostScript XObjects get their own elements as their
-    // classes are built; until then every placement is a plain XObject.
+    // Images get image elements; forms and PostScript XObjects get their own
+    // elements as their classes are built, until then plain XObjects.
+    if (resource->GetTypeSet().Intersects(GOTypeSet(GOImageResource::kKind)))
+        return new GOImage(static_cast<GOImageResource*>(resource));
     return new GOXObject(static_cast<GOXObjectResource*>(resource));
 }
 GOResource* GOResourceManager::GetFont(const GBuffer& name) { return LookUp(kFont, name); }

@@ -13,6 +13,7 @@
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOFormResource.h"
+#include "GOImageResource.h"
 #include "GOObjectFactory.h"
 #include "GOVisitor.h"
 #include "GTable.h"
@@ -81,6 +82,7 @@ GOXObjectResource* GOXObjectResource::FromStream(const GAObject& object) {
         GAObject subtype;
         dict.Get(subtype, GName("Subtype"));
         if (subtype.GetType() == kGAName && GAName(subtype).Equals("Form")) return new GOFormResource(o);
+        if (subtype.GetType() == kGAName && GAName(subtype).Equals("Image")) return new GOImageResource(o);
         return new GOXObjectResource(o);
     };
     GOObjectFactory* factory = GOObjectFactory::GetInstance();

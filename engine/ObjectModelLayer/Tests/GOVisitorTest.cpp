@@ -104,11 +104,11 @@ GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
     if (name == "GOFormContent") return new omtest::Concrete<GOFormContent>();
     if (name == "GOFormResource") return new omtest::Concrete<GOFormResource>(object);
     if (name == "GOICCSpace") return new omtest::Concrete<GOICCSpace>(object);
-    if (name == "GOImage") return new omtest::ConcreteImage<GOImage>();
+    if (name == "GOImage") return new GOImage(new GOImageResource(object));
     if (name == "GOImageResource") return new omtest::Concrete<GOImageResource>(object);
     if (name == "GOIndexedSpace") return new omtest::Concrete<GOIndexedSpace>(object);
-    if (name == "GOInlineImage") return new omtest::ConcreteImage<GOInlineImage>();
-    if (name == "GOInlinePS") return new omtest::Concrete<GOInlinePS>();
+    if (name == "GOInlineImage") return new GOInlineImage();
+    if (name == "GOInlinePS") return new GOInlinePS();
     if (name == "GOInteractiveFormField") return new omtest::Concrete<GOInteractiveFormField>();
     if (name == "GOLabSpace") return new omtest::Concrete<GOLabSpace>(object);
     if (name == "GOMMFontResource") return new omtest::Concrete<GOMMFontResource>(object);
