@@ -78,9 +78,9 @@ TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
     omtest::Concrete<GOPath> path;
     omtest::Concrete<GOText> text;
     omtest::Concrete<GOShading> shading;
-    omtest::Concrete<GOInlineImage> inlineImage;
+    omtest::ConcreteImage<GOInlineImage> inlineImage;
     omtest::Concrete<GOXObject> xobject;
-    omtest::Concrete<GOImage> image;
+    omtest::ConcreteImage<GOImage> image;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
     const GOElement* elements[] = {&path, &text, &shading, &inlineImage, &xobject, &image, &form, &psxobject};

@@ -25,6 +25,7 @@
 #include "GOForm.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
+#include "GOColorSpec.h"
 #include "GOImage.h"
 #include "GOImageResource.h"
 #include "GOInlineImage.h"
@@ -65,6 +66,47 @@ class Concrete : public T {
 public:
     using T::T;
     GOObject* Clone(GOCloneStrategy&) const override { return new Concrete(*this); }
+};
+
+// Makes an image element class concrete for tests: the image operations
+// answer neutrally and the element operations stay the element's own.
+template <class T>
+class ConcreteImage : public T {
+public:
+    using T::T;
+    ConcreteImage* Clone(GOCloneStrategy&) const override { return new ConcreteImage(*this); }
+    void AcceptColorSpace(GOVisitor&) override {}
+    void GetBoundingBox(GRectBase<double>& out) const override { T::GOElement::GetBoundingBox(out); }
+    GInStream* GetSampleStream(bool) override { return nullptr; }
+    void SetDataAndColorSpace(GInStream&, const GTable<GAFilter>&, int32_t, int32_t, int32_t, int32_t,
+                              GOColorSpaceResource*, bool, bool) override {}
+    void SetData(GInStream&, const GTable<GAFilter>&, int32_t, int32_t, int32_t, int32_t, bool, bool) override {}
+    void GetSize(int32_t& width, int32_t& height) override { width = height = 0; }
+    int32_t GetBitsPerComponent() override { return 8; }
+    GOColorSpaceResource* GetColorSpace() override { return fMask.GetColorSpace(); }
+    const GOColorSpec& GetMaskColor() override { return fMask; }
+    void SetColorSpace(GOColorSpaceResource*) override {}
+    void SetMaskColor(const GOColorSpec&) override {}
+    void GetGraphicsState(GOGraphicsState& out) const override { T::GOElement::GetGraphicsState(out); }
+    void SetGraphicsState(const GOGraphicsState& state) override { T::GOElement::SetGraphicsState(state); }
+    bool HitTest(const GQuad&) const override { return false; }
+    bool IsImageMask() override { return false; }
+    void SetImageMask(bool) override {}
+    bool GetDecode(GTable<double>& out) override {
+        out.RemoveAll();
+        return false;
+    }
+    void SetDecode(const GTable<double>&) override {}
+    bool GetInterpolate() override { return false; }
+    void SetInterpolate(bool) override {}
+    void SetMatrix(const GMatrixBase<double>& matrix) override { T::GOElement::SetMatrix(matrix); }
+    void GetMatrix(GMatrixBase<double>& out) const override { T::GOElement::GetMatrix(out); }
+    void GetFilters(GTable<GAFilter>& out) override { out.RemoveAll(); }
+    int64_t GetEncodedLength() override { return 0; }
+    GOElement* GetElement() override { return this; }
+
+private:
+    GOColorSpec fMask;
 };
 
 // Records the name of every visit, then forwards as GOVDefault does.
