@@ -118,7 +118,7 @@ GOResource* GOObjectFactory::CreateXObjectResource(const GAStream& stream) {
         } catch (const GAException&) {
             subtype = GBuffer();
         }
-        if (subtype == GBuffer("Image")) return new FactoryResPlain<GOImageResource>(o);
+        if (subtype == GBuffer("Image")) return new GOImageResource(o);
         // Forms and PostScript XObjects get resources of their own with
         // their classes; until then they are generic XObjects.
         return new FactoryResPlain<GOXObjectResource>(o);
