@@ -9,7 +9,14 @@ const GOTypeSet& GOColorSpaceResource::ClassTypeSet() {
 }
 
 const GOTypeSet& GOColorSpaceResource::GetColorSpaceTypeSet() {
-    static const GOTypeSet set(GOTypeSet::kAnyColorSpace);
+    // Every colour-space class, the pattern resource among them, and the
+    // cells of tiling patterns, whose colours are the patterns' own.
+    static const GOTypeSet set = [] {
+        GOTypeSet kinds(GOTypeSet::kAnyColorSpace);
+        kinds |= GOTypeSet(73);
+        kinds |= GOTypeSet(9);
+        return kinds;
+    }();
     return set;
 }
 

@@ -184,11 +184,9 @@ GOExtGStateResource::GOExtGStateResource(const GAObject& dict) : GOResource(dict
 GOExtGStateResource::~GOExtGStateResource() = default;
 
 GOExtGStateResource* GOExtGStateResource::FromDict(const GAObject& object) {
-    const GADict dict(object);
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     if (!factory) return nullptr;
-    GOResource* resource =
-        factory->CreateCachedResource(dict, [](const GAObject& o) -> GOResource* { return new GOExtGStateResource(o); });
+    GOResource* resource = factory->CreateExtGStateResource(GADict(object));
     if (resource && resource->GetTypeSet().Intersects(GOTypeSet(kKind))) return static_cast<GOExtGStateResource*>(resource);
     return nullptr;
 }

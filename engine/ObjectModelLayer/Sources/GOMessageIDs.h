@@ -41,3 +41,6 @@ constexpr int32_t kGOCouldNotSetNChannel = 1112029;
 constexpr int32_t kGOCouldNotGetTilingColored = 1118000;
 constexpr int32_t kGOMissingTilingResources = 1118001;
 constexpr int32_t kGOMissingTilingBBox = 1118002;
+
+// Resources.
+constexpr int32_t kGOUndeterminedResource = 1111008;

@@ -156,6 +156,34 @@ public:
     // its own process ink.
     GOColorSpaceResource* CreateProcessDeviceNSpace(const GADoc& document);
 
+    // Resources of every category. The category of an object as its
+    // dictionary's entries tell it: 0 undetermined, 1 font, 2 XObject, 3
+    // colour space or pattern, 5 graphics state, 6 shading, 7 properties.
+    enum ResourceCategory : int32_t {
+        kUndeterminedResource = 0,
+        kFontResource = 1,
+        kXObjectResource = 2,
+        kColorSpaceResource = 3,
+        kExtGStateResource = 5,
+        kShadingResource = 6,
+        kPropertiesResource = 7
+    };
+    int32_t GetResourceCategory(const GAObject& object);
+    // The resource of the object's category, cached; 1111008 when the
+    // category cannot be told, and nothing is cached then.
+    GOResource* CreateResource(const GAObject& object);
+    // By "Subtype" (and "Subtype2"): a missing or broken one gives the
+    // generic XObject resource.
+    GOResource* CreateXObjectResource(const GAStream& stream);
+    GOResource* CreateExtGStateResource(const GADict& dict);
+    GOResource* CreateShadingResource(const GAObject& shading);
+    GOResource* CreatePropertiesResource(const GADict& dict);
+    // The soft mask of a soft-mask dictionary, cached.
+    GOSoftMaskDict* GetSoftMaskDict(const GADict& dict);
+    // The halftone of a dictionary or stream (null for anything else),
+    // cached; `out` takes a reference.
+    GOHalftone* GetHalftone(const GAObject& halftone, GSharedObject<GOHalftone>& out);
+
     // Enters `resource` under its own PDF object, replacing what was there.
     void RegisterResource(GOResource* resource);
     // Moves the resource cached under `oldObject` to `newObject`; nothing

@@ -18,9 +18,7 @@ GOPropertiesResource::GOPropertiesResource(const GOPropertiesResource& other, co
 GOPropertiesResource::~GOPropertiesResource() = default;
 
 GOPropertiesResource* GOPropertiesResource::Create(GOObjectFactory& factory, const GAObject& dictionary) {
-    const GADict checked(dictionary);
-    return static_cast<GOPropertiesResource*>(
-        factory.CreateCachedResource(checked, [](const GAObject& object) { return new GOPropertiesResource(object); }));
+    return static_cast<GOPropertiesResource*>(factory.CreatePropertiesResource(GADict(dictionary)));
 }
 
 const GOTypeSet& GOPropertiesResource::GetTypeSet() const { return ClassTypeSet(); }

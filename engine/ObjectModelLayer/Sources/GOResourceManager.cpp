@@ -48,21 +48,21 @@ private:
 
 bool GORMIsNull(const GAObject& object) { return !object.IsValid() || object.GetType() == kGANull; }
 
-// The resource the object factory holds for `object`. The factory's creators
-// make a resource for any object of an accepted kind; until one answers for
-// a kind, only resources entered into the factory's cache are found.
-GOResource* GORMMake(const GAObject& object) {
+// The resource the object factory makes for `object` as an entry of the
+// category (its cached one when it has made it before).
+GOResource* GORMMake(int32_t category, const GAObject& object) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    return factory ? factory->FindCachedResource(object) : nullptr;
-}
-
-// As GORMMake, and the ExtGStates and XObjects that no creator of the
-// factory makes yet are made by their own classes.
-GOResource* GORMMakeIn(int32_t category, const GAObject& object) {
-    if (GOResource* cached = GORMMake(object)) return cached;
-    if (category == GOResourceManager::kExtGState) return GOExtGStateResource::FromDict(object);
-    if (category == GOResourceManager::kXObject) return GOXObjectResource::FromStream(object);
-    return nullptr;
+    if (!factory) return nullptr;
+    switch (category) {
+        case GOResourceManager::kExtGState: return factory->CreateExtGStateResource(GADict(object));
+        case GOResourceManager::kXObject: return factory->CreateXObjectResource(GAStream(object));
+        case GOResourceManager::kFont: return factory->CreateFontResource(GADict(object));
+        case GOResourceManager::kProperties: return factory->CreatePropertiesResource(GADict(object));
+        case GOResourceManager::kShading: return factory->CreateShadingResource(object);
+        case GOResourceManager::kColorSpace:
+        case GOResourceManager::kPattern: return factory->CreateColorSpace(object, false);
+        default: return nullptr;
+    }
 }
 
 GOColorSpaceResource* GORMAsColorSpace(GOResource* resource) {
@@ -219,14 +219,14 @@ GOResource* GOResourceManager::LookUpHere(int32_t category, const GBuffer& name,
     auto mapped = fCategories[category].find(name);
     if (mapped != fCategories[category].end()) {
         found = true;
-        return GORMMakeIn(category, mapped->second);
+        return GORMMake(category, mapped->second);
     }
     GADict sub = SubDict(category);
     if (!sub.IsValid()) return nullptr;
     GAObject value;
     sub.Get(value, GName(name));
     if (GORMIsNull(value) || (value.GetType() & info.accepted) == 0) return nullptr;
-    GOResource* resource = GORMMakeIn(category, value);
+    GOResource* resource = GORMMake(category, value);
     if (!resource) return nullptr;
     found = true;
     Record(category, name, value);
@@ -273,7 +273,7 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
     }
     GORMFlagScope asking(fAsking);
     auto mapped = fCategories[kColorSpace].find(name);
-    if (mapped != fCategories[kColorSpace].end()) return GORMAsColorSpace(GORMMake(mapped->second));
+    if (mapped != fCategories[kColorSpace].end()) return GORMAsColorSpace(GORMMake(kColorSpace, mapped->second));
 
     GAObject entry;
     GADict sub = SubDict(kColorSpace);
@@ -296,12 +296,12 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
             GAName family;
             array.GetName(family, 0);
             if (family.Equals("Pattern")) {
-                fPatternSpace = array.GetCount() == 2 ? GORMAsColorSpace(GORMMake(entry)) : nullptr;
+                fPatternSpace = array.GetCount() == 2 ? GORMAsColorSpace(GORMMake(kColorSpace, entry)) : nullptr;
                 return nullptr;
             }
         }
     }
-    GOColorSpaceResource* space = GORMAsColorSpace(GORMMake(entry));
+    GOColorSpaceResource* space = GORMAsColorSpace(GORMMake(kColorSpace, entry));
     if (space) Record(kColorSpace, name, entry);
     return space;
 }
@@ -372,7 +372,7 @@ GOResource* GOResourceManager::NewExtGState() {
     try {
         GADict dict(fDocument, kGAIndirect);
         dict.Put(GName("Type"), GAName(fDocument, GBuffer("ExtGState"), kGADirect));
-        GOResource* made = GORMMakeIn(kExtGState, dict);
+        GOResource* made = GORMMake(kExtGState, dict);
         if (made && made->GetTypeSet().Intersects(GOTypeSet(GOExtGStateResource::kKind))) return made;
     } catch (GAException&) {
     }

@@ -75,18 +75,8 @@ GInStream* GOXObjectResource::OpenData() const { return GetStream().GetInStream(
 GAStream GOXObjectResource::GetStream() const { return GAStream(GetObject()); }
 
 GOXObjectResource* GOXObjectResource::FromStream(const GAObject& object) {
-    const GAStream stream(object);
-    auto make = [](const GAObject& o) -> GOResource* {
-        GADict dict;
-        GAStream(o).GetDict(dict);
-        GAObject subtype;
-        dict.Get(subtype, GName("Subtype"));
-        if (subtype.GetType() == kGAName && GAName(subtype).Equals("Form")) return new GOFormResource(o);
-        if (subtype.GetType() == kGAName && GAName(subtype).Equals("Image")) return new GOImageResource(o);
-        return new GOXObjectResource(o);
-    };
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    GOResource* resource = factory ? factory->CreateCachedResource(stream, make) : nullptr;
+    GOResource* resource = factory ? factory->CreateXObjectResource(GAStream(object)) : nullptr;
     if (resource && resource->GetTypeSet().Intersects(GOTypeSet(kKind))) return static_cast<GOXObjectResource*>(resource);
     return nullptr;
 }

@@ -349,15 +349,9 @@ TEST_F(GOTilingPatternTest, AnUncolouredPatternPaintsInItsUnderlyingSpace) {
           {2, "<< /Pattern << /P0 1 0 R >> /ColorSpace << /CS0 [/Pattern /DeviceRGB] >> >>"},
           {3, "[/UncoloredPattern 1 0 R 3 0 R]"}});
     GOResourceManager resources((GADict(Object(2))));
-    GAObject entry;
-    GADict colorSpaces;
-    GADict(Object(2)).GetDict(colorSpaces, GName("ColorSpace"));
-    colorSpaces.Get(entry, GName("CS0"));
-    ASSERT_NE(GOObjectFactory::GetInstance()->CreateColorSpace(entry, false), nullptr);
     EXPECT_EQ(resources.GetColorSpace(GBuffer("CS0"), true, true), nullptr);
     GOColorSpaceResource* patternSpace = resources.GetPatternSpace();
     ASSERT_NE(patternSpace, nullptr);
-    GOObjectFactory::GetInstance()->RegisterResource(Tiling(1));
     GOResource* made = resources.GetPatternColorSpace(GBuffer("P0"), patternSpace->GetBaseSpace());
     ASSERT_NE(made, nullptr);
     GOColorSpaceResource* uncolored = static_cast<GOColorSpaceResource*>(made);

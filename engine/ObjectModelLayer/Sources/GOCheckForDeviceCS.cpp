@@ -1,0 +1,90 @@
+#include "GOCheckForDeviceCS.h"
+
+#include "GOColorSpaceResource.h"
+#include "GOSpecialColorSpace.h"
+#include "GOTypeSet.h"
+#include "GOUniformColorSpace.h"
+
+namespace {
+
+// Alternates that lead back to their space end the check here.
+constexpr int32_t kCheckDeviceMaxAlternates = 32;
+
+GOColorSpaceResource* CheckDeviceKept(GOColorSpaceResource* space, int32_t deviceType) {
+    return space && space->GetColorSpaceType() != deviceType ? space : nullptr;
+}
+
+}  // namespace
+
+void GODropDeviceTypedDefaults(GSharedObject<GOColorSpaceResource>& cmyk, GSharedObject<GOColorSpaceResource>& rgb,
+                               GSharedObject<GOColorSpaceResource>& gray) {
+    cmyk = CheckDeviceKept(cmyk.Get(), GOColorSpaceResource::kDeviceCMYK);
+    rgb = CheckDeviceKept(rgb.Get(), GOColorSpaceResource::kDeviceRGB);
+    gray = CheckDeviceKept(gray.Get(), GOColorSpaceResource::kDeviceGray);
+}
+
+GOCheckForDeviceCS::GOCheckForDeviceCS(GOColorSpaceResource* cmyk, GOColorSpaceResource* rgb,
+                                       GOColorSpaceResource* gray)
+    : fCMYKSupplied(cmyk != nullptr),
+      fRGBSupplied(rgb != nullptr),
+      fGraySupplied(gray != nullptr),
+      fCMYKOpen(cmyk != nullptr),
+      fRGBOpen(rgb != nullptr),
+      fGrayOpen(gray != nullptr),
+      fCMYK(CheckDeviceKept(cmyk, GOColorSpaceResource::kDeviceCMYK)),
+      fRGB(CheckDeviceKept(rgb, GOColorSpaceResource::kDeviceRGB)),
+      fGray(CheckDeviceKept(gray, GOColorSpaceResource::kDeviceGray)) {
+    fStrategy.AddTypes(GOTypeSet(55));  // the content of marked containers
+}
+
+void GOCheckForDeviceCS::VisitColorSpaceResource(GOColorSpaceResource* space) {
+    if (!space) return;
+    switch (space->GetColorSpaceType()) {
+        case GOColorSpaceResource::kSeparation:
+        case GOColorSpaceResource::kDeviceN: {
+            if (fAlternateDepth >= kCheckDeviceMaxAlternates) return;
+            GOColorSpaceResource* alternate = static_cast<GOSpecialColorSpace*>(space)->GetAlternateSpace();
+            if (!alternate || alternate == space) return;
+            ++fAlternateDepth;
+            try {
+                alternate->Accept(*this);
+            } catch (...) {
+                --fAlternateDepth;
+                throw;
+            }
+            --fAlternateDepth;
+            break;
+        }
+        case GOColorSpaceResource::kDeviceCMYK:
+            if (fCMYKSupplied) fCMYKOpen = false;
+            break;
+        case GOColorSpaceResource::kDeviceRGB:
+            if (fRGBSupplied) fRGBOpen = false;
+            break;
+        case GOColorSpaceResource::kDeviceGray:
+            if (fGraySupplied) fGrayOpen = false;
+            break;
+        default:
+            break;
+    }
+}
+
+int32_t GOCheckForDeviceCS::GetEffectiveType(GOColorSpaceResource* space) {
+    if (!space) return 0;
+    const int32_t own = space->GetColorSpaceType();
+    if (!space->IsUniform()) return own;
+    switch (static_cast<GOUniformColorSpace*>(space)->GetComponentCount()) {
+        case 1:
+            if (fGrayOpen && fGray && space->IsEqual(fGray.Get())) return GOColorSpaceResource::kDeviceGray;
+            break;
+        case 3:
+            if (fRGBOpen && fRGB && space->IsEqual(fRGB.Get())) return GOColorSpaceResource::kDeviceRGB;
+            break;
+        case 4:
+            if (fCMYKOpen && fCMYK && space->IsEqual(fCMYK.Get())) return GOColorSpaceResource::kDeviceCMYK;
+            break;
+        default:
+            break;
+    }
+    return own;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Tells the content generator, for a content whose resources hold default
+// spaces, whether the content still paints in a plain device space of each
+// family (that default is then dropped, so those objects keep their device
+// meaning), and under which type a space is written: a space equal to a
+// default that stays may be written as the device family's name.
+//
+// The visits of paths, text, images, shadings, forms and page contents,
+// which hand their colour spaces to this checker, come with those classes'
+// colour accessors.
+#include "GODefaultExHandler.h"
+#include "GOProcessingStrategy.h"
+#include "GOVDefault.h"
+#include "GSharedObject.h"
+
+class GOColorSpaceResource;
+
+class GOCheckForDeviceCS : public GOVDefault {
+public:
+    // Each default may be none; one that is the device space of its own
+    // family counts as supplied but is not kept.
+    GOCheckForDeviceCS(GOColorSpaceResource* cmyk, GOColorSpaceResource* rgb, GOColorSpaceResource* gray);
+
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    // Device spaces close their family; Separation and DeviceN spaces let
+    // their alternate be checked.
+    void VisitColorSpaceResource(GOColorSpaceResource* space) override;
+
+    bool IsDeviceCMYKUsed() const { return fCMYKSupplied && !fCMYKOpen; }
+    bool IsDeviceRGBUsed() const { return fRGBSupplied && !fRGBOpen; }
+    bool IsDeviceGrayUsed() const { return fGraySupplied && !fGrayOpen; }
+    // The type under which the space is written: a device family's type for
+    // a space equal to that family's default while no device space of the
+    // family was met, otherwise its own type (0 for none).
+    int32_t GetEffectiveType(GOColorSpaceResource* space);
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    GODefaultExHandler fHandler;
+    bool fCMYKSupplied;
+    bool fRGBSupplied;
+    bool fGraySupplied;
+    bool fCMYKOpen;
+    bool fRGBOpen;
+    bool fGrayOpen;
+    GSharedObject<GOColorSpaceResource> fCMYK;
+    GSharedObject<GOColorSpaceResource> fRGB;
+    GSharedObject<GOColorSpaceResource> fGray;
+    int32_t fAlternateDepth = 0;
+};
+
+// Sets to none each default that is itself the device space of its family.
+void GODropDeviceTypedDefaults(GSharedObject<GOColorSpaceResource>& cmyk, GSharedObject<GOColorSpaceResource>& rgb,
+                               GSharedObject<GOColorSpaceResource>& gray);
