@@ -715,6 +715,8 @@ void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, i
         throw GOSimpleException(kGODocumentNoInsertPages);
     }
     GSignal<GADocInsertPagesMessage>::Get(kDidInsertPages)->Send(message);
+}
+
 void GODocument::SetSaveTarget(const GOSaveTarget& target) {
     GOSaveTarget* copy = new GOSaveTarget(target);
     delete fSaveTarget;

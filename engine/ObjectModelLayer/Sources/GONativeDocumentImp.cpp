@@ -287,6 +287,8 @@ void GONativeDocumentImp::InsertPages(int32_t index, GODocument* source, int32_t
             to.Put(key, value);
         }
     }
+}
+
 void GONativeDocumentImp::SignAndSave(const GADocSaveParams& params, const GOSaveTarget& target) {
     GADoc& doc = fDocument->GetGADoc();
     GOInteractiveFormManager* manager = GOObjectFactory::GetInstance()->GetInteractiveFormManager(doc);

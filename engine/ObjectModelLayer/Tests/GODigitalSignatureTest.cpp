@@ -31,6 +31,7 @@
 #include "GONativeDigitalSignatureSupportImp.h"
 #include "GOObjectFactory.h"
 #include "GOObjectImpFactory.h"
+#include "GOPage.h"
 #include "GOSaveTarget.h"
 #include "GOSignatureField.h"
 #include "GPair.h"
