@@ -725,15 +725,17 @@ void GODocument::SetSaveTarget(const GOSaveTarget& target) {
 
 void GODocument::Save(const GADocSaveParams& params) {
     ReadPageCount();
+    RaiseSignal(kWillChange);
     Reset(true);
     if (!fSaveTarget) {
         fDoc.Save(params);
-        return;
+    } else {
+        // A target serves one save, also one that fails.
+        std::unique_ptr<GOSaveTarget> target(fSaveTarget);
+        fSaveTarget = nullptr;
+        fImp->SignAndSave(params, *target);
     }
-    // A target serves one save, also one that fails.
-    std::unique_ptr<GOSaveTarget> target(fSaveTarget);
-    fSaveTarget = nullptr;
-    fImp->SignAndSave(params, *target);
+    RaiseSignal(kDidChange);
 }
 
 bool GODocument::IsFieldNamed(const GAObject& object, const GString& name) {

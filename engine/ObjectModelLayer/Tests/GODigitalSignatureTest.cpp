@@ -54,6 +54,18 @@ public:
     std::vector<int32_t> ids;
 };
 
+// The document's change signals around a save.
+class GODSTChanges : public GReceiver<GODocument*> {
+public:
+    GODSTChanges() {
+        Connect(GODocument::kWillChange);
+        Connect(GODocument::kDidChange);
+    }
+    ~GODSTChanges() override { DisconnectAll(); }
+    void Receive(int32_t id, GODocument* const&) override { ids.push_back(id); }
+    std::vector<int32_t> ids;
+};
+
 class GODSTReporter : public GOSaveReporter {
 public:
     explicit GODSTReporter(std::vector<std::string>* texts) : fTexts(texts) {}
@@ -139,8 +151,15 @@ protected:
         saveTarget.SetFieldName(GString(field));
         saveTarget.SetReporter(GSmartPtr<GOSaveReporter>(new GODSTReporter(&reports)));
         document.SetSaveTarget(saveTarget);
+        GODSTChanges changes;
         document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
         EXPECT_FALSE(document.HasSaveTarget());
+        // 307 before, 308 after, with the write's own pair inside.
+        EXPECT_FALSE(changes.ids.empty());
+        if (!changes.ids.empty()) {
+            EXPECT_EQ(changes.ids.front(), GODocument::kWillChange);
+            EXPECT_EQ(changes.ids.back(), GODocument::kDidChange);
+        }
         return signals.ids;
     }
     // The verdicts of pdfsig, openssl cms over the ranges and our own.
