@@ -31,8 +31,6 @@ public:
     GOObject* GetOwnerObject() override { return this; }
     bool IsSelected() const override { return GOClippingObject::IsSelected(); }
     void Changed() override { NotifyChange(); }
-    // Both bases answer a box; a clip text's is that of its glyphs.
-    void GetBoundingBox(GRectBase<double>& out) const override { GOTextBase::GetBoundingBox(out); }
 
     // A text clip covers what its glyph outlines cover, filled by the
     // nonzero rule whatever `filled` asks.
