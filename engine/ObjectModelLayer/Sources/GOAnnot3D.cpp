@@ -1,0 +1,3 @@
+#include "GOAnnot3D.h"
+
+GOAnnot3D::~GOAnnot3D() = default;

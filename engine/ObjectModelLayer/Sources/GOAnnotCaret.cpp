@@ -1,0 +1,3 @@
+#include "GOAnnotCaret.h"
+
+GOAnnotCaret::~GOAnnotCaret() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotFileAttachment.h"
+
+GOAnnotFileAttachment::~GOAnnotFileAttachment() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotFreeText.h"
+
+GOAnnotFreeText::~GOAnnotFreeText() = default;

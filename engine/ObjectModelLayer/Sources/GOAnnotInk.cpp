@@ -1,0 +1,3 @@
+#include "GOAnnotInk.h"
+
+GOAnnotInk::~GOAnnotInk() = default;

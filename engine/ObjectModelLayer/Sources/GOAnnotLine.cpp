@@ -1,0 +1,3 @@
+#include "GOAnnotLine.h"
+
+GOAnnotLine::~GOAnnotLine() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotLink.h"
+
+GOAnnotLink::~GOAnnotLink() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotMarkup.h"
+
+GOAnnotMarkup::~GOAnnotMarkup() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotMovie.h"
+
+GOAnnotMovie::~GOAnnotMovie() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotPolyLine.h"
+
+GOAnnotPolyLine::~GOAnnotPolyLine() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotPolygon.h"
+
+GOAnnotPolygon::~GOAnnotPolygon() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotPopup.h"
+
+GOAnnotPopup::~GOAnnotPopup() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotScreen.h"
+
+GOAnnotScreen::~GOAnnotScreen() = default;

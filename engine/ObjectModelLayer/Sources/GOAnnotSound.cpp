@@ -1,0 +1,3 @@
+#include "GOAnnotSound.h"
+
+GOAnnotSound::~GOAnnotSound() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotSquareCircle.h"
+
+GOAnnotSquareCircle::~GOAnnotSquareCircle() = default;

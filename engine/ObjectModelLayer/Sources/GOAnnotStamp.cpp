@@ -1,0 +1,3 @@
+#include "GOAnnotStamp.h"
+
+GOAnnotStamp::~GOAnnotStamp() = default;

@@ -1,0 +1,3 @@
+#include "GOAnnotWatermark.h"
+
+GOAnnotWatermark::~GOAnnotWatermark() = default;
