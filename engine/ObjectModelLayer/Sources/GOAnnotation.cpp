@@ -11,7 +11,10 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAString.h"
+#include "GAProcessingStrategy.h"
+#include "GAStream.h"
 #include "GAUndoSuspender.h"
+#include "GAVisitor.h"
 #include "GAValueUtilities.h"
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
@@ -74,6 +77,21 @@ public:
 private:
     GADoc fDoc;
     GAUndoSuspender fSuspender;
+};
+
+// The key of an appearance kind.
+const char* GOAnnotKindKey(char kind) { return kind == 'D' ? "D" : kind == 'R' ? "R" : "N"; }
+
+// Lists the keys of a dictionary, in its iteration order, without entering
+// the values.
+class GOAnnotKeyLister : public GAProcessingStrategy {
+public:
+    bool WantsEntry(const GName& key, const GAObject&) override {
+        keys.Append(key);
+        return false;
+    }
+    bool WantsElement(const GAObject&) override { return false; }
+    GTable<GName> keys;
 };
 
 GANumber GOAnnotNumber(const GADoc& doc, double value) { return GANumber(doc, value, kGADirect); }
@@ -143,7 +161,81 @@ GOObject* GOAnnotation::Clone(GOCloneStrategy& strategy) const {
 
 void GOAnnotation::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
+    LoadAppearances();
+    for (int32_t i = 0; i < fAppearances.Count(); ++i) fAppearances[i]->VisitContent(visitor);
     GuardedVisit(visitor, [&] { visitor.VisitAnnotation(this); });
+}
+
+void GOAnnotation::GetAppearanceStateNames(GTable<GBuffer>& out, char kind) const {
+    out.RemoveAll();
+    if (!fDict.Has(GName("AP"))) return;
+    GADict ap;
+    fDict.GetDict(ap, GName("AP"));
+    GAObject states;
+    ap.Get(states, GName(GOAnnotKindKey(kind)));
+    if (states.GetType() != kGADict) return;
+    GOAnnotKeyLister lister;
+    GAVisitor visitor;
+    GADict(states).Accept(visitor, lister);
+    for (int32_t i = 0; i < lister.keys.Count(); ++i) out.Append(lister.keys[i].GetText());
+}
+
+bool GOAnnotation::GetAppearanceStream(GAStream& out, char kind, const GBuffer& state) const {
+    if (!fDict.Has(GName("AP"))) return false;
+    GADict ap;
+    fDict.GetDict(ap, GName("AP"));
+    GAObject value;
+    ap.Get(value, GName(GOAnnotKindKey(kind)));
+    if (value.GetType() == kGADict) {
+        GAObject stream;
+        GADict(value).Get(stream, GName(state));
+        if (stream.GetType() != kGAStream) return false;
+        out = GAStream(stream);
+        return true;
+    }
+    if (value.GetType() == kGANull) return false;
+    out = GAStream(value);
+    return true;
+}
+
+void GOAnnotation::SetAppearanceStream(const GAStream& stream, char kind, const GBuffer& state) {
+    GOAnnotChangeMessage message(*this, GName("AP"));
+    const GADoc doc = fDict.GetDoc();
+    GAObject apObject;
+    fDict.Get(apObject, GName("AP"));
+    if (apObject.GetType() != kGADict) {
+        apObject = GADict(doc, kGAIndirect);
+        fDict.Put(GName("AP"), apObject);
+    }
+    const GADict ap(apObject);
+    const GName key(GOAnnotKindKey(kind));
+    if (state.IsEmpty()) {
+        ap.Put(key, stream);
+        return;
+    }
+    GAObject states;
+    ap.Get(states, key);
+    if (states.GetType() != kGADict) {
+        states = GADict(doc, kGADirect);
+        ap.Put(key, states);
+    }
+    GADict(states).Put(GName(state), stream);
+}
+
+void GOAnnotation::LoadAppearances() {
+    if (fAppearancesLoaded) return;
+    // Set first: a failure part way keeps what was made and is not retried.
+    fAppearancesLoaded = true;
+    for (char kind : {'N', 'R', 'D'}) {
+        GTable<GBuffer> states;
+        GetAppearanceStateNames(states, kind);
+        if (states.Count() == 0) states.Append(GBuffer());
+        for (int32_t i = 0; i < states.Count(); ++i) {
+            GAStream stream;
+            if (!GetAppearanceStream(stream, kind, states[i])) continue;
+            fAppearances.Append(new GOAnnotationAppearance(stream, kind, states[i], this));
+        }
+    }
 }
 
 int32_t GOAnnotation::SubtypeCode(const GBuffer& subtype) {

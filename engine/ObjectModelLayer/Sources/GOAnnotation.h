@@ -16,6 +16,7 @@
 
 class GADoc;
 class GAArray;
+class GAStream;
 class GOAnnotationAppearance;
 class GOColorSpec;
 class GOPage;
@@ -103,6 +104,18 @@ public:
     // The view-mode dictionary, or an empty handle.
     GADict GetViewModeSupport() const;
     GADict GetOrCreateViewModeSupport(bool create);
+    // Appearances. A kind other than 'R' and 'D' stands for 'N'.
+    // The state names under the kind, when its value is a dictionary.
+    void GetAppearanceStateNames(GTable<GBuffer>& out, char kind) const;
+    // The stream of the kind and state (an empty state: the stream directly
+    // under the kind).
+    bool GetAppearanceStream(GAStream& out, char kind, const GBuffer& state) const;
+    void SetAppearanceStream(const GAStream& stream, char kind, const GBuffer& state);
+    // Makes the appearance objects once, in the order N, R, D.
+    void LoadAppearances();
+    bool AreAppearancesLoaded() const { return fAppearancesLoaded; }
+    const GTable<GOAnnotationAppearance*>& GetAppearances() const { return fAppearances; }
+
     // The display text of a subtype name ("Custom" for names not listed).
     static GString GetSubtypeDisplayName(const GString& subtype);
 

@@ -20,11 +20,15 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectLayer.h"
+#include "GAStream.h"
 #include "GAString.h"
+#include "GAFilter.h"
 #include "GAUndoManager.h"
 #include "GBuffer.h"
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
+#include "GOAnnotationAppearance.h"
+#include "GOResourceManager.h"
 #include "GOAnnotCustom.h"
 #include "GOAnnotSquareCircle.h"
 #include "GOAnnotText.h"
@@ -474,4 +478,78 @@ TEST_F(GOAnnotationTest, AnnotationsEditedOnRealFilesReadBackWithQpdf) {
     EXPECT_EQ(last.At("/P").text, report.At("pages").items.at(0).At("object").text);
     const ovtest::Json& first = objects.At("obj:" + annots.items.front().text).At("value");
     EXPECT_EQ(first.At("/Rect").items[3].number, 4);
+}
+
+// Appearances load once, in the order N, R, D, every state of every kind;
+// non-stream entries are skipped; streams are set under the kind or a
+// state; resources fall back to the annotation's own page.
+TEST_F(GOAnnotationTest, AppearancesLoadOnceInKindOrder) {
+    auto stream = [&](const char* data) {
+        const GADict dict(fDoc, kGADirect);
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Form"), kGADirect));
+        return GAStream(fDoc, dict, GBuffer(data), GTable<GAFilter>(), 0);
+    };
+    GOAnnotText text(fDoc, GRectBase<double>(0, 0, 10, 10));
+    text.LoadAppearances();
+    EXPECT_TRUE(text.AreAppearancesLoaded());
+    EXPECT_EQ(text.GetAppearances().Count(), 0);
+
+    GOAnnotText states(fDoc, GRectBase<double>(0, 0, 10, 10));
+    const GAStream s1 = stream("q Q"), s2 = stream("q Q"), s3 = stream("q Q");
+    states.SetAppearanceStream(s3, 'D', GBuffer("On"));
+    states.SetAppearanceStream(s1, 'N', GBuffer("On"));
+    states.SetAppearanceStream(s2, 'X', GBuffer("Off"));
+    GADict ap;
+    ASSERT_TRUE(states.GetAppearanceDict(ap));
+    GADict normal;
+    ap.GetDict(normal, GName("N"));
+    normal.Put(GName("Broken"), GANumber(fDoc, 1, kGADirect));
+    GTable<GBuffer> names;
+    states.GetAppearanceStateNames(names, 'N');
+    EXPECT_EQ(names.Count(), 3);
+    GAStream found;
+    EXPECT_FALSE(states.GetAppearanceStream(found, 'N', GBuffer("Missing")));
+    EXPECT_TRUE(states.GetAppearanceStream(found, 'D', GBuffer("On")));
+    EXPECT_TRUE(found.IsSameObject(s3));
+    states.LoadAppearances();
+    const GTable<GOAnnotationAppearance*>& loaded = states.GetAppearances();
+    ASSERT_EQ(loaded.Count(), 3);
+    EXPECT_EQ(loaded[0]->GetKind(), 'N');
+    EXPECT_TRUE(loaded[0]->GetState() == GBuffer("On"));
+    EXPECT_EQ(loaded[1]->GetKind(), 'N');
+    EXPECT_TRUE(loaded[1]->GetState() == GBuffer("Off"));
+    EXPECT_EQ(loaded[2]->GetKind(), 'D');
+    // Loaded once: a later change of "AP" does not change the table.
+    states.SetAppearanceStream(stream("q Q"), 'R', GBuffer());
+    states.LoadAppearances();
+    EXPECT_EQ(states.GetAppearances().Count(), 3);
+    GMatrixBase<double> m;
+    loaded[0]->GetMatrix(m);
+    EXPECT_EQ(m.a, 1);
+    EXPECT_EQ(m.e, 0);
+
+    // A stream under "N" gives way to a dictionary of one state, and back.
+    GOAnnotText single(fDoc, GRectBase<double>(0, 0, 10, 10));
+    single.SetAppearanceStream(s1, 'N', GBuffer());
+    single.SetAppearanceStream(s2, 'N', GBuffer("On"));
+    single.GetAppearanceDict(ap);
+    ap.GetDict(normal, GName("N"));
+    EXPECT_EQ(normal.GetCount(), 1);
+    single.SetAppearanceStream(s1, 'N', GBuffer());
+    GAObject direct;
+    ap.Get(direct, GName("N"));
+    EXPECT_EQ(direct.GetType(), kGAStream);
+
+    // Resources: the stream's own, then the annotation's page's.
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GOAnnotText* placed = new GOAnnotText(fDoc, GRectBase<double>(0, 0, 10, 10));
+    page->AddAnnotation(placed);
+    placed->SetAppearanceStream(stream("q Q"), 'N', GBuffer());
+    placed->LoadAppearances();
+    ASSERT_EQ(placed->GetAppearances().Count(), 1);
+    GOResourceManager* manager = placed->GetAppearances()[0]->GetResourceManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetParent(), page->GetResourceManager());
+    // Released with the page's caches, parent first.
+    page->ReleaseCaches();
 }
