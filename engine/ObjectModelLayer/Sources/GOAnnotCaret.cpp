@@ -1,3 +1,4 @@
 #include "GOAnnotCaret.h"
 
 GOAnnotCaret::~GOAnnotCaret() = default;
+

@@ -1,3 +1,4 @@
 #include "GOAnnotFileAttachment.h"
 
 GOAnnotFileAttachment::~GOAnnotFileAttachment() = default;
+

@@ -1,3 +1,4 @@
 #include "GOAnnotFreeText.h"
 
 GOAnnotFreeText::~GOAnnotFreeText() = default;
+

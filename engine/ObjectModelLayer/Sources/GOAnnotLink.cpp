@@ -1,3 +1,4 @@
 #include "GOAnnotLink.h"
 
 GOAnnotLink::~GOAnnotLink() = default;
+

@@ -1,3 +1,4 @@
 #include "GOAnnotPolyLine.h"
 
 GOAnnotPolyLine::~GOAnnotPolyLine() = default;
+

@@ -1,3 +1,4 @@
 #include "GOAnnotPolygon.h"
 
 GOAnnotPolygon::~GOAnnotPolygon() = default;
+

@@ -1,3 +1,4 @@
 #include "GOAnnotPopup.h"
 
 GOAnnotPopup::~GOAnnotPopup() = default;
+

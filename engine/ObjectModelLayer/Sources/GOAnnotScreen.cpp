@@ -1,3 +1,4 @@
 #include "GOAnnotScreen.h"
 
 GOAnnotScreen::~GOAnnotScreen() = default;
+

@@ -1,3 +1,4 @@
 #include "GOAnnotSound.h"
 
 GOAnnotSound::~GOAnnotSound() = default;
+

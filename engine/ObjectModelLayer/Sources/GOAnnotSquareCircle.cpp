@@ -1,3 +1,4 @@
 #include "GOAnnotSquareCircle.h"
 
 GOAnnotSquareCircle::~GOAnnotSquareCircle() = default;
+

@@ -6,3 +6,4 @@ GOAnnotText::~GOAnnotText() = default;
 
 GOAnnotText::GOAnnotText(const GADoc& document, const GRectBase<double>& rect)
     : GOAnnotation(GBuffer("Text"), rect, document) {}
+

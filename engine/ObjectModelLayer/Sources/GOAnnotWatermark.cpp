@@ -1,3 +1,4 @@
 #include "GOAnnotWatermark.h"
 
 GOAnnotWatermark::~GOAnnotWatermark() = default;
+

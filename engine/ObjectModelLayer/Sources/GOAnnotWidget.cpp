@@ -9,3 +9,4 @@ GOAnnotWidget::GOAnnotWidget(const GADoc& document, const GRectBase<double>& rec
     : GOAnnotation(GBuffer("Widget"), rect, document) {
     fDict.Put(GName("MK"), GADict(document, kGADirect));
 }
+

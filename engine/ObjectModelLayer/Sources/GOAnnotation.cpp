@@ -572,3 +572,67 @@ GString GOAnnotation::GetSubtypeDisplayName(const GString& subtype) {
     GStringTable::GetString(id, text);
     return text;
 }
+
+// Helpers of the subtypes.
+
+bool GOAnnotation::ReadContentsLenient(GString& out) const {
+    out = GString();
+    try {
+        GAObject contents;
+        fDict.Get(contents, GName("Contents"));
+        if (contents.GetType() != kGAString) return false;
+        GAString(contents).GetText(out);
+        return true;
+    } catch (GAException&) {
+        return false;
+    }
+}
+
+bool GOAnnotation::ReadContentsStrict(GString& out) const {
+    if (!fDict.Has(GName("Contents"))) return false;
+    GAString contents;
+    fDict.GetString(contents, GName("Contents"));
+    contents.GetText(out);
+    return true;
+}
+
+void GOAnnotation::WriteContents(const GString& text) {
+    fDict.Put(GName("Contents"), GAString(fDict.GetDoc(), text, kGADirect));
+}
+
+bool GOAnnotation::ReadName(const char* key, GBuffer& out) const {
+    if (!fDict.Has(GName(key))) return false;
+    GAName name;
+    fDict.GetName(name, GName(key));
+    name.GetString(out);
+    return true;
+}
+
+void GOAnnotation::WriteName(const char* key, const GBuffer& name) {
+    fDict.Put(GName(key), GAName(fDict.GetDoc(), name, kGADirect));
+}
+
+bool GOAnnotation::ReadOpen() const {
+    if (!fDict.Has(GName("Open"))) return false;
+    GABool open;
+    fDict.GetBool(open, GName("Open"));
+    return open.GetValue();
+}
+
+void GOAnnotation::WriteOpen(bool open) { fDict.Put(GName("Open"), GABool(fDict.GetDoc(), open, kGADirect)); }
+
+bool GOAnnotation::ReadInteriorColor(GOColorSpec& out) const {
+    GAObject color;
+    fDict.Get(color, GName("IC"));
+    if (color.GetType() != kGAArray) return false;
+    return ColorFromArray(GAArray(color), out);
+}
+
+void GOAnnotation::WriteInteriorColor(const GOColorSpec& color) {
+    GOAnnotChangeMessage message(*this, GName("IC"));
+    GAArray array;
+    if (ColorToArray(color, fDict.GetDoc(), array))
+        fDict.Put(GName("IC"), array);
+    else
+        fDict.Remove(GName("IC"));
+}

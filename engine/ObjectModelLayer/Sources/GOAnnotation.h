@@ -120,6 +120,22 @@ public:
     static GString GetSubtypeDisplayName(const GString& subtype);
 
 protected:
+    // The three ways subtypes read "Contents": A answers false for an absent
+    // or non-string value, B leaves the text empty then, C raises the
+    // object layer's exception for a non-string value.
+    bool ReadContentsLenient(GString& out) const;
+    bool ReadContentsStrict(GString& out) const;
+    void WriteContents(const GString& text);
+    // The name under `key` into `out` (which holds the default); whether
+    // the key was there.
+    bool ReadName(const char* key, GBuffer& out) const;
+    void WriteName(const char* key, const GBuffer& name);
+    bool ReadOpen() const;
+    void WriteOpen(bool open);
+    // "IC" through the colour conversions, announced.
+    bool ReadInteriorColor(GOColorSpec& out) const;
+    void WriteInteriorColor(const GOColorSpec& color);
+
     GADict fDict;
     GOAnnotation* fPopup = nullptr;  // owned
     GOPage* fPage = nullptr;         // not owned

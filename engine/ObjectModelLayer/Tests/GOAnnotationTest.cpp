@@ -30,6 +30,14 @@
 #include "GOAnnotationAppearance.h"
 #include "GOResourceManager.h"
 #include "GOAnnotCustom.h"
+#include "GOAnnotFileAttachment.h"
+#include "GOAnnotInk.h"
+#include "GOAnnotLine.h"
+#include "GOAnnotLink.h"
+#include "GOAnnotMarkup.h"
+#include "GOAnnotScreen.h"
+#include "GOAnnotSound.h"
+#include "GOAnnotStamp.h"
 #include "GOAnnotSquareCircle.h"
 #include "GOAnnotText.h"
 #include "GOAnnotWidget.h"
@@ -552,4 +560,76 @@ TEST_F(GOAnnotationTest, AppearancesLoadOnceInKindOrder) {
     EXPECT_EQ(manager->GetParent(), page->GetResourceManager());
     // Released with the page's caches, parent first.
     page->ReleaseCaches();
+}
+
+// Subtype keys: icon defaults, line and endings read as far as they go,
+// quad points and ink strokes, contents read three ways.
+TEST_F(GOAnnotationTest, SubtypeKeysReadAsFarAsTheyGo) {
+    GOAnnotText text(Annot("Text"));
+    GBuffer icon;
+    EXPECT_FALSE(text.GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Note"));
+    EXPECT_FALSE(GOAnnotFileAttachment(Annot("FileAttachment")).GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("PushPin"));
+    EXPECT_FALSE(GOAnnotSound(Annot("Sound")).GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Speaker"));
+    GOAnnotStamp stamp(Annot("Stamp"));
+    EXPECT_FALSE(stamp.GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Draft"));
+    stamp.SetIconName(GBuffer("Approved"));
+    EXPECT_TRUE(stamp.GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Approved"));
+    EXPECT_FALSE(text.IsOpen());
+    text.SetOpen(true);
+    EXPECT_TRUE(text.IsOpen());
+
+    GOAnnotLine line(Annot("Line"));
+    line.GetDict().Put(GName("L"), Numbers({10, 20, 30}));
+    GPointBase<double> start, end;
+    line.GetLine(start, end);
+    EXPECT_TRUE(start.x == 10 && start.y == 20 && end.x == 30 && end.y == 0);
+    const GAArray one(fDoc, kGADirect);
+    one.Append(GAName(fDoc, GBuffer("Square"), kGADirect));
+    line.GetDict().Put(GName("LE"), one);
+    GBuffer beginning, ending;
+    EXPECT_FALSE(line.GetLineEndings(beginning, ending));
+    EXPECT_TRUE(beginning == GBuffer("Square") && ending == GBuffer("None"));
+    GOAnnotTestRecorder recorder;
+    line.SetLine(GPointBase<double>(1, 2), GPointBase<double>(3, 4));
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"312:L", "313:L"}));
+
+    GOAnnotMarkup markup(Annot("Highlight"));
+    markup.GetDict().Put(GName("QuadPoints"), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    GTable<GPointBase<double>> quads;
+    markup.GetQuadPoints(quads);
+    EXPECT_EQ(quads.Count(), 4);
+
+    GOAnnotInk ink(Annot("Ink"));
+    const GAArray strokes(fDoc, kGADirect);
+    strokes.Append(Numbers({0, 0, 10, 10, 20, 0}));
+    strokes.Append(Numbers({5, 5}));
+    ink.GetDict().Put(GName("InkList"), strokes);
+    GTable<GPathBuffer> paths;
+    ink.GetInkList(paths);
+    ASSERT_EQ(paths.Count(), 2);
+    EXPECT_EQ(paths[0].Length(), 3 * 17);
+    EXPECT_EQ(paths[1].Length(), 17);
+    const GAArray broken(fDoc, kGADirect);
+    broken.Append(Numbers({1, 2, 3, 4}));
+    broken.Append(GANumber(fDoc, 7, kGADirect));
+    ink.GetDict().Put(GName("InkList"), broken);
+    ink.GetInkList(paths);
+    EXPECT_EQ(paths.Count(), 1);
+
+    // "Contents" a number: form A false, form C raises.
+    GOAnnotScreen screen(Annot("Screen"));
+    GOAnnotLink link(Annot("Link"));
+    for (GOAnnotation* a : {static_cast<GOAnnotation*>(&screen), static_cast<GOAnnotation*>(&link)})
+        a->GetDict().Put(GName("Contents"), GANumber(fDoc, 3, kGADirect));
+    GString contents;
+    EXPECT_FALSE(screen.GetContents(contents));
+    EXPECT_THROW(link.GetContents(contents), GAExWrongObjectType);
+    text.SetContents(GString("hello"));
+    text.GetContents(contents);
+    EXPECT_TRUE(contents == GString("hello"));
 }
