@@ -226,6 +226,7 @@ void GOAnnotation::LoadAppearances() {
     if (fAppearancesLoaded) return;
     // Set first: a failure part way keeps what was made and is not retried.
     fAppearancesLoaded = true;
+    if (!fDict.IsValid()) return;
     for (char kind : {'N', 'R', 'D'}) {
         GTable<GBuffer> states;
         GetAppearanceStateNames(states, kind);
