@@ -59,6 +59,8 @@ class GODeviceCMYKSpace;
 class GODeviceGraySpace;
 class GODeviceRGBSpace;
 class GOFontResource;
+class GADict;
+class GOAnnotation;
 class GOFunction;
 class GOFunctionType0;
 class GOHalftone;
@@ -226,6 +228,11 @@ public:
     // null, and nothing cached, for what is no function or cannot be read
     // as one (see GOFunctionCreator).
     GOFunction* CreateFunction(const GAObject& object);
+
+    // A new annotation object of the class "Subtype" names (every call a new
+    // one; the caller owns it). GAExWrongObjectType when "Subtype" is
+    // missing or no name.
+    GOAnnotation* CreateAnnotation(const GADict& dict);
     // A new sampled function with a stream of its own written into `doc`,
     // cached under that stream.
     GOFunctionType0* CreateSampledFunction(const GADoc& doc, const GSampledFunction& function);

@@ -1,6 +1,7 @@
 #include "GOPage.h"
 
 #include <cmath>
+#include <memory>
 
 #include "GAArray.h"
 #include "GADoc.h"
@@ -18,6 +19,7 @@
 #include "GOContextScope.h"
 #include "GOObjectFactory.h"
 #include "GOObjectImpFactory.h"
+#include "GOAnnotation.h"
 #include "GOContent.h"
 #include "GOPageImp.h"
 #include "GOProcessingStrategy.h"
@@ -126,6 +128,15 @@ void GOPage::LoadDefaults() {
 void GOPage::ReleaseCaches() {
     delete fResourceManager;
     fResourceManager = nullptr;
+    if (fAnnotations) {
+        for (int32_t i = fAnnotations->Count() - 1; i >= 0; --i) {
+            GOAnnotation* annotation = (*fAnnotations)[i];
+            fAnnotations->RemoveAt(i);
+            delete annotation;
+        }
+        delete fAnnotations;
+        fAnnotations = nullptr;
+    }
 }
 
 GADict GOPage::GetViewModeSupport(bool create) {
@@ -203,6 +214,10 @@ void GOPage::Accept(GOVisitor& visitor) {
     }
     {
         GProgressStep step(0.05);
+        // A live walk: annotations the visitor adds or removes are met or
+        // passed over as the table's iterator rules say.
+        GTable<GOAnnotation*>::Iterator it(GetAnnotations());
+        while (it.Next()) (*it)->Accept(visitor);
     }
     {
         GProgressStep step(0.05);
@@ -338,4 +353,62 @@ void GOPage::UnlinkArticleBeads() {
             break;
         }
     }
+}
+
+// Annotations.
+
+GTable<GOAnnotation*>& GOPage::GetAnnotations() {
+    if (fAnnotations) return *fAnnotations;
+    fAnnotations = new GTable<GOAnnotation*>();
+    if (!fDict.IsValid()) return *fAnnotations;
+    GAObject annots;
+    fDict.Get(annots, GName("Annots"));
+    if (annots.GetType() != kGAArray) return *fAnnotations;
+    // The annotations read before a failure stay in the table.
+    const GAArray list(annots);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GADict dict;
+        list.GetDict(dict, i);
+        GOAnnotation* annotation = GOObjectFactory::GetInstance()->CreateAnnotation(dict);
+        fAnnotations->Append(annotation);
+        annotation->SetPage(this);
+    }
+    return *fAnnotations;
+}
+
+GOAnnotation* GOPage::GetAnnotation(int32_t index) { return GetAnnotations()[index]; }
+
+int32_t GOPage::GetAnnotationCount() const {
+    if (!fDict.IsValid()) return 0;
+    GAObject annots;
+    fDict.Get(annots, GName("Annots"));
+    return annots.GetType() == kGAArray ? GAArray(annots).GetCount() : 0;
+}
+
+void GOPage::AddAnnotation(GOAnnotation* annotation) {
+    std::unique_ptr<GOAnnotation> owned(annotation);
+    if (fDocument)
+        fDocument->CheckPermission(annotation->GetSubtypeCode() == 1 ? GODocument::kAnnotatePermission
+                                                                     : GODocument::kModifyPermission);
+    // The table is loaded first, so that it keeps the very object the
+    // caller handed over instead of a second one made from "Annots".
+    GTable<GOAnnotation*>& table = GetAnnotations();
+    fImp->AddAnnotation(annotation);
+    table.Append(owned.release());
+    annotation->SetPage(this);
+}
+
+bool GOPage::RemoveAnnotation(GOAnnotation* annotation) {
+    if (fDocument)
+        fDocument->CheckPermission(annotation->GetSubtypeCode() == 1 ? GODocument::kAnnotatePermission
+                                                                     : GODocument::kModifyPermission);
+    const bool removed = fImp->RemoveAnnotation(annotation);
+    if (fAnnotations) {
+        const int32_t at = fAnnotations->Find(annotation);
+        if (at >= 0) {
+            fAnnotations->RemoveAt(at);
+            delete annotation;
+        }
+    }
+    return removed;
 }

@@ -10,7 +10,9 @@
 #include "GOObject.h"
 #include "GRectBase.h"
 #include "GRefCount.h"
+#include "GTable.h"
 
+class GOAnnotation;
 class GODocument;
 class GOPageImp;
 class GOResourceManager;
@@ -56,6 +58,20 @@ public:
     // builds it again.
     virtual void ReleaseCaches();
 
+    // The page's annotation objects, made from "Annots" on the first call
+    // and owned by the page.
+    GTable<GOAnnotation*>& GetAnnotations();
+    GOAnnotation* GetAnnotation(int32_t index);
+    // The length of "Annots", without making annotation objects.
+    int32_t GetAnnotationCount() const;
+    // Appends the annotation's dictionary to "Annots"; the page takes the
+    // object over and keeps it in its table. Needs the annotation
+    // permission for a "Text" annotation, else the modify permission.
+    void AddAnnotation(GOAnnotation* annotation);
+    // Takes the annotation's dictionary out of "Annots" and deletes the
+    // object; whether "Annots" got shorter.
+    bool RemoveAnnotation(GOAnnotation* annotation);
+
     const GADict& GetDict() const { return fDict; }
     GODocument* GetDocument() const { return fDocument; }
     // The page index: the stored key, translated by the document's page-index
@@ -96,4 +112,5 @@ private:
 
     GOPageImp* fImp;  // owned
     GOResourceManager* fResourceManager = nullptr;  // owned, with its chain of parents
+    GTable<GOAnnotation*>* fAnnotations = nullptr;   // owned, with the objects in it
 };

@@ -60,6 +60,11 @@ TEST_F(GOInitializeTest, TheFirstStartRegistersTheModelsTexts) {
         {1100100, "Unterminated string"},
         {1110000, "Critical parser failure: Wrong number of operands"},
         {1122401, "Invalid DPart metadata key name ( not a valid XML NMTOKEN )"},
+        {1130000, "Text"},
+        {1130009, "Strike out"},
+        {1130012, "Pop-up"},
+        {1130019, "Custom"},
+        {1130025, "3D"},
         {1130500, "Separation: %1 (Registration color)"},
         {1130513, "Separation (Non-printing)"},
         {1130524, "DeviceN (Non-printing)"},
@@ -71,7 +76,8 @@ TEST_F(GOInitializeTest, TheFirstStartRegistersTheModelsTexts) {
         {1130600, "could not find signature with name \"%1\""},
     };
     for (const auto& c : cases) EXPECT_EQ(GOInitTestText(c.id), c.text) << c.id;
-    EXPECT_EQ(kGOStartupStringCount, 36);
+    // The colour texts and the 26 annotation names.
+    EXPECT_EQ(kGOStartupStringCount, 62);
     for (int32_t id : {1130504, 1130564, 1130599}) EXPECT_EQ(GOInitTestText(id), "<none>") << id;
 }
 

@@ -1,0 +1,4 @@
+#include "GOAnnot3D.h"
+
+GOAnnot3D::~GOAnnot3D() = default;
+

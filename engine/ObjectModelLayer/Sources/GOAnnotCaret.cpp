@@ -1,0 +1,4 @@
+#include "GOAnnotCaret.h"
+
+GOAnnotCaret::~GOAnnotCaret() = default;
+

@@ -1,0 +1,3 @@
+#include "GOAnnotCustom.h"
+
+GOAnnotCustom::~GOAnnotCustom() = default;

@@ -1,0 +1,4 @@
+#include "GOAnnotFileAttachment.h"
+
+GOAnnotFileAttachment::~GOAnnotFileAttachment() = default;
+

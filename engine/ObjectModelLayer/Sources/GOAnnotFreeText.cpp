@@ -1,0 +1,4 @@
+#include "GOAnnotFreeText.h"
+
+GOAnnotFreeText::~GOAnnotFreeText() = default;
+

@@ -1,0 +1,4 @@
+#include "GOAnnotLink.h"
+
+GOAnnotLink::~GOAnnotLink() = default;
+

@@ -1,0 +1,4 @@
+#include "GOAnnotMovie.h"
+
+GOAnnotMovie::~GOAnnotMovie() = default;
+

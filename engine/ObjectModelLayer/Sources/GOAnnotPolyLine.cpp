@@ -1,0 +1,4 @@
+#include "GOAnnotPolyLine.h"
+
+GOAnnotPolyLine::~GOAnnotPolyLine() = default;
+

@@ -1,0 +1,4 @@
+#include "GOAnnotPolygon.h"
+
+GOAnnotPolygon::~GOAnnotPolygon() = default;
+

@@ -1,0 +1,4 @@
+#include "GOAnnotPopup.h"
+
+GOAnnotPopup::~GOAnnotPopup() = default;
+

@@ -1,0 +1,3 @@
+#include "GOAnnotPrinterMark.h"
+
+GOAnnotPrinterMark::~GOAnnotPrinterMark() = default;

@@ -1,0 +1,4 @@
+#include "GOAnnotScreen.h"
+
+GOAnnotScreen::~GOAnnotScreen() = default;
+

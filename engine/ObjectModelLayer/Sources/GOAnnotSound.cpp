@@ -1,0 +1,4 @@
+#include "GOAnnotSound.h"
+
+GOAnnotSound::~GOAnnotSound() = default;
+

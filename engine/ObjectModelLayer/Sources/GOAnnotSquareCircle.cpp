@@ -1,0 +1,4 @@
+#include "GOAnnotSquareCircle.h"
+
+GOAnnotSquareCircle::~GOAnnotSquareCircle() = default;
+

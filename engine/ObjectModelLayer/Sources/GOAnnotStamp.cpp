@@ -1,0 +1,4 @@
+#include "GOAnnotStamp.h"
+
+GOAnnotStamp::~GOAnnotStamp() = default;
+

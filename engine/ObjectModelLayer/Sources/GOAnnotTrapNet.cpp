@@ -1,0 +1,3 @@
+#include "GOAnnotTrapNet.h"
+
+GOAnnotTrapNet::~GOAnnotTrapNet() = default;

@@ -1,0 +1,4 @@
+#include "GOAnnotWatermark.h"
+
+GOAnnotWatermark::~GOAnnotWatermark() = default;
+

@@ -1,0 +1,635 @@
+// The annotation model: classes and subtype codes by "Subtype", the keys
+// every annotation has with their change signals, the hidden state of view
+// modes, colours and borders, the page's annotation table (objects handed
+// to a page stay alive), and every annotation of the corpus against qpdf.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "GAArray.h"
+#include "GABool.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GADocSaveParams.h"
+#include "GAException.h"
+#include "GAFileLayer.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GAString.h"
+#include "GAFilter.h"
+#include "GAUndoManager.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GOAnnotChangeMessage.h"
+#include "GOAnnotationAppearance.h"
+#include "GOResourceManager.h"
+#include "GOAnnotCustom.h"
+#include "GOAnnotFileAttachment.h"
+#include "GOAnnotInk.h"
+#include "GOAnnotLine.h"
+#include "GOAnnotLink.h"
+#include "GOAnnotMarkup.h"
+#include "GOAnnotScreen.h"
+#include "GOAnnotSound.h"
+#include "GOAnnotStamp.h"
+#include "GOAnnotSquareCircle.h"
+#include "GOAnnotText.h"
+#include "GOAnnotWidget.h"
+#include "GOAnnotation.h"
+#include "GOCloneStrategyShallow.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
+#include "GOObjectFactory.h"
+#include "GOPage.h"
+#include "GOTintValue.h"
+#include "GPathName.h"
+#include "GReceiver.h"
+#include "GSignal.h"
+#include "OvJson.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+int32_t GOAnnotTestThrownId(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (GException& e) {
+        return e.GetID();
+    }
+    return 0;
+}
+
+// Logs the annotation change signals: "312:F".
+class GOAnnotTestRecorder : public GReceiver<GOAnnotChangeMessage> {
+public:
+    GOAnnotTestRecorder() {
+        Connect(312);
+        Connect(313);
+    }
+    void Receive(int32_t id, const GOAnnotChangeMessage& message) override {
+        const GBuffer& key = message.GetKey().GetText();
+        log.push_back(std::to_string(id) + ":" +
+                      std::string(reinterpret_cast<const char*>(key.Data()), static_cast<size_t>(key.Length())));
+        if (throwOn313 && id == 313) throw GAExWrongObjectType();
+    }
+    std::vector<std::string> log;
+    bool throwOn313 = false;
+};
+
+}  // namespace
+
+class GOAnnotationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fDocument = new GODocument(true);
+        fDoc = fDocument->GetGADoc();
+        fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
+    }
+    void TearDown() override {
+        delete fDocument;
+        fDoc = GADoc();
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GADict Annot(const char* subtype) {
+        const GADict dict(fDoc, kGAIndirect);
+        dict.Put(GName("Type"), GAName(fDoc, GBuffer("Annot"), kGADirect));
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer(subtype), kGADirect));
+        return dict;
+    }
+    GAArray Numbers(std::initializer_list<double> values) {
+        const GAArray array(fDoc, kGADirect);
+        for (double v : values) array.Append(GANumber(fDoc, v, kGADirect));
+        return array;
+    }
+    static int32_t Number(const GADict& dict, const char* key) {
+        GANumber n;
+        dict.GetNumber(n, GName(key));
+        return n.GetLong();
+    }
+
+    GODocument* fDocument = nullptr;
+    GADoc fDoc;
+};
+
+// Classes and codes by "Subtype": Square and Circle share a class with two
+// codes, an unknown subtype is custom, and the markup mask is 0x393ff9.
+TEST_F(GOAnnotationTest, SubtypesGiveClassesCodesAndNames) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const struct {
+        const char* subtype;
+        int32_t code;
+        const char* display;
+    } rows[] = {{"Square", 0x80, "Square"},       {"Circle", 0x100, "Circle"},  {"Redact", 0x40000000, "Custom"},
+                {"Text", 0x1, "Text"},            {"Link", 0x2, "Hyperlink"},   {"Widget", 0x40000, "Widget"},
+                {"StrikeOut", 0x200, "Strike out"}, {"3D", 0x1000000, "3D"},    {"Popup", 0x4000, "Pop-up"}};
+    for (const auto& row : rows) {
+        std::unique_ptr<GOAnnotation> annotation(factory->CreateAnnotation(Annot(row.subtype)));
+        EXPECT_EQ(annotation->GetSubtypeCode(), row.code) << row.subtype;
+        EXPECT_TRUE(GOAnnotation::GetSubtypeDisplayName(GString(row.subtype)) == GString(row.display)) << row.subtype;
+        EXPECT_TRUE(annotation->GetTypeSet().Intersects(GOTypeSet(GOAnnotation::kKind)));
+    }
+    std::unique_ptr<GOAnnotation> square(factory->CreateAnnotation(Annot("Square")));
+    std::unique_ptr<GOAnnotation> circle(factory->CreateAnnotation(Annot("Circle")));
+    EXPECT_NE(dynamic_cast<GOAnnotSquareCircle*>(square.get()), nullptr);
+    EXPECT_NE(dynamic_cast<GOAnnotSquareCircle*>(circle.get()), nullptr);
+    std::unique_ptr<GOAnnotation> redact(factory->CreateAnnotation(Annot("Redact")));
+    EXPECT_NE(dynamic_cast<GOAnnotCustom*>(redact.get()), nullptr);
+    int32_t mask = 0;
+    for (const char* markup : {"Text", "Sound", "FreeText", "Stamp", "Line", "Square", "Circle", "StrikeOut",
+                               "Highlight", "Underline", "Ink", "FileAttachment", "Squiggly", "Polygon", "PolyLine",
+                               "Caret"})
+        mask |= GOAnnotation::SubtypeCode(GBuffer(markup));
+    EXPECT_EQ(mask, GOAnnotation::kMarkupMask);
+    EXPECT_EQ(mask, 0x393ff9);
+    const GADict noSubtype(fDoc, kGAIndirect);
+    EXPECT_THROW(factory->CreateAnnotation(noSubtype), GAExWrongObjectType);
+}
+
+// Opacity only for markup annotations; Rect with infinite sides; border,
+// colours and the keys every annotation has.
+TEST_F(GOAnnotationTest, SharedKeysReadAndWrite) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const GADict linkDict = Annot("Link");
+    linkDict.Put(GName("CA"), GANumber(fDoc, 0.5, kGADirect));
+    std::unique_ptr<GOAnnotation> link(factory->CreateAnnotation(linkDict));
+    EXPECT_EQ(link->GetOpacity(), 1.0);
+    link->SetOpacity(0.25);
+    GANumber ca;
+    linkDict.GetNumber(ca, GName("CA"));
+    EXPECT_EQ(ca.GetValue(), 0.5);
+    GOAnnotText text(fDoc, GRectBase<double>(0, 0, 10, 10));
+    EXPECT_EQ(text.GetOpacity(), 1.0);
+    text.SetOpacity(0.3);
+    EXPECT_DOUBLE_EQ(text.GetOpacity(), 0.3);
+
+    text.SetRect(GRectBase<double>(-INFINITY, 5, INFINITY, 7));
+    GAArray rect;
+    text.GetDict().GetArray(rect, GName("Rect"));
+    GANumber first;
+    rect.GetNumber(first, 0);
+    EXPECT_EQ(first.GetValue(), -1000000000.0);
+    GRectBase<double> back;
+    text.GetRect(back);
+    EXPECT_TRUE(std::isinf(back.left) && back.left < 0 && std::isinf(back.right) && back.bottom == 5);
+
+    const struct {
+        std::vector<double> border;
+        std::vector<double> dash;
+        double width;
+    } borders[] = {{{0, 0, 2}, {}, 2}, {{0, 0, 1, -1}, {3, 2}, 1}};
+    for (const auto& b : borders) {
+        const GAArray array = Numbers({b.border[0], b.border[1], b.border[2]});
+        if (b.border.size() > 3) array.Append(Numbers({3, 2}));
+        text.GetDict().Put(GName("Border"), array);
+        double h = 9, v = 9, w = 9;
+        GTable<double> dash;
+        text.GetBorder(h, v, w, dash);
+        EXPECT_EQ(h, 0);
+        EXPECT_EQ(w, b.width);
+        ASSERT_EQ(dash.Count(), static_cast<int32_t>(b.dash.size()));
+        for (int32_t i = 0; i < dash.Count(); ++i) EXPECT_EQ(dash[i], b.dash[i]);
+    }
+    text.SetBorder(1, 2, 3, GTable<double>());
+    GAArray border;
+    text.GetDict().GetArray(border, GName("Border"));
+    EXPECT_EQ(border.GetCount(), 3);
+
+    // Colours: 0 or 2 numbers give none; 1, 3, 4 give gray, RGB, CMYK.
+    GOColorSpec color;
+    for (int32_t n : {0, 2}) {
+        const GAArray array(fDoc, kGADirect);
+        for (int32_t i = 0; i < n; ++i) array.Append(GANumber(fDoc, 0.5, kGADirect));
+        text.GetDict().Put(GName("C"), array);
+        EXPECT_FALSE(text.GetColor(color)) << n;
+    }
+    text.GetDict().Put(GName("C"), Numbers({1, 0, 0}));
+    ASSERT_TRUE(text.GetColor(color));
+    EXPECT_EQ(color.GetColorSpace(), factory->GetDeviceRGBSpace());
+    text.SetColor(GOColorSpec(factory->GetDeviceGraySpace(), new GOTintValue(0.25)));
+    GAArray written;
+    text.GetDict().GetArray(written, GName("C"));
+    EXPECT_EQ(written.GetCount(), 1);
+    text.SetColor(GOColorSpec(factory->GetDeviceGraySpace()));
+    EXPECT_FALSE(text.GetDict().Has(GName("C")));
+
+    text.SetTitle(GBuffer("me"));
+    GBuffer title;
+    EXPECT_TRUE(text.GetTitle(title));
+    EXPECT_TRUE(title == GBuffer("me"));
+    text.SetAppearanceState(GBuffer("On"));
+    GBuffer state;
+    EXPECT_TRUE(text.GetAppearanceState(state));
+    EXPECT_TRUE(state == GBuffer("On"));
+    GBuffer date;
+    EXPECT_FALSE(text.GetModificationDate(date));
+
+    // A widget made new has an empty "MK".
+    GOAnnotWidget widget(fDoc, GRectBase<double>(0, 0, 1, 1));
+    EXPECT_TRUE(widget.GetDict().Has(GName("MK")));
+    EXPECT_TRUE(widget.IsCreated());
+}
+
+// Hiding keeps the own flags aside in an undo-suspended bracket and
+// restores them; SetAnnotFlags on a hidden annotation sends its messages in
+// the order restore pair, outer 312, hide pair, outer 313; 313 is sent also
+// when the change throws.
+TEST_F(GOAnnotationTest, HidingForViewModesAndChangeSignals) {
+    GOAnnotTestRecorder recorder;
+    GOAnnotText text(fDoc, GRectBase<double>(0, 0, 10, 10));
+    text.GetDict().Put(GName("F"), GANumber(fDoc, 4, kGADirect));
+    const bool modified = fDoc.IsModified();
+    text.HideForViewMode();
+    EXPECT_EQ(fDoc.IsModified(), modified);
+    EXPECT_EQ(Number(text.GetDict(), "F"), 6);
+    const GADict modes = text.GetViewModeSupport();
+    ASSERT_TRUE(modes.IsValid());
+    EXPECT_EQ(Number(modes, "F"), 4);
+    EXPECT_TRUE(modes.Has(GName("UsingAltFlags")));
+    EXPECT_EQ(text.GetAnnotFlags(), 4);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"312:F", "313:F"}));
+
+    recorder.log.clear();
+    text.SetAnnotFlags(0);
+    EXPECT_EQ(recorder.log,
+              (std::vector<std::string>{"312:F", "313:F", "312:F", "312:F", "313:F", "313:F"}));
+    EXPECT_EQ(Number(text.GetViewModeSupport(), "F"), 0);
+    EXPECT_EQ(Number(text.GetDict(), "F"), 2);
+
+    EXPECT_TRUE(text.RestoreFlags());
+    EXPECT_EQ(Number(text.GetDict(), "F"), 0);
+    EXPECT_FALSE(text.GetDict().Has(GName("ZQRN:ViewModeSupport")));
+    recorder.log.clear();
+    EXPECT_FALSE(text.RestoreFlags());
+    EXPECT_TRUE(recorder.log.empty());
+
+    // Without "F": the view-mode dictionary gets none, restoring removes "F".
+    GOAnnotText bare(fDoc, GRectBase<double>(0, 0, 1, 1));
+    bare.GetDict().Put(GName("ZQRN:ViewModeSupport"), GANumber(fDoc, 1, kGADirect));
+    bare.HideForViewMode();
+    EXPECT_FALSE(bare.GetViewModeSupport().Has(GName("F")));
+    EXPECT_EQ(Number(bare.GetDict(), "F"), 2);
+    EXPECT_TRUE(bare.RestoreFlags());
+    EXPECT_FALSE(bare.GetDict().Has(GName("F")));
+    // A view-mode dictionary without the flag is removed and answers false.
+    bare.GetOrCreateViewModeSupport(true);
+    EXPECT_FALSE(bare.RestoreFlags());
+    EXPECT_FALSE(bare.GetDict().Has(GName("ZQRN:ViewModeSupport")));
+
+    // The closing signal also when the change throws; the bracket closes.
+    recorder.log.clear();
+    text.GetDict().Put(GName("Border"), GANumber(fDoc, 3, kGADirect));
+    EXPECT_THROW(text.SetBorder(0, 0, 1, GTable<double>()), GAExWrongObjectType);
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"312:Border", "313:Border"}));
+}
+
+// New annotations on a page get "P"; a wrapped one never; an annotation
+// handed to a page before its table is loaded stays the object the caller
+// holds; removal deletes it and the last one takes "Annots" along.
+TEST_F(GOAnnotationTest, ThePageTableKeepsWhatItIsHanded) {
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    EXPECT_EQ(page->GetAnnotationCount(), 0);
+    EXPECT_EQ(page->GetAnnotations().Count(), 0);
+    page->ReleaseCaches();
+
+    GOAnnotText* text = new GOAnnotText(fDoc, GRectBase<double>(0, 0, 10, 10));
+    page->AddAnnotation(text);
+    // The caller's object is still the one in the table.
+    EXPECT_EQ(text->GetPage(), page.Get());
+    ASSERT_EQ(page->GetAnnotations().Count(), 1);
+    EXPECT_EQ(page->GetAnnotation(0), text);
+    GAObject p;
+    text->GetDict().Get(p, GName("P"));
+    EXPECT_TRUE(p.IsSameObject(page->GetDict()));
+
+    const GADict wrapped = Annot("Square");
+    std::unique_ptr<GOAnnotation> square(GOObjectFactory::GetInstance()->CreateAnnotation(wrapped));
+    page->AddAnnotation(square.release());
+    EXPECT_FALSE(wrapped.Has(GName("P")));
+    EXPECT_EQ(page->GetAnnotationCount(), 2);
+
+    page->ReleaseCaches();
+    GTable<GOAnnotation*>& table = page->GetAnnotations();
+    ASSERT_EQ(table.Count(), 2);
+    EXPECT_EQ(table[1]->GetSubtypeCode(), 0x80);
+    EXPECT_TRUE(page->RemoveAnnotation(table[1]));
+    EXPECT_TRUE(page->RemoveAnnotation(page->GetAnnotation(0)));
+    EXPECT_FALSE(page->GetDict().Has(GName("Annots")));
+    EXPECT_EQ(page->GetAnnotations().Count(), 0);
+
+    // An element of "Annots" that is no dictionary: the ones before stay.
+    const GAArray annots(fDoc, kGAIndirect);
+    annots.Append(Annot("Link"));
+    annots.Append(GANumber(fDoc, 5, kGADirect));
+    page->GetDict().Put(GName("Annots"), annots);
+    page->ReleaseCaches();
+    EXPECT_THROW(page->GetAnnotations(), GAExWrongObjectType);
+    EXPECT_EQ(page->GetAnnotations().Count(), 1);
+}
+
+// Permissions: a "Text" annotation needs the annotation bit (1122101), the
+// others the modify bit (1122100); the object handed over is not leaked.
+TEST_F(GOAnnotationTest, AnnotationEditsCheckPermissions) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string locked = scratch.File("locked.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--",
+                               corpus + "/160F-2019.pdf", locked}),
+              0);
+    GODocument document{GPathName(locked.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    const GADoc& doc = document.GetGADoc();
+    const int32_t before = page->GetAnnotationCount();
+    EXPECT_EQ(GOAnnotTestThrownId([&] { page->AddAnnotation(new GOAnnotText(doc, GRectBase<double>(0, 0, 1, 1))); }),
+              1122101);
+    EXPECT_EQ(GOAnnotTestThrownId([&] {
+                  page->AddAnnotation(new GOAnnotWidget(doc, GRectBase<double>(0, 0, 1, 1)));
+              }),
+              1122100);
+    EXPECT_EQ(page->GetAnnotationCount(), before);
+}
+
+// Every annotation of the corpus: subtype, Rect, flags and colour as qpdf
+// shows them. Then annotations added, changed and removed on real files
+// and saved read back the same with qpdf, whose check stays clean.
+TEST_F(GOAnnotationTest, CorpusAnnotationsAgreeWithQpdf) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    int32_t compared = 0;
+    int32_t unreadable = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        std::string json;
+        if (ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", path}, json) != 0)
+            continue;
+        const ovtest::Json report = ovtest::ParseJson(json);
+        const ovtest::Json& objects = report.At("qpdf").items.at(1);
+        auto resolve = [&](const ovtest::Json& value) -> const ovtest::Json* {
+            if (value.kind != ovtest::Json::kString || value.text.size() < 4 ||
+                value.text.compare(value.text.size() - 2, 2, " R") != 0)
+                return &value;
+            const ovtest::Json* object = objects.Find("obj:" + value.text);
+            return object ? object->Find("value") : nullptr;
+        };
+        GODocument* document = nullptr;
+        try {
+            document = new GODocument(GPathName(path.c_str()));
+        } catch (GException&) {
+            continue;
+        }
+        const ovtest::Json& pages = report.At("pages");
+        for (size_t index = 0; index < pages.items.size(); ++index) {
+            const ovtest::Json* pageObject = resolve(pages.items[index].At("object"));
+            const ovtest::Json* annotsValue = pageObject ? pageObject->Find("/Annots") : nullptr;
+            const ovtest::Json* annots = annotsValue ? resolve(*annotsValue) : nullptr;
+            if (!annots || annots->kind != ovtest::Json::kArray) continue;
+            GTable<GOAnnotation*>* ours = nullptr;
+            GSharedObject<GOPage> page;
+            try {
+                page = document->GetPage(static_cast<int32_t>(index));
+                ours = &page->GetAnnotations();
+            } catch (GException&) {
+                ++unreadable;
+                continue;
+            }
+            ASSERT_EQ(static_cast<size_t>(ours->Count()), annots->items.size()) << path << " page " << index;
+            for (size_t a = 0; a < annots->items.size(); ++a) {
+                const ovtest::Json* dict = resolve(annots->items[a]);
+                ASSERT_NE(dict, nullptr);
+                GOAnnotation* annotation = (*ours)[static_cast<int32_t>(a)];
+                const std::string where = path + " page " + std::to_string(index) + " annot " + std::to_string(a);
+                const ovtest::Json* subtype = dict->Find("/Subtype");
+                GBuffer our;
+                annotation->GetSubtype(our);
+                ASSERT_NE(subtype, nullptr) << where;
+                EXPECT_EQ("/" + std::string(reinterpret_cast<const char*>(our.Data()), our.Length()), subtype->text)
+                    << where;
+                if (const ovtest::Json* rect = dict->Find("/Rect")) {
+                    GRectBase<double> r;
+                    annotation->GetRect(r);
+                    const double sides[] = {r.left, r.bottom, r.right, r.top};
+                    for (size_t s = 0; s < 4; ++s) EXPECT_NEAR(sides[s], rect->items.at(s).number, 1e-3) << where;
+                }
+                const ovtest::Json* flags = dict->Find("/F");
+                EXPECT_EQ(annotation->GetAnnotFlags(), flags ? static_cast<int32_t>(flags->number) : 0) << where;
+                const ovtest::Json* c = dict->Find("/C");
+                GOColorSpec color;
+                const size_t n = c && c->kind == ovtest::Json::kArray ? c->items.size() : 0;
+                EXPECT_EQ(annotation->GetColor(color), n == 1 || n == 3 || n == 4) << where;
+                if (n == 1 || n == 3 || n == 4) {
+                    GTable<double> components;
+                    color.GetValue()->AppendComponents(components);
+                    for (size_t k = 0; k < n; ++k)
+                        EXPECT_NEAR(components[static_cast<int32_t>(k)], c->items[k].number, 1e-4) << where;
+                }
+                const ovtest::Json* as = dict->Find("/AS");
+                GBuffer state;
+                EXPECT_EQ(annotation->GetAppearanceState(state), as != nullptr) << where;
+                ++compared;
+            }
+        }
+        delete document;
+    }
+    std::printf("%d corpus annotations compared, %d pages whose annotations could not be read\n", compared,
+                unreadable);
+    EXPECT_GT(compared, 0);
+}
+
+TEST_F(GOAnnotationTest, AnnotationsEditedOnRealFilesReadBackWithQpdf) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string saved = scratch.File("annotated.pdf");
+    {
+        GODocument document{GPathName((corpus + "/tracemonkey_freetext.pdf").c_str())};
+        GSharedObject<GOPage> page = document.GetPage(0);
+        const int32_t before = page->GetAnnotationCount();
+        GOAnnotText* note = new GOAnnotText(document.GetGADoc(), GRectBase<double>(10, 20, 30, 40));
+        page->AddAnnotation(note);
+        note->SetAnnotFlags(4);
+        note->SetColor(GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), new GORGBValue(0, 0, 1)));
+        note->SetTitle(GBuffer("Reviewer"));
+        if (before > 0) {
+            GOAnnotation* first = page->GetAnnotation(0);
+            first->SetRect(GRectBase<double>(1, 2, 3, 4));
+            if (before > 1) page->RemoveAnnotation(page->GetAnnotation(1));
+        }
+        document.GetGADoc().Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    std::string json;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", saved}, json), 0);
+    const ovtest::Json report = ovtest::ParseJson(json);
+    const ovtest::Json& objects = report.At("qpdf").items.at(1);
+    const ovtest::Json& page = objects.At("obj:" + report.At("pages").items.at(0).At("object").text).At("value");
+    const ovtest::Json* annotsValue = page.Find("/Annots");
+    ASSERT_NE(annotsValue, nullptr);
+    const ovtest::Json& annots = annotsValue->kind == ovtest::Json::kArray
+                                     ? *annotsValue
+                                     : objects.At("obj:" + annotsValue->text).At("value");
+    const ovtest::Json& last = objects.At("obj:" + annots.items.back().text).At("value");
+    EXPECT_EQ(last.At("/Subtype").text, "/Text");
+    EXPECT_EQ(last.At("/F").number, 4);
+    EXPECT_EQ(last.At("/C").items.size(), 3u);
+    EXPECT_EQ(last.At("/C").items[2].number, 1);
+    EXPECT_EQ(last.At("/Rect").items[2].number, 30);
+    EXPECT_EQ(last.At("/T").text, "u:Reviewer");
+    EXPECT_EQ(last.At("/P").text, report.At("pages").items.at(0).At("object").text);
+    const ovtest::Json& first = objects.At("obj:" + annots.items.front().text).At("value");
+    EXPECT_EQ(first.At("/Rect").items[3].number, 4);
+}
+
+// Appearances load once, in the order N, R, D, every state of every kind;
+// non-stream entries are skipped; streams are set under the kind or a
+// state; resources fall back to the annotation's own page.
+TEST_F(GOAnnotationTest, AppearancesLoadOnceInKindOrder) {
+    auto stream = [&](const char* data) {
+        const GADict dict(fDoc, kGADirect);
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Form"), kGADirect));
+        return GAStream(fDoc, dict, GBuffer(data), GTable<GAFilter>(), 0);
+    };
+    GOAnnotText text(fDoc, GRectBase<double>(0, 0, 10, 10));
+    text.LoadAppearances();
+    EXPECT_TRUE(text.AreAppearancesLoaded());
+    EXPECT_EQ(text.GetAppearances().Count(), 0);
+
+    GOAnnotText states(fDoc, GRectBase<double>(0, 0, 10, 10));
+    const GAStream s1 = stream("q Q"), s2 = stream("q Q"), s3 = stream("q Q");
+    states.SetAppearanceStream(s3, 'D', GBuffer("On"));
+    states.SetAppearanceStream(s1, 'N', GBuffer("On"));
+    states.SetAppearanceStream(s2, 'X', GBuffer("Off"));
+    GADict ap;
+    ASSERT_TRUE(states.GetAppearanceDict(ap));
+    GADict normal;
+    ap.GetDict(normal, GName("N"));
+    normal.Put(GName("Broken"), GANumber(fDoc, 1, kGADirect));
+    GTable<GBuffer> names;
+    states.GetAppearanceStateNames(names, 'N');
+    EXPECT_EQ(names.Count(), 3);
+    GAStream found;
+    EXPECT_FALSE(states.GetAppearanceStream(found, 'N', GBuffer("Missing")));
+    EXPECT_TRUE(states.GetAppearanceStream(found, 'D', GBuffer("On")));
+    EXPECT_TRUE(found.IsSameObject(s3));
+    states.LoadAppearances();
+    const GTable<GOAnnotationAppearance*>& loaded = states.GetAppearances();
+    ASSERT_EQ(loaded.Count(), 3);
+    EXPECT_EQ(loaded[0]->GetKind(), 'N');
+    EXPECT_TRUE(loaded[0]->GetState() == GBuffer("On"));
+    EXPECT_EQ(loaded[1]->GetKind(), 'N');
+    EXPECT_TRUE(loaded[1]->GetState() == GBuffer("Off"));
+    EXPECT_EQ(loaded[2]->GetKind(), 'D');
+    // Loaded once: a later change of "AP" does not change the table.
+    states.SetAppearanceStream(stream("q Q"), 'R', GBuffer());
+    states.LoadAppearances();
+    EXPECT_EQ(states.GetAppearances().Count(), 3);
+    GMatrixBase<double> m;
+    loaded[0]->GetMatrix(m);
+    EXPECT_EQ(m.a, 1);
+    EXPECT_EQ(m.e, 0);
+
+    // A stream under "N" gives way to a dictionary of one state, and back.
+    GOAnnotText single(fDoc, GRectBase<double>(0, 0, 10, 10));
+    single.SetAppearanceStream(s1, 'N', GBuffer());
+    single.SetAppearanceStream(s2, 'N', GBuffer("On"));
+    single.GetAppearanceDict(ap);
+    ap.GetDict(normal, GName("N"));
+    EXPECT_EQ(normal.GetCount(), 1);
+    single.SetAppearanceStream(s1, 'N', GBuffer());
+    GAObject direct;
+    ap.Get(direct, GName("N"));
+    EXPECT_EQ(direct.GetType(), kGAStream);
+
+    // Resources: the stream's own, then the annotation's page's.
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GOAnnotText* placed = new GOAnnotText(fDoc, GRectBase<double>(0, 0, 10, 10));
+    page->AddAnnotation(placed);
+    placed->SetAppearanceStream(stream("q Q"), 'N', GBuffer());
+    placed->LoadAppearances();
+    ASSERT_EQ(placed->GetAppearances().Count(), 1);
+    GOResourceManager* manager = placed->GetAppearances()[0]->GetResourceManager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->GetParent(), page->GetResourceManager());
+    // Released with the page's caches, parent first.
+    page->ReleaseCaches();
+}
+
+// Subtype keys: icon defaults, line and endings read as far as they go,
+// quad points and ink strokes, contents read three ways.
+TEST_F(GOAnnotationTest, SubtypeKeysReadAsFarAsTheyGo) {
+    GOAnnotText text(Annot("Text"));
+    GBuffer icon;
+    EXPECT_FALSE(text.GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Note"));
+    EXPECT_FALSE(GOAnnotFileAttachment(Annot("FileAttachment")).GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("PushPin"));
+    EXPECT_FALSE(GOAnnotSound(Annot("Sound")).GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Speaker"));
+    GOAnnotStamp stamp(Annot("Stamp"));
+    EXPECT_FALSE(stamp.GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Draft"));
+    stamp.SetIconName(GBuffer("Approved"));
+    EXPECT_TRUE(stamp.GetIconName(icon));
+    EXPECT_TRUE(icon == GBuffer("Approved"));
+    EXPECT_FALSE(text.IsOpen());
+    text.SetOpen(true);
+    EXPECT_TRUE(text.IsOpen());
+
+    GOAnnotLine line(Annot("Line"));
+    line.GetDict().Put(GName("L"), Numbers({10, 20, 30}));
+    GPointBase<double> start, end;
+    line.GetLine(start, end);
+    EXPECT_TRUE(start.x == 10 && start.y == 20 && end.x == 30 && end.y == 0);
+    const GAArray one(fDoc, kGADirect);
+    one.Append(GAName(fDoc, GBuffer("Square"), kGADirect));
+    line.GetDict().Put(GName("LE"), one);
+    GBuffer beginning, ending;
+    EXPECT_FALSE(line.GetLineEndings(beginning, ending));
+    EXPECT_TRUE(beginning == GBuffer("Square") && ending == GBuffer("None"));
+    GOAnnotTestRecorder recorder;
+    line.SetLine(GPointBase<double>(1, 2), GPointBase<double>(3, 4));
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"312:L", "313:L"}));
+
+    GOAnnotMarkup markup(Annot("Highlight"));
+    markup.GetDict().Put(GName("QuadPoints"), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    GTable<GPointBase<double>> quads;
+    markup.GetQuadPoints(quads);
+    EXPECT_EQ(quads.Count(), 4);
+
+    GOAnnotInk ink(Annot("Ink"));
+    const GAArray strokes(fDoc, kGADirect);
+    strokes.Append(Numbers({0, 0, 10, 10, 20, 0}));
+    strokes.Append(Numbers({5, 5}));
+    ink.GetDict().Put(GName("InkList"), strokes);
+    GTable<GPathBuffer> paths;
+    ink.GetInkList(paths);
+    ASSERT_EQ(paths.Count(), 2);
+    EXPECT_EQ(paths[0].Length(), 3 * 17);
+    EXPECT_EQ(paths[1].Length(), 17);
+    const GAArray broken(fDoc, kGADirect);
+    broken.Append(Numbers({1, 2, 3, 4}));
+    broken.Append(GANumber(fDoc, 7, kGADirect));
+    ink.GetDict().Put(GName("InkList"), broken);
+    ink.GetInkList(paths);
+    EXPECT_EQ(paths.Count(), 1);
+
+    // "Contents" a number: form A false, form C raises.
+    GOAnnotScreen screen(Annot("Screen"));
+    GOAnnotLink link(Annot("Link"));
+    for (GOAnnotation* a : {static_cast<GOAnnotation*>(&screen), static_cast<GOAnnotation*>(&link)})
+        a->GetDict().Put(GName("Contents"), GANumber(fDoc, 3, kGADirect));
+    GString contents;
+    EXPECT_FALSE(screen.GetContents(contents));
+    EXPECT_THROW(link.GetContents(contents), GAExWrongObjectType);
+    text.SetContents(GString("hello"));
+    text.GetContents(contents);
+    EXPECT_TRUE(contents == GString("hello"));
+}
