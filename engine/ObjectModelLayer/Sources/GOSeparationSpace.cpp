@@ -1,6 +1,7 @@
 #include "GOSeparationSpace.h"
 
 #include "GAArray.h"
+#include "GADoc.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GOMessageIDs.h"
