@@ -213,14 +213,48 @@ void GOContentParser::SetColorSpace(bool fill) {
         CurrentState().SetStrokeColor(color);
 }
 
-// --- paths ---
+// --- elements of other kinds ---
+// Each kind of element is made in one place below. Until a kind can be
+// read, its operands are taken and the content records that an element
+// was skipped, so that it is never taken for complete.
 
-// Path construction and painting need the path elements, which are read
-// by another part of the parser: their operands are taken and the path is
-// recorded as skipped.
 void GOContentParser::PathOperator(int32_t numbers) {
     CheckOperands(numbers, 0);
     for (int32_t i = 0; i < numbers; ++i) PopNumber();
+}
+
+void GOContentParser::PaintPath() { SkippedElement(); }
+
+void GOContentParser::ApplyExtGState(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeXObjectElement(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeShading(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeInlinePS(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeInlineImage() {
+    SkipInlineImage();
+    SkippedElement();
+}
+
+void GOContentParser::MakeMark(const GBuffer&, bool) { SkippedElement(); }
+
+void GOContentParser::OpenMarkedContent(const GBuffer&, bool) {
+    if (fMarkedDepth >= kMaxMarkedDepth) throw GOSimpleException(1110006);
+    ++fMarkedDepth;
+    SkippedElement();
+}
+
+void GOContentParser::CloseMarkedContent() {
+    if (fMarkedDepth > 0) --fMarkedDepth;
+}
+
+void GOContentParser::MakeCompatibilityMark(bool begin) {
+    if (begin)
+        ++fCompatibilityDepth;
+    else if (fCompatibilityDepth > 0)
+        --fCompatibilityDepth;
 }
 
 // --- inline objects ---
@@ -286,6 +320,7 @@ void GOContentParser::HandleToken(int32_t token) {
         return;
     case kGOTokDictBegin:
         SkipInlineDict();
+        fHaveInlineDict = true;
         return;
     case kGOTokq:
         if (static_cast<int32_t>(fStates.size()) > kMaxStateDepth) throw GOSimpleException(1110006);
@@ -310,8 +345,7 @@ void GOContentParser::HandleToken(int32_t token) {
     }
     case kGOTokgs:
         CheckOperands(0, 1);
-        PopString();
-        SkippedElement();
+        ApplyExtGState(PopString());
         return;
     case kGOToki:
         CheckOperands(1, 0);
@@ -402,7 +436,7 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokS:
     case kGOTokBStar:
     case kGOTokB:
-        SkippedElement();
+        PaintPath();
         return;
     case kGOTokBT:
         fInText = true;
@@ -468,43 +502,51 @@ void GOContentParser::HandleToken(int32_t token) {
         return;
     }
     case kGOTokDo:
+        CheckOperands(0, 1);
+        MakeXObjectElement(PopString());
+        return;
     case kGOToksh:
+        CheckOperands(0, 1);
+        MakeShading(PopString());
+        return;
     case kGOTokPS:
         CheckOperands(0, 1);
-        PopString();
-        SkippedElement();
+        MakeInlinePS(PopString());
         return;
     case kGOTokBI:
-        SkipInlineImage();
-        SkippedElement();
+        MakeInlineImage();
         return;
     case kGOTokEI:
         return;
     case kGOTokMP:
         CheckOperands(0, 1);
-        PopString();
+        MakeMark(PopString(), false);
         return;
     case kGOTokDP:
-        CheckOperands(0, 2);
-        PopString();
-        PopString();
+    case kGOTokBDC: {
+        // The property list: the inline dictionary read last, or else a
+        // Properties resource name on the stack.
+        CheckOperands(0, fHaveInlineDict ? 1 : 2);
+        if (!fHaveInlineDict) PopString();
+        fHaveInlineDict = false;
+        if (token == kGOTokDP)
+            MakeMark(PopString(), true);
+        else
+            OpenMarkedContent(PopString(), true);
         return;
+    }
     case kGOTokBMC:
-    case kGOTokBDC:
-        CheckOperands(0, token == kGOTokBMC ? 1 : 1);
-        if (fMarkedDepth >= kMaxMarkedDepth) throw GOSimpleException(1110006);
-        ++fMarkedDepth;
-        PopString();
-        if (token == kGOTokBDC && TopIsString()) PopString();
+        CheckOperands(0, 1);
+        OpenMarkedContent(PopString(), false);
         return;
     case kGOTokEMC:
-        if (fMarkedDepth > 0) --fMarkedDepth;
+        CloseMarkedContent();
         return;
     case kGOTokBX:
-        ++fCompatibilityDepth;
+        MakeCompatibilityMark(true);
         return;
     case kGOTokEX:
-        if (fCompatibilityDepth > 0) --fCompatibilityDepth;
+        MakeCompatibilityMark(false);
         return;
     case kGOTokArrayEnd:
         Unknown(GBuffer("]"));

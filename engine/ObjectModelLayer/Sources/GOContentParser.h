@@ -86,6 +86,16 @@ private:
     void SetColorN(bool fill);
     void SetColorSpace(bool fill);
     void PathOperator(int32_t numbers);
+    void PaintPath();
+    void ApplyExtGState(const GBuffer& name);
+    void MakeXObjectElement(const GBuffer& name);
+    void MakeShading(const GBuffer& name);
+    void MakeInlinePS(const GBuffer& bytes);
+    void MakeInlineImage();
+    void MakeMark(const GBuffer& tag, bool withProperties);
+    void OpenMarkedContent(const GBuffer& tag, bool withProperties);
+    void CloseMarkedContent();
+    void MakeCompatibilityMark(bool begin);
     void SkippedElement();
     void PushKind(OperandKind kind);
 
@@ -94,6 +104,7 @@ private:
     GOResourceManager* fManager = nullptr;
     GOContent* fContent = nullptr;
     bool fInText = false;
+    bool fHaveInlineDict = false;
     int32_t fCompatibilityDepth = 0;
     int32_t fMarkedDepth = 0;
     std::vector<GOGraphicsState> fStates;

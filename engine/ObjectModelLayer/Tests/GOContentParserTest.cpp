@@ -182,6 +182,7 @@ TEST_F(ContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded)
         {"text operator outside a text object", "(a) Tj", 1110005, true},
         {"stray array end", "]", 1110005, true},
         {"font missing", "BT /F9 10 Tf ET", 1111003, false},
+        {"DP without dictionary and one name", "/Tag DP", 1110000, false},
         {"stream ends in an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \x01\x02", 1110003, false},
     };
     for (const auto& c : cases) {
@@ -199,6 +200,12 @@ TEST_F(ContentParserTest, UnknownOperatorsInsideCompatibilitySectionsAreKept) {
     ASSERT_EQ(1, content.GetCount());
     EXPECT_NE(nullptr, dynamic_cast<GOUnknownObject*>(content.GetAt(0)));
     EXPECT_TRUE(content.HasProblemCode(GOContentParser::kProblemUnknownOperator));
+    EXPECT_TRUE(content.IsLoaded());
+}
+
+TEST_F(ContentParserTest, MarkedContentTakesItsPropertiesFromADictionaryOrAName) {
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse("(left) /Tag <</MCID 3>> BDC EMC /Tag /P1 BDC EMC /Tag <</A [1 2]>> DP /Tag /P1 DP 1 g", content));
     EXPECT_TRUE(content.IsLoaded());
 }
 
