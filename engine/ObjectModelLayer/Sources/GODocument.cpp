@@ -8,7 +8,10 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectImp.h"
+#include "GADocImp.h"
+#include "GAUndoManager.h"
 #include "GBuffer.h"
+#include "GFileType.h"
 #include "GName.h"
 #include "GOContextScope.h"
 #include "GODocumentImp.h"
@@ -93,6 +96,7 @@ GODocument::GODocument(bool ownsOpen) : fOwnsOpen(ownsOpen) {
     if (fOwnsOpen) {
         fDoc.Open();
         EnsureCatalog();
+        if (const GFileType* pdf = GFileType::FindByKind(1)) SetFileType(*pdf);
     }
     Register();
 }
@@ -184,6 +188,30 @@ void GODocument::CheckPermission(int32_t mask) const {
     if (full || (granted & mask) == mask) return;
     throw GOSimpleException((mask & kAnnotatePermission) ? kGODocumentNoAnnotate : kGODocumentNoModify);
 }
+
+const GPathName& GODocument::GetPathName() const { return fDoc.PathName(); }
+
+void GODocument::CopyPathName(GPathName& out) const { out = fDoc.PathName(); }
+
+void GODocument::SetFileType(const GFileType& type) { fDoc.SetFileType(type); }
+
+int32_t GODocument::SetUndoMark() { return static_cast<int32_t>(fDoc.GetUndoManager().AddCheckpoint()); }
+
+void GODocument::UndoToMark(int32_t mark) { fDoc.GetUndoManager().Undo(static_cast<uint32_t>(mark)); }
+
+void GODocument::RedoToMark(int32_t mark) { fDoc.GetUndoManager().Redo(static_cast<uint32_t>(mark)); }
+
+void GODocument::GetDocumentID(GBuffer& first, GBuffer& second) const { fDoc.GetID(first, second); }
+
+void GODocument::GetVersion(int32_t& major, int32_t& minor) const { fDoc.GetVersion(major, minor); }
+
+void GODocument::SetVersion(int32_t major, int32_t minor) { fDoc.SetVersion(major, minor); }
+
+bool GODocument::IsModified() const { return fDoc.IsModified(); }
+
+bool GODocument::IsLinearized() const { return fDoc.IsLinearized(); }
+
+void GODocument::ApplyPassword(const GBuffer& password) { fDoc.GetDocImp()->OpenSecurity(password); }
 
 void GODocument::ReadPageCount() {
     try {

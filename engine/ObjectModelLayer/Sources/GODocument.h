@@ -12,6 +12,7 @@
 #include "GSharedObject.h"
 
 class GBuffer;
+class GFileType;
 class GODocumentImp;
 class GOPage;
 class GOPageIndexMapBase;
@@ -51,6 +52,28 @@ public:
     const GADoc& GetGADoc() const { return fDoc; }
     GADoc& GetGADoc() { return fDoc; }
     GODocumentImp* GetImp() const { return fImp; }
+
+    // The file's path, as the object layer keeps it.
+    const GPathName& GetPathName() const;
+    void CopyPathName(GPathName& out) const;
+    // Sets the file type of the document's file.
+    void SetFileType(const GFileType& type);
+    // Undo marks of the object layer's undo manager; -1 undoes or redoes one step.
+    int32_t SetUndoMark();
+    void UndoToMark(int32_t mark);
+    void RedoToMark(int32_t mark);
+    void GetDocumentID(GBuffer& first, GBuffer& second) const;
+    void GetVersion(int32_t& major, int32_t& minor) const;
+    void SetVersion(int32_t major, int32_t minor);
+    bool IsModified() const;
+    bool IsLinearized() const;
+    // Sets up the decryption of an encrypted document with the password; a
+    // password the file does not take throws the file layer's exception and
+    // leaves the document as it was.
+    void ApplyPassword(const GBuffer& password);
+    // Kept for whoever asked the object layer for a new file identifier.
+    void SetIDRenewalRequested(bool requested) { fIDRenewalRequested = requested; }
+    bool IsIDRenewalRequested() const { return fIDRenewalRequested; }
 
     // Throws 1122100 (1122101 when the mask holds the annotation bit) unless
     // the document has full access or grants every bit of the mask. Full
@@ -108,6 +131,7 @@ private:
     GADoc fDoc;
     int32_t fPageCount = -1;
     bool fOwnsOpen = false;
+    bool fIDRenewalRequested = false;
     GOPageIndexMapBase* fPageIndexMap = nullptr;  // not owned
     PageTable fPages;
     // Where the last LoadPage found its page: the kids it was in, the

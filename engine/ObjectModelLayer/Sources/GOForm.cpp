@@ -17,3 +17,5 @@ void GOForm::Accept(GOVisitor& visitor) {
 }
 
 void GOForm::GetFormMatrix(GMatrixBase<double>& out) const { out = GMatrixBase<double>(); }
+
+bool GOForm::WriteContent(bool) { return false; }

@@ -17,4 +17,7 @@ public:
 
     // The form's own Matrix entry, the identity when it has none.
     virtual void GetFormMatrix(GMatrixBase<double>& out) const;
+    // Writes a changed content back as a new form stream; whether it did.
+    // A form whose content was never parsed has nothing to write.
+    virtual bool WriteContent(bool compress);
 };

@@ -11,5 +11,9 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
+
+protected:
+    GOFormResource(const GOFormResource& other, const GAObject& stream) : GOXObjectResource(other, stream) {}
 };

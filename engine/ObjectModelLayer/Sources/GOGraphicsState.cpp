@@ -221,7 +221,7 @@ void GOGraphicsState::GetBlendModes(GTable<GBuffer>& out) const { fTransparencyS
 
 void GOGraphicsState::SetSoftMask(GOSoftMaskDict* mask) {
     MakeTransparencyStateUnique();
-    fTransparencyState->SetSoftMask(mask, GetMatrix());
+    fTransparencyState->SetSoftMask(mask, *this);
 }
 
 void GOGraphicsState::SetSoftMaskNone() {

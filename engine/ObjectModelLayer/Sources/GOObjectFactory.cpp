@@ -1,6 +1,10 @@
 #include "GOObjectFactory.h"
 
+#include "GAArray.h"
+#include "GACachingHashingStrategy.h"
 #include "GADeepEquivalenceStrategy.h"
+#include "GANumber.h"
+#include "GName.h"
 #include "GADocSignals.h"
 #include "GOBookmark.h"
 #include "GODPartNode.h"
@@ -301,15 +305,64 @@ void GOObjectFactory::ReleaseUnusedResources(const GADoc& document) {
     fHalftones.RemoveOfDocument(document, true);
 }
 
+namespace {
+
+// What two equivalent objects must share, cheap to read: the type, the
+// number of entries (of a stream: of its dictionary) and a stream's stored
+// length. Objects that differ here are never compared deeply.
+struct GOFactorySignature {
+    int32_t type = 0;
+    int32_t count = -1;
+    int64_t length = -1;
+
+    bool operator==(const GOFactorySignature& other) const {
+        return type == other.type && count == other.count && length == other.length;
+    }
+};
+
+GOFactorySignature GOFactorySignatureOf(const GAObject& object) {
+    GOFactorySignature signature;
+    signature.type = object.GetType();
+    if (signature.type == kGAArray) {
+        signature.count = GAArray(object).GetCount();
+    } else if (signature.type == kGADict) {
+        signature.count = GADict(object).GetCount();
+    } else if (signature.type == kGAStream) {
+        GADict dict;
+        GAStream(object).GetDict(dict);
+        signature.count = dict.GetCount();
+        GAObject length;
+        dict.Get(length, GName("Length"));
+        if (length.IsValid() && length.GetType() == kGANumber) signature.length = GANumber(length).GetInt64();
+    }
+    return signature;
+}
+
+// How deep the hash that follows the signature looks into containers: deep
+// enough to tell most unequal resources apart, shallow enough to be cheap.
+constexpr int32_t kGOFactoryHashBudget = 3;
+
+}  // namespace
+
 GOResource* GOObjectFactory::FindEquivalentResource(GOResource* resource, const GADoc& target) {
     if (!resource) return nullptr;
     Busy busy(*this);
     try {
         const GAObject& object = resource->GetObject();
         if (GOFactoryBelongsTo(object, target)) return resource;
+        const GOFactorySignature signature = GOFactorySignatureOf(object);
+        GACachingHashingStrategy hashing(kGOFactoryHashBudget);
+        bool hashed = false;
+        int32_t hash = 0;
         for (int32_t i = fResources.FirstEntry(); i >= 0; i = fResources.NextEntry(i)) {
             const GAObject& key = fResources.KeyAt(i);
             if (!GOFactoryBelongsTo(key, target)) continue;
+            if (!(GOFactorySignatureOf(key) == signature)) continue;
+            if (!hashed) {
+                hash = hashing.Hash(object);
+                hashed = true;
+            }
+            if (hashing.Hash(key) != hash) continue;
             GADeepEquivalenceStrategy strategy;
             if (key.GetObjectImp()->IsEquivalent(object, strategy)) return fResources.ValueAt(i).Get();
         }

@@ -20,6 +20,7 @@
 #include "GOShadingResource.h"
 #include "GOSimpleException.h"
 #include "GOTilingColorSpace.h"
+#include "GOXObject.h"
 #include "GOXObjectResource.h"
 
 struct GOResourceManager::CategoryInfo {
@@ -51,6 +52,15 @@ bool GORMIsNull(const GAObject& object) { return !object.IsValid() || object.Get
 GOResource* GORMMake(const GAObject& object) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     return factory ? factory->FindCachedResource(object) : nullptr;
+}
+
+// As GORMMake, and the ExtGStates and XObjects that no creator of the
+// factory makes yet are made by their own classes.
+GOResource* GORMMakeIn(int32_t category, const GAObject& object) {
+    if (GOResource* cached = GORMMake(object)) return cached;
+    if (category == GOResourceManager::kExtGState) return GOExtGStateResource::FromDict(object);
+    if (category == GOResourceManager::kXObject) return GOXObjectResource::FromStream(object);
+    return nullptr;
 }
 
 GOColorSpaceResource* GORMAsColorSpace(GOResource* resource) {
@@ -207,14 +217,14 @@ GOResource* GOResourceManager::LookUpHere(int32_t category, const GBuffer& name,
     auto mapped = fCategories[category].find(name);
     if (mapped != fCategories[category].end()) {
         found = true;
-        return GORMMake(mapped->second);
+        return GORMMakeIn(category, mapped->second);
     }
     GADict sub = SubDict(category);
     if (!sub.IsValid()) return nullptr;
     GAObject value;
     sub.Get(value, GName(name));
     if (GORMIsNull(value) || (value.GetType() & info.accepted) == 0) return nullptr;
-    GOResource* resource = GORMMake(value);
+    GOResource* resource = GORMMakeIn(category, value);
     if (!resource) return nullptr;
     found = true;
     Record(category, name, value);
@@ -238,6 +248,15 @@ GOResource* GOResourceManager::LookUp(int32_t category, const GBuffer& name) {
 
 GOResource* GOResourceManager::GetExtGState(const GBuffer& name) { return LookUp(kExtGState, name); }
 GOResource* GOResourceManager::GetXObject(const GBuffer& name) { return LookUp(kXObject, name); }
+
+GOXObject* GOResourceManager::CreateXObjectElement(const GBuffer& name) {
+    GOResource* resource = GetXObject(name);
+    if (!resource || !resource->GetTypeSet().Intersects(GOTypeSet(GOXObjectResource::kKind)))
+        throw GOSimpleException(InfoOf(kXObject).missing);
+    // Images, forms and PostScript XObjects get their own elements as their
+    // classes are built; until then every placement is a plain XObject.
+    return new GOXObject(static_cast<GOXObjectResource*>(resource));
+}
 GOResource* GOResourceManager::GetFont(const GBuffer& name) { return LookUp(kFont, name); }
 GOResource* GOResourceManager::GetProperties(const GBuffer& name) { return LookUp(kProperties, name); }
 GOResource* GOResourceManager::GetShading(const GBuffer& name) { return LookUp(kShading, name); }
@@ -315,7 +334,7 @@ GOResource* GOResourceManager::GetPatternColorSpace(const GBuffer& name, GOColor
     GAAdoptObject(baseObject, fDocument, false);
     array.Append(baseObject);
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    return factory ? factory->FindCachedResource(array) : nullptr;
+    return factory ? factory->CreateColorSpace(array, false) : nullptr;
 }
 
 GOColorSpaceResource* GOResourceManager::GetDefaultGray() { return GetColorSpace(GBuffer("DefaultGray"), false, false); }
@@ -349,7 +368,7 @@ GOResource* GOResourceManager::NewExtGState() {
     try {
         GADict dict(fDocument, kGAIndirect);
         dict.Put(GName("Type"), GAName(fDocument, GBuffer("ExtGState"), kGADirect));
-        GOResource* made = GORMMake(dict);
+        GOResource* made = GORMMakeIn(kExtGState, dict);
         if (made && made->GetTypeSet().Intersects(GOTypeSet(GOExtGStateResource::kKind))) return made;
     } catch (GAException&) {
     }

@@ -26,6 +26,7 @@
 class GOColorSpaceResource;
 class GOExtGStateResource;
 class GOResource;
+class GOXObject;
 
 class GOResourceManager {
 public:
@@ -72,6 +73,8 @@ public:
     GOResource* GetProperties(const GBuffer& name);
     GOResource* GetShading(const GBuffer& name);
     GOResource* GetPattern(const GBuffer& name);
+    // A new element (owned by the caller) placing the named XObject.
+    GOXObject* CreateXObjectElement(const GBuffer& name);
     // The colour space named `name`; a pattern space with an underlying
     // space answers none and leaves that space as the pattern space.
     GOColorSpaceResource* GetColorSpace(const GBuffer& name, bool throwIfMissing, bool askParent);

@@ -1,35 +1,69 @@
 #include "GOTransparencyState.h"
 
+#include <map>
 #include <vector>
 
+#include "GADeepCloneStrategy.h"
 #include "GOCloneStrategy.h"
+#include "GOCloneStrategyReplaceRes.h"
+#include "GOSimpleException.h"
 #include "GOFunction.h"
 #include "GOGraphicsState.h"
 #include "GOSoftMaskDict.h"
 
 namespace {
 
-// The process-wide tables of rendering-intent and blend-mode names: a
-// state keeps the position of a name, and the tables only grow.
-std::vector<GBuffer>& GOTSIntentNames() {
-    static std::vector<GBuffer> names;
-    return names;
+// A process-wide table of rendering-intent or blend-mode names: a state
+// keeps the position of a name, and the table only grows. Positions are
+// 16-bit, so a table that would outgrow them refuses the name.
+struct GOTSNameTable {
+    std::vector<GBuffer> names;
+    std::map<GBuffer, int16_t> positions;
+};
+
+int32_t& GOTSNameLimit() {
+    static int32_t limit = GOTransparencyState::kMaxNames;
+    return limit;
 }
 
-std::vector<GBuffer>& GOTSBlendNames() {
-    static std::vector<GBuffer> names;
-    return names;
+GOTSNameTable& GOTSIntentNames() {
+    static GOTSNameTable table;
+    return table;
 }
 
-int16_t GOTSIndexOf(std::vector<GBuffer>& names, const GBuffer& name) {
-    for (size_t i = 0; i < names.size(); ++i)
-        if (names[i] == name) return static_cast<int16_t>(i);
-    names.push_back(name);
-    return static_cast<int16_t>(names.size() - 1);
+GOTSNameTable& GOTSBlendNames() {
+    static GOTSNameTable table;
+    return table;
 }
 
-GBuffer GOTSNameAt(const std::vector<GBuffer>& names, int32_t index) {
-    return index >= 0 && static_cast<size_t>(index) < names.size() ? names[static_cast<size_t>(index)] : GBuffer();
+int16_t GOTSIndexOf(GOTSNameTable& table, const GBuffer& name) {
+    auto found = table.positions.find(name);
+    if (found != table.positions.end()) return found->second;
+    if (table.names.size() >= static_cast<size_t>(GOTSNameLimit()))
+        throw GOSimpleException(GOTransparencyState::kTooManyNamesMessage);
+    const int16_t index = static_cast<int16_t>(table.names.size());
+    table.names.push_back(name);
+    table.positions.emplace(name, index);
+    return index;
+}
+
+GBuffer GOTSNameAt(const GOTSNameTable& table, int32_t index) {
+    return index >= 0 && static_cast<size_t>(index) < table.names.size() ? table.names[static_cast<size_t>(index)]
+                                                                         : GBuffer();
+}
+
+// The soft mask a copy of a state holds: copies that keep every PDF object
+// share it; copies into other objects or documents take the strategy's copy.
+GOSoftMaskDict* GOTSCloneSoftMask(GOSoftMaskDict* mask, GOCloneStrategy& strategy) {
+    if (!mask) return nullptr;
+    if (GOCloneStrategyReplaceRes* replace = dynamic_cast<GOCloneStrategyReplaceRes*>(&strategy))
+        return replace->CloneSoftMask(mask);
+    if (!strategy.GetPDFStrategy()) return mask;
+    return mask->Clone(strategy);
+}
+
+GOFunction* GOTSCloneFunction(const GSharedObject<GOFunction>& function, GOCloneStrategy& strategy) {
+    return function ? function->Clone(strategy) : nullptr;
 }
 
 }  // namespace
@@ -38,7 +72,7 @@ GOTransparencyState::GOTransparencyState() {
     fBlendModes.Append(GOTSIndexOf(GOTSBlendNames(), GBuffer("Compatible")));
 }
 
-GOTransparencyState::GOTransparencyState(const GOTransparencyState& other, GOCloneStrategy&)
+GOTransparencyState::GOTransparencyState(const GOTransparencyState& other, GOCloneStrategy& strategy)
     : GRefCount(),
       fFlags(other.fFlags),
       fRenderingIntent(other.fRenderingIntent),
@@ -48,20 +82,30 @@ GOTransparencyState::GOTransparencyState(const GOTransparencyState& other, GOClo
       fSmoothness(other.fSmoothness),
       fAlphaIsShape(other.fAlphaIsShape),
       fTextKnockout(other.fTextKnockout),
-      // Soft masks and functions are shared until they can be copied for
-      // another document.
-      fSoftMask(other.fSoftMask),
+      fSoftMask(GOTSCloneSoftMask(other.fSoftMask.Get(), strategy)),
       fSoftMaskNone(other.fSoftMaskNone),
       fSoftMaskMatrix(other.fSoftMaskMatrix ? new GMatrixBase<double>(*other.fSoftMaskMatrix) : nullptr),
-      fBlackGeneration(other.fBlackGeneration),
-      fUndercolorRemoval(other.fUndercolorRemoval),
+      fBlackGeneration(GOTSCloneFunction(other.fBlackGeneration, strategy)),
+      fUndercolorRemoval(GOTSCloneFunction(other.fUndercolorRemoval, strategy)),
       fHalftone(other.fHalftone),
       fHalftonePhaseX(other.fHalftonePhaseX),
       fHalftonePhaseY(other.fHalftonePhaseY) {
-    for (int i = 0; i < 4; ++i) fTransfers[i] = other.fTransfers[i];
+    for (int i = 0; i < 4; ++i) fTransfers[i] = GOTSCloneFunction(other.fTransfers[i], strategy);
+    // The halftone goes along into another document only with a deep copy.
+    GACloneStrategy* pdf = strategy.GetPDFStrategy();
+    if (pdf && fHalftone.IsValid() && fHalftone.GetType() != kGANull && dynamic_cast<GADeepCloneStrategy*>(pdf))
+        fHalftone.Clone(*pdf, strategy.GetTargetDocument());
 }
 
 GOTransparencyState::~GOTransparencyState() = default;
+
+int32_t GOTransparencyState::SetNameLimit(int32_t limit) {
+    const int32_t previous = GOTSNameLimit();
+    GOTSNameLimit() = limit < 1 ? 1 : (limit > kMaxNames ? kMaxNames : limit);
+    return previous;
+}
+
+int32_t GOTransparencyState::GetBlendModeNameCount() { return static_cast<int32_t>(GOTSBlendNames().names.size()); }
 
 GOTransparencyState* GOTransparencyState::Clone(GOCloneStrategy& strategy) const {
     return new GOTransparencyState(*this, strategy);
@@ -105,6 +149,7 @@ void GOTransparencyState::SetSoftMask(GOSoftMaskDict* mask, const GMatrixBase<do
 
 void GOTransparencyState::SetSoftMask(GOSoftMaskDict* mask, const GOGraphicsState& state) {
     SetSoftMask(mask, state.GetMatrix());
+    if (mask) mask->CaptureGraphicsState(state);
 }
 
 void GOTransparencyState::SetSoftMaskMatrix(const GMatrixBase<double>& matrix) {

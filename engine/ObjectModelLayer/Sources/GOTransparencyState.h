@@ -22,6 +22,16 @@ class GOGraphicsState;
 
 class GOTransparencyState : public GRefCount, public GFastAllocatable {
 public:
+    // How many distinct rendering-intent names, and how many blend-mode
+    // names, the process can tell apart; one more is refused with
+    // kTooManyNamesMessage.
+    static constexpr int32_t kMaxNames = 32768;
+    static constexpr int32_t kTooManyNamesMessage = 1113000;
+    // Lowers the number of names a table may hold (at most kMaxNames),
+    // answering the previous limit: lets tests reach the limit cheaply.
+    static int32_t SetNameLimit(int32_t limit);
+    static int32_t GetBlendModeNameCount();
+
     GOTransparencyState();
     // The copy for `strategy`.
     GOTransparencyState(const GOTransparencyState& other, GOCloneStrategy& strategy);
@@ -38,6 +48,8 @@ public:
     bool GetOverprintFill() const { return (fFlags & kOverprintFill) != 0; }
     bool GetOverprintMode() const { return (fFlags & kOverprintMode) != 0; }
 
+    // A new name past kMaxNames throws GOSimpleException (as SetBlendMode
+    // and SetBlendModes do).
     void SetRenderingIntent(const GBuffer& name);
     // The empty name when none is set.
     GBuffer GetRenderingIntent() const;

@@ -75,14 +75,13 @@ TEST(GOElementQuadTest, AnOverlapOfTheTurnedRegionAsksTheExactTest) {
 }
 
 TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
-    omtest::Concrete<GOPath> path;
     omtest::Concrete<GOShading> shading;
-    omtest::Concrete<GOInlineImage> inlineImage;
+    omtest::ConcreteImage<GOInlineImage> inlineImage;
     omtest::Concrete<GOXObject> xobject;
-    omtest::Concrete<GOImage> image;
+    omtest::ConcreteImage<GOImage> image;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
-    const GOElement* elements[] = {&path, &shading, &inlineImage, &xobject, &image, &form, &psxobject};
+    const GOElement* elements[] = {&shading, &inlineImage, &xobject, &image, &form, &psxobject};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);

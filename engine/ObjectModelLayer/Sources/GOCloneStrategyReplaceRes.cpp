@@ -1,0 +1,38 @@
+#include "GOCloneStrategyReplaceRes.h"
+
+#include "GADict.h"
+#include "GAShallowCloneReplaceStrategy.h"
+#include "GOObjectFactory.h"
+#include "GOResource.h"
+#include "GOSoftMaskDict.h"
+
+GOCloneStrategyReplaceRes::GOCloneStrategyReplaceRes(GAObjectMap& replacements, const GADoc& document)
+    : GOCloneStrategy(document, new GAShallowCloneReplaceStrategy(replacements)), fReplacements(replacements) {}
+
+GOCloneStrategyReplaceRes::~GOCloneStrategyReplaceRes() = default;
+
+GOResource* GOCloneStrategyReplaceRes::CloneResource(GOResource* resource) {
+    if (!resource) return nullptr;
+    const GAObject source = resource->GetObject();
+    if (const GAObject* replacement = fReplacements.Lookup(source)) {
+        if (replacement->IsValid()) {
+            GOObjectFactory* factory = GOObjectFactory::GetInstance();
+            if (GOResource* cached = factory ? factory->FindCachedResource(*replacement) : nullptr) return cached;
+            if (GOResource* made = resource->CreateFromObject(*replacement)) return made;
+        }
+    }
+    GOResource* copy = static_cast<GOResource*>(resource->Clone(*this));
+    if (copy) fReplacements.Set(source, copy->GetObject());
+    return copy;
+}
+
+GOSoftMaskDict* GOCloneStrategyReplaceRes::CloneSoftMask(GOSoftMaskDict* mask) {
+    if (!mask) return nullptr;
+    const GADict& source = mask->GetDict();
+    if (const GAObject* replacement = fReplacements.Lookup(source))
+        if (replacement->IsValid() && replacement->GetType() == kGADict)
+            if (GOSoftMaskDict* found = GOSoftMaskDict::FromDict(GADict(*replacement))) return found;
+    GOSoftMaskDict* copy = mask->Clone(*this);
+    fReplacements.Set(source, copy->GetDict());
+    return copy;
+}
