@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "GOClipPath.h"
 #include "GOClippingObject.h"
+#include "GOPath.h"
+#include "GOSubPath.h"
+#include "GPathBuffer.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -49,7 +53,11 @@ private:
 
 GOContentParser::GOContentParser() { fKinds.push_back(kKindBottom); }
 
-GOContentParser::~GOContentParser() = default;
+GOContentParser::~GOContentParser() {
+    // A path that was built but never painted is dropped.
+    delete fSubPath;
+    delete fPath;
+}
 
 // --- operands ---
 
@@ -218,12 +226,155 @@ void GOContentParser::SetColorSpace(bool fill) {
 // read, its operands are taken and the content records that an element
 // was skipped, so that it is never taken for complete.
 
-void GOContentParser::PathOperator(int32_t numbers) {
-    CheckOperands(numbers, 0);
-    for (int32_t i = 0; i < numbers; ++i) PopNumber();
+GOSubPath* GOContentParser::CurrentSubPath() {
+    if (!fSubPath) fSubPath = new GOSubPath();
+    return fSubPath;
 }
 
-void GOContentParser::PaintPath() { SkippedElement(); }
+// After a closed sub-path a segment starts a new one at the start point.
+void GOContentParser::ImplicitMoveTo() {
+    if (!fSubPathClosed) return;
+    CurrentSubPath()->MoveTo(fCurrentPoint);
+    fSubPathClosed = false;
+}
+
+void GOContentParser::FinishSubPath() {
+    if (!fSubPath) return;
+    if (!fPath) fPath = new GOPath();
+    GOSubPath* done = fSubPath;
+    fSubPath = nullptr;
+    fPath->AppendSubPath(done);
+}
+
+void GOContentParser::PathSegment(int32_t token) {
+    using Point = GPointBase<double>;
+    const int32_t count = token == kGOTokc ? 6 : (token == kGOTokv || token == kGOToky || token == kGOTokre) ? 4 : 2;
+    CheckOperands(count, 0);
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    for (int32_t i = count - 1; i >= 0; --i) v[i] = PopNumber();
+    switch (token) {
+    case kGOTokm:
+        FinishSubPath();
+        fCurrentPoint = Point(v[0], v[1]);
+        CurrentSubPath()->MoveTo(fCurrentPoint);
+        fSubPathClosed = false;
+        return;
+    case kGOTokl:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[0], v[1]);
+        CurrentSubPath()->LineTo(fCurrentPoint);
+        return;
+    case kGOTokc:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[4], v[5]);
+        CurrentSubPath()->CurveTo(Point(v[0], v[1]), Point(v[2], v[3]), fCurrentPoint);
+        return;
+    case kGOTokv:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[2], v[3]);
+        CurrentSubPath()->CurveToV(Point(v[0], v[1]), fCurrentPoint);
+        return;
+    case kGOToky:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[2], v[3]);
+        CurrentSubPath()->CurveToY(Point(v[0], v[1]), fCurrentPoint);
+        return;
+    default: {  // re
+        FinishSubPath();
+        fCurrentPoint = Point(v[0], v[1]);
+        CurrentSubPath()->SetRectangle(fCurrentPoint, Point(v[2], v[3]));
+        FinishSubPath();
+        fSubPathClosed = true;
+        return;
+    }
+    }
+}
+
+void GOContentParser::ClosePath() {
+    if (fSubPathClosed || !fSubPath) return;
+    fSubPath->GetStartPoint(fCurrentPoint);
+    fSubPath->Close();
+    FinishSubPath();
+    fSubPathClosed = true;
+}
+
+namespace {
+
+// A sub-path of a single moveto.
+bool GOParserLoneMoveTo(const GOSubPath* sub) {
+    const GPathBuffer& data = sub->GetPathData();
+    GPathBuffer::Iterator it(data);
+    if (!it.Next() || it.Kind() != GPathBuffer::kMoveTo) return false;
+    return !it.Next();
+}
+
+// Trailing lone movetos go; the first sub-path always stays.
+void GOParserRemoveLoneMoveTos(GOPathBase& path) {
+    for (int32_t i = path.GetSubPathCount() - 1; i > 0 && GOParserLoneMoveTo(path.GetSubPath(i)); --i)
+        path.DeleteSubPathAt(i);
+}
+
+// Nothing to paint with a butt or square cap: a rectangle of no extent, or
+// a sub-path all of whose points up to its first closing are its start.
+bool GOParserDegenerate(const GOSubPath* sub) {
+    GPathBuffer::Iterator it(sub->GetPathData());
+    bool first = true;
+    GPointBase<double> start;
+    while (it.Next()) {
+        const int32_t kind = it.Kind();
+        if (kind == GPathBuffer::kRect) return it.Operand(2) == 0 && it.Operand(3) == 0;
+        if (kind == GPathBuffer::kClose) break;
+        for (int32_t i = 0; i < it.OperandCount() / 2; ++i) {
+            const GPointBase<double> p = it.Point(i);
+            if (first) {
+                start = p;
+                first = false;
+            } else if (p.x != start.x || p.y != start.y) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void GOContentParser::PaintPath() {
+    FinishSubPath();
+    if (!fPath) return;  // a pending clip waits for the next painted path
+    GOPath* path = fPath;
+    fPath = nullptr;
+    const int32_t clipRule = fPendingClip;
+    fPendingClip = 0;
+    GOGraphicsState& gs = CurrentState();
+    GOClipPath* clip = nullptr;
+    if (clipRule != 0) {
+        clip = new GOClipPath(*path);
+        GOParserRemoveLoneMoveTos(*clip);
+        clip->SetFillRule(clipRule);
+        clip->SetMatrixState(gs.GetMatrixState());
+    }
+    bool keep = clipRule == 0 || gs.IsStroked() || gs.IsFilled();
+    if (keep) {
+        path->SetGraphicsState(gs);
+        if (gs.IsFilled()) {
+            GOParserRemoveLoneMoveTos(*path);
+        } else if (gs.GetLineCap() != 1) {
+            for (int32_t i = path->GetSubPathCount() - 1; i >= 0; --i)
+                if (GOParserDegenerate(path->GetSubPath(i))) path->DeleteSubPathAt(i);
+        }
+        keep = path->GetSubPathCount() > 0;
+    }
+    if (keep)
+        AppendObject(path);
+    else
+        delete path;
+    if (clip) {
+        clip->AddRef();
+        AddClip(clip);
+        clip->Release();
+    }
+}
 
 void GOContentParser::ApplyExtGState(const GBuffer&) { SkippedElement(); }
 
@@ -413,19 +564,18 @@ void GOContentParser::HandleToken(int32_t token) {
         return;
     case kGOTokm:
     case kGOTokl:
-        PathOperator(2);
-        return;
     case kGOTokc:
-        PathOperator(6);
-        return;
     case kGOTokv:
     case kGOToky:
     case kGOTokre:
-        PathOperator(4);
+        PathSegment(token);
         return;
     case kGOTokh:
+        ClosePath();
+        return;
     case kGOTokW:
     case kGOTokWStar:
+        fPendingClip = token == kGOTokW ? 2 : 1;
         return;
     case kGOToks:
     case kGOTokbStar:
@@ -435,9 +585,17 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokf:
     case kGOTokS:
     case kGOTokBStar:
-    case kGOTokB:
+    case kGOTokB: {
+        if (token == kGOToks || token == kGOTokb || token == kGOTokbStar) ClosePath();
+        const bool stroke = token == kGOToks || token == kGOTokb || token == kGOTokbStar || token == kGOTokS ||
+                            token == kGOTokB || token == kGOTokBStar;
+        const int32_t fill = (token == kGOTokbStar || token == kGOTokfStar || token == kGOTokBStar) ? 1
+                             : (token == kGOTokb || token == kGOTokf || token == kGOTokB) ? 2 : 0;
+        gs.SetStroked(stroke);
+        gs.SetFillType(fill);
         PaintPath();
         return;
+    }
     case kGOTokBT:
         fInText = true;
         fTextParser->HandleToken(kGOTokBT);
