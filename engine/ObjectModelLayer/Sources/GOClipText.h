@@ -25,6 +25,10 @@ public:
     GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
 
+    // The text part's box and glyph test: a clip text clips to its glyphs.
+    void GetBoundingBox(GRectBase<double>& out) const override { GOTextBase::GetBoundingBox(out); }
+    bool IntersectsQuad(const GQuad& region, bool filled) const override { return HitTestGlyphs(region, filled); }
+    using GOClippingObject::IntersectsQuad;
     void GetMatrix(GMatrixBase<double>& out) const override { out = fMatrix; }
     void SetMatrix(const GMatrixBase<double>& matrix) override;
     GOContentObject* GetOwner() override { return this; }

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "GOClipPath.h"
 #include "GOClippingObject.h"
+#include "GOPath.h"
+#include "GOSubPath.h"
+#include "GPathBuffer.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -49,7 +53,11 @@ private:
 
 GOContentParser::GOContentParser() { fKinds.push_back(kKindBottom); }
 
-GOContentParser::~GOContentParser() = default;
+GOContentParser::~GOContentParser() {
+    // A path that was built but never painted is dropped.
+    delete fSubPath;
+    delete fPath;
+}
 
 // --- operands ---
 
@@ -213,14 +221,191 @@ void GOContentParser::SetColorSpace(bool fill) {
         CurrentState().SetStrokeColor(color);
 }
 
-// --- paths ---
+// --- elements of other kinds ---
+// Each kind of element is made in one place below. Until a kind can be
+// read, its operands are taken and the content records that an element
+// was skipped, so that it is never taken for complete.
 
-// Path construction and painting need the path elements, which are read
-// by another part of the parser: their operands are taken and the path is
-// recorded as skipped.
-void GOContentParser::PathOperator(int32_t numbers) {
-    CheckOperands(numbers, 0);
-    for (int32_t i = 0; i < numbers; ++i) PopNumber();
+GOSubPath* GOContentParser::CurrentSubPath() {
+    if (!fSubPath) fSubPath = new GOSubPath();
+    return fSubPath;
+}
+
+// After a closed sub-path a segment starts a new one at the start point.
+void GOContentParser::ImplicitMoveTo() {
+    if (!fSubPathClosed) return;
+    CurrentSubPath()->MoveTo(fCurrentPoint);
+    fSubPathClosed = false;
+}
+
+void GOContentParser::FinishSubPath() {
+    if (!fSubPath) return;
+    if (!fPath) fPath = new GOPath();
+    GOSubPath* done = fSubPath;
+    fSubPath = nullptr;
+    fPath->AppendSubPath(done);
+}
+
+void GOContentParser::PathSegment(int32_t token) {
+    using Point = GPointBase<double>;
+    const int32_t count = token == kGOTokc ? 6 : (token == kGOTokv || token == kGOToky || token == kGOTokre) ? 4 : 2;
+    CheckOperands(count, 0);
+    double v[6] = {0, 0, 0, 0, 0, 0};
+    for (int32_t i = count - 1; i >= 0; --i) v[i] = PopNumber();
+    switch (token) {
+    case kGOTokm:
+        FinishSubPath();
+        fCurrentPoint = Point(v[0], v[1]);
+        CurrentSubPath()->MoveTo(fCurrentPoint);
+        fSubPathClosed = false;
+        return;
+    case kGOTokl:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[0], v[1]);
+        CurrentSubPath()->LineTo(fCurrentPoint);
+        return;
+    case kGOTokc:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[4], v[5]);
+        CurrentSubPath()->CurveTo(Point(v[0], v[1]), Point(v[2], v[3]), fCurrentPoint);
+        return;
+    case kGOTokv:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[2], v[3]);
+        CurrentSubPath()->CurveToV(Point(v[0], v[1]), fCurrentPoint);
+        return;
+    case kGOToky:
+        ImplicitMoveTo();
+        fCurrentPoint = Point(v[2], v[3]);
+        CurrentSubPath()->CurveToY(Point(v[0], v[1]), fCurrentPoint);
+        return;
+    default: {  // re
+        FinishSubPath();
+        fCurrentPoint = Point(v[0], v[1]);
+        CurrentSubPath()->SetRectangle(fCurrentPoint, Point(v[2], v[3]));
+        FinishSubPath();
+        fSubPathClosed = true;
+        return;
+    }
+    }
+}
+
+void GOContentParser::ClosePath() {
+    if (fSubPathClosed || !fSubPath) return;
+    fSubPath->GetStartPoint(fCurrentPoint);
+    fSubPath->Close();
+    FinishSubPath();
+    fSubPathClosed = true;
+}
+
+namespace {
+
+// A sub-path of a single moveto.
+bool GOParserLoneMoveTo(const GOSubPath* sub) {
+    const GPathBuffer& data = sub->GetPathData();
+    GPathBuffer::Iterator it(data);
+    if (!it.Next() || it.Kind() != GPathBuffer::kMoveTo) return false;
+    return !it.Next();
+}
+
+// Trailing lone movetos go; the first sub-path always stays.
+void GOParserRemoveLoneMoveTos(GOPathBase& path) {
+    for (int32_t i = path.GetSubPathCount() - 1; i > 0 && GOParserLoneMoveTo(path.GetSubPath(i)); --i)
+        path.DeleteSubPathAt(i);
+}
+
+// Nothing to paint with a butt or square cap: a rectangle of no extent, or
+// a sub-path all of whose points up to its first closing are its start.
+bool GOParserDegenerate(const GOSubPath* sub) {
+    GPathBuffer::Iterator it(sub->GetPathData());
+    bool first = true;
+    GPointBase<double> start;
+    while (it.Next()) {
+        const int32_t kind = it.Kind();
+        if (kind == GPathBuffer::kRect) return it.Operand(2) == 0 && it.Operand(3) == 0;
+        if (kind == GPathBuffer::kClose) break;
+        for (int32_t i = 0; i < it.OperandCount() / 2; ++i) {
+            const GPointBase<double> p = it.Point(i);
+            if (first) {
+                start = p;
+                first = false;
+            } else if (p.x != start.x || p.y != start.y) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+void GOContentParser::PaintPath() {
+    FinishSubPath();
+    if (!fPath) return;  // a pending clip waits for the next painted path
+    GOPath* path = fPath;
+    fPath = nullptr;
+    const int32_t clipRule = fPendingClip;
+    fPendingClip = 0;
+    GOGraphicsState& gs = CurrentState();
+    GOClipPath* clip = nullptr;
+    if (clipRule != 0) {
+        clip = new GOClipPath(*path);
+        GOParserRemoveLoneMoveTos(*clip);
+        clip->SetFillRule(clipRule);
+        clip->SetMatrixState(gs.GetMatrixState());
+    }
+    bool keep = clipRule == 0 || gs.IsStroked() || gs.IsFilled();
+    if (keep) {
+        path->SetGraphicsState(gs);
+        if (gs.IsFilled()) {
+            GOParserRemoveLoneMoveTos(*path);
+        } else if (gs.GetLineCap() != 1) {
+            for (int32_t i = path->GetSubPathCount() - 1; i >= 0; --i)
+                if (GOParserDegenerate(path->GetSubPath(i))) path->DeleteSubPathAt(i);
+        }
+        keep = path->GetSubPathCount() > 0;
+    }
+    if (keep)
+        AppendObject(path);
+    else
+        delete path;
+    if (clip) {
+        clip->AddRef();
+        AddClip(clip);
+        clip->Release();
+    }
+}
+
+void GOContentParser::ApplyExtGState(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeXObjectElement(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeShading(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeInlinePS(const GBuffer&) { SkippedElement(); }
+
+void GOContentParser::MakeInlineImage() {
+    SkipInlineImage();
+    SkippedElement();
+}
+
+void GOContentParser::MakeMark(const GBuffer&, bool) { SkippedElement(); }
+
+void GOContentParser::OpenMarkedContent(const GBuffer&, bool) {
+    if (fMarkedDepth >= kMaxMarkedDepth) throw GOSimpleException(1110006);
+    ++fMarkedDepth;
+    SkippedElement();
+}
+
+void GOContentParser::CloseMarkedContent() {
+    if (fMarkedDepth > 0) --fMarkedDepth;
+}
+
+void GOContentParser::MakeCompatibilityMark(bool begin) {
+    if (begin)
+        ++fCompatibilityDepth;
+    else if (fCompatibilityDepth > 0)
+        --fCompatibilityDepth;
 }
 
 // --- inline objects ---
@@ -286,6 +471,7 @@ void GOContentParser::HandleToken(int32_t token) {
         return;
     case kGOTokDictBegin:
         SkipInlineDict();
+        fHaveInlineDict = true;
         return;
     case kGOTokq:
         if (static_cast<int32_t>(fStates.size()) > kMaxStateDepth) throw GOSimpleException(1110006);
@@ -310,8 +496,7 @@ void GOContentParser::HandleToken(int32_t token) {
     }
     case kGOTokgs:
         CheckOperands(0, 1);
-        PopString();
-        SkippedElement();
+        ApplyExtGState(PopString());
         return;
     case kGOToki:
         CheckOperands(1, 0);
@@ -379,19 +564,18 @@ void GOContentParser::HandleToken(int32_t token) {
         return;
     case kGOTokm:
     case kGOTokl:
-        PathOperator(2);
-        return;
     case kGOTokc:
-        PathOperator(6);
-        return;
     case kGOTokv:
     case kGOToky:
     case kGOTokre:
-        PathOperator(4);
+        PathSegment(token);
         return;
     case kGOTokh:
+        ClosePath();
+        return;
     case kGOTokW:
     case kGOTokWStar:
+        fPendingClip = token == kGOTokW ? 2 : 1;
         return;
     case kGOToks:
     case kGOTokbStar:
@@ -401,9 +585,17 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokf:
     case kGOTokS:
     case kGOTokBStar:
-    case kGOTokB:
-        SkippedElement();
+    case kGOTokB: {
+        if (token == kGOToks || token == kGOTokb || token == kGOTokbStar) ClosePath();
+        const bool stroke = token == kGOToks || token == kGOTokb || token == kGOTokbStar || token == kGOTokS ||
+                            token == kGOTokB || token == kGOTokBStar;
+        const int32_t fill = (token == kGOTokbStar || token == kGOTokfStar || token == kGOTokBStar) ? 1
+                             : (token == kGOTokb || token == kGOTokf || token == kGOTokB) ? 2 : 0;
+        gs.SetStroked(stroke);
+        gs.SetFillType(fill);
+        PaintPath();
         return;
+    }
     case kGOTokBT:
         fInText = true;
         fTextParser->HandleToken(kGOTokBT);
@@ -468,43 +660,51 @@ void GOContentParser::HandleToken(int32_t token) {
         return;
     }
     case kGOTokDo:
+        CheckOperands(0, 1);
+        MakeXObjectElement(PopString());
+        return;
     case kGOToksh:
+        CheckOperands(0, 1);
+        MakeShading(PopString());
+        return;
     case kGOTokPS:
         CheckOperands(0, 1);
-        PopString();
-        SkippedElement();
+        MakeInlinePS(PopString());
         return;
     case kGOTokBI:
-        SkipInlineImage();
-        SkippedElement();
+        MakeInlineImage();
         return;
     case kGOTokEI:
         return;
     case kGOTokMP:
         CheckOperands(0, 1);
-        PopString();
+        MakeMark(PopString(), false);
         return;
     case kGOTokDP:
-        CheckOperands(0, 2);
-        PopString();
-        PopString();
+    case kGOTokBDC: {
+        // The property list: the inline dictionary read last, or else a
+        // Properties resource name on the stack.
+        CheckOperands(0, fHaveInlineDict ? 1 : 2);
+        if (!fHaveInlineDict) PopString();
+        fHaveInlineDict = false;
+        if (token == kGOTokDP)
+            MakeMark(PopString(), true);
+        else
+            OpenMarkedContent(PopString(), true);
         return;
+    }
     case kGOTokBMC:
-    case kGOTokBDC:
-        CheckOperands(0, token == kGOTokBMC ? 1 : 1);
-        if (fMarkedDepth >= kMaxMarkedDepth) throw GOSimpleException(1110006);
-        ++fMarkedDepth;
-        PopString();
-        if (token == kGOTokBDC && TopIsString()) PopString();
+        CheckOperands(0, 1);
+        OpenMarkedContent(PopString(), false);
         return;
     case kGOTokEMC:
-        if (fMarkedDepth > 0) --fMarkedDepth;
+        CloseMarkedContent();
         return;
     case kGOTokBX:
-        ++fCompatibilityDepth;
+        MakeCompatibilityMark(true);
         return;
     case kGOTokEX:
-        if (fCompatibilityDepth > 0) --fCompatibilityDepth;
+        MakeCompatibilityMark(false);
         return;
     case kGOTokArrayEnd:
         Unknown(GBuffer("]"));

@@ -18,6 +18,7 @@
 #include "GBuffer.h"
 #include "GMatrixBase.h"
 #include "GOGraphicsState.h"
+#include "GPointBase.h"
 #include "GTable.h"
 
 class GOClippingObject;
@@ -85,7 +86,23 @@ private:
     void SetColor(bool fill, int32_t components);
     void SetColorN(bool fill);
     void SetColorSpace(bool fill);
-    void PathOperator(int32_t numbers);
+    // Path construction: the current point, the sub-path being built, the
+    // path its finished sub-paths go to, and the pending clip rule.
+    class GOSubPath* CurrentSubPath();
+    void ImplicitMoveTo();
+    void FinishSubPath();
+    void PathSegment(int32_t token);
+    void ClosePath();
+    void PaintPath();
+    void ApplyExtGState(const GBuffer& name);
+    void MakeXObjectElement(const GBuffer& name);
+    void MakeShading(const GBuffer& name);
+    void MakeInlinePS(const GBuffer& bytes);
+    void MakeInlineImage();
+    void MakeMark(const GBuffer& tag, bool withProperties);
+    void OpenMarkedContent(const GBuffer& tag, bool withProperties);
+    void CloseMarkedContent();
+    void MakeCompatibilityMark(bool begin);
     void SkippedElement();
     void PushKind(OperandKind kind);
 
@@ -93,7 +110,13 @@ private:
     GOSimpleTextParser* fTextParser = nullptr;
     GOResourceManager* fManager = nullptr;
     GOContent* fContent = nullptr;
+    class GOPath* fPath = nullptr;
+    class GOSubPath* fSubPath = nullptr;
+    GPointBase<double> fCurrentPoint;
+    bool fSubPathClosed = false;
+    int32_t fPendingClip = 0;
     bool fInText = false;
+    bool fHaveInlineDict = false;
     int32_t fCompatibilityDepth = 0;
     int32_t fMarkedDepth = 0;
     std::vector<GOGraphicsState> fStates;

@@ -177,6 +177,7 @@ TEST_F(ContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
             } catch (const GOException& e) {
                 ++failed;
                 ++failures[e.GetID()];
+                std::printf("%s page object %d: %d\n", entry.first.c_str(), page.first, e.GetID());
                 EXPECT_FALSE(content.IsLoaded());
             } catch (const GException& e) {
                 ADD_FAILURE() << "not the parser's own exception: " << typeid(e).name();

@@ -8,7 +8,11 @@
 
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
+#include "GOClipPath.h"
 #include "GOClipText.h"
+#include "GOPath.h"
+#include "GOSubPath.h"
+#include "GPathBuffer.h"
 #include "GOContent.h"
 #include "GOContentParser.h"
 #include "GOPageContent.h"
@@ -79,6 +83,64 @@ protected:
     GOFontResource* fFont = nullptr;
     GADict fResources;
 };
+
+std::vector<GOPath*> ContentParserPaths(GOContent& content) {
+    std::vector<GOPath*> out;
+    for (int32_t i = 0; i < content.GetCount(); ++i)
+        if (auto* p = dynamic_cast<GOPath*>(content.GetAt(i))) out.push_back(p);
+    return out;
+}
+
+// The element kinds of a sub-path's data, one letter each.
+std::string ContentParserKinds(const GOSubPath* sub) {
+    std::string out;
+    GPathBuffer::Iterator it(sub->GetPathData());
+    while (it.Next()) out += "?mRlcvyh"[it.Kind() & 7];
+    return out;
+}
+
+struct ContentParserPathCase {
+    const char* name;
+    const char* data;
+    std::vector<std::string> paths;  // per path: its sub-paths' kinds, joined by '|'
+    bool clip;
+};
+
+TEST_F(ContentParserTest, PathsFollowTheConstructionAndPaintingRules) {
+    const ContentParserPathCase cases[] = {
+        {"l without m starts with a lineto", "1 1 l 2 2 l S", {"ll"}, false},
+        {"after h a segment starts at the start point", "0 0 m 5 0 l h 9 9 l S", {"mlh|ml"}, false},
+        {"h on a closed sub-path is ignored", "0 0 m 5 0 l h h S", {"mlh"}, false},
+        {"F reads as f", "0 0 5 5 re F", {"R"}, false},
+        {"degenerate stroke dropped with a butt cap", "3 3 m 3 3 l S", {}, false},
+        {"degenerate stroke kept with a round cap", "1 J 3 3 m 3 3 l S", {"ml"}, false},
+        {"re then n: an unpainted path", "0 0 5 5 re n", {"R"}, false},
+        {"re W n: only the clip", "0 0 5 5 re W n", {}, true},
+        {"W n without a path waits for the next path", "W n 0 0 5 5 re f", {"R"}, true},
+        {"closing fill-stroke closes first", "0 0 m 5 0 l 5 5 l b", {"mllh"}, false},
+        {"a path never painted is dropped", "0 0 m 5 5 l", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentParserPage content;
+        ASSERT_EQ(0, Parse(c.data, content));
+        auto paths = ContentParserPaths(content);
+        ASSERT_EQ(c.paths.size(), paths.size());
+        for (size_t i = 0; i < paths.size(); ++i) {
+            std::string kinds;
+            for (int32_t k = 0; k < paths[i]->GetSubPathCount(); ++k)
+                kinds += (k ? "|" : "") + ContentParserKinds(paths[i]->GetSubPath(k));
+            EXPECT_EQ(c.paths[i], kinds);
+        }
+        // The clip goes to the state of what follows: an element painted
+        // after it carries it.
+        ContentParserPage after;
+        ASSERT_EQ(0, Parse(std::string(c.data) + " BT /F1 10 Tf (a) Tj ET", after));
+        auto texts = Texts(after);
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_EQ(c.clip, texts[0]->GetClip() != nullptr);
+    }
+}
 
 TEST_F(ContentParserTest, ConsecutiveTjJoinOneTextPlacedByTheGlyphWalk) {
     ContentParserPage content;
@@ -182,6 +244,7 @@ TEST_F(ContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded)
         {"text operator outside a text object", "(a) Tj", 1110005, true},
         {"stray array end", "]", 1110005, true},
         {"font missing", "BT /F9 10 Tf ET", 1111003, false},
+        {"DP without dictionary and one name", "/Tag DP", 1110000, false},
         {"stream ends in an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \x01\x02", 1110003, false},
     };
     for (const auto& c : cases) {
@@ -199,6 +262,12 @@ TEST_F(ContentParserTest, UnknownOperatorsInsideCompatibilitySectionsAreKept) {
     ASSERT_EQ(1, content.GetCount());
     EXPECT_NE(nullptr, dynamic_cast<GOUnknownObject*>(content.GetAt(0)));
     EXPECT_TRUE(content.HasProblemCode(GOContentParser::kProblemUnknownOperator));
+    EXPECT_TRUE(content.IsLoaded());
+}
+
+TEST_F(ContentParserTest, MarkedContentTakesItsPropertiesFromADictionaryOrAName) {
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse("(left) /Tag <</MCID 3>> BDC EMC /Tag /P1 BDC EMC /Tag <</A [1 2]>> DP /Tag /P1 DP 1 g", content));
     EXPECT_TRUE(content.IsLoaded());
 }
 
