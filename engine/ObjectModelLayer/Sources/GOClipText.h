@@ -36,12 +36,6 @@ public:
     bool IsSelected() const override { return GOClippingObject::IsSelected(); }
     void Changed() override { NotifyChange(); }
 
-    // A text clip covers what its glyph outlines cover, filled by the
-    // nonzero rule whatever `filled` asks.
-    void GetBoundingBox(GRectBase<double>& out) const override { GOTextBase::GetBoundingBox(out); }
-    bool IntersectsQuad(const GQuad& region, bool) const override { return HitTestGlyphs(region, true); }
-    using GOClippingObject::IntersectsQuad;
-
 private:
     GMatrixBase<double> fMatrix;
 };
