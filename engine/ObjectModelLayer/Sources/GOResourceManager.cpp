@@ -20,6 +20,10 @@
 #include "GOShadingResource.h"
 #include "GOSimpleException.h"
 #include "GOTilingColorSpace.h"
+#include "GOForm.h"
+#include "GOFormResource.h"
+#include "GOPSXObject.h"
+#include "GOPSXObjectResource.h"
 #include "GOXObject.h"
 #include "GOXObjectResource.h"
 
@@ -253,9 +257,13 @@ GOXObject* GOResourceManager::CreateXObjectElement(const GBuffer& name) {
     GOResource* resource = GetXObject(name);
     if (!resource || !resource->GetTypeSet().Intersects(GOTypeSet(GOXObjectResource::kKind)))
         throw GOSimpleException(InfoOf(kXObject).missing);
-    // Images, forms and PostScript XObjects get their own elements as their
-    // classes are built; until then every placement is a plain XObject.
-    return new GOXObject(static_cast<GOXObjectResource*>(resource));
+    GOXObjectResource* xobject = static_cast<GOXObjectResource*>(resource);
+    const GOTypeSet& kinds = resource->GetTypeSet();
+    if (kinds.Intersects(GOTypeSet(GOFormResource::kKind))) return new GOForm(xobject);
+    if (kinds.Intersects(GOTypeSet(GOPSXObjectResource::kKind))) return new GOPSXObject(xobject);
+    // Images get their own elements when their class is built; until then
+    // an image is placed as a plain XObject.
+    return new GOXObject(xobject);
 }
 GOResource* GOResourceManager::GetFont(const GBuffer& name) { return LookUp(kFont, name); }
 GOResource* GOResourceManager::GetProperties(const GBuffer& name) { return LookUp(kProperties, name); }

@@ -13,6 +13,7 @@
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOFormResource.h"
+#include "GOPSXObjectResource.h"
 #include "GOObjectFactory.h"
 #include "GOVisitor.h"
 #include "GTable.h"
@@ -80,7 +81,16 @@ GOXObjectResource* GOXObjectResource::FromStream(const GAObject& object) {
         GAStream(o).GetDict(dict);
         GAObject subtype;
         dict.Get(subtype, GName("Subtype"));
-        if (subtype.GetType() == kGAName && GAName(subtype).Equals("Form")) return new GOFormResource(o);
+        const bool isName = subtype.IsValid() && subtype.GetType() == kGAName;
+        if (isName && GAName(subtype).Equals("PS")) return new GOPSXObjectResource(o);
+        if (isName && GAName(subtype).Equals("Form")) {
+            // A form that carries PostScript code for PostScript output.
+            GAObject subtype2;
+            dict.Get(subtype2, GName("Subtype2"));
+            if (subtype2.IsValid() && subtype2.GetType() == kGAName && GAName(subtype2).Equals("PS"))
+                return new GOPSXObjectResource(o);
+            return new GOFormResource(o);
+        }
         return new GOXObjectResource(o);
     };
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
