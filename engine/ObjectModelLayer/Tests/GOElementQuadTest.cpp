@@ -83,7 +83,13 @@ TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
     omtest::Concrete<GOImage> image;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
-    const GOElement* elements[] = {&path, &text, &shading, &inlineImage, &xobject, &image, &form, &psxobject};
+    // A PostScript XObject answers the all-zero box whatever it is given.
+    GRectBase<double> psBox(1, 2, 3, 4);
+    psxobject.GetBoundingBox(psBox);
+    EXPECT_TRUE(psBox.IsEmpty());
+    EXPECT_FALSE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(40, 40, 50, 50))));
+    EXPECT_TRUE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(-1, -1, 1, 1))));
+    const GOElement* elements[] = {&path, &text, &shading, &inlineImage, &xobject, &image, &form};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);
