@@ -22,11 +22,6 @@
 
 namespace {
 
-class BenchClipPath : public GOClipPath {
-public:
-    GOObject* Clone(GOCloneStrategy&) const override { return new BenchClipPath(*this); }
-};
-
 class BenchClipElement : public GOElement {
 public:
     explicit BenchClipElement(const GOGraphicsState& state) : GOElement(state) {}
@@ -39,7 +34,7 @@ void BenchClipPairsBuild(int64_t pairs) {
     std::vector<std::unique_ptr<BenchClipElement>> elements;
     elements.reserve(static_cast<size_t>(pairs));
     for (int64_t i = 0; i < pairs; ++i) {
-        state.AddClip(new BenchClipPath());
+        state.AddClip(new GOClipPath());
         elements.emplace_back(new BenchClipElement(state));
     }
     benchmark::DoNotOptimize(elements.data());

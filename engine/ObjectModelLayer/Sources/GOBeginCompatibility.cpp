@@ -10,6 +10,8 @@ const GOTypeSet& GOBeginCompatibility::ClassTypeSet() {
 
 const GOTypeSet& GOBeginCompatibility::GetTypeSet() const { return ClassTypeSet(); }
 
+GOObject* GOBeginCompatibility::Clone(GOCloneStrategy&) const { return new GOBeginCompatibility(); }
+
 void GOBeginCompatibility::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitBeginCompatibility(this); });
 }

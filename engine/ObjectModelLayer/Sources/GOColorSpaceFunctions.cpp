@@ -1,12 +1,36 @@
 #include "GOColorSpaceFunctions.h"
 
+#include "GATextDecoding.h"
+#include "GPDFDocEncoding.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorStrings.h"
+#include "GOColorValue.h"
+#include "GODeviceNSpace.h"
+#include "GOSeparationSpace.h"
 #include "GOUniformColorSpace.h"
 
 namespace {
 
 constexpr int32_t kColorFunctionsMaxBaseSteps = 32;
+
+GTable<GBuffer> ColorFunctionsNames(GOSpecialColorSpace* space) {
+    GTable<GBuffer> names;
+    space->GetColorantNames(names);
+    return names;
+}
+
+bool ColorFunctionsIsSeparationGray(GOSeparationSpace* space) {
+    GBuffer name;
+    space->GetColorantName(name);
+    return name == GBuffer("Black");
+}
+
+bool ColorFunctionsIsDeviceNGray(GODeviceNSpace* space) {
+    const GTable<GBuffer> names = ColorFunctionsNames(space);
+    for (int32_t i = 0; i < names.Count(); ++i)
+        if (names[i] != GBuffer("Black") && names[i] != GBuffer("None")) return false;
+    return true;
+}
 
 }  // namespace
 
@@ -44,6 +68,15 @@ bool GOIsGrayColorSpace(GOColorSpaceResource* space) {
                 return true;
             case GOColorSpaceResource::kICCBased:
                 return static_cast<GOUniformColorSpace*>(space)->GetComponentCount() == 1;
+            case GOColorSpaceResource::kDeviceN:
+                return ColorFunctionsIsDeviceNGray(static_cast<GODeviceNSpace*>(space));
+            case GOColorSpaceResource::kSeparation: {
+                if (ColorFunctionsIsSeparationGray(static_cast<GOSeparationSpace*>(space))) return true;
+                GOColorSpaceResource* alternate = static_cast<GOSeparationSpace*>(space)->GetAlternateSpace();
+                if (alternate == space) return false;
+                space = alternate;
+                break;
+            }
             case GOColorSpaceResource::kIndexed:
             case GOColorSpaceResource::kShadingPattern:
             case GOColorSpaceResource::kUncoloredTilingPattern: {
@@ -78,4 +111,111 @@ GString GOGetColorSpaceTypeName(int32_t type) {
         default: break;
     }
     return GOGetColorString(id);
+}
+
+int32_t GOGetColorantKinds(GOSpecialColorSpace* space) {
+    const GTable<GBuffer> names = ColorFunctionsNames(space);
+    int32_t kinds = 0;
+    for (int32_t i = 0; i < names.Count(); ++i) kinds |= GOGetColorantKind(names[i]);
+    return kinds;
+}
+
+bool GOHasSpotColorant(GOSpecialColorSpace* space) { return (GOGetColorantKinds(space) & kGOColorantSpot) != 0; }
+
+bool GOHasNoProcessOrSpotColorant(GOSpecialColorSpace* space) {
+    return (GOGetColorantKinds(space) & (kGOColorantProcess | kGOColorantSpot)) == 0;
+}
+
+bool GOGetSpotColorantNames(GOSpecialColorSpace* space, GTable<GBuffer>& out) {
+    space->GetColorantNames(out);
+    for (int32_t i = out.Count() - 1; i >= 0; --i)
+        if (GOGetColorantKind(out[i]) != kGOColorantSpot) out.RemoveAt(i);
+    return out.Count() > 0;
+}
+
+void GOGetPrintingColorantNames(GOSpecialColorSpace* space, GTable<GBuffer>& out) {
+    const GTable<GBuffer> names = ColorFunctionsNames(space);
+    for (int32_t i = 0; i < names.Count(); ++i)
+        if (GOGetColorantKind(names[i]) != kGOColorantNone) out.Append(names[i]);
+}
+
+void GOGetPrintingColorants(GOSpecialColorSpace* space, const GOColorValue* value, GTable<GBuffer>& names,
+                            GTable<double>& tints) {
+    const GTable<GBuffer> colorants = ColorFunctionsNames(space);
+    GTable<double> components;
+    if (value) value->AppendComponents(components);
+    for (int32_t i = 0; i < colorants.Count(); ++i) {
+        if (GOGetColorantKind(colorants[i]) == kGOColorantNone) continue;
+        names.Append(colorants[i]);
+        tints.Append(i < components.Count() ? components[i] : 0.0);
+    }
+}
+
+bool GOIsSpotSeparation(GOSeparationSpace* space) {
+    GBuffer name;
+    space->GetColorantName(name);
+    return GOGetColorantKind(name) == kGOColorantSpot;
+}
+
+void GOGetSeparationDescription(GOSeparationSpace* space, GString& out, bool withName) {
+    GBuffer name;
+    space->GetColorantName(name);
+    int32_t offset = 2;
+    switch (GOGetColorantKind(name)) {
+        case kGOColorantAll: offset = 0; break;
+        case kGOColorantProcess: offset = 1; break;
+        case kGOColorantNone: offset = 3; break;
+        default: break;
+    }
+    out = GOGetColorString((withName ? 1130500 : 1130510) + offset);
+    if (!withName) return;
+    // The name's bytes as a PDF text string: UTF-16 behind a byte-order
+    // mark, else PDFDocEncoding.
+    GString text;
+    GTable<GEncoding*> candidates;
+    candidates.Append(GPDFDocEncoding::Instance());
+    if (!DecodeTextBytes(name, text, candidates)) text = GString(name, GPDFDocEncoding::Instance());
+    out.ReplaceAll(0, GString("%1"), text);
+}
+
+bool GOIsNChannelSpace(GOColorSpaceResource* space) {
+    return space && space->GetColorSpaceType() == GOColorSpaceResource::kDeviceN &&
+           static_cast<GODeviceNSpace*>(space)->IsNChannel();
+}
+
+bool GOConvertTintToCMYK(GOSpecialColorSpace* space, double tint, double& cyan, double& magenta, double& yellow,
+                         double& black) {
+    GOColorSpaceResource* alternate = space->GetAlternateSpace();
+    if (!alternate || alternate->GetColorSpaceType() != GOColorSpaceResource::kDeviceCMYK) return false;
+    GOFunction* transform = space->GetTintTransform();
+    if (!transform) return false;
+    GTable<double> in;
+    in.Append(tint);
+    GTable<double> out;
+    transform->Evaluate(in, out);
+    if (out.Count() < 4) return false;
+    cyan = out[0];
+    magenta = out[1];
+    yellow = out[2];
+    black = out[3];
+    return true;
+}
+
+bool GOGetColorantAlternateColor(GOSpecialColorSpace* space, const GBuffer& name, int32_t& alternateType,
+                                 GTable<double>& values, bool& hasNone, bool skipCMYK) {
+    GOColorSpaceResource* alternate = space->GetAlternateSpace();
+    alternateType = alternate ? alternate->GetColorSpaceType() : 0;
+    values.RemoveAll();
+    hasNone = false;
+    if (skipCMYK && alternateType == GOColorSpaceResource::kDeviceCMYK) return false;
+    const GTable<GBuffer> names = ColorFunctionsNames(space);
+    GTable<double> in;
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        in.Append(names[i] == name ? 1.0 : 0.0);
+        if (GOGetColorantKind(names[i]) == kGOColorantNone) hasNone = true;
+    }
+    GOFunction* transform = space->GetTintTransform();
+    if (!transform) return false;
+    transform->Evaluate(in, values);
+    return true;
 }

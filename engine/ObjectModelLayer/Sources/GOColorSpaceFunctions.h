@@ -7,7 +7,12 @@
 #include "GBuffer.h"
 #include "GString.h"
 
+#include "GTable.h"
+
 class GOColorSpaceResource;
+class GOColorValue;
+class GOSeparationSpace;
+class GOSpecialColorSpace;
 
 // The kinds of colorant: "None", "All", a process ink, any other (a spot).
 enum GOColorantKind : int32_t {
@@ -27,3 +32,32 @@ GOColorSpaceResource* GOGetUnderlyingSpace(GOColorSpaceResource* space);
 bool GOIsGrayColorSpace(GOColorSpaceResource* space);
 // The display name of a family ("Unknown" for anything unnamed).
 GString GOGetColorSpaceTypeName(int32_t type);
+
+// The colorant functions of Separation and DeviceN spaces. Names are the
+// colorant names' bytes, compared byte for byte.
+// The kinds of all colorants joined (0 when there are none).
+int32_t GOGetColorantKinds(GOSpecialColorSpace* space);
+bool GOHasSpotColorant(GOSpecialColorSpace* space);
+// Whether every colorant is "None" or "All" (also when there are none).
+bool GOHasNoProcessOrSpotColorant(GOSpecialColorSpace* space);
+// The spot colorant names; whether there are any.
+bool GOGetSpotColorantNames(GOSpecialColorSpace* space, GTable<GBuffer>& out);
+// Appends every colorant name but "None".
+void GOGetPrintingColorantNames(GOSpecialColorSpace* space, GTable<GBuffer>& out);
+// Appends every colorant name but "None" with its tint in `value` (0 for
+// each without a value, and for colorants the value has no component for).
+void GOGetPrintingColorants(GOSpecialColorSpace* space, const GOColorValue* value, GTable<GBuffer>& names,
+                            GTable<double>& tints);
+bool GOIsSpotSeparation(GOSeparationSpace* space);
+// The description of the separation's colorant kind, with its name when
+// `withName` is set.
+void GOGetSeparationDescription(GOSeparationSpace* space, GString& out, bool withName);
+bool GOIsNChannelSpace(GOColorSpaceResource* space);
+// With a DeviceCMYK alternate: the tint transform's first four outputs for
+// the one tint, and true; otherwise false and the outputs untouched.
+bool GOConvertTintToCMYK(GOSpecialColorSpace* space, double tint, double& cyan, double& magenta, double& yellow,
+                         double& black);
+// The alternate colour of the named colorant alone at full tint (every other
+// colorant at 0); false when `skipCMYK` is set and the alternate is DeviceCMYK.
+bool GOGetColorantAlternateColor(GOSpecialColorSpace* space, const GBuffer& name, int32_t& alternateType,
+                                 GTable<double>& values, bool& hasNone, bool skipCMYK);

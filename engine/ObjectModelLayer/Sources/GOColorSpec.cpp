@@ -1,6 +1,12 @@
 #include "GOColorSpec.h"
 
 #include "GOCloneStrategy.h"
+#include "GOColorSpaceFunctions.h"
+#include "GOColorStrings.h"
+#include "GODeviceNSpace.h"
+#include "GOFunction.h"
+#include "GOSeparationSpace.h"
+#include "GString.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
 #include "GOUniformColorSpace.h"
@@ -154,3 +160,67 @@ GOColorSpec* GOColorSpec::GetBaseColor() const {
 }
 
 GOColorSpec* GOColorSpec::GetAlternateColor() const { return ColorSpecAlternate(*this, 0); }
+
+void DescribeColorSpace(GOColorSpaceResource* space, GString& out, bool withName) {
+    out.Clear();
+    if (!space) return;
+    const int32_t type = space->GetColorSpaceType();
+    if (type == GOColorSpaceResource::kSeparation) {
+        GOGetSeparationDescription(static_cast<GOSeparationSpace*>(space), out, withName);
+    } else if (type == GOColorSpaceResource::kDeviceN) {
+        DescribeDeviceN(space, out);
+    } else {
+        out = GOGetColorSpaceTypeName(type);
+    }
+}
+
+void DescribeDeviceN(GOColorSpaceResource* space, GString& out) {
+    out.Clear();
+    if (!space || space->GetColorSpaceType() != GOColorSpaceResource::kDeviceN) return;
+    GODeviceNSpace* deviceN = static_cast<GODeviceNSpace*>(space);
+    GTable<GBuffer> names;
+    deviceN->GetColorantNames(names);
+    bool all = false;
+    bool process = false;
+    bool spot = false;
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        switch (GOGetColorantKind(names[i])) {
+            case kGOColorantAll: all = true; break;
+            case kGOColorantProcess: process = true; break;
+            default: spot = true; break;
+        }
+    }
+    int32_t id = 1130524;
+    if (all)
+        id = 1130520;
+    else if (process && spot)
+        id = 1130523;
+    else if (process)
+        id = 1130521;
+    else if (spot)
+        id = 1130522;
+    if (deviceN->IsNChannel()) id += 10;
+    out = GOGetColorString(id);
+}
+
+bool GetCMYKAtFullTint(GOColorSpaceResource* space, double& cyan, double& magenta, double& yellow, double& black) {
+    if (!space) return false;
+    const int32_t type = space->GetColorSpaceType();
+    if (type != GOColorSpaceResource::kSeparation && type != GOColorSpaceResource::kDeviceN) return false;
+    GOSpecialColorSpace* special = static_cast<GOSpecialColorSpace*>(space);
+    GOColorSpaceResource* alternate = special->GetAlternateSpace();
+    if (!alternate || alternate->GetColorSpaceType() != GOColorSpaceResource::kDeviceCMYK) return false;
+    GOFunction* transform = special->GetTintTransform();
+    if (!transform) return false;
+    GTable<double> in;
+    const int32_t n = special->GetComponentCount();
+    for (int32_t i = 0; i < n; ++i) in.Append(1.0);
+    GTable<double> out;
+    transform->Evaluate(in, out);
+    if (out.Count() < 4) return false;
+    cyan = out[0];
+    magenta = out[1];
+    yellow = out[2];
+    black = out[3];
+    return true;
+}

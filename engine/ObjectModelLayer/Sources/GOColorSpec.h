@@ -6,6 +6,7 @@
 #include "GSharedObject.h"
 
 class GBuffer;
+class GString;
 class GOCloneStrategy;
 class GOColorSpaceResource;
 class GOColorValue;
@@ -57,3 +58,14 @@ private:
     GOColorValue* fValue;
     GSharedObject<GOColorSpaceResource> fSpace;
 };
+
+// The kind of a colour space as reports and panes name it: the separation's
+// colorant kind (with its name when `withName` is set), the mix of a DeviceN
+// space's colorants, or the family.
+void DescribeColorSpace(GOColorSpaceResource* space, GString& out, bool withName);
+// What the DeviceN (or NChannel) space's colorants are: all, process, spot,
+// both, or none that prints.
+void DescribeDeviceN(GOColorSpaceResource* space, GString& out);
+// With a DeviceCMYK alternate: the inks of every colorant at full tint
+// through the tint transform, and true; otherwise false.
+bool GetCMYKAtFullTint(GOColorSpaceResource* space, double& cyan, double& magenta, double& yellow, double& black);

@@ -1,6 +1,13 @@
 #include "GODocument.h"
 
+#include <algorithm>
+#include <memory>
+
 #include "GAArray.h"
+#include "GADocSaveParams.h"
+#include "GAString.h"
+#include "GOSaveTarget.h"
+#include "GString.h"
 #include "GACloneUtilities.h"
 #include "GADict.h"
 #include "GADocNativeImp.h"
@@ -8,7 +15,10 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectImp.h"
+#include "GADocImp.h"
+#include "GAUndoManager.h"
 #include "GBuffer.h"
+#include "GFileType.h"
 #include "GName.h"
 #include "GOContextScope.h"
 #include "GODocumentImp.h"
@@ -19,12 +29,15 @@
 #include "GOSimpleException.h"
 #include "GOVisitor.h"
 #include "GPathName.h"
+#include "GSignal.h"
 
 namespace {
 
 // Page trees are shallow; a deeper chain of nodes is not walked further.
 constexpr int32_t kGODocumentTreeDepthLimit = 256;
 constexpr int32_t kGODocumentNoPage = 1119000;
+constexpr int32_t kGODocumentNoInsertPages = 1119001;
+constexpr int32_t kGODocumentNoPageChange = 1119003;
 constexpr int32_t kGODocumentNoModify = 1122100;
 constexpr int32_t kGODocumentNoAnnotate = 1122101;
 
@@ -38,6 +51,7 @@ GDict<GADoc, int32_t>& GODocumentUsers() {
 
 void GODocumentPushInto(const GADict& node, GDict<GAObjectImp*, bool>& seen, int32_t depth) {
     static const char* const keys[] = {"Resources", "MediaBox", "CropBox", "Rotate"};
+    static const int32_t types[] = {kGADict, kGAArray, kGAArray, kGANumber};
     try {
         GAObject type;
         node.Get(type, GName("Type"));
@@ -50,11 +64,14 @@ void GODocumentPushInto(const GADict& node, GDict<GAObjectImp*, bool>& seen, int
             kids.GetDict(kid, i);
             if (seen.Contains(kid.GetObjectImp())) continue;
             seen.Set(kid.GetObjectImp(), true);
-            for (const char* key : keys) {
-                const GName name(key);
+            for (int32_t k = 0; k < 4; ++k) {
+                const GName name(keys[k]);
                 if (!node.Has(name) || kid.Has(name)) continue;
                 GAObject value;
                 node.Get(value, name);
+                // A value of another type is the object layer's error: the
+                // node keeps what it has.
+                if (value.GetType() != types[k]) throw GAExWrongObjectType();
                 kid.Put(name, GAShallowCopy(value));
             }
             GODocumentPushInto(kid, seen, depth + 1);
@@ -84,15 +101,44 @@ int32_t GODocumentCount(const GADict& node) {
     return count.GetLong();
 }
 
+// Reads the page count again when an operation ends, however it ends.
+class GODocumentCountRefresh {
+public:
+    explicit GODocumentCountRefresh(GODocument& document) : fDocument(document) {}
+    ~GODocumentCountRefresh() { fDocument.ReadPageCountAfresh(); }
+    GODocumentCountRefresh(const GODocumentCountRefresh&) = delete;
+    GODocumentCountRefresh& operator=(const GODocumentCountRefresh&) = delete;
+
+private:
+    GODocument& fDocument;
+};
+
+// Sets a flag for a scope and puts the earlier value back.
+class GODocumentFlagScope {
+public:
+    GODocumentFlagScope(bool& flag, bool value) : fFlag(flag), fSaved(flag) { fFlag = value; }
+    ~GODocumentFlagScope() { fFlag = fSaved; }
+    GODocumentFlagScope(const GODocumentFlagScope&) = delete;
+    GODocumentFlagScope& operator=(const GODocumentFlagScope&) = delete;
+
+private:
+    bool& fFlag;
+    bool fSaved;
+};
+
 }  // namespace
 
-GODocument::GODocument() { Register(); }
+GODocument::GODocument() {
+    ConnectReceivers();
+    Register();
+}
 
 GODocument::GODocument(bool ownsOpen) : fOwnsOpen(ownsOpen) {
     Construct();
     if (fOwnsOpen) {
         fDoc.Open();
         EnsureCatalog();
+        if (const GFileType* pdf = GFileType::FindByKind(1)) SetFileType(*pdf);
     }
     Register();
 }
@@ -115,9 +161,28 @@ GODocument::GODocument(const GADoc& doc, bool ownsOpen) : fDoc(doc), fOwnsOpen(o
 
 void GODocument::Construct() {
     fImp = GOObjectFactory::GetObjectImpFactory()->MakeDocumentImp(this).Release();
+    ConnectReceivers();
+}
+
+void GODocument::ConnectReceivers() {
+    GReceiver<GADocWillSaveMessage>::Connect(704);
+    for (int32_t id : {705, 720, 721, 700, 702, 701, 703, 707}) GReceiver<GADoc>::Connect(id);
+    GReceiver<GADocDidSaveMessage>::Connect(706);
+    for (int32_t id : {737, 738}) GReceiver<GPair<GADoc, int32_t>>::Connect(id);
+    for (int32_t id : {712, 714, 713, 715}) GReceiver<GADocInsertPagesMessage>::Connect(id);
+    for (int32_t id : {719, 716}) GReceiver<GADocDeletePagesMessage>::Connect(id);
+    GReceiver<GADocDidChangePagesMessage>::Connect(722);
+    for (int32_t id : {717, 718}) GReceiver<GADocReplacePagesMessage>::Connect(id);
 }
 
 GODocument::~GODocument() {
+    try {
+        RaiseSignal(kWillChange);
+    } catch (...) {
+        // Nothing may leave a destructor.
+    }
+    delete fSaveTarget;
+    fSaveTarget = nullptr;
     const bool last = Unregister();
     try {
         Reset(last);
@@ -185,6 +250,30 @@ void GODocument::CheckPermission(int32_t mask) const {
     throw GOSimpleException((mask & kAnnotatePermission) ? kGODocumentNoAnnotate : kGODocumentNoModify);
 }
 
+const GPathName& GODocument::GetPathName() const { return fDoc.PathName(); }
+
+void GODocument::CopyPathName(GPathName& out) const { out = fDoc.PathName(); }
+
+void GODocument::SetFileType(const GFileType& type) { fDoc.SetFileType(type); }
+
+int32_t GODocument::SetUndoMark() { return static_cast<int32_t>(fDoc.GetUndoManager().AddCheckpoint()); }
+
+void GODocument::UndoToMark(int32_t mark) { fDoc.GetUndoManager().Undo(static_cast<uint32_t>(mark)); }
+
+void GODocument::RedoToMark(int32_t mark) { fDoc.GetUndoManager().Redo(static_cast<uint32_t>(mark)); }
+
+void GODocument::GetDocumentID(GBuffer& first, GBuffer& second) const { fDoc.GetID(first, second); }
+
+void GODocument::GetVersion(int32_t& major, int32_t& minor) const { fDoc.GetVersion(major, minor); }
+
+void GODocument::SetVersion(int32_t major, int32_t minor) { fDoc.SetVersion(major, minor); }
+
+bool GODocument::IsModified() const { return fDoc.IsModified(); }
+
+bool GODocument::IsLinearized() const { return fDoc.IsLinearized(); }
+
+void GODocument::ApplyPassword(const GBuffer& password) { fDoc.GetDocImp()->OpenSecurity(password); }
+
 void GODocument::ReadPageCount() {
     try {
         GADict catalog;
@@ -195,6 +284,11 @@ void GODocument::ReadPageCount() {
     } catch (GAException&) {
         // The count stays unread.
     }
+}
+
+void GODocument::ReadPageCountAfresh() {
+    fPageCount = -1;
+    ReadPageCount();
 }
 
 int32_t GODocument::GetPageCount() {
@@ -357,18 +451,10 @@ void GODocument::PushInheritedAttributes() {
     GODocumentPushInto(GADict(root), seen, 0);
 }
 
-void GODocument::EnsureCatalog() {
-    GADict catalog;
-    fDoc.GetCatalog(catalog);
-    if (!catalog.Has(GName("Type"))) catalog.Put(GName("Type"), GAName(fDoc, GBuffer("Catalog"), kGADirect));
-    GAObject pages;
-    catalog.Get(pages, GName("Pages"));
-    if (pages.GetType() == kGADict) return;
-    const GADict root(fDoc, kGAIndirect);
-    root.Put(GName("Type"), GAName(fDoc, GBuffer("Pages"), kGADirect));
-    root.Put(GName("Kids"), GAArray(fDoc, kGADirect));
-    root.Put(GName("Count"), GANumber(fDoc, 0, kGADirect));
-    catalog.Put(GName("Pages"), root);
+void GODocument::PushInheritedAttributesOnce() {
+    if (fInheritedPushed) return;
+    PushInheritedAttributes();
+    fInheritedPushed = true;
 }
 
 void GODocument::ForgetPageCursor() {
@@ -378,6 +464,7 @@ void GODocument::ForgetPageCursor() {
 
 void GODocument::Reset(bool lastUser) {
     ForgetPageCursor();
+    fInheritedPushed = false;
     PurgePages();
     fPageCount = -1;
     if (lastUser && fDoc.IsValid())
@@ -390,4 +477,271 @@ void GODocument::SetScratchDocument(GODocument* document) {
     GODocument* previous = gGOScratchDocument;
     gGOScratchDocument = document;
     if (previous != document) delete previous;
+}
+
+// Signals and messages.
+
+void GODocument::RaiseSignal(int32_t id) { GSignal<GODocument*>::Get(id)->Send(this); }
+
+void GODocument::RaisePageSignal(int32_t id, int32_t index) {
+    GSignal<PageMessage>::Get(id)->Send(PageMessage(this, index));
+}
+
+bool GODocument::IsMine(const GADoc& doc) const {
+    return fDoc.IsValid() && doc.GetObjectImp() == fDoc.GetObjectImp();
+}
+
+void GODocument::Receive(int32_t id, const GADoc& message) {
+    if (!IsMine(message)) return;
+    switch (id) {
+        case 700:
+        case 702:
+        case 720:
+            RaiseSignal(kWillChange);
+            Reset(true);
+            break;
+        case 701:
+        case 703:
+        case 721:
+            Reset(true);
+            RaiseSignal(kDidChange);
+            break;
+        case 705:
+            Reset(true);
+            break;
+        case 707:
+            RaiseSignal(kWillChange);
+            Reset(true);
+            break;
+        default:
+            break;
+    }
+}
+
+void GODocument::Receive(int32_t, const GADocWillSaveMessage& message) {
+    if (IsMine(message.GetDoc())) RaiseSignal(kWillChange);
+}
+
+void GODocument::Receive(int32_t, const GADocDidSaveMessage& message) {
+    if (!IsMine(message.GetDoc())) return;
+    Reset(true);
+    RaiseSignal(kDidChange);
+}
+
+void GODocument::Receive(int32_t, const GPair<GADoc, int32_t>& message) {
+    if (!IsMine(message.first)) return;
+    RaisePageSignal(kWillDropPage, message.second);
+    PurgePages();
+    RaisePageSignal(kDidDropPage, message.second);
+}
+
+void GODocument::Receive(int32_t id, const GADocInsertPagesMessage& message) {
+    if (!IsMine(message.GetDoc())) return;
+    // An insertion of the document's own re-keys the page table itself.
+    if (id == 712 || id == 714) {
+        RaiseSignal(kWillChange);
+        if (!fInsertingPages) Reset(true);
+    } else {
+        if (!fInsertingPages) Reset(true);
+        RaiseSignal(kDidChange);
+    }
+}
+
+void GODocument::Receive(int32_t id, const GADocDeletePagesMessage& message) {
+    if (!IsMine(message.GetDoc())) return;
+    if (id == 719) {
+        RaiseSignal(kWillChange);
+        Reset(true);
+    } else {
+        Reset(true);
+        RaiseSignal(kDidChange);
+    }
+}
+
+void GODocument::Receive(int32_t, const GADocDidChangePagesMessage& message) {
+    if (!IsMine(message.GetDoc())) return;
+    const int32_t kind = message.GetKind();
+    if (kind < 7 || kind > 10) return;
+    for (int32_t index = message.GetFirstPage(); index <= message.GetLastPage(); ++index) {
+        RaisePageSignal(kWillDropPage, index);
+        if (index == message.GetLastPage()) break;  // no step past the largest index
+    }
+    PurgePages();
+    for (int32_t index = message.GetFirstPage(); index <= message.GetLastPage(); ++index) {
+        RaisePageSignal(kDidDropPage, index);
+        if (index == message.GetLastPage()) break;
+    }
+}
+
+void GODocument::Receive(int32_t id, const GADocReplacePagesMessage& message) {
+    if (!IsMine(message.GetDoc())) return;
+    if (id == 717) {
+        RaiseSignal(kWillChange);
+        Reset(true);
+    } else {
+        Reset(true);
+        RaiseSignal(kDidChange);
+    }
+}
+
+// Page insertion and removal.
+
+int32_t GODocument::InsertionDocumentIndex(int32_t index) const {
+    if (!fPageIndexMap) return index;
+    const int32_t d = fPageIndexMap->ToDocumentIndex(index);
+    if (d >= 0) return d;
+    // A page index with no page of the tree behind it: right after the
+    // nearest earlier page that has one.
+    for (int32_t n = index - 1; n >= 0; --n) {
+        const int32_t earlier = fPageIndexMap->ToDocumentIndex(n);
+        if (earlier >= 0) return earlier + 1;
+    }
+    return 0;
+}
+
+template <class Rule>
+void GODocument::RekeyPagesBy(Rule rule) {
+    PageTable moved;
+    for (int32_t e = fPages.FirstEntry(); e >= 0; e = fPages.NextEntry(e)) {
+        int32_t key = fPages.KeyAt(e);
+        const GSharedObject<GOPage>& page = fPages.ValueAt(e);
+        if (!rule(key)) continue;
+        if (key != fPages.KeyAt(e)) page->SetIndex(key);
+        moved.Set(key, page);
+    }
+    fPages.Swap(moved);
+}
+
+void GODocument::DeletePage(int32_t index) {
+    CheckPermission(kAssemblePermission);
+    GODocumentCountRefresh refresh(*this);
+    RaisePageSignal(kWillRemovePage, index);
+    const int32_t d = fPageIndexMap ? fPageIndexMap->ToDocumentIndex(index) : index;
+    try {
+        if (d >= 0) {
+            // A fresh object over the tree's dictionary, not the cached one,
+            // whose dictionary a caller may have replaced.
+            GSharedObject<GOPage> page(LoadPage(d));
+            if (!page) throw GAExWrongObjectType();
+            page->UnlinkArticleBeads();
+            fImp->RemovePage(page.Get());
+        }
+        RekeyPagesBy([&](int32_t& k) {
+            if (k == index) return false;
+            if (k >= 0 || d < 0) {
+                if (index < k) --k;
+            } else if (d < ~k) {
+                ++k;
+            }
+            return true;
+        });
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    RaisePageSignal(kDidRemovePage, index);
+}
+
+void GODocument::InsertNewPageQuietly(int32_t index, const GRectBase<double>& mediaBox) {
+    const int32_t d = InsertionDocumentIndex(index);
+    fImp->InsertNewPage(d, mediaBox);
+    RekeyPagesBy([&](int32_t& k) {
+        if (k >= 0) {
+            if (k >= index) ++k;
+        } else if (~k >= d) {
+            --k;
+        }
+        return true;
+    });
+}
+
+void GODocument::InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) {
+    CheckPermission(kAssemblePermission);
+    GODocumentCountRefresh refresh(*this);
+    RaisePageSignal(kWillInsertPage, index);
+    try {
+        InsertNewPageQuietly(index, mediaBox);
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    RaisePageSignal(kDidInsertPage, index);
+}
+
+void GODocument::InsertPage(int32_t index, const GSharedObject<GOPage>& page) {
+    CheckPermission(kAssemblePermission);
+    GODocumentCountRefresh refresh(*this);
+    RaisePageSignal(kWillInsertPage, index);
+    try {
+        const int32_t d = InsertionDocumentIndex(index);
+        fImp->InsertPage(d, page);
+        RekeyPagesBy([&](int32_t& k) {
+            if (k >= 0) {
+                if (k >= index) ++k;
+            } else if (~k >= d) {
+                --k;
+            }
+            return true;
+        });
+        page->SetIndex(index);
+        fPages.Set(index, page);
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoPageChange);
+    }
+    RaisePageSignal(kDidInsertPage, index);
+}
+
+void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) {
+    GODocumentFlagScope inserting(fInsertingPages, true);
+    CheckPermission(kAssemblePermission);
+    GODocumentCountRefresh refresh(*this);
+    GADocInsertPagesMessage message(fDoc, index - 1, source->GetGADoc(), first, first + count - 1);
+    message.SetWords(0, 0);
+    GSignal<GADocInsertPagesMessage>::Get(kWillInsertPages)->Send(message);
+    try {
+        const int32_t d = InsertionDocumentIndex(index);
+        // The copy stops at the source's last page: the pages after the
+        // insertion move by what was inserted, not by what was asked for.
+        const int64_t end = std::min<int64_t>(static_cast<int64_t>(first) + count, source->GetPageCount());
+        const int32_t inserted = static_cast<int32_t>(std::max<int64_t>(0, end - std::max(first, 0)));
+        fImp->InsertPages(d, source, first, count);
+        RekeyPagesBy([&](int32_t& k) {
+            if (k >= 0) {
+                if (k >= index) k += inserted;
+            } else if (~k >= d) {
+                k -= inserted;
+            }
+            return true;
+        });
+    } catch (GAException&) {
+        throw GOSimpleException(kGODocumentNoInsertPages);
+    }
+    GSignal<GADocInsertPagesMessage>::Get(kDidInsertPages)->Send(message);
+}
+
+void GODocument::SetSaveTarget(const GOSaveTarget& target) {
+    GOSaveTarget* copy = new GOSaveTarget(target);
+    delete fSaveTarget;
+    fSaveTarget = copy;
+}
+
+void GODocument::Save(const GADocSaveParams& params) {
+    ReadPageCount();
+    Reset(true);
+    if (!fSaveTarget) {
+        fDoc.Save(params);
+        return;
+    }
+    // A target serves one save, also one that fails.
+    std::unique_ptr<GOSaveTarget> target(fSaveTarget);
+    fSaveTarget = nullptr;
+    fImp->SignAndSave(params, *target);
+}
+
+bool GODocument::IsFieldNamed(const GAObject& object, const GString& name) {
+    if (object.GetType() != kGADict) return false;
+    GAObject title;
+    GADict(object).Get(title, GName("T"));
+    if (title.GetType() != kGAString) return false;
+    GString text;
+    GAString(title).GetText(text);
+    return text == name;
 }

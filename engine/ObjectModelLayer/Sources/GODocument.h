@@ -6,19 +6,58 @@
 
 #include "GAArray.h"
 #include "GADoc.h"
+#include "GADocDeletePagesMessage.h"
+#include "GADocDidChangePagesMessage.h"
+#include "GADocDidSaveMessage.h"
+#include "GADocInsertPagesMessage.h"
+#include "GADocReplacePagesMessage.h"
+#include "GADocWillSaveMessage.h"
 #include "GDict.h"
 #include "GOObject.h"
+#include "GPair.h"
+#include "GReceiver.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
 
+class GADocSaveParams;
 class GBuffer;
+class GFileType;
+class GOPageLabel;
 class GODocumentImp;
+class GOSaveTarget;
 class GOPage;
 class GOPageIndexMapBase;
 class GPathName;
+class GString;
 
-class GODocument : public GOObject {
+// Listens to the object layer's messages about its file: each drops what
+// the document derived from the file and is passed on as document signals.
+class GODocument : public GOObject,
+                   public GReceiver<GADoc>,
+                   public GReceiver<GADocWillSaveMessage>,
+                   public GReceiver<GADocDidSaveMessage>,
+                   public GReceiver<GPair<GADoc, int32_t>>,
+                   public GReceiver<GADocInsertPagesMessage>,
+                   public GReceiver<GADocDeletePagesMessage>,
+                   public GReceiver<GADocDidChangePagesMessage>,
+                   public GReceiver<GADocReplacePagesMessage> {
 public:
+    // Signals of the document. 301 to 306 carry a PageMessage, 307 and 308
+    // the document, 712 and 713 the insertion's GADocInsertPagesMessage.
+    enum Signal : int32_t {
+        kWillRemovePage = 301,
+        kDidRemovePage = 302,
+        kWillInsertPage = 303,
+        kDidInsertPage = 304,
+        kWillDropPage = 305,
+        kDidDropPage = 306,
+        kWillChange = 307,
+        kDidChange = 308,
+        kWillInsertPages = 712,
+        kDidInsertPages = 713
+    };
+    typedef GPair<GODocument*, int32_t> PageMessage;
+
     // Permission masks of CheckPermission.
     static constexpr int32_t kModifyPermission = 4;
     static constexpr int32_t kAnnotatePermission = 8;
@@ -52,6 +91,28 @@ public:
     GADoc& GetGADoc() { return fDoc; }
     GODocumentImp* GetImp() const { return fImp; }
 
+    // The file's path, as the object layer keeps it.
+    const GPathName& GetPathName() const;
+    void CopyPathName(GPathName& out) const;
+    // Sets the file type of the document's file.
+    void SetFileType(const GFileType& type);
+    // Undo marks of the object layer's undo manager; -1 undoes or redoes one step.
+    int32_t SetUndoMark();
+    void UndoToMark(int32_t mark);
+    void RedoToMark(int32_t mark);
+    void GetDocumentID(GBuffer& first, GBuffer& second) const;
+    void GetVersion(int32_t& major, int32_t& minor) const;
+    void SetVersion(int32_t major, int32_t minor);
+    bool IsModified() const;
+    bool IsLinearized() const;
+    // Sets up the decryption of an encrypted document with the password; a
+    // password the file does not take throws the file layer's exception and
+    // leaves the document as it was.
+    void ApplyPassword(const GBuffer& password);
+    // Kept for whoever asked the object layer for a new file identifier.
+    void SetIDRenewalRequested(bool requested) { fIDRenewalRequested = requested; }
+    bool IsIDRenewalRequested() const { return fIDRenewalRequested; }
+
     // Throws 1122100 (1122101 when the mask holds the annotation bit) unless
     // the document has full access or grants every bit of the mask. Full
     // access: the document is not encrypted or was opened with the owner
@@ -62,6 +123,8 @@ public:
     // first use; -1 when it cannot be read.
     int32_t GetPageCount();
     void ReadPageCount();
+    // Forgets the cached count and reads it again.
+    void ReadPageCountAfresh();
     // The page of a page index. 1119000 when it cannot be had.
     virtual GSharedObject<GOPage> GetPage(int32_t index);
     // The page object of a tree position, or null.
@@ -70,6 +133,20 @@ public:
     int32_t IndexOfPageDictionary(const GADict& page) const;
     // Drops the page objects that only the table holds.
     void PurgePages();
+    // Page insertion and removal at page indices (the map applies). Each
+    // needs the assembly permission (1122100), announces itself before and
+    // after, keeps the page objects that callers hold under their new
+    // indices and reads the page count again at its end; an object-layer
+    // failure becomes 1119003 (1119001 for InsertPages).
+    virtual void DeletePage(int32_t index);
+    virtual void InsertNewPage(int32_t index, const GRectBase<double>& mediaBox);
+    // The page object goes into the page table under `index` at once.
+    virtual void InsertPage(int32_t index, const GSharedObject<GOPage>& page);
+    // Copies of `count` pages of `source` from `first` on; stops at the
+    // source's last page.
+    virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count);
+    bool IsInsertingPages() const { return fInsertingPages; }
+
     // Installs (or with null removes) the page-index map; the cached pages
     // are re-keyed.
     virtual void SetPageIndexMap(GOPageIndexMapBase* map);
@@ -83,13 +160,64 @@ public:
     // tree node down into the kids that lack them, then removes them from the
     // node. A node the object layer cannot read is left as it is.
     virtual void PushInheritedAttributes();
-    // Gives the document a catalog with a page-tree root.
+    // The same, once until the document is next reset: after one pass no
+    // node has anything left to push, so page insertion need not walk the
+    // whole tree again for every page.
+    void PushInheritedAttributesOnce();
+    // Gives the document a catalog with a page-tree root that has "Type",
+    // "Kids" and "Count". Needs the modify permission (1122100).
     virtual void EnsureCatalog();
+
+    // Catalog properties.
+    // 0 UseNone, 1 UseOutlines, 2 UseThumbs, 3 FullScreen; another mode
+    // writes nothing. Needs the modify permission.
+    void SetPageMode(int32_t mode);
+    // 1 left to right, 2 right to left.
+    int32_t GetReadingDirection() const;
+    // Whether the catalog changed.
+    bool SetReadingDirection(int32_t direction);
+    bool HasPageLabels() const;
+    // The "PageLabels" number tree's root, made with one decimal range
+    // from page 0 when the document has none.
+    GADict GetPageLabelsTree();
+    // The label of the page index; `out` is left as it is when the
+    // document has no labels or the index lies in no range.
+    void GetPageLabel(int32_t index, GOPageLabel& out) const;
+    // Gives the page index the label; the pages after it keep theirs.
+    void SetPageLabel(int32_t index, const GOPageLabel& label);
+    // The page an explicit or named destination points to (made anew and
+    // put into the page table), or null.
+    GSharedObject<GOPage> GetPageOfDestination(const GAObject& destination);
+    // The value of `key` in the name tree below `node`, or the null object.
+    static GAObject LookupNameTree(const GADict& node, const GBuffer& key);
+    // The next save signs with a copy of the target.
+    void SetSaveTarget(const GOSaveTarget& target);
+    bool HasSaveTarget() const { return fSaveTarget != nullptr; }
+    // Drops the derived state, then writes the file: signed by the save
+    // target when one was set (used once), else a plain save.
+    void Save(const GADocSaveParams& params);
+    // Whether the object is a dictionary whose "T" text is the name.
+    static bool IsFieldNamed(const GAObject& object, const GString& name);
 
     // Drops what the document derived from its file: the page table and the
     // page count; the last user of the file also drops the object factory's
     // caches of it.
     void Reset(bool lastUser);
+
+    // The object layer's messages about the document's file.
+    void Receive(int32_t id, const GADoc& message) override;
+    void Receive(int32_t id, const GADocWillSaveMessage& message) override;
+    void Receive(int32_t id, const GADocDidSaveMessage& message) override;
+    void Receive(int32_t id, const GPair<GADoc, int32_t>& message) override;
+    void Receive(int32_t id, const GADocInsertPagesMessage& message) override;
+    void Receive(int32_t id, const GADocDeletePagesMessage& message) override;
+    void Receive(int32_t id, const GADocDidChangePagesMessage& message) override;
+    void Receive(int32_t id, const GADocReplacePagesMessage& message) override;
+
+    // Raises a document signal: 307, 308 and the like with the document,
+    // 301 to 306 with the document and a page index.
+    void RaiseSignal(int32_t id);
+    void RaisePageSignal(int32_t id, int32_t index);
 
     // The scratch document of the started model (null when stopped).
     static GODocument* GetScratchDocument();
@@ -98,6 +226,17 @@ public:
 
 private:
     void Construct();
+    void ConnectReceivers();
+    // Whether a message of the object layer is about this document's file.
+    bool IsMine(const GADoc& doc) const;
+    // The tree position a page inserted at page index `index` goes to.
+    int32_t InsertionDocumentIndex(int32_t index) const;
+    // Puts every cached page under the key `rule` gives it; a rule that
+    // answers false drops the entry.
+    template <class Rule>
+    void RekeyPagesBy(Rule rule);
+    // The insertion of a new page without permission check or signals.
+    void InsertNewPageQuietly(int32_t index, const GRectBase<double>& mediaBox);
     void Register();
     bool Unregister();
     // Puts every cached page under a new key: toDocument maps page keys to
@@ -105,9 +244,13 @@ private:
     void RekeyPages(GOPageIndexMapBase* map, bool toDocument);
 
     GODocumentImp* fImp = nullptr;  // owned
+    GOSaveTarget* fSaveTarget = nullptr;  // owned
     GADoc fDoc;
     int32_t fPageCount = -1;
     bool fOwnsOpen = false;
+    bool fIDRenewalRequested = false;
+    bool fInsertingPages = false;
+    bool fInheritedPushed = false;
     GOPageIndexMapBase* fPageIndexMap = nullptr;  // not owned
     PageTable fPages;
     // Where the last LoadPage found its page: the kids it was in, the

@@ -8,7 +8,10 @@
 #include "GRectBase.h"
 #include "GSharedObject.h"
 
+class GODocument;
+class GADocSaveParams;
 class GOPage;
+class GOSaveTarget;
 
 class GODocumentImp : public GNonCopyable {
 public:
@@ -21,4 +24,10 @@ public:
     virtual void InsertPage(int32_t index, const GSharedObject<GOPage>& page);
     // Makes a new page with the media box and inserts it.
     virtual void InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) = 0;
+    // Copies `count` pages of `source` from `first` on to the position,
+    // stopping at the source's last page.
+    virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) = 0;
+    // Saves the document signed by the target's key in the target's field;
+    // problems go to the target's reporter and the file is saved unsigned.
+    virtual void SignAndSave(const GADocSaveParams& params, const GOSaveTarget& target);
 };

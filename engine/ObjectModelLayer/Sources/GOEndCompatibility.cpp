@@ -10,6 +10,8 @@ const GOTypeSet& GOEndCompatibility::ClassTypeSet() {
 
 const GOTypeSet& GOEndCompatibility::GetTypeSet() const { return ClassTypeSet(); }
 
+GOObject* GOEndCompatibility::Clone(GOCloneStrategy&) const { return new GOEndCompatibility(); }
+
 void GOEndCompatibility::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitEndCompatibility(this); });
 }

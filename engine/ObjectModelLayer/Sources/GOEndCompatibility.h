@@ -11,5 +11,7 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    // A new marker: no selection bits, no user flags.
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
 };

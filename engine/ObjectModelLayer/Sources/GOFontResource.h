@@ -57,6 +57,9 @@ public:
     virtual bool HasMissingGlyphs(const GBuffer& bytes);
     // The height of the glyph "M" in glyph space (0 when the font has none).
     double GetMHeight();
+    // The encoding that turns the font's codes into text and back, for
+    // conversions of shown strings; none when the font has none.
+    virtual const GEncoding* GetTextEncoding() { return nullptr; }
     GADoc GetDocument() const;
 
     // --- Font dictionary routines ---

@@ -4,6 +4,8 @@
 #include "GBaseInitialize.h"
 #include "GBuffer.h"
 #include "GFInitialize.h"
+#include "GOTextBase.h"
+#include "GOTextImp.h"
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOErrorStrings.h"
@@ -74,6 +76,7 @@ void GOTearDown() {
     // Before the factory goes: the default's colours hold the factory's
     // shared device spaces.
     GOGraphicsState::DeleteDefault();
+    GOTextBase::SetTextImpPrototype(nullptr);
     GODocument::SetScratchDocument(nullptr);
     GOObjectFactory::SetInstance(nullptr);
     GOObjectFactory::SetObjectImpFactory(nullptr, false);
@@ -100,6 +103,8 @@ bool GOFirstStart() {
     // Made now rather than on first use, so that it exists exactly while the
     // model is started.
     GOObjectFactory::GetObjectImpFactory();
+    // New texts take their string stores as clones of this one.
+    GOTextBase::SetTextImpPrototype(new GOSimpleTextImp());
     return true;
 }
 

@@ -28,3 +28,16 @@ constexpr int32_t kGOCouldNotGetHival = 1112019;
 constexpr int32_t kGOICCMissingAlternate = 1112022;
 constexpr int32_t kGOCouldNotGetColorTable = 1112026;
 constexpr int32_t kGOCouldNotSetColorTable = 1112027;
+constexpr int32_t kGOCouldNotGetColorantNames = 1112011;
+constexpr int32_t kGOCouldNotSetColorantNames = 1112012;
+constexpr int32_t kGOCouldNotGetTintFunction = 1112013;
+constexpr int32_t kGOCouldNotSetTintFunction = 1112014;
+constexpr int32_t kGOCouldNotGetAlternateSpace = 1112024;
+constexpr int32_t kGOCouldNotSetAlternateSpace = 1112025;
+constexpr int32_t kGOCouldNotSetColorantInfo = 1112028;
+constexpr int32_t kGOCouldNotSetNChannel = 1112029;
+
+// Tiling patterns.
+constexpr int32_t kGOCouldNotGetTilingColored = 1118000;
+constexpr int32_t kGOMissingTilingResources = 1118001;
+constexpr int32_t kGOMissingTilingBBox = 1118002;

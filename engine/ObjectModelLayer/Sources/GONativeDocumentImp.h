@@ -21,6 +21,11 @@ public:
     void RemovePage(GOPage* page) override;
     void InsertPage(int32_t index, const GSharedObject<GOPage>& page) override;
     void InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) override;
+    void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) override;
+    // Sends 745 only when the saved file was signed; a signature or byte
+    // range that does not fit, or placeholders that cannot be trusted, are
+    // reported and give 746.
+    void SignAndSave(const GADocSaveParams& params, const GOSaveTarget& target) override;
 
     // Whether the page was found below the node (its "Count" is then one less).
     static bool RemoveFromNode(const GADict& page, const GADict& node, int32_t depth = 0);

@@ -11,6 +11,11 @@ public:
 
     GOOCConfigDict* GetServed() const { return fServed; }
 
+    // Appends the group to "Order" and reads the tree again.
+    void AddGroup(GOOCGroup* group) override;
+    // Writes the tree to "Order".
+    void Commit() override;
+
 private:
     GOOCConfigDict* fServed;  // not owned: the served object owns this one
 };

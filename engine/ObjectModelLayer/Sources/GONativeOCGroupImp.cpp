@@ -1,3 +1,7 @@
 #include "GONativeOCGroupImp.h"
 
 GONativeOCGroupImp::~GONativeOCGroupImp() = default;
+
+void GONativeOCGroupImp::NameChanged(const GString&) {}
+
+void GONativeOCGroupImp::StateChanged(bool) {}

@@ -1,5 +1,6 @@
 #pragma once
-// A signature field over the native PDF object layer.
+// A signature field over the native PDF object layer: verifies the detached
+// PKCS#7 signature of "V" against the byte ranges of the file on disk.
 #include "GOSignatureFieldImp.h"
 
 class GOSignatureField;
@@ -10,6 +11,11 @@ public:
     ~GONativeSignatureFieldImp() override;
 
     GOSignatureField* GetServed() const { return fServed; }
+
+    // The "ByteRange" is trusted only when its ranges start at 0, follow
+    // each other, end where the file or one of its revisions ends, and leave
+    // out exactly the "Contents" string of the signature dictionary.
+    bool Verify() override;
 
 private:
     GOSignatureField* fServed;  // not owned: the served object owns this one

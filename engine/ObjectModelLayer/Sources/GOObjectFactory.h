@@ -53,6 +53,8 @@ struct GORange;
 class GInStream;
 class GBuffer;
 class GODPartNode;
+class GODPartTree;
+class GADict;
 class GODeviceCMYKSpace;
 class GODeviceGraySpace;
 class GODeviceRGBSpace;
@@ -60,6 +62,7 @@ class GOFontResource;
 class GOFunction;
 class GOFunctionType0;
 class GOHalftone;
+class GOInteractiveFormField;
 class GOInteractiveFormManager;
 class GOObjectImpFactory;
 class GOResource;
@@ -141,6 +144,17 @@ public:
     GOColorSpaceResource* CreateDefaultLabSpace(const GADoc& document);
     GOColorSpaceResource* CreateDefaultCalGraySpace(const GADoc& document);
     GOColorSpaceResource* CreateDefaultCalRGBSpace(const GADoc& document);
+    // [/Separation /name /DeviceCMYK f]: tint 0 paints no ink, tint 1 the
+    // given inks.
+    GOColorSpaceResource* CreateCMYKSeparationSpace(const GADoc& document, const GString& name, double cyan,
+                                                    double magenta, double yellow, double black);
+    // [/Separation /name /DeviceGray f]: tint 0 is white, tint 1 the given gray.
+    GOColorSpaceResource* CreateGraySeparationSpace(const GADoc& document, const GString& name, double gray);
+    // [/Pattern base], the base's object made usable in `document`.
+    GOColorSpaceResource* CreatePatternSpace(const GADoc& document, GOColorSpaceResource* base);
+    // [/DeviceN [/Cyan /Magenta /Yellow /Black] /DeviceCMYK f], each colorant
+    // its own process ink.
+    GOColorSpaceResource* CreateProcessDeviceNSpace(const GADoc& document);
 
     // Enters `resource` under its own PDF object, replacing what was there.
     void RegisterResource(GOResource* resource);
@@ -196,6 +210,26 @@ public:
     GOFunction* CreateTintRampFunction(const GADoc& doc, double d0, double d1,
                                        const GTable<GPair<double, double>>& pairs);
     GOFunction* CreateCalculatorFunction(const GADoc& doc, int32_t inputs, int32_t outputs, const GString& program);
+
+    // Bookmarks. The cached bookmark of an outline dictionary, made and
+    // cached when there is none; null for anything else and when the object
+    // layer fails.
+    GOBookmark* GetBookmark(const GAObject& object);
+    // A new outline item of `document` with the title, cached.
+    GOBookmark* CreateBookmark(const GADoc& document, const GString& title);
+    // Caches an existing bookmark under its dictionary.
+    void RegisterBookmark(GOBookmark* bookmark);
+    // The node of a document-part dictionary of `tree`, cached; a new node
+    // is cached before it reads its parent and children, so that the links
+    // of the hierarchy find it.
+    void GetDPartNode(GSharedObject<GODPartNode>& out, GODPartTree* tree, const GADict& dict);
+
+    // The form manager of the document, made on first request and kept
+    // until the document closes.
+    GOInteractiveFormManager* GetInteractiveFormManager(const GADoc& document);
+    // The field object of a widget's dictionary (a root field), from its
+    // document's form manager; empty for anything else.
+    GSharedObject<GOInteractiveFormField> GetFormField(const GADict& widget);
 
     // The caches of the creators.
     GOCountedCache<GOFunction>& GetFunctionCache() { return fFunctions; }

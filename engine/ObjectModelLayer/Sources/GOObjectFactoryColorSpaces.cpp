@@ -10,6 +10,9 @@
 #include "GAStream.h"
 #include "GAString.h"
 #include "GName.h"
+#include "GOFunction.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GOCalibratedGraySpace.h"
 #include "GOCalibratedRGBSpace.h"
 #include "GODeviceCMYKSpace.h"
@@ -19,6 +22,11 @@
 #include "GOIndexedSpace.h"
 #include "GOLabSpace.h"
 #include "GOObjectFactory.h"
+#include "GODeviceNSpace.h"
+#include "GOSeparationSpace.h"
+#include "GOTilingBaseSpace.h"
+#include "GOTilingColorSpace.h"
+#include "GOUncoloredTilingColorSpace.h"
 
 namespace {
 
@@ -54,7 +62,29 @@ GOColorSpaceResource* FactoryCSArray(GOObjectFactory& factory, const GAObject& o
         }
         return new GOIndexedSpace(array);
     }
-    // Separation, DeviceN and the pattern spaces come with their classes.
+    if (family.Equals("Separation")) return new GOSeparationSpace(array);
+    if (family.Equals("DeviceN")) return new GODeviceNSpace(array);
+    if (family.Equals("Pattern")) return array.GetCount() == 2 ? new GOTilingBaseSpace(array) : nullptr;
+    if (family.Equals("UncoloredPattern")) return new GOUncoloredTilingColorSpace(array);
+    return nullptr;
+}
+
+// A pattern dictionary or stream; the shading pattern comes with its class.
+GOColorSpaceResource* FactoryCSPattern(const GAObject& object) {
+    GADict dict;
+    if (object.GetType() == kGAStream)
+        GAStream(object).GetDict(dict);
+    else
+        dict = GADict(object);
+    int32_t patternType = 0;
+    try {
+        GANumber number;
+        dict.GetNumber(number, GName("PatternType"));
+        patternType = number.GetLong();
+    } catch (const GAException&) {
+        return nullptr;
+    }
+    if (patternType == 1) return new GOTilingColorSpace(GAStream(object));
     return nullptr;
 }
 
@@ -75,6 +105,18 @@ GAArray FactoryCSFamilyArray(const GADoc& doc, const char* family, const GADict&
     return array;
 }
 
+// [/Separation /name /alternate f], the name's bytes in UTF-8.
+GAArray FactoryCSSeparationArray(const GADoc& doc, const GString& name, const char* alternate,
+                                 const GOFunction* function) {
+    const std::string bytes = name.ToStdString(GUTF8Encoding::Instance());
+    GAArray array(doc, kGAIndirect);
+    array.Append(GAName(doc, GBuffer("Separation"), kGADirect));
+    array.Append(GAName(doc, GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())), kGADirect));
+    array.Append(GAName(doc, GBuffer(alternate), kGADirect));
+    array.Append(function->GetObject());
+    return array;
+}
+
 }  // namespace
 
 GOColorSpaceResource* GOObjectFactory::CreateColorSpace(const GAObject& object, bool useSharedDeviceSpaces) {
@@ -83,6 +125,8 @@ GOColorSpaceResource* GOObjectFactory::CreateColorSpace(const GAObject& object, 
         switch (o.GetType()) {
             case kGAName: return FactoryCSDevice(*this, o, GAName(o), useSharedDeviceSpaces);
             case kGAArray: return FactoryCSArray(*this, o);
+            case kGADict:
+            case kGAStream: return FactoryCSPattern(o);
             default: return nullptr;
         }
     }));
@@ -145,4 +189,47 @@ GOColorSpaceResource* GOObjectFactory::CreateDefaultCalRGBSpace(const GADoc& doc
     const double gamma = FactoryCSFloat(2.2222);
     dict.Put(GName("Gamma"), FactoryCSNumbers(document, {gamma, gamma, gamma}));
     return CreateColorSpace(FactoryCSFamilyArray(document, "CalRGB", dict), false);
+}
+
+GOColorSpaceResource* GOObjectFactory::CreateCMYKSeparationSpace(const GADoc& document, const GString& name,
+                                                                 double cyan, double magenta, double yellow,
+                                                                 double black) {
+    GTable<GPair<double, double>> pairs;
+    for (double ink : {cyan, magenta, yellow, black}) pairs.Append(GPair<double, double>(0.0, ink));
+    GSharedObject<GOFunction> ramp(CreateTintRampFunction(document, 0, 1, pairs));
+    if (!ramp) return nullptr;
+    return CreateColorSpace(FactoryCSSeparationArray(document, name, "DeviceCMYK", ramp.Get()), false);
+}
+
+GOColorSpaceResource* GOObjectFactory::CreateGraySeparationSpace(const GADoc& document, const GString& name,
+                                                                 double gray) {
+    GTable<GPair<double, double>> pairs;
+    pairs.Append(GPair<double, double>(1.0, gray));
+    GSharedObject<GOFunction> ramp(CreateTintRampFunction(document, 0, 1, pairs));
+    if (!ramp) return nullptr;
+    return CreateColorSpace(FactoryCSSeparationArray(document, name, "DeviceGray", ramp.Get()), false);
+}
+
+GOColorSpaceResource* GOObjectFactory::CreatePatternSpace(const GADoc& document, GOColorSpaceResource* base) {
+    GAObject baseObject = base->GetObject();
+    GAAdoptObject(baseObject, document, false);
+    GAArray array(document, kGAIndirect);
+    array.Append(GAName(document, GBuffer("Pattern"), kGADirect));
+    array.Append(baseObject);
+    return CreateColorSpace(array, false);
+}
+
+GOColorSpaceResource* GOObjectFactory::CreateProcessDeviceNSpace(const GADoc& document) {
+    GTable<GPair<double, double>> ranges;
+    for (int32_t i = 0; i < 4; ++i) ranges.Append(GPair<double, double>(0.0, 1.0));
+    GSharedObject<GOFunction> identity(CreateIdentityFunction(document, ranges));
+    if (!identity) return nullptr;
+    GAArray names(document, kGADirect);
+    for (const char* ink : {"Cyan", "Magenta", "Yellow", "Black"}) names.Append(GAName(document, GBuffer(ink), kGADirect));
+    GAArray array(document, kGAIndirect);
+    array.Append(GAName(document, GBuffer("DeviceN"), kGADirect));
+    array.Append(names);
+    array.Append(GAName(document, GBuffer("DeviceCMYK"), kGADirect));
+    array.Append(identity->GetObject());
+    return CreateColorSpace(array, false);
 }

@@ -18,12 +18,19 @@
 #include "GOContextScope.h"
 #include "GOObjectFactory.h"
 #include "GOObjectImpFactory.h"
+#include "GOContent.h"
 #include "GOPageImp.h"
+#include "GOProcessingStrategy.h"
+#include "GOResourceManager.h"
 #include "GOVisitor.h"
+#include "GProgressStep.h"
 
 namespace {
 
 const char* const kGOPageViewModeKey = "ZQRN:ViewModeSupport";
+// Page trees are shallow: ancestors beyond this many steps up lend no
+// resources, so a hostile chain cannot make one manager per node without end.
+constexpr int32_t kGOPageResourceChainLimit = 256;
 
 // Walks from a page dictionary up its "Parent" chain. A chain that comes
 // back to a node it has passed ends there, as a chain whose "Parent" is not
@@ -71,10 +78,11 @@ GOPage::GOPage(GODocument* document, const GRectBase<double>& mediaBox)
         box.Append(GANumber(doc, value, kGADirect));
     fDict.Put(GName("MediaBox"), box);
     fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+    LoadDefaults();
 }
 
-GOPage::GOPage(const GOPage& source, GOCloneStrategy&)
-    : GOObject(source), GRefCount(), GOContainer(source), fIndex(-1), fDict(source.fDict),
+GOPage::GOPage(const GOPage& source, GOCloneStrategy& strategy)
+    : GOObject(source), GRefCount(), GOContainer(source, strategy), fIndex(-1), fDict(source.fDict),
       fDocument(source.fDocument), fImp(nullptr) {
     fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
 }
@@ -95,16 +103,111 @@ int32_t GOPage::GetIndex() const {
 GOPage::GOPage(GODocument* document, const GADict& dict, int32_t index)
     : fIndex(index), fDict(dict), fDocument(document), fImp(nullptr) {
     fImp = GOObjectFactory::GetObjectImpFactory()->MakePageImp(this).Release();
+    LoadDefaults();
 }
 
-GOPage::~GOPage() { delete fImp; }
+GOPage::~GOPage() {
+    ReleaseCaches();
+    delete fImp;
+}
+
+void GOPage::LoadDefaults() {
+    try {
+        LoadDefaultColorSpaces();
+    } catch (...) {
+        // The destructor does not run for a page whose constructor fails.
+        ReleaseCaches();
+        delete fImp;
+        fImp = nullptr;
+        throw;
+    }
+}
+
+void GOPage::ReleaseCaches() {
+    delete fResourceManager;
+    fResourceManager = nullptr;
+}
+
+GADict GOPage::GetViewModeSupport(bool create) {
+    if (!fDict.IsValid()) return GADict();
+    GAObject modes;
+    fDict.Get(modes, GName(kGOPageViewModeKey));
+    if (modes.GetType() == kGADict) return GADict(modes);
+    if (!create) return GADict();
+    const GADict made(fDict.GetDoc(), kGAIndirect);
+    fDict.Put(GName(kGOPageViewModeKey), made);
+    return made;
+}
+
+GOResourceManager* GOPage::GetResourceManager() {
+    if (fResourceManager || !fDict.IsValid()) return fResourceManager;
+    const GADoc doc = fDict.GetDoc();
+    GOResourceManager* manager = nullptr;
+    // Alternate content brings its own resources: the page's are not its.
+    const GADict modes = GetViewModeSupport(false);
+    if (modes.IsValid() && modes.Has(GName("UsingAltContents"))) {
+        GAObject resources;
+        modes.Get(resources, GName("Resources"));
+        manager = resources.GetType() == kGADict ? new GOResourceManager(GADict(resources))
+                                                 : new GOResourceManager(doc);
+    }
+    if (!manager) {
+        GAObject resources;
+        fDict.Get(resources, GName("Resources"));
+        manager = resources.GetType() == kGADict ? new GOResourceManager(GADict(resources))
+                                                 : new GOResourceManager(doc);
+    }
+    try {
+        // Each ancestor with resources becomes the fallback of the one below;
+        // the walk stops where the Parent chain comes back on itself.
+        GOResourceManager* last = manager;
+        GOPageParentWalk walk(fDict);
+        for (int32_t step = 0; step < kGOPageResourceChainLimit && walk.Up(); ++step) {
+            GAObject resources;
+            walk.Node().Get(resources, GName("Resources"));
+            if (resources.GetType() != kGADict) continue;
+            GOResourceManager* parent = new GOResourceManager(GADict(resources));
+            last->SetParent(parent, true);
+            last = parent;
+        }
+    } catch (...) {
+        delete manager;
+        throw;
+    }
+    fResourceManager = manager;
+    return fResourceManager;
+}
 
 const GOTypeSet& GOPage::GetTypeSet() const { return ClassTypeSet(); }
 
 void GOPage::Accept(GOVisitor& visitor) {
+    // What a visit can reach below a page.
+    static const GOTypeSet below = [] {
+        GOTypeSet kinds(GOTypeSet::kAnyContent);
+        kinds |= GOTypeSet(GOTypeSet::kAnyResource);
+        kinds |= GOTypeSet(GOTypeSet::kAnyContentObject);
+        return kinds;
+    }();
     GOContextScope scope(this);
-    GuardedVisit(visitor, [&] { visitor.BeginPage(this); });
-    GuardedVisit(visitor, [&] { visitor.EndPage(this); });
+    {
+        GProgressStep step(0.05);
+        GuardedVisit(visitor, [&] { visitor.BeginPage(this); });
+    }
+    // A visitor without a strategy declines nothing.
+    GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
+    if (!strategy || strategy->WantsObject(below)) {
+        GProgressStep step(0.85);
+        GuardedVisit(visitor, [&] {
+            if (GOContent* content = GetContent()) content->Accept(visitor);
+        });
+    }
+    {
+        GProgressStep step(0.05);
+    }
+    {
+        GProgressStep step(0.05);
+        GuardedVisit(visitor, [&] { visitor.EndPage(this); });
+    }
 }
 
 const char* GOPage::BoxKey(int32_t type) {

@@ -13,6 +13,7 @@
 
 class GODocument;
 class GOPageImp;
+class GOResourceManager;
 
 class GOPage : public GOObject, public GRefCount, public GOContainer {
 public:
@@ -42,6 +43,18 @@ public:
     void Accept(GOVisitor& visitor) override;
     // Sends signal 314 with the page.
     virtual void NotifyChanged();
+
+    // The page's resources, then those of every ancestor that has a
+    // "Resources" entry, nearest first. Built on the first call and kept.
+    GOResourceManager* GetResourceManager() override;
+    // Whether the resource manager is built.
+    bool HasResourceManager() const { return fResourceManager != nullptr; }
+    // The page's view-mode dictionary; with `create` a new one is stored
+    // when there is none, otherwise an empty handle is the answer.
+    GADict GetViewModeSupport(bool create);
+    // Drops what the page derived from its dictionary; the next request
+    // builds it again.
+    virtual void ReleaseCaches();
 
     const GADict& GetDict() const { return fDict; }
     GODocument* GetDocument() const { return fDocument; }
@@ -78,5 +91,9 @@ protected:
     GODocument* fDocument;  // not owned: pages do not outlive their document
 
 private:
+    // The default colour spaces of the page's resources, read at construction.
+    void LoadDefaults();
+
     GOPageImp* fImp;  // owned
+    GOResourceManager* fResourceManager = nullptr;  // owned, with its chain of parents
 };

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "GNumerics.h"
+#include "GOPath.h"
 #include "GPathBuffer.h"
 
 namespace {
@@ -731,6 +732,22 @@ void GOPathGeometry::GetStrokedBoundingBox(Rect& out, const GTable<const GBuffer
         if (!contours[k].IsEmpty()) stroker.StrokeContour(contours[k]);
     }
     out = box.box;
+}
+
+bool GOPathGeometry::HitTest(const GQuad& region, const GOPath& path, double tolerance) {
+    GTable<const GBuffer*> subPaths;
+    path.GetPathData(subPaths);
+    Matrix matrix;
+    path.GetMatrix(matrix);
+    return HitTest(region, subPaths, matrix, *path.GetLineState(), tolerance);
+}
+
+void GOPathGeometry::GetStrokedBoundingBox(Rect& out, const GOPath& path) {
+    GTable<const GBuffer*> subPaths;
+    path.GetPathData(subPaths);
+    Matrix matrix;
+    path.GetMatrix(matrix);
+    GetStrokedBoundingBox(out, subPaths, matrix, *path.GetLineState());
 }
 
 void GOPathGeometry::Flatten(GOPathContourSet& out, const Rect& window,

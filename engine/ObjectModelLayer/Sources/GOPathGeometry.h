@@ -25,6 +25,8 @@
 #include "GRectBase.h"
 #include "GTable.h"
 
+class GOPath;
+
 class GOPathGeometry {
 public:
     using Point = GPointBase<double>;
@@ -53,6 +55,9 @@ public:
     // The box of the painted area in the parent's space, stroke included.
     static void GetStrokedBoundingBox(Rect& out, const GTable<const GBuffer*>& subPaths,
                                       const Matrix& matrix, const GOLineState& lineState);
+    // The same two for a path: its sub-paths, matrix and line state.
+    static bool HitTest(const GQuad& region, const GOPath& path, double tolerance);
+    static void GetStrokedBoundingBox(Rect& out, const GOPath& path);
     // One contour per sub-path, in order, worked out in detail inside the
     // window (given in the parent's space, grown by the stroke's reach);
     // sub-paths that can touch no point of the window are left out.

@@ -342,7 +342,7 @@ GOResource* GOResourceManager::GetPatternColorSpace(const GBuffer& name, GOColor
     GAAdoptObject(baseObject, fDocument, false);
     array.Append(baseObject);
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    return factory ? factory->FindCachedResource(array) : nullptr;
+    return factory ? factory->CreateColorSpace(array, false) : nullptr;
 }
 
 GOColorSpaceResource* GOResourceManager::GetDefaultGray() { return GetColorSpace(GBuffer("DefaultGray"), false, false); }

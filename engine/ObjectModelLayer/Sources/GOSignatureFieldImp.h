@@ -1,9 +1,13 @@
 #pragma once
-// Writes the PDF side of a signature field for the document model; made by the
-// implementation factory and owned by the object it serves.
+// Verifies the signature of a signature field; made by the implementation
+// factory and owned by the field it serves.
 #include "GNonCopyable.h"
 
 class GOSignatureFieldImp : public GNonCopyable {
 public:
     virtual ~GOSignatureFieldImp();
+
+    // Whether the field's signature verifies against the saved file; never
+    // throws an engine exception.
+    virtual bool Verify() = 0;
 };

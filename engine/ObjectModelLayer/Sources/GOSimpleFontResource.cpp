@@ -99,6 +99,27 @@ std::string GOSimpleFontResource::GetGlyphName(int32_t code) {
     return fNames[static_cast<size_t>(code & 0xFF)];
 }
 
+const GEncoding* GOSimpleFontResource::GetTextEncoding() {
+    if (!fTextEncoding) {
+        BuildEncoding();
+        GSimpleEncoding* encoding = new GSimpleEncoding(GBuffer("FontEncoding"));
+        fTextEncoding = encoding;
+        const GUnicodeEncoding* unicode = GUnicodeEncoding::Instance();
+        for (int32_t code = 0; code < 256; ++code) {
+            const std::string& name = fNames[static_cast<size_t>(code)];
+            if (name.empty() || name == ".notdef") continue;
+            const GBuffer glyphName(name.c_str());
+            GCharCode value;
+            unicode->CodeOfGlyphName(glyphName, value);
+            if (value.IsEmpty())
+                encoding->SetEntry(code, glyphName);
+            else
+                encoding->SetEntry(code, glyphName, static_cast<uint16_t>(value.Value()));
+        }
+    }
+    return fTextEncoding.Get();
+}
+
 double GOSimpleFontResource::GetWidth(int32_t code) {
     code &= 0xFF;
     GADict font(GetObject());

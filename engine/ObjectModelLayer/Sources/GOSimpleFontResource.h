@@ -8,6 +8,8 @@
 
 #include "GFFont.h"
 #include "GOFontResource.h"
+#include "GSharedObject.h"
+#include "GSimpleEncoding.h"
 
 class GOSimpleFontResource : public GOFontResource {
 public:
@@ -33,6 +35,8 @@ public:
     std::string GetGlyphName(int32_t code);
     // The standard-14 name the font stands for ("" when it is no standard font).
     std::string GetStandardName() const;
+    // The codes' glyph names, with the Unicode values those names stand for.
+    const GEncoding* GetTextEncoding() override;
 
 protected:
     void LoadFont(GFFont& out) override;
@@ -44,4 +48,5 @@ private:
 
     bool fEncodingBuilt = false;
     std::vector<std::string> fNames;
+    GSharedObject<GSimpleEncoding> fTextEncoding;
 };

@@ -1,5 +1,6 @@
 #pragma once
-// The clipping group of one text object.
+// The clipping group of one text object: the glyphs clip together, so the
+// group is met where any of its members is.
 #include "GOClippingGroup.h"
 
 class GOTextClippingGroup : public GOClippingGroup {
@@ -14,4 +15,6 @@ public:
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
     GOObject* Clone(GOCloneStrategy& strategy) const override;
+    // Only the group itself.
+    bool IncludesClip(const GOClippingObject* other) const override;
 };

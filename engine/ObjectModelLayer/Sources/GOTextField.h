@@ -1,10 +1,10 @@
 #pragma once
-// A text field.
+// A text field ("FT" /Tx) of an interactive form.
 #include "GOInteractiveFormField.h"
 
 class GOTextField : public GOInteractiveFormField {
 public:
-    using GOInteractiveFormField::GOInteractiveFormField;
+    GOTextField(const GADict& dict, GOInteractiveFormField* parent) : GOInteractiveFormField(dict, parent) {}
 
     static constexpr int32_t kKind = 80;
     // The kinds of every object of this class.
@@ -12,4 +12,7 @@ public:
 
     const GOTypeSet& GetTypeSet() const override;
     void Accept(GOVisitor& visitor) override;
+
+protected:
+    GOTextField() = default;
 };

@@ -1,17 +1,296 @@
 #include "GOTilingColorSpace.h"
 
-#include "GOContextScope.h"
+#include "GAArray.h"
+#include "GACloneUtilities.h"
+#include "GADeepEquivalenceStrategy.h"
+#include "GADict.h"
+#include "GADictIterator.h"
+#include "GADoc.h"
+#include "GAException.h"
+#include "GAFilter.h"
+#include "GAFlateFilter.h"
+#include "GANumber.h"
+#include "GAStream.h"
+#include "GMemoryInStream.h"
+#include "GName.h"
+#include "GOCloneStrategy.h"
+#include "GOContext.h"
+#include "GODocument.h"
+#include "GOMessageIDs.h"
+#include "GOObjectFactory.h"
+#include "GOProcessingStrategy.h"
+#include "GOResourceManager.h"
+#include "GOSimpleException.h"
+#include "GOTilingPatternContent.h"
+#include "GOUniformColorSpace.h"
 #include "GOVisitor.h"
+
+namespace {
+
+GOTilingColorSpace::ContentReader gTilingContentReader = nullptr;
+GOTilingColorSpace::ContentWriter gTilingContentWriter = nullptr;
+
+bool TilingIsNull(const GAObject& object) { return !object.IsValid() || object.GetType() == kGANull; }
+
+}  // namespace
 
 const GOTypeSet& GOTilingColorSpace::ClassTypeSet() {
     static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOPatternResource::ClassTypeSet()});
     return set;
 }
 
+GOTilingColorSpace::GOTilingColorSpace(const GAObject& object)
+    : GOPatternResource(object), fContent(nullptr), fResources(nullptr), fParsed(false) {}
+
+GOTilingColorSpace::GOTilingColorSpace(const GOTilingColorSpace& other, GOCloneStrategy& strategy)
+    : GOPatternResource(other, GOCloneColorSpaceObject(other.GetObject(), strategy)),
+      GOContainer(),
+      fContent(nullptr),
+      fResources(nullptr),
+      fInitialState(other.fInitialState),
+      fParsed(false) {}
+
+GOTilingColorSpace::~GOTilingColorSpace() {
+    delete fContent;
+    fContent = nullptr;
+    if (fResources) {
+        try {
+            if (fResources->IsModified()) {
+                const GADict resources = fResources->GetResourceDict();
+                if (resources.GetCount() > 0) GetPatternDict().Put(GName("Resources"), resources);
+            }
+        } catch (const GException&) {
+        }
+        delete fResources;
+    }
+}
+
 const GOTypeSet& GOTilingColorSpace::GetTypeSet() const { return ClassTypeSet(); }
+
+GOObject* GOTilingColorSpace::Clone(GOCloneStrategy& strategy) const {
+    GOTilingColorSpace* clone = new GOTilingColorSpace(*this, strategy);
+    if (GOObjectFactory* factory = GOObjectFactory::GetInstance()) factory->RegisterResource(clone);
+    return clone;
+}
+
+void GOTilingColorSpace::SetContentReader(ContentReader reader) { gTilingContentReader = reader; }
+void GOTilingColorSpace::SetContentWriter(ContentWriter writer) { gTilingContentWriter = writer; }
+
+bool GOTilingColorSpace::IsBeingWalked() const {
+    const GTable<GOContent*>& contents = GOContext::ContentStack();
+    for (int32_t i = 0; i < contents.Count(); ++i) {
+        GOContent* content = contents[i];
+        if (!content) continue;
+        const GOTilingColorSpace* owner = dynamic_cast<const GOTilingColorSpace*>(content->GetOwner());
+        if (owner && (owner == this || owner->GetObject().IsSameObject(GetObject()))) return true;
+    }
+    return false;
+}
 
 void GOTilingColorSpace::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitColorSpaceResource(this); });
+    GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
+    if (!strategy || !strategy->WantsObject(GOTilingPatternContent::ClassTypeSet())) return;
+    // A cell that paints with its own pattern would nest without end.
+    if (IsBeingWalked()) return;
+    GuardedVisit(visitor, [&] {
+        if (GOContent* content = GetContent()) content->Accept(visitor);
+    });
+    GuardedVisit(visitor, [&] {
+        GOTilingColorSpace* replacement = RegenerateStream(true);
+        if (replacement) strategy->ReplaceResource(this, replacement, false);
+    });
 }
 
-void GOTilingColorSpace::GetPatternMatrix(GMatrixBase<double>&) const {}
+GOColorValue* GOTilingColorSpace::ConvertValue(GOColorValue* value) {
+    delete value;
+    return nullptr;
+}
+
+bool GOTilingColorSpace::IsEqual(GOColorSpaceResource* other) {
+    if (!other) return false;
+    if (other == this) return true;
+    try {
+        if (other->GetColorSpaceType() != kTilingPattern) return false;
+        GADeepEquivalenceStrategy deep;
+        return GetObject().GetObjectImp()->IsEquivalent(other->GetObject(), deep);
+    } catch (const GException&) {
+        return false;
+    }
+}
+
+GOColorSpaceResource* GOTilingColorSpace::GetBaseSpace() { throw GOSimpleException(kGOCouldNotGetTilingColored); }
+
+GADict GOTilingColorSpace::GetPatternDict() const {
+    const GAObject& object = GetObject();
+    if (object.GetType() == kGAStream) {
+        GADict dict;
+        GAStream(object).GetDict(dict);
+        return dict;
+    }
+    return GADict(object);
+}
+
+void GOTilingColorSpace::GetBBox(GRectBase<double>& out) {
+    try {
+        GAArray box;
+        GetPatternDict().GetArray(box, GName("BBox"));
+        double v[4];
+        for (int32_t i = 0; i < 4; ++i) {
+            GANumber n;
+            box.GetNumber(n, i);
+            v[i] = n.GetValue();
+        }
+        out = GRectBase<double>(v[0], v[1], v[2], v[3]);
+    } catch (const GAException&) {
+        throw GOSimpleException(kGOMissingTilingBBox);
+    }
+}
+
+bool GOTilingColorSpace::IsColored() {
+    try {
+        GANumber paintType;
+        GetPatternDict().GetNumber(paintType, GName("PaintType"));
+        return paintType.GetLong() == 1;
+    } catch (const GAException&) {
+        throw GOSimpleException(kGOCouldNotGetTilingColored);
+    }
+}
+
+double GOTilingColorSpace::ReadStep(const char* key) {
+    try {
+        GANumber step;
+        GetPatternDict().GetNumber(step, GName(key));
+        return step.GetValue();
+    } catch (const GAException&) {
+        // The steps belong to the cell's geometry, as its box does.
+        throw GOSimpleException(kGOMissingTilingBBox);
+    }
+}
+
+double GOTilingColorSpace::GetXStep() { return ReadStep("XStep"); }
+double GOTilingColorSpace::GetYStep() { return ReadStep("YStep"); }
+
+void GOTilingColorSpace::GetMatrix(GMatrixBase<double>& out) const {
+    out = GMatrixBase<double>();
+    GAObject entry;
+    GetPatternDict().Get(entry, GName("Matrix"));
+    if (TilingIsNull(entry) || entry.GetType() != kGAArray) return;
+    const GAArray array(entry);
+    double v[6];
+    for (int32_t i = 0; i < 6; ++i) {
+        GANumber n;
+        array.GetNumber(n, i);
+        v[i] = n.GetValue();
+    }
+    out = GMatrixBase<double>(v[0], v[1], v[2], v[3], v[4], v[5]);
+}
+
+void GOTilingColorSpace::SetMatrix(const GMatrixBase<double>& matrix) {
+    const GADict dict = GetPatternDict();
+    const GADoc doc = dict.GetDoc();
+    GAObject entry;
+    dict.Get(entry, GName("Matrix"));
+    GAArray array;
+    if (!TilingIsNull(entry) && entry.GetType() == kGAArray) {
+        array = GAArray(entry);
+        array.Clear();
+    } else {
+        array = GAArray(doc, kGADirect);
+        dict.Put(GName("Matrix"), array);
+    }
+    for (double v : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f})
+        array.Append(GANumber(doc, v, kGADirect));
+}
+
+void GOTilingColorSpace::GetPatternMatrix(GMatrixBase<double>& out) const {
+    GMatrixBase<double> pattern;
+    try {
+        GetMatrix(pattern);
+    } catch (const GException&) {
+        pattern = GMatrixBase<double>();
+    }
+    out.Concat(pattern);
+}
+
+void GOTilingColorSpace::SetInitialGraphicsState(const GOGraphicsState& state) {
+    if (fParsed) return;
+    fInitialState = state;
+    fInitialState.SetMatrix(GMatrixBase<double>());
+    fInitialState.SetClip(nullptr);
+    fInitialState.SetSoftMask(nullptr);
+}
+
+void GOTilingColorSpace::GetInitialGraphicsState(GOGraphicsState& out) { out = fInitialState; }
+
+GOResourceManager* GOTilingColorSpace::GetResourceManager() {
+    if (!fResources) {
+        try {
+            const GADict dict = GetPatternDict();
+            GAObject resources;
+            dict.Get(resources, GName("Resources"));
+            if (!TilingIsNull(resources) && resources.GetType() == kGADict)
+                fResources = new GOResourceManager(GADict(resources));
+            else
+                fResources = new GOResourceManager(dict.GetDoc());
+        } catch (const GAException&) {
+            throw GOSimpleException(kGOMissingTilingResources);
+        }
+    }
+    return fResources;
+}
+
+GOContent* GOTilingColorSpace::GetContent() {
+    if (fContent) return fContent;
+    fContent = new GOTilingPatternContent(this, IsColored());
+    if (gTilingContentReader) {
+        try {
+            fContent->DisableTracking();
+            gTilingContentReader(*this, *fContent);
+            fContent->EnableTracking();
+            fContent->ClearModified();
+        } catch (...) {
+            delete fContent;
+            fContent = nullptr;
+            throw;
+        }
+    }
+    fParsed = true;
+    return fContent;
+}
+
+GOTilingColorSpace* GOTilingColorSpace::RegenerateStream(bool compress) {
+    if (!fContent || !fContent->IsModified() || !gTilingContentWriter) return nullptr;
+    if (GODocument* document = GOContext::CurrentDocument()) document->CheckPermission(GODocument::kModifyPermission);
+    const GAStream pattern(GetObject());
+    GADict dict;
+    pattern.GetDict(dict);
+    const GADoc doc = pattern.GetDoc();
+    const GADict copy(doc, kGADirect);
+    {
+        GADictIterator entries(dict);
+        GName key("");
+        GAObject value;
+        while (entries.Next(key, value)) {
+            GAAdoptObject(value, doc, false);
+            copy.Put(key, value);
+        }
+    }
+    GOResourceManager resources(doc);
+    GBuffer data;
+    gTilingContentWriter(*fContent, resources, data);
+    if (resources.IsModified()) {
+        const GADict written = resources.GetResourceDict();
+        if (written.GetCount() > 0) copy.Put(GName("Resources"), written);
+    }
+    GTable<GAFilter> filters;
+    if (compress) filters.Append(GAFlateFilter(1, 1, 1, 8));
+    // The data is plain: the stream encodes it and writes its own filter entries.
+    const GAStream stream(doc, copy, data, filters, 0);
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GOColorSpaceResource* made = factory ? factory->CreateColorSpace(stream, false) : nullptr;
+    delete fContent;
+    fContent = nullptr;
+    if (!made || made->GetColorSpaceType() != kTilingPattern) return nullptr;
+    return static_cast<GOTilingColorSpace*>(made);
+}

@@ -10,6 +10,10 @@ const GOTypeSet& GOTilingPatternContent::ClassTypeSet() {
 
 const GOTypeSet& GOTilingPatternContent::GetTypeSet() const { return ClassTypeSet(); }
 
+GOObject* GOTilingPatternContent::Clone(GOCloneStrategy& strategy) const {
+    return new GOTilingPatternContent(*this, strategy);
+}
+
 void GOTilingPatternContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginTilingPatternContent(this); });

@@ -13,3 +13,5 @@ const GOTypeSet& GOUnknownObject::GetTypeSet() const { return ClassTypeSet(); }
 void GOUnknownObject::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.VisitUnknownObject(this); });
 }
+
+GOObject* GOUnknownObject::Clone(GOCloneStrategy&) const { return new GOUnknownObject(*this); }

@@ -574,3 +574,75 @@ TEST_F(GODocumentTest, PageObjectsNewCopiedAndMapped) {
     EXPECT_EQ(fDocument->GetPage(3), page);
     fDocument->SetPageIndexMap(nullptr);
 }
+
+// The pass-throughs to the object layer on a real file: path, version,
+// identifier and modified flag as qpdf reads them, and undo marks that
+// take an edit back and forward again.
+TEST_F(GODocumentTest, PassThroughsAndUndoMarksOnARealFile) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string target = scratch.File("copy.pdf");
+    std::filesystem::copy_file(corpus + "/160F-2019.pdf", target);
+    std::string trailer;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=trailer", target}, trailer), 0);
+    const size_t idAt = trailer.find("/ID [ <");
+    ASSERT_NE(idAt, std::string::npos);
+    const std::string firstHex = trailer.substr(idAt + 7, trailer.find('>', idAt) - idAt - 7);
+    GODocument document{GPathName(target.c_str())};
+    GPathName copied;
+    document.CopyPathName(copied);
+    EXPECT_TRUE(copied == document.GetPathName());
+    EXPECT_TRUE(copied == GPathName(target.c_str()));
+    EXPECT_FALSE(document.IsLinearized());
+    int32_t major = 0, minor = 0;
+    document.GetVersion(major, minor);
+    EXPECT_EQ(major * 10 + minor, 17);  // the header's %PDF-1.7
+    GBuffer first, second;
+    document.GetDocumentID(first, second);
+    std::string hex;
+    for (int32_t i = 0; i < first.Length(); ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", first.Data()[i]);
+        hex += digits;
+    }
+    EXPECT_EQ(hex, firstHex);
+
+    EXPECT_FALSE(document.IsModified());
+    GADict catalog;
+    document.GetGADoc().GetCatalog(catalog);
+    const int32_t mark = document.SetUndoMark();
+    catalog.Put(GName("ZTest"), GANumber(document.GetGADoc(), 7, kGADirect));
+    EXPECT_TRUE(document.IsModified());
+    document.UndoToMark(mark);
+    EXPECT_FALSE(catalog.Has(GName("ZTest")));
+    document.RedoToMark(-1);
+    EXPECT_TRUE(catalog.Has(GName("ZTest")));
+
+    document.SetVersion(2, 0);
+    document.GetVersion(major, minor);
+    EXPECT_EQ(major * 10 + minor, 20);
+    EXPECT_FALSE(document.IsIDRenewalRequested());
+    document.SetIDRenewalRequested(true);
+    EXPECT_TRUE(document.IsIDRenewalRequested());
+}
+
+// A file opened with its user password gains full access when the owner
+// password is applied; a wrong password throws and changes nothing.
+TEST_F(GODocumentTest, ApplyingTheOwnerPasswordGivesFullAccess) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string target = scratch.File("locked.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y", "--modify=none", "--",
+                               corpus + "/160F-2019.pdf", target}),
+              0);
+    GODocument document(GPathName(target.c_str()), GBuffer("user"));
+    EXPECT_EQ(GODocTestThrownId([&] { document.CheckPermission(4); }), 1122100);
+    EXPECT_THROW(document.ApplyPassword(GBuffer("wrong")), GException);
+    EXPECT_EQ(GODocTestThrownId([&] { document.CheckPermission(4); }), 1122100);
+    EXPECT_GT(document.GetPageCount(), 0);
+    document.ApplyPassword(GBuffer("owner"));
+    for (int32_t mask : {4, 8, 12, 0x20}) EXPECT_NO_THROW(document.CheckPermission(mask)) << mask;
+    EXPECT_NO_THROW(document.GetPage(0));
+}

@@ -75,12 +75,10 @@ TEST(GOElementQuadTest, AnOverlapOfTheTurnedRegionAsksTheExactTest) {
 }
 
 TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
-    omtest::Concrete<GOPath> path;
-    omtest::Concrete<GOText> text;
     omtest::Concrete<GOShading> shading;
-    omtest::Concrete<GOInlineImage> inlineImage;
+    omtest::ConcreteImage<GOInlineImage> inlineImage;
     omtest::Concrete<GOXObject> xobject;
-    omtest::Concrete<GOImage> image;
+    omtest::ConcreteImage<GOImage> image;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
     // A PostScript XObject answers the all-zero box whatever it is given.
@@ -89,7 +87,7 @@ TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
     EXPECT_TRUE(psBox.IsEmpty());
     EXPECT_FALSE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(40, 40, 50, 50))));
     EXPECT_TRUE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(-1, -1, 1, 1))));
-    const GOElement* elements[] = {&path, &text, &shading, &inlineImage, &xobject, &image, &form};
+    const GOElement* elements[] = {&shading, &inlineImage, &xobject, &image, &form};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);

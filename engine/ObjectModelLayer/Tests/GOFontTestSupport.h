@@ -9,6 +9,7 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAFileLayer.h"
+#include "GAFilter.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectLayer.h"

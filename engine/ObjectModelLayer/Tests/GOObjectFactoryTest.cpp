@@ -344,7 +344,7 @@ namespace {
 
 class FactoryTestManager : public GOInteractiveFormManager {
 public:
-    explicit FactoryTestManager(bool* deleted) : fDeleted(deleted) {}
+    FactoryTestManager(bool* deleted, const GADoc& document) : GOInteractiveFormManager(document), fDeleted(deleted) {}
     ~FactoryTestManager() override { *fDeleted = true; }
 
 private:
@@ -370,8 +370,8 @@ TEST_F(GOObjectFactoryTest, ClosingADocumentDropsItsFormManagerAndThenItsMetadat
     bool metadataDeleted = false;
     bool otherDeleted = false;
     int32_t reloads = 0;
-    fFactory->GetFormManagers().Set(fA, GOObjectFactory::FormManagerRef(new FactoryTestManager(&managerDeleted)));
-    fFactory->GetFormManagers().Set(fB, GOObjectFactory::FormManagerRef(new FactoryTestManager(&sharedDeleted)));
+    fFactory->GetFormManagers().Set(fA, GOObjectFactory::FormManagerRef(new FactoryTestManager(&managerDeleted, fA)));
+    fFactory->GetFormManagers().Set(fB, GOObjectFactory::FormManagerRef(new FactoryTestManager(&sharedDeleted, fB)));
     GOObjectFactory::FormManagerRef shared = *fFactory->GetFormManagers().Lookup(fB);
     fFactory->SetXMPMetadata(fA, new FactoryTestMetadata(&metadataDeleted, &reloads));
     fFactory->SetXMPMetadata(fB, new FactoryTestMetadata(&otherDeleted, &reloads));
@@ -406,11 +406,11 @@ TEST_F(GOObjectFactoryTest, TheCountedCachesFollowTheirDocuments) {
         void (*insert)(GOObjectFactory&, const GAObject&, bool hold, std::vector<GRefCount*>& held);
         bool releasable;
     };
-#define FACTORY_TEST_ROW(name, getter, type, releasable)                                                      \
+#define FACTORY_TEST_ROW(name, getter, type, make, releasable)                                                \
     Row {                                                                                                     \
         name, [](GOObjectFactory& f) { return f.getter().Count(); },                                          \
             [](GOObjectFactory& f, const GAObject& o, bool hold, std::vector<GRefCount*>& held) {             \
-                type* made = new type();                                                                      \
+                type* made = make;                                                                            \
                 f.getter().Insert(o, made);                                                                   \
                 if (hold) {                                                                                   \
                     made->AddRef();                                                                           \
@@ -420,11 +420,11 @@ TEST_F(GOObjectFactoryTest, TheCountedCachesFollowTheirDocuments) {
             releasable                                                                                        \
     }
     const std::vector<Row> rows = {
-        FACTORY_TEST_ROW("functions", GetFunctionCache, FactoryTestFunction, true),
-        FACTORY_TEST_ROW("bookmarks", GetBookmarkCache, omtest::Concrete<GOBookmark>, true),
-        FACTORY_TEST_ROW("soft masks", GetSoftMaskCache, GOSoftMaskDict, true),
-        FACTORY_TEST_ROW("halftones", GetHalftoneCache, GOHalftone, true),
-        FACTORY_TEST_ROW("document parts", GetDPartCache, GODPartNode, false),
+        FACTORY_TEST_ROW("functions", GetFunctionCache, FactoryTestFunction, new FactoryTestFunction(), true),
+        FACTORY_TEST_ROW("bookmarks", GetBookmarkCache, GOBookmark, new GOBookmark(GADict(o)), true),
+        FACTORY_TEST_ROW("soft masks", GetSoftMaskCache, GOSoftMaskDict, new GOSoftMaskDict(), true),
+        FACTORY_TEST_ROW("halftones", GetHalftoneCache, GOHalftone, new GOHalftone(), true),
+        FACTORY_TEST_ROW("document parts", GetDPartCache, GODPartNode, new GODPartNode(nullptr, GADict(o)), false),
     };
 #undef FACTORY_TEST_ROW
     std::vector<GRefCount*> held;

@@ -85,13 +85,13 @@ GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
     if (name == "GOAnnotation") return new omtest::Concrete<GOAnnotation>();
     if (name == "GOAppearanceContent") return new omtest::Concrete<GOAppearanceContent>();
     if (name == "GOBeginCompatibility") return new omtest::Concrete<GOBeginCompatibility>();
-    if (name == "GOBookmark") return new omtest::Concrete<GOBookmark>();
+    if (name == "GOBookmark") return new GOBookmark(GADict());
     if (name == "GOCalibratedGraySpace") return new omtest::Concrete<GOCalibratedGraySpace>(object);
     if (name == "GOCalibratedRGBSpace") return new omtest::Concrete<GOCalibratedRGBSpace>(object);
     if (name == "GOClipPath") return new omtest::Concrete<GOClipPath>();
     if (name == "GOClipText") return new omtest::Concrete<GOClipText>();
     if (name == "GOClippingGroup") return new omtest::Concrete<GOClippingGroup>();
-    if (name == "GOColorRetouchLayer") return new omtest::Concrete<GOColorRetouchLayer>();
+    if (name == "GOColorRetouchLayer") return new omtest::Concrete<GOColorRetouchLayer>(0, GADoc());
     if (name == "GODeviceCMYKSpace") return new omtest::Concrete<GODeviceCMYKSpace>(object);
     if (name == "GODeviceGraySpace") return new omtest::Concrete<GODeviceGraySpace>(object);
     if (name == "GODeviceNSpace") return new omtest::Concrete<GODeviceNSpace>(object);
@@ -104,10 +104,10 @@ GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
     if (name == "GOFormContent") return new omtest::Concrete<GOFormContent>();
     if (name == "GOFormResource") return new omtest::Concrete<GOFormResource>(object);
     if (name == "GOICCSpace") return new omtest::Concrete<GOICCSpace>(object);
-    if (name == "GOImage") return new omtest::Concrete<GOImage>();
+    if (name == "GOImage") return new omtest::ConcreteImage<GOImage>();
     if (name == "GOImageResource") return new omtest::Concrete<GOImageResource>(object);
     if (name == "GOIndexedSpace") return new omtest::Concrete<GOIndexedSpace>(object);
-    if (name == "GOInlineImage") return new omtest::Concrete<GOInlineImage>();
+    if (name == "GOInlineImage") return new omtest::ConcreteImage<GOInlineImage>();
     if (name == "GOInlinePS") return new omtest::Concrete<GOInlinePS>();
     if (name == "GOInteractiveFormField") return new omtest::Concrete<GOInteractiveFormField>();
     if (name == "GOLabSpace") return new omtest::Concrete<GOLabSpace>(object);

@@ -3,6 +3,7 @@
 // whose copies later parts of the model define, and a visitor that records
 // every visit it receives before passing it on to the default forwarding.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "GOCloneStrategy.h"
@@ -25,6 +26,7 @@
 #include "GOForm.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
+#include "GOColorSpec.h"
 #include "GOImage.h"
 #include "GOImageResource.h"
 #include "GOInlineImage.h"
@@ -59,12 +61,60 @@
 
 namespace omtest {
 
-// Makes a class of the model concrete for tests: its copy is a plain copy.
+// Makes a class of the model concrete for tests: its copy is a plain copy,
+// or the class's own clone when the class cannot be copied plainly.
 template <class T>
 class Concrete : public T {
 public:
     using T::T;
-    GOObject* Clone(GOCloneStrategy&) const override { return new Concrete(*this); }
+    GOObject* Clone(GOCloneStrategy& strategy) const override {
+        if constexpr (std::is_copy_constructible<Concrete>::value) {
+            return new Concrete(*this);
+        } else {
+            return T::Clone(strategy);
+        }
+    }
+};
+
+// Makes an image element class concrete for tests: the image operations
+// answer neutrally and the element operations stay the element's own.
+template <class T>
+class ConcreteImage : public T {
+public:
+    using T::T;
+    ConcreteImage* Clone(GOCloneStrategy&) const override { return new ConcreteImage(*this); }
+    void AcceptColorSpace(GOVisitor&) override {}
+    void GetBoundingBox(GRectBase<double>& out) const override { T::GOElement::GetBoundingBox(out); }
+    GInStream* GetSampleStream(bool) override { return nullptr; }
+    void SetDataAndColorSpace(GInStream&, const GTable<GAFilter>&, int32_t, int32_t, int32_t, int32_t,
+                              GOColorSpaceResource*, bool, bool) override {}
+    void SetData(GInStream&, const GTable<GAFilter>&, int32_t, int32_t, int32_t, int32_t, bool, bool) override {}
+    void GetSize(int32_t& width, int32_t& height) override { width = height = 0; }
+    int32_t GetBitsPerComponent() override { return 8; }
+    GOColorSpaceResource* GetColorSpace() override { return fMask.GetColorSpace(); }
+    const GOColorSpec& GetMaskColor() override { return fMask; }
+    void SetColorSpace(GOColorSpaceResource*) override {}
+    void SetMaskColor(const GOColorSpec&) override {}
+    void GetGraphicsState(GOGraphicsState& out) const override { T::GOElement::GetGraphicsState(out); }
+    void SetGraphicsState(const GOGraphicsState& state) override { T::GOElement::SetGraphicsState(state); }
+    bool HitTest(const GQuad&) const override { return false; }
+    bool IsImageMask() override { return false; }
+    void SetImageMask(bool) override {}
+    bool GetDecode(GTable<double>& out) override {
+        out.RemoveAll();
+        return false;
+    }
+    void SetDecode(const GTable<double>&) override {}
+    bool GetInterpolate() override { return false; }
+    void SetInterpolate(bool) override {}
+    void SetMatrix(const GMatrixBase<double>& matrix) override { T::GOElement::SetMatrix(matrix); }
+    void GetMatrix(GMatrixBase<double>& out) const override { T::GOElement::GetMatrix(out); }
+    void GetFilters(GTable<GAFilter>& out) override { out.RemoveAll(); }
+    int64_t GetEncodedLength() override { return 0; }
+    GOElement* GetElement() override { return this; }
+
+private:
+    GOColorSpec fMask;
 };
 
 // Records the name of every visit, then forwards as GOVDefault does.

@@ -1,0 +1,3 @@
+#include "GOOCGroupBase.h"
+
+GOOCGroupBase::~GOOCGroupBase() = default;

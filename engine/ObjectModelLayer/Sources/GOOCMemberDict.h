@@ -1,0 +1,42 @@
+#pragma once
+// An optional-content membership dictionary (OCMD): visible as its
+// visibility expression ("VE", or "OCGs" with the policy "P") says under a
+// table of group states.
+#include "GOOCGroupBase.h"
+
+class GAArray;
+class GOOCExpressionNode;
+
+class GOOCMemberDict : public GOOCGroupBase {
+public:
+    // Builds the expression at once.
+    GOOCMemberDict(GOOCProperties* owner, const GADict& dict);
+    ~GOOCMemberDict() override;
+
+    bool IsMemberDict() const override { return true; }
+    void GetDisplayName(GString& out) const override;
+    // Visible without an expression (also for an invalid "VE").
+    bool IsVisible(const GOOCStateTable& states) const override;
+    bool Contains(const GOOCGroup* group) const override;
+    void CollectGroups(GTable<GOOCGroup*>& groups) const override;
+
+    // The groups the dictionary names, in the order met.
+    const GTable<GOOCGroup*>& GetGroups() const { return fGroups; }
+    GOOCExpressionNode* GetExpression() const { return fExpression; }
+
+    static bool Evaluate(const GOOCExpressionNode* node, const GOOCStateTable& states);
+    static void DescribeExpression(const GOOCExpressionNode* node, bool topLevel, GString& out);
+
+    // Nesting of "VE" arrays beyond what any real expression needs.
+    static constexpr int32_t kMaxExpressionDepth = 64;
+
+private:
+    void BuildExpression();
+    // Null when the array is no valid expression (also when it nests too
+    // deep or contains itself).
+    GOOCExpressionNode* ParseVisibilityExpression(const GAArray& array, GOOCExpressionNode* parent, int32_t depth,
+                                                  GTable<const void*>& path);
+
+    GTable<GOOCGroup*> fGroups;
+    GOOCExpressionNode* fExpression = nullptr;  // owned
+};

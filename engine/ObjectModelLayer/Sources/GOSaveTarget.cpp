@@ -1,0 +1,3 @@
+#include "GOSaveTarget.h"
+
+GOSaveReporter::~GOSaveReporter() = default;

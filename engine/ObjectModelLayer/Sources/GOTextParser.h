@@ -1,0 +1,62 @@
+#pragma once
+// The reader of text objects: between "BT" and "ET" the content parser
+// offers it every token first. It keeps the text and text line matrices,
+// collects consecutive show operators into one text element, and turns text
+// shown in a clipping rendering mode into clip texts, gathered per text
+// object in a text clipping group that goes to the clip at "ET".
+//
+// A text element ends at every operator that is not a show operator or its
+// operands (so at "]": every "TJ" starts a new text), and at every change
+// of the text line matrix.
+#include <cstdint>
+
+#include "GMatrixBase.h"
+
+class GOContentParser;
+class GOSimpleContentLexer;
+class GOText;
+class GOTextBase;
+class GOTextClippingGroup;
+
+class GOTextParser {
+public:
+    virtual ~GOTextParser();
+    // Whether the token was taken; an operator not taken is the content
+    // parser's.
+    virtual bool HandleToken(int32_t token) = 0;
+};
+
+class GOSimpleTextParser : public GOTextParser {
+public:
+    using Matrix = GMatrixBase<double>;
+
+    GOSimpleTextParser(GOContentParser& parser, GOSimpleContentLexer& lexer);
+    GOSimpleTextParser(const GOSimpleTextParser&) = delete;
+    GOSimpleTextParser& operator=(const GOSimpleTextParser&) = delete;
+    ~GOSimpleTextParser() override;
+
+    bool HandleToken(int32_t token) override;
+    virtual const Matrix& GetTextMatrix();
+    // Gives the text being built to the content (or to the clip) and moves
+    // the text matrix to its end.
+    virtual void FinishText();
+
+    // The text matrix after the last glyph of `text`, its trailing
+    // adjustment not applied.
+    static Matrix ComputeEndMatrix(const GOTextBase& text);
+
+private:
+    void NextLine();
+    void ResetLine();
+    void ShowString();
+    void ShowBytes(const class GBuffer& bytes);
+    void HandOverClips();
+
+    GOContentParser& fParser;
+    GOSimpleContentLexer& fLexer;
+    GOText* fText = nullptr;
+    GOTextClippingGroup* fClips = nullptr;
+    Matrix fTm;
+    double fPendingAdjustment = 0;
+    Matrix fTlm;
+};

@@ -1,0 +1,232 @@
+// Every sub-path of every page of the real-world corpus, read into nodes
+// and written back, gives its commands again (a rectangle as a move, three
+// lines and a close). The pages' path operators are read with the content
+// lexer; each "m" and each "re" starts a sub-path, as the parser starts them.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAStream.h"
+#include "GName.h"
+#include "GOLexerTestSupport.h"
+#include "GOSimpleContentLexer.h"
+#include "GOSubPathEditable.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+std::string SPECorpusCommands(const GBuffer& data, bool expandRectangles) {
+    static const char* const names[] = {"?", "m", "re", "l", "c", "v", "y", "h"};
+    std::string out;
+    std::string last;
+    GPathBuffer::Iterator it(data);
+    char number[96];
+    while (it.Next()) {
+        std::string command;
+        if (it.Kind() == GPathBuffer::kRect && expandRectangles) {
+            const double x = it.Operand(0), y = it.Operand(1), x1 = x + it.Operand(2), y1 = y + it.Operand(3);
+            std::snprintf(number, sizeof number, "m %.17g %.17g ", x, y);
+            command += number;
+            std::snprintf(number, sizeof number, "l %.17g %.17g ", x1, y);
+            command += number;
+            std::snprintf(number, sizeof number, "l %.17g %.17g ", x1, y1);
+            command += number;
+            std::snprintf(number, sizeof number, "l %.17g %.17g h", x, y1);
+            command += number;
+        } else {
+            command = names[it.Kind()];
+            for (int32_t i = 0; i < it.OperandCount(); ++i) {
+                std::snprintf(number, sizeof number, " %.17g", it.Operand(i));
+                command += number;
+            }
+        }
+        // A close right after a close closes nothing more.
+        if (command == "h" && (last == "h" || (last.size() > 2 && last.compare(last.size() - 2, 2, " h") == 0)))
+            continue;
+        out += (out.empty() ? "" : " ") + command;
+        last = command;
+    }
+    return out;
+}
+
+void SPECorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
+    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
+    GAObject kids;
+    node.Get(kids, GName("Kids"));
+    if (!kids.IsValid() || kids.GetType() != kGAArray) {
+        out.push_back(node);
+        return;
+    }
+    const GAArray array(kids);
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject kid;
+        array.Get(kid, i);
+        if (kid.IsValid() && kid.GetType() == kGADict) SPECorpusPages(GADict(kid), seen, out, depth + 1);
+    }
+}
+
+GTable<GAStream> SPECorpusContents(const GADict& page) {
+    GTable<GAStream> streams;
+    GAObject contents;
+    page.Get(contents, GName("Contents"));
+    if (!contents.IsValid()) return streams;
+    if (contents.GetType() == kGAStream) {
+        streams.Append(GAStream(contents));
+    } else if (contents.GetType() == kGAArray) {
+        const GAArray array(contents);
+        for (int32_t i = 0; i < array.GetCount(); ++i) {
+            GAObject item;
+            array.Get(item, i);
+            if (item.IsValid() && item.GetType() == kGAStream) streams.Append(GAStream(item));
+        }
+    }
+    return streams;
+}
+
+// The sub-paths of a page's content.
+void SPECorpusSubPaths(GOSimpleContentLexer& lexer, std::vector<std::unique_ptr<GOSubPath>>& out) {
+    std::vector<double> operands;
+    GOSubPath* current = nullptr;
+    auto point = [&](size_t i) { return GPointBase<double>(operands[i], operands[i + 1]); };
+    for (int32_t token = lexer.NextToken(); token != kGOTokEnd; token = lexer.NextToken()) {
+        if (token == kGOTokInteger) {
+            operands.push_back(lexer.GetInteger());
+            continue;
+        }
+        if (token == kGOTokReal) {
+            operands.push_back(lexer.GetReal());
+            continue;
+        }
+        if (token == kGOTokBI) {
+            // Skip the inline image up to "EI" between white space.
+            for (int32_t t = lexer.NextToken(); t != kGOTokID && t != kGOTokEnd; t = lexer.NextToken()) {
+            }
+            uint8_t before = ' ', first = lexer.NextByte(), second = lexer.NextByte();
+            while (!lexer.IsAtEnd()) {
+                const uint8_t after = lexer.NextByte();
+                const bool white = after == ' ' || after == '\n' || after == '\r' || after == '\t';
+                const bool beforeWhite = before == ' ' || before == '\n' || before == '\r' || before == '\t';
+                if (first == 'E' && second == 'I' && beforeWhite && white) break;
+                before = first;
+                first = second;
+                second = after;
+            }
+            operands.clear();
+            continue;
+        }
+        const size_t n = operands.size();
+        switch (token) {
+            case kGOTokm:
+                current = nullptr;
+                if (n >= 2) {
+                    out.emplace_back(new GOSubPath());
+                    current = out.back().get();
+                    current->MoveTo(point(n - 2));
+                }
+                break;
+            case kGOTokre:
+                current = nullptr;
+                if (n >= 4) {
+                    out.emplace_back(new GOSubPath());
+                    current = out.back().get();
+                    current->SetRectangle(point(n - 4), point(n - 2));
+                }
+                break;
+            case kGOTokl:
+                if (current && n >= 2) current->LineTo(point(n - 2));
+                break;
+            case kGOTokc:
+                if (current && n >= 6) current->CurveTo(point(n - 6), point(n - 4), point(n - 2));
+                break;
+            case kGOTokv:
+                if (current && n >= 4) current->CurveToV(point(n - 4), point(n - 2));
+                break;
+            case kGOToky:
+                if (current && n >= 4) current->CurveToY(point(n - 4), point(n - 2));
+                break;
+            case kGOTokh:
+                if (current) current->Close();
+                break;
+            case kGOTokName:
+            case kGOTokString:
+            case kGOTokArrayBegin:
+            case kGOTokArrayEnd:
+            case kGOTokDictBegin:
+            case kGOTokDictEnd:
+            case kGOTokTrue:
+            case kGOTokFalse:
+            case kGOTokNull:
+                continue;  // operands of other operators
+            default:
+                current = nullptr;  // a painting or other operator ends the path
+                break;
+        }
+        operands.clear();
+    }
+}
+
+}  // namespace
+
+class GOSubPathEditableCorpusTest : public golexertest::LexerTest {};
+
+TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    ASSERT_FALSE(files.empty());
+    int64_t compared = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        GADoc doc;
+        try {
+            doc = GADoc(GPathName(GString(file, GUTF8Encoding::Instance())), GBuffer(), 0);
+        } catch (const GException&) {
+            continue;  // files the file layer refuses are its tests' business
+        }
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        GAObject root;
+        catalog.Get(root, GName("Pages"));
+        std::vector<GADict> pages;
+        std::set<const void*> seen;
+        if (root.IsValid() && root.GetType() == kGADict) SPECorpusPages(GADict(root), seen, pages, 0);
+        int failures = 0;
+        for (size_t p = 0; p < pages.size(); ++p) {
+            std::vector<std::unique_ptr<GOSubPath>> subPaths;
+            const GTable<GAStream> streams = SPECorpusContents(pages[p]);
+            try {
+                GOSimpleContentLexer lexer(streams);
+                SPECorpusSubPaths(lexer, subPaths);
+            } catch (const GException&) {
+                // A content the lexer refuses part way: the sub-paths read so far still count.
+            }
+            for (const auto& sub : subPaths) {
+                GOSubPathEditable nodes(*sub);
+                nodes.WriteNodes();
+                const std::string expected = SPECorpusCommands(sub->GetPathData(), true);
+                const std::string written = SPECorpusCommands(nodes.GetPathData(), false);
+                if (written != expected && ++failures <= 5)
+                    ADD_FAILURE() << "page " << p << ": " << expected << "\n  came back as " << written;
+                // Reversed twice, the nodes give the same commands again.
+                nodes.Reverse();
+                nodes.Reverse();
+                if (SPECorpusCommands(nodes.GetPathData(), false) != expected && ++failures <= 5)
+                    ADD_FAILURE() << "page " << p << ": reversed twice: " << expected;
+                ++compared;
+            }
+        }
+        doc.Close();
+    }
+    RecordProperty("subpaths", std::to_string(compared));
+    std::printf("sub-paths compared: %lld\n", static_cast<long long>(compared));
+    EXPECT_GT(compared, 0);
+}
