@@ -9,6 +9,7 @@
 #include "GName.h"
 #include "GOCloneStrategy.h"
 #include "GOContentEntryGuard.h"
+#include "GOContentParser.h"
 #include "GOContext.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
@@ -24,8 +25,18 @@
 
 namespace {
 
+// The content parser over the form's stream, with the form's resources.
+void GOFormParse(GOForm& form, GOFormContent& content) {
+    GOXObjectResource* resource = form.GetResource();
+    if (!resource) return;
+    GTable<GAStream> streams;
+    streams.Append(resource->GetStream());
+    GOContentParser parser;
+    parser.Parse(streams, form.GetResourceManager(), content);
+}
+
 GOForm::ContentLoader& GOFormLoader() {
-    static GOForm::ContentLoader loader = nullptr;
+    static GOForm::ContentLoader loader = GOFormParse;
     return loader;
 }
 

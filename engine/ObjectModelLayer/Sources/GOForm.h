@@ -9,9 +9,10 @@
 // changed content is written back as a new form stream of the document,
 // which then becomes this placement's resource.
 //
-// The content parser and generator plug in through SetContentLoader and
-// SetContentWriter; without a loader a form's content stays empty and is
-// never written back.
+// The content parser reads a form's content unless SetContentLoader
+// installs another reader; the generator plugs in through
+// SetContentWriter. Without a loader a form's content stays empty and is
+// never written back, and without a writer nothing is written.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

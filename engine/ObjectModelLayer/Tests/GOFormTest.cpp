@@ -40,11 +40,18 @@ namespace {
 
 class GOFormTest : public gocolortest::ColorTest {
 protected:
+    void SetUp() override {
+        gocolortest::ColorTest::SetUp();
+        fLoader = GOForm::GetContentLoader();
+        fWriter = GOForm::GetContentWriter();
+    }
     void TearDown() override {
-        GOForm::SetContentLoader(nullptr);
-        GOForm::SetContentWriter(nullptr);
+        GOForm::SetContentLoader(fLoader);
+        GOForm::SetContentWriter(fWriter);
         gocolortest::ColorTest::TearDown();
     }
+    GOForm::ContentLoader fLoader = nullptr;
+    GOForm::ContentWriter fWriter = nullptr;
     GAStream Stream(const GADict& dict, const std::string& data) const {
         GTable<GAFilter> none;
         return GAStream(fDoc, dict, GBuffer(data.data(), static_cast<int32_t>(data.size())), none, 0);
@@ -378,6 +385,17 @@ TEST_F(GOFormTest, ASoftMaskWhoseGroupPaintsUnderTheMaskIsWalkedToTheEnd) {
     EXPECT_EQ(visitor.Count("BeginContent") - visitor.Count("BeginFormContent"), 1);
     EXPECT_TRUE(visitor.handler.ids.empty());
     GOFormTestPaints().clear();
+}
+
+TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
+    ASSERT_NE(GOForm::GetContentLoader(), nullptr);
+    GOForm form(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m 10 10 l S")));
+    GOContent* content = form.GetContent();
+    ASSERT_NE(content, nullptr);
+    // A complete parse marks the content loaded; the parse itself is no change.
+    EXPECT_TRUE(content->IsLoaded());
+    EXPECT_FALSE(content->IsModified());
+    EXPECT_FALSE(form.IsContentModified());
 }
 
 // --- PostScript XObjects ----------------------------------------------------
