@@ -235,9 +235,28 @@ GAObjectImp* GAStreamNativeImp::Clone(GACloneStrategy& strategy, const GADoc& ta
         for (int32_t i = entries.FirstEntry(); i >= 0; i = entries.NextEntry(i)) {
             const GName key = entries.KeyAt(i);
             if (key == kGAKeyLength) continue;
+            // The dictionary's entries follow the strategy as a dictionary's
+            // do: a copy-on-write shares what it does not change.
             GAObject value(Resolved(entries.ValueAt(i)));
-            value.Clone(strategy, target);
-            streamDict.Put(key, value);
+            int32_t decision = strategy.Decide(key, value);
+            if (decision == kGAShareChild && !value.IsIndirect()) decision = kGACloneChild;
+            switch (decision) {
+                case kGACloneChild:
+                    value.Clone(strategy, target);
+                    streamDict.Put(key, value);
+                    break;
+                case kGAShareChild:
+                    streamDict.Put(key, value);
+                    break;
+                case kGAReplaceChild: {
+                    const GAObject replacement = strategy.GetReplacement(key, value);
+                    streamDict.Put(key, replacement);
+                    strategy.RecordClone(value, replacement);
+                    break;
+                }
+                default:
+                    break;
+            }
         }
     } catch (...) {
         fDict->CloseIterator();

@@ -187,6 +187,12 @@ void GOElement::SetGraphicsState(const GOGraphicsState& state) {
     NotifyChange();
 }
 
+void GOElement::AssignGraphicsState(const GOGraphicsState& state) {
+    GOElemHold(fMatrixState, state.GetMatrixState());
+    GOElemHold(fTransparencyState, state.GetTransparencyState());
+    GOElemHold(fClip, state.GetClip());
+}
+
 void GOElement::GetGraphicsState(GOGraphicsState& out) const {
     out.SetMatrixState(fMatrixState);
     out.SetTransparencyState(fTransparencyState);

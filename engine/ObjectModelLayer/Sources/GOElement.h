@@ -114,6 +114,9 @@ public:
 protected:
     // A plain copy shares the three parts.
     GOElement(const GOElement& other);
+    // Takes the matrix state, transparency state and clip of `state`
+    // without telling anybody.
+    void AssignGraphicsState(const GOGraphicsState& state);
 
 private:
     // The three steps of every transparency setter.

@@ -9,6 +9,7 @@
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
 #include "GOFormResource.h"
+#include "GOPSXObjectResource.h"
 #include "GOHalftone.h"
 #include "GOImageResource.h"
 #include "GOMessageIDs.h"
@@ -94,18 +95,23 @@ GOResource* GOObjectFactory::CreateResource(const GAObject& object) {
 
 GOResource* GOObjectFactory::CreateXObjectResource(const GAStream& stream) {
     return CreateCachedResource(stream, [](const GAObject& o) -> GOResource* {
-        GBuffer subtype;
+        GBuffer subtype, subtype2;
         try {
             GADict dict;
             GAStream(o).GetDict(dict);
             subtype = FactoryResName(dict, "Subtype");
+            subtype2 = FactoryResName(dict, "Subtype2");
         } catch (const GAException&) {
             subtype = GBuffer();
         }
         if (subtype == GBuffer("Image")) return new GOImageResource(o);
-        if (subtype == GBuffer("Form")) return new GOFormResource(o);
-        // PostScript XObjects get a resource of their own with their class;
-        // until then they are generic XObjects, as is anything unknown.
+        if (subtype == GBuffer("PS")) return new GOPSXObjectResource(o);
+        if (subtype == GBuffer("Form")) {
+            // A form that carries PostScript code for PostScript output.
+            if (subtype2 == GBuffer("PS")) return new GOPSXObjectResource(o);
+            return new GOFormResource(o);
+        }
+        // Anything unknown, a missing or broken subtype included.
         return new GOXObjectResource(o);
     });
 }

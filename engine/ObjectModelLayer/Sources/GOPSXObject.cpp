@@ -10,6 +10,11 @@ const GOTypeSet& GOPSXObject::ClassTypeSet() {
 
 const GOTypeSet& GOPSXObject::GetTypeSet() const { return ClassTypeSet(); }
 
+GOObject* GOPSXObject::Clone(GOCloneStrategy& strategy) const { return new GOPSXObject(*this, strategy); }
+
 void GOPSXObject::Accept(GOVisitor& visitor) {
+    ProcessResource(visitor);
     GuardedVisit(visitor, [&] { visitor.VisitPSXObject(this); });
 }
+
+void GOPSXObject::GetBoundingBox(GRectBase<double>& out) const { out = GRectBase<double>(0, 0, 0, 0); }

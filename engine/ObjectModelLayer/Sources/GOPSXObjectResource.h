@@ -1,5 +1,6 @@
 #pragma once
-// A PostScript XObject resource.
+// A PostScript XObject resource (Subtype PS, or a form with Subtype2 PS):
+// PostScript code for PostScript output, which the engine never runs.
 #include "GOXObjectResource.h"
 
 class GOPSXObjectResource : public GOXObjectResource {
@@ -11,5 +12,9 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
+
+protected:
+    GOPSXObjectResource(const GOPSXObjectResource& other, const GAObject& stream) : GOXObjectResource(other, stream) {}
 };

@@ -20,6 +20,10 @@
 #include "GOShadingResource.h"
 #include "GOSimpleException.h"
 #include "GOTilingColorSpace.h"
+#include "GOForm.h"
+#include "GOFormResource.h"
+#include "GOPSXObject.h"
+#include "GOPSXObjectResource.h"
 #include "GOXObject.h"
 #include "GOImage.h"
 #include "GOImageResource.h"
@@ -255,11 +259,12 @@ GOXObject* GOResourceManager::CreateXObjectElement(const GBuffer& name) {
     GOResource* resource = GetXObject(name);
     if (!resource || !resource->GetTypeSet().Intersects(GOTypeSet(GOXObjectResource::kKind)))
         throw GOSimpleException(InfoOf(kXObject).missing);
-    // Images get image elements; forms and PostScript XObjects get their own
-    // elements as their classes are built, until then plain XObjects.
-    if (resource->GetTypeSet().Intersects(GOTypeSet(GOImageResource::kKind)))
-        return new GOImage(static_cast<GOImageResource*>(resource));
-    return new GOXObject(static_cast<GOXObjectResource*>(resource));
+    GOXObjectResource* xobject = static_cast<GOXObjectResource*>(resource);
+    const GOTypeSet& kinds = resource->GetTypeSet();
+    if (kinds.Intersects(GOTypeSet(GOImageResource::kKind))) return new GOImage(static_cast<GOImageResource*>(resource));
+    if (kinds.Intersects(GOTypeSet(GOFormResource::kKind))) return new GOForm(xobject);
+    if (kinds.Intersects(GOTypeSet(GOPSXObjectResource::kKind))) return new GOPSXObject(xobject);
+    return new GOXObject(xobject);
 }
 GOResource* GOResourceManager::GetFont(const GBuffer& name) { return LookUp(kFont, name); }
 GOResource* GOResourceManager::GetProperties(const GBuffer& name) { return LookUp(kProperties, name); }

@@ -1,5 +1,8 @@
 #include "GOSoftMaskContent.h"
 
+#include <memory>
+
+#include "GOContentEntryGuard.h"
 #include "GOContext.h"
 #include "GOContextScope.h"
 #include "GOGraphicsState.h"
@@ -26,6 +29,18 @@ bool GOSoftMaskContent::IsBeingWalked(const GOContent* content) {
 
 void GOSoftMaskContent::Accept(GOVisitor& visitor) {
     if (IsBeingWalked(this)) return;
+    // Masks join the forms' guard: nesting through forms and other masks
+    // is bounded as theirs is.
+    GAObject source(static_cast<GAObjectImp*>(nullptr));
+    if (GOContainer* owner = GetOwner()) source = static_cast<GOSoftMaskDict*>(owner)->GetDict();
+    std::unique_ptr<GOContentEntryGuard> entry;
+    try {
+        entry.reset(new GOContentEntryGuard(source));
+    } catch (GException&) {
+        visitor.GetExceptionHandler()->HandleCurrentException();
+        return;
+    }
+    if (source.IsValid() && !entry->Entered()) return;
     GOContextScope scope(static_cast<GOContent*>(this));
     GuardedVisit(visitor, [&] { visitor.BeginContent(this); });
     WalkItems(visitor);

@@ -150,6 +150,7 @@ GOContent* GOSoftMaskDict::GetContent() {
         GOGraphicsState state(GOGraphicsState::GetDefault());
         CopyGraphicsState(state);
         GOForm* form = new GOForm(group, state);
+        form->SetFullGraphicsState(state);
         content->Append(form);
     }
     content->SetLoaded(true);

@@ -39,7 +39,12 @@ void GOXObject::ProcessResource(GOVisitor& visitor) {
     GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
     if (!strategy) return;
     if (strategy->WantsObject(GOTypeSet(GOTypeSet::kAnyClip))) ProcessClip(visitor);
-    if (!fResource) return;
+    ProcessResourceChild(visitor);
+}
+
+void GOXObject::ProcessResourceChild(GOVisitor& visitor) {
+    GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
+    if (!strategy || !fResource) return;
     // The walk may drop the last other reference to the resource.
     GSharedObject<GOXObjectResource> held(fResource);
     try {
@@ -79,6 +84,8 @@ bool GOXObject::HitTest(const GRectBase<double>& region) const {
     // test of their own yet, so a miss of the box is a miss.
     return !box.IsEmpty() && region.Intersects(box);
 }
+
+void GOXObject::SetResourceQuietly(GOXObjectResource* resource) { fResource = resource; }
 
 void GOXObject::SetResource(GOXObjectResource* resource) {
     fResource = resource;

@@ -43,6 +43,10 @@ protected:
     // Steps 1 to 4 of a visit: the clip, the resource once per walk, and the
     // replacement a selected placement takes.
     void ProcessResource(GOVisitor& visitor);
+    // Steps 3 and 4 alone.
+    void ProcessResourceChild(GOVisitor& visitor);
+    // Holds `resource` without telling anybody.
+    void SetResourceQuietly(GOXObjectResource* resource);
 
 private:
     GSharedObject<GOXObjectResource> fResource;

@@ -13,7 +13,6 @@
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOFormResource.h"
-#include "GOImageResource.h"
 #include "GOObjectFactory.h"
 #include "GOVisitor.h"
 #include "GTable.h"

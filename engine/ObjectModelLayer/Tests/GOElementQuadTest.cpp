@@ -79,7 +79,13 @@ TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
     omtest::Concrete<GOXObject> xobject;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
-    const GOElement* elements[] = {&shading, &xobject, &form, &psxobject};
+    // A PostScript XObject answers the all-zero box whatever it is given.
+    GRectBase<double> psBox(1, 2, 3, 4);
+    psxobject.GetBoundingBox(psBox);
+    EXPECT_TRUE(psBox.IsEmpty());
+    EXPECT_FALSE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(40, 40, 50, 50))));
+    EXPECT_TRUE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(-1, -1, 1, 1))));
+    const GOElement* elements[] = {&shading, &xobject, &form};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);

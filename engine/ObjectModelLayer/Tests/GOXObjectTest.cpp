@@ -73,6 +73,7 @@ TEST_F(GOXObjectTest, TwoPlacementsShareOneResourceThatAWalkVisitsOnce) {
     EXPECT_NE(first->GetResource(), other->GetResource());
     EXPECT_TRUE(first->GetResource()->GetTypeSet().Intersects(GOTypeSet(GOFormResource::kKind)));
     GOXOTestVisitor visitor;
+    visitor.strategy.AddTypes(GOTypeSet(GOFormResource::kKind));
     first->Accept(visitor);
     second->Accept(visitor);
     other->Accept(visitor);

@@ -1,0 +1,425 @@
+// Form XObjects and their resources, PostScript XObjects, and the guard
+// that keeps walks from entering content that paints itself.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GAArray.h"
+#include "GABool.h"
+#include "GADict.h"
+#include "GAFilter.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAStream.h"
+#include "GAString.h"
+#include "GBuffer.h"
+#include "GDate.h"
+#include "GExceptionHandler.h"
+#include "GOColorSpaceResource.h"
+#include "GOColorTestSupport.h"
+#include "GOContentEntryGuard.h"
+#include "GOContext.h"
+#include "GOForm.h"
+#include "GOFormContent.h"
+#include "GOFormResource.h"
+#include "GOObjectFactory.h"
+#include "GOPSXObject.h"
+#include "GOPSXObjectResource.h"
+#include "GOProcessingStrategy.h"
+#include "GOResourceManager.h"
+#include "GOSoftMaskContent.h"
+#include "GOSoftMaskDict.h"
+#include "GOXObject.h"
+#include "ObjectModelTestSupport.h"
+
+namespace {
+
+class GOFormTest : public gocolortest::ColorTest {
+protected:
+    void SetUp() override {
+        gocolortest::ColorTest::SetUp();
+        fLoader = GOForm::GetContentLoader();
+        fWriter = GOForm::GetContentWriter();
+    }
+    void TearDown() override {
+        GOForm::SetContentLoader(fLoader);
+        GOForm::SetContentWriter(fWriter);
+        gocolortest::ColorTest::TearDown();
+    }
+    GOForm::ContentLoader fLoader = nullptr;
+    GOForm::ContentWriter fWriter = nullptr;
+    GAStream Stream(const GADict& dict, const std::string& data) const {
+        GTable<GAFilter> none;
+        return GAStream(fDoc, dict, GBuffer(data.data(), static_cast<int32_t>(data.size())), none, 0);
+    }
+    GADict FormDict(std::initializer_list<std::pair<const char*, GAObject>> extra = {}) const {
+        GADict dict = Dict({{"Type", Name("XObject")}, {"Subtype", Name("Form")}, {"BBox", Numbers({0, 0, 10, 20})}});
+        for (const auto& entry : extra) dict.Put(GName(entry.first), entry.second);
+        return dict;
+    }
+    GOFormResource* FormOf(const GAStream& stream) const {
+        GOXObjectResource* made = GOXObjectResource::FromStream(stream);
+        return made && made->GetTypeSet().Intersects(GOTypeSet(GOFormResource::kKind)) ? static_cast<GOFormResource*>(made)
+                                                                                       : nullptr;
+    }
+    GAObject Bool(bool value) const { return GABool(fDoc, value, kGADirect); }
+};
+
+GADict GOFormTestDict(GOXObjectResource* resource) {
+    GADict dict;
+    resource->GetStream().GetDict(dict);
+    return dict;
+}
+
+// Records the ids of the failures a walk hands to it and goes on.
+class GOFormTestHandler : public GExceptionHandler {
+public:
+    void HandleSimpleException(GSimpleException& e) override { ids.push_back(e.GetID()); }
+    void HandleMemoryException(GMemoryException&) override { ids.push_back(-1); }
+    void HandleException(GException& e) override { ids.push_back(e.GetID()); }
+    std::vector<int32_t> ids;
+};
+
+// Walks forms, their content and soft masks.
+class GOFormTestVisitor : public omtest::TraceVisitor {
+public:
+    GOFormTestVisitor() : omtest::TraceVisitor(&handler) {
+        strategy.AddTypes(GOTypeSet(GOFormContent::kKind));
+        strategy.AddTypes(GOTypeSet(GOFormResource::kKind));
+        strategy.AddTypes(GOTypeSet(GOSoftMaskContent::kKind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    void BeginFormContent(GOFormContent* content) override {
+        GOContext::Matrix m;
+        GOContext::GetCurrentMatrix(m, 0, false);
+        matrices.push_back(m);
+        omtest::TraceVisitor::BeginFormContent(content);
+    }
+    int32_t Count(const char* visit) const { return static_cast<int32_t>(std::count(log.begin(), log.end(), visit)); }
+    GOFormTestHandler handler;
+    GOProcessingStrategyDefault strategy;
+    std::vector<GOContext::Matrix> matrices;
+};
+
+// The forms each loaded form paints, by the stream it is loaded from.
+std::vector<std::pair<GAObject, GAObject>>& GOFormTestPaints() {
+    static std::vector<std::pair<GAObject, GAObject>> paints;
+    return paints;
+}
+
+// A stand-in for the content parser: a form paints the forms recorded for
+// its stream, and every parse completes.
+void GOFormTestLoader(GOForm& form, GOFormContent& content) {
+    for (const auto& entry : GOFormTestPaints())
+        if (entry.first.IsSameObject(form.GetResource()->GetObject()))
+            content.Append(new GOForm(GOXObjectResource::FromStream(entry.second)));
+    content.SetLoaded(true);
+}
+
+int gGOFormTestLoads = 0;
+
+void GOFormTestCountingLoader(GOForm&, GOFormContent& content) {
+    ++gGOFormTestLoads;
+    content.SetLoaded(true);
+}
+
+void GOFormTestHalfLoader(GOForm&, GOFormContent&) {}
+
+// A stand-in for the content generator.
+void GOFormTestWriter(GOForm&, GOFormContent& content, GOResourceManager&, GBuffer& out) {
+    out = GBuffer("% written\n");
+    out.Append(GBuffer(content.GetCount()));
+}
+
+}  // namespace
+
+// --- Form resources -------------------------------------------------------
+
+TEST_F(GOFormTest, AFormResourceReadsAndWritesItsDictionary) {
+    GSharedObject<GOFormResource> form(FormOf(Stream(FormDict({{"BBox", Numbers({10, 0, 0, 20})},
+                                                               {"StructParent", Num(2.5)},
+                                                               {"PieceInfo", Dict({{"Vudurudiz", Dict({})}})}}),
+                                                     "")));
+    ASSERT_NE(form.Get(), nullptr);
+    GMatrixBase<double> m(5, 5, 5, 5, 5, 5);
+    form->GetMatrix(m);
+    EXPECT_DOUBLE_EQ(m.a, 1);
+    EXPECT_DOUBLE_EQ(m.e, 0);
+    GRectBase<double> box;
+    form->GetBBox(box);
+    EXPECT_DOUBLE_EQ(box.left, 10);  // as stored
+    form->SetMatrix(GMatrixBase<double>(0, 1, -1, 0, 0, 0));
+    GAArray matrix;
+    GOFormTestDict(form.Get()).GetArray(matrix, GName("Matrix"));
+    EXPECT_EQ(matrix.GetCount(), 6);
+    form->GetBoundingBox(box);
+    EXPECT_DOUBLE_EQ(box.left, -20);
+    EXPECT_DOUBLE_EQ(box.bottom, 0);
+    EXPECT_DOUBLE_EQ(box.right, 0);
+    EXPECT_DOUBLE_EQ(box.top, 10);
+    EXPECT_EQ(form->GetStructParent(), -1);
+    GDate modified;
+    form->GetLastModified(modified);
+    GDate now(true);
+    struct tm a {};
+    struct tm b {};
+    modified.ToTm(a);
+    now.ToTm(b);
+    EXPECT_EQ(a.tm_year, b.tm_year);
+    EXPECT_TRUE(form->HasPieceInfo());
+    GTable<GString> names;
+    form->GetPieceInfoNames(names);
+    ASSERT_EQ(names.Count(), 1);
+    EXPECT_EQ(names[0].Bytes(), GBuffer("Vudurudiz"));
+    EXPECT_EQ(form->GetPieceInfoEntry(GBuffer("Other")).GetType(), kGANull);
+    EXPECT_EQ(form->GetOPI().GetType(), kGANull);
+}
+
+TEST_F(GOFormTest, GroupOperationsLeaveATransparencyGroup) {
+    GSharedObject<GOFormResource> plain(FormOf(Stream(FormDict(), "")));
+    plain->SetGroupColorSpace(nullptr);
+    EXPECT_FALSE(GOFormTestDict(plain.Get()).Has(GName("Group")));
+    EXPECT_FALSE(plain->IsKnockout());
+    plain->SetKnockout(true);
+    EXPECT_TRUE(plain->IsTransparencyGroup());
+    EXPECT_TRUE(plain->IsKnockout());
+    EXPECT_FALSE(plain->IsIsolated());
+    GSharedObject<GOColorSpaceResource> rgb(GOObjectFactory::GetInstance()->CreateColorSpace(Name("DeviceRGB"), false));
+    plain->SetGroupColorSpace(rgb.Get());
+    EXPECT_EQ(plain->GetGroupColorSpace(), rgb.Get());
+    plain->RemoveTransparencyGroup();
+    EXPECT_FALSE(GOFormTestDict(plain.Get()).Has(GName("Group")));
+
+    GSharedObject<GOFormResource> other(FormOf(Stream(FormDict({{"Group", Dict({{"S", Name("Other")}})}}), "")));
+    other->RemoveTransparencyGroup();
+    EXPECT_TRUE(GOFormTestDict(other.Get()).Has(GName("Group")));
+    EXPECT_FALSE(other->IsTransparencyGroup());
+}
+
+// --- Placements -------------------------------------------------------------
+
+TEST_F(GOFormTest, ASetterChangesAPrivateCopyWithOnlyItsOwnKeys) {
+    const GADict resources = Dict({{"Font", Dict({})}}, kGAIndirect);
+    const GADict cs = Dict({{"N", Num(3)}}, kGAIndirect);
+    const GADict group = Dict({{"S", Name("Transparency")}, {"CS", cs}}, kGAIndirect);
+    const GAStream stream = Stream(FormDict({{"Resources", resources}, {"Group", group}}), "0 0 m");
+    GOResourceManager manager(Dict({{"XObject", Dict({{"Fm1", stream}})}}));
+    std::unique_ptr<GOXObject> first(manager.CreateXObjectElement(GBuffer("Fm1")));
+    std::unique_ptr<GOXObject> second(manager.CreateXObjectElement(GBuffer("Fm1")));
+    ASSERT_TRUE(first->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind)));
+    GOForm* a = static_cast<GOForm*>(first.get());
+    GOForm* b = static_cast<GOForm*>(second.get());
+    EXPECT_EQ(a->GetResource(), b->GetResource());
+
+    a->SetFormMatrix(GMatrixBase<double>(2, 0, 0, 2, 0, 0));
+    EXPECT_NE(a->GetResource(), b->GetResource());
+    EXPECT_TRUE(b->GetResource()->GetObject().IsSameObject(stream));
+    GMatrixBase<double> m;
+    a->GetFormMatrix(m);
+    EXPECT_DOUBLE_EQ(m.a, 2);
+    b->GetFormMatrix(m);
+    EXPECT_DOUBLE_EQ(m.a, 1);
+    EXPECT_FALSE(GOFormTestDict(b->GetResource()).Has(GName("Matrix")));
+    GAObject value;
+    GOFormTestDict(a->GetResource()).Get(value, GName("Resources"));
+    EXPECT_TRUE(value.IsSameObject(resources));
+    GOFormTestDict(a->GetResource()).Get(value, GName("Group"));
+    EXPECT_TRUE(value.IsSameObject(group));
+    GBuffer data;
+    a->GetResource()->GetStream().GetData(data);
+    EXPECT_EQ(data, GBuffer("0 0 m"));
+
+    // Knockout copies Group (and K) but shares the group's CS.
+    a->SetKnockout(true);
+    GOFormTestDict(a->GetResource()).Get(value, GName("Group"));
+    EXPECT_FALSE(value.IsSameObject(group));
+    GAObject innerCS;
+    GADict(value).Get(innerCS, GName("CS"));
+    EXPECT_TRUE(innerCS.IsSameObject(cs));
+    EXPECT_TRUE(a->IsKnockout());
+    EXPECT_FALSE(b->IsKnockout());
+    GAObject k;
+    group.Get(k, GName("K"));
+    EXPECT_EQ(k.GetType(), kGANull);
+}
+
+TEST_F(GOFormTest, NotifyingAFormParsesNothing) {
+    GOForm::SetContentLoader(GOFormTestCountingLoader);
+    gGOFormTestLoads = 0;
+    GSharedObject<GOFormResource> resource(FormOf(Stream(FormDict(), "")));
+    GOForm form(resource.Get());
+    form.NotifyChange();
+    EXPECT_EQ(gGOFormTestLoads, 0);
+    EXPECT_FALSE(form.HasContent());
+    form.GetContent();
+    EXPECT_EQ(gGOFormTestLoads, 1);
+    form.NotifyChange();
+    EXPECT_TRUE(form.IsContentModified());
+}
+
+TEST_F(GOFormTest, WritingBackHappensOnlyForAChangedCompleteContent) {
+    GOForm::SetContentWriter(GOFormTestWriter);
+    const GAStream stream = Stream(FormDict({{"Name", Name("Fm0")},
+                                             {"Matrix", Numbers({1, 0, 0, 1, 5, 5})},
+                                             {"Group", Dict({{"S", Name("Transparency")}})},
+                                             {"OPI", Dict({{"1.3", Dict({})}})},
+                                             {"Resources", Dict({{"Font", Dict({{"F1", Dict({})}})}})}}),
+                                   "old");
+    struct Row {
+        const char* name;
+        GOForm::ContentLoader loader;
+        bool parse;
+        bool change;
+        bool written;
+    };
+    const std::vector<Row> rows = {
+        {"never parsed", GOFormTestCountingLoader, false, true, false},
+        {"parsed, unchanged", GOFormTestCountingLoader, true, false, false},
+        {"parsed half-way", GOFormTestHalfLoader, true, true, false},
+        {"no parser", nullptr, true, true, false},
+        {"parsed and changed", GOFormTestCountingLoader, true, true, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        GOForm::SetContentLoader(row.loader);
+        GOForm form(GOXObjectResource::FromStream(stream));
+        if (row.parse) form.GetContent();
+        if (row.change) form.NotifyChange();
+        EXPECT_EQ(form.WriteContent(true), row.written);
+        EXPECT_EQ(form.GetResource()->GetObject().IsSameObject(stream), !row.written);
+        if (!row.written) continue;
+        const GADict dict = GOFormTestDict(form.GetResource());
+        EXPECT_FALSE(dict.Has(GName("Name")));
+        for (const char* key : {"Matrix", "BBox", "Group", "OPI", "Resources"}) EXPECT_TRUE(dict.Has(GName(key))) << key;
+        GBuffer data;
+        form.GetResource()->GetStream().GetData(data);
+        EXPECT_EQ(data, GBuffer("% written\n0"));
+        EXPECT_FALSE(form.IsContentModified());
+        EXPECT_FALSE(dict.Has(GName("LastModified")));
+        // The old stream is untouched.
+        GBuffer old;
+        stream.GetData(old);
+        EXPECT_EQ(old, GBuffer("old"));
+        GADict oldDict;
+        stream.GetDict(oldDict);
+        EXPECT_TRUE(oldDict.Has(GName("Name")));
+    }
+    // With PieceInfo the written form records when it was changed.
+    GOForm::SetContentLoader(GOFormTestCountingLoader);
+    GOForm pieced(GOXObjectResource::FromStream(Stream(FormDict({{"PieceInfo", Dict({})}}), "x")));
+    pieced.GetContent();
+    pieced.NotifyChange();
+    EXPECT_TRUE(pieced.WriteContent(false));
+    EXPECT_TRUE(GOFormTestDict(pieced.GetResource()).Has(GName("LastModified")));
+}
+
+TEST_F(GOFormTest, TheContentIsWalkedInTheSpaceOfFormMatrixElementAndPage) {
+    GOForm::SetContentLoader(GOFormTestLoader);
+    GOGraphicsState state(GOGraphicsState::GetDefault());
+    state.SetMatrix(GMatrixBase<double>(1, 0, 0, 1, 10, 0));
+    GOForm form(GOXObjectResource::FromStream(Stream(FormDict({{"Matrix", Numbers({2, 0, 0, 2, 0, 0})}}), "")), state);
+    GOFormTestVisitor visitor;
+    form.Accept(visitor);
+    ASSERT_EQ(visitor.matrices.size(), 1u);
+    // (1, 0) in the form: by the form matrix to (2, 0), by the element's to (12, 0).
+    EXPECT_DOUBLE_EQ(visitor.matrices[0].a, 2);
+    EXPECT_DOUBLE_EQ(visitor.matrices[0].e, 10);
+    GRectBase<double> box;
+    form.GetBoundingBox(box);
+    EXPECT_DOUBLE_EQ(box.left, 10);
+    EXPECT_DOUBLE_EQ(box.right, 30);
+    EXPECT_DOUBLE_EQ(box.top, 40);
+}
+
+TEST_F(GOFormTest, FormsThatPaintThemselvesAreWalkedToTheEnd) {
+    GOForm::SetContentLoader(GOFormTestLoader);
+    const GAStream self = Stream(FormDict(), "/Self Do");
+    const GAStream ping = Stream(FormDict(), "/Pong Do");
+    const GAStream pong = Stream(FormDict(), "/Ping Do");
+    GOFormTestPaints() = {{self, self}, {ping, pong}, {pong, ping}};
+    for (const GAStream& start : {self, ping}) {
+        GOForm form(GOXObjectResource::FromStream(start));
+        GOFormTestVisitor visitor;
+        form.Accept(visitor);
+        EXPECT_EQ(visitor.Count("BeginForm"), start.IsSameObject(self) ? 2 : 3);
+        EXPECT_EQ(visitor.Count("BeginFormContent"), start.IsSameObject(self) ? 1 : 2);
+        EXPECT_TRUE(visitor.handler.ids.empty());
+        EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    }
+    // A chain of distinct forms nested deeper than the limit ends with a
+    // failure handed to the visitor's handler.
+    std::vector<GAStream> chain;
+    for (int i = 0; i < GOContentEntryGuard::kMaxDepth + 10; ++i) chain.push_back(Stream(FormDict(), "/Next Do"));
+    GOFormTestPaints().clear();
+    for (size_t i = 0; i + 1 < chain.size(); ++i) GOFormTestPaints().emplace_back(chain[i], chain[i + 1]);
+    GOForm first(GOXObjectResource::FromStream(chain[0]));
+    GOFormTestVisitor visitor;
+    first.Accept(visitor);
+    EXPECT_EQ(visitor.Count("BeginFormContent"), GOContentEntryGuard::kMaxDepth);
+    ASSERT_EQ(visitor.handler.ids.size(), 1u);
+    EXPECT_EQ(visitor.handler.ids[0], GOContentEntryGuard::kTooDeepMessage);
+    EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    GOFormTestPaints().clear();
+}
+
+TEST_F(GOFormTest, ASoftMaskWhoseGroupPaintsUnderTheMaskIsWalkedToTheEnd) {
+    GOForm::SetContentLoader(GOFormTestLoader);
+    const GAStream group = Stream(FormDict(), "/Fm Do");
+    const GAStream painted = Stream(FormDict(), "0 0 m");
+    GOFormTestPaints() = {{group, painted}};
+    GSharedObject<GOSoftMaskDict> mask(GOSoftMaskDict::FromDict(Dict({{"G", group}}, kGAIndirect)));
+    // The group paints a form under the same mask.
+    GOForm outer(GOXObjectResource::FromStream(painted));
+    outer.SetSoftMask(mask.Get());
+    GOForm* inGroup = static_cast<GOForm*>(mask->GetContent()->GetAt(0));
+    GOContent* groupContent = inGroup->GetContent();
+    ASSERT_EQ(groupContent->GetCount(), 1);
+    static_cast<GOForm*>(groupContent->GetAt(0))->SetSoftMask(mask.Get());
+    GOFormTestVisitor visitor;
+    outer.Accept(visitor);
+    // Form contents count as contents too: the mask's own content once.
+    EXPECT_EQ(visitor.Count("BeginContent") - visitor.Count("BeginFormContent"), 1);
+    EXPECT_TRUE(visitor.handler.ids.empty());
+    GOFormTestPaints().clear();
+}
+
+TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
+    ASSERT_NE(GOForm::GetContentLoader(), nullptr);
+    GOForm form(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m 10 10 l S")));
+    GOContent* content = form.GetContent();
+    ASSERT_NE(content, nullptr);
+    // A complete parse marks the content loaded; the parse itself is no change.
+    EXPECT_TRUE(content->IsLoaded());
+    EXPECT_FALSE(content->IsModified());
+    EXPECT_FALSE(form.IsContentModified());
+}
+
+// --- PostScript XObjects ----------------------------------------------------
+
+TEST_F(GOFormTest, PostScriptXObjectsHaveNoExtentAndShareTheirResource) {
+    const GAStream ps = Stream(Dict({{"Type", Name("XObject")}, {"Subtype", Name("PS")}}), "showpage");
+    const GAStream ps2 = Stream(FormDict({{"Subtype2", Name("PS")}}), "");
+    GOResourceManager manager(Dict({{"XObject", Dict({{"P", ps}, {"Q", ps2}})}}));
+    std::unique_ptr<GOXObject> first(manager.CreateXObjectElement(GBuffer("P")));
+    std::unique_ptr<GOXObject> second(manager.CreateXObjectElement(GBuffer("P")));
+    std::unique_ptr<GOXObject> third(manager.CreateXObjectElement(GBuffer("Q")));
+    for (GOXObject* element : {first.get(), second.get(), third.get()})
+        ASSERT_TRUE(element->GetTypeSet().Intersects(GOTypeSet(GOPSXObject::kKind)));
+    EXPECT_TRUE(third->GetResource()->GetTypeSet().Intersects(GOTypeSet(GOPSXObjectResource::kKind)));
+    first->SetMatrix(GMatrixBase<double>(3, 0, 0, 3, 50, 50));
+    GRectBase<double> box(1, 2, 3, 4);
+    first->GetBoundingBox(box);
+    EXPECT_TRUE(box.IsEmpty());
+    GOFormTestVisitor visitor;
+    first->Accept(visitor);
+    second->Accept(visitor);
+    EXPECT_EQ(visitor.Count("VisitPSXObject"), 2);
+    EXPECT_EQ(visitor.Count("VisitXObjectResource"), 1);
+    gocolortest::DeepResourceStrategy deep(fOther);
+    std::unique_ptr<GOObject> copy(first->Clone(deep));
+    EXPECT_TRUE(copy->GetTypeSet().Intersects(GOTypeSet(GOPSXObject::kKind)));
+}
