@@ -1,8 +1,10 @@
 // Readers of a stream whose data the document keeps in its temporary store,
-// kept across a full save: the save lets the store go, the readers still
-// read the data they were made over, and the saved file holds it too.
+// kept across a save: the save unloads the document and lets the store go,
+// the readers still read the data they were made over, and the saved file
+// holds it too.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -40,13 +42,14 @@ struct KeptStreamCase {
     const char* name;
     // A document of a file, or a new document that has none yet.
     bool fromFile;
+    uint32_t saveFlags;
 };
 
 class KeptStreamSaveTest : public doctest::FileLayerTest, public ::testing::WithParamInterface<KeptStreamCase> {};
 
 const GName kKeptStreamKey("OvKept");
 
-TEST_P(KeptStreamSaveTest, AReaderKeptAcrossAFullSaveStillReadsItsData) {
+TEST_P(KeptStreamSaveTest, AReaderKeptAcrossASaveStillReadsItsData) {
     const std::string data = KeptStreamData();
     const std::string target = fScratch.File("saved.pdf");
     GADoc doc;
@@ -74,7 +77,7 @@ TEST_P(KeptStreamSaveTest, AReaderKeptAcrossAFullSaveStillReadsItsData) {
     GBuffer first;
     ASSERT_EQ(stored->Read(first, 300), 300);
 
-    doctest::Native(doc)->Save(GADocSaveParams(0, doctest::Path(target), 0, 0));
+    doctest::Native(doc)->Save(GADocSaveParams(GetParam().saveFlags, doctest::Path(target), 0, 0));
 
     // The rest from where it stood, then all of it again after a rewind, also
     // through a clone made after the save.
@@ -104,7 +107,10 @@ TEST_P(KeptStreamSaveTest, AReaderKeptAcrossAFullSaveStillReadsItsData) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, KeptStreamSaveTest,
-                         ::testing::Values(KeptStreamCase{"NewDocument", false}, KeptStreamCase{"FileDocument", true}),
+                         ::testing::Values(KeptStreamCase{"NewDocumentFull", false, 0},
+                                           KeptStreamCase{"FileDocumentFull", true, 0},
+                                           KeptStreamCase{"FileDocumentIncremental", true,
+                                                          GADocSaveParams::kIncremental}),
                          [](const ::testing::TestParamInfo<KeptStreamCase>& info) { return info.param.name; });
 
 }  // namespace
