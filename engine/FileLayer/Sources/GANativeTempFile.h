@@ -9,6 +9,10 @@
 // with mode 0600, and missing folders above it with mode 0700. The file is
 // deleted when the store is destroyed.
 //
+// The store may be shared: its owner holds one use and every reader handed
+// out of it holds another, so a reader kept after its document let the store
+// go still reads the data it was made over; the last use deletes the file.
+//
 // Each block transfer (positioning and reading or writing) runs as one step
 // under the lock of the store's file object, so the streams of one store may
 // transfer blocks from several threads; the index itself holds no lock.
@@ -16,6 +20,7 @@
 
 #include "GFileBase.h"
 #include "GPathName.h"
+#include "GSmartPtr.h"
 #include "PWin32FileImp.h"
 
 class GANativeTempIndex;
@@ -50,3 +55,6 @@ private:
     File* fFile;
     GANativeTempIndex* fIndex;
 };
+
+// The counted holder of a store shared by its owner and its readers.
+using GANativeSharedTempFile = GSmartPtr<GANativeTempFile>;

@@ -14,8 +14,14 @@ GANativeTempInStream::GANativeTempInStream(const GAObjectId& key, GANativeTempFi
       fPosition(0),
       fLength(fIndex->GetLength(key)) {}
 
+GANativeTempInStream::GANativeTempInStream(const GAObjectId& key, const GANativeSharedTempFile& store)
+    : GANativeTempInStream(key, store.Get()) {
+    fShared = store;
+}
+
 GANativeTempInStream::GANativeTempInStream(const GANativeTempInStream& other)
     : GInStream(),
+      fShared(other.fShared),
       fIndex(other.fIndex),
       fStore(other.fStore),
       fKey(other.fKey),

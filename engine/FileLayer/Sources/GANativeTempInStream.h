@@ -4,11 +4,11 @@
 // made or last rewound; data committed later is seen from the next Rewind.
 #include <cstdint>
 
+#include "GANativeTempFile.h"
 #include "GAObjectId.h"
 #include "GBuffer.h"
 #include "GInStream.h"
 
-class GANativeTempFile;
 class GANativeTempIndex;
 
 class GANativeTempInStream : public GInStream {
@@ -16,6 +16,9 @@ public:
     // Over the committed data of `key` in the store (which must outlive the
     // stream); a key without data gives an empty stream.
     GANativeTempInStream(const GAObjectId& key, GANativeTempFile* store);
+    // The same over a shared store, of which the stream and each of its
+    // clones hold a use: the store lives as long as any of them.
+    GANativeTempInStream(const GAObjectId& key, const GANativeSharedTempFile& store);
     ~GANativeTempInStream() override;
 
     // A stream at the same place over the same data.
@@ -29,6 +32,8 @@ public:
 private:
     GANativeTempInStream(const GANativeTempInStream& other);
 
+    // Null over a store the caller keeps alive.
+    GANativeSharedTempFile fShared;
     GANativeTempIndex* fIndex;
     GANativeTempFile* fStore;
     GAObjectId fKey;

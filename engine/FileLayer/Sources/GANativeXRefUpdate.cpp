@@ -31,7 +31,7 @@ constexpr int32_t kPatchChunk = 4096;
 }  // namespace
 
 GANativeXRefUpdate::GANativeXRefUpdate(GAXRefOriginal* base)
-    : fBase(base), fStore(nullptr), fBaseMaxNumber(0), fMaxNumber(0) {
+    : fBase(base), fBaseMaxNumber(0), fMaxNumber(0) {
     fBaseMaxNumber = fBase->GetMaxObjectNumber();
     fMaxNumber = fBaseMaxNumber;
     // The engine's temporary folder is private to the user, and the unique
@@ -42,7 +42,7 @@ GANativeXRefUpdate::GANativeXRefUpdate(GAXRefOriginal* base)
     GPathName path;
     GFileSystem::MakeUniqueFileName(templ, path, GFileType::FindByKind(kFileTypeTemporary), true);
     try {
-        fStore = new GANativeTempFile(path);
+        fStore = GANativeSharedTempFile(new GANativeTempFile(path));
     } catch (...) {
         GFileSystem::DeleteNoThrow(path);
         throw;
@@ -50,7 +50,7 @@ GANativeXRefUpdate::GANativeXRefUpdate(GAXRefOriginal* base)
 }
 
 GANativeXRefUpdate::~GANativeXRefUpdate() {
-    delete fStore;
+    fStore.Release();
     delete fBase;
 }
 
@@ -79,7 +79,7 @@ GOutStream* GANativeXRefUpdate::CreateObjectOutput(const GAObjectId& id) {
     // A new object that took a number of the file stays in the new set
     // alone.
     if (id.GetNumber() <= static_cast<uint32_t>(fBaseMaxNumber) && !fNew.Contains(key)) fRewritten.Set(key, 1);
-    GANativeTempOutStream* target = new GANativeTempOutStream(key, fStore);
+    GANativeTempOutStream* target = new GANativeTempOutStream(key, fStore.Get());
     try {
         return new GBufferedOutStreamDecorator(target, kOutputBuffer);
     } catch (...) {
@@ -145,7 +145,7 @@ GOutStream* GANativeXRefUpdate::PatchObject(const GAObjectId& id, const GName& k
     // A copy: the name table's reference holds only until the next name.
     const GBuffer text(key.GetText());
     const int32_t length = text.Length();
-    GANativeTempInStream in(storeKey, fStore);
+    GANativeTempInStream in(storeKey, fStore.Get());
     GBuffer chunk;
     GBuffer more;
     int64_t chunkStart = 0;
@@ -159,7 +159,7 @@ GOutStream* GANativeXRefUpdate::PatchObject(const GAObjectId& id, const GName& k
                 chunk.Append(more);
             }
             if (length == 0 || std::memcmp(chunk.Data() + slash + 1, text.Data(), static_cast<size_t>(length)) == 0) {
-                return new GANativeTempPatchStream(storeKey, chunkStart + slash + 1, fStore);
+                return new GANativeTempPatchStream(storeKey, chunkStart + slash + 1, fStore.Get());
             }
         }
         chunkStart += chunk.Length();

@@ -18,10 +18,10 @@
 // when it is a number of the file.
 #include <cstdint>
 
+#include "GANativeTempFile.h"
 #include "GAXRef.h"
 #include "GDict.h"
 
-class GANativeTempFile;
 class GAXRefOriginal;
 
 class GANativeXRefUpdate : public GAXRef {
@@ -30,7 +30,8 @@ public:
     // the engine's private temporary folder. When construction fails the
     // caller keeps `base`.
     explicit GANativeXRefUpdate(GAXRefOriginal* base);
-    // Deletes the store (and its file) and the base.
+    // Deletes the base and lets the store go: the store (and its file) is
+    // deleted now, or when the last object reader handed out is.
     ~GANativeXRefUpdate() override;
 
     // 0 for a number above the file's highest.
@@ -38,7 +39,8 @@ public:
     // 0 for a new object.
     int64_t GetByteOffset(const GAObjectId& id) override;
     GAObjectId GetFirstObject() override;
-    // Null for a deleted object; the stored bytes of a rewritten or new one.
+    // Null for a deleted object; the stored bytes of a rewritten or new one
+    // (the reader keeps the store alive).
     GInStream* OpenObject(const GAObjectId& id) override;
     // A stream into the store whose bytes become the object's when it is
     // destroyed. An object of the file counts as rewritten from now on.
@@ -77,7 +79,7 @@ private:
     bool IsStored(const GAObjectId& id) const;
 
     GAXRefOriginal* fBase;
-    GANativeTempFile* fStore;
+    GANativeSharedTempFile fStore;
     int32_t fBaseMaxNumber;
     int32_t fMaxNumber;
     // Id -> whether its generation is raised when the number is reused.
