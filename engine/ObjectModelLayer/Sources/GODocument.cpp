@@ -21,7 +21,10 @@
 #include "GFileType.h"
 #include "GName.h"
 #include "GOContextScope.h"
+#include "GODPartTree.h"
 #include "GODocumentImp.h"
+#include "GOOCProperties.h"
+#include "GOOutputIntent.h"
 #include "GOObjectFactory.h"
 #include "GOObjectImpFactory.h"
 #include "GOPage.h"
@@ -189,6 +192,7 @@ GODocument::~GODocument() {
     } catch (...) {
         // Nothing may leave a destructor.
     }
+    DeleteCatalogWrappers();
     fPages.RemoveAll();
     if (fOwnsOpen && fDoc.IsValid()) {
         try {
@@ -462,7 +466,35 @@ void GODocument::ForgetPageCursor() {
     fCursor.kids = GAArray();
 }
 
+void GODocument::DeleteOutputIntentWrappers() {
+    for (int32_t i = fOutputIntents.FirstEntry(); i >= 0; i = fOutputIntents.NextEntry(i))
+        delete fOutputIntents.ValueAt(i);
+    fOutputIntents.RemoveAll();
+}
+
+void GODocument::DeleteCatalogWrappers() {
+    fDPartTree = nullptr;
+    DeleteOutputIntentWrappers();
+    delete fOCProperties;
+    fOCProperties = nullptr;
+}
+
 void GODocument::Reset(bool lastUser) {
+    fDPartTree = nullptr;
+    DeleteOutputIntentWrappers();
+    if (fOCProperties) {
+        // Deleted whatever the probe or the removal throws.
+        std::unique_ptr<GOOCProperties> properties;
+        if (GetOCProperties()) {
+            properties.reset(fOCProperties);
+            fOCProperties = nullptr;
+            if (properties->IsEmptied()) {
+                GADict catalog;
+                fDoc.GetCatalog(catalog);
+                catalog.Remove(GName("OCProperties"));
+            }
+        }
+    }
     ForgetPageCursor();
     fInheritedPushed = false;
     PurgePages();

@@ -14,6 +14,7 @@
 #include "GADocWillSaveMessage.h"
 #include "GDict.h"
 #include "GOObject.h"
+#include "GOObjectIdentity.h"
 #include "GPair.h"
 #include "GReceiver.h"
 #include "GRectBase.h"
@@ -24,6 +25,10 @@
 class GADocSaveParams;
 class GBuffer;
 class GFileType;
+class GOBookmark;
+class GODPartTree;
+class GOOCProperties;
+class GOOutputIntent;
 class GOPageLabel;
 class GODocumentImp;
 class GOSaveTarget;
@@ -44,8 +49,8 @@ class GODocument : public GOObject,
                    public GReceiver<GADocDidChangePagesMessage>,
                    public GReceiver<GADocReplacePagesMessage> {
 public:
-    // Signals of the document. 301 to 306 carry a PageMessage, 307 and 308
-    // the document, 712 and 713 the insertion's GADocInsertPagesMessage.
+    // Signals of the document. 301 to 306 carry a PageMessage, 307, 308 and
+    // 316 the document, 712 and 713 the insertion's GADocInsertPagesMessage.
     enum Signal : int32_t {
         kWillRemovePage = 301,
         kDidRemovePage = 302,
@@ -55,6 +60,7 @@ public:
         kDidDropPage = 306,
         kWillChange = 307,
         kDidChange = 308,
+        kOutputIntentsChanged = 316,
         kWillInsertPages = 712,
         kDidInsertPages = 713
     };
@@ -192,6 +198,36 @@ public:
     GSharedObject<GOPage> GetPageOfDestination(const GAObject& destination);
     // The value of `key` in the name tree below `node`, or the null object.
     static GAObject LookupNameTree(const GADict& node, const GBuffer& key);
+    // The wrapper of "OCProperties", or null; with `create` a document
+    // without one gets a new dictionary. A wrapper the object layer can no
+    // longer read is dropped and made again.
+    GOOCProperties* GetOCProperties();
+    GOOCProperties* GetOCProperties(bool create);
+    // Output intents: the elements of "OutputIntents". The document owns
+    // the wrappers; they live until the entry is removed or the document
+    // is reset.
+    int32_t GetOutputIntentCount() const;
+    // Appends one entry per element, null for an element that is no
+    // dictionary.
+    void GetOutputIntents(GTable<GOOutputIntent*>& out);
+    // The wrapper of an intent dictionary; null for anything else.
+    GOOutputIntent* GetOutputIntent(const GAObject& object);
+    // A new intent dictionary at the end of the array; raises no signal.
+    GOOutputIntent* AddOutputIntent();
+    // Removes the element at the index (when there is one) and raises 316.
+    void RemoveOutputIntent(int32_t index);
+    // Whether the catalog had "OutputIntents"; removing it raises 316.
+    bool RemoveAllOutputIntents();
+    // The document-part tree when the catalog has "DPartRoot", else null.
+    GSharedObject<GODPartTree> GetDPartTree();
+    // Marks the managed metadata of every document part that is not
+    // skipped as suspect.
+    void UpdateDPartMetadata();
+    // The bookmark root ("Outlines"), or null; with `create` a document
+    // without one gets a new dictionary.
+    GOBookmark* GetOutlines(bool create);
+    // Removes every bookmark and "Outlines" itself.
+    void RemoveOutlines();
     // The next save signs with a copy of the target.
     void SetSaveTarget(const GOSaveTarget& target);
     bool HasSaveTarget() const { return fSaveTarget != nullptr; }
@@ -201,7 +237,9 @@ public:
     // Whether the object is a dictionary whose "T" text is the name.
     static bool IsFieldNamed(const GAObject& object, const GString& name);
 
-    // Drops what the document derived from its file: the page table and the
+    // Drops what the document derived from its file: the document-part
+    // tree, the output-intent and optional-content wrappers (removing an
+    // "OCProperties" whose groups were all deleted), the page table and the
     // page count; the last user of the file also drops the object factory's
     // caches of it.
     void Reset(bool lastUser);
@@ -254,6 +292,11 @@ private:
     // document keys with `map`, otherwise document keys to page keys.
     void RekeyPages(GOPageIndexMapBase* map, bool toDocument);
 
+    // Deletes the catalog wrappers without touching the file.
+    void DeleteCatalogWrappers();
+    void DeleteOutputIntentWrappers();
+
+    GOOCProperties* fOCProperties = nullptr;  // owned
     GODocumentImp* fImp = nullptr;  // owned
     GOSaveTarget* fSaveTarget = nullptr;  // owned
     GADoc fDoc;
@@ -264,6 +307,8 @@ private:
     bool fInheritedPushed = false;
     GOPageIndexMapBase* fPageIndexMap = nullptr;  // not owned
     PageTable fPages;
+    GDict<GAObject, GOOutputIntent*, GOObjectIdentity> fOutputIntents;  // values owned
+    GSharedObject<GODPartTree> fDPartTree;
     // Where the last LoadPage found its page: the kids it was in, the
     // position after it, the pages left of that position and the end of the
     // range of those kids' node.

@@ -1,9 +1,12 @@
 // The catalog-level properties of a document: the catalog's minimum
-// structure, page mode, reading direction, page labels and destinations.
+// structure, page mode, reading direction, page labels, destinations, and
+// the wrappers of output intents, optional content, document parts and
+// bookmarks.
 #include "GODocument.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "GAArray.h"
 #include "GADict.h"
@@ -14,6 +17,13 @@
 #include "GAString.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GOBookmark.h"
+#include "GODPartNode.h"
+#include "GODPartNodeIterator.h"
+#include "GODPartTree.h"
+#include "GODocumentImp.h"
+#include "GOOCProperties.h"
+#include "GOOutputIntent.h"
 #include "GONumberTree.h"
 #include "GOPage.h"
 #include "GOPageIndexMapBase.h"
@@ -270,4 +280,128 @@ GSharedObject<GOPage> GODocument::GetPageOfDestination(const GAObject& destinati
     GSharedObject<GOPage> page(new GOPage(this, pageDict, key));
     fPages.Set(key, page);
     return page;
+}
+
+// Optional content.
+
+GOOCProperties* GODocument::GetOCProperties() { return GetOCProperties(false); }
+
+GOOCProperties* GODocument::GetOCProperties(bool create) {
+    if (fOCProperties) {
+        // An undo or a reload can leave the wrapper over objects that are
+        // gone; the cheapest read tells.
+        try {
+            fOCProperties->GetGroupCount();
+        } catch (GAExLowLevel&) {
+            delete fOCProperties;
+            fOCProperties = nullptr;
+        }
+    }
+    if (!fOCProperties) {
+        GAObject properties;
+        GODocCatalogOf(fDoc).Get(properties, GName("OCProperties"));
+        if (properties.GetType() == kGADict)
+            fOCProperties = new GOOCProperties(this, GADict(properties));
+        else if (create)
+            fOCProperties = new GOOCProperties(this);
+    }
+    return fOCProperties;
+}
+
+// Output intents.
+
+int32_t GODocument::GetOutputIntentCount() const {
+    GAObject intents;
+    GODocCatalogOf(fDoc).Get(intents, GName("OutputIntents"));
+    return intents.GetType() == kGAArray ? GAArray(intents).GetCount() : 0;
+}
+
+GOOutputIntent* GODocument::GetOutputIntent(const GAObject& object) {
+    if (GOOutputIntent* const* cached = fOutputIntents.Lookup(object)) return *cached;
+    try {
+        if (object.GetType() != kGADict) return nullptr;
+        std::unique_ptr<GOOutputIntent> intent(new GOOutputIntent(GADict(object)));
+        fOutputIntents.Set(object, intent.get());
+        return intent.release();
+    } catch (GAException&) {
+        return nullptr;
+    }
+}
+
+void GODocument::GetOutputIntents(GTable<GOOutputIntent*>& out) {
+    GAObject intents;
+    GODocCatalogOf(fDoc).Get(intents, GName("OutputIntents"));
+    if (intents.GetType() != kGAArray) return;
+    const GAArray array(intents);
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject element;
+        array.Get(element, i);
+        out.Append(GetOutputIntent(element));
+    }
+}
+
+GOOutputIntent* GODocument::AddOutputIntent() {
+    const GADict catalog = GODocCatalogOf(fDoc);
+    const GADict dict(fDoc, kGAIndirect);
+    dict.Put(GName("Type"), GAName(fDoc, GBuffer("OutputIntent"), kGADirect));
+    GAObject intents;
+    catalog.Get(intents, GName("OutputIntents"));
+    if (intents.GetType() != kGAArray) {
+        intents = GAArray(fDoc, kGAIndirect);
+        catalog.Put(GName("OutputIntents"), intents);
+    }
+    GAArray(intents).Append(dict);
+    return GetOutputIntent(dict);
+}
+
+void GODocument::RemoveOutputIntent(int32_t index) {
+    GAObject intents;
+    GODocCatalogOf(fDoc).Get(intents, GName("OutputIntents"));
+    if (index < 0 || intents.GetType() != kGAArray) return;
+    const GAArray array(intents);
+    if (array.GetCount() <= index) return;
+    GAObject element;
+    array.Get(element, index);
+    GOOutputIntent* cached = nullptr;
+    if (fOutputIntents.Get(element, cached)) {
+        fOutputIntents.Remove(element);
+        delete cached;
+    }
+    array.RemoveAt(index);
+    RaiseSignal(kOutputIntentsChanged);
+}
+
+bool GODocument::RemoveAllOutputIntents() {
+    DeleteOutputIntentWrappers();
+    const GADict catalog = GODocCatalogOf(fDoc);
+    if (!catalog.Has(GName("OutputIntents"))) return false;
+    catalog.Remove(GName("OutputIntents"));
+    RaiseSignal(kOutputIntentsChanged);
+    return true;
+}
+
+// Document parts.
+
+GSharedObject<GODPartTree> GODocument::GetDPartTree() {
+    if (!fDPartTree.Get() && GODocCatalogOf(fDoc).Has(GName("DPartRoot")))
+        fDPartTree = GSharedObject<GODPartTree>(new GODPartTree(this));
+    return fDPartTree;
+}
+
+void GODocument::UpdateDPartMetadata() {
+    const GSharedObject<GODPartTree> tree = GetDPartTree();
+    if (!tree.Get()) return;
+    for (GODPartNodeIterator it(tree->GetRoot().Get()), end; it != end; ++it)
+        if (!(*it)->GetSkip()) (*it)->MakeAllMetadataSuspect();
+}
+
+// Bookmarks.
+
+GOBookmark* GODocument::GetOutlines(bool create) { return fImp ? fImp->GetOutlines(create) : nullptr; }
+
+void GODocument::RemoveOutlines() {
+    GOBookmark* root = GetOutlines(false);
+    if (!root) return;
+    root->RemoveAllChildren();
+    GODocCatalogOf(fDoc).Remove(GName("Outlines"));
 }

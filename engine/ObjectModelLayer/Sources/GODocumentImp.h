@@ -8,6 +8,7 @@
 #include "GRectBase.h"
 #include "GSharedObject.h"
 
+class GOBookmark;
 class GODocument;
 class GADocSaveParams;
 class GOPage;
@@ -27,6 +28,9 @@ public:
     // Copies `count` pages of `source` from `first` on to the position,
     // stopping at the source's last page.
     virtual void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) = 0;
+    // The bookmark root of the catalog's "Outlines", or null; with `create`
+    // a missing or unusable entry is replaced by a new dictionary.
+    virtual GOBookmark* GetOutlines(bool create) = 0;
     // Saves the document signed by the target's key in the target's field;
     // problems go to the target's reporter and the file is saved unsigned.
     virtual void SignAndSave(const GADocSaveParams& params, const GOSaveTarget& target);

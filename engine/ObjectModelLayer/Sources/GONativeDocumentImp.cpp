@@ -104,6 +104,22 @@ public:
 
 GONativeDocumentImp::~GONativeDocumentImp() = default;
 
+GOBookmark* GONativeDocumentImp::GetOutlines(bool create) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (!factory) return nullptr;
+    const GADoc& doc = fDocument->GetGADoc();
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    GAObject outlines;
+    catalog.Get(outlines, GName("Outlines"));
+    if (create && outlines.GetType() != kGADict) {
+        const GADict root(doc, kGAIndirect);
+        catalog.Put(GName("Outlines"), root);
+        outlines = root;
+    }
+    return factory->GetBookmark(outlines);
+}
+
 bool GONativeDocumentImp::RemoveFromNode(const GADict& page, const GADict& node, int32_t depth) {
     if (depth >= kGONDIDepthLimit) throw GAExWrongObjectType();
     GAArray kids;

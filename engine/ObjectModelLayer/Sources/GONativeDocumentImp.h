@@ -22,6 +22,7 @@ public:
     void InsertPage(int32_t index, const GSharedObject<GOPage>& page) override;
     void InsertNewPage(int32_t index, const GRectBase<double>& mediaBox) override;
     void InsertPages(int32_t index, GODocument* source, int32_t first, int32_t count) override;
+    GOBookmark* GetOutlines(bool create) override;
     // Sends 745 only when the saved file was signed; a signature or byte
     // range that does not fit, or placeholders that cannot be trusted, are
     // reported and give 746.
