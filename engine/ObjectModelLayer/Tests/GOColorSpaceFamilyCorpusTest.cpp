@@ -31,6 +31,7 @@
 #include "GInStream.h"
 #include "GMemoryInStream.h"
 #include "GName.h"
+#include "GOLexerTestSupport.h"
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
 #include "GOICCProfileReader.h"
@@ -131,22 +132,6 @@ bool FamilyCorpusWanted(const GAObject& object) {
                                "Indexed", "I"})
         if (n.Equals(family)) return true;
     return false;
-}
-
-void FamilyCorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
-    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
-    GAObject kids;
-    node.Get(kids, GName("Kids"));
-    if (kids.GetType() != kGAArray) {
-        out.push_back(node);
-        return;
-    }
-    const GAArray array(kids);
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GAObject kid;
-        array.Get(kid, i);
-        if (kid.GetType() == kGADict) FamilyCorpusPages(GADict(kid), seen, out, depth + 1);
-    }
 }
 
 struct FamilyCorpusSpace {
@@ -290,7 +275,7 @@ TEST_F(GOColorSpaceFamilyCorpusTest, PageAndImageSpacesAreMadeAndImagesAgreeWith
             catalog.Get(root, GName("Pages"));
             std::vector<GADict> pages;
             std::set<const void*> seen;
-            if (root.GetType() == kGADict) FamilyCorpusPages(GADict(root), seen, pages, 0);
+            if (root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, pages, 0);
             for (size_t p = 0; p < pages.size(); ++p)
                 FamilyCorpusCollect(pages[p], found, "page " + std::to_string(p + 1));
         } catch (const GException&) {

@@ -221,41 +221,6 @@ private:
     GOSimpleContentLexer& fLexer;
 };
 
-// The pages in the order of the page tree, each node once.
-void GOCLCorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
-    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
-    GAObject kids;
-    node.Get(kids, GName("Kids"));
-    if (!kids.IsValid() || kids.GetType() != kGAArray) {
-        out.push_back(node);
-        return;
-    }
-    const GAArray array(kids);
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GAObject kid;
-        array.Get(kid, i);
-        if (kid.IsValid() && kid.GetType() == kGADict) GOCLCorpusPages(GADict(kid), seen, out, depth + 1);
-    }
-}
-
-GTable<GAStream> GOCLCorpusContents(const GADict& page) {
-    GTable<GAStream> streams;
-    GAObject contents;
-    page.Get(contents, GName("Contents"));
-    if (!contents.IsValid()) return streams;
-    if (contents.GetType() == kGAStream) {
-        streams.Append(GAStream(contents));
-    } else if (contents.GetType() == kGAArray) {
-        const GAArray array(contents);
-        for (int32_t i = 0; i < array.GetCount(); ++i) {
-            GAObject item;
-            array.Get(item, i);
-            if (item.IsValid() && item.GetType() == kGAStream) streams.Append(GAStream(item));
-        }
-    }
-    return streams;
-}
-
 // Pages on which the two readers differ for a reason outside the lexer.
 // issue11124.pdf: the data of a 4 x 4 RGB inline image holds "EI" after 24
 // of its 48 bytes; the other reader ends the image there and reads the rest
@@ -336,12 +301,12 @@ TEST_F(GOContentLexerCorpusTest, EveryPageGivesTheTokensOfAnIndependentReader) {
         catalog.Get(root, GName("Pages"));
         std::vector<GADict> pages;
         std::set<const void*> seen;
-        if (root.IsValid() && root.GetType() == kGADict) GOCLCorpusPages(GADict(root), seen, pages, 0);
+        if (root.IsValid() && root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, pages, 0);
         EXPECT_EQ(static_cast<int>(pages.size()), pageCounts[file]);
         for (size_t p = 0; p < pages.size(); ++p) {
             const auto found = theirs.find({file, static_cast<int>(p)});
             if (found == theirs.end()) continue;
-            const GTable<GAStream> streams = GOCLCorpusContents(pages[p]);
+            const GTable<GAStream> streams = golexertest::PageContents(pages[p]);
             GOSimpleContentLexer lexer(streams);
             const std::vector<std::string> ours = GOCLCorpusWriter(lexer).Lines();
             const std::vector<std::string>& expected = found->second;

@@ -23,6 +23,7 @@
 #include "GANumber.h"
 #include "GAString.h"
 #include "GName.h"
+#include "GOLexerTestSupport.h"
 #include "GOColorTestSupport.h"
 #include "GOInlineImage.h"
 #include "GOSimpleContentLexer.h"
@@ -56,39 +57,6 @@ for fi, path in enumerate(sys.argv[2:]):
             if isinstance(op, pikepdf.ContentStreamInlineImage):
                 out.write('I %d %d %s\n' % (fi, pi, bytes(op.iimage._data.unparse()).hex()))
 )PY";
-
-void GOInlCorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
-    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
-    GAObject kids;
-    node.Get(kids, GName("Kids"));
-    if (!kids.IsValid() || kids.GetType() != kGAArray) {
-        out.push_back(node);
-        return;
-    }
-    const GAArray array(kids);
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GAObject kid;
-        array.Get(kid, i);
-        if (kid.IsValid() && kid.GetType() == kGADict) GOInlCorpusPages(GADict(kid), seen, out, depth + 1);
-    }
-}
-
-GTable<GAStream> GOInlCorpusContents(const GADict& page) {
-    GTable<GAStream> streams;
-    GAObject contents;
-    page.Get(contents, GName("Contents"));
-    if (contents.IsValid() && contents.GetType() == kGAStream) {
-        streams.Append(GAStream(contents));
-    } else if (contents.IsValid() && contents.GetType() == kGAArray) {
-        const GAArray array(contents);
-        for (int32_t i = 0; i < array.GetCount(); ++i) {
-            GAObject item;
-            array.Get(item, i);
-            if (item.IsValid() && item.GetType() == kGAStream) streams.Append(GAStream(item));
-        }
-    }
-    return streams;
-}
 
 std::string GOInlCorpusHex(const GBuffer& bytes) {
     static const char kDigits[] = "0123456789abcdef";
@@ -214,12 +182,12 @@ TEST_F(GOInlineImageCorpusTest, TheCandidateTestCutsOutTheDataAnIndependentReade
         catalog.Get(root, GName("Pages"));
         std::vector<GADict> pages;
         std::set<const void*> seen;
-        if (root.IsValid() && root.GetType() == kGADict) GOInlCorpusPages(GADict(root), seen, pages, 0);
+        if (root.IsValid() && root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, pages, 0);
         for (size_t p = 0; p < pages.size(); ++p) {
             const std::pair<int, int> key(file, static_cast<int>(p));
             if (refused.count(key) || !theirs.count(key)) continue;
             const std::vector<std::string>& expected = theirs[key];
-            const std::vector<std::string> ours = GOInlCorpusImages(GOInlCorpusContents(pages[p]));
+            const std::vector<std::string> ours = GOInlCorpusImages(golexertest::PageContents(pages[p]));
             if (GOInlCorpusKnownDifference(path)) {
                 ASSERT_FALSE(ours.empty());
                 ASSERT_FALSE(expected.empty());

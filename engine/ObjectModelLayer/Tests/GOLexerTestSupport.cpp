@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GADict.h"
+#include "GAArray.h"
 #include "GAFileLayer.h"
 #include "GAFlateFilter.h"
 #include "GAFilter.h"
@@ -90,6 +91,40 @@ std::string Tokens(GOContentLexer& lexer, int32_t limit) {
         }
     }
     return out + " ...";
+}
+
+void CorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
+    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
+    GAObject kids;
+    node.Get(kids, GName("Kids"));
+    if (!kids.IsValid() || kids.GetType() != kGAArray) {
+        out.push_back(node);
+        return;
+    }
+    const GAArray array(kids);
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject kid;
+        array.Get(kid, i);
+        if (kid.IsValid() && kid.GetType() == kGADict) CorpusPages(GADict(kid), seen, out, depth + 1);
+    }
+}
+
+GTable<GAStream> PageContents(const GADict& page) {
+    GTable<GAStream> streams;
+    GAObject contents;
+    page.Get(contents, GName("Contents"));
+    if (!contents.IsValid()) return streams;
+    if (contents.GetType() == kGAStream) {
+        streams.Append(GAStream(contents));
+    } else if (contents.GetType() == kGAArray) {
+        const GAArray array(contents);
+        for (int32_t i = 0; i < array.GetCount(); ++i) {
+            GAObject item;
+            array.Get(item, i);
+            if (item.IsValid() && item.GetType() == kGAStream) streams.Append(GAStream(item));
+        }
+    }
+    return streams;
 }
 
 }  // namespace golexertest

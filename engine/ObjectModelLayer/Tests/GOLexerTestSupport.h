@@ -4,8 +4,11 @@
 // form of a token stream.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
+
+#include "GADict.h"
 
 #include "GADoc.h"
 #include "GAStream.h"
@@ -45,5 +48,11 @@ std::string AllBytes(GOContentLexer& lexer);
 // "R0.5" (the value printed with %.17g), "/name", "(string)", "<hex string>"
 // (the bytes), and "#code" for the others. At most `limit` tokens.
 std::string Tokens(GOContentLexer& lexer, int32_t limit = 100000);
+
+// The page dictionaries below a page-tree node in tree order, each node once
+// and at most 64 levels deep (corpus files may hold cycles).
+void CorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth);
+// The content streams of a page: its one stream or the streams of its array.
+GTable<GAStream> PageContents(const GADict& page);
 
 }  // namespace golexertest

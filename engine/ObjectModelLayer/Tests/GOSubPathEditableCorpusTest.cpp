@@ -59,40 +59,6 @@ std::string SPECorpusCommands(const GBuffer& data, bool expandRectangles) {
     return out;
 }
 
-void SPECorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth) {
-    if (depth > 64 || !seen.insert(node.GetObjectImp()).second) return;
-    GAObject kids;
-    node.Get(kids, GName("Kids"));
-    if (!kids.IsValid() || kids.GetType() != kGAArray) {
-        out.push_back(node);
-        return;
-    }
-    const GAArray array(kids);
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GAObject kid;
-        array.Get(kid, i);
-        if (kid.IsValid() && kid.GetType() == kGADict) SPECorpusPages(GADict(kid), seen, out, depth + 1);
-    }
-}
-
-GTable<GAStream> SPECorpusContents(const GADict& page) {
-    GTable<GAStream> streams;
-    GAObject contents;
-    page.Get(contents, GName("Contents"));
-    if (!contents.IsValid()) return streams;
-    if (contents.GetType() == kGAStream) {
-        streams.Append(GAStream(contents));
-    } else if (contents.GetType() == kGAArray) {
-        const GAArray array(contents);
-        for (int32_t i = 0; i < array.GetCount(); ++i) {
-            GAObject item;
-            array.Get(item, i);
-            if (item.IsValid() && item.GetType() == kGAStream) streams.Append(GAStream(item));
-        }
-    }
-    return streams;
-}
-
 // The sub-paths of a page's content.
 void SPECorpusSubPaths(GOSimpleContentLexer& lexer, std::vector<std::unique_ptr<GOSubPath>>& out) {
     std::vector<double> operands;
@@ -198,11 +164,11 @@ TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
         catalog.Get(root, GName("Pages"));
         std::vector<GADict> pages;
         std::set<const void*> seen;
-        if (root.IsValid() && root.GetType() == kGADict) SPECorpusPages(GADict(root), seen, pages, 0);
+        if (root.IsValid() && root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, pages, 0);
         int failures = 0;
         for (size_t p = 0; p < pages.size(); ++p) {
             std::vector<std::unique_ptr<GOSubPath>> subPaths;
-            const GTable<GAStream> streams = SPECorpusContents(pages[p]);
+            const GTable<GAStream> streams = golexertest::PageContents(pages[p]);
             try {
                 GOSimpleContentLexer lexer(streams);
                 SPECorpusSubPaths(lexer, subPaths);
