@@ -13,6 +13,8 @@ class GString;
 // Group states: a group missing from a table counts as on.
 typedef GDict<GOOCGroup*, bool> GOOCStateTable;
 
+class GOResource;
+
 class GOOCGroupBase {
 public:
     GOOCGroupBase(GOOCProperties* owner, const GADict& dict) : fOwner(owner), fDict(dict) {}
@@ -30,6 +32,9 @@ public:
 
     GOOCProperties* GetOwner() const { return fOwner; }
     const GADict& GetDict() const { return fDict; }
+    // The properties resource over the group's own dictionary, as a marked
+    // section names it; the factory keeps one per dictionary.
+    GOResource* GetPropertiesResource() const;
 
 protected:
     GOOCProperties* fOwner;  // not owned

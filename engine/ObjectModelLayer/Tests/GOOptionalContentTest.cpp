@@ -25,6 +25,7 @@
 #include "GOOCGroup.h"
 #include "GOOCMemberDict.h"
 #include "GOOCProperties.h"
+#include "GOPropertiesResource.h"
 #include "GOOCPropertiesImp.h"
 #include "GAException.h"
 #include "GString.h"
@@ -203,6 +204,14 @@ TEST_F(GOOptionalContentTest, GroupsAreFoundByName) {
     EXPECT_EQ(found.Count(), 0);
     EXPECT_EQ(GOOCTestText(properties->FindGroupByName(GString("Paper"), false)->GetName()), "Paper");
     EXPECT_EQ(properties->FindGroupByName(GString("New"), false), nullptr);
+    // A group's properties resource stands for the group's own dictionary,
+    // one per dictionary.
+    GOOCGroup* paper = properties->FindGroupByName(GString("Paper"), false);
+    GOResource* resource = paper->GetPropertiesResource();
+    ASSERT_NE(resource, nullptr);
+    EXPECT_TRUE(resource->GetTypeSet().Intersects(GOTypeSet(GOPropertiesResource::kKind)));
+    EXPECT_TRUE(resource->GetObject().IsSameObject(paper->GetDict()));
+    EXPECT_EQ(paper->GetPropertiesResource(), resource);
     // Made on request: in "OCGs" and at the end of the default order, in
     // neither "ON" nor "OFF".
     GOOCGroup* made = properties->FindGroupByName(GString("New"), true);
