@@ -309,6 +309,25 @@ int32_t GOShadingImp::MeshValueCount() {
     return static_cast<GOUniformColorSpace*>(GetColorSpace())->GetComponentCount();
 }
 
+void GOShadingImp::LoadFlaggedMesh(GOShadingMesh::Layout& layout, GBuffer& data) {
+    static const GName kKeyBitsPerCoordinate("BitsPerCoordinate");
+    static const GName kKeyBitsPerComponent("BitsPerComponent");
+    static const GName kKeyBitsPerFlag("BitsPerFlag");
+    GADict dict;
+    GetDict(dict);
+    LoadBackground();
+    layout.bitsPerCoordinate = GOShadingMesh::ReadInteger(dict, kKeyBitsPerCoordinate);
+    layout.bitsPerComponent = GOShadingMesh::ReadInteger(dict, kKeyBitsPerComponent);
+    layout.bitsPerFlag = GOShadingMesh::ReadInteger(dict, kKeyBitsPerFlag);
+    GOShadingMesh::ReadDecode(dict, layout.decode);
+    LoadFunctions();
+    layout.valueCount = MeshValueCount();
+    GOShadingMesh::CheckLayout(layout, true);
+    CheckMeshFunctions();
+    GOShadingMesh::ReadData(GetObject(), data);
+    if (data.Length() > 0 && ((data[0] >> (8 - layout.bitsPerFlag)) & 3) != 0) throw GAExWrongObjectType();
+}
+
 void GOShadingImp::CheckMeshFunctions() {
     LoadFunctions();
     if (fFunctions.Count() < 2) return;

@@ -15,6 +15,7 @@
 
 #include "GAObject.h"
 #include "GAllocator.h"
+#include "GOShadingMesh.h"
 #include "GPointBase.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
@@ -25,7 +26,6 @@ class GFunction;
 class GOColorNValue;
 class GOColorSpaceResource;
 class GOFunction;
-class GOShadingMesh;
 
 class GOShadingImp : public GFastAllocatable {
 public:
@@ -121,6 +121,10 @@ protected:
     // Mesh types: several functions must give every component
     // (GAExWrongObjectType otherwise).
     void CheckMeshFunctions();
+    // Mesh types whose vertices or patches carry an edge flag (free-form
+    // triangles, patches): reads the layout and the data, refusing data
+    // whose first flag continues a triangle or patch that does not exist.
+    void LoadFlaggedMesh(GOShadingMesh::Layout& layout, GBuffer& data);
     // Mesh types: the colour components of m values (the values
     // themselves, or the functions at the first one).
     bool MeshValuesToComponents(const double* values, int32_t m, GTable<double>& out) const;

@@ -19,25 +19,9 @@ GOShadingImpType4::~GOShadingImpType4() { delete fMesh; }
 
 void GOShadingImpType4::Load() {
     if (fLoaded) return;
-    static const GName kKeyBitsPerCoordinate("BitsPerCoordinate");
-    static const GName kKeyBitsPerComponent("BitsPerComponent");
-    static const GName kKeyBitsPerFlag("BitsPerFlag");
-    GADict dict;
-    GetDict(dict);
-    LoadBackground();
     GOShadingMesh::Layout layout;
-    layout.bitsPerCoordinate = GOShadingMesh::ReadInteger(dict, kKeyBitsPerCoordinate);
-    layout.bitsPerComponent = GOShadingMesh::ReadInteger(dict, kKeyBitsPerComponent);
-    layout.bitsPerFlag = GOShadingMesh::ReadInteger(dict, kKeyBitsPerFlag);
-    GOShadingMesh::ReadDecode(dict, layout.decode);
-    LoadFunctions();
-    layout.valueCount = MeshValueCount();
-    GOShadingMesh::CheckLayout(layout, true);
-    CheckMeshFunctions();
     GBuffer data;
-    GOShadingMesh::ReadData(GetObject(), data);
-    // The first vertex must start a triangle: there is none to continue.
-    if (data.Length() > 0 && ((data[0] >> (8 - layout.bitsPerFlag)) & 3) != 0) throw GAExWrongObjectType();
+    LoadFlaggedMesh(layout, data);
     fLayout = layout;
     fData.Swap(data);
     fLoaded = true;
