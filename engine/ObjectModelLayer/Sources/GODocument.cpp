@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "GAArray.h"
 #include "GADocSaveParams.h"
@@ -302,21 +303,62 @@ int32_t GODocument::GetPageCount() {
 
 GSharedObject<GOPage> GODocument::GetPage(int32_t index) {
     if (GSharedObject<GOPage>* cached = fPages.Lookup(index)) return *cached;
+    const int32_t documentIndex = fPageIndexMap ? fPageIndexMap->ToDocumentIndex(index) : index;
     try {
         PurgePages();
-        const int32_t documentIndex = fPageIndexMap ? fPageIndexMap->ToDocumentIndex(index) : index;
         GSharedObject<GOPage> page;
         if (documentIndex < 0)
             page = new GOPage(this, GRectBase<double>(0, 0, 1000, 1000));
         else
             page = LoadPage(documentIndex);
-        if (!page) throw GOSimpleException(kGODocumentNoPage);
+        if (!page) {
+            CorrectPageCount(documentIndex);
+            throw GOSimpleException(kGODocumentNoPage);
+        }
         page->SetIndex(index);
         fPages.Set(index, page);
         return page;
     } catch (GAException&) {
+        CorrectPageCount(documentIndex);
         throw GOSimpleException(kGODocumentNoPage);
     }
+}
+
+void GODocument::CorrectPageCount(int32_t documentIndex) {
+    // A position inside the count that holds no page means the tree's counts
+    // lie (a one-page file may claim billions): the count becomes the pages
+    // the tree really holds, so a walk up to the count ends. Trees whose
+    // counts agree never pay for this walk.
+    if (documentIndex < 0 || documentIndex >= fPageCount) return;
+    int32_t leaves = 0;
+    try {
+        GADict catalog;
+        fDoc.GetCatalog(catalog);
+        GADict root;
+        catalog.GetDict(root, GName("Pages"));
+        GDict<GAObjectImp*, bool> seen;
+        std::vector<GADict> pending{root};
+        while (!pending.empty()) {
+            const GADict node = pending.back();
+            pending.pop_back();
+            if (seen.Contains(node.GetObjectImp())) continue;
+            seen.Set(node.GetObjectImp(), true);
+            if (GODocumentTypeIs(node, "Pages") || (!GODocumentHasType(node) && node.Has(GName("Kids")))) {
+                GAArray kids;
+                node.GetArray(kids, GName("Kids"));
+                for (int32_t k = kids.GetCount() - 1; k >= 0; --k) {
+                    GAObject kid;
+                    kids.Get(kid, k);
+                    if (kid.GetType() == kGADict) pending.push_back(GADict(kid));
+                }
+            } else if (GODocumentTypeIs(node, "Page")) {
+                ++leaves;
+            }
+        }
+    } catch (GAException&) {
+        return;  // the count stays as read
+    }
+    if (leaves < fPageCount) fPageCount = leaves;
 }
 
 GOPage* GODocument::LoadPage(int32_t d) {

@@ -137,6 +137,9 @@ public:
     virtual GSharedObject<GOPage> GetPage(int32_t index);
     // The page object of a tree position, or null.
     GOPage* LoadPage(int32_t documentIndex);
+    // Called when a tree position below the count held no page: the count
+    // becomes the number of pages the tree holds.
+    void CorrectPageCount(int32_t documentIndex);
     // The tree position of a page dictionary, from its ancestors.
     int32_t IndexOfPageDictionary(const GADict& page) const;
     // Drops the page objects that only the table holds.

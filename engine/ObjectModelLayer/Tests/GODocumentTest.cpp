@@ -341,6 +341,35 @@ TEST_F(GODocumentTest, InsertionIntoAnEmptyDocument) {
 
 // Every file of the corpus: the page count and each page's object number as
 // qpdf gives them.
+TEST_F(GODocumentTest, ACountThatLiesIsCorrectedOnceAPositionInsideItHoldsNoPage) {
+    // Root -> [page, node claiming 1,999,999,998 pages over one page]
+    Flat(1);
+    const GADict node = GODocTestNode(fDoc, "Pages");
+    node.Put(GName("Parent"), fRoot);
+    GODocTestAddPage(fDoc, node, 2);
+    GODocTestSetCount(node, 1999999998);
+    GAArray kids;
+    fRoot.GetArray(kids, GName("Kids"));
+    kids.Append(node);
+    GODocTestSetCount(fRoot, 1999999999);
+    fDocument->Reset(false);
+    EXPECT_EQ(fDocument->GetPageCount(), 1999999999);
+    EXPECT_EQ(WidthOf(1), 2);
+    EXPECT_EQ(GODocTestThrownId([&] { fDocument->GetPage(7); }), 1119000);
+    EXPECT_EQ(fDocument->GetPageCount(), 2);
+    // A walk up to the count ends at the pages there are.
+    int32_t walked = 0;
+    for (int32_t i = 0; i < fDocument->GetPageCount(); ++i) {
+        EXPECT_EQ(WidthOf(i), i + 1);
+        ASSERT_LT(++walked, 3);
+    }
+    // A position beyond the count leaves the count alone.
+    GODocTestSetCount(fRoot, 2);
+    fDocument->Reset(false);
+    EXPECT_EQ(GODocTestThrownId([&] { fDocument->GetPage(5); }), 1119000);
+    EXPECT_EQ(fDocument->GetPageCount(), 2);
+}
+
 TEST_F(GODocumentTest, PagesOfTheCorpusAgreeWithQpdf) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
@@ -369,6 +398,7 @@ TEST_F(GODocumentTest, PagesOfTheCorpusAgreeWithQpdf) {
                     << file << " page " << i;
             }
             EXPECT_EQ(GODocTestThrownId([&] { document.GetPage(count); }), 1119000) << file;
+            EXPECT_EQ(document.GetPageCount(), count) << file;
         } catch (GException& e) {
             ADD_FAILURE() << file << ": " << e.GetID();
         }
