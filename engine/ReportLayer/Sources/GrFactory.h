@@ -1,0 +1,46 @@
+#pragma once
+// The one reader of persisted values and object identifiers of the report
+// database. A report is hostile input: every read, however it nests (tables,
+// with-unit values, unique identifiers, and whatever else reads through
+// here), runs under one guard that bounds the nesting depth and how often
+// one indirect object may be read again within one outermost read, so that
+// cyclic or exponentially shared objects end in GAExWrongObjectType.
+#include <cstdint>
+
+#include "GAObject.h"
+#include "GAutoPtr.h"
+
+class GADict;
+class GrObjectID;
+class GrValue;
+
+class GrFactory {
+public:
+    static constexpr int32_t kMaxDepth = 256;
+    static constexpr int32_t kMaxRereads = 64;
+
+    // The process-wide reader, made on first use.
+    static GrFactory& GetInstance();
+
+    // Never null: what cannot be read as a value is an Empty value.
+    GAutoPtr<GrValue> ReadValue(const GAObject& object);
+    // Null when the dictionary holds no value persisted as a dictionary.
+    GAutoPtr<GrValue> ReadValueFromDict(const GADict& dict);
+    // Never null: a number is a content identifier, anything unreadable a
+    // GrAnyObjectID with index 0.
+    GAutoPtr<GrObjectID> ReadObjectID(const GAObject& object);
+    // Null for a dictionary that names no identifier read from a dictionary.
+    GAutoPtr<GrObjectID> ReadObjectIDFromDict(const GADict& dict);
+
+    // Entered around every nested read of a persisted object.
+    class ReadScope {
+    public:
+        explicit ReadScope(const GAObject& object);
+        ~ReadScope();
+        ReadScope(const ReadScope&) = delete;
+        ReadScope& operator=(const ReadScope&) = delete;
+    };
+
+private:
+    GrFactory() = default;
+};

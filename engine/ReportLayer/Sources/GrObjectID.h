@@ -1,0 +1,63 @@
+#pragma once
+// What a finding is about: a content object, an annotation, a page, the
+// document, the report, an area of a page, a removed content object or a
+// plain index. An identifier may hold a live engine object while a check
+// runs; Freeze turns it into numbers and rectangles before a save.
+// Identifiers are compared by their own Hash and IsEqual; every IsEqual
+// first requires the other identifier's kind to be its own.
+#include <cstdint>
+
+#include "GAObject.h"
+#include "GAllocator.h"
+#include "GAutoPtr.h"
+#include "GBuffer.h"
+#include "GRectBase.h"
+#include "GrValue.h"
+
+class GAArray;
+class GADict;
+class GADoc;
+
+class GrObjectID : public GFastAllocatable {
+public:
+    enum Kind : int32_t {
+        kEmpty = 0,
+        kAnyObject = 1,
+        kContentObject = 2,
+        kAnnotation = 3,
+        kPage = 4,
+        kDocument = 5,
+        kRemovedContentObject = 6,
+        kUnique = 7,
+        kReport = 8,
+        kArea = 9,
+        kFallback = 10,
+        kKindCount = 11
+    };
+
+    GrObjectID() = default;
+    virtual ~GrObjectID();
+    GrObjectID(const GrObjectID&) = delete;
+    GrObjectID& operator=(const GrObjectID&) = delete;
+
+    // Required entries of another type (or missing) raise GAExWrongObjectType.
+    virtual void Read(const GAObject& object) = 0;
+    // The persisted form; the null object when the identifier has none.
+    virtual GAObject Write(const GADoc& doc) const = 0;
+    virtual int32_t Hash() const = 0;
+    virtual bool IsEqual(const GrObjectID& other) const = 0;
+    virtual int32_t GetKind() const = 0;
+    virtual GAutoPtr<GrObjectID> Clone() const = 0;
+    virtual void Freeze() {}
+
+    // The name written under "Type"; null outside the kinds.
+    static const char* KindName(int32_t kind);
+    // The kind of a name, 0 for a name that is none.
+    static int32_t KindOfName(const GBuffer& name);
+};
+
+// Rectangles of identifiers compare coordinate by coordinate within the
+// engine's tolerance.
+bool GrRectsNearlyEqual(const GRectBase<double>& a, const GRectBase<double>& b);
+// The 32-bit integer under `key`; GAExWrongObjectType when it is no number.
+int32_t GrReadInt(const GADict& dict, const char* key);
