@@ -54,21 +54,16 @@ int32_t GrValueTable::Hash() const {
     return hash;
 }
 
-bool GrValueTable::IsEqual(const GrValue& other) const {
-    if (other.GetKind() != kTable) return false;
-    const GrValueTable& table = static_cast<const GrValueTable&>(other);
-    if (table.fElements.Count() != fElements.Count()) return false;
-    for (int32_t i = 0; i < fElements.Count(); ++i)
-        if (!fElements[i]->IsEqual(*table.fElements[i])) return false;
-    return true;
-}
+bool GrValueTable::IsEqual(const GrValue& other) const { return ElementsMatch(other, &GrValue::IsEqual); }
 
-bool GrValueTable::IsEquivalent(const GrValue& other) const {
+bool GrValueTable::IsEquivalent(const GrValue& other) const { return ElementsMatch(other, &GrValue::IsEquivalent); }
+
+bool GrValueTable::ElementsMatch(const GrValue& other, bool (GrValue::*match)(const GrValue&) const) const {
     if (other.GetKind() != kTable) return false;
     const GrValueTable& table = static_cast<const GrValueTable&>(other);
     if (table.fElements.Count() != fElements.Count()) return false;
     for (int32_t i = 0; i < fElements.Count(); ++i)
-        if (!fElements[i]->IsEquivalent(*table.fElements[i])) return false;
+        if (!(fElements[i]->*match)(*table.fElements[i])) return false;
     return true;
 }
 

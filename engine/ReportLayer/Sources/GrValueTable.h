@@ -25,6 +25,8 @@ public:
 
 private:
     void Clear();
+    // Another table of as many elements, each matching its counterpart.
+    bool ElementsMatch(const GrValue& other, bool (GrValue::*match)(const GrValue&) const) const;
 
     GTable<GrValue*> fElements;
 };
