@@ -14,6 +14,11 @@
 #include "GrAreaID.h"
 #include "GrContentObjectID.h"
 #include "GrDocumentID.h"
+#include "GrGroupAll.h"
+#include "GrGroupEmpty.h"
+#include "GrGroupInstances.h"
+#include "GrGroupOne.h"
+#include "GrGroupRange.h"
 #include "GrObjectID.h"
 #include "GrPageID.h"
 #include "GrRemovedContentObjectID.h"
@@ -81,6 +86,18 @@ GrObjectID* GrFactoryNewObjectID(int32_t kind) {
         case GrObjectID::kRemovedContentObject: return new GrRemovedContentObjectID(GRectBase<double>(), 0);
         case GrObjectID::kUnique: return new GrUniqueObjectID();
         case GrObjectID::kArea: return new GrAreaID(GTable<GRectBase<double>>(), 0);
+        default: return nullptr;
+    }
+}
+
+const char* const kGrFactoryGroupNames[] = {"GroupEmpty", "GroupAll", "GroupInstances", "GroupOne", "GroupRange"};
+
+GrValueGroup* GrFactoryNewGroup(int32_t code) {
+    switch (code) {
+        case 1: return new GrGroupAll();
+        case 2: return new GrGroupInstances();
+        case 3: return new GrGroupOne();
+        case 4: return new GrGroupRange();
         default: return nullptr;
     }
 }
@@ -155,4 +172,25 @@ GAutoPtr<GrObjectID> GrFactory::ReadObjectIDFromDict(const GADict& dict) {
     ReadScope scope(dict);
     id->Read(dict);
     return id;
+}
+
+GAutoPtr<GrValueGroup> GrFactory::ReadGroup(const GAObject& object) {
+    GAutoPtr<GrValueGroup> group;
+    GBuffer type;
+    if (object.GetType() == kGADict && GrFactoryTypeName(GADict(object), type)) {
+        group = GAutoPtr<GrValueGroup>(GrFactoryNewGroup(GrIndexOfName(type, kGrFactoryGroupNames, 5)));
+        if (group.Get()) {
+            ReadScope scope(object);
+            group->Read(object);
+        }
+    }
+    if (!group.Get()) group = GAutoPtr<GrValueGroup>(new GrGroupEmpty());
+    return group;
+}
+
+GAutoPtr<GrValue> GrReadOptionalValue(const GADict& dict, const char* key) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (value.GetType() == kGANull) return GAutoPtr<GrValue>();
+    return GrFactory::GetInstance().ReadValue(value);
 }

@@ -12,6 +12,7 @@
 
 class GADict;
 class GrObjectID;
+class GrValueGroup;
 class GrValue;
 
 class GrFactory {
@@ -32,6 +33,9 @@ public:
     // Null for a dictionary that names no identifier read from a dictionary.
     GAutoPtr<GrObjectID> ReadObjectIDFromDict(const GADict& dict);
 
+    // Never null: anything that names no group is a GrGroupEmpty.
+    GAutoPtr<GrValueGroup> ReadGroup(const GAObject& object);
+
     // Entered around every nested read of a persisted object.
     class ReadScope {
     public:
@@ -44,3 +48,7 @@ public:
 private:
     GrFactory() = default;
 };
+
+// The value under `key`: none for the null object (also for an absent key),
+// else what ReadValue makes of it, owned.
+GAutoPtr<GrValue> GrReadOptionalValue(const GADict& dict, const char* key);

@@ -17,12 +17,7 @@ GAutoPtr<GrValue> GrValueWithUnit::Clone() const {
 }
 
 void GrValueWithUnit::Read(const GAObject& object) {
-    GAObject inner;
-    GADict(object).Get(inner, GName("Value"));
-    if (inner.GetType() == kGANull)
-        fInner = GAutoPtr<GrValue>();
-    else
-        fInner = GrFactory::GetInstance().ReadValue(inner);
+    fInner = GrReadOptionalValue(GADict(object), "Value");
 }
 
 GAObject GrValueWithUnit::Write(const GADoc& doc) const {

@@ -25,3 +25,7 @@ GAObject GrCopyIntoReport(const GAObject& source, const GADoc& doc, bool makeDir
     copy.Clone(strategy, doc);
     return copy;
 }
+
+bool GrSameDocument(const GAObject& object, const GADoc& doc) {
+    return object.GetDoc().GetObjectImp() == doc.GetObjectImp();
+}

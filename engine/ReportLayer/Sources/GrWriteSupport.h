@@ -9,3 +9,6 @@ class GADoc;
 // array copy is replaced by a direct array of the same elements, so that the
 // value's dictionary holds it in place.
 GAObject GrCopyIntoReport(const GAObject& source, const GADoc& doc, bool makeDirect);
+
+// Whether the object belongs to the document.
+bool GrSameDocument(const GAObject& object, const GADoc& doc);
