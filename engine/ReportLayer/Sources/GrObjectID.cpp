@@ -7,6 +7,10 @@
 #include "GAValueUtilities.h"
 #include "GName.h"
 #include "GNumerics.h"
+#include "GrAreaID.h"
+#include "GrFallbackID.h"
+#include "GrRemovedContentObjectID.h"
+#include "GrUniqueObjectID.h"
 #include "GrValue.h"
 
 namespace {
@@ -39,4 +43,27 @@ int32_t GrReadInt(const GADict& dict, const char* key) {
     GANumber number;
     dict.GetNumber(number, GName(key));
     return number.GetLong();
+}
+
+size_t GrObjectIDBucket(const GrObjectID& id) {
+    const int32_t kind = id.GetKind();
+    const size_t kindPart = static_cast<size_t>(kind) * 0x9E3779B1u;
+    switch (kind) {
+        case GrObjectID::kAnnotation: return kindPart;
+        case GrObjectID::kRemovedContentObject:
+            return kindPart ^ static_cast<uint32_t>(static_cast<const GrRemovedContentObjectID&>(id).GetSerial());
+        case GrObjectID::kArea: return kindPart ^ static_cast<uint32_t>(static_cast<const GrAreaID&>(id).GetSerial());
+        case GrObjectID::kUnique: {
+            const GrUniqueObjectID& unique = static_cast<const GrUniqueObjectID&>(id);
+            const size_t inner = unique.GetInner() ? GrObjectIDBucket(*unique.GetInner()) : 0;
+            return kindPart ^ inner ^ static_cast<uint32_t>(unique.GetNumber());
+        }
+        case GrObjectID::kFallback: {
+            const GrFallbackID& fallback = static_cast<const GrFallbackID&>(id);
+            const size_t primary = fallback.GetPrimary() ? GrObjectIDBucket(*fallback.GetPrimary()) : 0;
+            const size_t area = fallback.GetArea() ? GrObjectIDBucket(*fallback.GetArea()) : 0;
+            return kindPart ^ primary ^ (area << 1);
+        }
+        default: return kindPart ^ static_cast<uint32_t>(id.Hash());
+    }
 }

@@ -5,6 +5,7 @@
 // runs; Freeze turns it into numbers and rectangles before a save.
 // Identifiers are compared by their own Hash and IsEqual; every IsEqual
 // first requires the other identifier's kind to be its own.
+#include <cstddef>
 #include <cstdint>
 
 #include "GAObject.h"
@@ -54,6 +55,19 @@ public:
     static const char* KindName(int32_t kind);
     // The kind of a name, 0 for a name that is none.
     static int32_t KindOfName(const GBuffer& name);
+};
+
+// A hash that equal identifiers always share, for tables that must find
+// identifiers by IsEqual: the identifiers' own hashes differ for some equal
+// pairs (boxes equal within the tolerance, annotations read back against
+// live ones), so those kinds hash by what must match exactly (their serial)
+// or by their kind alone.
+size_t GrObjectIDBucket(const GrObjectID& id);
+
+// Identifier keys of hash tables: bucketed as above, compared by IsEqual.
+struct GrObjectIDKeyTraits {
+    static size_t Hash(const GrObjectID* key) { return GrObjectIDBucket(*key); }
+    static bool Equal(const GrObjectID* a, const GrObjectID* b) { return a->IsEqual(*b); }
 };
 
 // Rectangles of identifiers compare coordinate by coordinate within the

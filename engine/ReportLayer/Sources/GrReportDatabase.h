@@ -4,15 +4,17 @@
 // there).
 #include <cstdint>
 
+#include "GrRecordCollectionParent.h"
 #include "GrRecordConfigStore.h"
 
-class GrReportDatabase {
+class GrReportDatabase : public GrRecordCollectionParent {
 public:
     GrReportDatabase();
-    virtual ~GrReportDatabase();
+    ~GrReportDatabase() override;
     GrReportDatabase(const GrReportDatabase&) = delete;
     GrReportDatabase& operator=(const GrReportDatabase&) = delete;
 
+    GrReportDatabase* GetReportDatabase() override { return this; }
     GrRecordConfigStore& GetConfigurationStore() { return fStore; }
     GrReportDatabase* GetParentDatabase() const { return fParent; }
     // Layers the database over `parent` (none: on its own) and links the

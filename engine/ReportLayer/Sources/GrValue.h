@@ -4,6 +4,7 @@
 // A value has one owner (a GAutoPtr); copies are made with Clone. Values are
 // persisted as PDF objects of the database's own document and rebuilt by
 // GrFactory::ReadValue.
+#include <cstddef>
 #include <cstdint>
 
 #include "GAObject.h"
@@ -67,6 +68,12 @@ public:
 protected:
     // Whether the kinds differ; `less` then tells the order of the kinds.
     bool OrderByKind(const GrValue& other, bool& less) const;
+};
+
+// Value keys of hash tables: hashed and compared by the values themselves.
+struct GrValueKeyTraits {
+    static size_t Hash(const GrValue* key) { return static_cast<uint32_t>(key->Hash()); }
+    static bool Equal(const GrValue* a, const GrValue* b) { return a->IsEqual(*b); }
 };
 
 // The value hash of a double: 0 for 0, otherwise the two 32-bit halves of

@@ -1,6 +1,10 @@
 #include "GrReportTestSupport.h"
 
+#include "GAArray.h"
 #include "GADocSaveParams.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GName.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
 #include "GOObjectFactory.h"
@@ -33,6 +37,16 @@ void ReportTest::TearDown() {
 }
 
 void ReportTest::SetUnit(const char* name) { fUser->Set("General", "Unit", GString(name)); }
+
+void ReportTest::AddEmptyPageTree(const GADoc& doc) {
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    GADict pages(doc, kGAIndirect);
+    pages.Put(GName("Type"), GAName(doc, GBuffer("Pages"), kGADirect));
+    pages.Put(GName("Kids"), GAArray(doc, kGADirect));
+    pages.Put(GName("Count"), GANumber(doc, 0, kGADirect));
+    catalog.Put(GName("Pages"), pages);
+}
 
 GADoc ReportTest::SaveAndReopen(const GADoc& doc, const std::string& path) {
     GADoc saving = doc;

@@ -92,12 +92,7 @@ TEST_F(GrValuePersistTest, EveryKindSurvivesASavedDocument) {
     GAArray written(fDoc, kGAIndirect);
     for (const auto& value : values) written.Append(value->Write(fDoc));
     catalog.Put(GName("OVReportValues"), written);
-    // An empty page tree makes the document a whole PDF file for qpdf.
-    GADict pages(fDoc, kGAIndirect);
-    pages.Put(GName("Type"), GAName(fDoc, GBuffer("Pages"), kGADirect));
-    pages.Put(GName("Kids"), GAArray(fDoc, kGADirect));
-    pages.Put(GName("Count"), GANumber(fDoc, 0, kGADirect));
-    catalog.Put(GName("Pages"), pages);
+    AddEmptyPageTree(fDoc);
 
     ovtest::ScratchDir scratch;
     const std::string path = scratch.File("values.pdf");
