@@ -64,9 +64,22 @@ public:
 // or by their kind alone.
 size_t GrObjectIDBucket(const GrObjectID& id);
 
+// Spreads the bits of a hash over the whole word.
+inline size_t GrMixHash(size_t h) {
+    uint64_t x = static_cast<uint64_t>(h);
+    x ^= x >> 30;
+    x *= 0xbf58476d1ce4e5b9ull;
+    x ^= x >> 27;
+    x *= 0x94d049bb133111ebull;
+    x ^= x >> 31;
+    return static_cast<size_t>(x);
+}
+
 // Identifier keys of hash tables: bucketed as above, compared by IsEqual.
+// The bucket is mixed first: the engine's tables probe linearly, and runs of
+// serial numbers or indexes would otherwise fill runs of slots.
 struct GrObjectIDKeyTraits {
-    static size_t Hash(const GrObjectID* key) { return GrObjectIDBucket(*key); }
+    static size_t Hash(const GrObjectID* key) { return GrMixHash(GrObjectIDBucket(*key)); }
     static bool Equal(const GrObjectID* a, const GrObjectID* b) { return a->IsEqual(*b); }
 };
 

@@ -182,17 +182,32 @@ template <class Remove>
 bool GrRecord::RemoveIDs(Remove remove) {
     bool removed = false;
     GTable<GName> emptyVariables;
+    std::vector<GrObjectID*> doomed;
     for (int32_t i = fVariables.FirstEntry(); i >= 0; i = fVariables.NextEntry(i)) {
         ValueTable* table = fVariables.ValueAt(i);
         GTable<const GrValue*> emptyValues;
         for (int32_t k = table->FirstEntry(); k >= 0; k = table->NextEntry(k)) {
             IDList* list = table->ValueAt(k);
-            for (int32_t n = list->Count() - 1; n >= 0; --n) {
-                GrObjectID* id = (*list)[n];
+            // Asked from the end of the list to its start; the list is then
+            // compacted in one pass, so long lists cost linear time.
+            const int32_t count = list->Count();
+            std::vector<bool> goes(static_cast<size_t>(count), false);
+            bool any = false;
+            for (int32_t n = count - 1; n >= 0; --n) {
                 if (!remove(*list, n)) continue;
-                fBoxes.Remove(id);
-                list->RemoveAt(n);
-                delete id;
+                goes[static_cast<size_t>(n)] = true;
+                any = true;
+            }
+            if (any) {
+                int32_t kept = 0;
+                for (int32_t n = 0; n < count; ++n) {
+                    GrObjectID* id = (*list)[n];
+                    if (goes[static_cast<size_t>(n)])
+                        doomed.push_back(id);
+                    else
+                        (*list)[kept++] = id;
+                }
+                list->SetCount(kept);
                 removed = true;
             }
             if (list->IsEmpty()) emptyValues.Append(table->KeyAt(k));
@@ -211,6 +226,12 @@ bool GrRecord::RemoveIDs(Remove remove) {
         fVariables.Get(emptyVariables[i], table);
         fVariables.Remove(emptyVariables[i]);
         delete table;
+    }
+    // The removed identifiers go last: the callers' tables may still refer
+    // to them while the lists are walked.
+    for (GrObjectID* id : doomed) {
+        fBoxes.Remove(id);
+        delete id;
     }
     return removed;
 }
