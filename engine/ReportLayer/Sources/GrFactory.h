@@ -49,6 +49,27 @@ private:
     GrFactory() = default;
 };
 
+// Reads each element of the array under `key` (GAExWrongObjectType when it
+// is no array) as a value and hands it to `take`, in order.
+template <class Take>
+void GrReadValueArray(const GADict& dict, const char* key, Take take);
+
 // The value under `key`: none for the null object (also for an absent key),
 // else what ReadValue makes of it, owned.
 GAutoPtr<GrValue> GrReadOptionalValue(const GADict& dict, const char* key);
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GName.h"
+
+template <class Take>
+void GrReadValueArray(const GADict& dict, const char* key, Take take) {
+    GAArray values;
+    dict.GetArray(values, GName(key));
+    const int32_t count = values.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        GAObject element;
+        values.Get(element, i);
+        take(GrFactory::GetInstance().ReadValue(element));
+    }
+}

@@ -56,14 +56,7 @@ void GrGroupAll::ToText(GString& out) const {
 
 void GrGroupAll::Read(const GAObject& object) {
     Clear();
-    GAArray values;
-    GADict(object).GetArray(values, GName("AllValues"));
-    const int32_t count = values.GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-        GAObject element;
-        values.Get(element, i);
-        AppendOwned(GrFactory::GetInstance().ReadValue(element));
-    }
+    GrReadValueArray(GADict(object), "AllValues", [this](GAutoPtr<GrValue> value) { AppendOwned(value); });
 }
 
 GAObject GrGroupAll::Write(const GADoc& doc) const {

@@ -6,11 +6,13 @@
 // here and deleted with the store.
 #include <cstdint>
 
+#include "GADict.h"
 #include "GAObject.h"
 #include "GDict.h"
 #include "GTable.h"
+#include "GrWriteSupport.h"
 
-class GADict;
+class GADoc;
 class GrAllowSignOff;
 class GrRecordConfiguration;
 class GrRecordConstants;
@@ -70,6 +72,19 @@ public:
     void RegisterSaved(const GAObject& object, GrRecordConfiguration* configuration);
     void RegisterSaved(const GAObject& object, GrRecordContext* context);
     void RegisterSaved(const GAObject& object, GrRecordConstants* constants);
+
+    // The kept dictionary of a saved part when it can serve `doc`: itself
+    // for its own document; with a store, a copy made for `doc`, which is
+    // kept and registered. False when the part must write a new one.
+    template <class Part>
+    static bool ReusePersisted(GADict& persisted, const GADoc& doc, GrRecordConfigStore* store, Part* part) {
+        if (!persisted.IsValid()) return false;
+        if (GrSameDocument(persisted, doc)) return true;
+        if (!store) return false;
+        persisted = GADict(GrCopyIntoReport(persisted, doc, false));
+        store->RegisterSaved(persisted, part);
+        return true;
+    }
 
     // The text id that new contexts take for "%Context%", -1 for none.
     int32_t GetExtensionID() const { return fExtensionID; }

@@ -70,10 +70,7 @@ const GTable<GName>& GrRecordConfiguration::GetLoggedVariableNames() {
 }
 
 GAObject GrRecordConfiguration::Write(const GADoc& doc) {
-    if (fPersisted.IsValid() && !GrSameDocument(fPersisted, doc)) {
-        fPersisted = GADict(GrCopyIntoReport(fPersisted, doc, false));
-        fStore->RegisterSaved(fPersisted, this);
-    } else if (!fPersisted.IsValid()) {
+    if (!GrRecordConfigStore::ReusePersisted(fPersisted, doc, fStore, this)) {
         GADict dict = GrNewTypedDict(doc, "Configuration", kGAIndirect);
         fPersisted = dict;
         dict.Put(GName("Context"), fContext->Write(doc));

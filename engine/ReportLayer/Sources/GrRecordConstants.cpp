@@ -62,14 +62,7 @@ bool GrRecordConstants::IsEqual(const GrRecordConstants& other) const {
 }
 
 GAObject GrRecordConstants::Write(const GADoc& doc) {
-    if (fPersisted.IsValid()) {
-        if (GrSameDocument(fPersisted, doc)) return fPersisted;
-        if (fStore) {
-            fPersisted = GADict(GrCopyIntoReport(fPersisted, doc, false));
-            fStore->RegisterSaved(fPersisted, this);
-            return fPersisted;
-        }
-    }
+    if (GrRecordConfigStore::ReusePersisted(fPersisted, doc, fStore, this)) return fPersisted;
     GADict dict(doc, kGAIndirect);
     for (int32_t i = fValues.FirstEntry(); i >= 0; i = fValues.NextEntry(i))
         dict.Put(fValues.KeyAt(i), fValues.ValueAt(i)->Write(doc));

@@ -21,12 +21,6 @@ const GBuffer& GrContextEnglish() {
     return english;
 }
 
-GBuffer GrContextCurrentLanguage() {
-    GString language;
-    GStringTable::GetCurrentLanguage(language);
-    return language.Converted(GASCIIEncoding::Instance());
-}
-
 }  // namespace
 
 GrRecordContext::GrRecordContext(GrRecordConfigStore* store) : fStore(store) {}
@@ -122,7 +116,7 @@ GString GrRecordContext::GetMessageText(bool english) const {
         if (english) {
             text = GetStoredText(GrContextEnglish());
         } else {
-            text = GetStoredText(GrContextCurrentLanguage());
+            text = GetStoredText(GrValueStringID::CurrentLanguage());
             if (text.IsEmpty()) text = GetStoredText(GrContextEnglish());
         }
     }
@@ -165,14 +159,7 @@ void GrRecordContext::CopyVariables(GDict<GName, GrValueGroup*>& out) {
 }
 
 GAObject GrRecordContext::Write(const GADoc& doc) {
-    if (fPersisted.IsValid()) {
-        if (GrSameDocument(fPersisted, doc)) return fPersisted;
-        if (fStore) {
-            fPersisted = GADict(GrCopyIntoReport(fPersisted, doc, false));
-            fStore->RegisterSaved(fPersisted, this);
-            return fPersisted;
-        }
-    }
+    if (GrRecordConfigStore::ReusePersisted(fPersisted, doc, fStore, this)) return fPersisted;
     GADict dict = GrNewTypedDict(doc, "Context", kGAIndirect);
     dict.Put(GName("StringID"), GANumber(doc, fStringID, kGADirect));
     if (fStringID <= 0) {
@@ -180,7 +167,7 @@ GAObject GrRecordContext::Write(const GADoc& doc) {
             if (!fLanguages[i].IsEmpty())
                 dict.Put(GName(fLanguages[i]), GAString(doc, GetStoredText(fLanguages[i]), kGADirect));
     } else {
-        const GBuffer language = GrContextCurrentLanguage();
+        const GBuffer language = GrValueStringID::CurrentLanguage();
         if (!language.IsEmpty()) dict.Put(GName(language), GAString(doc, GStringTable::GetString(fStringID), kGADirect));
     }
     if (fExtensionID > 0) dict.Put(GName("ExtensionID"), GrValueStringID(fExtensionID).Write(doc));

@@ -16,14 +16,13 @@ const GString& GrStringIDEnglish() {
     return english;
 }
 
-// The current language's code as the bytes used for dictionary keys.
-GBuffer GrStringIDCurrentLanguage() {
+}  // namespace
+
+GBuffer GrValueStringID::CurrentLanguage() {
     GString language;
     GStringTable::GetCurrentLanguage(language);
     return language.Converted(GASCIIEncoding::Instance());
 }
-
-}  // namespace
 
 GAutoPtr<GrValue> GrValueStringID::Clone() const {
     GrValueStringID* copy = new GrValueStringID(0);
@@ -41,7 +40,7 @@ void GrValueStringID::CopyFrom(const GrValueStringID& other) {
 void GrValueStringID::SetID(int32_t id) {
     fID = id;
     GStringTable::GetLanguageString(GrStringIDEnglish(), id, fEnglishText);
-    const GBuffer language = GrStringIDCurrentLanguage();
+    const GBuffer language = CurrentLanguage();
     if (language != GBuffer("enUS")) {
         GStringTable::GetString(id, fLocalText);
         fLanguage = language;
@@ -54,7 +53,7 @@ void GrValueStringID::SetID(int32_t id) {
 GString GrValueStringID::GetText() const {
     GString text;
     if (GStringTable::GetString(fID, text)) return text;
-    if (!fLanguage.IsEmpty() && GrStringIDCurrentLanguage() == fLanguage) return fLocalText;
+    if (!fLanguage.IsEmpty() && CurrentLanguage() == fLanguage) return fLocalText;
     return fEnglishText;
 }
 
@@ -68,7 +67,7 @@ void GrValueStringID::Read(const GAObject& object) {
     english.GetText(fEnglishText);
     fLocalText.Clear();
     fLanguage.Clear();
-    const GBuffer language = GrStringIDCurrentLanguage();
+    const GBuffer language = CurrentLanguage();
     if (language != GBuffer("enUS") && !language.IsEmpty()) {
         GAObject local;
         dict.Get(local, GName(language));

@@ -26,6 +26,8 @@ public:
     // The tables' text when they know the id; else the stored text of the
     // current language, else the English text.
     GString GetText() const;
+    // The engine's current language as the bytes of its code.
+    static GBuffer CurrentLanguage();
     const GString& GetEnglishText() const { return fEnglishText; }
     const GString& GetLocalText() const { return fLocalText; }
     const GBuffer& GetLanguage() const { return fLanguage; }

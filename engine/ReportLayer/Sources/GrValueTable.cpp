@@ -30,14 +30,7 @@ void GrValueTable::Append(GAutoPtr<GrValue> value) {
 
 void GrValueTable::Read(const GAObject& object) {
     Clear();
-    GAArray values;
-    GADict(object).GetArray(values, GName("Values"));
-    const int32_t count = values.GetCount();
-    for (int32_t i = 0; i < count; ++i) {
-        GAObject element;
-        values.Get(element, i);
-        Append(GrFactory::GetInstance().ReadValue(element));
-    }
+    GrReadValueArray(GADict(object), "Values", [this](GAutoPtr<GrValue> value) { Append(value); });
 }
 
 GAObject GrValueTable::Write(const GADoc& doc) const {
