@@ -9,3 +9,5 @@ uint32_t gNextInstanceNumber = 0;
 }  // namespace
 
 GInstanceNumber::GInstanceNumber() : fNumber(static_cast<int32_t>(gNextInstanceNumber++)) {}
+
+int32_t GNextSerialNumber() { return static_cast<int32_t>(gNextInstanceNumber++); }

@@ -13,3 +13,7 @@ public:
 private:
     int32_t fNumber;
 };
+
+// Hands out the counter's current value and advances it: the same counter
+// as GInstanceNumber, for numbers that are taken apart from a construction.
+int32_t GNextSerialNumber();

@@ -1,0 +1,3 @@
+#include "GrContextParserClient.h"
+
+GrContextParserClient::~GrContextParserClient() = default;

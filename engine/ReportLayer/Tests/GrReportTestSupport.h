@@ -1,0 +1,48 @@
+#pragma once
+// What the report layer's tests share: the object and file layers, an
+// object factory and one in-memory document started around each test, the
+// report layer's texts registered, a preference module that holds the
+// display unit, and small builders of PDF objects.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "GADict.h"
+#include "GADoc.h"
+#include "GPrefMemoryModule.h"
+#include "GString.h"
+
+namespace grtest {
+
+class ReportTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Stores the display unit ("pt", "mm", ...) in the user's preferences.
+    void SetUnit(const char* name);
+    // Gives `doc` an empty page tree: a whole PDF file for qpdf.
+    static void AddEmptyPageTree(const GADoc& doc);
+    // Saves `doc` under `path` and opens the saved file (the caller closes it).
+    static GADoc SaveAndReopen(const GADoc& doc, const std::string& path);
+
+    GADoc fDoc;
+    GPrefMemoryModule* fUser = nullptr;
+};
+
+// The text as UTF-8.
+std::string U8(const GString& text);
+
+// The value hash of a double, computed here from its definition: 0 for 0,
+// else the halves of the bit pattern of x * 2654435769.497231 exclusive-ored.
+inline int32_t ExpectedHash(double x) {
+    if (x == 0) return 0;
+    const double product = x * 2654435769.497231;
+    uint64_t bits;
+    std::memcpy(&bits, &product, sizeof bits);
+    return static_cast<int32_t>(static_cast<uint32_t>(bits >> 32) ^ static_cast<uint32_t>(bits & 0xffffffffu));
+}
+
+}  // namespace grtest
