@@ -12,11 +12,10 @@
 
 #include "GADict.h"
 #include "GADoc.h"
-#include "GAFileLayer.h"
 #include "GANumber.h"
-#include "GAObjectLayer.h"
 #include "GName.h"
 #include "GODBInterpreter.h"
+#include "GOLexerTestSupport.h"
 #include "GOValueDict.h"
 #include "GOVisitorTestSupport.h"
 #include "GString.h"
@@ -401,24 +400,18 @@ TEST(GOVisitorBaseLoggingTest, EveryLogOperationForwardsToItsMoreGeneralKind) {
 
 namespace {
 
-class GOVisitorBaseRecordTest : public ::testing::Test {
+class GOVisitorBaseRecordTest : public golexertest::LexerTest {
 protected:
     void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(InitializeObjectLayer());
-        fDoc.Open();
+        LexerTest::SetUp();
         static const GStringTableItem texts[] = {{301000, "Fixed"}, {494999, "Removed the thing"}};
         GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", texts, 2);
         fPrevious = GODBInterpreter::SetCurrent(&fInterpreter);
     }
     void TearDown() override {
         GODBInterpreter::SetCurrent(fPrevious);
-        if (fDoc.IsValid()) fDoc.Close();
-        fDoc = GADoc();
-        TerminateObjectLayer();
-        SetObjectLayerHooks(GAObjectLayerHooks());
+        LexerTest::TearDown();
     }
-    GADoc fDoc;
     GOVBTInterpreter fInterpreter;
     GODBInterpreter* fPrevious = nullptr;
 };

@@ -17,6 +17,7 @@
 #include "GODocument.h"
 #include "GOContentParser.h"
 #include "GOInitialize.h"
+#include "GOLexerTestSupport.h"
 #include "GOPageContent.h"
 #include "GAArray.h"
 #include "GAStream.h"
@@ -286,24 +287,6 @@ public:
     GOVITPageContent(const GOVITPageContent& other, GOCloneStrategy& strategy) : GOPageContent(other, strategy) {}
     GOObject* Clone(GOCloneStrategy& strategy) const override { return new GOVITPageContent(*this, strategy); }
 };
-
-// The content streams of a page: its one stream or the streams of its array.
-GTable<GAStream> GOVITStreams(const GADict& page) {
-    GTable<GAStream> streams;
-    GAObject contents;
-    page.Get(contents, GName("Contents"));
-    if (contents.GetType() == kGAStream) {
-        streams.Append(GAStream(contents));
-    } else if (contents.GetType() == kGAArray) {
-        const GAArray array(contents);
-        for (int32_t i = 0; i < array.GetCount(); ++i) {
-            GAObject item;
-            array.Get(item, i);
-            if (item.GetType() == kGAStream) streams.Append(GAStream(item));
-        }
-    }
-    return streams;
-}
 
 // Checks, for every visit that an Accept makes, that the default forwarding
 // reaches VisitObject exactly once with the same object (never for an end
@@ -659,7 +642,7 @@ TEST(GOVisitorInterfaceTest, EveryCorpusObjectReachesVisitObjectOnce) {
                     // is parsed and walked here, as the page's walk will.
                     GOVITPageContent content;
                     GOContentParser parser;
-                    parser.Parse(GOVITStreams(page->GetDict()), page->GetResourceManager(), content);
+                    parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
                     content.Accept(visitor);
                 } catch (GException&) {
                     // A page whose content the model cannot read ends in its

@@ -8,13 +8,12 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAException.h"
-#include "GAFileLayer.h"
 #include "GAName.h"
 #include "GANumber.h"
-#include "GAObjectLayer.h"
 #include "GAString.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GOLexerTestSupport.h"
 #include "GString.h"
 #include "XAReportRecordCursor.h"
 
@@ -24,21 +23,7 @@ std::string XARCText(const GBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
 }
 
-class XAReportRecordCursorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(InitializeObjectLayer());
-        fDoc.Open();
-    }
-    void TearDown() override {
-        if (fDoc.IsValid()) fDoc.Close();
-        fDoc = GADoc();
-        TerminateObjectLayer();
-        SetObjectLayerHooks(GAObjectLayerHooks());
-    }
-    GADoc fDoc;
-};
+class XAReportRecordCursorTest : public golexertest::LexerTest {};
 
 }  // namespace
 
