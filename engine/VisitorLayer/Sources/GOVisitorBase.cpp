@@ -1,0 +1,169 @@
+#include "GOVisitorBase.h"
+
+#include "GOValueDict.h"
+#include "GString.h"
+#include "GStringTable.h"
+
+namespace {
+
+// The family a stored action records: removals and additions are stored as
+// changes; control steps are not stored. -1 for none.
+int32_t GOVisitorBaseStoredFamily(int32_t family) {
+    switch (family) {
+        case GOVisitorBase::kFamilyChange:
+        case GOVisitorBase::kFamilyRemove:
+        case GOVisitorBase::kFamilyAdd:
+            return 1;
+        case GOVisitorBase::kFamilyCheck:
+        case GOVisitorBase::kFamilyInform:
+        case GOVisitorBase::kFamilySelect:
+        case GOVisitorBase::kFamilyCosmeticGroup:
+            return family;
+        default:
+            return -1;
+    }
+}
+
+// Makes the remembered language current again when it ends, however it ends.
+class GOVisitorBaseLanguageScope {
+public:
+    GOVisitorBaseLanguageScope() { GStringTable::GetCurrentLanguage(fLanguage); }
+    ~GOVisitorBaseLanguageScope() {
+        try {
+            GStringTable::SetLanguage(fLanguage);
+        } catch (...) {
+            // Restoring must not replace the exception that ends the walk.
+        }
+    }
+    GOVisitorBaseLanguageScope(const GOVisitorBaseLanguageScope&) = delete;
+    GOVisitorBaseLanguageScope& operator=(const GOVisitorBaseLanguageScope&) = delete;
+
+private:
+    GString fLanguage;
+};
+
+}  // namespace
+
+GOVisitorBase::GOVisitorBase() : fParameters(7) {}
+
+GOVisitorBase::GOVisitorBase(const GOVisitorBase& other)
+    : GOVDefault(other),
+      GOVisitorIdentity(other),
+      GOVisitorDefaultLogging(other),
+      GOVisitorCertify(other),
+      fGroupingClass(other.fGroupingClass),
+      fParameters(other.fParameters) {}
+
+GOVisitorBase::~GOVisitorBase() = default;
+
+bool GOVisitorBase::IsReady(GString&) { return true; }
+
+uint32_t GOVisitorBase::GetRequiredPermissions() const { return 0; }
+
+void GOVisitorBase::AppendExpansion(GTable<GOVisitorBase*>& out) const {
+    GOVisitorBase* clone = Clone();
+    try {
+        out.Append(clone);
+    } catch (...) {
+        delete clone;
+        throw;
+    }
+}
+
+void GOVisitorBase::PrepareRun() {}
+
+void GOVisitorBase::FinishRun() {}
+
+bool GOVisitorBase::GetStoredVersions(const GOValueDict& stored, GTable<int32_t>& out) const {
+    out.RemoveAll();
+    if (!stored.Has(kKeyVersions)) {
+        out.Append(1);
+        return true;
+    }
+    if (stored.GetLongTable(kKeyVersions, out)) return true;
+    int32_t single = 0;
+    if (stored.GetLong(kKeyVersions, single)) {
+        out.Append(single);
+        return true;
+    }
+    return false;
+}
+
+void GOVisitorBase::SetParameter(const GBuffer& name, const GValue& value) { fParameters.Set(name, value); }
+
+GValue* GOVisitorBase::FindParameter(const GBuffer& name) { return fParameters.Lookup(name); }
+
+void GOVisitorBase::ReplaceParameter(const GBuffer& name, const GValue& value) {
+    if (GValue* present = fParameters.Lookup(name)) *present = value;
+}
+
+void GOVisitorBase::PublishParameters() {}
+
+void GOVisitorBase::UpdateParameters() {}
+
+void GOVisitorBase::ApplyParameters() {}
+
+int32_t GOVisitorBase::GetStoredVersion(const GOValueDict& stored) const {
+    if (!stored.Has(kKeyVersions)) return 1;
+    GTable<int32_t> versions;
+    if (!GetStoredVersions(stored, versions)) return -1;
+    const int32_t version = GetVersion();
+    for (int32_t i = versions.Count() - 1; i >= 0; --i) {
+        if (versions[i] <= version) return versions[i];
+    }
+    return -1;
+}
+
+void GOVisitorBase::SaveIdentity(GOValueDict& stored) {
+    stored.PutLong(kKeyIdentity, GetIdentityCode());
+    const int32_t family = GOVisitorBaseStoredFamily(GetFamily());
+    if (family >= 0) stored.PutLong(kKeyFamily, family);
+    stored.PutBool(kKeyLoggingOn, GetLevel() != 1);
+    GTable<int32_t> versions;
+    versions.Append(GetVersion());
+    stored.PutLongTable(kKeyVersions, versions);
+    stored.PutLong(kKeyFailureLevel, GetFailureLevel());
+    if (GetLevel() != -1) stored.PutLong(kKeyLevel, GetLevel());
+    stored.PutBool(kKeySignOff, GetAllowSignOff());
+    SaveParameters(stored);
+}
+
+void GOVisitorBase::LoadIdentity(const GOValueDict& stored) {
+    int32_t code = -1;
+    if (!stored.GetLong(kKeyIdentity, code)) code = -1;
+    SetIdentityNumber(code);
+
+    bool on = false;
+    if (!stored.GetBool(kKeyLoggingOn, on)) on = false;
+    int32_t level = 0;
+    if (!stored.GetLong(kKeyLevel, level)) level = on ? 2 : 1;
+    if (on && level == 1) level = 2;
+    if (!on && level != 1) on = true;
+
+    bool signOff = false;
+    if (!stored.GetBool(kKeySignOff, signOff)) signOff = false;
+    SetLevel(level);
+    SetAllowSignOff(signOff);
+
+    int32_t failure = 0;
+    if (!stored.GetLong(kKeyFailureLevel, failure)) failure = on ? 3 : 1;
+    SetFailureLevel(failure);
+
+    LoadParameters(stored);
+}
+
+void GOVisitorBase::GetLocalizedDescriptions(Descriptions& out) {
+    GOVisitorBaseLanguageScope restore;
+    // A copy: making a language current may read its files and add tables.
+    const GTable<GString> languages = GStringTable::GetAvailableLanguages();
+    for (int32_t i = 0; i < languages.Count(); ++i) {
+        GStringTable::SetLanguage(languages[i]);
+        GString description;
+        GetDescription(description);
+        out.Append(GPair<GString, GString>(languages[i], description));
+    }
+}
+
+int32_t GOVisitorBase::GetActionID() const { return GetIdentityCode(); }
+
+int32_t GOVisitorBase::GetCategory() const { return 0; }

@@ -1,0 +1,15 @@
+#include "GODBInterpreter.h"
+
+namespace {
+GODBInterpreter* gGODBInterpreterCurrent = nullptr;
+}
+
+GODBInterpreter::~GODBInterpreter() = default;
+
+GODBInterpreter* GODBInterpreter::Current() { return gGODBInterpreterCurrent; }
+
+GODBInterpreter* GODBInterpreter::SetCurrent(GODBInterpreter* interpreter) {
+    GODBInterpreter* previous = gGODBInterpreterCurrent;
+    gGODBInterpreterCurrent = interpreter;
+    return previous;
+}

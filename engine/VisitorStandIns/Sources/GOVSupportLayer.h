@@ -1,0 +1,13 @@
+#pragma once
+// The support layer's counted start and stop. Every start first starts the
+// object model (and through it the framework, the object and font layers);
+// only the first start and the last stop do the layer's own work, which is
+// none yet. Starts and stops come from start-up and shut-down on one thread.
+#include <cstdint>
+
+// False, with nothing counted, when a lower layer does not start.
+bool GOVSupportLayerStart();
+// A stop without a matching start changes nothing.
+void GOVSupportLayerStop();
+// How many starts are outstanding.
+int32_t GOVSupportLayerCount();

@@ -1,0 +1,30 @@
+// The support layer's counted start and stop over the object model's.
+#include <gtest/gtest.h>
+
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GODBInterpreter.h"
+#include "GOInitialize.h"
+#include "GOVSupportLayer.h"
+
+TEST(GOVSupportLayerTest, StartsAndStopsAreCountedWithTheModelBelow) {
+    RegisterFileLayer();
+    const int32_t model = GOInitializeCount();
+    EXPECT_TRUE(GOVSupportLayerStart());
+    EXPECT_TRUE(GOVSupportLayerStart());
+    EXPECT_EQ(GOVSupportLayerCount(), 2);
+    EXPECT_EQ(GOInitializeCount(), model + 2);
+    GOVSupportLayerStop();
+    EXPECT_EQ(GOInitializeCount(), model + 1);
+    GOVSupportLayerStop();
+    EXPECT_EQ(GOVSupportLayerCount(), 0);
+    EXPECT_EQ(GOInitializeCount(), model);
+    // A stop without a start changes nothing below.
+    GOVSupportLayerStop();
+    EXPECT_EQ(GOInitializeCount(), model);
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+TEST(GOVSupportLayerTest, NoInterpreterIsCurrentUntilOneIsMade) {
+    EXPECT_EQ(GODBInterpreter::Current(), nullptr);
+}
