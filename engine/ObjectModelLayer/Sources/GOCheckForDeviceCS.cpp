@@ -1,7 +1,17 @@
 #include "GOCheckForDeviceCS.h"
 
 #include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOForm.h"
+#include "GOGraphicsState.h"
+#include "GOImage.h"
+#include "GOInlineImage.h"
+#include "GOPageContent.h"
+#include "GOPath.h"
+#include "GOShading.h"
 #include "GOSpecialColorSpace.h"
+#include "GOText.h"
+#include "GOTransparencyGroup.h"
 #include "GOTypeSet.h"
 #include "GOUniformColorSpace.h"
 
@@ -87,4 +97,55 @@ int32_t GOCheckForDeviceCS::GetEffectiveType(GOColorSpaceResource* space) {
             break;
     }
     return own;
+}
+
+void GOCheckForDeviceCS::Check(GOColorSpaceResource* space) {
+    if (space) space->Accept(*this);
+}
+
+void GOCheckForDeviceCS::VisitPath(GOPath* path) {
+    if (AnyOpen()) Check(path->GetFillColor().GetColorSpace());
+    if (AnyOpen()) Check(path->GetStrokeColor().GetColorSpace());
+    GOVDefault::VisitPath(path);
+}
+
+void GOCheckForDeviceCS::VisitText(GOText* text) {
+    if (AnyOpen()) Check(text->GetFillColor().GetColorSpace());
+    if (AnyOpen()) Check(text->GetStrokeColor().GetColorSpace());
+    GOVDefault::VisitText(text);
+}
+
+void GOCheckForDeviceCS::CheckImage(GOImageInterface& image) {
+    if (!AnyOpen()) return;
+    Check(image.IsImageMask() ? image.GetMaskColor().GetColorSpace() : image.GetColorSpace());
+}
+
+void GOCheckForDeviceCS::VisitImage(GOImage* image) {
+    CheckImage(*image);
+    GOVDefault::VisitImage(image);
+}
+
+void GOCheckForDeviceCS::VisitInlineImage(GOInlineImage* image) {
+    CheckImage(*image);
+    GOVDefault::VisitInlineImage(image);
+}
+
+void GOCheckForDeviceCS::VisitShading(GOShading* shading) {
+    if (AnyOpen()) Check(shading->GetColorSpace());
+    GOVDefault::VisitShading(shading);
+}
+
+void GOCheckForDeviceCS::BeginForm(GOForm* form) {
+    GOGraphicsState state;
+    form->GetInitialGraphicsState(state);
+    Check(state.GetFillColor().GetColorSpace());
+    Check(state.GetStrokeColor().GetColorSpace());
+    Check(form->GetGroupColorSpace());
+    GOVDefault::BeginForm(form);
+}
+
+void GOCheckForDeviceCS::BeginPageContent(GOPageContent* content) {
+    if (GOTransparencyGroup* group = dynamic_cast<GOTransparencyGroup*>(content->GetOwner()))
+        Check(group->GetGroupColorSpace());
+    GOVDefault::BeginPageContent(content);
 }

@@ -5,15 +5,17 @@
 // meaning), and under which type a space is written: a space equal to a
 // default that stays may be written as the device family's name.
 //
-// The visits of paths, text, images, shadings, forms and page contents,
-// which hand their colour spaces to this checker, come with those classes'
-// colour accessors.
+// Paths, text, images and shadings show their colour spaces only while a
+// family is still open; forms and page contents always show theirs. A
+// page's transparency group is looked at when the page answers as a
+// transparency group; pages do not expose their Group yet.
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"
 #include "GSharedObject.h"
 
 class GOColorSpaceResource;
+class GOImageInterface;
 
 class GOCheckForDeviceCS : public GOVDefault {
 public:
@@ -26,6 +28,16 @@ public:
     // Device spaces close their family; Separation and DeviceN spaces let
     // their alternate be checked.
     void VisitColorSpaceResource(GOColorSpaceResource* space) override;
+    // The fill colour's space, then (while a family is open) the stroke's.
+    void VisitPath(GOPath* path) override;
+    void VisitText(GOText* text) override;
+    // The image's space; a stencil mask's is its painting colour's.
+    void VisitImage(GOImage* image) override;
+    void VisitInlineImage(GOInlineImage* image) override;
+    void VisitShading(GOShading* shading) override;
+    // The colours the form's content starts with, then its group's space.
+    void BeginForm(GOForm* form) override;
+    void BeginPageContent(GOPageContent* content) override;
 
     bool IsDeviceCMYKUsed() const { return fCMYKSupplied && !fCMYKOpen; }
     bool IsDeviceRGBUsed() const { return fRGBSupplied && !fRGBOpen; }
@@ -36,6 +48,11 @@ public:
     int32_t GetEffectiveType(GOColorSpaceResource* space);
 
 private:
+    bool AnyOpen() const { return fCMYKOpen || fRGBOpen || fGrayOpen; }
+    // Lets the space (none allowed) accept this checker.
+    void Check(GOColorSpaceResource* space);
+    void CheckImage(GOImageInterface& image);
+
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
     bool fCMYKSupplied;

@@ -2,6 +2,7 @@
 
 #include "GADict.h"
 #include "GAShallowCloneReplaceStrategy.h"
+#include "GOColorSpaceResource.h"
 #include "GOObjectFactory.h"
 #include "GOResource.h"
 #include "GOSoftMaskDict.h"
@@ -35,4 +36,12 @@ GOSoftMaskDict* GOCloneStrategyReplaceRes::CloneSoftMask(GOSoftMaskDict* mask) {
     GOSoftMaskDict* copy = mask->Clone(*this);
     fReplacements.Set(source, copy->GetDict());
     return copy;
+}
+
+GOColorSpaceResource* GOMakeReplacedColorSpace(GOColorSpaceResource* space, GAObjectMap& replacements,
+                                               const GADoc& target) {
+    GOCloneStrategyReplaceRes strategy(replacements, target);
+    GOResource* made = strategy.CloneResource(space);
+    if (!made || !made->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) return nullptr;
+    return static_cast<GOColorSpaceResource*>(made);
 }

@@ -8,6 +8,7 @@
 #include "GACloneUtilities.h"
 #include "GOCloneStrategy.h"
 
+class GOColorSpaceResource;
 class GOSoftMaskDict;
 
 class GOCloneStrategyReplaceRes : public GOCloneStrategy {
@@ -24,3 +25,11 @@ public:
 private:
     GAObjectMap& fReplacements;
 };
+
+// The space that replaces `space` under the recorded replacements: the
+// recorded one when the space itself is replaced, otherwise a copy in
+// `target` whose references to replaced objects are swapped, entered in
+// `replacements` so that later uses get the same copy. Null when the
+// factory makes no space of it.
+GOColorSpaceResource* GOMakeReplacedColorSpace(GOColorSpaceResource* space, GAObjectMap& replacements,
+                                               const GADoc& target);

@@ -1,6 +1,7 @@
 #include "GOColorSpaceResource.h"
 
 #include "GOColorValue.h"
+#include "GOObjectFactory.h"
 #include "GOVisitor.h"
 
 const GOTypeSet& GOColorSpaceResource::ClassTypeSet() {
@@ -48,3 +49,8 @@ GOColorSpaceResource* GOColorSpaceResource::GetBaseSpace() { return this; }
 GOColorSpaceResource* GOColorSpaceResource::GetFinalSpace() { return this; }
 
 GOColorSpec* GOColorSpaceResource::GetAlternateColor(const GOColorValue&) { return nullptr; }
+
+GOResource* GOColorSpaceResource::CreateFromObject(const GAObject& object) const {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    return factory ? factory->CreateColorSpace(object, false) : nullptr;
+}

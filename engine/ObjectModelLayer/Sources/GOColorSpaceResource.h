@@ -76,6 +76,9 @@ public:
     // The colour of `value` in the alternate space of a space that has one
     // (separations and DeviceN), or null.
     virtual GOColorSpec* GetAlternateColor(const GOColorValue& value);
+    // The object factory's space for another colour-space object (so that
+    // a recorded replacement of a space resolves to a space).
+    GOResource* CreateFromObject(const GAObject& object) const override;
 
 protected:
     GOColorSpaceResource(const GOColorSpaceResource& other) = default;

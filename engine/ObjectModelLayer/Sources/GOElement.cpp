@@ -3,12 +3,14 @@
 #include "GAObject.h"
 #include "GOClippingGroup.h"
 #include "GOClippingObject.h"
+#include "GOCloneStrategyReplaceRes.h"
 #include "GOCloneStrategyShallow.h"
 #include "GOContextScope.h"
 #include "GOGraphicsState.h"
 #include "GOMarkedClipSequence.h"
 #include "GOMatrixState.h"
 #include "GOProcessingStrategy.h"
+#include "GOResource.h"
 #include "GOSoftMaskDict.h"
 #include "GOTextClippingGroup.h"
 #include "GOTransparencyState.h"
@@ -247,3 +249,14 @@ void GOElement::SetTransferFunctions(const GTable<GOFunction*>& functions) {
 void GOElement::SetHalftone(const GAObject& halftone) { ChangeTransparency().SetHalftone(halftone); }
 void GOElement::SetHalftonePhase(int16_t x, int16_t y) { ChangeTransparency().SetHalftonePhase(x, y); }
 void GOElement::SetSmoothness(double smoothness) { ChangeTransparency().SetSmoothness(smoothness); }
+
+GSharedObject<GOResource> GOElement::TakeResourceReplacement(GOProcessingStrategy& strategy, GOResource* resource,
+                                                             const GOTypeSet& kinds) {
+    if (!resource || !strategy.HasReplacements() || !IsSelected()) return nullptr;
+    GOCloneStrategyReplaceRes replace(strategy.GetReplacements(), resource->GetObject().GetDoc());
+    GSharedObject<GOResource> mapped(replace.CloneResource(resource));
+    if (!mapped || mapped.Get() == resource || !mapped->GetTypeSet().Intersects(kinds)) return nullptr;
+    strategy.ReplaceResource(resource, mapped.Get(), false);
+    strategy.MarkReplaced();
+    return mapped;
+}

@@ -8,6 +8,7 @@
 #include "GMatrixBase.h"
 #include "GOContentObject.h"
 #include "GRectBase.h"
+#include "GSharedObject.h"
 #include "GTable.h"
 
 class GAObject;
@@ -16,6 +17,8 @@ class GOCloneStrategy;
 class GOFunction;
 class GOGraphicsState;
 class GOMatrixState;
+class GOProcessingStrategy;
+class GOResource;
 class GOSoftMaskDict;
 class GOTransparencyState;
 class GQuad;
@@ -114,6 +117,14 @@ public:
 protected:
     // A plain copy shares the three parts.
     GOElement(const GOElement& other);
+    // For a selected element while `strategy` has a replacement pending:
+    // what the recorded replacements make of `resource` (its recorded
+    // replacement, or a copy naming the replaced objects), when that is
+    // another resource of `kinds`; the strategy is told the pair and that
+    // something was replaced. Null otherwise. The pending flag stays for
+    // the caller to clear.
+    GSharedObject<GOResource> TakeResourceReplacement(GOProcessingStrategy& strategy, GOResource* resource,
+                                                      const GOTypeSet& kinds);
     // Takes the matrix state, transparency state and clip of `state`
     // without telling anybody.
     void AssignGraphicsState(const GOGraphicsState& state);

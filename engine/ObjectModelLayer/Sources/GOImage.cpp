@@ -32,6 +32,7 @@
 #include "GOObjectFactory.h"
 #include "GOPathGeometry.h"
 #include "GOProcessingStrategy.h"
+#include "GOCloneStrategyReplaceRes.h"
 #include "GOSimpleException.h"
 #include "GOUniformColorSpace.h"
 #include "GOVisitor.h"
@@ -178,17 +179,9 @@ void GOImage::Accept(GOVisitor& visitor) {
         strategy->ProcessChild(held.Get(), visitor);
         if (strategy->HasReplacements()) {
             try {
-                GOImageResource* replacement = nullptr;
-                if (IsSelected()) {
-                    GAObject object = held->GetObject();
-                    if (const GAObject* mapped = strategy->GetReplacements().Lookup(object))
-                        replacement = GOImageMakeResource(*mapped);
-                }
-                if (replacement && replacement != held.Get()) {
-                    strategy->ReplaceResource(held.Get(), replacement, false);
-                    SetResource(replacement);
-                    strategy->MarkReplaced();
-                }
+                GSharedObject<GOResource> mapped(
+                    TakeResourceReplacement(*strategy, held.Get(), GOTypeSet(GOImageResource::kKind)));
+                if (mapped) SetResource(static_cast<GOImageResource*>(mapped.Get()));
             } catch (...) {
                 strategy->ClearHasReplacements();
                 throw;
@@ -207,9 +200,9 @@ void GOImage::AcceptColorSpace(GOVisitor& visitor) {
     try {
         strategy->ProcessChild(space.Get(), visitor);
         if (strategy->HasReplacements()) {
-            GOColorSpaceResource* replacement = nullptr;
-            if (const GAObject* mapped = strategy->GetReplacements().Lookup(space->GetObject()))
-                replacement = GOObjectFactory::GetInstance()->CreateColorSpace(*mapped, true);
+            GSharedObject<GOColorSpaceResource> mapped(
+                GOMakeReplacedColorSpace(space.Get(), strategy->GetReplacements(), fResource->GetObject().GetDoc()));
+            GOColorSpaceResource* replacement = mapped.Get();
             if (replacement && replacement != space.Get()) {
                 strategy->ReplaceResource(space.Get(), replacement, false);
                 if (IsSelected()) {

@@ -23,6 +23,7 @@
 #include "GOObjectFactory.h"
 #include "GOPathGeometry.h"
 #include "GOProcessingStrategy.h"
+#include "GOCloneStrategyReplaceRes.h"
 #include "GOSimpleException.h"
 #include "GOUniformColorSpace.h"
 #include "GOVisitor.h"
@@ -144,9 +145,9 @@ void GOInlineImage::AcceptColorSpace(GOVisitor& visitor) {
     try {
         strategy->ProcessChild(space.Get(), visitor);
         if (strategy->HasReplacements()) {
-            GOColorSpaceResource* replacement = nullptr;
-            if (const GAObject* mapped = strategy->GetReplacements().Lookup(space->GetObject()))
-                replacement = GOObjectFactory::GetInstance()->CreateColorSpace(*mapped, true);
+            GSharedObject<GOColorSpaceResource> mapped(
+                GOMakeReplacedColorSpace(space.Get(), strategy->GetReplacements(), space->GetObject().GetDoc()));
+            GOColorSpaceResource* replacement = mapped.Get();
             if (replacement && replacement != space.Get()) {
                 strategy->ReplaceResource(space.Get(), replacement, false);
                 if (IsSelected()) {

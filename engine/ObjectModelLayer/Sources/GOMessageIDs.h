@@ -37,6 +37,11 @@ constexpr int32_t kGOCouldNotSetAlternateSpace = 1112025;
 constexpr int32_t kGOCouldNotSetColorantInfo = 1112028;
 constexpr int32_t kGOCouldNotSetNChannel = 1112029;
 
+// Shadings and shading patterns.
+constexpr int32_t kGOCouldNotGetShadingColor = 1117000;
+constexpr int32_t kGOCouldNotGetShadingColorSpace = 1117001;
+constexpr int32_t kGOCouldNotSetShadingColorSpace = 1117002;
+
 // Tiling patterns.
 constexpr int32_t kGOCouldNotGetTilingColored = 1118000;
 constexpr int32_t kGOMissingTilingResources = 1118001;

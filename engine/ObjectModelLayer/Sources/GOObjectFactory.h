@@ -178,6 +178,8 @@ public:
     // generic XObject resource.
     GOResource* CreateXObjectResource(const GAStream& stream);
     GOResource* CreateExtGStateResource(const GADict& dict);
+    // A GOShadingResource; null for the null object (the object layer's
+    // wrong-type exception for an object without a "ShadingType").
     GOResource* CreateShadingResource(const GAObject& shading);
     GOResource* CreatePropertiesResource(const GADict& dict);
     // The soft mask of a soft-mask dictionary, cached.

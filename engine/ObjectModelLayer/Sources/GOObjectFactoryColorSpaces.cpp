@@ -24,6 +24,7 @@
 #include "GOObjectFactory.h"
 #include "GODeviceNSpace.h"
 #include "GOSeparationSpace.h"
+#include "GOShadingColorSpace.h"
 #include "GOTilingBaseSpace.h"
 #include "GOTilingColorSpace.h"
 #include "GOUncoloredTilingColorSpace.h"
@@ -69,7 +70,7 @@ GOColorSpaceResource* FactoryCSArray(GOObjectFactory& factory, const GAObject& o
     return nullptr;
 }
 
-// A pattern dictionary or stream; the shading pattern comes with its class.
+// A pattern dictionary or stream: a tiling or a shading pattern.
 GOColorSpaceResource* FactoryCSPattern(const GAObject& object) {
     GADict dict;
     if (object.GetType() == kGAStream)
@@ -85,6 +86,7 @@ GOColorSpaceResource* FactoryCSPattern(const GAObject& object) {
         return nullptr;
     }
     if (patternType == 1) return new GOTilingColorSpace(GAStream(object));
+    if (patternType == 2) return new GOShadingColorSpace(GADict(object));
     return nullptr;
 }
 

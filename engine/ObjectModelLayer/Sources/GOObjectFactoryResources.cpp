@@ -18,23 +18,9 @@
 #include "GOShadingResource.h"
 #include "GOSimpleException.h"
 #include "GOSoftMaskDict.h"
-#include "GOUniformColorSpace.h"
 #include "GOXObjectResource.h"
 
 namespace {
-
-// Until their classes make copies of their own, the resources of these
-// kinds are made as plain copies standing for the cloned PDF object.
-template <class Base>
-class FactoryResPlain : public Base {
-public:
-    explicit FactoryResPlain(const GAObject& object) : Base(object) {}
-    GOObject* Clone(GOCloneStrategy& strategy) const override {
-        FactoryResPlain* clone = new FactoryResPlain(GOCloneColorSpaceObject(this->GetObject(), strategy));
-        if (GOObjectFactory* factory = GOObjectFactory::GetInstance()) factory->RegisterResource(clone);
-        return clone;
-    }
-};
 
 bool FactoryResIsNull(const GAObject& object) { return !object.IsValid() || object.GetType() == kGANull; }
 
@@ -123,9 +109,8 @@ GOResource* GOObjectFactory::CreateExtGStateResource(const GADict& dict) {
 }
 
 GOResource* GOObjectFactory::CreateShadingResource(const GAObject& shading) {
-    return CreateCachedResource(shading, [](const GAObject& o) -> GOResource* {
-        return new FactoryResPlain<GOShadingResource>(o);
-    });
+    if (FactoryResIsNull(shading)) return nullptr;
+    return CreateCachedResource(shading, [](const GAObject& o) -> GOResource* { return new GOShadingResource(o); });
 }
 
 GOResource* GOObjectFactory::CreatePropertiesResource(const GADict& dict) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GOCloneStrategyShallow.h"
+#include "GOCloneStrategyReplaceRes.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorState.h"
 #include "GOContentConstants.h"
@@ -180,19 +181,16 @@ void GOPath::AcceptColorSpace(GOVisitor& visitor, GOProcessingStrategy& strategy
     strategy.ProcessChild(space.Get(), visitor);
     if (!strategy.HasReplacements()) return;
     try {
-        GAObject replacement;
-        GOObjectFactory* factory = GOObjectFactory::GetInstance();
-        if (factory && strategy.GetReplacements().Get(space->GetObject(), replacement)) {
-            GSharedObject<GOColorSpaceResource> replacing(factory->CreateColorSpace(replacement, false));
-            if (replacing && replacing.Get() != space.Get()) {
-                strategy.ReplaceResource(space.Get(), replacing.Get(), false);
-                if (IsSelected()) {
-                    if (fill)
-                        SetFillColorSpace(replacing.Get());
-                    else
-                        SetStrokeColorSpace(replacing.Get());
-                    strategy.MarkReplaced();
-                }
+        GSharedObject<GOColorSpaceResource> replacing(
+            GOMakeReplacedColorSpace(space.Get(), strategy.GetReplacements(), space->GetObject().GetDoc()));
+        if (replacing && replacing.Get() != space.Get()) {
+            strategy.ReplaceResource(space.Get(), replacing.Get(), false);
+            if (IsSelected()) {
+                if (fill)
+                    SetFillColorSpace(replacing.Get());
+                else
+                    SetStrokeColorSpace(replacing.Get());
+                strategy.MarkReplaced();
             }
         }
     } catch (...) {

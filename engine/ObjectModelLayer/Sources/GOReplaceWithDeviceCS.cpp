@@ -3,10 +3,8 @@
 #include "GAName.h"
 #include "GOColorSpaceResource.h"
 #include "GOObjectFactory.h"
-#include "GOReplaceWithDefaultCS.h"
 #include "GOResourceManager.h"
 #include "GOSpecialColorSpace.h"
-#include "GOTilingPatternContent.h"
 #include "GOTypeSet.h"
 
 namespace {
@@ -23,7 +21,7 @@ GOColorSpaceResource* ReplaceDeviceSpaceNamed(const GADoc& doc, const char* fami
 
 GOReplaceWithDeviceCS::GOReplaceWithDeviceCS(GOResourceManager& resources, bool replaceCMYK, bool replaceRGB,
                                              bool replaceGray)
-    : fTarget(resources.GetDocument()) {
+    : GOReplaceColorSpaces(resources.GetDocument()) {
     if (replaceCMYK) {
         fDefaultCMYK = resources.GetDefaultCMYK();
         fDeviceCMYK = ReplaceDeviceSpaceNamed(fTarget, "DeviceCMYK");
@@ -36,9 +34,6 @@ GOReplaceWithDeviceCS::GOReplaceWithDeviceCS(GOResourceManager& resources, bool 
         fDefaultGray = resources.GetDefaultGray();
         fDeviceGray = ReplaceDeviceSpaceNamed(fTarget, "DeviceGray");
     }
-    GOTypeSet cells(GOTilingPatternContent::kKind);
-    cells |= GOTypeSet(55);  // the content of marked containers
-    fStrategy.AddTypes(cells);
 }
 
 bool GOReplaceWithDeviceCS::ReplaceDefaultSpace(GOColorSpaceResource* space) {
@@ -65,10 +60,4 @@ bool GOReplaceWithDeviceCS::ReplaceDefaultSpace(GOColorSpaceResource* space) {
         space = next;
     }
     return false;
-}
-
-void GOReplaceWithDeviceCS::VisitColorSpaceResource(GOColorSpaceResource* space) {
-    if (!space || !ReplaceDefaultSpace(space)) return;
-    GOColorSpaceResource* replacement = GOMakeReplacedColorSpace(space, fStrategy.GetReplacements(), fTarget);
-    if (replacement) fStrategy.ReplaceResource(space, replacement, false);
 }

@@ -2,7 +2,6 @@
 
 #include "GAArray.h"
 #include "GACloneUtilities.h"
-#include "GADeepEquivalenceStrategy.h"
 #include "GADict.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
@@ -107,29 +106,9 @@ GOColorValue* GOTilingColorSpace::ConvertValue(GOColorValue* value) {
     return nullptr;
 }
 
-bool GOTilingColorSpace::IsEqual(GOColorSpaceResource* other) {
-    if (!other) return false;
-    if (other == this) return true;
-    try {
-        if (other->GetColorSpaceType() != kTilingPattern) return false;
-        GADeepEquivalenceStrategy deep;
-        return GetObject().GetObjectImp()->IsEquivalent(other->GetObject(), deep);
-    } catch (const GException&) {
-        return false;
-    }
-}
+bool GOTilingColorSpace::IsEqual(GOColorSpaceResource* other) { return IsEquivalentPattern(other); }
 
 GOColorSpaceResource* GOTilingColorSpace::GetBaseSpace() { throw GOSimpleException(kGOCouldNotGetTilingColored); }
-
-GADict GOTilingColorSpace::GetPatternDict() const {
-    const GAObject& object = GetObject();
-    if (object.GetType() == kGAStream) {
-        GADict dict;
-        GAStream(object).GetDict(dict);
-        return dict;
-    }
-    return GADict(object);
-}
 
 void GOTilingColorSpace::GetBBox(GRectBase<double>& out) {
     try {
@@ -171,37 +150,9 @@ double GOTilingColorSpace::ReadStep(const char* key) {
 double GOTilingColorSpace::GetXStep() { return ReadStep("XStep"); }
 double GOTilingColorSpace::GetYStep() { return ReadStep("YStep"); }
 
-void GOTilingColorSpace::GetMatrix(GMatrixBase<double>& out) const {
-    out = GMatrixBase<double>();
-    GAObject entry;
-    GetPatternDict().Get(entry, GName("Matrix"));
-    if (TilingIsNull(entry) || entry.GetType() != kGAArray) return;
-    const GAArray array(entry);
-    double v[6];
-    for (int32_t i = 0; i < 6; ++i) {
-        GANumber n;
-        array.GetNumber(n, i);
-        v[i] = n.GetValue();
-    }
-    out = GMatrixBase<double>(v[0], v[1], v[2], v[3], v[4], v[5]);
-}
+void GOTilingColorSpace::GetMatrix(GMatrixBase<double>& out) const { ReadPatternMatrix(GetPatternDict(), out); }
 
-void GOTilingColorSpace::SetMatrix(const GMatrixBase<double>& matrix) {
-    const GADict dict = GetPatternDict();
-    const GADoc doc = dict.GetDoc();
-    GAObject entry;
-    dict.Get(entry, GName("Matrix"));
-    GAArray array;
-    if (!TilingIsNull(entry) && entry.GetType() == kGAArray) {
-        array = GAArray(entry);
-        array.Clear();
-    } else {
-        array = GAArray(doc, kGADirect);
-        dict.Put(GName("Matrix"), array);
-    }
-    for (double v : {matrix.a, matrix.b, matrix.c, matrix.d, matrix.e, matrix.f})
-        array.Append(GANumber(doc, v, kGADirect));
-}
+void GOTilingColorSpace::SetMatrix(const GMatrixBase<double>& matrix) { WritePatternMatrix(GetPatternDict(), matrix); }
 
 void GOTilingColorSpace::GetPatternMatrix(GMatrixBase<double>& out) const {
     GMatrixBase<double> pattern;

@@ -86,8 +86,6 @@ protected:
     GOTilingColorSpace(const GOTilingColorSpace& other, GOCloneStrategy& strategy);
 
 private:
-    // The pattern stream's dictionary (GAException when there is none).
-    GADict GetPatternDict() const;
     double ReadStep(const char* key);
     // Whether this pattern's content is already being walked further up.
     bool IsBeingWalked() const;

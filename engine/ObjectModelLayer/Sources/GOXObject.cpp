@@ -2,7 +2,6 @@
 
 #include "GOClippingObject.h"
 #include "GOCloneStrategy.h"
-#include "GOCloneStrategyReplaceRes.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOProcessingStrategy.h"
@@ -49,19 +48,9 @@ void GOXObject::ProcessResourceChild(GOVisitor& visitor) {
     GSharedObject<GOXObjectResource> held(fResource);
     try {
         strategy->ProcessChild(held.Get(), visitor);
-        if (strategy->HasReplacements()) {
-            if (IsSelected()) {
-                GOCloneStrategyReplaceRes replace(strategy->GetReplacements(), held->GetObject().GetDoc());
-                GOResource* mapped = replace.CloneResource(held.Get());
-                if (mapped && mapped != held.Get() &&
-                    mapped->GetTypeSet().Intersects(GOTypeSet(GOXObjectResource::kKind))) {
-                    GSharedObject<GOResource> keep(mapped);
-                    SetResource(static_cast<GOXObjectResource*>(mapped));
-                    strategy->ReplaceResource(held.Get(), mapped, false);
-                    strategy->MarkReplaced();
-                }
-            }
-        }
+        GSharedObject<GOResource> mapped(
+            TakeResourceReplacement(*strategy, held.Get(), GOTypeSet(GOXObjectResource::kKind)));
+        if (mapped) SetResource(static_cast<GOXObjectResource*>(mapped.Get()));
     } catch (GException&) {
         strategy->ClearHasReplacements();
         visitor.GetExceptionHandler()->HandleCurrentException();

@@ -11,6 +11,7 @@
 #include "GADict.h"
 #include "GName.h"
 #include "GOCheckForDeviceCS.h"
+#include "GOCloneStrategyReplaceRes.h"
 #include "GOColorTestSupport.h"
 #include "GOColorSpaceResource.h"
 #include "GOErrorReporter.h"
@@ -24,6 +25,23 @@
 #include "GOTilingBaseSpace.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "GABool.h"
+#include "GAFilter.h"
+#include "GANumber.h"
+#include "GAStream.h"
+#include "GOContent.h"
+#include "GOForm.h"
+#include "GOGraphicsState.h"
+#include "GOImage.h"
+#include "GOImageResource.h"
+#include "GOPageContent.h"
+#include "GOPath.h"
+#include "GOShading.h"
+#include "GOShadingResource.h"
+#include "GOText.h"
+#include "GOTilingColorSpace.h"
+#include "GOXObjectResource.h"
+#include "ObjectModelTestSupport.h"
 
 namespace {
 
@@ -253,6 +271,219 @@ TEST_F(GODefaultColorSpaceTest, ADeviceDefaultCountsAsSuppliedButIsNeverWrittenA
     EXPECT_EQ(cmyk.Get(), nullptr);
     EXPECT_EQ(rgb.Get(), Space(1));
     EXPECT_EQ(gray.Get(), nullptr);
+}
+
+// What the walks below paint: one object of each kind that paints in a
+// colour space, in a page content.
+class DefaultTestContent {
+public:
+    DefaultTestContent(const GADoc& doc, GOColorSpaceResource* fill, GOColorSpaceResource* stroke,
+                       const GAObject& imageSpace, GOColorSpaceResource* maskPaint, const char* shadingSpace)
+        : fDoc(doc) {
+        path = new omtest::Concrete<GOPath>();
+        path->SetFillColorSpace(fill);
+        path->SetStrokeColorSpace(stroke);
+        text = new omtest::Concrete<GOText>();
+        text->SetFillColorSpace(fill);
+        text->SetStrokeColorSpace(stroke);
+        first = new GOImage(ImageResource(Image(imageSpace, false)));
+        second = new GOImage(ImageResource(Image(imageSpace, false)));
+        mask = new GOImage(ImageResource(Image(GAObject(), true)));
+        mask->SetMaskColor(GOColorSpec(maskPaint));
+        shadingDict = GADict(doc, kGAIndirect);
+        shadingDict.Put(GName("ShadingType"), GANumber(doc, 2, kGADirect));
+        shadingDict.Put(GName("ColorSpace"), GAName(doc, GBuffer(shadingSpace), kGADirect));
+        GOResource* shadingResource = GOObjectFactory::GetInstance()->CreateShadingResource(shadingDict);
+        shading = new GOShading(static_cast<GOShadingResource*>(shadingResource));
+        for (GOContentObject* object : std::initializer_list<GOContentObject*>{path, text, first, second, mask, shading})
+            content.Append(object);
+    }
+    GAStream Image(const GAObject& space, bool stencil) const {
+        GADict dict(fDoc, kGADirect);
+        dict.Put(GName("Type"), GAName(fDoc, GBuffer("XObject"), kGADirect));
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Image"), kGADirect));
+        dict.Put(GName("Width"), GANumber(fDoc, 1, kGADirect));
+        dict.Put(GName("Height"), GANumber(fDoc, 1, kGADirect));
+        dict.Put(GName("BitsPerComponent"), GANumber(fDoc, stencil ? 1 : 8, kGADirect));
+        if (stencil)
+            dict.Put(GName("ImageMask"), GABool(fDoc, true, kGADirect));
+        else
+            dict.Put(GName("ColorSpace"), space);
+        const GTable<GAFilter> none;
+        return GAStream(fDoc, dict, GBuffer("\x00", 1), none, 0);
+    }
+    static GOImageResource* ImageResource(const GAStream& stream) {
+        return static_cast<GOImageResource*>(GOObjectFactory::GetInstance()->CreateXObjectResource(stream));
+    }
+
+    GADoc fDoc;
+    omtest::Concrete<GOPageContent> content;
+    GOPath* path;
+    GOText* text;
+    GOImage* first;
+    GOImage* second;
+    GOImage* mask;
+    GOShading* shading;
+    GADict shadingDict;
+};
+
+TEST_F(GODefaultColorSpaceTest, AWalkGivesEveryPaintingObjectTheDefaultsOfItsDeviceSpaces) {
+    DefaultTestContent painted(fDoc, Factory().GetDeviceRGBSpace(), Factory().GetDeviceCMYKSpace(), Object(5),
+                               Factory().GetDeviceGraySpace(), "DeviceRGB");
+    GOImageResource* maskResource = painted.mask->GetImageResource();
+    GOReplaceWithDefaultCS visitor(Space(2), Space(1), Space(3), fDoc);
+    painted.content.Accept(visitor);
+    EXPECT_TRUE(fReported.empty());
+    for (const GOColorSpec* color : {&painted.path->GetFillColor(), &painted.text->GetFillColor()})
+        EXPECT_EQ(color->GetColorSpace(), Space(1));
+    for (const GOColorSpec* color : {&painted.path->GetStrokeColor(), &painted.text->GetStrokeColor()})
+        EXPECT_EQ(color->GetColorSpace(), Space(2));
+    // Both images over the one Indexed space get the one new Indexed space.
+    GOColorSpaceResource* indexed = painted.first->GetColorSpace();
+    EXPECT_EQ(painted.second->GetColorSpace(), indexed);
+    ASSERT_EQ(indexed->GetColorSpaceType(), GOColorSpaceResource::kIndexed);
+    EXPECT_NE(indexed, Space(5));
+    EXPECT_EQ(indexed->GetBaseSpace(), Space(1));
+    EXPECT_EQ(Space(5)->GetBaseSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceRGB);
+    // The stencil mask is painted in the gray default; its samples stay.
+    EXPECT_EQ(painted.mask->GetMaskColor().GetColorSpace(), Space(3));
+    EXPECT_EQ(painted.mask->GetImageResource(), maskResource);
+    // The shading paints in the RGB default on a copy of its dictionary.
+    EXPECT_EQ(painted.shading->GetColorSpace(), Space(1));
+    GAName family;
+    painted.shadingDict.GetName(family, GName("ColorSpace"));
+    EXPECT_TRUE(family.Equals("DeviceRGB"));
+}
+
+TEST_F(GODefaultColorSpaceTest, ADefaultOfTheWrongComponentCountLeavesTheObjectsAsTheyAre) {
+    DefaultTestContent painted(fDoc, Factory().GetDeviceRGBSpace(), Factory().GetDeviceCMYKSpace(), Object(5),
+                               Factory().GetDeviceGraySpace(), "DeviceCMYK");
+    // Object 4 has 3 components: as the CMYK default it is dropped.
+    GOReplaceWithDefaultCS visitor(Space(4), nullptr, nullptr, fDoc);
+    painted.content.Accept(visitor);
+    EXPECT_EQ(painted.path->GetFillColor().GetColorSpace(), Factory().GetDeviceRGBSpace());
+    EXPECT_EQ(painted.path->GetStrokeColor().GetColorSpace(), Factory().GetDeviceCMYKSpace());
+    EXPECT_EQ(painted.first->GetColorSpace(), Space(5));
+    EXPECT_EQ(painted.shading->GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceCMYK);
+    EXPECT_TRUE(painted.shading->GetShadingResource()->GetObject().IsSameObject(painted.shadingDict));
+}
+
+TEST_F(GODefaultColorSpaceTest, AWalkBackToDeviceSpacesTakesOnlyTheFamiliesAsked) {
+    DefaultTestContent painted(fDoc, Space(3), Space(1), Object(2), Space(3), "DeviceGray");
+    GOResourceManager resources((GADict(Object(21))));
+    GOReplaceWithDeviceCS grayOnly(resources, false, false, true);
+    painted.content.Accept(grayOnly);
+    EXPECT_EQ(painted.path->GetFillColor().GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceGray);
+    EXPECT_EQ(painted.text->GetFillColor().GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceGray);
+    EXPECT_EQ(painted.mask->GetMaskColor().GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceGray);
+    // The RGB default stays where it is used.
+    EXPECT_EQ(painted.path->GetStrokeColor().GetColorSpace(), Space(1));
+    EXPECT_EQ(painted.first->GetColorSpace(), Space(2));
+}
+
+TEST_F(GODefaultColorSpaceTest, AFormTakesTheDefaultsForItsStartingColoursAndItsGroup) {
+    GADict group(fDoc, kGADirect);
+    group.Put(GName("S"), GAName(fDoc, GBuffer("Transparency"), kGADirect));
+    group.Put(GName("CS"), GAName(fDoc, GBuffer("DeviceRGB"), kGADirect));
+    GADict dict(fDoc, kGADirect);
+    dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Form"), kGADirect));
+    dict.Put(GName("Group"), group);
+    const GTable<GAFilter> none;
+    const GAStream stream(fDoc, dict, GBuffer("0 g"), none, 0);
+    GOGraphicsState state(GOGraphicsState::GetDefault());
+    state.SetFillColorSpace(Factory().GetDeviceGraySpace());
+    state.SetStrokeColorSpace(Factory().GetDeviceRGBSpace());
+    state.SetMatrix(GMatrixBase<double>(2, 0, 0, 2, 5, 5));
+    omtest::Concrete<GOForm> form(GOXObjectResource::FromStream(stream), state);
+
+    GOCheckForDeviceCS check(nullptr, Space(1), Space(3));
+    form.Accept(check);
+    EXPECT_TRUE(check.IsDeviceGrayUsed());
+    EXPECT_TRUE(check.IsDeviceRGBUsed());
+
+    GOReplaceWithDefaultCS visitor(nullptr, Space(1), Space(3), fDoc);
+    form.Accept(visitor);
+    GOGraphicsState start;
+    form.GetInitialGraphicsState(start);
+    EXPECT_EQ(start.GetFillColor().GetColorSpace(), Space(3));
+    EXPECT_EQ(start.GetStrokeColor().GetColorSpace(), Space(1));
+    GMatrixBase<double> matrix;
+    form.GetMatrix(matrix);
+    EXPECT_EQ(std::vector<double>({matrix.a, matrix.d, matrix.e, matrix.f}), std::vector<double>({2, 2, 5, 5}));
+    ASSERT_NE(form.GetGroupColorSpace(), nullptr);
+    EXPECT_EQ(form.GetGroupColorSpace(), Space(1));
+    // The form stream itself is unchanged.
+    GADict after;
+    stream.GetDict(after);
+    GADict afterGroup;
+    after.GetDict(afterGroup, GName("Group"));
+    GAName family;
+    afterGroup.GetName(family, GName("CS"));
+    EXPECT_TRUE(family.Equals("DeviceRGB"));
+}
+
+TEST_F(GODefaultColorSpaceTest, TheCheckFindsDeviceSpacesInEveryPaintingObject) {
+    GOColorSpaceResource* rgb = Factory().GetDeviceRGBSpace();
+    GOColorSpaceResource* cmyk = Factory().GetDeviceCMYKSpace();
+    GOColorSpaceResource* gray = Factory().GetDeviceGraySpace();
+    {
+        // Only the default space: nothing of the device family is used.
+        DefaultTestContent painted(fDoc, Space(1), Space(2), Object(1), Space(1), "DeviceCMYK");
+        GOCheckForDeviceCS check(nullptr, Space(1), nullptr);
+        painted.content.Accept(check);
+        EXPECT_FALSE(check.IsDeviceRGBUsed());
+        EXPECT_EQ(check.GetEffectiveType(Space(1)), GOColorSpaceResource::kDeviceRGB);
+    }
+    {
+        // A stroke in DeviceCMYK behind a fill in DeviceRGB, only CMYK supplied.
+        DefaultTestContent painted(fDoc, rgb, cmyk, Object(2), Space(2), "DeviceGray");
+        GOCheckForDeviceCS check(Space(2), nullptr, nullptr);
+        painted.content.Accept(check);
+        EXPECT_TRUE(check.IsDeviceCMYKUsed());
+    }
+    {
+        // A fill in a Separation over DeviceRGB, an Indexed image over
+        // DeviceGray.
+        DefaultTestContent painted(fDoc, Space(8), Space(2), Object(19), Space(2), "DeviceCMYK");
+        GOCheckForDeviceCS check(nullptr, Space(1), Space(3));
+        painted.content.Accept(check);
+        EXPECT_TRUE(check.IsDeviceRGBUsed());
+        EXPECT_TRUE(check.IsDeviceGrayUsed());
+        EXPECT_EQ(check.GetEffectiveType(Space(1)), GOColorSpaceResource::kICCBased);
+    }
+    {
+        // Only the shading and the stencil mask paint in device spaces.
+        DefaultTestContent painted(fDoc, Space(1), Space(2), Object(2), gray, "DeviceRGB");
+        GOCheckForDeviceCS check(nullptr, Space(1), Space(3));
+        painted.content.Accept(check);
+        EXPECT_TRUE(check.IsDeviceRGBUsed());
+        EXPECT_TRUE(check.IsDeviceGrayUsed());
+    }
+}
+
+void DefaultTestCellWriter(GOContent&, GOResourceManager&, GBuffer& out) { out = GBuffer("0 0 1 1 re f"); }
+
+TEST_F(GODefaultColorSpaceTest, AColouredTilingPatternIsWrittenAnewWithTheDefaultsInItsCell) {
+    GOTilingColorSpace::SetContentWriter(DefaultTestCellWriter);
+    struct WriterReset {
+        ~WriterReset() { GOTilingColorSpace::SetContentWriter(nullptr); }
+    } reset;
+    GOTilingColorSpace* pattern = static_cast<GOTilingColorSpace*>(Space(20));
+    GOContent* cell = pattern->GetContent();
+    GOPath* path = new omtest::Concrete<GOPath>();
+    path->SetFillColorSpace(Factory().GetDeviceRGBSpace());
+    cell->Append(path);
+    cell->ClearModified();
+
+    GOReplaceWithDefaultCS visitor(nullptr, Space(1), nullptr, fDoc);
+    pattern->Accept(visitor);
+    // The pattern space has no base: one 1118000 for the handler.
+    EXPECT_EQ(fReported.size(), 1u);
+    GOColorSpaceResource* written = Recorded(visitor, pattern);
+    ASSERT_NE(written, nullptr);
+    EXPECT_NE(written, pattern);
+    EXPECT_EQ(written->GetColorSpaceType(), GOColorSpaceResource::kTilingPattern);
+    EXPECT_FALSE(written->GetObject().IsSameObject(pattern->GetObject()));
 }
 
 }  // namespace

@@ -75,7 +75,6 @@ TEST(GOElementQuadTest, AnOverlapOfTheTurnedRegionAsksTheExactTest) {
 }
 
 TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
-    omtest::Concrete<GOShading> shading;
     omtest::Concrete<GOXObject> xobject;
     omtest::Concrete<GOForm> form;
     omtest::Concrete<GOPSXObject> psxobject;
@@ -85,7 +84,7 @@ TEST(GOElementQuadTest, KindsWithoutAnExtentStayConcreteAndAreNeverHitExactly) {
     EXPECT_TRUE(psBox.IsEmpty());
     EXPECT_FALSE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(40, 40, 50, 50))));
     EXPECT_TRUE(psxobject.IntersectsQuad(GQuad(GRectBase<double>(-1, -1, 1, 1))));
-    const GOElement* elements[] = {&shading, &xobject, &form};
+    const GOElement* elements[] = {&xobject, &form};
     const GQuad away(GRectBase<double>(40, 40, 50, 50));
     for (const GOElement* element : elements) {
         GRectBase<double> box(1, 2, 3, 4);

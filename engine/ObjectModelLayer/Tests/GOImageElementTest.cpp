@@ -270,3 +270,38 @@ TEST_F(GOImageElementTest, ResolutionAgreesWithPdfimages) {
 }
 
 }  // namespace
+
+TEST_F(GOImageElementTest, AWalkGivesASelectedImageItsReplacementsAndLeavesTheOthers) {
+    GOColorSpaceResource* cmyk = GOObjectFactory::GetInstance()->GetDeviceCMYKSpace();
+    for (bool selected : {true, false}) {
+        SCOPED_TRACE(selected);
+        const GAStream stream = ImageStream({{"Width", Num(2)}, {"Height", Num(2)}, {"BitsPerComponent", Num(8)},
+                                             {"ColorSpace", Name("DeviceRGB")}});
+        GSharedObject<GOImageResource> shared(Resource(stream));
+        GOImage image(shared.Get());
+        image.PushSelection(selected);
+        omtest::SpaceReplacingVisitor visitor;
+        visitor.replaceRGB = cmyk;
+        image.Accept(visitor);
+        EXPECT_TRUE(visitor.handler.ids.empty());
+        GADict original;
+        stream.GetDict(original);
+        GAName family;
+        original.GetName(family, GName("ColorSpace"));
+        EXPECT_TRUE(family.Equals("DeviceRGB"));
+        EXPECT_EQ(visitor.strategy.TakeReplaced(), selected);
+        EXPECT_FALSE(visitor.strategy.HasReplacements());
+        if (!selected) {
+            EXPECT_EQ(image.GetImageResource(), shared.Get());
+            continue;
+        }
+        // A copy of the image that names the new space, with the samples.
+        ASSERT_NE(image.GetImageResource(), shared.Get());
+        EXPECT_EQ(image.GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceCMYK);
+        GAObject pair;
+        ASSERT_TRUE(visitor.strategy.GetReplacements().Get(stream, pair));
+        EXPECT_TRUE(pair.IsSameObject(image.GetImageResource()->GetObject()));
+        std::unique_ptr<GInStream> samples(image.GetSampleStream(false));
+        EXPECT_EQ(goimgtest::ReadAll(*samples), GBuffer("\x01\x02\x03\x04", 4));
+    }
+}

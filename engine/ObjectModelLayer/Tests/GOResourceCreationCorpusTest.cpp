@@ -31,6 +31,7 @@
 #include "GOObjectFactory.h"
 #include "GOPropertiesResource.h"
 #include "GOResourceManager.h"
+#include "GOShadingColorSpace.h"
 #include "GOShadingResource.h"
 #include "GOXObjectResource.h"
 #include "GPathName.h"
@@ -106,6 +107,11 @@ for path in sys.argv[1:]:
                     else: kind = str(v)
                 elif cat == '/Pattern':
                     kind = 'PatternType%s' % (v.get('/PatternType') if isinstance(v, dict) else '?')
+                    if isinstance(v, dict) and v.get('/PatternType') == 2:
+                        sh = deref(v.get('/Shading'))
+                        kind += '/ShadingType%s' % (deref(sh.get('/ShadingType')) if isinstance(sh, dict) else '?')
+                elif cat == '/Shading':
+                    kind = 'ShadingType%s' % deref(v.get('/ShadingType'))
                 else:
                     kind = 'dict' if isinstance(v, dict) else '?'
                 lines.append('%s %s' % (cat[1:], kind))
@@ -220,7 +226,7 @@ TEST_F(GOResourceCreationCorpusTest, EveryResourceEntryResolvesToAResourceOfItsK
         }
     }
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
-    int32_t entries = 0, files = 0, notYet = 0;
+    int32_t entries = 0, files = 0;
     std::map<std::string, int32_t> byKind;
     std::vector<std::string> failures;
     for (const std::string& file : corpus) {
@@ -278,8 +284,14 @@ TEST_F(GOResourceCreationCorpusTest, EveryResourceEntryResolvesToAResourceOfItsK
                                                                                                              : "?";
                                 break;
                             case GOResourceManager::kShading:
-                                kind = ResCorpusIs(manager.GetShading(name), GOShadingResource::kKind) ? "dict" : "?";
+                            {
+                                GOResource* made = manager.GetShading(name);
+                                kind = ResCorpusIs(made, GOShadingResource::kKind)
+                                           ? "ShadingType" +
+                                                 std::to_string(static_cast<GOShadingResource*>(made)->GetShadingType())
+                                           : "?";
                                 break;
+                            }
                             case GOResourceManager::kXObject: {
                                 GOResource* made = manager.GetXObject(name);
                                 kind = ResCorpusIs(made, GOImageResource::kKind)
@@ -307,13 +319,16 @@ TEST_F(GOResourceCreationCorpusTest, EveryResourceEntryResolvesToAResourceOfItsK
                                 dict.Get(type, GName("PatternType"));
                                 const int patternType =
                                     type.GetType() == kGANumber ? static_cast<int>(GANumber(type).GetValue()) : -1;
+                                GOResource* made = manager.GetPattern(name);
                                 if (patternType == 2) {
-                                    // Shading patterns come with the shading objects.
-                                    ++notYet;
-                                    kind = "PatternType2";
+                                    // The type of the pattern's shading, as the pattern answers it.
+                                    kind = ResCorpusIs(made, GOShadingColorSpace::kKind)
+                                               ? "PatternType2/ShadingType" +
+                                                     std::to_string(
+                                                         static_cast<GOShadingColorSpace*>(made)->GetShadingType())
+                                               : "?";
                                     break;
                                 }
-                                GOResource* made = manager.GetPattern(name);
                                 kind = made && static_cast<GOColorSpaceResource*>(made)->GetColorSpaceType() ==
                                                    GOColorSpaceResource::kTilingPattern
                                            ? "PatternType1"
@@ -343,8 +358,7 @@ TEST_F(GOResourceCreationCorpusTest, EveryResourceEntryResolvesToAResourceOfItsK
         if (doc.IsValid()) doc.Close();
     }
     for (const std::string& what : failures) std::cout << "failed: " << what << "\n";
-    std::cout << "entries " << entries << " in " << files << " files compared with qpdf; shading patterns not yet made "
-              << notYet << "\n";
+    std::cout << "entries " << entries << " in " << files << " files compared with qpdf\n";
     for (const auto& [kind, count] : byKind) std::cout << "  " << kind << ": " << count << "\n";
     EXPECT_TRUE(failures.empty());
     EXPECT_GT(entries, 0);

@@ -81,6 +81,12 @@ protected:
 
     GADict Dict(int32_t mode = kGADirect) { return GADict(fDoc, mode); }
     GAName Name(const char* text) { return GAName(fDoc, GBuffer(text), kGADirect); }
+    // A shading resource reads its type when it is made.
+    GADict ShadingDict() {
+        GADict dict(fDoc, kGAIndirect);
+        dict.Put(GName("ShadingType"), GANumber(fDoc, 2, kGADirect));
+        return dict;
+    }
     GAStream Stream() {
         GTable<GAFilter> none;
         return GAStream(fDoc, GADict(fDoc, kGADirect), GBuffer("q Q"), none, kGAIndirect);
@@ -214,7 +220,7 @@ TEST_F(GOResourceManagerTest, EveryCategoryGetsItsPrefixAndUnknownKindsNoName) {
         {Enter<RMTestImage>(Stream()), "X1", "XObject"},
         {Enter<RMTestFont>(Dict(kGAIndirect)), "F1", "Font"},
         {Enter<RMTestProperties>(Dict(kGAIndirect)), "Prop1", "Properties"},
-        {Enter<RMTestShading>(Dict(kGAIndirect)), "Sh1", "Shading"},
+        {Enter<RMTestShading>(ShadingDict()), "Sh1", "Shading"},
         {Enter<RMTestTiling>(Stream()), "Pa1", "Pattern"},
     };
     GOResourceManager manager(fDoc);
@@ -342,7 +348,7 @@ TEST_F(GOResourceManagerTest, AnAbortedPassLeavesTheDictionaryAsItWas) {
     spaces.Put(GName("CS7"), Name("DeviceRGB"));
     resources.Put(GName("ColorSpace"), spaces);
     RMTestImage* added = Enter<RMTestImage>(Stream());
-    RMTestShading* shading = Enter<RMTestShading>(Dict(kGAIndirect));
+    RMTestShading* shading = Enter<RMTestShading>(ShadingDict());
 
     GOResourceManager manager(resources);
     manager.BeginGeneration();

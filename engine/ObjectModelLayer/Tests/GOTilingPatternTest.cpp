@@ -54,15 +54,6 @@ void TilingTestWriter(GOContent&, GOResourceManager&, GBuffer& out) {
     out = GBuffer(kTilingTestWritten);
 }
 
-// Keeps the message ids of the exceptions of a walk.
-class TilingTestHandler : public GExceptionHandler {
-public:
-    void HandleSimpleException(GSimpleException& e) override { ids.push_back(e.GetID()); }
-    void HandleMemoryException(GMemoryException& e) override { ids.push_back(e.GetID()); }
-    void HandleException(GException& e) override { ids.push_back(e.GetID()); }
-    std::vector<int32_t> ids;
-};
-
 // Walks pattern cells; with `change` it adds a mark to every cell it enters.
 class TilingTestVisitor : public GOVDefault {
 public:
@@ -78,7 +69,7 @@ public:
     void VisitColorSpaceResource(GOColorSpaceResource* space) override { spaces.push_back(space->GetColorSpaceType()); }
 
     GOProcessingStrategyDefault strategy;
-    TilingTestHandler handler;
+    omtest::IdRecorder handler;
     int cells = 0;
     std::vector<int32_t> spaces;
 

@@ -74,14 +74,21 @@
 #include "GOXObject.h"
 #include "GOXObjectResource.h"
 
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAFileLayer.h"
+#include "GANumber.h"
 #include "GAObject.h"
+#include "GAObjectLayer.h"
+#include "GName.h"
+#include "GOObjectFactory.h"
 #include "GException.h"
 #include "GOSimpleException.h"
 #include "ObjectModelTestSupport.h"
 
 namespace {
 
-GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
+GOObject* VisitorTestMake(const std::string& name, const GAObject& object, const GAObject& shading) {
     if (name == "GOAnnotation") return new omtest::Concrete<GOAnnotation>();
     if (name == "GOAppearanceContent") return new omtest::Concrete<GOAppearanceContent>();
     if (name == "GOBeginCompatibility") return new omtest::Concrete<GOBeginCompatibility>();
@@ -123,9 +130,9 @@ GOObject* VisitorTestMake(const std::string& name, const GAObject& object) {
     if (name == "GOPath") return new omtest::Concrete<GOPath>();
     if (name == "GOPropertiesResource") return new omtest::Concrete<GOPropertiesResource>(object);
     if (name == "GOSeparationSpace") return new omtest::Concrete<GOSeparationSpace>(object);
-    if (name == "GOShading") return new omtest::Concrete<GOShading>();
+    if (name == "GOShading") return new GOShading(new GOShadingResource(shading));
     if (name == "GOShadingColorSpace") return new omtest::Concrete<GOShadingColorSpace>(object);
-    if (name == "GOShadingResource") return new omtest::Concrete<GOShadingResource>(object);
+    if (name == "GOShadingResource") return new GOShadingResource(shading);
     if (name == "GOSignatureField") return new omtest::Concrete<GOSignatureField>();
     if (name == "GOSimpleFontResource") return new omtest::Concrete<GOSimpleFontResource>(object);
     if (name == "GOSoftMaskContent") return new omtest::Concrete<GOSoftMaskContent>();
@@ -225,9 +232,34 @@ const std::vector<VisitorTestRow>& VisitorTestRows() {
     return rows;
 }
 
-std::unique_ptr<GOObject> VisitorTestObject(const VisitorTestRow& row) {
-    return std::unique_ptr<GOObject>(VisitorTestMake(row.name, GAObject()));
+// Every kind over no PDF object, but the shading kinds, which read their
+// type when they are made, over `shading`.
+std::unique_ptr<GOObject> VisitorTestObject(const VisitorTestRow& row, const GAObject& shading) {
+    return std::unique_ptr<GOObject>(VisitorTestMake(row.name, GAObject(), shading));
 }
+
+// The object layer and a document holding a shading dictionary.
+class GOVisitorKindTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(InitializeObjectLayer());
+        GOObjectFactory::SetInstance(new GOObjectFactory());
+        fDoc.Open();
+        fShading = GADict(fDoc, kGAIndirect);
+        fShading.Put(GName("ShadingType"), GANumber(fDoc, 2, kGADirect));
+    }
+    void TearDown() override {
+        fShading = GADict();
+        GOObjectFactory::SetInstance(nullptr);
+        fDoc.Close();
+        fDoc.Reset();
+        TerminateObjectLayer();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GADoc fDoc;
+    GADict fShading;
+};
 
 // Sees only what reaches VisitElement.
 class VisitorTestElements : public GOVDefault {
@@ -285,9 +317,9 @@ public:
 
 }  // namespace
 
-TEST(GOVisitorTest, EveryKindCallsItsVisitAndTheDefaultsForward) {
+TEST_F(GOVisitorKindTest, EveryKindCallsItsVisitAndTheDefaultsForward) {
     for (const VisitorTestRow& row : VisitorTestRows()) {
-        std::unique_ptr<GOObject> object = VisitorTestObject(row);
+        std::unique_ptr<GOObject> object = VisitorTestObject(row, fShading);
         ASSERT_NE(object, nullptr) << row.name;
         omtest::TraceVisitor visitor;
         object->Accept(visitor);
@@ -295,11 +327,11 @@ TEST(GOVisitorTest, EveryKindCallsItsVisitAndTheDefaultsForward) {
     }
 }
 
-TEST(GOVisitorTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSubPath) {
+TEST_F(GOVisitorKindTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSubPath) {
     const std::set<std::string> elements = {"GOPath", "GOText",   "GOImage",       "GOForm",
                                             "GOPSXObject", "GOShading", "GOInlineImage", "GOXObject"};
     for (const VisitorTestRow& row : VisitorTestRows()) {
-        std::unique_ptr<GOObject> object = VisitorTestObject(row);
+        std::unique_ptr<GOObject> object = VisitorTestObject(row, fShading);
         VisitorTestElements visitor;
         object->Accept(visitor);
         const bool expected = elements.count(row.name) > 0;
@@ -310,9 +342,9 @@ TEST(GOVisitorTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSubPath) 
     }
 }
 
-TEST(GOVisitorTest, AnObjectVisitorSeesEveryObjectOnceAndNoEndVisit) {
+TEST_F(GOVisitorKindTest, AnObjectVisitorSeesEveryObjectOnceAndNoEndVisit) {
     for (const VisitorTestRow& row : VisitorTestRows()) {
-        std::unique_ptr<GOObject> object = VisitorTestObject(row);
+        std::unique_ptr<GOObject> object = VisitorTestObject(row, fShading);
         VisitorTestObjects visitor;
         object->Accept(visitor);
         ASSERT_EQ(visitor.seen.size(), 1u) << row.name;

@@ -8,6 +8,7 @@
 
 #include "GOCloneStrategy.h"
 #include "GOVDefault.h"
+#include "GException.h"
 #include "GExceptionHandler.h"
 #include "GOAnnotation.h"
 #include "GOBeginCompatibility.h"
@@ -40,6 +41,7 @@
 #include "GOPageContent.h"
 #include "GOPath.h"
 #include "GOPathBase.h"
+#include "GOProcessingStrategy.h"
 #include "GOPropertiesResource.h"
 #include "GOResource.h"
 #include "GOShading.h"
@@ -73,6 +75,16 @@ public:
             return T::Clone(strategy);
         }
     }
+};
+
+// Keeps the message ids of the exceptions a walk hands to it, and lets the
+// walk go on.
+class IdRecorder : public GExceptionHandler {
+public:
+    void HandleSimpleException(GSimpleException& e) override { ids.push_back(e.GetID()); }
+    void HandleMemoryException(GMemoryException& e) override { ids.push_back(e.GetID()); }
+    void HandleException(GException& e) override { ids.push_back(e.GetID()); }
+    std::vector<int32_t> ids;
 };
 
 // Records the name of every visit, then forwards as GOVDefault does.
@@ -343,6 +355,25 @@ public:
 
 private:
     GExceptionHandler* fHandler;
+};
+
+// A traced walk with a strategy that wants colour spaces; with `replaceRGB`
+// set, every DeviceRGB space it meets is recorded as replaced by that space.
+class SpaceReplacingVisitor : public TraceVisitor {
+public:
+    SpaceReplacingVisitor() : TraceVisitor(&handler) {
+        strategy.AddTypes(GOColorSpaceResource::GetColorSpaceTypeSet());
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    void VisitColorSpaceResource(GOColorSpaceResource* space) override {
+        TraceVisitor::VisitColorSpaceResource(space);
+        if (replaceRGB && space->GetColorSpaceType() == GOColorSpaceResource::kDeviceRGB)
+            strategy.ReplaceResource(space, replaceRGB, false);
+    }
+
+    GOProcessingStrategyDefault strategy;
+    IdRecorder handler;
+    GOColorSpaceResource* replaceRGB = nullptr;
 };
 
 }  // namespace omtest
