@@ -21,12 +21,15 @@
 #include "GExceptionHandler.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorTestSupport.h"
+#include "GOClippingGroup.h"
 #include "GOContentEntryGuard.h"
 #include "GOContext.h"
 #include "GOForm.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
 #include "GOObjectFactory.h"
+#include "GOPath.h"
+#include "GOProcessOnceContent.h"
 #include "GOPSXObject.h"
 #include "GOPSXObjectResource.h"
 #include "GOProcessingStrategy.h"
@@ -396,6 +399,87 @@ TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
     EXPECT_TRUE(content->IsLoaded());
     EXPECT_FALSE(content->IsModified());
     EXPECT_FALSE(form.IsContentModified());
+}
+
+TEST_F(GOFormTest, AStreamingWalkGetsEachObjectOfAnUnparsedFormAndKeepsNone) {
+    // Every path handed over is read into the one-pass content, not into a tree of the form.
+    class Streamed : public GOFormTestVisitor {
+    public:
+        Streamed() { strategy.SetStreamsContent(true); }
+        void VisitPath(GOPath* path) override {
+            const GTable<GOContent*>& contents = GOContext::ContentStack();
+            GOContent* inner = contents.Count() > 0 ? contents[contents.Count() - 1] : nullptr;
+            inOnePass.push_back(inner && inner->GetTypeSet().Intersects(GOTypeSet(GOProcessOnceContent::kKind)));
+            GOFormTestVisitor::VisitPath(path);
+        }
+        std::vector<bool> inOnePass;
+    };
+    GOForm form(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m 1 1 l S 2 2 m 3 3 l f 4 4 5 5 re B")));
+    Streamed streamed;
+    form.Accept(streamed);
+    EXPECT_EQ(streamed.inOnePass, std::vector<bool>(3, true));
+    EXPECT_EQ(streamed.Count("BeginFormContent"), 0);
+    EXPECT_FALSE(form.HasContent());
+    EXPECT_TRUE(streamed.handler.ids.empty());
+    // A form parsed already is walked through its content, streaming or not.
+    ASSERT_EQ(form.GetContent()->GetCount(), 3);
+    Streamed again;
+    form.Accept(again);
+    EXPECT_EQ(again.inOnePass, std::vector<bool>(3, false));
+    EXPECT_EQ(again.Count("BeginFormContent"), 1);
+}
+
+TEST_F(GOFormTest, AShellCopiesTheDictionaryDeeplyIntoTheTargetWithoutContent) {
+    const GADict font = Dict({{"Type", Name("Font")}, {"Subtype", Name("Type1")}, {"BaseFont", Name("Helvetica")}},
+                             kGAIndirect);
+    const GADict resources = Dict({{"Font", Dict({{"F1", font}})}});
+    const GAStream source = Stream(FormDict({{"Matrix", Numbers({1, 0, 0, 1, 3, 4})}, {"Resources", resources}}),
+                                   "BT /F1 9 Tf (x) Tj ET");
+    GOGraphicsState state(GOGraphicsState::GetDefault());
+    state.SetLineWidth(7);
+    state.SetMatrix(GMatrixBase<double>(2, 0, 0, 2, 5, 5));
+    GOForm form(GOXObjectResource::FromStream(source), state);
+    GSharedObject<GOClippingGroup> clip(new GOClippingGroup());
+    form.SetClip(clip.Get());
+    form.SetFillAlpha(0.5);
+    gocolortest::DeepResourceStrategy strategy(fOther);
+    std::unique_ptr<GOForm> shell(form.CopyShellToDocument(strategy));
+    ASSERT_NE(shell->GetFormResource(), nullptr);
+    const GAStream copied = shell->GetResource()->GetStream();
+    EXPECT_TRUE(copied.GetDoc().IsSameObject(fOther));
+    GBuffer data;
+    copied.GetData(data);
+    EXPECT_EQ(data.Length(), 0);
+    EXPECT_EQ(shell->GetContent()->GetCount(), 0);
+    // The dictionary's entries, the resources deeply, in the target document.
+    GMatrixBase<double> m;
+    shell->GetFormMatrix(m);
+    EXPECT_DOUBLE_EQ(m.e, 3);
+    GRectBase<double> box;
+    shell->GetBBox(box);
+    EXPECT_DOUBLE_EQ(box.top, 20);
+    GADict copiedResources;
+    GOFormTestDict(shell->GetResource()).GetDict(copiedResources, GName("Resources"));
+    GADict copiedFonts;
+    copiedResources.GetDict(copiedFonts, GName("Font"));
+    GAObject copiedFont;
+    copiedFonts.Get(copiedFont, GName("F1"));
+    ASSERT_EQ(copiedFont.GetType(), kGADict);
+    EXPECT_FALSE(copiedFont.IsSameObject(font));
+    EXPECT_TRUE(copiedFont.GetDoc().IsSameObject(fOther));
+    // The element as placed; the default line, colour and text states.
+    shell->GetMatrix(m);
+    EXPECT_DOUBLE_EQ(m.a, 2);
+    EXPECT_DOUBLE_EQ(m.f, 5);
+    EXPECT_EQ(shell->GetClip(), clip.Get());
+    EXPECT_DOUBLE_EQ(shell->GetFillAlpha(), 0.5);
+    GOGraphicsState initial(GOGraphicsState::GetDefault());
+    shell->GetInitialGraphicsState(initial);
+    EXPECT_DOUBLE_EQ(initial.GetLineWidth(), GOGraphicsState::GetDefault().GetLineWidth());
+    form.GetInitialGraphicsState(initial);
+    EXPECT_DOUBLE_EQ(initial.GetLineWidth(), 7);
+    // The source keeps its stream.
+    EXPECT_TRUE(form.GetResource()->GetStream().IsSameObject(source));
 }
 
 // --- PostScript XObjects ----------------------------------------------------
