@@ -36,6 +36,8 @@
 #include "GOResourceManager.h"
 #include "GOSoftMaskContent.h"
 #include "GOSoftMaskDict.h"
+#include "GOType3FontResource.h"
+#include "GOType3GlyphContent.h"
 #include "GOXObject.h"
 #include "ObjectModelTestSupport.h"
 
@@ -388,6 +390,71 @@ TEST_F(GOFormTest, ASoftMaskWhoseGroupPaintsUnderTheMaskIsWalkedToTheEnd) {
     EXPECT_EQ(visitor.Count("BeginContent") - visitor.Count("BeginFormContent"), 1);
     EXPECT_TRUE(visitor.handler.ids.empty());
     GOFormTestPaints().clear();
+}
+
+TEST_F(GOFormTest, Type3GlyphsThatShowThemselvesAreWalkedToTheEnd) {
+    // Meets every font each time a text uses it, so that only the guard
+    // keeps a glyph that shows itself from nesting without end.
+    class EveryTime : public GOProcessingStrategyDefault {
+    public:
+        void ProcessChild(GOResource* resource, GOVisitor& visitor) override {
+            if (resource) resource->Accept(visitor);
+        }
+    };
+    class Glyphs : public GOFormTestVisitor {
+    public:
+        Glyphs() {
+            every.AddTypes(GOTypeSet(GOType3GlyphContent::kKind));
+            every.AddTypes(GOTypeSet(GOFormContent::kKind));
+        }
+        GOProcessingStrategy* GetProcessingStrategy() override { return &every; }
+        EveryTime every;
+    };
+    // A Type 3 font whose glyph "a" shows "a" of the font named `next` in its resources.
+    auto font = [&](const char* next) {
+        const GADict dict = Dict({{"Type", Name("Font")},
+                                  {"Subtype", Name("Type3")},
+                                  {"FontBBox", Numbers({0, 0, 1000, 1000})},
+                                  {"FontMatrix", Numbers({0.001, 0, 0, 0.001, 0, 0})},
+                                  {"Encoding", Dict({{"Differences", Arr({Num(97), Name("a")})}})},
+                                  {"FirstChar", Num(97)},
+                                  {"LastChar", Num(97)},
+                                  {"Widths", Numbers({1000})}},
+                                 kGAIndirect);
+        const std::string glyph = std::string("1000 0 d0 0 0 m 1 1 l S BT /") + next + " 1 Tf (a) Tj ET";
+        dict.Put(GName("CharProcs"), Dict({{"a", Stream(Dict({}), glyph)}}));
+        return dict;
+    };
+    auto shows = [&](const GADict& shown) {
+        return GOXObjectResource::FromStream(
+            Stream(FormDict({{"Resources", Dict({{"Font", Dict({{"T3", shown}})}})}}), "BT /T3 12 Tf (a) Tj ET"));
+    };
+    const GADict self = font("Self");
+    self.Put(GName("Resources"), Dict({{"Font", Dict({{"Self", self}})}}));
+    {
+        GOForm form(shows(self));
+        Glyphs visitor;
+        form.Accept(visitor);
+        EXPECT_EQ(visitor.Count("BeginType3FontResource"), 2);
+        EXPECT_EQ(visitor.Count("BeginType3GlyphContent"), 1);
+        EXPECT_EQ(visitor.Count("VisitPath"), 1);
+        EXPECT_TRUE(visitor.handler.ids.empty());
+        EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    }
+    // A chain of distinct fonts deeper than the limit ends with a failure
+    // handed to the visitor's handler.
+    std::vector<GADict> chain;
+    for (int i = 0; i < GOContentEntryGuard::kMaxDepth + 10; ++i) chain.push_back(font("Next"));
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i].Put(GName("Resources"), Dict({{"Font", Dict({{"Next", chain[i + 1]}})}}));
+    GOForm form(shows(chain[0]));
+    Glyphs visitor;
+    form.Accept(visitor);
+    // The form takes one level of the guard.
+    EXPECT_EQ(visitor.Count("BeginType3GlyphContent"), GOContentEntryGuard::kMaxDepth - 1);
+    ASSERT_EQ(visitor.handler.ids.size(), 1u);
+    EXPECT_EQ(visitor.handler.ids[0], GOContentEntryGuard::kTooDeepMessage);
+    EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
 }
 
 TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
