@@ -4,9 +4,8 @@
 
 #include "GAArray.h"
 #include "GANumber.h"
-#include "GAProcessingStrategy.h"
+#include "GADictIterator.h"
 #include "GAStream.h"
-#include "GAVisitor.h"
 #include "GName.h"
 #include "GOContentEntryGuard.h"
 #include "GOContentParser.h"
@@ -19,17 +18,6 @@
 #include "GOVisitor.h"
 
 namespace {
-
-// Lists the glyph names of "CharProcs" without reading the procedures.
-class GOT3FKeyLister : public GAProcessingStrategy {
-public:
-    bool WantsEntry(const GName& key, const GAObject&) override {
-        keys.Append(key);
-        return false;
-    }
-    bool WantsElement(const GAObject&) override { return false; }
-    GTable<GName> keys;
-};
 
 // A glyph's content for one walk.
 class GOT3FGlyphContent : public GOType3GlyphContent {
@@ -69,9 +57,13 @@ void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
     const GADict font(GetObject());
     GADict procs;
     if (!gofont::GetDictOf(font, "CharProcs", procs)) return;
-    GOT3FKeyLister lister;
-    GAVisitor walker;
-    procs.Accept(walker, lister);
+    // The names first: a visitor may change the font while it walks a glyph.
+    GTable<GName> names;
+    {
+        GADictIterator it(procs);
+        GName name("");
+        while (it.NextKey(name)) names.Append(name);
+    }
     // Names the procedures do not find in the font's own resources come
     // from the page's.
     GADict resources;
@@ -84,10 +76,10 @@ void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
             if (GOResourceManager* parent = pages[i]->GetResourceManager()) manager->SetParent(parent, false);
             break;
         }
-    for (int32_t i = 0; i < lister.keys.Count(); ++i) {
+    for (int32_t i = 0; i < names.Count(); ++i) {
         GuardedVisit(visitor, [&] {
             GAObject proc;
-            procs.Get(proc, lister.keys[i]);
+            procs.Get(proc, names[i]);
             if (!proc.IsValid() || proc.GetType() != kGAStream) return;
             // Parsed for this walk only: fonts with many glyphs keep no trees.
             GOT3FGlyphContent content;
