@@ -146,27 +146,7 @@ TEST_F(GOColorRetouchLayerTest, ResolutionFromTheDocumentInformation) {
     EXPECT_EQ(empty.FindFirstImage(), nullptr);
 }
 
-TEST_F(GOColorRetouchLayerTest, InkCountsOfTheFills) {
-    GOColorRetouchLayer* layer = Layer("Scitex_LW", 0);
-    GOColorSpaceResource* cmyk = GOObjectFactory::GetInstance()->GetDeviceCMYKSpace();
-    for (int i = 0; i < 2; ++i) {
-        GOPath* path = new GOPath();
-        path->SetFillColor(GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0)));
-        path->SetFillRule(2);
-        layer->GetContent()->Append(path);
-    }
-    GOPath* other = new GOPath();
-    other->SetFillColor(GOColorSpec(cmyk, new GOCMYKValue(1, 0, 0, 0)));
-    layer->GetContent()->Append(other);
-    int32_t mixes = -1, spots = -1, spotMixes = -1;
-    layer->CountColors(mixes, spots, spotMixes);
-    EXPECT_EQ(mixes, 2);
-    EXPECT_EQ(spots, 0);
-    EXPECT_EQ(spotMixes, 0);
-    delete layer;
-}
-
-TEST_F(GOColorRetouchLayerTest, InkCountsOfSpotColorantsAndImageMasks) {
+TEST_F(GOColorRetouchLayerTest, InkCountsOfProcessAndSpotColoursOfFillsAndImageMasks) {
     GOColorSpaceResource* cmyk = GOObjectFactory::GetInstance()->GetDeviceCMYKSpace();
     GOColorSpaceResource* gold = Spot({"Gold"});
     GOColorSpaceResource* goldSilver = Spot({"Gold", "Silver"});
@@ -187,6 +167,11 @@ TEST_F(GOColorRetouchLayerTest, InkCountsOfSpotColorantsAndImageMasks) {
         int32_t cmykMixes, spotLayers, spotMixes;
     };
     const std::vector<Case> cases = {
+        {"two CMYK mixes, one of them twice",
+         {{false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
+          {false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
+          {false, GOColorSpec(cmyk, new GOCMYKValue(1, 0, 0, 0))}},
+         2, 0, 0},
         {"one CMYK mix twice, Gold at two tints",
          {{false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
           {false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},

@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -204,13 +203,7 @@ TEST_F(GOVPageSignatureGeneratorTest, EveryCorpusPageMatchesItsStoredSignature) 
         } catch (const GException&) {
             continue;  // files the file layer refuses are its tests' business
         }
-        GADict catalog;
-        document->GetGADoc().GetCatalog(catalog);
-        GAObject root;
-        catalog.Get(root, GName("Pages"));
-        std::vector<GADict> pages;
-        std::set<const void*> seen;
-        if (root.IsValid() && root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, pages, 0);
+        const std::vector<GADict> pages = golexertest::DocumentPages(document->GetGADoc());
         for (size_t p = 0; p < pages.size(); ++p) {
             const int32_t index = static_cast<int32_t>(p);
             GOPageSignature made;
@@ -239,9 +232,10 @@ TEST_F(GOVPageSignatureGeneratorTest, EveryCorpusPageMatchesItsStoredSignature) 
                 EXPECT_EQ(pair.first, pair.second) << "page " << p;
                 all.Append(pair.first);
             }
-            for (int32_t i = 0; i < remade.GetCount(); ++i)
+            for (int32_t i = 0; i < remade.GetCount(); ++i) {
                 if (!PSG::IsStructural(remade.GetEntry(i).code))
                     EXPECT_EQ(m.count(i), 1u) << "page " << p << " leaf " << i;
+            }
             GTable<GOObject*> objects;
             PSG::MapObjects(stored, remade, all, objects);
             int32_t k = 0;
