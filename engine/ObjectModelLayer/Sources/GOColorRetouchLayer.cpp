@@ -1,5 +1,6 @@
 #include "GOColorRetouchLayer.h"
 
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "GOPath.h"
 #include "GOProcessingStrategy.h"
 #include "GOSeparationSpace.h"
+#include "GOSimpleException.h"
+#include "GOSpecialColorSpace.h"
 #include "GOVisitor.h"
 #include "GString.h"
 
@@ -28,31 +31,12 @@ bool GOCRLHasKind(const GOObject* object, int32_t kind) {
     return object && object->GetTypeSet().Intersects(GOTypeSet(kind));
 }
 
-// The colorant names of a Separation or DeviceN space, from its array.
-void GOCRLColorants(const GOColorSpaceResource& space, std::vector<std::string>& out) {
-    out.clear();
-    const GAObject& object = space.GetObject();
-    if (!object.IsValid() || object.GetType() != kGAArray) return;
-    GAArray array(object);
-    if (array.GetCount() < 2) return;
-    GAObject names;
-    array.Get(names, 1);
-    auto add = [&](const GAObject& name) {
-        if (!name.IsValid() || name.GetType() != kGAName) return;
-        GBuffer bytes;
-        GAName(name).GetString(bytes);
-        out.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
-    };
-    if (names.GetType() == kGAArray) {
-        GAArray list(names);
-        for (int32_t i = 0; i < list.GetCount(); ++i) {
-            GAObject name;
-            list.Get(name, i);
-            add(name);
-        }
-    } else {
-        add(names);
-    }
+// A resolution measured on an image, as a whole number of samples per inch;
+// one no integer can hold (an image squeezed to nothing) gives 0.
+int32_t GOCRLWholeResolution(double value) {
+    const double rounded = std::floor(value + 0.5);
+    if (!(rounded >= 0) || rounded > 2147483647.0) return 0;
+    return static_cast<int32_t>(rounded);
 }
 
 }  // namespace
@@ -154,8 +138,13 @@ bool GOColorRetouchLayer::GetResolution(int32_t& horizontal, int32_t& vertical) 
             }
         }
     }
-    // The resolution of the first image, once images can say it.
-    return false;
+    GOImage* image = static_cast<GOImage*>(FindFirstImage());
+    if (!image) return false;
+    double h = 0, v = 0;
+    image->GetResolution(h, v, false);
+    horizontal = GOCRLWholeResolution(h);
+    vertical = GOCRLWholeResolution(v);
+    return true;
 }
 
 GOElement* GOColorRetouchLayer::FindFirstImage() {
@@ -168,13 +157,20 @@ GOElement* GOColorRetouchLayer::FindFirstImage() {
 }
 
 void GOColorRetouchLayer::GetDimensions(int32_t& width, int32_t& height) {
-    // Images do not give their size yet: a layer answers as one without image.
     width = height = 0;
+    if (GOImage* image = static_cast<GOImage*>(FindFirstImage())) image->GetSize(width, height);
 }
 
-int32_t GOColorRetouchLayer::GetBitsPerChannel() { return 0; }
+int32_t GOColorRetouchLayer::GetBitsPerChannel() {
+    GOImage* image = static_cast<GOImage*>(FindFirstImage());
+    return image ? image->GetBitsPerComponent() : 0;
+}
 
-int32_t GOColorRetouchLayer::GetColorType() { return GOColorSpaceResource::kDeviceGray; }
+int32_t GOColorRetouchLayer::GetColorType() {
+    GOImage* image = static_cast<GOImage*>(FindFirstImage());
+    GOColorSpaceResource* space = image ? image->GetColorSpace() : nullptr;
+    return space ? space->GetColorSpaceType() : GOColorSpaceResource::kDeviceGray;
+}
 
 void GOColorRetouchLayer::CountColors(int32_t& cmykMixes, int32_t& spotLayers, int32_t& spotMixes) {
     cmykMixes = spotLayers = spotMixes = 0;
@@ -183,21 +179,35 @@ void GOColorRetouchLayer::CountColors(int32_t& cmykMixes, int32_t& spotLayers, i
     GOContent* content = GetMarkedContent();
     for (int32_t i = 0; i < content->GetCount(); ++i) {
         GOContentObject* child = content->GetAt(i);
-        // Image masks paint with their colour once images can say it.
-        if (!GOCRLHasKind(child, GOPath::kKind)) continue;
-        const GOColorSpec& color = static_cast<GOPath*>(child)->GetFillColor();
+        const GOColorSpec* paint = nullptr;
+        if (GOCRLHasKind(child, GOPath::kKind)) {
+            paint = &static_cast<GOPath*>(child)->GetFillColor();
+        } else if (GOCRLHasKind(child, GOImage::kKind)) {
+            GOImage* image = static_cast<GOImage*>(child);
+            // A mask painted without a colour counts as a colour without a space.
+            if (image->IsImageMask()) {
+                try {
+                    paint = &image->GetMaskColor();
+                } catch (GOSimpleException&) {
+                }
+            }
+        }
+        if (!paint) continue;
+        const GOColorSpec color = *paint;
         GOColorSpaceResource* space = color.GetColorSpace();
         if (!space) continue;
         if (GOCRLHasKind(space, GOSeparationSpace::kKind) || GOCRLHasKind(space, GODeviceNSpace::kKind)) {
-            std::vector<std::string> names;
-            GOCRLColorants(*space, names);
+            GTable<GBuffer> names;
+            static_cast<GOSpecialColorSpace*>(space)->GetColorantNames(names);
             GTable<double> components;
             if (const GOColorValue* value = color.GetValue()) value->AppendComponents(components);
-            for (size_t k = 0; k < names.size() && static_cast<int32_t>(k) < components.Count(); ++k) {
-                const double tint = components[static_cast<int32_t>(k)];
-                auto found = tints.find(names[k]);
+            for (int32_t k = 0; k < names.Count() && k < components.Count(); ++k) {
+                const std::string name(reinterpret_cast<const char*>(names[k].Data()),
+                                       static_cast<size_t>(names[k].Length()));
+                const double tint = components[k];
+                auto found = tints.find(name);
                 if (found == tints.end()) {
-                    tints[names[k]].push_back(tint);
+                    tints[name].push_back(tint);
                     ++spotLayers;
                     ++spotMixes;
                 } else {

@@ -1,6 +1,7 @@
 #include "GOForm.h"
 
 #include "GACloneKeepStrategy.h"
+#include "GADeepCloneStrategy.h"
 #include "GAException.h"
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
@@ -17,6 +18,7 @@
 #include "GOFormResource.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
+#include "GOProcessOnceContent.h"
 #include "GOProcessingStrategy.h"
 #include "GOResourceManager.h"
 #include "GOSimpleException.h"
@@ -90,6 +92,9 @@ GOForm::GOForm(const GOForm& other, GOCloneStrategy& strategy)
 GOForm::GOForm(const GOForm& other)
     : GOXObject(other), GOContainer(other), GOTransparencyGroup(), fStates(other.fStates) {}
 
+GOForm::GOForm(const GOForm& other, GOCloneStrategy& strategy, GOXObjectResource* resource)
+    : GOXObject(other, strategy, resource), fStates(GOGraphicsState::GetDefault()) {}
+
 GOForm::~GOForm() {
     fContent.reset();
     if (fManager && fManager->IsModified()) {
@@ -124,7 +129,10 @@ void GOForm::Accept(GOVisitor& visitor) {
             // it is not entered again.
             GOContentEntryGuard entry(GetResource()->GetObject());
             if (!entry.Entered()) return;
-            if (GOContent* content = GetContent()) content->Accept(visitor);
+            if (strategy->StreamsContent() && !fContent)
+                ProcessContentOnce(visitor);
+            else if (GOContent* content = GetContent())
+                content->Accept(visitor);
         });
     }
     GuardedVisit(visitor, [&] { visitor.EndForm(this); });
@@ -351,4 +359,27 @@ bool GOForm::WriteContent(bool compress) {
     fContent->ClearModified();
     if (dict.Has(GName("PieceInfo"))) UpdateLastModified();
     return true;
+}
+
+void GOForm::ProcessContentOnce(GOVisitor& visitor) {
+    GOXObjectResource* resource = GetResource();
+    if (!resource) return;
+    GOProcessOnceContent content(this, visitor);
+    GTable<GAStream> streams;
+    streams.Append(resource->GetStream());
+    GOContentParser parser;
+    parser.Parse(streams, GetResourceManager(), content);
+}
+
+GOForm* GOForm::CopyShellToDocument(GOCloneStrategy& strategy) const {
+    const GOFormResource& form = GOFormNeed(GetFormResource(), 1115000);
+    const GADoc target = strategy.GetTargetDocument();
+    GADeepCloneStrategy deep;
+    GAObject copied(form.GetDict());
+    copied.Clone(deep, target);
+    const GTable<GAFilter> none;
+    // 0: the copied filter entries go with the data they described.
+    const GAStream stream(target, GADict(copied), GBuffer(), none, 0);
+    GSharedObject<GOXObjectResource> resource(GOXObjectResource::FromStream(stream));
+    return new GOForm(*this, strategy, resource.Get());
 }

@@ -115,10 +115,21 @@ public:
     // Writes a changed content back as a new form stream (Flate-compressed
     // with `compress`); whether it wrote. Nothing without a writer.
     virtual bool WriteContent(bool compress);
+    // Hands each object of the form's stream to the visitor as soon as it is
+    // read and keeps none: the form stays without content.
+    void ProcessContentOnce(GOVisitor& visitor);
+    // A new, empty form in the strategy's target document over a deep copy
+    // of this form's dictionary (its resources included): the element's
+    // matrix, transparency state and clip copied for `strategy`, the default
+    // line, colour and text states. The caller owns it.
+    GOForm* CopyShellToDocument(GOCloneStrategy& strategy) const;
 
 protected:
     // A plain copy: the resource and states shared; no content, no manager.
     GOForm(const GOForm& other);
+    // The element of `other` copied for `strategy` over `resource`, in the
+    // default line, colour and text states.
+    GOForm(const GOForm& other, GOCloneStrategy& strategy, GOXObjectResource* resource);
 
 private:
     // Gives this placement a private copy of its resource, copying only the

@@ -22,8 +22,10 @@
 #include "GOAnnotation.h"
 #include "GOContent.h"
 #include "GOPageImp.h"
+#include "GOPageSignature.h"
 #include "GOProcessingStrategy.h"
 #include "GOResourceManager.h"
+#include "GOVPageSignatureGenerator.h"
 #include "GOVisitor.h"
 #include "GProgressStep.h"
 
@@ -94,6 +96,14 @@ GOObject* GOPage::Clone(GOCloneStrategy& strategy) const { return new GOPage(*th
 void GOPage::NotifyChanged() {
     GSharedObject<GOPage> self(this);
     GSignal<GSharedObject<GOPage>>::Get(kPageChangedSignal)->Send(self);
+}
+
+void GOPage::ComputeSignature(GOPageSignature& out) {
+    GOContextScope documentScope(fDocument);
+    GOContextScope pageScope(this);
+    GOVPageSignatureGenerator generator(out);
+    GProgressStep step(0);
+    Accept(generator);
 }
 
 int32_t GOPage::GetIndex() const {

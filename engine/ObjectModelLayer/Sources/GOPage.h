@@ -15,6 +15,7 @@
 class GOAnnotation;
 class GODocument;
 class GOPageImp;
+class GOPageSignature;
 class GOResourceManager;
 
 class GOPage : public GOObject, public GRefCount, public GOContainer {
@@ -45,6 +46,9 @@ public:
     void Accept(GOVisitor& visitor) override;
     // Sends signal 314 with the page.
     virtual void NotifyChanged();
+    // Describes the objects of the page in painting order, so that they can
+    // be found again later in a fresh copy of the page.
+    void ComputeSignature(GOPageSignature& out);
 
     // The page's resources, then those of every ancestor that has a
     // "Resources" entry, nearest first. Built on the first call and kept.

@@ -13,6 +13,7 @@
 #include "GMemoryInStream.h"
 #include "GName.h"
 #include "GOCloneStrategy.h"
+#include "GOContentEntryGuard.h"
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOMessageIDs.h"
@@ -93,6 +94,10 @@ void GOTilingColorSpace::Accept(GOVisitor& visitor) {
     // A cell that paints with its own pattern would nest without end.
     if (IsBeingWalked()) return;
     GuardedVisit(visitor, [&] {
+        // Chains of cells painting with other patterns, and through forms
+        // and soft masks, nest no deeper than the guard allows.
+        GOContentEntryGuard entry(GetObject());
+        if (!entry.Entered()) return;
         if (GOContent* content = GetContent()) content->Accept(visitor);
     });
     GuardedVisit(visitor, [&] {

@@ -1,10 +1,35 @@
 #include "GOType3FontResource.h"
 
+#include <memory>
+
 #include "GAArray.h"
 #include "GANumber.h"
+#include "GADictIterator.h"
+#include "GAStream.h"
 #include "GName.h"
+#include "GOContentEntryGuard.h"
+#include "GOContentParser.h"
+#include "GOContext.h"
 #include "GOContextScope.h"
+#include "GOPage.h"
+#include "GOProcessingStrategy.h"
+#include "GOResourceManager.h"
+#include "GOType3GlyphContent.h"
 #include "GOVisitor.h"
+
+namespace {
+
+// A glyph's content for one walk.
+class GOT3FGlyphContent : public GOType3GlyphContent {
+public:
+    GOT3FGlyphContent() = default;
+    GOObject* Clone(GOCloneStrategy&) const override { return new GOT3FGlyphContent(*this); }
+
+private:
+    GOT3FGlyphContent(const GOT3FGlyphContent& other) = default;
+};
+
+}  // namespace
 
 const GOTypeSet& GOType3FontResource::ClassTypeSet() {
     static const GOTypeSet set = GOTypeSet::Compose(kKind, {&GOSimpleFontResource::ClassTypeSet()});
@@ -15,7 +40,56 @@ const GOTypeSet& GOType3FontResource::GetTypeSet() const { return ClassTypeSet()
 
 void GOType3FontResource::Accept(GOVisitor& visitor) {
     GuardedVisit(visitor, [&] { visitor.BeginType3FontResource(this); });
+    GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
+    if (strategy && strategy->WantsObject(GOTypeSet(GOType3GlyphContent::kKind))) {
+        GuardedVisit(visitor, [&] {
+            // The font's dictionary guards its procedures: a glyph showing
+            // glyphs of its own font, directly or through other fonts and
+            // forms, does not enter them again, and nesting stays bounded.
+            GOContentEntryGuard entry(GetObject());
+            if (entry.Entered()) AcceptGlyphContents(visitor);
+        });
+    }
     GuardedVisit(visitor, [&] { visitor.EndType3FontResource(this); });
+}
+
+void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
+    const GADict font(GetObject());
+    GADict procs;
+    if (!gofont::GetDictOf(font, "CharProcs", procs)) return;
+    // The names first: a visitor may change the font while it walks a glyph.
+    GTable<GName> names;
+    {
+        GADictIterator it(procs);
+        GName name("");
+        while (it.NextKey(name)) names.Append(name);
+    }
+    // Names the procedures do not find in the font's own resources come
+    // from the page's.
+    GADict resources;
+    std::unique_ptr<GOResourceManager> manager(gofont::GetDictOf(font, "Resources", resources)
+                                                   ? new GOResourceManager(resources)
+                                                   : new GOResourceManager(font.GetDoc()));
+    const GTable<GOPage*>& pages = GOContext::PageStack();
+    for (int32_t i = pages.Count() - 1; i >= 0; --i)
+        if (pages[i]) {
+            if (GOResourceManager* parent = pages[i]->GetResourceManager()) manager->SetParent(parent, false);
+            break;
+        }
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        GuardedVisit(visitor, [&] {
+            GAObject proc;
+            procs.Get(proc, names[i]);
+            if (!proc.IsValid() || proc.GetType() != kGAStream) return;
+            // Parsed for this walk only: fonts with many glyphs keep no trees.
+            GOT3FGlyphContent content;
+            GTable<GAStream> streams;
+            streams.Append(GAStream(proc));
+            GOContentParser parser;
+            parser.Parse(streams, manager.get(), content);
+            content.Accept(visitor);
+        });
+    }
 }
 
 GOObject* GOType3FontResource::Clone(GOCloneStrategy&) const { return new GOType3FontResource(*this); }

@@ -11,6 +11,10 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    // Begin and end visits of the font; between them, when the strategy
+    // wants glyph contents, each glyph procedure parsed and walked in turn.
+    // A glyph that shows glyphs of its own font meets the font again without
+    // entering its procedures again.
     void Accept(GOVisitor& visitor) override;
     // A copy over the same PDF object.
     GOObject* Clone(GOCloneStrategy& strategy) const override;
@@ -28,5 +32,7 @@ public:
 
 protected:
     void LoadFont(GFFont& out) override;
+    // Parses and walks every glyph procedure of "CharProcs".
+    void AcceptGlyphContents(GOVisitor& visitor);
     double ComputeMHeight() override;
 };

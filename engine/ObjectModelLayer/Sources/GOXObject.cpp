@@ -28,6 +28,9 @@ GOXObject::GOXObject(const GOXObject& other, GOCloneStrategy& strategy) : GOElem
         delete mapped;  // nobody else holds a resource of the wrong kind
 }
 
+GOXObject::GOXObject(const GOXObject& other, GOCloneStrategy& strategy, GOXObjectResource* resource)
+    : GOElement(other, strategy), fResource(resource) {}
+
 GOXObject::~GOXObject() = default;
 
 const GOTypeSet& GOXObject::GetTypeSet() const { return ClassTypeSet(); }

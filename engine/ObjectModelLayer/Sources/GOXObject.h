@@ -39,6 +39,8 @@ public:
 
 protected:
     GOXObject() = default;
+    // The element copied for `strategy` over another resource.
+    GOXObject(const GOXObject& other, GOCloneStrategy& strategy, GOXObjectResource* resource);
 
     // Steps 1 to 4 of a visit: the clip, the resource once per walk, and the
     // replacement a selected placement takes.

@@ -5,18 +5,25 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
+#include "GABool.h"
+#include "GMemoryInStream.h"
 #include "GOCMYKValue.h"
 #include "GName.h"
 #include "GOColorSpec.h"
 #include "GOColorTestSupport.h"
+#include "GOColorValue.h"
 #include "GOGraphicsState.h"
+#include "GOImage.h"
+#include "GOImageResource.h"
 #include "GOMarkedClipSequence.h"
 #include "GOObjectFactory.h"
 #include "GOPageContent.h"
 #include "GOPath.h"
 #include "GOProcessingStrategy.h"
+#include "GOTintValue.h"
 #include "GOVDefault.h"
 #include "ObjectModelTestSupport.h"
 
@@ -32,6 +39,38 @@ class GOColorRetouchLayerTest : public gocolortest::ColorTest {
 protected:
     GOColorRetouchLayer* Layer(const char* name, int32_t index) {
         return new GOColorRetouchLayer(Dict({{"Layer", Name(name)}, {"Version", Num(3)}}, kGAInline), index, fDoc);
+    }
+    // A Separation space of one colorant, or a DeviceN space of several.
+    GOColorSpaceResource* Spot(std::initializer_list<const char*> colorants) {
+        std::vector<GAObject> names;
+        for (const char* c : colorants) names.push_back(Name(c));
+        const GADict tint = Dict({{"FunctionType", Num(2)}, {"Domain", Numbers({0, 1})},
+                                  {"C0", Numbers({0, 0, 0, 0})}, {"C1", Numbers({0, 0, 1, 0})}, {"N", Num(1)}});
+        GAArray array = names.size() == 1 ? Arr({Name("Separation"), names[0], Name("DeviceCMYK"), tint}, kGAIndirect)
+                                          : Arr({Name("DeviceN"), Arr({names[0], names[1]}), Name("DeviceCMYK"), tint},
+                                                kGAIndirect);
+        return GOObjectFactory::GetInstance()->CreateColorSpace(array, false);
+    }
+    // An image of `width` x `height` samples of 8 bits in `space`, placed by `m`.
+    GOImage* Image(int32_t width, int32_t height, GOColorSpaceResource* space, const GMatrixBase<double>& m) {
+        GBuffer samples;
+        for (int32_t i = 0; i < width * height * 3; ++i) samples.AppendByte(static_cast<uint8_t>(i));
+        GMemoryInStream data(samples);
+        const GTable<GAFilter> none;
+        GOImage* image = new GOImage(fDoc, width, height, 8, data, space, none, true);
+        image->SetMatrix(m);
+        return image;
+    }
+    // A stencil image painted with `color` (none: without a mask colour).
+    GOImage* Mask(const GOColorSpec* color) {
+        const GTable<GAFilter> none;
+        const GAStream stream(fDoc,
+                              Dict({{"Type", Name("XObject")}, {"Subtype", Name("Image")}, {"Width", Num(8)},
+                                    {"Height", Num(1)}, {"ImageMask", GABool(fDoc, true, kGADirect)}}),
+                              GBuffer("\x0f", 1), none, 0);
+        GOImage* mask = new GOImage(new GOImageResource(stream));
+        if (color) mask->SetMaskColor(*color);
+        return mask;
     }
 };
 
@@ -107,24 +146,105 @@ TEST_F(GOColorRetouchLayerTest, ResolutionFromTheDocumentInformation) {
     EXPECT_EQ(empty.FindFirstImage(), nullptr);
 }
 
-TEST_F(GOColorRetouchLayerTest, InkCountsOfTheFills) {
-    GOColorRetouchLayer* layer = Layer("Scitex_LW", 0);
+TEST_F(GOColorRetouchLayerTest, InkCountsOfProcessAndSpotColoursOfFillsAndImageMasks) {
     GOColorSpaceResource* cmyk = GOObjectFactory::GetInstance()->GetDeviceCMYKSpace();
-    for (int i = 0; i < 2; ++i) {
-        GOPath* path = new GOPath();
-        path->SetFillColor(GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0)));
-        path->SetFillRule(2);
-        layer->GetContent()->Append(path);
+    GOColorSpaceResource* gold = Spot({"Gold"});
+    GOColorSpaceResource* goldSilver = Spot({"Gold", "Silver"});
+    ASSERT_EQ(gold->GetColorSpaceType(), GOColorSpaceResource::kSeparation);
+    ASSERT_EQ(goldSilver->GetColorSpaceType(), GOColorSpaceResource::kDeviceN);
+    auto tints = [](std::initializer_list<double> values) {
+        GTable<double> t;
+        for (double v : values) t.Append(v);
+        return new GOColorNValue(t);
+    };
+    struct Child {
+        bool mask;  // an image mask, else a filled path
+        GOColorSpec color;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Child> children;
+        int32_t cmykMixes, spotLayers, spotMixes;
+    };
+    const std::vector<Case> cases = {
+        {"two CMYK mixes, one of them twice",
+         {{false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
+          {false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
+          {false, GOColorSpec(cmyk, new GOCMYKValue(1, 0, 0, 0))}},
+         2, 0, 0},
+        {"one CMYK mix twice, Gold at two tints",
+         {{false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
+          {false, GOColorSpec(cmyk, new GOCMYKValue(0, 1, 1, 0))},
+          {false, GOColorSpec(gold, new GOTintValue(0.5))},
+          {false, GOColorSpec(gold, new GOTintValue(1.0))}},
+         1, 1, 2},
+        {"masks paint with their colour",
+         {{false, GOColorSpec(gold, new GOTintValue(0.5))},
+          {true, GOColorSpec(gold, new GOTintValue(0.5))},
+          {true, GOColorSpec(gold, new GOTintValue(0.25))},
+          {true, GOColorSpec(cmyk, new GOCMYKValue(0, 0, 0, 1))}},
+         1, 1, 2},
+        {"DeviceN colorants count one by one",
+         {{false, GOColorSpec(gold, new GOTintValue(1.0))},
+          {false, GOColorSpec(goldSilver, tints({1.0, 0.3}))},
+          {true, GOColorSpec(goldSilver, tints({0.2, 0.3}))}},
+         0, 2, 3},
+        {"RGB fills and masks without a colour count nothing",
+         {{false, GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceRGBSpace())}, {true, GOColorSpec()}},
+         0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<GOColorRetouchLayer> layer(Layer("Scitex_LW", 0));
+        for (const Child& child : c.children) {
+            if (child.mask) {
+                layer->GetContent()->Append(Mask(child.color.HasColorSpace() ? &child.color : nullptr));
+                continue;
+            }
+            GOPath* path = new GOPath();
+            path->SetFillColor(child.color);
+            layer->GetContent()->Append(path);
+        }
+        int32_t mixes = -1, spots = -1, spotMixes = -1;
+        layer->CountColors(mixes, spots, spotMixes);
+        EXPECT_EQ(mixes, c.cmykMixes) << c.name;
+        EXPECT_EQ(spots, c.spotLayers) << c.name;
+        EXPECT_EQ(spotMixes, c.spotMixes) << c.name;
     }
-    GOPath* other = new GOPath();
-    other->SetFillColor(GOColorSpec(cmyk, new GOCMYKValue(1, 0, 0, 0)));
-    layer->GetContent()->Append(other);
-    int32_t mixes = -1, spots = -1, spotMixes = -1;
-    layer->CountColors(mixes, spots, spotMixes);
-    EXPECT_EQ(mixes, 2);
-    EXPECT_EQ(spots, 0);
-    EXPECT_EQ(spotMixes, 0);
-    delete layer;
+}
+
+TEST_F(GOColorRetouchLayerTest, ImageAnswersComeFromTheFirstImage) {
+    GOColorSpaceResource* rgb = GOObjectFactory::GetInstance()->GetDeviceRGBSpace();
+    GOColorSpaceResource* gray = GOObjectFactory::GetInstance()->GetDeviceGraySpace();
+    std::unique_ptr<GOColorRetouchLayer> layer(Layer("Scitex_CT", 0));
+    layer->GetContent()->Append(new GOPath());
+    // 4 samples across 0.96 pt: 300 per inch; 3 samples across 1.44 pt: 150 per inch.
+    GOImage* first = Image(4, 3, rgb, GMatrixBase<double>(0.96, 0, 0, 1.44, 10, 10));
+    layer->GetContent()->Append(first);
+    layer->GetContent()->Append(Image(2, 2, gray, GMatrixBase<double>(72, 0, 0, 72, 0, 0)));
+    EXPECT_EQ(layer->FindFirstImage(), static_cast<GOElement*>(first));
+    int32_t width = 0, height = 0;
+    layer->GetDimensions(width, height);
+    EXPECT_EQ(width, 4);
+    EXPECT_EQ(height, 3);
+    EXPECT_EQ(layer->GetBitsPerChannel(), 8);
+    EXPECT_EQ(layer->GetColorType(), GOColorSpaceResource::kDeviceRGB);
+    int32_t h = 0, v = 0;
+    EXPECT_TRUE(layer->GetResolution(h, v));
+    EXPECT_EQ(h, 300);
+    EXPECT_EQ(v, 150);
+    // The document's own figure comes first.
+    GADict info;
+    fDoc.GetOrCreateInfo(info);
+    info.Put(GName("CT Resolution"), Str("305"));
+    EXPECT_TRUE(layer->GetResolution(h, v));
+    EXPECT_EQ(h, 305);
+    EXPECT_EQ(v, 305);
+    // An image squeezed to nothing along an edge measures no resolution there.
+    first->SetMatrix(GMatrixBase<double>(1e-300, 0, 0, 0, 0, 0));
+    info.Remove(GName("CT Resolution"));
+    EXPECT_TRUE(layer->GetResolution(h, v));
+    EXPECT_EQ(h, 0);
+    EXPECT_EQ(v, 0);
 }
 
 TEST_F(GOColorRetouchLayerTest, AVisitorThatDoesNotWantLayersSeesNothing) {

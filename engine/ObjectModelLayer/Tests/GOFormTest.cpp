@@ -21,18 +21,23 @@
 #include "GExceptionHandler.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorTestSupport.h"
+#include "GOClippingGroup.h"
 #include "GOContentEntryGuard.h"
 #include "GOContext.h"
 #include "GOForm.h"
 #include "GOFormContent.h"
 #include "GOFormResource.h"
 #include "GOObjectFactory.h"
+#include "GOPath.h"
+#include "GOProcessOnceContent.h"
 #include "GOPSXObject.h"
 #include "GOPSXObjectResource.h"
 #include "GOProcessingStrategy.h"
 #include "GOResourceManager.h"
 #include "GOSoftMaskContent.h"
 #include "GOSoftMaskDict.h"
+#include "GOType3FontResource.h"
+#include "GOType3GlyphContent.h"
 #include "GOXObject.h"
 #include "ObjectModelTestSupport.h"
 
@@ -387,6 +392,71 @@ TEST_F(GOFormTest, ASoftMaskWhoseGroupPaintsUnderTheMaskIsWalkedToTheEnd) {
     GOFormTestPaints().clear();
 }
 
+TEST_F(GOFormTest, Type3GlyphsThatShowThemselvesAreWalkedToTheEnd) {
+    // Meets every font each time a text uses it, so that only the guard
+    // keeps a glyph that shows itself from nesting without end.
+    class EveryTime : public GOProcessingStrategyDefault {
+    public:
+        void ProcessChild(GOResource* resource, GOVisitor& visitor) override {
+            if (resource) resource->Accept(visitor);
+        }
+    };
+    class Glyphs : public GOFormTestVisitor {
+    public:
+        Glyphs() {
+            every.AddTypes(GOTypeSet(GOType3GlyphContent::kKind));
+            every.AddTypes(GOTypeSet(GOFormContent::kKind));
+        }
+        GOProcessingStrategy* GetProcessingStrategy() override { return &every; }
+        EveryTime every;
+    };
+    // A Type 3 font whose glyph "a" shows "a" of the font named `next` in its resources.
+    auto font = [&](const char* next) {
+        const GADict dict = Dict({{"Type", Name("Font")},
+                                  {"Subtype", Name("Type3")},
+                                  {"FontBBox", Numbers({0, 0, 1000, 1000})},
+                                  {"FontMatrix", Numbers({0.001, 0, 0, 0.001, 0, 0})},
+                                  {"Encoding", Dict({{"Differences", Arr({Num(97), Name("a")})}})},
+                                  {"FirstChar", Num(97)},
+                                  {"LastChar", Num(97)},
+                                  {"Widths", Numbers({1000})}},
+                                 kGAIndirect);
+        const std::string glyph = std::string("1000 0 d0 0 0 m 1 1 l S BT /") + next + " 1 Tf (a) Tj ET";
+        dict.Put(GName("CharProcs"), Dict({{"a", Stream(Dict({}), glyph)}}));
+        return dict;
+    };
+    auto shows = [&](const GADict& shown) {
+        return GOXObjectResource::FromStream(
+            Stream(FormDict({{"Resources", Dict({{"Font", Dict({{"T3", shown}})}})}}), "BT /T3 12 Tf (a) Tj ET"));
+    };
+    const GADict self = font("Self");
+    self.Put(GName("Resources"), Dict({{"Font", Dict({{"Self", self}})}}));
+    {
+        GOForm form(shows(self));
+        Glyphs visitor;
+        form.Accept(visitor);
+        EXPECT_EQ(visitor.Count("BeginType3FontResource"), 2);
+        EXPECT_EQ(visitor.Count("BeginType3GlyphContent"), 1);
+        EXPECT_EQ(visitor.Count("VisitPath"), 1);
+        EXPECT_TRUE(visitor.handler.ids.empty());
+        EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    }
+    // A chain of distinct fonts deeper than the limit ends with a failure
+    // handed to the visitor's handler.
+    std::vector<GADict> chain;
+    for (int i = 0; i < GOContentEntryGuard::kMaxDepth + 10; ++i) chain.push_back(font("Next"));
+    for (size_t i = 0; i + 1 < chain.size(); ++i)
+        chain[i].Put(GName("Resources"), Dict({{"Font", Dict({{"Next", chain[i + 1]}})}}));
+    GOForm form(shows(chain[0]));
+    Glyphs visitor;
+    form.Accept(visitor);
+    // The form takes one level of the guard.
+    EXPECT_EQ(visitor.Count("BeginType3GlyphContent"), GOContentEntryGuard::kMaxDepth - 1);
+    ASSERT_EQ(visitor.handler.ids.size(), 1u);
+    EXPECT_EQ(visitor.handler.ids[0], GOContentEntryGuard::kTooDeepMessage);
+    EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+}
+
 TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
     ASSERT_NE(GOForm::GetContentLoader(), nullptr);
     GOForm form(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m 10 10 l S")));
@@ -396,6 +466,87 @@ TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
     EXPECT_TRUE(content->IsLoaded());
     EXPECT_FALSE(content->IsModified());
     EXPECT_FALSE(form.IsContentModified());
+}
+
+TEST_F(GOFormTest, AStreamingWalkGetsEachObjectOfAnUnparsedFormAndKeepsNone) {
+    // Every path handed over is read into the one-pass content, not into a tree of the form.
+    class Streamed : public GOFormTestVisitor {
+    public:
+        Streamed() { strategy.SetStreamsContent(true); }
+        void VisitPath(GOPath* path) override {
+            const GTable<GOContent*>& contents = GOContext::ContentStack();
+            GOContent* inner = contents.Count() > 0 ? contents[contents.Count() - 1] : nullptr;
+            inOnePass.push_back(inner && inner->GetTypeSet().Intersects(GOTypeSet(GOProcessOnceContent::kKind)));
+            GOFormTestVisitor::VisitPath(path);
+        }
+        std::vector<bool> inOnePass;
+    };
+    GOForm form(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m 1 1 l S 2 2 m 3 3 l f 4 4 5 5 re B")));
+    Streamed streamed;
+    form.Accept(streamed);
+    EXPECT_EQ(streamed.inOnePass, std::vector<bool>(3, true));
+    EXPECT_EQ(streamed.Count("BeginFormContent"), 0);
+    EXPECT_FALSE(form.HasContent());
+    EXPECT_TRUE(streamed.handler.ids.empty());
+    // A form parsed already is walked through its content, streaming or not.
+    ASSERT_EQ(form.GetContent()->GetCount(), 3);
+    Streamed again;
+    form.Accept(again);
+    EXPECT_EQ(again.inOnePass, std::vector<bool>(3, false));
+    EXPECT_EQ(again.Count("BeginFormContent"), 1);
+}
+
+TEST_F(GOFormTest, AShellCopiesTheDictionaryDeeplyIntoTheTargetWithoutContent) {
+    const GADict font = Dict({{"Type", Name("Font")}, {"Subtype", Name("Type1")}, {"BaseFont", Name("Helvetica")}},
+                             kGAIndirect);
+    const GADict resources = Dict({{"Font", Dict({{"F1", font}})}});
+    const GAStream source = Stream(FormDict({{"Matrix", Numbers({1, 0, 0, 1, 3, 4})}, {"Resources", resources}}),
+                                   "BT /F1 9 Tf (x) Tj ET");
+    GOGraphicsState state(GOGraphicsState::GetDefault());
+    state.SetLineWidth(7);
+    state.SetMatrix(GMatrixBase<double>(2, 0, 0, 2, 5, 5));
+    GOForm form(GOXObjectResource::FromStream(source), state);
+    GSharedObject<GOClippingGroup> clip(new GOClippingGroup());
+    form.SetClip(clip.Get());
+    form.SetFillAlpha(0.5);
+    gocolortest::DeepResourceStrategy strategy(fOther);
+    std::unique_ptr<GOForm> shell(form.CopyShellToDocument(strategy));
+    ASSERT_NE(shell->GetFormResource(), nullptr);
+    const GAStream copied = shell->GetResource()->GetStream();
+    EXPECT_TRUE(copied.GetDoc().IsSameObject(fOther));
+    GBuffer data;
+    copied.GetData(data);
+    EXPECT_EQ(data.Length(), 0);
+    EXPECT_EQ(shell->GetContent()->GetCount(), 0);
+    // The dictionary's entries, the resources deeply, in the target document.
+    GMatrixBase<double> m;
+    shell->GetFormMatrix(m);
+    EXPECT_DOUBLE_EQ(m.e, 3);
+    GRectBase<double> box;
+    shell->GetBBox(box);
+    EXPECT_DOUBLE_EQ(box.top, 20);
+    GADict copiedResources;
+    GOFormTestDict(shell->GetResource()).GetDict(copiedResources, GName("Resources"));
+    GADict copiedFonts;
+    copiedResources.GetDict(copiedFonts, GName("Font"));
+    GAObject copiedFont;
+    copiedFonts.Get(copiedFont, GName("F1"));
+    ASSERT_EQ(copiedFont.GetType(), kGADict);
+    EXPECT_FALSE(copiedFont.IsSameObject(font));
+    EXPECT_TRUE(copiedFont.GetDoc().IsSameObject(fOther));
+    // The element as placed; the default line, colour and text states.
+    shell->GetMatrix(m);
+    EXPECT_DOUBLE_EQ(m.a, 2);
+    EXPECT_DOUBLE_EQ(m.f, 5);
+    EXPECT_EQ(shell->GetClip(), clip.Get());
+    EXPECT_DOUBLE_EQ(shell->GetFillAlpha(), 0.5);
+    GOGraphicsState initial(GOGraphicsState::GetDefault());
+    shell->GetInitialGraphicsState(initial);
+    EXPECT_DOUBLE_EQ(initial.GetLineWidth(), GOGraphicsState::GetDefault().GetLineWidth());
+    form.GetInitialGraphicsState(initial);
+    EXPECT_DOUBLE_EQ(initial.GetLineWidth(), 7);
+    // The source keeps its stream.
+    EXPECT_TRUE(form.GetResource()->GetStream().IsSameObject(source));
 }
 
 // --- PostScript XObjects ----------------------------------------------------

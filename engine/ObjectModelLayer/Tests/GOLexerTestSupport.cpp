@@ -109,6 +109,17 @@ void CorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GA
     }
 }
 
+std::vector<GADict> DocumentPages(const GADoc& doc) {
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    GAObject root;
+    catalog.Get(root, GName("Pages"));
+    std::vector<GADict> pages;
+    std::set<const void*> seen;
+    if (root.IsValid() && root.GetType() == kGADict) CorpusPages(GADict(root), seen, pages, 0);
+    return pages;
+}
+
 GTable<GAStream> PageContents(const GADict& page) {
     GTable<GAStream> streams;
     GAObject contents;

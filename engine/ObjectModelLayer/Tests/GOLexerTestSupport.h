@@ -52,6 +52,8 @@ std::string Tokens(GOContentLexer& lexer, int32_t limit = 100000);
 // The page dictionaries below a page-tree node in tree order, each node once
 // and at most 64 levels deep (corpus files may hold cycles).
 void CorpusPages(const GADict& node, std::set<const void*>& seen, std::vector<GADict>& out, int32_t depth);
+// The page dictionaries of a document, as CorpusPages finds them from its catalog.
+std::vector<GADict> DocumentPages(const GADoc& doc);
 // The content streams of a page: its one stream or the streams of its array.
 GTable<GAStream> PageContents(const GADict& page);
 

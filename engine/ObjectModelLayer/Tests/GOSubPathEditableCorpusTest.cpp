@@ -6,7 +6,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -158,13 +157,7 @@ TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
         } catch (const GException&) {
             continue;  // files the file layer refuses are its tests' business
         }
-        GADict catalog;
-        doc.GetCatalog(catalog);
-        GAObject root;
-        catalog.Get(root, GName("Pages"));
-        std::vector<GADict> pages;
-        std::set<const void*> seen;
-        if (root.IsValid() && root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, pages, 0);
+        const std::vector<GADict> pages = golexertest::DocumentPages(doc);
         int failures = 0;
         for (size_t p = 0; p < pages.size(); ++p) {
             std::vector<std::unique_ptr<GOSubPath>> subPaths;

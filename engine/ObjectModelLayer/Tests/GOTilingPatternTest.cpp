@@ -4,6 +4,7 @@
 // spaces that paint uncoloured patterns.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
 #include "GOContent.h"
+#include "GOContentEntryGuard.h"
 #include "GOFunctionTestSupport.h"
 #include "GOGraphicsState.h"
 #include "GOLineState.h"
@@ -299,6 +301,20 @@ TEST_F(GOTilingPatternTest, ACellThatPaintsWithItsOwnPatternIsWalkedOnce) {
     pattern->Accept(visitor);
     EXPECT_EQ(visitor.cells, 1);
     EXPECT_EQ(TilingTestSelfUse::uses, 1);
+}
+
+TEST_F(GOTilingPatternTest, AChainOfCellsDeeperThanTheLimitEndsWithAFailure) {
+    std::map<int, std::string> objects;
+    const int count = GOContentEntryGuard::kMaxDepth + 10;
+    for (int i = 1; i <= count; ++i) objects[i] = TilingTestPattern("");
+    Open(objects);
+    // Each cell paints with the next pattern.
+    for (int i = 1; i < count; ++i) Tiling(i)->GetContent()->Append(new TilingTestSelfUse(Tiling(i + 1)));
+    TilingTestVisitor visitor(false);
+    Tiling(1)->Accept(visitor);
+    EXPECT_EQ(visitor.cells, GOContentEntryGuard::kMaxDepth);
+    EXPECT_EQ(visitor.handler.ids, std::vector<int32_t>{GOContentEntryGuard::kTooDeepMessage});
+    EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
 }
 
 TEST_F(GOTilingPatternTest, APatternBaseSpaceAnswersThroughItsBase) {
