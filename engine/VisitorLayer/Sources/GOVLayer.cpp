@@ -3,6 +3,8 @@
 #include "GOVCoreLayer.h"
 #include "GOVMessageTables.h"
 #include "GOVRegistrationBlock.h"
+#include "GOVSelectLastAdded.h"
+#include "GOVSelectOperator.h"
 #include "GOVSupportLayer.h"
 #include "GTable.h"
 #include "GprLayer.h"
@@ -11,8 +13,14 @@ namespace {
 
 int32_t gGOVLayerCount = 0;
 
+// This layer's own classes first; the layers above append theirs.
 GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
-    static GTable<GOVRegistrationFunction> functions;
+    static GTable<GOVRegistrationFunction> functions = [] {
+        GTable<GOVRegistrationFunction> own;
+        own.Append(GOVSelectOperator::MakeRegistration);
+        own.Append(GOVSelectLastAdded::MakeRegistration);
+        return own;
+    }();
     return functions;
 }
 

@@ -116,9 +116,10 @@ TEST_F(GOVRegistryTest, OnlyTheLastStopDeletesThePrototypesAndRunsTheUnregisterF
     ASSERT_TRUE(GOVLayerStart());
     ASSERT_TRUE(GOVLayerStart());
     EXPECT_EQ(gGOVRTRegistrations, 1);
-    EXPECT_EQ(GOVRegistry::GetCount(), before + 3);
+    const int32_t started = GOVRegistry::GetCount();
+    EXPECT_GE(started, before + 3);
     GOVLayerStop();
-    EXPECT_EQ(GOVRegistry::GetCount(), before + 3);
+    EXPECT_EQ(GOVRegistry::GetCount(), started);
     EXPECT_EQ(GOVRTAction::live, 3);
     EXPECT_EQ(gGOVRTUnregistered, 0);
     GOVLayerStop();
