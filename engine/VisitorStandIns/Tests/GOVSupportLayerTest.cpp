@@ -1,4 +1,5 @@
-// The support layer's counted start and stop over the object model's.
+// The support layer's counted start and stop over the object model's, and
+// the rendering tools' over the support layer's.
 #include <gtest/gtest.h>
 
 #include "GAFileLayer.h"
@@ -6,6 +7,7 @@
 #include "GODBInterpreter.h"
 #include "GOInitialize.h"
 #include "GOVSupportLayer.h"
+#include "GprLayer.h"
 
 TEST(GOVSupportLayerTest, StartsAndStopsAreCountedWithTheModelBelow) {
     RegisterFileLayer();
@@ -27,4 +29,21 @@ TEST(GOVSupportLayerTest, StartsAndStopsAreCountedWithTheModelBelow) {
 
 TEST(GOVSupportLayerTest, NoInterpreterIsCurrentUntilOneIsMade) {
     EXPECT_EQ(GODBInterpreter::Current(), nullptr);
+}
+
+TEST(GOVSupportLayerTest, TheRenderingToolsStartTheSupportLayerOnce) {
+    RegisterFileLayer();
+    const int32_t support = GOVSupportLayerCount();
+    EXPECT_TRUE(GprLayerStart());
+    EXPECT_TRUE(GprLayerStart());
+    EXPECT_EQ(GprLayerCount(), 2);
+    EXPECT_EQ(GOVSupportLayerCount(), support + 1);
+    GprLayerStop();
+    EXPECT_EQ(GOVSupportLayerCount(), support + 1);
+    GprLayerStop();
+    EXPECT_EQ(GprLayerCount(), 0);
+    EXPECT_EQ(GOVSupportLayerCount(), support);
+    GprLayerStop();
+    EXPECT_EQ(GOVSupportLayerCount(), support);
+    SetObjectLayerHooks(GAObjectLayerHooks());
 }

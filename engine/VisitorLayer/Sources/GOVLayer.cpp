@@ -1,0 +1,87 @@
+#include "GOVLayer.h"
+
+#include "GOVCoreLayer.h"
+#include "GOVMessageTables.h"
+#include "GOVRegistrationBlock.h"
+#include "GOVSelectLastAdded.h"
+#include "GOVSelectOperator.h"
+#include "GOVSupportLayer.h"
+#include "GTable.h"
+#include "GprLayer.h"
+
+namespace {
+
+int32_t gGOVLayerCount = 0;
+
+// This layer's own classes first; the layers above append theirs.
+GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
+    static GTable<GOVRegistrationFunction> functions = [] {
+        GTable<GOVRegistrationFunction> own;
+        own.Append(GOVSelectOperator::MakeRegistration);
+        own.Append(GOVSelectLastAdded::MakeRegistration);
+        return own;
+    }();
+    return functions;
+}
+
+GTable<GOVRegistrationBlock*>& GOVLayerBlocks() {
+    static GTable<GOVRegistrationBlock*> blocks;
+    return blocks;
+}
+
+void GOVLayerStopLower() {
+    GOVCoreLayerStop();
+    GprLayerStop();
+    GOVSupportLayerStop();
+}
+
+}  // namespace
+
+bool GOVLayerStart() {
+    if (!GOVSupportLayerStart()) return false;
+    GprLayerStart();
+    if (!GOVCoreLayerStart()) {
+        GprLayerStop();
+        GOVSupportLayerStop();
+        return false;
+    }
+    if (gGOVLayerCount++ > 0) return true;
+    GOVMessageTables::Register();
+    // A copy: a registration function may add further functions for the
+    // next start, but not change this one.
+    const GTable<GOVRegistrationFunction> functions = GOVLayerFunctions();
+    GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
+    for (int32_t i = 0; i < functions.Count(); ++i) {
+        GOVRegistrationBlock* block = functions[i]();
+        if (!block) continue;
+        try {
+            blocks.Append(block);
+        } catch (...) {
+            delete block;
+            throw;
+        }
+    }
+    return true;
+}
+
+void GOVLayerStop() {
+    if (gGOVLayerCount <= 0) return;
+    if (--gGOVLayerCount == 0) {
+        GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
+        for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
+        blocks.RemoveAll();
+    }
+    GOVLayerStopLower();
+}
+
+int32_t GOVLayerCount() { return gGOVLayerCount; }
+
+void GOVAddRegistrationFunction(GOVRegistrationFunction function) {
+    if (function) GOVLayerFunctions().AddUnique(function);
+}
+
+void GOVRemoveRegistrationFunction(GOVRegistrationFunction function) {
+    GTable<GOVRegistrationFunction>& functions = GOVLayerFunctions();
+    const int32_t index = functions.Find(function);
+    if (index >= 0) functions.RemoveAt(index);
+}

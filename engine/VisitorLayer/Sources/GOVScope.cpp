@@ -1,0 +1,3 @@
+#include "GOVScope.h"
+
+GOVScope::~GOVScope() = default;

@@ -1,0 +1,7 @@
+#include "GOVSelectFromUser.h"
+
+#include "GOObject.h"
+
+bool GOVSelectFromUser::SelectObject(GOObject* object) {
+    return object && (object->GetFlags() & kUserSelection) != 0;
+}
