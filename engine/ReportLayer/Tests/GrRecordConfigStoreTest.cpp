@@ -14,6 +14,8 @@
 #include "GName.h"
 #include "GStringTable.h"
 #include "GrAllowSignOff.h"
+#include "GrDefaultLogging.h"
+#include "GrFailureLevelScope.h"
 #include "GrRecordConfigStore.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordConstants.h"
@@ -277,6 +279,42 @@ TEST_F(GrRecordConfigStoreTest, ParentDatabasesAndImport) {
     ASSERT_NE(importedChain, nullptr);
     EXPECT_TRUE(importedChain->IsEqual(*chain));
     EXPECT_EQ(importedChain->GetContext()->GetStringID(), 2999);
+}
+
+// A logger of a fix: warning level 3, failure level 2.
+class GrConfigTestLogger : public GrDefaultLogging {
+public:
+    GrConfigTestLogger() {
+        SetLevel(3);
+        SetFailureLevel(2);
+    }
+    int32_t GetActionID() const override { return 1002; }
+    int32_t GetCategory() const override { return 2; }
+};
+
+TEST_F(GrRecordConfigStoreTest, TheFailureLevelScope) {
+    GrReportDatabase database;
+    struct Case {
+        const char* category;
+        int32_t inside;
+    };
+    const std::vector<Case> cases = {{"Failure", 2}, {"AnticipatedFailure", 2}, {"Check", 3}, {nullptr, 3}};
+    for (const Case& c : cases) {
+        GrConfigTestLogger logger;
+        GrRecordConfiguration* configuration = Configuration(database, 5201010, 3, false, c.category);
+        {
+            GrFailureLevelScope scope(&logger, configuration);
+            EXPECT_EQ(logger.GetLevel(), c.inside) << (c.category ? c.category : "none");
+            EXPECT_EQ(scope.IsEngaged(), c.inside == 2);
+        }
+        EXPECT_EQ(logger.GetLevel(), 3);
+    }
+    GrConfigTestLogger logger;
+    {
+        GrFailureLevelScope none(&logger, nullptr);
+        EXPECT_FALSE(none.IsEngaged());
+        EXPECT_EQ(logger.GetLevel(), 3);
+    }
 }
 
 }  // namespace
