@@ -386,6 +386,9 @@ private:
     const GOXMPMetadata* CatalogXMP();
     void ForgetCatalogXMP();
     bool HasInfoEntry(const GName& key) const;
+    static void WriteXMPRows(GOXMPMetadata& xmp, const GName& key, const GString& single, const GString& text,
+                             const GTable<GString>& items);
+    static bool ReadAuthorsBag(const GOXMPMetadata& xmp, GTable<GString>& out);
 
     // Deletes the catalog wrappers without touching the file.
     void DeleteCatalogWrappers();

@@ -406,7 +406,10 @@ int32_t GODocument::ReadXMPList(const GOXMPMetadata& xmp, const GName& key, GTab
     return status;
 }
 
-void GODocument::WriteXMPText(GOXMPMetadata& xmp, const GName& key, const GString& text) {
+// Writes every row of the key: dates and language alternatives take
+// `single`, texts `text`, arrays `items`.
+void GODocument::WriteXMPRows(GOXMPMetadata& xmp, const GName& key, const GString& single, const GString& text,
+                              const GTable<GString>& items) {
     for (const DocumentInfoRow& row : kDocumentInfoRows) {
         if (!DocumentInfoRowIs(row, key)) continue;
         DocumentInfoRegister(row);
@@ -414,40 +417,13 @@ void GODocument::WriteXMPText(GOXMPMetadata& xmp, const GName& key, const GStrin
         const GBuffer name(row.property);
         switch (row.kind) {
             case kDocumentInfoDate:
-                xmp.SetDate(ns, name, DocumentInfoBytes(text));
+                xmp.SetDate(ns, name, DocumentInfoBytes(single));
                 break;
             case kDocumentInfoLangAlt:
-                xmp.SetLangAlt(ns, name, DocumentInfoBytes(text));
+                xmp.SetLangAlt(ns, name, DocumentInfoBytes(single));
                 break;
             case kDocumentInfoText:
                 xmp.SetText(ns, name, text);
-                break;
-            case kDocumentInfoSeq:
-                xmp.SetSeq(ns, name, DocumentInfoItemBytes(DocumentInfoSplitAtCommas(text)));
-                break;
-            case kDocumentInfoBag:
-                xmp.SetBag(ns, name, DocumentInfoItemBytes(DocumentInfoSplitAtCommas(text)));
-                break;
-        }
-    }
-}
-
-void GODocument::WriteXMPList(GOXMPMetadata& xmp, const GName& key, const GTable<GString>& items) {
-    const GString first = items.Count() > 0 ? items[0] : GString();
-    for (const DocumentInfoRow& row : kDocumentInfoRows) {
-        if (!DocumentInfoRowIs(row, key)) continue;
-        DocumentInfoRegister(row);
-        const GBuffer ns(row.schema->uri);
-        const GBuffer name(row.property);
-        switch (row.kind) {
-            case kDocumentInfoDate:
-                xmp.SetDate(ns, name, DocumentInfoBytes(first));
-                break;
-            case kDocumentInfoLangAlt:
-                xmp.SetLangAlt(ns, name, DocumentInfoBytes(first));
-                break;
-            case kDocumentInfoText:
-                xmp.SetText(ns, name, DocumentInfoJoinWithCommas(DocumentInfoItemBytes(items)));
                 break;
             case kDocumentInfoSeq:
                 xmp.SetSeq(ns, name, DocumentInfoItemBytes(items));
@@ -459,18 +435,30 @@ void GODocument::WriteXMPList(GOXMPMetadata& xmp, const GName& key, const GTable
     }
 }
 
+void GODocument::WriteXMPText(GOXMPMetadata& xmp, const GName& key, const GString& text) {
+    WriteXMPRows(xmp, key, text, text, DocumentInfoSplitAtCommas(text));
+}
+
+void GODocument::WriteXMPList(GOXMPMetadata& xmp, const GName& key, const GTable<GString>& items) {
+    WriteXMPRows(xmp, key, items.Count() > 0 ? items[0] : GString(),
+                 DocumentInfoJoinWithCommas(DocumentInfoItemBytes(items)), items);
+}
+
+// Authors written as an unordered array are still the authors: their items
+// are appended, and the answer is whether there were any.
+bool GODocument::ReadAuthorsBag(const GOXMPMetadata& xmp, GTable<GString>& out) {
+    std::vector<GBuffer> items;
+    if (xmp.GetBag(GBuffer(kDocumentInfoDC.uri), GBuffer("creator"), items) != GOXMPMetadata::kFound) return false;
+    for (const GBuffer& item : items) out.Append(DocumentInfoText(item));
+    return true;
+}
+
 int32_t GODocument::GetXMPInfoList(const GName& key, GTable<GString>& out) {
     out.RemoveAll();
     const GOXMPMetadata* xmp = CatalogXMP();
     if (!xmp) return GOXMPMetadata::kAbsent;
     const int32_t status = ReadXMPList(*xmp, key, out);
-    if (status == GOXMPMetadata::kBadPath && key == DocumentInfoAuthor()) {
-        // Authors written as an unordered array are still the authors.
-        std::vector<GBuffer> items;
-        if (xmp->GetBag(GBuffer(kDocumentInfoDC.uri), GBuffer("creator"), items) == GOXMPMetadata::kFound) {
-            for (const GBuffer& item : items) out.Append(DocumentInfoText(item));
-        }
-    }
+    if (status == GOXMPMetadata::kBadPath && key == DocumentInfoAuthor()) ReadAuthorsBag(*xmp, out);
     return status;
 }
 
@@ -673,13 +661,7 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
     // Authors.
     GTable<GString> authors;
     int32_t status = ReadXMPList(*xmp, DocumentInfoAuthor(), authors);
-    if (status == GOXMPMetadata::kBadPath) {
-        std::vector<GBuffer> items;
-        if (xmp->GetBag(GBuffer(kDocumentInfoDC.uri), GBuffer("creator"), items) == GOXMPMetadata::kFound) {
-            for (const GBuffer& item : items) authors.Append(DocumentInfoText(item));
-            status = GOXMPMetadata::kFound;
-        }
-    }
+    if (status == GOXMPMetadata::kBadPath && ReadAuthorsBag(*xmp, authors)) status = GOXMPMetadata::kFound;
     if (!keepAllAuthors && authors.Count() > 1) {
         const GString first = authors[0];
         authors.RemoveAll();
