@@ -32,6 +32,7 @@
 #include "GOPageIndexMapBase.h"
 #include "GOSimpleException.h"
 #include "GOVisitor.h"
+#include "GOXMPMetadata.h"
 #include "GPathName.h"
 #include "GSignal.h"
 
@@ -187,6 +188,7 @@ GODocument::~GODocument() {
     }
     delete fSaveTarget;
     fSaveTarget = nullptr;
+    DetachXMPObserver();
     const bool last = Unregister();
     try {
         Reset(last);
@@ -194,6 +196,7 @@ GODocument::~GODocument() {
         // Nothing may leave a destructor.
     }
     DeleteCatalogWrappers();
+    ForgetCatalogXMP();
     fPages.RemoveAll();
     if (fOwnsOpen && fDoc.IsValid()) {
         try {
@@ -523,6 +526,7 @@ void GODocument::DeleteCatalogWrappers() {
 
 void GODocument::Reset(bool lastUser) {
     fDPartTree = nullptr;
+    ForgetCatalogXMP();
     DeleteOutputIntentWrappers();
     if (fOCProperties) {
         // Deleted whatever the probe or the removal throws.
@@ -584,6 +588,7 @@ void GODocument::Receive(int32_t id, const GADoc& message) {
             Reset(true);
             break;
         case 707:
+            DetachXMPObserver();
             RaiseSignal(kWillChange);
             Reset(true);
             break;

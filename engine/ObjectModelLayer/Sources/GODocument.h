@@ -15,12 +15,15 @@
 #include "GDict.h"
 #include "GOObject.h"
 #include "GOObjectIdentity.h"
+#include "GObserver.h"
 #include "GPair.h"
 #include "GReceiver.h"
 #include "GRectBase.h"
 #include "GSharedObject.h"
 #include "GString.h"
 #include "GTable.h"
+
+#include <memory>
 
 class GADocSaveParams;
 class GBuffer;
@@ -33,6 +36,8 @@ class GOPageLabel;
 class GODocumentImp;
 class GOSaveTarget;
 class GOPage;
+class GOXMPMetadata;
+class GName;
 class GOPageIndexMapBase;
 class GPathName;
 class GString;
@@ -271,6 +276,73 @@ public:
     // "True" 2, "False" 3, anything else 1 (unknown).
     static int32_t TrappedValueOf(const GString& text);
 
+    // Document information. The Info dictionary and the XMP packet state
+    // the same entries; each Info key has one or more XMP properties
+    // ("Keywords" has two). Reads of the XMP side answer 0 (found), 1 (not
+    // found, no property for the key, or no packet) or 2 (an array of the
+    // other form). Date texts are PDF date texts; an empty date text written
+    // to XMP is the current time; a date text that does not parse throws
+    // 1119004.
+    //
+    // Info side: true when the key holds a string, decoded as text.
+    bool GetInfoText(const GName& key, GString& out) const;
+    // An empty text is written as an empty string, or not at all when the
+    // document has no Info dictionary. "ModDate" is kept by the next save.
+    void SetInfoText(const GName& key, const GString& text);
+    // "Trapped" as a name's text or a string's bytes; false when absent or
+    // unreadable.
+    bool GetTrappedText(GBuffer& out) const;
+    // "Trapped" as a name; an empty text removes it.
+    void SetTrappedName(const GString& text);
+
+    // XMP side. The document's XMP object, kept by the object factory: the
+    // one kept, else one read from the catalog, else (with `create`) a new
+    // empty one; null otherwise.
+    GOXMPMetadata* GetXMP(bool create);
+    // Parses the catalog's metadata stream into the object; false when the
+    // catalog has none.
+    bool ReadCatalogMetadata(GOXMPMetadata& xmp) const;
+    static int32_t ReadXMPText(const GOXMPMetadata& xmp, const GName& key, GString& out);
+    static int32_t ReadXMPList(const GOXMPMetadata& xmp, const GName& key, GTable<GString>& out);
+    static void WriteXMPText(GOXMPMetadata& xmp, const GName& key, const GString& text);
+    static void WriteXMPList(GOXMPMetadata& xmp, const GName& key, const GTable<GString>& items);
+    // The same from the packet of the catalog (parsed once until the
+    // catalog's stream changes); 1 when the catalog has no packet.
+    int32_t GetXMPInfoText(const GName& key, GString& out);
+    int32_t GetXMPInfoList(const GName& key, GTable<GString>& out);
+    // Writes into the document's XMP object (made when needed); "Author"
+    // and "Keywords" are lists in Info syntax.
+    void SetXMPInfoText(const GName& key, const GString& text);
+    int32_t GetXMPTrapped(GString& out);
+    // An empty text removes "Trapped".
+    void SetXMPTrapped(const GString& text);
+
+    // Both sides. The newer side answers; writes go to both and store the
+    // packet. Writes need the modify permission (1122100).
+    GString& GetInfoEntry(const GName& key, GString& out);
+    void SetInfoEntry(const GName& key, const GString& text);
+    bool RemoveInfoEntry(const GName& key);
+    // Trapping: 1 unknown, 2 true, 3 false.
+    int32_t GetTrapped();
+    int32_t GetTrappedFromInfo() const;
+    int32_t GetTrappedFromInfo(bool& found) const;
+    int32_t GetTrappedFromXMP();
+    int32_t GetTrappedFromXMP(bool& found);
+    void SetTrapped(int32_t value);
+    // Whether the XMP packet is at least as new as the Info dictionary.
+    bool IsXMPAuthoritative();
+    // Brings Info and XMP into agreement, the newer side winning; without
+    // `keepAllAuthors` only the first author stays. True when anything was
+    // written.
+    bool SyncInfoAndXMP(bool keepAllAuthors);
+    // The same, then the packet is stored when anything was written.
+    bool SyncAndStore(bool keepAllAuthors);
+    // The XMP names a PDF/VT version ("PDF/VT-1" or "PDF/VT-2").
+    bool IsPDFVT();
+    // The document's XMP object, when there is one, writes its packet into
+    // the catalog.
+    void StoreXMP();
+
     // The scratch document of the started model (null when stopped).
     static GODocument* GetScratchDocument();
     // Deletes the installed scratch document and installs `document`.
@@ -294,6 +366,32 @@ private:
     // Puts every cached page under a new key: toDocument maps page keys to
     // document keys with `map`, otherwise document keys to page keys.
     void RekeyPages(GOPageIndexMapBase* map, bool toDocument);
+
+    // Watches the document's XMP object: just before it serialises its
+    // packet the document stamps "MetadataDate" and brings Info and XMP
+    // into agreement.
+    class XMPObserver : public GObserver {
+    public:
+        explicit XMPObserver(GODocument& document) : fDocument(document) {}
+        using GObserver::Update;
+        void Update(GSubject* subject, int32_t hint) override;
+
+    private:
+        GODocument& fDocument;
+    };
+    // The XMP object the factory keeps for the document, never loaded here.
+    GOXMPMetadata* KeptXMP() const;
+    void AttachXMPObserver(GOXMPMetadata* xmp);
+    void DetachXMPObserver();
+    void ComputeXMPSyncState();
+    // The catalog's packet, parsed once until the stream changes; null when
+    // the catalog has none.
+    const GOXMPMetadata* CatalogXMP();
+    void ForgetCatalogXMP();
+    bool HasInfoEntry(const GName& key) const;
+    static void WriteXMPRows(GOXMPMetadata& xmp, const GName& key, const GString& single, const GString& text,
+                             const GTable<GString>& items);
+    static bool ReadAuthorsBag(const GOXMPMetadata& xmp, GTable<GString>& out);
 
     // Deletes the catalog wrappers without touching the file.
     void DeleteCatalogWrappers();
@@ -323,4 +421,9 @@ private:
         bool valid = false;
     };
     PageCursor fCursor;
+    // 1 not yet known, 0 Info is newer, 2 XMP is at least as new.
+    int32_t fXMPSyncState = 1;
+    XMPObserver fXMPObserver{*this};
+    std::unique_ptr<GOXMPMetadata> fCatalogXMP;
+    GAObject fCatalogXMPStream;  // the stream fCatalogXMP was read from
 };

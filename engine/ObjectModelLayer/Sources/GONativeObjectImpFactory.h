@@ -2,6 +2,7 @@
 // The engine's implementation factory, over the native PDF object layer.
 #include <cstdint>
 
+#include "GONativeXMPMetadataImp.h"
 #include "GOObjectImpFactory.h"
 
 class GONativeDigitalSignatureSupportImp;
@@ -20,6 +21,8 @@ public:
     GAutoPtr<GOSignatureFieldImp> MakeSignatureFieldImp(GOSignatureField* field) override;
     GAutoPtr<GOXMPMetadataImp> MakeXMPMetadataImp(void* unused) override;
     GODigitalSignatureSupportImp* GetDigitalSignatureSupport() override;
+    // The metadata implementation the document-level metadata calls use.
+    GOXMPMetadataImp& GetXMPMetadataImp() { return fXMPMetadataImp; }
 
 private:
     // The support object with the count of its holders; the factory is one.
@@ -28,4 +31,5 @@ private:
         int32_t count;
     };
     SupportHolder fSupport;
+    GONativeXMPMetadataImp fXMPMetadataImp;
 };

@@ -104,7 +104,8 @@ bool GOXMPMetadata::RegisterNamespace(const GBuffer& uri, const GBuffer& prefix)
 void* GOXMPMetadata::ParsePacket(const GBuffer& packet) {
     std::string registered;
     int32_t error = 0;
-    if (!GOXMPToolkit::RegisterNamespace(kXMPMetadataXMLNamespace, "xml:", registered, error)) return nullptr;
+    GOXMPToolkit::RegisterNamespace(kXMPMetadataXMLNamespace, "xml:", registered, error);
+    if (error != 0) return nullptr;
     return GOXMPToolkit::Parse(XMPMetadataText(packet), error);
 }
 
@@ -333,4 +334,114 @@ bool GOXMPMetadata::ListNamespaceDeclarations(const GBuffer& packet, NamespaceLi
     if (ret < 0) success = false;
     xmlFreeTextReader(reader);
     return success;
+}
+
+void* GOXMPMetadata::ParsePacketWithNamespaces(const GBuffer& packet, const NamespaceList& namespaces) {
+    for (const auto& pair : namespaces) RegisterNamespace(pair.first, pair.second);
+    return ParsePacket(packet);
+}
+
+void GOXMPMetadata::ReplaceNamespaces(const NamespaceList& namespaces) {
+    GBuffer packet;
+    Serialize(packet);
+    void* parsed = ParsePacketWithNamespaces(packet, namespaces);
+    if (!parsed) return;
+    ReplaceToolkitObject(parsed, fParsed);
+    Notify(kPacketReplaced);
+}
+
+GOXMPPropertyIterator* GOXMPMetadata::BeginProperties(const GBuffer& schema, bool justChildren) const {
+    return new GOXMPPropertyIterator(this, schema,
+                                     justChildren ? GOXMPToolkit::kJustChildren : GOXMPToolkit::kJustLeafNodes,
+                                     justChildren, false);
+}
+
+GOXMPPropertyIterator* GOXMPMetadata::BeginProperties(const GBuffer& schema) const {
+    return BeginProperties(schema, false);
+}
+
+GOXMPPropertyIterator* GOXMPMetadata::BeginProperties(bool topLevelNames) const {
+    return new GOXMPPropertyIterator(this, GBuffer(), topLevelNames ? 0 : GOXMPToolkit::kJustLeafNodes, false,
+                                     topLevelNames);
+}
+
+const GOXMPPropertyIterator& GOXMPMetadata::EndProperties() {
+    static const GOXMPPropertyIterator end;
+    return end;
+}
+
+GBuffer GOXMPMetadata::TopLevelName(const GBuffer& path) {
+    const std::string text = XMPMetadataText(path);
+    // The first step of the path, empty steps dropped.
+    std::string first;
+    for (size_t at = 0; at < text.size();) {
+        const size_t slash = text.find('/', at);
+        const std::string step = text.substr(at, slash == std::string::npos ? std::string::npos : slash - at);
+        if (!step.empty()) {
+            first = step;
+            break;
+        }
+        if (slash == std::string::npos) break;
+        at = slash + 1;
+    }
+    std::vector<std::string> parts;
+    for (size_t at = 0; at <= first.size();) {
+        const size_t colon = first.find(':', at);
+        const std::string part = first.substr(at, colon == std::string::npos ? std::string::npos : colon - at);
+        if (!part.empty()) parts.push_back(part);
+        if (colon == std::string::npos) break;
+        at = colon + 1;
+    }
+    if (parts.size() != 2) return GBuffer();
+    return XMPMetadataBytes(parts[1].substr(0, parts[1].find('[')));
+}
+
+GOXMPPropertyIterator::GOXMPPropertyIterator() = default;
+
+GOXMPPropertyIterator::GOXMPPropertyIterator(const GOXMPMetadata* metadata, const GBuffer& schema, uint32_t options,
+                                             bool justChildren, bool topLevelNames)
+    : fMetadata(metadata), fSchema(schema), fJustChildren(justChildren), fTopLevelNames(topLevelNames) {
+    int32_t error = 0;
+    fToolkitIterator = GOXMPToolkit::NewIterator(metadata->fXMP, XMPMetadataText(schema), options, error);
+    if (!fToolkitIterator) XMPMetadataThrow(error);
+    Next();
+}
+
+GOXMPPropertyIterator::~GOXMPPropertyIterator() { GOXMPToolkit::FreeIterator(fToolkitIterator); }
+
+void GOXMPPropertyIterator::Next() {
+    while (fToolkitIterator) {
+        std::string ns;
+        std::string path;
+        std::string value;
+        int32_t error = 0;
+        if (!GOXMPToolkit::IteratorNext(fToolkitIterator, ns, path, value, error)) {
+            fItem.reset();
+            GOXMPToolkit::FreeIterator(fToolkitIterator);
+            fToolkitIterator = nullptr;
+            return;
+        }
+        if (!fTopLevelNames) {
+            fItem.reset(new Item{XMPMetadataBytes(ns), XMPMetadataBytes(path), XMPMetadataBytes(value)});
+            return;
+        }
+        // Schema nodes, and the further nodes of a property already given,
+        // are passed over.
+        if (path.empty()) continue;
+        const GBuffer name = GOXMPMetadata::TopLevelName(XMPMetadataBytes(path));
+        const GBuffer uri = XMPMetadataBytes(ns);
+        if (fItem && fItem->ns == uri && fItem->path == name) continue;
+        fItem.reset(new Item{uri, name, XMPMetadataBytes(value)});
+        return;
+    }
+}
+
+bool GOXMPPropertyIterator::ItemsEqual(const Item& a, const Item& b) {
+    return a.ns == b.ns && a.path == b.path && a.value == b.value;
+}
+
+bool GOXMPPropertyIterator::operator==(const GOXMPPropertyIterator& other) const {
+    if (AtEnd() || other.AtEnd()) return AtEnd() && other.AtEnd();
+    return fMetadata == other.fMetadata && fSchema == other.fSchema && fJustChildren == other.fJustChildren &&
+           fItem && other.fItem && ItemsEqual(*fItem, *other.fItem);
 }

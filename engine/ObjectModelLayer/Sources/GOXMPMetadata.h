@@ -14,6 +14,7 @@
 // 1119500 for other toolkit errors, 1119505 when serialising fails and
 // 1119004 for a PDF date text that does not parse.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "GSubject.h"
 
 class GOXMPMetadataImp;
+class GOXMPPropertyIterator;
 class GString;
 
 class GOXMPMetadata : public GFastAllocatable, public GSubject {
@@ -87,8 +89,31 @@ public:
     void SetSeq(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items);
     bool Delete(const GBuffer& ns, const GBuffer& name);
 
+    // Serialises the packet and parses it again with the namespaces
+    // registered under the given prefixes first, so that its properties
+    // come out under those prefixes; nothing changes when it does not parse
+    // again. A namespace the toolkit refuses throws as RegisterNamespace.
+    void ReplaceNamespaces(const NamespaceList& namespaces);
+
+    // Iteration over the properties of one schema (all schemas when the
+    // namespace is empty): the direct children with `justChildren`, else
+    // the leaves. The caller owns the iterator; it ends at EndProperties.
+    GOXMPPropertyIterator* BeginProperties(const GBuffer& schema, bool justChildren) const;
+    GOXMPPropertyIterator* BeginProperties(const GBuffer& schema) const;
+    // Over all schemas: with `topLevelNames` every top-level property once,
+    // under its name without prefix; otherwise every leaf.
+    GOXMPPropertyIterator* BeginProperties(bool topLevelNames) const;
+    static const GOXMPPropertyIterator& EndProperties();
+    // The name of the top-level property of a path ("title" of
+    // "dc:title[1]/..."); empty when the path has no "prefix:name" first.
+    static GBuffer TopLevelName(const GBuffer& path);
+
 private:
+    friend class GOXMPPropertyIterator;
+
     static void* ParsePacket(const GBuffer& packet);
+    // Registers the namespaces in list order, then parses.
+    static void* ParsePacketWithNamespaces(const GBuffer& packet, const NamespaceList& namespaces);
     void ReplaceToolkitObject(void* xmp, bool parsed);
     int32_t GetArray(const GBuffer& ns, const GBuffer& name, bool ordered, std::vector<GBuffer>& out) const;
     void SetArray(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items, uint32_t form);
@@ -98,4 +123,46 @@ private:
     bool fParsed;
     void* fXMP;  // the toolkit's packet object, never null
     GADoc fDocument;
+};
+
+// The properties of a packet, one node at a time. An iterator at its end
+// has no current item.
+class GOXMPPropertyIterator : public GFastAllocatable {
+public:
+    struct Item {
+        GBuffer ns;
+        GBuffer path;  // or the top-level name
+        GBuffer value;
+    };
+
+    // An iterator at its end.
+    GOXMPPropertyIterator();
+    ~GOXMPPropertyIterator();
+    GOXMPPropertyIterator(const GOXMPPropertyIterator&) = delete;
+    GOXMPPropertyIterator& operator=(const GOXMPPropertyIterator&) = delete;
+
+    void Next();
+    bool AtEnd() const { return fToolkitIterator == nullptr; }
+    // Null at the end.
+    const Item* GetItem() const { return fItem.get(); }
+
+    // Two current items are equal when namespace, path and value are equal
+    // byte for byte.
+    static bool ItemsEqual(const Item& a, const Item& b);
+    // Equal when both are at their end, or both are over the same packet
+    // with the same filter and mode and on equal items.
+    bool operator==(const GOXMPPropertyIterator& other) const;
+    bool operator!=(const GOXMPPropertyIterator& other) const { return !(*this == other); }
+
+private:
+    friend class GOXMPMetadata;
+    GOXMPPropertyIterator(const GOXMPMetadata* metadata, const GBuffer& schema, uint32_t options,
+                          bool justChildren, bool topLevelNames);
+
+    std::unique_ptr<Item> fItem;
+    void* fToolkitIterator = nullptr;
+    const GOXMPMetadata* fMetadata = nullptr;
+    GBuffer fSchema;
+    bool fJustChildren = false;
+    bool fTopLevelNames = false;
 };

@@ -152,12 +152,43 @@ bool GOXMPToolkit::Delete(void* xmp, const std::string& ns, const std::string& n
     return XMPToolkitCheck(xmp_delete_property(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str()), error);
 }
 
+void* GOXMPToolkit::NewIterator(void* xmp, const std::string& schema, uint32_t options, int32_t& error) {
+    XmpIteratorPtr iterator = xmp_iterator_new(static_cast<XmpPtr>(xmp), schema.empty() ? nullptr : schema.c_str(),
+                                               nullptr, static_cast<XmpIterOptions>(options));
+    XMPToolkitCheck(iterator != nullptr, error);
+    return iterator;
+}
+
+bool GOXMPToolkit::IteratorNext(void* iterator, std::string& ns, std::string& path, std::string& value,
+                                int32_t& error) {
+    XMPToolkitString n;
+    XMPToolkitString p;
+    XMPToolkitString v;
+    uint32_t options = 0;
+    const bool next = xmp_iterator_next(static_cast<XmpIteratorPtr>(iterator), n.s, p.s, v.s, &options);
+    // The end of the iteration is no error.
+    const int code = xmp_get_error();
+    error = next ? 0 : code;
+    if (!next) return false;
+    ns = n.Text();
+    path = p.Text();
+    value = v.Text();
+    return true;
+}
+
+void GOXMPToolkit::FreeIterator(void* iterator) {
+    if (iterator) xmp_iterator_free(static_cast<XmpIteratorPtr>(iterator));
+}
+
 bool GOXMPToolkit::RegisterNamespace(const std::string& uri, const std::string& prefix, std::string& registered,
                                      int32_t& error) {
     XMPToolkitString s;
-    if (!XMPToolkitCheck(xmp_register_namespace(uri.c_str(), prefix.c_str(), s.s), error)) return false;
-    registered = s.Text();
-    return true;
+    // False without an error is an answer: the namespace keeps the prefix
+    // it had, or the prefix was taken and another one was made.
+    const bool suggested = xmp_register_namespace(uri.c_str(), prefix.c_str(), s.s);
+    error = suggested ? 0 : xmp_get_error();
+    if (error == 0) registered = s.Text();
+    return suggested;
 }
 
 bool GOXMPToolkit::NamespacePrefix(const std::string& uri, std::string& prefix, int32_t& error) {

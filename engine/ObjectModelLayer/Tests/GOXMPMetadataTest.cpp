@@ -4,7 +4,9 @@
 // of a packet as written, and PDF date texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -21,6 +23,7 @@
 #include "GObserver.h"
 #include "GOColorTestSupport.h"
 #include "GOFunctionTestSupport.h"
+#include "GODocumentXMPMetadata.h"
 #include "GOObjectFactory.h"
 #include "GOPDFDateString.h"
 #include "GOXMPMetadata.h"
@@ -100,6 +103,11 @@ TEST_F(GOXMPMetadataTest, NamespaceLookups) {
     EXPECT_EQ(XMPTestText(uri), XMPTestText(kXMPTestDC));
     EXPECT_FALSE(GOXMPMetadata::GetNamespaceURI(GBuffer("nosuchprefix"), uri));
     EXPECT_TRUE(GOXMPMetadata::RegisterNamespace(GBuffer("http://example.com/ov/1.0/"), GBuffer("ovtest")));
+    ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/ov/1.0/"), prefix));
+    EXPECT_EQ(XMPTestText(prefix), "ovtest:");
+    // A namespace registered again under another prefix keeps its prefix:
+    // an answer, not an error.
+    EXPECT_FALSE(GOXMPMetadata::RegisterNamespace(GBuffer("http://example.com/ov/1.0/"), GBuffer("ovother")));
     ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/ov/1.0/"), prefix));
     EXPECT_EQ(XMPTestText(prefix), "ovtest:");
 }
@@ -314,6 +322,117 @@ TEST_F(GOXMPMetadataTest, NamespaceDeclarationsAsWritten) {
     EXPECT_TRUE(GOXMPMetadata::ListNamespaceDeclarations(
         GBuffer("<!DOCTYPE x SYSTEM \"http://127.0.0.1:9/x.dtd\"><x/>"), list));
     EXPECT_TRUE(list.empty());
+}
+
+TEST_F(GOXMPMetadataTest, PropertyIteratorsWalkLeavesChildrenAndTopLevelNames) {
+    GOXMPMetadata xmp(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>P</pdf:Producer>"
+        "<dc:creator><rdf:Seq><rdf:li>A</rdf:li><rdf:li>B</rdf:li></rdf:Seq></dc:creator>"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li></rdf:Alt></dc:title>"
+        "</rdf:Description>").c_str()));
+    ASSERT_TRUE(xmp.IsParsed());
+    const auto walk = [](GOXMPPropertyIterator* raw) {
+        std::unique_ptr<GOXMPPropertyIterator> it(raw);
+        std::vector<std::string> out;
+        for (; *it != GOXMPMetadata::EndProperties(); it->Next()) {
+            out.push_back(XMPTestText(it->GetItem()->path) + "=" + XMPTestText(it->GetItem()->value));
+        }
+        EXPECT_EQ(it->GetItem(), nullptr);
+        return out;
+    };
+    // Leaves of one schema, language qualifiers included.
+    const std::vector<std::string> leaves = walk(xmp.BeginProperties(kXMPTestDC));
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "dc:creator[1]=A"), leaves.end());
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "dc:creator[2]=B"), leaves.end());
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "dc:title[1]=T"), leaves.end());
+    EXPECT_EQ(std::find(leaves.begin(), leaves.end(), "pdf:Producer=P"), leaves.end());
+    // The direct children of a schema: its top-level properties.
+    std::vector<std::string> children = walk(xmp.BeginProperties(kXMPTestDC, true));
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children, (std::vector<std::string>{"dc:creator=", "dc:title="}));
+    // Every top-level property once, by its name.
+    std::vector<std::string> names = walk(xmp.BeginProperties(true));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Producer=P", "creator=", "title="}));
+
+    // Iterators compare by position: two on different properties differ,
+    // two at the end are equal.
+    std::unique_ptr<GOXMPPropertyIterator> first(xmp.BeginProperties(kXMPTestDC));
+    std::unique_ptr<GOXMPPropertyIterator> second(xmp.BeginProperties(kXMPTestDC));
+    EXPECT_TRUE(*first == *second);
+    second->Next();
+    EXPECT_TRUE(*first != *second);
+    EXPECT_FALSE(GOXMPPropertyIterator::ItemsEqual(*first->GetItem(), *second->GetItem()));
+    while (!second->AtEnd()) second->Next();
+    EXPECT_TRUE(*second == GOXMPMetadata::EndProperties());
+    EXPECT_TRUE(*first != *second);
+
+    struct NameCase {
+        const char* path;
+        const char* name;
+    };
+    for (const NameCase& c : std::vector<NameCase>{{"dc:title[1]", "title"},
+                                                   {"/dc:title[1]/?xml:lang", "title"},
+                                                   {"pdf:Producer", "Producer"},
+                                                   {"Producer", ""},
+                                                   {"a:b:c", ""},
+                                                   {"", ""}}) {
+        EXPECT_EQ(XMPTestText(GOXMPMetadata::TopLevelName(GBuffer(c.path))), c.name) << c.path;
+    }
+}
+
+TEST_F(GOXMPMetadataTest, ReplacedNamespacesComeOutUnderTheirNewPrefixes) {
+    GOXMPMetadata xmp(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:ovold=\"http://example.com/ov/replace/\">"
+        "<ovold:Version>4</ovold:Version></rdf:Description>").c_str()));
+    ASSERT_TRUE(xmp.IsParsed());
+    XMPTestCounter counter;
+    xmp.Attach(&counter);
+    GOXMPMetadata::NamespaceList list = {{GBuffer("http://example.com/ov/replace/"), GBuffer("ovnew")}};
+    xmp.ReplaceNamespaces(list);
+    GBuffer packet;
+    xmp.Serialize(packet);
+    // The toolkit keeps the first prefix a namespace was registered with;
+    // the namespace itself and its value survive.
+    GBuffer prefix;
+    ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/ov/replace/"), prefix));
+    EXPECT_NE(XMPTestText(packet).find("<" + XMPTestText(prefix) + "Version>4<"), std::string::npos)
+        << XMPTestText(packet);
+    GBuffer value;
+    EXPECT_EQ(xmp.GetValue(GBuffer("http://example.com/ov/replace/"), GBuffer("Version"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(counter.hints, (std::vector<int32_t>{11, 10, 11}));
+    // A namespace registered before the packet was first read comes out
+    // under the registered prefix.
+    GOXMPMetadata::NamespaceList fresh = {{GBuffer("http://example.com/ov/fresh/"), GBuffer("ovfresh")}};
+    GOXMPMetadata other;
+    other.ReplaceNamespaces(fresh);
+    GOXMPMetadata late(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:zz=\"http://example.com/ov/fresh/\">"
+        "<zz:Level>1</zz:Level></rdf:Description>").c_str()));
+    late.Serialize(packet);
+    EXPECT_NE(XMPTestText(packet).find("<ovfresh:Level>1<"), std::string::npos) << XMPTestText(packet);
+    // A prefix the toolkit refuses is an error.
+    GOXMPMetadata::NamespaceList bad = {{GBuffer("http://example.com/ov/bad/"), GBuffer("1 no")}};
+    EXPECT_NE(gocolortest::ThrownId([&] { xmp.ReplaceNamespaces(bad); }), 0);
+    xmp.Detach(&counter);
+}
+
+TEST_F(GOXMPMetadataTest, DocumentPacketsPassThroughTheNativeImplementation) {
+    Open({{1, "<< /Type /Metadata >>"}});
+    GBuffer packet("left alone");
+    EXPECT_FALSE(GOReadDocumentXMPMetadata(fDoc, packet));
+    EXPECT_TRUE(packet.IsEmpty());
+    const std::string written =
+        XMPTestPacket("<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" pdf:Producer=\"G\"/>");
+    GOWriteDocumentXMPMetadata(fDoc, GBuffer(written.c_str()));
+    ASSERT_TRUE(GOReadDocumentXMPMetadata(fDoc, packet));
+    EXPECT_EQ(XMPTestText(packet), written);
+    GOXMPMetadata loaded;
+    ASSERT_TRUE(loaded.Load(fDoc));
+    GBuffer producer;
+    EXPECT_EQ(loaded.GetValue(kXMPTestPDF, GBuffer("Producer"), producer), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(producer), "G");
 }
 
 TEST(GOPDFDateStringTest, OffsetsAndZeroTimes) {
