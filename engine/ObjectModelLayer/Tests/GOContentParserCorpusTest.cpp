@@ -168,8 +168,8 @@ TEST_F(ContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
                 ++parsed;
                 if (!content.IsLoaded()) ++notLoaded;
                 int32_t texts = 0;
-                for (int32_t i = 0; i < content.GetCount(); ++i)
-                    if (dynamic_cast<GOText*>(content.GetAt(i))) ++texts;
+                for (GOContentObject* object : gotexttest::AllObjects(content))
+                    if (dynamic_cast<GOText*>(object)) ++texts;
                 if (texts > 0) ++withText;
                 if (page.second >= 0 && content.IsLoaded()) {
                     EXPECT_EQ(page.second > 0, texts > 0) << page.second << " shown strings, " << texts << " texts";
