@@ -23,6 +23,7 @@
 #include "GOMark.h"
 #include "GOMarkedClipSequence.h"
 #include "GOMarkedContainer.h"
+#include "GOProcessOnceContent.h"
 #include "GOPropertiesResource.h"
 #include "GOReplaceWithDefaultCS.h"
 #include "GOCheckForDeviceCS.h"
@@ -101,16 +102,22 @@ void GOContentParser::PushState() {
 // The content's DefaultCMYK, DefaultRGB and DefaultGray take the place of
 // the device spaces they stand for; a default that is itself the device
 // space of its family changes nothing.
-void GOContentParser::ApplyDefaultColorSpaces() {
-    if (!fManager) return;
+std::unique_ptr<GOReplaceWithDefaultCS> GOContentParser::MakeDefaultReplacer() {
+    if (!fManager) return nullptr;
     GSharedObject<GOColorSpaceResource> cmyk(fManager->GetDefaultCMYK());
     GSharedObject<GOColorSpaceResource> rgb(fManager->GetDefaultRGB());
     GSharedObject<GOColorSpaceResource> gray(fManager->GetDefaultGray());
     GODropDeviceTypedDefaults(cmyk, rgb, gray);
-    if (!cmyk && !rgb && !gray) return;
+    if (!cmyk && !rgb && !gray) return nullptr;
+    return std::unique_ptr<GOReplaceWithDefaultCS>(
+        new GOReplaceWithDefaultCS(cmyk.Get(), rgb.Get(), gray.Get(), fManager->GetDocument()));
+}
+
+void GOContentParser::ApplyDefaultColorSpaces() {
+    std::unique_ptr<GOReplaceWithDefaultCS> replace(MakeDefaultReplacer());
+    if (!replace) return;
     GProgressStep step(0);
-    GOReplaceWithDefaultCS replace(cmyk.Get(), rgb.Get(), gray.Get(), fManager->GetDocument());
-    fContent->Accept(replace);
+    fContent->Accept(*replace);
 }
 
 // --- operands ---
@@ -202,6 +209,13 @@ void GOContentParser::ReadArray() {
 // --- the tree ---
 
 void GOContentParser::AppendObject(GOContentObject* object) {
+    // In one pass the visitor meets each object as it is appended: the
+    // default spaces must be in place by then.
+    if (fOnePassDefaults && fTarget == fContent) {
+        std::unique_ptr<GOContentObject> owned(object);
+        object->Accept(*fOnePassDefaults);
+        owned.release();
+    }
     fTarget->Append(object);
     if (++fAppended > kProgressEvery) {
         // Lets the progress centre report and cancel.
@@ -1135,6 +1149,9 @@ void GOContentParser::Parse(const GTable<GAStream>& streams, GOResourceManager* 
     fStates.assign(1, fInitialState);
     fColorModes.assign(1, ColorMode());
     if (!streams.IsEmpty()) fDocument = streams[0].GetDoc();
+    // A one-pass content keeps nothing to replace spaces in afterwards.
+    const bool onePass = content.GetTypeSet().Intersects(GOTypeSet(GOProcessOnceContent::kKind));
+    if (onePass) fOnePassDefaults = MakeDefaultReplacer();
     fLexer = &lexer;
     GOSimpleTextParser textParser(*this, lexer);
     fTextParser = &textParser;
@@ -1162,7 +1179,7 @@ void GOContentParser::Parse(const GTable<GAStream>& streams, GOResourceManager* 
     if (fInText) textParser.EndOfData();
     // Every marked section still open ends with the data.
     while (!fPendingSequences.empty() || !fOpenContainers.empty()) CloseMarkedContent();
-    ApplyDefaultColorSpaces();
+    if (!onePass) ApplyDefaultColorSpaces();
     // A content that lost bytes of a stream is not complete: it must not be
     // written back as if it were.
     if (!lexer.GetWarnings().Contains(kGOLexWarnStreamUnreadable)) content.SetLoaded(true);

@@ -18,6 +18,7 @@
 // fails, or whose streams could not all be decoded, leaves the content not
 // loaded, so that nothing writes it back as if it were complete.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "GADict.h"
@@ -38,6 +39,7 @@ class GOContentObject;
 class GOInlineImage;
 class GOMarkedClipSequence;
 class GOMarkedContainer;
+class GOReplaceWithDefaultCS;
 class GOResourceManager;
 class GOSimpleContentLexer;
 class GOSimpleTextParser;
@@ -149,6 +151,9 @@ private:
     void MakeCompatibilityMark(bool begin);
     void PushKind(OperandKind kind);
     void PushState();
+    // The visitor that puts the content's default spaces in place of the
+    // device spaces; none when the content has no defaults.
+    std::unique_ptr<GOReplaceWithDefaultCS> MakeDefaultReplacer();
     void ApplyDefaultColorSpaces();
     // Deletes what the parse still holds of marked content.
     void DropMarkedContent();
@@ -166,6 +171,7 @@ private:
     std::vector<GOMarkedContainer*> fOpenContainers;       // owned until appended
     std::vector<GOContent*> fSavedTargets;
     GADict fInlineDict;
+    std::unique_ptr<GOReplaceWithDefaultCS> fOnePassDefaults;
     class GOPath* fPath = nullptr;
     class GOSubPath* fSubPath = nullptr;
     GPointBase<double> fCurrentPoint;

@@ -12,6 +12,13 @@
 #include "GOBeginCompatibility.h"
 #include "GOClipPath.h"
 #include "GOColorRetouchLayer.h"
+#include "GOColorSpaceResource.h"
+#include "GODefaultExHandler.h"
+#include "GOMarkedContainerContent.h"
+#include "GOPage.h"
+#include "GOProcessOnceContent.h"
+#include "GOProcessingStrategy.h"
+#include "GOVDefault.h"
 #include "GOForm.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
@@ -693,3 +700,82 @@ TEST_F(ContentParserTest, TextStateOperatorsReachTheTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what a walk meets, one word per object.
+class ContentParserRecorder : public GOVDefault {
+public:
+    ContentParserRecorder() {
+        fStrategy.AddTypes(GOTypeSet(GOMarkedContainerContent::kKind));
+        fStrategy.AddTypes(GOTypeSet(GOMarkedContainer::kKind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitPath(GOPath* path) override {
+        GOColorSpaceResource* space = path->GetFillColor().GetColorSpace();
+        log += "Path:" + std::to_string(space ? space->GetColorSpaceType() : -1) + " ";
+    }
+    void VisitText(GOText*) override { log += "Text "; }
+    void VisitInlineImage(GOInlineImage*) override { log += "Inline "; }
+    void VisitMark(GOMark* mark) override { log += "." + golexertest::Str(mark->GetTag()) + " "; }
+    void BeginMarkedContainer(GOMarkedContainer* container) override {
+        log += golexertest::Str(container->GetTag()) + "{ ";
+    }
+    void EndMarkedContainer(GOMarkedContainer*) override { log += "} "; }
+
+    std::string log;
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+}  // namespace
+
+// The replacement itself is the default-space visitor's (its walk of paths
+// and text comes with their colour visits); here: the parse runs it over
+// the tree, and over each object before a one-pass visitor meets it, so
+// that both modes show the same spaces.
+TEST_F(ContentParserTest, TheContentsDefaultSpacesAreAppliedAsATreeAndInOnePass) {
+    GAArray cal(fDoc, kGADirect);
+    cal.Append(Name("CalRGB"));
+    GADict params(fDoc, kGADirect);
+    GAArray white(fDoc, kGADirect);
+    for (double v : {0.9505, 1.0, 1.089}) white.Append(Num(v));
+    params.Put(GName("WhitePoint"), white);
+    cal.Append(params);
+    GADict spaces(fDoc, kGADirect);
+    spaces.Put(GName("DefaultRGB"), cal);
+    spaces.Put(GName("DefaultGray"), Name("DeviceGray"));  // itself: changes nothing
+    fResources.Put(GName("ColorSpace"), spaces);
+    const char* data = "1 0 0 rg 0 0 1 1 re f 0.5 g 0 0 1 1 re f /A BMC 0 1 0 rg 0 0 1 1 re f EMC";
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse(data, content));
+    EXPECT_TRUE(content.IsLoaded());
+    ContentParserRecorder walked;
+    content.Accept(walked);
+    GOPage page;
+    ContentParserRecorder streamed;
+    GOProcessOnceContent once(&page, streamed);
+    ASSERT_EQ(0, Parse(data, once));
+    EXPECT_EQ(walked.log, streamed.log);
+    EXPECT_NE(std::string::npos, walked.log.find("Path:" + std::to_string(GOColorSpaceResource::kDeviceGray)));
+}
+
+TEST_F(ContentParserTest, OnePassVisitsWhatTheTreeHolds) {
+    const char* data =
+        "q 0 0 5 5 re f Q /A BMC BT /F1 10 Tf (ab) Tj ET /M MP EMC BI /W 1 /H 1 /BPC 8 /CS /G ID x EI "
+        "/B BMC /C BMC 0 0 1 1 re S EMC EMC BT /F1 10 Tf 7 Tr (a) Tj ET 0 0 1 1 re f";
+    ContentParserPage tree;
+    ASSERT_EQ(0, Parse(data, tree));
+    ContentParserRecorder walked;
+    tree.Accept(walked);
+    GOPage page;
+    ContentParserRecorder streamed;
+    GOProcessOnceContent once(&page, streamed);
+    ASSERT_EQ(0, Parse(data, once));
+    EXPECT_EQ(walked.log, streamed.log);
+    EXPECT_EQ(0, once.GetCount()) << "nothing is kept";
+    EXPECT_TRUE(once.IsLoaded());
+}
