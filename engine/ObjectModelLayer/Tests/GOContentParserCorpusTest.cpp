@@ -38,6 +38,7 @@
 #include "GOProcessOnceContent.h"
 #include "GOProcessingStrategy.h"
 #include "GOSimpleFontResource.h"
+#include "GOLexerTestSupport.h"
 #include "GOText.h"
 #include "GOTextIterator.h"
 #include "GOType3FontResource.h"
@@ -149,16 +150,6 @@ std::vector<std::vector<std::pair<double, double>>> ParserCorpusStext(const std:
         }
     }
     return pages;
-}
-
-std::string ParserCorpusHex(const GBuffer& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (int32_t i = 0; i < bytes.Length(); ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
-    }
-    return out;
 }
 
 // Whether the font's widths are whole units: mutool keeps widths as whole
@@ -363,7 +354,7 @@ TEST_F(ContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
                         dynamic_cast<GOType3FontResource*>(font) || !ParserCorpusWholeWidths(font))
                         simpleFontsOnly = false;
                 } else if (auto* inlineImage = dynamic_cast<GOInlineImage*>(object)) {
-                    elements.push_back("I " + ParserCorpusHex(inlineImage->GetData()));
+                    elements.push_back("I " + golexertest::Hex(inlineImage->GetData()));
                     inlineImages.push_back(inlineImage);
                 } else if (auto* xobject = dynamic_cast<GOXObject*>(object)) {
                     GOXObjectResource* resource = xobject->GetResource();
