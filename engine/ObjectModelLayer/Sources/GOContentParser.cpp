@@ -1,6 +1,38 @@
 #include "GOContentParser.h"
 
 #include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "GAArray.h"
+#include "GABool.h"
+#include "GAException.h"
+#include "GAName.h"
+#include "GANull.h"
+#include "GANumber.h"
+#include "GAString.h"
+#include "GName.h"
+#include "GOBeginCompatibility.h"
+#include "GOContext.h"
+#include "GODocument.h"
+#include "GOEndCompatibility.h"
+#include "GOExtGStateResource.h"
+#include "GOForm.h"
+#include "GOInlineImage.h"
+#include "GOInlinePS.h"
+#include "GOMark.h"
+#include "GOMarkedClipSequence.h"
+#include "GOMarkedContainer.h"
+#include "GOProcessOnceContent.h"
+#include "GOPropertiesResource.h"
+#include "GOReplaceWithDefaultCS.h"
+#include "GOCheckForDeviceCS.h"
+#include "GOShading.h"
+#include "GOShadingResource.h"
+#include "GOTilingColorSpace.h"
+#include "GOUncoloredTilingColorSpace.h"
+#include "GOXObject.h"
+#include "GProgressStep.h"
 
 #include "GOClipPath.h"
 #include "GOClippingObject.h"
@@ -57,6 +89,35 @@ GOContentParser::~GOContentParser() {
     // A path that was built but never painted is dropped.
     delete fSubPath;
     delete fPath;
+    DropMarkedContent();
+}
+
+void GOContentParser::PushState() {
+    if (static_cast<int32_t>(fStates.size()) > kMaxStateDepth) throw GOSimpleException(1110006);
+    fStates.push_back(fStates.back());
+    fColorModes.push_back(fColorModes.back());
+    if (static_cast<int32_t>(fStates.size()) - 1 > kWarnStateDepth) fContent->AddProblemCode(kProblemDeepNesting);
+}
+
+// The content's DefaultCMYK, DefaultRGB and DefaultGray take the place of
+// the device spaces they stand for; a default that is itself the device
+// space of its family changes nothing.
+std::unique_ptr<GOReplaceWithDefaultCS> GOContentParser::MakeDefaultReplacer() {
+    if (!fManager) return nullptr;
+    GSharedObject<GOColorSpaceResource> cmyk(fManager->GetDefaultCMYK());
+    GSharedObject<GOColorSpaceResource> rgb(fManager->GetDefaultRGB());
+    GSharedObject<GOColorSpaceResource> gray(fManager->GetDefaultGray());
+    GODropDeviceTypedDefaults(cmyk, rgb, gray);
+    if (!cmyk && !rgb && !gray) return nullptr;
+    return std::unique_ptr<GOReplaceWithDefaultCS>(
+        new GOReplaceWithDefaultCS(cmyk.Get(), rgb.Get(), gray.Get(), fManager->GetDocument()));
+}
+
+void GOContentParser::ApplyDefaultColorSpaces() {
+    std::unique_ptr<GOReplaceWithDefaultCS> replace(MakeDefaultReplacer());
+    if (!replace) return;
+    GProgressStep step(0);
+    fContent->Accept(*replace);
 }
 
 // --- operands ---
@@ -147,11 +208,38 @@ void GOContentParser::ReadArray() {
 
 // --- the tree ---
 
-void GOContentParser::AppendObject(GOContentObject* object) { fContent->Append(object); }
+void GOContentParser::AppendObject(GOContentObject* object) {
+    // In one pass the visitor meets each object as it is appended: the
+    // default spaces must be in place by then.
+    if (fOnePassDefaults && fTarget == fContent) {
+        std::unique_ptr<GOContentObject> owned(object);
+        object->Accept(*fOnePassDefaults);
+        owned.release();
+    }
+    fTarget->Append(object);
+    if (++fAppended > kProgressEvery) {
+        // Lets the progress centre report and cancel.
+        GProgressStep step(0);
+        fAppended = 0;
+    }
+}
 
-void GOContentParser::AddClip(GOClippingObject* clip) { CurrentState().AddClip(clip); }
-
-void GOContentParser::SkippedElement() { fContent->AddProblemCode(kProblemElementSkipped); }
+void GOContentParser::AddClip(GOClippingObject* clip) {
+    GSharedObject<GOClippingObject> held(clip);
+    if (!fPendingSequences.empty()) {
+        fPendingSequences.back()->Add(clip);
+        return;
+    }
+    auto* sequence = clip->GetTypeSet().Intersects(GOTypeSet(GOMarkedClipSequence::kKind))
+                         ? static_cast<GOMarkedClipSequence*>(clip)
+                         : nullptr;
+    if (!sequence || clip->HasClipping()) {
+        CurrentState().AddClip(clip);
+        return;
+    }
+    // Marks only: the section becomes content.
+    AppendObject(GOConvertMarkedSequence(*sequence, CurrentState(), fLayerCounter, GOContext::CurrentDocument()));
+}
 
 void GOContentParser::Unknown(const GBuffer& keyword) {
     fContent->AddProblemCode(kProblemUnknownOperator);
@@ -179,46 +267,118 @@ void GOContentParser::SetColor(bool fill, int32_t components) {
         value = new GOCMYKValue(v[0], v[1], v[2], v[3]);
     }
     const GOColorSpec color(space, value);
-    if (fill)
+    ColorMode& mode = fColorModes.back();
+    if (fill) {
         CurrentState().SetFillColor(color);
-    else
+        mode.fillPatternPending = false;
+    } else {
         CurrentState().SetStrokeColor(color);
+        mode.strokePatternPending = false;
+    }
 }
 
-void GOContentParser::SetColorN(bool fill) {
-    // Every number above the nearest other entry, in stream order.
-    int32_t count = 0;
-    for (size_t i = fKinds.size(); i > 1 && fKinds[i - 1] == kKindNumber; --i) ++count;
-    if (count == 0) {
-        // A pattern name alone (the pattern itself is another kind's work).
-        CheckOperands(0, 1);
-        PopString();
-        SkippedElement();
-        return;
+namespace {
+
+// Runs `step`, an object-layer operation on inline objects; its failure
+// becomes the parser's message `failure`.
+template <class Step>
+void GOParserObjectLayer(int32_t failure, Step step) {
+    try {
+        step();
+    } catch (const GOException&) {
+        throw;
+    } catch (const GAException&) {
+        throw GOSimpleException(failure);
     }
-    GTable<double> components;
-    components.Reserve(count);
-    std::vector<double> values(static_cast<size_t>(count));
-    for (int32_t i = count - 1; i >= 0; --i) values[static_cast<size_t>(i)] = PopNumber();
-    for (double v : values) components.Append(v);
-    GOColorValue* value = new GOColorNValue(components);
-    if (fill)
+}
+
+// The numbers on top of the stack, above the nearest other entry.
+int32_t GOParserTopNumbers(const std::vector<int8_t>& kinds, int8_t numberKind) {
+    int32_t count = 0;
+    for (size_t i = kinds.size(); i > 1 && kinds[i - 1] == numberKind; --i) ++count;
+    return count;
+}
+
+}  // namespace
+
+void GOContentParser::SetColorN(bool fill, bool patterns) {
+    ColorMode& mode = fColorModes.back();
+    const bool pattern = patterns && (fill ? mode.fillPatternPending : mode.strokePatternPending);
+    GSharedObject<GOColorSpaceResource> space;
+    if (pattern) {
+        CheckOperands(0, 1);
+        const GBuffer name = PopString();
+        if (!fManager) throw GOSimpleException(1111006);
+        GOResource* found = fManager->GetPatternColorSpace(name, (fill ? mode.fillBase : mode.strokeBase).Get());
+        if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) {
+            // A pattern of a kind the model cannot hold yet: the colour stays
+            // as it was and the content records what it skipped.
+            fContent->AddProblemCode(kProblemElementSkipped);
+            const int32_t count = GOParserTopNumbers(fKinds, kKindNumber);
+            for (int32_t i = 0; i < count; ++i) PopNumber();
+            return;
+        }
+        space = static_cast<GOColorSpaceResource*>(found);
+        // A tiling cell starts from the state the content started from.
+        GOTilingColorSpace* tiling = nullptr;
+        if (found->GetTypeSet().Intersects(GOTypeSet(GOTilingColorSpace::kKind)))
+            tiling = static_cast<GOTilingColorSpace*>(found);
+        else if (found->GetTypeSet().Intersects(GOTypeSet(GOUncoloredTilingColorSpace::kKind)))
+            tiling = static_cast<GOUncoloredTilingColorSpace*>(found)->GetPattern();
+        if (tiling) tiling->SetInitialGraphicsState(fInitialState);
+    } else {
+        CheckOperands(1, 0);
+    }
+    const int32_t count = GOParserTopNumbers(fKinds, kKindNumber);
+    if (!pattern && count == 0) throw GOSimpleException(1110000);
+    GOColorValue* value = nullptr;
+    if (count > 0) {
+        std::vector<double> values(static_cast<size_t>(count));
+        for (int32_t i = count - 1; i >= 0; --i) values[static_cast<size_t>(i)] = PopNumber();
+        GTable<double> components;
+        components.Reserve(count);
+        for (double v : values) components.Append(v);
+        value = new GOColorNValue(components);
+    }
+    if (pattern) {
+        const GOColorSpec color(space.Get(), value);
+        if (fill)
+            CurrentState().SetFillColor(color);
+        else
+            CurrentState().SetStrokeColor(color);
+    } else if (fill) {
         CurrentState().SetFillColorValue(value);
-    else
+    } else {
         CurrentState().SetStrokeColorValue(value);
+    }
 }
 
 void GOContentParser::SetColorSpace(bool fill) {
     CheckOperands(0, 1);
     const GBuffer name = PopString();
     GOColorSpaceResource* space = fManager ? fManager->GetColorSpaceForOperand(name) : nullptr;
-    if (!space) return;  // a Pattern space: the colour comes with "scn"
+    ColorMode& mode = fColorModes.back();
+    if (!space) {
+        // A Pattern space: the pattern comes with "scn"/"SCN".
+        GOColorSpaceResource* base = fManager ? fManager->GetPatternSpace() : nullptr;
+        if (fill) {
+            mode.fillPatternPending = true;
+            mode.fillBase = base;
+        } else {
+            mode.strokePatternPending = true;
+            mode.strokeBase = base;
+        }
+        return;
+    }
     GOColorValue* value = space->CreateDefaultValue();
     const GOColorSpec color(space, value);
-    if (fill)
+    if (fill) {
         CurrentState().SetFillColor(color);
-    else
+        mode.fillPatternPending = false;
+    } else {
         CurrentState().SetStrokeColor(color);
+        mode.strokePatternPending = false;
+    }
 }
 
 // --- elements of other kinds ---
@@ -376,68 +536,324 @@ void GOContentParser::PaintPath() {
     }
 }
 
-void GOContentParser::ApplyExtGState(const GBuffer&) { SkippedElement(); }
-
-void GOContentParser::MakeXObjectElement(const GBuffer&) { SkippedElement(); }
-
-void GOContentParser::MakeShading(const GBuffer&) { SkippedElement(); }
-
-void GOContentParser::MakeInlinePS(const GBuffer&) { SkippedElement(); }
-
-void GOContentParser::MakeInlineImage() {
-    SkipInlineImage();
-    SkippedElement();
+void GOContentParser::ApplyExtGState(const GBuffer& name) {
+    GOResource* found = fManager ? fManager->GetExtGState(name) : nullptr;
+    if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOExtGStateResource::kKind)))
+        throw GOSimpleException(1111000);
+    static_cast<GOExtGStateResource*>(found)->ApplyTo(CurrentState());
 }
 
-void GOContentParser::MakeMark(const GBuffer&, bool) { SkippedElement(); }
+void GOContentParser::MakeXObjectElement(const GBuffer& name) {
+    FlushPendingSequences();
+    // An XObject of which no element can be made is as good as missing.
+    std::unique_ptr<GOXObject> element(fManager ? fManager->CreateXObjectElement(name) : nullptr);
+    if (!element) throw GOSimpleException(1111002);
+    if (element->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind)))
+        static_cast<GOForm*>(element.get())->SetFullGraphicsState(CurrentState());
+    else
+        element->SetGraphicsState(CurrentState());
+    AppendObject(element.release());
+}
 
-void GOContentParser::OpenMarkedContent(const GBuffer&, bool) {
-    if (fMarkedDepth >= kMaxMarkedDepth) throw GOSimpleException(1110006);
-    ++fMarkedDepth;
-    SkippedElement();
+void GOContentParser::MakeShading(const GBuffer& name) {
+    FlushPendingSequences();
+    GOResource* found = fManager ? fManager->GetShading(name) : nullptr;
+    if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOShadingResource::kKind)))
+        throw GOSimpleException(1111005);
+    // The shading element over its resource is made by another part of the
+    // model; until then the content records that it skipped one.
+    fContent->AddProblemCode(kProblemElementSkipped);
+}
+
+void GOContentParser::MakeInlinePS(const GBuffer& bytes) {
+    FlushPendingSequences();
+    AppendObject(new GOInlinePS(bytes));
+}
+
+void GOContentParser::MakeInlineImage() {
+    FlushPendingSequences();
+    std::unique_ptr<GOInlineImage> image(new GOInlineImage());
+    ParseInlineImage(*image);
+    AppendObject(image.release());
+}
+
+// --- marked content ---
+
+int32_t GOContentParser::MarkedDepth() const {
+    return static_cast<int32_t>(fPendingSequences.size() + fOpenContainers.size()) +
+           (fTextParser ? fTextParser->GetOpenSequenceCount() : 0);
+}
+
+GOMarkedClipSequence* GOContentParser::MakeSequence(bool point, bool withProperties) {
+    if (!withProperties) {
+        CheckOperands(0, 1);
+        return new GOMarkedClipSequence(PopString(), point);
+    }
+    // The property list: the inline dictionary read last, or else a
+    // Properties resource named on the stack.
+    if (fHaveInlineDict) {
+        CheckOperands(0, 1);
+        const GADict properties = fInlineDict;
+        fInlineDict = GADict();
+        fHaveInlineDict = false;
+        return new GOMarkedClipSequence(PopString(), properties, point);
+    }
+    CheckOperands(0, 2);
+    const GBuffer name = PopString();
+    GOResource* found = fManager ? fManager->GetProperties(name) : nullptr;
+    if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOPropertiesResource::kKind)))
+        throw GOSimpleException(1111004);
+    return new GOMarkedClipSequence(PopString(), static_cast<GOPropertiesResource*>(found), point);
+}
+
+void GOContentParser::MarkPoint(bool withProperties) {
+    GSharedObject<GOMarkedClipSequence> point(MakeSequence(true, withProperties));
+    if (fInText) {
+        fTextParser->HandleMarkedSequence(point.Get());
+    } else if (!fPendingSequences.empty()) {
+        fPendingSequences.back()->Add(point.Get());
+    } else {
+        AppendObject(GOMarkedSequenceToMark(*point));
+    }
+}
+
+void GOContentParser::OpenMarkedContent(bool withProperties) {
+    if (MarkedDepth() >= kMaxMarkedDepth) throw GOSimpleException(1110006);
+    GOMarkedClipSequence* sequence = MakeSequence(false, withProperties);
+    if (fInText) {
+        GSharedObject<GOMarkedClipSequence> held(sequence);
+        fTextParser->HandleMarkedSequence(sequence);
+    } else {
+        TakeSequence(sequence);
+    }
+}
+
+void GOContentParser::TakeSequence(GOMarkedClipSequence* sequence) {
+    fPendingSequences.reserve(fPendingSequences.size() + 1);
+    sequence->AddRef();
+    fPendingSequences.push_back(sequence);
+}
+
+void GOContentParser::FlushPendingSequences() {
+    if (fPendingSequences.empty()) return;
+    std::vector<GOMarkedClipSequence*> pending;
+    pending.swap(fPendingSequences);
+    size_t done = 0;
+    try {
+        for (; done < pending.size(); ++done) {
+            std::unique_ptr<GOContentObject> made(GOConvertMarkedSequence(*pending[done], CurrentState(), fLayerCounter,
+                                                                         GOContext::CurrentDocument()));
+            auto* container = dynamic_cast<GOMarkedContainer*>(made.get());
+            if (!container) {
+                // A point never waits among the sections; kept as content all the same.
+                AppendObject(made.release());
+            } else {
+                fOpenContainers.reserve(fOpenContainers.size() + 1);
+                fSavedTargets.reserve(fSavedTargets.size() + 1);
+                made.release();
+                fOpenContainers.push_back(container);
+                fSavedTargets.push_back(fTarget);
+                container->SetParent(fTarget);
+                fTarget = container->GetContent();
+            }
+            pending[done]->Release();
+            pending[done] = nullptr;
+        }
+    } catch (...) {
+        for (size_t i = done; i < pending.size(); ++i)
+            if (pending[i]) pending[i]->Release();
+        throw;
+    }
+}
+
+void GOContentParser::CloseContainer() {
+    GOMarkedContainer* container = fOpenContainers.back();
+    fOpenContainers.pop_back();
+    fTarget = fSavedTargets.back();
+    fSavedTargets.pop_back();
+    AppendObject(container);
 }
 
 void GOContentParser::CloseMarkedContent() {
-    if (fMarkedDepth > 0) --fMarkedDepth;
+    if (!fPendingSequences.empty()) {
+        GOMarkedClipSequence* last = fPendingSequences.back();
+        if (fPendingSequences.size() == 1 && !last->HasClipping()) {
+            FlushPendingSequences();
+            CloseContainer();
+            return;
+        }
+        fPendingSequences.pop_back();
+        GSharedObject<GOMarkedClipSequence> held(last);
+        last->Release();
+        AddClip(last);
+        return;
+    }
+    if (!fOpenContainers.empty()) CloseContainer();
+}
+
+void GOContentParser::DropMarkedContent() {
+    for (GOMarkedClipSequence* sequence : fPendingSequences) sequence->Release();
+    fPendingSequences.clear();
+    // Containers never appended belong to nobody else.
+    for (GOMarkedContainer* container : fOpenContainers) delete container;
+    fOpenContainers.clear();
+    fSavedTargets.clear();
 }
 
 void GOContentParser::MakeCompatibilityMark(bool begin) {
-    if (begin)
+    if (!begin && fCompatibilityDepth == 0) return;
+    FlushPendingSequences();
+    if (begin) {
+        AppendObject(new GOBeginCompatibility());
         ++fCompatibilityDepth;
-    else if (fCompatibilityDepth > 0)
+    } else {
+        AppendObject(new GOEndCompatibility());
         --fCompatibilityDepth;
+    }
 }
 
 // --- inline objects ---
 
-void GOContentParser::SkipInlineDict() {
-    for (int32_t depth = 1; depth > 0;) {
+bool GOContentParser::InlineValue(int32_t token, const GADoc& doc, int32_t depth, int32_t failure, GAObject& out) {
+    bool isValue = true;
+    GOParserObjectLayer(failure, [&] {
+        switch (token) {
+        case kGOTokName:
+            out = GAName(doc, fLexer->GetName(), kGAInline);
+            break;
+        case kGOTokString: {
+            GAString string(doc, fLexer->GetString(), kGAInline);
+            if (fLexer->IsHexString()) string.SetHex(true);
+            out = string;
+            break;
+        }
+        case kGOTokInteger:
+            out = GANumber(doc, fLexer->GetInteger(), kGAInline);
+            break;
+        case kGOTokReal:
+            out = GANumber(doc, fLexer->GetReal(), kGAInline);
+            break;
+        case kGOTokTrue:
+        case kGOTokFalse:
+            out = GABool(doc, token == kGOTokTrue, kGAInline);
+            break;
+        case kGOTokArrayBegin:
+            out = ParseInlineArray(doc, depth + 1);
+            break;
+        case kGOTokDictBegin:
+            out = ParseInlineDict(doc, depth + 1);
+            break;
+        default:
+            isValue = false;
+        }
+    });
+    return isValue;
+}
+
+// Elements up to "]"; a keyword, a stray ">>" or the end of the data is no
+// element, and nesting is bounded.
+GAArray GOContentParser::ParseInlineArray(const GADoc& doc, int32_t depth) {
+    if (depth > kMaxInlineDepth) throw GOSimpleException(1110001);
+    GAArray array;
+    GOParserObjectLayer(1110001, [&] { array = GAArray(doc, kGAInline); });
+    for (;;) {
         const int32_t token = fLexer->NextToken();
-        if (token == kGOTokEnd) throw GOSimpleException(1110002);
-        if (token == kGOTokDictBegin) ++depth;
-        if (token == kGOTokDictEnd) --depth;
+        if (token == kGOTokArrayEnd) return array;
+        GAObject item;
+        if (token != kGOTokNull && !InlineValue(token, doc, depth, 1110001, item)) throw GOSimpleException(1110001);
+        GOParserObjectLayer(1110001, [&] { array.Append(item); });
     }
 }
 
-// Reads past an inline image: its dictionary up to "ID", then its data up
-// to an "EI" followed by white space or the end. The image element itself
-// is read by another part of the parser.
-void GOContentParser::SkipInlineImage() {
+// Pairs up to ">>": a key that is no name, a keyword, a stray "]" or the end
+// of the data fails; a ">>" where a value belongs ends the dictionary, and a
+// null value leaves its key out.
+GADict GOContentParser::ParseInlineDict(const GADoc& doc, int32_t depth) {
+    if (depth > kMaxInlineDepth) throw GOSimpleException(1110002);
+    GADict dict;
+    GOParserObjectLayer(1110002, [&] { dict = GADict(doc, kGAInline); });
     for (;;) {
-        const int32_t token = fLexer->NextToken();
+        int32_t token = fLexer->NextToken();
+        if (token == kGOTokDictEnd) return dict;
+        if (token != kGOTokName) throw GOSimpleException(1110002);
+        const GName key(fLexer->GetName());
+        token = fLexer->NextToken();
+        if (token == kGOTokDictEnd) return dict;
+        if (token == kGOTokNull) continue;
+        GAObject value;
+        if (!InlineValue(token, doc, depth, 1110002, value)) throw GOSimpleException(1110002);
+        GOParserObjectLayer(1110002, [&] { dict.Put(key, value); });
+    }
+}
+
+namespace {
+
+// The encodings whose data begin right after "ID", white space included.
+bool GOParserIsAsciiFilter(const GAObject& name) {
+    if (name.GetType() != kGAName) return false;
+    const GAName text(name);
+    for (const char* ascii : {"ASCIIHexDecode", "ASCII85Decode", "AHx", "A85"})
+        if (text.Equals(ascii)) return true;
+    return false;
+}
+
+bool GOParserStartsWithoutBlank(const GADict& dict) {
+    GAObject filter;
+    dict.Get(filter, GName("Filter"));
+    if (!filter.IsValid() || filter.GetType() == kGANull) dict.Get(filter, GName("F"));
+    if (GOParserIsAsciiFilter(filter)) return true;
+    if (filter.GetType() != kGAArray) return false;
+    const GAArray filters(filter);
+    for (int32_t i = 0; i < filters.GetCount(); ++i) {
+        GAObject item;
+        filters.Get(item, i);
+        if (GOParserIsAsciiFilter(item)) return true;
+    }
+    return false;
+}
+
+bool GOParserImageBlank(uint8_t b) { return b == 8 || b == 9 || b == 10 || b == 11 || b == 13 || b == 32; }
+
+}  // namespace
+
+// The image's dictionary up to "ID", then its data: every "EI" followed by
+// white space or the end offers the bytes before it to the image, which
+// takes them once they decode to its full size.
+void GOContentParser::ParseInlineImage(GOInlineImage& image) {
+    const GADict dict = image.GetDict();
+    const GADoc doc = dict.GetDoc();
+    for (;;) {
+        int32_t token = fLexer->NextToken();
+        if (token == kGOTokID) break;
+        if (token != kGOTokName) throw GOSimpleException(1110003);
+        const GName key(fLexer->GetName());
+        token = fLexer->NextToken();
         if (token == kGOTokID) break;
         if (token == kGOTokEnd) throw GOSimpleException(1110003);
+        GAObject value;
+        if (!InlineValue(token, doc, 0, 1110003, value)) continue;
+        GOParserObjectLayer(1110003, [&] { dict.Put(key, value); });
     }
-    auto white = [](uint8_t c) { return c == 8 || c == 9 || c == 10 || c == 11 || c == 12 || c == 13 || c == 32; };
-    uint8_t b1 = fLexer->NextByte();
-    if (b1 == 0 && fLexer->IsAtEnd()) throw GOSimpleException(1110003);
-    uint8_t b2 = fLexer->NextByte();
-    if (b2 == 0 && fLexer->IsAtEnd()) throw GOSimpleException(1110003);
+    bool startsWithoutBlank = false;
+    GOParserObjectLayer(1110003, [&] { startsWithoutBlank = GOParserStartsWithoutBlank(dict); });
+    if (!startsWithoutBlank) {
+        const uint8_t first = fLexer->NextByte();
+        if (!GOParserImageBlank(first) && !(first == 0 && fLexer->IsAtEnd())) fLexer->StepBack();
+    }
+    image.SetGraphicsState(CurrentState());
+    image.SetParent(fTarget);
+    auto next = [this](uint8_t& b) {
+        b = fLexer->NextByte();
+        return !(b == 0 && fLexer->IsAtEnd());
+    };
+    uint8_t b1 = 0, b2 = 0, b3 = 0;
+    if (!next(b1) || !next(b2)) throw GOSimpleException(1110003);
+    GBuffer data;
     for (;;) {
-        const uint8_t b3 = fLexer->NextByte();
-        const bool ended = b3 == 0 && fLexer->IsAtEnd();
-        if (b1 == 'E' && b2 == 'I' && (ended || white(b3))) return;
-        if (ended) throw GOSimpleException(1110003);
+        const bool more = next(b3);
+        if (b1 == 'E' && b2 == 'I' && (!more || GOParserImageBlank(b3)) && image.AcceptData(data)) return;
+        if (!more) throw GOSimpleException(1110003);
+        data.AppendByte(b1);
         b1 = b2;
         b2 = b3;
     }
@@ -470,19 +886,18 @@ void GOContentParser::HandleToken(int32_t token) {
         ReadArray();
         return;
     case kGOTokDictBegin:
-        SkipInlineDict();
+        fInlineDict = ParseInlineDict(fManager ? fManager->GetDocument() : fDocument, 0);
         fHaveInlineDict = true;
         return;
     case kGOTokq:
-        if (static_cast<int32_t>(fStates.size()) > kMaxStateDepth) throw GOSimpleException(1110006);
-        fStates.push_back(gs);
-        fTextClip.push_back(fTextClip.back());
-        if (static_cast<int32_t>(fStates.size()) - 1 > kWarnStateDepth) fContent->AddProblemCode(kProblemDeepNesting);
+        FlushPendingSequences();
+        PushState();
         return;
     case kGOTokQ:
+        FlushPendingSequences();
         if (fStates.size() > 1) {
             fStates.pop_back();
-            fTextClip.pop_back();
+            fColorModes.pop_back();
         }
         return;
     case kGOTokcm: {
@@ -560,7 +975,7 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokSC:
     case kGOTokscn:
     case kGOTokSCN:
-        SetColorN(token == kGOToksc || token == kGOTokscn);
+        SetColorN(token == kGOToksc || token == kGOTokscn, token == kGOTokscn || token == kGOTokSCN);
         return;
     case kGOTokm:
     case kGOTokl:
@@ -586,6 +1001,7 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokS:
     case kGOTokBStar:
     case kGOTokB: {
+        if (token != kGOTokn || fPendingClip == 0) FlushPendingSequences();
         if (token == kGOToks || token == kGOTokb || token == kGOTokbStar) ClosePath();
         const bool stroke = token == kGOToks || token == kGOTokb || token == kGOTokbStar || token == kGOTokS ||
                             token == kGOTokB || token == kGOTokBStar;
@@ -640,7 +1056,7 @@ void GOContentParser::HandleToken(int32_t token) {
         const int32_t paint = mode & 3;
         gs.SetTextFill(paint == 0 || paint == 2 ? 1 : 0);
         gs.SetTextStroked(paint == 1 || paint == 2);
-        fTextClip.back() = mode >= 4;
+        fColorModes.back().textClip = mode >= 4;
         return;
     }
     case kGOTokd0:
@@ -677,25 +1093,12 @@ void GOContentParser::HandleToken(int32_t token) {
     case kGOTokEI:
         return;
     case kGOTokMP:
-        CheckOperands(0, 1);
-        MakeMark(PopString(), false);
-        return;
     case kGOTokDP:
-    case kGOTokBDC: {
-        // The property list: the inline dictionary read last, or else a
-        // Properties resource name on the stack.
-        CheckOperands(0, fHaveInlineDict ? 1 : 2);
-        if (!fHaveInlineDict) PopString();
-        fHaveInlineDict = false;
-        if (token == kGOTokDP)
-            MakeMark(PopString(), true);
-        else
-            OpenMarkedContent(PopString(), true);
+        MarkPoint(token == kGOTokDP);
         return;
-    }
     case kGOTokBMC:
-        CheckOperands(0, 1);
-        OpenMarkedContent(PopString(), false);
+    case kGOTokBDC:
+        OpenMarkedContent(token == kGOTokBDC);
         return;
     case kGOTokEMC:
         CloseMarkedContent();
@@ -740,10 +1143,15 @@ void GOContentParser::Parse(const GTable<GAStream>& streams, GOResourceManager* 
     GOContentParserRun run(content);
     run.fLexer = &lexer;
     content.SetLoaded(false);
-    GOGraphicsState initial(GOGraphicsState::GetDefault());
-    if (GOContainer* owner = content.GetOwner()) owner->GetInitialGraphicsState(initial);
-    fStates.assign(1, initial);
-    fTextClip.assign(1, false);
+    fTarget = &content;
+    fInitialState = GOGraphicsState::GetDefault();
+    if (GOContainer* owner = content.GetOwner()) owner->GetInitialGraphicsState(fInitialState);
+    fStates.assign(1, fInitialState);
+    fColorModes.assign(1, ColorMode());
+    if (!streams.IsEmpty()) fDocument = streams[0].GetDoc();
+    // A one-pass content keeps nothing to replace spaces in afterwards.
+    const bool onePass = content.GetTypeSet().Intersects(GOTypeSet(GOProcessOnceContent::kKind));
+    if (onePass) fOnePassDefaults = MakeDefaultReplacer();
     fLexer = &lexer;
     GOSimpleTextParser textParser(*this, lexer);
     fTextParser = &textParser;
@@ -768,7 +1176,10 @@ void GOContentParser::Parse(const GTable<GAStream>& streams, GOResourceManager* 
         }
         HandleToken(token);
     }
-    if (fInText) textParser.FinishText();
+    if (fInText) textParser.EndOfData();
+    // Every marked section still open ends with the data.
+    while (!fPendingSequences.empty() || !fOpenContainers.empty()) CloseMarkedContent();
+    if (!onePass) ApplyDefaultColorSpaces();
     // A content that lost bytes of a stream is not complete: it must not be
     // written back as if it were.
     if (!lexer.GetWarnings().Contains(kGOLexWarnStreamUnreadable)) content.SetLoaded(true);

@@ -5,25 +5,41 @@
 // whole state in force when it is painted. Text objects ("BT" ... "ET") go
 // through the text parser, which shares this parser's operands and state.
 //
+// Marked content ("BMC"/"BDC" ... "EMC") stays pending while only clipping
+// and marks follow, so that marked clipping keeps its structure inside the
+// clip; the first painting operator turns the pending sections into
+// containers, which receive what is painted until their "EMC".
+//
 // Hostile streams meet fixed bounds: operands beyond kMaxOperands are
 // dropped (problem kProblemOperandsDropped), "q" nesting beyond
 // kMaxStateDepth and marked-content nesting beyond kMaxMarkedDepth end the
-// parse with an engine exception. A parse that fails, or whose streams
-// could not all be decoded, leaves the content not loaded, so that nothing
-// writes it back as if it were complete.
+// parse with an engine exception, and inline arrays and dictionaries
+// nested deeper than kMaxInlineDepth fail as unreadable. A parse that
+// fails, or whose streams could not all be decoded, leaves the content not
+// loaded, so that nothing writes it back as if it were complete.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "GADict.h"
+#include "GADoc.h"
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GMatrixBase.h"
 #include "GOGraphicsState.h"
 #include "GPointBase.h"
+#include "GSharedObject.h"
 #include "GTable.h"
 
+class GAArray;
 class GOClippingObject;
+class GOColorSpaceResource;
 class GOContent;
 class GOContentObject;
+class GOInlineImage;
+class GOMarkedClipSequence;
+class GOMarkedContainer;
+class GOReplaceWithDefaultCS;
 class GOResourceManager;
 class GOSimpleContentLexer;
 class GOSimpleTextParser;
@@ -40,6 +56,10 @@ public:
     static constexpr int32_t kMaxStateDepth = 4096;
     static constexpr int32_t kMaxMarkedDepth = 4096;
     static constexpr int32_t kMaxOperands = 65536;
+    static constexpr int32_t kMaxInlineDepth = 64;
+    // A progress step every this many appended objects keeps long parses
+    // cancellable.
+    static constexpr int32_t kProgressEvery = 1000;
 
     // One element of an array operand.
     struct ArrayItem {
@@ -71,20 +91,42 @@ public:
     void PopArray(std::vector<ArrayItem>& out);
     GOGraphicsState& CurrentState() { return fStates.back(); }
     // Whether the current text rendering mode adds to the clip (4 to 7).
-    bool TextClips() const { return fTextClip.back(); }
+    bool TextClips() const { return fColorModes.back().textClip; }
+    // Into the innermost pending marked section, else into the clip in
+    // force; a section that holds no clipping becomes a container.
     void AddClip(GOClippingObject* clip);
+    // Appends to the current target (a content or a container's content).
     void AppendObject(GOContentObject* object);
+    // Takes an open marked section over from the text parser: it joins the
+    // pending sections.
+    void TakeSequence(GOMarkedClipSequence* sequence);
+    // Turns the pending marked sections into open containers, outermost
+    // first; what follows goes into the innermost.
+    void FlushPendingSequences();
 
 private:
     enum OperandKind : int8_t { kKindBottom = 0, kKindNumber = 1, kKindString = 2, kKindArrayBegin = 3, kKindArrayEnd = 4 };
 
+    // The parser's state per save level besides the graphics state.
+    struct ColorMode {
+        bool textClip = false;
+        bool fillPatternPending = false;
+        bool strokePatternPending = false;
+        GSharedObject<GOColorSpaceResource> fillBase;
+        GSharedObject<GOColorSpaceResource> strokeBase;
+    };
+
     void HandleToken(int32_t token);
     void ReadArray();
-    void SkipInlineDict();
-    void SkipInlineImage();
+    GADict ParseInlineDict(const GADoc& doc, int32_t depth);
+    GAArray ParseInlineArray(const GADoc& doc, int32_t depth);
+    // The value of the token just read; false for a token that is no value.
+    // An object-layer failure becomes `failure`.
+    bool InlineValue(int32_t token, const GADoc& doc, int32_t depth, int32_t failure, GAObject& out);
+    void ParseInlineImage(GOInlineImage& image);
     void Unknown(const GBuffer& keyword);
     void SetColor(bool fill, int32_t components);
-    void SetColorN(bool fill);
+    void SetColorN(bool fill, bool patterns);
     void SetColorSpace(bool fill);
     // Path construction: the current point, the sub-path being built, the
     // path its finished sub-paths go to, and the pending clip rule.
@@ -99,17 +141,37 @@ private:
     void MakeShading(const GBuffer& name);
     void MakeInlinePS(const GBuffer& bytes);
     void MakeInlineImage();
-    void MakeMark(const GBuffer& tag, bool withProperties);
-    void OpenMarkedContent(const GBuffer& tag, bool withProperties);
+    // A point ("MP", "DP") or section ("BMC", "BDC") with the tag and, with
+    // `withProperties`, the last inline dictionary or a Properties resource.
+    GOMarkedClipSequence* MakeSequence(bool point, bool withProperties);
+    void MarkPoint(bool withProperties);
+    void OpenMarkedContent(bool withProperties);
     void CloseMarkedContent();
+    void CloseContainer();
     void MakeCompatibilityMark(bool begin);
-    void SkippedElement();
     void PushKind(OperandKind kind);
+    void PushState();
+    // The visitor that puts the content's default spaces in place of the
+    // device spaces; none when the content has no defaults.
+    std::unique_ptr<GOReplaceWithDefaultCS> MakeDefaultReplacer();
+    void ApplyDefaultColorSpaces();
+    // Deletes what the parse still holds of marked content.
+    void DropMarkedContent();
+    int32_t MarkedDepth() const;
 
     GOSimpleContentLexer* fLexer = nullptr;
     GOSimpleTextParser* fTextParser = nullptr;
     GOResourceManager* fManager = nullptr;
     GOContent* fContent = nullptr;
+    GOContent* fTarget = nullptr;
+    int32_t fAppended = 0;
+    GADoc fDocument;
+    int32_t fLayerCounter = 0;
+    std::vector<GOMarkedClipSequence*> fPendingSequences;  // owned
+    std::vector<GOMarkedContainer*> fOpenContainers;       // owned until appended
+    std::vector<GOContent*> fSavedTargets;
+    GADict fInlineDict;
+    std::unique_ptr<GOReplaceWithDefaultCS> fOnePassDefaults;
     class GOPath* fPath = nullptr;
     class GOSubPath* fSubPath = nullptr;
     GPointBase<double> fCurrentPoint;
@@ -118,9 +180,9 @@ private:
     bool fInText = false;
     bool fHaveInlineDict = false;
     int32_t fCompatibilityDepth = 0;
-    int32_t fMarkedDepth = 0;
+    GOGraphicsState fInitialState;
     std::vector<GOGraphicsState> fStates;
-    std::vector<bool> fTextClip;
+    std::vector<ColorMode> fColorModes;
     std::vector<int8_t> fKinds;
     std::vector<double> fNumbers;
     std::vector<GBuffer> fStrings;

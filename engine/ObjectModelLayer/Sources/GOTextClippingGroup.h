@@ -17,4 +17,10 @@ public:
     GOObject* Clone(GOCloneStrategy& strategy) const override;
     // Only the group itself.
     bool IncludesClip(const GOClippingObject* other) const override;
+    // The glyphs clip together: the region is met where any member meets it.
+    using GOClippingObject::IntersectsQuad;
+    bool IntersectsQuad(const GQuad& region, bool filled) const override;
+    // The union of the members' boxes (asked from the last member to the
+    // first); a member whose box is all zero adds nothing.
+    void GetBoundingBox(GRectBase<double>& out) const override;
 };

@@ -1,5 +1,6 @@
 #include "GOTextParser.h"
 
+#include <memory>
 #include <vector>
 
 #include "GOClipText.h"
@@ -7,6 +8,8 @@
 #include "GOContentParser.h"
 #include "GOContextScope.h"
 #include "GOLineState.h"
+#include "GOMark.h"
+#include "GOMarkedClipSequence.h"
 #include "GOSimpleContentLexer.h"
 #include "GOText.h"
 #include "GOTextClippingGroup.h"
@@ -20,6 +23,55 @@ GOSimpleTextParser::GOSimpleTextParser(GOContentParser& parser, GOSimpleContentL
 GOSimpleTextParser::~GOSimpleTextParser() {
     delete fText;
     if (fClips && fClips->GetRefCount() == 0) delete fClips;
+    for (GOMarkedClipSequence* sequence : fOpen) sequence->Release();
+}
+
+GOTextClippingGroup* GOSimpleTextParser::Clips() {
+    if (!fClips) fClips = new GOTextClippingGroup();
+    return fClips;
+}
+
+void GOSimpleTextParser::HandleMarkedSequence(GOMarkedClipSequence* sequence) {
+    GSharedObject<GOMarkedClipSequence> held(sequence);
+    if (sequence->IsPoint()) {
+        // A mark among clip texts stays with them.
+        if (!fOpen.empty() && (fParser.TextClips() || fNoTrSeen))
+            fOpen.back()->Add(sequence);
+        else
+            fParser.AppendObject(GOMarkedSequenceToMark(*sequence));
+        return;
+    }
+    Clips();
+    fOpen.reserve(fOpen.size() + 1);
+    sequence->AddRef();
+    fOpen.push_back(sequence);
+}
+
+void GOSimpleTextParser::CloseSequence() {
+    GOMarkedClipSequence* inner = fOpen.back();
+    fOpen.pop_back();
+    GSharedObject<GOMarkedClipSequence> held(inner);
+    inner->Release();
+    if (!fOpen.empty())
+        fOpen.back()->Add(inner);
+    else
+        Clips()->Add(inner);
+}
+
+void GOSimpleTextParser::MoveSequencesToParser() {
+    std::vector<GOMarkedClipSequence*> open;
+    open.swap(fOpen);
+    for (GOMarkedClipSequence* sequence : open) {
+        GSharedObject<GOMarkedClipSequence> held(sequence);
+        sequence->Release();
+        fParser.TakeSequence(sequence);
+    }
+}
+
+void GOSimpleTextParser::EndOfData() {
+    FinishText();
+    // Sections still open end with the parser's own.
+    MoveSequencesToParser();
 }
 
 GOSimpleTextParser::Matrix GOSimpleTextParser::ComputeEndMatrix(const GOTextBase& text) {
@@ -59,22 +111,29 @@ void GOSimpleTextParser::FinishText() {
     GOText* text = fText;
     fText = nullptr;
     GOGraphicsState& state = fParser.CurrentState();
-    text->SetGraphicsState(state);
+    std::unique_ptr<GOText> owned(text);
     GOClipText* clip = nullptr;
     if (fParser.TextClips()) {
+        text->SetGraphicsState(state);
         clip = new GOClipText(*text, state.GetMatrix());
-        if (!fClips) fClips = new GOTextClippingGroup();
-        fClips->Add(clip);
+        if (!fOpen.empty())
+            fOpen.back()->Add(clip);
+        else
+            Clips()->Add(clip);
     }
     const GOLineState* line = state.GetLineState();
     if (!clip || line->IsTextFilled() || line->IsTextStroked()) {
+        // What is painted opens the sections around it.
+        MoveSequencesToParser();
+        fParser.FlushPendingSequences();
+        // The state after the sections opened: with the clips they held.
+        text->SetGraphicsState(fParser.CurrentState());
         // The end position is worked out at once: the parser never walks the
         // glyphs of a text twice.
         fTm = ComputeEndMatrix(*text);
-        fParser.AppendObject(text);
+        fParser.AppendObject(owned.release());
     } else {
         fTm = ComputeEndMatrix(*clip);
-        delete text;
     }
 }
 
@@ -85,7 +144,7 @@ void GOSimpleTextParser::HandOverClips() {
     group->AddRef();
     if (group->GetCount() == 1 && group->GetAt(0)->GetTypeSet().Intersects(GOTypeSet(GOClipText::kKind))) {
         fParser.AddClip(group->GetAt(0));
-    } else if (group->GetCount() > 1) {
+    } else if (group->GetCount() > 0) {
         // The clips of one text object take effect together.
         fParser.AddClip(group);
     }
@@ -111,7 +170,19 @@ bool GOSimpleTextParser::HandleToken(int32_t token) {
     case kGOTokET:
         FinishText();
         HandOverClips();
+        // A section opened in the text object and still open goes on past
+        // it: its "EMC" may follow the "ET".
+        MoveSequencesToParser();
         return false;
+    case kGOTokTr:
+        fNoTrSeen = false;
+        FinishText();
+        return false;
+    case kGOTokEMC:
+        FinishText();
+        if (fOpen.empty()) return false;
+        CloseSequence();
+        return true;
     case kGOTokTStar:
         FinishText();
         NextLine();

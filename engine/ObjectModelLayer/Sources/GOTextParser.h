@@ -8,11 +8,17 @@
 // A text element ends at every operator that is not a show operator or its
 // operands (so at "]": every "TJ" starts a new text), and at every change
 // of the text line matrix.
+//
+// Marked sections opened inside a text object stay with the clip texts
+// they enclose until something is painted: then they go to the content
+// parser, which opens them as containers.
 #include <cstdint>
+#include <vector>
 
 #include "GMatrixBase.h"
 
 class GOContentParser;
+class GOMarkedClipSequence;
 class GOSimpleContentLexer;
 class GOText;
 class GOTextBase;
@@ -45,12 +51,24 @@ public:
     // adjustment not applied.
     static Matrix ComputeEndMatrix(const GOTextBase& text);
 
+    // A marked point or section met inside the text object.
+    void HandleMarkedSequence(GOMarkedClipSequence* sequence);
+    int32_t GetOpenSequenceCount() const { return static_cast<int32_t>(fOpen.size()); }
+    // The data ended inside the text object.
+    void EndOfData();
+
 private:
     void NextLine();
     void ResetLine();
     void ShowString();
     void ShowBytes(const class GBuffer& bytes);
     void HandOverClips();
+    // Hands every open section, outermost first, to the content parser.
+    void MoveSequencesToParser();
+    // Ends the innermost open section: it joins its enclosing one, or the
+    // text object's clipping group.
+    void CloseSequence();
+    GOTextClippingGroup* Clips();
 
     GOContentParser& fParser;
     GOSimpleContentLexer& fLexer;
@@ -59,4 +77,6 @@ private:
     Matrix fTm;
     double fPendingAdjustment = 0;
     Matrix fTlm;
+    std::vector<GOMarkedClipSequence*> fOpen;  // each holds a reference
+    bool fNoTrSeen = true;
 };

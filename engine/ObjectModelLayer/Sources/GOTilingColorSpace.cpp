@@ -17,6 +17,7 @@
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOMessageIDs.h"
+#include "GOContentParser.h"
 #include "GOObjectFactory.h"
 #include "GOProcessingStrategy.h"
 #include "GOResourceManager.h"
@@ -27,7 +28,15 @@
 
 namespace {
 
-GOTilingColorSpace::ContentReader gTilingContentReader = nullptr;
+// The cell's stream through the content parser, with the cell's resources.
+void TilingParseCell(GOTilingColorSpace& pattern, GOTilingPatternContent& content) {
+    GTable<GAStream> streams;
+    if (pattern.GetObject().GetType() == kGAStream) streams.Append(GAStream(pattern.GetObject()));
+    GOContentParser parser;
+    parser.Parse(streams, pattern.GetResourceManager(), content);
+}
+
+GOTilingColorSpace::ContentReader gTilingContentReader = TilingParseCell;
 GOTilingColorSpace::ContentWriter gTilingContentWriter = nullptr;
 
 bool TilingIsNull(const GAObject& object) { return !object.IsValid() || object.GetType() == kGANull; }

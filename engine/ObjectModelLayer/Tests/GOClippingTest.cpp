@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <vector>
+
 #include "GOClipPath.h"
 #include "GOCloneStrategyShallow.h"
 #include "GOContextScope.h"
@@ -253,3 +257,126 @@ TEST(GOClippingTest, ClonesCopyMembersThroughTheStrategy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A clip whose box is what it is given; no area.
+class ClipTestBoxed : public GOClipPath {
+public:
+    explicit ClipTestBoxed(const GRectBase<double>& box) : fBox(box) {}
+    void GetBoundingBox(GRectBase<double>& out) const override { out = fBox; }
+
+private:
+    GRectBase<double> fBox;
+};
+
+// Hands back the replacement it holds for each member, or none.
+class ClipTestReplacing : public GOProcessingStrategyDefault {
+public:
+    GOClippingObject* ProcessSharedChild(GOClippingObject* object, GOVisitor&) override {
+        auto found = replace.find(object);
+        return found == replace.end() ? object : found->second;
+    }
+    std::map<GOClippingObject*, GOClippingObject*> replace;
+};
+
+class ClipTestReplacingVisitor : public omtest::TraceVisitor {
+public:
+    ClipTestReplacingVisitor() : omtest::TraceVisitor(&handler) {}
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    ClipTestReplacing strategy;
+    ClipTestHandler handler;
+};
+
+GOTextClippingGroup* ClipTestTextGroup(std::initializer_list<GOClippingObject*> members) {
+    GOTextClippingGroup* group = new GOTextClippingGroup();
+    for (GOClippingObject* m : members) group->Add(m);
+    return group;
+}
+
+// The bracketing visits of text clipping groups in a trace (the default
+// visitor passes each on to the plain group's visits as well).
+std::vector<std::string> ClipTestTextGroupVisits(const std::vector<std::string>& log) {
+    std::vector<std::string> out;
+    for (const std::string& entry : log)
+        if (entry.find("TextClippingGroup") != std::string::npos) out.push_back(entry);
+    return out;
+}
+
+std::string ClipTestBoxText(const GOClippingObject& clip) {
+    GRectBase<double> box(-7, -7, -7, -7);
+    clip.GetBoundingBox(box);
+    return std::to_string(int(box.left)) + " " + std::to_string(int(box.bottom)) + " " + std::to_string(int(box.right)) +
+           " " + std::to_string(int(box.top));
+}
+
+}  // namespace
+
+TEST(GOClippingTest, ATextClippingGroupsBoxJoinsItsMembersBoxesFromTheLast) {
+    const GRectBase<double> zero;
+    struct Case {
+        const char* name;
+        std::vector<GRectBase<double>> members;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"no member", {}, "0 0 0 0"},
+        {"one member with an all-zero box", {zero}, "0 0 0 0"},
+        {"one member", {GRectBase<double>(1, 2, 3, 4)}, "1 2 3 4"},
+        {"a first member with an all-zero box", {zero, GRectBase<double>(1, 2, 3, 4)}, "1 2 3 4"},
+        {"two members joined", {GRectBase<double>(5, -1, 6, 2), GRectBase<double>(1, 2, 3, 4)}, "1 -1 6 4"},
+    };
+    for (const Case& c : cases) {
+        GOTextClippingGroup* group = new GOTextClippingGroup();
+        for (const auto& box : c.members) group->Add(new ClipTestBoxed(box));
+        ClipTestRef held(group);
+        EXPECT_EQ(c.box, ClipTestBoxText(*group)) << c.name;
+    }
+}
+
+TEST(GOClippingTest, ATextClippingGroupIsMetWhereAnyMemberIs) {
+    ClipTestRef left(ClipTestRect(0, 0, 10, 10));
+    ClipTestRef right(ClipTestRect(20, 0, 30, 10));
+    ClipTestRef group(ClipTestTextGroup({left.Get(), right.Get()}));
+    const GQuad inLeft(GRectBase<double>(2, 2, 3, 3));
+    const GQuad between(GRectBase<double>(12, 2, 13, 3));
+    EXPECT_TRUE(group->IntersectsQuad(inLeft, true));
+    EXPECT_FALSE(group->IntersectsQuad(between, true));
+    ClipTestRef empty(new GOTextClippingGroup());
+    EXPECT_FALSE(empty->IntersectsQuad(inLeft, true));
+}
+
+TEST(GOClippingTest, ATextClippingGroupsVisitKeepsWhatTheStrategyReturns) {
+    ClipTestRef a(ClipTestRect(0, 0, 1, 1));
+    ClipTestRef b(ClipTestRect(0, 0, 2, 2));
+    ClipTestRef c(ClipTestRect(0, 0, 3, 3));
+    ClipTestRef x(ClipTestRect(0, 0, 4, 4));
+    ClipTestRef y(ClipTestRect(0, 0, 5, 5));
+    {
+        ClipTestRef group(ClipTestTextGroup({a.Get(), b.Get(), c.Get()}));
+        ClipTestReplacingVisitor visitor;
+        visitor.strategy.replace = {{a.Get(), y.Get()}, {b.Get(), nullptr}, {c.Get(), x.Get()}};
+        group->Accept(visitor);
+        auto* text = static_cast<GOTextClippingGroup*>(group.Get());
+        ASSERT_EQ(2, text->GetCount()) << "a member for which none comes back goes";
+        EXPECT_EQ(y.Get(), text->GetAt(0));
+        EXPECT_EQ(x.Get(), text->GetAt(1));
+        EXPECT_EQ((std::vector<std::string>{"BeginTextClippingGroup", "EndTextClippingGroup"}),
+                  ClipTestTextGroupVisits(visitor.log));
+    }
+    {
+        ClipTestRef group(ClipTestTextGroup({a.Get(), b.Get()}));
+        ClipTestReplacingVisitor visitor;
+        visitor.strategy.replace = {{a.Get(), nullptr}, {b.Get(), nullptr}};
+        group->Accept(visitor);
+        EXPECT_EQ(0, static_cast<GOTextClippingGroup*>(group.Get())->GetCount());
+    }
+    {
+        ClipTestRef group(new GOTextClippingGroup());
+        ClipTestReplacingVisitor visitor;
+        group->Accept(visitor);
+        EXPECT_EQ((std::vector<std::string>{"BeginTextClippingGroup", "EndTextClippingGroup"}),
+                  ClipTestTextGroupVisits(visitor.log));
+        for (const std::string& entry : visitor.log) EXPECT_NE("VisitClipPath", entry) << "no member visited";
+    }
+}

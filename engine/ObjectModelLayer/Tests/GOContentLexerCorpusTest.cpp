@@ -93,16 +93,6 @@ for fi, path in enumerate(sys.argv[2:]):
         out.write(''.join(l + '\n' for l in lines))
 )PY";
 
-std::string GOCLCorpusHex(const GBuffer& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (int32_t i = 0; i < bytes.Length(); ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
-    }
-    return out;
-}
-
 const char* GOCLCorpusOperator(int32_t token) {
     static const char* const kTexts[] = {
         "Q",  "q",  "cm", "gs", "i",  "J",  "d",  "j",  "w",   "M",   "k",   "K",   "sc",  "SC",  "cs", "CS",
@@ -159,8 +149,8 @@ private:
                 std::snprintf(number, sizeof number, "N %.17g", fLexer.GetReal());
                 out.push_back(number);
                 return;
-            case kGOTokName: out.push_back("/ " + GOCLCorpusHex(fLexer.GetName())); return;
-            case kGOTokString: out.push_back("S " + GOCLCorpusHex(fLexer.GetString())); return;
+            case kGOTokName: out.push_back("/ " + golexertest::Hex(fLexer.GetName())); return;
+            case kGOTokString: out.push_back("S " + golexertest::Hex(fLexer.GetString())); return;
             case kGOTokTrue: out.push_back("B 1"); return;
             case kGOTokFalse: out.push_back("B 0"); return;
             case kGOTokNull: out.push_back("Z"); return;

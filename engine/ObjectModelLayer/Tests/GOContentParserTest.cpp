@@ -3,12 +3,35 @@
 // against hostile streams, unknown operators and glyph contents.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
+#include "GOBeginCompatibility.h"
 #include "GOClipPath.h"
+#include "GOColorRetouchLayer.h"
+#include "GOColorSpaceResource.h"
+#include "GODefaultExHandler.h"
+#include "GOMarkedContainerContent.h"
+#include "GOPage.h"
+#include "GOProcessOnceContent.h"
+#include "GOProcessingStrategy.h"
+#include "GOVDefault.h"
+#include "GOForm.h"
+#include "GOImage.h"
+#include "GOInlineImage.h"
+#include "GOInlinePS.h"
+#include "GOLexerTestSupport.h"
+#include "GOMark.h"
+#include "GOMarkedClipSequence.h"
+#include "GOMarkedContainer.h"
+#include "GOPSXObject.h"
+#include "GOPropertiesResource.h"
+#include "GOTilingColorSpace.h"
+#include "GOUncoloredTilingColorSpace.h"
+#include "GOEndCompatibility.h"
 #include "GOClipText.h"
 #include "GOPath.h"
 #include "GOSubPath.h"
@@ -45,6 +68,66 @@ protected:
         fonts.Put(GName("F1"), fFont->GetObject());
         fResources = GADict(fDoc, kGADirect);
         fResources.Put(GName("Font"), fonts);
+        // A property list, a graphics state, an image, a form, a coloured
+        // and an uncoloured tiling pattern, a Pattern space over gray.
+        GADict props(fDoc, kGAIndirect);
+        props.Put(GName("Name"), Name("Props"));
+        fResources.Put(GName("Properties"), Entry("P1", props));
+        fProperties = static_cast<GOPropertiesResource*>(fFactory->CreateResource(props));
+        GADict gs(fDoc, kGADirect);
+        gs.Put(GName("LW"), Num(7));
+        gs.Put(GName("ca"), Num(0.5));
+        fResources.Put(GName("ExtGState"), Entry("GS1", gs));
+        GADict xobjects(fDoc, kGADirect);
+        GADict image(fDoc, kGADirect);
+        image.Put(GName("Type"), Name("XObject"));
+        image.Put(GName("Subtype"), Name("Image"));
+        image.Put(GName("Width"), Num(1));
+        image.Put(GName("Height"), Num(1));
+        image.Put(GName("BitsPerComponent"), Num(8));
+        image.Put(GName("ColorSpace"), Name("DeviceGray"));
+        xobjects.Put(GName("Im1"), StreamWith(image, "\x80"));
+        GADict form(fDoc, kGADirect);
+        form.Put(GName("Type"), Name("XObject"));
+        form.Put(GName("Subtype"), Name("Form"));
+        GAArray box(fDoc, kGADirect);
+        for (double v : {0, 0, 10, 10}) box.Append(Num(v));
+        form.Put(GName("BBox"), box);
+        xobjects.Put(GName("Fm1"), StreamWith(form, "0 0 1 1 re f"));
+        fResources.Put(GName("XObject"), xobjects);
+        GADict patterns(fDoc, kGADirect);
+        patterns.Put(GName("P0"), StreamWith(Tiling(1), "0 0 1 1 re f"));
+        patterns.Put(GName("U0"), StreamWith(Tiling(2), "0 0 1 1 re f"));
+        fResources.Put(GName("Pattern"), patterns);
+        GAArray patternSpace(fDoc, kGADirect);
+        patternSpace.Append(Name("Pattern"));
+        patternSpace.Append(Name("DeviceGray"));
+        fResources.Put(GName("ColorSpace"), Entry("CS0", patternSpace));
+    }
+
+    GADict Entry(const char* key, const GAObject& value) {
+        GADict dict(fDoc, kGADirect);
+        dict.Put(GName(key), value);
+        return dict;
+    }
+
+    GAStream StreamWith(const GADict& dict, const std::string& data) {
+        const GTable<GAFilter> none;
+        return GAStream(fDoc, dict, GBuffer(data.data(), static_cast<int32_t>(data.size())), none, kGAIndirect);
+    }
+
+    GADict Tiling(int paintType) {
+        GADict dict(fDoc, kGADirect);
+        dict.Put(GName("PatternType"), Num(1));
+        dict.Put(GName("PaintType"), Num(paintType));
+        dict.Put(GName("TilingType"), Num(1));
+        GAArray box(fDoc, kGADirect);
+        for (double v : {0, 0, 1, 1}) box.Append(Num(v));
+        dict.Put(GName("BBox"), box);
+        dict.Put(GName("XStep"), Num(1));
+        dict.Put(GName("YStep"), Num(1));
+        dict.Put(GName("Resources"), GADict(fDoc, kGADirect));
+        return dict;
     }
 
     GAStream Stream(const std::string& data) {
@@ -81,6 +164,7 @@ protected:
     }
 
     GOFontResource* fFont = nullptr;
+    GOPropertiesResource* fProperties = nullptr;
     GADict fResources;
 };
 
@@ -259,16 +343,247 @@ TEST_F(ContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded)
 TEST_F(ContentParserTest, UnknownOperatorsInsideCompatibilitySectionsAreKept) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("BX 1 2 frobnicate EX EX 0 g", content));
-    ASSERT_EQ(1, content.GetCount());
-    EXPECT_NE(nullptr, dynamic_cast<GOUnknownObject*>(content.GetAt(0)));
+    ASSERT_EQ(3, content.GetCount()) << "the section's markers, the unknown operator; the second EX is ignored";
+    EXPECT_NE(nullptr, dynamic_cast<GOBeginCompatibility*>(content.GetAt(0)));
+    EXPECT_NE(nullptr, dynamic_cast<GOUnknownObject*>(content.GetAt(1)));
+    EXPECT_NE(nullptr, dynamic_cast<GOEndCompatibility*>(content.GetAt(2)));
     EXPECT_TRUE(content.HasProblemCode(GOContentParser::kProblemUnknownOperator));
     EXPECT_TRUE(content.IsLoaded());
 }
 
 TEST_F(ContentParserTest, MarkedContentTakesItsPropertiesFromADictionaryOrAName) {
     ContentParserPage content;
-    ASSERT_EQ(0, Parse("(left) /Tag <</MCID 3>> BDC EMC /Tag /P1 BDC EMC /Tag <</A [1 2]>> DP /Tag /P1 DP 1 g", content));
+    ASSERT_EQ(0, Parse("(left) /Tag <</MCID 3 /N null /S (x)>> BDC 0 0 1 1 re f EMC /Tag /P1 BDC 0 0 1 1 re f EMC "
+                       "/Tag <</A [1 /B <01> null true]>> DP /Tag /P1 DP 1 g",
+                       content));
     EXPECT_TRUE(content.IsLoaded());
+    ASSERT_EQ(4, content.GetCount());
+    auto* inlineSection = dynamic_cast<GOMarkedContainer*>(content.GetAt(0));
+    auto* namedSection = dynamic_cast<GOMarkedContainer*>(content.GetAt(1));
+    auto* inlinePoint = dynamic_cast<GOMark*>(content.GetAt(2));
+    auto* namedPoint = dynamic_cast<GOMark*>(content.GetAt(3));
+    ASSERT_TRUE(inlineSection && namedSection && inlinePoint && namedPoint);
+    GAObject properties;
+    inlineSection->GetProperties(properties);
+    ASSERT_EQ(kGADict, properties.GetType());
+    GADict dict(properties);
+    EXPECT_TRUE(dict.Has(GName("MCID")));
+    EXPECT_FALSE(dict.Has(GName("N"))) << "a null value leaves its key out";
+    EXPECT_TRUE(dict.Has(GName("S")));
+    EXPECT_EQ(fProperties, namedSection->GetPropertiesResource());
+    inlinePoint->GetProperties(properties);
+    ASSERT_EQ(kGADict, properties.GetType());
+    GAObject array;
+    GADict(properties).Get(array, GName("A"));
+    ASSERT_EQ(kGAArray, array.GetType());
+    EXPECT_EQ(5, GAArray(array).GetCount()) << "numbers, names, strings, null and booleans";
+    EXPECT_EQ(fProperties, namedPoint->GetPropertiesResource());
+}
+
+// One word per object of a content, containers with their contents in
+// braces: the shape of a parsed tree.
+std::string ContentParserShape(GOContent& content) {
+    std::string out;
+    for (int32_t i = 0; i < content.GetCount(); ++i) {
+        GOContentObject* object = content.GetAt(i);
+        if (!out.empty()) out += ' ';
+        if (auto* layer = dynamic_cast<GOColorRetouchLayer*>(object)) {
+            out += "Layer" + std::to_string(layer->GetLayerIndex()) + "{" +
+                   ContentParserShape(*layer->GetContent()) + "}";
+        } else if (auto* container = dynamic_cast<GOMarkedContainer*>(object)) {
+            out += golexertest::Str(container->GetTag()) + "{" + ContentParserShape(*container->GetContent()) + "}";
+        } else if (auto* mark = dynamic_cast<GOMark*>(object)) {
+            out += "." + golexertest::Str(mark->GetTag());
+        } else if (dynamic_cast<GOText*>(object)) {
+            out += "Text";
+        } else if (dynamic_cast<GOPath*>(object)) {
+            out += "Path";
+        } else if (dynamic_cast<GOInlineImage*>(object)) {
+            out += "Inline";
+        } else if (dynamic_cast<GOImage*>(object)) {
+            out += "Image";
+        } else if (dynamic_cast<GOForm*>(object)) {
+            out += "Form";
+        } else if (dynamic_cast<GOPSXObject*>(object)) {
+            out += "PSX";
+        } else if (dynamic_cast<GOInlinePS*>(object)) {
+            out += "PS";
+        } else if (dynamic_cast<GOBeginCompatibility*>(object)) {
+            out += "BX";
+        } else if (dynamic_cast<GOEndCompatibility*>(object)) {
+            out += "EX";
+        } else if (dynamic_cast<GOUnknownObject*>(object)) {
+            out += "?";
+        } else {
+            out += "Other";
+        }
+    }
+    return out;
+}
+
+// What clips an element: "-" for nothing, else its kind with the members
+// of groups in brackets.
+std::string ContentParserClipShape(const GOClippingObject* clip) {
+    if (!clip) return "-";
+    if (auto* sequence = dynamic_cast<const GOMarkedClipSequence*>(clip)) {
+        std::string out = "seq:" + golexertest::Str(sequence->GetTag()) + "[";
+        for (int32_t i = 0; i < sequence->GetCount(); ++i)
+            out += (i ? " " : "") + ContentParserClipShape(sequence->GetAt(i));
+        return out + "]";
+    }
+    if (auto* group = dynamic_cast<const GOClippingGroup*>(clip)) {
+        std::string out = dynamic_cast<const GOTextClippingGroup*>(clip) ? "textgroup[" : "group[";
+        for (int32_t i = 0; i < group->GetCount(); ++i)
+            out += (i ? " " : "") + ContentParserClipShape(group->GetAt(i));
+        return out + "]";
+    }
+    if (dynamic_cast<const GOClipText*>(clip)) return "cliptext";
+    if (dynamic_cast<const GOClipPath*>(clip)) return "clippath";
+    return "other";
+}
+
+std::string ContentParserMatrix(const Matrix& m) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%g %g %g %g %g %g", m.a, m.b, m.c, m.d, m.e, m.f);
+    return text;
+}
+
+struct ContentParserMarkedCase {
+    const char* name;
+    const char* data;
+    const char* shape;
+    const char* lastClip;  // the clip of the last painted element, or null
+};
+
+TEST_F(ContentParserTest, MarkedSectionsBecomeContainersOrJoinTheClip) {
+    const ContentParserMarkedCase cases[] = {
+        {"a section around a path", "/A BMC 0 0 5 5 re f EMC", "A{Path}", nullptr},
+        {"a marked clip joins the clip; only the fill is appended",
+         "/A /P1 BDC 0 0 5 5 re W n EMC 0 0 9 9 re f", "Path", "seq:A[clippath]"},
+        {"an empty section is an empty container", "/A BMC EMC 0 0 1 1 re f", "A{} Path", "-"},
+        {"nested sections nest their containers", "/A BMC /B BMC 0 0 1 1 re f EMC 0 0 1 1 re S EMC",
+         "A{B{Path} Path}", nullptr},
+        {"a point among pending sections stays in them",
+         "/A BMC /M MP 0 0 1 1 re f EMC", "A{.M Path}", nullptr},
+        {"a point outside sections is a mark", "/M MP 0 0 1 1 re f", ".M Path", nullptr},
+        {"sections still open at the end are closed", "/A BMC /B BMC 0 0 1 1 re f", "A{B{Path}}", nullptr},
+        {"EMC without a section is ignored", "EMC EMC 0 0 1 1 re f", "Path", "-"},
+        {"a section around text", "/Span BMC BT /F1 10 Tf (a) Tj ET EMC", "Span{Text}", nullptr},
+        {"a section opened in the text object", "BT /F1 10 Tf /Span BMC (a) Tj EMC (b) Tj ET", "Span{Text} Text",
+         nullptr},
+        {"a section opened in the text object and closed after it",
+         "BT /F1 10 Tf /Span BMC (a) Tj ET EMC 0 0 1 1 re f", "Span{Text} Path", "-"},
+        {"marked clip text in mode 7: no text, the section joins the text group",
+         "BT /F1 10 Tf 7 Tr /A BMC (a) Tj EMC ET 0 0 1 1 re f", "Path", "textgroup[seq:A[cliptext]]"},
+        {"marked clip text in mode 4: the section opens before the text",
+         "BT /F1 10 Tf 4 Tr /A BMC (a) Tj EMC ET", "A{Text}", nullptr},
+        {"a colour retouch layer", "/SCTX_TagLayer BMC 0 0 1 1 re f EMC /SCTX_TagLayer BMC 0 0 1 1 re f EMC",
+         "Layer0{Path} Layer1{Path}", nullptr},
+        {"compatibility markers flush pending sections", "/A BMC BX 1 zz EX EMC", "A{BX ? EX}", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentParserPage content;
+        ASSERT_EQ(0, Parse(c.data, content));
+        EXPECT_TRUE(content.IsLoaded());
+        EXPECT_EQ(c.shape, ContentParserShape(content));
+        if (c.lastClip) {
+            auto all = gotexttest::AllObjects(content);
+            GOElement* last = nullptr;
+            for (GOContentObject* object : all)
+                if (auto* element = dynamic_cast<GOElement*>(object)) last = element;
+            ASSERT_NE(nullptr, last);
+            EXPECT_EQ(c.lastClip, ContentParserClipShape(last->GetClip()));
+        }
+    }
+}
+
+TEST_F(ContentParserTest, ElementsOfXObjectsStatesInlinePostScriptAndPatterns) {
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse("/GS1 gs q 2 0 0 3 10 20 cm /Im1 Do /Fm1 Do Q (%!PS) PS "
+                       "/Pattern cs /P0 scn 0 0 1 1 re f /CS0 cs 0.5 /U0 scn 0 0 1 1 re f",
+                       content));
+    EXPECT_TRUE(content.IsLoaded());
+    EXPECT_EQ("Image Form PS Path Path", ContentParserShape(content));
+    auto* image = dynamic_cast<GOImage*>(content.GetAt(0));
+    auto* form = dynamic_cast<GOForm*>(content.GetAt(1));
+    ASSERT_TRUE(image && form);
+    Matrix m;
+    image->GetMatrix(m);
+    EXPECT_EQ("2 0 0 3 10 20", ContentParserMatrix(m));
+    EXPECT_EQ(0.5, image->GetFillAlpha()) << "the ExtGState applies";
+    form->GetMatrix(m);
+    EXPECT_EQ("2 0 0 3 10 20", ContentParserMatrix(m));
+    auto* ps = dynamic_cast<GOInlinePS*>(content.GetAt(2));
+    ASSERT_NE(nullptr, ps);
+    EXPECT_EQ("%!PS", golexertest::Str(ps->GetText()));
+    auto* colored = dynamic_cast<GOPath*>(content.GetAt(3));
+    auto* uncolored = dynamic_cast<GOPath*>(content.GetAt(4));
+    ASSERT_TRUE(colored && uncolored);
+    EXPECT_EQ(7, colored->GetLineWidth()) << "the ExtGState's line width";
+    ASSERT_NE(nullptr, colored->GetFillColor().GetColorSpace());
+    EXPECT_TRUE(colored->GetFillColor().GetColorSpace()->GetTypeSet().Intersects(GOTypeSet(GOTilingColorSpace::kKind)));
+    EXPECT_EQ(nullptr, colored->GetFillColor().GetValue());
+    ASSERT_NE(nullptr, uncolored->GetFillColor().GetColorSpace());
+    EXPECT_TRUE(uncolored->GetFillColor().GetColorSpace()->GetTypeSet().Intersects(
+        GOTypeSet(GOUncoloredTilingColorSpace::kKind)));
+    ASSERT_NE(nullptr, uncolored->GetFillColor().GetValue()) << "one number and a pattern name: a one-component value";
+}
+
+TEST_F(ContentParserTest, MissingResourcesFailWithTheirCategorysMessage) {
+    const ContentParserFailCase cases[] = {
+        {"gs", "/None gs", 1111000, false},
+        {"cs", "/None cs", 1111001, false},
+        {"Do", "/None Do", 1111002, false},
+        {"BDC", "/T /None BDC EMC", 1111004, false},
+        {"sh", "/None sh", 1111005, false},
+        {"scn", "/Pattern cs /None scn", 1111006, false},
+        {"sc without numbers", "/DeviceRGB cs /X sc", 1110000, false},
+        {"a keyword inside an inline array", "/T <</A [1 q]>> DP", 1110001, false},
+        {"a stray ] inside an inline dictionary", "/T <</A 1 ]>> DP", 1110002, false},
+        {"a key that is no name", "/T <<1 2>> DP", 1110002, false},
+        {"an inline dictionary that never ends", "/T <</A 1", 1110002, false},
+        {"an inline image key that is no name", "BI 1 2 ID x EI", 1110003, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentParserPage content;
+        EXPECT_EQ(c.id, Parse(c.data, content));
+        EXPECT_FALSE(content.IsLoaded());
+    }
+}
+
+struct ContentParserInlineCase {
+    const char* name;
+    std::string data;
+    std::string bytes;  // the image's data
+};
+
+TEST_F(ContentParserTest, InlineImagesTakeTheirDictionaryAndTheirBytesUpToAnAcceptedEI) {
+    const ContentParserInlineCase cases[] = {
+        {"a blank after ID is skipped; the one before EI is data", "BI /W 3 /H 1 /BPC 8 /CS /G ID abc EI", "abc "},
+        {"an EI inside the data does not end it while it is short",
+         "BI /W 6 /H 1 /BPC 8 /CS /G ID aEI bcEI Q", "aEI bc"},
+        {"EI followed by no blank is data", "BI /W 2 /H 1 /BPC 8 /CS /G ID EIxEI\n", "EIx"},
+        {"hexadecimal data begin right after ID", "BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 41> EI", " 41> "},
+        {"hexadecimal data in a filter array", "BI /W 1 /H 1 /BPC 8 /CS /G /F [/AHx] ID\n41>\nEI", "\n41>\n"},
+        {"a zero byte is data", std::string("BI /W 3 /H 1 /BPC 8 /CS /G ID a") + '\0' + "b EI",
+         std::string("a") + '\0' + "b "},
+        {"the data may end with the stream", "BI /W 1 /H 1 /BPC 8 /CS /G ID zEI", "z"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentParserPage content;
+        ASSERT_EQ(0, Parse(c.data + " 0 0 1 1 re f", content));
+        ASSERT_EQ(2, content.GetCount());
+        auto* image = dynamic_cast<GOInlineImage*>(content.GetAt(0));
+        ASSERT_NE(nullptr, image);
+        EXPECT_EQ(c.bytes, golexertest::Str(image->GetData()));
+        int32_t width = 0, height = 0;
+        image->GetSize(width, height);
+        EXPECT_EQ(1, height);
+        EXPECT_NE(nullptr, dynamic_cast<GOPath*>(content.GetAt(1))) << "parsing goes on after the image";
+    }
 }
 
 TEST_F(ContentParserTest, InlineImageDataEndAtEIFollowedByWhiteSpace) {
@@ -276,6 +591,10 @@ TEST_F(ContentParserTest, InlineImageDataEndAtEIFollowedByWhiteSpace) {
     // "EIx" inside the data is no end; "EI " is.
     ASSERT_EQ(0, Parse("BI /W 2 /H 1 /BPC 8 /CS /G ID EIxEI Q 0 g", content));
     EXPECT_TRUE(content.IsLoaded());
+    ASSERT_EQ(1, content.GetCount());
+    auto* image = dynamic_cast<GOInlineImage*>(content.GetAt(0));
+    ASSERT_NE(nullptr, image);
+    EXPECT_EQ("EIx", golexertest::Str(image->GetData()));
 }
 
 TEST_F(ContentParserTest, DeepStateNestingIsRecordedThenRefused) {
@@ -322,7 +641,11 @@ TEST_F(ContentParserTest, HostileStreamsEndCleanlyWithinFixedBounds) {
         {"a million nested BMC", ContentParserRepeat("/T BMC ", 1000000), 1110006, 0},
         {"ten million numbers", ContentParserRepeat("1 ", 10000000), 0, GOContentParser::kProblemOperandsDropped},
         {"an inline image of a declared gigabyte",
-         "BI /W 32768 /H 32768 /BPC 8 /CS /RGB ID \x01\x02\x03 EI 0 g", 0, GOContentParser::kProblemElementSkipped},
+         "BI /W 32768 /H 32768 /BPC 8 /CS /RGB ID \x01\x02\x03 EI 0 g", 1110003, 0},
+        {"inline arrays nested a million deep", "/T <</A " + ContentParserRepeat("[", 1000000) + " DP", 1110001,
+         0},
+        {"inline dictionaries nested a million deep", "/T " + ContentParserRepeat("<</A ", 1000000) + " DP",
+         1110002, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -377,3 +700,82 @@ TEST_F(ContentParserTest, TextStateOperatorsReachTheTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Records what a walk meets, one word per object.
+class ContentParserRecorder : public GOVDefault {
+public:
+    ContentParserRecorder() {
+        fStrategy.AddTypes(GOTypeSet(GOMarkedContainerContent::kKind));
+        fStrategy.AddTypes(GOTypeSet(GOMarkedContainer::kKind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitPath(GOPath* path) override {
+        GOColorSpaceResource* space = path->GetFillColor().GetColorSpace();
+        log += "Path:" + std::to_string(space ? space->GetColorSpaceType() : -1) + " ";
+    }
+    void VisitText(GOText*) override { log += "Text "; }
+    void VisitInlineImage(GOInlineImage*) override { log += "Inline "; }
+    void VisitMark(GOMark* mark) override { log += "." + golexertest::Str(mark->GetTag()) + " "; }
+    void BeginMarkedContainer(GOMarkedContainer* container) override {
+        log += golexertest::Str(container->GetTag()) + "{ ";
+    }
+    void EndMarkedContainer(GOMarkedContainer*) override { log += "} "; }
+
+    std::string log;
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+}  // namespace
+
+// The replacement itself is the default-space visitor's (its walk of paths
+// and text comes with their colour visits); here: the parse runs it over
+// the tree, and over each object before a one-pass visitor meets it, so
+// that both modes show the same spaces.
+TEST_F(ContentParserTest, TheContentsDefaultSpacesAreAppliedAsATreeAndInOnePass) {
+    GAArray cal(fDoc, kGADirect);
+    cal.Append(Name("CalRGB"));
+    GADict params(fDoc, kGADirect);
+    GAArray white(fDoc, kGADirect);
+    for (double v : {0.9505, 1.0, 1.089}) white.Append(Num(v));
+    params.Put(GName("WhitePoint"), white);
+    cal.Append(params);
+    GADict spaces(fDoc, kGADirect);
+    spaces.Put(GName("DefaultRGB"), cal);
+    spaces.Put(GName("DefaultGray"), Name("DeviceGray"));  // itself: changes nothing
+    fResources.Put(GName("ColorSpace"), spaces);
+    const char* data = "1 0 0 rg 0 0 1 1 re f 0.5 g 0 0 1 1 re f /A BMC 0 1 0 rg 0 0 1 1 re f EMC";
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse(data, content));
+    EXPECT_TRUE(content.IsLoaded());
+    ContentParserRecorder walked;
+    content.Accept(walked);
+    GOPage page;
+    ContentParserRecorder streamed;
+    GOProcessOnceContent once(&page, streamed);
+    ASSERT_EQ(0, Parse(data, once));
+    EXPECT_EQ(walked.log, streamed.log);
+    EXPECT_NE(std::string::npos, walked.log.find("Path:" + std::to_string(GOColorSpaceResource::kDeviceGray)));
+}
+
+TEST_F(ContentParserTest, OnePassVisitsWhatTheTreeHolds) {
+    const char* data =
+        "q 0 0 5 5 re f Q /A BMC BT /F1 10 Tf (ab) Tj ET /M MP EMC BI /W 1 /H 1 /BPC 8 /CS /G ID x EI "
+        "/B BMC /C BMC 0 0 1 1 re S EMC EMC BT /F1 10 Tf 7 Tr (a) Tj ET 0 0 1 1 re f";
+    ContentParserPage tree;
+    ASSERT_EQ(0, Parse(data, tree));
+    ContentParserRecorder walked;
+    tree.Accept(walked);
+    GOPage page;
+    ContentParserRecorder streamed;
+    GOProcessOnceContent once(&page, streamed);
+    ASSERT_EQ(0, Parse(data, once));
+    EXPECT_EQ(walked.log, streamed.log);
+    EXPECT_EQ(0, once.GetCount()) << "nothing is kept";
+    EXPECT_TRUE(once.IsLoaded());
+}

@@ -58,16 +58,6 @@ for fi, path in enumerate(sys.argv[2:]):
                 out.write('I %d %d %s\n' % (fi, pi, bytes(op.iimage._data.unparse()).hex()))
 )PY";
 
-std::string GOInlCorpusHex(const GBuffer& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (int32_t i = 0; i < bytes.Length(); ++i) {
-        out += kDigits[bytes[i] >> 4];
-        out += kDigits[bytes[i] & 15];
-    }
-    return out;
-}
-
 // One value of the image dictionary from the tokens (numbers, names,
 // strings, booleans, arrays of them); false at anything else.
 bool GOInlCorpusValue(GOContentLexer& lexer, int32_t token, const GADoc& doc, GAObject& out, int32_t depth = 0) {
@@ -118,7 +108,7 @@ std::vector<std::string> GOInlCorpusImages(const GTable<GAStream>& streams) {
         }
         try {
             image.ReadData(lexer);
-            out.push_back(GOInlCorpusHex(image.GetData()));
+            out.push_back(golexertest::Hex(image.GetData()));
         } catch (const GException&) {
             out.push_back("!");
         }

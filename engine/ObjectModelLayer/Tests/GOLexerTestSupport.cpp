@@ -138,4 +138,14 @@ GTable<GAStream> PageContents(const GADict& page) {
     return streams;
 }
 
+std::string Hex(const GBuffer& bytes) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (int32_t i = 0; i < bytes.Length(); ++i) {
+        out += kDigits[bytes[i] >> 4];
+        out += kDigits[bytes[i] & 15];
+    }
+    return out;
+}
+
 }  // namespace golexertest

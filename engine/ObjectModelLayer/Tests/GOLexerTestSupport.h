@@ -41,6 +41,9 @@ protected:
     GADoc fDoc;
 };
 
+// The bytes in lower-case hexadecimal, two digits each.
+std::string Hex(const GBuffer& bytes);
+
 // Every byte up to the end, read through NextByte.
 std::string AllBytes(GOContentLexer& lexer);
 

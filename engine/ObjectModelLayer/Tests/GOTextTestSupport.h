@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "GAArray.h"
 #include "GADict.h"
@@ -17,7 +18,9 @@
 #include "GAStream.h"
 #include "GName.h"
 #include "GOFontResource.h"
+#include "GOContent.h"
 #include "GOInitialize.h"
+#include "GOMarkedContainer.h"
 #include "GOObjectFactory.h"
 #include "GOText.h"
 
@@ -108,5 +111,24 @@ protected:
     GOObjectFactory* fFactory = nullptr;
     GADoc fDoc;
 };
+
+// Every object of a content in painting order, the objects inside marked
+// containers right after their container (a work list: files nest deep).
+inline std::vector<GOContentObject*> AllObjects(GOContent& content) {
+    std::vector<GOContentObject*> out;
+    std::vector<std::pair<GOContent*, int32_t>> pending(1, {&content, 0});
+    while (!pending.empty()) {
+        auto& top = pending.back();
+        if (top.second >= top.first->GetCount()) {
+            pending.pop_back();
+            continue;
+        }
+        GOContentObject* object = top.first->GetAt(top.second++);
+        out.push_back(object);
+        if (auto* container = dynamic_cast<GOMarkedContainer*>(object))
+            if (GOContent* inner = container->GetContent()) pending.push_back({inner, 0});
+    }
+    return out;
+}
 
 }  // namespace gotexttest

@@ -29,6 +29,7 @@
 #include "GOResourceManager.h"
 #include "GOTilingBaseSpace.h"
 #include "GOTilingColorSpace.h"
+#include "GOPath.h"
 #include "GOTilingPatternContent.h"
 #include "GOUncoloredTilingColorSpace.h"
 #include "GOVDefault.h"
@@ -236,7 +237,9 @@ TEST_F(GOTilingPatternTest, AWalkThatChangesNothingWritesNothing) {
     TilingTestVisitor visitor(false);
     Tiling(1)->Accept(visitor);
     EXPECT_EQ(visitor.cells, 1);
-    EXPECT_EQ(visitor.spaces, (std::vector<int32_t>{GOColorSpaceResource::kTilingPattern}));
+    // The pattern, then the stroke space of the cell's path, parsed from its stream.
+    EXPECT_EQ(visitor.spaces,
+              (std::vector<int32_t>{GOColorSpaceResource::kTilingPattern, GOColorSpaceResource::kDeviceGray}));
     EXPECT_EQ(gTilingTestWrites, 0);
     EXPECT_FALSE(visitor.strategy.HasReplacements());
     EXPECT_EQ(visitor.strategy.GetReplacements().Count(), 0);
@@ -277,9 +280,11 @@ TEST_F(GOTilingPatternTest, AChangedCellIsWrittenAsANewCompressedPattern) {
     GBuffer old;
     GAStream(pattern->GetObject()).GetData(old);
     EXPECT_EQ(old, GBuffer(kTilingTestCell));
-    // The content was let go: a later request starts from the stream again.
+    // The content was let go: a later request parses the stream again (its
+    // one path, without the mark the walk added).
     EXPECT_TRUE(pattern->IsContentParsed());
-    EXPECT_EQ(pattern->GetContent()->GetCount(), 0);
+    ASSERT_EQ(pattern->GetContent()->GetCount(), 1);
+    EXPECT_NE(dynamic_cast<GOPath*>(pattern->GetContent()->GetAt(0)), nullptr);
 }
 
 TEST_F(GOTilingPatternTest, WithoutAWriterAChangedCellStaysAsItIs) {
@@ -288,7 +293,7 @@ TEST_F(GOTilingPatternTest, WithoutAWriterAChangedCellStaysAsItIs) {
     TilingTestVisitor visitor(true);
     pattern->Accept(visitor);
     EXPECT_FALSE(visitor.strategy.HasReplacements());
-    EXPECT_EQ(pattern->GetContent()->GetCount(), 1);
+    EXPECT_EQ(pattern->GetContent()->GetCount(), 2) << "the parsed path and the mark";
     EXPECT_EQ(pattern->RegenerateStream(true), nullptr);
 }
 
