@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GAArray.h"
+#include "GAStream.h"
 #include "GADeepProcessingStrategy.h"
 #include "GADictIterator.h"
 #include "GAEscapeName.h"
@@ -27,6 +28,8 @@
 #include "GOFontResource.h"
 #include "GOForm.h"
 #include "GOFormContent.h"
+#include "GOFormResource.h"
+#include "GOType3FontResource.h"
 #include "GOFunction.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
@@ -156,7 +159,34 @@ GOContentGenerator::~GOContentGenerator() {
 void GOContentGenerator::Commit() {
     if (fCommitted) return;
     fCommitted = true;
-    fManager.Commit();
+    if (!fKeepAllResources || fManager.GetKeepResources()) {
+        fManager.Commit();
+        return;
+    }
+    // The glyphs of a Type 3 font or a form without resources of its own
+    // use names this content's stream never shows: prune nothing.
+    fManager.SetKeepResources(true);
+    try {
+        fManager.Commit();
+    } catch (...) {
+        fManager.SetKeepResources(false);
+        throw;
+    }
+    fManager.SetKeepResources(false);
+}
+
+void GOContentGenerator::NoteInheritingResource(GOResource* resource) {
+    if (!resource || fKeepAllResources) return;
+    const GAObject& object = resource->GetObject();
+    GADict dict;
+    if (object.GetType() == kGADict)
+        dict = GADict(object);
+    else if (object.GetType() == kGAStream)
+        GAStream(object).GetDict(dict);
+    if (!dict.IsValid()) return;
+    GAObject own;
+    dict.Get(own, GName("Resources"));
+    if (own.GetType() != kGADict) fKeepAllResources = true;
 }
 
 void GOContentGenerator::Generate(GOContent& content, GOResourceManager& manager, GBuffer& out) {
@@ -884,6 +914,7 @@ void GOContentGenerator::VisitTextBase(GOTextBase* text) {
     WriteTextStateOf(*text);
     GOGraphicsState& top = Top().state;
     if (GOFontResource* font = text->GetFont()) {
+        if (font->GetTypeSet().Intersects(GOTypeSet(GOType3FontResource::kKind))) NoteInheritingResource(font);
         const double size = text->GetFontSize();
         const GBuffer name = NameOf(font);
         GOFontResource* topFont = top.GetFont();
@@ -1134,6 +1165,8 @@ void GOContentGenerator::VisitPSXObject(GOPSXObject* xobject) {
 void GOContentGenerator::VisitXObject(GOXObject* xobject) {
     if (fLevels.empty()) return;
     VisitElement(xobject);
+    if (xobject->GetResource() && xobject->GetResource()->GetTypeSet().Intersects(GOTypeSet(GOFormResource::kKind)))
+        NoteInheritingResource(xobject->GetResource());
     NameOperand(NameOf(xobject->GetResource()));
     Op("Do");
 }
@@ -1184,6 +1217,7 @@ void GOContentGenerator::BeginForm(GOForm* form) {
         form->SetFullGraphicsState(Top().state);
         if (!form->WriteContent(true)) GOGeneratorExHandler::Raise();
     }
+    NoteInheritingResource(form->GetResource());
     NameOperand(NameOf(form->GetResource()));
     Op("Do");
     CloseLevel();

@@ -151,6 +151,9 @@ private:
     bool TopHoldsClip(const GOClippingObject* clip);
     int32_t FamilyOf(GOColorSpaceResource* space);
     GBuffer NameOf(GOResource* resource);
+    // Notes a resource whose own drawing finds its resources in this
+    // content's (a Type 3 font or a form without a Resources entry).
+    void NoteInheritingResource(GOResource* resource);
 
     // Output primitives.
     void Op(const char* keyword);
@@ -178,5 +181,8 @@ private:
     std::unique_ptr<GOCheckForDeviceCS> fChecker;
     int32_t fContentDepth = 0;
     bool fCommitted = false;
+    // Set when something drawn takes its resources from the content's:
+    // then nothing of them may be pruned.
+    bool fKeepAllResources = false;
     int32_t fExtGStateCount = 0;
 };
