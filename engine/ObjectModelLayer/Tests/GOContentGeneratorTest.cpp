@@ -412,3 +412,44 @@ TEST_F(ContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ContentGeneratorTest, AType3FontWithoutResourcesKeepsTheResourcesItsGlyphsMayName) {
+    for (bool ownResources : {false, true}) {
+        FreshResources();
+        GADict font(fDoc, kGAIndirect);
+        font.Put(GName("Type"), Name("Font"));
+        font.Put(GName("Subtype"), Name("Type3"));
+        GAArray bbox(fDoc, kGADirect);
+        for (double v : {0.0, 0.0, 1.0, 1.0}) bbox.Append(Num(v));
+        font.Put(GName("FontBBox"), bbox);
+        GAArray matrix(fDoc, kGADirect);
+        for (double v : {0.001, 0.0, 0.0, 0.001, 0.0, 0.0}) matrix.Append(Num(v));
+        font.Put(GName("FontMatrix"), matrix);
+        font.Put(GName("CharProcs"), GADict(fDoc, kGADirect));
+        font.Put(GName("FirstChar"), Num(97));
+        font.Put(GName("LastChar"), Num(97));
+        GAArray widths(fDoc, kGADirect);
+        widths.Append(Num(500));
+        font.Put(GName("Widths"), widths);
+        if (ownResources) font.Put(GName("Resources"), GADict(fDoc, kGADirect));
+        GSharedObject<GOFontResource> type3(fFactory->CreateFontResource(font));
+        GADict fonts;
+        fResources.GetDict(fonts, GName("Font"));
+        fonts.Put(GName("T3"), font);
+        GADict xobjects(fDoc, kGADirect);
+        xobjects.Put(GName("X9"), GAStream(fDoc, GADict(fDoc, kGADirect), GBuffer("x"), GTable<GAFilter>(), 1));
+        fResources.Put(GName("XObject"), xobjects);
+        GOPageContent content(nullptr);
+        Parse("BT /T3 10 Tf (a) Tj ET", content);
+        const std::string written = Write(content);
+        EXPECT_NE(written.find("/T3 10 Tf\n"), std::string::npos) << written;
+        GAObject kept;
+        Manager().GetResourceDict().Get(kept, GName("XObject"));
+        // Glyphs without resources of their own draw with the page's.
+        EXPECT_EQ(kept.GetType() == kGADict && GADict(kept).Has(GName("X9")), !ownResources) << ownResources;
+    }
+}
+
+}  // namespace
