@@ -463,28 +463,22 @@ void GOContentGenerator::WriteFlatness(const GOGraphicsState& state) {
     Top().state.SetFlatness(flatness);
 }
 
+bool GOContentGenerator::NumberOperator(double value, double current, double written, const char* keyword) {
+    if (value == current) return false;
+    Num(written);
+    Op(keyword);
+    return true;
+}
+
 void GOContentGenerator::WriteLineState(const GOGraphicsState& state) {
     GOGraphicsState& top = Top().state;
-    if (state.GetLineWidth() != top.GetLineWidth()) {
-        Num(state.GetLineWidth());
-        Op("w");
+    if (NumberOperator(state.GetLineWidth(), top.GetLineWidth(), state.GetLineWidth(), "w"))
         top.SetLineWidth(state.GetLineWidth());
-    }
-    if (state.GetLineCap() != top.GetLineCap()) {
-        Num(state.GetLineCap());
-        Op("J");
-        top.SetLineCap(state.GetLineCap());
-    }
-    if (state.GetLineJoin() != top.GetLineJoin()) {
-        Num(state.GetLineJoin());
-        Op("j");
+    if (NumberOperator(state.GetLineCap(), top.GetLineCap(), state.GetLineCap(), "J")) top.SetLineCap(state.GetLineCap());
+    if (NumberOperator(state.GetLineJoin(), top.GetLineJoin(), state.GetLineJoin(), "j"))
         top.SetLineJoin(state.GetLineJoin());
-    }
-    if (state.GetMiterLimit() != top.GetMiterLimit()) {
-        Num(state.GetMiterLimit());
-        Op("M");
+    if (NumberOperator(state.GetMiterLimit(), top.GetMiterLimit(), state.GetMiterLimit(), "M"))
         top.SetMiterLimit(state.GetMiterLimit());
-    }
     const GTable<double>& dash = state.GetDash();
     const GTable<double>& topDash = top.GetDash();
     bool same = state.GetDashPhase() == top.GetDashPhase() && dash.Count() == topDash.Count();
@@ -502,31 +496,15 @@ void GOContentGenerator::WriteLineState(const GOGraphicsState& state) {
 
 void GOContentGenerator::WriteTextState(const GOGraphicsState& state) {
     GOGraphicsState& top = Top().state;
-    if (state.GetCharSpacing() != top.GetCharSpacing()) {
-        Num(state.GetCharSpacing());
-        Op("Tc");
+    if (NumberOperator(state.GetCharSpacing(), top.GetCharSpacing(), state.GetCharSpacing(), "Tc"))
         top.SetCharSpacing(state.GetCharSpacing());
-    }
-    if (state.GetWordSpacing() != top.GetWordSpacing()) {
-        Num(state.GetWordSpacing());
-        Op("Tw");
+    if (NumberOperator(state.GetWordSpacing(), top.GetWordSpacing(), state.GetWordSpacing(), "Tw"))
         top.SetWordSpacing(state.GetWordSpacing());
-    }
-    if (state.GetHorizontalScaling() != top.GetHorizontalScaling()) {
-        Num(state.GetHorizontalScaling() * 100);
-        Op("Tz");
+    if (NumberOperator(state.GetHorizontalScaling(), top.GetHorizontalScaling(), state.GetHorizontalScaling() * 100, "Tz"))
         top.SetHorizontalScaling(state.GetHorizontalScaling());
-    }
-    if (state.GetLeading() != top.GetLeading()) {
-        Num(state.GetLeading());
-        Op("TL");
-        top.SetLeading(state.GetLeading());
-    }
-    if (state.GetTextRise() != top.GetTextRise()) {
-        Num(state.GetTextRise());
-        Op("Ts");
+    if (NumberOperator(state.GetLeading(), top.GetLeading(), state.GetLeading(), "TL")) top.SetLeading(state.GetLeading());
+    if (NumberOperator(state.GetTextRise(), top.GetTextRise(), state.GetTextRise(), "Ts"))
         top.SetTextRise(state.GetTextRise());
-    }
 }
 
 void GOContentGenerator::WriteTextStateOf(const GOTextBase& text) {
@@ -665,6 +643,16 @@ GOExtGStateResource& GOContentGenerator::PendingExtGState() {
     return *static_cast<GOExtGStateResource*>(fPending.Get());
 }
 
+template <class T>
+void GOContentGenerator::ExtGStateEntry(const GOGraphicsState& state, T (GOGraphicsState::*get)() const,
+                                        void (GOGraphicsState::*set)(T), void (GOExtGStateResource::*put)(T)) {
+    const T value = (state.*get)();
+    GOGraphicsState& top = Top().state;
+    if (value == (top.*get)()) return;
+    (PendingExtGState().*put)(value);
+    (top.*set)(value);
+}
+
 void GOContentGenerator::WriteTransparency(const GOGraphicsState& state) {
     GOGraphicsState& top = Top().state;
     GOSoftMaskDict* mask = GOGenEffectiveMask(state);
@@ -679,18 +667,12 @@ void GOContentGenerator::WriteTransparency(const GOGraphicsState& state) {
         WriteTextState(captured);
     }
     GOGraphicsState& level = Top().state;
-    if (state.GetFillAlpha() != level.GetFillAlpha()) {
-        PendingExtGState().SetFillAlpha(state.GetFillAlpha());
-        level.SetFillAlpha(state.GetFillAlpha());
-    }
-    if (state.GetStrokeAlpha() != level.GetStrokeAlpha()) {
-        PendingExtGState().SetStrokeAlpha(state.GetStrokeAlpha());
-        level.SetStrokeAlpha(state.GetStrokeAlpha());
-    }
-    if (state.GetAlphaIsShape() != level.GetAlphaIsShape()) {
-        PendingExtGState().SetAlphaIsShape(state.GetAlphaIsShape());
-        level.SetAlphaIsShape(state.GetAlphaIsShape());
-    }
+    ExtGStateEntry(state, &GOGraphicsState::GetFillAlpha, &GOGraphicsState::SetFillAlpha,
+                   &GOExtGStateResource::SetFillAlpha);
+    ExtGStateEntry(state, &GOGraphicsState::GetStrokeAlpha, &GOGraphicsState::SetStrokeAlpha,
+                   &GOExtGStateResource::SetStrokeAlpha);
+    ExtGStateEntry(state, &GOGraphicsState::GetAlphaIsShape, &GOGraphicsState::SetAlphaIsShape,
+                   &GOExtGStateResource::SetAlphaIsShape);
     if (maskDiffers) {
         if (mask) {
             PendingExtGState().SetSoftMask(mask);
@@ -721,14 +703,10 @@ void GOContentGenerator::WriteExtGState(const GOGraphicsState& state) {
         top.SetStrokeOverprint(state.GetStrokeOverprint());
         top.SetFillOverprint(state.GetFillOverprint());
     }
-    if (state.GetFillOverprint() != top.GetFillOverprint()) {
-        PendingExtGState().SetOverprintFill(state.GetFillOverprint());
-        top.SetFillOverprint(state.GetFillOverprint());
-    }
-    if (state.GetOverprintMode() != top.GetOverprintMode()) {
-        PendingExtGState().SetOverprintMode(state.GetOverprintMode());
-        top.SetOverprintMode(state.GetOverprintMode());
-    }
+    ExtGStateEntry(state, &GOGraphicsState::GetFillOverprint, &GOGraphicsState::SetFillOverprint,
+                   &GOExtGStateResource::SetOverprintFill);
+    ExtGStateEntry(state, &GOGraphicsState::GetOverprintMode, &GOGraphicsState::SetOverprintMode,
+                   &GOExtGStateResource::SetOverprintMode);
     if (state.GetSmoothness() != -1 && state.GetSmoothness() != top.GetSmoothness()) {
         PendingExtGState().SetSmoothness(state.GetSmoothness());
         top.SetSmoothness(state.GetSmoothness());
@@ -738,10 +716,8 @@ void GOContentGenerator::WriteExtGState(const GOGraphicsState& state) {
         PendingExtGState().SetStrokeAdjustment(state.GetStrokeAdjustment());
         top.SetStrokeAdjustment(state.GetStrokeAdjustment());
     }
-    if (state.GetTextKnockout() != top.GetTextKnockout()) {
-        PendingExtGState().SetTextKnockout(state.GetTextKnockout());
-        top.SetTextKnockout(state.GetTextKnockout());
-    }
+    ExtGStateEntry(state, &GOGraphicsState::GetTextKnockout, &GOGraphicsState::SetTextKnockout,
+                   &GOExtGStateResource::SetTextKnockout);
     if (!GOGenSameFunction(state.GetBlackGeneration(), top.GetBlackGeneration()) && state.GetBlackGeneration()) {
         PendingExtGState().SetBlackGeneration(state.GetBlackGeneration());
         top.SetBlackGeneration(state.GetBlackGeneration());

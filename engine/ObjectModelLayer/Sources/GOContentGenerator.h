@@ -140,6 +140,11 @@ private:
     void WriteExtGState(const GOGraphicsState& state);
     void WriteTransparency(const GOGraphicsState& state);
     void FlushExtGState();
+    // Puts one parameter into the pending ExtGState when it differs from
+    // the top level's, which then takes it.
+    template <class T>
+    void ExtGStateEntry(const GOGraphicsState& state, T (GOGraphicsState::*get)() const,
+                        void (GOGraphicsState::*set)(T), void (GOExtGStateResource::*put)(T));
     GOExtGStateResource& PendingExtGState();
     void WriteSegments(GOPathBase& path);
     void WriteTJ(const GOTextBase& text);
@@ -157,6 +162,8 @@ private:
 
     // Output primitives.
     void Op(const char* keyword);
+    // Writes `written` and the keyword when `value` is not `current`; whether it wrote.
+    bool NumberOperator(double value, double current, double written, const char* keyword);
     void Num(double value);
     void NameOperand(const GBuffer& name);
     void Matrix6(const GMatrixBase<double>& m);
