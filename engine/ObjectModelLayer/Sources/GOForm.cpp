@@ -10,6 +10,7 @@
 #include "GName.h"
 #include "GOCloneStrategy.h"
 #include "GOContentEntryGuard.h"
+#include "GOContentGenerator.h"
 #include "GOContentParser.h"
 #include "GOContext.h"
 #include "GOContextScope.h"
@@ -42,8 +43,13 @@ GOForm::ContentLoader& GOFormLoader() {
     return loader;
 }
 
+// The content generator over the form's resources.
+void GOFormGenerate(GOForm&, GOFormContent& content, GOResourceManager& manager, GBuffer& out) {
+    GOContentGenerator::Generate(content, manager, out);
+}
+
 GOForm::ContentWriter& GOFormWriter() {
-    static GOForm::ContentWriter writer = nullptr;
+    static GOForm::ContentWriter writer = GOFormGenerate;
     return writer;
 }
 

@@ -10,9 +10,10 @@
 // which then becomes this placement's resource.
 //
 // The content parser reads a form's content unless SetContentLoader
-// installs another reader; the generator plugs in through
-// SetContentWriter. Without a loader a form's content stays empty and is
-// never written back, and without a writer nothing is written.
+// installs another reader, and the content generator writes it back unless
+// SetContentWriter installs another writer. Without a loader a form's
+// content stays empty and is never written back, and without a writer
+// nothing is written.
 #include <cstdint>
 #include <initializer_list>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "GADoc.h"
 #include "GAException.h"
 #include "GAName.h"
+#include "GAValueUtilities.h"
 #include "GBuffer.h"
 #include "GODocument.h"
 #include "GOPageIndexMapBase.h"
@@ -21,6 +22,8 @@
 #include "GOObjectImpFactory.h"
 #include "GOAnnotation.h"
 #include "GOContent.h"
+#include "GOColorSpaceResource.h"
+#include "GOPageContent.h"
 #include "GOPageImp.h"
 #include "GOPageSignature.h"
 #include "GOProcessingStrategy.h"
@@ -136,6 +139,9 @@ void GOPage::LoadDefaults() {
 }
 
 void GOPage::ReleaseCaches() {
+    delete fContent;
+    fContent = nullptr;
+    fGroupColorSpace = nullptr;
     delete fResourceManager;
     fResourceManager = nullptr;
     if (fAnnotations) {
@@ -219,7 +225,12 @@ void GOPage::Accept(GOVisitor& visitor) {
     if (!strategy || strategy->WantsObject(below)) {
         GProgressStep step(0.85);
         GuardedVisit(visitor, [&] {
-            if (GOContent* content = GetContent()) content->Accept(visitor);
+            // A visitor that streams content gets it object by object
+            // unless the tree is built already.
+            if (strategy && strategy->StreamsContent() && !fContent)
+                ProcessContentOnce(visitor);
+            else if (GOContent* content = GetContent())
+                content->Accept(visitor);
         });
     }
     {
@@ -275,7 +286,34 @@ bool GOPage::HasBox(int32_t type) const {
     }
 }
 
-void GOPage::GetPageMatrix(GMatrixBase<double>& out, int32_t) const { out = GMatrixBase<double>(); }
+GOPage::Rect GOPage::LookUpBox(int32_t type) const {
+    Rect box;
+    if (!HasBox(type)) {
+        if (type == kCropBox) return GetBox(kMediaBox, false);
+        if (type == kArtBox || type == kTrimBox || type == kBleedBox) return GetBox(kCropBox, false);
+        return box;
+    }
+    try {
+        const GName key(BoxKey(type));
+        GOPageParentWalk walk(fDict);
+        for (;;) {
+            GAObject value;
+            walk.Node().Get(value, key);
+            if (value.GetType() == kGAArray) {
+                // Read one by one: what a damaged array does not give stays 0.
+                const GAArray array(value);
+                box.left = GetArrayNumber(array, 0);
+                box.bottom = GetArrayNumber(array, 1);
+                box.right = GetArrayNumber(array, 2);
+                box.top = GetArrayNumber(array, 3);
+                return box;
+            }
+            if (!walk.Up()) return box;
+        }
+    } catch (GAException&) {
+    }
+    return box;
+}
 
 int32_t GOPage::GetRotate() const {
     if (!fDict.IsValid()) return 0;

@@ -5,15 +5,21 @@
 #include <cstdint>
 
 #include "GADict.h"
+#include "GAStream.h"
 #include "GMatrixBase.h"
 #include "GOContainer.h"
 #include "GOObject.h"
 #include "GRectBase.h"
 #include "GRefCount.h"
+#include "GSharedObject.h"
 #include "GTable.h"
 
+class GBuffer;
 class GOAnnotation;
+class GOColorSpaceResource;
 class GODocument;
+class GOPageContent;
+class GString;
 class GOPageImp;
 class GOPageSignature;
 class GOResourceManager;
@@ -29,6 +35,15 @@ public:
 
     // Signal sent by NotifyChanged, with a GSharedObject of the page.
     static constexpr int32_t kPageChangedSignal = 314;
+    // Signal sent by SetBox and RemoveBox, with a GPair of the page and the box type.
+    static constexpr int32_t kPageBoxChangedSignal = 311;
+    // Signals sent, in this order, after WriteContent stored a new content.
+    static constexpr int32_t kContentRegeneratedSignal = 310;
+    static constexpr int32_t kContentWrittenSignal = 309;
+    // Orientations of GetOrientation.
+    static constexpr int32_t kPortrait = 580;
+    static constexpr int32_t kLandscape = 581;
+    static constexpr int32_t kSquare = 582;
 
     // A page of no document, over no dictionary.
     GOPage();
@@ -98,12 +113,75 @@ public:
     // from the page tree, the others are the page's own.
     bool HasBox(int32_t type) const;
 
-    // The matrix from default user space to the page space of box `box`;
-    // the identity until the page boxes are built.
+    // The matrix from default user space to the view of box `box`: its
+    // displayed lower-left corner at the origin, turned by the rotation.
     virtual void GetPageMatrix(GMatrixBase<double>& out, int32_t box) const;
     // The rotation of the nearest node, from the page up, that has one, as
     // stored (not brought to 0..359); 0 when none has.
     virtual int32_t GetRotate() const;
+
+    // --- boxes and attributes ---
+    // The box with its inheritance and fallbacks; with `clip` (not for the
+    // media box) cut to the media box, all-zero when nothing is left.
+    Rect GetBox(int32_t type, bool clip) const;
+    // Writes the box; with `adjust` the other boxes are brought into the
+    // media box, or the media box grown around them.
+    void SetBox(int32_t type, const Rect& box, bool adjust);
+    // Removes the page's own box (the media box stays).
+    void RemoveBox(int32_t type);
+    // Maps every box the page has through `matrix` (in the rotated view of
+    // the crop box with `inViewSpace`).
+    void TransformBoxes(const GMatrixBase<double>& matrix, bool inViewSpace);
+    // kPortrait, kLandscape or kSquare as the page is displayed.
+    int32_t GetOrientation(int32_t type) const;
+    // Stores the rotation brought to 0..359 unless the page already has it.
+    void SetRotate(int32_t degrees);
+    // "UserUnit" of the page itself: false and 1 without one.
+    bool GetUserUnit(double& out) const;
+    bool GetUserUnit(long& out) const;
+    void SetUserUnit(double unit);
+    bool RemoveUserUnit();
+    void RemovePieceInfo();
+    void RemovePieceInfoEntry(const GBuffer& name);
+    void GetPieceInfoNames(GTable<GString>& out) const;
+    // "LastModified" becomes the current time.
+    void SetLastModified();
+    // The page's transparency group.
+    bool IsTransparencyGroup() const;
+    void RemoveTransparencyGroup();
+    GOColorSpaceResource* GetGroupColorSpace();
+    void SetGroupColorSpace(GOColorSpaceResource* space);
+    bool IsKnockout() const;
+    void SetKnockout(bool knockout);
+    bool IsIsolated() const;
+    void SetIsolated(bool isolated);
+    // The "Group" dictionary, made (or given "S" /Transparency) when needed.
+    GADict GetGroupDict();
+    // Puts `box` in front of the page's crop box for other viewers; the
+    // page's own crop box is kept in the view-mode dictionary.
+    virtual void SetAlternateCropBox(const Rect& box);
+    virtual void RemoveAlternateCropBox();
+
+    // --- content ---
+    // The page's own content streams, in order.
+    void CollectContentStreams(GTable<GAStream>& out);
+    // The parsed content, made on the first call and kept.
+    GOContent* GetContent() override;
+    // Whether the content tree is built.
+    bool HasContent() const { return fContent != nullptr; }
+    // Streams the content to the visitor object by object, keeping no tree.
+    void ProcessContentOnce(GOVisitor& visitor);
+    // Writes a changed, completely read content back as the page's content
+    // stream (Flate-compressed with `compress`); whether it wrote. A content
+    // that was not read completely is never written. When the writing
+    // fails the page keeps its content and resources and the failure is
+    // thrown.
+    bool WriteContent(bool compress);
+    // Puts a generated content in front of the page for other viewers; the
+    // page's own content and resources move to the view-mode dictionary.
+    virtual void SetAlternateContent(GOContent* content);
+    virtual void RemoveAlternateContent();
+    void MoveContentToViewModeSupport();
 
 protected:
     int32_t fIndex;
@@ -113,8 +191,16 @@ protected:
 private:
     // The default colour spaces of the page's resources, read at construction.
     void LoadDefaults();
+    // The box as stored on the page or inherited, with the fallbacks.
+    Rect LookUpBox(int32_t type) const;
+    // Clips or removes a box that does not lie inside the media box.
+    void FitBoxToMediaBox(int32_t type, const Rect& media);
+    void SendBoxChanged(int32_t type);
+    void SendContentSignal(int32_t id);
 
     GOPageImp* fImp;  // owned
     GOResourceManager* fResourceManager = nullptr;  // owned, with its chain of parents
     GTable<GOAnnotation*>* fAnnotations = nullptr;   // owned, with the objects in it
+    GOPageContent* fContent = nullptr;               // owned; parsed on first request
+    GSharedObject<GOColorSpaceResource> fGroupColorSpace;
 };

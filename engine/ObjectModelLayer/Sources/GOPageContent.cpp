@@ -10,6 +10,8 @@ const GOTypeSet& GOPageContent::ClassTypeSet() {
 
 const GOTypeSet& GOPageContent::GetTypeSet() const { return ClassTypeSet(); }
 
+GOObject* GOPageContent::Clone(GOCloneStrategy& strategy) const { return new GOPageContent(*this, strategy); }
+
 void GOPageContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginPageContent(this); });

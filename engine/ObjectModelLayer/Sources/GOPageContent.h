@@ -11,5 +11,10 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    // A copy of every object for `strategy`, owned by no page.
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
+
+protected:
+    GOPageContent(const GOPageContent& other, GOCloneStrategy& strategy) : GOContent(other, strategy) {}
 };

@@ -62,6 +62,7 @@ public:
     void ClearModified() { fModified = false; }
     // Generation neither copies nor prunes the dictionary (Type 3 glyphs).
     void SetKeepResources(bool keep) { fKeepResources = keep; }
+    bool GetKeepResources() const { return fKeepResources; }
     const GADoc& GetDocument() const { return fDocument; }
     // Puts shallow copies of the categories of `resources` into the dictionary.
     void ImportCategories(const GADict& resources);

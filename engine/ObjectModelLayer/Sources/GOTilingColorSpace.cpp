@@ -17,6 +17,7 @@
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOMessageIDs.h"
+#include "GOContentGenerator.h"
 #include "GOContentParser.h"
 #include "GOObjectFactory.h"
 #include "GOProcessingStrategy.h"
@@ -37,7 +38,12 @@ void TilingParseCell(GOTilingColorSpace& pattern, GOTilingPatternContent& conten
 }
 
 GOTilingColorSpace::ContentReader gTilingContentReader = TilingParseCell;
-GOTilingColorSpace::ContentWriter gTilingContentWriter = nullptr;
+// The content generator over the pattern's new resources.
+void GOTilingGenerate(GOContent& content, GOResourceManager& resources, GBuffer& out) {
+    GOContentGenerator::Generate(content, resources, out);
+}
+
+GOTilingColorSpace::ContentWriter gTilingContentWriter = GOTilingGenerate;
 
 bool TilingIsNull(const GAObject& object) { return !object.IsValid() || object.GetType() == kGANull; }
 
