@@ -31,10 +31,14 @@
 #include "GOResourceManager.h"
 #include "GOAnnotCustom.h"
 #include "GOAnnotFileAttachment.h"
+#include "GOAnnotFreeText.h"
 #include "GOAnnotInk.h"
 #include "GOAnnotLine.h"
 #include "GOAnnotLink.h"
 #include "GOAnnotMarkup.h"
+#include "GOAnnotMovie.h"
+#include "GOAnnotPolyLine.h"
+#include "GOAnnotPolygon.h"
 #include "GOAnnotScreen.h"
 #include "GOAnnotSound.h"
 #include "GOAnnotStamp.h"
@@ -47,6 +51,8 @@
 #include "GOColorValue.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOInteractiveFormField.h"
+#include "GOInteractiveFormManager.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOTintValue.h"
@@ -620,6 +626,14 @@ TEST_F(GOAnnotationTest, SubtypeKeysReadAsFarAsTheyGo) {
     ink.GetDict().Put(GName("InkList"), broken);
     ink.GetInkList(paths);
     EXPECT_EQ(paths.Count(), 1);
+    // A stroke without a whole first point ends the read as well.
+    const GAArray empty(fDoc, kGADirect);
+    empty.Append(Numbers({1, 2, 3, 4}));
+    empty.Append(Numbers({}));
+    empty.Append(Numbers({5, 6}));
+    ink.GetDict().Put(GName("InkList"), empty);
+    ink.GetInkList(paths);
+    EXPECT_EQ(paths.Count(), 1);
 
     // "Contents" a number: form A false, form C raises.
     GOAnnotScreen screen(Annot("Screen"));
@@ -632,4 +646,206 @@ TEST_F(GOAnnotationTest, SubtypeKeysReadAsFarAsTheyGo) {
     text.SetContents(GString("hello"));
     text.GetContents(contents);
     EXPECT_TRUE(contents == GString("hello"));
+}
+
+// The link's highlight and the kind of its action; free text's appearance
+// string and quadding; vertices read as far as they go, intents, endings and
+// the polyline's interior colour; a movie's activation.
+TEST_F(GOAnnotationTest, MoreSubtypeKeysReadAndWrite) {
+    GOAnnotLink link(Annot("Link"));
+    GBuffer mode;
+    EXPECT_FALSE(link.GetHighlightMode(mode));
+    EXPECT_TRUE(mode == GBuffer("I"));
+    link.SetHighlightMode(GBuffer("P"));
+    EXPECT_TRUE(link.GetHighlightMode(mode));
+    EXPECT_TRUE(mode == GBuffer("P"));
+    EXPECT_EQ(link.GetExternalActionKind(), 0);
+    const struct {
+        const char* kind;  // null: no "S"
+        int32_t expected;
+    } actions[] = {{"GoToR", 1}, {"Launch", 2}, {"URI", 4}, {"JavaScript", 0}, {"GoTo", 0}, {nullptr, 0}};
+    for (const auto& row : actions) {
+        const GADict action(fDoc, kGADirect);
+        if (row.kind) action.Put(GName("S"), GAName(fDoc, GBuffer(row.kind), kGADirect));
+        link.GetDict().Put(GName("A"), action);
+        EXPECT_EQ(link.GetExternalActionKind(), row.expected) << (row.kind ? row.kind : "none");
+    }
+    const GADict numbered(fDoc, kGADirect);
+    numbered.Put(GName("S"), GANumber(fDoc, 1, kGADirect));
+    link.GetDict().Put(GName("A"), numbered);
+    EXPECT_THROW(link.GetExternalActionKind(), GAExWrongObjectType);
+
+    GOAnnotFreeText free(Annot("FreeText"));
+    GBuffer da("old");
+    free.GetDefaultAppearance(da);
+    EXPECT_EQ(da.Length(), 0);
+    free.GetDict().Put(GName("DA"), GANumber(fDoc, 1, kGADirect));
+    free.GetDefaultAppearance(da);
+    EXPECT_EQ(da.Length(), 0);
+    free.SetDefaultAppearance(GBuffer("/Helv 12 Tf 0 g"));
+    free.GetDefaultAppearance(da);
+    EXPECT_TRUE(da == GBuffer("/Helv 12 Tf 0 g"));
+    EXPECT_EQ(free.GetQuadding(), 0);
+    free.GetDict().Put(GName("Q"), GANumber(fDoc, 2.7, kGADirect));
+    EXPECT_EQ(free.GetQuadding(), 2);
+    free.SetQuadding(1);
+    EXPECT_EQ(Number(free.GetDict(), "Q"), 1);
+    free.GetDict().Put(GName("Q"), GAName(fDoc, GBuffer("Left"), kGADirect));
+    EXPECT_THROW(free.GetQuadding(), GAExWrongObjectType);
+
+    // Vertices: n/2 points, those past a failure (0, 0).
+    GOAnnotPolygon polygon(Annot("Polygon"));
+    GOAnnotPolyLine polyline(Annot("PolyLine"));
+    // A number, then a name where a number belongs.
+    auto partly = [&] {
+        const GAArray array = Numbers({1, 2, 3});
+        array.Append(GAName(fDoc, GBuffer("x"), kGADirect));
+        array.Append(GANumber(fDoc, 5, kGADirect));
+        array.Append(GANumber(fDoc, 6, kGADirect));
+        return array;
+    };
+    const struct {
+        std::function<GAArray()> vertices;
+        std::vector<double> expected;  // x, y, ...
+    } vertexRows[] = {{[&] { return Numbers({1, 2, 3, 4, 5}); }, {1, 2, 3, 4}},
+                      {partly, {1, 2, 0, 0, 0, 0}},
+                      {[&] { return Numbers({}); }, {}}};
+    for (const auto& row : vertexRows) {
+        polygon.GetDict().Put(GName("Vertices"), row.vertices());
+        polyline.GetDict().Put(GName("Vertices"), row.vertices());
+        GTable<GPointBase<double>> points;
+        points.Append(GPointBase<double>(9, 9));
+        polygon.GetVertices(points);
+        GTable<GPointBase<double>> linePoints;
+        polyline.GetVertices(linePoints);
+        ASSERT_EQ(points.Count() * 2, static_cast<int32_t>(row.expected.size()));
+        ASSERT_EQ(linePoints.Count(), points.Count());
+        for (int32_t i = 0; i < points.Count(); ++i) {
+            EXPECT_EQ(points[i].x, row.expected[2 * i]);
+            EXPECT_EQ(points[i].y, row.expected[2 * i + 1]);
+            EXPECT_EQ(linePoints[i].x, points[i].x);
+        }
+    }
+    GTable<GPointBase<double>> square;
+    for (double v : {0.0, 10.0}) square.Append(GPointBase<double>(v, v + 1));
+    polygon.SetVertices(square);
+    GAArray written;
+    polygon.GetDict().GetArray(written, GName("Vertices"));
+    ASSERT_EQ(written.GetCount(), 4);
+    GANumber last;
+    written.GetNumber(last, 3);
+    EXPECT_EQ(last.GetValue(), 11);
+
+    GBuffer intent;
+    EXPECT_FALSE(polygon.GetIntent(intent));
+    EXPECT_TRUE(intent == GBuffer("Polygon"));
+    polygon.GetDict().Put(GName("IT"), GANumber(fDoc, 3, kGADirect));
+    EXPECT_FALSE(polygon.GetIntent(intent));
+    EXPECT_TRUE(intent == GBuffer("Polygon"));
+    polygon.SetIntent(GBuffer("PolygonCloud"));
+    EXPECT_TRUE(polygon.GetIntent(intent));
+    EXPECT_TRUE(intent == GBuffer("PolygonCloud"));
+
+    GBuffer beginning, ending;
+    EXPECT_FALSE(polyline.GetLineEndings(beginning, ending));
+    EXPECT_TRUE(beginning == GBuffer("None") && ending == GBuffer("None"));
+    polyline.SetLineEndings(GBuffer("OpenArrow"), GBuffer("Circle"));
+    EXPECT_TRUE(polyline.GetLineEndings(beginning, ending));
+    EXPECT_TRUE(beginning == GBuffer("OpenArrow") && ending == GBuffer("Circle"));
+
+    // The polyline's interior colour: three numbers or nothing, untouched
+    // on failure, written without a signal.
+    GORGBValue rgb(0.5, 0.5, 0.5);
+    EXPECT_FALSE(polyline.GetInteriorColor(rgb));
+    polyline.GetDict().Put(GName("IC"), Numbers({1, 0}));
+    EXPECT_FALSE(polyline.GetInteriorColor(rgb));
+    double r, g, b;
+    rgb.Get(r, g, b);
+    EXPECT_TRUE(r == 0.5 && g == 0.5 && b == 0.5);
+    polyline.GetDict().Put(GName("IC"), Numbers({1, 0, 0.25, 7}));
+    EXPECT_TRUE(polyline.GetInteriorColor(rgb));
+    rgb.Get(r, g, b);
+    EXPECT_TRUE(r == 1 && g == 0 && b == 0.25);
+    GOAnnotTestRecorder recorder;
+    polyline.SetInteriorColor(GORGBValue(0, 1, 0));
+    EXPECT_TRUE(recorder.log.empty());
+    polyline.GetDict().GetArray(written, GName("IC"));
+    EXPECT_EQ(written.GetCount(), 3);
+
+    GOAnnotMovie movie(Annot("Movie"));
+    EXPECT_TRUE(movie.GetPlayOnActivation());
+    movie.GetDict().Put(GName("A"), GADict(fDoc, kGADirect));
+    EXPECT_TRUE(movie.GetPlayOnActivation());
+    movie.SetPlayOnActivation(false);
+    GAObject activation;
+    movie.GetDict().Get(activation, GName("A"));
+    EXPECT_EQ(activation.GetType(), kGABool);
+    EXPECT_FALSE(movie.GetPlayOnActivation());
+}
+
+// A widget's field: looked up once; joined as a kid (the field's "Kids"
+// made indirect when it has none) or merged into the field's dictionary.
+TEST_F(GOAnnotationTest, WidgetsJoinTheirFields) {
+    GOAnnotWidget widget(fDoc, GRectBase<double>(0, 0, 10, 10));
+    GBuffer mode;
+    EXPECT_FALSE(widget.GetHighlightMode(mode));
+    EXPECT_TRUE(mode == GBuffer("I"));
+    EXPECT_FALSE(widget.GetField());
+    // Made a root field afterwards: the widget does not ask again, a new
+    // object over the same dictionary finds it.
+    widget.GetDict().Put(GName("FT"), GAName(fDoc, GBuffer("Btn"), kGADirect));
+    widget.GetDict().Put(GName("T"), GAString(fDoc, GBuffer("check"), kGADirect));
+    GOInteractiveFormManager::AddRootField(fDoc, widget.GetDict());
+    EXPECT_FALSE(widget.GetField());
+    GOAnnotWidget again(widget.GetDict());
+    GSharedObject<GOInteractiveFormField> found = again.GetField();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->GetDictionary().IsSameObject(widget.GetDict()));
+
+    GSharedObject<GOInteractiveFormField> field(new GOInteractiveFormField(fDoc, GBuffer("Tx"), GString("name")));
+    const GADict fieldDict = field->GetDictionary();
+    ASSERT_FALSE(fieldDict.Has(GName("Kids")));
+    GOAnnotWidget first(fDoc, GRectBase<double>(0, 0, 10, 10));
+    GOAnnotWidget second(fDoc, GRectBase<double>(0, 20, 10, 30));
+    first.SetField(field.Get(), false);
+    second.SetField(field.Get(), false);
+    EXPECT_EQ(first.GetField(), field);
+    GAObject kidsObject;
+    fieldDict.Get(kidsObject, GName("Kids"));
+    ASSERT_EQ(kidsObject.GetType(), kGAArray);
+    EXPECT_TRUE(kidsObject.IsIndirect());
+    const GAArray kids(kidsObject);
+    ASSERT_EQ(kids.GetCount(), 2);
+    GAObject kid;
+    kids.Get(kid, 0);
+    EXPECT_TRUE(kid.IsSameObject(first.GetDict()));
+    kids.Get(kid, 1);
+    EXPECT_TRUE(kid.IsSameObject(second.GetDict()));
+    GAObject parent;
+    second.GetDict().Get(parent, GName("Parent"));
+    EXPECT_TRUE(parent.IsSameObject(fieldDict));
+
+    // Merged: the widget's entries go into the field, whose dictionary the
+    // widget then uses; an indirect value stays the same object.
+    GSharedObject<GOInteractiveFormField> merged(new GOInteractiveFormField(fDoc, GBuffer("Tx"), GString("m")));
+    GOAnnotWidget joined(fDoc, GRectBase<double>(1, 2, 3, 4));
+    const GADict shared(fDoc, kGAIndirect);
+    joined.GetDict().Put(GName("AP"), shared);
+    const GADict old = joined.GetDict();
+    joined.SetField(merged.Get(), true);
+    EXPECT_TRUE(joined.GetDict().IsSameObject(merged->GetDictionary()));
+    EXPECT_FALSE(joined.GetDict().IsSameObject(old));
+    GBuffer subtype;
+    joined.GetSubtype(subtype);
+    EXPECT_TRUE(subtype == GBuffer("Widget"));
+    GRectBase<double> rect;
+    joined.GetRect(rect);
+    EXPECT_TRUE(rect.left == 1 && rect.top == 4);
+    EXPECT_TRUE(joined.GetDict().Has(GName("MK")));
+    GAObject ap;
+    joined.GetDict().Get(ap, GName("AP"));
+    EXPECT_TRUE(ap.IsSameObject(shared));
+    GAObject title;
+    joined.GetDict().Get(title, GName("T"));
+    EXPECT_EQ(title.GetType(), kGAString);
 }
