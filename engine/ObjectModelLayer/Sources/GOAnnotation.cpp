@@ -6,15 +6,14 @@
 #include "GAArray.h"
 #include "GABool.h"
 #include "GACloneUtilities.h"
+#include "GADictIterator.h"
 #include "GADoc.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAString.h"
-#include "GAProcessingStrategy.h"
 #include "GAStream.h"
 #include "GAUndoSuspender.h"
-#include "GAVisitor.h"
 #include "GAValueUtilities.h"
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
@@ -81,18 +80,6 @@ private:
 
 // The key of an appearance kind.
 const char* GOAnnotKindKey(char kind) { return kind == 'D' ? "D" : kind == 'R' ? "R" : "N"; }
-
-// Lists the keys of a dictionary, in its iteration order, without entering
-// the values.
-class GOAnnotKeyLister : public GAProcessingStrategy {
-public:
-    bool WantsEntry(const GName& key, const GAObject&) override {
-        keys.Append(key);
-        return false;
-    }
-    bool WantsElement(const GAObject&) override { return false; }
-    GTable<GName> keys;
-};
 
 GANumber GOAnnotNumber(const GADoc& doc, double value) { return GANumber(doc, value, kGADirect); }
 
@@ -235,6 +222,16 @@ void GOAnnotation::LoadAppearances() {
             if (!GetAppearanceStream(stream, kind, states[i])) continue;
             fAppearances.Append(new GOAnnotationAppearance(stream, kind, states[i], this));
         }
+    }
+}
+
+void GOAnnotation::UpdateAppearances() {
+    if (!fAppearancesLoaded) return;
+    GOContextScope scope(this);
+    for (int32_t i = 0; i < fAppearances.Count(); ++i) {
+        GOAnnotationAppearance* appearance = fAppearances[i];
+        if (appearance->Regenerate(true))
+            SetAppearanceStream(appearance->GetStream(), appearance->GetKind(), appearance->GetState());
     }
 }
 
@@ -693,8 +690,8 @@ void GOAnnotation::WritePoints(const char* key, const GTable<GPointBase<double>>
 }
 
 void GOAnnotation::ListKeys(const GADict& dict, GTable<GName>& out) {
-    GOAnnotKeyLister lister;
-    GAVisitor visitor;
-    dict.Accept(visitor, lister);
-    out = lister.keys;
+    out.RemoveAll();
+    GADictIterator it(dict);
+    GName key("");
+    while (it.NextKey(key)) out.Append(key);
 }

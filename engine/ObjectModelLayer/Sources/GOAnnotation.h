@@ -115,6 +115,9 @@ public:
     // Makes the appearance objects once, in the order N, R, D.
     void LoadAppearances();
     bool AreAppearancesLoaded() const { return fAppearancesLoaded; }
+    // Writes back every loaded appearance whose content was changed, and
+    // stores the new streams under their kinds and states.
+    void UpdateAppearances();
     const GTable<GOAnnotationAppearance*>& GetAppearances() const { return fAppearances; }
 
     // The display text of a subtype name ("Custom" for names not listed).

@@ -4,6 +4,7 @@
 // to a page stay alive), and every annotation of the corpus against qpdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -28,6 +29,13 @@
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
 #include "GOAnnotationAppearance.h"
+#include "GOAppearanceContent.h"
+#include "GOContentEntryGuard.h"
+#include "GOContext.h"
+#include "GOForm.h"
+#include "GOProcessingStrategy.h"
+#include "GOXObjectResource.h"
+#include "ObjectModelTestSupport.h"
 #include "GOResourceManager.h"
 #include "GOAnnotCustom.h"
 #include "GOAnnotFileAttachment.h"
@@ -90,6 +98,41 @@ public:
     bool throwOn313 = false;
 };
 
+// Stands in for the content writer: the same bytes for every content.
+void GOAnnotTestWriter(GOAppearanceContent&, GOResourceManager&, GBuffer& out) { out = GBuffer("0 0 m 10 10 l S\n"); }
+
+// Installs a writer for one test and puts the previous one back.
+class GOAnnotTestWriterScope {
+public:
+    explicit GOAnnotTestWriterScope(GOAnnotationAppearance::ContentWriter writer)
+        : fPrevious(GOAnnotationAppearance::GetContentWriter()) {
+        GOAnnotationAppearance::SetContentWriter(writer);
+    }
+    ~GOAnnotTestWriterScope() { GOAnnotationAppearance::SetContentWriter(fPrevious); }
+
+private:
+    GOAnnotationAppearance::ContentWriter fPrevious;
+};
+
+// Walks what its kinds ask for, and notes where each content starts: the
+// page-space point of the content's (0, 0) and (1, 1).
+class GOAnnotTestWalker : public omtest::TraceVisitor {
+public:
+    explicit GOAnnotTestWalker(std::initializer_list<int32_t> kinds) {
+        for (int32_t kind : kinds) strategy.AddTypes(GOTypeSet(kind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    void BeginContent(GOContent* object) override {
+        GOContext::Point origin(0, 0), unit(1, 1);
+        GOContext::TransformPoint(origin, 1, false);
+        GOContext::TransformPoint(unit, 1, false);
+        starts.push_back({origin.x, origin.y, unit.x, unit.y});
+        omtest::TraceVisitor::BeginContent(object);
+    }
+    GOProcessingStrategyDefault strategy;
+    std::vector<std::vector<double>> starts;
+};
+
 }  // namespace
 
 class GOAnnotationTest : public ::testing::Test {
@@ -117,6 +160,14 @@ protected:
         const GAArray array(fDoc, kGADirect);
         for (double v : values) array.Append(GANumber(fDoc, v, kGADirect));
         return array;
+    }
+    // A form stream of the test document.
+    GAStream FormStream(const char* data) {
+        const GADict dict(fDoc, kGADirect);
+        dict.Put(GName("Type"), GAName(fDoc, GBuffer("XObject"), kGADirect));
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Form"), kGADirect));
+        dict.Put(GName("BBox"), Numbers({0, 0, 20, 20}));
+        return GAStream(fDoc, dict, GBuffer(data), GTable<GAFilter>(), 0);
     }
     static int32_t Number(const GADict& dict, const char* key) {
         GANumber n;
@@ -848,4 +899,183 @@ TEST_F(GOAnnotationTest, WidgetsJoinTheirFields) {
     GAObject title;
     joined.GetDict().Get(title, GName("T"));
     EXPECT_EQ(title.GetType(), kGAString);
+}
+
+// An appearance's content is parsed only for a walk that wants it, and is
+// placed by its matrix, then at the corner of the annotation's Rect.
+TEST_F(GOAnnotationTest, AppearanceContentIsPlacedAtItsAnnotation) {
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GOAnnotText* text = new GOAnnotText(fDoc, GRectBase<double>(100, 200, 150, 250));
+    page->AddAnnotation(text);
+    const GAStream stream = FormStream("0 0 m 10 10 l S");
+    GADict dict;
+    stream.GetDict(dict);
+    dict.Put(GName("Matrix"), Numbers({2, 0, 0, 2, 5, 5}));
+    text->SetAppearanceStream(stream, 'N', GBuffer());
+
+    GOAnnotTestWalker passing({GOAnnotation::kKind});
+    text->Accept(passing);
+    ASSERT_EQ(text->GetAppearances().Count(), 1);
+    GOAnnotationAppearance* appearance = text->GetAppearances()[0];
+    EXPECT_FALSE(appearance->HasContent());
+    EXPECT_TRUE(passing.starts.empty());
+    EXPECT_NE(std::find(passing.log.begin(), passing.log.end(), "VisitAnnotation"), passing.log.end());
+
+    GOAnnotTestWalker walker({GOAnnotation::kKind, GOAppearanceContent::kKind});
+    text->Accept(walker);
+    ASSERT_TRUE(appearance->HasContent());
+    EXPECT_TRUE(appearance->GetContent()->IsLoaded());
+    EXPECT_EQ(appearance->GetContent()->GetCount(), 1);
+    EXPECT_TRUE(appearance->GetContent()->GetTypeSet().Intersects(GOTypeSet(83)));
+    ASSERT_EQ(walker.starts.size(), 1u);
+    // (0, 0) -> (5, 5) by the matrix, then by the Rect's corner.
+    EXPECT_EQ(walker.starts[0], (std::vector<double>{105, 205, 107, 207}));
+    // Outside the walk the context is back at its bottom.
+    EXPECT_EQ(GOContext::AnnotationStack().Count(), 1);
+}
+
+// An appearance that paints itself, directly or through a form that paints
+// it, is not entered again.
+TEST_F(GOAnnotationTest, AnAppearanceThatPaintsItselfIsEnteredOnce) {
+    const struct {
+        bool throughForm;
+        size_t contents;  // contents begun in one walk
+    } rows[] = {{false, 1}, {true, 2}};
+    for (const auto& row : rows) {
+        GOAnnotText text(fDoc, GRectBase<double>(0, 0, 20, 20));
+        const GAStream appearanceStream = FormStream("0 0 m 10 10 l S");
+        text.SetAppearanceStream(appearanceStream, 'N', GBuffer());
+        text.LoadAppearances();
+        GOAppearanceContent* content = text.GetAppearances()[0]->GetContent();
+        GOForm* self = new GOForm(GOXObjectResource::FromStream(appearanceStream));
+        if (row.throughForm) {
+            GOForm* other = new GOForm(GOXObjectResource::FromStream(FormStream("0 0 m 5 5 l S")));
+            other->GetContent()->Append(self);
+            content->Append(other);
+        } else {
+            content->Append(self);
+        }
+        GOAnnotTestWalker walker({GOAnnotation::kKind, GOAppearanceContent::kKind, 7, 28});
+        text.Accept(walker);
+        EXPECT_EQ(walker.starts.size(), row.contents) << row.throughForm;
+        EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    }
+}
+
+// Regeneration: only a made, changed and loaded content with a writer; the
+// new stream keeps the old dictionary's entries, gets its own resources
+// with the old categories, Flate data and a LastModified date; the
+// annotation stores it under its kind and state and announces "AP".
+TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
+    GOAnnotText text(fDoc, GRectBase<double>(0, 0, 20, 20));
+    const GAStream on = FormStream("0 0 m 20 20 l S");
+    const GAStream off = FormStream("0 0 m 20 0 l S");
+    GADict onDict;
+    on.GetDict(onDict);
+    onDict.Put(GName("Matrix"), Numbers({1, 0, 0, 1, 3, 4}));
+    const GADict resources(fDoc, kGADirect);
+    const GADict states(fDoc, kGADirect);
+    const GADict gs(fDoc, kGADirect);
+    gs.Put(GName("CA"), GANumber(fDoc, 0.5, kGADirect));
+    states.Put(GName("G1"), gs);
+    resources.Put(GName("ExtGState"), states);
+    resources.Put(GName("ProcSet"), GAArray(fDoc, kGADirect));
+    onDict.Put(GName("Resources"), resources);
+    text.SetAppearanceStream(on, 'N', GBuffer("On"));
+    text.SetAppearanceStream(off, 'N', GBuffer("Off"));
+    text.LoadAppearances();
+    ASSERT_EQ(text.GetAppearances().Count(), 2);
+    GOAnnotationAppearance* first = text.GetAppearances()[0];
+    GOAnnotationAppearance* second = text.GetAppearances()[1];
+
+    GOAnnotTestRecorder recorder;
+    EXPECT_FALSE(first->Regenerate(true));  // no content made
+    GOAppearanceContent* content = first->GetContent();
+    second->GetContent();
+    EXPECT_FALSE(first->Regenerate(true));  // not changed
+    content->MarkModified();
+    EXPECT_FALSE(first->Regenerate(true));  // no writer
+    GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
+    content->SetLoaded(false);
+    EXPECT_FALSE(first->Regenerate(true));  // not completely read
+    content->SetLoaded(true);
+    EXPECT_TRUE(recorder.log.empty());
+
+    text.UpdateAppearances();
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"312:AP", "313:AP"}));
+    EXPECT_FALSE(content->IsModified());
+    const GAStream written = first->GetStream();
+    EXPECT_FALSE(written.IsSameObject(on));
+    GAStream stored;
+    ASSERT_TRUE(text.GetAppearanceStream(stored, 'N', GBuffer("On")));
+    EXPECT_TRUE(stored.IsSameObject(written));
+    ASSERT_TRUE(text.GetAppearanceStream(stored, 'N', GBuffer("Off")));
+    EXPECT_TRUE(stored.IsSameObject(off));
+
+    GADict dict;
+    written.GetDict(dict);
+    GAName filter;
+    dict.GetName(filter, GName("Filter"));
+    EXPECT_TRUE(filter.Equals("FlateDecode"));
+    GBuffer data;
+    written.GetData(data);
+    EXPECT_TRUE(data == GBuffer("0 0 m 10 10 l S\n"));
+    GAArray matrix;
+    dict.GetArray(matrix, GName("Matrix"));
+    EXPECT_EQ(matrix.GetCount(), 6);
+    EXPECT_TRUE(dict.Has(GName("BBox")));
+    GAObject newResources;
+    dict.Get(newResources, GName("Resources"));
+    ASSERT_EQ(newResources.GetType(), kGADict);
+    EXPECT_TRUE(newResources.IsIndirect());
+    EXPECT_FALSE(newResources.IsSameObject(resources));
+    EXPECT_TRUE(GADict(newResources).Has(GName("ExtGState")));
+    EXPECT_FALSE(GADict(newResources).Has(GName("ProcSet")));
+    GAString modified;
+    dict.GetString(modified, GName("LastModified"));
+    GBuffer date;
+    modified.GetBytes(date);
+    ASSERT_GE(date.Length(), 16);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(date.Data()), 2), "D:");
+    // The old stream is left as it was.
+    GADict oldDict;
+    on.GetDict(oldDict);
+    EXPECT_FALSE(oldDict.Has(GName("LastModified")));
+
+    // Nothing changed since: nothing written, nothing announced.
+    recorder.log.clear();
+    text.UpdateAppearances();
+    EXPECT_TRUE(recorder.log.empty());
+    // Appearances never loaded are never written.
+    GOAnnotText unloaded(fDoc, GRectBase<double>(0, 0, 1, 1));
+    unloaded.UpdateAppearances();
+    EXPECT_FALSE(unloaded.AreAppearancesLoaded());
+}
+
+// A document that does not allow changing annotations refuses with
+// 1122101 and leaves the appearance as it was, so a later write tries again.
+TEST_F(GOAnnotationTest, RegeneratingNeedsTheAnnotationPermission) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string locked = scratch.File("locked.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--",
+                               corpus + "/160F-2019.pdf", locked}),
+              0);
+    GODocument document{GPathName(locked.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    const GADoc& doc = document.GetGADoc();
+    GOAnnotText text(doc, GRectBase<double>(0, 0, 20, 20));
+    text.SetPage(page.Get());
+    const GADict dict(doc, kGADirect);
+    dict.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
+    const GAStream stream(doc, dict, GBuffer("0 0 m 1 1 l S"), GTable<GAFilter>(), 0);
+    text.SetAppearanceStream(stream, 'N', GBuffer());
+    text.LoadAppearances();
+    GOAnnotationAppearance* appearance = text.GetAppearances()[0];
+    appearance->GetContent()->MarkModified();
+    GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
+    EXPECT_EQ(GOAnnotTestThrownId([&] { text.UpdateAppearances(); }), 1122101);
+    EXPECT_TRUE(appearance->GetStream().IsSameObject(stream));
+    EXPECT_TRUE(appearance->GetContent()->IsModified());
 }
