@@ -101,7 +101,11 @@ void GOAnnotationAppearance::VisitContent(GOVisitor& visitor) {
 }
 
 bool GOAnnotationAppearance::Regenerate(bool compress) {
-    if (!fContent || !fContent->IsModified() || !fContent->IsLoaded()) return false;
+    // A content not read completely (a failed parse, elements the parser
+    // passed over) would lose what it misses: it is never written back.
+    if (!fContent || !fContent->IsModified() || !fContent->IsLoaded() ||
+        fContent->HasProblemCode(GOContentParser::kProblemElementSkipped))
+        return false;
     ContentWriter writer = GOAppearanceWriter();
     if (!writer) return false;
     // The annotation's own document when it has a page, so that the

@@ -51,7 +51,7 @@ public:
     // wants appearance content; a stream the walk is inside already is not
     // entered again.
     virtual void VisitContent(GOVisitor& visitor);
-    // Writes a changed, completely loaded content back as a new stream
+    // Writes a changed, completely read content back as a new stream
     // (Flate-compressed with `compress`), which this appearance then holds;
     // whether it wrote. Throws 1122101 when the document does not allow
     // changing annotations, leaving everything as it was.

@@ -31,6 +31,7 @@
 #include "GOAnnotationAppearance.h"
 #include "GOAppearanceContent.h"
 #include "GOContentEntryGuard.h"
+#include "GOContentParser.h"
 #include "GOContext.h"
 #include "GOForm.h"
 #include "GOProcessingStrategy.h"
@@ -991,7 +992,6 @@ TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
     GOAnnotTestRecorder recorder;
     EXPECT_FALSE(first->Regenerate(true));  // no content made
     GOAppearanceContent* content = first->GetContent();
-    second->GetContent();
     EXPECT_FALSE(first->Regenerate(true));  // not changed
     content->MarkModified();
     EXPECT_FALSE(first->Regenerate(true));  // no writer
@@ -999,6 +999,12 @@ TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
     content->SetLoaded(false);
     EXPECT_FALSE(first->Regenerate(true));  // not completely read
     content->SetLoaded(true);
+    // The other one is changed too, but holds elements the parser passed
+    // over, which writing would lose: it stays as it was.
+    GOAppearanceContent* partial = second->GetContent();
+    partial->MarkModified();
+    partial->AddProblemCode(GOContentParser::kProblemElementSkipped);
+    EXPECT_FALSE(second->Regenerate(true));
     EXPECT_TRUE(recorder.log.empty());
 
     text.UpdateAppearances();
