@@ -1,13 +1,16 @@
 // The annotation model: classes and subtype codes by "Subtype", the keys
 // every annotation has with their change signals, the hidden state of view
-// modes, colours and borders, the page's annotation table (objects handed
-// to a page stay alive), and every annotation of the corpus against qpdf.
+// modes, colours and borders, the keys of the subtypes, the page's
+// annotation table (objects handed to a page stay alive), appearances read,
+// placed, walked and written back, and every annotation of the corpus
+// against qpdf, every regenerated appearance of it against pdftoppm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -33,6 +36,7 @@
 #include "GOContentEntryGuard.h"
 #include "GOContentParser.h"
 #include "GOContext.h"
+#include "GOContextScope.h"
 #include "GOForm.h"
 #include "GOProcessingStrategy.h"
 #include "GOXObjectResource.h"
@@ -68,6 +72,7 @@
 #include "GPathName.h"
 #include "GReceiver.h"
 #include "GSignal.h"
+#include "GOLexerTestSupport.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 
@@ -133,6 +138,41 @@ public:
     GOProcessingStrategyDefault strategy;
     std::vector<std::vector<double>> starts;
 };
+
+// Marks every completely parsed appearance of the page changed; how many.
+int32_t GOAnnotRenderMarkPage(GOPage& page) {
+    int32_t marked = 0;
+    GTable<GOAnnotation*>& annotations = page.GetAnnotations();
+    for (int32_t a = 0; a < annotations.Count(); ++a) {
+        GOAnnotation* annotation = annotations[a];
+        try {
+            annotation->LoadAppearances();
+        } catch (GException&) {
+            // The appearances made before the failure stay in the table.
+        }
+        const GTable<GOAnnotationAppearance*>& appearances = annotation->GetAppearances();
+        for (int32_t i = 0; i < appearances.Count(); ++i) {
+            GOAppearanceContent* content = nullptr;
+            try {
+                content = appearances[i]->GetContent();
+            } catch (GException&) {
+                continue;
+            }
+            // Contents with elements the parser passed over would lose them.
+            if (!content->IsLoaded() || content->HasProblemCode(GOContentParser::kProblemElementSkipped)) continue;
+            content->MarkModified();
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+std::string GOAnnotRenderPage(const std::string& pdf, int32_t page, const std::string& prefix) {
+    const std::string number = std::to_string(page);
+    if (ovtest::RunTool({"pdftoppm", "-r", "150", "-singlefile", "-f", number, "-l", number, pdf, prefix}) != 0)
+        return std::string();
+    return ovtest::ReadFileBytes(prefix + ".ppm");
+}
 
 }  // namespace
 
@@ -397,6 +437,8 @@ TEST_F(GOAnnotationTest, ThePageTableKeepsWhatItIsHanded) {
 
 // Permissions: a "Text" annotation needs the annotation bit (1122101), the
 // others the modify bit (1122100); the object handed over is not leaked.
+// Regenerated appearances ask the annotation's own document for the
+// annotation bit.
 TEST_F(GOAnnotationTest, AnnotationEditsCheckPermissions) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
@@ -416,6 +458,27 @@ TEST_F(GOAnnotationTest, AnnotationEditsCheckPermissions) {
               }),
               1122100);
     EXPECT_EQ(page->GetAnnotationCount(), before);
+
+    // Regenerating an appearance needs the annotation bit too, and leaves
+    // the appearance as it was, so that a later write tries again.
+    GOAnnotText text(doc, GRectBase<double>(0, 0, 20, 20));
+    text.SetPage(page.Get());
+    const GADict dict(doc, kGADirect);
+    dict.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
+    const GAStream stream(doc, dict, GBuffer("0 0 m 1 1 l S"), GTable<GAFilter>(), 0);
+    text.SetAppearanceStream(stream, 'N', GBuffer());
+    text.LoadAppearances();
+    GOAnnotationAppearance* appearance = text.GetAppearances()[0];
+    appearance->GetContent()->MarkModified();
+    GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
+    EXPECT_EQ(GOAnnotTestThrownId([&] { text.UpdateAppearances(); }), 1122101);
+    // Asked of the annotation's own document, whatever document is current.
+    {
+        GOContextScope current(fDocument);
+        EXPECT_EQ(GOAnnotTestThrownId([&] { text.UpdateAppearances(); }), 1122101);
+    }
+    EXPECT_TRUE(appearance->GetStream().IsSameObject(stream));
+    EXPECT_TRUE(appearance->GetContent()->IsModified());
 }
 
 // Every annotation of the corpus: subtype, Rect, flags and colour as qpdf
@@ -1058,30 +1121,72 @@ TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
     EXPECT_FALSE(unloaded.AreAppearancesLoaded());
 }
 
-// A document that does not allow changing annotations refuses with
-// 1122101 and leaves the appearance as it was, so a later write tries again.
-TEST_F(GOAnnotationTest, RegeneratingNeedsTheAnnotationPermission) {
-    const std::string corpus = ovtest::CorpusDir();
-    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+// Appearances of real files written back: every appearance stream of the
+// corpus that parses completely is marked changed and regenerated through
+// the annotation; the saved file passes qpdf's check and pdftoppm renders
+// each page that holds such an appearance as it renders the original.
+TEST_F(GOAnnotationTest, RegeneratedAppearancesRenderAsTheOriginals) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
+    if (!GOAnnotationAppearance::GetContentWriter()) GTEST_SKIP() << "no content writer is installed";
     ovtest::ScratchDir scratch;
-    const std::string locked = scratch.File("locked.pdf");
-    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--",
-                               corpus + "/160F-2019.pdf", locked}),
-              0);
-    GODocument document{GPathName(locked.c_str())};
-    GSharedObject<GOPage> page = document.GetPage(0);
-    const GADoc& doc = document.GetGADoc();
-    GOAnnotText text(doc, GRectBase<double>(0, 0, 20, 20));
-    text.SetPage(page.Get());
-    const GADict dict(doc, kGADirect);
-    dict.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
-    const GAStream stream(doc, dict, GBuffer("0 0 m 1 1 l S"), GTable<GAFilter>(), 0);
-    text.SetAppearanceStream(stream, 'N', GBuffer());
-    text.LoadAppearances();
-    GOAnnotationAppearance* appearance = text.GetAppearances()[0];
-    appearance->GetContent()->MarkModified();
-    GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
-    EXPECT_EQ(GOAnnotTestThrownId([&] { text.UpdateAppearances(); }), 1122101);
-    EXPECT_TRUE(appearance->GetStream().IsSameObject(stream));
-    EXPECT_TRUE(appearance->GetContent()->IsModified());
+    int32_t regenerated = 0;
+    int32_t pagesCompared = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        const std::string saved = scratch.File("regenerated.pdf");
+        std::set<int32_t> pages;
+        int32_t marked = 0;
+        bool refused = false;
+        try {
+            GODocument document{GPathName(path.c_str())};
+            // The pages the tree really holds, whatever its counts say.
+            GADict catalog;
+            document.GetGADoc().GetCatalog(catalog);
+            GAObject root;
+            catalog.Get(root, GName("Pages"));
+            std::vector<GADict> dicts;
+            std::set<const void*> seen;
+            if (root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, dicts, 0);
+            const int32_t count = std::min(document.GetPageCount(), static_cast<int32_t>(dicts.size()));
+            for (int32_t index = 0; index < count; ++index) {
+                if (!dicts[static_cast<size_t>(index)].Has(GName("Annots"))) continue;
+                GSharedObject<GOPage> page;
+                int32_t onPage = 0;
+                try {
+                    page = document.GetPage(index);
+                    onPage = GOAnnotRenderMarkPage(*page);
+                } catch (GException&) {
+                    continue;
+                }
+                if (onPage == 0) continue;
+                GTable<GOAnnotation*>& annotations = page->GetAnnotations();
+                try {
+                    for (int32_t a = 0; a < annotations.Count(); ++a) annotations[a]->UpdateAppearances();
+                } catch (GException& e) {
+                    // A document that does not allow changing annotations.
+                    if (e.GetID() != 1122101) throw;
+                    refused = true;
+                    break;
+                }
+                pages.insert(index);
+                marked += onPage;
+            }
+            if (refused || pages.empty()) continue;
+            document.GetGADoc().Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        } catch (GException& e) {
+            ADD_FAILURE() << path << ": exception " << e.GetID();
+            continue;
+        }
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0) << path;
+        for (int32_t index : pages) {
+            const std::string before = GOAnnotRenderPage(path, index + 1, scratch.File("before"));
+            if (before.empty()) continue;  // pdftoppm cannot render the original
+            const std::string after = GOAnnotRenderPage(saved, index + 1, scratch.File("after"));
+            EXPECT_TRUE(after == before) << path << " page " << index;
+            ++pagesCompared;
+        }
+        regenerated += marked;
+    }
+    std::printf("%d appearances regenerated, %d pages compared\n", regenerated, pagesCompared);
+    EXPECT_GT(regenerated, 0);
 }
