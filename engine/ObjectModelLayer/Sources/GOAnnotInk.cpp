@@ -17,7 +17,9 @@ void GOAnnotInk::GetInkList(GTable<GPathBuffer>& out) const {
             strokes.GetArray(points, s);
             const int32_t n = points.GetCount();
             GPathBuffer path;
-            for (int32_t i = 0; i < n / 2; ++i) {
+            // A stroke starts with its first point, also when it has no
+            // second one; a stroke without a whole first point ends the read.
+            for (int32_t i = 0; i == 0 || i < n / 2; ++i) {
                 GANumber x;
                 GANumber y;
                 points.GetNumber(x, 2 * i);

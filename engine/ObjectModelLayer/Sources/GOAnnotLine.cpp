@@ -3,7 +3,6 @@
 #include "GAArray.h"
 #include "GADoc.h"
 #include "GAException.h"
-#include "GAName.h"
 #include "GANumber.h"
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
@@ -33,29 +32,4 @@ void GOAnnotLine::SetLine(const GPointBase<double>& start, const GPointBase<doub
     const GAArray line(doc, kGADirect);
     for (double v : {start.x, start.y, end.x, end.y}) line.Append(GANumber(doc, v, kGADirect));
     fDict.Put(GName("L"), line);
-}
-
-bool GOAnnotLine::GetLineEndings(GBuffer& beginning, GBuffer& end) const {
-    beginning = GBuffer("None");
-    end = GBuffer("None");
-    try {
-        GAArray endings;
-        fDict.GetArray(endings, GName("LE"));
-        GAName name;
-        endings.GetName(name, 0);
-        name.GetString(beginning);
-        endings.GetName(name, 1);
-        name.GetString(end);
-        return true;
-    } catch (GAException&) {
-        return false;
-    }
-}
-
-void GOAnnotLine::SetLineEndings(const GBuffer& beginning, const GBuffer& end) {
-    const GADoc doc = fDict.GetDoc();
-    const GAArray endings(doc, kGADirect);
-    endings.Append(GAName(doc, beginning, kGADirect));
-    endings.Append(GAName(doc, end, kGADirect));
-    fDict.Put(GName("LE"), endings);
 }

@@ -16,8 +16,8 @@ public:
     void GetLine(GPointBase<double>& start, GPointBase<double>& end) const;
     void SetLine(const GPointBase<double>& start, const GPointBase<double>& end);
     // "None" for an ending that cannot be read; true when both were read.
-    bool GetLineEndings(GBuffer& beginning, GBuffer& end) const;
-    void SetLineEndings(const GBuffer& beginning, const GBuffer& end);
+    bool GetLineEndings(GBuffer& beginning, GBuffer& end) const { return ReadLineEndings(beginning, end); }
+    void SetLineEndings(const GBuffer& beginning, const GBuffer& end) { WriteLineEndings(beginning, end); }
     bool GetInteriorColor(GOColorSpec& out) const { return ReadInteriorColor(out); }
     void SetInteriorColor(const GOColorSpec& color) { WriteInteriorColor(color); }
 };

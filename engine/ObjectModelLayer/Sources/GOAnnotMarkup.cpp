@@ -1,7 +1,6 @@
 #include "GOAnnotMarkup.h"
 
 #include "GAArray.h"
-#include "GADoc.h"
 #include "GAException.h"
 #include "GANumber.h"
 #include "GName.h"
@@ -23,14 +22,4 @@ void GOAnnotMarkup::GetQuadPoints(GTable<GPointBase<double>>& out) const {
         }
     } catch (GAException&) {
     }
-}
-
-void GOAnnotMarkup::SetQuadPoints(const GTable<GPointBase<double>>& points) {
-    const GADoc doc = fDict.GetDoc();
-    const GAArray quads(doc, kGADirect);
-    for (int32_t i = 0; i < points.Count(); ++i) {
-        quads.Append(GANumber(doc, points[i].x, kGADirect));
-        quads.Append(GANumber(doc, points[i].y, kGADirect));
-    }
-    fDict.Put(GName("QuadPoints"), quads);
 }

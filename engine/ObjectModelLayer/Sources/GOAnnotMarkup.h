@@ -16,5 +16,5 @@ public:
     // The points of "QuadPoints"; an odd last number is ignored and a read
     // that fails keeps the points before it.
     void GetQuadPoints(GTable<GPointBase<double>>& out) const;
-    void SetQuadPoints(const GTable<GPointBase<double>>& points);
+    void SetQuadPoints(const GTable<GPointBase<double>>& points) { WritePoints("QuadPoints", points); }
 };

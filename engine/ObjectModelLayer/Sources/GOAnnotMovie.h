@@ -12,4 +12,8 @@ public:
     // layer's exception.
     bool GetContents(GString& out) const { return ReadContentsStrict(out); }
     void SetContents(const GString& text) { WriteContents(text); }
+    // Plays unless "A" is the boolean false; an activation dictionary plays.
+    bool GetPlayOnActivation() const;
+    // "A" becomes the boolean, replacing an activation dictionary.
+    void SetPlayOnActivation(bool play);
 };

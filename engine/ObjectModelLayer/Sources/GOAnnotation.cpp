@@ -6,15 +6,14 @@
 #include "GAArray.h"
 #include "GABool.h"
 #include "GACloneUtilities.h"
+#include "GADictIterator.h"
 #include "GADoc.h"
 #include "GAException.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAString.h"
-#include "GAProcessingStrategy.h"
 #include "GAStream.h"
 #include "GAUndoSuspender.h"
-#include "GAVisitor.h"
 #include "GAValueUtilities.h"
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
@@ -81,18 +80,6 @@ private:
 
 // The key of an appearance kind.
 const char* GOAnnotKindKey(char kind) { return kind == 'D' ? "D" : kind == 'R' ? "R" : "N"; }
-
-// Lists the keys of a dictionary, in its iteration order, without entering
-// the values.
-class GOAnnotKeyLister : public GAProcessingStrategy {
-public:
-    bool WantsEntry(const GName& key, const GAObject&) override {
-        keys.Append(key);
-        return false;
-    }
-    bool WantsElement(const GAObject&) override { return false; }
-    GTable<GName> keys;
-};
 
 GANumber GOAnnotNumber(const GADoc& doc, double value) { return GANumber(doc, value, kGADirect); }
 
@@ -174,10 +161,9 @@ void GOAnnotation::GetAppearanceStateNames(GTable<GBuffer>& out, char kind) cons
     GAObject states;
     ap.Get(states, GName(GOAnnotKindKey(kind)));
     if (states.GetType() != kGADict) return;
-    GOAnnotKeyLister lister;
-    GAVisitor visitor;
-    GADict(states).Accept(visitor, lister);
-    for (int32_t i = 0; i < lister.keys.Count(); ++i) out.Append(lister.keys[i].GetText());
+    GTable<GName> keys;
+    ListKeys(GADict(states), keys);
+    for (int32_t i = 0; i < keys.Count(); ++i) out.Append(keys[i].GetText());
 }
 
 bool GOAnnotation::GetAppearanceStream(GAStream& out, char kind, const GBuffer& state) const {
@@ -236,6 +222,16 @@ void GOAnnotation::LoadAppearances() {
             if (!GetAppearanceStream(stream, kind, states[i])) continue;
             fAppearances.Append(new GOAnnotationAppearance(stream, kind, states[i], this));
         }
+    }
+}
+
+void GOAnnotation::UpdateAppearances() {
+    if (!fAppearancesLoaded) return;
+    GOContextScope scope(this);
+    for (int32_t i = 0; i < fAppearances.Count(); ++i) {
+        GOAnnotationAppearance* appearance = fAppearances[i];
+        if (appearance->Regenerate(true))
+            SetAppearanceStream(appearance->GetStream(), appearance->GetKind(), appearance->GetState());
     }
 }
 
@@ -636,4 +632,66 @@ void GOAnnotation::WriteInteriorColor(const GOColorSpec& color) {
         fDict.Put(GName("IC"), array);
     else
         fDict.Remove(GName("IC"));
+}
+
+bool GOAnnotation::ReadLineEndings(GBuffer& beginning, GBuffer& end) const {
+    beginning = GBuffer("None");
+    end = GBuffer("None");
+    try {
+        GAArray endings;
+        fDict.GetArray(endings, GName("LE"));
+        GAName name;
+        endings.GetName(name, 0);
+        name.GetString(beginning);
+        endings.GetName(name, 1);
+        name.GetString(end);
+        return true;
+    } catch (GAException&) {
+        return false;
+    }
+}
+
+void GOAnnotation::WriteLineEndings(const GBuffer& beginning, const GBuffer& end) {
+    const GADoc doc = fDict.GetDoc();
+    const GAArray endings(doc, kGADirect);
+    endings.Append(GAName(doc, beginning, kGADirect));
+    endings.Append(GAName(doc, end, kGADirect));
+    fDict.Put(GName("LE"), endings);
+}
+
+void GOAnnotation::ReadVertices(GTable<GPointBase<double>>& out) const {
+    out.RemoveAll();
+    try {
+        GAArray vertices;
+        fDict.GetArray(vertices, GName("Vertices"));
+        const int32_t n = vertices.GetCount() / 2;
+        out.Reserve(n);
+        for (int32_t i = 0; i < n; ++i) out.Append(GPointBase<double>(0, 0));
+        for (int32_t i = 0; i < n; ++i) {
+            GANumber x;
+            GANumber y;
+            vertices.GetNumber(x, 2 * i);
+            vertices.GetNumber(y, 2 * i + 1);
+            out[i] = GPointBase<double>(x.GetValue(), y.GetValue());
+        }
+    } catch (GAException&) {
+        // The points not reached stay (0, 0).
+    }
+}
+
+void GOAnnotation::WritePoints(const char* key, const GTable<GPointBase<double>>& points) {
+    const GADoc doc = fDict.GetDoc();
+    const GAArray array(doc, kGADirect);
+    for (int32_t i = 0; i < points.Count(); ++i) {
+        array.Append(GOAnnotNumber(doc, points[i].x));
+        array.Append(GOAnnotNumber(doc, points[i].y));
+    }
+    fDict.Put(GName(key), array);
+}
+
+void GOAnnotation::ListKeys(const GADict& dict, GTable<GName>& out) {
+    out.RemoveAll();
+    GADictIterator it(dict);
+    GName key("");
+    while (it.NextKey(key)) out.Append(key);
 }

@@ -10,6 +10,7 @@
 #include "GADict.h"
 #include "GBuffer.h"
 #include "GOObject.h"
+#include "GPointBase.h"
 #include "GRectBase.h"
 #include "GString.h"
 #include "GTable.h"
@@ -114,6 +115,9 @@ public:
     // Makes the appearance objects once, in the order N, R, D.
     void LoadAppearances();
     bool AreAppearancesLoaded() const { return fAppearancesLoaded; }
+    // Writes back every loaded appearance whose content was changed, and
+    // stores the new streams under their kinds and states.
+    void UpdateAppearances();
     const GTable<GOAnnotationAppearance*>& GetAppearances() const { return fAppearances; }
 
     // The display text of a subtype name ("Custom" for names not listed).
@@ -135,6 +139,16 @@ protected:
     // "IC" through the colour conversions, announced.
     bool ReadInteriorColor(GOColorSpec& out) const;
     void WriteInteriorColor(const GOColorSpec& color);
+    // "LE": both endings "None" first; true when both names were read, the
+    // ones read before a failure kept.
+    bool ReadLineEndings(GBuffer& beginning, GBuffer& end) const;
+    void WriteLineEndings(const GBuffer& beginning, const GBuffer& end);
+    // "Vertices" as points; points that cannot be read stay (0, 0).
+    void ReadVertices(GTable<GPointBase<double>>& out) const;
+    // A new direct array of x and y of every point, under `key`.
+    void WritePoints(const char* key, const GTable<GPointBase<double>>& points);
+    // The keys of a dictionary in its iteration order.
+    static void ListKeys(const GADict& dict, GTable<GName>& out);
 
     GADict fDict;
     GOAnnotation* fPopup = nullptr;  // owned

@@ -2,20 +2,44 @@
 
 #include "GAArray.h"
 #include "GADict.h"
+#include "GAFilter.h"
+#include "GAFlateFilter.h"
+#include "GAShallowCloneStrategy.h"
+#include "GAString.h"
 #include "GAValueUtilities.h"
+#include "GDate.h"
 #include "GName.h"
 #include "GOAnnotation.h"
-#include "GOContent.h"
+#include "GOAppearanceContent.h"
+#include "GOContentEntryGuard.h"
+#include "GOContentParser.h"
+#include "GOContext.h"
+#include "GODocument.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
 #include "GOResourceManager.h"
 #include "GOVisitor.h"
 
+namespace {
+
+GOAnnotationAppearance::ContentWriter& GOAppearanceWriter() {
+    static GOAnnotationAppearance::ContentWriter writer = nullptr;
+    return writer;
+}
+
+}  // namespace
+
+void GOAnnotationAppearance::SetContentWriter(ContentWriter writer) { GOAppearanceWriter() = writer; }
+GOAnnotationAppearance::ContentWriter GOAnnotationAppearance::GetContentWriter() { return GOAppearanceWriter(); }
+
 GOAnnotationAppearance::GOAnnotationAppearance(const GAStream& stream, char kind, const GBuffer& state,
                                                GOAnnotation* annotation)
     : fStream(stream), fKind(kind == 'D' || kind == 'R' ? kind : 'N'), fState(state), fAnnotation(annotation) {}
 
-GOAnnotationAppearance::~GOAnnotationAppearance() { delete fResources; }
+GOAnnotationAppearance::~GOAnnotationAppearance() {
+    fContent.reset();
+    delete fResources;
+}
 
 void GOAnnotationAppearance::GetMatrix(GMatrixBase<double>& out) const {
     out = GMatrixBase<double>();
@@ -46,8 +70,83 @@ GOResourceManager* GOAnnotationAppearance::GetResourceManager() {
     return fResources;
 }
 
+GOAppearanceContent* GOAnnotationAppearance::GetContent() {
+    if (fContent) return fContent.get();
+    fContent.reset(new GOAppearanceContent(this));
+    // Only a parse that completes marks the content loaded: an unparsed or
+    // half-parsed appearance is never written back.
+    fContent->SetLoaded(false);
+    if (!fStream.IsValid()) return fContent.get();
+    GTable<GAStream> streams;
+    streams.Append(fStream);
+    fContent->DisableTracking();
+    try {
+        GOContentParser parser;
+        parser.Parse(streams, GetResourceManager(), *fContent);
+    } catch (...) {
+        fContent->EnableTracking();
+        throw;
+    }
+    fContent->EnableTracking();
+    return fContent.get();
+}
+
 void GOAnnotationAppearance::VisitContent(GOVisitor& visitor) {
     GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
-    if (strategy && !strategy->WantsObject(GOTypeSet(83))) return;
-    if (GOContent* content = GetContent()) content->Accept(visitor);
+    if (strategy && !strategy->WantsObject(GOTypeSet(GOAppearanceContent::kKind))) return;
+    if (!fStream.IsValid()) return;
+    GOContentEntryGuard entry(fStream);
+    if (!entry.Entered()) return;
+    GetContent()->Accept(visitor);
+}
+
+bool GOAnnotationAppearance::Regenerate(bool compress) {
+    // A content not read completely (a failed parse, elements the parser
+    // passed over) would lose what it misses: it is never written back.
+    if (!fContent || !fContent->IsModified() || !fContent->IsLoaded() ||
+        fContent->HasProblemCode(GOContentParser::kProblemElementSkipped))
+        return false;
+    ContentWriter writer = GOAppearanceWriter();
+    if (!writer) return false;
+    // The annotation's own document when it has a page, so that the
+    // permission asked is never that of an unrelated document.
+    GODocument* document = fAnnotation && fAnnotation->GetPage() ? fAnnotation->GetPage()->GetDocument() : nullptr;
+    if (!document) document = GOContext::CurrentDocument();
+    if (document) document->CheckPermission(GODocument::kAnnotatePermission);
+
+    GADict old;
+    fStream.GetDict(old);
+    const GADoc doc = fStream.GetDoc();
+    GAShallowCloneStrategy shallow;
+    GAObject copied(old);
+    copied.Clone(shallow, doc);
+    const GADict dict(copied);
+
+    GOResourceManager* manager = GetResourceManager();
+    manager->SetResourceDict(GADict(doc, kGAIndirect));
+    GAObject oldResources;
+    old.Get(oldResources, GName("Resources"));
+    if (oldResources.GetType() == kGADict) manager->ImportCategories(GADict(oldResources));
+
+    GBuffer bytes;
+    writer(*fContent, *manager, bytes);
+    dict.Put(GName("Resources"), manager->GetResourceDict());
+    manager->ClearModified();
+
+    GTable<GAFilter> filters;
+    if (compress) filters.Append(GAFlateFilter(1, 1, 1, 8));  // no predictor
+    // 0: the data is encoded through the list and the filter entries rewritten.
+    fStream = GAStream(doc, dict, bytes, filters, 0);
+    fContent->ClearModified();
+    TouchLastModified();
+    return true;
+}
+
+void GOAnnotationAppearance::TouchLastModified() {
+    if (!fStream.IsValid()) return;
+    GADict dict;
+    fStream.GetDict(dict);
+    GBuffer text;
+    GDate(true).ToPDFString(text);
+    dict.Put(GName("LastModified"), GAString(dict.GetDoc(), text, kGADirect));
 }

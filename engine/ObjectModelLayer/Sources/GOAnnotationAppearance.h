@@ -1,12 +1,16 @@
 #pragma once
 // One appearance stream of an annotation: its kind ('N', 'R' or 'D'), its
 // state name (empty when the stream stands directly under the kind), its
-// matrix and its resources. The resources fall back to those of the
-// annotation's own page, so that an appearance read outside a page walk
-// never borrows an unrelated page's resources.
+// matrix, its resources and its parsed content. The resources fall back to
+// those of the annotation's own page, so that an appearance read outside a
+// page walk never borrows an unrelated page's resources. A changed content
+// is written back as a new stream, which the annotation then stores.
+#include <memory>
+
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GMatrixBase.h"
+#include "GOAppearanceContent.h"
 #include "GOContainer.h"
 
 class GOAnnotation;
@@ -15,6 +19,13 @@ class GOVisitor;
 
 class GOAnnotationAppearance : public GOContainer {
 public:
+    // Writes `content` as content-stream bytes, naming its resources in
+    // `manager`.
+    typedef void (*ContentWriter)(GOAppearanceContent& content, GOResourceManager& manager, GBuffer& out);
+    // Without a writer no appearance is regenerated.
+    static void SetContentWriter(ContentWriter writer);
+    static ContentWriter GetContentWriter();
+
     GOAnnotationAppearance() = default;
     // An appearance of `annotation` (not owned; null allowed).
     GOAnnotationAppearance(const GAStream& stream, char kind, const GBuffer& state, GOAnnotation* annotation);
@@ -28,17 +39,31 @@ public:
 
     // The stream's "Matrix", the identity when it has none.
     virtual void GetMatrix(GMatrixBase<double>& out) const;
+    // The content parsed from the stream, made on the first call; it is
+    // loaded only when the parse completed.
+    GOAppearanceContent* GetContent() override;
+    // Whether the content was made (without making it).
+    bool HasContent() const { return fContent != nullptr; }
     // The manager of the stream's "Resources" (or an empty one), falling
     // back to the resources of the annotation's page. Made on the first call.
     GOResourceManager* GetResourceManager() override;
     // Offers the appearance's content to the visitor when its strategy
-    // wants appearance content.
+    // wants appearance content; a stream the walk is inside already is not
+    // entered again.
     virtual void VisitContent(GOVisitor& visitor);
+    // Writes a changed, completely read content back as a new stream
+    // (Flate-compressed with `compress`), which this appearance then holds;
+    // whether it wrote. Throws 1122101 when the document does not allow
+    // changing annotations, leaving everything as it was.
+    virtual bool Regenerate(bool compress);
+    // The stream's "LastModified" becomes the current time.
+    void TouchLastModified();
 
 private:
     GAStream fStream;
     char fKind = 'N';
     GBuffer fState;
     GOAnnotation* fAnnotation = nullptr;  // not owned: the annotation owns this
+    std::unique_ptr<GOAppearanceContent> fContent;
     GOResourceManager* fResources = nullptr;  // owned
 };

@@ -10,6 +10,8 @@ const GOTypeSet& GOAppearanceContent::ClassTypeSet() {
 
 const GOTypeSet& GOAppearanceContent::GetTypeSet() const { return ClassTypeSet(); }
 
+GOObject* GOAppearanceContent::Clone(GOCloneStrategy&) const { return new GOAppearanceContent(*this); }
+
 void GOAppearanceContent::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
     GuardedVisit(visitor, [&] { visitor.BeginContent(this); });

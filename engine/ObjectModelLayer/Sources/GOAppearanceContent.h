@@ -11,5 +11,10 @@ public:
     static const GOTypeSet& ClassTypeSet();
 
     const GOTypeSet& GetTypeSet() const override;
+    // A plain copy: no objects, the same owner.
+    GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
+
+protected:
+    GOAppearanceContent(const GOAppearanceContent& other) : GOContent(other) {}
 };

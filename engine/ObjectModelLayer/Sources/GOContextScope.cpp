@@ -87,21 +87,19 @@ GOContextScope::GOContextScope(GOContent* content) : fWord(kContent) {
         }
         patternLike = true;
     } else if (GOScopeIsKind(content, 83)) {
+        // The appearance matrix first, then the move to the annotation's
+        // corner: a scaled or turned appearance still lands on its Rect.
         const GOAnnotationAppearance* appearance = dynamic_cast<const GOAnnotationAppearance*>(content->GetOwner());
-        if (appearance) {
-            Matrix product;
-            appearance->GetMatrix(product);
-            product.Concat(m);
-            m = product;
-        }
+        Matrix product;
+        if (appearance) appearance->GetMatrix(product);
         const GOAnnotation* annotation = GOScopeTop(s.annotations);
         if (annotation) {
             GOContext::Rect rect;
             annotation->GetRect(rect);
-            Matrix translation(1, 0, 0, 1, rect.left, rect.bottom);
-            translation.Concat(m);
-            m = translation;
+            product.Concat(Matrix(1, 0, 0, 1, rect.left, rect.bottom));
         }
+        product.Concat(m);
+        m = product;
     }
     // Both pushes or neither: room for the matrix is made before the
     // content goes on, so that the second push cannot fail.

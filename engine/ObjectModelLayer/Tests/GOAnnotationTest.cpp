@@ -1,12 +1,16 @@
 // The annotation model: classes and subtype codes by "Subtype", the keys
 // every annotation has with their change signals, the hidden state of view
-// modes, colours and borders, the page's annotation table (objects handed
-// to a page stay alive), and every annotation of the corpus against qpdf.
+// modes, colours and borders, the keys of the subtypes, the page's
+// annotation table (objects handed to a page stay alive), appearances read,
+// placed, walked and written back, and every annotation of the corpus
+// against qpdf, every regenerated appearance of it against pdftoppm.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -28,13 +32,26 @@
 #include "GName.h"
 #include "GOAnnotChangeMessage.h"
 #include "GOAnnotationAppearance.h"
+#include "GOAppearanceContent.h"
+#include "GOContentEntryGuard.h"
+#include "GOContentParser.h"
+#include "GOContext.h"
+#include "GOContextScope.h"
+#include "GOForm.h"
+#include "GOProcessingStrategy.h"
+#include "GOXObjectResource.h"
+#include "ObjectModelTestSupport.h"
 #include "GOResourceManager.h"
 #include "GOAnnotCustom.h"
 #include "GOAnnotFileAttachment.h"
+#include "GOAnnotFreeText.h"
 #include "GOAnnotInk.h"
 #include "GOAnnotLine.h"
 #include "GOAnnotLink.h"
 #include "GOAnnotMarkup.h"
+#include "GOAnnotMovie.h"
+#include "GOAnnotPolyLine.h"
+#include "GOAnnotPolygon.h"
 #include "GOAnnotScreen.h"
 #include "GOAnnotSound.h"
 #include "GOAnnotStamp.h"
@@ -47,12 +64,15 @@
 #include "GOColorValue.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOInteractiveFormField.h"
+#include "GOInteractiveFormManager.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOTintValue.h"
 #include "GPathName.h"
 #include "GReceiver.h"
 #include "GSignal.h"
+#include "GOLexerTestSupport.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 
@@ -84,6 +104,76 @@ public:
     bool throwOn313 = false;
 };
 
+// Stands in for the content writer: the same bytes for every content.
+void GOAnnotTestWriter(GOAppearanceContent&, GOResourceManager&, GBuffer& out) { out = GBuffer("0 0 m 10 10 l S\n"); }
+
+// Installs a writer for one test and puts the previous one back.
+class GOAnnotTestWriterScope {
+public:
+    explicit GOAnnotTestWriterScope(GOAnnotationAppearance::ContentWriter writer)
+        : fPrevious(GOAnnotationAppearance::GetContentWriter()) {
+        GOAnnotationAppearance::SetContentWriter(writer);
+    }
+    ~GOAnnotTestWriterScope() { GOAnnotationAppearance::SetContentWriter(fPrevious); }
+
+private:
+    GOAnnotationAppearance::ContentWriter fPrevious;
+};
+
+// Walks what its kinds ask for, and notes where each content starts: the
+// page-space point of the content's (0, 0) and (1, 1).
+class GOAnnotTestWalker : public omtest::TraceVisitor {
+public:
+    explicit GOAnnotTestWalker(std::initializer_list<int32_t> kinds) {
+        for (int32_t kind : kinds) strategy.AddTypes(GOTypeSet(kind));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    void BeginContent(GOContent* object) override {
+        GOContext::Point origin(0, 0), unit(1, 1);
+        GOContext::TransformPoint(origin, 1, false);
+        GOContext::TransformPoint(unit, 1, false);
+        starts.push_back({origin.x, origin.y, unit.x, unit.y});
+        omtest::TraceVisitor::BeginContent(object);
+    }
+    GOProcessingStrategyDefault strategy;
+    std::vector<std::vector<double>> starts;
+};
+
+// Marks every completely parsed appearance of the page changed; how many.
+int32_t GOAnnotRenderMarkPage(GOPage& page) {
+    int32_t marked = 0;
+    GTable<GOAnnotation*>& annotations = page.GetAnnotations();
+    for (int32_t a = 0; a < annotations.Count(); ++a) {
+        GOAnnotation* annotation = annotations[a];
+        try {
+            annotation->LoadAppearances();
+        } catch (GException&) {
+            // The appearances made before the failure stay in the table.
+        }
+        const GTable<GOAnnotationAppearance*>& appearances = annotation->GetAppearances();
+        for (int32_t i = 0; i < appearances.Count(); ++i) {
+            GOAppearanceContent* content = nullptr;
+            try {
+                content = appearances[i]->GetContent();
+            } catch (GException&) {
+                continue;
+            }
+            // Contents with elements the parser passed over would lose them.
+            if (!content->IsLoaded() || content->HasProblemCode(GOContentParser::kProblemElementSkipped)) continue;
+            content->MarkModified();
+            ++marked;
+        }
+    }
+    return marked;
+}
+
+std::string GOAnnotRenderPage(const std::string& pdf, int32_t page, const std::string& prefix) {
+    const std::string number = std::to_string(page);
+    if (ovtest::RunTool({"pdftoppm", "-r", "150", "-singlefile", "-f", number, "-l", number, pdf, prefix}) != 0)
+        return std::string();
+    return ovtest::ReadFileBytes(prefix + ".ppm");
+}
+
 }  // namespace
 
 class GOAnnotationTest : public ::testing::Test {
@@ -111,6 +201,14 @@ protected:
         const GAArray array(fDoc, kGADirect);
         for (double v : values) array.Append(GANumber(fDoc, v, kGADirect));
         return array;
+    }
+    // A form stream of the test document.
+    GAStream FormStream(const char* data) {
+        const GADict dict(fDoc, kGADirect);
+        dict.Put(GName("Type"), GAName(fDoc, GBuffer("XObject"), kGADirect));
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Form"), kGADirect));
+        dict.Put(GName("BBox"), Numbers({0, 0, 20, 20}));
+        return GAStream(fDoc, dict, GBuffer(data), GTable<GAFilter>(), 0);
     }
     static int32_t Number(const GADict& dict, const char* key) {
         GANumber n;
@@ -339,6 +437,8 @@ TEST_F(GOAnnotationTest, ThePageTableKeepsWhatItIsHanded) {
 
 // Permissions: a "Text" annotation needs the annotation bit (1122101), the
 // others the modify bit (1122100); the object handed over is not leaked.
+// Regenerated appearances ask the annotation's own document for the
+// annotation bit.
 TEST_F(GOAnnotationTest, AnnotationEditsCheckPermissions) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
@@ -358,6 +458,27 @@ TEST_F(GOAnnotationTest, AnnotationEditsCheckPermissions) {
               }),
               1122100);
     EXPECT_EQ(page->GetAnnotationCount(), before);
+
+    // Regenerating an appearance needs the annotation bit too, and leaves
+    // the appearance as it was, so that a later write tries again.
+    GOAnnotText text(doc, GRectBase<double>(0, 0, 20, 20));
+    text.SetPage(page.Get());
+    const GADict dict(doc, kGADirect);
+    dict.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
+    const GAStream stream(doc, dict, GBuffer("0 0 m 1 1 l S"), GTable<GAFilter>(), 0);
+    text.SetAppearanceStream(stream, 'N', GBuffer());
+    text.LoadAppearances();
+    GOAnnotationAppearance* appearance = text.GetAppearances()[0];
+    appearance->GetContent()->MarkModified();
+    GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
+    EXPECT_EQ(GOAnnotTestThrownId([&] { text.UpdateAppearances(); }), 1122101);
+    // Asked of the annotation's own document, whatever document is current.
+    {
+        GOContextScope current(fDocument);
+        EXPECT_EQ(GOAnnotTestThrownId([&] { text.UpdateAppearances(); }), 1122101);
+    }
+    EXPECT_TRUE(appearance->GetStream().IsSameObject(stream));
+    EXPECT_TRUE(appearance->GetContent()->IsModified());
 }
 
 // Every annotation of the corpus: subtype, Rect, flags and colour as qpdf
@@ -620,6 +741,14 @@ TEST_F(GOAnnotationTest, SubtypeKeysReadAsFarAsTheyGo) {
     ink.GetDict().Put(GName("InkList"), broken);
     ink.GetInkList(paths);
     EXPECT_EQ(paths.Count(), 1);
+    // A stroke without a whole first point ends the read as well.
+    const GAArray empty(fDoc, kGADirect);
+    empty.Append(Numbers({1, 2, 3, 4}));
+    empty.Append(Numbers({}));
+    empty.Append(Numbers({5, 6}));
+    ink.GetDict().Put(GName("InkList"), empty);
+    ink.GetInkList(paths);
+    EXPECT_EQ(paths.Count(), 1);
 
     // "Contents" a number: form A false, form C raises.
     GOAnnotScreen screen(Annot("Screen"));
@@ -632,4 +761,432 @@ TEST_F(GOAnnotationTest, SubtypeKeysReadAsFarAsTheyGo) {
     text.SetContents(GString("hello"));
     text.GetContents(contents);
     EXPECT_TRUE(contents == GString("hello"));
+}
+
+// The link's highlight and the kind of its action; free text's appearance
+// string and quadding; vertices read as far as they go, intents, endings and
+// the polyline's interior colour; a movie's activation.
+TEST_F(GOAnnotationTest, MoreSubtypeKeysReadAndWrite) {
+    GOAnnotLink link(Annot("Link"));
+    GBuffer mode;
+    EXPECT_FALSE(link.GetHighlightMode(mode));
+    EXPECT_TRUE(mode == GBuffer("I"));
+    link.SetHighlightMode(GBuffer("P"));
+    EXPECT_TRUE(link.GetHighlightMode(mode));
+    EXPECT_TRUE(mode == GBuffer("P"));
+    EXPECT_EQ(link.GetExternalActionKind(), 0);
+    const struct {
+        const char* kind;  // null: no "S"
+        int32_t expected;
+    } actions[] = {{"GoToR", 1}, {"Launch", 2}, {"URI", 4}, {"JavaScript", 0}, {"GoTo", 0}, {nullptr, 0}};
+    for (const auto& row : actions) {
+        const GADict action(fDoc, kGADirect);
+        if (row.kind) action.Put(GName("S"), GAName(fDoc, GBuffer(row.kind), kGADirect));
+        link.GetDict().Put(GName("A"), action);
+        EXPECT_EQ(link.GetExternalActionKind(), row.expected) << (row.kind ? row.kind : "none");
+    }
+    const GADict numbered(fDoc, kGADirect);
+    numbered.Put(GName("S"), GANumber(fDoc, 1, kGADirect));
+    link.GetDict().Put(GName("A"), numbered);
+    EXPECT_THROW(link.GetExternalActionKind(), GAExWrongObjectType);
+
+    GOAnnotFreeText free(Annot("FreeText"));
+    GBuffer da("old");
+    free.GetDefaultAppearance(da);
+    EXPECT_EQ(da.Length(), 0);
+    free.GetDict().Put(GName("DA"), GANumber(fDoc, 1, kGADirect));
+    free.GetDefaultAppearance(da);
+    EXPECT_EQ(da.Length(), 0);
+    free.SetDefaultAppearance(GBuffer("/Helv 12 Tf 0 g"));
+    free.GetDefaultAppearance(da);
+    EXPECT_TRUE(da == GBuffer("/Helv 12 Tf 0 g"));
+    EXPECT_EQ(free.GetQuadding(), 0);
+    free.GetDict().Put(GName("Q"), GANumber(fDoc, 2.7, kGADirect));
+    EXPECT_EQ(free.GetQuadding(), 2);
+    free.SetQuadding(1);
+    EXPECT_EQ(Number(free.GetDict(), "Q"), 1);
+    free.GetDict().Put(GName("Q"), GAName(fDoc, GBuffer("Left"), kGADirect));
+    EXPECT_THROW(free.GetQuadding(), GAExWrongObjectType);
+
+    // Vertices: n/2 points, those past a failure (0, 0).
+    GOAnnotPolygon polygon(Annot("Polygon"));
+    GOAnnotPolyLine polyline(Annot("PolyLine"));
+    // A number, then a name where a number belongs.
+    auto partly = [&] {
+        const GAArray array = Numbers({1, 2, 3});
+        array.Append(GAName(fDoc, GBuffer("x"), kGADirect));
+        array.Append(GANumber(fDoc, 5, kGADirect));
+        array.Append(GANumber(fDoc, 6, kGADirect));
+        return array;
+    };
+    const struct {
+        std::function<GAArray()> vertices;
+        std::vector<double> expected;  // x, y, ...
+    } vertexRows[] = {{[&] { return Numbers({1, 2, 3, 4, 5}); }, {1, 2, 3, 4}},
+                      {partly, {1, 2, 0, 0, 0, 0}},
+                      {[&] { return Numbers({}); }, {}}};
+    for (const auto& row : vertexRows) {
+        polygon.GetDict().Put(GName("Vertices"), row.vertices());
+        polyline.GetDict().Put(GName("Vertices"), row.vertices());
+        GTable<GPointBase<double>> points;
+        points.Append(GPointBase<double>(9, 9));
+        polygon.GetVertices(points);
+        GTable<GPointBase<double>> linePoints;
+        polyline.GetVertices(linePoints);
+        ASSERT_EQ(points.Count() * 2, static_cast<int32_t>(row.expected.size()));
+        ASSERT_EQ(linePoints.Count(), points.Count());
+        for (int32_t i = 0; i < points.Count(); ++i) {
+            EXPECT_EQ(points[i].x, row.expected[2 * i]);
+            EXPECT_EQ(points[i].y, row.expected[2 * i + 1]);
+            EXPECT_EQ(linePoints[i].x, points[i].x);
+        }
+    }
+    GTable<GPointBase<double>> square;
+    for (double v : {0.0, 10.0}) square.Append(GPointBase<double>(v, v + 1));
+    polygon.SetVertices(square);
+    GAArray written;
+    polygon.GetDict().GetArray(written, GName("Vertices"));
+    ASSERT_EQ(written.GetCount(), 4);
+    GANumber last;
+    written.GetNumber(last, 3);
+    EXPECT_EQ(last.GetValue(), 11);
+
+    GBuffer intent;
+    EXPECT_FALSE(polygon.GetIntent(intent));
+    EXPECT_TRUE(intent == GBuffer("Polygon"));
+    polygon.GetDict().Put(GName("IT"), GANumber(fDoc, 3, kGADirect));
+    EXPECT_FALSE(polygon.GetIntent(intent));
+    EXPECT_TRUE(intent == GBuffer("Polygon"));
+    polygon.SetIntent(GBuffer("PolygonCloud"));
+    EXPECT_TRUE(polygon.GetIntent(intent));
+    EXPECT_TRUE(intent == GBuffer("PolygonCloud"));
+
+    GBuffer beginning, ending;
+    EXPECT_FALSE(polyline.GetLineEndings(beginning, ending));
+    EXPECT_TRUE(beginning == GBuffer("None") && ending == GBuffer("None"));
+    polyline.SetLineEndings(GBuffer("OpenArrow"), GBuffer("Circle"));
+    EXPECT_TRUE(polyline.GetLineEndings(beginning, ending));
+    EXPECT_TRUE(beginning == GBuffer("OpenArrow") && ending == GBuffer("Circle"));
+
+    // The polyline's interior colour: three numbers or nothing, untouched
+    // on failure, written without a signal.
+    GORGBValue rgb(0.5, 0.5, 0.5);
+    EXPECT_FALSE(polyline.GetInteriorColor(rgb));
+    polyline.GetDict().Put(GName("IC"), Numbers({1, 0}));
+    EXPECT_FALSE(polyline.GetInteriorColor(rgb));
+    double r, g, b;
+    rgb.Get(r, g, b);
+    EXPECT_TRUE(r == 0.5 && g == 0.5 && b == 0.5);
+    polyline.GetDict().Put(GName("IC"), Numbers({1, 0, 0.25, 7}));
+    EXPECT_TRUE(polyline.GetInteriorColor(rgb));
+    rgb.Get(r, g, b);
+    EXPECT_TRUE(r == 1 && g == 0 && b == 0.25);
+    GOAnnotTestRecorder recorder;
+    polyline.SetInteriorColor(GORGBValue(0, 1, 0));
+    EXPECT_TRUE(recorder.log.empty());
+    polyline.GetDict().GetArray(written, GName("IC"));
+    EXPECT_EQ(written.GetCount(), 3);
+
+    GOAnnotMovie movie(Annot("Movie"));
+    EXPECT_TRUE(movie.GetPlayOnActivation());
+    movie.GetDict().Put(GName("A"), GADict(fDoc, kGADirect));
+    EXPECT_TRUE(movie.GetPlayOnActivation());
+    movie.SetPlayOnActivation(false);
+    GAObject activation;
+    movie.GetDict().Get(activation, GName("A"));
+    EXPECT_EQ(activation.GetType(), kGABool);
+    EXPECT_FALSE(movie.GetPlayOnActivation());
+}
+
+// A widget's field: looked up once; joined as a kid (the field's "Kids"
+// made indirect when it has none) or merged into the field's dictionary.
+TEST_F(GOAnnotationTest, WidgetsJoinTheirFields) {
+    GOAnnotWidget widget(fDoc, GRectBase<double>(0, 0, 10, 10));
+    GBuffer mode;
+    EXPECT_FALSE(widget.GetHighlightMode(mode));
+    EXPECT_TRUE(mode == GBuffer("I"));
+    EXPECT_FALSE(widget.GetField());
+    // Made a root field afterwards: the widget does not ask again, a new
+    // object over the same dictionary finds it.
+    widget.GetDict().Put(GName("FT"), GAName(fDoc, GBuffer("Btn"), kGADirect));
+    widget.GetDict().Put(GName("T"), GAString(fDoc, GBuffer("check"), kGADirect));
+    GOInteractiveFormManager::AddRootField(fDoc, widget.GetDict());
+    EXPECT_FALSE(widget.GetField());
+    GOAnnotWidget again(widget.GetDict());
+    GSharedObject<GOInteractiveFormField> found = again.GetField();
+    ASSERT_TRUE(found);
+    EXPECT_TRUE(found->GetDictionary().IsSameObject(widget.GetDict()));
+
+    GSharedObject<GOInteractiveFormField> field(new GOInteractiveFormField(fDoc, GBuffer("Tx"), GString("name")));
+    const GADict fieldDict = field->GetDictionary();
+    ASSERT_FALSE(fieldDict.Has(GName("Kids")));
+    GOAnnotWidget first(fDoc, GRectBase<double>(0, 0, 10, 10));
+    GOAnnotWidget second(fDoc, GRectBase<double>(0, 20, 10, 30));
+    first.SetField(field.Get(), false);
+    second.SetField(field.Get(), false);
+    EXPECT_EQ(first.GetField(), field);
+    GAObject kidsObject;
+    fieldDict.Get(kidsObject, GName("Kids"));
+    ASSERT_EQ(kidsObject.GetType(), kGAArray);
+    EXPECT_TRUE(kidsObject.IsIndirect());
+    const GAArray kids(kidsObject);
+    ASSERT_EQ(kids.GetCount(), 2);
+    GAObject kid;
+    kids.Get(kid, 0);
+    EXPECT_TRUE(kid.IsSameObject(first.GetDict()));
+    kids.Get(kid, 1);
+    EXPECT_TRUE(kid.IsSameObject(second.GetDict()));
+    GAObject parent;
+    second.GetDict().Get(parent, GName("Parent"));
+    EXPECT_TRUE(parent.IsSameObject(fieldDict));
+
+    // Merged: the widget's entries go into the field, whose dictionary the
+    // widget then uses; an indirect value stays the same object.
+    GSharedObject<GOInteractiveFormField> merged(new GOInteractiveFormField(fDoc, GBuffer("Tx"), GString("m")));
+    GOAnnotWidget joined(fDoc, GRectBase<double>(1, 2, 3, 4));
+    const GADict shared(fDoc, kGAIndirect);
+    joined.GetDict().Put(GName("AP"), shared);
+    const GADict old = joined.GetDict();
+    joined.SetField(merged.Get(), true);
+    EXPECT_TRUE(joined.GetDict().IsSameObject(merged->GetDictionary()));
+    EXPECT_FALSE(joined.GetDict().IsSameObject(old));
+    GBuffer subtype;
+    joined.GetSubtype(subtype);
+    EXPECT_TRUE(subtype == GBuffer("Widget"));
+    GRectBase<double> rect;
+    joined.GetRect(rect);
+    EXPECT_TRUE(rect.left == 1 && rect.top == 4);
+    EXPECT_TRUE(joined.GetDict().Has(GName("MK")));
+    GAObject ap;
+    joined.GetDict().Get(ap, GName("AP"));
+    EXPECT_TRUE(ap.IsSameObject(shared));
+    GAObject title;
+    joined.GetDict().Get(title, GName("T"));
+    EXPECT_EQ(title.GetType(), kGAString);
+}
+
+// An appearance's content is parsed only for a walk that wants it, and is
+// placed by its matrix, then at the corner of the annotation's Rect.
+TEST_F(GOAnnotationTest, AppearanceContentIsPlacedAtItsAnnotation) {
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GOAnnotText* text = new GOAnnotText(fDoc, GRectBase<double>(100, 200, 150, 250));
+    page->AddAnnotation(text);
+    const GAStream stream = FormStream("0 0 m 10 10 l S");
+    GADict dict;
+    stream.GetDict(dict);
+    dict.Put(GName("Matrix"), Numbers({2, 0, 0, 2, 5, 5}));
+    text->SetAppearanceStream(stream, 'N', GBuffer());
+
+    GOAnnotTestWalker passing({GOAnnotation::kKind});
+    text->Accept(passing);
+    ASSERT_EQ(text->GetAppearances().Count(), 1);
+    GOAnnotationAppearance* appearance = text->GetAppearances()[0];
+    EXPECT_FALSE(appearance->HasContent());
+    EXPECT_TRUE(passing.starts.empty());
+    EXPECT_NE(std::find(passing.log.begin(), passing.log.end(), "VisitAnnotation"), passing.log.end());
+
+    GOAnnotTestWalker walker({GOAnnotation::kKind, GOAppearanceContent::kKind});
+    text->Accept(walker);
+    ASSERT_TRUE(appearance->HasContent());
+    EXPECT_TRUE(appearance->GetContent()->IsLoaded());
+    EXPECT_EQ(appearance->GetContent()->GetCount(), 1);
+    EXPECT_TRUE(appearance->GetContent()->GetTypeSet().Intersects(GOTypeSet(83)));
+    ASSERT_EQ(walker.starts.size(), 1u);
+    // (0, 0) -> (5, 5) by the matrix, then by the Rect's corner.
+    EXPECT_EQ(walker.starts[0], (std::vector<double>{105, 205, 107, 207}));
+    // Outside the walk the context is back at its bottom.
+    EXPECT_EQ(GOContext::AnnotationStack().Count(), 1);
+}
+
+// An appearance that paints itself, directly or through a form that paints
+// it, is not entered again.
+TEST_F(GOAnnotationTest, AnAppearanceThatPaintsItselfIsEnteredOnce) {
+    const struct {
+        bool throughForm;
+        size_t contents;  // contents begun in one walk
+    } rows[] = {{false, 1}, {true, 2}};
+    for (const auto& row : rows) {
+        GOAnnotText text(fDoc, GRectBase<double>(0, 0, 20, 20));
+        const GAStream appearanceStream = FormStream("0 0 m 10 10 l S");
+        text.SetAppearanceStream(appearanceStream, 'N', GBuffer());
+        text.LoadAppearances();
+        GOAppearanceContent* content = text.GetAppearances()[0]->GetContent();
+        GOForm* self = new GOForm(GOXObjectResource::FromStream(appearanceStream));
+        if (row.throughForm) {
+            GOForm* other = new GOForm(GOXObjectResource::FromStream(FormStream("0 0 m 5 5 l S")));
+            other->GetContent()->Append(self);
+            content->Append(other);
+        } else {
+            content->Append(self);
+        }
+        GOAnnotTestWalker walker({GOAnnotation::kKind, GOAppearanceContent::kKind, 7, 28});
+        text.Accept(walker);
+        EXPECT_EQ(walker.starts.size(), row.contents) << row.throughForm;
+        EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    }
+}
+
+// Regeneration: only a made, changed and loaded content with a writer; the
+// new stream keeps the old dictionary's entries, gets its own resources
+// with the old categories, Flate data and a LastModified date; the
+// annotation stores it under its kind and state and announces "AP".
+TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
+    GOAnnotText text(fDoc, GRectBase<double>(0, 0, 20, 20));
+    const GAStream on = FormStream("0 0 m 20 20 l S");
+    const GAStream off = FormStream("0 0 m 20 0 l S");
+    GADict onDict;
+    on.GetDict(onDict);
+    onDict.Put(GName("Matrix"), Numbers({1, 0, 0, 1, 3, 4}));
+    const GADict resources(fDoc, kGADirect);
+    const GADict states(fDoc, kGADirect);
+    const GADict gs(fDoc, kGADirect);
+    gs.Put(GName("CA"), GANumber(fDoc, 0.5, kGADirect));
+    states.Put(GName("G1"), gs);
+    resources.Put(GName("ExtGState"), states);
+    resources.Put(GName("ProcSet"), GAArray(fDoc, kGADirect));
+    onDict.Put(GName("Resources"), resources);
+    text.SetAppearanceStream(on, 'N', GBuffer("On"));
+    text.SetAppearanceStream(off, 'N', GBuffer("Off"));
+    text.LoadAppearances();
+    ASSERT_EQ(text.GetAppearances().Count(), 2);
+    GOAnnotationAppearance* first = text.GetAppearances()[0];
+    GOAnnotationAppearance* second = text.GetAppearances()[1];
+
+    GOAnnotTestRecorder recorder;
+    EXPECT_FALSE(first->Regenerate(true));  // no content made
+    GOAppearanceContent* content = first->GetContent();
+    EXPECT_FALSE(first->Regenerate(true));  // not changed
+    content->MarkModified();
+    EXPECT_FALSE(first->Regenerate(true));  // no writer
+    GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
+    content->SetLoaded(false);
+    EXPECT_FALSE(first->Regenerate(true));  // not completely read
+    content->SetLoaded(true);
+    // The other one is changed too, but holds elements the parser passed
+    // over, which writing would lose: it stays as it was.
+    GOAppearanceContent* partial = second->GetContent();
+    partial->MarkModified();
+    partial->AddProblemCode(GOContentParser::kProblemElementSkipped);
+    EXPECT_FALSE(second->Regenerate(true));
+    EXPECT_TRUE(recorder.log.empty());
+
+    text.UpdateAppearances();
+    EXPECT_EQ(recorder.log, (std::vector<std::string>{"312:AP", "313:AP"}));
+    EXPECT_FALSE(content->IsModified());
+    const GAStream written = first->GetStream();
+    EXPECT_FALSE(written.IsSameObject(on));
+    GAStream stored;
+    ASSERT_TRUE(text.GetAppearanceStream(stored, 'N', GBuffer("On")));
+    EXPECT_TRUE(stored.IsSameObject(written));
+    ASSERT_TRUE(text.GetAppearanceStream(stored, 'N', GBuffer("Off")));
+    EXPECT_TRUE(stored.IsSameObject(off));
+
+    GADict dict;
+    written.GetDict(dict);
+    GAName filter;
+    dict.GetName(filter, GName("Filter"));
+    EXPECT_TRUE(filter.Equals("FlateDecode"));
+    GBuffer data;
+    written.GetData(data);
+    EXPECT_TRUE(data == GBuffer("0 0 m 10 10 l S\n"));
+    GAArray matrix;
+    dict.GetArray(matrix, GName("Matrix"));
+    EXPECT_EQ(matrix.GetCount(), 6);
+    EXPECT_TRUE(dict.Has(GName("BBox")));
+    GAObject newResources;
+    dict.Get(newResources, GName("Resources"));
+    ASSERT_EQ(newResources.GetType(), kGADict);
+    EXPECT_TRUE(newResources.IsIndirect());
+    EXPECT_FALSE(newResources.IsSameObject(resources));
+    EXPECT_TRUE(GADict(newResources).Has(GName("ExtGState")));
+    EXPECT_FALSE(GADict(newResources).Has(GName("ProcSet")));
+    GAString modified;
+    dict.GetString(modified, GName("LastModified"));
+    GBuffer date;
+    modified.GetBytes(date);
+    ASSERT_GE(date.Length(), 16);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(date.Data()), 2), "D:");
+    // The old stream is left as it was.
+    GADict oldDict;
+    on.GetDict(oldDict);
+    EXPECT_FALSE(oldDict.Has(GName("LastModified")));
+
+    // Nothing changed since: nothing written, nothing announced.
+    recorder.log.clear();
+    text.UpdateAppearances();
+    EXPECT_TRUE(recorder.log.empty());
+    // Appearances never loaded are never written.
+    GOAnnotText unloaded(fDoc, GRectBase<double>(0, 0, 1, 1));
+    unloaded.UpdateAppearances();
+    EXPECT_FALSE(unloaded.AreAppearancesLoaded());
+}
+
+// Appearances of real files written back: every appearance stream of the
+// corpus that parses completely is marked changed and regenerated through
+// the annotation; the saved file passes qpdf's check and pdftoppm renders
+// each page that holds such an appearance as it renders the original.
+TEST_F(GOAnnotationTest, RegeneratedAppearancesRenderAsTheOriginals) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
+    if (!GOAnnotationAppearance::GetContentWriter()) GTEST_SKIP() << "no content writer is installed";
+    ovtest::ScratchDir scratch;
+    int32_t regenerated = 0;
+    int32_t pagesCompared = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        const std::string saved = scratch.File("regenerated.pdf");
+        std::set<int32_t> pages;
+        int32_t marked = 0;
+        bool refused = false;
+        try {
+            GODocument document{GPathName(path.c_str())};
+            // The pages the tree really holds, whatever its counts say.
+            GADict catalog;
+            document.GetGADoc().GetCatalog(catalog);
+            GAObject root;
+            catalog.Get(root, GName("Pages"));
+            std::vector<GADict> dicts;
+            std::set<const void*> seen;
+            if (root.GetType() == kGADict) golexertest::CorpusPages(GADict(root), seen, dicts, 0);
+            const int32_t count = std::min(document.GetPageCount(), static_cast<int32_t>(dicts.size()));
+            for (int32_t index = 0; index < count; ++index) {
+                if (!dicts[static_cast<size_t>(index)].Has(GName("Annots"))) continue;
+                GSharedObject<GOPage> page;
+                int32_t onPage = 0;
+                try {
+                    page = document.GetPage(index);
+                    onPage = GOAnnotRenderMarkPage(*page);
+                } catch (GException&) {
+                    continue;
+                }
+                if (onPage == 0) continue;
+                GTable<GOAnnotation*>& annotations = page->GetAnnotations();
+                try {
+                    for (int32_t a = 0; a < annotations.Count(); ++a) annotations[a]->UpdateAppearances();
+                } catch (GException& e) {
+                    // A document that does not allow changing annotations.
+                    if (e.GetID() != 1122101) throw;
+                    refused = true;
+                    break;
+                }
+                pages.insert(index);
+                marked += onPage;
+            }
+            if (refused || pages.empty()) continue;
+            document.GetGADoc().Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        } catch (GException& e) {
+            ADD_FAILURE() << path << ": exception " << e.GetID();
+            continue;
+        }
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0) << path;
+        for (int32_t index : pages) {
+            const std::string before = GOAnnotRenderPage(path, index + 1, scratch.File("before"));
+            if (before.empty()) continue;  // pdftoppm cannot render the original
+            const std::string after = GOAnnotRenderPage(saved, index + 1, scratch.File("after"));
+            EXPECT_TRUE(after == before) << path << " page " << index;
+            ++pagesCompared;
+        }
+        regenerated += marked;
+    }
+    std::printf("%d appearances regenerated, %d pages compared\n", regenerated, pagesCompared);
+    EXPECT_GT(regenerated, 0);
 }

@@ -196,8 +196,9 @@ TEST_F(GOContextTest, AnAppearanceIsPlacedAtItsAnnotation) {
     ContextAppearance appearance;
     ContextContent<GOAppearanceContent> content(nullptr, &appearance);
     GOContextScope contentScope(&content);
-    // The annotation's corner first, then the appearance matrix.
-    ContextExpectPoint(ContextMap(0, 0), 200, 400);
+    // The appearance matrix first, then the annotation's corner.
+    ContextExpectPoint(ContextMap(0, 0), 100, 200);
+    ContextExpectPoint(ContextMap(1, 1), 102, 202);
     EXPECT_EQ(GOContext::PatternLikeCount(), 0);
 }
 
