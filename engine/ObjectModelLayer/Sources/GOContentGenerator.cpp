@@ -45,6 +45,7 @@
 #include "GOPropertiesResource.h"
 #include "GOResourceManager.h"
 #include "GOShading.h"
+#include "GOShadingResource.h"
 #include "GOSimpleException.h"
 #include "GOSoftMaskDict.h"
 #include "GOSubPath.h"
@@ -1124,11 +1125,11 @@ void GOContentGenerator::VisitInlinePS(GOInlinePS* ps) {
 
 // --- XObjects, images, shadings ---
 
-void GOContentGenerator::VisitShading(GOShading*) {
+void GOContentGenerator::VisitShading(GOShading* shading) {
     if (fLevels.empty()) return;
-    // A shading element names no shading resource yet: it cannot be
-    // written, and dropping it would lose what it paints.
-    GOGeneratorExHandler::Raise();
+    VisitElement(shading);
+    NameOperand(NameOf(shading->GetShadingResource()));
+    Op("sh");
 }
 
 void GOContentGenerator::VisitPSXObject(GOPSXObject* xobject) {

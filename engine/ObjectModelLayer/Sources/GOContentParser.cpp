@@ -560,9 +560,9 @@ void GOContentParser::MakeShading(const GBuffer& name) {
     GOResource* found = fManager ? fManager->GetShading(name) : nullptr;
     if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOShadingResource::kKind)))
         throw GOSimpleException(1111005);
-    // The shading element over its resource is made by another part of the
-    // model; until then the content records that it skipped one.
-    fContent->AddProblemCode(kProblemElementSkipped);
+    std::unique_ptr<GOShading> element(new GOShading(static_cast<GOShadingResource*>(found)));
+    element->SetGraphicsState(CurrentState());
+    AppendObject(element.release());
 }
 
 void GOContentParser::MakeInlinePS(const GBuffer& bytes) {

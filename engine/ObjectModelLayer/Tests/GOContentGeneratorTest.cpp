@@ -25,6 +25,7 @@
 #include "GOImage.h"
 #include "GOImageResource.h"
 #include "GOInlineImage.h"
+#include "GOXObject.h"
 #include "GOInlinePS.h"
 #include "GOMark.h"
 #include "GOMarkedContainer.h"
@@ -342,6 +343,37 @@ TEST_F(ContentGeneratorTest, AnImageIsDrawnInALevelOfItsOwnAndNamedInTheResource
     EXPECT_EQ(written, "q\n100 0 0 50 10 20 cm\n/" + GenStr(key.GetText()) + " Do\nQ\n");
 }
 
+TEST_F(ContentGeneratorTest, AShadingIsPaintedUnderItsMatrixAndNamedInTheResources) {
+    const GADict shading(fDoc, kGAIndirect);
+    shading.Put(GName("ShadingType"), Num(2));
+    shading.Put(GName("ColorSpace"), Name("DeviceGray"));
+    const GAArray coords(fDoc, kGADirect);
+    for (double c : {0.0, 0.0, 1.0, 0.0}) coords.Append(Num(c));
+    shading.Put(GName("Coords"), coords);
+    const GADict function(fDoc, kGADirect);
+    function.Put(GName("FunctionType"), Num(2));
+    const GAArray domain(fDoc, kGADirect);
+    domain.Append(Num(0));
+    domain.Append(Num(1));
+    function.Put(GName("Domain"), domain);
+    function.Put(GName("N"), Num(1));
+    shading.Put(GName("Function"), function);
+    const std::string data = "q 0 0 50 50 re W n 2 0 0 2 5 5 cm /Sh0 sh Q 0 0 1 1 re f";
+    FreshResources();
+    const GADict shadings(fDoc, kGADirect);
+    shadings.Put(GName("Sh0"), shading);
+    fResources.Put(GName("Shading"), shadings);
+    GOPageContent original(nullptr);
+    Parse(data, original);
+    ASSERT_FALSE(original.HasProblemCode(GOContentParser::kProblemElementSkipped));
+    const std::string written = Write(original);
+    EXPECT_NE(written.find("2 0 0 2 5 5 cm\n/Sh0 sh\n"), std::string::npos) << written;
+    GOPageContent again(nullptr);
+    Parse(written, again);
+    EXPECT_EQ(gogentest::CompareTrees(gogentest::DescribeTree(original), gogentest::DescribeTree(again)), "")
+        << written;
+}
+
 TEST_F(ContentGeneratorTest, AnInlineImageKeepsItsDictionaryAndData) {
     GOPageContent content(nullptr);
     auto* image = new GOInlineImage();
@@ -381,7 +413,7 @@ TEST_F(ContentGeneratorTest, GlyphsWithABoxCarryNoColour) {
 }
 
 TEST_F(ContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
-    // The shading element names no shading: it cannot be written, and
+    // An XObject element without its resource cannot be named, and
     // dropping it would lose what it paints.
     GADict unused(fDoc, kGADirect);
     GADict xobjects(fDoc, kGADirect);
@@ -389,7 +421,7 @@ TEST_F(ContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
     fResources.Put(GName("XObject"), xobjects);
     GOPageContent content(nullptr);
     Parse("0 0 5 5 re f", content);
-    content.Append(new omtest::Concrete<GOShading>());
+    content.Append(new GOXObject(static_cast<GOXObjectResource*>(nullptr)));
     GOResourceManager& manager = Manager();
     GBuffer out;
     int32_t id = 0;

@@ -28,6 +28,7 @@
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOXObject.h"
 #include "GOPage.h"
 #include "GOShading.h"
 #include "GOSimpleException.h"
@@ -153,7 +154,9 @@ TEST_F(PageWriteTest, AFailedWritingLeavesThePageAsItWas) {
     page->GetDict().Get(contents, GName("Contents"));
     page->GetDict().Get(resources, GName("Resources"));
     GOContent* content = page->GetContent();
-    content->Append(new omtest::Concrete<GOShading>());
+    // An XObject element without its resource cannot be named, and
+    // dropping it would lose what it paints.
+    content->Append(new GOXObject(static_cast<GOXObjectResource*>(nullptr)));
     int32_t id = 0;
     try {
         page->WriteContent(true);
