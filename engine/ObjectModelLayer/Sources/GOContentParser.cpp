@@ -311,14 +311,8 @@ void GOContentParser::SetColorN(bool fill, bool patterns) {
         const GBuffer name = PopString();
         if (!fManager) throw GOSimpleException(1111006);
         GOResource* found = fManager->GetPatternColorSpace(name, (fill ? mode.fillBase : mode.strokeBase).Get());
-        if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) {
-            // A pattern of a kind the model cannot hold yet: the colour stays
-            // as it was and the content records what it skipped.
-            fContent->AddProblemCode(kProblemElementSkipped);
-            const int32_t count = GOParserTopNumbers(fKinds, kKindNumber);
-            for (int32_t i = 0; i < count; ++i) PopNumber();
-            return;
-        }
+        if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind)))
+            throw GOSimpleException(1111006);
         space = static_cast<GOColorSpaceResource*>(found);
         // A tiling cell starts from the state the content started from.
         GOTilingColorSpace* tiling = nullptr;
