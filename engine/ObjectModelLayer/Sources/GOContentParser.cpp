@@ -7,6 +7,7 @@
 #include "GAArray.h"
 #include "GABool.h"
 #include "GAException.h"
+#include "GAFilter.h"
 #include "GAName.h"
 #include "GANull.h"
 #include "GANumber.h"
@@ -310,14 +311,8 @@ void GOContentParser::SetColorN(bool fill, bool patterns) {
         const GBuffer name = PopString();
         if (!fManager) throw GOSimpleException(1111006);
         GOResource* found = fManager->GetPatternColorSpace(name, (fill ? mode.fillBase : mode.strokeBase).Get());
-        if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) {
-            // A pattern of a kind the model cannot hold yet: the colour stays
-            // as it was and the content records what it skipped.
-            fContent->AddProblemCode(kProblemElementSkipped);
-            const int32_t count = GOParserTopNumbers(fKinds, kKindNumber);
-            for (int32_t i = 0; i < count; ++i) PopNumber();
-            return;
-        }
+        if (!found || !found->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind)))
+            throw GOSimpleException(1111006);
         space = static_cast<GOColorSpaceResource*>(found);
         // A tiling cell starts from the state the content started from.
         GOTilingColorSpace* tiling = nullptr;
@@ -846,12 +841,25 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
         b = fLexer->NextByte();
         return !(b == 0 && fLexer->IsAtEnd());
     };
+    // A refused candidate of encoded data was decoded in full: past a fixed
+    // total the end is sought no further, so that data full of "EI" cannot
+    // take time that grows with the square of their length.
+    bool encoded = false;
+    GOParserObjectLayer(1110003, [&] {
+        GTable<GAFilter> filters;
+        image.GetFilters(filters);
+        encoded = !filters.IsEmpty();
+    });
+    int64_t decoded = 0;
     uint8_t b1 = 0, b2 = 0, b3 = 0;
     if (!next(b1) || !next(b2)) throw GOSimpleException(1110003);
     GBuffer data;
     for (;;) {
         const bool more = next(b3);
-        if (b1 == 'E' && b2 == 'I' && (!more || GOParserImageBlank(b3)) && image.AcceptData(data)) return;
+        if (b1 == 'E' && b2 == 'I' && (!more || GOParserImageBlank(b3))) {
+            if (image.AcceptData(data)) return;
+            if (encoded && (decoded += data.Length()) > kMaxInlineCandidateBytes) throw GOSimpleException(1110003);
+        }
         if (!more) throw GOSimpleException(1110003);
         data.AppendByte(b1);
         b1 = b2;

@@ -642,6 +642,8 @@ TEST_F(ContentParserTest, HostileStreamsEndCleanlyWithinFixedBounds) {
         {"ten million numbers", ContentParserRepeat("1 ", 10000000), 0, GOContentParser::kProblemOperandsDropped},
         {"an inline image of a declared gigabyte",
          "BI /W 32768 /H 32768 /BPC 8 /CS /RGB ID \x01\x02\x03 EI 0 g", 1110003, 0},
+        {"an inline image whose data hold many candidate ends",
+         "BI /W 4000 /H 4000 /BPC 8 /CS /G /F /RL ID " + ContentParserRepeat(std::string("\x01") + "ab EI ", 100000), 1110003, 0},
         {"inline arrays nested a million deep", "/T <</A " + ContentParserRepeat("[", 1000000) + " DP", 1110001,
          0},
         {"inline dictionaries nested a million deep", "/T " + ContentParserRepeat("<</A ", 1000000) + " DP",
