@@ -69,12 +69,6 @@ public:
     govtest::GOVTestHandler handler;
 };
 
-class GOVBCContent : public GOPageContent {
-public:
-    GOVBCContent() : GOPageContent(nullptr) {}
-    GOVBCContent(const GOVBCContent& other, GOCloneStrategy& strategy) : GOPageContent(other, strategy) {}
-    GOObject* Clone(GOCloneStrategy& strategy) const override { return new GOVBCContent(*this, strategy); }
-};
 
 // S(paths), S(texts), OR, check: the stacks keep the combined verdicts.
 GTable<GOVisitorBase*> GOVBCChain(std::vector<long>* seen) {
@@ -94,7 +88,7 @@ struct GOVBCResult {
 // mode 0: one by one; 1: as a program; 2: as a program without jumps.
 GOVBCResult GOVBCRun(const GTable<GAStream>& streams, GOResourceManager* manager, int mode) {
     GOVBCResult result;
-    GOVBCContent content;
+    govtest::GOVTestPageContent content;
     GOContentParser parser;
     parser.Parse(streams, manager, content);
     std::vector<long> seen;
