@@ -281,12 +281,6 @@ TEST(GOVisitorInterfaceTest, AHandlerThatThrowsOnEndsTheContainerThere) {
 
 namespace {
 
-class GOVITPageContent : public GOPageContent {
-public:
-    GOVITPageContent() : GOPageContent(nullptr) {}
-    GOVITPageContent(const GOVITPageContent& other, GOCloneStrategy& strategy) : GOPageContent(other, strategy) {}
-    GOObject* Clone(GOCloneStrategy& strategy) const override { return new GOVITPageContent(*this, strategy); }
-};
 
 // Checks, for every visit that an Accept makes, that the default forwarding
 // reaches VisitObject exactly once with the same object (never for an end
@@ -640,7 +634,7 @@ TEST(GOVisitorInterfaceTest, EveryCorpusObjectReachesVisitObjectOnce) {
                     ++pages;
                     // The page hands out no parsed content yet: its content
                     // is parsed and walked here, as the page's walk will.
-                    GOVITPageContent content;
+                    govtest::GOVTestPageContent content;
                     GOContentParser parser;
                     parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
                     content.Accept(visitor);

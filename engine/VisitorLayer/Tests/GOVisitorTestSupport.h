@@ -567,6 +567,14 @@ public:
     }
 };
 
+// A page's content parsed outside its page (the page hands none out yet).
+class GOVTestPageContent : public GOPageContent {
+public:
+    GOVTestPageContent() : GOPageContent(nullptr) {}
+    GOVTestPageContent(const GOVTestPageContent& other, GOCloneStrategy& strategy) : GOPageContent(other, strategy) {}
+    GOObject* Clone(GOCloneStrategy& strategy) const override { return new GOVTestPageContent(*this, strategy); }
+};
+
 // A strategy that wants every kind.
 class GOVTestAllKinds : public GOProcessingStrategyDefault {
 public:

@@ -1,0 +1,165 @@
+#pragma once
+// A visitor program: consecutive visitors of a chain run as one visitor, so
+// that the document is walked once for all of them. Each object handed to
+// the program passes through the members in order; the members read as
+// postfix selection expressions, each followed by the run of members (checks,
+// fixes, ...) that act on its result, and jump instructions skip what cannot
+// matter for the object: the right operand of an AND whose left operand
+// failed, the right operand of an OR whose left operand succeeded, and the
+// run after a selection that left the object unselected.
+//
+// Copies share the members, the jumps and the strategy; the last copy to go
+// deletes the members. A member that throws an engine exception has it handed
+// to its own exception handler; the others still get the visit unless that
+// handler throws it on.
+#include <cstdint>
+
+#include "GODefaultExHandler.h"
+#include "GOVisitorBase.h"
+#include "GSmartPtr.h"
+#include "GTable.h"
+
+class GOProcessingStrategyCombined;
+class GOTypeSet;
+class GOutStream;
+
+class GOVisitorBlock : public GOVisitorBase {
+public:
+    enum JumpKind : int32_t { kNOP = 0, kJS = 1, kJNS = 2 };
+
+    // Evaluated before the member of the same index runs: when the condition
+    // holds on the object, execution goes on at index + offset, whose member
+    // runs at once.
+    struct JumpInstruction {
+        int32_t kind = kNOP;
+        int32_t offset = 0;
+    };
+
+    // Moves `count` visitors from `first` on out of `chain` (the chain closes
+    // up behind them) and compiles their jumps.
+    GOVisitorBlock(GTable<GOVisitorBase*>& chain, int32_t first, int32_t count);
+    // Shares every part with `other`.
+    GOVisitorBlock(const GOVisitorBlock& other);
+    ~GOVisitorBlock() override;
+
+    GOVisitorBase* Clone() const override { return new GOVisitorBlock(*this); }
+    int32_t GetFamily() const override { return kFamilyControl; }
+    GOProcessingStrategy* GetProcessingStrategy() override;
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    bool ChangesDocument() const override;
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    void PrepareRun() override;
+    void FinishRun() override;
+    void PrepareConfiguration() override;
+    void FinishLogging() override;
+
+    void VisitUnknownObject(GOUnknownObject* object) override;
+    void VisitAnnotation(GOAnnotation* object) override;
+    void BeginTilingPatternContent(GOTilingPatternContent* object) override;
+    void VisitImageResource(GOImageResource* object) override;
+    void VisitFormResource(GOFormResource* object) override;
+    void VisitXObjectResource(GOXObjectResource* object) override;
+    void VisitShadingResource(GOShadingResource* object) override;
+    void VisitPropertiesResource(GOPropertiesResource* object) override;
+    void BeginType3FontResource(GOType3FontResource* object) override;
+    void VisitType1FontResource(GOType1FontResource* object) override;
+    void VisitType0FontResource(GOType0FontResource* object) override;
+    void VisitTrueTypeFontResource(GOTrueTypeFontResource* object) override;
+    void VisitMMFontResource(GOMMFontResource* object) override;
+    void VisitFontResource(GOFontResource* object) override;
+    void VisitExtGStateResource(GOExtGStateResource* object) override;
+    void VisitColorSpaceResource(GOColorSpaceResource* object) override;
+    void VisitResource(GOResource* object) override;
+    void BeginType3GlyphContent(GOType3GlyphContent* object) override;
+    void VisitShading(GOShading* object) override;
+    void VisitEndCompatibility(GOEndCompatibility* object) override;
+    void VisitBeginCompatibility(GOBeginCompatibility* object) override;
+    void BeginMarkedContainerContent(GOMarkedContainerContent* object) override;
+    void BeginMarkedContainer(GOMarkedContainer* object) override;
+    void VisitMark(GOMark* object) override;
+    void VisitInlinePS(GOInlinePS* object) override;
+    void VisitInlineImage(GOInlineImage* object) override;
+    void VisitImage(GOImage* object) override;
+    void VisitText(GOText* object) override;
+    void VisitSubPath(GOSubPath* object) override;
+    void VisitPSXObject(GOPSXObject* object) override;
+    void VisitPath(GOPath* object) override;
+    void BeginPageContent(GOPageContent* object) override;
+    void BeginPage(GOPage* object) override;
+    void VisitDocument(GODocument* object) override;
+    void VisitObject(GOObject* object) override;
+    void BeginFormContent(GOFormContent* object) override;
+    void BeginForm(GOForm* object) override;
+    void VisitXObject(GOXObject* object) override;
+    void VisitElement(GOElement* object) override;
+    void VisitTextBase(GOTextBase* object) override;
+    void VisitPathBase(GOPathBase* object) override;
+    void VisitContentObject(GOContentObject* object) override;
+    void BeginContent(GOContent* object) override;
+    void VisitClipText(GOClipText* object) override;
+    void VisitClipPath(GOClipPath* object) override;
+    void VisitClippingObject(GOClippingObject* object) override;
+    void BeginMarkedClipSequence(GOMarkedClipSequence* object) override;
+    void BeginTextClippingGroup(GOTextClippingGroup* object) override;
+    void BeginClippingGroup(GOClippingGroup* object) override;
+    void EndTilingPatternContent(GOTilingPatternContent* object) override;
+    void EndFormResource(GOFormResource* object) override;
+    void EndType3FontResource(GOType3FontResource* object) override;
+    void EndType3GlyphContent(GOType3GlyphContent* object) override;
+    void EndMarkedContainerContent(GOMarkedContainerContent* object) override;
+    void EndMarkedContainer(GOMarkedContainer* object) override;
+    void EndPageContent(GOPageContent* object) override;
+    void EndPage(GOPage* object) override;
+    void EndDocument(GODocument* object) override;
+    void EndFormContent(GOFormContent* object) override;
+    void EndForm(GOForm* object) override;
+    void EndContent(GOContent* object) override;
+    void EndMarkedClipSequence(GOMarkedClipSequence* object) override;
+    void EndTextClippingGroup(GOTextClippingGroup* object) override;
+    void EndClippingGroup(GOClippingGroup* object) override;
+
+    int32_t GetMemberCount() const { return fMembers->Count(); }
+    GOVisitorBase* GetMember(int32_t index) const { return (*fMembers)[index]; }
+    const JumpInstruction& GetJump(int32_t index) const { return (*fJumps)[index]; }
+    // Every member sees every object from now on.
+    void ClearJumps();
+    // One line per member: "ID: <code>", at 12 "B: <index>", at 20 the
+    // instruction (" : NOP", " : JS <n>", " : JNS <n>"), at 30 ": <name>".
+    void Dump(GOutStream& stream) const;
+    GBuffer DumpLine(int32_t index) const;
+
+    // How many visitors of `chain` from `index` on may form one program (the
+    // actor makes one from two on): the first must be of grouping class 0 or
+    // 1; the others follow while they are of class 0 (a class-2 visitor ends
+    // the program as its last member) and walk as the first one does.
+    static int32_t GroupLength(const GTable<GOVisitorBase*>& chain, int32_t index);
+    // Whether two strategies walk alike: content order, both resource
+    // options and content streaming. A program walks with its last member's
+    // strategy, so a member that streams content and one that does not
+    // cannot share a walk.
+    static bool WalksAlike(GOProcessingStrategy* a, GOProcessingStrategy* b);
+
+private:
+    typedef GTable<GOVisitorBase*> Members;
+    typedef GTable<JumpInstruction> Jumps;
+
+    void Compile();
+    // The top of the object's selection stack; for the text and path parts,
+    // the part's own answer.
+    template <class T>
+    static bool Selected(T* object);
+    template <class T, class F>
+    void DeliverInOrder(T* object, const GOTypeSet* kinds, F call);
+    template <class T, class F>
+    void DeliverToLast(T* object, const GOTypeSet* kinds, F call);
+    template <class F>
+    void DeliverToEvery(F call);
+    template <class F>
+    static void CallGuarded(GOVisitorBase* member, F call);
+
+    GSmartPtr<Members> fMembers;
+    GSmartPtr<Jumps> fJumps;
+    GSmartPtr<GOProcessingStrategyCombined> fStrategy;
+    GODefaultExHandler fHandler;
+};

@@ -1,0 +1,261 @@
+// Visitor programs: the jumps compiled from postfix selection expressions,
+// delivery of each visit kind, the dump, grouping, and member failures.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GMemoryOutStream.h"
+#include "GOSimpleException.h"
+#include "GOVMessageTables.h"
+#include "GOVSelectOperator.h"
+#include "GOVisitorBlock.h"
+#include "GOVisitorTestSupport.h"
+#include "GStringTable.h"
+
+using govtest::GOVTestObjects;
+
+namespace {
+
+// Records what it is called for, in a log shared by the members.
+typedef std::vector<std::string> GOVBKLog;
+
+// A select member that selects the objects it is given.
+class GOVBKSelect : public GOVDefaultSelect {
+public:
+    GOVBKSelect(std::string name, GOVBKLog* log) : fName(std::move(name)), fLog(log) { SetGroupingClass(0); }
+    GOVisitorBase* Clone() const override { return new GOVBKSelect(*this); }
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    bool SelectObject(GOObject* object) override {
+        fLog->push_back(fName);
+        return selects.count(object) > 0;
+    }
+    std::set<GOObject*> selects;
+
+private:
+    std::string fName;
+    GOVBKLog* fLog;
+};
+
+// A check member: logs the paths it sees and a few container visits.
+class GOVBKCheck : public govtest::GOVTestAction {
+public:
+    GOVBKCheck(std::string name, GOVBKLog* log) : fName(std::move(name)), fLog(log) {}
+    GOVisitorBase* Clone() const override { return new GOVBKCheck(*this); }
+    void VisitPath(GOPath*) override {
+        fLog->push_back(fName);
+        if (throwing) throw GOSimpleException(1110005);
+    }
+    void EndPageContent(GOPageContent*) override { fLog->push_back(fName + ".EndPageContent"); }
+    void EndPage(GOPage*) override { fLog->push_back(fName + ".EndPage"); }
+    void VisitImageResource(GOImageResource*) override { fLog->push_back(fName + ".ImageResource"); }
+    bool throwing = false;
+
+private:
+    std::string fName;
+    GOVBKLog* fLog;
+};
+
+// Members from a text: "S" a select member, "C" a check, or an operator
+// name (OR, AND, XOR, NOT, POP, ALL, DUP).
+GTable<GOVisitorBase*> GOVBKChain(const std::vector<std::string>& words, GOVBKLog* log) {
+    GTable<GOVisitorBase*> chain;
+    int s = 0, c = 0;
+    for (const std::string& w : words) {
+        if (w == "S") chain.Append(new GOVBKSelect("S" + std::to_string(++s), log));
+        else if (w == "C") chain.Append(new GOVBKCheck("C" + std::to_string(++c), log));
+        else if (w == "OR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kOr));
+        else if (w == "AND") chain.Append(new GOVSelectOperator(GOVSelectOperator::kAnd));
+        else if (w == "XOR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kXor));
+        else if (w == "NOT") chain.Append(new GOVSelectOperator(GOVSelectOperator::kNot));
+        else if (w == "POP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kPop));
+        else if (w == "ALL") chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        else if (w == "DUP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kDuplicate));
+    }
+    return chain;
+}
+
+std::unique_ptr<GOVisitorBlock> GOVBKProgram(const std::vector<std::string>& words, GOVBKLog* log) {
+    GTable<GOVisitorBase*> chain = GOVBKChain(words, log);
+    std::unique_ptr<GOVisitorBlock> block(new GOVisitorBlock(chain, 0, chain.Count()));
+    EXPECT_EQ(chain.Count(), 0);
+    return block;
+}
+
+std::string GOVBKJumps(const GOVisitorBlock& block) {
+    std::string out;
+    for (int32_t i = 0; i < block.GetMemberCount(); ++i) {
+        const GOVisitorBlock::JumpInstruction& j = block.GetJump(i);
+        if (!out.empty()) out += " ";
+        out += j.kind == GOVisitorBlock::kNOP ? "-" : (j.kind == GOVisitorBlock::kJS ? "JS" : "JNS") + std::to_string(j.offset);
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(GOVisitorBlockTest, JumpsAreCompiledFromThePostfixExpressions) {
+    const struct {
+        std::vector<std::string> members;
+        const char* jumps;
+    } rows[] = {
+        {{"S", "S", "OR", "C"}, "- JS2 - JNS1"},
+        // The jump on S2 lands on S3's, which jumps again: past the end.
+        {{"S", "S", "OR", "S", "OR"}, "- JS4 - JS2 -"},
+        {{"S", "S", "AND", "C"}, "- JNS3 - JNS1"},
+        // An XOR inside an OR: no jump inside the XOR, the OR's short cut is lost.
+        {{"S", "S", "S", "XOR", "OR"}, "- - - - -"},
+        // A run of checks without a select before it skips itself.
+        {{"C", "C"}, "JNS2 -"},
+        {{"S", "NOT", "C", "C", "POP"}, "- - JNS2 - -"},
+        {{"S", "S", "OR", "C", "S", "C"}, "- JS2 - JNS1 - JNS1"},
+    };
+    for (const auto& row : rows) {
+        GOVBKLog log;
+        std::unique_ptr<GOVisitorBlock> block = GOVBKProgram(row.members, &log);
+        EXPECT_EQ(GOVBKJumps(*block), row.jumps) << ::testing::PrintToString(row.members);
+        block->ClearJumps();
+        for (int32_t i = 0; i < block->GetMemberCount(); ++i) EXPECT_EQ(block->GetJump(i).kind, GOVisitorBlock::kNOP);
+    }
+}
+
+TEST(GOVisitorBlockTest, ALongOrChainCompilesWithoutRecursion) {
+    GOVBKLog log;
+    std::vector<std::string> words = {"S"};
+    for (int i = 1; i < 100000; ++i) {
+        words.push_back("S");
+        words.push_back("OR");
+    }
+    std::unique_ptr<GOVisitorBlock> block = GOVBKProgram(words, &log);
+    ASSERT_EQ(block->GetMemberCount(), 199999);
+    // The first right operand jumps past the end; so does every later one.
+    EXPECT_EQ(block->GetJump(1).kind, GOVisitorBlock::kJS);
+    EXPECT_GE(1 + block->GetJump(1).offset, 199999);
+    EXPECT_GE(199997 + block->GetJump(199997).offset, 199999);
+    EXPECT_EQ(block->GetJump(0).kind, GOVisitorBlock::kNOP);
+}
+
+TEST(GOVisitorBlockTest, AnObjectPassesTheMembersWithItsJumps) {
+    const struct {
+        bool s1, s2;
+        const char* seen;
+    } rows[] = {{true, false, "S1 C1"}, {false, true, "S1 S2 C1"}, {false, false, "S1 S2"}};
+    for (const auto& row : rows) {
+        GOVBKLog log;
+        std::unique_ptr<GOVisitorBlock> block = GOVBKProgram({"S", "S", "OR", "C"}, &log);
+        GOVTestObjects o;
+        if (row.s1) static_cast<GOVBKSelect*>(block->GetMember(0))->selects.insert(&o.path);
+        if (row.s2) static_cast<GOVBKSelect*>(block->GetMember(1))->selects.insert(&o.path);
+        block->VisitPath(&o.path);
+        std::string seen;
+        for (const std::string& s : log) seen += (seen.empty() ? "" : " ") + s;
+        EXPECT_EQ(seen, row.seen) << row.s1 << row.s2;
+        // Without jumps every member sees it.
+        log.clear();
+        block->ClearJumps();
+        block->VisitPath(&o.path);
+        EXPECT_EQ(log.size(), 3u) << row.s1 << row.s2;
+    }
+}
+
+TEST(GOVisitorBlockTest, EndsReachTheLastMemberAndPageVisitsEveryMember) {
+    GOVBKLog log;
+    std::unique_ptr<GOVisitorBlock> block = GOVBKProgram({"C", "C"}, &log);
+    block->ClearJumps();
+    GOVTestObjects o;
+    block->EndPageContent(&o.pageContent);
+    block->EndPage(&o.page);
+    EXPECT_EQ(log, (GOVBKLog{"C2.EndPageContent", "C1.EndPage", "C2.EndPage"}));
+    // A filtered visit reaches only the members whose strategy wants the kind.
+    log.clear();
+    static_cast<GOVBKCheck*>(block->GetMember(0))->strategy.RemoveTypes(GOTypeSet(GOTypeSet::kAll));
+    block->VisitImageResource(&o.imageResource);
+    EXPECT_EQ(log, GOVBKLog{"C2.ImageResource"});
+}
+
+TEST(GOVisitorBlockTest, AFailingMemberLeavesTheOthersTheirVisit) {
+    GOVBKLog log;
+    std::unique_ptr<GOVisitorBlock> block = GOVBKProgram({"C", "C"}, &log);
+    block->ClearJumps();
+    static_cast<GOVBKCheck*>(block->GetMember(0))->throwing = true;
+    GOVTestObjects o;
+    block->VisitPath(&o.path);
+    EXPECT_EQ(log, (GOVBKLog{"C1", "C2"}));
+    EXPECT_EQ(static_cast<GOVBKCheck*>(block->GetMember(0))->handler.handled, 1);
+    // A handler that throws on ends the delivery.
+    GOVBKLog log2;
+    std::unique_ptr<GOVisitorBlock> strict = GOVBKProgram({"C", "C"}, &log2);
+    strict->ClearJumps();
+    GOVBKCheck* first = static_cast<GOVBKCheck*>(strict->GetMember(0));
+    first->throwing = true;
+    first->handler = govtest::GOVTestHandler(false);
+    EXPECT_THROW(strict->VisitPath(&o.path), GOSimpleException);
+    EXPECT_EQ(log2, GOVBKLog{"C1"});
+}
+
+TEST(GOVisitorBlockTest, TheDumpPutsItsColumnsAt12And20And30) {
+    GStringTable::Terminate();
+    GStringTable::DisableStringFiles();
+    GOVMessageTables::Register();
+    GOVBKLog log;
+    std::unique_ptr<GOVisitorBlock> block = GOVBKProgram({"S", "S", "OR"}, &log);
+    const std::string line1 = std::string(reinterpret_cast<const char*>(block->DumpLine(1).Data()),
+                                          static_cast<size_t>(block->DumpLine(1).Length()));
+    EXPECT_EQ(line1, "ID: -1      B: 1     : JS 2   : Unknown action");
+    const GBuffer op = block->DumpLine(2);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(op.Data()), static_cast<size_t>(op.Length())),
+              "ID: 1216    B: 2     : NOP    : OR");
+    GBuffer dumped;
+    GMemoryOutStream out(dumped);
+    block->Dump(out);
+    const std::string text(reinterpret_cast<const char*>(dumped.Data()), static_cast<size_t>(dumped.Length()));
+    EXPECT_EQ(text.substr(0, 4), "ID: ");
+    EXPECT_NE(text.find(line1 + "\r\n"), std::string::npos);
+    EXPECT_EQ(text.size() - text.rfind("\r\n"), 2u);
+    GStringTable::Terminate();
+}
+
+TEST(GOVisitorBlockTest, ShareCopiesAndChangesDocumentWhenAMemberDoes) {
+    GOVBKLog log;
+    std::unique_ptr<GOVisitorBlock> block = GOVBKProgram({"S", "C"}, &log);
+    EXPECT_EQ(block->GetFamily(), GOVisitorBase::kFamilyControl);
+    EXPECT_FALSE(block->ChangesDocument());
+    std::unique_ptr<GOVisitorBase> copy(block->Clone());
+    EXPECT_EQ(static_cast<GOVisitorBlock*>(copy.get())->GetMember(1), block->GetMember(1));
+    block.reset();
+    // The copy still holds the members.
+    EXPECT_EQ(static_cast<GOVisitorBlock*>(copy.get())->GetMember(0)->GetFamily(), GOVisitorBase::kFamilySelect);
+}
+
+TEST(GOVisitorBlockTest, GroupingFollowsClassesAndHowTheMembersWalk) {
+    const struct {
+        std::vector<int32_t> classes;
+        int32_t streamsAt;  // index of a member whose strategy streams content, or -1
+        int32_t length;
+    } rows[] = {
+        {{3, 0, 0}, -1, 0},
+        {{0, 0, 3}, -1, 2},
+        {{0, 0, 3}, 2, 1},
+        {{0, 0, 2, 0}, -1, 3},
+        {{0, 0, 2, 0}, 2, 2},
+        {{1, 0, 0}, -1, 3},
+        {{0, 0, 0}, 1, 1},
+    };
+    for (const auto& row : rows) {
+        GOVBKLog log;
+        GTable<GOVisitorBase*> chain;
+        for (size_t i = 0; i < row.classes.size(); ++i) {
+            GOVBKCheck* check = new GOVBKCheck("C", &log);
+            check->SetGroupingClass(row.classes[i]);
+            if (static_cast<int32_t>(i) == row.streamsAt) check->strategy.SetStreamsContent(true);
+            chain.Append(check);
+        }
+        EXPECT_EQ(GOVisitorBlock::GroupLength(chain, 0), row.length) << ::testing::PrintToString(row.classes)
+                                                                      << " streams at " << row.streamsAt;
+        chain.DeleteAll();
+    }
+}
