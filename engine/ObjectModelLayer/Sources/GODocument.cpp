@@ -19,6 +19,7 @@
 #include "GADocImp.h"
 #include "GAUndoManager.h"
 #include "GBuffer.h"
+#include "GDate.h"
 #include "GFileType.h"
 #include "GName.h"
 #include "GOContextScope.h"
@@ -35,6 +36,7 @@
 #include "GOXMPMetadata.h"
 #include "GPathName.h"
 #include "GSignal.h"
+#include "GUTF8Encoding.h"
 
 namespace {
 
@@ -803,8 +805,25 @@ void GODocument::SetSaveTarget(const GOSaveTarget& target) {
 }
 
 void GODocument::Save(const GADocSaveParams& params) {
+    GSignal<SaveMessage>::Get(kWillSave)->Send(SaveMessage(this, &params));
     ReadPageCount();
     RaiseSignal(kWillChange);
+    const bool pdfvt = IsPDFVT();
+    if (pdfvt) UpdateDPartMetadata();
+    if (GetXMP(false)) {
+        GBuffer now;
+        GDate(true).ToPDFString(now);
+        const GString text(now, GUTF8Encoding::Instance());
+        try {
+            if (pdfvt) SetXMPInfoText(GName("GTS_PDFVTModDate"), text);
+            SetInfoEntry(GName("ModDate"), text);
+            SetXMPInfoText(GName("MetadataDate"), text);
+        } catch (const GOSimpleException& e) {
+            // Without the right to change the document the dates stay; the
+            // object layer still stamps "ModDate" when it writes.
+            if (e.GetID() != kGODocumentNoModify && e.GetID() != kGODocumentNoAnnotate) throw;
+        }
+    }
     Reset(true);
     if (!fSaveTarget) {
         fDoc.Save(params);

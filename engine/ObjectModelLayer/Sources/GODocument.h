@@ -55,7 +55,8 @@ class GODocument : public GOObject,
                    public GReceiver<GADocReplacePagesMessage> {
 public:
     // Signals of the document. 301 to 306 carry a PageMessage, 307, 308 and
-    // 316 the document, 712 and 713 the insertion's GADocInsertPagesMessage.
+    // 316 the document, 317 a SaveMessage, 712 and 713 the insertion's
+    // GADocInsertPagesMessage.
     enum Signal : int32_t {
         kWillRemovePage = 301,
         kDidRemovePage = 302,
@@ -66,10 +67,12 @@ public:
         kWillChange = 307,
         kDidChange = 308,
         kOutputIntentsChanged = 316,
+        kWillSave = 317,
         kWillInsertPages = 712,
         kDidInsertPages = 713
     };
     typedef GPair<GODocument*, int32_t> PageMessage;
+    typedef GPair<GODocument*, const GADocSaveParams*> SaveMessage;
 
     // Permission masks of CheckPermission.
     static constexpr int32_t kModifyPermission = 4;
@@ -239,8 +242,11 @@ public:
     // The next save signs with a copy of the target.
     void SetSaveTarget(const GOSaveTarget& target);
     bool HasSaveTarget() const { return fSaveTarget != nullptr; }
-    // Drops the derived state, then writes the file: signed by the save
-    // target when one was set (used once), else a plain save.
+    // Announces the save (317, then 307), brings the modification dates of
+    // Info and XMP (and of PDF/VT document parts) to the moment of saving
+    // when the document has an XMP packet, drops the derived state, then
+    // writes the file: signed by the save target when one was set (used
+    // once), else a plain save. 308 follows a write that succeeded.
     void Save(const GADocSaveParams& params);
     // Whether the object is a dictionary whose "T" text is the name.
     static bool IsFieldNamed(const GAObject& object, const GString& name);

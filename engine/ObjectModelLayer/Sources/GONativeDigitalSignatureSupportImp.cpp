@@ -20,6 +20,7 @@
 #include "GFileInStream.h"
 #include "GInStreamConnector.h"
 #include "GName.h"
+#include "GOAnnotWidget.h"
 #include "GODocument.h"
 #include "GOInteractiveFormField.h"
 #include "GOInteractiveFormManager.h"
@@ -115,6 +116,9 @@ void GONativeDigitalSignatureSupportImp::AddSignatureField(const GADoc& document
     GODocument model(document, false);
     GSharedObject<GOPage> page = model.GetPage(pageIndex);
     if (!page) return;
+    // Asked before the field is made, so that a refusal leaves no field
+    // without its widget.
+    model.CheckPermission(GODocument::kModifyPermission);
     GOInteractiveFormManager* manager = GOObjectFactory::GetInstance()->GetInteractiveFormManager(document);
     GSharedObject<GOInteractiveFormField> field = manager->NewSignatureField(partialName);
     const GADict dict = field->GetDictionary();
@@ -130,14 +134,9 @@ void GONativeDigitalSignatureSupportImp::AddSignatureField(const GADoc& document
     } else {
         dict.Remove(GName("AP"));
     }
-    const GADict& pageDict = page->GetDict();
-    GAObject annots;
-    pageDict.Get(annots, GName("Annots"));
-    if (annots.GetType() != kGAArray) {
-        annots = GAArray(document, kGAIndirect);
-        pageDict.Put(GName("Annots"), annots);
-    }
-    GAArray(annots).Append(dict);
+    // Through the page's annotation table, which keeps the widget object
+    // with the page's other annotations.
+    page->AddAnnotation(new GOAnnotWidget(dict));
     Send(kFieldAddedSignal, dict.GetDoc(), dict);
 }
 
@@ -169,19 +168,16 @@ void GONativeDigitalSignatureSupportImp::RemoveSignatureField(const GADoc& docum
     for (int32_t p = model.GetPageCount() - 1; p >= 0; --p) {
         GSharedObject<GOPage> page = model.GetPage(p);
         if (!page) continue;
-        GAObject annots;
-        page->GetDict().Get(annots, GName("Annots"));
-        if (annots.GetType() != kGAArray) continue;
-        const GAArray array(annots);
-        for (int32_t a = array.GetCount() - 1; a >= 0; --a) {
-            GAObject annotation;
-            array.Get(annotation, a);
-            if (annotation.GetType() != kGADict || !IsWidget(GADict(annotation))) continue;
+        // A copy: removing deletes the object from the page's table.
+        const GTable<GOAnnotation*> annotations = page->GetAnnotations();
+        for (int32_t a = annotations.Count() - 1; a >= 0; --a) {
+            GOAnnotation* annotation = annotations[a];
+            const GADict& dict = annotation->GetDict();
+            if (!IsWidget(dict)) continue;
             GAObject parent;
-            GADict(annotation).Get(parent, GName("Parent"));
-            if (annotation.IsSameObject(found) || parent.IsSameObject(found)) array.RemoveAt(a);
+            dict.Get(parent, GName("Parent"));
+            if (dict.IsSameObject(found) || parent.IsSameObject(found)) page->RemoveAnnotation(annotation);
         }
-        if (array.GetCount() == 0) page->GetDict().Remove(GName("Annots"));
     }
     GOObjectFactory::GetInstance()->GetInteractiveFormManager(document)->RemoveField(found);
     if (fields.GetCount() == 0) catalog.Remove(GName("AcroForm"));

@@ -17,11 +17,14 @@
 #include "GADoc.h"
 #include "GADocDigSignatureMessage.h"
 #include "GADocSaveParams.h"
+#include "GAName.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
 #include "GAString.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GName.h"
+#include "GOAnnotation.h"
 #include "GODigitalSignatureSupportImp.h"
 #include "GODocument.h"
 #include "GODocumentImp.h"
@@ -338,4 +341,69 @@ TEST_F(GODigitalSignatureTest, ResigningRemovingAndPlaceholders) {
     for (int i = 0; i < 1200; ++i) digits += "5a";
     EXPECT_EQ(after.substr(20, 2401), "<" + digits);
     doc.Close();
+}
+
+// The widget of a new signature field joins the page's annotation table
+// after the annotations already there; removing the field takes out that
+// widget alone. A document that forbids changes gets no field at all.
+TEST_F(GODigitalSignatureTest, SignatureWidgetsGoThroughThePagesAnnotationTable) {
+    ovtest::ScratchDir scratch;
+    const std::string path = scratch.File("annotated.pdf");
+    {
+        GODocument document(true);
+        document.EnsureCatalog();
+        document.InsertNewPage(0, GRectBase<double>(0, 0, 300, 300));
+        GSharedObject<GOPage> page = document.GetPage(0);
+        for (int i = 0; i < 2; ++i) {
+            const GADict note(document.GetGADoc(), kGAIndirect);
+            note.Put(GName("Type"), GAName(document.GetGADoc(), GBuffer("Annot"), kGADirect));
+            note.Put(GName("Subtype"), GAName(document.GetGADoc(), GBuffer("Square"), kGADirect));
+            page->AddAnnotation(GOObjectFactory::GetInstance()->CreateAnnotation(note));
+        }
+        document.GetGADoc().Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+    }
+    GODocument document{GPathName(path.c_str())};
+    const int32_t rect[4] = {10, 10, 110, 60};
+    GODigitalSignatureSupportImp* support = GOObjectFactory::GetObjectImpFactory()->GetDigitalSignatureSupport();
+    support->AddSignatureField(document.GetGADoc(), GString("Signature1"), 0, rect, GADict());
+    GOSignatureField* field = FindField(document);
+    ASSERT_NE(field, nullptr);
+    {
+        GSharedObject<GOPage> page = document.GetPage(0);
+        GTable<GOAnnotation*>& annotations = page->GetAnnotations();
+        ASSERT_EQ(annotations.Count(), 3);
+        EXPECT_TRUE(annotations[2]->GetDict().IsSameObject(field->GetDictionary()));
+        GBuffer subtype;
+        annotations[2]->GetSubtype(subtype);
+        EXPECT_TRUE(subtype == GBuffer("Widget"));
+    }
+    support->RemoveSignatureField(document.GetGADoc(), GString("Signature1"));
+    document.Reset(false);
+    {
+        GSharedObject<GOPage> page = document.GetPage(0);
+        GTable<GOAnnotation*>& annotations = page->GetAnnotations();
+        ASSERT_EQ(annotations.Count(), 2);
+        for (int32_t i = 0; i < 2; ++i) {
+            GBuffer subtype;
+            annotations[i]->GetSubtype(subtype);
+            EXPECT_TRUE(subtype == GBuffer("Square")) << i;
+        }
+    }
+
+    if (!ovtest::HaveTool("qpdf")) return;
+    const std::string locked = scratch.File("locked.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--", path,
+                               locked}),
+              0);
+    GODocument refused{GPathName(locked.c_str())};
+    int32_t id = 0;
+    try {
+        support->AddSignatureField(refused.GetGADoc(), GString("Signature2"), 0, rect, GADict());
+    } catch (const GException& e) {
+        id = e.GetID();
+    }
+    EXPECT_EQ(id, 1122100);
+    GADict catalog;
+    refused.GetGADoc().GetCatalog(catalog);
+    EXPECT_FALSE(catalog.Has(GName("AcroForm")));
 }

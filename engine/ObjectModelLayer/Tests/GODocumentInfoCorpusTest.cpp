@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "GException.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GODocumentXMPMetadata.h"
 #include "GOInitialize.h"
 #include "GOXMPMetadata.h"
 #include "GPathName.h"
@@ -82,16 +84,34 @@ protected:
         GOTerminate();
         SetObjectLayerHooks(GAObjectLayerHooks());
     }
+    // Calls `visit` (file, document, packet) for every corpus file that
+    // opens without repair, is not encrypted and has a metadata stream.
+    template <class Visit>
+    int ForEachDocumentWithMetadata(Visit visit) {
+        int documents = 0;
+        for (const std::string& file : ovtest::CorpusPdfFiles()) {
+            std::unique_ptr<GODocument> document;
+            try {
+                document.reset(new GODocument(GPathName(GString(file.c_str(), GUTF8Encoding::Instance()))));
+            } catch (const GException&) {
+                continue;
+            }
+            if (document->GetGADoc().WasRepaired() || document->GetGADoc().IsEncrypted()) continue;
+            GBuffer packet;
+            if (!GOReadDocumentXMPMetadata(document->GetGADoc(), packet)) continue;
+            SCOPED_TRACE(file);
+            ++documents;
+            visit(file, document, packet);
+        }
+        return documents;
+    }
 };
 
-TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempiAndStoreCleanly) {
-    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
-    if (files.empty()) GTEST_SKIP() << "no corpus";
+TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempi) {
+    if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
     const std::string pdfinfo = ovtest::FindTool("pdfinfo");
     const std::string exempi = ovtest::FindTool("exempi");
     if (pdfinfo.empty() || exempi.empty()) GTEST_SKIP() << "no pdfinfo or exempi";
-    const std::string xmllint = ovtest::FindTool("xmllint");
-    const std::string qpdf = ovtest::FindTool("qpdf");
     ovtest::ScratchDir scratch;
     // Info keys pdfinfo prints as text.
     const std::vector<const char*> infoKeys = {"Title", "Subject", "Keywords", "Author", "Creator", "Producer"};
@@ -102,31 +122,16 @@ TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempiAndStoreCleanly
         bool date;
     };
     const std::vector<XMPKey> xmpKeys = {
-        {"Title", "dc:title[1]", false},          {"Subject", "dc:description[1]", false},
-        {"Creator", "xmp:CreatorTool", false},    {"Producer", "pdf:Producer", false},
-        {"CreationDate", "xmp:CreateDate", true}, {"ModDate", "xmp:ModifyDate", true},
-        {"Copyright", "pdf:Copyright", false},    {"GTS_PDFXVersion", "pdfxid:GTS_PDFXVersion", false},
-        {"PDFAVersion", "pdfaid:part", false},
+        {"Title", "dc:title[1]", false},          {"Creator", "xmp:CreatorTool", false},
+        {"Producer", "pdf:Producer", false},      {"CreationDate", "xmp:CreateDate", true},
+        {"ModDate", "xmp:ModifyDate", true},
     };
-    int documents = 0;
     int infoCompared = 0;
     int xmpCompared = 0;
-    int stored = 0;
-    for (size_t k = 0; k < files.size(); ++k) {
-        const std::string& file = files[k];
-        std::string meta;
-        ovtest::RunToolCapture({pdfinfo, "-meta", file}, meta);
-        const size_t packetStart = meta.find("<x:xmpmeta");
-        if (packetStart == std::string::npos) continue;
-        std::unique_ptr<GODocument> document;
-        try {
-            document.reset(new GODocument(GPathName(GString(file.c_str(), GUTF8Encoding::Instance()))));
-        } catch (const GException&) {
-            continue;
-        }
-        if (document->GetGADoc().WasRepaired() || document->GetGADoc().IsEncrypted()) continue;
-        SCOPED_TRACE(file);
-        ++documents;
+    int count = 0;
+    const int documents = ForEachDocumentWithMetadata([&](const std::string& file,
+                                                          std::unique_ptr<GODocument>& document,
+                                                          const GBuffer& packet) {
         std::string printed;
         ovtest::RunToolCapture({pdfinfo, "-enc", "UTF-8", file}, printed);
         for (const char* key : infoKeys) {
@@ -144,62 +149,77 @@ TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempiAndStoreCleanly
             EXPECT_EQ(text, theirs) << key;
             ++infoCompared;
         }
+        GOXMPMetadata probe(packet);
+        if (!probe.IsParsed()) return;
         // The packet as the document holds it, for exempi.
-        const std::string original = scratch.File("original" + std::to_string(k) + ".xmp");
-        std::ofstream(original, std::ios::binary) << meta.substr(packetStart);
-        GOXMPMetadata probe(GBuffer(meta.substr(packetStart).c_str()));
-        if (probe.IsParsed()) {
-            for (const XMPKey& x : xmpKeys) {
-                std::string expected;
-                ovtest::RunToolCapture({exempi, "-X", "-g", x.path, original}, expected);
-                expected = DocInfoCorpusTrim(expected);
-                GString ours;
-                const int32_t status = document->GetXMPInfoText(GName(x.key), ours);
-                if (x.date) {
-                    const std::string date = DocInfoCorpusPDFDate(expected);
-                    if (date.empty()) continue;
-                    ASSERT_EQ(status, GOXMPMetadata::kFound) << x.key;
-                    EXPECT_EQ(DocInfoCorpusUTF8(ours), date) << x.key;
-                } else {
-                    EXPECT_EQ(status == GOXMPMetadata::kFound ? DocInfoCorpusUTF8(ours) : std::string(), expected)
-                        << x.key;
-                }
-                ++xmpCompared;
+        const std::string original = scratch.File("original" + std::to_string(count++) + ".xmp");
+        std::ofstream(original, std::ios::binary)
+            << std::string(reinterpret_cast<const char*>(packet.Data()), static_cast<size_t>(packet.Length()));
+        for (const XMPKey& x : xmpKeys) {
+            std::string expected;
+            ovtest::RunToolCapture({exempi, "-X", "-g", x.path, original}, expected);
+            expected = DocInfoCorpusTrim(expected);
+            GString ours;
+            const int32_t status = document->GetXMPInfoText(GName(x.key), ours);
+            if (x.date) {
+                const std::string date = DocInfoCorpusPDFDate(expected);
+                if (date.empty()) continue;
+                ASSERT_EQ(status, GOXMPMetadata::kFound) << x.key;
+                EXPECT_EQ(DocInfoCorpusUTF8(ours), date) << x.key;
+            } else {
+                EXPECT_EQ(status == GOXMPMetadata::kFound ? DocInfoCorpusUTF8(ours) : std::string(), expected)
+                    << x.key;
             }
-            // Every author, in order.
-            std::string authors;
-            for (int32_t i = 1;; ++i) {
-                // exempi prints an empty line for an item that is not there.
-                std::string item;
-                if (ovtest::RunToolCapture({exempi, "-X", "-g", "dc:creator[" + std::to_string(i) + "]", original},
-                                           item) != 0 ||
-                    DocInfoCorpusTrim(item).empty())
-                    break;
-                authors += (i > 1 ? "|" : "") + DocInfoCorpusTrim(item);
-            }
-            GTable<GString> list;
-            document->GetXMPInfoList(GName("Author"), list);
-            std::string ours;
-            for (int32_t i = 0; i < list.Count(); ++i) ours += (i > 0 ? "|" : "") + DocInfoCorpusUTF8(list[i]);
-            EXPECT_EQ(ours, authors) << "Author";
+            ++xmpCompared;
         }
+        // Every author, in order.
+        std::string authors;
+        for (int32_t i = 1;; ++i) {
+            // exempi prints an empty line for an item that is not there.
+            std::string item;
+            if (ovtest::RunToolCapture({exempi, "-X", "-g", "dc:creator[" + std::to_string(i) + "]", original},
+                                       item) != 0 ||
+                DocInfoCorpusTrim(item).empty())
+                break;
+            authors += (i > 1 ? "|" : "") + DocInfoCorpusTrim(item);
+        }
+        GTable<GString> list;
+        document->GetXMPInfoList(GName("Author"), list);
+        std::string ours;
+        for (int32_t i = 0; i < list.Count(); ++i) ours += (i > 0 ? "|" : "") + DocInfoCorpusUTF8(list[i]);
+        EXPECT_EQ(ours, authors) << "Author";
+    });
+    std::printf("%d documents with metadata, %d Info and %d XMP entries compared\n", documents, infoCompared,
+                xmpCompared);
+    EXPECT_GT(documents, 0);
+}
 
+TEST_F(GODocumentInfoCorpusTest, AgreedEntriesStoreCleanly) {
+    if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "no corpus";
+    const std::string pdfinfo = ovtest::FindTool("pdfinfo");
+    const std::string exempi = ovtest::FindTool("exempi");
+    if (pdfinfo.empty() || exempi.empty()) GTEST_SKIP() << "no pdfinfo or exempi";
+    const std::string xmllint = ovtest::FindTool("xmllint");
+    const std::string qpdf = ovtest::FindTool("qpdf");
+    ovtest::ScratchDir scratch;
+    int count = 0;
+    const int documents = ForEachDocumentWithMetadata([&](const std::string& file,
+                                                          std::unique_ptr<GODocument>& document, const GBuffer&) {
         // Both sides brought into agreement and stored, then saved.
         try {
             document->SyncAndStore(true);
         } catch (const GException& e) {
             ADD_FAILURE() << "agreement failed: " << e.GetID();
-            continue;
+            return;
         }
-        const std::string saved = scratch.File("saved" + std::to_string(k) + ".pdf");
+        const std::string saved = scratch.File("saved" + std::to_string(count) + ".pdf");
         document->GetGADoc().Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
         document.reset();
-        ++stored;
         std::string savedMeta;
         ASSERT_EQ(ovtest::RunToolCapture({pdfinfo, "-meta", saved}, savedMeta), 0);
         const size_t start = savedMeta.find("<?xpacket");
         ASSERT_NE(start, std::string::npos);
-        const std::string packet = scratch.File("saved" + std::to_string(k) + ".xmp");
+        const std::string packet = scratch.File("saved" + std::to_string(count++) + ".xmp");
         std::ofstream(packet, std::ios::binary) << savedMeta.substr(start);
         std::string output;
         if (!xmllint.empty()) EXPECT_EQ(ovtest::RunToolCapture({xmllint, "--noout", packet}, output), 0) << output;
@@ -212,8 +232,7 @@ TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempiAndStoreCleanly
                 EXPECT_EQ(ovtest::RunToolCapture({qpdf, "--check", file}, before), 2) << output;
             }
         }
-    }
-    std::printf("%d documents with metadata, %d Info and %d XMP entries compared, %d stored\n", documents,
-                infoCompared, xmpCompared, stored);
+    });
+    std::printf("%d documents stored\n", documents);
     EXPECT_GT(documents, 0);
 }

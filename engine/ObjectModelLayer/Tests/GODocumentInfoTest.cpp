@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
@@ -18,6 +19,7 @@
 #include "GAObjectLayer.h"
 #include "GAString.h"
 #include "GBuffer.h"
+#include "GDate.h"
 #include "GException.h"
 #include "GName.h"
 #include "GODocument.h"
@@ -25,6 +27,7 @@
 #include "GOObjectFactory.h"
 #include "GOXMPMetadata.h"
 #include "GPathName.h"
+#include "GReceiver.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "OvTestSupport.h"
@@ -504,4 +507,131 @@ TEST_F(GODocumentInfoSyncTest, SavedEntriesAgreeWithPdfinfoAndExempi) {
             EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, value), 0) << value;
         }
     }
+}
+
+namespace {
+
+// Records the save's announcements: 317 with its parameters, 307 and 308.
+class DocInfoTestSaveSignals : public GReceiver<GODocument::SaveMessage>, public GReceiver<GODocument*> {
+public:
+    DocInfoTestSaveSignals() {
+        GReceiver<GODocument::SaveMessage>::Connect(GODocument::kWillSave);
+        GReceiver<GODocument*>::Connect(GODocument::kWillChange);
+        GReceiver<GODocument*>::Connect(GODocument::kDidChange);
+    }
+    ~DocInfoTestSaveSignals() override {
+        GReceiver<GODocument::SaveMessage>::DisconnectAll();
+        GReceiver<GODocument*>::DisconnectAll();
+    }
+    void Receive(int32_t id, const GODocument::SaveMessage& message) override {
+        ids.push_back(id);
+        params = message.second;
+    }
+    void Receive(int32_t id, GODocument* const&) override { ids.push_back(id); }
+    std::vector<int32_t> ids;
+    const GADocSaveParams* params = nullptr;
+};
+
+}  // namespace
+
+// A save brings "ModDate" of Info and the XMP modification and metadata
+// dates to the moment of saving, and announces itself with 317 first.
+TEST_F(GODocumentInfoSyncTest, SaveStampsBothSidesWithTheSaveTime) {
+    PutInfo("ModDate", "D:20000101000000Z");
+    PutInfo("Title", "Kept");
+    PutPacket("<xmp:ModifyDate>2000-01-01T00:00:00Z</xmp:ModifyDate>"
+              "<xmp:MetadataDate>2000-01-01T00:00:00Z</xmp:MetadataDate>");
+    ovtest::ScratchDir scratch;
+    const std::string saved = scratch.File("stamped.pdf");
+    DocInfoTestSaveSignals signals;
+    const GADocSaveParams params(0, GPathName(saved.c_str()), 0, 0);
+    fDocument->Save(params);
+    ASSERT_FALSE(signals.ids.empty());
+    EXPECT_EQ(signals.ids.front(), GODocument::kWillSave);
+    EXPECT_EQ(signals.params, &params);
+    EXPECT_EQ(signals.ids[1], GODocument::kWillChange);
+    EXPECT_EQ(signals.ids.back(), GODocument::kDidChange);
+    // All three dates name one moment, this year's.
+    const std::string info = Info("ModDate");
+    ASSERT_GE(info.size(), 16u);
+    EXPECT_NE(info.substr(2, 4), "2000");
+    std::unique_ptr<GOXMPMetadata> stored = Stored();
+    GBuffer modify;
+    GBuffer metadata;
+    ASSERT_EQ(stored->GetDate(GBuffer(kDocInfoTestBasic), GBuffer("ModifyDate"), modify), GOXMPMetadata::kFound);
+    ASSERT_EQ(stored->GetDate(GBuffer(kDocInfoTestBasic), GBuffer("MetadataDate"), metadata), GOXMPMetadata::kFound);
+    GDate infoDate;
+    GDate modifyDate;
+    GDate metadataDate;
+    ASSERT_NE(infoDate.ParsePDFDate(GBuffer(info.c_str())), 0);
+    ASSERT_NE(modifyDate.ParsePDFDate(modify), 0);
+    ASSERT_NE(metadataDate.ParsePDFDate(metadata), 0);
+    EXPECT_EQ(infoDate.Compare(modifyDate), 0);
+    EXPECT_EQ(metadataDate.Year(), infoDate.Year());
+    EXPECT_EQ(Info("Title"), "Kept");
+    // The saved file holds the stamped packet as it is (stored unfiltered).
+    EXPECT_NE(ovtest::ReadFileBytes(saved).find("<xmp:ModifyDate>" + info.substr(2, 4)), std::string::npos);
+}
+
+// A document without a packet keeps having none; the object layer still
+// stamps "ModDate".
+TEST_F(GODocumentInfoSyncTest, SaveWithoutPacketAddsNone) {
+    PutInfo("ModDate", "D:20000101000000Z");
+    ovtest::ScratchDir scratch;
+    fDocument->Save(GADocSaveParams(0, GPathName(scratch.File("plain.pdf").c_str()), 0, 0));
+    GADict catalog;
+    fDoc.GetCatalog(catalog);
+    EXPECT_FALSE(catalog.Has(GName("Metadata")));
+    EXPECT_NE(Info("ModDate").substr(2, 4), "2000");
+}
+
+// A PDF/VT-2 file also gets "GTS_PDFVTModDate".
+TEST_F(GODocumentInfoSyncTest, SavingAPDFVTFileStampsItsVTDate) {
+    PutPacket("<pdfvtid:GTS_PDFVTVersion xmlns:pdfvtid=\"http://www.npes.org/pdfvt/ns/id/\">PDF/VT-2"
+              "</pdfvtid:GTS_PDFVTVersion>");
+    const GADict root(fDoc, kGAIndirect);
+    const GADict top(fDoc, kGAIndirect);
+    top.Put(GName("Parent"), root);
+    root.Put(GName("DPartRootNode"), top);
+    const GADict part(fDoc, kGAIndirect);
+    part.Put(GName("Parent"), top);
+    const GADict dpm(fDoc, kGADirect);
+    dpm.Put(GName("GTS_Managed"), GADict(fDoc, kGADirect));
+    part.Put(GName("DPM"), dpm);
+    const GAArray inner(fDoc, kGADirect);
+    inner.Append(part);
+    const GAArray outer(fDoc, kGADirect);
+    outer.Append(inner);
+    top.Put(GName("DParts"), outer);
+    GADict catalog;
+    fDoc.GetCatalog(catalog);
+    catalog.Put(GName("DPartRoot"), root);
+    ASSERT_TRUE(fDocument->IsPDFVT());
+    ovtest::ScratchDir scratch;
+    const std::string saved = scratch.File("vt.pdf");
+    fDocument->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    GBuffer stamp;
+    EXPECT_EQ(Stored()->GetDate(GBuffer("http://www.npes.org/pdfvt/ns/id/"), GBuffer("GTS_PDFVTModDate"), stamp),
+              GOXMPMetadata::kFound);
+}
+
+// Without the right to change the document the save still writes the file.
+TEST_F(GODocumentInfoSyncTest, SaveWithoutModifyPermissionStillWrites) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "no corpus or qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string locked = scratch.File("locked.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--allow-weak-crypto", "--encrypt", "", "owner", "128", "--use-aes=n",
+                               "--modify=none", "--", corpus + "/160F-2019.pdf", locked}),
+              0);
+    const std::string saved = scratch.File("saved.pdf");
+    try {
+        GODocument document{GPathName(locked.c_str())};
+        ASSERT_NE(document.GetXMP(false), nullptr);
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    } catch (const GException& e) {
+        FAIL() << "the save failed: " << e.GetID();
+    }
+    std::string output;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", "--password=", saved}, output), 0) << output;
 }
