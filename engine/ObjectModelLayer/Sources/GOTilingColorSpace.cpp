@@ -90,6 +90,7 @@ GOObject* GOTilingColorSpace::Clone(GOCloneStrategy& strategy) const {
 
 void GOTilingColorSpace::SetContentReader(ContentReader reader) { gTilingContentReader = reader; }
 void GOTilingColorSpace::SetContentWriter(ContentWriter writer) { gTilingContentWriter = writer; }
+GOTilingColorSpace::ContentWriter GOTilingColorSpace::GetContentWriter() { return gTilingContentWriter; }
 
 bool GOTilingColorSpace::IsBeingWalked() const {
     const GTable<GOContent*>& contents = GOContext::ContentStack();

@@ -81,6 +81,7 @@ public:
     typedef void (*ContentWriter)(GOContent& content, GOResourceManager& resources, GBuffer& out);
     static void SetContentReader(ContentReader reader);
     static void SetContentWriter(ContentWriter writer);
+    static ContentWriter GetContentWriter();
 
 protected:
     GOTilingColorSpace(const GOTilingColorSpace& other, GOCloneStrategy& strategy);

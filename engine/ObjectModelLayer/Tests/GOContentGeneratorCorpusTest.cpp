@@ -158,8 +158,19 @@ TEST_F(ContentGeneratorCorpusTest, WrittenPagesParseBackToTheSameTree) {
     EXPECT_TRUE(differing.empty()) << list;
 }
 
-TEST_F(ContentGeneratorCorpusTest, SavedPagesPassTheCheckAndRenderAlike) {
-    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+// The corpus in parts (every fourth file), so that the parts of this long
+// test run in different shards.
+constexpr int kGenRenderParts = 4;
+
+class ContentGeneratorRenderTest : public ContentGeneratorCorpusTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
+    std::vector<std::string> files;
+    {
+        const std::vector<std::string> all = ovtest::CorpusPdfFiles();
+        for (size_t i = 0; i < all.size(); ++i)
+            if (static_cast<int>(i % kGenRenderParts) == GetParam()) files.push_back(all[i]);
+    }
     if (files.empty()) GTEST_SKIP() << "corpus not present";
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "qpdf or pdftoppm missing";
     ovtest::ScratchDir dir;
@@ -228,5 +239,7 @@ TEST_F(ContentGeneratorCorpusTest, SavedPagesPassTheCheckAndRenderAlike) {
     for (const std::string& line : problems) list += line + "\n";
     EXPECT_TRUE(problems.empty()) << list;
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ContentGeneratorRenderTest, ::testing::Range(0, kGenRenderParts));
 
 }  // namespace

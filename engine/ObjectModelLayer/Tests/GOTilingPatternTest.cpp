@@ -98,10 +98,18 @@ int TilingTestSelfUse::uses = 0;
 
 class GOTilingPatternTest : public gofntest::FunctionTest {
 protected:
-    void TearDown() override {
+    // These tests walk cells without a writer unless they install their
+    // own; the installed writer comes back afterwards.
+    void SetUp() override {
+        gofntest::FunctionTest::SetUp();
+        fSavedWriter = GOTilingColorSpace::GetContentWriter();
         GOTilingColorSpace::SetContentWriter(nullptr);
+    }
+    void TearDown() override {
+        GOTilingColorSpace::SetContentWriter(fSavedWriter);
         gofntest::FunctionTest::TearDown();
     }
+    GOTilingColorSpace::ContentWriter fSavedWriter = nullptr;
     GOColorSpaceResource* Space(int number) {
         return GOObjectFactory::GetInstance()->CreateColorSpace(Object(number), false);
     }
