@@ -42,7 +42,14 @@ void GOShading::SetResource(GOShadingResource* resource) {
     NotifyChange();
 }
 
-GOColorSpaceResource* GOShading::GetColorSpace() const { return fResource->GetColorSpace(); }
+GOShadingResource& GOShading::Resource(int32_t id) const {
+    if (!fResource) throw GOSimpleException(id);
+    return *fResource;
+}
+
+GOColorSpaceResource* GOShading::GetColorSpace() const {
+    return Resource(kGOCouldNotGetShadingColorSpace).GetColorSpace();
+}
 
 void GOShading::Accept(GOVisitor& visitor) {
     GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
@@ -68,7 +75,7 @@ void GOShading::Accept(GOVisitor& visitor) {
 
 void GOShading::AcceptColorSpaces(GOVisitor& visitor) {
     GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
-    if (!strategy || !strategy->VisitsResources()) return;
+    if (!strategy || !strategy->VisitsResources() || !fResource) return;
     try {
         GSharedObject<GOColorSpaceResource> space(GetColorSpace());
         strategy->ProcessChild(space.Get(), visitor);
@@ -95,10 +102,11 @@ void GOShading::AcceptColorSpaces(GOVisitor& visitor) {
 }
 
 void GOShading::SetColorSpace(GOColorSpaceResource* space) {
+    GOShadingResource& current = Resource(kGOCouldNotSetShadingColorSpace);
     if (!space) throw GOSimpleException(kGOCouldNotSetShadingColorSpace);
     GACloneKeepStrategy keep;
     keep.AddKey(GName("ColorSpace"));
-    GSharedObject<GOResource> copy(fResource->CloneWithStrategy(keep));
+    GSharedObject<GOResource> copy(current.CloneWithStrategy(keep));
     if (!copy || !copy->GetTypeSet().Intersects(GOShadingResource::ClassTypeSet()))
         throw GOSimpleException(kGOCouldNotSetShadingColorSpace);
     GOShadingResource* shading = static_cast<GOShadingResource*>(copy.Get());
@@ -112,12 +120,12 @@ bool GOShading::GetColorAtPoint(const GPointBase<double>& point, GOColorNValue& 
     inverse.Invert();
     GPointBase<double> mapped(point);
     mapped.Transform(inverse);
-    return fResource->GetColorAtPoint(mapped, color, extend);
+    return Resource(kGOCouldNotGetShadingColor).GetColorAtPoint(mapped, color, extend);
 }
 
 void GOShading::GetBoundingBox(GRectBase<double>& out) const {
     GRectBase<double> box;
-    fResource->GetBBox(box);
+    Resource(kGOCouldNotGetShadingColorSpace).GetBBox(box);
     GMatrixBase<double> matrix;
     GetMatrix(matrix);
     box.Transform(matrix);

@@ -53,10 +53,15 @@ public:
     GOColorSpaceResource* GetColorSpace() const;
 
 protected:
+    // A stand-in without a shading: it is visited, and every question about
+    // its shading fails as for a shading without implementation.
+    GOShading() = default;
     GOShading(const GOShading& other) = default;
 
 private:
     void SetResource(GOShadingResource* resource);
+    // The resource, or the object-model exception `id` without one.
+    GOShadingResource& Resource(int32_t id) const;
 
     GSharedObject<GOShadingResource> fResource;
 };

@@ -40,6 +40,8 @@ const GOTypeSet& GOShadingResource::GetTypeSet() const { return ClassTypeSet(); 
 GOObject* GOShadingResource::Clone(GOCloneStrategy& strategy) const { return new GOShadingResource(*this, strategy); }
 
 GOShadingImp* GOShadingResource::CreateImp(const GAObject& object) {
+    // No object at all (a stand-in) has no type to read.
+    if (!object.IsValid() || object.GetType() == kGANull) return nullptr;
     GADict dict;
     if (object.IsValid() && object.GetType() == kGAStream)
         GAStream(object).GetDict(dict);

@@ -28,7 +28,8 @@ public:
 
     // Reads "ShadingType" (the object layer's wrong-type exception when it
     // is missing or no number, or the object is neither a dictionary nor a
-    // stream) and makes the implementation of that type.
+    // stream) and makes the implementation of that type. Over no object (or
+    // the null object) the resource has no implementation.
     explicit GOShadingResource(const GAObject& object);
     // The copy of a clone: the shading's object cloned into the strategy's
     // target, entered into the object factory's cache.
@@ -58,7 +59,7 @@ public:
     virtual GRectBase<double> GetBBox(GRectBase<double>& out);
 
     // The implementation of the shading type that `object` declares; null
-    // for a type outside 1 to 7.
+    // for a type outside 1 to 7 and for no object or the null object.
     static GOShadingImp* CreateImp(const GAObject& object);
 
 private:

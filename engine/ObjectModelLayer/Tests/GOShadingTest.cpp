@@ -429,3 +429,25 @@ TEST_F(GOShadingTest, APatternVisitHandsItsShadingToTheWalkAndACopyStartsEmpty) 
     EXPECT_TRUE(copiedShading->GetObject().GetDoc().GetObjectImp() == fOther.GetObjectImp());
     EXPECT_NE(copiedShading, pattern->GetShading());
 }
+
+TEST_F(GOShadingTest, AStandInWithoutShadingIsVisitedAndFailsInOrder) {
+    GOShadingResource none{GAObject()};
+    EXPECT_FALSE(none.HasImp());
+    omtest::Concrete<GOShading> standIn;
+    EXPECT_EQ(standIn.GetShadingResource(), nullptr);
+    GRectBase<double> box;
+    GOColorNValue color(1);
+    EXPECT_EQ(gocolortest::ThrownId([&] { standIn.GetColorSpace(); }), 1117001);
+    EXPECT_EQ(gocolortest::ThrownId([&] { standIn.GetBoundingBox(box); }), 1117001);
+    EXPECT_EQ(gocolortest::ThrownId([&] { standIn.GetColorAtPoint(GPointBase<double>(0, 0), color, false); }),
+              1117000);
+    EXPECT_EQ(gocolortest::ThrownId([&] {
+                  standIn.SetColorSpace(GOObjectFactory::GetInstance()->GetDeviceRGBSpace());
+              }),
+              1117002);
+    ShadingTestVisitor visitor;
+    standIn.Accept(visitor);
+    EXPECT_TRUE(visitor.handler.ids.empty());
+    EXPECT_EQ(visitor.log, std::vector<std::string>({"VisitShading", "VisitElement", "VisitContentObject",
+                                                     "VisitObject"}));
+}
