@@ -389,7 +389,7 @@ TEST_F(ContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
     fResources.Put(GName("XObject"), xobjects);
     GOPageContent content(nullptr);
     Parse("0 0 5 5 re f", content);
-    content.Append(new omtest::Concrete<GOShading>());
+    content.Append(new GOShading(static_cast<GOShadingResource*>(nullptr)));
     GOResourceManager& manager = Manager();
     GBuffer out;
     int32_t id = 0;

@@ -153,7 +153,7 @@ TEST_F(PageWriteTest, AFailedWritingLeavesThePageAsItWas) {
     page->GetDict().Get(contents, GName("Contents"));
     page->GetDict().Get(resources, GName("Resources"));
     GOContent* content = page->GetContent();
-    content->Append(new omtest::Concrete<GOShading>());
+    content->Append(new GOShading(static_cast<GOShadingResource*>(nullptr)));
     int32_t id = 0;
     try {
         page->WriteContent(true);
