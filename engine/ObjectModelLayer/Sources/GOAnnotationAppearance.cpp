@@ -12,6 +12,7 @@
 #include "GOAnnotation.h"
 #include "GOAppearanceContent.h"
 #include "GOContentEntryGuard.h"
+#include "GOContentGenerator.h"
 #include "GOContentParser.h"
 #include "GOContext.h"
 #include "GODocument.h"
@@ -22,8 +23,13 @@
 
 namespace {
 
+// The content generator over the appearance's resources.
+void GOAppearanceGenerate(GOAppearanceContent& content, GOResourceManager& manager, GBuffer& out) {
+    GOContentGenerator::Generate(content, manager, out);
+}
+
 GOAnnotationAppearance::ContentWriter& GOAppearanceWriter() {
-    static GOAnnotationAppearance::ContentWriter writer = nullptr;
+    static GOAnnotationAppearance::ContentWriter writer = GOAppearanceGenerate;
     return writer;
 }
 

@@ -20,7 +20,7 @@ class GOVisitor;
 class GOAnnotationAppearance : public GOContainer {
 public:
     // Writes `content` as content-stream bytes, naming its resources in
-    // `manager`.
+    // `manager`: the content generator unless another writer is installed.
     typedef void (*ContentWriter)(GOAppearanceContent& content, GOResourceManager& manager, GBuffer& out);
     // Without a writer no appearance is regenerated.
     static void SetContentWriter(ContentWriter writer);

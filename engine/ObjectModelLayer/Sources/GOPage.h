@@ -175,7 +175,8 @@ public:
     // stream (Flate-compressed with `compress`); whether it wrote. A content
     // that was not read completely is never written. When the writing
     // fails the page keeps its content and resources and the failure is
-    // thrown.
+    // thrown. Then, written or not, the changed appearances of the loaded
+    // annotations are written back.
     bool WriteContent(bool compress);
     // Puts a generated content in front of the page for other viewers; the
     // page's own content and resources move to the view-mode dictionary.
@@ -189,6 +190,8 @@ protected:
     GODocument* fDocument;  // not owned: pages do not outlive their document
 
 private:
+    // The page's own part of WriteContent.
+    bool WritePageContent(bool compress);
     // The default colour spaces of the page's resources, read at construction.
     void LoadDefaults();
     // The box as stored on the page or inherited, with the fallbacks.

@@ -11,6 +11,7 @@
 #include "GAUndoSuspender.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GOAnnotation.h"
 #include "GOContentGenerator.h"
 #include "GOContentParser.h"
 #include "GOContextScope.h"
@@ -104,6 +105,13 @@ void GOPage::SendContentSignal(int32_t id) {
 }
 
 bool GOPage::WriteContent(bool compress) {
+    const bool written = WritePageContent(compress);
+    if (fAnnotations)
+        for (int32_t i = 0; i < fAnnotations->Count(); ++i) (*fAnnotations)[i]->UpdateAppearances();
+    return written;
+}
+
+bool GOPage::WritePageContent(bool compress) {
     // A tree that was not read completely (a failed parse, a stream that
     // could not be decoded, operators passed over) would lose what it
     // misses: it is never written back.

@@ -1057,7 +1057,10 @@ TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
     GOAppearanceContent* content = first->GetContent();
     EXPECT_FALSE(first->Regenerate(true));  // not changed
     content->MarkModified();
-    EXPECT_FALSE(first->Regenerate(true));  // no writer
+    {
+        GOAnnotTestWriterScope none(nullptr);
+        EXPECT_FALSE(first->Regenerate(true));  // no writer
+    }
     GOAnnotTestWriterScope writerScope(GOAnnotTestWriter);
     content->SetLoaded(false);
     EXPECT_FALSE(first->Regenerate(true));  // not completely read
@@ -1128,7 +1131,6 @@ TEST_F(GOAnnotationTest, ChangedAppearancesAreWrittenBack) {
 TEST_F(GOAnnotationTest, RegeneratedAppearancesRenderAsTheOriginals) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
         GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
-    if (!GOAnnotationAppearance::GetContentWriter()) GTEST_SKIP() << "no content writer is installed";
     ovtest::ScratchDir scratch;
     int32_t regenerated = 0;
     int32_t pagesCompared = 0;
@@ -1189,4 +1191,39 @@ TEST_F(GOAnnotationTest, RegeneratedAppearancesRenderAsTheOriginals) {
     }
     std::printf("%d appearances regenerated, %d pages compared\n", regenerated, pagesCompared);
     EXPECT_GT(regenerated, 0);
+}
+
+// Writing a page writes back the changed appearances of its loaded
+// annotations through the content generator, also when the page's own
+// content is not written.
+TEST_F(GOAnnotationTest, WritingAPageWritesItsAppearances) {
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GOAnnotText* text = new GOAnnotText(fDoc, GRectBase<double>(10, 10, 30, 30));
+    page->AddAnnotation(text);
+    const GAStream original = FormStream("1 0 0 RG 0 0 m 10 10 l S");
+    text->SetAppearanceStream(original, 'N', GBuffer());
+    ASSERT_EQ(page->GetAnnotations().Count(), 1);
+    text->LoadAppearances();
+    GOAppearanceContent* content = text->GetAppearances()[0]->GetContent();
+    ASSERT_TRUE(content->IsLoaded());
+    ASSERT_EQ(content->GetCount(), 1);
+    EXPECT_FALSE(page->WriteContent(true));  // nothing changed: nothing written
+    GAStream stored;
+    ASSERT_TRUE(text->GetAppearanceStream(stored, 'N', GBuffer()));
+    EXPECT_TRUE(stored.IsSameObject(original));
+
+    content->MarkModified();
+    EXPECT_FALSE(page->WriteContent(true));  // the page's own content was not changed
+    ASSERT_TRUE(text->GetAppearanceStream(stored, 'N', GBuffer()));
+    EXPECT_FALSE(stored.IsSameObject(original));
+    EXPECT_FALSE(content->IsModified());
+    // The written stream reads back as the same path.
+    GOAnnotationAppearance reread(stored, 'N', GBuffer(), nullptr);
+    EXPECT_TRUE(reread.GetContent()->IsLoaded());
+    EXPECT_EQ(reread.GetContent()->GetCount(), 1);
+    GBuffer data;
+    stored.GetData(data);
+    const std::string bytes(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
+    EXPECT_NE(bytes.find("RG"), std::string::npos) << bytes;
+    EXPECT_NE(bytes.find(" l"), std::string::npos) << bytes;
 }

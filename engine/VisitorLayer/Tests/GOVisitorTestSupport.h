@@ -42,7 +42,7 @@ struct GOVTestObjects {
     omtest::Concrete<GOExtGStateResource> extGState{GAObject()};
     omtest::Concrete<GODeviceGraySpace> gray{GAObject()};
     omtest::Concrete<GOType3GlyphContent> glyph;
-    omtest::Concrete<GOShading> shading;
+    omtest::Concrete<GOShading> shading{static_cast<GOShadingResource*>(nullptr)};
     omtest::Concrete<GOEndCompatibility> endCompat;
     omtest::Concrete<GOBeginCompatibility> beginCompat;
     omtest::Concrete<GOMarkedContainerContent> markedContent;
