@@ -1,0 +1,59 @@
+#pragma once
+// The page slices of one document slice by page index. A cache made for a
+// live document follows its page insertions and removals, so that the
+// records stay with their pages.
+#include <cstdint>
+
+#include "GADoc.h"
+#include "GADocDeletePagesMessage.h"
+#include "GADocInsertPagesMessage.h"
+#include "GDict.h"
+#include "GPair.h"
+#include "GReceiver.h"
+#include "GSharedObject.h"
+#include "GTable.h"
+#include "GrRDBSlicePage.h"
+
+class GODocument;
+class GOPage;
+
+class GrRDBPageSliceCache : public GReceiver<GADocDeletePagesMessage>,
+                            public GReceiver<GADocInsertPagesMessage>,
+                            public GReceiver<GPair<GODocument*, int32_t>> {
+public:
+    struct Entry {
+        GSharedObject<GrRDBSlicePage> slice;  // none while not in memory
+        int32_t arrayIndex = -1;              // -1: never written
+        bool changed = false;
+    };
+
+    // For the live document `document`; `owner` is the document slice's
+    // node, the holder of the page slices made here.
+    GrRDBPageSliceCache(const GADoc& document, GrRecordCollectionParent* owner);
+    ~GrRDBPageSliceCache() override;
+
+    GrRDBSlicePage* GetOrCreate(GOPage& page);
+    // None when the index has no entry.
+    GrRDBSlicePage* Get(int32_t pageIndex) const;
+    // The page indices of the entries, ascending.
+    void SortedIndices(GTable<int32_t>& out) const;
+
+    void Receive(int32_t id, const GADocDeletePagesMessage& message) override;
+    void Receive(int32_t id, const GADocInsertPagesMessage& message) override;
+    void Receive(int32_t id, const GPair<GODocument*, int32_t>& message) override;
+
+private:
+    bool IsLiveDocument(const GADoc& doc) const;
+    // Entries after `last` move down by the range's length; those inside go.
+    void RemoveRange(int32_t first, int32_t last);
+    // Entries at `from` and above move up by `count`.
+    void ShiftUp(int32_t from, int32_t count);
+
+    GADoc fDocument;
+    GrRecordCollectionParent* fOwner;
+    GDict<int32_t, Entry> fEntries;
+    // Set between the document model's announcement of a page removal and
+    // its report of it: the object layer's deletion message sent inside
+    // that bracket is the same removal and must not move the entries again.
+    bool fInModelRemoval = false;
+};

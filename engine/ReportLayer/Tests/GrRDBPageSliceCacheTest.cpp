@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
+#include "GOPage.h"
+#include "GSignal.h"
+#include "GrRDBPageSliceCache.h"
+#include "GrRDBSlicePage.h"
+#include "GrRecord.h"
+#include "GrRecordConfigStore.h"
+#include "GrReportDatabase.h"
+
+namespace {
+
+class GrRDBPageSliceCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        fDocument = new GODocument(true);
+        for (int32_t i = 0; i < 10; ++i) fDocument->InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
+        fDatabase = new GrReportDatabase();
+        fConfiguration = fDatabase->GetConfigurationStore().CreateConfiguration(4, false);
+    }
+    void TearDown() override {
+        delete fDatabase;
+        delete fDocument;
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    // Slices with one record each for the pages; returns the slice of each
+    // original index.
+    std::map<int32_t, GrRDBSlicePage*> MakeSlices(GrRDBPageSliceCache& cache, GODocument& document,
+                                                  std::initializer_list<int32_t> pages) {
+        std::map<int32_t, GrRDBSlicePage*> made;
+        for (int32_t index : pages) {
+            GrRDBSlicePage* slice = cache.GetOrCreate(*document.GetPage(index));
+            EXPECT_EQ(slice->GetPageIndex(), index);
+            EXPECT_NE(slice->AddRecord(fConfiguration), nullptr);
+            made[index] = slice;
+        }
+        return made;
+    }
+
+    GODocument* fDocument = nullptr;
+    GrReportDatabase* fDatabase = nullptr;
+    GrRecordConfiguration* fConfiguration = nullptr;
+};
+
+struct PageChangeCase {
+    const char* name;
+    std::function<void(GODocument&)> change;
+    // Original page index -> index after the change (-1: gone).
+    std::map<int32_t, int32_t> expected;
+};
+
+TEST_F(GrRDBPageSliceCacheTest, PageChangesMoveEntriesOnce) {
+    const std::map<int32_t, int32_t> deleteThreeToFour = {{1, 1}, {3, -1}, {5, 3}, {8, 6}};
+    const std::map<int32_t, int32_t> deleteThree = {{1, 1}, {3, -1}, {5, 4}, {8, 7}};
+    const PageChangeCase cases[] = {
+        {"model deletes pages 3 and 4",
+         [](GODocument& d) {
+             d.DeletePage(3);
+             d.DeletePage(3);
+         },
+         deleteThreeToFour},
+        {"object layer deletes pages 3 to 4",
+         [](GODocument& d) {
+             GSignal<GADocDeletePagesMessage>::Get(716)->Send(GADocDeletePagesMessage(d.GetGADoc(), 3, 4));
+         },
+         deleteThreeToFour},
+        // One removal reported by both layers: the object layer's message
+        // comes between the model's announcement and its report.
+        {"one removal reported twice",
+         [](GODocument& d) {
+             GSignal<GODocument::PageMessage>::Get(GODocument::kWillRemovePage)->Send(GODocument::PageMessage(&d, 3));
+             GSignal<GADocDeletePagesMessage>::Get(716)->Send(GADocDeletePagesMessage(d.GetGADoc(), 3, 3));
+             GSignal<GODocument::PageMessage>::Get(GODocument::kDidRemovePage)->Send(GODocument::PageMessage(&d, 3));
+         },
+         deleteThree},
+        {"two pages inserted after index 2",
+         [](GODocument& d) {
+             GODocument source(true);
+             source.InsertNewPage(0, GRectBase<double>(0, 0, 50, 50));
+             source.InsertNewPage(1, GRectBase<double>(0, 0, 60, 60));
+             d.InsertPages(3, &source, 0, 2);
+         },
+         {{1, 1}, {3, 5}, {5, 7}, {8, 10}}},
+        {"one page inserted at index 3",
+         [](GODocument& d) { d.InsertNewPage(3, GRectBase<double>(0, 0, 70, 70)); },
+         {{1, 1}, {3, 4}, {5, 6}, {8, 9}}},
+        {"another document's pages deleted",
+         [](GODocument&) {
+             GODocument other(true);
+             for (int32_t i = 0; i < 5; ++i) other.InsertNewPage(i, GRectBase<double>(0, 0, 10, 10));
+             other.DeletePage(0);
+             GSignal<GADocDeletePagesMessage>::Get(716)->Send(GADocDeletePagesMessage(other.GetGADoc(), 0, 2));
+         },
+         {{1, 1}, {3, 3}, {5, 5}, {8, 8}}},
+    };
+    for (const PageChangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GODocument document(true);
+        for (int32_t i = 0; i < 10; ++i) document.InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
+        GrRDBPageSliceCache cache(document.GetGADoc(), fDatabase);
+        std::map<int32_t, GrRDBSlicePage*> slices = MakeSlices(cache, document, {1, 3, 5, 8});
+        // Keep the slices alive so that a dropped one can still be asked.
+        std::map<int32_t, GSharedObject<GrRDBSlicePage>> held;
+        for (const auto& s : slices) held[s.first] = s.second;
+
+        c.change(document);
+
+        GTable<int32_t> indices;
+        cache.SortedIndices(indices);
+        std::string got, want;
+        for (int32_t i = 0; i < indices.Count(); ++i) got += std::to_string(indices[i]) + " ";
+        for (const auto& e : c.expected)
+            if (e.second >= 0) want += std::to_string(e.second) + " ";
+        EXPECT_EQ(got, want);
+        for (const auto& e : c.expected) {
+            if (e.second < 0) continue;
+            EXPECT_EQ(cache.Get(e.second), slices[e.first]) << "from " << e.first;
+            EXPECT_EQ(slices[e.first]->GetPageIndex(), e.second);
+            GTable<GrRecord*> records;
+            slices[e.first]->FindRecords(fConfiguration, records);
+            EXPECT_EQ(records.Count(), 1);
+        }
+    }
+}
+
+TEST_F(GrRDBPageSliceCacheTest, GetOrCreateReturnsTheSliceOfAKnownPage) {
+    GrRDBPageSliceCache cache(fDocument->GetGADoc(), fDatabase);
+    EXPECT_EQ(cache.Get(4), nullptr);
+    GrRDBSlicePage* first = cache.GetOrCreate(*fDocument->GetPage(4));
+    EXPECT_EQ(cache.GetOrCreate(*fDocument->GetPage(4)), first);
+    EXPECT_EQ(cache.Get(4), first);
+    EXPECT_EQ(first->GetDocument(), fDocument);
+    EXPECT_EQ(first->GetReportDatabase(), fDatabase);
+}
+
+}  // namespace
