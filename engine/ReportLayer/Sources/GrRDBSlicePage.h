@@ -9,8 +9,11 @@
 #include "GTable.h"
 #include "GrRecordCollectionParent.h"
 
+class GADict;
+class GADoc;
 class GODocument;
 class GOPage;
+class GOPageSignature;
 class GrRecord;
 class GrRecordCollection;
 class GrRecordConfiguration;
@@ -28,11 +31,25 @@ public:
     void CollectConfigurations(GTable<GrRecordConfiguration*>& out) const;
 
     int32_t GetPageIndex() const { return fPageIndex; }
-    void SetPageIndex(int32_t index) { fPageIndex = index; }
+    void SetPageIndex(int32_t index);
     GODocument* GetDocument() const { return fDocument; }
 
+    // Computed from the live page on first need; null when there is none.
+    GOPageSignature* GetSignature();
+    // The kind codes of the live page's annotations, in page order.
+    const GTable<int32_t>& GetAnnotationSignature();
+    // Normalises and freezes the records against the page signature when
+    // they changed since the last call; true when they had.
+    bool Finish();
+    // The PageSlice dictionary, made in `doc`.
+    GADict Write(const GADoc& doc);
+
 private:
+    GOPage* LivePage() const;
+
     GODocument* fDocument;
     int32_t fPageIndex;
+    GAutoPtr<GOPageSignature> fSignature;
+    GAutoPtr<GTable<int32_t>> fAnnotationSignature;
     GAutoPtr<GrRecordCollection> fRecords;
 };

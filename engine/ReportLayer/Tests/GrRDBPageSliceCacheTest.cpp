@@ -9,7 +9,17 @@
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADocSaveParams.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GOPageSignature.h"
+#include "GPathName.h"
 #include "GSignal.h"
+#include "OvTestSupport.h"
 #include "GrRDBPageSliceCache.h"
 #include "GrRDBSlicePage.h"
 #include "GrRecord.h"
@@ -142,6 +152,49 @@ TEST_F(GrRDBPageSliceCacheTest, GetOrCreateReturnsTheSliceOfAKnownPage) {
     EXPECT_EQ(cache.Get(4), first);
     EXPECT_EQ(first->GetDocument(), fDocument);
     EXPECT_EQ(first->GetReportDatabase(), fDatabase);
+}
+
+TEST_F(GrRDBPageSliceCacheTest, PageSliceWritesItsSignatureFlateCompressedWithoutPredictor) {
+    GrRDBPageSliceCache cache(fDocument->GetGADoc(), fDatabase);
+    GrRDBSlicePage* slice = cache.GetOrCreate(*fDocument->GetPage(2));
+    slice->AddRecord(fConfiguration);
+    const GADoc doc = fDocument->GetGADoc();
+    const GADict written = slice->Write(doc);
+
+    GAObject type, index, signature, annotations;
+    written.Get(type, GName("Type"));
+    written.Get(index, GName("PageIndex"));
+    written.Get(signature, GName("Signature"));
+    written.Get(annotations, GName("AnnotSignature"));
+    EXPECT_EQ(GANumber(index).GetLong(), 2);
+    EXPECT_EQ(GAArray(annotations).GetCount(), 0);
+    const GAStream stream(signature);
+    GADict streamDict;
+    stream.GetDict(streamDict);
+    GAObject filter, parms;
+    streamDict.Get(filter, GName("Filter"));
+    streamDict.Get(parms, GName("DecodeParms"));
+    ASSERT_EQ(filter.GetType(), kGAName);
+    EXPECT_TRUE(GAName(filter).Equals(GBuffer("FlateDecode")));
+    EXPECT_FALSE(parms.IsValid() && parms.GetType() != kGANull) << "a predictor was written";
+    // The decoded data is the signature's own byte form.
+    GBuffer expected, data;
+    ASSERT_NE(slice->GetSignature(), nullptr);
+    slice->GetSignature()->Serialize(expected);
+    stream.GetData(data);
+    EXPECT_EQ(data, expected);
+    EXPECT_GT(expected.Length(), 0);
+
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    catalog.Put(GName("OVPageSlice"), written);
+    ovtest::ScratchDir scratch;
+    GADoc saving = doc;
+    saving.Save(GADocSaveParams(0, GPathName(scratch.File("slice.pdf").c_str()), 0, 0));
+    if (ovtest::HaveTool("qpdf")) {
+        std::string check;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", scratch.File("slice.pdf")}, check), 0) << check;
+    }
 }
 
 }  // namespace
