@@ -52,32 +52,37 @@ bool GrRDBPageSliceCache::IsLiveDocument(const GADoc& doc) const {
     return fDocument.IsValid() && doc.IsValid() && doc.GetDocImp() == fDocument.GetDocImp();
 }
 
-void GrRDBPageSliceCache::RemoveRange(int32_t first, int32_t last) {
-    if (last < first) return;
-    const int64_t count = static_cast<int64_t>(last) - first + 1;
+template <class Rule>
+void GrRDBPageSliceCache::Rekey(Rule rule) {
+    // Into a new table, so that moved entries never collide with unmoved ones.
     GDict<int32_t, Entry> moved;
     for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
         const int32_t index = fEntries.KeyAt(e);
-        if (index >= first && index <= last) continue;
+        int64_t target = index;
+        if (!rule(target)) continue;
         Entry entry = fEntries.ValueAt(e);
-        const int32_t target = index > last ? static_cast<int32_t>(index - count) : index;
-        if (target != index && entry.slice) entry.slice->SetPageIndex(target);
-        moved.Set(target, entry);
+        if (target != index && entry.slice) entry.slice->SetPageIndex(static_cast<int32_t>(target));
+        moved.Set(static_cast<int32_t>(target), entry);
     }
     fEntries.Swap(moved);
 }
 
+void GrRDBPageSliceCache::RemoveRange(int32_t first, int32_t last) {
+    if (last < first) return;
+    const int64_t count = static_cast<int64_t>(last) - first + 1;
+    Rekey([&](int64_t& index) {
+        if (index >= first && index <= last) return false;
+        if (index > last) index -= count;
+        return true;
+    });
+}
+
 void GrRDBPageSliceCache::ShiftUp(int32_t from, int32_t count) {
     if (count <= 0) return;
-    GDict<int32_t, Entry> moved;
-    for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
-        const int32_t index = fEntries.KeyAt(e);
-        Entry entry = fEntries.ValueAt(e);
-        const int32_t target = index >= from ? index + count : index;
-        if (target != index && entry.slice) entry.slice->SetPageIndex(target);
-        moved.Set(target, entry);
-    }
-    fEntries.Swap(moved);
+    Rekey([&](int64_t& index) {
+        if (index >= from) index += count;
+        return index <= INT32_MAX;
+    });
 }
 
 void GrRDBPageSliceCache::Receive(int32_t, const GADocDeletePagesMessage& message) {

@@ -46,8 +46,12 @@ private:
     bool IsLiveDocument(const GADoc& doc) const;
     // Entries after `last` move down by the range's length; those inside go.
     void RemoveRange(int32_t first, int32_t last);
-    // Entries at `from` and above move up by `count`.
+    // Entries at `from` and above move up by `count`; one pushed past the
+    // largest index goes.
     void ShiftUp(int32_t from, int32_t count);
+    // `rule` moves an index in place and answers whether its entry stays.
+    template <class Rule>
+    void Rekey(Rule rule);
 
     GADoc fDocument;
     GrRecordCollectionParent* fOwner;
