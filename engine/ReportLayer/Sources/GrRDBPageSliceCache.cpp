@@ -18,12 +18,14 @@ GrRDBPageSliceCache::GrRDBPageSliceCache(const GADoc& document, GrRecordCollecti
     GReceiver<GPair<GODocument*, int32_t>>::Connect(GODocument::kWillRemovePage);
     GReceiver<GPair<GODocument*, int32_t>>::Connect(GODocument::kDidRemovePage);
     GReceiver<GPair<GODocument*, int32_t>>::Connect(GODocument::kDidInsertPage);
+    GReceiver<GSharedObject<GOPage>>::Connect(GOPage::kPageChangedSignal);
 }
 
 GrRDBPageSliceCache::~GrRDBPageSliceCache() {
     GReceiver<GADocDeletePagesMessage>::DisconnectAll();
     GReceiver<GADocInsertPagesMessage>::DisconnectAll();
     GReceiver<GPair<GODocument*, int32_t>>::DisconnectAll();
+    GReceiver<GSharedObject<GOPage>>::DisconnectAll();
 }
 
 GrRDBSlicePage* GrRDBPageSliceCache::GetOrCreate(GOPage& page) {
@@ -112,5 +114,18 @@ void GrRDBPageSliceCache::Receive(int32_t id, const GPair<GODocument*, int32_t>&
             break;
         default:
             break;
+    }
+}
+
+void GrRDBPageSliceCache::Receive(int32_t, const GSharedObject<GOPage>& page) {
+    if (!page || !page->GetDocument() || !IsLiveDocument(page->GetDocument()->GetGADoc())) return;
+    Entry* entry = fEntries.Lookup(page->GetIndex());
+    if (entry && entry->slice) entry->changed = entry->slice->Finish();
+}
+
+void GrRDBPageSliceCache::RefreshFlags() {
+    for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
+        Entry& entry = fEntries.ValueAt(e);
+        if (entry.slice) entry.changed = entry.slice->Finish();
     }
 }

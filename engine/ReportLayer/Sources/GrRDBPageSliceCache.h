@@ -19,7 +19,8 @@ class GOPage;
 
 class GrRDBPageSliceCache : public GReceiver<GADocDeletePagesMessage>,
                             public GReceiver<GADocInsertPagesMessage>,
-                            public GReceiver<GPair<GODocument*, int32_t>> {
+                            public GReceiver<GPair<GODocument*, int32_t>>,
+                            public GReceiver<GSharedObject<GOPage>> {
 public:
     struct Entry {
         GSharedObject<GrRDBSlicePage> slice;  // none while not in memory
@@ -37,10 +38,15 @@ public:
     GrRDBSlicePage* Get(int32_t pageIndex) const;
     // The page indices of the entries, ascending.
     void SortedIndices(GTable<int32_t>& out) const;
+    // Null when the index has no entry.
+    const Entry* GetEntry(int32_t pageIndex) const { return fEntries.Lookup(pageIndex); }
+    // Every in-memory slice finishes; its entry is changed when it had changes.
+    void RefreshFlags();
 
     void Receive(int32_t id, const GADocDeletePagesMessage& message) override;
     void Receive(int32_t id, const GADocInsertPagesMessage& message) override;
     void Receive(int32_t id, const GPair<GODocument*, int32_t>& message) override;
+    void Receive(int32_t id, const GSharedObject<GOPage>& page) override;
 
 private:
     bool IsLiveDocument(const GADoc& doc) const;

@@ -22,7 +22,9 @@
 #include "OvTestSupport.h"
 #include "GrRDBPageSliceCache.h"
 #include "GrRDBSlicePage.h"
+#include "GrAnyObjectID.h"
 #include "GrRecord.h"
+#include "GrValueNumber.h"
 #include "GrRecordConfigStore.h"
 #include "GrReportDatabase.h"
 
@@ -152,6 +154,43 @@ TEST_F(GrRDBPageSliceCacheTest, GetOrCreateReturnsTheSliceOfAKnownPage) {
     EXPECT_EQ(cache.Get(4), first);
     EXPECT_EQ(first->GetDocument(), fDocument);
     EXPECT_EQ(first->GetReportDatabase(), fDatabase);
+}
+
+// A changed page finishes its slice: the entry is marked changed only when
+// the slice's records changed since the last finish.
+TEST_F(GrRDBPageSliceCacheTest, ChangedPageFinishesItsSliceAndMarksTheEntry) {
+    GrRDBPageSliceCache cache(fDocument->GetGADoc(), fDatabase);
+    GSharedObject<GOPage> page = fDocument->GetPage(4);
+    GrRDBSlicePage* slice = cache.GetOrCreate(*page);
+    GrRecord* record = slice->AddRecord(fConfiguration);
+    record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(1)),
+                     GAutoPtr<GrObjectID>(new GrAnyObjectID(3)));
+    EXPECT_TRUE(slice->IsModified());
+    EXPECT_FALSE(cache.GetEntry(4)->changed);
+
+    page->NotifyChanged();
+    EXPECT_TRUE(cache.GetEntry(4)->changed);
+    EXPECT_FALSE(slice->IsModified());
+    EXPECT_NE(slice->GetSignature(), nullptr);
+
+    page->NotifyChanged();
+    EXPECT_FALSE(cache.GetEntry(4)->changed);
+
+    // A page of another document changes nothing here.
+    GODocument other(true);
+    other.InsertNewPage(0, GRectBase<double>(0, 0, 10, 10));
+    other.InsertNewPage(1, GRectBase<double>(0, 0, 10, 10));
+    other.InsertNewPage(2, GRectBase<double>(0, 0, 10, 10));
+    other.InsertNewPage(3, GRectBase<double>(0, 0, 10, 10));
+    other.InsertNewPage(4, GRectBase<double>(0, 0, 10, 10));
+    record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(1)),
+                     GAutoPtr<GrObjectID>(new GrAnyObjectID(5)));
+    other.GetPage(4)->NotifyChanged();
+    EXPECT_FALSE(cache.GetEntry(4)->changed);
+    EXPECT_TRUE(slice->IsModified());
+    cache.RefreshFlags();
+    EXPECT_TRUE(cache.GetEntry(4)->changed);
+    EXPECT_FALSE(slice->IsModified());
 }
 
 TEST_F(GrRDBPageSliceCacheTest, PageSliceWritesItsSignatureFlateCompressedWithoutPredictor) {
