@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "GADict.h"
 #include "GODocument.h"
 #include "GOPage.h"
 
@@ -128,4 +129,28 @@ void GrRDBPageSliceCache::RefreshFlags() {
         Entry& entry = fEntries.ValueAt(e);
         if (entry.slice) entry.changed = entry.slice->Finish();
     }
+}
+
+void GrRDBPageSliceCache::WriteEntry(int32_t pageIndex, Entry& entry) {
+    (void)pageIndex;
+    if (!entry.slice) return;
+    const bool finished = entry.slice->Finish();
+    if (entry.arrayIndex >= 0 && !entry.changed && !finished) return;
+    const GADoc doc = fArray.GetDoc();
+    const GADict written = entry.slice->Write(doc);
+    if (entry.arrayIndex < 0 || entry.arrayIndex >= fArray.GetCount()) {
+        entry.arrayIndex = fArray.GetCount();
+        fArray.Append(written);
+    } else {
+        fArray.Put(entry.arrayIndex, written);
+    }
+    entry.changed = false;
+}
+
+GAArray GrRDBPageSliceCache::WriteAll(const GADoc& doc) {
+    if (!fArray.IsValid()) fArray = GAArray(doc, kGAIndirect);
+    GTable<int32_t> indices;
+    SortedIndices(indices);
+    for (int32_t i = 0; i < indices.Count(); ++i) WriteEntry(indices[i], *fEntries.Lookup(indices[i]));
+    return fArray;
 }

@@ -4,6 +4,7 @@
 // records stay with their pages.
 #include <cstdint>
 
+#include "GAArray.h"
 #include "GADoc.h"
 #include "GADocDeletePagesMessage.h"
 #include "GADocInsertPagesMessage.h"
@@ -42,6 +43,9 @@ public:
     const Entry* GetEntry(int32_t pageIndex) const { return fEntries.Lookup(pageIndex); }
     // Every in-memory slice finishes; its entry is changed when it had changes.
     void RefreshFlags();
+    // The "PageSlices" array in `doc`, with every entry that changed since
+    // it was last written written again, in ascending page order.
+    GAArray WriteAll(const GADoc& doc);
 
     void Receive(int32_t id, const GADocDeletePagesMessage& message) override;
     void Receive(int32_t id, const GADocInsertPagesMessage& message) override;
@@ -55,6 +59,7 @@ private:
     // Entries at `from` and above move up by `count`; one pushed past the
     // largest index goes.
     void ShiftUp(int32_t from, int32_t count);
+    void WriteEntry(int32_t pageIndex, Entry& entry);
     // `rule` moves an index in place and answers whether its entry stays.
     template <class Rule>
     void Rekey(Rule rule);
@@ -62,6 +67,7 @@ private:
     GADoc fDocument;
     GrRecordCollectionParent* fOwner;
     GDict<int32_t, Entry> fEntries;
+    GAArray fArray;
     // Set between the document model's announcement of a page removal and
     // its report of it: the object layer's deletion message sent inside
     // that bracket is the same removal and must not move the entries again.

@@ -21,7 +21,9 @@
 #include "GSignal.h"
 #include "OvTestSupport.h"
 #include "GrRDBPageSliceCache.h"
+#include "GrRDBSliceDoc.h"
 #include "GrRDBSlicePage.h"
+#include "GAString.h"
 #include "GrAnyObjectID.h"
 #include "GrRecord.h"
 #include "GrValueNumber.h"
@@ -234,6 +236,67 @@ TEST_F(GrRDBPageSliceCacheTest, PageSliceWritesItsSignatureFlateCompressedWithou
         std::string check;
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", scratch.File("slice.pdf")}, check), 0) << check;
     }
+}
+
+}  // namespace
+
+namespace {
+
+class GrRDBSliceDocTest : public GrRDBPageSliceCacheTest {};
+
+// "OrigDocID" holds the two parts of the trailer identifier as hexadecimal
+// strings: both empty for a document that has none.
+TEST_F(GrRDBSliceDocTest, WritesTheFileIdentifierAsHexStrings) {
+    struct IdCase {
+        const char* first;
+        const char* second;
+    };
+    const IdCase cases[] = {{"", ""}, {"\x01\xab", "\xff\x00\x10"}};
+    for (const IdCase& c : cases) {
+        GODocument document(true);
+        document.InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
+        const GBuffer first(c.first), second(c.second, c.second[0] ? 3 : 0);
+        if (first.Length() > 0) document.GetGADoc().SetID(first, second);
+        GrRDBSliceDoc slice(document.GetGADoc(), fDatabase);
+        slice.AddRecord(fConfiguration);
+        slice.GetOrCreatePageSlice(*document.GetPage(0))->AddRecord(fConfiguration);
+
+        const GADoc target = fDatabase->GetScratchDocument();
+        const GADict written = slice.Write(target);
+        GAObject info, pages;
+        written.Get(info, GName("FileInfo"));
+        written.Get(pages, GName("PageSlices"));
+        EXPECT_EQ(GAArray(pages).GetCount(), 1);
+        GAObject idObject;
+        GADict(info).Get(idObject, GName("OrigDocID"));
+        const GAArray id(idObject);
+        ASSERT_EQ(id.GetCount(), 2);
+        const GBuffer* expected[] = {&first, &second};
+        for (int32_t part = 0; part < 2; ++part) {
+            GAString text;
+            id.GetString(text, part);
+            GBuffer bytes;
+            text.GetBytes(bytes);
+            EXPECT_EQ(bytes, *expected[part]) << part;
+            EXPECT_TRUE(text.IsHex()) << part;
+        }
+    }
+}
+
+// Closing the live document detaches the slice; the identifier read just
+// before the close stays with it.
+TEST_F(GrRDBSliceDocTest, KeepsTheIdentifierWhenItsDocumentCloses) {
+    GODocument* document = new GODocument(true);
+    document->InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
+    document->GetGADoc().SetID(GBuffer("first"), GBuffer("second"));
+    GrRDBSliceDoc slice(document->GetGADoc(), fDatabase);
+    ASSERT_TRUE(slice.GetDocument().IsValid());
+    delete document;
+    EXPECT_FALSE(slice.GetDocument().IsValid());
+    GBuffer first, second;
+    slice.GetFileIdentifier(first, second);
+    EXPECT_EQ(first, GBuffer("first"));
+    EXPECT_EQ(second, GBuffer("second"));
 }
 
 }  // namespace
