@@ -131,8 +131,7 @@ void GrRDBPageSliceCache::RefreshFlags() {
     }
 }
 
-void GrRDBPageSliceCache::WriteEntry(int32_t pageIndex, Entry& entry) {
-    (void)pageIndex;
+void GrRDBPageSliceCache::WriteEntry(Entry& entry) {
     if (!entry.slice) return;
     const bool finished = entry.slice->Finish();
     if (entry.arrayIndex >= 0 && !entry.changed && !finished) return;
@@ -151,6 +150,6 @@ GAArray GrRDBPageSliceCache::WriteAll(const GADoc& doc) {
     if (!fArray.IsValid()) fArray = GAArray(doc, kGAIndirect);
     GTable<int32_t> indices;
     SortedIndices(indices);
-    for (int32_t i = 0; i < indices.Count(); ++i) WriteEntry(indices[i], *fEntries.Lookup(indices[i]));
+    for (int32_t i = 0; i < indices.Count(); ++i) WriteEntry(*fEntries.Lookup(indices[i]));
     return fArray;
 }

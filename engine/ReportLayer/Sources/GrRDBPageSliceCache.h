@@ -59,7 +59,7 @@ private:
     // Entries at `from` and above move up by `count`; one pushed past the
     // largest index goes.
     void ShiftUp(int32_t from, int32_t count);
-    void WriteEntry(int32_t pageIndex, Entry& entry);
+    void WriteEntry(Entry& entry);
     // `rule` moves an index in place and answers whether its entry stays.
     template <class Rule>
     void Rekey(Rule rule);
