@@ -1,0 +1,53 @@
+#pragma once
+// The records of one document of a report database: the document's own
+// and, through the page-slice cache, those of its pages. Attached to the
+// live document while it is open.
+#include <cstdint>
+
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAutoPtr.h"
+#include "GBuffer.h"
+#include "GReceiver.h"
+#include "GString.h"
+#include "GTable.h"
+#include "GrRDBPageSliceCache.h"
+#include "GrRecordCollectionParent.h"
+
+class GOPage;
+class GrRecord;
+class GrRecordCollection;
+class GrRecordConfiguration;
+class GrReportDatabase;
+
+class GrRDBSliceDoc : public GReceiver<GADoc>, public GrRecordCollectionParent {
+public:
+    // For a live document, owned by `database`.
+    GrRDBSliceDoc(const GADoc& document, GrReportDatabase* database);
+    ~GrRDBSliceDoc() override;
+
+    GrReportDatabase* GetReportDatabase() override { return fDatabase; }
+
+    // An empty handle detaches the slice from its document.
+    void AttachDocument(const GADoc& document);
+    const GADoc& GetDocument() const { return fDocument; }
+    // The live document's trailer identifier, else the one kept from it.
+    void GetFileIdentifier(GBuffer& first, GBuffer& second) const;
+    GrRDBSlicePage* GetOrCreatePageSlice(GOPage& page);
+    GrRDBSlicePage* GetPageSlice(int32_t pageIndex) const;
+    GrRecord* AddRecord(GrRecordConfiguration* configuration);
+    void FindRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const;
+    // The DocSlice dictionary, made in `doc`.
+    GADict Write(const GADoc& doc);
+
+    // 707: the document will close (its identifier is kept); 708: it closed.
+    void Receive(int32_t id, const GADoc& document) override;
+
+private:
+    GrReportDatabase* fDatabase;
+    GADoc fDocument;
+    GBuffer fStoredID[2];
+    GString fPath;
+    GrRDBPageSliceCache fPages;
+    GAutoPtr<GrRecordCollection> fRecords;
+};
