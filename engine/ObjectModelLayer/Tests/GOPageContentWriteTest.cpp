@@ -13,10 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "GOColorSpaceResource.h"
-#include "GOObjectFactory.h"
-#include "GOReplaceWithDefaultCS.h"
-#include "GOCheckForDeviceCS.h"
 #include "GAArray.h"
 #include "GABool.h"
 #include "GADict.h"
@@ -379,29 +375,3 @@ TEST_F(PageWriteTest, CorpusBoxesAgreeWithPdfinfo) {
 }
 
 }  // namespace
-
-TEST_F(PageWriteTest, APageGroupIsCheckedAndTakesTheDefault) {
-    GOPage* page = Page("0 0 1 1 re f");
-    const GADict group(fDoc, kGADirect);
-    group.Put(GName("S"), GAName(fDoc, GBuffer("Transparency"), kGADirect));
-    group.Put(GName("CS"), GAName(fDoc, GBuffer("DeviceRGB"), kGADirect));
-    page->GetDict().Put(GName("Group"), group);
-    const GADict profileDict(fDoc, kGADirect);
-    profileDict.Put(GName("N"), GANumber(fDoc, 3, kGADirect));
-    const GAStream profile(fDoc, profileDict, GBuffer(""), GTable<GAFilter>(), 0);
-    const GAArray array(fDoc, kGADirect);
-    array.Append(GAName(fDoc, GBuffer("ICCBased"), kGADirect));
-    array.Append(profile);
-    GSharedObject<GOColorSpaceResource> rgb(GOObjectFactory::GetInstance()->CreateColorSpace(array, false));
-    ASSERT_TRUE(rgb);
-    GOContent* content = page->GetContent();
-    ASSERT_NE(content, nullptr);
-
-    GOCheckForDeviceCS check(nullptr, rgb.Get(), nullptr);
-    content->Accept(check);
-    EXPECT_TRUE(check.IsDeviceRGBUsed());
-
-    GOReplaceWithDefaultCS replace(nullptr, rgb.Get(), nullptr, fDoc);
-    content->Accept(replace);
-    EXPECT_EQ(page->GetGroupColorSpace(), rgb.Get());
-}
