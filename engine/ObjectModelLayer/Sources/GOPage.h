@@ -7,7 +7,6 @@
 #include "GADict.h"
 #include "GAStream.h"
 #include "GMatrixBase.h"
-#include "GOTransparencyGroup.h"
 #include "GOContainer.h"
 #include "GOObject.h"
 #include "GRectBase.h"
@@ -25,7 +24,7 @@ class GOPageImp;
 class GOPageSignature;
 class GOResourceManager;
 
-class GOPage : public GOObject, public GRefCount, public GOContainer, public GOTransparencyGroup {
+class GOPage : public GOObject, public GRefCount, public GOContainer {
 public:
     typedef GRectBase<double> Rect;
     enum PageBoxType : int32_t { kMediaBox = 1, kCropBox = 2, kArtBox = 3, kTrimBox = 4, kBleedBox = 5 };
@@ -148,14 +147,14 @@ public:
     // "LastModified" becomes the current time.
     void SetLastModified();
     // The page's transparency group.
-    bool IsTransparencyGroup() const override;
-    void RemoveTransparencyGroup() override;
-    GOColorSpaceResource* GetGroupColorSpace() override;
-    void SetGroupColorSpace(GOColorSpaceResource* space) override;
-    bool IsKnockout() const override;
-    void SetKnockout(bool knockout) override;
-    bool IsIsolated() const override;
-    void SetIsolated(bool isolated) override;
+    bool IsTransparencyGroup() const;
+    void RemoveTransparencyGroup();
+    GOColorSpaceResource* GetGroupColorSpace();
+    void SetGroupColorSpace(GOColorSpaceResource* space);
+    bool IsKnockout() const;
+    void SetKnockout(bool knockout);
+    bool IsIsolated() const;
+    void SetIsolated(bool isolated);
     // The "Group" dictionary, made (or given "S" /Transparency) when needed.
     GADict GetGroupDict();
     // Puts `box` in front of the page's crop box for other viewers; the

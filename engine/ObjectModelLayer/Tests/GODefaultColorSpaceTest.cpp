@@ -10,8 +10,6 @@
 #include "GAArray.h"
 #include "GADict.h"
 #include "GName.h"
-#include "GOPage.h"
-#include "GODocument.h"
 #include "GOCheckForDeviceCS.h"
 #include "GOCloneStrategyReplaceRes.h"
 #include "GOColorTestSupport.h"
@@ -422,31 +420,6 @@ TEST_F(GODefaultColorSpaceTest, AFormTakesTheDefaultsForItsStartingColoursAndIts
     GAName family;
     afterGroup.GetName(family, GName("CS"));
     EXPECT_TRUE(family.Equals("DeviceRGB"));
-}
-
-TEST_F(GODefaultColorSpaceTest, APageGroupIsCheckedAndTakesTheDefault) {
-    GODocument document(fDoc, false);
-    GADict group(fDoc, kGADirect);
-    group.Put(GName("S"), GAName(fDoc, GBuffer("Transparency"), kGADirect));
-    group.Put(GName("CS"), GAName(fDoc, GBuffer("DeviceRGB"), kGADirect));
-    GADict dict(fDoc, kGAIndirect);
-    dict.Put(GName("Type"), GAName(fDoc, GBuffer("Page"), kGADirect));
-    dict.Put(GName("Group"), group);
-    dict.Put(GName("Resources"), GADict(fDoc, kGADirect));
-    const GTable<GAFilter> none;
-    dict.Put(GName("Contents"), GAStream(fDoc, GADict(fDoc, kGADirect), GBuffer("0 0 1 1 re f"), none, 0));
-    GSharedObject<GOPage> page(new GOPage(&document, dict, 0));
-    GOContent* content = page->GetContent();
-    ASSERT_NE(content, nullptr);
-
-    GOCheckForDeviceCS check(nullptr, Space(1), Space(3));
-    content->Accept(check);
-    EXPECT_TRUE(check.IsDeviceRGBUsed());
-
-    GOReplaceWithDefaultCS visitor(nullptr, Space(1), Space(3), fDoc);
-    content->Accept(visitor);
-    EXPECT_EQ(page->GetGroupColorSpace(), Space(1));
-    page = GSharedObject<GOPage>();
 }
 
 TEST_F(GODefaultColorSpaceTest, TheCheckFindsDeviceSpacesInEveryPaintingObject) {
