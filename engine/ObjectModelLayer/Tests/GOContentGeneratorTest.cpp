@@ -485,3 +485,52 @@ TEST_F(ContentGeneratorTest, AType3FontWithoutResourcesKeepsTheResourcesItsGlyph
 }
 
 }  // namespace
+
+// An uncoloured tiling pattern needs a [/Pattern base] space the page names
+// under a name of its own; the written stream must parse with the resources
+// the writing left.
+TEST_F(ContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames) {
+    const GADict dict(fDoc, kGADirect);
+    dict.Put(GName("PatternType"), Num(1));
+    dict.Put(GName("PaintType"), Num(2));
+    dict.Put(GName("TilingType"), Num(1));
+    const GAArray box(fDoc, kGADirect);
+    for (double v : {0, 0, 1, 1}) box.Append(Num(v));
+    dict.Put(GName("BBox"), box);
+    dict.Put(GName("XStep"), Num(1));
+    dict.Put(GName("YStep"), Num(1));
+    dict.Put(GName("Resources"), GADict(fDoc, kGADirect));
+    const GTable<GAFilter> none;
+    const GAStream pattern(fDoc, dict, GBuffer("0 0 1 1 re f", 12), none, kGAIndirect);
+    const char* const cases[] = {
+        "/P0 cs 0 0 1 /Pat0 scn 0 0 10 10 re f",
+        "q /P0 cs 0 0 1 /Pat0 scn 0 0 10 10 re f Q q /P0 cs 1 0 0 /Pat0 scn 0 0 10 10 re f Q",
+        "/P0 CS 0 1 0 /Pat0 SCN 0 0 m 10 10 l S",
+    };
+    for (const char* data : cases) {
+        SCOPED_TRACE(data);
+        FreshResources();
+        const GADict spaces(fDoc, kGADirect);
+        const GAArray space(fDoc, kGADirect);
+        space.Append(Name("Pattern"));
+        space.Append(Name("DeviceRGB"));
+        spaces.Put(GName("P0"), space);
+        fResources.Put(GName("ColorSpace"), spaces);
+        const GADict patterns(fDoc, kGADirect);
+        patterns.Put(GName("Pat0"), pattern);
+        fResources.Put(GName("Pattern"), patterns);
+        GOPageContent original(nullptr);
+        Parse(data, original);
+        ASSERT_FALSE(original.HasProblemCode(GOContentParser::kProblemElementSkipped));
+        std::string written;
+        try {
+            written = Write(original);
+            GOPageContent again(nullptr);
+            Parse(written, again);
+            EXPECT_EQ(gogentest::CompareTrees(gogentest::DescribeTree(original), gogentest::DescribeTree(again)), "")
+                << written;
+        } catch (const GException& e) {
+            ADD_FAILURE() << "exception " << e.GetID() << "\nwritten:\n" << written;
+        }
+    }
+}
