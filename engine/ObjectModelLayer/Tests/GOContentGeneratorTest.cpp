@@ -534,3 +534,17 @@ TEST_F(ContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames
         }
     }
 }
+
+// A "cm" under a clip is written against the matrix the reader has after the
+// rounded operands before it, not the exact one: a large scale undone by its
+// inverse must not carry the rounding of the first into a visible offset.
+TEST_F(ContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
+    const char* const cases[] = {
+        "3.9932251 0 0 3.9932251 -2816.6469727 1308.1926117 cm 0 0 1000 1000 re W n "
+        "0.2504241 0 0 0.2504241 705.3564234 -327.6030225 cm 0 0 5 5 re f",
+        "q 3.9932251 0 0 3.9932251 -2816.6469727 1308.1926117 cm 0 0 1000 1000 re W n "
+        "0.2504241 0 0 0.2504241 705.3564234 -327.6030225 cm BT /F1 15 Tf 3.9932 0 0 3.9932 58.8411 1423.7925 Tm "
+        "(a) Tj ET Q",
+    };
+    for (const char* data : cases) ExpectRoundTrip(data);
+}
