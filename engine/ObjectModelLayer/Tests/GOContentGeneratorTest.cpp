@@ -548,3 +548,55 @@ TEST_F(ContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
     };
     for (const char* data : cases) ExpectRoundTrip(data);
 }
+
+// A form placed under a graphics-state dictionary keeps what the dictionary
+// sets in the written stream (one that sets only defaults may go).
+TEST_F(ContentGeneratorTest, AFormPlacedUnderAnExtGStateKeepsItsParameters) {
+    struct Case {
+        const char* key;
+        bool flag;
+        double value;
+        const char* expected;  // what the written stream sets it with
+    };
+    const Case cases[] = {{"ca", false, 0.5, " gs\n"}, {"CA", false, 0.25, " gs\n"}, {"op", true, 1, " gs\n"},
+                          {"OP", true, 1, " gs\n"},    {"OPM", false, 1, " gs\n"},   {"LW", false, 3, "3 w\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        FreshResources();
+        const GADict formDict(fDoc, kGADirect);
+        formDict.Put(GName("Type"), Name("XObject"));
+        formDict.Put(GName("Subtype"), Name("Form"));
+        const GAArray box(fDoc, kGADirect);
+        for (double v : {0, 0, 10, 10}) box.Append(Num(v));
+        formDict.Put(GName("BBox"), box);
+        formDict.Put(GName("Resources"), GADict(fDoc, kGADirect));
+        const GTable<GAFilter> none;
+        const GAStream form(fDoc, formDict, GBuffer("0 0 5 5 re f", 12), none, kGAIndirect);
+        const GADict xobjects(fDoc, kGADirect);
+        xobjects.Put(GName("Fm0"), form);
+        fResources.Put(GName("XObject"), xobjects);
+        const GADict gs(fDoc, kGADirect);
+        gs.Put(GName("Type"), Name("ExtGState"));
+        if (c.flag)
+            gs.Put(GName(c.key), GABool(fDoc, true, kGADirect));
+        else
+            gs.Put(GName(c.key), Num(c.value));
+        const GADict states(fDoc, kGADirect);
+        states.Put(GName("GS0"), gs);
+        fResources.Put(GName("ExtGState"), states);
+        GOPageContent original(nullptr);
+        Parse("q /GS0 gs /Fm0 Do Q", original);
+        ASSERT_FALSE(original.HasProblemCode(GOContentParser::kProblemElementSkipped));
+        std::string written;
+        try {
+            written = Write(original);
+            EXPECT_NE(written.find(c.expected), std::string::npos) << written;
+            GOPageContent again(nullptr);
+            Parse(written, again);
+            EXPECT_EQ(gogentest::CompareTrees(gogentest::DescribeTree(original), gogentest::DescribeTree(again)), "")
+                << written;
+        } catch (const GException& e) {
+            ADD_FAILURE() << "exception " << e.GetID() << "\nwritten:\n" << written;
+        }
+    }
+}
