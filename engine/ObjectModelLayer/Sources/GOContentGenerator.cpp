@@ -1,6 +1,8 @@
 #include "GOContentGenerator.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <string>
 
 #include "GAArray.h"
 #include "GAStream.h"
@@ -71,6 +73,13 @@ constexpr int32_t kGOGenReserve = 1 << 20;
 constexpr double kGOGenColorTolerance = 1e-7;
 // TJ offsets this small move nothing visible and are dropped.
 constexpr double kGOGenMinOffset = 0.0001;
+
+// The value a reader gets back from `value` as the writer formats it.
+double GOGenWrittenNumber(double value, GBuffer& scratch) {
+    GBuffer::FormatReal(value, scratch, false);
+    const std::string text(reinterpret_cast<const char*>(scratch.Data()), static_cast<size_t>(scratch.Length()));
+    return std::strtod(text.c_str(), nullptr);
+}
 
 bool GOGenEqual(double a, double b) {
     const GEngineTolerance t = GGetEngineTolerance();
@@ -352,6 +361,7 @@ void GOContentGenerator::BeginContent(GOContent* content) {
     fLevels.clear();
     Level bottom;
     bottom.state = initial;
+    bottom.written = initial.GetMatrix();
     fLevels.push_back(bottom);
     fDefaultIntent = initial.GetRenderingIntent().Length() == 0;
     fLastQEnd = -1;
@@ -437,13 +447,20 @@ void GOContentGenerator::VisitElement(GOElement* element) {
 void GOContentGenerator::WriteMatrix(const GOGenMatrix& target) {
     const GOGenMatrix current = Top().state.GetMatrix();
     if (GOGenSameMatrix(target, current)) return;
-    GOGenMatrix inverse = current;
+    // The operand is taken against the matrix the reader has, so that the
+    // rounding of earlier operands does not grow through later ones.
+    GOGenMatrix inverse = Top().written;
     inverse.Invert();
     GOGenMatrix operand = target;
     operand.Concat(inverse);
     if (!fElementLevel && !GOGenSameLinearPart(target, current)) fElementLevel = OpenLevel();
     Matrix6(operand);
     Op("cm");
+    GOGenMatrix read(GOGenWrittenNumber(operand.a, fScratch), GOGenWrittenNumber(operand.b, fScratch),
+                     GOGenWrittenNumber(operand.c, fScratch), GOGenWrittenNumber(operand.d, fScratch),
+                     GOGenWrittenNumber(operand.e, fScratch), GOGenWrittenNumber(operand.f, fScratch));
+    read.Concat(Top().written);
+    Top().written = read;
     Top().state.SetMatrix(target);
 }
 
@@ -965,7 +982,7 @@ void GOContentGenerator::VisitClipText(GOClipText* clip) {
             moved.reset(new GOClipText(*clip));
             GOGenMatrix textMatrix = clip->GetTextMatrix();
             textMatrix.Concat(matrix);
-            GOGenMatrix inverse = Top().state.GetMatrix();
+            GOGenMatrix inverse = Top().written;
             inverse.Invert();
             textMatrix.Concat(inverse);
             moved->SetTextMatrix(textMatrix);

@@ -117,6 +117,9 @@ public:
 private:
     struct Level {
         GOGraphicsState state;
+        // The matrix a reader of the written stream arrives at: the state's
+        // matrix as the written, rounded "cm" operands give it.
+        GMatrixBase<double> written;
         int32_t renderMode = -1;   // the mode last written with Tr, -1 for none
         bool fillPending = true;   // the fill space is not written yet
         bool strokePending = true;

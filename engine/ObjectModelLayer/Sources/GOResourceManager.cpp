@@ -277,12 +277,15 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
         return nullptr;
     }
     GORMFlagScope asking(fAsking);
-    auto mapped = fCategories[kColorSpace].find(name);
-    if (mapped != fCategories[kColorSpace].end()) return GORMAsColorSpace(GORMMake(kColorSpace, mapped->second));
-
     GAObject entry;
-    GADict sub = SubDict(kColorSpace);
-    if (sub.IsValid()) sub.Get(entry, GName(name));
+    auto mapped = fCategories[kColorSpace].find(name);
+    const bool known = mapped != fCategories[kColorSpace].end();
+    if (known) {
+        entry = mapped->second;
+    } else {
+        GADict sub = SubDict(kColorSpace);
+        if (sub.IsValid()) sub.Get(entry, GName(name));
+    }
     if (GORMIsNull(entry)) {
         if (fParent && askParent && !fParent->fAsking) {
             GOColorSpaceResource* space = fParent->GetColorSpace(name, throwIfMissing, askParent);
@@ -307,7 +310,7 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
         }
     }
     GOColorSpaceResource* space = GORMAsColorSpace(GORMMake(kColorSpace, entry));
-    if (space) Record(kColorSpace, name, entry);
+    if (space && !known) Record(kColorSpace, name, entry);
     return space;
 }
 

@@ -485,3 +485,118 @@ TEST_F(ContentGeneratorTest, AType3FontWithoutResourcesKeepsTheResourcesItsGlyph
 }
 
 }  // namespace
+
+// An uncoloured tiling pattern needs a [/Pattern base] space the page names
+// under a name of its own; the written stream must parse with the resources
+// the writing left.
+TEST_F(ContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames) {
+    const GADict dict(fDoc, kGADirect);
+    dict.Put(GName("PatternType"), Num(1));
+    dict.Put(GName("PaintType"), Num(2));
+    dict.Put(GName("TilingType"), Num(1));
+    const GAArray box(fDoc, kGADirect);
+    for (double v : {0, 0, 1, 1}) box.Append(Num(v));
+    dict.Put(GName("BBox"), box);
+    dict.Put(GName("XStep"), Num(1));
+    dict.Put(GName("YStep"), Num(1));
+    dict.Put(GName("Resources"), GADict(fDoc, kGADirect));
+    const GTable<GAFilter> none;
+    const GAStream pattern(fDoc, dict, GBuffer("0 0 1 1 re f", 12), none, kGAIndirect);
+    const char* const cases[] = {
+        "/P0 cs 0 0 1 /Pat0 scn 0 0 10 10 re f",
+        "q /P0 cs 0 0 1 /Pat0 scn 0 0 10 10 re f Q q /P0 cs 1 0 0 /Pat0 scn 0 0 10 10 re f Q",
+        "/P0 CS 0 1 0 /Pat0 SCN 0 0 m 10 10 l S",
+    };
+    for (const char* data : cases) {
+        SCOPED_TRACE(data);
+        FreshResources();
+        const GADict spaces(fDoc, kGADirect);
+        const GAArray space(fDoc, kGADirect);
+        space.Append(Name("Pattern"));
+        space.Append(Name("DeviceRGB"));
+        spaces.Put(GName("P0"), space);
+        fResources.Put(GName("ColorSpace"), spaces);
+        const GADict patterns(fDoc, kGADirect);
+        patterns.Put(GName("Pat0"), pattern);
+        fResources.Put(GName("Pattern"), patterns);
+        GOPageContent original(nullptr);
+        Parse(data, original);
+        ASSERT_FALSE(original.HasProblemCode(GOContentParser::kProblemElementSkipped));
+        std::string written;
+        try {
+            written = Write(original);
+            GOPageContent again(nullptr);
+            Parse(written, again);
+            EXPECT_EQ(gogentest::CompareTrees(gogentest::DescribeTree(original), gogentest::DescribeTree(again)), "")
+                << written;
+        } catch (const GException& e) {
+            ADD_FAILURE() << "exception " << e.GetID() << "\nwritten:\n" << written;
+        }
+    }
+}
+
+// A "cm" under a clip is written against the matrix the reader has after the
+// rounded operands before it, not the exact one: a large scale undone by its
+// inverse must not carry the rounding of the first into a visible offset.
+TEST_F(ContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
+    const char* const cases[] = {
+        "3.9932251 0 0 3.9932251 -2816.6469727 1308.1926117 cm 0 0 1000 1000 re W n "
+        "0.2504241 0 0 0.2504241 705.3564234 -327.6030225 cm 0 0 5 5 re f",
+        "q 3.9932251 0 0 3.9932251 -2816.6469727 1308.1926117 cm 0 0 1000 1000 re W n "
+        "0.2504241 0 0 0.2504241 705.3564234 -327.6030225 cm BT /F1 15 Tf 3.9932 0 0 3.9932 58.8411 1423.7925 Tm "
+        "(a) Tj ET Q",
+    };
+    for (const char* data : cases) ExpectRoundTrip(data);
+}
+
+// A form placed under a graphics-state dictionary keeps what the dictionary
+// sets in the written stream (one that sets only defaults may go).
+TEST_F(ContentGeneratorTest, AFormPlacedUnderAnExtGStateKeepsItsParameters) {
+    struct Case {
+        const char* key;
+        bool flag;
+        double value;
+        const char* expected;  // what the written stream sets it with
+    };
+    const Case cases[] = {{"ca", false, 0.5, " gs\n"}, {"CA", false, 0.25, " gs\n"}, {"op", true, 1, " gs\n"},
+                          {"OP", true, 1, " gs\n"},    {"OPM", false, 1, " gs\n"},   {"LW", false, 3, "3 w\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        FreshResources();
+        const GADict formDict(fDoc, kGADirect);
+        formDict.Put(GName("Type"), Name("XObject"));
+        formDict.Put(GName("Subtype"), Name("Form"));
+        const GAArray box(fDoc, kGADirect);
+        for (double v : {0, 0, 10, 10}) box.Append(Num(v));
+        formDict.Put(GName("BBox"), box);
+        formDict.Put(GName("Resources"), GADict(fDoc, kGADirect));
+        const GTable<GAFilter> none;
+        const GAStream form(fDoc, formDict, GBuffer("0 0 5 5 re f", 12), none, kGAIndirect);
+        const GADict xobjects(fDoc, kGADirect);
+        xobjects.Put(GName("Fm0"), form);
+        fResources.Put(GName("XObject"), xobjects);
+        const GADict gs(fDoc, kGADirect);
+        gs.Put(GName("Type"), Name("ExtGState"));
+        if (c.flag)
+            gs.Put(GName(c.key), GABool(fDoc, true, kGADirect));
+        else
+            gs.Put(GName(c.key), Num(c.value));
+        const GADict states(fDoc, kGADirect);
+        states.Put(GName("GS0"), gs);
+        fResources.Put(GName("ExtGState"), states);
+        GOPageContent original(nullptr);
+        Parse("q /GS0 gs /Fm0 Do Q", original);
+        ASSERT_FALSE(original.HasProblemCode(GOContentParser::kProblemElementSkipped));
+        std::string written;
+        try {
+            written = Write(original);
+            EXPECT_NE(written.find(c.expected), std::string::npos) << written;
+            GOPageContent again(nullptr);
+            Parse(written, again);
+            EXPECT_EQ(gogentest::CompareTrees(gogentest::DescribeTree(original), gogentest::DescribeTree(again)), "")
+                << written;
+        } catch (const GException& e) {
+            ADD_FAILURE() << "exception " << e.GetID() << "\nwritten:\n" << written;
+        }
+    }
+}
