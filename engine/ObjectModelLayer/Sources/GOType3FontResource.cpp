@@ -1,6 +1,7 @@
 #include "GOType3FontResource.h"
 
 #include <memory>
+#include <vector>
 
 #include "GAArray.h"
 #include "GANumber.h"
@@ -9,7 +10,11 @@
 #include "GName.h"
 #include "GOContentEntryGuard.h"
 #include "GOContentParser.h"
+#include "GOClippingGroup.h"
+#include "GOContainer.h"
+#include "GOContentObject.h"
 #include "GOContext.h"
+#include "GOForm.h"
 #include "GOContextScope.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
@@ -28,6 +33,39 @@ public:
 private:
     GOT3FGlyphContent(const GOT3FGlyphContent& other) = default;
 };
+
+// The objects of a glyph's tree in a fixed order: the content, then each
+// object followed by what it holds. Forms are not entered: their contents
+// load on demand, and a glyph's own objects are what its selections mark.
+void GOT3FCollectObjects(GOContent& content, std::vector<GOObject*>& out);
+
+void GOT3FCollectClipping(GOClippingGroup& group, std::vector<GOObject*>& out) {
+    for (int32_t i = 0; i < group.GetCount(); ++i) {
+        GOClippingObject* clip = group.GetAt(i);
+        if (!clip) continue;
+        out.push_back(clip);
+        if (auto* inner = dynamic_cast<GOClippingGroup*>(clip)) GOT3FCollectClipping(*inner, out);
+    }
+}
+
+void GOT3FCollectObjects(GOContent& content, std::vector<GOObject*>& out) {
+    out.push_back(&content);
+    for (int32_t i = 0; i < content.GetCount(); ++i) {
+        GOContentObject* item = content.GetAt(i);
+        if (!item) continue;
+        out.push_back(item);
+        if (auto* group = dynamic_cast<GOClippingGroup*>(item)) GOT3FCollectClipping(*group, out);
+        if (dynamic_cast<GOForm*>(item)) continue;
+        if (auto* container = dynamic_cast<GOContainer*>(item))
+            if (GOContent* inner = container->GetContent()) GOT3FCollectObjects(*inner, out);
+    }
+}
+
+void GOT3FSetBits(GOObject& object, int32_t bits) {
+    GOSelectable stack;
+    for (int32_t b = 31; b >= 0; --b) stack.PushSelection(((static_cast<uint32_t>(bits) >> b) & 1u) != 0);
+    object.CopyFrom(stack);
+}
 
 }  // namespace
 
@@ -87,7 +125,28 @@ void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
             streams.Append(GAStream(proc));
             GOContentParser parser;
             parser.Parse(streams, manager.get(), content);
+            // The tree is gone after the walk, but what visitors selected in
+            // it stays for the next walk, as it does for a page's objects:
+            // a check run after its selections must meet them again.
+            const int32_t key = names[i].GetID();
+            std::vector<GOObject*> objects;
+            GOT3FCollectObjects(content, objects);
+            auto saved = fGlyphSelections.find(key);
+            if (saved != fGlyphSelections.end() && saved->second.size() == objects.size())
+                for (size_t k = 0; k < objects.size(); ++k) GOT3FSetBits(*objects[k], saved->second[k]);
             content.Accept(visitor);
+            objects.clear();
+            GOT3FCollectObjects(content, objects);
+            std::vector<int32_t> bits(objects.size());
+            bool any = false;
+            for (size_t k = 0; k < objects.size(); ++k) {
+                bits[k] = objects[k]->GetSelectionBits();
+                any = any || bits[k] != 0;
+            }
+            if (any)
+                fGlyphSelections[key] = std::move(bits);
+            else
+                fGlyphSelections.erase(key);
         });
     }
 }

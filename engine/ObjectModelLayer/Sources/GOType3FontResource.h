@@ -1,5 +1,9 @@
 #pragma once
 // A Type 3 font.
+#include <cstdint>
+#include <map>
+#include <vector>
+
 #include "GOSimpleFontResource.h"
 
 class GOType3FontResource : public GOSimpleFontResource {
@@ -35,4 +39,9 @@ protected:
     // Parses and walks every glyph procedure of "CharProcs".
     void AcceptGlyphContents(GOVisitor& visitor);
     double ComputeMHeight() override;
+
+private:
+    // The selection stacks of each glyph's objects, in walk order, kept
+    // between walks for glyphs where some object holds one (by glyph name).
+    std::map<int32_t, std::vector<int32_t>> fGlyphSelections;
 };

@@ -457,6 +457,59 @@ TEST_F(GOFormTest, Type3GlyphsThatShowThemselvesAreWalkedToTheEnd) {
     EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
 }
 
+TEST_F(GOFormTest, SelectionsInType3GlyphsLastFromOneWalkToTheNext) {
+    // Glyph procedures are parsed anew for every walk; a selection made in
+    // one walk must still be there for a visitor that acts on it in the next.
+    class GlyphPaths : public GOFormTestVisitor {
+    public:
+        enum Action { kPush, kRecord, kPop };
+        explicit GlyphPaths(Action action) : fAction(action) {
+            strategy.AddTypes(GOTypeSet(GOType3GlyphContent::kKind));
+        }
+        void VisitPath(GOPath* path) override {
+            if (fAction == kPush) path->PushSelection(true);
+            if (fAction == kPop) path->Pop();
+            selected.push_back(path->IsSelected());
+            GOFormTestVisitor::VisitPath(path);
+        }
+        std::vector<bool> selected;
+
+    private:
+        Action fAction;
+    };
+    const GADict font = Dict({{"Type", Name("Font")},
+                              {"Subtype", Name("Type3")},
+                              {"FontBBox", Numbers({0, 0, 1000, 1000})},
+                              {"FontMatrix", Numbers({0.001, 0, 0, 0.001, 0, 0})},
+                              {"Encoding", Dict({{"Differences", Arr({Num(97), Name("a"), Name("b")})}})},
+                              {"FirstChar", Num(97)},
+                              {"LastChar", Num(98)},
+                              {"Widths", Numbers({1000, 1000})}},
+                             kGAIndirect);
+    font.Put(GName("CharProcs"), Dict({{"a", Stream(Dict({}), "1000 0 d0 0 0 m 1 1 l S 2 2 m 3 3 l S")},
+                                       {"b", Stream(Dict({}), "1000 0 d0 0 0 m 1 0 l S")}}));
+    GOForm form(GOXObjectResource::FromStream(
+        Stream(FormDict({{"Resources", Dict({{"Font", Dict({{"T3", font}})}})}}), "BT /T3 12 Tf (ab) Tj ET")));
+    const std::vector<bool> all = {true, true, true};
+    const std::vector<bool> none = {false, false, false};
+    GlyphPaths record(GlyphPaths::kRecord);
+    form.Accept(record);
+    EXPECT_EQ(record.selected, none);
+    GlyphPaths push(GlyphPaths::kPush);
+    form.Accept(push);
+    EXPECT_EQ(push.selected, all);
+    GlyphPaths again(GlyphPaths::kRecord);
+    form.Accept(again);
+    EXPECT_EQ(again.selected, all);
+    GlyphPaths pop(GlyphPaths::kPop);
+    form.Accept(pop);
+    EXPECT_EQ(pop.selected, none);
+    GlyphPaths last(GlyphPaths::kRecord);
+    form.Accept(last);
+    EXPECT_EQ(last.selected, none);
+    EXPECT_TRUE(last.handler.ids.empty());
+}
+
 TEST_F(GOFormTest, TheContentParserReadsAFormByDefault) {
     ASSERT_NE(GOForm::GetContentLoader(), nullptr);
     GOForm form(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m 10 10 l S")));

@@ -69,6 +69,17 @@ public:
     govtest::GOVTestHandler handler;
 };
 
+// Clears every object's selection stack. Resources and the objects of glyph
+// procedures belong to the page's resources, not to one parse of its
+// content, so what one run leaves on them must not reach the next run.
+class GOVBCClear : public GOVDefault {
+public:
+    GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &handler; }
+    void VisitObject(GOObject* object) override { object->Clear(); }
+    govtest::GOVTestAllKinds strategy;
+    govtest::GOVTestHandler handler;
+};
 
 // S(paths), S(texts), OR, check: the stacks keep the combined verdicts.
 GTable<GOVisitorBase*> GOVBCChain(std::vector<long>* seen) {
@@ -91,6 +102,8 @@ GOVBCResult GOVBCRun(const GTable<GAStream>& streams, GOResourceManager* manager
     govtest::GOVTestPageContent content;
     GOContentParser parser;
     parser.Parse(streams, manager, content);
+    GOVBCClear clear;
+    content.Accept(clear);
     std::vector<long> seen;
     GTable<GOVisitorBase*> chain = GOVBCChain(&seen);
     if (mode == 0) {
