@@ -1172,22 +1172,13 @@ TEST_F(NativeSecuritySaveTest, ClearMetadataIsWrittenPlainAndEverythingElseEncry
 TEST_F(NativeSecuritySaveTest, ASignaturesContentsStaysInTheClearThroughReadAndSave) {
     const std::string signature = "\x30\x80\x06\x09signature-bytes\x00\x00";  // not a whole AES block
     const std::string other = "another-contents";
-    const auto hexOf = [](const std::string& bytes) {
-        static const char digits[] = "0123456789abcdef";
-        std::string out;
-        for (unsigned char c : bytes) {
-            out.push_back(digits[c >> 4]);
-            out.push_back(digits[c & 15]);
-        }
-        return out;
-    };
     PdfBuilder pdf;
     pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Sig 4 0 R /NotSig 5 0 R >>");
     pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-    pdf.Object(4, "<< /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] /Contents <" + hexOf(signature) +
+    pdf.Object(4, "<< /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] /Contents <" + ovtest::HexText(signature) +
                       "> /Name (Signer) >>");
-    pdf.Object(5, "<< /Type /Sig /Filter /Adobe.PPKLite /Contents <" + hexOf(other) + "> >>");
+    pdf.Object(5, "<< /Type /Sig /Filter /Adobe.PPKLite /Contents <" + ovtest::HexText(other) + "> >>");
     pdf.Object(6, "<< /Title (Signed) >>");
     const int64_t xref = pdf.Position();
     pdf.XRefTable(pdf.Entries(), "/Size 7 /Root 1 0 R /Info 6 0 R /ID [<0123456789abcdef0123456789abcdef><0123456789abcdef0123456789abcdef>]");
@@ -1203,7 +1194,7 @@ TEST_F(NativeSecuritySaveTest, ASignaturesContentsStaysInTheClearThroughReadAndS
         const std::string encrypted = fScratch.File("signed-" + std::to_string(m) + ".pdf");
         const std::string saved = fScratch.File("signed-" + std::to_string(m) + "-saved.pdf");
         RunEach({EncryptCommand(plain, "", kOwner, Modes()[m], false, encrypted)}, fScratch.Path());
-        ASSERT_NE(ovtest::ReadFileBytes(encrypted).find(hexOf(signature)), std::string::npos);
+        ASSERT_NE(ovtest::ReadFileBytes(encrypted).find(ovtest::HexText(signature)), std::string::npos);
         SaveAs(encrypted, kOwner, saved, [](GADocSaveParams&) {});
         for (const std::string& path : {encrypted, saved}) {
             GADoc doc = OpenDoc(path, "");
@@ -1214,8 +1205,8 @@ TEST_F(NativeSecuritySaveTest, ASignaturesContentsStaysInTheClearThroughReadAndS
             doc.Close();
         }
         const std::string bytes = ovtest::ReadFileBytes(saved);
-        EXPECT_NE(bytes.find(hexOf(signature)), std::string::npos);
-        EXPECT_EQ(bytes.find(hexOf(other)), std::string::npos);
+        EXPECT_NE(bytes.find(ovtest::HexText(signature)), std::string::npos);
+        EXPECT_EQ(bytes.find(ovtest::HexText(other)), std::string::npos);
         EXPECT_EQ(bytes.find("Signer"), std::string::npos);
         EXPECT_EQ(QpdfCheck(saved, ""), 0);
         ExpectSameObjects(saved, "", encrypted, "");
