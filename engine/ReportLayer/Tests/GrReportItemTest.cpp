@@ -237,10 +237,7 @@ TEST_F(GrReportItemTest, AReportItemStringShowsTheTextOfItsItemAlsoAfterItWasSto
     ovtest::ScratchDir scratch;
     const std::string path = scratch.File("item.pdf");
     GADoc reopened = SaveAndReopen(fDoc, path);
-    if (ovtest::HaveTool("qpdf")) {
-        std::string check;
-        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", path}, check), 0) << check;
-    }
+    grtest::ExpectQpdfClean(path);
     GADict readCatalog;
     reopened.GetCatalog(readCatalog);
     for (const auto& stored : {std::make_pair("OVItem", "Too small: 5, 7 (a)"),

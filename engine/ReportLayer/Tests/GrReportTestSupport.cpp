@@ -7,12 +7,15 @@
 #include "GName.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "GPathName.h"
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GrReportStrings.h"
+#include "OvTestSupport.h"
 
 namespace grtest {
 
@@ -53,6 +56,27 @@ GADoc ReportTest::SaveAndReopen(const GADoc& doc, const std::string& path) {
     saving.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
     GADoc reopened(GPathName(path.c_str()));
     return reopened;
+}
+
+void DocumentTest::SetUp() {
+    RegisterFileLayer();
+    ASSERT_TRUE(GOInitialize());
+    fDocument = new GODocument(true);
+    fDoc = fDocument->GetGADoc();
+}
+
+void DocumentTest::TearDown() {
+    delete fDocument;
+    fDocument = nullptr;
+    fDoc = GADoc();
+    GOTerminate();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+void ExpectQpdfClean(const std::string& path) {
+    if (!ovtest::HaveTool("qpdf")) return;
+    std::string check;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", path}, check), 0) << check;
 }
 
 std::string U8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }

@@ -14,6 +14,8 @@
 #include "GPrefMemoryModule.h"
 #include "GString.h"
 
+class GODocument;
+
 namespace grtest {
 
 class ReportTest : public ::testing::Test {
@@ -31,6 +33,20 @@ protected:
     GADoc fDoc;
     GPrefMemoryModule* fUser = nullptr;
 };
+
+// The file layer and the document model started around each test, with a
+// new model document.
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    GODocument* fDocument = nullptr;
+    GADoc fDoc;
+};
+
+// qpdf --check passes on the file (when qpdf is there).
+void ExpectQpdfClean(const std::string& path);
 
 // The text as UTF-8.
 std::string U8(const GString& text);

@@ -29,6 +29,7 @@
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
 #include "GrFactory.h"
+#include "GrReportTestSupport.h"
 #include "GrValueFileInfo.h"
 #include "GrValueSupport.h"
 #include "OvJson.h"
@@ -42,20 +43,8 @@ std::string GrFileInfoTestBytes(const GBuffer& bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
 }
 
-class GrValueFileInfoTest : public ::testing::Test {
+class GrValueFileInfoTest : public grtest::DocumentTest {
 protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        fDocument = new GODocument(true);
-        fDoc = fDocument->GetGADoc();
-    }
-    void TearDown() override {
-        delete fDocument;
-        fDoc = GADoc();
-        GOTerminate();
-        SetObjectLayerHooks(GAObjectLayerHooks());
-    }
     void AddPages(int32_t count) {
         for (int32_t i = 0; i < count; ++i)
             fDocument->InsertNewPage(fDocument->GetPageCount(), GRectBase<double>(0, 0, 200, 200));
@@ -78,9 +67,6 @@ protected:
     GAutoPtr<GrValue> RoundTrip(const GrValue& value) const {
         return GrFactory::GetInstance().ReadValue(value.Write(fDoc));
     }
-
-    GODocument* fDocument = nullptr;
-    GADoc fDoc;
 };
 
 TEST_F(GrValueFileInfoTest, TheDocumentInformationAndCatalogAreGathered) {
