@@ -41,6 +41,10 @@ bool ContainerEntryId(const GOMarkedContainer& section, GBuffer& out) {
     return true;
 }
 
+std::string ContainerKey(const GBuffer& id) {
+    return std::string(reinterpret_cast<const char*>(id.Data()), static_cast<size_t>(id.Length()));
+}
+
 bool ContainerIsEntry(GOContentObject* object) {
     const GOMarkedContainer* section = dynamic_cast<GOMarkedContainer*>(object);
     return section && section->GetTag() == GBuffer(GOContainerFile::kRepositoryTag);
@@ -99,6 +103,7 @@ void GOContainerFile::MakeNewDocument() {
 
 void GOContainerFile::Save() {
     if (!fSaveEnabled) return;
+    Flush();
     if (fSaveToPath) {
         fDocument->Save(GADocSaveParams(kContainerSaveFlags, fPath, 0, 0));
         // The stored file stays the owner's: read and write for the owner
@@ -148,15 +153,37 @@ void GOContainerFile::FindEntries(const GBuffer* id, GTable<GOMarkedContainer*>&
     }
 }
 
+std::map<std::string, int32_t>& GOContainerFile::EntryCounts() {
+    if (!fEntryCounts) {
+        std::unique_ptr<std::map<std::string, int32_t>> counts(new std::map<std::string, int32_t>());
+        GTable<GOMarkedContainer*> entries;
+        FindEntries(nullptr, entries);
+        for (int32_t i = 0; i < entries.Count(); ++i) {
+            GBuffer id;
+            if (ContainerEntryId(*entries[i], id)) ++(*counts)[ContainerKey(id)];
+        }
+        fEntryCounts = std::move(counts);
+    }
+    return *fEntryCounts;
+}
+
 void GOContainerFile::RemoveEntries(GOContent* content, const GBuffer& id) {
+    std::map<std::string, int32_t>& counts = EntryCounts();
+    const auto found = counts.find(ContainerKey(id));
+    if (found == counts.end()) return;
     GTable<GOMarkedContainer*> entries;
     FindEntries(&id, entries);
     for (int32_t i = 0; i < entries.Count(); ++i) content->Delete(entries[i]);
+    found->second -= entries.Count();
+    if (found->second <= 0) counts.erase(found);
 }
 
-void GOContainerFile::WriteRepository() {
+void GOContainerFile::Flush() {
+    if (!fRepositoryChanged) return;
+    GOContextScope scope(fDocument);
     GSharedObject<GOPage> page = fDocument->GetPage(1);
     page->WriteContent(true);
+    fRepositoryChanged = false;
 }
 
 void GOContainerFile::StoreObjects(const GBuffer& id, const GPtrTable<GOContentObject>& objects) {
@@ -168,12 +195,13 @@ void GOContainerFile::StoreObjects(const GBuffer& id, const GPtrTable<GOContentO
     RemoveEntries(content, id);
     GOMarkedContainer* section = new GOMarkedContainer(GBuffer(kRepositoryTag), properties);
     content->Append(section);
+    ++EntryCounts()[ContainerKey(id)];
     GOCloneStrategyMergeRes strategy(doc);
     for (int32_t i = 0; i < objects.Count(); ++i) {
         GOContentObject* copy = static_cast<GOContentObject*>(objects[i]->Clone(strategy));
         section->GetContent()->Append(copy);
     }
-    WriteRepository();
+    fRepositoryChanged = true;
     Save();
 }
 
@@ -197,12 +225,13 @@ void GOContainerFile::StoreContainer(const GBuffer& id, const GPtrTable<GOConten
 void GOContainerFile::RemoveObjects(const GBuffer& id) {
     GOContextScope scope(fDocument);
     RemoveEntries(RepositoryContent(), id);
-    WriteRepository();
+    fRepositoryChanged = true;
     Save();
 }
 
 bool GOContainerFile::HasObjects(const GBuffer& id) {
     GOContextScope scope(fDocument);
+    if (EntryCounts().count(ContainerKey(id)) == 0) return false;
     GTable<GOMarkedContainer*> entries;
     FindEntries(&id, entries);
     return entries.Count() > 0;
@@ -251,15 +280,13 @@ void GOContainerFile::ListIds(GTable<GBuffer>& out) {
 }
 
 void GOContainerFile::FinishUniqueId(GBuffer& id) {
-    GTable<GBuffer> ids;
-    ListIds(ids);
+    GOContextScope scope(fDocument);
+    const std::map<std::string, int32_t>& counts = EntryCounts();
     for (int32_t n = 1;; ++n) {
         GBuffer candidate = id;
         candidate.AppendByte('_');
         candidate.Append(GBuffer(n));
-        bool taken = false;
-        for (int32_t i = 0; i < ids.Count() && !taken; ++i) taken = ids[i] == candidate;
-        if (!taken) {
+        if (counts.count(ContainerKey(candidate)) == 0) {
             id = candidate;
             return;
         }

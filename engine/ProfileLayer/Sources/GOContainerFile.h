@@ -5,6 +5,9 @@
 // marked-content section tagged ZQRN:Repository whose inline properties hold
 // the identifier under ID.
 #include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
 
 #include "GBuffer.h"
 #include "GPathName.h"
@@ -34,8 +37,14 @@ public:
     GODocument* GetDocument() const { return fDocument; }
     const GPathName& GetPath() const { return fPath; }
 
-    // Nothing unless saving is enabled.
+    // Writes the repository page and saves; nothing unless saving is enabled.
     void Save();
+    // Writes the changed repository into the second page's content stream.
+    // Stores and removals change the page's content in memory only, so that
+    // many of them cost one writing of the page; a container whose saving
+    // is disabled is flushed by its owner before the owner saves the
+    // document.
+    void Flush();
     // Nothing unless saving is enabled and there is a path.
     void SaveNew();
 
@@ -67,12 +76,17 @@ private:
     // `id` when it is given.
     void FindEntries(const GBuffer* id, GTable<GOMarkedContainer*>& out);
     void RemoveEntries(GOContent* content, const GBuffer& id);
-    void WriteRepository();
     void FinishUniqueId(GBuffer& id);
+    // How many entries hold each identifier, read from the page on first
+    // use and kept up to date by stores and removals: new identifiers are
+    // made and stored without a walk over every entry.
+    std::map<std::string, int32_t>& EntryCounts();
 
     GODocument* fDocument = nullptr;
     GPathName fPath;
     bool fSaveEnabled = false;
     bool fSaveToPath = false;
     bool fOwnsDocument = false;
+    bool fRepositoryChanged = false;
+    std::unique_ptr<std::map<std::string, int32_t>> fEntryCounts;
 };

@@ -110,6 +110,7 @@ bool GmActionListFile::WriteToFile() {
         fDocument->GetVersion(major, minor);
         // Action-list files are read by older programs too.
         if (minor > 4 || major > 1) fDocument->SetVersion(1, 4);
+        fContainer->Flush();
         fDocument->Save(GADocSaveParams(0, fPath, 0, 0));
         GPathName typed = fPath;
         if (GFileType* type = GFileType::FindByKind(5)) GFileSystem::SetFileType(typed, *type, false);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GADocSaveParams.h"
+#include "GAStream.h"
 #include "GFileSystem.h"
 #include "GOContainerFile.h"
 #include "GOContent.h"
@@ -147,6 +148,34 @@ TEST_F(GOContainerFileTest, IdentifiersTakeTheFirstFreeCounter) {
     ASSERT_EQ(plain.Length(), 3 + 2 + 14 + 2);
     EXPECT_EQ(Text(plain).substr(0, 5), "abc__");
     EXPECT_EQ(Text(plain).substr(19), "_1");
+}
+
+TEST_F(GOContainerFileTest, ManyStoresWriteThePageOnceWithTheSameBytes) {
+    // The repository page of each container after the same stores, flushed
+    // after every store or once at the end.
+    std::string pages[2];
+    for (int32_t batched = 0; batched < 2; ++batched) {
+        GODocument document(true);
+        GOContainerFile container(&document, GRectBase<double>(0, 0, 500, 500), false, false);
+        for (int32_t i = 0; i < 20; ++i) {
+            std::unique_ptr<GOPath> object(Square(i + 1));
+            container.StoreObject(GBuffer(i % 7), object.get());
+            if (i % 5 == 4) container.RemoveObjects(GBuffer(i % 3));
+            if (!batched) container.Flush();
+        }
+        container.Flush();
+        GTable<GAStream> streams;
+        document.GetPage(1)->CollectContentStreams(streams);
+        ASSERT_EQ(streams.Count(), 1);
+        GBuffer data;
+        streams[0].GetData(data);
+        pages[batched] = Text(data);
+        GTable<GBuffer> ids;
+        container.ListIds(ids);
+        EXPECT_EQ(ids.Count(), 6);
+    }
+    EXPECT_FALSE(pages[0].empty());
+    EXPECT_EQ(pages[0], pages[1]);
 }
 
 TEST_F(GOContainerFileTest, AFileThatIsNoContainerIsLeftUntouched) {

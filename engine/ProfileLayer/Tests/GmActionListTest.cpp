@@ -518,6 +518,35 @@ TEST_F(GmActionListTest, ACopyInTheSameContainerRenamesTheRepositoryEntries) {
     EXPECT_FALSE(copy.CopyFrom(invalid));
 }
 
+TEST_F(GmActionListTest, ListsWrittenByAnotherToolAreReadByTheStoredLayout) {
+    // Made with pikepdf from the stored layout alone: one valid list, and
+    // the hostile forms that must give invalid lists without an exception.
+    const struct {
+        const char* file;
+        bool valid;
+    } rows[] = {{"plain.kxl", true}, {"newer.kxl", false}, {"tworoots.kxl", false}, {"lockedforeign.kxl", false}};
+    for (const auto& row : rows) {
+        const std::string path = ovtest::SourceFile(std::string("fuzz/corpus/actionlist/") + row.file);
+        if (ovtest::ReadFileBytes(path).empty()) GTEST_SKIP() << "no " << path;
+        GmActionListFile file(PathOf(path), false);
+        EXPECT_EQ(file.IsValid(), row.valid) << row.file;
+        if (!row.valid) continue;
+        GmActionList& list = *file.GetActionList();
+        EXPECT_EQ(Describe(list), "4711:3 c:9000 ");
+        GString name;
+        list.GetName(name);
+        EXPECT_EQ(Text(name), "Seed");
+        GPtrTable<GOContentObject> objects(true);
+        list.FetchRepositoryObjects(0, GmActionList::kFirstRepositoryKey, objects);
+        ASSERT_EQ(objects.Count(), 1);
+        EXPECT_NE(dynamic_cast<GOPath*>(objects[0]), nullptr);
+        GTable<GBuffer> ids;
+        file.GetContainer()->ListIds(ids);
+        ASSERT_EQ(ids.Count(), 1);
+        EXPECT_EQ(Text(ids[0]), "3200__20260101120000_1");
+    }
+}
+
 TEST_F(GmActionListTest, ACachedListLivesInATemporaryFileAsLongAsItIsOpen) {
     const std::string path = File("cached.kxl");
     {
