@@ -139,53 +139,65 @@ void GOValueDict::PutBool(const GName& key, bool value) { WriteBool(key, value);
 
 // --- numbers ----------------------------------------------------------------
 
-bool GOValueDict::GetLong(int32_t key, int32_t& out) const {
+// 1 with the number object, 2 with the string's text (text values), 0 for
+// anything else.
+int32_t GOValueDict::FetchNumber(int32_t key, GANumber& number, std::string& text) const {
     GAObject value;
     Fetch(KeyName(key), value);
     if (fTextValues) {
-        if (!ValueDictIsString(value)) return false;
-        out = static_cast<int32_t>(std::atol(ValueDictAscii(GAString(value)).c_str()));
-        return true;
+        if (!ValueDictIsString(value)) return 0;
+        text = ValueDictAscii(GAString(value));
+        return 2;
     }
-    if (!ValueDictIsNumber(value)) {
-        out = 0;
-        return false;
-    }
-    out = GANumber(value).GetLong();
-    return true;
+    if (!ValueDictIsNumber(value)) return 0;
+    number = GANumber(value);
+    return 1;
 }
 
-void GOValueDict::PutLong(int32_t key, int32_t value) {
+void GOValueDict::StoreNumber(int32_t key, double value, const GBuffer& text) {
     if (fTextValues) {
-        Store(KeyName(key), MakeTextString(GBuffer(value)));
-    } else {
-        Store(KeyName(key), GANumber(fDoc, static_cast<double>(value), kGADirect));
-    }
-}
-
-bool GOValueDict::GetDouble(int32_t key, double& out) const {
-    GAObject value;
-    Fetch(KeyName(key), value);
-    if (fTextValues) {
-        if (!ValueDictIsString(value)) return false;
-        out = std::strtod(ValueDictAscii(GAString(value)).c_str(), nullptr);
-        return true;
-    }
-    if (!ValueDictIsNumber(value)) {
-        out = 0.0;
-        return false;
-    }
-    out = GANumber(value).GetValue();
-    return true;
-}
-
-void GOValueDict::PutDouble(int32_t key, double value) {
-    if (fTextValues) {
-        Store(KeyName(key), MakeTextString(GBuffer(value)));
+        Store(KeyName(key), MakeTextString(text));
     } else {
         Store(KeyName(key), GANumber(fDoc, value, kGADirect));
     }
 }
+
+bool GOValueDict::GetLong(int32_t key, int32_t& out) const {
+    GANumber number;
+    std::string text;
+    switch (FetchNumber(key, number, text)) {
+        case 1:
+            out = number.GetLong();
+            return true;
+        case 2:
+            out = static_cast<int32_t>(std::atol(text.c_str()));
+            return true;
+        default:
+            // A text value leaves the output; a typed one resets it.
+            if (!fTextValues) out = 0;
+            return false;
+    }
+}
+
+void GOValueDict::PutLong(int32_t key, int32_t value) { StoreNumber(key, static_cast<double>(value), GBuffer(value)); }
+
+bool GOValueDict::GetDouble(int32_t key, double& out) const {
+    GANumber number;
+    std::string text;
+    switch (FetchNumber(key, number, text)) {
+        case 1:
+            out = number.GetValue();
+            return true;
+        case 2:
+            out = std::strtod(text.c_str(), nullptr);
+            return true;
+        default:
+            if (!fTextValues) out = 0.0;
+            return false;
+    }
+}
+
+void GOValueDict::PutDouble(int32_t key, double value) { StoreNumber(key, value, GBuffer(value)); }
 
 // --- bytes and texts ----------------------------------------------------------
 

@@ -8,9 +8,11 @@
 // type is part of the stored format (settings written by one version of an
 // action are read by another): see each getter.
 #include <cstdint>
+#include <string>
 
 #include "GADict.h"
 #include "GADoc.h"
+#include "GANumber.h"
 #include "GAObject.h"
 #include "GBuffer.h"
 #include "GMatrixBase.h"
@@ -108,6 +110,8 @@ private:
     void Store(const GName& key, const GAObject& value);
     GAObject MakeTextString(const GBuffer& bytes) const;
 
+    int32_t FetchNumber(int32_t key, GANumber& number, std::string& text) const;
+    void StoreNumber(int32_t key, double value, const GBuffer& text);
     bool ReadBool(const GName& key, bool& out) const;
     bool ReadBytes(const GName& key, GBuffer& out) const;
     bool ReadString(const GName& key, GString& out) const;
