@@ -7,11 +7,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "GAFileLayer.h"
 #include "GAObject.h"
+#include "GAObjectLayer.h"
 #include "GADict.h"
 #include "GExceptionHandler.h"
 #include "GOAppearanceContent.h"
 #include "GOBookmark.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
 #include "GODeviceGraySpace.h"
 #include "GOProcessingStrategy.h"
 #include "GOSimpleFontResource.h"
@@ -21,6 +25,38 @@
 #include "ObjectModelTestSupport.h"
 
 namespace govtest {
+
+// The stored values of an action: a dictionary of a new in-memory document,
+// with the object model started for as long as the holder lives.
+class GOVTStoredAction {
+public:
+    GOVTStoredAction() {
+        RegisterFileLayer();
+        fStarted = GOInitialize();
+        fDocument = new GODocument(true);
+        Renew();
+    }
+    ~GOVTStoredAction() {
+        values.SetDict(GADict());
+        delete fDocument;
+        if (fStarted) GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GOVTStoredAction(const GOVTStoredAction&) = delete;
+    GOVTStoredAction& operator=(const GOVTStoredAction&) = delete;
+
+    // Binds the values to a new empty dictionary.
+    GOValueDict& Renew() {
+        values.SetDict(GADict(fDocument->GetGADoc(), kGADirect));
+        return values;
+    }
+
+    GOValueDict values;
+
+private:
+    bool fStarted = false;
+    GODocument* fDocument = nullptr;
+};
 
 // One object of each kind that a visit takes.
 struct GOVTestObjects {
