@@ -64,8 +64,6 @@ const std::map<std::string, int64_t> kGenOpenWriteBackFaults = {
     {"file_pdfjs_test.pdf 1", 77},
     {"file_pdfjs_test.pdf 4", 1116},
     {"file_pdfjs_test.pdf 5", 10200},
-    {"issue11473.pdf 1", 7004},
-    {"issue16038.pdf 1", 1682},
     {"issue2948.pdf 1", 1433},
     {"issue7847_radial.pdf 1", 8},
     {"tracemonkey_with_editable_annotations.pdf 2", 789},
