@@ -14,6 +14,8 @@
 #include "GADocNativeImp.h"
 #include "GADocSaveParams.h"
 #include "GAFileLayer.h"
+#include "GAFilter.h"
+#include "GAName.h"
 #include "GANativeObjectFactory.h"
 #include "GAObject.h"
 #include "GAObjectParser.h"
@@ -24,6 +26,11 @@
 #include "GAObjectLayer.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
+#include "GName.h"
+#include "GOContentParser.h"
+#include "GOInitialize.h"
+#include "GOObjectFactory.h"
+#include "GTable.h"
 
 namespace ovfuzz {
 
@@ -53,6 +60,36 @@ void StartEngine() {
         std::fprintf(stderr, "the engine did not start\n");
         std::abort();
     }
+}
+
+void StartObjectModel() {
+    static const bool started = [] {
+        StartEngine();
+        return GOInitialize();
+    }();
+    if (!started) {
+        std::fprintf(stderr, "the object model did not start\n");
+        std::abort();
+    }
+}
+
+ParsedContent::ParsedContent(const GADoc& doc, const uint8_t* data, size_t size) {
+    GADict font(doc, 1);
+    font.Put(GName("Type"), GAName(doc, GBuffer("Font"), kGADirect));
+    font.Put(GName("Subtype"), GAName(doc, GBuffer("Type1"), kGADirect));
+    font.Put(GName("BaseFont"), GAName(doc, GBuffer("Helvetica"), kGADirect));
+    GOObjectFactory::GetInstance()->CreateFontResource(font);
+    GADict fonts(doc, kGADirect);
+    fonts.Put(GName("F1"), font);
+    GADict resources(doc, kGADirect);
+    resources.Put(GName("Font"), fonts);
+    const GTable<GAFilter> none;
+    GTable<GAStream> streams;
+    streams.Append(GAStream(doc, GADict(doc, kGADirect),
+                            GBuffer(data, static_cast<int32_t>(size > 1u << 20 ? 1u << 20 : size)), none, 0));
+    fManager.reset(new GOResourceManager(resources));
+    GOContentParser parser;
+    parser.Parse(streams, fManager.get(), fContent);
 }
 
 uint16_t Params::U16() {
