@@ -49,6 +49,13 @@ void FuzzSupportRemoveScratch() {
     }
 }
 
+// A fuzzing run cannot go on without what failed to start.
+void FuzzSupportMustHaveStarted(bool started, const char* what) {
+    if (started) return;
+    std::fprintf(stderr, "%s did not start\n", what);
+    std::abort();
+}
+
 }  // namespace
 
 void StartEngine() {
@@ -56,10 +63,7 @@ void StartEngine() {
         RegisterFileLayer();
         return InitializeObjectLayer();
     }();
-    if (!started) {
-        std::fprintf(stderr, "the engine did not start\n");
-        std::abort();
-    }
+    FuzzSupportMustHaveStarted(started, "the engine");
 }
 
 void StartObjectModel() {
@@ -67,10 +71,7 @@ void StartObjectModel() {
         StartEngine();
         return GOInitialize();
     }();
-    if (!started) {
-        std::fprintf(stderr, "the object model did not start\n");
-        std::abort();
-    }
+    FuzzSupportMustHaveStarted(started, "the object model");
 }
 
 ParsedContent::ParsedContent(const GADoc& doc, const uint8_t* data, size_t size) {
