@@ -25,11 +25,18 @@
 #include "GAStream.h"
 #include "GException.h"
 #include "GOContent.h"
+#include "GOCheckForDeviceCS.h"
+#include "GOColorSpaceResource.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOXObject.h"
+#include "GOObjectFactory.h"
 #include "GOPage.h"
+#include "GOPath.h"
+#include "GOReplaceWithDefaultCS.h"
+#include "GOReplaceWithDeviceCS.h"
+#include "GOResourceManager.h"
 #include "GOShading.h"
 #include "GOSimpleException.h"
 #include "GPathName.h"
@@ -372,6 +379,78 @@ TEST_F(PageWriteTest, CorpusBoxesAgreeWithPdfinfo) {
     std::string list;
     for (const std::string& d : differing) list += d + "\n";
     EXPECT_TRUE(differing.empty()) << list;
+}
+
+// The family of the page's Group colour space as the dictionary holds it:
+// a name, the first element of an array, or "" for none.
+std::string PageWriteGroupFamily(GOPage& page) {
+    GAObject group;
+    page.GetDict().Get(group, GName("Group"));
+    if (group.GetType() != kGADict) return "";
+    GAObject space;
+    GADict(group).Get(space, GName("CS"));
+    if (space.GetType() == kGAArray && GAArray(space).GetCount() > 0) GAArray(space).Get(space, 0);
+    if (space.GetType() != kGAName) return "";
+    GBuffer name;
+    GAName(space).GetString(name);
+    return PageWriteStr(name);
+}
+
+// A page's transparency group space is a colour space of the page: the
+// check for device spaces sees it with the content, and the replacing
+// walks change it when they walk the page. Reading the content never
+// writes the page dictionary (the parse applies the defaults to what it
+// read, and changing the page under it would drop the content it builds).
+TEST_F(PageWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplacedByAWalkOverThePage) {
+    struct Case {
+        const char* group;  // the Group's CS, "" for no Group
+        bool deviceRGBUsed;
+    };
+    for (const Case& c : {Case{"DeviceRGB", true}, Case{"DeviceGray", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.group);
+        GOPage* page = Page("1 0 0 rg 0 0 10 10 re f");
+        const GADict profileDict(fDoc, kGADirect);
+        profileDict.Put(GName("N"), GANumber(fDoc, 3, kGADirect));
+        const GAArray icc(fDoc, kGADirect);
+        icc.Append(GAName(fDoc, GBuffer("ICCBased"), kGADirect));
+        icc.Append(GAStream(fDoc, profileDict, GBuffer(""), GTable<GAFilter>(), 0));
+        const GADict spaces(fDoc, kGADirect);
+        spaces.Put(GName("DefaultRGB"), icc);
+        GADict resources;
+        page->GetDict().GetDict(resources, GName("Resources"));
+        resources.Put(GName("ColorSpace"), spaces);
+        if (*c.group) {
+            const GADict group(fDoc, kGADirect);
+            group.Put(GName("S"), GAName(fDoc, GBuffer("Transparency"), kGADirect));
+            group.Put(GName("CS"), GAName(fDoc, GBuffer(c.group), kGADirect));
+            page->GetDict().Put(GName("Group"), group);
+        }
+        GSharedObject<GOColorSpaceResource> rgb(GOObjectFactory::GetInstance()->CreateColorSpace(icc, false));
+        ASSERT_TRUE(rgb);
+
+        GOContent* content = page->GetContent();
+        ASSERT_NE(content, nullptr);
+        ASSERT_EQ(content->GetCount(), 1);
+        auto* path = dynamic_cast<GOPath*>(content->GetAt(0));
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetFillColor().GetColorSpace(), rgb.Get());  // the parse applied the default
+        EXPECT_EQ(PageWriteGroupFamily(*page), c.group);             // and left the page alone
+
+        GOCheckForDeviceCS check(nullptr, rgb.Get(), nullptr);
+        content->Accept(check);
+        EXPECT_EQ(check.IsDeviceRGBUsed(), c.deviceRGBUsed);
+
+        GOReplaceWithDefaultCS toDefault(nullptr, rgb.Get(), nullptr, fDoc);
+        page->Accept(toDefault);
+        EXPECT_EQ(page->GetContent(), content);
+        EXPECT_EQ(PageWriteGroupFamily(*page), c.deviceRGBUsed ? "ICCBased" : c.group);
+        if (c.deviceRGBUsed) EXPECT_EQ(page->GetGroupColorSpace(), rgb.Get());
+
+        GOReplaceWithDeviceCS toDevice(*page->GetResourceManager(), false, true, false);
+        page->Accept(toDevice);
+        EXPECT_EQ(PageWriteGroupFamily(*page), c.group);
+        EXPECT_EQ(path->GetFillColor().GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceRGB);
+    }
 }
 
 }  // namespace
