@@ -453,4 +453,74 @@ TEST_F(PageWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplacedByAWalkOv
     }
 }
 
+// Every corpus page whose transparency group blends in a device space takes
+// a default of that family for it when a replacing walk walks the page; the
+// walk goes through the page's real content, which stays the one it read.
+TEST_F(PageWriteTest, CorpusPageGroupsTakeTheDefaultInAWalkOverThePage) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "corpus not present";
+    int32_t replaced = 0;
+    std::vector<std::string> differing;
+    for (const std::string& file : files) {
+        std::unique_ptr<GODocument> document;
+        int32_t count = 0;
+        try {
+            document.reset(new GODocument(GPathName(GString(file.c_str(), GUTF8Encoding::Instance()))));
+            document->CheckPermission(GODocument::kModifyPermission);
+            count = document->GetPageCount();
+        } catch (const GException&) {
+            continue;
+        }
+        const GADoc doc = document->GetGADoc();
+        for (int32_t index = 0; index < count; ++index) {
+            const std::string name = file + " page " + std::to_string(index + 1);
+            GSharedObject<GOPage> page;
+            try {
+                page = document->GetPage(index);
+            } catch (const GException&) {
+                break;  // a page tree whose count overstates its pages ends here
+            }
+            int32_t family = 0;
+            try {
+                GOColorSpaceResource* group = page ? page->GetGroupColorSpace() : nullptr;
+                if (group) family = group->GetColorSpaceType();
+            } catch (const GException&) {
+                continue;
+            }
+            const int32_t components = family == GOColorSpaceResource::kDeviceRGB    ? 3
+                                       : family == GOColorSpaceResource::kDeviceCMYK ? 4
+                                       : family == GOColorSpaceResource::kDeviceGray ? 1
+                                                                                     : 0;
+            if (components == 0) continue;
+            const GADict profileDict(doc, kGADirect);
+            profileDict.Put(GName("N"), GANumber(doc, components, kGADirect));
+            const GAArray icc(doc, kGADirect);
+            icc.Append(GAName(doc, GBuffer("ICCBased"), kGADirect));
+            icc.Append(GAStream(doc, profileDict, GBuffer(""), GTable<GAFilter>(), 0));
+            GSharedObject<GOColorSpaceResource> space(GOObjectFactory::GetInstance()->CreateColorSpace(icc, false));
+            ASSERT_TRUE(space);
+            GOColorSpaceResource* byFamily[3] = {components == 4 ? space.Get() : nullptr,
+                                                 components == 3 ? space.Get() : nullptr,
+                                                 components == 1 ? space.Get() : nullptr};
+            GOContent* before = nullptr;
+            try {
+                before = page->GetContent();
+            } catch (const GException&) {
+            }
+            GOReplaceWithDefaultCS walk(byFamily[0], byFamily[1], byFamily[2], doc);
+            page->Accept(walk);
+            if (page->GetGroupColorSpace() != space.Get() || PageWriteGroupFamily(*page) != "ICCBased")
+                differing.push_back(name + ": the group keeps its device space");
+            else
+                ++replaced;
+            if (before && page->GetContent() != before) differing.push_back(name + ": the walk replaced the content");
+        }
+    }
+    std::printf("page groups replaced %d\n", replaced);
+    EXPECT_GT(replaced, 0);
+    std::string list;
+    for (const std::string& line : differing) list += line + "\n";
+    EXPECT_TRUE(differing.empty()) << list;
+}
+
 }  // namespace
