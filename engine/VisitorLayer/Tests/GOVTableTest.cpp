@@ -96,13 +96,7 @@ GTable<GOVisitorBase*> GOVTTChain(const std::vector<std::string>& words) {
             GOVTTAction* action = new GOVTTAction(tag, GOVisitorBase::kFamilyCheck);
             action->ready = false;
             chain.Append(action);
-        } else if (w == "OR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kOr));
-        else if (w == "AND") chain.Append(new GOVSelectOperator(GOVSelectOperator::kAnd));
-        else if (w == "XOR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kXor));
-        else if (w == "NOT") chain.Append(new GOVSelectOperator(GOVSelectOperator::kNot));
-        else if (w == "POP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kPop));
-        else if (w == "DUP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kDuplicate));
-        else if (w == "ALL") chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        } else if (GOVisitorBase* op = govtest::GOVTestOperator(w)) chain.Append(op);
         else ADD_FAILURE() << "unknown word " << w;
     }
     return chain;

@@ -69,13 +69,7 @@ GTable<GOVisitorBase*> GOVBKChain(const std::vector<std::string>& words, GOVBKLo
     for (const std::string& w : words) {
         if (w == "S") chain.Append(new GOVBKSelect("S" + std::to_string(++s), log));
         else if (w == "C") chain.Append(new GOVBKCheck("C" + std::to_string(++c), log));
-        else if (w == "OR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kOr));
-        else if (w == "AND") chain.Append(new GOVSelectOperator(GOVSelectOperator::kAnd));
-        else if (w == "XOR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kXor));
-        else if (w == "NOT") chain.Append(new GOVSelectOperator(GOVSelectOperator::kNot));
-        else if (w == "POP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kPop));
-        else if (w == "ALL") chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-        else if (w == "DUP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kDuplicate));
+        else if (GOVisitorBase* op = govtest::GOVTestOperator(w)) chain.Append(op);
     }
     return chain;
 }
