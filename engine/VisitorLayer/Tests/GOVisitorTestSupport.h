@@ -20,6 +20,7 @@
 #include "GOProcessingStrategy.h"
 #include "GOSimpleFontResource.h"
 #include "GOTypeSet.h"
+#include "GOVSelectOperator.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
 #include "ObjectModelTestSupport.h"
@@ -668,5 +669,21 @@ private:
     int32_t fFamily;
     int32_t fVersion;
 };
+
+// The selection operator a test names by a word (OR, AND, XOR, NOT, POP,
+// ALL, DUP), or null for any other word.
+inline GOVisitorBase* GOVTestOperator(const std::string& word) {
+    static const struct {
+        const char* word;
+        int32_t code;
+    } operators[] = {
+        {"OR", GOVSelectOperator::kOr},   {"AND", GOVSelectOperator::kAnd}, {"XOR", GOVSelectOperator::kXor},
+        {"NOT", GOVSelectOperator::kNot}, {"POP", GOVSelectOperator::kPop}, {"ALL", GOVSelectOperator::kSelectAll},
+        {"DUP", GOVSelectOperator::kDuplicate},
+    };
+    for (const auto& op : operators)
+        if (word == op.word) return new GOVSelectOperator(op.code);
+    return nullptr;
+}
 
 }  // namespace govtest
