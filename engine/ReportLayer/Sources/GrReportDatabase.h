@@ -1,16 +1,25 @@
 #pragma once
-// The results of one preflight run. So far it holds its configuration store,
-// the database it is layered over (lookups that find nothing here go on
-// there), the documents and clone strategy its slices use, and the
-// process-wide stack of current databases through which writers find it.
+// The results of one preflight run: records that belong to no document, one
+// document slice per document worked on (with its page slices), the
+// configuration store, the database it is layered over (lookups that find
+// nothing here go on there), the documents and clone strategy its slices
+// use, and the process-wide stack of current databases through which
+// writers find it.
 #include <cstdint>
 
 #include "GADoc.h"
 #include "GAutoPtr.h"
+#include "GBuffer.h"
+#include "GDict.h"
+#include "GTable.h"
 #include "GrRecordCollectionParent.h"
 #include "GrRecordConfigStore.h"
 
 class GADeepCloneStrategy;
+class GrRDBSliceDoc;
+class GrRecord;
+class GrRecordCollection;
+class GrRecordConfiguration;
 
 class GrReportDatabase : public GrRecordCollectionParent {
 public:
@@ -25,8 +34,31 @@ public:
     GrRecordConfigStore& GetConfigurationStore() { return fStore; }
     GrReportDatabase* GetParentDatabase() const { return fParent; }
     // Layers the database over `parent` (none: on its own) and links the
-    // configurations to the parent's again. 0 when nothing changed.
+    // configurations, slices and records to the parent's again. 0 when
+    // nothing changed; -1, and nothing changes, when `parent` is this
+    // database or lies over it (the chain lookups would never end).
     int32_t SetParentDatabase(GrReportDatabase* parent);
+
+    // The database-level record of the configuration, made when missing.
+    GrRecord* AddRecord(GrRecordConfiguration* configuration);
+    void FindDatabaseRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const;
+    // The slice of the document (found by its file identifier, whole or by
+    // its first part, and attached to it), else the default slice shared by
+    // documents without identifier, else a new one.
+    GrRDBSliceDoc* FindOrCreateDocSlice(const GADoc& document);
+    // The slice entered under `key`, else the default slice (may be none).
+    GrRDBSliceDoc* FindDocSlice(const GBuffer& key) const;
+    // As FindDocSlice, then the same in the parent databases.
+    GrRDBSliceDoc* FindDocSliceInChain(const GBuffer& key) const;
+    // Every configuration of this database and its parents, once each, in
+    // pointer order.
+    void CollectConfigurations(GTable<GrRecordConfiguration*>& out) const;
+    // The first identifier parts of the documents of this database and its
+    // parents, once each, in byte order.
+    void CollectDocumentIDs(GTable<GBuffer>& out) const;
+    int32_t GetDocSliceCount() const { return fSlices.Count(); }
+    GrRDBSliceDoc* GetDocSlice(int32_t index) const { return fSlices[index]; }
+    GrRecordCollection* GetRecordCollection() const { return fRecords.Get(); }
 
     // A second document, made on first use and closed with the database,
     // into which page slices that leave memory are written.
@@ -42,7 +74,15 @@ public:
 private:
     friend class GrReportDatabaseScope;
 
+    void AddDocSlice(GrRDBSliceDoc* slice);
+    // The parent database's slice for the slice's document, or none.
+    GrRDBSliceDoc* ParentSliceFor(GrRDBSliceDoc* slice) const;
+
     GrRecordConfigStore fStore;
+    GDict<GBuffer, int32_t> fSliceIndex;
+    GrRDBSliceDoc* fDefaultSlice = nullptr;
+    GTable<GrRDBSliceDoc*> fSlices;
+    GAutoPtr<GrRecordCollection> fRecords;
     GrReportDatabase* fParent = nullptr;
     GAutoPtr<GADeepCloneStrategy> fCloneStrategy;
     GADoc fScratch;

@@ -17,16 +17,18 @@
 namespace grtest {
 
 class ReportTest : public ::testing::Test {
+public:
+    // Gives `doc` an empty page tree: a whole PDF file for qpdf.
+    static void AddEmptyPageTree(const GADoc& doc);
+    // Saves `doc` under `path` and opens the saved file (the caller closes it).
+    static GADoc SaveAndReopen(const GADoc& doc, const std::string& path);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Stores the display unit ("pt", "mm", ...) in the user's preferences.
     void SetUnit(const char* name);
-    // Gives `doc` an empty page tree: a whole PDF file for qpdf.
-    static void AddEmptyPageTree(const GADoc& doc);
-    // Saves `doc` under `path` and opens the saved file (the caller closes it).
-    static GADoc SaveAndReopen(const GADoc& doc, const std::string& path);
 
     GADoc fDoc;
     GPrefMemoryModule* fUser = nullptr;
