@@ -64,7 +64,9 @@ GrRDBSliceDoc* GrReportDatabase::FindOrCreateDocSlice(const GADoc& document) {
             return slice;
         }
     }
-    if (fDefaultSlice) return fDefaultSlice;
+    // Only documents without identifier share the default slice: one with
+    // an identifier of its own must not mix its records into it.
+    if (fDefaultSlice && combined.IsEmpty()) return fDefaultSlice;
     GrRDBSliceDoc* slice = new GrRDBSliceDoc(document, this);
     AddDocSlice(slice);
     return slice;

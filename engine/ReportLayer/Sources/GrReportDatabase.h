@@ -43,8 +43,8 @@ public:
     GrRecord* AddRecord(GrRecordConfiguration* configuration);
     void FindDatabaseRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const;
     // The slice of the document (found by its file identifier, whole or by
-    // its first part, and attached to it), else the default slice shared by
-    // documents without identifier, else a new one.
+    // its first part, and attached to it); for a document without
+    // identifier the default slice they share; else a new one.
     GrRDBSliceDoc* FindOrCreateDocSlice(const GADoc& document);
     // The slice entered under `key`, else the default slice (may be none).
     GrRDBSliceDoc* FindDocSlice(const GBuffer& key) const;

@@ -4,6 +4,9 @@
 #include <map>
 #include <memory>
 #include <regex>
+#include <set>
+#include <vector>
+#include <algorithm>
 #include <string>
 
 #include "GAArray.h"
@@ -505,6 +508,148 @@ TEST_F(GrRDBSliceTest, DamagedSlicesRaiseAnEngineException) {
     corrupt.Put(GName("Signature"),
                 GAStream(doc, GADict(doc, kGADirect), GBuffer("\x0d\x01\x02"), GTable<GAFilter>(), kGADirect));
     EXPECT_THROW(GSharedObject<GrRDBSlicePage>(new GrRDBSlicePage(corrupt, fDatabase)), GException);
+}
+
+}  // namespace
+
+namespace {
+
+class GrRDBIteratorTest : public GrRDBSliceTest {
+protected:
+    // "configuration-number@page:objects|" per pair; configurations are
+    // numbered by `names`.
+    static std::string Walk(GrReportDatabase* database, const std::map<GrRecordConfiguration*, int>& names) {
+        GrRDBIterator iterator(database);
+        std::string text;
+        while (iterator.Next()) {
+            GTable<GrRecordObject*> objects;
+            iterator.GetObjects(objects);
+            const auto name = names.find(iterator.GetConfiguration());
+            text += (name == names.end() ? std::string("?") : std::to_string(name->second)) + "@" +
+                    std::to_string(iterator.GetPageIndex()) + ":" + Describe(objects);
+            const GRectBase<double>& box = iterator.GetObjectBox();
+            if (!box.IsEmpty()) text += "box " + std::to_string(static_cast<int>(box.right)) + " ";
+            text += "|";
+        }
+        EXPECT_FALSE(iterator.Next());
+        return text;
+    }
+};
+
+// Without page records: the database-level pairs, then the document-level
+// pairs, then the end. Configurations are taken in one order throughout.
+TEST_F(GrRDBIteratorTest, DatabaseThenDocumentPairsThenTheEnd) {
+    GrRecordConfigStore& store = fDatabase->GetConfigurationStore();
+    GrRecordConfiguration* a = store.CreateConfiguration(4, false);
+    GrRecordConfiguration* b = store.CreateConfiguration(4, false);
+    Log(fDatabase->AddRecord(a), 1, 1);
+    Log(fDatabase->AddRecord(b), 2, 2);
+    std::unique_ptr<GODocument> document(MakeDocument(2));
+    GrRDBSliceDoc* slice = fDatabase->FindOrCreateDocSlice(document->GetGADoc());
+    slice->AddRecord(a)->AddValueWithBox(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(7)),
+                                         GAutoPtr<GrObjectID>(new GrAnyObjectID(7)),
+                                         GRectBase<double>(0, 0, 33, 44));
+    // A record without objects is passed over.
+    slice->AddRecord(b);
+    const bool aFirst = reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+    const std::map<GrRecordConfiguration*, int> names = {{a, 1}, {b, 2}};
+    const std::string databasePairs = aFirst ? "1@-1:1=1 |2@-1:2=2 3=3 |" : "2@-1:2=2 3=3 |1@-1:1=1 |";
+    EXPECT_EQ(Walk(fDatabase, names), databasePairs + "1@-1:7=7 box 33 |");
+
+    GrRDBIterator empty(nullptr);
+    EXPECT_FALSE(empty.Next());
+}
+
+// The page phase walks each document's pages in ascending order; a
+// derived database's configuration stands for its parent's equal one, and
+// its objects include the parent's.
+TEST_F(GrRDBIteratorTest, PagesInOrderAndEachConfigurationOnce) {
+    std::unique_ptr<GODocument> first(MakeDocument(6));
+    std::unique_ptr<GODocument> second(MakeDocument(2));
+    first->GetGADoc().SetID(GBuffer("aaa"), GBuffer("1"));
+    second->GetGADoc().SetID(GBuffer("bbb"), GBuffer("1"));
+    GrReportDatabase parent;
+    GrRecordConfiguration* inParent = parent.GetConfigurationStore().CreateConfiguration(4, false);
+    GrRDBSliceDoc* parentSlice = parent.FindOrCreateDocSlice(first->GetGADoc());
+    Log(parentSlice->GetOrCreatePageSlice(*first->GetPage(4))->AddRecord(inParent), 40, 1);
+    Log(parentSlice->GetOrCreatePageSlice(*first->GetPage(2))->AddRecord(inParent), 20, 1);
+
+    ASSERT_EQ(fDatabase->SetParentDatabase(&parent), 0);
+    GrRecordConfiguration* derived = fDatabase->GetConfigurationStore().Import(inParent);
+    ASSERT_NE(derived, inParent);
+    GrRDBSliceDoc* slice = fDatabase->FindOrCreateDocSlice(first->GetGADoc());
+    Log(slice->GetOrCreatePageSlice(*first->GetPage(2))->AddRecord(derived), 21, 1);
+    Log(fDatabase->FindOrCreateDocSlice(second->GetGADoc())
+            ->GetOrCreatePageSlice(*second->GetPage(0))
+            ->AddRecord(derived),
+        50, 1);
+
+    const std::map<GrRecordConfiguration*, int> names = {{derived, 1}, {inParent, 2}};
+    EXPECT_EQ(Walk(fDatabase, names), "1@2:20=20 21=21 |1@4:40=40 |1@0:50=50 |");
+}
+
+// Corpus files without a file identifier share the default slice; the
+// others have one slice per first identifier part. Whether a file has an
+// identifier is read by qpdf when it is there.
+TEST_F(GrRDBIteratorTest, CorpusFilesWithoutIdentifierShareTheDefaultSlice) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    const bool qpdf = ovtest::HaveTool("qpdf");
+    GrRecordConfiguration* configuration = fConfiguration;
+    std::map<std::string, std::set<int32_t>> byFirstPart;
+    GrRDBSliceDoc* defaultSlice = nullptr;
+    int32_t withoutID = 0;
+    for (int32_t n = 0; n < static_cast<int32_t>(files.size()); ++n) {
+        SCOPED_TRACE(files[n]);
+        GADoc doc;
+        try {
+            doc = GADoc(GPathName(files[n].c_str()));
+        } catch (const GException&) {
+            continue;
+        }
+        GBuffer first, second;
+        doc.GetID(first, second);
+        if (qpdf) {
+            std::string trailer;
+            if (ovtest::RunToolCapture({"qpdf", "--show-object=trailer", files[n]}, trailer) == 0)
+                EXPECT_EQ(trailer.find("/ID") != std::string::npos, first.Length() > 0 || second.Length() > 0);
+        }
+        GrRDBSliceDoc* slice = fDatabase->FindOrCreateDocSlice(doc);
+        Log(slice->AddRecord(configuration), n, 1);
+        GBuffer combined = first;
+        combined.Append(second);
+        if (combined.IsEmpty()) {
+            ++withoutID;
+            if (!defaultSlice) defaultSlice = slice;
+            EXPECT_EQ(slice, defaultSlice);
+        } else {
+            EXPECT_NE(slice, defaultSlice);
+        }
+        byFirstPart[std::string(reinterpret_cast<const char*>(first.Data()), static_cast<size_t>(first.Length()))]
+            .insert(n);
+        doc.Close();
+    }
+    EXPECT_GT(withoutID, 0);
+    // One document pair per first part, in byte order, with the objects of
+    // every file of that part.
+    GrRDBIterator iterator(fDatabase);
+    std::vector<std::string> walked;
+    while (iterator.Next()) {
+        GTable<GrRecordObject*> objects;
+        iterator.GetObjects(objects);
+        walked.push_back(Describe(objects));
+    }
+    std::vector<std::string> expected;
+    for (const auto& part : byFirstPart) {
+        std::string text;
+        for (int32_t n : part.second) text += std::to_string(n) + "=" + std::to_string(n) + " ";
+        expected.push_back(text);
+    }
+    // Files without identifier that share a first part with none still
+    // land in the default slice with the empty part.
+    std::sort(expected.begin(), expected.end());
+    std::sort(walked.begin(), walked.end());
+    EXPECT_EQ(walked, expected);
 }
 
 }  // namespace
