@@ -137,11 +137,7 @@ GrRDBSlicePage* GrRDBSliceDoc::GetPageSlice(int32_t pageIndex) {
 }
 
 GrRecord* GrRDBSliceDoc::AddRecord(GrRecordConfiguration* configuration) {
-    if (!fRecords.Get()) {
-        fRecords = GAutoPtr<GrRecordCollection>(new GrRecordCollection(this));
-        if (fParent) fRecords->SetParentCollection(fParent->fRecords.Get());
-    }
-    return fRecords->GetOrCreateRecord(configuration);
+    return GrRecordCollection::GetOrCreateRecordIn(fRecords, this, fParent ? fParent->fRecords.Get() : nullptr, configuration);
 }
 
 void GrRDBSliceDoc::FindRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const {

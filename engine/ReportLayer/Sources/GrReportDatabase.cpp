@@ -40,11 +40,7 @@ int32_t GrReportDatabase::SetParentDatabase(GrReportDatabase* parent) {
 }
 
 GrRecord* GrReportDatabase::AddRecord(GrRecordConfiguration* configuration) {
-    if (!fRecords.Get()) {
-        fRecords = GAutoPtr<GrRecordCollection>(new GrRecordCollection(this));
-        if (fParent) fRecords->SetParentCollection(fParent->fRecords.Get());
-    }
-    return fRecords->GetOrCreateRecord(configuration);
+    return GrRecordCollection::GetOrCreateRecordIn(fRecords, this, fParent ? fParent->fRecords.Get() : nullptr, configuration);
 }
 
 void GrReportDatabase::FindDatabaseRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const {
