@@ -18,6 +18,7 @@
 #include "GrRecordContext.h"
 #include "GrReportCategory.h"
 #include "GrReportDatabase.h"
+#include "GrReportStrings.h"
 #include "GrValueBuffer.h"
 #include "GrValueFileInfo.h"
 #include "GrValueNumber.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int32_t kGrSliceDocWillClose = 707;
 constexpr int32_t kGrSliceDocClosed = 708;
 
-constexpr int32_t kGrSliceDocFileInfoMessage = 5201070;
-constexpr int32_t kGrSliceDocFlavorMessage = 5201071;
 
 GAString GrSliceDocHexString(const GADoc& doc, const GBuffer& bytes) {
     GAString text(doc, bytes, kGADirect);
@@ -185,14 +184,14 @@ void GrRDBSliceDoc::AddDocumentInformation() {
     if (!fDatabase || !fDatabase->GetAddDocumentInfo() || !fRecords.Get() || fParent || !fDocument.IsValid())
         return;
     GrRecord* file = AddRecord(
-        GrSliceDocInfoConfiguration(*fDatabase, GrReportCategory::kGeneralDocInfo, kGrSliceDocFileInfoMessage));
+        GrSliceDocInfoConfiguration(*fDatabase, GrReportCategory::kGeneralDocInfo, kGrTextFileInfoRecord));
     GrValueFileInfo* info = new GrValueFileInfo();
     info->SetPath(fDocument.PathName().GetString());
     GrSliceDocLog(file, "FileInfo", info);
     GrSliceDocLog(file, "Instances", new GrValueNumber(0));
 
     GrRecord* flavor = AddRecord(
-        GrSliceDocInfoConfiguration(*fDatabase, GrReportCategory::kEngineFlavorInfo, kGrSliceDocFlavorMessage));
+        GrSliceDocInfoConfiguration(*fDatabase, GrReportCategory::kEngineFlavorInfo, kGrTextEngineFlavorRecord));
     GBuffer now;
     GDate(true).ToPDFString(now);
     GrSliceDocLog(flavor, "VudurudizDateTime", new GrValueBuffer(now));
