@@ -1,5 +1,6 @@
 // The report iterator over a document with records on every one of many
-// pages. The page-slice cache keeps at most a few hundred slices in memory
+// pages, and the commit of such a database (which writes every page slice
+// into the database document and reads the database back). The page-slice cache keeps at most a few hundred slices in memory
 // and writes the others out; the count it keeps makes that check constant
 // time, so walking the pages costs the same per page however many there
 // are. Also measured: making the slices (which writes them out as it goes).
@@ -95,6 +96,22 @@ void BM_ReportIterator(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * pages);
 }
 BENCHMARK(BM_ReportIterator)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ReportCommit(benchmark::State& state) {
+    const int32_t pages = static_cast<int32_t>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<BenchIteratorSetup> setup(new BenchIteratorSetup(pages));
+        setup->Fill();
+        state.ResumeTiming();
+        setup->database->Commit();
+        state.PauseTiming();
+        setup.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * pages);
+}
+BENCHMARK(BM_ReportCommit)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -44,6 +44,7 @@
 #include "GrReportDatabase.h"
 #include "GrReportLayerStart.h"
 #include "GrUniqueObjectID.h"
+#include "GrReportTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -92,16 +93,8 @@ public:
     GOProcessingStrategyDefault strategy;
 };
 
-class GrDefaultLoggingWalkTest : public ::testing::Test {
+class GrDefaultLoggingWalkTest : public grtest::LayerTest {
 protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GrReportLayerStart());
-    }
-    void TearDown() override {
-        GrReportLayerStop();
-        SetObjectLayerHooks(GAObjectLayerHooks());
-    }
     // A page with two paths of its own and a form of two paths placed
     // once, saved under `path` and opened from there.
     static GODocument* MakeDocument(const std::string& path) {
@@ -132,6 +125,16 @@ protected:
         }
         return new GODocument(GPathName(path.c_str()));
     }
+    // A document of MakeDocument, a current database and a prepared
+    // visitor.
+    struct Run {
+        Run() : document(MakeDocument(scratch.File("walk.pdf"))), current(&database) { visitor.PrepareConfiguration(); }
+        ovtest::ScratchDir scratch;
+        std::unique_ptr<GODocument> document;
+        GrReportDatabase database;
+        GrReportDatabaseScope current;
+        GrLoggingPathVisitor visitor;
+    };
     // Runs `visitor` over every page of `document`, page by page.
     static void Walk(GODocument* document, GrLoggingPathVisitor& visitor) {
         GOContextScope documentScope(document);
@@ -159,13 +162,11 @@ protected:
 // are identified by the form that placed them, with a counter that tells
 // its nested objects apart.
 TEST_F(GrDefaultLoggingWalkTest, FormContentIsReportedThroughThePlacingForm) {
-    ovtest::ScratchDir scratch;
-    std::unique_ptr<GODocument> document(MakeDocument(scratch.File("walk.pdf")));
-    GrReportDatabase database;
-    GrReportDatabaseScope current(&database);
-    GrLoggingPathVisitor visitor;
-    visitor.PrepareConfiguration();
-    Walk(document.get(), visitor);
+    Run run;
+    GODocument* document = run.document.get();
+    GrReportDatabase& database = run.database;
+    GrLoggingPathVisitor& visitor = run.visitor;
+    Walk(document, visitor);
     EXPECT_TRUE(visitor.failures.ids.empty()) << visitor.failures.ids[0];
     ASSERT_EQ(visitor.ids.size(), 4u);
     const std::string content = std::to_string(GrObjectID::kContentObject);
@@ -187,12 +188,10 @@ TEST_F(GrDefaultLoggingWalkTest, FormContentIsReportedThroughThePlacingForm) {
 // the database; level 1 records nothing and prepares nothing when the
 // failure level is 1 too.
 TEST_F(GrDefaultLoggingWalkTest, HitsLandAtTheCurrentPlace) {
-    ovtest::ScratchDir scratch;
-    std::unique_ptr<GODocument> document(MakeDocument(scratch.File("walk.pdf")));
-    GrReportDatabase database;
-    GrReportDatabaseScope current(&database);
-    GrLoggingPathVisitor visitor;
-    visitor.PrepareConfiguration();
+    Run run;
+    GODocument* document = run.document.get();
+    GrReportDatabase& database = run.database;
+    GrLoggingPathVisitor& visitor = run.visitor;
     GrRecordConfiguration* configuration = visitor.GetConfiguration();
     ASSERT_NE(configuration, nullptr);
     EXPECT_TRUE(visitor.LogInstance());
@@ -200,7 +199,7 @@ TEST_F(GrDefaultLoggingWalkTest, HitsLandAtTheCurrentPlace) {
     database.FindDatabaseRecords(configuration, records);
     EXPECT_EQ(records.Count(), 1);
     {
-        GOContextScope documentScope(document.get());
+        GOContextScope documentScope(document);
         EXPECT_EQ(visitor.Identify(), std::to_string(GrObjectID::kDocument));
         EXPECT_TRUE(visitor.LogInstance());
     }
@@ -231,12 +230,10 @@ TEST_F(GrDefaultLoggingWalkTest, HitsLandAtTheCurrentPlace) {
 // A commit empties the store: what the logging part kept from it is made
 // again, never used.
 TEST_F(GrDefaultLoggingWalkTest, CachesFollowTheStoreGeneration) {
-    ovtest::ScratchDir scratch;
-    std::unique_ptr<GODocument> document(MakeDocument(scratch.File("walk.pdf")));
-    GrReportDatabase database;
-    GrReportDatabaseScope current(&database);
-    GrLoggingPathVisitor visitor;
-    visitor.PrepareConfiguration();
+    Run run;
+    GODocument* document = run.document.get();
+    GrReportDatabase& database = run.database;
+    GrLoggingPathVisitor& visitor = run.visitor;
     ASSERT_NE(visitor.GetConfiguration(), nullptr);
     database.Commit();
     EXPECT_EQ(visitor.GetConfiguration(), nullptr) << "the configuration of the emptied store was kept";

@@ -56,12 +56,10 @@ namespace {
 
 // A live document of `pages` empty pages and a database with one
 // configuration; records log "Instances" for plain object indices.
-class GrRDBSliceTest : public ::testing::Test {
+class GrRDBSliceTest : public grtest::LayerTest {
 protected:
     void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        GrRegisterReportStrings();
+        grtest::LayerTest::SetUp();
         fDatabase = new GrReportDatabase();
         fConfiguration = fDatabase->GetConfigurationStore().CreateConfiguration(4, false);
     }
@@ -69,21 +67,9 @@ protected:
         delete fDatabase;
         GflFlavorData::SetFlavorData(nullptr);
         GPrInterface::SetHostApp(GString(), GString());
-        GOTerminate();
-        SetObjectLayerHooks(GAObjectLayerHooks());
+        grtest::LayerTest::TearDown();
     }
-    static GODocument* MakeDocument(int32_t pages) {
-        GODocument* document = new GODocument(true);
-        for (int32_t i = 0; i < pages; ++i) document->InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
-        return document;
-    }
-    // Logs the objects `first`..`first + count - 1`, each with its index as
-    // the value.
-    static void Log(GrRecord* record, int32_t first, int32_t count) {
-        for (int32_t i = first; i < first + count; ++i)
-            record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(i)),
-                             GAutoPtr<GrObjectID>(new GrAnyObjectID(i)));
-    }
+    static void Log(GrRecord* record, int32_t first, int32_t count) { LogHits(record, first, count); }
     // "index=value " per object, by index.
     static std::string Describe(const GTable<GrRecordObject*>& objects) {
         std::map<int32_t, std::string> sorted;

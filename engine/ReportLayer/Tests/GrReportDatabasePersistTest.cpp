@@ -50,26 +50,9 @@
 
 namespace {
 
-class GrReportDatabasePersistTest : public ::testing::Test {
+class GrReportDatabasePersistTest : public grtest::LayerTest {
 protected:
-    void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GrReportLayerStart());
-    }
-    void TearDown() override {
-        GrReportLayerStop();
-        SetObjectLayerHooks(GAObjectLayerHooks());
-    }
-    static GODocument* MakeDocument(int32_t pages) {
-        GODocument* document = new GODocument(true);
-        for (int32_t i = 0; i < pages; ++i) document->InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
-        return document;
-    }
-    static void Log(GrRecord* record, int32_t first, int32_t count) {
-        for (int32_t i = first; i < first + count; ++i)
-            record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(0)),
-                             GAutoPtr<GrObjectID>(new GrAnyObjectID(i)));
-    }
+    static void Log(GrRecord* record, int32_t first, int32_t count) { LogHits(record, first, count); }
     // "message@page:indices|" per pair of the iterator, in its order.
     static std::string Walk(GrReportDatabase& database) {
         GrRDBIterator iterator(&database);

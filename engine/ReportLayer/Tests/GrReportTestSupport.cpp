@@ -12,7 +12,12 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GODocument.h"
+#include "GrAnyObjectID.h"
+#include "GrRecord.h"
+#include "GrReportLayerStart.h"
 #include "GrReportStrings.h"
+#include "GrValueNumber.h"
 
 namespace grtest {
 
@@ -53,6 +58,28 @@ GADoc ReportTest::SaveAndReopen(const GADoc& doc, const std::string& path) {
     saving.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
     GADoc reopened(GPathName(path.c_str()));
     return reopened;
+}
+
+void LayerTest::SetUp() {
+    RegisterFileLayer();
+    ASSERT_TRUE(GrReportLayerStart());
+}
+
+void LayerTest::TearDown() {
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+GODocument* LayerTest::MakeDocument(int32_t pages) {
+    GODocument* document = new GODocument(true);
+    for (int32_t i = 0; i < pages; ++i) document->InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
+    return document;
+}
+
+void LayerTest::LogHits(GrRecord* record, int32_t first, int32_t count) {
+    for (int32_t i = first; i < first + count; ++i)
+        record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(i)),
+                         GAutoPtr<GrObjectID>(new GrAnyObjectID(i)));
 }
 
 std::string U8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }

@@ -14,6 +14,9 @@
 #include "GPrefMemoryModule.h"
 #include "GString.h"
 
+class GODocument;
+class GrRecord;
+
 namespace grtest {
 
 class ReportTest : public ::testing::Test {
@@ -32,6 +35,21 @@ protected:
 
     GADoc fDoc;
     GPrefMemoryModule* fUser = nullptr;
+};
+
+// The report layer started (and with it the object model) around each test,
+// for tests of the slices and the database over live documents.
+class LayerTest : public ::testing::Test {
+public:
+    // A new document of `pages` empty pages (the caller deletes it).
+    static GODocument* MakeDocument(int32_t pages);
+    // Logs the objects `first`..`first + count - 1` under "Instances", each
+    // with its index as the value.
+    static void LogHits(GrRecord* record, int32_t first, int32_t count);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // The text as UTF-8.
