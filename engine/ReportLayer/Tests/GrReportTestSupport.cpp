@@ -14,8 +14,12 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GrAnyObjectID.h"
+#include "GrRecord.h"
+#include "GrReportLayerStart.h"
 #include "GrReportStrings.h"
 #include "OvTestSupport.h"
+#include "GrValueNumber.h"
 
 namespace grtest {
 
@@ -77,6 +81,28 @@ void ExpectQpdfClean(const std::string& path) {
     if (!ovtest::HaveTool("qpdf")) return;
     std::string check;
     EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", path}, check), 0) << check;
+}
+
+void LayerTest::SetUp() {
+    RegisterFileLayer();
+    ASSERT_TRUE(GrReportLayerStart());
+}
+
+void LayerTest::TearDown() {
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+GODocument* LayerTest::MakeDocument(int32_t pages) {
+    GODocument* document = new GODocument(true);
+    for (int32_t i = 0; i < pages; ++i) document->InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
+    return document;
+}
+
+void LayerTest::LogHits(GrRecord* record, int32_t first, int32_t count) {
+    for (int32_t i = first; i < first + count; ++i)
+        record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(i)),
+                         GAutoPtr<GrObjectID>(new GrAnyObjectID(i)));
 }
 
 std::string U8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
