@@ -184,6 +184,26 @@ TEST_F(GOVFontReplacerTest, SmartReplacementTestsTheWidthAndSharesTheFontResourc
     GString text;
     second.GetText(text);
     EXPECT_EQ(GOVFRTStd(text), "A\xc3\xa9");
+
+    // Another document gets a font resource of its own for the same encoding.
+    GADoc other;
+    other.Open();
+    {
+        GADict dict(other, kGAIndirect);
+        dict.Put(GName("Type"), GAName(other, GBuffer("Font"), kGADirect));
+        dict.Put(GName("Subtype"), GAName(other, GBuffer("Type1"), kGADirect));
+        dict.Put(GName("BaseFont"), GAName(other, GBuffer("Helvetica"), kGADirect));
+        dict.Put(GName("Encoding"), GAName(other, GBuffer("WinAnsiEncoding"), kGADirect));
+        GOText third(GBuffer("BA"), fFactory->CreateFontResource(dict));
+        ASSERT_TRUE(replacer->Replace(&third, message));
+        EXPECT_NE(third.GetFont(), first.GetFont());
+        EXPECT_EQ(third.GetFont()->GetDocument().GetDocImp(), other.GetDocImp());
+        auto* smart = static_cast<GOVSmartFontReplacer*>(replacer.get());
+        EXPECT_EQ(smart->GetFontResourceCount(other.GetDocImp()), 1);
+        EXPECT_EQ(smart->GetFontResourceCount(fDoc.GetDocImp()), 1);
+        replacer.reset();
+    }
+    other.Close();
 }
 
 TEST_F(GOVFontReplacerTest, AFailedReplacementLeavesTheTextAsItWas) {

@@ -15,6 +15,7 @@
 #include "GOPage.h"
 #include "GOVMessageTables.h"
 #include "GOVVariableTranslator.h"
+#include "GOVisitorTestSupport.h"
 #include "GPathName.h"
 #include "GSharedObject.h"
 #include "GString.h"
@@ -33,15 +34,7 @@ std::string GOVVTTTranslate(const std::string& text, int32_t page, int32_t count
     return GOVVTTStd(s);
 }
 
-class GOVVariableTranslatorTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GStringTable::Terminate();
-        GStringTable::DisableStringFiles();
-        GOVMessageTables::Register();
-    }
-    void TearDown() override { GStringTable::Terminate(); }
-};
+class GOVVariableTranslatorTest : public govtest::GOVTestWithMessages {};
 
 }  // namespace
 
