@@ -120,17 +120,15 @@ std::string GOVTTWords(const GTable<GOVisitorBase*>& table) {
 
 std::string GOVTTText(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
 
-class GOVTableTest : public ::testing::Test {
+class GOVTableTest : public govtest::GOVTestWithMessages {
 protected:
     void SetUp() override {
         gGOVTTLive = 0;
-        GStringTable::Terminate();
-        GStringTable::DisableStringFiles();
-        GOVMessageTables::Register();
+        GOVTestWithMessages::SetUp();
     }
     void TearDown() override {
         EXPECT_EQ(gGOVTTLive, 0) << "visitors left undeleted";
-        GStringTable::Terminate();
+        GOVTestWithMessages::TearDown();
     }
 };
 

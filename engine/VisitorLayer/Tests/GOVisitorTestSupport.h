@@ -2,6 +2,8 @@
 // What the visitor layer's tests share: one object of every kind the visits
 // take, a visitor that records each visit with the address it was given, and
 // a minimal concrete action.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -22,7 +24,9 @@
 #include "GOTypeSet.h"
 #include "GOVSelectOperator.h"
 #include "GOVisitorBase.h"
+#include "GOVMessageTables.h"
 #include "GOValueDict.h"
+#include "GStringTable.h"
 #include "ObjectModelTestSupport.h"
 
 namespace govtest {
@@ -685,5 +689,17 @@ inline GOVisitorBase* GOVTestOperator(const std::string& word) {
         if (word == op.word) return new GOVSelectOperator(op.code);
     return nullptr;
 }
+
+// Tests that read the visitor layer's texts: only the built-in tables, no
+// string files, fresh for each test.
+class GOVTestWithMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GStringTable::Terminate();
+        GStringTable::DisableStringFiles();
+        GOVMessageTables::Register();
+    }
+    void TearDown() override { GStringTable::Terminate(); }
+};
 
 }  // namespace govtest
