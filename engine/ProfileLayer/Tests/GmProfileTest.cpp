@@ -22,6 +22,7 @@
 #include "GAStream.h"
 #include "GAString.h"
 #include "GDate.h"
+#include "GException.h"
 #include "GFileSystem.h"
 #include "GName.h"
 #include "GRangeSet.h"
@@ -389,6 +390,45 @@ TEST_F(GmProfileTest, StampsOfAnotherProgramStripTheLock) {
         GmProfileFile file(PathOf(edited), false);
         EXPECT_EQ(file.IsValid(), row.valid) << row.what;
         if (row.valid) EXPECT_EQ(Text(file.GetProfile()->GetSetting(1000)), "a") << row.what;
+    }
+}
+
+TEST_F(GmProfileTest, ProfilesWrittenByAnotherToolAreReadByTheStoredLayout) {
+    // Made with pikepdf from the stored layout alone, with an action-list
+    // file embedded; one of them holds a reference cycle in its settings.
+    const struct {
+        const char* file;
+        int32_t generation;
+        bool loops;
+    } rows[] = {{"plain.qvp", 2, false}, {"generation1.qvp", 1, false}, {"loop.qvp", 2, true}};
+    for (const auto& row : rows) {
+        const std::string path = ovtest::SourceFile(std::string("fuzz/corpus/profile/") + row.file);
+        if (ovtest::ReadFileBytes(path).empty()) GTEST_SKIP() << "no " << path;
+        GmProfileFile file(PathOf(path), false);
+        ASSERT_TRUE(file.IsValid()) << row.file;
+        GmProfile& profile = *file.GetProfile();
+        EXPECT_EQ(profile.GetGeneration(), row.generation);
+        EXPECT_EQ(Text(profile.GetSetting(1001)), "PDF/X-4");
+        GString description;
+        profile.GetDescription(description);
+        EXPECT_EQ(Text(description), "Checks");
+        GTable<GString> names;
+        profile.GetEmbeddedListNames(36100, names);
+        ASSERT_EQ(names.Count(), 1);
+        EXPECT_EQ(Text(names[0]), "Embedded");
+        GmActionList* list = profile.GetEmbeddedActionList(36100, 0);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->GetActionCount(), 1);
+        GPathName cached;
+        profile.GetEmbeddedListPath(36100, 0, cached);
+        EXPECT_FALSE(cached.GetString().IsEmpty());
+        GBuffer fingerprint;
+        if (row.loops) {
+            EXPECT_THROW(profile.GetFingerprint(fingerprint), GException);
+        } else {
+            profile.GetFingerprint(fingerprint);
+            EXPECT_EQ(fingerprint.Length(), 32);
+        }
     }
 }
 
