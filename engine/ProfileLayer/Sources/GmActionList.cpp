@@ -17,12 +17,10 @@
 #include "GmActionListFile.h"
 #include "GmLock.h"
 #include "GmMutatorSupport.h"
-#include "GmTempFile.h"
 
 namespace {
 
 constexpr double kActionListMaxVersion = 1.9999;
-const char kActionListTempTemplate[] = "tmpDecryptedMutator_XXXXXXX.tmp";
 
 }  // namespace
 
@@ -349,51 +347,40 @@ bool GmActionList::CopyFrom(GmActionList& other) {
 }
 
 bool GmActionList::Lock() {
-    try {
-        GmTempFile temp(kActionListTempTemplate);
-        {
-            GmActionListFile copy(temp.GetPath(), true);
-            GmActionList* list = copy.GetActionList();
-            if (!list || !list->CopyFrom(*this)) return false;
-            list->fPasswordDigest = GBuffer();
-            list->fLockMode = 0;
-            // The plain copy carries no earlier enciphered copy.
-            GmLock::RemoveLockKeys(list->fRoot);
-            if (!copy.WriteToFile()) return false;
-        }
-        if (!GmLock::WriteLockKeys(fRoot, fLockMode, fPasswordDigest, temp.GetPath())) return false;
-        // Every plaintext copy of the actions goes, whether or not this
-        // object fetched the arrays: a locked file never carries them.
-        GetData().Clear();
-        GetCosmetics().Clear();
+    const GmFileMaker make = [](const GPathName& path, bool createNew) {
+        return std::unique_ptr<GfmFile>(new GmActionListFile(path, createNew));
+    };
+    const bool locked = GmLockThroughFile(fRoot, fLockMode, fPasswordDigest, make, [this](GfmFile& file) {
+        GmActionList* copy = static_cast<GmActionListFile&>(file).GetActionList();
+        if (!copy || !copy->CopyFrom(*this)) return false;
+        copy->fPasswordDigest = GBuffer();
+        copy->fLockMode = 0;
+        // The plain copy carries no earlier enciphered copy.
+        GmLock::RemoveLockKeys(copy->fRoot);
         return true;
-    } catch (const GException&) {
-        return false;
-    }
+    });
+    if (!locked) return false;
+    // Every plaintext copy of the actions goes, whether or not this object
+    // fetched the arrays: a locked file never carries them.
+    GetData().Clear();
+    GetCosmetics().Clear();
+    return true;
 }
 
 bool GmActionList::Unlock() {
-    try {
-        return UnlockInto();
-    } catch (const GException&) {
-        return false;
-    }
-}
-
-bool GmActionList::UnlockInto() {
     if (!IsLocked()) return false;
-    GmTempFile temp(kActionListTempTemplate);
+    const GmFileMaker make = [](const GPathName& path, bool createNew) {
+        return std::unique_ptr<GfmFile>(new GmActionListFile(path, createNew));
+    };
     GBuffer digest;
-    if (!GmLock::ReadLockKeys(fRoot, fLockMode, digest, temp.GetPath())) return false;
-    GmActionListFile file(temp.GetPath(), false);
-    GmActionList* list = file.GetActionList();
-    if (!list || !list->IsValid()) return false;
-    const int32_t mode = fLockMode;
-    const bool wasValid = fValid;
-    fValid = true;
-    const bool copied = CopyFrom(*list);
-    fValid = wasValid;
-    fLockMode = mode;
-    fPasswordDigest = digest;
-    return copied;
+    return GmUnlockThroughFile(fRoot, fLockMode, digest, make, [&](GfmFile& file) {
+        const int32_t mode = fLockMode;
+        const bool wasValid = fValid;
+        fValid = true;
+        const bool copied = CopyFrom(*static_cast<GmActionListFile&>(file).GetActionList());
+        fValid = wasValid;
+        fLockMode = mode;
+        fPasswordDigest = digest;
+        return copied;
+    });
 }

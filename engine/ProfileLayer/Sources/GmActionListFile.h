@@ -24,6 +24,8 @@ public:
     virtual bool IsValid() = 0;
     // False only when a save was needed and failed.
     virtual bool SaveIfModified() = 0;
+    // The unconditional save; the file is read back afterwards.
+    virtual bool WriteToFile() = 0;
 
     const GPathName& GetPath() const { return fPath; }
 
@@ -47,7 +49,7 @@ public:
     GODocument* GetDocument() const { return fDocument.get(); }
     GOContainerFile* GetContainer() const { return fContainer.get(); }
     // Saves the list as PDF 1.4 at most and reads the file back.
-    bool WriteToFile();
+    bool WriteToFile() override;
 
     // A new unique empty file "tmpCachedActionList_XXXXXXXX.tmp" in the
     // private temporary folder; false when it cannot be made.

@@ -7,7 +7,18 @@
 #include "GAName.h"
 #include "GBuffer.h"
 #include "GDate.h"
+#include "GException.h"
 #include "GName.h"
+#include "GmActionListFile.h"
+#include "GmLock.h"
+#include "GmTempFile.h"
+
+namespace {
+
+// The plain content of a lock, written and read only here.
+const char kMutatorPlainTemplate[] = "tmpDecryptedMutator_XXXXXXX.tmp";
+
+}  // namespace
 
 bool GmIsName(const GADict& dict, const char* key, const char* value) {
     GAObject object;
@@ -32,5 +43,31 @@ void GmCopyKeys(const GADict& from, const GADict& to) {
         GAObject copy = value;
         copy.Clone(strategy, target);
         to.Put(key, copy);
+    }
+}
+
+bool GmLockThroughFile(const GADict& root, int32_t lockMode, const GBuffer& passwordDigest, const GmFileMaker& make,
+                       const std::function<bool(GfmFile&)>& fill) {
+    try {
+        GmTempFile plain(kMutatorPlainTemplate);
+        {
+            const std::unique_ptr<GfmFile> copy = make(plain.GetPath(), true);
+            if (!copy || !fill(*copy) || !copy->WriteToFile()) return false;
+        }
+        return GmLock::WriteLockKeys(root, lockMode, passwordDigest, plain.GetPath());
+    } catch (const GException&) {
+        return false;
+    }
+}
+
+bool GmUnlockThroughFile(const GADict& root, int32_t lockMode, GBuffer& passwordDigest, const GmFileMaker& make,
+                         const std::function<bool(GfmFile&)>& adopt) {
+    try {
+        GmTempFile plain(kMutatorPlainTemplate);
+        if (!GmLock::ReadLockKeys(root, lockMode, passwordDigest, plain.GetPath())) return false;
+        const std::unique_ptr<GfmFile> file = make(plain.GetPath(), false);
+        return file && file->IsValid() && adopt(*file);
+    } catch (const GException&) {
+        return false;
     }
 }

@@ -32,12 +32,10 @@
 #include "GmLock.h"
 #include "GmMutatorSupport.h"
 #include "GmProfileFile.h"
-#include "GmTempFile.h"
 #include "MD5.h"
 
 namespace {
 
-const char kProfileTempTemplate[] = "tmpDecryptedMutator_XXXXXXX.tmp";
 // Stored versions carry this much above major + minor / 1000, so that a
 // reader that truncates gets the minor number back.
 constexpr double kProfileVersionBias = 0.00004;
@@ -572,50 +570,39 @@ void GmProfile::GetFingerprint(GBuffer& out) {
 }
 
 bool GmProfile::Lock() {
-    try {
-        GmTempFile temp(kProfileTempTemplate);
-        {
-            GmProfileFile copy(temp.GetPath(), true);
-            GmProfile* profile = copy.GetProfile();
-            if (!profile || !profile->CopyFrom(*this)) return false;
-            profile->fPasswordDigest = GBuffer();
-            profile->fLockMode = 0;
-            // The plain copy carries no earlier enciphered copy.
-            GmLock::RemoveLockKeys(profile->fRoot);
-            if (!copy.WriteToFile()) return false;
-        }
-        if (!GmLock::WriteLockKeys(fRoot, fLockMode, fPasswordDigest, temp.GetPath())) return false;
-        // The settings live enciphered only.
-        fData.Clear();
-        DropCaches();
+    const GmFileMaker make = [](const GPathName& path, bool createNew) {
+        return std::unique_ptr<GfmFile>(new GmProfileFile(path, createNew));
+    };
+    const bool locked = GmLockThroughFile(fRoot, fLockMode, fPasswordDigest, make, [this](GfmFile& file) {
+        GmProfile* copy = static_cast<GmProfileFile&>(file).GetProfile();
+        if (!copy || !copy->CopyFrom(*this)) return false;
+        copy->fPasswordDigest = GBuffer();
+        copy->fLockMode = 0;
+        // The plain copy carries no earlier enciphered copy.
+        GmLock::RemoveLockKeys(copy->fRoot);
         return true;
-    } catch (const GException&) {
-        return false;
-    }
+    });
+    if (!locked) return false;
+    // The settings live enciphered only.
+    fData.Clear();
+    DropCaches();
+    return true;
 }
 
 bool GmProfile::Unlock() {
-    try {
-        return UnlockInto();
-    } catch (const GException&) {
-        return false;
-    }
-}
-
-bool GmProfile::UnlockInto() {
     if (!IsLocked()) return false;
-    GmTempFile temp(kProfileTempTemplate);
+    const GmFileMaker make = [](const GPathName& path, bool createNew) {
+        return std::unique_ptr<GfmFile>(new GmProfileFile(path, createNew));
+    };
     GBuffer digest;
-    if (!GmLock::ReadLockKeys(fRoot, fLockMode, digest, temp.GetPath())) return false;
-    GmProfileFile file(temp.GetPath(), false);
-    GmProfile* profile = file.GetProfile();
-    if (!profile || !profile->IsValid()) return false;
-    const int32_t mode = fLockMode;
-    const bool wasValid = fValid;
-    fValid = true;
-    const bool copied = CopyFrom(*profile);
-    fValid = wasValid;
-    fLockMode = mode;
-    fPasswordDigest = digest;
-    return copied;
+    return GmUnlockThroughFile(fRoot, fLockMode, digest, make, [&](GfmFile& file) {
+        const int32_t mode = fLockMode;
+        const bool wasValid = fValid;
+        fValid = true;
+        const bool copied = CopyFrom(*static_cast<GmProfileFile&>(file).GetProfile());
+        fValid = wasValid;
+        fLockMode = mode;
+        fPasswordDigest = digest;
+        return copied;
+    });
 }

@@ -117,7 +117,6 @@ private:
     bool GetSettingArray(int32_t number, GAArray& out) const;
     ListCache& CacheOf(int32_t number);
     void DropCaches();
-    bool UnlockInto();
 
     GADict fRoot;
     GADict fInfo;

@@ -23,7 +23,7 @@ public:
     GmProfile* GetProfile() { return fProfile.get(); }
     GODocument* GetDocument() const { return fDocument.get(); }
     // Saves the profile, keeping the file's PDF version, and reads it back.
-    bool WriteToFile();
+    bool WriteToFile() override;
     // Puts the profile's dictionary under the key of its generation.
     void StoreProfileDict();
 
