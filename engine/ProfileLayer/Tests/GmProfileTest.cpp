@@ -336,6 +336,53 @@ TEST_F(GmProfileTest, ALockedProfileWithEveryKindOfSettingSavesAndReloadsEqual) 
     EXPECT_TRUE(TempFiles("tmpDecryptedMutator_").empty());
 }
 
+TEST_F(GmProfileTest, CopiesRemovalsAndTheLayersVersion) {
+    ASSERT_TRUE(GmInitializeMutatorLayer(3, 1));
+    int32_t major = 0, minor = 0;
+    GmGetMutatorLayerSettings(major, minor);
+    {
+        GmProfileFile file(PathOf(File("layer.qvp")), true);
+        int32_t fileMajor = 0, fileMinor = 0;
+        file.GetProfile()->GetVersion(fileMajor, fileMinor);
+        EXPECT_EQ(fileMajor, major);
+        EXPECT_EQ(fileMinor, minor);
+    }
+    GmTerminateMutatorLayer();
+
+    GmProfileFile source(PathOf(File("source.qvp")), true);
+    GmProfile& profile = *source.GetProfile();
+    profile.SetName(GString("Source"));
+    profile.SetSettingText(1000, GString("a"));
+    ASSERT_TRUE(profile.AddEmbeddedList(36100, PathOf(ListFile("One", 1))));
+    ASSERT_TRUE(profile.AddEmbeddedList(36100, PathOf(ListFile("Two", 2))));
+    ASSERT_NE(profile.GetEmbeddedActionList(36100, 0), nullptr);
+    profile.RemoveEmbeddedList(36100, 0);
+    GTable<GString> names;
+    profile.GetEmbeddedListNames(36100, names);
+    ASSERT_EQ(names.Count(), 1);
+    EXPECT_EQ(Text(names[0]), "Two");
+    GmActionList* list = profile.GetEmbeddedActionList(36100, 0);
+    ASSERT_NE(list, nullptr);
+    GString listName;
+    list->GetName(listName);
+    EXPECT_EQ(Text(listName), "Two");
+
+    GmProfileFile target(PathOf(File("target.qvp")), true);
+    ASSERT_TRUE(target.GetProfile()->CopyFrom(profile));
+    EXPECT_EQ(Settings(*target.GetProfile()), Settings(profile));
+    GString name;
+    target.GetProfile()->GetName(name);
+    EXPECT_EQ(Text(name), "Source");
+    ASSERT_TRUE(target.WriteToFile());
+    EXPECT_EQ(Settings(*target.GetProfile()), Settings(profile));
+    target.GetProfile()->RemoveSetting(1000);
+    EXPECT_FALSE(target.GetProfile()->HasSetting(1000));
+    EXPECT_TRUE(target.GetProfile()->IsModified());
+    GmProfile invalid(GADict(fDoc, kGADirect));
+    EXPECT_FALSE(invalid.IsValid());
+    EXPECT_FALSE(target.GetProfile()->CopyFrom(invalid));
+}
+
 TEST_F(GmProfileTest, TheFingerprintFollowsTheFieldOrder) {
     GmProfileFile file(PathOf(File("print.qvp")), true);
     GmProfile& profile = *file.GetProfile();
