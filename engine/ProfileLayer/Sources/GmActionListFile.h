@@ -2,6 +2,7 @@
 // A stored file opened in memory (GfmFile), and its action-list kind: a
 // container document whose catalog leads through ZQRN:Palvenne and Wayhold
 // to an ActionListDatabase array of exactly one action list.
+#include <cstdint>
 #include <memory>
 
 #include "GNonCopyable.h"
@@ -70,6 +71,9 @@ private:
 // a temporary file for as long as it is open.
 class GmCachedActionList : public GNonCopyable {
 public:
+    // The most decoded bytes a cached list is written from.
+    static constexpr int64_t kMaxCachedListBytes = int64_t(64) << 20;
+
     explicit GmCachedActionList(const GAStream& stream);
     ~GmCachedActionList();
 

@@ -576,6 +576,12 @@ TEST_F(GmActionListTest, ACachedListLivesInATemporaryFileAsLongAsItIsOpen) {
         }
         EXPECT_TRUE(TempFiles("tmpCachedActionList_").empty()) << cachePath;
     }
+    // A stream that decodes to more than any list file: no list, no file left.
+    {
+        GmCachedActionList cached(gmtest::ZeroBomb(fDoc, GmCachedActionList::kMaxCachedListBytes + 4096));
+        EXPECT_EQ(cached.GetFile(), nullptr);
+    }
+    EXPECT_TRUE(TempFiles("tmpCachedActionList_").empty());
 }
 
 }  // namespace

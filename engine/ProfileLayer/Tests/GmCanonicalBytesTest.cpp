@@ -32,34 +32,6 @@ protected:
         AppendCanonicalBytes(object, out);
         return Text(out).substr(1);
     }
-    // A Flate stream of `size` zero bytes, compressed piece by piece.
-    GAStream ZeroBomb(int64_t size) const {
-        z_stream z{};
-        EXPECT_EQ(deflateInit(&z, 9), Z_OK);
-        const std::vector<Bytef> zeros(1 << 20, 0);
-        std::vector<Bytef> packed(1 << 16);
-        std::string stored;
-        int64_t left = size;
-        int flush = Z_NO_FLUSH;
-        while (flush != Z_FINISH) {
-            const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(zeros.size()));
-            left -= n;
-            flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-            z.next_in = const_cast<Bytef*>(zeros.data());
-            z.avail_in = static_cast<uInt>(n);
-            do {
-                z.next_out = packed.data();
-                z.avail_out = static_cast<uInt>(packed.size());
-                deflate(&z, flush);
-                stored.append(reinterpret_cast<const char*>(packed.data()), packed.size() - z.avail_out);
-            } while (z.avail_out == 0);
-        }
-        deflateEnd(&z);
-        const GADict dict(fDoc, kGADirect);
-        dict.Put(GName("Filter"), GAName(fDoc, GBuffer("FlateDecode"), kGADirect));
-        return GAStream(fDoc, dict, GBuffer(stored.data(), static_cast<int32_t>(stored.size())), GTable<GAFilter>(),
-                        kGAIndirect);
-    }
     GANumber Number(double v) const { return GANumber(fDoc, v, kGADirect); }
     GAArray Numbers(std::initializer_list<double> values) const {
         const GAArray array(fDoc, kGADirect);
@@ -165,7 +137,7 @@ TEST_F(GmCanonicalBytesTest, CyclesDeepNestingAndBombsEndInAnEngineException) {
     EXPECT_THROW(Bytes(doubling), GException);
 
     // A small Flate stream that decodes to more than the limit.
-    const GAStream bomb = ZeroBomb(gmcanonical::kMaxBytes + 4096);
+    const GAStream bomb = gmtest::ZeroBomb(fDoc, gmcanonical::kMaxBytes + 4096);
     const GADict data(fDoc, kGADirect);
     data.Put(GName("36100"), bomb);
     GBuffer bounded;

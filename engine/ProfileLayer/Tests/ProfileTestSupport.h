@@ -3,10 +3,18 @@
 // dictionaries hold stored values.
 #include <gtest/gtest.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "GADict.h"
 #include "GADoc.h"
+#include "GAFilter.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GName.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
 #include "GBuffer.h"
@@ -43,6 +51,35 @@ protected:
     GODocument* fDocument = nullptr;
     GADoc fDoc;
 };
+
+// A Flate stream of `size` zero bytes, compressed piece by piece.
+inline GAStream ZeroBomb(const GADoc& doc, int64_t size) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    const std::vector<Bytef> zeros(1 << 20, 0);
+    std::vector<Bytef> packed(1 << 16);
+    std::string stored;
+    int64_t left = size;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(zeros.size()));
+        left -= n;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(n);
+        do {
+            z.next_out = packed.data();
+            z.avail_out = static_cast<uInt>(packed.size());
+            deflate(&z, flush);
+            stored.append(reinterpret_cast<const char*>(packed.data()), packed.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    const GADict dict(doc, kGADirect);
+    dict.Put(GName("Filter"), GAName(doc, GBuffer("FlateDecode"), kGADirect));
+    return GAStream(doc, dict, GBuffer(stored.data(), static_cast<int32_t>(stored.size())), GTable<GAFilter>(),
+                    kGAIndirect);
+}
 
 inline GPathName PathOf(const std::string& path) { return GPathName(GString(path.c_str(), GUTF8Encoding::Instance())); }
 
