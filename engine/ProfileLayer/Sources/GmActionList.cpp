@@ -11,6 +11,7 @@
 #include "GFileType.h"
 #include "GName.h"
 #include "GOContainerFile.h"
+#include "GOContentObject.h"
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GTable.h"
