@@ -36,35 +36,15 @@ public:
     std::vector<std::string> seen;
 };
 
-class GfmAcquiredFileTest : public gmtest::EngineTest {
+class GfmAcquiredFileTest : public gmtest::TempFolderTest {
 protected:
     void SetUp() override {
-        gmtest::EngineTest::SetUp();
-        fTemp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.Path()));
+        gmtest::TempFolderTest::SetUp();
         GFileSystem::CreateFolder(PathOf(fScratch.File("db")));
-    }
-    void TearDown() override {
-        fTemp.reset();
-        gmtest::EngineTest::TearDown();
     }
     std::string File(const std::string& name) const { return fScratch.File("db/" + name); }
 
-    std::vector<std::string> WorkingCopies() const {
-        std::vector<std::string> names;
-        GPathName folder;
-        GFileSystem::GetTemporaryFolder(folder);
-        DIR* dir = opendir(Text(folder.GetString()).c_str());
-        if (!dir) return names;
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.rfind("tmpAcquiredFile_", 0) == 0) names.push_back(name);
-        }
-        closedir(dir);
-        return names;
-    }
-
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTemp;
+    std::vector<std::string> WorkingCopies() const { return TempFiles("tmpAcquiredFile_"); }
 };
 
 TEST_F(GfmAcquiredFileTest, EditsReachTheStoredFileOnlyOnSave) {

@@ -41,17 +41,8 @@ namespace {
 using gmtest::PathOf;
 using gmtest::Text;
 
-class GmProfileTest : public gmtest::EngineTest {
+class GmProfileTest : public gmtest::TempFolderTest {
 protected:
-    void SetUp() override {
-        gmtest::EngineTest::SetUp();
-        fTemp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.Path()));
-    }
-    void TearDown() override {
-        fTemp.reset();
-        gmtest::EngineTest::TearDown();
-    }
-
     std::string File(const std::string& name) const { return fScratch.File(name); }
 
     // An action-list file named `name` with one action.
@@ -103,22 +94,6 @@ protected:
         document.GetGADoc().Save(GADocSaveParams(0, PathOf(to), 0, 0));
     }
 
-    std::vector<std::string> TempFiles(const std::string& prefix) const {
-        std::vector<std::string> names;
-        GPathName folder;
-        GFileSystem::GetTemporaryFolder(folder);
-        DIR* dir = opendir(Text(folder.GetString()).c_str());
-        if (!dir) return names;
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
-        }
-        closedir(dir);
-        return names;
-    }
-
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTemp;
 };
 
 TEST_F(GmProfileTest, VersionsAndTheKeyOfEachGeneration) {

@@ -3,9 +3,11 @@
 // dictionaries hold stored values.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
 #include <zlib.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,9 @@
 #include "GOValueDict.h"
 #include "GPathName.h"
 #include "GString.h"
+#include "GFileSystem.h"
 #include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
 
 namespace gmtest {
 
@@ -50,6 +54,38 @@ protected:
 
     GODocument* fDocument = nullptr;
     GADoc fDoc;
+};
+
+// The engine started with the temporary folder inside a scratch folder of
+// the test, so that the test sees every temporary file the engine leaves.
+class TempFolderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fTemp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.Path()));
+    }
+    void TearDown() override {
+        fTemp.reset();
+        EngineTest::TearDown();
+    }
+
+    // The names in the engine's temporary folder that begin with `prefix`.
+    std::vector<std::string> TempFiles(const std::string& prefix) const {
+        std::vector<std::string> names;
+        GPathName folder;
+        GFileSystem::GetTemporaryFolder(folder);
+        DIR* dir = opendir(folder.GetString().ToStdString(GUTF8Encoding::Instance()).c_str());
+        if (!dir) return names;
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+        }
+        closedir(dir);
+        return names;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<ovtest::ScopedEnv> fTemp;
 };
 
 // A Flate stream of `size` zero bytes, compressed piece by piece.
