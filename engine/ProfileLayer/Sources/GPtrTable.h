@@ -18,6 +18,8 @@ public:
     T* operator[](int32_t index) const { return fItems[index]; }
     void Append(T* item) { fItems.Append(item); }
     void RemoveAll() {
+        // Deleting through an incomplete type would skip the destructor.
+        static_assert(sizeof(T) > 0, "the element type must be complete where the table is destroyed");
         if (fOwns) {
             for (int32_t i = 0; i < fItems.Count(); ++i) delete fItems[i];
         }

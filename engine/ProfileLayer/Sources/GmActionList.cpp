@@ -1,91 +1,27 @@
 #include "GmActionList.h"
 
 #include "GABool.h"
-#include "GADeepCloneStrategy.h"
-#include "GADictIterator.h"
 #include "GADoc.h"
 #include "GAName.h"
 #include "GANumber.h"
-#include "GAFilter.h"
-#include "GAStream.h"
 #include "GAString.h"
 #include "GASCIIEncoding.h"
 #include "GDate.h"
 #include "GException.h"
-#include "GFileInStream.h"
-#include "GFileOutStream.h"
 #include "GFileType.h"
 #include "GName.h"
 #include "GOContainerFile.h"
+#include "GOContentObject.h"
 #include "GOValueDict.h"
-#include "GStreamUtilities.h"
 #include "GString.h"
 #include "GTable.h"
 #include "GmActionListFile.h"
 #include "GmLock.h"
-#include "GmTempFile.h"
+#include "GmMutatorSupport.h"
 
 namespace {
 
 constexpr double kActionListMaxVersion = 1.9999;
-const char kActionListTempTemplate[] = "tmpDecryptedMutator_XXXXXXX.tmp";
-
-bool ActionListIsName(const GADict& dict, const char* key, const char* value) {
-    GAObject object;
-    dict.Get(object, GName(key));
-    return object.IsValid() && object.GetType() == kGAName && GAName(object).Equals(value);
-}
-
-bool ActionListIsType(const GADict& dict, const char* key, int32_t type) {
-    GAObject object;
-    dict.Get(object, GName(key));
-    return object.IsValid() && object.GetType() == type;
-}
-
-// Dates of the same text, zone included.
-bool ActionListSameDate(const GDate& a, const GDate& b) {
-    GBuffer ta, tb;
-    a.ToPDFString(ta);
-    b.ToPDFString(tb);
-    return ta == tb;
-}
-
-void ActionListStreamBytes(const GADict& dict, const char* key, GBuffer& out) {
-    GAObject object;
-    dict.Get(object, GName(key));
-    GAStream(object).GetData(out);
-}
-
-GAStream ActionListStream(const GADoc& doc, const GBuffer& data) {
-    return GAStream(doc, GADict(doc, kGADirect), data, GTable<GAFilter>(), kGAIndirect);
-}
-
-void ActionListReadFile(const GPathName& path, GBuffer& out) {
-    GFileInStream in(path);
-    GStreamReadAll(in, out);
-}
-
-void ActionListWriteFile(const GPathName& path, const GBuffer& data) {
-    GFileOutStream out(path, true);
-    out.Write(data);
-    out.Flush();
-}
-
-// Every key of `from` into `to`, each value deeply copied into `to`'s document.
-void ActionListCopyKeys(const GADict& from, const GADict& to) {
-    const GADoc target = to.GetDoc();
-    GADictIterator it(from);
-    GName key("");
-    GAObject value;
-    while (it.Next(key, value)) {
-        GADeepCloneStrategy strategy;
-        GAObject copy = value;
-        copy.Clone(strategy, target);
-        to.Put(key, copy);
-    }
-}
-
-const char* const kActionListLockKeys[] = {"Elm", "Epw", "Kxl", "Emd5"};
 
 }  // namespace
 
@@ -125,7 +61,7 @@ void GmActionList::CreateNew() {
 
 void GmActionList::Load() {
     fValid = false;
-    if (!ActionListIsName(fRoot, "Type", "ActionList") || !ActionListIsName(fRoot, "Creator", "Wayhold")) return;
+    if (!GmIsName(fRoot, "Type", "ActionList") || !GmIsName(fRoot, "Creator", "Wayhold")) return;
     GAObject version;
     fRoot.Get(version, GName("Version"));
     if (!version.IsValid() || version.GetType() != kGANumber || GANumber(version).GetValue() > kActionListMaxVersion) {
@@ -139,17 +75,17 @@ void GmActionList::Load() {
     if (!fInfo->GetDate(GName("LastChanged"), lastChanged)) return;
 
     GDate stamp;
-    if (fInfo->GetDate(GName("LastChanged2"), stamp) && !ActionListSameDate(stamp, lastChanged)) {
+    if (fInfo->GetDate(GName("LastChanged2"), stamp) && !GmSameDateText(stamp, lastChanged)) {
         // Another program changed the file: its lock keys cannot be
         // trusted. A locked list has nothing else left, so it is invalid
         // rather than a valid empty list.
         GAObject mode;
         fRoot.Get(mode, GName("Elm"));
         const bool hadLockedContent = mode.GetType() == kGANumber && GANumber(mode).GetLong() != 0;
-        for (const char* key : kActionListLockKeys) fRoot.Remove(GName(key));
+        GmLock::RemoveLockKeys(fRoot);
         if (hadLockedContent) return;
     }
-    if (fInfo->GetDate(GName("LastChanged3"), stamp) && !ActionListSameDate(stamp, lastChanged)) {
+    if (fInfo->GetDate(GName("LastChanged3"), stamp) && !GmSameDateText(stamp, lastChanged)) {
         fChangedElsewhere = true;
     }
 
@@ -282,7 +218,7 @@ GOValueDict* GmActionList::GetGlobalChangeInfo() {
         GDate own, list;
         const bool hasOwn = fGlobalChange->GetDate(GName("LastChanged"), own);
         const bool hasList = fInfo->GetDate(GName("LastChanged"), list);
-        if (hasOwn != hasList || (hasOwn && !ActionListSameDate(own, list))) RemoveGlobalChangeInfo();
+        if (hasOwn != hasList || (hasOwn && !GmSameDateText(own, list))) RemoveGlobalChangeInfo();
     }
     return fGlobalChange.get();
 }
@@ -304,10 +240,7 @@ void GmActionList::RemoveGlobalChangeInfo() {
     TouchNow();
 }
 
-bool GmActionList::HasLockData() const {
-    return ActionListIsType(fRoot, "Elm", kGANumber) && ActionListIsType(fRoot, "Epw", kGAStream) &&
-           ActionListIsType(fRoot, "Kxl", kGAStream) && ActionListIsType(fRoot, "Emd5", kGAStream);
-}
+bool GmActionList::HasLockData() const { return GmLock::HasLockKeys(fRoot); }
 
 GAArray GmActionList::GetArray(const char* key, GAArray& cache) {
     if (cache.IsValid()) return cache;
@@ -382,7 +315,7 @@ bool GmActionList::CopyFrom(GmActionList& other) {
 
     const GADoc doc = fRoot.GetDoc();
     fRoot.Clear();
-    ActionListCopyKeys(other.fRoot, fRoot);
+    GmCopyKeys(other.fRoot, fRoot);
     GAObject info;
     fRoot.Get(info, GName("Info"));
     fInfo.reset(new GOValueDict(info.GetType() == kGADict ? GADict(info) : GADict(doc, kGAIndirect)));
@@ -415,68 +348,40 @@ bool GmActionList::CopyFrom(GmActionList& other) {
 }
 
 bool GmActionList::Lock() {
-    try {
-        GBuffer plain;
-        {
-            GmTempFile temp(kActionListTempTemplate);
-            GmActionListFile copy(temp.GetPath(), true);
-            GmActionList* list = copy.GetActionList();
-            if (!list || !list->CopyFrom(*this)) return false;
-            list->fPasswordDigest = GBuffer();
-            list->fLockMode = 0;
-            // The plain copy carries no earlier enciphered copy.
-            for (const char* key : kActionListLockKeys) list->fRoot.Remove(GName(key));
-            if (!copy.WriteToFile()) return false;
-            ActionListReadFile(temp.GetPath(), plain);
-        }
-        GBuffer sealed;
-        if (!GmLock::Seal(plain, sealed)) return false;
-        GBuffer check;
-        if (!GmLock::CheckValue(fLockMode, fPasswordDigest, sealed, check)) return false;
-        // Every plaintext copy of the actions goes, whether or not this
-        // object fetched the arrays: a locked file never carries them.
-        GetData().Clear();
-        GetCosmetics().Clear();
-        const GADoc doc = fRoot.GetDoc();
-        fRoot.Put(GName("Elm"), GANumber(doc, fLockMode, kGADirect));
-        fRoot.Put(GName("Epw"), ActionListStream(doc, fPasswordDigest));
-        fRoot.Put(GName("Kxl"), ActionListStream(doc, sealed));
-        fRoot.Put(GName("Emd5"), ActionListStream(doc, check));
+    const GmFileMaker make = [](const GPathName& path, bool createNew) {
+        return std::unique_ptr<GfmFile>(new GmActionListFile(path, createNew));
+    };
+    const bool locked = GmLockThroughFile(fRoot, fLockMode, fPasswordDigest, make, [this](GfmFile& file) {
+        GmActionList* copy = static_cast<GmActionListFile&>(file).GetActionList();
+        if (!copy || !copy->CopyFrom(*this)) return false;
+        copy->fPasswordDigest = GBuffer();
+        copy->fLockMode = 0;
+        // The plain copy carries no earlier enciphered copy.
+        GmLock::RemoveLockKeys(copy->fRoot);
         return true;
-    } catch (const GException&) {
-        return false;
-    }
+    });
+    if (!locked) return false;
+    // Every plaintext copy of the actions goes, whether or not this object
+    // fetched the arrays: a locked file never carries them.
+    GetData().Clear();
+    GetCosmetics().Clear();
+    return true;
 }
 
 bool GmActionList::Unlock() {
-    try {
-        return UnlockInto();
-    } catch (const GException&) {
-        return false;
-    }
-}
-
-bool GmActionList::UnlockInto() {
-    if (!IsLocked() || !HasLockData()) return false;
-    GBuffer digest, sealed, stored;
-    ActionListStreamBytes(fRoot, "Epw", digest);
-    ActionListStreamBytes(fRoot, "Kxl", sealed);
-    ActionListStreamBytes(fRoot, "Emd5", stored);
-    GBuffer check;
-    if (!GmLock::CheckValue(fLockMode, digest, sealed, check) || check != stored) return false;
-    GBuffer plain;
-    if (!GmLock::Open(sealed, plain)) return false;
-    GmTempFile temp(kActionListTempTemplate);
-    ActionListWriteFile(temp.GetPath(), plain);
-    GmActionListFile file(temp.GetPath(), false);
-    GmActionList* list = file.GetActionList();
-    if (!list || !list->IsValid()) return false;
-    const int32_t mode = fLockMode;
-    const bool wasValid = fValid;
-    fValid = true;
-    const bool copied = CopyFrom(*list);
-    fValid = wasValid;
-    fLockMode = mode;
-    fPasswordDigest = digest;
-    return copied;
+    if (!IsLocked()) return false;
+    const GmFileMaker make = [](const GPathName& path, bool createNew) {
+        return std::unique_ptr<GfmFile>(new GmActionListFile(path, createNew));
+    };
+    GBuffer digest;
+    return GmUnlockThroughFile(fRoot, fLockMode, digest, make, [&](GfmFile& file) {
+        const int32_t mode = fLockMode;
+        const bool wasValid = fValid;
+        fValid = true;
+        const bool copied = CopyFrom(*static_cast<GmActionListFile&>(file).GetActionList());
+        fValid = wasValid;
+        fLockMode = mode;
+        fPasswordDigest = digest;
+        return copied;
+    });
 }

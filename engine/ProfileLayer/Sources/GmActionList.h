@@ -96,7 +96,6 @@ private:
     void GetInfoText(const char* key, GString& out) const;
     void SetInfoText(const char* key, const GString& text);
     GAArray GetArray(const char* key, GAArray& cache);
-    bool UnlockInto();
 
     GADict fRoot;
     GOContainerFile* fContainer;            // not owned

@@ -8,6 +8,7 @@
 #include "GAStream.h"
 #include "GException.h"
 #include "GFileOutStream.h"
+#include "GInStream.h"
 #include "GFileSystem.h"
 #include "GFileType.h"
 #include "GName.h"
@@ -18,6 +19,8 @@
 #include "GmTempFile.h"
 
 namespace {
+
+constexpr int32_t kCachedListChunk = 102400;
 
 // The one action-list dictionary of a container's catalog, or an empty handle.
 GADict ActionListFileRoot(const GADoc& doc) {
@@ -143,15 +146,26 @@ bool GmActionListFile::CacheFilePath(GPathName& out) {
 }
 
 GmCachedActionList::GmCachedActionList(const GAStream& stream) {
-    GBuffer data;
-    stream.GetData(data);
     if (!GmActionListFile::CacheFilePath(fPath)) return;
     try {
+        // Copied chunk by chunk, and only up to a size no action-list file
+        // reaches: a stream that decodes to more (a decompression bomb)
+        // gives no list rather than exhausting memory or the disk.
+        std::unique_ptr<GInStream> in(stream.GetInStream(true));
+        if (!in) return;
         GFileOutStream out(fPath, true);
-        out.Write(data);
+        GBuffer chunk;
+        int64_t total = 0;
+        for (;;) {
+            const int32_t got = in->Read(chunk, kCachedListChunk);
+            if (got <= 0) break;
+            total += got;
+            if (total > kMaxCachedListBytes) return;  // the destructor deletes the file
+            out.Write(chunk);
+        }
         out.Flush();
     } catch (const GException&) {
-        return;  // the destructor deletes the file
+        return;
     }
     fFile.reset(new GmActionListFile(fPath, false));
 }

@@ -2,6 +2,7 @@
 // A stored file opened in memory (GfmFile), and its action-list kind: a
 // container document whose catalog leads through ZQRN:Palvenne and Wayhold
 // to an ActionListDatabase array of exactly one action list.
+#include <cstdint>
 #include <memory>
 
 #include "GNonCopyable.h"
@@ -24,6 +25,8 @@ public:
     virtual bool IsValid() = 0;
     // False only when a save was needed and failed.
     virtual bool SaveIfModified() = 0;
+    // The unconditional save; the file is read back afterwards.
+    virtual bool WriteToFile() = 0;
 
     const GPathName& GetPath() const { return fPath; }
 
@@ -47,7 +50,7 @@ public:
     GODocument* GetDocument() const { return fDocument.get(); }
     GOContainerFile* GetContainer() const { return fContainer.get(); }
     // Saves the list as PDF 1.4 at most and reads the file back.
-    bool WriteToFile();
+    bool WriteToFile() override;
 
     // A new unique empty file "tmpCachedActionList_XXXXXXXX.tmp" in the
     // private temporary folder; false when it cannot be made.
@@ -68,6 +71,9 @@ private:
 // a temporary file for as long as it is open.
 class GmCachedActionList : public GNonCopyable {
 public:
+    // The most decoded bytes a cached list is written from.
+    static constexpr int64_t kMaxCachedListBytes = int64_t(64) << 20;
+
     explicit GmCachedActionList(const GAStream& stream);
     ~GmCachedActionList();
 

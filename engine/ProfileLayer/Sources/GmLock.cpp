@@ -9,7 +9,18 @@
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAFilter.h"
+#include "GANumber.h"
+#include "GAStream.h"
+#include "GFileInStream.h"
+#include "GFileOutStream.h"
+#include "GName.h"
+#include "GPathName.h"
 #include "GPrefModule.h"
+#include "GStreamUtilities.h"
+#include "GTable.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
 
@@ -49,7 +60,78 @@ bool GmLockContentKey(const GBuffer& sealed, uint8_t* key) {
     return GmLockDerive(GmLock::KeyMaterial(), sealed.Data(), kGmLockContentRounds, key);
 }
 
+const char* const kGmLockKeys[] = {"Elm", "Epw", "Kxl", "Emd5"};
+
+bool GmLockIsType(const GADict& root, const char* key, int32_t type) {
+    GAObject object;
+    root.Get(object, GName(key));
+    return object.IsValid() && object.GetType() == type;
+}
+
+void GmLockStreamBytes(const GADict& root, const char* key, GBuffer& out) {
+    GAObject object;
+    root.Get(object, GName(key));
+    GAStream(object).GetData(out);
+}
+
+GAStream GmLockStream(const GADoc& doc, const GBuffer& data) {
+    return GAStream(doc, GADict(doc, kGADirect), data, GTable<GAFilter>(), kGAIndirect);
+}
+
 }  // namespace
+
+bool GmLock::HasLockKeys(const GADict& root) {
+    return GmLockIsType(root, "Elm", kGANumber) && GmLockIsType(root, "Epw", kGAStream) &&
+           GmLockIsType(root, "Kxl", kGAStream) && GmLockIsType(root, "Emd5", kGAStream);
+}
+
+void GmLock::RemoveLockKeys(const GADict& root) {
+    for (const char* key : kGmLockKeys) root.Remove(GName(key));
+}
+
+bool GmLock::WriteLockKeys(const GADict& root, int32_t lockMode, const GBuffer& passwordDigest,
+                           const GPathName& plainFile) {
+    GBuffer plain;
+    {
+        GFileInStream in(plainFile);
+        GStreamReadAll(in, plain);
+    }
+    GBuffer sealed;
+    const bool sealedOk = Seal(plain, sealed);
+    OPENSSL_cleanse(plain.Data(), static_cast<size_t>(plain.Length()));
+    if (!sealedOk) return false;
+    GBuffer check;
+    if (!CheckValue(lockMode, passwordDigest, sealed, check)) return false;
+    const GADoc doc = root.GetDoc();
+    root.Put(GName("Elm"), GANumber(doc, lockMode, kGADirect));
+    root.Put(GName("Epw"), GmLockStream(doc, passwordDigest));
+    root.Put(GName("Kxl"), GmLockStream(doc, sealed));
+    root.Put(GName("Emd5"), GmLockStream(doc, check));
+    return true;
+}
+
+bool GmLock::ReadLockKeys(const GADict& root, int32_t lockMode, GBuffer& passwordDigest, const GPathName& plainFile) {
+    if (!HasLockKeys(root)) return false;
+    GBuffer digest, sealed, stored;
+    GmLockStreamBytes(root, "Epw", digest);
+    GmLockStreamBytes(root, "Kxl", sealed);
+    GmLockStreamBytes(root, "Emd5", stored);
+    GBuffer check;
+    if (!CheckValue(lockMode, digest, sealed, check) || check.Length() != stored.Length() ||
+        CRYPTO_memcmp(check.Data(), stored.Data(), static_cast<size_t>(check.Length())) != 0) {
+        return false;
+    }
+    GBuffer plain;
+    if (!Open(sealed, plain)) return false;
+    {
+        GFileOutStream out(plainFile, true);
+        out.Write(plain);
+        out.Flush();
+    }
+    OPENSSL_cleanse(plain.Data(), static_cast<size_t>(plain.Length()));
+    passwordDigest = digest;
+    return true;
+}
 
 GBuffer GmLock::KeyMaterial() {
     const GString setting = GPrefModule::GetString(GBuffer(kKeyGroup), GBuffer(kKeyName));

@@ -17,8 +17,23 @@
 
 #include "GBuffer.h"
 
+class GADict;
+class GPathName;
+
 class GmLock {
 public:
+    // Elm (number), Epw, Kxl and Emd5 (streams) of a locked root.
+    static bool HasLockKeys(const GADict& root);
+    static void RemoveLockKeys(const GADict& root);
+    // Enciphers the file's bytes into the lock keys of `root`; false, with
+    // the root unchanged, when the cipher fails.
+    static bool WriteLockKeys(const GADict& root, int32_t lockMode, const GBuffer& passwordDigest,
+                              const GPathName& plainFile);
+    // Checks and deciphers the lock keys of `root` into a file; false for
+    // missing, damaged or foreign keys.
+    static bool ReadLockKeys(const GADict& root, int32_t lockMode, GBuffer& passwordDigest,
+                             const GPathName& plainFile);
+
     static const char* const kKeyGroup;
     static const char* const kKeyName;
 

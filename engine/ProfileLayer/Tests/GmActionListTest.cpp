@@ -35,17 +35,8 @@ namespace {
 using gmtest::PathOf;
 using gmtest::Text;
 
-class GmActionListTest : public gmtest::EngineTest {
+class GmActionListTest : public gmtest::TempFolderTest {
 protected:
-    void SetUp() override {
-        gmtest::EngineTest::SetUp();
-        fTemp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.Path()));
-    }
-    void TearDown() override {
-        fTemp.reset();
-        gmtest::EngineTest::TearDown();
-    }
-
     std::string File(const std::string& name) const { return fScratch.File(name); }
 
     // Appends an action {100000 id, 1 value} (and a repository key when
@@ -95,21 +86,6 @@ protected:
         return path;
     }
 
-    // The names in the temporary folder that begin with `prefix`.
-    std::vector<std::string> TempFiles(const std::string& prefix) const {
-        std::vector<std::string> names;
-        GPathName folder;
-        GFileSystem::GetTemporaryFolder(folder);
-        DIR* dir = opendir(Text(folder.GetString()).c_str());
-        if (!dir) return names;
-        while (dirent* entry = readdir(dir)) {
-            const std::string name = entry->d_name;
-            if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
-        }
-        closedir(dir);
-        return names;
-    }
-
     // The root dictionary of a list file opened as a plain document.
     static GADict RootOf(GODocument& document) {
         GADict catalog;
@@ -130,8 +106,6 @@ protected:
         document.GetGADoc().Save(GADocSaveParams(0, PathOf(to), 0, 0));
     }
 
-    ovtest::ScratchDir fScratch;
-    std::unique_ptr<ovtest::ScopedEnv> fTemp;
 };
 
 TEST_F(GmActionListTest, ANewListIsWrittenInTheStoredLayout) {
@@ -576,6 +550,12 @@ TEST_F(GmActionListTest, ACachedListLivesInATemporaryFileAsLongAsItIsOpen) {
         }
         EXPECT_TRUE(TempFiles("tmpCachedActionList_").empty()) << cachePath;
     }
+    // A stream that decodes to more than any list file: no list, no file left.
+    {
+        GmCachedActionList cached(gmtest::ZeroBomb(fDoc, GmCachedActionList::kMaxCachedListBytes + 4096));
+        EXPECT_EQ(cached.GetFile(), nullptr);
+    }
+    EXPECT_TRUE(TempFiles("tmpCachedActionList_").empty());
 }
 
 }  // namespace

@@ -3,10 +3,20 @@
 // dictionaries hold stored values.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "GADict.h"
 #include "GADoc.h"
+#include "GAFilter.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GName.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
 #include "GBuffer.h"
@@ -15,7 +25,9 @@
 #include "GOValueDict.h"
 #include "GPathName.h"
 #include "GString.h"
+#include "GFileSystem.h"
 #include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
 
 namespace gmtest {
 
@@ -43,6 +55,67 @@ protected:
     GODocument* fDocument = nullptr;
     GADoc fDoc;
 };
+
+// The engine started with the temporary folder inside a scratch folder of
+// the test, so that the test sees every temporary file the engine leaves.
+class TempFolderTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        fTemp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.Path()));
+    }
+    void TearDown() override {
+        fTemp.reset();
+        EngineTest::TearDown();
+    }
+
+    // The names in the engine's temporary folder that begin with `prefix`.
+    std::vector<std::string> TempFiles(const std::string& prefix) const {
+        std::vector<std::string> names;
+        GPathName folder;
+        GFileSystem::GetTemporaryFolder(folder);
+        DIR* dir = opendir(folder.GetString().ToStdString(GUTF8Encoding::Instance()).c_str());
+        if (!dir) return names;
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name.compare(0, prefix.size(), prefix) == 0) names.push_back(name);
+        }
+        closedir(dir);
+        return names;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::unique_ptr<ovtest::ScopedEnv> fTemp;
+};
+
+// A Flate stream of `size` zero bytes, compressed piece by piece.
+inline GAStream ZeroBomb(const GADoc& doc, int64_t size) {
+    z_stream z{};
+    EXPECT_EQ(deflateInit(&z, 9), Z_OK);
+    const std::vector<Bytef> zeros(1 << 20, 0);
+    std::vector<Bytef> packed(1 << 16);
+    std::string stored;
+    int64_t left = size;
+    int flush = Z_NO_FLUSH;
+    while (flush != Z_FINISH) {
+        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(zeros.size()));
+        left -= n;
+        flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
+        z.next_in = const_cast<Bytef*>(zeros.data());
+        z.avail_in = static_cast<uInt>(n);
+        do {
+            z.next_out = packed.data();
+            z.avail_out = static_cast<uInt>(packed.size());
+            deflate(&z, flush);
+            stored.append(reinterpret_cast<const char*>(packed.data()), packed.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    const GADict dict(doc, kGADirect);
+    dict.Put(GName("Filter"), GAName(doc, GBuffer("FlateDecode"), kGADirect));
+    return GAStream(doc, dict, GBuffer(stored.data(), static_cast<int32_t>(stored.size())), GTable<GAFilter>(),
+                    kGAIndirect);
+}
 
 inline GPathName PathOf(const std::string& path) { return GPathName(GString(path.c_str(), GUTF8Encoding::Instance())); }
 
