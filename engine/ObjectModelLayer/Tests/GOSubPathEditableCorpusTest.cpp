@@ -2,6 +2,9 @@
 // and written back, gives its commands again (a rectangle as a move, three
 // lines and a close). The pages' path operators are read with the content
 // lexer; each "m" and each "re" starts a sub-path, as the parser starts them.
+// Then every path of the parsed pages (and of their forms) takes node-edited
+// sub-paths with no edit; the pages written back and saved render to
+// exactly the pixels of the original.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,9 +17,17 @@
 #include "GADoc.h"
 #include "GAStream.h"
 #include "GName.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
 #include "GOLexerTestSupport.h"
+#include "GOPage.h"
+#include "GOPath.h"
+#include "GORenderTestSupport.h"
 #include "GOSimpleContentLexer.h"
 #include "GOSubPathEditable.h"
+#include "GOTextTestSupport.h"
+#include "GSharedObject.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -188,4 +199,83 @@ TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
     RecordProperty("subpaths", std::to_string(compared));
     std::printf("sub-paths compared: %lld\n", static_cast<long long>(compared));
     EXPECT_GT(compared, 0);
+}
+
+class GOSubPathEditableRenderCorpusTest : public gotexttest::TextTest {};
+
+TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "qpdf or pdftoppm missing";
+    ovtest::ScratchDir dir;
+    int64_t replaced = 0;
+    int32_t rendered = 0;
+    std::vector<std::string> problems;
+    for (const std::string& file : files) {
+        const std::string saved = dir.File("saved.pdf");
+        std::vector<int32_t> written;
+        try {
+            GODocument document{GPathName(GString(file, GUTF8Encoding::Instance()))};
+            GOContextScope documentScope(&document);
+            const int32_t count = document.GetPageCount();
+            for (int32_t index = 0; index < count; ++index) {
+                GSharedObject<GOPage> page;
+                try {
+                    page = document.GetPage(index);
+                } catch (const GException&) {
+                    break;
+                }
+                try {
+                    GOContextScope pageScope(page.Get());
+                    GOContent* content = page ? page->GetContent() : nullptr;
+                    if (!gorendertest::IsComplete(content)) continue;
+                    int64_t here = 0;
+                    gorendertest::ForEachContent(*content, [&](GOContent& inner) {
+                        for (int32_t i = 0; i < inner.GetCount(); ++i) {
+                            GOContentObject* child = inner.GetAt(i);
+                            if (!child->GetTypeSet().Intersects(GOTypeSet(GOPath::kKind))) continue;
+                            GOPath* path = static_cast<GOPath*>(child);
+                            for (int32_t k = 0; k < path->GetSubPathCount(); ++k) {
+                                GOSubPathEditable* nodes = new GOSubPathEditable(*path->GetSubPath(k));
+                                nodes->WriteNodes();
+                                path->SetSubPath(k, nodes);
+                                ++here;
+                            }
+                        }
+                    });
+                    if (here == 0) continue;
+                    content->MarkModified();
+                    if (!page->WriteContent(true)) continue;
+                    replaced += here;
+                    written.push_back(index + 1);
+                } catch (const GException&) {
+                    // A page that could not be written keeps its content.
+                }
+            }
+            if (written.empty()) continue;
+            gorendertest::SaveDocument(document, saved);
+        } catch (const GException&) {
+            continue;
+        }
+        const int original = ovtest::RunTool({"qpdf", "--check", file});
+        if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && original != 2)
+            problems.push_back(file + ": qpdf finds errors in the saved file");
+        for (int32_t number : written) {
+            gorendertest::Pnm before, after;
+            if (!gorendertest::RenderPage(file, number, dir.File("before"), before)) continue;
+            if (!gorendertest::RenderPage(saved, number, dir.File("after"), after)) {
+                problems.push_back(file + " page " + std::to_string(number) + ": the saved page does not render");
+                continue;
+            }
+            ++rendered;
+            if (before.pixels != after.pixels)
+                problems.push_back(file + " page " + std::to_string(number) + ": renders differently");
+        }
+    }
+    std::printf("sub-paths replaced by their nodes %lld, pages saved and rendered %d\n",
+                static_cast<long long>(replaced), rendered);
+    EXPECT_GT(rendered, 0);
+    std::string list;
+    for (const std::string& line : problems) list += line + "\n";
+    EXPECT_TRUE(problems.empty()) << list;
 }

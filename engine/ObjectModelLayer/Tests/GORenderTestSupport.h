@@ -1,0 +1,38 @@
+#pragma once
+// What the tests that write pages back and compare renderings share:
+// reading the images pdftoppm writes, rendering one page of a file, saving
+// a document of the model, and walking the contents a page holds.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class GOContent;
+class GODocument;
+
+namespace gorendertest {
+
+// A binary PGM or PPM as pdftoppm writes it.
+struct Pnm {
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t depth = 0;  // bytes per pixel
+    std::vector<uint8_t> pixels;
+};
+bool ReadPnm(const std::string& path, Pnm& out);
+
+// Page `number` (from 1) of `pdf` at 150 dpi, as pdftoppm renders it.
+bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out);
+
+// Saves the document in full under `path`.
+void SaveDocument(GODocument& document, const std::string& path);
+
+// A content the writer may write back: read completely, nothing passed over.
+bool IsComplete(GOContent* content);
+
+// Calls `visit` for `content` and every content below it that is read
+// completely: those of marked containers and of forms (parsed on the way,
+// so inside the page's context scope; each form stream once).
+void ForEachContent(GOContent& content, const std::function<void(GOContent&)>& visit);
+
+}  // namespace gorendertest
