@@ -10,12 +10,10 @@
 #include <map>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "GADict.h"
-#include "GADocSaveParams.h"
 #include "GAFilter.h"
 #include "GAStream.h"
 #include "GException.h"
@@ -26,6 +24,7 @@
 #include "GOGeneratorTestSupport.h"
 #include "GOPage.h"
 #include "GOPageContent.h"
+#include "GORenderTestSupport.h"
 #include "GOResourceManager.h"
 #include "GOSimpleException.h"
 #include "GOTextTestSupport.h"
@@ -113,37 +112,10 @@ const std::map<std::string, int64_t> kGenOpenWriteBackFaults = {
     {"issue1453.pdf 1", 11360},
 };
 
-// The number of differing pixels of two binary PPM images of one size, or
-// -1 when they are not such images.
-int64_t GenDifferingPixels(const std::string& a, const std::string& b) {
-    auto header = [](const std::string& ppm, size_t& data, int& width, int& height) {
-        std::istringstream in(ppm);
-        std::string magic;
-        int maxValue = 0;
-        in >> magic >> width >> height >> maxValue;
-        if (!in || magic != "P6" || maxValue != 255) return false;
-        data = static_cast<size_t>(in.tellg()) + 1;
-        return data + static_cast<size_t>(width) * static_cast<size_t>(height) * 3 <= ppm.size();
-    };
-    size_t da = 0, db = 0;
-    int wa = 0, ha = 0, wb = 0, hb = 0;
-    if (!header(a, da, wa, ha) || !header(b, db, wb, hb) || wa != wb || ha != hb) return -1;
-    int64_t differing = 0;
-    const size_t pixels = static_cast<size_t>(wa) * static_cast<size_t>(ha);
-    for (size_t i = 0; i < pixels; ++i)
-        if (a.compare(da + 3 * i, 3, b, db + 3 * i, 3) != 0) ++differing;
-    return differing;
-}
-
 class ContentGeneratorCorpusTest : public gotexttest::TextTest {
 protected:
     static GPathName GenCorpusPath(const std::string& path) {
         return GPathName(GString(path.c_str(), GUTF8Encoding::Instance()));
-    }
-    // A content the writer may write back: read completely, nothing passed over.
-    static bool GenComplete(GOContent* content) {
-        return content && content->IsLoaded() &&
-               !content->HasProblemCode(GOContentParser::kProblemElementSkipped);
     }
 };
 
@@ -180,7 +152,7 @@ TEST_F(ContentGeneratorCorpusTest, WrittenPagesParseBackToTheSameTree) {
             } catch (const GException&) {
                 continue;
             }
-            if (!GenComplete(content)) {
+            if (!gorendertest::IsComplete(content)) {
                 ++incomplete;
                 continue;
             }
@@ -248,7 +220,7 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
                 }
                 try {
                     GOContent* content = page ? page->GetContent() : nullptr;
-                    if (!GenComplete(content)) continue;
+                    if (!gorendertest::IsComplete(content)) continue;
                     content->MarkModified();
                     if (page->WriteContent(true)) written.push_back(index + 1);
                 } catch (const GOSimpleException&) {
@@ -256,45 +228,11 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
                 }
             }
             if (written.empty()) continue;
-            document.GetGADoc().Save(GADocSaveParams(0, GenCorpusPath(saved), 0, 0));
+            gorendertest::SaveDocument(document, saved);
         } catch (const GException&) {
             continue;
         }
-        // qpdf: 0 clean, 3 warnings, 2 errors.
-        const int original = ovtest::RunTool({"qpdf", "--check", file});
-        const int check = ovtest::RunTool({"qpdf", "--check", saved});
-        if (check == 2 && original != 2) problems.push_back(file + ": qpdf finds errors in the saved file");
-        for (int32_t number : written) {
-            const std::string n = std::to_string(number);
-            const std::string before = dir.File("before");
-            const std::string after = dir.File("after");
-            if (ovtest::RunTool({"pdftoppm", "-r", "150", "-f", n, "-l", n, "-singlefile", file, before}) != 0) continue;
-            if (ovtest::RunTool({"pdftoppm", "-r", "150", "-f", n, "-l", n, "-singlefile", saved, after}) != 0) {
-                problems.push_back(file + " page " + n + ": the saved page does not render");
-                continue;
-            }
-            ++rendered;
-            // Identical pixel data: an absolute error count of 0, except on
-            // the pages known to move by a fraction of a pixel.
-            const int64_t differing =
-                GenDifferingPixels(ovtest::ReadFileBytes(before + ".ppm"), ovtest::ReadFileBytes(after + ".ppm"));
-            const std::string name = file.substr(file.find_last_of('/') + 1) + " " + n;
-            const auto known = kGenKnownRenderDifferences.find(name);
-            const auto open = kGenOpenWriteBackFaults.find(name);
-            if (open != kGenOpenWriteBackFaults.end()) {
-                std::printf("%s: %lld pixels differ (open write-back fault, %lld when listed)\n", name.c_str(),
-                            static_cast<long long>(differing), static_cast<long long>(open->second));
-                if (differing < 0 || differing > open->second + open->second / 10 + 50)
-                    problems.push_back(file + " page " + n + ": renders worse than its listed write-back fault");
-            } else if (known != kGenKnownRenderDifferences.end()) {
-                std::printf("%s: %lld pixels differ (%s)\n", name.c_str(), static_cast<long long>(differing), known->second.reason);
-                if (differing < 0 || differing > known->second.limit)
-                    problems.push_back(file + " page " + n + ": renders differently beyond its known difference");
-            } else if (differing != 0) {
-                problems.push_back(file + " page " + n + ": renders differently (" + std::to_string(differing) +
-                                   " pixels)");
-            }
-        }
+        rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
     }
     std::printf("pages written, saved and rendered %d\n", rendered);
     EXPECT_GT(rendered, 0);
@@ -306,3 +244,17 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
 INSTANTIATE_TEST_SUITE_P(Parts, ContentGeneratorRenderTest, ::testing::Range(0, kGenRenderParts));
 
 }  // namespace
+
+int64_t gorendertest::AllowedDifferingPixels(const std::string& name, std::string& why) {
+    const auto known = kGenKnownRenderDifferences.find(name);
+    if (known != kGenKnownRenderDifferences.end()) {
+        why = known->second.reason;
+        return known->second.limit;
+    }
+    const auto open = kGenOpenWriteBackFaults.find(name);
+    if (open != kGenOpenWriteBackFaults.end()) {
+        why = "open write-back fault, " + std::to_string(open->second) + " when listed";
+        return open->second + open->second / 10 + 50;
+    }
+    return 0;
+}

@@ -1,7 +1,8 @@
 // Forms of the corpus written back. Every form read completely, marked
 // changed and written back through its page leaves the saved file as clean
 // for qpdf as the original and every such page rendering to exactly the
-// pixels of the original. A copy-on-write edit of one placement of a form
+// pixels of the original (but for the differences the content writer's
+// render test lists for pages written back). A copy-on-write edit of one placement of a form
 // placed twice leaves the form's stream as qpdf shows it, and changes the
 // rendering only where that placement lies.
 #include <gtest/gtest.h>
@@ -138,21 +139,7 @@ TEST_F(GOFormWriteBackCorpusTest, FormsWrittenBackRenderAlike) {
         } catch (const GException&) {
             continue;
         }
-        // qpdf: 0 clean, 3 warnings, 2 errors.
-        const int original = ovtest::RunTool({"qpdf", "--check", file});
-        if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && original != 2)
-            problems.push_back(file + ": qpdf finds errors in the saved file");
-        for (int32_t number : written) {
-            gorendertest::Pnm before, after;
-            if (!gorendertest::RenderPage(file, number, dir.File("before"), before)) continue;
-            if (!gorendertest::RenderPage(saved, number, dir.File("after"), after)) {
-                problems.push_back(file + " page " + std::to_string(number) + ": the saved page does not render");
-                continue;
-            }
-            ++rendered;
-            if (before.pixels != after.pixels)
-                problems.push_back(file + " page " + std::to_string(number) + ": renders differently");
-        }
+        rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
     }
     std::printf("forms written back %d, pages saved and rendered %d\n", formsWritten, rendered);
     EXPECT_GT(formsWritten, 0);

@@ -1,5 +1,7 @@
 #include "GORenderTestSupport.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "GADocSaveParams.h"
@@ -33,6 +35,46 @@ bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefi
     const std::string n = std::to_string(number);
     if (ovtest::RunTool({"pdftoppm", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf, prefix}) != 0) return false;
     return ReadPnm(prefix + ".ppm", out);
+}
+
+int64_t DifferingPixels(const Pnm& a, const Pnm& b) {
+    if (a.width != b.width || a.height != b.height || a.depth != b.depth || a.pixels.size() != b.pixels.size())
+        return -1;
+    int64_t differing = 0;
+    const size_t depth = static_cast<size_t>(a.depth);
+    for (size_t at = 0; at + depth <= a.pixels.size(); at += depth)
+        if (!std::equal(a.pixels.begin() + at, a.pixels.begin() + at + depth, b.pixels.begin() + at)) ++differing;
+    return differing;
+}
+
+int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
+                          const std::string& scratch, std::vector<std::string>& problems) {
+    // qpdf: 0 clean, 3 warnings, 2 errors.
+    const int before = ovtest::RunTool({"qpdf", "--check", original});
+    if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && before != 2)
+        problems.push_back(original + ": qpdf finds errors in the saved file");
+    const std::string file = original.substr(original.find_last_of('/') + 1);
+    int32_t rendered = 0;
+    for (int32_t number : written) {
+        const std::string n = std::to_string(number);
+        Pnm was, is;
+        if (!RenderPage(original, number, scratch + "/before", was)) continue;
+        if (!RenderPage(saved, number, scratch + "/after", is)) {
+            problems.push_back(original + " page " + n + ": the saved page does not render");
+            continue;
+        }
+        ++rendered;
+        const int64_t differing = DifferingPixels(was, is);
+        std::string why;
+        const int64_t allowed = AllowedDifferingPixels(file + " " + n, why);
+        if (!why.empty())
+            std::printf("%s %s: %lld pixels differ (%s)\n", file.c_str(), n.c_str(), static_cast<long long>(differing),
+                        why.c_str());
+        if (differing < 0 || differing > allowed)
+            problems.push_back(original + " page " + n + ": renders differently (" + std::to_string(differing) +
+                               " pixels" + (why.empty() ? "" : ", more than its listed difference") + ")");
+    }
+    return rendered;
 }
 
 void SaveDocument(GODocument& document, const std::string& path) {

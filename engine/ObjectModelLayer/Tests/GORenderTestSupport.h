@@ -24,6 +24,25 @@ bool ReadPnm(const std::string& path, Pnm& out);
 // Page `number` (from 1) of `pdf` at 150 dpi, as pdftoppm renders it.
 bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out);
 
+// The number of pixels in which two renderings differ; -1 when they differ
+// in size or depth.
+int64_t DifferingPixels(const Pnm& a, const Pnm& b);
+
+// How many pixels the written-back page `name` ("file.pdf 3") may render
+// differently from the original, with the reason in `why`: the sub-pixel
+// differences and open write-back faults the content writer's render test
+// lists. 0 (and `why` left empty) for every other page.
+int64_t AllowedDifferingPixels(const std::string& name, std::string& why);
+
+// Checks a saved document against its original: qpdf finds no error in it
+// that it does not find in the original, and every page of `written`
+// renders to the pixels of the original page, within what
+// AllowedDifferingPixels grants. What is wrong is appended to `problems`;
+// answers how many pages were rendered. `scratch` is a folder for the
+// renderings.
+int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
+                          const std::string& scratch, std::vector<std::string>& problems);
+
 // Saves the document in full under `path`.
 void SaveDocument(GODocument& document, const std::string& path);
 

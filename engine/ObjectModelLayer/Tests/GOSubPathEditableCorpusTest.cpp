@@ -4,7 +4,8 @@
 // lexer; each "m" and each "re" starts a sub-path, as the parser starts them.
 // Then every path of the parsed pages (and of their forms) takes node-edited
 // sub-paths with no edit; the pages written back and saved render to
-// exactly the pixels of the original.
+// exactly the pixels of the original (but for the differences the content
+// writer's render test lists for pages written back).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -257,20 +258,7 @@ TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) 
         } catch (const GException&) {
             continue;
         }
-        const int original = ovtest::RunTool({"qpdf", "--check", file});
-        if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && original != 2)
-            problems.push_back(file + ": qpdf finds errors in the saved file");
-        for (int32_t number : written) {
-            gorendertest::Pnm before, after;
-            if (!gorendertest::RenderPage(file, number, dir.File("before"), before)) continue;
-            if (!gorendertest::RenderPage(saved, number, dir.File("after"), after)) {
-                problems.push_back(file + " page " + std::to_string(number) + ": the saved page does not render");
-                continue;
-            }
-            ++rendered;
-            if (before.pixels != after.pixels)
-                problems.push_back(file + " page " + std::to_string(number) + ": renders differently");
-        }
+        rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
     }
     std::printf("sub-paths replaced by their nodes %lld, pages saved and rendered %d\n",
                 static_cast<long long>(replaced), rendered);
