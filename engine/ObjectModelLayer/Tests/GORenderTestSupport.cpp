@@ -48,7 +48,8 @@ int64_t DifferingPixels(const Pnm& a, const Pnm& b) {
 }
 
 int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
-                          const std::string& scratch, std::vector<std::string>& problems) {
+                          const std::string& scratch, std::vector<std::string>& problems,
+                          const AllowedDifference& allowed) {
     // qpdf: 0 clean, 3 warnings, 2 errors.
     const int before = ovtest::RunTool({"qpdf", "--check", original});
     if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && before != 2)
@@ -66,11 +67,11 @@ int32_t CompareSavedPages(const std::string& original, const std::string& saved,
         ++rendered;
         const int64_t differing = DifferingPixels(was, is);
         std::string why;
-        const int64_t allowed = AllowedDifferingPixels(file + " " + n, why);
+        const int64_t most = allowed(file + " " + n, why);
         if (!why.empty())
             std::printf("%s %s: %lld pixels differ (%s)\n", file.c_str(), n.c_str(), static_cast<long long>(differing),
                         why.c_str());
-        if (differing < 0 || differing > allowed)
+        if (differing < 0 || differing > most)
             problems.push_back(original + " page " + n + ": renders differently (" + std::to_string(differing) +
                                " pixels" + (why.empty() ? "" : ", more than its listed difference") + ")");
     }

@@ -33,15 +33,16 @@ int64_t DifferingPixels(const Pnm& a, const Pnm& b);
 // differences and open write-back faults the content writer's render test
 // lists. 0 (and `why` left empty) for every other page.
 int64_t AllowedDifferingPixels(const std::string& name, std::string& why);
+using AllowedDifference = std::function<int64_t(const std::string& name, std::string& why)>;
 
 // Checks a saved document against its original: qpdf finds no error in it
 // that it does not find in the original, and every page of `written`
-// renders to the pixels of the original page, within what
-// AllowedDifferingPixels grants. What is wrong is appended to `problems`;
-// answers how many pages were rendered. `scratch` is a folder for the
-// renderings.
+// renders to the pixels of the original page, within what `allowed`
+// grants. What is wrong is appended to `problems`; answers how many pages
+// were rendered. `scratch` is a folder for the renderings.
 int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
-                          const std::string& scratch, std::vector<std::string>& problems);
+                          const std::string& scratch, std::vector<std::string>& problems,
+                          const AllowedDifference& allowed = AllowedDifferingPixels);
 
 // Saves the document in full under `path`.
 void SaveDocument(GODocument& document, const std::string& path);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -204,6 +205,27 @@ TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
 
 class GOSubPathEditableRenderCorpusTest : public gotexttest::TextTest {};
 
+namespace {
+
+// Pages whose node-edited sub-paths render a fraction of a pixel away from
+// the page written back as it was read, with at most how many pixels. A
+// rectangle is written as a move, three lines and a close over the very
+// same corners; the renderer still rounds a filled rectangle's edge that
+// lies exactly on half a pixel (563.25 at 150 dpi on issue840.pdf) to the
+// other side than it does for the "re" operator.
+const std::map<std::string, int64_t> kSPENodeRenderDifferences = {
+    {"issue840.pdf 1", 600},
+};
+
+int64_t SPEAllowedDifferingPixels(const std::string& name, std::string& why) {
+    const auto known = kSPENodeRenderDifferences.find(name);
+    if (known == kSPENodeRenderDifferences.end()) return gorendertest::AllowedDifferingPixels(name, why);
+    why = "rectangle edge on half a pixel, written as lines";
+    return known->second;
+}
+
+}  // namespace
+
 TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus";
@@ -258,7 +280,7 @@ TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) 
         } catch (const GException&) {
             continue;
         }
-        rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
+        rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems, SPEAllowedDifferingPixels);
     }
     std::printf("sub-paths replaced by their nodes %lld, pages saved and rendered %d\n",
                 static_cast<long long>(replaced), rendered);
