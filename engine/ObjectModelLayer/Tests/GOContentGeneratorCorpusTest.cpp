@@ -207,31 +207,10 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
     std::vector<std::string> problems;
     for (const std::string& file : files) {
         const std::string saved = dir.File("saved.pdf");
-        std::vector<int32_t> written;
-        try {
-            GODocument document{GenCorpusPath(file)};
-            const int32_t count = document.GetPageCount();
-            for (int32_t index = 0; index < count; ++index) {
-                GSharedObject<GOPage> page;
-                try {
-                    page = document.GetPage(index);
-                } catch (const GException&) {
-                    break;  // a page tree whose count overstates its pages ends here
-                }
-                try {
-                    GOContent* content = page ? page->GetContent() : nullptr;
-                    if (!gorendertest::IsComplete(content)) continue;
-                    content->MarkModified();
-                    if (page->WriteContent(true)) written.push_back(index + 1);
-                } catch (const GOSimpleException&) {
-                    // A page that could not be written keeps its content.
-                }
-            }
-            if (written.empty()) continue;
-            gorendertest::SaveDocument(document, saved);
-        } catch (const GException&) {
-            continue;
-        }
+        const std::vector<int32_t> written = gorendertest::WriteBackPages(file, saved, [](GOPage&, GOContent& content) {
+            content.MarkModified();
+            return true;
+        });
         rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
     }
     std::printf("pages written, saved and rendered %d\n", rendered);

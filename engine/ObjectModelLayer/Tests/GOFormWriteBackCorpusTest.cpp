@@ -102,43 +102,22 @@ TEST_F(GOFormWriteBackCorpusTest, FormsWrittenBackRenderAlike) {
     std::vector<std::string> problems;
     for (const std::string& file : files) {
         const std::string saved = dir.File("saved.pdf");
-        std::vector<int32_t> written;
-        try {
-            GODocument document{FWBPath(file)};
-            GOContextScope documentScope(&document);
-            const int32_t count = document.GetPageCount();
-            for (int32_t index = 0; index < count; ++index) {
-                GSharedObject<GOPage> page;
-                try {
-                    page = document.GetPage(index);
-                } catch (const GException&) {
-                    break;
-                }
-                try {
-                    GOContextScope pageScope(page.Get());
-                    GOContent* content = page ? page->GetContent() : nullptr;
-                    if (!gorendertest::IsComplete(content)) continue;
-                    // Every form read completely counts as changed, nothing else does.
-                    std::vector<std::pair<GOForm*, const void*>> forms;
-                    gorendertest::ForEachContent(*content, [&](GOContent& inner) {
-                        if (GOForm* form = dynamic_cast<GOForm*>(inner.GetOwner()))
-                            forms.emplace_back(form, form->GetResource());
-                    });
-                    if (forms.empty()) continue;
-                    for (const auto& form : forms) form.first->GetContent()->MarkModified();
-                    if (!page->WriteContent(true)) continue;
-                    written.push_back(index + 1);
-                    for (const auto& form : forms)
-                        if (static_cast<const void*>(form.first->GetResource()) != form.second) ++formsWritten;
-                } catch (const GException&) {
-                    // A page that could not be written keeps its content.
-                }
-            }
-            if (written.empty()) continue;
-            gorendertest::SaveDocument(document, saved);
-        } catch (const GException&) {
-            continue;
-        }
+        // Every form read completely counts as changed, nothing else does.
+        std::vector<std::pair<GOForm*, const void*>> forms;
+        const std::vector<int32_t> written = gorendertest::WriteBackPages(
+            file, saved,
+            [&](GOPage&, GOContent& content) {
+                forms.clear();
+                gorendertest::ForEachContent(content, [&](GOContent& inner) {
+                    if (GOForm* form = dynamic_cast<GOForm*>(inner.GetOwner())) forms.emplace_back(form, form->GetResource());
+                });
+                for (const auto& form : forms) form.first->GetContent()->MarkModified();
+                return !forms.empty();
+            },
+            [&] {
+                for (const auto& form : forms)
+                    if (static_cast<const void*>(form.first->GetResource()) != form.second) ++formsWritten;
+            });
         rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
     }
     std::printf("forms written back %d, pages saved and rendered %d\n", formsWritten, rendered);

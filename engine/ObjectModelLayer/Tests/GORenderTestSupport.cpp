@@ -8,9 +8,13 @@
 #include "GODocument.h"
 #include "GOContent.h"
 #include "GOContentParser.h"
+#include "GOContextScope.h"
 #include "GOForm.h"
 #include "GOXObjectResource.h"
 #include "GOMarkedContainer.h"
+#include "GOPage.h"
+#include "GException.h"
+#include "GSharedObject.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -50,6 +54,7 @@ int64_t DifferingPixels(const Pnm& a, const Pnm& b) {
 int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
                           const std::string& scratch, std::vector<std::string>& problems,
                           const AllowedDifference& allowed) {
+    if (written.empty()) return 0;  // nothing was saved
     // qpdf: 0 clean, 3 warnings, 2 errors.
     const int before = ovtest::RunTool({"qpdf", "--check", original});
     if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && before != 2)
@@ -76,6 +81,38 @@ int32_t CompareSavedPages(const std::string& original, const std::string& saved,
                                " pixels" + (why.empty() ? "" : ", more than its listed difference") + ")");
     }
     return rendered;
+}
+
+std::vector<int32_t> WriteBackPages(const std::string& file, const std::string& saved,
+                                    const std::function<bool(GOPage& page, GOContent& content)>& edit,
+                                    const std::function<void()>& written) {
+    std::vector<int32_t> numbers;
+    try {
+        GODocument document{GPathName(GString(file.c_str(), GUTF8Encoding::Instance()))};
+        GOContextScope documentScope(&document);
+        const int32_t count = document.GetPageCount();
+        for (int32_t index = 0; index < count; ++index) {
+            GSharedObject<GOPage> page;
+            try {
+                page = document.GetPage(index);
+            } catch (const GException&) {
+                break;  // a page tree whose count overstates its pages ends here
+            }
+            try {
+                GOContextScope pageScope(page.Get());
+                GOContent* content = page ? page->GetContent() : nullptr;
+                if (!IsComplete(content) || !edit(*page, *content) || !page->WriteContent(true)) continue;
+                numbers.push_back(index + 1);
+                if (written) written();
+            } catch (const GException&) {
+                // A page that could not be written keeps its content.
+            }
+        }
+        if (!numbers.empty()) SaveDocument(document, saved);
+    } catch (const GException&) {
+        numbers.clear();  // files the reader refuses are the reader tests' business
+    }
+    return numbers;
 }
 
 void SaveDocument(GODocument& document, const std::string& path) {

@@ -9,6 +9,7 @@
 
 class GOContent;
 class GODocument;
+class GOPage;
 
 namespace gorendertest {
 
@@ -39,10 +40,22 @@ using AllowedDifference = std::function<int64_t(const std::string& name, std::st
 // that it does not find in the original, and every page of `written`
 // renders to the pixels of the original page, within what `allowed`
 // grants. What is wrong is appended to `problems`; answers how many pages
-// were rendered. `scratch` is a folder for the renderings.
+// were rendered. `scratch` is a folder for the renderings. Nothing is
+// checked when no page was written.
 int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
                           const std::string& scratch, std::vector<std::string>& problems,
                           const AllowedDifference& allowed = AllowedDifferingPixels);
+
+// Opens `file` and hands each page read completely to `edit`, inside the
+// document's and the page's context scopes; a page for which `edit`
+// answers true is written back (compressed), and `written` is called after
+// each page written. When any page was written the document is saved in
+// full under `saved`. Answers the numbers (from 1) of the pages written:
+// none when the file does not open or no page was written. A page that
+// cannot be written keeps its content.
+std::vector<int32_t> WriteBackPages(const std::string& file, const std::string& saved,
+                                    const std::function<bool(GOPage& page, GOContent& content)>& edit,
+                                    const std::function<void()>& written = nullptr);
 
 // Saves the document in full under `path`.
 void SaveDocument(GODocument& document, const std::string& path);

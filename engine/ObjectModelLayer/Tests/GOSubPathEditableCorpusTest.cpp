@@ -236,50 +236,29 @@ TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) 
     std::vector<std::string> problems;
     for (const std::string& file : files) {
         const std::string saved = dir.File("saved.pdf");
-        std::vector<int32_t> written;
-        try {
-            GODocument document{GPathName(GString(file, GUTF8Encoding::Instance()))};
-            GOContextScope documentScope(&document);
-            const int32_t count = document.GetPageCount();
-            for (int32_t index = 0; index < count; ++index) {
-                GSharedObject<GOPage> page;
-                try {
-                    page = document.GetPage(index);
-                } catch (const GException&) {
-                    break;
-                }
-                try {
-                    GOContextScope pageScope(page.Get());
-                    GOContent* content = page ? page->GetContent() : nullptr;
-                    if (!gorendertest::IsComplete(content)) continue;
-                    int64_t here = 0;
-                    gorendertest::ForEachContent(*content, [&](GOContent& inner) {
-                        for (int32_t i = 0; i < inner.GetCount(); ++i) {
-                            GOContentObject* child = inner.GetAt(i);
-                            if (!child->GetTypeSet().Intersects(GOTypeSet(GOPath::kKind))) continue;
-                            GOPath* path = static_cast<GOPath*>(child);
-                            for (int32_t k = 0; k < path->GetSubPathCount(); ++k) {
-                                GOSubPathEditable* nodes = new GOSubPathEditable(*path->GetSubPath(k));
-                                nodes->WriteNodes();
-                                path->SetSubPath(k, nodes);
-                                ++here;
-                            }
+        int64_t here = 0;
+        const std::vector<int32_t> written = gorendertest::WriteBackPages(
+            file, saved,
+            [&](GOPage&, GOContent& content) {
+                here = 0;
+                gorendertest::ForEachContent(content, [&](GOContent& inner) {
+                    for (int32_t i = 0; i < inner.GetCount(); ++i) {
+                        GOContentObject* child = inner.GetAt(i);
+                        if (!child->GetTypeSet().Intersects(GOTypeSet(GOPath::kKind))) continue;
+                        GOPath* path = static_cast<GOPath*>(child);
+                        for (int32_t k = 0; k < path->GetSubPathCount(); ++k) {
+                            GOSubPathEditable* nodes = new GOSubPathEditable(*path->GetSubPath(k));
+                            nodes->WriteNodes();
+                            path->SetSubPath(k, nodes);
+                            ++here;
                         }
-                    });
-                    if (here == 0) continue;
-                    content->MarkModified();
-                    if (!page->WriteContent(true)) continue;
-                    replaced += here;
-                    written.push_back(index + 1);
-                } catch (const GException&) {
-                    // A page that could not be written keeps its content.
-                }
-            }
-            if (written.empty()) continue;
-            gorendertest::SaveDocument(document, saved);
-        } catch (const GException&) {
-            continue;
-        }
+                    }
+                });
+                if (here == 0) return false;
+                content.MarkModified();
+                return true;
+            },
+            [&] { replaced += here; });
         rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems, SPEAllowedDifferingPixels);
     }
     std::printf("sub-paths replaced by their nodes %lld, pages saved and rendered %d\n",
