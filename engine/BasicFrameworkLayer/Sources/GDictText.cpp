@@ -39,19 +39,23 @@ void GDictTextWrite(const GDictTextEntries& entries, GString& out) {
     {
         GMemoryOutStream stream(bytes);
         GText2BinStream writer(stream, GUTF8Encoding::Instance());
-        writer.WriteCString("#BEGINDICT");
-        writer.WriteLineEnd();
-        for (int32_t i = entries.FirstEntry(); i >= 0; i = entries.NextEntry(i)) {
-            writer.WriteQuotedString(entries.KeyAt(i));
-            writer.WriteCString(" ");
-            writer.WriteQuotedString(entries.ValueAt(i));
-            writer.WriteLineEnd();
-        }
-        writer.WriteCString("#ENDDICT");
-        writer.WriteLineEnd();
+        GDictTextWriteBlock(writer, entries);
         stream.Flush();
     }
     out.Assign(bytes, GUTF8Encoding::Instance());
+}
+
+void GDictTextWriteBlock(GText2BinStream& text, const GDictTextEntries& entries) {
+    text.WriteCString("#BEGINDICT");
+    text.WriteLineEnd();
+    for (int32_t i = entries.FirstEntry(); i >= 0; i = entries.NextEntry(i)) {
+        text.WriteQuotedString(entries.KeyAt(i));
+        text.WriteCString(" ");
+        text.WriteQuotedString(entries.ValueAt(i));
+        text.WriteLineEnd();
+    }
+    text.WriteCString("#ENDDICT");
+    text.WriteLineEnd();
 }
 
 GString GDictTextFromInt(int32_t value) { return GString(value); }

@@ -14,6 +14,8 @@
 #include "GDict.h"
 #include "GString.h"
 
+class GText2BinStream;
+
 using GDictTextEntries = GDict<GString, GString>;
 
 // Replaces `out` by the entries of a one-block text; false, with `out`
@@ -24,6 +26,8 @@ bool GDictTextRead(const GString& text, GDictTextEntries& out);
 // Replaces `out` by the text of `entries`, one line per entry in the
 // dictionary's own order.
 void GDictTextWrite(const GDictTextEntries& entries, GString& out);
+// The same block written onto a text stream, in the stream's encoding.
+void GDictTextWriteBlock(GText2BinStream& text, const GDictTextEntries& entries);
 
 // "%d" and "%f" of a value.
 GString GDictTextFromInt(int32_t value);

@@ -71,7 +71,7 @@ TEST(GDictTextTest, RefusesWhatIsNoOneBlockText) {
     }
 }
 
-TEST(GDictTextTest, NumbersUseThePointWhateverTheLocale) {
+TEST(GDictTextTest, NumbersAreWrittenAsPrintfWritesThemInTheCLocale) {
     EXPECT_EQ(Str(GDictTextFromInt(-42)), "-42");
     EXPECT_EQ(Str(GDictTextFromDouble(0)), "0.000000");
     EXPECT_EQ(Str(GDictTextFromDouble(-1.5)), "-1.500000");
@@ -79,7 +79,9 @@ TEST(GDictTextTest, NumbersUseThePointWhateverTheLocale) {
     EXPECT_DOUBLE_EQ(GDictTextToDouble(U8("12.345678")), 12.345678);
     EXPECT_EQ(GDictTextToInt(U8("99999999999")), 2147483647);
     EXPECT_EQ(GDictTextToInt(U8("x")), 0);
+}
 
+TEST(GDictTextTest, NumbersKeepThePointUnderALocaleWithADecimalComma) {
     const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
     const char* comma = nullptr;
     for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
