@@ -411,6 +411,17 @@ bool GString::ReplaceAll(int32_t start, const GString& pattern, const GString& r
     return replaced;
 }
 
+bool GString::ReplaceForbiddenFileNameChars(GString& text, int32_t mask, char16_t replacement) {
+    static const char16_t kForbidden[] = {u':', u'/', u'\\', u'*', u'?', u'"', u'<', u'>', u'|'};
+    bool replaced = false;
+    for (int32_t i = 0; i < 9; ++i) {
+        if ((mask & (1 << i)) != 0 && kForbidden[i] != replacement) {
+            replaced = text.ReplaceChar(0, kForbidden[i], replacement) || replaced;
+        }
+    }
+    return replaced;
+}
+
 bool GString::ReplaceChar(int32_t start, char16_t oldUnit, char16_t newUnit) {
     ConvertToUnicode();
     int32_t i = fBytes.FindUnit(oldUnit, start);

@@ -121,6 +121,10 @@ public:
     // Replaces every occurrence from `start` on; replaced text is not searched again.
     bool ReplaceAll(int32_t start, const GString& pattern, const GString& replacement);
     bool ReplaceChar(int32_t start, char16_t oldUnit, char16_t newUnit);
+    // Replaces the characters that no file name may hold, ':' '/' '\\' '*'
+    // '?' '"' '<' '>' '|' (bit 0 to bit 8 of `mask` choose them; -1 all), by
+    // `replacement`; whether it replaced any.
+    static bool ReplaceForbiddenFileNameChars(GString& text, int32_t mask, char16_t replacement);
 
     // Placeholders "%1" to "%9" take the argument of that number, "%s" the
     // next argument in order; placeholders without argument stay as they

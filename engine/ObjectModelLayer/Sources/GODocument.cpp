@@ -245,19 +245,20 @@ void GODocument::Accept(GOVisitor& visitor) {
 }
 
 void GODocument::CheckPermission(int32_t mask) const {
-    bool full = true;
-    int32_t granted = -1;
-    if (fDoc.IsValid()) {
-        // Full access comes from the security handler: the flags' 0x100 bit
-        // only says whether metadata is encrypted.
-        if (GADocNativeImp* native = dynamic_cast<GADocNativeImp*>(fDoc.GetDocImp()))
-            full = native->HasFullAccess();
-        else
-            full = !fDoc.IsEncrypted();
-        granted = fDoc.GetPermissionCode();
-    }
-    if (full || (granted & mask) == mask) return;
+    if ((GetGrantedPermissions() & mask) == mask) return;
     throw GOSimpleException((mask & kAnnotatePermission) ? kGODocumentNoAnnotate : kGODocumentNoModify);
+}
+
+int32_t GODocument::GetGrantedPermissions() const {
+    if (!fDoc.IsValid()) return -1;
+    // Full access comes from the security handler: the flags' 0x100 bit
+    // only says whether metadata is encrypted.
+    bool full;
+    if (GADocNativeImp* native = dynamic_cast<GADocNativeImp*>(fDoc.GetDocImp()))
+        full = native->HasFullAccess();
+    else
+        full = !fDoc.IsEncrypted();
+    return full ? -1 : fDoc.GetPermissionCode();
 }
 
 const GPathName& GODocument::GetPathName() const { return fDoc.PathName(); }

@@ -44,6 +44,9 @@ namespace {
 // - text positions the original reached by relative moves ("Td" after
 //   "Td") are written as absolute text matrices, whose sums differ from the
 //   renderer's own in the last bits and turn anti-aliased glyph edges.
+// The saved file writes every number of its objects with six decimals,
+// whatever was written back: a function value 0.5019607843137255 becomes
+// 0.501961 and turns a few pixels of a shading by one level.
 const std::map<std::string, const char*> kGenKnownRenderDifferences = {
     {"issue12295.pdf 1", "product of nested matrices to five decimals"},
     {"XiaoBiaoSong.pdf 1", "text positions summed from relative moves"},
@@ -51,6 +54,20 @@ const std::map<std::string, const char*> kGenKnownRenderDifferences = {
     {"tracemonkey_freetext.pdf 5", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_with_editable_annotations.pdf 4", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_with_editable_annotations.pdf 5", "text positions summed from relative moves, anti-aliasing only"},
+    {"issue2948.pdf 1", "product of nested matrices to five decimals (0.12 x 8.33333 read as the identity), glyph positions"},
+    {"issue11913.pdf 1", "matrices to five decimals (0.8002232 and 1.6662018 as 0.80022 and 1.66621), glyph positions"},
+    {"issue1453.pdf 1", "matrices to five decimals under a scaled clip (3.9932251 as 3.99323), edges of large glyphs"},
+    {"issue9949.pdf 1", "rotated text matrix to five decimals and positions summed from relative moves"},
+    {"issue9972-2.pdf 1", "text positions summed from relative moves, anti-aliasing only"},
+    {"issue7847_radial.pdf 1", "function values saved with six decimals; the same without any write-back"},
+};
+// Pages whose original renders the way it does only through the renderers'
+// handling of broken content that the written page no longer triggers,
+// with the pixels they differ by (at most that much, plus a tenth).
+const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals = {
+    {"issue6413.pdf 1",
+     {55625, "a form ends in \"W\" without a path: the renderers keep that clip pending past the form and apply it "
+             "at the page's next fill, hiding everything after it; the written page makes that fill inside \"q\"/\"Q\""}},
 };
 // Pages whose written content does not yet render as the original: faults
 // of the write-back still to be found (XObjects under graphics-state
@@ -64,18 +81,10 @@ const std::map<std::string, int64_t> kGenOpenWriteBackFaults = {
     {"file_pdfjs_test.pdf 1", 77},
     {"file_pdfjs_test.pdf 4", 1116},
     {"file_pdfjs_test.pdf 5", 10200},
-    {"issue11473.pdf 1", 7004},
-    {"issue16038.pdf 1", 1682},
-    {"issue2948.pdf 1", 1433},
-    {"issue7847_radial.pdf 1", 8},
     {"tracemonkey_with_editable_annotations.pdf 2", 789},
     {"tracemonkey_with_editable_annotations.pdf 6", 2609},
     {"tracemonkey_with_editable_annotations.pdf 11", 763},
     {"tracemonkey_with_editable_annotations.pdf 13", 1},
-    {"issue11913.pdf 1", 246},
-    {"issue9949.pdf 1", 36},
-    {"issue6413.pdf 1", 55625},
-    {"issue9972-2.pdf 1", 228},
     {"issue12963.pdf 2", 108247},
     {"issue12963.pdf 3", 118802},
     {"issue12963.pdf 4", 86842},
@@ -83,7 +92,6 @@ const std::map<std::string, int64_t> kGenOpenWriteBackFaults = {
     {"issue12963.pdf 6", 55925},
     {"issue12963.pdf 7", 97353},
     {"issue12963.pdf 8", 70203},
-    {"issue1453.pdf 1", 11360},
     {"tracemonkey_freetext.pdf 2", 789},
     {"tracemonkey_freetext.pdf 6", 2609},
     {"tracemonkey_freetext.pdf 11", 763},
@@ -262,7 +270,14 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
             const std::string name = file.substr(file.find_last_of('/') + 1) + " " + n;
             const auto known = kGenKnownRenderDifferences.find(name);
             const auto open = kGenOpenWriteBackFaults.find(name);
-            if (open != kGenOpenWriteBackFaults.end()) {
+            const auto broken = kGenBrokenOriginals.find(name);
+            if (broken != kGenBrokenOriginals.end()) {
+                const int64_t listed = broken->second.first;
+                std::printf("%s: %lld pixels differ (%s)\n", name.c_str(), static_cast<long long>(differing),
+                            broken->second.second);
+                if (differing < 0 || differing > listed + listed / 10 + 50)
+                    problems.push_back(file + " page " + n + ": renders worse than its listed broken original");
+            } else if (open != kGenOpenWriteBackFaults.end()) {
                 std::printf("%s: %lld pixels differ (open write-back fault, %lld when listed)\n", name.c_str(),
                             static_cast<long long>(differing), static_cast<long long>(open->second));
                 if (differing < 0 || differing > open->second + open->second / 10 + 50)

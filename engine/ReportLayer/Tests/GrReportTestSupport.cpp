@@ -7,12 +7,19 @@
 #include "GName.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "GPathName.h"
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GrAnyObjectID.h"
+#include "GrRecord.h"
+#include "GrReportLayerStart.h"
 #include "GrReportStrings.h"
+#include "OvTestSupport.h"
+#include "GrValueNumber.h"
 
 namespace grtest {
 
@@ -53,6 +60,49 @@ GADoc ReportTest::SaveAndReopen(const GADoc& doc, const std::string& path) {
     saving.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
     GADoc reopened(GPathName(path.c_str()));
     return reopened;
+}
+
+void DocumentTest::SetUp() {
+    RegisterFileLayer();
+    ASSERT_TRUE(GOInitialize());
+    fDocument = new GODocument(true);
+    fDoc = fDocument->GetGADoc();
+}
+
+void DocumentTest::TearDown() {
+    delete fDocument;
+    fDocument = nullptr;
+    fDoc = GADoc();
+    GOTerminate();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+void ExpectQpdfClean(const std::string& path) {
+    if (!ovtest::HaveTool("qpdf")) return;
+    std::string check;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", path}, check), 0) << check;
+}
+
+void LayerTest::SetUp() {
+    RegisterFileLayer();
+    ASSERT_TRUE(GrReportLayerStart());
+}
+
+void LayerTest::TearDown() {
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+GODocument* LayerTest::MakeDocument(int32_t pages) {
+    GODocument* document = new GODocument(true);
+    for (int32_t i = 0; i < pages; ++i) document->InsertNewPage(i, GRectBase<double>(0, 0, 100 + i, 100));
+    return document;
+}
+
+void LayerTest::LogHits(GrRecord* record, int32_t first, int32_t count) {
+    for (int32_t i = first; i < first + count; ++i)
+        record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(i)),
+                         GAutoPtr<GrObjectID>(new GrAnyObjectID(i)));
 }
 
 std::string U8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }

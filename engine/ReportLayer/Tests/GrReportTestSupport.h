@@ -14,22 +14,56 @@
 #include "GPrefMemoryModule.h"
 #include "GString.h"
 
+class GODocument;
+class GrRecord;
+
 namespace grtest {
 
 class ReportTest : public ::testing::Test {
+public:
+    // Gives `doc` an empty page tree: a whole PDF file for qpdf.
+    static void AddEmptyPageTree(const GADoc& doc);
+    // Saves `doc` under `path` and opens the saved file (the caller closes it).
+    static GADoc SaveAndReopen(const GADoc& doc, const std::string& path);
+
 protected:
     void SetUp() override;
     void TearDown() override;
 
     // Stores the display unit ("pt", "mm", ...) in the user's preferences.
     void SetUnit(const char* name);
-    // Gives `doc` an empty page tree: a whole PDF file for qpdf.
-    static void AddEmptyPageTree(const GADoc& doc);
-    // Saves `doc` under `path` and opens the saved file (the caller closes it).
-    static GADoc SaveAndReopen(const GADoc& doc, const std::string& path);
 
     GADoc fDoc;
     GPrefMemoryModule* fUser = nullptr;
+};
+
+// The file layer and the document model started around each test, with a
+// new model document.
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    GODocument* fDocument = nullptr;
+    GADoc fDoc;
+};
+
+// qpdf --check passes on the file (when qpdf is there).
+void ExpectQpdfClean(const std::string& path);
+
+// The report layer started (and with it the object model) around each test,
+// for tests of the slices and the database over live documents.
+class LayerTest : public ::testing::Test {
+public:
+    // A new document of `pages` empty pages (the caller deletes it).
+    static GODocument* MakeDocument(int32_t pages);
+    // Logs the objects `first`..`first + count - 1` under "Instances", each
+    // with its index as the value.
+    static void LogHits(GrRecord* record, int32_t first, int32_t count);
+
+protected:
+    void SetUp() override;
+    void TearDown() override;
 };
 
 // The text as UTF-8.

@@ -167,9 +167,10 @@ TEST(GOVSelectTest, OperatorsCombineTheStackAndAreNamedByTheirText) {
 
 TEST(GOVSelectTest, AStoredOperatorLoadsBackByItsIdentity) {
     const int32_t back[][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 2}};
+    govtest::GOVTStoredAction holder;
     for (const auto& row : back) {
         GOVSelectOperator stored(row[0]);
-        GOValueDict dict;
+        GOValueDict& dict = holder.Renew();
         stored.SaveIdentity(dict);
         GOVSelectOperator loaded(1);
         loaded.LoadIdentity(dict);
