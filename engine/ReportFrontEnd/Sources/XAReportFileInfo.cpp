@@ -4,6 +4,7 @@
 #include "GANumber.h"
 #include "GAString.h"
 #include "GName.h"
+#include "GrValueFileInfo.h"
 #include "GrValueSupport.h"
 
 namespace {
@@ -57,6 +58,28 @@ void XAReportFileInfo::SetProfile(const GString& name, const GString& author, co
     profileName = name;
     profileAuthor = author;
     profileCompany = company;
+}
+
+void XAReportFileInfo::FromDocument(GODocument& document) {
+    const GrValueFileInfo facts(document);
+    idFirst = facts.GetIDFirst();
+    idSecond = facts.GetIDSecond();
+    path = facts.GetPath();
+    creationDate = facts.GetCreationDate();
+    modificationDate = facts.GetModDate();
+    GString* const texts[GrValueFileInfo::kTextCount] = {&producer, &creator, &author, &title, &subject, &keywords};
+    for (int32_t i = 0; i < GrValueFileInfo::kTextCount; ++i) *texts[i] = facts.GetText(i);
+    trapped = facts.GetTrapped();
+    majorVersion = facts.GetMajorVersion();
+    minorVersion = facts.GetMinorVersion();
+    repaired = facts.GetRepairedOnOpen();
+    linearized = facts.GetLinearized();
+    thumbnails = facts.GetThumbnails();
+    leftToRight = facts.GetLeftToRight();
+    jobTicket = facts.GetJobTicket();
+    encryption = facts.GetEncryption();
+    permissions = facts.GetPermissions();
+    trappingMarks = facts.GetTrappingMarks();
 }
 
 void XAReportFileInfo::Write(const GADoc& report, const GADict& target) const {

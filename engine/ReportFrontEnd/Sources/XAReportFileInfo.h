@@ -9,6 +9,8 @@
 #include "GBuffer.h"
 #include "GString.h"
 
+class GODocument;
+
 class XAReportFileInfo {
 public:
     XAReportFileInfo() { Clear(); }
@@ -16,6 +18,10 @@ public:
     // Every text empty and every number 0.
     void Clear();
     void SetProfile(const GString& name, const GString& author, const GString& company);
+    // The facts of an open document, gathered as the report layer's file
+    // information value gathers them (an exception of the object layer keeps
+    // what was reached); the profile and the relative path are left alone.
+    void FromDocument(GODocument& document);
 
     // Puts a new indirect dictionary of the record under "FileInfo" into
     // `target` (the report's private dictionary).

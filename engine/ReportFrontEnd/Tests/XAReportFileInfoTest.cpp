@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GAArray.h"
 #include "GADict.h"
@@ -10,7 +11,12 @@
 #include "GAObjectImp.h"
 #include "GAString.h"
 #include "GName.h"
+#include "GAFileLayer.h"
+#include "GOInitialize.h"
+#include "GODocument.h"
 #include "GOLexerTestSupport.h"
+#include "GPathName.h"
+#include "OvTestSupport.h"
 #include "GUTF8Encoding.h"
 #include "XAReportFileInfo.h"
 
@@ -91,4 +97,43 @@ TEST_F(XAReportFileInfoTest, WriteGivesTheEntriesThatHoldSomething) {
     info.Clear();
     EXPECT_TRUE(info.title.IsEmpty());
     EXPECT_EQ(info.majorVersion, 0);
+}
+
+TEST(XAReportFileInfoCorpusTest, FromDocumentAgreesWithPdfinfoOnVersionAndPath) {
+    if (!ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs pdfinfo";
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "needs the corpus";
+    RegisterFileLayer();
+    ASSERT_TRUE(GOInitialize());
+    int compared = 0;
+    for (const std::string& file : files) {
+        if (compared == 5) break;
+        std::string output;
+        if (ovtest::RunToolCapture({"pdfinfo", file}, output) != 0) continue;
+        const size_t at = output.find("PDF version:");
+        if (at == std::string::npos) continue;
+        GADoc doc;
+        try {
+            doc = GADoc(GPathName(file.c_str()));
+        } catch (const GException&) {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        XAReportFileInfo info;
+        info.SetProfile(XARFITString("Profile"), GString(), GString());
+        {
+            GODocument document(doc, false);
+            info.FromDocument(document);
+        }
+        const std::string version = output.substr(at + 12, output.find('\n', at) - at - 12);
+        EXPECT_NE(version.find(std::to_string(info.majorVersion) + "." + std::to_string(info.minorVersion)),
+                  std::string::npos)
+            << version;
+        EXPECT_FALSE(info.path.IsEmpty());
+        EXPECT_EQ(XARFITText(info.profileName), "Profile");
+        doc.Close();
+        ++compared;
+    }
+    GOTerminate();
+    EXPECT_GT(compared, 0);
 }
