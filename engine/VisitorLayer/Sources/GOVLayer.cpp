@@ -2,6 +2,7 @@
 
 #include "GOVCoreLayer.h"
 #include "GOVMessageTables.h"
+#include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectLastAdded.h"
 #include "GOVSelectOperator.h"
@@ -47,6 +48,7 @@ bool GOVLayerStart() {
     }
     if (gGOVLayerCount++ > 0) return true;
     GOVMessageTables::Register();
+    GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
     // A copy: a registration function may add further functions for the
     // next start, but not change this one.
     const GTable<GOVRegistrationFunction> functions = GOVLayerFunctions();
@@ -67,6 +69,7 @@ bool GOVLayerStart() {
 void GOVLayerStop() {
     if (gGOVLayerCount <= 0) return;
     if (--gGOVLayerCount == 0) {
+        GOVOutputIntentCache::SetInstance(nullptr);
         GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
         for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
         blocks.RemoveAll();
