@@ -1176,12 +1176,13 @@ TEST_F(NativeSecuritySaveTest, ASignaturesContentsStaysInTheClearThroughReadAndS
     pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Sig 4 0 R /NotSig 5 0 R >>");
     pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
     pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
-    pdf.Object(4, "<< /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] /Contents <" + ovtest::HexText(signature) +
-                      "> /Name (Signer) >>");
+    pdf.Object(4, "<< /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] /Contents <" +
+                      ovtest::HexText(signature) + "> /Name (Signer) >>");
     pdf.Object(5, "<< /Type /Sig /Filter /Adobe.PPKLite /Contents <" + ovtest::HexText(other) + "> >>");
     pdf.Object(6, "<< /Title (Signed) >>");
     const int64_t xref = pdf.Position();
-    pdf.XRefTable(pdf.Entries(), "/Size 7 /Root 1 0 R /Info 6 0 R /ID [<0123456789abcdef0123456789abcdef><0123456789abcdef0123456789abcdef>]");
+    pdf.XRefTable(pdf.Entries(), "/Size 7 /Root 1 0 R /Info 6 0 R /ID [<0123456789abcdef0123456789abcdef>"
+                                 "<0123456789abcdef0123456789abcdef>]");
     pdf.StartXRef(xref);
     const std::string plain = Write("signed.pdf", pdf.Bytes());
     const auto entry = [](const GADoc& doc, const char* key, const char* name) {
@@ -1237,7 +1238,8 @@ TEST_F(NativeSecuritySaveTest, QpdfEncryptedCorpusFilesSaveInFullUnderTheirEncry
     for (size_t s = 0; s < sources.size(); ++s) {
         for (size_t m : {size_t(1), size_t(3), size_t(4)}) {
             const std::string stem = "full" + std::to_string(s) + "_" + std::to_string(m);
-            cases.push_back({sources[s], &Modes()[m], fScratch.File(stem + ".pdf"), fScratch.File(stem + "-saved.pdf")});
+            cases.push_back(
+                {sources[s], &Modes()[m], fScratch.File(stem + ".pdf"), fScratch.File(stem + "-saved.pdf")});
             encrypt.push_back(EncryptCommand(sources[s], "", kOwner, Modes()[m], s % 2 == 1, cases.back().encrypted));
         }
     }

@@ -24,7 +24,8 @@ namespace sectest {
 // Bytes and files
 
 std::string ToHex(const GBuffer& bytes) {
-    return ovtest::HexText(std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length())));
+    return ovtest::HexText(
+        std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length())));
 }
 
 namespace {

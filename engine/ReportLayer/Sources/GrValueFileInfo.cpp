@@ -175,10 +175,12 @@ void GrValueFileInfo::Read(const GAObject& object) {
     const GAObject id = GrFileInfoEntry(dict, "UniqueID", kGAArray);
     if (id.GetType() == kGAArray) {
         const GAArray parts(id);
-        GAObject part;
-        if (parts.GetCount() > 0 && (parts.Get(part, 0), part.GetType() == kGAString)) GAString(part).GetBytes(fIDFirst);
-        if (parts.GetCount() > 1 && (parts.Get(part, 1), part.GetType() == kGAString))
-            GAString(part).GetBytes(fIDSecond);
+        GBuffer* targets[] = {&fIDFirst, &fIDSecond};
+        for (int32_t i = 0; i < 2 && i < parts.GetCount(); ++i) {
+            GAObject part;
+            parts.Get(part, i);
+            if (part.GetType() == kGAString) GAString(part).GetBytes(*targets[i]);
+        }
     }
     fPath = GrFileInfoText(dict, "DIPath");
     fRelativePath = GrFileInfoText(dict, "RelativeDIPath");

@@ -106,7 +106,8 @@ TEST_F(GrValueFileInfoTest, TheDocumentInformationAndCatalogAreGathered) {
         const char* direction;
         bool leftToRight;
     };
-    for (const Case& c : std::vector<Case>{{"True", 2, "L2R", true}, {"False", 3, nullptr, true}, {"Maybe", 1, "R2L", false}}) {
+    const std::vector<Case> cases = {{"True", 2, "L2R", true}, {"False", 3, nullptr, true}, {"Maybe", 1, "R2L", false}};
+    for (const Case& c : cases) {
         info.Put(GName("Trapped"), Name(c.trapped));
         if (c.direction) {
             preferences.Put(GName("Direction"), Name(c.direction));
