@@ -28,10 +28,8 @@ const int32_t kProfileFuzzSettings[] = {1000, 1001, 2000, 36100, 36101, 40999, 2
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ovfuzz::StartEngine();
-    RegisterFileLayer();
-    static const bool started = GOInitialize();
-    return started ? 0 : 1;
+    ovfuzz::StartObjectModel();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
