@@ -35,10 +35,26 @@ bool ReadPnm(const std::string& path, Pnm& out) {
     return in.gcount() == static_cast<std::streamsize>(out.pixels.size());
 }
 
-bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out) {
+bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out, std::string* messages) {
     const std::string n = std::to_string(number);
-    if (ovtest::RunTool({"pdftoppm", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf, prefix}) != 0) return false;
+    ovtest::ToolStreams streams;
+    if (messages) {
+        // With -singlefile and a prefix the image goes to a file, so the
+        // standard output carries nothing but the error stream.
+        streams.output = prefix + ".messages";
+        streams.errorsToOutput = true;
+    }
+    const int status = ovtest::RunTool({"pdftoppm", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf, prefix}, streams);
+    if (messages) *messages = ovtest::ReadFileBytes(streams.output);
+    if (status != 0) return false;
     return ReadPnm(prefix + ".ppm", out);
+}
+
+bool RenderingVaries(const std::string& messages) {
+    // For an unembedded CID font with an identity encoding pdftoppm maps
+    // codes to glyphs of its substitute through memory it never set, so
+    // two renderings of one page can differ in a few hundred pixels.
+    return messages.find("non-embedded font using identity encoding") != std::string::npos;
 }
 
 int64_t DifferingPixels(const Pnm& a, const Pnm& b) {
@@ -64,7 +80,12 @@ int32_t CompareSavedPages(const std::string& original, const std::string& saved,
     for (int32_t number : written) {
         const std::string n = std::to_string(number);
         Pnm was, is;
-        if (!RenderPage(original, number, scratch + "/before", was)) continue;
+        std::string messages;
+        if (!RenderPage(original, number, scratch + "/before", was, &messages)) continue;
+        if (RenderingVaries(messages)) {
+            std::printf("%s %s: not compared (its rendering varies from run to run)\n", file.c_str(), n.c_str());
+            continue;
+        }
         if (!RenderPage(saved, number, scratch + "/after", is)) {
             problems.push_back(original + " page " + n + ": the saved page does not render");
             continue;

@@ -22,8 +22,14 @@ struct Pnm {
 };
 bool ReadPnm(const std::string& path, Pnm& out);
 
-// Page `number` (from 1) of `pdf` at 150 dpi, as pdftoppm renders it.
-bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out);
+// Page `number` (from 1) of `pdf` at 150 dpi, as pdftoppm renders it; what
+// it reports on its error stream goes to `messages` when one is given.
+bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out,
+                std::string* messages = nullptr);
+
+// Whether pdftoppm's `messages` say that its rendering of the page is not
+// reproducible, so that no pixel comparison can hold.
+bool RenderingVaries(const std::string& messages);
 
 // The number of pixels in which two renderings differ; -1 when they differ
 // in size or depth.
@@ -39,7 +45,7 @@ using AllowedDifference = std::function<int64_t(const std::string& name, std::st
 // Checks a saved document against its original: qpdf finds no error in it
 // that it does not find in the original, and every page of `written`
 // renders to the pixels of the original page, within what `allowed`
-// grants. What is wrong is appended to `problems`; answers how many pages
+// grants; a page whose rendering varies is not compared. What is wrong is appended to `problems`; answers how many pages
 // were rendered. `scratch` is a folder for the renderings. Nothing is
 // checked when no page was written.
 int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
