@@ -1,7 +1,5 @@
 #include "GOVChange.h"
 
-#include <algorithm>
-
 #include "GOAnnotation.h"
 #include "GOBeginCompatibility.h"
 #include "GOClipPath.h"
@@ -56,16 +54,6 @@
 #include "GOVChangeLogger.h"
 #include "GrReportDatabase.h"
 
-namespace {
-
-// The box of its four corners.
-GRectBase<double> GOVChangeNormalized(const GRectBase<double>& box) {
-    return GRectBase<double>(std::min(box.left, box.right), std::min(box.bottom, box.top),
-                             std::max(box.left, box.right), std::max(box.bottom, box.top));
-}
-
-}  // namespace
-
 GOVChange::~GOVChange() = default;
 
 template <class Log>
@@ -97,8 +85,8 @@ void GOVChange::ChangeBoxed(GOObject* object, Hook hook, Log log) {
     if ((result & 3) == 0 || !fLogElementBoxes) return;
     GRectBase<double> after;
     ObjectBox(object, after);
-    before = GOVChangeNormalized(before);
-    after = GOVChangeNormalized(after);
+    before = GOVNormalizedBox(before);
+    after = GOVNormalizedBox(after);
     if (GOVBBoxLogger* boxes = GetBBoxLogger()) boxes->LogBoxes(before, after);
     GetChangeLogger()->LogBoxChange(this, before, after);
 }

@@ -1,5 +1,7 @@
 #include "GOVChangeLogger.h"
 
+#include <algorithm>
+
 namespace {
 GOVChangeLogger* gGOVChangeLoggerInstalled = nullptr;
 bool gGOVChangeLoggingEnabled = true;
@@ -50,3 +52,8 @@ void SetBBoxLogger(GOVBBoxLogger* logger) {
 }
 
 void GOVBBoxLoggerNull::LogBoxes(const GRectBase<double>&, const GRectBase<double>&) {}
+
+GRectBase<double> GOVNormalizedBox(const GRectBase<double>& box) {
+    return GRectBase<double>(std::min(box.left, box.right), std::min(box.bottom, box.top),
+                             std::max(box.left, box.right), std::max(box.bottom, box.top));
+}

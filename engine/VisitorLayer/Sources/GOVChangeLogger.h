@@ -56,6 +56,9 @@ void SetChangeLogger(GOVChangeLogger* logger);
 // Switches change logging; answers the previous state.
 bool SetChangeLoggingEnabled(bool enabled);
 
+// The box of the four corners of `box`: how boxes are handed to the loggers.
+GRectBase<double> GOVNormalizedBox(const GRectBase<double>& box);
+
 // The installed box logger, or null.
 GOVBBoxLogger* GetBBoxLogger();
 // Deletes the installed logger (if any) and installs `logger` (or none).

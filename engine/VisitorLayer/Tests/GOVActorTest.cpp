@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "GADocSaveParams.h"
+#include "GCColorManipulation.h"
 #include "GException.h"
 #include "GODocument.h"
 #include "GOPage.h"
@@ -160,10 +161,17 @@ TEST(GOPageIndexMapTest, MapsForwardAndBack) {
 TEST_F(GOVActorTest, ARunWalksPageMajor) {
     std::unique_ptr<GODocument> document(govfamily::MakeDocument({"", "", ""}));
     ActorTestStep a("a", &log), b("b", &log);
+    // Each page runs in a level of its own of the colour manipulation.
+    std::vector<int32_t> levels;
+    for (int32_t tag = 0; tag < 3; ++tag)
+        b.actions[tag] = [&levels](GOPage*) { levels.push_back(GCColorManipulation::Instance().GetLevelCount()); };
     GOVTable chain;
     Fill(chain, {&a, &b});
     GOVDefaultActor actor;
     actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    EXPECT_EQ(levels, (std::vector<int32_t>{1, 1, 1}));
+    EXPECT_EQ(GCColorManipulation::Instance().GetLevelCount(), 0);
+    EXPECT_EQ(GCColorManipulation::Instance().GetFlags(0), 0);
     EXPECT_EQ(log, (std::vector<std::string>{"a:PrepareRun", "b:PrepareRun", "a:VisitDocument", "b:VisitDocument",
                                               "a:0@0", "b:0@0", "a:1@1", "b:1@1", "a:2@2", "b:2@2",
                                               "a:EndDocument", "b:EndDocument", "a:FinishRun", "b:FinishRun"}));
@@ -251,24 +259,27 @@ TEST_F(GOVActorTest, InsertedPagesBeforeAreSkippedAfterAreVisited) {
 // after it, each is visited once.
 TEST_F(GOVActorTest, SeveralInsertedPagesMoveTheWalkAsOnePageDoes) {
     std::unique_ptr<GODocument> source(govfamily::MakeDocument({"", "", "", "", "", "", "", ""}));
+    // Asking for more pages than the source has after page 5 inserts the
+    // three it has, and the walk moves by those three.
+    for (const int32_t asked : {3, 10})
     for (const int32_t offset : {0, 1}) {
         log.clear();
         saved.clear();
         std::unique_ptr<GODocument> document(govfamily::MakeDocument({"", "", ""}));
         ActorTestStep a("a", &log);
         GODocument* from = source.get();
-        a.actions[1] = [from, offset](GOPage* page) {
+        a.actions[1] = [from, offset, asked](GOPage* page) {
             // Pages 5, 6 and 7 of the source (tags 5 to 7).
-            page->GetDocument()->InsertPages(ActorTestStep::ViewIndex(page) + offset, from, 5, 3);
+            page->GetDocument()->InsertPages(ActorTestStep::ViewIndex(page) + offset, from, 5, asked);
         };
         GOVTable chain;
         Fill(chain, {&a});
         GOVDefaultActor actor;
         actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
         if (offset == 0)
-            EXPECT_EQ(saved, (std::vector<int32_t>{0, 1, 2}));
+            EXPECT_EQ(saved, (std::vector<int32_t>{0, 1, 2})) << asked;
         else
-            EXPECT_EQ(saved, (std::vector<int32_t>{0, 1, 5, 6, 7, 2}));
+            EXPECT_EQ(saved, (std::vector<int32_t>{0, 1, 5, 6, 7, 2})) << asked;
         EXPECT_EQ(document->GetPageCount(), 6);
     }
 }
