@@ -22,55 +22,6 @@
 #include "GOVisitorExHandler.h"
 #include "GRectBase.h"
 
-class GOAnnotation;
-class GOBeginCompatibility;
-class GOClipPath;
-class GOClipText;
-class GOClippingGroup;
-class GOClippingObject;
-class GOColorSpaceResource;
-class GOContent;
-class GOContentObject;
-class GODocument;
-class GOElement;
-class GOEndCompatibility;
-class GOExtGStateResource;
-class GOFontResource;
-class GOForm;
-class GOFormContent;
-class GOFormResource;
-class GOImage;
-class GOImageInterface;
-class GOImageResource;
-class GOInlineImage;
-class GOInlinePS;
-class GOMMFontResource;
-class GOMark;
-class GOMarkedClipSequence;
-class GOMarkedContainer;
-class GOMarkedContainerContent;
-class GOPSXObject;
-class GOPage;
-class GOPageContent;
-class GOPath;
-class GOPathBase;
-class GOPropertiesResource;
-class GOResource;
-class GOShading;
-class GOShadingResource;
-class GOSubPath;
-class GOText;
-class GOTextBase;
-class GOTextClippingGroup;
-class GOTilingPatternContent;
-class GOTrueTypeFontResource;
-class GOType0FontResource;
-class GOType1FontResource;
-class GOType3FontResource;
-class GOType3GlyphContent;
-class GOXObject;
-class GOXObjectResource;
-
 class GOVChange : public GOVisitorBase {
 public:
     GOVChange() = default;
