@@ -574,7 +574,12 @@ bool GODocument::RemoveInfoEntry(const GName& key) {
     bool removed = false;
     if (xmp) {
         for (const DocumentInfoRow& row : kDocumentInfoRows) {
-            if (DocumentInfoRowIs(row, key)) removed = xmp->Delete(GBuffer(row.schema->uri), GBuffer(row.property));
+            // The toolkit's delete succeeds for an absent property too: only
+            // a property that exists counts as removed.
+            if (DocumentInfoRowIs(row, key) && xmp->Exists(GBuffer(row.schema->uri), GBuffer(row.property))) {
+                xmp->Delete(GBuffer(row.schema->uri), GBuffer(row.property));
+                removed = true;
+            }
         }
     }
     if (HasInfoEntry(key)) {

@@ -8,6 +8,7 @@
 
 #include "GDict.h"
 #include "GMatrixBase.h"
+#include "GString.h"
 #include "GTable.h"
 #include "GValue.h"
 
@@ -22,11 +23,13 @@ public:
     bool GetBool(int32_t key, bool& out) const { return Read(key, out); }
     bool GetMatrix(int32_t key, GMatrixBase<double>& out) const { return Read(key, out); }
     bool GetLongTable(int32_t key, GTable<int32_t>& out) const { return Read(key, out); }
+    bool GetString(int32_t key, GString& out) const { return Read(key, out); }
 
     void PutLong(int32_t key, int32_t value) { fValues.Set(key, GValue(value)); }
     void PutBool(int32_t key, bool value) { fValues.Set(key, GValue(value)); }
     void PutMatrix(int32_t key, const GMatrixBase<double>& value) { fValues.Set(key, GValue(value)); }
     void PutLongTable(int32_t key, const GTable<int32_t>& value) { fValues.Set(key, GValue(value)); }
+    void PutString(int32_t key, const GString& value) { fValues.Set(key, GValue(value)); }
 
 private:
     template <class T>

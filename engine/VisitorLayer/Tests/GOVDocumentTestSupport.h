@@ -1,0 +1,137 @@
+#pragma once
+// What the tests of the document checks and fixes share: a started engine
+// with a current report database and the message tables, a fresh document
+// per test, Info and XMP writers behind the document's back, a run of one
+// visitor over a document as a chain would make it, and the values the
+// visitor recorded as text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GAString.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
+#include "GOVLayer.h"
+#include "GOVMessageTables.h"
+#include "GOVisitorBase.h"
+#include "GOXMPMetadata.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "GrRecordConfiguration.h"
+#include "GrReportDatabase.h"
+#include "GrValue.h"
+#include "GrValueNumber.h"
+#include "GrValueString.h"
+#include "GrValueStringID.h"
+#include "GrValueTable.h"
+
+namespace govdoctest {
+
+inline GString Text(const std::string& utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
+inline std::string UTF8(const GString& text) { return GBufferToStdString(text.Converted(GUTF8Encoding::Instance())); }
+
+inline std::string Packet(const std::string& body) {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+           "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">" +
+           body + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+}
+
+// One recorded value as text: "name=value" (a text id as "#id", a list as
+// "[a,b]").
+inline std::string ValueText(const GrValue* value) {
+    if (!value) return "null";
+    if (const auto* id = dynamic_cast<const GrValueStringID*>(value)) return "#" + std::to_string(id->GetID());
+    if (const auto* number = dynamic_cast<const GrValueNumber*>(value))
+        return std::to_string(static_cast<long long>(number->GetValue()));
+    if (const auto* text = dynamic_cast<const GrValueString*>(value)) return UTF8(text->GetText());
+    if (const auto* table = dynamic_cast<const GrValueTable*>(value)) {
+        std::string out = "[";
+        for (int32_t i = 0; i < table->GetCount(); ++i) out += (i ? "," : "") + ValueText(table->GetAt(i));
+        return out + "]";
+    }
+    return "?";
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        ASSERT_TRUE(GOVLayerStart());
+        fDocument = new GODocument(true);
+        fDatabaseScope = new GrReportDatabaseScope(&fDatabase);
+    }
+    void TearDown() override {
+        delete fDatabaseScope;
+        delete fDocument;
+        GOVLayerStop();
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GADoc Doc() { return fDocument->GetGADoc(); }
+    void PutInfo(const char* key, const std::string& utf8) {
+        GADict info;
+        Doc().GetOrCreateInfo(info);
+        info.Put(GName(key), GAString(Doc(), Text(utf8), kGADirect));
+    }
+    void PutPacket(const std::string& body) {
+        GOXMPMetadata xmp(GBuffer(Packet(body).c_str()));
+        ASSERT_TRUE(xmp.IsParsed());
+        xmp.Save(Doc());
+    }
+    std::string Xmp(const char* key) {
+        GString text;
+        fDocument->GetXMPInfoText(GName(key), text);
+        return UTF8(text);
+    }
+    std::string Info(const char* key) {
+        GString text;
+        fDocument->GetInfoText(GName(key), text);
+        return UTF8(text);
+    }
+
+    GrReportDatabase fDatabase;
+    GrReportDatabaseScope* fDatabaseScope = nullptr;
+    GODocument* fDocument = nullptr;
+};
+
+// Runs the visitor over the document as a chain would: logging on,
+// prepared in the current database, the document selected.
+inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
+    visitor.EnableLogging(true);
+    visitor.PrepareConfiguration();
+    document.PushSelection(true);
+    visitor.VisitDocument(&document);
+    visitor.EndDocument(&document);
+    document.Pop();
+    visitor.FinishLogging();
+}
+
+// The values recorded under the configuration (the visitor's own when null),
+// in order, as "name=value".
+inline std::vector<std::string> Logged(GOVisitorBase& visitor, const GrRecordConfiguration* configuration = nullptr) {
+    if (!configuration) configuration = visitor.GetConfiguration();
+    std::vector<std::string> out;
+    for (const GrLoggedValue& logged : visitor.GetLoggedValues()) {
+        if (logged.configuration != configuration) continue;
+        out.push_back(GBufferToStdString(logged.name.GetText()) + "=" + ValueText(logged.value.get()));
+    }
+    return out;
+}
+
+inline std::string Pending(GOVisitorBase& visitor, const GrRecordConfiguration* configuration, const char* name) {
+    const GrValue* value = visitor.GetPendingValue(configuration, GName(name));
+    return value ? ValueText(value) : std::string("none");
+}
+
+}  // namespace govdoctest
