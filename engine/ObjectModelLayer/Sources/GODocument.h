@@ -239,6 +239,15 @@ public:
     GOBookmark* GetOutlines(bool create);
     // Removes every bookmark and "Outlines" itself.
     void RemoveOutlines();
+    // The binding side: 2 (right) when the viewer preferences' "Direction"
+    // (or, when that is no name, "PageDirection") is "R2L", else 1 (left).
+    int32_t GetBinding() const;
+    // Writes "Direction" ("L2R" or "R2L") in place of both entries; false
+    // when the document already has that binding. A document without
+    // viewer preferences gets them ("Direction" only for right binding).
+    bool SetBinding(int32_t binding);
+    // Whether the file had to be repaired when it was opened.
+    bool NeedsRepair() const { return fDoc.IsValid() && fDoc.WasRepaired(); }
     // The next save signs with a copy of the target.
     void SetSaveTarget(const GOSaveTarget& target);
     bool HasSaveTarget() const { return fSaveTarget != nullptr; }

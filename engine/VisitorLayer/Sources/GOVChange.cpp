@@ -1,6 +1,7 @@
 #include "GOVChange.h"
 
 #include "GODocument.h"
+#include "GOPage.h"
 #include "GrReportDatabase.h"
 
 void GOVChange::ReportDocumentChange(GODocument* object, int32_t result) {
@@ -17,7 +18,15 @@ void GOVChange::EndDocument(GODocument* object) {
     ReportDocumentChange(object, ChangeEndDocument(object));
 }
 
+void GOVChange::BeginPage(GOPage* object) {
+    if (!object || !object->IsSelected()) return;
+    const int32_t result = ChangeBeginPage(object);
+    if ((result & 1) != 0 && GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogPage(object);
+}
+
 int32_t GOVChange::ChangeObject(GOObject*) { return 0; }
+
+int32_t GOVChange::ChangeBeginPage(GOPage* object) { return ChangeObject(object); }
 
 int32_t GOVChange::ChangeDocument(GODocument* object) { return ChangeObject(object); }
 

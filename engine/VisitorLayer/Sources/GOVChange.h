@@ -4,9 +4,9 @@
 // bit 2 when it changed it without a report, 0 when it changed nothing. A
 // reported change of the document is logged with LogDocument.
 //
-// So far the family visits the document only (its begin and its end): the
-// fixes built on it are the document fixes. The hooks of the other kinds
-// come with the fixes that need them.
+// So far the family visits the document (its begin and its end) and the
+// begin of a page: the fixes built on it are the document fixes. The hooks
+// of the other kinds come with the fixes that need them.
 #include <cstdint>
 
 #include "GOProcessingStrategy.h"
@@ -26,10 +26,12 @@ public:
 
     void VisitDocument(GODocument* object) override;
     void EndDocument(GODocument* object) override;
+    void BeginPage(GOPage* object) override;
 
     virtual int32_t ChangeObject(GOObject* object);
     virtual int32_t ChangeDocument(GODocument* object);
     virtual int32_t ChangeEndDocument(GODocument* object);
+    virtual int32_t ChangeBeginPage(GOPage* object);
 
     bool GetLogElementBoxes() const { return fLogElementBoxes; }
 

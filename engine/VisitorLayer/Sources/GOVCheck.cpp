@@ -1,6 +1,7 @@
 #include "GOVCheck.h"
 
 #include "GODocument.h"
+#include "GOPDFXSupport.h"
 #include "GrReportDatabase.h"
 
 GOVCheck::GOVCheck(const GOVCheck& other) : GOVisitorBase(other) {
@@ -10,11 +11,28 @@ GOVCheck::GOVCheck(const GOVCheck& other) : GOVisitorBase(other) {
 GOVCheck::~GOVCheck() { delete fSelection; }
 
 void GOVCheck::VisitDocument(GODocument* object) {
-    if (object && object->IsSelected() && GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogDocument(object);
+    if (!object) return;
+    bool selected = object->IsSelected();
+    if (fSelection) {
+        // What the chain makes of a check with a selection program: a copy
+        // of the selection so far, the program's verdict ANDed into it, the
+        // check on the result, and the selection as it was afterwards.
+        object->PushCopy();
+        fSelection->VisitDocument(object);
+        object->PopAnd();
+        selected = object->IsSelected();
+        object->Pop();
+    }
+    if (selected && GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogDocument(object);
 }
 
 void GOVCheck::EndDocument(GODocument* object) {
     if (object && object->IsSelected() && GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogDocumentEnd();
+}
+
+void GOVCheck::LogDocument(GODocument*) {
+    LogHit();
+    if (auto* partial = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(this)) partial->SetFailed();
 }
 
 void GOVDefaultCheck::SetSelection(GOVisitorBase* selection) {

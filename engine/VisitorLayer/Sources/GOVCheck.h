@@ -29,6 +29,9 @@ public:
 
     void VisitDocument(GODocument* object) override;
     void EndDocument(GODocument* object) override;
+    // A selected document is a hit; a check linked to the checks of its
+    // category marks the category failed.
+    void LogDocument(GODocument* object) override;
 
     GOVisitorBase* GetSelection() const { return fSelection; }
 

@@ -1,12 +1,18 @@
 #include "GOVDocumentChecks.h"
 
+#include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeViewerPreferences.h"
+#include "GOVCheckAltPresentations.h"
+#include "GOVCheckBinding.h"
+#include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
+#include "GOVCheckDocumentFlags.h"
 #include "GOVRegistrationBlock.h"
 
 namespace {
@@ -18,6 +24,13 @@ void GOVDocumentChecksRegister() {
     GOVChangeDocumentDates::Register();
     GOVChangePDFInfoDate::Register();
     GOVCheckDocumentDates::Register();
+    GOVChangeBinding::Register();
+    GOVCheckBinding::Register();
+    GOVChangeViewerPreferences::Register();
+    GOVCheckDocumentFlags::Register();
+    GOVCheckDocDataFormat::Register();
+    GOVCheckAltPresentations::Register();
+    GOVChangeNothing::Register();
 }
 }  // namespace
 

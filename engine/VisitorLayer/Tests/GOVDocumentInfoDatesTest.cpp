@@ -29,32 +29,17 @@ using govdoctest::Text;
 
 namespace {
 
-std::vector<int32_t> DocInfoDatesVersions(const GOValueDict& stored) {
-    GTable<int32_t> table;
-    stored.GetLongTable(GOVisitorBase::kKeyVersions, table);
-    std::vector<int32_t> out;
-    for (int32_t i = 0; i < table.Count(); ++i) out.push_back(table[i]);
-    return out;
-}
-
-std::string DocInfoDatesToolLine(const std::string& output, const std::string& key) {
-    size_t at = output.find(key);
-    while (at != std::string::npos && at != 0 && output[at - 1] != '\n') at = output.find(key, at + 1);
-    if (at == std::string::npos) return std::string();
-    const size_t colon = output.find(':', at);
-    const size_t start = output.find_first_not_of(' ', colon + 1);
-    const size_t end = output.find('\n', at);
-    return start == std::string::npos || start > end ? std::string() : output.substr(start, end - start);
-}
-
 // Sets TZ for the test and back.
 class DocInfoDatesZone {
 public:
-    explicit DocInfoDatesZone(const char* zone) : fEnv("TZ", zone) { tzset(); }
-    ~DocInfoDatesZone() { tzset(); }
+    explicit DocInfoDatesZone(const char* zone) : fEnv(new ovtest::ScopedEnv("TZ", zone)) { tzset(); }
+    ~DocInfoDatesZone() {
+        fEnv.reset();
+        tzset();
+    }
 
 private:
-    ovtest::ScopedEnv fEnv;
+    std::unique_ptr<ovtest::ScopedEnv> fEnv;
 };
 
 }  // namespace
@@ -152,7 +137,7 @@ TEST(GOVChangeDocumentInfoTest, StoredSettingsAndTheirVersions) {
         GOVChangeDocumentInfo fix(4, false, Text(c.value));
         GOValueDict stored;
         fix.SaveIdentity(stored);
-        EXPECT_EQ(DocInfoDatesVersions(stored), std::vector<int32_t>({c.version}));
+        EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({c.version}));
         GOVChangeDocumentInfo loaded(1, true, GString());
         loaded.LoadIdentity(stored);
         EXPECT_EQ(loaded.GetChange(), 4);
@@ -278,7 +263,7 @@ TEST(GOVCheckDocumentDatesTest, StoredSettingsAndTheirVersions) {
         GOVCheckDocumentDates check(c.readFrom);
         GOValueDict stored;
         check.SaveIdentity(stored);
-        EXPECT_EQ(DocInfoDatesVersions(stored), std::vector<int32_t>({c.version}));
+        EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({c.version}));
         GOVCheckDocumentDates loaded(9);
         loaded.LoadIdentity(stored);
         EXPECT_EQ(loaded.GetReadFrom(), c.readFrom);
@@ -325,11 +310,11 @@ TEST_F(DocumentTest, CorpusFilesShowTheFixedInformation) {
             document.GetGADoc().Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
             std::string output;
             ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", "-enc", "UTF-8", saved}, output), 0);
-            EXPECT_EQ(DocInfoDatesToolLine(output, "Title"), expectedTitle);
-            EXPECT_EQ(DocInfoDatesToolLine(output, "Producer"), "Unknown");
-            EXPECT_EQ(DocInfoDatesToolLine(output, "Keywords"), "");
-            EXPECT_NE(DocInfoDatesToolLine(output, "CreationDate"), "");
-            EXPECT_NE(DocInfoDatesToolLine(output, "ModDate"), "");
+            EXPECT_EQ(govdoctest::ToolLine(output, "Title"), expectedTitle);
+            EXPECT_EQ(govdoctest::ToolLine(output, "Producer"), "Unknown");
+            EXPECT_EQ(govdoctest::ToolLine(output, "Keywords"), "");
+            EXPECT_NE(govdoctest::ToolLine(output, "CreationDate"), "");
+            EXPECT_NE(govdoctest::ToolLine(output, "ModDate"), "");
             if (ovtest::HaveTool("exiftool")) {
                 // Named one by one: exiftool leaves out XMP dates that the
                 // Info dictionary also states when asked for all tags.
@@ -337,10 +322,10 @@ TEST_F(DocumentTest, CorpusFilesShowTheFixedInformation) {
                                                   "-XMP:ModifyDate", saved},
                                                  output),
                           0);
-                EXPECT_EQ(DocInfoDatesToolLine(output, "Title"), expectedTitle);
-                EXPECT_EQ(DocInfoDatesToolLine(output, "Producer"), "Unknown");
-                EXPECT_NE(DocInfoDatesToolLine(output, "Create Date"), "") << output;
-                EXPECT_NE(DocInfoDatesToolLine(output, "Modify Date"), "") << output;
+                EXPECT_EQ(govdoctest::ToolLine(output, "Title"), expectedTitle);
+                EXPECT_EQ(govdoctest::ToolLine(output, "Producer"), "Unknown");
+                EXPECT_NE(govdoctest::ToolLine(output, "Create Date"), "") << output;
+                EXPECT_NE(govdoctest::ToolLine(output, "Modify Date"), "") << output;
             }
         }
         // Checked again, the saved file has both dates everywhere.

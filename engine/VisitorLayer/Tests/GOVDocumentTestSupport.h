@@ -21,6 +21,7 @@
 #include "GOVLayer.h"
 #include "GOVMessageTables.h"
 #include "GOVisitorBase.h"
+#include "GOValueDict.h"
 #include "GOXMPMetadata.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -127,6 +128,26 @@ inline std::vector<std::string> Logged(GOVisitorBase& visitor, const GrRecordCon
         out.push_back(GBufferToStdString(logged.name.GetText()) + "=" + ValueText(logged.value.get()));
     }
     return out;
+}
+
+// The settings versions stored under key 100005.
+inline std::vector<int32_t> StoredVersions(const GOValueDict& stored) {
+    GTable<int32_t> table;
+    stored.GetLongTable(GOVisitorBase::kKeyVersions, table);
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < table.Count(); ++i) out.push_back(table[i]);
+    return out;
+}
+
+// The value of a "Key: value" line of a tool's output (pdfinfo, exiftool).
+inline std::string ToolLine(const std::string& output, const std::string& key) {
+    size_t at = output.find(key);
+    while (at != std::string::npos && at != 0 && output[at - 1] != '\n') at = output.find(key, at + 1);
+    if (at == std::string::npos) return std::string();
+    const size_t colon = output.find(':', at);
+    const size_t start = output.find_first_not_of(' ', colon + 1);
+    const size_t end = output.find('\n', at);
+    return start == std::string::npos || start > end ? std::string() : output.substr(start, end - start);
 }
 
 inline std::string Pending(GOVisitorBase& visitor, const GrRecordConfiguration* configuration, const char* name) {

@@ -27,29 +27,6 @@ using govdoctest::Logged;
 using govdoctest::Pending;
 using govdoctest::RunVisitor;
 
-namespace {
-
-std::vector<int32_t> PDFKeysStoredVersions(const GOValueDict& stored) {
-    GTable<int32_t> table;
-    stored.GetLongTable(GOVisitorBase::kKeyVersions, table);
-    std::vector<int32_t> out;
-    for (int32_t i = 0; i < table.Count(); ++i) out.push_back(table[i]);
-    return out;
-}
-
-// The value of a "Key: value" line of a tool's output.
-std::string PDFKeysToolLine(const std::string& output, const std::string& key) {
-    size_t at = output.find(key);
-    while (at != std::string::npos && at != 0 && output[at - 1] != '\n') at = output.find(key, at + 1);
-    if (at == std::string::npos) return std::string();
-    const size_t colon = output.find(':', at);
-    const size_t start = output.find_first_not_of(' ', colon + 1);
-    const size_t end = output.find('\n', at);
-    return start == std::string::npos || start > end ? std::string() : output.substr(start, end - start);
-}
-
-}  // namespace
-
 TEST(GOPDFXSupportTest, TheFlagIsSharedByCopiesAndFreedWithTheLast) {
     using GOPDFXSupport::GOPartialPDFXCheck;
     GOPartialPDFXCheck unlinked;
@@ -118,7 +95,7 @@ TEST(GOVChangePDFVersionTest, SettingsVersionFollowsTheMinorNumber) {
         fix.EnableLogging(true);
         GOValueDict stored;
         fix.SaveIdentity(stored);
-        EXPECT_EQ(PDFKeysStoredVersions(stored), std::vector<int32_t>({c.stored}));
+        EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({c.stored}));
         GOVChangePDFVersion loaded(1, 3);
         loaded.LoadIdentity(stored);
         EXPECT_EQ(loaded.GetIdentityCode(), GOVChangePDFVersion::kIdentity);
@@ -212,7 +189,7 @@ TEST_F(DocumentTest, VersionFixesAreRegisteredAndRoundTrip) {
     GOVChangePDFAVersionKey key(2);
     GOValueDict stored;
     key.SaveIdentity(stored);
-    EXPECT_EQ(PDFKeysStoredVersions(stored), std::vector<int32_t>({1}));
+    EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({1}));
     GOVChangePDFAVersionKey loaded(1);
     loaded.LoadIdentity(stored);
     EXPECT_EQ(loaded.GetVersionCode(), 2);
@@ -248,12 +225,12 @@ TEST_F(DocumentTest, CorpusFilesTakeTheVersionAndKeysTheToolsRead) {
         }
         std::string output;
         ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", saved}, output), 0);
-        EXPECT_EQ(PDFKeysToolLine(output, "PDF version"), std::to_string(c.major) + "." + std::to_string(c.minor));
+        EXPECT_EQ(govdoctest::ToolLine(output, "PDF version"), std::to_string(c.major) + "." + std::to_string(c.minor));
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
         if (ovtest::HaveTool("exiftool")) {
             ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-XMP-pdfaid:all", saved}, output), 0);
-            EXPECT_EQ(PDFKeysToolLine(output, "Part"), GOVChangePDFAVersionKey::GetPartText(c.pdfa));
-            EXPECT_EQ(PDFKeysToolLine(output, "Conformance"), GOVChangePDFAVersionKey::GetConformanceText(c.pdfa));
+            EXPECT_EQ(govdoctest::ToolLine(output, "Part"), GOVChangePDFAVersionKey::GetPartText(c.pdfa));
+            EXPECT_EQ(govdoctest::ToolLine(output, "Conformance"), GOVChangePDFAVersionKey::GetConformanceText(c.pdfa));
         }
     }
 }
