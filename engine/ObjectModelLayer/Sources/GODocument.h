@@ -24,6 +24,7 @@
 #include "GTable.h"
 
 #include <memory>
+#include <string>
 
 class GADocSaveParams;
 class GBuffer;
@@ -350,6 +351,9 @@ public:
     // `keepAllAuthors` only the first author stays. True when anything was
     // written.
     bool SyncInfoAndXMP(bool keepAllAuthors);
+    // SyncInfoAndXMP, then the packet written back when either side now
+    // states something else than before; true only then.
+    bool MakeMetadataConsistent(bool allowMultipleAuthors);
     // The same, then the packet is stored when anything was written.
     bool SyncAndStore(bool keepAllAuthors);
     // The XMP names a PDF/VT version ("PDF/VT-1" or "PDF/VT-2").
@@ -404,6 +408,7 @@ private:
     const GOXMPMetadata* CatalogXMP();
     void ForgetCatalogXMP();
     bool HasInfoEntry(const GName& key) const;
+    std::string DescribeInfoAndXMP();
     static void WriteXMPRows(GOXMPMetadata& xmp, const GName& key, const GString& single, const GString& text,
                              const GTable<GString>& items);
     static bool ReadAuthorsBag(const GOXMPMetadata& xmp, GTable<GString>& out);

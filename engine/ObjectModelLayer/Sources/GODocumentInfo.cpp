@@ -632,6 +632,39 @@ void GODocument::SetTrapped(int32_t value) {
     StoreXMP();
 }
 
+// What both sides state of the synchronised entries, as one text.
+std::string GODocument::DescribeInfoAndXMP() {
+    std::string out;
+    GOXMPMetadata* xmp = GetXMP(false);
+    for (const char* name : {"CreationDate", "Subject", "Creator", "Keywords", "Producer", "ModDate", "Title",
+                             "Copyright", "Author"}) {
+        const GName key(name);
+        GString text;
+        if (GetInfoText(key, text)) out += DocumentInfoUTF8(text);
+        out += '\x1f';
+        if (xmp) {
+            GTable<GString> items;
+            if (key == DocumentInfoAuthor() || key == DocumentInfoKeywords()) {
+                ReadXMPList(*xmp, key, items);
+            } else {
+                GString value;
+                if (ReadXMPText(*xmp, key, value) == GOXMPMetadata::kFound) items.Append(value);
+            }
+            for (int32_t i = 0; i < items.Count(); ++i) out += DocumentInfoUTF8(items[i]) + '\x1e';
+        }
+        out += '\x1d';
+    }
+    return out;
+}
+
+bool GODocument::MakeMetadataConsistent(bool allowMultipleAuthors) {
+    const std::string before = DescribeInfoAndXMP();
+    SyncInfoAndXMP(allowMultipleAuthors);
+    if (DescribeInfoAndXMP() == before) return false;
+    StoreXMP();
+    return true;
+}
+
 bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
     GOXMPMetadata* xmp = KeptXMP();
     if (xmp) {

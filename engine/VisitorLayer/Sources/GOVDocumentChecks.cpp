@@ -7,12 +7,14 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVDocumentIdentity.h"
 #include "GOVRegistrationBlock.h"
 
 namespace {
@@ -31,6 +33,13 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocDataFormat::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
+    GOVChangeDocumentID::Register();
+    GOVCheckDocumentID::Register();
+    GOVChangeXMPFileIdentifiers::Register();
+    GOVChangeMetadataConsistent::Register();
+    GOVChangeRemoveMetaInfo::Register();
+    GOVCheckDeprecatedXMPAttr::Register();
+    GOVChangeTrappedFlag::Register();
 }
 }  // namespace
 
