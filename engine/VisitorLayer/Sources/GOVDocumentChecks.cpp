@@ -15,6 +15,7 @@
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
+#include "GOVDocumentSecurity.h"
 #include "GOVRegistrationBlock.h"
 
 namespace {
@@ -40,6 +41,9 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveMetaInfo::Register();
     GOVCheckDeprecatedXMPAttr::Register();
     GOVChangeTrappedFlag::Register();
+    GOVCheckDocEncryption::Register();
+    GOVCheckDocPermissions::Register();
+    GOVCheckAccessControl::Register();
 }
 }  // namespace
 
