@@ -1,6 +1,7 @@
 #include "GOVLayer.h"
 
 #include "GOVCoreLayer.h"
+#include "GOVDocumentChecks.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -20,6 +21,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSelectOperator::MakeRegistration);
         own.Append(GOVSelectLastAdded::MakeRegistration);
+        own.Append(GOVDocumentChecks::MakeRegistration);
         return own;
     }();
     return functions;
