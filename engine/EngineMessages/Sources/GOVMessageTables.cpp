@@ -342,6 +342,12 @@ const GStringTableItem kGOVMessages8[] = {
     {311728, "Invalid PDF file"},
 };
 
+// Words of the report documents that no language changes.
+const GStringTableItem kGOVMessages9[] = {
+    {10081, "Palvenne Software"},
+    {10099, "Report"},
+};
+
 const GOVMessageTable kGOVMessageTables[GOVMessageTables::kTableCount] = {
     {kGOVMessages1, static_cast<int32_t>(sizeof(kGOVMessages1) / sizeof(kGOVMessages1[0])), "enUS", "WinAnsiEncoding"},
     {kGOVMessages2, static_cast<int32_t>(sizeof(kGOVMessages2) / sizeof(kGOVMessages2[0])), "enUS", "WinAnsiEncoding"},
@@ -351,6 +357,7 @@ const GOVMessageTable kGOVMessageTables[GOVMessageTables::kTableCount] = {
     {kGOVMessages6, static_cast<int32_t>(sizeof(kGOVMessages6) / sizeof(kGOVMessages6[0])), "enUS", "WinAnsiEncoding"},
     {kGOVMessages7, static_cast<int32_t>(sizeof(kGOVMessages7) / sizeof(kGOVMessages7[0])), "enUS", "WinAnsiEncoding"},
     {kGOVMessages8, static_cast<int32_t>(sizeof(kGOVMessages8) / sizeof(kGOVMessages8[0])), "enUS", "WinAnsiEncoding"},
+    {kGOVMessages9, static_cast<int32_t>(sizeof(kGOVMessages9) / sizeof(kGOVMessages9[0])), "Neutral", "WinAnsiEncoding"},
 };
 
 }  // namespace
