@@ -3,6 +3,7 @@
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
 #include "GOVCoreLayer.h"
+#include "GOVDocumentChecks.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -22,6 +23,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSelectOperator::MakeRegistration);
         own.Append(GOVSelectLastAdded::MakeRegistration);
+        own.Append(GOVDocumentChecks::MakeRegistration);
         return own;
     }();
     return functions;
