@@ -2,6 +2,7 @@
 
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
+#include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFAXMPSchemas.h"
@@ -44,6 +45,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();
     GOVCheckAccessControl::Register();
+    GOVChangeDocumentEncoding::Register();
 }
 }  // namespace
 
