@@ -13,6 +13,7 @@
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
+#include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
@@ -33,6 +34,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeViewerPreferences::Register();
     GOVCheckDocumentFlags::Register();
     GOVCheckDocDataFormat::Register();
+    GOVCheckDocNeedsPostScript3::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();
