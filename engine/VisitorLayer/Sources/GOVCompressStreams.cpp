@@ -16,6 +16,7 @@
 #include "GInStream.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
+#include "GOVDocumentSupport.h"
 #include "GOValueDict.h"
 #include "GTable.h"
 
@@ -120,30 +121,34 @@ bool GOVCompressStreams::Seen(const GAObject& value) {
     return false;
 }
 
+GAStream GOVCompressStreams::Examine(const GAObject& value) {
+    if (!value.IsValid()) return GAStream();
+    switch (value.GetType()) {
+        case kGADict:
+            WalkDict(GADict(value));
+            break;
+        case kGAArray:
+            WalkArray(GAArray(value));
+            break;
+        case kGAStream:
+            return Rewrite(GAStream(value));
+        default:
+            break;
+    }
+    return GAStream();
+}
+
 void GOVCompressStreams::WalkDict(const GADict& dict) {
     if (Seen(dict)) return;
-    std::vector<std::pair<GName, GAObject>> replaced;
+    std::vector<std::pair<GName, GAStream>> replaced;
     GADictIterator it(dict);
     GName key("Type");
     GAObject value;
     while (it.Next(key, value)) {
         // The XMP packets stay exactly as they are.
-        if (key == GName("Metadata") || !value.IsValid()) continue;
-        switch (value.GetType()) {
-            case kGADict:
-                WalkDict(GADict(value));
-                break;
-            case kGAArray:
-                WalkArray(GAArray(value));
-                break;
-            case kGAStream: {
-                const GAStream replacement = Rewrite(GAStream(value));
-                if (replacement.IsValid()) replaced.emplace_back(key, replacement);
-                break;
-            }
-            default:
-                break;
-        }
+        if (key == GName("Metadata")) continue;
+        const GAStream replacement = Examine(value);
+        if (replacement.IsValid()) replaced.emplace_back(key, replacement);
     }
     for (const auto& entry : replaced) dict.Put(entry.first, entry.second);
 }
@@ -153,22 +158,8 @@ void GOVCompressStreams::WalkArray(const GAArray& array) {
     for (int32_t i = 0; i < array.GetCount(); ++i) {
         GAObject value;
         array.Get(value, i);
-        if (!value.IsValid()) continue;
-        switch (value.GetType()) {
-            case kGADict:
-                WalkDict(GADict(value));
-                break;
-            case kGAArray:
-                WalkArray(GAArray(value));
-                break;
-            case kGAStream: {
-                const GAStream replacement = Rewrite(GAStream(value));
-                if (replacement.IsValid()) array.Put(i, replacement);
-                break;
-            }
-            default:
-                break;
-        }
+        const GAStream replacement = Examine(value);
+        if (replacement.IsValid()) array.Put(i, replacement);
     }
 }
 
@@ -282,14 +273,8 @@ GAStream GOVCompressStreams::MakeReplacement(const GAStream& stream) {
     // The same entries with the new chain, in a dictionary of the new
     // stream's own; objects it refers to stay shared.
     const GADoc doc = dict.GetDoc();
-    GAObject copy(dict);
+    const GADict own = GOVDocumentSupport::StreamDictCopy(dict);
     GAShallowCloneStrategy shallow;
-    copy.Clone(shallow, doc);
-    GADict own(copy);
-    own.Remove(GName("Length"));
-    own.Remove(GName("DL"));
-    own.Remove(GName("Filter"));
-    own.Remove(GName("DecodeParms"));
     std::vector<GAObject> names, parms;
     for (const Link& link : chain) {
         if (link.own < 0) {

@@ -39,6 +39,8 @@ public:
     int32_t GetCount() const { return fCount; }
 
 private:
+    // Walks a dictionary or array; a stream's replacement, else an empty handle.
+    GAStream Examine(const GAObject& value);
     void WalkDict(const GADict& dict);
     void WalkArray(const GAArray& array);
     // Whether `value` was seen before (and notes it when not).

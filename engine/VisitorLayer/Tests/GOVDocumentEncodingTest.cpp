@@ -9,8 +9,6 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
-
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
@@ -32,8 +30,6 @@ using govdoctest::Logged;
 using govdoctest::RunVisitor;
 
 namespace {
-
-const char* const kGOVDEPython = "/usr/bin/python3";
 
 // One form XObject per chain, each drawn by page 1; "Shared" is drawn by
 // both pages; the catalog has an unfiltered XMP packet.
@@ -133,7 +129,7 @@ print("SharedSame", pdf.pages[1].Resources.XObject.Shared.objgen == xo.Shared.ob
 std::map<std::string, std::string> GOVDEDescribe(const std::string& file, std::string& shared) {
     std::string output;
     std::map<std::string, std::string> out;
-    if (ovtest::RunToolCapture({kGOVDEPython, "-c", kGOVDEDescribe, file}, output) != 0) return out;
+    if (ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVDEDescribe, file}, output) != 0) return out;
     std::istringstream lines(output);
     std::string name, filters, hash;
     while (lines >> name >> filters) {
@@ -157,18 +153,28 @@ std::string GOVDEHash(const std::map<std::string, std::string>& described, const
     return found == described.end() ? std::string("?") : found->second.substr(found->second.find(' ') + 1);
 }
 
+// The fixture made and described before each test.
+class GOVDocumentEncodingTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!ovtest::HaveTool("qpdf") || !govdoctest::HavePython("pikepdf, PIL")) GTEST_SKIP() << "needs qpdf and pikepdf";
+        fixture = scratch.File("chains.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVDEMakeFixture, fixture}), 0);
+        std::string shared;
+        before = GOVDEDescribe(fixture, shared);
+        ASSERT_EQ(before.size(), 10u);
+        EXPECT_EQ(shared, "True");
+    }
+
+    ovtest::ScratchDir scratch;
+    std::string fixture;
+    std::map<std::string, std::string> before;
+};
+
 }  // namespace
 
-TEST_F(DocumentTest, DocumentEncodingRewritesEveryStreamToItsRule) {
-    if (!ovtest::HaveTool("qpdf") || access(kGOVDEPython, X_OK) != 0) GTEST_SKIP() << "needs qpdf and python3";
-    ovtest::ScratchDir scratch;
-    const std::string fixture = scratch.File("chains.pdf");
-    if (ovtest::RunTool({kGOVDEPython, "-c", "import pikepdf, PIL"}) != 0) GTEST_SKIP() << "no pikepdf";
-    ASSERT_EQ(ovtest::RunTool({kGOVDEPython, "-c", kGOVDEMakeFixture, fixture}), 0);
-    std::string sharedBefore;
-    const std::map<std::string, std::string> before = GOVDEDescribe(fixture, sharedBefore);
-    ASSERT_EQ(before.size(), 10u);
-    EXPECT_EQ(sharedBefore, "True");
+TEST_F(GOVDocumentEncodingTest, DocumentEncodingRewritesEveryStreamToItsRule) {
 
     struct Case {
         int32_t purpose;
@@ -230,14 +236,8 @@ TEST_F(DocumentTest, DocumentEncodingRewritesEveryStreamToItsRule) {
 
 // The optimiser's own switches: leaving unfiltered streams alone, and
 // ASCIIHex turned into ASCII85 where ASCII stays.
-TEST_F(DocumentTest, StreamOptimiserSwitches) {
-    if (!ovtest::HaveTool("qpdf") || access(kGOVDEPython, X_OK) != 0) GTEST_SKIP() << "needs qpdf and python3";
-    ovtest::ScratchDir scratch;
-    const std::string fixture = scratch.File("chains.pdf");
-    if (ovtest::RunTool({kGOVDEPython, "-c", "import pikepdf, PIL"}) != 0) GTEST_SKIP() << "no pikepdf";
-    ASSERT_EQ(ovtest::RunTool({kGOVDEPython, "-c", kGOVDEMakeFixture, fixture}), 0);
+TEST_F(GOVDocumentEncodingTest, StreamOptimiserSwitches) {
     std::string shared;
-    const std::map<std::string, std::string> before = GOVDEDescribe(fixture, shared);
     struct Case {
         bool keep, ascii, hex, unfiltered;
         const char* plain;

@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOElement.h"
@@ -27,8 +25,6 @@ using govdoctest::DocumentTest;
 using govdoctest::Logged;
 
 namespace {
-
-const char* const kGOVPS3Python = "/usr/bin/python3";
 
 // The page draws, in order: an RGB path (2), an axial shading with sh (3),
 // a path filled in DeviceN (3), a path stroked in Separation (2), a
@@ -122,11 +118,10 @@ private:
 }  // namespace
 
 TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
-    if (access(kGOVPS3Python, X_OK) != 0 || ovtest::RunTool({kGOVPS3Python, "-c", "import pikepdf"}) != 0)
-        GTEST_SKIP() << "needs pikepdf";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("levels.pdf");
-    ASSERT_EQ(ovtest::RunTool({kGOVPS3Python, "-c", kGOVPS3MakeFixture, fixture}), 0);
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVPS3MakeFixture, fixture}), 0);
     if (ovtest::HaveTool("qpdf")) {
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixture}), 0);
     }
