@@ -82,6 +82,8 @@ const GStringTableItem kGOVMessages3[] = {
 const GStringTableItem kGOVMessages4[] = {
     {405000, "Check document permissions"},
     {433040, "Convert NChannel color space to DeviceN"},
+    {433165, "Set report context"},
+    {433170, "Reset report context"},
     {433403, "Line %1: No DeviceLink profile selected"},
     {433420, "Select clipping objects"},
     {433421, "Select objects by type"},
@@ -148,6 +150,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4309531, "embedded PostScript fragments"},
     {4309532, "object"},
     {4309587, "Split text in characters failed: %Reason%"},
+    {4309880, "%Context%"},
     {4310060, "Incompatible writing mode"},
     {4310063, "Font does not exist"},
     {4310090, "CMap not found"},

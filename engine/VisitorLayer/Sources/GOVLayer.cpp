@@ -1,11 +1,13 @@
 #include "GOVLayer.h"
 
 #include "GOVCoreLayer.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectLastAdded.h"
 #include "GOVSelectOperator.h"
+#include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
 #include "GTable.h"
 #include "GprLayer.h"
@@ -20,6 +22,8 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSelectOperator::MakeRegistration);
         own.Append(GOVSelectLastAdded::MakeRegistration);
+        own.Append(GOVSetReportContext::MakeRegistration);
+        own.Append(GOVDeclaredVisitor::MakeRegistration);
         return own;
     }();
     return functions;

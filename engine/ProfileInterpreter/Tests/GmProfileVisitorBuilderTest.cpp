@@ -1,0 +1,273 @@
+// The profile visitor builder over fixture profiles: its results, the
+// check-key tables and setting readers every category builder shares, the
+// embedded action lists, and the lists' ownership.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
+#include "GOVisitorBase.h"
+#include "GmActionListVisitors.h"
+#include "GmInterpreterTestSupport.h"
+#include "GmProfileVisitorBuilder.h"
+#include "GmVisitorList.h"
+#include "GUTF8Encoding.h"
+
+namespace {
+
+using gmitest::Settings;
+using gmitest::StoredAction;
+namespace build = GmProfileBuild;
+
+class GmProfileVisitorBuilderTest : public gmitest::InterpreterTest {};
+
+TEST_F(GmProfileVisitorBuilderTest, ResultsOfTheEntryByFormatVersion) {
+    GOVTable table;
+    EXPECT_EQ(GmProfileVisitorBuilder(table, nullptr), 2);
+    EXPECT_EQ(table.Count(), 0);
+
+    const struct {
+        int32_t major, minor, result;
+    } rows[] = {
+        {2, 0, 0},    // every category off: nothing is built
+        {2, 15, 0},   // the newest revision this program reads
+        {2, 16, 1},   // newer: built as far as understood
+        {3, 0, 3},    // another format: nothing built
+        {0, 0, 3},
+    };
+    for (const auto& row : rows) {
+        int32_t result = -1;
+        EXPECT_EQ(Build(&Profile({{1034, "1"}}, row.major, row.minor), result), "") << row.major << "." << row.minor;
+        EXPECT_EQ(result, row.result) << row.major << "." << row.minor;
+    }
+}
+
+TEST_F(GmProfileVisitorBuilderTest, AProfileWithoutVersionIsAnUnknownFormat) {
+    GmProfile& profile = Profile({{1000, "1"}});
+    profile.GetRoot().Remove(GName("Version"));
+    int32_t result = -1;
+    EXPECT_EQ(Build(&profile, result), "");
+    EXPECT_EQ(result, 3);
+}
+
+TEST_F(GmProfileVisitorBuilderTest, TheVersionGateAndTheFullyRecognisedFlag) {
+    const struct {
+        int32_t major, minor;
+        bool passes;
+    } rows[] = {{1, 0, true}, {1, 999, true}, {2, 0, true}, {2, 15, true}, {2, 16, false}, {3, 0, false}};
+    for (const auto& row : rows)
+        EXPECT_EQ(build::PassesVersionGate(Profile({}, row.major, row.minor)), row.passes) << row.major << "." << row.minor;
+
+    Build(&Profile({}, 2, 16));
+    EXPECT_FALSE(build::IsFullyRecognised());
+    Build(&Profile({}, 2, 3));
+    EXPECT_TRUE(build::IsFullyRecognised());
+}
+
+TEST_F(GmProfileVisitorBuilderTest, CheckKeyTablesKeepTheStoredIndexOrder) {
+    EXPECT_EQ(build::CheckKeyCount(), 156);
+    const GTable<int32_t>& keys = build::CheckKeys();
+    ASSERT_EQ(keys.Count(), 156);
+    std::set<int32_t> distinctKeys, distinctLevels;
+    for (int32_t i = 0; i < keys.Count(); ++i) {
+        distinctKeys.insert(keys[i]);
+        distinctLevels.insert(build::ReportLevelKeyOf(keys[i]));
+        EXPECT_EQ(build::SignOffKeyOf(keys[i]), 100000 + i) << keys[i];
+    }
+    EXPECT_EQ(distinctKeys.size(), 156u);
+    EXPECT_EQ(distinctLevels.size(), 152u);
+
+    const struct {
+        int32_t key, level, signOff;
+    } rows[] = {
+        {3000, 3100, 100000}, {3018, 3107, 100007}, {4000, 4100, 100008}, {7001, 7200, 100025},
+        {25004, 25101, 100110}, {25002, 25102, 100111},  // stored out of numeric order
+        {31011, 31100, 100134}, {31001, 30101, 100135}, {31000, 30100, 100136}, {31002, 30102, 100142},
+        {31003, 30103, 100143}, {30000, 30100, 100130}, {35001, 35002, 100151}, {38020, 38032, 100154},
+        {40200, 40201, 100155}, {3001, -1, 99999},      {0, -1, 99999},          {-1, -1, 99999},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(build::ReportLevelKeyOf(row.key), row.level) << row.key;
+        EXPECT_EQ(build::SignOffKeyOf(row.key), row.signOff) << row.key;
+    }
+}
+
+TEST_F(GmProfileVisitorBuilderTest, ReportLevelSignOffAndReportKindReaders) {
+    const struct {
+        const char* stored;  // under 3100, the level key of check 3000
+        const char* signOff;  // under 100000
+        const char* disable;  // under 38100
+        int32_t level;
+        bool allow;
+        int32_t kind;
+    } rows[] = {
+        {"0", "0", "0", 2, false, 2}, {"1", "0", "0", 3, false, 0}, {"2", "0", "0", 1, false, 0},
+        {"", "", "", 2, false, 2},    {"1", "1", "0", 3, true, 1},  {"1", "1", "1", 3, false, 1},
+        {"0", "1", "0", 2, true, 2},  {"-1", "2", "0", 1, false, 0}, {"x", "1", "", 2, true, 2},
+    };
+    for (const auto& row : rows) {
+        Settings settings;
+        if (*row.stored) settings[3100] = row.stored;
+        if (*row.signOff) settings[100000] = row.signOff;
+        if (*row.disable) settings[38100] = row.disable;
+        const GmProfile& profile = Profile(settings);
+        EXPECT_EQ(build::ReadReportLevel(profile, 3000), row.level) << row.stored;
+        EXPECT_EQ(build::ReadSignOff(profile, 3000), row.allow) << row.stored << row.signOff << row.disable;
+        EXPECT_EQ(build::ReadReportKind(profile, 3000), row.kind) << row.stored << row.signOff;
+    }
+    // A check key outside the table reads keys -1 and 99999.
+    const GmProfile& unknown = Profile({{-1, "1"}, {99999, "1"}});
+    EXPECT_EQ(build::ReadReportLevel(unknown, 1234), 3);
+    EXPECT_TRUE(build::ReadSignOff(unknown, 1234));
+    EXPECT_EQ(build::ReadReportLevel(Profile({}), 1234), 2);
+    EXPECT_FALSE(build::ReadSignOff(Profile({}), 1234));
+    // 31000 shares the level key of 30000.
+    const GmProfile& shared = Profile({{30100, "1"}});
+    EXPECT_EQ(build::ReadReportLevel(shared, 31000), 3);
+    EXPECT_EQ(build::ReadReportLevel(shared, 30000), 3);
+}
+
+TEST_F(GmProfileVisitorBuilderTest, Version1LevelsIntegersAndSwitches) {
+    const GmProfile& profile = Profile({{10, "2"}, {11, "3"}, {12, "1"}, {13, "4"}, {14, " 7"}, {15, "-3"}, {16, "abc"}});
+    EXPECT_EQ(build::ReadVersion1ReportLevel(profile, 10), 2);
+    EXPECT_EQ(build::ReadVersion1ReportLevel(profile, 11), 3);
+    EXPECT_EQ(build::ReadVersion1ReportLevel(profile, 12), 1);
+    EXPECT_EQ(build::ReadVersion1ReportLevel(profile, 13), 1);
+    EXPECT_EQ(build::ReadVersion1ReportLevel(profile, 99), 1);
+    EXPECT_EQ(build::ReadInt(profile, 15), -3);
+    EXPECT_TRUE(build::ReadSwitch(profile, 15));
+    EXPECT_FALSE(build::ReadSwitch(profile, 16));
+    EXPECT_FALSE(build::ReadSwitch(profile, 98));
+}
+
+TEST_F(GmProfileVisitorBuilderTest, PageBoxMapperAndNumbersAsText) {
+    const struct {
+        int32_t value, code;
+        bool recognised;
+    } rows[] = {{0, 1, true}, {1, 2, true}, {2, 4, true}, {3, 5, true}, {4, 3, true}, {5, 77, false}, {-1, 77, false}};
+    for (const auto& row : rows) {
+        build::SetFullyRecognised(true);
+        int32_t code = 77;
+        build::MapPageBox(row.value, code);
+        EXPECT_EQ(code, row.code) << row.value;
+        EXPECT_EQ(build::IsFullyRecognised(), row.recognised) << row.value;
+    }
+    EXPECT_EQ(build::NumberAsText(1.5).ToStdString(GUTF8Encoding::Instance()), "1.500000");
+    EXPECT_EQ(build::NumberAsText(-0.25).ToStdString(GUTF8Encoding::Instance()), "-0.250000");
+    EXPECT_EQ(build::NumberAsText(0).ToStdString(GUTF8Encoding::Instance()), "0.000000");
+}
+
+// The action lists under 36100 run before the category fixes, logged by
+// 2001; those under 36101 after them, as stored, even with fixes disabled.
+TEST_F(GmProfileVisitorBuilderTest, EmbeddedActionListsGoToTheFixList) {
+    const std::string before = ListFile("Before", {{1215, {}, {}}, {1218, {}, {}}});
+    const std::string after = ListFile("After", {{4326, {{0, 4310260}}, {}}, {4327, {}, {}}});
+    const struct {
+        Settings settings;
+        const char* dump;
+    } rows[] = {
+        {{{1034, "1"}},
+         "1 GOVSelectOperator 1215 (1) level=1 signoff=0\n"
+         "2 GOVSelectOperator 1218 (5) level=1 signoff=0\n"
+         "3 GOVSetReportContext 4326 (4310260) level=1 signoff=0\n"
+         "4 GOVResetReportContext 4327 () level=1 signoff=0\n"},
+        {{{1034, "1"}, {2001, "1"}},
+         "1 GOVSelectOperator 1215 (1) level=2 signoff=0\n"
+         "2 GOVSelectOperator 1218 (5) level=2 signoff=0\n"
+         "3 GOVSetReportContext 4326 (4310260) level=1 signoff=0\n"
+         "4 GOVResetReportContext 4327 () level=1 signoff=0\n"},
+        {{{1034, "1"}, {2000, "1"}},
+         "1 GOVSetReportContext 4326 (4310260) level=1 signoff=0\n"
+         "2 GOVResetReportContext 4327 () level=1 signoff=0\n"},
+        {{{1034, "0"}}, ""},
+        {{}, ""},
+    };
+    for (const auto& row : rows) {
+        int32_t result = -1;
+        EXPECT_EQ(Build(&Profile(row.settings, 2, 0, {before}, {after}), result), row.dump);
+        EXPECT_EQ(result, 0);
+    }
+}
+
+TEST_F(GmProfileVisitorBuilderTest, AListThatCannotBeBuiltIsDroppedAndTheResultIsOne) {
+    const std::string good = ListFile("Good", {{1215, {}, {}}});
+    const std::string unknown = ListFile("Unknown", {{1216, {}, {}}, {987654, {}, {}}});
+    const std::string newer = ListFile("Newer", {{1217, {}, {7}}});
+    for (const std::string& bad : {unknown, newer}) {
+        int32_t result = -1;
+        EXPECT_EQ(Build(&Profile({{1034, "1"}}, 2, 0, {bad, good}, {good}), result),
+                  "1 GOVSelectOperator 1215 (1) level=1 signoff=0\n"
+                  "2 GOVSelectOperator 1215 (1) level=1 signoff=0\n");
+        EXPECT_EQ(result, 1);
+        EXPECT_FALSE(build::IsFullyRecognised());
+    }
+}
+
+TEST_F(GmProfileVisitorBuilderTest, BuildCodesOfActionLists) {
+    const struct {
+        std::vector<StoredAction> actions;
+        int32_t code;
+        int32_t built;
+    } rows[] = {
+        {{{1215, {}, {}}, {1219, {}, {1}}}, 0, 2},
+        {{{1215, {}, {}}, {5, {}, {}}}, kGmActionUnknownIdentity, 1},
+        {{{1216, {}, {2, 3}}, {1217, {}, {1, 9}}}, kGmActionUnreadableVersion, 1},
+        {{{1, {}, {}}, {1216, {}, {5}}}, kGmActionUnknownIdentity | kGmActionUnreadableVersion, 0},
+        {{}, 0, 0},
+    };
+    int32_t file = 0;
+    for (const auto& row : rows) {
+        GmActionListFile list(gmtest::PathOf(ListFile("codes" + std::to_string(file++), row.actions)), false);
+        ASSERT_TRUE(list.IsValid());
+        GTable<GOVisitorBase*> out;
+        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), out), row.code);
+        EXPECT_EQ(out.Count(), row.built);
+        for (int32_t i = 0; i < out.Count(); ++i) delete out[i];
+    }
+}
+
+// Counts the live visitors of one kind.
+class GmCountedVisitor : public GOVSelectOperator {
+public:
+    explicit GmCountedVisitor(int32_t* live) : GOVSelectOperator(1), fLive(live) { ++*fLive; }
+    GmCountedVisitor(const GmCountedVisitor& other) : GOVSelectOperator(1), fLive(other.fLive) { ++*fLive; }
+    ~GmCountedVisitor() override { --*fLive; }
+    GOVisitorBase* Clone() const override { return new GmCountedVisitor(*this); }
+
+private:
+    int32_t* fLive;
+};
+
+TEST_F(GmProfileVisitorBuilderTest, VisitorListsOwnTheirVisitorsUntilTheHandOver) {
+    int32_t live = 0;
+    {
+        GmVisitorList list;
+        list.Append(new GmCountedVisitor(&live));
+        list.Append(new GmCountedVisitor(&live));
+        GmVisitorList copies;
+        copies.AppendCopies(list);
+        EXPECT_EQ(copies.Count(), 2);
+        EXPECT_EQ(live, 4);
+    }
+    EXPECT_EQ(live, 0);
+    {
+        GOVTable table;
+        {
+            GmVisitorList list;
+            GTable<GOVisitorBase*> made;
+            made.Append(new GmCountedVisitor(&live));
+            made.Append(new GmCountedVisitor(&live));
+            list.AppendTable(made);
+            list.HandTo(table);
+            EXPECT_FALSE(list.OwnsVisitors());
+            EXPECT_TRUE(list.IsEmpty());
+        }
+        EXPECT_EQ(table.Count(), 2);
+        EXPECT_GE(live, 2);  // the table keeps a companion copy of each
+    }
+    EXPECT_EQ(live, 0);
+}
+
+}  // namespace
