@@ -8,6 +8,7 @@
 #include "GOVisitorBase.h"
 #include "GmActionList.h"
 #include "GmActionListVisitors.h"
+#include "GmCategoryBuilders.h"
 #include "GmProfile.h"
 #include "GmVisitorList.h"
 
@@ -79,8 +80,13 @@ void GmBuildListsAfter(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes,
     if (!GmProfileBuild::AddEmbeddedActionLists(fixes, profile, GmProfileBuild::kKeyListsAfter)) complete = false;
 }
 
+void GmBuildPageGeometry(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildPageGeometry(profile, checks, fixes);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
+    {{0, 0}, false, GmBuildPageGeometry},
     {{1034, 0}, false, GmBuildListsAfter},
 };
 

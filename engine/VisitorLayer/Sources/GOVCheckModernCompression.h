@@ -14,5 +14,5 @@ public:
     explicit GOVCheckModernCompression(int32_t ignoreUncompressed)
         : GOVDeclaredVisitor("GOVCheckModernCompression", kFamilyCheck, kIdentity, {ignoreUncompressed}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckModernCompression(*this); }
-    int32_t GetIgnoreUncompressed() const { return GetArguments()[0]; }
+    int32_t GetIgnoreUncompressed() const { return GetInteger(0); }
 };

@@ -14,6 +14,6 @@ public:
     GOVCheckPDFVersion(int32_t versionCode, int32_t comparison)
         : GOVDeclaredVisitor("GOVCheckPDFVersion", kFamilyCheck, kIdentity, {versionCode, comparison}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckPDFVersion(*this); }
-    int32_t GetVersionCode() const { return GetArguments()[0]; }
-    int32_t GetComparison() const { return GetArguments()[1]; }
+    int32_t GetVersionCode() const { return GetInteger(0); }
+    int32_t GetComparison() const { return GetInteger(1); }
 };

@@ -14,6 +14,6 @@ public:
     GOVCheckTrappedFlag(int32_t trappedCode, int32_t readFrom)
         : GOVDeclaredVisitor("GOVCheckTrappedFlag", kFamilyCheck, kIdentity, {trappedCode, readFrom}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckTrappedFlag(*this); }
-    int32_t GetTrappedCode() const { return GetArguments()[0]; }
-    int32_t GetReadFrom() const { return GetArguments()[1]; }
+    int32_t GetTrappedCode() const { return GetInteger(0); }
+    int32_t GetReadFrom() const { return GetInteger(1); }
 };

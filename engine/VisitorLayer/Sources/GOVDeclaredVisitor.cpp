@@ -1,5 +1,7 @@
 #include "GOVDeclaredVisitor.h"
 
+#include <cstdio>
+
 #include "GException.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
@@ -9,6 +11,7 @@
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GStringTable.h"
+#include "GUTF8Encoding.h"
 
 namespace {
 
@@ -26,10 +29,64 @@ void GOVDeclaredRegister() {
 
 }  // namespace
 
+GOVDeclaredArgument::GOVDeclaredArgument(const GTable<int32_t>& value) : fKind(kList) {
+    for (int32_t i = 0; i < value.Count(); ++i) fList.push_back(value[i]);
+}
+
+GOVDeclaredArgument GOVDeclaredArgument::None() { return GOVDeclaredArgument(); }
+
+std::string GOVDeclaredArgument::Describe() const {
+    switch (fKind) {
+        case kInteger: return std::to_string(fInteger);
+        case kReal: {
+            char text[40];
+            std::snprintf(text, sizeof(text), "%g", fReal);
+            return text;
+        }
+        case kText: return "\"" + fText.ToStdString(GUTF8Encoding::Instance()) + "\"";
+        case kList: {
+            std::string out = "[";
+            for (size_t i = 0; i < fList.size(); ++i) out += (i ? ", " : "") + std::to_string(fList[i]);
+            return out + "]";
+        }
+        default: return "none";
+    }
+}
+
+void GOVDeclaredArgument::Save(GOValueDict& stored, int32_t key) const {
+    switch (fKind) {
+        case kInteger: stored.PutLong(key, fInteger); break;
+        case kReal: stored.PutDouble(key, fReal); break;
+        case kText: stored.PutString(key, fText); break;
+        case kList: {
+            GTable<int32_t> list;
+            for (int32_t value : fList) list.Append(value);
+            stored.PutLongTable(key, list);
+            break;
+        }
+        default: break;
+    }
+}
+
+void GOVDeclaredArgument::Load(const GOValueDict& stored, int32_t key) {
+    switch (fKind) {
+        case kInteger: stored.GetLong(key, fInteger); break;
+        case kReal: stored.GetDouble(key, fReal); break;
+        case kText: stored.GetString(key, fText); break;
+        case kList: {
+            GTable<int32_t> list;
+            if (!stored.GetLongTable(key, list)) break;
+            fList.clear();
+            for (int32_t i = 0; i < list.Count(); ++i) fList.push_back(list[i]);
+            break;
+        }
+        default: break;
+    }
+}
+
 GOVDeclaredVisitor::GOVDeclaredVisitor(const char* className, int32_t family, int32_t identity,
-                                       std::initializer_list<int32_t> arguments)
-    : fClassName(className), fFamily(family), fHandler(this) {
-    for (int32_t argument : arguments) fArguments.Append(argument);
+                                       std::initializer_list<GOVDeclaredArgument> arguments)
+    : fClassName(className), fFamily(family), fArguments(arguments), fHandler(this) {
     // The document only: the action fails before any content is opened.
     fStrategy.AddTypes(GOTypeSet(GODocument::kKind));
     SetIdentityNumber(identity);
@@ -56,11 +113,11 @@ void GOVDeclaredVisitor::GetName(GString& out) const {
 }
 
 void GOVDeclaredVisitor::SaveParameters(GOValueDict& stored) {
-    for (int32_t i = 0; i < fArguments.Count(); ++i) stored.PutLong(i, fArguments[i]);
+    for (size_t i = 0; i < fArguments.size(); ++i) fArguments[i].Save(stored, static_cast<int32_t>(i));
 }
 
 void GOVDeclaredVisitor::LoadParameters(const GOValueDict& stored) {
-    for (int32_t i = 0; i < fArguments.Count(); ++i) stored.GetLong(i, fArguments[i]);
+    for (size_t i = 0; i < fArguments.size(); ++i) fArguments[i].Load(stored, static_cast<int32_t>(i));
 }
 
 void GOVDeclaredVisitor::VisitDocument(GODocument*) {
@@ -71,7 +128,7 @@ void GOVDeclaredVisitor::VisitDocument(GODocument*) {
 
 std::string GOVDeclaredVisitor::DescribeArguments() const {
     std::string out = "(";
-    for (int32_t i = 0; i < fArguments.Count(); ++i) out += (i ? ", " : "") + std::to_string(fArguments[i]);
+    for (size_t i = 0; i < fArguments.size(); ++i) out += (i ? ", " : "") + fArguments[i].Describe();
     return out + ")";
 }
 

@@ -9,18 +9,54 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "GOProcessingStrategy.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorExHandler.h"
+#include "GString.h"
 #include "GTable.h"
 
 class GOVRegistrationBlock;
 
+// One constructor argument of a declared action: an integer, a real, a
+// text, a list of integers, or none (an absent object).
+class GOVDeclaredArgument {
+public:
+    enum Kind : int32_t { kInteger = 0, kReal = 1, kText = 2, kList = 3, kNone = 4 };
+
+    GOVDeclaredArgument(int32_t value) : fKind(kInteger), fInteger(value) {}
+    GOVDeclaredArgument(double value) : fKind(kReal), fReal(value) {}
+    GOVDeclaredArgument(const GString& value) : fKind(kText), fText(value) {}
+    GOVDeclaredArgument(const GTable<int32_t>& value);
+    static GOVDeclaredArgument None();
+
+    int32_t GetKind() const { return fKind; }
+    int32_t GetInteger() const { return fInteger; }
+    double GetReal() const { return fReal; }
+    const GString& GetText() const { return fText; }
+    const std::vector<int32_t>& GetList() const { return fList; }
+
+    // 7, 0.25, "text" (UTF-8), [1, 2], none.
+    std::string Describe() const;
+    void Save(GOValueDict& stored, int32_t key) const;
+    // An absent key, or one of another kind, leaves the value.
+    void Load(const GOValueDict& stored, int32_t key);
+
+private:
+    GOVDeclaredArgument() : fKind(kNone) {}
+
+    int32_t fKind;
+    int32_t fInteger = 0;
+    double fReal = 0;
+    GString fText;
+    std::vector<int32_t> fList;
+};
+
 class GOVDeclaredVisitor : public GOVisitorBase {
 public:
     GOVDeclaredVisitor(const char* className, int32_t family, int32_t identity,
-                       std::initializer_list<int32_t> arguments);
+                       std::initializer_list<GOVDeclaredArgument> arguments);
     GOVDeclaredVisitor(const GOVDeclaredVisitor& other);
     ~GOVDeclaredVisitor() override;
 
@@ -32,8 +68,8 @@ public:
     // "Unknown action" with the class name.
     void GetName(GString& out) const override;
 
-    // The integer arguments under keys 0, 1, ... of the stored action; an
-    // absent key leaves the constructor's value.
+    // The arguments under keys 0, 1, ... of the stored action; an absent
+    // key leaves the constructor's value.
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;
 
@@ -41,9 +77,12 @@ public:
     void VisitDocument(GODocument* object) override;
 
     const char* GetClassName() const { return fClassName; }
-    const GTable<int32_t>& GetArguments() const { return fArguments; }
-    // The arguments as the builders passed them, "(1, 2)"; a class with
-    // arguments of other kinds adds them.
+    const std::vector<GOVDeclaredArgument>& GetArguments() const { return fArguments; }
+    int32_t GetInteger(size_t index) const { return fArguments[index].GetInteger(); }
+    double GetReal(size_t index) const { return fArguments[index].GetReal(); }
+    const GString& GetText(size_t index) const { return fArguments[index].GetText(); }
+    // The arguments as the builders passed them, "(1, 0.25, \"x\")"; a class
+    // with settings of its own adds them.
     virtual std::string DescribeArguments() const;
 
     // The prototypes of the declared classes, one per identity.
@@ -52,13 +91,10 @@ public:
     // The message id of the exception a declared action throws.
     static constexpr int32_t kNotAvailableMessage = 2450;
 
-protected:
-    GTable<int32_t>& Arguments() { return fArguments; }
-
 private:
     const char* fClassName;
     int32_t fFamily;
-    GTable<int32_t> fArguments;
+    std::vector<GOVDeclaredArgument> fArguments;
     GOProcessingStrategyDefault fStrategy;
     GOVisitorExHandler fHandler;
 };

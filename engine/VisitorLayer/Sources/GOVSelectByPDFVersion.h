@@ -14,6 +14,6 @@ public:
     GOVSelectByPDFVersion(int32_t versionCode, int32_t comparison)
         : GOVDeclaredVisitor("GOVSelectByPDFVersion", kFamilySelect, kIdentity, {versionCode, comparison}) {}
     GOVisitorBase* Clone() const override { return new GOVSelectByPDFVersion(*this); }
-    int32_t GetVersionCode() const { return GetArguments()[0]; }
-    int32_t GetComparison() const { return GetArguments()[1]; }
+    int32_t GetVersionCode() const { return GetInteger(0); }
+    int32_t GetComparison() const { return GetInteger(1); }
 };
