@@ -9,7 +9,6 @@
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
-#include <string>
 
 #include "GOVDeclaredVisitor.h"
 
@@ -27,12 +26,6 @@ public:
                              {mode, box, position, precision, addMissingBox, ignoreUserUnit, adjustBoxes}) {}
     GOVisitorBase* Clone() const override { return new GOVChangePageBox(*this); }
 
-    bool GetOnlyIfPagesDiffer() const { return fOnlyIfPagesDiffer; }
-    void SetOnlyIfPagesDiffer(bool on) { fOnlyIfPagesDiffer = on; }
-    std::string DescribeArguments() const override {
-        return GOVDeclaredVisitor::DescribeArguments() + (fOnlyIfPagesDiffer ? " onlyIfPagesDiffer" : "");
-    }
-
-private:
-    bool fOnlyIfPagesDiffer = false;
+    bool GetOnlyIfPagesDiffer() const { return GetOption("onlyIfPagesDiffer"); }
+    void SetOnlyIfPagesDiffer(bool on) { SetOption("onlyIfPagesDiffer", on); }
 };

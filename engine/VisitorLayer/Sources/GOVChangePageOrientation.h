@@ -5,7 +5,6 @@
 // that profiles and action lists can build it; it cannot run yet (see
 // GOVDeclaredVisitor).
 #include <cstdint>
-#include <string>
 
 #include "GOVDeclaredVisitor.h"
 
@@ -20,12 +19,6 @@ public:
 
     int32_t GetWantedOrientation() const { return GetInteger(0); }
     int32_t GetReferenceBox() const { return GetInteger(1); }
-    bool GetOnlyIfPagesDiffer() const { return fOnlyIfPagesDiffer; }
-    void SetOnlyIfPagesDiffer(bool on) { fOnlyIfPagesDiffer = on; }
-    std::string DescribeArguments() const override {
-        return GOVDeclaredVisitor::DescribeArguments() + (fOnlyIfPagesDiffer ? " onlyIfPagesDiffer" : "");
-    }
-
-private:
-    bool fOnlyIfPagesDiffer = false;
+    bool GetOnlyIfPagesDiffer() const { return GetOption("onlyIfPagesDiffer"); }
+    void SetOnlyIfPagesDiffer(bool on) { SetOption("onlyIfPagesDiffer", on); }
 };

@@ -1,5 +1,6 @@
 #include "GOVDeclaredVisitor.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "GException.h"
@@ -98,6 +99,7 @@ GOVDeclaredVisitor::GOVDeclaredVisitor(const GOVDeclaredVisitor& other)
       fClassName(other.fClassName),
       fFamily(other.fFamily),
       fArguments(other.fArguments),
+      fOptionsOn(other.fOptionsOn),
       fStrategy(other.fStrategy),
       fHandler(this) {}
 
@@ -129,7 +131,19 @@ void GOVDeclaredVisitor::VisitDocument(GODocument*) {
 std::string GOVDeclaredVisitor::DescribeArguments() const {
     std::string out = "(";
     for (size_t i = 0; i < fArguments.size(); ++i) out += (i ? ", " : "") + fArguments[i].Describe();
-    return out + ")";
+    out += ")";
+    for (const std::string& option : fOptionsOn) out += " " + option;
+    return out;
+}
+
+void GOVDeclaredVisitor::SetOption(const char* name, bool on) {
+    const auto found = std::find(fOptionsOn.begin(), fOptionsOn.end(), name);
+    if (on && found == fOptionsOn.end()) fOptionsOn.push_back(name);
+    if (!on && found != fOptionsOn.end()) fOptionsOn.erase(found);
+}
+
+bool GOVDeclaredVisitor::GetOption(const char* name) const {
+    return std::find(fOptionsOn.begin(), fOptionsOn.end(), name) != fOptionsOn.end();
 }
 
 GOVRegistrationBlock* GOVDeclaredVisitor::MakeRegistration() {

@@ -81,8 +81,8 @@ public:
     int32_t GetInteger(size_t index) const { return fArguments[index].GetInteger(); }
     double GetReal(size_t index) const { return fArguments[index].GetReal(); }
     const GString& GetText(size_t index) const { return fArguments[index].GetText(); }
-    // The arguments as the builders passed them, "(1, 0.25, \"x\")"; a class
-    // with settings of its own adds them.
+    // The arguments as the builders passed them, "(1, 0.25, \"x\")", then
+    // the names of the options switched on.
     virtual std::string DescribeArguments() const;
 
     // The prototypes of the declared classes, one per identity.
@@ -91,8 +91,14 @@ public:
     // The message id of the exception a declared action throws.
     static constexpr int32_t kNotAvailableMessage = 2450;
 
+protected:
+    // An on/off option a builder sets after construction (not stored).
+    void SetOption(const char* name, bool on);
+    bool GetOption(const char* name) const;
+
 private:
     const char* fClassName;
+    std::vector<std::string> fOptionsOn;
     int32_t fFamily;
     std::vector<GOVDeclaredArgument> fArguments;
     GOProcessingStrategyDefault fStrategy;

@@ -24,15 +24,16 @@ void GOVReportContextStore(int32_t message) {
 
 }  // namespace
 
-GOVSetReportContext::GOVSetReportContext(int32_t contextMessage) : fContextMessage(contextMessage), fHandler(this) {
+GOVReportContextStep::GOVReportContextStep() : fHandler(this) { SetGroupingClass(kGroupAnywhere); }
+
+GOVReportContextStep::GOVReportContextStep(const GOVReportContextStep& other)
+    : GOVisitorBase(other), fStrategy(other.fStrategy), fHandler(this) {}
+
+GOVReportContextStep::~GOVReportContextStep() = default;
+
+GOVSetReportContext::GOVSetReportContext(int32_t contextMessage) : fContextMessage(contextMessage) {
     SetIdentityNumber(kIdentity);
-    SetGroupingClass(kGroupAnywhere);
 }
-
-GOVSetReportContext::GOVSetReportContext(const GOVSetReportContext& other)
-    : GOVisitorBase(other), fContextMessage(other.fContextMessage), fStrategy(other.fStrategy), fHandler(this) {}
-
-GOVSetReportContext::~GOVSetReportContext() = default;
 
 void GOVSetReportContext::GetName(GString& out) const { GStringTable::GetString(kGOVSetReportContextName, out); }
 
@@ -46,15 +47,7 @@ GOVRegistrationBlock* GOVSetReportContext::MakeRegistration() {
     return new GOVRegistrationBlock(GOVReportContextRegister, nullptr);
 }
 
-GOVResetReportContext::GOVResetReportContext() : fHandler(this) {
-    SetIdentityNumber(kIdentity);
-    SetGroupingClass(kGroupAnywhere);
-}
-
-GOVResetReportContext::GOVResetReportContext(const GOVResetReportContext& other)
-    : GOVisitorBase(other), fStrategy(other.fStrategy), fHandler(this) {}
-
-GOVResetReportContext::~GOVResetReportContext() = default;
+GOVResetReportContext::GOVResetReportContext() { SetIdentityNumber(kIdentity); }
 
 void GOVResetReportContext::GetName(GString& out) const { GStringTable::GetString(kGOVResetReportContextName, out); }
 

@@ -11,22 +11,33 @@
 
 class GOVRegistrationBlock;
 
-class GOVSetReportContext : public GOVisitorBase {
+// What both context actions are: control steps that want no object kinds.
+class GOVReportContextStep : public GOVisitorBase {
+public:
+    GOVReportContextStep();
+    GOVReportContextStep(const GOVReportContextStep& other);
+    ~GOVReportContextStep() override;
+
+    int32_t GetFamily() const override { return kFamilyControl; }
+    bool ChangesDocument() const override { return false; }
+    int32_t GetCategory() const override { return 0; }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    GOVisitorExHandler fHandler;
+};
+
+class GOVSetReportContext : public GOVReportContextStep {
 public:
     static constexpr int32_t kIdentity = 4326;
     // "%Context%": the message of the registered prototype.
     static constexpr int32_t kPlainContext = 4309880;
 
     explicit GOVSetReportContext(int32_t contextMessage);
-    GOVSetReportContext(const GOVSetReportContext& other);
-    ~GOVSetReportContext() override;
 
     GOVisitorBase* Clone() const override { return new GOVSetReportContext(*this); }
-    int32_t GetFamily() const override { return kFamilyControl; }
-    bool ChangesDocument() const override { return false; }
-    int32_t GetCategory() const override { return 0; }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void GetName(GString& out) const override;
     // The message under key 0.
     void SaveParameters(GOValueDict& stored) override;
@@ -42,32 +53,19 @@ public:
 
 private:
     int32_t fContextMessage;
-    GOProcessingStrategyDefault fStrategy;
-    GOVisitorExHandler fHandler;
 };
 
-class GOVResetReportContext : public GOVisitorBase {
+class GOVResetReportContext : public GOVReportContextStep {
 public:
     static constexpr int32_t kIdentity = 4327;
 
     GOVResetReportContext();
-    GOVResetReportContext(const GOVResetReportContext& other);
-    ~GOVResetReportContext() override;
 
     GOVisitorBase* Clone() const override { return new GOVResetReportContext(*this); }
-    int32_t GetFamily() const override { return kFamilyControl; }
-    bool ChangesDocument() const override { return false; }
-    int32_t GetCategory() const override { return 0; }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     // Ends the current context of the current report database, when there
     // is one.
     void PrepareConfiguration() override;
-
-private:
-    GOProcessingStrategyDefault fStrategy;
-    GOVisitorExHandler fHandler;
 };
