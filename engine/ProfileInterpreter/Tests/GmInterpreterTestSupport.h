@@ -30,6 +30,17 @@ namespace gmitest {
 
 using Settings = std::map<int32_t, std::string>;
 
+// The dump line of the "Select all" operator as the builders make it.
+const char* const kSelectAll = "GOVSelectOperator 1215 (1) level=1 signoff=0";
+
+// Dump lines numbered from 1.
+inline std::string Lines(std::initializer_list<std::string> lines) {
+    std::string out;
+    int32_t n = 0;
+    for (const std::string& line : lines) out += std::to_string(++n) + " " + line + "\n";
+    return out;
+}
+
 // One stored action: its identity, and further integer keys.
 struct StoredAction {
     int32_t identity;

@@ -9,22 +9,15 @@
 
 namespace {
 
+using gmitest::Lines;
 using gmitest::Settings;
+using gmitest::kSelectAll;
 
 class GmPageGeometryBuilderTest : public gmitest::InterpreterTest {
 protected:
     // The dump of a version-2 profile; `result` gets the build's result.
     std::string Dump(const Settings& settings, int32_t& result) { return Build(&Profile(settings), result); }
 };
-
-const char* const kSelectAll = "GOVSelectOperator 1215 (1) level=1 signoff=0";
-
-std::string Lines(std::initializer_list<std::string> lines) {
-    std::string out;
-    int32_t n = 0;
-    for (const std::string& line : lines) out += std::to_string(++n) + " " + line + "\n";
-    return out;
-}
 
 TEST_F(GmPageGeometryBuilderTest, NothingIsBuiltWithTheSwitchesOff) {
     int32_t result = -1;
