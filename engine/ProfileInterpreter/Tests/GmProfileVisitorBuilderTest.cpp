@@ -159,6 +159,39 @@ TEST_F(GmProfileVisitorBuilderTest, PageBoxMapperAndNumbersAsText) {
     EXPECT_EQ(build::NumberAsText(0).ToStdString(GUTF8Encoding::Instance()), "0.000000");
 }
 
+// Every check takes its level and sign-off from its keys; 38100 takes every
+// sign-off away; the fixes come before the checks, the lists under 36100
+// before the category fixes and those under 36101 after them.
+TEST_F(GmProfileVisitorBuilderTest, LevelsSignOffAndTheOrderOfTheLists) {
+    const std::string before = ListFile("Before", {{1218, {}, {}}});
+    const std::string after = ListFile("After", {{1219, {}, {}}});
+    const struct {
+        const char* level;     // under 7200, the level key of 7001
+        const char* signOff;   // under 100025
+        const char* disable;   // under 38100
+        const char* checkLine;
+    } rows[] = {
+        {"0", "0", "0", "GOVCheckPagesSameSize 1164 (1) level=2 signoff=0"},
+        {"1", "0", "0", "GOVCheckPagesSameSize 1164 (1) level=3 signoff=0"},
+        {"2", "0", "0", "GOVCheckPagesSameSize 1164 (1) level=1 signoff=0"},
+        {"1", "1", "0", "GOVCheckPagesSameSize 1164 (1) level=3 signoff=1"},
+        {"1", "1", "1", "GOVCheckPagesSameSize 1164 (1) level=3 signoff=0"},
+    };
+    for (const auto& row : rows) {
+        int32_t result = -1;
+        const std::string dump =
+            Build(&Profile({{1034, "1"}, {1004, "1"}, {7001, "1"}, {7300, "1"}, {7302, "1"}, {7305, "4"},
+                            {7200, row.level}, {100025, row.signOff}, {38100, row.disable}},
+                           2, 0, {before}, {after}),
+                  result);
+        EXPECT_EQ(dump, gmitest::Lines({"GOVSelectOperator 1218 (5) level=1 signoff=0", gmitest::kSelectAll,
+                                        "GOVChangePageBox 3116 (2, 1, 1, 0.25, 0, 1, 1) level=1 signoff=0",
+                                        "GOVSelectOperator 1219 (7) level=1 signoff=0", gmitest::kSelectAll,
+                                        row.checkLine}));
+        EXPECT_EQ(result, 0);
+    }
+}
+
 // The action lists under 36100 run before the category fixes, logged by
 // 2001; those under 36101 after them, as stored, even with fixes disabled.
 TEST_F(GmProfileVisitorBuilderTest, EmbeddedActionListsGoToTheFixList) {
