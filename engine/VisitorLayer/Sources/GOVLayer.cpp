@@ -2,6 +2,7 @@
 
 #include "GOVCoreLayer.h"
 #include "GOVDeclaredVisitor.h"
+#include "GOVDocumentChecks.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -24,6 +25,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVSelectLastAdded::MakeRegistration);
         own.Append(GOVSetReportContext::MakeRegistration);
         own.Append(GOVDeclaredVisitor::MakeRegistration);
+        own.Append(GOVDocumentChecks::MakeRegistration);
         return own;
     }();
     return functions;
