@@ -22,6 +22,13 @@ void BuildBinding(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixe
 void BuildTrappedKey(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildPostScript3(GmProfile& profile, GmVisitorList& checks);
 
+// Document information (switch 1001): title, subject, author, keywords,
+// producer, creator, then the dates.
+void BuildDocumentInformation(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Security (switch 1002): the security type, then the permissions.
+void BuildSecurity(GmProfile& profile, GmVisitorList& checks);
+
 // Page geometry, built on every run; reads the switches 1003 (page box
 // layout), 1004 (page size) and 1005 (page info: empty pages and page
 // count) itself. The fixes of all three come before their checks.

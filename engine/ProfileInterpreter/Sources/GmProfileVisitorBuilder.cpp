@@ -84,9 +84,25 @@ void GmBuildPageGeometry(GmProfile& profile, GmVisitorList& checks, GmVisitorLis
     GmCategoryBuilders::BuildPageGeometry(profile, checks, fixes);
 }
 
+void GmBuildDocumentFormat(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildDocumentFormat(profile, checks, fixes);
+}
+
+void GmBuildDocumentInformation(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&,
+                                bool&) {
+    GmCategoryBuilders::BuildDocumentInformation(profile, checks, fixes);
+}
+
+void GmBuildSecurity(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildSecurity(profile, checks);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
     {{0, 0}, false, GmBuildPageGeometry},
+    {{1000, 0}, false, GmBuildDocumentFormat},
+    {{1001, 0}, false, GmBuildDocumentInformation},
+    {{1002, 0}, false, GmBuildSecurity},
     {{1034, 0}, false, GmBuildListsAfter},
 };
 

@@ -96,6 +96,7 @@ GOVDeclaredVisitor::GOVDeclaredVisitor(const char* className, int32_t family, in
 
 GOVDeclaredVisitor::GOVDeclaredVisitor(const GOVDeclaredVisitor& other)
     : GOVisitorBase(other),
+      GOPDFXSupport::GOPartialPDFXCheck(other),
       fClassName(other.fClassName),
       fFamily(other.fFamily),
       fArguments(other.fArguments),
@@ -123,6 +124,8 @@ void GOVDeclaredVisitor::LoadParameters(const GOValueDict& stored) {
 }
 
 void GOVDeclaredVisitor::VisitDocument(GODocument*) {
+    // What it would have judged counts as failed for its category.
+    SetFailed();
     GString text(fClassName);
     text.Append(GString(" cannot run in this version of the program"));
     throw GCustomException(kNotAvailableMessage, text);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GOPDFXSupport.h"
 #include "GOProcessingStrategy.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorExHandler.h"
@@ -53,7 +54,7 @@ private:
     std::vector<int32_t> fList;
 };
 
-class GOVDeclaredVisitor : public GOVisitorBase {
+class GOVDeclaredVisitor : public GOVisitorBase, public GOPDFXSupport::GOPartialPDFXCheck {
 public:
     GOVDeclaredVisitor(const char* className, int32_t family, int32_t identity,
                        std::initializer_list<GOVDeclaredArgument> arguments);
