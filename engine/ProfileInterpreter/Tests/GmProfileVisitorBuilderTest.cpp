@@ -3,6 +3,7 @@
 // embedded action lists, and the lists' ownership.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 #include <string>
 
@@ -258,6 +259,33 @@ TEST_F(GmProfileVisitorBuilderTest, BuildCodesOfActionLists) {
         EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), out), row.code);
         EXPECT_EQ(out.Count(), row.built);
         for (int32_t i = 0; i < out.Count(); ++i) delete out[i];
+    }
+}
+
+// Arbitrary texts under the keys the builders read, and some they do not:
+// every build ends with a result from 0 to 3 and a table whose dump reads.
+TEST_F(GmProfileVisitorBuilderTest, ArbitraryTextsGiveAResultFromZeroToThree) {
+    std::mt19937 random(20261218);
+    const char* const texts[] = {"", "0", "1", "2", "5", "-1", "9", "12.5", "x", " 3", "2147483648", "\xff\xfe",
+                                 "-2147483649", "0x10", "1e9"};
+    const GTable<int32_t>& checks = build::CheckKeys();
+    for (int32_t round = 0; round < 40; ++round) {
+        Settings settings;
+        for (int32_t i = 0; i < 120; ++i) {
+            int32_t key = 0;
+            switch (random() % 4) {
+                case 0: key = checks[random() % checks.Count()]; break;
+                case 1: key = 1000 + random() % 40; break;
+                case 2: key = 3000 + random() % 5300; break;
+                default: key = 30000 + random() % 12000; break;
+            }
+            settings[key] = texts[random() % (sizeof(texts) / sizeof(texts[0]))];
+        }
+        int32_t result = -1;
+        const std::string dump = Build(&Profile(settings, 2, random() % 17), result);
+        EXPECT_GE(result, 0);
+        EXPECT_LE(result, 3);
+        EXPECT_EQ(dump.empty(), dump.find('\n') == std::string::npos);
     }
 }
 

@@ -220,6 +220,11 @@ TEST_F(GmRunChainTest, DatesFixReadsBackWithPdfinfo) {
     EXPECT_FALSE(govdoctest::ToolLine(output, "CreationDate").empty()) << output;
     EXPECT_FALSE(govdoctest::ToolLine(output, "ModDate").empty()) << output;
     if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("exiftool")) {
+        ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-PDF:CreateDate", "-PDF:ModifyDate", saved}, output), 0);
+        EXPECT_NE(govdoctest::ToolLine(output, "Create Date"), "") << output;
+        EXPECT_NE(govdoctest::ToolLine(output, "Modify Date"), "") << output;
+    }
     std::unique_ptr<GODocument> again = Open(saved);
     ASSERT_TRUE(again);
     EXPECT_FALSE(Hit(Run({{1001, "1"}, {4018, "1"}}, *again), 3110));
