@@ -36,7 +36,8 @@ int32_t ProfileBuilderFuzzKey(ovfuzz::Params& params) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     ovfuzz::StartObjectModel();
-    GOVLayerStart();
+    // The registry's prototypes go with the layer at the end of the process.
+    if (GOVLayerStart()) std::atexit([] { GOVLayerStop(); });
     return 0;
 }
 
