@@ -42,5 +42,12 @@ void GmVisitorList::HandTo(GOVTable& table) {
     const GTable<GOVisitorBase*> visitors(fVisitors);
     fOwner = false;
     fVisitors.RemoveAll();
-    table.AdoptAll(visitors);
+    for (int32_t i = 0; i < visitors.Count(); ++i) {
+        try {
+            table.Append(visitors[i]);
+        } catch (...) {
+            for (int32_t j = visitors.Count() - 1; j > i; --j) delete visitors[j];
+            throw;
+        }
+    }
 }
