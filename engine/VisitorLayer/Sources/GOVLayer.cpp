@@ -1,5 +1,7 @@
 #include "GOVLayer.h"
 
+#include "GOVActor.h"
+#include "GOVChangeLogger.h"
 #include "GOVCoreLayer.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
@@ -55,6 +57,8 @@ bool GOVLayerStart() {
     if (gGOVLayerCount++ > 0) return true;
     GOVMessageTables::Register();
     GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
+    SetBBoxLogger(new GOVBBoxLoggerNull());
+    SetActor(new GOVDefaultActor());
     // A copy: a registration function may add further functions for the
     // next start, but not change this one.
     const GTable<GOVRegistrationFunction> functions = GOVLayerFunctions();
@@ -75,6 +79,8 @@ bool GOVLayerStart() {
 void GOVLayerStop() {
     if (gGOVLayerCount <= 0) return;
     if (--gGOVLayerCount == 0) {
+        SetActor(nullptr);
+        SetBBoxLogger(nullptr);
         GOVOutputIntentCache::SetInstance(nullptr);
         GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
         for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
