@@ -147,9 +147,8 @@ std::string GmChainEncrypt(const std::string& out, const std::vector<std::string
 TEST_F(GmRunChainTest, SecurityChainsAgreeWithQpdf) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     // qpdf states each bit on its own; the engine also grants filling in
-    // forms with the annotation bit and assembly with the modification bit
-    // (the broader permission), so those two are refused only when qpdf
-    // refuses both lines.
+    // forms with the annotation bit (the broader permission), so that one is
+    // refused only when qpdf refuses both lines.
     const struct {
         int32_t checkKey, valueKey, identity;
         const char* shown;    // qpdf's line
@@ -162,7 +161,7 @@ TEST_F(GmRunChainTest, SecurityChainsAgreeWithQpdf) {
         {5015, 5016, 1158, "modify annotations", nullptr},
         {5017, 5018, 3101, "modify forms", "modify annotations"},
         {5011, 5012, 3102, "extract for accessibility", nullptr},
-        {5019, 5020, 3103, "modify document assembly", "modify other"},
+        {5019, 5020, 3103, "modify document assembly", nullptr},
     };
     const std::vector<std::vector<std::string>> fixtures = {
         {}, {"--print=none"}, {"--print=low"}, {"--modify=none"}, {"--modify=form"}, {"--extract=n"},
