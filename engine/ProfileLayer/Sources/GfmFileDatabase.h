@@ -62,6 +62,7 @@ public:
     // Folders nested deeper than this below a root are not entered.
     static constexpr int32_t kMaxFolderDepth = 64;
     static constexpr int64_t kMaxCacheFileBytes = int64_t(256) << 20;
+    static constexpr int32_t kMaxPathHints = 1 << 17;
     static constexpr int32_t kModeManual = 0;
     static constexpr int32_t kModeAlphabetic = 1;
 
@@ -231,6 +232,9 @@ private:
     GStopwatch fStopwatch;
     uint32_t fInterval;
     std::unique_ptr<GfmRefreshJob> fJob;
+    // Index paths of paths found before. A hint only: a hit counts when the
+    // node at the index path still holds the path; anything else walks the tree.
+    GDict<GPathName, GfmIndexPath> fPathHints;
     bool fTickConnected;
     bool fStopwatchRunning;
 };

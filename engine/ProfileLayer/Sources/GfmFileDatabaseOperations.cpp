@@ -67,6 +67,14 @@ bool GfmFileDatabase::FindIndexPath(const GPathName& path, GfmIndexPath& out) {
     ProcessPendingRoots();
     out.RemoveAll();
     if (path.GetString().IsEmpty()) return false;
+    if (const GfmIndexPath* hint = fPathHints.Lookup(path)) {
+        GfmFileNode* node = fTree->NodeAt(*hint);
+        if (node && node != fTree->GetRoot() && node->GetEntry() && node->GetEntry()->GetPathName() == path) {
+            out = *hint;
+            return true;
+        }
+    }
+    if (fPathHints.Count() > kMaxPathHints) fPathHints.RemoveAll();
     // Descends only into folders that hold the path.
     GfmFileNode* node = fTree->GetRoot();
     for (;;) {
@@ -76,6 +84,7 @@ bool GfmFileDatabase::FindIndexPath(const GPathName& path, GfmIndexPath& out) {
             if (!entry) continue;
             if (entry->GetPathName() == path) {
                 out.Append(i);
+                fPathHints.Set(path, out);
                 return true;
             }
             if (next < 0 && entry->GetKind() == GfmFileBase::kCollection &&

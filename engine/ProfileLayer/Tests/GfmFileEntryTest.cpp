@@ -71,22 +71,6 @@ std::string EntryTestLineEnd() {
     return Text(end);
 }
 
-// What the escapes make of the line ends of a text: each CR LF, LF CR, CR
-// or LF becomes one platform line end.
-std::string EntryTestLineEndsNormalised(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (i + 1 < text.size() && text[i + 1] == (c == '\r' ? '\n' : '\r')) ++i;
-            out += EntryTestLineEnd();
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 void EntryTestWriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -549,7 +533,9 @@ TEST_F(GfmEntryTest, DamagedLinkFilesAreNoLinks) {
         EntryTestWriteFile(File(name), c.bytes);
         GfmFileRef link = GfmFileBaseFactory::Instance().ReadLinkFile(Path(name), fActionType, false);
         EXPECT_EQ(static_cast<bool>(link), c.link) << name;
-        if (link) EXPECT_TRUE(link->IsBroken());
+        if (link) {
+            EXPECT_TRUE(link->IsBroken());
+        }
     }
 }
 
