@@ -17,25 +17,11 @@
 #include "GUTF8Encoding.h"
 #include "GfmFileBaseFactory.h"
 #include "GfmFileDatabase.h"
-#include "GmAcquiredFile.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
+#include "GmtActionDBClient.h"
 
 namespace {
-
-class BenchFileDatabaseClient : public GfmFileBaseFactoryClient {
-public:
-    GFileType* OpenFile(const GPathName& path, GFileType* type, GfmFileHolder& holder) override {
-        std::unique_ptr<GmActionListFile> file(new GmActionListFile(path, false));
-        if (!file->IsValid()) return nullptr;
-        holder.reset(file.release());
-        return type;
-    }
-    GfmAcquiredHolder CreateNew(GFileType*) override { return GfmAcquiredHolder(new GmAcquiredActionList()); }
-    GfmAcquiredHolder Acquire(const GPathName& path, GFileType*) override {
-        return GfmAcquiredHolder(new GmAcquiredActionList(path));
-    }
-};
 
 GPathName BenchFileDatabasePath(const std::string& text) { return GPathName(GString(text.c_str(), GUTF8Encoding::Instance())); }
 
@@ -69,7 +55,7 @@ bool BenchFileDatabaseStart() {
     RegisterFileLayer();
     if (!GOInitialize()) return false;
     GFileType* type = GFileType::FindByKind(kFileTypeActionList);
-    GfmFileBaseFactory::Instance().RegisterClient(type, new BenchFileDatabaseClient(), true);
+    GfmFileBaseFactory::Instance().RegisterClient(type, new GmtActionDBClient(), true);
     return true;
 }
 

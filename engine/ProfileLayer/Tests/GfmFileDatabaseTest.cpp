@@ -37,26 +37,6 @@ using gmtest::Text;
 
 GString DbText(const std::string& utf8) { return GString(utf8.c_str(), GUTF8Encoding::Instance()); }
 
-// Opens valid action lists and counts how often it is asked to.
-class DbTestClient : public GfmFileBaseFactoryClient {
-public:
-    explicit DbTestClient(int& opened) : fOpened(opened) {}
-    GFileType* OpenFile(const GPathName& path, GFileType* type, GfmFileHolder& holder) override {
-        ++fOpened;
-        std::unique_ptr<GmActionListFile> file(new GmActionListFile(path, false));
-        if (!file->IsValid()) return nullptr;
-        holder.reset(file.release());
-        return type;
-    }
-    GfmAcquiredHolder CreateNew(GFileType*) override { return GfmAcquiredHolder(new GmAcquiredActionList()); }
-    GfmAcquiredHolder Acquire(const GPathName& path, GFileType*) override {
-        std::unique_ptr<GmAcquiredActionList> acquired(new GmAcquiredActionList(path));
-        if (!acquired->IsValid()) return GfmAcquiredHolder();
-        return GfmAcquiredHolder(acquired.release());
-    }
-    int& fOpened;
-};
-
 class DbTestObserver : public GObserver {
 public:
     using GObserver::Update;
@@ -73,7 +53,8 @@ protected:
         gmtest::TempFolderTest::SetUp();
         fTrash.reset(new ovtest::ScopedEnv("XDG_DATA_HOME", fScratch.File("xdg")));
         fType = GFileType::FindByKind(kFileTypeActionList);
-        GfmFileBaseFactory::Instance().RegisterClient(fType, new DbTestClient(fOpened), true);
+        fClient = new gmtest::ActionListClient();
+        GfmFileBaseFactory::Instance().RegisterClient(fType, fClient, true);
         mkdir(fScratch.File("db").c_str(), 0700);
         gDbTestClock = 0;
     }
@@ -136,7 +117,7 @@ protected:
 
     std::unique_ptr<ovtest::ScopedEnv> fTrash;
     GFileType* fType = nullptr;
-    int fOpened = 0;
+    gmtest::ActionListClient* fClient = nullptr;  // owned by the registry
 };
 
 TEST_F(GfmFileDatabaseTest, RootsLoadWhenFirstNeeded) {
@@ -147,11 +128,11 @@ TEST_F(GfmFileDatabaseTest, RootsLoadWhenFirstNeeded) {
     GfmFileDatabase db(&DbTestClock);
     db.AddRoot(5, Path("B"), fType, GPathName(), true);
     EXPECT_EQ(db.PendingRootCount(), 1);
-    EXPECT_EQ(fOpened, 0);  // not scanned before it is needed
+    EXPECT_EQ(fClient->opened, 0);  // not scanned before it is needed
     DbTestObserver observer;
     db.Attach(&observer);
     EXPECT_EQ(db.PendingRootCount(), 0);
-    EXPECT_EQ(fOpened, 1);
+    EXPECT_EQ(fClient->opened, 1);
     db.Detach(&observer);
     db.AddRoot(0, Path("A"), fType, GPathName(), true);
     db.AddRoot(2, Path("C"), fType, GPathName(), true);
@@ -234,11 +215,11 @@ TEST_F(GfmFileDatabaseTest, TheTickIsHeardOnlyWithAnIntervalAndAnObserver) {
     DbTestObserver first, second;
     db->Attach(&first);
     EXPECT_FALSE(db->IsTickConnected());  // interval 0: never
-    const int opened = fOpened;
+    const int opened = fClient->opened;
     MakeList("late.kxl", "Late");
     db->Attach(&second);  // a second observer does not refresh
     EXPECT_EQ(Shape(db->GetTreeRoot()), "[db]");
-    EXPECT_EQ(fOpened, opened);
+    EXPECT_EQ(fClient->opened, opened);
     db->SetRefreshInterval(30);
     EXPECT_TRUE(db->IsTickConnected());
     gDbTestClock += 10;
@@ -294,21 +275,21 @@ TEST_F(GfmFileDatabaseTest, ACacheRestoresEveryEntryWithoutOpeningFiles) {
     ASSERT_TRUE(GFileSystem::FileExistsNoThrow(Cache()));
     const std::string bytes = ovtest::ReadFileBytes(Text(Cache().GetString()));
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
-    fOpened = 0;
+    fClient->opened = 0;
     {
         auto db = NewDatabase("", Cache());
         EXPECT_EQ(Shape(db->GetTreeRoot()), shape);
-        EXPECT_EQ(fOpened, 0);  // every entry, the unknown file included, came from the cache
+        EXPECT_EQ(fClient->opened, 0);  // every entry, the unknown file included, came from the cache
         EXPECT_EQ(Name(db->FindEntry(Path("sub/b.kxl"), false)), "B");
         EXPECT_FALSE(db->FindEntry(Path("sub/A.ln_"), false)->IsBroken());
     }
     // A changed date sends just that file to the factory.
     GFileSystem::SetModificationDate(Path("a.kxl"), GDate(1, 1, 2031, 0, 0, 0, true));
-    fOpened = 0;
+    fClient->opened = 0;
     {
         auto db = NewDatabase("", Cache());
         EXPECT_EQ(Shape(db->GetTreeRoot()), shape);
-        EXPECT_EQ(fOpened, 1);
+        EXPECT_EQ(fClient->opened, 1);
     }
 }
 
@@ -340,11 +321,11 @@ TEST_F(GfmFileDatabaseTest, CachesOfAnotherVersionOrDamagedAreIgnored) {
     for (const Case& c : cases) {
         // The cache lies in its own folder: relative paths are read from there.
         writeCache(c.configuration + entry);
-        fOpened = 0;
+        fClient->opened = 0;
         GfmFileDatabase db(&DbTestClock);
         db.AddRoot(0, Path(""), fType, Cache(), false);
         EXPECT_EQ(Name(db.FindEntry(Path("a.kxl"), false)), c.name);
-        EXPECT_EQ(fOpened, c.opened);
+        EXPECT_EQ(fClient->opened, c.opened);
     }
     // A record that speaks for a path outside its root is not taken.
     writeCache(std::u16string(cases[0].configuration) +

@@ -259,29 +259,7 @@ protected:
     GFileType* fProfileType = nullptr;
 };
 
-// Opens valid action lists; can claim one path for an entry of its own.
-class EntryTestClient : public GfmFileBaseFactoryClient {
-public:
-    GFileType* OpenFile(const GPathName& path, GFileType* type, GfmFileHolder& holder) override {
-        ++opened;
-        std::unique_ptr<GmActionListFile> file(new GmActionListFile(path, false));
-        if (!file->IsValid()) return nullptr;
-        holder.reset(file.release());
-        return type;
-    }
-    GfmAcquiredHolder CreateNew(GFileType*) override { return GfmAcquiredHolder(new GmAcquiredActionList()); }
-    GfmAcquiredHolder Acquire(const GPathName& path, GFileType*) override {
-        return GfmAcquiredHolder(new GmAcquiredActionList(path));
-    }
-    GfmFileBase* CreateEntry(const GPathName& path, GFileType* type, int32_t kind) override {
-        kinds.push_back(kind);
-        if (path != claimed) return nullptr;
-        return new GfmFileCollection(path, type);
-    }
-    GPathName claimed;
-    std::vector<int32_t> kinds;
-    int opened = 0;
-};
+typedef gmtest::ActionListClient EntryTestClient;
 
 TEST_F(GfmEntryTest, ASingleFileRecordComesBackWhole) {
     MakeList("Checks.kxl", "Checks", "Ann", "line one\rline two");
