@@ -281,7 +281,10 @@ TEST_F(GfmFileDatabaseTest, ACacheRestoresEveryEntryWithoutOpeningFiles) {
         EXPECT_EQ(Shape(db->GetTreeRoot()), shape);
         EXPECT_EQ(fClient->opened, 0);  // every entry, the unknown file included, came from the cache
         EXPECT_EQ(Name(db->FindEntry(Path("sub/b.kxl"), false)), "B");
-        EXPECT_FALSE(db->FindEntry(Path("sub/A.ln_"), false)->IsBroken());
+        GfmFileLink* link = db->FindLink(Path("sub/A.ln_"));
+        ASSERT_TRUE(link);
+        EXPECT_FALSE(link->IsBroken());
+        EXPECT_EQ(link->GetOriginal(), Path("a.kxl"));
     }
     // A changed date sends just that file to the factory.
     GFileSystem::SetModificationDate(Path("a.kxl"), GDate(1, 1, 2031, 0, 0, 0, true));
