@@ -61,7 +61,7 @@ public:
     static constexpr int32_t kIdleTickSignal = 100;
     // Folders nested deeper than this below a root are not entered.
     static constexpr int32_t kMaxFolderDepth = 64;
-    static constexpr int64_t kMaxCacheFileBytes = int64_t(256) << 20;
+    static constexpr int64_t kMaxCacheFileBytes = int64_t(64) << 20;
     static constexpr int32_t kMaxPathHints = 1 << 17;
     static constexpr int32_t kModeManual = 0;
     static constexpr int32_t kModeAlphabetic = 1;
