@@ -35,6 +35,8 @@ PACKAGES=(
   # The XMP toolkit and the XML reader of document metadata; the exempi tool
   # and xmllint are test oracles of the packets.
   libexempi-dev libxml2-dev exempi libxml2-utils
+  # Test oracle of document information, XMP identification keys and dates.
+  libimage-exiftool-perl
 )
 
 missing=()

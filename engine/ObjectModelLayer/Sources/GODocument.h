@@ -24,6 +24,7 @@
 #include "GTable.h"
 
 #include <memory>
+#include <string>
 
 class GADocSaveParams;
 class GBuffer;
@@ -244,6 +245,15 @@ public:
     GOBookmark* GetOutlines(bool create);
     // Removes every bookmark and "Outlines" itself.
     void RemoveOutlines();
+    // The binding side: 2 (right) when the viewer preferences' "Direction"
+    // (or, when that is no name, "PageDirection") is "R2L", else 1 (left).
+    int32_t GetBinding() const;
+    // Writes "Direction" ("L2R" or "R2L") in place of both entries; false
+    // when the document already has that binding. A document without
+    // viewer preferences gets them ("Direction" only for right binding).
+    bool SetBinding(int32_t binding);
+    // Whether the file had to be repaired when it was opened.
+    bool NeedsRepair() const { return fDoc.IsValid() && fDoc.WasRepaired(); }
     // The next save signs with a copy of the target.
     void SetSaveTarget(const GOSaveTarget& target);
     bool HasSaveTarget() const { return fSaveTarget != nullptr; }
@@ -346,6 +356,9 @@ public:
     // `keepAllAuthors` only the first author stays. True when anything was
     // written.
     bool SyncInfoAndXMP(bool keepAllAuthors);
+    // SyncInfoAndXMP, then the packet written back when either side now
+    // states something else than before; true only then.
+    bool MakeMetadataConsistent(bool allowMultipleAuthors);
     // The same, then the packet is stored when anything was written.
     bool SyncAndStore(bool keepAllAuthors);
     // The XMP names a PDF/VT version ("PDF/VT-1" or "PDF/VT-2").
@@ -400,6 +413,7 @@ private:
     const GOXMPMetadata* CatalogXMP();
     void ForgetCatalogXMP();
     bool HasInfoEntry(const GName& key) const;
+    std::string DescribeInfoAndXMP();
     static void WriteXMPRows(GOXMPMetadata& xmp, const GName& key, const GString& single, const GString& text,
                              const GTable<GString>& items);
     static bool ReadAuthorsBag(const GOXMPMetadata& xmp, GTable<GString>& out);

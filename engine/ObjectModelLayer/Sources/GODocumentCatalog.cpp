@@ -405,3 +405,38 @@ void GODocument::RemoveOutlines() {
     root->RemoveAllChildren();
     GODocCatalogOf(fDoc).Remove(GName("Outlines"));
 }
+
+int32_t GODocument::GetBinding() const {
+    if (!fDoc.IsValid()) return 1;
+    GADict catalog;
+    fDoc.GetCatalog(catalog);
+    GAObject preferences;
+    catalog.Get(preferences, GName("ViewerPreferences"));
+    if (preferences.GetType() != kGADict) return 1;
+    GAObject direction;
+    GADict(preferences).Get(direction, GName("Direction"));
+    if (direction.GetType() != kGAName) GADict(preferences).Get(direction, GName("PageDirection"));
+    if (direction.GetType() != kGAName) return 1;
+    GBuffer text;
+    GAName(direction).GetString(text);
+    return text == GBuffer("R2L") ? 2 : 1;
+}
+
+bool GODocument::SetBinding(int32_t binding) {
+    GADict catalog;
+    fDoc.GetCatalog(catalog);
+    GAObject preferences;
+    catalog.Get(preferences, GName("ViewerPreferences"));
+    if (preferences.GetType() != kGADict) {
+        const GADict made(fDoc, kGADirect);
+        if (binding == 2) made.Put(GName("Direction"), GAName(fDoc, GBuffer("R2L"), kGADirect));
+        catalog.Put(GName("ViewerPreferences"), made);
+        return true;
+    }
+    if (GetBinding() == binding) return false;
+    const GADict dict(preferences);
+    dict.Remove(GName("Direction"));
+    dict.Remove(GName("PageDirection"));
+    dict.Put(GName("Direction"), GAName(fDoc, GBuffer(binding == 2 ? "R2L" : "L2R"), kGADirect));
+    return true;
+}

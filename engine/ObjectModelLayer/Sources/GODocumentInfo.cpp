@@ -574,7 +574,12 @@ bool GODocument::RemoveInfoEntry(const GName& key) {
     bool removed = false;
     if (xmp) {
         for (const DocumentInfoRow& row : kDocumentInfoRows) {
-            if (DocumentInfoRowIs(row, key)) removed = xmp->Delete(GBuffer(row.schema->uri), GBuffer(row.property));
+            // The toolkit's delete succeeds for an absent property too: only
+            // a property that exists counts as removed.
+            if (DocumentInfoRowIs(row, key) && xmp->Exists(GBuffer(row.schema->uri), GBuffer(row.property))) {
+                xmp->Delete(GBuffer(row.schema->uri), GBuffer(row.property));
+                removed = true;
+            }
         }
     }
     if (HasInfoEntry(key)) {
@@ -625,6 +630,39 @@ void GODocument::SetTrapped(int32_t value) {
     SetXMPTrapped(text);
     SetTrappedName(text);
     StoreXMP();
+}
+
+// What both sides state of the synchronised entries, as one text.
+std::string GODocument::DescribeInfoAndXMP() {
+    std::string out;
+    GOXMPMetadata* xmp = GetXMP(false);
+    for (const char* name : {"CreationDate", "Subject", "Creator", "Keywords", "Producer", "ModDate", "Title",
+                             "Copyright", "Author"}) {
+        const GName key(name);
+        GString text;
+        if (GetInfoText(key, text)) out += DocumentInfoUTF8(text);
+        out += '\x1f';
+        if (xmp) {
+            GTable<GString> items;
+            if (key == DocumentInfoAuthor() || key == DocumentInfoKeywords()) {
+                ReadXMPList(*xmp, key, items);
+            } else {
+                GString value;
+                if (ReadXMPText(*xmp, key, value) == GOXMPMetadata::kFound) items.Append(value);
+            }
+            for (int32_t i = 0; i < items.Count(); ++i) out += DocumentInfoUTF8(items[i]) + '\x1e';
+        }
+        out += '\x1d';
+    }
+    return out;
+}
+
+bool GODocument::MakeMetadataConsistent(bool allowMultipleAuthors) {
+    const std::string before = DescribeInfoAndXMP();
+    SyncInfoAndXMP(allowMultipleAuthors);
+    if (DescribeInfoAndXMP() == before) return false;
+    StoreXMP();
+    return true;
 }
 
 bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {

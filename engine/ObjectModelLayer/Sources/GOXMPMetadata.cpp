@@ -304,6 +304,20 @@ bool GOXMPMetadata::Delete(const GBuffer& ns, const GBuffer& name) {
     return GOXMPToolkit::Delete(fXMP, XMPMetadataText(ns), XMPMetadataText(name), error);
 }
 
+int32_t GOXMPMetadata::AppendStructItem(const GBuffer& ns, const GBuffer& arrayPath, bool ordered) {
+    // The toolkit's option bits: an array value, an ordered one, a structure.
+    constexpr uint32_t kArray = 0x200, kOrdered = 0x400, kStruct = 0x100;
+    int32_t error = 0;
+    const bool appended = GOXMPToolkit::AppendArrayItem(fXMP, XMPMetadataText(ns), XMPMetadataText(arrayPath),
+                                                        ordered ? (kArray | kOrdered) : kArray, std::string(), error,
+                                                        kStruct);
+    XMPMetadataCheck(appended, error);
+    int32_t count = 1;
+    const std::string path = XMPMetadataText(arrayPath);
+    while (GOXMPToolkit::Has(fXMP, XMPMetadataText(ns), path + "[" + std::to_string(count + 1) + "]", error)) ++count;
+    return count;
+}
+
 bool GOXMPMetadata::ListNamespaceDeclarations(const GBuffer& packet, NamespaceList& out) {
     bool success = true;
     xmlTextReaderPtr reader =

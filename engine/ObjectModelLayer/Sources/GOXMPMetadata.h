@@ -88,6 +88,10 @@ public:
     void SetBag(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items);
     void SetSeq(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items);
     bool Delete(const GBuffer& ns, const GBuffer& name);
+    // Appends an empty structure to the array at the path (made, unordered
+    // or ordered, when absent) and answers the new item's index (1 for the
+    // first).
+    int32_t AppendStructItem(const GBuffer& ns, const GBuffer& arrayPath, bool ordered);
 
     // Serialises the packet and parses it again with the namespaces
     // registered under the given prefixes first, so that its properties

@@ -135,9 +135,11 @@ bool GOXMPToolkit::SetDate(void* xmp, const std::string& ns, const std::string& 
 }
 
 bool GOXMPToolkit::AppendArrayItem(void* xmp, const std::string& ns, const std::string& name, uint32_t arrayOptions,
-                                   const std::string& value, int32_t& error) {
+                                   const std::string& value, int32_t& error, uint32_t itemOptions) {
+    // A structure or array item carries no value of its own.
+    const char* itemValue = (itemOptions & 0x300u) != 0 ? nullptr : value.c_str();
     return XMPToolkitCheck(xmp_append_array_item(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), arrayOptions,
-                                                 value.c_str(), 0),
+                                                 itemValue, itemOptions),
                            error);
 }
 

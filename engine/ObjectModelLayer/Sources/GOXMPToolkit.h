@@ -50,7 +50,7 @@ public:
     static bool SetDate(void* xmp, const std::string& ns, const std::string& name, const Date& value,
                         uint32_t options, int32_t& error);
     static bool AppendArrayItem(void* xmp, const std::string& ns, const std::string& name, uint32_t arrayOptions,
-                                const std::string& value, int32_t& error);
+                                const std::string& value, int32_t& error, uint32_t itemOptions = 0);
     // A language alternative of the one "x-default" item.
     static bool SetDefaultLocalizedText(void* xmp, const std::string& ns, const std::string& name,
                                         const std::string& value, int32_t& error);

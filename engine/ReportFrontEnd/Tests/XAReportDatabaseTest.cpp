@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GAArray.h"
@@ -152,6 +153,66 @@ TEST_F(XAReportDatabaseTest, AReadOnlyFrontEndOfADocumentWithoutDatabaseWritesNo
     EXPECT_EQ(cursor.GetArrayPosition(), -1);
     int32_t field = 0;
     EXPECT_FALSE(cursor.GetLong(1, field));
+}
+
+// A document that gets a database names the product's report as its title
+// and the host's user as its author, or the maker when the host names no
+// one; both words come from the engine's neutral texts.
+TEST_F(XAReportDatabaseTest, TitleAndAuthorOfADocumentWithADatabase) {
+    const struct {
+        const char* host;
+        const char* author;
+    } cases[] = {{"Inspector", "Inspector"}, {"", "Palvenne Software"}};
+    ovtest::ScratchDir scratch;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        GPrInterface::SetHostInfo(2000004, GString(c.host));
+        const std::string path = scratch.File("stamped.pdf");
+        {
+            GADoc made;
+            made.Open();
+            GADict catalog;
+            made.GetCatalog(catalog);
+            GADict pages(made, kGAIndirect);
+            pages.Put(GName("Type"), GAName(made, GBuffer("Pages"), kGADirect));
+            GADict page(made, kGAIndirect);
+            page.Put(GName("Type"), GAName(made, GBuffer("Page"), kGADirect));
+            page.Put(GName("Parent"), pages);
+            GAArray box(made, kGADirect);
+            for (int32_t side : {0, 0, 100, 100}) box.Append(GANumber(made, side, kGADirect));
+            page.Put(GName("MediaBox"), box);
+            GAArray kids(made, kGADirect);
+            kids.Append(page);
+            pages.Put(GName("Kids"), kids);
+            pages.Put(GName("Count"), GANumber(made, 1, kGADirect));
+            catalog.Put(GName("Pages"), pages);
+            made.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+            made.Close();
+        }
+        GADoc doc{GPathName(path.c_str())};
+        { XAReportDatabase database(doc, false); }
+        GAObject infoObject;
+        doc.GetInfo(infoObject);
+        const GADict info(infoObject);
+        for (const auto& entry : {std::make_pair("Title", std::string("Palvenne Vudurudiz Report")),
+                                  std::make_pair("Author", std::string(c.author))}) {
+            GAObject value;
+            info.Get(value, GName(entry.first));
+            ASSERT_EQ(value.GetType(), kGAString) << entry.first;
+            GBuffer bytes;
+            GAString(value).GetBytes(bytes);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length())),
+                      entry.second)
+                << entry.first;
+        }
+        doc.Close();
+        if (ovtest::HaveTool("pdfinfo")) {
+            std::string output;
+            ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", path}, output), 0);
+            EXPECT_NE(output.find("Title:           Palvenne Vudurudiz Report\n"), std::string::npos) << output;
+            EXPECT_NE(output.find(std::string("Author:          ") + c.author + "\n"), std::string::npos) << output;
+        }
+    }
 }
 
 TEST_F(XAReportDatabaseTest, RecordIdentifiersSkipTheMarkerAndTheReservedEntry) {

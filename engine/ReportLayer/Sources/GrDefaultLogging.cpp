@@ -34,6 +34,9 @@
 #include "GrValueBuffer.h"
 #include "GrValueNumber.h"
 #include "GrValueObjectInfo.h"
+#include "GrValueString.h"
+#include "GrValueStringID.h"
+#include "GrValueTable.h"
 
 namespace {
 
@@ -263,6 +266,81 @@ void GrDefaultLogging::LogConfiguration(GrRecordConfiguration* configuration) {
     if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
     ConfigurationScope scope(*this, configuration);
     LogInstance();
+}
+
+void GrDefaultLogging::LogConfigurationWithText(GrRecordConfiguration* configuration, const GBuffer& name,
+                                                const GString& text) {
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
+    LogHitWithText(name, text);
+}
+
+void GrDefaultLogging::LogConfigurationWithTextId(GrRecordConfiguration* configuration, const GBuffer& name,
+                                                  int32_t id) {
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
+    if (LogHit()) LogValue(GName(name), GAutoPtr<GrValue>(new GrValueStringID(id)));
+}
+
+bool GrDefaultLogging::LogHitWithText(const GBuffer& name, const GString& text) {
+    if (!LogHit()) return false;
+    return LogValue(GName(name), GAutoPtr<GrValue>(new GrValueString(text)));
+}
+
+bool GrDefaultLogging::LogHitWithTextId(const GBuffer& name, int32_t id) {
+    if (!LogHit()) return false;
+    if (!UsesVariable(GName(name))) return true;
+    return LogValue(GName(name), GAutoPtr<GrValue>(new GrValueStringID(id)));
+}
+
+bool GrDefaultLogging::LogHitWithTextIdList(const GBuffer& name, const GTable<int32_t>& ids) {
+    if (!LogHit()) return false;
+    GAutoPtr<GrValueTable> table(new GrValueTable());
+    for (int32_t i = 0; i < ids.Count(); ++i) table->Append(GAutoPtr<GrValue>(new GrValueStringID(ids[i])));
+    return LogValue(GName(name), GAutoPtr<GrValue>(table.Release()));
+}
+
+bool GrDefaultLogging::LogHitWithTextList(const GBuffer& name, const GTable<GBuffer>& texts) {
+    if (!LogHit()) return false;
+    if (!UsesVariable(GName(name))) return true;
+    GAutoPtr<GrValueTable> table(new GrValueTable());
+    for (int32_t i = 0; i < texts.Count(); ++i)
+        table->Append(GAutoPtr<GrValue>(new GrValueString(GString(texts[i].CString()))));
+    return LogValue(GName(name), GAutoPtr<GrValue>(table.Release()));
+}
+
+bool GrDefaultLogging::LogHitWithNumber(const GBuffer& name, const int32_t& number) {
+    if (GetLevel() == 1 || !GrReportDatabase::GetCurrent() || !GetConfiguration()) return false;
+    if (!LogInstance()) return false;
+    if (!UsesVariable(GName(name))) return false;
+    return LogValue(GName(name), GAutoPtr<GrValue>(new GrValueNumber(number)));
+}
+
+bool GrDefaultLogging::SetRunValue(const GBuffer& name, GAutoPtr<GrValue> value) {
+    if (GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return false;
+    GrRecordConfiguration* configuration = GetConfiguration();
+    if (!configuration || !configuration->GetContext()->HasVariable(GName(name))) return false;
+    configuration->SetPendingValue(GName(name), value);
+    return true;
+}
+
+bool GrDefaultLogging::SetRecordValue(const GBuffer& name, const int32_t& id) {
+    return SetRunValue(name, GAutoPtr<GrValue>(new GrValueStringID(id)));
+}
+
+bool GrDefaultLogging::SetRecordText(const GBuffer& name, const GString& text) {
+    return SetRunValue(name, GAutoPtr<GrValue>(new GrValueString(text)));
+}
+
+bool GrDefaultLogging::SetRecordNumber(const GBuffer& name, int32_t number) {
+    return SetRunValue(name, GAutoPtr<GrValue>(new GrValueNumber(number)));
+}
+
+void GrDefaultLogging::SetConfigurationValue(GrRecordConfiguration* configuration, const GBuffer& name,
+                                             const int32_t& id) {
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
+    SetRecordValue(name, id);
 }
 
 bool GrDefaultLogging::LogObjectInfo() {

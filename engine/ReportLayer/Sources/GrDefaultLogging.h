@@ -20,6 +20,8 @@ class GName;
 class GOContentObject;
 class GOObject;
 class GString;
+template <class T>
+class GTable;
 class GrObjectID;
 class GrRecord;
 class GrRecordConfiguration;
@@ -96,6 +98,9 @@ public:
     // One hit: the number 0 under "Instances".
     bool LogInstance();
     void LogConfiguration(GrRecordConfiguration* configuration);
+    // A hit under the configuration with a named text or text id.
+    void LogConfigurationWithText(GrRecordConfiguration* configuration, const GBuffer& name, const GString& text);
+    void LogConfigurationWithTextId(GrRecordConfiguration* configuration, const GBuffer& name, int32_t id);
     // The box of the reporting object (else of the annotation, else of
     // the page) under "ObjectInfo".
     bool LogObjectInfo();
@@ -103,6 +108,30 @@ public:
     // The bounding box of a content object of a kind that has one; all
     // zeros otherwise.
     static void ObjectBox(GOObject* object, GRectBase<double>& out);
+
+    // The operations the document checks and fixes report through.
+    void SetMessage(int32_t id) { SetMessageID(id); }
+    // One hit; false with logging off or nowhere to record it.
+    bool LogHit() { return GetLevel() != 1 && LogInstance(); }
+    // A hit with a named value for the same object. The text and the list of
+    // text ids are always attached; a text id and a list of texts only when
+    // the message uses the name.
+    bool LogHitWithText(const GBuffer& name, const GString& text);
+    bool LogHitWithTextId(const GBuffer& name, int32_t id);
+    bool LogHitWithTextIdList(const GBuffer& name, const GTable<int32_t>& ids);
+    bool LogHitWithTextList(const GBuffer& name, const GTable<GBuffer>& texts);
+    // A hit with a named number; when the message does not use the name the
+    // hit stays recorded without it and the answer is false.
+    bool LogHitWithNumber(const GBuffer& name, const int32_t& number);
+    // Puts a named value of the run into the current configuration for its
+    // message, replacing one put under the name before; false with logging
+    // off, without a configuration, or when its message does not use the name.
+    bool SetRecordValue(const GBuffer& name, const int32_t& id);
+    bool SetRecordText(const GBuffer& name, const GString& text);
+    bool SetRecordNumber(const GBuffer& name, int32_t number);
+    // SetRecordValue on the given configuration; afterwards no other
+    // configuration is set, also when it throws.
+    void SetConfigurationValue(GrRecordConfiguration* configuration, const GBuffer& name, const int32_t& id);
 
     // Makes a configuration the one a logger records under while it lives.
     class ConfigurationScope {
@@ -133,6 +162,7 @@ private:
     // one that this logger leaves alone.
     GOObject* ReportingObject(bool& skip) const;
     bool IsCurrentGeneration(uint64_t generation) const;
+    bool SetRunValue(const GBuffer& name, GAutoPtr<GrValue> value);
 
     int32_t fLevel = 1;
     int32_t fFailureLevel = 2;

@@ -19,7 +19,24 @@ GrRecordConfiguration::GrRecordConfiguration(GrRecordContext* context, GrRecordC
     : fContext(context), fConstants(constants), fLevel(level), fSignOff(signOff), fStore(store), fUpdate(update),
       fConfigID(GNextSerialNumber()) {}
 
-GrRecordConfiguration::~GrRecordConfiguration() { delete fLoggedNames; }
+GrRecordConfiguration::~GrRecordConfiguration() {
+    for (int32_t i = fPending.FirstEntry(); i >= 0; i = fPending.NextEntry(i)) delete fPending.ValueAt(i);
+    delete fLoggedNames;
+}
+
+void GrRecordConfiguration::SetPendingValue(const GName& name, GAutoPtr<GrValue> value) {
+    if (!value.Get()) return;
+    if (!value.Owns()) value = value->Clone();
+    GrValue* previous = nullptr;
+    if (fPending.Get(name, previous)) delete previous;
+    fPending.Set(name, value.Release());
+}
+
+const GrValue* GrRecordConfiguration::GetPendingValue(const GName& name) const {
+    GrValue* value = nullptr;
+    fPending.Get(name, value);
+    return value;
+}
 
 bool GrRecordConfiguration::OwnPartsEqual(const GrRecordConfiguration& other) const {
     return fContext->IsEqual(*other.fContext) && fConstants->IsEqual(*other.fConstants) &&

@@ -8,6 +8,8 @@
 
 #include "GADict.h"
 #include "GAllocator.h"
+#include "GAutoPtr.h"
+#include "GDict.h"
 #include "GName.h"
 #include "GNonCopyable.h"
 #include "GTable.h"
@@ -17,6 +19,7 @@ class GrAllowSignOff;
 class GrRecordConfigStore;
 class GrRecordConstants;
 class GrRecordContext;
+class GrValue;
 class GrWarningLevel;
 
 class GrRecordConfiguration : public GFastAllocatable, public GNonCopyable {
@@ -40,6 +43,12 @@ public:
     void AddRelated(GrRecordConfiguration* configuration);
     // The context's variables less the constants' names.
     const GTable<GName>& GetLoggedVariableNames();
+
+    // The named values of the run that its message shows, one per name:
+    // a later value replaces an earlier one of the name.
+    void SetPendingValue(const GName& name, GAutoPtr<GrValue> value);
+    // Null for a name without one.
+    const GrValue* GetPendingValue(const GName& name) const;
 
     GrRecordContext* GetContext() const { return fContext; }
     GrRecordConstants* GetConstants() const { return fConstants; }
@@ -66,5 +75,6 @@ private:
     int32_t fConfigID;
     GTable<GrRecordConfiguration*> fRelated;
     GTable<GName>* fLoggedNames = nullptr;
+    GDict<GName, GrValue*> fPending;
     int32_t fCategory = 0;
 };

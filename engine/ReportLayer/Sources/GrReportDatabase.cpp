@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <atomic>
+#include <mutex>
 
 #include "GAArray.h"
 #include "GADeepCloneStrategy.h"
@@ -40,6 +41,25 @@ GBuffer GrReportDatabaseNewID() {
     GBuffer id;
     generator.Generate(id);
     return id;
+}
+
+// The files MakeTemporaryFile made and nothing has deleted yet.
+std::mutex& GrReportDatabaseMadeFilesLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+GTable<GPathName>& GrReportDatabaseMadeFiles() {
+    static GTable<GPathName>* made = new GTable<GPathName>;
+    return *made;
+}
+
+void GrReportDatabaseDeleteFile(const GPathName& path) {
+    GFileSystem::DeleteNoThrow(path);
+    const std::lock_guard<std::mutex> guard(GrReportDatabaseMadeFilesLock());
+    GTable<GPathName>& made = GrReportDatabaseMadeFiles();
+    for (int32_t i = made.Count() - 1; i >= 0; --i)
+        if (made[i] == path) made.RemoveAt(i);
 }
 
 GBuffer GrReportDatabaseCombinedKey(const GADoc& document) {
@@ -98,7 +118,7 @@ GrReportDatabase::~GrReportDatabase() {
         const GPathName path = fDocument.PathName();
         fDocument.Close();
         // A file that cannot be deleted stays where it is.
-        if (fTemporary && !path.GetString().IsEmpty()) GFileSystem::DeleteNoThrow(path);
+        if (fTemporary && !path.GetString().IsEmpty()) GrReportDatabaseDeleteFile(path);
     }
 }
 
@@ -150,7 +170,22 @@ GPathName GrReportDatabase::MakeTemporaryFile() {
     const GPathName folder(kSpecialFolderTemporary);
     GPathName made;
     GFileSystem::MakeUniqueFileName(GPathName(folder, GPathName("TempRDB2_XXXXX.tmp")), made, nullptr, false);
+    const std::lock_guard<std::mutex> guard(GrReportDatabaseMadeFilesLock());
+    GrReportDatabaseMadeFiles().Append(made);
     return made;
+}
+
+void GrReportDatabase::DeleteTemporaryFile(const GPathName& path) {
+    if (IsMadeTemporaryFile(path)) GrReportDatabaseDeleteFile(path);
+}
+
+bool GrReportDatabase::IsMadeTemporaryFile(const GPathName& path) {
+    if (path.GetString().IsEmpty()) return false;
+    const std::lock_guard<std::mutex> guard(GrReportDatabaseMadeFilesLock());
+    const GTable<GPathName>& made = GrReportDatabaseMadeFiles();
+    for (int32_t i = 0; i < made.Count(); ++i)
+        if (made[i] == path) return true;
+    return false;
 }
 
 bool GrReportDatabase::ExtractFromReport(const GPathName& report, const GName& key, GPathName& out) {
@@ -184,7 +219,7 @@ bool GrReportDatabase::ExtractFromReport(const GPathName& report, const GName& k
         GFileOutStream file(made, true);
         file.Write(data);
     } catch (...) {
-        GFileSystem::DeleteNoThrow(made);
+        GrReportDatabaseDeleteFile(made);
         throw;
     }
     out = made;
@@ -327,7 +362,7 @@ void GrReportDatabase::SaveAs(const GPathName& path) {
     // The file this database came from goes, unless it is the one just
     // written.
     if (fTemporary && !remembered.GetString().IsEmpty() && !(remembered == path))
-        GFileSystem::DeleteNoThrow(remembered);
+        GrReportDatabaseDeleteFile(remembered);
 }
 
 void GrReportDatabase::Receive(int32_t id, const GADocDidSaveMessage& message) {

@@ -82,6 +82,11 @@ public:
     // temporary folder, made by this process alone (mode 0600): a database
     // passes through it on its way into or out of a report.
     static GPathName MakeTemporaryFile();
+    // Whether MakeTemporaryFile made `path` and no database has deleted it
+    // since: only such a file may go with the database that reads it.
+    static bool IsMadeTemporaryFile(const GPathName& path);
+    // Deletes a file MakeTemporaryFile made; any other file stays.
+    static void DeleteTemporaryFile(const GPathName& path);
     // Writes the database embedded in the report at `report` under `key`
     // of its "ZQRN:Palvenne" dictionary ("ReportDatabase",
     // "SignOffDatabase") into a new temporary file. False, and no file is

@@ -2,7 +2,6 @@
 
 #include <sys/stat.h>
 
-#include <dirent.h>
 
 #include <functional>
 #include <memory>
@@ -53,51 +52,11 @@ namespace {
 class GrReportDatabasePersistTest : public grtest::LayerTest {
 protected:
     static void Log(GrRecord* record, int32_t first, int32_t count) { LogHits(record, first, count); }
-    // "message@page:indices|" per pair of the iterator, in its order.
-    static std::string Walk(GrReportDatabase& database) {
-        GrRDBIterator iterator(&database);
-        std::string text;
-        while (iterator.Next()) {
-            GTable<GrRecordObject*> objects;
-            iterator.GetObjects(objects);
-            std::set<int32_t> indices;
-            for (int32_t i = 0; i < objects.Count(); ++i) indices.insert(objects[i]->GetID().Hash());
-            text += std::to_string(iterator.GetConfiguration()->GetContext()->GetStringID()) + "@" +
-                    std::to_string(iterator.GetPageIndex()) + ":";
-            for (int32_t i : indices) text += std::to_string(i) + " ";
-            text += "|";
-        }
-        return text;
-    }
-    // The pairs of Walk in text order: configurations are walked in the
-    // order of their addresses, which a reload changes.
-    static std::multiset<std::string> Pairs(const std::string& walk) {
-        std::multiset<std::string> pairs;
-        for (size_t start = 0, end; (end = walk.find('|', start)) != std::string::npos; start = end + 1)
-            pairs.insert(walk.substr(start, end - start));
-        return pairs;
-    }
     // A configuration of `database` told apart by its message identifier.
     static GrRecordConfiguration* Configuration(GrReportDatabase& database, int32_t message) {
         GrRecordConfiguration* configuration = database.GetConfigurationStore().CreateConfiguration(3, false);
         configuration->GetContext()->SetStringID(message);
         return configuration;
-    }
-    static bool Exists(const GPathName& path) {
-        struct stat info;
-        return stat(U8Path(path).c_str(), &info) == 0;
-    }
-    static std::string U8Path(const GPathName& path) { return grtest::U8(path.GetString()); }
-    // The "TempRDB2_" files of the private temporary folder.
-    static std::set<std::string> TemporaryFiles() {
-        std::set<std::string> names;
-        const std::string folder = U8Path(GPathName(kSpecialFolderTemporary));
-        if (DIR* dir = opendir(folder.c_str())) {
-            while (dirent* entry = readdir(dir))
-                if (std::string(entry->d_name).rfind("TempRDB2_", 0) == 0) names.insert(entry->d_name);
-            closedir(dir);
-        }
-        return names;
     }
 };
 
@@ -111,10 +70,7 @@ void GrPersistTestCheckWithQpdf(const std::string& path, int32_t expectedSlices)
     const ovtest::Json json = ovtest::ParseJson(output);
     const ovtest::Json& objects = json.At("qpdf").items.at(1);
     const auto resolve = [&](const ovtest::Json& value) -> const ovtest::Json& {
-        if (value.kind == ovtest::Json::kString && value.text.size() > 2 &&
-            value.text.compare(value.text.size() - 2, 2, " R") == 0)
-            return objects.At("obj:" + value.text).At("value");
-        return value;
+        return grtest::QpdfResolve(objects, value);
     };
     const ovtest::Json& catalog = resolve(objects.At("trailer").At("value").At("/Root"));
     const ovtest::Json& root = resolve(catalog.At("/ReportDatabase"));
@@ -294,7 +250,7 @@ TEST_F(GrReportDatabasePersistTest, ExtractsOnlyTheEmbeddedStreamOfVersionTwo) {
         if (version.IsValid()) dict.Put(GName("Version"), version);
         GTable<GAFilter> filters;
         filters.Append(GAFlateFilter(1, 1, 1, 8));
-        return GAStream(doc, dict, bytes, filters, kGAIndirect);
+        return GAStream(doc, dict, bytes, filters, 0);
     };
     const ExtractCase cases[] = {
         {"version 2",

@@ -7,15 +7,19 @@
 
 #include <cstdint>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "GADict.h"
 #include "GADoc.h"
 #include "GPrefMemoryModule.h"
 #include "GString.h"
+#include "OvJson.h"
 
 class GODocument;
+class GPathName;
 class GrRecord;
+class GrReportDatabase;
 
 namespace grtest {
 
@@ -50,6 +54,9 @@ protected:
 
 // qpdf --check passes on the file (when qpdf is there).
 void ExpectQpdfClean(const std::string& path);
+// A value among the objects of qpdf's JSON (version 2): a reference
+// "N G R" gives the value of that object, anything else itself.
+const ovtest::Json& QpdfResolve(const ovtest::Json& objects, const ovtest::Json& value);
 
 // The report layer started (and with it the object model) around each test,
 // for tests of the slices and the database over live documents.
@@ -60,6 +67,16 @@ public:
     // Logs the objects `first`..`first + count - 1` under "Instances", each
     // with its index as the value.
     static void LogHits(GrRecord* record, int32_t first, int32_t count);
+    // "message@page:indices|" per pair of the database's iterator, in its
+    // order.
+    static std::string Walk(GrReportDatabase& database);
+    // The pairs of Walk in text order: configurations are walked in the
+    // order of their addresses, which a reload changes.
+    static std::multiset<std::string> Pairs(const std::string& walk);
+    static bool Exists(const GPathName& path);
+    static std::string U8Path(const GPathName& path);
+    // The "TempRDB2_" files of the engine's private temporary folder.
+    static std::set<std::string> TemporaryFiles();
 
 protected:
     void SetUp() override;

@@ -343,6 +343,18 @@ bool GOVVariableTranslator::EncodeForStorage(GString& text, int32_t& offset) {
     return true;
 }
 
+bool GOVVariableTranslator::DowngradeText(GString& text, bool& needsNewer) const {
+    GString older(text);
+    int32_t offset = 0;
+    if (!ToLegacy(older, offset)) {
+        needsNewer = true;
+        return false;
+    }
+    needsNewer = offset != 0;
+    text = older;
+    return true;
+}
+
 void GOVVariableTranslator::DecodeFromStorage(GString& text, int32_t offset) {
     GTable<GString> codes, names;
     GetShortCodes(codes);

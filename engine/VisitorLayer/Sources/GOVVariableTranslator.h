@@ -69,6 +69,10 @@ public:
     // written as long names. DecodeFromStorage reads either.
     static bool EncodeForStorage(GString& text, int32_t& offset);
     static void DecodeFromStorage(GString& text, int32_t offset);
+    // ToLegacy for a text stored without its page offset: in place when it
+    // succeeds; `needsNewer` tells of a variable only the newer form holds
+    // (options the older form lacks, or a page offset).
+    bool DowngradeText(GString& text, bool& needsNewer) const;
 
     // Replaces every token of the current list by its value. The document
     // may be null (its variables then become empty).

@@ -285,6 +285,10 @@ TEST(GPageSetTest, RangesMergeAndParse) {
     pages.AddPage(100);
     EXPECT_EQ(pages.Count(), 2147483647);
     EXPECT_TRUE(pages.Contains(100));
+    // Every page follows every page, up to the largest index.
+    EXPECT_EQ(pages.Next(-1), 0);
+    EXPECT_EQ(pages.Next(99), 100);
+    EXPECT_EQ(pages.Next(2147483647), 2147483647);
 }
 
 TEST(GPageSetTest, AScopeHoldsItsKindAndACopyOfThePages) {

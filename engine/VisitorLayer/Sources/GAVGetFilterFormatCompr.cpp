@@ -1,0 +1,87 @@
+#include "GAVGetFilterFormatCompr.h"
+
+#include <memory>
+
+#include "GAArray.h"
+#include "GADeepProcessingStrategy.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GInStream.h"
+#include "GName.h"
+
+namespace {
+
+bool GAVFormatIsASCIIFilter(const GAObject& filter) {
+    if (filter.GetType() != kGAName) return false;
+    GBuffer name;
+    GAName(filter).GetString(name);
+    return name == GBuffer("ASCIIHexDecode") || name == GBuffer("AHx") || name == GBuffer("ASCII85Decode") ||
+           name == GBuffer("A85");
+}
+
+// Whether the bytes read from the stream are all 7-bit.
+bool GAVFormatIsSevenBit(GInStream& in) {
+    GBuffer block;
+    for (;;) {
+        const int32_t read = in.Read(block, 4096);
+        if (read <= 0) return true;
+        const uint8_t* bytes = block.Data();
+        for (int32_t i = 0; i < read && i < block.Length(); ++i)
+            if (bytes[i] & 0x80) return false;
+    }
+}
+
+}  // namespace
+
+void GAVGetFilterFormatCompr::VisitStream(const GAStream& stream) {
+    ++fStreams;
+    GADict dict;
+    stream.GetDict(dict);
+    GAObject filter;
+    dict.Get(filter, GName("Filter"));
+    if (filter.GetType() == kGAArray) {
+        const GAArray filters(filter);
+        if (filters.GetCount() == 0) {
+            filter = GAObject();
+        } else {
+            for (int32_t i = 0; i < filters.GetCount(); ++i) {
+                GAObject each;
+                filters.Get(each, i);
+                if (!GAVFormatIsASCIIFilter(each)) fCompressed = true;
+            }
+            filters.Get(filter, 0);
+            if (!GAVFormatIsASCIIFilter(filter)) fASCII = false;
+            return;
+        }
+    }
+    if (filter.GetType() == kGAName) {
+        if (!GAVFormatIsASCIIFilter(filter)) {
+            fCompressed = true;
+            fASCII = false;
+        }
+        return;
+    }
+    if (!fASCII) return;  // decided: no need to read more data
+    try {
+        std::unique_ptr<GInStream> in(stream.GetInStream(false));
+        if (!in || !GAVFormatIsSevenBit(*in)) fASCII = false;
+    } catch (const GException&) {
+        fASCII = false;
+    }
+}
+
+bool GAVGetFilterFormatCompr::IsASCIIFile(const GADoc& doc) {
+    GAVGetFilterFormatCompr visitor;
+    GADeepProcessingStrategy strategy;
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    catalog.Accept(visitor, strategy);
+    GAObject info;
+    doc.GetInfo(info);
+    if (info.GetType() == kGADict) GADict(info).Accept(visitor, strategy);
+    return visitor.IsASCII();
+}

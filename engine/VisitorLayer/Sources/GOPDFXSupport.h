@@ -1,0 +1,61 @@
+#pragma once
+// What the PDF/X and PDF/A checks and fixes share: the failure flag that
+// links the checks of one conformance category to the fix that writes or
+// removes that category's version key, the tables of the standards, and
+// the profile of the output intent that colour conversions honour.
+#include <cstdint>
+
+class GInStream;
+class GODocument;
+
+namespace GOPDFXSupport {
+
+// The decoded data of the destination profile of the document's output
+// intent of `kind` (0: the first intent in "OutputIntents" whose
+// "DestOutputProfile" is a stream), or null. A stream answered is the
+// caller's (`owned` is then true) and reads the document's data, so it is
+// used while the document is open.
+GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& owned);
+
+// How many profiles OpenOutputIntentProfile has opened in this process.
+int64_t GetOpenedProfileCount();
+
+// The failure flag of a category, shared by every visitor linked to it and
+// freed with the last of them. A copy (a clone of the visitor) shares the
+// flag of its source. The flag only goes from clear to set.
+class GOPartialPDFXCheck {
+public:
+    GOPartialPDFXCheck() = default;
+    GOPartialPDFXCheck(const GOPartialPDFXCheck& other);
+    GOPartialPDFXCheck& operator=(const GOPartialPDFXCheck&) = delete;
+    virtual ~GOPartialPDFXCheck();
+
+    // Shares the flag of `other` in place of the one held; linking to the
+    // flag already held changes nothing; an unlinked `other` unlinks.
+    void Link(const GOPartialPDFXCheck& other);
+    // Links to a new flag of its own, clear; the profile interpreter links
+    // the other visitors of the category to it.
+    void LinkNew();
+    // Sets the shared flag; nothing when not linked. Answers whether linked.
+    bool SetFailed();
+    // The shared flag; false when not linked.
+    bool HasFailed() const;
+    bool IsLinked() const { return fShared != nullptr; }
+    // How many visitors share the flag (0 when not linked).
+    int32_t GetLinkCount() const;
+
+private:
+    struct Shared {
+        bool* failed;
+        int32_t count;
+    };
+    void Release();
+
+    Shared* fShared = nullptr;
+};
+
+// The standard of a PDF/A version code: 7 (PDF/A-2) for codes 2 to 4, 6
+// (PDF/A-1) for every other code.
+int32_t GetPDFAStandard(int32_t versionCode);
+
+}  // namespace GOPDFXSupport

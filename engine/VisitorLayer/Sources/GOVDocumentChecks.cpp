@@ -1,0 +1,52 @@
+#include "GOVDocumentChecks.h"
+
+#include "GOVChangeBinding.h"
+#include "GOVChangeDocumentDates.h"
+#include "GOVChangeDocumentInfo.h"
+#include "GOVChangePDFAVersionKey.h"
+#include "GOVChangePDFAXMPSchemas.h"
+#include "GOVChangePDFInfoDate.h"
+#include "GOVChangePDFVersion.h"
+#include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangeViewerPreferences.h"
+#include "GOVCheckAltPresentations.h"
+#include "GOVCheckBinding.h"
+#include "GOVCheckDocDataFormat.h"
+#include "GOVCheckDocumentDates.h"
+#include "GOVCheckDocumentFlags.h"
+#include "GOVDocumentIdentity.h"
+#include "GOVDocumentSecurity.h"
+#include "GOVRegistrationBlock.h"
+
+namespace {
+void GOVDocumentChecksRegister() {
+    GOVChangePDFVersion::Register();
+    GOVChangePDFAVersionKey::Register();
+    GOVChangePDFAXMPSchemas::Register();
+    GOVChangeDocumentInfo::Register();
+    GOVChangeDocumentDates::Register();
+    GOVChangePDFInfoDate::Register();
+    GOVCheckDocumentDates::Register();
+    GOVChangeBinding::Register();
+    GOVCheckBinding::Register();
+    GOVChangeViewerPreferences::Register();
+    GOVCheckDocumentFlags::Register();
+    GOVCheckDocDataFormat::Register();
+    GOVCheckAltPresentations::Register();
+    GOVChangeNothing::Register();
+    GOVChangeDocumentID::Register();
+    GOVCheckDocumentID::Register();
+    GOVChangeXMPFileIdentifiers::Register();
+    GOVChangeMetadataConsistent::Register();
+    GOVChangeRemoveMetaInfo::Register();
+    GOVCheckDeprecatedXMPAttr::Register();
+    GOVChangeTrappedFlag::Register();
+    GOVCheckDocEncryption::Register();
+    GOVCheckDocPermissions::Register();
+    GOVCheckAccessControl::Register();
+}
+}  // namespace
+
+namespace GOVDocumentChecks {
+GOVRegistrationBlock* MakeRegistration() { return new GOVRegistrationBlock(GOVDocumentChecksRegister, nullptr); }
+}  // namespace GOVDocumentChecks

@@ -1,0 +1,32 @@
+#include "GOVDocumentSupport.h"
+
+#include "GODBInterpreter.h"
+#include "GStringTable.h"
+#include "XAReportRecordCursor.h"
+
+namespace GOVDocumentSupport {
+
+int32_t FixWord(const XAReportRecordCursor& record) {
+    int32_t level = 0;
+    return record.GetLong(kFieldLevel, level) && level == 14 ? kWordError : kWordFixed;
+}
+
+int32_t CheckWord(const XAReportRecordCursor& record) {
+    int32_t level = 0;
+    return record.GetLong(kFieldLevel, level) && level == 13 ? kWordWarning : kWordError;
+}
+
+void WriteLine(int32_t word, const GString& text) {
+    if (GODBInterpreter* interpreter = GODBInterpreter::Current()) interpreter->WriteMessage(word, text, 0);
+}
+
+GString FormatText(int32_t id, const GString& first, const GString& second, const GString& third) {
+    GString text;
+    GStringTable::GetString(id, text);
+    text.ReplaceAll(0, GString("%1"), first);
+    text.ReplaceAll(0, GString("%2"), second);
+    text.ReplaceAll(0, GString("%3"), third);
+    return text;
+}
+
+}  // namespace GOVDocumentSupport

@@ -1,0 +1,71 @@
+#pragma once
+// What the document checks and fixes share: reading their named parameters
+// back and their stored settings, and the way every fix and check of a
+// document is registered.
+#include <cstdint>
+
+#include "GBuffer.h"
+#include "GOVisitorBase.h"
+#include "GOValueDict.h"
+#include "GString.h"
+#include "GValue.h"
+
+class XAReportRecordCursor;
+
+namespace GOVDocumentSupport {
+
+// Copies the named parameter into the field when it holds a value of the
+// field's type; otherwise the field keeps its value.
+template <class T>
+void ReadParameter(GOVisitorBase& visitor, const char* name, T& field) {
+    const GValue* value = visitor.FindParameter(GBuffer(name));
+    if (value && value->GetType() == GValueTypeOf<T>::kType) value->GetValue(field);
+}
+
+// A stored setting; a key that is absent or holds another type reads as the
+// type's empty value. Answers whether the key was found.
+inline bool LoadLong(const GOValueDict& stored, int32_t key, int32_t& out) {
+    out = 0;
+    if (stored.GetLong(key, out)) return true;
+    out = 0;
+    return false;
+}
+inline bool LoadBool(const GOValueDict& stored, int32_t key, bool& out) {
+    out = false;
+    if (stored.GetBool(key, out)) return true;
+    out = false;
+    return false;
+}
+inline bool LoadString(const GOValueDict& stored, int32_t key, GString& out) {
+    out = GString();
+    if (stored.GetString(key, out)) return true;
+    out = GString();
+    return false;
+}
+
+// Replaces the stored settings versions by the one version.
+inline void StoreVersion(GOValueDict& stored, int32_t version) {
+    GTable<int32_t> versions;
+    versions.Append(version);
+    stored.PutLongTable(GOVisitorBase::kKeyVersions, versions);
+}
+
+// Fields of the records that the document actions read back for their
+// report lines: the level (13 for a warning, 14 for a failure), the count,
+// and the values that the action recorded, in the order it names them.
+enum RecordField : int32_t { kFieldLevel = 7, kFieldCount = 8, kFieldValue1 = 9, kFieldValue2 = 10, kFieldValue3 = 11 };
+constexpr int32_t kWordFixed = 301000;
+constexpr int32_t kWordWarning = 301001;
+constexpr int32_t kWordError = 301002;
+
+// "Fixed" for a fix's record, "Error" for a failure's.
+int32_t FixWord(const XAReportRecordCursor& record);
+// "Warning" for a check's record of warning level, "Error" otherwise.
+int32_t CheckWord(const XAReportRecordCursor& record);
+// Writes the line through the current report interpreter, when there is one.
+void WriteLine(int32_t word, const GString& text);
+// The text of the id with "%1".."%3" replaced by the given texts.
+GString FormatText(int32_t id, const GString& first = GString(), const GString& second = GString(),
+                   const GString& third = GString());
+
+}  // namespace GOVDocumentSupport

@@ -1,0 +1,160 @@
+#pragma once
+// What the tests of the document checks and fixes share: a started engine
+// with a current report database and the message tables, a fresh document
+// per test, Info and XMP writers behind the document's back, a run of one
+// visitor over a document as a chain would make it, and the values the
+// visitor recorded and put for its message, as text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GAString.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
+#include "GOVLayer.h"
+#include "GOVMessageTables.h"
+#include "GOVisitorBase.h"
+#include "GOValueDict.h"
+#include "GOXMPMetadata.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValue.h"
+#include "GrValueNumber.h"
+#include "GrValueString.h"
+#include "GrValueStringID.h"
+#include "GrValueTable.h"
+
+namespace govdoctest {
+
+inline GString Text(const std::string& utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
+inline std::string UTF8(const GString& text) { return GBufferToStdString(text.Converted(GUTF8Encoding::Instance())); }
+
+inline std::string Packet(const std::string& body) {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+           "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+           "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+           "xmlns:pdfaid=\"http://www.aiim.org/pdfa/ns/id/\">" +
+           body + "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+}
+
+// One recorded value as text: "name=value" (a text id as "#id", a list as
+// "[a,b]").
+inline std::string ValueText(const GrValue* value) {
+    if (!value) return "null";
+    if (const auto* id = dynamic_cast<const GrValueStringID*>(value)) return "#" + std::to_string(id->GetID());
+    if (const auto* number = dynamic_cast<const GrValueNumber*>(value))
+        return std::to_string(static_cast<long long>(number->GetValue()));
+    if (const auto* text = dynamic_cast<const GrValueString*>(value)) return UTF8(text->GetText());
+    if (const auto* table = dynamic_cast<const GrValueTable*>(value)) {
+        std::string out = "[";
+        for (int32_t i = 0; i < table->GetCount(); ++i) out += (i ? "," : "") + ValueText(table->GetAt(i));
+        return out + "]";
+    }
+    return "?";
+}
+
+class DocumentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterFileLayer();
+        ASSERT_TRUE(GOInitialize());
+        ASSERT_TRUE(GOVLayerStart());
+        fDocument = new GODocument(true);
+        fDatabaseScope = new GrReportDatabaseScope(&fDatabase);
+    }
+    void TearDown() override {
+        delete fDatabaseScope;
+        delete fDocument;
+        GOVLayerStop();
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GADoc Doc() { return fDocument->GetGADoc(); }
+    void PutInfo(const char* key, const std::string& utf8) {
+        GADict info;
+        Doc().GetOrCreateInfo(info);
+        info.Put(GName(key), GAString(Doc(), Text(utf8), kGADirect));
+    }
+    void PutPacket(const std::string& body) {
+        GOXMPMetadata xmp(GBuffer(Packet(body).c_str()));
+        ASSERT_TRUE(xmp.IsParsed());
+        xmp.Save(Doc());
+    }
+    std::string Xmp(const char* key) {
+        GString text;
+        fDocument->GetXMPInfoText(GName(key), text);
+        return UTF8(text);
+    }
+    std::string Info(const char* key) {
+        GString text;
+        fDocument->GetInfoText(GName(key), text);
+        return UTF8(text);
+    }
+
+    GrReportDatabase fDatabase;
+    GrReportDatabaseScope* fDatabaseScope = nullptr;
+    GODocument* fDocument = nullptr;
+};
+
+// Runs the visitor over the document as a chain would: logging on,
+// prepared in the current database, the document selected.
+inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
+    visitor.EnableLogging(true);
+    visitor.PrepareConfiguration();
+    document.PushSelection(true);
+    visitor.VisitDocument(&document);
+    visitor.EndDocument(&document);
+    document.Pop();
+    visitor.FinishLogging();
+}
+
+// The values recorded in the current database under the configuration (the
+// visitor's own when null), one per object, hits first, as "name=value".
+inline std::vector<std::string> Logged(GOVisitorBase& visitor, GrRecordConfiguration* configuration = nullptr) {
+    if (!configuration) configuration = visitor.GetConfiguration();
+    std::vector<std::string> out;
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database) return out;
+    for (const grtest::RecordedValue& recorded : grtest::Recorded(*database, configuration))
+        out.push_back(recorded.name + "=" + ValueText(recorded.value));
+    return out;
+}
+
+// The settings versions stored under key 100005.
+inline std::vector<int32_t> StoredVersions(const GOValueDict& stored) {
+    GTable<int32_t> table;
+    stored.GetLongTable(GOVisitorBase::kKeyVersions, table);
+    std::vector<int32_t> out;
+    for (int32_t i = 0; i < table.Count(); ++i) out.push_back(table[i]);
+    return out;
+}
+
+// The value of a "Key: value" line of a tool's output (pdfinfo, exiftool).
+inline std::string ToolLine(const std::string& output, const std::string& key) {
+    size_t at = output.find(key);
+    while (at != std::string::npos && at != 0 && output[at - 1] != '\n') at = output.find(key, at + 1);
+    if (at == std::string::npos) return std::string();
+    const size_t colon = output.find(':', at);
+    const size_t start = output.find_first_not_of(' ', colon + 1);
+    const size_t end = output.find('\n', at);
+    return start == std::string::npos || start > end ? std::string() : output.substr(start, end - start);
+}
+
+// The value put for the run's message under the name, "none" without one.
+inline std::string Pending(const GrRecordConfiguration* configuration, const char* name) {
+    const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
+    return value ? ValueText(value) : std::string("none");
+}
+
+}  // namespace govdoctest
