@@ -223,6 +223,8 @@ private:
     bool fLoading;
     GTable<Root> fPending;
     std::unique_ptr<GfmAcquiredFile> fCurrentImport;
+    // The source folders an import is inside, outermost first.
+    GTable<GPathName> fImportSources;
     GTable<Root> fRoots;
     std::unique_ptr<GfmFileTree> fTree;
     int32_t fSortMode;

@@ -306,8 +306,22 @@ bool GfmFileDatabase::AddFolder(const GPathName& sourcePath, const GfmIndexPath&
 }
 
 GfmFileNode* GfmFileDatabase::ImportFolder(const GPathName& sourcePath, GfmFileCollection& collection) {
-    // Each level imported must lie outside the folders being written, or a
-    // folder imported into itself would never end.
+    // A source folder met again inside itself (through a symbolic link) or
+    // nested too deep is not imported: the import would never end.
+    if (fImportSources.Count() >= kMaxFolderDepth) return nullptr;
+    for (int32_t i = 0; i < fImportSources.Count(); ++i) {
+        try {
+            if (fImportSources[i] == sourcePath || GFileSystem::IsSameFile(fImportSources[i], sourcePath))
+                return nullptr;
+        } catch (const GException&) {
+            return nullptr;
+        }
+    }
+    fImportSources.Append(sourcePath);
+    struct SourceScope {
+        GTable<GPathName>& sources;
+        ~SourceScope() { sources.RemoveAt(sources.Count() - 1); }
+    } scope{fImportSources};
     GPathName folder;
     collection.CreateSubCollection(sourcePath.GetLeafName(), folder);
     GfmFileRef entry = GfmFileBaseFactory::Instance().CreateForPath(folder, collection.GetFileType());
@@ -320,12 +334,13 @@ GfmFileNode* GfmFileDatabase::ImportFolder(const GPathName& sourcePath, GfmFileC
         items.Append(*it.Current());
     for (int32_t i = 0; i < items.Count(); ++i) {
         if (GFileSystem::FolderExistsNoThrow(items[i])) {
+            // Never the folder being written into.
             if (GPathName::IsSameOrInside(folder, items[i])) continue;
             GfmFileNode* child = ImportFolder(items[i], created);
             if (child) node->InsertChild(node->ChildCount(), child);
             continue;
         }
-        DatabaseOpImportScope scope(fCurrentImport);
+        DatabaseOpImportScope importScope(fCurrentImport);
         fCurrentImport = GfmFileBaseFactory::Instance().Acquire(items[i], collection.GetFileType());
         if (!fCurrentImport) continue;
         try {

@@ -411,9 +411,13 @@ TEST_F(GfmFileDatabaseTest, AddAnswersWithItsStatus) {
     GfmIndexPath root = IP({0, 0});
     EXPECT_FALSE(db->AddFolder(Path(""), root, out));
     EXPECT_FALSE(db->AddFolder(Path("target/.."), at, out));
+    // A source that leads back into itself through a symbolic link is
+    // imported once.
+    ASSERT_EQ(symlink(fScratch.File("outside").c_str(), fScratch.File("outside/again").c_str()), 0);
     EXPECT_TRUE(db->AddFolder(PathOf(fScratch.File("outside")), root, out));
     EXPECT_EQ(out, Path("outside"));
     EXPECT_TRUE(db->FindSingle(Path("outside/Report.kxl")));
+    EXPECT_FALSE(GFileSystem::FolderExistsNoThrow(Path("outside/again")));
 }
 
 TEST_F(GfmFileDatabaseTest, NewFilesFoldersAndLinksTakeTheNextFreeName) {

@@ -462,6 +462,7 @@ TEST_F(GfmEntryTest, LinkFilesCarryTheOriginalsDigest) {
     EXPECT_EQ(bytes.find("PathName"), std::string::npos);  // no state in the file
     EXPECT_EQ(bytes.substr(bytes.size() - 10), "#ENDDICT\r\n");
     EXPECT_TRUE(asLink->IsOriginalOf(*original));
+    EXPECT_TRUE(TempFiles("tmpGfmRecord_").empty());  // written aside, nothing left behind
 
     // Read back through the path, as the database finds it.
     GfmFileRef read = factory.CreateForPath(Path("links/Press checks.ln_"), fActionType);

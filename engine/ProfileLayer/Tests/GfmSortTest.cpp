@@ -147,6 +147,15 @@ TEST_F(GfmSortTest, ManualOrderKeepsTheListAndDropsWhatIsGone) {
     EXPECT_FALSE(file->IsDirty());
     EXPECT_FALSE(file->IsOutdated());
     EXPECT_TRUE(GFileSystem::IsHidden(InfoFile()));
+    // Rewritten aside and copied over: the file keeps its rights.
+    struct stat before {};
+    ASSERT_EQ(stat((fFolder + "/.infofile").c_str(), &before), 0);
+    ASSERT_EQ(chmod((fFolder + "/.infofile").c_str(), 0640), 0);
+    file->MarkDirty();
+    ASSERT_TRUE(file->WriteIfDirty());
+    struct stat after {};
+    ASSERT_EQ(stat((fFolder + "/.infofile").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
     // The file is UTF-16 with a byte-order mark, as iconv reads it.
     const std::string bytes = ovtest::ReadFileBytes(fFolder + "/.infofile");
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
