@@ -27,7 +27,7 @@ void GOVAdd::AddTo(GOObject* container, bool contentContainer, Hook hook, Log lo
         const GRectBase<double> empty;
         for (int32_t i = 0; i < added.Count(); ++i) {
             GOObject* object = added[i];
-            if (!object || !object->GetTypeSet().Intersects(GOElement::ClassTypeSet())) continue;
+            if (!object || !object->GetTypeSet().Intersects(GOTypeSet(GOElement::kKind))) continue;
             GRectBase<double> box;
             ObjectBox(object, box);
             box = GOVNormalizedBox(box);
