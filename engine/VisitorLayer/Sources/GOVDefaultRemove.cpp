@@ -1,6 +1,6 @@
 #include "GOVDefaultRemove.h"
 
-#include "GName.h"
+#include "GBuffer.h"
 #include "GOAnnotation.h"
 #include "GOClipPath.h"
 #include "GOClippingObject.h"
@@ -19,7 +19,6 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GrReportDatabase.h"
-#include "GrValueStringID.h"
 #include "XAReportRecordCursor.h"
 
 namespace {
@@ -69,7 +68,9 @@ bool GOVDefaultRemove::WriteRecordReport(XAReportRecordCursor& record) {
 
 void GOVDefaultRemove::SetObjectType(int32_t text) {
     if (GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
-    LogValue(GName("ObjectType"), GAutoPtr<GrValue>(new GrValueStringID(text)));
+    // A finding is a hit with its values: an object recorded under some of
+    // the message's names only is dropped as incomplete.
+    LogHitWithTextId(GBuffer("ObjectType"), text);
 }
 
 int32_t GOVDefaultRemove::RemoveContentObject(GOContentObject* object) {
