@@ -15,7 +15,9 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GOAnnotation.h"
+#include "GOClipText.h"
 #include "GOContent.h"
+#include "GOContentParser.h"
 #include "GOForm.h"
 #include "GOInlinePS.h"
 #include "GOMarkedContainer.h"
@@ -38,6 +40,8 @@
 #include "OvTestSupport.h"
 
 #include <algorithm>
+#include <cctype>
+#include <iterator>
 
 namespace {
 
@@ -321,3 +325,89 @@ TEST_F(GOVRemoveTest, AnnotationsGoThroughTheAnnotationRemover) {
     EXPECT_EQ(messages, std::vector<int32_t>{4308122});
 }
 
+
+namespace {
+
+// The pages on which pdftotext finds text (0-based), or false when it
+// cannot read the file.
+bool RemoveTestTextPages(const std::string& file, std::vector<int32_t>& out) {
+    out.clear();
+    std::string text;
+    if (ovtest::RunToolCapture({"pdftotext", "-q", file, "-"}, text) != 0) return false;
+    int32_t page = 0;
+    bool any = false;
+    for (char c : text) {
+        if (c == '\f') {
+            if (any) out.push_back(page);
+            ++page;
+            any = false;
+        } else if (!std::isspace(static_cast<unsigned char>(c))) {
+            any = true;
+        }
+    }
+    if (any) out.push_back(page);
+    return true;
+}
+
+}  // namespace
+
+// Over corpus files with text: a chain that selects every text (texts and
+// text clips) and runs "Remove selection", saved, leaves no text that
+// pdftotext finds on those pages, and the saved file passes qpdf --check as
+// well as the original.
+TEST_F(GOVRemoveTest, RemovingEveryTextLeavesNoText) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "no pdftotext or qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string saved = scratch.File("saved.pdf");
+    int32_t compared = 0;
+    for (const std::string& file : files) {
+        std::vector<int32_t> before;
+        if (!RemoveTestTextPages(file, before) || before.empty()) continue;
+        std::string check;
+        const int original = ovtest::RunToolCapture({"qpdf", "--check", file}, check);
+        if (original != 0 && original != 3) continue;
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+            if (document->GetGrantedPermissions() != -1) continue;
+            // pdftotext reads annotation appearances too, which the action
+            // does not walk: files with annotations on a text page are left out.
+            // A content the parser could not read completely is never
+            // written back (it would lose what was passed over): such pages
+            // keep their text and are left out too.
+            bool leftOut = false;
+            try {
+                for (int32_t index : before) {
+                    if (index >= document->GetPageCount()) continue;
+                    GSharedObject<GOPage> page = document->GetPage(index);
+                    GOContent* content = page->GetContent();
+                    leftOut = leftOut || !page->GetAnnotations().IsEmpty() ||
+                              (content && content->HasProblemCode(GOContentParser::kProblemElementSkipped));
+                }
+            } catch (GException&) {
+                leftOut = true;  // a page or content that cannot be read
+            }
+            document->PurgePages();
+            if (leftOut) continue;
+            Run(document.get(),
+                [](GOObject* object) { return dynamic_cast<GOText*>(object) || dynamic_cast<GOClipText*>(object); },
+                new GOVDefaultRemove());
+            document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        } catch (GException& e) {
+            ADD_FAILURE() << file << ": " << e.GetID();
+            continue;
+        }
+        document.reset();
+        std::vector<int32_t> after;
+        ASSERT_TRUE(RemoveTestTextPages(saved, after)) << file;
+        std::vector<int32_t> left;
+        std::set_intersection(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(left));
+        EXPECT_TRUE(left.empty()) << file << ": text left on " << left.size() << " of " << before.size() << " pages";
+        const int result = ovtest::RunToolCapture({"qpdf", "--check", saved}, check);
+        EXPECT_TRUE(result == 0 || result == original) << file << "\n" << check;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
+}
