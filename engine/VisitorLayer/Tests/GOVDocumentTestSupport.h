@@ -111,15 +111,24 @@ protected:
 };
 
 // Runs the visitor over the document as a chain would: logging on,
-// prepared in the current database, the document selected.
+// prepared in the current database, the document selected, and the
+// visitor's expansion around it (a check's selection program and its
+// selection operators), the visitor itself in the place of its clone.
 inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
     visitor.EnableLogging(true);
     visitor.PrepareConfiguration();
+    GTable<GOVisitorBase*> expansion;
+    visitor.AppendExpansion(expansion);
+    // The clone stands second to last behind a selection program, else alone.
+    const int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
+    std::vector<GOVisitorBase*> chain;
+    for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
     document.PushSelection(true);
-    visitor.VisitDocument(&document);
-    visitor.EndDocument(&document);
+    for (GOVisitorBase* step : chain) step->VisitDocument(&document);
+    for (GOVisitorBase* step : chain) step->EndDocument(&document);
     document.Pop();
     visitor.FinishLogging();
+    for (int32_t i = 0; i < expansion.Count(); ++i) delete expansion[i];
 }
 
 // The values recorded in the current database under the configuration (the
