@@ -18,6 +18,7 @@
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
+#include "GOVOPIInformation.h"
 #include "GOVRegistrationBlock.h"
 
 namespace {
@@ -48,6 +49,9 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocPermissions::Register();
     GOVCheckAccessControl::Register();
     GOVChangeDocumentEncoding::Register();
+    GOVChangeRemoveOPI::Register();
+    GOVChangeOpiInfo::Register();
+    GOVCheckCallbackOPI::Register();
 }
 }  // namespace
 

@@ -22,7 +22,10 @@
 #include "GOInitialize.h"
 #include "GOVLayer.h"
 #include "GOVMessageTables.h"
+#include "GOVDefault.h"
 #include "GOVisitorBase.h"
+#include "GOVisitorTestSupport.h"
+#include "GOElement.h"
 #include "GOValueDict.h"
 #include "GOXMPMetadata.h"
 #include "GString.h"
@@ -159,6 +162,27 @@ inline std::string Pending(const GrRecordConfiguration* configuration, const cha
     const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
     return value ? ValueText(value) : std::string("none");
 }
+
+// Pushes a selection answer onto every element, or pops one.
+class ElementMarks : public GOVDefault {
+public:
+    ElementMarks(bool push, bool selected) : fPush(push), fSelected(selected) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitElement(GOElement* object) override {
+        if (fPush)
+            object->PushSelection(fSelected);
+        else
+            object->Pop();
+    }
+
+private:
+    bool fPush, fSelected;
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+};
 
 // Debian's Python, for fixtures that pikepdf makes and reads.
 constexpr const char* kPython = "/usr/bin/python3";

@@ -94,27 +94,6 @@ private:
     GOVSelectPostScript3Objects fSelect;
 };
 
-// Pushes a selection answer onto every element, or pops one.
-class GOVPS3Mark : public GOVDefault {
-public:
-    GOVPS3Mark(bool push, bool selected) : fPush(push), fSelected(selected) {
-        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
-    }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitElement(GOElement* object) override {
-        if (fPush)
-            object->PushSelection(fSelected);
-        else
-            object->Pop();
-    }
-
-private:
-    bool fPush, fSelected;
-    GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
-};
-
 }  // namespace
 
 TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
@@ -140,7 +119,7 @@ TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
     GOVCheckDocNeedsPostScript3 check;
     check.EnableLogging(true);
     check.PrepareConfiguration();
-    GOVPS3Mark selectAll(true, true), selectNone(true, false), pop(false, false);
+    govdoctest::ElementMarks selectAll(true, true), selectNone(true, false), pop(false, false);
     content.Accept(selectAll);
     content.Accept(check);
     std::vector<std::string> hits = Logged(check);
