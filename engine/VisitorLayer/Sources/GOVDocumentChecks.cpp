@@ -8,6 +8,7 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckAltPresentations.h"
@@ -25,6 +26,7 @@ namespace {
 void GOVDocumentChecksRegister() {
     GOVChangePDFVersion::Register();
     GOVChangePDFAVersionKey::Register();
+    GOVChangePDFXVersionKey::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
