@@ -19,6 +19,7 @@
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
+#include "GOVNonPDFXHalftones.h"
 #include "GOVOPIInformation.h"
 #include "GOVRegistrationBlock.h"
 
@@ -54,6 +55,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveOPI::Register();
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();
+    GOVChangeRemoveNonPDFXHT::Register();
 }
 }  // namespace
 
