@@ -8,6 +8,7 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
@@ -28,6 +29,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFVersion::Register();
     GOVChangePDFAVersionKey::Register();
     GOVChangePDFXVersionKey::Register();
+    GOVChangePDFX4XMPPrefixes::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

@@ -13,9 +13,14 @@
 #include <glob.h>
 #include <unistd.h>
 
+#include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GAFilter.h"
+#include "GAName.h"
+#include "GAStream.h"
 #include "GODocument.h"
 #include "GOPDFXSupport.h"
+#include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVRegistry.h"
@@ -202,4 +207,42 @@ TEST_F(DocumentTest, LinkedPDFXVersionKeyRemovesAfterAFailure) {
     EXPECT_EQ(Info("GTS_PDFXVersion"), "");
     EXPECT_EQ(Info("GTS_PDFXConformance"), "");
     EXPECT_EQ(Logged(fix, fix.GetRemovedConfiguration()).size(), 1u);
+}
+
+// A packet written with other prefixes comes back with the standard ones;
+// a document without XMP is left alone.
+TEST_F(DocumentTest, PDFX4PrefixesAreTheStandardOnes) {
+    GOVChangePDFX4XMPPrefixes none;
+    RunVisitor(none, *fDocument);
+    EXPECT_TRUE(Logged(none).empty());
+
+    const std::string packet =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">"
+        "<rdf:Description rdf:about=\"\" xmlns:dublin=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:xid=\"http://www.npes.org/pdfx/ns/id/\" xmlns:basic=\"http://ns.adobe.com/xap/1.0/\">"
+        "<dublin:format>application/pdf</dublin:format><xid:GTS_PDFXVersion>PDF/X-4</xid:GTS_PDFXVersion>"
+        "<basic:CreatorTool>Tool</basic:CreatorTool>"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    GADict dict(Doc(), kGADirect);
+    dict.Put(GName("Type"), GAName(Doc(), GBuffer("Metadata"), kGADirect));
+    dict.Put(GName("Subtype"), GAName(Doc(), GBuffer("XML"), kGADirect));
+    const GTable<GAFilter> noFilters;
+    GADict catalog;
+    Doc().GetCatalog(catalog);
+    catalog.Put(GName("Metadata"), GAStream(Doc(), dict, GBuffer(packet.c_str()), noFilters, kGAIndirect));
+
+    GOVChangePDFX4XMPPrefixes fix;
+    RunVisitor(fix, *fDocument);
+    EXPECT_EQ(Logged(fix).size(), 1u);
+    GAObject stored;
+    catalog.Get(stored, GName("Metadata"));
+    GBuffer bytes;
+    GAStream(stored).GetData(bytes);
+    const std::string text = GBufferToStdString(bytes);
+    for (const char* standard : {"dc:format", "pdfxid:GTS_PDFXVersion", "xmp:CreatorTool"})
+        EXPECT_NE(text.find(standard), std::string::npos) << standard << "\n" << text;
+    for (const char* other : {"<dublin:", "<xid:", "<basic:", "xmlns:xid"})
+        EXPECT_EQ(text.find(other), std::string::npos) << other << "\n" << text;
+    EXPECT_EQ(Xmp("GTS_PDFXVersion"), "PDF/X-4");
 }
