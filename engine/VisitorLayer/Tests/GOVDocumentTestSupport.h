@@ -184,6 +184,35 @@ private:
     govtest::GOVTestHandler fHandler{false};
 };
 
+// Collects what a selection decides for each element of a content, in
+// the order of the walk.
+template <class Select>
+class SelectionVerdicts : public GOVDefault {
+public:
+    explicit SelectionVerdicts(const Select& select = Select()) : fSelect(select) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitElement(GOElement* object) override { verdicts.push_back(fSelect.SelectElement(object)); }
+
+    std::vector<bool> verdicts;
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+    Select fSelect;
+};
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
 // Debian's Python, for fixtures that pikepdf makes and reads.
 constexpr const char* kPython = "/usr/bin/python3";
 

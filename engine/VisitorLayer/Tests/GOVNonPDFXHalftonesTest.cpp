@@ -82,30 +82,19 @@ for operands, op in pikepdf.parse_content_stream(page):
     elif op in ("f", "F", "f*", "B", "B*", "b", "b*"): print(current)
 )PY";
 
-// What the selection decides for each element.
-class GOVHTVerdicts : public GOVDefault {
-public:
-    GOVHTVerdicts() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitElement(GOElement* object) override { verdicts.push_back(fSelect.SelectElement(object)); }
-
-    std::vector<bool> verdicts;
-
-private:
-    GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
-    GOVSelectExtGState fSelect{1};
-};
-
 std::vector<std::string> GOVHTDescribe(const std::string& file) {
     std::string output;
-    std::vector<std::string> lines;
-    if (ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVHTDescribe, file}, output) != 0) return lines;
-    size_t start = 0;
-    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(output.substr(start, end - start));
-    return lines;
+    if (ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVHTDescribe, file}, output) != 0) return {};
+    return govdoctest::Lines(output);
+}
+
+// Every element selected, then the fix over the content as a chain runs it.
+void GOVHTRemove(GOVChangeRemoveNonPDFXHT& fix, GOContent& content) {
+    govdoctest::ElementMarks selectAll(true, true);
+    content.Accept(selectAll);
+    fix.EnableLogging(true);
+    fix.PrepareConfiguration();
+    content.Accept(fix);
 }
 
 }  // namespace
@@ -126,17 +115,13 @@ TEST_F(DocumentTest, NonPDFXHalftonesAreSelectedAndRemoved) {
         govtest::GOVTestPageContent content;
         GOContentParser parser;
         parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
-        GOVHTVerdicts before;
+        govdoctest::SelectionVerdicts<GOVSelectExtGState> before(GOVSelectExtGState(1));
         content.Accept(before);
         EXPECT_EQ(before.verdicts, std::vector<bool>({false, true, true, false, true, false}));
-        govdoctest::ElementMarks selectAll(true, true);
-        content.Accept(selectAll);
         GOVChangeRemoveNonPDFXHT fix;
-        fix.EnableLogging(true);
-        fix.PrepareConfiguration();
-        content.Accept(fix);
+        GOVHTRemove(fix, content);
         EXPECT_EQ(Logged(fix).size(), 3u);
-        GOVHTVerdicts after;
+        govdoctest::SelectionVerdicts<GOVSelectExtGState> after(GOVSelectExtGState(1));
         content.Accept(after);
         EXPECT_EQ(after.verdicts, std::vector<bool>(6, false));
     }
@@ -144,12 +129,8 @@ TEST_F(DocumentTest, NonPDFXHalftonesAreSelectedAndRemoved) {
     // Written back: the accepted halftones stay, the others are gone.
     const std::string saved = scratch.File("saved.pdf");
     const std::vector<int32_t> written = gorendertest::WriteBackPages(fixture, saved, [](GOPage&, GOContent& content) {
-        govdoctest::ElementMarks selectAll(true, true);
-        content.Accept(selectAll);
         GOVChangeRemoveNonPDFXHT fix;
-        fix.EnableLogging(true);
-        fix.PrepareConfiguration();
-        content.Accept(fix);
+        GOVHTRemove(fix, content);
         return true;
     });
     ASSERT_EQ(written, std::vector<int32_t>({1}));

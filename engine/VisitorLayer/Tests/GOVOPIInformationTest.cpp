@@ -143,11 +143,7 @@ protected:
         }
         std::string output;
         EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVOPIDescribe, saved}, output), 0);
-        std::vector<std::string> lines;
-        size_t start = 0;
-        for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-            lines.push_back(output.substr(start, end - start));
-        return lines;
+        return govdoctest::Lines(output);
     }
 
     ovtest::ScratchDir scratch;

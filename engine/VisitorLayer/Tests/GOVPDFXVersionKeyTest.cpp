@@ -40,9 +40,7 @@ std::vector<std::string> GOVPDFXExifTool(const std::string& file) {
     std::string output;
     std::vector<std::string> lines;
     if (ovtest::RunToolCapture({"exiftool", "-s", "-G1", "-a", file}, output) != 0) return lines;
-    size_t start = 0;
-    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string line = output.substr(start, end - start);
+    for (const std::string& line : govdoctest::Lines(output)) {
         if (line.find("GTS_PDFX") == std::string::npos) continue;
         std::string compact;
         for (char c : line)

@@ -78,22 +78,6 @@ pdf.pages.append(pikepdf.Page(page))
 pdf.save(sys.argv[1])
 )PY";
 
-// Collects what the selection decides for each element of a content.
-class GOVPS3Verdicts : public GOVDefault {
-public:
-    GOVPS3Verdicts() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitElement(GOElement* object) override { verdicts.push_back(fSelect.SelectElement(object)); }
-
-    std::vector<bool> verdicts;
-
-private:
-    GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
-    GOVSelectPostScript3Objects fSelect;
-};
-
 }  // namespace
 
 TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
@@ -111,7 +95,7 @@ TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
     GOContentParser parser;
     parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
 
-    GOVPS3Verdicts verdicts;
+    govdoctest::SelectionVerdicts<GOVSelectPostScript3Objects> verdicts;
     content.Accept(verdicts);
     EXPECT_EQ(verdicts.verdicts,
               std::vector<bool>({false, true, true, false, true, true, false, true, true, false, true}));
