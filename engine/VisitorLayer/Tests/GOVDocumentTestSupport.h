@@ -22,7 +22,10 @@
 #include "GOInitialize.h"
 #include "GOVLayer.h"
 #include "GOVMessageTables.h"
+#include "GOVDefault.h"
 #include "GOVisitorBase.h"
+#include "GOVisitorTestSupport.h"
+#include "GOElement.h"
 #include "GOValueDict.h"
 #include "GOXMPMetadata.h"
 #include "GString.h"
@@ -167,6 +170,56 @@ inline std::string ToolLine(const std::string& output, const std::string& key) {
 inline std::string Pending(const GrRecordConfiguration* configuration, const char* name) {
     const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
     return value ? ValueText(value) : std::string("none");
+}
+
+// Pushes a selection answer onto every element, or pops one.
+class ElementMarks : public GOVDefault {
+public:
+    ElementMarks(bool push, bool selected) : fPush(push), fSelected(selected) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitElement(GOElement* object) override {
+        if (fPush)
+            object->PushSelection(fSelected);
+        else
+            object->Pop();
+    }
+
+private:
+    bool fPush, fSelected;
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+};
+
+// Collects what a selection decides for each element of a content, in
+// the order of the walk.
+template <class Select>
+class SelectionVerdicts : public GOVDefault {
+public:
+    explicit SelectionVerdicts(const Select& select = Select()) : fSelect(select) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitElement(GOElement* object) override { verdicts.push_back(fSelect.SelectElement(object)); }
+
+    std::vector<bool> verdicts;
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+    Select fSelect;
+};
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
 }
 
 // Debian's Python, for fixtures that pikepdf makes and reads.
