@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GASCIIEncoding.h"
+#include "GBufferUtilities.h"
 #include "GException.h"
 #include "GUnicodeEncoding.h"
 
@@ -315,6 +316,16 @@ void GString::MapCase(bool upper) {
         const UChar32 mapped = upper ? u_toupper(u) : u_tolower(u);
         if (mapped != u && mapped >= 0 && mapped <= 0xFFFF) StoreUnit(data, i, static_cast<char16_t>(mapped));
     }
+}
+
+void GString::Escape() {
+    ConvertToUnicode();
+    GBufferEscapeUnits(fBytes);
+}
+
+void GString::NormaliseLineEnds() {
+    ConvertToUnicode();
+    GBufferNormalizeLineEnds(fBytes, true);
 }
 
 void GString::ToLower() { MapCase(false); }

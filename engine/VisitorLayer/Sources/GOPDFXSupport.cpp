@@ -83,6 +83,10 @@ bool GOPartialPDFXCheck::HasFailed() const { return fShared && *fShared->failed;
 
 int32_t GOPartialPDFXCheck::GetLinkCount() const { return fShared ? fShared->count : 0; }
 
-int32_t GetPDFAStandard(int32_t versionCode) { return versionCode >= 2 && versionCode <= 4 ? 7 : 6; }
+bool IsPDFAKind(int32_t versionCode) { return versionCode == 6 || versionCode == 7; }
+
+bool IsPDFXKind(int32_t versionCode) { return !IsPDFAKind(versionCode); }
+
+int32_t PDFAKindOfLevel(int32_t level) { return level >= 2 && level <= 4 ? 7 : 6; }
 
 }  // namespace GOPDFXSupport

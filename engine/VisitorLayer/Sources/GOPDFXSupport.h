@@ -54,8 +54,15 @@ private:
     Shared* fShared = nullptr;
 };
 
-// The standard of a PDF/A version code: 7 (PDF/A-2) for codes 2 to 4, 6
-// (PDF/A-1) for every other code.
-int32_t GetPDFAStandard(int32_t versionCode);
+// Version codes of the standards: 0 PDF/X-1a:2001, 1 PDF/X-3:2002,
+// 2 PDF/X-1a:2003, 3 PDF/X-3:2003, 4 PDF/X-4, 5 PDF/X-4p, 6 PDF/A-1,
+// 7 PDF/A-2.
+// True for 6 and 7.
+bool IsPDFAKind(int32_t versionCode);
+// True for every code but 6 and 7.
+bool IsPDFXKind(int32_t versionCode);
+// The version code of a PDF/A level: 7 (PDF/A-2) for levels 2 to 4, 6
+// (PDF/A-1) for every other level.
+int32_t PDFAKindOfLevel(int32_t level);
 
 }  // namespace GOPDFXSupport

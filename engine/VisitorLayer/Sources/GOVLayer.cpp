@@ -3,12 +3,14 @@
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
 #include "GOVCoreLayer.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectLastAdded.h"
 #include "GOVSelectOperator.h"
+#include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
 #include "GTable.h"
 #include "GprLayer.h"
@@ -23,6 +25,8 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSelectOperator::MakeRegistration);
         own.Append(GOVSelectLastAdded::MakeRegistration);
+        own.Append(GOVSetReportContext::MakeRegistration);
+        own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         return own;
     }();
