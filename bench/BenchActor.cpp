@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,7 +93,11 @@ void BenchActorRun(const std::string& path, GOVTable& chain) {
     actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
 }
 
-void BM_ActorSelectAndChangeChain(benchmark::State& state) {
+// Writes a document of state.range(0) pages, starts the report layer, runs
+// the chain over it once per iteration and reports the time per run; then
+// `after` (with the file's path) while the layer still runs.
+void BenchActorTimeChain(benchmark::State& state, GOVTable& chain,
+                         const std::function<void(const std::string&)>& after) {
     const int pages = static_cast<int>(state.range(0));
     ovbench::ScratchFolder scratch("ovbench-actor");
     const std::string path = scratch.Path() + "/pages.pdf";
@@ -105,61 +110,43 @@ void BM_ActorSelectAndChangeChain(benchmark::State& state) {
         state.SkipWithError("the report layer does not start");
         return;
     }
-    {
-        GOVTable chain;
-        for (int i = 0; i < 3; ++i) {
-            chain.Append(new BenchActorSelectPaths());
-            chain.Append(new BenchActorTouchPaths());
-        }
-        double seconds = 0;
-        BenchActorTouchPaths::changed = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            BenchActorRun(path, chain);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        BenchActorRun(path, chain);
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["seconds_per_run"] = seconds / static_cast<double>(state.iterations());
+    state.counters["pages_per_s"] = seconds > 0 ? pages * static_cast<double>(state.iterations()) / seconds : 0;
+    after(path);
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+void BM_ActorSelectAndChangeChain(benchmark::State& state) {
+    GOVTable chain;
+    for (int i = 0; i < 3; ++i) {
+        chain.Append(new BenchActorSelectPaths());
+        chain.Append(new BenchActorTouchPaths());
+    }
+    BenchActorTouchPaths::changed = 0;
+    BenchActorTimeChain(state, chain, [&](const std::string& path) {
         state.counters["paths_changed_per_run"] =
             static_cast<double>(BenchActorTouchPaths::changed) / static_cast<double>(state.iterations());
         const long peak = ovbench::PeakKbOfChild([&] { BenchActorRun(path, chain); });
-        state.counters["seconds_per_run"] = seconds / static_cast<double>(state.iterations());
-        state.counters["pages_per_s"] = seconds > 0 ? pages * static_cast<double>(state.iterations()) / seconds : 0;
         state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
-    }
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
+    });
 }
 BENCHMARK(BM_ActorSelectAndChangeChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);
 
 void BM_ActorDeletingPagesDuringARun(benchmark::State& state) {
-    const int pages = static_cast<int>(state.range(0));
-    ovbench::ScratchFolder scratch("ovbench-actor-delete");
-    const std::string path = scratch.Path() + "/pages.pdf";
-    if (scratch.Path().empty() || !BenchActorWritePages(path, pages)) {
-        state.SkipWithError("could not write the document");
-        return;
-    }
-    RegisterFileLayer();
-    if (!GrReportLayerStart()) {
-        state.SkipWithError("the report layer does not start");
-        return;
-    }
-    {
-        // The earlier steps see every call through a map of the deleter's events.
-        GOVTable chain;
-        chain.Append(new BenchActorSelectPaths());
-        chain.Append(new BenchActorTouchPaths());
-        chain.Append(new BenchActorDeleteNext());
-        double seconds = 0;
-        for (auto _ : state) {
-            const auto start = std::chrono::steady_clock::now();
-            BenchActorRun(path, chain);
-            seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        }
-        state.counters["seconds_per_run"] = seconds / static_cast<double>(state.iterations());
-        state.counters["deleted_pages"] = pages / 2;
-    }
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
+    // The earlier steps see every call through a map of the deleter's events.
+    GOVTable chain;
+    chain.Append(new BenchActorSelectPaths());
+    chain.Append(new BenchActorTouchPaths());
+    chain.Append(new BenchActorDeleteNext());
+    BenchActorTimeChain(state, chain,
+                        [&](const std::string&) { state.counters["deleted_pages"] = state.range(0) / 2; });
 }
 BENCHMARK(BM_ActorDeletingPagesDuringARun)->Arg(500)->Arg(2000)->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -5,7 +5,6 @@
 #include "GOVRegistry.h"
 #include "GOVSelectPostScript3Objects.h"
 #include "GStringTable.h"
-#include "GrReportDatabase.h"
 
 GOVCheckDocNeedsPostScript3::GOVCheckDocNeedsPostScript3() {
     GetStrategy().AddTypes(GOTypeSet(47));
@@ -23,9 +22,11 @@ void GOVCheckDocNeedsPostScript3::GetName(GString& out) const { GStringTable::Ge
 
 void GOVCheckDocNeedsPostScript3::SetUpMessages() { SetMessage(4308501); }
 
-void GOVCheckDocNeedsPostScript3::VisitElement(GOElement* object) {
-    // The selection's verdict ANDed into the chain's, as for the document.
+void GOVCheckDocNeedsPostScript3::LogElement(GOElement* object) {
+    // The check's visits report selected elements only, with logging on and a
+    // current database; the selection's verdict is ANDed in, as for the
+    // document.
     GOVSelect* selection = dynamic_cast<GOVSelect*>(GetSelection());
-    if (!object || !object->IsSelected() || !selection || !selection->SelectElement(object)) return;
-    if (GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogHit();
+    if (!object || !selection || !selection->SelectElement(object)) return;
+    LogHit();
 }

@@ -19,6 +19,7 @@ public:
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
 
-    // Records a hit for a selected element the selection also selects.
-    void VisitElement(GOElement* object) override;
+    // Records a hit for a selected element (every graphic element's
+    // logging operation comes here) that the selection also selects.
+    void LogElement(GOElement* object) override;
 };
