@@ -9,5 +9,7 @@ namespace GOVDeclaredVisitors {
 
 // New prototypes, owned by the caller.
 std::vector<GOVisitorBase*> MakePrototypes();
+// Those of the graphics, font and image actions.
+std::vector<GOVisitorBase*> MakeGraphicsPrototypes();
 
 }  // namespace GOVDeclaredVisitors

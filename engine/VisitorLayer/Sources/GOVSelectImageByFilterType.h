@@ -1,0 +1,24 @@
+#pragma once
+// Selects images compressed with the filters of the mask (0: not
+// compressed; bit 0x80000000: by the first filter only).
+// Declared so that profiles and action lists can build it; it cannot run
+// yet (see GOVDeclaredVisitor).
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "GOVDeclaredVisitor.h"
+
+class GOVSelectImageByFilterType : public GOVDeclaredVisitor {
+public:
+    explicit GOVSelectImageByFilterType(int32_t filterMask)
+        : GOVDeclaredVisitor("GOVSelectImageByFilterType", kFamilySelect, -1, {filterMask}) {}
+    GOVisitorBase* Clone() const override { return new GOVSelectImageByFilterType(*this); }
+    int32_t GetFilterMask() const { return GetInteger(0); }
+    // The mask in hexadecimal, as its bits are read.
+    std::string DescribeArguments() const override {
+        char text[24];
+        std::snprintf(text, sizeof(text), "(0x%X)", static_cast<unsigned>(GetFilterMask()));
+        return text;
+    }
+};
