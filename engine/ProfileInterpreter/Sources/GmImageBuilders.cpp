@@ -84,6 +84,26 @@ void GmImageSelectGrayOrColor(GmVisitorList& list) {
     GmImageOperator(list, GmImageOp::kOr);
 }
 
+// A source filter of a compression fix: its key, its mask bit, its filter.
+struct GmImageSourceKey {
+    int32_t key;
+    int32_t mask;
+    GAFilter (*make)();
+};
+
+// The source filters switched on, in the order of the table, and their mask.
+template <size_t N>
+int32_t GmImageCollectSources(const GmProfile& profile, const GmImageSourceKey (&keys)[N],
+                              std::vector<GAFilter>& sources) {
+    int32_t mask = 0;
+    for (const GmImageSourceKey& source : keys) {
+        if (!GmImageOn(profile, source.key)) continue;
+        mask |= source.mask;
+        sources.push_back(source.make());
+    }
+    return mask;
+}
+
 // The check of every filter switched on, in the order of the keys.
 struct GmImageFilterKey {
     int32_t key;
@@ -121,24 +141,14 @@ void GmImageOneBitCheck(const GmProfile& profile, GmVisitorList& checks) {
 void GmImageColorFix(const GmProfile& profile, GmVisitorList& fixes) {
     if (!GmImageOn(profile, 26000) || !build::FixesAllowed(profile) || !GmImageOn(profile, 26200)) return;
     // Source filters and selection mask, in the order the fix tries them.
-    struct SourceKey {
-        int32_t key;
-        int32_t mask;
-        GAFilter (*make)();
-    };
-    static const SourceKey kSources[] = {{26001, 8, [] { return GmImageJPEG(50); }},
+    static const GmImageSourceKey kSources[] = {{26001, 8, [] { return GmImageJPEG(50); }},
                                          {26003, 16, GmImageZIP},
                                          {26002, 32, GmImageLZW},
                                          {26004, 64, GmImageRunLength},
                                          {33001, 256, GmImageJPEG2000}};
     const bool notCompressed = GmImageOn(profile, 26005);
-    int32_t mask = 0;
     std::vector<GAFilter> sources;
-    for (const SourceKey& source : kSources) {
-        if (!GmImageOn(profile, source.key)) continue;
-        mask |= source.mask;
-        sources.push_back(source.make());
-    }
+    int32_t mask = GmImageCollectSources(profile, kSources, sources);
     if (sources.empty() && !notCompressed) return;
     GAFilter target;
     switch (build::ReadInt(profile, 26201)) {
@@ -163,25 +173,15 @@ void GmImageColorFix(const GmProfile& profile, GmVisitorList& fixes) {
 
 void GmImageOneBitFix(const GmProfile& profile, GmVisitorList& fixes) {
     if (!GmImageOn(profile, 26006) || !build::FixesAllowed(profile) || !GmImageOn(profile, 26203)) return;
-    struct SourceKey {
-        int32_t key;
-        int32_t mask;
-        GAFilter (*make)();
-    };
-    static const SourceKey kSources[] = {{26007, 128, GmImageJBIG2},
+    static const GmImageSourceKey kSources[] = {{26007, 128, GmImageJBIG2},
                                          {26009, 16, GmImageZIP},
                                          {26010, 32, GmImageLZW},
                                          {26008, 4, GmImageCCITT},
                                          {26011, 64, GmImageRunLength}};
     const GAFilter extra = GmImageExtraFilter(profile);
     const bool notCompressed = GmImageOn(profile, 26012);
-    int32_t mask = 0;
     std::vector<GAFilter> sources;
-    for (const SourceKey& source : kSources) {
-        if (!GmImageOn(profile, source.key)) continue;
-        mask |= source.mask;
-        sources.push_back(source.make());
-    }
+    int32_t mask = GmImageCollectSources(profile, kSources, sources);
     // Not compressed: no filter, ASCII filters or an unknown one.
     if (notCompressed) mask |= 0x203;
     if (mask == 0) return;

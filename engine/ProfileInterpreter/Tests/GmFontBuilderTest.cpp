@@ -12,13 +12,12 @@
 namespace {
 
 using gmitest::Lines;
+using gmitest::Numbered;
+using gmitest::Selected;
 using gmitest::Settings;
-
-const char* const kFontOr = "GOVSelectOperator 1216 (3) level=1 signoff=0";
-const char* const kFontAnd = "GOVSelectOperator 1217 (4) level=1 signoff=0";
-const char* const kFontNot = "GOVSelectOperator 1218 (5) level=1 signoff=0";
-
-std::string FontSelect(const std::string& visitor) { return visitor + " level=1 signoff=0"; }
+using gmitest::kAnd;
+using gmitest::kNot;
+using gmitest::kOr;
 
 class GmFontBuilderTest : public gmitest::InterpreterTest {
 protected:
@@ -38,9 +37,9 @@ TEST_F(GmFontBuilderTest, FontNamesSubstituteWhereCheckAndFixAreOn) {
     int32_t result = GmProfileVisitorBuilder(table, &profile);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(GmDumpRunTable(table),
-              Lines({FontSelect("GOVSelectType -1 ([24])"),
+              Lines({Selected("GOVSelectType -1 ([24])"),
                      "GOVChangeSubstituteFont 1040 (\"Arial\" -> \"Helvetica\", \"Caf\xC3\xA9\" -> \"\") level=1 signoff=0",
-                     FontSelect("GOVSelectType -1 ([24])"), "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
+                     Selected("GOVSelectType -1 ([24])"), "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
                      "GOVCheckByFontName -1 (\"Times\") level=3 signoff=0",
                      "GOVCheckByFontName -1 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
     const auto* fix = dynamic_cast<const GOVChangeSubstituteFont*>(table.GetVisitors()[1]);
@@ -50,7 +49,7 @@ TEST_F(GmFontBuilderTest, FontNamesSubstituteWhereCheckAndFixAreOn) {
 
     // Fixes off: no substitution, the checks still.
     profile.SetSettingText(2000, GString("1"));
-    EXPECT_EQ(Build(&profile), Lines({FontSelect("GOVSelectType -1 ([24])"),
+    EXPECT_EQ(Build(&profile), Lines({Selected("GOVSelectType -1 ([24])"),
                                     "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
                                     "GOVCheckByFontName -1 (\"Times\") level=3 signoff=0",
                                     "GOVCheckByFontName -1 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
@@ -62,22 +61,22 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
                     {21003, "1"}, {21004, "1"}, {21005, "2"}, {21201, "1"}, {21202, "1"}, {21006, "1"}, {21007, "1"},
                     {21203, "1"}, {32000, "1"}, {21101, "1"}},
                    result),
-              Lines({FontSelect("GOVSelectOpenTypeEmbedded -1 (1)"), "GOVUnEmbedFont 1035 (0) level=1 signoff=0",
-                     FontSelect("GOVSelectFontCanBeEmulated -1 ()"), "GOVUnEmbedFont 1037 (1) level=1 signoff=0",
-                     FontSelect("GOVSelectFontEmbedded -1 (0)"), FontSelect("GOVSelectFontStandard14 -1 ()"), kFontNot, kFontAnd,
-                     FontSelect("GOVSelectFontCanBeEmulated -1 ()"), kFontNot, kFontAnd, FontSelect("GOVSelectInRegion -1 (4, 1, 1, 0)"),
-                     kFontAnd, FontSelect("GOVSelectParentContentObject -1 ()"), kFontOr,
+              Lines({Selected("GOVSelectOpenTypeEmbedded -1 (1)"), "GOVUnEmbedFont 1035 (0) level=1 signoff=0",
+                     Selected("GOVSelectFontCanBeEmulated -1 ()"), "GOVUnEmbedFont 1037 (1) level=1 signoff=0",
+                     Selected("GOVSelectFontEmbedded -1 (0)"), Selected("GOVSelectFontStandard14 -1 ()"), kNot, kAnd,
+                     Selected("GOVSelectFontCanBeEmulated -1 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+                     kAnd, Selected("GOVSelectParentContentObject -1 ()"), kOr,
                      "GOVChangeEmbedFont -1 (3, 1, 0) level=1 signoff=0",
-                     FontSelect("GOVSelectFontEmbedded -1 (1)"), FontSelect("GOVSelectFontSubsetted -1 ()"), kFontAnd,
-                     FontSelect("GOVSelectFontType -1 (3)"), kFontNot, kFontAnd, FontSelect("GOVSelectParentContentObject -1 ()"), kFontOr,
+                     Selected("GOVSelectFontEmbedded -1 (1)"), Selected("GOVSelectFontSubsetted -1 ()"), kAnd,
+                     Selected("GOVSelectFontType -1 (3)"), kNot, kAnd, Selected("GOVSelectParentContentObject -1 ()"), kOr,
                      "GOVChangeEmbedFont 1039 (2, 1, 0) level=1 signoff=0",
                      "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0",
-                     FontSelect("GOVSelectFontCanBeEmulated -1 ()"), "GOVCheckFontEmbedded 1183 (0, 0) level=2 signoff=0",
-                     FontSelect("GOVSelectFontEmbedded -1 (0)"), FontSelect("GOVSelectFontStandard14 -1 ()"), kFontNot, kFontAnd,
-                     FontSelect("GOVSelectFontCanBeEmulated -1 ()"), kFontNot, kFontAnd, FontSelect("GOVSelectInRegion -1 (4, 1, 1, 0)"),
-                     kFontAnd, "GOVCheckFontEmbedded 1180 (1, 0) level=3 signoff=0",
-                     FontSelect("GOVSelectFontEmbedded -1 (1)"), "GOVCheckFontComplSubset 1185 (0, 0) level=2 signoff=0",
-                     FontSelect("GOVSelectFontEmbedded -1 (1)"), FontSelect("GOVSelectFontType -1 (3)"), kFontAnd,
+                     Selected("GOVSelectFontCanBeEmulated -1 ()"), "GOVCheckFontEmbedded 1183 (0, 0) level=2 signoff=0",
+                     Selected("GOVSelectFontEmbedded -1 (0)"), Selected("GOVSelectFontStandard14 -1 ()"), kNot, kAnd,
+                     Selected("GOVSelectFontCanBeEmulated -1 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+                     kAnd, "GOVCheckFontEmbedded 1180 (1, 0) level=3 signoff=0",
+                     Selected("GOVSelectFontEmbedded -1 (1)"), "GOVCheckFontComplSubset 1185 (0, 0) level=2 signoff=0",
+                     Selected("GOVSelectFontEmbedded -1 (1)"), Selected("GOVSelectFontType -1 (3)"), kAnd,
                      "GOVCheckFontComplSubset 1184 (1, 1) level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
 }
@@ -85,21 +84,21 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
 TEST_F(GmFontBuilderTest, EmbeddingEdgeCases) {
     // Nothing excluded: the selection goes straight to the check.
     EXPECT_EQ(Dump({{1018, "1"}, {21001, "1"}}),
-              Lines({FontSelect("GOVSelectFontEmbedded -1 (0)"), "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
+              Lines({Selected("GOVSelectFontEmbedded -1 (0)"), "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
     // An unknown box: the media box in the fix and in the check, flag cleared.
     int32_t result = -1;
     EXPECT_EQ(Dump({{1018, "1"}, {21001, "1"}, {21004, "1"}, {21005, "7"}, {21201, "1"}}, result),
-              Lines({FontSelect("GOVSelectFontEmbedded -1 (0)"), FontSelect("GOVSelectInRegion -1 (1, 1, 1, 0)"), kFontAnd,
-                     FontSelect("GOVSelectParentContentObject -1 ()"), kFontOr,
-                     "GOVChangeEmbedFont 1034 (0, 1, 0) level=1 signoff=0", FontSelect("GOVSelectFontEmbedded -1 (0)"),
-                     FontSelect("GOVSelectInRegion -1 (1, 1, 1, 0)"), kFontAnd,
+              Lines({Selected("GOVSelectFontEmbedded -1 (0)"), Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
+                     Selected("GOVSelectParentContentObject -1 ()"), kOr,
+                     "GOVChangeEmbedFont 1034 (0, 1, 0) level=1 signoff=0", Selected("GOVSelectFontEmbedded -1 (0)"),
+                     Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
                      "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
     EXPECT_EQ(result, 2);
     // Subsetting a complete font.
     EXPECT_EQ(Dump({{1018, "1"}, {21006, "1"}, {21007, "0"}, {21203, "1"}}),
-              Lines({FontSelect("GOVSelectFontEmbedded -1 (1)"), FontSelect("GOVSelectFontSubsetted -1 ()"), kFontNot, kFontAnd,
-                     FontSelect("GOVSelectParentContentObject -1 ()"), kFontOr, "GOVChangeEmbedFont -1 (4, 1, 0) level=1 signoff=0",
-                     FontSelect("GOVSelectFontEmbedded -1 (1)"), "GOVCheckFontComplSubset 1184 (1, 0) level=2 signoff=0"}));
+              Lines({Selected("GOVSelectFontEmbedded -1 (1)"), Selected("GOVSelectFontSubsetted -1 ()"), kNot, kAnd,
+                     Selected("GOVSelectParentContentObject -1 ()"), kOr, "GOVChangeEmbedFont -1 (4, 1, 0) level=1 signoff=0",
+                     Selected("GOVSelectFontEmbedded -1 (1)"), "GOVCheckFontComplSubset 1184 (1, 0) level=2 signoff=0"}));
     // Fixes off: checks only.
     EXPECT_EQ(Dump({{1018, "1"}, {2000, "1"}, {34009, "1"}, {34203, "1"}}),
               Lines({"GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0"}));
@@ -112,7 +111,7 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
                     {18003, "1"}, {18004, "1"}, {34008, "9"}, {18005, "1"}, {18006, "1"}, {18007, "Acme"},
                     {18008, "1"}},
                    result),
-              Lines({FontSelect("GOVSelectType -1 ([24])"), "GOVCheckFontType 1131 (5, 1, 0) level=3 signoff=1",
+              Lines({Selected("GOVSelectType -1 ([24])"), "GOVCheckFontType 1131 (5, 1, 0) level=3 signoff=1",
                      "GOVCheckFontType 1129 (1, 0, 1) level=2 signoff=0",
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0",
                      "GOVCheckFontType 1130 (4, 1, 0) level=2 signoff=0",
@@ -127,7 +126,7 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
     } rows[] = {{"0", 7}, {"1", 6}, {"2", 3}};
     for (const auto& row : rows)
         EXPECT_EQ(Dump({{1015, "1"}, {18004, "1"}, {34008, row.restriction}}),
-                  Lines({FontSelect("GOVSelectType -1 ([24])"),
+                  Lines({Selected("GOVSelectType -1 ([24])"),
                          "GOVCheckFontType 1128 (" + std::to_string(row.type) + ", 1, 0) level=2 signoff=0"}))
             << row.restriction;
     EXPECT_EQ(Dump({{1015, "1"}}), "");
@@ -135,7 +134,7 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
 
 TEST_F(GmFontBuilderTest, FontStylesSelectTextObjects) {
     EXPECT_EQ(Dump({{1017, "1"}, {20000, "1"}, {20001, "1"}, {20002, "1"}, {20101, "1"}}),
-              Lines({FontSelect("GOVSelectType -1 ([25])"), "GOVCheckFontArtificial 1186 (1) level=2 signoff=0",
+              Lines({Selected("GOVSelectType -1 ([25])"), "GOVCheckFontArtificial 1186 (1) level=2 signoff=0",
                      "GOVCheckFontArtificial 1187 (2) level=3 signoff=0",
                      "GOVCheckFontArtificial 1188 (3) level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1017, "1"}}), "");
@@ -145,9 +144,9 @@ TEST_F(GmFontBuilderTest, FontStylesSelectTextObjects) {
 TEST_F(GmFontBuilderTest, FontCategoriesInTheirOrder) {
     EXPECT_EQ(Dump({{1015, "1"}, {1016, "1"}, {1017, "1"}, {1018, "1"}, {18002, "1"}, {19000, "1"},
                     {19001, "Symbol"}, {20000, "1"}, {34009, "1"}}),
-              Lines({FontSelect("GOVSelectType -1 ([24])"), "GOVCheckByFontName -1 (\"Symbol\") level=2 signoff=0",
-                     "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0", FontSelect("GOVSelectType -1 ([25])"),
-                     "GOVCheckFontArtificial 1186 (1) level=2 signoff=0", FontSelect("GOVSelectType -1 ([24])"),
+              Lines({Selected("GOVSelectType -1 ([24])"), "GOVCheckByFontName -1 (\"Symbol\") level=2 signoff=0",
+                     "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0", Selected("GOVSelectType -1 ([25])"),
+                     "GOVCheckFontArtificial 1186 (1) level=2 signoff=0", Selected("GOVSelectType -1 ([24])"),
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0"}));
 }
 

@@ -11,33 +11,24 @@
 namespace {
 
 using gmitest::Lines;
+using gmitest::Numbered;
+using gmitest::Selected;
 using gmitest::Settings;
+using gmitest::kAnd;
+using gmitest::kNot;
+using gmitest::kOr;
 using gmitest::kSelectAll;
 
-const char* const kImageOr = "GOVSelectOperator 1216 (3) level=1 signoff=0";
-const char* const kImageAnd = "GOVSelectOperator 1217 (4) level=1 signoff=0";
-const char* const kImageNot = "GOVSelectOperator 1218 (5) level=1 signoff=0";
-
-std::string ImageSelect(const std::string& visitor) { return visitor + " level=1 signoff=0"; }
-
-std::string ImageNumbered(const std::vector<std::vector<std::string>>& parts) {
-    std::string out;
-    int32_t n = 0;
-    for (const auto& part : parts)
-        for (const std::string& line : part) out += std::to_string(++n) + " " + line + "\n";
-    return out;
-}
-
-const std::vector<std::string> kGrayOrColor = {ImageSelect("GOVSelectImageType -1 (2)"),
-                                               ImageSelect("GOVSelectImageType -1 (3)"), kImageOr};
-const std::string kTextAndLineArt = ImageSelect("GOVSelectType -1 ([17, 21, 25])");
-const std::vector<std::string> kOneBit = {ImageSelect("GOVSelectImageType -1 (1)"), kTextAndLineArt, kImageOr};
-const std::vector<std::string> kColor = {ImageSelect("GOVSelectType -1 ([53])"),
-                                         ImageSelect("GOVSelectImageType -1 (1)"),
-                                         kImageNot,
-                                         kImageAnd,
+const std::vector<std::string> kGrayOrColor = {Selected("GOVSelectImageType -1 (2)"),
+                                               Selected("GOVSelectImageType -1 (3)"), kOr};
+const std::string kTextAndLineArt = Selected("GOVSelectType -1 ([17, 21, 25])");
+const std::vector<std::string> kOneBit = {Selected("GOVSelectImageType -1 (1)"), kTextAndLineArt, kOr};
+const std::vector<std::string> kColor = {Selected("GOVSelectType -1 ([53])"),
+                                         Selected("GOVSelectImageType -1 (1)"),
+                                         kNot,
+                                         kAnd,
                                          kTextAndLineArt,
-                                         kImageOr};
+                                         kOr};
 const std::string kDCT50 = "DCT(-1, 0, 0, 1, 50)";
 const std::string kFlate = "Flate(1, 1, 1, 8)";
 const std::string kCCITT = "CCITTFax(0, 0, 0, 1728, 0, 1, 0, 0)";
@@ -52,7 +43,7 @@ TEST_F(GmImageBuilderTest, CompressionChecksOfEveryFilter) {
     EXPECT_EQ(Dump({{1023, "1"}, {26000, "1"}, {26001, "1"}, {26002, "1"}, {26003, "1"}, {26004, "1"}, {33001, "1"},
                     {26005, "1"}, {26100, "1"}, {26006, "1"}, {26007, "1"}, {26008, "1"}, {26009, "1"}, {26010, "1"},
                     {26011, "1"}, {26012, "1"}, {26013, "1"}, {26014, "10.5"}}),
-              ImageNumbered({kGrayOrColor,
+              Numbered({kGrayOrColor,
                              {"GOVCheckImageFilters -1 (0x8) level=3 signoff=0",
                               "GOVCheckImageFilters -1 (0x20) level=3 signoff=0",
                               "GOVCheckImageFilters -1 (0x10) level=3 signoff=0",
@@ -60,7 +51,7 @@ TEST_F(GmImageBuilderTest, CompressionChecksOfEveryFilter) {
                               "GOVCheckImageFilters -1 (0x100) level=3 signoff=0",
                               "GOVCheckImageFilters -1 (0x80000287) level=3 signoff=0",
                               "GOVCheckImageFilters -1 (0x0) level=3 signoff=0",
-                              ImageSelect("GOVSelectImageType -1 (1)"),
+                              Selected("GOVSelectImageType -1 (1)"),
                               "GOVCheckImageFilters -1 (0x80) level=2 signoff=0",
                               "GOVCheckImageFilters -1 (0x20) level=2 signoff=0",
                               "GOVCheckImageFilters -1 (0x4) level=2 signoff=0",
@@ -86,8 +77,8 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixTargets) {
         EXPECT_EQ(Dump({{1023, "1"}, {26000, "1"}, {26001, "1"}, {26003, "1"}, {26200, "1"}, {26201, row.target},
                         {26202, row.quality}},
                        result),
-                  ImageNumbered({kGrayOrColor,
-                                 {ImageSelect("GOVSelectImageByFilterType -1 (0x18)"), kImageAnd,
+                  Numbered({kGrayOrColor,
+                                 {Selected("GOVSelectImageByFilterType -1 (0x18)"), kAnd,
                                   "GOVChangeImageCompression -1 (" + row.filter + ", " + row.filter +
                                       ", none, none, 1, 1, 0) from [" + kDCT50 + ", " + kFlate + "] level=1 signoff=0"},
                                  kGrayOrColor,
@@ -101,14 +92,14 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixTargets) {
 TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
     // Not compressed alone: the (empty) mask and the uncompressed selection.
     const Settings notCompressed{{1023, "1"}, {26000, "1"}, {26005, "1"}, {26200, "1"}, {26201, "1"}};
-    const std::vector<std::string> fix = {ImageSelect("GOVSelectImageByFilterType -1 (0x0)"),
-                                          ImageSelect("GOVSelectImageByFilterType -1 (0x0)"), kImageOr,
-                                          ImageSelect("GOVSelectImageByFilterType -1 (0x80000287)"), kImageOr,
-                                          kImageAnd};
+    const std::vector<std::string> fix = {Selected("GOVSelectImageByFilterType -1 (0x0)"),
+                                          Selected("GOVSelectImageByFilterType -1 (0x0)"), kOr,
+                                          Selected("GOVSelectImageByFilterType -1 (0x80000287)"), kOr,
+                                          kAnd};
     const std::vector<std::string> checks = {"GOVCheckImageFilters -1 (0x80000287) level=2 signoff=0",
                                              "GOVCheckImageFilters -1 (0x0) level=2 signoff=0"};
     EXPECT_EQ(Dump(notCompressed),
-              ImageNumbered({kGrayOrColor, fix,
+              Numbered({kGrayOrColor, fix,
                              {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
                               ", none, none, 1, 1, 0) from [] level=1 signoff=0"},
                              kGrayOrColor, checks}));
@@ -116,7 +107,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
     Settings ascii = notCompressed;
     ascii[3201] = "1";
     ascii[3009] = "1";
-    EXPECT_EQ(Dump(ascii), ImageNumbered({kGrayOrColor, fix,
+    EXPECT_EQ(Dump(ascii), Numbered({kGrayOrColor, fix,
                                           {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
                                            ", none, ASCII85Decode, 1, 1, 0) from [] level=1 signoff=0"},
                                           kGrayOrColor, checks}));
@@ -128,34 +119,34 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
 
 TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
     int32_t result = -1;
-    const std::vector<std::string> textAndPaths = {ImageSelect("GOVSelectType -1 ([25])"),
-                                                   ImageSelect("GOVSelectType -1 ([17, 21])"), kImageOr, kImageOr};
+    const std::vector<std::string> textAndPaths = {Selected("GOVSelectType -1 ([25])"),
+                                                   Selected("GOVSelectType -1 ([17, 21])"), kOr, kOr};
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26007, "1"}, {26008, "1"}, {26203, "1"}, {26204, "1"}}, result),
-              ImageNumbered({{ImageSelect("GOVSelectImageType -1 (1)"),
-                              ImageSelect("GOVSelectImageByFilterType -1 (0x84)"), kImageAnd},
+              Numbered({{Selected("GOVSelectImageType -1 (1)"),
+                              Selected("GOVSelectImageByFilterType -1 (0x84)"), kAnd},
                              textAndPaths,
                              {"GOVChangeImageCompression -1 (none, none, " + kCCITT + ", none, 0, 0, 1) from [JBIG2Decode, " +
                                   kCCITT + "] level=1 signoff=0",
-                              ImageSelect("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x80) level=2 signoff=0",
+                              Selected("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x80) level=2 signoff=0",
                               "GOVCheckImageFilters -1 (0x4) level=2 signoff=0"}}));
     EXPECT_EQ(result, 0);
     // Not compressed alone; an unknown target is CCITT and clears the flag.
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26012, "1"}, {26203, "1"}, {26204, "3"}, {2001, "1"}}, result),
-              ImageNumbered({{ImageSelect("GOVSelectImageType -1 (1)"),
-                              ImageSelect("GOVSelectImageByFilterType -1 (0x203)"),
-                              ImageSelect("GOVSelectImageByFilterType -1 (0x0)"), kImageOr, kImageAnd},
+              Numbered({{Selected("GOVSelectImageType -1 (1)"),
+                              Selected("GOVSelectImageByFilterType -1 (0x203)"),
+                              Selected("GOVSelectImageByFilterType -1 (0x0)"), kOr, kAnd},
                              textAndPaths,
                              {"GOVChangeImageCompression -1 (none, none, " + kCCITT +
                                   ", none, 0, 0, 1) from [] level=2 signoff=0",
-                              ImageSelect("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x0) level=2 signoff=0"}}));
+                              Selected("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x0) level=2 signoff=0"}}));
     EXPECT_EQ(result, 2);
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26203, "1"}, {26204, "0"}, {26009, "1"}, {2000, "0"}}),
-              ImageNumbered({{ImageSelect("GOVSelectImageType -1 (1)"),
-                              ImageSelect("GOVSelectImageByFilterType -1 (0x10)"), kImageAnd},
+              Numbered({{Selected("GOVSelectImageType -1 (1)"),
+                              Selected("GOVSelectImageByFilterType -1 (0x10)"), kAnd},
                              textAndPaths,
                              {"GOVChangeImageCompression -1 (none, none, " + kFlate + ", none, 0, 0, 1) from [" + kFlate +
                                   "] level=1 signoff=0",
-                              ImageSelect("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x10) level=2 signoff=0"}}));
+                              Selected("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x10) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26203, "1"}}), "");
 }
 
@@ -165,23 +156,23 @@ TEST_F(GmImageBuilderTest, ResolutionBandsByReportLevel) {
     const int32_t signOff = GmProfileBuild::SignOffKeyOf(25006);
     EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}, {25103, "1"},
                     {signOff, "1"}}),
-              ImageNumbered({kOneBit,
+              Numbered({kOneBit,
                              {"GOVCheckMaxEffectiveRes 1149 (3600, 2) level=3 signoff=1"},
                              kOneBit,
-                             {ImageSelect("GOVSelectByImageResolution -1 (3600, 1)"), kImageAnd,
+                             {Selected("GOVSelectByImageResolution -1 (3600, 1)"), kAnd,
                               "GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}}),
-              ImageNumbered({kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
+              Numbered({kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
     // Colour images below the minimum, with the band at level 3.
     EXPECT_EQ(Dump({{1022, "1"}, {25000, "1"}, {25001, "150"}, {38070, "1"}, {38071, "200"}, {25100, "1"}}),
-              ImageNumbered({kColor,
+              Numbered({kColor,
                              {"GOVCheckMinEffectiveRes 1150 (150, 1) level=3 signoff=0",
-                              ImageSelect("GOVSelectType -1 ([53])")},
+                              Selected("GOVSelectType -1 ([53])")},
                              kOneBit,
-                             {kImageNot, kImageAnd, ImageSelect("GOVSelectByImageResolution -1 (150, 6)"), kImageAnd,
+                             {kNot, kAnd, Selected("GOVSelectByImageResolution -1 (150, 6)"), kAnd,
                               "GOVCheckMinEffectiveRes 1150 (200, 1) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1022, "1"}, {25004, "1"}, {25005, "550"}}),
-              ImageNumbered({kOneBit, {"GOVCheckMinEffectiveRes 1148 (550, 2) level=2 signoff=0"}}));
+              Numbered({kOneBit, {"GOVCheckMinEffectiveRes 1148 (550, 2) level=2 signoff=0"}}));
 }
 
 TEST_F(GmImageBuilderTest, DownsamplingThresholdsAndMethods) {
@@ -197,7 +188,7 @@ TEST_F(GmImageBuilderTest, DownsamplingThresholdsAndMethods) {
         EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}, {25203, "1"},
                         {25204, "1200"}, {40000, row.method}, {38079, row.onlyAbove}},
                        result),
-                  ImageNumbered({kOneBit,
+                  Numbered({kOneBit,
                                  {"GOVChangeImageResolution -1 (" + std::to_string(row.code) + ", 1200, 1, " +
                                   std::to_string(row.threshold) + ") level=1 signoff=0"},
                                  kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}))
@@ -206,11 +197,11 @@ TEST_F(GmImageBuilderTest, DownsamplingThresholdsAndMethods) {
     }
     // Colour: 40001 = 9 resamples; an absent target is built as 0 dpi.
     EXPECT_EQ(Dump({{1022, "1"}, {25002, "1"}, {25003, "450"}, {25200, "1"}, {40001, "9"}}),
-              ImageNumbered({kColor, {"GOVChangeImageResolution -1 (0, 0, 1, 450) level=1 signoff=0"}, kColor,
+              Numbered({kColor, {"GOVChangeImageResolution -1 (0, 0, 1, 450) level=1 signoff=0"}, kColor,
                              {"GOVCheckMaxEffectiveRes 1151 (450, 1) level=2 signoff=0"}}));
     // The fix needs its check.
     EXPECT_EQ(Dump({{1022, "1"}, {25203, "1"}, {25004, "1"}, {25005, "550"}}),
-              ImageNumbered({kOneBit, {"GOVCheckMinEffectiveRes 1148 (550, 2) level=2 signoff=0"}}));
+              Numbered({kOneBit, {"GOVCheckMinEffectiveRes 1148 (550, 2) level=2 signoff=0"}}));
 }
 
 TEST_F(GmImageBuilderTest, AlternatesAndBitDepth) {
@@ -221,7 +212,7 @@ TEST_F(GmImageBuilderTest, AlternatesAndBitDepth) {
     for (const auto& row : rows) {
         int32_t result = -1;
         EXPECT_EQ(Dump({{1022, "1"}, {25008, "1"}, {25206, "1"}, {25207, row.keep}, {31016, "1"}, {33000, "1"}}, result),
-                  Lines({ImageSelect("GOVSelectImageAlternates -1 (1)"),
+                  Lines({Selected("GOVSelectImageAlternates -1 (1)"),
                          "GOVChangeRemoveAlternates -1 (" + std::to_string(row.code) + ") level=1 signoff=0",
                          "GOVCheckImageAlternates -1 (1) level=2 signoff=0", kSelectAll,
                          "GOVCheckBitsPerChannel -1 (16) level=2 signoff=0"}))
@@ -236,16 +227,16 @@ TEST_F(GmImageBuilderTest, ImagePositionChecks) {
     const std::string reset = "GOVResetReportContext 4327 () level=1 signoff=0";
     EXPECT_EQ(Dump({{1021, "1"}, {24000, "1"}, {24001, "1"}, {24002, "3"}, {24003, "1"}, {24004, "1"}, {24005, "1"},
                     {24006, "1"}, {24007, "5"}, {24101, "1"}}),
-              Lines({ImageSelect("GOVSelectType -1 ([53])"), ImageSelect("GOVSetReportContext 4326 (4301118)"),
+              Lines({Selected("GOVSelectType -1 ([53])"), Selected("GOVSetReportContext 4326 (4301118)"),
                      "GOVCheckRotated 1124 (3, 1) level=2 signoff=0", reset,
-                     ImageSelect("GOVSetReportContext 4326 (4301119)"), "GOVCheckSkewed 1125 () level=3 signoff=0", reset,
-                     ImageSelect("GOVSetReportContext 4326 (4301120)"), "GOVCheckFlipped 1127 () level=2 signoff=0",
+                     Selected("GOVSetReportContext 4326 (4301119)"), "GOVCheckSkewed 1125 () level=3 signoff=0", reset,
+                     Selected("GOVSetReportContext 4326 (4301120)"), "GOVCheckFlipped 1127 () level=2 signoff=0",
                      reset, "GOVCheckXYScalingDifference 1126 (5) level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1021, "1"}, {24000, "1"}, {24002, "3"}}),
-              Lines({ImageSelect("GOVSelectType -1 ([53])"), ImageSelect("GOVSetReportContext 4326 (4301118)"),
+              Lines({Selected("GOVSelectType -1 ([53])"), Selected("GOVSetReportContext 4326 (4301118)"),
                      "GOVCheckRotated 1124 (0, 0) level=2 signoff=0", reset}));
     EXPECT_EQ(Dump({{1021, "1"}, {24005, "1"}, {24007, "5"}}),
-              Lines({ImageSelect("GOVSelectType -1 ([53])"), "GOVCheckXYScalingDifference 1126 (0) level=2 signoff=0"}));
+              Lines({Selected("GOVSelectType -1 ([53])"), "GOVCheckXYScalingDifference 1126 (0) level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1021, "1"}, {24002, "3"}}), "");
 }
 

@@ -11,14 +11,15 @@
 namespace {
 
 using gmitest::Lines;
+using gmitest::Numbered;
+using gmitest::Selected;
 using gmitest::Settings;
+using gmitest::kAnd;
+using gmitest::kNot;
+using gmitest::kOr;
 using gmitest::kSelectAll;
 
-const char* const kTextOr = "GOVSelectOperator 1216 (3) level=1 signoff=0";
-const char* const kTextAnd = "GOVSelectOperator 1217 (4) level=1 signoff=0";
 const char* const kTextObjects = "GOVSelectType -1 ([25]) level=1 signoff=0";
-
-std::string TextSelect(const std::string& visitor) { return visitor + " level=1 signoff=0"; }
 
 // A fill (1) or stroke (2) colour that counts as black or as white, joined
 // with the text selection before it.
@@ -27,41 +28,33 @@ std::vector<std::string> ColorSelection(bool black, int32_t part) {
     const std::string fill = part == 1 ? "" : "-1, ";
     const std::string rest = part == 1 ? ", -1, -1" : ", -1";
     auto space = [&](const char* code) {
-        return TextSelect("GOVSelectByColorSpace 2104 (" + fill + code + rest + ")");
+        return Selected("GOVSelectByColorSpace 2104 (" + fill + code + rest + ")");
     };
     std::vector<std::string> lines;
     if (black) {
-        lines = {TextSelect("GOVSelectColorRange 1229 (0, 1, 0, 1, 0, 1, 0.97, 1, " + p + ", 0)"),
-                 TextSelect("GOVSelectColorRange 1229 (0, 0.03, " + p + ", 520)"), kTextOr,
-                 TextSelect("GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, " + p + ", 513)"), kTextOr,
-                 TextSelect("GOVSelectColorRange 1229 (0.97, 1, " + p + ", 0, 3, \"\")"), kTextOr,
-                 TextSelect("GOVSelectColorRange 1229 (0, 1, 0, 1, 0, 1, 0.97, 1, " + p + ", 1)"), kTextOr};
+        lines = {Selected("GOVSelectColorRange 1229 (0, 1, 0, 1, 0, 1, 0.97, 1, " + p + ", 0)"),
+                 Selected("GOVSelectColorRange 1229 (0, 0.03, " + p + ", 520)"), kOr,
+                 Selected("GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, " + p + ", 513)"), kOr,
+                 Selected("GOVSelectColorRange 1229 (0.97, 1, " + p + ", 0, 3, \"\")"), kOr,
+                 Selected("GOVSelectColorRange 1229 (0, 1, 0, 1, 0, 1, 0.97, 1, " + p + ", 1)"), kOr};
     } else {
-        lines = {kTextObjects, TextSelect("GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, 0, 0.03, " + p + ", 0)"),
-                 TextSelect("GOVSelectColorRange 1229 (0.97, 1, " + p + ", 520)"), kTextOr,
-                 TextSelect("GOVSelectColorRange 1229 (0.97, 1, 0.97, 1, 0.97, 1, " + p + ", 513)"), kTextOr,
-                 TextSelect("GOVSelectColorRange 1229 (0, 0.03, " + p + ", 1, 4, \"\")"), kTextOr,
-                 TextSelect("GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, 0, 0.03, " + p + ", 1)"), kTextOr};
+        lines = {kTextObjects, Selected("GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, 0, 0.03, " + p + ", 0)"),
+                 Selected("GOVSelectColorRange 1229 (0.97, 1, " + p + ", 520)"), kOr,
+                 Selected("GOVSelectColorRange 1229 (0.97, 1, 0.97, 1, 0.97, 1, " + p + ", 513)"), kOr,
+                 Selected("GOVSelectColorRange 1229 (0, 0.03, " + p + ", 1, 4, \"\")"), kOr,
+                 Selected("GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, 0, 0.03, " + p + ", 1)"), kOr};
     }
-    for (const std::string& line : {space("4"), space("3"), std::string(kTextOr), space("6"), std::string(kTextOr), space("5"),
-                                    std::string(kTextOr)})
+    for (const std::string& line : {space("4"), space("3"), std::string(kOr), space("6"), std::string(kOr), space("5"),
+                                    std::string(kOr)})
         lines.push_back(line);
     lines.push_back(black ? "GOVSelectColorRange 1229 (0, 0.03, 0, 0.03, 0, 0.03, " + p +
                                 ", 513) CheckConvertedValues level=1 signoff=0"
                           : "GOVSelectColorRange 1229 (0.97, 1, 0.97, 1, 0.97, 1, " + p +
                                 ", 513) CheckConvertedValues level=1 signoff=0");
-    lines.push_back(kTextAnd);
-    lines.push_back(kTextOr);
-    lines.push_back(kTextAnd);
+    lines.push_back(kAnd);
+    lines.push_back(kOr);
+    lines.push_back(kAnd);
     return lines;
-}
-
-std::string Numbered(const std::vector<std::vector<std::string>>& parts) {
-    std::string out;
-    int32_t n = 0;
-    for (const auto& part : parts)
-        for (const std::string& line : part) out += std::to_string(++n) + " " + line + "\n";
-    return out;
 }
 
 // The overprint check of one part in its report context.
@@ -83,7 +76,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
                     result),
               Lines({kTextObjects, "GOVRemoveInvisible -1 () level=1 signoff=0", kSelectAll,
                      "GOVCheckTextPointSize 1121 (5.5, 1, -1) level=2 signoff=0", kSelectAll,
-                     TextSelect("GOVSelectNumOfColorPlates -1 (5, 0)"),
+                     Selected("GOVSelectNumOfColorPlates -1 (5, 0)"),
                      "GOVCheckTextPointSize 1147 (8, 3, 0) level=3 signoff=0", kTextObjects,
                      "GOVCheckInvisible -1 () level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
@@ -96,7 +89,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
 
 TEST_F(GmTextBuilderTest, BlackTextCheckSelectsByPointSizeTwice) {
     const std::string level = "level=3 signoff=0";
-    const std::string size = TextSelect("GOVSelectTextPointSize -1 (2, 12.5)");
+    const std::string size = Selected("GOVSelectTextPointSize -1 (2, 12.5)");
     GOVTable table;
     GmProfileVisitorBuilder(table, &Profile({{1019, "1"}, {22005, "1"}, {22006, "1"}, {22007, "12.5"}, {22200, "1"},
                                              {2000, "1"}, {22102, "1"}}));
@@ -115,11 +108,11 @@ TEST_F(GmTextBuilderTest, BlackTextCheckSelectsByPointSizeTwice) {
 TEST_F(GmTextBuilderTest, BlackTextFixReplacesTheCheck) {
     EXPECT_EQ(Dump({{1019, "1"}, {22005, "1"}, {22200, "1"}}),
               Numbered({{kSelectAll, kTextObjects}, ColorSelection(true, 1),
-                        {TextSelect("GOVSelectByOverprint -1 (0, 999)"), kTextAnd,
+                        {Selected("GOVSelectByOverprint -1 (0, 999)"), kAnd,
                          "GOVChangeOverprint 1016 (2, 999, 2) level=1 signoff=0",
                          "GOVChangeOptOnAllSeps -1 (1, 0) level=1 signoff=0", kTextObjects},
                         ColorSelection(true, 2),
-                        {TextSelect("GOVSelectByOverprint -1 (999, 0)"), kTextAnd,
+                        {Selected("GOVSelectByOverprint -1 (999, 0)"), kAnd,
                          "GOVChangeOverprint 1016 (999, 2, 2) level=1 signoff=0",
                          "GOVChangeOptOnAllSeps -1 (0, 1) level=1 signoff=0"}}));
 }

@@ -1,5 +1,7 @@
 #include "GOVDeclaredVisitors.h"
 
+#include <cstdio>
+
 #include "GOVChangeEmbedFont.h"
 #include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
@@ -132,6 +134,12 @@ std::string GOVChangeImageCompression::DescribeArguments() const {
     out += ") from [";
     for (size_t i = 0; i < fSourceFilters.size(); ++i) out += (i ? ", " : "") + DescribeFilter(fSourceFilters[i]);
     return out + "]";
+}
+
+std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%X", static_cast<unsigned>(mask));
+    return text;
 }
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {

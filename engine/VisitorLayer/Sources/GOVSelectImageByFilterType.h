@@ -4,10 +4,10 @@
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "GOVDeclaredVisitor.h"
+#include "GOVDeclaredVisitors.h"
 
 class GOVSelectImageByFilterType : public GOVDeclaredVisitor {
 public:
@@ -17,8 +17,6 @@ public:
     int32_t GetFilterMask() const { return GetInteger(0); }
     // The mask in hexadecimal, as its bits are read.
     std::string DescribeArguments() const override {
-        char text[24];
-        std::snprintf(text, sizeof(text), "(0x%X)", static_cast<unsigned>(GetFilterMask()));
-        return text;
+        return "(" + GOVDeclaredVisitors::DescribeFilterMask(GetFilterMask()) + ")";
     }
 };
