@@ -34,4 +34,26 @@ void BuildSecurity(GmProfile& profile, GmVisitorList& checks);
 // count) itself. The fixes of all three come before their checks.
 void BuildPageGeometry(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 
+// Fonts: names (switch 1016), embedding (1018), styles (1017) and types
+// (1015), called in that order.
+void BuildFontNames(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildFontEmbedding(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildFontStyles(GmProfile& profile, GmVisitorList& checks);
+void BuildFontTypes(GmProfile& profile, GmVisitorList& checks);
+
+// Text (switch 1019): the invisible-text fix among the early fixes; later
+// the small-text checks, black and white text overprint, and the
+// invisible-text check.
+void BuildInvisibleTextFix(GmProfile& profile, GmVisitorList& fixes);
+void BuildTextChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Images: compression (switch 1023; the fixes among the fixes, the checks
+// after the document format), alternates and resolution (1022), position
+// (1021).
+void BuildImageCompressionFixes(GmProfile& profile, GmVisitorList& fixes);
+void BuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks);
+void BuildImageAlternatesFix(GmProfile& profile, GmVisitorList& fixes);
+void BuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildImagePosition(GmProfile& profile, GmVisitorList& checks);
+
 }  // namespace GmCategoryBuilders

@@ -97,10 +97,56 @@ void GmBuildSecurity(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, 
     GmCategoryBuilders::BuildSecurity(profile, checks);
 }
 
+// Fonts, text and images.
+void GmBuildInvisibleTextFix(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildInvisibleTextFix(profile, fixes);
+}
+void GmBuildFontNames(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildFontNames(profile, checks, fixes);
+}
+void GmBuildFontEmbedding(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildFontEmbedding(profile, checks, fixes);
+}
+void GmBuildFontStyles(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildFontStyles(profile, checks);
+}
+void GmBuildFontTypes(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildFontTypes(profile, checks);
+}
+void GmBuildImageAlternatesFix(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildImageAlternatesFix(profile, fixes);
+}
+void GmBuildTextChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildTextChecks(profile, checks, fixes);
+}
+void GmBuildImageCompressionFixes(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildImageCompressionFixes(profile, fixes);
+}
+void GmBuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildImageResolution(profile, checks, fixes);
+}
+void GmBuildImagePosition(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildImagePosition(profile, checks);
+}
+void GmBuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildImageCompressionChecks(profile, checks);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
+    {{1019, 0}, false, GmBuildInvisibleTextFix},
     {{0, 0}, false, GmBuildPageGeometry},
+    {{1016, 0}, false, GmBuildFontNames},
+    {{1018, 0}, false, GmBuildFontEmbedding},
+    {{1017, 0}, false, GmBuildFontStyles},
+    {{1015, 0}, false, GmBuildFontTypes},
+    {{1022, 0}, false, GmBuildImageAlternatesFix},
+    {{1019, 0}, false, GmBuildTextChecks},
+    {{1023, 0}, false, GmBuildImageCompressionFixes},
+    {{1022, 0}, false, GmBuildImageResolution},
+    {{1021, 0}, false, GmBuildImagePosition},
     {{1000, 0}, false, GmBuildDocumentFormat},
+    {{1023, 0}, false, GmBuildImageCompressionChecks},
     {{1001, 0}, false, GmBuildDocumentInformation},
     {{1002, 0}, false, GmBuildSecurity},
     {{1034, 0}, false, GmBuildListsAfter},

@@ -33,11 +33,28 @@ using Settings = std::map<int32_t, std::string>;
 // The dump line of the "Select all" operator as the builders make it.
 const char* const kSelectAll = "GOVSelectOperator 1215 (1) level=1 signoff=0";
 
+// The dump lines of the select operators OR, AND and NOT.
+const char* const kOr = "GOVSelectOperator 1216 (3) level=1 signoff=0";
+const char* const kAnd = "GOVSelectOperator 1217 (4) level=1 signoff=0";
+const char* const kNot = "GOVSelectOperator 1218 (5) level=1 signoff=0";
+
+// The dump line of a selection: no level, no sign-off.
+inline std::string Selected(const std::string& visitor) { return visitor + " level=1 signoff=0"; }
+
 // Dump lines numbered from 1.
 inline std::string Lines(std::initializer_list<std::string> lines) {
     std::string out;
     int32_t n = 0;
     for (const std::string& line : lines) out += std::to_string(++n) + " " + line + "\n";
+    return out;
+}
+
+// Groups of dump lines, numbered from 1 through all of them.
+inline std::string Numbered(const std::vector<std::vector<std::string>>& groups) {
+    std::string out;
+    int32_t n = 0;
+    for (const auto& group : groups)
+        for (const std::string& line : group) out += std::to_string(++n) + " " + line + "\n";
     return out;
 }
 

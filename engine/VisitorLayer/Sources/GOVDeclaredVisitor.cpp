@@ -17,7 +17,8 @@
 namespace {
 
 void GOVDeclaredRegister() {
-    const std::vector<GOVisitorBase*> prototypes = GOVDeclaredVisitors::MakePrototypes();
+    std::vector<GOVisitorBase*> prototypes = GOVDeclaredVisitors::MakePrototypes();
+    for (GOVisitorBase* graphics : GOVDeclaredVisitors::MakeGraphicsPrototypes()) prototypes.push_back(graphics);
     size_t next = 0;
     try {
         for (; next < prototypes.size(); ++next) GOVRegistry::RegisterPrototype(prototypes[next]);

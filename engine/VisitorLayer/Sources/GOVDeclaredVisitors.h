@@ -1,6 +1,8 @@
 #pragma once
 // The prototypes of the declared actions (see GOVDeclaredVisitor), one per
 // identity, with neutral arguments.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 class GOVisitorBase;
@@ -9,5 +11,9 @@ namespace GOVDeclaredVisitors {
 
 // New prototypes, owned by the caller.
 std::vector<GOVisitorBase*> MakePrototypes();
+// Those of the graphics, font and image actions.
+std::vector<GOVisitorBase*> MakeGraphicsPrototypes();
+// A filter mask in hexadecimal, as its bits are read.
+std::string DescribeFilterMask(int32_t mask);
 
 }  // namespace GOVDeclaredVisitors

@@ -1,0 +1,120 @@
+// The font, text and image actions that profiles name and this build only
+// declares: registered under their identities, cloned and stored with their
+// arguments, and failing when they meet a document.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GAFlateFilterImp.h"
+#include "GException.h"
+#include "GOTypeSet.h"
+#include "GOVChangeImageCompression.h"
+#include "GOVChangeSubstituteFont.h"
+#include "GOVCheckFontType.h"
+#include "GOVCheckTextPointSize.h"
+#include "GOVRegistry.h"
+#include "GOVSelectColorRange.h"
+#include "GOVSelectType.h"
+#include "GOValueDict.h"
+#include "GmInterpreterTestSupport.h"
+
+namespace {
+
+class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
+
+TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
+    const struct {
+        int32_t identity;
+        const char* name;
+        int32_t family;
+    } rows[] = {
+        {1035, "GOVUnEmbedFont", 1},         {1037, "GOVUnEmbedFont", 1},          {1034, "GOVChangeEmbedFont", 1},
+        {1036, "GOVChangeEmbedFont", 1},     {1039, "GOVChangeEmbedFont", 1},      {1180, "GOVCheckFontEmbedded", 2},
+        {1181, "GOVCheckFontEmbedded", 2},   {1182, "GOVCheckFontEmbedded", 2},    {1183, "GOVCheckFontEmbedded", 2},
+        {1184, "GOVCheckFontComplSubset", 2}, {1185, "GOVCheckFontComplSubset", 2}, {1128, "GOVCheckFontType", 2},
+        {1129, "GOVCheckFontType", 2},       {1130, "GOVCheckFontType", 2},        {1131, "GOVCheckFontType", 2},
+        {1132, "GOVCheckFontType", 2},       {1186, "GOVCheckFontArtificial", 2},  {1187, "GOVCheckFontArtificial", 2},
+        {1188, "GOVCheckFontArtificial", 2}, {1121, "GOVCheckTextPointSize", 2},   {1122, "GOVCheckTextPointSize", 2},
+        {1147, "GOVCheckTextPointSize", 2},  {2104, "GOVSelectByColorSpace", 4},   {1229, "GOVSelectColorRange", 4},
+        {1016, "GOVChangeOverprint", 1},     {1017, "GOVChangeOverprint", 1},      {1003, "GOVChangeOverprint", 1},
+        {1148, "GOVCheckMinEffectiveRes", 2}, {1150, "GOVCheckMinEffectiveRes", 2}, {1149, "GOVCheckMaxEffectiveRes", 2},
+        {1151, "GOVCheckMaxEffectiveRes", 2}, {1124, "GOVCheckRotated", 2},        {1125, "GOVCheckSkewed", 2},
+        {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},    {1040, "GOVChangeSubstituteFont", 1},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
+        ASSERT_TRUE(made) << row.identity;
+        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
+        ASSERT_TRUE(declared) << row.identity;
+        EXPECT_STREQ(declared->GetClassName(), row.name) << row.identity;
+        EXPECT_EQ(made->GetIdentityCode(), row.identity);
+        EXPECT_EQ(made->GetFamily(), row.family) << row.identity;
+    }
+}
+
+TEST_F(GmGraphicsDeclaredTest, IdentitiesFollowTheArguments) {
+    const struct {
+        int32_t type;
+        int32_t identity;
+    } types[] = {{1, 1129}, {2, 1132}, {3, 1128}, {4, 1130}, {5, 1131}, {6, 1128}, {7, 1128}, {8, -1}};
+    for (const auto& row : types) EXPECT_EQ(GOVCheckFontType(row.type, 0, 0).GetIdentityCode(), row.identity);
+    EXPECT_EQ(GOVCheckTextPointSize(5, 1, -1).GetIdentityCode(), 1121);
+    EXPECT_EQ(GOVCheckTextPointSize(5, 3, 2).GetIdentityCode(), 1147);
+}
+
+// Names go to the fix in the platform encoding and survive a clone and
+// the stored form.
+TEST_F(GmGraphicsDeclaredTest, SubstitutionTableSurvivesCloneAndStorage) {
+    const GOVChangeSubstituteFont::RemapTable table{{"Caf\xE9", "Arial"}, {"Times", ""}};
+    GOVChangeSubstituteFont fix(table);
+    fix.SetLevel(3);
+    std::unique_ptr<GOVisitorBase> copy(fix.Clone());
+    EXPECT_EQ(GmDumpVisitor(*copy),
+              "GOVChangeSubstituteFont 1040 (\"Caf\xC3\xA9\" -> \"Arial\", \"Times\" -> \"\") level=3 signoff=0");
+
+    GOValueDict stored = NewValues();
+    fix.SaveIdentity(stored);
+    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(1040));
+    ASSERT_TRUE(loaded);
+    loaded->LoadIdentity(stored);
+    EXPECT_EQ(dynamic_cast<GOVChangeSubstituteFont&>(*loaded).GetRemapTable(), table);
+}
+
+TEST_F(GmGraphicsDeclaredTest, CompressionFixClonesShareItsFilters) {
+    const GAFilter zip(new GAFlateFilterImp(1, 1, 1, 8));
+    GOVChangeImageCompression fix(zip, zip, GAFilter(), GAFilter(), 1, 1, 0);
+    fix.SetSourceFilters({zip});
+    std::unique_ptr<GOVisitorBase> copy(fix.Clone());
+    auto& cloned = dynamic_cast<GOVChangeImageCompression&>(*copy);
+    EXPECT_EQ(cloned.GetColorFilter().GetImp(), zip.GetImp());
+    ASSERT_EQ(cloned.GetSourceFilters().size(), 1u);
+    EXPECT_EQ(GmDumpVisitor(cloned),
+              "GOVChangeImageCompression -1 (Flate(1, 1, 1, 8), Flate(1, 1, 1, 8), none, none, 1, 1, 0) from "
+              "[Flate(1, 1, 1, 8)] level=1 signoff=0");
+}
+
+TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
+    GOTypeSet kinds(21);
+    kinds |= GOTypeSet(17);
+    EXPECT_EQ(GmDumpVisitor(GOVSelectType(kinds)), "GOVSelectType -1 ([17, 21]) level=1 signoff=0");
+    GOVSelectColorRange range(0, 0.03, 0, 0.03, 0, 0.03, 1, 513);
+    range.SetCheckConvertedValues(true);
+    std::unique_ptr<GOVisitorBase> copy(range.Clone());
+    EXPECT_TRUE(dynamic_cast<GOVSelectColorRange&>(*copy).GetCheckConvertedValues());
+}
+
+TEST_F(GmGraphicsDeclaredTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
+    GOVSelectType select{GOTypeSet(25)};
+    GOVChangeSubstituteFont fix(GOVChangeSubstituteFont::RemapTable{{"A", "B"}});
+    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select, &fix}) {
+        try {
+            visitor->VisitDocument(fDocument);
+            ADD_FAILURE() << visitor->GetClassName();
+        } catch (const GCustomException& failure) {
+            EXPECT_EQ(failure.GetID(), GOVDeclaredVisitor::kNotAvailableMessage);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,184 @@
+#include "GOVDeclaredVisitors.h"
+
+#include <cstdio>
+
+#include "GOVChangeEmbedFont.h"
+#include "GOVChangeImageCompression.h"
+#include "GOVChangeImageResolution.h"
+#include "GOVChangeOptOnAllSeps.h"
+#include "GOVChangeOverprint.h"
+#include "GOVChangeRemoveAlternates.h"
+#include "GOVChangeSubstituteFont.h"
+#include "GOVCheckBitsPerChannel.h"
+#include "GOVCheckByFontName.h"
+#include "GOVCheckCityFonts.h"
+#include "GOVCheckFlipped.h"
+#include "GOVCheckFontArtificial.h"
+#include "GOVCheckFontComplSubset.h"
+#include "GOVCheckFontEmbedded.h"
+#include "GOVCheckFontType.h"
+#include "GOVCheckFontVendor.h"
+#include "GOVCheckImageAlternates.h"
+#include "GOVCheckImageCompression.h"
+#include "GOVCheckImageFilters.h"
+#include "GOVCheckInvisible.h"
+#include "GOVCheckMaxEffectiveRes.h"
+#include "GOVCheckMinEffectiveRes.h"
+#include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckOverprint.h"
+#include "GOVCheckRotated.h"
+#include "GOVCheckSkewed.h"
+#include "GOVCheckTextPointSize.h"
+#include "GOVCheckXYScalingDifference.h"
+#include "GOVRemoveInvisible.h"
+#include "GOVSelectByColorSpace.h"
+#include "GOVSelectByImageResolution.h"
+#include "GOVSelectByOverprint.h"
+#include "GOVSelectColorRange.h"
+#include "GOVSelectFontCanBeEmulated.h"
+#include "GOVSelectFontEmbedded.h"
+#include "GOVSelectFontStandard14.h"
+#include "GOVSelectFontSubsetted.h"
+#include "GOVSelectFontType.h"
+#include "GOVSelectImageAlternates.h"
+#include "GOVSelectImageByFilterType.h"
+#include "GOVSelectImageType.h"
+#include "GOVSelectInRegion.h"
+#include "GOVSelectNumOfColorPlates.h"
+#include "GOVSelectOpenTypeEmbedded.h"
+#include "GOVSelectParentContentObject.h"
+#include "GOVSelectTextPointSize.h"
+#include "GOVSelectType.h"
+#include "GOVUnEmbedFont.h"
+#include "GADCTFilterImp.h"
+#include "GACCITTFilterImp.h"
+#include "GAFilterImp.h"
+#include "GAFlateFilterImp.h"
+#include "GAJPXFilterImp.h"
+#include "GALZWFilterImp.h"
+#include "GOValueDict.h"
+#include "GPlatformEncoding.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+
+namespace {
+
+std::string GOVSubstituteAsUTF8(const std::string& platformText) {
+    return GString(platformText, GPlatformEncoding::Default()).ToStdString(GUTF8Encoding::Instance());
+}
+
+}  // namespace
+
+void GOVChangeSubstituteFont::SaveParameters(GOValueDict& stored) {
+    stored.PutLong(0, static_cast<int32_t>(fRemapTable.size()));
+    int32_t key = 1;
+    for (const auto& pair : fRemapTable) {
+        stored.PutString(key++, GString(pair.first, GPlatformEncoding::Default()));
+        stored.PutString(key++, GString(pair.second, GPlatformEncoding::Default()));
+    }
+}
+
+void GOVChangeSubstituteFont::LoadParameters(const GOValueDict& stored) {
+    int32_t count = 0;
+    if (!stored.GetLong(0, count) || count < 0) return;
+    RemapTable loaded;
+    for (int32_t i = 0; i < count; ++i) {
+        GString name, substitute;
+        // A pair that is not all there ends the table.
+        if (!stored.GetString(1 + 2 * i, name) || !stored.GetString(2 + 2 * i, substitute)) break;
+        loaded[name.ToStdString(GPlatformEncoding::Default())] = substitute.ToStdString(GPlatformEncoding::Default());
+    }
+    fRemapTable.swap(loaded);
+}
+
+std::string GOVChangeSubstituteFont::DescribeArguments() const {
+    std::string out = "(";
+    for (const auto& pair : fRemapTable) {
+        if (out.size() > 1) out += ", ";
+        out += "\"" + GOVSubstituteAsUTF8(pair.first) + "\" -> \"" + GOVSubstituteAsUTF8(pair.second) + "\"";
+    }
+    return out + ")";
+}
+
+std::string GOVChangeImageCompression::DescribeFilter(const GAFilter& filter) {
+    using std::to_string;
+    GAFilterImp* imp = filter.GetImp();
+    if (!imp) return "none";
+    if (GADCTFilterImp* dct = imp->AsDCTFilter())
+        return "DCT(" + to_string(dct->GetColorTransform()) + ", " + to_string(dct->GetColumns()) + ", " +
+               to_string(dct->GetRows()) + ", " + to_string(dct->GetColors()) + ", " + to_string(dct->GetQuality()) + ")";
+    if (GAFlateFilterImp* flate = imp->AsFlateFilter())
+        return "Flate(" + to_string(flate->GetPredictor()) + ", " + to_string(flate->GetColumns()) + ", " +
+               to_string(flate->GetColors()) + ", " + to_string(flate->GetBitsPerComponent()) + ")";
+    if (GALZWFilterImp* lzw = imp->AsLZWFilter())
+        return "LZW(" + to_string(lzw->GetPredictor()) + ", " + to_string(lzw->GetColors()) + ", " +
+               to_string(lzw->GetBitsPerComponent()) + ", " + to_string(lzw->GetColumns()) + ", " +
+               to_string(lzw->GetEarlyChange()) + ")";
+    if (GACCITTFilterImp* fax = imp->AsCCITTFilter())
+        return "CCITTFax(" + to_string(fax->GetK()) + ", " + to_string(fax->GetEndOfLine()) + ", " +
+               to_string(fax->GetEncodedByteAlign()) + ", " + to_string(fax->GetColumns()) + ", " +
+               to_string(fax->GetRows()) + ", " + to_string(fax->GetEndOfBlock()) + ", " +
+               to_string(fax->GetBlackIs1()) + ", " + to_string(fax->GetDamagedRowsBeforeError()) + ")";
+    if (GAJPXFilterImp* jpx = imp->AsJPXFilter())
+        return "JPX(" + to_string(jpx->GetWidth()) + "x" + to_string(jpx->GetHeight()) + ", " +
+               to_string(jpx->GetColors()) + ", " + to_string(jpx->GetBitsPerComponent()) + ", " +
+               to_string(static_cast<int32_t>(jpx->GetQuality())) + ", " + to_string(jpx->IsLossless()) + ")";
+    const GBuffer& name = GAFilter::GetNameOfType(imp->GetType());
+    return name.Length() > 0 ? GBufferToStdString(name) : "filter " + to_string(imp->GetType());
+}
+
+std::string GOVChangeImageCompression::DescribeArguments() const {
+    std::string out = "(" + DescribeFilter(fColorFilter) + ", " + DescribeFilter(fGrayFilter) + ", " +
+                      DescribeFilter(fSingleBitFilter) + ", " + DescribeFilter(fASCIIFilter);
+    for (const GOVDeclaredArgument& flag : GetArguments()) out += ", " + flag.Describe();
+    out += ") from [";
+    for (size_t i = 0; i < fSourceFilters.size(); ++i) out += (i ? ", " : "") + DescribeFilter(fSourceFilters[i]);
+    return out + "]";
+}
+
+std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
+    char text[16];
+    std::snprintf(text, sizeof(text), "0x%X", static_cast<unsigned>(mask));
+    return text;
+}
+
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
+    return {
+        new GOVUnEmbedFont(0),
+        new GOVUnEmbedFont(1),
+        new GOVChangeEmbedFont(0, 1, 0),
+        new GOVChangeEmbedFont(1, 1, 0),
+        new GOVChangeEmbedFont(2, 1, 0),
+        new GOVCheckFontEmbedded(1, 0),
+        new GOVCheckFontEmbedded(1, 1),
+        new GOVCheckFontEmbedded(0, 1),
+        new GOVCheckFontEmbedded(0, 0),
+        new GOVCheckFontComplSubset(1, 0),
+        new GOVCheckFontComplSubset(0, 0),
+        new GOVCheckFontType(1, 0, 0),
+        new GOVCheckFontType(2, 0, 0),
+        new GOVCheckFontType(3, 0, 0),
+        new GOVCheckFontType(4, 0, 0),
+        new GOVCheckFontType(5, 0, 0),
+        new GOVCheckFontArtificial(1),
+        new GOVCheckFontArtificial(2),
+        new GOVCheckFontArtificial(3),
+        new GOVCheckTextPointSize(5.0, 1, -1),
+        new GOVCheckTextPointSize(5.0, 2, -1),
+        new GOVCheckTextPointSize(8.0, 3, 2),
+        new GOVSelectByColorSpace(-1, -1, -1),
+        new GOVChangeOverprint(2, 999, 2),
+        new GOVChangeOverprint(0, 999, 1),
+        new GOVChangeOverprint(999, 999, 0),
+        new GOVCheckMaxEffectiveRes(450, 1),
+        new GOVCheckMaxEffectiveRes(3600, 2),
+        new GOVCheckMinEffectiveRes(150, 1),
+        new GOVCheckMinEffectiveRes(550, 2),
+        new GOVCheckRotated(0, 0),
+        new GOVCheckSkewed(),
+        new GOVCheckFlipped(),
+        new GOVCheckXYScalingDifference(0),
+        new GOVSelectColorRange(0.0, 1.0, 1, 520),
+        new GOVChangeSubstituteFont(GOVChangeSubstituteFont::RemapTable()),
+    };
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Selects objects by the colour space of the text fill, the text stroke and
+// images (3 CalGray, 4 CalRGB, 5 Lab, 6 ICCBased; -1 no condition).
+// Declared so that profiles and action lists can build it; it cannot run
+// yet (see GOVDeclaredVisitor).
+#include <cstdint>
+
+#include "GOVDeclaredVisitor.h"
+
+class GOVSelectByColorSpace : public GOVDeclaredVisitor {
+public:
+    GOVSelectByColorSpace(int32_t textFill, int32_t textStroke, int32_t imageFill)
+        : GOVDeclaredVisitor("GOVSelectByColorSpace", kFamilySelect, 2104, {textFill, textStroke, imageFill}) {}
+    GOVisitorBase* Clone() const override { return new GOVSelectByColorSpace(*this); }
+    int32_t GetTextFill() const { return GetInteger(0); }
+    int32_t GetTextStroke() const { return GetInteger(1); }
+    int32_t GetImageFill() const { return GetInteger(2); }
+};

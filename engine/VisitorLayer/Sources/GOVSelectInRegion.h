@@ -1,0 +1,20 @@
+#pragma once
+// Selects the objects inside (inside 1) or outside (0) the page box of the
+// box code; or-overlapping 1 adds those across its edge; handleAnnots 1
+// includes annotations.
+// Declared so that profiles and action lists can build it; it cannot run
+// yet (see GOVDeclaredVisitor).
+#include <cstdint>
+
+#include "GOVDeclaredVisitor.h"
+
+class GOVSelectInRegion : public GOVDeclaredVisitor {
+public:
+    GOVSelectInRegion(int32_t pageBox, int32_t inside, int32_t orOverlapping, int32_t handleAnnots)
+        : GOVDeclaredVisitor("GOVSelectInRegion", kFamilySelect, -1, {pageBox, inside, orOverlapping, handleAnnots}) {}
+    GOVisitorBase* Clone() const override { return new GOVSelectInRegion(*this); }
+    int32_t GetPageBox() const { return GetInteger(0); }
+    int32_t GetInside() const { return GetInteger(1); }
+    int32_t GetOrOverlapping() const { return GetInteger(2); }
+    int32_t GetHandleAnnots() const { return GetInteger(3); }
+};
