@@ -135,6 +135,11 @@ void BM_ActorSelectAndChangeChain(benchmark::State& state) {
             static_cast<double>(BenchActorTouchPaths::changed) / static_cast<double>(state.iterations());
         const long peak = ovbench::PeakKbOfChild([&] { BenchActorRun(path, chain); });
         state.counters["peak_mb"] = static_cast<double>(peak) / 1024.0;
+        // The same document walked by an empty chain: what the document
+        // itself holds, without any visitor's work.
+        GOVTable empty;
+        const long floor = ovbench::PeakKbOfChild([&] { BenchActorRun(path, empty); });
+        state.counters["peak_empty_chain_mb"] = static_cast<double>(floor) / 1024.0;
     });
 }
 BENCHMARK(BM_ActorSelectAndChangeChain)->Arg(1000)->Arg(10000)->Unit(benchmark::kSecond)->Iterations(1);

@@ -276,10 +276,9 @@ TEST_F(GOVActorTest, SeveralInsertedPagesMoveTheWalkAsOnePageDoes) {
         Fill(chain, {&a});
         GOVDefaultActor actor;
         actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
-        if (offset == 0)
-            EXPECT_EQ(saved, (std::vector<int32_t>{0, 1, 2})) << asked;
-        else
-            EXPECT_EQ(saved, (std::vector<int32_t>{0, 1, 5, 6, 7, 2})) << asked;
+        const std::vector<int32_t> expected =
+            offset == 0 ? std::vector<int32_t>{0, 1, 2} : std::vector<int32_t>{0, 1, 5, 6, 7, 2};
+        EXPECT_EQ(saved, expected) << asked;
         EXPECT_EQ(document->GetPageCount(), 6);
     }
 }
@@ -387,7 +386,9 @@ TEST_F(GOVActorTest, PageFailuresBecomeRecords) {
             contexts.push_back(configuration->GetContext());
             EXPECT_EQ(govfamily::Values(records, "Instances"), std::vector<std::string>{"#1"});
         }
-        if (p == 3) EXPECT_EQ(configurations.Count(), 0);
+        if (p == 3) {
+            EXPECT_EQ(configurations.Count(), 0);
+        }
     }
     EXPECT_EQ(messages, (std::vector<int32_t>{4301007, 4301007, 4301008}));
     ASSERT_EQ(constants.size(), 3u);
@@ -493,6 +494,8 @@ TEST_F(GOVActorDumpTest, SwitchesTurnGroupingAndJumpsOff) {
     }
     std::vector<std::string> lines = Lines(path);
     ASSERT_EQ(lines.size(), 8u);
+    // "Select all" (1215) was put in front of the chain.
+    EXPECT_EQ(lines[4].rfind("ID: 1215", 0), 0u) << lines[4];
     std::string expected = "ID: 4900";
     expected.append(30 - expected.size(), ' ');
     EXPECT_EQ(lines[5], expected + ": a");
