@@ -75,6 +75,8 @@ const GStringTableItem kGOVMessages2[] = {
     {400058, "Remove top of selection stack"},
     {400065, "Split in characters"},
     {400439, "Make PDF info date Y2K compliant"},
+    {400450, "Remove OPI"},
+    {400455, "Check OPI path"},
     {400465, "Check data format"},
     {400466, "Check if data format is %1"},
     {400467, "ASCII"},
@@ -82,6 +84,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410030, "Remove selection"},
     {410330, "Unknown action"},
     {410355, "Change matrix"},
+    {410375, "Change OPI info"},
     {410420, "Check if document needs repair"},
     {410421, "Check if document is optimized for Fast Web View"},
     {410423, "Check if document does not need repair"},
@@ -112,8 +115,6 @@ const GStringTableItem kGOVMessages3[] = {
 
 // Action names, descriptions and editor texts.
 const GStringTableItem kGOVMessages4[] = {
-    {400450, "Remove OPI"},
-    {400455, "Check OPI path"},
     {405000, "Check document permissions"},
     {405001, "Check document print permissions"},
     {405002, "Check document edit permission"},
@@ -135,7 +136,6 @@ const GStringTableItem kGOVMessages4[] = {
     {405101, "Check if binding is not %1"},
     {405103, "Document binding is %1"},
     {405200, "Change document encoding"},
-    {410375, "Change OPI info"},
     {433040, "Convert NChannel color space to DeviceN"},
     {433090, "Remove non-PDF/X compliant halftone"},
     {433100, "Check document unique IDs"},
