@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,17 @@
 #include "GODocument.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVTable.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVisitorBlock.h"
 #include "GPathName.h"
 #include "GRectBase.h"
 #include "GmInterpreterTestSupport.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -26,40 +33,31 @@ using gmitest::Settings;
 
 class GmRunChainTest : public gmitest::InterpreterTest {
 protected:
-    void SetUp() override {
-        gmitest::InterpreterTest::SetUp();
-        fDatabaseScope.reset(new GrReportDatabaseScope(&fDatabase));
-    }
-    void TearDown() override {
-        fDatabaseScope.reset();
-        gmitest::InterpreterTest::TearDown();
-    }
-
-    // Builds the profile's table and runs it over the document as one
-    // visitor program; answers the visitors (the program owns them).
-    std::vector<GOVisitorBase*> Run(const Settings& settings, GODocument& document) {
+    // Builds the profile's table and has the actor run it over the document
+    // with a fresh report database; answers the identities of the checks
+    // that recorded a hit.
+    std::set<int32_t> Run(const Settings& settings, GODocument& document) {
         GOVTable table;
-        EXPECT_GE(GmProfileVisitorBuilder(table, &Profile(settings)), 0);
-        std::vector<GOVisitorBase*> visitors;
-        for (int32_t i = 0; i < table.Count(); ++i) visitors.push_back(table.GetVisitors()[i]);
-        fPrograms.emplace_back(new GOVisitorBlock(table.GetCompanions(), table.GetVisitors(), 0, table.Count()));
-        GOVisitorBlock& program = *fPrograms.back();
-        program.PrepareRun();
-        program.PrepareConfiguration();
-        document.Accept(program);
-        program.EndDocument(&document);
-        program.FinishLogging();
-        program.FinishRun();
-        return visitors;
+        const int32_t result = GmProfileVisitorBuilder(table, &Profile(settings));
+        EXPECT_GE(result, 0);
+        EXPECT_LE(result, 3);
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GOVDefaultActor actor;
+        actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
+        std::set<int32_t> hits;
+        GTable<GrRecordConfiguration*> configurations;
+        database.CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            GrRecordConfiguration* configuration = configurations[i];
+            if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
+            const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+            if (action) hits.insert(static_cast<int32_t>(action->GetValue()));
+        }
+        return hits;
     }
 
-    // Whether the visitor of the identity recorded a hit.
-    static bool Hit(const std::vector<GOVisitorBase*>& visitors, int32_t identity) {
-        for (GOVisitorBase* visitor : visitors)
-            if (visitor->GetIdentityCode() == identity) return !govdoctest::Logged(*visitor).empty();
-        ADD_FAILURE() << "no visitor " << identity;
-        return false;
-    }
+    static bool Hit(const std::set<int32_t>& hits, int32_t identity) { return hits.count(identity) != 0; }
 
     static std::unique_ptr<GODocument> Open(const std::string& file) {
         try {
@@ -68,10 +66,6 @@ protected:
             return nullptr;
         }
     }
-
-    GrReportDatabase fDatabase;
-    std::unique_ptr<GrReportDatabaseScope> fDatabaseScope;
-    std::vector<std::unique_ptr<GOVisitorBlock>> fPrograms;
 };
 
 // The Fast Web View and damaged-file checks of the document-format
@@ -241,11 +235,14 @@ TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
     GOPDFXSupport::GOPartialPDFXCheck category;
     category.LinkNew();
     declared->Link(category);
-    GOVisitorBlock program(table.GetCompanions(), table.GetVisitors(), 0, table.Count());
-    program.PrepareRun();
-    program.PrepareConfiguration();
-    EXPECT_NO_THROW(fDocument->Accept(program));
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVDefaultActor actor;
+    EXPECT_NO_THROW(actor.Run(fDocument, table, GOVScope(GOVScope::kEveryPage)));
+    // The copy the actor ran shares the flag.
     EXPECT_TRUE(category.HasFailed());
+    // The run's exception handling records the failure under the check.
+    EXPECT_TRUE(Hit(Run({{1000, "1"}, {3000, "1"}}, *fDocument), 1120));
 }
 
 }  // namespace
