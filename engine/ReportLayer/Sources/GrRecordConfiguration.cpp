@@ -20,22 +20,19 @@ GrRecordConfiguration::GrRecordConfiguration(GrRecordContext* context, GrRecordC
       fConfigID(GNextSerialNumber()) {}
 
 GrRecordConfiguration::~GrRecordConfiguration() {
-    for (int32_t i = fPending.FirstEntry(); i >= 0; i = fPending.NextEntry(i)) delete fPending.ValueAt(i);
+    delete fPending;
     delete fLoggedNames;
 }
 
 void GrRecordConfiguration::SetPendingValue(const GName& name, GAutoPtr<GrValue> value) {
-    if (!value.Get()) return;
-    if (!value.Owns()) value = value->Clone();
-    GrValue* previous = nullptr;
-    if (fPending.Get(name, previous)) delete previous;
-    fPending.Set(name, value.Release());
+    // Kept apart from the constants: they take part in finding equal
+    // configurations, the values of one run do not.
+    if (!fPending) fPending = new GrRecordConstants(fStore);
+    fPending->SetOwnedValue(name, value);
 }
 
 const GrValue* GrRecordConfiguration::GetPendingValue(const GName& name) const {
-    GrValue* value = nullptr;
-    fPending.Get(name, value);
-    return value;
+    return fPending ? fPending->Get(name) : nullptr;
 }
 
 bool GrRecordConfiguration::OwnPartsEqual(const GrRecordConfiguration& other) const {

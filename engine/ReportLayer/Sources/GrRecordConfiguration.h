@@ -9,7 +9,6 @@
 #include "GADict.h"
 #include "GAllocator.h"
 #include "GAutoPtr.h"
-#include "GDict.h"
 #include "GName.h"
 #include "GNonCopyable.h"
 #include "GTable.h"
@@ -75,6 +74,6 @@ private:
     int32_t fConfigID;
     GTable<GrRecordConfiguration*> fRelated;
     GTable<GName>* fLoggedNames = nullptr;
-    GDict<GName, GrValue*> fPending;
+    GrRecordConstants* fPending = nullptr;  // owned, made on first need
     int32_t fCategory = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
+#include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFAXMPSchemas.h"
@@ -12,6 +13,7 @@
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
+#include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
@@ -32,6 +34,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeViewerPreferences::Register();
     GOVCheckDocumentFlags::Register();
     GOVCheckDocDataFormat::Register();
+    GOVCheckDocNeedsPostScript3::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();
@@ -44,6 +47,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();
     GOVCheckAccessControl::Register();
+    GOVChangeDocumentEncoding::Register();
 }
 }  // namespace
 

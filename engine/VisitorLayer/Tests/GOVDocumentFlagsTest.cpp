@@ -3,6 +3,7 @@
 // they store their settings; Fast Web View agrees with qpdf and pdfinfo.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -310,4 +311,55 @@ TEST_F(DocumentFlagsTest, DataFormatOfASCIIAndBinaryFiles) {
     RunVisitor(binary, document);
     RunVisitor(ascii, document);
     EXPECT_NE(Logged(binary).empty(), Logged(ascii).empty());
+}
+
+// The damaged-file flag agrees with qpdf's verdict: files whose
+// cross-reference data had to be rebuilt from a scan of the file (a
+// startxref past the end, every offset shifted) are reported as needing
+// repair, the intact file is not.
+TEST_F(DocumentFlagsTest, RepairFlagAgreesWithQpdfOnDamagedCopies) {
+    const std::string source = ovtest::CorpusDir() + "/160F-2019.pdf";
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string intact = scratch.File("intact.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", source, intact}), 0);
+    const std::string bytes = ovtest::ReadFileBytes(intact);
+    ASSERT_FALSE(bytes.empty());
+    const size_t startxref = bytes.rfind("startxref");
+    const size_t firstLine = bytes.find('\n') + 1;
+    ASSERT_NE(startxref, std::string::npos);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"intact.pdf", bytes},
+        {"far-startxref.pdf", bytes.substr(0, startxref) + "startxref\n99999999\n%%EOF\n"},
+        {"shifted.pdf", bytes.substr(0, firstLine) + "%" + std::string(200, 'x') + "\n" + bytes.substr(firstLine)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = scratch.File(c.name);
+        {
+            FILE* out = fopen(file.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+            fclose(out);
+        }
+        const std::string report = scratch.File(std::string(c.name) + ".txt");
+        ovtest::ToolStreams streams;
+        streams.output = report;
+        streams.errorsToOutput = true;
+        ovtest::RunTool({"qpdf", "--check", file}, streams);
+        const bool qpdfRepaired = ovtest::ReadFileBytes(report).find("reconstruct") != std::string::npos;
+        // The damage is real: qpdf rebuilds exactly the damaged copies.
+        EXPECT_EQ(qpdfRepaired, std::string(c.name) != "intact.pdf");
+        GODocument document{GPathName(file.c_str())};
+        EXPECT_EQ(document.NeedsRepair(), qpdfRepaired);
+        GOVCheckDocumentFlags repaired(1, true);
+        RunVisitor(repaired, document);
+        EXPECT_EQ(Logged(repaired).size(), qpdfRepaired ? 1u : 0u);
+        GOVCheckDocumentFlags intactCheck(1, false);
+        RunVisitor(intactCheck, document);
+        EXPECT_EQ(Logged(intactCheck).size(), qpdfRepaired ? 0u : 1u);
+    }
 }

@@ -137,6 +137,41 @@ TEST_F(DocumentTest, MetadataConsistentAndItsStoredVersions) {
     EXPECT_TRUE(loaded.GetAllowMultipleAuthors());
 }
 
+// A stored fix of the version that holds the authors flag, without it,
+// would cut every document's authors to the first: it is refused and
+// changes nothing; one that states the flag is taken.
+TEST_F(DocumentTest, MetadataConsistentWithoutItsAuthorsKeyIsRefused) {
+    PutPacket("<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li><rdf:li>Bob</rdf:li></rdf:Seq></dc:creator>");
+    PutInfo("Title", "Title");
+    const std::string authors = Xmp("Author");
+    ASSERT_NE(authors.find("Bob"), std::string::npos) << authors;
+
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
+    GOVChangeMetadataConsistent(false).SaveIdentity(stored);
+    stored.Remove(1);
+    GOVChangeMetadataConsistent lacking(true);
+    lacking.LoadIdentity(stored);
+    GString message;
+    EXPECT_FALSE(lacking.IsReady(message));
+    EXPECT_FALSE(message.IsEmpty());
+    RunVisitor(lacking, *fDocument);
+    EXPECT_TRUE(Logged(lacking).empty());
+    EXPECT_EQ(Xmp("Author"), authors);
+    EXPECT_EQ(Info("Title"), "Title");
+
+    // Stating the flag through the parameters makes it whole again.
+    lacking.SetParameter(GBuffer("AllowMultipleAuthors"), GValue(true));
+    lacking.ApplyParameters();
+    EXPECT_TRUE(lacking.IsReady(message));
+
+    // What the refusal prevents: a fix told to keep one author cuts the list.
+    GOVChangeMetadataConsistent single(false);
+    EXPECT_TRUE(single.IsReady(message));
+    RunVisitor(single, *fDocument);
+    EXPECT_EQ(Xmp("Author").find("Bob"), std::string::npos) << Xmp("Author");
+}
+
 TEST_F(DocumentTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
     GADict catalog;
     Doc().GetCatalog(catalog);

@@ -40,6 +40,31 @@ std::string DocSecurityEncrypt(ovtest::ScratchDir& scratch, const std::string& n
     return ovtest::RunTool(args) == 0 ? out : std::string();
 }
 
+
+// The permission codes 1 to 9 that qpdf --show-encryption states as
+// allowed. Fill-in and signing (7) is also granted by the annotate bit,
+// which allows filling in form fields; qpdf reads the fill-in bit alone.
+std::vector<int32_t> DocSecurityQpdfGranted(const std::string& shown) {
+    const auto allowed = [&shown](const std::string& what) {
+        return shown.find(what + ": allowed") != std::string::npos;
+    };
+    const bool low = allowed("print low resolution"), high = allowed("print high resolution");
+    const bool annotate = allowed("modify annotations");
+    const bool granted[9] = {low || high,
+                             high,
+                             low,
+                             allowed("modify other"),
+                             allowed("extract for any purpose"),
+                             annotate,
+                             allowed("modify forms") || annotate,
+                             allowed("extract for accessibility"),
+                             allowed("modify document assembly")};
+    std::vector<int32_t> out;
+    for (int32_t code = 1; code <= 9; ++code)
+        if (granted[code - 1]) out.push_back(code);
+    return out;
+}
+
 }  // namespace
 
 // Each revision gives its encryption kind; the type table selects by kind.
@@ -97,33 +122,43 @@ TEST_F(DocumentTest, EncryptionKindsOfEachRevision) {
     EXPECT_EQ(Logged(notNone).size(), 1u);
 }
 
-// The permission codes read the bits qpdf wrote.
+
+// The permission codes read the bits qpdf wrote, as qpdf reads them.
 TEST_F(DocumentTest, PermissionsOfQpdfFiles) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     ovtest::ScratchDir scratch;
     struct Case {
         const char* name;
         std::vector<std::string> options;
-        std::vector<int32_t> granted;  // permission codes 1 to 9 granted
     };
     const std::vector<Case> cases = {
-        {"all.pdf", {"128", "--use-aes=y"}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"lowprint.pdf", {"128", "--use-aes=y", "--print=low"}, {1, 3, 4, 5, 6, 7, 8, 9}},
-        {"noprint.pdf", {"128", "--use-aes=y", "--print=none"}, {4, 5, 6, 7, 8, 9}},
-        {"nomodify.pdf", {"128", "--use-aes=y", "--modify=none"}, {1, 2, 3, 5, 8}},
-        {"noextract.pdf", {"128", "--use-aes=y", "--extract=n"}, {1, 2, 3, 4, 6, 7, 8, 9}},
-        {"noannotate.pdf", {"128", "--use-aes=y", "--annotate=n"}, {1, 2, 3, 4, 5, 7, 8, 9}},
+        {"all.pdf", {"128", "--use-aes=y"}},
+        {"lowprint.pdf", {"128", "--use-aes=y", "--print=low"}},
+        {"noprint.pdf", {"128", "--use-aes=y", "--print=none"}},
+        {"nomodify.pdf", {"128", "--use-aes=y", "--modify=none"}},
+        {"noextract.pdf", {"128", "--use-aes=y", "--extract=n"}},
+        {"noannotate.pdf", {"128", "--use-aes=y", "--annotate=n"}},
+        {"noassemble.pdf", {"128", "--use-aes=y", "--assemble=n"}},
+        {"noform.pdf", {"128", "--use-aes=y", "--form=n"}},
+        {"noform-noannotate.pdf", {"128", "--use-aes=y", "--form=n", "--annotate=n"}},
+        {"nomodifyother.pdf", {"128", "--use-aes=y", "--modify-other=n"}},
+        {"r3noassemble.pdf", {"128", "--use-aes=n", "--assemble=n"}},
+        {"r2noprint.pdf", {"40", "--print=n"}},
+        {"r2nomodify.pdf", {"40", "--modify=n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = DocSecurityEncrypt(scratch, c.name, c.options);
         ASSERT_FALSE(file.empty());
+        std::string shown;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", file}, shown), 0);
+        const std::vector<int32_t> expected = DocSecurityQpdfGranted(shown);
         GODocument document{GPathName(file.c_str())};
         const int32_t bits = document.GetGADoc().GetPermissionCode();
         for (int32_t code = 1; code <= 9; ++code) {
             SCOPED_TRACE(code);
-            const bool granted = std::find(c.granted.begin(), c.granted.end(), code) != c.granted.end();
-            EXPECT_EQ(GOVSelectByDocPermissions::Grants(bits, code), granted) << bits;
+            const bool granted = std::find(expected.begin(), expected.end(), code) != expected.end();
+            EXPECT_EQ(GOVSelectByDocPermissions::Grants(bits, code), granted) << bits << "\n" << shown;
             GOVCheckDocPermissions reportGranted(code, false);
             RunVisitor(reportGranted, document);
             EXPECT_EQ(Logged(reportGranted).empty(), !granted);

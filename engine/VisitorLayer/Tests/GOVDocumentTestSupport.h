@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAFileLayer.h"
@@ -33,6 +35,7 @@
 #include "GrValueString.h"
 #include "GrValueStringID.h"
 #include "GrValueTable.h"
+#include "OvTestSupport.h"
 
 namespace govdoctest {
 
@@ -155,6 +158,16 @@ inline std::string ToolLine(const std::string& output, const std::string& key) {
 inline std::string Pending(const GrRecordConfiguration* configuration, const char* name) {
     const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
     return value ? ValueText(value) : std::string("none");
+}
+
+// Debian's Python, for fixtures that pikepdf makes and reads.
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Whether Debian's Python is there with the modules named ("pikepdf",
+// "pikepdf, PIL").
+inline bool HavePython(const char* modules) {
+    return access(kPython, X_OK) == 0 &&
+           ovtest::RunTool({kPython, "-c", std::string("import ") + modules}) == 0;
 }
 
 }  // namespace govdoctest
