@@ -7,12 +7,14 @@
 #include <typeinfo>
 
 #include "GOVChangeBinding.h"
+#include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVCompressStreams.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -65,6 +67,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetType()), GmDumpText(v->GetHandlerName()), v->GetMustBe() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckDocPermissions*>(&visitor))
         return list({to_string(v->GetPermission()), v->GetState() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCompressStreams*>(&visitor))
+        return list({v->GetKeepASCII() ? "1" : "0", v->GetASCIIOutput() ? "1" : "0", v->GetHexToASCII85() ? "1" : "0",
+                     v->GetLeaveUnfiltered() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor)) return list({to_string(v->GetPurpose())});
     return "()";
 }
 

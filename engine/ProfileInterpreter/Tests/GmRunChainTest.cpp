@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GName.h"
 #include "GException.h"
 #include "GODocument.h"
 #include "GOVDocumentTestSupport.h"
@@ -124,6 +126,34 @@ TEST_F(GmRunChainTest, BindingFixReadsBackWithQpdf) {
     EXPECT_TRUE(Hit(right, 3113));
 }
 
+// The data-format fix of a profile that wants an ASCII file, with the
+// compression fix: the saved file passes qpdf's check, qpdf reads its
+// streams, and the profile's check finds nothing left to report.
+TEST_F(GmRunChainTest, EncodingAndCompressionFixesPassQpdf) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    std::unique_ptr<GODocument> document = Open(ovtest::CorpusDir() + "/160F-2019.pdf");
+    ASSERT_TRUE(document);
+    // The encoding fix leaves XMP packets as they are, and a packet with its
+    // byte-order mark keeps a file binary: the fixture goes without one.
+    GADict catalog;
+    document->GetGADoc().GetCatalog(catalog);
+    catalog.Remove(GName("Metadata"));
+    const Settings check{{1000, "1"}, {3008, "1"}, {3009, "1"}};
+    EXPECT_TRUE(Hit(Run(check, *document), 1167));
+    Settings fix = check;
+    fix[3201] = "1";
+    fix[3007] = "1";
+    fix[3200] = "1";
+    Run(fix, *document);
+    const std::string saved = File("ascii.pdf");
+    document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--decode-level=all", "--qdf", saved, File("ascii-qdf.pdf")}), 0);
+    std::unique_ptr<GODocument> again = Open(saved);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(Hit(Run(check, *again), 1167));
+}
+
 // A corpus file encrypted by qpdf (AES-128, empty user password) with the
 // restrictions given.
 std::string GmChainEncrypt(const std::string& out, const std::vector<std::string>& restrictions) {
@@ -141,9 +171,8 @@ std::string GmChainEncrypt(const std::string& out, const std::vector<std::string
 TEST_F(GmRunChainTest, SecurityChainsAgreeWithQpdf) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     // qpdf states each bit on its own; the engine also grants filling in
-    // forms with the annotation bit and assembly with the modification bit
-    // (the broader permission), so those two are refused only when qpdf
-    // refuses both lines.
+    // forms with the annotation bit (the broader permission), so forms are
+    // refused only when qpdf refuses both lines.
     const struct {
         int32_t checkKey, valueKey, identity;
         const char* shown;    // qpdf's line
@@ -156,7 +185,7 @@ TEST_F(GmRunChainTest, SecurityChainsAgreeWithQpdf) {
         {5015, 5016, 1158, "modify annotations", nullptr},
         {5017, 5018, 3101, "modify forms", "modify annotations"},
         {5011, 5012, 3102, "extract for accessibility", nullptr},
-        {5019, 5020, 3103, "modify document assembly", "modify other"},
+        {5019, 5020, 3103, "modify document assembly", nullptr},
     };
     const std::vector<std::vector<std::string>> fixtures = {
         {}, {"--print=none"}, {"--print=low"}, {"--modify=none"}, {"--modify=form"}, {"--extract=n"},
