@@ -6,7 +6,9 @@
 // that a caller can look at it or put it back.
 //
 // Observers are called with Update(subject) (hint 0) after each change, or
-// once when the outermost batch closes.
+// once when the outermost batch closes. While they are called, the change
+// concerned is the tree's current change; at the close of a batch it is a
+// change of kind 5 that shows the present root (anything may have changed).
 //
 // The tree owns its nodes. Used by one thread at a time.
 #include <cstdint>
@@ -65,8 +67,9 @@ public:
     };
 
     enum ChangeKind : int32_t {
+        kNoChange = 0,      // nothing changes; observers are told all the same
         kReplaceEntry = 1,  // path, node: the node's entry goes to the path; the node gets the old one
-        kMoveNode = 2,      // path to target
+        kMoveNode = 2,      // path to target, the target counted before the node leaves its place
         kInsertNode = 3,    // node inserted at path (parent = path without its last element)
         kDetachNode = 4,    // the node at path goes into the record
         kSetRoot = 5,       // node becomes the root; the record gets the old root
@@ -78,9 +81,12 @@ public:
         IndexPath path;
         IndexPath target;
         std::unique_ptr<Node> node;
+        // A node shown but not owned (the root at the close of a batch).
+        Node* view = nullptr;
+        Node* GetNode() const { return node ? node.get() : view; }
     };
 
-    explicit GObservedTree(Node* root) : fRoot(root ? root : new Node()), fBatch(0) {}
+    explicit GObservedTree(Node* root) : fRoot(root ? root : new Node()), fBatch(0), fCurrent(nullptr) {}
     ~GObservedTree() override { delete fRoot; }
 
     Node* GetRoot() const { return fRoot; }
@@ -109,17 +115,36 @@ public:
     // the node it needs.
     bool Apply(Change& change) {
         if (!ApplyQuietly(change)) return false;
-        if (fBatch == 0) Notify(0);
+        if (fBatch == 0) NotifyWith(change);
         return true;
     }
 
     void BeginBatch() { ++fBatch; }
     void EndBatch() {
-        if (fBatch > 0 && --fBatch == 0) Notify(0);
+        if (fBatch > 0 && --fBatch == 0) {
+            Change all(kSetRoot);
+            all.view = fRoot;
+            NotifyWith(all);
+        }
     }
     int32_t BatchCount() const { return fBatch; }
 
+    // The change being announced, or null outside a notification.
+    const Change* GetCurrentChange() const { return fCurrent; }
+
 private:
+    void NotifyWith(const Change& change) {
+        const Change* previous = fCurrent;
+        fCurrent = &change;
+        try {
+            Notify(0);
+        } catch (...) {
+            fCurrent = previous;
+            throw;
+        }
+        fCurrent = previous;
+    }
+
     Node* NodeAt(const IndexPath& path, int32_t depth) const {
         Node* node = fRoot;
         for (int32_t i = 0; i < depth; ++i) {
@@ -133,6 +158,8 @@ private:
     bool ApplyQuietly(Change& change) {
         const int32_t depth = change.path.Count();
         switch (change.kind) {
+            case kNoChange:
+                return true;
             case kReplaceEntry: {
                 Node* node = NodeAt(change.path);
                 if (!node || !change.node) return false;
@@ -150,16 +177,20 @@ private:
                 }
                 Node* node = NodeAt(change.path);
                 if (!node) return false;
-                // A node cannot move below itself.
-                Node* targetParent = NodeAt(change.target, change.target.Count() - 1);
+                const int32_t targetDepth = change.target.Count();
+                Node* targetParent = NodeAt(change.target, targetDepth - 1);
                 if (!targetParent) return false;
+                // A node cannot move below itself.
                 for (Node* n = targetParent; n; n = n->GetParent())
                     if (n == node) return false;
                 Node* parent = node->GetParent();
                 const int32_t from = change.path[depth - 1];
-                const int32_t to = change.target[change.target.Count() - 1];
-                const int32_t room = targetParent->ChildCount() - (targetParent == parent ? 1 : 0);
-                if (to < 0 || to > room) return false;
+                int32_t to = change.target[targetDepth - 1];
+                // The target is counted with the node still in place: within
+                // its own folder a later position moves up once the node is
+                // gone (deeper targets are held by their parent node).
+                if (targetParent == parent && from < to) --to;
+                if (to < 0 || to > targetParent->ChildCount() - (targetParent == parent ? 1 : 0)) return false;
                 parent->DetachChild(from);
                 targetParent->InsertChild(to, node);
                 return true;
@@ -193,4 +224,5 @@ private:
 
     Node* fRoot;
     int32_t fBatch;
+    const Change* fCurrent;
 };

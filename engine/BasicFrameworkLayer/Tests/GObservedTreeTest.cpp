@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GObservedTree.h"
 #include "GObserver.h"
@@ -15,8 +16,13 @@ typedef ObservedTreeOfText::Node ObservedTreeNode;
 class ObservedTreeCounter : public GObserver {
 public:
     using GObserver::Update;
-    void Update(GSubject*) override { ++calls; }
+    void Update(GSubject* subject) override {
+        ++calls;
+        const auto* change = static_cast<GObservedTree<std::string>*>(subject)->GetCurrentChange();
+        kinds.push_back(change ? change->kind : -1);
+    }
     int calls = 0;
+    std::vector<int32_t> kinds;
 };
 
 // "root(a,b(b1),c)" as text.
@@ -65,35 +71,53 @@ TEST_F(GObservedTreeTest, EachKindOfChange) {
     move.path = ObservedTreePath({0});
     move.target = ObservedTreePath({2});
     ASSERT_TRUE(tree.Apply(move));
-    EXPECT_EQ(Text(), "root(b(B1),c,a)");
+    // Counted before the node leaves: 0 to 2 ends between the two that followed.
+    EXPECT_EQ(Text(), "root(b(B1),a,c)");
+    EXPECT_EQ(tree.GetCurrentChange(), nullptr);
+
+    ObservedTreeOfText::Change back(ObservedTreeOfText::kMoveNode);
+    back.path = ObservedTreePath({2});
+    back.target = ObservedTreePath({0});
+    ASSERT_TRUE(tree.Apply(back));
+    EXPECT_EQ(Text(), "root(c,b(B1),a)");
 
     ObservedTreeOfText::Change into(ObservedTreeOfText::kMoveNode);
     into.path = ObservedTreePath({2});
-    into.target = ObservedTreePath({0, 1});
+    into.target = ObservedTreePath({1, 1});
     ASSERT_TRUE(tree.Apply(into));
-    EXPECT_EQ(Text(), "root(b(B1,a),c)");
+    EXPECT_EQ(Text(), "root(c,b(B1,a))");
+
+    ObservedTreeOfText::Change out(ObservedTreeOfText::kMoveNode);
+    out.path = ObservedTreePath({1, 1});
+    out.target = ObservedTreePath({0});
+    ASSERT_TRUE(tree.Apply(out));
+    EXPECT_EQ(Text(), "root(a,c,b(B1))");
 
     ObservedTreeOfText::Change insert(ObservedTreeOfText::kInsertNode);
     insert.path = ObservedTreePath({1, 0});
     insert.node.reset(new ObservedTreeNode("c1"));
     ASSERT_TRUE(tree.Apply(insert));
     EXPECT_FALSE(insert.node);
-    EXPECT_EQ(Text(), "root(b(B1,a),c(c1))");
+    EXPECT_EQ(Text(), "root(a,c(c1),b(B1))");
     EXPECT_EQ(tree.NodeAt(ObservedTreePath({1, 0}))->GetParent(), tree.NodeAt(ObservedTreePath({1})));
 
     ObservedTreeOfText::Change detach(ObservedTreeOfText::kDetachNode);
-    detach.path = ObservedTreePath({0});
+    detach.path = ObservedTreePath({2});
     ASSERT_TRUE(tree.Apply(detach));
-    EXPECT_EQ(ObservedTreeText(detach.node.get()), "b(B1,a)");
+    EXPECT_EQ(ObservedTreeText(detach.node.get()), "b(B1)");
     EXPECT_EQ(detach.node->GetParent(), nullptr);
-    EXPECT_EQ(Text(), "root(c(c1))");
+    EXPECT_EQ(Text(), "root(a,c(c1))");
+
+    ObservedTreeOfText::Change none(ObservedTreeOfText::kNoChange);
+    ASSERT_TRUE(tree.Apply(none));
 
     ObservedTreeOfText::Change root(ObservedTreeOfText::kSetRoot);
     root.node.reset(new ObservedTreeNode("other"));
     ASSERT_TRUE(tree.Apply(root));
     EXPECT_EQ(Text(), "other");
-    EXPECT_EQ(ObservedTreeText(root.node.get()), "root(c(c1))");
-    EXPECT_EQ(counter.calls, 6);
+    EXPECT_EQ(ObservedTreeText(root.node.get()), "root(a,c(c1))");
+    EXPECT_EQ(counter.calls, 9);
+    EXPECT_EQ(counter.kinds, (std::vector<int32_t>{1, 2, 2, 2, 2, 3, 4, 0, 5}));
 }
 
 TEST_F(GObservedTreeTest, PathsThatLeadNowhereChangeNothing) {
@@ -139,7 +163,8 @@ TEST_F(GObservedTreeTest, ABatchNotifiesOnceWhenItCloses) {
     EXPECT_EQ(counter.calls, 0);
     tree.EndBatch();
     EXPECT_EQ(counter.calls, 1);
-    EXPECT_EQ(Text(), "root(a,b(b1),c)");
+    EXPECT_EQ(counter.kinds.back(), ObservedTreeOfText::kSetRoot);
+    EXPECT_EQ(Text(), "root(b(b1),a,c)");
     tree.EndBatch();  // unbalanced: nothing
     EXPECT_EQ(counter.calls, 1);
     // A move onto its own place is no change worth refusing.

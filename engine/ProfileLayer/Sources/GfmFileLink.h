@@ -21,7 +21,10 @@ public:
     // Broken or outside.
     bool IsBroken() const override { return fBroken || fOutside; }
     void WriteInfo(GfmInfoRecord& record) const override { WriteLinkInfo(record, true); }
-    bool ReadInfo(const GfmInfoRecord& record) override { return ReadLinkInfo(record, false); }
+    // A record with a "PathName" (a database cache) carries the link's state too.
+    bool ReadInfo(const GfmInfoRecord& record) override {
+        return ReadLinkInfo(record, GfmHasInfo(record, "PathName"));
+    }
 
     virtual void WriteLinkInfo(GfmInfoRecord& record, bool withState) const;
     virtual bool ReadLinkInfo(const GfmInfoRecord& record, bool withState);

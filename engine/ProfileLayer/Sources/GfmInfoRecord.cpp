@@ -190,7 +190,27 @@ void GfmWriteRecordFile(const GPathName& path, const GEncoding* encoding, const 
         GText2BinStream writer(memory, encoding);
         for (int32_t i = 0; i < count; ++i) WriteInfoText(records[i], writer);
     }
-    GFileOutStream out(path, true);
-    out.Write(bytes);
-    out.Flush();
+    // Written aside, then copied over the file whole: a failed write never
+    // leaves a half-written record file.
+    GPathName temporary;
+    GFileSystem::GetTemporaryFolder(temporary);
+    temporary.AppendText(GString("tmpGfmRecord_XXXXX.tmp"));
+    GPathName aside;
+    GFileSystem::MakeUniqueFileName(temporary, aside, nullptr, false);
+    try {
+        {
+            GFileOutStream out(aside, true);
+            out.Write(bytes);
+            out.Flush();
+        }
+        // The file keeps the rights it has, and a new one gets those of a
+        // file made in its folder, not the private ones of the aside copy.
+        if (!GFileSystem::FileExistsNoThrow(path)) GFileOutStream(path, true);
+        GFileSystem::CopyAccessRights(path, aside);
+        GFileSystem::CopyFile(aside, path, true, false);
+    } catch (...) {
+        GFileSystem::DeleteNoThrow(aside);
+        throw;
+    }
+    GFileSystem::DeleteNoThrow(aside);
 }

@@ -19,7 +19,10 @@ void GfmSortStrategy::MoveChild(int32_t from, int32_t to) {
         fTree->Apply(change);
         return;
     }
+    // Counted as the tree counts a move: the target position is taken with the
+    // child still in place.
     const int32_t count = fNode->ChildCount();
+    if (from < to) --to;
     if (from >= 0 && from < count && to >= 0 && to < count) fNode->MoveChild(from, to);
 }
 

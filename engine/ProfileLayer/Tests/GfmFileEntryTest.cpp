@@ -71,22 +71,6 @@ std::string EntryTestLineEnd() {
     return Text(end);
 }
 
-// What the escapes make of the line ends of a text: each CR LF, LF CR, CR
-// or LF becomes one platform line end.
-std::string EntryTestLineEndsNormalised(const std::string& text) {
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (i + 1 < text.size() && text[i + 1] == (c == '\r' ? '\n' : '\r')) ++i;
-            out += EntryTestLineEnd();
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
 void EntryTestWriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);
     out << bytes;
@@ -275,29 +259,7 @@ protected:
     GFileType* fProfileType = nullptr;
 };
 
-// Opens valid action lists; can claim one path for an entry of its own.
-class EntryTestClient : public GfmFileBaseFactoryClient {
-public:
-    GFileType* OpenFile(const GPathName& path, GFileType* type, GfmFileHolder& holder) override {
-        ++opened;
-        std::unique_ptr<GmActionListFile> file(new GmActionListFile(path, false));
-        if (!file->IsValid()) return nullptr;
-        holder.reset(file.release());
-        return type;
-    }
-    GfmAcquiredHolder CreateNew(GFileType*) override { return GfmAcquiredHolder(new GmAcquiredActionList()); }
-    GfmAcquiredHolder Acquire(const GPathName& path, GFileType*) override {
-        return GfmAcquiredHolder(new GmAcquiredActionList(path));
-    }
-    GfmFileBase* CreateEntry(const GPathName& path, GFileType* type, int32_t kind) override {
-        kinds.push_back(kind);
-        if (path != claimed) return nullptr;
-        return new GfmFileCollection(path, type);
-    }
-    GPathName claimed;
-    std::vector<int32_t> kinds;
-    int opened = 0;
-};
+typedef gmtest::ActionListClient EntryTestClient;
 
 TEST_F(GfmEntryTest, ASingleFileRecordComesBackWhole) {
     MakeList("Checks.kxl", "Checks", "Ann", "line one\rline two");
@@ -500,6 +462,7 @@ TEST_F(GfmEntryTest, LinkFilesCarryTheOriginalsDigest) {
     EXPECT_EQ(bytes.find("PathName"), std::string::npos);  // no state in the file
     EXPECT_EQ(bytes.substr(bytes.size() - 10), "#ENDDICT\r\n");
     EXPECT_TRUE(asLink->IsOriginalOf(*original));
+    EXPECT_TRUE(TempFiles("tmpGfmRecord_").empty());  // written aside, nothing left behind
 
     // Read back through the path, as the database finds it.
     GfmFileRef read = factory.CreateForPath(Path("links/Press checks.ln_"), fActionType);
@@ -549,7 +512,9 @@ TEST_F(GfmEntryTest, DamagedLinkFilesAreNoLinks) {
         EntryTestWriteFile(File(name), c.bytes);
         GfmFileRef link = GfmFileBaseFactory::Instance().ReadLinkFile(Path(name), fActionType, false);
         EXPECT_EQ(static_cast<bool>(link), c.link) << name;
-        if (link) EXPECT_TRUE(link->IsBroken());
+        if (link) {
+            EXPECT_TRUE(link->IsBroken());
+        }
     }
 }
 

@@ -139,14 +139,23 @@ TEST_F(GfmSortTest, ManualOrderKeepsTheListAndDropsWhatIsGone) {
     EXPECT_TRUE(file->IsDirty());
     EXPECT_EQ(Names(file->GetOrderList()), "b.kxl,c.kxl,a.kxl,new.kxl");
     // A move by the user sticks and rewrites the list.
-    strategy.ChildMoved(0, 2);
-    EXPECT_EQ(Order(), "c.kxl,a.kxl,b.kxl,new.kxl");
-    EXPECT_EQ(Names(file->GetOrderList()), "c.kxl,a.kxl,b.kxl,new.kxl");
+    strategy.ChildMoved(0, 2);  // counted before b leaves its place
+    EXPECT_EQ(Order(), "c.kxl,b.kxl,a.kxl,new.kxl");
+    EXPECT_EQ(Names(file->GetOrderList()), "c.kxl,b.kxl,a.kxl,new.kxl");
 
     ASSERT_TRUE(file->WriteIfDirty());
     EXPECT_FALSE(file->IsDirty());
     EXPECT_FALSE(file->IsOutdated());
     EXPECT_TRUE(GFileSystem::IsHidden(InfoFile()));
+    // Rewritten aside and copied over: the file keeps its rights.
+    struct stat before {};
+    ASSERT_EQ(stat((fFolder + "/.infofile").c_str(), &before), 0);
+    ASSERT_EQ(chmod((fFolder + "/.infofile").c_str(), 0640), 0);
+    file->MarkDirty();
+    ASSERT_TRUE(file->WriteIfDirty());
+    struct stat after {};
+    ASSERT_EQ(stat((fFolder + "/.infofile").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode & 0777, 0640u);
     // The file is UTF-16 with a byte-order mark, as iconv reads it.
     const std::string bytes = ovtest::ReadFileBytes(fFolder + "/.infofile");
     EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
@@ -155,7 +164,7 @@ TEST_F(GfmSortTest, ManualOrderKeepsTheListAndDropsWhatIsGone) {
         ASSERT_EQ(ovtest::RunToolCapture({"iconv", "-f", "UTF-16", "-t", "UTF-8", fFolder + "/.infofile"}, text), 0);
         // The pairs stand in the dictionary's order; readers take any order.
         const std::string orderLine =
-            "\"orderlist\" \"#BEGINTABLE\\n\\\"c.kxl\\\"\\n\\\"a.kxl\\\"\\n\\\"b.kxl\\\"\\n\\\"new.kxl\\\"\\n"
+            "\"orderlist\" \"#BEGINTABLE\\n\\\"c.kxl\\\"\\n\\\"b.kxl\\\"\\n\\\"a.kxl\\\"\\n\\\"new.kxl\\\"\\n"
             "#ENDTABLE\\n\"\r\n";
         const std::string modeLine = "\"sortmode\" \"manual\"\r\n";
         EXPECT_TRUE(text == "#BEGINDICT\r\n" + orderLine + modeLine + "#ENDDICT\r\n" ||
@@ -165,7 +174,7 @@ TEST_F(GfmSortTest, ManualOrderKeepsTheListAndDropsWhatIsGone) {
     // Read back by a fresh sorting file, the order holds.
     GSharedObject<GfmSortingInfoFile> again(new GfmSortingInfoFile(InfoFile()));
     ASSERT_TRUE(again->Reload());
-    EXPECT_EQ(Names(again->GetOrderList()), "c.kxl,a.kxl,b.kxl,new.kxl");
+    EXPECT_EQ(Names(again->GetOrderList()), "c.kxl,b.kxl,a.kxl,new.kxl");
     // Changed behind its back, the file is outdated.
     GFileSystem::SetModificationDate(InfoFile(), GDate(1, 1, 2032, 0, 0, 0, true));
     EXPECT_TRUE(again->IsOutdated());

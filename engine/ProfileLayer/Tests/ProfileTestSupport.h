@@ -27,6 +27,10 @@
 #include "GString.h"
 #include "GFileSystem.h"
 #include "GUTF8Encoding.h"
+#include "GfmFileBaseFactory.h"
+#include "GfmFileCollection.h"
+#include "GmAcquiredFile.h"
+#include "GmActionListFile.h"
 #include "OvTestSupport.h"
 
 namespace gmtest {
@@ -116,6 +120,34 @@ inline GAStream ZeroBomb(const GADoc& doc, int64_t size) {
     return GAStream(doc, dict, GBuffer(stored.data(), static_cast<int32_t>(stored.size())), GTable<GAFilter>(),
                     kGAIndirect);
 }
+
+// The file database's client for stored action lists, as the engine's own
+// client opens them. It counts the files it opens and can claim one path for
+// a folder entry of its own.
+class ActionListClient : public GfmFileBaseFactoryClient {
+public:
+    GFileType* OpenFile(const GPathName& path, GFileType* type, GfmFileHolder& holder) override {
+        ++opened;
+        std::unique_ptr<GmActionListFile> file(new GmActionListFile(path, false));
+        if (!file->IsValid()) return nullptr;
+        holder.reset(file.release());
+        return type;
+    }
+    GfmAcquiredHolder CreateNew(GFileType*) override { return GfmAcquiredHolder(new GmAcquiredActionList()); }
+    GfmAcquiredHolder Acquire(const GPathName& path, GFileType*) override {
+        std::unique_ptr<GmAcquiredActionList> acquired(new GmAcquiredActionList(path));
+        if (!acquired->IsValid()) return GfmAcquiredHolder();
+        return GfmAcquiredHolder(acquired.release());
+    }
+    GfmFileBase* CreateEntry(const GPathName& path, GFileType* type, int32_t kind) override {
+        kinds.push_back(kind);
+        if (claimed.GetString().IsEmpty() || path != claimed) return nullptr;
+        return new GfmFileCollection(path, type);
+    }
+    GPathName claimed;
+    std::vector<int32_t> kinds;
+    int opened = 0;
+};
 
 inline GPathName PathOf(const std::string& path) { return GPathName(GString(path.c_str(), GUTF8Encoding::Instance())); }
 
