@@ -141,11 +141,13 @@ void GmCategoryBuilders::BuildDataFormat(GmProfile& profile, GmVisitorList& chec
 }
 
 void GmCategoryBuilders::BuildFastWebView(GmProfile& profile, GmVisitorList& checks) {
-    if (build::ReadSwitch(profile, 3010)) build::AddStandardCheck(checks, profile, 3010, new GOVCheckDocumentFlags(2, true));
+    if (build::ReadSwitch(profile, 3010))
+        build::AddStandardCheck(checks, profile, 3010, new GOVCheckDocumentFlags(2, true));
 }
 
 void GmCategoryBuilders::BuildDamagedFile(GmProfile& profile, GmVisitorList& checks) {
-    if (build::ReadSwitch(profile, 3011)) build::AddStandardCheck(checks, profile, 3011, new GOVCheckDocumentFlags(1, true));
+    if (build::ReadSwitch(profile, 3011))
+        build::AddStandardCheck(checks, profile, 3011, new GOVCheckDocumentFlags(1, true));
 }
 
 void GmCategoryBuilders::BuildBinding(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes) {
@@ -185,7 +187,8 @@ void GmCategoryBuilders::BuildTrappedKey(GmProfile& profile, GmVisitorList& chec
         }
     }
     for (int32_t i = 0; i < 3; ++i)
-        if (build::ReadSwitch(profile, kKeys[i])) build::AddCheck(found, profile, 3014, new GOVCheckTrappedFlag(kCodes[i], 0));
+        if (build::ReadSwitch(profile, kKeys[i]))
+            build::AddCheck(found, profile, 3014, new GOVCheckTrappedFlag(kCodes[i], 0));
     if (!fix.IsEmpty()) {
         fixes.Append(build::NewSelectAll());
         fixes.AppendCopies(fix);
@@ -197,5 +200,6 @@ void GmCategoryBuilders::BuildTrappedKey(GmProfile& profile, GmVisitorList& chec
 }
 
 void GmCategoryBuilders::BuildPostScript3(GmProfile& profile, GmVisitorList& checks) {
-    if (build::ReadSwitch(profile, 3018)) build::AddStandardCheck(checks, profile, 3018, new GOVCheckDocNeedsPostScript3());
+    if (build::ReadSwitch(profile, 3018))
+        build::AddStandardCheck(checks, profile, 3018, new GOVCheckDocNeedsPostScript3());
 }
