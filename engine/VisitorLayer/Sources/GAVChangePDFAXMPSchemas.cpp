@@ -8,6 +8,7 @@
 
 #include "GAFilter.h"
 #include "GAName.h"
+#include "GName.h"
 #include "GOVDocumentSupport.h"
 #include "GAShallowCloneStrategy.h"
 #include "GBuffer.h"

@@ -3,7 +3,9 @@
 #include "GAObject.h"
 #include "GAObjectImp.h"
 #include "GAStream.h"
+#include "GName.h"
 #include "GODocument.h"
+#include "GString.h"
 #include "GOOutputIntent.h"
 #include "GTable.h"
 
@@ -88,5 +90,36 @@ bool IsPDFAKind(int32_t versionCode) { return versionCode == 6 || versionCode ==
 bool IsPDFXKind(int32_t versionCode) { return !IsPDFAKind(versionCode); }
 
 int32_t PDFAKindOfLevel(int32_t level) { return level >= 2 && level <= 4 ? 7 : 6; }
+
+const char* GetPDFXVersionText(int32_t code) {
+    static const char* const kTexts[] = {"PDF/X-1:2001", "PDF/X-3:2002", "PDF/X-1a:2003",
+                                         "PDF/X-3:2003", "PDF/X-4",      "PDF/X-4p"};
+    return code >= 0 && code <= 5 ? kTexts[code] : nullptr;
+}
+
+int32_t CompareVersionKeys(GODocument& document, int32_t code) {
+    GString version, conformance;
+    document.GetInfoText(GName("GTS_PDFXVersion"), version);
+    document.GetInfoText(GName("GTS_PDFXConformance"), conformance);
+    if (code >= 0 && code <= 3) {
+        int32_t differences = version == GString(GetPDFXVersionText(code)) ? 0 : 1;
+        if (code == 0 && !(conformance == GString("PDF/X-1a:2001"))) differences |= 2;
+        return differences;
+    }
+    if (code == 4 || code == 5) {
+        GString xmpVersion;
+        document.GetXMPInfoText(GName("GTS_PDFXVersion"), xmpVersion);
+        int32_t differences = xmpVersion == GString(GetPDFXVersionText(code)) ? 0 : 1;
+        if (!conformance.IsEmpty()) differences |= 4;
+        return differences;
+    }
+    if (code == 6) {
+        GString part, level;
+        document.GetXMPInfoText(GName("PDFAVersion"), part);
+        document.GetXMPInfoText(GName("PDFAConformance"), level);
+        return part == GString("1") && (level == GString("A") || level == GString("B")) ? 0 : 1;
+    }
+    return 1;
+}
 
 }  // namespace GOPDFXSupport

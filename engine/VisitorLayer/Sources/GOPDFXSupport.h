@@ -65,4 +65,16 @@ bool IsPDFXKind(int32_t versionCode);
 // (PDF/A-1) for every other level.
 int32_t PDFAKindOfLevel(int32_t level);
 
+// The "GTS_PDFXVersion" text of a PDF/X version code 0 to 5; null for any
+// other code.
+const char* GetPDFXVersionText(int32_t code);
+
+// How the document's identification keys differ from a standard code, 0
+// when they match: code 0 the Info "GTS_PDFXVersion" "PDF/X-1:2001" (bit
+// 1) and "GTS_PDFXConformance" "PDF/X-1a:2001" (bit 2); codes 1 to 3 the
+// Info "GTS_PDFXVersion" (bit 1); codes 4 and 5 the XMP "GTS_PDFXVersion"
+// (bit 1) and an empty Info "GTS_PDFXConformance" (bit 4); code 6 the
+// PDF/A part "1" with conformance "A" or "B" (bit 1). Any other code: 1.
+int32_t CompareVersionKeys(GODocument& document, int32_t code);
+
 }  // namespace GOPDFXSupport

@@ -1,5 +1,6 @@
 #include "GOVChangeDocumentInfo.h"
 
+#include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"

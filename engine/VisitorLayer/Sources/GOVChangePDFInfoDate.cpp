@@ -2,6 +2,7 @@
 
 #include "GBuffer.h"
 #include "GDate.h"
+#include "GName.h"
 #include "GUTF8Encoding.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"

@@ -14,6 +14,7 @@
 #include "GAShallowCloneStrategy.h"
 #include "GAStream.h"
 #include "GInStream.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"

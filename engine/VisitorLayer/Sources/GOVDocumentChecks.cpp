@@ -8,6 +8,8 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangePDFX4XMPPrefixes.h"
+#include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckAltPresentations.h"
@@ -18,12 +20,16 @@
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
+#include "GOVNonPDFXHalftones.h"
+#include "GOVOPIInformation.h"
 #include "GOVRegistrationBlock.h"
 
 namespace {
 void GOVDocumentChecksRegister() {
     GOVChangePDFVersion::Register();
     GOVChangePDFAVersionKey::Register();
+    GOVChangePDFXVersionKey::Register();
+    GOVChangePDFX4XMPPrefixes::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
@@ -48,6 +54,10 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocPermissions::Register();
     GOVCheckAccessControl::Register();
     GOVChangeDocumentEncoding::Register();
+    GOVChangeRemoveOPI::Register();
+    GOVChangeOpiInfo::Register();
+    GOVCheckCallbackOPI::Register();
+    GOVChangeRemoveNonPDFXHT::Register();
 }
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "GAName.h"
 #include "GAStream.h"
 #include "GException.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"

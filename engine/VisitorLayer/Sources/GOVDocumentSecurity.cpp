@@ -6,6 +6,7 @@
 #include "GADoc.h"
 #include "GAName.h"
 #include "GAString.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSelections.h"

@@ -12,6 +12,7 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
+#include "GException.h"
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GName.h"
@@ -289,4 +290,29 @@ TEST_F(DocumentTest, DocumentEncodingWithoutItsPurposeIsRefused) {
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVChangeDocumentEncoding::kIdentity));
     ASSERT_NE(made, nullptr);
     EXPECT_NE(dynamic_cast<GOVChangeDocumentEncoding*>(made.get()), nullptr);
+}
+
+// A stream whose data must be decoded (two Flate filters become one) but do
+// not decode ends the optimiser's run in an engine exception; the document
+// stays whole and can still be saved.
+TEST_F(GOVDocumentEncodingTest, DataThatDoNotDecodeEndTheRunInAnEngineException) {
+    const std::string broken = scratch.File("broken.pdf");
+    const char* const script = R"PY(
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+s = pikepdf.Stream(pdf, b"this is no flate data at all" * 4)
+s.Type = pikepdf.Name.XObject; s.Subtype = pikepdf.Name.Form; s.BBox = [0, 0, 1, 1]
+s.Filter = pikepdf.Array([pikepdf.Name.FlateDecode, pikepdf.Name.FlateDecode])
+pdf.pages[0].Resources.XObject.Broken = pdf.make_indirect(s)
+pdf.save(sys.argv[2], compress_streams=False, stream_decode_level=pikepdf.StreamDecodeLevel.none)
+)PY";
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", script, fixture, broken}), 0);
+    std::unique_ptr<GODocument> document(new GODocument(GPathName(broken.c_str())));
+    GOVCompressStreams optimiser(false, false, false, false);
+    EXPECT_THROW(optimiser.ChangeEndDocument(document.get()), GException);
+    const std::string saved = scratch.File("broken-saved.pdf");
+    document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    document.reset();
+    std::unique_ptr<GODocument> reopened(new GODocument(GPathName(saved.c_str())));
+    EXPECT_EQ(reopened->GetPageCount(), 2);
 }

@@ -22,7 +22,10 @@
 #include "GOInitialize.h"
 #include "GOVLayer.h"
 #include "GOVMessageTables.h"
+#include "GOVDefault.h"
 #include "GOVisitorBase.h"
+#include "GOVisitorTestSupport.h"
+#include "GOElement.h"
 #include "GOValueDict.h"
 #include "GOXMPMetadata.h"
 #include "GString.h"
@@ -111,15 +114,24 @@ protected:
 };
 
 // Runs the visitor over the document as a chain would: logging on,
-// prepared in the current database, the document selected.
+// prepared in the current database, the document selected, and the
+// visitor's expansion around it (a check's selection program and its
+// selection operators), the visitor itself in the place of its clone.
 inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
     visitor.EnableLogging(true);
     visitor.PrepareConfiguration();
+    GTable<GOVisitorBase*> expansion;
+    visitor.AppendExpansion(expansion);
+    // The clone stands second to last behind a selection program, else alone.
+    const int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
+    std::vector<GOVisitorBase*> chain;
+    for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
     document.PushSelection(true);
-    visitor.VisitDocument(&document);
-    visitor.EndDocument(&document);
+    for (GOVisitorBase* step : chain) step->VisitDocument(&document);
+    for (GOVisitorBase* step : chain) step->EndDocument(&document);
     document.Pop();
     visitor.FinishLogging();
+    for (int32_t i = 0; i < expansion.Count(); ++i) delete expansion[i];
 }
 
 // The values recorded in the current database under the configuration (the
@@ -158,6 +170,56 @@ inline std::string ToolLine(const std::string& output, const std::string& key) {
 inline std::string Pending(const GrRecordConfiguration* configuration, const char* name) {
     const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
     return value ? ValueText(value) : std::string("none");
+}
+
+// Pushes a selection answer onto every element, or pops one.
+class ElementMarks : public GOVDefault {
+public:
+    ElementMarks(bool push, bool selected) : fPush(push), fSelected(selected) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitElement(GOElement* object) override {
+        if (fPush)
+            object->PushSelection(fSelected);
+        else
+            object->Pop();
+    }
+
+private:
+    bool fPush, fSelected;
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+};
+
+// Collects what a selection decides for each element of a content, in
+// the order of the walk.
+template <class Select>
+class SelectionVerdicts : public GOVDefault {
+public:
+    explicit SelectionVerdicts(const Select& select = Select()) : fSelect(select) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitElement(GOElement* object) override { verdicts.push_back(fSelect.SelectElement(object)); }
+
+    std::vector<bool> verdicts;
+
+private:
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+    Select fSelect;
+};
+
+// The lines of a text, without their line ends.
+inline std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
 }
 
 // Debian's Python, for fixtures that pikepdf makes and reads.

@@ -78,43 +78,6 @@ pdf.pages.append(pikepdf.Page(page))
 pdf.save(sys.argv[1])
 )PY";
 
-// Collects what the selection decides for each element of a content.
-class GOVPS3Verdicts : public GOVDefault {
-public:
-    GOVPS3Verdicts() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitElement(GOElement* object) override { verdicts.push_back(fSelect.SelectElement(object)); }
-
-    std::vector<bool> verdicts;
-
-private:
-    GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
-    GOVSelectPostScript3Objects fSelect;
-};
-
-// Pushes a selection answer onto every element, or pops one.
-class GOVPS3Mark : public GOVDefault {
-public:
-    GOVPS3Mark(bool push, bool selected) : fPush(push), fSelected(selected) {
-        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
-    }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitElement(GOElement* object) override {
-        if (fPush)
-            object->PushSelection(fSelected);
-        else
-            object->Pop();
-    }
-
-private:
-    bool fPush, fSelected;
-    GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
-};
-
 }  // namespace
 
 TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
@@ -132,7 +95,7 @@ TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
     GOContentParser parser;
     parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
 
-    GOVPS3Verdicts verdicts;
+    govdoctest::SelectionVerdicts<GOVSelectPostScript3Objects> verdicts;
     content.Accept(verdicts);
     EXPECT_EQ(verdicts.verdicts,
               std::vector<bool>({false, true, true, false, true, true, false, true, true, false, true}));
@@ -140,7 +103,7 @@ TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
     GOVCheckDocNeedsPostScript3 check;
     check.EnableLogging(true);
     check.PrepareConfiguration();
-    GOVPS3Mark selectAll(true, true), selectNone(true, false), pop(false, false);
+    govdoctest::ElementMarks selectAll(true, true), selectNone(true, false), pop(false, false);
     content.Accept(selectAll);
     content.Accept(check);
     std::vector<std::string> hits = Logged(check);
