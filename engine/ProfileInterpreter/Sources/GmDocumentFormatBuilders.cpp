@@ -1,13 +1,16 @@
 #include "GmCategoryBuilders.h"
 
 #include "GOVChangeBinding.h"
+#include "GOVChangeDocumentEncoding.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
+#include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
+#include "GOVCompressStreams.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSelections.h"
 #include "GOVSelectByPDFVersion.h"
@@ -97,9 +100,18 @@ void GmCategoryBuilders::BuildPDFVersion(GmProfile& profile, GmVisitorList& chec
 void GmCategoryBuilders::BuildCompression(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes) {
     if (!build::ReadSwitch(profile, 3007)) return;
     const bool ignoreUncompressed = build::ReadSwitch(profile, 35000);
-    // The stream compression fix is not in this build yet: a profile that
-    // asks for it is not fully understood.
-    if (build::FixesAllowed(profile) && build::ReadSwitch(profile, 3200)) build::ClearFullyRecognised();
+    if (build::FixesAllowed(profile) && build::ReadSwitch(profile, 3200)) {
+        bool keepASCII = true, toASCII85 = false, hexTo85 = true;
+        if (build::ReadSwitch(profile, 3008) && build::ReadSwitch(profile, 3201)) {
+            switch (build::ReadInt(profile, 3009)) {
+                case 0: keepASCII = toASCII85 = hexTo85 = false; break;
+                case 1: keepASCII = toASCII85 = hexTo85 = true; break;
+                default: break;
+            }
+        }
+        fixes.Append(build::NewSelectAll());
+        build::AddFix(fixes, profile, new GOVCompressStreams(keepASCII, toASCII85, hexTo85, ignoreUncompressed));
+    }
     build::AddStandardCheck(checks, profile, 3007, new GOVCheckModernCompression(ignoreUncompressed ? 1 : 0));
 }
 
@@ -115,19 +127,27 @@ void GmCategoryBuilders::BuildDataFormat(GmProfile& profile, GmVisitorList& chec
             build::ClearFullyRecognised();
             return;
     }
-    // The document encoding fix is not in this build yet: the check stands
-    // in for it, so that the problem is still reported, and the profile is
-    // not fully understood.
-    if (build::FixesAllowed(profile) && build::ReadSwitch(profile, 3201)) build::ClearFullyRecognised();
+    if (build::FixesAllowed(profile) && build::ReadSwitch(profile, 3201)) {
+        if (format == 1) {
+            fixes.Append(new GOVSelectByDocDataFormat(2));
+            build::AddFix(fixes, profile, new GOVChangeDocumentEncoding(112));
+        } else {
+            fixes.Append(new GOVSelectByDocDataFormat(1));
+            build::AddFix(fixes, profile, new GOVChangeDocumentEncoding(111));
+        }
+        return;
+    }
     build::AddStandardCheck(checks, profile, 3008, new GOVCheckDocDataFormat(format));
 }
 
 void GmCategoryBuilders::BuildFastWebView(GmProfile& profile, GmVisitorList& checks) {
-    if (build::ReadSwitch(profile, 3010)) build::AddStandardCheck(checks, profile, 3010, new GOVCheckDocumentFlags(2, true));
+    if (build::ReadSwitch(profile, 3010))
+        build::AddStandardCheck(checks, profile, 3010, new GOVCheckDocumentFlags(2, true));
 }
 
 void GmCategoryBuilders::BuildDamagedFile(GmProfile& profile, GmVisitorList& checks) {
-    if (build::ReadSwitch(profile, 3011)) build::AddStandardCheck(checks, profile, 3011, new GOVCheckDocumentFlags(1, true));
+    if (build::ReadSwitch(profile, 3011))
+        build::AddStandardCheck(checks, profile, 3011, new GOVCheckDocumentFlags(1, true));
 }
 
 void GmCategoryBuilders::BuildBinding(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes) {
@@ -167,7 +187,8 @@ void GmCategoryBuilders::BuildTrappedKey(GmProfile& profile, GmVisitorList& chec
         }
     }
     for (int32_t i = 0; i < 3; ++i)
-        if (build::ReadSwitch(profile, kKeys[i])) build::AddCheck(found, profile, 3014, new GOVCheckTrappedFlag(kCodes[i], 0));
+        if (build::ReadSwitch(profile, kKeys[i]))
+            build::AddCheck(found, profile, 3014, new GOVCheckTrappedFlag(kCodes[i], 0));
     if (!fix.IsEmpty()) {
         fixes.Append(build::NewSelectAll());
         fixes.AppendCopies(fix);
@@ -178,8 +199,7 @@ void GmCategoryBuilders::BuildTrappedKey(GmProfile& profile, GmVisitorList& chec
     }
 }
 
-void GmCategoryBuilders::BuildPostScript3(GmProfile& profile, GmVisitorList&) {
-    // The PostScript 3 check is not in this build yet: a profile that asks
-    // for it is not fully understood.
-    if (build::ReadSwitch(profile, 3018)) build::ClearFullyRecognised();
+void GmCategoryBuilders::BuildPostScript3(GmProfile& profile, GmVisitorList& checks) {
+    if (build::ReadSwitch(profile, 3018))
+        build::AddStandardCheck(checks, profile, 3018, new GOVCheckDocNeedsPostScript3());
 }

@@ -7,12 +7,14 @@
 #include <typeinfo>
 
 #include "GOVChangeBinding.h"
+#include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVCompressStreams.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -60,25 +62,31 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetTrapped()), v->GetOnlyIfUnknown() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeDocumentInfo*>(&visitor))
         return list({to_string(v->GetChange()), v->GetRemove() ? "1" : "0", GmDumpText(v->GetNewValue())});
-    if (const auto* v = dynamic_cast<const GOVCheckDocumentDates*>(&visitor)) return list({to_string(v->GetReadFrom())});
+    if (const auto* v = dynamic_cast<const GOVCheckDocumentDates*>(&visitor))
+        return list({to_string(v->GetReadFrom())});
     if (const auto* v = dynamic_cast<const GOVCheckDocEncryption*>(&visitor))
         return list({to_string(v->GetType()), GmDumpText(v->GetHandlerName()), v->GetMustBe() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckDocPermissions*>(&visitor))
         return list({to_string(v->GetPermission()), v->GetState() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCompressStreams*>(&visitor))
+        return list({v->GetKeepASCII() ? "1" : "0", v->GetASCIIOutput() ? "1" : "0", v->GetHexToASCII85() ? "1" : "0",
+                     v->GetLeaveUnfiltered() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
+        return list({to_string(v->GetPurpose())});
     return "()";
 }
 
 }  // namespace
 
 std::string GmDumpVisitor(const GOVisitorBase& visitor) {
-    return GmDumpClassName(visitor) + " " + std::to_string(visitor.GetIdentityCode()) + " " +
-           GmDumpArguments(visitor) + " level=" + std::to_string(visitor.GetLevel()) +
-           " signoff=" + (visitor.GetAllowSignOff() ? "1" : "0");
+    return GmDumpClassName(visitor) + " " + std::to_string(visitor.GetIdentityCode()) + " " + GmDumpArguments(visitor) +
+           " level=" + std::to_string(visitor.GetLevel()) + " signoff=" + (visitor.GetAllowSignOff() ? "1" : "0");
 }
 
 std::string GmDumpRunTable(const GOVTable& table) {
     std::string out;
     const GTable<GOVisitorBase*>& visitors = table.GetVisitors();
-    for (int32_t i = 0; i < visitors.Count(); ++i) out += std::to_string(i + 1) + " " + GmDumpVisitor(*visitors[i]) + "\n";
+    for (int32_t i = 0; i < visitors.Count(); ++i)
+        out += std::to_string(i + 1) + " " + GmDumpVisitor(*visitors[i]) + "\n";
     return out;
 }

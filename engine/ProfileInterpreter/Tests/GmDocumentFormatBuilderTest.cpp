@@ -72,20 +72,45 @@ TEST_F(GmDocumentFormatBuilderTest, CompressionDataFormatFlagsAndPostScript3) {
     } rows[] = {
         {{{3007, "1"}, {35000, "1"}}, Lines({kSelectAll, "GOVCheckModernCompression 1166 (1) level=2 signoff=0"}), 0},
         {{{3007, "1"}}, Lines({kSelectAll, "GOVCheckModernCompression 1166 (0) level=2 signoff=0"}), 0},
-        // The stream compression fix is not in this build: not fully
-        // understood, the check is still built.
-        {{{3007, "1"}, {3200, "1"}}, Lines({kSelectAll, "GOVCheckModernCompression 1166 (0) level=2 signoff=0"}), 2},
+        // The compression fix keeps a stream's ASCII encoding in ASCII85
+        // form, and the check is built too.
+        {{{3007, "1"}, {3200, "1"}, {2001, "1"}},
+         Lines({kSelectAll, "GOVCompressStreams 2100 (1, 0, 1, 0) level=2 signoff=0", kSelectAll,
+                "GOVCheckModernCompression 1166 (0) level=2 signoff=0"}),
+         0},
+        // With the data-format fix its options follow 3009.
+        {{{3007, "1"}, {3200, "1"}, {35000, "1"}, {3008, "1"}, {3201, "1"}, {3009, "0"}},
+         Lines({kSelectAll, "GOVCompressStreams 2100 (0, 0, 0, 1) level=1 signoff=0",
+                "GOVSelectByDocDataFormat 4224 (2) level=1 signoff=0",
+                "GOVChangeDocumentEncoding 3137 (112) level=1 signoff=0", kSelectAll,
+                "GOVCheckModernCompression 1166 (1) level=2 signoff=0"}),
+         0},
+        {{{3007, "1"}, {3200, "1"}, {3008, "1"}, {3201, "1"}, {3009, "1"}},
+         Lines({kSelectAll, "GOVCompressStreams 2100 (1, 1, 1, 0) level=1 signoff=0",
+                "GOVSelectByDocDataFormat 4224 (1) level=1 signoff=0",
+                "GOVChangeDocumentEncoding 3137 (111) level=1 signoff=0", kSelectAll,
+                "GOVCheckModernCompression 1166 (0) level=2 signoff=0"}),
+         0},
+        // An unknown 3009 leaves the default options; nothing of the data
+        // format is built on a guess.
+        {{{3007, "1"}, {3200, "1"}, {3008, "1"}, {3201, "1"}, {3009, "4"}},
+         Lines({kSelectAll, "GOVCompressStreams 2100 (1, 0, 1, 0) level=1 signoff=0", kSelectAll,
+                "GOVCheckModernCompression 1166 (0) level=2 signoff=0"}),
+         2},
         {{{3008, "1"}, {3009, "0"}}, Lines({kSelectAll, "GOVCheckDocDataFormat 1167 (1) level=2 signoff=0"}), 0},
         {{{3008, "1"}, {3009, "1"}, {3102, "1"}}, Lines({kSelectAll, "GOVCheckDocDataFormat 1167 (2) level=3 signoff=0"}), 0},
-        // Neither binary nor ASCII: nothing on a guess.
         {{{3008, "1"}, {3009, "2"}}, "", 2},
-        // The encoding fix is not in this build: its check stands in.
-        {{{3008, "1"}, {3009, "1"}, {3201, "1"}}, Lines({kSelectAll, "GOVCheckDocDataFormat 1167 (2) level=2 signoff=0"}), 2},
+        // With the fix, no check.
+        {{{3008, "1"}, {3009, "1"}, {3201, "1"}},
+         Lines({"GOVSelectByDocDataFormat 4224 (1) level=1 signoff=0",
+                "GOVChangeDocumentEncoding 3137 (111) level=1 signoff=0"}),
+         0},
+        {{{3008, "1"}, {3009, "1"}, {3201, "1"}, {2000, "1"}},
+         Lines({kSelectAll, "GOVCheckDocDataFormat 1167 (2) level=2 signoff=0"}), 0},
         {{{3010, "1"}}, Lines({kSelectAll, "GOVCheckDocumentFlags 1162 (2, 1) level=2 signoff=0"}), 0},
         {{{3011, "1"}, {3104, "1"}, {100004, "1"}},
          Lines({kSelectAll, "GOVCheckDocumentFlags 1161 (1, 1) level=3 signoff=1"}), 0},
-        // The PostScript 3 check is not in this build.
-        {{{3018, "1"}}, "", 2},
+        {{{3018, "1"}}, Lines({kSelectAll, "GOVCheckDocNeedsPostScript3 3183 () level=2 signoff=0"}), 0},
     };
     for (const auto& row : rows) {
         int32_t result = -1;

@@ -5,19 +5,28 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GName.h"
 #include "GException.h"
 #include "GODocument.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVTable.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVisitorBlock.h"
 #include "GPathName.h"
 #include "GRectBase.h"
 #include "GmInterpreterTestSupport.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -26,40 +35,31 @@ using gmitest::Settings;
 
 class GmRunChainTest : public gmitest::InterpreterTest {
 protected:
-    void SetUp() override {
-        gmitest::InterpreterTest::SetUp();
-        fDatabaseScope.reset(new GrReportDatabaseScope(&fDatabase));
-    }
-    void TearDown() override {
-        fDatabaseScope.reset();
-        gmitest::InterpreterTest::TearDown();
-    }
-
-    // Builds the profile's table and runs it over the document as one
-    // visitor program; answers the visitors (the program owns them).
-    std::vector<GOVisitorBase*> Run(const Settings& settings, GODocument& document) {
+    // Builds the profile's table and has the actor run it over the document
+    // with a fresh report database; answers the identities of the checks
+    // that recorded a hit.
+    std::set<int32_t> Run(const Settings& settings, GODocument& document) {
         GOVTable table;
-        EXPECT_GE(GmProfileVisitorBuilder(table, &Profile(settings)), 0);
-        std::vector<GOVisitorBase*> visitors;
-        for (int32_t i = 0; i < table.Count(); ++i) visitors.push_back(table.GetVisitors()[i]);
-        fPrograms.emplace_back(new GOVisitorBlock(table.GetCompanions(), table.GetVisitors(), 0, table.Count()));
-        GOVisitorBlock& program = *fPrograms.back();
-        program.PrepareRun();
-        program.PrepareConfiguration();
-        document.Accept(program);
-        program.EndDocument(&document);
-        program.FinishLogging();
-        program.FinishRun();
-        return visitors;
+        const int32_t result = GmProfileVisitorBuilder(table, &Profile(settings));
+        EXPECT_GE(result, 0);
+        EXPECT_LE(result, 3);
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GOVDefaultActor actor;
+        actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
+        std::set<int32_t> hits;
+        GTable<GrRecordConfiguration*> configurations;
+        database.CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            GrRecordConfiguration* configuration = configurations[i];
+            if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
+            const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+            if (action) hits.insert(static_cast<int32_t>(action->GetValue()));
+        }
+        return hits;
     }
 
-    // Whether the visitor of the identity recorded a hit.
-    static bool Hit(const std::vector<GOVisitorBase*>& visitors, int32_t identity) {
-        for (GOVisitorBase* visitor : visitors)
-            if (visitor->GetIdentityCode() == identity) return !govdoctest::Logged(*visitor).empty();
-        ADD_FAILURE() << "no visitor " << identity;
-        return false;
-    }
+    static bool Hit(const std::set<int32_t>& hits, int32_t identity) { return hits.count(identity) != 0; }
 
     static std::unique_ptr<GODocument> Open(const std::string& file) {
         try {
@@ -68,10 +68,6 @@ protected:
             return nullptr;
         }
     }
-
-    GrReportDatabase fDatabase;
-    std::unique_ptr<GrReportDatabaseScope> fDatabaseScope;
-    std::vector<std::unique_ptr<GOVisitorBlock>> fPrograms;
 };
 
 // The Fast Web View and damaged-file checks of the document-format
@@ -130,6 +126,34 @@ TEST_F(GmRunChainTest, BindingFixReadsBackWithQpdf) {
     EXPECT_TRUE(Hit(right, 3113));
 }
 
+// The data-format fix of a profile that wants an ASCII file, with the
+// compression fix: the saved file passes qpdf's check, qpdf reads its
+// streams, and the profile's check finds nothing left to report.
+TEST_F(GmRunChainTest, EncodingAndCompressionFixesPassQpdf) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    std::unique_ptr<GODocument> document = Open(ovtest::CorpusDir() + "/160F-2019.pdf");
+    ASSERT_TRUE(document);
+    // The encoding fix leaves XMP packets as they are, and a packet with its
+    // byte-order mark keeps a file binary: the fixture goes without one.
+    GADict catalog;
+    document->GetGADoc().GetCatalog(catalog);
+    catalog.Remove(GName("Metadata"));
+    const Settings check{{1000, "1"}, {3008, "1"}, {3009, "1"}};
+    EXPECT_TRUE(Hit(Run(check, *document), 1167));
+    Settings fix = check;
+    fix[3201] = "1";
+    fix[3007] = "1";
+    fix[3200] = "1";
+    Run(fix, *document);
+    const std::string saved = File("ascii.pdf");
+    document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--decode-level=all", "--qdf", saved, File("ascii-qdf.pdf")}), 0);
+    std::unique_ptr<GODocument> again = Open(saved);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(Hit(Run(check, *again), 1167));
+}
+
 // A corpus file encrypted by qpdf (AES-128, empty user password) with the
 // restrictions given.
 std::string GmChainEncrypt(const std::string& out, const std::vector<std::string>& restrictions) {
@@ -147,7 +171,7 @@ std::string GmChainEncrypt(const std::string& out, const std::vector<std::string
 TEST_F(GmRunChainTest, SecurityChainsAgreeWithQpdf) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     // qpdf states each bit on its own; the engine also grants filling in
-    // forms with the annotation bit (the broader permission), so that one is
+    // forms with the annotation bit (the broader permission), so forms are
     // refused only when qpdf refuses both lines.
     const struct {
         int32_t checkKey, valueKey, identity;
@@ -240,11 +264,14 @@ TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
     GOPDFXSupport::GOPartialPDFXCheck category;
     category.LinkNew();
     declared->Link(category);
-    GOVisitorBlock program(table.GetCompanions(), table.GetVisitors(), 0, table.Count());
-    program.PrepareRun();
-    program.PrepareConfiguration();
-    EXPECT_NO_THROW(fDocument->Accept(program));
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVDefaultActor actor;
+    EXPECT_NO_THROW(actor.Run(fDocument, table, GOVScope(GOVScope::kEveryPage)));
+    // The copy the actor ran shares the flag.
     EXPECT_TRUE(category.HasFailed());
+    // The run's exception handling records the failure under the check.
+    EXPECT_TRUE(Hit(Run({{1000, "1"}, {3000, "1"}}, *fDocument), 1120));
 }
 
 }  // namespace

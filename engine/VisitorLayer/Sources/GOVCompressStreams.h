@@ -37,6 +37,10 @@ public:
 
     // How many streams the last run rewrote.
     int32_t GetCount() const { return fCount; }
+    bool GetKeepASCII() const { return fKeepASCII; }
+    bool GetASCIIOutput() const { return fASCIIOutput; }
+    bool GetHexToASCII85() const { return fHexToASCII85; }
+    bool GetLeaveUnfiltered() const { return fLeaveUnfiltered; }
 
 private:
     // Walks a dictionary or array; a stream's replacement, else an empty handle.

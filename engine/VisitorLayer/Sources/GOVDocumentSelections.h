@@ -40,7 +40,7 @@ private:
 // The document whose file is ASCII for format 2, binary for format 1.
 class GOVSelectByDocDataFormat : public GOVDocumentSelect {
 public:
-    explicit GOVSelectByDocDataFormat(int32_t format) : fFormat(format) {}
+    explicit GOVSelectByDocDataFormat(int32_t format) : fFormat(format) { SetIdentityNumber(4224); }
     GOVisitorBase* Clone() const override { return new GOVSelectByDocDataFormat(*this); }
     int32_t GetFormat() const { return fFormat; }
     bool SelectDocument(GODocument* document) override;
