@@ -11,6 +11,7 @@
 #include "GfmtOrdering.h"
 #include "GfmtRename.h"
 #include "GfmtSelection.h"
+#include "GfmtToolStrings.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ GBuffer GfmtToolGroup(const GBuffer& base, const char* suffix) {
 
 GfmtFileDatabaseTool::GfmtFileDatabaseTool(GFileType* fileType, int32_t moduleId, const GBuffer& baseGroup)
     : fDatabase(new GfmFileDatabase()), fFileType(fileType), fModuleId(0), fConnected(false), fReserved(false) {
+    GfmtRegisterToolStrings();
     Connect(kPathChangedSignal);
     fConnected = true;
     GPathName cacheRoot;

@@ -18,6 +18,7 @@
 #include "GReceiver.h"
 #include "GSignal.h"
 #include "GSpecialFolder.h"
+#include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GfmFileBaseFactory.h"
 #include "GfmFileCollection.h"
@@ -31,6 +32,7 @@
 #include "GfmtPreferences.h"
 #include "GfmtRename.h"
 #include "GfmtSelection.h"
+#include "GfmtToolStrings.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "OvTestSupport.h"
@@ -357,6 +359,24 @@ TEST_F(GfmtFileDatabaseToolTest, DialogStatesReadAndWriteTheirTexts) {
     if (ownUser) GPrefModule::Unregister(GPrefModule::kUserModule);
 }
 
+TEST_F(GfmtFileDatabaseToolTest, ToolTextsAreRegistered) {
+    GfmtFileDatabaseTool tool(fType, 0, GBuffer());
+    struct Case {
+        int32_t id;
+        const char* text;
+    };
+    const Case cases[] = {
+        {11023000, "copy"},
+        {11023001, "Favorites"},
+        {11023002, "Recent"},
+        {11023010, "Save failed"},
+        {11023011, "The changes could not be saved in this location."},
+        {11023013, "Changes can not be saved in a read-only location. Do you want to save in the \"Local\" "
+                   "category instead?"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Text(GStringTable::GetString(c.id)), c.text) << c.id;
+}
+
 // --- Database lists and their caches -------------------------------------
 
 TEST_F(GfmtFileDatabaseToolTest, CachesAreNamedAfterTheirFoldersAndDeletedWithTheirSiblings) {
@@ -597,6 +617,7 @@ TEST_F(GfmtFileDatabaseToolTest, SelectionQueriesAndFollowingTheDatabase) {
     tool.GetMounting()->Mount(Path("two/c.kxl"));
     EXPECT_TRUE(selection->HasRootOrMounted());
 
+    GPathName single;
     // Following the database: a deleted selected file leaves the selection.
     db->Attach(selection);
     ToolTestObserver observer;
@@ -612,11 +633,18 @@ TEST_F(GfmtFileDatabaseToolTest, SelectionQueriesAndFollowingTheDatabase) {
     selection->Detach(&observer);
     db->Detach(selection);
 
+    // A renamed selected file stays selected under its new path.
+    db->Attach(selection);
+    ASSERT_TRUE(selection->SelectSingle(Path("one/b.kxl")));
+    ASSERT_TRUE(db->Rename(Path("one/b.kxl"), GString("bee")));
+    ASSERT_TRUE(selection->GetSingle(single));
+    EXPECT_EQ(single, Path("one/bee.kxl"));
+    db->Detach(selection);
+
     GTable<GfmIndexPath> indexPaths;
     indexPaths.Append(one);
     indexPaths.Append(IP({0, 9, 9}));  // names nothing: selects nothing
     ASSERT_TRUE(selection->SetSelectionByIndexPaths(indexPaths));
-    GPathName single;
     ASSERT_TRUE(selection->GetSingle(single));
     EXPECT_EQ(single, Path("one"));
     EXPECT_TRUE(selection->GetSingleEntry(false).Get() != nullptr);
