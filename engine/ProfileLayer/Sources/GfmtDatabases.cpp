@@ -107,8 +107,9 @@ bool GfmtDatabases::Find(const GPathName& path, int32_t& outIndex) const {
 }
 
 bool GfmtDatabases::IsInsideCacheRoot(const GPathName& path) const {
-    return !fCacheRoot.GetString().IsEmpty() && !path.GetString().IsEmpty() && path != fCacheRoot &&
-           GPathName::IsSameOrInside(path, fCacheRoot);
+    // Caches are made directly in the root; a base anywhere else (the root
+    // itself, a sub-folder that may lead elsewhere) is never ours.
+    return !fCacheRoot.GetString().IsEmpty() && !path.GetString().IsEmpty() && path.GetParent() == fCacheRoot;
 }
 
 GPathName GfmtDatabases::CacheFileOf(const GPathName& cacheBase) const {

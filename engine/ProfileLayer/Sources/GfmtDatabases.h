@@ -6,9 +6,9 @@
 // after the folder (Local_all, Local2_all, ...). Display names and read-only
 // flags live in the process-wide GfmRenamedFiles and GfmReadOnlyFiles.
 //
-// Caches are only ever created or deleted inside the list's own cache root:
-// a cache base read from the settings that lies elsewhere is dropped and
-// replaced, and nothing outside the root is deleted.
+// Caches are only ever created or deleted directly in the list's own cache
+// root: a cache base read from the settings that lies elsewhere is dropped
+// and replaced, and nothing outside the root is deleted.
 #include <cstdint>
 
 #include "GDict.h"
@@ -59,7 +59,7 @@ protected:
     // are not kept or none could be made.
     void MakeCache(const GPathName& folder, GPathName& outBase, GPathName& outFile) const;
     // Deletes the cache files of the base; nothing unless the base lies
-    // strictly inside the cache root.
+    // directly in the cache root.
     void DeleteCache(const GPathName& cacheBase) const;
     // Deletes every entry of the cache root that belongs to none of the bases.
     void PurgeCacheRoot(const GTable<GPathName>& cacheBases) const;

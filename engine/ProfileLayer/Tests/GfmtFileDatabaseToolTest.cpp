@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -432,6 +433,7 @@ TEST_F(GfmtFileDatabaseToolTest, ACacheBaseOutsideTheCacheRootIsNeverDeleted) {
     const std::string documents = fScratch.File("Documents");
     mkdir(documents.c_str(), 0700);
     Touch(documents + "/letter.txt");
+    Touch(documents + "/letter_all");
     Touch(fScratch.File("Documents_all"));
     Touch(fScratch.File("Documents_notes"));
     MakeFolder("Shared");
@@ -439,22 +441,31 @@ TEST_F(GfmtFileDatabaseToolTest, ACacheBaseOutsideTheCacheRootIsNeverDeleted) {
     Put("Out_Additional", "Cache0", documents);
     Put("Out_Additional", "Path1", File("Shared"));
     Put("Out_Additional", "Cache1", CacheRoot() + "/Out/Additional/../../../../../Documents");
+    // A base in a folder below the root may lead anywhere through a link.
+    GFileSystem::CreateFolder(PathOf(CacheRoot() + "/Out/Additional"));
+    symlink(documents.c_str(), (CacheRoot() + "/Out/Additional/link").c_str());
+    Put("Out_Additional", "Path2", File("Shared"));
+    Put("Out_Additional", "Cache2", CacheRoot() + "/Out/Additional/link/letter");
     Put("Out_BuiltIn", "Path0", File("Shared"));
     Put("Out_BuiltIn", "Cache0", documents);
     {
         GfmtFileDatabaseTool tool(fType, kToolTestModule, GBuffer("Out"));
         GfmtAdditionalDatabases* list = tool.GetAdditionalDatabases();
-        ASSERT_EQ(list->GetCount(), 2);
+        ASSERT_EQ(list->GetCount(), 3);
         EXPECT_EQ(list->GetCache(0), PathOf(CacheRoot() + "/Out/Additional/Shared"));
         EXPECT_EQ(list->GetCache(1), PathOf(CacheRoot() + "/Out/Additional/Shared2"));
+        EXPECT_EQ(list->GetCache(2), PathOf(CacheRoot() + "/Out/Additional/Shared3"));
         EXPECT_TRUE(Exists(CacheRoot() + "/Out/Additional/Shared_all"));
         tool.GetBuiltInDatabases()->InsertPath(0, Path("Shared"));
         EXPECT_EQ(tool.GetBuiltInDatabases()->GetCache(0), PathOf(CacheRoot() + "/Out/BuiltIn/Shared"));
         tool.GetBuiltInDatabases()->Remove(0);
+        list->Remove(2);
         list->Remove(1);
         list->Remove(0);
+        EXPECT_FALSE(Exists(CacheRoot() + "/Out/Additional/Shared_all"));
     }
     EXPECT_TRUE(Exists(documents + "/letter.txt"));
+    EXPECT_TRUE(Exists(documents + "/letter_all"));
     EXPECT_TRUE(Exists(fScratch.File("Documents_all")));
     EXPECT_TRUE(Exists(fScratch.File("Documents_notes")));
     GfmReadOnlyFiles::Instance().Remove(Path("Shared"));
