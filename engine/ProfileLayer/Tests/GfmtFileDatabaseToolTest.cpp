@@ -652,6 +652,17 @@ TEST_F(GfmtFileDatabaseToolTest, SelectionQueriesAndFollowingTheDatabase) {
     EXPECT_EQ(single, Path("one/bee.kxl"));
     db->Detach(selection);
 
+    // A rebuild (a batch closing) keeps only the paths the database knows.
+    paths.RemoveAll();
+    paths.Append(Path("one/gone.kxl"));
+    paths.Append(Path("one/a.kxl"));
+    ASSERT_TRUE(selection->SetSelection(paths, false));
+    db->Attach(selection);
+    db->SetSortingMode(GfmFileDatabase::kModeAlphabetic);
+    ASSERT_TRUE(selection->GetSingle(single));
+    EXPECT_EQ(single, Path("one/a.kxl"));
+    db->Detach(selection);
+
     GTable<GfmIndexPath> indexPaths;
     indexPaths.Append(one);
     indexPaths.Append(IP({0, 9, 9}));  // names nothing: selects nothing
