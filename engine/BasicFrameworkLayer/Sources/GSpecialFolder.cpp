@@ -1,5 +1,7 @@
 #include "GSpecialFolder.h"
 
+#include <cstdlib>
+
 #include <string>
 
 #include "GDict.h"
@@ -56,6 +58,23 @@ GPathName Under(GPathName folder, const char* name) {
 
 GPathName ResourceFolder() { return GPathName(kSpecialFolderResources); }
 
+// Caches can be rebuilt, so they go where the desktop keeps such files
+// rather than beside the settings.
+GPathName UserCacheFolder() {
+    GPathName folder;
+    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
+    if (cacheHome && cacheHome[0] == '/') {
+        folder.SetFromPlatform(GString(cacheHome, GUTF8Encoding::Instance()));
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || home[0] != '/') return GPathName();
+        folder.SetFromPlatform(GString(home, GUTF8Encoding::Instance()));
+        folder.AppendText(GString(".cache"));
+    }
+    folder.AppendText(GString("Palvenne"));
+    return folder;
+}
+
 GPathName DefaultOf(int32_t id) {
     switch (id) {
         case kSpecialFolderApplicationData:
@@ -91,6 +110,8 @@ GPathName DefaultOf(int32_t id) {
             return Under(ShellFolder(GFileSystem::kShellFolderApplicationData), "Palvenne Prefs Folder");
         case kSpecialFolderXML:
             return Under(ResourceFolder(), "xml");
+        case kSpecialFolderUserCaches:
+            return UserCacheFolder();
         case kSpecialFolderPalvenne:
             return Under(GPathName(kSpecialFolderApplicationData), "Palvenne");
         case kSpecialFolderTelmar:

@@ -15,6 +15,8 @@
 //   11      the program's folder + "Resources"; 7, 21, 22, 23, 50 and 52
 //           are folder 11 + "CMap", "FontMetrics", "lng", "ICC", "xml", "Telmar"
 //   33, 35  the shared and the user's settings folder + "Palvenne Prefs Folder"
+//   36      the user's cache folder ($XDG_CACHE_HOME, else ~/.cache) + "Palvenne";
+//           not created here (empty when neither variable is set)
 //   51      folder -8 + "Palvenne"
 // Any other number has the empty path until one is stored for it.
 #include <cstdint>
@@ -37,6 +39,7 @@ enum GSpecialFolder : int32_t {
     kSpecialFolderICC = 23,
     kSpecialFolderGlobalPreferences = 33,
     kSpecialFolderUserPreferences = 35,
+    kSpecialFolderUserCaches = 36,
     kSpecialFolderXML = 50,
     kSpecialFolderPalvenne = 51,
     kSpecialFolderTelmar = 52,

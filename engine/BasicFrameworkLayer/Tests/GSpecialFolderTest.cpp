@@ -100,6 +100,21 @@ TEST_F(GSpecialFolderTest, DefaultsOfThisSystem) {
     EXPECT_FALSE(fs::exists(F("config/Palvenne")));
 }
 
+TEST_F(GSpecialFolderTest, UserCachesFollowTheCacheHome) {
+    {
+        ScopedEnv cacheHome("XDG_CACHE_HOME", F("cache"));
+        EXPECT_EQ(TextOf(Folder(36)), F("cache/Palvenne"));
+        EXPECT_FALSE(fs::exists(F("cache")));  // made by whoever writes there
+    }
+    ResetSpecialFolders();
+    {
+        ScopedEnv cacheHome("XDG_CACHE_HOME", "relative");
+        ScopedEnv home("HOME", F("home"));
+        EXPECT_EQ(TextOf(Folder(36)), F("home/.cache/Palvenne"));
+    }
+    ResetSpecialFolders();
+}
+
 TEST_F(GSpecialFolderTest, NumbersWithoutDefaultAnswerTheEmptyPath) {
     EXPECT_TRUE(Folder(99).GetString().IsEmpty());
     EXPECT_TRUE(Folder(99).GetString().IsEmpty());

@@ -1,0 +1,146 @@
+#include "GfmtFileDatabaseTool.h"
+
+#include <map>
+
+#include "GPrefModule.h"
+#include "GSpecialFolder.h"
+#include "GUTF8Encoding.h"
+#include "GfmFileDatabase.h"
+#include "GfmtDatabases.h"
+#include "GfmtMounting.h"
+#include "GfmtOrdering.h"
+#include "GfmtRename.h"
+#include "GfmtSelection.h"
+#include "GfmtToolStrings.h"
+
+namespace {
+
+std::map<GFileType*, GfmtFileDatabaseTool*>& GfmtToolRegistry() {
+    static std::map<GFileType*, GfmtFileDatabaseTool*>* registry = new std::map<GFileType*, GfmtFileDatabaseTool*>;
+    return *registry;
+}
+
+GDict<GBuffer, bool>& GfmtToolGroupsInUse() {
+    static GDict<GBuffer, bool>* groups = new GDict<GBuffer, bool>(7);
+    return *groups;
+}
+
+GBuffer GfmtToolGroup(const GBuffer& base, const char* suffix) {
+    GBuffer group(base);
+    group.Append(suffix);
+    return group;
+}
+
+}  // namespace
+
+GfmtFileDatabaseTool::GfmtFileDatabaseTool(GFileType* fileType, int32_t moduleId, const GBuffer& baseGroup)
+    : fDatabase(new GfmFileDatabase()), fFileType(fileType), fModuleId(0), fConnected(false), fReserved(false) {
+    GfmtRegisterToolStrings();
+    Connect(kPathChangedSignal);
+    fConnected = true;
+    GPathName cacheRoot;
+    if (baseGroup.Length() > 0) {
+        const GPathName caches(kSpecialFolderUserCaches);
+        if (!caches.GetString().IsEmpty()) {
+            cacheRoot = caches;
+            cacheRoot.AppendText(GString("Caches"));
+        }
+    }
+    Initialize(moduleId, baseGroup, cacheRoot);
+}
+
+GfmtFileDatabaseTool::GfmtFileDatabaseTool(const GfmtFileDatabaseTool& other)
+    : GNonCopyable(),
+      GReceiver<GPathName>(),
+      fDatabase(other.fDatabase),
+      fAdditional(other.fAdditional),
+      fBuiltIn(other.fBuiltIn),
+      fMounting(other.fMounting),
+      fOrdering(other.fOrdering),
+      fRename(other.fRename),
+      fSelection(other.fSelection),
+      fFileType(other.fFileType),
+      fModuleId(0),
+      fConnected(false),
+      fReserved(false) {}
+
+void GfmtFileDatabaseTool::Initialize(int32_t moduleId, const GBuffer& baseGroup, const GPathName& cacheRoot) {
+    const bool persist = baseGroup.Length() > 0 && GPrefModule::GetModule(moduleId) != nullptr &&
+                         GfmtToolGroupsInUse().Lookup(baseGroup) == nullptr;
+    if (persist) {
+        GfmtToolGroupsInUse().Set(baseGroup, true);
+        fReserved = true;
+    }
+    const GString groupText(baseGroup, GUTF8Encoding::Instance());
+    if (persist && !groupText.IsEmpty() && !cacheRoot.GetString().IsEmpty()) {
+        GString name(groupText);
+        GPathName::ReplaceIllegalCharacters(name, 4, u'_');
+        fCacheFolder = cacheRoot;
+        fCacheFolder.AppendText(GString("FileManager"));
+        fCacheFolder.AppendText(name);
+    }
+    GfmFileDatabase* database = fDatabase.Get();
+    fMounting = GSmartPtr<GfmtMounting>(new GfmtMounting(database));
+    fSelection = GSmartPtr<GfmtSelection>(new GfmtSelection(database, fMounting.Get()));
+    fOrdering = GSmartPtr<GfmtOrdering>(new GfmtOrdering(database, fSelection.Get(), fMounting.Get()));
+    fBuiltIn = GSmartPtr<GfmtBuiltInDatabases>(new GfmtBuiltInDatabases(database, fFileType, fCacheFolder));
+    fAdditional = GSmartPtr<GfmtAdditionalDatabases>(new GfmtAdditionalDatabases(database, fFileType, fCacheFolder));
+    fRename = GSmartPtr<GfmtRename>(new GfmtRename(database, fSelection.Get()));
+    if (!persist) return;
+    fModuleId = moduleId;
+    fBaseGroup = baseGroup;
+    fMounting->Load(GfmtToolGroup(fBaseGroup, "_Mounting"));
+    fOrdering->Load(GfmtToolGroup(fBaseGroup, "_Ordering"));
+    fRename->Load(GfmtToolGroup(fBaseGroup, "_Rename"));
+    fSelection->Load(GfmtToolGroup(fBaseGroup, "_Selection"));
+    fBuiltIn->Load(GfmtToolGroup(fBaseGroup, "_BuiltIn"));
+    fAdditional->Load(GfmtToolGroup(fBaseGroup, "_Additional"));
+}
+
+void GfmtFileDatabaseTool::SaveAll() {
+    if (fBaseGroup.Length() == 0 || GPrefModule::GetModule(fModuleId) == nullptr) return;
+    fMounting->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Mounting"));
+    fOrdering->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Ordering"));
+    fRename->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Rename"));
+    fSelection->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Selection"));
+    fAdditional->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Additional"));
+    fBuiltIn->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_BuiltIn"));
+}
+
+GfmtFileDatabaseTool::~GfmtFileDatabaseTool() {
+    if (fReserved) GfmtToolGroupsInUse().Remove(fBaseGroup);
+    // The registry must not hand out a tool that is gone.
+    const auto registered = GfmtToolRegistry().find(fFileType);
+    if (registered != GfmtToolRegistry().end() && registered->second == this) GfmtToolRegistry().erase(registered);
+    if (fConnected) Disconnect(kPathChangedSignal);
+    SaveAll();
+    fAdditional.Release();
+    fBuiltIn.Release();
+    fMounting.Release();
+    fOrdering.Release();
+    fRename.Release();
+    fSelection.Release();
+    fDatabase.Release();
+}
+
+bool GfmtFileDatabaseTool::GetSettingsLocation(int32_t& outModuleId, GBuffer& outGroup) const {
+    if (fBaseGroup.Length() == 0) return false;
+    outModuleId = fModuleId;
+    outGroup = fBaseGroup;
+    return true;
+}
+
+void GfmtFileDatabaseTool::Receive(int32_t, const GPathName& path) { fDatabase->RefreshPath(path); }
+
+void GfmtFileDatabaseTool::Register(GFileType* fileType, GfmtFileDatabaseTool* tool) {
+    GfmtToolRegistry()[fileType] = tool;
+}
+
+GfmtFileDatabaseTool* GfmtFileDatabaseTool::FindForFileType(GFileType* fileType) {
+    const auto found = GfmtToolRegistry().find(fileType);
+    return found == GfmtToolRegistry().end() ? nullptr : found->second;
+}
+
+void FindLinksTo(GfmtFileDatabaseTool& tool, const GPathName& path, GTable<GfmFileNode*>& out) {
+    tool.GetFileDatabase()->FindLinksTo(path, false, out);
+}
