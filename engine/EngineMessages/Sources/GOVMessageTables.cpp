@@ -39,6 +39,8 @@ const GStringTableItem kGOVMessages1[] = {
     {309005, "Changed trapped flag to \"Unknown\""},
     {309103, "Failure (%1) occurred"},
     {1200010, "Invalid ICC profile was found"},
+    {308173, "Contents stream is not compressed"},
+    {309109, "Objects are compressed"},
 };
 
 // Names of interactive edits and action names.
@@ -179,6 +181,19 @@ const GStringTableItem kGOVMessages4[] = {
     {494455, "Check for deprecated attributes in XMP metadata"},
     {494456, "Check access control"},
     {494466, "Check for alternate presentations"},
+    {410616, "Remove LZW Compression"},
+    {433140, "Remove file specification from streams"},
+    {472500, "Check contents compression"},
+    {473820, "Fix layers"},
+    {492985, "Check object compression"},
+    {492986, "Check if object compression is PDF/X compliant"},
+    {494181, "Flatten layers"},
+    {494182, "Flatten layers and preserve the initial view of the PDF"},
+    {494183, "Remove layers and make all elements visible"},
+    {494200, "Change layer properties"},
+    {494203, "visible"},
+    {494204, "invisible"},
+    {494208, "Recovered Layers"},
 };
 
 // The preflight-profile panel.
@@ -318,6 +333,18 @@ const GStringTableItem kGOVMessages7[] = {
     {4310787, "PDF/A-2a"},
     {4310788, "PDF/A-2b"},
     {4310789, "PDF/A-2u"},
+    {4308173, "Contents stream is not compressed"},
+    {4308190, "Removed LZW compression"},
+    {4309109, "Objects are compressed"},
+    {4309990, "Embedded data of %Occurences% external streams"},
+    {4310040, "Changed default visibility of layer %LayerName% to %Visible%"},
+    {4310041, "Appended layer %LayerName2% in layers palette"},
+    {4310042, "Flattened layers"},
+    {4310498, "Removed layer %LayerName2% from layers palette"},
+    {4310930, "Added name for layer configuration"},
+    {4310931, "Made layer configuration name unique"},
+    {4310932, "Removed order from layer configuration %ConfigName%"},
+    {4310933, "Removed application specific usage from layer configuration %ConfigName%"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -7,10 +7,13 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeRemoveExternalStreams.h"
+#include "GOVChangeRemoveLZWCompression.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -44,6 +47,9 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();
     GOVCheckAccessControl::Register();
+    GOVChangeRemoveExternalStreams::Register();
+    GOVChangeRemoveLZWCompression::Register();
+    GOVCheckComprObjStreams::Register();
 }
 }  // namespace
 
