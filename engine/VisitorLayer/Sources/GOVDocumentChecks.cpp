@@ -7,6 +7,8 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeOCVisibility.h"
+#include "GOVChangeOptionalContent.h"
 #include "GOVChangeRemoveExternalStreams.h"
 #include "GOVChangeRemoveLZWCompression.h"
 #include "GOVChangeRemoveMetaInfo.h"
@@ -50,6 +52,8 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveExternalStreams::Register();
     GOVChangeRemoveLZWCompression::Register();
     GOVCheckComprObjStreams::Register();
+    GOVChangeOCVisibility::Register();
+    GOVChangeOptionalContent::Register();
 }
 }  // namespace
 

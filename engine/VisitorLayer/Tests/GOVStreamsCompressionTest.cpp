@@ -20,6 +20,7 @@
 #include "GAVCheckExternalStreams.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -29,42 +30,13 @@
 using govdoctest::DocumentTest;
 using govdoctest::Logged;
 using govdoctest::RunVisitor;
+using govfixture::JsonText;
+using govfixture::kPageObject;
+using govfixture::kPagesObject;
+using govfixture::Stream;
+using govfixture::WriteFile;
 
 namespace {
-
-// A PDF file of the given object bodies (object i+1 is bodies[i]); object 1
-// is the catalog.
-std::string StreamsPdf(const std::vector<std::string>& bodies) {
-    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
-}
-
-std::string Stream(const std::string& dict, const std::string& data) {
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
-
-// The pages every fixture has: objects 2 (pages) and 3 (one empty page).
-const char kPagesObject[] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
-const char kPageObject[] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
-}
 
 // LZW data of the bytes with 9-bit codes throughout (a clear code before the
 // table would need wider ones), which every decoder reads whatever its
@@ -146,26 +118,6 @@ struct QpdfStream {
     std::string data;
 };
 
-std::string JsonText(const ovtest::Json& json) {
-    switch (json.kind) {
-        case ovtest::Json::kString:
-        case ovtest::Json::kNumber:
-            return json.text;
-        case ovtest::Json::kArray: {
-            std::string out = "[";
-            for (const auto& item : json.items) out += JsonText(item) + " ";
-            return out + "]";
-        }
-        case ovtest::Json::kObject: {
-            std::string out = "{";
-            for (const auto& member : json.members) out += member.first + ":" + JsonText(member.second) + " ";
-            return out + "}";
-        }
-        default:
-            return "null";
-    }
-}
-
 std::map<std::string, QpdfStream> QpdfStreams(const std::string& file, const std::string& scratch) {
     std::map<std::string, QpdfStream> out;
     const std::string normal = scratch + "/normal.pdf";
@@ -212,21 +164,7 @@ std::vector<std::string> DataOf(const std::map<std::string, QpdfStream>& streams
     return out;
 }
 
-class StreamsTest : public DocumentTest {
-protected:
-    // Opens the fixture written into the scratch folder.
-    std::unique_ptr<GODocument> Open(const std::string& name, const std::vector<std::string>& bodies) {
-        const std::string path = fScratch.File(name);
-        WriteFile(path, StreamsPdf(bodies));
-        return std::unique_ptr<GODocument>(new GODocument(GPathName(path.c_str())));
-    }
-    std::string Save(GODocument& document, const std::string& name) {
-        const std::string path = fScratch.File(name);
-        document.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
-        return path;
-    }
-    ovtest::ScratchDir fScratch;
-};
+using StreamsTest = govfixture::FixtureTest;
 
 }  // namespace
 
