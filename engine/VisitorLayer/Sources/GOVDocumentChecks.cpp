@@ -16,6 +16,7 @@
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -52,6 +53,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveExternalStreams::Register();
     GOVChangeRemoveLZWCompression::Register();
     GOVCheckComprObjStreams::Register();
+    GOVCheckContentCompression::Register();
     GOVChangeOCVisibility::Register();
     GOVChangeOptionalContent::Register();
 }

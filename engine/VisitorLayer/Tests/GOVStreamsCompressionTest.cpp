@@ -19,8 +19,12 @@
 #include "GOVChangeRemoveLZWCompression.h"
 #include "GAVCheckExternalStreams.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVCheckContentCompression.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
+#include "GOPage.h"
+#include "GSharedObject.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -397,4 +401,54 @@ TEST_F(StreamsTest, ObjectCompressionSettings) {
     for (int32_t identity : {GOVChangeRemoveExternalStreams::kIdentity, GOVChangeRemoveLZWCompression::kIdentity,
                              GOVCheckComprObjStreams::kIdentity})
         EXPECT_NE(GOVRegistry::Find(identity), nullptr) << identity;
+}
+
+// Page contents and form contents whose streams carry no compression are
+// reported, one hit each; qpdf's view of the filters is the oracle.
+TEST_F(StreamsTest, UncompressedContentsAreReported) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const std::string drawing = "q 0 0 1 rg 0 0 10 10 re f Q /F1 Do /F2 Do";
+    std::unique_ptr<GODocument> document =
+        Open("contents.pdf",
+             {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>",
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+              "/Resources << /XObject << /F1 5 0 R /F2 6 0 R >> >> >>",
+              Stream("", drawing),
+              Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Filter /ASCIIHexDecode",
+                     "3020302031302031302072652066>"),
+              Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Filter /FlateDecode /Length1 0", ""),
+              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents [8 0 R 9 0 R] >>",
+              Stream("/Filter /FlateDecode", ""), Stream("", "0 0 5 5 re f")});
+    const std::string file = fScratch.File("contents.pdf");
+    // What qpdf reads: the unfiltered or ASCII-only content streams.
+    const ovtest::Json json = govfixture::QpdfJson(file);
+    int32_t plain = 0;
+    for (const char* object : {"4 0 R", "5 0 R", "6 0 R", "9 0 R"}) {
+        const ovtest::Json* dict = govfixture::QpdfObject(json, object);
+        ASSERT_NE(dict, nullptr) << object;
+        const ovtest::Json* filter = dict->Find("/Filter");
+        if (!filter || filter->text == "/ASCIIHexDecode") ++plain;
+    }
+    EXPECT_EQ(plain, 3);  // page 1, form F1, the second stream of page 2
+    // Every object selected, as the run's first step leaves them.
+    struct SelectAll : public GOVDefault {
+        GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+        GExceptionHandler* GetExceptionHandler() override { return &handler; }
+        void VisitObject(GOObject* object) override { object->PushSelection(true); }
+        govtest::GOVTestAllKinds strategy;
+        govtest::GOVTestHandler handler;
+    } all;
+    GOVCheckContentCompression check;
+    check.EnableLogging(true);
+    check.PrepareConfiguration();
+    for (int32_t i = 0; i < document->GetPageCount(); ++i) {
+        GSharedObject<GOPage> page = document->GetPage(i);
+        page->Accept(all);
+        page->Accept(check);
+    }
+    check.FinishLogging();
+    size_t hits = 0;
+    for (const GrLoggedValue& logged : check.GetLoggedValues()) hits += logged.name == GName("Instances");
+    EXPECT_EQ(hits, 3u);
+    EXPECT_NE(GOVRegistry::Find(GOVCheckContentCompression::kIdentity), nullptr);
 }
