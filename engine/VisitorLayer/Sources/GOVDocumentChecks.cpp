@@ -7,6 +7,7 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeOCFlatten.h"
 #include "GOVChangeOCVisibility.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeRemoveExternalStreams.h"
@@ -54,6 +55,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveLZWCompression::Register();
     GOVCheckComprObjStreams::Register();
     GOVCheckContentCompression::Register();
+    GOVChangeOCFlatten::Register();
     GOVChangeOCVisibility::Register();
     GOVChangeOptionalContent::Register();
 }
