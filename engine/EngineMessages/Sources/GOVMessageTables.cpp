@@ -194,6 +194,10 @@ const GStringTableItem kGOVMessages4[] = {
     {494203, "visible"},
     {494204, "invisible"},
     {494208, "Recovered Layers"},
+    {494173, "Move Layers to the contents"},
+    {494175, "Remove selected objects from layers"},
+    {494177, "Assign objects to layer"},
+    {494179, "Add objects to layer"},
 };
 
 // The preflight-profile panel.
@@ -212,6 +216,7 @@ const GStringTableItem kGOVMessages6[] = {
     {14711, "Line %1: Remove top of selection stack needs to be preceded by a Select"},
     {14712, "Line %1: Duplicate top of selection stack needs to be preceded by a Select"},
     {14713, "Line %1: NOT needs to be preceded by a Select"},
+    {494176, "Line %1: Empty layer name is not allowed"},
 };
 
 // Messages with named variables.
@@ -345,6 +350,9 @@ const GStringTableItem kGOVMessages7[] = {
     {4310931, "Made layer configuration name unique"},
     {4310932, "Removed order from layer configuration %ConfigName%"},
     {4310933, "Removed application specific usage from layer configuration %ConfigName%"},
+    {4310045, "Added object to layer: %LayerName%"},
+    {4310048, "Removed objects from layers"},
+    {4310049, "Assigned object to layer: %LayerName%"},
 };
 
 // Messages of flattening, trapping and file handling.

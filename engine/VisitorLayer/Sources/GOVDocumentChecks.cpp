@@ -7,10 +7,12 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeOC.h"
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeOCVisibility.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeRemoveExternalStreams.h"
+#include "GOVChangeRemoveFromOC.h"
 #include "GOVChangeRemoveLZWCompression.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
@@ -55,6 +57,8 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveLZWCompression::Register();
     GOVCheckComprObjStreams::Register();
     GOVCheckContentCompression::Register();
+    GOVChangeOC::Register();
+    GOVChangeRemoveFromOC::Register();
     GOVChangeOCFlatten::Register();
     GOVChangeOCVisibility::Register();
     GOVChangeOptionalContent::Register();
