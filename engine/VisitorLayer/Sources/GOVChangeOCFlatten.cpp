@@ -20,7 +20,10 @@
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
 #include "GOTypeSet.h"
+#include "GOVDefaultRemove.h"
 #include "GOVDocumentSupport.h"
+#include "GOVSelectOperator.h"
+#include "GOVSelectOptionalContent.h"
 #include "GOVRegistry.h"
 #include "GOVisitorExHandler.h"
 #include "GOXObjectResource.h"
@@ -187,6 +190,15 @@ void GOVChangeOCFlatten::ApplyParameters() {
 }
 
 void GOVChangeOCFlatten::SetUpMessages() { SetMessage(4310042); }
+
+void GOVChangeOCFlatten::AppendExpansion(GTable<GOVisitorBase*>& out) const {
+    if (fFlags == 2) {
+        out.Append(new GOVSelectOptionalContent(GOVSelectOptionalContent::kInvisibleByDefault, 3));
+        out.Append(new GOVDefaultRemove(0));
+        out.Append(new GOVSelectOperator(GOVSelectOperator::kPop));
+    }
+    GOVisitorBase::AppendExpansion(out);
+}
 
 int32_t GOVChangeOCFlatten::ChangeDocument(GODocument* document) {
     fUsed.clear();

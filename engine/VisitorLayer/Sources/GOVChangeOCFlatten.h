@@ -42,6 +42,8 @@ public:
     void UpdateParameters() override;
     void ApplyParameters() override;
     void SetUpMessages() override;
+    // Flags 2 deletes the content hidden in the initial view first.
+    void AppendExpansion(GTable<GOVisitorBase*>& out) const override;
 
     int32_t ChangeDocument(GODocument* document) override;
     int32_t ChangeEndDocument(GODocument* document) override;

@@ -9,6 +9,7 @@
 
 #include "GOPage.h"
 #include "GOVChangeOCFlatten.h"
+#include "GPathName.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
@@ -113,7 +114,79 @@ size_t Count(const std::string& text, const std::string& word) {
     return n;
 }
 
+// Runs the steps one after the other over the whole document, each step
+// over every page, after a step that selects everything; changed pages are
+// written back.
+void RunChain(GODocument& document, GTable<GOVisitorBase*>& chain) {
+    document.PushSelection(true);
+    std::vector<GSharedObject<GOPage>> pages;
+    GOVFlattenTestSelect select(true);
+    for (int32_t i = 0; i < document.GetPageCount(); ++i) {
+        pages.push_back(document.GetPage(i));
+        pages.back()->Accept(select);
+    }
+    for (int32_t s = 0; s < chain.Count(); ++s) {
+        GOVisitorBase* step = chain[s];
+        step->EnableLogging(true);
+        step->PrepareConfiguration();
+        step->VisitDocument(&document);
+        for (auto& page : pages) page->Accept(*step);
+        step->EndDocument(&document);
+        step->FinishLogging();
+    }
+    for (auto& page : pages) page->WriteContent(false);
+    document.Pop();
+}
+
 }  // namespace
+
+// Flags 2 deletes what the initial view hides before it flattens: the
+// pages look as before (pdftoppm) and no layer is left.
+TEST_F(FlattenTest, FlagsTwoKeepsTheInitialViewOfCorpusFiles) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdftoppm") || !ovtest::HaveTool("qpdf"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
+    for (const char* name : {"issue269_1.pdf", "issue12706.pdf", "issue1453.pdf", "issue17679_2.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string file = ovtest::CorpusDir() + "/" + name;
+        std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
+        GOVChangeOCFlatten fix(2);
+        GTable<GOVisitorBase*> chain;
+        fix.AppendExpansion(chain);
+        ASSERT_EQ(chain.Count(), 4);
+        RunChain(*document, chain);
+        chain.DeleteAll();
+        const std::string saved = Save(*document, std::string("flat-") + name);
+        std::string check;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
+        EXPECT_TRUE(LayerNames(saved).empty());
+        for (int32_t page = 1; page <= document->GetPageCount(); ++page) {
+            const std::string before = fScratch.File("b");
+            const std::string after = fScratch.File("a");
+            const std::string number = std::to_string(page);
+            ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-f", number, "-l", number, "-singlefile", file, before}), 0);
+            ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-f", number, "-l", number, "-singlefile", saved, after}), 0);
+            EXPECT_TRUE(ovtest::ReadFileBytes(before + ".ppm") == ovtest::ReadFileBytes(after + ".ppm")) << page;
+        }
+    }
+}
+
+// The oracle tells: flattening issue269_1 (a layer off) without deleting
+// the hidden content shows that content.
+TEST_F(FlattenTest, FlagsOneShowsHiddenContent) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs the corpus and pdftoppm";
+    const std::string file = ovtest::CorpusDir() + "/issue269_1.pdf";
+    std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
+    GOVChangeOCFlatten fix(1);
+    GTable<GOVisitorBase*> chain;
+    fix.AppendExpansion(chain);
+    ASSERT_EQ(chain.Count(), 1);
+    RunChain(*document, chain);
+    chain.DeleteAll();
+    const std::string saved = Save(*document, "flat1-issue269_1.pdf");
+    ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-singlefile", file, fScratch.File("b")}), 0);
+    ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "50", "-singlefile", saved, fScratch.File("a")}), 0);
+    EXPECT_FALSE(ovtest::ReadFileBytes(fScratch.File("b.ppm")) == ovtest::ReadFileBytes(fScratch.File("a.ppm")));
+}
 
 TEST_F(FlattenTest, FlagsZeroKeepsEveryLayerContentStillNames) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
