@@ -51,21 +51,8 @@ void GOVChangeStreams::WalkDict(const GADoc& doc, const GADict& dict, GAPartialP
         GAObject value;
         while (it.Next(key, value)) {
             if (!value.IsValid() || !strategy.WantsEntry(key, value)) continue;
-            switch (value.GetType()) {
-                case kGAArray:
-                    WalkArray(doc, GAArray(value), strategy, depth + 1);
-                    break;
-                case kGADict:
-                    WalkDict(doc, GADict(value), strategy, depth + 1);
-                    break;
-                case kGAStream: {
-                    GAStream replacement = StreamStep(doc, GAStream(value), strategy, depth + 1);
-                    if (replacement.IsValid()) replaced.emplace_back(key, replacement);
-                    break;
-                }
-                default:
-                    break;
-            }
+            GAStream replacement = WalkValue(doc, value, strategy, depth + 1);
+            if (replacement.IsValid()) replaced.emplace_back(key, replacement);
         }
     }
     for (const auto& entry : replaced) dict.Put(entry.first, entry.second);
@@ -79,21 +66,24 @@ void GOVChangeStreams::WalkArray(const GADoc& doc, const GAArray& array, GAParti
     for (int32_t i = 0; i < array.GetCount(); ++i) {
         array.Get(value, i);
         if (!value.IsValid() || !strategy.WantsElement(value)) continue;
-        switch (value.GetType()) {
-            case kGAArray:
-                WalkArray(doc, GAArray(value), strategy, depth + 1);
-                break;
-            case kGADict:
-                WalkDict(doc, GADict(value), strategy, depth + 1);
-                break;
-            case kGAStream: {
-                const GAStream replacement = StreamStep(doc, GAStream(value), strategy, depth + 1);
-                if (replacement.IsValid()) array.Put(i, replacement);
-                break;
-            }
-            default:
-                break;
-        }
+        const GAStream replacement = WalkValue(doc, value, strategy, depth + 1);
+        if (replacement.IsValid()) array.Put(i, replacement);
+    }
+}
+
+GAStream GOVChangeStreams::WalkValue(const GADoc& doc, const GAObject& value, GAPartialProcessingStrategy& strategy,
+                                     int32_t depth) {
+    switch (value.GetType()) {
+        case kGAArray:
+            WalkArray(doc, GAArray(value), strategy, depth);
+            return GAStream();
+        case kGADict:
+            WalkDict(doc, GADict(value), strategy, depth);
+            return GAStream();
+        case kGAStream:
+            return StreamStep(doc, GAStream(value), strategy, depth);
+        default:
+            return GAStream();
     }
 }
 

@@ -49,6 +49,8 @@ private:
 
     void WalkDict(const GADoc& doc, const GADict& dict, GAPartialProcessingStrategy& strategy, int32_t depth);
     void WalkArray(const GADoc& doc, const GAArray& array, GAPartialProcessingStrategy& strategy, int32_t depth);
+    // Walks a container value; a stream's replacement, or an empty handle.
+    GAStream WalkValue(const GADoc& doc, const GAObject& value, GAPartialProcessingStrategy& strategy, int32_t depth);
     // The replacement of the stream (empty when it stays), its dictionary
     // walked on first meeting.
     GAStream StreamStep(const GADoc& doc, const GAStream& stream, GAPartialProcessingStrategy& strategy,

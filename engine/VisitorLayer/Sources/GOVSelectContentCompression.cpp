@@ -4,6 +4,7 @@
 #include "GADict.h"
 #include "GAName.h"
 #include "GAStream.h"
+#include "GAVGetFilterFormatCompr.h"
 #include "GBuffer.h"
 #include "GName.h"
 #include "GOForm.h"
@@ -13,30 +14,19 @@
 #include "GOPageContent.h"
 #include "GTable.h"
 
-namespace {
-
-bool GOVContentCompressionIsASCII(const GAObject& name) {
-    if (name.GetType() != kGAName) return false;
-    GBuffer text;
-    GAName(name).GetString(text);
-    return text == GBuffer("ASCIIHexDecode") || text == GBuffer("AHx") || text == GBuffer("ASCII85Decode") ||
-           text == GBuffer("A85");
-}
-
-}  // namespace
 
 bool GOVSelectContentCompression::IsCompressed(const GAStream& stream) {
     GADict dict;
     stream.GetDict(dict);
     GAObject filter;
     dict.Get(filter, GName("Filter"));
-    if (filter.GetType() == kGAName) return !GOVContentCompressionIsASCII(filter);
+    if (filter.GetType() == kGAName) return !GAVGetFilterFormatCompr::IsASCIIFilter(filter);
     if (filter.GetType() != kGAArray) return false;
     const GAArray filters(filter);
     for (int32_t i = 0; i < filters.GetCount(); ++i) {
         GAObject each;
         filters.Get(each, i);
-        if (!GOVContentCompressionIsASCII(each)) return true;
+        if (!GAVGetFilterFormatCompr::IsASCIIFilter(each)) return true;
     }
     return false;
 }
