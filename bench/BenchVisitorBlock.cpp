@@ -22,6 +22,7 @@
 #include "GOTypeSet.h"
 #include "GOVDefaultSelect.h"
 #include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVisitorBlock.h"
 #include "GOVisitorExHandler.h"
 
@@ -128,8 +129,9 @@ void BM_VisitorBlockGroupedAgainstOneByOne(benchmark::State& state) {
             oneByOne += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             chain.DeleteAll();
 
-            GTable<GOVisitorBase*> members = BenchBlockChain(groups);
-            GOVisitorBlock block(members, 0, members.Count());
+            GOVTable table;
+            table.AdoptAll(BenchBlockChain(groups));
+            GOVisitorBlock block(table.GetCompanions(), table.GetVisitors(), 0, table.Count());
             start = std::chrono::steady_clock::now();
             for (auto& page : pages) page->Accept(block);
             grouped += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

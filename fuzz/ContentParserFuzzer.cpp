@@ -4,75 +4,22 @@
 // exception, never in a crash, a hang or undefined behaviour.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 #include "FuzzSupport.h"
-#include "GADict.h"
 #include "GADoc.h"
-#include "GAFilter.h"
-#include "GAName.h"
-#include "GAStream.h"
-#include "GBuffer.h"
 #include "GException.h"
-#include "GName.h"
-#include "GOContentParser.h"
-#include "GOInitialize.h"
-#include "GOObjectFactory.h"
-#include "GOPageContent.h"
-#include "GOResourceManager.h"
-#include "GTable.h"
-
-namespace {
-
-class ContentParserFuzzPage : public GOPageContent {
-public:
-    ContentParserFuzzPage() : GOPageContent(nullptr) {}
-    ContentParserFuzzPage(const ContentParserFuzzPage& other, GOCloneStrategy& strategy)
-        : GOPageContent(other, strategy) {}
-    GOObject* Clone(GOCloneStrategy& strategy) const override { return new ContentParserFuzzPage(*this, strategy); }
-};
-
-void ContentParserFuzzStart() {
-    static const bool started = [] {
-        ovfuzz::StartEngine();
-        return GOInitialize();
-    }();
-    if (!started) {
-        std::fprintf(stderr, "the object model did not start\n");
-        std::abort();
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ContentParserFuzzStart();
+    ovfuzz::StartObjectModel();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    ContentParserFuzzStart();
+    ovfuzz::StartObjectModel();
     GADoc doc;
     try {
         doc.Open();
-        GADict font(doc, 1);
-        font.Put(GName("Type"), GAName(doc, GBuffer("Font"), kGADirect));
-        font.Put(GName("Subtype"), GAName(doc, GBuffer("Type1"), kGADirect));
-        font.Put(GName("BaseFont"), GAName(doc, GBuffer("Helvetica"), kGADirect));
-        GOObjectFactory::GetInstance()->CreateFontResource(font);
-        GADict fonts(doc, kGADirect);
-        fonts.Put(GName("F1"), font);
-        GADict resources(doc, kGADirect);
-        resources.Put(GName("Font"), fonts);
-        const GTable<GAFilter> none;
-        GTable<GAStream> streams;
-        streams.Append(GAStream(doc, GADict(doc, kGADirect),
-                                GBuffer(data, static_cast<int32_t>(size > 1u << 20 ? 1u << 20 : size)), none, 0));
-        GOResourceManager manager(resources);
-        ContentParserFuzzPage content;
-        GOContentParser parser;
-        parser.Parse(streams, &manager, content);
+        const ovfuzz::ParsedContent parsed(doc, data, size);
     } catch (const GException&) {
         // Refused input: the engine's exception is an expected outcome.
     }

@@ -14,6 +14,8 @@
 #include "GADocNativeImp.h"
 #include "GADocSaveParams.h"
 #include "GAFileLayer.h"
+#include "GAFilter.h"
+#include "GAName.h"
 #include "GANativeObjectFactory.h"
 #include "GAObject.h"
 #include "GAObjectParser.h"
@@ -24,6 +26,11 @@
 #include "GAObjectLayer.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
+#include "GName.h"
+#include "GOContentParser.h"
+#include "GOInitialize.h"
+#include "GOObjectFactory.h"
+#include "GTable.h"
 
 namespace ovfuzz {
 
@@ -42,6 +49,13 @@ void FuzzSupportRemoveScratch() {
     }
 }
 
+// A fuzzing run cannot go on without what failed to start.
+void FuzzSupportMustHaveStarted(bool started, const char* what) {
+    if (started) return;
+    std::fprintf(stderr, "%s did not start\n", what);
+    std::abort();
+}
+
 }  // namespace
 
 void StartEngine() {
@@ -49,10 +63,34 @@ void StartEngine() {
         RegisterFileLayer();
         return InitializeObjectLayer();
     }();
-    if (!started) {
-        std::fprintf(stderr, "the engine did not start\n");
-        std::abort();
-    }
+    FuzzSupportMustHaveStarted(started, "the engine");
+}
+
+void StartObjectModel() {
+    static const bool started = [] {
+        StartEngine();
+        return GOInitialize();
+    }();
+    FuzzSupportMustHaveStarted(started, "the object model");
+}
+
+ParsedContent::ParsedContent(const GADoc& doc, const uint8_t* data, size_t size) {
+    GADict font(doc, 1);
+    font.Put(GName("Type"), GAName(doc, GBuffer("Font"), kGADirect));
+    font.Put(GName("Subtype"), GAName(doc, GBuffer("Type1"), kGADirect));
+    font.Put(GName("BaseFont"), GAName(doc, GBuffer("Helvetica"), kGADirect));
+    GOObjectFactory::GetInstance()->CreateFontResource(font);
+    GADict fonts(doc, kGADirect);
+    fonts.Put(GName("F1"), font);
+    GADict resources(doc, kGADirect);
+    resources.Put(GName("Font"), fonts);
+    const GTable<GAFilter> none;
+    GTable<GAStream> streams;
+    streams.Append(GAStream(doc, GADict(doc, kGADirect),
+                            GBuffer(data, static_cast<int32_t>(size > 1u << 20 ? 1u << 20 : size)), none, 0));
+    fManager.reset(new GOResourceManager(resources));
+    GOContentParser parser;
+    parser.Parse(streams, fManager.get(), fContent);
 }
 
 uint16_t Params::U16() {

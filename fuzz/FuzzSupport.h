@@ -6,10 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "GADoc.h"
 #include "GBuffer.h"
 #include "GException.h"
+#include "GOPageContent.h"
+#include "GOResourceManager.h"
 
 class GAObjectImp;
 class GInStream;
@@ -20,6 +24,35 @@ namespace ovfuzz {
 // and keyword table; only the first call does work. Stopping is left to
 // the end of the process: a fuzzing run never stops the engine.
 void StartEngine();
+
+// StartEngine, then the object model; only the first call does work.
+void StartObjectModel();
+
+// A page content with no page behind it.
+class FuzzPageContent : public GOPageContent {
+public:
+    FuzzPageContent() : GOPageContent(nullptr) {}
+    FuzzPageContent(const FuzzPageContent& other, GOCloneStrategy& strategy) : GOPageContent(other, strategy) {}
+    GOObject* Clone(GOCloneStrategy& strategy) const override { return new FuzzPageContent(*this, strategy); }
+};
+
+// The content targets' input: the bytes (at most 1 MiB of them) parsed as
+// one page content stream in `doc`, with a standard font under the name F1
+// so that text objects are built and their glyphs walked. The parser's
+// exception passes out.
+class ParsedContent {
+public:
+    ParsedContent(const GADoc& doc, const uint8_t* data, size_t size);
+    ParsedContent(const ParsedContent&) = delete;
+    ParsedContent& operator=(const ParsedContent&) = delete;
+
+    GOResourceManager& Manager() { return *fManager; }
+    FuzzPageContent& Content() { return fContent; }
+
+private:
+    std::unique_ptr<GOResourceManager> fManager;
+    FuzzPageContent fContent;
+};
 
 // The parameters at the front of an input, taken field by field; once the
 // input is used up every further field reads as zero.

@@ -26,10 +26,8 @@ constexpr int32_t kPageModelFuzzPages = 64;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    ovfuzz::StartEngine();
-    RegisterFileLayer();
-    static const bool started = GOInitialize();
-    return started ? 0 : 1;
+    ovfuzz::StartObjectModel();
+    return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -13,6 +13,9 @@ PACKAGES=(
   libjpeg62-turbo-dev libjpeg-turbo-progs python3-pil
   libpng-dev qpdf libtiff-tools poppler-utils
   libfreetype-dev
+  # The installed-font catalogue lists the system's fonts through
+  # fontconfig; fc-list is its test oracle.
+  libfontconfig-dev fontconfig
   # Test oracles: an independent content-stream tokenizer, a PDF writer for
   # stroked fixtures.
   python3-pikepdf python3-reportlab

@@ -74,4 +74,7 @@ int RunToolCapture(const std::vector<std::string>& args, std::string& output);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
+// The bytes as lower-case hexadecimal digits, two a byte.
+std::string HexText(const std::string& bytes);
+
 }  // namespace ovtest

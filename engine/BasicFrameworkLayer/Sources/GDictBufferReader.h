@@ -96,18 +96,15 @@ public:
         return Read(buffered, nullptr);
     }
 
-private:
-    static constexpr int32_t kChunkSize = 4096;
-
-    static bool BeginsWithHash(const GString& word) {
-        GString unicode(word);
-        unicode.ConvertToUnicode();
-        return unicode.UnitLength() > 0 && unicode.UnitAt(0) == u'#';
-    }
-
-    // The group's entries up to "#ENDDICT" (or any other word beginning with
-    // "#", so that a group cut short by the end marker keeps its entries).
-    bool ReadGroup(GBin2TextStream& text, Group& group) {
+    // One block: "#BEGINDICT", its entries, then "#ENDDICT" (or any other
+    // word beginning with "#", so that a group cut short by the end marker
+    // keeps its entries). Entries go into `group` as they are read; false
+    // when the text does not begin with "#BEGINDICT" or the block is cut off
+    // or holds a stray word. The single-block texts of the engine (colour
+    // library entries, placement settings) are read with this too.
+    // Keys are made by `keys` (a reader's own MakeKey), or through the ASCII
+    // encoding when it is null.
+    static bool ReadBlock(GBin2TextStream& text, Group& group, const GDictBufferReader* keys = nullptr) {
         GString word;
         if (!text.ReadWord(word) || word != GString("#BEGINDICT")) return false;
         text.SkipWhiteSpace(true);
@@ -122,7 +119,10 @@ private:
                 // Whatever follows the value on its line is ignored.
                 text.ReadLine(rest);
                 K key;
-                MakeKey(keyText, key);
+                if (keys)
+                    keys->MakeKey(keyText, key);
+                else
+                    GDictBufferReaderMakeKey(keyText, key);
                 group.Set(key, value);
                 continue;
             }
@@ -134,6 +134,17 @@ private:
             return false;
         }
     }
+
+private:
+    static constexpr int32_t kChunkSize = 4096;
+
+    static bool BeginsWithHash(const GString& word) {
+        GString unicode(word);
+        unicode.ConvertToUnicode();
+        return unicode.UnitLength() > 0 && unicode.UnitAt(0) == u'#';
+    }
+
+    bool ReadGroup(GBin2TextStream& text, Group& group) { return ReadBlock(text, group, this); }
 
     Table* fTarget;
     GString fBegin;

@@ -6,6 +6,7 @@
 #include "GASCIIEncoding.h"
 #include "GBin2TextStream.h"
 #include "GBufferedInStreamDecorator.h"
+#include "GDictText.h"
 #include "GException.h"
 #include "GFileSystem.h"
 #include "GFileInStream.h"
@@ -69,16 +70,7 @@ void WriteBlock(GText2BinStream& text, const GLanguageInfo& entry) {
     dict.Set(CacheASCII(kLanguageIDKey), entry.languageId);
     dict.Set(CacheASCII(kRomanNameKey), entry.romanName);
     dict.Set(CacheASCII(kJapaneseNameKey), entry.japaneseName);
-    text.WriteCString(kBeginDict);
-    text.WriteLineEnd();
-    for (int32_t i = dict.FirstEntry(); i >= 0; i = dict.NextEntry(i)) {
-        text.WriteQuotedString(dict.KeyAt(i));
-        text.WriteCString(" ");
-        text.WriteQuotedString(dict.ValueAt(i));
-        text.WriteLineEnd();
-    }
-    text.WriteCString(kEndDict);
-    text.WriteLineEnd();
+    GDictTextWriteBlock(text, dict);
 }
 
 // Puts `bytes` in the file's place as one step: they go into a new file in

@@ -458,6 +458,10 @@ bool GPathName::IsWithin(const GPathName& folder) const {
     return false;
 }
 
+bool GPathName::IsSameOrInside(const GPathName& path, const GPathName& folder) {
+    return path == folder || path.IsWithin(folder);
+}
+
 GPathName GPathName::MakeRelative(const GPathName& base) const {
     const Units t = UnitsOf(fText);
     const Units b = UnitsOf(base.fText);

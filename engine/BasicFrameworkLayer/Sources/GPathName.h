@@ -87,6 +87,9 @@ public:
     // The path before a leaf that starts at `leafStart`; -1 gives the path.
     GPathName GetPrefix(int32_t leafStart) const;
     bool IsWithin(const GPathName& folder) const;
+    // The path is the folder, or lies inside it: "/a/b" holds "/a/b/c" but
+    // not "/a/bc". Compared as equality compares.
+    static bool IsSameOrInside(const GPathName& path, const GPathName& folder);
     // This path relative to `base`: errors 40067 when either is not
     // absolute, 40033 when their volumes differ.
     GPathName MakeRelative(const GPathName& base) const;

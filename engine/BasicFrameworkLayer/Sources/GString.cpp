@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GASCIIEncoding.h"
+#include "GBufferUtilities.h"
 #include "GException.h"
 #include "GUnicodeEncoding.h"
 
@@ -317,6 +318,16 @@ void GString::MapCase(bool upper) {
     }
 }
 
+void GString::Escape() {
+    ConvertToUnicode();
+    GBufferEscapeUnits(fBytes);
+}
+
+void GString::NormaliseLineEnds() {
+    ConvertToUnicode();
+    GBufferNormalizeLineEnds(fBytes, true);
+}
+
 void GString::ToLower() { MapCase(false); }
 
 void GString::ToUpper() { MapCase(true); }
@@ -407,6 +418,17 @@ bool GString::ReplaceAll(int32_t start, const GString& pattern, const GString& r
         fBytes.Replace(2 * i, find.Length(), with);
         replaced = true;
         i = fBytes.Find(find, i + skip, true);
+    }
+    return replaced;
+}
+
+bool GString::ReplaceForbiddenFileNameChars(GString& text, int32_t mask, char16_t replacement) {
+    static const char16_t kForbidden[] = {u':', u'/', u'\\', u'*', u'?', u'"', u'<', u'>', u'|'};
+    bool replaced = false;
+    for (int32_t i = 0; i < 9; ++i) {
+        if ((mask & (1 << i)) != 0 && kForbidden[i] != replacement) {
+            replaced = text.ReplaceChar(0, kForbidden[i], replacement) || replaced;
+        }
     }
     return replaced;
 }

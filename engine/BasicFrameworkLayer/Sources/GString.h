@@ -121,6 +121,21 @@ public:
     // Replaces every occurrence from `start` on; replaced text is not searched again.
     bool ReplaceAll(int32_t start, const GString& pattern, const GString& replacement);
     bool ReplaceChar(int32_t start, char16_t oldUnit, char16_t newUnit);
+    // Escapes the text in place as the engine's text files quote it: TAB as
+    // backslash "t", each line end (CR, LF, CR LF, LF CR) as backslash "n",
+    // the double quote and the backslash with a backslash. The result is Unicode.
+    void Escape();
+    // CR, LF and CR LF each become the platform's line end; the result is Unicode.
+    void NormaliseLineEnds();
+    // Orders the texts by the collation of the user's default locale (the
+    // process's default locale, which the environment gives): -1, 0 or 1.
+    // Without caseSensitive, letters that differ only in case are equal.
+    static int32_t LocaleCompare(const GString& a, const GString& b, bool caseSensitive);
+
+    // Replaces the characters that no file name may hold, ':' '/' '\\' '*'
+    // '?' '"' '<' '>' '|' (bit 0 to bit 8 of `mask` choose them; -1 all), by
+    // `replacement`; whether it replaced any.
+    static bool ReplaceForbiddenFileNameChars(GString& text, int32_t mask, char16_t replacement);
 
     // Placeholders "%1" to "%9" take the argument of that number, "%s" the
     // next argument in order; placeholders without argument stay as they

@@ -256,6 +256,8 @@ void GetCurrentLanguage(GString& out) {
     out = TheRegistry().currentLanguage;
 }
 
+void GetDefaultLanguage(GString& out) { out = GString(kEnglish); }
+
 bool SetLanguage(const GString& language) {
     EnsureReady();
     Registry& r = TheRegistry();

@@ -98,6 +98,8 @@ void GetStringRun(int32_t firstId, GTable<GString>& out);
 GTable<GString> GetStringRun(int32_t firstId);
 
 void GetCurrentLanguage(GString& out);
+// The language every table falls back to: "enUS".
+void GetDefaultLanguage(GString& out);
 // Makes `language` current when it has a table (or string files that give
 // it one); otherwise "enUS" becomes current and the result is false.
 bool SetLanguage(const GString& language);

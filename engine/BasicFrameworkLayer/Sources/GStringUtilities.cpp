@@ -1,6 +1,10 @@
 #include "GStringUtilities.h"
 
 #include <unicode/ucol.h>
+#include <unicode/uloc.h>
+
+#include <memory>
+#include <string>
 
 #include "GASCIIEncoding.h"
 #include "GBufferUtilities.h"
@@ -31,13 +35,14 @@ void AppendByteEncodings(GTable<GEncoding*>& encodings) {
     encodings.Append(GPlatformEncoding::ShiftJIS());
 }
 
-// One collator per strength and thread: a collator must not be used by two
-// threads at once, and opening one per comparison would make sorting slow.
+// One collator per locale, strength and thread: a collator must not be used
+// by two threads at once, and opening one per comparison would make sorting
+// slow.
 class Collator {
 public:
-    explicit Collator(bool caseSensitive) : fCollator(nullptr) {
+    Collator(const char* locale, bool caseSensitive) : fCollator(nullptr), fLocale(locale ? locale : "") {
         UErrorCode error = U_ZERO_ERROR;
-        fCollator = ucol_open("en", &error);
+        fCollator = ucol_open(locale, &error);
         if (U_FAILURE(error)) {
             if (fCollator) ucol_close(fCollator);
             fCollator = nullptr;
@@ -53,10 +58,31 @@ public:
     Collator& operator=(const Collator&) = delete;
 
     const UCollator* Get() const { return fCollator; }
+    const std::string& Locale() const { return fLocale; }
 
 private:
     UCollator* fCollator;
+    std::string fLocale;
 };
+
+int32_t CollateWith(const UCollator* collator, const GString& a, const GString& b) {
+    if (!collator) return -2;
+    GBuffer unitsA, unitsB;
+    a.ConvertTo(unitsA, GUnicodeEncoding::Instance());
+    b.ConvertTo(unitsB, GUnicodeEncoding::Instance());
+    const UCollationResult result =
+        ucol_strcoll(collator, reinterpret_cast<const UChar*>(unitsA.Data()), unitsA.Length() / 2,
+                     reinterpret_cast<const UChar*>(unitsB.Data()), unitsB.Length() / 2);
+    switch (result) {
+        case UCOL_LESS:
+            return -1;
+        case UCOL_EQUAL:
+            return 0;
+        case UCOL_GREATER:
+            return 1;
+    }
+    return -2;
+}
 
 }  // namespace
 
@@ -127,25 +153,23 @@ void QuoteText(GString& s) {
 }
 
 int32_t CompareLocale(const GString& a, const GString& b, bool caseSensitive) {
-    thread_local const Collator caseSensitiveCollator(true);
-    thread_local const Collator caseBlindCollator(false);
-    const UCollator* collator = caseSensitive ? caseSensitiveCollator.Get() : caseBlindCollator.Get();
-    if (!collator) return -2;
-    GBuffer unitsA, unitsB;
-    a.ConvertTo(unitsA, GUnicodeEncoding::Instance());
-    b.ConvertTo(unitsB, GUnicodeEncoding::Instance());
-    const UCollationResult result =
-        ucol_strcoll(collator, reinterpret_cast<const UChar*>(unitsA.Data()), unitsA.Length() / 2,
-                     reinterpret_cast<const UChar*>(unitsB.Data()), unitsB.Length() / 2);
-    switch (result) {
-        case UCOL_LESS:
-            return -1;
-        case UCOL_EQUAL:
-            return 0;
-        case UCOL_GREATER:
-            return 1;
-    }
-    return -2;
+    thread_local const Collator caseSensitiveCollator("en", true);
+    thread_local const Collator caseBlindCollator("en", false);
+    return CollateWith(caseSensitive ? caseSensitiveCollator.Get() : caseBlindCollator.Get(), a, b);
+}
+
+int32_t GString::LocaleCompare(const GString& a, const GString& b, bool caseSensitive) {
+    // The default locale may change while the process runs; the collator
+    // follows it.
+    thread_local std::unique_ptr<Collator> collators[2];
+    const char* locale = uloc_getDefault();
+    std::unique_ptr<Collator>& collator = collators[caseSensitive ? 1 : 0];
+    if (!collator || collator->Locale() != locale) collator.reset(new Collator(locale, caseSensitive));
+    const int32_t result = CollateWith(collator->Get(), a, b);
+    if (result != -2) return result;
+    // Without a collator the texts still get a stable order.
+    if (a == b) return 0;
+    return caseSensitive ? (a < b ? -1 : 1) : (GString::LessNoCase(a, b) ? -1 : GString::LessNoCase(b, a) ? 1 : 0);
 }
 
 bool DecodeText(const GBuffer& bytes, GString& out, const GTable<GEncoding*>& candidates) {

@@ -38,15 +38,7 @@ using crypttest::ReadFile;
 using crypttest::RunOpenSSL;
 using crypttest::WriteFile;
 
-std::string HexText(const std::string& bytes) {
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : bytes) {
-        out.push_back(digits[c >> 4]);
-        out.push_back(digits[c & 15]);
-    }
-    return out;
-}
+using ovtest::HexText;
 
 // An in-memory stream that counts what is asked of it and can fail after
 // a number of bytes, as a damaged file would.

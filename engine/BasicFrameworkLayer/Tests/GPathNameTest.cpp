@@ -605,3 +605,17 @@ TEST(GPathNameTest, CStringPathsAreReadAsUTF8) {
     EXPECT_EQ(unicode, GString(u8"/tmp/jos\u00e9.pdf", GUTF8Encoding::Instance()));
     EXPECT_EQ(path.GetExtension(), GString("pdf"));
 }
+
+TEST(GPathName, SameOrInsideStopsAtAFolderBoundary) {
+    const struct {
+        const char* path;
+        const char* folder;
+        bool inside;
+    } rows[] = {{"/a/b", "/a/b", true},   {"/a/b/c", "/a/b", true}, {"/a/b/c/d", "/a/b/", true},
+                {"/a/bc", "/a/b", false}, {"/a", "/a/b", false},    {"/A/b/c", "/a/b", false},
+                {"/x/y", "/", true}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(GPathName::IsSameOrInside(GPathName(GString(row.path)), GPathName(GString(row.folder))), row.inside)
+            << row.path << " in " << row.folder;
+    }
+}

@@ -258,3 +258,11 @@ TEST_F(GStringTableTest, ExplicitStartUpAndShutDownCycles) {
 }
 
 }  // namespace
+
+TEST_F(GStringTableTest, TheDefaultLanguageIsEnglishWhateverIsCurrent) {
+    Add("deDE", {{5, "fuenf"}});
+    GStringTable::SetLanguage(GString("deDE"));
+    GString language;
+    GStringTable::GetDefaultLanguage(language);
+    EXPECT_EQ(Utf8(language), "enUS");
+}

@@ -594,3 +594,20 @@ TEST(GString, BufferFromEncodedGivesUnicodeUnits) {
 }
 
 }  // namespace
+
+TEST(GString, ForbiddenFileNameCharactersAreReplacedByMask) {
+    const struct {
+        const char* text;
+        int32_t mask;
+        const char* expected;
+        bool replaced;
+    } rows[] = {{"a:b/c\\d*e?f\"g<h>i|j", -1, "a_b_c_d_e_f_g_h_i_j", true},
+                {"a:b/c", 1, "a_b/c", true},
+                {"a:b/c", 2, "a:b_c", true},
+                {"plain name", -1, "plain name", false}};
+    for (const auto& row : rows) {
+        GString text(row.text);
+        EXPECT_EQ(GString::ReplaceForbiddenFileNameChars(text, row.mask, u'_'), row.replaced) << row.text;
+        EXPECT_EQ(text.ToStdString(GASCIIEncoding::Instance()), row.expected) << row.text;
+    }
+}

@@ -1,11 +1,13 @@
 #include "GStringUtilities.h"
 
 #include <gtest/gtest.h>
+#include <unicode/uloc.h>
 
 #include <string>
 #include <vector>
 
 #include "GASCIIEncoding.h"
+#include "GBufferUtilities.h"
 #include "GMacRomanEncoding.h"
 #include "GPlatformEncoding.h"
 #include "GUTF8Encoding.h"
@@ -309,3 +311,37 @@ TEST(GStringUtilities, EncodeText) {
 }
 
 }  // namespace
+
+// The user's locale orders texts; the tests pin it.
+TEST(GStringUtilities, LocaleCompareFollowsTheDefaultLocale) {
+    UErrorCode error = U_ZERO_ERROR;
+    const std::string before = uloc_getDefault();
+    uloc_setDefault("en_US", &error);
+    ASSERT_TRUE(U_SUCCESS(error));
+    EXPECT_EQ(GString::LocaleCompare(GString("apple"), GString("Banana"), true), -1);
+    EXPECT_EQ(GString::LocaleCompare(GString("Banana"), GString("cherry"), true), -1);
+    EXPECT_EQ(GString::LocaleCompare(GString("cherry"), GString("apple"), true), 1);
+    EXPECT_EQ(GString::LocaleCompare(GString("apple"), GString("Apple"), false), 0);
+    EXPECT_NE(GString::LocaleCompare(GString("apple"), GString("Apple"), true), 0);
+    EXPECT_EQ(GString::LocaleCompare(GString("same"), GString("same"), true), 0);
+    // Swedish sorts "ö" after "z", English beside "o".
+    const GString oUmlaut(u8"\u00f6", GUTF8Encoding::Instance());
+    EXPECT_EQ(GString::LocaleCompare(oUmlaut, GString("z"), true), -1);
+    error = U_ZERO_ERROR;
+    uloc_setDefault("sv_SE", &error);
+    EXPECT_EQ(GString::LocaleCompare(oUmlaut, GString("z"), true), 1);
+    error = U_ZERO_ERROR;
+    uloc_setDefault(before.c_str(), &error);
+}
+
+TEST(GStringUtilities, EscapeAndLineEnds) {
+    GString text("a\tb\"c\\d\r\ne\rf\n\rg\nh", GUTF8Encoding::Instance());
+    text.Escape();
+    EXPECT_EQ(text.ToStdString(GUTF8Encoding::Instance()), "a\\tb\\\"c\\\\d\\ne\\nf\\ng\\nh");
+    GString lines("a\rb\nc\r\nd", GUTF8Encoding::Instance());
+    lines.NormaliseLineEnds();
+    GString end;
+    GLineEndString(end);
+    const std::string e = end.ToStdString(GUTF8Encoding::Instance());
+    EXPECT_EQ(lines.ToStdString(GUTF8Encoding::Instance()), "a" + e + "b" + e + "c" + e + "d");
+}

@@ -33,6 +33,9 @@ const GStringTableItem kGOVMessages1[] = {
     {308123, "Removed meta info"},
     {308145, "Removed embedded PostScript fragments"},
     {308150, "Changed document binding to %1"},
+    {308431, "Applied ASCII encoding"},
+    {308432, "Removed ASCII encoding"},
+    {308501, "PostScript LanguageLevel 3 is required for high-quality output on a PostScript device."},
     {308525, "Changed Acrobat version to %1.0 ( PDF version %2.%3)"},
     {309003, "Changed trapped flag to \"True\""},
     {309004, "Changed trapped flag to \"False\""},
@@ -127,9 +130,12 @@ const GStringTableItem kGOVMessages4[] = {
     {405100, "Check binding"},
     {405101, "Check if binding is not %1"},
     {405103, "Document binding is %1"},
+    {405200, "Change document encoding"},
     {433040, "Convert NChannel color space to DeviceN"},
     {433100, "Check document unique IDs"},
     {433120, "Make viewer preferences PDF/X compliant"},
+    {433165, "Set report context"},
+    {433170, "Reset report context"},
     {433185, "Add unique document IDs"},
     {433305, "Set XMP file identifiers"},
     {433403, "Line %1: No DeviceLink profile selected"},
@@ -172,6 +178,24 @@ const GStringTableItem kGOVMessages4[] = {
     {472217, "Unknown Standard encryption (Possibly newer version)"},
     {473610, "Fix PDF/A extension schema definitions in document XMP metadata"},
     {473680, "Change PDF/A version key"},
+    {492260, "Normal"},
+    {492261, "Multiply"},
+    {492262, "Screen"},
+    {492263, "Difference"},
+    {492264, "Darken"},
+    {492265, "Lighten"},
+    {492266, "Colordodge"},
+    {492267, "Colorburn"},
+    {492268, "Exclusion"},
+    {492269, "Hardlight"},
+    {492270, "Overlay"},
+    {492271, "Softlight"},
+    {492272, "Luminosity"},
+    {492273, "Hue"},
+    {492274, "Saturation"},
+    {492275, "Color"},
+    {492276, "Compatible"},
+    {492775, "Check if document requires PostScript LanguageLevel 3"},
     {492895, "Change PDF version"},
     {494076, "Change angle to %1"},
     {494160, "Set last added object"},
@@ -266,6 +290,9 @@ const GStringTableItem kGOVMessages7[] = {
     {4308403, "Document security %AllowsOrNot% accessibility"},
     {4308404, "Document security %AllowsOrNot% low resolution printing"},
     {4308420, "must be"},
+    {4308431, "Applied ASCII encoding"},
+    {4308432, "Removed ASCII encoding"},
+    {4308501, "PostScript LanguageLevel 3 is required for high-quality output on a PostScript device."},
     {4308506, "Document security is used"},
     {4308525, "Changed Acrobat version to %AcrobatVersion%.0 (PDF version %PDFVersionMajor%.%PDFVersionMinor%)"},
     {4308542, "front"},
@@ -311,6 +338,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4309532, "object"},
     {4309587, "Split text in characters failed: %Reason%"},
     {4309750, "%DateType% is set to %ChangedDate%"},
+    {4309880, "%Context%"},
     {4309945, "Added unique document IDs"},
     {4309950, "Document has no PDF document IDs"},
     {4309970, "Changed %Preference% viewer preference to %PageBox%"},
@@ -360,6 +388,12 @@ const GStringTableItem kGOVMessages8[] = {
     {311728, "Invalid PDF file"},
 };
 
+// Words of the report documents that no language changes.
+const GStringTableItem kGOVMessages9[] = {
+    {10081, "Palvenne Software"},
+    {10099, "Report"},
+};
+
 const GOVMessageTable kGOVMessageTables[GOVMessageTables::kTableCount] = {
     {kGOVMessages1, static_cast<int32_t>(sizeof(kGOVMessages1) / sizeof(kGOVMessages1[0])), "enUS", "WinAnsiEncoding"},
     {kGOVMessages2, static_cast<int32_t>(sizeof(kGOVMessages2) / sizeof(kGOVMessages2[0])), "enUS", "WinAnsiEncoding"},
@@ -369,6 +403,7 @@ const GOVMessageTable kGOVMessageTables[GOVMessageTables::kTableCount] = {
     {kGOVMessages6, static_cast<int32_t>(sizeof(kGOVMessages6) / sizeof(kGOVMessages6[0])), "enUS", "WinAnsiEncoding"},
     {kGOVMessages7, static_cast<int32_t>(sizeof(kGOVMessages7) / sizeof(kGOVMessages7[0])), "enUS", "WinAnsiEncoding"},
     {kGOVMessages8, static_cast<int32_t>(sizeof(kGOVMessages8) / sizeof(kGOVMessages8[0])), "enUS", "WinAnsiEncoding"},
+    {kGOVMessages9, static_cast<int32_t>(sizeof(kGOVMessages9) / sizeof(kGOVMessages9[0])), "Neutral", "WinAnsiEncoding"},
 };
 
 }  // namespace

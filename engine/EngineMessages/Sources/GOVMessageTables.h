@@ -1,10 +1,11 @@
 #pragma once
-// The engine's built-in English message tables: the names, descriptions and
-// editor texts of the actions, the texts of the profile and action-list
-// panels, the labels of the information reports and the messages that checks
-// and fixes record. Eight tables, registered in a fixed order for "enUS" in
-// WinAnsiEncoding when the visitor layer first starts. An id belongs to one
-// table only; each table holds the ids of its roles:
+// The engine's built-in message tables: the names, descriptions and editor
+// texts of the actions, the texts of the profile and action-list panels, the
+// labels of the information reports and the messages that checks and fixes
+// record. Nine tables, registered in a fixed order in WinAnsiEncoding when
+// the visitor layer first starts: eight English ("enUS") and one neutral,
+// whose texts every language shows alike. An id belongs to one table only;
+// each table holds the ids of its roles:
 //
 //   1  messages and report labels with "%1".."%9" (300001..309320), 1200010
 //   2  names of interactive edits (311000..311052) and action names
@@ -18,6 +19,7 @@
 //   7  messages with named variables (4300501..4310972): the successor of a
 //      six-digit message has its id plus 4000000
 //   8  messages of flattening, trapping and file handling (311700..312003)
+//   9  neutral: the words of the report documents' information (10080..10104)
 //
 // The texts of an action, panel or editor come with it: each adds its rows
 // to the table of their role.
@@ -34,9 +36,9 @@ struct GOVMessageTable {
 
 namespace GOVMessageTables {
 
-// The eight tables in the order of registration.
+// The nine tables in the order of registration.
 const GOVMessageTable* GetTables();
-constexpr int32_t kTableCount = 8;
+constexpr int32_t kTableCount = 9;
 
 // Enters every table into the string tables, in order, without unescaping.
 // Registering again stores the same texts under the same ids.

@@ -28,6 +28,7 @@ bool GOVMTInRole(int32_t table, int32_t id) {
         case 6: return in(14000, 14859);
         case 7: return in(4300501, 4310972);
         case 8: return in(311700, 312003);
+        case 9: return in(10080, 10104);
         default: return false;
     }
 }
@@ -48,7 +49,7 @@ TEST(GOVMessageTablesRowsTest, EveryIdIsInItsTableOnceAcrossAllTables) {
     const GOVMessageTable* tables = GOVMessageTables::GetTables();
     std::map<int32_t, int32_t> owner;
     for (int32_t t = 0; t < GOVMessageTables::kTableCount; ++t) {
-        EXPECT_STREQ(tables[t].language, "enUS");
+        EXPECT_STREQ(tables[t].language, t + 1 == 9 ? "Neutral" : "enUS");
         EXPECT_STREQ(tables[t].encoding, "WinAnsiEncoding");
         EXPECT_GT(tables[t].count, 0) << t + 1;
         for (int32_t i = 0; i < tables[t].count; ++i) {

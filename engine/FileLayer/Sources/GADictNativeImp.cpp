@@ -7,6 +7,7 @@
 #include "GAEscapeName.h"
 #include "GANativeFactoryBase.h"
 #include "GAObjectFactory.h"
+#include "GANameImp.h"
 #include "GAObjectInlineImp.h"
 #include "GTable.h"
 
@@ -199,11 +200,28 @@ void GADictNativeImp::SetDoc(GADocImp* doc) {
     }
 }
 
+int32_t GADictNativeImp::ClearSignatureEntry() const {
+    // A signature covers the file's bytes around its own value, so that
+    // value stands in the file as the signer made it: an encrypted file
+    // keeps it in the clear (the form qpdf and other writers produce).
+    static const GName kContents("Contents");
+    static const GName kByteRange("ByteRange");
+    static const GName kType("Type");
+    const int32_t contents = fEntries.Find(kContents);
+    if (contents < 0 || !fEntries.Contains(kByteRange)) return -1;
+    GAObjectImp* const* type = fEntries.Lookup(kType);
+    if (!type || !*type || IsReference(*type) || (*type)->GetType() != kGAName) return -1;
+    GBuffer name;
+    (*type)->AsName()->GetString(name);
+    return name == GBuffer("Sig") ? contents : -1;
+}
+
 void GADictNativeImp::Decrypt(GAStandardSecurityHandler* securityHandler) {
     WalkScope walk(*this);
+    const int32_t clear = securityHandler ? ClearSignatureEntry() : -1;
     for (int32_t i = fEntries.FirstEntry(); i >= 0; i = fEntries.NextEntry(i)) {
         GAObjectImp* value = fEntries.ValueAt(i);
-        if (IsReference(value)) continue;
+        if (IsReference(value) || i == clear) continue;
         if (GAObjectNativeImp* child = Native(value)) child->Decrypt(securityHandler);
     }
 }
@@ -222,13 +240,14 @@ int64_t GADictNativeImp::WriteBody(GOutStream& out, const GARenumbering* renumbe
                                    GAStandardSecurityHandler* securityHandler) const {
     int64_t written = WriteBytes(out, "\r<<");
     WalkScope walk(*this);
+    const int32_t clear = securityHandler ? ClearSignatureEntry() : -1;
     GBuffer escaped;
     for (int32_t i = fEntries.FirstEntry(); i >= 0; i = fEntries.NextEntry(i)) {
         EscapeName(fEntries.KeyAt(i).GetText(), escaped);
         GBuffer key(" /");
         key.Append(escaped);
         written += WriteBytes(out, key);
-        written += WriteElement(fEntries.ValueAt(i), out, renumbering, securityHandler);
+        written += WriteElement(fEntries.ValueAt(i), out, renumbering, i == clear ? nullptr : securityHandler);
     }
     written += WriteBytes(out, "\r>>");
     return written;

@@ -57,6 +57,10 @@ public:
     void CloseIterator() const { --fOpenIterators; }
 
 private:
+    // The entry of a signature dictionary's "Contents" (kept in the clear
+    // in encrypted files), or -1 for any other dictionary.
+    int32_t ClearSignatureEntry() const;
+
     Entries fEntries;  // values counted
     mutable int32_t fOpenIterators;
 };

@@ -452,9 +452,7 @@ std::vector<std::string> EncryptCommand(const std::string& in, const std::string
 }
 
 // A few real files: object streams, cross-reference streams, metadata,
-// forms and annotations. (No signed file: qpdf leaves a signature's
-// Contents unencrypted, as later PDF versions ask, where this reader
-// decrypts every string.)
+// forms and annotations.
 std::vector<std::string> CorpusPicks() {
     std::vector<std::string> picks;
     const std::string dir = ovtest::CorpusDir();
@@ -1166,6 +1164,109 @@ TEST_F(NativeSecuritySaveTest, ClearMetadataIsWrittenPlainAndEverythingElseEncry
     EXPECT_EQ(doc.GetPermissionCode() & 0x100, 0);
     EXPECT_NE(Metadata(doc).find(kMetadataMarker), std::string::npos);
     doc.Close();
+}
+
+// A signature dictionary's "Contents" stands in the clear in encrypted
+// files (qpdf writes it so); any other dictionary's strings are encrypted.
+// Both read as written and keep their form through a full save.
+TEST_F(NativeSecuritySaveTest, ASignaturesContentsStaysInTheClearThroughReadAndSave) {
+    const std::string signature = "\x30\x80\x06\x09signature-bytes\x00\x00";  // not a whole AES block
+    const std::string other = "another-contents";
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R /Sig 4 0 R /NotSig 5 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] >>");
+    pdf.Object(4, "<< /Type /Sig /Filter /Adobe.PPKLite /ByteRange [0 10 20 30] /Contents <" +
+                      ovtest::HexText(signature) + "> /Name (Signer) >>");
+    pdf.Object(5, "<< /Type /Sig /Filter /Adobe.PPKLite /Contents <" + ovtest::HexText(other) + "> >>");
+    pdf.Object(6, "<< /Title (Signed) >>");
+    const int64_t xref = pdf.Position();
+    pdf.XRefTable(pdf.Entries(), "/Size 7 /Root 1 0 R /Info 6 0 R /ID [<0123456789abcdef0123456789abcdef>"
+                                 "<0123456789abcdef0123456789abcdef>]");
+    pdf.StartXRef(xref);
+    const std::string plain = Write("signed.pdf", pdf.Bytes());
+    const auto entry = [](const GADoc& doc, const char* key, const char* name) {
+        GADict dict;
+        Catalog(doc).GetDict(dict, GName(key));
+        return EntryText(dict, name);
+    };
+    for (size_t m : {size_t(1), size_t(3)}) {
+        SCOPED_TRACE(Modes()[m].what);
+        const std::string encrypted = fScratch.File("signed-" + std::to_string(m) + ".pdf");
+        const std::string saved = fScratch.File("signed-" + std::to_string(m) + "-saved.pdf");
+        RunEach({EncryptCommand(plain, "", kOwner, Modes()[m], false, encrypted)}, fScratch.Path());
+        ASSERT_NE(ovtest::ReadFileBytes(encrypted).find(ovtest::HexText(signature)), std::string::npos);
+        SaveAs(encrypted, kOwner, saved, [](GADocSaveParams&) {});
+        for (const std::string& path : {encrypted, saved}) {
+            GADoc doc = OpenDoc(path, "");
+            EXPECT_TRUE(doc.IsEncrypted());
+            EXPECT_EQ(entry(doc, "Sig", "Contents"), signature) << path;
+            EXPECT_EQ(entry(doc, "Sig", "Name"), "Signer") << path;
+            EXPECT_EQ(entry(doc, "NotSig", "Contents"), other) << path;
+            doc.Close();
+        }
+        const std::string bytes = ovtest::ReadFileBytes(saved);
+        EXPECT_NE(bytes.find(ovtest::HexText(signature)), std::string::npos);
+        EXPECT_EQ(bytes.find(ovtest::HexText(other)), std::string::npos);
+        EXPECT_EQ(bytes.find("Signer"), std::string::npos);
+        EXPECT_EQ(QpdfCheck(saved, ""), 0);
+        ExpectSameObjects(saved, "", encrypted, "");
+    }
+}
+
+// Real files qpdf encrypted, saved in full under their own encryption: qpdf
+// checks the result with the file's password and pdftotext reads the text
+// of the original.
+TEST_F(NativeSecuritySaveTest, QpdfEncryptedCorpusFilesSaveInFullUnderTheirEncryption) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext is needed";
+    std::vector<std::string> sources = CorpusPicks();
+    for (const char* name : {"160F-2019.pdf"}) {
+        const std::string path = dir + "/" + name;
+        if (access(path.c_str(), R_OK) == 0) sources.push_back(path);
+    }
+    ASSERT_FALSE(sources.empty());
+    struct Case {
+        std::string source;
+        const EncryptionMode* mode;
+        std::string encrypted;
+        std::string saved;
+    };
+    std::vector<Case> cases;
+    std::vector<std::vector<std::string>> encrypt;
+    for (size_t s = 0; s < sources.size(); ++s) {
+        for (size_t m : {size_t(1), size_t(3), size_t(4)}) {
+            const std::string stem = "full" + std::to_string(s) + "_" + std::to_string(m);
+            cases.push_back(
+                {sources[s], &Modes()[m], fScratch.File(stem + ".pdf"), fScratch.File(stem + "-saved.pdf")});
+            encrypt.push_back(EncryptCommand(sources[s], "", kOwner, Modes()[m], s % 2 == 1, cases.back().encrypted));
+        }
+    }
+    RunEach(encrypt, fScratch.Path());
+    auto text = [](const std::string& path) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"pdftotext", "-q", path, "-"}, output), 0) << path;
+        return output;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source + " as " + c.mode->what);
+        for (const char* password : {"", kOwner}) {
+            SCOPED_TRACE(std::string("opened with '") + password + "'");
+            try {
+                SaveAs(c.encrypted, password, c.saved, [](GADocSaveParams&) {});
+            } catch (const GException& e) {
+                ADD_FAILURE() << "the save failed: " << e.GetID();
+                continue;
+            }
+            EXPECT_EQ(QpdfCheck(c.saved, ""), 0);
+            EXPECT_EQ(SuppliedPassword(c.saved, kOwner), "owner");
+            EXPECT_EQ(text(c.saved), text(c.source));
+            GADoc doc = OpenDoc(c.saved, "");
+            EXPECT_EQ(doc.GetEncryptionKind(), c.mode->kind);
+            doc.Close();
+        }
+    }
 }
 
 TEST_F(NativeSecuritySaveTest, ObjectStreamsAreEncryptedAndTheirCrossReferenceStreamIsNot) {

@@ -318,8 +318,10 @@ TEST_F(GANativeTempTest, WholeMiddleBlocksAreWrittenUnread) {
         // 156 bytes to the boundary, 4 whole blocks, 10 bytes into the next.
         EXPECT_EQ(p.Write(Buf(SeededBytes(156 + 4 * 256 + 10, 2))), 156 + 4 * 256 + 10);
         const long long end = BytesRead();
-        // Only the last block is read, to keep the bytes after the patch.
-        EXPECT_EQ(end - start - overhead, 256);
+        // Only the last block is read, to keep the bytes after the patch. The
+        // counter's own text grows by a byte whenever one of its numbers gains
+        // a digit, so reading it costs a few bytes more or less each time.
+        EXPECT_NEAR(end - start - overhead, 256, 8);
     }
 }
 

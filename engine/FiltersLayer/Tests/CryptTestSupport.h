@@ -14,6 +14,7 @@
 #include "GBuffer.h"
 #include "GException.h"
 #include "GInStream.h"
+#include "OvTestSupport.h"
 
 namespace crypttest {
 
@@ -25,15 +26,7 @@ inline std::string FromHex(const std::string& hex) {
     return bytes;
 }
 
-inline std::string ToHex(const std::string& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char c : bytes) {
-        hex.push_back(kDigits[c >> 4]);
-        hex.push_back(kDigits[c & 15]);
-    }
-    return hex;
-}
+inline std::string ToHex(const std::string& bytes) { return ovtest::HexText(bytes); }
 
 // Everything the stream yields, read with the given max, checking the Read
 // contract on the way.

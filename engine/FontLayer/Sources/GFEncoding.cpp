@@ -10,6 +10,24 @@ GFEncodingSimple::GFEncodingSimple(const GFFont& font, const std::vector<uint32_
     : GFEncoding(font), fGlyphs(glyphs), fWidths(widths) {
     fGlyphs.resize(256, 0);
     fWidths.resize(256, 0);
+    fUnicodes.resize(256, 0);
+    fUsed.resize(256, false);
+    for (size_t i = 0; i < 256; ++i) fUsed[i] = fGlyphs[i] != 0;
+}
+
+void GFEncodingSimple::SetCode(int32_t code, uint32_t unicode, uint32_t glyph, double width) {
+    const size_t i = static_cast<size_t>(code & 0xFF);
+    fUnicodes[i] = unicode;
+    fGlyphs[i] = glyph;
+    fWidths[i] = width;
+    fUsed[i] = true;
+}
+
+std::vector<int32_t> GFEncodingSimple::GetUsedCodes() const {
+    std::vector<int32_t> codes;
+    for (int32_t i = 0; i < 256; ++i)
+        if (fUsed[static_cast<size_t>(i)]) codes.push_back(i);
+    return codes;
 }
 
 GFEncodingComposite::CIDGIDProcessor::~CIDGIDProcessor() = default;

@@ -33,10 +33,22 @@ public:
     const char* GetKindClass() const override { return "GFEncodingSimple"; }
     uint32_t GetGlyph(int32_t code) const { return fGlyphs[static_cast<size_t>(code & 0xFF)]; }
     double GetWidth(int32_t code) const { return fWidths[static_cast<size_t>(code & 0xFF)]; }
+    // Whether the program has a glyph, and so metrics, for the code.
+    bool HasMetrics(int32_t code) const { return GetGlyph(code) != 0; }
+    // The character of a code of an encoding made for Unicode text (0 for
+    // none), and whether the code is still free.
+    uint32_t GetUnicode(int32_t code) const { return fUnicodes[static_cast<size_t>(code & 0xFF)]; }
+    bool IsFree(int32_t code) const { return !fUsed[static_cast<size_t>(code & 0xFF)]; }
+    // Gives a code its character, glyph and width.
+    void SetCode(int32_t code, uint32_t unicode, uint32_t glyph, double width);
+    // The codes in use, ascending.
+    std::vector<int32_t> GetUsedCodes() const;
 
 private:
     std::vector<uint32_t> fGlyphs;
     std::vector<double> fWidths;
+    std::vector<uint32_t> fUnicodes;
+    std::vector<bool> fUsed;
 };
 
 class GFEncodingComposite : public GFEncoding {

@@ -9,7 +9,10 @@
 #include FT_OUTLINE_H
 #include FT_CID_H
 #include FT_ADVANCES_H
+#include "GFileSystem.h"
 #include "GInStream.h"
+#include "GPathName.h"
+#include "GUTF8Encoding.h"
 
 namespace {
 
@@ -68,6 +71,12 @@ int GFFontOutlineConic(const FT_Vector* c, const FT_Vector* to, void* user) {
 }
 
 }  // namespace
+
+bool GFFont::IsUsable() const {
+    if (IsEmpty()) return false;
+    const std::string path = GetFilePath();
+    return path.empty() || GFileSystem::FileExistsNoThrow(GPathName(GString(path, GUTF8Encoding::Instance())));
+}
 
 GFFont::GFFont(GInStream& in) {
     GBuffer data;

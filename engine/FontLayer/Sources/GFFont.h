@@ -38,6 +38,9 @@ public:
     static GFFont FromPath(const std::string& path);
 
     bool IsEmpty() const { return !fParsed.IsValid(); }
+    // Whether the font can be used to show text: it holds a program and,
+    // when it was read from a file, that file can still be read.
+    bool IsUsable() const;
     const GFParsedStream& GetParsedStream() const { return fParsed; }
     GFFontProgram* GetProgram() const;
 

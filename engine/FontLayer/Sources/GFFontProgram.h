@@ -17,6 +17,8 @@ public:
     GFFontProgram& operator=(const GFFontProgram&) = delete;
 
     FT_Face Face() const { return fFace; }
+    // The program's bytes, as read.
+    const GBuffer& Data() const { return fData; }
     const std::string& Path() const { return fPath; }
     const std::string& Name() const { return fName; }
     const std::string& Format() const { return fFormat; }

@@ -3,10 +3,12 @@
 // font programs, finds installed fonts and loads predefined CMaps, and the
 // font-dictionary builders write PDF font dictionaries for fonts.
 //
-// What is built so far: parsing, and the predefined CMaps Identity-H and
-// Identity-V. There is no index of installed fonts yet, so every installed
-// font and multiple-master lookup answers "not found", and the builders
-// write nothing and return an invalid object.
+// What is built so far: parsing, the predefined CMaps Identity-H and
+// Identity-V, and font dictionaries for simple encodings
+// (GFCreateFontDictForEncoding). There is no index of installed fonts behind
+// the manager yet, so every installed font and multiple-master lookup answers
+// "not found", and the other builders write nothing and return an invalid
+// object.
 #include <cstdint>
 #include <map>
 #include <string>

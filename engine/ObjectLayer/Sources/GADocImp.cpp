@@ -34,12 +34,10 @@ int32_t GADocImp::SummarizePermissions(int32_t revision, int32_t permissions, in
         if (copy) code |= 0xC0;
         if (annotate) code |= 0x18;
     } else if (revision >= 3) {
-        if (print && modify)
-            code = 37;
-        else if (modify)
-            code = 36;
-        else if (print)
-            code = 1;
+        // From revision 3 on assembly has its own bit: the modify bit covers
+        // every change except those of the annotate, fill-in and assemble bits.
+        if (print) code = 1;
+        if (modify) code |= 4;
         if (copy) code |= 0x80;
         if (annotate) code |= 0x18;
         if (fillForms) code |= 0x10;

@@ -241,7 +241,10 @@ TEST(GADocPermissionsTest, Summary) {
         {0, 0, -1, true, -1},   // not encrypted: modify needs no P bit
         {1, all, -1, true, 0x100},
         {3, 1 << 2, -1, false, 1},           // print only
-        {3, 1 << 3, -1, false, 36},          // modify only
+        {3, 1 << 3, -1, false, 4},           // modify only: no assembly from revision 3 on
+        {3, (1 << 3) | (1 << 10), -1, false, 36},  // modify and assemble
+        {3, 1 << 10, -1, false, 0x20},       // assemble without modify
+        {3, (1 << 2) | (1 << 3), 0, false, 1},     // DocMDP forbids modify
         {3, all, 0, false, 0x80 | 0x40 | 1 | 2},  // DocMDP forbids every change
         {4, 1 << 8, 2, false, 0x10},         // fill forms needs bit 1 of DocMDP
         {4, 1 << 8, 1, false, 0},

@@ -24,13 +24,8 @@ namespace sectest {
 // Bytes and files
 
 std::string ToHex(const GBuffer& bytes) {
-    static const char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (int32_t i = 0; i < bytes.Length(); ++i) {
-        hex += kDigits[bytes[i] >> 4];
-        hex += kDigits[bytes[i] & 15];
-    }
-    return hex;
+    return ovtest::HexText(
+        std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length())));
 }
 
 namespace {

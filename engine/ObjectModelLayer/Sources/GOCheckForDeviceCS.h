@@ -6,9 +6,8 @@
 // default that stays may be written as the device family's name.
 //
 // Paths, text, images and shadings show their colour spaces only while a
-// family is still open; forms and page contents always show theirs. A
-// page's transparency group is looked at when the page answers as a
-// transparency group; pages do not expose their Group yet.
+// family is still open; forms and page contents always show theirs (a page
+// content its page's transparency group space).
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"

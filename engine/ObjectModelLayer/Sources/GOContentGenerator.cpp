@@ -622,14 +622,20 @@ void GOContentGenerator::WriteColor(bool fill, const GOColorSpec& color) {
                                   FamilyOf(currentSpace) == Space::kUncoloredTilingPattern &&
                                   GOGenSameSpace(static_cast<GOUncoloredTilingColorSpace*>(currentSpace)->GetBaseSpace(), base);
             if (!sameBase) {
-                // The [/Pattern base] space the stream selects.
+                // The [/Pattern base] space the stream selects. The parser
+                // pairs the pattern with that space itself; a space paired
+                // with its underlying space alone is wrapped here (wrapping
+                // the [/Pattern base] space again would select a pattern
+                // space without components).
                 if (!base) GOGeneratorExHandler::Raise();
-                const GADoc& doc = fManager.GetDocument();
-                const GAArray array(doc, kGADirect);
-                array.Append(GAName(doc, GBuffer("Pattern"), kGADirect));
-                array.Append(base->GetObject());
-                GSharedObject<GOColorSpaceResource> patternSpace(
-                    GOObjectFactory::GetInstance()->CreateColorSpace(array, false));
+                GSharedObject<GOColorSpaceResource> patternSpace(base);
+                if (base->GetColorSpaceType() != Space::kPatternWithBase) {
+                    const GADoc& doc = fManager.GetDocument();
+                    const GAArray array(doc, kGADirect);
+                    array.Append(GAName(doc, GBuffer("Pattern"), kGADirect));
+                    array.Append(base->GetObject());
+                    patternSpace = GOObjectFactory::GetInstance()->CreateColorSpace(array, false);
+                }
                 NameOperand(NameOf(patternSpace.Get()));
                 Op(cs);
             }

@@ -1,5 +1,7 @@
 #include "GOContentObject.h"
 
+#include <atomic>
+
 #include "GOContent.h"
 
 const GOTypeSet& GOContentObject::ClassTypeSet() {
@@ -13,4 +15,10 @@ GOContentObject::~GOContentObject() = default;
 
 void GOContentObject::NotifyChange() {
     if (fParent) fParent->MarkModified();
+}
+
+uint64_t GOContentObject::NextSerial() {
+    // Content is parsed on more than one thread.
+    static std::atomic<uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
 }

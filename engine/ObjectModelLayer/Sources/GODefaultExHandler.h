@@ -1,11 +1,12 @@
 #pragma once
 // The exception handler that visitors use unless they bring their own. The
 // exception in flight is handled by the object model's part first, then by
-// the object layer's part, then by the engine's part; each handling passes
-// the exception's message text to the installed GOErrorReporter (none
-// installed: nothing is reported) and swallows the exception, so that the
-// walk goes on. What none of them takes (an abort, a foreign exception) is
-// thrown on.
+// the object layer's part, then by the engine's part; every kind ends in the
+// engine part's general operation, which passes the exception's full text
+// (its context, ": " and its message; the message alone without a context)
+// to the installed GOErrorReporter (none installed: nothing is reported) and
+// swallows the exception, so that the walk goes on. What none of them takes
+// (an abort, a foreign exception) is thrown on.
 #include "GAExceptionHandler.h"
 #include "GExceptionHandler.h"
 #include "GOExceptionHandler.h"
@@ -31,6 +32,8 @@ public:
     void HandleException(GException& exception) override;
 
 protected:
-    // Hands the exception's text to the reporter.
+    // Hands the exception's full text to the reporter.
     virtual void Report(const GException& exception);
+    // The engine part's general operation, as a subclass overrides it.
+    void ToGeneral(GException& exception);
 };

@@ -245,19 +245,20 @@ void GODocument::Accept(GOVisitor& visitor) {
 }
 
 void GODocument::CheckPermission(int32_t mask) const {
-    bool full = true;
-    int32_t granted = -1;
-    if (fDoc.IsValid()) {
-        // Full access comes from the security handler: the flags' 0x100 bit
-        // only says whether metadata is encrypted.
-        if (GADocNativeImp* native = dynamic_cast<GADocNativeImp*>(fDoc.GetDocImp()))
-            full = native->HasFullAccess();
-        else
-            full = !fDoc.IsEncrypted();
-        granted = fDoc.GetPermissionCode();
-    }
-    if (full || (granted & mask) == mask) return;
+    if ((GetGrantedPermissions() & mask) == mask) return;
     throw GOSimpleException((mask & kAnnotatePermission) ? kGODocumentNoAnnotate : kGODocumentNoModify);
+}
+
+int32_t GODocument::GetGrantedPermissions() const {
+    if (!fDoc.IsValid()) return -1;
+    // Full access comes from the security handler: the flags' 0x100 bit
+    // only says whether metadata is encrypted.
+    bool full;
+    if (GADocNativeImp* native = dynamic_cast<GADocNativeImp*>(fDoc.GetDocImp()))
+        full = native->HasFullAccess();
+    else
+        full = !fDoc.IsEncrypted();
+    return full ? -1 : fDoc.GetPermissionCode();
 }
 
 const GPathName& GODocument::GetPathName() const { return fDoc.PathName(); }
@@ -774,15 +775,16 @@ void GODocument::InsertPages(int32_t index, GODocument* source, int32_t first, i
     GODocumentFlagScope inserting(fInsertingPages, true);
     CheckPermission(kAssemblePermission);
     GODocumentCountRefresh refresh(*this);
-    GADocInsertPagesMessage message(fDoc, index - 1, source->GetGADoc(), first, first + count - 1);
+    // The copy stops at the source's last page: the pages after the
+    // insertion move by what was inserted, not by what was asked for, and
+    // the messages tell the pages that are inserted.
+    const int64_t end = std::min<int64_t>(static_cast<int64_t>(first) + count, source->GetPageCount());
+    const int32_t inserted = static_cast<int32_t>(std::max<int64_t>(0, end - std::max(first, 0)));
+    GADocInsertPagesMessage message(fDoc, index - 1, source->GetGADoc(), first, first + inserted - 1);
     message.SetWords(0, 0);
     GSignal<GADocInsertPagesMessage>::Get(kWillInsertPages)->Send(message);
     try {
         const int32_t d = InsertionDocumentIndex(index);
-        // The copy stops at the source's last page: the pages after the
-        // insertion move by what was inserted, not by what was asked for.
-        const int64_t end = std::min<int64_t>(static_cast<int64_t>(first) + count, source->GetPageCount());
-        const int32_t inserted = static_cast<int32_t>(std::max<int64_t>(0, end - std::max(first, 0)));
         fImp->InsertPages(d, source, first, count);
         RekeyPagesBy([&](int32_t& k) {
             if (k >= 0) {

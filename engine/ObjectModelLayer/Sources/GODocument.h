@@ -135,6 +135,11 @@ public:
     // access: the document is not encrypted or was opened with the owner
     // password.
     void CheckPermission(int32_t mask) const;
+    // The permission flags that hold for this document: every bit (-1) with
+    // full access, otherwise the summarised flags of the encryption
+    // dictionary. Actions whose required flags are not all here are dropped
+    // from a run.
+    int32_t GetGrantedPermissions() const;
 
     // The page count of the page tree (never the mapped sequence), read on
     // first use; -1 when it cannot be read.

@@ -8,6 +8,7 @@
 #include "GAStream.h"
 #include "GMatrixBase.h"
 #include "GOContainer.h"
+#include "GOTransparencyGroup.h"
 #include "GOObject.h"
 #include "GRectBase.h"
 #include "GRefCount.h"
@@ -24,7 +25,7 @@ class GOPageImp;
 class GOPageSignature;
 class GOResourceManager;
 
-class GOPage : public GOObject, public GRefCount, public GOContainer {
+class GOPage : public GOObject, public GRefCount, public GOContainer, public GOTransparencyGroup {
 public:
     typedef GRectBase<double> Rect;
     enum PageBoxType : int32_t { kMediaBox = 1, kCropBox = 2, kArtBox = 3, kTrimBox = 4, kBleedBox = 5 };
@@ -146,15 +147,17 @@ public:
     void GetPieceInfoNames(GTable<GString>& out) const;
     // "LastModified" becomes the current time.
     void SetLastModified();
-    // The page's transparency group.
-    bool IsTransparencyGroup() const;
-    void RemoveTransparencyGroup();
-    GOColorSpaceResource* GetGroupColorSpace();
-    void SetGroupColorSpace(GOColorSpaceResource* space);
-    bool IsKnockout() const;
-    void SetKnockout(bool knockout);
-    bool IsIsolated() const;
-    void SetIsolated(bool isolated);
+    // The page's transparency group. Setting its colour space writes the
+    // page dictionary: a walk over the page does it, never a walk over the
+    // content alone, which may run inside the parse of that content.
+    bool IsTransparencyGroup() const override;
+    void RemoveTransparencyGroup() override;
+    GOColorSpaceResource* GetGroupColorSpace() override;
+    void SetGroupColorSpace(GOColorSpaceResource* space) override;
+    bool IsKnockout() const override;
+    void SetKnockout(bool knockout) override;
+    bool IsIsolated() const override;
+    void SetIsolated(bool isolated) override;
     // The "Group" dictionary, made (or given "S" /Transparency) when needed.
     GADict GetGroupDict();
     // Puts `box` in front of the page's crop box for other viewers; the

@@ -7,7 +7,7 @@
 #include "GOGraphicsState.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
-#include "GOPageContent.h"
+#include "GOPage.h"
 #include "GOPath.h"
 #include "GOShading.h"
 #include "GOText.h"
@@ -98,10 +98,9 @@ void GOReplaceColorSpaces::ReplaceGroupSpace(GOTransparencyGroup& group) {
         group.SetGroupColorSpace(replacement.Get());
 }
 
-void GOReplaceColorSpaces::BeginPageContent(GOPageContent* content) {
-    if (GOTransparencyGroup* group = dynamic_cast<GOTransparencyGroup*>(content->GetOwner()))
-        ReplaceGroupSpace(*group);
-    GOVDefault::BeginPageContent(content);
+void GOReplaceColorSpaces::BeginPage(GOPage* page) {
+    ReplaceGroupSpace(*page);
+    GOVDefault::BeginPage(page);
 }
 
 void GOReplaceColorSpaces::BeginForm(GOForm* form) {

@@ -6,8 +6,11 @@
 // which takes the replacements of its spaces. Stencil masks take a copy of
 // the colour that paints them; forms the colours their content starts with.
 //
-// The page's transparency group is handled when the page answers as a
-// transparency group; pages do not expose their Group yet.
+// The page's transparency group is replaced when the walk begins at the
+// page, not when it begins at the page's content: the parser walks each
+// content it has just read (or is still streaming) with the defaults, and
+// writing the page dictionary then would pull the content out from under
+// the parse.
 #include "GADoc.h"
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
@@ -31,7 +34,8 @@ public:
     // The fill colour's space, then the stroke colour's.
     void VisitText(GOText* text) override;
     void VisitPath(GOPath* path) override;
-    void BeginPageContent(GOPageContent* content) override;
+    // The page's group space.
+    void BeginPage(GOPage* page) override;
     // The colours the form's content starts with, then its group's space.
     void BeginForm(GOForm* form) override;
 

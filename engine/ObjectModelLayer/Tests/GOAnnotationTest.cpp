@@ -74,6 +74,7 @@
 #include "GSignal.h"
 #include "GOLexerTestSupport.h"
 #include "OvJson.h"
+#include "GORenderTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -165,13 +166,6 @@ int32_t GOAnnotRenderMarkPage(GOPage& page) {
         }
     }
     return marked;
-}
-
-std::string GOAnnotRenderPage(const std::string& pdf, int32_t page, const std::string& prefix) {
-    const std::string number = std::to_string(page);
-    if (ovtest::RunTool({"pdftoppm", "-r", "150", "-singlefile", "-f", number, "-l", number, pdf, prefix}) != 0)
-        return std::string();
-    return ovtest::ReadFileBytes(prefix + ".ppm");
 }
 
 }  // namespace
@@ -1181,10 +1175,15 @@ TEST_F(GOAnnotationTest, RegeneratedAppearancesRenderAsTheOriginals) {
         }
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0) << path;
         for (int32_t index : pages) {
-            const std::string before = GOAnnotRenderPage(path, index + 1, scratch.File("before"));
-            if (before.empty()) continue;  // pdftoppm cannot render the original
-            const std::string after = GOAnnotRenderPage(saved, index + 1, scratch.File("after"));
-            EXPECT_TRUE(after == before) << path << " page " << index;
+            gorendertest::Pnm before, after;
+            std::string messages;
+            if (!gorendertest::RenderPage(path, index + 1, scratch.File("before"), before, &messages)) continue;
+            if (gorendertest::RenderingVaries(messages)) continue;
+            if (!gorendertest::RenderPage(saved, index + 1, scratch.File("after"), after)) {
+                ADD_FAILURE() << path << " page " << index << ": the saved page does not render";
+                continue;
+            }
+            EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0) << path << " page " << index;
             ++pagesCompared;
         }
         regenerated += marked;

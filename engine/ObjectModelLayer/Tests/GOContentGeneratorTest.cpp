@@ -532,6 +532,26 @@ TEST_F(ContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames
         } catch (const GException& e) {
             ADD_FAILURE() << "exception " << e.GetID() << "\nwritten:\n" << written;
         }
+        // The space the stream selects is [/Pattern /DeviceRGB] itself, not
+        // a pattern space over it (whose colours have no components).
+        GAObject named;
+        Manager().GetResourceDict().Get(named, GName("ColorSpace"));
+        ASSERT_EQ(named.GetType(), kGADict) << written;
+        int32_t patternSpaces = 0;
+        GADictIterator entries{GADict(named)};
+        GName key("");
+        GAObject value;
+        while (entries.Next(key, value)) {
+            if (value.GetType() != kGAArray) continue;
+            const GAArray array(value);
+            GAObject base;
+            array.Get(base, 1);
+            ++patternSpaces;
+            EXPECT_EQ(array.GetCount(), 2) << written;
+            ASSERT_EQ(base.GetType(), kGAName) << written;
+            EXPECT_TRUE(GAName(base).Equals("DeviceRGB")) << written;
+        }
+        EXPECT_EQ(patternSpaces, 1) << written;
     }
 }
 

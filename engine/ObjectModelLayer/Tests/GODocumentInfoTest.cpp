@@ -596,7 +596,9 @@ TEST_F(GODocumentInfoSyncTest, SavingAPDFVTFileStampsItsVTDate) {
     const GADict part(fDoc, kGAIndirect);
     part.Put(GName("Parent"), top);
     const GADict dpm(fDoc, kGADirect);
-    dpm.Put(GName("GTS_Managed"), GADict(fDoc, kGADirect));
+    const GADict managed(fDoc, kGADirect);
+    managed.Put(GName("Name"), GAString(fDoc, DocInfoTestText("r1"), kGADirect));
+    dpm.Put(GName("GTS_Managed"), managed);
     part.Put(GName("DPM"), dpm);
     const GAArray inner(fDoc, kGADirect);
     inner.Append(part);
@@ -613,6 +615,21 @@ TEST_F(GODocumentInfoSyncTest, SavingAPDFVTFileStampsItsVTDate) {
     GBuffer stamp;
     EXPECT_EQ(Stored()->GetDate(GBuffer("http://www.npes.org/pdfvt/ns/id/"), GBuffer("GTS_PDFVTModDate"), stamp),
               GOXMPMetadata::kFound);
+    // The written file has the part tree, its managed metadata now suspect.
+    const std::string python = "/usr/bin/python3";
+    if (!ovtest::HaveTool(python) || ovtest::RunTool({python, "-c", "import pikepdf"}) != 0)
+        GTEST_SKIP() << "needs pikepdf";
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({python, "-c",
+                                      "import sys, pikepdf\n"
+                                      "pdf = pikepdf.open(sys.argv[1])\n"
+                                      "dpm = pdf.Root.DPartRoot.DPartRootNode.DParts[0][0].DPM\n"
+                                      "print(sorted(dpm.keys()), str(dpm.GTS_Suspect.Name))\n",
+                                      saved},
+                                     output),
+              0)
+        << output;
+    EXPECT_EQ(output, "['/GTS_Suspect'] r1\n");
 }
 
 // Without the right to change the document the save still writes the file.

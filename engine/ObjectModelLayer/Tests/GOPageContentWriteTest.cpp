@@ -25,11 +25,18 @@
 #include "GAStream.h"
 #include "GException.h"
 #include "GOContent.h"
+#include "GOCheckForDeviceCS.h"
+#include "GOColorSpaceResource.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOXObject.h"
+#include "GOObjectFactory.h"
 #include "GOPage.h"
+#include "GOPath.h"
+#include "GOReplaceWithDefaultCS.h"
+#include "GOReplaceWithDeviceCS.h"
+#include "GOResourceManager.h"
 #include "GOShading.h"
 #include "GOSimpleException.h"
 #include "GPathName.h"
@@ -371,6 +378,148 @@ TEST_F(PageWriteTest, CorpusBoxesAgreeWithPdfinfo) {
     EXPECT_GT(compared, 0);
     std::string list;
     for (const std::string& d : differing) list += d + "\n";
+    EXPECT_TRUE(differing.empty()) << list;
+}
+
+// The family of the page's Group colour space as the dictionary holds it:
+// a name, the first element of an array, or "" for none.
+std::string PageWriteGroupFamily(GOPage& page) {
+    GAObject group;
+    page.GetDict().Get(group, GName("Group"));
+    if (group.GetType() != kGADict) return "";
+    GAObject space;
+    GADict(group).Get(space, GName("CS"));
+    if (space.GetType() == kGAArray && GAArray(space).GetCount() > 0) GAArray(space).Get(space, 0);
+    if (space.GetType() != kGAName) return "";
+    GBuffer name;
+    GAName(space).GetString(name);
+    return PageWriteStr(name);
+}
+
+// A page's transparency group space is a colour space of the page: the
+// check for device spaces sees it with the content, and the replacing
+// walks change it when they walk the page. Reading the content never
+// writes the page dictionary (the parse applies the defaults to what it
+// read, and changing the page under it would drop the content it builds).
+TEST_F(PageWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplacedByAWalkOverThePage) {
+    struct Case {
+        const char* group;  // the Group's CS, "" for no Group
+        bool deviceRGBUsed;
+    };
+    for (const Case& c : {Case{"DeviceRGB", true}, Case{"DeviceGray", false}, Case{"", false}}) {
+        SCOPED_TRACE(c.group);
+        GOPage* page = Page("1 0 0 rg 0 0 10 10 re f");
+        const GADict profileDict(fDoc, kGADirect);
+        profileDict.Put(GName("N"), GANumber(fDoc, 3, kGADirect));
+        const GAArray icc(fDoc, kGADirect);
+        icc.Append(GAName(fDoc, GBuffer("ICCBased"), kGADirect));
+        icc.Append(GAStream(fDoc, profileDict, GBuffer(""), GTable<GAFilter>(), 0));
+        const GADict spaces(fDoc, kGADirect);
+        spaces.Put(GName("DefaultRGB"), icc);
+        GADict resources;
+        page->GetDict().GetDict(resources, GName("Resources"));
+        resources.Put(GName("ColorSpace"), spaces);
+        if (*c.group) {
+            const GADict group(fDoc, kGADirect);
+            group.Put(GName("S"), GAName(fDoc, GBuffer("Transparency"), kGADirect));
+            group.Put(GName("CS"), GAName(fDoc, GBuffer(c.group), kGADirect));
+            page->GetDict().Put(GName("Group"), group);
+        }
+        GSharedObject<GOColorSpaceResource> rgb(GOObjectFactory::GetInstance()->CreateColorSpace(icc, false));
+        ASSERT_TRUE(rgb);
+
+        GOContent* content = page->GetContent();
+        ASSERT_NE(content, nullptr);
+        ASSERT_EQ(content->GetCount(), 1);
+        auto* path = dynamic_cast<GOPath*>(content->GetAt(0));
+        ASSERT_NE(path, nullptr);
+        EXPECT_EQ(path->GetFillColor().GetColorSpace(), rgb.Get());  // the parse applied the default
+        EXPECT_EQ(PageWriteGroupFamily(*page), c.group);             // and left the page alone
+
+        GOCheckForDeviceCS check(nullptr, rgb.Get(), nullptr);
+        content->Accept(check);
+        EXPECT_EQ(check.IsDeviceRGBUsed(), c.deviceRGBUsed);
+
+        GOReplaceWithDefaultCS toDefault(nullptr, rgb.Get(), nullptr, fDoc);
+        page->Accept(toDefault);
+        EXPECT_EQ(page->GetContent(), content);
+        EXPECT_EQ(PageWriteGroupFamily(*page), c.deviceRGBUsed ? "ICCBased" : c.group);
+        if (c.deviceRGBUsed) EXPECT_EQ(page->GetGroupColorSpace(), rgb.Get());
+
+        GOReplaceWithDeviceCS toDevice(*page->GetResourceManager(), false, true, false);
+        page->Accept(toDevice);
+        EXPECT_EQ(PageWriteGroupFamily(*page), c.group);
+        EXPECT_EQ(path->GetFillColor().GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceRGB);
+    }
+}
+
+// Every corpus page whose transparency group blends in a device space takes
+// a default of that family for it when a replacing walk walks the page; the
+// walk goes through the page's real content, which stays the one it read.
+TEST_F(PageWriteTest, CorpusPageGroupsTakeTheDefaultInAWalkOverThePage) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "corpus not present";
+    int32_t replaced = 0;
+    std::vector<std::string> differing;
+    for (const std::string& file : files) {
+        std::unique_ptr<GODocument> document;
+        int32_t count = 0;
+        try {
+            document.reset(new GODocument(GPathName(GString(file.c_str(), GUTF8Encoding::Instance()))));
+            document->CheckPermission(GODocument::kModifyPermission);
+            count = document->GetPageCount();
+        } catch (const GException&) {
+            continue;
+        }
+        const GADoc doc = document->GetGADoc();
+        for (int32_t index = 0; index < count; ++index) {
+            const std::string name = file + " page " + std::to_string(index + 1);
+            GSharedObject<GOPage> page;
+            try {
+                page = document->GetPage(index);
+            } catch (const GException&) {
+                break;  // a page tree whose count overstates its pages ends here
+            }
+            int32_t family = 0;
+            try {
+                GOColorSpaceResource* group = page ? page->GetGroupColorSpace() : nullptr;
+                if (group) family = group->GetColorSpaceType();
+            } catch (const GException&) {
+                continue;
+            }
+            const int32_t components = family == GOColorSpaceResource::kDeviceRGB    ? 3
+                                       : family == GOColorSpaceResource::kDeviceCMYK ? 4
+                                       : family == GOColorSpaceResource::kDeviceGray ? 1
+                                                                                     : 0;
+            if (components == 0) continue;
+            const GADict profileDict(doc, kGADirect);
+            profileDict.Put(GName("N"), GANumber(doc, components, kGADirect));
+            const GAArray icc(doc, kGADirect);
+            icc.Append(GAName(doc, GBuffer("ICCBased"), kGADirect));
+            icc.Append(GAStream(doc, profileDict, GBuffer(""), GTable<GAFilter>(), 0));
+            GSharedObject<GOColorSpaceResource> space(GOObjectFactory::GetInstance()->CreateColorSpace(icc, false));
+            ASSERT_TRUE(space);
+            GOColorSpaceResource* byFamily[3] = {components == 4 ? space.Get() : nullptr,
+                                                 components == 3 ? space.Get() : nullptr,
+                                                 components == 1 ? space.Get() : nullptr};
+            GOContent* before = nullptr;
+            try {
+                before = page->GetContent();
+            } catch (const GException&) {
+            }
+            GOReplaceWithDefaultCS walk(byFamily[0], byFamily[1], byFamily[2], doc);
+            page->Accept(walk);
+            if (page->GetGroupColorSpace() != space.Get() || PageWriteGroupFamily(*page) != "ICCBased")
+                differing.push_back(name + ": the group keeps its device space");
+            else
+                ++replaced;
+            if (before && page->GetContent() != before) differing.push_back(name + ": the walk replaced the content");
+        }
+    }
+    std::printf("page groups replaced %d\n", replaced);
+    EXPECT_GT(replaced, 0);
+    std::string list;
+    for (const std::string& line : differing) list += line + "\n";
     EXPECT_TRUE(differing.empty()) << list;
 }
 

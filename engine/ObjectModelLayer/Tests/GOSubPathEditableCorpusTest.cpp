@@ -2,9 +2,14 @@
 // and written back, gives its commands again (a rectangle as a move, three
 // lines and a close). The pages' path operators are read with the content
 // lexer; each "m" and each "re" starts a sub-path, as the parser starts them.
+// Then every path of the parsed pages (and of their forms) takes node-edited
+// sub-paths with no edit; the pages written back and saved render to
+// exactly the pixels of the original (but for the differences the content
+// writer's render test lists for pages written back).
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,9 +19,17 @@
 #include "GADoc.h"
 #include "GAStream.h"
 #include "GName.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
 #include "GOLexerTestSupport.h"
+#include "GOPage.h"
+#include "GOPath.h"
+#include "GORenderTestSupport.h"
 #include "GOSimpleContentLexer.h"
 #include "GOSubPathEditable.h"
+#include "GOTextTestSupport.h"
+#include "GSharedObject.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -188,4 +201,70 @@ TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
     RecordProperty("subpaths", std::to_string(compared));
     std::printf("sub-paths compared: %lld\n", static_cast<long long>(compared));
     EXPECT_GT(compared, 0);
+}
+
+class GOSubPathEditableRenderCorpusTest : public gotexttest::TextTest {};
+
+namespace {
+
+// Pages whose node-edited sub-paths render a fraction of a pixel away from
+// the page written back as it was read, with at most how many pixels. A
+// rectangle is written as a move, three lines and a close over the very
+// same corners; the renderer still rounds a filled rectangle's edge that
+// lies exactly on half a pixel (563.25 at 150 dpi on issue840.pdf) to the
+// other side than it does for the "re" operator.
+const std::map<std::string, int64_t> kSPENodeRenderDifferences = {
+    {"issue840.pdf 1", 600},
+};
+
+int64_t SPEAllowedDifferingPixels(const std::string& name, std::string& why) {
+    const auto known = kSPENodeRenderDifferences.find(name);
+    if (known == kSPENodeRenderDifferences.end()) return gorendertest::AllowedDifferingPixels(name, why);
+    why = "rectangle edge on half a pixel, written as lines";
+    return known->second;
+}
+
+}  // namespace
+
+TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "qpdf or pdftoppm missing";
+    ovtest::ScratchDir dir;
+    int64_t replaced = 0;
+    int32_t rendered = 0;
+    std::vector<std::string> problems;
+    for (const std::string& file : files) {
+        const std::string saved = dir.File("saved.pdf");
+        int64_t here = 0;
+        const std::vector<int32_t> written = gorendertest::WriteBackPages(
+            file, saved,
+            [&](GOPage&, GOContent& content) {
+                here = 0;
+                gorendertest::ForEachContent(content, [&](GOContent& inner) {
+                    for (int32_t i = 0; i < inner.GetCount(); ++i) {
+                        GOContentObject* child = inner.GetAt(i);
+                        if (!child->GetTypeSet().Intersects(GOTypeSet(GOPath::kKind))) continue;
+                        GOPath* path = static_cast<GOPath*>(child);
+                        for (int32_t k = 0; k < path->GetSubPathCount(); ++k) {
+                            GOSubPathEditable* nodes = new GOSubPathEditable(*path->GetSubPath(k));
+                            nodes->WriteNodes();
+                            path->SetSubPath(k, nodes);
+                            ++here;
+                        }
+                    }
+                });
+                if (here == 0) return false;
+                content.MarkModified();
+                return true;
+            },
+            [&] { replaced += here; });
+        rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems, SPEAllowedDifferingPixels);
+    }
+    std::printf("sub-paths replaced by their nodes %lld, pages saved and rendered %d\n",
+                static_cast<long long>(replaced), rendered);
+    EXPECT_GT(rendered, 0);
+    std::string list;
+    for (const std::string& line : problems) list += line + "\n";
+    EXPECT_TRUE(problems.empty()) << list;
 }

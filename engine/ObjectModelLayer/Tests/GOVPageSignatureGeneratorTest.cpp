@@ -20,7 +20,6 @@
 #include "GBuffer.h"
 #include "GException.h"
 #include "GName.h"
-#include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOForm.h"
 #include "GOFormResource.h"
@@ -35,7 +34,6 @@
 #include "GSharedObject.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
-#include "ObjectModelTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -43,25 +41,9 @@ namespace {
 typedef GOPageSignature PSG;
 typedef std::vector<std::pair<int32_t, int32_t>> GOPSGEntries;
 
-// A page whose content is its content streams parsed on first request, so
-// that two pages over one dictionary hold two independent content trees.
-class GOPSGTestPage : public GOPage {
-public:
-    GOPSGTestPage(GODocument* document, const GADict& dict, int32_t index) : GOPage(document, dict, index) {}
-    ~GOPSGTestPage() override { fContent.reset(); }
-    GOContent* GetContent() override {
-        if (!fContent) {
-            fContent.reset(new omtest::Concrete<GOPageContent>(this));
-            GOContentParser parser;
-            parser.Parse(golexertest::PageContents(GetDict()), GetResourceManager(), *fContent);
-        }
-        return fContent.get();
-    }
-    GOPageContent* Content() { return static_cast<GOPageContent*>(GetContent()); }
-
-private:
-    std::unique_ptr<GOPageContent> fContent;
-};
+// Two pages over one dictionary parse their content each on its own first
+// request: two independent content trees.
+GOPageContent* GOPSGContent(GOPage& page) { return static_cast<GOPageContent*>(page.GetContent()); }
 
 GOPSGEntries GOPSGCodes(const GOPageSignature& s) {
     GOPSGEntries out;
@@ -102,7 +84,7 @@ protected:
         return dict;
     }
     GOPSGEntries Signature(const GADict& dict, int32_t index, GBuffer* bytes = nullptr) {
-        GSharedObject<GOPSGTestPage> page(new GOPSGTestPage(fDocument, dict, index));
+        GSharedObject<GOPage> page(new GOPage(fDocument, dict, index));
         GOPageSignature s;
         page->ComputeSignature(s);
         if (bytes) s.Serialize(*bytes);
@@ -174,8 +156,8 @@ TEST_F(GOVPageSignatureGeneratorTest, FormsAreWrittenAroundTheirContent) {
     const GADict formDict(fDoc, kGADirect);
     formDict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Form"), kGADirect));
     const GAStream form = Stream("1 1 m 2 2 l S", formDict);
-    GSharedObject<GOPSGTestPage> page(new GOPSGTestPage(fDocument, dict, 0));
-    GOPageContent* content = page->Content();
+    GSharedObject<GOPage> page(new GOPage(fDocument, dict, 0));
+    GOPageContent* content = GOPSGContent(*page);
     GOGraphicsState state(GOGraphicsState::GetDefault());
     GOForm* placed = new GOForm(GOXObjectResource::FromStream(form), state);
     content->Append(placed);
@@ -208,7 +190,7 @@ TEST_F(GOVPageSignatureGeneratorTest, EveryCorpusPageMatchesItsStoredSignature) 
             const int32_t index = static_cast<int32_t>(p);
             GOPageSignature made;
             GBuffer bytes;
-            GSharedObject<GOPSGTestPage> first(new GOPSGTestPage(document.get(), pages[p], index));
+            GSharedObject<GOPage> first(new GOPage(document.get(), pages[p], index));
             try {
                 first->ComputeSignature(made);
             } catch (const GException&) {
@@ -219,7 +201,7 @@ TEST_F(GOVPageSignatureGeneratorTest, EveryCorpusPageMatchesItsStoredSignature) 
             ASSERT_EQ(stored.GetCount(), made.GetCount()) << "page " << p;
 
             // A fresh parse of the unchanged page: same signature, every entry to itself.
-            GSharedObject<GOPSGTestPage> again(new GOPSGTestPage(document.get(), pages[p], index));
+            GSharedObject<GOPage> again(new GOPage(document.get(), pages[p], index));
             GOPageSignature remade;
             again->ComputeSignature(remade);
             GBuffer remadeBytes;
@@ -250,7 +232,7 @@ TEST_F(GOVPageSignatureGeneratorTest, EveryCorpusPageMatchesItsStoredSignature) 
             entries += remade.GetCount();
 
             // The same page without its last top-level painted path no longer matches.
-            GOPageContent* content = again->Content();
+            GOPageContent* content = GOPSGContent(*again);
             for (int32_t i = content->GetCount() - 1; i >= 0; --i) {
                 GOContentObject* object = content->GetAt(i);
                 if (!object->GetTypeSet().Intersects(GOTypeSet(GOPath::kKind))) continue;

@@ -1,43 +1,70 @@
 #include "GrDefaultLogging.h"
 
+#include <atomic>
+
+#include "GBuffer.h"
+#include "GName.h"
+#include "GOAnnotation.h"
+#include "GOContentObject.h"
+#include "GOContext.h"
+#include "GODocument.h"
+#include "GOElement.h"
+#include "GOForm.h"
+#include "GOPage.h"
+#include "GOPathBase.h"
+#include "GOTextBase.h"
+#include "GString.h"
+#include "GrAnnotationID.h"
+#include "GrAnyObjectID.h"
+#include "GrAreaID.h"
+#include "GrContentObjectID.h"
+#include "GrDocumentID.h"
+#include "GrFallbackID.h"
+#include "GrPageID.h"
+#include "GrRDBSliceDoc.h"
+#include "GrRDBSlicePage.h"
+#include "GrRecord.h"
 #include "GrRecordConfigStore.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordConstants.h"
 #include "GrRecordContext.h"
 #include "GrReportCategory.h"
 #include "GrReportDatabase.h"
+#include "GrUniqueObjectID.h"
 #include "GrValueBuffer.h"
 #include "GrValueNumber.h"
+#include "GrValueObjectInfo.h"
 #include "GrValueString.h"
 #include "GrValueStringID.h"
 #include "GrValueTable.h"
 
-class GrDefaultLogging::OverrideScope {
-public:
-    OverrideScope(GrDefaultLogging& logging, GrRecordConfiguration* configuration) : fLogging(logging) {
-        fLogging.fOverride = true;
-        fLogging.fOverrideConfiguration = configuration;
-    }
-    ~OverrideScope() {
-        fLogging.fOverride = false;
-        fLogging.fOverrideConfiguration = nullptr;
-    }
-    OverrideScope(const OverrideScope&) = delete;
-    OverrideScope& operator=(const OverrideScope&) = delete;
+namespace {
 
-private:
-    GrDefaultLogging& fLogging;
-};
+// Objects placed by forms that report nothing themselves are told apart by
+// this process-wide count.
+int32_t GrLoggingNextAnyObject() {
+    static std::atomic<int32_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
-GrDefaultLogging::GrDefaultLogging(const GrDefaultLogging& other)
-    : fLevel(other.fLevel),
-      fFailureLevel(other.fFailureLevel),
-      fAllowSignOff(other.fAllowSignOff),
-      fFallbackIdentifiers(other.fFallbackIdentifiers),
-      fDatabase(other.fDatabase),
-      fContext(other.fContext),
-      fConstants(other.fConstants),
-      fConfiguration(other.fConfiguration) {}
+template <class T>
+T* GrLoggingTop(const GTable<T*>& stack) {
+    return stack.IsEmpty() ? nullptr : stack[stack.Count() - 1];
+}
+
+// The form stack starts with a null entry for "no form".
+int32_t GrLoggingFormDepth() {
+    const int32_t count = GOContext::FormStack().Count();
+    return count > 1 ? count - 1 : 0;
+}
+
+void GrLoggingSetConstants(GrRecordConstants* constants, int32_t category, int32_t action) {
+    constants->SetOwnedValue(GName("Category"),
+                             GAutoPtr<GrValue>(new GrValueBuffer(GBuffer(GrReportCategory::GetName(category)))));
+    constants->SetOwnedValue(GName("ActionID"), GAutoPtr<GrValue>(new GrValueNumber(action)));
+}
+
+}  // namespace
 
 GrDefaultLogging::~GrDefaultLogging() = default;
 
@@ -64,24 +91,25 @@ void GrDefaultLogging::SetAllowSignOff(bool allow) {
 
 bool GrDefaultLogging::GetAllowSignOff() const { return fAllowSignOff; }
 
-// Context, constants and configurations belong to the store of the database
-// that made them: a part prepared in another database starts afresh.
-bool GrDefaultLogging::Prepared() const {
-    return fContext && fConstants && fDatabase && fDatabase == GrReportDatabase::GetCurrent();
+bool GrDefaultLogging::IsCurrentGeneration(uint64_t generation) const {
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    return database && generation != 0 && database->GetGeneration() == generation;
+}
+
+GrRecordContext* GrDefaultLogging::GetRecordContext() const {
+    return IsCurrentGeneration(fPreparedGeneration) ? fContext : nullptr;
 }
 
 void GrDefaultLogging::PrepareConfiguration() {
+    if (GetLevel() == 1 && GetFailureLevel() == 1) return;
     GrReportDatabase* database = GrReportDatabase::GetCurrent();
-    if ((fLevel == 1 && fFailureLevel == 1) || !database || Prepared()) return;
+    if (!database || GetRecordContext()) return;
     GrRecordConfigStore& store = database->GetConfigurationStore();
-    fDatabase = database;
-    fConfiguration = nullptr;
-    fPending.clear();
     fConstants = store.NewConstants();
-    fConstants->SetOwnedValue(GName("Category"),
-                              GAutoPtr<GrValue>(new GrValueBuffer(GBuffer(GrReportCategory::GetName(GetCategory())))));
-    fConstants->SetOwnedValue(GName("ActionID"), GAutoPtr<GrValue>(new GrValueNumber(GetActionID())));
+    GrLoggingSetConstants(fConstants, GetCategory(), GetActionID());
     fContext = store.NewContext();
+    fPreparedGeneration = database->GetGeneration();
+    fConfiguration = nullptr;
     SetUpMessages();
 }
 
@@ -90,7 +118,7 @@ void GrDefaultLogging::FinishLogging() {}
 bool GrDefaultLogging::LogsSelectedObjectsOnly() const { return false; }
 
 void GrDefaultLogging::SetMessageID(int32_t id) {
-    if (fContext && Prepared()) fContext->SetStringID(id);
+    if (GrRecordContext* context = GetRecordContext()) context->SetStringID(id);
 }
 
 void GrDefaultLogging::SetUpMessages() {}
@@ -105,78 +133,153 @@ void GrDefaultLogging::EnableLogging(bool on) {
 }
 
 bool GrDefaultLogging::ShouldLog(const GrRecordConfiguration* configuration) const {
-    return configuration && fLevel != 1 && GrReportDatabase::GetCurrent();
+    return configuration && GetLevel() != 1 && GrReportDatabase::GetCurrent();
 }
 
 bool GrDefaultLogging::IsLoggingActive() {
-    return fLevel != 1 && GrReportDatabase::GetCurrent() && GetConfiguration();
+    return GetLevel() != 1 && GrReportDatabase::GetCurrent() && GetConfiguration();
 }
 
 GrRecordConfiguration* GrDefaultLogging::GetConfiguration() {
     if (fOverride) return fOverrideConfiguration;
-    if (!Prepared()) return nullptr;
-    if (!fConfiguration)
-        fConfiguration = fDatabase->GetConfigurationStore().GetOrCreate(fContext, fConstants, fLevel, fAllowSignOff);
+    if (fConfiguration && IsCurrentGeneration(fConfigurationGeneration)) return fConfiguration;
+    fConfiguration = nullptr;
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    GrRecordContext* context = GetRecordContext();
+    if (!database || !context || !fConstants) return nullptr;
+    fConfiguration = database->GetConfigurationStore().GetOrCreate(context, fConstants, GetLevel(), GetAllowSignOff());
+    fConfigurationGeneration = database->GetGeneration();
     return fConfiguration;
+}
+
+GrRecordConfiguration* GrDefaultLogging::CreateConfiguration(int32_t level, int32_t category) {
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database) return nullptr;
+    GrRecordConfiguration* configuration =
+        database->GetConfigurationStore().CreateConfiguration(level, GetAllowSignOff());
+    GrLoggingSetConstants(configuration->GetConstants(), category, GetActionID());
+    return configuration;
 }
 
 GrRecordConfiguration* GrDefaultLogging::CreateConfiguration(int32_t level) {
     return CreateConfiguration(level, GetCategory());
 }
 
-GrRecordConfiguration* GrDefaultLogging::CreateConfiguration(int32_t level, int32_t category) {
-    GrReportDatabase* database = GrReportDatabase::GetCurrent();
-    if (!database) return nullptr;
-    GrRecordConfiguration* configuration = database->GetConfigurationStore().CreateConfiguration(level, fAllowSignOff);
-    if (GrRecordConstants* constants = configuration ? configuration->GetConstants() : nullptr) {
-        constants->SetOwnedValue(GName("Category"),
-                                 GAutoPtr<GrValue>(new GrValueBuffer(GBuffer(GrReportCategory::GetName(category)))));
-        constants->SetOwnedValue(GName("ActionID"), GAutoPtr<GrValue>(new GrValueNumber(GetActionID())));
-    }
-    return configuration;
+void GrDefaultLogging::SetConfigurationMessage(GrRecordConfiguration* configuration, int32_t id) {
+    if (configuration) configuration->GetContext()->SetStringID(id);
 }
 
-void GrDefaultLogging::SetConfigurationMessage(GrRecordConfiguration* configuration, int32_t id) {
-    if (configuration && configuration->GetContext()) configuration->GetContext()->SetStringID(id);
+void GrDefaultLogging::SetConfigurationText(GrRecordConfiguration* configuration, const GBuffer& language,
+                                            const GString& text) {
+    if (configuration) configuration->GetContext()->SetText(language, text);
 }
 
 bool GrDefaultLogging::UsesVariable(const GName& name) {
-    if (fLevel == 1) return false;
+    if (GetLevel() == 1) return false;
     GrRecordConfiguration* configuration = GetConfiguration();
-    return configuration && configuration->GetContext() && configuration->GetContext()->HasVariable(name);
+    return configuration && configuration->GetContext()->HasVariable(name);
+}
+
+GrDefaultLogging::ConfigurationScope::ConfigurationScope(GrDefaultLogging& logger,
+                                                         GrRecordConfiguration* configuration)
+    : fLogger(logger) {
+    fLogger.fOverride = true;
+    fLogger.fOverrideConfiguration = configuration;
+}
+
+GrDefaultLogging::ConfigurationScope::ConfigurationScope(GrDefaultLogging& logger, GrDefaultLogging& source)
+    : fLogger(logger) {
+    GrRecordConfiguration* configuration =
+        source.fOverride ? source.fOverrideConfiguration : source.GetConfiguration();
+    fLogger.fOverride = true;
+    fLogger.fOverrideConfiguration = configuration;
+}
+
+GrDefaultLogging::ConfigurationScope::~ConfigurationScope() {
+    fLogger.fOverride = false;
+    fLogger.fOverrideConfiguration = nullptr;
+}
+
+GrRecord* GrDefaultLogging::RecordForCurrentPlace() {
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database) return nullptr;
+    GrRecordConfiguration* configuration = GetConfiguration();
+    if (!configuration) return nullptr;
+    GODocument* document = GOContext::CurrentDocument();
+    if (!document) return database->AddRecord(configuration);
+    GrRDBSliceDoc* slice = database->FindOrCreateDocSlice(document->GetGADoc());
+    if (GOPage* page = GrLoggingTop(GOContext::PageStack()))
+        return slice->GetOrCreatePageSlice(*page)->AddRecord(configuration);
+    return slice->AddRecord(configuration);
+}
+
+GOObject* GrDefaultLogging::ReportingObject(bool& skip) const {
+    skip = false;
+    if (GrLoggingFormDepth() < 1) return GOContext::CurrentElement();
+    // Inside forms the form placed on the page stands for what it draws.
+    GOObject* form = GOContext::FormStack()[1];
+    if (form && !form->IsSelected() && LogsSelectedObjectsOnly()) skip = true;
+    return form;
+}
+
+void GrDefaultLogging::ObjectBox(GOObject* object, GRectBase<double>& out) {
+    out = GRectBase<double>();
+    if (!object) return;
+    if (GOElement* element = dynamic_cast<GOElement*>(object))
+        element->GetBoundingBox(out);
+    else if (GOPathBase* path = dynamic_cast<GOPathBase*>(object))
+        path->GetBoundingBox(out);
+    else if (GOTextBase* text = dynamic_cast<GOTextBase*>(object))
+        text->GetBoundingBox(out);
 }
 
 bool GrDefaultLogging::LogValue(const GName& name, GAutoPtr<GrValue> value) {
-    if (!GrReportDatabase::GetCurrent()) return false;
-    GrRecordConfiguration* configuration = GetConfiguration();
-    if (!configuration) return false;
-    fLogged.push_back(GrLoggedValue{configuration, name, std::shared_ptr<const GrValue>(value.Release())});
+    GrRecord* record = RecordForCurrentPlace();
+    if (!record) return false;
+    bool skip = false;
+    GOObject* object = ReportingObject(skip);
+    if (skip) return true;
+    GAutoPtr<GrObjectID> id;
+    const bool boxed = object && (dynamic_cast<GOElement*>(object) || dynamic_cast<GOPathBase*>(object) ||
+                                  dynamic_cast<GOTextBase*>(object));
+    GRectBase<double> box;
+    if (boxed) {
+        ObjectBox(object, box);
+    } else if (GOAnnotation* annotation = GrLoggingTop(GOContext::AnnotationStack())) {
+        annotation->GetRect(box);
+    }
+    MakeObjectID(id);
+    if (box.IsEmpty())
+        record->AddValue(name, value, id);
+    else
+        record->AddValueWithBox(name, value, id, box);
     return true;
 }
 
 bool GrDefaultLogging::LogInstance() {
-    if (fLevel == 1) return true;
+    if (GetLevel() == 1) return true;
+    if (!GrReportDatabase::GetCurrent() || !GetConfiguration()) return false;
     return LogValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(0)));
 }
 
 void GrDefaultLogging::LogConfiguration(GrRecordConfiguration* configuration) {
-    if (!ShouldLog(configuration)) return;
-    OverrideScope scope(*this, configuration);
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
     LogInstance();
 }
 
 void GrDefaultLogging::LogConfigurationWithText(GrRecordConfiguration* configuration, const GBuffer& name,
                                                 const GString& text) {
-    if (!ShouldLog(configuration)) return;
-    OverrideScope scope(*this, configuration);
-    if (LogInstance()) LogValue(GName(name), GAutoPtr<GrValue>(new GrValueString(text)));
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
+    LogHitWithText(name, text);
 }
 
 void GrDefaultLogging::LogConfigurationWithTextId(GrRecordConfiguration* configuration, const GBuffer& name,
                                                   int32_t id) {
-    if (!ShouldLog(configuration)) return;
-    OverrideScope scope(*this, configuration);
-    if (LogInstance()) LogValue(GName(name), GAutoPtr<GrValue>(new GrValueStringID(id)));
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
+    if (LogHit()) LogValue(GName(name), GAutoPtr<GrValue>(new GrValueStringID(id)));
 }
 
 bool GrDefaultLogging::LogHitWithText(const GBuffer& name, const GString& text) {
@@ -207,44 +310,102 @@ bool GrDefaultLogging::LogHitWithTextList(const GBuffer& name, const GTable<GBuf
 }
 
 bool GrDefaultLogging::LogHitWithNumber(const GBuffer& name, const int32_t& number) {
-    if (fLevel == 1 || !GrReportDatabase::GetCurrent() || !GetConfiguration()) return false;
+    if (GetLevel() == 1 || !GrReportDatabase::GetCurrent() || !GetConfiguration()) return false;
     if (!LogInstance()) return false;
     if (!UsesVariable(GName(name))) return false;
     return LogValue(GName(name), GAutoPtr<GrValue>(new GrValueNumber(number)));
 }
 
-bool GrDefaultLogging::SetPendingValue(const GBuffer& name, GAutoPtr<GrValue> value) {
-    if (fLevel == 1 || !GrReportDatabase::GetCurrent()) return false;
+bool GrDefaultLogging::SetRunValue(const GBuffer& name, GAutoPtr<GrValue> value) {
+    if (GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return false;
     GrRecordConfiguration* configuration = GetConfiguration();
-    if (!configuration || !configuration->GetContext() || !configuration->GetContext()->HasVariable(GName(name)))
-        return false;
-    fPending[std::make_pair(configuration, GName(name).GetID())] = std::shared_ptr<const GrValue>(value.Release());
+    if (!configuration || !configuration->GetContext()->HasVariable(GName(name))) return false;
+    configuration->SetPendingValue(GName(name), value);
     return true;
 }
 
 bool GrDefaultLogging::SetRecordValue(const GBuffer& name, const int32_t& id) {
-    return SetPendingValue(name, GAutoPtr<GrValue>(new GrValueStringID(id)));
+    return SetRunValue(name, GAutoPtr<GrValue>(new GrValueStringID(id)));
 }
 
 bool GrDefaultLogging::SetRecordText(const GBuffer& name, const GString& text) {
-    return SetPendingValue(name, GAutoPtr<GrValue>(new GrValueString(text)));
+    return SetRunValue(name, GAutoPtr<GrValue>(new GrValueString(text)));
 }
 
 bool GrDefaultLogging::SetRecordNumber(const GBuffer& name, int32_t number) {
-    return SetPendingValue(name, GAutoPtr<GrValue>(new GrValueNumber(number)));
+    return SetRunValue(name, GAutoPtr<GrValue>(new GrValueNumber(number)));
 }
 
 void GrDefaultLogging::SetConfigurationValue(GrRecordConfiguration* configuration, const GBuffer& name,
                                              const int32_t& id) {
-    if (!configuration || fLevel == 1 || !GrReportDatabase::GetCurrent()) return;
-    OverrideScope scope(*this, configuration);
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
     SetRecordValue(name, id);
 }
 
-const GrValue* GrDefaultLogging::GetPendingValue(const GrRecordConfiguration* configuration,
-                                                 const GName& name) const {
-    const auto found = fPending.find(std::make_pair(configuration, name.GetID()));
-    return found == fPending.end() ? nullptr : found->second.get();
+bool GrDefaultLogging::LogObjectInfo() {
+    if (GetLevel() == 1) return true;
+    if (!GrReportDatabase::GetCurrent() || !GetConfiguration()) return false;
+    bool skip = false;
+    GOObject* object = ReportingObject(skip);
+    if (skip) return true;
+    GRectBase<double> box;
+    if (object) {
+        ObjectBox(object, box);
+    } else if (GOAnnotation* annotation = GrLoggingTop(GOContext::AnnotationStack())) {
+        annotation->GetRect(box);
+    } else if (GOPage* page = GrLoggingTop(GOContext::PageStack())) {
+        box = page->GetBox(GOPage::kMediaBox, false);
+    }
+    return LogValue(GName("ObjectInfo"), GAutoPtr<GrValue>(new GrValueObjectInfo(box)));
 }
 
-void GrDefaultLogging::ClearLoggedValues() { fLogged.clear(); }
+void GrDefaultLogging::LogObjectInfoWith(GrRecordConfiguration* configuration) {
+    if (!configuration || GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
+    ConfigurationScope scope(*this, configuration);
+    LogObjectInfo();
+}
+
+void GrDefaultLogging::NoteCurrentObject(GOContentObject* current) {
+    if (!current || (current == fLastObject && current->GetSerial() == fLastSerial)) return;
+    fLastObject = current;
+    fLastSerial = current->GetSerial();
+    ++fUnique;
+}
+
+GAutoPtr<GrObjectID> GrDefaultLogging::ContentObjectID(GOObject* object) {
+    GAutoPtr<GrObjectID> id(new GrContentObjectID(object));
+    if (!fFallbackIdentifiers) return id;
+    GRectBase<double> box;
+    ObjectBox(object, box);
+    if (box.IsEmpty()) return id;
+    return GAutoPtr<GrObjectID>(new GrFallbackID(true, id.Release(), true, new GrAreaID(box)));
+}
+
+void GrDefaultLogging::MakeObjectID(GAutoPtr<GrObjectID>& out) {
+    GOContentObject* current = GOContext::CurrentElement();
+    if (GOAnnotation* annotation = GrLoggingTop(GOContext::AnnotationStack())) {
+        out = GAutoPtr<GrObjectID>(new GrAnnotationID(annotation));
+        if (current) {
+            NoteCurrentObject(current);
+            out = GAutoPtr<GrObjectID>(new GrUniqueObjectID(true, out.Release(), fUnique));
+        }
+        return;
+    }
+    if (GrLoggingFormDepth() < 1) {
+        if (current)
+            out = ContentObjectID(current);
+        else if (GOPage* page = GrLoggingTop(GOContext::PageStack()))
+            out = GAutoPtr<GrObjectID>(new GrPageID(page));
+        else
+            out = GAutoPtr<GrObjectID>(new GrDocumentID());
+        return;
+    }
+    bool skip = false;
+    if (GOObject* reporting = ReportingObject(skip)) {
+        NoteCurrentObject(current);
+        out = GAutoPtr<GrObjectID>(new GrUniqueObjectID(true, ContentObjectID(reporting).Release(), fUnique));
+        return;
+    }
+    out = GAutoPtr<GrObjectID>(new GrAnyObjectID(GrLoggingNextAnyObject()));
+}

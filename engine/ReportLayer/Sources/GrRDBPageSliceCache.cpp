@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <climits>
 
+#include "GADeepCloneStrategy.h"
 #include "GADict.h"
+#include "GANumber.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOPage.h"
+#include "GrRDBSliceDoc.h"
+#include "GrRecordCollection.h"
+#include "GrReportDatabase.h"
 
 namespace {
 constexpr int32_t kGrPSCDeletePages = 716;
@@ -22,6 +28,29 @@ GrRDBPageSliceCache::GrRDBPageSliceCache(const GADoc& document, GrRecordCollecti
     GReceiver<GSharedObject<GOPage>>::Connect(GOPage::kPageChangedSignal);
 }
 
+GrRDBPageSliceCache::GrRDBPageSliceCache(const GAArray& array, GrRecordCollectionParent* owner)
+    : fOwner(owner), fArray(array) {
+    GrReportDatabase* database = owner ? owner->GetReportDatabase() : nullptr;
+    const int32_t count = array.GetCount();
+    for (int32_t i = 0; i < count; ++i) {
+        GADict slice;
+        array.GetDict(slice, i);
+        GANumber index;
+        slice.GetNumber(index, GName("PageIndex"));
+        Entry entry;
+        entry.arrayIndex = i;
+        fEntries.Set(static_cast<int32_t>(index.GetLong()), entry);
+        // Configurations shared by pages exist before any page is read, so
+        // that reading a page never makes one.
+        GAObject records;
+        slice.Get(records, GName("Records"));
+        if (database && records.GetType() == kGAArray) {
+            GTable<GrRecordConfiguration*> read;
+            GrRecordCollection::ReadConfigurationList(GAArray(records), database->GetConfigurationStore(), read);
+        }
+    }
+}
+
 GrRDBPageSliceCache::~GrRDBPageSliceCache() {
     GReceiver<GADocDeletePagesMessage>::DisconnectAll();
     GReceiver<GADocInsertPagesMessage>::DisconnectAll();
@@ -29,20 +58,70 @@ GrRDBPageSliceCache::~GrRDBPageSliceCache() {
     GReceiver<GSharedObject<GOPage>>::DisconnectAll();
 }
 
+void GrRDBPageSliceCache::SetSlice(Entry& entry, GrRDBSlicePage* slice) {
+    if (entry.slice && !slice) --fInMemory;
+    if (!entry.slice && slice) ++fInMemory;
+    entry.slice = slice;
+}
+
+GrRDBSlicePage* GrRDBPageSliceCache::ParentSliceOf(int32_t pageIndex) const {
+    GrRDBSliceDoc* owner = dynamic_cast<GrRDBSliceDoc*>(fOwner);
+    GrRDBSliceDoc* parent = owner ? owner->GetParentSlice() : nullptr;
+    return parent ? parent->GetPageSlice(pageIndex) : nullptr;
+}
+
+void GrRDBPageSliceCache::Load(Entry& entry) {
+    if (entry.slice || entry.arrayIndex < 0 || !fArray.IsValid() || entry.arrayIndex >= fArray.GetCount()) return;
+    GADict dict;
+    fArray.GetDict(dict, entry.arrayIndex);
+    GrReportDatabase* database = fOwner ? fOwner->GetReportDatabase() : nullptr;
+    // Reading back is no change: the database's flag is what it was before.
+    if (database) database->PushModified();
+    try {
+        GrReportDatabaseScope current(database);
+        GSharedObject<GrRDBSlicePage> slice(new GrRDBSlicePage(dict, fOwner));
+        slice->SetParentSlice(ParentSliceOf(slice->GetPageIndex()));
+        SetSlice(entry, slice.Get());
+    } catch (...) {
+        if (database) database->PopModified();
+        throw;
+    }
+    if (database) database->PopModified();
+}
+
+void GrRDBPageSliceCache::Evict(int32_t keep) {
+    if (fInMemory <= kMaxInMemory) return;
+    for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
+        if (fEntries.KeyAt(e) == keep) continue;
+        Entry& entry = fEntries.ValueAt(e);
+        if (!entry.slice || entry.slice->GetRefCount() != 1) continue;
+        WriteEntry(entry);
+        SetSlice(entry, nullptr);
+    }
+}
+
 GrRDBSlicePage* GrRDBPageSliceCache::GetOrCreate(GOPage& page) {
     const int32_t index = page.GetIndex();
+    Evict(index);
     if (Entry* entry = fEntries.Lookup(index)) {
-        if (!entry->slice) entry->slice = new GrRDBSlicePage(page, fOwner);
+        Load(*entry);
+        if (!entry->slice) SetSlice(*entry, new GrRDBSlicePage(page, fOwner));
+        entry->slice->AttachPage(&page);
         return entry->slice.Get();
     }
+    GSharedObject<GrRDBSlicePage> slice(new GrRDBSlicePage(page, fOwner));
+    slice->SetParentSlice(ParentSliceOf(index));
     Entry entry;
-    entry.slice = new GrRDBSlicePage(page, fOwner);
+    SetSlice(entry, slice.Get());
     return fEntries.Set(index, entry).slice.Get();
 }
 
-GrRDBSlicePage* GrRDBPageSliceCache::Get(int32_t pageIndex) const {
-    const Entry* entry = fEntries.Lookup(pageIndex);
-    return entry ? entry->slice.Get() : nullptr;
+GrRDBSlicePage* GrRDBPageSliceCache::Get(int32_t pageIndex) {
+    Evict(pageIndex);
+    Entry* entry = fEntries.Lookup(pageIndex);
+    if (!entry) return nullptr;
+    Load(*entry);
+    return entry->slice.Get();
 }
 
 void GrRDBPageSliceCache::SortedIndices(GTable<int32_t>& out) const {
@@ -62,8 +141,11 @@ void GrRDBPageSliceCache::Rekey(Rule rule) {
     for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
         const int32_t index = fEntries.KeyAt(e);
         int64_t target = index;
-        if (!rule(target)) continue;
         Entry entry = fEntries.ValueAt(e);
+        if (!rule(target)) {
+            SetSlice(entry, nullptr);
+            continue;
+        }
         if (target != index && entry.slice) entry.slice->SetPageIndex(static_cast<int32_t>(target));
         moved.Set(static_cast<int32_t>(target), entry);
     }
@@ -135,6 +217,11 @@ void GrRDBPageSliceCache::WriteEntry(Entry& entry) {
     if (!entry.slice) return;
     const bool finished = entry.slice->Finish();
     if (entry.arrayIndex >= 0 && !entry.changed && !finished) return;
+    if (!fArray.IsValid()) {
+        GrReportDatabase* database = fOwner ? fOwner->GetReportDatabase() : nullptr;
+        if (!database) return;
+        fArray = GAArray(database->GetScratchDocument(), kGAIndirect);
+    }
     const GADoc doc = fArray.GetDoc();
     const GADict written = entry.slice->Write(doc);
     if (entry.arrayIndex < 0 || entry.arrayIndex >= fArray.GetCount()) {
@@ -148,8 +235,35 @@ void GrRDBPageSliceCache::WriteEntry(Entry& entry) {
 
 GAArray GrRDBPageSliceCache::WriteAll(const GADoc& doc) {
     if (!fArray.IsValid()) fArray = GAArray(doc, kGAIndirect);
+    if (fArray.GetDoc().GetDocImp() != doc.GetDocImp()) {
+        GrReportDatabase* database = fOwner ? fOwner->GetReportDatabase() : nullptr;
+        GADeepCloneStrategy local;
+        GAArray copy = fArray;
+        copy.Clone(database ? static_cast<GACloneStrategy&>(database->GetCloneStrategy()) : local, doc);
+        fArray = copy;
+    }
     GTable<int32_t> indices;
     SortedIndices(indices);
     for (int32_t i = 0; i < indices.Count(); ++i) WriteEntry(*fEntries.Lookup(indices[i]));
     return fArray;
+}
+
+void GrRDBPageSliceCache::RelinkToParent() {
+    GTable<int32_t> refused;
+    for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
+        Entry& entry = fEntries.ValueAt(e);
+        if (entry.slice && !entry.slice->SetParentSlice(ParentSliceOf(fEntries.KeyAt(e))))
+            refused.Append(fEntries.KeyAt(e));
+    }
+    for (int32_t i = 0; i < refused.Count(); ++i) {
+        SetSlice(*fEntries.Lookup(refused[i]), nullptr);
+        fEntries.Remove(refused[i]);
+    }
+}
+
+void GrRDBPageSliceCache::DetachPages() {
+    for (int32_t e = fEntries.FirstEntry(); e >= 0; e = fEntries.NextEntry(e)) {
+        Entry& entry = fEntries.ValueAt(e);
+        if (entry.slice) entry.slice->AttachPage(nullptr);
+    }
 }

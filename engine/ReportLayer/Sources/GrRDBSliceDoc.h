@@ -24,6 +24,10 @@ class GrRDBSliceDoc : public GReceiver<GADoc>, public GrRecordCollectionParent {
 public:
     // For a live document, owned by `database`.
     GrRDBSliceDoc(const GADoc& document, GrReportDatabase* database);
+    // Read back from its DocSlice dictionary; page slices are read when
+    // asked for. GAExWrongObjectType for a missing or mistyped "FileInfo",
+    // "OrigDocID" or "PageSlices".
+    GrRDBSliceDoc(const GADict& dict, GrReportDatabase* database);
     ~GrRDBSliceDoc() override;
 
     GrReportDatabase* GetReportDatabase() override { return fDatabase; }
@@ -34,9 +38,24 @@ public:
     // The live document's trailer identifier, else the one kept from it.
     void GetFileIdentifier(GBuffer& first, GBuffer& second) const;
     GrRDBSlicePage* GetOrCreatePageSlice(GOPage& page);
-    GrRDBSlicePage* GetPageSlice(int32_t pageIndex) const;
+    // This slice's page slice, else the parent slice's.
+    GrRDBSlicePage* GetPageSlice(int32_t pageIndex);
     GrRecord* AddRecord(GrRecordConfiguration* configuration);
     void FindRecords(GrRecordConfiguration* configuration, GTable<GrRecord*>& out) const;
+    // The document-level configurations, those of the in-memory page
+    // slices, then the parent slice's.
+    void CollectConfigurations(GTable<GrRecordConfiguration*>& out) const;
+    // The page indices of this slice and its parents, ascending, once each.
+    void CollectPageIndices(GTable<int32_t>& out) const;
+    // Links the slice, its records and its in-memory page slices to the
+    // slice of the same document in the parent database (or to none).
+    void SetParentSlice(GrRDBSliceDoc* parent);
+    GrRDBSliceDoc* GetParentSlice() const { return fParent; }
+    GrRecordCollection* GetRecordCollection() const { return fRecords.Get(); }
+    GrRDBPageSliceCache& GetPageCache() { return fPages; }
+    // Freezes and normalises the records before the database writes them,
+    // adding the document-information records when the database asks.
+    void Complete();
     // The DocSlice dictionary, made in `doc`.
     GADict Write(const GADoc& doc);
 
@@ -44,10 +63,14 @@ public:
     void Receive(int32_t id, const GADoc& document) override;
 
 private:
+    void AddDocumentInformation();
+
     GrReportDatabase* fDatabase;
     GADoc fDocument;
     GBuffer fStoredID[2];
     GString fPath;
     GrRDBPageSliceCache fPages;
     GAutoPtr<GrRecordCollection> fRecords;
+    GrRDBSliceDoc* fParent = nullptr;
+    GADict fPersisted;
 };

@@ -36,6 +36,37 @@ GrRDBSlicePage::GrRDBSlicePage(GOPage& page, GrRecordCollectionParent* holder)
     SetTrackModifications(true);
 }
 
+GrRDBSlicePage::GrRDBSlicePage(const GADict& dict, GrRecordCollectionParent* holder)
+    : fDocument(nullptr), fPageIndex(-1) {
+    SetParentHolder(holder);
+    GANumber index;
+    dict.GetNumber(index, GName("PageIndex"));
+    fPageIndex = static_cast<int32_t>(index.GetLong());
+    GAStream stream;
+    dict.GetStream(stream, GName("Signature"));
+    GBuffer bytes;
+    stream.GetData(bytes);
+    fSignature = GAutoPtr<GOPageSignature>(new GOPageSignature(bytes));
+    GAObject annotations;
+    dict.Get(annotations, GName("AnnotSignature"));
+    if (annotations.GetType() == kGAArray) {
+        const GAArray kinds(annotations);
+        GAutoPtr<GTable<int32_t>> codes(new GTable<int32_t>());
+        for (int32_t i = 0; i < kinds.GetCount(); ++i) {
+            GAObject kind;
+            kinds.Get(kind, i);
+            codes->Append(kind.GetType() == kGANumber ? static_cast<int32_t>(GANumber(kind).GetLong()) : 0);
+        }
+        fAnnotationSignature = codes;
+    }
+    GAObject records;
+    dict.Get(records, GName("Records"));
+    fRecords = GAutoPtr<GrRecordCollection>(records.GetType() == kGAArray
+                                                ? new GrRecordCollection(GAArray(records), this)
+                                                : new GrRecordCollection(this));
+    SetTrackModifications(true);
+}
+
 GrRDBSlicePage::~GrRDBSlicePage() = default;
 
 GrReportDatabase* GrRDBSlicePage::GetReportDatabase() {
@@ -51,7 +82,10 @@ void GrRDBSlicePage::FindRecords(GrRecordConfiguration* configuration, GTable<Gr
 }
 
 void GrRDBSlicePage::CollectConfigurations(GTable<GrRecordConfiguration*>& out) const {
+    // A linked collection already walks the parent collections; a parent
+    // this slice refused is asked on its own.
     fRecords->GetConfigurations(out);
+    if (fParent && fRecords->GetParentCollection() != fParent->fRecords.Get()) fParent->CollectConfigurations(out);
 }
 
 void GrRDBSlicePage::SetPageIndex(int32_t index) {
@@ -74,6 +108,14 @@ GOPageSignature* GrRDBSlicePage::GetSignature() {
         fSignature = signature;
     }
     return fSignature.Get();
+}
+
+GOPageSignature* GrRDBSlicePage::GetRootSignature() {
+    GrRDBSlicePage* root = this;
+    // Bounded: the parent databases form no cycle, but a damaged chain
+    // must not hang the caller.
+    for (int32_t depth = 0; root->fParent && depth < 1000; ++depth) root = root->fParent.Get();
+    return root->GetSignature();
 }
 
 const GTable<int32_t>& GrRDBSlicePage::GetAnnotationSignature() {
@@ -100,6 +142,36 @@ bool GrRDBSlicePage::Finish() {
     }
     SetModified(false);
     return true;
+}
+
+void GrRDBSlicePage::AttachPage(GOPage* page) {
+    if (!page) {
+        fDocument = nullptr;
+        return;
+    }
+    if (fDocument == page->GetDocument() && fSignature.Get()) return;
+    fDocument = page->GetDocument();
+    if (!fSignature.Get()) return;
+    GAutoPtr<GOPageSignature> live(new GOPageSignature());
+    page->ComputeSignature(*live);
+    live->SetPageIndex(fPageIndex);
+    GOPageSignature::Mapping mapping;
+    if (GOPageSignature::Match(*fSignature, *live, mapping, false)) fSignature = live;
+}
+
+bool GrRDBSlicePage::SetParentSlice(GrRDBSlicePage* parent) {
+    fParent = parent;
+    bool matches = true;
+    if (parent) {
+        GOPageSignature* root = parent->GetRootSignature();
+        GOPageSignature* own = GetSignature();
+        GOPageSignature::Mapping mapping;
+        matches = root && own && GOPageSignature::Match(*root, *own, mapping, false);
+    }
+    // A refused parent leaves the records unlinked: a link kept to the
+    // previous parent would outlive that parent's slice.
+    fRecords->SetParentCollection(matches && parent ? parent->fRecords.Get() : nullptr);
+    return matches;
 }
 
 GADict GrRDBSlicePage::Write(const GADoc& doc) {

@@ -30,6 +30,15 @@ GrRecordCollection::GrRecordCollection(const GAArray& records, GrRecordCollectio
     }
 }
 
+GrRecord* GrRecordCollection::GetOrCreateRecordIn(GAutoPtr<GrRecordCollection>& slot, GrRecordCollectionParent* owner,
+                                                  GrRecordCollection* parent, GrRecordConfiguration* configuration) {
+    if (!slot.Get()) {
+        slot = GAutoPtr<GrRecordCollection>(new GrRecordCollection(owner));
+        if (parent) slot->SetParentCollection(parent);
+    }
+    return slot->GetOrCreateRecord(configuration);
+}
+
 GrRecordCollection::~GrRecordCollection() {
     for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) delete fRecords.ValueAt(i);
 }

@@ -3,6 +3,7 @@
 // may lie over a parent collection (of the parent database), whose records
 // of equivalent configurations its records are linked to.
 #include "GAObject.h"
+#include "GAutoPtr.h"
 #include "GDict.h"
 #include "GTable.h"
 
@@ -26,6 +27,10 @@ public:
     virtual GAObject Write(const GADoc& doc);
 
     GrRecord* GetOrCreateRecord(GrRecordConfiguration* configuration);
+    // The record of `configuration` in the collection a holder makes on
+    // first use (in `slot`, owned by `owner`, over `parent`).
+    static GrRecord* GetOrCreateRecordIn(GAutoPtr<GrRecordCollection>& slot, GrRecordCollectionParent* owner,
+                                         GrRecordCollection* parent, GrRecordConfiguration* configuration);
     // Null when the collection has no record of the configuration.
     GrRecord* FindRecord(GrRecordConfiguration* configuration) const;
     // The configurations of this collection's records, then of the parent

@@ -62,8 +62,17 @@ GrRecordConfigStore::GrRecordConfigStore(GrReportDatabase* database)
     : fDatabase(database), fConfigurations(7), fConfigurationCache(7), fContextCache(7), fConstantsCache(7),
       fLevelCache(7), fSignOffCache(7), fLevelsByNumber(7), fSignOffsByFlag(7) {}
 
-GrRecordConfigStore::~GrRecordConfigStore() {
+GrRecordConfigStore::~GrRecordConfigStore() { Clear(); }
+
+void GrRecordConfigStore::Clear() {
     fConfigurations.RemoveAll();
+    fConfigurationCache.RemoveAll();
+    fContextCache.RemoveAll();
+    fConstantsCache.RemoveAll();
+    fLevelCache.RemoveAll();
+    fSignOffCache.RemoveAll();
+    fLevelsByNumber.RemoveAll();
+    fSignOffsByFlag.RemoveAll();
     GrConfigStoreDeleteAll(fAll);
     GrConfigStoreDeleteAll(fContexts);
     GrConfigStoreDeleteAll(fConstantsList);

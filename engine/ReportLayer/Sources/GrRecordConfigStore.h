@@ -37,6 +37,8 @@ public:
     explicit GrRecordConfigStore(GrReportDatabase* database);
     ~GrRecordConfigStore();
     GrRecordConfigStore(const GrRecordConfigStore&) = delete;
+    // Deletes every configuration and part; the store is as new.
+    void Clear();
     GrRecordConfigStore& operator=(const GrRecordConfigStore&) = delete;
 
     // The configuration of exactly these parts, made (and linked to the

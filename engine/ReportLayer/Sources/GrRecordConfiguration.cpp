@@ -19,7 +19,21 @@ GrRecordConfiguration::GrRecordConfiguration(GrRecordContext* context, GrRecordC
     : fContext(context), fConstants(constants), fLevel(level), fSignOff(signOff), fStore(store), fUpdate(update),
       fConfigID(GNextSerialNumber()) {}
 
-GrRecordConfiguration::~GrRecordConfiguration() { delete fLoggedNames; }
+GrRecordConfiguration::~GrRecordConfiguration() {
+    delete fPending;
+    delete fLoggedNames;
+}
+
+void GrRecordConfiguration::SetPendingValue(const GName& name, GAutoPtr<GrValue> value) {
+    // Kept apart from the constants: they take part in finding equal
+    // configurations, the values of one run do not.
+    if (!fPending) fPending = new GrRecordConstants(fStore);
+    fPending->SetOwnedValue(name, value);
+}
+
+const GrValue* GrRecordConfiguration::GetPendingValue(const GName& name) const {
+    return fPending ? fPending->Get(name) : nullptr;
+}
 
 bool GrRecordConfiguration::OwnPartsEqual(const GrRecordConfiguration& other) const {
     return fContext->IsEqual(*other.fContext) && fConstants->IsEqual(*other.fConstants) &&

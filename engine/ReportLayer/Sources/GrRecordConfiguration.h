@@ -8,6 +8,7 @@
 
 #include "GADict.h"
 #include "GAllocator.h"
+#include "GAutoPtr.h"
 #include "GName.h"
 #include "GNonCopyable.h"
 #include "GTable.h"
@@ -17,6 +18,7 @@ class GrAllowSignOff;
 class GrRecordConfigStore;
 class GrRecordConstants;
 class GrRecordContext;
+class GrValue;
 class GrWarningLevel;
 
 class GrRecordConfiguration : public GFastAllocatable, public GNonCopyable {
@@ -40,6 +42,12 @@ public:
     void AddRelated(GrRecordConfiguration* configuration);
     // The context's variables less the constants' names.
     const GTable<GName>& GetLoggedVariableNames();
+
+    // The named values of the run that its message shows, one per name:
+    // a later value replaces an earlier one of the name.
+    void SetPendingValue(const GName& name, GAutoPtr<GrValue> value);
+    // Null for a name without one.
+    const GrValue* GetPendingValue(const GName& name) const;
 
     GrRecordContext* GetContext() const { return fContext; }
     GrRecordConstants* GetConstants() const { return fConstants; }
@@ -66,5 +74,6 @@ private:
     int32_t fConfigID;
     GTable<GrRecordConfiguration*> fRelated;
     GTable<GName>* fLoggedNames = nullptr;
+    GrRecordConstants* fPending = nullptr;  // owned, made on first need
     int32_t fCategory = 0;
 };

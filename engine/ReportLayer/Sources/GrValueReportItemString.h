@@ -3,12 +3,17 @@
 // equal (they group as one value) and hash to 0. Persisted as an indirect
 // dictionary.
 #include "GString.h"
+#include "GrReportItemString.h"
 #include "GrValue.h"
 
 class GrValueReportItemString : public GrValue {
 public:
     GrValueReportItemString() = default;
+    // Holds a copy of the item string.
+    explicit GrValueReportItemString(const GrReportItemString& string) : fString(string) {}
     GAutoPtr<GrValue> Clone() const override;
+    // GAExWrongObjectType when "Context" or "VariableGroups" is not a
+    // dictionary.
     void Read(const GAObject& object) override;
     GAObject Write(const GADoc& doc) const override;
     int32_t Hash() const override { return 0; }
@@ -16,6 +21,10 @@ public:
     int32_t GetKind() const override { return kReportItemString; }
     void Accept(GrValueVisitor& visitor) const override;
 
-    // The item's text; empty while the value holds no item.
-    GString GetText() const { return GString(); }
+    // The item's text; empty while the value holds no context.
+    GString GetText() const;
+    const GrReportItemString& GetItemString() const { return fString; }
+
+private:
+    GrReportItemString fString;
 };

@@ -13,6 +13,7 @@
 #include "GPathName.h"
 #include "GStringTable.h"
 #include "GUnits.h"
+#include "GrReportItem.h"
 #include "GrReportStrings.h"
 #include "GrValue.h"
 #include "GrValueBool.h"
@@ -346,4 +347,61 @@ void GrValueSupport::GrValueToTextVisitor::VisitNumber(const GrValueNumber& valu
     GString text;
     FormatNumber(ConvertLength(value.GetValue()), fPrecision, text);
     Put(text);
+}
+
+// Typed values of report items.
+
+namespace {
+
+const GrValue* GrValueSupportTyped(const GrReportItem& item, int32_t entry, const GName& name, int32_t kind) {
+    int32_t status = GrReportItem::kNoValue;
+    const GrValue* value = item.GetTypedValue(entry, name, kind, status);
+    return status == GrReportItem::kHasValue ? value : nullptr;
+}
+
+}  // namespace
+
+bool GrValueSupport::GetString(const GrReportItem& item, int32_t entry, const GName& name, GString& out) {
+    const GrValue* value = GrValueSupportTyped(item, entry, name, GrValue::kString);
+    out = value ? static_cast<const GrValueString*>(value)->GetText() : GString();
+    return value != nullptr;
+}
+
+bool GrValueSupport::GetStringIDText(const GrReportItem& item, int32_t entry, const GName& name, GString& out) {
+    const GrValue* value = GrValueSupportTyped(item, entry, name, GrValue::kStringID);
+    out = value ? static_cast<const GrValueStringID*>(value)->GetText() : GString();
+    return value != nullptr;
+}
+
+bool GrValueSupport::GetBuffer(const GrReportItem& item, int32_t entry, const GName& name, GBuffer& out) {
+    const GrValue* value = GrValueSupportTyped(item, entry, name, GrValue::kBuffer);
+    out = value ? static_cast<const GrValueBuffer*>(value)->GetBytes() : GBuffer();
+    return value != nullptr;
+}
+
+bool GrValueSupport::GetBool(const GrReportItem& item, int32_t entry, const GName& name, bool& out) {
+    const GrValue* value = GrValueSupportTyped(item, entry, name, GrValue::kBool);
+    out = value && static_cast<const GrValueBool*>(value)->GetValue();
+    return value != nullptr;
+}
+
+bool GrValueSupport::GetInteger(const GrReportItem& item, int32_t entry, const GName& name, int32_t& out) {
+    double number = 0;
+    const bool found = GetNumber(item, entry, name, number);
+    out = std::fabs(number) < 2147483648.0 ? static_cast<int32_t>(number) : 0;
+    return found;
+}
+
+bool GrValueSupport::GetNumber(const GrReportItem& item, int32_t entry, const GName& name, double& out) {
+    const GrValue* value = GrValueSupportTyped(item, entry, name, GrValue::kNumber);
+    out = value ? static_cast<const GrValueNumber*>(value)->GetValue() : 0;
+    return value != nullptr;
+}
+
+bool GrValueSupport::GetSize(const GrReportItem& item, int32_t entry, const GName& name, double& width,
+                             double& height) {
+    const GrValue* value = GrValueSupportTyped(item, entry, name, GrValue::kSize);
+    width = value ? static_cast<const GrValueSize*>(value)->GetWidth() : 0;
+    height = value ? static_cast<const GrValueSize*>(value)->GetHeight() : 0;
+    return value != nullptr;
 }

@@ -10,6 +10,9 @@
 #include "GString.h"
 #include "GrValueVisitor.h"
 
+class GBuffer;
+class GName;
+class GrReportItem;
 class GrValue;
 
 class GrValueSupport {
@@ -92,4 +95,16 @@ public:
     // time is shown in the machine's local zone. False (text unchanged)
     // when the text is no PDF date.
     static bool DateText(GString& text, bool asWritten);
+
+    // Typed values of a report item (GrReportItem::GetTypedValue): true
+    // only for a value of the kind asked for (a String also not empty);
+    // otherwise the output is emptied (false, 0, 0 by 0).
+    static bool GetString(const GrReportItem& item, int32_t entry, const GName& name, GString& out);
+    static bool GetStringIDText(const GrReportItem& item, int32_t entry, const GName& name, GString& out);
+    static bool GetBuffer(const GrReportItem& item, int32_t entry, const GName& name, GBuffer& out);
+    static bool GetBool(const GrReportItem& item, int32_t entry, const GName& name, bool& out);
+    // The number truncated to 32 bits (0 when it does not fit).
+    static bool GetInteger(const GrReportItem& item, int32_t entry, const GName& name, int32_t& out);
+    static bool GetNumber(const GrReportItem& item, int32_t entry, const GName& name, double& out);
+    static bool GetSize(const GrReportItem& item, int32_t entry, const GName& name, double& width, double& height);
 };

@@ -11,6 +11,7 @@
 #include "GOVMessageTables.h"
 #include "GrDefaultLogging.h"
 #include "GrRecordConfiguration.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
 #include "GrValueNumber.h"
 #include "GrValueStringID.h"
@@ -50,9 +51,9 @@ TEST_F(GrDefaultLoggingValuesTest, ARecordValueIsKeptOncePerUsedName) {
     ASSERT_NE(configuration, nullptr);
     EXPECT_TRUE(logger.SetRecordValue(GBuffer("InfoType"), 4302014));
     EXPECT_TRUE(logger.SetRecordValue(GBuffer("InfoType"), 4302017));
-    EXPECT_EQ(GrDLValuesID(logger.GetPendingValue(configuration, GName("InfoType"))), 4302017);
+    EXPECT_EQ(GrDLValuesID(configuration->GetPendingValue(GName("InfoType"))), 4302017);
     EXPECT_FALSE(logger.SetRecordValue(GBuffer("PageBox"), 4308605));
-    EXPECT_EQ(logger.GetPendingValue(configuration, GName("PageBox")), nullptr);
+    EXPECT_EQ(configuration->GetPendingValue(GName("PageBox")), nullptr);
 }
 
 TEST_F(GrDefaultLoggingValuesTest, NothingIsKeptWithLoggingOffOrWithoutADatabase) {
@@ -64,9 +65,9 @@ TEST_F(GrDefaultLoggingValuesTest, NothingIsKeptWithLoggingOffOrWithoutADatabase
     logger.EnableLogging(false);
     EXPECT_FALSE(logger.SetRecordValue(GBuffer("InfoType"), 4302014));
     logger.SetConfigurationValue(configuration, GBuffer("InfoType"), 4302014);
-    EXPECT_EQ(logger.GetPendingValue(configuration, GName("InfoType")), nullptr);
+    EXPECT_EQ(configuration->GetPendingValue(GName("InfoType")), nullptr);
     EXPECT_FALSE(logger.LogHitWithNumber(GBuffer("InfoType"), 3));
-    EXPECT_TRUE(logger.GetLoggedValues().empty());
+    EXPECT_TRUE(grtest::Recorded(database, configuration).empty());
 }
 
 TEST_F(GrDefaultLoggingValuesTest, AConfigurationValueGoesToTheNamedConfigurationOnly) {
@@ -78,26 +79,30 @@ TEST_F(GrDefaultLoggingValuesTest, AConfigurationValueGoesToTheNamedConfiguratio
     logger.SetConfigurationMessage(other, 4310780);
     logger.SetConfigurationValue(other, GBuffer("RequiredPDFAVersionKey"), 4310788);
     logger.SetConfigurationValue(nullptr, GBuffer("RequiredPDFAVersionKey"), 4310785);
-    EXPECT_EQ(GrDLValuesID(logger.GetPendingValue(other, GName("RequiredPDFAVersionKey"))), 4310788);
-    EXPECT_EQ(logger.GetPendingValue(own, GName("RequiredPDFAVersionKey")), nullptr);
+    EXPECT_EQ(GrDLValuesID(other->GetPendingValue(GName("RequiredPDFAVersionKey"))), 4310788);
+    EXPECT_EQ(own->GetPendingValue(GName("RequiredPDFAVersionKey")), nullptr);
     // Afterwards the visitor's own configuration is current again.
     EXPECT_EQ(logger.GetConfiguration(), own);
     EXPECT_TRUE(logger.SetRecordValue(GBuffer("RequiredInfo"), 1));
-    EXPECT_EQ(logger.GetPendingValue(other, GName("RequiredInfo")), nullptr);
+    EXPECT_EQ(other->GetPendingValue(GName("RequiredInfo")), nullptr);
 }
 
 TEST_F(GrDefaultLoggingValuesTest, ANumberBelongsToItsHit) {
     GrReportDatabaseScope scope(&database);
     logger.PrepareConfiguration();
+    GrRecordConfiguration* configuration = logger.GetConfiguration();
     EXPECT_FALSE(logger.LogHitWithNumber(GBuffer("Occurrences"), 5));
-    ASSERT_EQ(logger.GetLoggedValues().size(), 1u);
-    EXPECT_EQ(logger.GetLoggedValues()[0].name, GName("Instances"));
+    std::vector<grtest::RecordedValue> recorded = grtest::Recorded(database, configuration);
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].name, "Instances");
     // The number of a name the message uses is kept with the hit.
     EXPECT_TRUE(logger.LogHitWithNumber(GBuffer("InfoType"), 5));
-    ASSERT_EQ(logger.GetLoggedValues().size(), 3u);
-    EXPECT_EQ(logger.GetLoggedValues()[1].name, GName("Instances"));
-    EXPECT_EQ(logger.GetLoggedValues()[2].name, GName("InfoType"));
-    const auto* number = dynamic_cast<const GrValueNumber*>(logger.GetLoggedValues()[2].value.get());
+    recorded = grtest::Recorded(database, configuration);
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0].name, "Instances");
+    EXPECT_EQ(recorded[1].name, "Instances");
+    EXPECT_EQ(recorded[2].name, "InfoType");
+    const auto* number = dynamic_cast<const GrValueNumber*>(recorded[2].value);
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetValue(), 5);
 }
@@ -109,6 +114,6 @@ TEST_F(GrDefaultLoggingValuesTest, ANameTheNamedConfigurationLacksIsDropped) {
     GrRecordConfiguration* other = logger.CreateConfiguration(2);
     logger.SetConfigurationMessage(other, 4310780);
     logger.SetConfigurationValue(other, GBuffer("InfoType"), 1);
-    EXPECT_EQ(logger.GetPendingValue(other, GName("InfoType")), nullptr);
+    EXPECT_EQ(other->GetPendingValue(GName("InfoType")), nullptr);
     EXPECT_EQ(logger.GetConfiguration(), own);
 }

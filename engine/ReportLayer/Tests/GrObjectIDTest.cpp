@@ -41,22 +41,16 @@ namespace {
 using grtest::ExpectedHash;
 
 // A document model document with two pages.
-class GrObjectIDTest : public ::testing::Test {
+class GrObjectIDTest : public grtest::DocumentTest {
 protected:
     void SetUp() override {
-        RegisterFileLayer();
-        ASSERT_TRUE(GOInitialize());
-        fDocument = new GODocument(true);
-        fDoc = fDocument->GetGADoc();
+        grtest::DocumentTest::SetUp();
         fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
         fDocument->InsertNewPage(1, GRectBase<double>(0, 0, 300, 300));
     }
     void TearDown() override {
         GrContentObjectID::SetFreezeSignature(nullptr);
-        delete fDocument;
-        fDoc = GADoc();
-        GOTerminate();
-        SetObjectLayerHooks(GAObjectLayerHooks());
+        grtest::DocumentTest::TearDown();
     }
     GADict TypedDict(const char* type) const {
         GADict dict(fDoc, kGADirect);
@@ -66,8 +60,6 @@ protected:
     static GAutoPtr<GrObjectID> Read(const GAObject& object) { return GrFactory::GetInstance().ReadObjectID(object); }
     GAutoPtr<GrObjectID> RoundTrip(const GrObjectID& id) const { return Read(id.Write(fDoc)); }
 
-    GODocument* fDocument = nullptr;
-    GADoc fDoc;
 };
 
 TEST_F(GrObjectIDTest, WhatNamesNoReadableIdentifierReadsAsAnyObjectZero) {

@@ -97,10 +97,7 @@ TEST_F(GrValuePersistTest, EveryKindSurvivesASavedDocument) {
     ovtest::ScratchDir scratch;
     const std::string path = scratch.File("values.pdf");
     GADoc reopened = SaveAndReopen(fDoc, path);
-    if (ovtest::HaveTool("qpdf")) {
-        std::string check;
-        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", path}, check), 0) << check;
-    }
+    grtest::ExpectQpdfClean(path);
     GADict readCatalog;
     reopened.GetCatalog(readCatalog);
     GAArray read;

@@ -8,6 +8,7 @@
 
 #include "GAFilter.h"
 #include "GAName.h"
+#include "GOVDocumentSupport.h"
 #include "GAShallowCloneStrategy.h"
 #include "GBuffer.h"
 #include "GException.h"
@@ -199,14 +200,7 @@ void GAVChangePDFAXMPSchemas::VisitStream(const GAStream& stream) {
     // The same entries in a dictionary of the new stream's own; the packet
     // is written unfiltered.
     const GADoc doc = dict.GetDoc();
-    GAObject copy(dict);
-    GAShallowCloneStrategy shallow;
-    copy.Clone(shallow, doc);
-    GADict entries(copy);
-    entries.Remove(GName("Filter"));
-    entries.Remove(GName("DecodeParms"));
-    entries.Remove(GName("DL"));
-    entries.Remove(GName("Length"));
+    const GADict entries = GOVDocumentSupport::StreamDictCopy(dict);
     const GTable<GAFilter> none;
     fRepaired.push_back(Repaired{fHolders.back(), GAStream(doc, entries, rewritten, none, kGAIndirect)});
 }

@@ -1,10 +1,24 @@
 #pragma once
 // What the PDF/X and PDF/A checks and fixes share: the failure flag that
 // links the checks of one conformance category to the fix that writes or
-// removes that category's version key, and the tables of the standards.
+// removes that category's version key, the tables of the standards, and
+// the profile of the output intent that colour conversions honour.
 #include <cstdint>
 
+class GInStream;
+class GODocument;
+
 namespace GOPDFXSupport {
+
+// The decoded data of the destination profile of the document's output
+// intent of `kind` (0: the first intent in "OutputIntents" whose
+// "DestOutputProfile" is a stream), or null. A stream answered is the
+// caller's (`owned` is then true) and reads the document's data, so it is
+// used while the document is open.
+GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& owned);
+
+// How many profiles OpenOutputIntentProfile has opened in this process.
+int64_t GetOpenedProfileCount();
 
 // The failure flag of a category, shared by every visitor linked to it and
 // freed with the last of them. A copy (a clone of the visitor) shares the
@@ -40,8 +54,15 @@ private:
     Shared* fShared = nullptr;
 };
 
-// The standard of a PDF/A version code: 7 (PDF/A-2) for codes 2 to 4, 6
-// (PDF/A-1) for every other code.
-int32_t GetPDFAStandard(int32_t versionCode);
+// Version codes of the standards: 0 PDF/X-1a:2001, 1 PDF/X-3:2002,
+// 2 PDF/X-1a:2003, 3 PDF/X-3:2003, 4 PDF/X-4, 5 PDF/X-4p, 6 PDF/A-1,
+// 7 PDF/A-2.
+// True for 6 and 7.
+bool IsPDFAKind(int32_t versionCode);
+// True for every code but 6 and 7.
+bool IsPDFXKind(int32_t versionCode);
+// The version code of a PDF/A level: 7 (PDF/A-2) for levels 2 to 4, 6
+// (PDF/A-1) for every other level.
+int32_t PDFAKindOfLevel(int32_t level);
 
 }  // namespace GOPDFXSupport

@@ -85,7 +85,7 @@ bool GOVChangeDocumentInfo::IsReady(GString& message) {
 void GOVChangeDocumentInfo::SaveParameters(GOValueDict& stored) {
     GString older(fNewValue);
     bool needsNewer = false;
-    const bool downgraded = GOVVariableTranslator::Instance().DowngradeText(older, needsNewer);
+    const bool downgraded = GOVVariableTranslator::Instance()->DowngradeText(older, needsNewer);
     stored.PutLong(1, fChange);
     stored.PutBool(2, fRemove);
     stored.PutString(3, downgraded ? older : fNewValue);
@@ -163,7 +163,7 @@ int32_t GOVChangeDocumentInfo::ChangeDocument(GODocument* document) {
     GString value(fNewValue);
     int32_t pageCount = document->GetPageCount();
     if (pageCount < 0) pageCount = 0;
-    GOVVariableTranslator::Instance().Translate(document, 1, pageCount, value);
+    GOVVariableTranslator::Instance()->Translate(document, 1, pageCount, value);
     if (fChange == kProducer && value.IsEmpty()) return 0;
     GString xmpText;
     GString infoText;

@@ -136,35 +136,40 @@ int32_t GOVChangeOC::ChangeBeginPage(GOPage*) {
     return 0;
 }
 
-void GOVChangeOC::BeginContent(GOContent*) { ++fContentLevel; }
-void GOVChangeOC::EndContent(GOContent*) { --fContentLevel; }
+int32_t GOVChangeOC::ChangeBeginContent(GOContent*) {
+    ++fContentLevel;
+    return 0;
+}
 
-void GOVChangeOC::VisitContentObject(GOContentObject* object) {
-    if (!object || !object->IsSelected()) return;
-    GOContent* parent = object->GetParent();
-    if (!parent) return;
+int32_t GOVChangeOC::ChangeEndContent(GOContent*) {
+    --fContentLevel;
+    return 0;
+}
+
+int32_t GOVChangeOC::ChangeContentObject(GOContentObject* object) {
+    GOContent* parent = object ? object->GetParent() : nullptr;
+    if (!parent) return 0;
     if (fRunLevel == 0) {
         fRunLevel = fContentLevel;
         fRuns.emplace_back();
     }
     // Objects inside a form of an open run belong to that form.
-    if (fRunLevel != fContentLevel) return;
-    LogHit();
+    if (fRunLevel != fContentLevel) return 0;
     fRuns.back().push_back(object);
     const int32_t index = GOVChangeOCIndexOf(parent, object);
     GOContentObject* next = index >= 0 && index + 1 < parent->GetCount() ? parent->GetAt(index + 1) : nullptr;
     if (!next || !next->IsSelected()) fRunLevel = 0;
+    return 3;
 }
 
-void GOVChangeOC::VisitAnnotation(GOAnnotation* object) {
-    if (!object || !object->IsSelected()) return;
-    GOOCGroup* group = GetGroup();
-    if (!group) return;
+int32_t GOVChangeOC::ChangeAnnotation(GOAnnotation* object) {
+    GOOCGroup* group = object ? GetGroup() : nullptr;
+    if (!group) return 0;
     object->GetDict().Put(GName("OC"), group->GetDict());
-    LogHit();
+    return 3;
 }
 
-void GOVChangeOC::EndPage(GOPage* page) {
+int32_t GOVChangeOC::ChangeEndPage(GOPage*) {
     std::vector<std::vector<GOContentObject*>> runs;
     runs.swap(fRuns);
     fRunLevel = 0;
@@ -188,5 +193,5 @@ void GOVChangeOC::EndPage(GOPage* page) {
         }
         changed = true;
     }
-    if (changed && page && GetLevel() != 1) LogPage(page);
+    return changed ? 3 : 0;
 }

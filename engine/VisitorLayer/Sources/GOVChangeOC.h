@@ -42,12 +42,11 @@ public:
     int32_t ChangeDocument(GODocument* document) override;
     int32_t ChangeEndDocument(GODocument* document) override;
     int32_t ChangeBeginPage(GOPage* page) override;
-
-    void BeginContent(GOContent* object) override;
-    void EndContent(GOContent* object) override;
-    void VisitContentObject(GOContentObject* object) override;
-    void VisitAnnotation(GOAnnotation* object) override;
-    void EndPage(GOPage* object) override;
+    int32_t ChangeBeginContent(GOContent* object) override;
+    int32_t ChangeEndContent(GOContent* object) override;
+    int32_t ChangeContentObject(GOContentObject* object) override;
+    int32_t ChangeAnnotation(GOAnnotation* object) override;
+    int32_t ChangeEndPage(GOPage* page) override;
 
     const GString& GetLayerName() const { return fLayerName; }
     bool GetRemoveFromOtherLayers() const { return fRemoveFromOtherLayers; }

@@ -223,7 +223,6 @@ int32_t GOVChangeOCFlatten::ChangeOCEntry(const GAObject& object, bool selected)
         return 0;
     }
     dict.Remove(kGOVOCFlattenOC);
-    LogHit();
     return 3;
 }
 
@@ -238,7 +237,7 @@ int32_t GOVChangeOCFlatten::ChangeXObjectResource(GOXObjectResource* object) {
     return ChangeOCEntry(dict, object->IsSelected());
 }
 
-int32_t GOVChangeOCFlatten::ChangeMarkedContainerEnd(GOMarkedContainer* object) {
+int32_t GOVChangeOCFlatten::ChangeEndMarkedContainer(GOMarkedContainer* object) {
     if (!object || fFlags == 0 || !GOVOCFlattenIsOCTag(object->GetTag())) return 0;
     if (!object->IsSelected()) {
         GAObject properties;
@@ -257,13 +256,22 @@ int32_t GOVChangeOCFlatten::ChangeMarkedContainerEnd(GOMarkedContainer* object) 
         parent->InsertRelative(object, child, true);
     }
     parent->Delete(object);
-    LogHit();
     return 3;
 }
 
-void GOVChangeOCFlatten::VisitAnnotation(GOAnnotation* object) { ChangeAnnotation(object); }
-void GOVChangeOCFlatten::VisitXObjectResource(GOXObjectResource* object) { ChangeXObjectResource(object); }
-void GOVChangeOCFlatten::EndMarkedContainer(GOMarkedContainer* object) { ChangeMarkedContainerEnd(object); }
+void GOVChangeOCFlatten::VisitAnnotation(GOAnnotation* object) {
+    if (object && !object->IsSelected())
+        ChangeAnnotation(object);
+    else
+        GOVDefaultChange::VisitAnnotation(object);
+}
+
+void GOVChangeOCFlatten::EndMarkedContainer(GOMarkedContainer* object) {
+    if (object && !object->IsSelected())
+        ChangeEndMarkedContainer(object);
+    else
+        GOVDefaultChange::EndMarkedContainer(object);
+}
 
 int32_t GOVChangeOCFlatten::ChangeEndDocument(GODocument* document) {
     if (!document || !fProperties) return 0;

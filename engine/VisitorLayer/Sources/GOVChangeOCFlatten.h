@@ -48,19 +48,19 @@ public:
     int32_t ChangeDocument(GODocument* document) override;
     int32_t ChangeEndDocument(GODocument* document) override;
 
-    // The hooks of the kinds this fix visits, selected or not.
+    // Annotations and sequences reach this fix selected or not: the
+    // unselected ones record their layers as used.
     void VisitAnnotation(GOAnnotation* object) override;
-    void VisitXObjectResource(GOXObjectResource* object) override;
     void EndMarkedContainer(GOMarkedContainer* object) override;
-    int32_t ChangeAnnotation(GOAnnotation* object);
-    int32_t ChangeXObjectResource(GOXObjectResource* object);
-    int32_t ChangeMarkedContainerEnd(GOMarkedContainer* object);
+    int32_t ChangeAnnotation(GOAnnotation* object) override;
+    int32_t ChangeXObjectResource(GOXObjectResource* object) override;
+    int32_t ChangeEndMarkedContainer(GOMarkedContainer* object) override;
 
     int32_t GetFlags() const { return fFlags; }
 
 private:
-    // The selected dictionary loses its "OC" entry (a hit, 3); the group of
-    // an unselected one is recorded as used (0).
+    // The selected dictionary loses its "OC" entry (3); the group of an
+    // unselected one is recorded as used (0).
     int32_t ChangeOCEntry(const GAObject& dict, bool selected);
     void AddUsed(const GAObject& marking);
 

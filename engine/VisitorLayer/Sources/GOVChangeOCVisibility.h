@@ -4,6 +4,7 @@
 // tree of the default configuration (identity 4362). Layers appended to the
 // palette go under a "Recovered Layers" label, reused when there is one.
 #include <cstdint>
+#include <vector>
 
 #include "GOVChange.h"
 #include "GString.h"
@@ -35,6 +36,10 @@ public:
     void SetUpMessages() override;
 
     int32_t ChangeEndDocument(GODocument* document) override;
+
+    // The configurations of the three messages (visibility, appended,
+    // removed), made by SetUpMessages.
+    std::vector<GrRecordConfiguration*> GetMessageConfigurations() const { return {fVisibility, fAppended, fRemoved}; }
 
 private:
     // Removes the leaves of chosen groups, from the last entry to the first;

@@ -5,6 +5,7 @@
 // every layer and the application-specific usage entries. The bit mask of
 // the constructor turns the four repairs on (1, 2, 4, 8).
 #include <cstdint>
+#include <vector>
 
 #include "GOVChange.h"
 
@@ -30,6 +31,11 @@ public:
     void SetUpMessages() override;
 
     int32_t ChangeDocument(GODocument* document) override;
+
+    // The configurations of the four messages, made by SetUpMessages.
+    std::vector<GrRecordConfiguration*> GetMessageConfigurations() const {
+        return {fNamed, fRenamed, fOrderRemoved, fASRemoved};
+    }
 
 private:
     bool fAddMissingNames;

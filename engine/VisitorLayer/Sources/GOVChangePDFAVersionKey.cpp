@@ -32,7 +32,7 @@ GOVChangePDFAVersionKey::GOVChangePDFAVersionKey(const GOVChangePDFAVersionKey& 
 void GOVChangePDFAVersionKey::Register() { GOVRegistry::RegisterPrototype(new GOVChangePDFAVersionKey(1)); }
 
 const char* GOVChangePDFAVersionKey::GetPartText(int32_t version) {
-    return GOPDFXSupport::GetPDFAStandard(version) == 7 ? "2" : "1";
+    return GOPDFXSupport::PDFAKindOfLevel(version) == 7 ? "2" : "1";
 }
 
 const char* GOVChangePDFAVersionKey::GetConformanceText(int32_t version) {

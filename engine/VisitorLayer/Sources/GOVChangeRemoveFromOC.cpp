@@ -178,23 +178,21 @@ void GOVChangeRemoveFromOC::Split(GOMarkedContainer* sequence, std::vector<GOCon
     }
 }
 
-void GOVChangeRemoveFromOC::VisitContentObject(GOContentObject* object) {
-    if (object && object->IsSelected()) LogHit();
-}
+int32_t GOVChangeRemoveFromOC::ChangeContentObject(GOContentObject* object) { return object ? 3 : 0; }
 
 // Sequences are not objects of their own here.
-void GOVChangeRemoveFromOC::BeginMarkedContainer(GOMarkedContainer*) {}
+int32_t GOVChangeRemoveFromOC::ChangeBeginMarkedContainer(GOMarkedContainer*) { return 0; }
 
-void GOVChangeRemoveFromOC::BeginForm(GOForm* object) {
-    if (!object || !object->IsSelected()) return;
+int32_t GOVChangeRemoveFromOC::ChangeBeginForm(GOForm* object) {
+    if (!object) return 0;
     const void* key = GOVRemoveFromOCFormKey(object);
-    if (fOwn.count(key) || (fShared && fShared->count(key))) LogHit();
+    return fOwn.count(key) || (fShared && fShared->count(key)) ? 3 : 0;
 }
 
-void GOVChangeRemoveFromOC::VisitAnnotation(GOAnnotation* object) {
-    if (!object || !object->IsSelected() || !object->GetDict().Has(GName("OC"))) return;
+int32_t GOVChangeRemoveFromOC::ChangeAnnotation(GOAnnotation* object) {
+    if (!object || !object->GetDict().Has(GName("OC"))) return 0;
     object->GetDict().Remove(GName("OC"));
-    LogHit();
+    return 3;
 }
 
 // ---------------------------------------------------------------------------

@@ -47,10 +47,10 @@ public:
 
     // Runs the unwrap pass; 3 only when the page changed.
     int32_t ChangeBeginPage(GOPage* page) override;
-    void VisitContentObject(GOContentObject* object) override;
-    void BeginMarkedContainer(GOMarkedContainer* object) override;
-    void BeginForm(GOForm* object) override;
-    void VisitAnnotation(GOAnnotation* object) override;
+    int32_t ChangeContentObject(GOContentObject* object) override;
+    int32_t ChangeBeginMarkedContainer(GOMarkedContainer* object) override;
+    int32_t ChangeBeginForm(GOForm* object) override;
+    int32_t ChangeAnnotation(GOAnnotation* object) override;
 
     void SetSharedRecord(const std::shared_ptr<GOVOCFormRecord>& record) { fShared = record; }
 

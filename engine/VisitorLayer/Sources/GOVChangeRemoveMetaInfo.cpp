@@ -1,6 +1,7 @@
 #include "GOVChangeRemoveMetaInfo.h"
 
 #include "GADict.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOTypeSet.h"

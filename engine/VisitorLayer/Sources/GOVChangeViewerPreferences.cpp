@@ -2,6 +2,7 @@
 
 #include "GADict.h"
 #include "GAName.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOTypeSet.h"

@@ -1,6 +1,7 @@
 #include "GOVCheckAltPresentations.h"
 
 #include "GADict.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOTypeSet.h"

@@ -2,6 +2,7 @@
 
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
+#include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFAXMPSchemas.h"
@@ -21,6 +22,7 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
+#include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentIdentity.h"
@@ -41,6 +43,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeViewerPreferences::Register();
     GOVCheckDocumentFlags::Register();
     GOVCheckDocDataFormat::Register();
+    GOVCheckDocNeedsPostScript3::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();
@@ -62,6 +65,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeOCFlatten::Register();
     GOVChangeOCVisibility::Register();
     GOVChangeOptionalContent::Register();
+    GOVChangeDocumentEncoding::Register();
 }
 }  // namespace
 

@@ -149,11 +149,21 @@ void GOVChangeMetadataConsistent::SaveParameters(GOValueDict& stored) {
 
 void GOVChangeMetadataConsistent::LoadParameters(const GOValueDict& stored) {
     const int32_t version = GetStoredVersion(stored);
-    if (version > 1)
-        GOVDocumentSupport::LoadBool(stored, 1, fAllowMultipleAuthors);
-    else
+    fAuthorsMissing = false;
+    if (version > 1) {
+        bool allow = true;
+        fAuthorsMissing = !GOVDocumentSupport::LoadBool(stored, 1, allow);
+        fAllowMultipleAuthors = fAuthorsMissing || allow;
+    } else {
         fAllowMultipleAuthors = true;
+    }
     UpdateParameters();
+}
+
+bool GOVChangeMetadataConsistent::IsReady(GString& message) {
+    if (!fAuthorsMissing) return true;
+    GStringTable::GetString(14710, message);
+    return false;
 }
 
 void GOVChangeMetadataConsistent::PublishParameters() {
@@ -163,12 +173,15 @@ void GOVChangeMetadataConsistent::UpdateParameters() {
     ReplaceParameter(GBuffer("AllowMultipleAuthors"), GValue(fAllowMultipleAuthors));
 }
 void GOVChangeMetadataConsistent::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "AllowMultipleAuthors", fAllowMultipleAuthors);
+    const GValue* value = FindParameter(GBuffer("AllowMultipleAuthors"));
+    if (!value || value->GetType() != GValueTypeOf<bool>::kType) return;
+    value->GetValue(fAllowMultipleAuthors);
+    fAuthorsMissing = false;
 }
 void GOVChangeMetadataConsistent::SetUpMessages() { SetMessage(4310165); }
 
 int32_t GOVChangeMetadataConsistent::ChangeDocument(GODocument* document) {
-    if (!document || !document->MakeMetadataConsistent(fAllowMultipleAuthors)) return 0;
+    if (fAuthorsMissing || !document || !document->MakeMetadataConsistent(fAllowMultipleAuthors)) return 0;
     LogHit();
     return 3;
 }

@@ -61,7 +61,9 @@ public:
 };
 
 // Fix that brings the standard Info entries and their XMP properties into
-// agreement (identity 4382).
+// agreement (identity 4382). Stored settings of the version that holds the
+// authors flag but lack it would cut every document's XMP authors to the
+// first: such a fix is refused (IsReady) and changes nothing.
 class GOVChangeMetadataConsistent : public GOVDefaultChange {
 public:
     static constexpr int32_t kIdentity = 4382;
@@ -77,11 +79,13 @@ public:
     void UpdateParameters() override;
     void ApplyParameters() override;
     void SetUpMessages() override;
+    bool IsReady(GString& message) override;
     int32_t ChangeDocument(GODocument* document) override;
     bool GetAllowMultipleAuthors() const { return fAllowMultipleAuthors; }
 
 private:
     bool fAllowMultipleAuthors;
+    bool fAuthorsMissing = false;
 };
 
 // Fix that sets the trapped state, 1 unknown, 2 true, 3 false (identity

@@ -42,6 +42,7 @@ class GOVSelectByDocDataFormat : public GOVDocumentSelect {
 public:
     explicit GOVSelectByDocDataFormat(int32_t format) : fFormat(format) {}
     GOVisitorBase* Clone() const override { return new GOVSelectByDocDataFormat(*this); }
+    int32_t GetFormat() const { return fFormat; }
     bool SelectDocument(GODocument* document) override;
 
 private:

@@ -1,5 +1,8 @@
 #include "GOVDocumentSupport.h"
 
+#include "GADoc.h"
+#include "GAShallowCloneStrategy.h"
+#include "GName.h"
 #include "GODBInterpreter.h"
 #include "GStringTable.h"
 #include "XAReportRecordCursor.h"
@@ -27,6 +30,15 @@ GString FormatText(int32_t id, const GString& first, const GString& second, cons
     text.ReplaceAll(0, GString("%2"), second);
     text.ReplaceAll(0, GString("%3"), third);
     return text;
+}
+
+GADict StreamDictCopy(const GADict& dict) {
+    GAObject copy(dict);
+    GAShallowCloneStrategy shallow;
+    copy.Clone(shallow, dict.GetDoc());
+    const GADict own(copy);
+    for (const char* key : {"Length", "DL", "Filter", "DecodeParms"}) own.Remove(GName(key));
+    return own;
 }
 
 }  // namespace GOVDocumentSupport

@@ -4,6 +4,7 @@
 // document is registered.
 #include <cstdint>
 
+#include "GADict.h"
 #include "GBuffer.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
@@ -67,5 +68,10 @@ void WriteLine(int32_t word, const GString& text);
 // The text of the id with "%1".."%3" replaced by the given texts.
 GString FormatText(int32_t id, const GString& first = GString(), const GString& second = GString(),
                    const GString& third = GString());
+
+// A copy of a stream's dictionary, for a new stream in the same document:
+// the same entries (objects they refer to stay shared) less the length and
+// the filter entries, which belong to the data.
+GADict StreamDictCopy(const GADict& dict);
 
 }  // namespace GOVDocumentSupport

@@ -1,11 +1,16 @@
 #include "GOVLayer.h"
 
+#include "GOVActor.h"
+#include "GOVChangeLogger.h"
 #include "GOVCoreLayer.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVMessageTables.h"
+#include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectLastAdded.h"
 #include "GOVSelectOperator.h"
+#include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
 #include "GTable.h"
 #include "GprLayer.h"
@@ -20,6 +25,8 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSelectOperator::MakeRegistration);
         own.Append(GOVSelectLastAdded::MakeRegistration);
+        own.Append(GOVSetReportContext::MakeRegistration);
+        own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         return own;
     }();
@@ -49,6 +56,9 @@ bool GOVLayerStart() {
     }
     if (gGOVLayerCount++ > 0) return true;
     GOVMessageTables::Register();
+    GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
+    SetBBoxLogger(new GOVBBoxLoggerNull());
+    SetActor(new GOVDefaultActor());
     // A copy: a registration function may add further functions for the
     // next start, but not change this one.
     const GTable<GOVRegistrationFunction> functions = GOVLayerFunctions();
@@ -69,6 +79,9 @@ bool GOVLayerStart() {
 void GOVLayerStop() {
     if (gGOVLayerCount <= 0) return;
     if (--gGOVLayerCount == 0) {
+        SetActor(nullptr);
+        SetBBoxLogger(nullptr);
+        GOVOutputIntentCache::SetInstance(nullptr);
         GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
         for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
         blocks.RemoveAll();

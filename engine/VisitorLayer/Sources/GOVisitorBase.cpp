@@ -1,6 +1,14 @@
 #include "GOVisitorBase.h"
 
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOContainerFile.h"
+#include "GOContentObject.h"
+#include "GOPath.h"
+#include "GOSubPath.h"
 #include "GOValueDict.h"
+#include "GPtrTable.h"
+#include "GSharedObject.h"
 #include "GString.h"
 #include "GStringTable.h"
 
@@ -167,3 +175,75 @@ void GOVisitorBase::GetLocalizedDescriptions(Descriptions& out) {
 int32_t GOVisitorBase::GetActionID() const { return GetIdentityCode(); }
 
 int32_t GOVisitorBase::GetCategory() const { return 0; }
+
+namespace {
+
+// The name of the colour slot at `key`: the stored one, else a new unique
+// one that is stored.
+GBuffer VisitorBaseColorName(GOValueDict& stored, GOContainerFile& container, int32_t key, const GBuffer& defaultName) {
+    GBuffer name = defaultName;
+    if (stored.Has(key)) {
+        stored.GetBytes(key, name);
+    } else {
+        container.MakeUniqueId(name);
+        stored.PutBytes(key, name, true);
+    }
+    return name;
+}
+
+// The one filled path of the slot at `key`, or null.
+GOPath* VisitorBaseColorPath(const GOValueDict& stored, GOContainerFile& container, int32_t key,
+                             GPtrTable<GOContentObject>& fetched) {
+    GBuffer name;
+    if (!stored.GetBytes(key, name)) return nullptr;
+    container.FetchObjectsToScratch(name, fetched);
+    if (fetched.Count() != 1) return nullptr;
+    GOPath* path = dynamic_cast<GOPath*>(fetched[0]);
+    return path && path->IsFilled() ? path : nullptr;
+}
+
+}  // namespace
+
+void GOVisitorBase::SaveColor(GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                              const GBuffer& defaultName, const GOColorSpec& color) {
+    if (!container) return;
+    const GBuffer name = VisitorBaseColorName(stored, *container, key, defaultName);
+    if (!color.HasColorSpace()) {
+        stored.Remove(key);
+    } else {
+        GOPath path;
+        GOSubPath* square = new GOSubPath();
+        square->SetRectangle(GRectBase<double>(0, 0, 100, 100));
+        path.AppendSubPath(square);
+        path.SetFillColor(color);
+        path.SetFillRule(2);
+        container->StoreObject(name, &path);
+    }
+    ++key;
+}
+
+void GOVisitorBase::LoadColor(const GOValueDict& stored, GOContainerFile* container, int32_t& key, GOColorSpec& out,
+                              bool& present) {
+    if (!container) return;
+    present = stored.Has(key);
+    if (present) {
+        GPtrTable<GOContentObject> fetched(true);
+        if (GOPath* path = VisitorBaseColorPath(stored, *container, key, fetched)) out = path->GetFillColor();
+    }
+    ++key;
+}
+
+void GOVisitorBase::SaveColorSpace(GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                                   const GBuffer& defaultName, GOColorSpaceResource* space) {
+    SaveColor(stored, container, key, defaultName, GOColorSpec(space));
+}
+
+void GOVisitorBase::LoadColorSpace(const GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                                   GSharedObject<GOColorSpaceResource>& out) {
+    if (!container) return;
+    out = nullptr;
+    GOColorSpec color;
+    bool present = false;
+    LoadColor(stored, container, key, color, present);
+    if (present) out = color.GetColorSpace();
+}

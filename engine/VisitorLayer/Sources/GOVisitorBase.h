@@ -21,8 +21,13 @@
 #include "GTable.h"
 #include "GValue.h"
 
+class GOColorSpaceResource;
+class GOColorSpec;
+class GOContainerFile;
 class GOValueDict;
 class GString;
+template <class T>
+class GSharedObject;
 
 class GOVisitorBase : public GOVDefault,
                       public GOVisitorIdentity,
@@ -96,6 +101,22 @@ public:
     virtual void UpdateParameters();
     // A class copies each present value of the expected type into its setting.
     virtual void ApplyParameters();
+
+    // Colours of an action's settings, each kept in the container's
+    // repository as a filled 100 by 100 square under the name stored at
+    // `key` (a new unique name made from `defaultName` when the key is
+    // absent). Every call moves `key` on by one; without a container they
+    // do nothing. A colour or space that is missing removes the key; loading
+    // an absent key reports it not present and leaves the output.
+    static void SaveColor(GOValueDict& stored, GOContainerFile* container, int32_t& key, const GBuffer& defaultName,
+                          const GOColorSpec& color);
+    static void LoadColor(const GOValueDict& stored, GOContainerFile* container, int32_t& key, GOColorSpec& out,
+                          bool& present);
+    static void SaveColorSpace(GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                               const GBuffer& defaultName, GOColorSpaceResource* space);
+    // An absent key gives no space.
+    static void LoadColorSpace(const GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                               GSharedObject<GOColorSpaceResource>& out);
 
     // The identity part.
     int32_t GetStoredVersion(const GOValueDict& stored) const override;

@@ -83,32 +83,60 @@ struct GOVBFrame {
     int32_t length;   // what this step adds to the length of the operand compiled last
 };
 
+// Removes `count` entries from `first` on in one pass.
+void GOVBCloseUp(GTable<GOVisitorBase*>& table, int32_t first, int32_t count) {
+    if (first >= table.Count() || count <= 0) return;
+    if (count > table.Count() - first) count = table.Count() - first;
+    for (int32_t i = first; i + count < table.Count(); ++i) table[i] = table[i + count];
+    table.SetCount(table.Count() - count);
+}
+
 }  // namespace
 
-GOVisitorBlock::GOVisitorBlock(GTable<GOVisitorBase*>& chain, int32_t first, int32_t count)
-    : fMembers(new Members()), fJumps(new Jumps()) {
+GOVisitorBlock::GOVisitorBlock(GTable<GOVisitorBase*>& companions, GTable<GOVisitorBase*>& visitors, int32_t first,
+                               int32_t count)
+    : fMembers(new Members()), fCompanions(new Members()), fJumps(new Jumps()) {
     try {
-        for (int32_t n = 0; n < count && first < chain.Count(); ++n) {
-            fMembers->Append(chain[first]);
-            chain[first] = nullptr;
-            chain.RemoveAt(first);
+        int32_t moved = visitors.Count() - first;
+        if (count < moved) moved = count;
+        if (first < 0 || moved < 0) moved = 0;
+        // Room is made before anything moves, so that no entry is ever in
+        // both places or in neither.
+        fMembers->Reserve(moved);
+        fCompanions->Reserve(moved);
+        for (int32_t n = 0; n < moved; ++n) {
+            fMembers->Append(visitors[first + n]);
+            fCompanions->Append(first + n < companions.Count() ? companions[first + n] : nullptr);
         }
+        GOVBCloseUp(visitors, first, moved);
+        GOVBCloseUp(companions, first, moved);
         Compile();
         GTable<GOVisitor*> walkers;
         for (int32_t i = 0; i < fMembers->Count(); ++i) walkers.Append((*fMembers)[i]);
         if (walkers.Count() > 0) fStrategy = GSmartPtr<GOProcessingStrategyCombined>(new GOProcessingStrategyCombined(walkers));
     } catch (...) {
-        for (int32_t i = fMembers->Count() - 1; i >= 0; --i) delete (*fMembers)[i];
+        DeleteOwned(*fMembers);
+        DeleteOwned(*fCompanions);
         throw;
     }
 }
 
 GOVisitorBlock::GOVisitorBlock(const GOVisitorBlock& other)
-    : GOVisitorBase(other), fMembers(other.fMembers), fJumps(other.fJumps), fStrategy(other.fStrategy) {}
+    : GOVisitorBase(other),
+      fMembers(other.fMembers),
+      fCompanions(other.fCompanions),
+      fJumps(other.fJumps),
+      fStrategy(other.fStrategy) {}
 
 GOVisitorBlock::~GOVisitorBlock() {
-    if (fMembers.GetRefCount() == 1)
-        for (int32_t i = fMembers->Count() - 1; i >= 0; --i) delete (*fMembers)[i];
+    fStrategy.Release();
+    if (fMembers.GetRefCount() == 1) DeleteOwned(*fMembers);
+    if (fCompanions.GetRefCount() == 1) DeleteOwned(*fCompanions);
+}
+
+void GOVisitorBlock::DeleteOwned(Members& table) {
+    for (int32_t i = table.Count() - 1; i >= 0; --i) delete table[i];
+    table.RemoveAll();
 }
 
 GOProcessingStrategy* GOVisitorBlock::GetProcessingStrategy() { return fStrategy.Get(); }

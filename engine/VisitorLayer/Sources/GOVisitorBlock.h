@@ -8,8 +8,9 @@
 // failed, the right operand of an OR whose left operand succeeded, and the
 // run after a selection that left the object unselected.
 //
-// Copies share the members, the jumps and the strategy; the last copy to go
-// deletes the members. A member that throws an engine exception has it handed
+// Copies share the members, their companions (the copies a visitor table
+// keeps beside its visitors), the jumps and the strategy; the last copy to go
+// deletes the members and the companions. A member that throws an engine exception has it handed
 // to its own exception handler; the others still get the visit unless that
 // handler throws it on.
 #include <cstdint>
@@ -35,9 +36,12 @@ public:
         int32_t offset = 0;
     };
 
-    // Moves `count` visitors from `first` on out of `chain` (the chain closes
-    // up behind them) and compiles their jumps.
-    GOVisitorBlock(GTable<GOVisitorBase*>& chain, int32_t first, int32_t count);
+    // Moves `count` entries from `first` on out of the two parallel tables
+    // of a visitor table (both close up behind them): the visitors become
+    // the members, the companions (null where there is none) go with them.
+    // Then the jumps are compiled.
+    GOVisitorBlock(GTable<GOVisitorBase*>& companions, GTable<GOVisitorBase*>& visitors, int32_t first,
+                   int32_t count);
     // Shares every part with `other`.
     GOVisitorBlock(const GOVisitorBlock& other);
     ~GOVisitorBlock() override;
@@ -121,6 +125,8 @@ public:
 
     int32_t GetMemberCount() const { return fMembers->Count(); }
     GOVisitorBase* GetMember(int32_t index) const { return (*fMembers)[index]; }
+    // The companion of the member, or null.
+    GOVisitorBase* GetCompanion(int32_t index) const { return (*fCompanions)[index]; }
     const JumpInstruction& GetJump(int32_t index) const { return (*fJumps)[index]; }
     // Every member sees every object from now on.
     void ClearJumps();
@@ -145,6 +151,8 @@ private:
     typedef GTable<JumpInstruction> Jumps;
 
     void Compile();
+    // Deletes the visitors of a table, last first.
+    static void DeleteOwned(Members& table);
     // The top of the object's selection stack; for the text and path parts,
     // the part's own answer.
     template <class T>
@@ -159,6 +167,7 @@ private:
     static void CallGuarded(GOVisitorBase* member, F call);
 
     GSmartPtr<Members> fMembers;
+    GSmartPtr<Members> fCompanions;
     GSmartPtr<Jumps> fJumps;
     GSmartPtr<GOProcessingStrategyCombined> fStrategy;
     GODefaultExHandler fHandler;

@@ -1,6 +1,26 @@
 #include "GOVisitorExHandler.h"
 
 #include "GException.h"
+#include "GName.h"
+#include "GOErrorReporter.h"
+#include "GOVisitorBase.h"
+#include "GString.h"
+#include "GrRecordConfiguration.h"
+#include "GrReportDatabase.h"
+#include "GrValueNumber.h"
+#include "GrValueString.h"
+
+namespace {
+constexpr int32_t kGOVExFailureCategory = 13;
+constexpr int32_t kGOVExFailureLevel = 3;
+constexpr int32_t kGOVExFailureMessage = 4309100;
+}  // namespace
+
+GOVisitorExHandler::GOVisitorExHandler(GOVisitorBase* visitor) : fVisitor(visitor) {
+    SetLevel(kGOVExFailureLevel);
+    SetFailureLevel(kGOVExFailureLevel);
+    SetAllowSignOff(false);
+}
 
 GOVisitorExHandler::~GOVisitorExHandler() = default;
 
@@ -10,6 +30,51 @@ void GOVisitorExHandler::HandleCurrentException() {
 }
 
 void GOVisitorExHandler::HandleMemoryException(GMemoryException& exception) {
-    GODefaultExHandler::HandleMemoryException(exception);
+    RecordFailure(exception);
     throw;
+}
+
+void GOVisitorExHandler::HandleException(GException& exception) { RecordFailure(exception); }
+
+int32_t GOVisitorExHandler::GetActionID() const { return fVisitor ? fVisitor->GetIdentityCode() : -1; }
+
+int32_t GOVisitorExHandler::GetCategory() const { return kGOVExFailureCategory; }
+
+GrRecordConfiguration* GOVisitorExHandler::GetFailureConfiguration() {
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database) return nullptr;
+    // A committed database empties its configuration store: a configuration
+    // of an older generation is gone.
+    if (fFailureConfiguration && fFailureGeneration == database->GetGeneration()) return fFailureConfiguration;
+    fFailureConfiguration = CreateConfiguration(kGOVExFailureLevel, kGOVExFailureCategory);
+    SetConfigurationMessage(fFailureConfiguration, kGOVExFailureMessage);
+    fFailureGeneration = database->GetGeneration();
+    return fFailureConfiguration;
+}
+
+void GOVisitorExHandler::RecordFailure(GException& exception) {
+    if (!GrReportDatabase::GetCurrent()) {
+        if (GOErrorReporter* reporter = GOGetErrorReporter()) reporter->Report(exception.GetMessageText());
+        return;
+    }
+    GrRecordConfiguration* configuration = GetFailureConfiguration();
+    if (!configuration) return;
+    ConfigurationScope scope(*this, configuration);
+    GString title;
+    if (fVisitor) fVisitor->GetName(title);
+    LogValue(GName("ActionTitle"), GAutoPtr<GrValue>(new GrValueString(title)));
+    const GString full = exception.GetFullMessageText();
+    GString description;
+    if (full != exception.GetMessageText()) {
+        description = full;
+    } else if (const GCustomException* custom = dynamic_cast<const GCustomException*>(&exception)) {
+        if (custom->GetCustomText()) description = *custom->GetCustomText();
+    }
+    if (description.IsEmpty()) {
+        LogValue(GName("FailureDescription"), GAutoPtr<GrValue>(new GrValueNumber(exception.GetID())));
+        LogValue(GName("AdditionalFailureDescription"), GAutoPtr<GrValue>(new GrValueString(GString())));
+    } else {
+        LogValue(GName("FailureDescription"), GAutoPtr<GrValue>(new GrValueString(description)));
+        LogValue(GName("AdditionalFailureDescription"), GAutoPtr<GrValue>(new GrValueNumber(exception.GetID())));
+    }
 }

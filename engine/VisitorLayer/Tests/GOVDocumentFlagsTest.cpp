@@ -3,6 +3,7 @@
 // they store their settings; Fast Web View agrees with qpdf and pdfinfo.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -65,7 +67,7 @@ TEST_F(DocumentFlagsTest, BindingIsSetAndChecked) {
     RunVisitor(right, *fDocument);
     EXPECT_EQ(Entry(Preferences(), "Direction"), "R2L");
     EXPECT_EQ(Logged(right).size(), 1u);
-    EXPECT_EQ(Pending(right, right.GetConfiguration(), "Binding"), "#4309410");
+    EXPECT_EQ(Pending(right.GetConfiguration(), "Binding"), "#4309410");
     EXPECT_EQ(fDocument->GetBinding(), 2);
 
     GOVCheckBinding checkRight(2);
@@ -73,7 +75,7 @@ TEST_F(DocumentFlagsTest, BindingIsSetAndChecked) {
     EXPECT_EQ(Logged(checkRight).size(), 1u);
     GOVCheckBinding checkLeft(1);
     RunVisitor(checkLeft, *fDocument);
-    EXPECT_TRUE(checkLeft.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(checkLeft).empty());
     EXPECT_EQ(fDocument->GetSelectionBits(), 0);  // the check leaves the selection as it was
 
     // PageDirection counts when Direction is no name.
@@ -86,13 +88,13 @@ TEST_F(DocumentFlagsTest, BindingIsSetAndChecked) {
     EXPECT_EQ(Entry(Preferences(), "PageDirection"), "-");
     GOVChangeBinding again(1);
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(again).empty());
 
     // Left on a document without viewer preferences still adds the dictionary.
     GODocument fresh(true);
     GOVChangeBinding freshLeft(1);
     RunVisitor(freshLeft, fresh);
-    EXPECT_EQ(freshLeft.GetLoggedValues().size(), 1u);
+    EXPECT_EQ(Logged(freshLeft).size(), 1u);
 }
 
 TEST(GOVBindingTest, ChangeStoresZeroOneAndCheckOneTwo) {
@@ -100,7 +102,9 @@ TEST(GOVBindingTest, ChangeStoresZeroOneAndCheckOneTwo) {
         int32_t binding, changeStored, checkStored;
     };
     for (const Case& c : {Case{1, 0, 1}, Case{2, 1, 2}}) {
-        GOValueDict change, check;
+        govtest::GOVTStoredAction changeHolder, checkHolder;
+        GOValueDict& change = changeHolder.values;
+        GOValueDict& check = checkHolder.values;
         GOVChangeBinding(c.binding).SaveIdentity(change);
         GOVCheckBinding(c.binding).SaveIdentity(check);
         int32_t value = -1;
@@ -115,7 +119,8 @@ TEST(GOVBindingTest, ChangeStoresZeroOneAndCheckOneTwo) {
         loadedCheck.LoadIdentity(check);
         EXPECT_EQ(loadedCheck.GetBinding(), c.binding);
     }
-    GOValueDict odd;
+    govtest::GOVTStoredAction oddHolder;
+    GOValueDict& odd = oddHolder.values;
     odd.PutLong(1, 7);
     GOVChangeBinding change(1);
     change.LoadParameters(odd);
@@ -135,7 +140,7 @@ TEST_F(DocumentFlagsTest, ViewerPreferencesNeedABleedBoxAndChangeOtherBoxNames) 
     GOVChangeViewerPreferences fix;  // ViewArea to the media box
     RunVisitor(fix, *fDocument);
     EXPECT_EQ(Entry(preferences, "ViewArea"), "CropBox");  // no page has a bleed box
-    EXPECT_TRUE(fix.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(fix).empty());
 
     GSharedObject<GOPage> page = fDocument->GetPage(0);
     ASSERT_TRUE(page.Get());
@@ -157,13 +162,15 @@ TEST_F(DocumentFlagsTest, ViewerPreferencesNeedABleedBoxAndChangeOtherBoxNames) 
 // Stored without its keys the fix would set every entry to the media box:
 // refused and harmless. A parameter table of another length is not taken.
 TEST_F(DocumentFlagsTest, ViewerPreferencesWithoutTheirKeysAreRefused) {
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     stored.PutLong(0, 1);
     GOVChangeViewerPreferences fix(0, 0);
     fix.LoadParameters(stored);
     GString message;
     EXPECT_FALSE(fix.IsReady(message));
-    GOValueDict full;
+    govtest::GOVTStoredAction fullHolder;
+    GOValueDict& full = fullHolder.values;
     GOVChangeViewerPreferences(2, 1).SaveIdentity(full);
     GOVChangeViewerPreferences loaded(0, 0);
     loaded.LoadIdentity(full);
@@ -191,28 +198,29 @@ TEST_F(DocumentFlagsTest, DocumentFlagsAndAlternatePresentations) {
     EXPECT_TRUE(webView.HasFailed());
     GOVCheckDocumentFlags repaired(1, true);
     RunVisitor(repaired, *fDocument);
-    EXPECT_TRUE(repaired.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(repaired).empty());
     GOVCheckDocumentFlags notRepaired(1, false);
     RunVisitor(notRepaired, *fDocument);
     EXPECT_EQ(Logged(notRepaired).size(), 1u);
 
     // Stored without key 1: State false, so linearized files are reported.
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     stored.PutLong(GOVisitorBase::kKeyIdentity, GOVCheckDocumentFlags::kWebViewIdentity);
     GOVCheckDocumentFlags loaded(2, true);
     loaded.LoadIdentity(stored);
     EXPECT_FALSE(loaded.GetState());
     RunVisitor(loaded, *fDocument);
-    EXPECT_TRUE(loaded.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(loaded).empty());
 
     GOVCheckAltPresentations alternate;
     alternate.LinkNew();
     RunVisitor(alternate, *fDocument);
-    EXPECT_TRUE(alternate.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(alternate).empty());
     const GADict names(Doc(), kGADirect);
     Catalog().Put(GName("Names"), names);
     RunVisitor(alternate, *fDocument);
-    EXPECT_TRUE(alternate.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(alternate).empty());
     names.Put(GName("AlternatePresentations"), GADict(Doc(), kGADirect));
     RunVisitor(alternate, *fDocument);
     EXPECT_EQ(Logged(alternate).size(), 1u);
@@ -254,7 +262,7 @@ TEST_F(DocumentFlagsTest, CorpusFilesAgreeWithQpdfAndPdfinfo) {
         ++checked;
         GOVCheckDocumentFlags webView(2, true);
         RunVisitor(webView, *document);
-        EXPECT_EQ(webView.GetLoggedValues().empty(), optimized == "yes");
+        EXPECT_EQ(Logged(webView).empty(), optimized == "yes");
         if (optimized == "yes") ++linearized;
     }
     EXPECT_GT(checked, 0);
@@ -268,10 +276,10 @@ TEST_F(DocumentFlagsTest, CorpusFilesAgreeWithQpdfAndPdfinfo) {
     GODocument document{GPathName(made.c_str())};
     GOVCheckDocumentFlags webView(2, true);
     RunVisitor(webView, document);
-    EXPECT_TRUE(webView.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(webView).empty());
     GOVCheckDocumentFlags notWebView(2, false);
     RunVisitor(notWebView, document);
-    EXPECT_EQ(notWebView.GetLoggedValues().size(), 1u);
+    EXPECT_EQ(Logged(notWebView).size(), 1u);
 }
 
 // A file whose streams are all written in ASCII is ASCII; a compressed one
@@ -285,11 +293,11 @@ TEST_F(DocumentFlagsTest, DataFormatOfASCIIAndBinaryFiles) {
         const bool ascii = std::string(name) == "asciihexdecode.pdf";
         GOVCheckDocDataFormat binary(1);
         RunVisitor(binary, document);
-        EXPECT_EQ(binary.GetLoggedValues().empty(), !ascii);
-        EXPECT_EQ(Pending(binary, binary.GetConfiguration(), "DocFormat"), "#4300502");
+        EXPECT_EQ(Logged(binary).empty(), !ascii);
+        EXPECT_EQ(Pending(binary.GetConfiguration(), "DocFormat"), "#4300502");
         GOVCheckDocDataFormat asciiRequired(2);
         RunVisitor(asciiRequired, document);
-        EXPECT_EQ(asciiRequired.GetLoggedValues().empty(), ascii);
+        EXPECT_EQ(Logged(asciiRequired).empty(), ascii);
     }
     ovtest::ScratchDir scratch;
     const std::string plain = scratch.File("plain.pdf");
@@ -302,5 +310,56 @@ TEST_F(DocumentFlagsTest, DataFormatOfASCIIAndBinaryFiles) {
     GOVCheckDocDataFormat binary(1), ascii(2);
     RunVisitor(binary, document);
     RunVisitor(ascii, document);
-    EXPECT_NE(binary.GetLoggedValues().empty(), ascii.GetLoggedValues().empty());
+    EXPECT_NE(Logged(binary).empty(), Logged(ascii).empty());
+}
+
+// The damaged-file flag agrees with qpdf's verdict: files whose
+// cross-reference data had to be rebuilt from a scan of the file (a
+// startxref past the end, every offset shifted) are reported as needing
+// repair, the intact file is not.
+TEST_F(DocumentFlagsTest, RepairFlagAgreesWithQpdfOnDamagedCopies) {
+    const std::string source = ovtest::CorpusDir() + "/160F-2019.pdf";
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    ovtest::ScratchDir scratch;
+    const std::string intact = scratch.File("intact.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", source, intact}), 0);
+    const std::string bytes = ovtest::ReadFileBytes(intact);
+    ASSERT_FALSE(bytes.empty());
+    const size_t startxref = bytes.rfind("startxref");
+    const size_t firstLine = bytes.find('\n') + 1;
+    ASSERT_NE(startxref, std::string::npos);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"intact.pdf", bytes},
+        {"far-startxref.pdf", bytes.substr(0, startxref) + "startxref\n99999999\n%%EOF\n"},
+        {"shifted.pdf", bytes.substr(0, firstLine) + "%" + std::string(200, 'x') + "\n" + bytes.substr(firstLine)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = scratch.File(c.name);
+        {
+            FILE* out = fopen(file.c_str(), "wb");
+            ASSERT_NE(out, nullptr);
+            fwrite(c.bytes.data(), 1, c.bytes.size(), out);
+            fclose(out);
+        }
+        const std::string report = scratch.File(std::string(c.name) + ".txt");
+        ovtest::ToolStreams streams;
+        streams.output = report;
+        streams.errorsToOutput = true;
+        ovtest::RunTool({"qpdf", "--check", file}, streams);
+        const bool qpdfRepaired = ovtest::ReadFileBytes(report).find("reconstruct") != std::string::npos;
+        // The damage is real: qpdf rebuilds exactly the damaged copies.
+        EXPECT_EQ(qpdfRepaired, std::string(c.name) != "intact.pdf");
+        GODocument document{GPathName(file.c_str())};
+        EXPECT_EQ(document.NeedsRepair(), qpdfRepaired);
+        GOVCheckDocumentFlags repaired(1, true);
+        RunVisitor(repaired, document);
+        EXPECT_EQ(Logged(repaired).size(), qpdfRepaired ? 1u : 0u);
+        GOVCheckDocumentFlags intactCheck(1, false);
+        RunVisitor(intactCheck, document);
+        EXPECT_EQ(Logged(intactCheck).size(), qpdfRepaired ? 0u : 1u);
+    }
 }

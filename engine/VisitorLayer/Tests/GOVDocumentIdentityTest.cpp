@@ -18,6 +18,7 @@
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -40,10 +41,10 @@ TEST_F(DocumentTest, DocumentIDIsRequestedOnceAndTheCheckThenPasses) {
     EXPECT_EQ(Logged(fix).size(), 1u);
     GOVChangeDocumentID again;
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(again).empty());
     GOVCheckDocumentID after;
     RunVisitor(after, *fDocument);
-    EXPECT_TRUE(after.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(after).empty());
 }
 
 // Corpus files without "ID" (qpdf --json shows the trailer): reported, and
@@ -120,9 +121,11 @@ TEST_F(DocumentTest, MetadataConsistentAndItsStoredVersions) {
     EXPECT_EQ(Xmp("Title"), "Info title");
     GOVChangeMetadataConsistent again(true);
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(again).empty());
 
-    GOValueDict multiple, single;
+    govtest::GOVTStoredAction multipleHolder, singleHolder;
+    GOValueDict& multiple = multipleHolder.values;
+    GOValueDict& single = singleHolder.values;
     GOVChangeMetadataConsistent(true).SaveIdentity(multiple);
     GOVChangeMetadataConsistent(false).SaveIdentity(single);
     EXPECT_EQ(govdoctest::StoredVersions(multiple), std::vector<int32_t>({1}));
@@ -134,6 +137,41 @@ TEST_F(DocumentTest, MetadataConsistentAndItsStoredVersions) {
     EXPECT_TRUE(loaded.GetAllowMultipleAuthors());
 }
 
+// A stored fix of the version that holds the authors flag, without it,
+// would cut every document's authors to the first: it is refused and
+// changes nothing; one that states the flag is taken.
+TEST_F(DocumentTest, MetadataConsistentWithoutItsAuthorsKeyIsRefused) {
+    PutPacket("<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li><rdf:li>Bob</rdf:li></rdf:Seq></dc:creator>");
+    PutInfo("Title", "Title");
+    const std::string authors = Xmp("Author");
+    ASSERT_NE(authors.find("Bob"), std::string::npos) << authors;
+
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
+    GOVChangeMetadataConsistent(false).SaveIdentity(stored);
+    stored.Remove(1);
+    GOVChangeMetadataConsistent lacking(true);
+    lacking.LoadIdentity(stored);
+    GString message;
+    EXPECT_FALSE(lacking.IsReady(message));
+    EXPECT_FALSE(message.IsEmpty());
+    RunVisitor(lacking, *fDocument);
+    EXPECT_TRUE(Logged(lacking).empty());
+    EXPECT_EQ(Xmp("Author"), authors);
+    EXPECT_EQ(Info("Title"), "Title");
+
+    // Stating the flag through the parameters makes it whole again.
+    lacking.SetParameter(GBuffer("AllowMultipleAuthors"), GValue(true));
+    lacking.ApplyParameters();
+    EXPECT_TRUE(lacking.IsReady(message));
+
+    // What the refusal prevents: a fix told to keep one author cuts the list.
+    GOVChangeMetadataConsistent single(false);
+    EXPECT_TRUE(single.IsReady(message));
+    RunVisitor(single, *fDocument);
+    EXPECT_EQ(Xmp("Author").find("Bob"), std::string::npos) << Xmp("Author");
+}
+
 TEST_F(DocumentTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
     GADict catalog;
     Doc().GetCatalog(catalog);
@@ -143,7 +181,7 @@ TEST_F(DocumentTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
     GOVChangeRemoveMetaInfo destsOnly(0x100);
     RunVisitor(destsOnly, *fDocument);
     EXPECT_FALSE(catalog.Has(GName("Dests")));
-    EXPECT_TRUE(destsOnly.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(destsOnly).empty());
 
     catalog.Put(GName("SpiderInfo"), GADict(Doc(), kGADirect));
     names.Put(GName("URLS"), GADict(Doc(), kGADirect));
@@ -174,7 +212,8 @@ TEST_F(DocumentTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
     EXPECT_FALSE(page->GetDict().Has(GName("Thumb")));
     EXPECT_EQ(Logged(pages), std::vector<std::string>({"Instances=0", "MetaInfoType=[#4308212,#4308218]"}));
 
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     GOVChangeRemoveMetaInfo(0x41).SaveIdentity(stored);
     int32_t flags = 0;
     EXPECT_TRUE(stored.GetLong(0, flags));
@@ -191,7 +230,7 @@ TEST_F(DocumentTest, DeprecatedXMPAttributesAreCounted) {
     GOVCheckDeprecatedXMPAttr check;
     check.LinkNew();
     RunVisitor(check, *fDocument);
-    EXPECT_TRUE(check.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(check).empty());
 
     GADict catalog;
     Doc().GetCatalog(catalog);
@@ -211,7 +250,7 @@ TEST_F(DocumentTest, TrappedFlagFollowsOnlyIfUnknown) {
     PutPacket("<pdf:Trapped>True</pdf:Trapped>");
     GOVChangeTrappedFlag unknownOnly(true, 3);
     RunVisitor(unknownOnly, *fDocument);
-    EXPECT_TRUE(unknownOnly.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(unknownOnly).empty());
     GOVChangeTrappedFlag always(false, 3);
     RunVisitor(always, *fDocument);
     EXPECT_EQ(Logged(always).size(), 1u);
@@ -219,10 +258,11 @@ TEST_F(DocumentTest, TrappedFlagFollowsOnlyIfUnknown) {
     EXPECT_EQ(fDocument->GetTrappedFromInfo(), 3);
     GOVChangeTrappedFlag same(false, 3);
     RunVisitor(same, *fDocument);
-    EXPECT_TRUE(same.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(same).empty());
 
     // Stored without its keys: refused, and no document gets the empty state.
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     GOVChangeTrappedFlag loaded(true, 2);
     loaded.LoadParameters(stored);
     EXPECT_FALSE(loaded.GetOnlyIfUnknown());
@@ -230,7 +270,7 @@ TEST_F(DocumentTest, TrappedFlagFollowsOnlyIfUnknown) {
     GString message;
     EXPECT_FALSE(loaded.IsReady(message));
     RunVisitor(loaded, *fDocument);
-    EXPECT_TRUE(loaded.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(loaded).empty());
     EXPECT_EQ(fDocument->GetTrappedFromInfo(), 3);
 
     GString description;

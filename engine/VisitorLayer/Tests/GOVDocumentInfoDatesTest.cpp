@@ -16,6 +16,7 @@
 #include "GOVChangePDFInfoDate.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -67,7 +68,8 @@ TEST(GOVChangeDocumentInfoTest, ProducerSettingsAreValidated) {
     // A producer to be set is never empty when made; loaded empty it is refused.
     GOVChangeDocumentInfo producer(0, false, GString());
     EXPECT_EQ(govdoctest::UTF8(producer.GetNewValue()), "Unknown");
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     stored.PutLong(GOVisitorBase::kKeyIdentity, GOVChangeDocumentInfo::kIdentity);
     stored.PutLong(1, 0);
     stored.PutBool(2, false);
@@ -88,9 +90,9 @@ TEST_F(DocumentTest, DocumentInfoSetsWhatDiffersAndRemovesWhatIsThere) {
     EXPECT_EQ(Xmp("Title"), "Same");
     GOVChangeDocumentInfo again(1, false, Text("Same"));
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
-    EXPECT_EQ(Pending(again, again.GetConfiguration(), "InfoType"), "#4302017");
-    EXPECT_EQ(Pending(again, again.GetConfiguration(), "RequiredInfo"), "Same");
+    EXPECT_TRUE(Logged(again).empty());
+    EXPECT_EQ(Pending(again.GetConfiguration(), "InfoType"), "#4302017");
+    EXPECT_EQ(Pending(again.GetConfiguration(), "RequiredInfo"), "Same");
 
     GOVChangeDocumentInfo remove(1, true, GString());
     RunVisitor(remove, *fDocument);
@@ -99,7 +101,7 @@ TEST_F(DocumentTest, DocumentInfoSetsWhatDiffersAndRemovesWhatIsThere) {
     EXPECT_EQ(Xmp("Title"), "");
     GOVChangeDocumentInfo removeAgain(1, true, GString());
     RunVisitor(removeAgain, *fDocument);
-    EXPECT_TRUE(removeAgain.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(removeAgain).empty());
 
     PutInfo("Producer", "Tool");
     GOVChangeDocumentInfo noProducerRemoval(0, true, GString());
@@ -114,12 +116,13 @@ TEST_F(DocumentTest, DocumentInfoSetsWhatDiffersAndRemovesWhatIsThere) {
 // Variables are translated for each document from the configured text.
 TEST_F(DocumentTest, DocumentInfoTranslatesItsVariablesForEveryDocument) {
     GOVChangeDocumentInfo fix(2, false, Text("%Page Count% pages"));
+    fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
     GODocument other(true);
     other.InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
     other.InsertNewPage(1, GRectBase<double>(0, 0, 100, 100));
     RunVisitor(fix, *fDocument);
     RunVisitor(fix, other);
-    EXPECT_EQ(Info("Subject"), std::to_string(fDocument->GetPageCount()) + " pages");
+    EXPECT_EQ(Info("Subject"), "1 pages");
     GString subject;
     other.GetInfoText(GName("Subject"), subject);
     EXPECT_EQ(govdoctest::UTF8(subject), "2 pages");
@@ -135,7 +138,8 @@ TEST(GOVChangeDocumentInfoTest, StoredSettingsAndTheirVersions) {
                           Case{"%Page Number;padding=3%", 3}}) {
         SCOPED_TRACE(c.value);
         GOVChangeDocumentInfo fix(4, false, Text(c.value));
-        GOValueDict stored;
+        govtest::GOVTStoredAction storedHolder;
+        GOValueDict& stored = storedHolder.values;
         fix.SaveIdentity(stored);
         EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({c.version}));
         GOVChangeDocumentInfo loaded(1, true, GString());
@@ -146,7 +150,8 @@ TEST(GOVChangeDocumentInfoTest, StoredSettingsAndTheirVersions) {
         EXPECT_FALSE(loaded.GetOldKeyPresent());
     }
     // Without a version table the settings are version 1: OldKeyPresent stays true.
-    GOValueDict old;
+    govtest::GOVTStoredAction oldHolder;
+    GOValueDict& old = oldHolder.values;
     old.PutLong(1, 3);
     old.PutString(3, Text("Ann"));
     GOVChangeDocumentInfo loaded(1, true, GString());
@@ -155,7 +160,8 @@ TEST(GOVChangeDocumentInfoTest, StoredSettingsAndTheirVersions) {
     EXPECT_EQ(loaded.GetChange(), 3);
     EXPECT_FALSE(loaded.GetRemove());
     // Only a newer version stored: nothing is read.
-    GOValueDict newer;
+    govtest::GOVTStoredAction newerHolder;
+    GOValueDict& newer = newerHolder.values;
     GTable<int32_t> versions;
     versions.Append(7);
     newer.PutLongTable(GOVisitorBase::kKeyVersions, versions);
@@ -177,8 +183,9 @@ TEST_F(DocumentTest, DocumentDatesAddsWhatEitherSideLacks) {
     RunVisitor(*fix, *fDocument);
     EXPECT_FALSE(fix->AddedCreationDate());
     EXPECT_TRUE(fix->AddedModificationDate());
-    EXPECT_EQ(Logged(*fix), std::vector<std::string>({"Instances=0", "DateType=#4309413",
-                                                      "ChangedDate=" + govdoctest::UTF8(fix->GetDateText())}));
+    EXPECT_EQ(Logged(*fix), std::vector<std::string>({"Instances=0",
+                                                      "ChangedDate=" + govdoctest::UTF8(fix->GetDateText()),
+                                                      "DateType=#4309413"}));
     GDate written;
     ASSERT_NE(written.ParsePDFDate(GBuffer(govdoctest::UTF8(fix->GetDateText()).c_str())), 0);
     struct tm fields {};
@@ -187,7 +194,7 @@ TEST_F(DocumentTest, DocumentDatesAddsWhatEitherSideLacks) {
     EXPECT_FALSE(Xmp("ModDate").empty());
     GOVChangeDocumentDates again;
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(again).empty());
 }
 
 TEST(GOVChangePDFInfoDateTest, OnlyTheFiveDigitYearIsRepaired) {
@@ -222,12 +229,12 @@ TEST_F(DocumentTest, PDFInfoDateRewritesTheFaultyDatesOnly) {
     RunVisitor(fix, *fDocument);
     EXPECT_EQ(Info("CreationDate"), "D:20000101120000Z");
     EXPECT_EQ(Info("ModDate"), "D:20001231235959Z");
-    EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0", "DateType=[#4309448,#4309447]",
-                                                     "ActualCreationDate=D:191000101120000Z",
-                                                     "ActualModificationDate=D:191001231235959Z"}));
+    EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0", "ActualCreationDate=D:191000101120000Z",
+                                                     "ActualModificationDate=D:191001231235959Z",
+                                                     "DateType=[#4309448,#4309447]"}));
     GOVChangePDFInfoDate again;
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(again).empty());
 }
 
 TEST_F(DocumentTest, CheckDocumentDatesReadsWhereItIsTold) {
@@ -249,7 +256,7 @@ TEST_F(DocumentTest, CheckDocumentDatesReadsWhereItIsTold) {
         if (c.type)
             EXPECT_EQ(Logged(check), std::vector<std::string>({"Instances=0", std::string("DateType=") + c.type}));
         else
-            EXPECT_TRUE(check.GetLoggedValues().empty());
+            EXPECT_TRUE(Logged(check).empty());
     }
 }
 
@@ -261,14 +268,16 @@ TEST(GOVCheckDocumentDatesTest, StoredSettingsAndTheirVersions) {
     for (const Case& c : {Case{0, 1}, Case{2, 2}, Case{4, 2}}) {
         SCOPED_TRACE(c.readFrom);
         GOVCheckDocumentDates check(c.readFrom);
-        GOValueDict stored;
+        govtest::GOVTStoredAction storedHolder;
+        GOValueDict& stored = storedHolder.values;
         check.SaveIdentity(stored);
         EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({c.version}));
         GOVCheckDocumentDates loaded(9);
         loaded.LoadIdentity(stored);
         EXPECT_EQ(loaded.GetReadFrom(), c.readFrom);
     }
-    GOValueDict noKey;
+    govtest::GOVTStoredAction noKeyHolder;
+    GOValueDict& noKey = noKeyHolder.values;
     GTable<int32_t> versions;
     versions.Append(2);
     noKey.PutLongTable(GOVisitorBase::kKeyVersions, versions);

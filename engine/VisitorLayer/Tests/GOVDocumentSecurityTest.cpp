@@ -15,6 +15,7 @@
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -37,6 +38,31 @@ std::string DocSecurityEncrypt(ovtest::ScratchDir& scratch, const std::string& n
     const std::string out = scratch.File(name);
     args.push_back(out);
     return ovtest::RunTool(args) == 0 ? out : std::string();
+}
+
+
+// The permission codes 1 to 9 that qpdf --show-encryption states as
+// allowed. Fill-in and signing (7) is also granted by the annotate bit,
+// which allows filling in form fields; qpdf reads the fill-in bit alone.
+std::vector<int32_t> DocSecurityQpdfGranted(const std::string& shown) {
+    const auto allowed = [&shown](const std::string& what) {
+        return shown.find(what + ": allowed") != std::string::npos;
+    };
+    const bool low = allowed("print low resolution"), high = allowed("print high resolution");
+    const bool annotate = allowed("modify annotations");
+    const bool granted[9] = {low || high,
+                             high,
+                             low,
+                             allowed("modify other"),
+                             allowed("extract for any purpose"),
+                             annotate,
+                             allowed("modify forms") || annotate,
+                             allowed("extract for accessibility"),
+                             allowed("modify document assembly")};
+    std::vector<int32_t> out;
+    for (int32_t code = 1; code <= 9; ++code)
+        if (granted[code - 1]) out.push_back(code);
+    return out;
 }
 
 }  // namespace
@@ -77,7 +103,7 @@ TEST_F(DocumentTest, EncryptionKindsOfEachRevision) {
         EXPECT_NE(GOVSelectByDocEncryption::KindsOfType(c.type) & c.kind, 0);
         GOVCheckDocEncryption mustBe(c.type, GString(), true);
         RunVisitor(mustBe, document);
-        EXPECT_TRUE(mustBe.GetLoggedValues().empty());
+        EXPECT_TRUE(Logged(mustBe).empty());
         GOVCheckDocEncryption none(0, GString(), true);
         none.LinkNew();
         RunVisitor(none, document);
@@ -85,47 +111,57 @@ TEST_F(DocumentTest, EncryptionKindsOfEachRevision) {
         EXPECT_TRUE(none.HasFailed());
         GOVCheckDocEncryption noneOrStandard(6, GString(), true);
         RunVisitor(noneOrStandard, document);
-        EXPECT_EQ(noneOrStandard.GetLoggedValues().empty(), c.kind != 4);
+        EXPECT_EQ(Logged(noneOrStandard).empty(), c.kind != 4);
     }
     // Unencrypted: type 0 passes, "must not be none" reports.
     GOVCheckDocEncryption none(0, GString(), true);
     RunVisitor(none, *fDocument);
-    EXPECT_TRUE(none.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(none).empty());
     GOVCheckDocEncryption notNone(0, GString(), false);
     RunVisitor(notNone, *fDocument);
     EXPECT_EQ(Logged(notNone).size(), 1u);
 }
 
-// The permission codes read the bits qpdf wrote.
+
+// The permission codes read the bits qpdf wrote, as qpdf reads them.
 TEST_F(DocumentTest, PermissionsOfQpdfFiles) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     ovtest::ScratchDir scratch;
     struct Case {
         const char* name;
         std::vector<std::string> options;
-        std::vector<int32_t> granted;  // permission codes 1 to 9 granted
     };
     const std::vector<Case> cases = {
-        {"all.pdf", {"128", "--use-aes=y"}, {1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"lowprint.pdf", {"128", "--use-aes=y", "--print=low"}, {1, 3, 4, 5, 6, 7, 8, 9}},
-        {"noprint.pdf", {"128", "--use-aes=y", "--print=none"}, {4, 5, 6, 7, 8, 9}},
-        {"nomodify.pdf", {"128", "--use-aes=y", "--modify=none"}, {1, 2, 3, 5, 8}},
-        {"noextract.pdf", {"128", "--use-aes=y", "--extract=n"}, {1, 2, 3, 4, 6, 7, 8, 9}},
-        {"noannotate.pdf", {"128", "--use-aes=y", "--annotate=n"}, {1, 2, 3, 4, 5, 7, 8, 9}},
+        {"all.pdf", {"128", "--use-aes=y"}},
+        {"lowprint.pdf", {"128", "--use-aes=y", "--print=low"}},
+        {"noprint.pdf", {"128", "--use-aes=y", "--print=none"}},
+        {"nomodify.pdf", {"128", "--use-aes=y", "--modify=none"}},
+        {"noextract.pdf", {"128", "--use-aes=y", "--extract=n"}},
+        {"noannotate.pdf", {"128", "--use-aes=y", "--annotate=n"}},
+        {"noassemble.pdf", {"128", "--use-aes=y", "--assemble=n"}},
+        {"noform.pdf", {"128", "--use-aes=y", "--form=n"}},
+        {"noform-noannotate.pdf", {"128", "--use-aes=y", "--form=n", "--annotate=n"}},
+        {"nomodifyother.pdf", {"128", "--use-aes=y", "--modify-other=n"}},
+        {"r3noassemble.pdf", {"128", "--use-aes=n", "--assemble=n"}},
+        {"r2noprint.pdf", {"40", "--print=n"}},
+        {"r2nomodify.pdf", {"40", "--modify=n"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = DocSecurityEncrypt(scratch, c.name, c.options);
         ASSERT_FALSE(file.empty());
+        std::string shown;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", file}, shown), 0);
+        const std::vector<int32_t> expected = DocSecurityQpdfGranted(shown);
         GODocument document{GPathName(file.c_str())};
         const int32_t bits = document.GetGADoc().GetPermissionCode();
         for (int32_t code = 1; code <= 9; ++code) {
             SCOPED_TRACE(code);
-            const bool granted = std::find(c.granted.begin(), c.granted.end(), code) != c.granted.end();
-            EXPECT_EQ(GOVSelectByDocPermissions::Grants(bits, code), granted) << bits;
+            const bool granted = std::find(expected.begin(), expected.end(), code) != expected.end();
+            EXPECT_EQ(GOVSelectByDocPermissions::Grants(bits, code), granted) << bits << "\n" << shown;
             GOVCheckDocPermissions reportGranted(code, false);
             RunVisitor(reportGranted, document);
-            EXPECT_EQ(reportGranted.GetLoggedValues().empty(), !granted);
+            EXPECT_EQ(Logged(reportGranted).empty(), !granted);
         }
     }
 }
@@ -139,7 +175,8 @@ TEST(GOVCheckDocPermissionsTest, TheCodeGivesTheIdentityAndMessages) {
     check.SetParameter(GBuffer("PermissionFlag"), GValue(int32_t(12)));
     check.ApplyParameters();
     EXPECT_EQ(check.GetIdentityCode(), 3102);
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     GOVCheckDocPermissions(5, true).SaveIdentity(stored);
     GOVCheckDocPermissions loaded(1, false);
     loaded.LoadIdentity(stored);
@@ -180,9 +217,11 @@ TEST_F(DocumentTest, AccessControlJudgesThePermissionDictionary) {
     perms.Put(GName("UR3"), GADict(Doc(), kGADirect));
     GOVCheckAccessControl ur3;
     RunVisitor(ur3, *fDocument);
-    EXPECT_TRUE(ur3.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(ur3).empty());
 
-    GOValueDict stored, other;
+    govtest::GOVTStoredAction storedHolder, otherHolder;
+    GOValueDict& stored = storedHolder.values;
+    GOValueDict& other = otherHolder.values;
     GOVCheckAccessControl(13).SaveIdentity(stored);
     EXPECT_FALSE(stored.Has(1));
     EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({1}));
@@ -201,7 +240,8 @@ TEST_F(DocumentTest, SecurityChecksAreRegistered) {
         EXPECT_EQ(made->GetIdentityCode(), code);
     }
     std::unique_ptr<GOVisitorBase> encryption(GOVRegistry::Create(2089));
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     GOVCheckDocEncryption(3, GString("Acme"), false).SaveIdentity(stored);
     encryption->LoadIdentity(stored);
     auto* check = dynamic_cast<GOVCheckDocEncryption*>(encryption.get());

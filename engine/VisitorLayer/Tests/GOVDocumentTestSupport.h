@@ -3,11 +3,13 @@
 // with a current report database and the message tables, a fresh document
 // per test, Info and XMP writers behind the document's back, a run of one
 // visitor over a document as a chain would make it, and the values the
-// visitor recorded as text.
+// visitor recorded and put for its message, as text.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "GADict.h"
 #include "GADoc.h"
@@ -26,12 +28,14 @@
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "GrRecordConfiguration.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
 #include "GrValue.h"
 #include "GrValueNumber.h"
 #include "GrValueString.h"
 #include "GrValueStringID.h"
 #include "GrValueTable.h"
+#include "OvTestSupport.h"
 
 namespace govdoctest {
 
@@ -118,15 +122,15 @@ inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
     visitor.FinishLogging();
 }
 
-// The values recorded under the configuration (the visitor's own when null),
-// in order, as "name=value".
-inline std::vector<std::string> Logged(GOVisitorBase& visitor, const GrRecordConfiguration* configuration = nullptr) {
+// The values recorded in the current database under the configuration (the
+// visitor's own when null), one per object, hits first, as "name=value".
+inline std::vector<std::string> Logged(GOVisitorBase& visitor, GrRecordConfiguration* configuration = nullptr) {
     if (!configuration) configuration = visitor.GetConfiguration();
     std::vector<std::string> out;
-    for (const GrLoggedValue& logged : visitor.GetLoggedValues()) {
-        if (logged.configuration != configuration) continue;
-        out.push_back(GBufferToStdString(logged.name.GetText()) + "=" + ValueText(logged.value.get()));
-    }
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database) return out;
+    for (const grtest::RecordedValue& recorded : grtest::Recorded(*database, configuration))
+        out.push_back(recorded.name + "=" + ValueText(recorded.value));
     return out;
 }
 
@@ -150,9 +154,20 @@ inline std::string ToolLine(const std::string& output, const std::string& key) {
     return start == std::string::npos || start > end ? std::string() : output.substr(start, end - start);
 }
 
-inline std::string Pending(GOVisitorBase& visitor, const GrRecordConfiguration* configuration, const char* name) {
-    const GrValue* value = visitor.GetPendingValue(configuration, GName(name));
+// The value put for the run's message under the name, "none" without one.
+inline std::string Pending(const GrRecordConfiguration* configuration, const char* name) {
+    const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
     return value ? ValueText(value) : std::string("none");
+}
+
+// Debian's Python, for fixtures that pikepdf makes and reads.
+constexpr const char* kPython = "/usr/bin/python3";
+
+// Whether Debian's Python is there with the modules named ("pikepdf",
+// "pikepdf, PIL").
+inline bool HavePython(const char* modules) {
+    return access(kPython, X_OK) == 0 &&
+           ovtest::RunTool({kPython, "-c", std::string("import ") + modules}) == 0;
 }
 
 }  // namespace govdoctest

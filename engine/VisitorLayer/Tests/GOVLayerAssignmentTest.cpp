@@ -224,14 +224,16 @@ TEST_F(LayerAssignmentTest, SettingsNamesAndChain) {
     GOVChangeOC empty;
     EXPECT_FALSE(empty.IsReady(message));
     EXPECT_EQ(govdoctest::UTF8(message), "Line %1: Empty layer name is not allowed");
-    GOValueDict onlyName;
+    govtest::GOVTStoredAction onlyNameHolder;
+    GOValueDict& onlyName = onlyNameHolder.values;
     onlyName.PutString(1, govdoctest::Text("Red"));
     GOVChangeOC loaded(govdoctest::Text("x"), true);
     loaded.LoadParameters(onlyName);
     EXPECT_EQ(govdoctest::UTF8(loaded.GetLayerName()), "Red");
     EXPECT_FALSE(loaded.GetRemoveFromOtherLayers());
     EXPECT_TRUE(loaded.IsReady(message));
-    GOValueDict number;
+    govtest::GOVTStoredAction numberHolder;
+    GOValueDict& number = numberHolder.values;
     number.PutLong(1, 5);
     loaded.LoadParameters(number);
     EXPECT_TRUE(loaded.GetLayerName().IsEmpty());

@@ -12,6 +12,7 @@
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
+#include "GOVisitorTestSupport.h"
 #include "OvTestSupport.h"
 
 using govdoctest::RunVisitor;
@@ -70,20 +71,23 @@ std::string Listed(const ovtest::Json& json, const ovtest::Json* config, const c
     return config ? Names(json, config->Find(key)) : "none";
 }
 
-// Every named value the visitor recorded, whatever its configuration (the
-// hit counts left out).
-std::vector<std::string> AllLogged(GOVisitorBase& visitor) {
+// Every named value recorded under the configurations (the hit counts
+// left out), sorted.
+std::vector<std::string> AllLogged(GOVisitorBase& visitor, const std::vector<GrRecordConfiguration*>& configurations) {
     std::vector<std::string> out;
-    for (const GrLoggedValue& logged : visitor.GetLoggedValues())
-        if (!(logged.name == GName("Instances")))
-            out.push_back(GBufferToStdString(logged.name.GetText()) + "=" + govdoctest::ValueText(logged.value.get()));
+    for (GrRecordConfiguration* configuration : configurations)
+        for (const std::string& value : govdoctest::Logged(visitor, configuration))
+            if (value.rfind("Instances=", 0) != 0) out.push_back(value);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
-// How many hits the visitor recorded.
-size_t Hits(GOVisitorBase& visitor) {
+// How many hits were recorded under the configurations.
+size_t Hits(GOVisitorBase& visitor, const std::vector<GrRecordConfiguration*>& configurations) {
     size_t hits = 0;
-    for (const GrLoggedValue& logged : visitor.GetLoggedValues()) hits += logged.name == GName("Instances");
+    for (GrRecordConfiguration* configuration : configurations)
+        for (const std::string& value : govdoctest::Logged(visitor, configuration))
+            hits += value.rfind("Instances=", 0) == 0;
     return hits;
 }
 
@@ -94,7 +98,7 @@ TEST_F(LayerTest, AllLayersBecomeVisibleAndRecoveredInThePalette) {
     std::unique_ptr<GODocument> document = Open("layers.pdf", LayerObjects(kDefaultConfig));
     GOVChangeOCVisibility fix(true, true, true, true, GString(), false, false, false, true);
     RunVisitor(fix, *document);
-    EXPECT_EQ(AllLogged(fix), std::vector<std::string>({"LayerName=Blue", "LayerName2=Red", "LayerName2="}));
+    EXPECT_EQ(AllLogged(fix, fix.GetMessageConfigurations()), std::vector<std::string>({"LayerName2=", "LayerName2=Red", "LayerName=Blue"}));
     const std::string first = Save(*document, "layers-1.pdf");
     const ovtest::Json json = govfixture::QpdfJson(first);
     const ovtest::Json* config = Config(json);
@@ -109,7 +113,7 @@ TEST_F(LayerTest, AllLayersBecomeVisibleAndRecoveredInThePalette) {
     std::unique_ptr<GODocument> again(new GODocument(GPathName(first.c_str())));
     GOVChangeOCVisibility second(true, true, true, true, GString(), false, false, false, true);
     RunVisitor(second, *again);
-    EXPECT_TRUE(second.GetLoggedValues().empty());
+    EXPECT_EQ(Hits(second, second.GetMessageConfigurations()), 0u);
     EXPECT_EQ(second.ChangeEndDocument(again.get()), 0);
 }
 
@@ -124,8 +128,8 @@ TEST_F(LayerTest, RecoveredLabelIsReusedAndRemovalLeavesNodesWithChildren) {
     const std::string saved = Save(*document, "reuse-1.pdf");
     const ovtest::Json json = govfixture::QpdfJson(saved);
     EXPECT_EQ(Listed(json, Config(json), "/Order"), "[[u:Recovered Layers <Red> <Red> ] [u:Inks ] ]");
-    EXPECT_EQ(AllLogged(append), std::vector<std::string>({"LayerName2=Red"}));
-    EXPECT_EQ(AllLogged(remove), std::vector<std::string>({"LayerName2=Blue"}));
+    EXPECT_EQ(AllLogged(append, append.GetMessageConfigurations()), std::vector<std::string>({"LayerName2=Red"}));
+    EXPECT_EQ(AllLogged(remove, remove.GetMessageConfigurations()), std::vector<std::string>({"LayerName2=Blue"}));
 }
 
 // Which groups a name pattern chooses, told by the hits of a removal from
@@ -151,7 +155,7 @@ TEST_F(LayerTest, NamePatternsChooseGroups) {
         GOVChangeOCVisibility fix(false, true, true, false, govdoctest::Text(row.pattern), row.ignoreCase,
                                   row.subString, row.notContains, false);
         RunVisitor(fix, *document);
-        std::vector<std::string> all = AllLogged(fix);
+        std::vector<std::string> all = AllLogged(fix, fix.GetMessageConfigurations());
         std::sort(all.begin(), all.end());
         EXPECT_EQ(all, row.removed);
     }
@@ -159,9 +163,11 @@ TEST_F(LayerTest, NamePatternsChooseGroups) {
 
 TEST_F(LayerTest, VisibilityStoredWithOnlyTheNameChangesNothing) {
     GOVChangeOCVisibility prototype;
-    GOValueDict full;
+    govtest::GOVTStoredAction fullHolder;
+    GOValueDict& full = fullHolder.values;
     prototype.SaveParameters(full);
-    GOValueDict onlyName;
+    govtest::GOVTStoredAction onlyNameHolder;
+    GOValueDict& onlyName = onlyNameHolder.values;
     onlyName.PutString(5, govdoctest::Text("Blue"));
     GOVChangeOCVisibility loaded;
     loaded.LoadParameters(onlyName);
@@ -194,14 +200,15 @@ TEST_F(LayerTest, ConfigurationsAreNamedMadeUniqueAndStripped) {
     EXPECT_EQ(Listed(json, Config(json, 0), "/Order"), "[<Red> <Red> <Blue> <> ]");
     EXPECT_EQ(Entry(json, Config(json, 3), "/Name"), "u:Print");
     EXPECT_EQ(Entry(json, Config(json, 4), "/Name"), "u:Print1");
-    EXPECT_EQ(AllLogged(fix), std::vector<std::string>({"ConfigName=Config_02", "ConfigName=Config_1"}));
-    EXPECT_EQ(Hits(fix), 7u);  // two names given, three made unique, one usage and one order removed
+    EXPECT_EQ(AllLogged(fix, fix.GetMessageConfigurations()), std::vector<std::string>({"ConfigName=Config_02", "ConfigName=Config_1"}));
+    EXPECT_EQ(Hits(fix, fix.GetMessageConfigurations()), 7u);  // two names given, three made unique, one usage and one order removed
     std::string check;
     EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
 
     // Stored without keys: every repair is off.
     GOVChangeOptionalContent loaded(15);
-    loaded.LoadParameters(GOValueDict());
+    govtest::GOVTStoredAction noneHolder;
+    loaded.LoadParameters(noneHolder.values);
     std::unique_ptr<GODocument> again = Open("configs-2.pdf", LayerObjects("<< >>", "[<< >>]"));
     EXPECT_EQ(loaded.ChangeDocument(again.get()), 0);
 }

@@ -227,26 +227,29 @@ TEST_F(FlattenTest, UnselectedObjectsKeepTheirMarking) {
     std::unique_ptr<GODocument> document = Open("flatten2.pdf", FlattenObjects());
     GOVChangeOCFlatten fix(1);
     RunOverPages(fix, *document, false);
-    EXPECT_TRUE(fix.GetLoggedValues().empty());
+    EXPECT_TRUE(govdoctest::Logged(fix).empty());
     const std::string saved = Save(*document, "flatten2-out.pdf");
     EXPECT_EQ(LayerNames(saved), std::vector<std::string>({"L1", "L2", "L3"}));
 }
 
 TEST_F(FlattenTest, StoredWithoutFlagsIsRefused) {
     GOVChangeOCFlatten stored(2);
-    GOValueDict full;
+    govtest::GOVTStoredAction fullHolder;
+    GOValueDict& full = fullHolder.values;
     stored.SaveParameters(full);
     GString message;
     GOVChangeOCFlatten loaded(2);
     loaded.LoadParameters(full);
     EXPECT_TRUE(loaded.IsReady(message));
     EXPECT_EQ(loaded.GetFlags(), 2);
-    GOValueDict empty;
+    govtest::GOVTStoredAction emptyHolder;
+    GOValueDict& empty = emptyHolder.values;
     loaded.LoadParameters(empty);
     EXPECT_EQ(loaded.GetFlags(), 0);
     EXPECT_FALSE(loaded.IsReady(message));
     EXPECT_EQ(govdoctest::UTF8(message), "Line %1: Incomplete Action");
-    GOValueDict boolean;
+    govtest::GOVTStoredAction booleanHolder;
+    GOValueDict& boolean = booleanHolder.values;
     boolean.PutBool(1, true);
     loaded.LoadParameters(boolean);
     EXPECT_FALSE(loaded.IsReady(message));

@@ -17,6 +17,7 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -69,7 +70,7 @@ TEST_F(DocumentTest, PDFVersionChangesTheVersionOnceAndRecordsItsNumbers) {
     fDocument->GetVersion(major, minor);
     GOVChangePDFVersion same(major, minor);
     RunVisitor(same, *fDocument);
-    EXPECT_TRUE(same.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(same).empty());
 
     GOVChangePDFVersion fix(1, 6);
     RunVisitor(fix, *fDocument);
@@ -77,12 +78,11 @@ TEST_F(DocumentTest, PDFVersionChangesTheVersionOnceAndRecordsItsNumbers) {
     EXPECT_EQ(major, 1);
     EXPECT_EQ(minor, 6);
     EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0"}));
-    EXPECT_EQ(Pending(fix, fix.GetConfiguration(), "PDFVersionMajor"), "1");
-    EXPECT_EQ(Pending(fix, fix.GetConfiguration(), "PDFVersionMinor"), "6");
-    EXPECT_EQ(Pending(fix, fix.GetConfiguration(), "AcrobatVersion"), "7");
-    fix.ClearLoggedValues();
+    EXPECT_EQ(Pending(fix.GetConfiguration(), "PDFVersionMajor"), "1");
+    EXPECT_EQ(Pending(fix.GetConfiguration(), "PDFVersionMinor"), "6");
+    EXPECT_EQ(Pending(fix.GetConfiguration(), "AcrobatVersion"), "7");
     RunVisitor(fix, *fDocument);
-    EXPECT_TRUE(fix.GetLoggedValues().empty());
+    EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0"}));
 }
 
 TEST(GOVChangePDFVersionTest, SettingsVersionFollowsTheMinorNumber) {
@@ -93,7 +93,8 @@ TEST(GOVChangePDFVersionTest, SettingsVersionFollowsTheMinorNumber) {
         SCOPED_TRACE(std::to_string(c.major) + "." + std::to_string(c.minor));
         GOVChangePDFVersion fix(c.major, c.minor);
         fix.EnableLogging(true);
-        GOValueDict stored;
+        govtest::GOVTStoredAction storedHolder;
+        GOValueDict& stored = storedHolder.values;
         fix.SaveIdentity(stored);
         EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({c.stored}));
         GOVChangePDFVersion loaded(1, 3);
@@ -113,7 +114,8 @@ TEST(GOVChangePDFVersionTest, SettingsVersionFollowsTheMinorNumber) {
 // Stored without its keys the fix would write version 0.0: it is refused and
 // leaves every document alone.
 TEST_F(DocumentTest, PDFVersionWithoutItsKeysIsRefusedAndChangesNothing) {
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     stored.PutLong(GOVisitorBase::kKeyIdentity, GOVChangePDFVersion::kIdentity);
     GOVChangePDFVersion fix(1, 5);
     fix.LoadIdentity(stored);
@@ -147,11 +149,11 @@ TEST_F(DocumentTest, PDFAVersionKeyWritesPartAndConformanceOnce) {
         EXPECT_EQ(Xmp("PDFAVersion"), c.part);
         EXPECT_EQ(Xmp("PDFAConformance"), c.conformance);
         EXPECT_EQ(Logged(fix, fix.GetChangedConfiguration()).size(), 1u);
-        EXPECT_EQ(Pending(fix, fix.GetChangedConfiguration(), "RequiredPDFAVersionKey"), c.word);
-        EXPECT_EQ(Pending(fix, fix.GetRemovedConfiguration(), "RequiredPDFAVersionKey"), c.word);
+        EXPECT_EQ(Pending(fix.GetChangedConfiguration(), "RequiredPDFAVersionKey"), c.word);
+        EXPECT_EQ(Pending(fix.GetRemovedConfiguration(), "RequiredPDFAVersionKey"), c.word);
         GOVChangePDFAVersionKey again(c.code);
         RunVisitor(again, *fDocument);
-        EXPECT_TRUE(again.GetLoggedValues().empty());
+        EXPECT_TRUE(Logged(again).empty());
     }
 }
 
@@ -161,7 +163,7 @@ TEST_F(DocumentTest, LinkedPDFAVersionKeyOnlyRemovesAfterAFailure) {
     fix.LinkNew();
     RunVisitor(fix, *fDocument);
     EXPECT_EQ(Xmp("PDFAVersion"), "1");
-    EXPECT_TRUE(fix.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(fix).empty());
 
     GOPDFXSupport::GOPartialPDFXCheck check;
     check.Link(fix);
@@ -171,9 +173,8 @@ TEST_F(DocumentTest, LinkedPDFAVersionKeyOnlyRemovesAfterAFailure) {
     EXPECT_EQ(Xmp("PDFAConformance"), "");
     EXPECT_EQ(Logged(fix, fix.GetRemovedConfiguration()).size(), 1u);
     // Already absent: still removed and recorded.
-    fix.ClearLoggedValues();
     RunVisitor(fix, *fDocument);
-    EXPECT_EQ(Logged(fix, fix.GetRemovedConfiguration()).size(), 1u);
+    EXPECT_EQ(Logged(fix, fix.GetRemovedConfiguration()).size(), 2u);
 }
 
 TEST_F(DocumentTest, VersionFixesAreRegisteredAndRoundTrip) {
@@ -187,13 +188,15 @@ TEST_F(DocumentTest, VersionFixesAreRegisteredAndRoundTrip) {
         EXPECT_FALSE(name.IsEmpty());
     }
     GOVChangePDFAVersionKey key(2);
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     key.SaveIdentity(stored);
     EXPECT_EQ(govdoctest::StoredVersions(stored), std::vector<int32_t>({1}));
     GOVChangePDFAVersionKey loaded(1);
     loaded.LoadIdentity(stored);
     EXPECT_EQ(loaded.GetVersionCode(), 2);
-    GOValueDict empty;
+    govtest::GOVTStoredAction emptyHolder;
+    GOValueDict& empty = emptyHolder.values;
     loaded.LoadIdentity(empty);
     EXPECT_EQ(loaded.GetVersionCode(), 0);
 }
@@ -285,5 +288,5 @@ TEST_F(DocumentTest, XMPSchemasDescribeWhatThePacketsUse) {
     }
     GOVChangePDFAXMPSchemas again;
     RunVisitor(again, *fDocument);
-    EXPECT_TRUE(again.GetLoggedValues().empty());
+    EXPECT_TRUE(Logged(again).empty());
 }

@@ -167,9 +167,10 @@ TEST(GOVSelectTest, OperatorsCombineTheStackAndAreNamedByTheirText) {
 
 TEST(GOVSelectTest, AStoredOperatorLoadsBackByItsIdentity) {
     const int32_t back[][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}, {8, 8}, {9, 2}};
+    govtest::GOVTStoredAction holder;
     for (const auto& row : back) {
         GOVSelectOperator stored(row[0]);
-        GOValueDict dict;
+        GOValueDict& dict = holder.Renew();
         stored.SaveIdentity(dict);
         GOVSelectOperator loaded(1);
         loaded.LoadIdentity(dict);
@@ -284,6 +285,10 @@ TEST(GPageSetTest, RangesMergeAndParse) {
     pages.AddPage(100);
     EXPECT_EQ(pages.Count(), 2147483647);
     EXPECT_TRUE(pages.Contains(100));
+    // Every page follows every page, up to the largest index.
+    EXPECT_EQ(pages.Next(-1), 0);
+    EXPECT_EQ(pages.Next(99), 100);
+    EXPECT_EQ(pages.Next(2147483647), 2147483647);
 }
 
 TEST(GPageSetTest, AScopeHoldsItsKindAndACopyOfThePages) {

@@ -388,12 +388,14 @@ TEST_F(StreamsTest, ObjectCompressionSettings) {
     GString text;
     check.GetDescription(text);
     EXPECT_EQ(govdoctest::UTF8(text), "Check object compression");
-    GOValueDict stored;
+    govtest::GOVTStoredAction storedHolder;
+    GOValueDict& stored = storedHolder.values;
     check.SaveParameters(stored);
     GOVCheckComprObjStreams loaded(false);
     loaded.LoadParameters(stored);
     EXPECT_TRUE(loaded.GetCheckAccordingPDFX());
-    GOValueDict empty;
+    govtest::GOVTStoredAction emptyHolder;
+    GOValueDict& empty = emptyHolder.values;
     loaded.LoadParameters(empty);
     EXPECT_FALSE(loaded.GetCheckAccordingPDFX());
     loaded.GetDescription(text);
@@ -448,7 +450,7 @@ TEST_F(StreamsTest, UncompressedContentsAreReported) {
     }
     check.FinishLogging();
     size_t hits = 0;
-    for (const GrLoggedValue& logged : check.GetLoggedValues()) hits += logged.name == GName("Instances");
+    for (const std::string& value : Logged(check)) hits += value.rfind("Instances=", 0) == 0;
     EXPECT_EQ(hits, 3u);
     EXPECT_NE(GOVRegistry::Find(GOVCheckContentCompression::kIdentity), nullptr);
 }

@@ -100,8 +100,8 @@ struct GOVBTEntry {
     std::vector<int32_t> table;
 };
 
-GOValueDict GOVBTStored(const std::vector<GOVBTEntry>& entries) {
-    GOValueDict stored;
+const GOValueDict& GOVBTStored(govtest::GOVTStoredAction& holder, const std::vector<GOVBTEntry>& entries) {
+    GOValueDict& stored = holder.Renew();
     for (const GOVBTEntry& e : entries) {
         if (e.kind == 'l') stored.PutLong(e.key, e.value);
         if (e.kind == 'b') stored.PutBool(e.key, e.value != 0);
@@ -174,12 +174,13 @@ TEST(GOVisitorBaseTest, LoadingTheIdentityTakesTheDefaultsOfMissingKeys) {
          1234, 3, 2, true},
         {"keys of the wrong type", {{100000, 'b', 1, {}}, {100003, 'l', 1, {}}, {100004, 'b', 1, {}}}, -1, 1, 1, false},
     };
+    govtest::GOVTStoredAction holder;
     for (const auto& c : cases) {
         GOVTestAction action;
         action.SetLevel(4);
         action.SetFailureLevel(4);
         action.SetAllowSignOff(true);
-        action.LoadIdentity(GOVBTStored(c.stored));
+        action.LoadIdentity(GOVBTStored(holder, c.stored));
         EXPECT_EQ(action.GetIdentityCode(), c.code) << c.what;
         EXPECT_EQ(action.GetLevel(), c.level) << c.what;
         EXPECT_EQ(action.GetFailureLevel(), c.failure) << c.what;
@@ -201,22 +202,24 @@ TEST(GOVisitorBaseTest, TheStoredVersionIsTheNewestThatTheClassCanRead) {
         {"an empty table", {{100005, 't', 0, {}}}, 3, -1},
         {"not a version table", {{100005, 'b', 1, {}}}, 3, -1},
     };
+    govtest::GOVTStoredAction holder;
     for (const auto& c : cases) {
         GOVTestAction action(GOVisitorBase::kFamilyCheck, c.classVersion);
-        EXPECT_EQ(action.GetStoredVersion(GOVBTStored(c.stored)), c.expected) << c.what;
+        EXPECT_EQ(action.GetStoredVersion(GOVBTStored(holder, c.stored)), c.expected) << c.what;
     }
 }
 
 TEST(GOVisitorBaseTest, SavingWritesTheIdentityAndTheStoredFamily) {
     // Family 7 (control steps) and codes outside 1 to 8 write no family.
     const int32_t stored[][2] = {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 1}, {6, 1}, {7, -1}, {8, 8}, {0, -1}, {9, -1}};
+    govtest::GOVTStoredAction holder;
     for (const auto& row : stored) {
         GOVTestAction action(row[0], 3);
         action.SetLevel(3);
         action.SetFailureLevel(2);
         action.SetAllowSignOff(true);
         action.width = 12;
-        GOValueDict dict;
+        GOValueDict& dict = holder.Renew();
         action.SaveIdentity(dict);
         int32_t value = 0;
         EXPECT_EQ(dict.GetLong(100001, value), row[1] >= 0) << row[0];
@@ -252,7 +255,7 @@ TEST(GOVisitorBaseTest, SavingWritesTheIdentityAndTheStoredFamily) {
     // A level of -1 is not written.
     GOVTestAction action;
     action.SetLevel(-1);
-    GOValueDict dict;
+    GOValueDict& dict = holder.Renew();
     action.SaveIdentity(dict);
     EXPECT_FALSE(dict.Has(100004));
 }

@@ -19,6 +19,7 @@
 #include "GOPage.h"
 #include "GOPageContent.h"
 #include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVisitorBlock.h"
 #include "GOVisitorTestSupport.h"
 #include "GPathName.h"
@@ -109,7 +110,10 @@ GOVBCResult GOVBCRun(const GTable<GAStream>& streams, GOResourceManager* manager
     if (mode == 0) {
         for (int32_t i = 0; i < chain.Count(); ++i) content.Accept(*chain[i]);
     } else {
-        GOVisitorBlock block(chain, 0, chain.Count());
+        GOVTable table;
+        table.AdoptAll(chain);
+        chain.RemoveAll();
+        GOVisitorBlock block(table.GetCompanions(), table.GetVisitors(), 0, table.Count());
         if (mode == 2) block.ClearJumps();
         content.Accept(block);
     }

@@ -12,6 +12,7 @@
 #include "GOSimpleException.h"
 #include "GOVMessageTables.h"
 #include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVisitorBlock.h"
 #include "GOVisitorTestSupport.h"
 #include "GStringTable.h"
@@ -68,21 +69,19 @@ GTable<GOVisitorBase*> GOVBKChain(const std::vector<std::string>& words, GOVBKLo
     for (const std::string& w : words) {
         if (w == "S") chain.Append(new GOVBKSelect("S" + std::to_string(++s), log));
         else if (w == "C") chain.Append(new GOVBKCheck("C" + std::to_string(++c), log));
-        else if (w == "OR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kOr));
-        else if (w == "AND") chain.Append(new GOVSelectOperator(GOVSelectOperator::kAnd));
-        else if (w == "XOR") chain.Append(new GOVSelectOperator(GOVSelectOperator::kXor));
-        else if (w == "NOT") chain.Append(new GOVSelectOperator(GOVSelectOperator::kNot));
-        else if (w == "POP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kPop));
-        else if (w == "ALL") chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-        else if (w == "DUP") chain.Append(new GOVSelectOperator(GOVSelectOperator::kDuplicate));
+        else if (GOVisitorBase* op = govtest::GOVTestOperator(w)) chain.Append(op);
     }
     return chain;
 }
 
+// The whole of a visitor table as one program, as the actor builds it.
 std::unique_ptr<GOVisitorBlock> GOVBKProgram(const std::vector<std::string>& words, GOVBKLog* log) {
-    GTable<GOVisitorBase*> chain = GOVBKChain(words, log);
-    std::unique_ptr<GOVisitorBlock> block(new GOVisitorBlock(chain, 0, chain.Count()));
-    EXPECT_EQ(chain.Count(), 0);
+    GOVTable table;
+    table.AdoptAll(GOVBKChain(words, log));
+    std::unique_ptr<GOVisitorBlock> block(
+        new GOVisitorBlock(table.GetCompanions(), table.GetVisitors(), 0, table.Count()));
+    EXPECT_EQ(table.GetVisitors().Count(), 0);
+    EXPECT_EQ(table.GetCompanions().Count(), 0);
     return block;
 }
 
@@ -258,4 +257,30 @@ TEST(GOVisitorBlockTest, GroupingFollowsClassesAndHowTheMembersWalk) {
                                                                       << " streams at " << row.streamsAt;
         chain.DeleteAll();
     }
+}
+
+// The program takes a run of entries out of a visitor table: the visitors
+// become its members and their companions (none where the table has none)
+// go with them; the table closes up behind the run.
+TEST(GOVisitorBlockTest, AProgramTakesItsEntriesAndTheirCompanionsOutOfTheTable) {
+    GOVBKLog log;
+    GOVTable table;
+    table.AdoptAll(GOVBKChain({"C", "S", "C", "C"}, &log));
+    table.GetCompanions().DeleteAt(2);
+    table.GetCompanions().InsertAt(2, nullptr);
+    const GOVisitorBase* member = table.GetVisitors()[1];
+    const GOVisitorBase* companion = table.GetCompanions()[1];
+    const GOVisitorBase* last = table.GetVisitors()[3];
+    GOVisitorBlock block(table.GetCompanions(), table.GetVisitors(), 1, 2);
+    ASSERT_EQ(block.GetMemberCount(), 2);
+    EXPECT_EQ(block.GetMember(0), member);
+    EXPECT_EQ(block.GetCompanion(0), companion);
+    EXPECT_EQ(block.GetCompanion(1), nullptr);
+    ASSERT_EQ(table.Count(), 2);
+    ASSERT_EQ(table.GetCompanions().Count(), 2);
+    EXPECT_EQ(table.GetVisitors()[1], last);
+    // Copies share the companions; the last to go deletes them (the
+    // sanitizer run sees a leak or a double deletion otherwise).
+    std::unique_ptr<GOVisitorBase> copy(block.Clone());
+    EXPECT_EQ(static_cast<GOVisitorBlock*>(copy.get())->GetCompanion(0), companion);
 }

@@ -2,25 +2,66 @@
 // What the visitor layer's tests share: one object of every kind the visits
 // take, a visitor that records each visit with the address it was given, and
 // a minimal concrete action.
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "GAFileLayer.h"
 #include "GAObject.h"
+#include "GAObjectLayer.h"
 #include "GADict.h"
 #include "GExceptionHandler.h"
 #include "GOAppearanceContent.h"
 #include "GOBookmark.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
 #include "GODeviceGraySpace.h"
 #include "GOProcessingStrategy.h"
 #include "GOSimpleFontResource.h"
 #include "GOTypeSet.h"
+#include "GOVSelectOperator.h"
 #include "GOVisitorBase.h"
+#include "GOVMessageTables.h"
 #include "GOValueDict.h"
+#include "GStringTable.h"
 #include "ObjectModelTestSupport.h"
 
 namespace govtest {
+
+// The stored values of an action: a dictionary of a new in-memory document,
+// with the object model started for as long as the holder lives.
+class GOVTStoredAction {
+public:
+    GOVTStoredAction() {
+        RegisterFileLayer();
+        fStarted = GOInitialize();
+        fDocument = new GODocument(true);
+        Renew();
+    }
+    ~GOVTStoredAction() {
+        values.SetDict(GADict());
+        delete fDocument;
+        if (fStarted) GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+    }
+    GOVTStoredAction(const GOVTStoredAction&) = delete;
+    GOVTStoredAction& operator=(const GOVTStoredAction&) = delete;
+
+    // Binds the values to a new empty dictionary.
+    GOValueDict& Renew() {
+        values.SetDict(GADict(fDocument->GetGADoc(), kGADirect));
+        return values;
+    }
+
+    GOValueDict values;
+
+private:
+    bool fStarted = false;
+    GODocument* fDocument = nullptr;
+};
 
 // One object of each kind that a visit takes.
 struct GOVTestObjects {
@@ -631,6 +672,34 @@ public:
 private:
     int32_t fFamily;
     int32_t fVersion;
+};
+
+// The selection operator a test names by a word (OR, AND, XOR, NOT, POP,
+// ALL, DUP), or null for any other word.
+inline GOVisitorBase* GOVTestOperator(const std::string& word) {
+    static const struct {
+        const char* word;
+        int32_t code;
+    } operators[] = {
+        {"OR", GOVSelectOperator::kOr},   {"AND", GOVSelectOperator::kAnd}, {"XOR", GOVSelectOperator::kXor},
+        {"NOT", GOVSelectOperator::kNot}, {"POP", GOVSelectOperator::kPop}, {"ALL", GOVSelectOperator::kSelectAll},
+        {"DUP", GOVSelectOperator::kDuplicate},
+    };
+    for (const auto& op : operators)
+        if (word == op.word) return new GOVSelectOperator(op.code);
+    return nullptr;
+}
+
+// Tests that read the visitor layer's texts: only the built-in tables, no
+// string files, fresh for each test.
+class GOVTestWithMessages : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GStringTable::Terminate();
+        GStringTable::DisableStringFiles();
+        GOVMessageTables::Register();
+    }
+    void TearDown() override { GStringTable::Terminate(); }
 };
 
 }  // namespace govtest

@@ -6,6 +6,8 @@ GODBInterpreter* gGODBInterpreterCurrent = nullptr;
 
 GODBInterpreter::~GODBInterpreter() = default;
 
+void GODBInterpreter::RecordChanged(int32_t) {}
+
 GODBInterpreter* GODBInterpreter::Current() { return gGODBInterpreterCurrent; }
 
 GODBInterpreter* GODBInterpreter::SetCurrent(GODBInterpreter* interpreter) {

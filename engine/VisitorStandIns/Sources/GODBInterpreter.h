@@ -19,6 +19,10 @@ public:
     // The same without a count.
     virtual void WriteMessage(int32_t severity, const GString& text, int32_t countingMode) = 0;
 
+    // The record cursor moved to another record (its position in the
+    // visitor's selection); nothing by default.
+    virtual void RecordChanged(int32_t position);
+
     // The current interpreter, or null.
     static GODBInterpreter* Current();
     // Makes `interpreter` (not owned; null for none) current and answers the

@@ -18,7 +18,6 @@ bool GPageSet::Parse(const GString& text) {
 }
 
 int32_t GPageSet::Next(int32_t page) const {
-    if (fSet.IsAll()) return page;
     const int32_t next = fSet.Next(page);
     return next > page ? next : page;
 }

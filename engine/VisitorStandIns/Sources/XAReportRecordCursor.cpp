@@ -16,7 +16,8 @@ void XAReportRecordCursor::SetRecord(const GADict& record, const GADoc& doc) {
 
 GBuffer XAReportRecordCursor::EncodeKey(int32_t number) {
     static const char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    // Negative numbers do not occur as keys; their 32-bit pattern is written.
+    // A negative number is written as its 32-bit pattern, which DecodeKey
+    // turns back into the number.
     uint32_t rest = static_cast<uint32_t>(number);
     char text[8];
     int32_t length = 0;
@@ -28,21 +29,28 @@ GBuffer XAReportRecordCursor::EncodeKey(int32_t number) {
 }
 
 int32_t XAReportRecordCursor::DecodeKey(const GBuffer& text) {
-    uint32_t value = 0;
+    // Any text decodes (other characters count as their code minus 61), but
+    // only values of 32 bits are kept: from -2^31 + 1 up to 2^32 - 1, the
+    // upper half being the patterns of negative numbers.
+    constexpr int64_t kLimit = int64_t(1) << 33;
+    int64_t value = 0;
     const uint8_t* bytes = static_cast<const uint8_t*>(text.Data());
     for (int32_t i = text.Length() - 1; i >= 0; --i) {
         const uint8_t c = bytes[i];
-        uint32_t digit;
+        int64_t digit;
         if (c >= '0' && c <= '9') {
             digit = c - '0';
         } else if (c >= 'A' && c <= 'Z') {
             digit = c - 'A' + 10;
         } else {
-            digit = static_cast<uint32_t>(static_cast<int32_t>(c) - 61);
+            digit = static_cast<int64_t>(c) - 61;
         }
-        value = value * 62u + digit;  // wraps like the stored 32-bit form
+        value = value * 62 + digit;
+        // Past this no later digit brings the value back into range.
+        if (value > kLimit || value < -kLimit) return kRefusedKey;
     }
-    return static_cast<int32_t>(value);
+    if (value > int64_t(UINT32_MAX) || value <= int64_t(INT32_MIN)) return kRefusedKey;
+    return static_cast<int32_t>(static_cast<uint32_t>(value));
 }
 
 bool XAReportRecordCursor::Has(const GName& key) const { return fRecord.IsValid() && fRecord.Has(key); }

@@ -1,0 +1,116 @@
+#include "GFFileManager.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <set>
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_FONT_FORMATS_H
+
+namespace {
+
+int32_t GFFMKindOf(FT_Face face) {
+    const char* format = FT_Get_Font_Format(face);
+    if (!format) return GFFileManager::kKindUnknown;
+    if (std::strcmp(format, "TrueType") == 0) return GFFileManager::kKindTrueType;
+    if (std::strcmp(format, "Type 1") == 0) return GFFileManager::kKindType1;
+    if (std::strcmp(format, "CFF") == 0) {
+        // An OpenType file starts with its table directory ("OTTO").
+        return FT_IS_SFNT(face) ? GFFileManager::kKindOpenTypeCFF : GFFileManager::kKindCFF;
+    }
+    if (std::strcmp(format, "BDF") == 0 || std::strcmp(format, "PCF") == 0 || std::strcmp(format, "Windows FNT") == 0)
+        return GFFileManager::kKindBitmap;
+    return GFFileManager::kKindUnknown;
+}
+
+// The font files of the system's font configuration, sorted and without
+// repeats.
+std::vector<std::string> GFFMSystemFiles() {
+    std::vector<std::string> files;
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return files;
+    FcPattern* pattern = FcPatternCreate();
+    FcObjectSet* objects = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+    FcFontSet* set = (pattern && objects) ? FcFontList(config, pattern, objects) : nullptr;
+    if (set) {
+        for (int i = 0; i < set->nfont; ++i) {
+            FcChar8* file = nullptr;
+            if (FcPatternGetString(set->fonts[i], FC_FILE, 0, &file) == FcResultMatch && file)
+                files.emplace_back(reinterpret_cast<const char*>(file));
+        }
+        FcFontSetDestroy(set);
+    }
+    if (objects) FcObjectSetDestroy(objects);
+    if (pattern) FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    return files;
+}
+
+}  // namespace
+
+GFFileManager& GFFileManager::Instance() {
+    static GFFileManager manager;
+    return manager;
+}
+
+bool GFFileManager::ReadEntry(const std::string& path, Entry& out) {
+    FT_Library library = nullptr;
+    if (FT_Init_FreeType(&library) != 0) return false;
+    std::unique_ptr<FT_LibraryRec_, FT_Error (*)(FT_Library)> libraryGuard(library, FT_Done_FreeType);
+    FT_Face face = nullptr;
+    if (FT_New_Face(library, path.c_str(), 0, &face) != 0 || !face) return false;
+    std::unique_ptr<FT_FaceRec_, FT_Error (*)(FT_Face)> faceGuard(face, FT_Done_Face);
+    out = Entry();
+    out.path = path;
+    out.kind = GFFMKindOf(face);
+    if (face->family_name) out.family = face->family_name;
+    if (face->style_name) out.style = face->style_name;
+    const char* postscript = FT_Get_Postscript_Name(face);
+    out.name = postscript ? postscript : out.family;
+    return true;
+}
+
+void GFFileManager::Scan() {
+    fAll.clear();
+    fUnique.clear();
+    for (const std::string& path : GFFMSystemFiles()) {
+        Entry entry;
+        if (ReadEntry(path, entry)) fAll.push_back(entry);
+    }
+    // The first usable file of a name stands for it; a name without one
+    // keeps its first file.
+    std::set<std::string> seen;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Entry& entry : fAll) {
+            if (pass == 0 && !IsKindUsableForText(entry.kind)) continue;
+            if (seen.insert(entry.name).second) fUnique.push_back(entry);
+        }
+    }
+    std::stable_sort(fUnique.begin(), fUnique.end(), [](const Entry& a, const Entry& b) { return a.path < b.path; });
+    fScanned = true;
+}
+
+const std::vector<GFFileManager::Entry>& GFFileManager::GetAllFiles() {
+    if (!fScanned) Scan();
+    return fAll;
+}
+
+const std::vector<GFFileManager::Entry>& GFFileManager::GetUniqueFonts() {
+    if (!fScanned) Scan();
+    return fUnique;
+}
+
+bool GFFileManager::IsKindUsableForText(int32_t kind) {
+    return kind == kKindTrueType || kind == kKindOpenTypeCFF || kind == kKindType1 || kind == kKindCFF;
+}
+
+void GFFileManager::Rescan() {
+    fScanned = false;
+    fAll.clear();
+    fUnique.clear();
+}

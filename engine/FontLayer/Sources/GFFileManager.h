@@ -1,0 +1,58 @@
+#pragma once
+// The catalogue of the installed font files: the files the system's font
+// configuration lists, each read with FreeType for its PostScript name and
+// its kind. Two walks: every file, and the unique fonts (one entry per
+// PostScript name, the first file of a kind usable for text preferred).
+// Built on first use; Rescan reads the system's list again.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "GFFont.h"
+
+class GFFileManager {
+public:
+    // Font kinds of the entries.
+    enum Kind : int32_t {
+        kKindUnknown = 0,
+        kKindTrueType = 1,
+        kKindOpenTypeCFF = 2,  // CFF outlines in an OpenType file
+        kKindType1 = 3,
+        kKindCFF = 4,          // a bare CFF program
+        kKindBitmap = 5,       // BDF, PCF, Windows FNT: no outlines
+    };
+
+    struct Entry {
+        std::string path;
+        std::string name;    // PostScript name (the family name when it has none)
+        std::string family;
+        std::string style;
+        int32_t kind = kKindUnknown;
+        // Parses the file (GFException when it no longer parses).
+        GFFont LoadFont() const { return GFFont::FromPath(path); }
+    };
+
+    // The process-wide catalogue.
+    static GFFileManager& Instance();
+
+    // Every installed font file, in the order the system lists them (sorted
+    // by path, so the order does not depend on the font cache).
+    const std::vector<Entry>& GetAllFiles();
+    // One entry per PostScript name.
+    const std::vector<Entry>& GetUniqueFonts();
+    // Whether fonts of the kind can show text in a PDF font (outline fonts).
+    static bool IsKindUsableForText(int32_t kind);
+    // Forgets the lists; the next walk reads the system's list again.
+    void Rescan();
+
+    // Reads one file; false when FreeType cannot open it.
+    static bool ReadEntry(const std::string& path, Entry& out);
+
+private:
+    GFFileManager() = default;
+    void Scan();
+
+    bool fScanned = false;
+    std::vector<Entry> fAll;
+    std::vector<Entry> fUnique;
+};

@@ -1,0 +1,176 @@
+#include "GORenderTestSupport.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "GADocSaveParams.h"
+#include "GODocument.h"
+#include "GOContent.h"
+#include "GOContentParser.h"
+#include "GOContextScope.h"
+#include "GOForm.h"
+#include "GOXObjectResource.h"
+#include "GOMarkedContainer.h"
+#include "GOPage.h"
+#include "GException.h"
+#include "GSharedObject.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
+
+namespace gorendertest {
+
+bool ReadPnm(const std::string& path, Pnm& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maxval = 0;
+    if (!(in >> magic >> out.width >> out.height >> maxval) || maxval != 255) return false;
+    if (magic != "P5" && magic != "P6") return false;
+    out.depth = magic == "P5" ? 1 : 3;
+    in.get();
+    out.pixels.resize(static_cast<size_t>(out.width) * out.height * out.depth);
+    in.read(reinterpret_cast<char*>(out.pixels.data()), static_cast<std::streamsize>(out.pixels.size()));
+    return in.gcount() == static_cast<std::streamsize>(out.pixels.size());
+}
+
+bool RenderPage(const std::string& pdf, int32_t number, const std::string& prefix, Pnm& out, std::string* messages) {
+    const std::string n = std::to_string(number);
+    ovtest::ToolStreams streams;
+    if (messages) {
+        // With -singlefile and a prefix the image goes to a file, so the
+        // standard output carries nothing but the error stream.
+        streams.output = prefix + ".messages";
+        streams.errorsToOutput = true;
+    }
+    const int status = ovtest::RunTool({"pdftoppm", "-r", "150", "-f", n, "-l", n, "-singlefile", pdf, prefix}, streams);
+    if (messages) *messages = ovtest::ReadFileBytes(streams.output);
+    if (status != 0) return false;
+    return ReadPnm(prefix + ".ppm", out);
+}
+
+bool RenderingVaries(const std::string& messages) {
+    // For an unembedded CID font with an identity encoding pdftoppm maps
+    // codes to glyphs of its substitute through memory it never set, so
+    // two renderings of one page can differ in a few hundred pixels.
+    return messages.find("non-embedded font using identity encoding") != std::string::npos;
+}
+
+int64_t DifferingPixels(const Pnm& a, const Pnm& b) {
+    if (a.width != b.width || a.height != b.height || a.depth != b.depth || a.pixels.size() != b.pixels.size())
+        return -1;
+    int64_t differing = 0;
+    const size_t depth = static_cast<size_t>(a.depth);
+    for (size_t at = 0; at + depth <= a.pixels.size(); at += depth)
+        if (!std::equal(a.pixels.begin() + at, a.pixels.begin() + at + depth, b.pixels.begin() + at)) ++differing;
+    return differing;
+}
+
+int32_t CompareSavedPages(const std::string& original, const std::string& saved, const std::vector<int32_t>& written,
+                          const std::string& scratch, std::vector<std::string>& problems,
+                          const AllowedDifference& allowed) {
+    if (written.empty()) return 0;  // nothing was saved
+    // qpdf: 0 clean, 3 warnings, 2 errors.
+    const int before = ovtest::RunTool({"qpdf", "--check", original});
+    if (ovtest::RunTool({"qpdf", "--check", saved}) == 2 && before != 2)
+        problems.push_back(original + ": qpdf finds errors in the saved file");
+    const std::string file = original.substr(original.find_last_of('/') + 1);
+    int32_t rendered = 0;
+    for (int32_t number : written) {
+        const std::string n = std::to_string(number);
+        Pnm was, is;
+        std::string messages;
+        if (!RenderPage(original, number, scratch + "/before", was, &messages)) continue;
+        if (RenderingVaries(messages)) {
+            std::printf("%s %s: not compared (its rendering varies from run to run)\n", file.c_str(), n.c_str());
+            continue;
+        }
+        if (!RenderPage(saved, number, scratch + "/after", is)) {
+            problems.push_back(original + " page " + n + ": the saved page does not render");
+            continue;
+        }
+        ++rendered;
+        const int64_t differing = DifferingPixels(was, is);
+        std::string why;
+        const int64_t most = allowed(file + " " + n, why);
+        if (!why.empty())
+            std::printf("%s %s: %lld pixels differ (%s)\n", file.c_str(), n.c_str(), static_cast<long long>(differing),
+                        why.c_str());
+        if (differing < 0 || differing > most)
+            problems.push_back(original + " page " + n + ": renders differently (" + std::to_string(differing) +
+                               " pixels" + (why.empty() ? "" : ", more than its listed difference") + ")");
+    }
+    return rendered;
+}
+
+std::vector<int32_t> WriteBackPages(const std::string& file, const std::string& saved,
+                                    const std::function<bool(GOPage& page, GOContent& content)>& edit,
+                                    const std::function<void()>& written) {
+    std::vector<int32_t> numbers;
+    try {
+        GODocument document{GPathName(GString(file.c_str(), GUTF8Encoding::Instance()))};
+        GOContextScope documentScope(&document);
+        const int32_t count = document.GetPageCount();
+        for (int32_t index = 0; index < count; ++index) {
+            GSharedObject<GOPage> page;
+            try {
+                page = document.GetPage(index);
+            } catch (const GException&) {
+                break;  // a page tree whose count overstates its pages ends here
+            }
+            try {
+                GOContextScope pageScope(page.Get());
+                GOContent* content = page ? page->GetContent() : nullptr;
+                if (!IsComplete(content) || !edit(*page, *content) || !page->WriteContent(true)) continue;
+                numbers.push_back(index + 1);
+                if (written) written();
+            } catch (const GException&) {
+                // A page that could not be written keeps its content.
+            }
+        }
+        if (!numbers.empty()) SaveDocument(document, saved);
+    } catch (const GException&) {
+        numbers.clear();  // files the reader refuses are the reader tests' business
+    }
+    return numbers;
+}
+
+void SaveDocument(GODocument& document, const std::string& path) {
+    document.GetGADoc().Save(GADocSaveParams(0, GPathName(GString(path.c_str(), GUTF8Encoding::Instance())), 0, 0));
+}
+
+bool IsComplete(GOContent* content) {
+    return content && content->IsLoaded() && !content->HasProblemCode(GOContentParser::kProblemElementSkipped);
+}
+
+void ForEachContent(GOContent& content, const std::function<void(GOContent&)>& visit) {
+    // A work list: contents nest as deep as files make them.
+    std::vector<GOContent*> pending(1, &content);
+    std::vector<const void*> formsSeen;
+    while (!pending.empty()) {
+        GOContent* current = pending.back();
+        pending.pop_back();
+        visit(*current);
+        for (int32_t i = 0; i < current->GetCount(); ++i) {
+            GOContentObject* child = current->GetAt(i);
+            GOContent* inner = nullptr;
+            if (child->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind))) {
+                GOForm* form = static_cast<GOForm*>(child);
+                // A form painting itself is entered once.
+                const void* stream = form->GetResource() ? form->GetResource()->GetObject().GetObjectImp() : nullptr;
+                bool seen = false;
+                for (const void* s : formsSeen) seen = seen || s == stream;
+                if (seen) continue;
+                formsSeen.push_back(stream);
+                inner = form->GetContent();
+                if (!IsComplete(inner)) continue;
+            } else if (child->GetTypeSet().Intersects(GOTypeSet(GOMarkedContainer::kKind))) {
+                inner = static_cast<GOMarkedContainer*>(child)->GetMarkedContent();
+            }
+            if (inner) pending.push_back(inner);
+        }
+    }
+}
+
+}  // namespace gorendertest

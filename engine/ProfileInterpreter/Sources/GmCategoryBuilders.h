@@ -1,0 +1,37 @@
+#pragma once
+// The category builders of a version-2 profile. Each reads the settings of
+// its category and fills the lists it takes, checks before fixes; none
+// fails on a stored value: a value it does not know clears the fully
+// recognised flag and the builder goes on with its fallback.
+class GmProfile;
+class GmVisitorList;
+
+namespace GmCategoryBuilders {
+
+// Document format (switch 1000): PDF version, compression, data format,
+// Fast Web View, damaged file, binding, trapped key, PostScript 3, in this
+// order.
+void BuildDocumentFormat(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+void BuildPDFVersion(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildCompression(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildDataFormat(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildFastWebView(GmProfile& profile, GmVisitorList& checks);
+void BuildDamagedFile(GmProfile& profile, GmVisitorList& checks);
+void BuildBinding(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildTrappedKey(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildPostScript3(GmProfile& profile, GmVisitorList& checks);
+
+// Document information (switch 1001): title, subject, author, keywords,
+// producer, creator, then the dates.
+void BuildDocumentInformation(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Security (switch 1002): the security type, then the permissions.
+void BuildSecurity(GmProfile& profile, GmVisitorList& checks);
+
+// Page geometry, built on every run; reads the switches 1003 (page box
+// layout), 1004 (page size) and 1005 (page info: empty pages and page
+// count) itself. The fixes of all three come before their checks.
+void BuildPageGeometry(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+}  // namespace GmCategoryBuilders

@@ -1,0 +1,84 @@
+#include "GmRunTableDump.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+#include "GOVChangeBinding.h"
+#include "GOVChangeDocumentInfo.h"
+#include "GOVChangePDFVersion.h"
+#include "GOVCheckBinding.h"
+#include "GOVCheckDocDataFormat.h"
+#include "GOVCheckDocumentDates.h"
+#include "GOVCheckDocumentFlags.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVDocumentIdentity.h"
+#include "GOVDocumentSecurity.h"
+#include "GOVDocumentSelections.h"
+#include "GOVSelectOperator.h"
+#include "GOVSetReportContext.h"
+#include "GOVTable.h"
+#include "GOVisitorBase.h"
+#include "GUTF8Encoding.h"
+
+namespace {
+
+std::string GmDumpClassName(const GOVisitorBase& visitor) {
+    if (const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(&visitor)) return declared->GetClassName();
+    const char* mangled = typeid(visitor).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> plain(abi::__cxa_demangle(mangled, nullptr, nullptr, &status), std::free);
+    return status == 0 && plain ? std::string(plain.get()) : std::string(mangled);
+}
+
+std::string GmDumpText(const GString& text) { return "\"" + text.ToStdString(GUTF8Encoding::Instance()) + "\""; }
+
+// The arguments of one visitor as its builder passed them.
+std::string GmDumpArguments(const GOVisitorBase& visitor) {
+    auto list = [](std::initializer_list<std::string> items) {
+        std::string out = "(";
+        for (const std::string& item : items) out += (out.size() > 1 ? ", " : "") + item;
+        return out + ")";
+    };
+    using std::to_string;
+    if (const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(&visitor)) return declared->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectOperator*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVSetReportContext*>(&visitor))
+        return list({to_string(v->GetContextMessage())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFVersion*>(&visitor))
+        return list({to_string(v->GetMajor()), to_string(v->GetMinor())});
+    if (const auto* v = dynamic_cast<const GOVChangeBinding*>(&visitor)) return list({to_string(v->GetBinding())});
+    if (const auto* v = dynamic_cast<const GOVCheckBinding*>(&visitor)) return list({to_string(v->GetBinding())});
+    if (const auto* v = dynamic_cast<const GOVCheckDocDataFormat*>(&visitor)) return list({to_string(v->GetFormat())});
+    if (const auto* v = dynamic_cast<const GOVSelectByDocDataFormat*>(&visitor))
+        return list({to_string(v->GetFormat())});
+    if (const auto* v = dynamic_cast<const GOVCheckDocumentFlags*>(&visitor))
+        return list({v->GetIdentityCode() == 1161 ? "1" : "2", v->GetState() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVChangeTrappedFlag*>(&visitor))
+        return list({to_string(v->GetTrapped()), v->GetOnlyIfUnknown() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVChangeDocumentInfo*>(&visitor))
+        return list({to_string(v->GetChange()), v->GetRemove() ? "1" : "0", GmDumpText(v->GetNewValue())});
+    if (const auto* v = dynamic_cast<const GOVCheckDocumentDates*>(&visitor)) return list({to_string(v->GetReadFrom())});
+    if (const auto* v = dynamic_cast<const GOVCheckDocEncryption*>(&visitor))
+        return list({to_string(v->GetType()), GmDumpText(v->GetHandlerName()), v->GetMustBe() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckDocPermissions*>(&visitor))
+        return list({to_string(v->GetPermission()), v->GetState() ? "1" : "0"});
+    return "()";
+}
+
+}  // namespace
+
+std::string GmDumpVisitor(const GOVisitorBase& visitor) {
+    return GmDumpClassName(visitor) + " " + std::to_string(visitor.GetIdentityCode()) + " " +
+           GmDumpArguments(visitor) + " level=" + std::to_string(visitor.GetLevel()) +
+           " signoff=" + (visitor.GetAllowSignOff() ? "1" : "0");
+}
+
+std::string GmDumpRunTable(const GOVTable& table) {
+    std::string out;
+    const GTable<GOVisitorBase*>& visitors = table.GetVisitors();
+    for (int32_t i = 0; i < visitors.Count(); ++i) out += std::to_string(i + 1) + " " + GmDumpVisitor(*visitors[i]) + "\n";
+    return out;
+}

@@ -1,0 +1,137 @@
+// The actions whose work later pieces write: registered, stored, cloned and
+// built with their arguments, and never letting a run look clean. The
+// report-context actions around a stretch of a run.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GException.h"
+#include "GODocument.h"
+#include "GOVCheckPDFVersion.h"
+#include "GOVCheckTrappedFlag.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVInformPages.h"
+#include "GOVRegistry.h"
+#include "GOVSelectByPDFVersion.h"
+#include "GOVSetReportContext.h"
+#include "GOVisitorBase.h"
+#include "GOValueDict.h"
+#include "GUTF8Encoding.h"
+#include "GmInterpreterTestSupport.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
+#include "GrReportDatabase.h"
+
+namespace {
+
+class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
+
+TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
+    const struct {
+        int32_t identity;
+        const char* name;
+        int32_t family;
+    } rows[] = {
+        {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},    {1166, "GOVCheckModernCompression", 2},
+        {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2}, {1213, "GOVInformPages", 3},
+        {1208, "GOVInformFilterFormatCompr", 3}, {1209, "GOVInformFonts", 3},  {1207, "GOVInformColors", 3},
+        {1210, "GOVInformImages", 3},        {1212, "GOVInformOPI", 3},         {4331, "GOVInformPageBoxes", 3},
+        {4333, "GOVInformOutputIntent", 3},  {1211, "GOVInformColorRetouch", 3},
+    };
+    for (const auto& row : rows) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
+        ASSERT_TRUE(made) << row.identity;
+        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
+        ASSERT_TRUE(declared) << row.identity;
+        EXPECT_STREQ(declared->GetClassName(), row.name);
+        EXPECT_EQ(made->GetIdentityCode(), row.identity);
+        EXPECT_EQ(made->GetFamily(), row.family);
+    }
+}
+
+TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
+    GOVCheckPDFVersion check(9, 5);
+    check.SetLevel(3);
+    check.SetAllowSignOff(true);
+    std::unique_ptr<GOVisitorBase> copy(check.Clone());
+    EXPECT_EQ(GmDumpVisitor(*copy), "GOVCheckPDFVersion 1120 (9, 5) level=3 signoff=1");
+
+    GOValueDict stored = NewValues();
+    check.SaveIdentity(stored);
+    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(1120));
+    ASSERT_TRUE(loaded);
+    loaded->LoadIdentity(stored);
+    EXPECT_EQ(GmDumpVisitor(*loaded), "GOVCheckPDFVersion 1120 (9, 5) level=3 signoff=1");
+}
+
+TEST_F(GmDeclaredVisitorTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
+    GOVSelectByPDFVersion select(7, 1);
+    GOVCheckTrappedFlag check(2, 0);
+    GOVInformPages inform{GRangeSet("1")};
+    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check, &inform}) {
+        try {
+            visitor->VisitDocument(fDocument);
+            ADD_FAILURE() << GmDumpVisitor(*visitor);
+        } catch (const GCustomException& failure) {
+            EXPECT_EQ(failure.GetID(), GOVDeclaredVisitor::kNotAvailableMessage);
+            ASSERT_TRUE(failure.GetCustomText());
+            const std::string text = failure.GetCustomText()->ToStdString(GUTF8Encoding::Instance());
+            EXPECT_EQ(text.find(static_cast<GOVDeclaredVisitor*>(visitor)->GetClassName()), 0u) << text;
+        }
+        // The walk hands it to the action's own exception handler.
+        EXPECT_NO_THROW(fDocument->Accept(*visitor));
+    }
+}
+
+TEST_F(GmDeclaredVisitorTest, ReportContextsWrapTheConfigurationsMadeBetweenThem) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVSetReportContext set(4310260);
+    GOVResetReportContext reset;
+    EXPECT_EQ(set.GetFamily(), GOVisitorBase::kFamilyControl);
+    EXPECT_EQ(database.GetConfigurationStore().GetExtensionID(), -1);
+    set.PrepareConfiguration();
+    EXPECT_EQ(database.GetConfigurationStore().GetExtensionID(), 4310260);
+
+    GOVCheckPDFVersion inside(7, 3);
+    inside.SetLevel(2);
+    inside.PrepareConfiguration();
+    GrRecordConfiguration* wrapped = inside.GetConfiguration();
+    reset.PrepareConfiguration();
+    EXPECT_EQ(database.GetConfigurationStore().GetExtensionID(), -1);
+    GOVCheckPDFVersion after(7, 4);
+    after.SetLevel(2);
+    after.PrepareConfiguration();
+    GrRecordConfiguration* plain = after.GetConfiguration();
+    ASSERT_TRUE(wrapped && wrapped->GetContext());
+    EXPECT_EQ(wrapped->GetContext()->GetExtensionID(), 4310260);
+    ASSERT_TRUE(plain && plain->GetContext());
+    EXPECT_EQ(plain->GetContext()->GetExtensionID(), -1);
+
+    // Stored under key 0; the registered prototype carries "%Context%".
+    GOValueDict stored = NewValues();
+    set.SaveIdentity(stored);
+    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(4326));
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(GmDumpVisitor(*loaded), "GOVSetReportContext 4326 (4309880) level=1 signoff=0");
+    loaded->LoadIdentity(stored);
+    EXPECT_EQ(static_cast<GOVSetReportContext&>(*loaded).GetContextMessage(), 4310260);
+    std::unique_ptr<GOVisitorBase> resetMade(GOVRegistry::Create(4327));
+    ASSERT_TRUE(resetMade);
+    GString name;
+    resetMade->GetName(name);
+    EXPECT_EQ(name.ToStdString(GUTF8Encoding::Instance()), "Reset report context");
+    set.GetName(name);
+    EXPECT_EQ(name.ToStdString(GUTF8Encoding::Instance()), "Set report context");
+}
+
+// Without a current database the context actions change nothing.
+TEST_F(GmDeclaredVisitorTest, ContextActionsWithoutADatabase) {
+    GOVSetReportContext set(4310260);
+    EXPECT_NO_THROW(set.PrepareConfiguration());
+    GOVResetReportContext reset;
+    EXPECT_NO_THROW(reset.PrepareConfiguration());
+}
+
+}  // namespace

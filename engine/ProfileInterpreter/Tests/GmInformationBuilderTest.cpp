@@ -1,0 +1,112 @@
+// The information visitors a run gets after the profile's own visitors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "GOVTable.h"
+#include "GRangeSet.h"
+#include "GmInformationBuilder.h"
+#include "GmInterpreterTestSupport.h"
+
+namespace {
+
+using gmitest::Settings;
+
+class GmInformationBuilderTest : public gmitest::InterpreterTest {
+protected:
+    std::string Inform(GmProfile* profile, bool& result, const char* pages = "1-3,7") {
+        GRangeSet range;
+        range.Parse(pages);
+        GOVTable table;
+        result = GmBuildInformationVisitors(table, profile, range);
+        return GmDumpRunTable(table);
+    }
+};
+
+const char* const kGmInformHead =
+    "1 GOVSelectOperator 1215 (1) level=1 signoff=0\n"
+    "2 GOVInformPages 1213 (1-3,7) level=2 signoff=0\n"
+    "3 GOVInformFilterFormatCompr 1208 () level=2 signoff=0\n";
+
+TEST_F(GmInformationBuilderTest, FixedEntriesWithoutAProfileAndForVersion1) {
+    bool result = false;
+    EXPECT_EQ(Inform(nullptr, result), std::string(kGmInformHead) + "4 GOVInformColorRetouch 1211 () level=2 signoff=0\n");
+    EXPECT_TRUE(result);
+
+    const std::string all = std::string(kGmInformHead) +
+                            "4 GOVInformFonts 1209 () level=2 signoff=0\n"
+                            "5 GOVInformColors 1207 () level=2 signoff=0\n"
+                            "6 GOVInformImages 1210 () level=2 signoff=0\n"
+                            "7 GOVInformOPI 1212 () level=2 signoff=0\n"
+                            "8 GOVInformPageBoxes 4331 () level=2 signoff=0\n"
+                            "9 GOVInformOutputIntent 4333 () level=2 signoff=0\n"
+                            "10 GOVInformColorRetouch 1211 () level=2 signoff=0\n";
+    // Version 1, and any other version but 2, gets every visitor whatever
+    // its settings say.
+    for (int32_t major : {1, 3}) {
+        result = false;
+        EXPECT_EQ(Inform(&Profile({{2002, "0"}}, major, 0), result), all) << major;
+        EXPECT_TRUE(result);
+    }
+}
+
+TEST_F(GmInformationBuilderTest, Version2SettingsChooseTheVisitorsColoursBeforeImages) {
+    const struct {
+        Settings settings;
+        int32_t minor;
+        const char* chosen;
+        bool result;
+    } rows[] = {
+        {{}, 0, "", true},
+        {{{2002, "0"}, {2003, "0"}, {2004, "0"}, {2005, "0"}, {38010, "0"}, {38011, "0"}}, 0, "", true},
+        {{{2003, "1"}, {2004, "1"}},
+         0,
+         "4 GOVInformColors 1207 () level=2 signoff=0\n"
+         "5 GOVInformImages 1210 () level=2 signoff=0\n",
+         true},
+        {{{38011, "1"}, {2005, "-1"}},
+         0,
+         "4 GOVInformOPI 1212 () level=2 signoff=0\n"
+         "5 GOVInformOutputIntent 4333 () level=2 signoff=0\n",
+         true},
+        {{{2002, "1"}, {2003, "1"}, {2004, "1"}, {2005, "1"}, {38010, "1"}, {38011, "1"}},
+         16,
+         "4 GOVInformFonts 1209 () level=2 signoff=0\n"
+         "5 GOVInformColors 1207 () level=2 signoff=0\n"
+         "6 GOVInformImages 1210 () level=2 signoff=0\n"
+         "7 GOVInformOPI 1212 () level=2 signoff=0\n"
+         "8 GOVInformPageBoxes 4331 () level=2 signoff=0\n"
+         "9 GOVInformOutputIntent 4333 () level=2 signoff=0\n",
+         false},
+    };
+    for (const auto& row : rows) {
+        bool result = !row.result;
+        const std::string dump = Inform(&Profile(row.settings, 2, row.minor), result);
+        const std::string count = std::to_string(4 + static_cast<int>(std::count(row.chosen, row.chosen + strlen(row.chosen), '\n')));
+        EXPECT_EQ(dump, std::string(kGmInformHead) + row.chosen + count + " GOVInformColorRetouch 1211 () level=2 signoff=0\n");
+        EXPECT_EQ(result, row.result);
+    }
+}
+
+// The information build resets the flag that the profile's build left.
+TEST_F(GmInformationBuilderTest, TheResultTellsOnlyWhetherTheProfilePassedTheGate) {
+    GmProfileBuild::ClearFullyRecognised();
+    bool result = false;
+    Inform(&Profile({}, 2, 15), result);
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(GmProfileBuild::IsFullyRecognised());
+}
+
+TEST_F(GmInformationBuilderTest, ThePageRangeIsCopied) {
+    bool result = false;
+    EXPECT_NE(Inform(nullptr, result, "2-").find("GOVInformPages 1213 (2-)"), std::string::npos);
+    GRangeSet every;
+    every.SetAll();
+    GOVTable table;
+    GmBuildInformationVisitors(table, nullptr, every);
+    EXPECT_NE(GmDumpRunTable(table).find("GOVInformPages 1213 (all)"), std::string::npos);
+}
+
+}  // namespace

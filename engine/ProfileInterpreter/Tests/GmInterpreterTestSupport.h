@@ -1,0 +1,123 @@
+#pragma once
+// What the interpreter's tests share: a started engine and visitor layer
+// with a scratch folder as temporary folder, fixture profiles made through
+// GmProfile and saved as ".qvp" files, action-list files to embed, and the
+// readable dump of what a profile builds.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GADict.h"
+#include "GOVLayer.h"
+#include "GOVTable.h"
+#include "GOVisitorBase.h"
+#include "GOValueDict.h"
+#include "GRangeSet.h"
+#include "GString.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
+#include "GmInformationBuilder.h"
+#include "GmProfile.h"
+#include "GmProfileFile.h"
+#include "GmProfileVisitorBuilder.h"
+#include "GmRunTableDump.h"
+#include "ProfileTestSupport.h"
+
+namespace gmitest {
+
+using Settings = std::map<int32_t, std::string>;
+
+// The dump line of the "Select all" operator as the builders make it.
+const char* const kSelectAll = "GOVSelectOperator 1215 (1) level=1 signoff=0";
+
+// Dump lines numbered from 1.
+inline std::string Lines(std::initializer_list<std::string> lines) {
+    std::string out;
+    int32_t n = 0;
+    for (const std::string& line : lines) out += std::to_string(++n) + " " + line + "\n";
+    return out;
+}
+
+// One stored action: its identity, and further integer keys.
+struct StoredAction {
+    int32_t identity;
+    std::map<int32_t, int32_t> values;
+    std::vector<int32_t> versions;
+};
+
+class InterpreterTest : public gmtest::TempFolderTest {
+protected:
+    void SetUp() override {
+        gmtest::TempFolderTest::SetUp();
+        ASSERT_TRUE(GOVLayerStart());
+    }
+    void TearDown() override {
+        GOVLayerStop();
+        gmtest::TempFolderTest::TearDown();
+    }
+
+    std::string File(const std::string& name) const { return fScratch.File(name); }
+
+    // An action-list file holding the actions.
+    std::string ListFile(const std::string& name, const std::vector<StoredAction>& actions) {
+        const std::string path = File(name + ".kxl");
+        GmActionListFile file(gmtest::PathOf(path), true);
+        file.GetActionList()->SetName(GString(name.c_str()));
+        for (const StoredAction& action : actions) {
+            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+            GOValueDict values(dict);
+            values.PutLong(GOVisitorBase::kKeyIdentity, action.identity);
+            for (const auto& value : action.values) values.PutLong(value.first, value.second);
+            if (!action.versions.empty()) {
+                GTable<int32_t> versions;
+                for (int32_t v : action.versions) versions.Append(v);
+                values.PutLongTable(GOVisitorBase::kKeyVersions, versions);
+            }
+            file.GetActionList()->GetData().Append(dict);
+        }
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    }
+
+    // A profile file of the version with the settings and embedded lists,
+    // saved and opened again.
+    GmProfile& Profile(const Settings& settings, int32_t major = 2, int32_t minor = 0,
+                       const std::vector<std::string>& listsBefore = {},
+                       const std::vector<std::string>& listsAfter = {}) {
+        const std::string path = File("profile" + std::to_string(fFiles.size()) + ".qvp");
+        {
+            GmProfileFile file(gmtest::PathOf(path), true);
+            GmProfile& profile = *file.GetProfile();
+            EXPECT_TRUE(profile.IsValid());
+            for (const auto& setting : settings)
+                profile.SetSettingText(setting.first, GString(setting.second.c_str()));
+            for (const std::string& list : listsBefore)
+                EXPECT_TRUE(profile.AddEmbeddedList(GmProfileBuild::kKeyListsBefore, gmtest::PathOf(list)));
+            for (const std::string& list : listsAfter)
+                EXPECT_TRUE(profile.AddEmbeddedList(GmProfileBuild::kKeyListsAfter, gmtest::PathOf(list)));
+            profile.SetVersion(major, minor);
+            EXPECT_TRUE(file.WriteToFile());
+        }
+        fFiles.emplace_back(new GmProfileFile(gmtest::PathOf(path), false));
+        EXPECT_TRUE(fFiles.back()->IsValid());
+        return *fFiles.back()->GetProfile();
+    }
+
+    // The dump of what the profile builds, and the builder's result.
+    std::string Build(GmProfile* profile, int32_t& result) {
+        GOVTable table;
+        result = GmProfileVisitorBuilder(table, profile);
+        return GmDumpRunTable(table);
+    }
+    std::string Build(GmProfile* profile) {
+        int32_t result = -1;
+        return Build(profile, result);
+    }
+
+    std::vector<std::unique_ptr<GmProfileFile>> fFiles;
+};
+
+}  // namespace gmitest

@@ -1,0 +1,250 @@
+// Run tables built from profiles, run over real files: what the document
+// checks report agrees with pdfinfo and qpdf, and what the fixes change
+// reads back with them. A check this build only declares fails the run
+// that reaches it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GADocSaveParams.h"
+#include "GException.h"
+#include "GODocument.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVTable.h"
+#include "GOVisitorBlock.h"
+#include "GPathName.h"
+#include "GRectBase.h"
+#include "GmInterpreterTestSupport.h"
+#include "GrReportDatabase.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+using gmitest::Settings;
+
+class GmRunChainTest : public gmitest::InterpreterTest {
+protected:
+    void SetUp() override {
+        gmitest::InterpreterTest::SetUp();
+        fDatabaseScope.reset(new GrReportDatabaseScope(&fDatabase));
+    }
+    void TearDown() override {
+        fDatabaseScope.reset();
+        gmitest::InterpreterTest::TearDown();
+    }
+
+    // Builds the profile's table and runs it over the document as one
+    // visitor program; answers the visitors (the program owns them).
+    std::vector<GOVisitorBase*> Run(const Settings& settings, GODocument& document) {
+        GOVTable table;
+        EXPECT_GE(GmProfileVisitorBuilder(table, &Profile(settings)), 0);
+        std::vector<GOVisitorBase*> visitors;
+        for (int32_t i = 0; i < table.Count(); ++i) visitors.push_back(table.GetVisitors()[i]);
+        fPrograms.emplace_back(new GOVisitorBlock(table.GetCompanions(), table.GetVisitors(), 0, table.Count()));
+        GOVisitorBlock& program = *fPrograms.back();
+        program.PrepareRun();
+        program.PrepareConfiguration();
+        document.Accept(program);
+        program.EndDocument(&document);
+        program.FinishLogging();
+        program.FinishRun();
+        return visitors;
+    }
+
+    // Whether the visitor of the identity recorded a hit.
+    static bool Hit(const std::vector<GOVisitorBase*>& visitors, int32_t identity) {
+        for (GOVisitorBase* visitor : visitors)
+            if (visitor->GetIdentityCode() == identity) return !govdoctest::Logged(*visitor).empty();
+        ADD_FAILURE() << "no visitor " << identity;
+        return false;
+    }
+
+    static std::unique_ptr<GODocument> Open(const std::string& file) {
+        try {
+            return std::unique_ptr<GODocument>(new GODocument(GPathName(file.c_str())));
+        } catch (const GException&) {
+            return nullptr;
+        }
+    }
+
+    GrReportDatabase fDatabase;
+    std::unique_ptr<GrReportDatabaseScope> fDatabaseScope;
+    std::vector<std::unique_ptr<GOVisitorBlock>> fPrograms;
+};
+
+// The Fast Web View and damaged-file checks of the document-format
+// category agree with pdfinfo's "Optimized" over corpus files.
+TEST_F(GmRunChainTest, DocumentFormatChainsAgreeWithPdfinfo) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
+    int32_t checked = 0, optimized = 0;
+    for (const std::string& file : files) {
+        if (checked >= 30) break;
+        std::string output;
+        if (ovtest::RunToolCapture({"pdfinfo", file}, output) != 0) continue;
+        const std::string shown = govdoctest::ToolLine(output, "Optimized");
+        if (shown.empty()) continue;
+        std::unique_ptr<GODocument> document = Open(file);
+        if (!document) continue;
+        SCOPED_TRACE(file);
+        ++checked;
+        const auto visitors = Run({{1000, "1"}, {3010, "1"}}, *document);
+        EXPECT_EQ(Hit(visitors, 1162), shown != "yes");
+        if (shown == "yes") ++optimized;
+    }
+    EXPECT_GT(checked, 0);
+    // Linearized by qpdf, a file is optimized for pdfinfo and for the chain.
+    if (!ovtest::HaveTool("qpdf") || optimized > 0) return;
+    const std::string linearized = File("linearized.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--linearize", files.front(), linearized}), 0);
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", linearized}, output), 0);
+    EXPECT_EQ(govdoctest::ToolLine(output, "Optimized"), "yes");
+    std::unique_ptr<GODocument> document = Open(linearized);
+    ASSERT_TRUE(document);
+    EXPECT_FALSE(Hit(Run({{1000, "1"}, {3010, "1"}}, *document), 1162));
+}
+
+// The binding fix writes the reading direction; the saved file passes
+// qpdf's check and reads back right to left, and a second run's check of
+// the same profile without the fix finds nothing to report.
+TEST_F(GmRunChainTest, BindingFixReadsBackWithQpdf) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    std::unique_ptr<GODocument> document = Open(ovtest::CorpusDir() + "/160F-2019.pdf");
+    ASSERT_TRUE(document);
+    Run({{1000, "1"}, {3012, "1"}, {3013, "0"}, {3202, "1"}, {2001, "1"}}, *document);
+    const std::string saved = File("binding.pdf");
+    document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    std::string json;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", saved}, json), 0);
+    EXPECT_NE(json.find("\"/Direction\": \"/R2L\""), std::string::npos);
+
+    std::unique_ptr<GODocument> again = Open(saved);
+    ASSERT_TRUE(again);
+    const auto visitors = Run({{1000, "1"}, {3012, "1"}, {3013, "0"}}, *again);
+    EXPECT_FALSE(Hit(visitors, 3113));
+    const auto right = Run({{1000, "1"}, {3012, "1"}, {3013, "1"}}, *again);
+    EXPECT_TRUE(Hit(right, 3113));
+}
+
+// A corpus file encrypted by qpdf (AES-128, empty user password) with the
+// restrictions given.
+std::string GmChainEncrypt(const std::string& out, const std::vector<std::string>& restrictions) {
+    std::vector<std::string> args = {"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y"};
+    args.insert(args.end(), restrictions.begin(), restrictions.end());
+    args.push_back("--");
+    args.push_back(ovtest::CorpusDir() + "/160F-2019.pdf");
+    args.push_back(out);
+    return ovtest::RunTool(args) == 0 ? out : std::string();
+}
+
+// The security chains report what qpdf --show-encryption shows: each
+// permission check with "not allowed" as the problem hits exactly the
+// files where qpdf says so, and "any security" hits the encrypted ones.
+TEST_F(GmRunChainTest, SecurityChainsAgreeWithQpdf) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    // qpdf states each bit on its own; the engine also grants filling in
+    // forms with the annotation bit (the broader permission), so that one is
+    // refused only when qpdf refuses both lines.
+    const struct {
+        int32_t checkKey, valueKey, identity;
+        const char* shown;    // qpdf's line
+        const char* broader;  // qpdf's line of the broader permission, or null
+    } permissions[] = {
+        {5005, 5006, 1155, "print low resolution", nullptr},
+        {5007, 5008, 3104, "print high resolution", nullptr},
+        {5013, 5014, 1156, "modify other", nullptr},
+        {5009, 5010, 1157, "extract for any purpose", nullptr},
+        {5015, 5016, 1158, "modify annotations", nullptr},
+        {5017, 5018, 3101, "modify forms", "modify annotations"},
+        {5011, 5012, 3102, "extract for accessibility", nullptr},
+        {5019, 5020, 3103, "modify document assembly", nullptr},
+    };
+    const std::vector<std::vector<std::string>> fixtures = {
+        {}, {"--print=none"}, {"--print=low"}, {"--modify=none"}, {"--modify=form"}, {"--extract=n"},
+        {"--annotate=n"}, {"--form=n"}, {"--assemble=n"}, {"--modify-other=n"},
+    };
+    int32_t index = 0;
+    for (const auto& restrictions : fixtures) {
+        const std::string file = GmChainEncrypt(File("secured" + std::to_string(index++) + ".pdf"), restrictions);
+        ASSERT_FALSE(file.empty());
+        std::string shown;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", file}, shown), 0);
+        std::unique_ptr<GODocument> document = Open(file);
+        ASSERT_TRUE(document);
+        for (const auto& permission : permissions) {
+            SCOPED_TRACE(file + " " + permission.shown);
+            const std::string state = govdoctest::ToolLine(shown, permission.shown);
+            ASSERT_FALSE(state.empty()) << shown;
+            const bool refused = state == "not allowed" &&
+                                 (!permission.broader || govdoctest::ToolLine(shown, permission.broader) == "not allowed");
+            const auto visitors =
+                Run({{1002, "1"}, {permission.checkKey, "1"}, {permission.valueKey, "1"}}, *document);
+            EXPECT_EQ(Hit(visitors, permission.identity), refused);
+            // "Allowed" as the problem hits the others.
+            const auto allowed = Run({{1002, "1"}, {permission.checkKey, "1"}, {permission.valueKey, "0"}}, *document);
+            EXPECT_EQ(Hit(allowed, permission.identity), !refused);
+        }
+        EXPECT_TRUE(Hit(Run({{1002, "1"}, {5000, "1"}, {5004, "1"}}, *document), 2089));
+        EXPECT_FALSE(Hit(Run({{1002, "1"}, {5000, "1"}, {5001, "1"}}, *document), 2089));
+    }
+    // Not encrypted: "none" is the problem, "any" is not.
+    std::string shown;
+    const std::string plain = ovtest::CorpusDir() + "/160F-2019.pdf";
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", plain}, shown), 0);
+    ASSERT_NE(shown.find("File is not encrypted"), std::string::npos);
+    std::unique_ptr<GODocument> document = Open(plain);
+    ASSERT_TRUE(document);
+    EXPECT_TRUE(Hit(Run({{1002, "1"}, {5000, "1"}, {5001, "1"}}, *document), 2089));
+    EXPECT_FALSE(Hit(Run({{1002, "1"}, {5000, "1"}, {5004, "1"}}, *document), 2089));
+}
+
+// The dates fix of the information category: the missing dates are set,
+// pdfinfo shows them in the saved file, and the dates check of the same
+// profile has nothing more to report.
+TEST_F(GmRunChainTest, DatesFixReadsBackWithPdfinfo) {
+    if (!ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs pdfinfo";
+    // A new document of one page, without information or metadata.
+    fDocument->EnsureCatalog();
+    fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 612, 792));
+    EXPECT_TRUE(Hit(Run({{1001, "1"}, {4018, "1"}}, *fDocument), 3110));
+    Run({{1001, "1"}, {4018, "1"}, {4211, "1"}}, *fDocument);
+    const std::string saved = File("dated.pdf");
+    fDocument->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", saved}, output), 0);
+    EXPECT_FALSE(govdoctest::ToolLine(output, "CreationDate").empty()) << output;
+    EXPECT_FALSE(govdoctest::ToolLine(output, "ModDate").empty()) << output;
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("exiftool")) {
+        ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-PDF:CreateDate", "-PDF:ModifyDate", saved}, output), 0);
+        EXPECT_NE(govdoctest::ToolLine(output, "Create Date"), "") << output;
+        EXPECT_NE(govdoctest::ToolLine(output, "Modify Date"), "") << output;
+    }
+    std::unique_ptr<GODocument> again = Open(saved);
+    ASSERT_TRUE(again);
+    EXPECT_FALSE(Hit(Run({{1001, "1"}, {4018, "1"}}, *again), 3110));
+}
+
+// A check this build only declares: the run goes on, its linked
+// compliance flag is failed.
+TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
+    GOVTable table;
+    GmProfileVisitorBuilder(table, &Profile({{1000, "1"}, {3000, "1"}}));
+    ASSERT_EQ(table.Count(), 2);
+    auto* declared = dynamic_cast<GOVDeclaredVisitor*>(table.GetVisitors()[1]);
+    ASSERT_TRUE(declared);
+    GOPDFXSupport::GOPartialPDFXCheck category;
+    category.LinkNew();
+    declared->Link(category);
+    GOVisitorBlock program(table.GetCompanions(), table.GetVisitors(), 0, table.Count());
+    program.PrepareRun();
+    program.PrepareConfiguration();
+    EXPECT_NO_THROW(fDocument->Accept(program));
+    EXPECT_TRUE(category.HasFailed());
+}
+
+}  // namespace

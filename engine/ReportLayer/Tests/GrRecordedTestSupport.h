@@ -1,0 +1,68 @@
+#pragma once
+// What a report database holds for one record configuration, read back
+// from its records wherever they were placed: the database itself, its
+// document slices and their page slices.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GName.h"
+#include "GString.h"
+#include "GTable.h"
+#include "GrRDBSliceDoc.h"
+#include "GrRDBSlicePage.h"
+#include "GrRecord.h"
+#include "GrRecordConfiguration.h"
+#include "GrReportDatabase.h"
+#include "GrValue.h"
+
+namespace grtest {
+
+// One value logged for one object.
+struct RecordedValue {
+    std::string name;
+    const GrValue* value;
+};
+
+// Every record of the configuration in the database.
+inline std::vector<GrRecord*> RecordsOf(const GrReportDatabase& database, GrRecordConfiguration* configuration) {
+    GTable<GrRecord*> found;
+    database.FindDatabaseRecords(configuration, found);
+    for (int32_t s = 0; s < database.GetDocSliceCount(); ++s) {
+        GrRDBSliceDoc* slice = database.GetDocSlice(s);
+        slice->FindRecords(configuration, found);
+        GTable<int32_t> pages;
+        slice->CollectPageIndices(pages);
+        for (int32_t p = 0; p < pages.Count(); ++p)
+            if (GrRDBSlicePage* page = slice->GetPageSlice(pages[p])) page->FindRecords(configuration, found);
+    }
+    std::vector<GrRecord*> out;
+    for (int32_t i = 0; i < found.Count(); ++i)
+        if (std::find(out.begin(), out.end(), found[i]) == out.end()) out.push_back(found[i]);
+    return out;
+}
+
+// One entry per object each value was logged for: the hits ("Instances")
+// first, then the other values by name.
+inline std::vector<RecordedValue> Recorded(const GrReportDatabase& database, GrRecordConfiguration* configuration) {
+    std::vector<RecordedValue> out;
+    if (!configuration) return out;
+    for (GrRecord* record : RecordsOf(database, configuration)) {
+        const GDict<GName, GrRecord::ValueTable*>& variables = record->GetVariables();
+        for (int32_t v = variables.FirstEntry(); v >= 0; v = variables.NextEntry(v)) {
+            const std::string name = GBufferToStdString(variables.KeyAt(v).GetText());
+            const GrRecord::ValueTable* values = variables.ValueAt(v);
+            for (int32_t i = values->FirstEntry(); i >= 0; i = values->NextEntry(i))
+                for (int32_t n = 0; n < values->ValueAt(i)->Count(); ++n) out.push_back({name, values->KeyAt(i)});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(), [](const RecordedValue& a, const RecordedValue& b) {
+        const bool aHit = a.name == "Instances", bHit = b.name == "Instances";
+        if (aHit != bHit) return aHit;
+        return a.name < b.name;
+    });
+    return out;
+}
+
+}  // namespace grtest

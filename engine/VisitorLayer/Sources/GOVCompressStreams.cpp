@@ -1,0 +1,311 @@
+#include "GOVCompressStreams.h"
+
+#include <memory>
+
+#include "GAASCII85Filter.h"
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADictIterator.h"
+#include "GADoc.h"
+#include "GAFilter.h"
+#include "GAFilterImp.h"
+#include "GAFlateFilter.h"
+#include "GAName.h"
+#include "GAShallowCloneStrategy.h"
+#include "GAStream.h"
+#include "GInStream.h"
+#include "GODocument.h"
+#include "GOTypeSet.h"
+#include "GOVDocumentSupport.h"
+#include "GOValueDict.h"
+#include "GTable.h"
+
+namespace {
+
+// The names of a stream's /Filter entry and the matching /DecodeParms
+// entries (null where there is none), in the order of decoding.
+struct GOVCSFilterEntries {
+    std::vector<GAObject> names;
+    std::vector<GAObject> parms;
+};
+
+void GOVCSReadEntries(const GADict& dict, GOVCSFilterEntries& out) {
+    GAObject filter;
+    dict.Get(filter, GName("Filter"));
+    GAObject parms;
+    dict.Get(parms, GName("DecodeParms"));
+    if (filter.GetType() == kGAName) {
+        out.names.push_back(filter);
+        out.parms.push_back(parms);
+        return;
+    }
+    if (filter.GetType() != kGAArray) return;
+    const GAArray names(filter);
+    for (int32_t i = 0; i < names.GetCount(); ++i) {
+        GAObject name;
+        names.Get(name, i);
+        out.names.push_back(name);
+        GAObject parm;
+        if (parms.GetType() == kGAArray && i < GAArray(parms).GetCount()) GAArray(parms).Get(parm, i);
+        out.parms.push_back(parm);
+    }
+}
+
+// The empty handle and the null object both mean "no parameters".
+bool GOVCSIsDict(const GAObject& object) { return object.IsValid() && object.GetType() == kGADict; }
+
+bool GOVCSIsASCII(int32_t type) { return type == kGAFilterASCIIHex || type == kGAFilterASCII85; }
+
+bool GOVCSIsImageCodec(int32_t type) {
+    return type == kGAFilterCCITTFax || type == kGAFilterDCT || type == kGAFilterJBIG2 || type == kGAFilterJPX;
+}
+
+}  // namespace
+
+GOVCompressStreams::GOVCompressStreams(bool keepASCII, bool asciiOutput, bool hexToASCII85, bool leaveUnfiltered)
+    : fKeepASCII(keepASCII), fASCIIOutput(asciiOutput), fHexToASCII85(hexToASCII85), fLeaveUnfiltered(leaveUnfiltered) {
+    GetStrategy().AddTypes(GOTypeSet(2));
+    SetIdentityNumber(2100);
+    SetCertifyCategory(2);
+}
+
+GOVCompressStreams::GOVCompressStreams(const GOVCompressStreams& other)
+    : GOVDefaultChange(other),
+      fKeepASCII(other.fKeepASCII),
+      fASCIIOutput(other.fASCIIOutput),
+      fHexToASCII85(other.fHexToASCII85),
+      fLeaveUnfiltered(other.fLeaveUnfiltered),
+      fCount(other.fCount) {}
+
+GOVisitorBase* GOVCompressStreams::Clone() const { return new GOVCompressStreams(*this); }
+
+void GOVCompressStreams::SaveParameters(GOValueDict& stored) {
+    stored.PutBool(1, fKeepASCII);
+    stored.PutBool(2, fASCIIOutput);
+    stored.PutBool(3, fHexToASCII85);
+    stored.PutBool(4, fLeaveUnfiltered);
+}
+
+void GOVCompressStreams::LoadParameters(const GOValueDict& stored) {
+    bool* const fields[] = {&fKeepASCII, &fASCIIOutput, &fHexToASCII85, &fLeaveUnfiltered};
+    for (int32_t key = 1; key <= 4; ++key) {
+        bool value = false;
+        *fields[key - 1] = stored.GetBool(key, value) && value;
+    }
+}
+
+int32_t GOVCompressStreams::ChangeEndDocument(GODocument* document) {
+    fCount = 0;
+    fReplacements.clear();
+    fSeen.clear();
+    fKept.clear();
+    if (!document) return 0;
+    const GADoc doc = document->GetGADoc();
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    WalkDict(catalog);
+    if (doc.HasInfo()) {
+        GAObject info;
+        doc.GetInfo(info);
+        if (info.IsValid() && info.GetType() == kGADict) WalkDict(GADict(info));
+    }
+    fReplacements.clear();
+    fSeen.clear();
+    fKept.clear();
+    return fCount > 0 ? 3 : 0;
+}
+
+bool GOVCompressStreams::Seen(const GAObject& value) {
+    if (!fSeen.insert(value.GetObjectImp()).second) return true;
+    fKept.push_back(value);
+    return false;
+}
+
+GAStream GOVCompressStreams::Examine(const GAObject& value) {
+    if (!value.IsValid()) return GAStream();
+    switch (value.GetType()) {
+        case kGADict:
+            WalkDict(GADict(value));
+            break;
+        case kGAArray:
+            WalkArray(GAArray(value));
+            break;
+        case kGAStream:
+            return Rewrite(GAStream(value));
+        default:
+            break;
+    }
+    return GAStream();
+}
+
+void GOVCompressStreams::WalkDict(const GADict& dict) {
+    if (Seen(dict)) return;
+    std::vector<std::pair<GName, GAStream>> replaced;
+    GADictIterator it(dict);
+    GName key("Type");
+    GAObject value;
+    while (it.Next(key, value)) {
+        // The XMP packets stay exactly as they are.
+        if (key == GName("Metadata")) continue;
+        const GAStream replacement = Examine(value);
+        if (replacement.IsValid()) replaced.emplace_back(key, replacement);
+    }
+    for (const auto& entry : replaced) dict.Put(entry.first, entry.second);
+}
+
+void GOVCompressStreams::WalkArray(const GAArray& array) {
+    if (Seen(array)) return;
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject value;
+        array.Get(value, i);
+        const GAStream replacement = Examine(value);
+        if (replacement.IsValid()) array.Put(i, replacement);
+    }
+}
+
+GAStream GOVCompressStreams::Rewrite(const GAStream& stream) {
+    const auto found = fReplacements.find(stream.GetObjectImp());
+    if (found != fReplacements.end()) return found->second;
+    fKept.push_back(stream);
+    // Entered before the work: a stream reached again from its own
+    // dictionary is not rewritten twice.
+    fReplacements[stream.GetObjectImp()] = GAStream();
+    const GAStream replacement = MakeReplacement(stream);
+    fReplacements[stream.GetObjectImp()] = replacement;
+    GADict dict;
+    (replacement.IsValid() ? replacement : stream).GetDict(dict);
+    WalkDict(dict);
+    return replacement;
+}
+
+GAStream GOVCompressStreams::MakeReplacement(const GAStream& stream) {
+    GADict dict;
+    stream.GetDict(dict);
+    // Data in another file are not ours to rewrite.
+    if (dict.Has(GName("F"))) return GAStream();
+    GTable<GAFilter> filters;
+    stream.GetFilters(filters);
+    GOVCSFilterEntries entries;
+    GOVCSReadEntries(dict, entries);
+    // A filter name that made no filter (unknown, or a crypt filter) would
+    // be lost by a rewrite: such a stream stays as it is.
+    if (static_cast<size_t>(filters.Count()) != entries.names.size()) return GAStream();
+    if (filters.IsEmpty() && fLeaveUnfiltered) return GAStream();
+
+    // The chain still to be undone when reading, front first: each entry is
+    // one of the stream's own filters (by its index) or a new one (-1). The
+    // filters kept so far, an ASCII one (A) and a Flate one (Z), lie in
+    // front of the one being examined.
+    struct Link {
+        GAFilter filter;
+        int32_t own;
+    };
+    std::vector<Link> chain;
+    for (int32_t i = 0; i < filters.Count(); ++i) chain.push_back(Link{filters[i], i});
+    size_t at = 0;
+    std::unique_ptr<GInStream> data(stream.GetInStream(false));
+    bool changed = false;
+    bool haveA = false, haveZ = false;
+    auto decodeFront = [&]() {
+        const GAFilter filter = chain.front().filter;
+        chain.erase(chain.begin());
+        --at;
+        data.reset(filter.MakeOwningDecodeStream(data.release()));
+        changed = true;
+    };
+    auto putInFront = [&](const GAFilter& filter) {
+        data.reset(filter.MakeOwningEncodeStream(data.release()));
+        chain.insert(chain.begin(), Link{filter, -1});
+        ++at;
+        changed = true;
+    };
+    // A lies before Z whenever both are kept, so each is at the front when
+    // it is undone in this order.
+    auto decodeKept = [&]() {
+        if (haveA) decodeFront();
+        if (haveZ) decodeFront();
+        haveA = haveZ = false;
+    };
+    const bool stripASCII = !fKeepASCII && !fASCIIOutput;
+    bool stopped = false;
+    while (!stopped && at < chain.size()) {
+        const int32_t type = chain[at].filter.GetType();
+        ++at;
+        if (GOVCSIsASCII(type)) {
+            decodeKept();
+            if (stripASCII) {
+                decodeFront();
+            } else if (fHexToASCII85 && type == kGAFilterASCIIHex) {
+                decodeFront();
+                putInFront(GAASCII85Filter());
+                haveA = true;
+            } else {
+                haveA = true;
+            }
+        } else if (type == kGAFilterFlate) {
+            // Two Flate filters become one.
+            if (haveZ) {
+                decodeKept();
+            }
+            haveZ = true;
+        } else if (type == kGAFilterLZW || type == kGAFilterRunLength) {
+            decodeKept();
+            decodeFront();
+        } else if (GOVCSIsImageCodec(type)) {
+            // A Flate over an image codec gains nothing: it goes.
+            if (haveZ) {
+                decodeKept();
+            }
+            stopped = true;
+        } else {
+            stopped = true;
+        }
+    }
+    if (!stopped && !haveZ) {
+        if (haveA) decodeFront();
+        haveA = false;
+        putInFront(GAFlateFilter(1, 1, 1, 8));
+    }
+    if (fASCIIOutput && !haveA) putInFront(GAASCII85Filter());
+    if (!changed) return GAStream();
+    ++fCount;
+
+    // The same entries with the new chain, in a dictionary of the new
+    // stream's own; objects it refers to stay shared.
+    const GADoc doc = dict.GetDoc();
+    const GADict own = GOVDocumentSupport::StreamDictCopy(dict);
+    GAShallowCloneStrategy shallow;
+    std::vector<GAObject> names, parms;
+    for (const Link& link : chain) {
+        if (link.own < 0) {
+            names.push_back(GAName(doc, GAFilter::GetNameOfType(link.filter.GetType()), kGADirect));
+            parms.push_back(GAObject());
+        } else {
+            // Copies: a direct object belongs to one container only.
+            GBuffer name;
+            GAName(entries.names[static_cast<size_t>(link.own)]).GetString(name);
+            names.push_back(GAName(doc, name, kGADirect));
+            GAObject parm = entries.parms[static_cast<size_t>(link.own)];
+            if (GOVCSIsDict(parm) && !parm.IsIndirect()) parm.Clone(shallow, doc);
+            parms.push_back(parm);
+        }
+    }
+    bool anyParms = false;
+    for (const GAObject& parm : parms) anyParms = anyParms || GOVCSIsDict(parm);
+    if (names.size() == 1) {
+        own.Put(GName("Filter"), names[0]);
+        if (anyParms) own.Put(GName("DecodeParms"), parms[0]);
+    } else if (!names.empty()) {
+        const GAArray filterArray(doc, kGADirect);
+        const GAArray parmArray(doc, kGADirect);
+        for (size_t i = 0; i < names.size(); ++i) {
+            filterArray.Append(names[i]);
+            parmArray.Append(GOVCSIsDict(parms[i]) ? parms[i] : GAObject());
+        }
+        own.Put(GName("Filter"), filterArray);
+        if (anyParms) own.Put(GName("DecodeParms"), parmArray);
+    }
+    const GTable<GAFilter> none;
+    // The data are read as stored, already encoded by the chain above.
+    return GAStream(doc, own, *data, none, kGAIndirect);
+}

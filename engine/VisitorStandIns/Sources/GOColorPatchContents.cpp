@@ -1,0 +1,3 @@
+#include "GOColorPatchContents.h"
+
+GOColorPatchContents::~GOColorPatchContents() = default;
