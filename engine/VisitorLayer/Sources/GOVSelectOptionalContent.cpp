@@ -22,7 +22,11 @@ bool GOVSelectOptionalContent::SelectDocument(GODocument* object) {
     return object && object->IsSelected();
 }
 
-bool GOVSelectOptionalContent::SelectBeginPage(GOPage* object) { return object && object->IsSelected(); }
+bool GOVSelectOptionalContent::SelectBeginPage(GOPage* object) {
+    fHiddenContainers.clear();
+    fHiddenDepth = 0;
+    return object && object->IsSelected();
+}
 
 bool GOVSelectOptionalContent::IsHidden(const GAObject& marking) {
     if (fSelectType != kInvisibleByDefault || !fProperties || marking.GetType() != kGADict) return false;
@@ -31,10 +35,27 @@ bool GOVSelectOptionalContent::IsHidden(const GAObject& marking) {
 }
 
 bool GOVSelectOptionalContent::SelectBeginMarkedContainer(GOMarkedContainer* object) {
-    if (!object || !(object->GetTag() == GBuffer("OC"))) return false;
-    GAObject properties;
-    object->GetProperties(properties);
-    return IsHidden(properties);
+    bool hidden = fHiddenDepth > 0;
+    if (!hidden && object && object->GetTag() == GBuffer("OC")) {
+        GAObject properties;
+        object->GetProperties(properties);
+        hidden = IsHidden(properties);
+    }
+    fHiddenContainers.push_back(hidden);
+    if (hidden) ++fHiddenDepth;
+    return hidden;
+}
+
+bool GOVSelectOptionalContent::SelectEndMarkedContainer(GOMarkedContainer* object) {
+    if (!fHiddenContainers.empty()) {
+        if (fHiddenContainers.back()) --fHiddenDepth;
+        fHiddenContainers.pop_back();
+    }
+    return GOVDefaultSelect::SelectEndMarkedContainer(object);
+}
+
+bool GOVSelectOptionalContent::SelectContentObject(GOContentObject* object) {
+    return (object && fHiddenDepth > 0) || GOVDefaultSelect::SelectContentObject(object);
 }
 
 bool GOVSelectOptionalContent::SelectAnnotation(GOAnnotation* object) {
@@ -46,6 +67,7 @@ bool GOVSelectOptionalContent::SelectAnnotation(GOAnnotation* object) {
 
 bool GOVSelectOptionalContent::SelectXObject(GOXObject* object) {
     if (!object) return false;
+    if (fHiddenDepth > 0) return true;
     GOXObjectResource* resource = object->GetResource();
     const GAStream stream = resource ? resource->GetStream() : GAStream();
     if (!stream.IsValid()) return false;

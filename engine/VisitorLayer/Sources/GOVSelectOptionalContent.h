@@ -4,6 +4,7 @@
 // content whose layer or membership is off, XObjects and annotations whose
 // "OC" entry is off. Other types select nothing here.
 #include <cstdint>
+#include <vector>
 
 #include "GOOCGroupBase.h"
 #include "GOVDefaultSelect.h"
@@ -18,6 +19,7 @@ public:
         : fSelectType(selectType), fSelectWhat(selectWhat) {}
     GOVSelectOptionalContent(const GOVSelectOptionalContent& other)
         : GOVDefaultSelect(other), fSelectType(other.fSelectType), fSelectWhat(other.fSelectWhat) {}
+    // The walk state is not copied: a copy starts outside every container.
     GOVisitorBase* Clone() const override { return new GOVSelectOptionalContent(*this); }
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
@@ -25,6 +27,8 @@ public:
     bool SelectDocument(GODocument* object) override;
     bool SelectBeginPage(GOPage* object) override;
     bool SelectBeginMarkedContainer(GOMarkedContainer* object) override;
+    bool SelectEndMarkedContainer(GOMarkedContainer* object) override;
+    bool SelectContentObject(GOContentObject* object) override;
     bool SelectAnnotation(GOAnnotation* object) override;
     bool SelectXObject(GOXObject* object) override;
 
@@ -37,4 +41,10 @@ private:
     GODocument* fDocument = nullptr;
     GOOCProperties* fProperties = nullptr;
     GOOCStateTable fStates;
+    // One entry per marked container being walked: whether it lies in
+    // hidden content. Everything inside hidden content is selected too, so
+    // that a removal which keeps containers while they hold anything takes
+    // their contents first.
+    std::vector<bool> fHiddenContainers;
+    int32_t fHiddenDepth = 0;
 };
