@@ -46,6 +46,8 @@ const GStringTableItem kGOVMessages1[] = {
     {309005, "Changed trapped flag to \"Unknown\""},
     {309103, "Failure (%1) occurred"},
     {1200010, "Invalid ICC profile was found"},
+    {308173, "Contents stream is not compressed"},
+    {309109, "Objects are compressed"},
 };
 
 // Names of interactive edits and action names.
@@ -213,6 +215,23 @@ const GStringTableItem kGOVMessages4[] = {
     {494455, "Check for deprecated attributes in XMP metadata"},
     {494456, "Check access control"},
     {494466, "Check for alternate presentations"},
+    {410616, "Remove LZW Compression"},
+    {433140, "Remove file specification from streams"},
+    {472500, "Check contents compression"},
+    {473820, "Fix layers"},
+    {492985, "Check object compression"},
+    {492986, "Check if object compression is PDF/X compliant"},
+    {494181, "Flatten layers"},
+    {494182, "Flatten layers and preserve the initial view of the PDF"},
+    {494183, "Remove layers and make all elements visible"},
+    {494200, "Change layer properties"},
+    {494203, "visible"},
+    {494204, "invisible"},
+    {494208, "Recovered Layers"},
+    {494173, "Move Layers to the contents"},
+    {494175, "Remove selected objects from layers"},
+    {494177, "Assign objects to layer"},
+    {494179, "Add objects to layer"},
 };
 
 // The preflight-profile panel.
@@ -231,6 +250,7 @@ const GStringTableItem kGOVMessages6[] = {
     {14711, "Line %1: Remove top of selection stack needs to be preceded by a Select"},
     {14712, "Line %1: Duplicate top of selection stack needs to be preceded by a Select"},
     {14713, "Line %1: NOT needs to be preceded by a Select"},
+    {494176, "Line %1: Empty layer name is not allowed"},
 };
 
 // Messages with named variables.
@@ -374,6 +394,21 @@ const GStringTableItem kGOVMessages7[] = {
     {4310787, "PDF/A-2a"},
     {4310788, "PDF/A-2b"},
     {4310789, "PDF/A-2u"},
+    {4308173, "Contents stream is not compressed"},
+    {4308190, "Removed LZW compression"},
+    {4309109, "Objects are compressed"},
+    {4309990, "Embedded data of %Occurences% external streams"},
+    {4310040, "Changed default visibility of layer %LayerName% to %Visible%"},
+    {4310041, "Appended layer %LayerName2% in layers palette"},
+    {4310042, "Flattened layers"},
+    {4310498, "Removed layer %LayerName2% from layers palette"},
+    {4310930, "Added name for layer configuration"},
+    {4310931, "Made layer configuration name unique"},
+    {4310932, "Removed order from layer configuration %ConfigName%"},
+    {4310933, "Removed application specific usage from layer configuration %ConfigName%"},
+    {4310045, "Added object to layer: %LayerName%"},
+    {4310048, "Removed objects from layers"},
+    {4310049, "Assigned object to layer: %LayerName%"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -87,6 +87,10 @@ int32_t GFlateEncode::Read(GBuffer& out, int32_t max) {
 }
 
 void GFlateEncode::Rewind() {
+    // Nothing consumed yet: the start already made stands. Starting again
+    // would drop the piece read at construction when the source cannot
+    // restart (the predictor encoders), and copying a stream rewinds first.
+    if (fZ && fZ->total_in == 0 && fDelivered == 0) return;
     Source().Rewind();
     EndZ();
     fInput.Clear();

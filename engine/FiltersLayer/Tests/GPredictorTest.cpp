@@ -540,3 +540,25 @@ TEST(GTIFFPred2Test, QpdfDecodesWhatTheEncoderWrites) {
         EXPECT_EQ(ReadFile(dir.File("out")), raw);
     }
 }
+
+// Copying a stream rewinds it first; a Flate encoder over a predictor
+// encoder (which cannot restart) must still deliver every row then.
+TEST(GPNGEncodeTest, FlateOverAnEncoderSurvivesARewindBeforeReading) {
+    const Bytes raw = PredictorImage(6, 40, 1);
+    for (int32_t kind = 0; kind < 2; ++kind) {
+        SCOPED_TRACE(kind);
+        GInStream* predictor = kind == 0 ? static_cast<GInStream*>(new GPNGUpEncode(new RowSource(raw, 6), 6, 1, 8))
+                                         : static_cast<GInStream*>(new GTIFFPred2Encode(new RowSource(raw, 6), 6, 1, 8));
+        GFlateEncode encoder(predictor, 6);
+        encoder.Rewind();
+        const Bytes encoded = ReadAll(encoder);
+        const Bytes predicted = Inflate(encoded);
+        if (kind == 0) {
+            GPNGOptiDecode decoder(MemorySource(predicted), 6, 1, 8);
+            EXPECT_EQ(ReadAll(decoder), raw);
+        } else {
+            GTIFFPred2Decode decoder(MemorySource(predicted), 6, 1, 8);
+            EXPECT_EQ(ReadAll(decoder), raw);
+        }
+    }
+}

@@ -13,15 +13,15 @@
 #include "GInStream.h"
 #include "GName.h"
 
-namespace {
-
-bool GAVFormatIsASCIIFilter(const GAObject& filter) {
+bool GAVGetFilterFormatCompr::IsASCIIFilter(const GAObject& filter) {
     if (filter.GetType() != kGAName) return false;
     GBuffer name;
     GAName(filter).GetString(name);
     return name == GBuffer("ASCIIHexDecode") || name == GBuffer("AHx") || name == GBuffer("ASCII85Decode") ||
            name == GBuffer("A85");
 }
+
+namespace {
 
 // Whether the bytes read from the stream are all 7-bit.
 bool GAVFormatIsSevenBit(GInStream& in) {
@@ -51,15 +51,15 @@ void GAVGetFilterFormatCompr::VisitStream(const GAStream& stream) {
             for (int32_t i = 0; i < filters.GetCount(); ++i) {
                 GAObject each;
                 filters.Get(each, i);
-                if (!GAVFormatIsASCIIFilter(each)) fCompressed = true;
+                if (!IsASCIIFilter(each)) fCompressed = true;
             }
             filters.Get(filter, 0);
-            if (!GAVFormatIsASCIIFilter(filter)) fASCII = false;
+            if (!IsASCIIFilter(filter)) fASCII = false;
             return;
         }
     }
     if (filter.GetType() == kGAName) {
-        if (!GAVFormatIsASCIIFilter(filter)) {
+        if (!IsASCIIFilter(filter)) {
             fCompressed = true;
             fASCII = false;
         }

@@ -9,6 +9,7 @@
 #include "GAVisitor.h"
 
 class GADoc;
+class GAObject;
 
 class GAVGetFilterFormatCompr : public GAVisitor {
 public:
@@ -17,6 +18,10 @@ public:
     bool IsASCII() const { return fASCII; }
     bool IsCompressed() const { return fCompressed; }
     int32_t GetStreamCount() const { return fStreams; }
+
+    // Whether the filter name is one of the ASCII encodings (full or
+    // abbreviated), which carry data but do not compress it.
+    static bool IsASCIIFilter(const GAObject& name);
 
     // Walks every object reachable from the trailer of the document.
     static bool IsASCIIFile(const GADoc& doc);

@@ -5,7 +5,6 @@
 #include "GAASCII85Filter.h"
 #include "GAArray.h"
 #include "GADict.h"
-#include "GADictIterator.h"
 #include "GADoc.h"
 #include "GAFilter.h"
 #include "GAFilterImp.h"
@@ -71,12 +70,11 @@ GOVCompressStreams::GOVCompressStreams(bool keepASCII, bool asciiOutput, bool he
 }
 
 GOVCompressStreams::GOVCompressStreams(const GOVCompressStreams& other)
-    : GOVDefaultChange(other),
+    : GOVChangeStreams(other),
       fKeepASCII(other.fKeepASCII),
       fASCIIOutput(other.fASCIIOutput),
       fHexToASCII85(other.fHexToASCII85),
-      fLeaveUnfiltered(other.fLeaveUnfiltered),
-      fCount(other.fCount) {}
+      fLeaveUnfiltered(other.fLeaveUnfiltered) {}
 
 GOVisitorBase* GOVCompressStreams::Clone() const { return new GOVCompressStreams(*this); }
 
@@ -95,91 +93,7 @@ void GOVCompressStreams::LoadParameters(const GOValueDict& stored) {
     }
 }
 
-int32_t GOVCompressStreams::ChangeEndDocument(GODocument* document) {
-    fCount = 0;
-    fReplacements.clear();
-    fSeen.clear();
-    fKept.clear();
-    if (!document) return 0;
-    const GADoc doc = document->GetGADoc();
-    GADict catalog;
-    doc.GetCatalog(catalog);
-    WalkDict(catalog);
-    if (doc.HasInfo()) {
-        GAObject info;
-        doc.GetInfo(info);
-        if (info.IsValid() && info.GetType() == kGADict) WalkDict(GADict(info));
-    }
-    fReplacements.clear();
-    fSeen.clear();
-    fKept.clear();
-    return fCount > 0 ? 3 : 0;
-}
-
-bool GOVCompressStreams::Seen(const GAObject& value) {
-    if (!fSeen.insert(value.GetObjectImp()).second) return true;
-    fKept.push_back(value);
-    return false;
-}
-
-GAStream GOVCompressStreams::Examine(const GAObject& value) {
-    if (!value.IsValid()) return GAStream();
-    switch (value.GetType()) {
-        case kGADict:
-            WalkDict(GADict(value));
-            break;
-        case kGAArray:
-            WalkArray(GAArray(value));
-            break;
-        case kGAStream:
-            return Rewrite(GAStream(value));
-        default:
-            break;
-    }
-    return GAStream();
-}
-
-void GOVCompressStreams::WalkDict(const GADict& dict) {
-    if (Seen(dict)) return;
-    std::vector<std::pair<GName, GAStream>> replaced;
-    GADictIterator it(dict);
-    GName key("Type");
-    GAObject value;
-    while (it.Next(key, value)) {
-        // The XMP packets stay exactly as they are.
-        if (key == GName("Metadata")) continue;
-        const GAStream replacement = Examine(value);
-        if (replacement.IsValid()) replaced.emplace_back(key, replacement);
-    }
-    for (const auto& entry : replaced) dict.Put(entry.first, entry.second);
-}
-
-void GOVCompressStreams::WalkArray(const GAArray& array) {
-    if (Seen(array)) return;
-    for (int32_t i = 0; i < array.GetCount(); ++i) {
-        GAObject value;
-        array.Get(value, i);
-        const GAStream replacement = Examine(value);
-        if (replacement.IsValid()) array.Put(i, replacement);
-    }
-}
-
-GAStream GOVCompressStreams::Rewrite(const GAStream& stream) {
-    const auto found = fReplacements.find(stream.GetObjectImp());
-    if (found != fReplacements.end()) return found->second;
-    fKept.push_back(stream);
-    // Entered before the work: a stream reached again from its own
-    // dictionary is not rewritten twice.
-    fReplacements[stream.GetObjectImp()] = GAStream();
-    const GAStream replacement = MakeReplacement(stream);
-    fReplacements[stream.GetObjectImp()] = replacement;
-    GADict dict;
-    (replacement.IsValid() ? replacement : stream).GetDict(dict);
-    WalkDict(dict);
-    return replacement;
-}
-
-GAStream GOVCompressStreams::MakeReplacement(const GAStream& stream) {
+GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream) {
     GADict dict;
     stream.GetDict(dict);
     // Data in another file are not ours to rewrite.
@@ -269,7 +183,7 @@ GAStream GOVCompressStreams::MakeReplacement(const GAStream& stream) {
     }
     if (fASCIIOutput && !haveA) putInFront(GAASCII85Filter());
     if (!changed) return GAStream();
-    ++fCount;
+    ++fRewritten;
 
     // The same entries with the new chain, in a dictionary of the new
     // stream's own; objects it refers to stay shared.

@@ -8,12 +8,21 @@
 #include "GOVChangePDFAXMPSchemas.h"
 #include "GOVChangePDFInfoDate.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeOC.h"
+#include "GOVChangeOCFlatten.h"
+#include "GOVChangeOCVisibility.h"
+#include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXVersionKey.h"
+#include "GOVChangeRemoveExternalStreams.h"
+#include "GOVChangeRemoveFromOC.h"
+#include "GOVChangeRemoveLZWCompression.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckComprObjStreams.h"
+#include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
@@ -53,6 +62,15 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();
     GOVCheckAccessControl::Register();
+    GOVChangeRemoveExternalStreams::Register();
+    GOVChangeRemoveLZWCompression::Register();
+    GOVCheckComprObjStreams::Register();
+    GOVCheckContentCompression::Register();
+    GOVChangeOC::Register();
+    GOVChangeRemoveFromOC::Register();
+    GOVChangeOCFlatten::Register();
+    GOVChangeOCVisibility::Register();
+    GOVChangeOptionalContent::Register();
     GOVChangeDocumentEncoding::Register();
     GOVChangeRemoveOPI::Register();
     GOVChangeOpiInfo::Register();

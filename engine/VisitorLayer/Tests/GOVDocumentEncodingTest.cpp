@@ -293,9 +293,9 @@ TEST_F(DocumentTest, DocumentEncodingWithoutItsPurposeIsRefused) {
 }
 
 // A stream whose data must be decoded (two Flate filters become one) but do
-// not decode ends the optimiser's run in an engine exception; the document
-// stays whole and can still be saved.
-TEST_F(GOVDocumentEncodingTest, DataThatDoNotDecodeEndTheRunInAnEngineException) {
+// not decode is kept as it is and the run goes on over the others; the
+// document stays whole and can still be saved.
+TEST_F(GOVDocumentEncodingTest, DataThatDoNotDecodeAreKeptAndTheRunGoesOn) {
     const std::string broken = scratch.File("broken.pdf");
     const char* const script = R"PY(
 import sys, pikepdf
@@ -309,7 +309,7 @@ pdf.save(sys.argv[2], compress_streams=False, stream_decode_level=pikepdf.Stream
     ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", script, fixture, broken}), 0);
     std::unique_ptr<GODocument> document(new GODocument(GPathName(broken.c_str())));
     GOVCompressStreams optimiser(false, false, false, false);
-    EXPECT_THROW(optimiser.ChangeEndDocument(document.get()), GException);
+    EXPECT_NO_THROW(optimiser.ChangeEndDocument(document.get()));
     const std::string saved = scratch.File("broken-saved.pdf");
     document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     document.reset();

@@ -1,0 +1,124 @@
+#pragma once
+// Small PDF files written object by object for the tests of the document
+// checks and fixes, and reading them back through qpdf's JSON.
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <memory>
+
+#include "GADocSaveParams.h"
+#include "GODocument.h"
+#include "GOVDocumentTestSupport.h"
+#include "GPathName.h"
+#include "OvJson.h"
+#include "OvTestSupport.h"
+
+namespace govfixture {
+
+// A PDF file of the given object bodies (object i+1 is bodies[i]); object 1
+// is the catalog.
+inline std::string PdfOfObjects(const std::vector<std::string>& bodies) {
+    std::string out = "%PDF-1.7\n%\xE2\xE3\xCF\xD3\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    out += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    return out;
+}
+
+inline std::string Stream(const std::string& dict, const std::string& data) {
+    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
+}
+
+inline void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+// The pages every fixture has: objects 2 (pages) and 3 (one empty page).
+constexpr const char* kPagesObject = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+constexpr const char* kPageObject = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>";
+
+// A JSON value as short text: strings and numbers as they are, arrays as
+// "[a b ]", dictionaries as "{key:value }".
+inline std::string JsonText(const ovtest::Json& json) {
+    switch (json.kind) {
+        case ovtest::Json::kString:
+        case ovtest::Json::kNumber:
+            return json.text;
+        case ovtest::Json::kArray: {
+            std::string out = "[";
+            for (const auto& item : json.items) out += JsonText(item) + " ";
+            return out + "]";
+        }
+        case ovtest::Json::kObject: {
+            std::string out = "{";
+            for (const auto& member : json.members) out += member.first + ":" + JsonText(member.second) + " ";
+            return out + "}";
+        }
+        default:
+            return "null";
+    }
+}
+
+// qpdf's JSON of the file (version 2, the objects under "qpdf").
+inline ovtest::Json QpdfJson(const std::string& file) {
+    std::string text;
+    ovtest::RunToolCapture({"qpdf", "--json=2", file}, text);
+    return ovtest::ParseJson(text);
+}
+
+// The value of an object ("obj:N 0 R" names of qpdf's JSON), references
+// followed: the object's "value", or its stream's "dict".
+inline const ovtest::Json* QpdfObject(const ovtest::Json& json, const std::string& reference) {
+    const ovtest::Json* object = json.At("qpdf").items.at(1).Find("obj:" + reference);
+    if (!object) return nullptr;
+    if (const ovtest::Json* value = object->Find("value")) return value;
+    if (const ovtest::Json* stream = object->Find("stream")) return stream->Find("dict");
+    return nullptr;
+}
+
+// Follows a reference text ("5 0 R") or answers the value itself.
+inline const ovtest::Json* QpdfResolve(const ovtest::Json& json, const ovtest::Json* value) {
+    if (value && value->kind == ovtest::Json::kString && value->text.size() > 2 &&
+        value->text.compare(value->text.size() - 2, 2, " R") == 0)
+        return QpdfObject(json, value->text);
+    return value;
+}
+
+// The catalog of qpdf's JSON.
+inline const ovtest::Json* QpdfCatalog(const ovtest::Json& json) {
+    const ovtest::Json* trailer = json.At("qpdf").items.at(1).Find("trailer");
+    if (!trailer) return nullptr;
+    return QpdfResolve(json, trailer->At("value").Find("/Root"));
+}
+
+// A document test whose documents are fixture files in a scratch folder.
+class FixtureTest : public govdoctest::DocumentTest {
+protected:
+    std::unique_ptr<GODocument> Open(const std::string& name, const std::vector<std::string>& bodies) {
+        const std::string path = fScratch.File(name);
+        WriteFile(path, PdfOfObjects(bodies));
+        return std::unique_ptr<GODocument>(new GODocument(GPathName(path.c_str())));
+    }
+    std::string Save(GODocument& document, const std::string& name) {
+        const std::string path = fScratch.File(name);
+        document.Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+        return path;
+    }
+    ovtest::ScratchDir fScratch;
+};
+
+}  // namespace govfixture
