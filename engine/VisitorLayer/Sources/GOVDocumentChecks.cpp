@@ -1,5 +1,6 @@
 #include "GOVDocumentChecks.h"
 
+#include "GOVActionChecks.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -65,6 +66,8 @@ void GOVDocumentChecksRegister() {
     GOVChangeOCFlatten::Register();
     GOVChangeOCVisibility::Register();
     GOVChangeOptionalContent::Register();
+    GOVCheckActionsByType::Register();
+    GOVChangeRemoveActions::Register();
     GOVChangeDocumentEncoding::Register();
 }
 }  // namespace

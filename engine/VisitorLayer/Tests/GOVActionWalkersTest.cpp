@@ -3,6 +3,7 @@
 // are the oracles.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -14,7 +15,10 @@
 #include "GAVCountActionsByType.h"
 #include "GAVGetUsedDests.h"
 #include "GAVRemoveActions.h"
+#include "GOVActionChecks.h"
 #include "GOVActionTypes.h"
+#include "GOVRegistry.h"
+#include "GOVisitorTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "OvTestSupport.h"
 
@@ -110,4 +114,36 @@ TEST_F(ActionWalkersTest, CorpusActionsAreCountedWhereQpdfShowsThem) {
         catalog.Accept(count, deep);
         EXPECT_EQ(count.GetTotal(), expected);
     }
+}
+
+// The check reports the non-excluded types in code order with their total;
+// the fix removes them all and answers 3 once, 0 afterwards.
+TEST_F(ActionWalkersTest, ActionsByTypeAndTheirRemoval) {
+    std::unique_ptr<GODocument> document = Open("byType.pdf", ActionObjects());
+    GTable<int32_t> excluded;
+    excluded.Append(12);
+    excluded.Append(0);
+    GOVCheckActionsByType check(excluded);
+    govdoctest::RunVisitor(check, *document);
+    std::vector<std::string> logged = govdoctest::Logged(check);
+    std::sort(logged.begin(), logged.end());
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "NumActions=4"), logged.end()) << logged[0] << " " << logged[1];
+    EXPECT_NE(std::find(logged.begin(), logged.end(), "ActionTypes=[GoTo,GoToR,Named,NextPage]"), logged.end());
+
+    govtest::GOVTStoredAction storedHolder;
+    check.SaveParameters(storedHolder.values);
+    GOVCheckActionsByType loaded;
+    loaded.LoadParameters(storedHolder.values);
+    ASSERT_EQ(loaded.GetExcluded().Count(), 2);
+    EXPECT_EQ(loaded.GetExcluded()[0], 12);
+
+    GOVChangeRemoveActions fix;
+    EXPECT_EQ(fix.ChangeDocument(document.get()), 3);
+    EXPECT_EQ(fix.GetRemovedCount(), 7);  // /OpenAction, /WC, four in /X, /W
+    EXPECT_EQ(fix.ChangeDocument(document.get()), 0);
+    GOVCheckActionsByType after;
+    govdoctest::RunVisitor(after, *document);
+    EXPECT_TRUE(govdoctest::Logged(after).empty());
+    EXPECT_NE(GOVRegistry::Find(GOVCheckActionsByType::kIdentity), nullptr);
+    EXPECT_NE(GOVRegistry::Find(GOVChangeRemoveActions::kIdentity), nullptr);
 }
