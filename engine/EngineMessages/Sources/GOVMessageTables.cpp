@@ -48,6 +48,7 @@ const GStringTableItem kGOVMessages1[] = {
     {1200010, "Invalid ICC profile was found"},
     {308173, "Contents stream is not compressed"},
     {309109, "Objects are compressed"},
+    {308529, "Removed action"},
 };
 
 // Names of interactive edits and action names.
@@ -227,6 +228,12 @@ const GStringTableItem kGOVMessages4[] = {
     {494203, "visible"},
     {494204, "invisible"},
     {494208, "Recovered Layers"},
+    {433375, "Check actions by type"},
+    {492936, "Remove action dictionaries"},
+    {494173, "Move Layers to the contents"},
+    {494175, "Remove selected objects from layers"},
+    {494177, "Assign objects to layer"},
+    {494179, "Add objects to layer"},
     {494390, "Line %1: Deleting the Producer info is not allowed"},
     {494391, "Line %1: A value for Producer needs to be entered"},
     {494450, "Make document metadata consistent"},
@@ -409,6 +416,8 @@ const GStringTableItem kGOVMessages7[] = {
     {4310045, "Added object to layer: %LayerName%"},
     {4310048, "Removed objects from layers"},
     {4310049, "Assigned object to layer: %LayerName%"},
+    {4308529, "Removed actions"},
+    {4310480, "Document contains %NumActions% actions of type %ActionTypes%"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -1,5 +1,6 @@
 #include "GOVDocumentChecks.h"
 
+#include "GOVActionChecks.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -71,6 +72,8 @@ void GOVDocumentChecksRegister() {
     GOVChangeOCFlatten::Register();
     GOVChangeOCVisibility::Register();
     GOVChangeOptionalContent::Register();
+    GOVCheckActionsByType::Register();
+    GOVChangeRemoveActions::Register();
     GOVChangeDocumentEncoding::Register();
     GOVChangeRemoveOPI::Register();
     GOVChangeOpiInfo::Register();
