@@ -13,6 +13,8 @@
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
+#include "GOVSelectOperator.h"
+#include "GOVSetLastAdded.h"
 #include "GStringTable.h"
 
 namespace {
@@ -176,4 +178,28 @@ void GOVChangeRemoveMetaInfo::EndPage(GOPage* page) {
 void GOVChangeRemoveMetaInfo::FinishRun() {
     GOVDefaultChange::FinishRun();
     DeleteDissolved();
+}
+
+int32_t GOVChangeRemoveMetaInfo::GetChangeKinds() const {
+    int32_t kinds = 0;
+    if (fFlags & (0x2 | 0x20)) kinds |= 32;
+    if (fFlags & 0x1) kinds |= 8;
+    if (fFlags & (0x4 | 0x8 | 0x10 | 0x40 | 0x80 | 0x100)) kinds |= 4;
+    return kinds;
+}
+
+void GOVChangeRemoveMetaInfo::AppendExpansion(GTable<GOVisitorBase*>& out) const {
+    // Each entry belongs to `out` as soon as it is appended.
+    const auto append = [&out](GOVisitorBase* visitor) {
+        try {
+            out.Append(visitor);
+        } catch (...) {
+            delete visitor;
+            throw;
+        }
+    };
+    append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    append(new GOVSetLastAdded(false));
+    append(new GOVSelectOperator(GOVSelectOperator::kPop));
+    append(Clone());
 }

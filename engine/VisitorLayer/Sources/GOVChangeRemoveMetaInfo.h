@@ -48,6 +48,11 @@ public:
     static bool IsOptionalContent(GOMarkedContainer* sequence);
 
     int32_t GetFlags() const { return fFlags; }
+    // 32 for thumbnails or bookmarks, 8 for annotations, 4 for the others.
+    int32_t GetChangeKinds() const override;
+    // Clears the last-added marks of every object (selected all around the
+    // clearing, the selection popped again), then the fix itself.
+    void AppendExpansion(GTable<GOVisitorBase*>& out) const override;
 
 private:
     // Records the removed kinds; 3 when there are any.

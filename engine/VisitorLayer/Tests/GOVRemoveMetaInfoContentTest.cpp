@@ -19,7 +19,14 @@
 #include "GOMarkedContainer.h"
 #include "GOTypeSet.h"
 #include "GOVActor.h"
+#include "GOContent.h"
+#include "GOPage.h"
+#include "GOVChangeBinding.h"
 #include "GOVChangeRemoveMetaInfo.h"
+#include "GOVCheckBinding.h"
+#include "GOVDocumentIdentity.h"
+#include "GOVSelectOperator.h"
+#include "GOVSetLastAdded.h"
 #include "GOVDefaultSelect.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFamilyTestSupport.h"
@@ -205,4 +212,61 @@ TEST_F(GOVRemoveMetaInfoContentTest, CorpusPageLosesItsStructureSequences) {
     EXPECT_EQ(after.find("page 1: \n"), 0u) << after;
     EXPECT_GT(Changes(), 0);
     RendersAlike(file, saved, 1, "bug1937438_from_word.pdf 1", scratch);
+}
+
+TEST_F(GOVRemoveMetaInfoContentTest, ChangeKindsFollowTheFlags) {
+    const std::vector<std::pair<int32_t, int32_t>> cases = {
+        {0, 0},     {0x1, 8},     {0x2, 32},     {0x20, 32},    {0x4, 4},    {0x8, 4},
+        {0x10, 4},  {0x40, 4},    {0x80, 4},     {0x100, 4},    {0x21, 40},  {0x1ff, 44},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GOVChangeRemoveMetaInfo(c.first).GetChangeKinds(), c.second) << c.first;
+    EXPECT_EQ(GOVChangeBinding(1).GetChangeKinds(), 32);
+    EXPECT_EQ(GOVChangeTrappedFlag(false, 2).GetChangeKinds(), 4);
+    EXPECT_EQ(GOVCheckBinding().GetChangeKinds(), 0);
+    EXPECT_EQ(GOVSetLastAdded(false).GetChangeKinds(), 0);
+}
+
+TEST_F(GOVRemoveMetaInfoContentTest, ExpansionClearsTheLastAddedMarksFirst) {
+    GOVChangeRemoveMetaInfo fix(0x41);
+    GTable<GOVisitorBase*> steps;
+    fix.AppendExpansion(steps);
+    ASSERT_EQ(steps.Count(), 4);
+    const auto* selectAll = dynamic_cast<GOVSelectOperator*>(steps[0]);
+    const auto* clear = dynamic_cast<GOVSetLastAdded*>(steps[1]);
+    const auto* pop = dynamic_cast<GOVSelectOperator*>(steps[2]);
+    const auto* own = dynamic_cast<GOVChangeRemoveMetaInfo*>(steps[3]);
+    ASSERT_TRUE(selectAll && clear && pop && own);
+    EXPECT_EQ(selectAll->GetCode(), GOVSelectOperator::kSelectAll);
+    EXPECT_FALSE(clear->GetSet());
+    EXPECT_EQ(pop->GetCode(), GOVSelectOperator::kPop);
+    EXPECT_EQ(own->GetFlags(), 0x41);
+    EXPECT_NE(own, &fix);
+    for (int32_t i = 0; i < steps.Count(); ++i) delete steps[i];
+}
+
+// Clearing takes the last-added mark off every object and leaves the other
+// user flags; setting puts it back.
+TEST_F(GOVRemoveMetaInfoContentTest, SetLastAddedTouchesOnlyItsMark) {
+    std::unique_ptr<GODocument> document(
+        govfamily::MakeDocument({"0 0 1 1 re f /Span BMC 0 0 2 2 re f EMC q 1 0 0 1 5 5 cm 0 0 3 3 re f Q"}));
+    GSharedObject<GOPage> page = document->GetPage(0);
+    GOContent* content = page->GetContent();
+    ASSERT_NE(content, nullptr);
+    ASSERT_GT(content->GetCount(), 1);
+    std::vector<GOObject*> objects;
+    for (int32_t i = 0; i < content->GetCount(); ++i) objects.push_back(content->GetAt(i));
+    GOMarkedContainer* sequence = nullptr;
+    for (GOObject* object : objects)
+        if ((sequence = dynamic_cast<GOMarkedContainer*>(object)) != nullptr) break;
+    ASSERT_NE(sequence, nullptr);
+    ASSERT_EQ(sequence->GetContent()->GetCount(), 1);
+    objects.push_back(sequence->GetContent()->GetAt(0));
+    for (GOObject* object : objects) object->SetFlags(0x1 | 0x2);
+
+    GOVSetLastAdded clear(false);
+    content->Accept(clear);
+    for (GOObject* object : objects) EXPECT_EQ(object->GetFlags(), 0x1u);
+    GOVSetLastAdded set(true);
+    content->Accept(set);
+    for (GOObject* object : objects) EXPECT_EQ(object->GetFlags(), 0x3u);
 }
