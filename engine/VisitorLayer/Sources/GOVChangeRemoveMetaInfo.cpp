@@ -189,17 +189,8 @@ int32_t GOVChangeRemoveMetaInfo::GetChangeKinds() const {
 }
 
 void GOVChangeRemoveMetaInfo::AppendExpansion(GTable<GOVisitorBase*>& out) const {
-    // Each entry belongs to `out` as soon as it is appended.
-    const auto append = [&out](GOVisitorBase* visitor) {
-        try {
-            out.Append(visitor);
-        } catch (...) {
-            delete visitor;
-            throw;
-        }
-    };
-    append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-    append(new GOVSetLastAdded(false));
-    append(new GOVSelectOperator(GOVSelectOperator::kPop));
-    append(Clone());
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    AppendStep(out, new GOVSetLastAdded(false));
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
+    AppendStep(out, Clone());
 }
