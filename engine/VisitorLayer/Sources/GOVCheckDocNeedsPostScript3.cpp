@@ -23,7 +23,7 @@ void GOVCheckDocNeedsPostScript3::GetName(GString& out) const { GStringTable::Ge
 
 void GOVCheckDocNeedsPostScript3::SetUpMessages() { SetMessage(4308501); }
 
-void GOVCheckDocNeedsPostScript3::VisitElement(GOElement* object) {
+void GOVCheckDocNeedsPostScript3::LogElement(GOElement* object) {
     // The selection's verdict ANDed into the chain's, as for the document.
     GOVSelect* selection = dynamic_cast<GOVSelect*>(GetSelection());
     if (!object || !object->IsSelected() || !selection || !selection->SelectElement(object)) return;

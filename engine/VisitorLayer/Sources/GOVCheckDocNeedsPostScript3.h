@@ -19,6 +19,7 @@ public:
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
 
-    // Records a hit for a selected element the selection also selects.
-    void VisitElement(GOElement* object) override;
+    // Records a hit for a selected element the selection also selects (the
+    // family calls it for every selected element while it reports).
+    void LogElement(GOElement* object) override;
 };
