@@ -34,6 +34,7 @@ public:
     bool ChangesDocument() const override { return true; }
     int32_t GetCategory() const override { return 2; }
     bool LogsSelectedObjectsOnly() const override { return true; }
+    int32_t GetChangeKinds() const override { return 4; }
 
     void VisitAnnotation(GOAnnotation* object) override;
     void BeginTilingPatternContent(GOTilingPatternContent* object) override;

@@ -10,6 +10,9 @@ public:
     static constexpr int32_t kIdentity = 2086;
 
     explicit GOVChangeBinding(int32_t binding = 1);
+
+    // The kind of change that binding shares with thumbnails and bookmarks.
+    int32_t GetChangeKinds() const override { return 32; }
     GOVChangeBinding(const GOVChangeBinding& other) = default;
 
     static void Register();

@@ -2,11 +2,19 @@
 
 #include "GADict.h"
 #include "GName.h"
+#include "GAName.h"
+#include "GOContent.h"
 #include "GODocument.h"
+#include "GOFormContent.h"
+#include "GOMarkedContainer.h"
+#include "GOMarkedContainerContent.h"
+#include "GOPageContent.h"
 #include "GOPage.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
+#include "GOVSelectOperator.h"
+#include "GOVSetLastAdded.h"
 #include "GStringTable.h"
 
 namespace {
@@ -29,9 +37,27 @@ GADict GOVRemoveMetaInfoNames(const GADict& catalog) {
 GOVChangeRemoveMetaInfo::GOVChangeRemoveMetaInfo(int32_t flags) : fFlags(flags) {
     GetStrategy().AddTypes(GOTypeSet(2));
     GetStrategy().AddTypes(GOTypeSet(3));
+    WantContents();
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(0xe3fe0080u);
+}
+
+GOVChangeRemoveMetaInfo::GOVChangeRemoveMetaInfo(const GOVChangeRemoveMetaInfo& other)
+    : GOVDefaultChange(other), fFlags(other.fFlags) {}
+
+GOVChangeRemoveMetaInfo::~GOVChangeRemoveMetaInfo() { DeleteDissolved(); }
+
+void GOVChangeRemoveMetaInfo::WantContents() {
+    if ((fFlags & 0x40) == 0) return;
+    GetStrategy().AddTypes(GOTypeSet(GOPageContent::kKind));
+    GetStrategy().AddTypes(GOTypeSet(GOFormContent::kKind));
+    GetStrategy().AddTypes(GOTypeSet(GOMarkedContainerContent::kKind));
+}
+
+void GOVChangeRemoveMetaInfo::DeleteDissolved() {
+    for (int32_t i = 0; i < fDissolved.Count(); ++i) delete fDissolved[i];
+    fDissolved.RemoveAll();
 }
 
 void GOVChangeRemoveMetaInfo::Register() { GOVRegistry::RegisterPrototype(new GOVChangeRemoveMetaInfo(0)); }
@@ -47,11 +73,15 @@ void GOVChangeRemoveMetaInfo::GetDescription(GString& out) const { GStringTable:
 void GOVChangeRemoveMetaInfo::SaveParameters(GOValueDict& stored) { stored.PutLong(0, fFlags); }
 void GOVChangeRemoveMetaInfo::LoadParameters(const GOValueDict& stored) {
     GOVDocumentSupport::LoadLong(stored, 0, fFlags);
+    WantContents();
     UpdateParameters();
 }
 void GOVChangeRemoveMetaInfo::PublishParameters() { SetParameter(GBuffer("Flags"), GValue(fFlags)); }
 void GOVChangeRemoveMetaInfo::UpdateParameters() { ReplaceParameter(GBuffer("Flags"), GValue(fFlags)); }
-void GOVChangeRemoveMetaInfo::ApplyParameters() { GOVDocumentSupport::ReadParameter(*this, "Flags", fFlags); }
+void GOVChangeRemoveMetaInfo::ApplyParameters() {
+    GOVDocumentSupport::ReadParameter(*this, "Flags", fFlags);
+    WantContents();
+}
 void GOVChangeRemoveMetaInfo::SetUpMessages() { SetMessage(4308210); }
 
 int32_t GOVChangeRemoveMetaInfo::Report(const GTable<int32_t>& removed) {
@@ -106,4 +136,61 @@ int32_t GOVChangeRemoveMetaInfo::ChangeBeginPage(GOPage* page) {
         }
     }
     return Report(removed);
+}
+
+bool GOVChangeRemoveMetaInfo::IsOptionalContent(GOMarkedContainer* sequence) {
+    if (sequence->GetTag() == GBuffer("OC")) return true;
+    GAObject properties;
+    sequence->GetProperties(properties);
+    if (!properties.IsValid() || properties.GetType() != kGADict) return false;
+    GAObject type;
+    GADict(properties).Get(type, GName("Type"));
+    if (!type.IsValid() || type.GetType() != kGAName) return false;
+    const GAName name(type);
+    return name.Equals("OCG") || name.Equals("OCMD");
+}
+
+int32_t GOVChangeRemoveMetaInfo::ChangeEndMarkedContainer(GOMarkedContainer* sequence) {
+    if (!sequence || (fFlags & 0x40) == 0 || IsOptionalContent(sequence)) return 0;
+    GOContent* holder = sequence->GetParent();
+    if (!holder) return 0;
+    // The objects were walked inside the sequence already: put before it,
+    // the holder's walk does not meet them again.
+    GOMarkedContainerContent* inner = sequence->GetMarkedContent();
+    while (inner->GetCount() > 0) {
+        GOContentObject* object = inner->Remove(inner->GetAt(0));
+        if (holder->InsertRelative(sequence, object, true) < 0) {
+            inner->InsertAt(0, object);
+            return 0;
+        }
+    }
+    holder->Remove(sequence);
+    fDissolved.Append(sequence);
+    LogHitWithTextId(GBuffer("MetaInfoType"), 4308218);
+    return 3;
+}
+
+void GOVChangeRemoveMetaInfo::EndPage(GOPage* page) {
+    GOVDefaultChange::EndPage(page);
+    DeleteDissolved();
+}
+
+void GOVChangeRemoveMetaInfo::FinishRun() {
+    GOVDefaultChange::FinishRun();
+    DeleteDissolved();
+}
+
+int32_t GOVChangeRemoveMetaInfo::GetChangeKinds() const {
+    int32_t kinds = 0;
+    if (fFlags & (0x2 | 0x20)) kinds |= 32;
+    if (fFlags & 0x1) kinds |= 8;
+    if (fFlags & (0x4 | 0x8 | 0x10 | 0x40 | 0x80 | 0x100)) kinds |= 4;
+    return kinds;
+}
+
+void GOVChangeRemoveMetaInfo::AppendExpansion(GTable<GOVisitorBase*>& out) const {
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    AppendStep(out, new GOVSetLastAdded(false));
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
+    AppendStep(out, Clone());
 }

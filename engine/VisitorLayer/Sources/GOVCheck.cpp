@@ -66,20 +66,11 @@ void GOVCheck::AppendExpansion(GTable<GOVisitorBase*>& out) const {
         GOVisitorBase::AppendExpansion(out);
         return;
     }
-    // Each entry belongs to `out` as soon as it is appended.
-    const auto append = [&out](GOVisitorBase* visitor) {
-        try {
-            out.Append(visitor);
-        } catch (...) {
-            delete visitor;
-            throw;
-        }
-    };
-    append(new GOVSelectOperator(GOVSelectOperator::kDuplicate));
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kDuplicate));
     fSelection->AppendExpansion(out);
-    append(new GOVSelectOperator(GOVSelectOperator::kAnd));
-    append(Clone());
-    append(new GOVSelectOperator(GOVSelectOperator::kPop));
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kAnd));
+    AppendStep(out, Clone());
+    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
 }
 
 void GOVCheck::LogDocument(GODocument*) {

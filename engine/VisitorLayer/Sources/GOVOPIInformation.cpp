@@ -175,10 +175,11 @@ void GOVChangeRemoveOPI::Register() { GOVRegistry::RegisterPrototype(new GOVChan
 void GOVChangeRemoveOPI::GetName(GString& out) const { GStringTable::GetString(400450, out); }
 void GOVChangeRemoveOPI::SetUpMessages() { SetMessage(4308125); }
 
-void GOVChangeRemoveOPI::VisitXObject(GOXObject* object) {
-    if (!object || !object->IsSelected() || !GOVOPIDict(object).IsValid()) return;
+int32_t GOVChangeRemoveOPI::ChangeXObject(GOXObject* object) {
+    if (!object || !object->IsSelected() || !GOVOPIDict(object).IsValid()) return 0;
     GOVOPIXObjectDict(object).Remove(GName("OPI"));
     if (GOVOPILogging(*this)) LogHit();
+    return 2;  // its hit is recorded above
 }
 
 // --- rewriting
@@ -198,18 +199,18 @@ void GOVChangeOpiInfo::Register() { GOVRegistry::RegisterPrototype(new GOVChange
 void GOVChangeOpiInfo::GetName(GString& out) const { GStringTable::GetString(410375, out); }
 void GOVChangeOpiInfo::SetUpMessages() { SetMessage(4308126); }
 
-void GOVChangeOpiInfo::VisitXObject(GOXObject* object) {
-    if (!object || !object->IsSelected()) return;
+int32_t GOVChangeOpiInfo::ChangeXObject(GOXObject* object) {
+    if (!object || !object->IsSelected()) return 0;
     const GADict opi = GOVOPIDict(object);
-    if (!opi.IsValid()) return;
+    if (!opi.IsValid()) return 0;
     if (fCallbackMode) {
         GOCallbackChangeOPI* callback = GOCallbackChangeOPI::Installed();
-        if (!callback) return;
+        if (!callback) return 0;
         const GOVOPIFileSpecs specs = GOVOPIFileSpecs::Read(opi);
         GBuffer new13, new20;
         if ((*callback)(specs.has13 ? &specs.v13 : nullptr, specs.has20 ? &specs.v20 : nullptr, new13, new20) == 1)
-            return;
-        if (new13.IsEmpty() && new20.IsEmpty()) return;
+            return 0;
+        if (new13.IsEmpty() && new20.IsEmpty()) return 0;
         fRecord.ReadFrom(opi);
         if (!new13.IsEmpty()) fRecord.SetFileName(GOVOPIRecord::kVersion13, new13);
         if (!new20.IsEmpty()) fRecord.SetFileName(GOVOPIRecord::kVersion20, new20);
@@ -218,6 +219,7 @@ void GOVChangeOpiInfo::VisitXObject(GOXObject* object) {
     const GTable<GOContent*>& contents = GOContext::ContentStack();
     if (!contents.IsEmpty() && contents[contents.Count() - 1]) contents[contents.Count() - 1]->MarkModified();
     if (GOVOPILogging(*this)) LogHit();
+    return 2;  // its hit is recorded above
 }
 
 // --- check
@@ -244,7 +246,7 @@ int32_t GOVCheckCallbackOPI::CountMissing(const GOVOPIFileSpecs& specs) {
     return missing;
 }
 
-void GOVCheckCallbackOPI::VisitXObject(GOXObject* object) {
+void GOVCheckCallbackOPI::LogXObject(GOXObject* object) {
     GOVSelect* selection = dynamic_cast<GOVSelect*>(GetSelection());
     if (!object || !object->IsSelected() || !selection || !selection->SelectXObject(object)) return;
     const GADict opi = GOVOPIDict(object);

@@ -112,7 +112,7 @@ public:
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
-    void VisitXObject(GOXObject* object) override;
+    int32_t ChangeXObject(GOXObject* object) override;
 };
 
 // Fix that rewrites the OPI file names (identity 2061): from a prepared
@@ -131,7 +131,7 @@ public:
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
-    void VisitXObject(GOXObject* object) override;
+    int32_t ChangeXObject(GOXObject* object) override;
 
 private:
     GOVOPIRecord fRecord;
@@ -150,7 +150,7 @@ public:
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
-    void VisitXObject(GOXObject* object) override;
+    void LogXObject(GOXObject* object) override;
 
     // How many of the present versions name no existing file.
     static int32_t CountMissing(const GOVOPIFileSpecs& specs);

@@ -68,15 +68,16 @@ bool GOVisitorBase::IsReady(GString&) { return true; }
 
 uint32_t GOVisitorBase::GetRequiredPermissions() const { return 0; }
 
-void GOVisitorBase::AppendExpansion(GTable<GOVisitorBase*>& out) const {
-    GOVisitorBase* clone = Clone();
+void GOVisitorBase::AppendStep(GTable<GOVisitorBase*>& out, GOVisitorBase* step) {
     try {
-        out.Append(clone);
+        out.Append(step);
     } catch (...) {
-        delete clone;
+        delete step;
         throw;
     }
 }
+
+void GOVisitorBase::AppendExpansion(GTable<GOVisitorBase*>& out) const { AppendStep(out, Clone()); }
 
 void GOVisitorBase::PrepareRun() {}
 

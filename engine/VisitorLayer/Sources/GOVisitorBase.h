@@ -80,6 +80,13 @@ public:
     virtual int32_t GetFamily() const = 0;
     // Appends what runs in place of this action: by default a clone of it.
     virtual void AppendExpansion(GTable<GOVisitorBase*>& out) const;
+    // Appends a step made for an expansion: it belongs to `out` once
+    // appended, and is deleted when it cannot be.
+    static void AppendStep(GTable<GOVisitorBase*>& out, GOVisitorBase* step);
+    // The kinds of change the action makes, as bits: a run restricted to a
+    // set of kinds keeps only the actions whose kinds lie inside it. None by
+    // default; fixes declare 4.
+    virtual int32_t GetChangeKinds() const { return 0; }
     virtual void PrepareRun();
     virtual void FinishRun();
     // The stored version table: 1 when there is none; false when it holds

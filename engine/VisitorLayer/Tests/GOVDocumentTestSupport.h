@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include <unistd.h>
@@ -122,8 +123,11 @@ inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
     visitor.PrepareConfiguration();
     GTable<GOVisitorBase*> expansion;
     visitor.AppendExpansion(expansion);
-    // The clone stands second to last behind a selection program, else alone.
-    const int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
+    // The clone is the last step of the visitor's own class; without one it
+    // stands second to last behind a selection program, else alone.
+    int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
+    for (int32_t i = 0; i < expansion.Count(); ++i)
+        if (typeid(*expansion[i]) == typeid(visitor)) own = i;
     std::vector<GOVisitorBase*> chain;
     for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
     document.PushSelection(true);
