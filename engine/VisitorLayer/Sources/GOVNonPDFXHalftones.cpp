@@ -88,12 +88,14 @@ void GOVChangeRemoveNonPDFXHT::Register() { GOVRegistry::RegisterPrototype(new G
 void GOVChangeRemoveNonPDFXHT::GetName(GString& out) const { GStringTable::GetString(433090, out); }
 void GOVChangeRemoveNonPDFXHT::SetUpMessages() { SetMessage(4309940); }
 
-void GOVChangeRemoveNonPDFXHT::VisitElement(GOElement* object) {
-    if (!object || !object->IsSelected() || !fSelection.SelectElement(object)) return;
+int32_t GOVChangeRemoveNonPDFXHT::ChangeElement(GOElement* object) {
+    if (!object || !fSelection.SelectElement(object)) return 0;
     GOGraphicsState state;
     object->GetGraphicsState(state);
     state.SetHalftone(GAObject());
     object->SetGraphicsState(state);
     if (GOContent* parent = object->GetParent()) parent->MarkModified();
+    // One hit per element changed; the family logs the change itself.
     if (GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogHit();
+    return 2;
 }

@@ -41,7 +41,8 @@ public:
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
-    void VisitElement(GOElement* object) override;
+    // The family offers every selected graphic element here.
+    int32_t ChangeElement(GOElement* object) override;
 
 private:
     GOVSelectExtGState fSelection{1};
