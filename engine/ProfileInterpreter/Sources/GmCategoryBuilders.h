@@ -56,4 +56,26 @@ void BuildImageAlternatesFix(GmProfile& profile, GmVisitorList& fixes);
 void BuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildImagePosition(GmProfile& profile, GmVisitorList& checks);
 
+// Colour conversion (switch 1008) and colour remapping (1007): the fixes
+// among the fixes, the colour-type and ink-coverage checks later.
+void BuildColorConversionFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildColorRemappingFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildColorTypes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Spot colours (switch 1009) and spot colours by name (1012).
+void BuildSpotRemapFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSpotColorFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSpotNameChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSpotColorChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Colour set (switch 1011) and NChannel (1032).
+void BuildColorSetFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildNChannelFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildColorSetChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildNChannelChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Rendering parameters (switch 1013): transfer, halftone, undercolour
+// removal, black generation, rendering intent, halftone phase.
+void BuildRenderingParameters(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
 }  // namespace GmCategoryBuilders

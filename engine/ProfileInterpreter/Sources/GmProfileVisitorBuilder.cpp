@@ -138,6 +138,12 @@ void GmBuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks, Gm
     GmCategoryBuilders::BuildImageCompressionChecks(profile, checks);
 }
 
+// Colour.
+template <void (*Build)(GmProfile&, GmVisitorList&, GmVisitorList&)>
+void GmBuildColor(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    Build(profile, checks, fixes);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
     {{1019, 0}, false, GmBuildInvisibleTextFix},
@@ -147,10 +153,22 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1017, 0}, false, GmBuildFontStyles},
     {{1015, 0}, false, GmBuildFontTypes},
     {{1022, 0}, false, GmBuildImageAlternatesFix},
+    {{1012, 0}, false, GmBuildColor<GmCategoryBuilders::BuildSpotRemapFixes>},
+    {{1009, 0}, false, GmBuildColor<GmCategoryBuilders::BuildSpotColorFixes>},
+    {{1011, 0}, false, GmBuildColor<GmCategoryBuilders::BuildColorSetFixes>},
+    {{1032, 0}, false, GmBuildColor<GmCategoryBuilders::BuildNChannelFixes>},
+    {{1008, 0}, false, GmBuildColor<GmCategoryBuilders::BuildColorConversionFixes>},
+    {{1007, 0}, false, GmBuildColor<GmCategoryBuilders::BuildColorRemappingFixes>},
     {{1019, 0}, false, GmBuildTextChecks},
+    {{1008, 0}, false, GmBuildColor<GmCategoryBuilders::BuildColorTypes>},
+    {{1012, 0}, false, GmBuildColor<GmCategoryBuilders::BuildSpotNameChecks>},
+    {{1009, 0}, false, GmBuildColor<GmCategoryBuilders::BuildSpotColorChecks>},
+    {{1011, 0}, false, GmBuildColor<GmCategoryBuilders::BuildColorSetChecks>},
+    {{1032, 0}, false, GmBuildColor<GmCategoryBuilders::BuildNChannelChecks>},
     {{1023, 0}, false, GmBuildImageCompressionFixes},
     {{1022, 0}, false, GmBuildImageResolution},
     {{1021, 0}, false, GmBuildImagePosition},
+    {{1013, 0}, false, GmBuildColor<GmCategoryBuilders::BuildRenderingParameters>},
     {{1000, 0}, false, GmBuildDocumentFormat},
     {{1023, 0}, false, GmBuildImageCompressionChecks},
     {{1001, 0}, false, GmBuildDocumentInformation},
