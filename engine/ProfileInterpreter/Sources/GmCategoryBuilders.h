@@ -78,4 +78,26 @@ void BuildNChannelChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorLis
 // removal, black generation, rendering intent, halftone phase.
 void BuildRenderingParameters(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 
+// Line art (switch 1020): the invisible-path fix among the early fixes;
+// later line width, path length, flatness and the invisible-path check.
+void BuildInvisiblePathFix(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildLineArtChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Transparency (switch 1014, read again by both builders).
+void BuildTransparencyFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildTransparencyChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// OPI (switch 1024) and annotations (1025).
+void BuildOPI(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildAnnotationFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildAnnotationChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Metadata and interactive content (switch 1026), object compression
+// (1030), layers (1031) and screen colours (1007).
+void BuildMetadataFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildMetadataChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildObjectCompression(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildLayers(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildScreenColorChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
 }  // namespace GmCategoryBuilders

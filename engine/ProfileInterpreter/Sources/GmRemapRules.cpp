@@ -25,23 +25,23 @@ void GmRemapRules::AddConvert(int32_t space, int32_t target) {
     rule.SetTargetColorSpace(target);
 }
 
-GOVColorRemapData& GmRemapRules::AddSpecialToSpace(int32_t range, int32_t target) {
+GOVColorRemapData& GmRemapRules::AddSpecial(int32_t range, int32_t targetKind) {
     GOVColorRemapData& rule = Add();
     rule.SetSourceKind(GOVColorRemapData::kSourceSpecialRange);
     rule.SetSpecialRange(range);
     rule.SetSpecialRangeIncludesICC(true);
-    rule.SetTargetKind(GOVColorRemapData::kTargetColorSpace);
+    rule.SetTargetKind(targetKind);
+    return rule;
+}
+
+GOVColorRemapData& GmRemapRules::AddSpecialToSpace(int32_t range, int32_t target) {
+    GOVColorRemapData& rule = AddSpecial(range, GOVColorRemapData::kTargetColorSpace);
     rule.SetTargetColorSpace(target);
     return rule;
 }
 
 void GmRemapRules::AddSpecialToColor(int32_t range, const GOColorSpec& color) {
-    GOVColorRemapData& rule = Add();
-    rule.SetSourceKind(GOVColorRemapData::kSourceSpecialRange);
-    rule.SetSpecialRange(range);
-    rule.SetSpecialRangeIncludesICC(true);
-    rule.SetTargetKind(GOVColorRemapData::kTargetSpecificColor);
-    rule.SetTargetColor(color);
+    AddSpecial(range, GOVColorRemapData::kTargetSpecificColor).SetTargetColor(color);
 }
 
 void GmRemapRules::AddOthersToSpace(int32_t target) {

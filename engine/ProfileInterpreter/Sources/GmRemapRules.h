@@ -37,6 +37,9 @@ public:
     void Clear();
 
 private:
+    // Special range (ICC-based colours included) -> the target kind.
+    GOVColorRemapData& AddSpecial(int32_t range, int32_t targetKind);
+
     GTable<GOVColorRemapData*> fRules;
 };
 

@@ -99,6 +99,17 @@ void GmRenderTransfer(const GmProfile& profile, GmVisitorList& checks, GmVisitor
     build::AddCheck(checks, profile, 16000, new GOVCheckTransfer(scope.code));
 }
 
+// A copy of the selection program, then the visitor (owned).
+void GmRenderAfterProgram(GmVisitorList& list, const GmVisitorList& program, GOVisitorBase* visitor) {
+    try {
+        list.AppendCopies(program);
+    } catch (...) {
+        delete visitor;
+        throw;
+    }
+    list.Append(visitor);
+}
+
 // Halftone, undercolour removal and black generation: one shape.
 template <class Fix, class Check>
 void GmRenderRemovable(const GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, int32_t checkKey,
@@ -111,23 +122,11 @@ void GmRenderRemovable(const GmProfile& profile, GmVisitorList& checks, GmVisito
     if (build::FixesAllowed(profile) && GmRenderOn(profile, fixKey)) {
         auto* fix = new Fix(code);
         build::SetFixLogging(*fix, profile);
-        try {
-            fixes.AppendCopies(program);
-        } catch (...) {
-            delete fix;
-            throw;
-        }
-        fixes.Append(fix);
+        GmRenderAfterProgram(fixes, program, fix);
     }
     auto* check = new Check(code);
     build::SetCheckLogging(*check, profile, checkKey);
-    try {
-        checks.AppendCopies(program);
-    } catch (...) {
-        delete check;
-        throw;
-    }
-    checks.Append(check);
+    GmRenderAfterProgram(checks, program, check);
 }
 
 // One intent fix in its report context.

@@ -96,27 +96,35 @@ TEST_F(GmColorConversionBuilderTest, ConversionsToCMYKShareOneTable) {
         // The checks of the same keys come after every fix; only the fixes
         // are compared.
         const std::string dump = Dump(settings);
-        std::string fixes;
-        int32_t n = 0;
-        for (const std::string& line : c.fixes) fixes += std::to_string(++n) + " " + line + "\n";
+        const std::string fixes = Numbered({c.fixes});
         EXPECT_EQ(dump.substr(0, fixes.size()), fixes) << c.what << "\n" << dump;
-        const std::string next = std::to_string(n + 1) + " ";
-        if (dump.size() > fixes.size()) EXPECT_EQ(dump.compare(fixes.size(), next.size(), next), 0) << c.what;
-        if (dump.size() > fixes.size()) EXPECT_EQ(dump.substr(fixes.size() + next.size(), 17), "GOVSelectOperator") << c.what;
+        // What follows is the select operator of the checks.
+        if (dump.size() > fixes.size())
+            EXPECT_EQ(dump.substr(fixes.size()).find(std::to_string(c.fixes.size() + 1) + " GOVSelectOperator 1215 (1)"), 0u)
+                << c.what;
     }
 }
 
+// Colour types of every object, at level 2.
+std::vector<std::string> CcColorTypes(std::initializer_list<int32_t> types) {
+    std::vector<std::string> lines = {kSelectAll};
+    for (int32_t type : types) lines.push_back("GOVCheckColorType 2078 (2, " + std::to_string(type) + ", 1, 1) level=2 signoff=0");
+    return lines;
+}
+
 TEST_F(GmColorConversionBuilderTest, RemappingToScreenAndCalibratedColours) {
-    const std::vector<std::string> spotToCMYK = {CcRemap({CcConvert(8, 3)})};
+    // The fixes among the fixes; the screen-colour checks, every colour but
+    // the allowed ones, among the checks.
     EXPECT_EQ(Dump({{1007, "1"}, {10000, "1"}, {10200, "1"}, {10001, "1"}, {10201, "1"}}),
               Numbered({{kSelectAll, CcRemap({CcConvert(8, 3)}),
-                         CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcKeep(2), CcKeep(1), CcOthersTo(2)}),
+                         CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcKeep(2), CcKeep(1),
+                                  CcOthersTo(2)}),
                          kSelectAll, CcRemap({CcConvert(8, 3)}),
-                         CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcConvert(1, 4), CcKeep(5), CcKeep(4),
-                                CcOthersTo(5)})}}));
-    // The checks of 10000 are the screen-colour checks, not built here.
-    EXPECT_EQ(Dump({{1007, "1"}, {10000, "1"}}), "");
-    EXPECT_EQ(Dump({{1007, "1"}, {2000, "1"}, {10000, "1"}, {10200, "1"}}), "");
+                         CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcConvert(1, 4), CcKeep(5),
+                                  CcKeep(4), CcOthersTo(5)})},
+                        CcColorTypes({7, 8, 1, 9, 10, 12}), CcColorTypes({6, 0, 1, 9, 10, 12})}));
+    EXPECT_EQ(Dump({{1007, "1"}, {10000, "1"}}), Numbered({CcColorTypes({7, 8, 1, 9, 10, 12})}));
+    EXPECT_EQ(Dump({{1007, "1"}, {2000, "1"}, {10001, "1"}, {10201, "1"}}), Numbered({CcColorTypes({6, 0, 1, 9, 10, 12})}));
 }
 
 TEST_F(GmColorConversionBuilderTest, ColourTypeChecksOfEveryKey) {
@@ -167,10 +175,7 @@ TEST_F(GmColorConversionBuilderTest, InkCoverageByMethod) {
         settings[11004] = "1";
         settings[11005] = "320";
         int32_t result = -1;
-        std::string expected;
-        int32_t n = 0;
-        for (const std::string& line : c.lines) expected += std::to_string(++n) + " " + line + "\n";
-        EXPECT_EQ(Dump(settings, result), expected) << c.what;
+        EXPECT_EQ(Dump(settings, result), Numbered({c.lines})) << c.what;
         EXPECT_EQ(result, c.result) << c.what;
     }
 }

@@ -18,11 +18,7 @@ namespace {
 class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
-    const struct {
-        int32_t identity;
-        const char* name;
-        int32_t family;
-    } rows[] = {
+    gmitest::ExpectDeclaredPrototypes({
         {2069, "GOVChangeColorRemap", 1},   {2007, "GOVChangeConvertColor", 1},    {4335, "GOVSelectByICCTagSubType", 4},
         {2078, "GOVCheckColorType", 2},     {1137, "GOVCheckColorType", 2},        {1144, "GOVCheckColorType", 2},
         {4731, "GOVCheckInkCoverage", 2},   {1152, "GOVCheckCMYKInkCoverage", 2},  {2079, "GOVCheckLogSelection", 2},
@@ -36,16 +32,7 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {1179, "GOVCheckUnderColorRemoval", 2}, {3149, "GOVSelectByRenderingIntent", 4},
         {1154, "GOVCheckRenderingIntent", 2},   {1018, "GOVChangeRenderingIntent", 1},
         {3190, "GOVChangeRenderingIntent", 1},  {3189, "GOVChangeRemoveHTP", 1},   {3162, "GOVCheckHalftonePhase", 2},
-    };
-    for (const auto& row : rows) {
-        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
-        ASSERT_TRUE(made) << row.identity;
-        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
-        ASSERT_TRUE(declared) << row.identity;
-        EXPECT_STREQ(declared->GetClassName(), row.name);
-        EXPECT_EQ(made->GetIdentityCode(), row.identity);
-        EXPECT_EQ(made->GetFamily(), row.family);
-    }
+    });
 }
 
 TEST_F(GmColorDeclaredTest, TheRemapFixCopiesItsRules) {

@@ -14,6 +14,8 @@
 #include "GName.h"
 #include "GException.h"
 #include "GODocument.h"
+#include "GOPDFXSupport.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVTable.h"
 #include "GOVActor.h"
