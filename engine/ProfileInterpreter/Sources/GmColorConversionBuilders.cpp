@@ -173,7 +173,9 @@ void GmConvInkCoverage(const GmProfile& profile, GmVisitorList& local) {
             build::AddCheck(local, profile, 11004, check);
             break;
         }
-        default: build::ClearFullyRecognised(); break;
+        default:
+            build::ClearFullyRecognised();
+            break;
     }
 }
 
@@ -207,7 +209,7 @@ void GmCategoryBuilders::BuildColorRemappingFixes(GmProfile& profile, GmVisitorL
 }
 
 void GmCategoryBuilders::BuildColorTypes(GmProfile& profile, GmVisitorList& checks, GmVisitorList&) {
-    static const GmConvTypeRow kRows[] = {{11000, 0}, {11001, 7}, {11001, 8}, {11002, 9},  {11003, 10},
+    static const GmConvTypeRow kRows[] = {{11000, 0},  {11001, 7}, {11001, 8},  {11002, 9}, {11003, 10},
                                           {11008, 11}, {11009, 2}, {11010, 13}, {11011, 14}};
     GmVisitorList local;
     for (const GmConvTypeRow& row : kRows) {

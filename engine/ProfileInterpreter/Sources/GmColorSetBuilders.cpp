@@ -42,7 +42,8 @@ int32_t GmColorSetAddEntries(const GmProfile& profile, GOVDeclaredColorSet& visi
         GOColorSetEntry entry(build::ReadNumber(profile, base + 1) / 100, build::ReadNumber(profile, base + 2) / 100,
                               build::ReadNumber(profile, base + 3) / 100, build::ReadNumber(profile, base + 4) / 100);
         if (GmColorSetOn(profile, base + 5))
-            entry.SetSpotName(GBuffer(build::ReadText(profile, base + 6).ToStdString(GUTF8Encoding::Instance()).c_str()));
+            entry.SetSpotName(
+                GBuffer(build::ReadText(profile, base + 6).ToStdString(GUTF8Encoding::Instance()).c_str()));
         visitor.AddEntry(entry);
         ++added;
     }

@@ -38,7 +38,8 @@ struct GmInteractiveMetaRow {
 };
 
 // Six colour checks of every object: what the screen colours leave out.
-void GmInteractiveScreenChecks(const GmProfile& profile, GmVisitorList& checks, int32_t key, const int32_t (&types)[6]) {
+void GmInteractiveScreenChecks(const GmProfile& profile, GmVisitorList& checks, int32_t key,
+                               const int32_t (&types)[6]) {
     checks.Append(build::NewSelectAll());
     for (int32_t type : types) build::AddCheck(checks, profile, key, new GOVCheckColorType(2, type, 1, 1));
 }
@@ -91,7 +92,8 @@ void GmCategoryBuilders::BuildObjectCompression(GmProfile& profile, GmVisitorLis
 }
 
 void GmCategoryBuilders::BuildLayers(GmProfile& profile, GmVisitorList& checks, GmVisitorList&) {
-    if (GmInteractiveOn(profile, 33003)) build::AddStandardCheck(checks, profile, 33003, new GOVCheckOptionalContent(false));
+    if (GmInteractiveOn(profile, 33003))
+        build::AddStandardCheck(checks, profile, 33003, new GOVCheckOptionalContent(false));
 }
 
 void GmCategoryBuilders::BuildScreenColorChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&) {

@@ -94,7 +94,8 @@ void GmLineArtFlatness(const GmProfile& profile, GmVisitorList& checks, GmVisito
 void GmCategoryBuilders::BuildInvisiblePathFix(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes) {
     if (!GmLineArtOn(profile, 23011)) return;
     fixes.Append(GmLineArtSelectPaths());
-    if (build::FixesAllowed(profile) && GmLineArtOn(profile, 23204)) build::AddFix(fixes, profile, new GOVRemoveInvisible());
+    if (build::FixesAllowed(profile) && GmLineArtOn(profile, 23204))
+        build::AddFix(fixes, profile, new GOVRemoveInvisible());
 }
 
 void GmCategoryBuilders::BuildLineArtChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes) {

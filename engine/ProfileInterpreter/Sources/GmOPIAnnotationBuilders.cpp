@@ -35,7 +35,7 @@ struct GmAnnotMaskRow {
 const GmAnnotMaskRow kGmAnnotFirstKinds[] = {{28001, 0x1}, {28002, 0x395ff0}, {28003, 0x2}};
 // Multimedia, trap networks, printer's marks, file attachments,
 // watermarks, screens, other kinds.
-const GmAnnotMaskRow kGmAnnotSecondKinds[] = {{28008, 0x100000c}, {28009, 0x8000},  {28010, 0x20000},
+const GmAnnotMaskRow kGmAnnotSecondKinds[] = {{28008, 0x100000c}, {28009, 0x8000},   {28010, 0x20000},
                                               {28011, 0x2000},    {34010, 0x800000}, {34011, 0x400000},
                                               {28012, 0x40000000}};
 
@@ -98,8 +98,9 @@ void GmCategoryBuilders::BuildAnnotationFixes(GmProfile& profile, GmVisitorList&
             if (GmAnnotOn(profile, 28200))
                 build::AddFix(fixes, profile, new GOVRemoveAnnot());
             else
-                build::AddFix(fixes, profile,
-                              new GOVMoveObjectsInOutBox(GmAnnotBox(profile), build::ReadInt(profile, 28005) != 0 ? 1 : 0, 1));
+                build::AddFix(
+                    fixes, profile,
+                    new GOVMoveObjectsInOutBox(GmAnnotBox(profile), build::ReadInt(profile, 28005) != 0 ? 1 : 0, 1));
             mask = 0;
         }
     }

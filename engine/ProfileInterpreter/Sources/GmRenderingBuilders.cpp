@@ -55,9 +55,12 @@ struct GmRenderScope {
 
 GmRenderScope GmRenderScopeOf(int32_t value) {
     switch (value) {
-        case 0: return {1, 0x4400};
-        case 1: return {2, 0x8000};
-        default: return {0, 0xC400};
+        case 0:
+            return {1, 0x4400};
+        case 1:
+            return {2, 0x8000};
+        default:
+            return {0, 0xC400};
     }
 }
 
@@ -68,17 +71,25 @@ void GmRenderScopeProgram(GmVisitorList& list, int32_t value) {
             list.Append(GmRenderSelectPaths());
             list.Append(build::NewSelectOperator(GOVSelectOperator::kOr));
             break;
-        case 1: list.Append(GmRenderSelectImages()); break;
-        default: list.Append(build::NewSelectAll()); break;
+        case 1:
+            list.Append(GmRenderSelectImages());
+            break;
+        default:
+            list.Append(build::NewSelectAll());
+            break;
     }
 }
 
 GString GmRenderIntentName(int32_t value) {
     switch (value) {
-        case 0: return GString("AbsoluteColorimetric");
-        case 2: return GString("Perceptual");
-        case 3: return GString("Saturation");
-        default: return GString("RelativeColorimetric");
+        case 0:
+            return GString("AbsoluteColorimetric");
+        case 2:
+            return GString("Perceptual");
+        case 3:
+            return GString("Saturation");
+        default:
+            return GString("RelativeColorimetric");
     }
 }
 
@@ -184,8 +195,9 @@ void GmRenderIntent(const GmProfile& profile, GmVisitorList& checks, GmVisitorLi
                         new GOVCheckRenderingIntent(kGmRenderTextAndLineArt, lineArtIntent,
                                                     GmRenderOn(profile, 16009) ? 6969 : 6970));
     if (GmRenderOn(profile, 16011))
-        build::AddCheck(local, profile, 16011,
-                        new GOVCheckRenderingIntent(kGmRenderImages, imageIntent, GmRenderOn(profile, 16012) ? 6969 : 6970));
+        build::AddCheck(
+            local, profile, 16011,
+            new GOVCheckRenderingIntent(kGmRenderImages, imageIntent, GmRenderOn(profile, 16012) ? 6969 : 6970));
     if (GmRenderOn(profile, 16014))
         build::AddCheck(local, profile, 16014,
                         new GOVCheckRenderingIntent(kGmRenderAllObjects, GString("RelativeColorimetric"), 6972));

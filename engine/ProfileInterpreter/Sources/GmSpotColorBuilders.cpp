@@ -51,11 +51,16 @@ void GmSpotSelect(const GmProfile& profile, GmVisitorList& list, int32_t limitKe
 
 int32_t GmSpotAllContext(int32_t box) {
     switch (box) {
-        case 2: return 4309741;
-        case 3: return 4309744;
-        case 4: return 4309742;
-        case 5: return 4309743;
-        default: return 4309740;
+        case 2:
+            return 4309741;
+        case 3:
+            return 4309744;
+        case 4:
+            return 4309742;
+        case 5:
+            return 4309743;
+        default:
+            return 4309740;
     }
 }
 
@@ -85,7 +90,8 @@ std::vector<GString> GmSpotNames(const GmProfile& profile) {
         size_t start = 0;
         for (;;) {
             const size_t comma = text.find(',', start);
-            names.emplace_back(GmSpotTrim(text.substr(start, comma == std::string::npos ? comma : comma - start)), utf8);
+            names.emplace_back(GmSpotTrim(text.substr(start, comma == std::string::npos ? comma : comma - start)),
+                               utf8);
             if (comma == std::string::npos) break;
             start = comma + 1;
         }
@@ -120,8 +126,8 @@ void GmCategoryBuilders::BuildSpotColorChecks(GmProfile& profile, GmVisitorList&
         const int32_t comparison = GmSpotComparison(build::ReadInt(profile, 12008));
         auto flag = [&](int32_t key) { return GmSpotOn(profile, key) ? 1 : 0; };
         build::AddCheck(checks, profile, 12007,
-                        new GOVCheckNumSeparations(comparison, build::ReadInt(profile, 12009), flag(12010),
-                                                   flag(38015), flag(12011), flag(12012), GmSpotNames(profile)));
+                        new GOVCheckNumSeparations(comparison, build::ReadInt(profile, 12009), flag(12010), flag(38015),
+                                                   flag(12011), flag(12012), GmSpotNames(profile)));
     }
 }
 

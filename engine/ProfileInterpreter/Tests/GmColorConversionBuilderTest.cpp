@@ -11,21 +11,20 @@
 
 namespace {
 
+using gmitest::kOr;
+using gmitest::kSelectAll;
 using gmitest::Lines;
 using gmitest::Numbered;
 using gmitest::Selected;
 using gmitest::Settings;
-using gmitest::kOr;
-using gmitest::kSelectAll;
 
 // One rule of a dumped remap table, every field given.
 std::string CcRule(int32_t source, int32_t space, int32_t range, int32_t target, int32_t targetSpace,
-                 const std::string& color = "none", bool inclusion = true) {
+                   const std::string& color = "none", bool inclusion = true) {
     const std::string flag = inclusion ? "1" : "0";
-    return "source=" + std::to_string(source) + " space=" + std::to_string(space) + " range=" +
-           std::to_string(range) + " rangeICC=1 target=" + std::to_string(target) +
-           " targetSpace=" + std::to_string(targetSpace) + " color=" + color + " none=" + flag + " all=" + flag +
-           " process=" + flag;
+    return "source=" + std::to_string(source) + " space=" + std::to_string(space) + " range=" + std::to_string(range) +
+           " rangeICC=1 target=" + std::to_string(target) + " targetSpace=" + std::to_string(targetSpace) +
+           " color=" + color + " none=" + flag + " all=" + flag + " process=" + flag;
 }
 std::string CcKeep(int32_t space) { return CcRule(1000, space, 3001, 2000, 3); }
 std::string CcConvert(int32_t space, int32_t target) { return CcRule(1000, space, 3001, 2002, target); }
@@ -53,11 +52,11 @@ protected:
 };
 
 TEST_F(GmColorConversionBuilderTest, RichBlackTablesEndWithTheKeepRuleOfAllOtherColours) {
-    EXPECT_EQ(Dump({{1008, "1"}, {11011, "1"}, {11205, "1"}}),
-              Lines({kSelectAll,
-                     CcRemap({CcKeep(2), CcKeep(1), CcSpecialColor(3001, "DeviceCMYK[0 0 0 1]"), kCcOthersKeep}),
-                     kSelectAll, CcRemap({CcKeep(3), CcKeep(1), CcSpecialColor(3001, "DeviceGray[0]"), kCcOthersKeep}),
-                     kSelectAll, "GOVCheckColorType 2078 (2, 14, 1, 1) IncludeICCBased level=2 signoff=0"}));
+    EXPECT_EQ(
+        Dump({{1008, "1"}, {11011, "1"}, {11205, "1"}}),
+        Lines({kSelectAll, CcRemap({CcKeep(2), CcKeep(1), CcSpecialColor(3001, "DeviceCMYK[0 0 0 1]"), kCcOthersKeep}),
+               kSelectAll, CcRemap({CcKeep(3), CcKeep(1), CcSpecialColor(3001, "DeviceGray[0]"), kCcOthersKeep}),
+               kSelectAll, "GOVCheckColorType 2078 (2, 14, 1, 1) IncludeICCBased level=2 signoff=0"}));
 }
 
 TEST_F(GmColorConversionBuilderTest, ImpureGrayGoesThroughTheTempSpaceToCMYK) {
@@ -67,7 +66,7 @@ TEST_F(GmColorConversionBuilderTest, ImpureGrayGoesThroughTheTempSpaceToCMYK) {
     EXPECT_EQ(Dump({{1008, "1"}, {11010, "1"}, {11204, "1"}, {11107, "1"}}),
               Lines({kSelectAll,
                      CcRemap({CcKeep(2), CcKeep(8), CcSpecialTo(3000, 8, "Separation(Temp Space)[1]"), CcConvert(8, 3),
-                            kCcOthersKeep}),
+                              kCcOthersKeep}),
                      kSelectAll, CcRemap({CcKeep(3), CcKeep(1), CcSpecialTo(3000, 1), kCcOthersKeep}), kSelectAll,
                      "GOVCheckColorType 2078 (2, 13, 1, 1) IncludeICCBased level=3 signoff=0"}));
 }
@@ -79,15 +78,26 @@ TEST_F(GmColorConversionBuilderTest, ConversionsToCMYKShareOneTable) {
         std::vector<std::string> fixes;
     };
     const Case cases[] = {
-        {"calibrated only", {{11001, "1"}, {11201, "1"}}, {kSelectAll, CcRemap({CcConvert(5, 3), CcConvert(4, 3), kCcOthersKeep})}},
+        {"calibrated only",
+         {{11001, "1"}, {11201, "1"}},
+         {kSelectAll, CcRemap({CcConvert(5, 3), CcConvert(4, 3), kCcOthersKeep})}},
         {"every pair",
-         {{11000, "1"}, {11200, "1"}, {11001, "1"}, {11201, "1"}, {11002, "1"}, {11202, "1"}, {11003, "1"}, {11203, "1"}},
-         {kSelectAll, CcRemap({CcConvert(2, 3), CcConvert(5, 3), CcConvert(4, 3), CcConvert(6, 3), CcConvert(7, 3), kCcOthersKeep})}},
+         {{11000, "1"},
+          {11200, "1"},
+          {11001, "1"},
+          {11201, "1"},
+          {11002, "1"},
+          {11202, "1"},
+          {11003, "1"},
+          {11203, "1"}},
+         {kSelectAll, CcRemap({CcConvert(2, 3), CcConvert(5, 3), CcConvert(4, 3), CcConvert(6, 3), CcConvert(7, 3),
+                               kCcOthersKeep})}},
         {"fix without its check", {{11200, "1"}}, {}},
         {"ICC-based RGB too",
          {{11000, "1"}, {11200, "1"}, {40103, "1"}},
-         {kSelectAll, CcRemap({CcConvert(2, 3), kCcOthersKeep}), kCcICCRGB1, "GOVChangeConvertColor 2007 (514, 1) level=1 signoff=0",
-          kCcICCRGB2, "GOVChangeConvertColor 2007 (514, 2) level=1 signoff=0"}},
+         {kSelectAll, CcRemap({CcConvert(2, 3), kCcOthersKeep}), kCcICCRGB1,
+          "GOVChangeConvertColor 2007 (514, 1) level=1 signoff=0", kCcICCRGB2,
+          "GOVChangeConvertColor 2007 (514, 2) level=1 signoff=0"}},
         {"fixes off", {{2000, "1"}, {11000, "1"}, {11200, "1"}, {11011, "1"}, {11205, "1"}, {40103, "1"}}, {}},
     };
     for (const Case& c : cases) {
@@ -100,7 +110,8 @@ TEST_F(GmColorConversionBuilderTest, ConversionsToCMYKShareOneTable) {
         EXPECT_EQ(dump.substr(0, fixes.size()), fixes) << c.what << "\n" << dump;
         // What follows is the select operator of the checks.
         if (dump.size() > fixes.size())
-            EXPECT_EQ(dump.substr(fixes.size()).find(std::to_string(c.fixes.size() + 1) + " GOVSelectOperator 1215 (1)"), 0u)
+            EXPECT_EQ(
+                dump.substr(fixes.size()).find(std::to_string(c.fixes.size() + 1) + " GOVSelectOperator 1215 (1)"), 0u)
                 << c.what;
     }
 }
@@ -108,7 +119,8 @@ TEST_F(GmColorConversionBuilderTest, ConversionsToCMYKShareOneTable) {
 // Colour types of every object, at level 2.
 std::vector<std::string> CcColorTypes(std::initializer_list<int32_t> types) {
     std::vector<std::string> lines = {kSelectAll};
-    for (int32_t type : types) lines.push_back("GOVCheckColorType 2078 (2, " + std::to_string(type) + ", 1, 1) level=2 signoff=0");
+    for (int32_t type : types)
+        lines.push_back("GOVCheckColorType 2078 (2, " + std::to_string(type) + ", 1, 1) level=2 signoff=0");
     return lines;
 }
 
@@ -120,16 +132,26 @@ TEST_F(GmColorConversionBuilderTest, RemappingToScreenAndCalibratedColours) {
                          CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcKeep(2), CcKeep(1),
                                   CcOthersTo(2)}),
                          kSelectAll, CcRemap({CcConvert(8, 3)}),
-                         CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcConvert(1, 4), CcKeep(5),
-                                  CcKeep(4), CcOthersTo(5)})},
-                        CcColorTypes({7, 8, 1, 9, 10, 12}), CcColorTypes({6, 0, 1, 9, 10, 12})}));
+                         CcRemap({CcSpecialTo(3000, 1), CcSpecialColor(3001, "DeviceGray[0]"), CcConvert(1, 4),
+                                  CcKeep(5), CcKeep(4), CcOthersTo(5)})},
+                        CcColorTypes({7, 8, 1, 9, 10, 12}),
+                        CcColorTypes({6, 0, 1, 9, 10, 12})}));
     EXPECT_EQ(Dump({{1007, "1"}, {10000, "1"}}), Numbered({CcColorTypes({7, 8, 1, 9, 10, 12})}));
-    EXPECT_EQ(Dump({{1007, "1"}, {2000, "1"}, {10001, "1"}, {10201, "1"}}), Numbered({CcColorTypes({6, 0, 1, 9, 10, 12})}));
+    EXPECT_EQ(Dump({{1007, "1"}, {2000, "1"}, {10001, "1"}, {10201, "1"}}),
+              Numbered({CcColorTypes({6, 0, 1, 9, 10, 12})}));
 }
 
 TEST_F(GmColorConversionBuilderTest, ColourTypeChecksOfEveryKey) {
-    EXPECT_EQ(Dump({{1008, "1"}, {11000, "1"}, {11001, "1"}, {11101, "1"}, {11002, "1"}, {11003, "1"}, {11008, "1"},
-                    {11009, "1"}, {11010, "1"}, {11011, "1"}}),
+    EXPECT_EQ(Dump({{1008, "1"},
+                    {11000, "1"},
+                    {11001, "1"},
+                    {11101, "1"},
+                    {11002, "1"},
+                    {11003, "1"},
+                    {11008, "1"},
+                    {11009, "1"},
+                    {11010, "1"},
+                    {11011, "1"}}),
               Lines({kSelectAll, "GOVCheckColorType 2078 (2, 0, 1, 1) level=2 signoff=0",
                      "GOVCheckColorType 2078 (2, 7, 1, 1) level=3 signoff=0",
                      "GOVCheckColorType 2078 (2, 8, 1, 1) level=3 signoff=0",

@@ -19,19 +19,25 @@ class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {2069, "GOVChangeColorRemap", 1},   {2007, "GOVChangeConvertColor", 1},    {4335, "GOVSelectByICCTagSubType", 4},
-        {2078, "GOVCheckColorType", 2},     {1137, "GOVCheckColorType", 2},        {1144, "GOVCheckColorType", 2},
-        {4731, "GOVCheckInkCoverage", 2},   {1152, "GOVCheckCMYKInkCoverage", 2},  {2079, "GOVCheckLogSelection", 2},
-        {3156, "GOVCheckSpotByName", 2},    {3158, "GOVCheckSpotSuffix", 2},       {1146, "GOVCheckSpotAmbiguity", 2},
-        {3157, "GOVCheckSpotAltSpace", 2},  {3159, "GOVCheckNumSeparations", 2},   {3191, "GOVChangeRemapSpot", 1},
-        {3184, "GOVChangeSpotSuffix", 1},   {3186, "GOVChangeConvertAltToCMYK", 1}, {3192, "GOVChangeColorSet", 1},
-        {3193, "GOVCheckColorSet", 2},      {3303, "GOVChangeRemoveNChannel", 1},  {3185, "GOVChangeApplyTR", 1},
-        {1022, "GOVChangeRemoveTR", 1},     {1027, "GOVChangeRemoveHT", 1},        {1029, "GOVChangeRemoveBG", 1},
-        {1033, "GOVChangeRemoveUCR", 1},    {1168, "GOVCheckTransfer", 2},         {4329, "GOVCheckTransfer", 2},
-        {4415, "GOVCheckTransfer", 2},      {1172, "GOVCheckHalftone", 2},         {1176, "GOVCheckBlackGeneration", 2},
+        {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
+        {4335, "GOVSelectByICCTagSubType", 4},  {2078, "GOVCheckColorType", 2},
+        {1137, "GOVCheckColorType", 2},         {1144, "GOVCheckColorType", 2},
+        {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2},
+        {2079, "GOVCheckLogSelection", 2},      {3156, "GOVCheckSpotByName", 2},
+        {3158, "GOVCheckSpotSuffix", 2},        {1146, "GOVCheckSpotAmbiguity", 2},
+        {3157, "GOVCheckSpotAltSpace", 2},      {3159, "GOVCheckNumSeparations", 2},
+        {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
+        {3186, "GOVChangeConvertAltToCMYK", 1}, {3192, "GOVChangeColorSet", 1},
+        {3193, "GOVCheckColorSet", 2},          {3303, "GOVChangeRemoveNChannel", 1},
+        {3185, "GOVChangeApplyTR", 1},          {1022, "GOVChangeRemoveTR", 1},
+        {1027, "GOVChangeRemoveHT", 1},         {1029, "GOVChangeRemoveBG", 1},
+        {1033, "GOVChangeRemoveUCR", 1},        {1168, "GOVCheckTransfer", 2},
+        {4329, "GOVCheckTransfer", 2},          {4415, "GOVCheckTransfer", 2},
+        {1172, "GOVCheckHalftone", 2},          {1176, "GOVCheckBlackGeneration", 2},
         {1179, "GOVCheckUnderColorRemoval", 2}, {3149, "GOVSelectByRenderingIntent", 4},
         {1154, "GOVCheckRenderingIntent", 2},   {1018, "GOVChangeRenderingIntent", 1},
-        {3190, "GOVChangeRenderingIntent", 1},  {3189, "GOVChangeRemoveHTP", 1},   {3162, "GOVCheckHalftonePhase", 2},
+        {3190, "GOVChangeRenderingIntent", 1},  {3189, "GOVChangeRemoveHTP", 1},
+        {3162, "GOVCheckHalftonePhase", 2},
     });
 }
 

@@ -9,17 +9,17 @@
 
 namespace {
 
+using gmitest::kNot;
+using gmitest::kOr;
+using gmitest::kSelectAll;
 using gmitest::Lines;
 using gmitest::Numbered;
 using gmitest::Selected;
 using gmitest::Settings;
-using gmitest::kNot;
-using gmitest::kOr;
-using gmitest::kSelectAll;
 
 const std::string kCsrImages = Selected("GOVSelectType -1 ([53])");
 const std::vector<std::string> kCsrTextAndLineArt = {Selected("GOVSelectType -1 ([25])"),
-                                                  Selected("GOVSelectType -1 ([17, 21])"), kOr};
+                                                     Selected("GOVSelectType -1 ([17, 21])"), kOr};
 
 class GmColorSetRenderingBuilderTest : public gmitest::InterpreterTest {
 protected:
@@ -28,9 +28,20 @@ protected:
 };
 
 TEST_F(GmColorSetRenderingBuilderTest, ColourSetEntriesAndSelection) {
-    EXPECT_EQ(Dump({{1011, "1"}, {14000, "1"}, {14200, "1"}, {14001, "1"}, {14038, "1"},
-                    {14009, "1"}, {14010, "100"}, {14014, "1"}, {14015, "Gold"},
-                    {14023, "1"}, {14024, "10"}, {14025, "20"}, {14026, "30"}, {14027, "40"}}),
+    EXPECT_EQ(Dump({{1011, "1"},
+                    {14000, "1"},
+                    {14200, "1"},
+                    {14001, "1"},
+                    {14038, "1"},
+                    {14009, "1"},
+                    {14010, "100"},
+                    {14014, "1"},
+                    {14015, "Gold"},
+                    {14023, "1"},
+                    {14024, "10"},
+                    {14025, "20"},
+                    {14026, "30"},
+                    {14027, "40"}}),
               Lines({kCsrImages, kNot,
                      "GOVChangeColorSet 3192 () blackAndGray=1 target=1 entries=[(1 0 0 0 \"Gold\") (0.1 0.2 0.3 0.4)] "
                      "level=1 signoff=0",
@@ -65,10 +76,12 @@ TEST_F(GmColorSetRenderingBuilderTest, ColourSetTargetNamesAnEntryOrNone) {
         const std::string dump = Dump(settings, result);
         EXPECT_NE(dump.find("GOVChangeColorSet 3192 () blackAndGray=0 target=" + std::string(c.fixTarget) + " "),
                   std::string::npos)
-            << c.what << "\n" << dump;
+            << c.what << "\n"
+            << dump;
         EXPECT_NE(dump.find("GOVCheckColorSet 3193 () blackAndGray=0 target=" + std::string(c.checkTarget) + " "),
                   std::string::npos)
-            << c.what << "\n" << dump;
+            << c.what << "\n"
+            << dump;
         EXPECT_EQ(result, c.result) << c.what;
     }
     EXPECT_EQ(Dump({{1011, "1"}, {14200, "1"}}), "");
@@ -84,8 +97,11 @@ TEST_F(GmColorSetRenderingBuilderTest, NChannel) {
 
 TEST_F(GmColorSetRenderingBuilderTest, TransferByScope) {
     EXPECT_EQ(Dump({{1013, "1"}, {16000, "1"}, {16001, "0"}, {16201, "1"}, {16200, "1"}}),
-              Numbered({kCsrTextAndLineArt, {"GOVChangeApplyTR 3185 (17408) level=1 signoff=0"}, kCsrTextAndLineArt,
-                        {"GOVChangeRemoveTR 1023 (1) level=1 signoff=0"}, kCsrTextAndLineArt,
+              Numbered({kCsrTextAndLineArt,
+                        {"GOVChangeApplyTR 3185 (17408) level=1 signoff=0"},
+                        kCsrTextAndLineArt,
+                        {"GOVChangeRemoveTR 1023 (1) level=1 signoff=0"},
+                        kCsrTextAndLineArt,
                         {"GOVCheckTransfer 1169 (1) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1013, "1"}, {16000, "1"}, {16001, "7"}, {16201, "1"}}),
               Lines({kSelectAll, "GOVChangeApplyTR 3185 (50176) level=1 signoff=0", kSelectAll,
@@ -95,9 +111,19 @@ TEST_F(GmColorSetRenderingBuilderTest, TransferByScope) {
 TEST_F(GmColorSetRenderingBuilderTest, HalftoneUndercolourRemovalAndBlackGeneration) {
     EXPECT_EQ(Dump({{1013, "1"}, {16002, "1"}, {16003, "1"}, {16202, "1"}, {2000, "1"}}),
               Lines({kCsrImages, "GOVCheckHalftone 1173 (2) level=2 signoff=0"}));
-    EXPECT_EQ(Dump({{1013, "1"}, {16002, "1"}, {16003, "1"}, {16202, "1"}, {16004, "1"}, {16005, "0"}, {16203, "1"},
-                    {16006, "1"}, {16007, "5"}, {16204, "1"}, {16103, "1"}}),
-              Numbered({{kCsrImages, "GOVChangeRemoveHT 1027 (2) level=1 signoff=0"}, kCsrTextAndLineArt,
+    EXPECT_EQ(Dump({{1013, "1"},
+                    {16002, "1"},
+                    {16003, "1"},
+                    {16202, "1"},
+                    {16004, "1"},
+                    {16005, "0"},
+                    {16203, "1"},
+                    {16006, "1"},
+                    {16007, "5"},
+                    {16204, "1"},
+                    {16103, "1"}}),
+              Numbered({{kCsrImages, "GOVChangeRemoveHT 1027 (2) level=1 signoff=0"},
+                        kCsrTextAndLineArt,
                         {"GOVChangeRemoveUCR 1032 (1) level=1 signoff=0", kSelectAll,
                          "GOVChangeRemoveBG 1028 (0) level=1 signoff=0", kCsrImages,
                          "GOVCheckHalftone 1173 (2) level=2 signoff=0"},
@@ -110,8 +136,15 @@ TEST_F(GmColorSetRenderingBuilderTest, RenderingIntentNamesAndModes) {
     const std::string context72 = Selected("GOVSetReportContext 4326 (4309772)");
     const std::string context73 = Selected("GOVSetReportContext 4326 (4309773)");
     const std::string reset = Selected("GOVResetReportContext 4327 ()");
-    EXPECT_EQ(Dump({{1013, "1"}, {16008, "1"}, {16010, "0"}, {16205, "1"}, {16206, "2"}, {16011, "1"}, {16012, "1"},
-                    {16013, "3"}, {16207, "1"}}),
+    EXPECT_EQ(Dump({{1013, "1"},
+                    {16008, "1"},
+                    {16010, "0"},
+                    {16205, "1"},
+                    {16206, "2"},
+                    {16011, "1"},
+                    {16012, "1"},
+                    {16013, "3"},
+                    {16207, "1"}}),
               Lines({Selected("GOVSelectByRenderingIntent 3149 (\"AbsoluteColorimetric\", 18432, 6969)"), context72,
                      "GOVChangeRenderingIntent 1018 (\"Perceptual\") level=1 signoff=0", reset, kCsrImages, context73,
                      "GOVChangeRenderingIntent 1018 (\"Saturation\") level=1 signoff=0", reset, kSelectAll,

@@ -9,9 +9,9 @@
 
 namespace {
 
+using gmitest::kSelectAll;
 using gmitest::Lines;
 using gmitest::Settings;
-using gmitest::kSelectAll;
 
 class GmInteractiveBuilderTest : public gmitest::InterpreterTest {
 protected:
@@ -20,21 +20,21 @@ protected:
 
 TEST_F(GmInteractiveBuilderTest, EveryMetadataFixAndCheck) {
     Settings settings = {{1026, "1"}};
-    for (int32_t key : {29000, 29200, 29001, 29201, 29002, 29202, 29003, 29203, 29004, 29204, 29005, 29205, 31012, 31207,
-                        31017, 31210})
+    for (int32_t key : {29000, 29200, 29001, 29201, 29002, 29202, 29003, 29203, 29004, 29204, 29005, 29205, 31012,
+                        31207, 31017, 31210})
         settings[key] = "1";
     settings[29102] = "1";
-    EXPECT_EQ(Dump(settings),
-              Lines({kSelectAll, "GOVRemoveFormFields 3163 () level=1 signoff=0",
-                     "GOVChangeRemoveMetaInfo 2050 (38) level=1 signoff=0",
-                     "GOVChangeRemoveUnusedDests 3187 () level=1 signoff=0",
-                     "GOVRemoveMarkedContent 3160 () level=1 signoff=0",
-                     "GOVChangeRemoveJavascript 3204 () level=1 signoff=0",
-                     "GOVChangeRemoveActions 3212 () level=1 signoff=0", kSelectAll,
-                     "GOVCheckMetaData 3150 (0) level=2 signoff=0", "GOVCheckMetaData 3151 (1) level=2 signoff=0",
-                     "GOVCheckMetaData 3152 (2) level=3 signoff=0", "GOVCheckMetaData 3153 (3) level=2 signoff=0",
-                     "GOVCheckUnusedDests 3154 () level=2 signoff=0", "GOVCheckMetaData 3155 (4) level=2 signoff=0",
-                     "GOVCheckJavascript 3203 () level=2 signoff=0", "GOVCheckActions 3211 ([]) level=2 signoff=0"}));
+    EXPECT_EQ(
+        Dump(settings),
+        Lines(
+            {kSelectAll, "GOVRemoveFormFields 3163 () level=1 signoff=0",
+             "GOVChangeRemoveMetaInfo 2050 (38) level=1 signoff=0",
+             "GOVChangeRemoveUnusedDests 3187 () level=1 signoff=0", "GOVRemoveMarkedContent 3160 () level=1 signoff=0",
+             "GOVChangeRemoveJavascript 3204 () level=1 signoff=0", "GOVChangeRemoveActions 3212 () level=1 signoff=0",
+             kSelectAll, "GOVCheckMetaData 3150 (0) level=2 signoff=0", "GOVCheckMetaData 3151 (1) level=2 signoff=0",
+             "GOVCheckMetaData 3152 (2) level=3 signoff=0", "GOVCheckMetaData 3153 (3) level=2 signoff=0",
+             "GOVCheckUnusedDests 3154 () level=2 signoff=0", "GOVCheckMetaData 3155 (4) level=2 signoff=0",
+             "GOVCheckJavascript 3203 () level=2 signoff=0", "GOVCheckActions 3211 ([]) level=2 signoff=0"}));
 }
 
 TEST_F(GmInteractiveBuilderTest, EachRemovalNeedsItsOwnCheckAndFix) {

@@ -9,10 +9,10 @@
 
 namespace {
 
+using gmitest::kSelectAll;
 using gmitest::Lines;
 using gmitest::Selected;
 using gmitest::Settings;
-using gmitest::kSelectAll;
 
 class GmSpotColorBuilderTest : public gmitest::InterpreterTest {
 protected:
@@ -49,28 +49,39 @@ TEST_F(GmSpotColorBuilderTest, SpotColoursToCMYKLeaveNoneAllAndProcessColours) {
     const std::string remap =
         "GOVChangeColorRemap 2069 (2) rules: [1 source=1000 space=8 range=3001 rangeICC=1 target=2002 targetSpace=3 "
         "color=none none=0 all=0 process=0] level=1 signoff=0";
-    EXPECT_EQ(Dump({{1009, "1"}, {12000, "1"}, {12200, "1"}}),
-              Lines({kSelectAll, remap, kSelectAll, "GOVCheckColorType 2078 (2, 12, 1, 1) level=2 signoff=0",
-                     kSelectAll}));
+    EXPECT_EQ(
+        Dump({{1009, "1"}, {12000, "1"}, {12200, "1"}}),
+        Lines({kSelectAll, remap, kSelectAll, "GOVCheckColorType 2078 (2, 12, 1, 1) level=2 signoff=0", kSelectAll}));
     const std::string trim = Selected("GOVSelectInRegion -1 (4, 1, 1, 0)");
     EXPECT_EQ(Dump({{1009, "1"}, {12000, "1"}, {12001, "1"}, {12002, "2"}, {12200, "1"}, {2000, "1"}}),
               Lines({trim, "GOVCheckColorType 2078 (2, 12, 1, 1) level=2 signoff=0", kSelectAll}));
 }
 
 TEST_F(GmSpotColorBuilderTest, SuffixAmbiguityAndAlternateSpace) {
-    EXPECT_EQ(Dump({{1009, "1"}, {12005, "1"}, {40100, "3"}, {12202, "1"}, {12016, "1"}, {12017, "1"}, {12203, "1"},
-                    {12105, "1"}}),
-              Lines({kSelectAll, "GOVChangeSpotSuffix 3184 (3) level=1 signoff=0", kSelectAll,
-                     "GOVChangeConvertAltToCMYK 3186 (1) level=1 signoff=0", kSelectAll,
-                     "GOVCheckSpotSuffix 3158 (3) level=2 signoff=0", "GOVCheckSpotAmbiguity 1146 (0) level=2 signoff=0",
-                     "GOVCheckSpotAltSpace 3157 () level=3 signoff=0"}));
+    EXPECT_EQ(
+        Dump({{1009, "1"},
+              {12005, "1"},
+              {40100, "3"},
+              {12202, "1"},
+              {12016, "1"},
+              {12017, "1"},
+              {12203, "1"},
+              {12105, "1"}}),
+        Lines({kSelectAll, "GOVChangeSpotSuffix 3184 (3) level=1 signoff=0", kSelectAll,
+               "GOVChangeConvertAltToCMYK 3186 (1) level=1 signoff=0", kSelectAll,
+               "GOVCheckSpotSuffix 3158 (3) level=2 signoff=0", "GOVCheckSpotAmbiguity 1146 (0) level=2 signoff=0",
+               "GOVCheckSpotAltSpace 3157 () level=3 signoff=0"}));
 }
 
 TEST_F(GmSpotColorBuilderTest, SeparationCountReportsTheOppositeRelation) {
     const int32_t codes[] = {5, 4, 3, 2, 1, 0, 2};
     for (int32_t condition = 0; condition <= 6; ++condition) {
         int32_t result = -1;
-        EXPECT_EQ(Dump({{1009, "1"}, {12007, "1"}, {12008, std::to_string(condition)}, {12009, "4"}, {12010, "1"},
+        EXPECT_EQ(Dump({{1009, "1"},
+                        {12007, "1"},
+                        {12008, std::to_string(condition)},
+                        {12009, "4"},
+                        {12010, "1"},
                         {38015, "1"}},
                        result),
                   Lines({kSelectAll, "GOVCheckNumSeparations 3159 (" + std::to_string(codes[condition]) +
@@ -87,7 +98,8 @@ TEST_F(GmSpotColorBuilderTest, NamesNotToCountGoOnUntilAnEmptyKey) {
         std::string expected;
     };
     const Case cases[] = {
-        {"trimmed, trailing commas", {{12013, " Gold , Silver,,"}, {12019, "Never"}},
+        {"trimmed, trailing commas",
+         {{12013, " Gold , Silver,,"}, {12019, "Never"}},
          "\"Gold\", \"Silver\", \"\", \"\""},
         {"continued", {{12013, "A"}, {12018, "B,C"}, {12019, " D "}}, "\"A\", \"B\", \"C\", \"D\""},
         {"empty", {{12018, "B"}}, ""},
@@ -118,14 +130,12 @@ TEST_F(GmSpotColorBuilderTest, NamesNotToCountGoOnUntilAnEmptyKey) {
 
 TEST_F(GmSpotColorBuilderTest, NamedSpotColoursWithTheirOwnChecksAndRemaps) {
     EXPECT_EQ(
-        Dump({{1012, "1"},
-              {15000, "1"}, {15001, "Gold"}, {15200, "1"}, {15201, "1"}, {15202, "10"}, {15203, "20"}, {15204, "30"},
-              {15205, "40"}, {15206, "1"}, {15207, "New Gold"},
-              {15002, "1"}, {15003, "Silver"}, {15208, "1"}, {15209, "1"}, {15210, "5"}, {15214, "0"},
-              {15004, "1"}, {15005, "Copper"}, {15216, "1"}, {15217, "0"}, {15222, "1"},
-              {15006, "0"}, {15007, "Unused"}, {15224, "1"}, {15103, "1"}, {15101, "1"}}),
-        Lines({kSelectAll,
-               "GOVChangeRemapSpot 3191 (\"Gold\", 3, 10, 20, 30, 40, \"New Gold\") level=1 signoff=0",
+        Dump({{1012, "1"},       {15000, "1"},  {15001, "Gold"}, {15200, "1"}, {15201, "1"},        {15202, "10"},
+              {15203, "20"},     {15204, "30"}, {15205, "40"},   {15206, "1"}, {15207, "New Gold"}, {15002, "1"},
+              {15003, "Silver"}, {15208, "1"},  {15209, "1"},    {15210, "5"}, {15214, "0"},        {15004, "1"},
+              {15005, "Copper"}, {15216, "1"},  {15217, "0"},    {15222, "1"}, {15006, "0"},        {15007, "Unused"},
+              {15224, "1"},      {15103, "1"},  {15101, "1"}}),
+        Lines({kSelectAll, "GOVChangeRemapSpot 3191 (\"Gold\", 3, 10, 20, 30, 40, \"New Gold\") level=1 signoff=0",
                "GOVChangeRemapSpot 3191 (\"Silver\", 2, 5, 0, 0, 0, \"\") level=1 signoff=0",
                "GOVChangeRemapSpot 3191 (\"Copper\", 1, 0, 0, 0, 0, \"\") level=1 signoff=0", kSelectAll,
                "GOVCheckSpotByName 3156 (\"Gold\") level=2 signoff=0",

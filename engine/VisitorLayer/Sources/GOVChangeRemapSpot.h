@@ -12,8 +12,10 @@
 
 class GOVChangeRemapSpot : public GOVDeclaredVisitor {
 public:
-    GOVChangeRemapSpot(const GString& spotName, int32_t remapKind, double cyan, double magenta, double yellow, double black, const GString& targetName)
-        : GOVDeclaredVisitor("GOVChangeRemapSpot", kFamilyChange, 3191, {spotName, remapKind, cyan, magenta, yellow, black, targetName}) {}
+    GOVChangeRemapSpot(const GString& spotName, int32_t remapKind, double cyan, double magenta, double yellow,
+                       double black, const GString& targetName)
+        : GOVDeclaredVisitor("GOVChangeRemapSpot", kFamilyChange, 3191,
+                             {spotName, remapKind, cyan, magenta, yellow, black, targetName}) {}
     GOVisitorBase* Clone() const override { return new GOVChangeRemapSpot(*this); }
     const GString& GetSpotName() const { return GetText(0); }
     int32_t GetRemapKind() const { return GetInteger(1); }

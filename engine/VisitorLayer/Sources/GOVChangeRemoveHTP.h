@@ -8,7 +8,6 @@
 
 class GOVChangeRemoveHTP : public GOVDeclaredVisitor {
 public:
-    GOVChangeRemoveHTP()
-        : GOVDeclaredVisitor("GOVChangeRemoveHTP", kFamilyChange, 3189, {}) {}
+    GOVChangeRemoveHTP() : GOVDeclaredVisitor("GOVChangeRemoveHTP", kFamilyChange, 3189, {}) {}
     GOVisitorBase* Clone() const override { return new GOVChangeRemoveHTP(*this); }
 };

@@ -8,7 +8,6 @@
 
 class GOVChangeRemoveJavascript : public GOVDeclaredVisitor {
 public:
-    GOVChangeRemoveJavascript()
-        : GOVDeclaredVisitor("GOVChangeRemoveJavascript", kFamilyChange, 3204, {}) {}
+    GOVChangeRemoveJavascript() : GOVDeclaredVisitor("GOVChangeRemoveJavascript", kFamilyChange, 3204, {}) {}
     GOVisitorBase* Clone() const override { return new GOVChangeRemoveJavascript(*this); }
 };

@@ -8,7 +8,6 @@
 
 class GOVChangeRemoveUnusedDests : public GOVDeclaredVisitor {
 public:
-    GOVChangeRemoveUnusedDests()
-        : GOVDeclaredVisitor("GOVChangeRemoveUnusedDests", kFamilyChange, 3187, {}) {}
+    GOVChangeRemoveUnusedDests() : GOVDeclaredVisitor("GOVChangeRemoveUnusedDests", kFamilyChange, 3187, {}) {}
     GOVisitorBase* Clone() const override { return new GOVChangeRemoveUnusedDests(*this); }
 };

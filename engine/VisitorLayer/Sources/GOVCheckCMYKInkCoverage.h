@@ -10,8 +10,10 @@
 
 class GOVCheckCMYKInkCoverage : public GOVDeclaredVisitor {
 public:
-    GOVCheckCMYKInkCoverage(int32_t referenceCoverage, int32_t compareOperator, int32_t selectWholeImage, double windowSize)
-        : GOVDeclaredVisitor("GOVCheckCMYKInkCoverage", kFamilyCheck, 1152, {referenceCoverage, compareOperator, selectWholeImage, windowSize}) {}
+    GOVCheckCMYKInkCoverage(int32_t referenceCoverage, int32_t compareOperator, int32_t selectWholeImage,
+                            double windowSize)
+        : GOVDeclaredVisitor("GOVCheckCMYKInkCoverage", kFamilyCheck, 1152,
+                             {referenceCoverage, compareOperator, selectWholeImage, windowSize}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckCMYKInkCoverage(*this); }
     int32_t GetReferenceCoverage() const { return GetInteger(0); }
     int32_t GetCompareOperator() const { return GetInteger(1); }

@@ -8,7 +8,6 @@
 
 class GOVCheckHalftonePhase : public GOVDeclaredVisitor {
 public:
-    GOVCheckHalftonePhase()
-        : GOVDeclaredVisitor("GOVCheckHalftonePhase", kFamilyCheck, 3162, {}) {}
+    GOVCheckHalftonePhase() : GOVDeclaredVisitor("GOVCheckHalftonePhase", kFamilyCheck, 3162, {}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckHalftonePhase(*this); }
 };

@@ -8,7 +8,6 @@
 
 class GOVCheckJavascript : public GOVDeclaredVisitor {
 public:
-    GOVCheckJavascript()
-        : GOVDeclaredVisitor("GOVCheckJavascript", kFamilyCheck, 3203, {}) {}
+    GOVCheckJavascript() : GOVDeclaredVisitor("GOVCheckJavascript", kFamilyCheck, 3203, {}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckJavascript(*this); }
 };

@@ -9,8 +9,7 @@
 
 class GOVCheckOPIType : public GOVDeclaredVisitor {
 public:
-    explicit GOVCheckOPIType(int32_t opiType)
-        : GOVDeclaredVisitor("GOVCheckOPIType", kFamilyCheck, 1190, {opiType}) {}
+    explicit GOVCheckOPIType(int32_t opiType) : GOVDeclaredVisitor("GOVCheckOPIType", kFamilyCheck, 1190, {opiType}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckOPIType(*this); }
     int32_t GetOpiType() const { return GetInteger(0); }
 };

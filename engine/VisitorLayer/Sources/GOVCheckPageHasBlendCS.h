@@ -8,7 +8,6 @@
 
 class GOVCheckPageHasBlendCS : public GOVDeclaredVisitor {
 public:
-    GOVCheckPageHasBlendCS()
-        : GOVDeclaredVisitor("GOVCheckPageHasBlendCS", kFamilyCheck, 3144, {}) {}
+    GOVCheckPageHasBlendCS() : GOVDeclaredVisitor("GOVCheckPageHasBlendCS", kFamilyCheck, 3144, {}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckPageHasBlendCS(*this); }
 };

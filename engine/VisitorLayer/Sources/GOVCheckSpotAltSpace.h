@@ -8,7 +8,6 @@
 
 class GOVCheckSpotAltSpace : public GOVDeclaredVisitor {
 public:
-    GOVCheckSpotAltSpace()
-        : GOVDeclaredVisitor("GOVCheckSpotAltSpace", kFamilyCheck, 3157, {}) {}
+    GOVCheckSpotAltSpace() : GOVDeclaredVisitor("GOVCheckSpotAltSpace", kFamilyCheck, 3157, {}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckSpotAltSpace(*this); }
 };

@@ -8,7 +8,6 @@
 
 class GOVCheckUnusedDests : public GOVDeclaredVisitor {
 public:
-    GOVCheckUnusedDests()
-        : GOVDeclaredVisitor("GOVCheckUnusedDests", kFamilyCheck, 3154, {}) {}
+    GOVCheckUnusedDests() : GOVDeclaredVisitor("GOVCheckUnusedDests", kFamilyCheck, 3154, {}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckUnusedDests(*this); }
 };

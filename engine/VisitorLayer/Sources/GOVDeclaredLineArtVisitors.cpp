@@ -65,13 +65,8 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeAnnotationAndActionPrototypes() {
     return {
-        new GOVSelectAnnotation(-1),
-        new GOVSelectAnnotationByPrint(1),
-        new GOVChangeAnnotPrintSetting(1),
-        new GOVCheckAnnotationType(-1),
-        new GOVCheckAnnotPrintSetting(1),
-        new GOVChangeRemoveUnusedDests(),
-        new GOVChangeRemoveJavascript(),
-        new GOVCheckActions(GTable<int32_t>()),
+        new GOVSelectAnnotation(-1),     new GOVSelectAnnotationByPrint(1),      new GOVChangeAnnotPrintSetting(1),
+        new GOVCheckAnnotationType(-1),  new GOVCheckAnnotPrintSetting(1),       new GOVChangeRemoveUnusedDests(),
+        new GOVChangeRemoveJavascript(), new GOVCheckActions(GTable<int32_t>()),
     };
 }

@@ -12,7 +12,8 @@
 class GOVMoveObjectsInOutBox : public GOVDeclaredVisitor {
 public:
     GOVMoveObjectsInOutBox(int32_t pageBox, int32_t into, int32_t handleAnnots)
-        : GOVDeclaredVisitor("GOVMoveObjectsInOutBox", kFamilyChange, into ? 3176 : 3177, {pageBox, into, handleAnnots}) {}
+        : GOVDeclaredVisitor("GOVMoveObjectsInOutBox", kFamilyChange, into ? 3176 : 3177,
+                             {pageBox, into, handleAnnots}) {}
     GOVisitorBase* Clone() const override { return new GOVMoveObjectsInOutBox(*this); }
     int32_t GetPageBox() const { return GetInteger(0); }
     int32_t GetInto() const { return GetInteger(1); }

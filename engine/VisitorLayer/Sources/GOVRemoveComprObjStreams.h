@@ -8,7 +8,6 @@
 
 class GOVRemoveComprObjStreams : public GOVDeclaredVisitor {
 public:
-    GOVRemoveComprObjStreams()
-        : GOVDeclaredVisitor("GOVRemoveComprObjStreams", kFamilyRemove, 3243, {}) {}
+    GOVRemoveComprObjStreams() : GOVDeclaredVisitor("GOVRemoveComprObjStreams", kFamilyRemove, 3243, {}) {}
     GOVisitorBase* Clone() const override { return new GOVRemoveComprObjStreams(*this); }
 };

@@ -8,7 +8,6 @@
 
 class GOVRemoveFormFields : public GOVDeclaredVisitor {
 public:
-    GOVRemoveFormFields()
-        : GOVDeclaredVisitor("GOVRemoveFormFields", kFamilyRemove, 3163, {}) {}
+    GOVRemoveFormFields() : GOVDeclaredVisitor("GOVRemoveFormFields", kFamilyRemove, 3163, {}) {}
     GOVisitorBase* Clone() const override { return new GOVRemoveFormFields(*this); }
 };

@@ -8,7 +8,6 @@
 
 class GOVRemoveMarkedContent : public GOVDeclaredVisitor {
 public:
-    GOVRemoveMarkedContent()
-        : GOVDeclaredVisitor("GOVRemoveMarkedContent", kFamilyRemove, 3160, {}) {}
+    GOVRemoveMarkedContent() : GOVDeclaredVisitor("GOVRemoveMarkedContent", kFamilyRemove, 3160, {}) {}
     GOVisitorBase* Clone() const override { return new GOVRemoveMarkedContent(*this); }
 };

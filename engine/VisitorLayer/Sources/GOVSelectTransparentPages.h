@@ -8,7 +8,6 @@
 
 class GOVSelectTransparentPages : public GOVDeclaredVisitor {
 public:
-    GOVSelectTransparentPages()
-        : GOVDeclaredVisitor("GOVSelectTransparentPages", kFamilySelect, 3148, {}) {}
+    GOVSelectTransparentPages() : GOVDeclaredVisitor("GOVSelectTransparentPages", kFamilySelect, 3148, {}) {}
     GOVisitorBase* Clone() const override { return new GOVSelectTransparentPages(*this); }
 };
