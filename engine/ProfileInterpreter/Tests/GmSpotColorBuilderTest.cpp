@@ -91,41 +91,48 @@ TEST_F(GmSpotColorBuilderTest, SeparationCountReportsTheOppositeRelation) {
     }
 }
 
+// The separation count with the named separations left out, limited to
+// the bleed box.
+std::string SpotCountWithNames(const std::string& names) {
+    return Lines({kSelectAll, Selected("GOVSelectInRegion -1 (5, 1, 1, 0)"),
+                  "GOVCheckNumSeparations 3159 (2, 0, 0, 0, 0, 1) names=[" + names + "] level=2 signoff=0"});
+}
+
+Settings SpotCountSettings(const Settings& names) {
+    Settings settings = names;
+    settings[1009] = "1";
+    settings[12007] = "1";
+    settings[12008] = "3";
+    settings[12012] = "1";
+    settings[12014] = "1";
+    settings[12015] = "3";
+    return settings;
+}
+
 TEST_F(GmSpotColorBuilderTest, NamesNotToCountGoOnUntilAnEmptyKey) {
-    struct Case {
+    const struct {
         const char* what;
         Settings names;
-        std::string expected;
-    };
-    const Case cases[] = {
+        const char* expected;
+    } cases[] = {
         {"trimmed, trailing commas",
          {{12013, " Gold , Silver,,"}, {12019, "Never"}},
          "\"Gold\", \"Silver\", \"\", \"\""},
         {"continued", {{12013, "A"}, {12018, "B,C"}, {12019, " D "}}, "\"A\", \"B\", \"C\", \"D\""},
         {"empty", {{12018, "B"}}, ""},
-        // 12100 on is a check key, not a name.
-        {"up to 12099", {{12013, "A"}, {12018, "x"}, {12019, "x"}, {12020, "x"}, {12099, "Z"}, {12100, "1"}}, ""},
     };
-    for (const Case& c : cases) {
-        Settings settings = c.names;
-        settings[1009] = "1";
-        settings[12007] = "1";
-        settings[12012] = "1";
-        settings[12008] = "3";
-        settings[12014] = "1";
-        settings[12015] = "3";
-        std::string expected = c.expected;
-        if (std::string(c.what) == "up to 12099") {
-            expected = "\"A\", \"x\", \"x\", \"x\"";
-            for (int32_t key = 12021; key <= 12098; ++key) settings[key] = "n" + std::to_string(key);
-            for (int32_t key = 12021; key <= 12098; ++key) expected += ", \"n" + std::to_string(key) + "\"";
-            expected += ", \"Z\"";
-        }
-        EXPECT_EQ(Dump(settings),
-                  Lines({kSelectAll, Selected("GOVSelectInRegion -1 (5, 1, 1, 0)"),
-                         "GOVCheckNumSeparations 3159 (2, 0, 0, 0, 0, 1) names=[" + expected + "] level=2 signoff=0"}))
-            << c.what;
+    for (const auto& c : cases) EXPECT_EQ(Dump(SpotCountSettings(c.names)), SpotCountWithNames(c.expected)) << c.what;
+}
+
+TEST_F(GmSpotColorBuilderTest, NamesEndAtTheLastNameKey) {
+    // Keys from 12100 on are check keys, not names.
+    Settings names = {{12013, "A"}, {12100, "1"}};
+    std::string expected = "\"A\"";
+    for (int32_t key = 12018; key <= 12099; ++key) {
+        names[key] = "n" + std::to_string(key);
+        expected += ", \"n" + std::to_string(key) + "\"";
     }
+    EXPECT_EQ(Dump(SpotCountSettings(names)), SpotCountWithNames(expected));
 }
 
 TEST_F(GmSpotColorBuilderTest, NamedSpotColoursWithTheirOwnChecksAndRemaps) {
