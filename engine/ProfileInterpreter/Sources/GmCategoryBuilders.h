@@ -3,6 +3,7 @@
 // its category and fills the lists it takes, checks before fixes; none
 // fails on a stored value: a value it does not know clears the fully
 // recognised flag and the builder goes on with its fallback.
+class GOVisitorBase;
 class GmProfile;
 class GmVisitorList;
 
@@ -77,6 +78,9 @@ void BuildNChannelChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorLis
 // Rendering parameters (switch 1013): transfer, halftone, undercolour
 // removal, black generation, rendering intent, halftone phase.
 void BuildRenderingParameters(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// The selection of paths and sub-paths (new, owned by the caller).
+GOVisitorBase* NewSelectPaths();
 
 // Line art (switch 1020): the invisible-path fix among the early fixes;
 // later line width, path length, flatness and the invisible-path check.

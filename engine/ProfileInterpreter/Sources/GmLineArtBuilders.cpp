@@ -28,12 +28,6 @@ constexpr int32_t kGmLineArtAtLeast = 5;
 
 bool GmLineArtOn(const GmProfile& profile, int32_t key) { return build::ReadSwitch(profile, key); }
 
-GOVisitorBase* GmLineArtSelectPaths() {
-    GOTypeSet paths(kGmLineArtPathKind);
-    paths |= GOTypeSet(kGmLineArtSubPathKind);
-    return new GOVSelectType(paths);
-}
-
 void GmLineArtWidth(const GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes) {
     const bool fixesAllowed = build::FixesAllowed(profile);
     const double width = build::ReadNumber(profile, 23001);
@@ -91,9 +85,15 @@ void GmLineArtFlatness(const GmProfile& profile, GmVisitorList& checks, GmVisito
 
 }  // namespace
 
+GOVisitorBase* GmCategoryBuilders::NewSelectPaths() {
+    GOTypeSet paths(kGmLineArtPathKind);
+    paths |= GOTypeSet(kGmLineArtSubPathKind);
+    return new GOVSelectType(paths);
+}
+
 void GmCategoryBuilders::BuildInvisiblePathFix(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes) {
     if (!GmLineArtOn(profile, 23011)) return;
-    fixes.Append(GmLineArtSelectPaths());
+    fixes.Append(NewSelectPaths());
     if (build::FixesAllowed(profile) && GmLineArtOn(profile, 23204))
         build::AddFix(fixes, profile, new GOVRemoveInvisible());
 }
@@ -103,7 +103,7 @@ void GmCategoryBuilders::BuildLineArtChecks(GmProfile& profile, GmVisitorList& c
     GmLineArtPathLength(profile, checks);
     GmLineArtFlatness(profile, checks, fixes);
     if (GmLineArtOn(profile, 23011)) {
-        checks.Append(GmLineArtSelectPaths());
+        checks.Append(NewSelectPaths());
         build::AddCheck(checks, profile, 23011, new GOVCheckInvisible());
     }
 }

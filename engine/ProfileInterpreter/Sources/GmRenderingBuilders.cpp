@@ -27,8 +27,6 @@ namespace {
 namespace build = GmProfileBuild;
 
 constexpr int32_t kGmRenderTextKind = 25;
-constexpr int32_t kGmRenderPathKind = 21;
-constexpr int32_t kGmRenderSubPathKind = 17;
 constexpr int32_t kGmRenderImageKind = 53;
 constexpr int32_t kGmRenderTextAndLineArt = 0x4800;
 constexpr int32_t kGmRenderImages = 0x8000;
@@ -38,11 +36,6 @@ bool GmRenderOn(const GmProfile& profile, int32_t key) { return build::ReadSwitc
 
 GOVisitorBase* GmRenderSelectText() { return new GOVSelectType(GOTypeSet(kGmRenderTextKind)); }
 
-GOVisitorBase* GmRenderSelectPaths() {
-    GOTypeSet paths(kGmRenderPathKind);
-    paths |= GOTypeSet(kGmRenderSubPathKind);
-    return new GOVSelectType(paths);
-}
 
 GOVisitorBase* GmRenderSelectImages() { return new GOVSelectType(GOTypeSet(kGmRenderImageKind)); }
 
@@ -68,7 +61,7 @@ void GmRenderScopeProgram(GmVisitorList& list, int32_t value) {
     switch (value) {
         case 0:
             list.Append(GmRenderSelectText());
-            list.Append(GmRenderSelectPaths());
+            list.Append(GmCategoryBuilders::NewSelectPaths());
             list.Append(build::NewSelectOperator(GOVSelectOperator::kOr));
             break;
         case 1:
@@ -166,7 +159,7 @@ void GmRenderIntentFixes(const GmProfile& profile, GmVisitorList& fixes, const G
             fixes.Append(new GOVSelectByRenderingIntent(lineArtIntent, kGmRenderTextAndLineArt, 6969));
             target = GmRenderIntentName(build::ReadInt(profile, 16206));
         } else {
-            fixes.Append(GmRenderSelectPaths());
+            fixes.Append(GmCategoryBuilders::NewSelectPaths());
             fixes.Append(GmRenderSelectText());
             fixes.Append(build::NewSelectOperator(GOVSelectOperator::kOr));
         }
