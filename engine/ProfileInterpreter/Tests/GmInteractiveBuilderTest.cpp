@@ -57,3 +57,44 @@ TEST_F(GmInteractiveBuilderTest, ObjectCompressionAndLayers) {
 }
 
 }  // namespace
+
+namespace {
+
+// With "Log fixes" on, every fix of these categories logs (level 2) and
+// every selection stays silent.
+TEST_F(GmInteractiveBuilderTest, EveryFixLogsWithLogFixes) {
+    Settings settings = {{2001, "1"}};
+    for (int32_t key : {1007, 1008, 1009, 1011, 1012, 1013, 1014, 1020, 1024, 1025, 1026, 1030, 1032,
+                        // colour conversion and remapping
+                        11011, 11205, 11010, 11204, 11000, 11200, 40103, 10000, 10200,
+                        // spot colours
+                        12003, 12201, 12000, 12200, 12005, 12202, 12017, 12203, 15000, 15200,
+                        // colour set, NChannel, rendering
+                        14000, 14200, 34002, 34200, 16000, 16201, 16200, 16002, 16202, 16008, 16205, 16015, 16210,
+                        // transparency, line art
+                        17001, 17201, 17202, 17003, 17205, 23000, 23200, 23007, 23202, 23011, 23204,
+                        // OPI, annotations, metadata, compression
+                        27000, 27200, 28000, 28001, 28200, 28013, 28204, 28015, 28205, 29001, 29201, 31017, 31210,
+                        33002, 33103})
+        settings[key] = "1";
+    const std::string dump = Dump(settings);
+    int32_t fixes = 0;
+    size_t start = 0;
+    while (start < dump.size()) {
+        const size_t end = dump.find('\n', start);
+        const std::string line = dump.substr(start, end - start);
+        start = end + 1;
+        const std::string name = line.substr(line.find(' ') + 1);
+        const bool fix = name.rfind("GOVChange", 0) == 0 || name.rfind("GOVRemove", 0) == 0 ||
+                         name.rfind("GOVMove", 0) == 0;
+        if (name.rfind("GOVSelect", 0) == 0 || name.rfind("GOVSetReportContext", 0) == 0 ||
+            name.rfind("GOVResetReportContext", 0) == 0)
+            EXPECT_NE(line.find(" level=1 signoff=0"), std::string::npos) << line;
+        if (!fix) continue;
+        ++fixes;
+        EXPECT_NE(line.find(" level=2 signoff=0"), std::string::npos) << line;
+    }
+    EXPECT_GT(fixes, 0);
+}
+
+}  // namespace
