@@ -56,4 +56,9 @@ void BuildImageAlternatesFix(GmProfile& profile, GmVisitorList& fixes);
 void BuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildImagePosition(GmProfile& profile, GmVisitorList& checks);
 
+// The single PDF/X checks of switch 1028 (PostScript, TrapNet, version
+// key, separated pages, unknown keys, annotations in the page area), when
+// the PDF/X compliance builder did not run.
+void BuildPDFXKeys(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
 }  // namespace GmCategoryBuilders
