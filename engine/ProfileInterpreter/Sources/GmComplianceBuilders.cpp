@@ -40,6 +40,22 @@ void GmComplianceAddKeyFix(GmVisitorList& final, const GmCompliance::Arguments& 
     if (auto* partial = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(fix)) partial->Link(arguments.cell);
 }
 
+// The family-builder arguments of a standard: its check key gives the
+// report level and sign-off flag, its fix switch with 2000 the fixes.
+GmCompliance::Arguments GmComplianceArgumentsOf(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes,
+                                                int32_t checkKey, int32_t fixesKey, int32_t version,
+                                                const GOPDFXSupport::GOPartialPDFXCheck& cell) {
+    return {checks,
+            fixes,
+            profile,
+            build::FixesAllowed(profile) && build::ReadSwitch(profile, fixesKey),
+            build::LogFixes(profile),
+            build::ReadReportLevel(profile, checkKey),
+            build::ReadSignOff(profile, checkKey),
+            version,
+            cell};
+}
+
 }  // namespace
 
 int32_t GmCompliance::PDFXContextMessage(int32_t versionCode) {
@@ -102,15 +118,8 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
     const int32_t version = build::ReadInt(profile, kKeyPDFXVersion);
     GOPDFXSupport::GOPartialPDFXCheck cell;
     cell.LinkNew();
-    const Arguments arguments{checks,
-                              fixes,
-                              profile,
-                              build::FixesAllowed(profile) && build::ReadSwitch(profile, kKeyPDFXFixes),
-                              build::LogFixes(profile),
-                              build::ReadReportLevel(profile, kKeyPDFX),
-                              build::ReadSignOff(profile, kKeyPDFX),
-                              version,
-                              cell};
+    const Arguments arguments =
+        GmComplianceArgumentsOf(profile, checks, fixes, kKeyPDFX, kKeyPDFXFixes, version, cell);
     GmComplianceOpenContexts(PDFXContextMessage(version), checks, fixes, final);
     BuildPDFXDocumentStructure(arguments);
     BuildPDFXMetadata(arguments);
@@ -127,15 +136,8 @@ void GmCompliance::BuildPDFA(GmProfile& profile, GmVisitorList& checks, GmVisito
     GmComplianceOpenContexts(PDFAContextMessage(level), checks, fixes, final);
     GOPDFXSupport::GOPartialPDFXCheck cell;
     cell.LinkNew();
-    const Arguments arguments{checks,
-                              fixes,
-                              profile,
-                              build::FixesAllowed(profile) && build::ReadSwitch(profile, kKeyPDFAFixes),
-                              build::LogFixes(profile),
-                              build::ReadReportLevel(profile, kKeyPDFA),
-                              build::ReadSignOff(profile, kKeyPDFA),
-                              level,
-                              cell};
+    const Arguments arguments =
+        GmComplianceArgumentsOf(profile, checks, fixes, kKeyPDFA, kKeyPDFAFixes, level, cell);
     Arguments withCode = arguments;
     withCode.version = GOPDFXSupport::PDFAKindOfLevel(level);
     BuildPDFADocumentStructure(arguments);

@@ -36,23 +36,8 @@ using gmitest::Settings;
 
 class GmComplianceRunTest : public gmitest::InterpreterTest {
 protected:
-    // Runs the table over the document with a fresh report database; the
-    // identities of the checks that recorded a hit.
     static std::set<int32_t> RunTable(GOVTable& table, GODocument& document) {
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GOVDefaultActor actor;
-        actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
-        std::set<int32_t> hits;
-        GTable<GrRecordConfiguration*> configurations;
-        database.CollectConfigurations(configurations);
-        for (int32_t i = 0; i < configurations.Count(); ++i) {
-            GrRecordConfiguration* configuration = configurations[i];
-            if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
-            const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
-            if (action) hits.insert(static_cast<int32_t>(action->GetValue()));
-        }
-        return hits;
+        return gmitest::RunRecorded(table, document);
     }
 
     std::set<int32_t> RunProfile(const Settings& settings, GODocument& document) {

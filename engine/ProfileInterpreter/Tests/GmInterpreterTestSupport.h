@@ -7,10 +7,15 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GADict.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVLayer.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
@@ -24,6 +29,11 @@
 #include "GmProfileFile.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GmRunTableDump.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "ProfileTestSupport.h"
 
 namespace gmitest {
@@ -56,6 +66,30 @@ inline std::string Numbered(const std::vector<std::vector<std::string>>& groups)
     for (const auto& group : groups)
         for (const std::string& line : group) out += std::to_string(++n) + " " + line + "\n";
     return out;
+}
+
+// The identities of the actions that recorded something in the database.
+inline std::set<int32_t> RecordedIdentities(GrReportDatabase& database) {
+    std::set<int32_t> recorded;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action) recorded.insert(static_cast<int32_t>(action->GetValue()));
+    }
+    return recorded;
+}
+
+// Has the actor run the table over every page of the document with a fresh
+// report database; the identities of the actions that recorded something.
+inline std::set<int32_t> RunRecorded(GOVTable& table, GODocument& document) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVDefaultActor actor;
+    actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
+    return RecordedIdentities(database);
 }
 
 // One stored action: its identity, and further integer keys.
