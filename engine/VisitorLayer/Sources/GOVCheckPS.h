@@ -1,6 +1,6 @@
 #pragma once
-// Reports embedded PostScript: inline PostScript and PostScript XObjects,
-// which it selects itself.
+// Reports embedded PostScript; it selects inline PostScript and PostScript
+// XObjects itself.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -9,9 +9,7 @@
 
 class GOVCheckPS : public GOVDeclaredVisitor {
 public:
-    static constexpr int32_t kIdentity = 1189;
-
     GOVCheckPS()
-        : GOVDeclaredVisitor("GOVCheckPS", kFamilyCheck, kIdentity, {}) {}
+        : GOVDeclaredVisitor("GOVCheckPS", kFamilyCheck, 1189, {}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckPS(*this); }
 };
