@@ -90,11 +90,12 @@ TEST_F(GmComplianceBuilderTest, ContextsOfEveryStandard) {
 }
 
 TEST_F(GmComplianceBuilderTest, AnnotationExclusionPrograms) {
+    // The masks in decimal: 0x4FFF7FFF, 0x4FFFFFFF, 0x4FFD7FFF.
     const struct {
         int32_t code;
         const char* mask;
-    } rows[] = {{0, "0x4FFF7FFF"}, {1, "0x4FFFFFFF"}, {2, "0x4FFD7FFF"}, {3, "0x4FFD7FFF"},
-                {4, "0x4FFD7FFF"}, {5, "0x4FFD7FFF"}};
+    } rows[] = {{0, "1342144511"}, {1, "1342177279"}, {2, "1342013439"}, {3, "1342013439"},
+                {4, "1342013439"}, {5, "1342013439"}};
     for (const auto& row : rows) {
         GmVisitorList list;
         GmCompliance::AppendAnnotationExclusion(list, row.code);
@@ -475,7 +476,7 @@ TEST_F(GmComplianceBuilderTest, PDFXKeysBuilder) {
                 "GOVChangePDFXVersionKey 3168 (1) level=1 signoff=0", kSelectAll, GmCheck("GOVCheckPS 1189 ()"),
                 kSelectAll, kSelectAll, kSelectAll, "GOVCheckPDFXTrapnet 3170 (12) level=3 signoff=0",
                 GmCheck("GOVCheckPDFXVersionKey 3167 (1)"), "GOVCheckSeparatedPage 3205 () level=2 signoff=1",
-                GmCheck("GOVCheckUnknown 3208 ()"), GmSel("GOVSelectAnnotation 2062 (0x4FFF7FFF)"),
+                GmCheck("GOVCheckUnknown 3208 ()"), GmSel("GOVSelectAnnotation 2062 (1342144511)"),
                 "GOVCheckAnnotInArea 3210 (0) level=1 signoff=0"})},
     };
     for (const auto& row : rows) EXPECT_EQ(Build(&Profile(row.settings)), row.dump);
