@@ -122,6 +122,9 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
         GmComplianceArgumentsOf(profile, checks, fixes, kKeyPDFX, kKeyPDFXFixes, version, cell);
     GmComplianceOpenContexts(PDFXContextMessage(version), checks, fixes, final);
     BuildPDFXDocumentStructure(arguments);
+    BuildPDFXFonts(arguments);
+    BuildPDFXExternalContent(arguments);
+    BuildPDFXCompression(arguments);
     BuildPDFXMetadata(arguments);
     BuildTrappedKey(arguments);
     BuildPageBoxLayout(arguments);
@@ -141,6 +144,9 @@ void GmCompliance::BuildPDFA(GmProfile& profile, GmVisitorList& checks, GmVisito
     Arguments withCode = arguments;
     withCode.version = GOPDFXSupport::PDFAKindOfLevel(level);
     BuildPDFADocumentStructure(arguments);
+    BuildPDFAFonts(arguments);
+    BuildPDFAExternalContent(arguments);
+    BuildPDFACompression(arguments);
     BuildPDFAMetadata(arguments);
     BuildEncryption(withCode);
     BuildPDFAFileSyntax(arguments);

@@ -506,4 +506,197 @@ TEST_F(GmComplianceBuilderTest, SilentChecksAreStillLinked) {
     EXPECT_GT(checks, 10);
 }
 
+// The annotation exclusion program as dump lines.
+std::vector<std::string> GmExclusion(const char* decimalMask) {
+    return {GmSel(std::string("GOVSelectAnnotation 2062 (") + decimalMask + ")"), kNot,
+            GmSel("GOVSelectAnnotAppearanceContentsFromAnnot 4754 (1)"), kAnd, kAnd};
+}
+const std::vector<std::string> kGmInvisible = {GmSel("GOVSelectInvisible 4202 ()"), kNot, kAnd};
+
+TEST_F(GmComplianceBuilderTest, FontFamilies) {
+    using Group = std::vector<std::string>;
+    const std::string embedFix = GmFix("GOVChangeEmbedFont 1034 (0, 1, 0)");
+    const Group openTypeFix = {GmSel("GOVSelectOpenTypeEmbedded -1 (1)"), GmFix("GOVChangeStripOpenType 4700 ()")};
+    const std::string openTypeCheck = GmCheck("GOVCheckOpenTypeEmbedded -1 (0)");
+    const std::string missing = GmCheck("GOVCheckMissingCharacters 4324 ()");
+    const std::string notEmbedded = GmSel("GOVSelectFontEmbedded -1 (0)");
+    const std::string embedded = GmSel("GOVSelectFontEmbedded -1 (1)");
+    const std::string embeddedCheck = GmCheck("GOVCheckFontEmbedded 1180 (1, 0)");
+    const std::string parent = GmSel("GOVSelectParentContentObject -1 ()");
+    const std::string kOr = gmitest::kOr;
+    // PDF/X-1a:2001 with fixes: nothing after the missing characters.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXFonts, {}, true, 0);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({openTypeFix, {notEmbedded, parent, kOr, embedFix}}));
+        EXPECT_EQ(family.checks,
+                  Lines({openTypeCheck, notEmbedded, embeddedCheck, embedded, missing, kSelectAll}));
+    }
+    // PDF/X-4 without fixes: exclusions, no OpenType check, the X-4 checks.
+    {
+        const Group x4 = GmExclusion("1342013439");
+        const Family family = RunFamily(GmCompliance::BuildPDFXFonts, {}, false, 4);
+        EXPECT_EQ(family.fixes, "");
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({x4, {notEmbedded}, kGmInvisible, x4, {embeddedCheck, embedded}, kGmInvisible, x4,
+                                     {missing, kSelectAll, GmCheck("GOVCheckInvalidCharacters 4407 (1, 1, 1, 1)"),
+                                      GmCheck("GOVCheckFontWidths 4507 ()"), GmCheck("GOVCheckPDFX4TrueTypeFont 4379 ()")}}));
+        const Family fixed = RunFamily(GmCompliance::BuildPDFXFonts, {}, true, 5);
+        EXPECT_EQ(fixed.fixes,
+                  gmitest::Numbered({{notEmbedded}, kGmInvisible, {parent, kOr}, x4, {embedFix},
+                                     {kSelectAll, GmFix("GOVChangeInvalidCharacters 4766 ()")}, x4,
+                                     {GmFix("GOVChangeFontWidths 4508 ()")}}));
+    }
+    // PDF/A-1a: OpenType, no invalid characters, encodings of the level.
+    const struct {
+        int32_t level;
+        bool a1;
+    } rows[] = {{0, true}, {4, false}, {9, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        const std::string level = std::to_string(row.level);
+        const Family family = RunFamily(GmCompliance::BuildPDFAFonts, {}, true, row.level);
+        Group fixes;
+        if (row.a1) fixes = openTypeFix;
+        for (const std::string& line : {notEmbedded, parent, kOr, GmFix("GOVChangeEmbedFont 1034 (0, 1, 1)")})
+            fixes.push_back(line);
+        if (!row.a1) {
+            fixes.push_back(kSelectAll);
+            fixes.push_back(GmFix("GOVChangeInvalidCharacters 4766 ()"));
+        }
+        fixes.push_back(kSelectAll);
+        fixes.push_back(GmFix("GOVChangeFontWidths 4508 ()"));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({fixes}));
+        Group checks;
+        if (row.a1) checks.push_back(openTypeCheck);
+        for (const std::string& line : {notEmbedded, embeddedCheck, embedded, missing, std::string(kSelectAll)})
+            checks.push_back(line);
+        if (!row.a1) checks.push_back(GmCheck("GOVCheckInvalidCharacters 4407 (1, 1, 1, 1)"));
+        for (const std::string& line :
+             {GmCheck("GOVCheckFontWidths 4507 ()"), GmCheck("GOVCheckFontEncoding 4603 (" + level + ")"),
+              GmCheck("GOVCheckType0CMap 4601 (1)"), GmCheck("GOVCheckType2CIDToGIDMap 4602 ()"),
+              GmCheck("GOVCheckGlyphSet 4726 ()"), GmCheck("GOVCheckFontToUnicode 4748 (" + level + ")")})
+            checks.push_back(line);
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks}));
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
+    const std::string flate = "Flate(1, 1, 1, 8)";
+    const std::string ccitt = "CCITTFax(0, 0, 0, 1728, 0, 1, 0, 0)";
+    const std::string lzw = "LZW(1, 1, 8, 1, 1)";
+    const std::string jpx = "JPX(0x0, 0, 0, 0, 0)";
+    const std::string jbig2 = "JBIG2Decode";
+    const std::string compress = GmFix("GOVCompressStreams 2100 (1, 0, 1, 1)");
+    auto oneBitSelection = [](const char* mask) {
+        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
+                                        GmSel("GOVSelectImageType -1 (1)"), kAnd, GmSel("GOVSelectType -1 ([25])"),
+                                        GmSel("GOVSelectType -1 ([17, 21])"), gmitest::kOr, gmitest::kOr};
+    };
+    auto colorSelection = [](const char* mask) {
+        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
+                                        GmSel("GOVSelectImageType -1 (2)"), GmSel("GOVSelectImageType -1 (3)"),
+                                        gmitest::kOr, kAnd};
+    };
+    auto oneBitFix = [&](const std::string& target) {
+        return GmFix("GOVChangeImageCompression -1 (none, none, " + target + ", none, 0, 0, 1) from [" + jbig2 + ", " +
+                     lzw + "]");
+    };
+    auto colorFix = [&](const std::string& target) {
+        return GmFix("GOVChangeImageCompression -1 (" + target + ", " + target + ", none, none, 1, 1, 0) from [" + lzw +
+                     ", " + jpx + ", " + jbig2 + "]");
+    };
+    auto checks = [](const std::string& streams, const char* mask, bool jpxCheck) {
+        std::vector<std::string> lines = {kSelectAll, GmCheck("GOVCheckPDFXStreamFilters 4397 (" + streams + ")"),
+                                          GmCheck(std::string("GOVCheckImageFilters -1 (") + mask + ")")};
+        if (jpxCheck) lines.push_back(GmCheck("GOVCheckPDFXJPXImage 4396 ()"));
+        return lines;
+    };
+    // PDF/X-1a:2003, 1-bit fix to ZIP: LZW and JBIG2 images.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXCompression, {{37216, "1"}, {37217, "0"}}, true, 2);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({oneBitSelection("0xA0"), {oneBitFix(flate), kSelectAll, compress}}));
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks("2", "0x1A0", false)}));
+        EXPECT_TRUE(family.recognised);
+    }
+    // PDF/X-4, colour fix to JPEG quality 50: LZW images only, the
+    // exclusion before the fix; the JPEG2000 check.
+    {
+        const std::vector<std::string> x4 = GmExclusion("1342013439");
+        const Family family =
+            RunFamily(GmCompliance::BuildPDFXCompression, {{37213, "1"}, {37214, "0"}, {37215, "2"}}, true, 4);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({colorSelection("0x20"), x4,
+                                                   {colorFix("DCT(-1, 0, 0, 1, 50)"), kSelectAll, compress}}));
+        std::vector<std::string> expected = {kSelectAll};
+        expected.insert(expected.end(), x4.begin(), x4.end());
+        const std::vector<std::string> rest = checks("4", "0x20", true);
+        expected.insert(expected.end(), rest.begin() + 1, rest.end());
+        EXPECT_EQ(family.checks, gmitest::Numbered({expected}));
+    }
+    // Unknown values: CCITT for 1-bit, empty colour targets (the fix then
+    // leaves such images alone), quality 100.
+    const struct {
+        Settings settings;
+        std::vector<std::string> fixes;
+    } unknown[] = {
+        {{{37216, "1"}, {37217, "4"}}, {oneBitFix(ccitt)}},
+        {{{37213, "1"}, {37214, "2"}}, {colorFix("none")}},
+        {{{37213, "1"}, {37214, "0"}, {37215, "9"}}, {colorFix("DCT(-1, 0, 0, 1, 100)")}},
+    };
+    for (const auto& row : unknown) {
+        const Family family = RunFamily(GmCompliance::BuildPDFXCompression, row.settings, true, 0);
+        EXPECT_FALSE(family.recognised);
+        EXPECT_NE(family.fixes.find(row.fixes[0]), std::string::npos) << family.fixes;
+    }
+    // PDF/A-1b: 288 and code 6, PDF/A-2a: 32 and code 7; the PDF/A keys.
+    {
+        const Family a1 = RunFamily(GmCompliance::BuildPDFACompression, {{40216, "1"}, {40217, "1"}, {37216, "0"}}, true, 1);
+        EXPECT_EQ(a1.checks, gmitest::Numbered({checks("6", "0x120", false)}));
+        EXPECT_EQ(a1.fixes, gmitest::Numbered({oneBitSelection("0xA0"), {oneBitFix(ccitt), kSelectAll, compress}}));
+        const Family a2 = RunFamily(GmCompliance::BuildPDFACompression, {{40213, "1"}, {40214, "1"}}, true, 2);
+        EXPECT_EQ(a2.checks, gmitest::Numbered({checks("7", "0x20", false)}));
+        EXPECT_EQ(a2.fixes, gmitest::Numbered({colorSelection("0x1A0"), {colorFix(flate), kSelectAll, compress}}));
+    }
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXCompression, {{37216, "1"}, {37213, "1"}}, false, 0).fixes, "");
+}
+
+TEST_F(GmComplianceBuilderTest, ExternalContentFamilies) {
+    const std::string opiFix = GmFix("GOVChangeRemoveOPI 2075 ()");
+    const std::string streamsFix = GmFix("GOVChangeRemoveExternalStreams 4320 ()");
+    const std::string opiSelection = GmSel("GOVSelectObjectsWithOPI -1 ()");
+    const std::string streams = GmCheck("GOVCheckExternalStreams 4319 ()");
+    const std::string references = GmCheck("GOVCheckReferenceXObjects 4389 ()");
+    auto specs = [](int32_t rule, int32_t variant) {
+        return GmCheck("GOVCheckFileSpecs 4403 (" + std::to_string(rule) + ", " + std::to_string(variant) + ")");
+    };
+    const std::string opiCheck = GmCheck("GOVCheckOPIType 1190 (0)");
+    // PDF/X-3:2002 without fixes.
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXExternalContent, {}, false, 1).checks,
+              Lines({kSelectAll, opiCheck, streams, specs(0, 2), specs(1, 2)}));
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXExternalContent, {}, false, 1).fixes, "");
+    // PDF/X-1a:2001 with fixes: no OPI check, no file specifications.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXExternalContent, {}, true, 0);
+        EXPECT_EQ(family.checks, Lines({kSelectAll, streams}));
+        EXPECT_EQ(family.fixes, Lines({opiSelection, opiFix, kSelectAll, streamsFix}));
+    }
+    // PDF/X-4p: the exclusions, reference XObjects, file specifications (x, 1).
+    {
+        const std::vector<std::string> x4 = GmExclusion("1342013439");
+        const Family family = RunFamily(GmCompliance::BuildPDFXExternalContent, {}, true, 5);
+        EXPECT_EQ(family.checks, gmitest::Numbered({{kSelectAll}, x4, {streams, references, specs(0, 1), specs(1, 1)}}));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({{opiSelection}, x4, {opiFix, kSelectAll}, x4, {streamsFix}}));
+    }
+    // PDF/A-1a: the embedded-files name tree; PDF/A-2b: file-specification
+    // keys. The fix list's "Select all" comes also without fixes.
+    {
+        const Family a1 = RunFamily(GmCompliance::BuildPDFAExternalContent, {}, false, 0);
+        EXPECT_EQ(a1.checks, Lines({kSelectAll, opiCheck, streams, references, specs(0, 0),
+                                    GmCheck("GOVCheckNameTree 4600 (\"EmbeddedFiles\")")}));
+        EXPECT_EQ(a1.fixes, Lines({kSelectAll}));
+        const Family a2 = RunFamily(GmCompliance::BuildPDFAExternalContent, {}, true, 3);
+        EXPECT_EQ(a2.checks, Lines({kSelectAll, streams, references, GmCheck("GOVCheckFileSpecKeys 4753 ()")}));
+        EXPECT_EQ(a2.fixes, Lines({kSelectAll, opiSelection, opiFix, streamsFix}));
+    }
+}
+
 }  // namespace

@@ -23,7 +23,6 @@
 #include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckUnknown.h"
 #include "GOVCheckXMPFileIdentifiers.h"
-#include "GOVRemoveComprObjStreams.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectMetadataConsistent.h"
@@ -41,7 +40,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckUnknown(),
         new GOVCheckAnnotInArea(0),
         new GOVCheckAnnotInArea(1),
-        new GOVRemoveComprObjStreams(),
         new GOVCheckNameEncoding(0),
         new GOVCheckHighASCIIBytesInHeader(),
         new GOVRemovePSX(),

@@ -1,5 +1,5 @@
 #pragma once
-// Removes the document's compressed object streams.
+// Removes the document's object compression (compressed object streams).
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -8,9 +8,6 @@
 
 class GOVRemoveComprObjStreams : public GOVDeclaredVisitor {
 public:
-    static constexpr int32_t kIdentity = 3243;
-
-    GOVRemoveComprObjStreams()
-        : GOVDeclaredVisitor("GOVRemoveComprObjStreams", kFamilyChange, kIdentity, {}) {}
+    GOVRemoveComprObjStreams() : GOVDeclaredVisitor("GOVRemoveComprObjStreams", kFamilyRemove, 3243, {}) {}
     GOVisitorBase* Clone() const override { return new GOVRemoveComprObjStreams(*this); }
 };
