@@ -128,6 +128,7 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
     BuildPDFXMetadata(arguments);
     BuildTrappedKey(arguments);
     BuildPageBoxLayout(arguments);
+    BuildPDFXRendering(arguments);
     BuildEncryption(arguments);
     BuildPDFXFileSyntax(arguments);
     if (arguments.fixesAllowed) GmComplianceAddKeyFix(final, arguments, new GOVChangePDFXVersionKey(version));
@@ -148,6 +149,7 @@ void GmCompliance::BuildPDFA(GmProfile& profile, GmVisitorList& checks, GmVisito
     BuildPDFAExternalContent(arguments);
     BuildPDFACompression(arguments);
     BuildPDFAMetadata(arguments);
+    BuildPDFARendering(arguments);
     BuildEncryption(withCode);
     BuildPDFAFileSyntax(arguments);
     if (arguments.fixesAllowed) GmComplianceAddKeyFix(final, arguments, new GOVChangePDFAVersionKey(level));

@@ -83,6 +83,8 @@ void BuildPDFACompression(const Arguments& arguments);
 void BuildPDFXMetadata(const Arguments& arguments);
 void BuildPDFAMetadata(const Arguments& arguments);
 void BuildTrappedKey(const Arguments& arguments);
+void BuildPDFXRendering(const Arguments& arguments);
+void BuildPDFARendering(const Arguments& arguments);
 void BuildPageBoxLayout(const Arguments& arguments);
 // Both standards; `version` is a version code.
 void BuildEncryption(const Arguments& arguments);

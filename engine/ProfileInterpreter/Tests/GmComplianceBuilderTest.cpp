@@ -699,4 +699,60 @@ TEST_F(GmComplianceBuilderTest, ExternalContentFamilies) {
     }
 }
 
+TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
+    using Group = std::vector<std::string>;
+    const std::string phase = GmCheck("GOVCheckHalftonePhase 3162 ()");
+    const std::string halftone = GmCheck("GOVCheckPDFXHalftone 4313 ()");
+    const std::string intent = GmCheck("GOVCheckRenderingIntent 1154 (5241856, \"\", 6973)");
+    const std::string blend = GmCheck("GOVCheckBlendModes 4391 ()");
+    const std::string transparency = GmCheck("GOVCheckTransparency 3004 (0, 0, 0)");
+    const std::string interpolate = GmCheck("GOVCheckImageInterpolate 4732 (0)");
+    const Group transfer = {GmFix("GOVChangeApplyTR 3185 (50176)"), GmFix("GOVChangeRemoveTR 1022 (0)")};
+    const std::string removePhase = GmFix("GOVChangeRemoveHTP 3189 ()");
+    const std::string extGState = GmSel("GOVSelectExtGState 2091 ()");
+    const std::string removeHalftone = GmFix("GOVChangeRemoveHT 1025 (0)");
+    // PDF/X-3:2003 with every fix asked for.
+    {
+        const Family family =
+            RunFamily(GmCompliance::BuildPDFXRendering, {{37240, "1"}, {37246, "1"}}, true, 3);
+        EXPECT_EQ(family.checks, Lines({kSelectAll, GmCheck("GOVCheckTransfer 4329 (3)"), phase, halftone, transparency}));
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({{kSelectAll}, transfer,
+                                     {removePhase, extGState, removeHalftone,
+                                      GmSel("GOVSelectTransparency 3143 (0, 0, 0)"),
+                                      GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
+    }
+    // PDF/X-4: the exclusions, non-default transfer functions, intents and
+    // blend modes, no transparency; removing alone without applying.
+    {
+        const Group x4 = GmExclusion("1342013439");
+        const Family family =
+            RunFamily(GmCompliance::BuildPDFXRendering, {{37239, "1"}, {37246, "1"}}, true, 4);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{kSelectAll}, x4, {GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend}}));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({{kSelectAll}, x4, {GmFix("GOVChangeRemoveTR 1022 (0)"), removePhase,
+                                                                      extGState},
+                                                   x4, {removeHalftone}}));
+    }
+    // PDF/A-1b: no halftone visitors, transfer functions at all, the
+    // intent, transparency and interpolation checks.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {37246, "0"}}, false, 1);
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4329 (3)"), intent, transparency, interpolate}));
+        EXPECT_EQ(family.fixes, "");
+        const Family fixed = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {40253, "1"}}, true, 0);
+        EXPECT_EQ(fixed.fixes, gmitest::Numbered({{kSelectAll}, transfer,
+                                                  {GmSel("GOVSelectTransparency 3143 (0, 0, 0)"),
+                                                   GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
+    }
+    // PDF/A-2b: non-default transfer functions, the halftone visitors,
+    // blend modes, no transparency check.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}}, true, 3);
+        EXPECT_EQ(family.checks,
+                  Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend, interpolate}));
+        EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, extGState, removeHalftone}));
+    }
+}
+
 }  // namespace
