@@ -103,5 +103,9 @@ void BuildMetadataChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorLis
 void BuildObjectCompression(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildLayers(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildScreenColorChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+// The single PDF/X checks of switch 1028 (PostScript, TrapNet, version
+// key, separated pages, unknown keys, annotations in the page area), when
+// the PDF/X compliance builder did not run.
+void BuildPDFXKeys(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 
 }  // namespace GmCategoryBuilders

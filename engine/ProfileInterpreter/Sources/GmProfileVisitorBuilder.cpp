@@ -9,12 +9,15 @@
 #include "GmActionList.h"
 #include "GmActionListVisitors.h"
 #include "GmCategoryBuilders.h"
+#include "GmComplianceBuilders.h"
 #include "GmProfile.h"
 #include "GmVisitorList.h"
 
 namespace {
 
 bool gGmFullyRecognised = true;
+// The PDF/X compliance builder ran in this build.
+bool gGmComplianceBuilt = false;
 
 // Check key and report-level key, in index order.
 const int32_t kGmCheckKeyRows[GmProfileBuild::kCheckKeyCount][2] = {
@@ -144,8 +147,24 @@ void GmBuildLists(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixe
     Build(profile, checks, fixes);
 }
 
+// The standards.
+void GmBuildPDFXCompliance(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList& final,
+                           bool&) {
+    GmCompliance::BuildPDFX(profile, checks, fixes, final);
+    gGmComplianceBuilt = true;
+}
+void GmBuildPDFACompliance(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList& final,
+                           bool&) {
+    GmCompliance::BuildPDFA(profile, checks, fixes, final);
+}
+void GmBuildPDFXKeys(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    if (!gGmComplianceBuilt) GmCategoryBuilders::BuildPDFXKeys(profile, checks, fixes);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
+    {{1028, 37000}, false, GmBuildPDFXCompliance},
+    {{1035, 40200}, false, GmBuildPDFACompliance},
     {{1020, 0}, false, GmBuildLists<GmCategoryBuilders::BuildInvisiblePathFix>},
     {{1019, 0}, false, GmBuildInvisibleTextFix},
     {{0, 0}, false, GmBuildPageGeometry},
@@ -181,6 +200,7 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1013, 0}, false, GmBuildLists<GmCategoryBuilders::BuildRenderingParameters>},
     {{1000, 0}, false, GmBuildDocumentFormat},
     {{1023, 0}, false, GmBuildImageCompressionChecks},
+    {{1028, 0}, false, GmBuildPDFXKeys},
     {{1001, 0}, false, GmBuildDocumentInformation},
     {{1002, 0}, false, GmBuildSecurity},
     {{1030, 0}, false, GmBuildLists<GmCategoryBuilders::BuildObjectCompression>},
@@ -203,6 +223,7 @@ int32_t GmProfileVisitorBuilder(GOVTable& table, GmProfile* profile) {
 
 int32_t GmProfileBuild::BuildVersion2(GOVTable& table, GmProfile* profile) {
     SetFullyRecognised(true);
+    gGmComplianceBuilt = false;
     bool complete = true;
     GmVisitorList fixes, checks, final;
     if (!profile) return kGmBuildNotRecognised;
@@ -233,6 +254,7 @@ bool GmProfileBuild::PassesVersionGate(const GmProfile& profile) {
 }
 
 bool GmProfileBuild::IsFullyRecognised() { return gGmFullyRecognised; }
+bool GmProfileBuild::ComplianceBuilt() { return gGmComplianceBuilt; }
 void GmProfileBuild::SetFullyRecognised(bool recognised) { gGmFullyRecognised = recognised; }
 void GmProfileBuild::ClearFullyRecognised() { gGmFullyRecognised = false; }
 

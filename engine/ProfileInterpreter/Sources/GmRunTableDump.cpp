@@ -9,8 +9,10 @@
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
+#include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangePDFXVersionKey.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
@@ -78,6 +80,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
         return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAccessControl*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
     return "()";
 }
 

@@ -7,11 +7,16 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GADict.h"
 #include "GOVDeclaredVisitor.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVLayer.h"
 #include "GOVRegistry.h"
 #include "GOVTable.h"
@@ -26,6 +31,11 @@
 #include "GmProfileFile.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GmRunTableDump.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "ProfileTestSupport.h"
 
 namespace gmitest {
@@ -79,6 +89,28 @@ inline void ExpectDeclaredPrototypes(std::initializer_list<DeclaredRow> rows) {
         EXPECT_EQ(made->GetIdentityCode(), row.identity);
         EXPECT_EQ(made->GetFamily(), row.family);
     }
+// The identities of the actions that recorded something in the database.
+inline std::set<int32_t> RecordedIdentities(GrReportDatabase& database) {
+    std::set<int32_t> recorded;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action) recorded.insert(static_cast<int32_t>(action->GetValue()));
+    }
+    return recorded;
+}
+
+// Has the actor run the table over every page of the document with a fresh
+// report database; the identities of the actions that recorded something.
+inline std::set<int32_t> RunRecorded(GOVTable& table, GODocument& document) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVDefaultActor actor;
+    actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
+    return RecordedIdentities(database);
 }
 
 // One stored action: its identity, and further integer keys.

@@ -45,20 +45,7 @@ protected:
         const int32_t result = GmProfileVisitorBuilder(table, &Profile(settings));
         EXPECT_GE(result, 0);
         EXPECT_LE(result, 3);
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GOVDefaultActor actor;
-        actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
-        std::set<int32_t> hits;
-        GTable<GrRecordConfiguration*> configurations;
-        database.CollectConfigurations(configurations);
-        for (int32_t i = 0; i < configurations.Count(); ++i) {
-            GrRecordConfiguration* configuration = configurations[i];
-            if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
-            const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
-            if (action) hits.insert(static_cast<int32_t>(action->GetValue()));
-        }
-        return hits;
+        return gmitest::RunRecorded(table, document);
     }
 
     static bool Hit(const std::set<int32_t>& hits, int32_t identity) { return hits.count(identity) != 0; }

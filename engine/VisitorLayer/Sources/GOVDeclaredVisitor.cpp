@@ -23,6 +23,7 @@ void GOVDeclaredRegister() {
     for (GOVisitorBase* content : GOVDeclaredVisitors::MakeLineArtAndContentPrototypes()) prototypes.push_back(content);
     for (GOVisitorBase* annotation : GOVDeclaredVisitors::MakeAnnotationAndActionPrototypes())
         prototypes.push_back(annotation);
+    for (GOVisitorBase* compliance : GOVDeclaredVisitors::MakeCompliancePrototypes()) prototypes.push_back(compliance);
     size_t next = 0;
     try {
         for (; next < prototypes.size(); ++next) GOVRegistry::RegisterPrototype(prototypes[next]);

@@ -21,6 +21,8 @@ std::vector<GOVisitorBase*> MakeLineArtAndContentPrototypes();
 // Those of the annotation, action and JavaScript actions the document
 // checks do not provide yet.
 std::vector<GOVisitorBase*> MakeAnnotationAndActionPrototypes();
+// Those of the document checks and fixes of the standards.
+std::vector<GOVisitorBase*> MakeCompliancePrototypes();
 // A filter mask in hexadecimal, as its bits are read.
 std::string DescribeFilterMask(int32_t mask);
 
