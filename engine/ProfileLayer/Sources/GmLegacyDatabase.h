@@ -68,6 +68,7 @@ public:
     explicit GmLegacyActionListDatabase(const GPathName& path);
     ~GmLegacyActionListDatabase() override;
 
+    using GmLegacyMutatorDatabase::GetEntry;
     int32_t GetCount() const override;
     GfmFileProperties* GetEntry(int32_t index) override;
     int32_t FindByID(int32_t id) override;
@@ -92,6 +93,7 @@ public:
     explicit GmLegacyProfileDatabase(const GPathName& path);
     ~GmLegacyProfileDatabase() override;
 
+    using GmLegacyMutatorDatabase::GetEntry;
     int32_t GetCount() const override;
     GfmFileProperties* GetEntry(int32_t index) override;
     int32_t FindByID(int32_t id) override;
