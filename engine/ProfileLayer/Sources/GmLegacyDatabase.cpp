@@ -67,6 +67,39 @@ std::string LegacyDatabaseText(const GPathName& path) {
     return path.GetString().ToStdString(GUTF8Encoding::Instance());
 }
 
+// The cached entry of the index, or the one `make` gives for the element
+// (kept only when valid), cached either way.
+template <class Entry, class Make>
+Entry* LegacyDatabaseCached(std::map<int32_t, std::shared_ptr<Entry>>& cache, int32_t index, const GADict& element,
+                            Make make) {
+    const auto cached = cache.find(index);
+    if (cached != cache.end()) return cached->second.get();
+    std::shared_ptr<Entry> entry;
+    try {
+        if (element.IsValid()) {
+            entry.reset(make(element));
+            if (!entry->IsValid()) entry.reset();
+        }
+    } catch (const GException&) {
+        entry.reset();
+    }
+    cache[index] = entry;
+    return entry.get();
+}
+
+// A new stored file of the entry's kind at the path, holding a copy of the
+// entry stamped with its own date; false when it was not written.
+template <class Entry, class File, class Get>
+bool LegacyDatabaseWrite(GfmFileProperties& entry, const GPathName& path, Get get) {
+    Entry* source = dynamic_cast<Entry*>(&entry);
+    if (!source) return false;
+    File file(path, true);
+    Entry* copy = get(file);
+    if (!copy || !copy->CopyFrom(*source)) return false;
+    copy->Touch(LegacyDatabaseDate(entry));
+    return file.SaveIfModified() && GFileSystem::FileExistsNoThrow(path);
+}
+
 }  // namespace
 
 // --- Common part ------------------------------------------------------------
@@ -180,20 +213,9 @@ void GmLegacyActionListDatabase::LoadArrays() {
 int32_t GmLegacyActionListDatabase::GetCount() const { return LegacyDatabaseCount(fDatabase); }
 
 GfmFileProperties* GmLegacyActionListDatabase::GetEntry(int32_t index) {
-    const auto cached = fCache.find(index);
-    if (cached != fCache.end()) return cached->second.get();
-    std::shared_ptr<GmActionList> list;
-    try {
-        const GADict element = LegacyDatabaseElement(fDatabase, index);
-        if (element.IsValid()) {
-            list.reset(new GmActionList(element, fContainer.get()));
-            if (!list->IsValid()) list.reset();
-        }
-    } catch (const GException&) {
-        list.reset();
-    }
-    fCache[index] = list;
-    return list.get();
+    GOContainerFile* container = fContainer.get();
+    return LegacyDatabaseCached(fCache, index, LegacyDatabaseElement(fDatabase, index),
+                                [container](const GADict& element) { return new GmActionList(element, container); });
 }
 
 int32_t GmLegacyActionListDatabase::FindByID(int32_t id) {
@@ -204,13 +226,8 @@ int32_t GmLegacyActionListDatabase::FindByID(int32_t id) {
 }
 
 bool GmLegacyActionListDatabase::WriteEntry(GfmFileProperties& entry, const GPathName& path) {
-    GmActionList* source = dynamic_cast<GmActionList*>(&entry);
-    if (!source) return false;
-    GmActionListFile file(path, true);
-    GmActionList* copy = file.GetActionList();
-    if (!copy || !copy->CopyFrom(*source)) return false;
-    copy->Touch(LegacyDatabaseDate(entry));
-    return file.SaveIfModified() && GFileSystem::FileExistsNoThrow(path);
+    return LegacyDatabaseWrite<GmActionList, GmActionListFile>(
+        entry, path, [](GmActionListFile& file) { return file.GetActionList(); });
 }
 
 void GmLegacyActionListDatabase::MarkConverted() {
@@ -259,22 +276,10 @@ int32_t GmLegacyProfileDatabase::GetCount() const {
 }
 
 GfmFileProperties* GmLegacyProfileDatabase::GetEntry(int32_t index) {
-    const auto cached = fCache.find(index);
-    if (cached != fCache.end()) return cached->second.get();
-    std::shared_ptr<GmProfile> profile;
-    try {
-        const int32_t first = LegacyDatabaseCount(fDatabase);
-        const GADict element = index < first ? LegacyDatabaseElement(fDatabase, index)
-                                             : LegacyDatabaseElement(fDatabase2, index - first);
-        if (element.IsValid()) {
-            profile.reset(new GmProfile(element));
-            if (!profile->IsValid()) profile.reset();
-        }
-    } catch (const GException&) {
-        profile.reset();
-    }
-    fCache[index] = profile;
-    return profile.get();
+    const int32_t first = LegacyDatabaseCount(fDatabase);
+    const GADict element =
+        index < first ? LegacyDatabaseElement(fDatabase, index) : LegacyDatabaseElement(fDatabase2, index - first);
+    return LegacyDatabaseCached(fCache, index, element, [](const GADict& dict) { return new GmProfile(dict); });
 }
 
 int32_t GmLegacyProfileDatabase::FindByID(int32_t id) {
@@ -286,13 +291,8 @@ int32_t GmLegacyProfileDatabase::FindByID(int32_t id) {
 }
 
 bool GmLegacyProfileDatabase::WriteEntry(GfmFileProperties& entry, const GPathName& path) {
-    GmProfile* source = dynamic_cast<GmProfile*>(&entry);
-    if (!source) return false;
-    GmProfileFile file(path, true);
-    GmProfile* copy = file.GetProfile();
-    if (!copy || !copy->CopyFrom(*source)) return false;
-    copy->Touch(LegacyDatabaseDate(entry));
-    return file.SaveIfModified() && GFileSystem::FileExistsNoThrow(path);
+    return LegacyDatabaseWrite<GmProfile, GmProfileFile>(entry, path,
+                                                         [](GmProfileFile& file) { return file.GetProfile(); });
 }
 
 void GmLegacyProfileDatabase::MarkConverted() {
