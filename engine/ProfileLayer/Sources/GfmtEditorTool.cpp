@@ -43,13 +43,23 @@ int32_t GfmtEditorToolAsk(int32_t textId) { return GfmtEditorToolAsk(GStringTabl
 }  // namespace
 
 GfmtEditorTool::GfmtEditorTool(GfmtFileDatabaseTool* tool, const GPathName& path, bool isNew)
-    : fTool(tool), fIsNew(isNew), fSaveAttempted(false), fCanSave(true) {
+    : fOwnsAcquired(true), fTool(tool), fIsNew(isNew), fSaveAttempted(false), fCanSave(true) {
     GfmFileDatabase* database = tool ? tool->GetFileDatabase() : nullptr;
     if (!database || path.GetString().IsEmpty() || !database->IsInsideRoots(path)) GfmtEditorToolFail(kNotInDatabase);
     GfmFileBaseFactoryClient* client = GfmFileBaseFactory::Instance().FindClient(tool->GetFileType());
     if (!client) GfmtEditorToolFail(kNoClient);
     fAcquired = client->Acquire(path, tool->GetFileType());
     if (!fAcquired || !fAcquired->IsValid()) {
+        fAcquired.reset();
+        GfmtEditorToolFail(kNotAcquired);
+    }
+    fCanSave = CanSave();
+}
+
+GfmtEditorTool::GfmtEditorTool(GfmAcquiredFile* acquired, bool owns)
+    : fAcquired(acquired), fOwnsAcquired(owns), fTool(nullptr), fIsNew(false), fSaveAttempted(false), fCanSave(true) {
+    if (!fAcquired || !fAcquired->IsValid()) {
+        if (!fOwnsAcquired) fAcquired.release();
         fAcquired.reset();
         GfmtEditorToolFail(kNotAcquired);
     }
@@ -63,6 +73,7 @@ GfmtEditorTool::~GfmtEditorTool() {
         } catch (const GException&) {
         }
     }
+    if (!fOwnsAcquired) fAcquired.release();
     fAcquired.reset();
 }
 

@@ -32,6 +32,9 @@ public:
     static constexpr int32_t kFailed = 2;
 
     GfmtEditorTool(GfmtFileDatabaseTool* tool, const GPathName& path, bool isNew);
+    // Over a file the caller acquired, outside any database; with `owns` the
+    // tool deletes it when it goes (also when construction fails).
+    GfmtEditorTool(GfmAcquiredFile* acquired, bool owns);
     // A new file never saved is deleted from the database; the working copy
     // goes, the stored file stays as it was.
     virtual ~GfmtEditorTool();
@@ -57,6 +60,7 @@ protected:
 
 private:
     std::unique_ptr<GfmAcquiredFile> fAcquired;
+    bool fOwnsAcquired;
     GfmtFileDatabaseTool* fTool;
     bool fIsNew;
     bool fSaveAttempted;

@@ -25,6 +25,7 @@
 #include "GfmtToolStrings.h"
 #include "GfmtToolTestSupport.h"
 #include "GfmtUserQuestions.h"
+#include "GmAcquiredFile.h"
 #include "GmActionList.h"
 #include "GmMutator.h"
 
@@ -282,6 +283,43 @@ TEST_F(GfmtEditorToolTest, ClosingANewFileNeverSavedRemovesIt) {
     // An existing file is never removed.
     { GfmtEditorTool tool(fTool.get(), Path("Local/Untitled 3.kxl"), false); }
     EXPECT_TRUE(Exists(File("Local/Untitled 3.kxl")));
+}
+
+TEST_F(GfmtEditorToolTest, AFileAcquiredByTheCallerIsEditedOutsideTheDatabase) {
+    MakeFolder("Loose");
+    MakeNamed("Loose/loose.kxl", "loose");
+    {
+        GfmtEditorTool tool(new GmAcquiredActionList(Path("Loose/loose.kxl")), true);
+        EXPECT_TRUE(tool.GetCanSave());
+        EXPECT_FALSE(tool.IsNew());
+        tool.GetMutator()->SetDescription(GString("edited"));
+        EXPECT_TRUE(tool.Save());
+        GPathName folder;
+        EXPECT_FALSE(tool.FindWritableDatabase(folder));
+    }
+    GmActionListFile saved(Path("Loose/loose.kxl"), false);
+    ASSERT_TRUE(saved.IsValid());
+    GString description;
+    saved.GetActionList()->GetDescription(description);
+    EXPECT_EQ(Text(description), "edited");
+
+    // A file the tool does not own stays the caller's.
+    std::unique_ptr<GmAcquiredActionList> kept(new GmAcquiredActionList(Path("Loose/loose.kxl")));
+    { GfmtEditorTool tool(kept.get(), false); }
+    EXPECT_TRUE(kept->IsValid());
+
+    std::ofstream(File("Loose/broken.kxl")) << "not a list";
+    for (GfmAcquiredFile* acquired : {static_cast<GfmAcquiredFile*>(nullptr),
+                                      static_cast<GfmAcquiredFile*>(new GmAcquiredActionList(Path("Loose/broken.kxl")))}) {
+        try {
+            GfmtEditorTool tool(acquired, true);
+            ADD_FAILURE() << "an unusable file was taken";
+        } catch (const GCustomException& e) {
+            EXPECT_EQ(e.GetID(), 2450);
+            ASSERT_NE(e.GetCustomText(), nullptr);
+            EXPECT_EQ(Text(*e.GetCustomText()), "Could not acquired an instance of the give file type");
+        }
+    }
 }
 
 TEST_F(GfmtEditorToolTest, UnattendedQuestionsAnswerCancelAndNo) {
