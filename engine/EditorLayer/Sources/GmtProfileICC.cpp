@@ -8,7 +8,6 @@
 #include "GICCProfileReader.h"
 #include "GInStream.h"
 #include "GMemoryInStream.h"
-#include "GPathName.h"
 #include "GString.h"
 #include "GmProfile.h"
 
@@ -40,14 +39,4 @@ void StoreProfileICC(GmProfile& profile, int32_t key, GICCProfileReader& icc) {
     const GAStream stream(doc, GADict(doc, kGADirect), icc.GetData(), GTable<GAFilter>(), kGAIndirect);
     profile.SetSettingText(key, description);
     profile.PutSettingObject(key + kGmtAttachedDataOffset, stream);
-}
-
-void StoreProfileICCFile(GmProfile& profile, int32_t key, const GPathName& path) {
-    if (path.GetString().IsEmpty()) {
-        profile.SetSettingText(key, GString());
-        profile.RemoveSetting(key + kGmtAttachedDataOffset);
-        return;
-    }
-    GICCProfileReader icc(path);
-    StoreProfileICC(profile, key, icc);
 }

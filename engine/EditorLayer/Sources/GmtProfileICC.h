@@ -6,7 +6,6 @@
 #include <memory>
 
 class GICCProfileReader;
-class GPathName;
 class GmProfile;
 
 constexpr int32_t kGmtAttachedDataOffset = 20;
@@ -18,6 +17,3 @@ std::unique_ptr<GICCProfileReader> LoadProfileICC(GmProfile& profile, int32_t ke
 // The reader's description under the key and its bytes under key + 20;
 // nothing for a reader without a valid profile.
 void StoreProfileICC(GmProfile& profile, int32_t key, GICCProfileReader& icc);
-// As StoreProfileICC for the ICC file at the path; an empty path empties the
-// key and removes its attached data.
-void StoreProfileICCFile(GmProfile& profile, int32_t key, const GPathName& path);

@@ -1,6 +1,5 @@
-// ICC profiles attached to profile settings: stored from a file with their
-// description, read back as a reader, removed with an empty path, and read
-// only as far as an ICC profile can reach.
+// ICC profiles attached to profile settings: stored with their description,
+// read back as a reader, and read only as far as an ICC profile can reach.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -46,7 +45,7 @@ TEST_F(GmtProfileICCTest, AFileIsStoredWithItsDescriptionAndReadBack) {
     GString description;
     ASSERT_TRUE(original.GetDescription(description));
 
-    StoreProfileICCFile(Profile(), 5000, PathOf(kProfileICCTestFile));
+    StoreProfileICC(Profile(), 5000, original);
     EXPECT_EQ(Text(Profile().GetSetting(5000)), Text(description));
     std::unique_ptr<GICCProfileReader> read = LoadProfileICC(Profile(), 5000);
     ASSERT_TRUE(read);
@@ -60,17 +59,15 @@ TEST_F(GmtProfileICCTest, AFileIsStoredWithItsDescriptionAndReadBack) {
     ASSERT_TRUE(read);
     EXPECT_TRUE(read->GetData() == original.GetData());
 
-    // An empty path empties the key and removes the data.
-    StoreProfileICCFile(Profile(), 5000, GPathName());
-    EXPECT_TRUE(Profile().HasSetting(5000));
-    EXPECT_TRUE(Profile().GetSetting(5000).IsEmpty());
-    EXPECT_FALSE(Profile().HasSetting(5020));
+    // An emptied text means no profile, whatever the data key holds.
+    Profile().SetSettingText(5000, GString());
     EXPECT_FALSE(LoadProfileICC(Profile(), 5000));
 }
 
 TEST_F(GmtProfileICCTest, MissingOrHostileDataGivesNoProfile) {
     std::ofstream(fScratch.File("garbage.icc")) << "no profile";
-    StoreProfileICCFile(Profile(), 6000, PathOf(fScratch.File("garbage.icc")));
+    GICCProfileReader garbage(PathOf(fScratch.File("garbage.icc")));
+    StoreProfileICC(Profile(), 6000, garbage);
     EXPECT_FALSE(Profile().HasSetting(6000));
     EXPECT_FALSE(LoadProfileICC(Profile(), 6000));
 
