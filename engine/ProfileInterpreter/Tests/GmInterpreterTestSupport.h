@@ -89,6 +89,8 @@ inline void ExpectDeclaredPrototypes(std::initializer_list<DeclaredRow> rows) {
         EXPECT_EQ(made->GetIdentityCode(), row.identity);
         EXPECT_EQ(made->GetFamily(), row.family);
     }
+}
+
 // The identities of the actions that recorded something in the database.
 inline std::set<int32_t> RecordedIdentities(GrReportDatabase& database) {
     std::set<int32_t> recorded;
