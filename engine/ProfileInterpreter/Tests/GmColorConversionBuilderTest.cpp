@@ -183,11 +183,11 @@ TEST_F(GmColorConversionBuilderTest, InkCoverageByMethod) {
         {"flat colours in the trim box",
          {{40101, "0"}, {11006, "1"}, {11007, "2"}},
          {kSelectAll, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
-          "GOVCheckCMYKInkCoverage 1152 (320, 2, 0, 0) level=2 signoff=0"},
+          "GOVCheckCMYKInkCoverage 1153 (320, 2, 0, 0) level=2 signoff=0"},
          0},
         {"flat colours with images",
          {{40101, "0"}, {36000, "1"}, {36001, "7.5"}},
-         {kSelectAll, "GOVCheckCMYKInkCoverage 1152 (320, 2, 1, 7.5) level=2 signoff=0"},
+         {kSelectAll, "GOVCheckCMYKInkCoverage 1153 (320, 2, 1, 7.5) level=2 signoff=0"},
          0},
         {"unknown method", {{40101, "2"}, {11006, "1"}}, {}, 2},
     };

@@ -22,7 +22,7 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
         {4335, "GOVSelectByICCTagSubType", 4},  {2078, "GOVCheckColorType", 2},
         {1137, "GOVCheckColorType", 2},         {1144, "GOVCheckColorType", 2},
-        {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2},
+        {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2}, {1153, "GOVCheckCMYKInkCoverage", 2}, {4721, "GOVCheckCMYKInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},      {3156, "GOVCheckSpotByName", 2},
         {3158, "GOVCheckSpotSuffix", 2},        {1146, "GOVCheckSpotAmbiguity", 2},
         {3157, "GOVCheckSpotAltSpace", 2},      {3159, "GOVCheckNumSeparations", 2},
