@@ -14,6 +14,8 @@
 #include "GOVChangeOCVisibility.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
+#include "GOVChangePDFXOutputIntent.h"
+#include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveExternalStreams.h"
 #include "GOVChangeRemoveFromOC.h"
@@ -40,6 +42,8 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFAVersionKey::Register();
     GOVChangePDFXVersionKey::Register();
     GOVChangePDFX4XMPPrefixes::Register();
+    GOVChangePDFX4pOutpIntToX4::Register();
+    GOVChangePDFXOutputIntent::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
