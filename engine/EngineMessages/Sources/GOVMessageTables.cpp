@@ -245,6 +245,7 @@ const GStringTableItem kGOVMessages4[] = {
     {492635, "Line %1: At least one of the check boxes should be selected"},
     {492636, "Line %1: No URL path to external ICC profile provided"},
     {492637, "Change output intent"},
+    {433156, "Add default color spaces for color spaces that are not compliant to the output intent"},
 };
 
 // The preflight-profile panel.
@@ -433,6 +434,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4309852, "Changed %PDFXVersion% output intent to %RequiredICCRegistration% and %RequiredICCProfile%"},
     {4309853, "Removed ICC profile from %PDFXVersion% output intent"},
     {4309854, "Removed %PDFXVersion% output intent"},
+    {4308509, "Changed default color spaces"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -15,6 +15,7 @@
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXOutputIntent.h"
+#include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveExternalStreams.h"
@@ -44,6 +45,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX4XMPPrefixes::Register();
     GOVChangePDFX4pOutpIntToX4::Register();
     GOVChangePDFXOutputIntent::Register();
+    GOVChangePDFX3DeviceColors::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
