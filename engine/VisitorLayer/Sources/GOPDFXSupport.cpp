@@ -138,6 +138,19 @@ GString GetStandardName(int32_t code) {
     return name;
 }
 
+int32_t ProfileCSColorModel(const GAObject& reference) {
+    if (reference.GetType() != kGADict) return 0;
+    GAObject cs;
+    GADict(reference).Get(cs, GName("ProfileCS"));
+    if (cs.GetType() != kGAString) return 0;
+    GBuffer bytes;
+    GAString(cs).GetBytes(bytes);
+    if (bytes == GBuffer("CMYK")) return 4;
+    if (bytes == GBuffer("RGB ")) return 3;
+    if (bytes == GBuffer("GRAY")) return 2;
+    return 0;
+}
+
 int32_t ProfileColorKind(GICCProfileReader* profile) {
     switch (profile ? profile->GetColorSpaceKind() : 0) {
         case 2: return 3;
@@ -199,15 +212,12 @@ int32_t GetOutputIntentKind(GODocument& document, int32_t code) {
     GAObject reference;
     found->GetDestOutputProfileRef(reference);
     if (reference.GetType() == kGADict) {
-        GAObject cs;
-        GADict(reference).Get(cs, GName("ProfileCS"));
-        if (cs.GetType() != kGAString) return 1;
-        GBuffer bytes;
-        GAString(cs).GetBytes(bytes);
-        if (bytes == GBuffer("CMYK")) return 4;
-        if (bytes == GBuffer("RGB ")) return 5;
-        if (bytes == GBuffer("GRAY")) return 3;
-        return 1;
+        switch (ProfileCSColorModel(reference)) {
+            case 2: return 3;
+            case 3: return 5;
+            case 4: return 4;
+            default: return 1;
+        }
     }
     if (pdfa) return 2;
     GString identifier, registry;

@@ -8,6 +8,7 @@
 #include "GSharedObject.h"
 
 class GADoc;
+class GAObject;
 class GICCProfileReader;
 class GInStream;
 class GOColorSpaceResource;
@@ -98,6 +99,9 @@ GString GetStandardName(int32_t code);
 // Colour kinds of output conditions and profiles: 1 other or not known,
 // 2 none, 3 gray, 4 CMYK, 5 RGB.
 //
+// The colour model a profile reference's "ProfileCS" names: 2 "GRAY",
+// 3 "RGB " (with its blank), 4 "CMYK"; 0 for anything else or none.
+int32_t ProfileCSColorModel(const GAObject& reference);
 // The colour kind of a profile reader (1 for none or an invalid profile).
 int32_t ProfileColorKind(GICCProfileReader* profile);
 // The kind of a registration: the colour-space text of the first registry

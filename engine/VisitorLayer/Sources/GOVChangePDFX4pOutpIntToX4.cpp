@@ -25,20 +25,6 @@ constexpr int32_t kGOVX4pNotFound = 4310381;
 constexpr int32_t kGOVX4pNotSet = 4310382;
 constexpr int32_t kGOVX4pFailureCategory = 14;
 
-// The colour space a "ProfileCS" names: 4 "CMYK", 3 "RGB " (with its
-// blank), 2 "GRAY"; 0 for anything else.
-int32_t GOVX4pSpaceOfProfileCS(const GADict& reference) {
-    GAObject cs;
-    reference.Get(cs, GName("ProfileCS"));
-    if (cs.GetType() != kGAString) return 0;
-    GBuffer bytes;
-    GAString(cs).GetBytes(bytes);
-    if (bytes == GBuffer("CMYK")) return 4;
-    if (bytes == GBuffer("RGB ")) return 3;
-    if (bytes == GBuffer("GRAY")) return 2;
-    return 0;
-}
-
 }  // namespace
 
 GOVChangePDFX4pOutpIntToX4::GOVChangePDFX4pOutpIntToX4() {
@@ -86,7 +72,7 @@ int32_t GOVChangePDFX4pOutpIntToX4::ChangeDocument(GODocument* document) {
     GAString(checkSumObject).GetBytes(checkSum);
 
     GTable<GCInstalledProfile> profiles;
-    const int32_t space = GOVX4pSpaceOfProfileCS(reference);
+    const int32_t space = GOPDFXSupport::ProfileCSColorModel(reference);
     if (space != 0) GCColorManipulation::Instance().GetProfiles(space, profiles);
     const GCInstalledProfile* match = nullptr;
     for (int32_t i = 0; i < profiles.Count() && !match; ++i) {

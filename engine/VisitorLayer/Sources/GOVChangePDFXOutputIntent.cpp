@@ -342,27 +342,25 @@ void GOVChangePDFXOutputIntent::LoadParameters(const GOValueDict& stored) {
     UpdateParameters();
 }
 
-void GOVChangePDFXOutputIntent::PublishParameters() {
-    SetParameter(GBuffer("CheckICCregistration"), GValue(fFixRegistration));
-    SetParameter(GBuffer("ICCRegistration"), GValue(fIndex));
-    SetParameter(GBuffer("PDFXVersion"), GValue(fCode));
-    SetParameter(GBuffer("RegShowedName"), GValue(fShownName));
-    SetParameter(GBuffer("CheckICCProfile"), GValue(fFixProfile));
-    SetParameter(GBuffer("ProfileRefURLs"), GValue(fURLs));
-    SetParameter(GBuffer("IgnorePDFXVersion"), GValue(fIgnoreVersion));
-    SetParameter(GBuffer("SetICCProfileOnlyIfMissing"), GValue(fOnlyIfMissing));
+void GOVChangePDFXOutputIntent::PutParameters(bool replace) {
+    auto put = [&](const char* name, const GValue& value) {
+        if (replace)
+            ReplaceParameter(GBuffer(name), value);
+        else
+            SetParameter(GBuffer(name), value);
+    };
+    put("CheckICCregistration", GValue(fFixRegistration));
+    put("ICCRegistration", GValue(fIndex));
+    put("PDFXVersion", GValue(fCode));
+    put("RegShowedName", GValue(fShownName));
+    put("CheckICCProfile", GValue(fFixProfile));
+    put("ProfileRefURLs", GValue(fURLs));
+    put("IgnorePDFXVersion", GValue(fIgnoreVersion));
+    put("SetICCProfileOnlyIfMissing", GValue(fOnlyIfMissing));
 }
 
-void GOVChangePDFXOutputIntent::UpdateParameters() {
-    ReplaceParameter(GBuffer("CheckICCregistration"), GValue(fFixRegistration));
-    ReplaceParameter(GBuffer("ICCRegistration"), GValue(fIndex));
-    ReplaceParameter(GBuffer("PDFXVersion"), GValue(fCode));
-    ReplaceParameter(GBuffer("RegShowedName"), GValue(fShownName));
-    ReplaceParameter(GBuffer("CheckICCProfile"), GValue(fFixProfile));
-    ReplaceParameter(GBuffer("ProfileRefURLs"), GValue(fURLs));
-    ReplaceParameter(GBuffer("IgnorePDFXVersion"), GValue(fIgnoreVersion));
-    ReplaceParameter(GBuffer("SetICCProfileOnlyIfMissing"), GValue(fOnlyIfMissing));
-}
+void GOVChangePDFXOutputIntent::PublishParameters() { PutParameters(false); }
+void GOVChangePDFXOutputIntent::UpdateParameters() { PutParameters(true); }
 
 void GOVChangePDFXOutputIntent::ApplyParameters() {
     using GOVDocumentSupport::ReadParameter;

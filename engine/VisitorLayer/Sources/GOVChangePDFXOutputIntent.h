@@ -85,6 +85,8 @@ public:
 private:
     // The stream of the profile colour's [/ICCBased s], or the null object.
     void ProfileStream(GAObject& out) const;
+    // Publishes (or, with `replace`, refreshes) every named parameter.
+    void PutParameters(bool replace);
     void SetVersionValue(GrRecordConfiguration* configuration);
     void LogChanged(const GString& identifier, const GString& description);
     GString RegistryText(int32_t base, const GString& custom) const;

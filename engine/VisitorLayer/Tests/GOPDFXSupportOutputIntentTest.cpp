@@ -18,6 +18,7 @@
 #include "GOOutputIntent.h"
 #include "GOPDFXSupport.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
 #include "OvTestSupport.h"
 
 using govdoctest::DocumentTest;
@@ -37,14 +38,6 @@ bool GOPXOIHaveProfiles() {
     return true;
 }
 
-// A profile stream of the file's bytes in the document.
-GAStream GOPXOIProfileStream(const GADoc& doc, const char* path) {
-    const std::string bytes = ovtest::ReadFileBytes(path);
-    GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
-    GMemoryInStream in(data);
-    const GTable<GAFilter> none;
-    return GAStream(doc, GADict(doc, kGADirect), in, none, 0);
-}
 
 }  // namespace
 
@@ -142,7 +135,7 @@ TEST_F(DocumentTest, TheOutputIntentKindComesFromItsProfileReferenceOrRegistrati
         for (const Intent& i : row.intents) {
             GOOutputIntent* intent = document.AddOutputIntent();
             intent->SetSubtype(GString(i.subtype));
-            if (i.profile) intent->SetDestOutputProfile(GOPXOIProfileStream(doc, i.profile));
+            if (i.profile) intent->SetDestOutputProfile(govfixture::StreamOfFile(doc, i.profile));
             if (i.profileCS) {
                 GADict reference(doc, kGADirect);
                 reference.Put(GName("ProfileCS"), GAString(doc, GBuffer(i.profileCS), kGADirect));

@@ -40,11 +40,7 @@ GSharedObject<GOColorSpaceResource> GOVX3TSpace(const char* path) {
 void GOVX3TAddIntent(GODocument& document, const char* profile) {
     GOOutputIntent* intent = document.AddOutputIntent();
     intent->SetSubtype(GString("GTS_PDFX"));
-    const std::string bytes = ovtest::ReadFileBytes(profile);
-    GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
-    GMemoryInStream in(data);
-    const GTable<GAFilter> none;
-    intent->SetDestOutputProfile(GAStream(document.GetGADoc(), GADict(document.GetGADoc(), kGADirect), in, none, 0));
+    intent->SetDestOutputProfile(govfixture::StreamOfFile(document.GetGADoc(), profile));
 }
 
 // The names of a resources' ColorSpace entries with the "N" of their ICC

@@ -51,13 +51,6 @@ GTable<GString> GOVOITList(const std::vector<std::string>& texts) {
     return out;
 }
 
-GAStream GOVOITProfileStream(const GADoc& doc, const char* path) {
-    const std::string bytes = ovtest::ReadFileBytes(path);
-    GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
-    GMemoryInStream in(data);
-    const GTable<GAFilter> none;
-    return GAStream(doc, GADict(doc, kGADirect), in, none, 0);
-}
 
 std::string GOVOITText(GOOutputIntent* intent, const char* key) {
     GAObject value;
@@ -93,7 +86,7 @@ protected:
                               const char* identifier = nullptr, const char* registry = nullptr) {
         GOOutputIntent* intent = document.AddOutputIntent();
         intent->SetSubtype(GString(subtype));
-        if (profile) intent->SetDestOutputProfile(GOVOITProfileStream(document.GetGADoc(), profile));
+        if (profile) intent->SetDestOutputProfile(govfixture::StreamOfFile(document.GetGADoc(), profile));
         if (identifier) intent->SetOutputConditionIdentifier(GString(identifier));
         if (registry) intent->SetRegistryName(GString(registry));
         return intent;
