@@ -4,7 +4,9 @@
 
 #include "GAArray.h"
 #include "GACloneUtilities.h"
+#include "GADeepEquivalenceStrategy.h"
 #include "GADict.h"
+#include "GAObjectImp.h"
 #include "GAName.h"
 #include "GAStream.h"
 #include "GAString.h"
@@ -603,8 +605,14 @@ int32_t GOVChangePDFXOutputIntent::ChangeDocument(GODocument* document) {
         const uint8_t versionBytes[4] = {static_cast<uint8_t>(version >> 24), static_cast<uint8_t>(version >> 16),
                                          static_cast<uint8_t>(version >> 8), static_cast<uint8_t>(version)};
         reference.Put(GName("ICCVersion"), GAString(doc, GBuffer(versionBytes, 4), kGADirect));
-        intent->SetDestOutputProfileRef(reference);
-        changed = true;
+        // The same reference written again changes nothing.
+        GAObject current;
+        intent->GetDestOutputProfileRef(current);
+        GADeepEquivalenceStrategy deep;
+        if (current.GetType() != kGADict || !reference.GetObjectImp()->IsEquivalent(current, deep)) {
+            intent->SetDestOutputProfileRef(reference);
+            changed = true;
+        }
     }
 
     // 12. PDF/A: one profile in the document. The intent kept here stays,

@@ -300,6 +300,12 @@ TEST_F(GOVOutputIntentTest, APDFX4pIntentRefersToItsProfile) {
     EXPECT_TRUE(GAName(fs).Equals("URL"));
     // The checks read the reference as a valid PDF/X-4p one.
     EXPECT_EQ(GOPDFXSupport::GetOutputIntentKind(document, 5), 4);
+    // The same reference again is no change.
+    GOVChangePDFXOutputIntent again(5, false, true, GString(), GString(), GString(), GOVOITSpace(kGOVOITCMYK).Get(),
+                                    GOVOITList({"http://example.com/a.icc", "http://example.com/b.icc"}), false);
+    RunVisitor(again, document);
+    EXPECT_EQ(Logged(fix, fix.GetChangedConfiguration()).size(), 1u);
+    EXPECT_TRUE(Logged(again, again.GetChangedConfiguration()).empty());
 }
 
 TEST_F(GOVOutputIntentTest, WhatCannotRunIsRefusedAndReported) {
