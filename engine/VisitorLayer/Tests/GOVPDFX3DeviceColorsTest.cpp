@@ -196,3 +196,53 @@ TEST_F(GOVX3Test, AShadingSpaceIsNoTilingPatternAndSettingsFollowTheCode) {
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVChangePDFX3DeviceColors::kIdentity));
     EXPECT_NE(dynamic_cast<GOVChangePDFX3DeviceColors*>(made.get()), nullptr);
 }
+
+TEST_F(GOVX3Test, AType3FontsGlyphColoursGetDefaultsInItsResources) {
+    std::unique_ptr<GODocument> document = Open(
+        "x3-type3.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /Font << /T3 5 0 R >> >> >>",
+         govfixture::Stream("", "BT /T3 12 Tf 10 10 Td (a) Tj ET"),
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+         "/CharProcs << /a 6 0 R >> /Encoding << /Type /Encoding /Differences [97 /a] >> /FirstChar 97 /LastChar 97 "
+         "/Widths [1000] >>",
+         govfixture::Stream("", "1000 0 d0 1 0 0 rg 0 0 1000 1000 re f")});
+    GOVX3TAddIntent(*document, kGOVX3TCMYK);
+    GOVChangePDFX3DeviceColors fix(nullptr, GOVX3TSpace(kGOVX3TRGB).Get(), nullptr, 1);
+    GOVX3TRun(fix, *document);
+    const std::string saved = Save(*document, "saved-x3-type3.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const ovtest::Json json = govfixture::QpdfJson(saved);
+    const ovtest::Json* page = GOVX3TFirstPage(json);
+    ASSERT_NE(page, nullptr);
+    const ovtest::Json* resources = govfixture::QpdfResolve(json, page->Find("/Resources"));
+    const ovtest::Json* font =
+        govfixture::QpdfResolve(json, govfixture::QpdfResolve(json, resources->Find("/Font"))->Find("/T3"));
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(GOVX3TDefaults(json, font->Find("/Resources")), std::vector<std::string>({"DefaultRGB:3"}));
+}
+
+TEST_F(GOVX3Test, ATilingPatternsColoursGetDefaultsInItsResources) {
+    std::unique_ptr<GODocument> document = Open(
+        "x3-tiling.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+         "/Resources << /Pattern << /P1 5 0 R >> >> >>",
+         govfixture::Stream("", "/Pattern cs /P1 scn 0 0 50 50 re f"),
+         govfixture::Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 "
+                            "/YStep 10 /Resources << >>",
+                            "0 0 1 rg 0 0 5 5 re f")});
+    GOVX3TAddIntent(*document, kGOVX3TCMYK);
+    GOVChangePDFX3DeviceColors fix(nullptr, GOVX3TSpace(kGOVX3TRGB).Get(), nullptr, 1);
+    GOVX3TRun(fix, *document);
+    const std::string saved = Save(*document, "saved-x3-tiling.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const ovtest::Json json = govfixture::QpdfJson(saved);
+    const ovtest::Json* page = GOVX3TFirstPage(json);
+    ASSERT_NE(page, nullptr);
+    const ovtest::Json* resources = govfixture::QpdfResolve(json, page->Find("/Resources"));
+    const ovtest::Json* pattern =
+        govfixture::QpdfResolve(json, govfixture::QpdfResolve(json, resources->Find("/Pattern"))->Find("/P1"));
+    ASSERT_NE(pattern, nullptr);
+    EXPECT_EQ(GOVX3TDefaults(json, pattern->Find("/Resources")), std::vector<std::string>({"DefaultRGB:3"}));
+}
