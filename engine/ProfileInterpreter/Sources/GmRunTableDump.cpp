@@ -9,8 +9,12 @@
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
+#include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangePDFXVersionKey.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -73,6 +77,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      v->GetLeaveUnfiltered() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
         return list({to_string(v->GetPurpose())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
+        return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAccessControl*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
     return "()";
 }
 
