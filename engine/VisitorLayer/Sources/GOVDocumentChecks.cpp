@@ -28,6 +28,7 @@
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVNonPDFXHalftones.h"
@@ -79,6 +80,9 @@ void GOVDocumentChecksRegister() {
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();
     GOVChangeRemoveNonPDFXHT::Register();
+    GOVChangeCleanRes::Register();
+    GOVChangeRemoveUnusedDests::Register();
+    GOVChangeRemoveCWInfo::Register();
 }
 }  // namespace
 
