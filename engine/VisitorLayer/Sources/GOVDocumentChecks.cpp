@@ -1,6 +1,7 @@
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -83,6 +84,13 @@ void GOVDocumentChecksRegister() {
     GOVChangeCleanRes::Register();
     GOVChangeRemoveUnusedDests::Register();
     GOVChangeRemoveCWInfo::Register();
+    GOVChangeAnnotFlags::Register();
+    GOVChangeAnnotPrintSetting::Register();
+    GOVCheckAnnotFlags::Register();
+    GOVCheckAnnotPrintSetting::Register();
+    GOVCheckAnnotInArea::Register();
+    GOVCheckAnnotationType::Register();
+    GOVCheckAppearances::Register();
 }
 }  // namespace
 
