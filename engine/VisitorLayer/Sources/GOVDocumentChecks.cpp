@@ -91,6 +91,9 @@ void GOVDocumentChecksRegister() {
     GOVCheckAnnotInArea::Register();
     GOVCheckAnnotationType::Register();
     GOVCheckAppearances::Register();
+    GOVCheckActions::Register();
+    GOVCheckAdditionalActions::Register();
+    GOVChangeRemoveJavascript::Register();
 }
 }  // namespace
 
