@@ -117,6 +117,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410720, "Uncolored Tile"},
     {410721, "Colored Tile"},
     {410722, "Smooth Shading"},
+    {400185, "Check annotations' type"},
 };
 
 // Value words of the action editors.
@@ -253,7 +254,6 @@ const GStringTableItem kGOVMessages4[] = {
     {492680, "Check annotations' print setting"},
     {492940, "Check for annotations inside printable area"},
     {492941, "Check for annotations inside art box or trim box"},
-    {400185, "Check annotations' type"},
     {433385, "Check appearances of annotations and interactive form fields"},
     {492935, "Check for action dictionaries"},
     {433380, "Check for additional actions"},

@@ -87,14 +87,6 @@ public:
         }
         for (const GAObject& value : values) Action(value);
     }
-    void FormField(const GAObject& field) {
-        GOVActionWalk::ForEachFormField(field, [&](const GADict& each) {
-            GAObject actions;
-            each.Get(actions, GName("AA"));
-            AdditionalActions(actions);
-            return false;
-        });
-    }
     const GTable<GBuffer>& GetNames() const { return fNames; }
 
 private:
@@ -192,25 +184,18 @@ void GOVCheckActions::LogDocument(GODocument* object) {
     object->GetGADoc().GetCatalog(catalog);
     if (!catalog.IsValid()) return;
     Collector collector(fExcluded);
-    GAObject open, actions, form, outlines;
+    GAObject open, actions, outlines;
     // A destination array is no action; Action takes dictionaries only.
     catalog.Get(open, GName("OpenAction"));
     collector.Action(open);
     catalog.Get(actions, GName("AA"));
     collector.AdditionalActions(actions);
-    catalog.Get(form, GName("AcroForm"));
-    if (form.GetType() == kGADict) {
-        GAObject fields;
-        GADict(form).Get(fields, GName("Fields"));
-        if (fields.GetType() == kGAArray) {
-            const GAArray list(fields);
-            for (int32_t i = 0; i < list.GetCount(); ++i) {
-                GAObject field;
-                list.Get(field, i);
-                collector.FormField(field);
-            }
-        }
-    }
+    GOVActionWalk::ForEachInteractiveFormField(catalog, [&](const GADict& field) {
+        GAObject fieldActions;
+        field.Get(fieldActions, GName("AA"));
+        collector.AdditionalActions(fieldActions);
+        return false;
+    });
     catalog.Get(outlines, GName("Outlines"));
     if (outlines.GetType() == kGADict) {
         GAObject first;
@@ -295,21 +280,10 @@ void GOVCheckAdditionalActions::LogDocument(GODocument* object) {
     if (!catalog.IsValid()) return;
     GTable<int32_t> places;
     if (catalog.Has(GName("AA"))) places.Append(4310486);
-    GAObject form;
-    catalog.Get(form, GName("AcroForm"));
-    GAObject fields;
-    if (form.GetType() == kGADict) GADict(form).Get(fields, GName("Fields"));
-    if (fields.GetType() == kGAArray) {
-        const GAArray list(fields);
-        for (int32_t i = list.GetCount() - 1; i >= 0; --i) {
-            GAObject field;
-            list.Get(field, i);
-            if (GOVActionWalk::ForEachFormField(field, [](const GADict& each) { return each.Has(GName("AA")); })) {
-                places.Append(4310489);
-                break;
-            }
-        }
-    }
+    // Any field with additional actions, or a kid of one: which is found
+    // first does not change what is reported.
+    if (GOVActionWalk::ForEachInteractiveFormField(catalog, [](const GADict& field) { return field.Has(GName("AA")); }))
+        places.Append(4310489);
     if (places.Count() == 0) return;
     LogHitWithTextIdList(GBuffer("AALocation"), places);
     SetFailed();

@@ -118,6 +118,22 @@ bool ForEachFormField(const GAObject& field, const std::function<bool(const GADi
         visit);
 }
 
+bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool(const GADict&)>& visit) {
+    if (!catalog.IsValid()) return false;
+    GAObject form;
+    catalog.Get(form, GName("AcroForm"));
+    GAObject fields;
+    if (form.GetType() == kGADict) GADict(form).Get(fields, GName("Fields"));
+    if (fields.GetType() != kGAArray) return false;
+    const GAArray list(fields);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GAObject field;
+        list.Get(field, i);
+        if (ForEachFormField(field, visit)) return true;
+    }
+    return false;
+}
+
 }  // namespace GOVActionWalk
 
 bool IsJavaScriptAction(const GAObject& object) {
@@ -173,22 +189,12 @@ void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& han
     // reaches when the field is not itself a widget on a page: a removal of
     // the document's JavaScript that passed them over would leave scripts
     // behind.
-    GAObject form;
-    catalog.Get(form, GName("AcroForm"));
-    GAObject fields;
-    if (form.GetType() == kGADict) GADict(form).Get(fields, GName("Fields"));
-    if (fields.GetType() != kGAArray) return;
-    const GAArray list(fields);
-    for (int32_t i = 0; i < list.GetCount(); ++i) {
-        GAObject field;
-        list.Get(field, i);
-        GOVActionWalk::ForEachFormField(field, [&](const GADict& each) {
-            GAObject fieldActions;
-            each.Get(fieldActions, GName("AA"));
-            CheckAdditionalActions(fieldActions, handler);
-            return false;
-        });
-    }
+    GOVActionWalk::ForEachInteractiveFormField(catalog, [&](const GADict& field) {
+        GAObject fieldActions;
+        field.Get(fieldActions, GName("AA"));
+        CheckAdditionalActions(fieldActions, handler);
+        return false;
+    });
 }
 
 void SearchPageJavaScript(GOPage* page, JavaScriptActionHandler& handler) {

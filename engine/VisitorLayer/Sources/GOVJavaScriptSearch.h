@@ -59,4 +59,8 @@ bool ForEachChainedAction(const GAObject& action, const std::function<bool(const
 // The form field and its Kids, depth first in order; `visit` answers true
 // to stop. Answers whether it was stopped.
 bool ForEachFormField(const GAObject& field, const std::function<bool(const GADict&)>& visit);
+// ForEachFormField for every element of the "Fields" of the catalog's
+// interactive form, in order, until `visit` answers true. Answers whether
+// it was stopped.
+bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool(const GADict&)>& visit);
 }  // namespace GOVActionWalk

@@ -9,7 +9,6 @@
 #include <memory>
 #include <set>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "GAArray.h"
@@ -17,7 +16,6 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAString.h"
-#include "GOContextScope.h"
 #include "GOPage.h"
 #include "GOVActionChecks.h"
 #include "GOVActionTypes.h"
@@ -25,47 +23,12 @@
 #include "GOVFixtureSupport.h"
 #include "GOVJavaScriptSearch.h"
 #include "GOVRegistry.h"
-#include "GOVSelectOperator.h"
 #include "GOVisitorTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
 
 using ActionChecksTest = govfixture::FixtureTest;
-
-// Runs the visitor over the document, its pages and their annotations as
-// the actor would, everything selected first.
-void ActionRun(GOVisitorBase& visitor, GODocument& document) {
-    visitor.EnableLogging(true);
-    visitor.PrepareConfiguration();
-    GTable<GOVisitorBase*> expansion;
-    visitor.AppendExpansion(expansion);
-    int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
-    for (int32_t i = 0; i < expansion.Count(); ++i)
-        if (typeid(*expansion[i]) == typeid(visitor)) own = i;
-    GOVSelectOperator all(GOVSelectOperator::kSelectAll);
-    std::vector<GOVisitorBase*> chain = {&all};
-    for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
-    {
-        GOContextScope scope(&document);
-        for (GOVisitorBase* step : chain) step->VisitDocument(&document);
-        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
-            GSharedObject<GOPage> page = document.GetPage(p);
-            for (GOVisitorBase* step : chain) page->Accept(*step);
-        }
-        for (GOVisitorBase* step : chain) step->EndDocument(&document);
-    }
-    visitor.FinishLogging();
-    for (int32_t i = 0; i < expansion.Count(); ++i) delete expansion[i];
-}
-
-std::vector<std::string> ActionValues(GOVisitorBase& visitor, const std::string& name) {
-    std::vector<std::string> out;
-    for (const std::string& value : govdoctest::Logged(visitor))
-        if (value.compare(0, name.size() + 1, name + "=") == 0) out.push_back(value.substr(name.size() + 1));
-    std::sort(out.begin(), out.end());
-    return out;
-}
 
 // A document whose catalog has `catalog` added, whose one page has `page`
 // added and the annotation 4 0 R, which is `annotation`; `more` are objects
@@ -134,10 +97,10 @@ TEST_F(ActionChecksTest, ActionsByPlace) {
         for (int32_t code : c.excluded) excluded.Append(code);
         GOVCheckActions check(excluded);
         check.LinkNew();
-        ActionRun(check, *document);
+        govdoctest::RunVisitorOverPages(check, *document);
         std::vector<std::string> expected = c.logged;
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(ActionValues(check, "ActionTypes"), expected);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "ActionTypes"), expected);
         EXPECT_EQ(check.HasFailed(), !expected.empty());
     }
 }
@@ -208,10 +171,10 @@ TEST_F(ActionChecksTest, AdditionalActionsByPlace) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<GODocument> document = Open("aa.pdf", c.objects);
         GOVCheckAdditionalActions check;
-        ActionRun(check, *document);
+        govdoctest::RunVisitorOverPages(check, *document);
         std::vector<std::string> expected = c.logged;
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(ActionValues(check, "AALocation"), expected);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "AALocation"), expected);
     }
 }
 
@@ -255,7 +218,7 @@ TEST_F(ActionChecksTest, JavaScriptRemoval) {
                                   "/AA << /O 5 0 R >>", "/AA << /E 5 0 R /X << /S /URI /URI (u) >> >> /A 5 0 R",
                                   {kJS}));
     GOVChangeRemoveJavascript fix;
-    ActionRun(fix, *document);
+    govdoctest::RunVisitorOverPages(fix, *document);
     EXPECT_EQ(govdoctest::Logged(fix).size(), 3u);  // document, page, annotation
     EXPECT_EQ(fix.ChangeDocument(document.get()), 0);
     const std::string saved = Save(*document, "rmjs-out.pdf");
@@ -330,9 +293,9 @@ TEST_F(ActionChecksTest, CorpusActionsAndJavaScript) {
         }
         std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
         GOVCheckActions check;
-        ActionRun(check, *document);
+        govdoctest::RunVisitorOverPages(check, *document);
         std::set<std::string> found;
-        for (std::string list : ActionValues(check, "ActionTypes")) {
+        for (std::string list : govdoctest::LoggedValues(check, "ActionTypes")) {
             list = list.substr(1, list.size() - 2);
             for (size_t start = 0, end; start < list.size(); start = end + 1) {
                 end = list.find(',', start);
@@ -343,7 +306,7 @@ TEST_F(ActionChecksTest, CorpusActionsAndJavaScript) {
         EXPECT_EQ(found, shown);
 
         GOVChangeRemoveJavascript fix;
-        ActionRun(fix, *document);
+        govdoctest::RunVisitorOverPages(fix, *document);
         const std::string saved = Save(*document, "corpus-nojs.pdf");
         std::string checked;
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, checked), 0) << checked;
@@ -354,14 +317,9 @@ TEST_F(ActionChecksTest, CorpusActionsAndJavaScript) {
 }
 
 TEST_F(ActionChecksTest, Registration) {
-    for (int32_t identity : {GOVCheckActions::kIdentity, GOVCheckAdditionalActions::kIdentity,
-                             GOVChangeRemoveJavascript::kIdentity, GOVCheckActionsByType::kIdentity,
-                             GOVChangeRemoveActions::kIdentity}) {
-        const GOVisitorBase* prototype = GOVRegistry::Find(identity);
-        ASSERT_NE(prototype, nullptr) << identity;
-        EXPECT_EQ(prototype->GetCertifyCategory(), 0xe3fe0000u);
-    }
-    GString name;
-    GOVRegistry::Find(GOVChangeRemoveJavascript::kIdentity)->GetName(name);
-    EXPECT_EQ(govdoctest::UTF8(name), "Remove Javascript");
+    govdoctest::ExpectPrototype(GOVCheckActions::kIdentity, "Check for action dictionaries", 0xe3fe0000u);
+    govdoctest::ExpectPrototype(GOVCheckAdditionalActions::kIdentity, "Check for additional actions", 0xe3fe0000u);
+    govdoctest::ExpectPrototype(GOVChangeRemoveJavascript::kIdentity, "Remove Javascript", 0xe3fe0000u);
+    govdoctest::ExpectPrototype(GOVCheckActionsByType::kIdentity, "Check actions by type", 0xe3fe0000u);
+    govdoctest::ExpectPrototype(GOVChangeRemoveActions::kIdentity, "Remove action dictionaries", 0xe3fe0000u);
 }

@@ -4,21 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
 #include <memory>
 #include <string>
-#include <typeinfo>
 #include <vector>
 
 #include "GADict.h"
 #include "GOAnnotation.h"
-#include "GOContextScope.h"
 #include "GOPage.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVDocumentSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
-#include "GOVSelectOperator.h"
 #include "GOVisitorTestSupport.h"
 #include "OvTestSupport.h"
 
@@ -26,45 +22,8 @@ namespace {
 
 using AnnotationChecksTest = govfixture::FixtureTest;
 
-// Runs the visitor over the document and every page as the actor would:
-// everything selected first, then the visitor's expansion with the visitor
-// itself in the place of its clone.
-void AnnotRun(GOVisitorBase& visitor, GODocument& document) {
-    visitor.EnableLogging(true);
-    visitor.PrepareConfiguration();
-    GTable<GOVisitorBase*> expansion;
-    visitor.AppendExpansion(expansion);
-    int32_t own = expansion.Count() > 1 ? expansion.Count() - 2 : 0;
-    for (int32_t i = 0; i < expansion.Count(); ++i)
-        if (typeid(*expansion[i]) == typeid(visitor)) own = i;
-    GOVSelectOperator all(GOVSelectOperator::kSelectAll);
-    std::vector<GOVisitorBase*> chain = {&all};
-    for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
-    {
-        GOContextScope scope(&document);
-        for (GOVisitorBase* step : chain) step->VisitDocument(&document);
-        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
-            GSharedObject<GOPage> page = document.GetPage(p);
-            for (GOVisitorBase* step : chain) page->Accept(*step);
-        }
-        for (GOVisitorBase* step : chain) step->EndDocument(&document);
-    }
-    visitor.FinishLogging();
-    for (int32_t i = 0; i < expansion.Count(); ++i) delete expansion[i];
-}
-
-// The logged values of one name, sorted.
-std::vector<std::string> AnnotValues(GOVisitorBase& visitor, const std::string& name,
-                                     GrRecordConfiguration* configuration = nullptr) {
-    std::vector<std::string> out;
-    for (const std::string& value : govdoctest::Logged(visitor, configuration))
-        if (value.compare(0, name.size() + 1, name + "=") == 0) out.push_back(value.substr(name.size() + 1));
-    std::sort(out.begin(), out.end());
-    return out;
-}
-
 size_t AnnotHits(GOVisitorBase& visitor, GrRecordConfiguration* configuration = nullptr) {
-    return AnnotValues(visitor, "Instances", configuration).size();
+    return govdoctest::LoggedValues(visitor, "Instances", configuration).size();
 }
 
 // A one-page document whose page (with `page` added to its dictionary)
@@ -120,13 +79,13 @@ TEST_F(AnnotationChecksTest, FlagFixes) {
     std::unique_ptr<GODocument> document =
         Open("print.pdf", AnnotObjects({AnnotDict("Text", ""), AnnotDict("Text", "/F 6")}));
     GOVChangeAnnotPrintSetting print(true);
-    AnnotRun(print, *document);
+    govdoctest::RunVisitorOverPages(print, *document);
     EXPECT_EQ(AnnotFlagsOf(*document, 0), 4);
     EXPECT_EQ(AnnotFlagsOf(*document, 1), 6);
     EXPECT_EQ(AnnotHits(print), 1u);
     EXPECT_EQ(govdoctest::Pending(print.GetConfiguration(), "AnnotPrintSetting"), "#4309400");
     GOVChangeAnnotPrintSetting clear(false);
-    AnnotRun(clear, *document);
+    govdoctest::RunVisitorOverPages(clear, *document);
     EXPECT_EQ(AnnotFlagsOf(*document, 0), 0);
     EXPECT_EQ(AnnotFlagsOf(*document, 1), 2);
 }
@@ -137,13 +96,13 @@ TEST_F(AnnotationChecksTest, FlagCheckListsOffendingBits) {
     std::unique_ptr<GODocument> document =
         Open("flagcheck.pdf", AnnotObjects({AnnotDict("Text", ""), AnnotDict("Text", "/F 3")}));
     GOVCheckAnnotFlags check(0x203, true);
-    AnnotRun(check, *document);
+    govdoctest::RunVisitorOverPages(check, *document);
     // The second lacks bit 10 only, which lies above the listed range.
-    EXPECT_EQ(AnnotValues(check, "AnnotationFlags"), (std::vector<std::string>{"[#4310465,#4310466]", "[]"}));
+    EXPECT_EQ(govdoctest::LoggedValues(check, "AnnotationFlags"), (std::vector<std::string>{"[#4310465,#4310466]", "[]"}));
 
     GOVCheckAnnotFlags off;  // registration: Invisible must be off
-    AnnotRun(off, *document);
-    EXPECT_EQ(AnnotValues(off, "AnnotationFlags"), std::vector<std::string>{"[#4310465]"});
+    govdoctest::RunVisitorOverPages(off, *document);
+    EXPECT_EQ(govdoctest::LoggedValues(off, "AnnotationFlags"), std::vector<std::string>{"[#4310465]"});
 
     govtest::GOVTStoredAction stored;
     stored.values.PutLong(1, 2);
@@ -152,8 +111,8 @@ TEST_F(AnnotationChecksTest, FlagCheckListsOffendingBits) {
     loaded.LoadParameters(stored.values);
     GString message;
     EXPECT_TRUE(loaded.IsReady(message));
-    AnnotRun(loaded, *document);
-    EXPECT_EQ(AnnotValues(loaded, "AnnotationFlags"), std::vector<std::string>{"[#4310466]"});
+    govdoctest::RunVisitorOverPages(loaded, *document);
+    EXPECT_EQ(govdoctest::LoggedValues(loaded, "AnnotationFlags"), std::vector<std::string>{"[#4310466]"});
 }
 
 // Settings read back as stored; a stored action without its keys is
@@ -271,11 +230,11 @@ TEST_F(AnnotationChecksTest, AnnotationsInArea) {
         std::unique_ptr<GODocument> document =
             Open("area.pdf", AnnotObjects({AnnotDict("Text", "", c.rect)}, c.boxes));
         GOVCheckAnnotInArea check(c.mode);
-        AnnotRun(check, *document);
+        govdoctest::RunVisitorOverPages(check, *document);
         EXPECT_EQ(check.GetBoxCode(), c.box);
         const std::string name = c.mode == 1 ? "PageBox" : "AnnotationType";
         const std::vector<std::string> logged =
-            AnnotValues(check, name, c.mode == 1 ? nullptr : check.GetTypedConfiguration());
+            govdoctest::LoggedValues(check, name, c.mode == 1 ? nullptr : check.GetTypedConfiguration());
         EXPECT_EQ(logged, *c.logged ? std::vector<std::string>{c.logged} : std::vector<std::string>{});
     }
     GOVCheckAnnotInArea other(7);
@@ -293,7 +252,7 @@ TEST_F(AnnotationChecksTest, Appearances) {
                                "", "/AcroForm << /Fields [] /NeedAppearances true >>", stream));
     GOVCheckAppearances check;
     check.LinkNew();
-    AnnotRun(check, *document);
+    govdoctest::RunVisitorOverPages(check, *document);
     EXPECT_EQ(AnnotHits(check, check.GetAnnotationConfiguration()), 2u);
     EXPECT_EQ(AnnotHits(check, check.GetFormConfiguration()), 1u);
     EXPECT_TRUE(check.HasFailed());
@@ -352,18 +311,18 @@ TEST_F(AnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
             GOVCheckAnnotationType check;
             check.LoadParameters(stored.values);
             std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
-            AnnotRun(check, *document);
+            govdoctest::RunVisitorOverPages(check, *document);
             std::vector<std::string> expected;
             for (const Shown& s : shown)
                 if (GOAnnotation::SubtypeCode(GBuffer(s.subtype.c_str())) & check.GetMask()) expected.push_back(s.subtype);
             std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(AnnotValues(check, "AnnotationName"), expected) << version;
+            EXPECT_EQ(govdoctest::LoggedValues(check, "AnnotationName"), expected) << version;
         }
         // Flags: every bit that is on is listed.
         {
             GOVCheckAnnotFlags check(0x1ff, false);
             std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
-            AnnotRun(check, *document);
+            govdoctest::RunVisitorOverPages(check, *document);
             std::vector<std::string> expected;
             for (const Shown& s : shown) {
                 if (!(s.flags & 0x1ff)) continue;
@@ -373,13 +332,13 @@ TEST_F(AnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
                 expected.push_back(list + "]");
             }
             std::sort(expected.begin(), expected.end());
-            EXPECT_EQ(AnnotValues(check, "AnnotationFlags"), expected);
+            EXPECT_EQ(govdoctest::LoggedValues(check, "AnnotationFlags"), expected);
         }
         // Print setting, both ways.
         for (bool print : {true, false}) {
             GOVCheckAnnotPrintSetting check(print);
             std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
-            AnnotRun(check, *document);
+            govdoctest::RunVisitorOverPages(check, *document);
             size_t expected = 0;
             for (const Shown& s : shown) expected += ((s.flags & 4) != 0) == print;
             EXPECT_EQ(AnnotHits(check), expected) << print;
@@ -387,9 +346,9 @@ TEST_F(AnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
         // The fixes: Locked set, Print cleared; qpdf reads them back.
         std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
         GOVChangeAnnotFlags locked(0x80, true);
-        AnnotRun(locked, *document);
+        govdoctest::RunVisitorOverPages(locked, *document);
         GOVChangeAnnotPrintSetting noPrint(false);
-        AnnotRun(noPrint, *document);
+        govdoctest::RunVisitorOverPages(noPrint, *document);
         const std::string saved = Save(*document, "annotations-fixed.pdf");
         std::string check;
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
@@ -410,26 +369,15 @@ TEST_F(AnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
 }
 
 TEST_F(AnnotationChecksTest, Registration) {
-    struct {
-        int32_t identity;
-        const char* name;
-        uint32_t category;
-    } const kinds[] = {
-        {GOVChangeAnnotFlags::kIdentity, "Unknown action", 0xc00u},
-        {GOVChangeAnnotPrintSetting::kIdentity, "Change annotations' print setting", 0xc00u},
-        {GOVCheckAnnotFlags::kIdentity, "Check annotation flags settings", 0xc00u},
-        {GOVCheckAnnotPrintSetting::kIdentity, "Check annotations' print setting", 0xc00u},
-        {GOVCheckAnnotInArea::kIdentityPrintable, "Check for annotations inside printable area", 0x420u},
-        {GOVCheckAnnotInArea::kIdentityArtOrTrim, "Check for annotations inside art box or trim box", 0x420u},
-        {GOVCheckAnnotationType::kIdentity, "Check annotations' type", 0xc00u},
-        {GOVCheckAppearances::kIdentity, "Check appearances of annotations and interactive form fields", 0xe3fe0c00u},
-    };
-    for (const auto& kind : kinds) {
-        const GOVisitorBase* prototype = GOVRegistry::Find(kind.identity);
-        ASSERT_NE(prototype, nullptr) << kind.identity;
-        GString name;
-        prototype->GetName(name);
-        EXPECT_EQ(govdoctest::UTF8(name), kind.name);
-        EXPECT_EQ(prototype->GetCertifyCategory(), kind.category);
-    }
+    govdoctest::ExpectPrototype(GOVChangeAnnotFlags::kIdentity, "Unknown action", 0xc00u);
+    govdoctest::ExpectPrototype(GOVChangeAnnotPrintSetting::kIdentity, "Change annotations' print setting", 0xc00u);
+    govdoctest::ExpectPrototype(GOVCheckAnnotFlags::kIdentity, "Check annotation flags settings", 0xc00u);
+    govdoctest::ExpectPrototype(GOVCheckAnnotPrintSetting::kIdentity, "Check annotations' print setting", 0xc00u);
+    govdoctest::ExpectPrototype(GOVCheckAnnotInArea::kIdentityPrintable, "Check for annotations inside printable area",
+                                0x420u);
+    govdoctest::ExpectPrototype(GOVCheckAnnotInArea::kIdentityArtOrTrim,
+                                "Check for annotations inside art box or trim box", 0x420u);
+    govdoctest::ExpectPrototype(GOVCheckAnnotationType::kIdentity, "Check annotations' type", 0xc00u);
+    govdoctest::ExpectPrototype(GOVCheckAppearances::kIdentity,
+                                "Check appearances of annotations and interactive form fields", 0xe3fe0c00u);
 }

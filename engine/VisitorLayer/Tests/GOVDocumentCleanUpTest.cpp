@@ -309,19 +309,7 @@ TEST_F(CleanUpTest, CertifiedHistoryAndIdentities) {
     EXPECT_EQ(fix.ChangeDocument(document.get()), 0);
     EXPECT_TRUE(govdoctest::Logged(fix, fix.GetRemovedConfiguration()).empty());
     EXPECT_TRUE(govdoctest::Logged(fix, fix.GetFailedConfiguration()).empty());
-    struct {
-        int32_t identity;
-        const char* name;
-        uint32_t category;
-    } const kinds[] = {{GOVChangeCleanRes::kIdentity, "Clean up unused resources", 0},
-                       {GOVChangeRemoveUnusedDests::kIdentity, "Remove unused destinations", 0xe3fe0000u},
-                       {GOVChangeRemoveCWInfo::kIdentity, "Remove Varnet PDF workflow information", 0x40000u}};
-    for (const auto& kind : kinds) {
-        const GOVisitorBase* prototype = GOVRegistry::Find(kind.identity);
-        ASSERT_NE(prototype, nullptr) << kind.identity;
-        GString name;
-        prototype->GetName(name);
-        EXPECT_EQ(govdoctest::UTF8(name), kind.name);
-        EXPECT_EQ(prototype->GetCertifyCategory(), kind.category);
-    }
+    govdoctest::ExpectPrototype(GOVChangeCleanRes::kIdentity, "Clean up unused resources", 0);
+    govdoctest::ExpectPrototype(GOVChangeRemoveUnusedDests::kIdentity, "Remove unused destinations", 0xe3fe0000u);
+    govdoctest::ExpectPrototype(GOVChangeRemoveCWInfo::kIdentity, "Remove Varnet PDF workflow information", 0x40000u);
 }
