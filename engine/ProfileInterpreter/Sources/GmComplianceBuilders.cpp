@@ -4,7 +4,7 @@
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
-#include "GOVSelectAnnotation.h"
+#include "GOVAnnotationSelections.h"
 #include "GOVSelectOperator.h"
 #include "GOVSetReportContext.h"
 #include "GOVisitorBase.h"

@@ -2,10 +2,8 @@
 #include <vector>
 
 #include "GOVActionChecks.h"
-#include "GOVChangeRemoveJavascript.h"
 #include "GOVChangeRemoveMetaInfo.h"
-#include "GOVChangeRemoveUnusedDests.h"
-#include "GOVCheckActions.h"
+#include "GOVDocumentCleanUp.h"
 #include "GOVCheckColorType.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckJavascript.h"

@@ -6,6 +6,9 @@
 #include <memory>
 #include <typeinfo>
 
+#include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
+#include "GOVAnnotationSelections.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
@@ -85,6 +88,20 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
+    if (const auto* v = dynamic_cast<const GOVSelectAnnotationByPrint*>(&visitor))
+        return list({v->GetPrint() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVChangeAnnotPrintSetting*>(&visitor))
+        return list({v->GetSetPrint() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotPrintSetting*>(&visitor))
+        return list({v->GetPrintSet() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotationType*>(&visitor)) return list({to_string(v->GetMask())});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotInArea*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckActions*>(&visitor)) {
+        std::string types = "[";
+        for (int32_t i = 0; i < v->GetExcluded().Count(); ++i) types += (i ? ", " : "") + to_string(v->GetExcluded()[i]);
+        return list({types + "]"});
+    }
     return "()";
 }
 

@@ -1,7 +1,7 @@
 #include "GOVDeclaredVisitors.h"
 
 #include "GOVChangeFontMetadata.h"
-#include "GOVCheckAnnotInArea.h"
+#include "GOVAnnotationChecks.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
@@ -38,8 +38,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckPDFAVersionKey(1),
         new GOVCheckSeparatedPage(),
         new GOVCheckUnknown(),
-        new GOVCheckAnnotInArea(0),
-        new GOVCheckAnnotInArea(1),
         new GOVCheckNameEncoding(0),
         new GOVCheckHighASCIIBytesInHeader(),
         new GOVRemovePSX(),

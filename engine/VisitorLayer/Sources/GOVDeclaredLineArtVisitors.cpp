@@ -1,13 +1,10 @@
-#include "GOVChangeAnnotPrintSetting.h"
+#include "GOVAnnotationChecks.h"
 #include "GOVChangeFlatness.h"
 #include "GOVChangeLineWidth.h"
 #include "GOVChangePageBlendCS.h"
-#include "GOVChangeRemoveJavascript.h"
+#include "GOVActionChecks.h"
 #include "GOVChangeRemoveTrans.h"
-#include "GOVChangeRemoveUnusedDests.h"
-#include "GOVCheckActions.h"
-#include "GOVCheckAnnotPrintSetting.h"
-#include "GOVCheckAnnotationType.h"
+#include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
 #include "GOVCheckFlatness.h"
 #include "GOVCheckJavascript.h"
@@ -24,8 +21,7 @@
 #include "GOVRemoveComprObjStreams.h"
 #include "GOVRemoveFormFields.h"
 #include "GOVRemoveMarkedContent.h"
-#include "GOVSelectAnnotation.h"
-#include "GOVSelectAnnotationByPrint.h"
+#include "GOVAnnotationSelections.h"
 #include "GOVSelectExtLinkAnnot.h"
 #include "GOVSelectFlatness.h"
 #include "GOVSelectLineWidth.h"
@@ -63,10 +59,3 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
     return made;
 }
 
-std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeAnnotationAndActionPrototypes() {
-    return {
-        new GOVSelectAnnotation(-1),     new GOVSelectAnnotationByPrint(1),      new GOVChangeAnnotPrintSetting(1),
-        new GOVCheckAnnotationType(-1),  new GOVCheckAnnotPrintSetting(1),       new GOVChangeRemoveUnusedDests(),
-        new GOVChangeRemoveJavascript(), new GOVCheckActions(GTable<int32_t>()),
-    };
-}

@@ -1,6 +1,7 @@
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -31,6 +32,7 @@
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVNonPDFXHalftones.h"
@@ -85,6 +87,19 @@ void GOVDocumentChecksRegister() {
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();
     GOVChangeRemoveNonPDFXHT::Register();
+    GOVChangeCleanRes::Register();
+    GOVChangeRemoveUnusedDests::Register();
+    GOVChangeRemoveCWInfo::Register();
+    GOVChangeAnnotFlags::Register();
+    GOVChangeAnnotPrintSetting::Register();
+    GOVCheckAnnotFlags::Register();
+    GOVCheckAnnotPrintSetting::Register();
+    GOVCheckAnnotInArea::Register();
+    GOVCheckAnnotationType::Register();
+    GOVCheckAppearances::Register();
+    GOVCheckActions::Register();
+    GOVCheckAdditionalActions::Register();
+    GOVChangeRemoveJavascript::Register();
 }
 }  // namespace
 
