@@ -52,6 +52,13 @@ void GOOpiReadInts(const GADict& dict, const char* key, int32_t* out, int32_t co
     for (int32_t i = 0; i < count; ++i) out[i] = GOOpiIntegerAt(array, i);
 }
 
+void GOOpiReadPair(const GADict& dict, const char* key, int32_t& first, int32_t& second) {
+    int32_t both[2] = {first, second};
+    GOOpiReadInts(dict, key, both, 2);
+    first = both[0];
+    second = both[1];
+}
+
 void GOOpiReadBool(const GADict& dict, const char* key, bool& out) {
     GAObject value;
     if (GOOpiEntry(dict, key, kGABool, value)) out = GABool(value).GetValue();
@@ -117,11 +124,7 @@ void GOOpiInfo::Read13(const GADict& dict) {
         if (comments.Find(GBuffer("ScitexAPR")) >= 0) automaticPictureReplacement = true;
     }
     GOOpiReadNumbers(dict, "CropFixed", cropFixed);
-    if (GAObject value; GOOpiEntry(dict, "ImageType", kGAArray, value)) {
-        const GAArray array(value);
-        samplesPerPixel = GOOpiIntegerAt(array, 0);
-        bitsPerSample = GOOpiIntegerAt(array, 1);
-    }
+    GOOpiReadPair(dict, "ImageType", samplesPerPixel, bitsPerSample);
     GOOpiReadBool(dict, "Overprint", overprint13);
     GOOpiReadNumbers(dict, "Resolution", resolution);
     if (GAObject value; GOOpiEntry(dict, "Tint", kGANumber, value)) tint = GANumber(value).GetValue();
@@ -140,11 +143,7 @@ void GOOpiInfo::Read20(const GADict& dict) {
         const GAArray array(value);
         for (int32_t i = 0; i < 4; ++i) cropRect20[i] = GOOpiIntegerAt(array, i);
     }
-    if (GAObject value; GOOpiEntry(dict, "IncludedImageDimensions", kGAArray, value)) {
-        const GAArray array(value);
-        includedImageWidth = GOOpiIntegerAt(array, 0);
-        includedImageHeight = GOOpiIntegerAt(array, 1);
-    }
+    GOOpiReadPair(dict, "IncludedImageDimensions", includedImageWidth, includedImageHeight);
     if (GAObject value; GOOpiEntry(dict, "IncludedImageQuality", kGANumber, value))
         includedImageQuality = GANumber(value).GetLong();
     GAObject value;

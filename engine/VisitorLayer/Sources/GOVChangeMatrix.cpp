@@ -331,7 +331,9 @@ int32_t GOVChangeMatrix::ChangeElement(GOElement* object) {
     return 3;
 }
 
-int32_t GOVChangeMatrix::ChangeClipText(GOClipText* object) {
+// The text part's or path part's matrix of a clip.
+template <class Clip>
+int32_t GOVChangeMatrix::ChangeClipMatrix(Clip* object) {
     if (!object || InsideUntransformable()) return 0;
     Matrix matrix;
     object->GetMatrix(matrix);
@@ -341,15 +343,9 @@ int32_t GOVChangeMatrix::ChangeClipText(GOClipText* object) {
     return 3;
 }
 
-int32_t GOVChangeMatrix::ChangeClipPath(GOClipPath* object) {
-    if (!object || InsideUntransformable()) return 0;
-    Matrix matrix;
-    object->GetMatrix(matrix);
-    matrix.Concat(GetEffectiveMatrix());
-    object->SetMatrix(matrix);
-    LogInstance();
-    return 3;
-}
+int32_t GOVChangeMatrix::ChangeClipText(GOClipText* object) { return ChangeClipMatrix(object); }
+
+int32_t GOVChangeMatrix::ChangeClipPath(GOClipPath* object) { return ChangeClipMatrix(object); }
 
 int32_t GOVChangeMatrix::ChangeSubPath(GOSubPath* object) {
     if (!object || InsideUntransformable()) return 0;

@@ -102,6 +102,8 @@ private:
     // soft-mask group, where nothing is transformed, or in a form this
     // visitor has transformed as a whole, whose content moves with it.
     bool InsideUntransformable() const;
+    template <class Clip>
+    int32_t ChangeClipMatrix(Clip* object);
 
     Matrix fChangeMatrix;
     std::vector<Matrix> fOPIStack;

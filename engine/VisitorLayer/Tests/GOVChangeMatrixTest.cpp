@@ -37,19 +37,6 @@ namespace {
 
 typedef GMatrixBase<double> ChangeMatrixM;
 
-// Selects what the predicate picks, of every kind.
-class ChangeMatrixSelect : public GOVDefaultSelect {
-public:
-    explicit ChangeMatrixSelect(std::function<bool(GOObject*)> pick) : fPick(pick) {}
-    GOVisitorBase* Clone() const override { return new ChangeMatrixSelect(*this); }
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
-    bool SelectObject(GOObject* object) override { return fPick(object); }
-
-private:
-    std::function<bool(GOObject*)> fPick;
-};
-
 // Records, after the change, each path's matrix and the start of each of
 // its sub-paths, with the depth of the content it stands in ("d1" page
 // level, "d2" in a form...): "d2 1 0 0 1 5 10 | 0 0".
@@ -91,7 +78,7 @@ protected:
     std::vector<std::string> Run(GODocument& document, std::function<bool(GOObject*)> pick, GOVChangeMatrix* change) {
         std::vector<std::string> lines;
         GOVTable chain;
-        chain.Append(new ChangeMatrixSelect(pick));
+        chain.Append(new govfixture::PickSelect(pick));
         chain.Append(change);
         chain.Append(new ChangeMatrixRecorder(lines));
         GOVDefaultActor actor;

@@ -46,19 +46,6 @@ using govfixture::Stream;
 
 namespace {
 
-// Selects what the predicate picks, of every kind.
-class CoreEditingSelect : public GOVDefaultSelect {
-public:
-    explicit CoreEditingSelect(std::function<bool(GOObject*)> pick) : fPick(pick) {}
-    GOVisitorBase* Clone() const override { return new CoreEditingSelect(*this); }
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
-    bool SelectObject(GOObject* object) override { return fPick(object); }
-
-private:
-    std::function<bool(GOObject*)> fPick;
-};
-
 // One letter per kind of object the recorder tells apart.
 std::string CoreEditingKind(GOObject* object) {
     if (dynamic_cast<GOSubPath*>(object)) return "s";
@@ -103,6 +90,12 @@ private:
     std::vector<std::string>& fLines;
 };
 
+GOTypeSet CoreEditingSet(std::initializer_list<int32_t> kinds) {
+    GOTypeSet out;
+    for (int32_t kind : kinds) out |= GOTypeSet(kind);
+    return out;
+}
+
 std::vector<int32_t> CoreEditingCodes(const GTable<int32_t>& table) {
     std::vector<int32_t> out;
     for (int32_t i = 0; i < table.Count(); ++i) out.push_back(table[i]);
@@ -146,33 +139,28 @@ protected:
 };
 
 TEST_F(GOVCoreEditingTest, TypeSelectionIdentitiesAndNames) {
-    auto set = [](std::initializer_list<int32_t> kinds) {
-        GOTypeSet out;
-        for (int32_t kind : kinds) out |= GOTypeSet(kind);
-        return out;
-    };
     struct Case {
         GOTypeSet kinds;
         int32_t identity;
         const char* name;
     } cases[] = {
-        {set({28}), 1223, "Select forms"},
-        {set({53}), 1222, "Select images"},
-        {set({21, 17}), 1221, "Select line art"},
-        {set({15, 30}), 1225, "Select embedded PostScript fragments"},
-        {set({25}), 1220, "Select text segments"},
-        {set({24}), 4234, "Select clipping and non-clipping text"},
-        {set({27}), 1224, "Select XObjects"},
-        {set({3}), 4209, "Unknown action"},
+        {CoreEditingSet({28}), 1223, "Select forms"},
+        {CoreEditingSet({53}), 1222, "Select images"},
+        {CoreEditingSet({21, 17}), 1221, "Select line art"},
+        {CoreEditingSet({15, 30}), 1225, "Select embedded PostScript fragments"},
+        {CoreEditingSet({25}), 1220, "Select text segments"},
+        {CoreEditingSet({24}), 4234, "Select clipping and non-clipping text"},
+        {CoreEditingSet({27}), 1224, "Select XObjects"},
+        {CoreEditingSet({3}), 4209, "Unknown action"},
         {GOTypeSet(GOTypeSet::kAnyClip), 4710, "Select clipping objects"},
         {GOTypeSet(GOTypeSet::kPaintingOrRetouch), 4233, "Select rendering objects"},
-        {set({17}), 4310, "Select subpaths"},
-        {set({23}), 4311, "Select shading objects"},
+        {CoreEditingSet({17}), 4310, "Select subpaths"},
+        {CoreEditingSet({23}), 4311, "Select shading objects"},
         {GOTypeSet(), 4740, "Select objects by type"},
-        {set({15}), 1225, "Select embedded PostScript fragments"},
-        {set({30, 25}), 1225, "Select embedded PostScript fragments"},
-        {set({6}), 4740, "Select objects by type"},
-        {set({25, 28}), 4740, "Select objects by type"},
+        {CoreEditingSet({15}), 1225, "Select embedded PostScript fragments"},
+        {CoreEditingSet({30, 25}), 1225, "Select embedded PostScript fragments"},
+        {CoreEditingSet({6}), 4740, "Select objects by type"},
+        {CoreEditingSet({25, 28}), 4740, "Select objects by type"},
     };
     for (const Case& c : cases) {
         GOVSelectType select(c.kinds);
@@ -185,11 +173,6 @@ TEST_F(GOVCoreEditingTest, TypeSelectionIdentitiesAndNames) {
 }
 
 TEST_F(GOVCoreEditingTest, TypeSelectionPicksByKind) {
-    auto set = [](std::initializer_list<int32_t> kinds) {
-        GOTypeSet out;
-        for (int32_t kind : kinds) out |= GOTypeSet(kind);
-        return out;
-    };
     // The recorder sees, in walk order: the text, the path and its
     // sub-path, the clip path with its sub-path, the clipped path with its
     // sub-path, the image.
@@ -197,10 +180,10 @@ TEST_F(GOVCoreEditingTest, TypeSelectionPicksByKind) {
         GOTypeSet kinds;
         const char* want;
     } cases[] = {
-        {set({25}), "t1/0(A@10,50) s0/0 p0/0 s0/0 C0/0 s0/0 p0/0 i0/0"},
-        {set({21, 17}), "t0/0(A@10,50) s1/0 p1/0 s0/0 C0/0 s1/0 p1/0 i0/0"},
-        {set({17}), "t0/0(A@10,50) s1/0 p0/0 s1/0 C0/0 s1/0 p0/0 i0/0"},
-        {set({53}), "t0/0(A@10,50) s0/0 p0/0 s0/0 C0/0 s0/0 p0/0 i1/0"},
+        {CoreEditingSet({25}), "t1/0(A@10,50) s0/0 p0/0 s0/0 C0/0 s0/0 p0/0 i0/0"},
+        {CoreEditingSet({21, 17}), "t0/0(A@10,50) s1/0 p1/0 s0/0 C0/0 s1/0 p1/0 i0/0"},
+        {CoreEditingSet({17}), "t0/0(A@10,50) s1/0 p0/0 s1/0 C0/0 s1/0 p0/0 i0/0"},
+        {CoreEditingSet({53}), "t0/0(A@10,50) s0/0 p0/0 s0/0 C0/0 s0/0 p0/0 i1/0"},
     };
     for (const Case& c : cases) {
         auto document = Mixed("mixed.pdf");
@@ -261,7 +244,7 @@ TEST_F(GOVCoreEditingTest, ObjectSelectionPicksTheListedObjects) {
     // First collect the paths, then select exactly them.
     GTable<GOObject*> paths;
     std::vector<GOVisitorBase*> steps;
-    steps.push_back(new CoreEditingSelect([&paths](GOObject* o) {
+    steps.push_back(new govfixture::PickSelect([&paths](GOObject* o) {
         if (dynamic_cast<GOPath*>(o)) paths.Append(o);
         return false;
     }));
@@ -281,7 +264,7 @@ TEST_F(GOVCoreEditingTest, UserMarksFollowTheSelectionAndTheLastAddedFlag) {
     EXPECT_EQ(Run(*document, {new GOVSetLastAdded(true)}), "t1/3(A@10,50) s1/0 p1/2 s1/0 C1/2 s1/0 p1/2 i1/2");
     EXPECT_EQ(Run(*document, {new GOVSetLastAdded(false)}), "t1/1(A@10,50) s1/0 p1/0 s1/0 C1/0 s1/0 p1/0 i1/0");
     // Nothing selected: the user mark goes.
-    EXPECT_EQ(Run(*document, {new CoreEditingSelect([](GOObject*) { return false; }), new GOVSelectStackToUser()}),
+    EXPECT_EQ(Run(*document, {new govfixture::PickSelect([](GOObject*) { return false; }), new GOVSelectStackToUser()}),
               "t0/0(A@10,50) s0/0 p0/0 s0/0 C0/0 s0/0 p0/0 i0/0");
 }
 
@@ -311,10 +294,10 @@ TEST_F(GOVCoreEditingTest, CopiesGoInFrontOrBehindMarkedAsAddedLast) {
         holder->Append(path(2));
         add->SetObjects(holder);
         std::unique_ptr<GOVisitorBase> clone(add->Clone());  // shares the objects, destroyed first
-        const std::string walked = Run(*document, {new CoreEditingSelect([](GOObject*) { return true; }), add});
+        const std::string walked = Run(*document, {new govfixture::PickSelect([](GOObject*) { return true; }), add});
         // The left edges of the paths in content order.
         std::vector<std::string> lefts;
-        Run(*document, {new CoreEditingSelect([&lefts](GOObject* o) {
+        Run(*document, {new govfixture::PickSelect([&lefts](GOObject* o) {
                 if (auto* p = dynamic_cast<GOPath*>(o)) {
                     GRectBase<double> box;
                     p->GetSubPath(0)->GetBoundingBox(box);
@@ -368,7 +351,7 @@ TEST_F(GOVCoreEditingTest, TextsSplitIntoCharactersWhereTheyStood) {
         const std::string original = fScratch.File(std::string(c.name) + ".pdf");
         govfixture::WriteFile(original, govfixture::PdfOfObjects(bodies));
         auto document = Open(std::string(c.name) + "-in.pdf", bodies);
-        EXPECT_EQ(Run(*document, {new CoreEditingSelect([](GOObject*) { return true; }), new GOVChangeSplitInCharacters()}),
+        EXPECT_EQ(Run(*document, {new govfixture::PickSelect([](GOObject*) { return true; }), new GOVChangeSplitInCharacters()}),
                   c.want)
             << c.name;
         const std::string split = Save(*document, std::string(c.name) + "-split.pdf");
@@ -384,7 +367,7 @@ TEST_F(GOVCoreEditingTest, TextsSplitIntoCharactersWhereTheyStood) {
 TEST_F(GOVCoreEditingTest, SplitKeepsSelectionAndMarks) {
     auto document = Open("marks-split.pdf", {kCatalog, govfixture::kPagesObject, Page(kHelvetica, 4),
                                              Stream("", "BT /F1 20 Tf 10 50 Td (AB) Tj ET")});
-    EXPECT_EQ(Run(*document, {new CoreEditingSelect([](GOObject*) { return true; }), new GOVSelectStackToUser(),
+    EXPECT_EQ(Run(*document, {new govfixture::PickSelect([](GOObject*) { return true; }), new GOVSelectStackToUser(),
                               new GOVSetLastAdded(true), new GOVChangeSplitInCharacters()}),
               "t1/3(A@10,50) t1/3(B@23.34,50)");
 }
