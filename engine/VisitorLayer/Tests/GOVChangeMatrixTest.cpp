@@ -26,6 +26,7 @@
 #include "GOVFixtureSupport.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
+#include "GPageSet.h"
 #include "GORenderTestSupport.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
@@ -433,6 +434,61 @@ TEST_F(GOVChangeMatrixTest, RenderingShiftsByTheMove) {
         // The move is visible: unshifted, the renderings differ widely.
         EXPECT_GT(ChangeMatrixShiftedDifference(before, after, 0, 0), differing) << name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Corpus pages shown turned: each first page is given /Rotate 90 (or 270
+// for every second file, since the corpus pages stand upright), and every
+// object moved 24 units to the right in the viewer's coordinates renders
+// 50 pixels to the right of the same page written back unmoved.
+TEST_F(GOVChangeMatrixTest, TurnedCorpusPagesMoveAsTheyAreShown) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    GPageSet first;
+    first.AddPage(0);
+    int32_t compared = 0;
+    for (size_t index = 0; index < files.size(); ++index) {
+        const std::string& file = files[index];
+        // Written back twice: unmoved (a change by the identity) and moved.
+        std::string written[2];
+        bool usable = true;
+        for (int32_t moved = 0; moved < 2 && usable; ++moved) {
+            try {
+                std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
+                GSharedObject<GOPage> page = document->GetPage(0);
+                usable = page.Get() != nullptr;
+                if (!usable) break;
+                page->SetRotate(index % 2 ? 270 : 90);
+                GOVTable chain;
+                chain.Append(new govfixture::PickSelect([](GOObject*) { return true; }));
+                chain.Append(Move(moved ? 24 : 0, 0, true));
+                GOVDefaultActor actor;
+                actor.Run(document.get(), chain, GOVScope(GOVScope::kPageSet, first));
+                written[moved] = Save(*document, "corpus" + std::to_string(moved) + ".pdf");
+            } catch (GException&) {
+                usable = false;  // a file the engine cannot read or write
+            }
+        }
+        if (!usable) continue;
+        gorendertest::Pnm still, moved;
+        if (!ChangeMatrixRender(written[0], fScratch.File("corpus-a"), still) ||
+            !ChangeMatrixRender(written[1], fScratch.File("corpus-b"), moved))
+            continue;
+        // A page the content writer could not write back renders the same
+        // both times: there is nothing moved to compare.
+        if (ChangeMatrixShiftedDifference(still, moved, 0, 0) == 0) continue;
+        const int64_t differing = ChangeMatrixShiftedDifference(still, moved, 50, 0);
+        EXPECT_GE(differing, 0) << file;
+        // Edges of shapes cut by the page box may differ; a move in the wrong
+        // direction, or none, differs in far more.
+        EXPECT_LE(differing, int64_t(still.width) * still.height * 3 / 100) << file << " " << differing;
+        ++compared;
+    }
+    EXPECT_GT(compared, 0);
 }
 
 }  // namespace
