@@ -27,6 +27,7 @@
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
 #include "GOVSelectOperator.h"
+#include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
@@ -54,6 +55,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     using std::to_string;
     if (const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(&visitor)) return declared->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectOperator*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVSelectType*>(&visitor)) {
+        const GTable<int32_t> codes = v->GetKindCodes();
+        std::string kinds = "[";
+        for (int32_t i = 0; i < codes.Count(); ++i) kinds += (i ? ", " : "") + to_string(codes[i]);
+        return list({kinds + "]"});
+    }
     if (const auto* v = dynamic_cast<const GOVSetReportContext*>(&visitor))
         return list({to_string(v->GetContextMessage())});
     if (const auto* v = dynamic_cast<const GOVChangePDFVersion*>(&visitor))
