@@ -56,4 +56,15 @@ void BuildImageAlternatesFix(GmProfile& profile, GmVisitorList& fixes);
 void BuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildImagePosition(GmProfile& profile, GmVisitorList& checks);
 
+// Placement on the page: objects outside a page box, then the safe type
+// zone (switch 1005, after the page geometry); the page scaling factor and
+// objects close to the page edge (switch 1033: the fixes among the first
+// fixes, the checks after the safe type zone); annotations in the printable
+// area (switch 1028, among the later fixes).
+void BuildObjectsOutsideBox(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSafeTypeZone(GmProfile& profile, GmVisitorList& checks);
+void BuildPageSettingsFixes(GmProfile& profile, GmVisitorList& fixes);
+void BuildPageSettingsChecks(GmProfile& profile, GmVisitorList& checks);
+void BuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList& fixes);
+
 }  // namespace GmCategoryBuilders

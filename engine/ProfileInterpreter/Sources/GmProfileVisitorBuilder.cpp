@@ -138,16 +138,36 @@ void GmBuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks, Gm
     GmCategoryBuilders::BuildImageCompressionChecks(profile, checks);
 }
 
+// Placement on the page.
+void GmBuildPageSettingsFixes(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildPageSettingsFixes(profile, fixes);
+}
+void GmBuildPageInfoPlacement(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildObjectsOutsideBox(profile, checks, fixes);
+    GmCategoryBuilders::BuildSafeTypeZone(profile, checks);
+}
+void GmBuildPageSettingsChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildPageSettingsChecks(profile, checks);
+}
+void GmBuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&,
+                                       bool&) {
+    GmCategoryBuilders::BuildPrintableAreaAnnotationFix(profile, fixes);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
+    {{1033, 0}, false, GmBuildPageSettingsFixes},
     {{1019, 0}, false, GmBuildInvisibleTextFix},
     {{0, 0}, false, GmBuildPageGeometry},
+    {{1005, 0}, false, GmBuildPageInfoPlacement},
+    {{1033, 0}, false, GmBuildPageSettingsChecks},
     {{1016, 0}, false, GmBuildFontNames},
     {{1018, 0}, false, GmBuildFontEmbedding},
     {{1017, 0}, false, GmBuildFontStyles},
     {{1015, 0}, false, GmBuildFontTypes},
     {{1022, 0}, false, GmBuildImageAlternatesFix},
     {{1019, 0}, false, GmBuildTextChecks},
+    {{1028, 0}, false, GmBuildPrintableAreaAnnotationFix},
     {{1023, 0}, false, GmBuildImageCompressionFixes},
     {{1022, 0}, false, GmBuildImageResolution},
     {{1021, 0}, false, GmBuildImagePosition},

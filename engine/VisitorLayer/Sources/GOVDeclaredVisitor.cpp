@@ -19,6 +19,7 @@ namespace {
 void GOVDeclaredRegister() {
     std::vector<GOVisitorBase*> prototypes = GOVDeclaredVisitors::MakePrototypes();
     for (GOVisitorBase* graphics : GOVDeclaredVisitors::MakeGraphicsPrototypes()) prototypes.push_back(graphics);
+    for (GOVisitorBase* more : GOVDeclaredVisitors::MakePageAndColorPrototypes()) prototypes.push_back(more);
     size_t next = 0;
     try {
         for (; next < prototypes.size(); ++next) GOVRegistry::RegisterPrototype(prototypes[next]);

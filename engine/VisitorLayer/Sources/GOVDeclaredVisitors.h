@@ -13,6 +13,8 @@ namespace GOVDeclaredVisitors {
 std::vector<GOVisitorBase*> MakePrototypes();
 // Those of the graphics, font and image actions.
 std::vector<GOVisitorBase*> MakeGraphicsPrototypes();
+// Those of the page-placement and colour actions.
+std::vector<GOVisitorBase*> MakePageAndColorPrototypes();
 // A filter mask in hexadecimal, as its bits are read.
 std::string DescribeFilterMask(int32_t mask);
 
