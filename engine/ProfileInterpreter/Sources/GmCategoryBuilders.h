@@ -67,4 +67,11 @@ void BuildPageSettingsFixes(GmProfile& profile, GmVisitorList& fixes);
 void BuildPageSettingsChecks(GmProfile& profile, GmVisitorList& checks);
 void BuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList& fixes);
 
+// Output intent and default colours: the output-intent check and fix and
+// the default colour spaces (switch 1029, unless PDF/X compliance is built),
+// and the default-colour-space check built on every run after the ICC tag
+// checks, for the ICC-colour check (1008, 11003) and the ICC tagging
+// category (1010, 35001).
+void BuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks);
+
 }  // namespace GmCategoryBuilders

@@ -154,6 +154,11 @@ void GmBuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList&, GmVis
     GmCategoryBuilders::BuildPrintableAreaAnnotationFix(profile, fixes);
 }
 
+// Output intent and default colours.
+void GmBuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildDefaultColorSpaceCheck(profile, checks);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
     {{1033, 0}, false, GmBuildPageSettingsFixes},
@@ -167,6 +172,7 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1015, 0}, false, GmBuildFontTypes},
     {{1022, 0}, false, GmBuildImageAlternatesFix},
     {{1019, 0}, false, GmBuildTextChecks},
+    {{0, 0}, false, GmBuildDefaultColorSpaceCheck},
     {{1028, 0}, false, GmBuildPrintableAreaAnnotationFix},
     {{1023, 0}, false, GmBuildImageCompressionFixes},
     {{1022, 0}, false, GmBuildImageResolution},
