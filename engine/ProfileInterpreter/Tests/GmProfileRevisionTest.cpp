@@ -7,9 +7,6 @@
 #include <iterator>
 #include <string>
 
-#include "GADict.h"
-#include "GAFlateFilter.h"
-#include "GAStream.h"
 #include "GDate.h"
 #include "GException.h"
 #include "GFileSystem.h"
@@ -34,14 +31,8 @@ protected:
         date.ToPDFString(text);
         return GBufferToStdString(text);
     }
-    // Attaches the bytes to the key as a Flate-compressed stream.
     static void Attach(GmProfile& profile, int32_t key, const std::string& bytes) {
-        const GADoc doc = profile.GetRoot().GetDoc();
-        GTable<GAFilter> filters;
-        filters.Append(GAFlateFilter(1, 1, 1, 8));
-        profile.PutSettingObject(key + GmProfileData::kDataKeyOffset,
-                                 GAStream(doc, GADict(doc, kGADirect), GBuffer(bytes.data(), bytes.size()), filters,
-                                          kGAIndirect));
+        gmitest::AttachData(profile, key, bytes);
     }
     static std::string Read(const std::string& path) {
         std::ifstream in(path, std::ios::binary);
