@@ -222,12 +222,6 @@ int32_t GmProfileBuild::BuildVersion2(GOVTable& table, GmProfile* profile) {
     return IsFullyRecognised() ? kGmBuildComplete : kGmBuildNotRecognised;
 }
 
-void GmProfileBuild::BuildVersion1(GOVTable&, GmProfile&) {
-    // The version-1 category builders are not written yet: nothing of such
-    // a profile is understood.
-    ClearFullyRecognised();
-}
-
 bool GmProfileBuild::PassesVersionGate(const GmProfile& profile) {
     int32_t major = -1, minor = -1;
     profile.GetVersion(major, minor);

@@ -56,8 +56,8 @@ constexpr int32_t kKeyListsAfter = 36101;
 // The version-2 builder; the lists are handed over in every case but a
 // missing profile.
 int32_t BuildVersion2(GOVTable& table, GmProfile* profile);
-// The version-1 builder (its category builders are not written yet; see
-// the source).
+// The version-1 builder: appends straight to the table, fixes and checks
+// interleaved in the order of the settings; leaves the recognised flag.
 void BuildVersion1(GOVTable& table, GmProfile& profile);
 
 // True when the stored version is not above this program's.

@@ -157,7 +157,7 @@ TEST_F(GmPagePlacementBuilderTest, EdgeFixNeedsItsCheckAndFixesAllowed) {
 }
 
 TEST_F(GmPagePlacementBuilderTest, PrintableAreaAnnotationsAreMovedOrRemoved) {
-    const std::string select = "GOVSelectAnnotation 2062 (0x4FFF7FFF) level=1 signoff=0";
+    const std::string select = "GOVSelectAnnotation 2062 (1342144511) level=1 signoff=0";
     const std::string region = "GOVSelectInRegion -1 (4, 1, 1, 1) usePrintableArea level=1 signoff=0";
     const struct {
         const char* s31212;
