@@ -5,7 +5,10 @@
 #include "GAObject.h"
 #include "GAStream.h"
 #include "GBuffer.h"
+#include "GADict.h"
+#include "GAFilter.h"
 #include "GFileOutStream.h"
+#include "GICCProfileReader.h"
 #include "GInStream.h"
 #include "GPathName.h"
 #include "GString.h"
@@ -45,4 +48,21 @@ void CopyProfileValueWithData(GmProfile& profile, int32_t sourceKey, int32_t tar
         profile.PutSettingObject(targetKey + GmProfileData::kDataKeyOffset, data);
     else
         profile.RemoveSetting(targetKey + GmProfileData::kDataKeyOffset);
+}
+
+void StoreProfileICCFile(GmProfile& profile, int32_t key, const GPathName& path) {
+    const int32_t dataKey = key + GmProfileData::kDataKeyOffset;
+    std::unique_ptr<GICCProfileReader> reader;
+    if (!path.GetString().IsEmpty()) reader.reset(new GICCProfileReader(path));
+    if (!reader || !reader->IsValid()) {
+        profile.SetSettingText(key, GString());
+        profile.RemoveSetting(dataKey);
+        return;
+    }
+    GString description;
+    reader->GetDescription(description);
+    const GADoc doc = profile.GetRoot().GetDoc();
+    profile.PutSettingObject(dataKey,
+                             GAStream(doc, GADict(doc, kGADirect), reader->GetData(), GTable<GAFilter>(), kGAIndirect));
+    profile.SetSettingText(key, description);
 }

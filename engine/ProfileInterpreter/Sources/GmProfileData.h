@@ -25,3 +25,9 @@ bool ExtractProfileData(const GmProfile& profile, int32_t key, const GPathName& 
 // source + 20 to target + 20 (removing the target's data when the source
 // has none).
 void CopyProfileValueWithData(GmProfile& profile, int32_t sourceKey, int32_t targetKey);
+
+// Stores the description of the ICC profile in the file under the key and
+// the file's bytes as a stream under key + 20. An empty path, or a file
+// that holds no readable profile, stores an empty value under the key and
+// removes key + 20: the slot then holds no profile.
+void StoreProfileICCFile(GmProfile& profile, int32_t key, const GPathName& path);

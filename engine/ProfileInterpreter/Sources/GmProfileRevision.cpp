@@ -53,7 +53,9 @@ struct GmRevisionCondition {
 };
 
 GmRevisionCondition GmRevisionFirstCondition() {
-    return {GString("CGATS TR 001"), GString("http://www.color.org"), GString("CMYK")};
+    const GCColorManipulation& colour = GCColorManipulation::Instance();
+    return {colour.GetOutputConditionIdentifier(0), colour.GetOutputConditionRegistryName(0),
+            colour.GetOutputConditionText(0)};
 }
 
 // Fills an empty characterization (identifier key and its two companions)
@@ -160,6 +162,11 @@ void GmRevisionStep15(GmProfile& profile) {
     if (GmRevisionInt(profile, 40203) == 0) return;
     const GmTempFile extracted("pdfaProfile_XXX.icm");
     if (ExtractProfileData(profile, 40205, extracted.GetPath())) return;
+    GPathName fallback;
+    GCColorManipulation::Instance().GetDefaultProfilePath(4, fallback);
+    if (fallback.GetString().IsEmpty()) return;
+    StoreProfileICCFile(profile, 40205, fallback);
+    GmRevisionSet(profile, 40206, 1);
 }
 
 // What an upgrade alone must not change: the changed flag and the dates of

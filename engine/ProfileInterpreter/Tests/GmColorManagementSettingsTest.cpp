@@ -9,6 +9,8 @@
 
 #include "GmColorManagementSettings.h"
 #include "GmInterpreterTestSupport.h"
+#include "GmProfileData.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -87,6 +89,47 @@ TEST_F(GmColorManagementSettingsTest, TargetProfilesComeFromTheirSlotOrItsFallBa
             << n;
         EXPECT_EQ(Read(path), row.content ? row.content : "") << n;
         ++n;
+    }
+}
+
+// A profile file stored in a slot, saved, opened again and extracted comes
+// back byte for byte, under the description another reader finds in it.
+TEST_F(GmColorManagementSettingsTest, StoredProfilesComeBackUnchanged) {
+    const char* const files[] = {"sRGB.icc", "Gray.icc", "ITULab.icc", "compatibleWithAdobeRGB1998.icc"};
+    if (!ovtest::HaveTool("exiftool") || !ovtest::HaveTool("cmp")) GTEST_SKIP() << "needs exiftool and cmp";
+    int32_t key = 9300;
+    for (const char* name : files) {
+        const std::string source = std::string("/usr/share/color/icc/") + name;
+        if (!std::ifstream(source).good()) GTEST_SKIP() << "needs icc-profiles-free";
+        const std::string stored = File(std::string("stored-") + name + ".qvp");
+        {
+            GmProfileFile file(gmtest::PathOf(stored), true);
+            StoreProfileICCFile(*file.GetProfile(), key, gmtest::PathOf(source));
+            ASSERT_TRUE(file.WriteToFile());
+        }
+        GmProfileFile reopened(gmtest::PathOf(stored), false);
+        ASSERT_TRUE(reopened.IsValid());
+        const std::string extracted = File(std::string("extracted-") + name);
+        ASSERT_TRUE(ExtractProfileData(*reopened.GetProfile(), key, gmtest::PathOf(extracted))) << name;
+        EXPECT_EQ(ovtest::RunTool({"cmp", source, extracted}), 0) << name;
+        std::string description;
+        ASSERT_EQ(ovtest::RunToolCapture({"exiftool", "-s3", "-ICC_Profile:ProfileDescription", source}, description), 0);
+        while (!description.empty() && (description.back() == '\n' || description.back() == '\r')) description.pop_back();
+        EXPECT_EQ(reopened.GetProfile()->GetSetting(key).ToStdString(GUTF8Encoding::Instance()), description) << name;
+        ++key;
+    }
+}
+
+// An empty path or a file without a profile empties the slot.
+TEST_F(GmColorManagementSettingsTest, StoringNothingEmptiesTheSlot) {
+    const std::string garbage = File("garbage.icc");
+    { std::ofstream(garbage) << std::string(200, 'x'); }
+    for (const std::string& path : {std::string(), garbage, File("missing.icc")}) {
+        GmProfile& profile = Profile({{9304, "Old"}});
+        gmitest::AttachData(profile, 9304, "old bytes");
+        StoreProfileICCFile(profile, 9304, path.empty() ? GPathName() : gmtest::PathOf(path));
+        EXPECT_TRUE(profile.GetSetting(9304).IsEmpty()) << path;
+        EXPECT_FALSE(profile.HasSetting(9324)) << path;
     }
 }
 

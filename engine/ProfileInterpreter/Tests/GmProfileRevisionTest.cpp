@@ -8,6 +8,7 @@
 #include <string>
 
 #include "GDate.h"
+#include "GCColorManipulation.h"
 #include "GException.h"
 #include "GFileSystem.h"
 #include "GPathName.h"
@@ -58,6 +59,34 @@ TEST_F(GmProfileRevisionTest, ANewProfileRunsTheLastThreeSteps) {
     // Only the fall-backs of steps 9 and 11.
     EXPECT_EQ(Text(profile, 9311), "1");
     EXPECT_EQ(Text(profile, 9411), "1");
+}
+
+// A PDF/A output intent that is to carry a profile but holds none that can
+// be extracted gets the packaged CMYK profile; one that holds a profile
+// keeps it. The temporary file goes either way.
+TEST_F(GmProfileRevisionTest, StepFifteenSuppliesTheDefaultCMYKProfile) {
+    GPathName fallback;
+    GCColorManipulation::Instance().GetDefaultProfilePath(4, fallback);
+    if (fallback.GetString().IsEmpty()) GTEST_SKIP() << "needs a packaged CMYK profile";
+    GmProfile& without = Profile({{2100, "13"}, {40203, "1"}}, 2, 0);
+    UpgradeProfileRevision(without);
+    EXPECT_EQ(Text(without, 40205), "Artifex CMYK SWOP Profile");
+    EXPECT_EQ(Text(without, 40206), "1");
+    const std::string copy = File("fallback.icc");
+    ASSERT_TRUE(ExtractProfileData(without, 40205, gmtest::PathOf(copy)));
+    EXPECT_EQ(Read(copy), Read(fallback.GetString().ToStdString(GUTF8Encoding::Instance())));
+
+    GmProfile& with = Profile({{2100, "13"}, {40203, "1"}, {40205, "Mine"}}, 2, 0);
+    Attach(with, 40205, "my profile");
+    UpgradeProfileRevision(with);
+    EXPECT_EQ(Text(with, 40205), "Mine");
+    EXPECT_FALSE(with.HasSetting(40206));
+
+    GmProfile& off = Profile({{2100, "13"}, {40203, "0"}}, 2, 0);
+    UpgradeProfileRevision(off);
+    EXPECT_FALSE(off.HasSetting(40205));
+    EXPECT_EQ(Text(off, 40218), "0");
+    EXPECT_TRUE(TempFiles("pdfaProfile_").empty());
 }
 
 TEST_F(GmProfileRevisionTest, TheOldestProfileRunsEveryStep) {
