@@ -74,4 +74,11 @@ void BuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList& fixes);
 // category (1010, 35001).
 void BuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks);
 
+// Colour management: the colour-management fix with the presence check,
+// built on every run before any other category; the ICC tagging fixes and
+// the ICC tag checks (switch 1010).
+void BuildColorManagementConversion(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildICCTaggingFixes(GmProfile& profile, GmVisitorList& fixes);
+void BuildICCTagChecks(GmProfile& profile, GmVisitorList& checks);
+
 }  // namespace GmCategoryBuilders

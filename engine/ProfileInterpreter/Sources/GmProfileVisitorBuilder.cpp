@@ -159,7 +159,20 @@ void GmBuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks, Gm
     GmCategoryBuilders::BuildDefaultColorSpaceCheck(profile, checks);
 }
 
+// Colour management.
+void GmBuildColorManagementConversion(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&,
+                                      bool&) {
+    GmCategoryBuilders::BuildColorManagementConversion(profile, checks, fixes);
+}
+void GmBuildICCTaggingFixes(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildICCTaggingFixes(profile, fixes);
+}
+void GmBuildICCTagChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildICCTagChecks(profile, checks);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
+    {{0, 0}, false, GmBuildColorManagementConversion},
     {{1034, 0}, true, GmBuildListsBefore},
     {{1033, 0}, false, GmBuildPageSettingsFixes},
     {{1019, 0}, false, GmBuildInvisibleTextFix},
@@ -171,7 +184,9 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1017, 0}, false, GmBuildFontStyles},
     {{1015, 0}, false, GmBuildFontTypes},
     {{1022, 0}, false, GmBuildImageAlternatesFix},
+    {{1010, 0}, false, GmBuildICCTaggingFixes},
     {{1019, 0}, false, GmBuildTextChecks},
+    {{1010, 0}, false, GmBuildICCTagChecks},
     {{0, 0}, false, GmBuildDefaultColorSpaceCheck},
     {{1028, 0}, false, GmBuildPrintableAreaAnnotationFix},
     {{1023, 0}, false, GmBuildImageCompressionFixes},
