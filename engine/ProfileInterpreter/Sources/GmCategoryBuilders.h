@@ -3,6 +3,12 @@
 // its category and fills the lists it takes, checks before fixes; none
 // fails on a stored value: a value it does not know clears the fully
 // recognised flag and the builder goes on with its fallback.
+#include <cstdint>
+
+#include "GSharedObject.h"
+
+class GOColorSpaceResource;
+class GString;
 class GmProfile;
 class GmVisitorList;
 
@@ -73,6 +79,15 @@ void BuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList& fixes);
 // checks, for the ICC-colour check (1008, 11003) and the ICC tagging
 // category (1010, 35001).
 void BuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks);
+void BuildOutputIntent(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+// Appends the one output-intent fix: with the characterization to fix and
+// its condition but not the profile, the intent is written without
+// profile; else with the profile to fix and its condition, with an empty
+// characterization. The texts are copied, the profile shared.
+void MakeOutputIntentFix(GmVisitorList& list, int32_t versionCode, bool fixCharacterization,
+                         bool characterizationCondition, bool fixProfile, bool profileCondition, int32_t extra,
+                         const GString& identifier, const GString& registryName, const GString& condition,
+                         const GSharedObject<GOColorSpaceResource>& profile, bool log);
 
 // Colour management: the colour-management fix with the presence check,
 // built on every run before any other category; the ICC tagging fixes and

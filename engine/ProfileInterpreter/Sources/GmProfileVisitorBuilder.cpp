@@ -170,6 +170,9 @@ void GmBuildICCTaggingFixes(GmProfile& profile, GmVisitorList&, GmVisitorList& f
 void GmBuildICCTagChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
     GmCategoryBuilders::BuildICCTagChecks(profile, checks);
 }
+void GmBuildOutputIntent(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildOutputIntent(profile, checks, fixes);
+}
 
 const GmCategoryRow kGmCategoryRows[] = {
     {{0, 0}, false, GmBuildColorManagementConversion},
@@ -194,6 +197,7 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1021, 0}, false, GmBuildImagePosition},
     {{1000, 0}, false, GmBuildDocumentFormat},
     {{1023, 0}, false, GmBuildImageCompressionChecks},
+    {{1029, 0}, false, GmBuildOutputIntent},
     {{1001, 0}, false, GmBuildDocumentInformation},
     {{1002, 0}, false, GmBuildSecurity},
     {{1034, 0}, false, GmBuildListsAfter},

@@ -2,6 +2,8 @@
 // run-table dumps written from the settings by hand.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "GmInterpreterTestSupport.h"
@@ -31,7 +33,27 @@ protected:
         }
         return out;
     }
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The profile with the settings and the ICC profile files attached to
+    // their keys; skips the test when a file is not installed.
+    GmProfile* WithProfiles(const Settings& settings, const std::map<int32_t, std::string>& files) {
+        GmProfile& profile = Profile(settings);
+        for (const auto& file : files) {
+            const std::string bytes = Bytes(file.second);
+            if (bytes.empty()) return nullptr;
+            gmitest::AttachData(profile, file.first, bytes);
+        }
+        return &profile;
+    }
 };
+
+const char* const kGmtCMYK = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+const char* const kGmtRGB = "/usr/share/color/icc/sRGB.icc";
+const char* const kGmtGray = "/usr/share/color/icc/Gray.icc";
+const char* const kGmtCMYKName = "\"Artifex CMYK SWOP Profile\"";
 
 const char* const kGmtICCColour = "GOVSelectByColorSpace 2104 (6, 6, 6) level=1 signoff=0";
 
@@ -67,6 +89,96 @@ TEST_F(GmOutputIntentBuilderTest, DefaultColourCheckTakesTheHigherLevelAndBothSi
         EXPECT_EQ(result, 0);
         ++n;
     }
+}
+
+// The expected characterization is checked even when fixes are off.
+TEST_F(GmOutputIntentBuilderTest, TheCheckCarriesTheExpectedCharacterization) {
+    const Settings base{{1029, "1"}, {31001, "1"}, {39003, "3"}, {31008, "1"}, {35004, "FOGRA39"},
+                        {35005, "http://www.color.org"}, {35006, "Coated"}, {35007, "Other"}, {31202, "1"},
+                        {2000, "1"}};
+    const std::string values = "(3, 1, 0, \"FOGRA39\", \"http://www.color.org\", \"Coated\", none)";
+    int32_t result = -1;
+    EXPECT_EQ(Dump(base, result), Lines({"GOVSelectPDFXOutputIntent 3175 " + values + " level=1 signoff=0",
+                                         "GOVCheckPDFXOutputIntent 3174 " + values + " level=2 signoff=0"}));
+    EXPECT_EQ(result, 0);
+    // Under PDF/X compliance nothing of this builder.
+    Settings compliance = base;
+    compliance[1028] = "1";
+    compliance[37000] = "1";
+    EXPECT_EQ(Unnumbered(Dump(compliance)).find("OutputIntent"), std::string::npos);
+    Settings off = base;
+    off[1029] = "0";
+    EXPECT_EQ(Dump(off), "");
+}
+
+// The fix maker's rules, one row per combination the builder meets.
+TEST_F(GmOutputIntentBuilderTest, TheFixWritesWhatItsConditionsAsk) {
+    const struct {
+        Settings settings;
+        const char* select;  // the selection's values
+        const char* fix;     // the fix's values
+    } rows[] = {
+        // A named characterization: written, and the profile removed.
+        {{{31008, "1"}, {31202, "1"}}, "(0, 1, 0, \"ID\", \"REG\", \"COND\", none)",
+         "(0, 1, 1, \"ID\", \"REG\", \"COND\", [], 0, none)"},
+        // Any characterization: texts empty, the profile part keeps its value.
+        {{{31008, "1"}, {31009, "1"}, {31202, "1"}}, "(0, 1, 0, \"\", \"\", \"\", none)",
+         "(0, 1, 0, \"\", \"\", \"\", [], 0, none)"},
+        // Not required but fixed: the characterization to write, no profile.
+        {{{31202, "1"}}, "(0, 0, 0, \"W-ID\", \"W-REG\", \"W-COND\", none)",
+         "(0, 1, 1, \"W-ID\", \"W-REG\", \"W-COND\", [], 0, none)"},
+        // The profile alone, with an empty characterization.
+        {{{31200, "1"}}, "(0, 0, 0, \"\", \"\", \"\", PROFILE)", "(0, 1, 1, \"\", \"\", \"\", [], 0, PROFILE)"},
+        // A required, named profile with a named characterization: both.
+        {{{31006, "1"}, {31008, "1"}, {31200, "1"}, {31202, "1"}}, "(0, 1, 1, \"ID\", \"REG\", \"COND\", PROFILE)",
+         "(0, 1, 1, \"ID\", \"REG\", \"COND\", [], 0, PROFILE)"},
+        // Any profile required: none loaded, and the fix writes none.
+        {{{31006, "1"}, {31007, "1"}, {31200, "1"}}, "(0, 0, 1, \"\", \"\", \"\", none)",
+         "(0, 0, 1, \"\", \"\", \"\", [], 0, none)"},
+    };
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        Settings settings = row.settings;
+        for (const auto& key : Settings{{1029, "1"}, {31001, "1"}, {35004, "ID"}, {35005, "REG"}, {35006, "COND"},
+                                        {35007, "W-ID"}, {35008, "W-REG"}, {35009, "W-COND"}, {31201, "CMYK"},
+                                        {2001, "1"}})
+            settings.insert(key);
+        GmProfile* profile = WithProfiles(settings, {{31201, kGmtCMYK}});
+        if (!profile) GTEST_SKIP() << "needs ghostscript's CMYK profile";
+        auto fill = [](std::string text) {
+            const size_t at = text.find("PROFILE");
+            if (at != std::string::npos) text.replace(at, 7, kGmtCMYKName);
+            return text;
+        };
+        const std::string select = "GOVSelectPDFXOutputIntent 3175 " + fill(row.select) + " level=1 signoff=0";
+        EXPECT_EQ(Build(profile), Lines({select, "GOVChangePDFXOutputIntent 3173 " + fill(row.fix) + " level=2 signoff=0",
+                                         select, "GOVCheckPDFXOutputIntent 3174 " + fill(row.select) + " level=2 signoff=0"}))
+            << n;
+        ++n;
+    }
+    EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
+}
+
+// Each default space takes only a profile of its own colour model.
+TEST_F(GmOutputIntentBuilderTest, DefaultSpacesTakeOnlyMatchingProfiles) {
+    GmProfile* profile =
+        WithProfiles({{1029, "1"}, {31011, "1"}, {31203, "1"}, {31204, "G"}, {31205, "R"}, {31206, "C"}, {31111, "1"}},
+                     {{31204, kGmtGray}, {31205, kGmtRGB}, {31206, kGmtCMYK}});
+    if (!profile) GTEST_SKIP() << "needs the installed ICC profiles";
+    EXPECT_EQ(Build(profile),
+              Lines({gmitest::kSelectAll, "GOVChangeDefaultColors 3200 (\"Gray\", \"sRGB\", " + std::string(kGmtCMYKName) +
+                                              ") level=1 signoff=0",
+                     "GOVSelectDefaultColors 3201 (0) level=1 signoff=0", "GOVCheckDefaultColors 3202 (0) level=2 signoff=0"}));
+    // Swapped slots: nothing is taken.
+    GmProfile* swapped = WithProfiles({{1029, "1"}, {31011, "1"}, {31203, "1"}, {31204, "C"}, {31205, "G"}, {31206, "R"}},
+                                      {{31204, kGmtCMYK}, {31205, kGmtGray}, {31206, kGmtRGB}});
+    ASSERT_TRUE(swapped);
+    EXPECT_NE(Build(swapped).find("GOVChangeDefaultColors 3200 (none, none, none)"), std::string::npos);
+    // Fixes off: the check alone.
+    GmProfile* off = WithProfiles({{1029, "1"}, {31011, "1"}, {31203, "1"}, {2000, "1"}}, {});
+    EXPECT_EQ(Build(off), Lines({"GOVSelectDefaultColors 3201 (0) level=1 signoff=0",
+                                 "GOVCheckDefaultColors 3202 (0) level=2 signoff=0"}));
+    EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
 }
 
 }  // namespace
