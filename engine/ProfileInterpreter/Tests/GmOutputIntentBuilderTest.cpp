@@ -4,9 +4,15 @@
 
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
+#include "GInStream.h"
+#include "GOICCSpace.h"
+#include "GOVChangePDFXOutputIntent.h"
+#include "GmCategoryBuilders.h"
 #include "GmInterpreterTestSupport.h"
+#include "GmVisitorList.h"
 
 namespace {
 
@@ -156,6 +162,26 @@ TEST_F(GmOutputIntentBuilderTest, TheFixWritesWhatItsConditionsAsk) {
             << n;
         ++n;
     }
+    EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
+}
+
+// The fix is handed an ICC-based space over the stored profile's bytes,
+// with the profile's component count.
+TEST_F(GmOutputIntentBuilderTest, TheFixHoldsTheStoredProfile) {
+    GmProfile* profile = WithProfiles({{31001, "1"}, {31200, "1"}, {31201, "CMYK"}}, {{31201, kGmtCMYK}});
+    if (!profile) GTEST_SKIP() << "needs ghostscript's CMYK profile";
+    GmVisitorList checks, fixes;
+    GmCategoryBuilders::BuildOutputIntent(*profile, checks, fixes);
+    ASSERT_EQ(fixes.Count(), 2);
+    const auto* fix = dynamic_cast<const GOVChangePDFXOutputIntent*>(fixes.At(1));
+    ASSERT_TRUE(fix);
+    auto* space = dynamic_cast<GOICCSpace*>(fix->GetProfile().Get());
+    ASSERT_TRUE(space);
+    EXPECT_EQ(space->GetComponentCount(), 4);
+    std::unique_ptr<GInStream> stream(space->GetProfileStream());
+    GBuffer bytes, chunk;
+    while (stream->Read(chunk, 65536) > 0) bytes.Append(chunk);
+    EXPECT_EQ(GBufferToStdString(bytes), Bytes(kGmtCMYK));
     EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
 }
 
