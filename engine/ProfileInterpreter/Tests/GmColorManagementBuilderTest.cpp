@@ -7,12 +7,17 @@
 
 #include <fstream>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "GADict.h"
 #include "GAName.h"
 #include "GAStream.h"
 #include "GException.h"
+#include "GOVChangeColorManagement.h"
+#include "GOVChangeICCTagColor.h"
+#include "GOVCheckICCTag.h"
+#include "GPathName.h"
 #include "GmInterpreterTestSupport.h"
 #include "GmProfileData.h"
 
@@ -273,6 +278,33 @@ TEST_F(GmColorManagementBuilderTest, ImageChecksAndTheirFallBack) {
         Dump({{1010, "1"}, {13002, "1"}, {13003, "1"}, {9295, "1"}, {9298, "1"}, {9299, "1"}},
              {{9300, kGmtCmGrayFile}, {9301, kGmtCmLabFile}, {9401, kGmtCmCMYKFile}});
     EXPECT_NE(dump.find(std::string(kGmtCmImages) + "\n6 GOVCheckICCTag 3171 (1, \"Gray\")"), std::string::npos) << dump;
+}
+
+// The run table keeps clones: they share the profile their original read.
+TEST_F(GmColorManagementBuilderTest, ClonesShareTheirProfiles) {
+    const GPathName cmyk = gmtest::PathOf(kGmtCmCMYKFile);
+    GOVCheckICCTag check(1, cmyk);
+    ASSERT_TRUE(check.GetProfile());
+    std::unique_ptr<GOVisitorBase> checkCopy(check.Clone());
+    EXPECT_EQ(static_cast<GOVCheckICCTag&>(*checkCopy).GetProfile().get(), check.GetProfile().get());
+    EXPECT_EQ(check.GetProfile()->GetColorSpace(), 4);
+
+    GOVChangeICCTagColor fix(0, 1);
+    fix.SetICCProfile(cmyk, GOVChangeICCTagColor::kCMYKSelector);
+    std::unique_ptr<GOVisitorBase> fixCopy(fix.Clone());
+    EXPECT_EQ(static_cast<GOVChangeICCTagColor&>(*fixCopy).GetProfile().get(), fix.GetProfile().get());
+
+    GOVChangeColorManagement management;
+    management.SetCMYKTargetProfile(cmyk, 1);
+    std::unique_ptr<GOVisitorBase> managementCopy(management.Clone());
+    const auto& copied = static_cast<GOVChangeColorManagement&>(*managementCopy).GetCategory(1).profiles[2][1];
+    EXPECT_EQ(copied.get(), management.GetCategory(1).profiles[2][1].get());
+    EXPECT_TRUE(copied);
+    EXPECT_EQ(management.GetProfileName(0, 2, 1).ToStdString(GUTF8Encoding::Instance()), "(Default)");
+
+    // A mode-1 check whose file holds no profile has none.
+    EXPECT_FALSE(GOVCheckICCTag(1, gmtest::PathOf(File("missing.icc"))).GetProfile());
+    EXPECT_FALSE(GOVCheckICCTag(0, cmyk).GetProfile());
 }
 
 // A slot whose stream cannot be decoded ends the build with an engine
