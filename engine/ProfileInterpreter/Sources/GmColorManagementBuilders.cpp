@@ -185,7 +185,7 @@ void GmCategoryBuilders::BuildICCTaggingFixes(GmProfile& profile, GmVisitorList&
     }
     if (build::ReadSwitch(profile, 35001) && build::ReadSwitch(profile, 35003)) {
         fixes.Append(build::NewSelectAll());
-        build::AddFix(fixes, profile, new GOVChangeDefaultColors(nullptr, nullptr, nullptr));
+        build::AddFix(fixes, profile, new GOVChangeDefaultColors());
     }
 }
 

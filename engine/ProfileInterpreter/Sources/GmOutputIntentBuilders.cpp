@@ -97,7 +97,7 @@ void GmOutputIntentDefaultColors(GmProfile& profile, GmVisitorList& checks, GmVi
         const GmOutputIntentProfile rgb = GmOutputIntentLoad(profile, 31205, file.GetPath(), 3);
         const GmOutputIntentProfile cmyk = GmOutputIntentLoad(profile, 31206, file.GetPath(), 4);
         fixes.Append(build::NewSelectAll());
-        build::AddFix(fixes, profile, new GOVChangeDefaultColors(gray, rgb, cmyk));
+        build::AddFix(fixes, profile, new GOVChangeDefaultColors(gray.Get(), rgb.Get(), cmyk.Get()));
     }
     checks.Append(new GOVSelectDefaultColors(0));
     build::AddCheck(checks, profile, 31011, new GOVCheckDefaultColors(0));
@@ -126,8 +126,10 @@ void GmCategoryBuilders::MakeOutputIntentFix(GmVisitorList& list, int32_t versio
         changeCharacterization = true;
         for (GString& text : texts) text = GString();
     }
+    // The extra value is the fix's write-only-where-missing flag; the
+    // profile's URLs stay empty.
     GOVisitorBase* fix = new GOVChangePDFXOutputIntent(versionCode, changeCharacterization, changeProfile, texts[0],
-                                                       texts[1], texts[2], written, GTable<int32_t>(), extra);
+                                                       texts[1], texts[2], written.Get(), GTable<GString>(), extra != 0);
     list.Append(fix);
     fix->EnableLogging(log);
 }

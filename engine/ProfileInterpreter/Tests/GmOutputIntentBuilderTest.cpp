@@ -126,21 +126,21 @@ TEST_F(GmOutputIntentBuilderTest, TheFixWritesWhatItsConditionsAsk) {
     } rows[] = {
         // A named characterization: written, and the profile removed.
         {{{31008, "1"}, {31202, "1"}}, "(0, 1, 0, \"ID\", \"REG\", \"COND\", none)",
-         "(0, 1, 1, \"ID\", \"REG\", \"COND\", [], 0, none)"},
+         "(0, 1, 1, \"ID\", \"REG\", \"COND\", 0, none)"},
         // Any characterization: texts empty, the profile part keeps its value.
         {{{31008, "1"}, {31009, "1"}, {31202, "1"}}, "(0, 1, 0, \"\", \"\", \"\", none)",
-         "(0, 1, 0, \"\", \"\", \"\", [], 0, none)"},
+         "(0, 1, 0, \"\", \"\", \"\", 0, none)"},
         // Not required but fixed: the characterization to write, no profile.
         {{{31202, "1"}}, "(0, 0, 0, \"W-ID\", \"W-REG\", \"W-COND\", none)",
-         "(0, 1, 1, \"W-ID\", \"W-REG\", \"W-COND\", [], 0, none)"},
+         "(0, 1, 1, \"W-ID\", \"W-REG\", \"W-COND\", 0, none)"},
         // The profile alone, with an empty characterization.
-        {{{31200, "1"}}, "(0, 0, 0, \"\", \"\", \"\", PROFILE)", "(0, 1, 1, \"\", \"\", \"\", [], 0, PROFILE)"},
+        {{{31200, "1"}}, "(0, 0, 0, \"\", \"\", \"\", PROFILE)", "(0, 1, 1, \"\", \"\", \"\", 0, PROFILE)"},
         // A required, named profile with a named characterization: both.
         {{{31006, "1"}, {31008, "1"}, {31200, "1"}, {31202, "1"}}, "(0, 1, 1, \"ID\", \"REG\", \"COND\", PROFILE)",
-         "(0, 1, 1, \"ID\", \"REG\", \"COND\", [], 0, PROFILE)"},
+         "(0, 1, 1, \"ID\", \"REG\", \"COND\", 0, PROFILE)"},
         // Any profile required: none loaded, and the fix writes none.
         {{{31006, "1"}, {31007, "1"}, {31200, "1"}}, "(0, 0, 1, \"\", \"\", \"\", none)",
-         "(0, 0, 1, \"\", \"\", \"\", [], 0, none)"},
+         "(0, 0, 1, \"\", \"\", \"\", 0, none)"},
     };
     int32_t n = 0;
     for (const auto& row : rows) {

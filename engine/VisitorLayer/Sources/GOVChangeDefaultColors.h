@@ -18,7 +18,8 @@ public:
     static constexpr int32_t kIdentity = 3200;
     using Space = GSharedObject<GOColorSpaceResource>;
 
-    GOVChangeDefaultColors(const Space& gray, const Space& rgb, const Space& cmyk)
+    GOVChangeDefaultColors(GOColorSpaceResource* gray = nullptr, GOColorSpaceResource* rgb = nullptr,
+                           GOColorSpaceResource* cmyk = nullptr)
         : GOVDeclaredVisitor("GOVChangeDefaultColors", kFamilyChange, kIdentity, {}), fSpaces{gray, rgb, cmyk} {}
     GOVisitorBase* Clone() const override { return new GOVChangeDefaultColors(*this); }
 

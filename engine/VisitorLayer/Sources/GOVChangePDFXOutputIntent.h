@@ -1,7 +1,9 @@
 #pragma once
 // Writes the document's output intent for the standard of the version
 // code: the characterization when change-characterization is set, the ICC
-// profile (none removes it) when change-profile is set.
+// profile (none removes it) when change-profile is set; further values are
+// the profile's URLs, and the last flag writes the profile only where the
+// intent has none.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include "GOVPDFXOutputIntentVisitor.h"
@@ -11,16 +13,21 @@ class GOVChangePDFXOutputIntent : public GOVPDFXOutputIntentVisitor {
 public:
     static constexpr int32_t kIdentity = 3173;
 
-    GOVChangePDFXOutputIntent(int32_t versionCode, int32_t changeCharacterization, int32_t changeProfile,
+    GOVChangePDFXOutputIntent(int32_t versionCode, bool changeCharacterization, bool changeProfile,
                               const GString& identifier, const GString& registryName, const GString& condition,
-                              const Profile& profile, const GTable<int32_t>& furtherValues, int32_t extra)
+                              GOColorSpaceResource* profile, const GTable<GString>& urls, bool profileOnlyIfMissing)
         : GOVPDFXOutputIntentVisitor("GOVChangePDFXOutputIntent", kFamilyChange, kIdentity,
-                                     {versionCode, changeCharacterization, changeProfile, identifier, registryName,
-                                      condition, furtherValues, extra},
-                                     profile) {}
+                                     {versionCode, changeCharacterization ? 1 : 0, changeProfile ? 1 : 0, identifier,
+                                      registryName, condition, profileOnlyIfMissing ? 1 : 0},
+                                     profile),
+          fURLs(urls) {}
     GOVisitorBase* Clone() const override { return new GOVChangePDFXOutputIntent(*this); }
 
     int32_t GetChangeCharacterization() const { return GetInteger(1); }
     int32_t GetChangeProfile() const { return GetInteger(2); }
-    int32_t GetExtra() const { return GetInteger(7); }
+    bool GetProfileOnlyIfMissing() const { return GetInteger(6) != 0; }
+    const GTable<GString>& GetURLs() const { return fURLs; }
+
+private:
+    GTable<GString> fURLs;
 };

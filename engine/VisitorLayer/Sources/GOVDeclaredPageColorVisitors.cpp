@@ -27,9 +27,9 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePageAndColorPrototypes() {
         new GOVCheckICCTag(0, GPathName()),
         new GOVChangeICCTagColor(0, 1),
         new GOVChangeRemoveICCTagColor(1),
-        new GOVChangeDefaultColors(nullptr, nullptr, nullptr),
+        new GOVChangeDefaultColors(),
         new GOVSelectPDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr),
         new GOVCheckPDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr),
-        new GOVChangePDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr, GTable<int32_t>(), 0),
+        new GOVChangePDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr, GTable<GString>(), false),
     };
 }
