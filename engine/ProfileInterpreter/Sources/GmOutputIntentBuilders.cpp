@@ -135,9 +135,6 @@ void GmCategoryBuilders::MakeOutputIntentFix(GmVisitorList& list, int32_t versio
 }
 
 void GmCategoryBuilders::BuildOutputIntent(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes) {
-    // Under PDF/X compliance the compliance builders make the output-intent
-    // visitors.
-    if (build::ReadSwitch(profile, 1028) && build::ReadSwitch(profile, 37000)) return;
     const bool fixesAllowed = build::FixesAllowed(profile);
     const bool log = build::LogFixes(profile);
     if (build::ReadSwitch(profile, 31001)) GmOutputIntentPart(profile, checks, fixes, fixesAllowed, log);

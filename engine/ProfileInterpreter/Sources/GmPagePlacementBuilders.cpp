@@ -13,7 +13,7 @@
 #include "GOVDefaultRemove.h"
 #include "GOVMoveObjectsInOutBox.h"
 #include "GOVRemoveScalingFactor.h"
-#include "GOVSelectAnnotation.h"
+#include "GOVAnnotationSelections.h"
 #include "GOVSelectInRegion.h"
 #include "GOVSelectOperator.h"
 #include "GOVSelectType.h"
@@ -115,7 +115,7 @@ void GmCategoryBuilders::BuildPrintableAreaAnnotationFix(GmProfile& profile, GmV
     fixes.Append(build::NewSelectOperator(GOVSelectOperator::kAnd));
     if (build::ReadInt(profile, 31212) != 0) {
         std::unique_ptr<GOVMoveObjectsInOutBox> move(new GOVMoveObjectsInOutBox(kGmPlacementTrimBox, 0, 1));
-        move->UsePrintingArea();
+        move->SetUsePrintingArea(true);
         build::AddFix(fixes, profile, move.release());
     } else {
         build::AddFix(fixes, profile, new GOVDefaultRemove(false));

@@ -6,6 +6,7 @@
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GADict.h"
+#include "GADoc.h"
 #include "GAFilter.h"
 #include "GFileOutStream.h"
 #include "GICCProfileReader.h"

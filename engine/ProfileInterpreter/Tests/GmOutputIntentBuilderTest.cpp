@@ -7,8 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "GInStream.h"
-#include "GOICCSpace.h"
+#include "GICCProfileReader.h"
 #include "GOVChangePDFXOutputIntent.h"
 #include "GmCategoryBuilders.h"
 #include "GmInterpreterTestSupport.h"
@@ -175,13 +174,10 @@ TEST_F(GmOutputIntentBuilderTest, TheFixHoldsTheStoredProfile) {
     ASSERT_EQ(fixes.Count(), 2);
     const auto* fix = dynamic_cast<const GOVChangePDFXOutputIntent*>(fixes.At(1));
     ASSERT_TRUE(fix);
-    auto* space = dynamic_cast<GOICCSpace*>(fix->GetProfile().Get());
-    ASSERT_TRUE(space);
-    EXPECT_EQ(space->GetComponentCount(), 4);
-    std::unique_ptr<GInStream> stream(space->GetProfileStream());
-    GBuffer bytes, chunk;
-    while (stream->Read(chunk, 65536) > 0) bytes.Append(chunk);
-    EXPECT_EQ(GBufferToStdString(bytes), Bytes(kGmtCMYK));
+    std::unique_ptr<GICCProfileReader> reader(fix->GetProfile());
+    ASSERT_TRUE(reader);
+    EXPECT_EQ(reader->GetColorSpaceKind(), 4);
+    EXPECT_EQ(GBufferToStdString(reader->GetData()), Bytes(kGmtCMYK));
     EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
 }
 

@@ -1,35 +1,43 @@
 #pragma once
-// Sets the document's default colour spaces (DefaultGray, DefaultRGB,
-// DefaultCMYK) from the given ICC-based spaces, each shared by reference;
-// one that is none removes that default space, so that the colours it
-// governed are device colours again.
-// Declared so that profiles and action lists can build it; it cannot run
-// yet (see GOVDeclaredVisitor).
+// Fix that writes configured ICC-based colour spaces as the default colour
+// spaces ("DefaultGray", "DefaultRGB", "DefaultCMYK") of resources (identity
+// 3200): run over a page or a form it writes them into the page's or the
+// form's resources; the PDF/X-3 device-colour fix runs it over the
+// resources it chose. An empty space leaves its entry as it is. The spaces
+// must belong to the document of the resources.
 #include <cstdint>
-#include <string>
 
-#include "GOColorSpaceResource.h"
-#include "GOVDeclaredVisitor.h"
-#include "GOVICCProfile.h"
+#include "GOVChange.h"
 #include "GSharedObject.h"
 
-class GOVChangeDefaultColors : public GOVDeclaredVisitor {
+class GOColorSpaceResource;
+class GOResourceManager;
+
+class GOVChangeDefaultColors : public GOVDefaultChange {
 public:
     static constexpr int32_t kIdentity = 3200;
-    using Space = GSharedObject<GOColorSpaceResource>;
 
     GOVChangeDefaultColors(GOColorSpaceResource* gray = nullptr, GOColorSpaceResource* rgb = nullptr,
-                           GOColorSpaceResource* cmyk = nullptr)
-        : GOVDeclaredVisitor("GOVChangeDefaultColors", kFamilyChange, kIdentity, {}), fSpaces{gray, rgb, cmyk} {}
+                           GOColorSpaceResource* cmyk = nullptr);
     GOVisitorBase* Clone() const override { return new GOVChangeDefaultColors(*this); }
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
 
-    // 0 DeviceGray, 1 DeviceRGB, 2 DeviceCMYK.
-    const Space& GetSpace(int32_t which) const { return fSpaces[which]; }
-    std::string DescribeArguments() const override {
-        return "(" + GOVICCProfile::Describe(fSpaces[0].Get()) + ", " + GOVICCProfile::Describe(fSpaces[1].Get()) +
-               ", " + GOVICCProfile::Describe(fSpaces[2].Get()) + ")";
+    // Writes the configured spaces into the resources; 3 when one of them
+    // was not there yet, else 0.
+    int32_t ChangeResources(GOResourceManager& resources);
+
+    int32_t ChangeBeginPage(GOPage* page) override;
+    int32_t ChangeBeginFormContent(GOFormContent* content) override;
+
+    // 0 DeviceGray, 1 DeviceRGB, 2 DeviceCMYK; none when that default
+    // space is removed.
+    GOColorSpaceResource* GetSpace(int32_t which) const {
+        return (which == 0 ? fGray : which == 1 ? fRGB : fCMYK).Get();
     }
 
 private:
-    Space fSpaces[3];
+    GSharedObject<GOColorSpaceResource> fGray;
+    GSharedObject<GOColorSpaceResource> fRGB;
+    GSharedObject<GOColorSpaceResource> fCMYK;
 };
