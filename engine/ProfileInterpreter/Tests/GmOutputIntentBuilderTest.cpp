@@ -7,7 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "GADocSaveParams.h"
+#include "GException.h"
 #include "GICCProfileReader.h"
+#include "GODocument.h"
+#include "GOVTable.h"
+#include "GPathName.h"
+#include "OvTestSupport.h"
 #include "GOVChangePDFXOutputIntent.h"
 #include "GmCategoryBuilders.h"
 #include "GmInterpreterTestSupport.h"
@@ -178,6 +184,41 @@ TEST_F(GmOutputIntentBuilderTest, TheFixHoldsTheStoredProfile) {
     ASSERT_TRUE(reader);
     EXPECT_EQ(reader->GetColorSpaceKind(), 4);
     EXPECT_EQ(GBufferToStdString(reader->GetData()), Bytes(kGmtCMYK));
+    EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
+}
+
+// The fix a profile builds, run on a corpus file, embeds the stored CMYK
+// profile as the output intent's profile: qpdf shows its bytes and N 4.
+TEST_F(GmOutputIntentBuilderTest, TheFixEmbedsTheStoredProfileInACorpusFile) {
+    const std::string source = ovtest::CorpusDir() + "/160F-2019.pdf";
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    GmProfile* profile = WithProfiles({{31001, "1"}, {39003, "0"}, {31200, "1"}, {31201, "CMYK"}}, {{31201, kGmtCMYK}});
+    if (!profile) GTEST_SKIP() << "needs ghostscript's CMYK profile";
+    GmVisitorList checks, fixes, run;
+    GmCategoryBuilders::BuildOutputIntent(*profile, checks, fixes);
+    ASSERT_EQ(fixes.Count(), 2);
+    // The selection before it is only declared: the fix runs on everything.
+    run.Append(GmProfileBuild::NewSelectAll());
+    run.Append(fixes.At(1)->Clone());
+    GOVTable table;
+    run.HandTo(table);
+    std::unique_ptr<GODocument> document(new GODocument(GPathName(source.c_str())));
+    gmitest::RunRecorded(table, *document);
+    const std::string saved = File("intent.pdf");
+    document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+
+    std::string json;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", "--json-key=qpdf", saved}, json), 0);
+    const size_t key = json.find("\"/DestOutputProfile\": \"");
+    ASSERT_NE(key, std::string::npos);
+    const size_t start = key + std::string("\"/DestOutputProfile\": \"").size();
+    const std::string reference = json.substr(start, json.find(' ', start) - start);
+    std::string dictionary, bytes;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=" + reference, saved}, dictionary), 0);
+    EXPECT_NE(dictionary.find("/N 4"), std::string::npos) << dictionary;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=" + reference, "--filtered-stream-data", saved}, bytes), 0);
+    EXPECT_TRUE(bytes == Bytes(kGmtCMYK)) << bytes.size();
     EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
 }
 
