@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GAFlateFilter.h"
+#include "GAStream.h"
 #include "GOVDeclaredVisitor.h"
 #include "GName.h"
 #include "GODocument.h"
@@ -68,6 +70,16 @@ inline std::string Numbered(const std::vector<std::vector<std::string>>& groups)
     for (const auto& group : groups)
         for (const std::string& line : group) out += std::to_string(++n) + " " + line + "\n";
     return out;
+}
+
+// Attaches the bytes to the setting (under its key + 20) as a
+// Flate-compressed stream.
+inline void AttachData(GmProfile& profile, int32_t key, const std::string& bytes) {
+    const GADoc doc = profile.GetRoot().GetDoc();
+    GTable<GAFilter> filters;
+    filters.Append(GAFlateFilter(1, 1, 1, 8));
+    profile.PutSettingObject(key + 20, GAStream(doc, GADict(doc, kGADirect), GBuffer(bytes.data(), bytes.size()),
+                                                filters, kGAIndirect));
 }
 
 // A prototype the registry should hold: its identity, declared class name
