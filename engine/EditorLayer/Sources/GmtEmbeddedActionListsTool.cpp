@@ -84,6 +84,11 @@ GmtEmbeddedActionListsTool::GmtEmbeddedActionListsTool(int32_t kind, GmProfile* 
 
 GmtEmbeddedActionListsTool::~GmtEmbeddedActionListsTool() = default;
 
+void GmtEmbeddedActionListsTool::SetProfile(GmProfile* profile) {
+    fProfile = profile;
+    DropNameCache();
+}
+
 int32_t GmtEmbeddedActionListsTool::GetCount() const {
     return fProfile && fKey ? fProfile->GetSettingArrayCount(fKey) : 0;
 }

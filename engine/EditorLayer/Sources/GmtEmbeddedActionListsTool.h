@@ -49,6 +49,10 @@ public:
     GmtEmbeddedActionListsTool(int32_t kind, GmProfile* profile);
     ~GmtEmbeddedActionListsTool() override;
 
+    // The profile object that holds the lists now (a saved profile is read
+    // back into a new object); the name cache is dropped.
+    void SetProfile(GmProfile* profile);
+
     int32_t GetKind() const { return fKind; }
     int32_t GetKey() const { return fKey; }
     int32_t GetSelectedIndex() const { return fSelected; }

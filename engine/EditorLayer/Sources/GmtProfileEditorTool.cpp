@@ -46,18 +46,27 @@ void GmtProfileEditorTool::MakeSectionTools() {
 GmProfile* GmtProfileEditorTool::GetProfile() const { return static_cast<GmProfile*>(GetMutator()); }
 
 bool GmtProfileEditorTool::Save() {
-    GmProfile& profile = *GetProfile();
     bool saved = false;
     try {
         saved = GfmtEditorTool::Save();
     } catch (...) {
         // The profile in memory goes back to the current layout on every
         // path, so that the editor never goes on in the older one.
-        UpgradeProfileRevision(profile);
+        AfterSave();
         throw;
     }
-    UpgradeProfileRevision(profile);
+    AfterSave();
     return saved;
+}
+
+void GmtProfileEditorTool::AfterSave() {
+    // Saving reads the file back into a new profile object: the section
+    // tools follow it.
+    GmProfile* profile = GetProfile();
+    if (!profile) return;
+    fChanges->SetProfile(profile);
+    fChecks->SetProfile(profile);
+    UpgradeProfileRevision(*profile);
 }
 
 bool GmtProfileEditorTool::GetValue(int32_t key, GString& out) const { return GetProfile()->GetSettingText(key, out); }

@@ -52,6 +52,7 @@ public:
 
 private:
     void MakeSectionTools();
+    void AfterSave();
 
     std::unique_ptr<GmtEmbeddedActionListsTool> fChanges;
     std::unique_ptr<GmtEmbeddedActionListsTool> fChecks;

@@ -102,6 +102,11 @@ TEST_F(GmtProfileEditorToolTest, EverySaveLeavesTheCurrentRevision) {
         ASSERT_TRUE(tool.Save());
         EXPECT_EQ(Fingerprint(path), first);
         EXPECT_EQ(tool.GetInteger(kGmRevisionStampKey), 15);
+        // The section tools work on the profile as it was read back.
+        GString message;
+        EXPECT_TRUE(tool.CheckEmbeddedActionLists(message));
+        EXPECT_EQ(tool.GetChangesTool()->GetCount(), 0);
+        EXPECT_TRUE(tool.GetChecksTool()->EntryNames().Count() == 0);
     }
     {
         ProfileEditorThrowingTool tool(fTool.get(), PathOf(path), false);
