@@ -111,13 +111,20 @@ void GmV1ConvertPages(GmV1Converter& c) {
         c.Map(8005, 12002, {5, 3, 1});
         c.Copy(8006, 12003);
     }
+    // A page-size check against the size stored under the key.
+    const auto sizeCheck = [&c](int32_t sizeKey, int32_t levelKey) {
+        double width = 0, height = 0;
+        v1::ReadSize(c.Profile(), sizeKey, width, height);
+        c.Put(7003, 1);
+        c.PutNumber(7004, width);
+        c.PutNumber(7005, height);
+        c.Put(7202, c.Lvl(levelKey));
+    };
     double w = 0, h = 0;
     if (c.On(12011)) {
-        c.Check(12011, 1004, 7003, 7202);
+        c.Put(1004, 1);
         c.Put(7000, 2);
-        v1::ReadSize(c.Profile(), 12012, w, h);
-        c.PutNumber(7004, w);
-        c.PutNumber(7005, h);
+        sizeCheck(12012, 12011);
     } else if (c.On(12004)) {
         c.Put(1004, 1);
         c.Put(7000, 0);
@@ -125,19 +132,12 @@ void GmV1ConvertPages(GmV1Converter& c) {
         // media box; like the version-1 builder the conversion leaves it out.
         v1::ReadSize(c.Profile(), 12008, w, h);
         if (c.FixOn(12007) && w != 0 && h != 0) {
-            c.Put(7003, 1);
-            c.PutNumber(7004, w);
-            c.PutNumber(7005, h);
-            c.Put(7202, c.Lvl(12004));
+            sizeCheck(12008, 12004);
             c.Put(7309, 1);
             c.Map(7310, 12009, {4, 2, 3, 0, 1, 5});
             c.LogFixesWhen(c.Int(12007) == 2);
         } else if (c.On(12005)) {
-            v1::ReadSize(c.Profile(), 12006, w, h);
-            c.Put(7003, 1);
-            c.PutNumber(7004, w);
-            c.PutNumber(7005, h);
-            c.Put(7202, c.Lvl(12005));
+            sizeCheck(12006, 12005);
         } else {
             c.Put(7001, 1);
             c.Put(7200, c.Lvl(12004));
