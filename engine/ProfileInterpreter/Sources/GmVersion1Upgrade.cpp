@@ -202,9 +202,11 @@ void GmV1ConvertFonts(GmV1Converter& c) {
     if (subsets >= 2) {
         c.Put(1018, 1);
         c.CF(subsets, 21006, 21102, 21203);
-        // The version-1 check wants subsets for 2 only, complete fonts for
-        // any other value.
-        c.Put(21007, c.Int(13105) == 2 ? 1 : 0);
+        // 0 asks for subsets (and its fix subsets complete fonts), 1 for
+        // complete fonts (its fix embeds subsets completely). The version-1
+        // check wants subsets for 13105 = 2 only; its fix always embeds
+        // subsets completely.
+        c.Put(21007, subsets <= 3 && c.Int(13105) == 2 ? 0 : 1);
     }
     c.Check(13106, 1015, 18002, 18102);
     c.Check(13107, 1015, 18000, 18100);
