@@ -32,6 +32,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # Real ICC profiles for the profile reader's tests.
   icc-profiles-free colord-data
+  # The colour engine reads ICC profiles through Little CMS.
+  liblcms2-dev
   # The XMP toolkit and the XML reader of document metadata; the exempi tool
   # and xmllint are test oracles of the packets.
   libexempi-dev libxml2-dev exempi libxml2-utils

@@ -1,10 +1,15 @@
 #include "GOPDFXSupport.h"
 
+#include "GADoc.h"
 #include "GAObject.h"
 #include "GAObjectImp.h"
 #include "GAStream.h"
+#include "GICCProfileReader.h"
+#include "GMemoryInStream.h"
 #include "GName.h"
+#include "GOColorSpaceResource.h"
 #include "GODocument.h"
+#include "GOObjectFactory.h"
 #include "GString.h"
 #include "GOOutputIntent.h"
 #include "GTable.h"
@@ -35,6 +40,32 @@ GInStream* GOPDFXSupport::OpenOutputIntentProfile(GODocument& document, int32_t 
 }
 
 int64_t GOPDFXSupport::GetOpenedProfileCount() { return gGOPDFXOpenedProfiles; }
+
+GSharedObject<GOColorSpaceResource> GOPDFXSupport::CreateICCColorSpace(const GADoc& document,
+                                                                       GICCProfileReader& profile,
+                                                                       int32_t colorModel) {
+    const int32_t kind = profile.GetColorSpaceKind();
+    if (kind != 2 && kind != 3 && kind != 4 && kind != 8) return nullptr;
+    if (colorModel != kAnyColorModel && colorModel != kind) return nullptr;
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (!factory || !document.IsValid()) return nullptr;
+    GTable<GORange> ranges;
+    if (kind == 8) {
+        ranges.Append(GORange{0, 100});
+        ranges.Append(GORange{-128, 127});
+        ranges.Append(GORange{-128, 127});
+    } else {
+        const int32_t n = kind == 2 ? 1 : kind;
+        for (int32_t i = 0; i < n; ++i) ranges.Append(GORange{0, 1});
+    }
+    GMemoryInStream data(profile.GetData());
+    return factory->CreateICCBasedSpace(document, data, ranges.Count(), ranges);
+}
+
+GSharedObject<GOColorSpaceResource> GOPDFXSupport::ReadICCProfileFile(const GPathName& path, int32_t colorModel) {
+    GICCProfileReader profile(path);
+    return CreateICCColorSpace(GADoc::GetScratchDoc(), profile, colorModel);
+}
 
 namespace GOPDFXSupport {
 

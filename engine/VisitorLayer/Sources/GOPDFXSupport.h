@@ -5,8 +5,14 @@
 // the profile of the output intent that colour conversions honour.
 #include <cstdint>
 
+#include "GSharedObject.h"
+
+class GADoc;
+class GICCProfileReader;
 class GInStream;
+class GOColorSpaceResource;
 class GODocument;
+class GPathName;
 
 namespace GOPDFXSupport {
 
@@ -19,6 +25,21 @@ GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& own
 
 // How many profiles OpenOutputIntentProfile has opened in this process.
 int64_t GetOpenedProfileCount();
+
+// The colour model that accepts a profile of any colour space.
+constexpr int32_t kAnyColorModel = 0xFFFF;
+
+// An ICC-based colour space in `document` over the profile's bytes:
+// [/ICCBased s] with "N" and "Range" from the profile's colour space (gray
+// 1, RGB 3, CMYK 4, Lab 3 with the Lab ranges). None when the reader holds
+// no valid profile, its colour space is none of those four, or `colorModel`
+// (2 gray, 3 RGB, 4 CMYK, 8 Lab) is not kAnyColorModel and differs from it.
+GSharedObject<GOColorSpaceResource> CreateICCColorSpace(const GADoc& document, GICCProfileReader& profile,
+                                                        int32_t colorModel);
+// The same over the profile in the file at `path`, made in the scratch
+// document (none while no scratch document exists); a fix copies it into
+// the document it writes.
+GSharedObject<GOColorSpaceResource> ReadICCProfileFile(const GPathName& path, int32_t colorModel);
 
 // The failure flag of a category, shared by every visitor linked to it and
 // freed with the last of them. A copy (a clone of the visitor) shares the

@@ -1,3 +1,4 @@
+#include "GCColorManipulation.h"
 #include "GOVLayer.h"
 
 #include "GOVActor.h"
@@ -56,6 +57,7 @@ bool GOVLayerStart() {
     }
     if (gGOVLayerCount++ > 0) return true;
     GOVMessageTables::Register();
+    GCColorManipulation::RegisterOutputConditions();
     GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
     SetBBoxLogger(new GOVBBoxLoggerNull());
     SetActor(new GOVDefaultActor());
