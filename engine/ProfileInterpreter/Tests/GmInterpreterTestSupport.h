@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GADictIterator.h"
+#include "GAObject.h"
+#include "GName.h"
+#include "GUTF8Encoding.h"
 #include "GOVLayer.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
@@ -55,6 +59,22 @@ inline std::string Numbered(const std::vector<std::vector<std::string>>& groups)
     int32_t n = 0;
     for (const auto& group : groups)
         for (const std::string& line : group) out += std::to_string(++n) + " " + line + "\n";
+    return out;
+}
+
+// Every text setting the profile stores, by key (UTF-8).
+inline Settings StoredSettings(const GmProfile& profile) {
+    Settings out;
+    GAObject data;
+    profile.GetRoot().Get(data, GName("Data"));
+    if (!data.IsValid() || data.GetType() != kGADict) return out;
+    GADictIterator it{GADict(data)};
+    GName key("");
+    while (it.NextKey(key)) {
+        const int32_t number = key.GetText().ToInt();
+        GString text;
+        if (profile.GetSettingText(number, text)) out[number] = text.ToStdString(GUTF8Encoding::Instance());
+    }
     return out;
 }
 

@@ -5,12 +5,6 @@
 #include <map>
 #include <string>
 
-#include "GADict.h"
-#include "GADictIterator.h"
-#include "GAObject.h"
-#include "GAString.h"
-#include "GName.h"
-#include "GUTF8Encoding.h"
 #include "GmInterpreterTestSupport.h"
 #include "GmVersion1Upgrade.h"
 
@@ -20,22 +14,7 @@ using gmitest::Settings;
 
 class GmVersion1UpgradeTest : public gmitest::InterpreterTest {
 protected:
-    // Every text setting of the profile.
-    static Settings Stored(const GmProfile& profile) {
-        Settings out;
-        GAObject data;
-        profile.GetRoot().Get(data, GName("Data"));
-        if (!data.IsValid() || data.GetType() != kGADict) return out;
-        const GADict dict(data);
-        GADictIterator it(dict);
-        GName key("");
-        while (it.NextKey(key)) {
-            const int32_t number = key.GetText().ToInt();
-            GString text;
-            if (profile.GetSettingText(number, text)) out[number] = text.ToStdString(GUTF8Encoding::Instance());
-        }
-        return out;
-    }
+    static Settings Stored(const GmProfile& profile) { return gmitest::StoredSettings(profile); }
 
     // The version-1 profile converted in its file, saved and opened again.
     GmProfile& Converted(const Settings& settings, int32_t major = 1, int32_t minor = 0) {
