@@ -31,6 +31,7 @@
 #include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GmCategoryBuilders.h"
+#include "GmImageFilters.h"
 #include "GmProfile.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GmVisitorList.h"
@@ -54,14 +55,13 @@ bool GmImageOn(const GmProfile& profile, int32_t key) { return build::ReadSwitch
 void GmImageOperator(GmVisitorList& list, int32_t code) { list.Append(build::NewSelectOperator(code)); }
 
 // Filters the image fixes make, as the profile's image settings name them.
-GAFilter GmImageJPEG(int32_t quality) { return GAFilter(new GADCTFilterImp(-1, 0, 0, 1, quality)); }
-GAFilter GmImageZIP() { return GAFilter(new GAFlateFilterImp(1, 1, 1, 8)); }
-GAFilter GmImageLZW() { return GAFilter(new GALZWFilterImp(1, 1, 8, 1, 1)); }
-GAFilter GmImageRunLength() { return GAFilter(new GARunLengthFilterImp()); }
-GAFilter GmImageJPEG2000() { return GAFilter(new GAJPXFilterImp(GSizeBase<int32_t>(), 0, 0, 0, false)); }
-GAFilter GmImageJBIG2() { return GAFilter(new GAJBIG2FilterImp()); }
-// Columns 1728 is a fax line's width, not the image's.
-GAFilter GmImageCCITT() { return GAFilter(new GACCITTFilterImp(0, false, false, 1728, 0, true, false, 0)); }
+GAFilter GmImageJPEG(int32_t quality) { return GmImageFilters::JPEG(quality); }
+GAFilter GmImageZIP() { return GmImageFilters::ZIP(); }
+GAFilter GmImageLZW() { return GmImageFilters::LZW(); }
+GAFilter GmImageRunLength() { return GmImageFilters::RunLength(); }
+GAFilter GmImageJPEG2000() { return GmImageFilters::JPEG2000(); }
+GAFilter GmImageJBIG2() { return GmImageFilters::JBIG2(); }
+GAFilter GmImageCCITT() { return GmImageFilters::CCITT(); }
 
 // ASCII85 when the document is to be made ASCII, else none.
 GAFilter GmImageExtraFilter(const GmProfile& profile) {
@@ -70,9 +70,8 @@ GAFilter GmImageExtraFilter(const GmProfile& profile) {
 }
 
 int32_t GmImageJPEGQuality(const GmProfile& profile) {
-    static const int32_t kQualities[] = {100, 75, 50, 25, 5};
-    const int32_t stored = build::ReadInt(profile, 26202);
-    if (stored >= 0 && stored <= 4) return kQualities[stored];
+    const int32_t quality = GmImageFilters::JPEGQuality(build::ReadInt(profile, 26202));
+    if (quality > 0) return quality;
     build::ClearFullyRecognised();
     return 100;
 }

@@ -67,6 +67,9 @@ bool IsFullyRecognised();
 void SetFullyRecognised(bool recognised);
 // A builder met a stored value that it does not know.
 void ClearFullyRecognised();
+// The PDF/X compliance builder ran in the current build: the single PDF/X
+// checks and the output-intent category are left to it.
+bool ComplianceBuilt();
 
 // Setting readers: an absent key reads as 0 (or empty).
 int32_t ReadInt(const GmProfile& profile, int32_t key);

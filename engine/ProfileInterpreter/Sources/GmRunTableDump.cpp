@@ -6,11 +6,18 @@
 #include <memory>
 #include <typeinfo>
 
+#include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
+#include "GOVAnnotationSelections.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
+#include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangePDFXVersionKey.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -73,6 +80,28 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      v->GetLeaveUnfiltered() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
         return list({to_string(v->GetPurpose())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
+        return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAccessControl*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
+    if (const auto* v = dynamic_cast<const GOVSelectAnnotationByPrint*>(&visitor))
+        return list({v->GetPrint() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVChangeAnnotPrintSetting*>(&visitor))
+        return list({v->GetSetPrint() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotPrintSetting*>(&visitor))
+        return list({v->GetPrintSet() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotationType*>(&visitor)) return list({to_string(v->GetMask())});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotInArea*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckActions*>(&visitor)) {
+        std::string types = "[";
+        for (int32_t i = 0; i < v->GetExcluded().Count(); ++i) types += (i ? ", " : "") + to_string(v->GetExcluded()[i]);
+        return list({types + "]"});
+    }
     return "()";
 }
 

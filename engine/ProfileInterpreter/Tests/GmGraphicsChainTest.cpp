@@ -78,16 +78,7 @@ TEST_F(GmGraphicsChainTest, DeclaredActionsNeverLeaveACleanReport) {
             EXPECT_NO_THROW(actor.Run(document.get(), table, GOVScope(GOVScope::kEveryPage)));
             for (size_t i = 0; i < flags.size(); ++i) EXPECT_TRUE(flags[i]->HasFailed()) << i;
             // The failures are recorded under the actions' identities.
-            std::set<int32_t> recorded;
-            GTable<GrRecordConfiguration*> configurations;
-            database.CollectConfigurations(configurations);
-            for (int32_t i = 0; i < configurations.Count(); ++i) {
-                GrRecordConfiguration* configuration = configurations[i];
-                if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
-                const auto* action =
-                    dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
-                if (action) recorded.insert(static_cast<int32_t>(action->GetValue()));
-            }
+            const std::set<int32_t> recorded = gmitest::RecordedIdentities(database);
             EXPECT_FALSE(recorded.empty());
             for (int32_t identity : declaredIdentities) EXPECT_TRUE(recorded.count(identity)) << identity;
         }

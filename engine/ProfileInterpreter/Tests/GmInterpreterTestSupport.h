@@ -7,15 +7,21 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "GADict.h"
 #include "GADictIterator.h"
 #include "GAObject.h"
+#include "GOVDeclaredVisitor.h"
 #include "GName.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
 #include "GUTF8Encoding.h"
 #include "GOVLayer.h"
+#include "GOVRegistry.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
@@ -28,6 +34,11 @@
 #include "GmProfileFile.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GmRunTableDump.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "ProfileTestSupport.h"
 
 namespace gmitest {
@@ -76,6 +87,51 @@ inline Settings StoredSettings(const GmProfile& profile) {
         if (profile.GetSettingText(number, text)) out[number] = text.ToStdString(GUTF8Encoding::Instance());
     }
     return out;
+}
+
+// A prototype the registry should hold: its identity, declared class name
+// and family.
+struct DeclaredRow {
+    int32_t identity;
+    const char* name;
+    int32_t family;
+};
+
+// Every row is registered as a declared action of that name and family.
+inline void ExpectDeclaredPrototypes(std::initializer_list<DeclaredRow> rows) {
+    for (const DeclaredRow& row : rows) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
+        ASSERT_TRUE(made) << row.identity;
+        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
+        ASSERT_TRUE(declared) << row.identity;
+        EXPECT_STREQ(declared->GetClassName(), row.name);
+        EXPECT_EQ(made->GetIdentityCode(), row.identity);
+        EXPECT_EQ(made->GetFamily(), row.family);
+    }
+}
+
+// The identities of the actions that recorded something in the database.
+inline std::set<int32_t> RecordedIdentities(GrReportDatabase& database) {
+    std::set<int32_t> recorded;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action) recorded.insert(static_cast<int32_t>(action->GetValue()));
+    }
+    return recorded;
+}
+
+// Has the actor run the table over every page of the document with a fresh
+// report database; the identities of the actions that recorded something.
+inline std::set<int32_t> RunRecorded(GOVTable& table, GODocument& document) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVDefaultActor actor;
+    actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
+    return RecordedIdentities(database);
 }
 
 // One stored action: its identity, and further integer keys.

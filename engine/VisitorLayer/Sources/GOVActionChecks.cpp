@@ -1,6 +1,18 @@
 #include "GOVActionChecks.h"
 
+#include <set>
+
+#include <vector>
+
+#include "GAArray.h"
 #include "GADeepProcessingStrategy.h"
+#include "GADictIterator.h"
+#include "GAName.h"
+#include "GOAnnotation.h"
+#include "GOPage.h"
+#include "GOVDocumentSupport.h"
+#include "GODBInterpreter.h"
+#include "XAReportRecordCursor.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAPartialProcessingStrategy.h"
@@ -17,7 +29,185 @@
 
 namespace {
 constexpr uint32_t kGOVActionChecksCategory = 0xe3fe0000u;
+
+// The excluded codes of a stored list: the integers of key 1 in order, up
+// to the first element that is none, whatever the getter answers.
+void GOVActionChecksLoadList(const GOValueDict& stored, GTable<int32_t>& out) {
+    GTable<int32_t> read;
+    stored.GetLongTable(1, read);
+    out.RemoveAll();
+    for (int32_t i = 0; i < read.Count(); ++i) out.Append(read[i]);
+}
+
+// "Fixed" for a record of level 13, "Error" otherwise; with the record's
+// count. Answers whether the level was 13.
+bool GOVActionChecksFixedLine(const XAReportRecordCursor& record, int32_t textId) {
+    int32_t level = 0;
+    const bool ordinary = record.GetLong(GOVDocumentSupport::kFieldLevel, level) && level == 13;
+    int32_t count = 1;
+    if (!record.GetLong(GOVDocumentSupport::kFieldCount, count)) count = 1;
+    if (GODBInterpreter* interpreter = GODBInterpreter::Current())
+        interpreter->WriteLine(ordinary ? GOVDocumentSupport::kWordFixed : GOVDocumentSupport::kWordError,
+                               GStringTable::GetString(textId), count, 0);
+    return ordinary;
+}
+
+bool GOVActionChecksHas(const GAObject& holder, const char* key) {
+    return holder.IsValid() && holder.GetType() == kGADict && GADict(holder).Has(GName(key));
+}
+
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Actions by place
+
+// Collects the type names of actions, of additional-actions dictionaries
+// and of form fields, each action dictionary once.
+class GOVCheckActions::Collector {
+public:
+    explicit Collector(const GTable<int32_t>& excluded) : fExcluded(excluded) {}
+
+    void Action(const GAObject& action) {
+        GOVActionWalk::ForEachChainedAction(action, [&](const GADict& each) {
+            if (!fSeen.insert(each.GetObjectImp()).second) return false;
+            fKept.push_back(each);
+            Add(each);
+            return false;
+        });
+    }
+    void AdditionalActions(const GAObject& actions) {
+        if (!actions.IsValid() || actions.GetType() != kGADict) return;
+        std::vector<GAObject> values;
+        {
+            GADictIterator it{GADict(actions)};
+            GName key("AA");
+            GAObject value;
+            while (it.Next(key, value))
+                if (value.GetType() == kGADict) values.push_back(value);
+        }
+        for (const GAObject& value : values) Action(value);
+    }
+    const GTable<GBuffer>& GetNames() const { return fNames; }
+
+private:
+    void Add(const GADict& action) {
+        GAObject type;
+        action.Get(type, GName("S"));
+        if (type.GetType() != kGAName) return;
+        GBuffer name;
+        GAName(type).GetString(name);
+        int32_t code = GetActionTypeCode(name);
+        if (code == kActionTypeNamed) {
+            GAObject named;
+            action.Get(named, GName("N"));
+            GBuffer namedText;
+            if (named.GetType() == kGAName) GAName(named).GetString(namedText);
+            const int32_t namedCode = named.GetType() == kGAName ? GetActionTypeCode(namedText) : 0;
+            if (namedCode != 0) {
+                name = namedText;
+                code = namedCode;
+            }
+        }
+        if (fExcluded.Find(code) >= 0) return;
+        for (int32_t i = 0; i < fNames.Count(); ++i)
+            if (fNames[i] == name) return;
+        fNames.Append(name);
+    }
+
+    const GTable<int32_t>& fExcluded;
+    std::set<const GAObjectImp*> fSeen;
+    std::vector<GAObject> fKept;  // keeps the addresses in fSeen unique
+    GTable<GBuffer> fNames;
+};
+
+GOVCheckActions::GOVCheckActions(const GTable<int32_t>& excluded) : fExcluded(excluded) {
+    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAll));
+    SetIdentityNumber(kIdentity);
+    SetCertifyCategory(kGOVActionChecksCategory);
+}
+
+void GOVCheckActions::Register() { GOVRegistry::RegisterPrototype(new GOVCheckActions()); }
+GOVisitorBase* GOVCheckActions::Clone() const { return new GOVCheckActions(*this); }
+void GOVCheckActions::GetName(GString& out) const { GStringTable::GetString(492935, out); }
+void GOVCheckActions::GetDescription(GString& out) const { GStringTable::GetString(492935, out); }
+
+void GOVCheckActions::SaveParameters(GOValueDict& stored) {
+    if (fExcluded.Count() == 0) {
+        GOVDocumentSupport::StoreVersion(stored, 1);
+        return;
+    }
+    stored.PutLongTable(1, fExcluded);
+}
+
+void GOVCheckActions::LoadParameters(const GOValueDict& stored) {
+    fExcluded.RemoveAll();
+    if (GetStoredVersion(stored) == 2) GOVActionChecksLoadList(stored, fExcluded);
+}
+
+void GOVCheckActions::SetUpMessages() { SetMessage(4310700); }
+
+bool GOVCheckActions::WriteRecordReport(XAReportRecordCursor& record) {
+    const int32_t word = GOVDocumentSupport::CheckWord(record);
+    GOVDocumentSupport::WriteLine(word, GStringTable::GetString(308528));
+    return word == GOVDocumentSupport::kWordWarning;
+}
+
+void GOVCheckActions::Report(const GTable<GBuffer>& names) {
+    if (names.Count() == 0) return;
+    LogHitWithTextList(GBuffer("ActionTypes"), names);
+    SetFailed();
+}
+
+void GOVCheckActions::LogAnnotation(GOAnnotation* object) {
+    if (!object || !object->GetDict().IsValid()) return;
+    Collector collector(fExcluded);
+    GAObject action, actions;
+    object->GetDict().Get(action, GName("A"));
+    object->GetDict().Get(actions, GName("AA"));
+    collector.Action(action);
+    collector.AdditionalActions(actions);
+    Report(collector.GetNames());
+}
+
+void GOVCheckActions::LogPage(GOPage* object) {
+    if (!object || !object->GetDict().IsValid()) return;
+    Collector collector(fExcluded);
+    GAObject actions;
+    object->GetDict().Get(actions, GName("AA"));
+    collector.AdditionalActions(actions);
+    Report(collector.GetNames());
+}
+
+void GOVCheckActions::LogDocument(GODocument* object) {
+    if (!object) return;
+    GADict catalog;
+    object->GetGADoc().GetCatalog(catalog);
+    if (!catalog.IsValid()) return;
+    Collector collector(fExcluded);
+    GAObject open, actions, outlines;
+    // A destination array is no action; Action takes dictionaries only.
+    catalog.Get(open, GName("OpenAction"));
+    collector.Action(open);
+    catalog.Get(actions, GName("AA"));
+    collector.AdditionalActions(actions);
+    GOVActionWalk::ForEachInteractiveFormField(catalog, [&](const GADict& field) {
+        GAObject fieldActions;
+        field.Get(fieldActions, GName("AA"));
+        collector.AdditionalActions(fieldActions);
+        return false;
+    });
+    catalog.Get(outlines, GName("Outlines"));
+    if (outlines.GetType() == kGADict) {
+        GAObject first;
+        GADict(outlines).Get(first, GName("First"));
+        GOVActionWalk::ForEachOutlineItem(first, [&](const GADict& item) {
+            GAObject action;
+            item.Get(action, GName("A"));
+            collector.Action(action);
+        });
+    }
+    Report(collector.GetNames());
+}
 
 // ---------------------------------------------------------------------------
 // Actions by type
@@ -42,13 +232,7 @@ void GOVCheckActionsByType::GetDescription(GString& out) const { GStringTable::G
 
 void GOVCheckActionsByType::SaveParameters(GOValueDict& stored) { stored.PutLongTable(1, fExcluded); }
 
-void GOVCheckActionsByType::LoadParameters(const GOValueDict& stored) {
-    // Whatever the getter answers, the integers it read are taken.
-    GTable<int32_t> read;
-    stored.GetLongTable(1, read);
-    fExcluded.RemoveAll();
-    for (int32_t i = 0; i < read.Count(); ++i) fExcluded.Append(read[i]);
-}
+void GOVCheckActionsByType::LoadParameters(const GOValueDict& stored) { GOVActionChecksLoadList(stored, fExcluded); }
 
 void GOVCheckActionsByType::SetUpMessages() { SetMessage(4310480); }
 
@@ -75,6 +259,49 @@ void GOVCheckActionsByType::LogDocument(GODocument* document) {
 }
 
 // ---------------------------------------------------------------------------
+// Additional actions
+
+GOVCheckAdditionalActions::GOVCheckAdditionalActions() {
+    GetStrategy().AddTypes(GOTypeSet(GOAnnotation::kKind));
+    SetIdentityNumber(kIdentity);
+    SetCertifyCategory(kGOVActionChecksCategory);
+}
+
+void GOVCheckAdditionalActions::Register() { GOVRegistry::RegisterPrototype(new GOVCheckAdditionalActions()); }
+GOVisitorBase* GOVCheckAdditionalActions::Clone() const { return new GOVCheckAdditionalActions(*this); }
+void GOVCheckAdditionalActions::GetName(GString& out) const { GStringTable::GetString(433380, out); }
+void GOVCheckAdditionalActions::GetDescription(GString& out) const { GStringTable::GetString(433380, out); }
+void GOVCheckAdditionalActions::SetUpMessages() { SetMessage(4310485); }
+
+void GOVCheckAdditionalActions::LogDocument(GODocument* object) {
+    if (!object) return;
+    GADict catalog;
+    object->GetGADoc().GetCatalog(catalog);
+    if (!catalog.IsValid()) return;
+    GTable<int32_t> places;
+    if (catalog.Has(GName("AA"))) places.Append(4310486);
+    // Any field with additional actions, or a kid of one: which is found
+    // first does not change what is reported.
+    if (GOVActionWalk::ForEachInteractiveFormField(catalog, [](const GADict& field) { return field.Has(GName("AA")); }))
+        places.Append(4310489);
+    if (places.Count() == 0) return;
+    LogHitWithTextIdList(GBuffer("AALocation"), places);
+    SetFailed();
+}
+
+void GOVCheckAdditionalActions::LogPage(GOPage* object) {
+    if (!object || !GOVActionChecksHas(object->GetDict(), "AA")) return;
+    LogHitWithTextId(GBuffer("AALocation"), 4310488);
+    SetFailed();
+}
+
+void GOVCheckAdditionalActions::LogAnnotation(GOAnnotation* object) {
+    if (!object || !GOVActionChecksHas(object->GetDict(), "AA")) return;
+    LogHitWithTextId(GBuffer("AALocation"), 4310487);
+    SetFailed();
+}
+
+// ---------------------------------------------------------------------------
 // Removal of actions
 
 GOVChangeRemoveActions::GOVChangeRemoveActions() {
@@ -96,6 +323,10 @@ void GOVChangeRemoveActions::GetName(GString& out) const { GStringTable::GetStri
 void GOVChangeRemoveActions::GetDescription(GString& out) const { GStringTable::GetString(492936, out); }
 void GOVChangeRemoveActions::SetUpMessages() { SetMessage(4308529); }
 
+bool GOVChangeRemoveActions::WriteRecordReport(XAReportRecordCursor& record) {
+    return GOVActionChecksFixedLine(record, 308529);
+}
+
 int32_t GOVChangeRemoveActions::ChangeDocument(GODocument* document) {
     fRemoved = 0;
     if (!document) return 0;
@@ -106,5 +337,62 @@ int32_t GOVChangeRemoveActions::ChangeDocument(GODocument* document) {
     GAPartialProcessingStrategy strategy(false, false);
     catalog.Accept(remove, strategy);
     fRemoved = remove.GetCount();
-    return fRemoved > 0 ? 3 : 0;
+    if (fRemoved == 0) return 0;
+    LogHit();
+    return 3;
+}
+
+// ---------------------------------------------------------------------------
+// Removal of JavaScript
+
+void GOJavascriptProcessor::FoundAction(const GADict& container, const GName& key, const GADict&) {
+    container.Remove(key);
+    fFound = true;
+}
+
+void GOJavascriptProcessor::FoundNameTree(const GADict& names, const GName& key, const GADict&) {
+    names.Remove(key);
+    fFound = true;
+}
+
+GOVChangeRemoveJavascript::GOVChangeRemoveJavascript() {
+    GetStrategy().AddTypes(GOTypeSet(GOAnnotation::kKind));
+    GetStrategy().AddTypes(GOTypeSet(3));
+    GetStrategy().AddTypes(GOTypeSet(2));
+    SetIdentityNumber(kIdentity);
+    SetCertifyCategory(kGOVActionChecksCategory);
+}
+
+void GOVChangeRemoveJavascript::Register() { GOVRegistry::RegisterPrototype(new GOVChangeRemoveJavascript()); }
+GOVisitorBase* GOVChangeRemoveJavascript::Clone() const { return new GOVChangeRemoveJavascript(*this); }
+void GOVChangeRemoveJavascript::GetName(GString& out) const { GStringTable::GetString(492871, out); }
+void GOVChangeRemoveJavascript::GetDescription(GString& out) const { GStringTable::GetString(492871, out); }
+void GOVChangeRemoveJavascript::SetUpMessages() { SetMessage(4308523); }
+
+bool GOVChangeRemoveJavascript::WriteRecordReport(XAReportRecordCursor& record) {
+    return GOVActionChecksFixedLine(record, 308523);
+}
+
+int32_t GOVChangeRemoveJavascript::Finish() {
+    if (!fFound) return 0;
+    LogHit();
+    return 3;
+}
+
+int32_t GOVChangeRemoveJavascript::ChangeDocument(GODocument* object) {
+    fFound = false;
+    SearchDocumentJavaScript(object, *this);
+    return Finish();
+}
+
+int32_t GOVChangeRemoveJavascript::ChangeBeginPage(GOPage* object) {
+    fFound = false;
+    SearchPageJavaScript(object, *this);
+    return Finish();
+}
+
+int32_t GOVChangeRemoveJavascript::ChangeAnnotation(GOAnnotation* object) {
+    fFound = false;
+    SearchAnnotationJavaScript(object, *this);
+    return Finish();
 }

@@ -1,12 +1,48 @@
 #pragma once
-// The action check that counts every action dictionary of the file by type
-// (identity 4606) and the fix that removes every action dictionary
-// (identity 3212).
+// The action checks and fixes: the check of the actions hanging at
+// annotations, pages and the document (identity 3211), the count of every
+// action dictionary of the file by type (4606), the check of additional
+// actions (4607), and the fixes that remove every action dictionary (3212)
+// or every JavaScript action (3204).
 #include <cstdint>
 
+#include "GOPDFXSupport.h"
 #include "GOVChange.h"
 #include "GOVCheck.h"
+#include "GOVJavaScriptSearch.h"
 #include "GTable.h"
+
+class GOVCheckActions : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+public:
+    static constexpr int32_t kIdentity = 3211;
+
+    // The codes of the action types that are not reported.
+    explicit GOVCheckActions(const GTable<int32_t>& excluded = GTable<int32_t>());
+    GOVCheckActions(const GOVCheckActions& other) = default;
+
+    static void Register();
+
+    GOVisitorBase* Clone() const override;
+    int32_t GetVersion() const override { return 2; }
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override;
+    void SaveParameters(GOValueDict& stored) override;
+    void LoadParameters(const GOValueDict& stored) override;
+    void SetUpMessages() override;
+    bool WriteRecordReport(XAReportRecordCursor& record) override;
+    void LogAnnotation(GOAnnotation* object) override;
+    void LogPage(GOPage* object) override;
+    void LogDocument(GODocument* object) override;
+
+    const GTable<int32_t>& GetExcluded() const { return fExcluded; }
+
+private:
+    // The distinct type names found, in order of discovery.
+    class Collector;
+    void Report(const GTable<GBuffer>& names);
+
+    GTable<int32_t> fExcluded;
+};
 
 class GOVCheckActionsByType : public GOVDefaultCheck {
 public:
@@ -32,6 +68,26 @@ private:
     GTable<int32_t> fExcluded;
 };
 
+class GOVCheckAdditionalActions : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+public:
+    static constexpr int32_t kIdentity = 4607;
+
+    GOVCheckAdditionalActions();
+    GOVCheckAdditionalActions(const GOVCheckAdditionalActions& other) = default;
+
+    static void Register();
+
+    GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override;
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    void SetUpMessages() override;
+    void LogAnnotation(GOAnnotation* object) override;
+    void LogPage(GOPage* object) override;
+    void LogDocument(GODocument* object) override;
+};
+
 class GOVChangeRemoveActions : public GOVDefaultChange {
 public:
     static constexpr int32_t kIdentity = 3212;
@@ -47,6 +103,7 @@ public:
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
+    bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     // Removes every action dictionary reachable from the catalog; 3 when it
     // removed any.
@@ -56,4 +113,42 @@ public:
 
 private:
     int32_t fRemoved = 0;
+};
+
+// Takes the JavaScript entries the search hands over out of their holders.
+class GOJavascriptProcessor : public JavaScriptActionHandler {
+public:
+    void FoundAction(const GADict& container, const GName& key, const GADict& action) override;
+    void FoundNameTree(const GADict& names, const GName& key, const GADict& tree) override;
+
+    bool WasFound() const { return fFound; }
+
+protected:
+    bool fFound = false;
+};
+
+class GOVChangeRemoveJavascript : public GOVDefaultChange, public GOJavascriptProcessor {
+public:
+    static constexpr int32_t kIdentity = 3204;
+
+    GOVChangeRemoveJavascript();
+    GOVChangeRemoveJavascript(const GOVChangeRemoveJavascript& other) = default;
+
+    static void Register();
+
+    GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override;
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    void SetUpMessages() override;
+    bool WriteRecordReport(XAReportRecordCursor& record) override;
+
+    // Each removes the JavaScript of its object; 3 when there was any.
+    int32_t ChangeDocument(GODocument* object) override;
+    int32_t ChangeBeginPage(GOPage* object) override;
+    int32_t ChangeAnnotation(GOAnnotation* object) override;
+
+private:
+    int32_t Finish();
 };

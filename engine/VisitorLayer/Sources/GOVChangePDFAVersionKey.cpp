@@ -83,9 +83,15 @@ void GOVChangePDFAVersionKey::SetUpMessages() {
     }
 }
 
+bool GOVChangePDFAVersionKey::IsReady(GString& message) {
+    if (Usable()) return true;
+    GStringTable::GetString(14710, message);
+    return false;
+}
+
 int32_t GOVChangePDFAVersionKey::ChangeDocument(GODocument* document) {
     // A linked fix only removes the keys, once the checks have run.
-    if (!document || IsLinked()) return 0;
+    if (!document || !Usable() || IsLinked()) return 0;
     const GName partKey("PDFAVersion");
     const GName conformanceKey("PDFAConformance");
     const GString part(GetPartText(fVersion));
@@ -110,7 +116,7 @@ int32_t GOVChangePDFAVersionKey::ChangeDocument(GODocument* document) {
 }
 
 int32_t GOVChangePDFAVersionKey::ChangeEndDocument(GODocument* document) {
-    if (!document || !HasFailed()) return 0;
+    if (!document || !Usable() || !HasFailed()) return 0;
     if (!document->GetXMP(false)) return 0;
     document->RemoveInfoEntry(GName("PDFAVersion"));
     document->RemoveInfoEntry(GName("PDFAConformance"));

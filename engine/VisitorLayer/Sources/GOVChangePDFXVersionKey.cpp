@@ -93,7 +93,8 @@ int32_t GOVChangePDFXVersionKey::ChangeDocument(GODocument* document) {
 }
 
 int32_t GOVChangePDFXVersionKey::ChangeEndDocument(GODocument* document) {
-    if (!document || !HasFailed()) return 0;
+    // A refused fix leaves the keys as they were, also after a failure.
+    if (!document || !Usable() || !HasFailed()) return 0;
     GString version;
     if (!document->GetXMP(false) && !document->GetInfoText(GName("GTS_PDFXVersion"), version)) return 0;
     document->RemoveInfoEntry(GName("GTS_PDFXVersion"));

@@ -4,7 +4,7 @@
 // the end of a document that one of them failed (identity 3168). A code
 // outside the table would write an empty version, and stored settings
 // without the code would stamp PDF/X-1a on every document: such a fix is
-// refused (IsReady) and changes nothing.
+// refused (IsReady) and changes nothing, neither writing nor removing.
 #include <cstdint>
 
 #include "GOPDFXSupport.h"

@@ -18,6 +18,11 @@ public:
         : GOVDeclaredVisitor("GOVChangePageBoxLayout", kFamilyChange, kIdentity,
                              {kind, trimMargin, bleedMargin, option, GOVDeclaredArgument(priorities), first, second,
                               a, b, c, d}) {}
+    // The PDF/X form: the layout rule set of the kind (779) for the PDF/X
+    // version code, a flag and four numbers.
+    GOVChangePageBoxLayout(int32_t kind, int32_t versionCode, bool flag, double a, double b, double c, double d)
+        : GOVDeclaredVisitor("GOVChangePageBoxLayout", kFamilyChange, kIdentity,
+                             {kind, versionCode, flag ? 1 : 0, a, b, c, d}) {}
     GOVisitorBase* Clone() const override { return new GOVChangePageBoxLayout(*this); }
 
     int32_t GetKind() const { return GetInteger(0); }

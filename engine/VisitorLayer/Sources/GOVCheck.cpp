@@ -79,7 +79,13 @@ void GOVCheck::LogDocument(GODocument*) {
 }
 
 bool GOVCheck::ShouldReport(GOObject* object) const {
-    return object && object->IsSelected() && GetLevel() != 1 && GrReportDatabase::GetCurrent();
+    if (!object || !object->IsSelected()) return false;
+    if (GetLevel() != 1 && GrReportDatabase::GetCurrent()) return true;
+    // A check that decides a standard's compliance judges also when it
+    // records nothing: its verdict reaches the version-key fix through the
+    // shared flag, and a silent check must not let a failing document pass.
+    const auto* partial = dynamic_cast<const GOPDFXSupport::GOPartialPDFXCheck*>(this);
+    return partial && partial->IsLinked();
 }
 
 void GOVCheck::VisitUnknownObject(GOUnknownObject* object) {

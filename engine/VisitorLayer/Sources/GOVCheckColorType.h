@@ -18,6 +18,11 @@ public:
         : GOVDeclaredVisitor("GOVCheckColorType", kFamilyCheck, IdentityOf(elementType, colorType), {elementType, colorType, flag, ignoreDeviceNProcessColors}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckColorType(*this); }
 
+    // ICC-based colours are tested through their alternate colour space too
+    // (for the special ranges).
+    void SetIncludeICCBased(bool on) { SetOption("IncludeICCBased", on); }
+    bool GetIncludeICCBased() const { return GetOption("IncludeICCBased"); }
+
     // Text and line art of types 0 to 4: 1135 to 1139; images: 1140 to 1144;
     // any object: 2078; -1 otherwise.
     static int32_t IdentityOf(int32_t elementType, int32_t colorType) {

@@ -19,8 +19,12 @@ public:
         : GOVDeclaredVisitor("GOVCheckPageBoxLayout", kFamilyCheck, kIdentity,
                              {kind, trimMargin, bleedMargin, option,
                               priorities ? GOVDeclaredArgument(*priorities) : GOVDeclaredArgument::None()}) {}
+    // The PDF/X form: the layout rule set of the kind (779) for the PDF/X
+    // version code.
+    GOVCheckPageBoxLayout(int32_t kind, int32_t versionCode)
+        : GOVDeclaredVisitor("GOVCheckPageBoxLayout", kFamilyCheck, kIdentity, {kind, versionCode}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckPageBoxLayout(*this); }
 
     int32_t GetKind() const { return GetInteger(0); }
-    int32_t GetOption() const { return GetInteger(3); }
+    int32_t GetOption() const { return GetArguments().size() > 3 ? GetInteger(3) : 0; }
 };

@@ -1,6 +1,7 @@
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -14,6 +15,9 @@
 #include "GOVChangeOCVisibility.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
+#include "GOVChangePDFXOutputIntent.h"
+#include "GOVChangePDFX3DeviceColors.h"
+#include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveExternalStreams.h"
 #include "GOVChangeRemoveFromOC.h"
@@ -28,6 +32,7 @@
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVNonPDFXHalftones.h"
@@ -40,6 +45,9 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFAVersionKey::Register();
     GOVChangePDFXVersionKey::Register();
     GOVChangePDFX4XMPPrefixes::Register();
+    GOVChangePDFX4pOutpIntToX4::Register();
+    GOVChangePDFXOutputIntent::Register();
+    GOVChangePDFX3DeviceColors::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
@@ -79,6 +87,19 @@ void GOVDocumentChecksRegister() {
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();
     GOVChangeRemoveNonPDFXHT::Register();
+    GOVChangeCleanRes::Register();
+    GOVChangeRemoveUnusedDests::Register();
+    GOVChangeRemoveCWInfo::Register();
+    GOVChangeAnnotFlags::Register();
+    GOVChangeAnnotPrintSetting::Register();
+    GOVCheckAnnotFlags::Register();
+    GOVCheckAnnotPrintSetting::Register();
+    GOVCheckAnnotInArea::Register();
+    GOVCheckAnnotationType::Register();
+    GOVCheckAppearances::Register();
+    GOVCheckActions::Register();
+    GOVCheckAdditionalActions::Register();
+    GOVChangeRemoveJavascript::Register();
 }
 }  // namespace
 

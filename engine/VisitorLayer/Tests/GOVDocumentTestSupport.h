@@ -6,6 +6,7 @@
 // visitor recorded and put for its message, as text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -19,10 +20,14 @@
 #include "GAString.h"
 #include "GBuffer.h"
 #include "GName.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
+#include "GOPage.h"
 #include "GOInitialize.h"
 #include "GOVLayer.h"
 #include "GOVMessageTables.h"
+#include "GOVRegistry.h"
+#include "GOVSelectOperator.h"
 #include "GOVDefault.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorTestSupport.h"
@@ -114,14 +119,11 @@ protected:
     GODocument* fDocument = nullptr;
 };
 
-// Runs the visitor over the document as a chain would: logging on,
-// prepared in the current database, the document selected, and the
-// visitor's expansion around it (a check's selection program and its
-// selection operators), the visitor itself in the place of its clone.
-inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
-    visitor.EnableLogging(true);
-    visitor.PrepareConfiguration();
-    GTable<GOVisitorBase*> expansion;
+// The chain in which the visitor runs as a chain would make it: its
+// expansion around it (a check's selection program and its selection
+// operators), the visitor itself in the place of its clone. The other steps
+// are in `expansion`, which the caller deletes.
+inline std::vector<GOVisitorBase*> ChainOf(GOVisitorBase& visitor, GTable<GOVisitorBase*>& expansion) {
     visitor.AppendExpansion(expansion);
     // The clone is the last step of the visitor's own class; without one it
     // stands second to last behind a selection program, else alone.
@@ -130,10 +132,44 @@ inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
         if (typeid(*expansion[i]) == typeid(visitor)) own = i;
     std::vector<GOVisitorBase*> chain;
     for (int32_t i = 0; i < expansion.Count(); ++i) chain.push_back(i == own ? &visitor : expansion[i]);
+    return chain;
+}
+
+// Runs the visitor over the document as a chain would: logging on,
+// prepared in the current database, the document selected, and the
+// visitor's chain (ChainOf).
+inline void RunVisitor(GOVisitorBase& visitor, GODocument& document) {
+    visitor.EnableLogging(true);
+    visitor.PrepareConfiguration();
+    GTable<GOVisitorBase*> expansion;
+    const std::vector<GOVisitorBase*> chain = ChainOf(visitor, expansion);
     document.PushSelection(true);
     for (GOVisitorBase* step : chain) step->VisitDocument(&document);
     for (GOVisitorBase* step : chain) step->EndDocument(&document);
     document.Pop();
+    visitor.FinishLogging();
+    for (int32_t i = 0; i < expansion.Count(); ++i) delete expansion[i];
+}
+
+// Runs the visitor over the document, every page and the pages'
+// annotations as the actor would: everything selected first, then the
+// visitor's chain (ChainOf).
+inline void RunVisitorOverPages(GOVisitorBase& visitor, GODocument& document) {
+    visitor.EnableLogging(true);
+    visitor.PrepareConfiguration();
+    GTable<GOVisitorBase*> expansion;
+    GOVSelectOperator all(GOVSelectOperator::kSelectAll);
+    std::vector<GOVisitorBase*> chain = ChainOf(visitor, expansion);
+    chain.insert(chain.begin(), &all);
+    {
+        GOContextScope scope(&document);
+        for (GOVisitorBase* step : chain) step->VisitDocument(&document);
+        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
+            GSharedObject<GOPage> page = document.GetPage(p);
+            for (GOVisitorBase* step : chain) page->Accept(*step);
+        }
+        for (GOVisitorBase* step : chain) step->EndDocument(&document);
+    }
     visitor.FinishLogging();
     for (int32_t i = 0; i < expansion.Count(); ++i) delete expansion[i];
 }
@@ -234,6 +270,28 @@ constexpr const char* kPython = "/usr/bin/python3";
 inline bool HavePython(const char* modules) {
     return access(kPython, X_OK) == 0 &&
            ovtest::RunTool({kPython, "-c", std::string("import ") + modules}) == 0;
+}
+
+// The values recorded under the name (under the visitor's own configuration
+// when none is given), sorted.
+inline std::vector<std::string> LoggedValues(GOVisitorBase& visitor, const std::string& name,
+                                             GrRecordConfiguration* configuration = nullptr) {
+    std::vector<std::string> out;
+    for (const std::string& value : Logged(visitor, configuration))
+        if (value.compare(0, name.size() + 1, name + "=") == 0) out.push_back(value.substr(name.size() + 1));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The registered prototype of the identity has the name and certify
+// category given.
+inline void ExpectPrototype(int32_t identity, const char* name, uint32_t category) {
+    const GOVisitorBase* prototype = GOVRegistry::Find(identity);
+    ASSERT_NE(prototype, nullptr) << identity;
+    GString text;
+    prototype->GetName(text);
+    EXPECT_EQ(UTF8(text), name) << identity;
+    EXPECT_EQ(prototype->GetCertifyCategory(), category) << identity;
 }
 
 }  // namespace govdoctest

@@ -141,7 +141,7 @@ TEST_F(DocumentTest, PDFAVersionKeyWritesPartAndConformanceOnce) {
         const char* word;
     };
     const Case cases[] = {{0, "1", "A", "#4310785"}, {1, "1", "B", "#4310786"}, {2, "2", "A", "#4310787"},
-                          {3, "2", "B", "#4310788"}, {4, "2", "U", "#4310789"}, {9, "1", "B", "none"}};
+                          {3, "2", "B", "#4310788"}, {4, "2", "U", "#4310789"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         GOVChangePDFAVersionKey fix(c.code);
@@ -155,6 +155,29 @@ TEST_F(DocumentTest, PDFAVersionKeyWritesPartAndConformanceOnce) {
         RunVisitor(again, *fDocument);
         EXPECT_TRUE(Logged(again).empty());
     }
+}
+
+// A level outside 0 to 4 names no conformance: the fix is refused and
+// neither writes nor, linked to a failed check, removes the keys.
+TEST_F(DocumentTest, PDFAVersionKeyOfAnUnknownLevelChangesNothing) {
+    for (int32_t level : {-1, 5, 7, 9}) {
+        SCOPED_TRACE(level);
+        GOVChangePDFAVersionKey fix(level);
+        GString reason;
+        EXPECT_FALSE(fix.IsReady(reason));
+        EXPECT_FALSE(reason.IsEmpty());
+        RunVisitor(fix, *fDocument);
+        EXPECT_EQ(Xmp("PDFAVersion"), "");
+        EXPECT_TRUE(Logged(fix).empty());
+    }
+    PutPacket("<pdfaid:part>2</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>");
+    GOVChangePDFAVersionKey linked(7);
+    linked.LinkNew();
+    linked.SetFailed();
+    RunVisitor(linked, *fDocument);
+    EXPECT_EQ(Xmp("PDFAVersion"), "2");
+    EXPECT_EQ(Xmp("PDFAConformance"), "B");
+    EXPECT_TRUE(Logged(linked).empty());
 }
 
 TEST_F(DocumentTest, LinkedPDFAVersionKeyOnlyRemovesAfterAFailure) {

@@ -164,6 +164,15 @@ TEST_F(DocumentTest, PDFXVersionKeyRefusesWhatItCannotWrite) {
     RunVisitor(outside, *fDocument);
     EXPECT_TRUE(Logged(outside, outside.GetChangedConfiguration()).empty());
     EXPECT_EQ(Info("GTS_PDFXVersion"), "");
+    // Linked to a failed check it removes nothing either.
+    fDocument->SetInfoEntry(GName("GTS_PDFXVersion"), GString("PDF/X-3:2002"));
+    GOVChangePDFXVersionKey linkedOutside(9);
+    linkedOutside.LinkNew();
+    linkedOutside.SetFailed();
+    RunVisitor(linkedOutside, *fDocument);
+    EXPECT_EQ(Info("GTS_PDFXVersion"), "PDF/X-3:2002");
+    EXPECT_TRUE(Logged(linkedOutside).empty());
+    fDocument->RemoveInfoEntry(GName("GTS_PDFXVersion"));
 
     govtest::GOVTStoredAction storedHolder, newerHolder;
     GOValueDict& stored = storedHolder.values;

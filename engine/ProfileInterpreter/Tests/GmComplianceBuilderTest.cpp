@@ -1,0 +1,758 @@
+// What a request for a whole standard builds: the frame of the compliance
+// builders (contexts, the final version-key fix, one shared flag per run),
+// the family builders of the file's structure and identification as
+// run-table dumps written from the settings by hand, and the single PDF/X
+// checks of category 1028.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GOPDFXSupport.h"
+#include "GOVTable.h"
+#include "GOVisitorBase.h"
+#include "GmComplianceBuilders.h"
+#include "GmInterpreterTestSupport.h"
+#include "GmVisitorList.h"
+
+namespace {
+
+using gmitest::kAnd;
+using gmitest::kNot;
+using gmitest::kSelectAll;
+using gmitest::Lines;
+using gmitest::Settings;
+
+// The dump of a list, numbered as a table dump.
+std::string GmComplianceDump(const GmVisitorList& list) {
+    std::string out;
+    for (int32_t i = 0; i < list.Count(); ++i) out += std::to_string(i + 1) + " " + GmDumpVisitor(*list.At(i)) + "\n";
+    return out;
+}
+
+// The lines of a dump, without their numbers.
+std::vector<std::string> GmComplianceLines(const std::string& dump) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < dump.size()) {
+        const size_t end = dump.find('\n', start);
+        const std::string line = dump.substr(start, end - start);
+        lines.push_back(line.substr(line.find(' ') + 1));
+        start = end == std::string::npos ? dump.size() : end + 1;
+    }
+    return lines;
+}
+
+class GmComplianceBuilderTest : public gmitest::InterpreterTest {
+protected:
+    // One family builder over fresh lists: the check and fix list dumps.
+    struct Family {
+        std::string checks, fixes;
+        bool recognised;
+    };
+    Family RunFamily(void (*family)(const GmCompliance::Arguments&), const Settings& settings, bool fixesAllowed,
+                     int32_t version, int32_t level = 2, bool signOff = false) {
+        GmProfile& profile = Profile(settings);
+        GmVisitorList checks, fixes;
+        GOPDFXSupport::GOPartialPDFXCheck cell;
+        cell.LinkNew();
+        const GmCompliance::Arguments arguments{checks, fixes, profile, fixesAllowed, true, level, signOff, version,
+                                                cell};
+        GmProfileBuild::SetFullyRecognised(true);
+        family(arguments);
+        // Every check of the family shares the run's flag; no fix does.
+        for (const GmVisitorList* list : {&checks, &fixes})
+            for (int32_t i = 0; i < list->Count(); ++i) {
+                GOVisitorBase* visitor = list->At(i);
+                auto* partial = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(visitor);
+                const bool check = visitor->GetFamily() == GOVisitorBase::kFamilyCheck;
+                EXPECT_EQ(check, partial && partial->IsLinked()) << GmDumpVisitor(*visitor);
+                if (check && partial) EXPECT_EQ(partial->GetLinkCount(), cell.GetLinkCount());
+            }
+        return {GmComplianceDump(checks), GmComplianceDump(fixes), GmProfileBuild::IsFullyRecognised()};
+    }
+};
+
+std::string GmCheck(const std::string& visitor) { return visitor + " level=2 signoff=0"; }
+std::string GmFix(const std::string& visitor) { return visitor + " level=2 signoff=0"; }
+const std::string& GmSel(const std::string& visitor) {
+    static std::set<std::string> kept;
+    return *kept.insert(gmitest::Selected(visitor)).first;
+}
+
+TEST_F(GmComplianceBuilderTest, ContextsOfEveryStandard) {
+    const int32_t pdfx[] = {4309996, 4309997, 4309998, 4309999, 4310260, 4310261};
+    for (int32_t code = 0; code < 6; ++code) EXPECT_EQ(GmCompliance::PDFXContextMessage(code), pdfx[code]);
+    for (int32_t level = 0; level < 5; ++level) EXPECT_EQ(GmCompliance::PDFAContextMessage(level), 4310262 + level);
+    for (int32_t outside : {-1, 6, 7, 9}) EXPECT_EQ(GmCompliance::PDFXContextMessage(outside), 0);
+    for (int32_t outside : {-1, 5, 7}) EXPECT_EQ(GmCompliance::PDFAContextMessage(outside), 0);
+}
+
+TEST_F(GmComplianceBuilderTest, AnnotationExclusionPrograms) {
+    // The masks in decimal: 0x4FFF7FFF, 0x4FFFFFFF, 0x4FFD7FFF.
+    const struct {
+        int32_t code;
+        const char* mask;
+    } rows[] = {{0, "1342144511"}, {1, "1342177279"}, {2, "1342013439"}, {3, "1342013439"},
+                {4, "1342013439"}, {5, "1342013439"}};
+    for (const auto& row : rows) {
+        GmVisitorList list;
+        GmCompliance::AppendAnnotationExclusion(list, row.code);
+        EXPECT_EQ(GmComplianceDump(list),
+                  Lines({GmSel(std::string("GOVSelectAnnotation 2062 (") + row.mask + ")"), kNot,
+                         GmSel("GOVSelectAnnotAppearanceContentsFromAnnot 4754 (1)"), kAnd, kAnd}))
+            << row.code;
+    }
+    for (int32_t outside : {-1, 6, 7, 9}) {
+        GmVisitorList list;
+        GmCompliance::AppendAnnotationExclusion(list, outside);
+        EXPECT_TRUE(list.IsEmpty());
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, EncryptionFamilyAndAccessRules) {
+    const std::string encryption = GmCheck("GOVCheckDocEncryption 2089 (0, \"\", 1)");
+    const struct {
+        int32_t code;
+        std::string checks;
+    } rows[] = {
+        // DocMDP without digest entries, and UR3.
+        {7, Lines({kSelectAll, encryption, GmCheck("GOVCheckAccessControl 4388 (11)")})},
+        // UR and UR3.
+        {4, Lines({kSelectAll, encryption, GmCheck("GOVCheckAccessControl 4388 (13)")})},
+        {5, Lines({kSelectAll, encryption, GmCheck("GOVCheckAccessControl 4388 (13)")})},
+        {0, Lines({kSelectAll, encryption})},
+        {3, Lines({kSelectAll, encryption})},
+        {6, Lines({kSelectAll, encryption})},
+    };
+    for (const auto& row : rows) {
+        const Family family = RunFamily(GmCompliance::BuildEncryption, {}, true, row.code);
+        EXPECT_EQ(family.checks, row.checks) << row.code;
+        EXPECT_EQ(family.fixes, "");
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
+    const std::string separated = GmCheck("GOVCheckSeparatedPage 3205 ()");
+    const std::string flags = GmCheck("GOVCheckDocumentFlags 1161 (1, 1)");
+    const std::string streams = GmCheck("GOVCheckComprObjStreams 3242 (0)");
+    const std::string scaling = GmCheck("GOVCheckScalingFactor -1 ()");
+    const std::string removeStreams = GmFix("GOVRemoveComprObjStreams 3243 ()");
+    const struct {
+        void (*family)(const GmCompliance::Arguments&);
+        Settings settings;
+        bool fixesAllowed;
+        int32_t version;
+        std::string checks, fixes;
+    } rows[] = {
+        // PDF/X-1a:2001, the scaling fix with an unknown "how": removal.
+        {GmCompliance::BuildPDFXDocumentStructure, {{37231, "1"}, {37232, "5"}}, true, 0,
+         Lines({kSelectAll, separated, flags, streams, scaling}),
+         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor -1 (0)")})},
+        // The X-4 versions stop after the document flags.
+        {GmCompliance::BuildPDFXDocumentStructure, {{37231, "1"}}, true, 4, Lines({kSelectAll, separated, flags}),
+         Lines({kSelectAll})},
+        {GmCompliance::BuildPDFXDocumentStructure, {}, false, 5, Lines({kSelectAll, separated, flags}),
+         Lines({kSelectAll})},
+        // A code outside the table is no X-4 version.
+        {GmCompliance::BuildPDFXDocumentStructure, {}, false, 9, Lines({kSelectAll, separated, flags, streams, scaling}),
+         Lines({kSelectAll})},
+        // PDF/A-2b applies the factor with 40251 = 0; the PDF/X keys are not
+        // read.
+        {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}, {40251, "0"}, {37231, "0"}}, true, 3,
+         Lines({kSelectAll, separated, flags, streams, scaling}),
+         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor -1 (1)")})},
+        {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 4,
+         Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll, removeStreams})},
+        // Without fixes the fix list gets its "Select all" only.
+        {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}}, false, 0,
+         Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll})},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.version);
+        const Family family = RunFamily(row.family, row.settings, row.fixesAllowed, row.version);
+        EXPECT_EQ(family.checks, row.checks);
+        EXPECT_EQ(family.fixes, row.fixes);
+        EXPECT_TRUE(family.recognised);
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, FileSyntaxFamilies) {
+    const std::string ps = GmCheck("GOVCheckPS 1189 ()");
+    const std::string unknown = GmCheck("GOVCheckUnknown 3208 ()");
+    const std::string header = GmCheck("GOVCheckHeaderGarbage 4514 ()");
+    const std::string high = GmCheck("GOVCheckHighASCIIBytesInHeader 4610 ()");
+    const std::string trailing = GmCheck("GOVCheckTrailingGarbage 4727 ()");
+    auto names = [](int32_t rule) { return GmCheck("GOVCheckNameEncoding 4395 (" + std::to_string(rule) + ")"); };
+    const std::string removePS = Lines({GmSel("GOVSelectType -1 ([15, 30])"), GmFix("GOVRemovePSX 1041 ()")});
+    const struct {
+        void (*family)(const GmCompliance::Arguments&);
+        bool fixesAllowed;
+        int32_t version;
+        std::string checks, fixes;
+    } rows[] = {
+        {GmCompliance::BuildPDFXFileSyntax, true, 0, Lines({kSelectAll, ps, unknown, header}), removePS},
+        {GmCompliance::BuildPDFXFileSyntax, false, 4, Lines({kSelectAll, names(0), names(1), ps, unknown, header}), ""},
+        {GmCompliance::BuildPDFXFileSyntax, false, 9, Lines({kSelectAll, ps, unknown, header}), ""},
+        // PDF/A-1b: no name-encoding checks; no "Select all" before the
+        // first check.
+        {GmCompliance::BuildPDFAFileSyntax, true, 1,
+         Lines({high, ps, unknown, header, trailing, GmCheck("GOVCheckPDFAFileStructure 4728 (1)")}), removePS},
+        // PDF/A-2b: three, after the header-garbage check.
+        {GmCompliance::BuildPDFAFileSyntax, false, 3,
+         Lines({high, ps, unknown, header, names(0), names(1), names(2), trailing,
+                GmCheck("GOVCheckPDFAFileStructure 4728 (3)")}),
+         ""},
+        // A level outside 0 to 4 counts as PDF/A-1 and keeps its value.
+        {GmCompliance::BuildPDFAFileSyntax, false, 7,
+         Lines({high, ps, unknown, header, trailing, GmCheck("GOVCheckPDFAFileStructure 4728 (7)")}), ""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.version);
+        const Family family = RunFamily(row.family, {}, row.fixesAllowed, row.version);
+        EXPECT_EQ(family.checks, row.checks);
+        EXPECT_EQ(family.fixes, row.fixes);
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, TrappedKeyAndPageBoxLayoutFamilies) {
+    const struct {
+        Settings settings;
+        bool fixesAllowed;
+        int32_t version;
+        std::string checks, fixes;
+        bool recognised;
+    } rows[] = {
+        {{{37218, "1"}, {37219, "2"}}, true, 3, Lines({GmCheck("GOVCheckTrappedFlag 3125 (1, 2)")}),
+         Lines({GmSel("GOVSelectByTrappedFlag 3109 (1, 2)"), GmFix("GOVChangeTrappedFlag 2049 (2, 0)")}), true},
+        // "False" for the X-4 versions, read from the XMP metadata.
+        {{{37218, "1"}, {37219, "1"}}, true, 4, Lines({GmCheck("GOVCheckTrappedFlag 3125 (1, 1)")}),
+         Lines({GmSel("GOVSelectByTrappedFlag 3109 (1, 1)"), GmFix("GOVChangeTrappedFlag 2049 (3, 0)")}), true},
+        // An unknown value: no fix, the check all the same.
+        {{{37218, "1"}, {37219, "7"}}, true, 0, Lines({GmCheck("GOVCheckTrappedFlag 3125 (1, 2)")}), "", false},
+        {{{37218, "1"}, {37219, "2"}}, false, 5, Lines({GmCheck("GOVCheckTrappedFlag 3125 (1, 1)")}), "", true},
+    };
+    for (const auto& row : rows) {
+        const Family family = RunFamily(GmCompliance::BuildTrappedKey, row.settings, row.fixesAllowed, row.version);
+        EXPECT_EQ(family.checks, row.checks);
+        EXPECT_EQ(family.fixes, row.fixes);
+        EXPECT_EQ(family.recognised, row.recognised);
+    }
+    // The four numbers are passed also when 0; the flag is off.
+    const Family layout = RunFamily(GmCompliance::BuildPageBoxLayout,
+                                    {{37241, "0"}, {37242, "1.500000"}, {37244, "2.000000"}, {37245, "0.250000"}},
+                                    true, 2);
+    EXPECT_EQ(layout.checks, Lines({kSelectAll, GmCheck("GOVCheckPageBoxLayout 3172 (779, 2)")}));
+    EXPECT_EQ(layout.fixes, Lines({kSelectAll, GmFix("GOVChangePageBoxLayout 3178 (779, 2, 0, 1.5, 0, 2, 0.25)")}));
+    const Family flagged = RunFamily(GmCompliance::BuildPageBoxLayout, {{37241, "1"}}, true, 9);
+    EXPECT_EQ(flagged.fixes, Lines({kSelectAll, GmFix("GOVChangePageBoxLayout 3178 (779, 9, 1, 0, 0, 0, 0)")}));
+    const Family checkOnly = RunFamily(GmCompliance::BuildPageBoxLayout, {{37241, "1"}}, false, 0);
+    EXPECT_EQ(checkOnly.checks, Lines({kSelectAll, GmCheck("GOVCheckPageBoxLayout 3172 (779, 0)")}));
+    EXPECT_EQ(checkOnly.fixes, "");
+}
+
+TEST_F(GmComplianceBuilderTest, PDFXMetadataFamily) {
+    using Group = std::vector<std::string>;
+    const Group dates = {kSelectAll, GmFix("GOVChangeDocumentDates 3111 ()")};
+    const Group ids = {kSelectAll, GmFix("GOVChangeDocumentID 4330 ()")};
+    auto title = [](int32_t readFrom) {
+        return Group{GmSel("GOVSelectByDocInfo 3100 (1, 3, \"\", 0, " + std::to_string(readFrom) + ")"),
+                     GmFix("GOVChangeDocumentInfo 2048 (1, 0, \"Untitled\")")};
+    };
+    auto info = [](int32_t readFrom) {
+        return GmCheck("GOVCheckInfoString 1159 (1, 3, 0, \"\", " + std::to_string(readFrom) + ")");
+    };
+    auto keyFix = [](int32_t code) {
+        return Group{kSelectAll, GmFix("GOVChangePDFXVersionKey 3168 (" + std::to_string(code) + ")")};
+    };
+    auto keyCheck = [](int32_t code) { return GmCheck("GOVCheckPDFXVersionKey 3167 (" + std::to_string(code) + ")"); };
+    const std::string documentID = GmCheck("GOVCheckDocumentID 4316 ()");
+    const Settings titled{{37220, "1"}, {37221, "Untitled"}, {37233, "1"}, {39202, "1"}};
+    // PDF/X-1a:2001 with the version and title fixes.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXMetadata, titled, true, 0);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({{GmSel("GOVSelectByPDFVersion 3206 (7, 6)"),
+                                                    GmFix("GOVChangePDFVersion 3207 (1, 3)")},
+                                                   dates, title(2), keyFix(0), ids}));
+        EXPECT_EQ(family.checks, Lines({kSelectAll, GmCheck("GOVCheckPDFVersion 1120 (7, 2)"),
+                                        GmCheck("GOVCheckDocumentDates 3110 (2)"), info(2), keyCheck(0), documentID}));
+    }
+    // PDF/X-3:2002: no PDF-version check; a code outside the table alike,
+    // its version-key visitors get the code.
+    for (int32_t code : {1, 9}) {
+        SCOPED_TRACE(code);
+        const Family family = RunFamily(GmCompliance::BuildPDFXMetadata, titled, true, code);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({dates, title(2), keyFix(code), ids}));
+        EXPECT_EQ(family.checks, Lines({kSelectAll, GmCheck("GOVCheckDocumentDates 3110 (2)"), info(2), keyCheck(code),
+                                        documentID}));
+    }
+    // PDF/X-4: the XMP checks first; info and dates read the XMP metadata;
+    // the dates fix has no select program of its own.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXMetadata, titled, true, 4);
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({{GmSel("GOVSelectPDFX4XMPPrefixes 4413 ()"), GmFix("GOVChangePDFX4XMPPrefixes 4412 ()"),
+                                      GmSel("GOVSelectXMPFileIdentifiers 4410 ()"),
+                                      GmFix("GOVChangeXMPFileIdentifiers 4409 ()"), GmFix("GOVChangeDocumentDates 3111 ()")},
+                                     title(1),
+                                     {GmSel("GOVSelectMetadataConsistent 4380 (0, none, 0)"),
+                                      GmFix("GOVChangeMetadataConsistent 4382 ()")},
+                                     keyFix(4), ids}));
+        EXPECT_EQ(family.checks,
+                  Lines({kSelectAll, GmCheck("GOVCheckMetadataFilter 4384 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
+                         GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckPDFX4XMPPrefixes 4411 ()"),
+                         GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"), GmCheck("GOVCheckXMPFileIdentifiers 4386 ()"),
+                         info(1), GmCheck("GOVCheckDocumentDates 3110 (1)"), GmCheck("GOVCheckMetadataDate 4398 ()"),
+                         GmCheck("GOVCheckMetadataConsistent 4381 (0, none, 0)"), keyCheck(4), documentID}));
+    }
+    // 39202 off: no identifier fix; fixes off: checks only.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXMetadata, {}, true, 5);
+        EXPECT_EQ(family.fixes.find("XMPFileIdentifiers"), std::string::npos);
+        const Family checksOnly = RunFamily(GmCompliance::BuildPDFXMetadata, titled, false, 0);
+        EXPECT_EQ(checksOnly.fixes, "");
+        EXPECT_EQ(checksOnly.checks, Lines({kSelectAll, GmCheck("GOVCheckPDFVersion 1120 (7, 2)"),
+                                            GmCheck("GOVCheckDocumentDates 3110 (2)"), info(2), keyCheck(0), documentID}));
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, PDFAMetadataFamily) {
+    const struct {
+        int32_t level, code;
+        const char* last;
+    } rows[] = {{1, 6, "GOVCheckMetadataFilter 4384 ()"},
+                {4, 7, "GOVCheckPDFX4XMPPrefixes 4411 ()"},
+                {7, 6, "GOVCheckMetadataFilter 4384 ()"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        const std::string level = std::to_string(row.level);
+        const Family family = RunFamily(GmCompliance::BuildPDFAMetadata, {{37220, "1"}}, true, row.level);
+        EXPECT_EQ(family.checks,
+                  Lines({GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
+                         GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
+                         GmCheck("GOVCheckMetadataConsistent 4381 (0, none, 0)"),
+                         GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
+                         GmCheck("GOVCheckFontMetadata 4752 ()"), GmCheck(row.last),
+                         GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"), GmCheck("GOVCheckDocumentID 4316 ()")}));
+        EXPECT_EQ(family.fixes,
+                  Lines({GmSel("GOVSelectMetadataConsistent 4380 (0, none, 0)"), GmFix("GOVChangeMetadataConsistent 4382 ()"),
+                         kSelectAll, GmFix("GOVChangeFontMetadata 4751 ()"), kSelectAll,
+                         GmFix("GOVChangePDFAVersionKey 4749 (" + level + ")"), kSelectAll,
+                         GmFix("GOVChangeDocumentID 4330 ()"), GmFix("GOVChangePDFAXMPSchemas 4741 ()")}));
+    }
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFAMetadata, {}, false, 3).fixes, "");
+}
+
+// Where the lines of a dump start with the text.
+std::vector<size_t> GmComplianceFind(const std::vector<std::string>& lines, const std::string& start) {
+    std::vector<size_t> found;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].compare(0, start.size(), start) == 0) found.push_back(i);
+    return found;
+}
+
+const char* const kGmComplianceReset = "GOVResetReportContext 4327 () level=1 signoff=0";
+
+TEST_F(GmComplianceBuilderTest, PDFXFrameOpensAndClosesTheThreeLists) {
+    for (const bool fixes : {true, false}) {
+        SCOPED_TRACE(fixes);
+        const std::vector<std::string> lines = GmComplianceLines(
+            Build(&Profile({{1028, "1"}, {37000, "1"}, {39000, "4"}, {37200, fixes ? "1" : "0"}})));
+        const auto contexts = GmComplianceFind(lines, "GOVSetReportContext 4326 (4310260)");
+        const auto resets = GmComplianceFind(lines, "GOVResetReportContext 4327 ()");
+        ASSERT_EQ(contexts.size(), 3u);
+        ASSERT_EQ(resets.size(), 3u);
+        // Fix list, check list, final list, each from its context to its
+        // reset.
+        EXPECT_EQ(contexts[0], 0u);
+        EXPECT_EQ(contexts[1], resets[0] + 1);
+        EXPECT_EQ(contexts[2], resets[1] + 1);
+        EXPECT_EQ(resets[2], lines.size() - 1);
+        const std::vector<std::string> final(lines.begin() + contexts[2] + 1, lines.end() - 1);
+        if (fixes)
+            EXPECT_EQ(final, std::vector<std::string>({kSelectAll, "GOVChangePDFXVersionKey 3168 (4) level=1 signoff=0"}));
+        else
+            EXPECT_TRUE(final.empty());
+    }
+    // 39000 = 9: no context, three resets, the family builders with 9.
+    const std::vector<std::string> lines =
+        GmComplianceLines(Build(&Profile({{1028, "1"}, {37000, "1"}, {39000, "9"}, {37200, "1"}})));
+    EXPECT_TRUE(GmComplianceFind(lines, "GOVSetReportContext").empty());
+    EXPECT_EQ(GmComplianceFind(lines, "GOVResetReportContext 4327 ()").size(), 3u);
+    EXPECT_EQ(GmComplianceFind(lines, "GOVCheckPDFXVersionKey 3167 (9)").size(), 1u);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              std::vector<std::string>(
+                  {kSelectAll, "GOVChangePDFXVersionKey 3168 (9) level=1 signoff=0", kGmComplianceReset}));
+    // Either switch off: nothing of the standard.
+    EXPECT_EQ(Build(&Profile({{1028, "1"}, {39000, "4"}})), "");
+    EXPECT_EQ(Build(&Profile({{37000, "1"}, {39000, "4"}})), "");
+}
+
+TEST_F(GmComplianceBuilderTest, PDFAFrameAndLevels) {
+    const std::vector<std::string> lines =
+        GmComplianceLines(Build(&Profile({{1035, "1"}, {40200, "1"}, {40202, "3"}, {40203, "1"}})));
+    EXPECT_EQ(GmComplianceFind(lines, "GOVSetReportContext 4326 (4310265)").size(), 3u);
+    // PDF/A-2b: the encryption family gets code 7.
+    EXPECT_EQ(GmComplianceFind(lines, "GOVCheckAccessControl 4388 (11)").size(), 1u);
+    EXPECT_EQ(GmComplianceFind(lines, "GOVCheckPDFAFileStructure 4728 (3)").size(), 1u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+              std::vector<std::string>(
+                  {kSelectAll, "GOVChangePDFAVersionKey 4749 (3) level=1 signoff=0", kGmComplianceReset}));
+    // Level 7: no context, code 6 for the encryption family.
+    const std::vector<std::string> outside =
+        GmComplianceLines(Build(&Profile({{1035, "1"}, {40200, "1"}, {40202, "7"}})));
+    EXPECT_TRUE(GmComplianceFind(outside, "GOVSetReportContext").empty());
+    EXPECT_EQ(GmComplianceFind(outside, "GOVResetReportContext 4327 ()").size(), 3u);
+    EXPECT_TRUE(GmComplianceFind(outside, "GOVCheckAccessControl").empty());
+    EXPECT_EQ(GmComplianceFind(outside, "GOVCheckPDFAVersionKey 4750 (7)").size(), 1u);
+    // Fixes disabled for the whole profile: no fix, no version-key fix.
+    const std::vector<std::string> disabled =
+        GmComplianceLines(Build(&Profile({{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}})));
+    EXPECT_TRUE(GmComplianceFind(disabled, "GOVChange").empty());
+    EXPECT_TRUE(GmComplianceFind(disabled, "GOVRemove").empty());
+}
+
+// Both standards: PDF/X first in every list, each with its own flag, which
+// every check of its standard and its final version-key fix share.
+TEST_F(GmComplianceBuilderTest, BothStandardsEachWithItsOwnFlag) {
+    GOVTable table;
+    GmProfileVisitorBuilder(table, &Profile({{1028, "1"}, {37000, "1"}, {39000, "1"}, {37200, "1"}, {1035, "1"},
+                                             {40200, "1"}, {40202, "4"}, {40203, "1"}, {37100, "1"}, {40201, "2"}}));
+    const std::vector<std::string> lines = GmComplianceLines(GmDumpRunTable(table));
+    const auto pdfx = GmComplianceFind(lines, "GOVSetReportContext 4326 (4309997)");
+    const auto pdfa = GmComplianceFind(lines, "GOVSetReportContext 4326 (4310266)");
+    ASSERT_EQ(pdfx.size(), 3u);
+    ASSERT_EQ(pdfa.size(), 3u);
+    for (size_t i = 0; i < 3; ++i) EXPECT_LT(pdfx[i], pdfa[i]);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 8, lines.end()),
+              std::vector<std::string>({"GOVSetReportContext 4326 (4309997) level=1 signoff=0", kSelectAll,
+                                        "GOVChangePDFXVersionKey 3168 (1) level=1 signoff=0", kGmComplianceReset,
+                                        "GOVSetReportContext 4326 (4310266) level=1 signoff=0", kSelectAll,
+                                        "GOVChangePDFAVersionKey 4749 (4) level=1 signoff=0", kGmComplianceReset}));
+    // Fail the PDF/X flag through its final fix: exactly the PDF/X checks
+    // see it; each standard's checks carry its own report level.
+    const GTable<GOVisitorBase*>& visitors = table.GetVisitors();
+    auto* pdfxKey = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(visitors[visitors.Count() - 6]);
+    ASSERT_TRUE(pdfxKey && pdfxKey->IsLinked());
+    pdfxKey->SetFailed();
+    int32_t pdfxChecks = 0, pdfaChecks = 0;
+    for (int32_t i = 0; i < visitors.Count(); ++i) {
+        if (visitors[i]->GetFamily() != GOVisitorBase::kFamilyCheck) continue;
+        auto* partial = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(visitors[i]);
+        ASSERT_TRUE(partial && partial->IsLinked()) << GmDumpVisitor(*visitors[i]);
+        const bool inPDFX = static_cast<size_t>(i) > pdfx[1] && static_cast<size_t>(i) < pdfa[1];
+        EXPECT_EQ(partial->HasFailed(), inPDFX) << GmDumpVisitor(*visitors[i]);
+        // 37100 = 1 gives level 3; 40201 = 2 gives level 1.
+        EXPECT_EQ(visitors[i]->GetLevel(), inPDFX ? 3 : 1) << GmDumpVisitor(*visitors[i]);
+        (inPDFX ? pdfxChecks : pdfaChecks)++;
+    }
+    EXPECT_GT(pdfxChecks, 10);
+    EXPECT_GT(pdfaChecks, 10);
+}
+
+TEST_F(GmComplianceBuilderTest, PDFXKeysBuilder) {
+    const struct {
+        Settings settings;
+        std::string dump;
+    } rows[] = {
+        // The version-key check without its fix when fixes are disabled.
+        {{{1028, "1"}, {31003, "1"}, {30205, "1"}, {2000, "1"}, {39002, "2"}},
+         Lines({kSelectAll, GmCheck("GOVCheckPDFXVersionKey 3167 (2)")})},
+        // The PostScript fix needs its check.
+        {{{1028, "1"}, {30200, "1"}}, ""},
+        {{{1028, "1"}, {31013, "1"}}, Lines({kSelectAll, kSelectAll, GmCheck("GOVCheckSeparatedPage 3205 ()")})},
+        // PDF/X-4 for the version key, check and fix; the fix is the user's
+        // and has no flag.
+        {{{1028, "1"}, {31003, "1"}, {30205, "1"}, {39002, "4"}, {2001, "1"}},
+         Lines({kSelectAll, GmFix("GOVChangePDFXVersionKey 3168 (4)"), kSelectAll,
+                GmCheck("GOVCheckPDFXVersionKey 3167 (4)")})},
+        // Everything, with the levels and sign-off of each check key; the
+        // values of 39001 and 39002 are passed unchecked.
+        {{{1028, "1"}, {31000, "1"}, {30200, "1"}, {31002, "1"}, {39001, "12"}, {30102, "1"}, {31003, "1"},
+          {39002, "1"}, {30205, "1"}, {31013, "1"}, {100138, "1"}, {31014, "1"}, {31018, "1"}, {31105, "2"}},
+         Lines({GmSel("GOVSelectType -1 ([15, 30])"), "GOVDefaultRemove 1021 () level=1 signoff=0", kSelectAll,
+                "GOVChangePDFXVersionKey 3168 (1) level=1 signoff=0", kSelectAll, GmCheck("GOVCheckPS 1189 ()"),
+                kSelectAll, kSelectAll, kSelectAll, "GOVCheckPDFXTrapnet 3170 (12) level=3 signoff=0",
+                GmCheck("GOVCheckPDFXVersionKey 3167 (1)"), "GOVCheckSeparatedPage 3205 () level=2 signoff=1",
+                GmCheck("GOVCheckUnknown 3208 ()"), GmSel("GOVSelectAnnotation 2062 (1342144511)"),
+                "GOVCheckAnnotInArea 3210 (0) level=1 signoff=0"})},
+    };
+    for (const auto& row : rows) EXPECT_EQ(Build(&Profile(row.settings)), row.dump);
+    // Not with the compliance builder: 39001 = 7 would show.
+    const std::string dump = Build(&Profile({{1028, "1"}, {37000, "1"}, {39000, "0"}, {31002, "1"}, {39001, "7"}}));
+    EXPECT_NE(dump, "");
+    EXPECT_EQ(dump.find("(7)"), std::string::npos);
+    EXPECT_EQ(GmProfileBuild::ComplianceBuilt(), true);
+    Build(&Profile({{1028, "1"}, {31002, "1"}}));
+    EXPECT_EQ(GmProfileBuild::ComplianceBuilt(), false);
+}
+
+// A whole compliance profile at report level 1: every check is silent but
+// still linked, so it still decides the version key.
+TEST_F(GmComplianceBuilderTest, SilentChecksAreStillLinked) {
+    GOVTable table;
+    GmProfileVisitorBuilder(table, &Profile({{1028, "1"}, {37000, "1"}, {39000, "3"}, {37200, "1"}, {37100, "2"}}));
+    const GTable<GOVisitorBase*>& visitors = table.GetVisitors();
+    int32_t checks = 0;
+    for (int32_t i = 0; i < visitors.Count(); ++i) {
+        if (visitors[i]->GetFamily() != GOVisitorBase::kFamilyCheck) continue;
+        ++checks;
+        EXPECT_EQ(visitors[i]->GetLevel(), 1);
+        auto* partial = dynamic_cast<GOPDFXSupport::GOPartialPDFXCheck*>(visitors[i]);
+        ASSERT_TRUE(partial && partial->IsLinked()) << GmDumpVisitor(*visitors[i]);
+    }
+    EXPECT_GT(checks, 10);
+}
+
+// The annotation exclusion program as dump lines.
+std::vector<std::string> GmExclusion(const char* decimalMask) {
+    return {GmSel(std::string("GOVSelectAnnotation 2062 (") + decimalMask + ")"), kNot,
+            GmSel("GOVSelectAnnotAppearanceContentsFromAnnot 4754 (1)"), kAnd, kAnd};
+}
+const std::vector<std::string> kGmInvisible = {GmSel("GOVSelectInvisible 4202 ()"), kNot, kAnd};
+
+TEST_F(GmComplianceBuilderTest, FontFamilies) {
+    using Group = std::vector<std::string>;
+    const std::string embedFix = GmFix("GOVChangeEmbedFont 1034 (0, 1, 0)");
+    const Group openTypeFix = {GmSel("GOVSelectOpenTypeEmbedded -1 (1)"), GmFix("GOVChangeStripOpenType 4700 ()")};
+    const std::string openTypeCheck = GmCheck("GOVCheckOpenTypeEmbedded -1 (0)");
+    const std::string missing = GmCheck("GOVCheckMissingCharacters 4324 ()");
+    const std::string notEmbedded = GmSel("GOVSelectFontEmbedded -1 (0)");
+    const std::string embedded = GmSel("GOVSelectFontEmbedded -1 (1)");
+    const std::string embeddedCheck = GmCheck("GOVCheckFontEmbedded 1180 (1, 0)");
+    const std::string parent = GmSel("GOVSelectParentContentObject -1 ()");
+    const std::string kOr = gmitest::kOr;
+    // PDF/X-1a:2001 with fixes: nothing after the missing characters.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXFonts, {}, true, 0);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({openTypeFix, {notEmbedded, parent, kOr, embedFix}}));
+        EXPECT_EQ(family.checks,
+                  Lines({openTypeCheck, notEmbedded, embeddedCheck, embedded, missing, kSelectAll}));
+    }
+    // PDF/X-4 without fixes: exclusions, no OpenType check, the X-4 checks.
+    {
+        const Group x4 = GmExclusion("1342013439");
+        const Family family = RunFamily(GmCompliance::BuildPDFXFonts, {}, false, 4);
+        EXPECT_EQ(family.fixes, "");
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({x4, {notEmbedded}, kGmInvisible, x4, {embeddedCheck, embedded}, kGmInvisible, x4,
+                                     {missing, kSelectAll, GmCheck("GOVCheckInvalidCharacters 4407 (1, 1, 1, 1)"),
+                                      GmCheck("GOVCheckFontWidths 4507 ()"), GmCheck("GOVCheckPDFX4TrueTypeFont 4379 ()")}}));
+        const Family fixed = RunFamily(GmCompliance::BuildPDFXFonts, {}, true, 5);
+        EXPECT_EQ(fixed.fixes,
+                  gmitest::Numbered({{notEmbedded}, kGmInvisible, {parent, kOr}, x4, {embedFix},
+                                     {kSelectAll, GmFix("GOVChangeInvalidCharacters 4766 ()")}, x4,
+                                     {GmFix("GOVChangeFontWidths 4508 ()")}}));
+    }
+    // PDF/A-1a: OpenType, no invalid characters, encodings of the level.
+    const struct {
+        int32_t level;
+        bool a1;
+    } rows[] = {{0, true}, {4, false}, {9, true}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.level);
+        const std::string level = std::to_string(row.level);
+        const Family family = RunFamily(GmCompliance::BuildPDFAFonts, {}, true, row.level);
+        Group fixes;
+        if (row.a1) fixes = openTypeFix;
+        for (const std::string& line : {notEmbedded, parent, kOr, GmFix("GOVChangeEmbedFont 1034 (0, 1, 1)")})
+            fixes.push_back(line);
+        if (!row.a1) {
+            fixes.push_back(kSelectAll);
+            fixes.push_back(GmFix("GOVChangeInvalidCharacters 4766 ()"));
+        }
+        fixes.push_back(kSelectAll);
+        fixes.push_back(GmFix("GOVChangeFontWidths 4508 ()"));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({fixes}));
+        Group checks;
+        if (row.a1) checks.push_back(openTypeCheck);
+        for (const std::string& line : {notEmbedded, embeddedCheck, embedded, missing, std::string(kSelectAll)})
+            checks.push_back(line);
+        if (!row.a1) checks.push_back(GmCheck("GOVCheckInvalidCharacters 4407 (1, 1, 1, 1)"));
+        for (const std::string& line :
+             {GmCheck("GOVCheckFontWidths 4507 ()"), GmCheck("GOVCheckFontEncoding 4603 (" + level + ")"),
+              GmCheck("GOVCheckType0CMap 4601 (1)"), GmCheck("GOVCheckType2CIDToGIDMap 4602 ()"),
+              GmCheck("GOVCheckGlyphSet 4726 ()"), GmCheck("GOVCheckFontToUnicode 4748 (" + level + ")")})
+            checks.push_back(line);
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks}));
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
+    const std::string flate = "Flate(1, 1, 1, 8)";
+    const std::string ccitt = "CCITTFax(0, 0, 0, 1728, 0, 1, 0, 0)";
+    const std::string lzw = "LZW(1, 1, 8, 1, 1)";
+    const std::string jpx = "JPX(0x0, 0, 0, 0, 0)";
+    const std::string jbig2 = "JBIG2Decode";
+    const std::string compress = GmFix("GOVCompressStreams 2100 (1, 0, 1, 1)");
+    auto oneBitSelection = [](const char* mask) {
+        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
+                                        GmSel("GOVSelectImageType -1 (1)"), kAnd, GmSel("GOVSelectType -1 ([25])"),
+                                        GmSel("GOVSelectType -1 ([17, 21])"), gmitest::kOr, gmitest::kOr};
+    };
+    auto colorSelection = [](const char* mask) {
+        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
+                                        GmSel("GOVSelectImageType -1 (2)"), GmSel("GOVSelectImageType -1 (3)"),
+                                        gmitest::kOr, kAnd};
+    };
+    auto oneBitFix = [&](const std::string& target) {
+        return GmFix("GOVChangeImageCompression -1 (none, none, " + target + ", none, 0, 0, 1) from [" + jbig2 + ", " +
+                     lzw + "]");
+    };
+    auto colorFix = [&](const std::string& target) {
+        return GmFix("GOVChangeImageCompression -1 (" + target + ", " + target + ", none, none, 1, 1, 0) from [" + lzw +
+                     ", " + jpx + ", " + jbig2 + "]");
+    };
+    auto checks = [](const std::string& streams, const char* mask, bool jpxCheck) {
+        std::vector<std::string> lines = {kSelectAll, GmCheck("GOVCheckPDFXStreamFilters 4397 (" + streams + ")"),
+                                          GmCheck(std::string("GOVCheckImageFilters -1 (") + mask + ")")};
+        if (jpxCheck) lines.push_back(GmCheck("GOVCheckPDFXJPXImage 4396 ()"));
+        return lines;
+    };
+    // PDF/X-1a:2003, 1-bit fix to ZIP: LZW and JBIG2 images.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXCompression, {{37216, "1"}, {37217, "0"}}, true, 2);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({oneBitSelection("0xA0"), {oneBitFix(flate), kSelectAll, compress}}));
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks("2", "0x1A0", false)}));
+        EXPECT_TRUE(family.recognised);
+    }
+    // PDF/X-4, colour fix to JPEG quality 50: LZW images only, the
+    // exclusion before the fix; the JPEG2000 check.
+    {
+        const std::vector<std::string> x4 = GmExclusion("1342013439");
+        const Family family =
+            RunFamily(GmCompliance::BuildPDFXCompression, {{37213, "1"}, {37214, "0"}, {37215, "2"}}, true, 4);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({colorSelection("0x20"), x4,
+                                                   {colorFix("DCT(-1, 0, 0, 1, 50)"), kSelectAll, compress}}));
+        std::vector<std::string> expected = {kSelectAll};
+        expected.insert(expected.end(), x4.begin(), x4.end());
+        const std::vector<std::string> rest = checks("4", "0x20", true);
+        expected.insert(expected.end(), rest.begin() + 1, rest.end());
+        EXPECT_EQ(family.checks, gmitest::Numbered({expected}));
+    }
+    // Unknown values: CCITT for 1-bit, empty colour targets (the fix then
+    // leaves such images alone), quality 100.
+    const struct {
+        Settings settings;
+        std::vector<std::string> fixes;
+    } unknown[] = {
+        {{{37216, "1"}, {37217, "4"}}, {oneBitFix(ccitt)}},
+        {{{37213, "1"}, {37214, "2"}}, {colorFix("none")}},
+        {{{37213, "1"}, {37214, "0"}, {37215, "9"}}, {colorFix("DCT(-1, 0, 0, 1, 100)")}},
+    };
+    for (const auto& row : unknown) {
+        const Family family = RunFamily(GmCompliance::BuildPDFXCompression, row.settings, true, 0);
+        EXPECT_FALSE(family.recognised);
+        EXPECT_NE(family.fixes.find(row.fixes[0]), std::string::npos) << family.fixes;
+    }
+    // PDF/A-1b: 288 and code 6, PDF/A-2a: 32 and code 7; the PDF/A keys.
+    {
+        const Family a1 = RunFamily(GmCompliance::BuildPDFACompression, {{40216, "1"}, {40217, "1"}, {37216, "0"}}, true, 1);
+        EXPECT_EQ(a1.checks, gmitest::Numbered({checks("6", "0x120", false)}));
+        EXPECT_EQ(a1.fixes, gmitest::Numbered({oneBitSelection("0xA0"), {oneBitFix(ccitt), kSelectAll, compress}}));
+        const Family a2 = RunFamily(GmCompliance::BuildPDFACompression, {{40213, "1"}, {40214, "1"}}, true, 2);
+        EXPECT_EQ(a2.checks, gmitest::Numbered({checks("7", "0x20", false)}));
+        EXPECT_EQ(a2.fixes, gmitest::Numbered({colorSelection("0x1A0"), {colorFix(flate), kSelectAll, compress}}));
+    }
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXCompression, {{37216, "1"}, {37213, "1"}}, false, 0).fixes, "");
+}
+
+TEST_F(GmComplianceBuilderTest, ExternalContentFamilies) {
+    const std::string opiFix = GmFix("GOVChangeRemoveOPI 2075 ()");
+    const std::string streamsFix = GmFix("GOVChangeRemoveExternalStreams 4320 ()");
+    const std::string opiSelection = GmSel("GOVSelectObjectsWithOPI -1 ()");
+    const std::string streams = GmCheck("GOVCheckExternalStreams 4319 ()");
+    const std::string references = GmCheck("GOVCheckReferenceXObjects 4389 ()");
+    auto specs = [](int32_t rule, int32_t variant) {
+        return GmCheck("GOVCheckFileSpecs 4403 (" + std::to_string(rule) + ", " + std::to_string(variant) + ")");
+    };
+    const std::string opiCheck = GmCheck("GOVCheckOPIType 1190 (0)");
+    // PDF/X-3:2002 without fixes.
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXExternalContent, {}, false, 1).checks,
+              Lines({kSelectAll, opiCheck, streams, specs(0, 2), specs(1, 2)}));
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXExternalContent, {}, false, 1).fixes, "");
+    // PDF/X-1a:2001 with fixes: no OPI check, no file specifications.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXExternalContent, {}, true, 0);
+        EXPECT_EQ(family.checks, Lines({kSelectAll, streams}));
+        EXPECT_EQ(family.fixes, Lines({opiSelection, opiFix, kSelectAll, streamsFix}));
+    }
+    // PDF/X-4p: the exclusions, reference XObjects, file specifications (x, 1).
+    {
+        const std::vector<std::string> x4 = GmExclusion("1342013439");
+        const Family family = RunFamily(GmCompliance::BuildPDFXExternalContent, {}, true, 5);
+        EXPECT_EQ(family.checks, gmitest::Numbered({{kSelectAll}, x4, {streams, references, specs(0, 1), specs(1, 1)}}));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({{opiSelection}, x4, {opiFix, kSelectAll}, x4, {streamsFix}}));
+    }
+    // PDF/A-1a: the embedded-files name tree; PDF/A-2b: file-specification
+    // keys. The fix list's "Select all" comes also without fixes.
+    {
+        const Family a1 = RunFamily(GmCompliance::BuildPDFAExternalContent, {}, false, 0);
+        EXPECT_EQ(a1.checks, Lines({kSelectAll, opiCheck, streams, references, specs(0, 0),
+                                    GmCheck("GOVCheckNameTree 4600 (\"EmbeddedFiles\")")}));
+        EXPECT_EQ(a1.fixes, Lines({kSelectAll}));
+        const Family a2 = RunFamily(GmCompliance::BuildPDFAExternalContent, {}, true, 3);
+        EXPECT_EQ(a2.checks, Lines({kSelectAll, streams, references, GmCheck("GOVCheckFileSpecKeys 4753 ()")}));
+        EXPECT_EQ(a2.fixes, Lines({kSelectAll, opiSelection, opiFix, streamsFix}));
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
+    using Group = std::vector<std::string>;
+    const std::string phase = GmCheck("GOVCheckHalftonePhase 3162 ()");
+    const std::string halftone = GmCheck("GOVCheckPDFXHalftone 4313 ()");
+    const std::string intent = GmCheck("GOVCheckRenderingIntent 1154 (5241856, \"\", 6973)");
+    const std::string blend = GmCheck("GOVCheckBlendModes 4391 ()");
+    const std::string transparency = GmCheck("GOVCheckTransparency 3004 (0, 0, 0)");
+    const std::string interpolate = GmCheck("GOVCheckImageInterpolate 4732 (0)");
+    const Group transfer = {GmFix("GOVChangeApplyTR 3185 (50176)"), GmFix("GOVChangeRemoveTR 1022 (0)")};
+    const std::string removePhase = GmFix("GOVChangeRemoveHTP 3189 ()");
+    const std::string extGState = GmSel("GOVSelectExtGState 2091 ()");
+    const std::string removeHalftone = GmFix("GOVChangeRemoveHT 1025 (0)");
+    // PDF/X-3:2003 with every fix asked for.
+    {
+        const Family family =
+            RunFamily(GmCompliance::BuildPDFXRendering, {{37240, "1"}, {37246, "1"}}, true, 3);
+        EXPECT_EQ(family.checks, Lines({kSelectAll, GmCheck("GOVCheckTransfer 4329 (3)"), phase, halftone, transparency}));
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({{kSelectAll}, transfer,
+                                     {removePhase, extGState, removeHalftone,
+                                      GmSel("GOVSelectTransparency 3143 (0, 0, 0)"),
+                                      GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
+    }
+    // PDF/X-4: the exclusions, non-default transfer functions, intents and
+    // blend modes, no transparency; removing alone without applying.
+    {
+        const Group x4 = GmExclusion("1342013439");
+        const Family family =
+            RunFamily(GmCompliance::BuildPDFXRendering, {{37239, "1"}, {37246, "1"}}, true, 4);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{kSelectAll}, x4, {GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend}}));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({{kSelectAll}, x4, {GmFix("GOVChangeRemoveTR 1022 (0)"), removePhase,
+                                                                      extGState},
+                                                   x4, {removeHalftone}}));
+    }
+    // PDF/A-1b: no halftone visitors, transfer functions at all, the
+    // intent, transparency and interpolation checks.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {37246, "0"}}, false, 1);
+        EXPECT_EQ(family.checks, Lines({GmCheck("GOVCheckTransfer 4329 (3)"), intent, transparency, interpolate}));
+        EXPECT_EQ(family.fixes, "");
+        const Family fixed = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}, {40253, "1"}}, true, 0);
+        EXPECT_EQ(fixed.fixes, gmitest::Numbered({{kSelectAll}, transfer,
+                                                  {GmSel("GOVSelectTransparency 3143 (0, 0, 0)"),
+                                                   GmFix("GOVChangeRemoveTrans 3133 (0, 0, 0)")}}));
+    }
+    // PDF/A-2b: non-default transfer functions, the halftone visitors,
+    // blend modes, no transparency check.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFARendering, {{40254, "1"}}, true, 3);
+        EXPECT_EQ(family.checks,
+                  Lines({GmCheck("GOVCheckTransfer 4415 (4)"), phase, halftone, intent, blend, interpolate}));
+        EXPECT_EQ(family.fixes, Lines({kSelectAll, removePhase, extGState, removeHalftone}));
+    }
+}
+
+}  // namespace

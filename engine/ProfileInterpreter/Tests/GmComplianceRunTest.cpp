@@ -1,0 +1,185 @@
+// Compliance runs over real files: a version key stays only on a document
+// that every check of its run passed, a silent check still fails the run,
+// and a run for a standard this program does not know leaves the keys as
+// they were. exiftool, qpdf and Ghostscript's PDF/X output are the oracles.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GADocSaveParams.h"
+#include "GException.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOPDFXSupport.h"
+#include "GOVActor.h"
+#include "GOVChangePDFXVersionKey.h"
+#include "GOVDocumentSecurity.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
+#include "GPathName.h"
+#include "GmInterpreterTestSupport.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueNumber.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+using gmitest::Settings;
+
+class GmComplianceRunTest : public gmitest::InterpreterTest {
+protected:
+    static std::set<int32_t> RunTable(GOVTable& table, GODocument& document) {
+        return gmitest::RunRecorded(table, document);
+    }
+
+    std::set<int32_t> RunProfile(const Settings& settings, GODocument& document) {
+        GOVTable table;
+        GmProfileVisitorBuilder(table, &Profile(settings));
+        return RunTable(table, document);
+    }
+
+    static std::unique_ptr<GODocument> Open(const std::string& file) {
+        try {
+            return std::unique_ptr<GODocument>(new GODocument(GPathName(file.c_str())));
+        } catch (const GException&) {
+            return nullptr;
+        }
+    }
+
+    std::string Save(GODocument& document, const std::string& name) {
+        const std::string saved = File(name);
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0) << saved;
+        return saved;
+    }
+
+    // A PDF/X-3:2002 file written by Ghostscript from a corpus page; empty
+    // without the tools.
+    std::string GhostscriptPDFX() {
+        if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("gs") || !ovtest::HaveTool("qpdf")) return "";
+        const std::string definitions = File("pdfx-def.ps");
+        // Ghostscript's PDF/X definitions, without the ICC profile they name.
+        const std::string make = "for f in /usr/share/ghostscript/*/lib/PDFX_def.ps; do sed '/^\\/ICCProfile /d' \"$f\" > '" +
+                                 definitions + "'; exit 0; done; exit 1";
+        if (ovtest::RunTool({"sh", "-c", make}) != 0) return "";
+        const std::string out = File("gs-pdfx.pdf");
+        if (ovtest::RunTool({"gs", "-q", "-dPDFX", "-dNOPAUSE", "-dBATCH", "-sDEVICE=pdfwrite",
+                             "-sColorConversionStrategy=CMYK", "-sOutputFile=" + out, definitions,
+                             ovtest::CorpusDir() + "/blendmode.pdf"}) != 0)
+            return "";
+        return out;
+    }
+
+    static std::string PDFXKeyOf(const std::string& file) {
+        std::string json;
+        if (ovtest::RunToolCapture({"qpdf", "--json", file}, json) != 0) return "?";
+        const size_t at = json.find("\"/GTS_PDFXVersion\": \"");
+        if (at == std::string::npos) return "";
+        size_t start = at + 21;
+        // Newer qpdf marks text strings.
+        if (json.compare(start, 2, "u:") == 0) start += 2;
+        return json.substr(start, json.find('"', start) - start);
+    }
+
+    static std::string PDFAIdentification(const std::string& file) {
+        std::string output;
+        if (ovtest::RunToolCapture({"exiftool", "-XMP-pdfaid:all", file}, output) != 0) return "?";
+        return govdoctest::ToolLine(output, "Part") + govdoctest::ToolLine(output, "Conformance");
+    }
+};
+
+// A hand-built chain: one check and the final version-key fix share a
+// flag. A passing check leaves Ghostscript's key; a failing one removes it,
+// also when it records nothing (report level 1).
+TEST_F(GmComplianceRunTest, TheKeyStaysOnlyWhenTheLinkedChecksPass) {
+    const std::string pdfx = GhostscriptPDFX();
+    if (pdfx.empty()) GTEST_SKIP() << "needs the corpus, gs and qpdf";
+    ASSERT_EQ(PDFXKeyOf(pdfx), "PDF/X-3:2002");
+    const struct {
+        bool mustBeUnencrypted;  // true passes on this file
+        int32_t level;
+        const char* key;
+    } rows[] = {{true, 2, "PDF/X-3:2002"}, {true, 1, "PDF/X-3:2002"}, {false, 2, ""}, {false, 1, ""}};
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<GODocument> document = Open(pdfx);
+        ASSERT_TRUE(document);
+        GOPDFXSupport::GOPartialPDFXCheck cell;
+        cell.LinkNew();
+        auto* check = new GOVCheckDocEncryption(0, GString(), row.mustBeUnencrypted);
+        check->SetLevel(row.level);
+        check->Link(cell);
+        auto* fix = new GOVChangePDFXVersionKey(1);
+        fix->Link(cell);
+        GOVTable table;
+        table.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        table.Append(check);
+        table.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        table.Append(fix);
+        const std::set<int32_t> hits = RunTable(table, *document);
+        EXPECT_EQ(cell.HasFailed(), !row.mustBeUnencrypted);
+        // Only a check that logs records its hit.
+        EXPECT_EQ(hits.count(2089) != 0, !row.mustBeUnencrypted && row.level != 1);
+        EXPECT_EQ(PDFXKeyOf(Save(*document, "chain" + std::to_string(n++) + ".pdf")), row.key);
+    }
+}
+
+// Whole compliance runs with fixes allowed: the file (identified as
+// PDF/A-4F) fails checks that run (object streams are no PDF/A-1) and ends
+// without its identification;
+// a silent run ends the same way. A level or code outside the tables
+// leaves the keys as they were.
+TEST_F(GmComplianceRunTest, FailingRunsEndWithoutTheKey) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("exiftool") || !ovtest::HaveTool("qpdf"))
+        GTEST_SKIP() << "needs the corpus, exiftool and qpdf";
+    const std::string source = ovtest::CorpusDir() + "/bug1997343.pdf";
+    ASSERT_EQ(PDFAIdentification(source), "4F");
+    const struct {
+        Settings settings;
+        const char* identification;
+        bool streamsReported;
+    } rows[] = {
+        {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2001, "1"}}, "", true},
+        {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {40201, "2"}}, "", false},
+        {{{1035, "1"}, {40200, "1"}, {40202, "7"}, {40203, "1"}}, "4F", true},
+        // Fixes not allowed: the checks only.
+        {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}}, "4F", true},
+    };
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<GODocument> document = Open(source);
+        ASSERT_TRUE(document);
+        const std::set<int32_t> hits = RunProfile(row.settings, *document);
+        EXPECT_EQ(hits.count(3242) != 0, row.streamsReported);
+        EXPECT_EQ(PDFAIdentification(Save(*document, "pdfa" + std::to_string(n++) + ".pdf")), row.identification);
+    }
+    const std::string pdfx = GhostscriptPDFX();
+    if (pdfx.empty()) return;
+    const struct {
+        Settings settings;
+        const char* key;
+    } pdfxRows[] = {
+        {{{1028, "1"}, {37000, "1"}, {39000, "1"}, {37200, "1"}}, ""},
+        {{{1028, "1"}, {37000, "1"}, {39000, "1"}, {37200, "1"}, {37100, "2"}}, ""},
+        {{{1028, "1"}, {37000, "1"}, {39000, "9"}, {37200, "1"}}, "PDF/X-3:2002"},
+    };
+    for (const auto& row : pdfxRows) {
+        SCOPED_TRACE(n);
+        std::unique_ptr<GODocument> document = Open(pdfx);
+        ASSERT_TRUE(document);
+        RunProfile(row.settings, *document);
+        EXPECT_EQ(PDFXKeyOf(Save(*document, "pdfx" + std::to_string(n++) + ".pdf")), row.key);
+    }
+}
+
+}  // namespace

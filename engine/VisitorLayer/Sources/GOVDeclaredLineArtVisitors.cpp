@@ -1,0 +1,61 @@
+#include "GOVAnnotationChecks.h"
+#include "GOVChangeFlatness.h"
+#include "GOVChangeLineWidth.h"
+#include "GOVChangePageBlendCS.h"
+#include "GOVActionChecks.h"
+#include "GOVChangeRemoveTrans.h"
+#include "GOVDocumentCleanUp.h"
+#include "GOVCheckExternalLink.h"
+#include "GOVCheckFlatness.h"
+#include "GOVCheckJavascript.h"
+#include "GOVCheckLineWidth.h"
+#include "GOVCheckMetaData.h"
+#include "GOVCheckOPIType.h"
+#include "GOVCheckOptionalContent.h"
+#include "GOVCheckPageHasBlendCS.h"
+#include "GOVCheckPathLength.h"
+#include "GOVCheckTransparency.h"
+#include "GOVCheckUnusedDests.h"
+#include "GOVDeclaredVisitors.h"
+#include "GOVMoveObjectsInOutBox.h"
+#include "GOVRemoveComprObjStreams.h"
+#include "GOVRemoveFormFields.h"
+#include "GOVRemoveMarkedContent.h"
+#include "GOVAnnotationSelections.h"
+#include "GOVSelectExtLinkAnnot.h"
+#include "GOVSelectFlatness.h"
+#include "GOVSelectLineWidth.h"
+#include "GOVSelectTransparency.h"
+#include "GOVSelectTransparentPages.h"
+
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
+    std::vector<GOVisitorBase*> made = {
+        new GOVSelectLineWidth(1, 0.25),
+        new GOVChangeLineWidth(0.25),
+        new GOVCheckLineWidth(0.25, 1),
+        new GOVCheckPathLength(1000),
+        new GOVSelectFlatness(1, 2),
+        new GOVChangeFlatness(1),
+        new GOVCheckFlatness(1, 2),
+        new GOVSelectTransparency(0, 0, 0),
+        new GOVChangeRemoveTrans(0, 0, 0),
+        new GOVSelectTransparentPages(),
+        new GOVChangePageBlendCS(3),
+        new GOVCheckTransparency(0, 0, 0),
+        new GOVCheckPageHasBlendCS(),
+        new GOVCheckOPIType(0),
+        new GOVMoveObjectsInOutBox(1, 1, 1),
+        new GOVMoveObjectsInOutBox(1, 0, 1),
+        new GOVSelectExtLinkAnnot(7),
+        new GOVCheckExternalLink(7),
+        new GOVRemoveFormFields(),
+        new GOVRemoveMarkedContent(),
+        new GOVRemoveComprObjStreams(),
+        new GOVCheckUnusedDests(),
+        new GOVCheckJavascript(),
+        new GOVCheckOptionalContent(false),
+    };
+    for (int32_t item = 0; item <= 4; ++item) made.push_back(new GOVCheckMetaData(item));
+    return made;
+}
+

@@ -1,0 +1,213 @@
+#include "GOVJavaScriptSearch.h"
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADictIterator.h"
+#include "GADoc.h"
+#include "GAName.h"
+#include "GOAnnotation.h"
+#include "GODocument.h"
+#include "GOPage.h"
+
+namespace {
+
+// Depth first in order over a graph of dictionaries: `children` lists the
+// dictionaries below one; each dictionary is met once.
+bool GOVJSPreorder(const GAObject& start, const std::function<void(const GADict&, std::vector<GAObject>&)>& children,
+                   const std::function<bool(const GADict&)>& visit) {
+    // The handles met are kept, so that no address in `seen` is reused.
+    std::set<const GAObjectImp*> seen;
+    std::vector<GAObject> kept;
+    std::vector<GAObject> stack{start};
+    while (!stack.empty()) {
+        const GAObject object = stack.back();
+        stack.pop_back();
+        if (!object.IsValid() || object.GetType() != kGADict || !seen.insert(object.GetObjectImp()).second) continue;
+        kept.push_back(object);
+        const GADict dict(object);
+        if (visit(dict)) return true;
+        std::vector<GAObject> below;
+        children(dict, below);
+        stack.insert(stack.end(), below.rbegin(), below.rend());
+    }
+    return false;
+}
+
+// The value under `key` when it is a dictionary, or the dictionaries of an
+// array under it.
+void GOVJSDictsUnder(const GADict& dict, const char* key, std::vector<GAObject>& out) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (value.GetType() == kGADict) {
+        out.push_back(value);
+    } else if (value.GetType() == kGAArray) {
+        const GAArray array(value);
+        for (int32_t i = 0; i < array.GetCount(); ++i) {
+            GAObject element;
+            array.Get(element, i);
+            if (element.GetType() == kGADict) out.push_back(element);
+        }
+    }
+}
+
+bool GOVJSNameIs(const GADict& dict, const char* key, const char* name) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (value.GetType() != kGAName) return false;
+    GBuffer text;
+    GAName(value).GetString(text);
+    return text == GBuffer(name);
+}
+
+}  // namespace
+
+JavaScriptActionHandler::~JavaScriptActionHandler() = default;
+
+namespace GOVActionWalk {
+
+void ForEachOutlineItem(const GAObject& item, const std::function<void(const GADict&)>& visit) {
+    // Each frame is an item whose children are walked first; it is visited
+    // when they are done, and then gives way to its Next.
+    struct Frame {
+        GAObject item;
+        bool childrenDone;
+    };
+    std::set<const GAObjectImp*> seen;
+    std::vector<GAObject> kept;
+    std::vector<Frame> stack{{item, false}};
+    while (!stack.empty()) {
+        Frame& frame = stack.back();
+        if (!frame.childrenDone) {
+            if (!frame.item.IsValid() || frame.item.GetType() != kGADict ||
+                !seen.insert(frame.item.GetObjectImp()).second) {
+                stack.pop_back();
+                continue;
+            }
+            frame.childrenDone = true;
+            kept.push_back(frame.item);
+            GAObject first;
+            GADict(frame.item).Get(first, GName("First"));
+            stack.push_back({first, false});
+            continue;
+        }
+        const GADict dict(frame.item);
+        stack.pop_back();
+        visit(dict);
+        GAObject next;
+        dict.Get(next, GName("Next"));
+        stack.push_back({next, false});
+    }
+}
+
+bool ForEachChainedAction(const GAObject& action, const std::function<bool(const GADict&)>& visit) {
+    return GOVJSPreorder(
+        action, [](const GADict& dict, std::vector<GAObject>& out) { GOVJSDictsUnder(dict, "Next", out); }, visit);
+}
+
+bool ForEachFormField(const GAObject& field, const std::function<bool(const GADict&)>& visit) {
+    return GOVJSPreorder(
+        field,
+        [](const GADict& dict, std::vector<GAObject>& out) {
+            GAObject kids;
+            dict.Get(kids, GName("Kids"));
+            if (kids.GetType() == kGAArray) GOVJSDictsUnder(dict, "Kids", out);
+        },
+        visit);
+}
+
+bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool(const GADict&)>& visit) {
+    if (!catalog.IsValid()) return false;
+    GAObject form;
+    catalog.Get(form, GName("AcroForm"));
+    GAObject fields;
+    if (form.GetType() == kGADict) GADict(form).Get(fields, GName("Fields"));
+    if (fields.GetType() != kGAArray) return false;
+    const GAArray list(fields);
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GAObject field;
+        list.Get(field, i);
+        if (ForEachFormField(field, visit)) return true;
+    }
+    return false;
+}
+
+}  // namespace GOVActionWalk
+
+bool IsJavaScriptAction(const GAObject& object) {
+    return GOVActionWalk::ForEachChainedAction(
+        object, [](const GADict& action) { return GOVJSNameIs(action, "S", "JavaScript"); });
+}
+
+void CheckActionEntry(const GAObject& container, const GName& key, JavaScriptActionHandler& handler) {
+    if (!container.IsValid() || container.GetType() != kGADict) return;
+    const GADict dict(container);
+    GAObject value;
+    dict.Get(value, key);
+    if (value.GetType() == kGADict && IsJavaScriptAction(value)) handler.FoundAction(dict, key, GADict(value));
+}
+
+void CheckAdditionalActions(const GAObject& actions, JavaScriptActionHandler& handler) {
+    if (!actions.IsValid() || actions.GetType() != kGADict) return;
+    // The keys first: the handler may remove entries.
+    std::vector<GName> keys;
+    {
+        GADictIterator it{GADict(actions)};
+        GName key("AA");
+        while (it.NextKey(key)) keys.push_back(key);
+    }
+    for (const GName& key : keys) CheckActionEntry(actions, key, handler);
+}
+
+void WalkOutlineActions(const GAObject& item, JavaScriptActionHandler& handler) {
+    GOVActionWalk::ForEachOutlineItem(item, [&](const GADict& each) { CheckActionEntry(each, GName("A"), handler); });
+}
+
+void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler) {
+    if (!document) return;
+    GADict catalog;
+    document->GetGADoc().GetCatalog(catalog);
+    if (!catalog.IsValid()) return;
+    GAObject names;
+    catalog.Get(names, GName("Names"));
+    if (names.GetType() == kGADict) {
+        GAObject tree;
+        GADict(names).Get(tree, GName("JavaScript"));
+        if (tree.GetType() == kGADict) handler.FoundNameTree(GADict(names), GName("JavaScript"), GADict(tree));
+    }
+    GAObject actions;
+    catalog.Get(actions, GName("AA"));
+    CheckAdditionalActions(actions, handler);
+    GAObject outlines;
+    catalog.Get(outlines, GName("Outlines"));
+    WalkOutlineActions(outlines, handler);
+    CheckActionEntry(catalog, GName("OpenAction"), handler);
+    // The scripts of form fields (calculation, format, keystroke ...) hang
+    // at the fields' own additional actions, which no page or annotation
+    // reaches when the field is not itself a widget on a page: a removal of
+    // the document's JavaScript that passed them over would leave scripts
+    // behind.
+    GOVActionWalk::ForEachInteractiveFormField(catalog, [&](const GADict& field) {
+        GAObject fieldActions;
+        field.Get(fieldActions, GName("AA"));
+        CheckAdditionalActions(fieldActions, handler);
+        return false;
+    });
+}
+
+void SearchPageJavaScript(GOPage* page, JavaScriptActionHandler& handler) {
+    if (!page || !page->GetDict().IsValid()) return;
+    GAObject actions;
+    page->GetDict().Get(actions, GName("AA"));
+    CheckAdditionalActions(actions, handler);
+}
+
+void SearchAnnotationJavaScript(GOAnnotation* annotation, JavaScriptActionHandler& handler) {
+    if (!annotation || !annotation->GetDict().IsValid()) return;
+    GAObject actions;
+    annotation->GetDict().Get(actions, GName("AA"));
+    CheckAdditionalActions(actions, handler);
+    CheckActionEntry(annotation->GetDict(), GName("A"), handler);
+}
