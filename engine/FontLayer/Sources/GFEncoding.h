@@ -5,6 +5,7 @@
 // maps CIDs to the program's glyphs.
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -71,6 +72,11 @@ public:
     bool IsValid() const override { return fCMap.IsLoaded(); }
     const char* GetKindClass() const override { return "GFEncodingComposite"; }
     const GFCMapCID& GetCMap() const { return fCMap; }
+    // The name of the empty CMap that stands in when the named one was not
+    // found.
+    static constexpr const char* kEmptyFallbackCMapName = "PlvFB-Empty-H";
+    // The CMap's name; the fallback's name when no CMap could be loaded.
+    std::string GetCMapName() const { return fCMap.IsLoaded() ? fCMap.GetName() : kEmptyFallbackCMapName; }
     int32_t GetWritingMode() const { return fCMap.GetWritingMode(); }
     Mapping GetMapping() const { return fMapping; }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GFCMapCID.h"
+#include "GFEncoding.h"
 #include "GFException.h"
 
 namespace {
@@ -118,4 +119,17 @@ TEST(GFCMapCIDTest, MalformedProgramsEndInGFException) {
     }
     // Comments and unknown operators are skipped.
     EXPECT_TRUE(CMapTestParse("% nothing\n/Foo 3 def {} [ ] <<>>").IsLoaded());
+}
+
+TEST(GFCMapCIDTest, ACompositeEncodingWithoutItsCMapNamesTheEmptyStandIn) {
+    const GFFont none;
+    const struct {
+        const char* cmap;
+        const char* name;
+    } cases[] = {{"Identity-H", "Identity-H"}, {"UniJIS-UCS2-H", "PlvFB-Empty-H"}, {"", "PlvFB-Empty-H"}};
+    for (const auto& c : cases) {
+        GFEncodingComposite encoding(none, GFCMapCID::Predefined(c.cmap));
+        EXPECT_STREQ(encoding.GetKindClass(), "GFEncodingComposite");
+        EXPECT_EQ(encoding.GetCMapName(), c.name) << c.cmap;
+    }
 }

@@ -115,5 +115,16 @@ void GOContent::WalkItems(GOVisitor& visitor) {
     const bool backwards = strategy && strategy->VisitsBackwards();
     ItemTable::Iterator it(fItems, backwards);
     GOContentWalkScope walking(fWalk, &it);
-    while (it.Next()) it.Current()->Accept(visitor);
+    while (it.Next()) {
+        GOContentObject* item = it.Current();
+        item->Accept(visitor);
+        GOContentObject* replacement = nullptr;
+        if (!strategy || !strategy->TakeContentReplacement(item, replacement)) continue;
+        if (replacement) {
+            GOContentObject* old = Replace(item, replacement);
+            delete (old ? old : replacement);
+        } else {
+            Delete(item);
+        }
+    }
 }

@@ -210,3 +210,11 @@ private:
     GOPageContent* fContent = nullptr;               // owned; parsed on first request
     GSharedObject<GOColorSpaceResource> fGroupColorSpace;
 };
+
+#include "GConcreteValueImp.h"
+
+// Page boxes travel as action parameters.
+template <>
+struct GValueTypeOf<GOPage::PageBoxType> {
+    static constexpr uint32_t kType = GValueImp::kTypePageBoxType;
+};

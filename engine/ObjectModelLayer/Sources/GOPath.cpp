@@ -5,6 +5,7 @@
 #include "GOCloneStrategyShallow.h"
 #include "GOCloneStrategyReplaceRes.h"
 #include "GOColorSpaceResource.h"
+#include "GOPaintColorSpace.h"
 #include "GOColorState.h"
 #include "GOContentConstants.h"
 #include "GOGraphicsState.h"
@@ -176,28 +177,7 @@ void GOPath::Accept(GOVisitor& visitor) {
 }
 
 void GOPath::AcceptColorSpace(GOVisitor& visitor, GOProcessingStrategy& strategy, bool fill) {
-    GSharedObject<GOColorSpaceResource> space(fill ? GetFillColor().GetColorSpace() : GetStrokeColor().GetColorSpace());
-    if (!space) return;
-    strategy.ProcessChild(space.Get(), visitor);
-    if (!strategy.HasReplacements()) return;
-    try {
-        GSharedObject<GOColorSpaceResource> replacing(
-            GOMakeReplacedColorSpace(space.Get(), strategy.GetReplacements(), space->GetObject().GetDoc()));
-        if (replacing && replacing.Get() != space.Get()) {
-            strategy.ReplaceResource(space.Get(), replacing.Get(), false);
-            if (IsSelected()) {
-                if (fill)
-                    SetFillColorSpace(replacing.Get());
-                else
-                    SetStrokeColorSpace(replacing.Get());
-                strategy.MarkReplaced();
-            }
-        }
-    } catch (...) {
-        strategy.ClearHasReplacements();
-        throw;
-    }
-    strategy.ClearHasReplacements();
+    GOAcceptPaintColorSpace(*this, visitor, strategy, fill);
 }
 
 void GOPath::AcceptColorSpaces(GOVisitor& visitor) {

@@ -6,7 +6,43 @@
 #include "GOSoftMaskDict.h"
 #include "GOVisitor.h"
 
-GOProcessingStrategy::~GOProcessingStrategy() = default;
+GOProcessingStrategy::~GOProcessingStrategy() {
+    for (auto& entry : fContentReplacements) delete entry.second;
+}
+
+void GOProcessingStrategy::ReplaceContentObject(GOContentObject* old, GOContentObject* replacement, bool flag) {
+    if (!old) {
+        delete replacement;
+        return;
+    }
+    if (auto* clip = dynamic_cast<GOClippingObject*>(old)) {
+        auto* clipReplacement = dynamic_cast<GOClippingObject*>(replacement);
+        if (replacement && !clipReplacement) {
+            delete replacement;
+            return;
+        }
+        // The shared-child table counts its references.
+        GSharedObject<GOClippingObject> held(clipReplacement);
+        ReplaceSharedChild(clip, clipReplacement, flag);
+        return;
+    }
+    auto found = fContentReplacements.find(old);
+    if (found != fContentReplacements.end()) {
+        delete found->second;
+        found->second = replacement;
+    } else {
+        fContentReplacements[old] = replacement;
+    }
+}
+
+bool GOProcessingStrategy::TakeContentReplacement(GOContentObject* old, GOContentObject*& replacement) {
+    if (fContentReplacements.empty()) return false;
+    auto found = fContentReplacements.find(old);
+    if (found == fContentReplacements.end()) return false;
+    replacement = found->second;
+    fContentReplacements.erase(found);
+    return true;
+}
 
 // ---------------------------------------------------------------------------
 

@@ -14,6 +14,7 @@
 #include "GSharedObject.h"
 
 class GOClippingObject;
+class GOContentObject;
 class GOResource;
 class GOSoftMaskDict;
 class GOVisitor;
@@ -24,9 +25,24 @@ typedef GAObjectMap GOReplacementMap;
 class GOProcessingStrategy {
 public:
     GOProcessingStrategy() = default;
-    GOProcessingStrategy(const GOProcessingStrategy& other) = default;
+    // Copies the flags; replacements waiting for their content stay behind.
+    GOProcessingStrategy(const GOProcessingStrategy& other)
+        : fVisitsResources(other.fVisitsResources), fSecondFlag(other.fSecondFlag) {}
     GOProcessingStrategy& operator=(const GOProcessingStrategy&) = delete;
+    // Deletes the replacements no content took.
     virtual ~GOProcessingStrategy();
+
+    // Puts `replacement` (none: nothing) in the place of `old` in its
+    // container once the visit of `old` has returned: a visitor must not
+    // take the object it stands on out of the walk itself. The strategy owns
+    // `replacement` until then. A clipping object, which elements share, is
+    // replaced for every holder the walk meets (ReplaceSharedChild with
+    // `flag`); any other object by the content that walks it.
+    virtual void ReplaceContentObject(GOContentObject* old, GOContentObject* replacement, bool flag);
+    // Hands over the replacement recorded for `old`: true when one was
+    // recorded (`replacement` then belongs to the caller; null asks for
+    // removal).
+    virtual bool TakeContentReplacement(GOContentObject* old, GOContentObject*& replacement);
 
     // Whether the walk wants objects of any kind of `kinds`.
     virtual bool WantsObject(const GOTypeSet& kinds) const = 0;
@@ -63,6 +79,9 @@ public:
 protected:
     bool fVisitsResources = true;
     bool fSecondFlag = true;
+
+private:
+    std::map<GOContentObject*, GOContentObject*> fContentReplacements;  // values owned
 };
 
 // The strategy of every visitor that does not bring its own.

@@ -1,9 +1,11 @@
 #include "GOText.h"
 
+
 #include <cmath>
 
 #include "GOCloneStrategyShallow.h"
 #include "GOColorSpaceResource.h"
+#include "GOPaintColorSpace.h"
 #include "GOColorSpec.h"
 #include "GOColorState.h"
 #include "GOContextScope.h"
@@ -125,14 +127,9 @@ void GOText::Accept(GOVisitor& visitor) {
 
 void GOText::AcceptColorSpaces(GOVisitor& visitor) {
     GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
-    if (IsFilled() && strategy->VisitsResources()) {
-        GSharedObject<GOColorSpaceResource> space(GetFillColor().GetColorSpace());
-        if (space) strategy->ProcessChild(space.Get(), visitor);
-    }
-    if (IsStroked() && strategy->GetSecondFlag()) {
-        GSharedObject<GOColorSpaceResource> space(GetStrokeColor().GetColorSpace());
-        if (space) strategy->ProcessChild(space.Get(), visitor);
-    }
+    // As a path's: a selected text takes the replacement a visitor recorded.
+    if (IsFilled() && strategy->VisitsResources()) GOAcceptPaintColorSpace(*this, visitor, *strategy, true);
+    if (IsStroked() && strategy->GetSecondFlag()) GOAcceptPaintColorSpace(*this, visitor, *strategy, false);
 }
 
 void GOText::GetBoundingBox(GRectBase<double>& out) const {

@@ -3,6 +3,12 @@
 // its category and fills the lists it takes, checks before fixes; none
 // fails on a stored value: a value it does not know clears the fully
 // recognised flag and the builder goes on with its fallback.
+#include <cstdint>
+
+#include "GSharedObject.h"
+
+class GOColorSpaceResource;
+class GString;
 class GOVisitorBase;
 class GmProfile;
 class GmVisitorList;
@@ -56,6 +62,40 @@ void BuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks);
 void BuildImageAlternatesFix(GmProfile& profile, GmVisitorList& fixes);
 void BuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildImagePosition(GmProfile& profile, GmVisitorList& checks);
+
+// Placement on the page: objects outside a page box, then the safe type
+// zone (switch 1005, after the page geometry); the page scaling factor and
+// objects close to the page edge (switch 1033: the fixes among the first
+// fixes, the checks after the safe type zone); annotations in the printable
+// area (switch 1028, among the later fixes).
+void BuildObjectsOutsideBox(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSafeTypeZone(GmProfile& profile, GmVisitorList& checks);
+void BuildPageSettingsFixes(GmProfile& profile, GmVisitorList& fixes);
+void BuildPageSettingsChecks(GmProfile& profile, GmVisitorList& checks);
+void BuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList& fixes);
+
+// Output intent and default colours: the output-intent check and fix and
+// the default colour spaces (switch 1029, unless PDF/X compliance is built),
+// and the default-colour-space check built on every run after the ICC tag
+// checks, for the ICC-colour check (1008, 11003) and the ICC tagging
+// category (1010, 35001).
+void BuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks);
+void BuildOutputIntent(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+// Appends the one output-intent fix: with the characterization to fix and
+// its condition but not the profile, the intent is written without
+// profile; else with the profile to fix and its condition, with an empty
+// characterization. The texts are copied, the profile shared.
+void MakeOutputIntentFix(GmVisitorList& list, int32_t versionCode, bool fixCharacterization,
+                         bool characterizationCondition, bool fixProfile, bool profileCondition, int32_t extra,
+                         const GString& identifier, const GString& registryName, const GString& condition,
+                         const GSharedObject<GOColorSpaceResource>& profile, bool log);
+
+// Colour management: the colour-management fix with the presence check,
+// built on every run before any other category; the ICC tagging fixes and
+// the ICC tag checks (switch 1010).
+void BuildColorManagementConversion(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildICCTaggingFixes(GmProfile& profile, GmVisitorList& fixes);
+void BuildICCTagChecks(GmProfile& profile, GmVisitorList& checks);
 
 // Colour conversion (switch 1008) and colour remapping (1007): the fixes
 // among the fixes, the colour-type and ink-coverage checks later.

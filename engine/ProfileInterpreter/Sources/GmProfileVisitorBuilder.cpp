@@ -141,6 +141,39 @@ void GmBuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks, Gm
     GmCategoryBuilders::BuildImageCompressionChecks(profile, checks);
 }
 
+// Placement on the page.
+void GmBuildPageSettingsFixes(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildPageSettingsFixes(profile, fixes);
+}
+void GmBuildPageInfoPlacement(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildObjectsOutsideBox(profile, checks, fixes);
+    GmCategoryBuilders::BuildSafeTypeZone(profile, checks);
+}
+void GmBuildPageSettingsChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildPageSettingsChecks(profile, checks);
+}
+void GmBuildPrintableAreaAnnotationFix(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&,
+                                       bool&) {
+    GmCategoryBuilders::BuildPrintableAreaAnnotationFix(profile, fixes);
+}
+
+// Output intent and default colours.
+void GmBuildDefaultColorSpaceCheck(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildDefaultColorSpaceCheck(profile, checks);
+}
+
+// Colour management.
+void GmBuildColorManagementConversion(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&,
+                                      bool&) {
+    GmCategoryBuilders::BuildColorManagementConversion(profile, checks, fixes);
+}
+void GmBuildICCTaggingFixes(GmProfile& profile, GmVisitorList&, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildICCTaggingFixes(profile, fixes);
+}
+void GmBuildICCTagChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList&, GmVisitorList&, bool&) {
+    GmCategoryBuilders::BuildICCTagChecks(profile, checks);
+}
+
 // The builders that take the check and fix lists alone.
 template <void (*Build)(GmProfile&, GmVisitorList&, GmVisitorList&)>
 void GmBuildLists(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
@@ -161,13 +194,23 @@ void GmBuildPDFXKeys(GmProfile& profile, GmVisitorList& checks, GmVisitorList& f
     if (!gGmComplianceBuilt) GmCategoryBuilders::BuildPDFXKeys(profile, checks, fixes);
 }
 
+// Under PDF/X compliance the compliance builders make the output-intent
+// visitors.
+void GmBuildOutputIntent(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    if (!gGmComplianceBuilt) GmCategoryBuilders::BuildOutputIntent(profile, checks, fixes);
+}
+
 const GmCategoryRow kGmCategoryRows[] = {
+    {{0, 0}, false, GmBuildColorManagementConversion},
     {{1034, 0}, true, GmBuildListsBefore},
     {{1028, 37000}, false, GmBuildPDFXCompliance},
     {{1035, 40200}, false, GmBuildPDFACompliance},
+    {{1033, 0}, false, GmBuildPageSettingsFixes},
     {{1020, 0}, false, GmBuildLists<GmCategoryBuilders::BuildInvisiblePathFix>},
     {{1019, 0}, false, GmBuildInvisibleTextFix},
     {{0, 0}, false, GmBuildPageGeometry},
+    {{1005, 0}, false, GmBuildPageInfoPlacement},
+    {{1033, 0}, false, GmBuildPageSettingsChecks},
     {{1016, 0}, false, GmBuildFontNames},
     {{1018, 0}, false, GmBuildFontEmbedding},
     {{1017, 0}, false, GmBuildFontStyles},
@@ -176,6 +219,7 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1022, 0}, false, GmBuildImageAlternatesFix},
     {{1012, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotRemapFixes>},
     {{1009, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotColorFixes>},
+    {{1010, 0}, false, GmBuildICCTaggingFixes},
     {{1011, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorSetFixes>},
     {{1032, 0}, false, GmBuildLists<GmCategoryBuilders::BuildNChannelFixes>},
     {{1008, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorConversionFixes>},
@@ -187,11 +231,14 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1007, 0}, false, GmBuildLists<GmCategoryBuilders::BuildScreenColorChecks>},
     {{1012, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotNameChecks>},
     {{1009, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotColorChecks>},
+    {{1010, 0}, false, GmBuildICCTagChecks},
+    {{0, 0}, false, GmBuildDefaultColorSpaceCheck},
     {{1014, 0}, false, GmBuildLists<GmCategoryBuilders::BuildTransparencyChecks>},
     {{1011, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorSetChecks>},
     {{1032, 0}, false, GmBuildLists<GmCategoryBuilders::BuildNChannelChecks>},
     {{1025, 0}, false, GmBuildLists<GmCategoryBuilders::BuildAnnotationFixes>},
     {{1026, 0}, false, GmBuildLists<GmCategoryBuilders::BuildMetadataFixes>},
+    {{1028, 0}, false, GmBuildPrintableAreaAnnotationFix},
     {{1025, 0}, false, GmBuildLists<GmCategoryBuilders::BuildAnnotationChecks>},
     {{1026, 0}, false, GmBuildLists<GmCategoryBuilders::BuildMetadataChecks>},
     {{1023, 0}, false, GmBuildImageCompressionFixes},
@@ -201,6 +248,7 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1000, 0}, false, GmBuildDocumentFormat},
     {{1023, 0}, false, GmBuildImageCompressionChecks},
     {{1028, 0}, false, GmBuildPDFXKeys},
+    {{1029, 0}, false, GmBuildOutputIntent},
     {{1001, 0}, false, GmBuildDocumentInformation},
     {{1002, 0}, false, GmBuildSecurity},
     {{1030, 0}, false, GmBuildLists<GmCategoryBuilders::BuildObjectCompression>},

@@ -9,7 +9,11 @@
 #include "GOVActionChecks.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVAnnotationSelections.h"
+#include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
+#include "GOVChangeDefaultColors.h"
+#include "GOVChangePDFXOutputIntent.h"
+#include "GOVICCProfile.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
@@ -27,6 +31,7 @@
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
 #include "GOVSelectOperator.h"
+#include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
@@ -54,6 +59,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     using std::to_string;
     if (const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(&visitor)) return declared->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectOperator*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVSelectType*>(&visitor)) {
+        const GTable<int32_t> codes = v->GetKindCodes();
+        std::string kinds = "[";
+        for (int32_t i = 0; i < codes.Count(); ++i) kinds += (i ? ", " : "") + to_string(codes[i]);
+        return list({kinds + "]"});
+    }
     if (const auto* v = dynamic_cast<const GOVSetReportContext*>(&visitor))
         return list({to_string(v->GetContextMessage())});
     if (const auto* v = dynamic_cast<const GOVChangePDFVersion*>(&visitor))
@@ -89,6 +100,18 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
+    if (const auto* v = dynamic_cast<const GOVChangePDFXOutputIntent*>(&visitor)) {
+        std::unique_ptr<GICCProfileReader> profile(v->GetProfile());
+        GString description;
+        if (profile) profile->GetDescription(description);
+        return list({to_string(v->GetCode()), v->GetFixRegistration() ? "1" : "0", v->GetFixProfile() ? "1" : "0",
+                     GmDumpText(v->GetIdentifier()), GmDumpText(v->GetRegistryName()),
+                     GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
+                     profile ? GmDumpText(description) : "none"});
+    }
+    if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
+        return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),
+                     GOVICCProfile::Describe(v->GetSpace(2))});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotationByPrint*>(&visitor))
         return list({v->GetPrint() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeAnnotPrintSetting*>(&visitor))

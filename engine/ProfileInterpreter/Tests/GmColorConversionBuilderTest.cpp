@@ -160,7 +160,10 @@ TEST_F(GmColorConversionBuilderTest, ColourTypeChecksOfEveryKey) {
                      "GOVCheckColorType 2078 (2, 11, 1, 1) level=2 signoff=0",
                      "GOVCheckColorType 2078 (2, 2, 1, 1) level=2 signoff=0",
                      "GOVCheckColorType 2078 (2, 13, 1, 1) IncludeICCBased level=2 signoff=0",
-                     "GOVCheckColorType 2078 (2, 14, 1, 1) IncludeICCBased level=2 signoff=0"}));
+                     "GOVCheckColorType 2078 (2, 14, 1, 1) IncludeICCBased level=2 signoff=0",
+                     // The ICC-colour check 11003 asks for the default-colour-space check too.
+                     "GOVSelectByColorSpace 2104 (6, 6, 6) level=1 signoff=0",
+                     "GOVCheckDefaultColors 3202 () level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1008, "1"}, {40103, "1"}, {11006, "1"}}), "");
 }
 

@@ -17,9 +17,9 @@ using gmitest::Numbered;
 using gmitest::Selected;
 using gmitest::Settings;
 
-const std::string kCsrImages = Selected("GOVSelectType -1 ([53])");
-const std::vector<std::string> kCsrTextAndLineArt = {Selected("GOVSelectType -1 ([25])"),
-                                                     Selected("GOVSelectType -1 ([17, 21])"), kOr};
+const std::string kCsrImages = Selected("GOVSelectType 1222 ([53])");
+const std::vector<std::string> kCsrTextAndLineArt = {Selected("GOVSelectType 1220 ([25])"),
+                                                     Selected("GOVSelectType 1221 ([17, 21])"), kOr};
 
 class GmColorSetRenderingBuilderTest : public gmitest::InterpreterTest {
 protected:
@@ -152,7 +152,7 @@ TEST_F(GmColorSetRenderingBuilderTest, RenderingIntentNamesAndModes) {
                      "GOVCheckRenderingIntent 1154 (32768, \"Saturation\", 6969) level=2 signoff=0"}));
     // Any intent value but 0, 2 and 3 is relative colorimetric.
     EXPECT_EQ(Dump({{1013, "1"}, {16008, "1"}, {16009, "1"}, {16010, "1"}, {16205, "1"}, {16011, "1"}, {16013, "5"}}),
-              Lines({Selected("GOVSelectType -1 ([17, 21])"), Selected("GOVSelectType -1 ([25])"), kOr, context72,
+              Lines({Selected("GOVSelectType 1221 ([17, 21])"), Selected("GOVSelectType 1220 ([25])"), kOr, context72,
                      "GOVChangeRenderingIntent 1018 (\"RelativeColorimetric\") level=1 signoff=0", reset, kSelectAll,
                      "GOVCheckRenderingIntent 1154 (18432, \"RelativeColorimetric\", 6969) level=2 signoff=0",
                      "GOVCheckRenderingIntent 1154 (32768, \"RelativeColorimetric\", 6970) level=2 signoff=0"}));

@@ -185,7 +185,7 @@ TEST_F(GmComplianceBuilderTest, FileSyntaxFamilies) {
     const std::string high = GmCheck("GOVCheckHighASCIIBytesInHeader 4610 ()");
     const std::string trailing = GmCheck("GOVCheckTrailingGarbage 4727 ()");
     auto names = [](int32_t rule) { return GmCheck("GOVCheckNameEncoding 4395 (" + std::to_string(rule) + ")"); };
-    const std::string removePS = Lines({GmSel("GOVSelectType -1 ([15, 30])"), GmFix("GOVRemovePSX 1041 ()")});
+    const std::string removePS = Lines({GmSel("GOVSelectType 1225 ([15, 30])"), GmFix("GOVRemovePSX 1041 ()")});
     const struct {
         void (*family)(const GmCompliance::Arguments&);
         bool fixesAllowed;
@@ -472,7 +472,7 @@ TEST_F(GmComplianceBuilderTest, PDFXKeysBuilder) {
         // values of 39001 and 39002 are passed unchecked.
         {{{1028, "1"}, {31000, "1"}, {30200, "1"}, {31002, "1"}, {39001, "12"}, {30102, "1"}, {31003, "1"},
           {39002, "1"}, {30205, "1"}, {31013, "1"}, {100138, "1"}, {31014, "1"}, {31018, "1"}, {31105, "2"}},
-         Lines({GmSel("GOVSelectType -1 ([15, 30])"), "GOVDefaultRemove 1021 () level=1 signoff=0", kSelectAll,
+         Lines({GmSel("GOVSelectType 1225 ([15, 30])"), "GOVDefaultRemove 1021 () level=1 signoff=0", kSelectAll,
                 "GOVChangePDFXVersionKey 3168 (1) level=1 signoff=0", kSelectAll, GmCheck("GOVCheckPS 1189 ()"),
                 kSelectAll, kSelectAll, kSelectAll, "GOVCheckPDFXTrapnet 3170 (12) level=3 signoff=0",
                 GmCheck("GOVCheckPDFXVersionKey 3167 (1)"), "GOVCheckSeparatedPage 3205 () level=2 signoff=1",
@@ -589,8 +589,8 @@ TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
     const std::string compress = GmFix("GOVCompressStreams 2100 (1, 0, 1, 1)");
     auto oneBitSelection = [](const char* mask) {
         return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
-                                        GmSel("GOVSelectImageType -1 (1)"), kAnd, GmSel("GOVSelectType -1 ([25])"),
-                                        GmSel("GOVSelectType -1 ([17, 21])"), gmitest::kOr, gmitest::kOr};
+                                        GmSel("GOVSelectImageType -1 (1)"), kAnd, GmSel("GOVSelectType 1220 ([25])"),
+                                        GmSel("GOVSelectType 1221 ([17, 21])"), gmitest::kOr, gmitest::kOr};
     };
     auto colorSelection = [](const char* mask) {
         return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),

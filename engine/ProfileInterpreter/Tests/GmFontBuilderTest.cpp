@@ -37,9 +37,9 @@ TEST_F(GmFontBuilderTest, FontNamesSubstituteWhereCheckAndFixAreOn) {
     int32_t result = GmProfileVisitorBuilder(table, &profile);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(GmDumpRunTable(table),
-              Lines({Selected("GOVSelectType -1 ([24])"),
+              Lines({Selected("GOVSelectType 4234 ([24])"),
                      "GOVChangeSubstituteFont 1040 (\"Arial\" -> \"Helvetica\", \"Caf\xC3\xA9\" -> \"\") level=1 signoff=0",
-                     Selected("GOVSelectType -1 ([24])"), "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
+                     Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
                      "GOVCheckByFontName -1 (\"Times\") level=3 signoff=0",
                      "GOVCheckByFontName -1 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
     const auto* fix = dynamic_cast<const GOVChangeSubstituteFont*>(table.GetVisitors()[1]);
@@ -49,7 +49,7 @@ TEST_F(GmFontBuilderTest, FontNamesSubstituteWhereCheckAndFixAreOn) {
 
     // Fixes off: no substitution, the checks still.
     profile.SetSettingText(2000, GString("1"));
-    EXPECT_EQ(Build(&profile), Lines({Selected("GOVSelectType -1 ([24])"),
+    EXPECT_EQ(Build(&profile), Lines({Selected("GOVSelectType 4234 ([24])"),
                                     "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
                                     "GOVCheckByFontName -1 (\"Times\") level=3 signoff=0",
                                     "GOVCheckByFontName -1 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
@@ -111,7 +111,7 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
                     {18003, "1"}, {18004, "1"}, {34008, "9"}, {18005, "1"}, {18006, "1"}, {18007, "Acme"},
                     {18008, "1"}},
                    result),
-              Lines({Selected("GOVSelectType -1 ([24])"), "GOVCheckFontType 1131 (5, 1, 0) level=3 signoff=1",
+              Lines({Selected("GOVSelectType 4234 ([24])"), "GOVCheckFontType 1131 (5, 1, 0) level=3 signoff=1",
                      "GOVCheckFontType 1129 (1, 0, 1) level=2 signoff=0",
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0",
                      "GOVCheckFontType 1130 (4, 1, 0) level=2 signoff=0",
@@ -126,7 +126,7 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
     } rows[] = {{"0", 7}, {"1", 6}, {"2", 3}};
     for (const auto& row : rows)
         EXPECT_EQ(Dump({{1015, "1"}, {18004, "1"}, {34008, row.restriction}}),
-                  Lines({Selected("GOVSelectType -1 ([24])"),
+                  Lines({Selected("GOVSelectType 4234 ([24])"),
                          "GOVCheckFontType 1128 (" + std::to_string(row.type) + ", 1, 0) level=2 signoff=0"}))
             << row.restriction;
     EXPECT_EQ(Dump({{1015, "1"}}), "");
@@ -134,7 +134,7 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
 
 TEST_F(GmFontBuilderTest, FontStylesSelectTextObjects) {
     EXPECT_EQ(Dump({{1017, "1"}, {20000, "1"}, {20001, "1"}, {20002, "1"}, {20101, "1"}}),
-              Lines({Selected("GOVSelectType -1 ([25])"), "GOVCheckFontArtificial 1186 (1) level=2 signoff=0",
+              Lines({Selected("GOVSelectType 1220 ([25])"), "GOVCheckFontArtificial 1186 (1) level=2 signoff=0",
                      "GOVCheckFontArtificial 1187 (2) level=3 signoff=0",
                      "GOVCheckFontArtificial 1188 (3) level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1017, "1"}}), "");
@@ -144,9 +144,9 @@ TEST_F(GmFontBuilderTest, FontStylesSelectTextObjects) {
 TEST_F(GmFontBuilderTest, FontCategoriesInTheirOrder) {
     EXPECT_EQ(Dump({{1015, "1"}, {1016, "1"}, {1017, "1"}, {1018, "1"}, {18002, "1"}, {19000, "1"},
                     {19001, "Symbol"}, {20000, "1"}, {34009, "1"}}),
-              Lines({Selected("GOVSelectType -1 ([24])"), "GOVCheckByFontName -1 (\"Symbol\") level=2 signoff=0",
-                     "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0", Selected("GOVSelectType -1 ([25])"),
-                     "GOVCheckFontArtificial 1186 (1) level=2 signoff=0", Selected("GOVSelectType -1 ([24])"),
+              Lines({Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName -1 (\"Symbol\") level=2 signoff=0",
+                     "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0", Selected("GOVSelectType 1220 ([25])"),
+                     "GOVCheckFontArtificial 1186 (1) level=2 signoff=0", Selected("GOVSelectType 4234 ([24])"),
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0"}));
 }
 

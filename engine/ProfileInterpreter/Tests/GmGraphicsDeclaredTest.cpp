@@ -84,7 +84,7 @@ TEST_F(GmGraphicsDeclaredTest, CompressionFixClonesShareItsFilters) {
 TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
     GOTypeSet kinds(21);
     kinds |= GOTypeSet(17);
-    EXPECT_EQ(GmDumpVisitor(GOVSelectType(kinds)), "GOVSelectType -1 ([17, 21]) level=1 signoff=0");
+    EXPECT_EQ(GmDumpVisitor(GOVSelectType(kinds)), "GOVSelectType 1221 ([17, 21]) level=1 signoff=0");
     GOVSelectColorRange range(0, 0.03, 0, 0.03, 0, 0.03, 1, 513);
     range.SetCheckConvertedValues(true);
     std::unique_ptr<GOVisitorBase> copy(range.Clone());
@@ -92,7 +92,7 @@ TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
 }
 
 TEST_F(GmGraphicsDeclaredTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
-    GOVSelectType select{GOTypeSet(25)};
+    GOVSelectColorRange select(0, 0.03, 0, 0.03, 0, 0.03, 1, 513);
     GOVChangeSubstituteFont fix(GOVChangeSubstituteFont::RemapTable{{"A", "B"}});
     for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select, &fix}) {
         try {

@@ -21,9 +21,9 @@ using gmitest::kSelectAll;
 
 const std::vector<std::string> kGrayOrColor = {Selected("GOVSelectImageType -1 (2)"),
                                                Selected("GOVSelectImageType -1 (3)"), kOr};
-const std::string kTextAndLineArt = Selected("GOVSelectType -1 ([17, 21, 25])");
+const std::string kTextAndLineArt = Selected("GOVSelectType 4740 ([17, 21, 25])");
 const std::vector<std::string> kOneBit = {Selected("GOVSelectImageType -1 (1)"), kTextAndLineArt, kOr};
-const std::vector<std::string> kColor = {Selected("GOVSelectType -1 ([53])"),
+const std::vector<std::string> kColor = {Selected("GOVSelectType 1222 ([53])"),
                                          Selected("GOVSelectImageType -1 (1)"),
                                          kNot,
                                          kAnd,
@@ -119,8 +119,8 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
 
 TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
     int32_t result = -1;
-    const std::vector<std::string> textAndPaths = {Selected("GOVSelectType -1 ([25])"),
-                                                   Selected("GOVSelectType -1 ([17, 21])"), kOr, kOr};
+    const std::vector<std::string> textAndPaths = {Selected("GOVSelectType 1220 ([25])"),
+                                                   Selected("GOVSelectType 1221 ([17, 21])"), kOr, kOr};
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26007, "1"}, {26008, "1"}, {26203, "1"}, {26204, "1"}}, result),
               Numbered({{Selected("GOVSelectImageType -1 (1)"),
                               Selected("GOVSelectImageByFilterType -1 (0x84)"), kAnd},
@@ -167,7 +167,7 @@ TEST_F(GmImageBuilderTest, ResolutionBandsByReportLevel) {
     EXPECT_EQ(Dump({{1022, "1"}, {25000, "1"}, {25001, "150"}, {38070, "1"}, {38071, "200"}, {25100, "1"}}),
               Numbered({kColor,
                              {"GOVCheckMinEffectiveRes 1150 (150, 1) level=3 signoff=0",
-                              Selected("GOVSelectType -1 ([53])")},
+                              Selected("GOVSelectType 1222 ([53])")},
                              kOneBit,
                              {kNot, kAnd, Selected("GOVSelectByImageResolution -1 (150, 6)"), kAnd,
                               "GOVCheckMinEffectiveRes 1150 (200, 1) level=2 signoff=0"}}));
@@ -227,16 +227,16 @@ TEST_F(GmImageBuilderTest, ImagePositionChecks) {
     const std::string reset = "GOVResetReportContext 4327 () level=1 signoff=0";
     EXPECT_EQ(Dump({{1021, "1"}, {24000, "1"}, {24001, "1"}, {24002, "3"}, {24003, "1"}, {24004, "1"}, {24005, "1"},
                     {24006, "1"}, {24007, "5"}, {24101, "1"}}),
-              Lines({Selected("GOVSelectType -1 ([53])"), Selected("GOVSetReportContext 4326 (4301118)"),
+              Lines({Selected("GOVSelectType 1222 ([53])"), Selected("GOVSetReportContext 4326 (4301118)"),
                      "GOVCheckRotated 1124 (3, 1) level=2 signoff=0", reset,
                      Selected("GOVSetReportContext 4326 (4301119)"), "GOVCheckSkewed 1125 () level=3 signoff=0", reset,
                      Selected("GOVSetReportContext 4326 (4301120)"), "GOVCheckFlipped 1127 () level=2 signoff=0",
                      reset, "GOVCheckXYScalingDifference 1126 (5) level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1021, "1"}, {24000, "1"}, {24002, "3"}}),
-              Lines({Selected("GOVSelectType -1 ([53])"), Selected("GOVSetReportContext 4326 (4301118)"),
+              Lines({Selected("GOVSelectType 1222 ([53])"), Selected("GOVSetReportContext 4326 (4301118)"),
                      "GOVCheckRotated 1124 (0, 0) level=2 signoff=0", reset}));
     EXPECT_EQ(Dump({{1021, "1"}, {24005, "1"}, {24007, "5"}}),
-              Lines({Selected("GOVSelectType -1 ([53])"), "GOVCheckXYScalingDifference 1126 (0) level=2 signoff=0"}));
+              Lines({Selected("GOVSelectType 1222 ([53])"), "GOVCheckXYScalingDifference 1126 (0) level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1021, "1"}, {24002, "3"}}), "");
 }
 

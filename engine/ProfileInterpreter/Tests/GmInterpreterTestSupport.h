@@ -14,6 +14,8 @@
 #include "GADict.h"
 #include "GADictIterator.h"
 #include "GAObject.h"
+#include "GAFlateFilter.h"
+#include "GAStream.h"
 #include "GOVDeclaredVisitor.h"
 #include "GName.h"
 #include "GODocument.h"
@@ -87,6 +89,16 @@ inline Settings StoredSettings(const GmProfile& profile) {
         if (profile.GetSettingText(number, text)) out[number] = text.ToStdString(GUTF8Encoding::Instance());
     }
     return out;
+}
+
+// Attaches the bytes to the setting (under its key + 20) as a
+// Flate-compressed stream.
+inline void AttachData(GmProfile& profile, int32_t key, const std::string& bytes) {
+    const GADoc doc = profile.GetRoot().GetDoc();
+    GTable<GAFilter> filters;
+    filters.Append(GAFlateFilter(1, 1, 1, 8));
+    profile.PutSettingObject(key + 20, GAStream(doc, GADict(doc, kGADirect), GBuffer(bytes.data(), bytes.size()),
+                                                filters, kGAIndirect));
 }
 
 // A prototype the registry should hold: its identity, declared class name

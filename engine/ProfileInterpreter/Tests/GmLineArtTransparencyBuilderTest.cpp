@@ -17,7 +17,7 @@ using gmitest::Numbered;
 using gmitest::Selected;
 using gmitest::Settings;
 
-const std::string kLtPaths = Selected("GOVSelectType -1 ([17, 21])");
+const std::string kLtPaths = Selected("GOVSelectType 1221 ([17, 21])");
 const std::string kLtContext = "GOVSetReportContext 4326 (";
 const std::string kLtReset = Selected("GOVResetReportContext 4327 ()");
 const std::vector<std::string> kLtOverprinted = {Selected("GOVSelectTransparency 3143 (0, 0, 0)"),

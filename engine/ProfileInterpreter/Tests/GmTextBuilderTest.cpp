@@ -19,7 +19,7 @@ using gmitest::kNot;
 using gmitest::kOr;
 using gmitest::kSelectAll;
 
-const char* const kTextObjects = "GOVSelectType -1 ([25]) level=1 signoff=0";
+const char* const kTextObjects = "GOVSelectType 1220 ([25]) level=1 signoff=0";
 
 // A fill (1) or stroke (2) colour that counts as black or as white, joined
 // with the text selection before it.

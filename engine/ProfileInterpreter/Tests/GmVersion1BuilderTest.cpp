@@ -146,7 +146,7 @@ TEST_F(GmVersion1BuilderTest, DocumentAndPageSettingsInTheirOrder) {
                      "GOVChangePageBox 1044 (1, 0, 0, 595.5, 842, 3, 0, 0.1, 1, 0) level=2 signoff=0",
                      "GOVCheckPageBox 1198 (4, 0, 0, 500, 700, 1, 5) level=2 signoff=0",
                      "GOVCheckDiffPageBoxes 1204 (5, 4, 9, 9) level=2 signoff=0",
-                     gmitest::Selected("GOVSelectType -1 ([15, 30])"), "GOVDefaultRemove 1021 () level=1 signoff=0",
+                     gmitest::Selected("GOVSelectType 1225 ([15, 30])"), "GOVDefaultRemove 1021 () level=1 signoff=0",
                      kSelectAll, kSelectAll, kSelectAll}));
 }
 
@@ -205,7 +205,7 @@ TEST_F(GmVersion1BuilderTest, TheMediaBoxChangeAndItsSize) {
 }
 
 TEST_F(GmVersion1BuilderTest, FontSettingsInTheirOrder) {
-    const std::string text = gmitest::Selected("GOVSelectType -1 ([24])");
+    const std::string text = gmitest::Selected("GOVSelectType 4234 ([24])");
     const std::string standard = gmitest::Selected("GOVSelectFontStandard14 -1 ()");
     const std::string emulated = gmitest::Selected("GOVSelectFontCanBeEmulated -1 ()");
     const std::string embedded = gmitest::Selected("GOVSelectFontEmbedded -1 (1)");
@@ -228,7 +228,7 @@ TEST_F(GmVersion1BuilderTest, FontSettingsInTheirOrder) {
 }
 
 TEST_F(GmVersion1BuilderTest, FontEmbeddingForAllFontsOrTheFinerSettings) {
-    const std::string text = gmitest::Selected("GOVSelectType -1 ([24])");
+    const std::string text = gmitest::Selected("GOVSelectType 4234 ([24])");
     const std::string embedded = gmitest::Selected("GOVSelectFontEmbedded -1 (1)");
     const std::string emulated = gmitest::Selected("GOVSelectFontCanBeEmulated -1 ()");
     // 5 skips the finer settings whatever they hold.
@@ -254,7 +254,7 @@ TEST_F(GmVersion1BuilderTest, FontEmbeddingForAllFontsOrTheFinerSettings) {
 }
 
 TEST_F(GmVersion1BuilderTest, TextSizesAndOverprint) {
-    const std::string text = gmitest::Selected("GOVSelectType -1 ([24])");
+    const std::string text = gmitest::Selected("GOVSelectType 4234 ([24])");
     auto range = [](const std::string& arguments) { return gmitest::Selected("GOVSelectColorRange 1229 (" + arguments + ")"); };
     EXPECT_EQ(DumpWithoutSpotFix({{13500, "2"}, {13501, "4.5"}, {13502, "3"}, {13503, "2"}, {13504, "6"},
                                   {13505, "3"}, {13506, "2"}}),
@@ -273,7 +273,7 @@ TEST_F(GmVersion1BuilderTest, TextSizesAndOverprint) {
 }
 
 TEST_F(GmVersion1BuilderTest, ColourRenderingAndImageSettingsInTheirOrder) {
-    const std::string images = gmitest::Selected("GOVSelectType -1 ([53])");
+    const std::string images = gmitest::Selected("GOVSelectType 1222 ([53])");
     const std::string oneBit = gmitest::Selected("GOVSelectImageType -1 (1)");
     EXPECT_EQ(
         Dump({{14503, "3"}, {14004, "2"}, {14007, "3"}, {14013, "2"}, {14014, "5"}, {14015, "7"}, {14500, "3"},
@@ -289,7 +289,7 @@ TEST_F(GmVersion1BuilderTest, ColourRenderingAndImageSettingsInTheirOrder) {
                "GOVCheckNumSpotColors 1145 (4, 0) level=3 signoff=0", "GOVCheckSpotAmbiguity 1146 (0) level=2 signoff=0",
                // Text and line art: the kinds of every object with a text part
                // and of every object with a path part.
-               gmitest::Selected("GOVSelectType -1 ([24])"), gmitest::Selected("GOVSelectType -1 ([20])"), kOr,
+               gmitest::Selected("GOVSelectType 4234 ([24])"), gmitest::Selected("GOVSelectType 4740 ([20])"), kOr,
                "GOVCheckCMYKInkCoverage 1153 (280, 2, 0, 0) level=2 signoff=0",
                "GOVChangeRemoveTR 1023 (1) level=2 signoff=0", "GOVCheckUnderColorRemoval 1178 (1) level=3 signoff=0",
                images, "GOVCheckHalftone 1173 (2) level=2 signoff=0", "GOVChangeRemoveUCR 1033 (2) level=1 signoff=0",
@@ -314,9 +314,9 @@ TEST_F(GmVersion1BuilderTest, RenderingIntentOpiAndAnnotationValues) {
         {{{14014, "4"}, {14015, "2"}}, {"GOVChangeRenderingIntent 1018 (\"RelativeColorimetric\") level=2 signoff=0"}},
         {{{14014, "6"}, {14015, "2"}}, {}},
         // Anything above 5 switches the image program on and builds nothing.
-        {{{17005, "6"}}, {gmitest::Selected("GOVSelectType -1 ([53])")}},
+        {{{17005, "6"}}, {gmitest::Selected("GOVSelectType 1222 ([53])")}},
         {{{17000, "1"}, {17004, "7"}},
-         {gmitest::Selected("GOVSelectType -1 ([24])"), gmitest::Selected("GOVSelectType -1 ([20])"), kOr}},
+         {gmitest::Selected("GOVSelectType 4234 ([24])"), gmitest::Selected("GOVSelectType 4740 ([20])"), kOr}},
     };
     for (const auto& row : rows) {
         std::vector<std::string> lines{kSelectAll, kSelectAll, kSelectAll};

@@ -30,6 +30,12 @@ public:
     int32_t ChangeBeginPage(GOPage* page) override;
     int32_t ChangeBeginFormContent(GOFormContent* content) override;
 
+    // 0 DeviceGray, 1 DeviceRGB, 2 DeviceCMYK; none when that default
+    // space is removed.
+    GOColorSpaceResource* GetSpace(int32_t which) const {
+        return (which == 0 ? fGray : which == 1 ? fRGB : fCMYK).Get();
+    }
+
 private:
     GSharedObject<GOColorSpaceResource> fGray;
     GSharedObject<GOColorSpaceResource> fRGB;

@@ -64,6 +64,8 @@ public:
     GICCProfileReader* GetProfile() const;
 
     int32_t GetCode() const { return fCode; }
+    bool GetFixRegistration() const { return fFixRegistration; }
+    bool GetFixProfile() const { return fFixProfile; }
     int32_t GetRegistrationIndex() const { return fIndex; }
     const GTable<GString>& GetURLs() const { return fURLs; }
     bool GetProfileOnlyIfMissing() const { return fOnlyIfMissing; }

@@ -1,7 +1,9 @@
 #pragma once
-// The core editing visitors' counted start and stop, with the visitor
-// layer's. It registers nothing yet: the core editing visitors come with
-// their own layer.
+// The counted start and stop of the core editing visitors' layer: the
+// support layer below is started first; the first start registers the six
+// classes of the layer (the matrix change, the split in characters, the
+// annotation remover, the default remover, the last-added marker and the
+// type selection, 18 prototypes), the last stop deletes them again.
 #include <cstdint>
 
 bool GOVCoreLayerStart();

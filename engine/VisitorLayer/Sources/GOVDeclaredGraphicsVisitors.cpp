@@ -48,7 +48,6 @@
 #include "GOVSelectOpenTypeEmbedded.h"
 #include "GOVSelectParentContentObject.h"
 #include "GOVSelectTextPointSize.h"
-#include "GOVSelectType.h"
 #include "GOVUnEmbedFont.h"
 #include "GADCTFilterImp.h"
 #include "GACCITTFilterImp.h"

@@ -13,6 +13,9 @@ namespace GOVDeclaredVisitors {
 std::vector<GOVisitorBase*> MakePrototypes();
 // Those of the graphics, font and image actions.
 std::vector<GOVisitorBase*> MakeGraphicsPrototypes();
+// Those of the colour-management and ICC tagging actions, default colours
+// and output-intent checks.
+std::vector<GOVisitorBase*> MakeColorManagementPrototypes();
 // Those of the colour checks, selections and fixes.
 std::vector<GOVisitorBase*> MakeColorPrototypes();
 // Those of line art, transparency, OPI, interactive content, compression

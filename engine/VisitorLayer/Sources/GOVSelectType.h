@@ -1,23 +1,43 @@
 #pragma once
-// Selects the objects whose kind set shares a kind with the given set (kept
-// as its kind codes).
-// Declared so that profiles and action lists can build it; it cannot run
-// yet (see GOVDeclaredVisitor).
+// Selects the objects of given kinds: an object is selected when its kind
+// set shares a kind with the visitor's set (so asking for a base kind also
+// selects its subclasses). The identity names the set: thirteen sets are
+// offered to users under codes of their own, every other set is "Select
+// objects by type" and stores its kinds.
 #include <cstdint>
 
 #include "GOTypeSet.h"
-#include "GOVDeclaredVisitor.h"
+#include "GOVDefaultSelect.h"
 
-class GOVSelectType : public GOVDeclaredVisitor {
+class GOVRegistrationBlock;
+
+class GOVSelectType : public GOVDefaultSelect {
 public:
-    explicit GOVSelectType(const GOTypeSet& kinds) : GOVDeclaredVisitor("GOVSelectType", kFamilySelect, -1, {CodesOf(kinds)}) {}
+    // The identity of sets that have no code of their own.
+    static constexpr int32_t kByTypeIdentity = 4740;
+
+    explicit GOVSelectType(const GOTypeSet& kinds);
+
+    // The thirteen prototypes, one per offered set.
+    static void Register();
+    static GOVRegistrationBlock* MakeRegistration();
+    // The identity a set is offered under.
+    static int32_t IdentityOf(const GOTypeSet& kinds);
+
     GOVisitorBase* Clone() const override { return new GOVSelectType(*this); }
+    int32_t GetVersion() const override { return 2; }
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override { GetName(out); }
+    void SaveParameters(GOValueDict& stored) override;
+    void LoadParameters(const GOValueDict& stored) override;
 
-    const std::vector<int32_t>& GetKindCodes() const { return GetArguments()[0].GetList(); }
+    bool SelectObject(GOObject* object) override;
+    bool SelectSubPath(GOSubPath* object) override;
 
-    static GTable<int32_t> CodesOf(const GOTypeSet& kinds) {
-        GTable<int32_t> codes;
-        GOTypeSet::ToCodes(kinds, codes);
-        return codes;
-    }
+    const GOTypeSet& GetKinds() const { return fKinds; }
+    // The kinds as codes, in increasing order.
+    GTable<int32_t> GetKindCodes() const;
+
+private:
+    GOTypeSet fKinds;
 };

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include <functional>
 #include <memory>
 
 #include "GADocSaveParams.h"
 #include "GAStream.h"
 #include "GMemoryInStream.h"
+#include "GOVDefaultSelect.h"
 #include "GODocument.h"
 #include "GOVDocumentTestSupport.h"
 #include "GPathName.h"
@@ -131,6 +133,19 @@ protected:
         return path;
     }
     ovtest::ScratchDir fScratch;
+};
+
+// Selects what the predicate picks, of every kind.
+class PickSelect : public GOVDefaultSelect {
+public:
+    explicit PickSelect(std::function<bool(GOObject*)> pick) : fPick(pick) {}
+    GOVisitorBase* Clone() const override { return new PickSelect(*this); }
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    bool SelectObject(GOObject* object) override { return fPick(object); }
+
+private:
+    std::function<bool(GOObject*)> fPick;
 };
 
 }  // namespace govfixture

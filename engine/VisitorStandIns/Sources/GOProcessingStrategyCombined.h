@@ -35,6 +35,12 @@ public:
     // The object is kept alive for the length of the call.
     GOClippingObject* ProcessSharedChild(GOClippingObject* object, GOVisitor& visitor) override;
     void ReplaceSharedChild(GOClippingObject* old, GOClippingObject* replacement, bool forgetOld) override;
+    void ReplaceContentObject(GOContentObject* old, GOContentObject* replacement, bool flag) override {
+        fPrimary->ReplaceContentObject(old, replacement, flag);
+    }
+    bool TakeContentReplacement(GOContentObject* old, GOContentObject*& replacement) override {
+        return fPrimary->TakeContentReplacement(old, replacement);
+    }
     void ProcessSoftMask(GOSoftMaskDict* softMask, GOVisitor& visitor) override;
     void ResetSharedChildren() override;
     void Reset() override;

@@ -1,0 +1,26 @@
+#include "GOVDeclaredVisitors.h"
+
+#include "GOVChangeColorManagement.h"
+#include "GOVChangeICCTagColor.h"
+#include "GOVChangeRemoveICCTagColor.h"
+#include "GOVCheckDefaultColors.h"
+#include "GOVCheckICCTag.h"
+#include "GOVCheckICMPresent.h"
+#include "GOVCheckPDFXOutputIntent.h"
+#include "GOVSelectDefaultColors.h"
+#include "GOVSelectPDFXOutputIntent.h"
+#include "GPathName.h"
+
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes() {
+    return {
+        new GOVSelectDefaultColors(0),
+        new GOVCheckDefaultColors(0),
+        new GOVChangeColorManagement(),
+        new GOVCheckICMPresent(),
+        new GOVCheckICCTag(0, GPathName()),
+        new GOVChangeICCTagColor(0, 1),
+        new GOVChangeRemoveICCTagColor(1),
+        new GOVSelectPDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr),
+        new GOVCheckPDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr),
+    };
+}
