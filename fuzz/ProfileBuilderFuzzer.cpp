@@ -1,6 +1,7 @@
 // A profile's settings as the visitor builder reads them: a version and a
 // map of setting keys to arbitrary texts, then the build of the run table
-// and of the information visitors. Every build ends with a result from 0 to
+// and of the information visitors, and of the profile converted from
+// version 1. Every build ends with a result from 0 to
 // 3 whatever the texts hold.
 #include <cstddef>
 #include <cstdint>
@@ -16,18 +17,23 @@
 #include "GmInformationBuilder.h"
 #include "GmProfile.h"
 #include "GmProfileVisitorBuilder.h"
+#include "GmVersion1Settings.h"
+#include "GmVersion1Upgrade.h"
 
 namespace {
 
 // A key the builders read: a check key, a category switch, a key of the
-// document format, a general switch, or any key at all.
+// document format, a general switch, a version-1 setting or font pair, or
+// any key at all.
 int32_t ProfileBuilderFuzzKey(ovfuzz::Params& params) {
     const uint8_t pick = params.U8();
-    switch (pick % 5) {
+    switch (pick % 7) {
         case 0: return GmProfileBuild::CheckKeys()[params.U8() % GmProfileBuild::kCheckKeyCount];
         case 1: return 1000 + params.U8() % 40;
         case 2: return 3000 + params.U16() % 300;
         case 3: return 2000 + params.U8() % 6;
+        case 4: return 11000 + params.U16() % 7100;
+        case 5: return 200000 + params.U8() % 20;
         default: return params.I32();
     }
 }
@@ -59,6 +65,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         GRangeSet pages;
         pages.SetAll();
         GmBuildInformationVisitors(table, &profile, pages);
+        // A version-1 profile converted to version 2 builds as well.
+        GmProfileAllowsBinaryData(profile);
+        UpgradeVersion1Profile(profile);
+        GOVTable converted;
+        const int32_t convertedResult = GmProfileVisitorBuilder(converted, &profile);
+        if (convertedResult < 0 || convertedResult > 3) std::abort();
     });
     return 0;
 }

@@ -207,7 +207,11 @@ int32_t FindOutputConditionIndex(const GString& text) {
 }
 
 void ResetNewerPdfxSelectors(GmProfile& profile) {
-    if (GmRevisionInt(profile, kGmRevisionStampKey) < 10) return;
+    // A profile this program prepared for saving holds only codes it knows:
+    // the output intent may serve PDF/A (6 and 7), and the editor upgrades
+    // every profile again after saving it.
+    const int32_t stamp = GmRevisionInt(profile, kGmRevisionStampKey);
+    if (stamp < 10 || stamp >= kGmRevisionCurrent) return;
     for (int32_t key = 39000; key <= 39003; ++key) ResetIfAbove(profile, key, 5, 0);
 }
 

@@ -22,8 +22,8 @@ extern const char* const OutputConditionIdentifiers[kGmOutputConditionCount];
 // before anything is changed; its callers treat that as a refusal.
 void UpgradeProfileRevision(GmProfile& profile);
 
-// With a revision stamp of 10 or more, the selectors 39000-39003 above 5 go
-// back to 0.
+// With a revision stamp from 10 up to (not including) this program's, the
+// selectors 39000-39003 above 5 go back to 0.
 void ResetNewerPdfxSelectors(GmProfile& profile);
 
 // The revision steps; throws GException 2450 when the profile is not

@@ -34,9 +34,9 @@ const char* const kGmtCmLabFile = "/usr/share/color/icc/ITULab.icc";
 const char* const kGmtCmCMYKFile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 const char* const kGmtCmCMYKName = "\"Artifex CMYK SWOP Profile\"";
 
-const char* const kGmtCmText = "GOVSelectType -1 ([25]) level=1 signoff=0";
-const char* const kGmtCmLineArt = "GOVSelectType -1 ([17, 21]) level=1 signoff=0";
-const char* const kGmtCmImages = "GOVSelectType -1 ([53]) level=1 signoff=0";
+const char* const kGmtCmText = "GOVSelectType 1220 ([25]) level=1 signoff=0";
+const char* const kGmtCmLineArt = "GOVSelectType 1221 ([17, 21]) level=1 signoff=0";
+const char* const kGmtCmImages = "GOVSelectType 1222 ([53]) level=1 signoff=0";
 const char* const kGmtCmPresent = "GOVCheckICMPresent 3166 () level=2 signoff=0";
 
 class GmColorManagementBuilderTest : public gmitest::InterpreterTest {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GADictIterator.h"
+#include "GAObject.h"
 #include "GAFlateFilter.h"
 #include "GAStream.h"
 #include "GOVDeclaredVisitor.h"
@@ -19,6 +21,7 @@
 #include "GODocument.h"
 #include "GOVActor.h"
 #include "GOVScope.h"
+#include "GUTF8Encoding.h"
 #include "GOVLayer.h"
 #include "GOVRegistry.h"
 #include "GOVTable.h"
@@ -69,6 +72,22 @@ inline std::string Numbered(const std::vector<std::vector<std::string>>& groups)
     int32_t n = 0;
     for (const auto& group : groups)
         for (const std::string& line : group) out += std::to_string(++n) + " " + line + "\n";
+    return out;
+}
+
+// Every text setting the profile stores, by key (UTF-8).
+inline Settings StoredSettings(const GmProfile& profile) {
+    Settings out;
+    GAObject data;
+    profile.GetRoot().Get(data, GName("Data"));
+    if (!data.IsValid() || data.GetType() != kGADict) return out;
+    GADictIterator it{GADict(data)};
+    GName key("");
+    while (it.NextKey(key)) {
+        const int32_t number = key.GetText().ToInt();
+        GString text;
+        if (profile.GetSettingText(number, text)) out[number] = text.ToStdString(GUTF8Encoding::Instance());
+    }
     return out;
 }
 

@@ -115,11 +115,12 @@ TEST_F(GmProfileRevisionTest, TheOldestProfileRunsEveryStep) {
     EXPECT_EQ(Read(path), "icc bytes");
 }
 
+// A profile this program saved (stamp 15) keeps its codes.
 TEST_F(GmProfileRevisionTest, NewerSelectorsAreResetOnlyFromStampTen) {
     const struct {
         const char* stamp;
         const char* expected;
-    } rows[] = {{"10", "0"}, {"15", "0"}, {"9", "7"}, {"", "7"}};
+    } rows[] = {{"10", "0"}, {"14", "0"}, {"15", "7"}, {"9", "7"}, {"", "7"}};
     for (const auto& row : rows) {
         Settings settings{{39002, "7"}, {39000, "5"}, {39003, "6"}};
         if (*row.stamp) settings[2100] = row.stamp;

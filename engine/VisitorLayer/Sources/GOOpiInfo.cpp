@@ -69,6 +69,12 @@ void GOOpiReadString(const GADict& dict, const char* key, GBuffer& out) {
     if (GOOpiEntry(dict, key, kGAString, value)) GAString(value).GetBytes(out);
 }
 
+void GOOpiReadFile(const GADict& dict, GBuffer& out) {
+    GAObject file;
+    dict.Get(file, GName("F"));
+    GOOpiInfo::GetFileName(file, out);
+}
+
 // The platform entries of a file specification, in the order the platform
 // prefers them.
 void GOOpiPlatformKeys(int32_t platform, const char* (&keys)[3]) {
@@ -99,9 +105,7 @@ void GOOpiInfo::Read(const GADict& opi) {
 void GOOpiInfo::Read13(const GADict& dict) {
     colorType = kColorNone;
     overprint13 = false;
-    GAObject file;
-    dict.Get(file, GName("F"));
-    GetFileName(file, file13);
+    GOOpiReadFile(dict, file13);
     GOOpiReadInts(dict, "CropRect", cropRect13, 4);
     GOOpiReadNumbers(dict, "Position", position);
     GOOpiReadInts(dict, "Size", size, 2);
@@ -135,9 +139,7 @@ void GOOpiInfo::Read13(const GADict& dict) {
 void GOOpiInfo::Read20(const GADict& dict) {
     inks = kInksNone;
     overprint20 = false;
-    GAObject file;
-    dict.Get(file, GName("F"));
-    GetFileName(file, file20);
+    GOOpiReadFile(dict, file20);
     GOOpiReadInts(dict, "Size", size, 2);
     if (GAObject value; GOOpiEntry(dict, "CropRect", kGAArray, value)) {
         const GAArray array(value);
