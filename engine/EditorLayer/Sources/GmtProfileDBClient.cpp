@@ -6,6 +6,7 @@
 #include "GFileFormat.h"
 #include "GFileType.h"
 #include "GmAcquiredFile.h"
+#include "GmNewProfileDefaults.h"
 #include "GmProfileFile.h"
 
 namespace {
@@ -36,7 +37,9 @@ GFileType* GmtProfileDBClient::OpenFile(const GPathName& path, GFileType* type, 
 
 GfmAcquiredHolder GmtProfileDBClient::CreateNew(GFileType* type) {
     if (!ProfileDBClientIsProfileType(type)) return GfmAcquiredHolder();
-    return ProfileDBClientUsable(std::unique_ptr<GmAcquiredProfile>(new GmAcquiredProfile()));
+    std::unique_ptr<GmAcquiredProfile> acquired(new GmAcquiredProfile());
+    if (GmProfile* profile = acquired->GetProfile()) WriteNewProfileDefaults(*profile);
+    return ProfileDBClientUsable(std::move(acquired));
 }
 
 GfmAcquiredHolder GmtProfileDBClient::Acquire(const GPathName& path, GFileType* type) {

@@ -6,10 +6,14 @@
 #include "GmAcquiredFile.h"
 #include "GmProfile.h"
 #include "GmProfileData.h"
+#include "GmProfileDowngrade.h"
 #include "GmProfileRevision.h"
 #include "GmtEmbeddedActionListsTool.h"
 #include "GmtProfileICC.h"
 #include "GmtSimpleException.h"
+#include "GmVersion1Upgrade.h"
+#include "GStringTable.h"
+#include "GfmtUserQuestions.h"
 
 namespace {
 
@@ -46,6 +50,7 @@ void GmtProfileEditorTool::MakeSectionTools() {
 GmProfile* GmtProfileEditorTool::GetProfile() const { return static_cast<GmProfile*>(GetMutator()); }
 
 bool GmtProfileEditorTool::Save() {
+    PrepareProfileForSaving(*GetProfile());
     bool saved = false;
     try {
         saved = GfmtEditorTool::Save();
@@ -105,6 +110,16 @@ bool GmtProfileEditorTool::CheckEmbeddedActionLists(GString& message) {
     if (!GetBoolean(kProfileEditorFixesDisabled) && listsOn && fChanges->GetCount() > 0 && !fChanges->Validate(message))
         return false;
     if (listsOn && fChecks->GetCount() > 0) return fChecks->Validate(message);
+    return true;
+}
+
+bool AskUpgradeProfile(GmProfile& profile) {
+    if (GmtProfileEditorTool::IsVersion2Profile(profile)) return true;
+    GmtRegisterEditorStrings();
+    if (!GfmtUserMessage().AskYesNo(GStringTable::GetString(kGmtTextUpgradeProfileTitle),
+                                    GStringTable::GetString(kGmtTextUpgradeProfile)))
+        return false;
+    UpgradeVersion1Profile(profile);
     return true;
 }
 

@@ -2,9 +2,9 @@
 // What a profile editor holds while a user edits a preflight profile: the
 // profile file acquired for editing, typed access to its settings, the
 // editors of its two sections of embedded action lists, and the revision
-// handling: the profile is in the current layout when opened and again
-// after every save, failed ones included. Profiles newer than this program
-// are refused.
+// handling around every save: the profile is written in the layout older
+// programs read and is back in the current layout after every save,
+// failed ones included. Profiles newer than this program are refused.
 #include <cstdint>
 #include <memory>
 
@@ -17,6 +17,11 @@ class GfmAcquiredFile;
 class GfmtFileDatabaseTool;
 class GmProfile;
 class GmtEmbeddedActionListsTool;
+
+// Before a profile is opened for editing: true at once for a version-2
+// profile; otherwise the user is asked whether to upgrade it (unattended:
+// no), and a yes upgrades it to version 2.
+bool AskUpgradeProfile(GmProfile& profile);
 
 class GmtProfileEditorTool : public GfmtEditorTool {
 public:

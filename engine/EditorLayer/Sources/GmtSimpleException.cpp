@@ -5,6 +5,10 @@
 namespace {
 
 const GStringTableItem kGmtEditorStrings[] = {
+    {kGmtTextUpgradeProfileTitle, "Upgrade Vudurudiz Profile"},
+    {kGmtTextUpgradeProfile,
+     "This Vudurudiz Profile has been created with an older version of an Palvenne application and needs to be "
+     "upgraded before editing. Are you sure you want to upgrade?"},
     {kGmtTextListConfigurationErrors, "Action List %1 contains configuration errors"},
     {kGmtTextProfileTooRecent, "The version of the Vudurudiz Profile is too recent."},
 };

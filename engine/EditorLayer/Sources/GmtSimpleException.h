@@ -7,6 +7,9 @@
 
 constexpr int32_t kGmtTextProfileTooRecent = 11022900;
 constexpr int32_t kGmtTextListConfigurationErrors = 11022020;
+// The profile editor's question before it upgrades an older profile.
+constexpr int32_t kGmtTextUpgradeProfileTitle = 11020220;
+constexpr int32_t kGmtTextUpgradeProfile = 11020221;
 
 class GmtSimpleException : public GException {
 public:

@@ -22,6 +22,7 @@
 #include "GmtProfileDBClient.h"
 #include "GmtProfileEditorTool.h"
 #include "GmtSimpleException.h"
+#include "GUserMessage.h"
 
 namespace {
 
@@ -153,6 +154,31 @@ TEST_F(GmtProfileEditorToolTest, ACallerAcquiredProfileIsTakenOver) {
     EXPECT_EQ(tool.GetInteger(kGmRevisionStampKey), 15);
     EXPECT_TRUE(tool.Save());
     EXPECT_THROW({ GmtProfileEditorTool none(static_cast<GfmAcquiredFile*>(nullptr)); }, GCustomException);
+}
+
+// Answers every yes/no question with Yes and counts them.
+class ProfileEditorYes : public GUserMessage {
+public:
+    bool AskYesNo(const GString&, const GString&) override {
+        ++asked;
+        return true;
+    }
+    int asked = 0;
+};
+
+TEST_F(GmtProfileEditorToolTest, AnOlderProfileIsUpgradedOnlyWhenTheUserSaysYes) {
+    GmProfile& current = Profile({}, 2, 15);
+    EXPECT_TRUE(AskUpgradeProfile(current));
+    GmProfile& older = Profile({{11000, "1"}}, 1, 0);
+    GUserMessage::SetInstance(nullptr);  // no user interface: the answer is No
+    EXPECT_FALSE(AskUpgradeProfile(older));
+    EXPECT_FALSE(GmtProfileEditorTool::IsVersion2Profile(older));
+    ProfileEditorYes* yes = new ProfileEditorYes();
+    GUserMessage::SetInstance(yes);
+    EXPECT_TRUE(AskUpgradeProfile(older));
+    EXPECT_EQ(yes->asked, 1);
+    EXPECT_TRUE(GmtProfileEditorTool::IsVersion2Profile(older));
+    GUserMessage::SetInstance(nullptr);
 }
 
 }  // namespace

@@ -105,6 +105,17 @@ TEST_F(GmtProfileToolsTest, TheProfileClientOpensAndAcquiresOnlyProfiles) {
     GfmAcquiredHolder created = client.CreateNew(Profiles());
     ASSERT_TRUE(created);
     EXPECT_TRUE(created->IsValid());
+    // A new profile holds the defaults, at the current revision.
+    GmProfile* profile = static_cast<GmAcquiredProfile*>(created.get())->GetProfile();
+    ASSERT_NE(profile, nullptr);
+    EXPECT_EQ(Text(profile->GetSetting(2100)), "15");
+    EXPECT_EQ(Text(profile->GetSetting(38010)), "1");
+    EXPECT_EQ(Text(profile->GetSetting(37201)), "1");
+    created->SetTarget(Path("New.qvp"));
+    ASSERT_TRUE(created->SaveAsNew());
+    GmProfileFile saved(created->GetTarget(), false);
+    ASSERT_TRUE(saved.IsValid());
+    EXPECT_EQ(Text(created->GetTarget().GetExtension()), "qvp");
 }
 
 TEST_F(GmtProfileToolsTest, ExportChoicesAreStoredAsTheirTexts) {
