@@ -4,14 +4,20 @@
 // that reaches it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GBuffer.h"
 #include "GName.h"
+#include "GOAnnotation.h"
+#include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
 #include "GException.h"
 #include "GODocument.h"
 #include "GOPDFXSupport.h"
@@ -295,8 +301,6 @@ TEST_F(GmRunChainTest, ObjectCompressionCheckAgreesWithQpdf) {
 
 // The action fix of the metadata category takes every action out: after
 // it qpdf finds neither JavaScript nor URI actions, and the file is clean.
-// (The action check of the same key is only declared and fails the run
-// after the fix has run.)
 TEST_F(GmRunChainTest, ActionFixLeavesNoActionsForQpdf) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     for (const char* name : {"doc_actions.pdf", "file_url_link.pdf"}) {
@@ -334,6 +338,235 @@ TEST_F(GmRunChainTest, BookmarkFixRemovesTheOutlines) {
     std::string after;
     ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", saved}, after), 0);
     EXPECT_EQ(after.find("\"/Outlines\""), std::string::npos);
+}
+
+// One annotation of a page as qpdf shows it: its subtype (without the
+// slash, empty when it has none) and its flags.
+struct GmChainAnnot {
+    std::string subtype;
+    int32_t flags;
+};
+
+// The annotations of every page of a file, read from `qpdf --json` (the
+// references of the pages' /Annots resolved through its object table).
+// Answers false when qpdf or Python cannot give them.
+// Runs a Python script over the `qpdf --json` of a file (written to the
+// scratch path, handed over as the script's argument) and answers what it
+// prints; false when qpdf or Python fail.
+bool GmChainOverQpdfJson(const std::string& file, const std::string& scratch, const char* script,
+                         std::string& printed) {
+    std::string json;
+    if (ovtest::RunToolCapture({"qpdf", "--json", file}, json) != 0) return false;
+    {
+        std::ofstream stream(scratch, std::ios::binary);
+        stream << json;
+    }
+    return ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, scratch}, printed) == 0;
+}
+
+// The script prelude: qpdf's object table and a resolver of references.
+#define GM_CHAIN_QPDF_PRELUDE                        \
+    "import json, sys\n"                             \
+    "d = json.load(open(sys.argv[1]))\n"             \
+    "objs = d['qpdf'][1]\n"                          \
+    "def val(v):\n"                                  \
+    "    while isinstance(v, str) and v.endswith(' R'):\n" \
+    "        v = objs.get('obj:' + v, {}).get('value')\n"  \
+    "    return v\n"
+
+// The annotations of every page of a file as qpdf shows them.
+bool GmChainQpdfAnnots(const std::string& file, const std::string& scratch, std::vector<GmChainAnnot>& out) {
+    out.clear();
+    static const char* const kScript = GM_CHAIN_QPDF_PRELUDE
+        "for page in d['pages']:\n"
+        "    annots = val(val(page['object']).get('/Annots')) or []\n"
+        "    for a in annots:\n"
+        "        a = val(a)\n"
+        "        if not isinstance(a, dict): continue\n"
+        "        st = a.get('/Subtype')\n"
+        "        st = st[1:] if isinstance(st, str) and st.startswith('/') else '-'\n"
+        "        f = val(a.get('/F'))\n"
+        "        print(st, f if isinstance(f, int) else 0)\n";
+    std::string listing;
+    if (!GmChainOverQpdfJson(file, scratch, kScript, listing)) return false;
+    std::istringstream lines(listing);
+    GmChainAnnot annot;
+    while (lines >> annot.subtype >> annot.flags) {
+        if (annot.subtype == "-") annot.subtype.clear();
+        out.push_back(annot);
+    }
+    return true;
+}
+
+// Whether qpdf shows an action at an annotation (/A, /AA), a page (/AA)
+// or the document (/OpenAction as a dictionary, /AA).
+bool GmChainQpdfHasActions(const std::string& file, const std::string& scratch, bool& has) {
+    static const char* const kScript = GM_CHAIN_QPDF_PRELUDE
+        "found = False\n"
+        "def acts(holder, keys):\n"
+        "    global found\n"
+        "    holder = val(holder)\n"
+        "    if not isinstance(holder, dict): return\n"
+        "    for k in keys:\n"
+        "        v = val(holder.get(k))\n"
+        "        if isinstance(v, dict) and v: found = True\n"
+        "cat = val(objs['trailer']['value']['/Root'])\n"
+        "acts(cat, ['/OpenAction', '/AA'])\n"
+        "for page in d['pages']:\n"
+        "    p = val(page['object'])\n"
+        "    acts(p, ['/AA'])\n"
+        "    for a in val(p.get('/Annots')) or []:\n"
+        "        acts(a, ['/A', '/AA'])\n"
+        "print(1 if found else 0)\n";
+    std::string printed;
+    if (!GmChainOverQpdfJson(file, scratch, kScript, printed)) return false;
+    has = printed.find('1') != std::string::npos;
+    return true;
+}
+
+int32_t GmChainTypeBit(const GmChainAnnot& annot) {
+    return annot.subtype.empty() ? GOAnnotation::kCustomCode : GOAnnotation::SubtypeCode(GBuffer(annot.subtype.c_str()));
+}
+
+// The annotation-type chains of the annotation category: a check reports
+// a file exactly when qpdf shows an annotation of a kind the profile
+// names, and the removal fix leaves a clean file holding only the
+// annotations of the other kinds. Widgets are in neither list of kinds.
+TEST_F(GmRunChainTest, AnnotationTypeChainsAgreeWithQpdf) {
+    const std::vector<std::string> files = GmChainInteractiveFiles();
+    if (files.empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("/usr/bin/python3"))
+        GTEST_SKIP() << "needs the corpus, qpdf and Python";
+    const Settings textMarkupLinks = {{1025, "1"}, {28000, "1"}, {28001, "1"}, {28002, "1"}, {28003, "1"}};
+    const Settings otherKinds = {{1025, "1"},  {28007, "1"}, {28008, "1"}, {28009, "1"}, {28010, "1"},
+                                 {28011, "1"}, {34010, "1"}, {34011, "1"}, {28012, "1"}};
+    Settings both = textMarkupLinks;
+    both.insert(otherKinds.begin(), otherKinds.end());
+    struct Case {
+        const char* name;
+        Settings settings;
+        int32_t fixKey;
+        int32_t kinds;
+        bool corpusHasSome;
+    };
+    const Case cases[] = {
+        {"text, markup, links", textMarkupLinks, 28200, 0x1 | 0x395ff0 | 0x2, true},
+        {"other kinds", otherKinds, 28202, 0x100000c | 0x8000 | 0x20000 | 0x2000 | 0x800000 | 0x400000 | 0x40000000,
+         false},
+        {"both, one merged check", both, 28200, 0x1 | 0x395ff0 | 0x2, true},
+    };
+    for (const Case& c : cases) {
+        int32_t reported = 0;
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file + ": " + c.name);
+            std::vector<GmChainAnnot> before;
+            ASSERT_TRUE(GmChainQpdfAnnots(file, File("before.json"), before));
+            bool shown = false;
+            size_t others = 0;
+            for (const GmChainAnnot& annot : before) {
+                if (GmChainTypeBit(annot) & c.kinds)
+                    shown = true;
+                else
+                    ++others;
+            }
+            std::unique_ptr<GODocument> document = Open(file);
+            if (!document) continue;
+            EXPECT_EQ(Hit(Run(c.settings, *document), GOVCheckAnnotationType::kIdentity), shown);
+            if (shown) ++reported;
+
+            std::unique_ptr<GODocument> fixed = Open(file);
+            ASSERT_TRUE(fixed);
+            Settings fixing = c.settings;
+            fixing[c.fixKey] = "1";
+            Run(fixing, *fixed);
+            const std::string saved = File("no-annots.pdf");
+            fixed->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+            EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+            std::vector<GmChainAnnot> after;
+            ASSERT_TRUE(GmChainQpdfAnnots(saved, File("after.json"), after));
+            for (const GmChainAnnot& annot : after) EXPECT_EQ(GmChainTypeBit(annot) & c.kinds, 0) << annot.subtype;
+            EXPECT_EQ(after.size(), others);
+        }
+        if (c.corpusHasSome) EXPECT_GT(reported, 0) << c.name;
+    }
+}
+
+// The print-flag chain: with 28014 = 0 it reports (and its fixes remove,
+// or clear the flag of) the annotations that would print, with any other
+// value those that would not; qpdf's /F agrees before and after.
+TEST_F(GmRunChainTest, AnnotationPrintChainAgreesWithQpdf) {
+    const std::vector<std::string> files = GmChainInteractiveFiles();
+    if (files.empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("/usr/bin/python3"))
+        GTEST_SKIP() << "needs the corpus, qpdf and Python";
+    struct Case {
+        const char* which;  // 28014
+        bool printing;      // the print state the chain goes after
+    };
+    const Case cases[] = {{"0", true}, {"1", false}};
+    struct FixCase {
+        int32_t key;
+        bool removes;
+    };
+    const FixCase fixes[] = {{28203, true}, {28204, false}};
+    for (const Case& c : cases) {
+        int32_t reported = 0;
+        for (const std::string& file : files) {
+            SCOPED_TRACE(file + " 28014=" + c.which);
+            std::vector<GmChainAnnot> before;
+            ASSERT_TRUE(GmChainQpdfAnnots(file, File("before.json"), before));
+            size_t matching = 0;
+            for (const GmChainAnnot& annot : before)
+                if (((annot.flags & 4) != 0) == c.printing) ++matching;
+            std::unique_ptr<GODocument> document = Open(file);
+            if (!document) continue;
+            EXPECT_EQ(Hit(Run({{1025, "1"}, {28013, "1"}, {28014, c.which}}, *document),
+                          GOVCheckAnnotPrintSetting::kIdentity),
+                      matching != 0);
+            if (matching != 0) ++reported;
+            for (const FixCase& fix : fixes) {
+                SCOPED_TRACE(fix.key);
+                std::unique_ptr<GODocument> fixed = Open(file);
+                ASSERT_TRUE(fixed);
+                Run({{1025, "1"}, {28013, "1"}, {28014, c.which}, {fix.key, "1"}}, *fixed);
+                const std::string saved = File("print-fixed.pdf");
+                fixed->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+                EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+                std::vector<GmChainAnnot> after;
+                ASSERT_TRUE(GmChainQpdfAnnots(saved, File("after.json"), after));
+                for (const GmChainAnnot& annot : after) EXPECT_NE((annot.flags & 4) != 0, c.printing) << annot.subtype;
+                EXPECT_EQ(after.size(), fix.removes ? before.size() - matching : before.size());
+            }
+        }
+        EXPECT_GT(reported, 0) << c.which;
+    }
+}
+
+// The action check of the metadata category reports a file exactly when
+// qpdf shows actions at its annotations, pages or catalog; after the action
+// fix the same check finds none in the saved file.
+TEST_F(GmRunChainTest, ActionCheckAgreesWithQpdf) {
+    const std::vector<std::string> files = GmChainInteractiveFiles();
+    if (files.empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("/usr/bin/python3"))
+        GTEST_SKIP() << "needs the corpus, qpdf and Python";
+    int32_t reported = 0;
+    for (const std::string& file : files) {
+        SCOPED_TRACE(file);
+        bool shown = false;
+        ASSERT_TRUE(GmChainQpdfHasActions(file, File("actions.json"), shown));
+        std::unique_ptr<GODocument> document = Open(file);
+        if (!document) continue;
+        EXPECT_EQ(Hit(Run({{1026, "1"}, {31017, "1"}}, *document), GOVCheckActions::kIdentity), shown);
+        if (shown) ++reported;
+        if (!shown) continue;
+        Run({{1026, "1"}, {31017, "1"}, {31210, "1"}, {2001, "1"}}, *document);
+        const std::string saved = File("no-actions.pdf");
+        document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        ASSERT_TRUE(GmChainQpdfHasActions(saved, File("actions.json"), shown));
+        EXPECT_FALSE(shown);
+        std::unique_ptr<GODocument> reopened = Open(saved);
+        ASSERT_TRUE(reopened);
+        EXPECT_FALSE(Hit(Run({{1026, "1"}, {31017, "1"}}, *reopened), GOVCheckActions::kIdentity));
+    }
+    EXPECT_GT(reported, 0);
 }
 
 }  // namespace
