@@ -130,6 +130,7 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
     BuildPageBoxLayout(arguments);
     BuildPDFXRendering(arguments);
     BuildEncryption(arguments);
+    BuildPDFXInteractive(arguments);
     BuildPDFXFileSyntax(arguments);
     if (arguments.fixesAllowed) GmComplianceAddKeyFix(final, arguments, new GOVChangePDFXVersionKey(version));
     GmComplianceCloseContexts(checks, fixes, final);
@@ -151,6 +152,7 @@ void GmCompliance::BuildPDFA(GmProfile& profile, GmVisitorList& checks, GmVisito
     BuildPDFAMetadata(arguments);
     BuildPDFARendering(arguments);
     BuildEncryption(withCode);
+    BuildPDFAInteractive(arguments);
     BuildPDFAFileSyntax(arguments);
     if (arguments.fixesAllowed) GmComplianceAddKeyFix(final, arguments, new GOVChangePDFAVersionKey(level));
     GmComplianceCloseContexts(checks, fixes, final);

@@ -88,6 +88,8 @@ void BuildPDFARendering(const Arguments& arguments);
 void BuildPageBoxLayout(const Arguments& arguments);
 // Both standards; `version` is a version code.
 void BuildEncryption(const Arguments& arguments);
+void BuildPDFXInteractive(const Arguments& arguments);
+void BuildPDFAInteractive(const Arguments& arguments);
 void BuildPDFXFileSyntax(const Arguments& arguments);
 void BuildPDFAFileSyntax(const Arguments& arguments);
 

@@ -9,9 +9,12 @@
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
+#include "GOVChangeOCFlatten.h"
+#include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVChangePDFXVersionKey.h"
+#include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
@@ -80,6 +83,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVChangeOCFlatten*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangeOptionalContent*>(&visitor))
+        return list({to_string(v->GetOptions())});
+    if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
+        return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
+                     to_string(v->GetWish(3))});
     return "()";
 }
 

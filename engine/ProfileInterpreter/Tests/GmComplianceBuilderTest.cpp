@@ -755,4 +755,119 @@ TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
     }
 }
 
+TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
+    using Group = std::vector<std::string>;
+    auto moveOut = [](const char* mask, const char* region) {
+        return Group{GmSel(std::string("GOVSelectAnnotation 2062 (") + mask + ")"),
+                     GmSel(std::string("GOVSelectInRegion -1 (4, 1, 1, 1) ") + region), kAnd,
+                     GmFix("GOVMoveObjectsInOutBox 3177 (4, 0, 1) usePrintingArea")};
+    };
+    const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),
+                           GmFix("GOVChangeRemoveJavascript 3204 ()")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates -1 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group actionChecks = {GmCheck("GOVCheckActions 3211 ([12])"), GmCheck("GOVCheckJavascript 3203 ()")};
+    // PDF/X-1a:2001: every annotation but TrapNet, no PrinterMark program,
+    // no viewer preferences, layers flattened.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXInteractive, {{37223, "1"}, {37227, "1"}}, true, 0);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({moveOut("1342144511", "usePrintableArea"), actions, alternates,
+                                                   {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmSel("GOVSelectAnnotation 2062 (1342144511)"),
+                                      GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
+                                      GmCheck("GOVCheckPDFXTrapnet 3170 (0)")},
+                                     actionChecks,
+                                     {GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
+    }
+    // PDF/X-3:2002 without fixes.
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXInteractive, {}, false, 1).checks,
+              gmitest::Numbered({{GmSel("GOVSelectAnnotation 2062 (1342144511)"),
+                                  GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
+                                  GmCheck("GOVCheckPDFXTrapnet 3170 (1)")},
+                                 actionChecks,
+                                 {GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                  GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
+    // PDF/X-3:2003: PrinterMark annotations moved out of the art or trim
+    // box; one viewer preference (ViewClip, 1); a choice of 5 is unknown.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXInteractive,
+                                        {{37224, "1"}, {37228, "1"}, {37225, "1"}, {37229, "5"}}, true, 3);
+        EXPECT_FALSE(family.recognised);
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({moveOut("1342013439", "usePrintableArea"), moveOut("131072", "use=4"), actions,
+                                     {GmFix("GOVChangeViewerPreferences 4318 (-1, 1, -1, -1)")}, alternates,
+                                     {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmSel("GOVSelectAnnotation 2062 (131072)"), GmCheck("GOVCheckAnnotInArea 4322 (1)"),
+                                      GmSel("GOVSelectAnnotation 2062 (1342013439)"),
+                                      GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
+                                      GmCheck("GOVCheckPDFXTrapnet 3170 (3)")},
+                                     actionChecks,
+                                     {GmCheck("GOVCheckViewerPreferences 4317 ()"), GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
+        // All four switches off: the check, no fix.
+        const Family none = RunFamily(GmCompliance::BuildPDFXInteractive, {}, true, 2);
+        EXPECT_EQ(none.fixes.find("GOVChangeViewerPreferences"), std::string::npos);
+        EXPECT_NE(none.checks.find("GOVCheckViewerPreferences"), std::string::npos);
+    }
+    // PDF/X-4p: no viewer preferences, the X-4 checks, layers by rule 120.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXInteractive, {{37224, "1"}, {37228, "1"}}, true, 5);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({moveOut("1342013439", "usePrintableArea"), moveOut("131072", "use=4"),
+                                                   actions, alternates,
+                                                   {kSelectAll, GmFix("GOVChangeOptionalContent 4763 (15)")}}));
+        const std::vector<std::string> lines = GmComplianceLines(family.checks);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  Group({GmCheck("GOVCheckAltPresentations 4392 ()"), GmCheck("GOVCheckXFAForm 4394 (0)"),
+                         GmCheck("GOVCheckImageAlternates -1 (1)"), GmCheck("GOVCheckOptionalContent 3244 (120)")}));
+        EXPECT_EQ(family.checks.find("GOVCheckViewerPreferences"), std::string::npos);
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
+    using Group = std::vector<std::string>;
+    const Group popupOrPages = {GmSel("GOVSelectAnnotation 2062 (1342160895)"), GmSel("GOVSelectPages 2043 (3)"),
+                                gmitest::kOr};
+    auto flags = [](bool a2) {
+        Group lines = {GmCheck("GOVCheckAnnotFlags 4605 (4, 1)"), GmCheck("GOVCheckAnnotFlags 4605 (2, 0)"),
+                       GmCheck("GOVCheckAnnotFlags 4605 (1, 0)"), GmCheck("GOVCheckAnnotFlags 4605 (32, 0)")};
+        if (a2) lines.push_back(GmCheck("GOVCheckAnnotFlags 4605 (256, 0)"));
+        lines.push_back(GmCheck("GOVCheckAppearances 4608 ()"));
+        lines.push_back(kSelectAll);
+        return lines;
+    };
+    // The JavaScript fix gets its own "Select all".
+    const Group actionFixes = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"), kSelectAll,
+                               GmFix("GOVChangeRemoveJavascript 3204 ()")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates -1 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    // PDF/A-1b.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, popupOrPages, flags(false),
+                                     {GmSel("GOVSelectAnnotation 2062 (-1)"), GmCheck("GOVCheckActions 3211 ([12])"), kNot,
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kSelectAll,
+                                      GmCheck("GOVCheckAdditionalActions 4607 ()"), GmCheck("GOVCheckJavascript 3203 ()"),
+                                      GmCheck("GOVCheckImageAlternates -1 (0)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (3)")}}));
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({actionFixes, alternates, {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
+    }
+    // PDF/A-2u.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 4);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-12582900)")}, popupOrPages, flags(true),
+                                     {GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17, 12])"),
+                                      GmCheck("GOVCheckJavascript 3203 ()"), GmCheck("GOVCheckAltPresentations 4392 ()"),
+                                      GmCheck("GOVCheckXFAForm 4394 (1)"), GmCheck("GOVCheckSubPageNavigation 4393 ()"),
+                                      GmCheck("GOVCheckImageAlternates -1 (0)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (120)")}}));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({actionFixes, alternates,
+                                                   {kSelectAll, GmFix("GOVChangeOptionalContent 4763 (15)")}}));
+    }
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFAInteractive, {}, false, 2).fixes, "");
+}
+
 }  // namespace
