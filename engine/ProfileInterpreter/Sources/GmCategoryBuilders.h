@@ -3,6 +3,7 @@
 // its category and fills the lists it takes, checks before fixes; none
 // fails on a stored value: a value it does not know clears the fully
 // recognised flag and the builder goes on with its fallback.
+class GOVisitorBase;
 class GmProfile;
 class GmVisitorList;
 
@@ -56,6 +57,52 @@ void BuildImageAlternatesFix(GmProfile& profile, GmVisitorList& fixes);
 void BuildImageResolution(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 void BuildImagePosition(GmProfile& profile, GmVisitorList& checks);
 
+// Colour conversion (switch 1008) and colour remapping (1007): the fixes
+// among the fixes, the colour-type and ink-coverage checks later.
+void BuildColorConversionFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildColorRemappingFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildColorTypes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Spot colours (switch 1009) and spot colours by name (1012).
+void BuildSpotRemapFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSpotColorFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSpotNameChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildSpotColorChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Colour set (switch 1011) and NChannel (1032).
+void BuildColorSetFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildNChannelFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildColorSetChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildNChannelChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Rendering parameters (switch 1013): transfer, halftone, undercolour
+// removal, black generation, rendering intent, halftone phase.
+void BuildRenderingParameters(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// The selection of paths and sub-paths (new, owned by the caller).
+GOVisitorBase* NewSelectPaths();
+
+// Line art (switch 1020): the invisible-path fix among the early fixes;
+// later line width, path length, flatness and the invisible-path check.
+void BuildInvisiblePathFix(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildLineArtChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Transparency (switch 1014, read again by both builders).
+void BuildTransparencyFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildTransparencyChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// OPI (switch 1024) and annotations (1025).
+void BuildOPI(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildAnnotationFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildAnnotationChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+
+// Metadata and interactive content (switch 1026), object compression
+// (1030), layers (1031) and screen colours (1007).
+void BuildMetadataFixes(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildMetadataChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildObjectCompression(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildLayers(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
+void BuildScreenColorChecks(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes);
 // The single PDF/X checks of switch 1028 (PostScript, TrapNet, version
 // key, separated pages, unknown keys, annotations in the page area), when
 // the PDF/X compliance builder did not run.

@@ -82,7 +82,7 @@ void GmComplianceMoveOut(const Arguments& arguments, uint32_t mask, int32_t use)
     GmCompliance::AddOperator(fixes, GmComplianceOp::kAnd);
     auto* move = new GOVMoveObjectsInOutBox(kGmComplianceTrimBox, 0, 1);
     GmCompliance::AddFix(fixes, arguments, move);
-    move->UsePrintingArea();
+    move->SetUsePrintingArea(true);
 }
 
 void GmComplianceOptionalContent(const Arguments& arguments, bool flatten, GOVisitorBase* check) {

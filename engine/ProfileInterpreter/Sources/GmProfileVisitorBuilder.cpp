@@ -141,6 +141,12 @@ void GmBuildImageCompressionChecks(GmProfile& profile, GmVisitorList& checks, Gm
     GmCategoryBuilders::BuildImageCompressionChecks(profile, checks);
 }
 
+// The builders that take the check and fix lists alone.
+template <void (*Build)(GmProfile&, GmVisitorList&, GmVisitorList&)>
+void GmBuildLists(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList&, bool&) {
+    Build(profile, checks, fixes);
+}
+
 // The standards.
 void GmBuildPDFXCompliance(GmProfile& profile, GmVisitorList& checks, GmVisitorList& fixes, GmVisitorList& final,
                            bool&) {
@@ -159,22 +165,46 @@ const GmCategoryRow kGmCategoryRows[] = {
     {{1034, 0}, true, GmBuildListsBefore},
     {{1028, 37000}, false, GmBuildPDFXCompliance},
     {{1035, 40200}, false, GmBuildPDFACompliance},
+    {{1020, 0}, false, GmBuildLists<GmCategoryBuilders::BuildInvisiblePathFix>},
     {{1019, 0}, false, GmBuildInvisibleTextFix},
     {{0, 0}, false, GmBuildPageGeometry},
     {{1016, 0}, false, GmBuildFontNames},
     {{1018, 0}, false, GmBuildFontEmbedding},
     {{1017, 0}, false, GmBuildFontStyles},
     {{1015, 0}, false, GmBuildFontTypes},
+    {{1024, 0}, false, GmBuildLists<GmCategoryBuilders::BuildOPI>},
     {{1022, 0}, false, GmBuildImageAlternatesFix},
+    {{1012, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotRemapFixes>},
+    {{1009, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotColorFixes>},
+    {{1011, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorSetFixes>},
+    {{1032, 0}, false, GmBuildLists<GmCategoryBuilders::BuildNChannelFixes>},
+    {{1008, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorConversionFixes>},
+    {{1007, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorRemappingFixes>},
+    {{1014, 0}, false, GmBuildLists<GmCategoryBuilders::BuildTransparencyFixes>},
     {{1019, 0}, false, GmBuildTextChecks},
+    {{1020, 0}, false, GmBuildLists<GmCategoryBuilders::BuildLineArtChecks>},
+    {{1008, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorTypes>},
+    {{1007, 0}, false, GmBuildLists<GmCategoryBuilders::BuildScreenColorChecks>},
+    {{1012, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotNameChecks>},
+    {{1009, 0}, false, GmBuildLists<GmCategoryBuilders::BuildSpotColorChecks>},
+    {{1014, 0}, false, GmBuildLists<GmCategoryBuilders::BuildTransparencyChecks>},
+    {{1011, 0}, false, GmBuildLists<GmCategoryBuilders::BuildColorSetChecks>},
+    {{1032, 0}, false, GmBuildLists<GmCategoryBuilders::BuildNChannelChecks>},
+    {{1025, 0}, false, GmBuildLists<GmCategoryBuilders::BuildAnnotationFixes>},
+    {{1026, 0}, false, GmBuildLists<GmCategoryBuilders::BuildMetadataFixes>},
+    {{1025, 0}, false, GmBuildLists<GmCategoryBuilders::BuildAnnotationChecks>},
+    {{1026, 0}, false, GmBuildLists<GmCategoryBuilders::BuildMetadataChecks>},
     {{1023, 0}, false, GmBuildImageCompressionFixes},
     {{1022, 0}, false, GmBuildImageResolution},
     {{1021, 0}, false, GmBuildImagePosition},
+    {{1013, 0}, false, GmBuildLists<GmCategoryBuilders::BuildRenderingParameters>},
     {{1000, 0}, false, GmBuildDocumentFormat},
     {{1023, 0}, false, GmBuildImageCompressionChecks},
     {{1028, 0}, false, GmBuildPDFXKeys},
     {{1001, 0}, false, GmBuildDocumentInformation},
     {{1002, 0}, false, GmBuildSecurity},
+    {{1030, 0}, false, GmBuildLists<GmCategoryBuilders::BuildObjectCompression>},
+    {{1031, 0}, false, GmBuildLists<GmCategoryBuilders::BuildLayers>},
     {{1034, 0}, false, GmBuildListsAfter},
 };
 

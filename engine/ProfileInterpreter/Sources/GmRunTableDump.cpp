@@ -13,9 +13,11 @@
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
+#include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -78,6 +80,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      v->GetLeaveUnfiltered() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
         return list({to_string(v->GetPurpose())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
+        return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckAccessControl*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});

@@ -136,7 +136,7 @@ TEST_F(GmComplianceBuilderTest, EncryptionFamilyAndAccessRules) {
 TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
     const std::string separated = GmCheck("GOVCheckSeparatedPage 3205 ()");
     const std::string flags = GmCheck("GOVCheckDocumentFlags 1161 (1, 1)");
-    const std::string streams = GmCheck("GOVCheckComprObjStreams 3242 ()");
+    const std::string streams = GmCheck("GOVCheckComprObjStreams 3242 (0)");
     const std::string scaling = GmCheck("GOVCheckScalingFactor -1 ()");
     const std::string removeStreams = GmFix("GOVRemoveComprObjStreams 3243 ()");
     const struct {
@@ -760,7 +760,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
     auto moveOut = [](const char* mask, const char* region) {
         return Group{GmSel(std::string("GOVSelectAnnotation 2062 (") + mask + ")"),
                      GmSel(std::string("GOVSelectInRegion -1 (4, 1, 1, 1) ") + region), kAnd,
-                     GmFix("GOVMoveObjectsInOutBox 3177 (4, 0, 1) usePrintingArea")};
+                     GmFix("GOVMoveObjectsInOutBox 3177 (4, 0, 1) UsePrintingArea")};
     };
     const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),
                            GmFix("GOVChangeRemoveJavascript 3204 ()")};

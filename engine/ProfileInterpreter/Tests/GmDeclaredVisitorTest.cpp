@@ -28,26 +28,13 @@ namespace {
 class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
-    const struct {
-        int32_t identity;
-        const char* name;
-        int32_t family;
-    } rows[] = {
+    gmitest::ExpectDeclaredPrototypes({
         {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},    {1166, "GOVCheckModernCompression", 2},
         {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2}, {1213, "GOVInformPages", 3},
         {1208, "GOVInformFilterFormatCompr", 3}, {1209, "GOVInformFonts", 3},  {1207, "GOVInformColors", 3},
         {1210, "GOVInformImages", 3},        {1212, "GOVInformOPI", 3},         {4331, "GOVInformPageBoxes", 3},
         {4333, "GOVInformOutputIntent", 3},  {1211, "GOVInformColorRetouch", 3},
-    };
-    for (const auto& row : rows) {
-        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
-        ASSERT_TRUE(made) << row.identity;
-        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
-        ASSERT_TRUE(declared) << row.identity;
-        EXPECT_STREQ(declared->GetClassName(), row.name);
-        EXPECT_EQ(made->GetIdentityCode(), row.identity);
-        EXPECT_EQ(made->GetFamily(), row.family);
-    }
+    });
 }
 
 TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {

@@ -24,11 +24,7 @@ namespace {
 class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
-    const struct {
-        int32_t identity;
-        const char* name;
-        int32_t family;
-    } rows[] = {
+    gmitest::ExpectDeclaredPrototypes({
         {1035, "GOVUnEmbedFont", 1},         {1037, "GOVUnEmbedFont", 1},          {1034, "GOVChangeEmbedFont", 1},
         {1036, "GOVChangeEmbedFont", 1},     {1039, "GOVChangeEmbedFont", 1},      {1180, "GOVCheckFontEmbedded", 2},
         {1181, "GOVCheckFontEmbedded", 2},   {1182, "GOVCheckFontEmbedded", 2},    {1183, "GOVCheckFontEmbedded", 2},
@@ -41,16 +37,7 @@ TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {1148, "GOVCheckMinEffectiveRes", 2}, {1150, "GOVCheckMinEffectiveRes", 2}, {1149, "GOVCheckMaxEffectiveRes", 2},
         {1151, "GOVCheckMaxEffectiveRes", 2}, {1124, "GOVCheckRotated", 2},        {1125, "GOVCheckSkewed", 2},
         {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},    {1040, "GOVChangeSubstituteFont", 1},
-    };
-    for (const auto& row : rows) {
-        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
-        ASSERT_TRUE(made) << row.identity;
-        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
-        ASSERT_TRUE(declared) << row.identity;
-        EXPECT_STREQ(declared->GetClassName(), row.name) << row.identity;
-        EXPECT_EQ(made->GetIdentityCode(), row.identity);
-        EXPECT_EQ(made->GetFamily(), row.family) << row.identity;
-    }
+    });
 }
 
 TEST_F(GmGraphicsDeclaredTest, IdentitiesFollowTheArguments) {

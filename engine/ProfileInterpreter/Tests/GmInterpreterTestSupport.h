@@ -12,11 +12,13 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GOVDeclaredVisitor.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOVActor.h"
 #include "GOVScope.h"
 #include "GOVLayer.h"
+#include "GOVRegistry.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
@@ -66,6 +68,27 @@ inline std::string Numbered(const std::vector<std::vector<std::string>>& groups)
     for (const auto& group : groups)
         for (const std::string& line : group) out += std::to_string(++n) + " " + line + "\n";
     return out;
+}
+
+// A prototype the registry should hold: its identity, declared class name
+// and family.
+struct DeclaredRow {
+    int32_t identity;
+    const char* name;
+    int32_t family;
+};
+
+// Every row is registered as a declared action of that name and family.
+inline void ExpectDeclaredPrototypes(std::initializer_list<DeclaredRow> rows) {
+    for (const DeclaredRow& row : rows) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
+        ASSERT_TRUE(made) << row.identity;
+        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
+        ASSERT_TRUE(declared) << row.identity;
+        EXPECT_STREQ(declared->GetClassName(), row.name);
+        EXPECT_EQ(made->GetIdentityCode(), row.identity);
+        EXPECT_EQ(made->GetFamily(), row.family);
+    }
 }
 
 // The identities of the actions that recorded something in the database.

@@ -14,6 +14,8 @@
 #include "GName.h"
 #include "GException.h"
 #include "GODocument.h"
+#include "GOPDFXSupport.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVTable.h"
 #include "GOVActor.h"
@@ -259,6 +261,79 @@ TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
     EXPECT_TRUE(category.HasFailed());
     // The run's exception handling records the failure under the check.
     EXPECT_TRUE(Hit(Run({{1000, "1"}, {3000, "1"}}, *fDocument), 1120));
+}
+
+// The corpus files of the interactive-content chains.
+std::vector<std::string> GmChainInteractiveFiles() {
+    std::vector<std::string> files;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        const std::string name = file.substr(file.find_last_of('/') + 1);
+        if (name.rfind("annotation", 0) == 0 || name == "doc_actions.pdf" || name == "file_url_link.pdf")
+            files.push_back(file);
+    }
+    return files;
+}
+
+// The object-compression check reports a file exactly when qpdf's cross
+// reference shows objects stored in object streams.
+TEST_F(GmRunChainTest, ObjectCompressionCheckAgreesWithQpdf) {
+    const std::vector<std::string> files = GmChainInteractiveFiles();
+    if (files.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    int32_t compressed = 0;
+    for (const std::string& file : files) {
+        std::string xref;
+        if (ovtest::RunToolCapture({"qpdf", "--show-xref", file}, xref) != 0) continue;
+        std::unique_ptr<GODocument> document = Open(file);
+        if (!document) continue;
+        SCOPED_TRACE(file);
+        const bool shown = xref.find(": compressed") != std::string::npos;
+        EXPECT_EQ(Hit(Run({{1030, "1"}, {33002, "1"}}, *document), 3242), shown);
+        if (shown) ++compressed;
+    }
+    EXPECT_GT(compressed, 0);
+}
+
+// The action fix of the metadata category takes every action out: after
+// it qpdf finds neither JavaScript nor URI actions, and the file is clean.
+// (The action check of the same key is only declared and fails the run
+// after the fix has run.)
+TEST_F(GmRunChainTest, ActionFixLeavesNoActionsForQpdf) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    for (const char* name : {"doc_actions.pdf", "file_url_link.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string file = ovtest::CorpusDir() + "/" + name;
+        std::string before;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", file}, before), 0);
+        EXPECT_TRUE(before.find("\"/JS\"") != std::string::npos || before.find("\"/URI\"") != std::string::npos);
+        std::unique_ptr<GODocument> document = Open(file);
+        ASSERT_TRUE(document);
+        Run({{1026, "1"}, {31017, "1"}, {31210, "1"}, {2001, "1"}}, *document);
+        const std::string saved = File(std::string("no-actions-") + name);
+        document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        std::string after;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", saved}, after), 0);
+        EXPECT_EQ(after.find("\"/JS\""), std::string::npos);
+        EXPECT_EQ(after.find("\"/URI\""), std::string::npos);
+    }
+}
+
+// Removing bookmarks takes the outline tree out of the catalog.
+TEST_F(GmRunChainTest, BookmarkFixRemovesTheOutlines) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string file = ovtest::CorpusDir() + "/annotation-tx.pdf";
+    std::string before;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", file}, before), 0);
+    ASSERT_NE(before.find("\"/Outlines\""), std::string::npos);
+    std::unique_ptr<GODocument> document = Open(file);
+    ASSERT_TRUE(document);
+    Run({{1026, "1"}, {29002, "1"}, {29202, "1"}}, *document);
+    const std::string saved = File("no-bookmarks.pdf");
+    document->Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    std::string after;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", saved}, after), 0);
+    EXPECT_EQ(after.find("\"/Outlines\""), std::string::npos);
 }
 
 }  // namespace

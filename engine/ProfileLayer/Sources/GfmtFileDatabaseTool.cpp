@@ -7,6 +7,9 @@
 #include "GUTF8Encoding.h"
 #include "GfmFileDatabase.h"
 #include "GfmtDatabases.h"
+#include "GfmtFavorites.h"
+#include "GfmtFilter.h"
+#include "GfmtItemTools.h"
 #include "GfmtMounting.h"
 #include "GfmtOrdering.h"
 #include "GfmtRename.h"
@@ -55,8 +58,13 @@ GfmtFileDatabaseTool::GfmtFileDatabaseTool(const GfmtFileDatabaseTool& other)
       fDatabase(other.fDatabase),
       fAdditional(other.fAdditional),
       fBuiltIn(other.fBuiltIn),
+      fCallBacks(other.fCallBacks),
+      fFavorites(other.fFavorites),
+      fFilter(other.fFilter),
+      fImageManager(other.fImageManager),
       fMounting(other.fMounting),
       fOrdering(other.fOrdering),
+      fRecents(other.fRecents),
       fRename(other.fRename),
       fSelection(other.fSelection),
       fFileType(other.fFileType),
@@ -80,31 +88,47 @@ void GfmtFileDatabaseTool::Initialize(int32_t moduleId, const GBuffer& baseGroup
         fCacheFolder.AppendText(name);
     }
     GfmFileDatabase* database = fDatabase.Get();
+    fCallBacks = GSmartPtr<GfmtCallBacks>(new GfmtCallBacks());
+    fImageManager = GSmartPtr<GfmtImageManager>(new GfmtImageManager());
     fMounting = GSmartPtr<GfmtMounting>(new GfmtMounting(database));
+    fFavorites = GSmartPtr<GfmtFavorites>(new GfmtFavorites(database, fMounting.Get()));
     fSelection = GSmartPtr<GfmtSelection>(new GfmtSelection(database, fMounting.Get()));
     fOrdering = GSmartPtr<GfmtOrdering>(new GfmtOrdering(database, fSelection.Get(), fMounting.Get()));
     fBuiltIn = GSmartPtr<GfmtBuiltInDatabases>(new GfmtBuiltInDatabases(database, fFileType, fCacheFolder));
     fAdditional = GSmartPtr<GfmtAdditionalDatabases>(new GfmtAdditionalDatabases(database, fFileType, fCacheFolder));
+    fFilter = GSmartPtr<GfmtFilter>(new GfmtFilter(database, fMounting.Get()));
+    fRecents = GSmartPtr<GfmtRecents>(
+        new GfmtRecents(database, fBuiltIn.Get(), fMounting.Get(), fOrdering.Get()));
     fRename = GSmartPtr<GfmtRename>(new GfmtRename(database, fSelection.Get()));
     if (!persist) return;
     fModuleId = moduleId;
     fBaseGroup = baseGroup;
+    fCallBacks->Load(GfmtToolGroup(fBaseGroup, "_CallBacks"));
+    fImageManager->Load(GfmtToolGroup(fBaseGroup, "_ImageMgr"));
     fMounting->Load(GfmtToolGroup(fBaseGroup, "_Mounting"));
+    fFavorites->Load(GfmtToolGroup(fBaseGroup, "_Favorites"));
     fOrdering->Load(GfmtToolGroup(fBaseGroup, "_Ordering"));
     fRename->Load(GfmtToolGroup(fBaseGroup, "_Rename"));
     fSelection->Load(GfmtToolGroup(fBaseGroup, "_Selection"));
     fBuiltIn->Load(GfmtToolGroup(fBaseGroup, "_BuiltIn"));
+    fRecents->Load(GfmtToolGroup(fBaseGroup, "_Recents"));
     fAdditional->Load(GfmtToolGroup(fBaseGroup, "_Additional"));
+    fFilter->Load(GfmtToolGroup(fBaseGroup, "_Filter"));
 }
 
 void GfmtFileDatabaseTool::SaveAll() {
     if (fBaseGroup.Length() == 0 || GPrefModule::GetModule(fModuleId) == nullptr) return;
+    fImageManager->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_ImageMgr"));
+    fCallBacks->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_CallBacks"));
     fMounting->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Mounting"));
+    fFavorites->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Favorites"));
     fOrdering->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Ordering"));
     fRename->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Rename"));
     fSelection->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Selection"));
     fAdditional->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Additional"));
     fBuiltIn->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_BuiltIn"));
+    fRecents->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Recents"));
+    fFilter->Save(fModuleId, GfmtToolGroup(fBaseGroup, "_Filter"));
 }
 
 GfmtFileDatabaseTool::~GfmtFileDatabaseTool() {
@@ -114,12 +138,19 @@ GfmtFileDatabaseTool::~GfmtFileDatabaseTool() {
     if (registered != GfmtToolRegistry().end() && registered->second == this) GfmtToolRegistry().erase(registered);
     if (fConnected) Disconnect(kPathChangedSignal);
     SaveAll();
+    // Components that point at others go first: the favourites unmount
+    // their folder from the mounting when they go.
+    fRename.Release();
+    fRecents.Release();
+    fFilter.Release();
     fAdditional.Release();
     fBuiltIn.Release();
-    fMounting.Release();
     fOrdering.Release();
-    fRename.Release();
     fSelection.Release();
+    fFavorites.Release();
+    fMounting.Release();
+    fImageManager.Release();
+    fCallBacks.Release();
     fDatabase.Release();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // For one file type (preflight profiles or action lists), the file database
 // and the component tools that its browser works with: the built-in and
-// additional database lists, the selection, the ordering and renaming, and
-// the mounted folders. The tool loads the components' settings when it is
+// additional database lists, the selection, the ordering and renaming, the
+// filter, favourites, recents, mounted folders, item images and callbacks. The tool loads the components' settings when it is
 // made and saves the changed ones when it goes; a base group that a live
 // tool already uses is not used again, so two tools never write one group.
 //
@@ -23,8 +23,13 @@ class GFileType;
 class GfmFileDatabase;
 class GfmtAdditionalDatabases;
 class GfmtBuiltInDatabases;
+class GfmtCallBacks;
+class GfmtFavorites;
+class GfmtFilter;
+class GfmtImageManager;
 class GfmtMounting;
 class GfmtOrdering;
+class GfmtRecents;
 class GfmtRename;
 class GfmtSelection;
 
@@ -41,12 +46,19 @@ public:
     GfmFileDatabase* GetFileDatabase() const { return fDatabase.Get(); }
     GfmtAdditionalDatabases* GetAdditionalDatabases() const { return fAdditional.Get(); }
     GfmtBuiltInDatabases* GetBuiltInDatabases() const { return fBuiltIn.Get(); }
+    GfmtCallBacks* GetCallBacks() const { return fCallBacks.Get(); }
+    GfmtFavorites* GetFavorites() const { return fFavorites.Get(); }
+    GfmtFilter* GetFilter() const { return fFilter.Get(); }
+    GfmtImageManager* GetImageManager() const { return fImageManager.Get(); }
     GfmtMounting* GetMounting() const { return fMounting.Get(); }
     GfmtOrdering* GetOrdering() const { return fOrdering.Get(); }
+    GfmtRecents* GetRecents() const { return fRecents.Get(); }
     GfmtRename* GetRename() const { return fRename.Get(); }
     GfmtSelection* GetSelection() const { return fSelection.Get(); }
     GFileType* GetFileType() const { return fFileType; }
 
+    void SetCallBacks(const GSmartPtr<GfmtCallBacks>& callBacks) { fCallBacks = callBacks; }
+    void SetFilter(const GSmartPtr<GfmtFilter>& filter) { fFilter = filter; }
     void SetOrdering(const GSmartPtr<GfmtOrdering>& ordering) { fOrdering = ordering; }
     void SetRename(const GSmartPtr<GfmtRename>& rename) { fRename = rename; }
     void SetSelection(const GSmartPtr<GfmtSelection>& selection) { fSelection = selection; }
@@ -69,8 +81,13 @@ private:
     GSmartPtr<GfmFileDatabase> fDatabase;
     GSmartPtr<GfmtAdditionalDatabases> fAdditional;
     GSmartPtr<GfmtBuiltInDatabases> fBuiltIn;
+    GSmartPtr<GfmtCallBacks> fCallBacks;
+    GSmartPtr<GfmtFavorites> fFavorites;
+    GSmartPtr<GfmtFilter> fFilter;
+    GSmartPtr<GfmtImageManager> fImageManager;
     GSmartPtr<GfmtMounting> fMounting;
     GSmartPtr<GfmtOrdering> fOrdering;
+    GSmartPtr<GfmtRecents> fRecents;
     GSmartPtr<GfmtRename> fRename;
     GSmartPtr<GfmtSelection> fSelection;
     GFileType* fFileType;

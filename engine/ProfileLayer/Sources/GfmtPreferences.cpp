@@ -10,16 +10,16 @@ GfmtPreferences& GfmtPreferences::Instance() {
     return instance;
 }
 
-GTriState GfmtPreferences::Read(const char* key) {
-    const GString text = GPrefModule::GetString(GBuffer(kGroup), GBuffer(key));
+GTriState GfmtPreferences::ReadState(const char* group, const char* key) {
+    const GString text = GPrefModule::GetString(GBuffer(group), GBuffer(key));
     if (text == GString("true")) return kTriStateTrue;
     if (text == GString("false")) return kTriStateFalse;
     return kTriStateAsk;
 }
 
-void GfmtPreferences::Write(const char* key, GTriState state) {
+void GfmtPreferences::WriteState(const char* group, const char* key, int32_t state) {
     const char* text = state == kTriStateFalse ? "false" : state == kTriStateTrue ? "true" : "ask";
-    GPrefModule::SetString(GPrefModule::kUserModule, GBuffer(kGroup), GBuffer(key), text);
+    GPrefModule::SetString(GPrefModule::kUserModule, GBuffer(group), GBuffer(key), text);
     GBroadcastSignal105();
 }
 

@@ -25,8 +25,15 @@ public:
 
     static const char* const kGroup;
 
+    // A remembered answer of any group: "true" reads 2, "false" 0, any other
+    // text or none 1 (compared exactly). Writing stores 2 as "true", 0 as
+    // "false" and anything else as "ask" in the user's module (the shared one
+    // for a shared group), then sends signal 105.
+    static GTriState ReadState(const char* group, const char* key);
+    static void WriteState(const char* group, const char* key, int32_t state);
+
 private:
     GfmtPreferences() {}
-    static GTriState Read(const char* key);
-    static void Write(const char* key, GTriState state);
+    static GTriState Read(const char* key) { return ReadState(kGroup, key); }
+    static void Write(const char* key, GTriState state) { WriteState(kGroup, key, state); }
 };

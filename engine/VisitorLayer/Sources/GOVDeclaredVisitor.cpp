@@ -19,6 +19,10 @@ namespace {
 void GOVDeclaredRegister() {
     std::vector<GOVisitorBase*> prototypes = GOVDeclaredVisitors::MakePrototypes();
     for (GOVisitorBase* graphics : GOVDeclaredVisitors::MakeGraphicsPrototypes()) prototypes.push_back(graphics);
+    for (GOVisitorBase* color : GOVDeclaredVisitors::MakeColorPrototypes()) prototypes.push_back(color);
+    for (GOVisitorBase* content : GOVDeclaredVisitors::MakeLineArtAndContentPrototypes()) prototypes.push_back(content);
+    for (GOVisitorBase* annotation : GOVDeclaredVisitors::MakeAnnotationAndActionPrototypes())
+        prototypes.push_back(annotation);
     for (GOVisitorBase* compliance : GOVDeclaredVisitors::MakeCompliancePrototypes()) prototypes.push_back(compliance);
     size_t next = 0;
     try {

@@ -13,6 +13,14 @@ namespace GOVDeclaredVisitors {
 std::vector<GOVisitorBase*> MakePrototypes();
 // Those of the graphics, font and image actions.
 std::vector<GOVisitorBase*> MakeGraphicsPrototypes();
+// Those of the colour checks, selections and fixes.
+std::vector<GOVisitorBase*> MakeColorPrototypes();
+// Those of line art, transparency, OPI, interactive content, compression
+// and layers.
+std::vector<GOVisitorBase*> MakeLineArtAndContentPrototypes();
+// Those of the annotation, action and JavaScript actions the document
+// checks do not provide yet.
+std::vector<GOVisitorBase*> MakeAnnotationAndActionPrototypes();
 // Those of the document checks and fixes of the standards.
 std::vector<GOVisitorBase*> MakeCompliancePrototypes();
 // A filter mask in hexadecimal, as its bits are read.

@@ -1,0 +1,71 @@
+// The colour actions that the builders make: registered under their
+// identities, and their rule tables, entries and name lists kept apart from
+// the caller's and carried through clones and storage.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "GOVChangeColorRemap.h"
+#include "GOVCheckNumSeparations.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVRegistry.h"
+#include "GOValueDict.h"
+#include "GmInterpreterTestSupport.h"
+
+namespace {
+
+class GmColorDeclaredTest : public gmitest::InterpreterTest {};
+
+TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
+    gmitest::ExpectDeclaredPrototypes({
+        {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
+        {4335, "GOVSelectByICCTagSubType", 4},  {2078, "GOVCheckColorType", 2},
+        {1137, "GOVCheckColorType", 2},         {1144, "GOVCheckColorType", 2},
+        {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2},
+        {1153, "GOVCheckCMYKInkCoverage", 2},       {4721, "GOVCheckCMYKInkCoverage", 2},
+        {2079, "GOVCheckLogSelection", 2},      {3156, "GOVCheckSpotByName", 2},
+        {3158, "GOVCheckSpotSuffix", 2},        {1146, "GOVCheckSpotAmbiguity", 2},
+        {3157, "GOVCheckSpotAltSpace", 2},      {3159, "GOVCheckNumSeparations", 2},
+        {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
+        {3186, "GOVChangeConvertAltToCMYK", 1}, {3192, "GOVChangeColorSet", 1},
+        {3193, "GOVCheckColorSet", 2},          {3303, "GOVChangeRemoveNChannel", 1},
+        {3185, "GOVChangeApplyTR", 1},          {1022, "GOVChangeRemoveTR", 1},
+        {1027, "GOVChangeRemoveHT", 1},         {1029, "GOVChangeRemoveBG", 1},
+        {1033, "GOVChangeRemoveUCR", 1},        {1168, "GOVCheckTransfer", 2},
+        {4329, "GOVCheckTransfer", 2},          {4415, "GOVCheckTransfer", 2},
+        {1172, "GOVCheckHalftone", 2},          {1176, "GOVCheckBlackGeneration", 2},
+        {1179, "GOVCheckUnderColorRemoval", 2}, {3149, "GOVSelectByRenderingIntent", 4},
+        {1154, "GOVCheckRenderingIntent", 2},   {1018, "GOVChangeRenderingIntent", 1},
+        {3190, "GOVChangeRenderingIntent", 1},  {3189, "GOVChangeRemoveHTP", 1},
+        {3162, "GOVCheckHalftonePhase", 2},
+    });
+}
+
+TEST_F(GmColorDeclaredTest, TheRemapFixCopiesItsRules) {
+    GOVColorRemapData* rule = new GOVColorRemapData();
+    GTable<GOVColorRemapData*> rules;
+    rules.Append(rule);
+    GOVChangeColorRemap fix(rules, 2);
+    rule->SetTargetKind(GOVColorRemapData::kTargetColorSpace);
+    delete rule;
+    std::unique_ptr<GOVisitorBase> copy(fix.Clone());
+    const std::string dump =
+        "GOVChangeColorRemap 2069 (2) rules: [1 source=1000 space=2 range=3001 rangeICC=1 target=2000 targetSpace=3 "
+        "color=none none=1 all=1 process=1] level=1 signoff=0";
+    EXPECT_EQ(GmDumpVisitor(fix), dump);
+    EXPECT_EQ(GmDumpVisitor(*copy), dump);
+}
+
+TEST_F(GmColorDeclaredTest, SeparationNamesSurviveStorage) {
+    GOVCheckNumSeparations check(3, 2, 1, 0, 1, 1, {GString("Gold"), GString(""), GString("Silver")});
+    GOValueDict stored = NewValues();
+    check.SaveIdentity(stored);
+    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(3159));
+    ASSERT_TRUE(loaded);
+    loaded->LoadIdentity(stored);
+    EXPECT_EQ(GmDumpVisitor(*loaded),
+              "GOVCheckNumSeparations 3159 (3, 2, 1, 0, 1, 1) names=[\"Gold\", \"\", \"Silver\"] level=1 signoff=0");
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+#include "GOVChangeAnnotPrintSetting.h"
+#include "GOVChangeFlatness.h"
+#include "GOVChangeLineWidth.h"
+#include "GOVChangePageBlendCS.h"
+#include "GOVChangeRemoveJavascript.h"
+#include "GOVChangeRemoveTrans.h"
+#include "GOVChangeRemoveUnusedDests.h"
+#include "GOVCheckActions.h"
+#include "GOVCheckAnnotPrintSetting.h"
+#include "GOVCheckAnnotationType.h"
+#include "GOVCheckExternalLink.h"
+#include "GOVCheckFlatness.h"
+#include "GOVCheckJavascript.h"
+#include "GOVCheckLineWidth.h"
+#include "GOVCheckMetaData.h"
+#include "GOVCheckOPIType.h"
+#include "GOVCheckOptionalContent.h"
+#include "GOVCheckPageHasBlendCS.h"
+#include "GOVCheckPathLength.h"
+#include "GOVCheckTransparency.h"
+#include "GOVCheckUnusedDests.h"
+#include "GOVDeclaredVisitors.h"
+#include "GOVMoveObjectsInOutBox.h"
+#include "GOVRemoveComprObjStreams.h"
+#include "GOVRemoveFormFields.h"
+#include "GOVRemoveMarkedContent.h"
+#include "GOVSelectAnnotation.h"
+#include "GOVSelectAnnotationByPrint.h"
+#include "GOVSelectExtLinkAnnot.h"
+#include "GOVSelectFlatness.h"
+#include "GOVSelectLineWidth.h"
+#include "GOVSelectTransparency.h"
+#include "GOVSelectTransparentPages.h"
+
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
+    std::vector<GOVisitorBase*> made = {
+        new GOVSelectLineWidth(1, 0.25),
+        new GOVChangeLineWidth(0.25),
+        new GOVCheckLineWidth(0.25, 1),
+        new GOVCheckPathLength(1000),
+        new GOVSelectFlatness(1, 2),
+        new GOVChangeFlatness(1),
+        new GOVCheckFlatness(1, 2),
+        new GOVSelectTransparency(0, 0, 0),
+        new GOVChangeRemoveTrans(0, 0, 0),
+        new GOVSelectTransparentPages(),
+        new GOVChangePageBlendCS(3),
+        new GOVCheckTransparency(0, 0, 0),
+        new GOVCheckPageHasBlendCS(),
+        new GOVCheckOPIType(0),
+        new GOVMoveObjectsInOutBox(1, 1, 1),
+        new GOVMoveObjectsInOutBox(1, 0, 1),
+        new GOVSelectExtLinkAnnot(7),
+        new GOVCheckExternalLink(7),
+        new GOVRemoveFormFields(),
+        new GOVRemoveMarkedContent(),
+        new GOVRemoveComprObjStreams(),
+        new GOVCheckUnusedDests(),
+        new GOVCheckJavascript(),
+        new GOVCheckOptionalContent(false),
+    };
+    for (int32_t item = 0; item <= 4; ++item) made.push_back(new GOVCheckMetaData(item));
+    return made;
+}
+
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeAnnotationAndActionPrototypes() {
+    return {
+        new GOVSelectAnnotation(-1),     new GOVSelectAnnotationByPrint(1),      new GOVChangeAnnotPrintSetting(1),
+        new GOVCheckAnnotationType(-1),  new GOVCheckAnnotPrintSetting(1),       new GOVChangeRemoveUnusedDests(),
+        new GOVChangeRemoveJavascript(), new GOVCheckActions(GTable<int32_t>()),
+    };
+}
