@@ -122,6 +122,7 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
         GmComplianceArgumentsOf(profile, checks, fixes, kKeyPDFX, kKeyPDFXFixes, version, cell);
     GmComplianceOpenContexts(PDFXContextMessage(version), checks, fixes, final);
     BuildPDFXDocumentStructure(arguments);
+    BuildPDFXColor(arguments);
     BuildPDFXFonts(arguments);
     BuildPDFXExternalContent(arguments);
     BuildPDFXCompression(arguments);
@@ -146,6 +147,7 @@ void GmCompliance::BuildPDFA(GmProfile& profile, GmVisitorList& checks, GmVisito
     Arguments withCode = arguments;
     withCode.version = GOPDFXSupport::PDFAKindOfLevel(level);
     BuildPDFADocumentStructure(arguments);
+    BuildPDFAColor(arguments);
     BuildPDFAFonts(arguments);
     BuildPDFAExternalContent(arguments);
     BuildPDFACompression(arguments);

@@ -870,4 +870,105 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     EXPECT_EQ(RunFamily(GmCompliance::BuildPDFAInteractive, {}, false, 2).fixes, "");
 }
 
+TEST_F(GmComplianceBuilderTest, ColorFamilies) {
+    using Group = std::vector<std::string>;
+    auto rule = [](int32_t source, int32_t space, int32_t target) {
+        return "source=" + std::to_string(source) + " space=" + std::to_string(space) +
+               " range=3001 rangeICC=1 target=" + std::to_string(target) +
+               " targetSpace=3 color=none none=1 all=1 process=1";
+    };
+    const Group x1a = GmExclusion("1342144511");
+    const Group deviceN = {GmCheck("GOVCheckDeviceNColorants 4370 ()"), GmCheck("GOVCheckDeviceNProcessCS 4371 ()"),
+                           GmCheck("GOVCheckSolidities 4375 ()"), GmCheck("GOVCheckSpotEquivalence 4377 ()"),
+                           GmCheck("GOVCheckPrintingOrder 4383 ()"), GmCheck("GOVCheckDeviceNAttr 4400 (2, 32)")};
+    const std::string nChannel = GmCheck("GOVCheckNChannel 4337 ()");
+    const std::string removeNChannel = GmFix("GOVChangeRemoveNChannel 3303 (4)");
+    const Group colorTypes = {GmCheck("GOVCheckColorType 2078 (2, 0, 1, 1)"), GmCheck("GOVCheckColorType 2078 (2, 7, 1, 1)"),
+                              GmCheck("GOVCheckColorType 2078 (2, 8, 1, 1)"), GmCheck("GOVCheckColorType 2078 (2, 9, 1, 1)"),
+                              GmCheck("GOVCheckColorType 2078 (2, 10, 1, 1)"), GmCheck("GOVCheckSpotAltSpace 3157 ()")};
+    auto overprint = [](const Group& exclusion) {
+        Group lines;
+        const char* spaces[] = {"6, 4, -1, -1, -1, -1", "-1, -1, 6, 4, -1, -1", "-1, -1, -1, -1, 6, 4"};
+        const char* modes[] = {"1, 0, 0", "0, 1, 0", "1, 1, 0"};
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(GmSel("GOVSelectByOutputIntentCS 4404 (4)"));
+            lines.push_back(GmSel(std::string("GOVSelectByColorSpace 2104 (") + spaces[i] + ")"));
+            lines.push_back(kAnd);
+            if (i == 2) {
+                lines.push_back(GmSel("GOVSelectImageType -1 (4)"));
+                lines.push_back(kAnd);
+            }
+            lines.insert(lines.end(), exclusion.begin(), exclusion.end());
+            lines.push_back(GmCheck(std::string("GOVCheckOverprintMode 4401 (") + modes[i] + ")"));
+        }
+        return lines;
+    };
+    const Group bits = {GmCheck("GOVCheckBitsPerChannel -1 (16)")};
+    // PDF/X-1a:2001, only CalRGB and CalGray to DeviceCMYK: the maker's
+    // table after "Select all" and the exclusion; colour types, no default
+    // colour check.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {{37235, "1"}}, true, 0);
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({{kSelectAll}, x1a, {removeNChannel, kSelectAll}, x1a,
+                                     {kSelectAll, GmFix("GOVChangeColorRemap 2069 (2) rules: [1 " + rule(1000, 5, 2002) +
+                                                        "] [2 " + rule(1000, 4, 2002) + "] [3 " + rule(1004, 2, 2000) +
+                                                        "]")}}));
+        EXPECT_EQ(family.checks, gmitest::Numbered({{kSelectAll}, x1a, {nChannel}, colorTypes, {kSelectAll}, x1a, bits}));
+    }
+    // PDF/X-1a:2003 with no conversion asked for: no remap fix; the spot
+    // alternates converted.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {{37238, "1"}}, true, 2);
+        EXPECT_EQ(family.fixes.find("GOVChangeColorRemap"), std::string::npos);
+        EXPECT_NE(family.fixes.find("GOVChangeConvertAltToCMYK 3186 (1)"), std::string::npos);
+    }
+    // PDF/X-3:2002: default colours and ICC version 2, no overprint mode.
+    {
+        const Group x3 = GmExclusion("1342177279");
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {}, false, 1);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{kSelectAll}, x3,
+                                     {nChannel, GmCheck("GOVCheckDefaultColors 3202 (1)"),
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (2, -1, -1)"), kSelectAll},
+                                     x3, bits}));
+        EXPECT_EQ(family.fixes, "");
+    }
+    // PDF/X-4p: DeviceN checks, overprint mode and ICC difference, no bits
+    // per channel.
+    {
+        const Group x4 = GmExclusion("1342013439");
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {}, true, 5);
+        Group oi = {GmSel("GOVSelectByOutputIntentCS 4404 (4)")};
+        oi.insert(oi.end(), x4.begin(), x4.end());
+        oi.push_back(GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"));
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{kSelectAll}, x4, deviceN,
+                                     {GmCheck("GOVCheckDefaultColors 3202 (5)"),
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
+                                     overprint(x4), oi}));
+        EXPECT_EQ(family.fixes, "");
+    }
+    // PDF/A-1a: NChannel check and fix, no DeviceN or overprint checks, the
+    // ICC difference and bits per channel; PDF/A-2b: DeviceN and overprint
+    // without exclusions.
+    {
+        const Family a1 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 0);
+        EXPECT_EQ(a1.fixes, Lines({kSelectAll, removeNChannel}));
+        EXPECT_EQ(a1.checks, Lines({nChannel, GmCheck("GOVCheckDefaultColors 3202 (6)"),
+                                    GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)"),
+                                    GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
+                                    GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}));
+        const Family a2 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 3);
+        EXPECT_EQ(a2.fixes, "");
+        EXPECT_EQ(a2.checks,
+                  gmitest::Numbered({deviceN,
+                                     {GmCheck("GOVCheckDefaultColors 3202 (7)"),
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
+                                     overprint({}),
+                                     {GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
+                                      GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}}));
+    }
+}
+
 }  // namespace
