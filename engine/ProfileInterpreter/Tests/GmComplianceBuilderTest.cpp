@@ -971,4 +971,31 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
     }
 }
 
+// The declared checks and fixes of the standards can be made from their
+// identities.
+TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
+    const int32_t check = GOVisitorBase::kFamilyCheck, change = GOVisitorBase::kFamilyChange,
+                  select = GOVisitorBase::kFamilySelect;
+    gmitest::ExpectDeclaredPrototypes({
+        {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
+        {3167, "GOVCheckPDFXVersionKey", check},
+        {4750, "GOVCheckPDFAVersionKey", check},
+        {3210, "GOVCheckAnnotInArea", check},
+        {4322, "GOVCheckAnnotInArea", check},
+        {4728, "GOVCheckPDFAFileStructure", check},
+        {4380, "GOVSelectMetadataConsistent", select},
+        {4751, "GOVChangeFontMetadata", change},
+        {4700, "GOVChangeStripOpenType", change},
+        {4407, "GOVCheckInvalidCharacters", check},
+        {4748, "GOVCheckFontToUnicode", check},
+        {4397, "GOVCheckPDFXStreamFilters", check},
+        {4600, "GOVCheckNameTree", check},
+        {4732, "GOVCheckImageInterpolate", check},
+        {4394, "GOVCheckXFAForm", check},
+        {4400, "GOVCheckDeviceNAttr", check},
+        {4404, "GOVSelectByOutputIntentCS", select},
+        {4405, "GOVCheckICCDiffOutputIntent", check},
+    });
+}
+
 }  // namespace
