@@ -49,6 +49,9 @@ const GStringTableItem kGOVMessages1[] = {
     {308173, "Contents stream is not compressed"},
     {309109, "Objects are compressed"},
     {308529, "Removed action"},
+    {300549, " and "},
+    {308486, "Failed to change output intent because the ICC profile is not PDF/X compatible"},
+    {308487, "Changed PDF/X output intent to %1"},
 };
 
 // Names of interactive edits and action names.
@@ -149,6 +152,7 @@ const GStringTableItem kGOVMessages4[] = {
     {433170, "Reset report context"},
     {433185, "Add unique document IDs"},
     {433305, "Set XMP file identifiers"},
+    {433315, "Convert PDF/X-4p output intent to PDF/X-4"},
     {433320, "Check if document XMP name spaces use correct prefix"},
     {433403, "Line %1: No DeviceLink profile selected"},
     {433420, "Select clipping objects"},
@@ -236,6 +240,12 @@ const GStringTableItem kGOVMessages4[] = {
     {494455, "Check for deprecated attributes in XMP metadata"},
     {494456, "Check access control"},
     {494466, "Check for alternate presentations"},
+    {472465, "Line %1: ICC profile incompatible with %2"},
+    {472466, "Line %1: Must enable fix for ICC profile for %2"},
+    {492635, "Line %1: At least one of the check boxes should be selected"},
+    {492636, "Line %1: No URL path to external ICC profile provided"},
+    {492637, "Change output intent"},
+    {433156, "Add default color spaces for color spaces that are not compliant to the output intent"},
 };
 
 // The preflight-profile panel.
@@ -362,6 +372,8 @@ const GStringTableItem kGOVMessages7[] = {
     {4309559, "PDF/X-3:2003"},
     {4309560, "PDF/X-4"},
     {4309561, "PDF/X-4p"},
+    {4309562, "PDF/A-1"},
+    {4309563, "PDF/A-2"},
     {4309587, "Split text in characters failed: %Reason%"},
     {4309740, "Spot color %[]SpotColorName% is used for an element within the media box"},
     {4309741, "Spot color %[]SpotColorName% is used for an element within the crop box"},
@@ -393,6 +405,9 @@ const GStringTableItem kGOVMessages7[] = {
     {4310220, "Document has alternate presentations"},
     {4310320, "Removed PDF/X version key: file is not %RequiredPDFXVersionKey% compliant"},
     {4310375, "XMP file identifiers set"},
+    {4310380, "Converted PDF/X-4p output intent to PDF/X-4"},
+    {4310381, "Could not find ICC profile"},
+    {4310382, "Could not set ICC profile"},
     {4310390, "Fixed prefixes in document XMP metadata"},
     {4310500, "White text does not knock out"},
     {4310501, "Black text does not overprint"},
@@ -421,6 +436,12 @@ const GStringTableItem kGOVMessages7[] = {
     {4310049, "Assigned object to layer: %LayerName%"},
     {4308529, "Removed actions"},
     {4310480, "Document contains %NumActions% actions of type %ActionTypes%"},
+    {4309850, "Failed to change output intent because the ICC profile is not %PDFXVersion% compatible"},
+    {4309851, "Changed %PDFXVersion% output intent to %RequiredICCInformation%"},
+    {4309852, "Changed %PDFXVersion% output intent to %RequiredICCRegistration% and %RequiredICCProfile%"},
+    {4309853, "Removed ICC profile from %PDFXVersion% output intent"},
+    {4309854, "Removed %PDFXVersion% output intent"},
+    {4308509, "Changed default color spaces"},
 };
 
 // Messages of flattening, trapping and file handling.

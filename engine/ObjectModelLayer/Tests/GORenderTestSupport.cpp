@@ -12,6 +12,7 @@
 #include "GOForm.h"
 #include "GOXObjectResource.h"
 #include "GOMarkedContainer.h"
+#include "GOMarkedContainerContent.h"
 #include "GOPage.h"
 #include "GException.h"
 #include "GSharedObject.h"

@@ -8,11 +8,13 @@
 #include "GSharedObject.h"
 
 class GADoc;
+class GAObject;
 class GICCProfileReader;
 class GInStream;
 class GOColorSpaceResource;
 class GODocument;
 class GPathName;
+class GString;
 
 namespace GOPDFXSupport {
 
@@ -89,6 +91,45 @@ int32_t PDFAKindOfLevel(int32_t level);
 // The "GTS_PDFXVersion" text of a PDF/X version code 0 to 5; null for any
 // other code.
 const char* GetPDFXVersionText(int32_t code);
+
+// The name of a standard code: the texts 4309556 to 4309563 for codes 0 to
+// 7, "<unsupported PDF/X version>" for any other code.
+GString GetStandardName(int32_t code);
+
+// Colour kinds of output conditions and profiles: 1 other or not known,
+// 2 none, 3 gray, 4 CMYK, 5 RGB.
+//
+// The colour model a profile reference's "ProfileCS" names: 2 "GRAY",
+// 3 "RGB " (with its blank), 4 "CMYK"; 0 for anything else or none.
+int32_t ProfileCSColorModel(const GAObject& reference);
+// The colour kind of a profile reader (1 for none or an invalid profile).
+int32_t ProfileColorKind(GICCProfileReader* profile);
+// The kind of a registration: the colour-space text of the first registry
+// row whose identifier and registry name are the two texts, else of
+// `customColorSpace`; "CMYK" 4, "GRAY" 3, "RGB" 5, empty or other 1.
+int32_t CharacterizationColorKind(const GString& identifier, const GString& registryName,
+                                  const GString& customColorSpace);
+// The output colour kind of the document's output intent for a standard
+// code: the intents of the code's subtype ("GTS_PDFA1" for 6 and 7,
+// "GTS_PDFX" otherwise) count; for PDF/X the first of them, none when there
+// are several; for PDF/A the first whose "DestOutputProfile" is a stream.
+// Its embedded profile decides, else the "ProfileCS" of its
+// "DestOutputProfileRef"; without either a PDF/A intent gives 2 and a PDF/X
+// intent the kind of its registered characterisation (1 when not
+// registered). 2 when no intent counts.
+int32_t GetOutputIntentKind(GODocument& document, int32_t code);
+// Whether a registration and a profile suit a standard code, as a fix that
+// writes them judges it. With `checkProfile`: without a valid profile codes
+// 4 to 7 fail; PDF/X-1a (codes 0 and 2) needs a CMYK profile and the others
+// a gray, RGB or CMYK one; the class must be output ('prtr') for PDF/X,
+// output or display ('mntr') for PDF/A-2; the major version at most 2 for
+// codes 0 to 3 and 6 and at most 4 for 4, 5 and 7. With
+// `checkRegistration`, PDF/X-1a needs a registration that is CMYK or of
+// unknown colour; with both, codes 1, 3, 4 and 5 need a registration of
+// unknown colour or of the profile's. Codes outside 0 to 7 never suit.
+bool IsOutputIntentCompatible(int32_t code, bool checkRegistration, const GString& identifier,
+                              const GString& registryName, const GString& colorSpaceText, bool checkProfile,
+                              GICCProfileReader* profile);
 
 // How the document's identification keys differ from a standard code, 0
 // when they match: code 0 the Info "GTS_PDFXVersion" "PDF/X-1:2001" (bit

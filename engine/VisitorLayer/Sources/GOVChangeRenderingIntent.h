@@ -1,6 +1,5 @@
 #pragma once
-// Sets the rendering intent of the selected objects to the name; the empty
-// name is the all-objects form.
+// Sets the rendering intent of the selected objects to the name.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -10,8 +9,7 @@
 
 class GOVChangeRenderingIntent : public GOVDeclaredVisitor {
 public:
-    explicit GOVChangeRenderingIntent(const GString& intent)
-        : GOVDeclaredVisitor("GOVChangeRenderingIntent", kFamilyChange, intent.IsEmpty() ? 3190 : 1018, {intent}) {}
+    explicit GOVChangeRenderingIntent(const GString& newRenderingIntent)
+        : GOVDeclaredVisitor("GOVChangeRenderingIntent", kFamilyChange, newRenderingIntent.IsEmpty() ? 3190 : 1018, {newRenderingIntent}) {}
     GOVisitorBase* Clone() const override { return new GOVChangeRenderingIntent(*this); }
-    const GString& GetIntent() const { return GetText(0); }
 };

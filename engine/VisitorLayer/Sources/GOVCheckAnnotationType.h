@@ -1,5 +1,6 @@
 #pragma once
-// Reports annotations whose subtype bit is in the mask.
+// Reports the annotations whose type bit is in the mask; -1 stands for every
+// type.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -11,5 +12,4 @@ public:
     explicit GOVCheckAnnotationType(int32_t type)
         : GOVDeclaredVisitor("GOVCheckAnnotationType", kFamilyCheck, 2022, {type}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckAnnotationType(*this); }
-    int32_t GetType() const { return GetInteger(0); }
 };

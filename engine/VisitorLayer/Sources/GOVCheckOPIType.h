@@ -1,6 +1,6 @@
 #pragma once
-// Reports OPI that is not allowed: 0 any OPI, 1 other than OPI 1.3, 2 other
-// than OPI 2.0, 3 other than OPI 1.3 or 2.0.
+// Reports OPI that is not allowed: 0 no OPI allowed, 1 OPI 1.3, 2 OPI 2.0,
+// 3 OPI 1.3 or 2.0.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -9,7 +9,7 @@
 
 class GOVCheckOPIType : public GOVDeclaredVisitor {
 public:
-    explicit GOVCheckOPIType(int32_t opiType) : GOVDeclaredVisitor("GOVCheckOPIType", kFamilyCheck, 1190, {opiType}) {}
+    explicit GOVCheckOPIType(int32_t opiType)
+        : GOVDeclaredVisitor("GOVCheckOPIType", kFamilyCheck, 1190, {opiType}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckOPIType(*this); }
-    int32_t GetOpiType() const { return GetInteger(0); }
 };

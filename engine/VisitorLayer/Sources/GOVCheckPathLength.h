@@ -1,5 +1,5 @@
 #pragma once
-// Reports single paths with more nodes than the limit.
+// Reports paths with more nodes than the limit.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -11,5 +11,4 @@ public:
     explicit GOVCheckPathLength(int32_t numNodes)
         : GOVDeclaredVisitor("GOVCheckPathLength", kFamilyCheck, 1123, {numNodes}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckPathLength(*this); }
-    int32_t GetNumNodes() const { return GetInteger(0); }
 };

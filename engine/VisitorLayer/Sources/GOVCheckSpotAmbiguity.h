@@ -1,5 +1,5 @@
 #pragma once
-// Reports spot colour names that are ambiguous.
+// Reports ambiguous spot colour names.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -11,5 +11,4 @@ public:
     explicit GOVCheckSpotAmbiguity(int32_t ignoreSuffixes)
         : GOVDeclaredVisitor("GOVCheckSpotAmbiguity", kFamilyCheck, 1146, {ignoreSuffixes}) {}
     GOVisitorBase* Clone() const override { return new GOVCheckSpotAmbiguity(*this); }
-    int32_t GetIgnoreSuffixes() const { return GetInteger(0); }
 };

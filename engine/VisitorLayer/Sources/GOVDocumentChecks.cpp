@@ -14,6 +14,9 @@
 #include "GOVChangeOCVisibility.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
+#include "GOVChangePDFXOutputIntent.h"
+#include "GOVChangePDFX3DeviceColors.h"
+#include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveExternalStreams.h"
 #include "GOVChangeRemoveFromOC.h"
@@ -40,6 +43,9 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFAVersionKey::Register();
     GOVChangePDFXVersionKey::Register();
     GOVChangePDFX4XMPPrefixes::Register();
+    GOVChangePDFX4pOutpIntToX4::Register();
+    GOVChangePDFXOutputIntent::Register();
+    GOVChangePDFX3DeviceColors::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

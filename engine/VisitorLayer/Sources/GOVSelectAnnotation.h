@@ -1,5 +1,6 @@
 #pragma once
-// Selects annotations whose subtype bit is in the mask; -1 every subtype.
+// Selects the annotations whose type bit is in the mask; -1 selects every
+// type.
 // Declared so that profiles and action lists can build it; it cannot run
 // yet (see GOVDeclaredVisitor).
 #include <cstdint>
@@ -11,5 +12,4 @@ public:
     explicit GOVSelectAnnotation(int32_t annotationTypes)
         : GOVDeclaredVisitor("GOVSelectAnnotation", kFamilySelect, 2062, {annotationTypes}) {}
     GOVisitorBase* Clone() const override { return new GOVSelectAnnotation(*this); }
-    int32_t GetAnnotationTypes() const { return GetInteger(0); }
 };

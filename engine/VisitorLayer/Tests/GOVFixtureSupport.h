@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "GADocSaveParams.h"
+#include "GAStream.h"
+#include "GMemoryInStream.h"
 #include "GODocument.h"
 #include "GOVDocumentTestSupport.h"
 #include "GPathName.h"
@@ -103,6 +105,16 @@ inline const ovtest::Json* QpdfCatalog(const ovtest::Json& json) {
     const ovtest::Json* trailer = json.At("qpdf").items.at(1).Find("trailer");
     if (!trailer) return nullptr;
     return QpdfResolve(json, trailer->At("value").Find("/Root"));
+}
+
+// A new stream in the document holding the file's bytes (an ICC profile for
+// an output intent).
+inline GAStream StreamOfFile(const GADoc& doc, const std::string& path) {
+    const std::string bytes = ovtest::ReadFileBytes(path);
+    GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
+    GMemoryInStream in(data);
+    const GTable<GAFilter> none;
+    return GAStream(doc, GADict(doc, kGADirect), in, none, 0);
 }
 
 // A document test whose documents are fixture files in a scratch folder.

@@ -1,7 +1,10 @@
 #include "GCColorManipulation.h"
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -39,11 +42,60 @@ GPathName GCPathFromStd(const std::filesystem::path& path) {
     return GPathName(GString(path.string(), GUTF8Encoding::Instance()));
 }
 
-bool GCReadsAsProfileOf(const GPathName& path, int32_t space, GString* description) {
-    GICCProfileReader reader(path);
-    if (!reader.IsValid() || reader.GetColorSpaceKind() != space) return false;
-    if (description) reader.GetDescription(*description);
+// What a profile file held when it had this size and modification time.
+struct GCProfileFacts {
+    uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    int32_t space = 0;  // 0: no profile the facade lists
+    std::string description;  // UTF-8
+    uint8_t digest[16] = {};
+};
+
+std::mutex gGCProfileFactsLock;
+std::map<std::string, GCProfileFacts> gGCProfileFacts;
+int64_t gGCProfileReads = 0;
+
+// The facts of the file, read when unknown or changed; false when the file
+// cannot be looked at.
+bool GCProfileFactsOf(const std::filesystem::path& file, GCProfileFacts& out) {
+    std::error_code error;
+    const uintmax_t size = std::filesystem::file_size(file, error);
+    if (error) return false;
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, error);
+    if (error) return false;
+    const std::string key = file.string();
+    {
+        std::lock_guard<std::mutex> hold(gGCProfileFactsLock);
+        auto known = gGCProfileFacts.find(key);
+        if (known != gGCProfileFacts.end() && known->second.size == size && known->second.modified == modified) {
+            out = known->second;
+            return true;
+        }
+    }
+    GCProfileFacts facts;
+    facts.size = size;
+    facts.modified = modified;
+    // A file of a size no profile has is not opened.
+    const bool mayHold = size >= static_cast<uintmax_t>(GICCProfileReader::kHeaderSize) &&
+                         size <= static_cast<uintmax_t>(GICCProfileReader::kMaxProfileSize);
+    GICCProfileReader reader(mayHold ? GCPathFromStd(file) : GPathName());
+    const int32_t kind = reader.GetColorSpaceKind();
+    if (kind == 2 || kind == 3 || kind == 4) {
+        facts.space = kind;
+        GString description;
+        if (reader.GetDescription(description)) facts.description = description.ToStdString(GUTF8Encoding::Instance());
+        reader.GetDigest(facts.digest);
+    }
+    std::lock_guard<std::mutex> hold(gGCProfileFactsLock);
+    ++gGCProfileReads;
+    gGCProfileFacts[key] = facts;
+    out = facts;
     return true;
+}
+
+bool GCReadsAsProfileOf(const GPathName& path, int32_t space) {
+    GICCProfileReader reader(path);
+    return reader.IsValid() && reader.GetColorSpaceKind() == space;
 }
 
 }  // namespace
@@ -65,6 +117,11 @@ int32_t GCColorManipulation::GetFlags(int32_t) const { return 0; }
 
 GPathName GCColorManipulation::GetProfileFolder() { return GPathName(kGCProfileFolder); }
 
+int64_t GCColorManipulation::GetProfileReadCount() {
+    std::lock_guard<std::mutex> hold(gGCProfileFactsLock);
+    return gGCProfileReads;
+}
+
 void GCColorManipulation::GetProfiles(int32_t space, GTable<GCInstalledProfile>& out) const {
     GetProfilesIn(GetProfileFolder(), space, out);
 }
@@ -84,10 +141,13 @@ void GCColorManipulation::GetProfilesIn(const GPathName& folder, int32_t space, 
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& file : files) {
+        GCProfileFacts facts;
+        if (!GCProfileFactsOf(file, facts) || facts.space != space) continue;
         GCInstalledProfile entry;
         entry.path = GCPathFromStd(file);
-        if (!GCReadsAsProfileOf(entry.path, space, &entry.description)) continue;
+        entry.description = GString(facts.description, GUTF8Encoding::Instance());
         entry.space = space;
+        std::memcpy(entry.digest, facts.digest, sizeof(entry.digest));
         out.Append(entry);
     }
 }
@@ -106,7 +166,7 @@ void GCColorManipulation::GetDefaultProfilePath(int32_t kind, GPathName& out) co
     candidates.insert(candidates.end(), versions.begin(), versions.end());
     for (const fs::path& candidate : candidates) {
         const GPathName path = GCPathFromStd(candidate);
-        if (GCReadsAsProfileOf(path, 4, nullptr)) {
+        if (GCReadsAsProfileOf(path, 4)) {
             out = path;
             return;
         }

@@ -22,6 +22,8 @@ struct GCInstalledProfile {
     GString description;
     // The profile's colour space: 2 gray, 3 RGB, 4 CMYK.
     int32_t space = 0;
+    // The MD5 digest of the whole file.
+    uint8_t digest[16] = {};
 
     // A new reader over the file (the caller deletes it); a reader without
     // profile when the file went away since it was listed.
@@ -55,13 +57,17 @@ public:
     // The profiles of the system's ICC folder and its subfolders whose data
     // colour space is `space` (2 gray, 3 RGB, 4 CMYK), in the order of their
     // paths; none for any other code. Files that hold no readable profile
-    // are passed over.
+    // are passed over. What a file holds is read once per process and read
+    // again only when the file's size or modification time changed.
     void GetProfiles(int32_t space, GTable<GCInstalledProfile>& out) const;
     // The same over `folder` and its subfolders (symbolic links to folders
     // are not followed).
     static void GetProfilesIn(const GPathName& folder, int32_t space, GTable<GCInstalledProfile>& out);
     // The system's ICC folder.
     static GPathName GetProfileFolder();
+    // How many profile files have been read (not answered from what was
+    // read before) in this process.
+    static int64_t GetProfileReadCount();
     // The path of the default profile of a kind: for kind 4, the generic
     // CMYK profile of the installed PostScript interpreter when it is there
     // and readable as a CMYK profile. Empty otherwise, and for other kinds.

@@ -156,3 +156,29 @@ TEST_F(GCColorManipulationTest, TheDefaultProfileOfKind4IsAnInstalledCMYKProfile
         EXPECT_TRUE(path.GetString().IsEmpty()) << kind;
     }
 }
+
+TEST_F(GCColorManipulationTest, AProfileFileIsReadAgainOnlyWhenItChanged) {
+    if (!GCMTHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
+    ovtest::ScratchDir scratch;
+    const std::string file = scratch.File("profile.icc");
+    std::filesystem::copy_file("/usr/share/color/icc/Gray.icc", file);
+    GTable<GCInstalledProfile> profiles;
+    GCColorManipulation::GetProfilesIn(GPathName(scratch.Path().c_str()), 2, profiles);
+    ASSERT_EQ(profiles.Count(), 1);
+    GICCProfileReader gray{GPathName("/usr/share/color/icc/Gray.icc")};
+    uint8_t digest[16];
+    gray.GetDigest(digest);
+    EXPECT_EQ(ovtest::HexText(std::string(reinterpret_cast<const char*>(profiles[0].digest), 16)),
+              ovtest::HexText(std::string(reinterpret_cast<const char*>(digest), 16)));
+    const int64_t reads = GCColorManipulation::GetProfileReadCount();
+    GCColorManipulation::GetProfilesIn(GPathName(scratch.Path().c_str()), 2, profiles);
+    GCColorManipulation::GetProfilesIn(GPathName(scratch.Path().c_str()), 3, profiles);
+    EXPECT_EQ(GCColorManipulation::GetProfileReadCount(), reads);
+    // Another profile of another size in its place.
+    std::filesystem::copy_file("/usr/share/color/icc/sRGB.icc", file, std::filesystem::copy_options::overwrite_existing);
+    GCColorManipulation::GetProfilesIn(GPathName(scratch.Path().c_str()), 2, profiles);
+    EXPECT_EQ(profiles.Count(), 0);
+    GCColorManipulation::GetProfilesIn(GPathName(scratch.Path().c_str()), 3, profiles);
+    EXPECT_EQ(profiles.Count(), 1);
+    EXPECT_EQ(GCColorManipulation::GetProfileReadCount(), reads + 1);
+}
