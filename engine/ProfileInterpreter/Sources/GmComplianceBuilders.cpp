@@ -122,6 +122,7 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
         GmComplianceArgumentsOf(profile, checks, fixes, kKeyPDFX, kKeyPDFXFixes, version, cell);
     GmComplianceOpenContexts(PDFXContextMessage(version), checks, fixes, final);
     BuildPDFXDocumentStructure(arguments);
+    BuildPDFXColor(arguments);
     BuildPDFXFonts(arguments);
     BuildPDFXExternalContent(arguments);
     BuildPDFXCompression(arguments);
@@ -130,6 +131,7 @@ void GmCompliance::BuildPDFX(GmProfile& profile, GmVisitorList& checks, GmVisito
     BuildPageBoxLayout(arguments);
     BuildPDFXRendering(arguments);
     BuildEncryption(arguments);
+    BuildPDFXInteractive(arguments);
     BuildPDFXFileSyntax(arguments);
     if (arguments.fixesAllowed) GmComplianceAddKeyFix(final, arguments, new GOVChangePDFXVersionKey(version));
     GmComplianceCloseContexts(checks, fixes, final);
@@ -145,12 +147,14 @@ void GmCompliance::BuildPDFA(GmProfile& profile, GmVisitorList& checks, GmVisito
     Arguments withCode = arguments;
     withCode.version = GOPDFXSupport::PDFAKindOfLevel(level);
     BuildPDFADocumentStructure(arguments);
+    BuildPDFAColor(arguments);
     BuildPDFAFonts(arguments);
     BuildPDFAExternalContent(arguments);
     BuildPDFACompression(arguments);
     BuildPDFAMetadata(arguments);
     BuildPDFARendering(arguments);
     BuildEncryption(withCode);
+    BuildPDFAInteractive(arguments);
     BuildPDFAFileSyntax(arguments);
     if (arguments.fixesAllowed) GmComplianceAddKeyFix(final, arguments, new GOVChangePDFAVersionKey(level));
     GmComplianceCloseContexts(checks, fixes, final);

@@ -74,6 +74,8 @@ inline bool IsX4(int32_t versionCode) { return versionCode == 4 || versionCode =
 // The family builders, in the order the compliance builders call them.
 void BuildPDFXDocumentStructure(const Arguments& arguments);
 void BuildPDFADocumentStructure(const Arguments& arguments);
+void BuildPDFXColor(const Arguments& arguments);
+void BuildPDFAColor(const Arguments& arguments);
 void BuildPDFXFonts(const Arguments& arguments);
 void BuildPDFAFonts(const Arguments& arguments);
 void BuildPDFXExternalContent(const Arguments& arguments);
@@ -88,6 +90,8 @@ void BuildPDFARendering(const Arguments& arguments);
 void BuildPageBoxLayout(const Arguments& arguments);
 // Both standards; `version` is a version code.
 void BuildEncryption(const Arguments& arguments);
+void BuildPDFXInteractive(const Arguments& arguments);
+void BuildPDFAInteractive(const Arguments& arguments);
 void BuildPDFXFileSyntax(const Arguments& arguments);
 void BuildPDFAFileSyntax(const Arguments& arguments);
 

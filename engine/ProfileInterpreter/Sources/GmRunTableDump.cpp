@@ -16,10 +16,13 @@
 #include "GOVICCProfile.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
+#include "GOVChangeOCFlatten.h"
+#include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangePDFXVersionKey.h"
+#include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
@@ -120,11 +123,19 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({v->GetPrintSet() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckAnnotationType*>(&visitor)) return list({to_string(v->GetMask())});
     if (const auto* v = dynamic_cast<const GOVCheckAnnotInArea*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckAnnotFlags*>(&visitor))
+        return list({to_string(v->GetFlagBits()), v->GetSet() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckActions*>(&visitor)) {
         std::string types = "[";
         for (int32_t i = 0; i < v->GetExcluded().Count(); ++i) types += (i ? ", " : "") + to_string(v->GetExcluded()[i]);
         return list({types + "]"});
     }
+    if (const auto* v = dynamic_cast<const GOVChangeOCFlatten*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangeOptionalContent*>(&visitor))
+        return list({to_string(v->GetOptions())});
+    if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
+        return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
+                     to_string(v->GetWish(3))});
     return "()";
 }
 

@@ -755,4 +755,245 @@ TEST_F(GmComplianceBuilderTest, RenderingFamilies) {
     }
 }
 
+TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
+    using Group = std::vector<std::string>;
+    auto moveOut = [](const char* mask, const char* region) {
+        return Group{GmSel(std::string("GOVSelectAnnotation 2062 (") + mask + ")"),
+                     GmSel(std::string("GOVSelectInRegion -1 (4, 1, 1, 1) ") + region), kAnd,
+                     GmFix("GOVMoveObjectsInOutBox 3177 (4, 0, 1) UsePrintingArea")};
+    };
+    const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),
+                           GmFix("GOVChangeRemoveJavascript 3204 ()")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates -1 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group actionChecks = {GmCheck("GOVCheckActions 3211 ([12])"), GmCheck("GOVCheckJavascript 3203 ()")};
+    // PDF/X-1a:2001: every annotation but TrapNet, no PrinterMark program,
+    // no viewer preferences, layers flattened.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXInteractive, {{37223, "1"}, {37227, "1"}}, true, 0);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({moveOut("1342144511", "usePrintableArea"), actions, alternates,
+                                                   {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmSel("GOVSelectAnnotation 2062 (1342144511)"),
+                                      GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
+                                      GmCheck("GOVCheckPDFXTrapnet 3170 (0)")},
+                                     actionChecks,
+                                     {GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
+    }
+    // PDF/X-3:2002 without fixes.
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFXInteractive, {}, false, 1).checks,
+              gmitest::Numbered({{GmSel("GOVSelectAnnotation 2062 (1342144511)"),
+                                  GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
+                                  GmCheck("GOVCheckPDFXTrapnet 3170 (1)")},
+                                 actionChecks,
+                                 {GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                  GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
+    // PDF/X-3:2003: PrinterMark annotations moved out of the art or trim
+    // box; one viewer preference (ViewClip, 1); a choice of 5 is unknown.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXInteractive,
+                                        {{37224, "1"}, {37228, "1"}, {37225, "1"}, {37229, "5"}}, true, 3);
+        EXPECT_FALSE(family.recognised);
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({moveOut("1342013439", "usePrintableArea"), moveOut("131072", "use=4"), actions,
+                                     {GmFix("GOVChangeViewerPreferences 4318 (-1, 1, -1, -1)")}, alternates,
+                                     {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmSel("GOVSelectAnnotation 2062 (131072)"), GmCheck("GOVCheckAnnotInArea 4322 (1)"),
+                                      GmSel("GOVSelectAnnotation 2062 (1342013439)"),
+                                      GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
+                                      GmCheck("GOVCheckPDFXTrapnet 3170 (3)")},
+                                     actionChecks,
+                                     {GmCheck("GOVCheckViewerPreferences 4317 ()"), GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
+        // All four switches off: the check, no fix.
+        const Family none = RunFamily(GmCompliance::BuildPDFXInteractive, {}, true, 2);
+        EXPECT_EQ(none.fixes.find("GOVChangeViewerPreferences"), std::string::npos);
+        EXPECT_NE(none.checks.find("GOVCheckViewerPreferences"), std::string::npos);
+    }
+    // PDF/X-4p: no viewer preferences, the X-4 checks, layers by rule 120.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXInteractive, {{37224, "1"}, {37228, "1"}}, true, 5);
+        EXPECT_EQ(family.fixes, gmitest::Numbered({moveOut("1342013439", "usePrintableArea"), moveOut("131072", "use=4"),
+                                                   actions, alternates,
+                                                   {kSelectAll, GmFix("GOVChangeOptionalContent 4763 (15)")}}));
+        const std::vector<std::string> lines = GmComplianceLines(family.checks);
+        EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+                  Group({GmCheck("GOVCheckAltPresentations 4392 ()"), GmCheck("GOVCheckXFAForm 4394 (0)"),
+                         GmCheck("GOVCheckImageAlternates -1 (1)"), GmCheck("GOVCheckOptionalContent 3244 (120)")}));
+        EXPECT_EQ(family.checks.find("GOVCheckViewerPreferences"), std::string::npos);
+    }
+}
+
+TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
+    using Group = std::vector<std::string>;
+    const Group popupOrPages = {GmSel("GOVSelectAnnotation 2062 (1342160895)"), GmSel("GOVSelectPages 2043 (3)"),
+                                gmitest::kOr};
+    auto flags = [](bool a2) {
+        Group lines = {GmCheck("GOVCheckAnnotFlags 4605 (4, 1)"), GmCheck("GOVCheckAnnotFlags 4605 (2, 0)"),
+                       GmCheck("GOVCheckAnnotFlags 4605 (1, 0)"), GmCheck("GOVCheckAnnotFlags 4605 (32, 0)")};
+        if (a2) lines.push_back(GmCheck("GOVCheckAnnotFlags 4605 (256, 0)"));
+        lines.push_back(GmCheck("GOVCheckAppearances 4608 ()"));
+        lines.push_back(kSelectAll);
+        return lines;
+    };
+    // The JavaScript fix gets its own "Select all".
+    const Group actionFixes = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"), kSelectAll,
+                               GmFix("GOVChangeRemoveJavascript 3204 ()")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates -1 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    // PDF/A-1b.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, popupOrPages, flags(false),
+                                     {GmSel("GOVSelectAnnotation 2062 (-1)"), GmCheck("GOVCheckActions 3211 ([12])"), kNot,
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kSelectAll,
+                                      GmCheck("GOVCheckAdditionalActions 4607 ()"), GmCheck("GOVCheckJavascript 3203 ()"),
+                                      GmCheck("GOVCheckImageAlternates -1 (0)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (3)")}}));
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({actionFixes, alternates, {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
+    }
+    // PDF/A-2u.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 4);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-12582900)")}, popupOrPages, flags(true),
+                                     {GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17, 12])"),
+                                      GmCheck("GOVCheckJavascript 3203 ()"), GmCheck("GOVCheckAltPresentations 4392 ()"),
+                                      GmCheck("GOVCheckXFAForm 4394 (1)"), GmCheck("GOVCheckSubPageNavigation 4393 ()"),
+                                      GmCheck("GOVCheckImageAlternates -1 (0)"),
+                                      GmCheck("GOVCheckOptionalContent 3244 (120)")}}));
+        EXPECT_EQ(family.fixes, gmitest::Numbered({actionFixes, alternates,
+                                                   {kSelectAll, GmFix("GOVChangeOptionalContent 4763 (15)")}}));
+    }
+    EXPECT_EQ(RunFamily(GmCompliance::BuildPDFAInteractive, {}, false, 2).fixes, "");
+}
+
+TEST_F(GmComplianceBuilderTest, ColorFamilies) {
+    using Group = std::vector<std::string>;
+    auto rule = [](int32_t source, int32_t space, int32_t target) {
+        return "source=" + std::to_string(source) + " space=" + std::to_string(space) +
+               " range=3001 rangeICC=1 target=" + std::to_string(target) +
+               " targetSpace=3 color=none none=1 all=1 process=1";
+    };
+    const Group x1a = GmExclusion("1342144511");
+    const Group deviceN = {GmCheck("GOVCheckDeviceNColorants 4370 ()"), GmCheck("GOVCheckDeviceNProcessCS 4371 ()"),
+                           GmCheck("GOVCheckSolidities 4375 ()"), GmCheck("GOVCheckSpotEquivalence 4377 ()"),
+                           GmCheck("GOVCheckPrintingOrder 4383 ()"), GmCheck("GOVCheckDeviceNAttr 4400 (2, 32)")};
+    const std::string nChannel = GmCheck("GOVCheckNChannel 4337 ()");
+    const std::string removeNChannel = GmFix("GOVChangeRemoveNChannel 3303 (4)");
+    const Group colorTypes = {GmCheck("GOVCheckColorType 2078 (2, 0, 1, 1)"), GmCheck("GOVCheckColorType 2078 (2, 7, 1, 1)"),
+                              GmCheck("GOVCheckColorType 2078 (2, 8, 1, 1)"), GmCheck("GOVCheckColorType 2078 (2, 9, 1, 1)"),
+                              GmCheck("GOVCheckColorType 2078 (2, 10, 1, 1)"), GmCheck("GOVCheckSpotAltSpace 3157 ()")};
+    auto overprint = [](const Group& exclusion) {
+        Group lines;
+        const char* spaces[] = {"6, 4, -1, -1, -1, -1", "-1, -1, 6, 4, -1, -1", "-1, -1, -1, -1, 6, 4"};
+        const char* modes[] = {"1, 0, 0", "0, 1, 0", "1, 1, 0"};
+        for (int i = 0; i < 3; ++i) {
+            lines.push_back(GmSel("GOVSelectByOutputIntentCS 4404 (4)"));
+            lines.push_back(GmSel(std::string("GOVSelectByColorSpace 2104 (") + spaces[i] + ")"));
+            lines.push_back(kAnd);
+            if (i == 2) {
+                lines.push_back(GmSel("GOVSelectImageType -1 (4)"));
+                lines.push_back(kAnd);
+            }
+            lines.insert(lines.end(), exclusion.begin(), exclusion.end());
+            lines.push_back(GmCheck(std::string("GOVCheckOverprintMode 4401 (") + modes[i] + ")"));
+        }
+        return lines;
+    };
+    const Group bits = {GmCheck("GOVCheckBitsPerChannel -1 (16)")};
+    // PDF/X-1a:2001, only CalRGB and CalGray to DeviceCMYK: the maker's
+    // table after "Select all" and the exclusion; colour types, no default
+    // colour check.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {{37235, "1"}}, true, 0);
+        EXPECT_EQ(family.fixes,
+                  gmitest::Numbered({{kSelectAll}, x1a, {removeNChannel, kSelectAll}, x1a,
+                                     {kSelectAll, GmFix("GOVChangeColorRemap 2069 (2) rules: [1 " + rule(1000, 5, 2002) +
+                                                        "] [2 " + rule(1000, 4, 2002) + "] [3 " + rule(1004, 2, 2000) +
+                                                        "]")}}));
+        EXPECT_EQ(family.checks, gmitest::Numbered({{kSelectAll}, x1a, {nChannel}, colorTypes, {kSelectAll}, x1a, bits}));
+    }
+    // PDF/X-1a:2003 with no conversion asked for: no remap fix; the spot
+    // alternates converted.
+    {
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {{37238, "1"}}, true, 2);
+        EXPECT_EQ(family.fixes.find("GOVChangeColorRemap"), std::string::npos);
+        EXPECT_NE(family.fixes.find("GOVChangeConvertAltToCMYK 3186 (1)"), std::string::npos);
+    }
+    // PDF/X-3:2002: default colours and ICC version 2, no overprint mode.
+    {
+        const Group x3 = GmExclusion("1342177279");
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {}, false, 1);
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{kSelectAll}, x3,
+                                     {nChannel, GmCheck("GOVCheckDefaultColors 3202 (1)"),
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (2, -1, -1)"), kSelectAll},
+                                     x3, bits}));
+        EXPECT_EQ(family.fixes, "");
+    }
+    // PDF/X-4p: DeviceN checks, overprint mode and ICC difference, no bits
+    // per channel.
+    {
+        const Group x4 = GmExclusion("1342013439");
+        const Family family = RunFamily(GmCompliance::BuildPDFXColor, {}, true, 5);
+        Group oi = {GmSel("GOVSelectByOutputIntentCS 4404 (4)")};
+        oi.insert(oi.end(), x4.begin(), x4.end());
+        oi.push_back(GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"));
+        EXPECT_EQ(family.checks,
+                  gmitest::Numbered({{kSelectAll}, x4, deviceN,
+                                     {GmCheck("GOVCheckDefaultColors 3202 (5)"),
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
+                                     overprint(x4), oi}));
+        EXPECT_EQ(family.fixes, "");
+    }
+    // PDF/A-1a: NChannel check and fix, no DeviceN or overprint checks, the
+    // ICC difference and bits per channel; PDF/A-2b: DeviceN and overprint
+    // without exclusions.
+    {
+        const Family a1 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 0);
+        EXPECT_EQ(a1.fixes, Lines({kSelectAll, removeNChannel}));
+        EXPECT_EQ(a1.checks, Lines({nChannel, GmCheck("GOVCheckDefaultColors 3202 (6)"),
+                                    GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)"),
+                                    GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
+                                    GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}));
+        const Family a2 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 3);
+        EXPECT_EQ(a2.fixes, "");
+        EXPECT_EQ(a2.checks,
+                  gmitest::Numbered({deviceN,
+                                     {GmCheck("GOVCheckDefaultColors 3202 (7)"),
+                                      GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
+                                     overprint({}),
+                                     {GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
+                                      GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}}));
+    }
+}
+
+// The declared checks and fixes of the standards can be made from their
+// identities.
+TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
+    const int32_t check = GOVisitorBase::kFamilyCheck, change = GOVisitorBase::kFamilyChange,
+                  select = GOVisitorBase::kFamilySelect;
+    gmitest::ExpectDeclaredPrototypes({
+        {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
+        {3167, "GOVCheckPDFXVersionKey", check},
+        {4750, "GOVCheckPDFAVersionKey", check},
+        {4728, "GOVCheckPDFAFileStructure", check},
+        {4380, "GOVSelectMetadataConsistent", select},
+        {4751, "GOVChangeFontMetadata", change},
+        {4700, "GOVChangeStripOpenType", change},
+        {4407, "GOVCheckInvalidCharacters", check},
+        {4748, "GOVCheckFontToUnicode", check},
+        {4397, "GOVCheckPDFXStreamFilters", check},
+        {4600, "GOVCheckNameTree", check},
+        {4732, "GOVCheckImageInterpolate", check},
+        {4394, "GOVCheckXFAForm", check},
+        {4400, "GOVCheckDeviceNAttr", check},
+        {4404, "GOVSelectByOutputIntentCS", select},
+        {4405, "GOVCheckICCDiffOutputIntent", check},
+    });
+}
+
 }  // namespace

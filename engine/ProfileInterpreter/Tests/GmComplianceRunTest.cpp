@@ -4,6 +4,7 @@
 // they were. exiftool, qpdf and Ghostscript's PDF/X output are the oracles.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -25,6 +26,7 @@
 #include "GmInterpreterTestSupport.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordConstants.h"
+#include "GrRecordContext.h"
 #include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
 #include "GrValueNumber.h"
@@ -179,6 +181,89 @@ TEST_F(GmComplianceRunTest, FailingRunsEndWithoutTheKey) {
         ASSERT_TRUE(document);
         RunProfile(row.settings, *document);
         EXPECT_EQ(PDFXKeyOf(Save(*document, "pdfx" + std::to_string(n++) + ".pdf")), row.key);
+    }
+}
+
+// The report contexts of the configurations that recorded something, by
+// the identity of their action.
+std::map<int32_t, std::set<int32_t>> GmComplianceContexts(GrReportDatabase& database) {
+    std::map<int32_t, std::set<int32_t>> contexts;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants() || !configuration->GetContext() ||
+            grtest::RecordsOf(database, configuration).empty())
+            continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action)
+            contexts[static_cast<int32_t>(action->GetValue())].insert(configuration->GetContext()->GetExtensionID());
+    }
+    return contexts;
+}
+
+// How many actions ("/S" entries) qpdf sees in the file.
+int32_t GmComplianceActionCount(const std::string& file) {
+    std::string json;
+    if (ovtest::RunToolCapture({"qpdf", "--json", file}, json) != 0) return -1;
+    int32_t count = 0;
+    for (size_t at = json.find("\"/S\": \"/"); at != std::string::npos; at = json.find("\"/S\": \"/", at + 1)) {
+        const std::string kind = json.substr(at + 8, json.find('"', at + 8) - at - 8);
+        if (kind == "JavaScript" || kind == "URI" || kind == "GoTo" || kind == "Named" || kind == "Launch" ||
+            kind == "SubmitForm" || kind == "ResetForm" || kind == "GoToR")
+            ++count;
+    }
+    return count;
+}
+
+// Compliance runs over files with faults of interactive content and
+// compression: the checks report under the standard's context, the fixes
+// take the actions out, the saved file passes qpdf and carries no PDF/A
+// identification.
+TEST_F(GmComplianceRunTest, ContentFaultsReportUnderTheStandard) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("exiftool") || !ovtest::HaveTool("qpdf"))
+        GTEST_SKIP() << "needs the corpus, exiftool and qpdf";
+    const struct {
+        const char* file;
+        std::vector<int32_t> identities;  // reported in the context
+        bool actions;                     // the file has actions
+    } rows[] = {
+        // GoTo and URI actions are allowed in PDF/A-2: only the JavaScript
+        // is a fault, though the fix still removes every action.
+        {"doc_actions.pdf", {3203}, true},
+        {"file_url_link.pdf", {}, true},
+        {"bug864847.pdf", {4397}, false},
+        // Their annotations print, have appearances and are of allowed
+        // types: nothing to report, yet the run must leave them clean.
+        {"annotation-highlight.pdf", {}, false},
+        {"annotation-line.pdf", {}, false},
+    };
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.file);
+        const std::string source = ovtest::CorpusDir() + "/" + row.file;
+        std::unique_ptr<GODocument> document = Open(source);
+        ASSERT_TRUE(document);
+        GOVTable table;
+        GmProfileVisitorBuilder(table, &Profile({{1035, "1"}, {40200, "1"}, {40202, "3"}, {40203, "1"}, {2001, "1"}}));
+        GrReportDatabase database;
+        {
+            GrReportDatabaseScope current(&database);
+            GOVDefaultActor actor;
+            actor.Run(document.get(), table, GOVScope(GOVScope::kEveryPage));
+        }
+        const auto contexts = GmComplianceContexts(database);
+        for (int32_t identity : row.identities) {
+            const auto found = contexts.find(identity);
+            ASSERT_NE(found, contexts.end()) << identity;
+            EXPECT_EQ(found->second, std::set<int32_t>({4310265})) << identity;
+        }
+        const std::string saved = Save(*document, "content" + std::to_string(n++) + ".pdf");
+        EXPECT_EQ(PDFAIdentification(saved), "");
+        if (row.actions) {
+            EXPECT_GT(GmComplianceActionCount(source), 0);
+            EXPECT_EQ(GmComplianceActionCount(saved), 0);
+        }
     }
 }
 

@@ -32,6 +32,11 @@ public:
 
     int32_t ChangeDocument(GODocument* document) override;
 
+    // The options as the constructor takes them.
+    int32_t GetOptions() const {
+        return (fAddMissingNames ? 1 : 0) | (fMakeNamesUnique ? 2 : 0) | (fRemoveOrder ? 4 : 0) | (fRemoveAS ? 8 : 0);
+    }
+
     // The configurations of the four messages, made by SetUpMessages.
     std::vector<GrRecordConfiguration*> GetMessageConfigurations() const {
         return {fNamed, fRenamed, fOrderRemoved, fASRemoved};

@@ -2,32 +2,71 @@
 
 #include "GOVChangeFontMetadata.h"
 #include "GOVAnnotationChecks.h"
+#include "GOVChangeFontWidths.h"
+#include "GOVChangeInvalidCharacters.h"
+#include "GOVChangeStripOpenType.h"
+#include "GOVCheckBlendModes.h"
+#include "GOVCheckDeviceNAttr.h"
+#include "GOVCheckDeviceNColorants.h"
+#include "GOVCheckDeviceNProcessCS.h"
+#include "GOVCheckExternalStreams.h"
+#include "GOVCheckFileSpecKeys.h"
+#include "GOVCheckFileSpecs.h"
+#include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontMetadata.h"
+#include "GOVCheckFontToUnicode.h"
+#include "GOVCheckFontWidths.h"
+#include "GOVCheckGlyphSet.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
+#include "GOVCheckICCDiffOutputIntent.h"
+#include "GOVCheckICCProfileVersion.h"
+#include "GOVCheckImageInterpolate.h"
+#include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckMetadataDate.h"
 #include "GOVCheckMetadataFilter.h"
 #include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckMissingCharacters.h"
+#include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
+#include "GOVCheckNameTree.h"
+#include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
+#include "GOVCheckPDFX4TrueTypeFont.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
+#include "GOVCheckPDFXHalftone.h"
+#include "GOVCheckPDFXJPXImage.h"
+#include "GOVCheckPDFXStreamFilters.h"
 #include "GOVCheckPDFXTrapnet.h"
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPS.h"
+#include "GOVCheckPrintingOrder.h"
+#include "GOVCheckReferenceXObjects.h"
 #include "GOVCheckSeparatedPage.h"
+#include "GOVCheckSolidities.h"
+#include "GOVCheckSpotEquivalence.h"
+#include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckTrailingGarbage.h"
+#include "GOVCheckType0CMap.h"
+#include "GOVCheckType2CIDToGIDMap.h"
 #include "GOVCheckUnknown.h"
+#include "GOVCheckViewerPreferences.h"
+#include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
+#include "GOVSelectByOutputIntentCS.h"
+#include "GOVSelectInvisible.h"
 #include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
+#include "GString.h"
+
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
@@ -58,5 +97,42 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckPDFAXMPSchemas(6),
         new GOVChangeFontMetadata(),
         new GOVCheckFontMetadata(),
+        new GOVChangeStripOpenType(),
+        new GOVSelectInvisible(),
+        new GOVCheckMissingCharacters(),
+        new GOVChangeInvalidCharacters(),
+        new GOVCheckInvalidCharacters(1, 1, 1, 1),
+        new GOVChangeFontWidths(),
+        new GOVCheckFontWidths(),
+        new GOVCheckPDFX4TrueTypeFont(),
+        new GOVCheckFontEncoding(1),
+        new GOVCheckType0CMap(1),
+        new GOVCheckType2CIDToGIDMap(),
+        new GOVCheckGlyphSet(),
+        new GOVCheckFontToUnicode(1),
+        new GOVCheckPDFXStreamFilters(0),
+        new GOVCheckPDFXJPXImage(),
+        new GOVCheckExternalStreams(),
+        new GOVCheckReferenceXObjects(),
+        new GOVCheckFileSpecs(0, 0),
+        new GOVCheckNameTree(GString("EmbeddedFiles")),
+        new GOVCheckFileSpecKeys(),
+        new GOVCheckPDFXHalftone(),
+        new GOVCheckBlendModes(),
+        new GOVCheckImageInterpolate(0),
+        new GOVCheckViewerPreferences(),
+        new GOVCheckXFAForm(0),
+        new GOVCheckSubPageNavigation(),
+        new GOVCheckDeviceNColorants(),
+        new GOVCheckDeviceNProcessCS(),
+        new GOVCheckSolidities(),
+        new GOVCheckSpotEquivalence(),
+        new GOVCheckPrintingOrder(),
+        new GOVCheckDeviceNAttr(2, 32),
+        new GOVCheckNChannel(),
+        new GOVCheckICCProfileVersion(4, -1, -1),
+        new GOVSelectByOutputIntentCS(4),
+        new GOVCheckOverprintMode(1, 0, 0),
+        new GOVCheckICCDiffOutputIntent(1, 1),
     };
 }

@@ -11,6 +11,13 @@ class GOVSelectByColorSpace : public GOVDeclaredVisitor {
 public:
     GOVSelectByColorSpace(int32_t textFill, int32_t textStroke, int32_t imageFill)
         : GOVDeclaredVisitor("GOVSelectByColorSpace", kFamilySelect, 2104, {textFill, textStroke, imageFill}) {}
+    // The six-argument form: a pair (colour-space code, number of components)
+    // each for the fill of text and line art, their stroke, and images; -1
+    // places no condition.
+    GOVSelectByColorSpace(int32_t fillSpace, int32_t fillComponents, int32_t strokeSpace, int32_t strokeComponents,
+                          int32_t imageSpace, int32_t imageComponents)
+        : GOVDeclaredVisitor("GOVSelectByColorSpace", kFamilySelect, 2104,
+                             {fillSpace, fillComponents, strokeSpace, strokeComponents, imageSpace, imageComponents}) {}
     GOVisitorBase* Clone() const override { return new GOVSelectByColorSpace(*this); }
     int32_t GetTextFill() const { return GetInteger(0); }
     int32_t GetTextStroke() const { return GetInteger(1); }

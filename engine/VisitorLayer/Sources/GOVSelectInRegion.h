@@ -23,4 +23,10 @@ public:
     // The printable-area operation.
     void UsePrintableArea() { SetOption("usePrintableArea", true); }
     bool GetUsePrintableArea() const { return GetOption("usePrintableArea"); }
+    // Which box makes the region (1 to 5; 4: the art box when the page has
+    // one, else the trim box); another value changes nothing.
+    void SetUse(int32_t use) {
+        static const char* const kNames[] = {"use=1", "use=2", "use=3", "use=4", "use=5"};
+        if (use >= 1 && use <= 5) SetOption(kNames[use - 1], true);
+    }
 };

@@ -14,7 +14,9 @@ public:
 
     GOVSelectPages(int32_t condition, int32_t number)
         : GOVDeclaredVisitor("GOVSelectPages", kFamilySelect, kIdentity, {condition, number}) {}
+    // The one-argument form (mode); the PDF/A builders pass 3.
+    explicit GOVSelectPages(int32_t mode) : GOVDeclaredVisitor("GOVSelectPages", kFamilySelect, 2043, {mode}) {}
     GOVisitorBase* Clone() const override { return new GOVSelectPages(*this); }
     int32_t GetCondition() const { return GetInteger(0); }
-    int32_t GetNumber() const { return GetInteger(1); }
+    int32_t GetNumber() const { return GetArguments().size() > 1 ? GetInteger(1) : 0; }
 };
