@@ -24,7 +24,9 @@ for config in "${configs[@]}"; do
     echo "=== $config: build"
     "$root/scripts/build.sh" "$config"
     echo "=== $config: built in $((SECONDS - start)) s; test"
-    (cd "$root/build/$config" && ctest --output-on-failure --parallel "$(nproc)" --timeout 600)
+    # The limit is there to stop a hang; a sanitized shard of corpus render
+    # tests takes several minutes when every core is busy.
+    (cd "$root/build/$config" && ctest --output-on-failure --parallel "$(nproc)" --timeout 1200)
   fi
   echo "=== $config: done in $((SECONDS - start)) s"
 done
