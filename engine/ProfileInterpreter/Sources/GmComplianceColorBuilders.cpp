@@ -1,10 +1,11 @@
 // The compliance family of colour: DeviceN and NChannel colour, the PDF/X-1a
 // conversions to CMYK and colour types, default colour spaces, ICC profile
-// versions, overprint mode on CMYK-like ICC colour and bits per channel.
-// The output-intent check and fix and the device-colour fix of the
-// standards are not built here yet: they wait for the output-intent fix
-// maker and the loading of embedded profiles.
+// versions, overprint mode on CMYK-like ICC colour and bits per channel,
+// with the output-intent check and fix and the device-colour fix of the
+// standards.
+#include "GOPDFXSupport.h"
 #include "GOVChangeConvertAltToCMYK.h"
+#include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckColorType.h"
@@ -16,6 +17,7 @@
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckOverprintMode.h"
+#include "GOVCheckPDFXOutputIntent.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckSolidities.h"
 #include "GOVCheckSpotAltSpace.h"
@@ -24,10 +26,14 @@
 #include "GOVSelectByOutputIntentCS.h"
 #include "GOVSelectImageType.h"
 #include "GOVSelectOperator.h"
+#include "GOVSelectPDFXOutputIntent.h"
+#include "GmCategoryBuilders.h"
 #include "GmComplianceBuilders.h"
 #include "GmProfile.h"
+#include "GmProfileData.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GmRemapRules.h"
+#include "GmTempFile.h"
 #include "GmVisitorList.h"
 
 namespace {
@@ -40,6 +46,58 @@ constexpr int32_t kGmComplianceDeviceCMYK = 3;
 // ICC-based colour with four components.
 constexpr int32_t kGmComplianceICC = 6;
 constexpr int32_t kGmComplianceCMYKComponents = 4;
+
+using GmComplianceICC = GSharedObject<GOColorSpaceResource>;
+
+// The ICC profile embedded under the key, loaded through the file at the
+// path; none when the key holds no readable profile.
+GmComplianceICC GmComplianceLoadICC(const GmProfile& profile, int32_t key, const GPathName& path) {
+    if (!ExtractProfileData(profile, key, path)) return GmComplianceICC();
+    return GOPDFXSupport::ReadICCProfileFile(path, GOPDFXSupport::kAnyColorModel);
+}
+
+GmComplianceICC GmComplianceLoadICC(const GmProfile& profile, int32_t key, const char* templ) {
+    const GmTempFile file(templ);
+    return GmComplianceLoadICC(profile, key, file.GetPath());
+}
+
+// The output-intent selection and fix of a standard: the fix list gets the
+// selection of the intent and what the fix maker makes.
+void GmComplianceOutputIntentFix(const Arguments& arguments, int32_t code, bool fixCharacterization, bool fixProfile,
+                                 int32_t extra, int32_t firstTextKey, const GmComplianceICC& reference) {
+    GString texts[3];
+    if (firstTextKey > 0)
+        for (int32_t i = 0; i < 3; ++i) texts[i] = build::ReadText(arguments.profile, firstTextKey + i);
+    arguments.fixes.Append(new GOVSelectPDFXOutputIntent(code, 0, 0, GString(), GString(), GString(), GmComplianceICC()));
+    GmCategoryBuilders::MakeOutputIntentFix(arguments.fixes, code, fixCharacterization, true, fixProfile, true, extra,
+                                            texts[0], texts[1], texts[2], reference, arguments.logFixes);
+}
+
+void GmComplianceOutputIntentCheck(const Arguments& arguments, int32_t code) {
+    GmCompliance::AddCheck(arguments.checks, arguments,
+                           new GOVCheckPDFXOutputIntent(code, 0, 0, GString(), GString(), GString(), GmComplianceICC()));
+}
+
+// The device-colour fix with the profiles of the three (switch, embedded
+// file) pairs whose switch is on; `exclusionCode` as for the overprint
+// program.
+void GmComplianceDeviceColors(const Arguments& arguments, const char* templ, const int32_t (&pairs)[3][2],
+                              int32_t exclusionCode) {
+    GmComplianceICC spaces[3];
+    {
+        const GmTempFile file(templ);
+        for (int32_t i = 0; i < 3; ++i)
+            if (build::ReadSwitch(arguments.profile, pairs[i][0]))
+                spaces[i] = GmComplianceLoadICC(arguments.profile, pairs[i][1], file.GetPath());
+    }
+    GmCompliance::AddSelectAll(arguments.fixes);
+    if (exclusionCode >= 0) GmCompliance::AppendAnnotationExclusion(arguments.fixes, exclusionCode);
+    GmCompliance::AddFix(arguments.fixes, arguments,
+                         new GOVChangePDFX3DeviceColors(spaces[0].Get(), spaces[1].Get(), spaces[2].Get()));
+}
+
+constexpr const char* kGmCompliancePDFXTemplate = "pdfxProfile_XXX.icm";
+constexpr const char* kGmCompliancePDFATemplate = "pdfaProfile_XXX.icm";
 
 void GmComplianceDeviceNChecks(const Arguments& arguments) {
     GmVisitorList& checks = arguments.checks;
@@ -90,6 +148,14 @@ void GmCompliance::BuildPDFXColor(const Arguments& arguments) {
     auto exclude = [&](GmVisitorList& list) { AppendAnnotationExclusion(list, version); };
     AddSelectAll(checks);
     exclude(checks);
+    const bool fixCharacterization = fixesAllowed && build::ReadSwitch(profile, 37201);
+    const bool fixProfile = fixesAllowed && build::ReadSwitch(profile, 37203);
+    if ((fixCharacterization || fixProfile) && version != 5) {
+        GmComplianceICC reference;
+        if (fixProfile) reference = GmComplianceLoadICC(profile, 37202, kGmCompliancePDFXTemplate);
+        GmComplianceOutputIntentFix(arguments, version, fixCharacterization, fixProfile, 0, 37204, reference);
+    }
+    GmComplianceOutputIntentCheck(arguments, version);
     if (x4) {
         GmComplianceDeviceNChecks(arguments);
     } else {
@@ -128,6 +194,10 @@ void GmCompliance::BuildPDFXColor(const Arguments& arguments) {
         for (int32_t type : {0, 7, 8, 9, 10}) AddCheck(checks, arguments, new GOVCheckColorType(2, type, 1, 1));
         AddCheck(checks, arguments, new GOVCheckSpotAltSpace());
     } else {
+        if (fixesAllowed) {
+            static const int32_t kPairs[3][2] = {{37207, 37247}, {37208, 37248}, {37209, 37249}};
+            GmComplianceDeviceColors(arguments, kGmCompliancePDFXTemplate, kPairs, version);
+        }
         AddCheck(checks, arguments, new GOVCheckDefaultColors(version));
         if (version == 1 || version == 3) {
             AddCheck(checks, arguments, new GOVCheckICCProfileVersion(2, -1, -1));
@@ -149,7 +219,20 @@ void GmCompliance::BuildPDFXColor(const Arguments& arguments) {
 void GmCompliance::BuildPDFAColor(const Arguments& arguments) {
     GmVisitorList& checks = arguments.checks;
     GmVisitorList& fixes = arguments.fixes;
+    const GmProfile& profile = arguments.profile;
     const int32_t code = GOPDFXSupport::PDFAKindOfLevel(arguments.version);
+    const bool fixCharacterization = arguments.fixesAllowed && build::ReadSwitch(profile, 40204);
+    const bool onlyIfMissing = arguments.fixesAllowed && build::ReadSwitch(profile, 40218);
+    if (fixCharacterization || onlyIfMissing) {
+        // The fix always writes the profile, and an output intent without
+        // one is no PDF/A intent: without a loadable profile no fix is
+        // made, and the check reports what is missing.
+        const GmComplianceICC reference = GmComplianceLoadICC(profile, 40205, kGmCompliancePDFATemplate);
+        if (reference)
+            GmComplianceOutputIntentFix(arguments, code, fixCharacterization, true, onlyIfMissing ? 1 : 0,
+                                        fixCharacterization ? 40207 : 0, reference);
+    }
+    GmComplianceOutputIntentCheck(arguments, code);
     if (code == 7) {
         GmComplianceDeviceNChecks(arguments);
     } else {
@@ -158,6 +241,10 @@ void GmCompliance::BuildPDFAColor(const Arguments& arguments) {
             AddFix(fixes, arguments, new GOVChangeRemoveNChannel(4));
         }
         AddCheck(checks, arguments, new GOVCheckNChannel());
+    }
+    if (arguments.fixesAllowed) {
+        static const int32_t kPairs[3][2] = {{40210, 40300}, {40211, 40301}, {40212, 40302}};
+        GmComplianceDeviceColors(arguments, kGmCompliancePDFATemplate, kPairs, -1);
     }
     AddCheck(checks, arguments, new GOVCheckDefaultColors(code));
     AddCheck(checks, arguments, new GOVCheckICCProfileVersion(4, -1, -1));

@@ -12,6 +12,7 @@
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDefaultColors.h"
+#include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFXOutputIntent.h"
 #include "GOVICCProfile.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -115,6 +116,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),
                      GOVICCProfile::Describe(v->GetSpace(2))});
+    if (const auto* v = dynamic_cast<const GOVChangePDFX3DeviceColors*>(&visitor))
+        return list({GOVICCProfile::Describe(v->GetGray()), GOVICCProfile::Describe(v->GetRGB()),
+                     GOVICCProfile::Describe(v->GetCMYK()), to_string(v->GetCode())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotationByPrint*>(&visitor))
         return list({v->GetPrint() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeAnnotPrintSetting*>(&visitor))

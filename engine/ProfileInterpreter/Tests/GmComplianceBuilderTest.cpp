@@ -5,6 +5,9 @@
 // checks of category 1028.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -870,6 +873,12 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     EXPECT_EQ(RunFamily(GmCompliance::BuildPDFAInteractive, {}, false, 2).fixes, "");
 }
 
+// The output-intent check of a standard's version code, with no expected
+// characterization or profile.
+std::string GmComplianceIntentCheck(int32_t code) {
+    return GmCheck("GOVCheckPDFXOutputIntent 3174 (" + std::to_string(code) + ", 0, 0, \"\", \"\", \"\", none)");
+}
+
 TEST_F(GmComplianceBuilderTest, ColorFamilies) {
     using Group = std::vector<std::string>;
     auto rule = [](int32_t source, int32_t space, int32_t target) {
@@ -904,6 +913,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
         return lines;
     };
     const Group bits = {GmCheck("GOVCheckBitsPerChannel -1 (16)")};
+    const Group deviceColors = {GmFix("GOVChangePDFX3DeviceColors 4325 (none, none, none, 0)")};
     // PDF/X-1a:2001, only CalRGB and CalGray to DeviceCMYK: the maker's
     // table after "Select all" and the exclusion; colour types, no default
     // colour check.
@@ -914,7 +924,8 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
                                      {kSelectAll, GmFix("GOVChangeColorRemap 2069 (2) rules: [1 " + rule(1000, 5, 2002) +
                                                         "] [2 " + rule(1000, 4, 2002) + "] [3 " + rule(1004, 2, 2000) +
                                                         "]")}}));
-        EXPECT_EQ(family.checks, gmitest::Numbered({{kSelectAll}, x1a, {nChannel}, colorTypes, {kSelectAll}, x1a, bits}));
+        EXPECT_EQ(family.checks, gmitest::Numbered({{kSelectAll}, x1a, {GmComplianceIntentCheck(0), nChannel}, colorTypes,
+                                                    {kSelectAll}, x1a, bits}));
     }
     // PDF/X-1a:2003 with no conversion asked for: no remap fix; the spot
     // alternates converted.
@@ -929,13 +940,13 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
         const Family family = RunFamily(GmCompliance::BuildPDFXColor, {}, false, 1);
         EXPECT_EQ(family.checks,
                   gmitest::Numbered({{kSelectAll}, x3,
-                                     {nChannel, GmCheck("GOVCheckDefaultColors 3202 (1)"),
+                                     {GmComplianceIntentCheck(1), nChannel, GmCheck("GOVCheckDefaultColors 3202 (1)"),
                                       GmCheck("GOVCheckICCProfileVersion 4328 (2, -1, -1)"), kSelectAll},
                                      x3, bits}));
         EXPECT_EQ(family.fixes, "");
     }
     // PDF/X-4p: DeviceN checks, overprint mode and ICC difference, no bits
-    // per channel.
+    // per channel; the device-colour fix under the exclusion.
     {
         const Group x4 = GmExclusion("1342013439");
         const Family family = RunFamily(GmCompliance::BuildPDFXColor, {}, true, 5);
@@ -943,32 +954,117 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
         oi.insert(oi.end(), x4.begin(), x4.end());
         oi.push_back(GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"));
         EXPECT_EQ(family.checks,
-                  gmitest::Numbered({{kSelectAll}, x4, deviceN,
+                  gmitest::Numbered({{kSelectAll}, x4, {GmComplianceIntentCheck(5)}, deviceN,
                                      {GmCheck("GOVCheckDefaultColors 3202 (5)"),
                                       GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
                                      overprint(x4), oi}));
-        EXPECT_EQ(family.fixes, "");
+        EXPECT_EQ(family.fixes, gmitest::Numbered({{kSelectAll}, x4, deviceColors}));
     }
     // PDF/A-1a: NChannel check and fix, no DeviceN or overprint checks, the
     // ICC difference and bits per channel; PDF/A-2b: DeviceN and overprint
     // without exclusions.
     {
         const Family a1 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 0);
-        EXPECT_EQ(a1.fixes, Lines({kSelectAll, removeNChannel}));
-        EXPECT_EQ(a1.checks, Lines({nChannel, GmCheck("GOVCheckDefaultColors 3202 (6)"),
+        EXPECT_EQ(a1.fixes, Lines({kSelectAll, removeNChannel, kSelectAll, deviceColors[0]}));
+        EXPECT_EQ(a1.checks, Lines({GmComplianceIntentCheck(6), nChannel, GmCheck("GOVCheckDefaultColors 3202 (6)"),
                                     GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)"),
                                     GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
                                     GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}));
         const Family a2 = RunFamily(GmCompliance::BuildPDFAColor, {}, true, 3);
-        EXPECT_EQ(a2.fixes, "");
+        EXPECT_EQ(a2.fixes, Lines({kSelectAll, deviceColors[0]}));
         EXPECT_EQ(a2.checks,
-                  gmitest::Numbered({deviceN,
+                  gmitest::Numbered({{GmComplianceIntentCheck(7)}, deviceN,
                                      {GmCheck("GOVCheckDefaultColors 3202 (7)"),
                                       GmCheck("GOVCheckICCProfileVersion 4328 (4, -1, -1)")},
                                      overprint({}),
                                      {GmSel("GOVSelectByOutputIntentCS 4404 (4)"),
                                       GmCheck("GOVCheckICCDiffOutputIntent 4405 (1, 1)"), kSelectAll, bits[0]}}));
     }
+}
+
+// The output-intent fix of both standards and their device-colour fix over
+// the profiles stored in the settings, loaded through temporary files that
+// are gone afterwards.
+TEST_F(GmComplianceBuilderTest, OutputIntentAndDeviceColourFixes) {
+    const std::string cmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    const std::string gray = "/usr/share/color/icc/Gray.icc";
+    for (const std::string& file : {cmyk, gray})
+        if (!std::ifstream(file)) GTEST_SKIP() << "needs the installed ICC profiles";
+    auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string cmykName = "\"Artifex CMYK SWOP Profile\"";
+    const std::string grayName = "\"Gray\"";
+    const Settings texts = {{37204, "ID"}, {37205, "REG"}, {37206, "COND"},
+                            {40207, "A-ID"}, {40208, "A-REG"}, {40209, "A-COND"}};
+    const struct {
+        bool pdfa;
+        int32_t version;
+        bool fixesAllowed;
+        Settings settings;
+        std::map<int32_t, std::string> files;
+        std::vector<std::string> fixes;  // the fix list without its selection programs
+    } rows[] = {
+        // Characterization and profile.
+        {false, 1, true, {{37201, "1"}, {37203, "1"}, {37202, "CMYK"}}, {{37202, cmyk}},
+         {"GOVSelectPDFXOutputIntent 3175 (1, 0, 0, \"\", \"\", \"\", none)",
+          "GOVChangePDFXOutputIntent 3173 (1, 1, 1, \"ID\", \"REG\", \"COND\", 0, " + cmykName + ")",
+          "GOVChangeRemoveNChannel 3303 (4)", "GOVChangePDFX3DeviceColors 4325 (none, none, none, 0)"}},
+        // The characterization alone: the intent written without profile,
+        // the stored profile not even read.
+        {false, 0, true, {{37201, "1"}, {37202, "CMYK"}}, {{37202, cmyk}},
+         {"GOVSelectPDFXOutputIntent 3175 (0, 0, 0, \"\", \"\", \"\", none)",
+          "GOVChangePDFXOutputIntent 3173 (0, 1, 1, \"ID\", \"REG\", \"COND\", 0, none)",
+          "GOVChangeRemoveNChannel 3303 (4)"}},
+        // PDF/X-4p gets no output-intent fix.
+        {false, 5, true, {{37201, "1"}, {37203, "1"}, {37202, "CMYK"}}, {{37202, cmyk}},
+         {"GOVChangePDFX3DeviceColors 4325 (none, none, none, 0)"}},
+        // Fixes not allowed: no fix, whatever the switches.
+        {false, 1, false, {{37201, "1"}, {37203, "1"}, {37202, "CMYK"}, {37207, "1"}, {37247, "G"}},
+         {{37202, cmyk}, {37247, gray}}, {}},
+        // Device colours: only the slots whose switch is on.
+        {false, 3, true, {{37207, "1"}, {37247, "G"}, {37248, "C"}, {37209, "1"}, {37249, "C"}},
+         {{37247, gray}, {37248, cmyk}, {37249, cmyk}},
+         {"GOVChangeRemoveNChannel 3303 (4)", "GOVChangePDFX3DeviceColors 4325 (" + grayName + ", none, " + cmykName + ", 0)"}},
+        // PDF/A, only "where missing": empty texts, the profile still loaded.
+        {true, 1, true, {{40218, "1"}, {40205, "CMYK"}}, {{40205, cmyk}},
+         {"GOVSelectPDFXOutputIntent 3175 (6, 0, 0, \"\", \"\", \"\", none)",
+          "GOVChangePDFXOutputIntent 3173 (6, 1, 1, \"\", \"\", \"\", 1, " + cmykName + ")",
+          "GOVChangeRemoveNChannel 3303 (4)", "GOVChangePDFX3DeviceColors 4325 (none, none, none, 0)"}},
+        {true, 3, true, {{40204, "1"}, {40205, "CMYK"}, {40212, "1"}, {40302, "C"}}, {{40205, cmyk}, {40302, cmyk}},
+         {"GOVSelectPDFXOutputIntent 3175 (7, 0, 0, \"\", \"\", \"\", none)",
+          "GOVChangePDFXOutputIntent 3173 (7, 1, 1, \"A-ID\", \"A-REG\", \"A-COND\", 0, " + cmykName + ")",
+          "GOVChangePDFX3DeviceColors 4325 (none, none, " + cmykName + ", 0)"}},
+        // PDF/A with no stored profile: no output intent without its
+        // profile is written; the check still reports.
+        {true, 3, true, {{40204, "1"}, {40218, "1"}}, {}, {"GOVChangePDFX3DeviceColors 4325 (none, none, none, 0)"}},
+    };
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        Settings settings = row.settings;
+        settings.insert(texts.begin(), texts.end());
+        GmProfile& profile = Profile(settings);
+        for (const auto& file : row.files) gmitest::AttachData(profile, file.first, bytes(file.second));
+        GmVisitorList checks, fixes;
+        GOPDFXSupport::GOPartialPDFXCheck cell;
+        cell.LinkNew();
+        const GmCompliance::Arguments arguments{checks,   fixes, profile,     row.fixesAllowed, true, 2, false,
+                                                row.version, cell};
+        (row.pdfa ? GmCompliance::BuildPDFAColor : GmCompliance::BuildPDFXColor)(arguments);
+        std::vector<std::string> built;
+        for (const std::string& line : GmComplianceLines(GmComplianceDump(fixes))) {
+            if (line.rfind("GOVChange", 0) == 0 || line.rfind("GOVSelectPDFX", 0) == 0)
+                built.push_back(line.substr(0, line.find(" level=")));
+        }
+        EXPECT_EQ(built, row.fixes) << n;
+        const std::string code = std::to_string(row.pdfa ? GOPDFXSupport::PDFAKindOfLevel(row.version) : row.version);
+        EXPECT_NE(GmComplianceDump(checks).find("GOVCheckPDFXOutputIntent 3174 (" + code + ", 0, 0"), std::string::npos)
+            << n;
+        ++n;
+    }
+    EXPECT_TRUE(TempFiles("pdfxProfile_").empty());
+    EXPECT_TRUE(TempFiles("pdfaProfile_").empty());
 }
 
 // The declared checks and fixes of the standards can be made from their

@@ -112,11 +112,12 @@ TEST_F(GmOutputIntentBuilderTest, TheCheckCarriesTheExpectedCharacterization) {
     EXPECT_EQ(Dump(base, result), Lines({"GOVSelectPDFXOutputIntent 3175 " + values + " level=1 signoff=0",
                                          "GOVCheckPDFXOutputIntent 3174 " + values + " level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
-    // Under PDF/X compliance nothing of this builder.
+    // Under PDF/X compliance nothing of this builder: the compliance
+    // builders check the intent with their own values.
     Settings compliance = base;
     compliance[1028] = "1";
     compliance[37000] = "1";
-    EXPECT_EQ(Unnumbered(Dump(compliance)).find("OutputIntent"), std::string::npos);
+    EXPECT_EQ(Unnumbered(Dump(compliance)).find(values), std::string::npos);
     Settings off = base;
     off[1029] = "0";
     EXPECT_EQ(Dump(off), "");

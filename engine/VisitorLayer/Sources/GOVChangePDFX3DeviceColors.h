@@ -52,6 +52,9 @@ public:
     int32_t ChangeBeginType3FontResource(GOType3FontResource* font) override;
 
     int32_t GetCode() const { return fCode; }
+    GOColorSpaceResource* GetGray() const { return fGray.Get(); }
+    GOColorSpaceResource* GetRGB() const { return fRGB.Get(); }
+    GOColorSpaceResource* GetCMYK() const { return fCMYK.Get(); }
     int32_t GetOutputIntentKind() const { return fKind; }
 
 private:
