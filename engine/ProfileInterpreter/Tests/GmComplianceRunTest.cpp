@@ -4,6 +4,8 @@
 // they were. exiftool, qpdf and Ghostscript's PDF/X output are the oracles.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -24,6 +26,7 @@
 #include "GOVTable.h"
 #include "GPathName.h"
 #include "GmInterpreterTestSupport.h"
+#include "GmProfileVisitorBuilder.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordConstants.h"
 #include "GrRecordContext.h"
@@ -182,6 +185,39 @@ TEST_F(GmComplianceRunTest, FailingRunsEndWithoutTheKey) {
         RunProfile(row.settings, *document);
         EXPECT_EQ(PDFXKeyOf(Save(*document, "pdfx" + std::to_string(n++) + ".pdf")), row.key);
     }
+}
+
+// A PDF/A run with fixes allowed writes the stored profile as the output
+// intent's profile (qpdf shows its bytes) and leaves no temporary file.
+TEST_F(GmComplianceRunTest, OutputIntentFixWritesTheStoredProfile) {
+    const std::string cmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    std::ifstream in(cmyk, std::ios::binary);
+    const std::string profileBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (profileBytes.empty()) GTEST_SKIP() << "needs ghostscript's CMYK profile";
+    GmProfile& profile = Profile({{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2001, "1"}, {40204, "1"},
+                                  {40205, "CMYK"}, {40207, "CGATS TR 001"}, {40208, "http://www.color.org"},
+                                  {40209, "SWOP"}});
+    gmitest::AttachData(profile, 40205, profileBytes);
+    GOVTable table;
+    GmProfileVisitorBuilder(table, &profile);
+    std::unique_ptr<GODocument> document = Open(ovtest::CorpusDir() + "/160F-2019.pdf");
+    ASSERT_TRUE(document);
+    RunTable(table, *document);
+    const std::string saved = Save(*document, "intent.pdf");
+
+    std::string json;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", "--json-key=qpdf", saved}, json), 0);
+    const std::string key = "\"/DestOutputProfile\": \"";
+    const size_t at = json.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const size_t start = at + key.size();
+    const std::string reference = json.substr(start, json.find(' ', start) - start);
+    std::string bytes;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=" + reference, "--filtered-stream-data", saved}, bytes), 0);
+    EXPECT_TRUE(bytes == profileBytes) << bytes.size();
+    EXPECT_NE(json.find("CGATS TR 001"), std::string::npos);
+    EXPECT_TRUE(TempFiles("pdfaProfile_").empty());
 }
 
 // The report contexts of the configurations that recorded something, by
