@@ -14,14 +14,17 @@
 
 namespace {
 
-// Depth first in order over a graph of dictionaries: `children` lists the
-// dictionaries below one; each dictionary is met once.
-bool GOVJSPreorder(const GAObject& start, const std::function<void(const GADict&, std::vector<GAObject>&)>& children,
+// Depth first in order over a graph of dictionaries, from each start in
+// turn: `children` lists the dictionaries below one; each dictionary is met
+// once over all the starts, so starts that share their trees (a field listed
+// many times) cost no more than one walk.
+bool GOVJSPreorder(const std::vector<GAObject>& starts,
+                   const std::function<void(const GADict&, std::vector<GAObject>&)>& children,
                    const std::function<bool(const GADict&)>& visit) {
     // The handles met are kept, so that no address in `seen` is reused.
     std::set<const GAObjectImp*> seen;
     std::vector<GAObject> kept;
-    std::vector<GAObject> stack{start};
+    std::vector<GAObject> stack(starts.rbegin(), starts.rend());
     while (!stack.empty()) {
         const GAObject object = stack.back();
         stack.pop_back();
@@ -104,18 +107,26 @@ void ForEachOutlineItem(const GAObject& item, const std::function<void(const GAD
 
 bool ForEachChainedAction(const GAObject& action, const std::function<bool(const GADict&)>& visit) {
     return GOVJSPreorder(
-        action, [](const GADict& dict, std::vector<GAObject>& out) { GOVJSDictsUnder(dict, "Next", out); }, visit);
+        {action}, [](const GADict& dict, std::vector<GAObject>& out) { GOVJSDictsUnder(dict, "Next", out); }, visit);
 }
 
-bool ForEachFormField(const GAObject& field, const std::function<bool(const GADict&)>& visit) {
+namespace {
+
+bool GOVJSFormFields(const std::vector<GAObject>& fields, const std::function<bool(const GADict&)>& visit) {
     return GOVJSPreorder(
-        field,
+        fields,
         [](const GADict& dict, std::vector<GAObject>& out) {
             GAObject kids;
             dict.Get(kids, GName("Kids"));
             if (kids.GetType() == kGAArray) GOVJSDictsUnder(dict, "Kids", out);
         },
         visit);
+}
+
+}  // namespace
+
+bool ForEachFormField(const GAObject& field, const std::function<bool(const GADict&)>& visit) {
+    return GOVJSFormFields({field}, visit);
 }
 
 bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool(const GADict&)>& visit) {
@@ -126,12 +137,13 @@ bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool
     if (form.GetType() == kGADict) GADict(form).Get(fields, GName("Fields"));
     if (fields.GetType() != kGAArray) return false;
     const GAArray list(fields);
+    std::vector<GAObject> roots;
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         GAObject field;
         list.Get(field, i);
-        if (ForEachFormField(field, visit)) return true;
+        roots.push_back(field);
     }
-    return false;
+    return GOVJSFormFields(roots, visit);
 }
 
 }  // namespace GOVActionWalk
