@@ -1,0 +1,101 @@
+// Pages whose drawing depends on state that the content writer must carry
+// over from what the parser read: a font selected through an ExtGState.
+// Each small page is written back, saved, and must render with pdftoppm to
+// exactly the pixels of the original.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GAFilter.h"
+#include "GODocument.h"
+#include "GOFunctionTestSupport.h"
+#include "GOPage.h"
+#include "GORenderTestSupport.h"
+#include "GOTextTestSupport.h"
+#include "GPathName.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+// Courier with its widths given, so that every reader places its glyphs
+// alike.
+std::string CWBCourier() {
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) widths += " 600";
+    return "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 32 /LastChar 126 /Widths [" + widths +
+           " ] >>";
+}
+
+class GOContentWriteBackTest : public gotexttest::TextTest {
+protected:
+    // A file of one 200 x 200 page with these resources and content; the
+    // fonts are objects 4 (Courier) and 5 (Times-Italic).
+    std::string Fixture(const std::string& name, const std::string& resources, const std::string& content) {
+        const std::string path = fScratch.File(name + ".pdf");
+        std::ofstream(path, std::ios::binary) << gofntest::BuildPdf({
+            {1000, "<< /Type /Catalog /Pages 1 0 R >>"},
+            {1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+            {2, "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 200 200] /Resources " + resources +
+                    " /Contents 3 0 R >>"},
+            {3, gofntest::StreamBody("", content)},
+            {4, CWBCourier()},
+            {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic >>"},
+        });
+        return path;
+    }
+
+    // The page written back and saved renders as the original did; answers
+    // the saved page's content.
+    std::string ExpectSameRendering(const std::string& original) {
+        const std::string saved = original.substr(0, original.size() - 4) + "-saved.pdf";
+        const std::vector<int32_t> written =
+            gorendertest::WriteBackPages(original, saved, [](GOPage&, GOContent& content) {
+                content.MarkModified();
+                return true;
+            });
+        EXPECT_EQ(written, std::vector<int32_t>{1});
+        if (written.empty()) return std::string();
+        std::vector<std::string> problems;
+        const auto exact = [](const std::string&, std::string&) -> int64_t { return 0; };
+        EXPECT_EQ(gorendertest::CompareSavedPages(original, saved, written, fScratch.Path(), problems, exact), 1);
+        for (const std::string& problem : problems) ADD_FAILURE() << problem;
+        GODocument document{GPathName(saved.c_str())};
+        GSharedObject<GOPage> page = document.GetPage(0);
+        return gorendertest::PageContentBytes(*page);
+    }
+
+    static bool HaveTools() { return ovtest::HaveTool("qpdf") && ovtest::HaveTool("pdftoppm"); }
+
+    ovtest::ScratchDir fScratch;
+};
+
+TEST_F(GOContentWriteBackTest, AFontTheExtGStateSelectsIsWrittenAsTf) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string gs = "/ExtGState << /GS1 << /Type /ExtGState /Font [4 0 R 36] >> >>";
+    const struct {
+        const char* name;
+        std::string resources;
+        const char* content;
+        const char* selection;  // the last font selection written
+    } cases[] = {
+        // The only font selection is the ExtGState's.
+        {"gs-only", "<< " + gs + " >>", "/GS1 gs BT 10 80 Td (HELLO) Tj ET", " 36 Tf"},
+        // It overrides an earlier Tf, inside the text object and outside.
+        {"gs-over-tf", "<< /Font << /F1 5 0 R >> " + gs + " >>", "BT /F1 12 Tf 10 80 Td /GS1 gs (HELLO) Tj ET",
+         " 36 Tf"},
+        {"gs-between", "<< /Font << /F1 5 0 R >> " + gs + " >>",
+         "BT /F1 12 Tf 10 150 Td (HI) Tj ET /GS1 gs BT 10 80 Td (HELLO) Tj ET", " 36 Tf"},
+        // A later Tf overrides it.
+        {"tf-over-gs", "<< /Font << /F1 5 0 R >> " + gs + " >>", "/GS1 gs BT /F1 12 Tf 10 80 Td (HELLO) Tj ET",
+         "/F1 12 Tf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = ExpectSameRendering(Fixture(c.name, c.resources, c.content));
+        EXPECT_NE(written.rfind(c.selection), std::string::npos) << written;
+    }
+}
+
+}  // namespace
