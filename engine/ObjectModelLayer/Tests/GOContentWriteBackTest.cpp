@@ -1,7 +1,8 @@
 // Pages whose drawing depends on state that the content writer must carry
-// over from what the parser read: a font selected through an ExtGState.
-// Each small page is written back, saved, and must render with pdftoppm to
-// exactly the pixels of the original.
+// over from what the parser read: a font selected through an ExtGState and
+// an inline image in a colour space the page's resources name. Each small
+// page is written back, saved, and must render with pdftoppm to exactly the
+// pixels of the original.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,6 +96,27 @@ TEST_F(GOContentWriteBackTest, AFontTheExtGStateSelectsIsWrittenAsTf) {
         SCOPED_TRACE(c.name);
         const std::string written = ExpectSameRendering(Fixture(c.name, c.resources, c.content));
         EXPECT_NE(written.rfind(c.selection), std::string::npos) << written;
+    }
+}
+
+TEST_F(GOContentWriteBackTest, AnInlineImageKeepsTheColourSpaceItNames) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const struct {
+        const char* name;
+        const char* space;
+        std::string data;
+    } cases[] = {
+        {"indexed", "[/Indexed /DeviceRGB 1 <FF0000 0000FF>]", std::string("\x00\x01\x01\x00", 4)},
+        {"calrgb", "[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]",
+         std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12)},
+        {"alias", "/DeviceRGB", std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /BPC 8 /CS /CS1 ID\n" + c.data + "\nEI Q";
+        const std::string written =
+            ExpectSameRendering(Fixture(c.name, std::string("<< /ColorSpace << /CS1 ") + c.space + " >> >>", content));
+        EXPECT_NE(written.find("/CS /"), std::string::npos) << written;
     }
 }
 
