@@ -1,8 +1,10 @@
 // Pages whose drawing depends on state that the content writer must carry
-// over from what the parser read: a font selected through an ExtGState and
-// an inline image in a colour space the page's resources name. Each small
-// page is written back, saved, and must render with pdftoppm to exactly the
-// pixels of the original.
+// over from what the parser read: a font selected through an ExtGState, an
+// inline image in a colour space the page's resources name, and a text
+// offset shown on its own before a font change. Each small page is written
+// back, saved, and must render with pdftoppm to exactly the pixels of the
+// original; the tree the parser builds for the offsets is checked without
+// any tool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -10,10 +12,15 @@
 #include <vector>
 
 #include "GAFilter.h"
+#include "GAStream.h"
+#include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOFunctionTestSupport.h"
 #include "GOPage.h"
+#include "GOPageContent.h"
 #include "GORenderTestSupport.h"
+#include "GOResourceManager.h"
+#include "GOText.h"
 #include "GOTextTestSupport.h"
 #include "GPathName.h"
 #include "OvTestSupport.h"
@@ -117,6 +124,70 @@ TEST_F(GOContentWriteBackTest, AnInlineImageKeepsTheColourSpaceItNames) {
         const std::string written =
             ExpectSameRendering(Fixture(c.name, std::string("<< /ColorSpace << /CS1 ") + c.space + " >> >>", content));
         EXPECT_NE(written.find("/CS /"), std::string::npos) << written;
+    }
+}
+
+TEST_F(GOContentWriteBackTest, AnOffsetShownAloneKeepsTheTextMatrixAndItsFont) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string resources = "<< /Font << /F1 4 0 R /F2 5 0 R >> >>";
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"offset-alone", "BT /F1 10 Tf 0 1 -1 0 150 20 Tm [(AB)] TJ [-4000] TJ /F2 20 Tf [(CD)] TJ ET"},
+        {"offset-trailing", "BT /F1 10 Tf 0 1 -1 0 150 20 Tm [(AB) -4000] TJ /F2 20 Tf [(CD)] TJ ET"},
+        {"offset-first", "BT /F1 10 Tf 0 1 -1 0 150 20 Tm [-4000] TJ /F2 20 Tf [(CD)] TJ ET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameRendering(Fixture(c.name, resources, c.content));
+    }
+}
+
+// Where each text of a stream starts, after offsets shown on their own or
+// after the last string of a text, in the font they were shown with.
+TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith) {
+    GSharedObject<GOFontResource> font(SimpleFont({}));  // every glyph 500 wide
+    GADict fonts(fDoc, kGADirect);
+    fonts.Put(GName("F1"), font->GetObject());
+    fonts.Put(GName("F2"), font->GetObject());
+    GADict resources(fDoc, kGADirect);
+    resources.Put(GName("Font"), fonts);
+    const struct {
+        const char* content;
+        double y;  // where the last text starts on the rotated line
+    } cases[] = {
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ /F2 20 Tf [(cd)] TJ ET", 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab) -1000] TJ /F2 20 Tf [(cd)] TJ ET", 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ [-500] TJ 200 Tz [(cd)] TJ ET", 125},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000 -1000] TJ /F2 20 Tf (cd) Tj ET", 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000] TJ 1 0 Td [(cd)] TJ ET", 101},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string data = c.content;
+        GTable<GAStream> streams;
+        streams.Append(GAStream(fDoc, GADict(fDoc, kGADirect), GBuffer(data.data(), static_cast<int32_t>(data.size())),
+                                GTable<GAFilter>(), 1));
+        GOResourceManager manager(resources);
+        GOPageContent content(nullptr);
+        GOContentParser parser;
+        parser.Parse(streams, &manager, content);
+        std::vector<GOText*> texts;
+        for (int32_t i = 0; i < content.GetCount(); ++i)
+            if (auto* text = dynamic_cast<GOText*>(content.GetAt(i))) texts.push_back(text);
+        // No text without strings: an offset alone paints nothing.
+        for (GOText* text : texts) EXPECT_GT(text->GetStringCount(), 0);
+        ASSERT_FALSE(texts.empty());
+        const GOText& last = *texts.back();
+        const GMatrixBase<double>& m = last.GetTextMatrix();
+        EXPECT_EQ(m.a, 0);
+        EXPECT_EQ(m.b, 1);
+        EXPECT_EQ(m.c, -1);
+        EXPECT_EQ(m.d, 0);
+        EXPECT_NEAR(m.e, 300, 1e-9);
+        EXPECT_NEAR(m.f, c.y, 1e-9);
+        EXPECT_EQ(last.GetAdjustment(0), 0);
     }
 }
 
