@@ -39,7 +39,8 @@ std::string CWBCourier() {
 class GOContentWriteBackTest : public gotexttest::TextTest {
 protected:
     // A file of one 200 x 200 page with these resources and content; the
-    // fonts are objects 4 (Courier) and 5 (Times-Italic).
+    // fonts are objects 4 (Courier) and 5 (Times-Italic), and object 6 is a
+    // form that shows text in the font it inherits.
     std::string Fixture(const std::string& name, const std::string& resources, const std::string& content) {
         const std::string path = fScratch.File(name + ".pdf");
         std::ofstream(path, std::ios::binary) << gofntest::BuildPdf({
@@ -50,6 +51,8 @@ protected:
             {3, gofntest::StreamBody("", content)},
             {4, CWBCourier()},
             {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic >>"},
+            {6, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << >>",
+                                     "BT 10 30 Td (FORM) Tj ET")},
         });
         return path;
     }
@@ -98,6 +101,9 @@ TEST_F(GOContentWriteBackTest, AFontTheExtGStateSelectsIsWrittenAsTf) {
         // A later Tf overrides it.
         {"tf-over-gs", "<< /Font << /F1 5 0 R >> " + gs + " >>", "/GS1 gs BT /F1 12 Tf 10 80 Td (HELLO) Tj ET",
          "/F1 12 Tf"},
+        // A form inherits it, as it inherits a font a Tf selects.
+        {"form-after-gs", "<< /XObject << /Fm1 6 0 R >> " + gs + " >>", "/GS1 gs /Fm1 Do", " 36 Tf"},
+        {"form-after-tf", "<< /Font << /F1 5 0 R >> /XObject << /Fm1 6 0 R >> >>", "/F1 12 Tf /Fm1 Do", "/F1 12 Tf"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
