@@ -1,10 +1,10 @@
 // Pages whose drawing depends on state that the content writer must carry
-// over from what the parser read: a font selected through an ExtGState, an
-// inline image in a colour space the page's resources name, and a text
-// offset shown on its own before a font change. Each small page is written
-// back, saved, and must render with pdftoppm to exactly the pixels of the
-// original; the tree the parser builds for the offsets is checked without
-// any tool.
+// over from what the parser read: a font selected through an ExtGState
+// (and the font a form inherits), an inline image in a colour space the
+// page's resources name, and a text offset shown on its own before a font
+// change. Each small page is written back, saved, and must render with
+// pdftoppm to exactly the pixels of the original; the tree the parser
+// builds for the offsets is checked without any tool.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -154,20 +154,25 @@ TEST_F(GOContentWriteBackTest, AnOffsetShownAloneKeepsTheTextMatrixAndItsFont) {
 // after the last string of a text, in the font they were shown with.
 TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith) {
     GSharedObject<GOFontResource> font(SimpleFont({}));  // every glyph 500 wide
+    // Vertical: CID 1 advances 1000 down.
+    GSharedObject<GOFontResource> vertical(CompositeFont(Name("Identity-V"), {}, {{1, {-1000, 500, 880}}}));
     GADict fonts(fDoc, kGADirect);
     fonts.Put(GName("F1"), font->GetObject());
     fonts.Put(GName("F2"), font->GetObject());
+    fonts.Put(GName("F3"), vertical->GetObject());
     GADict resources(fDoc, kGADirect);
     resources.Put(GName("Font"), fonts);
     const struct {
         const char* content;
-        double y;  // where the last text starts on the rotated line
+        double x, y;  // where the last text starts on the rotated line
     } cases[] = {
-        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ /F2 20 Tf [(cd)] TJ ET", 120},
-        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab) -1000] TJ /F2 20 Tf [(cd)] TJ ET", 120},
-        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ [-500] TJ 200 Tz [(cd)] TJ ET", 125},
-        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000 -1000] TJ /F2 20 Tf (cd) Tj ET", 120},
-        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000] TJ 1 0 Td [(cd)] TJ ET", 101},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ /F2 20 Tf [(cd)] TJ ET", 300, 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab) -1000] TJ /F2 20 Tf [(cd)] TJ ET", 300, 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ [-500] TJ 200 Tz [(cd)] TJ ET", 300, 125},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000 -1000] TJ /F2 20 Tf (cd) Tj ET", 300, 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000] TJ 1 0 Td [(cd)] TJ ET", 300, 101},
+        // Down 10 for the glyph, up 20 for the offset.
+        {"BT /F3 10 Tf 0 1 -1 0 300 100 Tm [<0001>] TJ [-2000] TJ /F1 20 Tf [(cd)] TJ ET", 290, 100},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.content);
@@ -191,7 +196,7 @@ TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith
         EXPECT_EQ(m.b, 1);
         EXPECT_EQ(m.c, -1);
         EXPECT_EQ(m.d, 0);
-        EXPECT_NEAR(m.e, 300, 1e-9);
+        EXPECT_NEAR(m.e, c.x, 1e-9);
         EXPECT_NEAR(m.f, c.y, 1e-9);
         EXPECT_EQ(last.GetAdjustment(0), 0);
     }
