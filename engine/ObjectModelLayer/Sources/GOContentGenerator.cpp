@@ -910,23 +910,24 @@ void GOContentGenerator::WriteTJ(const GOTextBase& text) {
     fOut.Append("] TJ\n");
 }
 
+void GOContentGenerator::WriteFont(GOFontResource* font, double size) {
+    if (!font) return;
+    GOGraphicsState& top = Top().state;
+    if (font->GetTypeSet().Intersects(GOTypeSet(GOType3FontResource::kKind))) NoteInheritingResource(font);
+    const GBuffer name = NameOf(font);
+    GOFontResource* topFont = top.GetFont();
+    const bool sameFont = topFont == font || (topFont && fManager.GetResourceName(topFont) == name);
+    if (sameFont && size == top.GetFontSize()) return;
+    NameOperand(name);
+    Num(size);
+    Op("Tf");
+    top.SetFont(font);
+    top.SetFontSize(size);
+}
+
 void GOContentGenerator::VisitTextBase(GOTextBase* text) {
     WriteTextStateOf(*text);
-    GOGraphicsState& top = Top().state;
-    if (GOFontResource* font = text->GetFont()) {
-        if (font->GetTypeSet().Intersects(GOTypeSet(GOType3FontResource::kKind))) NoteInheritingResource(font);
-        const double size = text->GetFontSize();
-        const GBuffer name = NameOf(font);
-        GOFontResource* topFont = top.GetFont();
-        const bool sameFont = topFont == font || (topFont && fManager.GetResourceName(topFont) == name);
-        if (!sameFont || size != top.GetFontSize()) {
-            NameOperand(name);
-            Num(size);
-            Op("Tf");
-            top.SetFont(font);
-            top.SetFontSize(size);
-        }
-    }
+    WriteFont(text->GetFont(), text->GetFontSize());
     Matrix6(text->GetTextMatrix());
     Op("Tm");
     WriteTJ(*text);
@@ -1209,6 +1210,7 @@ void GOContentGenerator::BeginForm(GOForm* form) {
         WriteLineState(expected);
         WriteFlatness(expected);
         WriteTextState(expected);
+        WriteFont(expected.GetFont(), expected.GetFontSize());
         WriteRenderingIntent(expected);
     }
     WriteMatrix(state.GetMatrix());

@@ -32,6 +32,7 @@ class GOColorSpaceResource;
 class GOColorSpec;
 class GOColorValue;
 class GOExtGStateResource;
+class GOFontResource;
 class GOContent;
 class GOResource;
 class GOResourceManager;
@@ -138,6 +139,8 @@ private:
     void WriteLineState(const GOGraphicsState& state);
     void WriteTextState(const GOGraphicsState& state);
     void WriteTextStateOf(const GOTextBase& text);
+    // "Tf" where the font or its size differs from the top level's.
+    void WriteFont(GOFontResource* font, double size);
     void WriteColor(bool fill, const GOColorSpec& color);
     void WriteColorValue(const GOColorValue* value);
     void WriteExtGState(const GOGraphicsState& state);

@@ -565,6 +565,24 @@ void GOContentParser::MakeInlinePS(const GBuffer& bytes) {
     AppendObject(new GOInlinePS(bytes));
 }
 
+namespace {
+
+// The image itself knows device names and arrays only: a name of a colour
+// space in the content's resources is resolved here, so that the image
+// keeps that space (and the writer names it again).
+void GOParserNamedImageSpace(GOInlineImage& image, const GADict& dict, GOResourceManager* manager) {
+    if (!manager || image.IsImageMask()) return;
+    GAObject value;
+    dict.Get(value, GName("ColorSpace"));
+    if (!value.IsValid() || value.GetType() == kGANull) dict.Get(value, GName("CS"));
+    if (value.GetType() != kGAName || image.GetColorSpace()) return;
+    GBuffer name;
+    GAName(value).GetString(name);
+    if (GOColorSpaceResource* space = manager->GetColorSpace(name, false, true)) image.SetColorSpace(space);
+}
+
+}  // namespace
+
 void GOContentParser::MakeInlineImage() {
     FlushPendingSequences();
     std::unique_ptr<GOInlineImage> image(new GOInlineImage());
@@ -829,6 +847,7 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
         if (!InlineValue(token, doc, 0, 1110003, value)) continue;
         GOParserObjectLayer(1110003, [&] { dict.Put(key, value); });
     }
+    GOParserObjectLayer(1110003, [&] { GOParserNamedImageSpace(image, dict, fManager); });
     bool startsWithoutBlank = false;
     GOParserObjectLayer(1110003, [&] { startsWithoutBlank = GOParserStartsWithoutBlank(dict); });
     if (!startsWithoutBlank) {

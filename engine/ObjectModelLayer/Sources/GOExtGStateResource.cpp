@@ -12,6 +12,7 @@
 #include "GName.h"
 #include "GOCloneStrategy.h"
 #include "GOContextScope.h"
+#include "GOFontResource.h"
 #include "GOFunction.h"
 #include "GOGraphicsState.h"
 #include "GOObjectFactory.h"
@@ -70,6 +71,24 @@ void GOEGSApplyTransfer(GOGraphicsState& state, const GAObject& value) {
         GSharedObject<GOFunction> function(GOEGSFunction(value));
         state.SetTransfer(function.Get());
     }
+}
+
+// A "[font size]" entry selects the font as "Tf" does. One that is not a
+// font dictionary and a number selects nothing; the other entries of the
+// dictionary still apply.
+void GOEGSApplyFont(GOGraphicsState& state, const GAObject& value) {
+    if (value.GetType() != kGAArray) return;
+    const GAArray entry(value);
+    if (entry.GetCount() < 2) return;
+    GAObject font, size;
+    entry.Get(font, 0);
+    entry.Get(size, 1);
+    if (font.GetType() != kGADict || size.GetType() != kGANumber) return;
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GOFontResource* resource = factory ? factory->CreateFontResource(GADict(font)) : nullptr;
+    if (!resource) return;
+    state.SetFont(resource);
+    state.SetFontSize(GANumber(size).GetValue());
 }
 
 void GOEGSApplyEntry(GOGraphicsState& state, const GADict& dict, const GBuffer& key, const GAObject& value) {
@@ -162,6 +181,8 @@ void GOEGSApplyEntry(GOGraphicsState& state, const GADict& dict, const GBuffer& 
         state.SetAlphaIsShape(GOEGSBool(value));
     } else if (k == GBuffer("TK")) {
         state.SetTextKnockout(GOEGSBool(value));
+    } else if (k == GBuffer("Font")) {
+        GOEGSApplyFont(state, value);
     } else if (k == GBuffer("SMask")) {
         if (value.GetType() == kGAName) {
             state.SetSoftMaskNone();

@@ -106,12 +106,29 @@ void GOSimpleTextParser::ShowBytes(const GBuffer& bytes) {
 
 void GOSimpleTextParser::ShowString() { ShowBytes(fParser.PopString()); }
 
+void GOSimpleTextParser::MovePastPendingAdjustment(const GOTextBase& shownWith) {
+    if (fPendingAdjustment == 0) return;
+    const double amount = -fPendingAdjustment * 0.001 * shownWith.GetFontSize();
+    fPendingAdjustment = 0;
+    if (shownWith.IsVertical())
+        fTm.PreConcat(Matrix(1, 0, 0, 1, 0, amount));
+    else
+        fTm.PreConcat(Matrix(1, 0, 0, 1, amount * shownWith.GetHorizontalScaling(), 0));
+}
+
 void GOSimpleTextParser::FinishText() {
     if (!fText) return;
     GOText* text = fText;
     fText = nullptr;
     GOGraphicsState& state = fParser.CurrentState();
     std::unique_ptr<GOText> owned(text);
+    if (text->GetStringCount() == 0) {
+        // Offsets alone paint nothing: they move the text matrix, in the
+        // font and size they were shown with.
+        text->SetGraphicsState(state);
+        MovePastPendingAdjustment(*text);
+        return;
+    }
     GOClipText* clip = nullptr;
     if (fParser.TextClips()) {
         text->SetGraphicsState(state);
@@ -131,9 +148,11 @@ void GOSimpleTextParser::FinishText() {
         // The end position is worked out at once: the parser never walks the
         // glyphs of a text twice.
         fTm = ComputeEndMatrix(*text);
+        MovePastPendingAdjustment(*text);
         fParser.AppendObject(owned.release());
     } else {
         fTm = ComputeEndMatrix(*clip);
+        MovePastPendingAdjustment(*clip);
     }
 }
 

@@ -62,6 +62,9 @@ private:
     void ResetLine();
     void ShowString();
     void ShowBytes(const class GBuffer& bytes);
+    // An offset shown after the last string of a text (or with no string)
+    // moves the text matrix as that text's font, size and scaling give it.
+    void MovePastPendingAdjustment(const GOTextBase& shownWith);
     void HandOverClips();
     // Hands every open section, outermost first, to the content parser.
     void MoveSequencesToParser();

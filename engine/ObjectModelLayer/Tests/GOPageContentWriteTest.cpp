@@ -36,6 +36,7 @@
 #include "GOPath.h"
 #include "GOReplaceWithDefaultCS.h"
 #include "GOReplaceWithDeviceCS.h"
+#include "GORenderTestSupport.h"
 #include "GOResourceManager.h"
 #include "GOShading.h"
 #include "GOSimpleException.h"
@@ -96,17 +97,7 @@ protected:
         return fPages.back().Get();
     }
 
-    std::string Contents(GOPage* page) const {
-        GTable<GAStream> streams;
-        page->CollectContentStreams(streams);
-        std::string all;
-        for (int32_t i = 0; i < streams.Count(); ++i) {
-            GBuffer data;
-            streams[i].GetData(data);
-            all += PageWriteStr(data);
-        }
-        return all;
-    }
+    std::string Contents(GOPage* page) const { return gorendertest::PageContentBytes(*page); }
 
     GODocument* fDocument = nullptr;
     GADoc fDoc;

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "GADocSaveParams.h"
+#include "GAStream.h"
 #include "GODocument.h"
 #include "GOContent.h"
 #include "GOContentParser.h"
@@ -139,6 +140,18 @@ std::vector<int32_t> WriteBackPages(const std::string& file, const std::string& 
 
 void SaveDocument(GODocument& document, const std::string& path) {
     document.GetGADoc().Save(GADocSaveParams(0, GPathName(GString(path.c_str(), GUTF8Encoding::Instance())), 0, 0));
+}
+
+std::string PageContentBytes(GOPage& page) {
+    GTable<GAStream> streams;
+    page.CollectContentStreams(streams);
+    std::string all;
+    for (int32_t i = 0; i < streams.Count(); ++i) {
+        GBuffer data;
+        streams[i].GetData(data);
+        all.append(reinterpret_cast<const char*>(data.Data()), static_cast<size_t>(data.Length()));
+    }
+    return all;
 }
 
 bool IsComplete(GOContent* content) {

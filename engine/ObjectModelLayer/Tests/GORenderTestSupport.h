@@ -66,6 +66,9 @@ std::vector<int32_t> WriteBackPages(const std::string& file, const std::string& 
 // Saves the document in full under `path`.
 void SaveDocument(GODocument& document, const std::string& path);
 
+// The decoded bytes of the page's content streams, one after the other.
+std::string PageContentBytes(GOPage& page);
+
 // A content the writer may write back: read completely, nothing passed over.
 bool IsComplete(GOContent* content);
 

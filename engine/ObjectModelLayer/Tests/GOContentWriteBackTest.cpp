@@ -1,0 +1,205 @@
+// Pages whose drawing depends on state that the content writer must carry
+// over from what the parser read: a font selected through an ExtGState
+// (and the font a form inherits), an inline image in a colour space the
+// page's resources name, and a text offset shown on its own before a font
+// change. Each small page is written back, saved, and must render with
+// pdftoppm to exactly the pixels of the original; the tree the parser
+// builds for the offsets is checked without any tool.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "GAFilter.h"
+#include "GAStream.h"
+#include "GOContentParser.h"
+#include "GODocument.h"
+#include "GOFunctionTestSupport.h"
+#include "GOPage.h"
+#include "GOPageContent.h"
+#include "GORenderTestSupport.h"
+#include "GOResourceManager.h"
+#include "GOText.h"
+#include "GOTextTestSupport.h"
+#include "GPathName.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+// Courier with its widths given, so that every reader places its glyphs
+// alike.
+std::string CWBCourier() {
+    std::string widths;
+    for (int code = 32; code <= 126; ++code) widths += " 600";
+    return "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 32 /LastChar 126 /Widths [" + widths +
+           " ] >>";
+}
+
+class GOContentWriteBackTest : public gotexttest::TextTest {
+protected:
+    // A file of one 200 x 200 page with these resources and content; the
+    // fonts are objects 4 (Courier) and 5 (Times-Italic), and object 6 is a
+    // form that shows text in the font it inherits.
+    std::string Fixture(const std::string& name, const std::string& resources, const std::string& content) {
+        const std::string path = fScratch.File(name + ".pdf");
+        std::ofstream(path, std::ios::binary) << gofntest::BuildPdf({
+            {1000, "<< /Type /Catalog /Pages 1 0 R >>"},
+            {1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+            {2, "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 200 200] /Resources " + resources +
+                    " /Contents 3 0 R >>"},
+            {3, gofntest::StreamBody("", content)},
+            {4, CWBCourier()},
+            {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Italic >>"},
+            {6, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << >>",
+                                     "BT 10 30 Td (FORM) Tj ET")},
+        });
+        return path;
+    }
+
+    // The page written back and saved renders as the original did; answers
+    // the saved page's content.
+    std::string ExpectSameRendering(const std::string& original) {
+        const std::string saved = original.substr(0, original.size() - 4) + "-saved.pdf";
+        const std::vector<int32_t> written =
+            gorendertest::WriteBackPages(original, saved, [](GOPage&, GOContent& content) {
+                content.MarkModified();
+                return true;
+            });
+        EXPECT_EQ(written, std::vector<int32_t>{1});
+        if (written.empty()) return std::string();
+        std::vector<std::string> problems;
+        const auto exact = [](const std::string&, std::string&) -> int64_t { return 0; };
+        EXPECT_EQ(gorendertest::CompareSavedPages(original, saved, written, fScratch.Path(), problems, exact), 1);
+        for (const std::string& problem : problems) ADD_FAILURE() << problem;
+        GODocument document{GPathName(saved.c_str())};
+        GSharedObject<GOPage> page = document.GetPage(0);
+        return gorendertest::PageContentBytes(*page);
+    }
+
+    static bool HaveTools() { return ovtest::HaveTool("qpdf") && ovtest::HaveTool("pdftoppm"); }
+
+    ovtest::ScratchDir fScratch;
+};
+
+TEST_F(GOContentWriteBackTest, AFontTheExtGStateSelectsIsWrittenAsTf) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string gs = "/ExtGState << /GS1 << /Type /ExtGState /Font [4 0 R 36] >> >>";
+    const struct {
+        const char* name;
+        std::string resources;
+        const char* content;
+        const char* selection;  // the last font selection written
+    } cases[] = {
+        // The only font selection is the ExtGState's.
+        {"gs-only", "<< " + gs + " >>", "/GS1 gs BT 10 80 Td (HELLO) Tj ET", " 36 Tf"},
+        // It overrides an earlier Tf, inside the text object and outside.
+        {"gs-over-tf", "<< /Font << /F1 5 0 R >> " + gs + " >>", "BT /F1 12 Tf 10 80 Td /GS1 gs (HELLO) Tj ET",
+         " 36 Tf"},
+        {"gs-between", "<< /Font << /F1 5 0 R >> " + gs + " >>",
+         "BT /F1 12 Tf 10 150 Td (HI) Tj ET /GS1 gs BT 10 80 Td (HELLO) Tj ET", " 36 Tf"},
+        // A later Tf overrides it.
+        {"tf-over-gs", "<< /Font << /F1 5 0 R >> " + gs + " >>", "/GS1 gs BT /F1 12 Tf 10 80 Td (HELLO) Tj ET",
+         "/F1 12 Tf"},
+        // A form inherits it, as it inherits a font a Tf selects.
+        {"form-after-gs", "<< /XObject << /Fm1 6 0 R >> " + gs + " >>", "/GS1 gs /Fm1 Do", " 36 Tf"},
+        {"form-after-tf", "<< /Font << /F1 5 0 R >> /XObject << /Fm1 6 0 R >> >>", "/F1 12 Tf /Fm1 Do", "/F1 12 Tf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string written = ExpectSameRendering(Fixture(c.name, c.resources, c.content));
+        EXPECT_NE(written.rfind(c.selection), std::string::npos) << written;
+    }
+}
+
+TEST_F(GOContentWriteBackTest, AnInlineImageKeepsTheColourSpaceItNames) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const struct {
+        const char* name;
+        const char* space;
+        std::string data;
+    } cases[] = {
+        {"indexed", "[/Indexed /DeviceRGB 1 <FF0000 0000FF>]", std::string("\x00\x01\x01\x00", 4)},
+        {"calrgb", "[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]",
+         std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12)},
+        {"alias", "/DeviceRGB", std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /BPC 8 /CS /CS1 ID\n" + c.data + "\nEI Q";
+        const std::string written =
+            ExpectSameRendering(Fixture(c.name, std::string("<< /ColorSpace << /CS1 ") + c.space + " >> >>", content));
+        EXPECT_NE(written.find("/CS /"), std::string::npos) << written;
+    }
+}
+
+TEST_F(GOContentWriteBackTest, AnOffsetShownAloneKeepsTheTextMatrixAndItsFont) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string resources = "<< /Font << /F1 4 0 R /F2 5 0 R >> >>";
+    const struct {
+        const char* name;
+        const char* content;
+    } cases[] = {
+        {"offset-alone", "BT /F1 10 Tf 0 1 -1 0 150 20 Tm [(AB)] TJ [-4000] TJ /F2 20 Tf [(CD)] TJ ET"},
+        {"offset-trailing", "BT /F1 10 Tf 0 1 -1 0 150 20 Tm [(AB) -4000] TJ /F2 20 Tf [(CD)] TJ ET"},
+        {"offset-first", "BT /F1 10 Tf 0 1 -1 0 150 20 Tm [-4000] TJ /F2 20 Tf [(CD)] TJ ET"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameRendering(Fixture(c.name, resources, c.content));
+    }
+}
+
+// Where each text of a stream starts, after offsets shown on their own or
+// after the last string of a text, in the font they were shown with.
+TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith) {
+    GSharedObject<GOFontResource> font(SimpleFont({}));  // every glyph 500 wide
+    // Vertical: CID 1 advances 1000 down.
+    GSharedObject<GOFontResource> vertical(CompositeFont(Name("Identity-V"), {}, {{1, {-1000, 500, 880}}}));
+    GADict fonts(fDoc, kGADirect);
+    fonts.Put(GName("F1"), font->GetObject());
+    fonts.Put(GName("F2"), font->GetObject());
+    fonts.Put(GName("F3"), vertical->GetObject());
+    GADict resources(fDoc, kGADirect);
+    resources.Put(GName("Font"), fonts);
+    const struct {
+        const char* content;
+        double x, y;  // where the last text starts on the rotated line
+    } cases[] = {
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ /F2 20 Tf [(cd)] TJ ET", 300, 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab) -1000] TJ /F2 20 Tf [(cd)] TJ ET", 300, 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [(ab)] TJ [-1000] TJ [-500] TJ 200 Tz [(cd)] TJ ET", 300, 125},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000 -1000] TJ /F2 20 Tf (cd) Tj ET", 300, 120},
+        {"BT /F1 10 Tf 0 1 -1 0 300 100 Tm [-1000] TJ 1 0 Td [(cd)] TJ ET", 300, 101},
+        // Down 10 for the glyph, up 20 for the offset.
+        {"BT /F3 10 Tf 0 1 -1 0 300 100 Tm [<0001>] TJ [-2000] TJ /F1 20 Tf [(cd)] TJ ET", 290, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const std::string data = c.content;
+        GTable<GAStream> streams;
+        streams.Append(GAStream(fDoc, GADict(fDoc, kGADirect), GBuffer(data.data(), static_cast<int32_t>(data.size())),
+                                GTable<GAFilter>(), 1));
+        GOResourceManager manager(resources);
+        GOPageContent content(nullptr);
+        GOContentParser parser;
+        parser.Parse(streams, &manager, content);
+        std::vector<GOText*> texts;
+        for (int32_t i = 0; i < content.GetCount(); ++i)
+            if (auto* text = dynamic_cast<GOText*>(content.GetAt(i))) texts.push_back(text);
+        // No text without strings: an offset alone paints nothing.
+        for (GOText* text : texts) EXPECT_GT(text->GetStringCount(), 0);
+        ASSERT_FALSE(texts.empty());
+        const GOText& last = *texts.back();
+        const GMatrixBase<double>& m = last.GetTextMatrix();
+        EXPECT_EQ(m.a, 0);
+        EXPECT_EQ(m.b, 1);
+        EXPECT_EQ(m.c, -1);
+        EXPECT_EQ(m.d, 0);
+        EXPECT_NEAR(m.e, c.x, 1e-9);
+        EXPECT_NEAR(m.f, c.y, 1e-9);
+        EXPECT_EQ(last.GetAdjustment(0), 0);
+    }
+}
+
+}  // namespace
