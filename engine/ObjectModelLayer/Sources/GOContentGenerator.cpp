@@ -174,7 +174,9 @@ void GOContentGenerator::Commit() {
         return;
     }
     // The glyphs of a Type 3 font or a form without resources of its own
-    // use names this content's stream never shows: prune nothing.
+    // use names this content's stream never shows: prune nothing, and keep
+    // the names they may have resolved through inherited resources.
+    fManager.KeepInheritedEntries();
     fManager.SetKeepResources(true);
     try {
         fManager.Commit();

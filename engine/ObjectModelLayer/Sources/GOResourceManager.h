@@ -101,6 +101,13 @@ public:
     GBuffer GetResourceName(GOResource* resource);
 
     void BeginGeneration();
+    // For a pass over a content that inherited its resources (it had no
+    // dictionary of its own): puts the entries of the inherited dictionary
+    // that its own lacks into it under their names, so that the forms and
+    // glyphs without resources it places, which resolve their names through
+    // the content's resources, still find them once the content has a
+    // dictionary of its own.
+    void KeepInheritedEntries();
     void Commit();
     // Ends a pass that did not complete: the dictionary is put back as it
     // was before BeginGeneration and nothing is pruned.

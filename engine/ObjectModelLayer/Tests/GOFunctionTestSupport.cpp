@@ -18,7 +18,7 @@ std::string StreamBody(const std::string& dictEntries, const std::string& data) 
 
 std::string BuildPdf(const std::map<int, std::string>& objects) {
     std::map<int, std::string> all = objects;
-    all[1000] = "<< /Type /Catalog >>";
+    if (!all.count(1000)) all[1000] = "<< /Type /Catalog >>";
     std::string bytes = "%PDF-1.4\n";
     std::map<int, size_t> offsets;
     for (const auto& object : all) {

@@ -25,7 +25,7 @@ namespace gofntest {
 std::string StreamBody(const std::string& dictEntries, const std::string& data);
 
 // The bytes of a PDF file holding the objects (number → body) and a catalog
-// as object 1000.
+// as object 1000 (an empty one unless the objects give theirs).
 std::string BuildPdf(const std::map<int, std::string>& objects);
 
 // Outputs of the function for the inputs.
