@@ -81,4 +81,54 @@ TEST_F(GOContentGeneratorRenderTest, AFormWithoutResourcesKeepsTheInheritedNames
     EXPECT_EQ(Differences(original, saved, written), "");
 }
 
+// A page whose DefaultRGB is an ICC space paints in DeviceRGB, directly and
+// through what it places; written back twice (the second time from the
+// first saved file), it must still paint every colour through its default.
+TEST_F(GOContentGeneratorRenderTest, ADefaultSpaceStaysWhileContentOfItsFamilyRemains) {
+    if (!HaveTools()) GTEST_SKIP() << "qpdf or pdftoppm missing";
+    const std::string profile = ovtest::ReadFileBytes("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc");
+    if (profile.empty()) GTEST_SKIP() << "no RGB profile";
+    struct Case {
+        const char* name;
+        const char* page;     // extra entries of the page dictionary
+        const char* content;  // the page's content
+    };
+    const Case cases[] = {
+        {"paths", "", "0.2 0.6 0.3 rg 10 10 80 80 re f 0.7 0.2 0.5 RG 4 w 100 100 80 80 re S"},
+        {"an image", "", "0.2 0.6 0.3 rg 10 10 80 80 re f q 80 0 0 80 110 10 cm /Im0 Do Q"},
+        {"a device group", "/Group << /S /Transparency /CS /DeviceRGB >>", "0.2 0.6 0.3 rg 10 10 80 80 re f"},
+        // The group's space is a device space of the page, but the forms
+        // paint in DeviceRGB through the page's default.
+        {"forms under a device group", "/Group << /S /Transparency /CS /DeviceRGB >>",
+         "0.2 0.6 0.3 rg 10 10 80 80 re f /Fm0 Do /Fm1 Do"},
+        {"a form with a device group", "", "/Fm2 Do 0.2 0.6 0.3 rg 10 10 80 80 re f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original = WriteFixture(
+            "default.pdf",
+            {{1, "<< /Type /Pages /Kids [2 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
+             {2, std::string("<< /Type /Page /Parent 1 0 R /Contents 6 0 R ") + c.page +
+                     " /Resources << /ColorSpace << /DefaultRGB [/ICCBased 7 0 R] >> "
+                     "/XObject << /Fm0 3 0 R /Im0 4 0 R /Fm1 5 0 R /Fm2 8 0 R >> >> >>"},
+             {3, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 200 200]",
+                                      "0.1 0.3 0.8 rg 110 110 60 60 re f")},
+             {4, kRenderImage},
+             {5, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << >>",
+                                      "0.8 0.3 0.1 rg 10 110 60 60 re f")},
+             {6, gofntest::StreamBody("", c.content)},
+             {7, gofntest::StreamBody("/N 3", profile)},
+             {8, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources << >> "
+                                      "/Group << /S /Transparency /CS /DeviceRGB >>",
+                                      "0.8 0.3 0.1 rg 10 110 60 60 re f")}});
+        const std::string once = fScratch.File("default-once.pdf");
+        const std::string twice = fScratch.File("default-twice.pdf");
+        const std::vector<int32_t> written = WriteBack(original, once);
+        ASSERT_EQ(written, std::vector<int32_t>{1});
+        EXPECT_EQ(Differences(original, once, written), "");
+        ASSERT_EQ(WriteBack(once, twice), std::vector<int32_t>{1});
+        EXPECT_EQ(Differences(original, twice, written), "");
+    }
+}
+
 }  // namespace
