@@ -217,6 +217,12 @@ GADict GOResourceManager::SubDict(int32_t category) {
     return GADict(value);
 }
 
+GADict GOResourceManager::InheritedSubDict(int32_t category) {
+    // A parent without a dictionary is given none.
+    if (!fParent || !fParent->fResourceDict.IsValid()) return GADict();
+    return fParent->SubDict(category);
+}
+
 GOResource* GOResourceManager::LookUpHere(int32_t category, const GBuffer& name, bool& found) {
     found = false;
     const CategoryInfo& info = InfoOf(category);
@@ -414,7 +420,7 @@ GBuffer GOResourceManager::AddUnderNewName(int32_t category, GOResource* resourc
     GBuffer name;
     // An inherited name stays free: streams without resources of their own
     // may resolve it through this content's dictionary.
-    const GADict inherited = fParent ? fParent->SubDict(category) : GADict();
+    const GADict inherited = InheritedSubDict(category);
     const auto taken = [&](const GBuffer& candidate) {
         return sub.Has(GName(candidate)) || (inherited.IsValid() && inherited.Has(GName(candidate)));
     };
@@ -534,7 +540,7 @@ void GOResourceManager::KeepInheritedEntries() {
     if (!fGenerating || hadOwn || !fParent) return;
     const bool inlineFlag = ChildMode() == kGAInline;
     for (int32_t category = 0; category < kCategoryCount; ++category) {
-        const GADict inherited = fParent->SubDict(category);
+        const GADict inherited = InheritedSubDict(category);
         if (!inherited.IsValid()) continue;
         GADict own;
         GADictIterator it(inherited);

@@ -132,6 +132,8 @@ private:
     const GBuffer* FindName(const GAObject& object) const;
     // The category's sub-dictionary, or an empty handle.
     GADict SubDict(int32_t category);
+    // The parent's sub-dictionary of the category, or an empty handle.
+    GADict InheritedSubDict(int32_t category);
     // The category's sub-dictionary that may be written, made when missing.
     GADict WritableSubDict(int32_t category);
     GBuffer AddUnderNewName(int32_t category, GOResource* resource);
