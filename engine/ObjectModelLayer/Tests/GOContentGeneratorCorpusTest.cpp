@@ -112,6 +112,66 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
              "at the page's next fill, hiding everything after it; the written page makes that fill inside \"q\"/\"Q\""}},
 };
 
+// Pages whose saved content paints with another count of operators than the
+// original, with the reason.
+const std::map<std::string, const char*> kGenKnownOperatorDifferences = {
+};
+
+// Reads every original and saved file of `pairs` ("original\tsaved" lines)
+// in one run of the painting-operator oracle, and adds to `problems` each
+// page whose count of painting operators the saving changed, but for those
+// listed with their reason.
+void GenComparePaintingOperators(const std::string& pairs, const ovtest::ScratchDir& dir,
+                                 std::vector<std::string>& problems) {
+    if (pairs.empty()) return;
+    // Debian's python3 holds pikepdf, whatever python3 comes first on the search path.
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty()) {
+        std::printf("painting operators not compared: Debian's python3 is not installed\n");
+        return;
+    }
+    const std::string list = dir.File("pairs.txt");
+    {
+        std::FILE* out = std::fopen(list.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fwrite(pairs.data(), 1, pairs.size(), out);
+        std::fclose(out);
+    }
+    std::string output;
+    const int status = ovtest::RunToolCapture(
+        {python, ovtest::SourceFile("engine/ObjectModelLayer/Tests/painting_operators_oracle.py"), list}, output);
+    if (status == 77) {
+        std::printf("painting operators not compared: %s", output.c_str());
+        return;
+    }
+    ASSERT_EQ(status, 0) << output;
+    size_t start = 0;
+    while (start < output.size()) {
+        size_t end = output.find('\n', start);
+        if (end == std::string::npos) end = output.size();
+        const std::string line = output.substr(start, end - start);
+        start = end + 1;
+        std::vector<std::string> fields;
+        for (size_t from = 0;;) {
+            const size_t tab = line.find('\t', from);
+            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+            if (tab == std::string::npos) break;
+            from = tab + 1;
+        }
+        if (fields[0].rfind("compared ", 0) == 0) {
+            std::printf("pages whose painting operators were counted: %s\n", fields[0].c_str() + 9);
+            continue;
+        }
+        const std::string page = fields.size() > 2 ? fields[1] + " " + fields[2] : line;
+        const auto known = kGenKnownOperatorDifferences.find(page);
+        if (known != kGenKnownOperatorDifferences.end()) {
+            std::printf("%s: painting operators differ (%s)\n", line.c_str(), known->second);
+            continue;
+        }
+        problems.push_back("painting operators: " + line);
+    }
+}
+
 class ContentGeneratorCorpusTest : public gotexttest::TextTest {
 protected:
     static GPathName GenCorpusPath(const std::string& path) {
@@ -205,16 +265,21 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
     ovtest::ScratchDir dir;
     int32_t rendered = 0;
     std::vector<std::string> problems;
-    for (const std::string& file : files) {
-        const std::string saved = dir.File("saved.pdf");
+    // Every saved file stays for one reading of all of them by pikepdf.
+    std::string pairs;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        const std::string saved = dir.File("saved" + std::to_string(i) + ".pdf");
         const std::vector<int32_t> written = gorendertest::WriteBackPages(file, saved, [](GOPage&, GOContent& content) {
             content.MarkModified();
             return true;
         });
         rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
+        if (!written.empty()) pairs += file + "\t" + saved + "\n";
     }
     std::printf("pages written, saved and rendered %d\n", rendered);
     EXPECT_GT(rendered, 0);
+    GenComparePaintingOperators(pairs, dir, problems);
     std::string list;
     for (const std::string& line : problems) list += line + "\n";
     EXPECT_TRUE(problems.empty()) << list;
