@@ -3,7 +3,9 @@
 // every such page is written into its document, the document is saved, and
 // the saved file must pass qpdf's check wherever the original does and
 // render, page by page with pdftoppm at 150 dpi, to exactly the pixels of
-// the original page (no pixel may differ).
+// the original page (no pixel may differ); and every page of a saved file
+// must paint, read independently with pikepdf, with as many operators of
+// each kind in its own content as the original page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
