@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,9 +117,8 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
 };
 
 // Pages whose saved content paints with another count of operators than the
-// original, with the reason.
-const std::map<std::string, const char*> kGenKnownOperatorDifferences = {
-};
+// original, with the reason (none at present).
+const std::map<std::string, const char*> kGenKnownOperatorDifferences = {};
 
 // Reads every original and saved file of `pairs` ("original\tsaved" lines)
 // in one run of the painting-operator oracle, and adds to `problems` each
@@ -133,12 +134,7 @@ void GenComparePaintingOperators(const std::string& pairs, const ovtest::Scratch
         return;
     }
     const std::string list = dir.File("pairs.txt");
-    {
-        std::FILE* out = std::fopen(list.c_str(), "wb");
-        ASSERT_NE(out, nullptr);
-        std::fwrite(pairs.data(), 1, pairs.size(), out);
-        std::fclose(out);
-    }
+    std::ofstream(list, std::ios::binary) << pairs;
     std::string output;
     const int status = ovtest::RunToolCapture(
         {python, ovtest::SourceFile("engine/ObjectModelLayer/Tests/painting_operators_oracle.py"), list}, output);
@@ -147,19 +143,13 @@ void GenComparePaintingOperators(const std::string& pairs, const ovtest::Scratch
         return;
     }
     ASSERT_EQ(status, 0) << output;
-    size_t start = 0;
-    while (start < output.size()) {
-        size_t end = output.find('\n', start);
-        if (end == std::string::npos) end = output.size();
-        const std::string line = output.substr(start, end - start);
-        start = end + 1;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
         std::vector<std::string> fields;
-        for (size_t from = 0;;) {
-            const size_t tab = line.find('\t', from);
-            fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
-            if (tab == std::string::npos) break;
-            from = tab + 1;
-        }
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (fields.empty()) continue;
         if (fields[0].rfind("compared ", 0) == 0) {
             std::printf("pages whose painting operators were counted: %s\n", fields[0].c_str() + 9);
             continue;
