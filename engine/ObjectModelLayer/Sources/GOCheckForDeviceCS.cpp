@@ -2,7 +2,9 @@
 
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
+#include "GOContent.h"
 #include "GOForm.h"
+#include "GOFormContent.h"
 #include "GOGraphicsState.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
@@ -45,6 +47,7 @@ GOCheckForDeviceCS::GOCheckForDeviceCS(GOColorSpaceResource* cmyk, GOColorSpaceR
       fRGB(CheckDeviceKept(rgb, GOColorSpaceResource::kDeviceRGB)),
       fGray(CheckDeviceKept(gray, GOColorSpaceResource::kDeviceGray)) {
     fStrategy.AddTypes(GOTypeSet(55));  // the content of marked containers
+    fStrategy.AddTypes(GOTypeSet(GOFormContent::kKind));
 }
 
 void GOCheckForDeviceCS::VisitColorSpaceResource(GOColorSpaceResource* space) {
@@ -66,13 +69,22 @@ void GOCheckForDeviceCS::VisitColorSpaceResource(GOColorSpaceResource* space) {
             break;
         }
         case GOColorSpaceResource::kDeviceCMYK:
-            if (fCMYKSupplied) fCMYKOpen = false;
+            if (fFormDepth > 0)
+                fCMYKNeeded = true;
+            else if (fCMYKSupplied)
+                fCMYKOpen = false;
             break;
         case GOColorSpaceResource::kDeviceRGB:
-            if (fRGBSupplied) fRGBOpen = false;
+            if (fFormDepth > 0)
+                fRGBNeeded = true;
+            else if (fRGBSupplied)
+                fRGBOpen = false;
             break;
         case GOColorSpaceResource::kDeviceGray:
-            if (fGraySupplied) fGrayOpen = false;
+            if (fFormDepth > 0)
+                fGrayNeeded = true;
+            else if (fGraySupplied)
+                fGrayOpen = false;
             break;
         default:
             break;
@@ -104,19 +116,19 @@ void GOCheckForDeviceCS::Check(GOColorSpaceResource* space) {
 }
 
 void GOCheckForDeviceCS::VisitPath(GOPath* path) {
-    if (AnyOpen()) Check(path->GetFillColor().GetColorSpace());
-    if (AnyOpen()) Check(path->GetStrokeColor().GetColorSpace());
+    if (Looking()) Check(path->GetFillColor().GetColorSpace());
+    if (Looking()) Check(path->GetStrokeColor().GetColorSpace());
     GOVDefault::VisitPath(path);
 }
 
 void GOCheckForDeviceCS::VisitText(GOText* text) {
-    if (AnyOpen()) Check(text->GetFillColor().GetColorSpace());
-    if (AnyOpen()) Check(text->GetStrokeColor().GetColorSpace());
+    if (Looking()) Check(text->GetFillColor().GetColorSpace());
+    if (Looking()) Check(text->GetStrokeColor().GetColorSpace());
     GOVDefault::VisitText(text);
 }
 
 void GOCheckForDeviceCS::CheckImage(GOImageInterface& image) {
-    if (!AnyOpen()) return;
+    if (!Looking()) return;
     Check(image.IsImageMask() ? image.GetMaskColor().GetColorSpace() : image.GetColorSpace());
 }
 
@@ -131,7 +143,7 @@ void GOCheckForDeviceCS::VisitInlineImage(GOInlineImage* image) {
 }
 
 void GOCheckForDeviceCS::VisitShading(GOShading* shading) {
-    if (AnyOpen()) Check(shading->GetColorSpace());
+    if (Looking()) Check(shading->GetColorSpace());
     GOVDefault::VisitShading(shading);
 }
 
@@ -141,7 +153,20 @@ void GOCheckForDeviceCS::BeginForm(GOForm* form) {
     Check(state.GetFillColor().GetColorSpace());
     Check(state.GetStrokeColor().GetColorSpace());
     Check(form->GetGroupColorSpace());
+    ++fFormDepth;
     GOVDefault::BeginForm(form);
+}
+
+void GOCheckForDeviceCS::EndForm(GOForm* form) {
+    // A content that could not be read may paint in any family.
+    GOContent* content = form->GetContent();
+    if (!content || !content->IsLoaded()) {
+        fCMYKNeeded = true;
+        fRGBNeeded = true;
+        fGrayNeeded = true;
+    }
+    if (fFormDepth > 0) --fFormDepth;
+    GOVDefault::EndForm(form);
 }
 
 void GOCheckForDeviceCS::BeginPageContent(GOPageContent* content) {

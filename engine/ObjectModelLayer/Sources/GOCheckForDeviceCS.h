@@ -8,6 +8,12 @@
 // Paths, text, images and shadings show their colour spaces only while a
 // family is still open; forms and page contents always show theirs (a page
 // content its page's transparency group space).
+//
+// The content of a placed form is not the content's own: its device spaces
+// are those its stream paints in, which readers map through the defaults of
+// the content placing it (the form's own defaults took their place when it
+// was read). They close no family but make its default needed, so that it
+// stays while such content remains.
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"
@@ -36,11 +42,17 @@ public:
     void VisitShading(GOShading* shading) override;
     // The colours the form's content starts with, then its group's space.
     void BeginForm(GOForm* form) override;
+    void EndForm(GOForm* form) override;
     void BeginPageContent(GOPageContent* content) override;
 
     bool IsDeviceCMYKUsed() const { return fCMYKSupplied && !fCMYKOpen; }
     bool IsDeviceRGBUsed() const { return fRGBSupplied && !fRGBOpen; }
     bool IsDeviceGrayUsed() const { return fGraySupplied && !fGrayOpen; }
+    // Whether a placed form paints in the family's device space, through
+    // the default of the content that places it.
+    bool IsDefaultCMYKNeeded() const { return fCMYKSupplied && fCMYKNeeded; }
+    bool IsDefaultRGBNeeded() const { return fRGBSupplied && fRGBNeeded; }
+    bool IsDefaultGrayNeeded() const { return fGraySupplied && fGrayNeeded; }
     // The type under which the space is written: a device family's type for
     // a space equal to that family's default while no device space of the
     // family was met, otherwise its own type (0 for none).
@@ -48,6 +60,8 @@ public:
 
 private:
     bool AnyOpen() const { return fCMYKOpen || fRGBOpen || fGrayOpen; }
+    // Whether the spaces of painting objects are still of interest.
+    bool Looking() const { return fFormDepth > 0 || AnyOpen(); }
     // Lets the space (none allowed) accept this checker.
     void Check(GOColorSpaceResource* space);
     void CheckImage(GOImageInterface& image);
@@ -64,6 +78,10 @@ private:
     GSharedObject<GOColorSpaceResource> fRGB;
     GSharedObject<GOColorSpaceResource> fGray;
     int32_t fAlternateDepth = 0;
+    int32_t fFormDepth = 0;  // forms entered
+    bool fCMYKNeeded = false;
+    bool fRGBNeeded = false;
+    bool fGrayNeeded = false;
 };
 
 // Sets to none each default that is itself the device space of its family.

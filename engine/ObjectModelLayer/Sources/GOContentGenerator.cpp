@@ -174,7 +174,9 @@ void GOContentGenerator::Commit() {
         return;
     }
     // The glyphs of a Type 3 font or a form without resources of its own
-    // use names this content's stream never shows: prune nothing.
+    // use names this content's stream never shows: prune nothing, and keep
+    // the names they may have resolved through inherited resources.
+    fManager.KeepInheritedEntries();
     fManager.SetKeepResources(true);
     try {
         fManager.Commit();
@@ -368,7 +370,8 @@ void GOContentGenerator::BeginContent(GOContent* content) {
 
     // Default spaces: a content that paints in a plain device space of a
     // family loses that family's default, so its device colours keep their
-    // device meaning; the defaults that stay are written as device colours.
+    // device meaning, unless a form it places paints in that family through
+    // the default; the defaults that stay are written as device colours.
     GOColorSpaceResource* cmyk = owner ? owner->GetDefaultCMYK() : fManager.GetDefaultCMYK();
     GOColorSpaceResource* rgb = owner ? owner->GetDefaultRGB() : fManager.GetDefaultRGB();
     GOColorSpaceResource* gray = owner ? owner->GetDefaultGray() : fManager.GetDefaultGray();
@@ -376,9 +379,10 @@ void GOContentGenerator::BeginContent(GOContent* content) {
         fChecker.reset(new GOCheckForDeviceCS(cmyk, rgb, gray));
         content->Accept(*fChecker);
         if (owner) {
-            if (cmyk && fChecker->IsDeviceCMYKUsed()) owner->SetDefaultCMYK(nullptr);
-            if (rgb && fChecker->IsDeviceRGBUsed()) owner->SetDefaultRGB(nullptr);
-            if (gray && fChecker->IsDeviceGrayUsed()) owner->SetDefaultGray(nullptr);
+            const GOCheckForDeviceCS& check = *fChecker;
+            if (cmyk && check.IsDeviceCMYKUsed() && !check.IsDefaultCMYKNeeded()) owner->SetDefaultCMYK(nullptr);
+            if (rgb && check.IsDeviceRGBUsed() && !check.IsDefaultRGBNeeded()) owner->SetDefaultRGB(nullptr);
+            if (gray && check.IsDeviceGrayUsed() && !check.IsDefaultGrayNeeded()) owner->SetDefaultGray(nullptr);
         }
     }
     OpenLevel();

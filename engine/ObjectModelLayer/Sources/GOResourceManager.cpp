@@ -217,6 +217,12 @@ GADict GOResourceManager::SubDict(int32_t category) {
     return GADict(value);
 }
 
+GADict GOResourceManager::InheritedSubDict(int32_t category) {
+    // A parent without a dictionary is given none.
+    if (!fParent || !fParent->fResourceDict.IsValid()) return GADict();
+    return fParent->SubDict(category);
+}
+
 GOResource* GOResourceManager::LookUpHere(int32_t category, const GBuffer& name, bool& found) {
     found = false;
     const CategoryInfo& info = InfoOf(category);
@@ -412,11 +418,17 @@ GBuffer GOResourceManager::AddUnderNewName(int32_t category, GOResource* resourc
     int32_t n = fNameCounters[category] + 1;
     const int32_t count = sub.GetCount();
     GBuffer name;
+    // An inherited name stays free: streams without resources of their own
+    // may resolve it through this content's dictionary.
+    const GADict inherited = InheritedSubDict(category);
+    const auto taken = [&](const GBuffer& candidate) {
+        return sub.Has(GName(candidate)) || (inherited.IsValid() && inherited.Has(GName(candidate)));
+    };
     for (;; ++n) {
         name = GORMNumbered(info.prefix, n);
-        if (!sub.Has(GName(name))) break;
+        if (!taken(name)) break;
         name = GORMNumbered(info.prefix, n + count);
-        if (!sub.Has(GName(name))) break;
+        if (!taken(name)) break;
     }
     fNameCounters[category] = n;
     GAObject object = resource->GetObject();
@@ -518,6 +530,30 @@ void GOResourceManager::AbortGeneration() {
     for (NameMap& map : fCategories) map.clear();
     fUsedNames.clear();
     DropUndo();
+}
+
+void GOResourceManager::KeepInheritedEntries() {
+    // A content with a dictionary of its own never inherited: renderers
+    // resolve its names there alone. One this manager made and nobody
+    // stored yet is not the content's own.
+    const bool hadOwn = fDictBeforeGeneration.IsValid() && !fModifiedBeforeGeneration;
+    if (!fGenerating || hadOwn || !fParent) return;
+    const bool inlineFlag = ChildMode() == kGAInline;
+    for (int32_t category = 0; category < kCategoryCount; ++category) {
+        const GADict inherited = InheritedSubDict(category);
+        if (!inherited.IsValid()) continue;
+        GADict own;
+        GADictIterator it(inherited);
+        GName name("");
+        GAObject value;
+        while (it.Next(name, value)) {
+            if (!own.IsValid()) own = WritableSubDict(category);
+            if (own.Has(name)) continue;
+            GAAdoptObject(value, fDocument, inlineFlag);
+            fUndo.push_back(UndoEntry{own, name, GAObject(static_cast<GAObjectImp*>(nullptr))});
+            own.Put(name, value);
+        }
+    }
 }
 
 bool GOResourceManager::IsNameUsed(const GBuffer& name) const {

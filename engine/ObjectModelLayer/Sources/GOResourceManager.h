@@ -101,6 +101,13 @@ public:
     GBuffer GetResourceName(GOResource* resource);
 
     void BeginGeneration();
+    // For a pass over a content that inherited its resources (it had no
+    // dictionary of its own): puts the entries of the inherited dictionary
+    // that its own lacks into it under their names, so that the forms and
+    // glyphs without resources it places, which resolve their names through
+    // the content's resources, still find them once the content has a
+    // dictionary of its own.
+    void KeepInheritedEntries();
     void Commit();
     // Ends a pass that did not complete: the dictionary is put back as it
     // was before BeginGeneration and nothing is pruned.
@@ -125,6 +132,8 @@ private:
     const GBuffer* FindName(const GAObject& object) const;
     // The category's sub-dictionary, or an empty handle.
     GADict SubDict(int32_t category);
+    // The parent's sub-dictionary of the category, or an empty handle.
+    GADict InheritedSubDict(int32_t category);
     // The category's sub-dictionary that may be written, made when missing.
     GADict WritableSubDict(int32_t category);
     GBuffer AddUnderNewName(int32_t category, GOResource* resource);

@@ -3,13 +3,17 @@
 // every such page is written into its document, the document is saved, and
 // the saved file must pass qpdf's check wherever the original does and
 // render, page by page with pdftoppm at 150 dpi, to exactly the pixels of
-// the original page (no pixel may differ).
+// the original page (no pixel may differ); and every page of a saved file
+// must paint, read independently with pikepdf, with as many operators of
+// each kind in its own content as the original page.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -112,6 +116,54 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
              "at the page's next fill, hiding everything after it; the written page makes that fill inside \"q\"/\"Q\""}},
 };
 
+// Pages whose saved content paints with another count of operators than the
+// original, with the reason (none at present).
+const std::map<std::string, const char*> kGenKnownOperatorDifferences = {};
+
+// Reads every original and saved file of `pairs` ("original\tsaved" lines)
+// in one run of the painting-operator oracle, and adds to `problems` each
+// page whose count of painting operators the saving changed, but for those
+// listed with their reason.
+void GenComparePaintingOperators(const std::string& pairs, const ovtest::ScratchDir& dir,
+                                 std::vector<std::string>& problems) {
+    if (pairs.empty()) return;
+    // Debian's python3 holds pikepdf, whatever python3 comes first on the search path.
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty()) {
+        std::printf("painting operators not compared: Debian's python3 is not installed\n");
+        return;
+    }
+    const std::string list = dir.File("pairs.txt");
+    std::ofstream(list, std::ios::binary) << pairs;
+    std::string output;
+    const int status = ovtest::RunToolCapture(
+        {python, ovtest::SourceFile("engine/ObjectModelLayer/Tests/painting_operators_oracle.py"), list}, output);
+    if (status == 77) {
+        std::printf("painting operators not compared: %s", output.c_str());
+        return;
+    }
+    ASSERT_EQ(status, 0) << output;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::vector<std::string> fields;
+        std::istringstream split(line);
+        for (std::string field; std::getline(split, field, '\t');) fields.push_back(field);
+        if (fields.empty()) continue;
+        if (fields[0].rfind("compared ", 0) == 0) {
+            std::printf("pages whose painting operators were counted: %s\n", fields[0].c_str() + 9);
+            continue;
+        }
+        const std::string page = fields.size() > 2 ? fields[1] + " " + fields[2] : line;
+        const auto known = kGenKnownOperatorDifferences.find(page);
+        if (known != kGenKnownOperatorDifferences.end()) {
+            std::printf("%s: painting operators differ (%s)\n", line.c_str(), known->second);
+            continue;
+        }
+        problems.push_back("painting operators: " + line);
+    }
+}
+
 class ContentGeneratorCorpusTest : public gotexttest::TextTest {
 protected:
     static GPathName GenCorpusPath(const std::string& path) {
@@ -205,16 +257,21 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
     ovtest::ScratchDir dir;
     int32_t rendered = 0;
     std::vector<std::string> problems;
-    for (const std::string& file : files) {
-        const std::string saved = dir.File("saved.pdf");
+    // Every saved file stays for one reading of all of them by pikepdf.
+    std::string pairs;
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string& file = files[i];
+        const std::string saved = dir.File("saved" + std::to_string(i) + ".pdf");
         const std::vector<int32_t> written = gorendertest::WriteBackPages(file, saved, [](GOPage&, GOContent& content) {
             content.MarkModified();
             return true;
         });
         rendered += gorendertest::CompareSavedPages(file, saved, written, dir.Path(), problems);
+        if (!written.empty()) pairs += file + "\t" + saved + "\n";
     }
     std::printf("pages written, saved and rendered %d\n", rendered);
     EXPECT_GT(rendered, 0);
+    GenComparePaintingOperators(pairs, dir, problems);
     std::string list;
     for (const std::string& line : problems) list += line + "\n";
     EXPECT_TRUE(problems.empty()) << list;

@@ -33,6 +33,7 @@
 #include "GOPageContent.h"
 #include "GOResourceManager.h"
 #include "GODefaultExHandler.h"
+#include "GOException.h"
 #include "GOInlineImage.h"
 #include "GOPage.h"
 #include "GOProcessOnceContent.h"
