@@ -26,6 +26,7 @@
 #include "GADocWillSaveMessage.h"
 #include "GAException.h"
 #include "GAFileLayer.h"
+#include "GAIncrementalTestSupport.h"
 #include "GAName.h"
 #include "GANativeObjectFactory.h"
 #include "GANativeOptiMergeStrategy.h"
@@ -582,6 +583,30 @@ TEST_F(DocNativeTest, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
         EXPECT_FALSE(TemporaryFileLeft("failing_pdf_SavingDoc_"));
         // No did-save message after a failure.
         EXPECT_EQ(log.ids, (std::vector<int32_t>{kGADocWillSave, kGADocWillChangeFile}));
+        GAObject three;
+        doc.GetObject(three, 3);
+        EXPECT_EQ(three.GetType(), kGADict);
+        doc.Close();
+    }
+}
+
+TEST_F(DocNativeTest, AFailedSaveToAnotherPathLeavesWhatWasThere) {
+    if (!incrtest::HaveTool("cmp")) GTEST_SKIP() << "cmp is not installed";
+    GANativeObjectFactory::SetSaveWriter(FakeWriter::Write);
+    FakeWriter::sFail = true;
+    const std::string bytes = SimpleFile();
+    const std::string kept = NewPath("kept.pdf", SimpleFile("%PDF-1.7\n", "/Kept true"));
+    for (uint32_t flags : {0u, GADocSaveParams::kIncremental}) {
+        SCOPED_TRACE(flags);
+        const std::string path = NewPath("source.pdf", bytes);
+        const std::string target = NewPath("existing.pdf", doctest::ReadFile(kept));
+        GADoc doc(doctest::Path(path));
+        EXPECT_EQ(ErrorOf([&] { doc.Save(GADocSaveParams(flags, doctest::Path(target), 0, 0)); }), 1000110);
+        EXPECT_EQ(incrtest::RunTool({"cmp", kept, target}).status, 0);
+        EXPECT_EQ(doctest::ReadFile(path), bytes);
+        EXPECT_FALSE(TemporaryFileLeft("existing_pdf_SavingDoc_"));
+        // Still the document of its own file.
+        EXPECT_EQ(doc.PathName().GetString().ToStdString(GUTF8Encoding::Instance()), path);
         GAObject three;
         doc.GetObject(three, 3);
         EXPECT_EQ(three.GetType(), kGADict);
