@@ -163,6 +163,19 @@ void GADocNativeImp::DeleteLoaded() {
     delete file;
 }
 
+GPathName GADocNativeImp::AbsolutePath(const GPathName& path) {
+    if (path.GetString().IsEmpty() || !path.IsRelative()) return path;
+    GPathName folder;
+    try {
+        GFileSystem::GetCurrentFolder(folder);
+    } catch (const GException&) {
+        // Without a current folder the name names nothing: it is refused as
+        // a missing file would be.
+        return path;
+    }
+    return GPathName(folder, path);
+}
+
 GANativeObjectFactory& GADocNativeImp::Factory() const {
     if (!fFactory) throw GAExLowLevelNative(kNoDocument);
     return *fFactory;
@@ -751,7 +764,7 @@ int64_t GADocNativeImp::Save(const GADocSaveParams& params) {
         Trailer().Get(root, kKeyRoot);
         if (root.GetType() != kGADict) throw GAExLowLevelNative(kNoCatalog);
     }
-    const GPathName target = params.GetPath().GetString().IsEmpty() ? fPath : params.GetPath();
+    const GPathName target = params.GetPath().GetString().IsEmpty() ? fPath : AbsolutePath(params.GetPath());
     const bool ontoItself = GFileSystem::FileExistsNoThrow(target) && GFileSystem::IsSameFile(target, fPath);
     if (params.IsIncremental() && !fWritable && ontoItself) throw GASimpleException(kIncrementalOfReadOnly);
     if (GFileSystem::FileExistsNoThrow(target) && !ontoItself &&

@@ -104,6 +104,10 @@ public:
     int64_t WriteBody(GOutStream& out, const GARenumbering* renumbering,
                       GAStandardSecurityHandler* securityHandler) const override;
 
+    // The path a document is opened or saved under: a relative one is taken
+    // from the current folder (the file functions accept absolute paths only).
+    static GPathName AbsolutePath(const GPathName& path);
+
     // Closes until the open count is 0.
     void CloseAll();
     bool IsOpen() const { return fOpenCount != 0; }
