@@ -690,6 +690,11 @@ void GADocNativeImp::PrepareSaveParams(GADocSaveParams& params) {
 }
 
 void GADocNativeImp::UpdateFileID() {
+    GADict trailer = Trailer();
+    // The keys of an encrypted file are made with the first identifier, so
+    // a file encrypted without one keeps having none: with a new one its
+    // passwords would no longer open it.
+    if (!trailer.Has(kKeyID) && SecurityHandler()) return;
     GBuffer seed;
     GDate(true).ToPDFString(seed);
     // Identifiers take random bytes too: two saves within one second of
@@ -697,7 +702,6 @@ void GADocNativeImp::UpdateFileID() {
     uint8_t random[16];
     if (ovplatform::RandomBytes(random, sizeof random) == 0) seed.Append(random, static_cast<int32_t>(sizeof random));
     seed.Append(TextBytes(fPath.GetString()));
-    GADict trailer = Trailer();
     GAObject infoObject;
     trailer.Get(infoObject, kKeyInfo);
     if (infoObject.GetType() == kGADict) {

@@ -136,7 +136,8 @@ public:
     uint16_t GetDocMDPPermission();
     // The save parameters with the document's pending security filled in.
     void PrepareSaveParams(GADocSaveParams& params);
-    // A new second identifier (or two equal ones for a file without "ID").
+    // A new second identifier (or two equal ones for a file without "ID";
+    // none for an encrypted file without one).
     void UpdateFileID();
     void SaveFull(const GPathName& target, const GADocSaveParams& params);
     void SaveIncremental(const GPathName& target, const GADocSaveParams& params);
