@@ -100,7 +100,7 @@ public:
     void WriteUpdate(GOutStream& out, int64_t baseOffset) override {
         fDoc.Factory().WriteDocument(out, baseOffset, fParams, true);
     }
-    void Unload() override { fDoc.Unload(); }
+    void Unload() override { fDoc.UnloadForSave(); }
 
 private:
     GADocNativeImp& fDoc;
@@ -270,6 +270,13 @@ void GADocNativeImp::Close() {
 
 void GADocNativeImp::CloseAll() {
     while (fOpenCount > 0) Close();
+}
+
+void GADocNativeImp::UnloadForSave() {
+    // The undo history goes first: its records still work on the objects.
+    GetUndoManager().Reset();
+    if (fFactory) fFactory->DetachObjects();
+    Unload();
 }
 
 void GADocNativeImp::Unload() {
@@ -839,7 +846,7 @@ void GADocNativeImp::SaveFull(const GPathName& target, const GADocSaveParams& pa
         GProgressStep step(0.1);
         const bool wasTemporary = fTemporary != 0;
         const GPathName oldPath = fPath;
-        Unload();
+        UnloadForSave();
         GFileType* type = GFileSystem::GetFileType(target);
         try {
             // The copy replaces the target whole or leaves it as it was: it

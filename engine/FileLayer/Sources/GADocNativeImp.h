@@ -118,6 +118,10 @@ public:
     // layer when writable) and the object factory.
     void Load();
     void LoadIfNeeded();
+    // Unloads for a save that replaces or extends the document's file: the
+    // objects still held from before are cut off from the document, so that
+    // none of them passes for what the saved file has under its number.
+    void UnloadForSave();
     bool IsFileLoaded() const { return fFactory != nullptr; }
     // The scan of the whole file that rebuilt or completes the loaded
     // cross-reference data, made now when `create` asks for it and the

@@ -12,11 +12,14 @@
 #include <vector>
 
 #include "GAArray.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocNativeImp.h"
 #include "GADocSaveParams.h"
 #include "GAException.h"
+#include "GAName.h"
 #include "GANativeObjectFactory.h"
 #include "GANativeSaveWriter.h"
 #include "GANumber.h"
@@ -529,6 +532,85 @@ TEST_F(SaveWriterTest, TrailerKeysOfTheFileAndWhatOnlyTheyReachAreSaved) {
                 EXPECT_EQ(trailer.find(key), std::string::npos) << key;
             }
         }
+    }
+}
+
+TEST_F(SaveWriterTest, HandlesHeldAcrossASaveAreNeverAnotherObject) {
+    struct Case {
+        const char* name;
+        bool newDocument;
+        uint32_t flags;
+        bool ontoItself;
+    };
+    const Case cases[] = {{"a new document saved to a path", true, 0, false},
+                          {"a file saved in full elsewhere", false, 0, false},
+                          {"a file saved in full onto itself", false, 0, true},
+                          {"a file updated onto itself", false, GADocSaveParams::kIncremental, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = Write("held.pdf", NumberedFile());
+        GADoc doc;
+        GADict page;
+        GAArray kids;
+        if (c.newDocument) {
+            // Numbered as they are made: the save numbers them otherwise.
+            doc.Open();
+            GADict catalog;
+            doc.GetCatalog(catalog);
+            const GADict pages(doc, kGAIndirect);
+            page = GADict(doc, kGAIndirect);
+            page.Put(GName("Type"), GAName(doc, GBuffer("Page"), kGADirect));
+            page.Put(GName("Parent"), pages);
+            kids = GAArray(doc, kGADirect);
+            kids.Append(page);
+            pages.Put(GName("Type"), GAName(doc, GBuffer("Pages"), kGADirect));
+            pages.Put(kKeyKids, kids);
+            pages.Put(GName("Count"), GANumber(doc, 1, kGADirect));
+            catalog.Put(kKeyPages, pages);
+        } else {
+            doc = GADoc(Path(source));
+            GAObject object;
+            doc.GetObject(object, 12);
+            page = GADict(object);
+            doc.GetObject(object, 9);
+            GADict(object).GetArray(kids, kKeyKids);
+        }
+        const uint32_t number = page.GetObjectNumber();
+        page.Put(kKeyRotate, GANumber(doc, 90, kGADirect));
+        const std::string target = c.ontoItself ? source : fScratch.File("held-saved.pdf");
+        doc.Save(GADocSaveParams(c.flags, Path(target), 0, 0));
+
+        // What the document has under the number now is read from the saved
+        // file; the handles from before stand for nothing the document has.
+        GAObject now;
+        doc.GetObject(now, static_cast<int32_t>(number));
+        EXPECT_NE(now.GetObjectImp(), page.GetObjectImp());
+        EXPECT_EQ(ErrorOf([&] { page.Put(kKeyAdded, GANumber(doc, 1, kGADirect)); }), 1000102);
+        EXPECT_EQ(ErrorOf([&] {
+                      GAObject parent;
+                      page.Get(parent, GName("Parent"));
+                  }),
+                  1000102);
+        EXPECT_EQ(ErrorOf([&] { kids.Append(GANumber(doc, 1, kGADirect)); }), 1000102);
+        EXPECT_EQ(ErrorOf([&] { page.GetDoc(); }), 1000102);
+        // Their own values still read as they were.
+        GAObject rotate;
+        page.Get(rotate, kKeyRotate);
+        EXPECT_EQ(rotate.GetType(), kGANumber);
+        // The document goes on with what it loads anew.
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        GADict pages;
+        catalog.GetDict(pages, kKeyPages);
+        GAArray savedKids;
+        pages.GetArray(savedKids, kKeyKids);
+        GADict savedPage;
+        savedKids.GetDict(savedPage, 0);
+        GAObject savedRotate;
+        savedPage.Get(savedRotate, kKeyRotate);
+        EXPECT_EQ(savedRotate.GetType(), kGANumber);
+        savedPage.Put(kKeyAdded, GANumber(doc, 1, kGADirect));
+        doc.Close();
     }
 }
 
