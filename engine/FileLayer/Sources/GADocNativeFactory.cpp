@@ -66,7 +66,8 @@ void GADocNativeFactory::ReleaseIdleDocuments() {
     }
 }
 
-GADocImp* GADocNativeFactory::OpenDocument(const GPathName& path, const GBuffer& options, int32_t mode) {
+GADocImp* GADocNativeFactory::OpenDocument(const GPathName& name, const GBuffer& options, int32_t mode) {
+    const GPathName path = GADocNativeImp::AbsolutePath(name);
     if (!GFileSystem::FileExistsNoThrow(path)) {
         GExceptionContextScope context(path);
         throw GAExLowLevelNative(kCannotOpenDocument);

@@ -100,7 +100,7 @@ public:
     void WriteUpdate(GOutStream& out, int64_t baseOffset) override {
         fDoc.Factory().WriteDocument(out, baseOffset, fParams, true);
     }
-    void Unload() override { fDoc.Unload(); }
+    void Unload() override { fDoc.UnloadForSave(); }
 
 private:
     GADocNativeImp& fDoc;
@@ -161,6 +161,19 @@ void GADocNativeImp::DeleteLoaded() {
     GANativePDFFile* file = fFile;
     fFile = nullptr;
     delete file;
+}
+
+GPathName GADocNativeImp::AbsolutePath(const GPathName& path) {
+    if (path.GetString().IsEmpty() || !path.IsRelative()) return path;
+    GPathName folder;
+    try {
+        GFileSystem::GetCurrentFolder(folder);
+    } catch (const GException&) {
+        // Without a current folder the name names nothing: it is refused as
+        // a missing file would be.
+        return path;
+    }
+    return GPathName(folder, path);
 }
 
 GANativeObjectFactory& GADocNativeImp::Factory() const {
@@ -257,6 +270,13 @@ void GADocNativeImp::Close() {
 
 void GADocNativeImp::CloseAll() {
     while (fOpenCount > 0) Close();
+}
+
+void GADocNativeImp::UnloadForSave() {
+    // The undo history goes first: its records still work on the objects.
+    GetUndoManager().Reset();
+    if (fFactory) fFactory->DetachObjects();
+    Unload();
 }
 
 void GADocNativeImp::Unload() {
@@ -677,6 +697,11 @@ void GADocNativeImp::PrepareSaveParams(GADocSaveParams& params) {
 }
 
 void GADocNativeImp::UpdateFileID() {
+    GADict trailer = Trailer();
+    // The keys of an encrypted file are made with the first identifier, so
+    // a file encrypted without one keeps having none: with a new one its
+    // passwords would no longer open it.
+    if (!trailer.Has(kKeyID) && SecurityHandler()) return;
     GBuffer seed;
     GDate(true).ToPDFString(seed);
     // Identifiers take random bytes too: two saves within one second of
@@ -684,7 +709,6 @@ void GADocNativeImp::UpdateFileID() {
     uint8_t random[16];
     if (ovplatform::RandomBytes(random, sizeof random) == 0) seed.Append(random, static_cast<int32_t>(sizeof random));
     seed.Append(TextBytes(fPath.GetString()));
-    GADict trailer = Trailer();
     GAObject infoObject;
     trailer.Get(infoObject, kKeyInfo);
     if (infoObject.GetType() == kGADict) {
@@ -751,7 +775,7 @@ int64_t GADocNativeImp::Save(const GADocSaveParams& params) {
         Trailer().Get(root, kKeyRoot);
         if (root.GetType() != kGADict) throw GAExLowLevelNative(kNoCatalog);
     }
-    const GPathName target = params.GetPath().GetString().IsEmpty() ? fPath : params.GetPath();
+    const GPathName target = params.GetPath().GetString().IsEmpty() ? fPath : AbsolutePath(params.GetPath());
     const bool ontoItself = GFileSystem::FileExistsNoThrow(target) && GFileSystem::IsSameFile(target, fPath);
     if (params.IsIncremental() && !fWritable && ontoItself) throw GASimpleException(kIncrementalOfReadOnly);
     if (GFileSystem::FileExistsNoThrow(target) && !ontoItself &&
@@ -822,7 +846,7 @@ void GADocNativeImp::SaveFull(const GPathName& target, const GADocSaveParams& pa
         GProgressStep step(0.1);
         const bool wasTemporary = fTemporary != 0;
         const GPathName oldPath = fPath;
-        Unload();
+        UnloadForSave();
         GFileType* type = GFileSystem::GetFileType(target);
         try {
             // The copy replaces the target whole or leaves it as it was: it

@@ -104,6 +104,10 @@ public:
     int64_t WriteBody(GOutStream& out, const GARenumbering* renumbering,
                       GAStandardSecurityHandler* securityHandler) const override;
 
+    // The path a document is opened or saved under: a relative one is taken
+    // from the current folder (the file functions accept absolute paths only).
+    static GPathName AbsolutePath(const GPathName& path);
+
     // Closes until the open count is 0.
     void CloseAll();
     bool IsOpen() const { return fOpenCount != 0; }
@@ -114,6 +118,10 @@ public:
     // layer when writable) and the object factory.
     void Load();
     void LoadIfNeeded();
+    // Unloads for a save that replaces or extends the document's file: the
+    // objects still held from before are cut off from the document, so that
+    // none of them passes for what the saved file has under its number.
+    void UnloadForSave();
     bool IsFileLoaded() const { return fFactory != nullptr; }
     // The scan of the whole file that rebuilt or completes the loaded
     // cross-reference data, made now when `create` asks for it and the
@@ -132,7 +140,8 @@ public:
     uint16_t GetDocMDPPermission();
     // The save parameters with the document's pending security filled in.
     void PrepareSaveParams(GADocSaveParams& params);
-    // A new second identifier (or two equal ones for a file without "ID").
+    // A new second identifier (or two equal ones for a file without "ID";
+    // none for an encrypted file without one).
     void UpdateFileID();
     void SaveFull(const GPathName& target, const GADocSaveParams& params);
     void SaveIncremental(const GPathName& target, const GADocSaveParams& params);

@@ -20,21 +20,21 @@ GANativeIncrementalSave::Document::~Document() = default;
 void GANativeIncrementalSave::Save(Document& document, const GPathName& target) {
     const GPathName documentPath = document.GetPathName();
     const bool ontoItself = GFileSystem::IsSameFile(target, documentPath);
+    // Whatever the target, the update is first written into a file of the
+    // temporary folder: nothing at the target changes before the whole
+    // save has succeeded.
     GPathName output;
-    if (ontoItself) {
-        document.MakeSavingTempName(target, output);
-    } else {
-        GProgressStep step(0.1);
-        output = target;
-        // Replaces the target whole or not at all.
-        GFileSystem::CopyFile(documentPath, output, true, true);
-    }
+    document.MakeSavingTempName(target, output);
 
     GAPDFFile& file = document.GetPDFFile();
     int64_t length = 0;
     try {
-        if (!ontoItself && GFileSystem::HasAttributes(output, GFileSystem::kAttributeReadOnly, true)) {
-            GFileSystem::SetAttributes(output, GFileSystem::kAttributeReadOnly, false, true);
+        if (!ontoItself) {
+            GProgressStep step(0.05);
+            GFileSystem::CopyFile(documentPath, output, true, true);
+            if (GFileSystem::HasAttributes(output, GFileSystem::kAttributeReadOnly, true)) {
+                GFileSystem::SetAttributes(output, GFileSystem::kAttributeReadOnly, false, true);
+            }
         }
         GFileSystem::SetFileType(output, *GFileSystem::GetFileType(target), false);
         length = file.GetLength();
@@ -47,8 +47,7 @@ void GANativeIncrementalSave::Save(Document& document, const GPathName& target) 
         // Here, not in the destructor, so that a failing write is reported.
         buffered.Flush();
     } catch (...) {
-        // Whatever ended the write, a partial update must not stay behind:
-        // not in the temporary file, and not as a damaged copy at the target.
+        // Whatever ended the write, a partial update must not stay behind.
         GFileSystem::DeleteNoThrow(output);
         throw;
     }
@@ -66,7 +65,17 @@ void GANativeIncrementalSave::Save(Document& document, const GPathName& target) 
         // The update is in the file: a temporary file that cannot be
         // deleted stays behind rather than turn the save into a failure.
         GFileSystem::DeleteNoThrow(output);
+        return;
     }
+    GProgressStep step(0.05);
+    try {
+        // Replaces the target whole or leaves it as it was.
+        GFileSystem::CopyFile(output, target, true, true);
+    } catch (...) {
+        GFileSystem::DeleteNoThrow(output);
+        throw;
+    }
+    GFileSystem::DeleteNoThrow(output);
 }
 
 int64_t GANativeIncrementalSave::GetPreviousXRefOffset(GAPDFFile& file, bool rebuilt) {

@@ -7,7 +7,8 @@
 // Saving onto the document's own file writes the update into a temporary
 // file first and appends it only once it is complete and the document has
 // let go of its file, so a failed write leaves the file untouched. Saving
-// to another path copies the document's file there and appends to the copy.
+// to another path appends to a temporary copy of the document's file, and
+// that copy replaces the target only once the whole update is in it.
 #include <cstdint>
 
 class GAPDFFile;
@@ -36,8 +37,8 @@ public:
     };
 
     // Saves the update of `document` to `target`. A failure while writing
-    // deletes the partial output (the document's own file is untouched, or
-    // the copy at another target is gone) and passes on.
+    // deletes the partial output and passes on: the document's own file,
+    // and a file that was at another target, are as they were.
     static void Save(Document& document, const GPathName& target);
 
     // Where the file's newest cross-reference section is, for "Prev" of the

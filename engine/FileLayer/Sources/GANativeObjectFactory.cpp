@@ -124,6 +124,12 @@ GANativeObjectFactory::~GANativeObjectFactory() {
     for (int32_t i = 0; i < held.Count(); ++i) held[i]->Release();
 }
 
+void GANativeObjectFactory::DetachObjects() {
+    for (int32_t i = fObjects.FirstEntry(); i >= 0; i = fObjects.NextEntry(i)) {
+        if (GAObjectNativeImp* native = GAObjectNativeImp::Native(fObjects.ValueAt(i))) native->SetDoc(nullptr);
+    }
+}
+
 void GANativeObjectFactory::DeleteRevisions() {
     for (int32_t i = 0; i < fRevisions.Count(); ++i) delete fRevisions[i];
     fRevisions.RemoveAll();

@@ -232,6 +232,13 @@ public:
     static void SetSaveWriter(SaveWriter writer);
     static SaveWriter GetSaveWriter();
 
+    // Cuts every loaded object, and what it holds, off the document, just
+    // before the factory goes: one still held afterwards raises 1000102
+    // wherever it needs its document. A save that replaces or extends the
+    // document's file leaves such objects standing for what the reloaded
+    // document may have under other numbers.
+    void DetachObjects();
+
     GAXRef* GetXRef() const { return fXRef; }
     GADocNativeImp* GetDocument() const { return fDocument; }
     int32_t GetLoadedCount() const { return fObjects.Count(); }

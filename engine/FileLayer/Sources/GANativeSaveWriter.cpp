@@ -6,6 +6,7 @@
 
 #include "GADeepProcessingStrategy.h"
 #include "GADict.h"
+#include "GADictIterator.h"
 #include "GADoc.h"
 #include "GADocNativeImp.h"
 #include "GADocSaveParams.h"
@@ -525,6 +526,16 @@ int64_t GANativeSaveWriter::WriteXRefTable(GOutStream& out, GASaveInfoTable& tab
     return written;
 }
 
+bool GANativeSaveWriter::IsOwnTrailerKey(const GName& key) {
+    static const char* const kOwn[] = {"Size",   "Prev",        "XRefStm", "Type", "W",       "Index",
+                                       "Filter", "DecodeParms", "Length",  "DL",   "F",       "FFilter",
+                                       "FDecodeParms"};
+    for (const char* own : kOwn) {
+        if (key == GName(own)) return true;
+    }
+    return false;
+}
+
 int64_t GANativeSaveWriter::WriteTrailer(GOutStream& out, GASaveInfoTable& table, bool incremental, int64_t prev,
                                          int64_t startxref, int64_t size) {
     const GADict trailer = fFactory.GetTrailer();
@@ -532,11 +543,17 @@ int64_t GANativeSaveWriter::WriteTrailer(GOutStream& out, GASaveInfoTable& table
     trailer.Remove(kKeyXRefStm);
     // The trailer of a file whose last section was a cross-reference stream
     // is that stream's dictionary: its stream keys mean nothing in a
-    // classic trailer.
+    // classic trailer. Every other key stays, with what it reaches.
     GAObject type;
     trailer.Get(type, kKeyType);
     if (type.GetType() == kGAName && GAName(type).Equals("XRef")) {
-        for (const char* key : {"Type", "W", "Index", "Filter", "DecodeParms", "Length"}) trailer.Remove(GName(key));
+        GTable<GName> own;
+        GADictIterator entries(trailer);
+        GName key("");
+        while (entries.NextKey(key)) {
+            if (IsOwnTrailerKey(key)) own.Append(key);
+        }
+        for (int32_t i = 0; i < own.Count(); ++i) trailer.Remove(own[i]);
     }
     if (prev != 0) {
         trailer.Put(kKeyPrev, GANumber(doc, static_cast<double>(prev), kGADirect));

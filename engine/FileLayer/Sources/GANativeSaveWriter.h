@@ -27,6 +27,7 @@
 class GADocSaveParams;
 class GANativeObjectFactory;
 class GASaveInfoTable;
+class GName;
 class GOutStream;
 struct GASaveInfo;
 
@@ -90,6 +91,10 @@ public:
     int64_t WriteTrailer(GOutStream& out, GASaveInfoTable& table, bool incremental, int64_t prev,
                          int64_t startxref, int64_t size);
     GANativeObjectFactory& GetFactory() const { return fFactory; }
+    // Whether the writer makes the trailer entry under `key` itself (the
+    // size and chaining of the section, a cross-reference stream's own
+    // keys) rather than carry it over from the document's trailer.
+    static bool IsOwnTrailerKey(const GName& key);
 
     // The steps of a save, in their order.
     // Every object reachable from the trailer gets its record.

@@ -6,6 +6,7 @@
 #include "GAArray.h"
 #include "GACloneUtilities.h"
 #include "GADict.h"
+#include "GADictIterator.h"
 #include "GADoc.h"
 #include "GADocNativeImp.h"
 #include "GAException.h"
@@ -210,6 +211,20 @@ int64_t GANativeSaveWriter::WriteXRefStream(GOutStream& out, int64_t start, GASa
     copyEntry(kStreamsKeyInfo, false);
     if (trailer.Has(kStreamsKeyEncrypt)) copyEntry(kStreamsKeyEncrypt, true);
     copyEntry(kStreamsKeyID, false);
+    // Keys of other producers' own stay in the trailer, with what they reach.
+    {
+        GTable<GName> others;
+        GADictIterator entries(trailer);
+        GName key("");
+        while (entries.NextKey(key)) {
+            if (IsOwnTrailerKey(key) || key == kStreamsKeyRoot || key == kStreamsKeyInfo ||
+                key == kStreamsKeyEncrypt || key == kStreamsKeyID) {
+                continue;
+            }
+            others.Append(key);
+        }
+        for (int32_t i = 0; i < others.Count(); ++i) copyEntry(others[i], false);
+    }
     dict.Put(kStreamsKeyType, MakeName(doc, "XRef"));
     dict.Put(kStreamsKeySize, MakeNumber(doc, size));
     const GAArray widths(doc, kGADirect);

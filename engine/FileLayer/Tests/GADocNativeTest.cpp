@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <functional>
 #include <map>
@@ -26,6 +28,7 @@
 #include "GADocWillSaveMessage.h"
 #include "GAException.h"
 #include "GAFileLayer.h"
+#include "GAIncrementalTestSupport.h"
 #include "GAName.h"
 #include "GANativeObjectFactory.h"
 #include "GANativeOptiMergeStrategy.h"
@@ -586,6 +589,82 @@ TEST_F(DocNativeTest, AFailedSaveLeavesTheFileWholeAndTheDocumentUsable) {
         doc.GetObject(three, 3);
         EXPECT_EQ(three.GetType(), kGADict);
         doc.Close();
+    }
+}
+
+TEST_F(DocNativeTest, AFailedSaveToAnotherPathLeavesWhatWasThere) {
+    if (!incrtest::HaveTool("cmp")) GTEST_SKIP() << "cmp is not installed";
+    GANativeObjectFactory::SetSaveWriter(FakeWriter::Write);
+    FakeWriter::sFail = true;
+    const std::string bytes = SimpleFile();
+    const std::string kept = NewPath("kept.pdf", SimpleFile("%PDF-1.7\n", "/Kept true"));
+    for (uint32_t flags : {0u, GADocSaveParams::kIncremental}) {
+        SCOPED_TRACE(flags);
+        const std::string path = NewPath("source.pdf", bytes);
+        const std::string target = NewPath("existing.pdf", doctest::ReadFile(kept));
+        GADoc doc(doctest::Path(path));
+        EXPECT_EQ(ErrorOf([&] { doc.Save(GADocSaveParams(flags, doctest::Path(target), 0, 0)); }), 1000110);
+        EXPECT_EQ(incrtest::RunTool({"cmp", kept, target}).status, 0);
+        EXPECT_EQ(doctest::ReadFile(path), bytes);
+        EXPECT_FALSE(TemporaryFileLeft("existing_pdf_SavingDoc_"));
+        // Still the document of its own file.
+        EXPECT_EQ(doc.PathName().GetString().ToStdString(GUTF8Encoding::Instance()), path);
+        GAObject three;
+        doc.GetObject(three, 3);
+        EXPECT_EQ(three.GetType(), kGADict);
+        doc.Close();
+    }
+}
+
+// Runs `work` in `folder` as the current folder.
+void InFolder(const std::string& folder, const std::function<void()>& work) {
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(folder.c_str()), 0);
+    struct Back {
+        std::string folder;
+        ~Back() { EXPECT_EQ(chdir(folder.c_str()), 0); }
+    } back{previous};
+    work();
+}
+
+std::string CurrentFolder() {
+    char folder[4096];
+    return getcwd(folder, sizeof folder) ? std::string(folder) : std::string();
+}
+
+TEST_F(DocNativeTest, RelativeNamesAreTakenFromTheCurrentFolder) {
+    GANativeObjectFactory::SetSaveWriter(FakeWriter::Write);
+    FakeWriter::sFail = false;
+    const std::string bytes = SimpleFile();
+    NewPath("doc.pdf", bytes);
+    ASSERT_EQ(mkdir(fScratch.File("sub").c_str(), 0700), 0);
+    std::string root;
+    InFolder(fScratch.File(""), [&] { root = CurrentFolder(); });
+    struct Case {
+        const char* folder;
+        const char* name;
+    };
+    for (const Case c : {Case{"", "doc.pdf"}, Case{"sub", "../doc.pdf"}, Case{"", "sub/../doc.pdf"}}) {
+        SCOPED_TRACE(c.name);
+        InFolder(fScratch.File(c.folder), [&] {
+            const std::string here = CurrentFolder();
+            GADoc doc(GPathName(c.name));
+            EXPECT_EQ(doc.PathName().GetString().ToStdString(GUTF8Encoding::Instance()), root + "/doc.pdf");
+            GAObject three;
+            doc.GetObject(three, 3);
+            EXPECT_EQ(three.GetType(), kGADict);
+            // Saved under relative names too, in full and as an update.
+            for (uint32_t flags : {0u, GADocSaveParams::kIncremental}) {
+                const std::string saved = "saved" + std::to_string(flags) + ".pdf";
+                doc.Save(GADocSaveParams(flags, GPathName(saved.c_str()), 0, 0));
+                EXPECT_EQ(doc.PathName().GetString().ToStdString(GUTF8Encoding::Instance()), here + "/" + saved);
+                EXPECT_EQ(doctest::ReadFile(here + "/" + saved), bytes);
+            }
+            doc.Close();
+            // A name that names nothing is still a missing file.
+            EXPECT_EQ(ErrorOf([&] { GADoc missing(GPathName("missing.pdf")); }), 1000127);
+        });
     }
 }
 

@@ -195,12 +195,17 @@ TEST_F(GANativeIncrementalSaveTest, AFailedWriteLeavesNoPartialOutput) {
     struct Case {
         const char* name;
         bool ontoItself;
+        bool targetExists;
     };
-    for (const Case c : {Case{"onto the document's own file", true}, Case{"to another path", false}}) {
+    const std::string kept = scratch.File("kept.pdf");
+    WriteFile(kept, "%PDF-1.4\nwhat the target held\n%%EOF\n");
+    for (const Case c : {Case{"onto the document's own file", true, true}, Case{"to another path", false, false},
+                         Case{"over another file", false, true}}) {
         SCOPED_TRACE(c.name);
         const std::string path = Fixture("failing.pdf");
         const std::string before = ReadFile(path);
         const std::string target = c.ontoItself ? path : scratch.File("copy.pdf");
+        if (!c.ontoItself && c.targetExists) WriteFile(target, ReadFile(kept));
         {
             incrtest::TestDocument doc(path);
             Edit(doc);
@@ -209,7 +214,10 @@ TEST_F(GANativeIncrementalSaveTest, AFailedWriteLeavesNoPartialOutput) {
             EXPECT_EQ(doc.unloads, 0);
         }
         EXPECT_EQ(ReadFile(path), before);
-        if (!c.ontoItself) EXPECT_NE(::access(target.c_str(), F_OK), 0);
+        if (!c.ontoItself && !c.targetExists) EXPECT_NE(::access(target.c_str(), F_OK), 0);
+        // A file that was at the target is there byte for byte.
+        if (!c.ontoItself && c.targetExists) EXPECT_EQ(RunTool({"cmp", kept, target}).status, 0);
+        ::unlink(target.c_str());
         // The store is gone with the document; the partial update too.
         EXPECT_TRUE(Entries(TempFolder()).empty());
     }

@@ -6,16 +6,20 @@
 
 #include <algorithm>
 #include <map>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GAArray.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocNativeImp.h"
 #include "GADocSaveParams.h"
 #include "GAException.h"
+#include "GAName.h"
 #include "GANativeObjectFactory.h"
 #include "GANativeSaveWriter.h"
 #include "GANumber.h"
@@ -442,6 +446,172 @@ TEST_F(SaveWriterTest, AnUpdateOfACrossReferenceStreamFileEndsWithAStream) {
     }
     EXPECT_NE(section.trailer.find("/Root 1 0 R"), std::string::npos);
     EXPECT_EQ(AgreesWith(source, full), "");
+}
+
+// A page, Info and, reached from the trailer only, a dictionary under
+// "QTest" that leads to an array, and a string under "Nulls". With
+// `streams` the dictionary and the array are in an object stream and the
+// section is a cross-reference stream.
+std::string TrailerKeysFile(bool streams) {
+    PdfBuilder b;
+    b.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>");
+    b.Object(4, "<< /Title (Trailer keys) >>");
+    const std::string reached = "<< /Reached (by QTest) /Next 6 0 R >>";
+    const std::string next = "[ null 1 ]";
+    const std::string keys = "/Root 1 0 R /Info 4 0 R /QTest 5 0 R /Nulls [null 7 0 R]";
+    if (!streams) {
+        b.Object(5, reached);
+        b.Object(6, next);
+        b.Object(7, "(only the trailer reaches this)");
+        b.StartXRef(b.XRefTable(b.Entries(), "/Size 8 " + keys));
+        return b.Bytes();
+    }
+    b.Object(7, "(only the trailer reaches this)");
+    const std::string header = "5 0 6 " + std::to_string(reached.size() + 1) + " ";
+    b.Stream(8, "/Type /ObjStm /N 2 /First " + std::to_string(header.size()), header + reached + " " + next);
+    const int64_t xrefAt = b.Position();
+    std::vector<PdfBuilder::StreamEntry> entries = {{0, 0, 65535}};
+    for (uint32_t n = 1; n <= 4; ++n) entries.push_back({1, static_cast<uint64_t>(b.OffsetOf(n)), 0});
+    entries.push_back({2, 8, 0});
+    entries.push_back({2, 8, 1});
+    entries.push_back({1, static_cast<uint64_t>(b.OffsetOf(7)), 0});
+    entries.push_back({1, static_cast<uint64_t>(b.OffsetOf(8)), 0});
+    entries.push_back({1, static_cast<uint64_t>(xrefAt), 0});
+    b.XRefStream(9, entries, {1, 2, 2}, 10, keys);
+    b.StartXRef(xrefAt);
+    return b.Bytes();
+}
+
+// The number of the reference that follows `pattern` in the text, 0 when
+// there is none.
+uint32_t ReferenceAfter(const std::string& text, const std::string& pattern) {
+    std::smatch match;
+    if (!std::regex_search(text, match, std::regex(pattern + " ?([0-9]+) 0 R"))) return 0;
+    return static_cast<uint32_t>(std::stoul(match[1].str()));
+}
+
+TEST_F(SaveWriterTest, TrailerKeysOfTheFileAndWhatOnlyTheyReachAreSaved) {
+    if (!fHaveQpdf) GTEST_SKIP() << "qpdf not installed";
+    struct Case {
+        const char* name;
+        uint32_t flags;
+    };
+    const Case cases[] = {{"full", 0},
+                          {"merged", GADocSaveParams::kMergeEqualObjects},
+                          {"linearized", GADocSaveParams::kLinearized},
+                          {"incremental", GADocSaveParams::kIncremental}};
+    for (const bool streams : {false, true}) {
+        const std::string source = Write(streams ? "keys-streams.pdf" : "keys.pdf", TrailerKeysFile(streams));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (streams ? ", object streams" : ", classic table"));
+            const std::string target = fScratch.File(std::string("keys-") + c.name + (streams ? "-os" : "") + ".pdf");
+            // An edit, so that an update writes a section and a trailer.
+            savetest::SaveTo(source, target, c.flags, [](const GADoc& doc) {
+                GAObject page;
+                doc.GetObject(page, 3);
+                GADict(page).Put(kKeyRotate, GANumber(doc, 90, kGADirect));
+            });
+            EXPECT_EQ(savetest::CheckedLikeOriginal(source, target), "");
+            // qpdf reaches the objects from the saved trailer.
+            std::string trailer;
+            ovtest::RunToolCapture({"qpdf", "--show-object=trailer", target}, trailer);
+            const uint32_t qtest = ReferenceAfter(trailer, "/QTest");
+            const uint32_t nulls = ReferenceAfter(trailer, "/Nulls \\[ ?null");
+            ASSERT_NE(qtest, 0u) << trailer;
+            ASSERT_NE(nulls, 0u) << trailer;
+            EXPECT_NE(savetest::ObjectText(target, qtest).find("(by QTest)"), std::string::npos);
+            const uint32_t next = ReferenceAfter(savetest::ObjectText(target, qtest), "/Next");
+            ASSERT_NE(next, 0u);
+            EXPECT_NE(savetest::ObjectText(target, next).find("null 1"), std::string::npos);
+            EXPECT_NE(savetest::ObjectText(target, nulls).find("(only the trailer reaches this)"),
+                      std::string::npos);
+            // The writer's own keys are its own, not copies of the original's.
+            for (const char* key : {"/XRefStm", "/DecodeParms"}) {
+                EXPECT_EQ(trailer.find(key), std::string::npos) << key;
+            }
+        }
+    }
+}
+
+TEST_F(SaveWriterTest, HandlesHeldAcrossASaveAreNeverAnotherObject) {
+    struct Case {
+        const char* name;
+        bool newDocument;
+        uint32_t flags;
+        bool ontoItself;
+    };
+    const Case cases[] = {{"a new document saved to a path", true, 0, false},
+                          {"a file saved in full elsewhere", false, 0, false},
+                          {"a file saved in full onto itself", false, 0, true},
+                          {"a file updated onto itself", false, GADocSaveParams::kIncremental, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string source = Write("held.pdf", NumberedFile());
+        GADoc doc;
+        GADict page;
+        GAArray kids;
+        if (c.newDocument) {
+            // Numbered as they are made: the save numbers them otherwise.
+            doc.Open();
+            GADict catalog;
+            doc.GetCatalog(catalog);
+            const GADict pages(doc, kGAIndirect);
+            page = GADict(doc, kGAIndirect);
+            page.Put(GName("Type"), GAName(doc, GBuffer("Page"), kGADirect));
+            page.Put(GName("Parent"), pages);
+            kids = GAArray(doc, kGADirect);
+            kids.Append(page);
+            pages.Put(GName("Type"), GAName(doc, GBuffer("Pages"), kGADirect));
+            pages.Put(kKeyKids, kids);
+            pages.Put(GName("Count"), GANumber(doc, 1, kGADirect));
+            catalog.Put(kKeyPages, pages);
+        } else {
+            doc = GADoc(Path(source));
+            GAObject object;
+            doc.GetObject(object, 12);
+            page = GADict(object);
+            doc.GetObject(object, 9);
+            GADict(object).GetArray(kids, kKeyKids);
+        }
+        const uint32_t number = page.GetObjectNumber();
+        page.Put(kKeyRotate, GANumber(doc, 90, kGADirect));
+        const std::string target = c.ontoItself ? source : fScratch.File("held-saved.pdf");
+        doc.Save(GADocSaveParams(c.flags, Path(target), 0, 0));
+
+        // What the document has under the number now is read from the saved
+        // file; the handles from before stand for nothing the document has.
+        GAObject now;
+        doc.GetObject(now, static_cast<int32_t>(number));
+        EXPECT_NE(now.GetObjectImp(), page.GetObjectImp());
+        EXPECT_EQ(ErrorOf([&] { page.Put(kKeyAdded, GANumber(doc, 1, kGADirect)); }), 1000102);
+        EXPECT_EQ(ErrorOf([&] {
+                      GAObject parent;
+                      page.Get(parent, GName("Parent"));
+                  }),
+                  1000102);
+        EXPECT_EQ(ErrorOf([&] { kids.Append(GANumber(doc, 1, kGADirect)); }), 1000102);
+        EXPECT_EQ(ErrorOf([&] { page.GetDoc(); }), 1000102);
+        // Their own values still read as they were.
+        GAObject rotate;
+        page.Get(rotate, kKeyRotate);
+        EXPECT_EQ(rotate.GetType(), kGANumber);
+        // The document goes on with what it loads anew.
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        GADict pages;
+        catalog.GetDict(pages, kKeyPages);
+        GAArray savedKids;
+        pages.GetArray(savedKids, kKeyKids);
+        GADict savedPage;
+        savedKids.GetDict(savedPage, 0);
+        GAObject savedRotate;
+        savedPage.Get(savedRotate, kKeyRotate);
+        EXPECT_EQ(savedRotate.GetType(), kGANumber);
+        savedPage.Put(kKeyAdded, GANumber(doc, 1, kGADirect));
+        doc.Close();
+    }
 }
 
 TEST_F(SaveWriterTest, AVeryHighObjectNumberCostsNoMemory) {

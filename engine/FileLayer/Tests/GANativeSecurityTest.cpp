@@ -1269,6 +1269,90 @@ TEST_F(NativeSecuritySaveTest, QpdfEncryptedCorpusFilesSaveInFullUnderTheirEncry
     }
 }
 
+// A small file encrypted by the settings with keys made for no identifier:
+// its trailer has no "ID", as some producers write it.
+std::string EncryptedWithoutIdentifier(const GADocSecuritySettings& settings) {
+    const std::unique_ptr<GAStandardSecurityHandler> handler(GAStandardSecurityHandler::Create(
+        GBuffer(kUser), GBuffer(kOwner), GString("Standard"), GBuffer(), settings));
+    auto encrypted = [&](const std::string& text, uint32_t number) {
+        GBuffer bytes = ToBuffer(text);
+        handler->EncryptString(bytes, number, 0);
+        return ToString(bytes);
+    };
+    auto hex = [](const GBuffer& bytes) { return "<" + ovtest::HexText(ToString(bytes)) + ">"; };
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R >>");
+    pdf.Stream(4, "", encrypted(kPageText, 4));
+    pdf.Object(5, "<< /Title <" + ovtest::HexText(encrypted("Title without identifier", 5)) + "> >>");
+    std::string dict = "<< /Filter /Standard /V " + std::to_string(handler->GetV()) + " /R " +
+                       std::to_string(handler->GetR()) + " /Length " + std::to_string(handler->GetKeyLength() * 8) +
+                       " /P " + std::to_string(handler->GetP()) + " /O " + hex(handler->GetO()) + " /U " +
+                       hex(handler->GetU());
+    if (handler->GetV() == 4) {
+        dict += " /CF << /StdCF << /CFM /AESV2 /Length 16 /AuthEvent /DocOpen >> >> /StmF /StdCF /StrF /StdCF";
+    }
+    pdf.Object(6, dict + " >>");
+    const int64_t xref = pdf.Position();
+    pdf.XRefTable(pdf.Entries(), "/Size 7 /Root 1 0 R /Info 5 0 R /Encrypt 6 0 R");
+    pdf.StartXRef(xref);
+    return pdf.Bytes();
+}
+
+TEST_F(NativeSecuritySaveTest, AFileWithoutIdentifierReopensWithItsPasswordsAfterEverySave) {
+    struct Level {
+        const char* what;
+        GADocSecuritySettings settings;
+    };
+    const Level levels[] = {{"RC4 40-bit", GADocSecuritySettings(1, 4, 2, 2, 0)},
+                            {"RC4 128-bit", GADocSecuritySettings(2, 5, 3, 2, 1)},
+                            {"AES-128", GADocSecuritySettings(3, 3, 1, 1, 1)}};
+    struct Save {
+        const char* what;
+        uint32_t flags;
+        bool newPasswords;
+    };
+    const Save saves[] = {{"full", 0, false},
+                          {"incremental", GADocSaveParams::kIncremental, false},
+                          {"linearized", GADocSaveParams::kLinearized, false},
+                          {"with new passwords", 0, true}};
+    for (const Level& level : levels) {
+        SCOPED_TRACE(level.what);
+        const std::string source = Write("no-id.pdf", EncryptedWithoutIdentifier(level.settings));
+        // The fixture itself is sound; qpdf only warns of the missing "ID".
+        const int status = QpdfCheck(source, kUser);
+        ASSERT_TRUE(status == 0 || status == 3) << status;
+        for (const Save& save : saves) {
+            SCOPED_TRACE(save.what);
+            const std::string saved = fScratch.File(std::string("no-id-saved-") + save.what + ".pdf");
+            ::unlink(saved.c_str());
+            {
+                GADoc doc = OpenDoc(source, kOwner, 1);
+                Page(doc).Put(GName("Rotate"), GANumber(doc, 90, kGADirect));
+                GADocSaveParams params(save.flags, doctest::Path(saved), 0, 0);
+                if (save.newPasswords) {
+                    params.SetUserPassword(GBuffer("alpha"));
+                    params.SetOwnerPassword(GBuffer("omega"));
+                }
+                doc.Save(params);
+                doc.Close();
+            }
+            const std::string user = save.newPasswords ? "alpha" : kUser;
+            const std::string owner = save.newPasswords ? "omega" : kOwner;
+            EXPECT_EQ(QpdfCheck(saved, user), status);
+            EXPECT_EQ(SuppliedPassword(saved, owner), "owner");
+            for (const std::string& password : {user, owner}) {
+                GADoc doc;
+                ASSERT_EQ(doctest::ThrownId([&] { doc = OpenDoc(saved, password); }), -1) << password;
+                EXPECT_EQ(PageContents(doc), kPageText);
+                EXPECT_EQ(InfoText(doc, "Title"), "Title without identifier");
+                doc.Close();
+            }
+        }
+    }
+}
+
 TEST_F(NativeSecuritySaveTest, ObjectStreamsAreEncryptedAndTheirCrossReferenceStreamIsNot) {
     const std::string encrypted = fScratch.File("objstm.pdf");
     RunEach({EncryptCommand(fPlain, kUser, kOwner, Modes()[3], true, encrypted)}, fScratch.Path());
