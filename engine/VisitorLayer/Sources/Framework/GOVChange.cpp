@@ -91,6 +91,9 @@ void GOVChange::ChangeBoxed(GOObject* object, Hook hook, Log log) {
     GetChangeLogger()->LogBoxChange(this, before, after);
 }
 
+// The family takes no part in an unknown operator: it goes on to the content-object visit, as in
+// every visitor.
+void GOVChange::VisitUnknownObject(GOUnknownObject* object) { GOVisitorBase::VisitUnknownObject(object); }
 void GOVChange::VisitAnnotation(GOAnnotation* object) { ChangeSelected(object, [&] { return ChangeAnnotation(object); }, [&] { LogAnnotation(object); }); }
 void GOVChange::BeginTilingPatternContent(GOTilingPatternContent* object) { ChangeSelected(object, [&] { return ChangeBeginTilingPatternContent(object); }, [&] { LogTilingPatternContent(object); }); }
 void GOVChange::VisitImageResource(GOImageResource* object) { ChangeAny(object, [&] { return ChangeImageResource(object); }, [&] { LogImageResource(object); }); }

@@ -57,6 +57,9 @@ bool GOVInformSelected(GOObject* object) { return object->IsSelected(); }
 
 GOVInform::~GOVInform() = default;
 
+// The family takes no part in an unknown operator: it goes on to the content-object visit, as in
+// every visitor.
+void GOVInform::VisitUnknownObject(GOUnknownObject* object) { GOVisitorBase::VisitUnknownObject(object); }
 void GOVInform::VisitAnnotation(GOAnnotation* object) {
     if (object && GOVInformSelected(object)) InformAnnotation(object);
 }

@@ -85,6 +85,9 @@ void GOVRemove::RemoveSelected(GOObject* object, bool boxed, Hook hook, Log log)
     GetChangeLogger()->LogBoxChange(this, box, empty);
 }
 
+// The family takes no part in an unknown operator: it goes on to the content-object visit, as in
+// every visitor.
+void GOVRemove::VisitUnknownObject(GOUnknownObject* object) { GOVisitorBase::VisitUnknownObject(object); }
 void GOVRemove::VisitAnnotation(GOAnnotation* object) {
     RemoveSelected(object, false, [&] { return RemoveAnnotation(object); }, [&] { LogAnnotation(object); });
 }

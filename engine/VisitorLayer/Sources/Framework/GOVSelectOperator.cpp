@@ -187,6 +187,9 @@ void GOVSelectOperator::VisitObject(GOObject* object) { Apply(object); }
 void GOVSelectOperator::BeginFormContent(GOFormContent* object) { Apply(object); }
 void GOVSelectOperator::BeginForm(GOForm* object) { Apply(object); }
 void GOVSelectOperator::VisitXObject(GOXObject* object) { Apply(object); }
+// The text and path parts are not objects with a selection stack: as in every selection.
+void GOVSelectOperator::VisitTextBase(GOTextBase* object) { GOVDefaultSelect::VisitTextBase(object); }
+void GOVSelectOperator::VisitPathBase(GOPathBase* object) { GOVDefaultSelect::VisitPathBase(object); }
 void GOVSelectOperator::VisitElement(GOElement* object) { Apply(object); }
 void GOVSelectOperator::VisitContentObject(GOContentObject* object) { Apply(object); }
 void GOVSelectOperator::BeginContent(GOContent* object) { Apply(object); }

@@ -9,55 +9,9 @@
 
 #include "GrDefaultLogging.h"
 
-class GOAnnotation;
-class GOBeginCompatibility;
-class GOClipPath;
-class GOClipText;
-class GOClippingGroup;
-class GOClippingObject;
-class GOColorSpaceResource;
-class GOContent;
-class GOContentObject;
-class GODocument;
-class GOElement;
-class GOEndCompatibility;
-class GOExtGStateResource;
-class GOFontResource;
-class GOForm;
-class GOFormContent;
-class GOFormResource;
-class GOImage;
+#define OV_VISIT_HOOK(Verb, Kind) class GO##Kind;
+#include "GOVisitHooks.def"
 class GOImageInterface;
-class GOImageResource;
-class GOInlineImage;
-class GOInlinePS;
-class GOMMFontResource;
-class GOMark;
-class GOMarkedClipSequence;
-class GOMarkedContainer;
-class GOObject;
-class GOPSXObject;
-class GOPage;
-class GOPageContent;
-class GOPath;
-class GOPathBase;
-class GOPropertiesResource;
-class GOResource;
-class GOShading;
-class GOShadingResource;
-class GOSubPath;
-class GOText;
-class GOTextBase;
-class GOTextClippingGroup;
-class GOTilingPatternContent;
-class GOTrueTypeFontResource;
-class GOType0FontResource;
-class GOType1FontResource;
-class GOType3FontResource;
-class GOType3GlyphContent;
-class GOUnknownObject;
-class GOXObject;
-class GOXObjectResource;
 class XAReportRecordCursor;
 
 class GOVisitorDefaultLogging : public GrDefaultLogging {
@@ -67,55 +21,18 @@ public:
     GOVisitorDefaultLogging& operator=(const GOVisitorDefaultLogging&) = default;
     ~GOVisitorDefaultLogging() override;
 
-    virtual void LogUnknownObject(GOUnknownObject* object);
-    virtual void LogAnnotation(GOAnnotation* object);
-    virtual void LogTilingPatternContent(GOTilingPatternContent* object);
-    virtual void LogImageResource(GOImageResource* object);
-    virtual void LogFormResource(GOFormResource* object);
-    virtual void LogXObjectResource(GOXObjectResource* object);
-    virtual void LogShadingResource(GOShadingResource* object);
-    virtual void LogPropertiesResource(GOPropertiesResource* object);
-    virtual void LogType3FontResource(GOType3FontResource* object);
-    virtual void LogType1FontResource(GOType1FontResource* object);
-    virtual void LogType0FontResource(GOType0FontResource* object);
-    virtual void LogTrueTypeFontResource(GOTrueTypeFontResource* object);
-    virtual void LogMMFontResource(GOMMFontResource* object);
-    virtual void LogFontResource(GOFontResource* object);
-    virtual void LogExtGStateResource(GOExtGStateResource* object);
-    virtual void LogColorSpaceResource(GOColorSpaceResource* object);
-    virtual void LogResource(GOResource* object);
-    virtual void LogType3GlyphContent(GOType3GlyphContent* object);
-    virtual void LogShading(GOShading* object);
-    virtual void LogEndCompatibility(GOEndCompatibility* object);
-    virtual void LogBeginCompatibility(GOBeginCompatibility* object);
-    virtual void LogMark(GOMark* object);
+// One log operation per kind of a visit or begin hook; a marked
+    // container's content is logged as a content.
+#define OV_VISIT_HOOK(Verb, Kind) OV_LOG_HOOK_##Verb(Kind)
+#define OV_VISIT_HOOK_SHARED_LOG(Verb, Kind)
+#define OV_LOG_HOOK_Visit(Kind) virtual void Log##Kind(GO##Kind* object);
+#define OV_LOG_HOOK_Begin(Kind) virtual void Log##Kind(GO##Kind* object);
+#define OV_LOG_HOOK_End(Kind)
+#include "GOVisitHooks.def"
+#undef OV_LOG_HOOK_Visit
+#undef OV_LOG_HOOK_Begin
+#undef OV_LOG_HOOK_End
     virtual void LogImageInterface(GOImageInterface* object);
-    virtual void LogInlinePS(GOInlinePS* object);
-    virtual void LogInlineImage(GOInlineImage* object);
-    virtual void LogImage(GOImage* object);
-    virtual void LogText(GOText* object);
-    virtual void LogSubPath(GOSubPath* object);
-    virtual void LogPSXObject(GOPSXObject* object);
-    virtual void LogPath(GOPath* object);
-    virtual void LogPageContent(GOPageContent* object);
-    virtual void LogPage(GOPage* object);
-    virtual void LogDocument(GODocument* object);
-    virtual void LogObject(GOObject* object);
-    virtual void LogFormContent(GOFormContent* object);
-    virtual void LogForm(GOForm* object);
-    virtual void LogXObject(GOXObject* object);
-    virtual void LogElement(GOElement* object);
-    virtual void LogTextBase(GOTextBase* object);
-    virtual void LogPathBase(GOPathBase* object);
-    virtual void LogContentObject(GOContentObject* object);
-    virtual void LogContent(GOContent* object);
-    virtual void LogClipText(GOClipText* object);
-    virtual void LogClipPath(GOClipPath* object);
-    virtual void LogMarkedContainer(GOMarkedContainer* object);
-    virtual void LogMarkedClipSequence(GOMarkedClipSequence* object);
-    virtual void LogTextClippingGroup(GOTextClippingGroup* object);
-    virtual void LogClippingGroup(GOClippingGroup* object);
-    virtual void LogClippingObject(GOClippingObject* object);
 
     // Called by the check family at the end of a document.
     virtual void LogDocumentEnd();
