@@ -105,7 +105,7 @@ std::string CreationTestProfile(const char* space, const std::vector<std::pair<c
     return p + data;
 }
 
-class CreationTest : public ColorTest {
+class GOColorSpaceCreationTest : public ColorTest {
 protected:
     GOObjectFactory& Factory() { return *GOObjectFactory::GetInstance(); }
 
@@ -128,7 +128,7 @@ protected:
 
 }  // namespace
 
-TEST_F(CreationTest, NamesAndArraysGiveTheirClasses) {
+TEST_F(GOColorSpaceCreationTest, NamesAndArraysGiveTheirClasses) {
     GOObjectFactory& f = Factory();
     const GAName rgb = Name("RGB");
     EXPECT_EQ(f.CreateColorSpace(Name("RGB"), true), f.GetDeviceRGBSpace());
@@ -163,7 +163,7 @@ TEST_F(CreationTest, NamesAndArraysGiveTheirClasses) {
     EXPECT_EQ(f.CreateColorSpace(indexed, false), space);
 }
 
-TEST_F(CreationTest, AnInlineIndexedArrayBecomesADirectObject) {
+TEST_F(GOColorSpaceCreationTest, AnInlineIndexedArrayBecomesADirectObject) {
     const GAArray array(fDoc, kGAInline);
     array.Append(GAName(fDoc, GBuffer("I"), kGAInline));
     array.Append(GAName(fDoc, GBuffer("RGB"), kGAInline));
@@ -179,7 +179,7 @@ TEST_F(CreationTest, AnInlineIndexedArrayBecomesADirectObject) {
     EXPECT_EQ(Entry(*space, 1), (std::vector<double>{0, 1, 0}));
 }
 
-TEST_F(CreationTest, IndexedTablesLookUpAndClampTheirIndices) {
+TEST_F(GOColorSpaceCreationTest, IndexedTablesLookUpAndClampTheirIndices) {
     GOIndexedSpace* space = Indexed(Name("DeviceRGB"), 1, CreationTestHex("ff000000ff00"));
     ASSERT_NE(space, nullptr);
     const std::vector<std::pair<int32_t, std::vector<double>>> rows = {
@@ -205,7 +205,7 @@ TEST_F(CreationTest, IndexedTablesLookUpAndClampTheirIndices) {
     EXPECT_EQ(space->ToBaseColor(GORGBValue(0, 1, 0)), nullptr);
 }
 
-TEST_F(CreationTest, IndexedTablesOfTheWrongSize) {
+TEST_F(GOColorSpaceCreationTest, IndexedTablesOfTheWrongSize) {
     // Bytes past the table are ignored; too few fail.
     GOIndexedSpace* seven = Indexed(Name("DeviceRGB"), 1, CreationTestHex("ff000000ff0077"));
     EXPECT_EQ(Entry(*seven, 1), (std::vector<double>{0, 1, 0}));
@@ -240,7 +240,7 @@ TEST_F(CreationTest, IndexedTablesOfTheWrongSize) {
     EXPECT_EQ(ThrownId([&] { short256->GetColorForIndex(0); }), 1112026);
 }
 
-TEST_F(CreationTest, IndexedOverOtherRangesAndNewLookups) {
+TEST_F(GOColorSpaceCreationTest, IndexedOverOtherRangesAndNewLookups) {
     const GAArray lab = Arr({Name("Lab"), Dict({{"WhitePoint", Numbers({0.9505, 1, 1.089})},
                                                 {"Range", Numbers({-128, 127, -128, 127})}})});
     GOIndexedSpace* space = Indexed(lab, 0, CreationTestHex("ffff00"));
@@ -281,7 +281,7 @@ TEST_F(CreationTest, IndexedOverOtherRangesAndNewLookups) {
     EXPECT_EQ(Entry(*gray, 2), (std::vector<double>{128 / 255.0}));
 }
 
-TEST_F(CreationTest, IndexedSpacesThatNameThemselvesEndWithinAFixedDepth) {
+TEST_F(GOColorSpaceCreationTest, IndexedSpacesThatNameThemselvesEndWithinAFixedDepth) {
     // [/Indexed 5 0 R 0 <00>] inside object 5.
     const GAArray self = Arr({Name("Indexed")}, kGAIndirect);
     self.Append(self);
@@ -310,7 +310,7 @@ TEST_F(CreationTest, IndexedSpacesThatNameThemselvesEndWithinAFixedDepth) {
     EXPECT_EQ(color.Resolve(), nullptr);
 }
 
-TEST_F(CreationTest, LabRangesClampingAndPoints) {
+TEST_F(GOColorSpaceCreationTest, LabRangesClampingAndPoints) {
     auto lab = [&](std::initializer_list<std::pair<const char*, GAObject>> entries) {
         return dynamic_cast<GOLabSpace*>(Factory().CreateColorSpace(Arr({Name("Lab"), Dict(entries)}), true));
     };
@@ -348,7 +348,7 @@ TEST_F(CreationTest, LabRangesClampingAndPoints) {
     EXPECT_EQ(plain->GetColorSpaceType(), 0x404);
 }
 
-TEST_F(CreationTest, ICCAlternatesFromTheDictionaryTheHeaderOrN) {
+TEST_F(GOColorSpaceCreationTest, ICCAlternatesFromTheDictionaryTheHeaderOrN) {
     GOObjectFactory& f = Factory();
     const std::string rgb = CreationTestProfile("RGB ", {});
     EXPECT_EQ(ICC(rgb, {{"N", Num(1)}})->GetAlternateSpace(), f.GetDeviceRGBSpace());
@@ -395,7 +395,7 @@ TEST_F(CreationTest, ICCAlternatesFromTheDictionaryTheHeaderOrN) {
     EXPECT_EQ(self->GetAlternateSpace(), self);
 }
 
-TEST_F(CreationTest, ICCComponentsRangesAndProfiles) {
+TEST_F(GOColorSpaceCreationTest, ICCComponentsRangesAndProfiles) {
     const std::string cmyk = CreationTestProfile("CMYK", {});
     GOICCSpace* four = ICC(cmyk, {{"N", Num(4)}});
     GTable<GORange> ranges;
@@ -452,7 +452,7 @@ TEST_F(CreationTest, ICCComponentsRangesAndProfiles) {
               1112017);
 }
 
-TEST_F(CreationTest, ProfileReaderBoundsEveryCountAndOffset) {
+TEST_F(GOColorSpaceCreationTest, ProfileReaderBoundsEveryCountAndOffset) {
     struct Row {
         const char* what;
         std::string profile;
@@ -490,7 +490,7 @@ TEST_F(CreationTest, ProfileReaderBoundsEveryCountAndOffset) {
     }
 }
 
-TEST_F(CreationTest, BuildersWriteTheirArraysAndAnswerTheSpaces) {
+TEST_F(GOColorSpaceCreationTest, BuildersWriteTheirArraysAndAnswerTheSpaces) {
     GOObjectFactory& f = Factory();
     GOLabSpace* lab = dynamic_cast<GOLabSpace*>(f.CreateDefaultLabSpace(fOther));
     ASSERT_NE(lab, nullptr);
@@ -541,7 +541,7 @@ TEST_F(CreationTest, BuildersWriteTheirArraysAndAnswerTheSpaces) {
     EXPECT_EQ(base.GetDoc().GetObjectImp(), fOther.GetObjectImp());
 }
 
-TEST_F(CreationTest, AVisitOfAnIndexedSpaceWalksItsBaseOncePerWalk) {
+TEST_F(GOColorSpaceCreationTest, AVisitOfAnIndexedSpaceWalksItsBaseOncePerWalk) {
     class Walker : public omtest::TraceVisitor {
     public:
         GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }

@@ -82,7 +82,9 @@ public:
 
 }  // namespace
 
-TEST(GOColorValueTest, EqualityWithinTheEngineToleranceAndOnlyWithinOneKind) {
+class GOColorSpaceTest : public ColorTest {};
+
+TEST_F(GOColorSpaceTest, EqualityWithinTheEngineToleranceAndOnlyWithinOneKind) {
     struct Row {
         const char* what;
         std::unique_ptr<GOColorValue> a;
@@ -114,7 +116,7 @@ TEST(GOColorValueTest, EqualityWithinTheEngineToleranceAndOnlyWithinOneKind) {
     }
 }
 
-TEST(GOColorValueTest, WithNoToleranceTheLastBitCounts) {
+TEST_F(GOColorSpaceTest, WithNoToleranceTheLastBitCounts) {
     GEngineToleranceScope exact(GEngineTolerance{0, false});
     const double x = 0.3;
     const GOCMYKValue a(x, 0, 0, 1);
@@ -123,7 +125,7 @@ TEST(GOColorValueTest, WithNoToleranceTheLastBitCounts) {
     EXPECT_TRUE(a.Equals(GOCMYKValue(x, 0, 0, 1)));
 }
 
-TEST(GOColorValueTest, DefaultsComponentsAndCopies) {
+TEST_F(GOColorSpaceTest, DefaultsComponentsAndCopies) {
     EXPECT_EQ(ColorSpaceTestComponents(GOCMYKValue()), (std::vector<double>{0, 0, 0, 1}));
     EXPECT_EQ(ColorSpaceTestComponents(GORGBValue()), (std::vector<double>{0, 0, 0}));
     EXPECT_EQ(ColorSpaceTestComponents(GOTintValue()), (std::vector<double>{0}));
@@ -158,7 +160,7 @@ TEST(GOColorValueTest, DefaultsComponentsAndCopies) {
     EXPECT_EQ(clone->GetKind(), GOColorValue::kColorN);
 }
 
-TEST_F(ColorTest, DeviceSpacesAnswerTheirFamilyConstants) {
+TEST_F(GOColorSpaceTest, DeviceSpacesAnswerTheirFamilyConstants) {
     struct Row {
         GSharedObject<GOUniformColorSpace> space;
         int32_t type;
@@ -205,7 +207,7 @@ TEST_F(ColorTest, DeviceSpacesAnswerTheirFamilyConstants) {
     for (int32_t code : {63, 61, 58, 32, 31, 1}) EXPECT_TRUE(GOCalibratedRGBSpace::ClassTypeSet().Intersects(GOTypeSet(code)));
 }
 
-TEST_F(ColorTest, ClampingAndConversion) {
+TEST_F(GOColorSpaceTest, ClampingAndConversion) {
     GSharedObject<GODeviceGraySpace> gray(new GODeviceGraySpace(Name("DeviceGray")));
     GSharedObject<GODeviceRGBSpace> rgb(new GODeviceRGBSpace(Name("DeviceRGB")));
     GSharedObject<GODeviceCMYKSpace> cmyk(new GODeviceCMYKSpace(Name("DeviceCMYK")));
@@ -245,7 +247,7 @@ TEST_F(ColorTest, ClampingAndConversion) {
     EXPECT_EQ(ranges.Count(), 4);
 }
 
-TEST_F(ColorTest, EqualityOfSpaces) {
+TEST_F(GOColorSpaceTest, EqualityOfSpaces) {
     GSharedObject<GODeviceRGBSpace> rgb1(new GODeviceRGBSpace(Name("DeviceRGB")));
     GSharedObject<GODeviceRGBSpace> rgb2(new GODeviceRGBSpace(Name("RGB")));
     GSharedObject<GODeviceGraySpace> gray(new GODeviceGraySpace(Name("DeviceGray")));
@@ -267,7 +269,7 @@ TEST_F(ColorTest, EqualityOfSpaces) {
     EXPECT_TRUE(damaged->IsEqual(damaged.Get()));
 }
 
-TEST_F(ColorTest, CalibratedParametersWithTheirDefaultsAndFailures) {
+TEST_F(GOColorSpaceTest, CalibratedParametersWithTheirDefaultsAndFailures) {
     GSharedObject<GOCalibratedGraySpace> gray(
         new GOCalibratedGraySpace(Arr({Name("CalGray"), Dict({{"WhitePoint", Numbers({0.9505, 1, 1.089})}})})));
     double x = -1, y = -1, z = -1;
@@ -360,7 +362,7 @@ TEST_F(ColorTest, CalibratedParametersWithTheirDefaultsAndFailures) {
     }
 }
 
-TEST_F(ColorTest, SharedDeviceSpacesLiveInTheScratchDocument) {
+TEST_F(GOColorSpaceTest, SharedDeviceSpacesLiveInTheScratchDocument) {
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
     GOColorSpaceResource* rgb = factory.GetDeviceRGBSpace();
     EXPECT_EQ(factory.GetDeviceRGBSpace(), rgb);
@@ -374,7 +376,7 @@ TEST_F(ColorTest, SharedDeviceSpacesLiveInTheScratchDocument) {
     EXPECT_EQ(again->GetColorSpaceType(), 0x201);
 }
 
-TEST_F(ColorTest, AClonedSpaceIsFoundUnderItsNewObject) {
+TEST_F(GOColorSpaceTest, AClonedSpaceIsFoundUnderItsNewObject) {
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
     const GAArray array = Arr({Name("CalRGB"), Dict({{"WhitePoint", Numbers({0.9505, 1, 1.089})}})}, kGAIndirect);
     GSharedObject<GOCalibratedRGBSpace> space(new GOCalibratedRGBSpace(array));
@@ -390,7 +392,7 @@ TEST_F(ColorTest, AClonedSpaceIsFoundUnderItsNewObject) {
     EXPECT_EQ(static_cast<GOColorSpaceResource*>(gray.Get())->GetColorSpaceType(), 0x208);
 }
 
-TEST_F(ColorTest, ColorSpecsConvertTheirValuesIntoTheirSpace) {
+TEST_F(GOColorSpaceTest, ColorSpecsConvertTheirValuesIntoTheirSpace) {
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
     GOColorSpec spec(factory.GetDeviceRGBSpace(), new GORGBValue(0.1, 0.2, 0.3));
     ASSERT_NE(spec.GetValue(), nullptr);
@@ -426,7 +428,7 @@ TEST_F(ColorTest, ColorSpecsConvertTheirValuesIntoTheirSpace) {
     EXPECT_EQ(GOColorSpec().Next(), nullptr);
 }
 
-TEST_F(ColorTest, ABaseChainThatComesBackEndsWithNoColour) {
+TEST_F(GOColorSpaceTest, ABaseChainThatComesBackEndsWithNoColour) {
     GSharedObject<ColorSpaceTestLoop> a(new ColorSpaceTestLoop(Name("A")));
     GSharedObject<ColorSpaceTestLoop> b(new ColorSpaceTestLoop(Name("B")));
     a->partner = b.Get();
@@ -450,7 +452,7 @@ TEST_F(ColorTest, ABaseChainThatComesBackEndsWithNoColour) {
     EXPECT_EQ(final->GetColorSpace(), factory.GetDeviceGraySpace());
 }
 
-TEST_F(ColorTest, ColorStatesStrokeAndFillBlackAndCopyBeforeTheyChange) {
+TEST_F(GOColorSpaceTest, ColorStatesStrokeAndFillBlackAndCopyBeforeTheyChange) {
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
     GSharedObject<GOColorState> state(new GOColorState());
     for (const GOColorSpec* color : {&state->GetStrokeColor(), &state->GetFillColor()}) {
@@ -484,7 +486,7 @@ TEST_F(ColorTest, ColorStatesStrokeAndFillBlackAndCopyBeforeTheyChange) {
     EXPECT_EQ(other.Get(), alone);
 }
 
-TEST(GOColorSpaceFunctionsTest, ColorantKindsAndFamilyNames) {
+TEST_F(GOColorSpaceTest, ColorantKindsAndFamilyNames) {
     const std::vector<std::pair<const char*, int32_t>> kinds = {
         {"None", 1}, {"All", 2}, {"Cyan", 4}, {"Magenta", 4}, {"Yellow", 4}, {"Black", 4},
         {"black", 8}, {"none", 8}, {"Gold", 8}, {"", 8}};
@@ -499,7 +501,7 @@ TEST(GOColorSpaceFunctionsTest, ColorantKindsAndFamilyNames) {
     }
 }
 
-TEST(GOColorPaletteTest, FindAppendAndTheLimitOfTwoHundredFiftySixEntries) {
+TEST_F(GOColorSpaceTest, FindAppendAndTheLimitOfTwoHundredFiftySixEntries) {
     GOColorPalette palette;
     const uint8_t entry[3] = {1, 2, 3};
     const uint8_t missing[3] = {1, 2, 4};

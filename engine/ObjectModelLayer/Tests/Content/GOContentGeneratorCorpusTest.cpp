@@ -112,14 +112,15 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
              "at the page's next fill, hiding everything after it; the written page makes that fill inside \"q\"/\"Q\""}},
 };
 
-class ContentGeneratorCorpusTest : public gotexttest::TextTest {
+// The render tests take the part of the corpus they cover as their parameter.
+class GOContentGeneratorCorpusTest : public gotexttest::TextTest, public ::testing::WithParamInterface<int> {
 protected:
     static GPathName GenCorpusPath(const std::string& path) {
         return GPathName(GString(path.c_str(), GUTF8Encoding::Instance()));
     }
 };
 
-TEST_F(ContentGeneratorCorpusTest, WrittenPagesParseBackToTheSameTree) {
+TEST_F(GOContentGeneratorCorpusTest, WrittenPagesParseBackToTheSameTree) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not present";
     int32_t compared = 0;
@@ -191,9 +192,8 @@ TEST_F(ContentGeneratorCorpusTest, WrittenPagesParseBackToTheSameTree) {
 // test run in different shards.
 constexpr int kGenRenderParts = 4;
 
-class ContentGeneratorRenderTest : public ContentGeneratorCorpusTest, public ::testing::WithParamInterface<int> {};
 
-TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
+TEST_P(GOContentGeneratorCorpusTest, SavedPagesPassTheCheckAndRenderAlike) {
     std::vector<std::string> files;
     {
         const std::vector<std::string> all = ovtest::CorpusPdfFiles();
@@ -220,7 +220,7 @@ TEST_P(ContentGeneratorRenderTest, SavedPagesPassTheCheckAndRenderAlike) {
     EXPECT_TRUE(problems.empty()) << list;
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, ContentGeneratorRenderTest, ::testing::Range(0, kGenRenderParts));
+INSTANTIATE_TEST_SUITE_P(, GOContentGeneratorCorpusTest, ::testing::Range(0, kGenRenderParts));
 
 }  // namespace
 

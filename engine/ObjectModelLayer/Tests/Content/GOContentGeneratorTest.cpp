@@ -55,7 +55,7 @@ size_t GenCount(const std::string& text, const std::string& part) {
     return n;
 }
 
-class ContentGeneratorTest : public gotexttest::TextTest {
+class GOContentGeneratorTest : public gotexttest::TextTest {
 protected:
     void SetUp() override {
         gotexttest::TextTest::SetUp();
@@ -130,17 +130,17 @@ protected:
     GADict fResources;
 };
 
-TEST_F(ContentGeneratorTest, AContentThatDrawsNothingGivesAnEmptyStream) {
+TEST_F(GOContentGeneratorTest, AContentThatDrawsNothingGivesAnEmptyStream) {
     for (const char* data : {"", "q Q", "q q Q Q", "1 0 0 rg 0.5 w"}) EXPECT_EQ(Regenerate(data), "") << data;
 }
 
-TEST_F(ContentGeneratorTest, ARedRectangleIsFiveLinesAndTheNextColourOnlyItsValue) {
+TEST_F(GOContentGeneratorTest, ARedRectangleIsFiveLinesAndTheNextColourOnlyItsValue) {
     EXPECT_EQ(Regenerate("1 0 0 rg 0 0 10 20 re f"), "q\n1 0 0 rg\n0 0 10 20 re\nf\nQ\n");
     EXPECT_EQ(Regenerate("1 0 0 rg 0 0 10 20 re f 0 0 1 rg 5 5 1 1 re f"),
               "q\n1 0 0 rg\n0 0 10 20 re\nf\n0 0 1 sc\n5 5 1 1 re\nf\nQ\n");
 }
 
-TEST_F(ContentGeneratorTest, NumbersAreWrittenInTheEngineFormat) {
+TEST_F(GOContentGeneratorTest, NumbersAreWrittenInTheEngineFormat) {
     const struct {
         const char* in;
         const char* out;
@@ -163,12 +163,12 @@ TEST_F(ContentGeneratorTest, NumbersAreWrittenInTheEngineFormat) {
     EXPECT_NE(written.find("100000000000000007629769841091887003294964970946560 1 l\n"), std::string::npos) << written;
 }
 
-TEST_F(ContentGeneratorTest, ADashArrayHasNoBlankAfterItsOpeningBracket) {
+TEST_F(GOContentGeneratorTest, ADashArrayHasNoBlankAfterItsOpeningBracket) {
     const std::string written = ExpectRoundTrip("[3 5] 0 d 0 0 m 10 10 l S");
     EXPECT_NE(written.find("[3 5 ]0 d\n"), std::string::npos) << written;
 }
 
-TEST_F(ContentGeneratorTest, AtMostTwentyLevelsAreOpen) {
+TEST_F(GOContentGeneratorTest, AtMostTwentyLevelsAreOpen) {
     std::string data;
     for (int i = 0; i < 25; ++i) data += "q " + std::to_string(i) + " 0 100 100 re W n ";
     data += "0 0 1 1 re f ";
@@ -186,13 +186,13 @@ TEST_F(ContentGeneratorTest, AtMostTwentyLevelsAreOpen) {
     EXPECT_EQ(deepest, 20) << written;
 }
 
-TEST_F(ContentGeneratorTest, EmptySaveRestorePairsAreDropped) {
+TEST_F(GOContentGeneratorTest, EmptySaveRestorePairsAreDropped) {
     const std::string written = Regenerate("q Q q 0 0 1 1 re f Q q Q");
     EXPECT_EQ(written.find("q\nQ\n"), std::string::npos) << written;
     EXPECT_EQ(GenCount(written, "q\n"), 1u) << written;
 }
 
-TEST_F(ContentGeneratorTest, ClosingPaintOperatorsBecomeAnExplicitClose) {
+TEST_F(GOContentGeneratorTest, ClosingPaintOperatorsBecomeAnExplicitClose) {
     const struct {
         const char* paint;
         const char* written;
@@ -204,25 +204,25 @@ TEST_F(ContentGeneratorTest, ClosingPaintOperatorsBecomeAnExplicitClose) {
     }
 }
 
-TEST_F(ContentGeneratorTest, SmallOffsetsAreDroppedAndRunsJoin) {
+TEST_F(GOContentGeneratorTest, SmallOffsetsAreDroppedAndRunsJoin) {
     const std::string written = ExpectRoundTrip("BT /F1 10 Tf [(a) 0.00005 (b) -250 (c)] TJ ET");
     EXPECT_NE(written.find("[(ab)-250(c)] TJ\n"), std::string::npos) << written;
     EXPECT_NE(written.find("/F1 10 Tf\n"), std::string::npos) << written;
 }
 
-TEST_F(ContentGeneratorTest, StringsAreEscaped) {
+TEST_F(GOContentGeneratorTest, StringsAreEscaped) {
     const std::string written = ExpectRoundTrip("BT /F1 10 Tf (\\001\\(a\\)\\\\b) Tj ET");
     EXPECT_NE(written.find("[(\\001\\(a\\)\\\\b)] TJ\n"), std::string::npos) << written;
 }
 
-TEST_F(ContentGeneratorTest, AColourIsWrittenOnlyWhenItDiffersByMoreThanTheColourTolerance) {
+TEST_F(GOContentGeneratorTest, AColourIsWrittenOnlyWhenItDiffersByMoreThanTheColourTolerance) {
     const std::string written =
         ExpectRoundTrip("0.5 g 0 0 1 1 re f 0.50000001 g 2 2 1 1 re f 0.5001 g 4 4 1 1 re f");
     EXPECT_EQ(GenCount(written, " sc\n"), 1u) << written;
     EXPECT_NE(written.find("0.5001 sc\n"), std::string::npos) << written;
 }
 
-TEST_F(ContentGeneratorTest, ClipTextIsWrittenWithRenderMode7) {
+TEST_F(GOContentGeneratorTest, ClipTextIsWrittenWithRenderMode7) {
     const std::string written = ExpectRoundTrip("BT /F1 10 Tf 7 Tr 1 0 0 1 5 5 Tm (a) Tj ET 0 0 20 20 re f");
     const size_t bt = written.find("BT\n");
     const size_t mode = written.find("7 Tr\n");
@@ -232,7 +232,7 @@ TEST_F(ContentGeneratorTest, ClipTextIsWrittenWithRenderMode7) {
     EXPECT_LT(mode, et);
 }
 
-TEST_F(ContentGeneratorTest, ParsedStreamsComeBackAsTheSameTree) {
+TEST_F(GOContentGeneratorTest, ParsedStreamsComeBackAsTheSameTree) {
     const char* const cases[] = {
         "0 0 m 10 0 10 10 0 10 c 0 0 m 0 0 5 5 10 10 v 20 20 m 1 1 30 30 30 30 y S",
         "1 0 0 1 100 200 cm 2 0 0 2 0 0 cm 0 0 5 5 re f 1 0 0 -1 0 0 cm 0 0 5 5 re f",
@@ -250,7 +250,7 @@ TEST_F(ContentGeneratorTest, ParsedStreamsComeBackAsTheSameTree) {
     for (const char* data : cases) ExpectRoundTrip(data);
 }
 
-TEST_F(ContentGeneratorTest, MarksCompatibilitySectionsAndInlinePostScriptAreWrittenAsTheyStand) {
+TEST_F(GOContentGeneratorTest, MarksCompatibilitySectionsAndInlinePostScriptAreWrittenAsTheyStand) {
     GOPageContent content(nullptr);
     content.Append(new GOBeginCompatibility());
     content.Append(new GOUnknownObject(GBuffer("foo")));
@@ -265,7 +265,7 @@ TEST_F(ContentGeneratorTest, MarksCompatibilitySectionsAndInlinePostScriptAreWri
     EXPECT_EQ(Write(content), "q\nBX\nEX\n/Point MP\n/Tagged << /MCID 3\n>>\nDP\n(\\(x\\) show) PS\nQ\n");
 }
 
-TEST_F(ContentGeneratorTest, AMarkedContainerEnclosesItsContent) {
+TEST_F(GOContentGeneratorTest, AMarkedContainerEnclosesItsContent) {
     GOPageContent source(nullptr);
     Parse("1 0 0 rg 0 0 5 5 re f", source);
     GOPageContent content(nullptr);
@@ -277,7 +277,7 @@ TEST_F(ContentGeneratorTest, AMarkedContainerEnclosesItsContent) {
     EXPECT_EQ(written, "q\n/Span BMC\n1 0 0 rg\n0 0 5 5 re\nf\nEMC\nQ\n");
 }
 
-TEST_F(ContentGeneratorTest, ParametersWithoutOperatorsGoIntoOneNewExtGState) {
+TEST_F(GOContentGeneratorTest, ParametersWithoutOperatorsGoIntoOneNewExtGState) {
     GOPageContent content(nullptr);
     Parse("0 0 5 5 re f 1 1 5 5 re f", content);
     auto* first = dynamic_cast<GOPath*>(content.GetAt(0));
@@ -311,7 +311,7 @@ TEST_F(ContentGeneratorTest, ParametersWithoutOperatorsGoIntoOneNewExtGState) {
     EXPECT_TRUE(GABool(overprint).GetValue());
 }
 
-TEST_F(ContentGeneratorTest, AnImageIsDrawnInALevelOfItsOwnAndNamedInTheResources) {
+TEST_F(GOContentGeneratorTest, AnImageIsDrawnInALevelOfItsOwnAndNamedInTheResources) {
     const GADict dict(fDoc, kGADirect);
     dict.Put(GName("Type"), Name("XObject"));
     dict.Put(GName("Subtype"), Name("Image"));
@@ -343,7 +343,7 @@ TEST_F(ContentGeneratorTest, AnImageIsDrawnInALevelOfItsOwnAndNamedInTheResource
     EXPECT_EQ(written, "q\n100 0 0 50 10 20 cm\n/" + GenStr(key.GetText()) + " Do\nQ\n");
 }
 
-TEST_F(ContentGeneratorTest, AShadingIsPaintedUnderItsMatrixAndNamedInTheResources) {
+TEST_F(GOContentGeneratorTest, AShadingIsPaintedUnderItsMatrixAndNamedInTheResources) {
     const GADict shading(fDoc, kGAIndirect);
     shading.Put(GName("ShadingType"), Num(2));
     shading.Put(GName("ColorSpace"), Name("DeviceGray"));
@@ -374,7 +374,7 @@ TEST_F(ContentGeneratorTest, AShadingIsPaintedUnderItsMatrixAndNamedInTheResourc
         << written;
 }
 
-TEST_F(ContentGeneratorTest, AnInlineImageKeepsItsDictionaryAndData) {
+TEST_F(GOContentGeneratorTest, AnInlineImageKeepsItsDictionaryAndData) {
     GOPageContent content(nullptr);
     auto* image = new GOInlineImage();
     const GADict dict = image->GetDict();
@@ -395,7 +395,7 @@ TEST_F(ContentGeneratorTest, AnInlineImageKeepsItsDictionaryAndData) {
     EXPECT_NE(written.find(std::string("ID\n\x10\x20\nEI\nQ\n")), std::string::npos) << written;
 }
 
-TEST_F(ContentGeneratorTest, GlyphsWithABoxCarryNoColour) {
+TEST_F(GOContentGeneratorTest, GlyphsWithABoxCarryNoColour) {
     for (bool box : {true, false}) {
         omtest::Concrete<GOType3GlyphContent> glyph(nullptr);
         Parse("1 0 0 rg 0 0 5 5 re f", glyph);
@@ -412,7 +412,7 @@ TEST_F(ContentGeneratorTest, GlyphsWithABoxCarryNoColour) {
     }
 }
 
-TEST_F(ContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
+TEST_F(GOContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
     // An XObject element without its resource cannot be named, and
     // dropping it would lose what it paints.
     GADict unused(fDoc, kGADirect);
@@ -447,7 +447,7 @@ TEST_F(ContentGeneratorTest, AFailedWritingLeavesTheResourcesAsTheyWere) {
 
 namespace {
 
-TEST_F(ContentGeneratorTest, AType3FontWithoutResourcesKeepsTheResourcesItsGlyphsMayName) {
+TEST_F(GOContentGeneratorTest, AType3FontWithoutResourcesKeepsTheResourcesItsGlyphsMayName) {
     for (bool ownResources : {false, true}) {
         FreshResources();
         GADict font(fDoc, kGAIndirect);
@@ -489,7 +489,7 @@ TEST_F(ContentGeneratorTest, AType3FontWithoutResourcesKeepsTheResourcesItsGlyph
 // An uncoloured tiling pattern needs a [/Pattern base] space the page names
 // under a name of its own; the written stream must parse with the resources
 // the writing left.
-TEST_F(ContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames) {
+TEST_F(GOContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames) {
     const GADict dict(fDoc, kGADirect);
     dict.Put(GName("PatternType"), Num(1));
     dict.Put(GName("PaintType"), Num(2));
@@ -558,7 +558,7 @@ TEST_F(ContentGeneratorTest, AnUncolouredPatternIsWrittenUnderASpaceThePageNames
 // A "cm" under a clip is written against the matrix the reader has after the
 // rounded operands before it, not the exact one: a large scale undone by its
 // inverse must not carry the rounding of the first into a visible offset.
-TEST_F(ContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
+TEST_F(GOContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
     const char* const cases[] = {
         "3.9932251 0 0 3.9932251 -2816.6469727 1308.1926117 cm 0 0 1000 1000 re W n "
         "0.2504241 0 0 0.2504241 705.3564234 -327.6030225 cm 0 0 5 5 re f",
@@ -571,7 +571,7 @@ TEST_F(ContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
 
 // A form placed under a graphics-state dictionary keeps what the dictionary
 // sets in the written stream (one that sets only defaults may go).
-TEST_F(ContentGeneratorTest, AFormPlacedUnderAnExtGStateKeepsItsParameters) {
+TEST_F(GOContentGeneratorTest, AFormPlacedUnderAnExtGStateKeepsItsParameters) {
     struct Case {
         const char* key;
         bool flag;

@@ -204,9 +204,9 @@ public:
     int32_t appended = 0;
 };
 
-class ContentParserCorpusTest : public gotexttest::TextTest {};
+class GOContentParserCorpusTest : public gotexttest::TextTest {};
 
-TEST_F(ContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
+TEST_F(GOContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not present";
     if (!ovtest::HaveTool("/usr/bin/python3")) GTEST_SKIP() << "python3 missing";

@@ -59,7 +59,7 @@ public:
     GOObject* Clone(GOCloneStrategy& strategy) const override { return new ContentParserPage(*this, strategy); }
 };
 
-class ContentParserTest : public gotexttest::TextTest {
+class GOContentParserTest : public gotexttest::TextTest {
 protected:
     void SetUp() override {
         gotexttest::TextTest::SetUp();
@@ -190,7 +190,7 @@ struct ContentParserPathCase {
     bool clip;
 };
 
-TEST_F(ContentParserTest, PathsFollowTheConstructionAndPaintingRules) {
+TEST_F(GOContentParserTest, PathsFollowTheConstructionAndPaintingRules) {
     const ContentParserPathCase cases[] = {
         {"l without m starts with a lineto", "1 1 l 2 2 l S", {"ll"}, false},
         {"after h a segment starts at the start point", "0 0 m 5 0 l h 9 9 l S", {"mlh|ml"}, false},
@@ -226,7 +226,7 @@ TEST_F(ContentParserTest, PathsFollowTheConstructionAndPaintingRules) {
     }
 }
 
-TEST_F(ContentParserTest, ConsecutiveTjJoinOneTextPlacedByTheGlyphWalk) {
+TEST_F(GOContentParserTest, ConsecutiveTjJoinOneTextPlacedByTheGlyphWalk) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("BT /F1 10 Tf 1 0 0 1 50 60 Tm (ab) Tj (cd) Tj ET", content));
     auto texts = Texts(content);
@@ -242,7 +242,7 @@ TEST_F(ContentParserTest, ConsecutiveTjJoinOneTextPlacedByTheGlyphWalk) {
     EXPECT_TRUE(content.IsLoaded());
 }
 
-TEST_F(ContentParserTest, EveryTJStartsATextThatContinuesWhereTheLastEnded) {
+TEST_F(GOContentParserTest, EveryTJStartsATextThatContinuesWhereTheLastEnded) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("BT /F1 10 Tf (a) Tj [(b) -250 (c)] TJ [(x) 120] TJ (y) Tj ET", content));
     auto texts = Texts(content);
@@ -255,7 +255,7 @@ TEST_F(ContentParserTest, EveryTJStartsATextThatContinuesWhereTheLastEnded) {
     EXPECT_EQ(120, texts[2]->GetAdjustment(1)) << "a number after the last string waits for the next one";
 }
 
-TEST_F(ContentParserTest, ALineMoveEndsTheTextAndStartsFromTheLineStart) {
+TEST_F(GOContentParserTest, ALineMoveEndsTheTextAndStartsFromTheLineStart) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("BT /F1 10 Tf 12 TL (x) Tj 0 -14 Td (y) Tj T* (a) Tj 3 -4 TD (b) ' ET", content));
     auto texts = Texts(content);
@@ -268,7 +268,7 @@ TEST_F(ContentParserTest, ALineMoveEndsTheTextAndStartsFromTheLineStart) {
     EXPECT_NEAR(-34, Start(*texts[3]).f, 1e-9);
 }
 
-TEST_F(ContentParserTest, ClippingModesGiveClipTextsInsteadOfTexts) {
+TEST_F(GOContentParserTest, ClippingModesGiveClipTextsInsteadOfTexts) {
     {
         ContentParserPage content;
         ASSERT_EQ(0, Parse("BT /F1 10 Tf 7 Tr (ab) Tj ET", content));
@@ -300,7 +300,7 @@ TEST_F(ContentParserTest, ClippingModesGiveClipTextsInsteadOfTexts) {
     }
 }
 
-TEST_F(ContentParserTest, StringsStandForNamesOutsideTextObjectsAndLeftOverOperandsStay) {
+TEST_F(GOContentParserTest, StringsStandForNamesOutsideTextObjectsAndLeftOverOperandsStay) {
     {
         ContentParserPage inText;
         EXPECT_EQ(1111003, Parse("BT (/F1) 10 Tf ET", inText)) << "inside a text object the string keeps its slash";
@@ -319,7 +319,7 @@ struct ContentParserFailCase {
     bool unknownCode;
 };
 
-TEST_F(ContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded) {
+TEST_F(GOContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded) {
     const ContentParserFailCase cases[] = {
         {"too few operands", "1 2 cm", 1110000, false},
         {"dash without array", "0 d", 1110000, false},
@@ -340,7 +340,7 @@ TEST_F(ContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoaded)
     }
 }
 
-TEST_F(ContentParserTest, UnknownOperatorsInsideCompatibilitySectionsAreKept) {
+TEST_F(GOContentParserTest, UnknownOperatorsInsideCompatibilitySectionsAreKept) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("BX 1 2 frobnicate EX EX 0 g", content));
     ASSERT_EQ(3, content.GetCount()) << "the section's markers, the unknown operator; the second EX is ignored";
@@ -351,7 +351,7 @@ TEST_F(ContentParserTest, UnknownOperatorsInsideCompatibilitySectionsAreKept) {
     EXPECT_TRUE(content.IsLoaded());
 }
 
-TEST_F(ContentParserTest, MarkedContentTakesItsPropertiesFromADictionaryOrAName) {
+TEST_F(GOContentParserTest, MarkedContentTakesItsPropertiesFromADictionaryOrAName) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("(left) /Tag <</MCID 3 /N null /S (x)>> BDC 0 0 1 1 re f EMC /Tag /P1 BDC 0 0 1 1 re f EMC "
                        "/Tag <</A [1 /B <01> null true]>> DP /Tag /P1 DP 1 g",
@@ -455,7 +455,7 @@ struct ContentParserMarkedCase {
     const char* lastClip;  // the clip of the last painted element, or null
 };
 
-TEST_F(ContentParserTest, MarkedSectionsBecomeContainersOrJoinTheClip) {
+TEST_F(GOContentParserTest, MarkedSectionsBecomeContainersOrJoinTheClip) {
     const ContentParserMarkedCase cases[] = {
         {"a section around a path", "/A BMC 0 0 5 5 re f EMC", "A{Path}", nullptr},
         {"a marked clip joins the clip; only the fill is appended",
@@ -498,7 +498,7 @@ TEST_F(ContentParserTest, MarkedSectionsBecomeContainersOrJoinTheClip) {
     }
 }
 
-TEST_F(ContentParserTest, ElementsOfXObjectsStatesInlinePostScriptAndPatterns) {
+TEST_F(GOContentParserTest, ElementsOfXObjectsStatesInlinePostScriptAndPatterns) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("/GS1 gs q 2 0 0 3 10 20 cm /Im1 Do /Fm1 Do Q (%!PS) PS "
                        "/Pattern cs /P0 scn 0 0 1 1 re f /CS0 cs 0.5 /U0 scn 0 0 1 1 re f",
@@ -530,7 +530,7 @@ TEST_F(ContentParserTest, ElementsOfXObjectsStatesInlinePostScriptAndPatterns) {
     ASSERT_NE(nullptr, uncolored->GetFillColor().GetValue()) << "one number and a pattern name: a one-component value";
 }
 
-TEST_F(ContentParserTest, MissingResourcesFailWithTheirCategorysMessage) {
+TEST_F(GOContentParserTest, MissingResourcesFailWithTheirCategorysMessage) {
     const ContentParserFailCase cases[] = {
         {"gs", "/None gs", 1111000, false},
         {"cs", "/None cs", 1111001, false},
@@ -559,7 +559,7 @@ struct ContentParserInlineCase {
     std::string bytes;  // the image's data
 };
 
-TEST_F(ContentParserTest, InlineImagesTakeTheirDictionaryAndTheirBytesUpToAnAcceptedEI) {
+TEST_F(GOContentParserTest, InlineImagesTakeTheirDictionaryAndTheirBytesUpToAnAcceptedEI) {
     const ContentParserInlineCase cases[] = {
         {"a blank after ID is skipped; the one before EI is data", "BI /W 3 /H 1 /BPC 8 /CS /G ID abc EI", "abc "},
         {"an EI inside the data does not end it while it is short",
@@ -586,7 +586,7 @@ TEST_F(ContentParserTest, InlineImagesTakeTheirDictionaryAndTheirBytesUpToAnAcce
     }
 }
 
-TEST_F(ContentParserTest, InlineImageDataEndAtEIFollowedByWhiteSpace) {
+TEST_F(GOContentParserTest, InlineImageDataEndAtEIFollowedByWhiteSpace) {
     ContentParserPage content;
     // "EIx" inside the data is no end; "EI " is.
     ASSERT_EQ(0, Parse("BI /W 2 /H 1 /BPC 8 /CS /G ID EIxEI Q 0 g", content));
@@ -597,7 +597,7 @@ TEST_F(ContentParserTest, InlineImageDataEndAtEIFollowedByWhiteSpace) {
     EXPECT_EQ("EIx", golexertest::Str(image->GetData()));
 }
 
-TEST_F(ContentParserTest, DeepStateNestingIsRecordedThenRefused) {
+TEST_F(GOContentParserTest, DeepStateNestingIsRecordedThenRefused) {
     {
         std::string data;
         for (int i = 0; i < 29; ++i) data += "q ";
@@ -635,7 +635,7 @@ struct ContentParserHostileCase {
     int32_t problem;
 };
 
-TEST_F(ContentParserTest, HostileStreamsEndCleanlyWithinFixedBounds) {
+TEST_F(GOContentParserTest, HostileStreamsEndCleanlyWithinFixedBounds) {
     const ContentParserHostileCase cases[] = {
         {"a million nested q", ContentParserRepeat("q ", 1000000), 1110006, GOContentParser::kProblemDeepNesting},
         {"a million nested BMC", ContentParserRepeat("/T BMC ", 1000000), 1110006, 0},
@@ -670,7 +670,7 @@ TEST_F(ContentParserTest, HostileStreamsEndCleanlyWithinFixedBounds) {
     }
 }
 
-TEST_F(ContentParserTest, GlyphContentsTakeWidthAndNormalisedBox) {
+TEST_F(GOContentParserTest, GlyphContentsTakeWidthAndNormalisedBox) {
     omtest::Concrete<GOType3GlyphContent> glyph;
     ASSERT_EQ(0, Parse("500 0 100 200 0 0 d1", glyph));
     EXPECT_EQ(500, glyph.GetGlyphWidth());
@@ -687,7 +687,7 @@ TEST_F(ContentParserTest, GlyphContentsTakeWidthAndNormalisedBox) {
     ASSERT_EQ(0, Parse("300 0 d0 1 0 0 1 0 0 cm", page)) << "a page pops the operands and changes nothing";
 }
 
-TEST_F(ContentParserTest, TextStateOperatorsReachTheTexts) {
+TEST_F(GOContentParserTest, TextStateOperatorsReachTheTexts) {
     ContentParserPage content;
     ASSERT_EQ(0, Parse("BT /F1 10 Tf 2 Tc 3 Tw 50 Tz 4 Ts 1 Tr 9 Tr 5 J (a) Tj ET", content));
     auto texts = Texts(content);
@@ -739,7 +739,7 @@ private:
 // and text comes with their colour visits); here: the parse runs it over
 // the tree, and over each object before a one-pass visitor meets it, so
 // that both modes show the same spaces.
-TEST_F(ContentParserTest, TheContentsDefaultSpacesAreAppliedAsATreeAndInOnePass) {
+TEST_F(GOContentParserTest, TheContentsDefaultSpacesAreAppliedAsATreeAndInOnePass) {
     GAArray cal(fDoc, kGADirect);
     cal.Append(Name("CalRGB"));
     GADict params(fDoc, kGADirect);
@@ -765,7 +765,7 @@ TEST_F(ContentParserTest, TheContentsDefaultSpacesAreAppliedAsATreeAndInOnePass)
     EXPECT_NE(std::string::npos, walked.log.find("Path:" + std::to_string(GOColorSpaceResource::kDeviceGray)));
 }
 
-TEST_F(ContentParserTest, OnePassVisitsWhatTheTreeHolds) {
+TEST_F(GOContentParserTest, OnePassVisitsWhatTheTreeHolds) {
     const char* data =
         "q 0 0 5 5 re f Q /A BMC BT /F1 10 Tf (ab) Tj ET /M MP EMC BI /W 1 /H 1 /BPC 8 /CS /G ID x EI "
         "/B BMC /C BMC 0 0 1 1 re S EMC EMC BT /F1 10 Tf 7 Tr (a) Tj ET 0 0 1 1 re f";

@@ -90,7 +90,10 @@ void ContentTestFill(GOContent& content, int32_t n, std::vector<int32_t>* destro
 
 }  // namespace
 
-TEST(GOContentTest, InsertionRemovalAndParents) {
+// The layers and the factory started, with a new document.
+class GOContentTest : public gocolortest::ColorTest {};
+
+TEST_F(GOContentTest, InsertionRemovalAndParents) {
     std::vector<int32_t> destroyed;
     {
         ContentTestContent content;
@@ -137,7 +140,7 @@ TEST(GOContentTest, InsertionRemovalAndParents) {
     EXPECT_EQ(destroyed, (std::vector<int32_t>{7, 4, 1, 2, 3, 6}));
 }
 
-TEST(GOContentTest, TrackingDecidesWhetherChangesMarkTheContent) {
+TEST_F(GOContentTest, TrackingDecidesWhetherChangesMarkTheContent) {
     ContentTestContent content;
     EXPECT_FALSE(content.IsModified());
     content.DisableTracking();
@@ -159,7 +162,7 @@ TEST(GOContentTest, TrackingDecidesWhetherChangesMarkTheContent) {
     EXPECT_TRUE(content.HasProblemCode(3));
 }
 
-TEST(GOContentTest, TheWalkSurvivesChangesMadeByTheVisitor) {
+TEST_F(GOContentTest, TheWalkSurvivesChangesMadeByTheVisitor) {
     struct Case {
         const char* name;
         bool backwards;
@@ -223,7 +226,7 @@ TEST(GOContentTest, TheWalkSurvivesChangesMadeByTheVisitor) {
     }
 }
 
-TEST(GOContentTest, GetCurrentIsTheItemBeingWalked) {
+TEST_F(GOContentTest, GetCurrentIsTheItemBeingWalked) {
     ContentTestContent content;
     ContentTestFill(content, 3);
     EXPECT_EQ(content.GetCurrent(), nullptr);
@@ -237,7 +240,7 @@ TEST(GOContentTest, GetCurrentIsTheItemBeingWalked) {
     EXPECT_NE(std::find(visitor.log.begin(), visitor.log.end(), "EndPageContent"), visitor.log.end());
 }
 
-TEST(GOContentTest, ACopyWithItemsIsModifiedAndHasNoOwner) {
+TEST_F(GOContentTest, ACopyWithItemsIsModifiedAndHasNoOwner) {
     omtest::Concrete<GOPage> page;
     ContentTestContent content(&page);
     ContentTestFill(content, 2);
@@ -256,7 +259,7 @@ TEST(GOContentTest, ACopyWithItemsIsModifiedAndHasNoOwner) {
     EXPECT_FALSE(static_cast<GOContent*>(emptyCopy.get())->IsModified());
 }
 
-TEST(GOContentTest, OnePassContentVisitsAndDeletesWhatTheParserAppends) {
+TEST_F(GOContentTest, OnePassContentVisitsAndDeletesWhatTheParserAppends) {
     omtest::Concrete<GOPage> page;
     ContentTestVisitor visitor;
     std::vector<int32_t> destroyed;
@@ -282,12 +285,9 @@ private:
     GOResourceManager* fManager;
 };
 
-// The layers and the factory started, with a new document.
-class GOContainerTest : public gocolortest::ColorTest {};
-
 }  // namespace
 
-TEST_F(GOContainerTest, DefaultSpacesComeFromTheResources) {
+TEST_F(GOContentTest, DefaultSpacesComeFromTheResources) {
     GADict resources(fDoc, kGADirect);
     GADict spaces(fDoc, kGADirect);
     GAArray calRGB(fDoc, kGAIndirect);

@@ -214,7 +214,7 @@ TEST_F(GOInlineImageTest, StoredDataAreEncodedAndTheirEntriesWritten) {
     EXPECT_EQ(w * 100 + h, 3020);
 }
 
-TEST(GOInlinePSTest, KeepsItsTextAndCopiesIt) {
+TEST_F(GOInlineImageTest, KeepsItsTextAndCopiesIt) {
     GOInlinePS ps(GBuffer("0 0 moveto"));
     GOInlineKeepAll keep;
     std::unique_ptr<GOInlinePS> copy(ps.Clone(keep));

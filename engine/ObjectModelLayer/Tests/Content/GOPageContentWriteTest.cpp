@@ -53,7 +53,7 @@ std::string PageWriteStr(const GBuffer& b) {
     return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
 }
 
-class PageWriteTest : public ::testing::Test {
+class GOPageContentWriteTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFileLayer();
@@ -113,7 +113,7 @@ protected:
     std::vector<GSharedObject<GOPage>> fPages;
 };
 
-TEST_F(PageWriteTest, OnlyAChangedCompleteContentIsWritten) {
+TEST_F(GOPageContentWriteTest, OnlyAChangedCompleteContentIsWritten) {
     GOPage* page = Page("1 0 0 rg 0 0 10 10 re f");
     GAObject before;
     page->GetDict().Get(before, GName("Contents"));
@@ -142,7 +142,7 @@ TEST_F(PageWriteTest, OnlyAChangedCompleteContentIsWritten) {
     EXPECT_FALSE(xobjects.GetType() == kGADict && GADict(xobjects).Has(GName("X9")));
 }
 
-TEST_F(PageWriteTest, AContentThatWasNotReadCompletelyIsNeverWritten) {
+TEST_F(GOPageContentWriteTest, AContentThatWasNotReadCompletelyIsNeverWritten) {
     GOPage* page = Page("no flate data", true);
     GOContent* content = nullptr;
     try {
@@ -155,7 +155,7 @@ TEST_F(PageWriteTest, AContentThatWasNotReadCompletelyIsNeverWritten) {
     EXPECT_FALSE(page->WriteContent(true));
 }
 
-TEST_F(PageWriteTest, AFailedWritingLeavesThePageAsItWas) {
+TEST_F(GOPageContentWriteTest, AFailedWritingLeavesThePageAsItWas) {
     GOPage* page = Page("0 0 10 10 re f");
     GAObject contents, resources;
     page->GetDict().Get(contents, GName("Contents"));
@@ -183,7 +183,7 @@ TEST_F(PageWriteTest, AFailedWritingLeavesThePageAsItWas) {
     EXPECT_TRUE(content->IsModified());
 }
 
-TEST_F(PageWriteTest, AnEmptiedContentRemovesContents) {
+TEST_F(GOPageContentWriteTest, AnEmptiedContentRemovesContents) {
     GOPage* page = Page("0 0 10 10 re f 5 5 1 1 re f");
     GOContent* content = page->GetContent();
     while (content->GetCount() > 0) content->Delete(content->GetAt(0));
@@ -191,7 +191,7 @@ TEST_F(PageWriteTest, AnEmptiedContentRemovesContents) {
     EXPECT_FALSE(page->GetDict().Has(GName("Contents")));
 }
 
-TEST_F(PageWriteTest, AlternateContentStandsInFrontOfThePagesOwn) {
+TEST_F(GOPageContentWriteTest, AlternateContentStandsInFrontOfThePagesOwn) {
     GOPage* page = Page("0 0 10 10 re f");
     GAObject own;
     page->GetDict().Get(own, GName("Contents"));
@@ -216,7 +216,7 @@ TEST_F(PageWriteTest, AlternateContentStandsInFrontOfThePagesOwn) {
     EXPECT_EQ(Contents(page), "q\n0 g\n0 0 10 10 re\nf\nQ\n");
 }
 
-TEST_F(PageWriteTest, BoxesInheritFallBackAndClip) {
+TEST_F(GOPageContentWriteTest, BoxesInheritFallBackAndClip) {
     const GADict parent(fDoc, kGAIndirect);
     parent.Put(GName("Type"), GAName(fDoc, GBuffer("Pages"), kGADirect));
     parent.Put(GName("MediaBox"), Box(Rect(0, 0, 600, 800)));
@@ -257,7 +257,7 @@ TEST_F(PageWriteTest, BoxesInheritFallBackAndClip) {
     EXPECT_EQ(trim.top, 100);
 }
 
-TEST_F(PageWriteTest, RotationAndOrientation) {
+TEST_F(GOPageContentWriteTest, RotationAndOrientation) {
     GSharedObject<GOPage> page(new GOPage(fDocument, Rect(0, 0, 612, 792)));
     page->SetRotate(360);
     EXPECT_FALSE(page->GetDict().Has(GName("Rotate")));
@@ -281,7 +281,7 @@ TEST_F(PageWriteTest, RotationAndOrientation) {
     EXPECT_NEAR(y, 0, 1e-9);
 }
 
-TEST_F(PageWriteTest, AnAlternateCropBoxKeepsThePagesOwnInOrder) {
+TEST_F(GOPageContentWriteTest, AnAlternateCropBoxKeepsThePagesOwnInOrder) {
     GSharedObject<GOPage> page(new GOPage(fDocument, Rect(0, 0, 612, 792)));
     page->GetDict().Put(GName("CropBox"), Box(Rect(600, 800, 0, 0)));
     page->SetAlternateCropBox(Rect(10, 10, 20, 20));
@@ -307,7 +307,7 @@ TEST_F(PageWriteTest, AnAlternateCropBoxKeepsThePagesOwnInOrder) {
 // The boxes of every corpus page as pdfinfo reports them: the crop box cut
 // to the media box, the other boxes cut to the crop box, all with their
 // corners in order.
-TEST_F(PageWriteTest, CorpusBoxesAgreeWithPdfinfo) {
+TEST_F(GOPageContentWriteTest, CorpusBoxesAgreeWithPdfinfo) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not present";
     if (!ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "pdfinfo missing";
@@ -401,7 +401,7 @@ std::string PageWriteGroupFamily(GOPage& page) {
 // walks change it when they walk the page. Reading the content never
 // writes the page dictionary (the parse applies the defaults to what it
 // read, and changing the page under it would drop the content it builds).
-TEST_F(PageWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplacedByAWalkOverThePage) {
+TEST_F(GOPageContentWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplacedByAWalkOverThePage) {
     struct Case {
         const char* group;  // the Group's CS, "" for no Group
         bool deviceRGBUsed;
@@ -456,7 +456,7 @@ TEST_F(PageWriteTest, APageGroupSpaceIsCheckedWithTheContentAndReplacedByAWalkOv
 // Every corpus page whose transparency group blends in a device space takes
 // a default of that family for it when a replacing walk walks the page; the
 // walk goes through the page's real content, which stays the one it read.
-TEST_F(PageWriteTest, CorpusPageGroupsTakeTheDefaultInAWalkOverThePage) {
+TEST_F(GOPageContentWriteTest, CorpusPageGroupsTakeTheDefaultInAWalkOverThePage) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "corpus not present";
     int32_t replaced = 0;

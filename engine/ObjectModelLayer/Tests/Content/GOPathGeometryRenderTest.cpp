@@ -300,7 +300,7 @@ TEST_P(GOPathGeometryRenderTest, StrokeHitsAgreeWithTheRasteriser) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GOPathGeometryRenderTest,
+INSTANTIATE_TEST_SUITE_P(, GOPathGeometryRenderTest,
                          ::testing::Range(0, static_cast<int>(sizeof kRenderFixtures / sizeof kRenderFixtures[0])));
 
 }  // namespace

@@ -299,7 +299,7 @@ TEST_P(GOPathRenderTest, BoxesAndHitsAgreeWithTheRenderers) {
     EXPECT_GT(outside, 1000) << f.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, GOPathRenderTest,
+INSTANTIATE_TEST_SUITE_P(, GOPathRenderTest,
                          ::testing::Range(0, static_cast<int>(sizeof kPathRenderFixtures / sizeof kPathRenderFixtures[0])));
 
 }  // namespace

@@ -155,7 +155,7 @@ void SPECorpusSubPaths(GOSimpleContentLexer& lexer, std::vector<std::unique_ptr<
 
 }  // namespace
 
-class GOSubPathEditableCorpusTest : public golexertest::LexerTest {};
+class GOSubPathEditableCorpusTest : public gotexttest::TextTest {};
 
 TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
@@ -203,8 +203,6 @@ TEST_F(GOSubPathEditableCorpusTest, EverySubPathComesBackFromItsNodes) {
     EXPECT_GT(compared, 0);
 }
 
-class GOSubPathEditableRenderCorpusTest : public gotexttest::TextTest {};
-
 namespace {
 
 // Pages whose node-edited sub-paths render a fraction of a pixel away from
@@ -226,7 +224,7 @@ int64_t SPEAllowedDifferingPixels(const std::string& name, std::string& why) {
 
 }  // namespace
 
-TEST_F(GOSubPathEditableRenderCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) {
+TEST_F(GOSubPathEditableCorpusTest, PagesOfNodeEditedSubPathsRenderAlike) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "no corpus";
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "qpdf or pdftoppm missing";

@@ -147,9 +147,9 @@ std::vector<TextOracleWord> TextOracleReadWords(const std::string& html) {
     return out;
 }
 
-class TextOracleTest : public gotexttest::TextTest {};
+class GOTextOracleTest : public gotexttest::TextTest {};
 
-TEST_F(TextOracleTest, GlyphOriginsAndAdvancesAgreeWithMutoolAndPdftotext) {
+TEST_F(GOTextOracleTest, GlyphOriginsAndAdvancesAgreeWithMutoolAndPdftotext) {
     const std::string ttf = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     if (!ovtest::HaveTool("/usr/bin/python3") || !ovtest::HaveTool("mutool") || !ovtest::HaveTool("pdftotext"))
         GTEST_SKIP() << "python3, mutool or pdftotext missing";

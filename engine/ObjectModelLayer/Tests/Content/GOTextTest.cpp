@@ -43,7 +43,9 @@ std::string TextTestUTF8(const GString& s) { return s.ToStdString(GUTF8Encoding:
 
 // --- the string store ---
 
-TEST(GOTextImpTest, StoreKeepsOneAdjustmentMoreThanStrings) {
+class GOTextTest : public TextTest {};
+
+TEST_F(GOTextTest, StoreKeepsOneAdjustmentMoreThanStrings) {
     GOSimpleTextImp store;
     EXPECT_EQ(0, store.GetStringCount());
     store.AppendString(GBuffer("AB"), 0);  // on an empty store: the first string
@@ -81,7 +83,7 @@ TEST(GOTextImpTest, StoreKeepsOneAdjustmentMoreThanStrings) {
     EXPECT_EQ(GBuffer("z"), s);
 }
 
-TEST_F(TextTest, StartUpInstallsTheSimpleStoreAsPrototype) {
+TEST_F(GOTextTest, StartUpInstallsTheSimpleStoreAsPrototype) {
     std::unique_ptr<GOTextImp> store(GOTextBase::CreateTextImp());
     EXPECT_NE(nullptr, dynamic_cast<GOSimpleTextImp*>(store.get()));
 }
@@ -96,7 +98,7 @@ struct TextTestPlacementCase {
     double endX;
 };
 
-TEST_F(TextTest, SimpleFontAdvanceIsWidthTimesSizePlusSpacingsTimesScaling) {
+TEST_F(GOTextTest, SimpleFontAdvanceIsWidthTimesSizePlusSpacingsTimesScaling) {
     // A 600, B 700, space 250 (thousandths).
     GOFontResource* font = SimpleFont({{'A', 600}, {'B', 700}, {' ', 250}});
     const TextTestPlacementCase cases[] = {
@@ -120,7 +122,7 @@ TEST_F(TextTest, SimpleFontAdvanceIsWidthTimesSizePlusSpacingsTimesScaling) {
     }
 }
 
-TEST_F(TextTest, RiseMovesTheGlyphMatrixButNotTheAdvance) {
+TEST_F(GOTextTest, RiseMovesTheGlyphMatrixButNotTheAdvance) {
     GOText text(GBuffer("AA"), SimpleFont({{'A', 600}}));
     text.SetFontSize(10);
     text.SetRise(3);
@@ -133,7 +135,7 @@ TEST_F(TextTest, RiseMovesTheGlyphMatrixButNotTheAdvance) {
     EXPECT_EQ(0, it.GetTextMatrix().f);
 }
 
-TEST_F(TextTest, AdjustmentsOfEmptyStringsApplyAndTheTrailingOneNever) {
+TEST_F(GOTextTest, AdjustmentsOfEmptyStringsApplyAndTheTrailingOneNever) {
     GOText text(GBuffer(""), SimpleFont({{'A', 600}, {'B', 700}}));
     text.SetFontSize(10);
     text.AddAdjustment(-100);  // before the empty first string
@@ -151,7 +153,7 @@ TEST_F(TextTest, AdjustmentsOfEmptyStringsApplyAndTheTrailingOneNever) {
     EXPECT_NEAR(13.5, end.e, 1e-9) << "the trailing adjustment is not applied";
 }
 
-TEST_F(TextTest, TextsWithoutAFontOfAKnownKindHaveNoGlyphs) {
+TEST_F(GOTextTest, TextsWithoutAFontOfAKnownKindHaveNoGlyphs) {
     GOText text;
     text.AddString(GBuffer("AB"), Matrix(1, 0, 0, 1, 4, 5));
     GOTextIterator it(text);
@@ -161,7 +163,7 @@ TEST_F(TextTest, TextsWithoutAFontOfAKnownKindHaveNoGlyphs) {
     EXPECT_EQ(0, text.GetGlyphCount());
 }
 
-TEST_F(TextTest, AfterTheLastGlyphNextStaysFalseWithoutMoving) {
+TEST_F(GOTextTest, AfterTheLastGlyphNextStaysFalseWithoutMoving) {
     GOText text(GBuffer("AB"), SimpleFont({}));
     text.SetFontSize(10);
     GOTextIterator it(text);
@@ -175,7 +177,7 @@ TEST_F(TextTest, AfterTheLastGlyphNextStaysFalseWithoutMoving) {
 
 // --- composite fonts ---
 
-TEST_F(TextTest, CompositeTwoByteCodesPlaceByTheirCIDWidths) {
+TEST_F(GOTextTest, CompositeTwoByteCodesPlaceByTheirCIDWidths) {
     GOFontResource* font = CompositeFont(Name("Identity-H"), {{0x41, 600}, {0x20, 250}});
     GOText text(GBuffer("\x00\x41\x00\x20\x00\x41", 6), font);
     text.SetFontSize(10);
@@ -196,7 +198,7 @@ TEST_F(TextTest, CompositeTwoByteCodesPlaceByTheirCIDWidths) {
     EXPECT_FALSE(it.HasSplitError());
 }
 
-TEST_F(TextTest, CompositeOneByteCode32GetsWordSpacing) {
+TEST_F(GOTextTest, CompositeOneByteCode32GetsWordSpacing) {
     const std::string program =
         "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Mixed def\n"
         "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
@@ -215,7 +217,7 @@ TEST_F(TextTest, CompositeOneByteCode32GetsWordSpacing) {
     EXPECT_NEAR(24, glyphs[4].x, 1e-9) << "no word spacing after the two-byte code 32";
 }
 
-TEST_F(TextTest, CompositeVerticalAdvanceIgnoresScalingAndOffsetsGlyphs) {
+TEST_F(GOTextTest, CompositeVerticalAdvanceIgnoresScalingAndOffsetsGlyphs) {
     // CID 0x41: w1y -900, position vector (300, 880).
     GOFontResource* font = CompositeFont(Name("Identity-V"), {{0x41, 600}}, {{0x41, {-900, 300, 880}}});
     GOText text(GBuffer("\x00\x41\x00\x41", 4), font);
@@ -247,7 +249,7 @@ struct TextTestSplitCase {
     size_t glyphs;
 };
 
-TEST_F(TextTest, BytesThatFitNoCodeEndTheCompositeWalkWithTheSplitError) {
+TEST_F(GOTextTest, BytesThatFitNoCodeEndTheCompositeWalkWithTheSplitError) {
     GOFontResource* font = CompositeFont(Name("Identity-H"), {});
     const TextTestSplitCase cases[] = {
         {"one byte: no code at all", std::string("\x41", 1), 0},
@@ -270,7 +272,7 @@ TEST_F(TextTest, BytesThatFitNoCodeEndTheCompositeWalkWithTheSplitError) {
     }
 }
 
-TEST_F(TextTest, LongHostileCompositeStringsEndPromptly) {
+TEST_F(GOTextTest, LongHostileCompositeStringsEndPromptly) {
     // Every other byte fits no code of a two-byte CMap; the clean prefix is
     // found without splitting the string once per code.
     std::string bytes(200000, '\x01');
@@ -282,7 +284,7 @@ TEST_F(TextTest, LongHostileCompositeStringsEndPromptly) {
 
 // --- text objects ---
 
-TEST_F(TextTest, RotatedTextHasAnOrientedQuadrilateralAndItsAxisBox) {
+TEST_F(GOTextTest, RotatedTextHasAnOrientedQuadrilateralAndItsAxisBox) {
     GOFontResource* font = SimpleFont({});
     GOText text(GBuffer("AB"), font);
     text.SetFontSize(10);
@@ -311,7 +313,7 @@ TEST_F(TextTest, RotatedTextHasAnOrientedQuadrilateralAndItsAxisBox) {
     EXPECT_DOUBLE_EQ(maxY, box.top);
 }
 
-TEST_F(TextTest, StrokedTextBoxGrowsByHalfTheUnscaledLineWidth) {
+TEST_F(GOTextTest, StrokedTextBoxGrowsByHalfTheUnscaledLineWidth) {
     GOText text(GBuffer("AB"), SimpleFont({}));
     text.SetFontSize(10);
     text.SetMatrix(Matrix(10, 0, 0, 10, 0, 0));
@@ -327,7 +329,7 @@ TEST_F(TextTest, StrokedTextBoxGrowsByHalfTheUnscaledLineWidth) {
     EXPECT_NEAR(filled.bottom - 1, stroked.bottom, 1e-9);
 }
 
-TEST_F(TextTest, TextsWithoutGlyphsCollapseAndHitNothing) {
+TEST_F(GOTextTest, TextsWithoutGlyphsCollapseAndHitNothing) {
     GOText text(GBuffer(""), SimpleFont({}));
     text.AddString(GBuffer(""), Matrix());
     text.SetTextMatrix(Matrix(1, 0, 0, 1, 7, 8));
@@ -343,7 +345,7 @@ TEST_F(TextTest, TextsWithoutGlyphsCollapseAndHitNothing) {
     EXPECT_FALSE(text.HitTest(GQuad(GRectBase<double>(-1000, -1000, 1000, 1000))));
 }
 
-TEST_F(TextTest, StartAndEndPointsSpanTheGlyphsOwnAdvances) {
+TEST_F(GOTextTest, StartAndEndPointsSpanTheGlyphsOwnAdvances) {
     GOText text(GBuffer("AB"), SimpleFont({{'A', 600}, {'B', 700}}));
     text.SetFontSize(10);
     text.SetCharSpacing(3);  // not after the last glyph
@@ -364,7 +366,7 @@ struct TextTestCacheCase {
     bool quad, count;
 };
 
-TEST_F(TextTest, SettersDropExactlyTheCachesTheyChange) {
+TEST_F(GOTextTest, SettersDropExactlyTheCachesTheyChange) {
     GOFontResource* font = SimpleFont({});
     GOFontResource* other = SimpleFont({{'A', 900}});
     const TextTestCacheCase cases[] = {
@@ -422,7 +424,7 @@ TEST_F(TextTest, SettersDropExactlyTheCachesTheyChange) {
     }
 }
 
-TEST_F(TextTest, EffectiveFontSizeFollowsTheMatricesAndRefusesZero) {
+TEST_F(GOTextTest, EffectiveFontSizeFollowsTheMatricesAndRefusesZero) {
     GOText text(GBuffer("A"), SimpleFont({}));
     text.SetFontSize(12);
     EXPECT_NEAR(12, text.GetEffectiveFontSize(), 1e-9);
@@ -450,7 +452,7 @@ TEST_F(TextTest, EffectiveFontSizeFollowsTheMatricesAndRefusesZero) {
     EXPECT_EQ(1, text.GetTextMatrix().a);
 }
 
-TEST_F(TextTest, InsertingAnAdjustmentSplitsInsideAndGrowsAtTheEnds) {
+TEST_F(GOTextTest, InsertingAnAdjustmentSplitsInsideAndGrowsAtTheEnds) {
     GOFontResource* font = SimpleFont({});
     {
         GOText text(GBuffer("ABCD"), font);
@@ -474,7 +476,7 @@ TEST_F(TextTest, InsertingAnAdjustmentSplitsInsideAndGrowsAtTheEnds) {
     }
 }
 
-TEST_F(TextTest, TextKnockoutOfASharedStateStaysWithTheChangedText) {
+TEST_F(GOTextTest, TextKnockoutOfASharedStateStaysWithTheChangedText) {
     GOText a;
     GOText b;
     ASSERT_EQ(a.GetTransparencyState(), b.GetTransparencyState());
@@ -484,7 +486,7 @@ TEST_F(TextTest, TextKnockoutOfASharedStateStaysWithTheChangedText) {
     EXPECT_EQ(before, b.GetTextKnockout());
 }
 
-TEST_F(TextTest, TextStateChangesStayWithTheChangingText) {
+TEST_F(GOTextTest, TextStateChangesStayWithTheChangingText) {
     GOGraphicsState state;
     state.SetFontSize(9);
     GOText text(GString("A"), state);
@@ -494,7 +496,7 @@ TEST_F(TextTest, TextStateChangesStayWithTheChangingText) {
     EXPECT_EQ(9, text.GetFontSize());
 }
 
-TEST_F(TextTest, FillAndStrokeFlagsFollowTheRenderingModes) {
+TEST_F(GOTextTest, FillAndStrokeFlagsFollowTheRenderingModes) {
     // Rendering modes as the parser sets them: fill 1/0, stroke.
     const struct {
         int mode;
@@ -512,7 +514,7 @@ TEST_F(TextTest, FillAndStrokeFlagsFollowTheRenderingModes) {
     }
 }
 
-TEST_F(TextTest, ClipTextsCopyTheTextPartAndHitAsNonzeroFills) {
+TEST_F(GOTextTest, ClipTextsCopyTheTextPartAndHitAsNonzeroFills) {
     GOText text(GBuffer("AB"), SimpleFont({}));
     text.SetFontSize(10);
     GOClipText clip(text, Matrix(1, 0, 0, 1, 100, 0));
@@ -529,7 +531,7 @@ TEST_F(TextTest, ClipTextsCopyTheTextPartAndHitAsNonzeroFills) {
 
 // --- font replacement ---
 
-TEST_F(TextTest, ReplaceFontStatusTextsComeFromTheStringTables) {
+TEST_F(GOTextTest, ReplaceFontStatusTextsComeFromTheStringTables) {
     const struct {
         int32_t status;
         const char* text;
@@ -556,7 +558,7 @@ struct TextTestReplaceCase {
     bool replaced;
 };
 
-TEST_F(TextTest, ReplaceFontAnswersItsStatusesAndLeavesRefusedTextsAlone) {
+TEST_F(GOTextTest, ReplaceFontAnswersItsStatusesAndLeavesRefusedTextsAlone) {
     GOFontResource* old = SimpleFont({{'A', 600}});
     GOFontResource* fonts[] = {
         SimpleFont({{'A', 600}}),

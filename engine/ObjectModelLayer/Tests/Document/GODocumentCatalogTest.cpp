@@ -121,7 +121,7 @@ protected:
     GADict fCatalog;
 };
 
-TEST(GOPageLabelTest, RecordsReadWriteAndContinue) {
+TEST_F(GODocumentCatalogTest, RecordsReadWriteAndContinue) {
     RegisterFileLayer();
     ASSERT_TRUE(GOInitialize());
     {

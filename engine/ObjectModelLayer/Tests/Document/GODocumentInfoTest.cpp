@@ -54,44 +54,6 @@ std::string DocumentInfoJoin(const std::vector<std::string>& items) {
 
 }  // namespace
 
-TEST(GODocumentInfoTest, SplitInfoListQuotesAndSeparators) {
-    struct Case {
-        std::string text;
-        std::vector<std::string> items;
-    };
-    const std::vector<Case> cases = {
-        {"a, \"b, c\"; d", {"a", " b, c", " d"}},
-        {"A; B", {"A", " B"}},
-        {"", {""}},
-        {"x,", {"x", ""}},
-        {"say \"\"hi\"\"", {"say \"hi\""}},
-        {"\"q \"\" r\", s", {"q \" r", " s"}},
-        {"M\xC3\xBCller, \xE6\x9D\xB1", {"M\xC3\xBCller", " \xE6\x9D\xB1"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        EXPECT_EQ(DocumentInfoSplit(c.text), c.items);
-    }
-}
-
-TEST(GODocumentInfoTest, JoinInfoListQuotesWhatNeedsIt) {
-    EXPECT_EQ(DocumentInfoJoin({"x", "y\"z"}), "x,\"y\"\"z\"");
-    EXPECT_EQ(DocumentInfoJoin({"a, b", "c;d"}), "\"a, b\",c;d");
-    EXPECT_EQ(DocumentInfoJoin({}), "");
-    // Joined lists split back into their items.
-    for (const std::vector<std::string>& items :
-         std::vector<std::vector<std::string>>{{"x", "y\"z"}, {"a, b", "c"}, {"one"}}) {
-        EXPECT_EQ(DocumentInfoSplit(DocumentInfoJoin(items)), items);
-    }
-}
-
-TEST(GODocumentInfoTest, TrappedValues) {
-    EXPECT_EQ(GODocument::TrappedValueOf(GString("True")), 2);
-    EXPECT_EQ(GODocument::TrappedValueOf(GString("False")), 3);
-    EXPECT_EQ(GODocument::TrappedValueOf(GString("Unknown")), 1);
-    EXPECT_EQ(GODocument::TrappedValueOf(GString("")), 1);
-}
-
 namespace {
 
 const char* const kDocInfoTestDC = "http://purl.org/dc/elements/1.1/";
@@ -141,7 +103,7 @@ std::string DocInfoTestPdfinfoLine(const std::string& output, const std::string&
 
 }  // namespace
 
-class GODocumentInfoSyncTest : public ::testing::Test {
+class GODocumentInfoTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFileLayer();
@@ -191,10 +153,48 @@ protected:
     GADoc fDoc;
 };
 
+TEST_F(GODocumentInfoTest, SplitInfoListQuotesAndSeparators) {
+    struct Case {
+        std::string text;
+        std::vector<std::string> items;
+    };
+    const std::vector<Case> cases = {
+        {"a, \"b, c\"; d", {"a", " b, c", " d"}},
+        {"A; B", {"A", " B"}},
+        {"", {""}},
+        {"x,", {"x", ""}},
+        {"say \"\"hi\"\"", {"say \"hi\""}},
+        {"\"q \"\" r\", s", {"q \" r", " s"}},
+        {"M\xC3\xBCller, \xE6\x9D\xB1", {"M\xC3\xBCller", " \xE6\x9D\xB1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(DocumentInfoSplit(c.text), c.items);
+    }
+}
+
+TEST_F(GODocumentInfoTest, JoinInfoListQuotesWhatNeedsIt) {
+    EXPECT_EQ(DocumentInfoJoin({"x", "y\"z"}), "x,\"y\"\"z\"");
+    EXPECT_EQ(DocumentInfoJoin({"a, b", "c;d"}), "\"a, b\",c;d");
+    EXPECT_EQ(DocumentInfoJoin({}), "");
+    // Joined lists split back into their items.
+    for (const std::vector<std::string>& items :
+         std::vector<std::vector<std::string>>{{"x", "y\"z"}, {"a, b", "c"}, {"one"}}) {
+        EXPECT_EQ(DocumentInfoSplit(DocumentInfoJoin(items)), items);
+    }
+}
+
+TEST_F(GODocumentInfoTest, TrappedValues) {
+    EXPECT_EQ(GODocument::TrappedValueOf(GString("True")), 2);
+    EXPECT_EQ(GODocument::TrappedValueOf(GString("False")), 3);
+    EXPECT_EQ(GODocument::TrappedValueOf(GString("Unknown")), 1);
+    EXPECT_EQ(GODocument::TrappedValueOf(GString("")), 1);
+}
+
 // Every row of the Info-to-XMP table: an entry set through the document is
 // in the Info dictionary and in the stored packet under its property, in
 // its form.
-TEST_F(GODocumentInfoSyncTest, EveryKeyReachesItsXMPProperties) {
+TEST_F(GODocumentInfoTest, EveryKeyReachesItsXMPProperties) {
     struct Row {
         const char* key;
         std::string text;
@@ -272,7 +272,7 @@ TEST_F(GODocumentInfoSyncTest, EveryKeyReachesItsXMPProperties) {
 
 // "A; B" as Author: two XMP authors "A" and " B", Info "A"; the entry
 // reads back as the joined XMP list.
-TEST_F(GODocumentInfoSyncTest, AuthorListsSplitIntoXMPAuthors) {
+TEST_F(GODocumentInfoTest, AuthorListsSplitIntoXMPAuthors) {
     fDocument->SetInfoEntry(GName("Author"), GString("A; B"));
     std::unique_ptr<GOXMPMetadata> stored = Stored();
     std::vector<GBuffer> authors;
@@ -290,7 +290,7 @@ TEST_F(GODocumentInfoSyncTest, AuthorListsSplitIntoXMPAuthors) {
 
 // The newer side answers: Info "ModDate" later than the XMP "MetadataDate"
 // gives the Info title, the other way round the XMP title.
-TEST_F(GODocumentInfoSyncTest, TheNewerSideAnswers) {
+TEST_F(GODocumentInfoTest, TheNewerSideAnswers) {
     struct Case {
         const char* infoModDate;
         const char* xmpMetadataDate;
@@ -332,7 +332,7 @@ TEST_F(GODocumentInfoSyncTest, TheNewerSideAnswers) {
 
 // Authors stored as an unordered array are still the authors; the Info
 // author wins unless it is the first XMP author.
-TEST_F(GODocumentInfoSyncTest, AuthorsInAnUnorderedArray) {
+TEST_F(GODocumentInfoTest, AuthorsInAnUnorderedArray) {
     PutPacket("<xmp:MetadataDate>2020-01-01T00:00:00Z</xmp:MetadataDate>"
               "<dc:creator><rdf:Bag><rdf:li>X</rdf:li><rdf:li>Y</rdf:li></rdf:Bag></dc:creator>");
     EXPECT_EQ(Entry("Author"), "X,Y");
@@ -347,7 +347,7 @@ TEST_F(GODocumentInfoSyncTest, AuthorsInAnUnorderedArray) {
 
 // Agreement: without keeping all authors a three-author list keeps its
 // first; the newer side's values reach the other side.
-TEST_F(GODocumentInfoSyncTest, AgreementKeepsTheFirstAuthorAndTheNewerValues) {
+TEST_F(GODocumentInfoTest, AgreementKeepsTheFirstAuthorAndTheNewerValues) {
     PutInfo("ModDate", "D:20100101000000Z");
     PutInfo("Title", "Old title");
     PutInfo("Producer", "Info producer");
@@ -377,7 +377,7 @@ TEST_F(GODocumentInfoSyncTest, AgreementKeepsTheFirstAuthorAndTheNewerValues) {
 }
 
 // Trapping on both sides: 1 removes it from both.
-TEST_F(GODocumentInfoSyncTest, TrappedOnBothSides) {
+TEST_F(GODocumentInfoTest, TrappedOnBothSides) {
     EXPECT_EQ(fDocument->GetTrapped(), 1);
     fDocument->SetTrapped(2);
     GBuffer trapped;
@@ -404,7 +404,7 @@ TEST_F(GODocumentInfoSyncTest, TrappedOnBothSides) {
 
 // A removed entry is gone from both sides, also when the packet was not
 // read before, and stays gone once the packet is stored.
-TEST_F(GODocumentInfoSyncTest, RemovedEntriesStayRemoved) {
+TEST_F(GODocumentInfoTest, RemovedEntriesStayRemoved) {
     PutInfo("Title", "T");
     PutInfo("Creator", "C");
     PutPacket("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li></rdf:Alt></dc:title>"
@@ -421,7 +421,7 @@ TEST_F(GODocumentInfoSyncTest, RemovedEntriesStayRemoved) {
 }
 
 // Reads follow the catalog's packet when it is replaced.
-TEST_F(GODocumentInfoSyncTest, ReadsFollowAReplacedPacket) {
+TEST_F(GODocumentInfoTest, ReadsFollowAReplacedPacket) {
     PutPacket("<pdf:Producer>one</pdf:Producer>");
     EXPECT_EQ(XMP("Producer"), "one");
     EXPECT_EQ(XMP("Producer"), "one");
@@ -434,7 +434,7 @@ TEST_F(GODocumentInfoSyncTest, ReadsFollowAReplacedPacket) {
 }
 
 // Dates that do not parse are refused; the Info side is left alone.
-TEST_F(GODocumentInfoSyncTest, DatesThatDoNotParse) {
+TEST_F(GODocumentInfoTest, DatesThatDoNotParse) {
     PutInfo("ModDate", "D:20200101000000Z");
     EXPECT_EQ(DocInfoTestThrownId([&] { fDocument->SetInfoEntry(GName("ModDate"), GString("yesterday")); }), 1119004);
     EXPECT_EQ(Info("ModDate"), "D:20200101000000Z");
@@ -443,7 +443,7 @@ TEST_F(GODocumentInfoSyncTest, DatesThatDoNotParse) {
 }
 
 // Without the modify permission nothing is written.
-TEST_F(GODocumentInfoSyncTest, WritesNeedTheModifyPermission) {
+TEST_F(GODocumentInfoTest, WritesNeedTheModifyPermission) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "no corpus or qpdf";
     ovtest::ScratchDir scratch;
@@ -464,7 +464,7 @@ TEST_F(GODocumentInfoSyncTest, WritesNeedTheModifyPermission) {
 
 // An entry set and saved: pdfinfo shows the Info value, the packet holds
 // the same value for exempi, is well-formed XML, and qpdf finds no error.
-TEST_F(GODocumentInfoSyncTest, SavedEntriesAgreeWithPdfinfoAndExempi) {
+TEST_F(GODocumentInfoTest, SavedEntriesAgreeWithPdfinfoAndExempi) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("exempi"))
         GTEST_SKIP() << "no corpus, pdfinfo or exempi";
@@ -536,7 +536,7 @@ public:
 
 // A save brings "ModDate" of Info and the XMP modification and metadata
 // dates to the moment of saving, and announces itself with 317 first.
-TEST_F(GODocumentInfoSyncTest, SaveStampsBothSidesWithTheSaveTime) {
+TEST_F(GODocumentInfoTest, SaveStampsBothSidesWithTheSaveTime) {
     PutInfo("ModDate", "D:20000101000000Z");
     PutInfo("Title", "Kept");
     PutPacket("<xmp:ModifyDate>2000-01-01T00:00:00Z</xmp:ModifyDate>"
@@ -575,7 +575,7 @@ TEST_F(GODocumentInfoSyncTest, SaveStampsBothSidesWithTheSaveTime) {
 
 // A document without a packet keeps having none; the object layer still
 // stamps "ModDate".
-TEST_F(GODocumentInfoSyncTest, SaveWithoutPacketAddsNone) {
+TEST_F(GODocumentInfoTest, SaveWithoutPacketAddsNone) {
     PutInfo("ModDate", "D:20000101000000Z");
     ovtest::ScratchDir scratch;
     fDocument->Save(GADocSaveParams(0, GPathName(scratch.File("plain.pdf").c_str()), 0, 0));
@@ -586,7 +586,7 @@ TEST_F(GODocumentInfoSyncTest, SaveWithoutPacketAddsNone) {
 }
 
 // A PDF/VT-2 file also gets "GTS_PDFVTModDate".
-TEST_F(GODocumentInfoSyncTest, SavingAPDFVTFileStampsItsVTDate) {
+TEST_F(GODocumentInfoTest, SavingAPDFVTFileStampsItsVTDate) {
     PutPacket("<pdfvtid:GTS_PDFVTVersion xmlns:pdfvtid=\"http://www.npes.org/pdfvt/ns/id/\">PDF/VT-2"
               "</pdfvtid:GTS_PDFVTVersion>");
     const GADict root(fDoc, kGAIndirect);
@@ -633,7 +633,7 @@ TEST_F(GODocumentInfoSyncTest, SavingAPDFVTFileStampsItsVTDate) {
 }
 
 // Without the right to change the document the save still writes the file.
-TEST_F(GODocumentInfoSyncTest, SaveWithoutModifyPermissionStillWrites) {
+TEST_F(GODocumentInfoTest, SaveWithoutModifyPermissionStillWrites) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "no corpus or qpdf";
     ovtest::ScratchDir scratch;

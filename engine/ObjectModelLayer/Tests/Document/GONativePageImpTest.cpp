@@ -123,7 +123,7 @@ TEST_F(GONativePageImpTest, TheFactoryMakesTheNativePageImplementation) {
     ASSERT_NE(dynamic_cast<GONativePageImp*>(fPage->GetImp()), nullptr);
 }
 
-TEST(GONativeObjectImpFactoryTest, MakesOwnedImplementationsAndSharesTheSignatureSupport) {
+TEST_F(GONativePageImpTest, MakesOwnedImplementationsAndSharesTheSignatureSupport) {
     GONativeObjectImpFactory factory;
     const GAutoPtr<GOPageImp> page = factory.MakePageImp(nullptr);
     const GAutoPtr<GODocumentImp> document = factory.MakeDocumentImp(nullptr);

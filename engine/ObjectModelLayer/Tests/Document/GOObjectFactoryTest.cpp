@@ -445,7 +445,7 @@ TEST_F(GOObjectFactoryTest, TheCountedCachesFollowTheirDocuments) {
     // The rest goes with the factory (the sanitizers watch for leaks).
 }
 
-TEST(GOObjectImpFactoryTest, TheHolderOwnsWhatItIsToldToOwn) {
+TEST_F(GOObjectFactoryTest, TheHolderOwnsWhatItIsToldToOwn) {
     struct Watched : GONativeObjectImpFactory {
         explicit Watched(bool* deleted) : fDeleted(deleted) {}
         ~Watched() override { *fDeleted = true; }

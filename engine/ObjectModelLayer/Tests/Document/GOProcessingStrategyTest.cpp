@@ -263,7 +263,7 @@ TEST_F(GOProcessingStrategyTest, OnePassContentVisitsEachObjectOnceAndDeletesIt)
     EXPECT_EQ(visitor.Count("VisitContentObject"), 101);
 }
 
-TEST(GOSelectionProgramTest, ProgramsOverThirtyTwoLevels) {
+TEST_F(GOProcessingStrategyTest, ProgramsOverThirtyTwoLevels) {
     struct Step {
         char op;  // '1'/'0' push, '&' and, '|' or, '^' xor, '!' invert, 'c' push copy, 'p' pop
     };

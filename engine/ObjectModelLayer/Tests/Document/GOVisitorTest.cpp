@@ -239,7 +239,7 @@ std::unique_ptr<GOObject> VisitorTestObject(const VisitorTestRow& row, const GAO
 }
 
 // The object layer and a document holding a shading dictionary.
-class GOVisitorKindTest : public ::testing::Test {
+class GOVisitorTest : public ::testing::Test {
 protected:
     void SetUp() override {
         RegisterFileLayer();
@@ -317,7 +317,7 @@ public:
 
 }  // namespace
 
-TEST_F(GOVisitorKindTest, EveryKindCallsItsVisitAndTheDefaultsForward) {
+TEST_F(GOVisitorTest, EveryKindCallsItsVisitAndTheDefaultsForward) {
     for (const VisitorTestRow& row : VisitorTestRows()) {
         std::unique_ptr<GOObject> object = VisitorTestObject(row, fShading);
         ASSERT_NE(object, nullptr) << row.name;
@@ -327,7 +327,7 @@ TEST_F(GOVisitorKindTest, EveryKindCallsItsVisitAndTheDefaultsForward) {
     }
 }
 
-TEST_F(GOVisitorKindTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSubPath) {
+TEST_F(GOVisitorTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSubPath) {
     const std::set<std::string> elements = {"GOPath", "GOText",   "GOImage",       "GOForm",
                                             "GOPSXObject", "GOShading", "GOInlineImage", "GOXObject"};
     for (const VisitorTestRow& row : VisitorTestRows()) {
@@ -342,7 +342,7 @@ TEST_F(GOVisitorKindTest, AnElementVisitorSeesPaintingElementsButNoClipMarkOrSub
     }
 }
 
-TEST_F(GOVisitorKindTest, AnObjectVisitorSeesEveryObjectOnceAndNoEndVisit) {
+TEST_F(GOVisitorTest, AnObjectVisitorSeesEveryObjectOnceAndNoEndVisit) {
     for (const VisitorTestRow& row : VisitorTestRows()) {
         std::unique_ptr<GOObject> object = VisitorTestObject(row, fShading);
         VisitorTestObjects visitor;
@@ -352,7 +352,7 @@ TEST_F(GOVisitorKindTest, AnObjectVisitorSeesEveryObjectOnceAndNoEndVisit) {
     }
 }
 
-TEST(GOVisitorTest, PathAndClipPathHandTheirPathPartOn) {
+TEST_F(GOVisitorTest, PathAndClipPathHandTheirPathPartOn) {
     omtest::Concrete<GOPath> path;
     omtest::Concrete<GOClipPath> clip;
     VisitorTestObjects visitor;
@@ -367,14 +367,14 @@ TEST(GOVisitorTest, PathAndClipPathHandTheirPathPartOn) {
     EXPECT_EQ(visitor.paths[2], nullptr);
 }
 
-TEST(GOVisitorTest, EndFormResourceDoesNothing) {
+TEST_F(GOVisitorTest, EndFormResourceDoesNothing) {
     omtest::TraceVisitor visitor;
     visitor.EndFormResource(nullptr);
     visitor.EndDocument(nullptr);
     EXPECT_EQ(visitor.log, (std::vector<std::string>{"EndFormResource", "EndDocument"}));
 }
 
-TEST(GOVisitorTest, ASwallowedExceptionLetsTheWalkGoOn) {
+TEST_F(GOVisitorTest, ASwallowedExceptionLetsTheWalkGoOn) {
     VisitorTestHandler handler(true);
     VisitorTestThrower visitor(&handler);
     omtest::Concrete<GOForm> form;
@@ -392,7 +392,7 @@ TEST(GOVisitorTest, ASwallowedExceptionLetsTheWalkGoOn) {
     EXPECT_EQ(visitor.log, expected);
 }
 
-TEST(GOVisitorTest, AHandlerThatThrowsOnEndsTheContainer) {
+TEST_F(GOVisitorTest, AHandlerThatThrowsOnEndsTheContainer) {
     VisitorTestHandler handler(false);
     VisitorTestThrower visitor(&handler);
     omtest::Concrete<GOForm> form;
@@ -401,7 +401,7 @@ TEST(GOVisitorTest, AHandlerThatThrowsOnEndsTheContainer) {
     EXPECT_EQ(std::count(visitor.log.begin(), visitor.log.end(), "EndForm"), 0);
 }
 
-TEST(GOVisitorTest, ForeignExceptionsPassTheGuard) {
+TEST_F(GOVisitorTest, ForeignExceptionsPassTheGuard) {
     VisitorTestHandler handler(true);
     VisitorTestThrower visitor(&handler);
     visitor.throwForeign = true;

@@ -435,7 +435,7 @@ TEST_F(GOXMPMetadataTest, DocumentPacketsPassThroughTheNativeImplementation) {
     EXPECT_EQ(XMPTestText(producer), "G");
 }
 
-TEST(GOPDFDateStringTest, OffsetsAndZeroTimes) {
+TEST_F(GOXMPMetadataTest, OffsetsAndZeroTimes) {
     struct Case {
         GODateTime date;
         std::string text;

@@ -12,7 +12,7 @@ using gofonttest::ArrayText;
 
 namespace {
 
-class CompositeArrayCreatorTest : public gofonttest::FontTest {};
+class GOCompositeArrayCreatorTest : public gofonttest::FontTest {};
 
 struct CreatorCase {
     const char* what;
@@ -23,7 +23,7 @@ struct CreatorCase {
 
 }  // namespace
 
-TEST(GOGlyphArrayItemTest, ComparisonIsExactAndItemsAppendInOrder) {
+TEST_F(GOCompositeArrayCreatorTest, ComparisonIsExactAndItemsAppendInOrder) {
     EXPECT_FALSE(GOGlyphWItem(500).IsEqual(GOGlyphWItem(500.001)));
     EXPECT_TRUE(GOGlyphWItem(500).IsEqual(GOGlyphWItem(500)));
     EXPECT_FALSE(GOGlyphW2Item(-1000, 250, 880).IsEqual(GOGlyphW2Item(-1000, 250, 880.0001)));
@@ -39,7 +39,7 @@ TEST(GOGlyphArrayItemTest, ComparisonIsExactAndItemsAppendInOrder) {
     EXPECT_EQ(7, values[5]);
 }
 
-TEST_F(CompositeArrayCreatorTest, RunsBecomeRangesAndShortRunsStayInLists) {
+TEST_F(GOCompositeArrayCreatorTest, RunsBecomeRangesAndShortRunsStayInLists) {
     const CreatorCase cases[] = {
         {"all default", {{1, 1000}, {2, 1000}, {3, 1000}}, 1000, ""},
         {"range then list", {{1, 500}, {2, 500}, {3, 500}, {4, 600}, {5, 700}}, 1000, "1 3 500 4 [600 700]"},
@@ -58,7 +58,7 @@ TEST_F(CompositeArrayCreatorTest, RunsBecomeRangesAndShortRunsStayInLists) {
     }
 }
 
-TEST_F(CompositeArrayCreatorTest, VerticalItemsWriteThreeNumbersPerCID) {
+TEST_F(GOCompositeArrayCreatorTest, VerticalItemsWriteThreeNumbersPerCID) {
     ArrayCreator<GOGlyphW2Item> creator(GFFont(), fDoc, 1000, -1000, 880);
     creator.ProcessItem(1, GOGlyphW2Item(-1000, 500, 880), false);
     creator.ProcessItem(2, GOGlyphW2Item(-900, 500, 880), false);
@@ -69,7 +69,7 @@ TEST_F(CompositeArrayCreatorTest, VerticalItemsWriteThreeNumbersPerCID) {
     EXPECT_EQ("1 [-1000 500 880 -900 500 880] 10 12 -1000 250 700", ArrayText(creator.GetArray()));
 }
 
-TEST(GOCompositeArrayCreatorRoundTest, HalvesRoundAwayFromZero) {
+TEST_F(GOCompositeArrayCreatorTest, HalvesRoundAwayFromZero) {
     EXPECT_EQ(1000, GORoundMetric(999.5));
     EXPECT_EQ(-1, GORoundMetric(-0.5));
     EXPECT_EQ(500, GORoundMetric(499.5));

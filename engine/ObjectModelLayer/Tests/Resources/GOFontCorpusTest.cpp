@@ -265,11 +265,11 @@ bool FontCorpusKindFollowsDictionary(const std::string& file, int32_t object) {
     return file.size() >= 13 && file.compare(file.size() - 13, 13, "issue9949.pdf") == 0 && object == 1;
 }
 
-class FontCorpusTest : public gofonttest::FontTest {};
+class GOFontCorpusTest : public gofonttest::FontTest {};
 
 }  // namespace
 
-TEST_F(FontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOwn) {
+TEST_F(GOFontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFontsOwn) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) GTEST_SKIP() << "no corpus";
     if (!ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "pdffonts is not installed";

@@ -34,7 +34,7 @@ const std::string kFontResTestDejaVu = "/usr/share/fonts/truetype/dejavu/DejaVuS
 
 std::string FontResUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
 
-class FontResourceTest : public gofonttest::FontTest {
+class GOFontResourceTest : public gofonttest::FontTest {
 protected:
     GADict Font(const char* subtype, const char* baseFont) {
         GADict font(fDoc, kGAIndirect);
@@ -68,7 +68,7 @@ std::map<std::string, double> FontResReadAFM(const std::string& path) {
 
 }  // namespace
 
-TEST_F(FontResourceTest, ReadFontNameStripsSubsetTagsOnlyWhenAsked) {
+TEST_F(GOFontResourceTest, ReadFontNameStripsSubsetTagsOnlyWhenAsked) {
     struct Case {
         const char* base;
         bool strip;
@@ -92,7 +92,7 @@ TEST_F(FontResourceTest, ReadFontNameStripsSubsetTagsOnlyWhenAsked) {
     EXPECT_EQ("MinionPro", FontResUTF8(text));
 }
 
-TEST_F(FontResourceTest, Type3FontsAnswerTheirNameAndNeverStrip) {
+TEST_F(GOFontResourceTest, Type3FontsAnswerTheirNameAndNeverStrip) {
     GADict font = Font("Type3", "ABCDEF+Ignored");
     font.Put(GName("Name"), Name("ABCDEF+T3"));
     GString out;
@@ -106,7 +106,7 @@ TEST_F(FontResourceTest, Type3FontsAnswerTheirNameAndNeverStrip) {
     EXPECT_TRUE(out.IsEmpty());
 }
 
-TEST_F(FontResourceTest, FontWithoutNameThrows1114000) {
+TEST_F(GOFontResourceTest, FontWithoutNameThrows1114000) {
     for (GADict font : {Font(nullptr, "Arial"), Font("TrueType", nullptr)}) {
         GString out;
         try {
@@ -118,7 +118,7 @@ TEST_F(FontResourceTest, FontWithoutNameThrows1114000) {
     }
 }
 
-TEST_F(FontResourceTest, StandardFontDictionaryOnlyForTheFourteen) {
+TEST_F(GOFontResourceTest, StandardFontDictionaryOnlyForTheFourteen) {
     GADict dict = GOFontResource::CreateStandardFontDict(GString("Times-Roman"), GWinAnsiEncoding::Instance(), fDoc);
     ASSERT_TRUE(dict.IsValid());
     EXPECT_TRUE(dict.IsIndirect());
@@ -132,7 +132,7 @@ TEST_F(FontResourceTest, StandardFontDictionaryOnlyForTheFourteen) {
     EXPECT_TRUE(GOFontResource::IsStandardFontName(GString("ZapfDingbats")));
 }
 
-TEST_F(FontResourceTest, FontFileGoesUnderTheKeyItsDictionaryCallsFor) {
+TEST_F(GOFontResourceTest, FontFileGoesUnderTheKeyItsDictionaryCallsFor) {
     struct Case {
         const char* subtype;
         bool length1, length2;
@@ -157,7 +157,7 @@ TEST_F(FontResourceTest, FontFileGoesUnderTheKeyItsDictionaryCallsFor) {
     }
 }
 
-TEST_F(FontResourceTest, DefaultWidthOfSimpleEncodings) {
+TEST_F(GOFontResourceTest, DefaultWidthOfSimpleEncodings) {
     struct Case {
         int32_t zeros;  // codes 0 .. zeros-1 have width 0, the rest 500
         double expected;
@@ -170,7 +170,7 @@ TEST_F(FontResourceTest, DefaultWidthOfSimpleEncodings) {
     }
 }
 
-TEST_F(FontResourceTest, CompositeChoiceAndKinds) {
+TEST_F(GOFontResourceTest, CompositeChoiceAndKinds) {
     GFFont empty;
     EXPECT_EQ(6, GOFontResource::ChooseFontKind(empty, true, GString("a"), false));
     EXPECT_EQ(3, GOFontResource::ChooseFontKind(empty, false, GString("a"), false));
@@ -183,7 +183,7 @@ TEST_F(FontResourceTest, CompositeChoiceAndKinds) {
     }
 }
 
-TEST_F(FontResourceTest, CIDWidthsOfARealProgram) {
+TEST_F(GOFontResourceTest, CIDWidthsOfARealProgram) {
     if (ovtest::ReadFileBytes(kFontResTestDejaVu).empty()) GTEST_SKIP() << "DejaVu not installed";
     GFFont font = GFFont::FromPath(kFontResTestDejaVu);
     GADict cidFont = Dict();
@@ -218,7 +218,7 @@ TEST_F(FontResourceTest, CIDWidthsOfARealProgram) {
     EXPECT_FALSE(cidFont.Has(GName("DW2")));
 }
 
-TEST_F(FontResourceTest, CIDSystemInfoAndCMapStreams) {
+TEST_F(GOFontResourceTest, CIDSystemInfoAndCMapStreams) {
     const std::string base = "/CIDSystemInfo << /Registry (Adobe) /Ordering (Japan1) /Supplement 4 >> def "
                              "/CMapName /Base def 1 begincodespacerange <00> <ff> endcodespacerange";
     GFCMapCID parent = GFCMapCID::Parse(GBuffer(base.c_str()));
@@ -258,7 +258,7 @@ TEST_F(FontResourceTest, CIDSystemInfoAndCMapStreams) {
     EXPECT_ANY_THROW(GOFontResource::WriteCIDSystemInfo(Dict(), GFEncodingComposite(GFFont(), parent)));
 }
 
-TEST_F(FontResourceTest, CMapsThatUseThemselvesFailAndAreCachedEmpty) {
+TEST_F(GOFontResourceTest, CMapsThatUseThemselvesFailAndAreCachedEmpty) {
     // A stream whose UseCMap is itself, and two that use each other.
     GAStream self = Stream("1 begincodespacerange <00> <ff> endcodespacerange", Dict());
     GADict selfDict;
@@ -279,7 +279,7 @@ TEST_F(FontResourceTest, CMapsThatUseThemselvesFailAndAreCachedEmpty) {
     EXPECT_FALSE(fFactory->GetCMap(b, out));
 }
 
-TEST_F(FontResourceTest, UnknownUsedCMapFailsAndTheFailureIsCached) {
+TEST_F(GOFontResourceTest, UnknownUsedCMapFailsAndTheFailureIsCached) {
     GAStream stream = Stream("/Unknown-H usecmap 1 begincidchar <01> 5 endcidchar", Dict());
     GFCMapCID out;
     EXPECT_FALSE(fFactory->GetCMap(stream, out));
@@ -301,7 +301,7 @@ TEST_F(FontResourceTest, UnknownUsedCMapFailsAndTheFailureIsCached) {
     EXPECT_EQ(0x0102u, cid);
 }
 
-TEST_F(FontResourceTest, FontKindsOfUnusualDictionaries) {
+TEST_F(GOFontResourceTest, FontKindsOfUnusualDictionaries) {
     GADict openType = Font("OpenType", "ABCDEF+GHIJKL+SomeFont");
     GADict descriptor = Dict();
     GADict fileDict = Dict();
@@ -335,7 +335,7 @@ TEST_F(FontResourceTest, FontKindsOfUnusualDictionaries) {
     EXPECT_EQ(3, fFactory->GetFontKind(Font(nullptr, "Helvetica")));
 }
 
-TEST_F(FontResourceTest, SystemFontMissesAreRememberedPerNameAndKind) {
+TEST_F(GOFontResourceTest, SystemFontMissesAreRememberedPerNameAndKind) {
     GADict unknown = Font(nullptr, "NoSuchFont");
     EXPECT_EQ(3, fFactory->GetFontKind(unknown));
     const int32_t misses = fFactory->GetSystemFontMissCount();
@@ -354,7 +354,7 @@ TEST_F(FontResourceTest, SystemFontMissesAreRememberedPerNameAndKind) {
     EXPECT_THROW(GOObjectFactory::ParseFontOrThrow("/nonexistent.ttf", 0), GFException);
 }
 
-TEST_F(FontResourceTest, StandardFontsTakeTheirWidthsFromTheURWMetrics) {
+TEST_F(GOFontResourceTest, StandardFontsTakeTheirWidthsFromTheURWMetrics) {
     const std::string afm = GOStandardFontMetrics::FontDirectory() + "/NimbusSans-Bold.afm";
     std::map<std::string, double> widths = FontResReadAFM(afm);
     if (widths.empty()) GTEST_SKIP() << "URW fonts not installed";
@@ -388,7 +388,7 @@ TEST_F(FontResourceTest, StandardFontsTakeTheirWidthsFromTheURWMetrics) {
     EXPECT_EQ(alpha, symbol.GetWidth('a'));
 }
 
-TEST_F(FontResourceTest, StandardFontOutlinesAndMissingGlyphs) {
+TEST_F(GOFontResourceTest, StandardFontOutlinesAndMissingGlyphs) {
     if (!GOStandardFontMetrics::Get("Times-Roman")) GTEST_SKIP() << "URW fonts not installed";
     GADict font = Font("Type1", "Times-Roman");
     GADict encoding = Dict();
@@ -420,7 +420,7 @@ TEST_F(FontResourceTest, StandardFontOutlinesAndMissingGlyphs) {
     EXPECT_EQ("Times-Roman", FontResUTF8(name));
 }
 
-TEST_F(FontResourceTest, Type3FontsAndGlyphContents) {
+TEST_F(GOFontResourceTest, Type3FontsAndGlyphContents) {
     GADict font = Font("Type3", nullptr);
     GAArray matrix(fDoc, kGADirect);
     for (double v : {0.01, 0.0, 0.0, 0.01, 0.0, 0.0}) matrix.Append(Num(v));
@@ -448,7 +448,7 @@ TEST_F(FontResourceTest, Type3FontsAndGlyphContents) {
     EXPECT_EQ(4, glyph.GetGlyphBox()[3]);
 }
 
-TEST_F(FontResourceTest, Type0VerticalMetricsFromW2AndDW2) {
+TEST_F(GOFontResourceTest, Type0VerticalMetricsFromW2AndDW2) {
     GADict type0 = Font("Type0", "X");
     type0.Put(GName("Encoding"), Name("Identity-V"));
     GADict cidFont = Dict();
@@ -487,7 +487,7 @@ TEST_F(FontResourceTest, Type0VerticalMetricsFromW2AndDW2) {
     EXPECT_EQ(0x41u, cid);
 }
 
-TEST_F(FontResourceTest, FontsWithoutNameAnswerAnEmptyName) {
+TEST_F(GOFontResourceTest, FontsWithoutNameAnswerAnEmptyName) {
     GOFontResource* resource = fFactory->CreateFontResource(Font("TrueType", nullptr));
     ASSERT_NE(nullptr, resource);
     GString name("x");
@@ -495,7 +495,7 @@ TEST_F(FontResourceTest, FontsWithoutNameAnswerAnEmptyName) {
     EXPECT_TRUE(name.IsEmpty());
 }
 
-TEST_F(FontResourceTest, StringsWithCodesWithoutGlyphs) {
+TEST_F(GOFontResourceTest, StringsWithCodesWithoutGlyphs) {
     if (!GOStandardFontMetrics::Get("Helvetica")) GTEST_SKIP() << "URW fonts not installed";
     GOFontResource* helvetica = fFactory->CreateFontResource(Font("Type1", "Helvetica"));
     EXPECT_FALSE(helvetica->HasMissingGlyphs(GBuffer("Hello")));

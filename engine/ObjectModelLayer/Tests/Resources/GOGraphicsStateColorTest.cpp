@@ -17,7 +17,7 @@
 
 namespace {
 
-class GOGSColorTest : public gocolortest::ColorTest {
+class GOGraphicsStateColorTest : public gocolortest::ColorTest {
 protected:
     GOColorSpaceResource* Gray() { return GOObjectFactory::GetInstance()->GetDeviceGraySpace(); }
     GOColorSpaceResource* RGB() { return GOObjectFactory::GetInstance()->GetDeviceRGBSpace(); }
@@ -49,7 +49,7 @@ const GOGSColorSide kGOGSColorSides[] = {
 
 }  // namespace
 
-TEST_F(GOGSColorTest, ANewBundleStrokesAndFillsBlackInDeviceGray) {
+TEST_F(GOGraphicsStateColorTest, ANewBundleStrokesAndFillsBlackInDeviceGray) {
     GOGraphicsState state;
     for (const GOColorSpec* color : {&state.GetStrokeColor(), &state.GetFillColor()}) {
         EXPECT_EQ(color->GetColorSpace(), Gray());
@@ -58,7 +58,7 @@ TEST_F(GOGSColorTest, ANewBundleStrokesAndFillsBlackInDeviceGray) {
     }
 }
 
-TEST_F(GOGSColorTest, AColourSetOnACopyCopiesOnlyTheColourStateOnce) {
+TEST_F(GOGraphicsStateColorTest, AColourSetOnACopyCopiesOnlyTheColourStateOnce) {
     for (const GOGSColorSide& side : kGOGSColorSides) {
         GOGraphicsState first;
         GOGraphicsState copy(first);
@@ -94,7 +94,7 @@ TEST_F(GOGSColorTest, AColourSetOnACopyCopiesOnlyTheColourStateOnce) {
     }
 }
 
-TEST_F(GOGSColorTest, ANewSpaceConvertsTheValueItHolds) {
+TEST_F(GOGraphicsStateColorTest, ANewSpaceConvertsTheValueItHolds) {
     for (const GOGSColorSide& side : kGOGSColorSides) {
         GOGraphicsState state;
         // Components given as operands of sc/scn become the space's own kind.

@@ -282,7 +282,7 @@ TEST(GOGraphicsStateTest, TheDefaultBundleIsMadeOnceAndReplaced) {
 // ---------------------------------------------------------------------------
 // Elements
 
-TEST(GOElementTest, ElementsFromOneStateShareAMatrixStateUntilOneChangesIt) {
+TEST(GOGraphicsStateTest, ElementsFromOneStateShareAMatrixStateUntilOneChangesIt) {
     GOGraphicsState state;
     GSTestElement first(state);
     GSTestElement second(state);
@@ -299,7 +299,7 @@ TEST(GOElementTest, ElementsFromOneStateShareAMatrixStateUntilOneChangesIt) {
     EXPECT_EQ(first.GetMatrix()->a, 3.0);
 }
 
-TEST(GOElementTest, ACloneSharesTheMatrixAndOwnsItsTransparency) {
+TEST(GOGraphicsStateTest, ACloneSharesTheMatrixAndOwnsItsTransparency) {
     GOGraphicsState state;
     GSTestElement element(state);
     const int32_t before = element.GetMatrixState()->GetRefCount();
@@ -313,7 +313,7 @@ TEST(GOElementTest, ACloneSharesTheMatrixAndOwnsItsTransparency) {
     EXPECT_EQ(clone->GetParent(), nullptr);
 }
 
-TEST(GOElementTest, TransparencySettersCopyASharedStateAndTellTheContent) {
+TEST(GOGraphicsStateTest, TransparencySettersCopyASharedStateAndTellTheContent) {
     GOGraphicsState state;
     GSTestContent content;
     GSTestElement* first = new GSTestElement(state);
@@ -353,7 +353,7 @@ TEST(GOElementTest, TransparencySettersCopyASharedStateAndTellTheContent) {
     EXPECT_EQ(mask.e, 0.0);
 }
 
-TEST(GOElementTest, GraphicsStatesGoBothWays) {
+TEST(GOGraphicsStateTest, GraphicsStatesGoBothWays) {
     GOGraphicsState state;
     state.SetMatrix(GMatrixBase<double>(1, 0, 0, 1, 3, 4));
     state.SetFillAlpha(0.5);
@@ -376,7 +376,7 @@ TEST(GOElementTest, GraphicsStatesGoBothWays) {
     content.Remove(&element);
 }
 
-TEST(GOElementTest, AddClipStoresGroupsAndWraps) {
+TEST(GOGraphicsStateTest, AddClipStoresGroupsAndWraps) {
     GSharedObject<GOClippingObject> a(new GSTestClip()), b(new GSTestClip()), c(new GSTestClip());
     GSTestElement element;
     element.AddClip(a.Get());
@@ -408,7 +408,7 @@ TEST(GOElementTest, AddClipStoresGroupsAndWraps) {
     EXPECT_EQ(static_cast<GOClippingGroup*>(two.GetClip())->GetCount(), 0);
 }
 
-TEST(GOElementTest, RemoveClipFindsNestedMembers) {
+TEST(GOGraphicsStateTest, RemoveClipFindsNestedMembers) {
     GSharedObject<GOClippingObject> a(new GSTestClip()), b(new GSTestClip()), c(new GSTestClip());
     GSharedObject<GOClippingObject> absent(new GSTestClip());
     GSharedObject<GOClippingGroup> inner(new GOClippingGroup());
@@ -435,7 +435,7 @@ TEST(GOElementTest, RemoveClipFindsNestedMembers) {
     EXPECT_EQ(single.GetClip(), nullptr);
 }
 
-TEST(GOElementTest, ProcessClipKeepsWhatTheStrategyAnswers) {
+TEST(GOGraphicsStateTest, ProcessClipKeepsWhatTheStrategyAnswers) {
     GSTestVisitor visitor;
     visitor.strategy.AddTypes(GOTypeSet(GOTypeSet::kAnyClip));
     GSharedObject<GOClippingObject> old(new GSTestClip());
@@ -452,7 +452,7 @@ TEST(GOElementTest, ProcessClipKeepsWhatTheStrategyAnswers) {
     EXPECT_EQ(std::count(visitor.log.begin(), visitor.log.end(), "VisitClipPath"), 1);
 }
 
-TEST(GOElementTest, ProcessSoftMaskWalksTheMaskOnceWhenWanted) {
+TEST(GOGraphicsStateTest, ProcessSoftMaskWalksTheMaskOnceWhenWanted) {
     class Mask : public GOSoftMaskDict {
     public:
         GOContent* GetContent() override {
@@ -476,7 +476,7 @@ TEST(GOElementTest, ProcessSoftMaskWalksTheMaskOnceWhenWanted) {
 // ---------------------------------------------------------------------------
 // Text and line states
 
-TEST(GOTextStateTest, DefaultsCloneAndTheFontReference) {
+TEST(GOGraphicsStateTest, DefaultsCloneAndTheFontReference) {
     GSharedObject<GOTextState> state(new GOTextState());
     EXPECT_EQ(state->GetCharSpacing(), 0.0);
     EXPECT_EQ(state->GetWordSpacing(), 0.0);
@@ -505,7 +505,7 @@ TEST(GOTextStateTest, DefaultsCloneAndTheFontReference) {
     EXPECT_EQ(copy->GetRefCount(), 1);
 }
 
-TEST(GOTextStateTest, AStateSharedWithATextObjectIsCopiedBeforeAChange) {
+TEST(GOGraphicsStateTest, AStateSharedWithATextObjectIsCopiedBeforeAChange) {
     GOGraphicsState parser;
     GSharedObject<GOTextState> heldByText(parser.GetTextState());
     parser.SetCharSpacing(2);
@@ -516,7 +516,7 @@ TEST(GOTextStateTest, AStateSharedWithATextObjectIsCopiedBeforeAChange) {
     EXPECT_EQ(heldByText->GetRefCount(), 1);
 }
 
-TEST(GOLineStateTest, FlagsDashAndCopies) {
+TEST(GOGraphicsStateTest, FlagsDashAndCopies) {
     GOLineState state;
     EXPECT_FALSE(state.IsStroked());
     EXPECT_FALSE(state.IsFilled());

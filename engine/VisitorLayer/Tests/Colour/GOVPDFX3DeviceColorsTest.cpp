@@ -81,7 +81,7 @@ const ovtest::Json* GOVX3TFirstPage(const ovtest::Json& json) {
     return kids && !kids->items.empty() ? govfixture::QpdfResolve(json, &kids->items[0]) : nullptr;
 }
 
-class GOVX3Test : public govfixture::FixtureTest {
+class GOVPDFX3DeviceColorsTest : public govfixture::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
@@ -93,7 +93,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GOVX3Test, DeviceColoursThatDoNotMatchTheOutputIntentGetDefaults) {
+TEST_F(GOVPDFX3DeviceColorsTest, DeviceColoursThatDoNotMatchTheOutputIntentGetDefaults) {
     struct Row {
         const char* name;
         const char* intent;  // profile of the output intent, or null
@@ -133,7 +133,7 @@ TEST_F(GOVX3Test, DeviceColoursThatDoNotMatchTheOutputIntentGetDefaults) {
     }
 }
 
-TEST_F(GOVX3Test, FormsGetTheirOwnDefaultsAndInheritedResourcesStay) {
+TEST_F(GOVPDFX3DeviceColorsTest, FormsGetTheirOwnDefaultsAndInheritedResourcesStay) {
     std::unique_ptr<GODocument> document =
         Open("x3-form.pdf",
              {"<< /Type /Catalog /Pages 2 0 R >>",
@@ -168,7 +168,7 @@ TEST_F(GOVX3Test, FormsGetTheirOwnDefaultsAndInheritedResourcesStay) {
                                        ->At("/DefaultRGB")));
 }
 
-TEST_F(GOVX3Test, AShadingSpaceIsNoTilingPatternAndSettingsFollowTheCode) {
+TEST_F(GOVPDFX3DeviceColorsTest, AShadingSpaceIsNoTilingPatternAndSettingsFollowTheCode) {
     GOVChangePDFX3DeviceColors fix;
     EXPECT_EQ(fix.ChangeColorSpaceResource(GOObjectFactory::GetInstance()->GetDeviceRGBSpace()), 0);
     struct Row {
@@ -197,7 +197,7 @@ TEST_F(GOVX3Test, AShadingSpaceIsNoTilingPatternAndSettingsFollowTheCode) {
     EXPECT_NE(dynamic_cast<GOVChangePDFX3DeviceColors*>(made.get()), nullptr);
 }
 
-TEST_F(GOVX3Test, AType3FontsGlyphColoursGetDefaultsInItsResources) {
+TEST_F(GOVPDFX3DeviceColorsTest, AType3FontsGlyphColoursGetDefaultsInItsResources) {
     std::unique_ptr<GODocument> document = Open(
         "x3-type3.pdf",
         {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
@@ -222,7 +222,7 @@ TEST_F(GOVX3Test, AType3FontsGlyphColoursGetDefaultsInItsResources) {
     EXPECT_EQ(GOVX3TDefaults(json, font->Find("/Resources")), std::vector<std::string>({"DefaultRGB:3"}));
 }
 
-TEST_F(GOVX3Test, ATilingPatternsColoursGetDefaultsInItsResources) {
+TEST_F(GOVPDFX3DeviceColorsTest, ATilingPatternsColoursGetDefaultsInItsResources) {
     std::unique_ptr<GODocument> document = Open(
         "x3-tiling.pdf",
         {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,

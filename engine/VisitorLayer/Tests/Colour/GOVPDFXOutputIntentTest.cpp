@@ -75,7 +75,7 @@ std::string GOVOITSubtype(GOOutputIntent* intent) {
     return UTF8(s);
 }
 
-class GOVOutputIntentTest : public govfixture::FixtureTest {
+class GOVPDFXOutputIntentTest : public govfixture::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
@@ -95,7 +95,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GOVOutputIntentTest, CorpusFilesGetTheConfiguredIntent) {
+TEST_F(GOVPDFXOutputIntentTest, CorpusFilesGetTheConfiguredIntent) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     struct Row {
         const char* file;
@@ -149,7 +149,7 @@ TEST_F(GOVOutputIntentTest, CorpusFilesGetTheConfiguredIntent) {
     }
 }
 
-TEST_F(GOVOutputIntentTest, TheFirstIntentOfTheSubtypeStaysAndTheOthersOfItGo) {
+TEST_F(GOVPDFXOutputIntentTest, TheFirstIntentOfTheSubtypeStaysAndTheOthersOfItGo) {
     GODocument document(true);
     GOOutputIntent* first = AddIntent(document, "GTS_PDFX", nullptr, "first");
     AddIntent(document, "GTS_PDFA1", kGOVOITRGB);
@@ -169,7 +169,7 @@ TEST_F(GOVOutputIntentTest, TheFirstIntentOfTheSubtypeStaysAndTheOthersOfItGo) {
     EXPECT_EQ(Logged(fix, fix.GetChangedConfiguration()).size(), 1u);
 }
 
-TEST_F(GOVOutputIntentTest, PDFAKeepsOneProfileAndTheIntentItKeeps) {
+TEST_F(GOVPDFXOutputIntentTest, PDFAKeepsOneProfileAndTheIntentItKeeps) {
     // With a profile: every other intent with another profile goes.
     {
         GODocument document(true);
@@ -210,7 +210,7 @@ TEST_F(GOVOutputIntentTest, PDFAKeepsOneProfileAndTheIntentItKeeps) {
     }
 }
 
-TEST_F(GOVOutputIntentTest, ConditionTextsFollowTheRules) {
+TEST_F(GOVPDFXOutputIntentTest, ConditionTextsFollowTheRules) {
     const GString icc(GCColorManipulation::GetICCRegistryName());
     // Without fix registration a "Custom" identifier counts as none.
     {
@@ -263,7 +263,7 @@ TEST_F(GOVOutputIntentTest, ConditionTextsFollowTheRules) {
     }
 }
 
-TEST_F(GOVOutputIntentTest, APDFX4pIntentRefersToItsProfile) {
+TEST_F(GOVPDFXOutputIntentTest, APDFX4pIntentRefersToItsProfile) {
     GODocument document(true);
     GOOutputIntent* intent = AddIntent(document, "GTS_PDFX", kGOVOITGray);
     GOVChangePDFXOutputIntent fix(5, false, true, GString(), GString(), GString(), GOVOITSpace(kGOVOITCMYK).Get(),
@@ -308,7 +308,7 @@ TEST_F(GOVOutputIntentTest, APDFX4pIntentRefersToItsProfile) {
     EXPECT_TRUE(Logged(again, again.GetChangedConfiguration()).empty());
 }
 
-TEST_F(GOVOutputIntentTest, WhatCannotRunIsRefusedAndReported) {
+TEST_F(GOVPDFXOutputIntentTest, WhatCannotRunIsRefusedAndReported) {
     const GString icc(GCColorManipulation::GetICCRegistryName());
     struct Row {
         const char* name;
@@ -352,7 +352,7 @@ TEST_F(GOVOutputIntentTest, WhatCannotRunIsRefusedAndReported) {
     EXPECT_TRUE(intent->HasDestOutputProfile());
 }
 
-TEST_F(GOVOutputIntentTest, SettingsVersionsFollowWhatIsSet) {
+TEST_F(GOVPDFXOutputIntentTest, SettingsVersionsFollowWhatIsSet) {
     const GString icc(GCColorManipulation::GetICCRegistryName());
     struct Row {
         const char* name;
@@ -393,7 +393,7 @@ TEST_F(GOVOutputIntentTest, SettingsVersionsFollowWhatIsSet) {
     }
 }
 
-TEST_F(GOVOutputIntentTest, OlderSettingsLoadAsTheirVersionSays) {
+TEST_F(GOVPDFXOutputIntentTest, OlderSettingsLoadAsTheirVersionSays) {
     struct Row {
         const char* name;
         int32_t version;

@@ -28,7 +28,7 @@
 
 namespace {
 
-using ActionChecksTest = govfixture::FixtureTest;
+class GOVActionChecksTest : public govfixture::FixtureTest {};
 
 // A document whose catalog has `catalog` added, whose one page has `page`
 // added and the annotation 4 0 R, which is `annotation`; `more` are objects
@@ -64,7 +64,7 @@ const char* const kJS = "<< /S /JavaScript /JS (1) >>";
 
 }  // namespace
 
-TEST_F(ActionChecksTest, ActionsByPlace) {
+TEST_F(GOVActionChecksTest, ActionsByPlace) {
     struct {
         const char* name;
         std::vector<std::string> objects;
@@ -105,7 +105,7 @@ TEST_F(ActionChecksTest, ActionsByPlace) {
     }
 }
 
-TEST_F(ActionChecksTest, StoredExclusionLists) {
+TEST_F(GOVActionChecksTest, StoredExclusionLists) {
     // Stored without a version marker: every type is reported.
     govtest::GOVTStoredAction stored;
     GTable<int32_t> list;
@@ -150,7 +150,7 @@ TEST_F(ActionChecksTest, StoredExclusionLists) {
     EXPECT_EQ(byType.GetExcluded().Count(), 0);
 }
 
-TEST_F(ActionChecksTest, AdditionalActionsByPlace) {
+TEST_F(GOVActionChecksTest, AdditionalActionsByPlace) {
     struct {
         const char* name;
         std::vector<std::string> objects;
@@ -180,7 +180,7 @@ TEST_F(ActionChecksTest, AdditionalActionsByPlace) {
 
 // The search: the order of its finds, and loops in outlines and Next
 // chains that end.
-TEST_F(ActionChecksTest, JavaScriptSearch) {
+TEST_F(GOVActionChecksTest, JavaScriptSearch) {
     std::unique_ptr<GODocument> document = Open(
         "js.pdf",
         ActionObjects("/Names << /JavaScript << /Names [(a) 5 0 R] >> >> /AA << /WC << /S /GoTo /D [3 0 R /Fit] >> "
@@ -211,7 +211,7 @@ TEST_F(ActionChecksTest, JavaScriptSearch) {
     EXPECT_TRUE(nothing.finds.empty());
 }
 
-TEST_F(ActionChecksTest, JavaScriptRemoval) {
+TEST_F(GOVActionChecksTest, JavaScriptRemoval) {
     std::unique_ptr<GODocument> document = Open(
         "rmjs.pdf", ActionObjects("/OpenAction << /S /GoTo /D [3 0 R /Fit] /Next << /S /JavaScript /JS (1) >> >> "
                                   "/AA << /WC << /S /GoTo /D [3 0 R /Fit] >> /WS 5 0 R /DP 5 0 R >>",
@@ -251,7 +251,7 @@ TEST_F(ActionChecksTest, JavaScriptRemoval) {
 // Corpus files with actions: the check by place finds the types qpdf shows
 // at those places; after the removal of JavaScript qpdf shows none and
 // finds no error.
-TEST_F(ActionChecksTest, CorpusActionsAndJavaScript) {
+TEST_F(GOVActionChecksTest, CorpusActionsAndJavaScript) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     for (const char* name : {"doc_actions.pdf", "issue15092.pdf", "160F-2019.pdf"}) {
         SCOPED_TRACE(name);
@@ -316,7 +316,7 @@ TEST_F(ActionChecksTest, CorpusActionsAndJavaScript) {
     }
 }
 
-TEST_F(ActionChecksTest, Registration) {
+TEST_F(GOVActionChecksTest, Registration) {
     govdoctest::ExpectPrototype(GOVCheckActions::kIdentity, "Check for action dictionaries", 0xe3fe0000u);
     govdoctest::ExpectPrototype(GOVCheckAdditionalActions::kIdentity, "Check for additional actions", 0xe3fe0000u);
     govdoctest::ExpectPrototype(GOVChangeRemoveJavascript::kIdentity, "Remove Javascript", 0xe3fe0000u);

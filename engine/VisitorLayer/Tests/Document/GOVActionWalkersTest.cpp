@@ -22,7 +22,7 @@
 #include "GOVFixtureSupport.h"
 #include "OvTestSupport.h"
 
-using ActionWalkersTest = govfixture::FixtureTest;
+class GOVActionWalkersTest : public govfixture::FixtureTest {};
 
 namespace {
 
@@ -43,7 +43,7 @@ std::vector<std::string> ActionObjects() {
 
 }  // namespace
 
-TEST_F(ActionWalkersTest, ActionTypeTable) {
+TEST_F(GOVActionWalkersTest, ActionTypeTable) {
     EXPECT_EQ(GetActionTypeCode(GBuffer("GoTo")), 1);
     EXPECT_EQ(GetActionTypeCode(GBuffer("GoTo3DView")), 21);
     EXPECT_EQ(GetActionTypeCode(GBuffer("goto")), 0);
@@ -52,7 +52,7 @@ TEST_F(ActionWalkersTest, ActionTypeTable) {
         EXPECT_EQ(GetActionTypeCode(GetActionTypeName(code)), code);
 }
 
-TEST_F(ActionWalkersTest, CountsRemovalAndDestinations) {
+TEST_F(GOVActionWalkersTest, CountsRemovalAndDestinations) {
     std::unique_ptr<GODocument> document = Open("actions.pdf", ActionObjects());
     GADict catalog;
     document->GetGADoc().GetCatalog(catalog);
@@ -90,7 +90,7 @@ TEST_F(ActionWalkersTest, CountsRemovalAndDestinations) {
 
 // Corpus files with actions: every action dictionary qpdf's JSON shows
 // (an "/S" name of the table) is counted.
-TEST_F(ActionWalkersTest, CorpusActionsAreCountedWhereQpdfShowsThem) {
+TEST_F(GOVActionWalkersTest, CorpusActionsAreCountedWhereQpdfShowsThem) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     for (const char* name : {"doc_actions.pdf", "issue15092.pdf", "160F-2019.pdf"}) {
         SCOPED_TRACE(name);
@@ -118,7 +118,7 @@ TEST_F(ActionWalkersTest, CorpusActionsAreCountedWhereQpdfShowsThem) {
 
 // The check reports the non-excluded types in code order with their total;
 // the fix removes them all and answers 3 once, 0 afterwards.
-TEST_F(ActionWalkersTest, ActionsByTypeAndTheirRemoval) {
+TEST_F(GOVActionWalkersTest, ActionsByTypeAndTheirRemoval) {
     std::unique_ptr<GODocument> document = Open("byType.pdf", ActionObjects());
     GTable<int32_t> excluded;
     excluded.Append(12);

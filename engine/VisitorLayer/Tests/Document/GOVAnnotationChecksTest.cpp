@@ -20,7 +20,7 @@
 
 namespace {
 
-using AnnotationChecksTest = govfixture::FixtureTest;
+class GOVAnnotationChecksTest : public govfixture::FixtureTest {};
 
 size_t AnnotHits(GOVisitorBase& visitor, GrRecordConfiguration* configuration = nullptr) {
     return govdoctest::LoggedValues(visitor, "Instances", configuration).size();
@@ -52,7 +52,7 @@ int32_t AnnotFlagsOf(GODocument& document, int32_t index) {
 }  // namespace
 
 // The two fixes set or clear their bits and report only real changes.
-TEST_F(AnnotationChecksTest, FlagFixes) {
+TEST_F(GOVAnnotationChecksTest, FlagFixes) {
     struct {
         const char* name;
         const char* flags;  // the "/F" entry, empty for none
@@ -92,7 +92,7 @@ TEST_F(AnnotationChecksTest, FlagFixes) {
 
 // The flags check lists the offending bits from 1 to 256 in order, and
 // selects by the bits it loaded.
-TEST_F(AnnotationChecksTest, FlagCheckListsOffendingBits) {
+TEST_F(GOVAnnotationChecksTest, FlagCheckListsOffendingBits) {
     std::unique_ptr<GODocument> document =
         Open("flagcheck.pdf", AnnotObjects({AnnotDict("Text", ""), AnnotDict("Text", "/F 3")}));
     GOVCheckAnnotFlags check(0x203, true);
@@ -117,7 +117,7 @@ TEST_F(AnnotationChecksTest, FlagCheckListsOffendingBits) {
 
 // Settings read back as stored; a stored action without its keys is
 // refused, since it would act against its intent on every annotation.
-TEST_F(AnnotationChecksTest, StoredSettingsWithoutTheirKeysAreRefused) {
+TEST_F(GOVAnnotationChecksTest, StoredSettingsWithoutTheirKeysAreRefused) {
     govtest::GOVTStoredAction empty;
     GString message;
     GOVChangeAnnotPrintSetting print(true);
@@ -154,7 +154,7 @@ TEST_F(AnnotationChecksTest, StoredSettingsWithoutTheirKeysAreRefused) {
 
 // Parameters: the print-setting check and the type check publish theirs,
 // the flags fix never does; the print-setting fix's clones do.
-TEST_F(AnnotationChecksTest, PublishedParameters) {
+TEST_F(GOVAnnotationChecksTest, PublishedParameters) {
     GOVChangeAnnotFlags flags(4, true);
     EXPECT_EQ(flags.FindParameter(GBuffer("FlagBits")), nullptr);
     GOVChangeAnnotPrintSetting print(true);
@@ -171,7 +171,7 @@ TEST_F(AnnotationChecksTest, PublishedParameters) {
 }
 
 // Stored type masks by their version marker, and the marker written.
-TEST_F(AnnotationChecksTest, TypeMaskVersions) {
+TEST_F(GOVAnnotationChecksTest, TypeMaskVersions) {
     struct {
         int32_t stored;
         int32_t version;  // 0: no marker
@@ -207,7 +207,7 @@ TEST_F(AnnotationChecksTest, TypeMaskVersions) {
 
 // Mode 0 uses the bleed, trim or art box; mode 1 the trim or art box; a
 // box that is a line still meets what lies on it.
-TEST_F(AnnotationChecksTest, AnnotationsInArea) {
+TEST_F(GOVAnnotationChecksTest, AnnotationsInArea) {
     struct {
         const char* name;
         int32_t mode;
@@ -244,7 +244,7 @@ TEST_F(AnnotationChecksTest, AnnotationsInArea) {
 
 // Appearance dictionaries with more than a normal stream are reported, and
 // a form that asks for appearances.
-TEST_F(AnnotationChecksTest, Appearances) {
+TEST_F(GOVAnnotationChecksTest, Appearances) {
     const std::string stream = govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");
     std::unique_ptr<GODocument> document = Open(
         "ap.pdf", AnnotObjects({AnnotDict("Square", "/AP << /N 7 0 R /D 7 0 R >>"), AnnotDict("Square", "/AP << /N 7 0 R >>"),
@@ -278,7 +278,7 @@ TEST_F(AnnotationChecksTest, Appearances) {
 // The corpus's annotation files: the checks find what qpdf's JSON shows
 // (Subtype and F); after the fixes qpdf finds no error and reads the flags
 // as set.
-TEST_F(AnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
+TEST_F(GOVAnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     std::vector<std::string> files;
     for (const std::string& file : ovtest::CorpusPdfFiles())
@@ -368,7 +368,7 @@ TEST_F(AnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
     }
 }
 
-TEST_F(AnnotationChecksTest, Registration) {
+TEST_F(GOVAnnotationChecksTest, Registration) {
     govdoctest::ExpectPrototype(GOVChangeAnnotFlags::kIdentity, "Unknown action", 0xc00u);
     govdoctest::ExpectPrototype(GOVChangeAnnotPrintSetting::kIdentity, "Change annotations' print setting", 0xc00u);
     govdoctest::ExpectPrototype(GOVCheckAnnotFlags::kIdentity, "Check annotation flags settings", 0xc00u);

@@ -25,7 +25,7 @@
 
 namespace {
 
-using CleanUpTest = govfixture::FixtureTest;
+class GOVDocumentCleanUpTest : public govfixture::FixtureTest {};
 
 // No pixel may differ.
 int64_t CleanUpExact(const std::string&, std::string&) { return 0; }
@@ -175,7 +175,7 @@ std::vector<std::string> CleanUpObjects(const CleanUpCase& c) {
 
 }  // namespace
 
-TEST_F(CleanUpTest, UnusedDestinationsAreRemoved) {
+TEST_F(GOVDocumentCleanUpTest, UnusedDestinationsAreRemoved) {
     for (const CleanUpCase& c : CleanUpCases()) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<GODocument> document = Open("dests.pdf", CleanUpObjects(c));
@@ -208,7 +208,7 @@ TEST_F(CleanUpTest, UnusedDestinationsAreRemoved) {
     }
 }
 
-TEST_F(CleanUpTest, RootWithoutDestinationsIsLeftAlone) {
+TEST_F(GOVDocumentCleanUpTest, RootWithoutDestinationsIsLeftAlone) {
     std::unique_ptr<GODocument> document =
         Open("nodests.pdf", {"<< /Type /Catalog /Pages 2 0 R /Names << >> >>", govfixture::kPagesObject,
                              govfixture::kPageObject});
@@ -221,7 +221,7 @@ TEST_F(CleanUpTest, RootWithoutDestinationsIsLeftAlone) {
 
 // The corpus files with named destinations: every name and string that a
 // link or outline uses still resolves afterwards, and qpdf finds no error.
-TEST_F(CleanUpTest, CorpusDestinationsStillResolve) {
+TEST_F(GOVDocumentCleanUpTest, CorpusDestinationsStillResolve) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     for (const char* name : {"issue12823.pdf", "issue19474.pdf"}) {
         SCOPED_TRACE(name);
@@ -251,7 +251,7 @@ TEST_F(CleanUpTest, CorpusDestinationsStillResolve) {
 // Every content of a page marked changed is written anew with the
 // resources it uses: an unused font and image leave the page's resources,
 // and the page renders as before.
-TEST_F(CleanUpTest, UnusedResourcesLeaveAndPagesRenderTheSame) {
+TEST_F(GOVDocumentCleanUpTest, UnusedResourcesLeaveAndPagesRenderTheSame) {
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs qpdf and pdftoppm";
     const std::string content = "0 0 1 rg 10 10 50 50 re f BT /F1 12 Tf 20 70 Td (Hi) Tj ET";
     const std::string fixture = fScratch.File("res.pdf");
@@ -283,7 +283,7 @@ TEST_F(CleanUpTest, UnusedResourcesLeaveAndPagesRenderTheSame) {
     EXPECT_NE(json.find("/Helvetica"), std::string::npos);
 }
 
-TEST_F(CleanUpTest, CorpusPagesRenderTheSameAfterCleanUp) {
+TEST_F(GOVDocumentCleanUpTest, CorpusPagesRenderTheSameAfterCleanUp) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdftoppm") || !ovtest::HaveTool("qpdf"))
         GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
     GOVChangeCleanRes fix;
@@ -301,7 +301,7 @@ TEST_F(CleanUpTest, CorpusPagesRenderTheSameAfterCleanUp) {
     }
 }
 
-TEST_F(CleanUpTest, CertifiedHistoryAndIdentities) {
+TEST_F(GOVDocumentCleanUpTest, CertifiedHistoryAndIdentities) {
     std::unique_ptr<GODocument> document =
         Open("cw.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject, govfixture::kPageObject});
     GOVChangeRemoveCWInfo fix;

@@ -154,11 +154,11 @@ std::string GOVDEHash(const std::map<std::string, std::string>& described, const
     return found == described.end() ? std::string("?") : found->second.substr(found->second.find(' ') + 1);
 }
 
-// The fixture made and described before each test.
+// The fixture file, made and described by the tests that need it.
 class GOVDocumentEncodingTest : public DocumentTest {
 protected:
-    void SetUp() override {
-        DocumentTest::SetUp();
+    // Skips without the tools; the caller returns after a skip or a failure.
+    void MakeFixture() {
         if (!ovtest::HaveTool("qpdf") || !govdoctest::HavePython("pikepdf, PIL")) GTEST_SKIP() << "needs qpdf and pikepdf";
         fixture = scratch.File("chains.pdf");
         ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVDEMakeFixture, fixture}), 0);
@@ -176,6 +176,8 @@ protected:
 }  // namespace
 
 TEST_F(GOVDocumentEncodingTest, DocumentEncodingRewritesEveryStreamToItsRule) {
+    MakeFixture();
+    if (HasFatalFailure() || IsSkipped()) return;
 
     struct Case {
         int32_t purpose;
@@ -238,6 +240,8 @@ TEST_F(GOVDocumentEncodingTest, DocumentEncodingRewritesEveryStreamToItsRule) {
 // The optimiser's own switches: leaving unfiltered streams alone, and
 // ASCIIHex turned into ASCII85 where ASCII stays.
 TEST_F(GOVDocumentEncodingTest, StreamOptimiserSwitches) {
+    MakeFixture();
+    if (HasFatalFailure() || IsSkipped()) return;
     std::string shared;
     struct Case {
         bool keep, ascii, hex, unfiltered;
@@ -268,7 +272,7 @@ TEST_F(GOVDocumentEncodingTest, StreamOptimiserSwitches) {
 
 // A stored fix without its purpose is refused and changes nothing; one
 // with it loads and is registered under its identity.
-TEST_F(DocumentTest, DocumentEncodingWithoutItsPurposeIsRefused) {
+TEST_F(GOVDocumentEncodingTest, DocumentEncodingWithoutItsPurposeIsRefused) {
     govtest::GOVTStoredAction storedHolder;
     GOValueDict& stored = storedHolder.values;
     GOVChangeDocumentEncoding(GOVChangeDocumentEncoding::kApplyASCII).SaveIdentity(stored);
@@ -296,6 +300,8 @@ TEST_F(DocumentTest, DocumentEncodingWithoutItsPurposeIsRefused) {
 // not decode is kept as it is and the run goes on over the others; the
 // document stays whole and can still be saved.
 TEST_F(GOVDocumentEncodingTest, DataThatDoNotDecodeAreKeptAndTheRunGoesOn) {
+    MakeFixture();
+    if (HasFatalFailure() || IsSkipped()) return;
     const std::string broken = scratch.File("broken.pdf");
     const char* const script = R"PY(
 import sys, pikepdf

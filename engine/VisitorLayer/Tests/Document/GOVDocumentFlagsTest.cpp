@@ -34,7 +34,7 @@ using govdoctest::RunVisitor;
 
 namespace {
 
-class DocumentFlagsTest : public DocumentTest {
+class GOVDocumentFlagsTest : public DocumentTest {
 protected:
     GADict Catalog() {
         GADict catalog;
@@ -61,7 +61,7 @@ protected:
 
 }  // namespace
 
-TEST_F(DocumentFlagsTest, BindingIsSetAndChecked) {
+TEST_F(GOVDocumentFlagsTest, BindingIsSetAndChecked) {
     // Right on a document without viewer preferences: made, with R2L.
     GOVChangeBinding right(2);
     RunVisitor(right, *fDocument);
@@ -97,7 +97,7 @@ TEST_F(DocumentFlagsTest, BindingIsSetAndChecked) {
     EXPECT_EQ(Logged(freshLeft).size(), 1u);
 }
 
-TEST(GOVBindingTest, ChangeStoresZeroOneAndCheckOneTwo) {
+TEST_F(GOVDocumentFlagsTest, ChangeStoresZeroOneAndCheckOneTwo) {
     struct Case {
         int32_t binding, changeStored, checkStored;
     };
@@ -130,7 +130,7 @@ TEST(GOVBindingTest, ChangeStoresZeroOneAndCheckOneTwo) {
     EXPECT_EQ(check.GetBinding(), 1);
 }
 
-TEST_F(DocumentFlagsTest, ViewerPreferencesNeedABleedBoxAndChangeOtherBoxNames) {
+TEST_F(GOVDocumentFlagsTest, ViewerPreferencesNeedABleedBoxAndChangeOtherBoxNames) {
     fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 200, 200));
     const GADict preferences(Doc(), kGADirect);
     Catalog().Put(GName("ViewerPreferences"), preferences);
@@ -161,7 +161,7 @@ TEST_F(DocumentFlagsTest, ViewerPreferencesNeedABleedBoxAndChangeOtherBoxNames) 
 
 // Stored without its keys the fix would set every entry to the media box:
 // refused and harmless. A parameter table of another length is not taken.
-TEST_F(DocumentFlagsTest, ViewerPreferencesWithoutTheirKeysAreRefused) {
+TEST_F(GOVDocumentFlagsTest, ViewerPreferencesWithoutTheirKeysAreRefused) {
     govtest::GOVTStoredAction storedHolder;
     GOValueDict& stored = storedHolder.values;
     stored.PutLong(0, 1);
@@ -190,7 +190,7 @@ TEST_F(DocumentFlagsTest, ViewerPreferencesWithoutTheirKeysAreRefused) {
     EXPECT_EQ(loaded.GetWish(3), 0);
 }
 
-TEST_F(DocumentFlagsTest, DocumentFlagsAndAlternatePresentations) {
+TEST_F(GOVDocumentFlagsTest, DocumentFlagsAndAlternatePresentations) {
     GOVCheckDocumentFlags webView(2, true);
     webView.LinkNew();
     RunVisitor(webView, *fDocument);  // a new document is not linearized
@@ -227,7 +227,7 @@ TEST_F(DocumentFlagsTest, DocumentFlagsAndAlternatePresentations) {
     EXPECT_TRUE(alternate.HasFailed());
 }
 
-TEST_F(DocumentFlagsTest, FlagChecksAreRegisteredUnderTheirIdentities) {
+TEST_F(GOVDocumentFlagsTest, FlagChecksAreRegisteredUnderTheirIdentities) {
     for (int32_t code : {GOVChangeBinding::kIdentity, GOVCheckBinding::kIdentity,
                          GOVChangeViewerPreferences::kIdentity, GOVCheckDocumentFlags::kRepairIdentity,
                          GOVCheckDocumentFlags::kWebViewIdentity, GOVCheckDocDataFormat::kIdentity,
@@ -242,7 +242,7 @@ TEST_F(DocumentFlagsTest, FlagChecksAreRegisteredUnderTheirIdentities) {
 
 // Corpus files: the flag check agrees with qpdf's linearization check and
 // pdfinfo's "Optimized".
-TEST_F(DocumentFlagsTest, CorpusFilesAgreeWithQpdfAndPdfinfo) {
+TEST_F(GOVDocumentFlagsTest, CorpusFilesAgreeWithQpdfAndPdfinfo) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
     int32_t linearized = 0, checked = 0;
@@ -284,7 +284,7 @@ TEST_F(DocumentFlagsTest, CorpusFilesAgreeWithQpdfAndPdfinfo) {
 
 // A file whose streams are all written in ASCII is ASCII; a compressed one
 // is binary.
-TEST_F(DocumentFlagsTest, DataFormatOfASCIIAndBinaryFiles) {
+TEST_F(GOVDocumentFlagsTest, DataFormatOfASCIIAndBinaryFiles) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     for (const char* name : {"asciihexdecode.pdf", "160F-2019.pdf"}) {
@@ -317,7 +317,7 @@ TEST_F(DocumentFlagsTest, DataFormatOfASCIIAndBinaryFiles) {
 // cross-reference data had to be rebuilt from a scan of the file (a
 // startxref past the end, every offset shifted) are reported as needing
 // repair, the intact file is not.
-TEST_F(DocumentFlagsTest, RepairFlagAgreesWithQpdfOnDamagedCopies) {
+TEST_F(GOVDocumentFlagsTest, RepairFlagAgreesWithQpdfOnDamagedCopies) {
     const std::string source = ovtest::CorpusDir() + "/160F-2019.pdf";
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     ovtest::ScratchDir scratch;

@@ -29,7 +29,9 @@ using govdoctest::DocumentTest;
 using govdoctest::Logged;
 using govdoctest::RunVisitor;
 
-TEST_F(DocumentTest, DocumentIDIsRequestedOnceAndTheCheckThenPasses) {
+class GOVDocumentIdentityTest : public DocumentTest {};
+
+TEST_F(GOVDocumentIdentityTest, DocumentIDIsRequestedOnceAndTheCheckThenPasses) {
     GOVCheckDocumentID check;
     check.LinkNew();
     RunVisitor(check, *fDocument);  // a new document has no identifiers yet
@@ -49,7 +51,7 @@ TEST_F(DocumentTest, DocumentIDIsRequestedOnceAndTheCheckThenPasses) {
 
 // Corpus files without "ID" (qpdf --json shows the trailer): reported, and
 // once fixed and saved the file has one.
-TEST_F(DocumentTest, CorpusFilesWithoutIDsGetThem) {
+TEST_F(GOVDocumentIdentityTest, CorpusFilesWithoutIDsGetThem) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     ovtest::ScratchDir scratch;
@@ -80,7 +82,7 @@ TEST_F(DocumentTest, CorpusFilesWithoutIDsGetThem) {
     EXPECT_GT(found, 0);
 }
 
-TEST_F(DocumentTest, XMPFileIdentifiersAreNewUUIDsEveryRun) {
+TEST_F(GOVDocumentIdentityTest, XMPFileIdentifiersAreNewUUIDsEveryRun) {
     GOVChangeXMPFileIdentifiers fix;
     RunVisitor(fix, *fDocument);
     EXPECT_EQ(Logged(fix).size(), 1u);
@@ -110,7 +112,7 @@ TEST_F(DocumentTest, XMPFileIdentifiersAreNewUUIDsEveryRun) {
     EXPECT_EQ(govdoctest::ToolLine(output, "Document ID"), GBufferToStdString(second));
 }
 
-TEST_F(DocumentTest, MetadataConsistentAndItsStoredVersions) {
+TEST_F(GOVDocumentIdentityTest, MetadataConsistentAndItsStoredVersions) {
     PutPacket("<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Old</rdf:li></rdf:Alt></dc:title>"
               "<xmp:MetadataDate>2000-01-01T00:00:00Z</xmp:MetadataDate>");
     PutInfo("Title", "Info title");
@@ -140,7 +142,7 @@ TEST_F(DocumentTest, MetadataConsistentAndItsStoredVersions) {
 // A stored fix of the version that holds the authors flag, without it,
 // would cut every document's authors to the first: it is refused and
 // changes nothing; one that states the flag is taken.
-TEST_F(DocumentTest, MetadataConsistentWithoutItsAuthorsKeyIsRefused) {
+TEST_F(GOVDocumentIdentityTest, MetadataConsistentWithoutItsAuthorsKeyIsRefused) {
     PutPacket("<dc:creator><rdf:Seq><rdf:li>Ann</rdf:li><rdf:li>Bob</rdf:li></rdf:Seq></dc:creator>");
     PutInfo("Title", "Title");
     const std::string authors = Xmp("Author");
@@ -172,7 +174,7 @@ TEST_F(DocumentTest, MetadataConsistentWithoutItsAuthorsKeyIsRefused) {
     EXPECT_EQ(Xmp("Author").find("Bob"), std::string::npos) << Xmp("Author");
 }
 
-TEST_F(DocumentTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
+TEST_F(GOVDocumentIdentityTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
     GADict catalog;
     Doc().GetCatalog(catalog);
     const GADict names(Doc(), kGADirect);
@@ -224,7 +226,7 @@ TEST_F(DocumentTest, RemoveMetaInfoRemovesWhatItsFlagsName) {
     EXPECT_EQ(loaded.GetFlags(), 0x41);
 }
 
-TEST_F(DocumentTest, DeprecatedXMPAttributesAreCounted) {
+TEST_F(GOVDocumentIdentityTest, DeprecatedXMPAttributesAreCounted) {
     EXPECT_TRUE(GAVCheckDeprecatedXMPAttr::UsesDeprecatedAttributes(GBuffer("<rdf:Description rdf:bagID = \"x\">")));
     EXPECT_FALSE(GAVCheckDeprecatedXMPAttr::UsesDeprecatedAttributes(GBuffer("<x>rdf:bagID=</x>")));
     GOVCheckDeprecatedXMPAttr check;
@@ -246,7 +248,7 @@ TEST_F(DocumentTest, DeprecatedXMPAttributesAreCounted) {
     EXPECT_TRUE(check.HasFailed());
 }
 
-TEST_F(DocumentTest, TrappedFlagFollowsOnlyIfUnknown) {
+TEST_F(GOVDocumentIdentityTest, TrappedFlagFollowsOnlyIfUnknown) {
     PutPacket("<pdf:Trapped>True</pdf:Trapped>");
     GOVChangeTrappedFlag unknownOnly(true, 3);
     RunVisitor(unknownOnly, *fDocument);
@@ -279,7 +281,7 @@ TEST_F(DocumentTest, TrappedFlagFollowsOnlyIfUnknown) {
 }
 
 // Saved, the trapped state is what exiftool reads from both places.
-TEST_F(DocumentTest, TrappedFlagAgreesWithExiftool) {
+TEST_F(GOVDocumentIdentityTest, TrappedFlagAgreesWithExiftool) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("exiftool")) GTEST_SKIP() << "needs the corpus and exiftool";
     ovtest::ScratchDir scratch;
@@ -299,7 +301,7 @@ TEST_F(DocumentTest, TrappedFlagAgreesWithExiftool) {
     EXPECT_EQ(count, 2u) << output;
 }
 
-TEST_F(DocumentTest, IdentityFixesAreRegistered) {
+TEST_F(GOVDocumentIdentityTest, IdentityFixesAreRegistered) {
     for (int32_t code : {GOVChangeDocumentID::kIdentity, GOVCheckDocumentID::kIdentity,
                          GOVChangeXMPFileIdentifiers::kIdentity, GOVChangeMetadataConsistent::kIdentity,
                          GOVChangeRemoveMetaInfo::kIdentity, GOVCheckDeprecatedXMPAttr::kIdentity,

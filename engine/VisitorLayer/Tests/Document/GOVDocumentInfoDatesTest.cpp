@@ -45,7 +45,9 @@ private:
 
 }  // namespace
 
-TEST(GOVChangeDocumentInfoTest, ProducerSettingsAreValidated) {
+class GOVDocumentInfoDatesTest : public DocumentTest {};
+
+TEST_F(GOVDocumentInfoDatesTest, ProducerSettingsAreValidated) {
     struct Case {
         int32_t change;
         bool remove;
@@ -82,7 +84,7 @@ TEST(GOVChangeDocumentInfoTest, ProducerSettingsAreValidated) {
     EXPECT_EQ(govdoctest::UTF8(description), "Change document keywords");
 }
 
-TEST_F(DocumentTest, DocumentInfoSetsWhatDiffersAndRemovesWhatIsThere) {
+TEST_F(GOVDocumentInfoDatesTest, DocumentInfoSetsWhatDiffersAndRemovesWhatIsThere) {
     PutInfo("Title", "Same");
     GOVChangeDocumentInfo same(1, false, Text("Same"));
     RunVisitor(same, *fDocument);  // only the Info side holds it: set, one hit
@@ -114,7 +116,7 @@ TEST_F(DocumentTest, DocumentInfoSetsWhatDiffersAndRemovesWhatIsThere) {
 }
 
 // Variables are translated for each document from the configured text.
-TEST_F(DocumentTest, DocumentInfoTranslatesItsVariablesForEveryDocument) {
+TEST_F(GOVDocumentInfoDatesTest, DocumentInfoTranslatesItsVariablesForEveryDocument) {
     GOVChangeDocumentInfo fix(2, false, Text("%Page Count% pages"));
     fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
     GODocument other(true);
@@ -129,7 +131,7 @@ TEST_F(DocumentTest, DocumentInfoTranslatesItsVariablesForEveryDocument) {
     EXPECT_EQ(govdoctest::UTF8(fix.GetNewValue()), "%Page Count% pages");
 }
 
-TEST(GOVChangeDocumentInfoTest, StoredSettingsAndTheirVersions) {
+TEST_F(GOVDocumentInfoDatesTest, InfoFixStoredSettingsAndTheirVersions) {
     struct Case {
         const char* value;
         int32_t version;
@@ -170,7 +172,7 @@ TEST(GOVChangeDocumentInfoTest, StoredSettingsAndTheirVersions) {
     EXPECT_EQ(loaded.GetChange(), 3);
 }
 
-TEST_F(DocumentTest, DocumentDatesAddsWhatEitherSideLacks) {
+TEST_F(GOVDocumentInfoDatesTest, DocumentDatesAddsWhatEitherSideLacks) {
     PutInfo("ModDate", "D:20200101000000Z");
     PutInfo("CreationDate", "D:20200101000000Z");
     PutPacket("<xmp:CreateDate>2020-01-01T00:00:00Z</xmp:CreateDate>");
@@ -197,7 +199,7 @@ TEST_F(DocumentTest, DocumentDatesAddsWhatEitherSideLacks) {
     EXPECT_TRUE(Logged(again).empty());
 }
 
-TEST(GOVChangePDFInfoDateTest, OnlyTheFiveDigitYearIsRepaired) {
+TEST_F(GOVDocumentInfoDatesTest, OnlyTheFiveDigitYearIsRepaired) {
     DocInfoDatesZone zone("EST5");
     struct Case {
         const char* text;
@@ -222,7 +224,7 @@ TEST(GOVChangePDFInfoDateTest, OnlyTheFiveDigitYearIsRepaired) {
     }
 }
 
-TEST_F(DocumentTest, PDFInfoDateRewritesTheFaultyDatesOnly) {
+TEST_F(GOVDocumentInfoDatesTest, PDFInfoDateRewritesTheFaultyDatesOnly) {
     PutInfo("CreationDate", "D:191000101120000Z");
     PutInfo("ModDate", "D:191001231235959Z");
     GOVChangePDFInfoDate fix;
@@ -237,7 +239,7 @@ TEST_F(DocumentTest, PDFInfoDateRewritesTheFaultyDatesOnly) {
     EXPECT_TRUE(Logged(again).empty());
 }
 
-TEST_F(DocumentTest, CheckDocumentDatesReadsWhereItIsTold) {
+TEST_F(GOVDocumentInfoDatesTest, CheckDocumentDatesReadsWhereItIsTold) {
     PutInfo("CreationDate", "D:20200101000000Z");
     PutInfo("ModDate", "D:20200101000000Z");
     PutPacket("<xmp:ModifyDate>2020-01-01T00:00:00Z</xmp:ModifyDate>");
@@ -260,7 +262,7 @@ TEST_F(DocumentTest, CheckDocumentDatesReadsWhereItIsTold) {
     }
 }
 
-TEST(GOVCheckDocumentDatesTest, StoredSettingsAndTheirVersions) {
+TEST_F(GOVDocumentInfoDatesTest, DatesCheckStoredSettingsAndTheirVersions) {
     struct Case {
         int32_t readFrom;
         int32_t version;
@@ -286,7 +288,7 @@ TEST(GOVCheckDocumentDatesTest, StoredSettingsAndTheirVersions) {
     EXPECT_EQ(loaded.GetReadFrom(), 0);
 }
 
-TEST_F(DocumentTest, InformationFixesAreRegistered) {
+TEST_F(GOVDocumentInfoDatesTest, InformationFixesAreRegistered) {
     for (int32_t code : {GOVChangeDocumentInfo::kIdentity, GOVChangeDocumentDates::kIdentity,
                          GOVChangePDFInfoDate::kIdentity, GOVCheckDocumentDates::kIdentity}) {
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(code));
@@ -296,7 +298,7 @@ TEST_F(DocumentTest, InformationFixesAreRegistered) {
 }
 
 // Corpus files: what the fixes write is what pdfinfo and exiftool read.
-TEST_F(DocumentTest, CorpusFilesShowTheFixedInformation) {
+TEST_F(GOVDocumentInfoDatesTest, CorpusFilesShowTheFixedInformation) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
     ovtest::ScratchDir scratch;

@@ -68,7 +68,9 @@ std::vector<int32_t> DocSecurityQpdfGranted(const std::string& shown) {
 }  // namespace
 
 // Each revision gives its encryption kind; the type table selects by kind.
-TEST_F(DocumentTest, EncryptionKindsOfEachRevision) {
+class GOVDocumentSecurityTest : public DocumentTest {};
+
+TEST_F(GOVDocumentSecurityTest, EncryptionKindsOfEachRevision) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     ovtest::ScratchDir scratch;
     struct Case {
@@ -124,7 +126,7 @@ TEST_F(DocumentTest, EncryptionKindsOfEachRevision) {
 
 
 // The permission codes read the bits qpdf wrote, as qpdf reads them.
-TEST_F(DocumentTest, PermissionsOfQpdfFiles) {
+TEST_F(GOVDocumentSecurityTest, PermissionsOfQpdfFiles) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     ovtest::ScratchDir scratch;
     struct Case {
@@ -166,7 +168,7 @@ TEST_F(DocumentTest, PermissionsOfQpdfFiles) {
     }
 }
 
-TEST(GOVCheckDocPermissionsTest, TheCodeGivesTheIdentityAndMessages) {
+TEST_F(GOVDocumentSecurityTest, TheCodeGivesTheIdentityAndMessages) {
     GOVCheckDocPermissions check(1, false);
     EXPECT_EQ(check.GetIdentityCode(), 1155);
     check.SetParameter(GBuffer("PermissionFlag"), GValue(int32_t(8)));
@@ -184,7 +186,7 @@ TEST(GOVCheckDocPermissionsTest, TheCodeGivesTheIdentityAndMessages) {
     EXPECT_TRUE(loaded.GetState());
 }
 
-TEST_F(DocumentTest, AccessControlJudgesThePermissionDictionary) {
+TEST_F(GOVDocumentSecurityTest, AccessControlJudgesThePermissionDictionary) {
     GADict catalog;
     Doc().GetCatalog(catalog);
     const GADict perms(Doc(), kGADirect);
@@ -233,7 +235,7 @@ TEST_F(DocumentTest, AccessControlJudgesThePermissionDictionary) {
     EXPECT_EQ(loaded.GetFlags(), 3);
 }
 
-TEST_F(DocumentTest, SecurityChecksAreRegistered) {
+TEST_F(GOVDocumentSecurityTest, SecurityChecksAreRegistered) {
     for (int32_t code : {2089, 1155, 1156, 1157, 1158, 3101, 3102, 3103, 3104, 3105, 4388}) {
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(code));
         ASSERT_NE(made, nullptr) << code;

@@ -21,7 +21,7 @@
 #include "GSharedObject.h"
 #include "OvTestSupport.h"
 
-using LayerAssignmentTest = govfixture::FixtureTest;
+class GOVLayerAssignmentTest : public govfixture::FixtureTest {};
 
 namespace {
 
@@ -129,7 +129,7 @@ std::string Shape(const std::string& content) {
 
 }  // namespace
 
-TEST_F(LayerAssignmentTest, RunsOfSelectedSiblingsBecomeOneSequenceEach) {
+TEST_F(GOVLayerAssignmentTest, RunsOfSelectedSiblingsBecomeOneSequenceEach) {
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs qpdf and pdftoppm";
     std::unique_ptr<GODocument> document = Open("assign.pdf", PageObjects(Rects(6)));
     GOVAssignTestSelect select({0, 1, 2, 4, 5}, true);
@@ -157,7 +157,7 @@ TEST_F(LayerAssignmentTest, RunsOfSelectedSiblingsBecomeOneSequenceEach) {
     EXPECT_EQ(govfixture::QpdfResolve(json, &groups->items[0])->At("/Name").text, "u:Red");
 }
 
-TEST_F(LayerAssignmentTest, RemovalSplitsTheSequenceAroundTheSelectedObject) {
+TEST_F(GOVLayerAssignmentTest, RemovalSplitsTheSequenceAroundTheSelectedObject) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     const std::string layers = "/OCProperties << /OCGs [5 0 R] /D << >> >> ";
     std::vector<std::string> objects =
@@ -184,7 +184,7 @@ TEST_F(LayerAssignmentTest, RemovalSplitsTheSequenceAroundTheSelectedObject) {
     EXPECT_EQ(again.ChangeBeginPage(page.Get()), 0);
 }
 
-TEST_F(LayerAssignmentTest, MoveTakesTheMarkingIntoNestedContent) {
+TEST_F(GOVLayerAssignmentTest, MoveTakesTheMarkingIntoNestedContent) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     const std::string layers = "/OCProperties << /OCGs [5 0 R] /D << >> >> ";
     std::vector<std::string> objects = PageObjects("/OC /MC0 BDC /P BMC\n" + Rects(2) + "EMC EMC\n",
@@ -202,7 +202,7 @@ TEST_F(LayerAssignmentTest, MoveTakesTheMarkingIntoNestedContent) {
     EXPECT_LT(content.find("/P BMC"), content.find("/OC")) << content;
 }
 
-TEST_F(LayerAssignmentTest, FormsThatDrawThemselvesEndTheirPasses) {
+TEST_F(GOVLayerAssignmentTest, FormsThatDrawThemselvesEndTheirPasses) {
     std::vector<std::string> objects =
         PageObjects("/OC /MC0 BDC /F1 Do EMC", "/Resources << /XObject << /F1 5 0 R >> /Properties << /MC0 6 0 R >> >> ",
                     "/OCProperties << /OCGs [6 0 R] /D << >> >> ");
@@ -219,7 +219,7 @@ TEST_F(LayerAssignmentTest, FormsThatDrawThemselvesEndTheirPasses) {
     EXPECT_NO_FATAL_FAILURE(move.ChangeBeginPage(page.Get()));
 }
 
-TEST_F(LayerAssignmentTest, SettingsNamesAndChain) {
+TEST_F(GOVLayerAssignmentTest, SettingsNamesAndChain) {
     GString message;
     GOVChangeOC empty;
     EXPECT_FALSE(empty.IsReady(message));

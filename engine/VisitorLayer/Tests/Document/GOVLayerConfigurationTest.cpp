@@ -17,7 +17,7 @@
 
 using govdoctest::RunVisitor;
 using govfixture::JsonText;
-using LayerTest = govfixture::FixtureTest;
+class GOVLayerConfigurationTest : public govfixture::FixtureTest {};
 
 namespace {
 
@@ -93,7 +93,7 @@ size_t Hits(GOVisitorBase& visitor, const std::vector<GrRecordConfiguration*>& c
 
 }  // namespace
 
-TEST_F(LayerTest, AllLayersBecomeVisibleAndRecoveredInThePalette) {
+TEST_F(GOVLayerConfigurationTest, AllLayersBecomeVisibleAndRecoveredInThePalette) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     std::unique_ptr<GODocument> document = Open("layers.pdf", LayerObjects(kDefaultConfig));
     GOVChangeOCVisibility fix(true, true, true, true, GString(), false, false, false, true);
@@ -117,7 +117,7 @@ TEST_F(LayerTest, AllLayersBecomeVisibleAndRecoveredInThePalette) {
     EXPECT_EQ(second.ChangeEndDocument(again.get()), 0);
 }
 
-TEST_F(LayerTest, RecoveredLabelIsReusedAndRemovalLeavesNodesWithChildren) {
+TEST_F(GOVLayerConfigurationTest, RecoveredLabelIsReusedAndRemovalLeavesNodesWithChildren) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     std::unique_ptr<GODocument> document =
         Open("reuse.pdf", LayerObjects("<< /Order [[(Recovered Layers) 4 0 R] [(Inks) 6 0 R]] >>"));
@@ -134,7 +134,7 @@ TEST_F(LayerTest, RecoveredLabelIsReusedAndRemovalLeavesNodesWithChildren) {
 
 // Which groups a name pattern chooses, told by the hits of a removal from
 // a palette that lists them all.
-TEST_F(LayerTest, NamePatternsChooseGroups) {
+TEST_F(GOVLayerConfigurationTest, NamePatternsChooseGroups) {
     const struct {
         const char* pattern;
         bool ignoreCase, subString, notContains;
@@ -161,7 +161,7 @@ TEST_F(LayerTest, NamePatternsChooseGroups) {
     }
 }
 
-TEST_F(LayerTest, VisibilityStoredWithOnlyTheNameChangesNothing) {
+TEST_F(GOVLayerConfigurationTest, VisibilityStoredWithOnlyTheNameChangesNothing) {
     GOVChangeOCVisibility prototype;
     govtest::GOVTStoredAction fullHolder;
     GOValueDict& full = fullHolder.values;
@@ -180,7 +180,7 @@ TEST_F(LayerTest, VisibilityStoredWithOnlyTheNameChangesNothing) {
     EXPECT_NE(GOVRegistry::Find(GOVChangeOptionalContent::kIdentity), nullptr);
 }
 
-TEST_F(LayerTest, ConfigurationsAreNamedMadeUniqueAndStripped) {
+TEST_F(GOVLayerConfigurationTest, ConfigurationsAreNamedMadeUniqueAndStripped) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     std::unique_ptr<GODocument> document = Open(
         "configs.pdf",

@@ -17,7 +17,7 @@
 #include "GSharedObject.h"
 #include "OvTestSupport.h"
 
-using FlattenTest = govfixture::FixtureTest;
+class GOVLayerFlattenTest : public govfixture::FixtureTest {};
 
 namespace {
 
@@ -142,7 +142,7 @@ void RunChain(GODocument& document, GTable<GOVisitorBase*>& chain) {
 
 // Flags 2 deletes what the initial view hides before it flattens: the
 // pages look as before (pdftoppm) and no layer is left.
-TEST_F(FlattenTest, FlagsTwoKeepsTheInitialViewOfCorpusFiles) {
+TEST_F(GOVLayerFlattenTest, FlagsTwoKeepsTheInitialViewOfCorpusFiles) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdftoppm") || !ovtest::HaveTool("qpdf"))
         GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
     for (const char* name : {"issue269_1.pdf", "issue12706.pdf", "issue1453.pdf", "issue17679_2.pdf"}) {
@@ -172,7 +172,7 @@ TEST_F(FlattenTest, FlagsTwoKeepsTheInitialViewOfCorpusFiles) {
 
 // The oracle tells: flattening issue269_1 (a layer off) without deleting
 // the hidden content shows that content.
-TEST_F(FlattenTest, FlagsOneShowsHiddenContent) {
+TEST_F(GOVLayerFlattenTest, FlagsOneShowsHiddenContent) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs the corpus and pdftoppm";
     const std::string file = ovtest::CorpusDir() + "/issue269_1.pdf";
     std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
@@ -188,7 +188,7 @@ TEST_F(FlattenTest, FlagsOneShowsHiddenContent) {
     EXPECT_FALSE(ovtest::ReadFileBytes(fScratch.File("b.ppm")) == ovtest::ReadFileBytes(fScratch.File("a.ppm")));
 }
 
-TEST_F(FlattenTest, FlagsZeroKeepsEveryLayerContentStillNames) {
+TEST_F(GOVLayerFlattenTest, FlagsZeroKeepsEveryLayerContentStillNames) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     std::unique_ptr<GODocument> document = Open("flatten0.pdf", FlattenObjects());
     GOVChangeOCFlatten fix(0);
@@ -200,7 +200,7 @@ TEST_F(FlattenTest, FlagsZeroKeepsEveryLayerContentStillNames) {
     EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
 }
 
-TEST_F(FlattenTest, FlagsOneDissolvesSelectedSequencesAndRendersTheSame) {
+TEST_F(GOVLayerFlattenTest, FlagsOneDissolvesSelectedSequencesAndRendersTheSame) {
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs qpdf and pdftoppm";
     std::unique_ptr<GODocument> document = Open("flatten1.pdf", FlattenObjects());
     GOVChangeOCFlatten fix(1);
@@ -222,7 +222,7 @@ TEST_F(FlattenTest, FlagsOneDissolvesSelectedSequencesAndRendersTheSame) {
     EXPECT_EQ(ovtest::ReadFileBytes(before + ".ppm"), ovtest::ReadFileBytes(after + ".ppm"));
 }
 
-TEST_F(FlattenTest, UnselectedObjectsKeepTheirMarking) {
+TEST_F(GOVLayerFlattenTest, UnselectedObjectsKeepTheirMarking) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     std::unique_ptr<GODocument> document = Open("flatten2.pdf", FlattenObjects());
     GOVChangeOCFlatten fix(1);
@@ -232,7 +232,7 @@ TEST_F(FlattenTest, UnselectedObjectsKeepTheirMarking) {
     EXPECT_EQ(LayerNames(saved), std::vector<std::string>({"L1", "L2", "L3"}));
 }
 
-TEST_F(FlattenTest, StoredWithoutFlagsIsRefused) {
+TEST_F(GOVLayerFlattenTest, StoredWithoutFlagsIsRefused) {
     GOVChangeOCFlatten stored(2);
     govtest::GOVTStoredAction fullHolder;
     GOValueDict& full = fullHolder.values;

@@ -28,7 +28,9 @@ using govdoctest::Logged;
 using govdoctest::Pending;
 using govdoctest::RunVisitor;
 
-TEST(GOPDFXSupportTest, TheFlagIsSharedByCopiesAndFreedWithTheLast) {
+class GOVPDFVersionKeysTest : public DocumentTest {};
+
+TEST_F(GOVPDFVersionKeysTest, TheFlagIsSharedByCopiesAndFreedWithTheLast) {
     using GOPDFXSupport::GOPartialPDFXCheck;
     GOPartialPDFXCheck unlinked;
     EXPECT_FALSE(unlinked.IsLinked());
@@ -65,7 +67,7 @@ TEST(GOPDFXSupportTest, TheFlagIsSharedByCopiesAndFreedWithTheLast) {
     EXPECT_TRUE(fix.HasFailed());
 }
 
-TEST_F(DocumentTest, PDFVersionChangesTheVersionOnceAndRecordsItsNumbers) {
+TEST_F(GOVPDFVersionKeysTest, PDFVersionChangesTheVersionOnceAndRecordsItsNumbers) {
     int32_t major = 0, minor = 0;
     fDocument->GetVersion(major, minor);
     GOVChangePDFVersion same(major, minor);
@@ -85,7 +87,7 @@ TEST_F(DocumentTest, PDFVersionChangesTheVersionOnceAndRecordsItsNumbers) {
     EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0"}));
 }
 
-TEST(GOVChangePDFVersionTest, SettingsVersionFollowsTheMinorNumber) {
+TEST_F(GOVPDFVersionKeysTest, SettingsVersionFollowsTheMinorNumber) {
     struct Case {
         int32_t major, minor, stored;
     };
@@ -113,7 +115,7 @@ TEST(GOVChangePDFVersionTest, SettingsVersionFollowsTheMinorNumber) {
 
 // Stored without its keys the fix would write version 0.0: it is refused and
 // leaves every document alone.
-TEST_F(DocumentTest, PDFVersionWithoutItsKeysIsRefusedAndChangesNothing) {
+TEST_F(GOVPDFVersionKeysTest, PDFVersionWithoutItsKeysIsRefusedAndChangesNothing) {
     govtest::GOVTStoredAction storedHolder;
     GOValueDict& stored = storedHolder.values;
     stored.PutLong(GOVisitorBase::kKeyIdentity, GOVChangePDFVersion::kIdentity);
@@ -133,7 +135,7 @@ TEST_F(DocumentTest, PDFVersionWithoutItsKeysIsRefusedAndChangesNothing) {
     EXPECT_TRUE(GOVChangePDFVersion(1, 0).IsReady(message));
 }
 
-TEST_F(DocumentTest, PDFAVersionKeyWritesPartAndConformanceOnce) {
+TEST_F(GOVPDFVersionKeysTest, PDFAVersionKeyWritesPartAndConformanceOnce) {
     struct Case {
         int32_t code;
         const char* part;
@@ -159,7 +161,7 @@ TEST_F(DocumentTest, PDFAVersionKeyWritesPartAndConformanceOnce) {
 
 // A level outside 0 to 4 names no conformance: the fix is refused and
 // neither writes nor, linked to a failed check, removes the keys.
-TEST_F(DocumentTest, PDFAVersionKeyOfAnUnknownLevelChangesNothing) {
+TEST_F(GOVPDFVersionKeysTest, PDFAVersionKeyOfAnUnknownLevelChangesNothing) {
     for (int32_t level : {-1, 5, 7, 9}) {
         SCOPED_TRACE(level);
         GOVChangePDFAVersionKey fix(level);
@@ -180,7 +182,7 @@ TEST_F(DocumentTest, PDFAVersionKeyOfAnUnknownLevelChangesNothing) {
     EXPECT_TRUE(Logged(linked).empty());
 }
 
-TEST_F(DocumentTest, LinkedPDFAVersionKeyOnlyRemovesAfterAFailure) {
+TEST_F(GOVPDFVersionKeysTest, LinkedPDFAVersionKeyOnlyRemovesAfterAFailure) {
     PutPacket("<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>");
     GOVChangePDFAVersionKey fix(4);
     fix.LinkNew();
@@ -200,7 +202,7 @@ TEST_F(DocumentTest, LinkedPDFAVersionKeyOnlyRemovesAfterAFailure) {
     EXPECT_EQ(Logged(fix, fix.GetRemovedConfiguration()).size(), 2u);
 }
 
-TEST_F(DocumentTest, VersionFixesAreRegisteredAndRoundTrip) {
+TEST_F(GOVPDFVersionKeysTest, VersionFixesAreRegisteredAndRoundTrip) {
     for (int32_t code : {GOVChangePDFVersion::kIdentity, GOVChangePDFAVersionKey::kIdentity,
                          GOVChangePDFAXMPSchemas::kIdentity}) {
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(code));
@@ -226,7 +228,7 @@ TEST_F(DocumentTest, VersionFixesAreRegisteredAndRoundTrip) {
 
 // Corpus files: the version written is what pdfinfo reports and qpdf finds
 // the file sound; the PDF/A identification is what exiftool reads.
-TEST_F(DocumentTest, CorpusFilesTakeTheVersionAndKeysTheToolsRead) {
+TEST_F(GOVPDFVersionKeysTest, CorpusFilesTakeTheVersionAndKeysTheToolsRead) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("qpdf"))
         GTEST_SKIP() << "needs the corpus, pdfinfo and qpdf";
@@ -263,7 +265,7 @@ TEST_F(DocumentTest, CorpusFilesTakeTheVersionAndKeysTheToolsRead) {
 
 // A packet using a schema PDF/A does not predefine gets its description,
 // once; the predefined schemas need none.
-TEST_F(DocumentTest, XMPSchemasDescribeWhatThePacketsUse) {
+TEST_F(GOVPDFVersionKeysTest, XMPSchemasDescribeWhatThePacketsUse) {
     GOXMPMetadata plain(GBuffer(govdoctest::Packet("<dc:format>application/pdf</dc:format>").c_str()));
     EXPECT_FALSE(GAVChangePDFAXMPSchemas::RepairMetadata(plain));
 

@@ -37,7 +37,7 @@ std::string GOVX4pDigest(const char* path) {
     return std::string(reinterpret_cast<const char*>(digest), 16);
 }
 
-class GOVPDFX4pTest : public govfixture::FixtureTest {
+class GOVPDFX4pOutputIntentTest : public govfixture::FixtureTest {
 protected:
     void SetUp() override {
         FixtureTest::SetUp();
@@ -64,7 +64,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GOVPDFX4pTest, AReferenceToAnInstalledProfileIsEmbedded) {
+TEST_F(GOVPDFX4pOutputIntentTest, AReferenceToAnInstalledProfileIsEmbedded) {
     const bool haveQpdf = ovtest::HaveTool("qpdf");
     struct Row {
         const char* profile;
@@ -109,7 +109,7 @@ TEST_F(GOVPDFX4pTest, AReferenceToAnInstalledProfileIsEmbedded) {
     }
 }
 
-TEST_F(GOVPDFX4pTest, ReferencesThatMatchNoInstalledProfileAreReported) {
+TEST_F(GOVPDFX4pOutputIntentTest, ReferencesThatMatchNoInstalledProfileAreReported) {
     const std::string cmyk = GOVX4pDigest(kGOVX4pCMYK);
     const std::string rgb = GOVX4pDigest(kGOVX4pRGB);
     const std::string unknown(16, '\x5a');
@@ -137,7 +137,7 @@ TEST_F(GOVPDFX4pTest, ReferencesThatMatchNoInstalledProfileAreReported) {
     }
 }
 
-TEST_F(GOVPDFX4pTest, DocumentsWithoutOnePDFXReferenceAreLeftAlone) {
+TEST_F(GOVPDFX4pOutputIntentTest, DocumentsWithoutOnePDFXReferenceAreLeftAlone) {
     const std::string cmyk = GOVX4pDigest(kGOVX4pCMYK);
     struct Row {
         const char* name;
@@ -170,7 +170,7 @@ TEST_F(GOVPDFX4pTest, DocumentsWithoutOnePDFXReferenceAreLeftAlone) {
 }
 
 // The second document is matched against what the first one read.
-TEST_F(GOVPDFX4pTest, InstalledProfilesAreReadOncePerProcess) {
+TEST_F(GOVPDFX4pOutputIntentTest, InstalledProfilesAreReadOncePerProcess) {
     const std::string cmyk = GOVX4pDigest(kGOVX4pCMYK);
     for (int pass = 0; pass < 2; ++pass) {
         GODocument document(true);

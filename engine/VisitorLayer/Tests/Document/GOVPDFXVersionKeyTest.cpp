@@ -52,7 +52,9 @@ std::vector<std::string> GOVPDFXExifTool(const std::string& file) {
 
 }  // namespace
 
-TEST_F(DocumentTest, PDFXVersionKeyWritesEachCodesKeys) {
+class GOVPDFXVersionKeyTest : public DocumentTest {};
+
+TEST_F(GOVPDFXVersionKeyTest, PDFXVersionKeyWritesEachCodesKeys) {
     const struct {
         int32_t code;
         const char* version;
@@ -85,7 +87,7 @@ TEST_F(DocumentTest, PDFXVersionKeyWritesEachCodesKeys) {
 }
 
 // What the saved file says, as exiftool reads Info and XMP.
-TEST_F(DocumentTest, PDFXVersionKeysAsExiftoolReadsThem) {
+TEST_F(GOVPDFXVersionKeyTest, PDFXVersionKeysAsExiftoolReadsThem) {
     if (!ovtest::HaveTool("exiftool")) GTEST_SKIP() << "needs exiftool";
     ovtest::ScratchDir scratch;
     const struct {
@@ -113,7 +115,7 @@ TEST_F(DocumentTest, PDFXVersionKeysAsExiftoolReadsThem) {
 }
 
 // A file Ghostscript wrote as PDF/X-3 already carries its key.
-TEST_F(DocumentTest, PDFXVersionKeyLeavesAGhostscriptPDFX3FileAlone) {
+TEST_F(GOVPDFXVersionKeyTest, PDFXVersionKeyLeavesAGhostscriptPDFX3FileAlone) {
     const std::string source = ovtest::CorpusDir() + "/160F-2019.pdf";
     // Ghostscript's own PDF/X definitions, in the folder of its version.
     std::string definitions;
@@ -156,7 +158,7 @@ TEST_F(DocumentTest, PDFXVersionKeyLeavesAGhostscriptPDFX3FileAlone) {
 
 // A code outside the table and stored settings without the code are
 // refused and change nothing; the stored version follows the code.
-TEST_F(DocumentTest, PDFXVersionKeyRefusesWhatItCannotWrite) {
+TEST_F(GOVPDFXVersionKeyTest, PDFXVersionKeyRefusesWhatItCannotWrite) {
     GOVChangePDFXVersionKey outside(9);
     GString message;
     EXPECT_FALSE(outside.IsReady(message));
@@ -199,7 +201,7 @@ TEST_F(DocumentTest, PDFXVersionKeyRefusesWhatItCannotWrite) {
 
 // Linked, the fix writes nothing and removes both keys at the end of a
 // document a linked check failed.
-TEST_F(DocumentTest, LinkedPDFXVersionKeyRemovesAfterAFailure) {
+TEST_F(GOVPDFXVersionKeyTest, LinkedPDFXVersionKeyRemovesAfterAFailure) {
     PutInfo("GTS_PDFXVersion", "PDF/X-1:2001");
     PutInfo("GTS_PDFXConformance", "PDF/X-1a:2001");
     GOVChangePDFXVersionKey fix(3);
@@ -218,7 +220,7 @@ TEST_F(DocumentTest, LinkedPDFXVersionKeyRemovesAfterAFailure) {
 
 // A packet written with other prefixes comes back with the standard ones;
 // a document without XMP is left alone.
-TEST_F(DocumentTest, PDFX4PrefixesAreTheStandardOnes) {
+TEST_F(GOVPDFXVersionKeyTest, PDFX4PrefixesAreTheStandardOnes) {
     GOVChangePDFX4XMPPrefixes none;
     RunVisitor(none, *fDocument);
     EXPECT_TRUE(Logged(none).empty());

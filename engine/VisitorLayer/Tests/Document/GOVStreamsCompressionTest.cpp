@@ -168,11 +168,11 @@ std::vector<std::string> DataOf(const std::map<std::string, QpdfStream>& streams
     return out;
 }
 
-using StreamsTest = govfixture::FixtureTest;
+class GOVStreamsCompressionTest : public govfixture::FixtureTest {};
 
 }  // namespace
 
-TEST_F(StreamsTest, LZWLayersBecomeFlateWithTheSameDecodedBytes) {
+TEST_F(GOVStreamsCompressionTest, LZWLayersBecomeFlateWithTheSameDecodedBytes) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     const std::string text = Sample();
     // Rows of four bytes behind PNG row tags of "None".
@@ -240,7 +240,7 @@ TEST_F(StreamsTest, LZWLayersBecomeFlateWithTheSameDecodedBytes) {
 
 // The corpus files with LZW streams: every stream decodes to the same bytes
 // afterwards and none is LZW any more.
-TEST_F(StreamsTest, CorpusLZWStreamsKeepTheirDecodedBytes) {
+TEST_F(GOVStreamsCompressionTest, CorpusLZWStreamsKeepTheirDecodedBytes) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     // bug864847's LZW stream is not referenced: nothing reaches it.
     int32_t total = 0;
@@ -269,7 +269,7 @@ TEST_F(StreamsTest, CorpusLZWStreamsKeepTheirDecodedBytes) {
     EXPECT_GT(total, 0);
 }
 
-TEST_F(StreamsTest, ExternalDataIsEmbeddedFromBesideTheDocumentOnly) {
+TEST_F(GOVStreamsCompressionTest, ExternalDataIsEmbeddedFromBesideTheDocumentOnly) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     WriteFile(fScratch.File("beside.bin"), "external bytes beside the document");
     const std::string compressed = LzwEncode("external data behind LZW");
@@ -330,7 +330,7 @@ TEST_F(StreamsTest, ExternalDataIsEmbeddedFromBesideTheDocumentOnly) {
     EXPECT_EQ(ovtest::ReadFileBytes(after).find("private bytes"), std::string::npos);
 }
 
-TEST_F(StreamsTest, ExternalStreamTestTable) {
+TEST_F(GOVStreamsCompressionTest, ExternalStreamTestTable) {
     const struct {
         const char* spec;
         bool external;
@@ -354,7 +354,7 @@ TEST_F(StreamsTest, ExternalStreamTestTable) {
 
 // The check against qpdf's cross-reference listing: objects in object
 // streams show as "compressed".
-TEST_F(StreamsTest, ObjectCompressionAgreesWithQpdf) {
+TEST_F(GOVStreamsCompressionTest, ObjectCompressionAgreesWithQpdf) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     int32_t compressed = 0;
@@ -383,7 +383,7 @@ TEST_F(StreamsTest, ObjectCompressionAgreesWithQpdf) {
     EXPECT_GT(plain, 0);
 }
 
-TEST_F(StreamsTest, ObjectCompressionSettings) {
+TEST_F(GOVStreamsCompressionTest, ObjectCompressionSettings) {
     GOVCheckComprObjStreams check(true);
     GString text;
     check.GetDescription(text);
@@ -407,7 +407,7 @@ TEST_F(StreamsTest, ObjectCompressionSettings) {
 
 // Page contents and form contents whose streams carry no compression are
 // reported, one hit each; qpdf's view of the filters is the oracle.
-TEST_F(StreamsTest, UncompressedContentsAreReported) {
+TEST_F(GOVStreamsCompressionTest, UncompressedContentsAreReported) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     const std::string drawing = "q 0 0 1 rg 0 0 10 10 re f Q /F1 Do /F2 Do";
     std::unique_ptr<GODocument> document =

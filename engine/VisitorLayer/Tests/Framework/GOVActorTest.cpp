@@ -125,6 +125,30 @@ protected:
         for (ActorTestStep* step : steps) chain.Append(step->Clone());
     }
 
+    // The dump tests' switches and dump files.
+    static void Set(const char* key, const std::string& value) {
+        GPrefModule::SetString(GPrefModule::kActionListModule, GBuffer("ActionList_Optimization"), GBuffer(key),
+                               GString(value.c_str()));
+    }
+    static std::vector<std::string> Lines(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<std::string> lines;
+        std::string line;
+        while (std::getline(in, line)) {
+            EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line end CR LF: " << line;
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line);
+        }
+        return lines;
+    }
+    // Two steps that may share a walk.
+    static void FillGroupable(GOVTable& chain, std::vector<std::string>* log) {
+        ActorTestStep a("a", log), b("b", log);
+        a.SetGroupingClass(GOVisitorBase::kGroupAnywhere);
+        b.SetGroupingClass(GOVisitorBase::kGroupAnywhere);
+        Fill(chain, {&a, &b});
+    }
+
     std::vector<std::string> log;
     std::vector<int32_t> saved;
 };
@@ -132,7 +156,7 @@ protected:
 }  // namespace
 
 // The page-index maps on their own: removal and insertion forwards and back.
-TEST(GOPageIndexMapTest, MapsForwardAndBack) {
+TEST_F(GOVActorTest, PageIndexMapMapsForwardAndBack) {
     GOPageEventList first;
     first.Append(GOPageEvent{3, -1});
     GOPageEventList second;
@@ -403,39 +427,16 @@ TEST_F(GOVActorTest, PageFailuresBecomeRecords) {
 
 namespace {
 
-// The actor's switches in the action-list module (registered for the test).
-class GOVActorDumpTest : public GOVActorTest {
-protected:
-    void SetUp() override {
-        GOVActorTest::SetUp();
+// The actor's switches in the action-list module, registered for as long
+// as a test holds it.
+class GOVActorDumpModule {
+public:
+    GOVActorDumpModule() {
         GPrefModule::Register(GPrefModule::kActionListModule, new GPrefMemoryModule(), true);
     }
-    void TearDown() override {
-        GPrefModule::Unregister(GPrefModule::kActionListModule);
-        GOVActorTest::TearDown();
-    }
-    static void Set(const char* key, const std::string& value) {
-        GPrefModule::SetString(GPrefModule::kActionListModule, GBuffer("ActionList_Optimization"), GBuffer(key),
-                               GString(value.c_str()));
-    }
-    static std::vector<std::string> Lines(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::vector<std::string> lines;
-        std::string line;
-        while (std::getline(in, line)) {
-            EXPECT_TRUE(!line.empty() && line.back() == '\r') << "line end CR LF: " << line;
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line);
-        }
-        return lines;
-    }
-    // Two steps that may share a walk.
-    static void FillGroupable(GOVTable& chain, std::vector<std::string>* log) {
-        ActorTestStep a("a", log), b("b", log);
-        a.SetGroupingClass(GOVisitorBase::kGroupAnywhere);
-        b.SetGroupingClass(GOVisitorBase::kGroupAnywhere);
-        Fill(chain, {&a, &b});
-    }
+    ~GOVActorDumpModule() { GPrefModule::Unregister(GPrefModule::kActionListModule); }
+    GOVActorDumpModule(const GOVActorDumpModule&) = delete;
+    GOVActorDumpModule& operator=(const GOVActorDumpModule&) = delete;
 };
 
 }  // namespace
@@ -443,7 +444,8 @@ protected:
 // The switches get their defaults in the module; with a dump path every run
 // appends its block: two empty lines, 52 "#", the date, one line per
 // visitor or program member, and the reduction.
-TEST_F(GOVActorDumpTest, RunsAppendTheirDumps) {
+TEST_F(GOVActorTest, RunsAppendTheirDumps) {
+    GOVActorDumpModule module;
     ovtest::ScratchDir scratch;
     {
         GOVDefaultActor defaults;
@@ -479,7 +481,8 @@ TEST_F(GOVActorDumpTest, RunsAppendTheirDumps) {
 
 // "DisableGroup" makes no programs: one "ID: " line per visitor, the code
 // padded to 30 columns; "DisableJump" clears the programs' jump tables.
-TEST_F(GOVActorDumpTest, SwitchesTurnGroupingAndJumpsOff) {
+TEST_F(GOVActorTest, SwitchesTurnGroupingAndJumpsOff) {
+    GOVActorDumpModule module;
     ovtest::ScratchDir scratch;
     const std::string path = scratch.File("dump.txt");
     Set("Dump", path);
@@ -516,7 +519,8 @@ TEST_F(GOVActorDumpTest, SwitchesTurnGroupingAndJumpsOff) {
 
 // A dump that cannot be written makes the run fail before any visitor is
 // called.
-TEST_F(GOVActorDumpTest, AnUnwritableDumpFailsTheRun) {
+TEST_F(GOVActorTest, AnUnwritableDumpFailsTheRun) {
+    GOVActorDumpModule module;
     ovtest::ScratchDir scratch;
     Set("Dump", scratch.Path());
     std::unique_ptr<GODocument> document(govfamily::MakeDocument({""}));

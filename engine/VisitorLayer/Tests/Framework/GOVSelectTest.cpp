@@ -257,7 +257,7 @@ TEST(GOVSelectTest, TheOperatorsAndLastAddedAreRegistered) {
     SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
-TEST(GPageSetTest, RangesMergeAndParse) {
+TEST(GOVSelectTest, RangesMergeAndParse) {
     GPageSet pages;
     EXPECT_EQ(pages.Count(), 0);
     pages.AddRange(9, 7);  // reversed
@@ -291,7 +291,7 @@ TEST(GPageSetTest, RangesMergeAndParse) {
     EXPECT_EQ(pages.Next(2147483647), 2147483647);
 }
 
-TEST(GPageSetTest, AScopeHoldsItsKindAndACopyOfThePages) {
+TEST(GOVSelectTest, AScopeHoldsItsKindAndACopyOfThePages) {
     GPageSet pages;
     pages.AddPage(2);
     GOVScope every(GOVScope::kEveryPage);

@@ -1,6 +1,6 @@
 // The visitor base: stored identity, versions, named parameters shared with
-// clones, descriptions in every language, the logging part's forwarding and
-// the fixed-record report line.
+// clones and the logging part's forwarding (descriptions in every language
+// and the fixed-record report line have files of their own).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,14 +14,11 @@
 #include "GADoc.h"
 #include "GANumber.h"
 #include "GName.h"
-#include "GODBInterpreter.h"
-#include "GOLexerTestSupport.h"
 #include "GOValueDict.h"
 #include "GOVisitorTestSupport.h"
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
-#include "XAReportRecordCursor.h"
 
 using govtest::GOVTestAction;
 using govtest::GOVTestObjects;
@@ -116,19 +113,6 @@ const GOValueDict& GOVBTStored(govtest::GOVTStoredAction& holder, const std::vec
 
 std::string GOVBTText(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
 
-// Records the lines written to it.
-class GOVBTInterpreter : public GODBInterpreter {
-public:
-    void SetPage(int32_t) override {}
-    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t mode) override {
-        lines.push_back(std::to_string(severity) + " " + GOVBTText(text) + " x" + std::to_string(count) + " m" +
-                        std::to_string(mode));
-    }
-    void WriteMessage(int32_t severity, const GString& text, int32_t mode) override {
-        lines.push_back(std::to_string(severity) + " " + GOVBTText(text) + " m" + std::to_string(mode));
-    }
-    std::vector<std::string> lines;
-};
 
 }  // namespace
 
@@ -324,74 +308,7 @@ TEST(GOVisitorBaseTest, TheExpansionIsAClone) {
     chain.DeleteAll();
 }
 
-namespace {
-
-// The string tables of one test, with "enUS", "deDE" and "frFR" names.
-class GOVisitorBaseLanguageTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        GStringTable::Terminate();
-        GStringTable::DisableStringFiles();
-        static const GStringTableItem en[] = {{410330, "Unknown action"}};
-        static const GStringTableItem de[] = {{410330, "Unbekannte Aktion"}};
-        static const GStringTableItem fr[] = {{410330, "Action inconnue"}};
-        GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", en, 1);
-        GStringTable::AddStrings(GBuffer("deDE"), "WinAnsiEncoding", de, 1);
-        GStringTable::AddStrings(GBuffer("frFR"), "WinAnsiEncoding", fr, 1);
-        ASSERT_TRUE(GStringTable::SetLanguage(GString("frFR")));
-    }
-    void TearDown() override { GStringTable::Terminate(); }
-
-    static std::string Current() {
-        GString language;
-        GStringTable::GetCurrentLanguage(language);
-        return GOVBTText(language);
-    }
-};
-
-// Its description throws in one language.
-class GOVBTThrowingAction : public GOVTestAction {
-public:
-    void GetDescription(GString& out) const override {
-        GString language;
-        GStringTable::GetCurrentLanguage(language);
-        if (language == GString("deDE")) throw std::runtime_error("no description");
-        GOVTestAction::GetDescription(out);
-    }
-};
-
-}  // namespace
-
-TEST_F(GOVisitorBaseLanguageTest, DescriptionsComeInEveryLanguageAndTheLanguageIsRestored) {
-    GOVTestAction action;
-    GString name;
-    action.GetName(name);
-    EXPECT_EQ(GOVBTText(name), "Action inconnue");
-    GOVisitorCertify::Descriptions descriptions;
-    action.GetLocalizedDescriptions(descriptions);
-    std::vector<std::string> seen;
-    for (int32_t i = 0; i < descriptions.Count(); ++i)
-        seen.push_back(GOVBTText(descriptions[i].first) + "=" + GOVBTText(descriptions[i].second));
-    std::vector<std::string> expected;
-    const GTable<GString>& languages = GStringTable::GetAvailableLanguages();
-    for (int32_t i = 0; i < languages.Count(); ++i) {
-        GString text;
-        GStringTable::GetLanguageString(languages[i], 410330, text);
-        expected.push_back(GOVBTText(languages[i]) + "=" + GOVBTText(text));
-    }
-    EXPECT_EQ(seen, expected);
-    EXPECT_NE(std::find(seen.begin(), seen.end(), "deDE=Unbekannte Aktion"), seen.end());
-    EXPECT_EQ(Current(), "frFR");
-}
-
-TEST_F(GOVisitorBaseLanguageTest, TheLanguageIsRestoredWhenADescriptionThrows) {
-    GOVBTThrowingAction action;
-    GOVisitorCertify::Descriptions descriptions;
-    EXPECT_THROW(action.GetLocalizedDescriptions(descriptions), std::runtime_error);
-    EXPECT_EQ(Current(), "frFR");
-}
-
-TEST(GOVisitorBaseLoggingTest, EveryLogOperationForwardsToItsMoreGeneralKind) {
+TEST(GOVisitorBaseTest, EveryLogOperationForwardsToItsMoreGeneralKind) {
     GOVTestObjects objects;
     govtest::GOVTestLogTrace trace;
     for (const GOVBTLogRow& row : GOVBTLogRows()) {
@@ -399,50 +316,4 @@ TEST(GOVisitorBaseLoggingTest, EveryLogOperationForwardsToItsMoreGeneralKind) {
         row.call(trace, objects);
         EXPECT_EQ(trace.log, row.expected) << row.name;
     }
-}
-
-namespace {
-
-class GOVisitorBaseRecordTest : public golexertest::LexerTest {
-protected:
-    void SetUp() override {
-        LexerTest::SetUp();
-        static const GStringTableItem texts[] = {{301000, "Fixed"}, {494999, "Removed the thing"}};
-        GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", texts, 2);
-        fPrevious = GODBInterpreter::SetCurrent(&fInterpreter);
-    }
-    void TearDown() override {
-        GODBInterpreter::SetCurrent(fPrevious);
-        LexerTest::TearDown();
-    }
-    GOVBTInterpreter fInterpreter;
-    GODBInterpreter* fPrevious = nullptr;
-};
-
-}  // namespace
-
-TEST_F(GOVisitorBaseRecordTest, AFixedRecordWritesItsCountOnlyAboveOne) {
-    const struct {
-        int32_t count;  // -1: no count field
-        const char* line;
-    } cases[] = {{-1, "301000 Removed the thing m0"}, {1, "301000 Removed the thing m0"},
-                 {3, "301000 Removed the thing x3 m0"}};
-    for (const auto& c : cases) {
-        GADict record(fDoc, 0);
-        if (c.count >= 0) record.Put(GName("8"), GANumber(fDoc, c.count, 0));
-        XAReportRecordCursor cursor;
-        cursor.SetRecord(record, fDoc);
-        GOVTestAction action;
-        fInterpreter.lines.clear();
-        EXPECT_TRUE(action.WriteFixedRecord(cursor, 494999));
-        EXPECT_EQ(fInterpreter.lines, std::vector<std::string>{c.line}) << c.count;
-        // The default report of a record writes nothing.
-        EXPECT_TRUE(action.WriteRecordReport(cursor));
-        EXPECT_EQ(fInterpreter.lines.size(), 1u);
-    }
-    // Without a current interpreter nothing is written and the call succeeds.
-    GODBInterpreter::SetCurrent(nullptr);
-    XAReportRecordCursor cursor;
-    GOVTestAction action;
-    EXPECT_TRUE(action.WriteFixedRecord(cursor, 494999));
 }

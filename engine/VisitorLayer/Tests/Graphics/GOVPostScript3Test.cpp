@@ -80,7 +80,9 @@ pdf.save(sys.argv[1])
 
 }  // namespace
 
-TEST_F(DocumentTest, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
+class GOVPostScript3Test : public DocumentTest {};
+
+TEST_F(GOVPostScript3Test, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
     if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("levels.pdf");

@@ -41,14 +41,16 @@ bool GOPXOIHaveProfiles() {
 
 }  // namespace
 
-TEST_F(DocumentTest, StandardNamesAreTheVersionWords) {
+class GOPDFXSupportOutputIntentTest : public DocumentTest {};
+
+TEST_F(GOPDFXSupportOutputIntentTest, StandardNamesAreTheVersionWords) {
     const char* names[] = {"PDF/X-1a:2001", "PDF/X-3:2002", "PDF/X-1a:2003", "PDF/X-3:2003",
                            "PDF/X-4",       "PDF/X-4p",     "PDF/A-1",       "PDF/A-2"};
     for (int32_t code = 0; code < 8; ++code) EXPECT_EQ(UTF8(GOPDFXSupport::GetStandardName(code)), names[code]);
     for (int32_t code : {-1, 8, 100}) EXPECT_EQ(UTF8(GOPDFXSupport::GetStandardName(code)), "<unsupported PDF/X version>");
 }
 
-TEST_F(DocumentTest, OutputConditionsAreJudgedForEachStandard) {
+TEST_F(GOPDFXSupportOutputIntentTest, OutputConditionsAreJudgedForEachStandard) {
     if (!GOPXOIHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
     const GString icc(GCColorManipulation::GetICCRegistryName());
     struct Row {
@@ -93,7 +95,7 @@ TEST_F(DocumentTest, OutputConditionsAreJudgedForEachStandard) {
     }
 }
 
-TEST_F(DocumentTest, TheOutputIntentKindComesFromItsProfileReferenceOrRegistration) {
+TEST_F(GOPDFXSupportOutputIntentTest, TheOutputIntentKindComesFromItsProfileReferenceOrRegistration) {
     if (!GOPXOIHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
     struct Intent {
         const char* subtype;

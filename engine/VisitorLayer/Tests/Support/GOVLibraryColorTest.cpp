@@ -211,7 +211,7 @@ TEST_F(GOVLibraryColorTest, AChainOfProfileAlternatesEndsAtTheDepthLimit) {
     }
 }
 
-TEST(GOVCMYKColorEntryTest, TheTextRoundTripsToSixDecimals) {
+TEST_F(GOVLibraryColorTest, TheTextRoundTripsToSixDecimals) {
     const GOVCMYKColorEntry entry(GOVLCString("Caf\xc3\xa9 \"Blue\" 072"), 0.123456789, 1, 0, 0.5);
     GString text;
     entry.ToText(text);
@@ -228,7 +228,7 @@ TEST(GOVCMYKColorEntryTest, TheTextRoundTripsToSixDecimals) {
     EXPECT_EQ(back.black, 0.5);
 }
 
-TEST(GOVCMYKColorEntryTest, MissingKeysGiveAnEmptyNameOrZero) {
+TEST_F(GOVLibraryColorTest, MissingKeysGiveAnEmptyNameOrZero) {
     const struct {
         const char* what;
         std::string text;

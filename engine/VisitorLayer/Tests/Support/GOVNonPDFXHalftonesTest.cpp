@@ -99,7 +99,9 @@ void GOVHTRemove(GOVChangeRemoveNonPDFXHT& fix, GOContent& content) {
 
 }  // namespace
 
-TEST_F(DocumentTest, NonPDFXHalftonesAreSelectedAndRemoved) {
+class GOVNonPDFXHalftonesTest : public DocumentTest {};
+
+TEST_F(GOVNonPDFXHalftonesTest, NonPDFXHalftonesAreSelectedAndRemoved) {
     if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("halftones.pdf");

@@ -101,7 +101,7 @@ public:
     std::vector<std::string> seen;
 };
 
-class GOVOPITest : public DocumentTest {
+class GOVOPIInformationTest : public DocumentTest {
 protected:
     void SetUp() override {
         DocumentTest::SetUp();
@@ -154,7 +154,7 @@ protected:
 
 }  // namespace
 
-TEST_F(GOVOPITest, FileSpecificationsAndReportedNames) {
+TEST_F(GOVOPIInformationTest, FileSpecificationsAndReportedNames) {
     const struct {
         GOVOPIFileSpec spec;
         const char* reported;
@@ -174,7 +174,7 @@ TEST_F(GOVOPITest, FileSpecificationsAndReportedNames) {
 
 // Without a callback the files are looked for: the general name, else the
 // "Unix" entry; a Windows path and a Mac-only specification are missing.
-TEST_F(GOVOPITest, CheckLooksForTheFilesOrAsksTheHost) {
+TEST_F(GOVOPIInformationTest, CheckLooksForTheFilesOrAsksTheHost) {
     GOVCheckCallbackOPI check;
     Run(check);
     std::vector<std::string> hits = Logged(check);
@@ -192,7 +192,7 @@ TEST_F(GOVOPITest, CheckLooksForTheFilesOrAsksTheHost) {
     EXPECT_NE(dynamic_cast<GOVCheckCallbackOPI*>(made.get()), nullptr);
 }
 
-TEST_F(GOVOPITest, RemovalTakesEveryOPIDictionary) {
+TEST_F(GOVOPIInformationTest, RemovalTakesEveryOPIDictionary) {
     GOVChangeRemoveOPI fix;
     Run(fix);
     EXPECT_EQ(Logged(fix).size(), 4u);
@@ -201,7 +201,7 @@ TEST_F(GOVOPITest, RemovalTakesEveryOPIDictionary) {
 
 // The host's names replace the file names of the versions it names; a
 // declining host, or one that gives no name, changes nothing.
-TEST_F(GOVOPITest, ChangeThroughTheHostCallback) {
+TEST_F(GOVOPIInformationTest, ChangeThroughTheHostCallback) {
     GOVOPITestCallbacks host;
     GOCallbackChangeOPI::Install(&host);
     host.decline = true;
@@ -236,7 +236,7 @@ TEST_F(GOVOPITest, ChangeThroughTheHostCallback) {
 }
 
 // A prepared record is written into every OPI dictionary.
-TEST_F(GOVOPITest, ChangeFromAPreparedRecord) {
+TEST_F(GOVOPIInformationTest, ChangeFromAPreparedRecord) {
     GADict opi13(document->GetGADoc(), kGADirect);
     GADict version(document->GetGADoc(), kGADirect);
     version.Put(GName("Version"), GANumber(document->GetGADoc(), 1.3, kGADirect));
