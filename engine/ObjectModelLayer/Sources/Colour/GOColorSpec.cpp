@@ -78,6 +78,9 @@ GOColorSpec& GOColorSpec::operator=(const GOColorSpec& other) {
 }
 
 void GOColorSpec::SetValue(GOColorValue* value) {
+    // The value held already: converting it would hand it over (or delete
+    // it) before the old one is deleted.
+    if (value == fValue) return;
     GOColorValue* converted = ColorSpecConvert(fSpace.Get(), value);
     delete fValue;
     fValue = converted;

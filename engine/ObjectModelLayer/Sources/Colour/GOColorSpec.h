@@ -26,7 +26,7 @@ public:
     GOColorSpec& operator=(const GOColorSpec& other);
 
     // Takes `value` (owned), converted by the current space; without a space
-    // the value is dropped.
+    // the value is dropped. The value held already changes nothing.
     void SetValue(GOColorValue* value);
     // Takes the new space and converts the held value into it.
     void SetColorSpace(GOColorSpaceResource* space);

@@ -129,9 +129,13 @@ void GOContentLexer::ReadInto(GBuffer& out, int32_t n) {
             return;
         }
         // A short read is not the end of the data: only the end stops the
-        // reading of this stream.
+        // reading of this stream. A decoder that met damage ends as if the
+        // data were complete; its error tells the loss.
         if (got <= 0) {
-            fReaderDone = true;
+            if (fReader->DataError() != 0)
+                ReaderFailed();
+            else
+                fReaderDone = true;
             return;
         }
         got = std::min(std::min(got, fPiece.Length()), n);

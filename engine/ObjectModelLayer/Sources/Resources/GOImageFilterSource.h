@@ -29,6 +29,7 @@ public:
     GInStream* Clone() override;
     int32_t Read(GBuffer& out, int32_t max) override;
     void Rewind() override;
+    int32_t DataError() const override { return fExpander->DataError(); }
 
 private:
     explicit GOImageBitExpander(GInStream* expander);

@@ -428,6 +428,36 @@ TEST_F(GOColorSpaceTest, ColorSpecsConvertTheirValuesIntoTheirSpace) {
     EXPECT_EQ(GOColorSpec().Next(), nullptr);
 }
 
+// Handed the value it holds, a colour keeps it: nothing is converted,
+// deleted or freed twice (the sanitizer build tells).
+TEST_F(GOColorSpaceTest, AColorSpecHandedTheValueItHoldsKeepsIt) {
+    GOObjectFactory& factory = *GOObjectFactory::GetInstance();
+    struct Case {
+        const char* what;
+        GOColorSpaceResource* space;
+        GOColorValue* value;
+    } cases[] = {
+        {"RGB", factory.GetDeviceRGBSpace(), new GORGBValue(0.1, 0.2, 0.3)},
+        {"gray", factory.GetDeviceGraySpace(), ColorSpaceTestN({0.4})},
+        {"CMYK", factory.GetDeviceCMYKSpace(), ColorSpaceTestN({0.1, 0.2, 0.3, 0.4})},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GOColorSpec spec(c.space, c.value);
+        const GOColorValue* held = spec.GetValue();
+        ASSERT_NE(held, nullptr);
+        const GOColorSpec before(spec);
+        spec.SetValue(const_cast<GOColorValue*>(held));
+        EXPECT_EQ(spec.GetValue(), held);
+        EXPECT_TRUE(spec == before);
+        spec.Set(c.space, const_cast<GOColorValue*>(spec.GetValue()));
+        EXPECT_TRUE(spec == before);
+        const GOColorSpec& same = spec;
+        spec = same;
+        EXPECT_TRUE(spec == before);
+    }
+}
+
 TEST_F(GOColorSpaceTest, ABaseChainThatComesBackEndsWithNoColour) {
     GSharedObject<ColorSpaceTestLoop> a(new ColorSpaceTestLoop(Name("A")));
     GSharedObject<ColorSpaceTestLoop> b(new ColorSpaceTestLoop(Name("B")));

@@ -3,6 +3,7 @@
 // cannot be decoded.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,6 +145,15 @@ TEST_F(GOContentLexerTest, AStreamThatFailsToDecodeIsSkippedAndTheLossRecorded) 
         damaged += kDigits[c & 15];
     }
     damaged += "zz>";
+    // Flate data cut in the middle: the decoder delivers its first part and
+    // ends as if it were complete.
+    std::string cut;
+    {
+        std::unique_ptr<GInStream> stored(Flate(big).GetInStream(false));
+        GBuffer piece;
+        while (stored->Read(piece, 65536) > 0) cut += golexertest::Str(piece);
+        cut.resize(cut.size() / 2);
+    }
     struct Case {
         const char* what;
         GAStream middle;
@@ -151,6 +161,7 @@ TEST_F(GOContentLexerTest, AStreamThatFailsToDecodeIsSkippedAndTheLossRecorded) 
     } cases[] = {
         {"not Flate data at all", Encoded("this is no Flate data"), false},
         {"damaged at its end", Encoded(damaged, "ASCIIHexDecode"), false},
+        {"Flate data cut in the middle", Encoded(cut), false},
         {"sound", Flate("1 0 0 RG"), true},
     };
     for (const Case& c : cases) {
@@ -164,7 +175,7 @@ TEST_F(GOContentLexerTest, AStreamThatFailsToDecodeIsSkippedAndTheLossRecorded) 
         EXPECT_EQ(all.substr(0, 2), "q ");
         EXPECT_EQ(all.substr(all.size() - 2), " Q");
         EXPECT_EQ(lexer.GetWarnings().Contains(kGOLexWarnStreamUnreadable), !c.complete);
-        if (std::string(c.what) == "damaged at its end") {
+        if (std::string(c.what) != "sound" && std::string(c.what) != "not Flate data at all") {
             // What was decoded before the damage came, in order.
             const std::string middle = all.substr(2, all.size() - 4);
             EXPECT_GT(middle.size(), 0u);

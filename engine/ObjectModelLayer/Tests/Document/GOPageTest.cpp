@@ -1,9 +1,13 @@
 // The page object: its resource manager with the chain of inherited
 // resources (and Parent chains that loop), the view-mode resources, the
 // default colour spaces read at construction, the visit with its progress
-// steps and exception handling, and the release of its caches.
+// steps and exception handling, the release of its caches, and a content
+// edited and saved to a file and read back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,18 +15,24 @@
 #include "GABool.h"
 #include "GADict.h"
 #include "GADoc.h"
+#include "GADocSaveParams.h"
 #include "GAFileLayer.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectLayer.h"
+#include "GAStream.h"
+#include "GAString.h"
 #include "GBuffer.h"
 #include "GDefaultProgressCenter.h"
 #include "GExceptionHandler.h"
+#include "GFlateEncode.h"
+#include "GMemoryInStream.h"
 #include "GName.h"
 #include "GOCloneStrategyShallow.h"
 #include "GOColorSpaceResource.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOMark.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
@@ -30,7 +40,9 @@
 #include "GOSimpleException.h"
 #include "GOVDefault.h"
 #include "GProgressCenter.h"
+#include "GPathName.h"
 #include "GProgressStep.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -95,6 +107,73 @@ public:
     std::vector<double> progress;
     bool throwInBegin = false;
 };
+
+std::string GOPageTestStr(const GBuffer& b) {
+    return std::string(reinterpret_cast<const char*>(b.Data()), static_cast<size_t>(b.Length()));
+}
+
+// The bytes Flate-compressed.
+std::string GOPageTestFlate(const std::string& data) {
+    GFlateEncode encoder(new GMemoryInStream(new GBuffer(data.data(), static_cast<int32_t>(data.size()))), 6);
+    std::string out;
+    GBuffer piece;
+    while (encoder.Read(piece, 65536) > 0) out += GOPageTestStr(piece);
+    return out;
+}
+
+// A file of one page whose content stream stores `stored` under the filter
+// named (none when empty).
+void GOPageTestWriteFile(const std::string& path, const std::string& stored, const std::string& filter) {
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const auto object = [&](const std::string& body) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    };
+    object("<< /Type /Catalog /Pages 2 0 R >>");
+    object("<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    object("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Resources << >> /Contents 4 0 R >>");
+    object("<< /Length " + std::to_string(stored.size()) + (filter.empty() ? "" : " /Filter /" + filter) +
+           " >>\nstream\n" + stored + "\nendstream");
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char entry[24];
+        std::snprintf(entry, sizeof entry, "%010zu 00000 n \n", offset);
+        pdf += entry;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(std::fwrite(pdf.data(), 1, pdf.size(), file), pdf.size());
+    std::fclose(file);
+}
+
+// Opens the file, reads its page's content, marks it changed, writes it back
+// as an editing step does and saves the document under `saved`.
+void GOPageTestEditAndSave(const std::string& path, const std::string& saved) {
+    GODocument document{GPathName(path.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_TRUE(page);
+    GOContent* content = page->GetContent();
+    ASSERT_NE(content, nullptr);
+    content->MarkModified();
+    page->WriteContent(true);
+    document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+}
+
+// The stored bytes of the page's content streams, one after the other.
+std::string GOPageTestStoredContent(GOPage& page) {
+    GTable<GAStream> streams;
+    page.CollectContentStreams(streams);
+    std::string all;
+    for (int32_t i = 0; i < streams.Count(); ++i) {
+        std::unique_ptr<GInStream> stored(streams[i].GetInStream(false));
+        GBuffer piece;
+        while (stored->Read(piece, 65536) > 0) all += GOPageTestStr(piece);
+    }
+    return all;
+}
 
 }  // namespace
 
@@ -296,4 +375,75 @@ TEST_F(GOPageTest, TheVisitRunsItsStepsAndHandsExceptionsOn) {
         EXPECT_NEAR(visitor.progress[1], c.atEnd, 1e-9) << c.name;
         EXPECT_EQ(visitor.handler.handled, c.throwInBegin ? 1 : 0) << c.name;
     }
+}
+
+// A content whose Flate data is cut in the middle reads as far as the data
+// goes, but it is not complete: written back, it would lose the rest of the
+// page. The saved file keeps the stream as it was.
+TEST_F(GOPageTest, AContentCutShortIsSavedAsItWas) {
+    std::string content;
+    for (int32_t i = 0; i < 4000; ++i)
+        content += std::to_string(i % 600) + " " + std::to_string(i * 7 % 800) + " m " + std::to_string(i % 97) + " 0 l S\n";
+    const std::string whole = GOPageTestFlate(content);
+    const std::string cut = whole.substr(0, whole.size() / 2);
+    ovtest::ScratchDir scratch;
+    const std::string original = scratch.File("cut.pdf");
+    const std::string saved = scratch.File("saved.pdf");
+    GOPageTestWriteFile(original, cut, "FlateDecode");
+    GOPageTestEditAndSave(original, saved);
+    GODocument again{GPathName(saved.c_str())};
+    GSharedObject<GOPage> page = again.GetPage(0);
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(GOPageTestStoredContent(*page) == cut);
+}
+
+// Strings of every byte value in a content's property lists survive an edit,
+// a save and a new reading: the carriage return above all, which the syntax
+// reads as a line feed unless it is escaped.
+TEST_F(GOPageTest, PropertyStringsOfEveryByteSurviveASave) {
+    std::mt19937 random(20261219);
+    std::vector<std::string> strings;
+    std::string content;
+    for (int32_t i = 0; i < 300; ++i) {
+        std::string bytes(random() % 40, '\0');
+        for (char& b : bytes) b = static_cast<char>(random() % 256);
+        if (i % 3 == 0) bytes += "\r\r\n\r";  // always some line ends of each kind
+        strings.push_back(bytes);
+        // Written with octal escapes, which read back exactly.
+        content += "/Tag << /S (";
+        for (unsigned char b : bytes) {
+            char octal[5];
+            std::snprintf(octal, sizeof octal, "\\%03o", b);
+            content += octal;
+        }
+        content += ") >> DP\n";
+    }
+    ovtest::ScratchDir scratch;
+    const std::string original = scratch.File("strings.pdf");
+    const std::string saved = scratch.File("saved.pdf");
+    GOPageTestWriteFile(original, content, "");
+    GOPageTestEditAndSave(original, saved);
+    GODocument again{GPathName(saved.c_str())};
+    GSharedObject<GOPage> page = again.GetPage(0);
+    ASSERT_TRUE(page);
+    // The content was written anew, not kept.
+    EXPECT_FALSE(GOPageTestStoredContent(*page) == content);
+    GOContent* read = page->GetContent();
+    ASSERT_NE(read, nullptr);
+    std::vector<std::string> back;
+    for (int32_t i = 0; i < read->GetCount(); ++i) {
+        GOMark* mark = dynamic_cast<GOMark*>(read->GetAt(i));
+        if (!mark) continue;
+        GAString value;
+        mark->GetInlineProperties().GetString(value, GName("S"));
+        GBuffer bytes;
+        value.GetBytes(bytes);
+        back.push_back(GOPageTestStr(bytes));
+    }
+    ASSERT_EQ(back.size(), strings.size());
+    int32_t differing = 0;
+    for (size_t i = 0; i < strings.size(); ++i) {
+        if (back[i] != strings[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
 }
