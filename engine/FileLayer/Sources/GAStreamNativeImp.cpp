@@ -16,6 +16,8 @@
 #include "GAFilter.h"
 #include "GAFilterChain.h"
 #include "GANativeFactoryBase.h"
+#include "GANativeStreamEnd.h"
+#include "GANumberNativeImp.h"
 #include "GAObjectFactory.h"
 #include "GAObjectLayerConstants.h"
 #include "GASCIIEncoding.h"
@@ -112,6 +114,29 @@ int64_t GAStreamNativeImp::GetLength() const {
     } catch (const GAException&) {
         return 0;
     }
+}
+
+void GAStreamNativeImp::RecoverLength() {
+    int64_t declared = -1;
+    try {
+        GAObject value;
+        fDict->Get(value, kGAKeyLength);
+        GANumberImp* number = value.GetObjectImp() ? value.GetObjectImp()->AsNumber() : nullptr;
+        if (number && number->IsInteger() && number->GetInt64() >= 0) declared = number->GetInt64();
+    } catch (const GAException&) {
+        // A Length that cannot be read is no Length.
+    }
+    fSource->SetLength(-1);
+    std::unique_ptr<GInStream> reader(CloneOf(*fSource));
+    const GANativeStreamEnd end = FindStreamDataEnd(*reader, declared);
+    reader.reset();
+    if (end.problem == 0) return;
+    fLengthProblem = end.problem;
+    GANumberNativeImp* length = new GANumberNativeImp(static_cast<double>(end.length));
+    length->SetId(GAObjectId(fId.GetNumber() | GAObjectId::kDirect, fId.GetGeneration()));
+    fDict->PutRaw(kGAKeyLength, length);
+    length->SetDoc(fDoc);
+    fCachedLength = -1;
 }
 
 GInStream* GAStreamNativeImp::OpenStored() const {

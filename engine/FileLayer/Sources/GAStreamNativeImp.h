@@ -74,6 +74,14 @@ public:
     // The dictionary's Length: references resolved; 0 when it is absent, not
     // a number, negative or unreadable.
     int64_t GetLength() const;
+    // For a stream just read from the file, before anything reads its data:
+    // when Length is missing, unusable or does not end the data (see
+    // GANativeStreamEnd.h), the data's real length replaces it in the
+    // dictionary (as a direct number) and the problem is recorded.
+    void RecoverLength();
+    // 0, or the object-syntax code (ObjectSyntaxChecker) of the Length
+    // problem RecoverLength found.
+    int32_t GetLengthProblem() const { return fLengthProblem; }
     GADictNativeImp* GetDictImp() const { return fDict; }
 
     // Process-wide; kGAExternalDataRefused until changed.
@@ -94,4 +102,5 @@ private:
     mutable int64_t fCachedLength;
     // The source delivers other bytes than the file holds (decrypted).
     bool fTransformed;
+    int32_t fLengthProblem = 0;
 };
