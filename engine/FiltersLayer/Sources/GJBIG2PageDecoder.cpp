@@ -1,5 +1,6 @@
 #include "GJBIG2PageDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -211,6 +212,18 @@ uint64_t OpenGenericRegionLength(const uint8_t* data, uint64_t available) {
         if (data[p] == first && data[p + 1] == second) return p + 6 <= available ? p + 6 : 0;
     }
     return 0;
+}
+
+// The bytes inverted, eight at a time.
+void JBIG2InvertedCopy(uint8_t* out, const uint8_t* in, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        word = ~word;
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>(~in[i]);
 }
 
 // A context of the library, released with its own function.
@@ -575,13 +588,22 @@ void GJBIG2PageDecoder::Reset() {
     if (page->width % 8) fLastByteMask = static_cast<uint8_t>(0xFF << (8 - page->width % 8));
 }
 
-int32_t GJBIG2PageDecoder::GetByte() {
-    if (fRowBytes == 0 || fRow >= fPage->height) return -1;
-    uint8_t b = fPage->data[static_cast<size_t>(fRow) * fPage->stride + fColumn];
-    if (++fColumn == fRowBytes) {
-        b &= fLastByteMask;
-        fColumn = 0;
-        ++fRow;
+int32_t GJBIG2PageDecoder::GetBytes(uint8_t* out, int32_t max) {
+    // Whole runs at a time: a page of a hundred megabytes is no rare output
+    // of a few bytes of data. Rows without padding and without a partial
+    // last byte make one run across rows.
+    int32_t n = 0;
+    const bool contiguous = fRowBytes != 0 && fPage->stride == fRowBytes && fLastByteMask == 0xFF;
+    while (n < max && fRowBytes != 0 && fRow < fPage->height) {
+        const uint8_t* at = fPage->data + static_cast<size_t>(fRow) * fPage->stride + fColumn;
+        const uint64_t left = contiguous ? (uint64_t(fPage->height) - fRow) * fRowBytes - fColumn : fRowBytes - fColumn;
+        const uint64_t count = std::min<uint64_t>(left, static_cast<uint64_t>(max - n));
+        JBIG2InvertedCopy(out + n, at, static_cast<size_t>(count));
+        n += static_cast<int32_t>(count);
+        const uint64_t column = fColumn + count;
+        fRow += static_cast<uint32_t>(column / fRowBytes);
+        fColumn = static_cast<uint32_t>(column % fRowBytes);
+        if (!contiguous && fColumn == 0) out[n - 1] = static_cast<uint8_t>(~(~out[n - 1] & fLastByteMask));
     }
-    return b ^ 0xFF;
+    return n;
 }

@@ -46,9 +46,9 @@ public:
     // through (no page then).
     void Reset();
 
-    // The next byte of the page bitmap, or -1 after its last byte (at once
-    // when there is no page).
-    int32_t GetByte();
+    // Up to `max` next bytes of the page bitmap into `out`; 0 after its last
+    // byte (at once when there is no page).
+    int32_t GetBytes(uint8_t* out, int32_t max);
 
 private:
     struct Allocator;
@@ -75,7 +75,7 @@ private:
     _Jbig2Ctx* fContext;               // the context of the page, null without one
     _Jbig2Image* fPage;                // null without a page
 
-    // Where GetByte is in the page.
+    // Where GetBytes is in the page.
     uint32_t fRowBytes;
     uint32_t fRow;
     uint32_t fColumn;
