@@ -54,10 +54,12 @@ protected:
     ovtest::ScratchDir fScratch;
 };
 
-// An RGB image of 2 x 2 pixels.
-const char* const kRenderImage =
+// An RGB image of 2 x 2 pixels (its samples hold zero bytes, so the text
+// is made with its length).
+const std::string kRenderImage =
     "<< /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /Length 12 "
-    ">>\nstream\n\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00\nendstream";
+    ">>\nstream\n" +
+    std::string("\xff\x00\x00\x00\xff\x00\x00\x00\xff\xff\xff\x00", 12) + "\nendstream";
 
 // A page without resources of its own draws a form without resources,
 // which names an image and a nested form that only the page tree's
