@@ -116,9 +116,11 @@ TEST_F(GODocumentSaveCorpusTest, PlainSavesKeepQpdfsVerdictAndTheXMPProperties) 
             continue;
         }
         saved.emplace_back(file, target);
+        // The original is checked only when the saved file is not clean.
         std::string before, after;
-        const int original = ovtest::RunToolCapture({qpdf, "--check", file}, before);
         const int copy = ovtest::RunToolCapture({qpdf, "--check", target}, after);
+        if (copy == 0) continue;
+        const int original = ovtest::RunToolCapture({qpdf, "--check", file}, before);
         EXPECT_LE(SaveCorpusRank(copy), SaveCorpusRank(original))
             << file << ": qpdf --check " << original << " before, " << copy << " after the save:\n"
             << after;
