@@ -678,10 +678,15 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
     bool wrote = false;
     static const char* const kSynchronised[] = {"CreationDate", "Subject", "Creator", "Keywords",
                                                 "Producer",     "ModDate", "Title",   "Copyright"};
+    // A value the packet already holds is not written into it again: the
+    // write would bring the entry to its normal form (one language, a list
+    // split anew, the date spelled anew) and lose what the packet held
+    // beyond the value, on every save.
     for (const char* name : kSynchronised) {
         const GName key(name);
         GString value;
         const bool inXMP = ReadXMPText(*xmp, key, value) == GOXMPMetadata::kFound;
+        const GString packetValue = value;
         bool have = inXMP;
         if (!(inXMP && IsXMPAuthoritative())) {
             GString infoText;
@@ -691,7 +696,7 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
             }
         }
         if (!have) continue;
-        SetXMPInfoText(key, value);
+        if (!(inXMP && value == packetValue)) SetXMPInfoText(key, value);
         SetInfoText(key, value);
         wrote = true;
     }
@@ -700,6 +705,8 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
     GTable<GString> authors;
     int32_t status = ReadXMPList(*xmp, DocumentInfoAuthor(), authors);
     if (status == GOXMPMetadata::kBadPath && ReadAuthorsBag(*xmp, authors)) status = GOXMPMetadata::kFound;
+    const GTable<GString> packetAuthors = authors;
+    const bool authorsInXMP = status == GOXMPMetadata::kFound;
     if (!keepAllAuthors && authors.Count() > 1) {
         const GString first = authors[0];
         authors.RemoveAll();
@@ -723,7 +730,9 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
         writeAuthors = true;
     }
     if (writeAuthors) {
-        WriteXMPList(*xmp, DocumentInfoAuthor(), authors);
+        bool same = authorsInXMP && authors.Count() == packetAuthors.Count();
+        for (int32_t i = 0; same && i < authors.Count(); ++i) same = authors[i] == packetAuthors[i];
+        if (!same) WriteXMPList(*xmp, DocumentInfoAuthor(), authors);
         SetInfoText(DocumentInfoAuthor(), firstAuthor);
         wrote = true;
     }
@@ -732,6 +741,7 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
     GString trapped;
     const bool trappedInXMP =
         xmp->GetText(GBuffer(kDocumentInfoPDF.uri), GBuffer("Trapped"), trapped) == GOXMPMetadata::kFound;
+    const GString packetTrapped = trapped;
     bool writeTrapped = trappedInXMP;
     if (!(trappedInXMP && IsXMPAuthoritative())) {
         GBuffer bytes;
@@ -741,7 +751,7 @@ bool GODocument::SyncInfoAndXMP(bool keepAllAuthors) {
         }
     }
     if (writeTrapped) {
-        SetXMPTrapped(trapped);
+        if (!(trappedInXMP && trapped == packetTrapped)) SetXMPTrapped(trapped);
         SetTrappedName(trapped);
         wrote = true;
     }

@@ -38,6 +38,50 @@ XmpDateTime XMPToolkitToDate(const GOXMPToolkit::Date& d) {
     return out;
 }
 
+// The toolkit reads a packet only when its RDF stands inside an
+// "x:xmpmeta" (or "x:xapmeta") element, yet that wrapper is optional: a
+// packet whose outermost element is the RDF itself would read as empty, and
+// the next write of the packet would lose every property it had. Such an
+// element is wrapped before the toolkit sees it; anything else is left as
+// it is.
+std::string XMPToolkitWrapped(const std::string& bytes) {
+    // The outermost element, past the declaration, processing instructions
+    // (the packet wrapper) and comments.
+    size_t at = 0;
+    for (;;) {
+        at = bytes.find('<', at);
+        if (at == std::string::npos) return bytes;
+        std::string terminator;
+        if (bytes.compare(at, 4, "<!--") == 0)
+            terminator = "-->";
+        else if (bytes.compare(at, 2, "<?") == 0)
+            terminator = "?>";
+        else if (bytes.compare(at, 2, "<!") == 0)
+            return bytes;
+        else
+            break;
+        const size_t found = bytes.find(terminator, at + 2);
+        if (found == std::string::npos) return bytes;
+        at = found + terminator.size();
+    }
+    const auto ends = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/'; };
+    size_t end = at + 1;
+    while (end < bytes.size() && !ends(bytes[end])) ++end;
+    const std::string name = bytes.substr(at + 1, end - at - 1);
+    const size_t colon = name.find(':');
+    if ((colon == std::string::npos ? name : name.substr(colon + 1)) != "RDF") return bytes;
+    // Its end tag: the last one of that name.
+    const std::string closing = "</" + name;
+    const size_t close = bytes.rfind(closing);
+    if (close == std::string::npos || close < end) return bytes;
+    const size_t after = close + closing.size();
+    if (after >= bytes.size() || !ends(bytes[after]) || bytes[after] == '/') return bytes;
+    const size_t last = bytes.find('>', after);
+    if (last == std::string::npos) return bytes;
+    return bytes.substr(0, at) + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">" + bytes.substr(at, last + 1 - at) +
+           "</x:xmpmeta>" + bytes.substr(last + 1);
+}
+
 }  // namespace
 
 bool GOXMPToolkit::Initialize() { return xmp_init(); }
@@ -54,7 +98,8 @@ void* GOXMPToolkit::Parse(const std::string& bytes, int32_t& error) {
         return nullptr;
     }
     if (bytes.empty()) return xmp;
-    if (!XMPToolkitCheck(xmp_parse(xmp, bytes.data(), bytes.size()), error)) {
+    const std::string packet = XMPToolkitWrapped(bytes);
+    if (!XMPToolkitCheck(xmp_parse(xmp, packet.data(), packet.size()), error)) {
         xmp_free(xmp);
         return nullptr;
     }

@@ -157,7 +157,9 @@ TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempi) {
             << std::string(reinterpret_cast<const char*>(packet.Data()), static_cast<size_t>(packet.Length()));
         for (const XMPKey& x : xmpKeys) {
             std::string expected;
-            ovtest::RunToolCapture({exempi, "-X", "-g", x.path, original}, expected);
+            // exempi's file reader, which also reads a packet without the
+            // optional x:xmpmeta element, as the raw reader (-X) does not.
+            ovtest::RunToolCapture({exempi, "-g", x.path, original}, expected);
             expected = DocInfoCorpusTrim(expected);
             GString ours;
             const int32_t status = document->GetXMPInfoText(GName(x.key), ours);
@@ -177,7 +179,7 @@ TEST_F(GODocumentInfoCorpusTest, EntriesAgreeWithPdfinfoAndExempi) {
         for (int32_t i = 1;; ++i) {
             // exempi prints an empty line for an item that is not there.
             std::string item;
-            if (ovtest::RunToolCapture({exempi, "-X", "-g", "dc:creator[" + std::to_string(i) + "]", original},
+            if (ovtest::RunToolCapture({exempi, "-g", "dc:creator[" + std::to_string(i) + "]", original},
                                        item) != 0 ||
                 DocInfoCorpusTrim(item).empty())
                 break;

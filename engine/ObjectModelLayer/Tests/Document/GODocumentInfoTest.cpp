@@ -376,6 +376,37 @@ TEST_F(GODocumentInfoTest, AgreementKeepsTheFirstAuthorAndTheNewerValues) {
     EXPECT_EQ(authors.size(), 2u);
 }
 
+// An entry whose value both sides already share is not written into the
+// packet again: its other languages, its list items as they are and its
+// date as written all stay, save after save.
+TEST_F(GODocumentInfoTest, AgreementLeavesWhatThePacketAlreadyHolds) {
+    PutInfo("Title", "Same");
+    PutInfo("Keywords", "a; b;");
+    PutPacket("<xmp:MetadataDate>2030-01-01T00:00:00Z</xmp:MetadataDate>"
+              "<xmp:CreateDate>2012-02-20T03:12:49Z</xmp:CreateDate>"
+              "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Same</rdf:li>"
+              "<rdf:li xml:lang=\"en\">Same</rdf:li><rdf:li xml:lang=\"fr\">Pareil</rdf:li></rdf:Alt></dc:title>"
+              "<pdf:Keywords>a; b;</pdf:Keywords>"
+              "<dc:subject><rdf:Bag><rdf:li>a</rdf:li><rdf:li>b</rdf:li></rdf:Bag></dc:subject>");
+    ASSERT_NE(fDocument->GetXMP(false), nullptr);
+    fDocument->SyncAndStore(true);
+    std::unique_ptr<GOXMPMetadata> stored = Stored();
+    GBuffer value;
+    ASSERT_EQ(stored->GetValue(GBuffer(kDocInfoTestDC), GBuffer("title[@xml:lang='fr']"), value),
+              GOXMPMetadata::kFound);
+    EXPECT_EQ(DocInfoTestBytes(value), "Pareil");
+    std::vector<GBuffer> subject;
+    ASSERT_EQ(stored->GetBag(GBuffer(kDocInfoTestDC), GBuffer("subject"), subject), GOXMPMetadata::kFound);
+    ASSERT_EQ(subject.size(), 2u);
+    EXPECT_EQ(DocInfoTestBytes(subject[0]) + "|" + DocInfoTestBytes(subject[1]), "a|b");
+    ASSERT_EQ(stored->GetValue(GBuffer(kDocInfoTestPDF), GBuffer("Keywords"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(DocInfoTestBytes(value), "a; b;");
+    ASSERT_EQ(stored->GetValue(GBuffer("http://ns.adobe.com/xap/1.0/"), GBuffer("CreateDate"), value),
+              GOXMPMetadata::kFound);
+    EXPECT_EQ(DocInfoTestBytes(value), "2012-02-20T03:12:49Z");
+    EXPECT_EQ(Info("Title"), "Same");
+}
+
 // Trapping on both sides: 1 removes it from both.
 TEST_F(GODocumentInfoTest, TrappedOnBothSides) {
     EXPECT_EQ(fDocument->GetTrapped(), 1);

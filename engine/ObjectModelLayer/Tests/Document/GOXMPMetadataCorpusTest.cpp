@@ -102,7 +102,9 @@ TEST_F(GOXMPMetadataCorpusTest, PacketsAndPropertiesAgreeWithPdfinfoAndExempi) {
         }
         for (const Property& p : properties) {
             std::string expected;
-            ovtest::RunToolCapture({exempi, "-X", "-g", p.prefixed, original}, expected);
+            // exempi's file reader, which also reads a packet without the
+            // optional x:xmpmeta element, as the raw reader (-X) does not.
+            ovtest::RunToolCapture({exempi, "-g", p.prefixed, original}, expected);
             GBuffer value;
             const std::string name = std::string(p.prefixed).substr(std::string(p.prefixed).find(':') + 1);
             const int32_t status = xmp->GetValue(GBuffer(p.ns), GBuffer(name.c_str()), value);

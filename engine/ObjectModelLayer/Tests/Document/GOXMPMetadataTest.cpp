@@ -222,6 +222,48 @@ TEST_F(GOXMPMetadataTest, PacketsThatDoNotParseLeaveAnEmptyObject) {
     xmp.Detach(&counter);
 }
 
+// The "x:xmpmeta" element around the RDF is optional: a packet whose RDF
+// stands alone (with or without the packet wrapper, a declaration or a
+// comment in front, under another prefix) reads its properties all the same
+// and keeps them through a write and a read.
+TEST_F(GOXMPMetadataTest, PacketsWithoutTheMetaElementReadTheirProperties) {
+    const GBuffer pdfaid("http://www.aiim.org/pdfa/ns/id/");
+    const std::string rdf = "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'";
+    const std::string description = "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'>"
+                                    "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>"
+                                    "</rdf:Description>";
+    const std::string bare = "<rdf:RDF " + rdf + ">" + description + "</rdf:RDF>";
+    const std::vector<std::string> packets = {
+        bare,
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n" + bare + "\n<?xpacket end='r'?>",
+        "\xEF\xBB\xBF<?xml version='1.0'?><!-- made by hand -->" + bare,
+        "<r:RDF xmlns:r='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<r:Description r:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'><pdfaid:part>1</pdfaid:part>"
+        "<pdfaid:conformance>B</pdfaid:conformance></r:Description></r:RDF >",
+        XMPTestPacket(description),
+        "<x:xapmeta xmlns:x='adobe:ns:meta/'>" + bare + "</x:xapmeta>",
+    };
+    for (const std::string& packet : packets) {
+        SCOPED_TRACE(packet);
+        GOXMPMetadata xmp(GBuffer(packet.data(), static_cast<int32_t>(packet.size())));
+        ASSERT_TRUE(xmp.IsParsed());
+        GBuffer part;
+        GBuffer conformance;
+        EXPECT_EQ(xmp.GetValue(pdfaid, GBuffer("part"), part), GOXMPMetadata::kFound);
+        EXPECT_EQ(xmp.GetValue(pdfaid, GBuffer("conformance"), conformance), GOXMPMetadata::kFound);
+        EXPECT_EQ(XMPTestText(part) + XMPTestText(conformance), "1B");
+        GBuffer written;
+        xmp.Serialize(written);
+        GOXMPMetadata again(written);
+        EXPECT_EQ(again.GetValue(pdfaid, GBuffer("part"), part), GOXMPMetadata::kFound);
+    }
+    // Text that only looks like such a packet stays what it is.
+    for (const char* text : {"<rdf:RDF", "<rdf:RDF/>", "<rdf:RDFx></rdf:RDFx>", "<!-- <rdf:RDF></rdf:RDF>"}) {
+        GOXMPMetadata xmp{GBuffer(text)};
+        EXPECT_FALSE(xmp.Exists(pdfaid, GBuffer("part"))) << text;
+    }
+}
+
 TEST_F(GOXMPMetadataTest, PacketMovesBetweenCatalogAndObject) {
     Open({{1, "<< /Type /Metadata >>"}});
     GADict catalog;

@@ -26,6 +26,11 @@ public:
                              {mode, box, position, precision, addMissingBox, ignoreUserUnit, adjustBoxes}) {}
     GOVisitorBase* Clone() const override { return new GOVChangePageBox(*this); }
 
+    // The fixed-size form is refused (with the table's "Incomplete Action")
+    // when its rectangle has no width or no height: it would give every page
+    // an empty box.
+    bool IsReady(GString& message) override;
+
     bool GetOnlyIfPagesDiffer() const { return GetOption("onlyIfPagesDiffer"); }
     void SetOnlyIfPagesDiffer(bool on) { SetOption("onlyIfPagesDiffer", on); }
 };

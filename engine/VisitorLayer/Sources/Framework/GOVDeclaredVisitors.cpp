@@ -43,6 +43,13 @@ std::string GOVInformPages::DescribeArguments() const {
     return "(" + text.ToStdString(GUTF8Encoding::Instance()) + ")";
 }
 
+bool GOVChangePageBox::IsReady(GString&) {
+    const int32_t identity = GetIdentityCode();
+    if (identity < 1044 || identity > 1048) return true;
+    // Arguments 1 to 4 are the rectangle; a NaN fails the comparisons too.
+    return GetReal(3) - GetReal(1) > 0 && GetReal(4) - GetReal(2) > 0;
+}
+
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     GRangeSet everyPage;
     everyPage.SetAll();

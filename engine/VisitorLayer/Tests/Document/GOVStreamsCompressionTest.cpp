@@ -352,19 +352,17 @@ TEST_F(GOVStreamsCompressionTest, ExternalStreamTestTable) {
     }
 }
 
-// The check against qpdf's cross-reference listing: objects in object
-// streams show as "compressed".
+// The check against qpdf's cross-reference listing, on every file of the
+// corpus: objects in object streams show as "compressed".
 TEST_F(GOVStreamsCompressionTest, ObjectCompressionAgreesWithQpdf) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     int32_t compressed = 0;
     int32_t plain = 0;
     for (const std::string& file : files) {
-        if (compressed >= 6 && plain >= 6) break;
         std::string xref;
         if (ovtest::RunToolCapture({"qpdf", "--show-xref", file}, xref) != 0) continue;
         const bool expected = xref.find(": compressed;") != std::string::npos;
-        if ((expected && compressed >= 6) || (!expected && plain >= 6)) continue;
         std::unique_ptr<GODocument> document;
         try {
             document.reset(new GODocument(GPathName(file.c_str())));
@@ -379,6 +377,7 @@ TEST_F(GOVStreamsCompressionTest, ObjectCompressionAgreesWithQpdf) {
         EXPECT_EQ(Logged(check).size(), expected ? 1u : 0u);
         EXPECT_EQ(check.HasFailed(), expected);
     }
+    std::printf("%d files with objects in object streams, %d without\n", compressed, plain);
     EXPECT_GT(compressed, 0);
     EXPECT_GT(plain, 0);
 }
