@@ -110,7 +110,7 @@ TEST(Uni16WildcardsTest, AgreesWithTheRulesTriedDirectly) {
     const char16_t alphabet[] = {u'a', u'b', u'B', u'*', u'?', u'\\'};
     auto text = [&]() {
         uni16string t;
-        const std::size_t length = random() % 7;
+        const std::size_t length = random() % 9;
         for (std::size_t k = 0; k < length; ++k) t += alphabet[random() % 6];
         return t;
     };

@@ -113,6 +113,8 @@ bool KvelSys::Core::MatchWildcards(const uni16string& a, const uni16string& b, u
             ++j;
         }
     }
+    // A "*" that ends its text matches whatever the other holds.
+    if ((first.Star(i) && i + 1 == first.Size()) || (second.Star(j) && j + 1 == second.Size())) return true;
     // The rules read the same with the texts swapped; the shorter rest
     // gives the columns.
     if (second.Size() - j > first.Size() - i) return MatchFrom(second, first, j, i);
