@@ -98,8 +98,14 @@ static int CodeOfCurlResult(KitObject* object, CURL* curl, CURLcode result) {
 
 static void CloseSession(KitObject* object) {
     if (object->ftp == NULL) return;
-    /* The cleanup sends QUIT, whose lines still reach the sink. */
-    curl_easy_cleanup(object->ftp->curl);
+    /* One more turn on the open connection, which may not be kept: its
+       closing sends QUIT while the lines still reach the sink. */
+    CURL* curl = object->ftp->curl;
+    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 1L);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
     free(object->ftp);
     object->ftp = NULL;
     KitStoreInt(object, kConnected, 0);
