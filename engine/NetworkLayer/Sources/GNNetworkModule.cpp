@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GBaseInitialize.h"
-#include "GNBroadcastListener.h"
+#include "GNBroadcastListenerThread.h"
 #include "GNException.h"
 #include "GNFactory.h"
 #include "GNNetworkBroadcast.h"
@@ -32,7 +32,7 @@ struct ModuleState {
     std::vector<int32_t> subscriptions;
     // Last, so that at the program's end the thread is joined before what it
     // uses goes away.
-    GNBroadcastListener listener;
+    GNBroadcastListenerThread listener;
 };
 
 ModuleState& State() {

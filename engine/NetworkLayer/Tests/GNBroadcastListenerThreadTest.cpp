@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <sched.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -96,7 +99,7 @@ int32_t QueuedCount(int32_t id, int32_t subId) {
 
 }  // namespace
 
-TEST(GNBroadcastListenerTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
+TEST(GNBroadcastListenerThreadTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
     ASSERT_EQ(GNNetworkModule::GetStartCount(), 0);
     TestNamespaces namespaces;
     if (!namespaces.Ready()) GTEST_SKIP() << "network namespaces cannot be made here (needs root and ip)";
@@ -139,5 +142,36 @@ TEST(GNBroadcastListenerTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
     GNStopNetwork();
     EXPECT_FALSE(GNNetworkModule::HasListenerThread());
     EXPECT_EQ(GNNetworkModule::GetPort(), 0);
+
+    // The module's own port 8000 has no firewall step.
+    ASSERT_TRUE(namespaces.RunIn(namespaces.First(), [&] {
+        testing::internal::CaptureStderr();
+        GNStartNetwork(8000);
+        firewallLine = testing::internal::GetCapturedStderr();
+    }));
+    EXPECT_EQ(firewallLine, "");
+    EXPECT_TRUE(GNNetworkModule::HasListenerThread());
+    EXPECT_TRUE(WaitFor([] { return GNNetworkModule::ListenerIsListening(); }));
+    GNStopNetwork();
+    EXPECT_FALSE(GNNetworkModule::HasListenerThread());
+
+    // A listener whose port is taken ends at once; the stop still finds and
+    // joins its thread.
+    ASSERT_TRUE(namespaces.RunIn(namespaces.First(), [&] {
+        const int taken = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_ANY);
+        a.sin_port = htons(port);
+        ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+        testing::internal::CaptureStderr();
+        GNStartNetwork(port);
+        testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(GNNetworkModule::HasListenerThread());
+        GNStopNetwork();
+        EXPECT_FALSE(GNNetworkModule::HasListenerThread());
+        EXPECT_FALSE(GNNetworkModule::ListenerIsListening());
+        close(taken);
+    }));
     GBaseTerminate();
 }

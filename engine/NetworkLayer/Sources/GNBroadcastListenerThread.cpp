@@ -1,4 +1,4 @@
-#include "GNBroadcastListener.h"
+#include "GNBroadcastListenerThread.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -52,7 +52,7 @@ bool Contains(const std::vector<uint32_t>& addresses, uint32_t address) {
 
 }  // namespace
 
-bool GNBroadcastListener::Start(uint16_t port, Sink sink) {
+bool GNBroadcastListenerThread::Start(uint16_t port, Sink sink) {
     if (fThread.joinable()) return false;
     if (pipe2(fWake, O_CLOEXEC | O_NONBLOCK) != 0) {
         fWake[0] = fWake[1] = -1;
@@ -62,7 +62,7 @@ bool GNBroadcastListener::Start(uint16_t port, Sink sink) {
     fRunning.store(true);
     fFinished.store(false);
     try {
-        fThread = std::thread(&GNBroadcastListener::Run, this, port);
+        fThread = std::thread(&GNBroadcastListenerThread::Run, this, port);
     } catch (...) {
         fRunning.store(false);
         close(fWake[0]);
@@ -73,7 +73,7 @@ bool GNBroadcastListener::Start(uint16_t port, Sink sink) {
     return true;
 }
 
-void GNBroadcastListener::Stop() {
+void GNBroadcastListenerThread::Stop() {
     if (!fThread.joinable()) return;
     fRunning.store(false);
     const char wake = 1;
@@ -86,7 +86,7 @@ void GNBroadcastListener::Stop() {
     fListening.store(false);
 }
 
-void GNBroadcastListener::Run(uint16_t port) {
+void GNBroadcastListenerThread::Run(uint16_t port) {
     const int s = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
     if (s < 0) return;
     const int on = 1;

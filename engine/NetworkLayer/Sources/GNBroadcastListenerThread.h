@@ -10,15 +10,15 @@
 
 #include "GNetworkMessage.h"
 
-class GNBroadcastListener {
+class GNBroadcastListenerThread {
 public:
     // Called on the listener's thread for each message taken.
     using Sink = std::function<void(const GNetworkMessage&)>;
 
-    GNBroadcastListener() = default;
-    GNBroadcastListener(const GNBroadcastListener&) = delete;
-    GNBroadcastListener& operator=(const GNBroadcastListener&) = delete;
-    ~GNBroadcastListener() { Stop(); }
+    GNBroadcastListenerThread() = default;
+    GNBroadcastListenerThread(const GNBroadcastListenerThread&) = delete;
+    GNBroadcastListenerThread& operator=(const GNBroadcastListenerThread&) = delete;
+    ~GNBroadcastListenerThread() { Stop(); }
 
     // Starts the thread on `port`; false when no thread could be started.
     bool Start(uint16_t port, Sink sink);
