@@ -101,10 +101,14 @@ static void CloseSession(KitObject* object) {
     /* One more turn on the open connection, which may not be kept: its
        closing sends QUIT while the lines still reach the sink. */
     CURL* curl = object->ftp->curl;
-    curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 1L);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
-    curl_easy_perform(curl);
+    curl_socket_t active = CURL_SOCKET_BAD;
+    /* A connection the server has closed is not opened again for this. */
+    if (curl_easy_getinfo(curl, CURLINFO_ACTIVESOCKET, &active) == CURLE_OK && active != CURL_SOCKET_BAD) {
+        curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
+        curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, 1L);
+        curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, 1L);
+        curl_easy_perform(curl);
+    }
     curl_easy_cleanup(curl);
     free(object->ftp);
     object->ftp = NULL;

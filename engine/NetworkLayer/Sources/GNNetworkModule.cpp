@@ -26,6 +26,7 @@ struct ModuleState {
     std::unique_ptr<GNFactory> factory;
     std::atomic<uint16_t> port{kDefaultPort};
     bool socketsStarted = false;
+    bool baseStarted = false;
     // Guards the queues and the subscriptions.
     std::mutex lock;
     GNNetworkQueueSet queues;
@@ -46,11 +47,22 @@ void GNSetNetworkFolder(const GPathName& path) { State().folder = path; }
 
 bool GNStartNetwork(uint16_t port) {
     ModuleState& state = State();
-    if (state.startCount++ > 0) return true;
-    GBaseInitialize();
-    GNRegisterNetworkMessages();
+    if (state.startCount > 0) {
+        ++state.startCount;
+        return true;
+    }
+    // Only a start-up of the framework that counted is matched by a shut-down.
+    state.baseStarted = GBaseInitialize();
+    try {
+        GNRegisterNetworkMessages();
+        state.factory.reset(new PNWinFactory);
+    } catch (...) {
+        if (state.baseStarted) GBaseTerminate();
+        state.baseStarted = false;
+        throw;
+    }
+    state.startCount = 1;
     state.servicesAvailable.store(true);
-    state.factory.reset(new PNWinFactory);
     state.port.store(port);
     if (port != kDefaultPort && port != 0) GNOpenFirewallPort(port);
     if (port == 0 || state.socketsStarted) return true;
@@ -71,7 +83,8 @@ void GNStopNetwork() {
     }
     state.factory.reset();
     state.servicesAvailable.store(false);
-    GBaseTerminate();
+    if (state.baseStarted) GBaseTerminate();
+    state.baseStarted = false;
 }
 
 void GNCheckNetworkStarted() {
