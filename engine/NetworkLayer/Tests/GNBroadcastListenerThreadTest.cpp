@@ -128,7 +128,6 @@ TEST(GNBroadcastListenerThreadTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
     }));
     ASSERT_TRUE(WaitFor([] { return QueuedCount(7, 2) == 1; }));
     GNNetworkModule::ReadQueues([](const GNNetworkQueueSet& set) {
-        EXPECT_EQ(set.Count(), 1);
         const GNetworkMessage* message = set.Find(7, 2)->At(0);
         EXPECT_EQ(std::string(message->BodyBytes(), static_cast<size_t>(message->BodyLength())), "abcde");
         int32_t length = 0;

@@ -92,3 +92,19 @@ TEST_F(GNNetworkModuleTest, KeepsTheNetworkFolder) {
     folder = GPathName("/elsewhere");
     EXPECT_TRUE(GNNetworkModule::GetNetworkFolder() == GPathName("/tmp/network"));
 }
+
+TEST_F(GNNetworkModuleTest, FilesOnlySubscribedIdsAndNeverIdZero) {
+    EXPECT_FALSE(GNNetworkModule::IsSubscribed(4242));
+    EXPECT_FALSE(GNNetworkModule::FileMessage(GNetworkMessage("m", 4242, 1)));
+    ASSERT_TRUE(GNNetworkModule::Subscribe(4242));
+    EXPECT_TRUE(GNNetworkModule::IsSubscribed(4242));
+    EXPECT_TRUE(GNNetworkModule::FileMessage(GNetworkMessage("m", 4242, 1)));
+    ASSERT_TRUE(GNNetworkModule::Subscribe(0));
+    EXPECT_FALSE(GNNetworkModule::FileMessage(GNetworkMessage("m", 0, 1)));
+    int32_t filed = 0;
+    GNNetworkModule::ReadQueues([&](const GNNetworkQueueSet& set) {
+        if (const GNNetworkMessageQueue* queue = set.Find(4242, 1)) filed = queue->Count();
+        EXPECT_EQ(set.Find(0, 1), nullptr);
+    });
+    EXPECT_EQ(filed, 1);
+}
