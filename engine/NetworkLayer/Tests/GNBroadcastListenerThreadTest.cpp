@@ -104,6 +104,13 @@ TEST(GNBroadcastListenerThreadTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
     TestNamespaces namespaces;
     if (!namespaces.Ready()) GTEST_SKIP() << "network namespaces cannot be made here (needs root and ip)";
     ASSERT_TRUE(GBaseInitialize());
+    // Whatever fails, the module is stopped at the end.
+    struct StopAtEnd {
+        ~StopAtEnd() {
+            while (GNNetworkModule::GetStartCount() > 0) GNStopNetwork();
+            GBaseTerminate();
+        }
+    } stopAtEnd;
     ASSERT_TRUE(GNNetworkModule::Subscribe(7));
     ASSERT_TRUE(GNNetworkModule::Subscribe(8));
     const uint16_t port = 48123;
@@ -118,6 +125,8 @@ TEST(GNBroadcastListenerThreadTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
     ASSERT_TRUE(GNNetworkModule::HasListenerThread());
     ASSERT_TRUE(WaitFor([] { return GNNetworkModule::ListenerIsListening(); }));
 
+    // Queues outlive the module; count what this test adds.
+    const int32_t before7 = QueuedCount(7, 2), before8 = QueuedCount(8, 1);
     // Its own broadcast first, then the other machine's: id 0 (never filed),
     // id 9 (not subscribed) and id 7.
     ASSERT_TRUE(namespaces.RunIn(namespaces.First(), [] { GNSendNetworkMessage(GNetworkMessage("own", 8, 1)); }));
@@ -126,14 +135,14 @@ TEST(GNBroadcastListenerThreadTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
         GNSendNetworkMessage(GNetworkMessage("other", 9, 1));
         GNSendNetworkMessage(GNetworkMessage("abcde", 7, 2));
     }));
-    ASSERT_TRUE(WaitFor([] { return QueuedCount(7, 2) == 1; }));
-    GNNetworkModule::ReadQueues([](const GNNetworkQueueSet& set) {
-        const GNetworkMessage* message = set.Find(7, 2)->At(0);
+    ASSERT_TRUE(WaitFor([&] { return QueuedCount(7, 2) == before7 + 1; }));
+    GNNetworkModule::ReadQueues([&](const GNNetworkQueueSet& set) {
+        const GNetworkMessage* message = set.Find(7, 2)->At(before7);
         EXPECT_EQ(std::string(message->BodyBytes(), static_cast<size_t>(message->BodyLength())), "abcde");
         int32_t length = 0;
         EXPECT_STREQ(message->GetSender(length).get(), "10.213.7.2");
     });
-    EXPECT_EQ(QueuedCount(8, 1), 0);
+    EXPECT_EQ(QueuedCount(8, 1), before8);
     EXPECT_EQ(QueuedCount(0, 0), 0);
     EXPECT_EQ(QueuedCount(9, 1), 0);
 
@@ -172,5 +181,4 @@ TEST(GNBroadcastListenerThreadTest, ReceivesFromAnotherMachineAndDropsItsOwn) {
         EXPECT_FALSE(GNNetworkModule::ListenerIsListening());
         close(taken);
     }));
-    GBaseTerminate();
 }
