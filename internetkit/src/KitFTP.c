@@ -183,6 +183,7 @@ static int Logon(KitObject* object) {
     }
     free(server);
     free(user);
+    if (password != NULL) explicit_bzero(password, strlen(password));
     free(password);
     return code;
 }
