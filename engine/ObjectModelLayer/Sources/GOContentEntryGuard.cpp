@@ -13,12 +13,38 @@ std::vector<const GAObjectImp*>& GOCEGStack() {
     return stack;
 }
 
+// What the current walk has spent, whether its spending ended it, and how
+// many page walks hold the budget.
+struct GOCEGBudget {
+    int64_t spent = 0;
+    bool spentOut = false;
+    int32_t scopes = 0;
+};
+
+GOCEGBudget& GOCEGWalkBudget() {
+    static GOCEGBudget budget;
+    return budget;
+}
+
+void GOCEGStartBudget(GOCEGBudget& budget) {
+    budget.spent = 0;
+    budget.spentOut = false;
+}
+
 }  // namespace
 
 GOContentEntryGuard::GOContentEntryGuard(const GAObject& source) {
     if (!source.IsValid() || IsEntered(source)) return;
     std::vector<const GAObjectImp*>& stack = GOCEGStack();
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (stack.empty() && budget.scopes == 0) GOCEGStartBudget(budget);
+    if (budget.spentOut) return;
+    if (budget.spent >= kWalkBudget) {
+        budget.spentOut = true;
+        throw GOSimpleException(kWalkBudgetMessage);
+    }
     if (static_cast<int32_t>(stack.size()) >= kMaxDepth) throw GOSimpleException(kTooDeepMessage);
+    ++budget.spent;
     stack.push_back(source.GetObjectImp());
     fEntered = true;
 }
@@ -34,3 +60,22 @@ bool GOContentEntryGuard::IsEntered(const GAObject& source) {
 }
 
 int32_t GOContentEntryGuard::Depth() { return static_cast<int32_t>(GOCEGStack().size()); }
+
+bool GOContentEntryGuard::ChargeElement() {
+    if (GOCEGStack().empty()) return true;
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (budget.spentOut) return false;
+    // Past the budget the element is still visited: the next entry finds
+    // the budget spent and reports it, so the walk ends with one failure.
+    ++budget.spent;
+    return true;
+}
+
+int64_t GOContentEntryGuard::Spent() { return GOCEGWalkBudget().spent; }
+
+GOContentEntryGuard::WalkScope::WalkScope() {
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (budget.scopes++ == 0) GOCEGStartBudget(budget);
+}
+
+GOContentEntryGuard::WalkScope::~WalkScope() { --GOCEGWalkBudget().scopes; }

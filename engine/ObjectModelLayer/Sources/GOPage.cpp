@@ -23,6 +23,7 @@
 #include "GOObjectImpFactory.h"
 #include "GOAnnotation.h"
 #include "GOContent.h"
+#include "GOContentEntryGuard.h"
 #include "GOColorSpaceResource.h"
 #include "GOPageContent.h"
 #include "GOPageImp.h"
@@ -218,6 +219,8 @@ void GOPage::Accept(GOVisitor& visitor) {
         return kinds;
     }();
     GOContextScope scope(this);
+    // Everything the page's walk enters shares one budget.
+    GOContentEntryGuard::WalkScope budget;
     {
         GProgressStep step(0.05);
         GuardedVisit(visitor, [&] { visitor.BeginPage(this); });
