@@ -16,7 +16,8 @@ std::vector<const GAObjectImp*>& GOCEGStack() {
 // What the current walk has spent, whether its spending ended it, and how
 // many page walks hold the budget.
 struct GOCEGBudget {
-    int64_t spent = 0;
+    int64_t entries = 0;
+    int64_t elements = 0;
     bool spentOut = false;
     int32_t scopes = 0;
 };
@@ -27,7 +28,8 @@ GOCEGBudget& GOCEGWalkBudget() {
 }
 
 void GOCEGStartBudget(GOCEGBudget& budget) {
-    budget.spent = 0;
+    budget.entries = 0;
+    budget.elements = 0;
     budget.spentOut = false;
 }
 
@@ -39,12 +41,12 @@ GOContentEntryGuard::GOContentEntryGuard(const GAObject& source) {
     GOCEGBudget& budget = GOCEGWalkBudget();
     if (stack.empty() && budget.scopes == 0) GOCEGStartBudget(budget);
     if (budget.spentOut) return;
-    if (budget.spent >= kWalkBudget) {
+    if (budget.entries >= kMaxWalkEntries || budget.elements >= kMaxWalkElements) {
         budget.spentOut = true;
         throw GOSimpleException(kWalkBudgetMessage);
     }
     if (static_cast<int32_t>(stack.size()) >= kMaxDepth) throw GOSimpleException(kTooDeepMessage);
-    ++budget.spent;
+    ++budget.entries;
     stack.push_back(source.GetObjectImp());
     fEntered = true;
 }
@@ -67,11 +69,12 @@ bool GOContentEntryGuard::ChargeElement() {
     if (budget.spentOut) return false;
     // Past the budget the element is still visited: the next entry finds
     // the budget spent and reports it, so the walk ends with one failure.
-    ++budget.spent;
+    ++budget.elements;
     return true;
 }
 
-int64_t GOContentEntryGuard::Spent() { return GOCEGWalkBudget().spent; }
+int64_t GOContentEntryGuard::EntriesSpent() { return GOCEGWalkBudget().entries; }
+int64_t GOContentEntryGuard::ElementsSpent() { return GOCEGWalkBudget().elements; }
 
 GOContentEntryGuard::WalkScope::WalkScope() {
     GOCEGBudget& budget = GOCEGWalkBudget();

@@ -9,13 +9,14 @@
 //
 // Such content is walked once per placement, so forms that each paint the
 // next one twice would cost twice as much per level. A walk therefore has a
-// budget of kWalkBudget units: every entry and every element visited inside
-// entered content costs one. The entry that finds the budget spent throws
-// kWalkBudgetMessage once; from then on the walk enters no such content and
-// visits no more elements inside what it has entered, so it ends at once
-// with one failure handed to the handler. A page's walk (its content and its
-// annotations) holds one budget (WalkScope); a walk that enters content
-// outside any page gets a fresh budget whenever it starts from depth 0.
+// budget: at most kMaxWalkEntries entries, and at most kMaxWalkElements
+// elements visited inside entered content (a large form placed many times).
+// The entry that finds the budget spent throws kWalkBudgetMessage once; from
+// then on the walk enters no such content and visits no more elements
+// inside what it has entered, so it ends at once with one failure handed to
+// the handler. A page's walk (its content and its annotations) holds one
+// budget (WalkScope); a walk that enters content outside any page gets a
+// fresh budget whenever it starts from depth 0.
 #include <cstdint>
 
 #include "GAObject.h"
@@ -24,7 +25,8 @@ class GOContentEntryGuard {
 public:
     static constexpr int32_t kMaxDepth = 64;
     static constexpr int32_t kTooDeepMessage = 1110006;
-    static constexpr int64_t kWalkBudget = int64_t(1) << 17;
+    static constexpr int64_t kMaxWalkEntries = int64_t(1) << 15;
+    static constexpr int64_t kMaxWalkElements = int64_t(1) << 24;
     static constexpr int32_t kWalkBudgetMessage = 1110006;
 
     // Enters `source` (the stream or dictionary the content comes from)
@@ -45,7 +47,8 @@ public:
     // Elements outside entered content (a page's own) cost nothing.
     static bool ChargeElement();
     // What the current walk has spent of its budget.
-    static int64_t Spent();
+    static int64_t EntriesSpent();
+    static int64_t ElementsSpent();
 
     // One budget for everything a page's walk enters, from its content to
     // its annotations' appearances. Scopes nest: only the outermost starts

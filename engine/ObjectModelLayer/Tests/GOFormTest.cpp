@@ -404,9 +404,9 @@ TEST_F(GOFormTest, FormsThatPaintTheNextOneTwiceEndWithinTheWalksBudget) {
         }
         // One failure ends the walk, and the budget bounds what it did.
         EXPECT_EQ(visitor.handler.ids, std::vector<int32_t>{GOContentEntryGuard::kWalkBudgetMessage});
-        EXPECT_GT(visitor.forms, GOContentEntryGuard::kWalkBudget / 4);
-        EXPECT_LE(visitor.forms, GOContentEntryGuard::kWalkBudget);
-        EXPECT_LE(GOContentEntryGuard::Spent(), GOContentEntryGuard::kWalkBudget + GOContentEntryGuard::kMaxDepth * 3);
+        EXPECT_EQ(GOContentEntryGuard::EntriesSpent(), GOContentEntryGuard::kMaxWalkEntries);
+        EXPECT_GT(visitor.forms, GOContentEntryGuard::kMaxWalkEntries);
+        EXPECT_LE(visitor.forms, 2 * GOContentEntryGuard::kMaxWalkEntries + 2 * GOContentEntryGuard::kMaxDepth);
         EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
     }
     // The next walk starts with a budget of its own.
