@@ -535,7 +535,7 @@ TEST_F(GOAnnotationTest, CorpusAnnotationsAgreeWithQpdf) {
                 const ovtest::Json* subtype = dict->Find("/Subtype");
                 GBuffer our;
                 annotation->GetSubtype(our);
-                // Without a subtype (issue7446.pdf): one of no known kind.
+                // Without a subtype (one corpus file has such): one of no known kind.
                 EXPECT_EQ("/" + std::string(reinterpret_cast<const char*>(our.Data()), our.Length()),
                           subtype ? subtype->text : "/")
                     << where;
