@@ -1,5 +1,6 @@
 #include "GOContent.h"
 
+#include "GOContentEntryGuard.h"
 #include "GOContentObject.h"
 #include "GOContextScope.h"
 #include "GOProcessingStrategy.h"
@@ -116,6 +117,8 @@ void GOContent::WalkItems(GOVisitor& visitor) {
     ItemTable::Iterator it(fItems, backwards);
     GOContentWalkScope walking(fWalk, &it);
     while (it.Next()) {
+        // A walk that spent its budget inside entered content visits no more there.
+        if (!GOContentEntryGuard::ChargeElement()) break;
         GOContentObject* item = it.Current();
         item->Accept(visitor);
         GOContentObject* replacement = nullptr;

@@ -13,12 +13,40 @@ std::vector<const GAObjectImp*>& GOCEGStack() {
     return stack;
 }
 
+// What the current walk has spent, whether its spending ended it, and how
+// many page walks hold the budget.
+struct GOCEGBudget {
+    int64_t entries = 0;
+    int64_t elements = 0;
+    bool spentOut = false;
+    int32_t scopes = 0;
+};
+
+GOCEGBudget& GOCEGWalkBudget() {
+    static GOCEGBudget budget;
+    return budget;
+}
+
+void GOCEGStartBudget(GOCEGBudget& budget) {
+    budget.entries = 0;
+    budget.elements = 0;
+    budget.spentOut = false;
+}
+
 }  // namespace
 
 GOContentEntryGuard::GOContentEntryGuard(const GAObject& source) {
     if (!source.IsValid() || IsEntered(source)) return;
     std::vector<const GAObjectImp*>& stack = GOCEGStack();
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (stack.empty() && budget.scopes == 0) GOCEGStartBudget(budget);
+    if (budget.spentOut) return;
+    if (budget.entries >= kMaxWalkEntries || budget.elements >= kMaxWalkElements) {
+        budget.spentOut = true;
+        throw GOSimpleException(kWalkBudgetMessage);
+    }
     if (static_cast<int32_t>(stack.size()) >= kMaxDepth) throw GOSimpleException(kTooDeepMessage);
+    ++budget.entries;
     stack.push_back(source.GetObjectImp());
     fEntered = true;
 }
@@ -34,3 +62,23 @@ bool GOContentEntryGuard::IsEntered(const GAObject& source) {
 }
 
 int32_t GOContentEntryGuard::Depth() { return static_cast<int32_t>(GOCEGStack().size()); }
+
+bool GOContentEntryGuard::ChargeElement() {
+    if (GOCEGStack().empty()) return true;
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (budget.spentOut) return false;
+    // Past the budget the element is still visited: the next entry finds
+    // the budget spent and reports it, so the walk ends with one failure.
+    ++budget.elements;
+    return true;
+}
+
+int64_t GOContentEntryGuard::EntriesSpent() { return GOCEGWalkBudget().entries; }
+int64_t GOContentEntryGuard::ElementsSpent() { return GOCEGWalkBudget().elements; }
+
+GOContentEntryGuard::WalkScope::WalkScope() {
+    GOCEGBudget& budget = GOCEGWalkBudget();
+    if (budget.scopes++ == 0) GOCEGStartBudget(budget);
+}
+
+GOContentEntryGuard::WalkScope::~WalkScope() { --GOCEGWalkBudget().scopes; }

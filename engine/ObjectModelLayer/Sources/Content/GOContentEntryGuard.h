@@ -6,6 +6,17 @@
 // or through other forms, or a soft mask drawn under itself), and entries
 // nested deeper than kMaxDepth end with a GOSimpleException, which the
 // walk hands to the visitor's exception handler like any other failure.
+//
+// Such content is walked once per placement, so forms that each paint the
+// next one twice would cost twice as much per level. A walk therefore has a
+// budget: at most kMaxWalkEntries entries, and at most kMaxWalkElements
+// elements visited inside entered content (a large form placed many times).
+// The entry that finds the budget spent throws kWalkBudgetMessage once; from
+// then on the walk enters no such content and visits no more elements
+// inside what it has entered, so it ends at once with one failure handed to
+// the handler. A page's walk (its content and its annotations) holds one
+// budget (WalkScope); a walk that enters content outside any page gets a
+// fresh budget whenever it starts from depth 0.
 #include <cstdint>
 
 #include "GAObject.h"
@@ -14,9 +25,13 @@ class GOContentEntryGuard {
 public:
     static constexpr int32_t kMaxDepth = 64;
     static constexpr int32_t kTooDeepMessage = 1110006;
+    static constexpr int64_t kMaxWalkEntries = int64_t(1) << 15;
+    static constexpr int64_t kMaxWalkElements = int64_t(1) << 24;
+    static constexpr int32_t kWalkBudgetMessage = 1110006;
 
     // Enters `source` (the stream or dictionary the content comes from)
-    // unless it is entered already; throws when the nesting is too deep.
+    // unless it is entered already or the walk's budget is spent; throws
+    // when the nesting is too deep or the budget is found spent first.
     explicit GOContentEntryGuard(const GAObject& source);
     ~GOContentEntryGuard();
     GOContentEntryGuard(const GOContentEntryGuard&) = delete;
@@ -27,6 +42,24 @@ public:
     // Whether the walk is inside the content of `source`.
     static bool IsEntered(const GAObject& source);
     static int32_t Depth();
+
+    // Charges one element about to be visited: true when it may be visited.
+    // Elements outside entered content (a page's own) cost nothing.
+    static bool ChargeElement();
+    // What the current walk has spent of its budget.
+    static int64_t EntriesSpent();
+    static int64_t ElementsSpent();
+
+    // One budget for everything a page's walk enters, from its content to
+    // its annotations' appearances. Scopes nest: only the outermost starts
+    // a budget.
+    class WalkScope {
+    public:
+        WalkScope();
+        ~WalkScope();
+        WalkScope(const WalkScope&) = delete;
+        WalkScope& operator=(const WalkScope&) = delete;
+    };
 
 private:
     bool fEntered = false;

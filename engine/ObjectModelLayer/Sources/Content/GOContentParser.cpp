@@ -856,34 +856,18 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
     }
     image.SetGraphicsState(CurrentState());
     image.SetParent(fTarget);
-    auto next = [this](uint8_t& b) {
-        b = fLexer->NextByte();
-        return !(b == 0 && fLexer->IsAtEnd());
-    };
-    // A refused candidate of encoded data was decoded in full: past a fixed
-    // total the end is sought no further, so that data full of "EI" cannot
-    // take time that grows with the square of their length.
-    bool encoded = false;
-    GOParserObjectLayer(1110003, [&] {
-        GTable<GAFilter> filters;
-        image.GetFilters(filters);
-        encoded = !filters.IsEmpty();
-    });
-    int64_t decoded = 0;
-    uint8_t b1 = 0, b2 = 0, b3 = 0;
-    if (!next(b1) || !next(b2)) throw GOSimpleException(1110003);
-    GBuffer data;
-    for (;;) {
-        const bool more = next(b3);
-        if (b1 == 'E' && b2 == 'I' && (!more || GOParserImageBlank(b3))) {
-            if (image.AcceptData(data)) return;
-            if (encoded && (decoded += data.Length()) > kMaxInlineCandidateBytes) throw GOSimpleException(1110003);
+    class Source : public GOInlineImage::DataSource {
+    public:
+        explicit Source(GOContentLexer& lexer) : fLexer(lexer) {}
+        bool Next(uint8_t& b) override {
+            b = fLexer.NextByte();
+            return !(b == 0 && fLexer.IsAtEnd());
         }
-        if (!more) throw GOSimpleException(1110003);
-        data.AppendByte(b1);
-        b1 = b2;
-        b2 = b3;
-    }
+
+    private:
+        GOContentLexer& fLexer;
+    } source(*fLexer);
+    if (!image.ReadDataUpToEnd(source, GOParserImageBlank, false)) throw GOSimpleException(1110003);
 }
 
 // --- tokens ---

@@ -14,9 +14,7 @@
 // dropped (problem kProblemOperandsDropped), "q" nesting beyond
 // kMaxStateDepth and marked-content nesting beyond kMaxMarkedDepth end the
 // parse with an engine exception, and inline arrays and dictionaries
-// nested deeper than kMaxInlineDepth fail as unreadable, as does an inline
-// image whose end is not found within kMaxInlineCandidateBytes of decoding
-// refused candidates. A parse that
+// nested deeper than kMaxInlineDepth fail as unreadable. A parse that
 // fails, or whose streams could not all be decoded, leaves the content not
 // loaded, so that nothing writes it back as if it were complete.
 #include <cstdint>
@@ -59,9 +57,6 @@ public:
     static constexpr int32_t kMaxMarkedDepth = 4096;
     static constexpr int32_t kMaxOperands = 65536;
     static constexpr int32_t kMaxInlineDepth = 64;
-    // How many bytes of refused candidates one inline image may decode while
-    // the end of its data is sought.
-    static constexpr int64_t kMaxInlineCandidateBytes = int64_t(256) << 20;
     // A progress step every this many appended objects keeps long parses
     // cancellable.
     static constexpr int32_t kProgressEvery = 1000;

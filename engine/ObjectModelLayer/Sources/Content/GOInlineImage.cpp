@@ -1,7 +1,10 @@
 #include "GOInlineImage.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "GAArray.h"
 #include "GABool.h"
@@ -358,6 +361,15 @@ void GOInlineImage::GetFilters(GTable<GAFilter>& out) {
 }
 
 bool GOInlineImage::AcceptData(const GBuffer& candidate) {
+    const bool accepted = CandidateDecodes(candidate);
+    if (accepted) {
+        fData = candidate;
+        NotifyChange();
+    }
+    return accepted;
+}
+
+bool GOInlineImage::CandidateDecodes(const GBuffer& candidate) {
     bool accepted = false;
     try {
         const int64_t need = GetDecodedSize();
@@ -386,37 +398,233 @@ bool GOInlineImage::AcceptData(const GBuffer& candidate) {
     } catch (const GException&) {
         accepted = false;
     }
-    if (accepted) {
-        fData = candidate;
-        NotifyChange();
-    }
     return accepted;
 }
 
-void GOInlineImage::ReadData(GOContentLexer& lexer) {
-    GBuffer bytes;
-    // The one white-space byte that ends "ID".
-    if (!lexer.IsAtEnd()) {
-        const uint8_t first = lexer.NextByte();
-        if (!InlIsWhite(first)) bytes.AppendByte(first);
-    }
-    while (!lexer.IsAtEnd()) {
-        bytes.AppendByte(lexer.NextByte());
-        const int32_t n = bytes.Length();
-        if (n < 2 || bytes[n - 2] != 'E' || bytes[n - 1] != 'I') continue;
-        // "EI" must stand alone: white space (or the data's start) before it,
-        // white space or the end after it.
-        if (n > 2 && !InlIsWhite(bytes[n - 3])) continue;
-        bool ends = lexer.IsAtEnd();
-        if (!ends) {
-            const uint8_t next = lexer.NextByte();
-            lexer.StepBack();
-            ends = InlIsWhite(next);
+namespace {
+
+// The bytes of an image's data as far as they were read from the content,
+// and where candidate ends stand among them.
+class GOInlineDataScan {
+public:
+    GOInlineDataScan(GOInlineImage::DataSource& source, bool (*isBlank)(uint8_t), bool blankBefore)
+        : fSource(source), fIsBlank(isBlank), fBlankBefore(blankBefore) {}
+
+    // The byte at `at`, read from the content when it is not yet; false
+    // when the content ends first.
+    bool ByteAt(int64_t at, uint8_t& b) {
+        while (fRead.Length() <= at) {
+            if (fEnded || !fSource.Next(b)) {
+                fEnded = true;
+                return false;
+            }
+            fRead.AppendByte(b);
         }
-        if (!ends) continue;
-        if (AcceptData(bytes.Mid(0, n - 2))) return;
+        b = fRead[static_cast<int32_t>(at)];
+        return true;
     }
-    throw GOSimpleException(kInlCouldNotParseInlineImage);
+    // Whether the data may end at `at` (the bytes before it being the
+    // data). Reads ahead only past an "E" and past "EI".
+    bool IsCandidate(int64_t at) {
+        uint8_t b = 0;
+        if (!ByteAt(at, b) || b != 'E' || !ByteAt(at + 1, b) || b != 'I') return false;
+        if (fBlankBefore && at > 0 && !fIsBlank(fRead[static_cast<int32_t>(at - 1)])) return false;
+        return !ByteAt(at + 2, b) || fIsBlank(b);
+    }
+    // The first candidate at or after `from`; false when the content ends first.
+    bool NextCandidate(int64_t& from) {
+        uint8_t b = 0;
+        for (; ByteAt(from, b); ++from)
+            if (IsCandidate(from)) return true;
+        return false;
+    }
+    void ReadToEnd() {
+        uint8_t b = 0;
+        while (ByteAt(fRead.Length(), b)) {
+        }
+    }
+    const GBuffer& Read() const { return fRead; }
+
+private:
+    GOInlineImage::DataSource& fSource;
+    bool (*fIsBlank)(uint8_t);
+    bool fBlankBefore;
+    GBuffer fRead;
+    bool fEnded = false;
+};
+
+// The data as the image's filters read them, pulled from the content while
+// they decode. Each read stops at the next candidate end, so that whatever
+// the filters made of the bytes before a candidate they made exactly as
+// they would of a candidate ending there. When they ask for more at a
+// candidate, that candidate is tested on its own first (the filters may
+// finish with what they hold once the data end); the tests together decode
+// about as much as the data hold, so that data full of candidates cannot
+// make them cost the square of their length.
+// What the filters were handed; kept apart from the stream, which the
+// filters own.
+struct GOInlineCandidateState {
+    static constexpr int64_t kTestSlack = int64_t(1) << 20;
+
+    int64_t served = 0;    // the bytes handed to the filters so far
+    int64_t crossed = -1;  // the last candidate the filters read past
+    int64_t tested = 0;    // the bytes of the candidates tested on their own
+    int64_t accepted = -1; // the candidate accepted on its own
+    bool closed = false;   // nothing more for the filters (on their way out)
+};
+
+class GOInlineCandidateStream : public GInStream {
+public:
+    GOInlineCandidateStream(GOInlineDataScan& scan, GOInlineCandidateState& state, std::function<bool(int64_t)> test)
+        : fScan(scan), fState(state), fTest(std::move(test)) {}
+
+    GInStream* Clone() override { return nullptr; }
+    void Rewind() override { fState.served = 0; }
+    int32_t Read(GBuffer& out, int32_t max) override {
+        out.Clear();
+        GOInlineCandidateState& s = fState;
+        if (s.closed || s.accepted >= 0 || max <= 0) return -1;
+        if (s.served > s.crossed && fScan.IsCandidate(s.served)) {
+            s.crossed = s.served;
+            if (s.tested <= s.served + GOInlineCandidateState::kTestSlack) {
+                s.tested += s.served;
+                if (fTest(s.served)) {
+                    s.accepted = s.served;
+                    return -1;
+                }
+            }
+        }
+        int32_t n = 0;
+        uint8_t b = 0;
+        while (n < max && fScan.ByteAt(s.served + n, b) && (n == 0 || !fScan.IsCandidate(s.served + n))) ++n;
+        if (n == 0) return -1;
+        out.Assign(fScan.Read().Data() + s.served, n);
+        s.served += n;
+        return n;
+    }
+
+private:
+    GOInlineDataScan& fScan;
+    GOInlineCandidateState& fState;
+    std::function<bool(int64_t)> fTest;
+};
+
+}  // namespace
+
+bool GOInlineImage::ReadDataUpToEnd(DataSource& source, bool (*isBlank)(uint8_t), bool blankBefore) {
+    GOInlineDataScan scan(source, isBlank, blankBefore);
+    auto take = [&](int64_t end) {
+        fData = scan.Read().Mid(0, static_cast<int32_t>(end));
+        NotifyChange();
+        return true;
+    };
+    int64_t need = 0;
+    GTable<GAFilter> filters;
+    try {
+        need = GetDecodedSize();
+        GetFilters(filters);
+    } catch (const GException&) {
+        // No candidate can be accepted.
+        scan.ReadToEnd();
+        return false;
+    }
+    int64_t end = 0;
+    if (filters.IsEmpty()) {
+        // The first candidate from the decoded size on.
+        end = need;
+        if (need < INT64_MAX && scan.NextCandidate(end)) return take(end);
+        scan.ReadToEnd();
+        return false;
+    }
+    // A candidate tested on its own keeps the DCT decoder's verdict on the
+    // data read once.
+    auto test = [&](int64_t at) {
+        const bool complete = gDCTDataComplete;
+        const bool accepted = CandidateDecodes(scan.Read().Mid(0, static_cast<int32_t>(at)));
+        gDCTDataComplete = complete;
+        return accepted;
+    };
+    GOInlineCandidateState state;
+    bool decoded = false;
+    try {
+        std::unique_ptr<GInStream> stream(new GOInlineCandidateStream(scan, state, test));
+        try {
+            for (int32_t i = 0; i < filters.Count() && stream; ++i)
+                stream.reset(filters[i].MakeOwningDecodeStream(stream.release()));
+            if (stream) {
+                gDCTDataComplete = true;
+                int64_t count = 0;
+                GBuffer chunk;
+                // Asked no further than the image reaches, so that the
+                // filters stop short of a candidate right after the data.
+                while (count < need && state.accepted < 0) {
+                    const int32_t got =
+                        stream->Read(chunk, static_cast<int32_t>(std::min<int64_t>(kCountChunk, need - count)));
+                    if (got <= 0) break;
+                    count += got;
+                }
+                decoded = state.accepted < 0 && count >= need && gDCTDataComplete;
+            }
+        } catch (const GException&) {
+            decoded = false;
+        }
+        state.closed = true;
+        stream.reset();
+    } catch (const GException&) {
+        // A filter's failure on its way out changes nothing read.
+    }
+    if (state.accepted >= 0) return take(state.accepted);
+    // The first candidate the decoded data reach: every one before it was
+    // refused.
+    end = state.served;
+    if (decoded && scan.NextCandidate(end)) return take(end);
+    scan.ReadToEnd();
+    return false;
+}
+
+namespace {
+
+// The lexer's bytes from its read position on.
+// The lexer's bytes from its read position on, after the first byte of the
+// data when the byte that ends "ID" is one.
+class GOInlineLexerSource : public GOInlineImage::DataSource {
+public:
+    GOInlineLexerSource(GOContentLexer& lexer, bool first, uint8_t byte)
+        : fLexer(lexer), fFirst(first), fByte(byte) {}
+    bool Next(uint8_t& b) override {
+        if (fFirst) {
+            fFirst = false;
+            b = fByte;
+        } else {
+            if (fLexer.IsAtEnd()) return false;
+            b = fLexer.NextByte();
+        }
+        ++fCount;
+        return true;
+    }
+    int64_t Count() const { return fCount; }
+
+private:
+    GOContentLexer& fLexer;
+    bool fFirst;
+    uint8_t fByte;
+    int64_t fCount = 0;
+};
+
+}  // namespace
+
+void GOInlineImage::ReadData(GOContentLexer& lexer) {
+    // The one white-space byte that ends "ID".
+    bool first = false;
+    uint8_t byte = 0;
+    if (!lexer.IsAtEnd()) {
+        byte = lexer.NextByte();
+        first = !InlIsWhite(byte);
+    }
+    GOInlineLexerSource source(lexer, first, byte);
+    if (!ReadDataUpToEnd(source, InlIsWhite, true)) throw GOSimpleException(kInlCouldNotParseInlineImage);
+    // The byte after "EI", read to see it stand alone, stays for the lexer.
+    if (source.Count() > fData.Length() + 2) lexer.StepBack();
 }
 
 void GOInlineImage::ReadData(GInStream& stream) {

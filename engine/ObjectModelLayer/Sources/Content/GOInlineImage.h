@@ -83,10 +83,26 @@ public:
     // Decoding stops at that size. An accepted candidate becomes the data.
     // Never throws: a failure refuses.
     bool AcceptData(const GBuffer& candidate);
+    // The bytes of a content stream from where an image's data begin.
+    class DataSource {
+    public:
+        virtual ~DataSource() = default;
+        // The next byte; false at the end of the content.
+        virtual bool Next(uint8_t& b) = 0;
+    };
+    // Reads the data up to the first "EI" that AcceptData would accept with
+    // all the bytes before it, in one pass: a candidate is an "EI" followed
+    // by a byte that `isBlank` accepts or by the end, with `blankBefore`
+    // also preceded by one or by the data's start. Encoded data are decoded
+    // once, as far as the image reaches, while the candidates go by, so the
+    // time grows with the data, not with the data times their candidates.
+    // The byte after the accepted "EI" is read, and nothing beyond it.
+    // False, with the content read to its end, when no candidate is taken.
+    bool ReadDataUpToEnd(DataSource& source, bool (*isBlank)(uint8_t), bool blankBefore);
     // Reads the data from a lexer positioned after "ID": the one white-space
-    // byte after "ID" is skipped; every "EI" followed by white space or the
-    // end offers all the bytes before it to AcceptData. The lexer is left
-    // after the accepted "EI".
+    // byte after "ID" is skipped; the data end at the first "EI" between
+    // white space (or the data's start) and white space (or the end) that
+    // AcceptData accepts. The lexer is left after the accepted "EI".
     // 1110003 when the content ends first.
     void ReadData(GOContentLexer& lexer);
     // The data from a stream, read to its end in chunks of 16,384 bytes.
@@ -94,6 +110,9 @@ public:
     const GBuffer& GetData() const { return fData; }
 
 private:
+    // AcceptData's test, the data left as they are.
+    bool CandidateDecodes(const GBuffer& candidate);
+
     GADict fDict;
     GBuffer fData;
     GSharedObject<GOColorSpaceResource> fColorSpace;

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "GOContentEntryGuard.h"
 #include "GOContentObject.h"
 #include "GOForm.h"
 #include "GOPage.h"
@@ -39,5 +40,5 @@ void GOProcessOnceContent::Accept(GOVisitor&) {}
 
 void GOProcessOnceContent::Append(GOContentObject* child) {
     std::unique_ptr<GOContentObject> owned(child);
-    if (owned) owned->Accept(fVisitor);
+    if (owned && GOContentEntryGuard::ChargeElement()) owned->Accept(fVisitor);
 }

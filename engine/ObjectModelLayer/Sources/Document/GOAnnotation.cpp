@@ -1,6 +1,7 @@
 #include "GOAnnotation.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "GAArray.h"
@@ -148,8 +149,12 @@ GOObject* GOAnnotation::Clone(GOCloneStrategy& strategy) const {
 
 void GOAnnotation::Accept(GOVisitor& visitor) {
     GOContextScope scope(this);
-    LoadAppearances();
-    for (int32_t i = 0; i < fAppearances.Count(); ++i) fAppearances[i]->VisitContent(visitor);
+    GuardedVisit(visitor, [&] {
+        LoadAppearances();
+        if (fAppearanceFailure) std::rethrow_exception(fAppearanceFailure);
+    });
+    for (int32_t i = 0; i < fAppearances.Count(); ++i)
+        GuardedVisit(visitor, [&] { fAppearances[i]->VisitContent(visitor); });
     GuardedVisit(visitor, [&] { visitor.VisitAnnotation(this); });
 }
 
@@ -213,15 +218,20 @@ void GOAnnotation::LoadAppearances() {
     // Set first: a failure part way keeps what was made and is not retried.
     fAppearancesLoaded = true;
     if (!fDict.IsValid()) return;
-    for (char kind : {'N', 'R', 'D'}) {
-        GTable<GBuffer> states;
-        GetAppearanceStateNames(states, kind);
-        if (states.Count() == 0) states.Append(GBuffer());
-        for (int32_t i = 0; i < states.Count(); ++i) {
-            GAStream stream;
-            if (!GetAppearanceStream(stream, kind, states[i])) continue;
-            fAppearances.Append(new GOAnnotationAppearance(stream, kind, states[i], this));
+    try {
+        for (char kind : {'N', 'R', 'D'}) {
+            GTable<GBuffer> states;
+            GetAppearanceStateNames(states, kind);
+            if (states.Count() == 0) states.Append(GBuffer());
+            for (int32_t i = 0; i < states.Count(); ++i) {
+                GAStream stream;
+                if (!GetAppearanceStream(stream, kind, states[i])) continue;
+                fAppearances.Append(new GOAnnotationAppearance(stream, kind, states[i], this));
+            }
         }
+    } catch (const GException&) {
+        fAppearanceFailure = std::current_exception();
+        throw;
     }
 }
 
@@ -242,9 +252,12 @@ int32_t GOAnnotation::SubtypeCode(const GBuffer& subtype) {
 }
 
 void GOAnnotation::GetSubtype(GBuffer& out) const {
-    GAName name;
-    fDict.GetName(name, GName("Subtype"));
-    name.GetString(out);
+    // No subtype name: the annotation is of no known kind (the factory made
+    // it so), and whoever describes it gets the empty name.
+    out.Clear();
+    GAObject name;
+    fDict.Get(name, GName("Subtype"));
+    if (name.GetType() == kGAName) GAName(name).GetString(out);
 }
 
 int32_t GOAnnotation::GetSubtypeCode() const {

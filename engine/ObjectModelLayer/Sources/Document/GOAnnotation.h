@@ -6,6 +6,7 @@
 // classes add the keys of their subtypes; the object factory picks the
 // class by "Subtype".
 #include <cstdint>
+#include <exception>
 
 #include "GADict.h"
 #include "GBuffer.h"
@@ -50,8 +51,8 @@ public:
     GOObject* Clone(GOCloneStrategy& strategy) const override;
     void Accept(GOVisitor& visitor) override;
 
-    // The code of "Subtype" (one bit per subtype); GAExWrongObjectType when
-    // it is missing or no name.
+    // The code of "Subtype" (one bit per subtype) and its name; without a
+    // subtype name the empty name, of the custom code.
     virtual int32_t GetSubtypeCode() const;
     virtual void GetSubtype(GBuffer& out) const;
     // The code of a subtype name.
@@ -112,7 +113,10 @@ public:
     // under the kind).
     bool GetAppearanceStream(GAStream& out, char kind, const GBuffer& state) const;
     void SetAppearanceStream(const GAStream& stream, char kind, const GBuffer& state);
-    // Makes the appearance objects once, in the order N, R, D.
+    // Makes the appearance objects once, in the order N, R, D. A failure
+    // (an "AP" that is no dictionary, say) is thrown to the first caller
+    // and kept: every walk of the annotation hands it to its visitor's
+    // handler and still visits the annotation.
     void LoadAppearances();
     bool AreAppearancesLoaded() const { return fAppearancesLoaded; }
     // Writes back every loaded appearance whose content was changed, and
@@ -156,6 +160,7 @@ protected:
     bool fCreated = false;
     GTable<GOAnnotationAppearance*> fAppearances;  // owned
     bool fAppearancesLoaded = false;
+    std::exception_ptr fAppearanceFailure;
 
 private:
     void HideFlags();

@@ -69,9 +69,12 @@ const struct {
 }  // namespace
 
 GOAnnotation* GOObjectFactory::CreateAnnotation(const GADict& dict) {
-    GAName subtype;
-    dict.GetName(subtype, GName("Subtype"));
-    for (const auto& kind : kGOFactoryAnnotationKinds)
-        if (subtype.Equals(kind.subtype)) return kind.make(dict);
+    // An annotation without a subtype name is one of no known kind: checks
+    // of annotation types still meet it.
+    GAObject subtype;
+    dict.Get(subtype, GName("Subtype"));
+    if (subtype.GetType() == kGAName)
+        for (const auto& kind : kGOFactoryAnnotationKinds)
+            if (GAName(subtype).Equals(kind.subtype)) return kind.make(dict);
     return new GOAnnotCustom(dict);
 }

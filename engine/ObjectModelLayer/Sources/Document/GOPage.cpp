@@ -1,6 +1,7 @@
 #include "GOPage.h"
 
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "GAArray.h"
@@ -22,6 +23,7 @@
 #include "GOObjectImpFactory.h"
 #include "GOAnnotation.h"
 #include "GOContent.h"
+#include "GOContentEntryGuard.h"
 #include "GOColorSpaceResource.h"
 #include "GOPageContent.h"
 #include "GOPageImp.h"
@@ -153,6 +155,7 @@ void GOPage::ReleaseCaches() {
         delete fAnnotations;
         fAnnotations = nullptr;
     }
+    fAnnotationFailures.clear();
 }
 
 GADict GOPage::GetViewModeSupport(bool create) {
@@ -216,6 +219,8 @@ void GOPage::Accept(GOVisitor& visitor) {
         return kinds;
     }();
     GOContextScope scope(this);
+    // Everything the page's walk enters shares one budget.
+    GOContentEntryGuard::WalkScope budget;
     {
         GProgressStep step(0.05);
         GuardedVisit(visitor, [&] { visitor.BeginPage(this); });
@@ -235,6 +240,11 @@ void GOPage::Accept(GOVisitor& visitor) {
     }
     {
         GProgressStep step(0.05);
+        // Entries that made no annotation are failures of this walk too;
+        // the annotations after them are walked all the same.
+        GuardedVisit(visitor, [&] { GetAnnotations(); });
+        for (const std::exception_ptr& failure : fAnnotationFailures)
+            GuardedVisit(visitor, [&] { std::rethrow_exception(failure); });
         // A live walk: annotations the visitor adds or removes are met or
         // passed over as the table's iterator rules say.
         GTable<GOAnnotation*>::Iterator it(GetAnnotations());
@@ -412,14 +422,17 @@ GTable<GOAnnotation*>& GOPage::GetAnnotations() {
     GAObject annots;
     fDict.Get(annots, GName("Annots"));
     if (annots.GetType() != kGAArray) return *fAnnotations;
-    // The annotations read before a failure stay in the table.
     const GAArray list(annots);
     for (int32_t i = 0; i < list.GetCount(); ++i) {
-        GADict dict;
-        list.GetDict(dict, i);
-        GOAnnotation* annotation = GOObjectFactory::GetInstance()->CreateAnnotation(dict);
-        fAnnotations->Append(annotation);
-        annotation->SetPage(this);
+        try {
+            GADict dict;
+            list.GetDict(dict, i);
+            std::unique_ptr<GOAnnotation> annotation(GOObjectFactory::GetInstance()->CreateAnnotation(dict));
+            fAnnotations->Append(annotation.get());
+            annotation.release()->SetPage(this);
+        } catch (const GException&) {
+            fAnnotationFailures.push_back(std::current_exception());
+        }
     }
     return *fAnnotations;
 }

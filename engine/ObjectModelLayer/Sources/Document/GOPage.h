@@ -3,6 +3,8 @@
 // rotation and annotation list through the page implementation that the
 // implementation factory makes for it.
 #include <cstdint>
+#include <exception>
+#include <vector>
 
 #include "GADict.h"
 #include "GAStream.h"
@@ -79,8 +81,11 @@ public:
     virtual void ReleaseCaches();
 
     // The page's annotation objects, made from "Annots" on the first call
-    // and owned by the page.
+    // and owned by the page. An entry that makes none (no dictionary) is
+    // passed over and the failure kept: the later entries still count.
     GTable<GOAnnotation*>& GetAnnotations();
+    // How many entries of "Annots" made no annotation.
+    int32_t GetAnnotationFailureCount() const { return static_cast<int32_t>(fAnnotationFailures.size()); }
     GOAnnotation* GetAnnotation(int32_t index);
     // The length of "Annots", without making annotation objects.
     int32_t GetAnnotationCount() const;
@@ -207,6 +212,9 @@ private:
     GOPageImp* fImp;  // owned
     GOResourceManager* fResourceManager = nullptr;  // owned, with its chain of parents
     GTable<GOAnnotation*>* fAnnotations = nullptr;   // owned, with the objects in it
+    // Why entries of "Annots" made no annotation; every walk of the page
+    // hands them to its visitor's handler.
+    std::vector<std::exception_ptr> fAnnotationFailures;
     GOPageContent* fContent = nullptr;               // owned; parsed on first request
     GSharedObject<GOColorSpaceResource> fGroupColorSpace;
 };

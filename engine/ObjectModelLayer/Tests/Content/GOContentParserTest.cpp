@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include <zlib.h>
+
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
 #include "GOBeginCompatibility.h"
@@ -584,6 +586,31 @@ TEST_F(GOContentParserTest, InlineImagesTakeTheirDictionaryAndTheirBytesUpToAnAc
         EXPECT_EQ(1, height);
         EXPECT_NE(nullptr, dynamic_cast<GOPath*>(content.GetAt(1))) << "parsing goes on after the image";
     }
+}
+
+// Flate data stored uncoded show the samples' bytes as they are: samples full
+// of "EI" lines give data full of false ends. Each is refused, and the data
+// are decoded once, not once per end.
+TEST_F(GOContentParserTest, AnInlineImageWhoseDataHoldManyFalseEndsIsReadInFull) {
+    std::string samples;
+    for (int i = 0; i < 64 * 4096 / 8; ++i) samples += i % 2 ? "\nEI\nabcd" : "xyz EI\n ";
+    uLongf length = compressBound(samples.size());
+    std::string coded(length, '\0');
+    ASSERT_EQ(Z_OK, compress2(reinterpret_cast<Bytef*>(&coded[0]), &length,
+                              reinterpret_cast<const Bytef*>(samples.data()), samples.size(), 0));
+    coded.resize(length);
+    ContentParserPage content;
+    ASSERT_EQ(0, Parse("q BI /W 64 /H 4096 /BPC 8 /CS /G /F /Fl ID " + coded + " EI Q 0 0 1 1 re f", content));
+    ASSERT_EQ(2, content.GetCount());
+    auto* image = dynamic_cast<GOInlineImage*>(content.GetAt(0));
+    ASSERT_NE(nullptr, image);
+    // The blank before "EI" is data too. (Compared whole: a diff of such
+    // strings would cost more than the parse.)
+    EXPECT_TRUE(coded + " " == golexertest::Str(image->GetData()));
+    std::unique_ptr<GInStream> decoded(image->GetSampleStream(false));
+    GBuffer all, chunk;
+    while (decoded->Read(chunk, 65536) > 0) all.Append(chunk);
+    EXPECT_TRUE(samples == golexertest::Str(all));
 }
 
 TEST_F(GOContentParserTest, InlineImageDataEndAtEIFollowedByWhiteSpace) {

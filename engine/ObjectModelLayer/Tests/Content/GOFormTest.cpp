@@ -38,6 +38,7 @@
 #include "GOSoftMaskDict.h"
 #include "GOType3FontResource.h"
 #include "GOType3GlyphContent.h"
+#include "GOVDefault.h"
 #include "GOXObject.h"
 #include "ObjectModelTestSupport.h"
 
@@ -369,6 +370,51 @@ TEST_F(GOFormTest, FormsThatPaintThemselvesAreWalkedToTheEnd) {
     EXPECT_EQ(visitor.handler.ids[0], GOContentEntryGuard::kTooDeepMessage);
     EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
     GOFormTestPaints().clear();
+}
+
+TEST_F(GOFormTest, FormsThatPaintTheNextOneTwiceEndWithinTheWalksBudget) {
+    // Counts placements only: a trace of every visit would dwarf the walk.
+    class Counting : public GOVDefault {
+    public:
+        explicit Counting(bool stream) {
+            strategy.SetStreamsContent(stream);
+            strategy.AddTypes(GOTypeSet(GOFormContent::kKind));
+        }
+        GOProcessingStrategy* GetProcessingStrategy() override { return &strategy; }
+        GExceptionHandler* GetExceptionHandler() override { return &handler; }
+        void BeginForm(GOForm* form) override {
+            ++forms;
+            GOVDefault::BeginForm(form);
+        }
+        GOFormTestHandler handler;
+        GOProcessingStrategyDefault strategy;
+        int64_t forms = 0;
+    };
+    // Forty forms, each painting the next one twice: 2^40 placements, parsed
+    // by the real content parser.
+    GAStream next = Stream(FormDict(), "0 0 m 1 1 l S");
+    for (int i = 0; i < 40; ++i)
+        next = Stream(FormDict({{"Resources", Dict({{"XObject", Dict({{"N", next}})}})}}), "/N Do /N Do");
+    for (bool stream : {true, false}) {
+        SCOPED_TRACE(stream ? "streamed" : "loaded");
+        Counting visitor(stream);
+        {
+            GOForm first(GOXObjectResource::FromStream(next));
+            first.Accept(visitor);
+        }
+        // One failure ends the walk, and the budget bounds what it did.
+        EXPECT_EQ(visitor.handler.ids, std::vector<int32_t>{GOContentEntryGuard::kWalkBudgetMessage});
+        EXPECT_EQ(GOContentEntryGuard::EntriesSpent(), GOContentEntryGuard::kMaxWalkEntries);
+        EXPECT_GT(visitor.forms, GOContentEntryGuard::kMaxWalkEntries);
+        EXPECT_LE(visitor.forms, 2 * GOContentEntryGuard::kMaxWalkEntries + 2 * GOContentEntryGuard::kMaxDepth);
+        EXPECT_EQ(GOContentEntryGuard::Depth(), 0);
+    }
+    // The next walk starts with a budget of its own.
+    GOFormTestVisitor fresh;
+    GOForm small(GOXObjectResource::FromStream(Stream(FormDict(), "0 0 m")));
+    small.Accept(fresh);
+    EXPECT_EQ(fresh.Count("BeginFormContent"), 1);
+    EXPECT_TRUE(fresh.handler.ids.empty());
 }
 
 TEST_F(GOFormTest, ASoftMaskWhoseGroupPaintsUnderTheMaskIsWalkedToTheEnd) {

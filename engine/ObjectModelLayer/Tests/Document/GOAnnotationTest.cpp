@@ -244,8 +244,13 @@ TEST_F(GOAnnotationTest, SubtypesGiveClassesCodesAndNames) {
         mask |= GOAnnotation::SubtypeCode(GBuffer(markup));
     EXPECT_EQ(mask, GOAnnotation::kMarkupMask);
     EXPECT_EQ(mask, 0x393ff9);
-    const GADict noSubtype(fDoc, kGAIndirect);
-    EXPECT_THROW(factory->CreateAnnotation(noSubtype), GAExWrongObjectType);
+    // Without a subtype name: an annotation of no known kind.
+    for (const GAObject& subtype : {GAObject(), GAObject(GANumber(fDoc, 3, kGADirect))}) {
+        const GADict noSubtype(fDoc, kGAIndirect);
+        if (subtype.IsValid()) noSubtype.Put(GName("Subtype"), subtype);
+        std::unique_ptr<GOAnnotation> custom(factory->CreateAnnotation(noSubtype));
+        EXPECT_NE(dynamic_cast<GOAnnotCustom*>(custom.get()), nullptr);
+    }
 }
 
 // Opacity only for markup annotations; Rect with infinite sides; border,
@@ -419,14 +424,19 @@ TEST_F(GOAnnotationTest, ThePageTableKeepsWhatItIsHanded) {
     EXPECT_FALSE(page->GetDict().Has(GName("Annots")));
     EXPECT_EQ(page->GetAnnotations().Count(), 0);
 
-    // An element of "Annots" that is no dictionary: the ones before stay.
+    // An element of "Annots" that is no dictionary is passed over: the ones
+    // before and after it stay.
     const GAArray annots(fDoc, kGAIndirect);
     annots.Append(Annot("Link"));
     annots.Append(GANumber(fDoc, 5, kGADirect));
+    annots.Append(Annot("Square"));
     page->GetDict().Put(GName("Annots"), annots);
     page->ReleaseCaches();
-    EXPECT_THROW(page->GetAnnotations(), GAExWrongObjectType);
-    EXPECT_EQ(page->GetAnnotations().Count(), 1);
+    ASSERT_EQ(page->GetAnnotations().Count(), 2);
+    EXPECT_EQ(page->GetAnnotation(1)->GetSubtypeCode(), 0x80);
+    EXPECT_EQ(page->GetAnnotationFailureCount(), 1);
+    page->ReleaseCaches();
+    EXPECT_EQ(page->GetAnnotationFailureCount(), 0);
 }
 
 // Permissions: a "Text" annotation needs the annotation bit (1122101), the
@@ -525,9 +535,11 @@ TEST_F(GOAnnotationTest, CorpusAnnotationsAgreeWithQpdf) {
                 const ovtest::Json* subtype = dict->Find("/Subtype");
                 GBuffer our;
                 annotation->GetSubtype(our);
-                ASSERT_NE(subtype, nullptr) << where;
-                EXPECT_EQ("/" + std::string(reinterpret_cast<const char*>(our.Data()), our.Length()), subtype->text)
+                // Without a subtype (one corpus file has such): one of no known kind.
+                EXPECT_EQ("/" + std::string(reinterpret_cast<const char*>(our.Data()), our.Length()),
+                          subtype ? subtype->text : "/")
                     << where;
+                if (!subtype) EXPECT_NE(dynamic_cast<GOAnnotCustom*>(annotation), nullptr) << where;
                 if (const ovtest::Json* rect = dict->Find("/Rect")) {
                     GRectBase<double> r;
                     annotation->GetRect(r);

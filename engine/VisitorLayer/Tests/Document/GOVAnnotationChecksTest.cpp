@@ -15,6 +15,7 @@
 #include "GOVDocumentSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
+#include "GOVisitorExHandler.h"
 #include "GOVisitorTestSupport.h"
 #include "OvTestSupport.h"
 
@@ -273,6 +274,43 @@ TEST_F(GOVAnnotationChecksTest, Appearances) {
     EXPECT_EQ(AnnotHits(direct, direct.GetAnnotationConfiguration()), 0u);
     EXPECT_EQ(AnnotHits(direct, direct.GetFormConfiguration()), 0u);
     EXPECT_FALSE(direct.HasFailed());
+}
+
+// One bad annotation first (an entry of "Annots" that is no dictionary, an
+// annotation without a subtype, one whose /AP is no dictionary) hides none
+// after it: the type and appearance checks still meet the good one, the
+// type check reports the one without a subtype as of no known kind, and
+// what could not be read is recorded as the check's failure.
+TEST_F(GOVAnnotationChecksTest, ABadAnnotationFirstHidesNoneAfterIt) {
+    const std::string stream = govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");
+    const std::string good = AnnotDict("Square", "/AP << /N 6 0 R /D 6 0 R >>");
+    const struct {
+        const char* name;
+        std::string bad;
+        std::vector<std::string> types;  // logged by the type check, sorted
+        size_t failures;                 // recorded by the appearance check
+    } cases[] = {
+        {"no dictionary", "5", {"Square"}, 1},
+        {"no subtype", "<< /Type /Annot /Rect [10 10 20 20] >>", {"#4303018", "Square"}, 0},
+        {"no appearance dictionary", AnnotDict("Circle", "/AP 5"), {"Circle", "Square"}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GODocument> document = Open("bad.pdf", AnnotObjects({c.bad, good}, "", "", stream));
+        GOVCheckAppearances appearances;
+        appearances.LinkNew();
+        govdoctest::RunVisitorOverPages(appearances, *document);
+        EXPECT_EQ(AnnotHits(appearances, appearances.GetAnnotationConfiguration()), 1u);
+        auto* handler = static_cast<GOVisitorExHandler*>(appearances.GetExceptionHandler());
+        EXPECT_EQ(govdoctest::LoggedValues(appearances, "FailureDescription", handler->GetFailureConfiguration()).size(),
+                  c.failures);
+
+        GOVCheckAnnotationType types;
+        govdoctest::RunVisitorOverPages(types, *document);
+        std::vector<std::string> logged = govdoctest::LoggedValues(types, "AnnotationName");
+        std::sort(logged.begin(), logged.end());
+        EXPECT_EQ(logged, c.types);
+    }
 }
 
 // The corpus's annotation files: the checks find what qpdf's JSON shows
