@@ -2,13 +2,13 @@
 
 namespace {
 
-// The decimal number at the start of piece `index` of the version; 0 when
-// the version has no such piece. Saturates rather than overflowing.
-int32_t GcwVersionPiece(const GBuffer& version, int32_t index) {
+// The decimal number at the start of field `index` of the version; 0 when
+// the version has no such field. Saturates rather than overflowing.
+int32_t GcwVersionField(const GBuffer& version, int32_t index) {
     const uint8_t* bytes = version.Data();
     const int32_t length = version.Length();
     int32_t at = 0;
-    for (int32_t piece = 0; piece < index; ++piece) {
+    for (int32_t field = 0; field < index; ++field) {
         while (at < length && bytes[at] != '.') ++at;
         if (at >= length) return 0;
         ++at;
@@ -28,6 +28,6 @@ GcwCertificateType::GcwCertificateType(const GBuffer& typeId, const GBuffer& typ
                                        int32_t classKind)
     : fTypeID(typeId), fTypeVersion(typeVersion), fDescription(description), fClassKind(classKind) {}
 
-int32_t GcwCertificateType::GetMajorVersion() const { return GcwVersionPiece(fTypeVersion, 0); }
+int32_t GcwCertificateType::GetMajorVersion() const { return GcwVersionField(fTypeVersion, 0); }
 
-int32_t GcwCertificateType::GetMinorVersion() const { return GcwVersionPiece(fTypeVersion, 1); }
+int32_t GcwCertificateType::GetMinorVersion() const { return GcwVersionField(fTypeVersion, 1); }

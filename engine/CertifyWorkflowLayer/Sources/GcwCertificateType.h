@@ -20,8 +20,8 @@ public:
     void SetTypeVersion(const GBuffer& version) { fTypeVersion = version; }
     void SetTypeDescription(const GString& description) { fDescription = description; }
 
-    // The first and second "."-separated pieces of the type version read as
-    // decimal numbers; 0 for a missing piece.
+    // The first and second "."-separated fields of the type version read as
+    // decimal numbers; 0 for a missing field.
     int32_t GetMajorVersion() const;
     int32_t GetMinorVersion() const;
 
