@@ -55,7 +55,8 @@ void XARDStampInfo(const GADoc& document) {
     GADict info;
     document.GetOrCreateInfo(info);
     GflFlavorData* flavor = GflFlavorData::GetFlavorData();
-    const GString product = flavor ? flavor->GetProductName() : GString();
+    GString product;
+    if (flavor) flavor->GetProductName(product);
     const GString version = flavor ? flavor->GetVersionText() : GString();
     GString maker("Palvenne_%1_%2");
     maker.Substitute(product, version);

@@ -88,7 +88,7 @@ protected:
         LexerTest::SetUp();
         GOVAddRegistrationFunction(XARDTBlock);
         ASSERT_TRUE(GOVLayerStart());
-        GflFlavorData::SetFlavorData(new GflFlavorData(GString("Vudurudiz"), 7, 100, 0, 0, 42));
+        GflFlavorData::SetFlavorData(new GflFlavorData("Vudurudiz", "Vudurudiz", "Vudurudiz", "Vudurudiz", "9K", 7, 100, 0, 0, 42, 1, GString()));
         GPrInterface::SetHostInfo(2000004, GString("Inspector"));
     }
     void TearDown() override {

@@ -1,17 +1,51 @@
 #include "GflFlavorData.h"
 
+#include "GPlatformEncoding.h"
+#include "GStringTable.h"
+
 namespace {
 GflFlavorData* gflFlavorInstance = nullptr;
+
+// The product's names are texts of the engine's default code page.
+GString GflText(const GBuffer& bytes) { return GString(bytes, GPlatformEncoding::Default()); }
 }  // namespace
 
-GflFlavorData::GflFlavorData(const GString& productName, int32_t major, int32_t updateValue, int32_t releaseKind,
-                             int32_t preReleaseNumber, int32_t buildNumber)
-    : fProductName(productName),
+GflFlavorData::GflFlavorData(const GBuffer& applicationName, const GBuffer& secondName,
+                             const GBuffer& productNameWithVersion, const GBuffer& identifierName,
+                             const GBuffer& productFamily, int32_t major, int32_t updateValue, int32_t releaseKind,
+                             int32_t preReleaseNumber, int32_t buildNumber, int32_t flavorNumber,
+                             const GString& extraText)
+    : fApplicationName(applicationName),
+      fSecondName(secondName),
+      fProductNameWithVersion(productNameWithVersion),
+      fIdentifierName(identifierName),
+      fProductFamily(productFamily),
       fMajor(major),
       fUpdateValue(updateValue),
       fReleaseKind(releaseKind),
       fPreRelease(preReleaseNumber),
-      fBuild(buildNumber) {}
+      fBuild(buildNumber),
+      fExtraText(extraText),
+      fFlavorNumber(flavorNumber) {
+    RegisterTexts();
+}
+
+void GflFlavorData::GetBuildDate(GString& out) const { out = GString("Oct 10 2012 21:11:34"); }
+
+void GflFlavorData::GetApplicationName(GString& out) const { out = GflText(fApplicationName); }
+
+void GflFlavorData::GetSecondName(GString& out) const { out = GflText(fSecondName); }
+
+void GflFlavorData::GetProductNameString(GBuffer& out) const { out = fProductNameWithVersion; }
+
+void GflFlavorData::GetProductName(GString& out) const { out = GflText(fProductNameWithVersion); }
+
+void GflFlavorData::GetProductFamily(GString& out) const { out = GflText(fProductFamily); }
+
+void GflFlavorData::SetProductFamily(const GString& family) {
+    fProductFamily = family.Converted(GPlatformEncoding::Default());
+    RegisterTexts();
+}
 
 GString GflFlavorData::GetVersionText() const {
     GString text;
@@ -40,6 +74,24 @@ GString GflFlavorData::GetFullVersionText() const {
     text += GString(" Build ");
     text += GString(fBuild);
     return text;
+}
+
+void GflFlavorData::RegisterTexts() const {
+    // The table every lookup consults first, and replacing: a later flavour,
+    // or a new product family, must show at once.
+    GStringTableLanguage* table = GStringTable::GetOrCreateTable(GString("Neutral"));
+    GEncoding* encoding = GPlatformEncoding::Default();
+    const GString name = GflText(fApplicationName);
+    const GString version = GetVersionText();
+    const GString family = GflText(fProductFamily);
+    table->Set(2000000, name, encoding);
+    table->Set(2000009, name, encoding);
+    table->Set(2000001, GflText(fProductNameWithVersion), encoding);
+    table->Set(2000002, family, encoding);
+    table->Set(2000003, version, encoding);
+    table->Set(2000010, version, encoding);
+    table->Set(2000008, fExtraText, fExtraText.Encoding());
+    GStringTable::SetDumpFilePrefix(family);
 }
 
 GflFlavorData* GflFlavorData::GetFlavorData() { return gflFlavorInstance; }

@@ -338,7 +338,7 @@ TEST_F(GrRDBSliceTest, DerivedDatabaseFindsTheParentsSlicesAndRefusesCycles) {
 // completion of a slice of a database that asks for them, with a live
 // document and no parent slice.
 TEST_F(GrRDBSliceTest, CompleteAddsTheDocumentInformationRecords) {
-    GflFlavorData::SetFlavorData(new GflFlavorData(GString("Ostrix Vudurudiz"), 7, 100, 0, 0, 42));
+    GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz", "9K", 7, 100, 0, 0, 42, 1, GString()));
     GPrInterface::SetHostApp(GString("Host"), GString("2.5"));
     struct InfoCase {
         const char* name;

@@ -6,7 +6,7 @@
 #include "GOVRegistry.h"
 #include "GString.h"
 #include "GStringTable.h"
-#include "GcwtCertifyWorkflowCoreImp.h"
+#include "GcwSharedEditingInterface.h"
 #include "XAReportRecordCursor.h"
 
 namespace {
@@ -97,8 +97,11 @@ int32_t GOVChangePDFVersion::ChangeDocument(GODocument* document) {
     int32_t minor = 0;
     document->GetVersion(major, minor);
     if (major == fMajor && minor == fMinor) return 0;
-    document->SetVersion(fMajor, fMinor);
-    GcwtSharedEditingCoreImp::Instance().ChangeVersion(document->GetGADoc(), fMajor, fMinor);
+    // A certified document changes its version through the workflow, which
+    // records the change in its history; any other document directly.
+    GcwSharedEditingInterface* editing = GetSharedEditing();
+    if (!editing || !editing->SetDocumentVersion(document->GetGADoc(), fMajor, fMinor))
+        document->SetVersion(fMajor, fMinor);
     LogHit();
     return 3;
 }

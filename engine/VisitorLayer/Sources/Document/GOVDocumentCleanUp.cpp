@@ -15,7 +15,7 @@
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
 #include "GStringTable.h"
-#include "GcwtCertifyWorkflowCoreImp.h"
+#include "GcwCertifyWorkflowInterface.h"
 
 namespace {
 
@@ -245,12 +245,13 @@ void GOVChangeRemoveCWInfo::SetUpMessages() {
 bool GOVChangeRemoveCWInfo::WriteRecordReport(XAReportRecordCursor& record) { return WriteFixedRecord(record, 308174); }
 
 int32_t GOVChangeRemoveCWInfo::ChangeDocument(GODocument* document) {
-    if (!document) return 0;
-    GcwtCertifyWorkflowCoreImp& core = GcwtCertifyWorkflowCoreImp::Instance();
-    GADoc doc = document->GetGADoc();
-    if (!core.IsCertified(doc)) return 0;
-    core.RemoveCertifiedInfo(doc);
-    if (core.IsCertified(doc)) {
+    GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+    // Without the workflow no document carries a certified history.
+    if (!document || !workflow) return 0;
+    const GADoc doc = document->GetGADoc();
+    if (!workflow->IsCertified(doc)) return 0;
+    workflow->RemoveCertification(doc);
+    if (workflow->IsCertified(doc)) {
         LogConfiguration(fFailed);
         return 0;
     }

@@ -21,6 +21,8 @@
 #include "GOVDocumentCleanUp.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
+#include "GcwCertifyWorkflowInterface.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -298,6 +300,43 @@ TEST_F(GOVDocumentCleanUpTest, CorpusPagesRenderTheSameAfterCleanUp) {
         std::vector<std::string> problems;
         gorendertest::CompareSavedPages(file, saved, written, fScratch.Path(), problems, CleanUpExact);
         for (const std::string& problem : problems) ADD_FAILURE() << problem;
+    }
+}
+
+// A workflow that holds one document certified until its certification is
+// removed, or for good.
+class GOVDCUWorkflow : public GcwtCertifyWorkflowCoreImp {
+public:
+    bool IsCertified(const GADoc& document) override {
+        return certified && document.GetObjectImp() == fDocument.GetObjectImp();
+    }
+    void RemoveCertification(const GADoc& document) override {
+        ++removals;
+        if (removable && document.GetObjectImp() == fDocument.GetObjectImp()) certified = false;
+    }
+    GADoc fDocument;
+    bool certified = true;
+    bool removable = true;
+    int removals = 0;
+};
+
+TEST_F(GOVDocumentCleanUpTest, CertifiedHistoryRemovedThroughTheCertifyWorkflow) {
+    for (bool removable : {true, false}) {
+        SCOPED_TRACE(removable ? "removable" : "kept");
+        std::unique_ptr<GODocument> document =
+            Open("cw.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject, govfixture::kPageObject});
+        auto* workflow = new GOVDCUWorkflow();
+        workflow->fDocument = document->GetGADoc();
+        workflow->removable = removable;
+        SetCertifyWorkflow(workflow);
+        GOVChangeRemoveCWInfo fix;
+        fix.EnableLogging(true);
+        fix.PrepareConfiguration();
+        EXPECT_EQ(fix.ChangeDocument(document.get()), removable ? 3 : 0);
+        EXPECT_EQ(workflow->removals, 1);
+        EXPECT_EQ(govdoctest::Logged(fix, fix.GetRemovedConfiguration()).empty(), !removable);
+        EXPECT_EQ(govdoctest::Logged(fix, fix.GetFailedConfiguration()).empty(), removable);
+        SetCertifyWorkflow(nullptr);
     }
 }
 

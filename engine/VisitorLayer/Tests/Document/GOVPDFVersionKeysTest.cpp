@@ -21,6 +21,8 @@
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
+#include "GcwSharedEditingInterface.h"
+#include "GcwtSharedEditingCoreImp.h"
 #include "OvTestSupport.h"
 
 using govdoctest::DocumentTest;
@@ -85,6 +87,39 @@ TEST_F(GOVPDFVersionKeysTest, PDFVersionChangesTheVersionOnceAndRecordsItsNumber
     EXPECT_EQ(Pending(fix.GetConfiguration(), "AcrobatVersion"), "7");
     RunVisitor(fix, *fDocument);
     EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0"}));
+}
+
+// Shared editing that sets the version for the documents it is told to hold
+// a certified history for.
+class GOVPVKEditing : public GcwtSharedEditingCoreImp {
+public:
+    bool SetDocumentVersion(const GADoc& document, int32_t major, int32_t minor) override {
+        calls.push_back(std::to_string(major) + "." + std::to_string(minor));
+        if (!certified) return false;
+        document.SetVersion(major, minor);
+        return true;
+    }
+    bool certified = false;
+    std::vector<std::string> calls;
+};
+
+TEST_F(GOVPDFVersionKeysTest, PDFVersionGoesThroughTheCertifyWorkflowsSharedEditing) {
+    for (bool certified : {false, true}) {
+        SCOPED_TRACE(certified ? "certified" : "not certified");
+        auto* editing = new GOVPVKEditing();
+        editing->certified = certified;
+        SetSharedEditing(editing);
+        const int32_t minor = certified ? 5 : 6;
+        GOVChangePDFVersion fix(1, minor);
+        RunVisitor(fix, *fDocument);
+        EXPECT_EQ(editing->calls, std::vector<std::string>({"1." + std::to_string(minor)}));
+        int32_t gotMajor = 0, gotMinor = 0;
+        fDocument->GetVersion(gotMajor, gotMinor);
+        EXPECT_EQ(gotMajor, 1);
+        EXPECT_EQ(gotMinor, minor);
+        EXPECT_EQ(Logged(fix), std::vector<std::string>({"Instances=0"}));
+        SetSharedEditing(nullptr);
+    }
 }
 
 TEST_F(GOVPDFVersionKeysTest, SettingsVersionFollowsTheMinorNumber) {

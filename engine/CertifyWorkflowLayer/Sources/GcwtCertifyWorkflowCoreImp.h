@@ -1,0 +1,135 @@
+#pragma once
+// The certify workflow's process-wide implementation: a facade that keeps
+// the workflow's own application, the observers of each certificate type, a
+// suspension counter and the client of the engine library, and forwards the
+// rest to the application and certificate-type registries and to the
+// documents' certified-document tools.
+//
+// No document has a certified-document tool yet: every operation that names
+// a document answers as for a document that is closing, and the certificate
+// property accessors raise GcwCertificateIDException.
+//
+// Start and Stop are the counted start and stop of the workflow's tools
+// layer. The first start makes the core and the shared-editing
+// implementation and installs them, starts the core layer and then the
+// processing layer of reports and visitors above; the last stop undoes that
+// in reverse. The processing layer sits above this one and hands over its
+// start and stop through SetProcessingLayer.
+#include <cstdint>
+
+#include "GDict.h"
+#include "GTable.h"
+#include "GcwCertifyWorkflowInterface.h"
+
+class GPathName;
+
+class GcwtCertifyWorkflowCoreImp : public GcwCertifyWorkflowInterface {
+public:
+    // Registers the workflow's own application (GcwOwnApplicationInfo).
+    GcwtCertifyWorkflowCoreImp();
+    // Unregisters the own application, then empties both registries.
+    ~GcwtCertifyWorkflowCoreImp() override;
+
+    int32_t RegisterApplication(const GcwApplicationInfo& info) override;
+    void UnregisterApplication(const int32_t& application) override;
+    int32_t GetDefaultApplicationId() override;
+    int32_t RegisterCertificateClient(GAutoPtr<GcwClientInterface>& client, const int32_t& application) override;
+    bool UnregisterCertificateType(const int32_t& typeIndex) override;
+    int32_t FindCertificateTypeIndex(const GBuffer& typeId) override;
+    GcwClientInterface* GetCertificateClient(const GBuffer& typeId) override;
+    void AddObserver(GcwClientObserver* observer, const GBuffer& typeId) override;
+    int32_t RemoveObserver(GcwClientObserver* observer, const GBuffer& typeId) override;
+    void NotifyObservers(const GBuffer& typeId, GcwClientMessage* message) override;
+    void NotifyAllObservers(GcwClientMessage* message) override;
+    void StartCertification(const GADoc& document) override;
+    bool IsCertified(const GADoc& document) override;
+    void RemoveCertification(const GADoc& document) override;
+    void SaveDocument(const GADoc& document, const GString& comment, int32_t options,
+                      const GPathName& target) override;
+    int32_t GetSessionCount(const GADoc& document) override;
+    int32_t GetSessionState(const GADoc& document, int32_t index) override;
+    bool AddCertificate(const GADoc& document, const int32_t& typeIndex, GBuffer& certificateId) override;
+    void GetCertificateIds(const GADoc& document, GTable<GBuffer>& ids) override;
+    void RemoveCertificate(const GADoc& document, const GBuffer& certificateId) override;
+    bool GetPublishedCertificateId(const GADoc& document, GBuffer& certificateId) override;
+    bool SetCertificateTypeInfo(const GADoc& document, const GBuffer& certificateId,
+                                const GcwCertificateType& type) override;
+    void GetCertificateTypeInfo(const GADoc& document, const GBuffer& certificateId,
+                                GcwCertificateType& type) override;
+    void SetCertificateStatement(const GADoc& document, const GBuffer& certificateId,
+                                 const GString& statement) override;
+    void GetCertificateStatement(const GADoc& document, const GBuffer& certificateId, GString& statement) override;
+    void SetCertificateZones(const GADoc& document, const GBuffer& certificateId, uint32_t zones) override;
+    void GetCertificateZones(const GADoc& document, const GBuffer& certificateId, uint32_t& zones) override;
+    void SetCertificateState(const GADoc& document, const GBuffer& certificateId, int32_t state) override;
+    void GetCertificateStatus(const GADoc& document, const GBuffer& certificateId, int32_t& sessionState,
+                              bool& invalidated, int32_t& state) override;
+    void SetCertificateStateText(const GADoc& document, const GBuffer& certificateId, const GString& text) override;
+    void GetCertificateStateText(const GADoc& document, const GBuffer& certificateId, GString& text) override;
+    void SetCertificateProperty(const GADoc& document, const GBuffer& certificateId, const GName& name,
+                                const GBuffer& value, int32_t kind) override;
+    bool HasCertificateProperty(const GADoc& document, const GBuffer& certificateId, const GName& name) override;
+    void GetCertificateProperty(const GADoc& document, const GBuffer& certificateId, const GName& name,
+                                GBuffer& value, int32_t& kind) override;
+    void RemoveCertificateProperty(const GADoc& document, const GBuffer& certificateId, const GName& name) override;
+    void SetCertificateDataInfo(const GADoc& document, const GBuffer& certificateId, const GString& description,
+                                const GBuffer& fingerprint) override;
+    void GetCertificateDataInfo(const GADoc& document, const GBuffer& certificateId, GString& description,
+                                GBuffer& fingerprint) override;
+    void SetPrivateData(const GADoc& document, const GAObject& data) override;
+    bool IsCertifiedDocument(const GADoc& document) override;
+    bool HoldEditLog(const GADoc& document, const int32_t& application) override;
+    bool ReleaseEditLog(const GADoc& document, const int32_t& application) override;
+    bool LogEdit(const GADoc& document, const GcwEditLogRecord& record, int32_t& recordId,
+                 const int32_t& application) override;
+    bool RemoveEditLogRecord(const GADoc& document, int32_t recordId, const int32_t& application) override;
+    void TakeOverHistory(const GADoc& source, const GADoc& target, int32_t dropLast) override;
+    void RecordSavedSession(const GADoc& document, const GString& comment) override;
+    void SuspendNotifications(bool resume) override;
+    bool IsNotSuspended() override;
+    void RecordChange(const GADoc& document, uint32_t changeMask) override;
+
+    // Replaces name, product, version and long version of the application
+    // registered under `application` (-1: the own one); false, with nothing
+    // changed, for an unknown identifier.
+    bool SetApplicationInfo(const int32_t& application, const GcwApplicationInfo& info);
+    // The engine library's client, owned; setting one deletes the one before.
+    void SetClient(GcwClientInterface* client);
+    GcwClientInterface* GetClient() const { return fClient; }
+
+    // The folder of the signing-key files, kept for the process.
+    static void SetSignatureKeyFolder(const GPathName& folder);
+    static const GPathName& GetSignatureKeyFolder();
+
+    // Which history formats certified documents write, from the preference
+    // group "VarnetPDF": bit 0 "WriteVarnetPDF1", bit 1 "WriteVarnetPDF2". A
+    // key is on when no preference module has it or its value is "true"; a
+    // mode of 0 becomes 3.
+    static int32_t GetHistoryFormatMode();
+
+    // The counted tools layer start and stop (see above); false, with
+    // nothing counted or installed, when a layer below or above does not
+    // start.
+    static bool Start();
+    static void Stop();
+    // The processing layer's counted start and stop, called at the end of
+    // the first Start and at the beginning of the last Stop. Null for none.
+    static void SetProcessingLayer(bool (*start)(), void (*stop)());
+
+private:
+    struct ObserverTable {
+        GTable<GcwClientObserver*> observers;  // not owned; may repeat
+        int32_t deliveries = 0;                // walks running over the table
+    };
+
+    int32_t Resolve(int32_t application) const { return application == -1 ? fDefaultApplication : application; }
+    ObserverTable* FindObservers(const GBuffer& typeId) const;
+    void Deliver(const GBuffer& typeId, GcwClientMessage* message);
+    // Throws GcwCertificateIDException: no document has a certificate tool.
+    [[noreturn]] void NoCertificate(const GBuffer& certificateId) const;
+
+    int32_t fDefaultApplication = -1;
+    GDict<GBuffer, ObserverTable*> fObservers{7};  // owned tables
+    int32_t fSuspension = 0;
+    GcwClientInterface* fClient = nullptr;  // owned
+};
