@@ -302,10 +302,22 @@ TEST(GFileBaseTest, SparseFileBeyondFourGigabytes) {
     EXPECT_EQ(reader.GetPosition(), (int64_t(4) << 30) + 5);
 }
 
-TEST(GFileBaseTest, UnopenedMissingFileHasNoSize) {
+// The size of an unopened file is that of its folder entry; without one
+// the query fails, naming the file, and the size stays unknown.
+TEST(GFileBaseTest, UnopenedMissingFileRaisesForItsSize) {
     ovtest::ScratchDir dir;
-    File file(PathOf(dir.File("missing")));
-    EXPECT_EQ(file.GetSize(), -1);
+    File file(PathOf(dir.File("missing.pdf")));
+    try {
+        file.GetSize();
+        FAIL() << "no exception";
+    } catch (const PWin32SystemException& e) {
+        EXPECT_EQ(e.GetErrorCode(), ENOENT);
+        EXPECT_NE(e.GetFullMessageText().ToStdString(GUTF8Encoding::Instance()).find("missing.pdf"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(file.GetCachedSize(), -1);
+    WriteText(dir.File("missing.pdf"), "now here");
+    EXPECT_EQ(file.GetSize(), 8);
 }
 
 // A platform part that records what the file object asks of it.
