@@ -17,7 +17,7 @@
 #include "GrCertifiedVudurudizInfo.h"
 #include "GrRDBHolder.h"
 #include "GrReportDatabase.h"
-#include "GOVFamilyTestSupport.h"
+#include "LibraryTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -25,15 +25,15 @@ namespace {
 // The file layer started (a profile copy is a new PDF document) and the
 // engine's temporary files, the profile copies' working files among them,
 // kept in a folder of the test.
-class GPrProcessInfoTest : public govfamily::LayerFixture {
+class GPrProcessInfoTest : public libtest::LayersTest {
 protected:
     void SetUp() override {
-        LayerFixture::SetUp();
+        LayersTest::SetUp();
         fTemp.reset(new ovtest::ScopedEnv("TMPDIR", fScratch.Path()));
     }
     void TearDown() override {
         fTemp.reset();
-        LayerFixture::TearDown();
+        LayersTest::TearDown();
     }
 
 private:

@@ -13,13 +13,13 @@
 #include "GODocument.h"
 #include "GOContextScope.h"
 #include "GOVActor.h"
-#include "GOVFamilyTestSupport.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
 #include "GPathName.h"
 #include "GPrProgressor.h"
 #include "GProgressCenter.h"
 #include "GProgressor.h"
+#include "LibraryTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -57,11 +57,11 @@ private:
     std::vector<double>* fFractions;
 };
 
-class GPrProgressCenterTest : public govfamily::LayerFixture {
+class GPrProgressCenterTest : public libtest::LayersTest {
 protected:
     void TearDown() override {
         GProgressCenter::SetDefault(nullptr);
-        LayerFixture::TearDown();
+        LayersTest::TearDown();
     }
     std::vector<PageReport> reports;
 };
