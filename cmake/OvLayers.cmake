@@ -57,23 +57,34 @@ endfunction()
 # so that ctest reports each test on its own.
 set(OV_TEST_SHARDS 8 CACHE STRING "Processes per test program under ctest; 0: one per test")
 
-# One test program per layer: every .cpp in the folder.
+# One test program per layer: every .cpp in the listed folders (DIR for a
+# single folder), each folder on the include path. The folders are kept as
+# the target's OV_TEST_DIRS for the test programs that borrow its helpers
+# (ov_use_test_helpers).
 #
-# ov_add_layer_tests(<target> DIR <folder> DEPS <targets...>)
+# ov_add_layer_tests(<target> DIR <folder> | DIRS <folders...> DEPS <targets...>)
 function(ov_add_layer_tests target)
   if(NOT OV_BUILD_TESTS)
     return()
   endif()
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB test_sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "DIR" "DIRS;DEPS" ${ARGN})
+  set(dirs)
+  foreach(dir IN LISTS ARG_DIR ARG_DIRS)
+    list(APPEND dirs "${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+  endforeach()
+  set(test_sources)
+  foreach(dir IN LISTS dirs)
+    file(GLOB dir_sources CONFIGURE_DEPENDS "${dir}/*.cpp")
+    list(APPEND test_sources ${dir_sources})
+  endforeach()
   if(NOT test_sources)
     return()
   endif()
   add_executable(${target} ${test_sources})
+  set_property(TARGET ${target} PROPERTY OV_TEST_DIRS ${dirs})
   ov_unity(${target})
   ov_unoptimised_under_sanitizers(${target})
-  target_include_directories(${target} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/${ARG_DIR}"
-                             "${OV_ROOT}/tests/support")
+  target_include_directories(${target} PRIVATE ${dirs} "${OV_ROOT}/tests/support")
   target_link_libraries(${target} PRIVATE ${ARG_DEPS} ovtestsupport GTest::gtest GTest::gmock)
   if(OV_TEST_SHARDS GREATER 0)
     # A few processes per program, each running its share of the tests
@@ -91,4 +102,30 @@ function(ov_add_layer_tests target)
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60)
   endif()
+endfunction()
+
+# A test program that uses the test helpers of another layer's test program:
+# every folder of that program on its include path, and the named helper
+# sources (file names, found in those folders) compiled into it.
+#
+# ov_use_test_helpers(<target> FROM <tests-target> [SOURCES <file names...>])
+function(ov_use_test_helpers target)
+  cmake_parse_arguments(ARG "" "FROM" "SOURCES" ${ARGN})
+  get_target_property(dirs ${ARG_FROM} OV_TEST_DIRS)
+  if(NOT dirs)
+    message(FATAL_ERROR "${ARG_FROM} is not a test program made by ov_add_layer_tests")
+  endif()
+  target_include_directories(${target} PRIVATE ${dirs})
+  foreach(name IN LISTS ARG_SOURCES)
+    set(found)
+    foreach(dir IN LISTS dirs)
+      if(NOT found AND EXISTS "${dir}/${name}")
+        set(found "${dir}/${name}")
+      endif()
+    endforeach()
+    if(NOT found)
+      message(FATAL_ERROR "${name} is in none of the folders of ${ARG_FROM}")
+    endif()
+    target_sources(${target} PRIVATE "${found}")
+  endforeach()
 endfunction()

@@ -39,6 +39,10 @@ PACKAGES=(
   libexempi-dev libxml2-dev exempi libxml2-utils
   # Test oracle of document information, XMP identification keys and dates.
   libimage-exiftool-perl
+  # The internet kit of the network services works over libcurl; its tests
+  # start an FTP server of their own on the loopback interface, and make a
+  # second network namespace for the broadcast listener (ip).
+  libcurl4-openssl-dev python3-pyftpdlib iproute2
 )
 
 missing=()

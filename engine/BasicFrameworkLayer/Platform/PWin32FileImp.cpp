@@ -18,25 +18,16 @@ constexpr char16_t kPlatformByteEscape = 0xDC00;
 void AppendUTF8(std::string& out, const char16_t* units, size_t n) {
     for (size_t i = 0; i < n; ++i) {
         const char16_t u = units[i];
-        if (u < 0x80) {
-            out.push_back(static_cast<char>(u));
-        } else if (u < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (u >> 6)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            const uint32_t c = 0x10000 + ((static_cast<uint32_t>(u - 0xD800) << 10) | (units[i + 1] - 0xDC00));
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+        uint32_t code = u;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((static_cast<uint32_t>(u - 0xD800) << 10) | (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= (kPlatformByteEscape | 0x80) && u <= (kPlatformByteEscape | 0xFF)) {
             out.push_back(static_cast<char>(u & 0xFF));
-        } else {
-            out.push_back(static_cast<char>(0xE0 | (u >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((u >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (u & 0x3F)));
+            continue;
         }
+        uint8_t bytes[4];
+        out.append(reinterpret_cast<const char*>(bytes), static_cast<size_t>(GUTF8Encoding::EncodeSequence(code, bytes)));
     }
 }
 

@@ -70,6 +70,8 @@ int32_t GBin2TextStream::Read(GBuffer& out, int32_t max) { return fSource->Read(
 
 void GBin2TextStream::Rewind() {}
 
+int32_t GBin2TextStream::DataError() const { return fSource->DataError(); }
+
 int32_t GBin2TextStream::Unread(int32_t n) { return fSource->Unread(n); }
 
 void GBin2TextStream::SetMark() { fSource->SetMark(); }

@@ -38,6 +38,8 @@ public:
     // Does nothing: the reader's encoding and mark belong to where it stands.
     void Rewind() override;
     // Forwarded to the source.
+    int32_t DataError() const override;
+    // Forwarded to the source.
     virtual int32_t Unread(int32_t n);
     virtual void SetMark();
     virtual int32_t ResetToMark();

@@ -20,6 +20,7 @@ public:
     GInStream* Clone() override;
     int32_t Read(GBuffer& out, int32_t max) override;
     void Rewind() override;
+    int32_t DataError() const override { return fSource->DataError(); }
 
     // At most the bytes of the chunk being read and of one chunk before it can
     // be stepped back over.

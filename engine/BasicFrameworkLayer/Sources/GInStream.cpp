@@ -12,6 +12,8 @@ constexpr int64_t kSkipPiece = 1048576;
 
 GInStream::~GInStream() {}
 
+int32_t GInStream::DataError() const { return 0; }
+
 int64_t GInStream::Skip(int64_t n) {
     if (n <= 0) return 0;
     GBuffer scratch;

@@ -11,6 +11,8 @@
 //   - A `max` of 0 or less is no meaningful request.
 //   - Failures of the file or codec underneath are raised as engine
 //     exceptions and pass through every member of the chain unchanged.
+//   - A decoder that tolerates damaged data ends early like an intact
+//     stream; DataError tells the loss apart, through every member above it.
 #include <cstdint>
 
 #include "GNonCopyable.h"
@@ -32,6 +34,11 @@ public:
     virtual int64_t Skip(int64_t n);
     // Back to the first byte, with any decoding state reset.
     virtual void Rewind() = 0;
+    // 0 while the data delivered so far is sound; otherwise the message id
+    // of the damage that made a decoder of this stream's chain end early
+    // (its end then is no end of the data). A stream that reads another
+    // answers that one's error unless it has one of its own.
+    virtual int32_t DataError() const;
 
 protected:
     GInStream() = default;

@@ -30,47 +30,24 @@ bool ReadsAsUTF8(const GEncoding* encoding) {
     return encoding->IsNamed(GBuffer("UTF-8Encoding")) || encoding->IsNamed(GBuffer("ASCIIEncoding"));
 }
 
-bool IsContinuation(uint8_t b) { return (b & 0xC0) == 0x80; }
-
 Units DecodeUTF8(const uint8_t* b, int32_t n) {
     Units out;
     out.reserve(static_cast<size_t>(n));
     int32_t i = 0;
     while (i < n) {
-        const uint8_t b0 = b[i];
-        if (b0 < 0x80) {
-            out.push_back(b0);
-            ++i;
-            continue;
-        }
         int32_t length = 0;
-        uint8_t low = 0x80, high = 0xBF;  // allowed range of the second byte
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            if (b0 == 0xE0) low = 0xA0;   // over-long
-            if (b0 == 0xED) high = 0x9F;  // surrogates
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            if (b0 == 0xF0) low = 0x90;   // over-long
-            if (b0 == 0xF4) high = 0x8F;  // beyond U+10FFFF
-        }
-        bool valid = length > 0 && n - i >= length && b[i + 1] >= low && b[i + 1] <= high;
-        for (int32_t k = 2; valid && k < length; ++k) valid = IsContinuation(b[i + k]);
-        if (!valid) {
-            out.push_back(static_cast<char16_t>(kByteEscape | b0));
+        const int32_t code = GUTF8Encoding::DecodeSequence(b + i, n - i, length);
+        if (code < 0) {
+            out.push_back(static_cast<char16_t>(kByteEscape | b[i]));
             ++i;
             continue;
         }
-        uint32_t c = b0 & (0xFF >> (length + 1));
-        for (int32_t k = 1; k < length; ++k) c = (c << 6) | (b[i + k] & 0x3F);
-        if (c >= 0x10000) {
-            c -= 0x10000;
+        if (code >= 0x10000) {
+            const uint32_t c = static_cast<uint32_t>(code) - 0x10000;
             out.push_back(static_cast<char16_t>(0xD800 | (c >> 10)));
             out.push_back(static_cast<char16_t>(0xDC00 | (c & 0x3FF)));
         } else {
-            out.push_back(static_cast<char16_t>(c));
+            out.push_back(static_cast<char16_t>(code));
         }
         i += length;
     }
@@ -84,25 +61,16 @@ GBuffer EncodeUTF8(const Units& units) {
     out.Reserve(static_cast<int32_t>(n * 3));
     for (size_t i = 0; i < n; ++i) {
         const char16_t u = units[i];
-        if (u < 0x80) {
-            out.AppendByte(static_cast<uint8_t>(u));
-        } else if (u < 0x800) {
-            out.AppendByte(static_cast<uint8_t>(0xC0 | (u >> 6)));
-            out.AppendByte(static_cast<uint8_t>(0x80 | (u & 0x3F)));
-        } else if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
-            const uint32_t c = 0x10000 + ((static_cast<uint32_t>(u - 0xD800) << 10) | (units[i + 1] - 0xDC00));
-            out.AppendByte(static_cast<uint8_t>(0xF0 | (c >> 18)));
-            out.AppendByte(static_cast<uint8_t>(0x80 | ((c >> 12) & 0x3F)));
-            out.AppendByte(static_cast<uint8_t>(0x80 | ((c >> 6) & 0x3F)));
-            out.AppendByte(static_cast<uint8_t>(0x80 | (c & 0x3F)));
+        uint32_t code = u;
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < n && units[i + 1] >= 0xDC00 && units[i + 1] <= 0xDFFF) {
+            code = 0x10000 + ((static_cast<uint32_t>(u - 0xD800) << 10) | (units[i + 1] - 0xDC00));
             ++i;
         } else if (u >= (kByteEscape | 0x80) && u <= (kByteEscape | 0xFF)) {
             out.AppendByte(static_cast<uint8_t>(u & 0xFF));
-        } else {
-            out.AppendByte(static_cast<uint8_t>(0xE0 | (u >> 12)));
-            out.AppendByte(static_cast<uint8_t>(0x80 | ((u >> 6) & 0x3F)));
-            out.AppendByte(static_cast<uint8_t>(0x80 | (u & 0x3F)));
+            continue;
         }
+        uint8_t bytes[4];
+        out.Append(bytes, GUTF8Encoding::EncodeSequence(code, bytes));
     }
     return out;
 }

@@ -24,6 +24,30 @@ T* AddRefed(T* e) {
     return e;
 }
 
+// Reads bytes below 0x80 as themselves and stops at the first other byte,
+// as a decoder does that cannot go on.
+class StoppingEncoding : public GEncoding {
+public:
+    int32_t ConvertFrom(const GBuffer&, const GEncoding*, GBuffer& out) const override {
+        out.Clear();
+        return kEncodingMalformed;
+    }
+    int32_t ToUnicode(const GBuffer& source, const GEncoding*, GBuffer& out) const override {
+        out.Clear();
+        for (int32_t i = 0; i < source.Length(); ++i) {
+            if (source[i] >= 0x80) return kEncodingMalformed;
+            out.AppendUnit(static_cast<char16_t>(source[i]));
+        }
+        return kEncodingExact;
+    }
+    bool GlyphNameOf(const GCharCode&, GBuffer& name) const override {
+        name.Clear();
+        return false;
+    }
+    void CodeOfGlyphName(const GBuffer&, GCharCode& code) const override { code.Clear(); }
+    GBuffer Name() const override { return GBuffer("StoppingEncoding"); }
+};
+
 // A small font-like encoding: 'A' and 'B' with their Unicode values, plus
 // codes whose glyphs have names but no Unicode value.
 class SimpleEncodingTest : public ::testing::Test {
@@ -254,9 +278,11 @@ TEST_F(SimpleEncodingTest, FailedFallbackKeepsTheFirstAttempt) {
 
 TEST_F(SimpleEncodingTest, MalformedSourceLeavesOnlyTheFallback) {
     GBuffer out;
-    // E2 82 is a cut-off UTF-8 sequence; its single bytes have no glyph names.
-    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("A\xE2\x82"), GUTF8Encoding::Instance(), out), 4);
+    // The source stops at E2; its single bytes have no glyph names.
+    StoppingEncoding* stopping = AddRefed(new StoppingEncoding);
+    EXPECT_EQ(fTarget->ConvertFrom(BufferOf("A\xE2\x82"), stopping, out), 4);
     EXPECT_TRUE(out.IsEmpty());
+    stopping->Release();
 }
 
 TEST_F(SimpleEncodingTest, TwoStepDefaultsOrTheirStatuses) {
@@ -281,9 +307,11 @@ TEST_F(SimpleEncodingTest, TwoStepDefaultsOrTheirStatuses) {
 }
 
 TEST(GEncodingDefaultsTest, MalformedFirstStepLeavesOutputUntouched) {
+    StoppingEncoding* stopping = AddRefed(new StoppingEncoding);
     GBuffer out("kept");
-    EXPECT_EQ(GUTF8Encoding::Instance()->ToWinAnsi(BufferOf("\xF0\x9F\x98\x80"), nullptr, out), 4);
+    EXPECT_EQ(stopping->ToWinAnsi(BufferOf("a\xF0\x9F\x98\x80"), nullptr, out), 4);
     EXPECT_EQ(Str(out), "kept");
-    EXPECT_EQ(GUTF8Encoding::Instance()->ToASCII(BufferOf("\x80"), nullptr, out), 4);
+    EXPECT_EQ(stopping->ToASCII(BufferOf("\x80"), nullptr, out), 4);
     EXPECT_EQ(Str(out), "kept");
+    stopping->Release();
 }

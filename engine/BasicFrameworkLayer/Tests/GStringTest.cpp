@@ -183,7 +183,7 @@ TEST(GString, ConvertToReportsTheStatus) {
         {U16(u"\u00E9"), WinAnsi(), {0xE9}, kEncodingExact},
         {GString("A\x80", Ascii()), Unicode(), {0x41, 0x00, 0x40, 0x00}, kEncodingSubstituted},
         {GString("\xE2\x82\xAC", UTF8()), Unicode(), {0xAC, 0x20}, kEncodingExact},
-        {GString("a\xE2\x82", UTF8()), Unicode(), {0x61, 0x00}, kEncodingMalformed},
+        {GString("a\xE2\x82", UTF8()), Unicode(), {0x61, 0x00, 0xFD, 0xFF}, kEncodingSubstituted},
         {Win("\xE9"), UTF8(), {0xC3, 0xA9}, kEncodingExact},
         // The own encoding object copies the bytes, whatever they hold.
         {GString("\x80\x05", Ascii()), Ascii(), {0x80, 0x05}, kEncodingExact},
@@ -214,7 +214,8 @@ TEST(GString, ValidityIsCheckedForTheBuiltInTextEncodings) {
     EXPECT_FALSE(GIsValidInEncoding(GBuffer("ab\x80"), Ascii()));
     EXPECT_TRUE(GIsValidInEncoding(GBuffer("\xC3\xA9"), UTF8()));
     EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xC3"), UTF8()));
-    EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xF0\x9F\x98\x80"), UTF8()));
+    EXPECT_TRUE(GIsValidInEncoding(GBuffer("\xF0\x9F\x98\x80"), UTF8()));
+    EXPECT_FALSE(GIsValidInEncoding(GBuffer("\xC0\xAF"), UTF8()));
     EXPECT_TRUE(GIsValidInEncoding(GBuffer("\x80"), WinAnsi()));
 
     // An encoding outside the built-in six is never questioned.

@@ -2,6 +2,7 @@
 
 #include "GASCIIEncoding.h"
 #include "GUnicodeEncoding.h"
+#include "OvTestSupport.h"
 #include "StringTestSupport.h"
 
 #include <unicode/ustring.h>
@@ -20,7 +21,12 @@ using strtest::UnitsOf;
 
 }  // namespace
 
+// The published edge cases of UTF-8 decoders: boundaries of every length,
+// over-long forms, encoded surrogates, beyond U+10FFFF, cut-off sequences
+// and bytes that start none. Each ill-formed start of a sequence reads as
+// one U+FFFD (2: substituted) and reading goes on.
 TEST(GUTF8EncodingTest, Decode) {
+    const std::u16string R(1, u'\xFFFD');
     struct Case {
         std::string in;
         std::u16string out;
@@ -30,23 +36,64 @@ TEST(GUTF8EncodingTest, Decode) {
         {"abc", u"abc", 1},
         {"\xC3\xA9", u"\x00E9", 1},
         {"\xE2\x82\xAC", u"\x20AC", 1},
-        {"\xEF\xBB\xBF" "a", u"\xFEFF" u"a", 1},              // a byte-order mark is a character
-        {"\xC0\xAF", u"/", 1},                                  // over-long forms are read
-        {std::string("\xC0\x80", 2), std::u16string(1, u'\0'), 1},
+        {"\xEF\xBB\xBF" "a", u"\xFEFF" u"a", 1},  // a byte-order mark is a character
         {std::string("a\0b", 3), std::u16string(u"a\0b", 3), 2},  // a zero byte: on, with 2
-        {"\xC3" "A", u"\x00C1", 1},                            // continuation bytes are not checked
-        {"x\xE2\x82", u"x", 4},                                 // cut off: what came before stays
-        {"x\xE2", u"x", 4},
-        {"\xC3", u"", 4},
-        {"a\xF0\x9F\x98\x80", u"a", 4},                         // four-byte sequences are not read
-        {"a\x80" "b", u"a", 4},
-        {"\xFF", u"", 4},
-        {std::string("\0\xF8", 2), std::u16string(1, u'\0'), 4},
+        // The first and last code point of each length.
+        {"\x7F", u"\x007F", 1},
+        {"\xC2\x80", u"\x0080", 1},
+        {"\xDF\xBF", u"\x07FF", 1},
+        {"\xE0\xA0\x80", u"\x0800", 1},
+        {"\xEF\xBF\xBF", u"\xFFFF", 1},
+        {"\xF0\x90\x80\x80", u"\xD800\xDC00", 1},
+        {"\xF4\x8F\xBF\xBF", u"\xDBFF\xDFFF", 1},
+        // Next to the surrogates, and the replacement character itself.
+        {"\xED\x9F\xBF", u"\xD7FF", 1},
+        {"\xEE\x80\x80", u"\xE000", 1},
+        {"\xEF\xBF\xBD", u"\xFFFD", 1},
+        // Four bytes: an emoji and a character of CJK Extension B in a text.
+        {"a\xF0\x9F\x98\x80" "b", u"a\xD83D\xDE00" u"b", 1},
+        {"\xF0\xA0\x80\x8B\xE4\xB8\x80", u"\xD840\xDC0B\x4E00", 1},
+        // Over-long forms, '/' and U+0000 among them.
+        {"\xC0\xAF", R + R, 2},
+        {"\xE0\x80\xAF", R + R + R, 2},
+        {"\xF0\x80\x80\xAF", R + R + R + R, 2},
+        {"\xC1\xBF", R + R, 2},
+        {"\xE0\x9F\xBF", R + R + R, 2},
+        {"\xF0\x8F\xBF\xBF", R + R + R + R, 2},
+        {"\xC0\x80" "x", R + R + u"x", 2},
+        // Surrogates encoded one by one, and the wrong order of a pair.
+        {"\xED\xA0\x80", R + R + R, 2},
+        {"\xED\xAD\xBF" "x", R + R + R + u"x", 2},
+        {"\xED\xB0\x80", R + R + R, 2},
+        {"\xED\xBF\xBF", R + R + R, 2},
+        {"\xED\xB8\x80\xED\xA0\xBD", R + R + R + R + R + R, 2},
+        // A pair written unit by unit, as texts with such characters were
+        // stored before, still reads as the pair.
+        {"\xED\xA0\xBD\xED\xB8\x80", u"\xD83D\xDE00", 1},
+        // Beyond U+10FFFF, and the five- and six-byte forms.
+        {"\xF4\x90\x80\x80", R + R + R + R, 2},
+        {"\xF5\x80\x80\x80", R + R + R + R, 2},
+        {"\xF7\xBF\xBF\xBF", R + R + R + R, 2},
+        {"\xF8\x88\x80\x80\x80", R + R + R + R + R, 2},
+        {"\xFC\x84\x80\x80\x80\x80", R + R + R + R + R + R, 2},
+        // Cut off: at the end, and before another character.
+        {"x\xE2\x82", u"x" + R, 2},
+        {"x\xE2", u"x" + R, 2},
+        {"\xC3", R, 2},
+        {"\xF0\x9F\x98", R, 2},
+        {"\xF0\x9F\x98" "a\xC3\xA9", R + u"a\x00E9", 2},
+        {"\xC3" "A", R + u"A", 2},
+        {"\xE2\x82" "\xE2\x82\xAC", R + u"\x20AC", 2},
+        // Bytes that start no sequence.
+        {"a\x80" "b", u"a" + R + u"b", 2},
+        {"\x80\xBF", R + R, 2},
+        {"\xFE\xFF", R + R, 2},
+        {std::string("\0\xF8", 2), std::u16string(1, u'\0') + R, 2},
     };
     for (const Case& c : cases) {
         GBuffer out("stale");
-        EXPECT_EQ(UTF8()->ToUnicode(BufferOf(c.in), nullptr, out), c.status) << c.in;
-        EXPECT_EQ(UnitsOf(out), c.out) << c.in;
+        EXPECT_EQ(UTF8()->ToUnicode(BufferOf(c.in), nullptr, out), c.status) << ovtest::HexText(c.in);
+        EXPECT_EQ(UnitsOf(out), c.out) << ovtest::HexText(c.in);
     }
 }
 
@@ -54,19 +101,25 @@ TEST(GUTF8EncodingTest, Encode) {
     struct Case {
         std::u16string in;
         std::string out;
+        int32_t status;
     } cases[] = {
-        {u"", ""},
-        {u"A", "A"},
-        {u"\x007F\x0080", "\x7F\xC2\x80"},
-        {u"\x00E9", "\xC3\xA9"},
-        {u"\x07FF\x0800", "\xDF\xBF\xE0\xA0\x80"},
-        {u"\x20AC\xFFFF", "\xE2\x82\xAC\xEF\xBF\xBF"},
-        {u"\xD83D\xDE00", "\xED\xA0\xBD\xED\xB8\x80"},  // each surrogate on its own
-        {std::u16string(1, u'\0'), std::string(1, '\0')},
+        {u"", "", 1},
+        {u"A", "A", 1},
+        {u"\x007F\x0080", "\x7F\xC2\x80", 1},
+        {u"\x00E9", "\xC3\xA9", 1},
+        {u"\x07FF\x0800", "\xDF\xBF\xE0\xA0\x80", 1},
+        {u"\x20AC\xFFFF", "\xE2\x82\xAC\xEF\xBF\xBF", 1},
+        {u"\xD83D\xDE00", "\xF0\x9F\x98\x80", 1},  // a pair is one character
+        {u"\xDBFF\xDFFF", "\xF4\x8F\xBF\xBF", 1},
+        {std::u16string(1, u'\0'), std::string(1, '\0'), 1},
+        // A surrogate without its partner has no form of its own.
+        {u"\xD800" u"a", "\xEF\xBF\xBD" "a", 2},
+        {u"a\xDC00", "a\xEF\xBF\xBD", 2},
+        {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD", 2},
     };
     for (const Case& c : cases) {
         GBuffer out("stale");
-        EXPECT_EQ(UTF8()->ConvertFrom(Units(c.in), GUnicodeEncoding::Instance(), out), 1);
+        EXPECT_EQ(UTF8()->ConvertFrom(Units(c.in), GUnicodeEncoding::Instance(), out), c.status);
         EXPECT_EQ(Str(out), c.out);
     }
 }
@@ -76,16 +129,21 @@ TEST(GUTF8EncodingTest, ConvertFromPassesTheSourceStatus) {
     EXPECT_EQ(UTF8()->ConvertFrom(BufferOf("a\x80"), GASCIIEncoding::Instance(), out), 2);
     EXPECT_EQ(Str(out), "a@");
     out = GBuffer("stale");
-    EXPECT_EQ(UTF8()->ConvertFrom(BufferOf("a\xE2"), UTF8(), out), 4);
-    EXPECT_TRUE(out.IsEmpty());
+    EXPECT_EQ(UTF8()->ConvertFrom(BufferOf("a\xE2"), UTF8(), out), 2);
+    EXPECT_EQ(Str(out), "a\xEF\xBF\xBD");
 }
 
-// Every character of the Basic Multilingual Plane outside the surrogates
-// encodes and decodes as ICU's UTF-8 does.
+// Every character of the Basic Multilingual Plane outside the surrogates,
+// and characters beyond it from first to last, encode and decode as ICU's
+// UTF-8 does.
 TEST(GUTF8EncodingTest, AgreesWithICU) {
     std::u16string all;
     for (char32_t c = 1; c <= 0xFFFF; ++c) {
         if (c < 0xD800 || c > 0xDFFF) all.push_back(static_cast<char16_t>(c));
+    }
+    for (char32_t c = 0x10000; c <= 0x10FFFF; c += (c < 0x10FFFF - 61 ? 61 : 1)) {
+        all.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
+        all.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
     }
     int32_t length = 0;
     UErrorCode error = U_ZERO_ERROR;

@@ -65,8 +65,8 @@ bool GmtProfileEditorTool::Save() {
 }
 
 void GmtProfileEditorTool::AfterSave() {
-    // Saving reads the file back into a new profile object: the section
-    // tools follow it.
+    // Saving reads the file back into the profile object: the section
+    // tools forget what they took from it before.
     GmProfile* profile = GetProfile();
     if (!profile) return;
     fChanges->SetProfile(profile);

@@ -431,6 +431,9 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
     // itself, which must then be found rather than loaded again.
     if (fromFile) {
         try {
+            // The stored bytes are bounded first: decryption reads exactly
+            // the bytes the Length gives.
+            if (GAStreamNativeImp* stream = dynamic_cast<GAStreamNativeImp*>(native)) stream->RecoverLength();
             if (GAStandardSecurityHandler* handler = GetDecryptor(imp)) native->Decrypt(handler);
         } catch (...) {
             // Half decrypted data must not be found by the next load.

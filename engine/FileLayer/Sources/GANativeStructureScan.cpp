@@ -20,6 +20,7 @@
 #include "GAObjectParser.h"
 #include "GAPDFFile.h"
 #include "GAStream.h"
+#include "GAStreamNativeImp.h"
 #include "GAXRefOriginal.h"
 #include "GException.h"
 #include "GInStream.h"
@@ -399,6 +400,7 @@ void GANativeStructureScan::ReadObjectStreams() {
             if (!native || native->GetId() != streamId) continue;
             native->SetDoc(fDocument);
             DirectLength(parsed);
+            if (GAStreamNativeImp* stream = dynamic_cast<GAStreamNativeImp*>(native)) stream->RecoverLength();
             GTable<uint32_t> numbers;
             GAArray objects;
             GANativeComprObjStream::ReadObjectStream(parsed, numbers, objects);

@@ -16,6 +16,7 @@
 #include "GAFilter.h"
 #include "GAFilterChain.h"
 #include "GANativeFactoryBase.h"
+#include "GANativeStreamEnd.h"
 #include "GAObjectFactory.h"
 #include "GAObjectLayerConstants.h"
 #include "GASCIIEncoding.h"
@@ -100,7 +101,9 @@ GAStreamNativeImp::~GAStreamNativeImp() {
 
 void GAStreamNativeImp::GetDict(GADict& out) const { out = GADict(static_cast<GADictImp*>(fDict)); }
 
-int64_t GAStreamNativeImp::GetLength() const {
+int64_t GAStreamNativeImp::GetLength() const { return fLengthProblem != 0 ? fRecoveredLength : DictLength(); }
+
+int64_t GAStreamNativeImp::DictLength() const {
     try {
         GAObject value;
         fDict->Get(value, kGAKeyLength);
@@ -112,6 +115,29 @@ int64_t GAStreamNativeImp::GetLength() const {
     } catch (const GAException&) {
         return 0;
     }
+}
+
+void GAStreamNativeImp::RecoverLength() {
+    int64_t declared = -1;
+    try {
+        GAObject value;
+        fDict->Get(value, kGAKeyLength);
+        GANumberImp* number = value.GetObjectImp() ? value.GetObjectImp()->AsNumber() : nullptr;
+        if (number && number->IsInteger() && number->GetInt64() >= 0) declared = number->GetInt64();
+    } catch (const GAException&) {
+        // A Length that cannot be read (one that loads the stream itself
+        // again, for one) is no Length.
+    }
+    fSource->SetLength(-1);
+    std::unique_ptr<GInStream> reader(CloneOf(*fSource));
+    const GANativeStreamEnd end = FindStreamDataEnd(*reader, declared);
+    reader.reset();
+    if (end.problem == 0) return;
+    // The dictionary keeps what the file says, for the checks that judge
+    // the file; the data read and saved are those found.
+    fLengthProblem = end.problem;
+    fRecoveredLength = end.length;
+    fCachedLength = -1;
 }
 
 GInStream* GAStreamNativeImp::OpenStored() const {
@@ -328,10 +354,15 @@ int64_t GAStreamNativeImp::WriteBody(GOutStream& out, const GARenumbering* renum
         // The bytes written are not those read: their count must stand in
         // Length, whichever way the encryption changed.
         const int64_t count = GStreamLength(*reader);
-        if (count != GetLength()) {
+        if (count != DictLength()) {
             GAObject number(GetFactory()->CreateNumber(static_cast<double>(count), kGADirect));
             fDict->Put(kGAKeyLength, number);
         }
+    } else if (fLengthProblem != 0) {
+        // The file's Length did not hold: the saved one counts the bytes
+        // that were found and are written.
+        GAObject number(GetFactory()->CreateNumber(static_cast<double>(fRecoveredLength), kGADirect));
+        fDict->Put(kGAKeyLength, number);
     }
     int64_t written = fDict->Write(out, renumbering, securityHandler);
     written += WriteBytes(out, "\rstream\n");

@@ -71,9 +71,19 @@ public:
     int64_t WriteBody(GOutStream& out, const GARenumbering* renumbering,
                       GAStandardSecurityHandler* securityHandler) const override;
 
-    // The dictionary's Length: references resolved; 0 when it is absent, not
-    // a number, negative or unreadable.
+    // The length of the stored data: the one RecoverLength found, else the
+    // dictionary's Length (references resolved; 0 when it is absent, not a
+    // number, negative or unreadable).
     int64_t GetLength() const;
+    // For a stream just read from the file, before anything reads its data:
+    // when Length is missing, unusable or does not end the data (see
+    // GANativeStreamEnd.h), the data's real length is taken instead and the
+    // problem recorded. The dictionary keeps the file's Length until the
+    // stream is written, which writes the length found.
+    void RecoverLength();
+    // 0, or the object-syntax code (ObjectSyntaxChecker) of the Length
+    // problem RecoverLength found.
+    int32_t GetLengthProblem() const { return fLengthProblem; }
     GADictNativeImp* GetDictImp() const { return fDict; }
 
     // Process-wide; kGAExternalDataRefused until changed.
@@ -85,6 +95,7 @@ private:
     // cached length and rewound.
     GInStream* OpenStored() const;
     GInStream* OpenExternal() const;
+    int64_t DictLength() const;
     // The path of a file-specification string of the given kind (0 a file,
     // 1 a URL, 2 another file system); empty when none.
     GPathName ResolveFileSpec(const GAString& fileSpec, int32_t kind) const;
@@ -94,4 +105,6 @@ private:
     mutable int64_t fCachedLength;
     // The source delivers other bytes than the file holds (decrypted).
     bool fTransformed;
+    int32_t fLengthProblem = 0;
+    int64_t fRecoveredLength = 0;
 };

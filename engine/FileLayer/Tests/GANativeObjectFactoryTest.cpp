@@ -361,6 +361,7 @@ TEST_F(NativeFactoryTest, ObjectStreamsThatLoadForEverFail) {
         const char* what;
         std::string bytes;
         uint32_t number;
+        int32_t error = 1000110;
     };
     std::vector<Case> cases;
     // Object stream 10 placed inside itself by the cross-reference data.
@@ -388,16 +389,18 @@ TEST_F(NativeFactoryTest, ObjectStreamsThatLoadForEverFail) {
         pdf.StartXRef(xref);
         cases.push_back({"streams inside each other", pdf.Bytes(), 5});
     }
-    // The Length of object stream 10 is object 6, kept in object stream 10.
+    // The Length of object stream 10 is object 6, kept in object stream 10:
+    // a Length that cannot be read, so the data end where "endstream" stands
+    // and the objects load.
     cases.push_back({"a Length kept in the stream it measures",
                      ObjectStreamFile("/N 2 /First 8", "5 0 6 5 <<>> 15", {}, "", "6 0 R"),
-                     5});
+                     5, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         GADoc doc = OpenBytes(c.bytes);
         GAObject object;
         const int32_t error = ErrorOf([&] { doc.GetObject(object, static_cast<int32_t>(c.number)); });
-        EXPECT_EQ(error, 1000110);
+        EXPECT_EQ(error, c.error);
         // The document stays usable.
         GADict catalog;
         doc.GetCatalog(catalog);

@@ -18,6 +18,9 @@ class GFilterInStream : public GInStream {
 public:
     ~GFilterInStream() override;
 
+    // The source's: damage below a filter is damage of what it delivers.
+    int32_t DataError() const override { return fSource->DataError(); }
+
 protected:
     explicit GFilterInStream(GInStream& source);
     explicit GFilterInStream(GInStream* source);

@@ -103,6 +103,8 @@ int32_t GFlateDecode::Read(GBuffer& out, int32_t max) {
     return count > 0 ? count : -1;
 }
 
+int32_t GFlateDecode::DataError() const { return fDataError != 0 ? fDataError : GFilterInStream::DataError(); }
+
 void GFlateDecode::Rewind() {
     if (fState == kInflating) inflateEnd(fZ);
     Source().Rewind();

@@ -6,8 +6,8 @@
 // Damaged data is tolerated as far as output had already come: the decoder
 // then delivers what it produced and ends (-1) like an intact stream, so
 // that a damaged page still shows what can be shown. Such an end is not
-// silent: DataError() tells whoever wants to report the damage (a checker)
-// what went wrong. Damage before any byte came raises 2455.
+// silent: DataError() tells whoever reads the stream, through every filter
+// stacked on it, what went wrong. Damage before any byte came raises 2455.
 #include <cstdint>
 
 #include "GBuffer.h"
@@ -35,8 +35,9 @@ public:
     // 0 while the data read so far is sound; after the decoder ended early,
     // the message id of what ended it: 2452 (invalid data to decode) when
     // damaged data cut the output short, 2453 (unexpected end of data) when
-    // the source ended before the zlib stream did.
-    int32_t DataError() const { return fDataError; }
+    // the source ended before the zlib stream did. Without damage of its
+    // own, the source's.
+    int32_t DataError() const override;
 
 private:
     enum State : int32_t { kNotStarted = 0, kInflating = 1, kFinished = 2 };

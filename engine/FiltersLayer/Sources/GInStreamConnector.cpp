@@ -59,6 +59,14 @@ int32_t GInStreamConnector::Read(GBuffer& out, int32_t max) {
     return gathered > 0 ? gathered : -1;
 }
 
+int32_t GInStreamConnector::DataError() const {
+    for (int32_t i = 0; i < fMembers.Count() && i <= fCurrent; ++i) {
+        const int32_t error = fMembers[i]->DataError();
+        if (error != 0) return error;
+    }
+    return 0;
+}
+
 void GInStreamConnector::Rewind() {
     for (int32_t i = 0; i < fMembers.Count(); ++i) fMembers[i]->Rewind();
     fCurrent = 0;

@@ -21,6 +21,8 @@ public:
     int32_t Read(GBuffer& out, int32_t max) override;
     // Rewinds every member and starts again with the first.
     void Rewind() override;
+    // The first of the members read so far that reports damage.
+    int32_t DataError() const override;
 
 protected:
     GTable<GInStream*> fMembers;

@@ -23,15 +23,13 @@ int32_t GJBIG2Decode::Read(GBuffer& out, int32_t max) {
     out.Clear();
     if (!fDecoder) return -1;
     if (max <= 0) return 0;
-    int32_t b = fDecoder->GetByte();
-    if (b < 0) return -1;
+    uint8_t first = 0;
+    if (fDecoder->GetBytes(&first, 1) == 0) return -1;
     PrepareOutput(out, max);
     out.SetLength(max);
     uint8_t* p = out.Data();
-    int32_t n = 0;
-    do {
-        p[n++] = static_cast<uint8_t>(b);
-    } while (n < max && (b = fDecoder->GetByte()) >= 0);
+    p[0] = first;
+    const int32_t n = 1 + fDecoder->GetBytes(p + 1, max - 1);
     out.SetLength(n);
     return n;
 }

@@ -1,5 +1,6 @@
 #include "GJBIG2PageDecoder.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdlib>
@@ -13,6 +14,15 @@
 // which it never is in C++; the definition must not reach other headers.
 #include <jbig2.h>
 #undef inline
+
+// A piece of the data fed to the library at once: one segment, or the rest
+// that the segment headers do not describe; `decoding` for the pieces whose
+// bitmaps count against the decoding budget (see kJBIG2DecodedBytesFloor).
+struct JBIG2Piece {
+    size_t start;
+    size_t length;
+    bool decoding;
+};
 
 namespace {
 
@@ -36,6 +46,20 @@ const uint64_t kLimitCeiling = uint64_t(1) << 30;
 // within about a second.
 const uint64_t kJBIG2PageMessagesFloor = uint64_t(1) << 20;
 const uint64_t kJBIG2PageMessagesPerDataByte = 64;
+
+// What the segments decoded pixel by pixel (see DecodesPixelByPixel) may
+// allocate, in bytes (eight pixels each, with the library's small records),
+// counted over a whole decoding: a floor, and more for every byte of data.
+// The library decodes every pixel of such a bitmap one after the other
+// whatever its data (arithmetic-coded data yield pixels past their end), so
+// a symbol tens of thousands of pixels wide and high costs seconds for a
+// few dozen bytes. Each bitmap is counted when it is allocated, before any
+// of its rows is decoded. Real data stay far below: scanned text codes each
+// symbol in some bytes per hundred pixels, and a region the size of a page
+// at 600 dpi fits in the floor alone. The page itself is not counted:
+// composing onto it decodes nothing.
+const uint64_t kJBIG2DecodedBytesFloor = uint64_t(4) << 20;
+const uint64_t kJBIG2DecodedBytesPerDataByte = 2048;
 
 // Each block starts with its size, so that the release (which the library
 // makes without one) can take it off the count, and with its links in the
@@ -65,6 +89,30 @@ const uint64_t kFreeHalftonePixels = uint64_t(1) << 24;
 const uint64_t kHalftonePileUp = 16;
 
 using CountOf = std::unordered_map<uint32_t, uint32_t>;
+
+// Whether the library decodes the bitmaps of a segment pixel by pixel:
+// arithmetic-coded symbols, patterns, generic and halftone regions, and
+// refinement wherever it is used. MMR-coded and Huffman-coded bitmaps are
+// decoded a run at a time, and text regions without refinement only place
+// symbols (as many as Overcounted lets through). A segment too short to say
+// counts as decoding.
+bool DecodesPixelByPixel(uint8_t type, const uint8_t* data, uint64_t length) {
+    switch (type) {
+        case 0:  // symbol dictionary: Huffman coding, unless refined or aggregated
+            return length < 2 || (Get16(data) & 3) != 1;
+        case 4: case 6: case 7:  // text region: refinement
+            return length < 19 || (Get16(data + 17) & 2) != 0;
+        case 16:  // pattern dictionary
+            return length < 1 || (data[0] & 1) == 0;
+        case 20: case 22: case 23:  // halftone region
+        case 36: case 38: case 39:  // generic region
+            return length < 18 || (data[17] & 1) == 0;
+        case 40: case 42: case 43:  // refinement region
+            return true;
+        default:
+            return false;
+    }
+}
 
 struct SegmentHeader {
     uint32_t number;
@@ -166,6 +214,18 @@ uint64_t OpenGenericRegionLength(const uint8_t* data, uint64_t available) {
     return 0;
 }
 
+// The bytes inverted, eight at a time.
+void JBIG2InvertedCopy(uint8_t* out, const uint8_t* in, size_t n) {
+    size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, in + i, 8);
+        word = ~word;
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < n; ++i) out[i] = static_cast<uint8_t>(~in[i]);
+}
+
 // A context of the library, released with its own function.
 struct ContextDeleter {
     void operator()(Jbig2Ctx* context) const { jbig2_ctx_free(context); }
@@ -177,20 +237,35 @@ using ContextPtr = std::unique_ptr<Jbig2Ctx, ContextDeleter>;
 // message hook then jumped back here, out of the library, whose context is
 // left half-way and must never be used again. Nothing with a destructor
 // lives in this frame.
-bool JBIG2PageFeed(Jbig2Ctx* context, const uint8_t* data, size_t size, Jbig2Image** page, std::jmp_buf** hook) {
+//
+// The data go in piece by piece, each a whole segment, so that the library
+// decodes each segment while `decoding` tells the allocator what it works
+// on. A segment is decoded once all of its data have arrived: fed whole,
+// it is decoded within its own call, and the page comes out as from the
+// data fed at once.
+bool JBIG2PageFeed(Jbig2Ctx* context, const uint8_t* data, const JBIG2Piece* pieces, size_t count,
+                   Jbig2Image** page, std::jmp_buf** hook, bool* decoding) {
     std::jmp_buf jump;
     *hook = &jump;
     if (setjmp(jump) != 0) {
         *hook = nullptr;
+        *decoding = false;
         return false;
     }
-    if (size > 0) jbig2_data_in(context, data, size);
+    for (size_t i = 0; i < count; ++i) {
+        *decoding = pieces[i].decoding;
+        if (pieces[i].length > 0) jbig2_data_in(context, data + pieces[i].start, pieces[i].length);
+    }
     if (page) {
         // Embedded data may end without an end-of-page segment: the page is
-        // complete where the data end.
+        // complete where the data end, and a region left open by its header
+        // is decoded from what came.
+        *decoding = true;
         jbig2_complete_page(context);
+        *decoding = false;
         *page = jbig2_page_out(context);
     }
+    *decoding = false;
     *hook = nullptr;
     return true;
 }
@@ -215,6 +290,11 @@ struct GJBIG2PageDecoder::Allocator {
     bool refused = false;
     uint64_t messages = 0;
     uint64_t messageLimit = 0;
+    // Whether the library works on a region or dictionary, and what it
+    // allocated for them so far (see kJBIG2DecodedBytesFloor).
+    bool decoding = false;
+    uint64_t decoded = 0;
+    uint64_t decodedLimit = 0;
     std::jmp_buf* jump = nullptr;  // set while the library decodes
     JBIG2PageBlockHeader live;     // the list's head: live.next is the first block
 
@@ -264,6 +344,13 @@ struct GJBIG2PageDecoder::Allocator {
             refused = true;
             return false;
         }
+        if (decoding) {
+            if (more > decodedLimit || decoded > decodedLimit - more) {
+                refused = true;
+                return false;
+            }
+            decoded += more;
+        }
         return true;
     }
 
@@ -312,7 +399,9 @@ struct GJBIG2PageDecoder::Allocator {
 // the kept segments tell of the dictionaries is added to dictionaries. The
 // walk stops where the segment headers cannot be followed; the rest is left
 // as it is.
-void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data, Dictionaries& dictionaries) {
+void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data, Dictionaries& dictionaries,
+                                                std::vector<JBIG2Piece>& pieces) {
+    pieces.clear();
     const uint8_t* b = data.data();
     const uint64_t size = data.size();
     std::vector<uint8_t> kept;
@@ -359,10 +448,14 @@ void GJBIG2PageDecoder::DropImplausibleSegments(std::vector<uint8_t>& data, Dict
                 dictionaries.patternAreas[header.number] = uint32_t(b[at + 1]) * b[at + 2];
             }
             dictionaries.exportedSymbols[header.number] = header.type == 0 ? ExportedSymbols(b + at, length) : 0;
+            pieces.push_back(
+                {kept.size(), static_cast<size_t>(at + length - pos), DecodesPixelByPixel(header.type, b + at, length)});
             kept.insert(kept.end(), b + pos, b + at + length);
         }
         pos = at + length;
     }
+    // What the headers do not describe may be anything.
+    if (pos < size) pieces.push_back({kept.size(), static_cast<size_t>(size - pos), true});
     if (!dropped) return;
     kept.insert(kept.end(), b + pos, b + size);
     data.swap(kept);
@@ -386,13 +479,15 @@ GJBIG2PageDecoder::GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input,
     // context for every decoding of the page.
     globalsInput->Reset();
     std::vector<uint8_t> data = ReadAll(*globalsInput);
-    DropImplausibleSegments(data, fGlobalDictionaries);
+    std::vector<JBIG2Piece> pieces;
+    DropImplausibleSegments(data, fGlobalDictionaries, pieces);
     globalsInput.reset();
     fGlobalsBytes = data.size();
     SetLimit(0);
     ContextPtr context(jbig2_ctx_new(&fAllocator->callbacks, JBIG2_OPTIONS_EMBEDDED, nullptr, &Allocator::Message,
                                      fAllocator.get()));
-    if (context && !JBIG2PageFeed(context.get(), data.data(), data.size(), nullptr, &fAllocator->jump)) {
+    if (context && !JBIG2PageFeed(context.get(), data.data(), pieces.data(), pieces.size(), nullptr,
+                                  &fAllocator->jump, &fAllocator->decoding)) {
         context.release();
         fAllocator->ReleaseAll();
         throw GSimpleException(kJBIG2InvalidData);
@@ -415,6 +510,8 @@ void GJBIG2PageDecoder::SetLimit(uint64_t dataBytes) {
     fAllocator->refused = false;
     fAllocator->messages = 0;
     fAllocator->messageLimit = kJBIG2PageMessagesFloor + bytes * kJBIG2PageMessagesPerDataByte;
+    fAllocator->decoded = 0;
+    fAllocator->decodedLimit = kJBIG2DecodedBytesFloor + bytes * kJBIG2DecodedBytesPerDataByte;
 }
 
 std::vector<uint8_t> GJBIG2PageDecoder::ReadAll(JBIG2StreamInput& input) {
@@ -433,19 +530,40 @@ void GJBIG2PageDecoder::DropPage() {
 }
 
 void GJBIG2PageDecoder::Reset() {
-    DropPage();
-    if (fExhausted) throw GSimpleException(kJBIG2InvalidData);
-    fInput->Reset();
+    if (fExhausted) {
+        DropPage();
+        throw GSimpleException(kJBIG2InvalidData);
+    }
     // All of the data is read before the library sees any of it, so that an
     // exception of the source never passes through the library.
-    std::vector<uint8_t> data = ReadAll(*fInput);
+    std::vector<uint8_t> data;
+    try {
+        fInput->Reset();
+        data = ReadAll(*fInput);
+    } catch (...) {
+        DropPage();
+        fLast = kLastNone;
+        throw;
+    }
+    // The same data decode to the same page: a rewind delivers it again
+    // without the work (which may be up to the whole budget).
+    if (fLast != kLastNone && data == fLastData) {
+        if (fLast == kLastRefused) throw GSimpleException(kJBIG2InvalidData);
+        fRow = fColumn = 0;
+        return;
+    }
+    DropPage();
+    fLast = kLastNone;
+    fLastData = data;
     Dictionaries dictionaries = fGlobalDictionaries;
-    DropImplausibleSegments(data, dictionaries);
+    std::vector<JBIG2Piece> pieces;
+    DropImplausibleSegments(data, dictionaries, pieces);
     SetLimit(data.size());
     ContextPtr context(jbig2_ctx_new(&fAllocator->callbacks, JBIG2_OPTIONS_EMBEDDED, fGlobals, &Allocator::Message,
                                      fAllocator.get()));
     Jbig2Image* page = nullptr;
-    if (context && !JBIG2PageFeed(context.get(), data.data(), data.size(), &page, &fAllocator->jump)) {
+    if (context && !JBIG2PageFeed(context.get(), data.data(), pieces.data(), pieces.size(), &page,
+                                  &fAllocator->jump, &fAllocator->decoding)) {
         // The globals' blocks went with the rest: the same data would only
         // run out of budget again.
         context.release();
@@ -456,9 +574,11 @@ void GJBIG2PageDecoder::Reset() {
     }
     if (fAllocator->refused) {
         if (page) jbig2_release_page(context.get(), page);
+        fLast = kLastRefused;
         throw GSimpleException(kJBIG2InvalidData);
     }
     fContext = context.release();
+    fLast = kLastDecoded;
     if (!page) return;
     fPage = page;
     const uint32_t rowBytes = page->width / 8 + (page->width % 8 ? 1 : 0);
@@ -468,13 +588,22 @@ void GJBIG2PageDecoder::Reset() {
     if (page->width % 8) fLastByteMask = static_cast<uint8_t>(0xFF << (8 - page->width % 8));
 }
 
-int32_t GJBIG2PageDecoder::GetByte() {
-    if (fRowBytes == 0 || fRow >= fPage->height) return -1;
-    uint8_t b = fPage->data[static_cast<size_t>(fRow) * fPage->stride + fColumn];
-    if (++fColumn == fRowBytes) {
-        b &= fLastByteMask;
-        fColumn = 0;
-        ++fRow;
+int32_t GJBIG2PageDecoder::GetBytes(uint8_t* out, int32_t max) {
+    // Whole runs at a time: a page of a hundred megabytes is no rare output
+    // of a few bytes of data. Rows without padding and without a partial
+    // last byte make one run across rows.
+    int32_t n = 0;
+    const bool contiguous = fRowBytes != 0 && fPage->stride == fRowBytes && fLastByteMask == 0xFF;
+    while (n < max && fRowBytes != 0 && fRow < fPage->height) {
+        const uint8_t* at = fPage->data + static_cast<size_t>(fRow) * fPage->stride + fColumn;
+        const uint64_t left = contiguous ? (uint64_t(fPage->height) - fRow) * fRowBytes - fColumn : fRowBytes - fColumn;
+        const uint64_t count = std::min<uint64_t>(left, static_cast<uint64_t>(max - n));
+        JBIG2InvertedCopy(out + n, at, static_cast<size_t>(count));
+        n += static_cast<int32_t>(count);
+        const uint64_t column = fColumn + count;
+        fRow += static_cast<uint32_t>(column / fRowBytes);
+        fColumn = static_cast<uint32_t>(column % fRowBytes);
+        if (!contiguous && fColumn == 0) out[n - 1] = static_cast<uint8_t>(~(~out[n - 1] & fLastByteMask));
     }
-    return b ^ 0xFF;
+    return n;
 }

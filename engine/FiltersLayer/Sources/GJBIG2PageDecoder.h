@@ -16,7 +16,10 @@
 // data that need more are refused with GSimpleException 2452. So is data
 // that keeps the library in a loop beyond a work budget proportional to its
 // size (counted in the library's messages, one per step of its loops); the
-// decoder then refuses every later Reset too.
+// decoder then refuses every later Reset too. Likewise the bitmaps that
+// dictionaries and regions allocate, whose every pixel the library decodes,
+// are counted against a budget proportional to the data's size: one beyond
+// it is refused before any of its rows is decoded, and so is the data.
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -25,6 +28,7 @@
 #include "GNonCopyable.h"
 #include "JBIG2StreamInput.h"
 
+struct JBIG2Piece;
 struct _Jbig2Ctx;
 struct _Jbig2GlobalCtx;
 struct _Jbig2Image;
@@ -36,13 +40,15 @@ public:
     GJBIG2PageDecoder(std::unique_ptr<JBIG2StreamInput> input, std::unique_ptr<JBIG2StreamInput> globals);
     ~GJBIG2PageDecoder();
 
-    // Drops the previous page, resets the input, reads it to its end and
-    // decodes the page. Exceptions of the input pass through (no page then).
+    // Resets the input, reads it to its end and decodes the page, unless the
+    // data are those of the last decoding: their page (or refusal) then
+    // stands again, from its first byte. Exceptions of the input pass
+    // through (no page then).
     void Reset();
 
-    // The next byte of the page bitmap, or -1 after its last byte (at once
-    // when there is no page).
-    int32_t GetByte();
+    // Up to `max` next bytes of the page bitmap into `out`; 0 after its last
+    // byte (at once when there is no page).
+    int32_t GetBytes(uint8_t* out, int32_t max);
 
 private:
     struct Allocator;
@@ -55,7 +61,9 @@ private:
 
     // Reads the input from its first byte to its end.
     static std::vector<uint8_t> ReadAll(JBIG2StreamInput& input);
-    static void DropImplausibleSegments(std::vector<uint8_t>& data, Dictionaries& dictionaries);
+    // Also gives the pieces in which the (remaining) data are fed.
+    static void DropImplausibleSegments(std::vector<uint8_t>& data, Dictionaries& dictionaries,
+                                        std::vector<JBIG2Piece>& pieces);
     void DropPage();
     void SetLimit(uint64_t dataBytes);
 
@@ -67,10 +75,13 @@ private:
     _Jbig2Ctx* fContext;               // the context of the page, null without one
     _Jbig2Image* fPage;                // null without a page
 
-    // Where GetByte is in the page.
+    // Where GetBytes is in the page.
     uint32_t fRowBytes;
     uint32_t fRow;
     uint32_t fColumn;
     uint8_t fLastByteMask;  // the pixel bits of a row's last byte
     bool fExhausted = false;  // a decoding ran out of its work budget
+    // The data of the last decoding and how it ended.
+    enum { kLastNone, kLastDecoded, kLastRefused } fLast = kLastNone;
+    std::vector<uint8_t> fLastData;
 };

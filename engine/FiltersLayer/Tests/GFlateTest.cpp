@@ -5,12 +5,18 @@
 #include <zlib.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "FilterChainTestSupport.h"
 #include "GFlateDecode.h"
 #include "GFlateEncode.h"
+#include "GBufferedInStreamDecorator.h"
+#include "GInStreamConnector.h"
+#include "GPaddedInStream.h"
+#include "GTIFFPred2Decode.h"
+#include "GRC4EnDeCrypt.h"
 #include "OvTestSupport.h"
 
 using namespace chaintest;
@@ -268,6 +274,41 @@ TEST(GFlateDecodeTest, RewindForgetsDamage) {
     decoder.Rewind();
     EXPECT_EQ(decoder.DataError(), 0);
     EXPECT_EQ(ReadAll(decoder), first);
+}
+
+// Whoever reads a chain learns of the decoder's damage, whatever is stacked
+// on it; an intact chain reports none, and a rewound chain starts sound.
+TEST(GFlateDecodeTest, DamageIsToldThroughEveryStreamStackedOnTheDecoder) {
+    const Bytes raw = SampleBytes(120000, 13);
+    const Bytes whole = ZCompress(raw, 6);
+    const Bytes cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    const GBuffer key("chain key");
+    struct Case {
+        const char* what;
+        std::function<GInStream*(GInStream*)> stack;
+    } cases[] = {
+        {"the decoder alone", [](GInStream* s) { return s; }},
+        {"a predictor", [](GInStream* s) { return new GTIFFPred2Decode(s, 100, 1, 8); }},
+        {"padding and a cipher", [&](GInStream* s) { return new GRC4EnDeCrypt(new GPaddedInStream(s, 16, 0), key); }},
+        {"a buffering reader", [](GInStream* s) { return new GBufferedInStreamDecorator(s, 4096); }},
+        {"a concatenation", [](GInStream* s) {
+             GTable<GInStream*> members;
+             members.Append(MemorySource(Text("q ")));
+             members.Append(s);
+             return new GInStreamConnector(members, true);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const bool damaged : {true, false}) {
+            std::unique_ptr<GInStream> chain(c.stack(new GFlateDecode(MemorySource(damaged ? cut : whole))));
+            EXPECT_EQ(chain->DataError(), 0);
+            ReadAll(*chain, 7000);
+            EXPECT_EQ(chain->DataError(), damaged ? 2453 : 0);
+            chain->Rewind();
+            EXPECT_EQ(chain->DataError(), 0);
+        }
+    }
 }
 
 TEST(GFlateDecodeTest, UncloneableSourceGivesNoClone) {

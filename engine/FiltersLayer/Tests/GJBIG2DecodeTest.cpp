@@ -1026,6 +1026,43 @@ TEST(GJBIG2DecodeTest, DictionariesThatKeepTheLibraryLoopingAreRefused) {
     EXPECT_EQ(filtertest::RaisedID([&] { JBIG2Decode(page, &dictionary); }), 2452);
 }
 
+TEST(GJBIG2DecodeTest, SymbolBitmapsBeyondTheDecodingBudgetAreRefusedBeforeTheyAreDecoded) {
+    // One arithmetic-coded symbol in some thirty bytes: its height and width,
+    // then nothing, of which the library decodes every pixel. The largest
+    // took seconds; the small one is decoded (onto no page: the page is
+    // blank), the others are refused at once, as the page data or as the
+    // globals.
+    struct Case {
+        const char* what;
+        const char* hex;  // adaptive pixels, symbol counts, coded data
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"30000 x 30000", "03fffdff02fefefe" "0000000100000001" "055f3a42053da7483fffac", true},
+        {"16000 x 16000, first pixel moved", "05fffdff02fefefe" "0000000100000001" "055f469c212b51a6ff7fffac", true},
+        {"1000 x 1000, first pixel moved", "05fffdff02fefefe" "0000000100000001" "09e23ce40fffac", false},
+    };
+    const Bytes page = Segments({{2, kPageInformation, 1, PageInformation(64, 64)}});
+    const Bytes blank = FilterBytes(faxtest::Blank(64, 64));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes body = {0, 0};  // flags: arithmetic coding, template 0
+        for (const char* p = c.hex; p[0] && p[1]; p += 2) {
+            body.push_back(static_cast<uint8_t>(std::stoi(std::string(p, 2), nullptr, 16)));
+        }
+        const Bytes dictionary = Segments({{1, kSymbolDictionary, 0, body}});
+        Bytes data = dictionary;
+        Append(data, page);
+        if (c.refused) {
+            EXPECT_EQ(filtertest::RaisedID([&] { JBIG2Decode(data); }), 2452);
+            EXPECT_EQ(filtertest::RaisedID([&] { JBIG2Decode(page, &dictionary); }), 2452);
+        } else {
+            EXPECT_EQ(JBIG2Decode(data), blank);
+            EXPECT_EQ(JBIG2Decode(page, &dictionary), blank);
+        }
+    }
+}
+
 TEST(GJBIG2DecodeTest, HalftoneGridsPilingUpTheirPatternsAreLeftOut) {
     // 4000 x 4000 cells of 64 x 64 patterns, all at one place: hours of
     // work for a few hundred bytes. A few cells at one place are decoded.

@@ -10,16 +10,12 @@ namespace {
 
 bool GFNamesIsMultibyteUTF8(const GBuffer& bytes) {
     bool wide = false;
-    int32_t n = bytes.Length();
+    const int32_t n = bytes.Length();
     for (int32_t i = 0; i < n;) {
-        uint8_t c = bytes[i];
-        int32_t extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-        if (extra < 0 || i + extra >= n + (extra == 0 ? 1 : 0)) return false;
-        for (int32_t k = 1; k <= extra; ++k) {
-            if (i + k >= n || (bytes[i + k] & 0xC0) != 0x80) return false;
-        }
-        if (extra > 0) wide = true;
-        i += extra + 1;
+        int32_t length = 0;
+        if (GUTF8Encoding::DecodeSequence(bytes.Data() + i, n - i, length) < 0) return false;
+        if (length > 1) wide = true;
+        i += length;
     }
     return wide;
 }

@@ -37,13 +37,23 @@ TEST(GFFontNamesTest, StandardNamesBeginWithTimesRoman) {
     EXPECT_TRUE(GFAlternativeFontNames("Arial").empty());
 }
 
+// A name is UTF-8 when it is well-formed UTF-8 with a character beyond
+// ASCII; anything else is WinAnsi.
 TEST(GFFontNamesTest, BaseFontNamesDecodeAsUTF8OrWinAnsi) {
-    GString ascii = GFDecodeBaseFontName(GBuffer("Helvetica"));
-    EXPECT_EQ("Helvetica", ascii.ToStdString(GUTF8Encoding::Instance()));
-    GString utf8 = GFDecodeBaseFontName(GBuffer("Caf\xc3\xa9"));
-    EXPECT_EQ("Caf\xc3\xa9", utf8.ToStdString(GUTF8Encoding::Instance()));
-    GString latin = GFDecodeBaseFontName(GBuffer("Caf\xe9"));
-    EXPECT_EQ("Caf\xc3\xa9", latin.ToStdString(GUTF8Encoding::Instance()));
+    const struct {
+        const char* name;
+        const char* utf8;  // the name read, in UTF-8
+    } cases[] = {
+        {"Helvetica", "Helvetica"},
+        {"Caf\xc3\xa9", "Caf\xc3\xa9"},
+        {"Caf\xe9", "Caf\xc3\xa9"},
+        {"Sign\xf0\x9f\x98\x80" "s", "Sign\xf0\x9f\x98\x80" "s"},  // four bytes, read whole
+        {"A\xc1\xa1", "A\xc3\x81\xc2\xa1"},                    // an over-long form is no UTF-8
+        {"A\xed\xa0\x80", "A\xc3\xad \xe2\x82\xac"},                 // nor an encoded surrogate
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.utf8, GFDecodeBaseFontName(GBuffer(c.name)).ToStdString(GUTF8Encoding::Instance())) << c.name;
+    }
 }
 
 TEST(GFFontNamesTest, CompositeNeededAsTheProgramAndTextDecide) {

@@ -61,6 +61,12 @@ void GAInlineGenerator::VisitString(const GAString& string) {
     fOut.AppendByte('(');
     for (int32_t i = 0; i < bytes.Length(); ++i) {
         const uint8_t b = bytes[i];
+        // A reader takes a carriage return (alone or before a line feed) as
+        // a line feed: only its escape reads back as itself.
+        if (b == '\r') {
+            fOut.Append("\\r");
+            continue;
+        }
         if (b == '(' || b == ')' || b == '\\') fOut.AppendByte('\\');
         fOut.AppendByte(b);
     }

@@ -54,8 +54,10 @@ TEST_F(GAInlineGeneratorTest, Strings) {
     hex.SetHex(true);
     EXPECT_EQ(Generate(hex), "<0aff>");
     EXPECT_EQ(Generate(GAString(fDoc, Bytes("a(b"), kGAInline)), "(a\\(b)\n");
-    // Only parentheses and the backslash are escaped.
-    EXPECT_EQ(Generate(GAString(fDoc, Bytes("\\)\r\n\x01"), kGAInline)), "(\\\\\\)\r\n\x01)\n");
+    // Parentheses and the backslash are escaped, and the carriage return,
+    // which a reader would turn into a line feed; other bytes stand as they are.
+    EXPECT_EQ(Generate(GAString(fDoc, Bytes("\\)\r\n\x01"), kGAInline)), "(\\\\\\)\\r\n\x01)\n");
+    EXPECT_EQ(Generate(GAString(fDoc, Bytes("\r\r\n"), kGAInline)), "(\\r\\r\n)\n");
 }
 
 TEST_F(GAInlineGeneratorTest, DictionaryOfOneEntry) {

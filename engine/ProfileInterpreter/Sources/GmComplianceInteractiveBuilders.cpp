@@ -62,6 +62,11 @@ GTable<int32_t> GmComplianceActionTypes(std::initializer_list<int32_t> types) {
     return table;
 }
 
+// The action types PDF/A-1 allows, on annotations as everywhere else: GoTo,
+// GoToR, Thread, URI, Hide, SubmitForm and the four page-turning named
+// actions. JavaScript is not among them.
+GTable<int32_t> GmCompliancePDFA1ActionTypes() { return GmComplianceActionTypes({1, 2, 4, 5, 8, 9, 14, 15, 16, 17}); }
+
 // Moves the selected annotations out of the region, the page's printable
 // area; `use` other than 0 makes the region the box it names.
 void GmComplianceMoveOut(const Arguments& arguments, uint32_t mask, int32_t use) {
@@ -171,9 +176,9 @@ void GmCompliance::BuildPDFAInteractive(const Arguments& arguments) {
     AddSelectAll(checks);
     if (!a2) {
         checks.Append(GmComplianceSelectAnnotations(kGmComplianceEveryBit));
-        AddCheck(checks, arguments, new GOVCheckActions(GmComplianceActionTypes({kGmComplianceJavaScript})));
+        AddCheck(checks, arguments, new GOVCheckActions(GmCompliancePDFA1ActionTypes()));
         AddOperator(checks, GmComplianceOp::kNot);
-        AddCheck(checks, arguments, new GOVCheckActions(GmComplianceActionTypes({1, 2, 4, 5, 8, 9, 14, 15, 16, 17})));
+        AddCheck(checks, arguments, new GOVCheckActions(GmCompliancePDFA1ActionTypes()));
         AddSelectAll(checks);
         AddCheck(checks, arguments, new GOVCheckAdditionalActions());
     } else {

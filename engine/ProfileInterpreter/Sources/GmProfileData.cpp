@@ -8,6 +8,7 @@
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAFilter.h"
+#include "GException.h"
 #include "GFileOutStream.h"
 #include "GICCProfileReader.h"
 #include "GInStream.h"
@@ -19,6 +20,10 @@ namespace {
 
 // Data comes over in pieces: a stored profile may hold a large stream.
 constexpr int32_t kGmProfileDataChunk = 64 * 1024;
+// The engine's general error, with a text of its own.
+constexpr int32_t kGmProfileDataTooLarge = 2450;
+constexpr const char* kGmProfileDataTooLargeText =
+    "The profile's embedded ICC data is larger than an ICC profile may be (64 MiB)";
 
 bool GmProfileDataStream(const GmProfile& profile, int32_t key, GAStream& out) {
     GAObject object;
@@ -36,9 +41,18 @@ bool ExtractProfileData(const GmProfile& profile, int32_t key, const GPathName& 
     if (!GmProfileDataStream(profile, key, stream)) return false;
     std::unique_ptr<GInStream> in(stream.GetInStream(true));
     if (!in) return false;
-    GFileOutStream out(path, true);
+    // The data is an ICC profile, so it may be no larger than the colour
+    // layer reads one; it is read whole before the file is made, so that a
+    // refused stream of any decoded size leaves nothing on disk.
+    GBuffer data;
     GBuffer chunk;
-    while (in->Read(chunk, kGmProfileDataChunk) > 0) out.Write(chunk);
+    while (in->Read(chunk, kGmProfileDataChunk) > 0) {
+        if (chunk.Length() > GICCProfileReader::kMaxProfileSize - data.Length())
+            throw GCustomException(kGmProfileDataTooLarge, GString(kGmProfileDataTooLargeText));
+        data.Append(chunk);
+    }
+    GFileOutStream out(path, true);
+    if (data.Length() > 0) out.Write(data);
     return true;
 }
 

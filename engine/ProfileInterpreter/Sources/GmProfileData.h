@@ -18,7 +18,9 @@ constexpr int32_t kDataKeyOffset = 20;
 // When the text under the key is not empty and key + 20 holds a stream,
 // writes the stream's decoded bytes into the file at the path (created, or
 // emptied first) and answers true; otherwise answers false and writes
-// nothing.
+// nothing. Decoded data larger than an ICC profile may be
+// (GICCProfileReader::kMaxProfileSize) is refused with an engine exception,
+// and nothing is written.
 bool ExtractProfileData(const GmProfile& profile, int32_t key, const GPathName& path);
 
 // Copies the text of the source key to the target key, and the data of

@@ -849,7 +849,8 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
         const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);
         EXPECT_EQ(family.checks,
                   gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, popupOrPages, flags(false),
-                                     {GmSel("GOVSelectAnnotation 2062 (-1)"), GmCheck("GOVCheckActions 3211 ([12])"), kNot,
+                                     {GmSel("GOVSelectAnnotation 2062 (-1)"),
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kNot,
                                       GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kSelectAll,
                                       GmCheck("GOVCheckAdditionalActions 4607 ()"), GmCheck("GOVCheckJavascript 3203 ()"),
                                       GmCheck("GOVCheckImageAlternates -1 (0)"),

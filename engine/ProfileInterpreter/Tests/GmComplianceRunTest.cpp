@@ -12,11 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "GAArray.h"
+#include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GAName.h"
+#include "GANumber.h"
+#include "GAString.h"
 #include "GException.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOPDFXSupport.h"
+#include "GOPage.h"
 #include "GOVActor.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentSecurity.h"
@@ -300,6 +306,65 @@ TEST_F(GmComplianceRunTest, ContentFaultsReportUnderTheStandard) {
             EXPECT_GT(GmComplianceActionCount(source), 0);
             EXPECT_EQ(GmComplianceActionCount(saved), 0);
         }
+    }
+}
+
+// A PDF/A-1b file given a Link annotation that leads by a destination, a
+// GoTo, a URI or a JavaScript action: PDF/A-1 allows the first three on
+// links, so only the JavaScript is reported by the action check.
+TEST_F(GmComplianceRunTest, PDFA1LinksMayGoAndOpenURIsButRunNoJavaScript) {
+    const std::string source = ovtest::CorpusDir() + "/issue15910.pdf";
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("exiftool")) GTEST_SKIP() << "needs the corpus and exiftool";
+    ASSERT_EQ(PDFAIdentification(source), "1B");
+    const struct {
+        const char* name;
+        const char* key;      // "Dest" or "A"
+        const char* type;     // the action's type, or none for a destination
+        const char* entry;    // the action's entry beside the type
+        bool reported;
+    } rows[] = {
+        {"destination", "Dest", nullptr, nullptr, false},
+        {"GoTo", "A", "GoTo", "D", false},
+        {"URI", "A", "URI", "URI", false},
+        {"JavaScript", "A", "JavaScript", "JS", true},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<GODocument> document = Open(source);
+        ASSERT_TRUE(document);
+        const GADoc doc = document->GetGADoc();
+        const GADict page = document->GetPage(0)->GetDict();
+        GAArray destination(doc, kGADirect);
+        destination.Append(page);
+        destination.Append(GAName(doc, GBuffer("Fit"), kGADirect));
+        GADict link(doc, kGAIndirect);
+        link.Put(GName("Type"), GAName(doc, GBuffer("Annot"), kGADirect));
+        link.Put(GName("Subtype"), GAName(doc, GBuffer("Link"), kGADirect));
+        GAArray rect(doc, kGADirect);
+        for (int32_t v : {10, 10, 60, 30}) rect.Append(GANumber(doc, v, kGADirect));
+        link.Put(GName("Rect"), rect);
+        link.Put(GName("F"), GANumber(doc, 4, kGADirect));
+        if (!row.type) {
+            link.Put(GName(row.key), destination);
+        } else {
+            GADict action(doc, kGADirect);
+            action.Put(GName("S"), GAName(doc, GBuffer(row.type), kGADirect));
+            if (std::string(row.entry) == "D")
+                action.Put(GName("D"), destination);
+            else
+                action.Put(GName(row.entry),
+                           GAString(doc, GBuffer(std::string(row.entry) == "JS" ? "app.alert(1);" : "https://example.org/"),
+                                    kGADirect));
+            link.Put(GName(row.key), action);
+        }
+        GAArray annots(doc, kGADirect);
+        annots.Append(link);
+        page.Put(GName("Annots"), annots);
+        document->Reset(false);
+        // PDF/A-1b, checks only.
+        const std::set<int32_t> hits =
+            RunProfile({{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}}, *document);
+        EXPECT_EQ(hits.count(3211) != 0, row.reported);
     }
 }
 

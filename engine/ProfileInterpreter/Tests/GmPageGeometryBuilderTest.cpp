@@ -91,6 +91,39 @@ TEST_F(GmPageGeometryBuilderTest, TheFixedSizeFlagSuppressesFitAndEqualSize) {
     EXPECT_EQ(dump.find("GOVChange"), std::string::npos);
 }
 
+// A fixed size without width or height would make every page empty: the
+// table read from such a profile is refused at the fix's line, as the
+// equal-size fix to a given size is.
+TEST_F(GmPageGeometryBuilderTest, AnEmptyFixedSizeIsRefused) {
+    const struct {
+        Settings settings;
+        int32_t result;  // of the table's validation
+    } rows[] = {
+        {{{7003, "1"}, {7309, "1"}, {7004, "0"}, {7005, "0"}}, GOVTable::kIncomplete},
+        {{{7003, "1"}, {7309, "1"}, {7004, "612"}, {7005, "0"}}, GOVTable::kIncomplete},
+        {{{7003, "1"}, {7309, "1"}, {7004, "0"}, {7005, "792"}}, GOVTable::kIncomplete},
+        {{{7003, "1"}, {7309, "1"}, {7004, "-612"}, {7005, "792"}}, GOVTable::kIncomplete},
+        {{{7003, "1"}, {7309, "1"}, {7004, "612"}, {7005, "792"}}, GOVTable::kCorrect},
+        {{{7001, "1"}, {7300, "1"}, {7301, "1"}, {7303, "0"}, {7304, "200"}}, GOVTable::kIncomplete},
+        {{{7001, "1"}, {7300, "1"}, {7301, "1"}, {7303, "100"}, {7304, "200"}}, GOVTable::kCorrect},
+    };
+    for (const auto& row : rows) {
+        Settings settings{{1004, "1"}, {7310, "1"}, {7305, "1"}};
+        settings.insert(row.settings.begin(), row.settings.end());
+        GOVTable table;
+        GmProfileVisitorBuilder(table, &Profile(settings));
+        const std::string dump = GmDumpRunTable(table);
+        ASSERT_NE(dump.find("GOVChangePageBox 1044"), std::string::npos) << dump;
+        GString message;
+        int32_t line = 0;
+        EXPECT_EQ(table.Validate(message, line, true), row.result) << dump;
+        if (row.result == GOVTable::kCorrect) continue;
+        // The fix is the second line, after its "Select all".
+        EXPECT_EQ(line, 2) << dump;
+        EXPECT_EQ(message.ToStdString(GUTF8Encoding::Instance()), "Line 2: Incomplete Action");
+    }
+}
+
 TEST_F(GmPageGeometryBuilderTest, IgnoreUserUnitOnlyWhenTheScalingFactorIsApplied) {
     const struct {
         const char *s1033, *s34003, *s34201, *s34202;

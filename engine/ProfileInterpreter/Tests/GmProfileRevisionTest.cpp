@@ -11,6 +11,7 @@
 #include "GCColorManipulation.h"
 #include "GException.h"
 #include "GFileSystem.h"
+#include "GICCProfileReader.h"
 #include "GPathName.h"
 #include "GmInterpreterTestSupport.h"
 #include "GmProfileData.h"
@@ -253,6 +254,26 @@ TEST_F(GmProfileRevisionTest, DataIsExtractedOnlyUnderADescription) {
         EXPECT_FALSE(ExtractProfileData(profile, key, gmtest::PathOf(none))) << key;
         EXPECT_FALSE(Exists(none)) << key;
     }
+}
+
+// Data that decodes to more than an ICC profile may hold (a few kilobytes
+// of Flate data can) is refused with the engine's error, and the file is
+// not written.
+TEST_F(GmProfileRevisionTest, DataLargerThanAnICCProfileIsRefused) {
+    GmProfile& profile = Profile({{31201, "Huge profile"}}, 2, 15);
+    Attach(profile, 31201, std::string(static_cast<size_t>(GICCProfileReader::kMaxProfileSize) + 1, '\0'));
+    const std::string path = File("huge.icm");
+    int32_t refused = 0;
+    GString text;
+    try {
+        ExtractProfileData(profile, 31201, gmtest::PathOf(path));
+    } catch (const GException& e) {
+        refused = e.GetID();
+        text = e.GetMessageText();
+    }
+    EXPECT_EQ(refused, 2450);
+    EXPECT_NE(text.ToStdString(GUTF8Encoding::Instance()).find("larger than an ICC profile"), std::string::npos);
+    EXPECT_FALSE(Exists(path));
 }
 
 TEST_F(GmProfileRevisionTest, CopyingAValueCarriesOrDropsItsData) {

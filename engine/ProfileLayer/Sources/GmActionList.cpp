@@ -1,5 +1,8 @@
 #include "GmActionList.h"
 
+#include <memory>
+#include <utility>
+
 #include "GABool.h"
 #include "GADoc.h"
 #include "GAName.h"
@@ -43,6 +46,37 @@ GmActionList::GmActionList(const GADoc& doc, GOContainerFile* container) : fCont
 }
 
 GmActionList::~GmActionList() = default;
+
+void GmActionList::Reload(const GADict& root, GOContainerFile* container) {
+    std::unique_ptr<GmActionList> fresh(root.IsValid() ? new GmActionList(root, container) : nullptr);
+    if (!fresh) {
+        fRoot = GADict();
+        fContainer = container;
+        fInfo.reset();
+        fGlobalChange.reset();
+        fValid = false;
+        fModified = false;
+        fDropGlobalChange = false;
+        fChangedElsewhere = false;
+        fData = GAArray();
+        fCosmetics = GAArray();
+        fLockMode = 0;
+        fPasswordDigest.Clear();
+        return;
+    }
+    std::swap(fRoot, fresh->fRoot);
+    std::swap(fContainer, fresh->fContainer);
+    std::swap(fInfo, fresh->fInfo);
+    std::swap(fGlobalChange, fresh->fGlobalChange);
+    std::swap(fValid, fresh->fValid);
+    std::swap(fModified, fresh->fModified);
+    std::swap(fDropGlobalChange, fresh->fDropGlobalChange);
+    std::swap(fChangedElsewhere, fresh->fChangedElsewhere);
+    std::swap(fData, fresh->fData);
+    std::swap(fCosmetics, fresh->fCosmetics);
+    std::swap(fLockMode, fresh->fLockMode);
+    std::swap(fPasswordDigest, fresh->fPasswordDigest);
+}
 
 void GmActionList::CreateNew() {
     const GADoc doc = fRoot.GetDoc();

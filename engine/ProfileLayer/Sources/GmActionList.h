@@ -34,6 +34,11 @@ public:
     GmActionList(const GADoc& doc, GOContainerFile* container);
     ~GmActionList() override;
 
+    // Becomes the list a new one over `root` would be (an invalid one
+    // without a root), so that whoever holds this object goes on with the
+    // file read back after a save.
+    void Reload(const GADict& root, GOContainerFile* container);
+
     GFileType* GetFileType() const override;
     bool IsValid() const override { return fValid; }
     bool IsModified() const override { return fValid && fModified; }

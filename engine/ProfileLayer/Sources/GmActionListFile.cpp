@@ -70,7 +70,15 @@ void GmActionListFile::Open() {
 void GmActionListFile::AttachList() {
     if (!fContainer) fContainer.reset(new GOContainerFile(fDocument.get(), GRectBase<double>(0, 0, 500, 500), false, false));
     const GADict root = ActionListFileRoot(fDocument->GetGADoc());
-    if (root.IsValid()) fList.reset(new GmActionList(root, fContainer.get()));
+    // The list object handed out stays the one in use, over what was read.
+    if (fList)
+        fList->Reload(root, fContainer.get());
+    else if (root.IsValid())
+        fList.reset(new GmActionList(root, fContainer.get()));
+}
+
+void GmActionListFile::ReleaseList() {
+    if (fList) fList->Reload(GADict(), nullptr);
 }
 
 void GmActionListFile::MakeNew() {
@@ -106,7 +114,7 @@ bool GmActionListFile::WriteToFile() {
     // A locked list is written enciphered only: its plain actions never
     // reach the file, whichever save is asked for.
     if (fList && fList->IsValid() && fList->IsLocked() && !fList->Lock()) return false;
-    fList.reset();
+    ReleaseList();
     try {
         GProgressStep step(1.0);
         int32_t major = 1, minor = 4;
@@ -121,11 +129,13 @@ bool GmActionListFile::WriteToFile() {
         AttachList();
         return false;
     }
-    Close();
+    ReleaseList();
+    fContainer.reset();
+    fDocument.reset();
     try {
         Open();
     } catch (const GException&) {
-        fList.reset();
+        ReleaseList();
     }
     return true;
 }

@@ -42,6 +42,7 @@ public:
     ~GmActionListFile() override;
 
     GfmFileProperties* GetProperties() override;
+    // The same object for as long as the file is open, across saves.
     GmMutator* GetMutator() override;
     bool IsValid() override;
     bool SaveIfModified() override;
@@ -60,6 +61,8 @@ private:
     void Open();
     void MakeNew();
     void AttachList();
+    // Lets go of the document while the object stays (an invalid list).
+    void ReleaseList();
     void Close();
 
     std::unique_ptr<GODocument> fDocument;

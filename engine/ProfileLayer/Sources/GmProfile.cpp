@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "GAArray.h"
 #include "GABool.h"
@@ -120,6 +122,29 @@ GmProfile::GmProfile(const GADoc& doc) {
 }
 
 GmProfile::~GmProfile() = default;
+
+void GmProfile::Reload(const GADict& root) {
+    std::unique_ptr<GmProfile> fresh(root.IsValid() ? new GmProfile(root) : nullptr);
+    DropCaches();
+    if (!fresh) {
+        fRoot = GADict();
+        fInfo = GADict();
+        fData = GADict();
+        fValid = false;
+        fModified = false;
+        fLockMode = 0;
+        fPasswordDigest.Clear();
+        return;
+    }
+    std::swap(fRoot, fresh->fRoot);
+    std::swap(fInfo, fresh->fInfo);
+    std::swap(fData, fresh->fData);
+    std::swap(fValid, fresh->fValid);
+    std::swap(fModified, fresh->fModified);
+    std::swap(fLockMode, fresh->fLockMode);
+    std::swap(fPasswordDigest, fresh->fPasswordDigest);
+    std::swap(fLists, fresh->fLists);
+}
 
 void GmProfile::CreateNew(int32_t major, int32_t minor) {
     const GADoc doc = fRoot.GetDoc();

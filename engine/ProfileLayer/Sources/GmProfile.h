@@ -33,6 +33,11 @@ public:
     explicit GmProfile(const GADoc& doc);
     ~GmProfile() override;
 
+    // Becomes the profile a new one over `root` would be (an invalid one
+    // without a root), so that whoever holds this object goes on with the
+    // file read back after a save.
+    void Reload(const GADict& root);
+
     GFileType* GetFileType() const override;
     bool IsValid() const override { return fValid; }
     bool IsModified() const override { return fValid && fModified; }

@@ -53,13 +53,23 @@ void GmProfileFile::Open() {
 }
 
 void GmProfileFile::AttachProfile() {
-    fProfile.reset();
+    GADict root;
     const GADict holder = ProfileFileHolder(fDocument->GetGADoc());
-    if (!holder.IsValid()) return;
-    GAObject root;
-    holder.Get(root, GName("JobProfile2"));
-    if (root.GetType() != kGADict) holder.Get(root, GName("JobProfile"));
-    if (root.GetType() == kGADict) fProfile.reset(new GmProfile(GADict(root)));
+    if (holder.IsValid()) {
+        GAObject object;
+        holder.Get(object, GName("JobProfile2"));
+        if (object.GetType() != kGADict) holder.Get(object, GName("JobProfile"));
+        if (object.GetType() == kGADict) root = GADict(object);
+    }
+    // The profile object handed out stays the one in use, over what was read.
+    if (fProfile)
+        fProfile->Reload(root);
+    else if (root.IsValid())
+        fProfile.reset(new GmProfile(root));
+}
+
+void GmProfileFile::ReleaseProfile() {
+    if (fProfile) fProfile->Reload(GADict());
 }
 
 GfmFileProperties* GmProfileFile::GetProperties() { return fProfile.get(); }
@@ -81,7 +91,7 @@ bool GmProfileFile::WriteToFile() {
     // reach the file, whichever save is asked for.
     if (fProfile && fProfile->IsValid() && fProfile->IsLocked() && !fProfile->Lock()) return false;
     StoreProfileDict();
-    fProfile.reset();
+    ReleaseProfile();
     try {
         GProgressStep step(1.0);
         fDocument->Save(GADocSaveParams(GADocSaveParams::kMergeEqualObjects, fPath, 0, 0));
@@ -95,7 +105,7 @@ bool GmProfileFile::WriteToFile() {
     try {
         Open();
     } catch (const GException&) {
-        fProfile.reset();
+        ReleaseProfile();
     }
     return true;
 }

@@ -16,6 +16,7 @@ public:
     ~GmProfileFile() override;
 
     GfmFileProperties* GetProperties() override;
+    // The same object for as long as the file is open, across saves.
     GmMutator* GetMutator() override;
     bool IsValid() override;
     bool SaveIfModified() override;
@@ -30,6 +31,8 @@ public:
 private:
     void Open();
     void AttachProfile();
+    // Lets go of the document while the object stays (an invalid profile).
+    void ReleaseProfile();
 
     std::unique_ptr<GODocument> fDocument;
     std::unique_ptr<GmProfile> fProfile;

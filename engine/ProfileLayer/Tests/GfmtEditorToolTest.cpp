@@ -1,6 +1,7 @@
 // The editor tool over a file database in a private scratch folder: its
 // construction failures, saves in place, under the object's name and into a
-// writable database, the questions it asks, and what closing leaves behind.
+// writable database, the questions it asks, what closing leaves behind, and
+// the mutator that outlives every save.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -27,7 +28,10 @@
 #include "GfmtUserQuestions.h"
 #include "GmAcquiredFile.h"
 #include "GmActionList.h"
+#include "GmActionListFile.h"
 #include "GmMutator.h"
+#include "GmProfile.h"
+#include "GmProfileFile.h"
 
 namespace {
 
@@ -331,3 +335,42 @@ TEST_F(GfmtEditorToolTest, UnattendedQuestionsAnswerCancelAndNo) {
 }
 
 }  // namespace
+
+// A save reads the file back; the mutator handed out before goes on over
+// what was read, for an action list of the database and for a profile
+// acquired outside it (the sanitizer build tells a freed one).
+TEST_F(GfmtEditorToolTest, TheMutatorHandedOutStaysValidAcrossSaves) {
+    const GPathName profilePath = Path("Local/press.qvp");
+    {
+        GmAcquiredProfile made;
+        made.GetProfile()->SetName(GString("press"));
+        made.SetTarget(profilePath);
+        ASSERT_TRUE(made.Save());
+    }
+    for (const bool profile : {false, true}) {
+        SCOPED_TRACE(profile ? "profile" : "action list");
+        std::unique_ptr<GfmtEditorTool> tool(profile ? new GfmtEditorTool(new GmAcquiredProfile(profilePath), true)
+                                                     : new GfmtEditorTool(fTool.get(), Path("Local/mine.kxl"), false));
+        GmMutator* mutator = tool->GetMutator();
+        ASSERT_NE(mutator, nullptr);
+        for (const char* description : {"first", "second"}) {
+            mutator->SetDescription(GString(description));
+            ASSERT_TRUE(tool->Save());
+            EXPECT_EQ(tool->GetMutator(), mutator);
+            ASSERT_TRUE(mutator->IsValid());
+            EXPECT_FALSE(mutator->IsModified());
+            GString read;
+            mutator->GetDescription(read);
+            EXPECT_EQ(Text(read), description);
+        }
+    }
+    GmActionListFile list(Path("Local/mine.kxl"), false);
+    ASSERT_TRUE(list.IsValid());
+    GmProfileFile stored(profilePath, false);
+    ASSERT_TRUE(stored.IsValid());
+    for (GmMutator* saved : {list.GetMutator(), stored.GetMutator()}) {
+        GString description;
+        saved->GetDescription(description);
+        EXPECT_EQ(Text(description), "second");
+    }
+}

@@ -1,0 +1,3 @@
+#include "GNFactory.h"
+
+GNFactory::~GNFactory() = default;

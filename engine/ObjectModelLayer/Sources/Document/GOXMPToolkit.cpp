@@ -1,0 +1,254 @@
+#include "GOXMPToolkit.h"
+
+#include <exempi/xmp.h>
+#include <exempi/xmpconsts.h>
+
+#include <memory>
+
+namespace {
+
+struct XMPToolkitString {
+    XMPToolkitString() : s(xmp_string_new()) {}
+    ~XMPToolkitString() { xmp_string_free(s); }
+    XMPToolkitString(const XMPToolkitString&) = delete;
+    XMPToolkitString& operator=(const XMPToolkitString&) = delete;
+    std::string Text() const { return std::string(xmp_string_cstr(s), xmp_string_len(s)); }
+    XmpStringPtr s;
+};
+
+// The toolkit's error of the call just made; 0 when it succeeded.
+bool XMPToolkitCheck(bool ok, int32_t& error) {
+    const int code = xmp_get_error();
+    error = ok ? 0 : (code != 0 ? code : -1);
+    return ok;
+}
+
+XmpDateTime XMPToolkitToDate(const GOXMPToolkit::Date& d) {
+    XmpDateTime out;
+    out.year = d.year;
+    out.month = d.month;
+    out.day = d.day;
+    out.hour = d.hour;
+    out.minute = d.minute;
+    out.second = d.second;
+    out.tzSign = d.tzSign;
+    out.tzHour = d.tzHour;
+    out.tzMinute = d.tzMinute;
+    out.nanoSecond = d.nanoSecond;
+    return out;
+}
+
+// The toolkit reads a packet only when its RDF stands inside an
+// "x:xmpmeta" (or "x:xapmeta") element, yet that wrapper is optional: a
+// packet whose outermost element is the RDF itself would read as empty, and
+// the next write of the packet would lose every property it had. Such an
+// element is wrapped before the toolkit sees it; anything else is left as
+// it is.
+std::string XMPToolkitWrapped(const std::string& bytes) {
+    // The outermost element, past the declaration, processing instructions
+    // (the packet wrapper) and comments.
+    size_t at = 0;
+    for (;;) {
+        at = bytes.find('<', at);
+        if (at == std::string::npos) return bytes;
+        std::string terminator;
+        if (bytes.compare(at, 4, "<!--") == 0)
+            terminator = "-->";
+        else if (bytes.compare(at, 2, "<?") == 0)
+            terminator = "?>";
+        else if (bytes.compare(at, 2, "<!") == 0)
+            return bytes;
+        else
+            break;
+        const size_t found = bytes.find(terminator, at + 2);
+        if (found == std::string::npos) return bytes;
+        at = found + terminator.size();
+    }
+    const auto ends = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '>' || c == '/'; };
+    size_t end = at + 1;
+    while (end < bytes.size() && !ends(bytes[end])) ++end;
+    const std::string name = bytes.substr(at + 1, end - at - 1);
+    const size_t colon = name.find(':');
+    if ((colon == std::string::npos ? name : name.substr(colon + 1)) != "RDF") return bytes;
+    // Its end tag: the last one of that name.
+    const std::string closing = "</" + name;
+    const size_t close = bytes.rfind(closing);
+    if (close == std::string::npos || close < end) return bytes;
+    const size_t after = close + closing.size();
+    if (after >= bytes.size() || !ends(bytes[after]) || bytes[after] == '/') return bytes;
+    const size_t last = bytes.find('>', after);
+    if (last == std::string::npos) return bytes;
+    return bytes.substr(0, at) + "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">" + bytes.substr(at, last + 1 - at) +
+           "</x:xmpmeta>" + bytes.substr(last + 1);
+}
+
+}  // namespace
+
+bool GOXMPToolkit::Initialize() { return xmp_init(); }
+
+void GOXMPToolkit::Terminate() { xmp_terminate(); }
+
+void* GOXMPToolkit::NewEmpty() { return xmp_new_empty(); }
+
+void* GOXMPToolkit::Parse(const std::string& bytes, int32_t& error) {
+    error = 0;
+    XmpPtr xmp = xmp_new_empty();
+    if (!xmp) {
+        error = -1;
+        return nullptr;
+    }
+    if (bytes.empty()) return xmp;
+    const std::string packet = XMPToolkitWrapped(bytes);
+    if (!XMPToolkitCheck(xmp_parse(xmp, packet.data(), packet.size()), error)) {
+        xmp_free(xmp);
+        return nullptr;
+    }
+    return xmp;
+}
+
+void GOXMPToolkit::Free(void* xmp) {
+    if (xmp) xmp_free(static_cast<XmpPtr>(xmp));
+}
+
+bool GOXMPToolkit::Serialize(void* xmp, std::string& out, int32_t& error) {
+    XMPToolkitString s;
+    if (!XMPToolkitCheck(xmp_serialize(static_cast<XmpPtr>(xmp), s.s, 0, 75), error)) return false;
+    out = s.Text();
+    return true;
+}
+
+bool GOXMPToolkit::GetProperty(void* xmp, const std::string& ns, const std::string& name, std::string& value,
+                               uint32_t& options, int32_t& error) {
+    XMPToolkitString s;
+    options = 0;
+    if (!XMPToolkitCheck(xmp_get_property(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), s.s, &options), error)) {
+        return false;
+    }
+    value = s.Text();
+    return true;
+}
+
+bool GOXMPToolkit::GetDate(void* xmp, const std::string& ns, const std::string& name, Date& value, int32_t& error) {
+    XmpDateTime d;
+    uint32_t options = 0;
+    if (!XMPToolkitCheck(xmp_get_property_date(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), &d, &options),
+                         error)) {
+        return false;
+    }
+    value.year = d.year;
+    value.month = d.month;
+    value.day = d.day;
+    value.hour = d.hour;
+    value.minute = d.minute;
+    value.second = d.second;
+    value.tzSign = d.tzSign;
+    value.tzHour = d.tzHour;
+    value.tzMinute = d.tzMinute;
+    value.nanoSecond = d.nanoSecond;
+    return true;
+}
+
+bool GOXMPToolkit::GetArrayItem(void* xmp, const std::string& ns, const std::string& name, int32_t index,
+                                std::string& value, int32_t& error) {
+    XMPToolkitString s;
+    uint32_t options = 0;
+    if (!XMPToolkitCheck(
+            xmp_get_array_item(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), index, s.s, &options), error)) {
+        return false;
+    }
+    value = s.Text();
+    return true;
+}
+
+bool GOXMPToolkit::Has(void* xmp, const std::string& ns, const std::string& name, int32_t& error) {
+    const bool has = xmp_has_property(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str());
+    error = xmp_get_error();
+    return has;
+}
+
+bool GOXMPToolkit::SetProperty(void* xmp, const std::string& ns, const std::string& name, const std::string& value,
+                               uint32_t options, int32_t& error) {
+    return XMPToolkitCheck(
+        xmp_set_property(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), value.c_str(), options), error);
+}
+
+bool GOXMPToolkit::SetDate(void* xmp, const std::string& ns, const std::string& name, const Date& value,
+                           uint32_t options, int32_t& error) {
+    const XmpDateTime d = XMPToolkitToDate(value);
+    return XMPToolkitCheck(xmp_set_property_date(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), &d, options),
+                           error);
+}
+
+bool GOXMPToolkit::AppendArrayItem(void* xmp, const std::string& ns, const std::string& name, uint32_t arrayOptions,
+                                   const std::string& value, int32_t& error, uint32_t itemOptions) {
+    // A structure or array item carries no value of its own.
+    const char* itemValue = (itemOptions & 0x300u) != 0 ? nullptr : value.c_str();
+    return XMPToolkitCheck(xmp_append_array_item(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), arrayOptions,
+                                                 itemValue, itemOptions),
+                           error);
+}
+
+bool GOXMPToolkit::SetDefaultLocalizedText(void* xmp, const std::string& ns, const std::string& name,
+                                           const std::string& value, int32_t& error) {
+    return XMPToolkitCheck(xmp_set_localized_text(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str(), "",
+                                                  "x-default", value.c_str(), 0),
+                           error);
+}
+
+bool GOXMPToolkit::Delete(void* xmp, const std::string& ns, const std::string& name, int32_t& error) {
+    return XMPToolkitCheck(xmp_delete_property(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str()), error);
+}
+
+void* GOXMPToolkit::NewIterator(void* xmp, const std::string& schema, uint32_t options, int32_t& error) {
+    XmpIteratorPtr iterator = xmp_iterator_new(static_cast<XmpPtr>(xmp), schema.empty() ? nullptr : schema.c_str(),
+                                               nullptr, static_cast<XmpIterOptions>(options));
+    XMPToolkitCheck(iterator != nullptr, error);
+    return iterator;
+}
+
+bool GOXMPToolkit::IteratorNext(void* iterator, std::string& ns, std::string& path, std::string& value,
+                                int32_t& error) {
+    XMPToolkitString n;
+    XMPToolkitString p;
+    XMPToolkitString v;
+    uint32_t options = 0;
+    const bool next = xmp_iterator_next(static_cast<XmpIteratorPtr>(iterator), n.s, p.s, v.s, &options);
+    // The end of the iteration is no error.
+    const int code = xmp_get_error();
+    error = next ? 0 : code;
+    if (!next) return false;
+    ns = n.Text();
+    path = p.Text();
+    value = v.Text();
+    return true;
+}
+
+void GOXMPToolkit::FreeIterator(void* iterator) {
+    if (iterator) xmp_iterator_free(static_cast<XmpIteratorPtr>(iterator));
+}
+
+bool GOXMPToolkit::RegisterNamespace(const std::string& uri, const std::string& prefix, std::string& registered,
+                                     int32_t& error) {
+    XMPToolkitString s;
+    // False without an error is an answer: the namespace keeps the prefix
+    // it had, or the prefix was taken and another one was made.
+    const bool suggested = xmp_register_namespace(uri.c_str(), prefix.c_str(), s.s);
+    error = suggested ? 0 : xmp_get_error();
+    if (error == 0) registered = s.Text();
+    return suggested;
+}
+
+bool GOXMPToolkit::NamespacePrefix(const std::string& uri, std::string& prefix, int32_t& error) {
+    XMPToolkitString s;
+    if (!XMPToolkitCheck(xmp_namespace_prefix(uri.c_str(), s.s), error)) return false;
+    prefix = s.Text();
+    return true;
+}
+
+bool GOXMPToolkit::PrefixNamespace(const std::string& prefix, std::string& uri, int32_t& error) {
+    XMPToolkitString s;
+    if (!XMPToolkitCheck(xmp_prefix_namespace_uri(prefix.c_str(), s.s), error)) return false;
+    uri = s.Text();
+    return true;
+}
+

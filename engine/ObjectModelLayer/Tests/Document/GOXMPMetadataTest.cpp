@@ -1,0 +1,500 @@
+// XMP metadata through the toolkit: namespace lookups, the typed reads and
+// writes, dates that keep their clock time and offset in any time zone,
+// the packet moved from and to a document's catalog, the namespace listing
+// of a packet as written, and PDF date texts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "GADict.h"
+#include "GADoc.h"
+#include "GADocSaveParams.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GObserver.h"
+#include "GOColorTestSupport.h"
+#include "GOFunctionTestSupport.h"
+#include "GODocumentXMPMetadata.h"
+#include "GOObjectFactory.h"
+#include "GOPDFDateString.h"
+#include "GOXMPMetadata.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+const GBuffer kXMPTestDC("http://purl.org/dc/elements/1.1/");
+const GBuffer kXMPTestBasic("http://ns.adobe.com/xap/1.0/");
+const GBuffer kXMPTestPDF("http://ns.adobe.com/pdf/1.3/");
+
+std::string XMPTestText(const GBuffer& b) { return std::string(reinterpret_cast<const char*>(b.Data()), b.Length()); }
+
+std::string XMPTestPacket(const std::string& descriptions) {
+    return "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+           "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">" +
+           descriptions + "</rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+}
+
+class XMPTestCounter : public GObserver {
+public:
+    void Update(GSubject*, int32_t hint) override { hints.push_back(hint); }
+    std::vector<int32_t> hints;
+};
+
+// Sets TZ for the lifetime of the object.
+class XMPTestZone {
+public:
+    explicit XMPTestZone(const char* zone) {
+        const char* old = std::getenv("TZ");
+        fHad = old != nullptr;
+        if (fHad) fOld = old;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~XMPTestZone() {
+        if (fHad) {
+            setenv("TZ", fOld.c_str(), 1);
+        } else {
+            unsetenv("TZ");
+        }
+        tzset();
+    }
+
+private:
+    bool fHad;
+    std::string fOld;
+};
+
+}  // namespace
+
+class GOXMPMetadataTest : public gofntest::FunctionTest {
+protected:
+    void SetUp() override {
+        gofntest::FunctionTest::SetUp();
+        GOXMPMetadata::InitializeToolkit();
+    }
+    void TearDown() override {
+        GOXMPMetadata::TerminateToolkit();
+        gofntest::FunctionTest::TearDown();
+    }
+};
+
+TEST_F(GOXMPMetadataTest, NamespaceLookups) {
+    GBuffer prefix("unchanged");
+    ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(kXMPTestDC, prefix));
+    EXPECT_EQ(XMPTestText(prefix), "dc:");
+    prefix = GBuffer("unchanged");
+    EXPECT_FALSE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/never/registered/"), prefix));
+    EXPECT_EQ(XMPTestText(prefix), "unchanged");
+    EXPECT_FALSE(GOXMPMetadata::GetNamespacePrefix(GBuffer(""), prefix));
+    GBuffer uri;
+    ASSERT_TRUE(GOXMPMetadata::GetNamespaceURI(GBuffer("dc"), uri));
+    EXPECT_EQ(XMPTestText(uri), XMPTestText(kXMPTestDC));
+    EXPECT_FALSE(GOXMPMetadata::GetNamespaceURI(GBuffer("nosuchprefix"), uri));
+    EXPECT_TRUE(GOXMPMetadata::RegisterNamespace(GBuffer("http://example.com/ov/1.0/"), GBuffer("ovtest")));
+    ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/ov/1.0/"), prefix));
+    EXPECT_EQ(XMPTestText(prefix), "ovtest:");
+    // A namespace registered again under another prefix keeps its prefix:
+    // an answer, not an error.
+    EXPECT_FALSE(GOXMPMetadata::RegisterNamespace(GBuffer("http://example.com/ov/1.0/"), GBuffer("ovother")));
+    ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/ov/1.0/"), prefix));
+    EXPECT_EQ(XMPTestText(prefix), "ovtest:");
+}
+
+TEST_F(GOXMPMetadataTest, ArraysTextsAndLanguageAlternatives) {
+    GOXMPMetadata xmp;
+    EXPECT_TRUE(xmp.IsParsed());
+    xmp.SetSeq(kXMPTestDC, GBuffer("creator"), {GBuffer("A"), GBuffer(" B")});
+    std::vector<GBuffer> items;
+    EXPECT_EQ(xmp.GetBag(kXMPTestDC, GBuffer("creator"), items), GOXMPMetadata::kBadPath);
+    EXPECT_TRUE(items.empty());
+    ASSERT_EQ(xmp.GetSeq(kXMPTestDC, GBuffer("creator"), items), GOXMPMetadata::kFound);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(XMPTestText(items[1]), " B");
+    xmp.SetBag(kXMPTestDC, GBuffer("subject"), {GBuffer("k1"), GBuffer("k2")});
+    EXPECT_EQ(xmp.GetBag(kXMPTestDC, GBuffer("subject"), items), GOXMPMetadata::kFound);
+    EXPECT_EQ(items.size(), 2u);
+    // An empty list removes the property.
+    xmp.SetBag(kXMPTestDC, GBuffer("subject"), {});
+    EXPECT_FALSE(xmp.Exists(kXMPTestDC, GBuffer("subject")));
+    EXPECT_EQ(xmp.GetBag(kXMPTestDC, GBuffer("subject"), items), GOXMPMetadata::kAbsent);
+
+    xmp.SetLangAlt(kXMPTestDC, GBuffer("title"), GBuffer("Caf\xC3\xA9"));
+    GBuffer first;
+    ASSERT_EQ(xmp.GetFirstItem(kXMPTestDC, GBuffer("title"), first), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(first), "Caf\xC3\xA9");
+    xmp.SetText(kXMPTestPDF, GBuffer("Producer"), GString("Ostrix"));
+    GString producer;
+    ASSERT_EQ(xmp.GetText(kXMPTestPDF, GBuffer("Producer"), producer), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(producer.Converted(GUTF8Encoding::Instance())), "Ostrix");
+    // A simple value replaces an array.
+    xmp.SetValue(kXMPTestDC, GBuffer("creator"), GBuffer("plain"));
+    GBuffer value;
+    EXPECT_EQ(xmp.GetValue(kXMPTestDC, GBuffer("creator"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "plain");
+    EXPECT_TRUE(xmp.Delete(kXMPTestDC, GBuffer("creator")));
+    EXPECT_EQ(xmp.GetValue(kXMPTestDC, GBuffer("creator"), value), GOXMPMetadata::kAbsent);
+    // Writing into a namespace nobody registered is refused.
+    EXPECT_EQ(gocolortest::ThrownId([&] { xmp.SetValue(GBuffer("http://unknown.example/"), GBuffer("x"), GBuffer("1")); }),
+              1119503);
+
+    // The first item of a language alternative: the toolkit moves the
+    // "x-default" item to the front when it parses a packet.
+    GOXMPMetadata parsed(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title><rdf:Alt>"
+        "<rdf:li xml:lang=\"de\">Titel</rdf:li><rdf:li xml:lang=\"x-default\">Title</rdf:li></rdf:Alt></dc:title>"
+        "<dc:format></dc:format></rdf:Description>").c_str()));
+    ASSERT_TRUE(parsed.IsParsed());
+    ASSERT_EQ(parsed.GetFirstItem(kXMPTestDC, GBuffer("title"), first), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(first), "Title");
+    // An empty date value is absent.
+    GBuffer date("x");
+    EXPECT_EQ(parsed.GetDate(kXMPTestDC, GBuffer("format"), date), GOXMPMetadata::kAbsent);
+    EXPECT_TRUE(date.IsEmpty());
+}
+
+TEST_F(GOXMPMetadataTest, DatesKeepClockTimeAndOffsetInEveryZone) {
+    struct Case {
+        std::string pdf;
+        std::string written;  // as serialised
+        std::string read;     // read back as PDF text
+    };
+    const std::vector<Case> cases = {
+        {"D:20240102030405-05'30'", "2024-01-02T03:04:05-05:30", "D:20240102030405-05'30'"},
+        {"D:20240102030405+01'00'", "2024-01-02T03:04:05+01:00", "D:20240102030405+01'00'"},
+        {"D:20231231235959+00'00'", "2023-12-31T23:59:59+00:00", "D:20231231235959Z"},
+        // Without an offset: UTC, whatever the machine's zone.
+        {"D:19991231", "1999-12-31T00:00", "D:19991231000000Z"},
+    };
+    for (const char* zone : {"UTC", "America/New_York", "Asia/Kolkata"}) {
+        XMPTestZone scope(zone);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(zone) + " " + c.pdf);
+            GOXMPMetadata xmp;
+            xmp.SetDate(kXMPTestBasic, GBuffer("ModifyDate"), GBuffer(c.pdf.c_str()));
+            GBuffer serialized;
+            xmp.Serialize(serialized);
+            EXPECT_NE(XMPTestText(serialized).find(c.written), std::string::npos) << XMPTestText(serialized);
+            GBuffer read;
+            ASSERT_EQ(xmp.GetDate(kXMPTestBasic, GBuffer("ModifyDate"), read), GOXMPMetadata::kFound);
+            EXPECT_EQ(XMPTestText(read).substr(0, c.read.size()), c.read);
+        }
+    }
+    GOXMPMetadata xmp;
+    EXPECT_EQ(gocolortest::ThrownId([&] { xmp.SetDate(kXMPTestBasic, GBuffer("ModifyDate"), GBuffer("yesterday")); }),
+              1119004);
+    // An empty text is now.
+    xmp.SetDate(kXMPTestBasic, GBuffer("MetadataDate"), GBuffer(""));
+    GBuffer now;
+    ASSERT_EQ(xmp.GetDate(kXMPTestBasic, GBuffer("MetadataDate"), now), GOXMPMetadata::kFound);
+    const std::time_t t = std::time(nullptr);
+    char year[8];
+    std::strftime(year, sizeof year, "%Y", std::gmtime(&t));
+    EXPECT_EQ(XMPTestText(now).substr(2, 4).substr(0, 3), std::string(year).substr(0, 3));
+}
+
+TEST_F(GOXMPMetadataTest, PacketsThatDoNotParseLeaveAnEmptyObject) {
+    XMPTestCounter counter;
+    GOXMPMetadata xmp(GBuffer("<not xmp"));
+    EXPECT_FALSE(xmp.IsParsed());
+    xmp.Attach(&counter);
+    xmp.SetPacket(GBuffer(XMPTestPacket("<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+                                        "pdf:Producer=\"P\"/>").c_str()));
+    EXPECT_TRUE(xmp.IsParsed());
+    EXPECT_TRUE(xmp.Exists(kXMPTestPDF, GBuffer("Producer")));
+    xmp.SetPacket(GBuffer("<rdf:RDF><unclosed>"));
+    EXPECT_FALSE(xmp.IsParsed());
+    EXPECT_FALSE(xmp.Exists(kXMPTestPDF, GBuffer("Producer")));
+    GBuffer out;
+    xmp.Serialize(out);
+    EXPECT_EQ(counter.hints, (std::vector<int32_t>{10, 10, 11}));
+    xmp.Detach(&counter);
+}
+
+// The "x:xmpmeta" element around the RDF is optional: a packet whose RDF
+// stands alone (with or without the packet wrapper, a declaration or a
+// comment in front, under another prefix) reads its properties all the same
+// and keeps them through a write and a read.
+TEST_F(GOXMPMetadataTest, PacketsWithoutTheMetaElementReadTheirProperties) {
+    const GBuffer pdfaid("http://www.aiim.org/pdfa/ns/id/");
+    const std::string rdf = "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'";
+    const std::string description = "<rdf:Description rdf:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'>"
+                                    "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>"
+                                    "</rdf:Description>";
+    const std::string bare = "<rdf:RDF " + rdf + ">" + description + "</rdf:RDF>";
+    const std::vector<std::string> packets = {
+        bare,
+        "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?>\n" + bare + "\n<?xpacket end='r'?>",
+        "\xEF\xBB\xBF<?xml version='1.0'?><!-- made by hand -->" + bare,
+        "<r:RDF xmlns:r='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>"
+        "<r:Description r:about='' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/'><pdfaid:part>1</pdfaid:part>"
+        "<pdfaid:conformance>B</pdfaid:conformance></r:Description></r:RDF >",
+        XMPTestPacket(description),
+        "<x:xapmeta xmlns:x='adobe:ns:meta/'>" + bare + "</x:xapmeta>",
+    };
+    for (const std::string& packet : packets) {
+        SCOPED_TRACE(packet);
+        GOXMPMetadata xmp(GBuffer(packet.data(), static_cast<int32_t>(packet.size())));
+        ASSERT_TRUE(xmp.IsParsed());
+        GBuffer part;
+        GBuffer conformance;
+        EXPECT_EQ(xmp.GetValue(pdfaid, GBuffer("part"), part), GOXMPMetadata::kFound);
+        EXPECT_EQ(xmp.GetValue(pdfaid, GBuffer("conformance"), conformance), GOXMPMetadata::kFound);
+        EXPECT_EQ(XMPTestText(part) + XMPTestText(conformance), "1B");
+        GBuffer written;
+        xmp.Serialize(written);
+        GOXMPMetadata again(written);
+        EXPECT_EQ(again.GetValue(pdfaid, GBuffer("part"), part), GOXMPMetadata::kFound);
+    }
+    // Text that only looks like such a packet stays what it is.
+    for (const char* text : {"<rdf:RDF", "<rdf:RDF/>", "<rdf:RDFx></rdf:RDFx>", "<!-- <rdf:RDF></rdf:RDF>"}) {
+        GOXMPMetadata xmp{GBuffer(text)};
+        EXPECT_FALSE(xmp.Exists(pdfaid, GBuffer("part"))) << text;
+    }
+}
+
+TEST_F(GOXMPMetadataTest, PacketMovesBetweenCatalogAndObject) {
+    Open({{1, "<< /Type /Metadata >>"}});
+    GADict catalog;
+    fDoc.GetCatalog(catalog);
+    catalog.Put(GName("Metadata"), Object(1));
+    GOXMPMetadata xmp;
+    // A dictionary is no metadata stream: an empty packet that parsed.
+    EXPECT_FALSE(xmp.Load(fDoc));
+    EXPECT_TRUE(xmp.IsParsed());
+
+    XMPTestCounter counter;
+    xmp.Attach(&counter);
+    xmp.SetText(kXMPTestPDF, GBuffer("Producer"), GString("Ostrix Vudurudiz"));
+    xmp.SetSeq(kXMPTestDC, GBuffer("creator"), {GBuffer("A"), GBuffer("B")});
+    xmp.Save(fDoc);
+    EXPECT_EQ(counter.hints, (std::vector<int32_t>{11, 12}));
+    GAObject stored;
+    catalog.Get(stored, GName("Metadata"));
+    ASSERT_EQ(stored.GetType(), kGAStream);
+    GADict dict;
+    GAStream(stored).GetDict(dict);
+    GAName subtype;
+    dict.GetName(subtype, GName("Subtype"));
+    EXPECT_TRUE(subtype.Equals("XML"));
+    EXPECT_FALSE(dict.Has(GName("Filter")));
+
+    GOXMPMetadata again;
+    EXPECT_TRUE(again.Load(fDoc));
+    std::vector<GBuffer> creators;
+    EXPECT_EQ(again.GetSeq(kXMPTestDC, GBuffer("creator"), creators), GOXMPMetadata::kFound);
+    EXPECT_EQ(creators.size(), 2u);
+    xmp.Detach(&counter);
+
+    // Saved: the file passes qpdf, the packet is well-formed XML and the
+    // exempi tool reads the producer back.
+    GBuffer packet;
+    GAStream(stored).GetData(packet);
+    ovtest::ScratchDir scratch;
+    const std::string saved = scratch.File("saved.pdf");
+    fDoc.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    const std::string packetPath = scratch.File("packet.xmp");
+    std::ofstream(packetPath, std::ios::binary) << XMPTestText(packet);
+    std::string output;
+    if (ovtest::HaveTool("qpdf")) {
+        // The fixture has no page tree, which qpdf warns about (exit 3);
+        // errors would exit 2.
+        const int status = ovtest::RunToolCapture({ovtest::FindTool("qpdf"), "--check", saved}, output);
+        EXPECT_TRUE(status == 0 || status == 3) << output;
+    }
+    if (ovtest::HaveTool("xmllint")) {
+        EXPECT_EQ(ovtest::RunToolCapture({ovtest::FindTool("xmllint"), "--noout", packetPath}, output), 0) << output;
+    }
+    if (ovtest::HaveTool("exempi")) {
+        ASSERT_EQ(ovtest::RunToolCapture({ovtest::FindTool("exempi"), "-X", "-g", "pdf:Producer", packetPath}, output),
+                  0);
+        EXPECT_NE(output.find("Ostrix Vudurudiz"), std::string::npos) << output;
+    }
+}
+
+TEST_F(GOXMPMetadataTest, FactoryKeepsOneMetadataPerDocumentAndReloadsAfterSave) {
+    Open({{1, "<< /Type /Metadata >>"}});
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    EXPECT_EQ(factory->GetXMPMetadata(fDoc, false, true), nullptr);
+    GOXMPMetadata* created = factory->GetXMPMetadata(fDoc, true, true);
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(factory->GetXMPMetadata(fDoc, false, false), created);
+    created->SetText(kXMPTestPDF, GBuffer("Producer"), GString("first"));
+    created->Save(fDoc);
+    // Another packet written behind the object's back is read after a save.
+    GOXMPMetadata other;
+    other.SetText(kXMPTestPDF, GBuffer("Producer"), GString("second"));
+    other.Save(fDoc);
+    ovtest::ScratchDir scratch;
+    fDoc.Save(GADocSaveParams(0, GPathName(scratch.File("reloaded.pdf").c_str()), 0, 0));
+    GBuffer producer;
+    ASSERT_EQ(created->GetValue(kXMPTestPDF, GBuffer("Producer"), producer), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(producer), "second");
+}
+
+TEST_F(GOXMPMetadataTest, NamespaceDeclarationsAsWritten) {
+    const std::string packet = XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:pdfx=\"http://ns.adobe.com/pdfx/1.3/\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"/>"
+        "<rdf:Description rdf:about=\"\" xmlns:pdfx=\"http://ns.adobe.com/pdfx/1.3/\"/>");
+    GOXMPMetadata::NamespaceList list;
+    ASSERT_TRUE(GOXMPMetadata::ListNamespaceDeclarations(GBuffer(packet.c_str()), list));
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(XMPTestText(list[0].first), "http://ns.adobe.com/pdfx/1.3/");
+    EXPECT_EQ(XMPTestText(list[0].second), "pdfx");
+    EXPECT_EQ(XMPTestText(list[1].second), "dc");
+    EXPECT_EQ(XMPTestText(list[2].second), "pdfx");
+    // Malformed: false.
+    list.clear();
+    EXPECT_FALSE(GOXMPMetadata::ListNamespaceDeclarations(
+        GBuffer("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:Description xmlns:rdf=\"r\" xmlns:a=\"u\"></x:xmpmeta>"),
+        list));
+    // An external entity is never fetched.
+    list.clear();
+    EXPECT_TRUE(GOXMPMetadata::ListNamespaceDeclarations(
+        GBuffer("<!DOCTYPE x SYSTEM \"http://127.0.0.1:9/x.dtd\"><x/>"), list));
+    EXPECT_TRUE(list.empty());
+}
+
+TEST_F(GOXMPMetadataTest, PropertyIteratorsWalkLeavesChildrenAndTopLevelNames) {
+    GOXMPMetadata xmp(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\"><pdf:Producer>P</pdf:Producer>"
+        "<dc:creator><rdf:Seq><rdf:li>A</rdf:li><rdf:li>B</rdf:li></rdf:Seq></dc:creator>"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li></rdf:Alt></dc:title>"
+        "</rdf:Description>").c_str()));
+    ASSERT_TRUE(xmp.IsParsed());
+    const auto walk = [](GOXMPPropertyIterator* raw) {
+        std::unique_ptr<GOXMPPropertyIterator> it(raw);
+        std::vector<std::string> out;
+        for (; *it != GOXMPMetadata::EndProperties(); it->Next()) {
+            out.push_back(XMPTestText(it->GetItem()->path) + "=" + XMPTestText(it->GetItem()->value));
+        }
+        EXPECT_EQ(it->GetItem(), nullptr);
+        return out;
+    };
+    // Leaves of one schema, language qualifiers included.
+    const std::vector<std::string> leaves = walk(xmp.BeginProperties(kXMPTestDC));
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "dc:creator[1]=A"), leaves.end());
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "dc:creator[2]=B"), leaves.end());
+    EXPECT_NE(std::find(leaves.begin(), leaves.end(), "dc:title[1]=T"), leaves.end());
+    EXPECT_EQ(std::find(leaves.begin(), leaves.end(), "pdf:Producer=P"), leaves.end());
+    // The direct children of a schema: its top-level properties.
+    std::vector<std::string> children = walk(xmp.BeginProperties(kXMPTestDC, true));
+    std::sort(children.begin(), children.end());
+    EXPECT_EQ(children, (std::vector<std::string>{"dc:creator=", "dc:title="}));
+    // Every top-level property once, by its name.
+    std::vector<std::string> names = walk(xmp.BeginProperties(true));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Producer=P", "creator=", "title="}));
+
+    // Iterators compare by position: two on different properties differ,
+    // two at the end are equal.
+    std::unique_ptr<GOXMPPropertyIterator> first(xmp.BeginProperties(kXMPTestDC));
+    std::unique_ptr<GOXMPPropertyIterator> second(xmp.BeginProperties(kXMPTestDC));
+    EXPECT_TRUE(*first == *second);
+    second->Next();
+    EXPECT_TRUE(*first != *second);
+    EXPECT_FALSE(GOXMPPropertyIterator::ItemsEqual(*first->GetItem(), *second->GetItem()));
+    while (!second->AtEnd()) second->Next();
+    EXPECT_TRUE(*second == GOXMPMetadata::EndProperties());
+    EXPECT_TRUE(*first != *second);
+
+    struct NameCase {
+        const char* path;
+        const char* name;
+    };
+    for (const NameCase& c : std::vector<NameCase>{{"dc:title[1]", "title"},
+                                                   {"/dc:title[1]/?xml:lang", "title"},
+                                                   {"pdf:Producer", "Producer"},
+                                                   {"Producer", ""},
+                                                   {"a:b:c", ""},
+                                                   {"", ""}}) {
+        EXPECT_EQ(XMPTestText(GOXMPMetadata::TopLevelName(GBuffer(c.path))), c.name) << c.path;
+    }
+}
+
+TEST_F(GOXMPMetadataTest, ReplacedNamespacesComeOutUnderTheirNewPrefixes) {
+    GOXMPMetadata xmp(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:ovold=\"http://example.com/ov/replace/\">"
+        "<ovold:Version>4</ovold:Version></rdf:Description>").c_str()));
+    ASSERT_TRUE(xmp.IsParsed());
+    XMPTestCounter counter;
+    xmp.Attach(&counter);
+    GOXMPMetadata::NamespaceList list = {{GBuffer("http://example.com/ov/replace/"), GBuffer("ovnew")}};
+    xmp.ReplaceNamespaces(list);
+    GBuffer packet;
+    xmp.Serialize(packet);
+    // The toolkit keeps the first prefix a namespace was registered with;
+    // the namespace itself and its value survive.
+    GBuffer prefix;
+    ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer("http://example.com/ov/replace/"), prefix));
+    EXPECT_NE(XMPTestText(packet).find("<" + XMPTestText(prefix) + "Version>4<"), std::string::npos)
+        << XMPTestText(packet);
+    GBuffer value;
+    EXPECT_EQ(xmp.GetValue(GBuffer("http://example.com/ov/replace/"), GBuffer("Version"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(counter.hints, (std::vector<int32_t>{11, 10, 11}));
+    // A namespace registered before the packet was first read comes out
+    // under the registered prefix.
+    GOXMPMetadata::NamespaceList fresh = {{GBuffer("http://example.com/ov/fresh/"), GBuffer("ovfresh")}};
+    GOXMPMetadata other;
+    other.ReplaceNamespaces(fresh);
+    GOXMPMetadata late(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:zz=\"http://example.com/ov/fresh/\">"
+        "<zz:Level>1</zz:Level></rdf:Description>").c_str()));
+    late.Serialize(packet);
+    EXPECT_NE(XMPTestText(packet).find("<ovfresh:Level>1<"), std::string::npos) << XMPTestText(packet);
+    // A prefix the toolkit refuses is an error.
+    GOXMPMetadata::NamespaceList bad = {{GBuffer("http://example.com/ov/bad/"), GBuffer("1 no")}};
+    EXPECT_NE(gocolortest::ThrownId([&] { xmp.ReplaceNamespaces(bad); }), 0);
+    xmp.Detach(&counter);
+}
+
+TEST_F(GOXMPMetadataTest, DocumentPacketsPassThroughTheNativeImplementation) {
+    Open({{1, "<< /Type /Metadata >>"}});
+    GBuffer packet("left alone");
+    EXPECT_FALSE(GOReadDocumentXMPMetadata(fDoc, packet));
+    EXPECT_TRUE(packet.IsEmpty());
+    const std::string written =
+        XMPTestPacket("<rdf:Description rdf:about=\"\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" pdf:Producer=\"G\"/>");
+    GOWriteDocumentXMPMetadata(fDoc, GBuffer(written.c_str()));
+    ASSERT_TRUE(GOReadDocumentXMPMetadata(fDoc, packet));
+    EXPECT_EQ(XMPTestText(packet), written);
+    GOXMPMetadata loaded;
+    ASSERT_TRUE(loaded.Load(fDoc));
+    GBuffer producer;
+    EXPECT_EQ(loaded.GetValue(kXMPTestPDF, GBuffer("Producer"), producer), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(producer), "G");
+}
+
+TEST_F(GOXMPMetadataTest, OffsetsAndZeroTimes) {
+    struct Case {
+        GODateTime date;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {{2000, 1, 1, 0, 0, 0, 0}, "D:20000101000000Z00'00'"},
+        {{2024, 3, 9, 14, 5, 7, -5.5 * 3600}, "D:20240309140507-05'30'"},
+        {{2024, 3, 9, 14, 5, 7, 3600}, "D:20240309140507+01'00'"},
+        {{1999, 12, 31, 23, 59, 59, 5.75 * 3600 + 30}, "D:19991231235959+05'45'"},
+    };
+    for (const Case& c : cases) {
+        std::u16string text;
+        FormatPDFDate(text, c.date);
+        EXPECT_EQ(std::string(text.begin(), text.end()), c.text);
+    }
+    GODateTime bad;
+    bad.utcOffsetSeconds = 1e12;
+    std::u16string text;
+    EXPECT_THROW(FormatPDFDate(text, bad), std::bad_cast);
+}

@@ -1,0 +1,70 @@
+#ifndef OV_INTERNETKIT_OBJECT_H
+#define OV_INTERNETKIT_OBJECT_H
+/* The state every kit object shares: its kind, its event sink, a store of
+   property values and the interrupt request. */
+#include <pthread.h>
+#include <stdatomic.h>
+#include <stddef.h>
+
+#include "InternetKit.h"
+
+enum KitKind { KIT_FTP, KIT_WEBFORM, KIT_WEBUPLOAD, KIT_HTMLMAILER, KIT_IPINFO, KIT_HTTP, KIT_NETCODE, KIT_KIND_COUNT };
+
+/* What a property holds. */
+enum KitType { KIT_NONE = 0, KIT_INT = 1, KIT_TEXT = 2 };
+
+#define KIT_MAX_PROPERTY 64
+
+typedef struct KitValue {
+    long long number;
+    char* bytes; /* NUL-terminated copy; NULL for the empty text */
+    int length;
+} KitValue;
+
+struct KitFtpSession;
+
+typedef struct KitObject {
+    enum KitKind kind;
+    INETKIT_EVENTSINK sink;
+    void* owner;
+    /* Guards the values: integer properties may be set from another thread
+       while a method runs. */
+    pthread_mutex_t lock;
+    KitValue values[KIT_MAX_PROPERTY];
+    atomic_int interruptRequested;
+    char lastReply[512];
+    struct KitFtpSession* ftp;
+} KitObject;
+
+/* The property types of a kind, indexed by property id. */
+const unsigned char* KitPropertyTypes(enum KitKind kind);
+
+/* Stores a text (length < 0: NUL-terminated). 0 or INETKIT_ERR_NO_MEMORY. */
+int KitStoreText(KitObject* object, int property, const char* bytes, int length);
+void KitStoreInt(KitObject* object, int property, long long value);
+long long KitReadInt(KitObject* object, int property);
+/* A new NUL-terminated copy of a text property (never NULL unless memory
+   ran out); the caller frees it. */
+char* KitCopyText(KitObject* object, int property);
+
+/* Calls the sink, when there is one; its result. */
+int KitFire(KitObject* object, int eventId, int count, void* params[], int lengths[]);
+
+/* Per-kind parts. */
+int KitFtpDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+void KitFtpDestroy(KitObject* object);
+void KitIPInfoCreated(KitObject* object);
+int KitIPInfoSet(KitObject* object, int property);
+int KitIPInfoDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+int KitNetCodeDo(KitObject* object, int method, int count, void* params[], int lengths[]);
+
+/* The socket error code of a system errno value (10004 to 10071). */
+int KitSocketErrorCode(int err);
+/* Whether a host name may be looked up: letters, digits, '-', '_' and '.'
+   (or a bracketed address literal), nothing empty. */
+int KitHostNameIsValid(const char* host);
+/* Names in the "invalid" top-level domain are never looked up: they are not
+   found, without asking any name server. */
+int KitHostNameIsReserved(const char* host);
+
+#endif
