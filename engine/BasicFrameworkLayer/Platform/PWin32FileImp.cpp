@@ -190,6 +190,6 @@ int64_t PWin32FileImp::QuerySize() {
         return size;
     }
     ovplatform::FileInfo info;
-    if (ovplatform::GetFileInfo(PlatformText(GetPathName()), true, info) != 0) return -1;
+    CheckFileCall(ovplatform::GetFileInfo(PlatformText(GetPathName()), true, info));
     return info.size;
 }

@@ -50,7 +50,8 @@ public:
     // Moves the system's file pointer to the cached position.
     void SyncPosition();
     // The size of the open file; without an open handle the size that the
-    // folder entry records, or -1 when there is no entry.
+    // folder entry records (raising the platform exception when there is
+    // no entry).
     int64_t QuerySize();
 
     // Raises the platform exception for a non-zero system error code.

@@ -60,7 +60,7 @@ void GDefaultProgressCenter::ReleaseStack(uint32_t thread, Stack* stack) {
 }
 
 void GDefaultProgressCenter::BeginStep(double weight) {
-    CheckAbort();
+    GDefaultProgressCenter::CheckAbort();
     const uint32_t thread = ovplatform::CurrentThreadId();
     Stack* stack = ObtainStack(thread);
     try {
@@ -72,6 +72,11 @@ void GDefaultProgressCenter::BeginStep(double weight) {
 }
 
 void GDefaultProgressCenter::EndStep() {
+    CloseStep();
+    if (GetProgressor()) ReportProgress(GetProgress());
+}
+
+void GDefaultProgressCenter::CloseStep() {
     const uint32_t thread = ovplatform::CurrentThreadId();
     Stack* stack = FindStack(thread);
     if (stack) {
@@ -89,7 +94,6 @@ void GDefaultProgressCenter::EndStep() {
             if (parent.done > 1.0) parent.done = 1.0;
         }
     }
-    if (GetProgressor()) ReportProgress(GetProgress());
 }
 
 double GDefaultProgressCenter::GetProgress() {

@@ -23,6 +23,9 @@ public:
     GDefaultProgressCenter();
     ~GDefaultProgressCenter() override;
 
+    // Throws for this center's own cancel request only: a subclass that keeps
+    // a cancel of its own acts on it in its CheckAbort, at the points where
+    // the operation asks for it.
     void BeginStep(double weight) override;
     // Adds the closed step's weight to the enclosing step's done share (at
     // most 1) and reports the new fraction to the progressor. Without open
@@ -37,6 +40,9 @@ public:
 protected:
     // Sets the pending cancel request.
     void RequestAbort();
+    // What EndStep does to the accounting, without telling the progressor:
+    // for a subclass that reports in its own way.
+    void CloseStep();
 
 private:
     struct Step {

@@ -64,7 +64,10 @@ public:
     }
 
     int64_t GetPosition() override {
-        if (fPosition == -1) fPosition = Imp::QueryPosition();
+        if (fPosition == -1) {
+            GExceptionContextScope context(fPath);
+            fPosition = Imp::QueryPosition();
+        }
         return fPosition;
     }
     const GPathName& GetPathName() const override { return fPath; }

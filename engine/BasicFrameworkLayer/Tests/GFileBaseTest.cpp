@@ -5,14 +5,17 @@
 #include <cerrno>
 #include <cstdint>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "GBuffer.h"
+#include "GFileInStream.h"
 #include "GFileSystem.h"
 #include "GPathName.h"
+#include "GSmartPtr.h"
 #include "GUTF8Encoding.h"
 #include "FileTestSupport.h"
 #include "OvTestSupport.h"
@@ -299,10 +302,22 @@ TEST(GFileBaseTest, SparseFileBeyondFourGigabytes) {
     EXPECT_EQ(reader.GetPosition(), (int64_t(4) << 30) + 5);
 }
 
-TEST(GFileBaseTest, UnopenedMissingFileHasNoSize) {
+// The size of an unopened file is that of its folder entry; without one
+// the query fails, naming the file, and the size stays unknown.
+TEST(GFileBaseTest, UnopenedMissingFileRaisesForItsSize) {
     ovtest::ScratchDir dir;
-    File file(PathOf(dir.File("missing")));
-    EXPECT_EQ(file.GetSize(), -1);
+    File file(PathOf(dir.File("missing.pdf")));
+    try {
+        file.GetSize();
+        FAIL() << "no exception";
+    } catch (const PWin32SystemException& e) {
+        EXPECT_EQ(e.GetErrorCode(), ENOENT);
+        EXPECT_NE(e.GetFullMessageText().ToStdString(GUTF8Encoding::Instance()).find("missing.pdf"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(file.GetCachedSize(), -1);
+    WriteText(dir.File("missing.pdf"), "now here");
+    EXPECT_EQ(file.GetSize(), 8);
 }
 
 // A platform part that records what the file object asks of it.
@@ -492,3 +507,73 @@ TEST(GFileBaseTest, KeptBlocksNeverHideWritesOrTheEnd) {
     EXPECT_EQ(file.Read(out, 20000), 5000);
     EXPECT_EQ(file.fReads, reads + 1);
 }
+
+namespace {
+
+TEST(GFileBaseTest, CachedPositionAndSizeAreAskedOnlyWhileUnknown) {
+    GFileBase<RecordingImp> file(GPathName("/nowhere"));
+    EXPECT_EQ(file.GetCachedPosition(), 0);
+    EXPECT_EQ(file.GetCachedSize(), -1);
+    EXPECT_EQ(file.GetSize(), 42);
+    EXPECT_EQ(file.GetSize(), 42);
+    file.SetCachedSize(7);
+    EXPECT_EQ(file.GetSize(), 7);
+    file.SetCachedSize(-1);
+    EXPECT_EQ(file.GetSize(), 42);
+    file.SetCachedPosition(5);
+    EXPECT_EQ(file.GetPosition(), 5);
+    file.SetCachedPosition(-1);
+    EXPECT_EQ(file.GetPosition(), 77);
+    EXPECT_EQ(file.GetPosition(), 77);
+    EXPECT_EQ(file.fLog, "size size position ");
+}
+
+TEST(GFileBaseTest, AskingForThePositionNamesTheFile) {
+    ovtest::ScratchDir dir;
+    File file(PathOf(dir.File("closed.pdf")));
+    file.SetCachedPosition(-1);
+    try {
+        file.GetPosition();
+        FAIL() << "no exception";
+    } catch (const PWin32SystemException& e) {
+        EXPECT_EQ(e.GetErrorCode(), EBADF);
+        EXPECT_NE(e.GetFullMessageText().ToStdString(GUTF8Encoding::Instance()).find("closed.pdf"),
+                  std::string::npos);
+    }
+    EXPECT_EQ(file.GetCachedPosition(), -1);
+}
+
+// The last stream to let go of a shared file object ends it: a
+// delete-on-close file is there while any stream reads it.
+TEST(GFileBaseTest, StreamsSharingOneObjectKeepTheFileUntilTheLastEnds) {
+    ovtest::ScratchDir dir;
+    WriteText(dir.File("t"), "shared bytes");
+    const GPathName path = PathOf(dir.File("t"));
+    GBuffer out;
+    std::unique_ptr<GFileInStream> second;
+    {
+        GSmartPtr<File> file(new File(path, true));
+        file->OpenOnce(kRead);
+        GFileInStream first(file);
+        second.reset(new GFileInStream(file));
+        EXPECT_EQ(first.Read(out, 6), 6);
+    }
+    EXPECT_TRUE(GFileSystem::FileExists(path));
+    EXPECT_TRUE(second->GetFile()->IsHandleOpen());
+    EXPECT_EQ(second->Read(out, 100), 12);
+    EXPECT_EQ(Str(out), "shared bytes");
+    second.reset();
+    EXPECT_FALSE(GFileSystem::FileExists(path));
+}
+
+// Deleting a relative path is refused by the file system; the destructor
+// keeps that to itself and still releases the lock (leak check).
+TEST(GFileBaseTest, AFailedDeleteOnCloseStaysInTheDestructor) {
+    EXPECT_NO_THROW({ File file(GPathName("relative/t.pdf"), true); });
+    EXPECT_NO_THROW({
+        GFileBase<RecordingImp> file(GPathName("relative/t.pdf"), true);
+        file.fFailClose = true;
+    });
+}
+
+}  // namespace

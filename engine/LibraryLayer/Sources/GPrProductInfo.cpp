@@ -1,0 +1,5 @@
+#include "GPrProductInfo.h"
+
+GPrProductInfo::GPrProductInfo() = default;
+
+GPrProductInfo::~GPrProductInfo() = default;

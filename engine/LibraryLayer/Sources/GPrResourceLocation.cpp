@@ -1,0 +1,5 @@
+#include "GPrResourceLocation.h"
+
+GPrResourceLocation::GPrResourceLocation() = default;
+
+GPrResourceLocation::~GPrResourceLocation() = default;
