@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -89,6 +91,29 @@ TEST_F(LogFileTest, OvergrownLogKeepsItsTail) {
     EXPECT_EQ(stream.rdbuf(), before.rdbuf());
     EXPECT_EQ(ovtest::ReadFileBytes(LogPath()), tail + "next line\n");
     // Nothing of the cut is left beside the log.
+    EXPECT_EQ(LogFolderEntries().size(), 1u);
+}
+
+// Writing the tail fails (the file-size limit stops it): the log stays whole.
+TEST_F(LogFileTest, FailedCutLeavesTheLogWhole) {
+    const std::string original = Pattern(131073);
+    WriteLog(original);
+    std::ostringstream before;
+    std::ostream stream(before.rdbuf());
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    void (*oldHandler)(int) = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 1000;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    {
+        LogFileRedirection redirection(stream, std::ios::out | std::ios::app, 65536);
+        setrlimit(RLIMIT_FSIZE, &old);
+        EXPECT_TRUE(redirection.IsOpen());
+    }
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, oldHandler);
+    EXPECT_EQ(ovtest::ReadFileBytes(LogPath()), original);
     EXPECT_EQ(LogFolderEntries().size(), 1u);
 }
 
