@@ -150,6 +150,20 @@ TEST_F(ApplicationFoldersTest, StandardFolders) {
     EXPECT_FALSE(spec.IsSet());
 }
 
+TEST_F(ApplicationFoldersTest, UserFoldersFollowTheUserDirsFile) {
+    std::ofstream(fDir.File("config/user-dirs.dirs"))
+        << "XDG_DESKTOP_DIR=\"$HOME/Bureau\"\nXDG_DOCUMENTS_DIR=\"$HOME/Docs\"\n"
+        << "XDG_DOWNLOAD_DIR=\"" << fDir.File("dl") << "\"\n";
+    const std::pair<const char*, std::string> cases[] = {
+        {"desk", fDir.File("home/Bureau/")}, {"docs", fDir.File("home/Docs/")}, {"down", fDir.File("dl/")}};
+    for (const auto& c : cases) {
+        char code[5] = {c.first[0], c.first[1], c.first[2], c.first[3], 0};
+        FileSpec spec;
+        EXPECT_TRUE(KvelSys::FindFolder(spec, FourCharCode(code), true)) << c.first;
+        EXPECT_EQ(FolderPath(spec), c.second) << c.first;
+    }
+}
+
 TEST_F(ApplicationFoldersTest, TemporaryFolderBeforeAndAfterOneIsStored) {
     FileSpec spec;
     EXPECT_TRUE(KvelSys::FindFolder(spec, FourCharCode("temp"), false));
