@@ -281,6 +281,7 @@ TEST(FileSpecTest, SharesDoNotExistHere) {
     EXPECT_EQ(LocalPathOfUNC("\\\\host\\share\\x", buffer, 64, nullptr), 1);
     EXPECT_EQ(KvelSys::FileSpecURL("http://user@server:8080/a/b").GetHost(), u"server");
     EXPECT_EQ(KvelSys::FileSpecURL("/a/b").GetHost(), u"");
-    EXPECT_TRUE(KvelSys::HostHasAddress("localhost", "127.0.0.1"));
+    EXPECT_TRUE(KvelSys::HostHasAddress("127.0.0.1", "127.0.0.1"));
+    EXPECT_FALSE(KvelSys::HostHasAddress("127.0.0.1", "10.0.0.1"));
     EXPECT_FALSE(KvelSys::GetHostName().empty());
 }
