@@ -77,8 +77,6 @@ const uni16string& GetApplicationName() {
     static const uni16string name = [] {
         uni16string path;
         ProgramFile().GetPath(path);
-        // The design reads the program's path into 512 units.
-        if (path.size() > 511) path.resize(511);
         return Core::ApplicationNameOfProgram(path);
     }();
     return name;
