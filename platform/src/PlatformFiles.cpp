@@ -207,8 +207,9 @@ std::string ReadSmallFile(const std::string& path) {
     return text;
 }
 
-// XDG_DESKTOP_DIR of the user-dirs file: "$HOME/..." or an absolute path.
-std::string DesktopFromUserDirs(const std::string& configHome, const std::string& home) {
+// A folder of the user-dirs file (XDG_DESKTOP_DIR, ...): "$HOME/..." or an
+// absolute path.
+std::string FromUserDirs(const std::string& configHome, const std::string& home, const char* name) {
     const std::string text = ReadSmallFile(configHome + "/user-dirs.dirs");
     size_t start = 0;
     while (start < text.size()) {
@@ -216,7 +217,7 @@ std::string DesktopFromUserDirs(const std::string& configHome, const std::string
         if (end == std::string::npos) end = text.size();
         std::string line = text.substr(start, end - start);
         start = end + 1;
-        const std::string key = "XDG_DESKTOP_DIR=\"";
+        const std::string key = std::string(name) + "=\"";
         if (line.compare(0, key.size(), key) != 0) continue;
         const size_t close = line.rfind('"');
         if (close < key.size()) continue;
@@ -333,6 +334,14 @@ int SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin, int64_t& posi
     const off_t result = ::lseek(handle, static_cast<off_t>(offset), whence);
     if (result == static_cast<off_t>(-1)) return Errno();
     position = static_cast<int64_t>(result);
+    return 0;
+}
+
+int TruncateFile(FileHandle handle, int64_t size) {
+    if (size < 0) return EINVAL;
+    while (::ftruncate(handle, static_cast<off_t>(size)) != 0) {
+        if (errno != EINTR) return Errno();
+    }
     return 0;
 }
 
@@ -700,8 +709,16 @@ int GetShellFolder(ShellFolder which, bool create, std::string& path) {
     std::string folder;
     switch (which) {
         case ShellFolder::Desktop:
-            folder = DesktopFromUserDirs(configHome, home);
+            folder = FromUserDirs(configHome, home, "XDG_DESKTOP_DIR");
             if (folder.empty() && !home.empty()) folder = home + "/Desktop";
+            break;
+        case ShellFolder::Documents:
+            folder = FromUserDirs(configHome, home, "XDG_DOCUMENTS_DIR");
+            if (folder.empty() && !home.empty()) folder = home + "/Documents";
+            break;
+        case ShellFolder::Downloads:
+            folder = FromUserDirs(configHome, home, "XDG_DOWNLOAD_DIR");
+            if (folder.empty() && !home.empty()) folder = home + "/Downloads";
             break;
         case ShellFolder::UserData:
             folder = configHome;

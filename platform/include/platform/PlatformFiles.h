@@ -66,6 +66,8 @@ int WriteFile(FileHandle handle, const void* data, size_t n, size_t& done);
 enum class SeekOrigin { Begin, Current, End };
 int SeekFile(FileHandle handle, int64_t offset, SeekOrigin origin, int64_t& position);
 int GetFileSize(FileHandle handle, int64_t& size);
+// Sets the end of the file at `size` bytes (the position stays).
+int TruncateFile(FileHandle handle, int64_t size);
 
 // What the file system says about a path.
 struct FileInfo {
@@ -169,6 +171,8 @@ int TemporaryFolder(std::string& path);
 // The user's folders, following the XDG base and user-directory conventions.
 enum class ShellFolder {
     Desktop,           // XDG_DESKTOP_DIR, else ~/Desktop
+    Documents,         // XDG_DOCUMENTS_DIR, else ~/Documents
+    Downloads,         // XDG_DOWNLOAD_DIR, else ~/Downloads
     UserData,          // $XDG_CONFIG_HOME, else ~/.config
     CommonData,        // the first folder of $XDG_CONFIG_DIRS, else /etc/xdg
     SystemLibraries,   // the system's library folder for this architecture

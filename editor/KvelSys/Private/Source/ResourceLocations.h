@@ -1,0 +1,27 @@
+#pragma once
+// The process-wide stack of resource providers (the application's resources
+// folder and the like): the first provider from the top whose folder exists
+// answers. Any thread may ask; the stack is guarded.
+#include "FileSpec.h"
+
+namespace KvelSys {
+
+class ResourceProvider {
+public:
+    virtual ~ResourceProvider();
+    // Sets `folder` to the provider's folder (creating it when asked);
+    // false when it has none.
+    virtual bool GetFolder(FileSpec& folder, bool create) = 0;
+};
+
+class ResourceLocations {
+public:
+    // Not owned; a provider stays on the stack until it is popped.
+    static void Push(ResourceProvider* provider);
+    static void Pop(ResourceProvider* provider);
+    // The folder of the first provider from the top whose folder exists;
+    // unset when none has one.
+    static void FindFolder(FileSpec& folder, bool create, ResourceProvider** provider = nullptr);
+};
+
+}  // namespace KvelSys
