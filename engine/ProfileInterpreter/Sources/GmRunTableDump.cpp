@@ -30,6 +30,8 @@
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVCompressStreams.h"
+#include "GOVChangeOPM.h"
+#include "GOVChangeOverprint.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -113,6 +115,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
                      profile ? GmDumpText(description) : "none"});
     }
+    if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
+        return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
+    if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),
                      GOVICCProfile::Describe(v->GetSpace(2))});

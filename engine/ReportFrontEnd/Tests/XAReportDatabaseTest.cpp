@@ -306,7 +306,7 @@ TEST_F(XAReportDatabaseTest, SelectionsAreMadeOncePerCodeUntilItsRecordCountChan
 
 TEST_F(XAReportDatabaseTest, TheCursorReadsTheSelectedRecordsAndTellsTheInterpreter) {
     XARDTInterpreter interpreter;
-    GODBInterpreter* previous = GODBInterpreter::SetCurrent(&interpreter);
+    GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
     XAReportDatabase database(fDoc, false, XAReportDatabase::kReadOnly);
     GADict first = Record({1});
     first.Put(GName("8"), GANumber(fDoc, 10, kGADirect));
@@ -335,7 +335,7 @@ TEST_F(XAReportDatabaseTest, TheCursorReadsTheSelectedRecordsAndTellsTheInterpre
     XARecordCursor firstRecord(database, kXARDTVersion1);
     EXPECT_EQ(firstRecord.GetArrayPosition(), 0);
     EXPECT_EQ(interpreter.changes, (std::vector<int32_t>{1, 5, 2, -4, 0}));
-    GODBInterpreter::SetCurrent(previous);
+    GODBInterpreter::ExchangeCurrent(previous);
 
     GADict record = Record({2, 1, 3});
     EXPECT_EQ(XAReportDatabase::GetSubRecordCount(record), 0);

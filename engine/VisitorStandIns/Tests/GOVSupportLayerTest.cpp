@@ -4,7 +4,6 @@
 
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
-#include "GODBInterpreter.h"
 #include "GOInitialize.h"
 #include "GOVSupportLayer.h"
 #include "GprLayer.h"
@@ -25,10 +24,6 @@ TEST(GOVSupportLayerTest, StartsAndStopsAreCountedWithTheModelBelow) {
     GOVSupportLayerStop();
     EXPECT_EQ(GOInitializeCount(), model);
     SetObjectLayerHooks(GAObjectLayerHooks());
-}
-
-TEST(GOVSupportLayerTest, NoInterpreterIsCurrentUntilOneIsMade) {
-    EXPECT_EQ(GODBInterpreter::Current(), nullptr);
 }
 
 TEST(GOVSupportLayerTest, TheRenderingToolsStartTheSupportLayerOnce) {

@@ -396,7 +396,7 @@ int32_t GOVChangeMatrix::ChangeColorSpaceResource(GOColorSpaceResource* object) 
     }
     // Forgetting the original makes the walk offer it again where another
     // content uses it, with that content's matrix.
-    GetStrategy().ReplaceResource(object, copy, true);
+    GetWalkStrategy()->ReplaceResource(object, copy, true);
     return 0;
 }
 

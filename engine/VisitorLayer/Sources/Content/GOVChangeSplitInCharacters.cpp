@@ -154,7 +154,7 @@ int32_t GOVChangeSplitInCharacters::ChangeClipText(GOClipText* object) {
         GOVSplitCharsCopyMarks(*object, *piece);
         group->Add(piece);
     }
-    GetStrategy().ReplaceContentObject(object, group, false);
+    GetWalkStrategy()->ReplaceContentObject(object, group, false);
     LogConfiguration(fSplitConfiguration);
     return 3;
 }

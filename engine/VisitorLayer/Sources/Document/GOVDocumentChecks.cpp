@@ -27,6 +27,8 @@
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVChangeOPM.h"
+#include "GOVChangeOverprint.h"
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
@@ -48,6 +50,8 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX4pOutpIntToX4::Register();
     GOVChangePDFXOutputIntent::Register();
     GOVChangePDFX3DeviceColors::Register();
+    GOVChangeOverprint::Register();
+    GOVChangeOPM::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

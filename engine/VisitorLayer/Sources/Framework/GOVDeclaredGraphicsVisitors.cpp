@@ -6,7 +6,6 @@
 #include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeOptOnAllSeps.h"
-#include "GOVChangeOverprint.h"
 #include "GOVChangeRemoveAlternates.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckBitsPerChannel.h"
@@ -166,9 +165,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
         new GOVCheckTextPointSize(5.0, 2, -1),
         new GOVCheckTextPointSize(8.0, 3, 2),
         new GOVSelectByColorSpace(-1, -1, -1),
-        new GOVChangeOverprint(2, 999, 2),
-        new GOVChangeOverprint(0, 999, 1),
-        new GOVChangeOverprint(999, 999, 0),
         new GOVCheckMaxEffectiveRes(450, 1),
         new GOVCheckMaxEffectiveRes(3600, 2),
         new GOVCheckMinEffectiveRes(150, 1),

@@ -100,7 +100,7 @@ int32_t GOVDefaultRemove::RemoveClippingObject(GOClippingObject* clip) {
         NextRemoval();
         SetObjectType(kGOVDefaultRemoveObject);
     }
-    GetProcessingStrategy()->ReplaceSharedChild(clip, nullptr, false);
+    GetWalkStrategy()->ReplaceSharedChild(clip, nullptr, false);
     if (GOContent* content = GOVDefaultRemoveInnermostContent()) content->MarkModified();
     return 1;
 }

@@ -145,7 +145,15 @@ public:
     // The number of named parameters.
     int32_t GetParameterCount() const { return fParameters.Count(); }
 
+    // The strategy that keeps the bookkeeping of the walk in progress
+    // (replacements, the changed flag, shared children): the visitor's own,
+    // or that of the visitor block it is a member of, which walks with one
+    // strategy for all its members. A copy walks alone.
+    GOProcessingStrategy* GetWalkStrategy() { return fWalkStrategy ? fWalkStrategy : GetProcessingStrategy(); }
+    void SetWalkStrategy(GOProcessingStrategy* strategy) { fWalkStrategy = strategy; }
+
 private:
+    GOProcessingStrategy* fWalkStrategy = nullptr;
     int32_t fGroupingClass = kGroupNever;
     GDict<GBuffer, GValue> fParameters;
 };

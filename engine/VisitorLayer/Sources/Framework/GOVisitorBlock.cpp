@@ -114,6 +114,9 @@ GOVisitorBlock::GOVisitorBlock(GTable<GOVisitorBase*>& companions, GTable<GOVisi
         GTable<GOVisitor*> walkers;
         for (int32_t i = 0; i < fMembers->Count(); ++i) walkers.Append((*fMembers)[i]);
         if (walkers.Count() > 0) fStrategy = GSmartPtr<GOProcessingStrategyCombined>(new GOProcessingStrategyCombined(walkers));
+        // A member's own strategy takes no part in the walk: what it records
+        // there would be lost to the walk while its hook reports a change.
+        for (int32_t i = 0; i < fMembers->Count(); ++i) (*fMembers)[i]->SetWalkStrategy(fStrategy.Get());
     } catch (...) {
         DeleteOwned(*fMembers);
         DeleteOwned(*fCompanions);

@@ -9,6 +9,19 @@
 
 namespace GOVDocumentSupport {
 
+RecordObject ReadRecordObject(const XAReportRecordCursor& record) {
+    RecordObject object;
+    record.GetLong(kFieldCount, object.count);
+    XAReportArea area;
+    const int32_t field = record.IsArea(kFieldValue1) ? kFieldValue1 : kFieldValue3;
+    if (record.GetArea(field, area)) {
+        // The stored page counts from 0; a file may store any number.
+        object.page = area.numbers[0] == INT32_MAX ? INT32_MAX : area.numbers[0] + 1;
+        object.box = GRectBase<double>(area.rect[0], area.rect[1], area.rect[2], area.rect[3]);
+    }
+    return object;
+}
+
 int32_t FixWord(const XAReportRecordCursor& record) {
     int32_t level = 0;
     return record.GetLong(kFieldLevel, level) && level == 14 ? kWordError : kWordFixed;

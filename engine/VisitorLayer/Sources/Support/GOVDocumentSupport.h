@@ -8,6 +8,7 @@
 #include "GBuffer.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
+#include "GRectBase.h"
 #include "GString.h"
 #include "GValue.h"
 
@@ -58,6 +59,15 @@ enum RecordField : int32_t { kFieldLevel = 7, kFieldCount = 8, kFieldValue1 = 9,
 constexpr int32_t kWordFixed = 301000;
 constexpr int32_t kWordWarning = 301001;
 constexpr int32_t kWordError = 301002;
+
+// The hit count of a record (1 without one) and the page (1-based, 0 for
+// none) and box of its object, from the area in field 9, else field 11.
+struct RecordObject {
+    int32_t count = 1;
+    int32_t page = 0;
+    GRectBase<double> box;
+};
+RecordObject ReadRecordObject(const XAReportRecordCursor& record);
 
 // "Fixed" for a fix's record, "Error" for a failure's.
 int32_t FixWord(const XAReportRecordCursor& record);

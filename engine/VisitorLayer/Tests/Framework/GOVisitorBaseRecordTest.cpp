@@ -42,10 +42,10 @@ protected:
         LexerTest::SetUp();
         static const GStringTableItem texts[] = {{301000, "Fixed"}, {494999, "Removed the thing"}};
         GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", texts, 2);
-        fPrevious = GODBInterpreter::SetCurrent(&fInterpreter);
+        fPrevious = GODBInterpreter::ExchangeCurrent(&fInterpreter);
     }
     void TearDown() override {
-        GODBInterpreter::SetCurrent(fPrevious);
+        GODBInterpreter::ExchangeCurrent(fPrevious);
         LexerTest::TearDown();
     }
     GOVBRInterpreter fInterpreter;
@@ -74,7 +74,7 @@ TEST_F(GOVisitorBaseRecordTest, AFixedRecordWritesItsCountOnlyAboveOne) {
         EXPECT_EQ(fInterpreter.lines.size(), 1u);
     }
     // Without a current interpreter nothing is written and the call succeeds.
-    GODBInterpreter::SetCurrent(nullptr);
+    GODBInterpreter::ExchangeCurrent(nullptr);
     XAReportRecordCursor cursor;
     GOVTestAction action;
     EXPECT_TRUE(action.WriteFixedRecord(cursor, 494999));

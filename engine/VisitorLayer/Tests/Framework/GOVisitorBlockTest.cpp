@@ -9,6 +9,7 @@
 
 #include "GBuffer.h"
 #include "GMemoryOutStream.h"
+#include "GOClipPath.h"
 #include "GOSimpleException.h"
 #include "GOVMessageTables.h"
 #include "GOVSelectOperator.h"
@@ -95,7 +96,45 @@ std::string GOVBKJumps(const GOVisitorBlock& block) {
     return out;
 }
 
+// A fix that replaces a clip of its own with another whenever it sees a path,
+// through the strategy of the walk it takes part in.
+class GOVBKReplacer : public govtest::GOVTestAction {
+public:
+    GOVBKReplacer() : old(new GOClipPath()), replacement(new GOClipPath()) {}
+    GOVisitorBase* Clone() const override { return new GOVBKReplacer(*this); }
+    void VisitPath(GOPath*) override {
+        GetWalkStrategy()->ReplaceSharedChild(old.Get(), replacement.Get(), false);
+        GetWalkStrategy()->MarkReplaced();
+    }
+    GSharedObject<GOClippingObject> old;
+    GSharedObject<GOClippingObject> replacement;
+};
+
 }  // namespace
+
+// Two resource-replacing fixes walk as one block: what the first (not the
+// last) records reaches the walk's strategy, as the last one's does, and
+// neither member's own strategy keeps anything the walk would miss.
+TEST(GOVisitorBlockTest, EveryMembersReplacementsReachTheWalk) {
+    GOVTable table;
+    table.Append(new GOVBKReplacer());
+    table.Append(new GOVBKReplacer());
+    GOVisitorBlock block(table.GetCompanions(), table.GetVisitors(), 0, 2);
+    auto* first = static_cast<GOVBKReplacer*>(block.GetMember(0));
+    auto* last = static_cast<GOVBKReplacer*>(block.GetMember(1));
+    GOVTestObjects o;
+    o.path.PushSelection(true);
+    block.VisitPath(&o.path);
+    GOProcessingStrategy* walk = block.GetProcessingStrategy();
+    GOVBKReplacer probe;
+    EXPECT_EQ(walk->ProcessSharedChild(first->old.Get(), probe), first->replacement.Get());
+    EXPECT_EQ(walk->ProcessSharedChild(last->old.Get(), probe), last->replacement.Get());
+    EXPECT_TRUE(walk->TakeReplaced());
+    EXPECT_FALSE(first->GetProcessingStrategy()->TakeReplaced());
+    // A copy of a member walks alone again.
+    std::unique_ptr<GOVisitorBase> alone(first->Clone());
+    EXPECT_EQ(alone->GetWalkStrategy(), alone->GetProcessingStrategy());
+}
 
 TEST(GOVisitorBlockTest, JumpsAreCompiledFromThePostfixExpressions) {
     const struct {

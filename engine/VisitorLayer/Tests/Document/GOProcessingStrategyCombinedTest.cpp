@@ -28,6 +28,10 @@ public:
         calls.push_back("MarkReplaced");
         GOProcessingStrategyDefault::MarkReplaced();
     }
+    void ProcessChild(GOResource* resource, GOVisitor& visitor) override {
+        calls.push_back("ProcessChild");
+        GOProcessingStrategyDefault::ProcessChild(resource, visitor);
+    }
     GOClippingObject* ProcessSharedChild(GOClippingObject* object, GOVisitor& visitor) override {
         calls.push_back("ProcessSharedChild");
         refsDuringCall = object->GetRefCount();
@@ -102,4 +106,71 @@ TEST(GOProcessingStrategyCombinedTest, ASharedChildIsKeptAliveDuringItsVisit) {
     combined.ProcessSharedChild(clip.Get(), only);
     EXPECT_EQ(only.strategy.refsDuringCall, before + 1);
     EXPECT_EQ(only.strategy.calls, std::vector<std::string>{"ProcessSharedChild"});
+}
+
+TEST(GOProcessingStrategyCombinedTest, ABlockOfOneAnswersAsItsMember) {
+    GOPSCTVisitor only(21);
+    only.strategy.SetVisitsBackwards(true);
+    GTable<GOVisitor*> members;
+    members.Append(&only);
+    GOProcessingStrategyCombined combined(members);
+    for (int32_t kind : {21, 17, 6, 70, 85, 84}) {
+        EXPECT_EQ(combined.WantsObject(GOTypeSet(kind)), only.strategy.WantsObject(GOTypeSet(kind))) << kind;
+    }
+    EXPECT_TRUE(combined.GetTypeSet() == only.strategy.GetTypeSet());
+    EXPECT_EQ(combined.VisitsBackwards(), only.strategy.VisitsBackwards());
+    EXPECT_EQ(combined.StreamsContent(), only.strategy.StreamsContent());
+    EXPECT_EQ(combined.VisitsResources(), only.strategy.VisitsResources());
+    EXPECT_EQ(combined.GetSecondFlag(), only.strategy.GetSecondFlag());
+    EXPECT_EQ(combined.HasReplacements(), only.strategy.HasReplacements());
+    combined.MarkReplaced();
+    EXPECT_TRUE(only.strategy.TakeReplaced());
+}
+
+// Member A wants paths, the last member B images: both are wanted, and what
+// is visited while A's paths are walked is B's bookkeeping, not A's.
+TEST(GOProcessingStrategyCombinedTest, TheLastMemberKeepsTheBookkeepingOfEveryKind) {
+    GOPSCTVisitor paths(21);
+    GOPSCTVisitor images(6);
+    GTable<GOVisitor*> members;
+    members.Append(&paths);
+    members.Append(&images);
+    GOProcessingStrategyCombined combined(members);
+    EXPECT_TRUE(combined.WantsObject(GOTypeSet(21)));
+    EXPECT_TRUE(combined.WantsObject(GOTypeSet(6)));
+    EXPECT_FALSE(combined.WantsObject(GOTypeSet(17)));
+    combined.ProcessChild(nullptr, paths);
+    EXPECT_TRUE(paths.strategy.calls.empty());
+    EXPECT_EQ(images.strategy.calls, std::vector<std::string>{"ProcessChild"});
+}
+
+// Kinds 65 to 96 lie in the third word of a set.
+TEST(GOProcessingStrategyCombinedTest, AKindOfTheThirdWordIsWanted) {
+    GOPSCTVisitor first(21);
+    GOPSCTVisitor last(70);
+    GTable<GOVisitor*> members;
+    members.Append(&first);
+    members.Append(&last);
+    GOProcessingStrategyCombined combined(members);
+    const GOTypeSet third(70);
+    ASSERT_EQ(third.Word(0) | third.Word(1), 0u);
+    ASSERT_NE(third.Word(2), 0u);
+    EXPECT_TRUE(combined.WantsObject(third));
+    EXPECT_FALSE(combined.WantsObject(GOTypeSet(71)));
+}
+
+TEST(GOProcessingStrategyCombinedTest, TheResourceOptionsAreTheCombinedStrategysOwn) {
+    GOPSCTVisitor only(21);
+    GTable<GOVisitor*> members;
+    members.Append(&only);
+    GOProcessingStrategyCombined combined(members);
+    ASSERT_TRUE(only.strategy.VisitsResources());
+    combined.SetVisitsResources(false);
+    EXPECT_TRUE(only.strategy.VisitsResources());
+    EXPECT_FALSE(combined.VisitsResources());
+    combined.SetVisitsResources(true);
+    only.strategy.SetVisitsResources(false);
+    EXPECT_TRUE(combined.VisitsResources());
+    only.strategy.SetSecondFlag(!combined.GetSecondFlag());
+    EXPECT_NE(combined.GetSecondFlag(), only.strategy.GetSecondFlag());
 }
