@@ -2,6 +2,7 @@
 // The base of objects shared by counted references within one thread. The
 // releasing code deletes an object whose last reference it released.
 #include <cstdint>
+#include <utility>
 
 namespace KvelSys {
 
@@ -20,6 +21,40 @@ public:
 
 private:
     int32_t fReferenceCount = 0;
+};
+
+}  // namespace KvelSys
+
+namespace KvelSys {
+
+// A counted reference: takes a reference on the object it is given and
+// releases it when it goes, deleting the object when that was the last.
+template <typename T>
+class RefPointer {
+public:
+    RefPointer() = default;
+    explicit RefPointer(T* object) : fObject(object) {
+        if (fObject != nullptr) fObject->AddReference();
+    }
+    RefPointer(const RefPointer& other) : RefPointer(other.fObject) {}
+    RefPointer& operator=(const RefPointer& other) {
+        RefPointer copy(other);
+        std::swap(fObject, copy.fObject);
+        return *this;
+    }
+    ~RefPointer() { Reset(); }
+
+    void Reset() {
+        if (fObject != nullptr && fObject->ReleaseReference()) delete fObject;
+        fObject = nullptr;
+    }
+    T* Get() const { return fObject; }
+    T* operator->() const { return fObject; }
+    T& operator*() const { return *fObject; }
+    explicit operator bool() const { return fObject != nullptr; }
+
+private:
+    T* fObject = nullptr;
 };
 
 }  // namespace KvelSys
