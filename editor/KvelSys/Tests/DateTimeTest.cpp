@@ -16,9 +16,9 @@ using KvelSys::Time;
 namespace {
 
 // Sets TZ for one test and puts the old zone back.
-class ScopedZone {
+class ScopedTimeZone {
 public:
-    explicit ScopedZone(const char* zone) : fEnv("TZ", zone) { tzset(); }
+    explicit ScopedTimeZone(const char* zone) : fEnv("TZ", zone) { tzset(); }
 
 private:
     // Destroyed after the variable is restored: the library rereads it.
@@ -86,7 +86,7 @@ TEST(DateTimeTest, SecondsAreUTCWhateverTheZone) {
         {"2000-01-01T00:00:00Z", 946684800},
     };
     for (const char* zone : {"UTC", "Asia/Kolkata", "Europe/Berlin"}) {
-        ScopedZone scoped(zone);
+        ScopedTimeZone scoped(zone);
         for (const auto& c : cases) {
             EXPECT_EQ(DateTime::ParseISO8601(c.text).GetSeconds(), c.seconds) << zone << " " << c.text;
             EXPECT_EQ(DateTime(c.seconds).FormatISO8601(), c.text) << zone;
@@ -95,7 +95,7 @@ TEST(DateTimeTest, SecondsAreUTCWhateverTheZone) {
 }
 
 TEST(DateTimeTest, LocalRepresentation) {
-    ScopedZone zone("Asia/Kolkata");
+    ScopedTimeZone zone("Asia/Kolkata");
     DateTime stamp(Date(2024, 1, 1), Time(0, 0, 0, 500), true);
     const int32_t seconds = stamp.GetSeconds();
     stamp.SetUTC(false);

@@ -9,7 +9,7 @@ using KvelSys::Core::FourCharCode;
 
 namespace {
 
-class Worker : public KvelSys::Parametrized {
+class ParameterWorker : public KvelSys::Parametrized {
 public:
     int changes = 0;
 
@@ -50,11 +50,11 @@ TEST(ParametrizedTest, GetChecksKeyAndType) {
 TEST(ParametrizedTest, PassingParameters) {
     KvelSys::ParameterList list;
     list.Set<long>(FourCharCode("size"), 7L);
-    Worker empty, other;
+    ParameterWorker empty, other;
     empty.PassParametersTo(other);
     EXPECT_EQ(other.GetParameters(), nullptr);
     EXPECT_EQ(other.changes, 0);
-    Worker source;
+    ParameterWorker source;
     source.SetParameters(&list);
     source.PassParametersTo(other);
     EXPECT_EQ(other.GetParameters(), &list);

@@ -17,42 +17,42 @@ namespace Core {
 
 namespace {
 
-constexpr size_t kKeySize = 32;
+constexpr size_t kUserKeySize = 32;
 constexpr size_t kNonceSize = 12;
 constexpr size_t kTagSize = 16;
 
-typedef std::vector<unsigned char> Bytes;
+typedef std::vector<unsigned char> CipherBytes;
 
 // Wipes the key when it goes out of use.
-struct KeyBytes : Bytes {
+struct KeyBytes : CipherBytes {
     ~KeyBytes() { OPENSSL_cleanse(data(), size()); }
 };
 
-struct ContextFree {
+struct CipherContextFree {
     void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
 };
-typedef std::unique_ptr<EVP_CIPHER_CTX, ContextFree> Context;
+typedef std::unique_ptr<EVP_CIPHER_CTX, CipherContextFree> CipherContext;
 
-bool ReadKey(const std::string& path, Bytes& key) {
+bool ReadUserKey(const std::string& path, CipherBytes& key) {
     FileIO file(SpecOfFilePath(path));
-    if (!file.Open(1) || file.GetSize() != kKeySize) return false;
-    key.assign(kKeySize, 0);
-    return file.Read(key.data(), kKeySize) == kKeySize;
+    if (!file.Open(1) || file.GetSize() != kUserKeySize) return false;
+    key.assign(kUserKeySize, 0);
+    return file.Read(key.data(), kUserKeySize) == kUserKeySize;
 }
 
 // A new key is written beside its place and moved there only when whole; a
 // key that another process placed first wins.
-bool MakeKey(const std::string& path, Bytes& key) {
-    key.assign(kKeySize, 0);
-    if (ovplatform::RandomBytes(key.data(), kKeySize) != 0) return false;
+bool MakeUserKey(const std::string& path, CipherBytes& key) {
+    key.assign(kUserKeySize, 0);
+    if (ovplatform::RandomBytes(key.data(), kUserKeySize) != 0) return false;
     std::string bytes(key.begin(), key.end());
     const bool placed = WriteFileWhole(path, bytes, false);
     OPENSSL_cleanse(&bytes[0], bytes.size());
     if (placed) return true;
-    return ReadKey(path, key);
+    return ReadUserKey(path, key);
 }
 
-bool UserKey(bool create, Bytes& key) {
+bool UserKey(bool create, CipherBytes& key) {
     FileSpec folder;
     if (!FindFolder(folder, FourCharCode("pref"), create) || !folder.IsSet()) return false;
     std::string path;
@@ -60,11 +60,11 @@ bool UserKey(bool create, Bytes& key) {
     if (path.empty()) return false;
     if (path.back() != '/') path += '/';
     path += "Preferences Key";
-    if (ReadKey(path, key)) return true;
-    return create && MakeKey(path, key);
+    if (ReadUserKey(path, key)) return true;
+    return create && MakeUserKey(path, key);
 }
 
-std::string Hex(const Bytes& bytes) {
+std::string HexOfBytes(const CipherBytes& bytes) {
     static const char kDigits[] = "0123456789ABCDEF";
     std::string hex;
     hex.reserve(bytes.size() * 2);
@@ -75,19 +75,19 @@ std::string Hex(const Bytes& bytes) {
     return hex;
 }
 
-int DigitValue(char c) {
+int HexDigitValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     return -1;
 }
 
-bool Unhex(const std::string& hex, Bytes& bytes) {
+bool BytesOfHex(const std::string& hex, CipherBytes& bytes) {
     if (hex.size() % 2 != 0) return false;
     bytes.clear();
     bytes.reserve(hex.size() / 2);
     for (size_t i = 0; i < hex.size(); i += 2) {
-        const int high = DigitValue(hex[i]), low = DigitValue(hex[i + 1]);
+        const int high = HexDigitValue(hex[i]), low = HexDigitValue(hex[i + 1]);
         if (high < 0 || low < 0) return false;
         bytes.push_back(static_cast<unsigned char>(high << 4 | low));
     }
@@ -100,9 +100,9 @@ bool EncipherPreferenceText(const std::string& plain, std::string& hex) {
     hex.clear();
     KeyBytes key;
     if (!UserKey(true, key)) return false;
-    Bytes out(kNonceSize + plain.size() + kTagSize);
+    CipherBytes out(kNonceSize + plain.size() + kTagSize);
     if (ovplatform::RandomBytes(out.data(), kNonceSize) != 0) return false;
-    Context context(EVP_CIPHER_CTX_new());
+    CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), out.data()) != 1)
         return false;
@@ -114,19 +114,19 @@ bool EncipherPreferenceText(const std::string& plain, std::string& hex) {
     if (EVP_EncryptFinal_ex(context.get(), out.data() + kNonceSize + length, &tail) != 1) return false;
     if (EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, out.data() + kNonceSize + plain.size()) != 1)
         return false;
-    hex = Hex(out);
+    hex = HexOfBytes(out);
     return true;
 }
 
 bool DecipherPreferenceText(const std::string& hex, std::string& plain) {
     plain.clear();
-    Bytes in;
-    if (!Unhex(hex, in) || in.size() < kNonceSize + kTagSize) return false;
+    CipherBytes in;
+    if (!BytesOfHex(hex, in) || in.size() < kNonceSize + kTagSize) return false;
     KeyBytes key;
     if (!UserKey(false, key)) return false;
     const size_t size = in.size() - kNonceSize - kTagSize;
-    Bytes out(size + 1);
-    Context context(EVP_CIPHER_CTX_new());
+    CipherBytes out(size + 1);
+    CipherContext context(EVP_CIPHER_CTX_new());
     int length = 0;
     if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.data(), in.data()) != 1)
         return false;

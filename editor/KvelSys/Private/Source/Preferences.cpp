@@ -13,10 +13,10 @@ namespace KvelSys {
 
 namespace {
 
-const char* const kTypeNames[] = {nullptr, "Group", "Text", "UnicodeText", "Integer",
+const char* const kPreferenceTypeNames[] = {nullptr, "Group", "Text", "UnicodeText", "Integer",
                                   "Float", "Bool",  "Binary", "EncryptedUnicodeText"};
 
-std::string Escape(const std::string& text) {
+std::string EscapePreferenceData(const std::string& text) {
     std::string out;
     out.reserve(text.size());
     for (char c : text) {
@@ -32,7 +32,7 @@ std::string Escape(const std::string& text) {
     return out;
 }
 
-std::string Unescape(const std::string& text) {
+std::string UnescapePreferenceData(const std::string& text) {
     static const struct {
         const char* sequence;
         char c;
@@ -59,7 +59,7 @@ std::string Unescape(const std::string& text) {
 
 // ---- Writing ----
 
-void WriteGroup(const BasicPreferenceGroup& group, size_t indent, std::string& out) {
+void WritePreferenceLines(const BasicPreferenceGroup& group, size_t indent, std::string& out) {
     const std::string outer(indent, ' ');
     const std::string inner(indent + 2, ' ');
     out += outer + "<group>\r\n";
@@ -68,22 +68,22 @@ void WriteGroup(const BasicPreferenceGroup& group, size_t indent, std::string& o
         out += inner + keyword + "\r\n";
         // An entry of an unknown type repeats its keyword line as type line.
         if (entry.type > 0 && entry.type <= kPreferenceEncryptedUnicodeText)
-            out += inner + "<type>" + kTypeNames[entry.type] + "</type>\r\n";
+            out += inner + "<type>" + kPreferenceTypeNames[entry.type] + "</type>\r\n";
         else
             out += inner + keyword + "\r\n";
         if (entry.type == kPreferenceGroup) {
-            if (entry.group) WriteGroup(*entry.group, indent + 4, out);
+            if (entry.group) WritePreferenceLines(*entry.group, indent + 4, out);
             else {
                 BasicPreferenceGroup empty;
-                WriteGroup(empty, indent + 4, out);
+                WritePreferenceLines(empty, indent + 4, out);
             }
             continue;
         }
         std::string data;
         char number[512];
         switch (entry.type) {
-            case kPreferenceText: data = Escape(entry.bytes); break;
-            case kPreferenceUnicodeText: data = Escape(Core::Uni16ToUtf8String(entry.text)); break;
+            case kPreferenceText: data = EscapePreferenceData(entry.bytes); break;
+            case kPreferenceUnicodeText: data = EscapePreferenceData(Core::Uni16ToUtf8String(entry.text)); break;
             case kPreferenceInteger:
                 std::snprintf(number, sizeof number, "%lu",
                               static_cast<unsigned long>(static_cast<uint32_t>(entry.integer)));
@@ -105,9 +105,9 @@ void WriteGroup(const BasicPreferenceGroup& group, size_t indent, std::string& o
 // ---- Reading ----
 
 // The lines of a text; a last line without line end is not a line.
-class LineReader {
+class PreferenceLineReader {
 public:
-    explicit LineReader(const std::string& text) : fText(text) {}
+    explicit PreferenceLineReader(const std::string& text) : fText(text) {}
     bool Next(std::string& line) {
         const size_t end = fText.find_first_of("\r\n", fPosition);
         if (end == std::string::npos) return false;
@@ -125,51 +125,52 @@ private:
 };
 
 // From the first "<" on.
-std::string Tag(const std::string& line) {
+std::string TagOfLine(const std::string& line) {
     const size_t start = line.find('<');
     return start == std::string::npos ? std::string() : line.substr(start);
 }
 
 // After the first ">" up to the next "<".
-std::string Content(const std::string& line) {
+std::string ContentOfLine(const std::string& line) {
     const size_t open = line.find('>');
     if (open == std::string::npos) return std::string();
     const size_t close = line.find('<', open + 1);
     return line.substr(open + 1, close == std::string::npos ? std::string::npos : close - open - 1);
 }
 
-int32_t TypeOfName(const std::string& name) {
+int32_t PreferenceTypeOfName(const std::string& name) {
     for (int32_t type = 1; type <= kPreferenceEncryptedUnicodeText; ++type)
-        if (name == kTypeNames[type]) return type;
+        if (name == kPreferenceTypeNames[type]) return type;
     return kPreferenceNone;
 }
 
-bool ReadGroup(LineReader& reader, const std::string& opening, BasicPreferenceGroup& group, int depth) {
-    if (Tag(opening) != "<group>") return false;
+bool ReadPreferenceLines(PreferenceLineReader& reader, const std::string& opening, BasicPreferenceGroup& group,
+                         int depth) {
+    if (TagOfLine(opening) != "<group>") return false;
     if (depth > PreferencesBasic::kMaxGroupDepth) {
         reader.abandoned = true;
         return false;
     }
     std::string line;
     while (!reader.abandoned && reader.Next(line)) {
-        if (Tag(line) == "</group>") return true;
+        if (TagOfLine(line) == "</group>") return true;
         group.Entries().emplace_back();
         BasicPreferenceGroup::Entry& entry = group.Entries().back();
-        entry.name = Content(line);
+        entry.name = ContentOfLine(line);
         if (!reader.Next(line)) break;
-        entry.type = TypeOfName(Content(line));
+        entry.type = PreferenceTypeOfName(ContentOfLine(line));
         if (!reader.Next(line)) break;
-        const std::string content = Content(line);
+        const std::string content = ContentOfLine(line);
         switch (entry.type) {
             case kPreferenceGroup: {
                 auto subgroup = std::make_unique<BasicPreferenceGroup>();
                 // A subgroup that cannot be read stays empty; its line is used.
-                ReadGroup(reader, line, *subgroup, depth + 1);
+                ReadPreferenceLines(reader, line, *subgroup, depth + 1);
                 entry.group = std::move(subgroup);
                 break;
             }
-            case kPreferenceText: entry.bytes = Unescape(content); break;
-            case kPreferenceUnicodeText: Core::Utf8ToUni16String(Unescape(content), entry.text); break;
+            case kPreferenceText: entry.bytes = UnescapePreferenceData(content); break;
+            case kPreferenceUnicodeText: Core::Utf8ToUni16String(UnescapePreferenceData(content), entry.text); break;
             case kPreferenceInteger: {
                 unsigned long value = 0;
                 if (std::sscanf(content.c_str(), "%lu", &value) != 1) value = 0;
@@ -180,7 +181,7 @@ bool ReadGroup(LineReader& reader, const std::string& opening, BasicPreferenceGr
                 if (std::sscanf(content.c_str(), "%lf", &entry.real) != 1) entry.real = 0.0;
                 break;
             case kPreferenceBool: entry.flag = !content.empty() && (content[0] == 't' || content[0] == 'T'); break;
-            case kPreferenceEncryptedUnicodeText: entry.bytes = Unescape(content); break;
+            case kPreferenceEncryptedUnicodeText: entry.bytes = UnescapePreferenceData(content); break;
             default: break;
         }
     }
@@ -189,7 +190,7 @@ bool ReadGroup(LineReader& reader, const std::string& opening, BasicPreferenceGr
 
 // ---- Files ----
 
-bool ReadWholeFile(const FileSpec& spec, std::string& text) {
+bool ReadPreferencesFile(const FileSpec& spec, std::string& text) {
     FileIO file(spec);
     if (!file.Open(1)) return false;
     const uint64_t size = file.GetSize();
@@ -205,7 +206,7 @@ bool ReadWholeFile(const FileSpec& spec, std::string& text) {
     return done == size;
 }
 
-std::map<std::string, std::unique_ptr<Preferences>>& Registry() {
+std::map<std::string, std::unique_ptr<Preferences>>& PreferencesRegistry() {
     static std::map<std::string, std::unique_ptr<Preferences>> registry;
     return registry;
 }
@@ -348,15 +349,15 @@ std::string BasicPreferenceGroup::GetBinary(const std::string& name) {
 
 std::string WritePreferenceGroup(const BasicPreferenceGroup& group) {
     std::string out;
-    WriteGroup(group, 0, out);
+    WritePreferenceLines(group, 0, out);
     return out;
 }
 
 bool ReadPreferenceGroup(const std::string& text, BasicPreferenceGroup& group) {
-    LineReader reader(text);
+    PreferenceLineReader reader(text);
     std::string first;
     if (!reader.Next(first)) return false;
-    return ReadGroup(reader, first, group, 0);
+    return ReadPreferenceLines(reader, first, group, 0);
 }
 
 // ---- Stores ----
@@ -386,7 +387,7 @@ bool PreferencesBasic::Load() {
     fLoaded = true;
     if (!fFile.Exists()) return true;
     std::string text;
-    if (!ReadWholeFile(fFile, text)) {
+    if (!ReadPreferencesFile(fFile, text)) {
         fUnreadable = true;
         return false;
     }
@@ -409,19 +410,19 @@ PreferencesGroupRef PreferencesBasic::GetRootGroup() { return PreferencesGroupRe
 void RegisterPreferences(const std::string& name, Preferences* store) {
     std::unique_ptr<Preferences> owned(store);
     UnregisterPreferences(name);
-    if (owned) Registry()[name] = std::move(owned);
+    if (owned) PreferencesRegistry()[name] = std::move(owned);
 }
 
-void UnregisterPreferences(const std::string& name) { Registry().erase(name); }
+void UnregisterPreferences(const std::string& name) { PreferencesRegistry().erase(name); }
 
 bool LoadRegisteredPreferences(const std::string& name) {
-    auto found = Registry().find(name);
-    return found != Registry().end() && found->second->Load();
+    auto found = PreferencesRegistry().find(name);
+    return found != PreferencesRegistry().end() && found->second->Load();
 }
 
 Preferences* FindPreferences(const std::string& name) {
-    auto found = Registry().find(name);
-    if (found == Registry().end()) return nullptr;
+    auto found = PreferencesRegistry().find(name);
+    if (found == PreferencesRegistry().end()) return nullptr;
     found->second->Load();
     return found->second.get();
 }
@@ -436,7 +437,7 @@ void RegisterUserPreferences(Preferences* store) { RegisterPreferences(kUserPref
 PreferencesGroupRef GetUserPreferences() { return GetPreferencesRootGroup(kUserPreferences); }
 
 void SaveAndReleaseAllPreferences() {
-    auto& registry = Registry();
+    auto& registry = PreferencesRegistry();
     for (auto& named : registry) {
         named.second->Save();
         named.second.reset();
