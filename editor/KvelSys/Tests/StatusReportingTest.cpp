@@ -91,6 +91,28 @@ TEST(StatusReportingTest, StatusTextJoinsNonEmptyTexts) {
     EXPECT_TRUE(status.GetStatusText() == u"Saving: Page 3");
 }
 
+// A popped phase's text leaves the status text, also when the pop finishes it.
+TEST(StatusReportingTest, PoppedTextLeavesTheStatusText) {
+    CountingReporting status;
+    status.SetPhaseText(u"Saving");
+    status.PushPhase(0, 1);
+    status.Start(3);
+    status.SetPhaseText(u"Page 3");
+    EXPECT_TRUE(status.GetStatusText() == u"Saving: Page 3");
+    const int changes = status.changes;
+    status.PopPhase();
+    EXPECT_TRUE(status.GetStatusText() == u"Saving");
+    EXPECT_GT(status.changes, changes);
+    {
+        KvelSys::StatusPhaseScope scope(&status);
+        status.PushPhase(0, 1);
+        status.Start(1);
+        status.SetPhaseText(u"Page 4");
+        EXPECT_TRUE(status.GetStatusText() == u"Saving: Page 4");
+    }
+    EXPECT_TRUE(status.GetStatusText() == u"Saving");
+}
+
 TEST(StatusReportingTest, ScopePopsOnException) {
     StatusReporting status;
     status.Start(10);

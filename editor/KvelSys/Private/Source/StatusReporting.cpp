@@ -116,31 +116,26 @@ void StatusReporting::EndBeforePop() {
 
 void StatusReporting::PopPhase() {
     if (fPhases.size() < 2) return;
-    bool announce = false;
+    // Ending the phase clears its text, yet the status text still shows it.
+    const bool hadText = !Top().text.empty();
+    if (hadText) fStatusTextValid = false;
     try {
         EndBeforePop();
     } catch (...) {
-        if (!Top().text.empty()) fStatusTextValid = false;
         fPhases.pop_back();
         throw;
     }
-    if (!Top().text.empty()) {
-        fStatusTextValid = false;
-        announce = true;
-    }
     fPhases.pop_back();
-    if (announce) StatusChanged();
+    if (hadText) StatusChanged();
     Phase& parent = Top();
     if (parent.rangeEnd > parent.value) SetValue(parent.rangeEnd);
 }
 
 void StatusReporting::PopToDepth(size_t depth) {
     for (size_t count = fPhases.size() > depth ? fPhases.size() - depth : 0; count > 0; --count) {
+        if (fPhases.size() >= 2 && !Top().text.empty()) fStatusTextValid = false;
         EndBeforePop();
-        if (fPhases.size() >= 2) {
-            if (!Top().text.empty()) fStatusTextValid = false;
-            fPhases.pop_back();
-        }
+        if (fPhases.size() >= 2) fPhases.pop_back();
     }
 }
 
