@@ -267,13 +267,21 @@ TEST_F(PreferencesTest, StoreLoadsAndSavesItsFile) {
     EXPECT_EQ(fresh->GetRootGroup()->GetType("Language"), KvelSys::kPreferenceNone);
 }
 
-// A store saved without ever being loaded keeps what its file held.
+// A store saved without ever being loaded keeps what its file held, and a
+// root taken before the loading stays the root.
 TEST_F(PreferencesTest, SavingAnUnloadedStoreKeepsTheFile) {
     const std::string path = fDir.File("prefs");
     WritePrefsFile(path, kExample);
     std::unique_ptr<PreferencesBasic> store(StoreOn(path));
     ASSERT_TRUE(store->Save());
     EXPECT_EQ(ReadPrefsFile(path), kExample);
+
+    std::unique_ptr<PreferencesBasic> early(StoreOn(path));
+    PreferencesGroupRef root = early->GetRootGroup();
+    root->SetBool("early", true);
+    ASSERT_TRUE(early->Load());
+    EXPECT_EQ(root->GetText("Language"), "en");
+    EXPECT_TRUE(early->GetRootGroup()->GetBool("early"));
 }
 
 // A failing write answers false and leaves the old file whole.

@@ -391,8 +391,8 @@ bool PreferencesBasic::Load() {
         fUnreadable = true;
         return false;
     }
-    fRoot = std::make_unique<BasicPreferenceGroup>();
-    return ReadPreferenceGroup(text, *fRoot);
+    // Into the root that callers may already hold.
+    return ReadPreferenceGroup(text, Root());
 }
 
 bool PreferencesBasic::Save() {
