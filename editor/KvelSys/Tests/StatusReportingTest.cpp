@@ -135,3 +135,22 @@ TEST(StatusReportingTest, CancelPassesThroughAndClearsTheFlags) {
     EXPECT_THROW(status.Start(5), StatusReporting::Cancel);
     EXPECT_FALSE(status.IsRunning());
 }
+
+TEST(StatusReportingTest, TickingAndReset) {
+    CountingReporting status;
+    EXPECT_FALSE(status.IsIndeterminate());
+    status.Start(10);
+    status.PushPhase(0, 5);
+    status.Start(2);
+    status.Tick();
+    EXPECT_TRUE(status.IsIndeterminate());
+    status.SetValue(1);
+    EXPECT_FALSE(status.IsIndeterminate());
+    EXPECT_TRUE(status.HasSubPhases());
+    const int changes = status.changes;
+    status.Reset();
+    EXPECT_EQ(status.changes, changes + 1);
+    EXPECT_FALSE(status.HasSubPhases());
+    EXPECT_FALSE(status.IsRunning());
+    EXPECT_FLOAT_EQ(status.Current().maximum, 1.0f);
+}
