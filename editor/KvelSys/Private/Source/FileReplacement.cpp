@@ -1,0 +1,39 @@
+#include "FileReplacement.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "FileIO.h"
+#include "Uni16Conversions.h"
+#include "platform/PlatformFiles.h"
+#include "platform/PlatformRandom.h"
+
+namespace KvelSys {
+namespace Core {
+
+FileSpec SpecOfFilePath(const std::string& path) {
+    uni16string text;
+    Utf8ToUni16String(path, text);
+    return FileSpec(text);
+}
+
+bool WriteFileWhole(const std::string& path, const std::string& bytes, bool replace) {
+    uint32_t suffix = 0;
+    if (path.empty() || ovplatform::RandomBytes(&suffix, sizeof suffix) != 0) return false;
+    char tail[16];
+    std::snprintf(tail, sizeof tail, ".%08X", suffix);
+    const std::string temporary = path + tail;
+    if (ovplatform::CreateNewFile(temporary, 0600) != 0) return false;
+    bool written = false;
+    {
+        FileIO file(SpecOfFilePath(temporary));
+        written = file.Open(0) && file.Write(bytes.data(), bytes.size()) == bytes.size();
+        written = file.Close() && written;
+    }
+    if (written && ovplatform::MoveItem(temporary, path, replace) == 0) return true;
+    ovplatform::RemoveFile(temporary);
+    return false;
+}
+
+}  // namespace Core
+}  // namespace KvelSys
