@@ -241,3 +241,28 @@ TEST(FileSpecFunctionsTest, DeleteToTrash) {
     EXPECT_EQ(ovtest::ReadFileBytes(dir.File("data/Trash/files/gone.txt")), "bye");
     EXPECT_TRUE(ItemAt(dir.File("data/Trash/info/gone.txt.trashinfo")));
 }
+
+TEST(FileSpecFunctionsTest, RefusedDeleteNeverChangesWhatALinkLeadsTo) {
+    if (::geteuid() == 0) GTEST_SKIP() << "a folder without write permission binds no superuser";
+    ovtest::ScratchDir outside;
+    WriteText(outside.File("target"), "keep");
+    ASSERT_EQ(::chmod(outside.File("target").c_str(), 0444), 0);
+    ovtest::ScratchDir dir;
+    const std::string locked = dir.File("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    ASSERT_EQ(::symlink(outside.File("target").c_str(), (locked + "/link").c_str()), 0);
+    WriteText(locked + "/plain", "x");
+    ASSERT_EQ(::chmod((locked + "/plain").c_str(), 0444), 0);
+    ASSERT_EQ(::chmod(locked.c_str(), 0555), 0);
+    FileSpecFunctions functions;
+    FileSpec link = FileAt(locked + "/link");
+    EXPECT_FALSE(functions.Delete(link, false));
+    EXPECT_EQ(functions.GetLastError(), 5);
+    FileSpec plain = FileAt(locked + "/plain");
+    EXPECT_FALSE(functions.Delete(plain, false));
+    ::chmod(locked.c_str(), 0755);
+    struct stat item;
+    ASSERT_EQ(::stat(outside.File("target").c_str(), &item), 0);
+    EXPECT_EQ(item.st_mode & 0777, 0444u);
+    EXPECT_TRUE(ItemAt(locked + "/link"));
+}

@@ -58,16 +58,6 @@ const LanguageRow kLanguages[] = {
     {"zh-Hans", "Simplified Chinese"},              {"zh-Hant", "Traditional Chinese"},
 };
 
-bool SameNoCase(const std::string& a, const char* b) {
-    const std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n) return false;
-    for (std::size_t k = 0; k < n; ++k) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[k]) != lower(b[k])) return false;
-    }
-    return true;
-}
-
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? std::string(value) : std::string();
@@ -105,6 +95,15 @@ LocalizationImp& Service() {
 }  // namespace
 
 LocalizationImp::~LocalizationImp() = default;
+
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (lower(a[k]) != lower(b[k])) return false;
+    }
+    return true;
+}
 
 std::string LanguageNameFromCode(const std::string& code) {
     for (const LanguageRow& row : kLanguages) {
@@ -146,17 +145,17 @@ std::string LanguageCodeFromLocale(const std::string& localeName) {
     const std::size_t underscore = base.find_first_of("_-");
     const std::string language = base.substr(0, underscore);
     const std::string territory = underscore == std::string::npos ? std::string() : base.substr(underscore + 1);
-    if (SameNoCase(language, "zh")) {
+    if (EqualsIgnoringAsciiCase(language, "zh")) {
         // Taiwan's sublanguage is the traditional one; Hong Kong's, like
         // the others, is not.
-        return LanguageCodeFromLocale(SameNoCase(territory, "TW") ? 4u | (1u << 10) : 4u | (2u << 10));
+        return LanguageCodeFromLocale(EqualsIgnoringAsciiCase(territory, "TW") ? 4u | (1u << 10) : 4u | (2u << 10));
     }
     static const struct {
         const char* language;
         uint32_t primary;
     } kPrimaries[] = {{"de", 7}, {"es", 10}, {"fr", 12}, {"it", 16}, {"nl", 19}};
     for (const auto& entry : kPrimaries) {
-        if (SameNoCase(language, entry.language)) return LanguageCodeFromLocale(entry.primary);
+        if (EqualsIgnoringAsciiCase(language, entry.language)) return LanguageCodeFromLocale(entry.primary);
     }
     return "en";
 }
@@ -199,14 +198,14 @@ std::vector<std::string> ScanAvailableLanguages(const FileSpec& resources) {
         const std::string stem = text.substr(0, suffix);
         const LanguageRow* match = nullptr;
         for (const LanguageRow& row : kLanguages) {
-            if (SameNoCase(stem, row.name)) {
+            if (EqualsIgnoringAsciiCase(stem, row.name)) {
                 match = &row;
                 break;
             }
         }
         for (const LanguageRow& row : kLanguages) {
             if (match) break;
-            if (SameNoCase(stem, row.code)) match = &row;
+            if (EqualsIgnoringAsciiCase(stem, row.code)) match = &row;
         }
         if (match) languages.push_back(match->code);
     }

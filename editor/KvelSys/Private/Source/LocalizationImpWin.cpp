@@ -40,15 +40,6 @@ std::string FolderNameOf(FileSpec& folder) {
     return Uni16ToAnsi(name);
 }
 
-bool SameAsciiNoCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t k = 0; k < a.size(); ++k) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[k]) != lower(b[k])) return false;
-    }
-    return true;
-}
-
 // The language's own folder below `resources`, unset when it has none.
 FileSpec LanguageFolder(const FileSpec& resources, const std::string& folderName) {
     FileSpec folder(resources);
@@ -176,7 +167,7 @@ void StringTableBuilder::Walk(const FileSpec& folder, StringTables& tables, int 
             const std::size_t suffix = name.find(".lproj");
             if (suffix != std::string::npos) {
                 const std::string stem = name.substr(0, suffix);
-                if (!SameAsciiNoCase(stem, fCode) && (fName.empty() || !SameAsciiNoCase(stem, fName))) continue;
+                if (!EqualsIgnoringAsciiCase(stem, fCode) && (fName.empty() || !EqualsIgnoringAsciiCase(stem, fName))) continue;
             }
             Walk(item, tables, depth + 1);
             continue;

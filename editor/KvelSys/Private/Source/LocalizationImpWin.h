@@ -71,6 +71,8 @@ private:
     void Walk(const FileSpec& folder, FileIndex& index, int depth) const;
 };
 
+// Language codes and names as folders spell them.
+bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
 // The preferred languages for a chosen one (may be empty) and the
 // environment, without duplicates.
 std::vector<std::string> BuildPreferredLanguages(const std::string& chosen);
