@@ -167,7 +167,9 @@ void StringTableBuilder::Walk(const FileSpec& folder, StringTables& tables, int 
             const std::size_t suffix = name.find(".lproj");
             if (suffix != std::string::npos) {
                 const std::string stem = name.substr(0, suffix);
-                if (!EqualsIgnoringAsciiCase(stem, fCode) && (fName.empty() || !EqualsIgnoringAsciiCase(stem, fName))) continue;
+                const bool own = EqualsIgnoringAsciiCase(stem, fCode) ||
+                                 (!fName.empty() && EqualsIgnoringAsciiCase(stem, fName));
+                if (!own) continue;
             }
             Walk(item, tables, depth + 1);
             continue;
