@@ -266,3 +266,24 @@ TEST(FileSpecFunctionsTest, RefusedDeleteNeverChangesWhatALinkLeadsTo) {
     EXPECT_EQ(item.st_mode & 0777, 0444u);
     EXPECT_TRUE(ItemAt(locked + "/link"));
 }
+
+TEST(FileSpecFunctionsTest, DeleteFolderToTrashMovesLinksNotTargets) {
+    ovtest::ScratchDir outside;
+    WriteText(outside.File("precious"), "data");
+    ovtest::ScratchDir dir;
+    ovtest::ScopedEnv home("HOME", dir.File("home"));
+    ovtest::ScopedEnv data("XDG_DATA_HOME", dir.File("data"));
+    const std::string doomed = dir.File("doomed");
+    ASSERT_EQ(::mkdir(doomed.c_str(), 0755), 0);
+    WriteText(doomed + "/file", "x");
+    ASSERT_EQ(::symlink(outside.Path().c_str(), (doomed + "/away").c_str()), 0);
+    FileSpecFunctions functions;
+    FileSpec folder = FileAt(doomed);
+    EXPECT_TRUE(functions.DeleteFolder(folder, true, false));
+    EXPECT_FALSE(ItemAt(doomed));
+    EXPECT_EQ(ovtest::ReadFileBytes(dir.File("data/Trash/files/file")), "x");
+    struct stat item;
+    ASSERT_EQ(::lstat(dir.File("data/Trash/files/away").c_str(), &item), 0);
+    EXPECT_TRUE(S_ISLNK(item.st_mode));
+    EXPECT_EQ(ovtest::ReadFileBytes(outside.File("precious")), "data");
+}

@@ -50,8 +50,8 @@ public:
     uint32_t GetPermissions(FileSpec& file);
     // Adds owner permissions: 4 read, 2 write, 1 execute.
     bool AddPermissions(FileSpec& file, uint32_t bits);
-    // A folder gives 267, a missing item 2. A symbolic link is removed
-    // itself, never what it leads to.
+    // A folder (or a link to one) gives 267, a missing item 2. A symbolic
+    // link to a file is removed itself, never what it leads to.
     bool Delete(FileSpec& file, bool toTrash);
     // The contents, and the folder itself unless keepFolder. Symbolic links
     // inside are removed as links: nothing outside the folder is touched.
