@@ -25,7 +25,7 @@ FileSpec FolderAt(const std::string& path) {
 
 // The names of the items the walk gives, sorted (the folder's order is the
 // file system's).
-std::vector<std::string> Names(FileEnumeration& walk) {
+std::vector<std::string> WalkNames(FileEnumeration& walk) {
     std::vector<std::string> names;
     for (bool more = walk.First(); more; more = walk.Next()) {
         FileSpec item = walk.GetCurrent();
@@ -48,13 +48,13 @@ TEST(FileEnumerationTest, FilterAndVisibility) {
     for (const char* name : {"a.pdf", "b.txt", ".hidden.pdf", "c.PDF"}) std::ofstream(dir.File(name)) << "x";
     ASSERT_EQ(::mkdir(dir.File("sub.pdf").c_str(), 0755), 0);
     FileEnumeration walk(FolderAt(dir.Path()));
-    EXPECT_EQ(Names(walk), (std::vector<std::string>{"a.pdf", "b.txt", "c.PDF", "sub.pdf"}));
+    EXPECT_EQ(WalkNames(walk), (std::vector<std::string>{"a.pdf", "b.txt", "c.PDF", "sub.pdf"}));
     walk.SetFilter(u"*.pdf");
-    EXPECT_EQ(Names(walk), (std::vector<std::string>{"a.pdf", "sub.pdf"}));
+    EXPECT_EQ(WalkNames(walk), (std::vector<std::string>{"a.pdf", "sub.pdf"}));
     walk.SetIncludeInvisible(true);
-    EXPECT_EQ(Names(walk), (std::vector<std::string>{".hidden.pdf", "a.pdf", "sub.pdf"}));
+    EXPECT_EQ(WalkNames(walk), (std::vector<std::string>{".hidden.pdf", "a.pdf", "sub.pdf"}));
     walk.SetFilter(uni16string());
-    EXPECT_EQ(Names(walk), (std::vector<std::string>{".hidden.pdf", "a.pdf", "b.txt", "c.PDF", "sub.pdf"}));
+    EXPECT_EQ(WalkNames(walk), (std::vector<std::string>{".hidden.pdf", "a.pdf", "b.txt", "c.PDF", "sub.pdf"}));
 }
 
 TEST(FileEnumerationTest, PreviousAndCurrent) {
@@ -93,5 +93,5 @@ TEST(FileEnumerationTest, NoDotEntries) {
     std::ofstream(dir.File("only")) << "x";
     FileEnumeration walk(FolderAt(dir.Path()));
     walk.SetIncludeInvisible(true);
-    EXPECT_EQ(Names(walk), std::vector<std::string>{"only"});
+    EXPECT_EQ(WalkNames(walk), std::vector<std::string>{"only"});
 }

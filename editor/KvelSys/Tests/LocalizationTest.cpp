@@ -37,7 +37,7 @@ void WriteStrings(const std::string& path, const std::u16string& text) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-void MakeFolder(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
+void MakeLanguageFolder(const std::string& path) { ASSERT_EQ(::mkdir(path.c_str(), 0755), 0) << path; }
 
 // Puts a folder on the resource stack for one test.
 class PushedResources : public KvelSys::ResourceProvider {
@@ -58,8 +58,8 @@ private:
 class LocalizationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        MakeFolder(dir.File("en.lproj"));
-        MakeFolder(dir.File("fr.lproj"));
+        MakeLanguageFolder(dir.File("en.lproj"));
+        MakeLanguageFolder(dir.File("fr.lproj"));
         WriteStrings(dir.File("en.lproj/Localizable.strings"),
                      u"/* greetings */\n\"HELLO\" = \"Hello\";\n\"ONLY_EN\" = \"English\nonly\";\n"
                      u"\"ESCAPES\" = \"a\\nb\\tc\\\"d\\qe\";\n");
@@ -127,7 +127,7 @@ TEST_F(LocalizationTest, BrokenTablesEndCleanly) {
 }
 
 TEST_F(LocalizationTest, LocalizedFiles) {
-    MakeFolder(dir.File("English.lproj"));
+    MakeLanguageFolder(dir.File("English.lproj"));
     std::ofstream(dir.File("English.lproj/doc.pdf")) << "en";
     std::ofstream(dir.File("fr.lproj/pic.png")) << "fr";
     PushedResources resources(dir.Path());
@@ -153,10 +153,10 @@ TEST_F(LocalizationTest, ReloadReadsTheTablesAgain) {
 
 TEST_F(LocalizationTest, AvailableLanguages) {
     ovtest::ScratchDir other;
-    MakeFolder(other.File("German.lproj"));
-    MakeFolder(other.File("fr.lproj"));
-    MakeFolder(other.File("notes"));
-    MakeFolder(other.File("Klingon.lproj"));
+    MakeLanguageFolder(other.File("German.lproj"));
+    MakeLanguageFolder(other.File("fr.lproj"));
+    MakeLanguageFolder(other.File("notes"));
+    MakeLanguageFolder(other.File("Klingon.lproj"));
     std::ofstream(other.File("it.lproj")) << "a file";
     std::vector<std::string> languages = Loc::ScanAvailableLanguages(ResourcesAt(other.Path()));
     std::sort(languages.begin(), languages.end());
