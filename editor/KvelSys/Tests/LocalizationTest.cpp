@@ -13,6 +13,7 @@
 #include "LocalizationImpWin.h"
 #include "OvTestSupport.h"
 #include "ResourceLocations.h"
+#include "StatusReporting.h"
 #include "Uni16Conversions.h"
 
 using KvelSys::FileSpec;
@@ -205,8 +206,20 @@ TEST_F(LocalizationTest, EnvironmentLanguages) {
 
 TEST_F(LocalizationTest, ServiceFunctions) {
     WriteStrings(dir.File("en.lproj/KvelSystemLanguages.strings"), u"\"LANGUAGE_fr\" = \"French\";");
+    // A status phase's text from a key, in whatever language the
+    // environment prefers: both tables hold the same text.
+    for (const char* language : {"en", "fr"}) {
+        WriteStrings(dir.File(std::string(language) + ".lproj/Progress.strings"),
+                     u"\"prog/prog/Saving\" = \"Saving pages\";");
+    }
     PushedResources resources(dir.Path());
     EXPECT_EQ(Loc::GetLocalizedString("HELLO", "", "fr"), u"Bonjour \u00E0 vous");
     EXPECT_EQ(Loc::GetLocalizedLanguageName("fr"), u"French");
     EXPECT_FALSE(Loc::GetPreferredLanguages().empty());
+    KvelSys::StatusReporting status;
+    status.SetPhaseTextFromKey("Saving", "Progress");
+    EXPECT_TRUE(status.GetStatusText() == u"Saving pages");
+    // Without a table the default one is asked, which does not hold the key.
+    status.SetPhaseTextFromKey("Saving");
+    EXPECT_TRUE(status.GetStatusText() == u"prog/prog/Saving");
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Clock.h"
+#include "Localization.h"
 
 namespace KvelSys {
 
@@ -143,6 +144,10 @@ void StatusReporting::SetPhaseText(const Core::uni16string& text) {
     Top().text = text;
     fStatusTextValid = false;
     StatusChanged();
+}
+
+void StatusReporting::SetPhaseTextFromKey(const char* key, const char* table) {
+    SetPhaseText(Localization::GetLocalizedString(std::string("prog/prog/") + (key ? key : ""), table ? table : "", ""));
 }
 
 Core::uni16string StatusReporting::GetStatusText() {

@@ -47,6 +47,9 @@ public:
     void PopPhase();
     void PopToDepth(size_t depth);
     void SetPhaseText(const Core::uni16string& text);
+    // The phase text localised from the key "prog/prog/" + `key` of the
+    // table (none: the default table) in the current language.
+    void SetPhaseTextFromKey(const char* key, const char* table = nullptr);
 
     // The non-empty phase texts from the root inwards, joined by ": ".
     Core::uni16string GetStatusText();
