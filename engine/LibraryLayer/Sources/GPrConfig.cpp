@@ -464,6 +464,7 @@ bool GPrConfig::PrepareRun(GOVTable& runChain, bool certifying, const GRangeSet&
     if (certifying && GetVarnetWFParams()->GetMode() == GPrVarnetWFParams::kEndCertifying) {
         GOVChangeRemoveCWInfo* remove = new GOVChangeRemoveCWInfo();
         remove->SetLevel(kPrRemoveCWInfoLevel);
+        remove->SetOption(1);
         runChain.Append(remove);
     }
     for (int32_t i = 0; i < extra.Count(); ++i) runChain.Append(extra[i]);

@@ -15,6 +15,7 @@
 #include "GDCException.h"
 #include "GFFileManager.h"
 #include "GFileSystem.h"
+#include "GOVDocumentCleanUp.h"
 #include "GPrVarnetWFParams.h"
 #include "GPrefMemoryModule.h"
 #include "GPrefModule.h"
@@ -253,9 +254,37 @@ TEST_F(GPrConfigTest, EndCertifyingAddsTheRemovingVisitor) {
     EXPECT_TRUE(config.PrepareRun(chain, true, GRangeSet(), extra));
     ASSERT_GE(chain.Count(), 2);
     EXPECT_EQ(chain.GetVisitors()[0]->GetActionID(), 2101);
+    const GOVChangeRemoveCWInfo* remove = dynamic_cast<const GOVChangeRemoveCWInfo*>(chain.GetVisitors()[0]);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(remove->GetOption(), 1);
     GOVTable plain;
     EXPECT_TRUE(config.PrepareRun(plain, false, GRangeSet(), extra));
     EXPECT_EQ(plain.Count(), chain.Count() - 1);
+}
+
+TEST_F(GPrConfigTest, ReportTemplateMustExist) {
+    GPrConfig& config = *NewConfig();
+    EXPECT_EQ(ConfigCodeOf([&] { config.SetReportTemplate(gmtest::PathOf(File("none.kfr"))); }), 2018);
+    EXPECT_TRUE(config.GetReportTemplate().GetString().IsEmpty());
+    const std::string path = ProfileFile("Template", 2, 0);
+    config.SetReportTemplate(gmtest::PathOf(path));
+    EXPECT_TRUE(config.GetReportTemplate() == gmtest::PathOf(path));
+}
+
+TEST_F(GPrConfigTest, RunFlagsOfActionLists) {
+    GPrConfig& config = *NewConfig();
+    bool run = true, checks = true, removes = true;
+    config.GetRunFlags(run, checks, &removes);
+    EXPECT_FALSE(run);
+    EXPECT_FALSE(checks);
+    EXPECT_FALSE(removes);
+    ASSERT_TRUE(config.AddActionListFile(gmtest::PathOf(ListFile("Remove", {{2101, {}, {}}}))));
+    config.GetRunFlags(run, checks, &removes);
+    EXPECT_TRUE(run);
+    EXPECT_FALSE(checks);
+    EXPECT_TRUE(removes);
+    config.GetRunFlags(run, checks, nullptr);
+    EXPECT_TRUE(run);
 }
 
 }  // namespace
