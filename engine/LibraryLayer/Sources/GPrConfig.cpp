@@ -18,6 +18,7 @@
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GUnits.h"
+#include "GcwCoreLayer.h"
 #include "GcwMachineInfo.h"
 #include "GmAcquiredFile.h"
 #include "GmActionList.h"
@@ -333,6 +334,15 @@ const GPrServerRecord& GPrConfig::GetAppliedServerRecord() { return PrAppliedSer
 
 void GPrConfig::Apply() {
     CheckUnlocked();
+    if (GcwCoreLayer* core = GetCoreLayer()) {
+        GcwContactInfo contact;
+        GString* fields[kUserInfoCount] = {&contact.name,  &contact.company, &contact.street, &contact.city,
+                                           &contact.state, &contact.country, &contact.phone,  &contact.fax,
+                                           &contact.email, &contact.message, &contact.postalCode};
+        for (int32_t i = 0; i < kUserInfoCount; ++i) *fields[i] = fUserInfo[i];
+        core->SetContact(contact);
+        core->SetMachineIdentity(fMachineInfo[0], fMachineInfo[1], fMachineInfo[2]);
+    }
     PrAppliedServerRecord() = fServerRecord;
     GDCColour::ApplyColourSlot(fColourSettings[0].get(), 0);
     GDCColour::ApplyColourSlot(fColourSettings[1].get(), 1);

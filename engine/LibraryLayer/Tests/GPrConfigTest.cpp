@@ -16,6 +16,7 @@
 #include "GFFileManager.h"
 #include "GFileSystem.h"
 #include "GOVDocumentCleanUp.h"
+#include "GcwCoreLayer.h"
 #include "GPrVarnetWFParams.h"
 #include "GPrefMemoryModule.h"
 #include "GPrefModule.h"
@@ -285,6 +286,20 @@ TEST_F(GPrConfigTest, RunFlagsOfActionLists) {
     EXPECT_TRUE(removes);
     config.GetRunFlags(run, checks, nullptr);
     EXPECT_TRUE(run);
+}
+
+TEST_F(GPrConfigTest, ApplyHandsUserAndMachineToTheCertifyWorkflow) {
+    ASSERT_TRUE(GcwCoreLayerStart());
+    GPrConfig* config = NewConfig();
+    config->SetUserInfo(0, GString("Ann"));
+    config->SetUserInfo(10, GString("8000"));
+    GetConfigurationManager()->SetActiveConfig(config);
+    const GcwCoreLayer& core = *GetCoreLayer();
+    EXPECT_EQ(gmtest::Text(core.GetContact().name), "Ann");
+    EXPECT_EQ(gmtest::Text(core.GetContact().postalCode), "8000");
+    EXPECT_EQ(gmtest::Text(core.GetMachineIdentity().hostName), gmtest::Text(config->GetMachineInfo(1)));
+    DestroyConfigurationManager();
+    GcwCoreLayerStop();
 }
 
 }  // namespace
