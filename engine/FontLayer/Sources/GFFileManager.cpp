@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <memory>
 #include <set>
 
@@ -51,6 +53,20 @@ std::vector<std::string> GFFMSystemFiles() {
     return files;
 }
 
+// The regular files directly inside a folder, sorted; none when the folder
+// cannot be read.
+std::vector<std::string> GFFMFilesIn(const std::string& folder) {
+    std::vector<std::string> files;
+    std::error_code error;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        std::error_code kindError;
+        if (it->is_regular_file(kindError)) files.push_back(it->path().string());
+    }
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
 }  // namespace
 
 GFFileManager& GFFileManager::Instance() {
@@ -75,12 +91,42 @@ bool GFFileManager::ReadEntry(const std::string& path, Entry& out) {
     return true;
 }
 
+std::vector<std::string>* GFFileManager::FolderList(int32_t list) {
+    if (list == kLibraryList) return &fLibraryFolders;
+    if (list == kUserList) return &fUserFolders;
+    return nullptr;
+}
+
+void GFFileManager::AddFolder(int32_t list, const std::string& folder) {
+    std::vector<std::string>* folders = FolderList(list);
+    if (folders && std::find(folders->begin(), folders->end(), folder) == folders->end()) folders->push_back(folder);
+}
+
+void GFFileManager::RemoveAllFolders(int32_t list) {
+    if (std::vector<std::string>* folders = FolderList(list)) folders->clear();
+}
+
+const std::vector<std::string>& GFFileManager::GetFolders(int32_t list) const {
+    static const std::vector<std::string> none;
+    if (list == kLibraryList) return fLibraryFolders;
+    if (list == kUserList) return fUserFolders;
+    return none;
+}
+
 void GFFileManager::Scan() {
     fAll.clear();
     fUnique.clear();
     for (const std::string& path : GFFMSystemFiles()) {
         Entry entry;
         if (ReadEntry(path, entry)) fAll.push_back(entry);
+    }
+    for (const std::vector<std::string>* folders : {&fLibraryFolders, &fUserFolders}) {
+        for (const std::string& folder : *folders) {
+            for (const std::string& path : GFFMFilesIn(folder)) {
+                Entry entry;
+                if (ReadEntry(path, entry)) fAll.push_back(entry);
+            }
+        }
     }
     // The first usable file of a name stands for it; a name without one
     // keeps its first file.

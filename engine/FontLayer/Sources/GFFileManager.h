@@ -3,7 +3,9 @@
 // configuration lists, each read with FreeType for its PostScript name and
 // its kind. Two walks: every file, and the unique fonts (one entry per
 // PostScript name, the first file of a kind usable for text preferred).
-// Built on first use; Rescan reads the system's list again.
+// Built on first use; Rescan reads the system's list again. Two folder
+// lists add the font files directly inside their folders, after the
+// system's: list 0 the library's folders, list 2 the user's.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,6 +47,15 @@ public:
     // Forgets the lists; the next walk reads the system's list again.
     void Rescan();
 
+    // Folder lists 0 (library) and 2 (user). A folder already in the list
+    // is not added twice; other list numbers are ignored. The catalogue
+    // takes changed lists in at the next Rescan.
+    static constexpr int32_t kLibraryList = 0;
+    static constexpr int32_t kUserList = 2;
+    void AddFolder(int32_t list, const std::string& folder);
+    void RemoveAllFolders(int32_t list);
+    const std::vector<std::string>& GetFolders(int32_t list) const;
+
     // Reads one file; false when FreeType cannot open it.
     static bool ReadEntry(const std::string& path, Entry& out);
 
@@ -52,7 +63,11 @@ private:
     GFFileManager() = default;
     void Scan();
 
+    std::vector<std::string>* FolderList(int32_t list);
+
     bool fScanned = false;
+    std::vector<std::string> fLibraryFolders;
+    std::vector<std::string> fUserFolders;
     std::vector<Entry> fAll;
     std::vector<Entry> fUnique;
 };

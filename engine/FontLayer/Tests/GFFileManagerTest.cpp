@@ -2,7 +2,11 @@
 // FreeType for their names and kinds.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -76,4 +80,40 @@ TEST_F(GFFileManagerFontTest, KindsNamesAndUniqueFonts) {
     EXPECT_EQ(names, all);
     GFFileManager::Entry entry;
     EXPECT_FALSE(GFFileManager::ReadEntry("/nonexistent/font.ttf", entry));
+}
+
+// A user folder's fonts join the catalogue at the next Rescan, and leave it
+// when the list is emptied.
+TEST(GFFileManagerTest, UserFoldersJoinAtTheNextRescan) {
+    GFFileManager& catalogue = GFFileManager::Instance();
+    catalogue.Rescan();
+    std::string source;
+    for (const GFFileManager::Entry& entry : catalogue.GetAllFiles())
+        if (entry.kind == GFFileManager::kKindTrueType) {
+            source = entry.path;
+            break;
+        }
+    if (source.empty()) GTEST_SKIP() << "no TrueType font installed";
+    char folder[] = "/tmp/GFFileManagerTestXXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string copy = std::string(folder) + "/user.ttf";
+    std::string ignored;
+    ASSERT_EQ(ovtest::RunToolCapture({"cp", source, copy}, ignored), 0);
+    const auto holds = [&] {
+        for (const GFFileManager::Entry& entry : catalogue.GetAllFiles())
+            if (entry.path == copy) return true;
+        return false;
+    };
+    catalogue.AddFolder(GFFileManager::kUserList, folder);
+    catalogue.AddFolder(GFFileManager::kUserList, folder);
+    EXPECT_EQ(catalogue.GetFolders(GFFileManager::kUserList).size(), 1u);
+    EXPECT_TRUE(catalogue.GetFolders(GFFileManager::kLibraryList).empty());
+    EXPECT_FALSE(holds());
+    catalogue.Rescan();
+    EXPECT_TRUE(holds());
+    catalogue.RemoveAllFolders(GFFileManager::kUserList);
+    catalogue.Rescan();
+    EXPECT_FALSE(holds());
+    std::remove(copy.c_str());
+    rmdir(folder);
 }

@@ -87,7 +87,13 @@ public:
     GrRecordConfiguration* GetRemovedConfiguration() const { return fRemoved; }
     GrRecordConfiguration* GetFailedConfiguration() const { return fFailed; }
 
+    // Set to 1 when the run that ends certifying adds the action; it is not
+    // stored with the action.
+    void SetOption(int32_t option) { fOption = option; }
+    int32_t GetOption() const { return fOption; }
+
 private:
     GrRecordConfiguration* fRemoved = nullptr;
     GrRecordConfiguration* fFailed = nullptr;
+    int32_t fOption = 0;
 };

@@ -1,0 +1,3 @@
+#include "GDCException.h"
+
+GDCException::~GDCException() = default;

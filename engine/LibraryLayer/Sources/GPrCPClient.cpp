@@ -1,0 +1,119 @@
+#include "GPrCPClient.h"
+
+#include "GBuffer.h"
+#include "GDCException.h"
+#include "GFileSystem.h"
+#include "GNNetworkModule.h"
+#include "GPathName.h"
+#include "GPrConfig.h"
+#include "GPrVarnetWFParams.h"
+#include "GSpecialFolder.h"
+#include "GStringTable.h"
+#include "GcwCertifyWorkflowInterface.h"
+
+namespace {
+
+constexpr int32_t kPrUnsupported = 9999;
+constexpr int32_t kPrNoActiveConfig = 2215;
+// The tool description, with %1 for the version.
+constexpr int32_t kPrToolDescription = 1600010;
+
+const char kPrToolIdentifier[] = "com.palvenne.vudurudiz";
+const char kPrToolVersion[] = "1.0";
+constexpr int32_t kPrToolKind = 2;
+
+const char kPrSavedReportFolder[] = "SavedDB";
+const char kPrSavedReportTemplate[] = "Report_XXXXXX.rdb";
+
+// The double blanks are part of the texts.
+const GStringTableItem kPrServerMessages[] = {
+    {10115000, "Could not connect to the Varnet Online server. Please check your internet connection."},
+    {10115001, "Could not log onto the Varnet Online server.  Please check your login and password."},
+    {10115002, "Could not connect to the Varnet Online server.  The server might be down, please try again later."},
+    {10115003, "Unknown problem with the Varnet Online server.  The server might be down, please try again later."},
+    {10115004, "Could not access file on your computer.  Please make sure you have sufficient access rights."},
+    {10115010,
+     "There was an error communicating with the Varnet Online server. The server may be experiencing temporary "
+     "technical difficulties, please try again later."},
+    {10115011,
+     "The Varnet Online server no longer accepts your account login information. Please check that your account is "
+     "still valid. It may also be that the server is experiencing temporary technical difficulties"},
+    {10115012, "The operation was canceled."},
+    {10120000, "The user has been disabled"},
+};
+
+int32_t gPrClientStarts = 0;
+
+}  // namespace
+
+GPrCPClient::~GPrCPClient() = default;
+
+void GPrCPClient::GetToolInfo(ToolInfo& info) {
+    info.identifier = GBuffer(kPrToolIdentifier);
+    info.version = GBuffer(kPrToolVersion);
+    GString description;
+    if (!GStringTable::GetString(kPrToolDescription, description)) description = GString("Vudurudiz %1");
+    description.ReplaceAll(0, GString("%1"), GString(kPrToolVersion));
+    info.description = description;
+    info.kind = kPrToolKind;
+}
+
+void GPrCPClient::DescribeType(GcwCertificateType&) { throw GDCException(kPrUnsupported); }
+
+bool GPrCPClient::InitCertificate(const GADoc&, const GBuffer&) { throw GDCException(kPrUnsupported); }
+
+namespace GPrVarnetWorkflow {
+
+void ApplyVarnetWorkflow(const GADoc& document, bool skipProfileUpdate) {
+    GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+    const bool certified = workflow && workflow->IsCertified(document);
+    GPrConfig* config = GetActiveConfig();
+    if (!config) throw GDCException(kPrNoActiveConfig);
+    const GPrVarnetWFParams& params = *config->GetVarnetWFParams();
+    if (certified) {
+        if (params.GetMode() == GPrVarnetWFParams::kEndCertifying) workflow->RemoveCertification(document);
+        // The certified profile is replaced by the certified-document tool,
+        // which is not part of this workflow yet.
+        (void)skipProfileUpdate;
+        return;
+    }
+    if (params.GetMode() != GPrVarnetWFParams::kBeginCertifying || !workflow) return;
+    workflow->StartCertification(document);
+}
+
+int32_t ApplySessionOption(int32_t sessionOption, int32_t& toolOption) {
+    if (sessionOption == 0) {
+        toolOption = 1;
+        return 1;
+    }
+    if (sessionOption == 1) {
+        toolOption = 0;
+        return 0;
+    }
+    return sessionOption - 1;
+}
+
+void NewSavedReportPath(GPathName& out) {
+    GPathName folder(kSpecialFolderTemporary);
+    if (folder.GetString().IsEmpty()) GFileSystem::GetTemporaryFolder(folder);
+    folder.AppendText(GString(kPrSavedReportFolder));
+    GFileSystem::CreateFolder(folder);
+    GFileSystem::MakeUniqueFileName(GPathName(folder, GPathName(kPrSavedReportTemplate)), out, nullptr, false);
+}
+
+bool StartVarnetClientServices() {
+    if (gPrClientStarts == 0) {
+        if (!GNStartNetwork(0)) return false;
+        GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kPrServerMessages,
+                                 static_cast<int32_t>(sizeof(kPrServerMessages) / sizeof(kPrServerMessages[0])));
+    }
+    ++gPrClientStarts;
+    return true;
+}
+
+void StopVarnetClientServices() {
+    if (gPrClientStarts == 0) return;
+    if (--gPrClientStarts == 0) GNStopNetwork();
+}
+
+}  // namespace GPrVarnetWorkflow

@@ -1,0 +1,3 @@
+#include "GPrVarnetWFParams.h"
+
+GPrVarnetWFParams::~GPrVarnetWFParams() = default;

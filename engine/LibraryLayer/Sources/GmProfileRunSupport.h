@@ -1,0 +1,24 @@
+#pragma once
+// What a run of the engine library asks of the profile interpreter around
+// the visitor table: whether a profile can run, how two profiles compare,
+// and the run chain's set-up for a profile and a page range.
+#include <cstdint>
+
+class GOVTable;
+class GRangeSet;
+class GmProfile;
+
+// A valid profile whose stored version this program reads.
+bool GmProfileRunTest(const GmProfile* profile);
+
+// `match` when name, author and company agree; `stricter` is never set
+// here.
+void GmProfileComparison(const GmProfile& a, const GmProfile& b, uint8_t& match, uint8_t& stricter);
+
+// Builds the visitor table of a profile (nothing for none); the result of
+// the profile visitor builder.
+int32_t GmVisitorTableBuilder(GOVTable& table, GmProfile* profile);
+
+// Sets up the run chain for the profile and the pages. The walk's scope
+// restricts the pages, so nothing in the chain has to change.
+bool GmSetUpRunChain(GOVTable& chain, const GmProfile* profile, const GRangeSet& pages);
