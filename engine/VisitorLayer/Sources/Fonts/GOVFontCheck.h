@@ -26,6 +26,9 @@ public:
 
     // The verdict on the font of a text showing the text's codes.
     virtual int32_t Judge(GOFontResource* font, GOTextBase* text) = 0;
+    // Where the fonts that cannot be judged are recorded; null before the
+    // messages are set up and for checks that judge every font.
+    GrRecordConfiguration* GetNotCheckableConfiguration() const { return fNotCheckable; }
 
 protected:
     // `notCheckableMessage` 0: every font can be judged.
