@@ -66,8 +66,11 @@ void GOVCheckFontEmbedded::UpdateParameters() {
     GOVFontFacts::PublishSetting(*this, kGOVEmbeddedParameter, fMustBeEmbedded, true, true);
 }
 
+// The editors set "MustBeEmbedded" alone: the check becomes the plain
+// "not embedded" (1180) or "embedded" (1181) check.
 void GOVCheckFontEmbedded::ApplyParameters() {
     GOVFontFacts::ApplySetting(*this, kGOVEmbeddedParameter, fMustBeEmbedded, true);
+    fVariant = fMustBeEmbedded != 0 ? 0 : 1;
     TakeSettings();
 }
 

@@ -249,6 +249,15 @@ TEST_F(GOVFontChecksTest, RegisteredUnderTheirIdentitiesWithTheirStoredArguments
     GOVCheckFontEmbedded loaded(1, 0);
     loaded.LoadParameters(stored);
     EXPECT_EQ(loaded.GetIdentityCode(), 1181);
+    // The editors' parameter alone makes the plain embedding checks.
+    GOVCheckFontEmbedded edited(0, 0);
+    edited.ReplaceParameter(GBuffer("MustBeEmbedded"), GValue(true));
+    edited.ApplyParameters();
+    EXPECT_EQ(edited.GetIdentityCode(), 1180);
+    EXPECT_EQ(edited.GetVariant(), 0);
+    edited.ReplaceParameter(GBuffer("MustBeEmbedded"), GValue(false));
+    edited.ApplyParameters();
+    EXPECT_EQ(edited.GetIdentityCode(), 1181);
     GOVSelectFontType type(7);
     GOValueDict typeStored{GADict(Doc(), kGADirect)};
     type.SaveParameters(typeStored);
