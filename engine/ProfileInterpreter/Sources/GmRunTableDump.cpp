@@ -29,6 +29,8 @@
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVCheckFontEmbedded.h"
+#include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCompressStreams.h"
 #include "GOVChangeOPM.h"
 #include "GOVChangeOverprint.h"
@@ -36,6 +38,9 @@
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
+#include "GOVSelectFontEmbedded.h"
+#include "GOVSelectFontType.h"
+#include "GOVSelectOpenTypeEmbedded.h"
 #include "GOVSelectOperator.h"
 #include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
@@ -65,6 +70,13 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     using std::to_string;
     if (const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(&visitor)) return declared->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectOperator*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVSelectFontEmbedded*>(&visitor))
+        return list({to_string(v->GetMustBeEmbedded())});
+    if (const auto* v = dynamic_cast<const GOVSelectOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVSelectFontType*>(&visitor)) return list({to_string(v->GetFontType())});
+    if (const auto* v = dynamic_cast<const GOVCheckFontEmbedded*>(&visitor))
+        return list({to_string(v->GetMustBeEmbedded()), to_string(v->GetVariant())});
+    if (const auto* v = dynamic_cast<const GOVCheckOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVSelectType*>(&visitor)) {
         const GTable<int32_t> codes = v->GetKindCodes();
         std::string kinds = "[";

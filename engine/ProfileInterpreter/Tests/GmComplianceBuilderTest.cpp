@@ -519,13 +519,13 @@ const std::vector<std::string> kGmInvisible = {GmSel("GOVSelectInvisible 4202 ()
 TEST_F(GmComplianceBuilderTest, FontFamilies) {
     using Group = std::vector<std::string>;
     const std::string embedFix = GmFix("GOVChangeEmbedFont 1034 (0, 1, 0)");
-    const Group openTypeFix = {GmSel("GOVSelectOpenTypeEmbedded -1 (1)"), GmFix("GOVChangeStripOpenType 4700 ()")};
-    const std::string openTypeCheck = GmCheck("GOVCheckOpenTypeEmbedded -1 (0)");
+    const Group openTypeFix = {GmSel("GOVSelectOpenTypeEmbedded 3302 (1)"), GmFix("GOVChangeStripOpenType 4700 ()")};
+    const std::string openTypeCheck = GmCheck("GOVCheckOpenTypeEmbedded 3301 (0)");
     const std::string missing = GmCheck("GOVCheckMissingCharacters 4324 ()");
-    const std::string notEmbedded = GmSel("GOVSelectFontEmbedded -1 (0)");
-    const std::string embedded = GmSel("GOVSelectFontEmbedded -1 (1)");
+    const std::string notEmbedded = GmSel("GOVSelectFontEmbedded 1234 (0)");
+    const std::string embedded = GmSel("GOVSelectFontEmbedded 1234 (1)");
     const std::string embeddedCheck = GmCheck("GOVCheckFontEmbedded 1180 (1, 0)");
-    const std::string parent = GmSel("GOVSelectParentContentObject -1 ()");
+    const std::string parent = GmSel("GOVSelectParentContentObject 4747 ()");
     const std::string kOr = gmitest::kOr;
     // PDF/X-1a:2001 with fixes: nothing after the missing characters.
     {

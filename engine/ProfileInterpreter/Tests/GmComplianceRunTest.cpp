@@ -24,6 +24,7 @@
 #include "GOPDFXSupport.h"
 #include "GOPage.h"
 #include "GOVActor.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentTestSupport.h"
@@ -31,8 +32,10 @@
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
 #include "GPathName.h"
+#include "GmComplianceBuilders.h"
 #include "GmInterpreterTestSupport.h"
 #include "GmProfileVisitorBuilder.h"
+#include "GmVisitorList.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordConstants.h"
 #include "GrRecordContext.h"
@@ -365,6 +368,55 @@ TEST_F(GmComplianceRunTest, PDFA1LinksMayGoAndOpenURIsButRunNoJavaScript) {
         const std::set<int32_t> hits =
             RunProfile({{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}}, *document);
         EXPECT_EQ(hits.count(3211) != 0, row.reported);
+    }
+}
+
+// The font families of PDF/X-1a:2001 and PDF/A-1b, checks only, over the
+// corpus files whose fonts are the hard cases: the font visitors run (no
+// declared stand-in among them), and the shared flag is set exactly where
+// one of them reports. The PDF/A family's checks that are still declared
+// are left out of the chain, so that what fails is ours alone.
+TEST_F(GmComplianceRunTest, FontFamiliesRunAndFailExactlyWhereTheyReport) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const struct {
+        void (*family)(const GmCompliance::Arguments&);
+        int32_t version;
+    } families[] = {{GmCompliance::BuildPDFXFonts, 0}, {GmCompliance::BuildPDFAFonts, 6}};
+    const struct {
+        const char* file;
+        bool notEmbedded;
+    } files[] = {{"noembed-identity-2.pdf", true},    {"non-embedded-NuptialScript.pdf", true},
+                 {"issue6127.pdf", true},             {"simpletype3font.pdf", false},
+                 {"cid_cff.pdf", false},              {"annotation-choice-widget.pdf", false},
+                 {"issue9915_reduced.pdf", false},    {"pr4922.pdf", false}};
+    const std::set<int32_t> ours = {1180, 3301, 4324};
+    for (const auto& family : families) {
+        for (const auto& row : files) {
+            SCOPED_TRACE(std::string(row.file) + " " + std::to_string(family.version));
+            std::unique_ptr<GODocument> document = Open(ovtest::CorpusDir() + "/" + row.file);
+            if (!document) continue;
+            GmVisitorList checks, fixes;
+            GOPDFXSupport::GOPartialPDFXCheck cell;
+            cell.LinkNew();
+            GmProfile& profile = Profile({});
+            family.family({checks, fixes, profile, false, false, 2, false, family.version, cell});
+            GOVTable table;
+            int32_t declared = 0;
+            for (int32_t i = 0; i < checks.Count(); ++i) {
+                GOVisitorBase* visitor = checks.At(i);
+                if (dynamic_cast<GOVDeclaredVisitor*>(visitor)) {
+                    ++declared;
+                    continue;
+                }
+                table.Append(visitor->Clone());
+            }
+            EXPECT_EQ(declared, family.version == 0 ? 0 : 6);
+            std::set<int32_t> reported;
+            for (int32_t identity : RunTable(table, *document))
+                if (ours.count(identity)) reported.insert(identity);
+            EXPECT_EQ(cell.HasFailed(), !reported.empty());
+            EXPECT_EQ(reported.count(1180) != 0, row.notEmbedded);
+        }
     }
 }
 

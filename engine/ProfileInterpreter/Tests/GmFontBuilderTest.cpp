@@ -61,22 +61,22 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
                     {21003, "1"}, {21004, "1"}, {21005, "2"}, {21201, "1"}, {21202, "1"}, {21006, "1"}, {21007, "1"},
                     {21203, "1"}, {32000, "1"}, {21101, "1"}},
                    result),
-              Lines({Selected("GOVSelectOpenTypeEmbedded -1 (1)"), "GOVUnEmbedFont 1035 (0) level=1 signoff=0",
-                     Selected("GOVSelectFontCanBeEmulated -1 ()"), "GOVUnEmbedFont 1037 (1) level=1 signoff=0",
-                     Selected("GOVSelectFontEmbedded -1 (0)"), Selected("GOVSelectFontStandard14 -1 ()"), kNot, kAnd,
-                     Selected("GOVSelectFontCanBeEmulated -1 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
-                     kAnd, Selected("GOVSelectParentContentObject -1 ()"), kOr,
+              Lines({Selected("GOVSelectOpenTypeEmbedded 3302 (1)"), "GOVUnEmbedFont 1035 (0) level=1 signoff=0",
+                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), "GOVUnEmbedFont 1037 (1) level=1 signoff=0",
+                     Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectFontStandard14 1236 ()"), kNot, kAnd,
+                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+                     kAnd, Selected("GOVSelectParentContentObject 4747 ()"), kOr,
                      "GOVChangeEmbedFont -1 (3, 1, 0) level=1 signoff=0",
-                     Selected("GOVSelectFontEmbedded -1 (1)"), Selected("GOVSelectFontSubsetted -1 ()"), kAnd,
-                     Selected("GOVSelectFontType -1 (3)"), kNot, kAnd, Selected("GOVSelectParentContentObject -1 ()"), kOr,
+                     Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontSubsetted 1235 ()"), kAnd,
+                     Selected("GOVSelectFontType 1238 (3)"), kNot, kAnd, Selected("GOVSelectParentContentObject 4747 ()"), kOr,
                      "GOVChangeEmbedFont 1039 (2, 1, 0) level=1 signoff=0",
-                     "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0",
-                     Selected("GOVSelectFontCanBeEmulated -1 ()"), "GOVCheckFontEmbedded 1183 (0, 0) level=2 signoff=0",
-                     Selected("GOVSelectFontEmbedded -1 (0)"), Selected("GOVSelectFontStandard14 -1 ()"), kNot, kAnd,
-                     Selected("GOVSelectFontCanBeEmulated -1 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+                     "GOVCheckOpenTypeEmbedded 3301 (0) level=2 signoff=0",
+                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), "GOVCheckFontEmbedded 1183 (0, 0) level=2 signoff=0",
+                     Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectFontStandard14 1236 ()"), kNot, kAnd,
+                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
                      kAnd, "GOVCheckFontEmbedded 1180 (1, 0) level=3 signoff=0",
-                     Selected("GOVSelectFontEmbedded -1 (1)"), "GOVCheckFontComplSubset 1185 (0, 0) level=2 signoff=0",
-                     Selected("GOVSelectFontEmbedded -1 (1)"), Selected("GOVSelectFontType -1 (3)"), kAnd,
+                     Selected("GOVSelectFontEmbedded 1234 (1)"), "GOVCheckFontComplSubset 1185 (0, 0) level=2 signoff=0",
+                     Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontType 1238 (3)"), kAnd,
                      "GOVCheckFontComplSubset 1184 (1, 1) level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
 }
@@ -84,24 +84,24 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
 TEST_F(GmFontBuilderTest, EmbeddingEdgeCases) {
     // Nothing excluded: the selection goes straight to the check.
     EXPECT_EQ(Dump({{1018, "1"}, {21001, "1"}}),
-              Lines({Selected("GOVSelectFontEmbedded -1 (0)"), "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
+              Lines({Selected("GOVSelectFontEmbedded 1234 (0)"), "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
     // An unknown box: the media box in the fix and in the check, flag cleared.
     int32_t result = -1;
     EXPECT_EQ(Dump({{1018, "1"}, {21001, "1"}, {21004, "1"}, {21005, "7"}, {21201, "1"}}, result),
-              Lines({Selected("GOVSelectFontEmbedded -1 (0)"), Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
-                     Selected("GOVSelectParentContentObject -1 ()"), kOr,
-                     "GOVChangeEmbedFont 1034 (0, 1, 0) level=1 signoff=0", Selected("GOVSelectFontEmbedded -1 (0)"),
+              Lines({Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
+                     Selected("GOVSelectParentContentObject 4747 ()"), kOr,
+                     "GOVChangeEmbedFont 1034 (0, 1, 0) level=1 signoff=0", Selected("GOVSelectFontEmbedded 1234 (0)"),
                      Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
                      "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
     EXPECT_EQ(result, 2);
     // Subsetting a complete font.
     EXPECT_EQ(Dump({{1018, "1"}, {21006, "1"}, {21007, "0"}, {21203, "1"}}),
-              Lines({Selected("GOVSelectFontEmbedded -1 (1)"), Selected("GOVSelectFontSubsetted -1 ()"), kNot, kAnd,
-                     Selected("GOVSelectParentContentObject -1 ()"), kOr, "GOVChangeEmbedFont -1 (4, 1, 0) level=1 signoff=0",
-                     Selected("GOVSelectFontEmbedded -1 (1)"), "GOVCheckFontComplSubset 1184 (1, 0) level=2 signoff=0"}));
+              Lines({Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontSubsetted 1235 ()"), kNot, kAnd,
+                     Selected("GOVSelectParentContentObject 4747 ()"), kOr, "GOVChangeEmbedFont -1 (4, 1, 0) level=1 signoff=0",
+                     Selected("GOVSelectFontEmbedded 1234 (1)"), "GOVCheckFontComplSubset 1184 (1, 0) level=2 signoff=0"}));
     // Fixes off: checks only.
     EXPECT_EQ(Dump({{1018, "1"}, {2000, "1"}, {34009, "1"}, {34203, "1"}}),
-              Lines({"GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0"}));
+              Lines({"GOVCheckOpenTypeEmbedded 3301 (0) level=2 signoff=0"}));
 }
 
 TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
@@ -145,7 +145,7 @@ TEST_F(GmFontBuilderTest, FontCategoriesInTheirOrder) {
     EXPECT_EQ(Dump({{1015, "1"}, {1016, "1"}, {1017, "1"}, {1018, "1"}, {18002, "1"}, {19000, "1"},
                     {19001, "Symbol"}, {20000, "1"}, {34009, "1"}}),
               Lines({Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName -1 (\"Symbol\") level=2 signoff=0",
-                     "GOVCheckOpenTypeEmbedded -1 (0) level=2 signoff=0", Selected("GOVSelectType 1220 ([25])"),
+                     "GOVCheckOpenTypeEmbedded 3301 (0) level=2 signoff=0", Selected("GOVSelectType 1220 ([25])"),
                      "GOVCheckFontArtificial 1186 (1) level=2 signoff=0", Selected("GOVSelectType 4234 ([24])"),
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0"}));
 }

@@ -206,9 +206,9 @@ TEST_F(GmVersion1BuilderTest, TheMediaBoxChangeAndItsSize) {
 
 TEST_F(GmVersion1BuilderTest, FontSettingsInTheirOrder) {
     const std::string text = gmitest::Selected("GOVSelectType 4234 ([24])");
-    const std::string standard = gmitest::Selected("GOVSelectFontStandard14 -1 ()");
-    const std::string emulated = gmitest::Selected("GOVSelectFontCanBeEmulated -1 ()");
-    const std::string embedded = gmitest::Selected("GOVSelectFontEmbedded -1 (1)");
+    const std::string standard = gmitest::Selected("GOVSelectFontStandard14 1236 ()");
+    const std::string emulated = gmitest::Selected("GOVSelectFontCanBeEmulated 1237 ()");
+    const std::string embedded = gmitest::Selected("GOVSelectFontEmbedded 1234 (1)");
     EXPECT_EQ(
         DumpWithoutSpotFix({{13000, "2"}, {200000, "Arial"}, {200001, "Helvetica"}, {200002, "Times"},
                             {200004, "Courier"}, {200005, "Mono"}, {200008, "Unreached"}, {13100, "1"},
@@ -229,8 +229,8 @@ TEST_F(GmVersion1BuilderTest, FontSettingsInTheirOrder) {
 
 TEST_F(GmVersion1BuilderTest, FontEmbeddingForAllFontsOrTheFinerSettings) {
     const std::string text = gmitest::Selected("GOVSelectType 4234 ([24])");
-    const std::string embedded = gmitest::Selected("GOVSelectFontEmbedded -1 (1)");
-    const std::string emulated = gmitest::Selected("GOVSelectFontCanBeEmulated -1 ()");
+    const std::string embedded = gmitest::Selected("GOVSelectFontEmbedded 1234 (1)");
+    const std::string emulated = gmitest::Selected("GOVSelectFontCanBeEmulated 1237 ()");
     // 5 skips the finer settings whatever they hold.
     EXPECT_EQ(DumpWithoutSpotFix({{13100, "5"}, {13101, "2"}, {13102, "4"}, {13103, "3"}}),
               Lines({kSelectAll, kSelectAll, text, embedded, kNot, kAnd,
@@ -240,7 +240,7 @@ TEST_F(GmVersion1BuilderTest, FontEmbeddingForAllFontsOrTheFinerSettings) {
                      kSelectAll}));
     EXPECT_EQ(DumpWithoutSpotFix({{13100, "0"}, {13103, "4"}, {13104, "5"}}),
               Lines({kSelectAll, kSelectAll, emulated, embedded, kAnd, "GOVUnEmbedFont 1037 (1) level=2 signoff=0",
-                     embedded, gmitest::Selected("GOVSelectFontSubsetted -1 ()"), kAnd,
+                     embedded, gmitest::Selected("GOVSelectFontSubsetted 1235 ()"), kAnd,
                      "GOVChangeEmbedFont 1039 (2, 1, 0) level=1 signoff=0", kSelectAll, kSelectAll}));
     // The outline check works on the selection left before it.
     EXPECT_EQ(DumpWithoutSpotFix({{13112, "2"}}),

@@ -29,7 +29,6 @@
 #include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
-#include "GOVCheckMissingCharacters.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
@@ -99,7 +98,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckFontMetadata(),
         new GOVChangeStripOpenType(),
         new GOVSelectInvisible(),
-        new GOVCheckMissingCharacters(),
         new GOVChangeInvalidCharacters(),
         new GOVCheckInvalidCharacters(1, 1, 1, 1),
         new GOVChangeFontWidths(),

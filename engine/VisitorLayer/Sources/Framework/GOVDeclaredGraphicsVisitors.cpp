@@ -14,7 +14,6 @@
 #include "GOVCheckFlipped.h"
 #include "GOVCheckFontArtificial.h"
 #include "GOVCheckFontComplSubset.h"
-#include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontVendor.h"
 #include "GOVCheckImageAlternates.h"
@@ -23,7 +22,6 @@
 #include "GOVCheckInvisible.h"
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
-#include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"
@@ -34,18 +32,11 @@
 #include "GOVSelectByImageResolution.h"
 #include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
-#include "GOVSelectFontCanBeEmulated.h"
-#include "GOVSelectFontEmbedded.h"
-#include "GOVSelectFontStandard14.h"
-#include "GOVSelectFontSubsetted.h"
-#include "GOVSelectFontType.h"
 #include "GOVSelectImageAlternates.h"
 #include "GOVSelectImageByFilterType.h"
 #include "GOVSelectImageType.h"
 #include "GOVSelectInRegion.h"
 #include "GOVSelectNumOfColorPlates.h"
-#include "GOVSelectOpenTypeEmbedded.h"
-#include "GOVSelectParentContentObject.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVUnEmbedFont.h"
 #include "GADCTFilterImp.h"
@@ -147,10 +138,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
         new GOVChangeEmbedFont(0, 1, 0),
         new GOVChangeEmbedFont(1, 1, 0),
         new GOVChangeEmbedFont(2, 1, 0),
-        new GOVCheckFontEmbedded(1, 0),
-        new GOVCheckFontEmbedded(1, 1),
-        new GOVCheckFontEmbedded(0, 1),
-        new GOVCheckFontEmbedded(0, 0),
         new GOVCheckFontComplSubset(1, 0),
         new GOVCheckFontComplSubset(0, 0),
         new GOVCheckFontType(1, 0, 0),

@@ -6,6 +6,7 @@
 #include "GOVCoreLayer.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
+#include "GOVFontChecks.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -29,6 +30,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVSetReportContext::MakeRegistration);
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
+        own.Append(GOVFontChecks::MakeRegistration);
         return own;
     }();
     return functions;

@@ -1,0 +1,60 @@
+#include "GOVFontCheck.h"
+
+#include "GOFontResource.h"
+#include "GOTextBase.h"
+#include "GOTypeSet.h"
+#include "GOVFontFacts.h"
+
+GOVFontCheck::GOVFontCheck(int32_t identity, int32_t hitMessage, int32_t notCheckableMessage)
+    : fHitMessage(hitMessage), fNotCheckableMessage(notCheckableMessage) {
+    // Every object with a text part.
+    GetStrategy().AddTypes(GOTypeSet(24));
+    SetIdentityNumber(identity);
+}
+
+GOVFontCheck::GOVFontCheck(const GOVFontCheck& other)
+    : GOVDefaultCheck(other),
+      GOPDFXSupport::GOPartialPDFXCheck(other),
+      fHitMessage(other.fHitMessage),
+      fNotCheckableMessage(other.fNotCheckableMessage) {}
+
+void GOVFontCheck::SetMessages(int32_t hitMessage, int32_t notCheckableMessage) {
+    fHitMessage = hitMessage;
+    fNotCheckableMessage = notCheckableMessage;
+}
+
+void GOVFontCheck::SetUpMessages() {
+    SetMessage(fHitMessage);
+    fNotCheckable = nullptr;
+    if (fNotCheckableMessage) {
+        fNotCheckable = CreateConfiguration(GetLevel());
+        SetConfigurationMessage(fNotCheckable, fNotCheckableMessage);
+    }
+}
+
+void GOVFontCheck::PrepareRun() {
+    fReported.clear();
+    GOVDefaultCheck::PrepareRun();
+}
+
+void GOVFontCheck::BeginPage(GOPage* object) {
+    fReported.clear();
+    GOVDefaultCheck::BeginPage(object);
+}
+
+void GOVFontCheck::LogTextBase(GOTextBase* object) {
+    GOFontResource* font = GOVFontFacts::FontOf(object);
+    if (!font) return;
+    const void* key = font->GetObject().GetObjectImp();
+    if (fReported.count(key)) return;
+    const int32_t verdict = Judge(font, object);
+    if (verdict == kPass) return;
+    fReported.insert(key);
+    SetFailed();
+    const GString name = GOVFontFacts::ReportName(font);
+    if (verdict == kHit) {
+        LogHitWithText(GBuffer("FontName"), name);
+    } else if (fNotCheckable && ShouldLog(fNotCheckable)) {
+        LogConfigurationWithText(fNotCheckable, GBuffer("FontName"), name);
+    }
+}

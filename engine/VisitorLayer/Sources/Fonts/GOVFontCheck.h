@@ -1,0 +1,45 @@
+#pragma once
+// The base of the checks that judge the font of the selected text: a font
+// is reported once per page on which selected text uses it, with its name
+// (subset tag removed) as "FontName". The text drives the hit, so a
+// selection that restricts the text (a region, say) restricts the report.
+// A font the check cannot judge is reported as such under a message of its
+// own, never passed. Every report also marks the shared compliance flag.
+#include <cstdint>
+#include <unordered_set>
+
+#include "GOPDFXSupport.h"
+#include "GOVCheck.h"
+
+class GOFontResource;
+class GOTextBase;
+class GrRecordConfiguration;
+
+class GOVFontCheck : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+public:
+    enum Verdict : int32_t { kPass = 0, kHit = 1, kNotCheckable = 2 };
+
+    void PrepareRun() override;
+    void BeginPage(GOPage* object) override;
+    void LogTextBase(GOTextBase* object) override;
+    void SetUpMessages() override;
+
+    // The verdict on the font of a text showing the text's codes.
+    virtual int32_t Judge(GOFontResource* font, GOTextBase* text) = 0;
+    // Where the fonts that cannot be judged are recorded; null before the
+    // messages are set up and for checks that judge every font.
+    GrRecordConfiguration* GetNotCheckableConfiguration() const { return fNotCheckable; }
+
+protected:
+    // `notCheckableMessage` 0: every font can be judged.
+    GOVFontCheck(int32_t identity, int32_t hitMessage, int32_t notCheckableMessage);
+    GOVFontCheck(const GOVFontCheck& other);
+    void SetMessages(int32_t hitMessage, int32_t notCheckableMessage);
+
+private:
+    int32_t fHitMessage;
+    int32_t fNotCheckableMessage;
+    GrRecordConfiguration* fNotCheckable = nullptr;
+    // The fonts reported on the current page, by their PDF object.
+    std::unordered_set<const void*> fReported;
+};

@@ -1,0 +1,57 @@
+#pragma once
+// What the font selections and checks judge of a font resource, one rule
+// each, read from the font dictionaries so that every visitor answers alike.
+#include <cstdint>
+
+#include "GString.h"
+
+class GOFontResource;
+class GOVisitorBase;
+class GOTextBase;
+
+namespace GOVFontFacts {
+
+// Font type codes of the font selections and checks.
+enum TypeCode : int32_t {
+    kCodeType1 = 1,
+    kCodeType3 = 2,
+    kCodeComposite = 3,
+    kCodeMultipleMaster = 4,
+    kCodeTrueType = 5,
+    kCodeCompositeType1 = 6,
+    kCodeCompositeTrueType = 7,
+};
+
+// The font a text object shows; null for a null text.
+GOFontResource* FontOf(GOTextBase* text);
+
+// A program in FontFile, FontFile2 or FontFile3 of the descriptor (the
+// descendant's for a composite font); a Type 3 font always counts.
+bool IsEmbedded(GOFontResource* font);
+// A FontFile3 of Subtype OpenType.
+bool IsOpenTypeEmbedded(GOFontResource* font);
+// A subset tag ("ABCDEF+") in BaseFont.
+bool IsSubset(GOFontResource* font);
+// One of the 14 standard names once the tag is stripped (never Type 3).
+bool IsStandard14(GOFontResource* font);
+// The code of the font's own type, 1 to 5.
+int32_t GetTypeCode(GOFontResource* font);
+// Whether the font is of the type of a code 1 to 7; a composite font is of
+// code 3 and, by its descendant, of 6 (CIDFontType0) or 7 (CIDFontType2).
+bool IsOfType(GOFontResource* font, int32_t code);
+// A simple, non-symbolic Type 1 or TrueType font whose descriptor gives the
+// metrics a viewer needs to stand in for it (FontBBox, ItalicAngle, Ascent,
+// Descent, CapHeight, StemV), encoded in WinAnsi, MacRoman or Standard, or
+// by Differences over them that name standard Latin glyphs only.
+bool CanBeEmulated(GOFontResource* font);
+// The name for messages: the name without its subset tag.
+GString ReportName(GOFontResource* font);
+
+// A setting of a font visitor as its named parameter: a boolean (0 or 1)
+// or an integer; `replace` replaces the one published before.
+void PublishSetting(GOVisitorBase& visitor, const char* name, int32_t value, bool isBoolean, bool replace);
+// The named parameter back into the setting, when it holds a value of the
+// setting's type.
+void ApplySetting(GOVisitorBase& visitor, const char* name, int32_t& value, bool isBoolean);
+
+}  // namespace GOVFontFacts
