@@ -2,8 +2,11 @@
 
 #include <string>
 
+#include "GAArray.h"
 #include "GADict.h"
+#include "GAName.h"
 #include "GAStream.h"
+#include "GName.h"
 #include "GOFontResource.h"
 #include "GOTextBase.h"
 #include "GOVDocumentSupport.h"
