@@ -30,6 +30,7 @@
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
+#include "GOVImageChecks.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentCleanUp.h"
@@ -59,6 +60,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocumentFlags::Register();
     GOVCheckDocDataFormat::Register();
     GOVCheckDocNeedsPostScript3::Register();
+    GOVImageChecks::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();
