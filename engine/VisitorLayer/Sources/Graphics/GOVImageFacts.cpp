@@ -7,6 +7,7 @@
 #include "GAName.h"
 #include "GAStream.h"
 #include "GBuffer.h"
+#include "GOElement.h"
 #include "GOImage.h"
 #include "GOImageInterface.h"
 #include "GOImageResource.h"
@@ -141,6 +142,12 @@ bool GOVImageFacts::Interpolates(GOImageInterface* image) {
 bool GOVImageFacts::HasAlternates(GOImageInterface* image, bool onlyDefault) {
     auto* xobject = dynamic_cast<GOImage*>(image);
     return xobject && xobject->HasAlternates(onlyDefault);
+}
+
+bool GOVImageSelect::SelectImage(GOImage* object) { return SelectImageBase(object); }
+bool GOVImageSelect::SelectInlineImage(GOInlineImage* object) { return SelectImageBase(object); }
+bool GOVImageSelect::SelectElement(GOElement* object) {
+    return SelectImageBase(dynamic_cast<GOImageInterface*>(object));
 }
 
 GOVImageCheck::GOVImageCheck() {

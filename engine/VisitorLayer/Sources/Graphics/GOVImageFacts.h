@@ -11,7 +11,10 @@
 #include "GOVDefaultSelect.h"
 
 class GBuffer;
+class GOElement;
+class GOImage;
 class GOImageInterface;
+class GOInlineImage;
 
 namespace GOVImageFacts {
 
@@ -56,10 +59,14 @@ bool HasAlternates(GOImageInterface* image, bool onlyDefault);
 
 }  // namespace GOVImageFacts
 
-// A selection that selects the images for which Selects answers true.
+// A selection that selects the images for which Selects answers true, and
+// nothing else; asked once per image, by its visit or as an element.
 class GOVImageSelect : public GOVDefaultSelect {
 public:
+    bool SelectImage(GOImage* object) override;
+    bool SelectInlineImage(GOInlineImage* object) override;
     bool SelectImageBase(GOImageInterface* object) override { return object && Selects(object); }
+    bool SelectElement(GOElement* object) override;
     virtual bool Selects(GOImageInterface* image) = 0;
 };
 
