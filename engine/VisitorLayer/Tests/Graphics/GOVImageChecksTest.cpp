@@ -2,6 +2,7 @@
 // image of each case, and over corpus files against pdfimages -list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -119,6 +120,45 @@ std::vector<int> GOVImageHits(const std::vector<GOImageInterface*>& images, Test
     std::vector<int> out;
     for (size_t i = 0; i < images.size(); ++i)
         if (test(images[i])) out.push_back(static_cast<int>(i));
+    return out;
+}
+
+// One line of pdfimages -list: an image with the mask lines that follow it.
+struct GOVImageListed {
+    int page = 0;
+    std::string type, color, enc;
+    int comp = 0;
+    std::vector<int> bits;  // the image's, then its masks'
+    bool interpolated = false;
+    uint32_t object = 0;  // 0 for an inline image
+    std::string ratio;    // "12%", "1.0%" or "-"
+};
+
+std::vector<GOVImageListed> GOVImageList(const std::string& file) {
+    std::string text;
+    std::vector<GOVImageListed> out;
+    if (ovtest::RunToolCapture({"pdfimages", "-list", file}, text) != 0) return out;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream in(line);
+        GOVImageListed row;
+        std::string num, width, height, bpc, interp, object;
+        if (!(in >> row.page >> num >> row.type >> width >> height >> row.color >> row.comp >> bpc >> row.enc >>
+              interp >> object))
+            continue;
+        const bool inlined = object == "[inline]";
+        std::string generation, xppi, yppi, size;
+        if (!inlined) in >> generation;
+        in >> xppi >> yppi >> size >> row.ratio;
+        row.object = inlined ? 0 : static_cast<uint32_t>(std::stoul(object));
+        const bool mask = row.type == "mask" || row.type == "smask";
+        if (mask && out.empty()) continue;
+        GOVImageListed& owner = mask ? out.back() : row;
+        owner.bits.push_back(std::stoi(bpc));
+        owner.interpolated = owner.interpolated || interp == "yes";
+        if (!mask) out.push_back(row);
+    }
     return out;
 }
 
@@ -271,4 +311,89 @@ TEST_F(GOVImageChecksTest, PrototypesStoreTheirArgumentsUnderKeysFromZero) {
     EXPECT_EQ(loaded.GetFilterType(), 3);
     EXPECT_EQ(loaded.GetCompareOperator(), 2);
     EXPECT_DOUBLE_EQ(loaded.GetCompressionValue(), 12.5);
+}
+
+// Type, depth, filter and interpolation verdicts and compression ratios of
+// the images that the pages draw directly, against pdfimages -list.
+TEST_F(GOVImageChecksTest, CorpusVerdictsAgreeWithPdfimages) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (ovtest::CorpusPdfFiles().empty() || !ovtest::HaveTool("pdfimages")) GTEST_SKIP() << "needs the corpus and pdfimages";
+    std::vector<std::string> files = {"issue4379.pdf",        "cmykjpeg.pdf",         "jp2k-resetprob.pdf",
+                                      "issue9713.pdf",        "issue11878_reduced.pdf", "tracemonkey_freetext.pdf",
+                                      "jbig2_file_header.pdf", "pdkids.pdf",           "canvas.pdf"};
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        const std::string name = file.substr(file.rfind('/') + 1);
+        if (name.compare(0, 7, "bitmap-") == 0) files.push_back(name);
+    }
+    int compared = 0, ratios = 0;
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::string path = corpus + "/" + name;
+        const std::vector<GOVImageListed> listed = GOVImageList(path);
+        GODocument document{GPathName(path.c_str())};
+        std::map<std::pair<int, uint32_t>, const GOVImageListed*> byObject;
+        std::map<int, std::vector<const GOVImageListed*>> inlineByPage;
+        for (const GOVImageListed& row : listed) {
+            if (row.object)
+                byObject[{row.page, row.object}] = &row;
+            else
+                inlineByPage[row.page].push_back(&row);
+        }
+        for (int32_t index = 0; index < document.GetPageCount(); ++index) {
+            GSharedObject<GOPage> page = document.GetPage(index);
+            govtest::GOVTestPageContent content;
+            GOContentParser parser;
+            parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
+            GOVImageCollector collector;
+            content.Accept(collector);
+            size_t inlineSeen = 0;
+            for (GOImageInterface* image : collector.images) {
+                const GOVImageListed* row = nullptr;
+                if (auto* xobject = dynamic_cast<GOImage*>(image)) {
+                    auto found = byObject.find({index + 1, xobject->GetImageResource()->GetObject().GetObjectNumber()});
+                    if (found != byObject.end()) row = found->second;
+                } else if (inlineSeen < inlineByPage[index + 1].size()) {
+                    row = inlineByPage[index + 1][inlineSeen++];
+                }
+                if (!row) continue;
+                ++compared;
+                const bool stencil = row->type == "stencil";
+                EXPECT_EQ(GOVImageFacts::IsOfType(image, 4), stencil) << row->object;
+                EXPECT_EQ(GOVImageFacts::IsOfType(image, 5), row->color == "index") << row->object;
+                EXPECT_EQ(GOVImageFacts::IsOfType(image, 1), stencil || (row->comp == 1 && row->bits[0] == 1))
+                    << row->object;
+                if (row->color == "gray" && row->bits[0] > 1) EXPECT_TRUE(GOVImageFacts::IsOfType(image, 2));
+                if (row->color == "rgb" || row->color == "cmyk") EXPECT_TRUE(GOVImageFacts::IsOfType(image, 3));
+                for (int bits : {1, 2, 4, 8, 16}) {
+                    const bool listedBits = std::find(row->bits.begin(), row->bits.end(), bits) != row->bits.end();
+                    EXPECT_EQ(GOVImageFacts::UsesBitsPerComponent(image, bits), listedBits) << row->object << " " << bits;
+                }
+                std::vector<int32_t> filters;
+                GOVImageFacts::FilterBits(image, filters);
+                int32_t mask = 0;
+                for (int32_t bit : filters) mask |= bit;
+                const std::string enc = mask & GOVImageFacts::kDCT       ? "jpeg"
+                                        : mask & GOVImageFacts::kJPX     ? "jpx"
+                                        : mask & GOVImageFacts::kJBIG2   ? "jbig2"
+                                        : mask & GOVImageFacts::kCCITTFax ? "ccitt"
+                                                                          : "image";
+                EXPECT_EQ(enc, row->enc) << row->object;
+                EXPECT_EQ(GOVImageFacts::Interpolates(image), row->interpolated) << row->object;
+                if (row->ratio.size() > 1 && row->ratio.back() == '%' && image->GetEncodedLength() > 0) {
+                    const std::string digits = row->ratio.substr(0, row->ratio.size() - 1);
+                    const double halfUnit = digits.find('.') == std::string::npos ? 0.5 : 0.05;
+                    // pdfimages counts the decoded bits without padding rows to whole bytes.
+                    int32_t width = 0, height = 0;
+                    image->GetSize(width, height);
+                    const double rowBits = double(width) * image->GetNumberOfComponents() * image->GetBitsPerComponent();
+                    const double padding = double(image->GetDecodedSize()) / (rowBits * height / 8);
+                    EXPECT_NEAR(100.0 / image->GetCompressionRatio() * padding, std::stod(digits), halfUnit + 1e-9)
+                        << row->object;
+                    ++ratios;
+                }
+            }
+        }
+    }
+    EXPECT_GE(compared, 40);
+    EXPECT_GE(ratios, 40);
 }
