@@ -11,6 +11,7 @@
 #include "GOVDefaultSelect.h"
 
 class GBuffer;
+class GODocument;
 class GOElement;
 class GOImage;
 class GOImageInterface;
@@ -77,6 +78,8 @@ public:
     GOVImageCheck();
     GOVImageCheck(const GOVImageCheck& other) = default;
     void LogImageInterface(GOImageInterface* object) override;
+    // The document is no image: it is never a hit of its own.
+    void LogDocument(GODocument*) override {}
     virtual bool Judges(GOImageInterface* image) = 0;
 
 protected:
