@@ -1,5 +1,6 @@
 #pragma once
-// Reports images that use the number of bits per channel, themselves or in their soft mask or mask image.
+// Reports images that use the number of bits per channel, themselves or in
+// their soft mask or mask image.
 #include <cstdint>
 
 #include "GOVImageFacts.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Reports image XObjects with alternates; with the flag, only those of which one is the default for printing.
+// Reports image XObjects with alternates; with the flag, only those of
+// which one is the default for printing.
 #include <cstdint>
 
 #include "GOVImageFacts.h"

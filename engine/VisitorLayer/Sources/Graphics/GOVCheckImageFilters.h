@@ -1,5 +1,7 @@
 #pragma once
-// Reports images compressed with the filters of the mask (0: not compressed; with the strict bit, images all of whose filters are in the mask).
+// Reports images compressed with the filters of the mask (0: not
+// compressed; with the strict bit, images all of whose filters are in the
+// mask).
 #include <cstdint>
 
 #include "GOVImageFacts.h"

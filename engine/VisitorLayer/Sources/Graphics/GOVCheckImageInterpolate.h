@@ -1,5 +1,6 @@
 #pragma once
-// Reports images that ask for interpolation, themselves or in their soft mask or mask image.
+// Reports images that ask for interpolation, themselves or in their soft
+// mask or mask image.
 #include <cstdint>
 
 #include "GOVImageFacts.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Selects the image XObjects with alternates; with the flag, only those of which one is the default for printing.
+// Selects the image XObjects with alternates; with the flag, only those of
+// which one is the default for printing.
 #include <cstdint>
 
 #include "GOVImageFacts.h"

@@ -1,5 +1,6 @@
 #pragma once
-// Selects the images whose filters match the filter mask; with the strict bit, those whose first filter is in it.
+// Selects the images whose filters match the filter mask; with the strict
+// bit, those whose first filter is in it.
 #include <cstdint>
 
 #include "GOVImageFacts.h"

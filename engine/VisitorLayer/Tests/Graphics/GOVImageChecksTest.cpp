@@ -317,7 +317,8 @@ TEST_F(GOVImageChecksTest, PrototypesStoreTheirArgumentsUnderKeysFromZero) {
 // the images that the pages draw directly, against pdfimages -list.
 TEST_F(GOVImageChecksTest, CorpusVerdictsAgreeWithPdfimages) {
     const std::string corpus = ovtest::CorpusDir();
-    if (ovtest::CorpusPdfFiles().empty() || !ovtest::HaveTool("pdfimages")) GTEST_SKIP() << "needs the corpus and pdfimages";
+    if (ovtest::CorpusPdfFiles().empty() || !ovtest::HaveTool("pdfimages"))
+        GTEST_SKIP() << "needs the corpus and pdfimages";
     std::vector<std::string> files = {"issue4379.pdf",        "cmykjpeg.pdf",         "jp2k-resetprob.pdf",
                                       "issue9713.pdf",        "issue11878_reduced.pdf", "tracemonkey_freetext.pdf",
                                       "jbig2_file_header.pdf", "pdkids.pdf",           "canvas.pdf"};
@@ -366,7 +367,8 @@ TEST_F(GOVImageChecksTest, CorpusVerdictsAgreeWithPdfimages) {
                 if (row->color == "rgb" || row->color == "cmyk") EXPECT_TRUE(GOVImageFacts::IsOfType(image, 3));
                 for (int bits : {1, 2, 4, 8, 16}) {
                     const bool listedBits = std::find(row->bits.begin(), row->bits.end(), bits) != row->bits.end();
-                    EXPECT_EQ(GOVImageFacts::UsesBitsPerComponent(image, bits), listedBits) << row->object << " " << bits;
+                    EXPECT_EQ(GOVImageFacts::UsesBitsPerComponent(image, bits), listedBits)
+                        << row->object << " " << bits;
                 }
                 std::vector<int32_t> filters;
                 GOVImageFacts::FilterBits(image, filters);
@@ -385,7 +387,8 @@ TEST_F(GOVImageChecksTest, CorpusVerdictsAgreeWithPdfimages) {
                     // pdfimages counts the decoded bits without padding rows to whole bytes.
                     int32_t width = 0, height = 0;
                     image->GetSize(width, height);
-                    const double rowBits = double(width) * image->GetNumberOfComponents() * image->GetBitsPerComponent();
+                    const double rowBits =
+                        double(width) * image->GetNumberOfComponents() * image->GetBitsPerComponent();
                     const double padding = double(image->GetDecodedSize()) / (rowBits * height / 8);
                     EXPECT_NEAR(100.0 / image->GetCompressionRatio() * padding, std::stod(digits), halfUnit + 1e-9)
                         << row->object;
