@@ -2,6 +2,7 @@
 // Reports images that use the number of bits per channel, themselves or in
 // their soft mask or mask image.
 #include <cstdint>
+#include <vector>
 
 #include "GOVImageFacts.h"
 
@@ -11,7 +12,7 @@ public:
 
     explicit GOVCheckBitsPerChannel(int32_t BitsPerChannel = 16);
     GOVCheckBitsPerChannel(const GOVCheckBitsPerChannel& other) = default;
-    GOVisitorBase* Clone() const override { return new GOVCheckBitsPerChannel(*this); }
+    GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     // The argument under stored key 0.
     void SaveParameters(GOValueDict& stored) override;
@@ -21,6 +22,9 @@ public:
     bool Judges(GOImageInterface* image) override;
 
     int32_t GetBitsPerChannel() const { return fBitsPerChannel; }
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
 
 private:
     int32_t fBitsPerChannel;

@@ -2,6 +2,7 @@
 // Reports image XObjects with alternates; with the flag, only those of
 // which one is the default for printing.
 #include <cstdint>
+#include <vector>
 
 #include "GOVImageFacts.h"
 
@@ -11,7 +12,7 @@ public:
 
     explicit GOVCheckImageAlternates(int32_t OnlyDefault = 0);
     GOVCheckImageAlternates(const GOVCheckImageAlternates& other) = default;
-    GOVisitorBase* Clone() const override { return new GOVCheckImageAlternates(*this); }
+    GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     // The argument under stored key 0.
     void SaveParameters(GOValueDict& stored) override;
@@ -20,6 +21,9 @@ public:
     bool Judges(GOImageInterface* image) override;
 
     int32_t GetOnlyDefault() const { return fOnlyDefault; }
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
 
 private:
     int32_t fOnlyDefault;

@@ -3,6 +3,7 @@
 // over stored size) fails the comparison with the ratio: with "at most",
 // images compressed beyond it. An image without stored bytes is not judged.
 #include <cstdint>
+#include <vector>
 
 #include "GOVImageFacts.h"
 
@@ -19,7 +20,7 @@ public:
     GOVCheckImageCompression(int32_t filterType = kJPEG, int32_t compareOperator = kAtMost,
                              double compressionValue = 10);
     GOVCheckImageCompression(const GOVCheckImageCompression& other) = default;
-    GOVisitorBase* Clone() const override { return new GOVCheckImageCompression(*this); }
+    GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     // The arguments under stored keys 0, 1 and 2.
     void SaveParameters(GOValueDict& stored) override;
@@ -34,6 +35,9 @@ public:
     // Whether `ratio` satisfies the comparison with `value`; an unknown
     // operator is satisfied.
     static bool Satisfies(double ratio, int32_t compareOperator, double value);
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
 
 private:
     int32_t fFilterType;

@@ -3,6 +3,7 @@
 // compressed; with the strict bit, images all of whose filters are in the
 // mask).
 #include <cstdint>
+#include <vector>
 
 #include "GOVImageFacts.h"
 
@@ -12,7 +13,7 @@ public:
 
     explicit GOVCheckImageFilters(int32_t FilterMask = 0);
     GOVCheckImageFilters(const GOVCheckImageFilters& other) = default;
-    GOVisitorBase* Clone() const override { return new GOVCheckImageFilters(*this); }
+    GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     // The argument under stored key 0.
     void SaveParameters(GOValueDict& stored) override;
@@ -21,6 +22,9 @@ public:
     bool Judges(GOImageInterface* image) override;
 
     int32_t GetFilterMask() const { return fFilterMask; }
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
 
 private:
     int32_t fFilterMask;

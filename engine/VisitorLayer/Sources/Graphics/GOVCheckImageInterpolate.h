@@ -2,6 +2,7 @@
 // Reports images that ask for interpolation, themselves or in their soft
 // mask or mask image.
 #include <cstdint>
+#include <vector>
 
 #include "GOVImageFacts.h"
 
@@ -11,7 +12,7 @@ public:
 
     explicit GOVCheckImageInterpolate(int32_t Mode = 0);
     GOVCheckImageInterpolate(const GOVCheckImageInterpolate& other) = default;
-    GOVisitorBase* Clone() const override { return new GOVCheckImageInterpolate(*this); }
+    GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     // The argument under stored key 0.
     void SaveParameters(GOValueDict& stored) override;
@@ -20,6 +21,9 @@ public:
     bool Judges(GOImageInterface* image) override;
 
     int32_t GetMode() const { return fMode; }
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
 
 private:
     int32_t fMode;

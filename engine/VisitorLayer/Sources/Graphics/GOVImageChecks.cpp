@@ -32,19 +32,37 @@ std::vector<int32_t> GOVImageFilterBits(GOImageInterface* image) {
 }  // namespace
 
 #define OV_IMAGE_VISITOR_ONE_ARGUMENT(Class, Field, NameText)                                          \
+    GOVisitorBase* Class::Clone() const {                                                              \
+        Class* clone = new Class(*this);                                                               \
+        clone->PublishParameters();                                                                    \
+        return clone;                                                                                  \
+    }                                                                                                  \
     void Class::GetName(GString& out) const { GStringTable::GetString(NameText, out); }               \
     void Class::SaveParameters(GOValueDict& stored) { stored.PutLong(0, f##Field); }                  \
-    void Class::LoadParameters(const GOValueDict& stored) { GOVDocumentSupport::LoadLong(stored, 0, f##Field); }
+    void Class::LoadParameters(const GOValueDict& stored) {                                            \
+        GOVDocumentSupport::LoadLong(stored, 0, f##Field);                                             \
+        UpdateParameters();                                                                            \
+    }
 
 // ---------------------------------------------------------------------------
 // Selections
 
-GOVSelectImageType::GOVSelectImageType(int32_t type) : fImageType(type) { SetIdentityNumber(kIdentity); }
+GOVSelectImageType::GOVSelectImageType(int32_t type) : fImageType(type) {
+    SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVSelectImageType::GetNamedParameters() {
+    return {{"ImageType", GOVImageFacts::Parameter::kLong, &fImageType, nullptr}};
+}
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVSelectImageType, ImageType, 494501)
 bool GOVSelectImageType::Selects(GOImageInterface* image) { return GOVImageFacts::IsOfType(image, fImageType); }
 
 GOVSelectImageByFilterType::GOVSelectImageByFilterType(int32_t mask) : fFilterMask(mask) {
     SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVSelectImageByFilterType::GetNamedParameters() {
+    return {{"ImageFilterType", GOVImageFacts::Parameter::kLong, &fFilterMask, nullptr}};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVSelectImageByFilterType, FilterMask, 494502)
 bool GOVSelectImageByFilterType::Selects(GOImageInterface* image) {
@@ -53,6 +71,10 @@ bool GOVSelectImageByFilterType::Selects(GOImageInterface* image) {
 
 GOVSelectImageAlternates::GOVSelectImageAlternates(int32_t onlyDefault) : fOnlyDefault(onlyDefault) {
     SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVSelectImageAlternates::GetNamedParameters() {
+    return {{"DefaultForPrintOnly", GOVImageFacts::Parameter::kSwitch, &fOnlyDefault, nullptr}};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVSelectImageAlternates, OnlyDefault, 494503)
 bool GOVSelectImageAlternates::Selects(GOImageInterface* image) {
@@ -62,7 +84,13 @@ bool GOVSelectImageAlternates::Selects(GOImageInterface* image) {
 // ---------------------------------------------------------------------------
 // Checks
 
-GOVCheckImageFilters::GOVCheckImageFilters(int32_t mask) : fFilterMask(mask) { SetIdentityNumber(kIdentity); }
+GOVCheckImageFilters::GOVCheckImageFilters(int32_t mask) : fFilterMask(mask) {
+    SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVCheckImageFilters::GetNamedParameters() {
+    return {{"Type", GOVImageFacts::Parameter::kLong, &fFilterMask, nullptr}};
+}
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageFilters, FilterMask, 494504)
 void GOVCheckImageFilters::SetUpMessages() { SetMessage(fFilterMask == 0 ? 4314502 : 4314501); }
 bool GOVCheckImageFilters::Judges(GOImageInterface* image) {
@@ -71,6 +99,10 @@ bool GOVCheckImageFilters::Judges(GOImageInterface* image) {
 
 GOVCheckBitsPerChannel::GOVCheckBitsPerChannel(int32_t bits) : fBitsPerChannel(bits) {
     SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVCheckBitsPerChannel::GetNamedParameters() {
+    return {};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckBitsPerChannel, BitsPerChannel, 494505)
 void GOVCheckBitsPerChannel::SetUpMessages() { SetMessage(4314503); }
@@ -81,7 +113,13 @@ void GOVCheckBitsPerChannel::LogImageHit(GOImageInterface*) {
     LogHitWithNumber(GBuffer("BitsPerChannel"), fBitsPerChannel);
 }
 
-GOVCheckImageInterpolate::GOVCheckImageInterpolate(int32_t mode) : fMode(mode) { SetIdentityNumber(kIdentity); }
+GOVCheckImageInterpolate::GOVCheckImageInterpolate(int32_t mode) : fMode(mode) {
+    SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVCheckImageInterpolate::GetNamedParameters() {
+    return {};
+}
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageInterpolate, Mode, 494506)
 void GOVCheckImageInterpolate::SetUpMessages() { SetMessage(4314504); }
 // Mode 0, the one the builders pass, is the only mode there is: every mode
@@ -90,6 +128,10 @@ bool GOVCheckImageInterpolate::Judges(GOImageInterface* image) { return GOVImage
 
 GOVCheckImageAlternates::GOVCheckImageAlternates(int32_t onlyDefault) : fOnlyDefault(onlyDefault) {
     SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+std::vector<GOVImageFacts::Parameter> GOVCheckImageAlternates::GetNamedParameters() {
+    return {{"DefaultForPrintOnly", GOVImageFacts::Parameter::kSwitch, &fOnlyDefault, nullptr}};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageAlternates, OnlyDefault, 494507)
 void GOVCheckImageAlternates::SetUpMessages() { SetMessage(fOnlyDefault ? 4314506 : 4314505); }
@@ -103,6 +145,19 @@ GOVCheckImageCompression::GOVCheckImageCompression(int32_t filterType, int32_t c
                                                    double compressionValue)
     : fFilterType(filterType), fCompareOperator(compareOperator), fCompressionValue(compressionValue) {
     SetIdentityNumber(kIdentity);
+    PublishParameters();
+}
+
+GOVisitorBase* GOVCheckImageCompression::Clone() const {
+    GOVCheckImageCompression* clone = new GOVCheckImageCompression(*this);
+    clone->PublishParameters();
+    return clone;
+}
+
+std::vector<GOVImageFacts::Parameter> GOVCheckImageCompression::GetNamedParameters() {
+    return {{"FilterType", GOVImageFacts::Parameter::kLong, &fFilterType, nullptr},
+            {"CompareOperator", GOVImageFacts::Parameter::kComparison, &fCompareOperator, nullptr},
+            {"CompressionValue", GOVImageFacts::Parameter::kReal, nullptr, &fCompressionValue}};
 }
 
 void GOVCheckImageCompression::GetName(GString& out) const { GStringTable::GetString(494508, out); }
@@ -118,6 +173,7 @@ void GOVCheckImageCompression::LoadParameters(const GOValueDict& stored) {
     GOVDocumentSupport::LoadLong(stored, 1, fCompareOperator);
     double value = 0;
     if (stored.GetDouble(2, value)) fCompressionValue = value;
+    UpdateParameters();
 }
 
 void GOVCheckImageCompression::SetUpMessages() {

@@ -7,6 +7,9 @@
 #include "GAName.h"
 #include "GAStream.h"
 #include "GBuffer.h"
+#include "GComparator.h"
+#include "GConcreteValueImp.h"
+#include "GValue.h"
 #include "GOElement.h"
 #include "GOImage.h"
 #include "GOImageInterface.h"
@@ -148,6 +151,54 @@ bool GOVImageSelect::SelectImage(GOImage* object) { return SelectImageBase(objec
 bool GOVImageSelect::SelectInlineImage(GOInlineImage* object) { return SelectImageBase(object); }
 bool GOVImageSelect::SelectElement(GOElement* object) {
     return SelectImageBase(dynamic_cast<GOImageInterface*>(object));
+}
+
+void GOVImageFacts::PublishParameters(GOVisitorBase& visitor, const std::vector<Parameter>& parameters,
+                                      bool replace) {
+    for (const Parameter& p : parameters) {
+        auto valueOf = [&p]() {
+            switch (p.kind) {
+                case Parameter::kSwitch: return GValue(*p.integer != 0);
+                case Parameter::kComparison: return GValue(static_cast<GComparatorBase::Operator>(*p.integer));
+                case Parameter::kReal: return GValue(*p.real);
+                default: return GValue(*p.integer);
+            }
+        };
+        const GValue value = valueOf();
+        if (replace)
+            visitor.ReplaceParameter(GBuffer(p.name), value);
+        else
+            visitor.SetParameter(GBuffer(p.name), value);
+    }
+}
+
+void GOVImageFacts::ApplyParameters(GOVisitorBase& visitor, const std::vector<Parameter>& parameters) {
+    for (const Parameter& p : parameters) {
+        const GValue* value = visitor.FindParameter(GBuffer(p.name));
+        if (!value) continue;
+        switch (p.kind) {
+            case Parameter::kLong:
+                if (value->GetType() == GValueTypeOf<int32_t>::kType) value->GetValue(*p.integer);
+                break;
+            case Parameter::kSwitch:
+                if (value->GetType() == GValueTypeOf<bool>::kType) {
+                    bool on = false;
+                    value->GetValue(on);
+                    *p.integer = on ? 1 : 0;
+                }
+                break;
+            case Parameter::kComparison:
+                if (value->GetType() == GValueTypeOf<GComparatorBase::Operator>::kType) {
+                    GComparatorBase::Operator op = GComparatorBase::kEqual;
+                    value->GetValue(op);
+                    *p.integer = op;
+                }
+                break;
+            case Parameter::kReal:
+                if (value->GetType() == GValueTypeOf<double>::kType) value->GetValue(*p.real);
+                break;
+        }
+    }
 }
 
 GOVImageCheck::GOVImageCheck() {

@@ -58,6 +58,21 @@ bool Interpolates(GOImageInterface* image);
 // default for printing).
 bool HasAlternates(GOImageInterface* image, bool onlyDefault);
 
+// A named parameter of an image selection or check, over its setting:
+// a long, a switch (a long 0 or 1 published as a bool), a comparison
+// (published as a comparator operator) or a real.
+struct Parameter {
+    enum Kind { kLong, kSwitch, kComparison, kReal };
+    const char* name;
+    Kind kind;
+    int32_t* integer;
+    double* real;
+};
+// Stores each setting under its name (`replace`: only the names present).
+void PublishParameters(GOVisitorBase& visitor, const std::vector<Parameter>& parameters, bool replace);
+// Copies each present value of the expected type into its setting.
+void ApplyParameters(GOVisitorBase& visitor, const std::vector<Parameter>& parameters);
+
 }  // namespace GOVImageFacts
 
 // A selection that selects the images for which Selects answers true, and
@@ -69,6 +84,12 @@ public:
     bool SelectImageBase(GOImageInterface* object) override { return object && Selects(object); }
     bool SelectElement(GOElement* object) override;
     virtual bool Selects(GOImageInterface* image) = 0;
+    void PublishParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), false); }
+    void UpdateParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), true); }
+    void ApplyParameters() override { GOVImageFacts::ApplyParameters(*this, GetNamedParameters()); }
+
+protected:
+    virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
 };
 
 // A check that reports every selected image placement for which Judges
@@ -81,8 +102,12 @@ public:
     // The document is no image: it is never a hit of its own.
     void LogDocument(GODocument*) override {}
     virtual bool Judges(GOImageInterface* image) = 0;
+    void PublishParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), false); }
+    void UpdateParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), true); }
+    void ApplyParameters() override { GOVImageFacts::ApplyParameters(*this, GetNamedParameters()); }
 
 protected:
+    virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
     // Records the hit; the default records it without values.
     virtual void LogImageHit(GOImageInterface* image);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // Selects the images of a class (see GOVImageFacts::IsOfType).
 #include <cstdint>
+#include <vector>
 
 #include "GOVImageFacts.h"
 
@@ -10,7 +11,7 @@ public:
 
     explicit GOVSelectImageType(int32_t ImageType = 1);
     GOVSelectImageType(const GOVSelectImageType& other) = default;
-    GOVisitorBase* Clone() const override { return new GOVSelectImageType(*this); }
+    GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     // The argument under stored key 0.
     void SaveParameters(GOValueDict& stored) override;
@@ -18,6 +19,9 @@ public:
     bool Selects(GOImageInterface* image) override;
 
     int32_t GetImageType() const { return fImageType; }
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
 
 private:
     int32_t fImageType;

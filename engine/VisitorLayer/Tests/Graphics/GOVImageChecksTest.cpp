@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "GOContentParser.h"
+#include "GComparator.h"
+#include "GConcreteValueImp.h"
 #include "GODocument.h"
 #include "GOElement.h"
 #include "GOImage.h"
@@ -33,6 +35,7 @@
 #include "GOLexerTestSupport.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
+#include "GValue.h"
 #include "OvTestSupport.h"
 
 using govdoctest::DocumentTest;
@@ -399,4 +402,42 @@ TEST_F(GOVImageChecksTest, CorpusVerdictsAgreeWithPdfimages) {
     }
     EXPECT_GE(compared, 40);
     EXPECT_GE(ratios, 40);
+}
+
+TEST_F(GOVImageChecksTest, NamedParametersFollowTheSettings) {
+    GOVCheckImageCompression check(3, 2, 10);
+    const GValue* ratio = check.FindParameter(GBuffer("CompressionValue"));
+    ASSERT_NE(ratio, nullptr);
+    double value = 0;
+    ratio->GetValue(value);
+    EXPECT_DOUBLE_EQ(value, 10);
+    check.SetParameter(GBuffer("CompressionValue"), GValue(25.0));
+    check.SetParameter(GBuffer("CompareOperator"), GValue(GComparatorBase::kLess));
+    check.SetParameter(GBuffer("FilterType"), GValue(int32_t(8)));
+    check.ApplyParameters();
+    EXPECT_DOUBLE_EQ(check.GetCompressionValue(), 25);
+    EXPECT_EQ(check.GetCompareOperator(), 6);
+    EXPECT_EQ(check.GetFilterType(), 8);
+    std::unique_ptr<GOVisitorBase> copy(check.Clone());
+    ASSERT_NE(copy->FindParameter(GBuffer("CompressionValue")), nullptr);
+    copy->FindParameter(GBuffer("CompressionValue"))->GetValue(value);
+    EXPECT_DOUBLE_EQ(value, 25);
+
+    GOVSelectImageAlternates select(0);
+    select.SetParameter(GBuffer("DefaultForPrintOnly"), GValue(true));
+    select.ApplyParameters();
+    EXPECT_EQ(select.GetOnlyDefault(), 1);
+    // A value of another type leaves the setting.
+    GOVSelectImageType type(2);
+    type.SetParameter(GBuffer("ImageType"), GValue(true));
+    type.ApplyParameters();
+    EXPECT_EQ(type.GetImageType(), 2);
+    GOVCheckImageFilters filters(0x10);
+    filters.SetParameter(GBuffer("Type"), GValue(int32_t(0x8)));
+    filters.ApplyParameters();
+    EXPECT_EQ(filters.GetFilterMask(), 0x8);
+    GOVSelectImageByFilterType byFilter(0);
+    byFilter.SetParameter(GBuffer("ImageFilterType"), GValue(int32_t(0x100)));
+    byFilter.ApplyParameters();
+    EXPECT_EQ(byFilter.GetFilterMask(), 0x100);
 }
