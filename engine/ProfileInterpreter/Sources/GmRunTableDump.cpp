@@ -2,6 +2,7 @@
 
 #include <cxxabi.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
@@ -12,34 +13,43 @@
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDefaultColors.h"
-#include "GOVChangePDFX3DeviceColors.h"
-#include "GOVChangePDFXOutputIntent.h"
-#include "GOVICCProfile.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangeOCFlatten.h"
+#include "GOVChangeOPM.h"
 #include "GOVChangeOptionalContent.h"
+#include "GOVChangeOverprint.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFVersion.h"
-#include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangePDFX3DeviceColors.h"
+#include "GOVChangePDFXOutputIntent.h"
 #include "GOVChangePDFXVersionKey.h"
+#include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVCheckFontEmbedded.h"
+#include "GOVCheckImageAlternates.h"
+#include "GOVCheckImageCompression.h"
+#include "GOVCheckImageFilters.h"
+#include "GOVCheckImageInterpolate.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCompressStreams.h"
-#include "GOVChangeOPM.h"
-#include "GOVChangeOverprint.h"
 #include "GOVDeclaredVisitor.h"
+#include "GOVDeclaredVisitors.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
+#include "GOVICCProfile.h"
 #include "GOVSelectFontEmbedded.h"
 #include "GOVSelectFontType.h"
+#include "GOVSelectImageAlternates.h"
+#include "GOVSelectImageByFilterType.h"
+#include "GOVSelectImageType.h"
 #include "GOVSelectOpenTypeEmbedded.h"
 #include "GOVSelectOperator.h"
 #include "GOVSelectType.h"
@@ -154,6 +164,23 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOCFlatten*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVChangeOptionalContent*>(&visitor))
         return list({to_string(v->GetOptions())});
+    if (const auto* v = dynamic_cast<const GOVSelectImageType*>(&visitor)) return list({to_string(v->GetImageType())});
+    if (const auto* v = dynamic_cast<const GOVSelectImageByFilterType*>(&visitor))
+        return list({GOVDeclaredVisitors::DescribeFilterMask(v->GetFilterMask())});
+    if (const auto* v = dynamic_cast<const GOVSelectImageAlternates*>(&visitor))
+        return list({to_string(v->GetOnlyDefault())});
+    if (const auto* v = dynamic_cast<const GOVCheckImageFilters*>(&visitor))
+        return list({GOVDeclaredVisitors::DescribeFilterMask(v->GetFilterMask())});
+    if (const auto* v = dynamic_cast<const GOVCheckBitsPerChannel*>(&visitor))
+        return list({to_string(v->GetBitsPerChannel())});
+    if (const auto* v = dynamic_cast<const GOVCheckImageInterpolate*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckImageAlternates*>(&visitor))
+        return list({to_string(v->GetOnlyDefault())});
+    if (const auto* v = dynamic_cast<const GOVCheckImageCompression*>(&visitor)) {
+        char ratio[40];
+        std::snprintf(ratio, sizeof(ratio), "%g", v->GetCompressionValue());
+        return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()), ratio});
+    }
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});

@@ -591,13 +591,13 @@ TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
     const std::string jbig2 = "JBIG2Decode";
     const std::string compress = GmFix("GOVCompressStreams 2100 (1, 0, 1, 1)");
     auto oneBitSelection = [](const char* mask) {
-        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
-                                        GmSel("GOVSelectImageType -1 (1)"), kAnd, GmSel("GOVSelectType 1220 ([25])"),
+        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType 3146 (") + mask + ")"),
+                                        GmSel("GOVSelectImageType 1227 (1)"), kAnd, GmSel("GOVSelectType 1220 ([25])"),
                                         GmSel("GOVSelectType 1221 ([17, 21])"), gmitest::kOr, gmitest::kOr};
     };
     auto colorSelection = [](const char* mask) {
-        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType -1 (") + mask + ")"),
-                                        GmSel("GOVSelectImageType -1 (2)"), GmSel("GOVSelectImageType -1 (3)"),
+        return std::vector<std::string>{GmSel(std::string("GOVSelectImageByFilterType 3146 (") + mask + ")"),
+                                        GmSel("GOVSelectImageType 1227 (2)"), GmSel("GOVSelectImageType 1227 (3)"),
                                         gmitest::kOr, kAnd};
     };
     auto oneBitFix = [&](const std::string& target) {
@@ -610,7 +610,7 @@ TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
     };
     auto checks = [](const std::string& streams, const char* mask, bool jpxCheck) {
         std::vector<std::string> lines = {kSelectAll, GmCheck("GOVCheckPDFXStreamFilters 4397 (" + streams + ")"),
-                                          GmCheck(std::string("GOVCheckImageFilters -1 (") + mask + ")")};
+                                          GmCheck(std::string("GOVCheckImageFilters 2088 (") + mask + ")")};
         if (jpxCheck) lines.push_back(GmCheck("GOVCheckPDFXJPXImage 4396 ()"));
         return lines;
     };
@@ -767,7 +767,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
     };
     const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),
                            GmFix("GOVChangeRemoveJavascript 3204 ()")};
-    const Group alternates = {GmSel("GOVSelectImageAlternates -1 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
     const Group actionChecks = {GmCheck("GOVCheckActions 3211 ([12])"), GmCheck("GOVCheckJavascript 3203 ()")};
     // PDF/X-1a:2001: every annotation but TrapNet, no PrinterMark program,
     // no viewer preferences, layers flattened.
@@ -780,7 +780,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
                                       GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
                                       GmCheck("GOVCheckPDFXTrapnet 3170 (0)")},
                                      actionChecks,
-                                     {GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                     {GmCheck("GOVCheckImageAlternates 3127 (1)"),
                                       GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
     }
     // PDF/X-3:2002 without fixes.
@@ -789,7 +789,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
                                   GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
                                   GmCheck("GOVCheckPDFXTrapnet 3170 (1)")},
                                  actionChecks,
-                                 {GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                 {GmCheck("GOVCheckImageAlternates 3127 (1)"),
                                   GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
     // PDF/X-3:2003: PrinterMark annotations moved out of the art or trim
     // box; one viewer preference (ViewClip, 1); a choice of 5 is unknown.
@@ -807,7 +807,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
                                       GmCheck("GOVCheckAnnotInArea 3210 (0)"), kSelectAll,
                                       GmCheck("GOVCheckPDFXTrapnet 3170 (3)")},
                                      actionChecks,
-                                     {GmCheck("GOVCheckViewerPreferences 4317 ()"), GmCheck("GOVCheckImageAlternates -1 (1)"),
+                                     {GmCheck("GOVCheckViewerPreferences 4317 ()"), GmCheck("GOVCheckImageAlternates 3127 (1)"),
                                       GmCheck("GOVCheckOptionalContent 3244 (1)")}}));
         // All four switches off: the check, no fix.
         const Family none = RunFamily(GmCompliance::BuildPDFXInteractive, {}, true, 2);
@@ -823,7 +823,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
         const std::vector<std::string> lines = GmComplianceLines(family.checks);
         EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
                   Group({GmCheck("GOVCheckAltPresentations 4392 ()"), GmCheck("GOVCheckXFAForm 4394 (0)"),
-                         GmCheck("GOVCheckImageAlternates -1 (1)"), GmCheck("GOVCheckOptionalContent 3244 (120)")}));
+                         GmCheck("GOVCheckImageAlternates 3127 (1)"), GmCheck("GOVCheckOptionalContent 3244 (120)")}));
         EXPECT_EQ(family.checks.find("GOVCheckViewerPreferences"), std::string::npos);
     }
 }
@@ -843,7 +843,7 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     // The JavaScript fix gets its own "Select all".
     const Group actionFixes = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"), kSelectAll,
                                GmFix("GOVChangeRemoveJavascript 3204 ()")};
-    const Group alternates = {GmSel("GOVSelectImageAlternates -1 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
     // PDF/A-1b.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);
@@ -853,7 +853,7 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
                                       GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kNot,
                                       GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kSelectAll,
                                       GmCheck("GOVCheckAdditionalActions 4607 ()"), GmCheck("GOVCheckJavascript 3203 ()"),
-                                      GmCheck("GOVCheckImageAlternates -1 (0)"),
+                                      GmCheck("GOVCheckImageAlternates 3127 (0)"),
                                       GmCheck("GOVCheckOptionalContent 3244 (3)")}}));
         EXPECT_EQ(family.fixes,
                   gmitest::Numbered({actionFixes, alternates, {kSelectAll, GmFix("GOVChangeOCFlatten 4364 (2)")}}));
@@ -866,7 +866,7 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
                                      {GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17, 12])"),
                                       GmCheck("GOVCheckJavascript 3203 ()"), GmCheck("GOVCheckAltPresentations 4392 ()"),
                                       GmCheck("GOVCheckXFAForm 4394 (1)"), GmCheck("GOVCheckSubPageNavigation 4393 ()"),
-                                      GmCheck("GOVCheckImageAlternates -1 (0)"),
+                                      GmCheck("GOVCheckImageAlternates 3127 (0)"),
                                       GmCheck("GOVCheckOptionalContent 3244 (120)")}}));
         EXPECT_EQ(family.fixes, gmitest::Numbered({actionFixes, alternates,
                                                    {kSelectAll, GmFix("GOVChangeOptionalContent 4763 (15)")}}));
@@ -905,7 +905,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
             lines.push_back(GmSel(std::string("GOVSelectByColorSpace 2104 (") + spaces[i] + ")"));
             lines.push_back(kAnd);
             if (i == 2) {
-                lines.push_back(GmSel("GOVSelectImageType -1 (4)"));
+                lines.push_back(GmSel("GOVSelectImageType 1227 (4)"));
                 lines.push_back(kAnd);
             }
             lines.insert(lines.end(), exclusion.begin(), exclusion.end());
@@ -913,7 +913,7 @@ TEST_F(GmComplianceBuilderTest, ColorFamilies) {
         }
         return lines;
     };
-    const Group bits = {GmCheck("GOVCheckBitsPerChannel -1 (16)")};
+    const Group bits = {GmCheck("GOVCheckBitsPerChannel 3240 (16)")};
     const Group deviceColors = {GmFix("GOVChangePDFX3DeviceColors 4325 (none, none, none, 0)")};
     // PDF/X-1a:2001, only CalRGB and CalGray to DeviceCMYK: the maker's
     // table after "Select all" and the exclusion; colour types, no default
@@ -1085,7 +1085,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
         {4748, "GOVCheckFontToUnicode", check},
         {4397, "GOVCheckPDFXStreamFilters", check},
         {4600, "GOVCheckNameTree", check},
-        {4732, "GOVCheckImageInterpolate", check},
         {4394, "GOVCheckXFAForm", check},
         {4400, "GOVCheckDeviceNAttr", check},
         {4404, "GOVSelectByOutputIntentCS", select},

@@ -19,12 +19,12 @@ using gmitest::kNot;
 using gmitest::kOr;
 using gmitest::kSelectAll;
 
-const std::vector<std::string> kGrayOrColor = {Selected("GOVSelectImageType -1 (2)"),
-                                               Selected("GOVSelectImageType -1 (3)"), kOr};
+const std::vector<std::string> kGrayOrColor = {Selected("GOVSelectImageType 1227 (2)"),
+                                               Selected("GOVSelectImageType 1227 (3)"), kOr};
 const std::string kTextAndLineArt = Selected("GOVSelectType 4740 ([17, 21, 25])");
-const std::vector<std::string> kOneBit = {Selected("GOVSelectImageType -1 (1)"), kTextAndLineArt, kOr};
+const std::vector<std::string> kOneBit = {Selected("GOVSelectImageType 1227 (1)"), kTextAndLineArt, kOr};
 const std::vector<std::string> kColor = {Selected("GOVSelectType 1222 ([53])"),
-                                         Selected("GOVSelectImageType -1 (1)"),
+                                         Selected("GOVSelectImageType 1227 (1)"),
                                          kNot,
                                          kAnd,
                                          kTextAndLineArt,
@@ -44,21 +44,21 @@ TEST_F(GmImageBuilderTest, CompressionChecksOfEveryFilter) {
                     {26005, "1"}, {26100, "1"}, {26006, "1"}, {26007, "1"}, {26008, "1"}, {26009, "1"}, {26010, "1"},
                     {26011, "1"}, {26012, "1"}, {26013, "1"}, {26014, "10.5"}}),
               Numbered({kGrayOrColor,
-                             {"GOVCheckImageFilters -1 (0x8) level=3 signoff=0",
-                              "GOVCheckImageFilters -1 (0x20) level=3 signoff=0",
-                              "GOVCheckImageFilters -1 (0x10) level=3 signoff=0",
-                              "GOVCheckImageFilters -1 (0x40) level=3 signoff=0",
-                              "GOVCheckImageFilters -1 (0x100) level=3 signoff=0",
-                              "GOVCheckImageFilters -1 (0x80000287) level=3 signoff=0",
-                              "GOVCheckImageFilters -1 (0x0) level=3 signoff=0",
-                              Selected("GOVSelectImageType -1 (1)"),
-                              "GOVCheckImageFilters -1 (0x80) level=2 signoff=0",
-                              "GOVCheckImageFilters -1 (0x20) level=2 signoff=0",
-                              "GOVCheckImageFilters -1 (0x4) level=2 signoff=0",
-                              "GOVCheckImageFilters -1 (0x10) level=2 signoff=0",
-                              "GOVCheckImageFilters -1 (0x40) level=2 signoff=0",
-                              "GOVCheckImageFilters -1 (0x0) level=2 signoff=0", kSelectAll,
-                              "GOVCheckImageCompression -1 (3, 2, 10.5) level=2 signoff=0"}}));
+                             {"GOVCheckImageFilters 2088 (0x8) level=3 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x20) level=3 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x10) level=3 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x40) level=3 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x100) level=3 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x80000287) level=3 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x0) level=3 signoff=0",
+                              Selected("GOVSelectImageType 1227 (1)"),
+                              "GOVCheckImageFilters 2088 (0x80) level=2 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x20) level=2 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x4) level=2 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x10) level=2 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x40) level=2 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0", kSelectAll,
+                              "GOVCheckImageCompression 3147 (3, 2, 10.5) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1023, "1"}, {26000, "1"}, {26006, "1"}}), "");
 }
 
@@ -78,12 +78,12 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixTargets) {
                         {26202, row.quality}},
                        result),
                   Numbered({kGrayOrColor,
-                                 {Selected("GOVSelectImageByFilterType -1 (0x18)"), kAnd,
+                                 {Selected("GOVSelectImageByFilterType 3146 (0x18)"), kAnd,
                                   "GOVChangeImageCompression -1 (" + row.filter + ", " + row.filter +
                                       ", none, none, 1, 1, 0) from [" + kDCT50 + ", " + kFlate + "] level=1 signoff=0"},
                                  kGrayOrColor,
-                                 {"GOVCheckImageFilters -1 (0x8) level=2 signoff=0",
-                                  "GOVCheckImageFilters -1 (0x10) level=2 signoff=0"}}))
+                                 {"GOVCheckImageFilters 2088 (0x8) level=2 signoff=0",
+                                  "GOVCheckImageFilters 2088 (0x10) level=2 signoff=0"}}))
             << row.target << " " << row.quality;
         EXPECT_EQ(result, row.result) << row.target << " " << row.quality;
     }
@@ -92,12 +92,12 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixTargets) {
 TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
     // Not compressed alone: the (empty) mask and the uncompressed selection.
     const Settings notCompressed{{1023, "1"}, {26000, "1"}, {26005, "1"}, {26200, "1"}, {26201, "1"}};
-    const std::vector<std::string> fix = {Selected("GOVSelectImageByFilterType -1 (0x0)"),
-                                          Selected("GOVSelectImageByFilterType -1 (0x0)"), kOr,
-                                          Selected("GOVSelectImageByFilterType -1 (0x80000287)"), kOr,
+    const std::vector<std::string> fix = {Selected("GOVSelectImageByFilterType 3146 (0x0)"),
+                                          Selected("GOVSelectImageByFilterType 3146 (0x0)"), kOr,
+                                          Selected("GOVSelectImageByFilterType 3146 (0x80000287)"), kOr,
                                           kAnd};
-    const std::vector<std::string> checks = {"GOVCheckImageFilters -1 (0x80000287) level=2 signoff=0",
-                                             "GOVCheckImageFilters -1 (0x0) level=2 signoff=0"};
+    const std::vector<std::string> checks = {"GOVCheckImageFilters 2088 (0x80000287) level=2 signoff=0",
+                                             "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0"};
     EXPECT_EQ(Dump(notCompressed),
               Numbered({kGrayOrColor, fix,
                              {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
@@ -122,31 +122,31 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
     const std::vector<std::string> textAndPaths = {Selected("GOVSelectType 1220 ([25])"),
                                                    Selected("GOVSelectType 1221 ([17, 21])"), kOr, kOr};
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26007, "1"}, {26008, "1"}, {26203, "1"}, {26204, "1"}}, result),
-              Numbered({{Selected("GOVSelectImageType -1 (1)"),
-                              Selected("GOVSelectImageByFilterType -1 (0x84)"), kAnd},
+              Numbered({{Selected("GOVSelectImageType 1227 (1)"),
+                              Selected("GOVSelectImageByFilterType 3146 (0x84)"), kAnd},
                              textAndPaths,
                              {"GOVChangeImageCompression -1 (none, none, " + kCCITT + ", none, 0, 0, 1) from [JBIG2Decode, " +
                                   kCCITT + "] level=1 signoff=0",
-                              Selected("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x80) level=2 signoff=0",
-                              "GOVCheckImageFilters -1 (0x4) level=2 signoff=0"}}));
+                              Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x80) level=2 signoff=0",
+                              "GOVCheckImageFilters 2088 (0x4) level=2 signoff=0"}}));
     EXPECT_EQ(result, 0);
     // Not compressed alone; an unknown target is CCITT and clears the flag.
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26012, "1"}, {26203, "1"}, {26204, "3"}, {2001, "1"}}, result),
-              Numbered({{Selected("GOVSelectImageType -1 (1)"),
-                              Selected("GOVSelectImageByFilterType -1 (0x203)"),
-                              Selected("GOVSelectImageByFilterType -1 (0x0)"), kOr, kAnd},
+              Numbered({{Selected("GOVSelectImageType 1227 (1)"),
+                              Selected("GOVSelectImageByFilterType 3146 (0x203)"),
+                              Selected("GOVSelectImageByFilterType 3146 (0x0)"), kOr, kAnd},
                              textAndPaths,
                              {"GOVChangeImageCompression -1 (none, none, " + kCCITT +
                                   ", none, 0, 0, 1) from [] level=2 signoff=0",
-                              Selected("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x0) level=2 signoff=0"}}));
+                              Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0"}}));
     EXPECT_EQ(result, 2);
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26203, "1"}, {26204, "0"}, {26009, "1"}, {2000, "0"}}),
-              Numbered({{Selected("GOVSelectImageType -1 (1)"),
-                              Selected("GOVSelectImageByFilterType -1 (0x10)"), kAnd},
+              Numbered({{Selected("GOVSelectImageType 1227 (1)"),
+                              Selected("GOVSelectImageByFilterType 3146 (0x10)"), kAnd},
                              textAndPaths,
                              {"GOVChangeImageCompression -1 (none, none, " + kFlate + ", none, 0, 0, 1) from [" + kFlate +
                                   "] level=1 signoff=0",
-                              Selected("GOVSelectImageType -1 (1)"), "GOVCheckImageFilters -1 (0x10) level=2 signoff=0"}}));
+                              Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x10) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26203, "1"}}), "");
 }
 
@@ -212,15 +212,15 @@ TEST_F(GmImageBuilderTest, AlternatesAndBitDepth) {
     for (const auto& row : rows) {
         int32_t result = -1;
         EXPECT_EQ(Dump({{1022, "1"}, {25008, "1"}, {25206, "1"}, {25207, row.keep}, {31016, "1"}, {33000, "1"}}, result),
-                  Lines({Selected("GOVSelectImageAlternates -1 (1)"),
+                  Lines({Selected("GOVSelectImageAlternates 3209 (1)"),
                          "GOVChangeRemoveAlternates -1 (" + std::to_string(row.code) + ") level=1 signoff=0",
-                         "GOVCheckImageAlternates -1 (1) level=2 signoff=0", kSelectAll,
-                         "GOVCheckBitsPerChannel -1 (16) level=2 signoff=0"}))
+                         "GOVCheckImageAlternates 3127 (1) level=2 signoff=0", kSelectAll,
+                         "GOVCheckBitsPerChannel 3240 (16) level=2 signoff=0"}))
             << row.keep;
         EXPECT_EQ(result, 0);
     }
     EXPECT_EQ(Dump({{1022, "1"}, {25008, "1"}, {25206, "1"}, {2000, "1"}}),
-              Lines({"GOVCheckImageAlternates -1 (0) level=2 signoff=0"}));
+              Lines({"GOVCheckImageAlternates 3127 (0) level=2 signoff=0"}));
 }
 
 TEST_F(GmImageBuilderTest, ImagePositionChecks) {

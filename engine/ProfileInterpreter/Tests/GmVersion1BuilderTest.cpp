@@ -274,7 +274,7 @@ TEST_F(GmVersion1BuilderTest, TextSizesAndOverprint) {
 
 TEST_F(GmVersion1BuilderTest, ColourRenderingAndImageSettingsInTheirOrder) {
     const std::string images = gmitest::Selected("GOVSelectType 1222 ([53])");
-    const std::string oneBit = gmitest::Selected("GOVSelectImageType -1 (1)");
+    const std::string oneBit = gmitest::Selected("GOVSelectImageType 1227 (1)");
     EXPECT_EQ(
         Dump({{14503, "3"}, {14004, "2"}, {14007, "3"}, {14013, "2"}, {14014, "5"}, {14015, "7"}, {14500, "3"},
               {14501, "4"}, {14502, "2"}, {17000, "2"}, {17001, "280"}, {17004, "4"}, {17007, "2"}, {17010, "3"},

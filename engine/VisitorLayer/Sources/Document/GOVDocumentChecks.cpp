@@ -32,6 +32,7 @@
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
+#include "GOVImageChecks.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentCleanUp.h"
@@ -63,6 +64,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocumentFlags::Register();
     GOVCheckDocDataFormat::Register();
     GOVCheckDocNeedsPostScript3::Register();
+    GOVImageChecks::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();

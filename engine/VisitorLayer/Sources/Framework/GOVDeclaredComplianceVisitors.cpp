@@ -21,7 +21,6 @@
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckImageInterpolate.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckMetadataDate.h"
@@ -117,7 +116,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckFileSpecKeys(),
         new GOVCheckPDFXHalftone(),
         new GOVCheckBlendModes(),
-        new GOVCheckImageInterpolate(0),
         new GOVCheckViewerPreferences(),
         new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),
