@@ -92,7 +92,7 @@ std::vector<GOVImageFacts::Parameter> GOVCheckImageFilters::GetNamedParameters()
     return {{"Type", GOVImageFacts::Parameter::kLong, &fFilterMask, nullptr}};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageFilters, FilterMask, 494504)
-void GOVCheckImageFilters::SetUpMessages() { SetMessage(fFilterMask == 0 ? 4314502 : 4314501); }
+void GOVCheckImageFilters::SetUpMessages() { SetMessage(fFilterMask == 0 ? 4310902 : 4310901); }
 bool GOVCheckImageFilters::Judges(GOImageInterface* image) {
     return GOVImageFacts::MatchesFilterMask(GOVImageFilterBits(image), fFilterMask, false);
 }
@@ -105,7 +105,7 @@ std::vector<GOVImageFacts::Parameter> GOVCheckBitsPerChannel::GetNamedParameters
     return {};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckBitsPerChannel, BitsPerChannel, 494505)
-void GOVCheckBitsPerChannel::SetUpMessages() { SetMessage(4314503); }
+void GOVCheckBitsPerChannel::SetUpMessages() { SetMessage(4310903); }
 bool GOVCheckBitsPerChannel::Judges(GOImageInterface* image) {
     return GOVImageFacts::UsesBitsPerComponent(image, fBitsPerChannel);
 }
@@ -121,7 +121,7 @@ std::vector<GOVImageFacts::Parameter> GOVCheckImageInterpolate::GetNamedParamete
     return {};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageInterpolate, Mode, 494506)
-void GOVCheckImageInterpolate::SetUpMessages() { SetMessage(4314504); }
+void GOVCheckImageInterpolate::SetUpMessages() { SetMessage(4310904); }
 // Mode 0, the one the builders pass, is the only mode there is: every mode
 // judges as it does.
 bool GOVCheckImageInterpolate::Judges(GOImageInterface* image) { return GOVImageFacts::Interpolates(image); }
@@ -134,7 +134,7 @@ std::vector<GOVImageFacts::Parameter> GOVCheckImageAlternates::GetNamedParameter
     return {{"DefaultForPrintOnly", GOVImageFacts::Parameter::kSwitch, &fOnlyDefault, nullptr}};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageAlternates, OnlyDefault, 494507)
-void GOVCheckImageAlternates::SetUpMessages() { SetMessage(fOnlyDefault ? 4314506 : 4314505); }
+void GOVCheckImageAlternates::SetUpMessages() { SetMessage(fOnlyDefault ? 4310906 : 4310905); }
 bool GOVCheckImageAlternates::Judges(GOImageInterface* image) {
     return GOVImageFacts::HasAlternates(image, fOnlyDefault != 0);
 }
@@ -177,7 +177,7 @@ void GOVCheckImageCompression::LoadParameters(const GOValueDict& stored) {
 }
 
 void GOVCheckImageCompression::SetUpMessages() {
-    SetMessage(fCompareOperator == kAtMost ? 4314507 : 4314508);
+    SetMessage(fCompareOperator == kAtMost ? 4310907 : 4310908);
 }
 
 void GOVCheckImageCompression::LogImageHit(GOImageInterface*) {
