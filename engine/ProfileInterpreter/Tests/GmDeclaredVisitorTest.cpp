@@ -1,4 +1,4 @@
-// The actions whose work later pieces write: registered, stored, cloned and
+// The actions that are declared but cannot run yet: registered, stored, cloned and
 // built with their arguments, and never letting a run look clean. The
 // report-context actions around a stretch of a run.
 #include <gtest/gtest.h>

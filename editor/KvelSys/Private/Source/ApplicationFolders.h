@@ -59,8 +59,8 @@ enum SpecialFolder : int32_t {
     kSpecialFolderDownloads = -22,
 };
 
-// Sets the specification to the folder (created when asked); 0, or the
-// errno of the failing look-up with the specification unset.
+// Sets the file specification to the folder (created when asked); 0, or the
+// errno of the failing look-up with the file specification unset.
 int32_t SetToSpecialFolder(int32_t folder, bool create, FileSpec& spec);
 // 'pref', 'alog', 'glog', 'cach', 'apca', 'UsAp', 'conf', 'asup', 'appd',
 // 'tapd', 'appl', 'docs', 'down', 'desk', 'temp', 'flnt'; true when every
@@ -70,7 +70,7 @@ bool FindFolder(FileSpec& spec, uint32_t type, bool create);
 // resource location, else "Resources" in the program's folder.
 bool FindApplicationFolder(FileSpec& spec, uint32_t type, bool create);
 // 'prff' the user preferences file, 'logf' the log file, 'cnff' the shared
-// preferences file; true when the specification is set.
+// preferences file; true when the file specification is set.
 bool FindApplicationFile(FileSpec& spec, uint32_t type, bool create);
 
 // True when it names an existing folder; stored either way.

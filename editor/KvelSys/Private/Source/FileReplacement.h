@@ -9,7 +9,7 @@
 namespace KvelSys {
 namespace Core {
 
-// The specification of a path in the file system's form (UTF-8).
+// The file specification of a path in the file system's form (UTF-8).
 FileSpec SpecOfFilePath(const std::string& path);
 
 // With replace an existing file is replaced; without, an existing file is

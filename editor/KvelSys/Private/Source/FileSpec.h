@@ -148,7 +148,7 @@ public:
     using FileSpecBase::GetName;
     using FileSpecBase::GetPath;
 
-    // Shares do not exist here: these clear the specification and give false.
+    // Shares do not exist here: these clear the file specification and give false.
     virtual bool SetToNetworkShare(const uni16string& share, const uni16string& ignored, const FileSpecURL& url);
     virtual bool SetToLocalShare(const uni16string& share);
     virtual bool SetToLocalShare(const std::string& share);
@@ -158,14 +158,14 @@ public:
     virtual bool IsAlias();
 
     // Parses the path (relative ones against the current folder) and
-    // refreshes; an unparsable path clears the specification. False then.
+    // refreshes; an unparsable path clears the file specification. False then.
     bool SetPath(const uni16string& path);
     // Asks the file system about the item: a missing folder on the way
-    // (3), no access (5) and the like clear the specification; a missing
+    // (3), no access (5) and the like clear the file specification; a missing
     // item (2) keeps it; an existing folder turns it into a folder
     // specification.
     void Refresh();
-    // Valid until the next change of the specification.
+    // Valid until the next change of the file specification.
     const char16_t* GetFullPath() const;
     const char* GetFullPathUtf8() const;
     bool IsRoot() const;

@@ -58,7 +58,7 @@ public:
     bool DeleteFolder(FileSpec& folder, bool toTrash, bool keepFolder);
     bool Rename(FileSpec& file, const uni16string& newName, int32_t mode);
     bool RenameTo(FileSpec& file, const FileSpec& other, int32_t mode);
-    // On success the specification is cleared.
+    // On success the file specification is cleared.
     bool RenameFolder(FileSpec& folder, const uni16string& newName, int32_t mode);
     bool RenameFolder(FileSpec& folder, const std::string& newName, int32_t mode);
     // A target folder (which must exist) receives the file under its name.
