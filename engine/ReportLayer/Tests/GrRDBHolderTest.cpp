@@ -392,6 +392,7 @@ ovtest::Json GrHolderTestEmbeddedStream(const ovtest::Json& objects, const std::
 // with their records. The holder's temporary files are gone with it.
 TEST_F(GrRDBHolderTest, EmbeddedDatabasesExtractWithTheirRecords) {
     ovtest::ScratchDir scratch;
+    const OwnTemporaryFolder temporary;
     std::unique_ptr<GODocument> document(MakeDocument(3));
     document->GetGADoc().SetID(GBuffer("embedded"), GBuffer("1"));
     const std::string report = scratch.File("report.pdf");

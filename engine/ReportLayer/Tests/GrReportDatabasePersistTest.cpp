@@ -222,6 +222,7 @@ TEST_F(GrReportDatabasePersistTest, TemporaryDatabasesDeleteOnlyTheFileTheyCameF
 // nothing and makes no file.
 TEST_F(GrReportDatabasePersistTest, ExtractsOnlyTheEmbeddedStreamOfVersionTwo) {
     ovtest::ScratchDir scratch;
+    const OwnTemporaryFolder temporary;
     const GPathName saved(scratch.File("embedded.rdb").c_str());
     GBuffer id;
     {

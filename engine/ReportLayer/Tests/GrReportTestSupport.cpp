@@ -163,6 +163,12 @@ std::set<std::string> LayerTest::TemporaryFiles() {
     return names;
 }
 
+LayerTest::OwnTemporaryFolder::OwnTemporaryFolder() {
+    SetSpecialFolder(kSpecialFolderTemporary, GPathName(GString(fFolder.Path().c_str(), GUTF8Encoding::Instance())));
+}
+
+LayerTest::OwnTemporaryFolder::~OwnTemporaryFolder() { ComputeDefaultSpecialFolder(kSpecialFolderTemporary); }
+
 std::string U8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
 
 }  // namespace grtest

@@ -15,6 +15,7 @@
 #include "GPrefMemoryModule.h"
 #include "GString.h"
 #include "OvJson.h"
+#include "OvTestSupport.h"
 
 class GODocument;
 class GPathName;
@@ -77,6 +78,21 @@ public:
     static std::string U8Path(const GPathName& path);
     // The "TempRDB2_" files of the engine's private temporary folder.
     static std::set<std::string> TemporaryFiles();
+
+    // Points the engine's temporary folder at a fresh folder of this test
+    // for as long as it lives, so that what TemporaryFiles() sees is this
+    // test's own: other test programs running at the same time use the
+    // shared one.
+    class OwnTemporaryFolder {
+    public:
+        OwnTemporaryFolder();
+        ~OwnTemporaryFolder();
+        OwnTemporaryFolder(const OwnTemporaryFolder&) = delete;
+        OwnTemporaryFolder& operator=(const OwnTemporaryFolder&) = delete;
+
+    private:
+        ovtest::ScratchDir fFolder;
+    };
 
 protected:
     void SetUp() override;
