@@ -9,6 +9,7 @@
 #include "GADoc.h"
 #include "GDCException.h"
 #include "GFileSystem.h"
+#include "GNNetworkModule.h"
 #include "GPathName.h"
 #include "GPrConfig.h"
 #include "GPrVarnetWFParams.h"
@@ -268,12 +269,15 @@ TEST_F(GPrCPClientTest, SavedReportFilesAreNewAndPrivate) {
 }
 
 TEST_F(GPrCPClientTest, TwoStartsAndOneStopKeepTheTexts) {
+    const int32_t network = GNNetworkModule::GetStartCount();
     ASSERT_TRUE(GPrVarnetWorkflow::StartVarnetClientServices());
     ++fStarts;
     ASSERT_TRUE(GPrVarnetWorkflow::StartVarnetClientServices());
     ++fStarts;
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network + 1);
     GPrVarnetWorkflow::StopVarnetClientServices();
     --fStarts;
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network + 1);
     const int32_t ids[] = {10115000, 10115001, 10115002, 10115003, 10115004,
                            10115010, 10115011, 10115012, 10120000};
     for (int32_t id : ids) {
@@ -284,6 +288,12 @@ TEST_F(GPrCPClientTest, TwoStartsAndOneStopKeepTheTexts) {
     ASSERT_TRUE(GStringTable::GetLanguageString(GString("enUS"), 10115001, text));
     EXPECT_EQ(libtest::Text(text),
               "Could not log onto the Varnet Online server.  Please check your login and password.");
+    // The second stop stops the network services.
+    GPrVarnetWorkflow::StopVarnetClientServices();
+    --fStarts;
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network);
+    GPrVarnetWorkflow::StopVarnetClientServices();
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network);
 }
 
 }  // namespace

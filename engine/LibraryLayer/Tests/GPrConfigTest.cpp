@@ -186,6 +186,24 @@ TEST_F(GPrConfigTest, ATouchedProfileIsReadAgainAndAVanishedOneIsReported) {
     EXPECT_EQ(Codes(config), std::vector<int32_t>{3204});
 }
 
+TEST_F(GPrConfigTest, FilesThatNoLongerReadAreReported) {
+    GPrConfig& config = *NewConfig();
+    const std::string profile = ProfileFile("Readable", 2, 0);
+    const std::string list = ListFile("Readable", {});
+    ASSERT_TRUE(config.SetProfileFile(gmtest::PathOf(profile)));
+    ASSERT_TRUE(config.AddActionListFile(gmtest::PathOf(list)));
+    EXPECT_EQ(Codes(config), std::vector<int32_t>{});
+    for (const std::string& path : {profile, list}) {
+        WriteFile(path, "%PDF-1.4\nnot a file any more\n");
+        Touch(path);
+    }
+    EXPECT_EQ(Codes(config), (std::vector<int32_t>{3204, 3201}));
+    // Nothing of the old content is run: only the leading selection is left.
+    GOVTable chain;
+    config.BuildVisitorChain(chain);
+    EXPECT_EQ(chain.Count(), 1);
+}
+
 TEST_F(GPrConfigTest, ActivationLockingAndDeletion) {
     GPrConfigurationManager& manager = *GetConfigurationManager();
     GPrConfig* first = NewConfig();
