@@ -9,5 +9,6 @@
 
 // True when the string files are set up (now or before).
 bool GPrConfigureStringFiles();
-// Forgets the set-up, as the library's shut-down does.
+// Forgets the set-up, for the library's shut-down: the next call sets up
+// again.
 void GPrForgetStringFiles();
