@@ -27,6 +27,7 @@ class GcwClientInterface;
 class GcwClientMessage;
 class GcwClientObserver;
 class GcwEditLogRecord;
+class GmProfile;
 struct GcwApplicationInfo;
 template <class T>
 class GAutoPtr;
@@ -110,6 +111,22 @@ public:
     virtual bool LogEdit(const GADoc& document, const GcwEditLogRecord& record, int32_t& recordId,
                          const int32_t& application) = 0;
     virtual bool RemoveEditLogRecord(const GADoc& document, int32_t recordId, const int32_t& application) = 0;
+
+    // The run state of a certified document: its certified profile, the
+    // comment of its active session, the session option, and the preflight
+    // report that its current preflight record keeps.
+    virtual void SetCertifiedProfile(const GADoc& document, const GmProfile& profile) = 0;
+    // False when the document has no active session.
+    virtual bool SetSessionComment(const GADoc& document, const GString& comment) = 0;
+    virtual void SetSessionOption(const GADoc& document, int32_t option) = 0;
+    // -1 when the document has no preflight record.
+    virtual int32_t GetPreflightRecordId(const GADoc& document) = 0;
+    // Writes the report that the record keeps into the file: 2 for a report
+    // database of the second format, 1 for one of the first, 0 when the
+    // document keeps none.
+    virtual int32_t WriteKeptReport(const GADoc& document, int32_t recordId, const GPathName& target) = 0;
+    // Writes the sign-off part of that report; whether it was written.
+    virtual bool WriteKeptSignOffs(const GADoc& document, int32_t recordId, const GPathName& target) = 0;
 
     virtual void TakeOverHistory(const GADoc& source, const GADoc& target, int32_t dropLast) = 0;
     virtual void RecordSavedSession(const GADoc& document, const GString& comment) = 0;

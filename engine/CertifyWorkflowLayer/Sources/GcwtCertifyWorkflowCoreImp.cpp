@@ -253,6 +253,18 @@ bool GcwtCertifyWorkflowCoreImp::LogEdit(const GADoc&, const GcwEditLogRecord&, 
 
 bool GcwtCertifyWorkflowCoreImp::RemoveEditLogRecord(const GADoc&, int32_t, const int32_t&) { return false; }
 
+void GcwtCertifyWorkflowCoreImp::SetCertifiedProfile(const GADoc&, const GmProfile&) {}
+
+bool GcwtCertifyWorkflowCoreImp::SetSessionComment(const GADoc&, const GString&) { return false; }
+
+void GcwtCertifyWorkflowCoreImp::SetSessionOption(const GADoc&, int32_t) {}
+
+int32_t GcwtCertifyWorkflowCoreImp::GetPreflightRecordId(const GADoc&) { return -1; }
+
+int32_t GcwtCertifyWorkflowCoreImp::WriteKeptReport(const GADoc&, int32_t, const GPathName&) { return 0; }
+
+bool GcwtCertifyWorkflowCoreImp::WriteKeptSignOffs(const GADoc&, int32_t, const GPathName&) { return false; }
+
 void GcwtCertifyWorkflowCoreImp::TakeOverHistory(const GADoc&, const GADoc&, int32_t) {}
 
 void GcwtCertifyWorkflowCoreImp::RecordSavedSession(const GADoc&, const GString&) {}

@@ -83,6 +83,12 @@ public:
     bool LogEdit(const GADoc& document, const GcwEditLogRecord& record, int32_t& recordId,
                  const int32_t& application) override;
     bool RemoveEditLogRecord(const GADoc& document, int32_t recordId, const int32_t& application) override;
+    void SetCertifiedProfile(const GADoc& document, const GmProfile& profile) override;
+    bool SetSessionComment(const GADoc& document, const GString& comment) override;
+    void SetSessionOption(const GADoc& document, int32_t option) override;
+    int32_t GetPreflightRecordId(const GADoc& document) override;
+    int32_t WriteKeptReport(const GADoc& document, int32_t recordId, const GPathName& target) override;
+    bool WriteKeptSignOffs(const GADoc& document, int32_t recordId, const GPathName& target) override;
     void TakeOverHistory(const GADoc& source, const GADoc& target, int32_t dropLast) override;
     void RecordSavedSession(const GADoc& document, const GString& comment) override;
     void SuspendNotifications(bool resume) override;

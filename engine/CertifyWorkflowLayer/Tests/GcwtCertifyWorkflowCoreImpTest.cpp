@@ -307,6 +307,11 @@ TEST_F(GcwtCertifyWorkflowCoreImpTest, DocumentsWithoutAToolAnswerAsClosingDocum
     core.RecordChange(doc, 0xFFFFFFFFu);
     core.TakeOverHistory(doc, doc, 0);
     core.RecordSavedSession(doc, GString("comment"));
+    core.SetSessionOption(doc, 1);
+    EXPECT_FALSE(core.SetSessionComment(doc, GString("comment")));
+    EXPECT_EQ(core.GetPreflightRecordId(doc), -1);
+    EXPECT_EQ(core.WriteKeptReport(doc, 0, GPathName("/nonexistent/report.rdb")), 0);
+    EXPECT_FALSE(core.WriteKeptSignOffs(doc, 0, GPathName("/nonexistent/signoffs.rdb")));
 }
 
 TEST_F(GcwtCertifyWorkflowCoreImpTest, CertificateAccessorsRaiseForAnUnknownId) {

@@ -10,11 +10,13 @@
 #include "GSpecialFolder.h"
 #include "GStringTable.h"
 #include "GcwCertifyWorkflowInterface.h"
+#include "GmProfile.h"
 
 namespace {
 
 constexpr int32_t kPrUnsupported = 9999;
 constexpr int32_t kPrNoActiveConfig = 2215;
+constexpr int32_t kPrNoSavedReport = 3403;
 // The tool description, with %1 for the version.
 constexpr int32_t kPrToolDescription = 1600010;
 
@@ -43,8 +45,19 @@ const GStringTableItem kPrServerMessages[] = {
 };
 
 int32_t gPrClientStarts = 0;
+int32_t gPrLibraryClientId = -1;
+
+const GPrVarnetWFParams& PrActiveParams() {
+    GPrConfig* config = GetActiveConfig();
+    if (!config) throw GDCException(kPrNoActiveConfig);
+    return *config->GetVarnetWFParams();
+}
 
 }  // namespace
+
+void GPrSetLibraryClientId(int32_t clientId) { gPrLibraryClientId = clientId; }
+
+int32_t GPrGetLibraryClientId() { return gPrLibraryClientId; }
 
 GPrCPClient::~GPrCPClient() = default;
 
@@ -67,18 +80,29 @@ namespace GPrVarnetWorkflow {
 void ApplyVarnetWorkflow(const GADoc& document, bool skipProfileUpdate) {
     GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
     const bool certified = workflow && workflow->IsCertified(document);
-    GPrConfig* config = GetActiveConfig();
-    if (!config) throw GDCException(kPrNoActiveConfig);
-    const GPrVarnetWFParams& params = *config->GetVarnetWFParams();
+    const GPrVarnetWFParams& params = PrActiveParams();
     if (certified) {
-        if (params.GetMode() == GPrVarnetWFParams::kEndCertifying) workflow->RemoveCertification(document);
-        // The certified profile is replaced by the certified-document tool,
-        // which is not part of this workflow yet.
-        (void)skipProfileUpdate;
-        return;
+        if (params.GetMode() == GPrVarnetWFParams::kEndCertifying) {
+            workflow->RemoveCertification(document);
+            return;
+        }
+        if (skipProfileUpdate || !params.GetReplaceProfile()) return;
+    } else {
+        if (params.GetMode() != GPrVarnetWFParams::kBeginCertifying || !workflow) return;
+        workflow->StartCertification(document);
     }
-    if (params.GetMode() != GPrVarnetWFParams::kBeginCertifying || !workflow) return;
-    workflow->StartCertification(document);
+    if (GmProfile* profile = GetActiveConfig()->GetProfile()) workflow->SetCertifiedProfile(document, *profile);
+}
+
+int32_t UpdateCertifiedSession(const GADoc& document) {
+    GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+    if (!workflow || !workflow->IsCertified(document)) return 0;
+    const GPrVarnetWFParams& params = PrActiveParams();
+    workflow->SetSessionComment(document, params.GetComment());
+    int32_t toolOption = -1;
+    const int32_t result = ApplySessionOption(params.GetSessionOption(), toolOption);
+    if (toolOption != -1) workflow->SetSessionOption(document, toolOption);
+    return result;
 }
 
 int32_t ApplySessionOption(int32_t sessionOption, int32_t& toolOption) {
@@ -99,6 +123,20 @@ void NewSavedReportPath(GPathName& out) {
     folder.AppendText(GString(kPrSavedReportFolder));
     GFileSystem::CreateFolder(folder);
     GFileSystem::MakeUniqueFileName(GPathName(folder, GPathName(kPrSavedReportTemplate)), out, nullptr, false);
+}
+
+void ExtractSavedReport(const GADoc& document, GPathName& path, int32_t& kind) {
+    NewSavedReportPath(path);
+    GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+    kind = 0;
+    if (workflow) kind = workflow->WriteKeptReport(document, workflow->GetPreflightRecordId(document), path);
+    if (kind == 0) throw GDCException(kPrNoSavedReport);
+}
+
+bool ExtractSavedSignOffs(const GADoc& document, GPathName& path) {
+    NewSavedReportPath(path);
+    GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+    return workflow && workflow->WriteKeptSignOffs(document, workflow->GetPreflightRecordId(document), path);
 }
 
 bool StartVarnetClientServices() {

@@ -6,24 +6,30 @@
 #include "GBaseInitialize.h"
 #include "GCSettingsContext.h"
 #include "GDCException.h"
+#include "GException.h"
 #include "GFFileManager.h"
 #include "GFileSystem.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVOPIInformation.h"
 #include "GOVSelectOperator.h"
 #include "GOVMessageItem.h"
+#include "GPrCPClient.h"
+#include "GPrStringFiles.h"
 #include "GPrVarnetWFParams.h"
 #include "GPrefModule.h"
 #include "GRangeSet.h"
+#include "GSpecialFolder.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GUnits.h"
 #include "GcwCoreLayer.h"
 #include "GcwMachineInfo.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
 #include "GmAcquiredFile.h"
 #include "GmActionList.h"
 #include "GmActionListVisitors.h"
 #include "GmProfile.h"
+#include "GmProfileRevision.h"
 #include "GmProfileRunSupport.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GrPDFReportGenerator.h"
@@ -51,6 +57,10 @@ constexpr int32_t kPrProductNameText = 2000000;
 constexpr int32_t kPrRemoveCWInfoLevel = 2;
 
 const char kPrDefaultLanguage[] = "enUS";
+// The product that the configuration's help link names.
+const char kPrHelpLinkProduct[] = "OEM";
+// The library's own default report template.
+constexpr GSpecialFolder kPrLibraryReportTemplate = static_cast<GSpecialFolder>(26);
 
 GPrConfigurationManager* gPrManager = nullptr;
 
@@ -101,9 +111,26 @@ bool PrActionListUsable(GmAcquiredActionList* acquired) {
     return acquired && acquired->IsValid() && acquired->GetActionList() && acquired->GetActionList()->IsValid();
 }
 
-// Profiles read through the profile file are at the current revision
-// already: the upgrade of a profile kind leaves it as it is.
-int32_t PrUpgradeProfile(GmProfile& profile) { return profile.GetKind(); }
+// Brings a version-2 profile's settings up to the current revision; a
+// profile of another version is left to the builders of its own layout.
+int32_t PrUpgradeProfile(GmProfile& profile) {
+    if (profile.GetKind() != GmMutator::kKindProfile) return profile.GetKind();
+    int32_t major = 0, minor = 0;
+    profile.GetVersion(major, minor);
+    if (major == 2) UpgradeProfileRevision(profile);
+    return profile.GetKind();
+}
+
+// The template the report generator takes: the library's own when none is
+// named (empty when the library has none).
+GPathName PrEffectiveReportTemplate(const GPathName& path) {
+    if (!path.GetString().IsEmpty()) return path;
+    try {
+        return GPathName(kPrLibraryReportTemplate);
+    } catch (const GException&) {
+        return GPathName();
+    }
+}
 
 // The list's own check: every action builds into a visitor.
 bool PrActionListPassesCheck(GmActionList& list) {
@@ -123,7 +150,8 @@ GBuffer PrKey(const char* text) { return GBuffer(text); }
 
 }  // namespace
 
-GPrConfig::GPrConfig() : fLanguage(kPrDefaultLanguage) {
+GPrConfig::GPrConfig()
+    : fLanguage(kPrDefaultLanguage), fHelpLink(GrPDFReportGenerator::BuildLiveHelpAddress(GString(kPrHelpLinkProduct))) {
     fApplicationInfo[0] = GStringTable::GetString(kPrProductNameText);
     const GcwMachineInfo& machine = GcwMachineInfo::Get();
     fMachineInfo[0] = machine.userName;
@@ -184,8 +212,7 @@ int32_t GPrConfig::SetProfile(GmProfile& profile) {
     fProfileChanged = true;
     GmProfile* held = fProfile.profile->GetProfile();
     if (!held) return 0;
-    const int32_t kind = held->GetKind();
-    return kind == GmMutator::kKindProfile ? PrUpgradeProfile(*held) : kind;
+    return PrUpgradeProfile(*held);
 }
 
 bool GPrConfig::SetProfileFile(const GPathName& path) {
@@ -250,6 +277,7 @@ GPrVarnetWFParams* GPrConfig::GetVarnetWFParams() {
 
 void GPrConfig::SetLanguage(const GString& language) {
     CheckUnlocked();
+    GPrConfigureStringFiles();
     const GTable<GString>& known = GStringTable::GetAvailableLanguages();
     bool found = false;
     for (int32_t i = 0; i < known.Count() && !found; ++i) found = known[i] == language;
@@ -262,7 +290,7 @@ void GPrConfig::SetReportTemplate(const GPathName& path) {
     CheckUnlocked();
     if (!path.GetString().IsEmpty() && !PrFileExists(path)) throw GDCException(kPrMissingFile);
     fReportTemplate = path;
-    if (GetActiveConfig() == this) GrPDFReportGenerator::SetDefaultTemplate(fReportTemplate);
+    if (GetActiveConfig() == this) GrPDFReportGenerator::SetDefaultTemplate(PrEffectiveReportTemplate(fReportTemplate));
 }
 
 void GPrConfig::SetUnit(int32_t unit) {
@@ -343,6 +371,18 @@ void GPrConfig::Apply() {
         core->SetContact(contact);
         core->SetMachineIdentity(fMachineInfo[0], fMachineInfo[1], fMachineInfo[2]);
     }
+    // The core keeps the texts only for a client number it handed out; -1
+    // would name the workflow's own application.
+    const int32_t clientId = GPrGetLibraryClientId();
+    GcwtCertifyWorkflowCoreImp* workflow = dynamic_cast<GcwtCertifyWorkflowCoreImp*>(GetCertifyWorkflow());
+    if (workflow && clientId != -1) {
+        GcwApplicationInfo application;
+        application.name = fApplicationInfo[0];
+        application.product = fApplicationInfo[1];
+        application.version = fApplicationInfo[2];
+        application.longVersion = fApplicationInfo[3];
+        workflow->SetApplicationInfo(clientId, application);
+    }
     PrAppliedServerRecord() = fServerRecord;
     GDCColour::ApplyColourSlot(fColourSettings[0].get(), 0);
     GDCColour::ApplyColourSlot(fColourSettings[1].get(), 1);
@@ -354,7 +394,7 @@ void GPrConfig::Apply() {
     GPrefModule::SetString(GPrefModule::kUserModule, PrKey("General"), PrKey("Unit"), GUnits::Name(fUnit));
     GBroadcastSignal105();
     GrPDFReportGenerator::SetHelpLink(fHelpLink);
-    GrPDFReportGenerator::SetDefaultTemplate(fReportTemplate);
+    GrPDFReportGenerator::SetDefaultTemplate(PrEffectiveReportTemplate(fReportTemplate));
     if (fMaxReportItems < 0) {
         if (GPrefModule::HasValue(GPrefModule::kUserModule, PrKey("WayholdReport"), PrKey("MaxNumReportItems")))
             GPrefModule::RemoveValue(GPrefModule::kUserModule, PrKey("WayholdReport"), PrKey("MaxNumReportItems"));

@@ -1,6 +1,13 @@
 #include "GrPDFReportGenerator.h"
 
+#include <string>
+
+#include "GUTF8Encoding.h"
+#include "GflFlavorData.h"
+
 namespace {
+
+const char kGrLiveHelpTemplate[] = "https://www.palvenne.com/livehelp/livehelp.php?param=%1&language=%2";
 
 GString& GrHelpLink() {
     static GString link;
@@ -18,3 +25,17 @@ void GrPDFReportGenerator::SetHelpLink(const GString& link) { GrHelpLink() = lin
 const GString& GrPDFReportGenerator::GetHelpLink() { return GrHelpLink(); }
 void GrPDFReportGenerator::SetDefaultTemplate(const GPathName& path) { GrDefaultTemplate() = path; }
 const GPathName& GrPDFReportGenerator::GetDefaultTemplate() { return GrDefaultTemplate(); }
+
+GString GrPDFReportGenerator::BuildLiveHelpAddress(const GString& product) {
+    const GflFlavorData* flavor = GflFlavorData::GetFlavorData();
+    const int32_t major = flavor ? flavor->GetMajorVersion() : 0;
+    const int32_t minor = flavor ? flavor->GetUpdateValue() : 0;
+    const int32_t build = flavor ? flavor->GetBuildNumber() : 0;
+    GString address(kGrLiveHelpTemplate);
+    address.Append(GString("&product="));
+    address.Append(product);
+    const std::string numbers = "&majornr=" + std::to_string(major) + "&minornr=" + std::to_string(minor) +
+                                "&buildnr=" + std::to_string(build);
+    address.Append(GString(numbers, GUTF8Encoding::Instance()));
+    return address;
+}

@@ -12,4 +12,10 @@ public:
     static const GString& GetHelpLink();
     static void SetDefaultTemplate(const GPathName& path);
     static const GPathName& GetDefaultTemplate();
+
+    // The address of the maker's live-help pages ("%1" the check name, "%2"
+    // the language code) for the product, with the major and minor version
+    // and the build number of the installed flavour data (0 without one):
+    // "&product=", "&majornr=", "&minornr=" and "&buildnr=" in this order.
+    static GString BuildLiveHelpAddress(const GString& product);
 };

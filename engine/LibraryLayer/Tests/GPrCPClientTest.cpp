@@ -4,16 +4,22 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 #include "GADoc.h"
 #include "GDCException.h"
 #include "GFileSystem.h"
+#include "GNNetworkModule.h"
 #include "GPathName.h"
 #include "GPrConfig.h"
 #include "GPrVarnetWFParams.h"
+#include "GSpecialFolder.h"
 #include "GStringTable.h"
 #include "GcwCertificateType.h"
 #include "GcwCertifyWorkflowInterface.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
+#include "GmInterpreterTestSupport.h"
+#include "GmProfile.h"
 #include "LibraryTestSupport.h"
 
 namespace {
@@ -27,13 +33,73 @@ int32_t ClientCodeOf(const std::function<void()>& call) {
     return 0;
 }
 
-class GPrCPClientTest : public ::testing::Test {
+// The certify core with the documents' run state played by the test: which
+// documents count as certified, and what the workflow was asked to do.
+class ClientProbeCore : public GcwtCertifyWorkflowCoreImp {
+public:
+    bool certified = false;
+    int32_t keptReportKind = 0;
+    bool keptSignOffs = false;
+    int removals = 0;
+    int starts = 0;
+    std::vector<std::string> certifiedProfiles;
+    std::vector<std::string> comments;
+    std::vector<int32_t> sessionOptions;
+    std::vector<std::string> targets;
+
+    bool IsCertified(const GADoc&) override { return certified; }
+    void StartCertification(const GADoc&) override { ++starts; }
+    void RemoveCertification(const GADoc&) override { ++removals; }
+    void SetCertifiedProfile(const GADoc&, const GmProfile& profile) override {
+        GString name;
+        profile.GetName(name);
+        certifiedProfiles.push_back(libtest::Text(name));
+    }
+    bool SetSessionComment(const GADoc&, const GString& comment) override {
+        comments.push_back(libtest::Text(comment));
+        return true;
+    }
+    void SetSessionOption(const GADoc&, int32_t option) override { sessionOptions.push_back(option); }
+    int32_t GetPreflightRecordId(const GADoc&) override { return 7; }
+    int32_t WriteKeptReport(const GADoc&, int32_t record, const GPathName& target) override {
+        EXPECT_EQ(record, 7);
+        targets.push_back(libtest::Text(target));
+        return keptReportKind;
+    }
+    bool WriteKeptSignOffs(const GADoc&, int32_t record, const GPathName& target) override {
+        EXPECT_EQ(record, 7);
+        targets.push_back(libtest::Text(target));
+        return keptSignOffs;
+    }
+};
+
+class GPrCPClientTest : public gmitest::InterpreterTest {
 protected:
     void TearDown() override {
         while (fStarts-- > 0) GPrVarnetWorkflow::StopVarnetClientServices();
         DestroyConfigurationManager();
+        if (fProbe) SetCertifyWorkflow(nullptr);
+        if (fCoreStarted) GcwtCertifyWorkflowCoreImp::Stop();
+        gmitest::InterpreterTest::TearDown();
+    }
+    // An active configuration with a profile named "Run".
+    GPrConfig& ActiveConfig() {
+        CreateConfigurationManager();
+        GPrConfig* config = GetConfigurationManager()->CreateConfig();
+        GmProfile& profile = Profile({});
+        profile.SetName(GString("Run"));
+        config->SetProfile(profile);
+        GetConfigurationManager()->SetActiveConfig(config);
+        return *config;
+    }
+    ClientProbeCore& Probe() {
+        fProbe = new ClientProbeCore;
+        SetCertifyWorkflow(fProbe);
+        return *fProbe;
     }
     int fStarts = 0;
+    bool fCoreStarted = false;
+    ClientProbeCore* fProbe = nullptr;  // installed, owned by the workflow slot
 };
 
 TEST_F(GPrCPClientTest, ToolRecordAndUnsupportedOperations) {
@@ -82,11 +148,100 @@ TEST_F(GPrCPClientTest, SessionOptions) {
 
 TEST_F(GPrCPClientTest, EndingAnUncertifiedDocumentDoesNothing) {
     EXPECT_EQ(ClientCodeOf([] { GPrVarnetWorkflow::ApplyVarnetWorkflow(GADoc(), false); }), 2215);
-    CreateConfigurationManager();
-    GPrConfig* config = GetConfigurationManager()->CreateConfig();
-    config->GetVarnetWFParams()->SetMode(GPrVarnetWFParams::kEndCertifying);
-    GetConfigurationManager()->SetActiveConfig(config);
-    EXPECT_EQ(ClientCodeOf([] { GPrVarnetWorkflow::ApplyVarnetWorkflow(GADoc(), false); }), 0);
+    ASSERT_TRUE(GcwtCertifyWorkflowCoreImp::Start());
+    fCoreStarted = true;
+    GPrConfig& config = ActiveConfig();
+    config.GetVarnetWFParams()->SetMode(GPrVarnetWFParams::kEndCertifying);
+    config.GetVarnetWFParams()->SetReplaceProfile(true);
+    config.GetVarnetWFParams()->SetComment(GString("why"));
+    const GADoc document = config.GetProfile()->GetRoot().GetDoc();
+    const bool modified = document.IsModified();
+    GcwCertifyWorkflowInterface& workflow = *GetCertifyWorkflow();
+    EXPECT_EQ(ClientCodeOf([&] { GPrVarnetWorkflow::ApplyVarnetWorkflow(document, false); }), 0);
+    EXPECT_FALSE(workflow.IsCertified(document));
+    EXPECT_EQ(workflow.GetSessionCount(document), 0);
+    EXPECT_EQ(document.IsModified(), modified);
+    // Nothing certified: no session to update, no report kept.
+    EXPECT_EQ(GPrVarnetWorkflow::UpdateCertifiedSession(document), 0);
+    GPathName path;
+    int32_t kind = -1;
+    EXPECT_EQ(ClientCodeOf([&] { GPrVarnetWorkflow::ExtractSavedReport(document, path, kind); }), 3403);
+    EXPECT_EQ(kind, 0);
+    GPathName signOffs;
+    EXPECT_FALSE(GPrVarnetWorkflow::ExtractSavedSignOffs(document, signOffs));
+    EXPECT_FALSE(path == signOffs);
+}
+
+TEST_F(GPrCPClientTest, CertifyStepOfARun) {
+    struct Case {
+        bool certified;
+        int32_t mode;
+        bool replace;
+        bool skip;
+        int removals;
+        int starts;
+        bool profileSet;
+    } cases[] = {
+        {true, 2, true, false, 1, 0, false},  {true, 0, false, false, 0, 0, false},
+        {true, 0, true, false, 0, 0, true},   {true, 1, true, true, 0, 0, false},
+        {false, 0, false, false, 0, 1, true}, {false, 1, true, false, 0, 0, false},
+        {false, 2, true, false, 0, 0, false},
+    };
+    GPrConfig& config = ActiveConfig();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.certified << " mode " << c.mode << " replace " << c.replace);
+        ClientProbeCore& probe = Probe();
+        probe.certified = c.certified;
+        config.GetVarnetWFParams()->SetMode(c.mode);
+        config.GetVarnetWFParams()->SetReplaceProfile(c.replace);
+        GPrVarnetWorkflow::ApplyVarnetWorkflow(GADoc(), c.skip);
+        EXPECT_EQ(probe.removals, c.removals);
+        EXPECT_EQ(probe.starts, c.starts);
+        EXPECT_EQ(probe.certifiedProfiles, c.profileSet ? std::vector<std::string>{"Run"} : std::vector<std::string>{});
+    }
+}
+
+TEST_F(GPrCPClientTest, CertifiedSessionTakesCommentAndOption) {
+    GPrConfig& config = ActiveConfig();
+    config.GetVarnetWFParams()->SetComment(GString("checked"));
+    struct Case {
+        int32_t option;
+        int32_t result;
+        std::vector<int32_t> toolOptions;
+    } cases[] = {{0, 1, {1}}, {1, 0, {0}}, {5, 4, {}}};
+    for (const Case& c : cases) {
+        ClientProbeCore& probe = Probe();
+        probe.certified = true;
+        config.GetVarnetWFParams()->SetSessionOption(c.option);
+        EXPECT_EQ(GPrVarnetWorkflow::UpdateCertifiedSession(GADoc()), c.result) << c.option;
+        EXPECT_EQ(probe.comments, std::vector<std::string>{"checked"}) << c.option;
+        EXPECT_EQ(probe.sessionOptions, c.toolOptions) << c.option;
+    }
+    // Not certified: nothing is asked of the document.
+    ClientProbeCore& probe = Probe();
+    EXPECT_EQ(GPrVarnetWorkflow::UpdateCertifiedSession(GADoc()), 0);
+    EXPECT_TRUE(probe.comments.empty());
+}
+
+TEST_F(GPrCPClientTest, KeptReportsGoIntoNewFiles) {
+    ClientProbeCore& probe = Probe();
+    probe.keptReportKind = 2;
+    probe.keptSignOffs = true;
+    GPathName first, second, signOffs;
+    int32_t kind = 0;
+    GPrVarnetWorkflow::ExtractSavedReport(GADoc(), first, kind);
+    EXPECT_EQ(kind, 2);
+    probe.keptReportKind = 1;
+    GPrVarnetWorkflow::ExtractSavedReport(GADoc(), second, kind);
+    EXPECT_EQ(kind, 1);
+    EXPECT_TRUE(GPrVarnetWorkflow::ExtractSavedSignOffs(GADoc(), signOffs));
+    EXPECT_EQ(probe.targets,
+              (std::vector<std::string>{libtest::Text(first), libtest::Text(second), libtest::Text(signOffs)}));
+    EXPECT_FALSE(first == second);
+    EXPECT_FALSE(second == signOffs);
+    probe.keptReportKind = 0;
+    EXPECT_EQ(ClientCodeOf([&] { GPrVarnetWorkflow::ExtractSavedReport(GADoc(), first, kind); }), 3403);
+    EXPECT_EQ(kind, 0);
 }
 
 TEST_F(GPrCPClientTest, SavedReportFilesAreNewAndPrivate) {
@@ -103,20 +258,26 @@ TEST_F(GPrCPClientTest, SavedReportFilesAreNewAndPrivate) {
         EXPECT_EQ(info.st_size, 0);
         EXPECT_EQ(libtest::Text(path->GetExtension()), "rdb");
         EXPECT_EQ(libtest::Text(path->GetParent().GetLeafName()), "SavedDB");
-        GPathName temporary;
-        GFileSystem::GetTemporaryFolder(temporary);
+        // The library's temporary folder, private to the user.
+        const GPathName temporary(kSpecialFolderTemporary);
         EXPECT_TRUE(path->IsWithin(temporary));
+        struct stat folder {};
+        ASSERT_EQ(stat(libtest::Text(temporary.GetPlatformPath()).c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 0077, 0u);
         GFileSystem::DeleteFile(*path);
     }
 }
 
 TEST_F(GPrCPClientTest, TwoStartsAndOneStopKeepTheTexts) {
+    const int32_t network = GNNetworkModule::GetStartCount();
     ASSERT_TRUE(GPrVarnetWorkflow::StartVarnetClientServices());
     ++fStarts;
     ASSERT_TRUE(GPrVarnetWorkflow::StartVarnetClientServices());
     ++fStarts;
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network + 1);
     GPrVarnetWorkflow::StopVarnetClientServices();
     --fStarts;
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network + 1);
     const int32_t ids[] = {10115000, 10115001, 10115002, 10115003, 10115004,
                            10115010, 10115011, 10115012, 10120000};
     for (int32_t id : ids) {
@@ -127,6 +288,12 @@ TEST_F(GPrCPClientTest, TwoStartsAndOneStopKeepTheTexts) {
     ASSERT_TRUE(GStringTable::GetLanguageString(GString("enUS"), 10115001, text));
     EXPECT_EQ(libtest::Text(text),
               "Could not log onto the Varnet Online server.  Please check your login and password.");
+    // The second stop stops the network services.
+    GPrVarnetWorkflow::StopVarnetClientServices();
+    --fStarts;
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network);
+    GPrVarnetWorkflow::StopVarnetClientServices();
+    EXPECT_EQ(GNNetworkModule::GetStartCount(), network);
 }
 
 }  // namespace

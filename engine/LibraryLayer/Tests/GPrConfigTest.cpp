@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <ctime>
 #include <functional>
 
@@ -16,7 +17,15 @@
 #include "GFFileManager.h"
 #include "GFileSystem.h"
 #include "GOVDocumentCleanUp.h"
+#include "GcwApplicationRegistry.h"
 #include "GcwCoreLayer.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
+#include "GflFlavorData.h"
+#include "GPrCPClient.h"
+#include "GPrStringFiles.h"
+#include "GSpecialFolder.h"
+#include "GrPDFReportGenerator.h"
+#include "GmProfileRevision.h"
 #include "GPrVarnetWFParams.h"
 #include "GPrefMemoryModule.h"
 #include "GPrefModule.h"
@@ -49,6 +58,8 @@ protected:
     }
     void TearDown() override {
         DestroyConfigurationManager();
+        for (auto it = fCleanUps.rbegin(); it != fCleanUps.rend(); ++it) (*it)();
+        fCleanUps.clear();
         GFFileManager::Instance().RemoveAllFolders(GFFileManager::kUserList);
         GCSettingsContext::Instance().Reset();
         GPrefModule::Unregister(GPrefModule::kUserModule);
@@ -84,7 +95,23 @@ protected:
     }
     GPrConfig* NewConfig() { return GetConfigurationManager()->CreateConfig(); }
 
+    // Installs flavour data of the product code "OV", version 10.0 build 48,
+    // until the test ends.
+    void InstallFlavour() {
+        GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz",
+                                                       "Ostrix Vudurudiz10.0", "com.palvenne.engine", "OV", 10, 0,
+                                                       4, 0, 48, 1, GString()));
+        fCleanUps.push_back([] { GflFlavorData::SetFlavorData(nullptr); });
+    }
+    static void WriteFile(const std::string& path, const std::string& text) {
+        FILE* file = fopen(path.c_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        fwrite(text.data(), 1, text.size(), file);
+        fclose(file);
+    }
+
     GPrefMemoryModule* fUser = nullptr;
+    std::vector<std::function<void()>> fCleanUps;
 };
 
 TEST_F(GPrConfigTest, ProblemsComeInTheirFixedOrder) {
@@ -157,6 +184,24 @@ TEST_F(GPrConfigTest, ATouchedProfileIsReadAgainAndAVanishedOneIsReported) {
     EXPECT_EQ(Codes(config), std::vector<int32_t>{3204});
     EXPECT_GT(config.GetChainBuildCount(), before);
     EXPECT_EQ(Codes(config), std::vector<int32_t>{3204});
+}
+
+TEST_F(GPrConfigTest, FilesThatNoLongerReadAreReported) {
+    GPrConfig& config = *NewConfig();
+    const std::string profile = ProfileFile("Readable", 2, 0);
+    const std::string list = ListFile("Readable", {});
+    ASSERT_TRUE(config.SetProfileFile(gmtest::PathOf(profile)));
+    ASSERT_TRUE(config.AddActionListFile(gmtest::PathOf(list)));
+    EXPECT_EQ(Codes(config), std::vector<int32_t>{});
+    for (const std::string& path : {profile, list}) {
+        WriteFile(path, "%PDF-1.4\nnot a file any more\n");
+        Touch(path);
+    }
+    EXPECT_EQ(Codes(config), (std::vector<int32_t>{3204, 3201}));
+    // Nothing of the old content is run: only the leading selection is left.
+    GOVTable chain;
+    config.BuildVisitorChain(chain);
+    EXPECT_EQ(chain.Count(), 1);
 }
 
 TEST_F(GPrConfigTest, ActivationLockingAndDeletion) {
@@ -300,6 +345,166 @@ TEST_F(GPrConfigTest, ApplyHandsUserAndMachineToTheCertifyWorkflow) {
     EXPECT_EQ(gmtest::Text(core.GetMachineIdentity().hostName), gmtest::Text(config->GetMachineInfo(1)));
     DestroyConfigurationManager();
     GcwCoreLayerStop();
+}
+
+TEST_F(GPrConfigTest, ChainProblemsFollowTheContentProblems) {
+    // An OR with nothing to combine: the list builds, the chain does not
+    // validate.
+    const std::string orList = ListFile("Or", {{1216, {}, {}}});
+    GPrConfig& config = *NewConfig();
+    ASSERT_TRUE(config.AddActionListFile(gmtest::PathOf(orList)));
+    EXPECT_EQ(Codes(config), std::vector<int32_t>{3604});
+    // Remembered, in its place after the content problems.
+    const std::string gone = ListFile("Gone", {});
+    ASSERT_TRUE(config.AddActionListFile(gmtest::PathOf(gone)));
+    ASSERT_EQ(unlink(gone.c_str()), 0);
+    EXPECT_EQ(Codes(config), (std::vector<int32_t>{3201, 3604}));
+    EXPECT_EQ(Codes(config), (std::vector<int32_t>{3201, 3604}));
+
+    // The chain always holds its leading selection, so nothing to run is
+    // 3605 and never an empty chain.
+    GPrConfig& empty = *NewConfig();
+    EXPECT_EQ(Codes(empty), std::vector<int32_t>{3605});
+    GOVTable chain;
+    empty.BuildVisitorChain(chain);
+    EXPECT_EQ(chain.Count(), 1);
+}
+
+TEST_F(GPrConfigTest, ProfilesAreBroughtToTheCurrentRevision) {
+    const std::string path = File("Rev0.qvp");
+    {
+        GmProfileFile file(gmtest::PathOf(path), true);
+        file.GetProfile()->SetName(GString("Rev0"));
+        file.GetProfile()->SetSettingText(1027, GString("1"));
+        file.GetProfile()->SetSettingText(30000, GString("1"));
+        file.GetProfile()->SetVersion(2, 0);
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    GPrConfig& config = *NewConfig();
+    ASSERT_TRUE(config.SetProfileFile(gmtest::PathOf(path)));
+    const GmProfile& held = *config.GetProfile();
+    EXPECT_EQ(gmtest::Text(held.GetSetting(1028)), "1");
+    EXPECT_EQ(gmtest::Text(held.GetSetting(1029)), "1");
+    EXPECT_EQ(gmtest::Text(held.GetSetting(31000)), "1");
+    const std::string stamp = gmtest::Text(held.GetSetting(kGmRevisionStampKey));
+    EXPECT_FALSE(stamp.empty());
+    EXPECT_NE(stamp, "0");
+    {
+        // The stored file stays as it was.
+        GmProfileFile file(gmtest::PathOf(path), false);
+        EXPECT_FALSE(file.GetProfile()->HasSetting(1028));
+    }
+
+    // An object is upgraded in the configuration's copy only.
+    GmProfileFile made(gmtest::PathOf(File("obj.qvp")), true);
+    made.GetProfile()->SetSettingText(1027, GString("1"));
+    made.GetProfile()->SetVersion(2, 0);
+    GPrConfig& byObject = *NewConfig();
+    EXPECT_EQ(byObject.SetProfile(*made.GetProfile()), 2);
+    EXPECT_EQ(gmtest::Text(byObject.GetProfile()->GetSetting(1028)), "1");
+    EXPECT_FALSE(made.GetProfile()->HasSetting(1028));
+
+    // A version-1 profile keeps its own layout.
+    const std::string old = File("Version1.qvp");
+    {
+        GmProfileFile file(gmtest::PathOf(old), true);
+        file.GetProfile()->SetSettingText(1027, GString("1"));
+        file.GetProfile()->SetVersion(1, 0);
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    GPrConfig& first = *NewConfig();
+    ASSERT_TRUE(first.SetProfileFile(gmtest::PathOf(old)));
+    EXPECT_FALSE(first.GetProfile()->HasSetting(1028));
+    EXPECT_FALSE(first.GetProfile()->HasSetting(kGmRevisionStampKey));
+}
+
+TEST_F(GPrConfigTest, ApplyRegistersTheApplicationForTheLibraryClient) {
+    ASSERT_TRUE(GcwtCertifyWorkflowCoreImp::Start());
+    fCleanUps.push_back([] { GcwtCertifyWorkflowCoreImp::Stop(); });
+    fCleanUps.push_back([] { GPrSetLibraryClientId(-1); });
+    fCleanUps.push_back([] { DestroyConfigurationManager(); });
+    GcwtCertifyWorkflowCoreImp& core = *static_cast<GcwtCertifyWorkflowCoreImp*>(GetCertifyWorkflow());
+    GcwApplicationInfo library;
+    library.name = GString("Placeholder");
+    library.identifier = GString("com.palvenne.library");
+    const int32_t clientId = core.RegisterApplication(library);
+    const std::string ownName = gmtest::Text(GcwApplicationRegistry::Find(core.GetDefaultApplicationId())->name);
+
+    // Without a library client nothing is registered, not even under the
+    // workflow's own application.
+    GPrConfig* before = NewConfig();
+    before->SetApplicationInfo(0, GString("Nobody"));
+    GetConfigurationManager()->SetActiveConfig(before);
+    EXPECT_EQ(gmtest::Text(GcwApplicationRegistry::Find(clientId)->name), "Placeholder");
+    EXPECT_EQ(gmtest::Text(GcwApplicationRegistry::Find(core.GetDefaultApplicationId())->name), ownName);
+
+    GPrSetLibraryClientId(clientId);
+    GPrConfig* config = NewConfig();
+    const char* texts[] = {"Vudurudiz Library", "VL", "12.0", "12.0 Build 48"};
+    for (int32_t i = 0; i < 4; ++i) config->SetApplicationInfo(i, GString(texts[i]));
+    GetConfigurationManager()->SetActiveConfig(config);
+    const GcwApplicationInfo& found = *GcwApplicationRegistry::Find(clientId);
+    EXPECT_EQ(gmtest::Text(found.name), "Vudurudiz Library");
+    EXPECT_EQ(gmtest::Text(found.product), "VL");
+    EXPECT_EQ(gmtest::Text(found.version), "12.0");
+    EXPECT_EQ(gmtest::Text(found.longVersion), "12.0 Build 48");
+    EXPECT_EQ(gmtest::Text(found.identifier), "com.palvenne.library");
+    EXPECT_EQ(gmtest::Text(GcwApplicationRegistry::Find(core.GetDefaultApplicationId())->name), ownName);
+}
+
+TEST_F(GPrConfigTest, HelpLinkAndTheLibrarysOwnTemplate) {
+    InstallFlavour();
+    const std::string library = File("LibraryReportDefault.prefs");
+    WriteFile(library, "");
+    SetSpecialFolder(static_cast<GSpecialFolder>(26), gmtest::PathOf(library));
+    fCleanUps.push_back([] { SetSpecialFolder(static_cast<GSpecialFolder>(26), GPathName()); });
+    GPrConfig* config = NewConfig();
+    const std::string link = gmtest::Text(config->GetHelpLink());
+    const std::string query = "/livehelp/livehelp.php?param=%1&language=%2&product=OEM&majornr=10&minornr=0&buildnr=48";
+    ASSERT_GE(link.size(), query.size());
+    EXPECT_EQ(link.substr(link.size() - query.size()), query);
+
+    GetConfigurationManager()->SetActiveConfig(config);
+    EXPECT_EQ(gmtest::Text(GrPDFReportGenerator::GetHelpLink()), link);
+    EXPECT_TRUE(GrPDFReportGenerator::GetDefaultTemplate() == gmtest::PathOf(library));
+    const std::string named = File("Named.prefs");
+    WriteFile(named, "");
+    config->SetReportTemplate(gmtest::PathOf(named));
+    EXPECT_TRUE(GrPDFReportGenerator::GetDefaultTemplate() == gmtest::PathOf(named));
+    config->SetReportTemplate(GPathName());
+    EXPECT_TRUE(GrPDFReportGenerator::GetDefaultTemplate() == gmtest::PathOf(library));
+}
+
+TEST_F(GPrConfigTest, SetLanguageReadsTheLibrarysStringFiles) {
+    // The languages on offer are computed once per set of tables: start
+    // from fresh ones, as the library's start-up does.
+    GStringTable::Terminate();
+    fCleanUps.push_back([] {
+        GStringTable::DisableStringFiles();
+        GStringTable::Terminate();
+        GPrForgetStringFiles();
+        SetSpecialFolder(kSpecialFolderStringFiles, GPathName());
+    });
+    InstallFlavour();
+    const std::string folder = File("lng");
+    ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+    WriteFile(folder + "/OV9000deDE.lng",
+              "StringTable deDE WinAnsiEncoding\nString 5100001, \"Guten Tag\"\nEndStringTable\n");
+    // Older than the lowest version the library reads.
+    WriteFile(folder + "/OV3000frFR.lng",
+              "StringTable frFR WinAnsiEncoding\nString 5100001, \"Bonjour\"\nEndStringTable\n");
+    SetSpecialFolder(kSpecialFolderStringFiles, gmtest::PathOf(folder));
+
+    GPrConfig* config = NewConfig();
+    GetConfigurationManager()->SetActiveConfig(config);
+    config->SetLanguage(GString("deDE"));
+    EXPECT_EQ(gmtest::Text(config->GetLanguage()), "deDE");
+    GString current;
+    GStringTable::GetCurrentLanguage(current);
+    EXPECT_EQ(gmtest::Text(current), "deDE");
+    EXPECT_EQ(gmtest::Text(GStringTable::GetString(5100001)), "Guten Tag");
+    EXPECT_EQ(ConfigCodeOf([&] { config->SetLanguage(GString("frFR")); }), 2213);
+    EXPECT_EQ(gmtest::Text(config->GetLanguage()), "deDE");
 }
 
 }  // namespace
