@@ -130,13 +130,19 @@ void ExtractSavedReport(const GADoc& document, GPathName& path, int32_t& kind) {
     GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
     kind = 0;
     if (workflow) kind = workflow->WriteKeptReport(document, workflow->GetPreflightRecordId(document), path);
-    if (kind == 0) throw GDCException(kPrNoSavedReport);
+    if (kind == 0) {
+        // The reserved file would otherwise stay behind, empty, until shut-down.
+        GFileSystem::DeleteNoThrow(path);
+        throw GDCException(kPrNoSavedReport);
+    }
 }
 
 bool ExtractSavedSignOffs(const GADoc& document, GPathName& path) {
     NewSavedReportPath(path);
     GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
-    return workflow && workflow->WriteKeptSignOffs(document, workflow->GetPreflightRecordId(document), path);
+    if (workflow && workflow->WriteKeptSignOffs(document, workflow->GetPreflightRecordId(document), path)) return true;
+    GFileSystem::DeleteNoThrow(path);
+    return false;
 }
 
 bool StartVarnetClientServices() {

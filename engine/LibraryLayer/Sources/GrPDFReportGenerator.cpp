@@ -7,7 +7,12 @@
 
 namespace {
 
-const char kGrLiveHelpTemplate[] = "https://www.palvenne.com/livehelp/livehelp.php?param=%1&language=%2";
+const char kGrLiveHelpPath[] = "/livehelp/livehelp.php?param=%1&language=%2";
+
+GString& GrLiveHelpHost() {
+    static GString host;
+    return host;
+}
 
 GString& GrHelpLink() {
     static GString link;
@@ -21,6 +26,8 @@ GPathName& GrDefaultTemplate() {
 
 }  // namespace
 
+void GrPDFReportGenerator::SetLiveHelpHost(const GString& host) { GrLiveHelpHost() = host; }
+const GString& GrPDFReportGenerator::GetLiveHelpHost() { return GrLiveHelpHost(); }
 void GrPDFReportGenerator::SetHelpLink(const GString& link) { GrHelpLink() = link; }
 const GString& GrPDFReportGenerator::GetHelpLink() { return GrHelpLink(); }
 void GrPDFReportGenerator::SetDefaultTemplate(const GPathName& path) { GrDefaultTemplate() = path; }
@@ -31,7 +38,8 @@ GString GrPDFReportGenerator::BuildLiveHelpAddress(const GString& product) {
     const int32_t major = flavor ? flavor->GetMajorVersion() : 0;
     const int32_t minor = flavor ? flavor->GetUpdateValue() : 0;
     const int32_t build = flavor ? flavor->GetBuildNumber() : 0;
-    GString address(kGrLiveHelpTemplate);
+    GString address(GrLiveHelpHost());
+    address.Append(GString(kGrLiveHelpPath));
     address.Append(GString("&product="));
     address.Append(product);
     const std::string numbers = "&majornr=" + std::to_string(major) + "&minornr=" + std::to_string(minor) +

@@ -167,9 +167,11 @@ TEST_F(GPrCPClientTest, EndingAnUncertifiedDocumentDoesNothing) {
     int32_t kind = -1;
     EXPECT_EQ(ClientCodeOf([&] { GPrVarnetWorkflow::ExtractSavedReport(document, path, kind); }), 3403);
     EXPECT_EQ(kind, 0);
+    // A refused extraction leaves no reserved file behind.
+    EXPECT_FALSE(GFileSystem::FileExistsNoThrow(path));
     GPathName signOffs;
     EXPECT_FALSE(GPrVarnetWorkflow::ExtractSavedSignOffs(document, signOffs));
-    EXPECT_FALSE(path == signOffs);
+    EXPECT_FALSE(GFileSystem::FileExistsNoThrow(signOffs));
 }
 
 TEST_F(GPrCPClientTest, CertifyStepOfARun) {

@@ -461,8 +461,11 @@ TEST_F(GPrConfigTest, HelpLinkAndTheLibrarysOwnTemplate) {
     GPrConfig* config = NewConfig();
     const std::string link = gmtest::Text(config->GetHelpLink());
     const std::string query = "/livehelp/livehelp.php?param=%1&language=%2&product=OEM&majornr=10&minornr=0&buildnr=48";
-    ASSERT_GE(link.size(), query.size());
-    EXPECT_EQ(link.substr(link.size() - query.size()), query);
+    // No host is configured, so the link is the path and query alone.
+    EXPECT_EQ(link, query);
+    GrPDFReportGenerator::SetLiveHelpHost(GString("https://help.example"));
+    EXPECT_EQ(gmtest::Text(GrPDFReportGenerator::BuildLiveHelpAddress(GString("OEM"))), "https://help.example" + query);
+    GrPDFReportGenerator::SetLiveHelpHost(GString());
 
     GetConfigurationManager()->SetActiveConfig(config);
     EXPECT_EQ(gmtest::Text(GrPDFReportGenerator::GetHelpLink()), link);
