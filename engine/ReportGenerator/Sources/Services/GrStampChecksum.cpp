@@ -79,20 +79,25 @@ int64_t FindStampPlaceholder(const StampDocumentPair& pair, const GAObject& stam
     GKeywordTokenizer scanner(file->OpenInputStream(offset), keywords, delimiters);
 
     // The object number, the generation and "obj", blanks between them,
-    // then blanks up to the array's "[".
+    // blanks up to the array's "[", and the blanks our writer puts after it
+    // (the placeholder begins with the first element).
     const int32_t expected[] = {GKeywordTokenizer::kInteger, GKeywordTokenizer::kInteger, kGrStampObjKeyword};
     int32_t step = 0;
     for (;;) {
         const int32_t code = scanner.NextToken();
         const bool bracket = code == GKeywordTokenizer::kDelimiter && scanner.Token() == GBuffer("[");
-        if (code == GKeywordTokenizer::kDelimiter && !bracket && step > 0) continue;
+        const bool blank = code == GKeywordTokenizer::kDelimiter && !bracket;
         if (step < 3) {
+            if (blank && step > 0) continue;
             if (code != expected[step]) return -1;
             ++step;
-            continue;
+        } else if (step == 3) {
+            if (blank) continue;
+            if (!bracket) return -1;
+            ++step;
+        } else if (!blank) {
+            return offset + scanner.Consumed() - scanner.Token().Length();
         }
-        if (!bracket) return -1;
-        return offset + scanner.Consumed();
     }
 }
 
