@@ -311,7 +311,7 @@ TEST_F(GOInterpreteDBtoLibMessagesTest, AnEngineExceptionEndsOnlyTheVisitorsRepo
     EXPECT_EQ(lists.errors.size(), 1u);
 }
 
-TEST_F(GOInterpreteDBtoLibMessagesTest, TheVisitorsWriteIntoTheInterpreterWhereverItIsNotCurrent) {
+TEST_F(GOInterpreteDBtoLibMessagesTest, TheVisitorsWriteIntoTheInterpreterAlsoWhenNoneIsCurrent) {
     Put(GOVCheckContentCompression::kIdentity, {Record({{7, 14}})});
     GOInterpreteDBtoLibMessages& interpreter = Attach();
     ASSERT_EQ(GODBInterpreter::Current(), nullptr);
