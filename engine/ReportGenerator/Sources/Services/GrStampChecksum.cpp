@@ -27,9 +27,9 @@ GBuffer GrStampReadAt(GAPDFFile& file, int64_t offset, int32_t count) {
     GBuffer bytes;
     file.Seek(offset);
     while (bytes.Length() < count) {
-        GBuffer piece;
-        if (file.Read(piece, count - bytes.Length()) <= 0) break;
-        bytes.Append(piece);
+        GBuffer chunk;
+        if (file.Read(chunk, count - bytes.Length()) <= 0) break;
+        bytes.Append(chunk);
     }
     return bytes;
 }
