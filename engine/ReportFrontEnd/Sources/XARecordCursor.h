@@ -22,7 +22,9 @@ public:
     // Moves to the record at `position` of the selection (a position outside
     // it counts as the first).
     void Select(int32_t code, int32_t position);
-    // The same over every record of the code, whatever its version.
+    // The same over every record of the code, whatever its version. A walk
+    // selects each record in turn: the cursor gathers the positions once
+    // per code and length of its record array.
     int32_t GetAllCount(int32_t code);
     void SelectAll(int32_t code, int32_t position);
 
@@ -35,8 +37,13 @@ public:
 
 private:
     void MoveTo(int32_t code, const GTable<int32_t>& positions, int32_t position, int32_t notified);
+    const GTable<int32_t>& AllPositions(int32_t code);
 
     XAReportDatabase* fDatabase;
-    GTable<int32_t> fPositions;
     int32_t fArrayPosition;
+    // Every record position of fAllCode, gathered when its array had
+    // fAllLength elements (-1: none gathered).
+    int32_t fAllCode;
+    int32_t fAllLength;
+    GTable<int32_t> fAllPositions;
 };

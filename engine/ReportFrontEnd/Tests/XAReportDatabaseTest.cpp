@@ -346,6 +346,28 @@ TEST_F(XAReportDatabaseTest, TheCursorReadsTheSelectedRecordsAndTellsTheInterpre
     EXPECT_EQ(version, -1);
 }
 
+
+TEST_F(XAReportDatabaseTest, AWalkOverEveryRecordSeesRecordsAddedAndOtherCodes) {
+    XAReportDatabase database(fDoc, false, XAReportDatabase::kReadOnly);
+    const GAArray records =
+        Records(database, kXARDTVersion1, {Record({1}), GANumber(fDoc, 0, kGADirect), Record({3})});
+    Records(database, kXARDTVersion2, {Record({2})});
+    XARecordCursor cursor(database, kXARDTVersion1);
+    EXPECT_EQ(cursor.GetAllCount(kXARDTVersion1), 2);
+    cursor.SelectAll(kXARDTVersion1, 1);
+    EXPECT_EQ(cursor.GetArrayPosition(), 2);
+    EXPECT_EQ(cursor.GetAllCount(kXARDTVersion2), 1);
+    cursor.SelectAll(kXARDTVersion2, 0);
+    EXPECT_EQ(cursor.GetArrayPosition(), 0);
+    records.Append(Record({}, false));
+    EXPECT_EQ(cursor.GetAllCount(kXARDTVersion1), 3);
+    cursor.SelectAll(kXARDTVersion1, 2);
+    EXPECT_EQ(cursor.GetArrayPosition(), 3);
+    // A code without records.
+    EXPECT_EQ(cursor.GetAllCount(21), 0);
+    cursor.SelectAll(21, 0);
+    EXPECT_EQ(cursor.GetArrayPosition(), -1);
+}
 TEST_F(XAReportDatabaseTest, OpeningWritableCreatesTheDatabaseOnceAndSavesTheDocument) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();

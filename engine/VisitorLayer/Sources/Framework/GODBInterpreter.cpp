@@ -36,6 +36,8 @@ GString GODBReal(double value) { return GString(value, 1); }
 
 GODBInterpreter::~GODBInterpreter() = default;
 
+void GODBInterpreter::SetPage(int32_t) {}
+
 void GODBInterpreter::AddPageRanges(const GString&, const GRangeSet&) {}
 void GODBInterpreter::AddNumberFact(const GString&, int32_t) {}
 void GODBInterpreter::AddFact(int32_t, int32_t) {}

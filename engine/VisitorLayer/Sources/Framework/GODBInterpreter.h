@@ -28,8 +28,8 @@ public:
 
     virtual ~GODBInterpreter();
 
-    // The page (1-based) of the records read next.
-    virtual void SetPage(int32_t page) = 0;
+    // The page (1-based) of the records read next; nothing by default.
+    virtual void SetPage(int32_t page);
 
     // General file information, colour, OPI and layer information; how they
     // are rendered is the implementation's business (nothing by default).

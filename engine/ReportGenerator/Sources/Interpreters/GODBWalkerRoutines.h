@@ -1,0 +1,21 @@
+#pragma once
+// What the interpreters' walkers ask of every record of one record type
+// before they hand the type to its visitor or write it themselves. Both look
+// at every record of the type, whatever its format: a record that the
+// visitor would skip still tells that the report holds more than this
+// version reads.
+#include <cstdint>
+
+class XARecordCursor;
+
+// Whether a reader of `newestFormat` reads every record of the type: each
+// record's format for that reader (the last of its format numbers that is
+// not above it; 1 without format numbers, for a reader of 1 or more) must be
+// above 0. A type without records is readable. The cursor is left on the
+// type's last record.
+bool IsRecordFormatReadable(XARecordCursor& cursor, int32_t recordType, int32_t newestFormat);
+
+// The worst record kind of the type: 4 when a record is of kind 14, else 3
+// when one is of kind 13, else 1 when one is of kind 15, else 0. The cursor
+// is put back on the type's first record.
+int32_t WorstRecordKind(XARecordCursor& cursor, int32_t recordType);
