@@ -12,9 +12,13 @@
 // reports sets its own level.
 #include <cstdint>
 
+#include "GAutoPtr.h"
 #include "GOProcessingStrategy.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorExHandler.h"
+
+class GName;
+class GrValue;
 
 class GOVInform : public GOVisitorBase {
 public:
@@ -177,6 +181,16 @@ public:
 
 protected:
     GOProcessingStrategyDefault& GetStrategy() { return fStrategy; }
+    // Recording the facts of the current object: BeginFacts answers false,
+    // and nothing is to be computed, without active logging; otherwise it
+    // records the object's one hit. LogFact then stores the value under
+    // `key` when the configuration's message names the key; `make`
+    // answers the value (made only then), which the record takes.
+    bool BeginFacts() { return IsLoggingActive() && LogHit(); }
+    template <class Make>
+    void LogFact(const GName& key, Make make) {
+        if (UsesVariable(key)) LogValue(key, GAutoPtr<GrValue>(make()));
+    }
 
 private:
     GOProcessingStrategyDefault fStrategy;
