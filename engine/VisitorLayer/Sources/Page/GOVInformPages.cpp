@@ -1,6 +1,7 @@
 #include "GOVInformPages.h"
 
 #include "GBuffer.h"
+#include "GException.h"
 #include "GName.h"
 #include "GODBInterpreter.h"
 #include "GODocument.h"
@@ -107,7 +108,18 @@ void GOVInformPages::SetUpMessages() { SetMessageID(kGOVInformPagesMessage); }
 
 void GOVInformPages::InformDocument(GODocument* document) {
     if (!BeginFacts()) return;
-    const int32_t count = document->GetPageCount();
+    int32_t count = document->GetPageCount();
+    // The count comes from the page tree's own counts, which a damaged file
+    // can overstate (a one-page file claiming billions); asking for the last
+    // page makes the document count the pages it really holds when there is
+    // no such page.
+    if (count > 0) {
+        try {
+            document->GetPage(count - 1);
+        } catch (const GException&) {
+            count = document->GetPageCount();
+        }
+    }
     static const GName numberOfPages("NumberOfPages");
     static const GName pageRange("PageRange");
     LogFact(numberOfPages, [&] { return new GrValueNumber(count); });

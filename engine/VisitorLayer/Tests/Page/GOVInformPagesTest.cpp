@@ -3,6 +3,8 @@
 // report section, and agreement with qpdf and pdfinfo over the corpus.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -11,6 +13,7 @@
 
 #include "GAArray.h"
 #include "GADict.h"
+#include "GADocSaveParams.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GODBInterpreter.h"
@@ -18,10 +21,18 @@
 #include "GOPage.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVActor.h"
 #include "GOVInformPages.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVRegistry.h"
 #include "GPathName.h"
 #include "GRangeSet.h"
+#include "GrRDBSliceDoc.h"
+#include "GrRDBSlicePage.h"
+#include "GrRecordConfigStore.h"
+#include "GrRecordContext.h"
 #include "GrValueRect.h"
 #include "GrValueWithUnit.h"
 #include "OvJson.h"
@@ -174,6 +185,25 @@ TEST_F(GOVInformPagesTest, TheRangeIsCutToThePagesThereAreAndShownFromOne) {
     }
 }
 
+// A page tree whose count overstates its pages: the pages really there.
+TEST_F(GOVInformPagesTest, AnOverstatedPageCountIsNotReported) {
+    AddPages(1);
+    GADict catalog, root;
+    Doc().GetCatalog(catalog);
+    catalog.GetDict(root, GName("Pages"));
+    root.Put(GName("Count"), GANumber(Doc(), 9999999999.0, kGADirect));
+    ovtest::ScratchDir scratch;
+    const std::string path = scratch.File("overstated.pdf");
+    fDocument->Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+    GODocument reopened{GPathName(path.c_str())};
+    ASSERT_GT(reopened.GetPageCount(), 1) << "the file no longer overstates its count";
+    GOVInformPages visitor{GRangeSet("0-5")};
+    RunVisitor(visitor, reopened);
+    const std::vector<std::vector<std::string>> records = GOVIPRecords(visitor.GetConfiguration());
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], (std::vector<std::string>{"Instances=1", "NumberOfPages=1", "PageRange=\"1\""}));
+}
+
 // Only the boxes the page has, as it gives them; the media box is always
 // there; the rotation as stored and inherited.
 TEST_F(GOVInformPagesTest, EveryPageRecordsTheBoxesItDefinesAndItsRotation) {
@@ -292,4 +322,166 @@ TEST_F(GOVInformPagesTest, TheReportSectionWritesTheCountAndThePages) {
                                                            "Page Range: 2-4"}));
     // Without an interpreter nothing is written, and the call succeeds.
     EXPECT_TRUE(visitor.WriteRecordReport(cursor));
+}
+
+namespace {
+
+// What the oracle script says of one file.
+struct GOVIPOracleFile {
+    int32_t qpdfPages = -1;  // -1: qpdf could not read it
+    // Per page: the rotation, then the five boxes as "l b r t" or "-".
+    std::vector<std::vector<std::string>> pages;
+    int32_t infoPages = -1;  // -1: pdfinfo could not read it
+    std::vector<int32_t> infoRotations;
+};
+
+std::map<std::string, GOVIPOracleFile> GOVIPReadOracle(const std::string& output) {
+    std::map<std::string, GOVIPOracleFile> files;
+    GOVIPOracleFile* file = nullptr;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.compare(0, 5, "FILE ") == 0) {
+            file = &files[line.substr(5)];
+        } else if (!file) {
+            continue;
+        } else if (line.compare(0, 5, "QPDF ") == 0) {
+            file->qpdfPages = line.substr(5) == "-" ? -1 : std::atoi(line.c_str() + 5);
+        } else if (line.compare(0, 5, "PAGE\t") == 0) {
+            std::vector<std::string> fields;
+            std::istringstream parts(line);
+            std::string part;
+            while (std::getline(parts, part, '\t')) fields.push_back(part);
+            // PAGE, index, rotation, then key=value per box.
+            std::vector<std::string> page{fields.size() > 2 ? fields[2] : "0"};
+            for (size_t i = 3; i < fields.size(); ++i) page.push_back(fields[i].substr(fields[i].find('=') + 1));
+            file->pages.push_back(page);
+        } else if (line.compare(0, 5, "INFO ") == 0) {
+            std::istringstream parts(line.substr(5));
+            std::string count, rotations;
+            parts >> count >> rotations;
+            file->infoPages = count == "-" ? -1 : std::atoi(count.c_str());
+            std::istringstream list(rotations);
+            std::string rotation;
+            while (std::getline(list, rotation, ',')) file->infoRotations.push_back(std::atoi(rotation.c_str()));
+        }
+    }
+    return files;
+}
+
+// Whether a recorded box ("[l b r t]" or the empty text) is what the oracle
+// gives ("l b r t" in six digits, or "-"); an element the oracle could not
+// give as a number is not compared.
+bool GOVIPSameBox(const std::string& recorded, const std::string& oracle) {
+    if (oracle == "-") return recorded == "\"\"";
+    if (recorded.size() < 2 || recorded.front() != '[') return false;
+    std::istringstream mine(recorded.substr(1, recorded.size() - 2)), theirs(oracle);
+    for (int32_t i = 0; i < 4; ++i) {
+        double a = 0, b = 0;
+        std::string text;
+        if (!(mine >> a) || !(theirs >> text)) return false;
+        b = std::strtod(text.c_str(), nullptr);
+        if (std::isnan(b)) continue;
+        if (std::fabs(a - b) > 1e-3 + 1e-5 * std::fabs(b)) return false;
+    }
+    return true;
+}
+
+// The configuration of the current database whose message is `message`.
+GrRecordConfiguration* GOVIPConfiguration(GrReportDatabase& database, int32_t message) {
+    const GTable<GrRecordConfiguration*>& all = database.GetConfigurationStore().GetConfigurations();
+    for (int32_t i = 0; i < all.Count(); ++i)
+        if (all[i]->GetContext() && all[i]->GetContext()->GetStringID() == message) return all[i];
+    return nullptr;
+}
+
+}  // namespace
+
+// Over the corpus, in one pass and one oracle run: the page count, the boxes
+// each page dictionary holds and the rotation, as a run records them, agree
+// with qpdf --json and pdfinfo -box.
+TEST_F(GOVInformPagesTest, CorpusFactsAgreeWithQpdfAndPdfinfo) {
+    const std::vector<std::string> paths = ovtest::CorpusPdfFiles();
+    if (paths.empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("python3"))
+        GTEST_SKIP() << "needs the corpus, qpdf, pdfinfo and python3";
+    std::vector<std::string> args{"python3",
+                                  ovtest::SourceFile("engine/VisitorLayer/Tests/Page/GOVInformPagesOracle.py")};
+    args.insert(args.end(), paths.begin(), paths.end());
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture(args, output), 0);
+    const std::map<std::string, GOVIPOracleFile> oracle = GOVIPReadOracle(output);
+    GRangeSet every;
+    every.SetAll();
+    int32_t compared = 0;
+    std::vector<std::string> differences;
+    for (const std::string& path : paths) {
+        auto found = oracle.find(path);
+        if (found == oracle.end() || found->second.qpdfPages < 0) continue;
+        const GOVIPOracleFile& expected = found->second;
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(path.c_str())));
+        } catch (const GException&) {
+            continue;
+        }
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GOVTable chain;
+        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        GOVisitorBase* pages = new GOVInformPages(every);
+        chain.Append(pages);
+        pages->EnableLogging(true);
+        GOVisitorBase* boxes = new GOVInformPageBoxes();
+        chain.Append(boxes);
+        boxes->EnableLogging(true);
+        try {
+            GOVDefaultActor actor;
+            actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+        } catch (const GException&) {
+            differences.push_back(path + ": the run failed");
+            continue;
+        }
+        ++compared;
+        const std::string name = path.substr(path.rfind('/') + 1);
+        const std::vector<std::vector<std::string>> counts = GOVIPRecords(GOVIPConfiguration(database, 4309912));
+        const std::string count = "NumberOfPages=" + std::to_string(expected.qpdfPages);
+        if (counts.size() != 1 || std::find(counts[0].begin(), counts[0].end(), count) == counts[0].end())
+            differences.push_back(name + ": " + (counts.empty() ? std::string("no record") : counts[0][1]) + ", not " +
+                                  count);
+        if (expected.infoPages >= 0 && expected.infoPages != expected.qpdfPages)
+            differences.push_back(name + ": pdfinfo counts " + std::to_string(expected.infoPages));
+        GrRecordConfiguration* boxConfiguration = GOVIPConfiguration(database, 4309915);
+        GrRDBSliceDoc* slice = database.GetDocSliceCount() > 0 ? database.GetDocSlice(0) : nullptr;
+        for (int32_t p = 0; p < expected.qpdfPages && p < static_cast<int32_t>(expected.pages.size()); ++p) {
+            const std::string where = name + " page " + std::to_string(p + 1) + ": ";
+            GTable<GrRecord*> records;
+            if (GrRDBSlicePage* page = slice ? slice->GetPageSlice(p) : nullptr)
+                page->FindRecords(boxConfiguration, records);
+            if (records.Count() != 1) {
+                differences.push_back(where + std::to_string(records.Count()) + " box records");
+                continue;
+            }
+            std::map<std::string, std::string> values;
+            const GDict<GName, GrRecord::ValueTable*>& variables = records[0]->GetVariables();
+            for (int32_t v = variables.FirstEntry(); v >= 0; v = variables.NextEntry(v)) {
+                const GrRecord::ValueTable* table = variables.ValueAt(v);
+                const int32_t first = table->FirstEntry();
+                if (first >= 0) values[GBufferToStdString(variables.KeyAt(v).GetText())] = GOVIPValue(table->KeyAt(first));
+            }
+            const std::vector<std::string>& facts = expected.pages[static_cast<size_t>(p)];
+            if (values["Rotate"] != facts[0]) differences.push_back(where + "Rotate " + values["Rotate"] + ", not " + facts[0]);
+            const int32_t rotate = std::atoi(facts[0].c_str());
+            if (rotate % 90 == 0 && p < static_cast<int32_t>(expected.infoRotations.size()) &&
+                ((rotate % 360) + 360) % 360 != expected.infoRotations[static_cast<size_t>(p)])
+                differences.push_back(where + "pdfinfo rotates " + std::to_string(expected.infoRotations[static_cast<size_t>(p)]));
+            static const char* const kKeys[] = {"ArtBox", "BleedBox", "CropBox", "MediaBox", "TrimBox"};
+            for (size_t k = 0; k < 5 && k + 1 < facts.size(); ++k)
+                if (!GOVIPSameBox(values[kKeys[k]], facts[k + 1]))
+                    differences.push_back(where + kKeys[k] + " " + values[kKeys[k]] + ", not " + facts[k + 1]);
+        }
+    }
+    EXPECT_GT(compared, static_cast<int32_t>(paths.size()) / 2);
+    std::string shown;
+    for (size_t i = 0; i < differences.size() && i < 30; ++i) shown += differences[i] + "\n";
+    EXPECT_TRUE(differences.empty()) << differences.size() << " differences:\n" << shown;
 }
