@@ -2,7 +2,8 @@
 // The base of the actions that gather information without changing the
 // document: every visit of a selected object (resources and end visits
 // included) calls the inform hook of its kind, and nothing else happens:
-// no report and no change log are made by the family.
+// the family makes no change log, and records only the facts its hooks
+// record (BeginFacts, LogFact).
 //
 // GOVDefaultInform, the base of the concrete inform steps, gives every hook
 // a default that forwards to the hook of a more general kind (a composite

@@ -82,8 +82,11 @@ void GOVInformPages::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVInformPages::LoadParameters(const GOValueDict& stored) {
+    const int32_t version = GetStoredVersion(stored);
+    // Nothing is taken from a newer stored form.
+    if (version < 0) return;
     fPageRange.Clear();
-    if (GetStoredVersion(stored) > 1) {
+    if (version > 1) {
         GRangeSet range;
         if (stored.GetRange(kGOVInformPagesKeyRange, range)) fPageRange = range;
     } else {
@@ -165,8 +168,12 @@ void GOVInformPageBoxes::SetUpMessages() { SetMessageID(kGOVInformPageBoxesMessa
 
 void GOVInformPageBoxes::InformBeginPage(GOPage* page) {
     if (!BeginFacts()) return;
-    for (const GOVInformPageBox& box : kGOVInformPageBoxes) {
-        LogFact(GName(box.key), [&]() -> GrValue* {
+    static const GName keys[] = {GName(kGOVInformPageBoxes[0].key), GName(kGOVInformPageBoxes[1].key),
+                                 GName(kGOVInformPageBoxes[2].key), GName(kGOVInformPageBoxes[3].key),
+                                 GName(kGOVInformPageBoxes[4].key)};
+    for (int32_t i = 0; i < 5; ++i) {
+        const GOVInformPageBox& box = kGOVInformPageBoxes[i];
+        LogFact(keys[i], [&]() -> GrValue* {
             if (!page->HasBox(box.type)) return new GrValueString();
             return new GrValueWithUnit(true, new GrValueRect(page->GetBox(box.type, false)));
         });

@@ -278,6 +278,15 @@ TEST_F(GOVInformPagesTest, StoredRangesKeepTheirVersion) {
     GOVInformPages visitor{GRangeSet("5-9")};
     visitor.LoadParameters(old);
     EXPECT_TRUE(visitor.GetPageRange() == GRangeSet("0"));
+    // A newer stored form is not read.
+    GOValueDict newer;
+    newer.SetDict(GADict(Doc(), kGADirect));
+    GTable<int32_t> versions;
+    versions.Append(3);
+    newer.PutLongTable(GOVisitorBase::kKeyVersions, versions);
+    newer.PutRange(3, GRangeSet("8"));
+    visitor.LoadParameters(newer);
+    EXPECT_TRUE(visitor.GetPageRange() == GRangeSet("0"));
 }
 
 TEST_F(GOVInformPagesTest, TheParameterIsARangeValue) {
