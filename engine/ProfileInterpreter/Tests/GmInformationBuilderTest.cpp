@@ -5,10 +5,21 @@
 #include <cstring>
 #include <string>
 
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVTable.h"
+#include "GPathName.h"
 #include "GRangeSet.h"
+#include "GUTF8Encoding.h"
 #include "GmInformationBuilder.h"
 #include "GmInterpreterTestSupport.h"
+#include "GrRecordConfigStore.h"
+#include "GrRecordContext.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueString.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -107,6 +118,50 @@ TEST_F(GmInformationBuilderTest, ThePageRangeIsCopied) {
     GOVTable table;
     GmBuildInformationVisitors(table, nullptr, every);
     EXPECT_NE(GmDumpRunTable(table).find("GOVInformPages 1213 (all)"), std::string::npos);
+}
+
+// A run of the information visitors over a corpus file records the page
+// count and every page's boxes; neither of their visitors fails.
+TEST_F(GmInformationBuilderTest, ARunOverACorpusFileRecordsThePageFacts) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "needs the corpus";
+    std::unique_ptr<GODocument> document;
+    for (const std::string& file : files) {
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+            if (document->GetPageCount() > 1) break;
+        } catch (const GException&) {
+        }
+        document.reset();
+    }
+    ASSERT_TRUE(document) << "no corpus file of several pages opens";
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GRangeSet every;
+    every.SetAll();
+    GOVTable table;
+    GmBuildInformationVisitors(table, &Profile({}, 1, 0), every);
+    GOVDefaultActor actor;
+    actor.Run(document.get(), table, GOVScope(GOVScope::kEveryPage));
+
+    size_t pageRecords = 0, boxRecords = 0;
+    std::vector<std::string> failedSteps;
+    const GTable<GrRecordConfiguration*>& all = database.GetConfigurationStore().GetConfigurations();
+    for (int32_t i = 0; i < all.Count(); ++i) {
+        const int32_t message = all[i]->GetContext() ? all[i]->GetContext()->GetStringID() : 0;
+        if (message == 4309912) pageRecords += grtest::RecordsOf(database, all[i]).size();
+        if (message == 4309915) boxRecords += grtest::RecordsOf(database, all[i]).size();
+        if (message != 4309100) continue;
+        for (const grtest::RecordedValue& value : grtest::Recorded(database, all[i]))
+            if (const auto* title = dynamic_cast<const GrValueString*>(value.value))
+                if (value.name == "ActionTitle") failedSteps.push_back(title->GetText().ToStdString(GUTF8Encoding::Instance()));
+    }
+    EXPECT_EQ(pageRecords, 1u);
+    EXPECT_EQ(boxRecords, static_cast<size_t>(document->GetPageCount()));
+    for (const std::string& step : failedSteps) {
+        EXPECT_NE(step, "Gather pages information");
+        EXPECT_NE(step, "Gather page box information");
+    }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVFontChecks.h"
+#include "GOVInformPages.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -31,6 +32,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
+        own.Append(GOVInformPages::MakeRegistration);
         return own;
     }();
     return functions;
