@@ -34,6 +34,7 @@
 #include "GSpecialFolder.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GcpVudurudizData.h"
 #include "GcwCertifyWorkflowInterface.h"
 #include "GflFlavorData.h"
 #include "GmAcquiredFile.h"
@@ -352,8 +353,8 @@ void GPrProcessRunner::Execute(bool certifiedNow, bool recordsVudurudiz, bool ce
 
 void GPrProcessRunner::UpdateCertifyStatus(bool certifiedNow) {
     GrCertifiedVudurudizInfo& record = *fInfo.GetCertifyRecord();
-    // No document keeps a certified status in this build.
-    const int32_t status = GrCertifiedVudurudizInfo::kStatusNotCertified;
+    std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(fDocument->GetGADoc()));
+    const int32_t status = data->GetCertifiedStatus();
     const bool successful =
         status == GrCertifiedVudurudizInfo::kStatusSuccessful || status == GrCertifiedVudurudizInfo::kStatusSuccessfulToo;
     record.SetCertifiedAfter(certifiedNow);
