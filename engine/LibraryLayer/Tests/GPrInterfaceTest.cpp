@@ -17,6 +17,7 @@
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDeclaredVisitor.h"
+#include "GOVDocumentSecurity.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorExHandler.h"
@@ -73,8 +74,11 @@ class GPrInterfaceTestInfo : public GPrProcessInfo {
 public:
     void AddExtraVisitors(GTable<GOVisitorBase*>& extra) override {
         if (probe) extra.Append(probe.release());
+        for (std::unique_ptr<GOVisitorBase>& visitor : visitors) extra.Append(visitor.release());
+        visitors.clear();
     }
     std::unique_ptr<GPrInterfaceTestProbe> probe;
+    std::vector<std::unique_ptr<GOVisitorBase>> visitors;
 };
 
 class GPrInterfaceTestCancel : public GPrProgressor {
@@ -131,6 +135,23 @@ protected:
             for (size_t k = 0; k < n; ++k) out.insert(configurations[i]->GetContext()->GetStringID());
         }
         return out;
+    }
+    // The failure records of the action.
+    static size_t FailuresOf(GrRDBHolder* store, int32_t identity) {
+        GrReportDatabase* database = store ? store->GetMain(false) : nullptr;
+        if (!database) return 0;
+        size_t n = 0;
+        GTable<GrRecordConfiguration*> configurations;
+        database->CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            GrRecordConfiguration* configuration = configurations[i];
+            if (configuration->GetContext()->GetStringID() != 4309100 || !configuration->GetConstants()) continue;
+            const auto* action =
+                dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+            if (action && static_cast<int32_t>(action->GetValue()) == identity)
+                n += grtest::RecordsOf(*database, configuration).size();
+        }
+        return n;
     }
     int32_t Run(GPrProcessInfo& info) {
         try {
@@ -259,8 +280,7 @@ TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
     GPrProcessInfo info;
     info.SetDocument(&document);
     EXPECT_EQ(Run(info), 0);
-    const std::multiset<int32_t> messages = Messages(info.GetReportStore());
-    EXPECT_EQ(messages.count(4309100), 1u);
+    EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
 }
 
 TEST_F(GPrInterfaceTest, CertifyRequestsAreReportedAndTheRunGoesOn) {
@@ -323,6 +343,64 @@ TEST_F(GPrInterfaceTest, XYZProfileAndColourEngine) {
     EXPECT_EQ(GCSettingsContext::Instance().GetEntryCount(), entries + 1);
     EXPECT_TRUE(GCSettingsContext::Instance().IsNewestEntryOn());
     GCSettingsContext::Instance().Reset();
+}
+
+// Every corpus file runs, with the encryption check set to report an
+// encrypted document and a check this build only declares: the check
+// reports exactly the files that qpdf finds encrypted, and the declared
+// check is reported once per run as not available.
+TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    std::string listing;
+    ovtest::RunToolCapture({"sh", "-c",
+                            "for f in \"$1\"/*.pdf; do printf '%s\\t' \"${f##*/}\"; "
+                            "qpdf --show-encryption \"$f\" 2>&1 | head -n 1; done",
+                            "sh", dir},
+                           listing);
+    std::set<std::string> encrypted;
+    size_t at = 0;
+    while (at < listing.size()) {
+        const size_t end = std::min(listing.find('\n', at), listing.size());
+        const std::string line = listing.substr(at, end - at);
+        const size_t tab = line.find('\t');
+        if (tab != std::string::npos && line.find("not encrypted", tab) == std::string::npos)
+            encrypted.insert(line.substr(0, tab));
+        at = end + 1;
+    }
+    EXPECT_TRUE(encrypted.count("issue9972-2.pdf"));
+    RunContent({3167});
+    std::set<std::string> reported;
+    int32_t runs = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        SCOPED_TRACE(name);
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(path.c_str())));
+            document->GetPageCount();
+        } catch (const GException&) {
+            continue;  // a file the engine refuses never reaches a run
+        }
+        GPrInterfaceTestInfo info;
+        info.SetDocument(document.get());
+        GOVCheckDocEncryption* check = new GOVCheckDocEncryption(0, GString(), true);
+        check->SetLevel(3);
+        info.visitors.emplace_back(check);
+        try {
+            fInterface.Process(info);
+        } catch (const GException& e) {
+            ADD_FAILURE() << "run failed with " << e.GetID();
+        }
+        ++runs;
+        ASSERT_TRUE(info.GetReportStore());
+        GrReportDatabase* database = info.GetReportStore()->GetMain(false);
+        ASSERT_TRUE(database);
+        if (gmitest::RecordedIdentities(*database).count(GOVCheckDocEncryption::kIdentity)) reported.insert(name);
+        EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
+    }
+    EXPECT_GT(runs, 200);
+    EXPECT_EQ(reported, encrypted);
 }
 
 }  // namespace
