@@ -17,6 +17,7 @@
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDeclaredVisitor.h"
+#include "GOVCheckDocumentDates.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
@@ -346,31 +347,42 @@ TEST_F(GPrInterfaceTest, XYZProfileAndColourEngine) {
 }
 
 // Every corpus file runs, with the encryption check set to report an
-// encrypted document and a check this build only declares: the check
-// reports exactly the files that qpdf finds encrypted, and the declared
-// check is reported once per run as not available.
+// encrypted document, the dates check on the information dictionary and a
+// check this build only declares: the encryption check reports exactly the
+// files that qpdf finds encrypted, the dates check exactly those where
+// pdfinfo shows no creation or no modification date, and the declared check
+// is reported once per run as not available. One shell asks both tools about
+// every file.
 TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
     const std::string dir = ovtest::CorpusDir();
-    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    if (dir.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
     std::string listing;
     ovtest::RunToolCapture({"sh", "-c",
                             "for f in \"$1\"/*.pdf; do printf '%s\\t' \"${f##*/}\"; "
-                            "qpdf --show-encryption \"$f\" 2>&1 | head -n 1; done",
+                            "qpdf --show-encryption \"$f\" 2>&1 | head -n 1 | tr -d '\\t\\n'; "
+                            "i=$(pdfinfo \"$f\" 2>/dev/null); "
+                            "printf '\\t%s' \"$(printf '%s\\n' \"$i\" | grep -c '^CreationDate:')\"; "
+                            "printf '\\t%s\\n' \"$(printf '%s\\n' \"$i\" | grep -c '^ModDate:')\"; done",
                             "sh", dir},
                            listing);
-    std::set<std::string> encrypted;
+    std::set<std::string> encrypted, undated;
     size_t at = 0;
     while (at < listing.size()) {
         const size_t end = std::min(listing.find('\n', at), listing.size());
-        const std::string line = listing.substr(at, end - at);
-        const size_t tab = line.find('\t');
-        if (tab != std::string::npos && line.find("not encrypted", tab) == std::string::npos)
-            encrypted.insert(line.substr(0, tab));
+        std::vector<std::string> fields;
+        for (size_t from = at; from <= end;) {
+            const size_t tab = std::min(listing.find('\t', from), end);
+            fields.push_back(listing.substr(from, tab - from));
+            from = tab + 1;
+        }
         at = end + 1;
+        if (fields.size() != 4) continue;
+        if (fields[1].find("not encrypted") == std::string::npos) encrypted.insert(fields[0]);
+        if (fields[2] == "0" || fields[3] == "0") undated.insert(fields[0]);
     }
     EXPECT_TRUE(encrypted.count("issue9972-2.pdf"));
     RunContent({3167});
-    std::set<std::string> reported;
+    std::set<std::string> reportedEncrypted, reportedUndated;
     int32_t runs = 0;
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
         const std::string name = path.substr(path.rfind('/') + 1);
@@ -384,9 +396,12 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
         }
         GPrInterfaceTestInfo info;
         info.SetDocument(document.get());
-        GOVCheckDocEncryption* check = new GOVCheckDocEncryption(0, GString(), true);
-        check->SetLevel(3);
-        info.visitors.emplace_back(check);
+        GOVCheckDocEncryption* encryption = new GOVCheckDocEncryption(0, GString(), true);
+        encryption->SetLevel(3);
+        info.visitors.emplace_back(encryption);
+        GOVCheckDocumentDates* dates = new GOVCheckDocumentDates(2);
+        dates->SetLevel(3);
+        info.visitors.emplace_back(dates);
         try {
             fInterface.Process(info);
         } catch (const GException& e) {
@@ -396,11 +411,14 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
         ASSERT_TRUE(info.GetReportStore());
         GrReportDatabase* database = info.GetReportStore()->GetMain(false);
         ASSERT_TRUE(database);
-        if (gmitest::RecordedIdentities(*database).count(GOVCheckDocEncryption::kIdentity)) reported.insert(name);
+        const std::set<int32_t> recorded = gmitest::RecordedIdentities(*database);
+        if (recorded.count(GOVCheckDocEncryption::kIdentity)) reportedEncrypted.insert(name);
+        if (recorded.count(GOVCheckDocumentDates::kIdentity)) reportedUndated.insert(name);
         EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
     }
     EXPECT_GT(runs, 200);
-    EXPECT_EQ(reported, encrypted);
+    EXPECT_EQ(reportedEncrypted, encrypted);
+    EXPECT_EQ(reportedUndated, undated);
 }
 
 }  // namespace
