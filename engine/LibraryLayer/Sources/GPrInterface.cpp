@@ -399,10 +399,12 @@ void GPrInterface::ConfigureStringFiles() {
     if (fStringFilesConfigured) return;
     const GPathName folder(kSpecialFolderStringFiles);
     if (folder.GetString().IsEmpty() || !GFileSystem::FolderExistsNoThrow(folder)) return;
+    // The accepted versions and the files' names come from the product.
     const GflFlavorData* flavor = GflFlavorData::GetFlavorData();
-    const int32_t version = flavor ? flavor->GetMajorVersion() * 1000 + flavor->GetUpdateNumber() : 0;
+    if (!flavor) return;
+    const int32_t version = flavor->GetMajorVersion() * 1000 + flavor->GetUpdateNumber();
     GString product;
-    if (flavor) flavor->GetProductFamily(product);
+    flavor->GetProductFamily(product);
     GStringTable::SetStringFilesLocation(folder, product, version > kPiOldestStringFiles ? kPiOldestStringFiles : version,
                                          version, kPiStringFileDigits);
     fStringFilesConfigured = true;

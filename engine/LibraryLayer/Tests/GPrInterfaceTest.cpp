@@ -26,6 +26,8 @@
 #include "GPrProcessInfo.h"
 #include "GPrProgressCenter.h"
 #include "GPrProgressor.h"
+#include "GPrSupportedLanguages.h"
+#include "GflFlavorData.h"
 #include "GPrVarnetWFParams.h"
 #include "GRangeSet.h"
 #include "GSpecialFolder.h"
@@ -320,6 +322,23 @@ TEST_F(GPrInterfaceTest, ResourceFoldersLoadOnceTheyExist) {
     library.LoadCMaps();
     EXPECT_TRUE(library.AreCMapsLoaded());
     EXPECT_FALSE(library.AreFontMetricsLoaded());
+    ResetSpecialFolders();
+}
+
+TEST_F(GPrInterfaceTest, SupportedLanguagesConfigureTheStringFilesFirst) {
+    const std::string folder = File("lng");
+    ASSERT_TRUE(GFileSystem::CreateFolder(GPathName(folder.c_str())));
+    SetSpecialFolder(kSpecialFolderStringFiles, GPathName(folder.c_str()));
+    GflFlavorData::SetFlavorData(new GflFlavorData(GBuffer("Ostrix Vudurudiz"), GBuffer("Vudurudiz"),
+                                                   GBuffer("Ostrix Vudurudiz12.0"), GBuffer("Vudurudiz"),
+                                                   GBuffer("Vudurudiz"), 12, 0, 0, 0, 1, 0, GString()));
+    GPrInterface library;
+    GPrSupportedLanguages languages;
+    library.GetSupportedLanguages(languages);
+    EXPECT_TRUE(library.AreStringFilesConfigured());
+    EXPECT_EQ(languages.GetCodes().Count(), languages.GetNativeNames().Count());
+    GflFlavorData::SetFlavorData(nullptr);
+    GStringTable::DisableStringFiles();
     ResetSpecialFolders();
 }
 
