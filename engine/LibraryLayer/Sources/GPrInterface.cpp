@@ -283,8 +283,11 @@ void GPrProcessRunner::NormalizePageRanges() {
 void GPrProcessRunner::PrepareCertifiedSession(bool& certified, bool& skip, bool& recordsVudurudiz,
                                                bool& certifiedNow) {
     certified = IsCertified();
-    if (GmProfile* profile = fConfig.GetProfile())
-        fInfo.SetProfileCopy(GAutoPtr<GmAcquiredProfile>(new GmAcquiredProfile(profile->GetRoot().GetDoc().PathName())));
+    // The copy is made from the profile's file, as the profile was read.
+    GmProfile* profile = fConfig.GetProfile();
+    const GPathName profilePath = profile ? profile->GetRoot().GetDoc().PathName() : GPathName();
+    if (!profilePath.GetString().IsEmpty())
+        fInfo.SetProfileCopy(GAutoPtr<GmAcquiredProfile>(new GmAcquiredProfile(profilePath)));
     const GPrVarnetWFParams& params = *fConfig.GetVarnetWFParams();
     const int32_t mode = params.GetMode();
     if (mode == GPrVarnetWFParams::kBeginCertifying || (mode == GPrVarnetWFParams::kKeepState && certified)) {
@@ -309,6 +312,8 @@ void GPrProcessRunner::PrepareCertifiedSession(bool& certified, bool& skip, bool
 
 void GPrProcessRunner::Execute(bool certifiedNow, bool recordsVudurudiz, bool certified) {
     (void)recordsVudurudiz;
+    // Without a document there is nothing to walk.
+    if (!fDocument) return;
     GPageSet pageSet;
     for (int32_t i = 0; i < fPages.RangeCount(); ++i) {
         int32_t start = 0, length = 0;

@@ -33,6 +33,8 @@
 #include "GSpecialFolder.h"
 #include "GCSettingsContext.h"
 #include "GmInterpreterTestSupport.h"
+#include "GmAcquiredFile.h"
+#include "LibraryTestSupport.h"
 #include "GrRDBHolder.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordContext.h"
@@ -284,6 +286,31 @@ TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
     info.SetDocument(&document);
     EXPECT_EQ(Run(info), 0);
     EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
+}
+
+TEST_F(GPrInterfaceTest, AProfileRunKeepsACopyOfTheProfile) {
+    const std::string path = File("run.qvp");
+    {
+        GmProfileFile file(gmtest::PathOf(path), true);
+        file.GetProfile()->SetName(GString("Run profile"));
+        file.GetProfile()->SetVersion(2, 0);
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(path)));
+    GODocument document(GPathName(Pages("plain.pdf", 2).c_str()));
+    std::vector<int32_t> pages;
+    GPrInterfaceTestInfo info;
+    info.SetDocument(&document);
+    info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
+    EXPECT_EQ(Run(info), 0);
+    EXPECT_EQ(pages, (std::vector<int32_t>{0, 1}));
+    ASSERT_TRUE(info.GetProfileCopy());
+    GString name;
+    info.GetProfileCopy()->GetProfile()->GetName(name);
+    EXPECT_EQ(libtest::Text(name), "Run profile");
+    GPrProcessInfo none;
+    EXPECT_EQ(Run(none), 0);
+    EXPECT_TRUE(none.GetReportStore());
 }
 
 TEST_F(GPrInterfaceTest, CertifyRequestsAreReportedAndTheRunGoesOn) {
