@@ -123,7 +123,7 @@ TEST_F(GPrConfigTest, ProblemsComeInTheirFixedOrder) {
     empty.SetColourSettings(1, colour);
     int32_t count = 0;
     EXPECT_FALSE(empty.Validate(nullptr, count));
-    EXPECT_EQ(Codes(empty), (std::vector<int32_t>{3605, 3608, 3609}));
+    EXPECT_EQ(Codes(empty), (std::vector<int32_t>{3605, 3603, 3608, 3609}));
 
     // A newer profile, and an action list whose file went away.
     GPrConfig& config = *NewConfig();

@@ -1,16 +1,16 @@
 #pragma once
-// What the report layer reads from the engine's library interface: the
-// host information entries that the host application stores by number.
+// The host information entries that the host application stores by number
+// through the engine's library interface, as the report layer reads them.
 #include <cstdint>
 
 #include "GString.h"
 
-class GPrInterface {
+class GrHostInformation {
 public:
     enum {
         kHostReportAuthor = 2000004,  // author of reports, may be empty
     };
-    GPrInterface() = delete;
+    GrHostInformation() = delete;
 
     // Empty when the entry was never stored.
     static GString GetHostInfo(int32_t number);

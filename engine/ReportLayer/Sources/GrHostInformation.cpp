@@ -1,4 +1,4 @@
-#include "GPrInterface.h"
+#include "GrHostInformation.h"
 
 #include "GDict.h"
 
@@ -15,24 +15,24 @@ GPrHostEntries& GPrHost() {
 }
 }  // namespace
 
-GString GPrInterface::GetHostInfo(int32_t number) {
+GString GrHostInformation::GetHostInfo(int32_t number) {
     GString value;
     GPrHost().entries.Get(number, value);
     return value;
 }
 
-void GPrInterface::SetHostInfo(int32_t number, const GString& value) {
+void GrHostInformation::SetHostInfo(int32_t number, const GString& value) {
     if (value.IsEmpty())
         GPrHost().entries.Remove(number);
     else
         GPrHost().entries.Set(number, value);
 }
 
-GString GPrInterface::GetHostAppName() { return GPrHost().appName; }
+GString GrHostInformation::GetHostAppName() { return GPrHost().appName; }
 
-GString GPrInterface::GetHostAppVersion() { return GPrHost().appVersion; }
+GString GrHostInformation::GetHostAppVersion() { return GPrHost().appVersion; }
 
-void GPrInterface::SetHostApp(const GString& name, const GString& version) {
+void GrHostInformation::SetHostApp(const GString& name, const GString& version) {
     GPrHost().appName = name;
     GPrHost().appVersion = version;
 }
