@@ -59,8 +59,13 @@ void GOVHasUsedDefaultColors::VisitColorSpaceResource(GOColorSpaceResource* spac
                     break;
             }
         }
-        if (declared && (declared == space || declared->GetColorSpaceType() == space->GetColorSpaceType()))
+        if (declared && (declared == space || declared->GetColorSpaceType() == space->GetColorSpaceType())) {
             fFound = true;
+            // The answer is known: the rest of the walk hands over no more
+            // colour spaces.
+            fStrategy.SetVisitsResources(false);
+            fStrategy.SetSecondFlag(false);
+        }
     }
     const int32_t type = space->GetColorSpaceType();
     if (fFound || (type != GOColorSpaceResource::kSeparation && type != GOColorSpaceResource::kDeviceN)) return;
