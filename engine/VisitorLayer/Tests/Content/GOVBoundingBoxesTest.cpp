@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,11 @@
 #include "GOPath.h"
 #include "GOSubPath.h"
 #include "GOVBoundingBoxes.h"
+#include "GOVCollectVisitors.h"
+#include "GORenderTestSupport.h"
 #include "GOVWalkTestSupport.h"
+#include "GException.h"
+#include "GPathName.h"
 #include "OvTestSupport.h"
 
 using govfixture::Stream;
@@ -217,4 +222,145 @@ TEST_F(GOVBoundingBoxesTest, CopiesKeepTheirSettingsAndStartWithoutClips) {
     EXPECT_EQ(RectText(box), "0 0 10 10");
     EXPECT_EQ(copy->GetFamily(), GOVisitorBase::kFamilyInform);
     EXPECT_EQ(copy->GetChangeKinds(), 0);
+}
+
+namespace {
+
+// The box in the pixels of a 72 dpi rendering of the page (top-left
+// origin, the page's rotation applied), one pixel of slack around it.
+struct InkWindow {
+    double x0, y0, x1, y1;
+};
+
+InkWindow ToPixels(const Box& b, const Box& crop, int32_t rotate) {
+    double x0, y0, x1, y1;
+    switch (((rotate % 360) + 360) % 360) {
+        case 90:
+            x0 = b.bottom - crop.bottom, x1 = b.top - crop.bottom, y0 = b.left - crop.left, y1 = b.right - crop.left;
+            break;
+        case 180:
+            x0 = crop.right - b.right, x1 = crop.right - b.left, y0 = b.bottom - crop.bottom, y1 = b.top - crop.bottom;
+            break;
+        case 270:
+            x0 = crop.top - b.top, x1 = crop.top - b.bottom, y0 = crop.right - b.right, y1 = crop.right - b.left;
+            break;
+        default:
+            x0 = b.left - crop.left, x1 = b.right - crop.left, y0 = crop.top - b.top, y1 = crop.top - b.bottom;
+            break;
+    }
+    return InkWindow{std::floor(x0) - 1, std::floor(y0) - 1, std::ceil(x1) + 1, std::ceil(y1) + 1};
+}
+
+// The rendering of page `number` that pdftoppm wrote for `prefix`, whatever
+// width it gave the page number.
+bool ReadRendering(const std::string& prefix, int32_t number, gorendertest::Pnm& out) {
+    for (int width = 1; width <= 4; ++width) {
+        char name[32];
+        std::snprintf(name, sizeof name, "-%0*d.pgm", width, number);
+        if (gorendertest::ReadPnm(prefix + name, out)) return true;
+    }
+    return false;
+}
+
+// Pages whose ink the object model does not measure yet, with the reason.
+// Each stays listed only while it still fails.
+const std::map<std::string, const char*> kUnmeasuredPages = {
+    {"90ms_rksj_h_sample.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
+    {"issue11555.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
+    {"issue13343.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
+    {"issue13343.pdf 2", "text in a CJK font without its program: the CMap gives no glyphs"},
+    {"noembed-sjis.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
+    {"issue17679_2.pdf 1", "content of nested forms outside the measured box"},
+    {"issue21570.pdf 1", "its images are not measured"},
+    {"issue8702.pdf 1", "its form content is not measured"},
+};
+
+// Whether a text has glyphs (spaces aside) that its font cannot measure:
+// their boxes are empty, and the text's box misses their ink.
+bool HasUnmeasuredGlyphs(const GTable<GOVTextRecord>& texts) {
+    for (int32_t t = 0; t < texts.Count(); ++t)
+        for (int32_t c = 0; c < texts[t].chars.Count(); ++c) {
+            const GOVCharRecord& ch = texts[t].chars[c];
+            const bool empty = ch.right - ch.left < 0.01 || ch.top - ch.bottom < 0.01;
+            // A space inks nothing: its box is rightly empty.
+            if (empty && govdoctest::UTF8(ch.text) != " ") return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// Every page of the corpus: the fixed box of all objects, cut to the
+// CropBox, holds every pixel that pdftoppm inks at 72 dpi. Each file is
+// opened once and rendered once, all its pages together.
+TEST_F(GOVBoundingBoxesTest, TheFixedBoxHoldsWhatTheCorpusPagesInk) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    int32_t checked = 0, unmeasured = 0;
+    std::vector<std::string> faults;
+    for (const std::string& file : files) {
+        const std::string name = file.substr(file.find_last_of('/') + 1);
+        ovtest::ScratchDir scratch;
+        const std::string prefix = scratch.File("p");
+        if (ovtest::RunTool({"pdftoppm", "-r", "72", "-gray", "-aa", "no", "-aaVector", "no", "-hide-annotations",
+                             file, prefix}) != 0)
+            continue;
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+        } catch (GException&) {
+            continue;
+        }
+        const int32_t count = document->GetPageCount();
+        for (int32_t i = 0; i < count; ++i) {
+            gorendertest::Pnm image;
+            if (!ReadRendering(prefix, i + 1, image) || image.depth != 1) continue;
+            GSharedObject<GOPage> page;
+            Box box, crop;
+            int32_t rotate = 0;
+            try {
+                page = document->GetPage(i);
+                crop = page->GetBox(GOPage::kCropBox, true);
+                rotate = page->GetRotate();
+                GOVGetFixedBoundingBox visitor(false, false, &box, nullptr);
+                govwalktest::Walk(*document, *page, visitor);
+                GTable<GOVTextRecord> texts;
+                GOVCollectChars chars(&texts);
+                govwalktest::Walk(*document, *page, chars);
+                if (HasUnmeasuredGlyphs(texts)) {
+                    ++unmeasured;
+                    continue;
+                }
+            } catch (GException&) {
+                continue;
+            }
+            // Pages whose rendering is not one point a pixel (a user unit)
+            // cannot be compared pixel by pixel.
+            const bool turned = rotate % 180 != 0;
+            const double wide = turned ? crop.top - crop.bottom : crop.right - crop.left;
+            const double high = turned ? crop.right - crop.left : crop.top - crop.bottom;
+            if (std::fabs(image.width - wide) > 1.5 || std::fabs(image.height - high) > 1.5) continue;
+            ++checked;
+            box.Intersect(crop);
+            const InkWindow window = ToPixels(box, crop, rotate);
+            int64_t outside = 0;
+            for (int32_t y = 0; y < image.height; ++y)
+                for (int32_t x = 0; x < image.width; ++x) {
+                    if (image.pixels[static_cast<size_t>(y) * image.width + x] == 255) continue;
+                    const bool inside = !box.IsEmpty() && x >= window.x0 && x < window.x1 && y >= window.y0 && y < window.y1;
+                    if (!inside) ++outside;
+                }
+            const std::string where = name + " " + std::to_string(i + 1);
+            const bool known = kUnmeasuredPages.count(where) > 0;
+            if (known && outside == 0) faults.push_back(where + ": listed as unmeasured but holds its ink now");
+            if (outside > 0 && !known)
+                faults.push_back(name + " " + std::to_string(i + 1) + ": " + std::to_string(outside) + " pixels outside " +
+                                 RectText(box));
+        }
+    }
+    EXPECT_GT(checked, 0);
+    std::string list;
+    for (const std::string& fault : faults) list += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << checked << " pages checked, " << unmeasured << " with unmeasured glyphs\n" << list;
 }

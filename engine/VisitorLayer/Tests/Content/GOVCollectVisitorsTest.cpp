@@ -14,6 +14,8 @@
 #include "GOText.h"
 #include "GOVCollectVisitors.h"
 #include "GOVWalkTestSupport.h"
+#include "GPathName.h"
+#include "OvTestSupport.h"
 
 using govfixture::Stream;
 using govwalktest::kCatalog;
@@ -151,4 +153,90 @@ TEST_F(GOVCollectVisitorsTest, APathInAPlacedFormRecordsThePlacement) {
     ASSERT_EQ(quads.Count(), 3);
     EXPECT_EQ(QuadText(quads[1]), "(100,0)(150,0)(150,50)(100,50)");
     EXPECT_EQ(QuadText(quads[2]), "(100,0)(110,0)(110,10)(100,10)");
+}
+
+namespace {
+
+// A word of `pdftotext -bbox`, in points from the top-left of the CropBox.
+struct TextWord {
+    double x0, y0, x1, y1;
+    std::string text;
+};
+
+double WordNumber(const std::string& line, const std::string& key) {
+    const size_t at = line.find(key + "=\"");
+    return at == std::string::npos ? 0 : std::atof(line.c_str() + at + key.size() + 2);
+}
+
+std::vector<TextWord> WordsOf(const std::string& html) {
+    std::vector<TextWord> words;
+    size_t at = 0;
+    while ((at = html.find("<word ", at)) != std::string::npos) {
+        const size_t close = html.find('>', at);
+        const size_t end = html.find("</word>", close);
+        if (close == std::string::npos || end == std::string::npos) break;
+        const std::string tag = html.substr(at, close - at);
+        words.push_back({WordNumber(tag, "xMin"), WordNumber(tag, "yMin"), WordNumber(tag, "xMax"),
+                         WordNumber(tag, "yMax"), html.substr(close + 1, end - close - 1)});
+        at = end;
+    }
+    return words;
+}
+
+}  // namespace
+
+// Ten corpus files with embedded fonts, page 1 each: the characters that
+// fall inside a word of pdftotext span it horizontally, within 1 pt of its
+// ends (the word runs over the glyphs' advances, the characters over their
+// inked boxes).
+TEST_F(GOVCollectVisitorsTest, CharactersSpanTheWordsOfTenCorpusFiles) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "no pdftotext";
+    const char* const files[] = {"160F-2019.pdf",  "arial_unicode_en_cidfont.pdf", "bug1937438_from_word.pdf",
+                                 "canvas.pdf",     "issue10529.pdf",               "issue840.pdf",
+                                 "issue1350.pdf",  "issue14117.pdf",               "issue17730.pdf",
+                                 "issue4684.pdf"};
+    int32_t words = 0, unmeasured = 0;
+    std::vector<std::string> faults;
+    for (const char* name : files) {
+        const std::string file = ovtest::CorpusDir() + "/" + name;
+        std::string html;
+        if (ovtest::RunToolCapture({"pdftotext", "-f", "1", "-l", "1", "-bbox", file, "-"}, html) != 0) continue;
+        std::unique_ptr<GODocument> document(new GODocument(GPathName(file.c_str())));
+        GSharedObject<GOPage> page = document->GetPage(0);
+        const GRectBase<double> crop = page->GetBox(GOPage::kCropBox, true);
+        GTable<GOVTextRecord> texts;
+        GOVCollectChars collect(&texts);
+        govwalktest::Walk(*document, *page, collect);
+        for (const TextWord& word : WordsOf(html)) {
+            ++words;
+            double left = 1e9, right = -1e9;
+            bool measured = true;
+            for (int32_t t = 0; t < texts.Count(); ++t)
+                for (int32_t c = 0; c < texts[t].chars.Count(); ++c) {
+                    const GOVCharRecord& ch = texts[t].chars[c];
+                    const double x = (ch.left + ch.right) / 2 - crop.left;
+                    const double y = crop.top - (ch.top + ch.bottom) / 2;
+                    if (x < word.x0 - 1 || x > word.x1 + 1 || y < word.y0 - 1 || y > word.y1 + 1) continue;
+                    if (ch.right - ch.left < 0.01 || ch.top - ch.bottom < 0.01) measured = false;
+                    left = std::min(left, ch.left - crop.left);
+                    right = std::max(right, ch.right - crop.left);
+                }
+            // Glyphs that their font cannot measure have no box to compare.
+            if (!measured || left > right) {
+                ++unmeasured;
+                continue;
+            }
+            // pdftotext spans the advances, the characters their inked
+            // boxes: these lie inside the word, within 1 pt.
+            if (left < word.x0 - 1 || right > word.x1 + 1)
+                faults.push_back(std::string(name) + " \"" + word.text + "\" " + std::to_string(word.x0) + ".." +
+                                 std::to_string(word.x1) + " got " + std::to_string(left) + ".." +
+                                 std::to_string(right));
+        }
+    }
+    EXPECT_GT(words, 0);
+    std::string list;
+    for (const std::string& fault : faults) list += fault + "\n";
+    EXPECT_TRUE(faults.empty()) << words << " words, " << unmeasured << " unmeasured\n" << list;
 }
