@@ -42,17 +42,17 @@ struct BenchBoxesFile {
         for (int i = 0; i < 1000; ++i)
             inner += std::to_string(i % 50 * 10) + " " + std::to_string(i / 50 * 10) + " 8 8 re f\n";
         inner += "Q\n";
-        std::string outer, page;
+        std::string outer, pageText;
         for (int i = 0; i < 10; ++i) {
             outer += "q 1 0 0 1 " + std::to_string(i * 5) + " 0 cm /In Do Q\n";
-            page += "q 0.1 0 0 0.1 " + std::to_string(i * 50) + " " + std::to_string(i * 50) + " cm /Out Do Q\n";
+            pageText += "q 0.1 0 0 0.1 " + std::to_string(i * 50) + " " + std::to_string(i * 50) + " cm /Out Do Q\n";
         }
         ovbench::PdfText pdf;
         pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
         pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
         pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 600] /Resources << /XObject << /Out 5 0 R >> >> "
                       "/Contents 4 0 R >>");
-        pdf.Stream(4, page);
+        pdf.Stream(4, pageText);
         pdf.Object(5, "<< /Type /XObject /Subtype /Form /BBox [0 0 550 500] /Resources << /XObject << /In 6 0 R >> >> "
                       "/Length " + std::to_string(outer.size()) + " >>\nstream\n" + outer + "\nendstream");
         pdf.Object(6, "<< /Type /XObject /Subtype /Form /BBox [0 0 500 500] /Length " + std::to_string(inner.size()) +
