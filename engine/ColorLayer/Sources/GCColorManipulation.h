@@ -1,13 +1,15 @@
 #pragma once
-// The process-wide state of the colour engine's colour manipulation: a
-// stack of levels, one opened for each page that a chain visits and closed
-// after it, and a flag query whose answer single-colour conversions pass
-// on; the ICC profiles installed on the system; and the registry of
-// characterised printing conditions that output intents name.
-//
-// No colour conversion is installed yet: a level holds no state of its own
-// and every flag query answers 0.
+// The process-wide state of the colour engine's colour manipulation: two
+// stacks of colour-management levels, one for objects and one for images,
+// whose lookups fall through from the top to a base level that the colour
+// settings (GCSettingsContext) seed; the ICC profiles installed on the
+// system; and the registry of characterised printing conditions that output
+// intents name.
 #include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "GCConverter.h"
 
 #include "GPathName.h"
 #include "GString.h"
@@ -30,18 +32,97 @@ struct GCInstalledProfile {
     GICCProfileReader* Open() const;
 };
 
+// A colour-type pair: source and target colour type (2 gray, 3 RGB, 4 CMYK,
+// 0 for anything else), as a profile choice records it.
+struct ColorTypePair {
+    int32_t source = 0;
+    int32_t target = 0;
+};
+
+// One colour-management level. Zero, -1 and -2 values fall through to the
+// levels below.
+struct GCCMMLevel {
+    // 0 keep, 1 on, 2 off.
+    int32_t cmmMode = 0;
+    // -1 keep.
+    int32_t engine = -1;
+    // 1 to 4; -2 keep.
+    int32_t renderingIntent = -2;
+    bool blackPointCompensation = false;
+    bool blackPointCompensationSet = false;
+    // 0 keep; 1 the output intent's profile replaces the side's, 2 not.
+    int32_t overrideSource = 0;
+    int32_t overrideTarget = 0;
+    // By family index (gray, RGB, CMYK, Lab), then side (0 source, 1
+    // target); modes 0 fall through, 1 use the level's profile, 2 none.
+    std::unique_ptr<GICCProfileReader> profiles[4][2];
+    int32_t profileModes[4][2] = {};
+    // Device links by colour-type pair; modes as for profiles.
+    GCDeviceLinkMapping deviceLinks;
+    std::vector<std::pair<GCDeviceLinkMapping::Key, int32_t>> deviceLinkModes;
+    // Option bits the conversions read (GetFlags).
+    int32_t options = 0;
+};
+
 class GCColorManipulation {
 public:
+    static constexpr int32_t kObjects = 0;
+    static constexpr int32_t kImages = 1;
+    static constexpr int32_t kImageCategory = 3;
+
     static GCColorManipulation& Instance();
 
-    // Pushes a fresh level.
-    void OpenLevel();
-    // Pops the top level; nothing when none is open.
-    void CloseLevel();
-    int32_t GetLevelCount() const { return fLevels; }
-    // The manipulation flags of the top level for `which` (0 for the
-    // single-colour conversions).
+    // Pushes a fresh level on both stacks.
+    void PushLevel();
+    // Pops the top level of each stack that has one and selects again the
+    // engine of the nearest objects level that names one (the settings'
+    // engine when none does).
+    void PopLevel();
+    void OpenLevel() { PushLevel(); }
+    void CloseLevel() { PopLevel(); }
+    int32_t GetLevelCount() const { return static_cast<int32_t>(fObjects.size()); }
+    // Bit `which` of the option word of the nearest objects level that has
+    // one: 1 or 0.
     int32_t GetFlags(int32_t which) const;
+    // Sets or clears bit `which` of the top objects level's option word.
+    void SetOption(int32_t which, bool on);
+    // Empties both stacks and the base level's own settings.
+    void ResetLevels();
+
+    // Lookups. `category` picks the stack: 3 images, any other objects.
+    bool IsColorManaged(int32_t category) const;
+    // False when no level sets an intent.
+    bool GetRenderingIntent(int32_t category, int32_t& intent) const;
+    // The profile for a model (or its family) and side (0 source, 1
+    // target); borrowed, null for none.
+    GICCProfileReader* GetProfile(int32_t model, int32_t side, int32_t category) const;
+    int32_t GetOverrideSourceProfiles(int32_t category) const;
+    int32_t GetOverrideTargetProfiles(int32_t category) const;
+    // The device link for the pair, borrowed; null for none.
+    GICCProfileReader* FindMappedProfile(const ColorTypePair& pair, int32_t category) const;
+    // Only levels of engine 2 or 3 are read.
+    bool GetBlackPointCompensation(int32_t category) const;
+    // The engine of the nearest objects level that names one, else the
+    // settings' engine.
+    int32_t GetEngineType() const;
+
+    // Setters write into the top level of `stack` (kObjects, kImages); with
+    // no level pushed, into the base level's own settings.
+    void SetCMMMode(int32_t mode, int32_t stack);
+    // Installs the engine's converter factory at once (unless -1) and
+    // records it in the top objects level; numbers beyond the engines raise
+    // kGCErrUnknownEngine.
+    void SetEngineType(int32_t engine);
+    void SetRenderingIntent(int32_t intent, int32_t stack);
+    void SetBlackPointCompensation(bool on);
+    void SetOverrideSourceProfiles(int32_t value, int32_t stack);
+    void SetOverrideTargetProfiles(int32_t value, int32_t stack);
+    // Takes the profile over.
+    void SetProfile(int32_t family, int32_t side, GICCProfileReader* profile, int32_t stack);
+    void SetProfileMode(int32_t family, int32_t side, int32_t mode, int32_t stack);
+    // Takes the profile over.
+    void SetMappedProfile(const ColorTypePair& key, GICCProfileReader* profile, int32_t stack);
+    void SetMappedProfileMode(const ColorTypePair& key, int32_t mode, int32_t stack);
 
     // Opens a level for its lifetime.
     class Level {
@@ -98,6 +179,12 @@ public:
 private:
     GCColorManipulation() = default;
     GString OutputConditionText(int32_t base, int32_t index) const;
+    GCCMMLevel& Top(int32_t stack);
+    // The levels of the category's stack from the top, then its base level.
+    template <typename Visit>
+    bool Search(int32_t category, Visit visit) const;
 
-    int32_t fLevels = 0;
+    std::vector<std::unique_ptr<GCCMMLevel>> fObjects;
+    std::vector<std::unique_ptr<GCCMMLevel>> fImages;
+    GCCMMLevel fBase[2];
 };

@@ -199,6 +199,35 @@ const GBuffer& GICCProfileReader::GetData() {
     return IsValid() ? fData : kNone;
 }
 
+uint32_t GICCProfileReader::GetHeaderHash() {
+    Load();
+    if (fData.Length() < kHeaderSize) return 0;
+    // FNV-1a: cheap, and only used to tell profiles apart before their bytes
+    // are compared.
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < kHeaderSize; ++i) {
+        hash ^= fData.Data()[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool GICCProfileReader::IsSameProfile(GICCProfileReader& other) {
+    if (&other == this) return true;
+    if (!fStream || !other.fStream) return false;
+    Load();
+    other.Load();
+    if (fData.Length() < kHeaderSize || other.fData.Length() < kHeaderSize) return false;
+    if (std::memcmp(fData.Data(), other.fData.Data(), kHeaderSize) != 0) return false;
+    return fData.Length() == other.fData.Length() &&
+           std::memcmp(fData.Data(), other.fData.Data(), static_cast<size_t>(fData.Length())) == 0;
+}
+
+void* GICCProfileReader::GetEngineProfile() {
+    Load();
+    return fProfile;
+}
+
 bool ICCProfileFileInfo::IsEmpty() const { return fPath.GetString().IsEmpty(); }
 
 bool ICCProfileFileInfo::IsUsable() const {

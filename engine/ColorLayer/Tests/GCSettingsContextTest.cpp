@@ -48,8 +48,10 @@ TEST_F(GCSettingsContextTest, SlotsAndPlaces) {
 TEST_F(GCSettingsContextTest, EnginesAndManagement) {
     GTable<int32_t> engines;
     GCColorEngines::GetIdentifiers(engines);
-    ASSERT_EQ(engines.Count(), 1);
-    EXPECT_EQ(engines[0], 1);
+    ASSERT_EQ(engines.Count(), 3);
+    EXPECT_EQ(engines[0], 0);
+    EXPECT_EQ(engines[1], 1);
+    EXPECT_EQ(engines[2], 3);
     EXPECT_FALSE(GCColorEngines::Select(2));
     EXPECT_TRUE(GCColorEngines::Select(1));
     EXPECT_EQ(GCCallbackConverter::Installed(), nullptr);
