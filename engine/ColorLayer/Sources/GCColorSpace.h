@@ -157,10 +157,9 @@ public:
     // Takes the profile stream over.
     explicit GCICCBasedGray(GInStream* stream) : GCICCBased(ReaderOver(stream)) {}
     int32_t GetModel() const override { return kICCBasedGray; }
-    GCColorSpace* Clone() const override { return new GCICCBasedGray(CopyProfile()); }
-
-private:
+    // Takes the reader over.
     explicit GCICCBasedGray(GICCProfileReader* profile) : GCICCBased(profile) {}
+    GCColorSpace* Clone() const override { return new GCICCBasedGray(CopyProfile()); }
 };
 
 class GCICCBasedRGB : public GCICCBased {
@@ -176,10 +175,9 @@ public:
     // Takes the profile stream over.
     explicit GCICCBasedCMYK(GInStream* stream) : GCICCBased(ReaderOver(stream)) {}
     int32_t GetModel() const override { return kICCBasedCMYK; }
-    GCColorSpace* Clone() const override { return new GCICCBasedCMYK(CopyProfile()); }
-
-private:
+    // Takes the reader over.
     explicit GCICCBasedCMYK(GICCProfileReader* profile) : GCICCBased(profile) {}
+    GCColorSpace* Clone() const override { return new GCICCBasedCMYK(CopyProfile()); }
 };
 
 class GCICCBasedLab : public GCICCBased {
