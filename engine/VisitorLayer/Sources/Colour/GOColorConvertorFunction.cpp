@@ -154,7 +154,20 @@ GOColorConvertorFunction::GOColorConvertorFunction(Arguments& a)
         description.deviceLink = fDeviceLink;
         description.blackPointCompensation = fBlackPointCompensation;
         std::shared_ptr<const GCConverterFactory> factory = GCConverterFactory::Installed();
-        fConverter = fStrict ? factory->MakeManagedConverter(description) : factory->MakeDeviceConverter(description);
+        try {
+            fConverter =
+                fStrict ? factory->MakeManagedConverter(description) : factory->MakeDeviceConverter(description);
+        } catch (const GMemoryException&) {
+            throw;
+        } catch (const GAbortException&) {
+            throw;
+        } catch (const GOException&) {
+            throw;
+        } catch (const GException& e) {
+            // The colour engine's errors reach the fixes as the object
+            // model's, which their exception handlers report.
+            throw GOSimpleException(e.GetID());
+        }
         if (fConverter && !fConverter->ChangesValues(fTransfer)) fConverter.reset();
     } catch (...) {
         for (int32_t i = 0; i < fTransferFunctions.Count(); ++i) delete fTransferFunctions[i];
