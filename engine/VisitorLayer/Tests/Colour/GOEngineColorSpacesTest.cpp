@@ -2,11 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <set>
+#include <vector>
 #include <string>
 
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADictIterator.h"
+#include "GADoc.h"
+#include "GAName.h"
+#include "GAStream.h"
 #include "GCColorSpace.h"
+#include "GName.h"
+#include "GUTF8Encoding.h"
 #include "GFileInStream.h"
 #include "GICCProfileReader.h"
 #include "GMemoryInStream.h"
@@ -150,6 +161,88 @@ TEST_F(GOEngineColorSpacesTest, MissingProfilesRaiseTheirMessages) {
                                {10, 1112023}};
     for (const auto& row : rows)
         EXPECT_EQ(gocolortest::ThrownId([&] { RaiseMissingProfile(row[0]); }), row[1]) << row[0];
+}
+
+// The ICCBased arrays reachable from the catalog.
+std::vector<GAArray> GOECSCollectICCBased(const GADoc& doc) {
+    std::vector<GAArray> found;
+    std::vector<GAObject> held;
+    std::set<GAObjectImp*> seen;
+    std::vector<GAObject> pending;
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    pending.push_back(catalog);
+    while (!pending.empty()) {
+        GAObject object = pending.back();
+        pending.pop_back();
+        if (!object.IsValid() || !seen.insert(object.GetObjectImp()).second) continue;
+        held.push_back(object);
+        const int32_t type = object.GetType();
+        if (type == kGAArray) {
+            const GAArray array(object);
+            GAObject first;
+            if (array.GetCount() == 2) array.Get(first, 0);
+            if (first.IsValid() && first.GetType() == kGAName && GAName(first).Equals("ICCBased"))
+                found.push_back(array);
+            for (int32_t i = 0; i < array.GetCount(); ++i) {
+                GAObject element;
+                array.Get(element, i);
+                pending.push_back(element);
+            }
+        } else if (type == kGADict || type == kGAStream) {
+            GADict dict;
+            if (type == kGAStream)
+                GAStream(object).GetDict(dict);
+            else
+                dict = GADict(object);
+            GADictIterator it(dict);
+            GName key("");
+            GAObject value;
+            while (it.Next(key, value)) pending.push_back(value);
+        }
+    }
+    return found;
+}
+
+TEST_F(GOEngineColorSpacesTest, EveryICCBasedSpaceOfTheCorpusGetsAnEngineSpaceOrIsRecorded) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "no corpus";
+    int spaces = 0;
+    int recorded = 0;
+    for (const std::string& file : files) {
+        GADoc doc;
+        std::vector<GAArray> found;
+        try {
+            doc = GADoc(GPathName(GString(file.c_str(), GUTF8Encoding::Instance())), GBuffer(), 0);
+            found = GOECSCollectICCBased(doc);
+        } catch (const GException&) {
+            if (doc.IsValid()) doc.Close();
+            continue;  // not a file whose spaces can be reached
+        }
+        for (const GAArray& array : found) {
+            GOICCSpace* space = nullptr;
+            try {
+                space = dynamic_cast<GOICCSpace*>(fFactory->CreateColorSpace(array, false));
+            } catch (const GException&) {
+                continue;
+            }
+            if (!space) continue;
+            ++spaces;
+            const int32_t before = Problems();
+            std::unique_ptr<GCColorSpace> made(MakeICCEngineColorSpace(space));
+            if (!made) {
+                ++recorded;
+                ASSERT_GT(Problems(), before) << file;
+                EXPECT_EQ(GetColorProblems()[Problems() - 1].message, 1200010) << file;
+            } else {
+                EXPECT_EQ(made->GetComponentCount(), space->GetComponentCount()) << file;
+            }
+        }
+        fFactory->ForgetDocument(doc);
+        doc.Close();
+    }
+    EXPECT_GT(spaces, 0);
+    std::printf("%d ICCBased spaces, %d recorded as invalid\n", spaces, recorded);
 }
 
 }  // namespace
