@@ -6,7 +6,15 @@
 #include <filesystem>
 #include <memory>
 
+#include "GADict.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GBuffer.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
+#include "GOOutputIntent.h"
+#include "GOVOutputIntentCache.h"
+#include "OvTestSupport.h"
 #include "GCColorManipulation.h"
 #include "GCColorSpace.h"
 #include "GCConverter.h"
@@ -195,6 +203,41 @@ TEST_F(GOColorConvertorFunctionTest, SelectProfileRecordsTheColourTypes) {
     EXPECT_TRUE(MatchesICCKind(fFactory->GetDeviceGraySpace(), 10));
     EXPECT_FALSE(MatchesICCKind(fFactory->GetDeviceGraySpace(), 11));
     EXPECT_FALSE(MatchesICCKind(nullptr, 12));
+}
+
+TEST_F(GOColorConvertorFunctionTest, AnOutputIntentOfAnotherModelIsNeverUsed) {
+    if (!GOCCFHaveProfiles()) GTEST_SKIP() << "the Debian ICC profiles are not installed";
+    GOVOutputIntentCache* before = GOVOutputIntentCache::GetInstance();
+    ASSERT_EQ(before, nullptr);
+    GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
+    {
+        GODocument document(fDoc, false);
+        GOOutputIntent* intent = document.AddOutputIntent();
+        ASSERT_NE(intent, nullptr);
+        const std::string bytes = ovtest::ReadFileBytes(kGOCCFRGB);
+        const GTable<GAFilter> none;
+        intent->SetDestOutputProfile(
+            GAStream(fDoc, GADict(fDoc, kGADirect), GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())), none, 1));
+        GOContextScope scope(&document);
+        GCColorManipulation& context = GCColorManipulation::Instance();
+        context.SetCMMMode(1, GCColorManipulation::kObjects);
+        context.SetOverrideSourceProfiles(1, GCColorManipulation::kObjects);
+        context.SetProfile(4, 0, new GICCProfileReader(GPathName(kGOCCFCMYK)), GCColorManipulation::kObjects);
+        context.SetProfileMode(4, 0, 1, GCColorManipulation::kObjects);
+        ASSERT_NE(OutputIntentProfileFor(3), nullptr);
+        EXPECT_EQ(OutputIntentProfileFor(4), nullptr);
+        EXPECT_EQ(OutputIntentProfileFor(2), nullptr);
+        GCDeviceRGB rgb;
+        GCDeviceCMYK cmyk;
+        // The RGB source side takes the output intent's profile; the CMYK
+        // one keeps the level's, whatever the override says.
+        EXPECT_EQ(SelectProfile(&rgb, 1, true, nullptr), OutputIntentProfileFor(3));
+        EXPECT_EQ(SelectProfile(&cmyk, 1, true, nullptr), context.GetProfile(4, 0, 1));
+        // Without colour management the override is not read.
+        context.SetCMMMode(2, GCColorManipulation::kObjects);
+        EXPECT_EQ(SelectProfile(&rgb, 1, true, nullptr), nullptr);
+    }
+    GOVOutputIntentCache::SetInstance(nullptr);
 }
 
 }  // namespace
