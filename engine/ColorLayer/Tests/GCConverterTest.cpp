@@ -402,4 +402,27 @@ TEST_F(GCConverterTest, DeviceLinkMappingsCopyTheirProfiles) {
     EXPECT_TRUE(mapping.IsEmpty());
 }
 
+TEST_F(GCConverterTest, TheColourEnginesRefusalIsAnEngineError) {
+    // A named-colour profile links to nothing.
+    const char named[] = "/usr/share/color/icc/colord/x11-colors.icc";
+    if (!GCCTHaveProfiles() || !std::filesystem::exists(named)) GTEST_SKIP() << "needs the colord profiles";
+    GICCProfileReader srgb{GPathName(kGCCTSRGB)};
+    GICCProfileReader colours{GPathName(named)};
+    ASSERT_TRUE(colours.IsValid());
+    GCDeviceRGB rgb;
+    std::unique_ptr<GCLab> lab(GCLab::MakeD50());
+    GCConversionDescription d;
+    d.source.space = &rgb;
+    d.source.profile = &srgb;
+    d.target = lab.get();
+    d.targetProfile = &colours;
+    EXPECT_EQ(GCCTRaised([&] { GCConverterFactory::Installed()->MakeManagedConverter(d); }), kGCErrEngineFailure);
+    // A profile the engine cannot read at all is an invalid profile.
+    const GBuffer junk("not a profile, but long enough to be taken for one by nobody");
+    GICCProfileReader broken(new GMemoryInStream(junk), true);
+    d.targetProfile = nullptr;
+    d.source.profile = &broken;
+    EXPECT_EQ(GCCTRaised([&] { GCConverterFactory::Installed()->MakeManagedConverter(d); }), kGCErrInvalidProfile);
+}
+
 }  // namespace
