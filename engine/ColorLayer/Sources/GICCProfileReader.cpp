@@ -189,9 +189,15 @@ void GICCProfileReader::GetProfileID(uint8_t id[16]) {
 void GICCProfileReader::GetDigest(uint8_t digest[16]) {
     std::memset(digest, 0, 16);
     if (!IsValid()) return;
-    GMD5Context md5;
-    md5.UpdateBuffer(fData);
-    md5.Final(digest);
+    // Conversions key their cached transforms by the digest: it is
+    // computed once, the bytes do not change after loading.
+    if (!fDigestKnown) {
+        GMD5Context md5;
+        md5.UpdateBuffer(fData);
+        md5.Final(fDigest);
+        fDigestKnown = true;
+    }
+    std::memcpy(digest, fDigest, 16);
 }
 
 const GBuffer& GICCProfileReader::GetData() {

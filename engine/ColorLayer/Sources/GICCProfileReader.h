@@ -88,6 +88,8 @@ private:
     GBuffer fData;
     // The colour engine's profile handle (cmsHPROFILE), null when not valid.
     void* fProfile;
+    uint8_t fDigest[16] = {};
+    bool fDigestKnown = false;
 };
 
 // A default ICC profile entry named by a path: whether it names a profile
