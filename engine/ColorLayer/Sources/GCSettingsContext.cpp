@@ -1,6 +1,7 @@
 #include "GCSettingsContext.h"
 
 #include "GBuffer.h"
+#include "GCColorManipulation.h"
 #include "GStringTable.h"
 
 namespace {
@@ -145,7 +146,10 @@ void GCColorManagement::Start() {
 void GCColorManagement::Stop() {
     if (gGCStarts > 0 && --gGCStarts == 0) {
         GCSettingsContext::Instance().Reset();
+        GCColorManipulation::Instance().ResetLevels();
         gGCXYZProfile.reset();
+        gGCSelectedEngine = GCColorEngines::kLittleCMS;
+        GCConverterFactory::Install(GCColorEngines::kLittleCMS);
         GCConverterFactory::Release();
     }
 }

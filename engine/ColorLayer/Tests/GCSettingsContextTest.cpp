@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GCColorManipulation.h"
+
 namespace {
 
 class GCSettingsContextTest : public ::testing::Test {
@@ -59,7 +61,13 @@ TEST_F(GCSettingsContextTest, EnginesAndManagement) {
     GCXYZProfile::Install(new GCICCProfile(nullptr, false));
     EXPECT_NE(GCXYZProfile::Get(), nullptr);
     GCSettingsContext::Instance().SetMode(0, GCSettingsContext::kModeOn);
+    EXPECT_TRUE(GCColorEngines::Select(0));
+    GCColorManipulation::Instance().PushLevel();
     GCColorManagement::Stop();
+    // The last stop returns to a fresh start's engine and levels.
+    EXPECT_EQ(GCColorEngines::GetSelected(), GCColorEngines::kLittleCMS);
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), 1);
+    EXPECT_EQ(GCColorManipulation::Instance().GetLevelCount(), 0);
     EXPECT_FALSE(GCColorManagement::IsStarted());
     EXPECT_EQ(GCXYZProfile::Get(), nullptr);
     EXPECT_EQ(GCSettingsContext::Instance().GetMode(0), GCSettingsContext::kModeOff);
