@@ -240,4 +240,14 @@ TEST_F(GOColorConvertorFunctionTest, AnOutputIntentOfAnotherModelIsNeverUsed) {
     GOVOutputIntentCache::SetInstance(nullptr);
 }
 
+TEST_F(GOColorConvertorFunctionTest, AColourWithoutProcessColourGivesTheTargetsMinimums) {
+    // A tint transform that is no function.
+    GOColorSpaceResource* broken = fFactory->CreateColorSpace(
+        Arr({Name("Separation"), Name("Broken"), Name("DeviceCMYK"), Num(7)}, kGAIndirect), false);
+    ASSERT_NE(broken, nullptr);
+    auto a = Args(broken, fFactory->GetDeviceRGBSpace(), false);
+    GOColorConvertorFunction f(a);
+    EXPECT_EQ(Run(f, {0.5}), (std::vector<double>{0, 0, 0}));
+}
+
 }  // namespace
