@@ -268,8 +268,8 @@ TEST_F(GCConverterTest, EnginesAndTheirFactories) {
         std::shared_ptr<const GCConverterFactory> factory = GCConverterFactory::Installed();
         EXPECT_EQ(factory->GetKind(), c.kind) << c.engine;
         EXPECT_TRUE(factory->MakeDeviceConverter(d)) << c.engine;
-        // Without profiles a managed conversion misses the CMYK one... or
-        // the factory has none.
+        // Without profiles a managed conversion misses the source's RGB
+        // profile, where the factory has managed conversions at all.
         EXPECT_EQ(GCCTRaised([&] { factory->MakeManagedConverter(d); }),
                   c.managed ? kGCErrNoRGBProfile : kGCErrNoColorManagement)
             << c.engine;
