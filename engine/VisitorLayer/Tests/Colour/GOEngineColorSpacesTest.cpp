@@ -156,6 +156,25 @@ TEST_F(GOEngineColorSpacesTest, EmbeddedProfilesAreReadAndDescribed) {
     EXPECT_EQ(GetICCProcessKind(junk), 0);
 }
 
+TEST_F(GOEngineColorSpacesTest, AProfileLargerThanTheReaderTakesIsNotLoaded) {
+    // A profile header (its size, RGB data, "acsp" at byte 36) ahead of one
+    // byte more than the reader takes.
+    const uint32_t size = GICCProfileReader::kMaxProfileSize + 1;
+    std::string bytes(size, '\0');
+    for (int i = 0; i < 4; ++i) bytes[i] = static_cast<char>(size >> (24 - 8 * i));
+    bytes.replace(16, 4, "RGB ");
+    bytes.replace(36, 4, "acsp");
+    GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
+    bytes.clear();
+    bytes.shrink_to_fit();
+    GMemoryInStream stream(data);
+    GTable<GORange> ranges;
+    for (int32_t i = 0; i < 3; ++i) ranges.Append(GORange{0, 1});
+    auto* space = dynamic_cast<GOICCSpace*>(fFactory->CreateICCBasedSpace(fDoc, stream, 3, ranges));
+    ASSERT_NE(space, nullptr);
+    EXPECT_EQ(LoadICCProfile(space), nullptr);
+}
+
 TEST_F(GOEngineColorSpacesTest, MissingProfilesRaiseTheirMessages) {
     const int32_t rows[][2] = {{2, 1121011}, {3, 1121012}, {4, 1121013}, {8, 1121014}, {15, 1112023}, {0, 1112023},
                                {10, 1112023}};
