@@ -22,12 +22,8 @@
 #include "GOVCheckModernCompression.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
-#include "GOVInformColorRetouch.h"
 #include "GOVInformColors.h"
-#include "GOVInformFilterFormatCompr.h"
 #include "GOVInformFonts.h"
-#include "GOVInformImages.h"
-#include "GOVInformOPI.h"
 #include "GOVInformOutputIntent.h"
 #include "GOVInformPageBoxes.h"
 #include "GOVInformPages.h"
@@ -94,13 +90,9 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVChangePageBox(1, 1, 1, 0.25, 0, 1, 1),
         new GOVChangePageBox(2, 1, 1, 0.25, 0, 1, 1),
         new GOVInformPages(everyPage),
-        new GOVInformFilterFormatCompr(),
         new GOVInformFonts(),
         new GOVInformColors(),
-        new GOVInformImages(),
-        new GOVInformOPI(),
         new GOVInformPageBoxes(),
         new GOVInformOutputIntent(),
-        new GOVInformColorRetouch(),
     };
 }
