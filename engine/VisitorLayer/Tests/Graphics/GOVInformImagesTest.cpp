@@ -23,7 +23,6 @@
 
 namespace {
 
-using govinform::Entry;
 
 class GOVInformImagesTest : public govdoctest::DocumentTest {
 protected:
@@ -113,9 +112,9 @@ TEST_F(GOVInformImagesTest, EveryImageUseGetsItsOwnEntry) {
     GOVTable table;
     GOVInformImages* images = new GOVInformImages();
     govinform::RunOverFile(*document, table, {images});
-    const std::vector<Entry> entries = govinform::EntriesOf(fDatabase, 1210, GOVInformImages::kMessage);
+    const std::vector<govinform::Entry> entries = govinform::EntriesOf(fDatabase, 1210, GOVInformImages::kMessage);
     std::vector<std::string> seen;
-    for (const Entry& e : entries) {
+    for (const govinform::Entry& e : entries) {
         seen.push_back(e.at("ImageType") + " " + e.at("PhysicalResolution") + " " + e.at("EffectiveResolution") + " " +
                        e.at("BitsPerChannel") + " a" + e.at("Angle") + " s" + e.at("IsSkewed") + "/" + e.at("Skew") +
                        " f" + e.at("IsFlipped") + " ht" + e.at("HasCustomHalftone") + " bg" +
@@ -272,7 +271,7 @@ TEST_F(GOVInformImagesTest, CorpusAgreesWithPdfimagesAndQpdf) {
             continue;
         }
         std::vector<std::string> found;
-        for (const Entry& e : govinform::EntriesOf(database, 1210, GOVInformImages::kMessage)) {
+        for (const govinform::Entry& e : govinform::EntriesOf(database, 1210, GOVInformImages::kMessage)) {
             const bool stencil = e.at("ImageType") == "#4305015";
             found.push_back(stencil ? "stencil " + e.at("PhysicalResolution") + " 1"
                                     : "image " + e.at("PhysicalResolution") + " " + e.at("BitsPerChannel") + " " +
