@@ -35,6 +35,12 @@ void GOVRetouchLog(GrDefaultLogging& logger, const char* key, GrValue* value) {
     if (logger.UsesVariable(GName(key))) logger.LogValue(GName(key), owned);
 }
 
+// The layer type is the configuration's own value, and each entry's too: an
+// entry without a value of every key of its message is not kept.
+void GOVRetouchLogLayerType(GrDefaultLogging& logger, int32_t which) {
+    GOVRetouchLog(logger, "LayerType", new GrValueStringID(kGOVRetouchConfigurations[which].layerType));
+}
+
 GrValue* GOVRetouchResolution(GOColorRetouchLayer& layer) {
     int32_t horizontal = 0, vertical = 0;
     if (!layer.GetResolution(horizontal, vertical)) return new GrValueString();
@@ -85,13 +91,11 @@ void GOVInformColorRetouch::InformBeginMarkedContainer(GOMarkedContainer* object
     if (kind == GOColorRetouchLayer::kCT) {
         GrRecordConfiguration* configuration = fConfigurations[kCTLayer];
         if (!configuration) return;
-        {
-            ConfigurationScope scope(*this, configuration);
-            if (!LogHit()) return;
-            GOVRetouchLog(*this, "VersionNumber", new GrValueNumber(layer.GetVersion()));
-        }
-        LogObjectInfoWith(configuration);
         ConfigurationScope scope(*this, configuration);
+        if (!LogHit()) return;
+        GOVRetouchLogLayerType(*this, 0);
+        GOVRetouchLog(*this, "VersionNumber", new GrValueNumber(layer.GetVersion()));
+        LogObjectInfo();
         GOVRetouchLog(*this, "Resolution", GOVRetouchResolution(layer));
         int32_t width = 0, height = 0;
         layer.GetDimensions(width, height);
@@ -101,13 +105,11 @@ void GOVInformColorRetouch::InformBeginMarkedContainer(GOMarkedContainer* object
     } else if (kind >= GOColorRetouchLayer::kLWRectangles && kind <= GOColorRetouchLayer::kLWOther) {
         GrRecordConfiguration* configuration = fConfigurations[kLWLayer];
         if (!configuration) return;
-        {
-            ConfigurationScope scope(*this, configuration);
-            if (!LogHit()) return;
-            GOVRetouchLog(*this, "VersionNumber", new GrValueNumber(layer.GetVersion()));
-        }
-        LogObjectInfoWith(configuration);
         ConfigurationScope scope(*this, configuration);
+        if (!LogHit()) return;
+        GOVRetouchLogLayerType(*this, 1);
+        GOVRetouchLog(*this, "VersionNumber", new GrValueNumber(layer.GetVersion()));
+        LogObjectInfo();
         GOVRetouchLog(*this, "LayerSubtype", new GrValueStringID(4309509 + kind - GOColorRetouchLayer::kLWRectangles));
         int32_t cmykMixes = 0, spotLayers = 0, spotMixes = 0;
         layer.CountColors(cmykMixes, spotLayers, spotMixes);
@@ -115,9 +117,11 @@ void GOVInformColorRetouch::InformBeginMarkedContainer(GOMarkedContainer* object
         GOVRetouchLog(*this, "NumberOfSpotLayers", new GrValueNumber(spotLayers));
         GOVRetouchLog(*this, "NumberOfSpotMixes", new GrValueNumber(spotMixes));
         GOVRetouchLog(*this, "Resolution", GOVRetouchResolution(layer));
-    } else {
-        LogConfiguration(fConfigurations[kOtherLayer]);
-        LogObjectInfoWith(fConfigurations[kOtherLayer]);
+    } else if (fConfigurations[kOtherLayer]) {
+        ConfigurationScope scope(*this, fConfigurations[kOtherLayer]);
+        if (!LogHit()) return;
+        GOVRetouchLogLayerType(*this, kOtherLayer);
+        LogObjectInfo();
     }
 }
 
