@@ -7,6 +7,7 @@
 #include "GOVInformEntry.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVRegistry.h"
+#include "GProgressStep.h"
 #include "GName.h"
 #include "GStringTable.h"
 #include "GrValueBool.h"
@@ -47,7 +48,11 @@ int32_t GOVInformFilterFormatCompr::KindText(int32_t kind) {
 void GOVInformFilterFormatCompr::InformEndDocument(GODocument* document) {
     if (!IsLoggingActive()) return;
     GAVGetFilterFormatCompr filters;
-    filters.WalkWithoutMetadata(document->GetGADoc());
+    {
+        // The walk counts for nothing in the run's progress.
+        GProgressStep step(0.0);
+        filters.WalkWithoutMetadata(document->GetGADoc());
+    }
     if (!LogHit()) return;
     if (UsesVariable(GName("FilterTypes"))) {
         GTable<int32_t> kinds;
