@@ -23,12 +23,9 @@
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVInformColorRetouch.h"
-#include "GOVInformColors.h"
 #include "GOVInformFilterFormatCompr.h"
-#include "GOVInformFonts.h"
 #include "GOVInformImages.h"
 #include "GOVInformOPI.h"
-#include "GOVInformOutputIntent.h"
 #include "GOVInformPageBoxes.h"
 #include "GOVInformPages.h"
 #include "GOVSelectByPDFVersion.h"
@@ -95,12 +92,9 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVChangePageBox(2, 1, 1, 0.25, 0, 1, 1),
         new GOVInformPages(everyPage),
         new GOVInformFilterFormatCompr(),
-        new GOVInformFonts(),
-        new GOVInformColors(),
         new GOVInformImages(),
         new GOVInformOPI(),
         new GOVInformPageBoxes(),
-        new GOVInformOutputIntent(),
         new GOVInformColorRetouch(),
     };
 }

@@ -7,6 +7,9 @@
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVFontChecks.h"
+#include "GOVInformColors.h"
+#include "GOVInformFonts.h"
+#include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -31,6 +34,9 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
+        own.Append(GOVInformColors::MakeRegistration);
+        own.Append(GOVInformFonts::MakeRegistration);
+        own.Append(GOVInformOutputIntent::MakeRegistration);
         return own;
     }();
     return functions;
