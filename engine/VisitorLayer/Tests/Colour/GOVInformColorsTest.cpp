@@ -17,7 +17,6 @@
 
 using govdoctest::DocumentTest;
 using govinformtest::Entries;
-using govinformtest::Entry;
 
 class GOVInformColorsTest : public DocumentTest {
 protected:
@@ -29,9 +28,9 @@ protected:
     std::unique_ptr<GODocument> Open(const char* name) {
         return std::unique_ptr<GODocument>(new GODocument{GPathName((fDir + name).c_str())});
     }
-    static std::vector<std::string> Values(const std::vector<Entry>& entries, const char* name) {
+    static std::vector<std::string> Values(const std::vector<govinformtest::Record>& entries, const char* name) {
         std::vector<std::string> out;
-        for (const Entry& entry : entries) {
+        for (const govinformtest::Record& entry : entries) {
             auto it = entry.values.find(name);
             out.push_back(it == entry.values.end() ? "absent" : it->second);
         }
@@ -55,10 +54,10 @@ TEST_F(GOVInformColorsTest, NewSpacesComePerObjectAndTheListingGivesTheirPages) 
     EXPECT_EQ(Values(Entries(colors.GetConfiguration()), "ColorSpace"),
               std::vector<std::string>({"[cs10,cs201]", "[cs404,cs401]", "cs208", "cs480", "cs480"}));
 
-    std::vector<Entry> listing = Entries(colors.GetListingConfiguration());
+    std::vector<govinformtest::Record> listing = Entries(colors.GetListingConfiguration());
     std::vector<std::string> pages;
     std::vector<int32_t> numbers;
-    for (const Entry& entry : listing) {
+    for (const govinformtest::Record& entry : listing) {
         pages.push_back(entry.values.at("ColorSpace") + " " + entry.values.at("ColorSpacePageRange"));
         numbers.push_back(entry.number);
     }

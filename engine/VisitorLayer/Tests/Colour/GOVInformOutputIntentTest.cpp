@@ -15,7 +15,6 @@
 
 using govdoctest::DocumentTest;
 using govinformtest::Entries;
-using govinformtest::Entry;
 
 class GOVInformOutputIntentTest : public DocumentTest {
 protected:
@@ -35,8 +34,8 @@ TEST_F(GOVInformOutputIntentTest, EachIntentIsARecordOfItsOwn) {
     GODocument document{GPathName((fDir + "intents.pdf").c_str())};
     GOVInformOutputIntent intents;
     govinformtest::Run(intents, document);
-    std::vector<Entry> entries = Entries(intents.GetConfiguration());
-    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.number < b.number; });
+    std::vector<govinformtest::Record> entries = Entries(intents.GetConfiguration());
+    std::sort(entries.begin(), entries.end(), [](const govinformtest::Record& a, const govinformtest::Record& b) { return a.number < b.number; });
     ASSERT_EQ(entries.size(), 4u);
     EXPECT_EQ(entries[0].number, 0);
     EXPECT_EQ(entries[1].number, 1);

@@ -17,7 +17,6 @@
 
 using govdoctest::DocumentTest;
 using govinformtest::Entries;
-using govinformtest::Entry;
 
 namespace {
 
@@ -50,7 +49,7 @@ protected:
     // callback|OpenType|base type", sorted.
     static std::vector<std::string> Rows(GOVInformFonts& fonts) {
         std::vector<std::string> rows;
-        for (const Entry& entry : Entries(fonts.GetConfiguration())) {
+        for (const govinformtest::Record& entry : Entries(fonts.GetConfiguration())) {
             std::string row;
             for (const char* key : {"FontName", "FontType", "IsEmbedded", "IsSubset", "EncodingType", "EncodingName",
                                     "CallbackIsAvailable", "IsOpenTypeEmbedded", "BaseFontType"}) {

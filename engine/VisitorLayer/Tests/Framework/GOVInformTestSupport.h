@@ -46,15 +46,17 @@ inline std::string Text(const GrValue* value) {
 
 // One record object's values: name to text ("Instances" and "ObjectInfo"
 // left out), with the number of a unique object id (-1 for another id).
-struct Entry {
+struct Record {
     int32_t number = -1;
     std::map<std::string, std::string> values;
+    // The items of the values that are lists.
+    std::map<std::string, std::vector<std::string>> lists;
 };
 
 // The records of the configuration, one entry per record object (by
 // record, then object id).
-inline std::vector<Entry> Entries(GrRecordConfiguration* configuration) {
-    std::map<std::string, Entry> byObject;
+inline std::vector<Record> Entries(GrRecordConfiguration* configuration) {
+    std::map<std::string, Record> byObject;
     GrReportDatabase* database = GrReportDatabase::GetCurrent();
     if (!database || !configuration) return {};
     for (GrRecord* record : grtest::RecordsOf(*database, configuration)) {
@@ -70,14 +72,20 @@ inline std::vector<Entry> Entries(GrRecordConfiguration* configuration) {
                     char objectKey[96];
                     std::snprintf(objectKey, sizeof(objectKey), "%p:%08x:%06d", static_cast<const void*>(record),
                                   id ? static_cast<unsigned>(id->Hash()) : 0u, unique ? unique->GetNumber() : -1);
-                    Entry& entry = byObject[objectKey];
+                    Record& entry = byObject[objectKey];
                     entry.number = unique ? unique->GetNumber() : -1;
-                    if (name != "Instances" && name != "ObjectInfo") entry.values[name] = Text(values->KeyAt(i));
+                    if (name == "Instances" || name == "ObjectInfo") continue;
+                    entry.values[name] = Text(values->KeyAt(i));
+                    if (const auto* table = dynamic_cast<const GrValueTable*>(values->KeyAt(i))) {
+                        std::vector<std::string>& items = entry.lists[name];
+                        items.clear();
+                        for (int32_t t = 0; t < table->GetCount(); ++t) items.push_back(Text(table->GetAt(t)));
+                    }
                 }
             }
         }
     }
-    std::vector<Entry> out;
+    std::vector<Record> out;
     for (auto& item : byObject) out.push_back(item.second);
     return out;
 }
