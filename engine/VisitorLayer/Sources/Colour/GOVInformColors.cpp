@@ -1,6 +1,13 @@
 #include "GOVInformColors.h"
 
+#include "GAArray.h"
 #include "GACachingHashingStrategy.h"
+#include "GADict.h"
+#include "GANumber.h"
+#include "GODBInterpreter.h"
+#include "GODeviceNSpace.h"
+#include "GOIndexedSpace.h"
+#include "GOSeparationSpace.h"
 #include "GAValueUtilities.h"
 #include "GBuffer.h"
 #include "GEngineErrorList.h"
@@ -260,4 +267,195 @@ void GOVInformColors::InformEndDocument(GODocument*) {
         throw;
     }
     fListingFlag = listing;
+}
+
+namespace {
+
+constexpr int32_t kGOVICLabelSpace = 304005;
+constexpr int32_t kGOVICNChannel = 309309;
+constexpr int32_t kGOVICWhitePoint = 304017;
+constexpr int32_t kGOVICBlackPoint = 304018;
+constexpr int32_t kGOVICGamma = 304019;
+constexpr int32_t kGOVICMatrix = 304020;
+constexpr int32_t kGOVICRange = 304021;
+constexpr int32_t kGOVICICCName = 304022;
+constexpr int32_t kGOVICICCSpace = 304023;
+constexpr int32_t kGOVICName = 304024;
+constexpr int32_t kGOVICAlternate = 304025;
+constexpr int32_t kGOVICBaseSpace = 304027;
+constexpr int32_t kGOVICPatternType = 304028;
+constexpr int32_t kGOVICEmptyLabel = 304032;
+constexpr int32_t kGOVICSeparations = 304033;
+constexpr int32_t kGOVICSeparationNames = 304034;
+constexpr int32_t kGOVICNoneChannels = 304035;
+
+// The family word of a space, "NChannel" for a DeviceN space with its
+// attributes.
+int32_t GOVICFamilyText(GOColorSpaceResource* space) {
+    auto* deviceN = dynamic_cast<GODeviceNSpace*>(space);
+    if (deviceN && deviceN->IsNChannel()) return kGOVICNChannel;
+    const int32_t family = GOVInformColors::GetFamilyNumber(space);
+    return family ? kGOVICLabelSpace + family : 0;
+}
+
+// The numbers of an entry of the space's parameter dictionary, or the
+// defaults when it has none of that length.
+std::vector<double> GOVICNumbers(GOColorSpaceResource* space, const char* key, std::vector<double> defaults) {
+    try {
+        const GAObject& object = space->GetObject();
+        if (object.GetType() != kGAArray) return defaults;
+        const GAArray array(object);
+        if (array.GetCount() < 2) return defaults;
+        GAObject second;
+        array.Get(second, 1);
+        if (second.GetType() != kGADict) return defaults;
+        GAObject value;
+        GADict(second).Get(value, GName(key));
+        if (value.GetType() == kGANumber) return {GANumber(value).GetValue()};
+        if (value.GetType() != kGAArray) return defaults;
+        const GAArray numbers(value);
+        std::vector<double> out;
+        for (int32_t i = 0; i < numbers.GetCount() && i < 16; ++i) {
+            GAObject item;
+            numbers.Get(item, i);
+            if (item.GetType() != kGANumber) return defaults;
+            out.push_back(GANumber(item).GetValue());
+        }
+        return defaults.empty() || out.size() == defaults.size() ? out : defaults;
+    } catch (const GException&) {
+        return defaults;
+    }
+}
+
+void GOVICArray(GODBInterpreter& out, int32_t label, const std::vector<double>& values, int32_t precision) {
+    out.AddColorArray(label, values.data(), static_cast<int32_t>(values.size()), precision);
+}
+
+}  // namespace
+
+int32_t GOVInformColors::GetFamilyNumber(GOColorSpaceResource* space) {
+    if (!space) return 0;
+    switch (space->GetColorSpaceType()) {
+        case GOColorSpaceResource::kDeviceGray: return 1;
+        case GOColorSpaceResource::kDeviceRGB: return 2;
+        case GOColorSpaceResource::kDeviceCMYK: return 3;
+        case GOColorSpaceResource::kCalGray: return 4;
+        case GOColorSpaceResource::kCalRGB: return 5;
+        case GOColorSpaceResource::kLab: return 6;
+        case GOColorSpaceResource::kICCBased: return 7;
+        case GOColorSpaceResource::kSeparation: return 8;
+        case GOColorSpaceResource::kDeviceN: return 9;
+        case GOColorSpaceResource::kIndexed: return 10;
+        case GOColorSpaceResource::kShadingPattern:
+        case GOColorSpaceResource::kTilingPattern:
+        case GOColorSpaceResource::kUncoloredTilingPattern:
+        case GOColorSpaceResource::kPatternWithBase: return 11;
+        default: return 0;
+    }
+}
+
+bool GOVInformColors::WriteInformEntry(const GOVInformValues& values, int32_t page, const GRectBase<double>& box) {
+    auto found = values.find("ColorSpace");
+    if (found == values.end()) return false;
+    if (const auto* one = dynamic_cast<const GrValueColorSpace*>(found->second)) {
+        WriteSpaceEntry(one->GetColorSpace(), page, box);
+    } else if (const auto* table = dynamic_cast<const GrValueTable*>(found->second)) {
+        for (int32_t i = 0; i < table->GetCount(); ++i)
+            if (const auto* each = dynamic_cast<const GrValueColorSpace*>(table->GetAt(i)))
+                WriteSpaceEntry(each->GetColorSpace(), page, box);
+    }
+    return true;
+}
+
+void GOVInformColors::WriteSpaceEntry(GOColorSpaceResource* space, int32_t page, const GRectBase<double>& box) {
+    GODBInterpreter* out = GODBInterpreter::Current();
+    if (!out || !space) return;
+    out->AddColorPlaced(kGOVICLabelSpace, GOVICFamilyText(space), page, 0, box);
+    const std::vector<double> white = GOVICNumbers(space, "WhitePoint", {0, 0, 0});
+    const std::vector<double> black = GOVICNumbers(space, "BlackPoint", {0, 0, 0});
+    switch (GetFamilyNumber(space)) {
+        case 4:
+            GOVICArray(*out, kGOVICWhitePoint, white, 4);
+            GOVICArray(*out, kGOVICBlackPoint, black, 4);
+            out->AddColorReal(kGOVICGamma, GOVICNumbers(space, "Gamma", {1})[0], 2);
+            break;
+        case 5:
+            GOVICArray(*out, kGOVICWhitePoint, white, 4);
+            GOVICArray(*out, kGOVICBlackPoint, black, 4);
+            GOVICArray(*out, kGOVICGamma, GOVICNumbers(space, "Gamma", {1, 1, 1}), 2);
+            GOVICArray(*out, kGOVICMatrix, GOVICNumbers(space, "Matrix", {1, 0, 0, 0, 1, 0, 0, 0, 1}), 4);
+            break;
+        case 6:
+            GOVICArray(*out, kGOVICWhitePoint, white, 4);
+            GOVICArray(*out, kGOVICBlackPoint, black, 4);
+            GOVICArray(*out, kGOVICRange, GOVICNumbers(space, "Range", {-100, 100, -100, 100}), 2);
+            break;
+        case 7: {
+            auto* icc = dynamic_cast<GOICCSpace*>(space);
+            std::vector<double> range = GOVICNumbers(space, "Range", {});
+            if (range.empty())
+                for (int32_t i = 0; icc && i < icc->GetComponentCount() && i < 8; ++i) range.insert(range.end(), {0, 1});
+            GOVICArray(*out, kGOVICRange, range, 2);
+            GString description;
+            int32_t kind = 0;
+            try {
+                GICCProfileReader reader(icc ? icc->GetProfileStream() : nullptr, true);
+                if (reader.GetDescription(description)) kind = reader.GetColorSpaceKind();
+            } catch (const GException&) {
+                description.Clear();
+            }
+            if (!description.IsEmpty()) {
+                out->AddColorText(kGOVICICCName, description);
+                const int32_t family = kind == 2 ? 1 : kind == 3 ? 2 : kind == 4 ? 3 : kind == 8 ? 6 : 0;
+                out->AddColorFact(kGOVICICCSpace, family ? kGOVICLabelSpace + family : 0);
+            } else {
+                // The check notes its error at level 1: a warning.
+                out->AddColorText(GODBInterpreter::kSeverityWarning, GStringTable::GetString(kInvalidProfile));
+            }
+            break;
+        }
+        case 8: {
+            GBuffer name;
+            if (auto* separation = dynamic_cast<GOSeparationSpace*>(space)) separation->GetColorantName(name);
+            out->AddColorText(kGOVICName, GString(GBufferToStdString(name).c_str()));
+            out->AddColorFact(kGOVICAlternate, GOVICFamilyText(space->GetFinalSpace()));
+            break;
+        }
+        case 9: {
+            GTable<GBuffer> names;
+            if (auto* deviceN = dynamic_cast<GODeviceNSpace*>(space)) deviceN->GetColorantNames(names);
+            int32_t none = 0;
+            GTable<GBuffer> used;
+            for (int32_t i = 0; i < names.Count(); ++i) {
+                if (GBufferToStdString(names[i]) == "None")
+                    ++none;
+                else
+                    used.Append(names[i]);
+            }
+            out->AddColorReal(kGOVICSeparations, used.Count(), 0);
+            for (int32_t i = 0; i < used.Count(); ++i)
+                out->AddColorText(i == 0 ? kGOVICSeparationNames : kGOVICEmptyLabel,
+                                  GString(GBufferToStdString(used[i]).c_str()));
+            out->AddColorFact(kGOVICAlternate, GOVICFamilyText(space->GetFinalSpace()));
+            if (none > 0) out->AddColorReal(kGOVICNoneChannels, none, 0);
+            break;
+        }
+        case 10: {
+            out->AddColorFact(kGOVICBaseSpace, GOVICFamilyText(space->GetBaseSpace()));
+            auto* indexed = dynamic_cast<GOIndexedSpace*>(space);
+            out->AddColorReal(kGOVICRange, indexed ? indexed->GetHival() : 0, 0);
+            break;
+        }
+        case 11: {
+            const int32_t type = space->GetColorSpaceType();
+            const int32_t kind = type == GOColorSpaceResource::kUncoloredTilingPattern ? 1
+                                 : type == GOColorSpaceResource::kShadingPattern        ? 3
+                                                                                         : 2;
+            out->AddColorFact(kGOVICPatternType, kGOVICPatternType + kind);
+            if (kind != 2) out->AddColorFact(kGOVICBaseSpace, GOVICFamilyText(space->GetBaseSpace()));
+            break;
+        }
+        default: break;
+    }
+    out->EndColorLine();
 }

@@ -51,6 +51,12 @@ public:
     // error 1200010 in the engine error list.
     static bool CheckICCProfile(GOColorSpaceResource* space);
 
+    // One entry per colour space of the record's "ColorSpace": a head with
+    // the family, the rows of the family, the end of the line.
+    bool WriteInformEntry(const GOVInformValues& values, int32_t page, const GRectBase<double>& box) override;
+    // The family number of a space (1 Gray to 11 Pattern; 0 for none).
+    static int32_t GetFamilyNumber(GOColorSpaceResource* space);
+
     GrRecordConfiguration* GetListingConfiguration() const { return fListing; }
     GrRecordConfiguration* GetErrorConfiguration() const { return fErrors; }
 
@@ -68,7 +74,7 @@ private:
     bool RecordColorSpace(GOColorSpaceResource* space, SpaceList& added);
     void DescendColorSpace(GOColorSpaceResource* space, SpaceList& added, int32_t depth);
     void LogNewColorSpaces(const SpaceList& added);
-    void LogColorError();
+    static void WriteSpaceEntry(GOColorSpaceResource* space, int32_t page, const GRectBase<double>& box);
     // The entry of an equal space, or -1.
     int32_t Find(GOColorSpaceResource* space, int32_t hash) const;
     int32_t HashOf(GOColorSpaceResource* space);

@@ -8,6 +8,7 @@
 #include "GAObjectImp.h"
 #include "GAStream.h"
 #include "GOCallbackCheckFonts.h"
+#include "GODBInterpreter.h"
 #include "GOFontResource.h"
 #include "GOTextBase.h"
 #include "GOTypeSet.h"
@@ -249,4 +250,67 @@ void GOVInformFonts::InformTextBase(GOTextBase* object) {
         LogObjectInfo();
     }
     SetFound();
+}
+
+namespace {
+
+// The message text ids of the records are the report's words plus 4000000.
+constexpr int32_t kGOVIFMessageBase = 4000000;
+constexpr int32_t kGOVIFYes = 4502;
+constexpr int32_t kGOVIFNo = 4503;
+constexpr int32_t kGOVIFRip = 4522;
+constexpr int32_t kGOVIFDash = 302032;
+constexpr int32_t kGOVIFUnknown = 303020;
+
+int32_t GOVIFId(const GOVInformValues& values, const char* key) {
+    auto it = values.find(key);
+    const auto* id = it == values.end() ? nullptr : dynamic_cast<const GrValueStringID*>(it->second);
+    return id ? id->GetID() : 0;
+}
+
+bool GOVIFFlag(const GOVInformValues& values, const char* key) {
+    auto it = values.find(key);
+    const auto* flag = it == values.end() ? nullptr : dynamic_cast<const GrValueBool*>(it->second);
+    return flag && flag->GetValue();
+}
+
+// The word of a base type: Type 1 to TrueType, else "Unknown".
+int32_t GOVIFBaseWord(int32_t baseType) {
+    const int32_t word = baseType - kGOVIFMessageBase;
+    return word >= 303008 && word <= 303012 ? word : kGOVIFUnknown;
+}
+
+}  // namespace
+
+int32_t GOVInformFonts::GetEmbeddingText(const GOVInformValues& values) {
+    const bool embedded = GOVIFFlag(values, "IsEmbedded");
+    const bool offered = GOVIFFlag(values, "CallbackIsAvailable");
+    if (!values.count("IsOpenTypeEmbedded")) return embedded ? kGOVIFYes : offered ? kGOVIFRip : kGOVIFNo;
+    if (!embedded) return offered ? kGOVIFRip : kGOVIFDash;
+    if (GOVIFFlag(values, "IsOpenTypeEmbedded")) return 309203;
+    return GOVIFBaseWord(GOVIFId(values, "BaseFontType"));
+}
+
+bool GOVInformFonts::WriteInformEntry(const GOVInformValues& values, int32_t page, const GRectBase<double>& box) {
+    GODBInterpreter* interpreter = GODBInterpreter::Current();
+    if (!interpreter) return true;
+    GString name;
+    auto found = values.find("FontName");
+    if (found != values.end())
+        if (const auto* text = dynamic_cast<const GrValueString*>(found->second)) name = text->GetText();
+    const bool openType = values.count("IsOpenTypeEmbedded") != 0;
+    const int32_t baseType = GOVIFId(values, "BaseFontType");
+    int32_t type = GOVIFId(values, "FontType") - kGOVIFMessageBase;
+    if (type == 309204 || type == 309205) type = 303010;
+    if (type < 303008 || type > 303012) type = kGOVIFUnknown;
+    if (openType && type == 303010) {
+        if (baseType == 4303008) type = 309205;
+        if (baseType == 4303012) type = 309204;
+    }
+    int32_t encoding = GOVIFId(values, "EncodingType") - kGOVIFMessageBase;
+    if (encoding < 303013 || encoding > 303030) encoding = kGOVIFUnknown;
+    int32_t subset = GOVIFFlag(values, "IsSubset") ? kGOVIFYes : kGOVIFNo;
+    if (openType && (baseType == 4303009 || !GOVIFFlag(values, "IsEmbedded"))) subset = kGOVIFDash;
+    interpreter->AddFontLine(name, type, 0, encoding, GetEmbeddingText(values), subset, 0, page, box);
+    return true;
 }

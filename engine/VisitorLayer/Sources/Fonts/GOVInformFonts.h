@@ -75,6 +75,11 @@ public:
     static int32_t GetFontTypeText(int32_t fontType, int32_t compositeKind);
     // The name with one leading subset tag removed.
     static std::string WithoutSubsetTag(const std::string& name);
+    // One row: name, type, encoding, embedding and subset words.
+    bool WriteInformEntry(const GOVInformValues& values, int32_t page, const GRectBase<double>& box) override;
+    // The embedding word of a record's values.
+    static int32_t GetEmbeddingText(const GOVInformValues& values);
+
     // Empties both font tables.
     static void ForgetFonts();
     static int32_t CountReportedFonts();

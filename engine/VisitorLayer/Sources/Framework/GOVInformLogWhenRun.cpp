@@ -22,6 +22,10 @@ void GOVInformLogWhenRun::EndDocument(GODocument* object) {
     LogConfiguration(configuration);
 }
 
+bool GOVInformLogWhenRun::WriteInformEntry(const GOVInformValues&, int32_t, const GRectBase<double>&) {
+    return false;
+}
+
 bool GOVInformLogWhenRun::LogFact(const char* key, GAutoPtr<GrValue> value) {
     if (!IsLoggingActive()) return false;
     const GName name(key);

@@ -5,11 +5,18 @@
 // class's nothing-found message ("No fonts", ...), unless a hook called
 // SetFound meanwhile.
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "GAutoPtr.h"
 #include "GOVInform.h"
+#include "GRectBase.h"
 
 class GrValue;
+
+// The values of one record object of an inform step, by key, as its
+// report section reads them.
+typedef std::map<std::string, const GrValue*> GOVInformValues;
 
 class GOVInformLogWhenRun : public GOVDefaultInform {
 public:
@@ -27,6 +34,11 @@ public:
     void SetFound() { fFound = true; }
     bool WasFound() const { return fFound; }
     virtual int32_t GetNothingFoundMessage() const = 0;
+
+    // Writes the report entry of one record object (its values, the 1-based
+    // page, its box) through the current report interpreter; nothing
+    // without one. The default has no section and answers false.
+    virtual bool WriteInformEntry(const GOVInformValues& values, int32_t page, const GRectBase<double>& box);
 
 protected:
     // Stores the value under the key when logging is active and the message

@@ -131,3 +131,22 @@ TEST_F(GOVInformColorsTest, TheRegisteredPrototypeIsTheInformStep) {
     EXPECT_NE(dynamic_cast<const GOVInformColors*>(prototype), nullptr);
     EXPECT_EQ(prototype->GetFamily(), GOVisitorBase::kFamilyInform);
 }
+
+// Each space of a record is an entry: its head with the family word, the
+// rows of its family, the end of the line.
+TEST_F(GOVInformColorsTest, TheSectionWritesAnEntryPerSpace) {
+    std::unique_ptr<GODocument> document = Open("colors.pdf");
+    GOVInformColors colors;
+    govinformtest::Run(colors, *document);
+    EXPECT_EQ(govinformtest::Section(colors, colors.GetConfiguration()),
+              std::vector<std::string>({
+                  "head 304005 304006 p1 0; end",
+                  "head 304005 304011 p1 0; array 304017 [0.9505 1.0000 1.0890]; array 304018 [0.0000 0.0000 "
+                  "0.0000]; array 304021 [-100.00 100.00 -100.00 100.00]; end; head 304005 304010 p1 0; array 304017 "
+                  "[0.9505 1.0000 1.0890]; array 304018 [0.0000 0.0000 0.0000]; array 304019 [1.00 1.00 1.00]; array "
+                  "304020 [1.0000 0.0000 0.0000 0.0000 1.0000 0.0000 0.0000 0.0000 1.0000]; end",
+                  "head 304005 304012 p1 0; array 304021 [0.00 1.00]; text 301001 Invalid ICC profile was found; end",
+                  "head 304005 304012 p1 0; array 304021 [0.00 1.00]; text 301001 Invalid ICC profile was found; end",
+                  "head 304005 304015 p1 0; fact 304027 304007; real 304021 1; end; head 304005 304007 p1 0; end",
+              }));
+}

@@ -151,3 +151,28 @@ TEST_F(GOVInformFontsTest, NoTextWritesNoFonts) {
     EXPECT_EQ(values, 0);
     govdoctest::ExpectPrototype(GOVInformFonts::kIdentity, "Gather font information", UINT32_MAX);
 }
+
+// One row per record: name, type, base 0, encoding, embedding and subset
+// words, read back from what the run recorded.
+TEST_F(GOVInformFontsTest, TheSectionWritesOneFontLinePerRecord) {
+    GOVInformFonts fonts;
+    govinformtest::Run(fonts, *fDocument);
+    EXPECT_EQ(govinformtest::Section(fonts, fonts.GetConfiguration()),
+              std::vector<std::string>({
+                  "font Courier 303008 0 303013 302032 302032 0 p1",
+                  "font DejaVuCID-Identity-H 309204 0 303025 303012 4503 0 p1",
+                  "font DejaVuCID-UniJIS-UCS2-H 309204 0 303018 303012 4503 0 p1",
+                  "font DejaVuSans 303012 0 303016 303012 4502 0 p1",
+                  "font DejaVuSans 303012 0 303016 303012 4503 0 p1",
+                  "font DejaVuSymbolic 303012 0 303019 302032 302032 0 p1",
+                  "font Helvetica 303008 0 303016 302032 302032 0 p1",
+                  "font Squares 303009 0 303018 303009 302032 0 p1",
+                  "font Times 303008 0 303014 302032 302032 0 p1",
+              }));
+    // Without OpenType values the embedding reads yes, RIP or no.
+    GrValueBool yes(true), no(false);
+    EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &yes}}), 4502);
+    EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &no}, {"CallbackIsAvailable", &yes}}), 4522);
+    EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &no}}), 4503);
+    EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &yes}, {"IsOpenTypeEmbedded", &yes}}), 309203);
+}

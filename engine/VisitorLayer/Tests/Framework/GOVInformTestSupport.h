@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "GOColorSpaceResource.h"
+#include "GODBInterpreter.h"
 #include "GODocument.h"
+#include "GOVInformLogWhenRun.h"
 #include "GOVDocumentTestSupport.h"
 #include "GrObjectID.h"
 #include "GrRecord.h"
@@ -51,6 +53,8 @@ struct Record {
     std::map<std::string, std::string> values;
     // The items of the values that are lists.
     std::map<std::string, std::vector<std::string>> lists;
+    // The values themselves, as a report section reads them.
+    GOVInformValues raw;
 };
 
 // The records of the configuration, one entry per record object (by
@@ -76,6 +80,7 @@ inline std::vector<Record> Entries(GrRecordConfiguration* configuration) {
                     entry.number = unique ? unique->GetNumber() : -1;
                     if (name == "Instances" || name == "ObjectInfo") continue;
                     entry.values[name] = Text(values->KeyAt(i));
+                    entry.raw[name] = values->KeyAt(i);
                     if (const auto* table = dynamic_cast<const GrValueTable*>(values->KeyAt(i))) {
                         std::vector<std::string>& items = entry.lists[name];
                         items.clear();
@@ -132,6 +137,70 @@ inline void CountMessageRecords(const std::string& text, int32_t& records, int32
                 ++values;
         }
     }
+}
+
+}  // namespace govinformtest
+
+namespace govinformtest {
+
+// Records what the report sections write, one line per call.
+class Interpreter : public GODBInterpreter {
+public:
+    Interpreter() { fPrevious = ExchangeCurrent(this); }
+    ~Interpreter() override { ExchangeCurrent(fPrevious); }
+    void SetPage(int32_t) override {}
+    void WriteLine(int32_t, const GString&, int32_t, int32_t) override { lines.push_back("line"); }
+    void WriteMessage(int32_t, const GString&, int32_t) override { lines.push_back("message"); }
+    void AddFontLine(const GString& name, int32_t type, int32_t base, int32_t a, int32_t b, int32_t c, int32_t kind,
+                     int32_t page, const Box&) override {
+        lines.push_back("font " + govdoctest::UTF8(name) + " " + std::to_string(type) + " " + std::to_string(base) +
+                        " " + std::to_string(a) + " " + std::to_string(b) + " " + std::to_string(c) + " " +
+                        std::to_string(kind) + " p" + std::to_string(page));
+    }
+    void EndColorLine() override { lines.push_back("end"); }
+    void AddColorArray(int32_t label, const double* values, int32_t count, int32_t precision) override {
+        std::string line = "array " + std::to_string(label) + " [";
+        for (int32_t i = 0; i < count; ++i) {
+            char number[32];
+            std::snprintf(number, sizeof(number), "%s%.*f", i ? " " : "", precision, values[i]);
+            line += number;
+        }
+        lines.push_back(line + "]");
+    }
+    void AddColorReal(int32_t label, double value, int32_t precision) override {
+        char number[32];
+        std::snprintf(number, sizeof(number), "%.*f", precision, value);
+        lines.push_back("real " + std::to_string(label) + " " + number);
+    }
+    void AddColorText(int32_t label, const GString& text) override {
+        lines.push_back("text " + std::to_string(label) + " " + govdoctest::UTF8(text));
+    }
+    void AddColorPlaced(int32_t label, int32_t value, int32_t first, int32_t second, const Box&) override {
+        lines.push_back("head " + std::to_string(label) + " " + std::to_string(value) + " p" + std::to_string(first) +
+                        " " + std::to_string(second));
+    }
+    void AddColorFact(int32_t label, int32_t value) override {
+        lines.push_back("fact " + std::to_string(label) + " " + std::to_string(value));
+    }
+    std::vector<std::string> lines;
+
+private:
+    GODBInterpreter* fPrevious = nullptr;
+};
+
+// The lines a step's section writes for every record object of the
+// configuration, entries sorted by their first line.
+inline std::vector<std::string> Section(GOVInformLogWhenRun& step, GrRecordConfiguration* configuration) {
+    std::vector<std::string> out;
+    for (const Record& entry : Entries(configuration)) {
+        Interpreter interpreter;
+        step.WriteInformEntry(entry.raw, 1, GRectBase<double>());
+        std::string joined;
+        for (const std::string& line : interpreter.lines) joined += (joined.empty() ? "" : "; ") + line;
+        out.push_back(joined);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 }  // namespace govinformtest
