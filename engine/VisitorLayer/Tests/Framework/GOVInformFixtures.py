@@ -12,7 +12,8 @@ def page(pdf, content, resources):
 # Colours: DeviceGray on pages 1, 2, 3 and 5; on page 1 a path filled in
 # Lab and stroked in CalRGB, and an Indexed space over DeviceRGB; DeviceRGB
 # again on page 4; on page 5 ICC-based spaces with a 10-byte profile and
-# with 30 bytes that are no profile.
+# with 30 bytes that are no profile (painted first, while the engine error
+# list is still empty).
 pdf = pikepdf.new()
 spaces = pikepdf.Dictionary(
     Lab1=pikepdf.Array([N.Lab, pikepdf.Dictionary(WhitePoint=[0.9505, 1, 1.089])]),
@@ -25,7 +26,7 @@ page(pdf, b"0.5 g 0 0 10 10 re f /Lab1 cs 50 0 0 sc /Cal1 CS 0.5 0.5 0.5 SC 0 0 
 page(pdf, b"0.2 g 0 0 10 10 re f", res)
 page(pdf, b"0.2 g 0 0 10 10 re f 0.3 g 5 5 5 5 re f", res)
 page(pdf, b"1 0 0 rg 0 0 10 10 re f", res)
-page(pdf, b"0.3 g 0 0 10 10 re f /Bad cs 0.5 sc 0 0 5 5 re f /Junk cs 0.5 sc 1 1 5 5 re f", res)
+page(pdf, b"0.3 g 0 0 10 10 re f /Junk cs 0.5 sc 1 1 5 5 re f /Bad cs 0.5 sc 0 0 5 5 re f", res)
 pdf.save(os.path.join(out, "colors.pdf"))
 
 # Fonts: Helvetica twice (one dictionary and a copy of it), a subset and a
