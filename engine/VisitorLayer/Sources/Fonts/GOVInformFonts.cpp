@@ -203,8 +203,8 @@ void GOVInformFonts::Describe(GOFontResource* font, FontDescription& out) {
     std::string name;
     gofont::GetName(GADict(font->GetObject()), out.fontType == GOVFontFacts::kCodeType3 ? "Name" : "BaseFont", name);
     out.name = WithoutSubsetTag(name);
-    out.isSubset = GOVFontFacts::IsSubset(font);
-    out.isEmbedded = GOVFontFacts::IsEmbedded(font);
+    out.isSubset = GOVFontFacts::IsSubset(font) || font->GetOwnSubsetFlag();
+    out.isEmbedded = GOVFontFacts::IsEmbedded(font) || font->GetOwnSubsetFlag();
     out.isOpenTypeEmbedded = GOVFontFacts::IsOpenTypeEmbedded(font);
     out.compositeKind = GetCompositeKind(font, out.fontType);
     out.encodingType = GetEncodingType(font, out.fontType, out.encodingName);

@@ -11,6 +11,9 @@
 
 #include "GOCallbackCheckFonts.h"
 #include "GODocument.h"
+#include "GOFontResource.h"
+#include "GOPage.h"
+#include "GOResourceManager.h"
 #include "GOVInformFonts.h"
 #include "GOVInformTestSupport.h"
 #include "GPathName.h"
@@ -175,4 +178,23 @@ TEST_F(GOVInformFontsTest, TheSectionWritesOneFontLinePerRecord) {
     EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &no}, {"CallbackIsAvailable", &yes}}), 4522);
     EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &no}}), 4503);
     EXPECT_EQ(GOVInformFonts::GetEmbeddingText({{"IsEmbedded", &yes}, {"IsOpenTypeEmbedded", &yes}}), 309203);
+}
+
+// A font the engine subset itself counts as subset and embedded, and so is
+// another font than the same dictionary without the flag.
+TEST_F(GOVInformFontsTest, TheOwnSubsetFlagMakesASubsetEmbeddedFont) {
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GSharedObject<GOFontResource> font(dynamic_cast<GOFontResource*>(page->GetResourceManager()->GetFont(GBuffer("F6"))));
+    ASSERT_NE(font.Get(), nullptr);
+    GOVInformFonts::FontDescription plain, own;
+    GOVInformFonts::Describe(font.Get(), plain);
+    EXPECT_FALSE(plain.isSubset);
+    EXPECT_FALSE(plain.isEmbedded);
+    font->SetOwnSubsetFlag(true);
+    GOVInformFonts::Describe(font.Get(), own);
+    font->SetOwnSubsetFlag(false);
+    EXPECT_EQ(own.name, "Courier");
+    EXPECT_TRUE(own.isSubset);
+    EXPECT_TRUE(own.isEmbedded);
+    EXPECT_FALSE(own == plain);
 }
