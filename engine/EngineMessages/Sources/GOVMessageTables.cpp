@@ -206,6 +206,9 @@ const GStringTableItem kGOVMessages2[] = {
     {410721, "Colored Tile"},
     {410722, "Smooth Shading"},
     {400185, "Check annotations' type"},
+    // The colour and font information.
+    {400205, "Gather color information"},
+    {400210, "Gather font information"},
 };
 
 // Value words of the action editors.
@@ -369,6 +372,8 @@ const GStringTableItem kGOVMessages4[] = {
     {492940, "Check for annotations inside printable area"},
     {492941, "Check for annotations inside art box or trim box"},
     {494025, "Clean up unused resources"},
+    // The output-intent information.
+    {433195, "Gather output intent information"},
 };
 
 // The preflight-profile panel.
@@ -673,6 +678,45 @@ const GStringTableItem kGOVMessages7[] = {
     {4310970, "Annotation of type %AnnotationType% lies in printable area"},
     {4310971, "Interactive Form Field"},
     {4310972, "Digital Signature"},
+    // The colour, font and output-intent information.
+    {4303008, "Type 1"},
+    {4303009, "Type 3"},
+    {4303010, "Composite"},
+    {4303011, "MM"},
+    {4303012, "TrueType"},
+    {4303013, "Built in"},
+    {4303014, "MacRoman"},
+    {4303015, "MacExpert"},
+    {4303016, "WinAnsi"},
+    {4303017, "Standard"},
+    {4303019, "Symbol"},
+    {4303020, "Unknown"},
+    {4303021, "90ms-RKSJ-H"},
+    {4303022, "90msp-RKSJ-H"},
+    {4303023, "83pv-RKSJ-H"},
+    {4303024, "90pv-RKSJ-H"},
+    {4303025, "Identity-H"},
+    {4303026, "90ms-RKSJ-V"},
+    {4303027, "90msp-RKSJ-V"},
+    {4303028, "83pv-RKSJ-V"},
+    {4303029, "90pv-RKSJ-V"},
+    {4303030, "Identity-V"},
+    {4309204, "Composite TT"},
+    {4309205, "Composite T1"},
+    {4309702, "Output intent subtype"},
+    {4309703, "Output condition"},
+    {4309704, "Output condition identifier"},
+    {4309705, "Registry name"},
+    {4309706, "Additional information"},
+    {4309707, "Destination output profile"},
+    {4309871, "No colors"},
+    {4309872, "No fonts"},
+    {4309874, "No output intents"},
+    {4309900, "%FontName% %FontType% %IsEmbedded% %IsSubset% %EncodingType% %EncodingName% %CallbackIsAvailable% %IsOpenTypeEmbedded% %BaseFontType%"},
+    {4309907, "%ColorSpace%"},
+    {4309914, "%ColorErrorMessage%"},
+    {4309916, "%SubType% %Keys% %Values% %RequiredEmptyKeys%"},
+    {4309917, "%ColorSpace% %ColorSpacePageRange%"},
 };
 
 // Messages of flattening, trapping and file handling.
