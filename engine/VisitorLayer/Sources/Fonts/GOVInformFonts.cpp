@@ -7,6 +7,7 @@
 #include "GADict.h"
 #include "GAObjectImp.h"
 #include "GAStream.h"
+#include "GName.h"
 #include "GOCallbackCheckFonts.h"
 #include "GODBInterpreter.h"
 #include "GOFontResource.h"
