@@ -449,6 +449,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4309515, "Changed matrix"},
     {4309517, "Split text in characters"},
     {4309528, "Added content object to %Position%"},
+    {4309529, "Removed page"},
     {4309531, "embedded PostScript fragments"},
     {4309532, "object"},
     {4309556, "PDF/X-1a:2001"},

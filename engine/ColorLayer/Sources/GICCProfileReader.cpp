@@ -189,14 +189,49 @@ void GICCProfileReader::GetProfileID(uint8_t id[16]) {
 void GICCProfileReader::GetDigest(uint8_t digest[16]) {
     std::memset(digest, 0, 16);
     if (!IsValid()) return;
-    GMD5Context md5;
-    md5.UpdateBuffer(fData);
-    md5.Final(digest);
+    // Conversions key their cached transforms by the digest: it is
+    // computed once, the bytes do not change after loading.
+    if (!fDigestKnown) {
+        GMD5Context md5;
+        md5.UpdateBuffer(fData);
+        md5.Final(fDigest);
+        fDigestKnown = true;
+    }
+    std::memcpy(digest, fDigest, 16);
 }
 
 const GBuffer& GICCProfileReader::GetData() {
     static const GBuffer kNone;
     return IsValid() ? fData : kNone;
+}
+
+uint32_t GICCProfileReader::GetHeaderHash() {
+    Load();
+    if (fData.Length() < kHeaderSize) return 0;
+    // FNV-1a: cheap, and only used to tell profiles apart before their bytes
+    // are compared.
+    uint32_t hash = 2166136261u;
+    for (int32_t i = 0; i < kHeaderSize; ++i) {
+        hash ^= fData.Data()[i];
+        hash *= 16777619u;
+    }
+    return hash;
+}
+
+bool GICCProfileReader::IsSameProfile(GICCProfileReader& other) {
+    if (&other == this) return true;
+    if (!fStream || !other.fStream) return false;
+    Load();
+    other.Load();
+    if (fData.Length() < kHeaderSize || other.fData.Length() < kHeaderSize) return false;
+    if (std::memcmp(fData.Data(), other.fData.Data(), kHeaderSize) != 0) return false;
+    return fData.Length() == other.fData.Length() &&
+           std::memcmp(fData.Data(), other.fData.Data(), static_cast<size_t>(fData.Length())) == 0;
+}
+
+void* GICCProfileReader::GetEngineProfile() {
+    Load();
+    return fProfile;
 }
 
 bool ICCProfileFileInfo::IsEmpty() const { return fPath.GetString().IsEmpty(); }

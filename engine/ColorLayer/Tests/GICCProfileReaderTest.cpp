@@ -212,3 +212,34 @@ TEST(GICCProfileReaderTest, AFileEntryTellsWhetherItNamesAUsableProfile) {
         EXPECT_EQ(info.IsUsable(), row.usable);
     }
 }
+
+namespace {
+
+TEST(GICCProfileReaderTest, SameProfilesByHeaderThenBytes) {
+    const std::string srgb = "/usr/share/color/icc/sRGB.icc";
+    const std::string cmyk = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    if (!std::filesystem::exists(srgb) || !std::filesystem::exists(cmyk)) GTEST_SKIP() << "needs the profiles";
+    GICCProfileReader a{GPathName(srgb.c_str())};
+    GICCProfileReader b{GPathName(srgb.c_str())};
+    GICCProfileReader c{GPathName(cmyk.c_str())};
+    GICCProfileReader none(nullptr, false);
+    EXPECT_TRUE(a.IsSameProfile(a));
+    EXPECT_TRUE(a.IsSameProfile(b));
+    EXPECT_FALSE(a.IsSameProfile(c));
+    EXPECT_FALSE(a.IsSameProfile(none));
+    EXPECT_FALSE(none.IsSameProfile(a));
+    EXPECT_EQ(a.GetHeaderHash(), b.GetHeaderHash());
+    EXPECT_NE(a.GetHeaderHash(), c.GetHeaderHash());
+    EXPECT_EQ(none.GetHeaderHash(), 0u);
+    // The same header over other bytes is another profile.
+    std::string bytes = ovtest::ReadFileBytes(srgb);
+    bytes[bytes.size() - 1] = static_cast<char>(bytes[bytes.size() - 1] ^ 1);
+    const GBuffer changed(bytes.data(), static_cast<int32_t>(bytes.size()));
+    GICCProfileReader d(new GMemoryInStream(changed), true);
+    EXPECT_EQ(d.GetHeaderHash(), a.GetHeaderHash());
+    EXPECT_FALSE(a.IsSameProfile(d));
+    EXPECT_NE(a.GetEngineProfile(), nullptr);
+    EXPECT_EQ(none.GetEngineProfile(), nullptr);
+}
+
+}  // namespace

@@ -1,6 +1,16 @@
 #include "GCSettingsContext.h"
 
+#include "GBuffer.h"
+#include "GCColorManipulation.h"
+#include "GStringTable.h"
+
 namespace {
+
+const GStringTableItem kGCColorStrings[] = {
+    {kGCErrNoColorManagement, "No Color Management support available"},
+    {kGCErrUnknownEngine, "Unknown color engine"},
+    {kGCErrEngineFailure, "The color engine failed"},
+};
 
 int32_t gGCSelectedEngine = GCColorEngines::kLittleCMS;
 std::unique_ptr<GCICCProfile> gGCXYZProfile;
@@ -110,11 +120,13 @@ void GCSettingsContext::Reset() {
 
 void GCColorEngines::GetIdentifiers(GTable<int32_t>& out) {
     out.RemoveAll();
-    out.Append(kLittleCMS);
+    for (int32_t engine = 0; engine <= 4; ++engine)
+        if (GCConverterFactory::IsAvailable(engine)) out.Append(engine);
 }
 
 bool GCColorEngines::Select(int32_t identifier) {
-    if (identifier != kLittleCMS) return false;
+    if (!GCConverterFactory::IsAvailable(identifier)) return false;
+    GCConverterFactory::Install(identifier);
     gGCSelectedEngine = identifier;
     return true;
 }
@@ -125,12 +137,20 @@ void GCXYZProfile::Install(GCICCProfile* profile) { gGCXYZProfile.reset(profile)
 
 GCICCProfile* GCXYZProfile::Get() { return gGCXYZProfile.get(); }
 
-void GCColorManagement::Start() { ++gGCStarts; }
+void GCColorManagement::Start() {
+    if (gGCStarts++ == 0)
+        GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kGCColorStrings,
+                                 static_cast<int32_t>(sizeof kGCColorStrings / sizeof kGCColorStrings[0]));
+}
 
 void GCColorManagement::Stop() {
     if (gGCStarts > 0 && --gGCStarts == 0) {
         GCSettingsContext::Instance().Reset();
+        GCColorManipulation::Instance().ResetLevels();
         gGCXYZProfile.reset();
+        gGCSelectedEngine = GCColorEngines::kLittleCMS;
+        GCConverterFactory::Install(GCColorEngines::kLittleCMS);
+        GCConverterFactory::Release();
     }
 }
 

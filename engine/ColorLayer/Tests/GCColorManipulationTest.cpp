@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "GCSettingsContext.h"
+#include "GException.h"
 #include "GICCProfileReader.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
@@ -37,6 +39,119 @@ protected:
     }
     void TearDown() override { GStringTable::Terminate(); }
 };
+
+
+// A reader over a copy of an installed profile.
+GICCProfileReader* GCMTReader(const char* path) { return new GICCProfileReader(GPathName(path)); }
+
+TEST_F(GCColorManipulationTest, LevelsFallThroughToTheSettingsBase) {
+    GCColorManipulation& cm = GCColorManipulation::Instance();
+    GCSettingsContext& settings = GCSettingsContext::Instance();
+    cm.ResetLevels();
+    settings.Reset();
+    // The base level is the settings': slot 0 objects, slot 1 images.
+    settings.SetMode(1, GCSettingsContext::kModeOn);
+    settings.SetConversion(0, 4);
+    settings.SetSideValues(0, 1, 0);
+    settings.SetProfile(4, 1, 0, GCMTReader("/usr/share/color/icc/ghostscript/default_cmyk.icc"), GPathName("/c"));
+    int32_t intent = 0;
+    EXPECT_FALSE(cm.IsColorManaged(1));
+    EXPECT_TRUE(cm.IsColorManaged(3));
+    EXPECT_TRUE(cm.GetRenderingIntent(1, intent));
+    EXPECT_EQ(intent, 4);
+    EXPECT_FALSE(cm.GetRenderingIntent(3, intent));
+    EXPECT_EQ(cm.GetOverrideSourceProfiles(1), 1);
+    EXPECT_EQ(cm.GetOverrideTargetProfiles(1), 2);
+    EXPECT_EQ(cm.GetProfile(12, 1, 1), settings.GetProfile(4, 1, 0));
+    EXPECT_EQ(cm.GetProfile(4, 1, 3), nullptr);
+    EXPECT_EQ(cm.GetEngineType(), GCColorEngines::GetSelected());
+
+    cm.PushLevel();
+    EXPECT_EQ(cm.GetLevelCount(), 1);
+    cm.SetCMMMode(1, GCColorManipulation::kObjects);
+    cm.SetRenderingIntent(1, GCColorManipulation::kImages);
+    cm.SetOverrideTargetProfiles(1, GCColorManipulation::kObjects);
+    // A level's profile of mode 2 hides the one below; mode 0 lets it through.
+    cm.SetProfile(4, 1, GCMTReader("/usr/share/color/icc/ghostscript/ps_cmyk.icc"), GCColorManipulation::kObjects);
+    EXPECT_EQ(cm.GetProfile(4, 1, 1), settings.GetProfile(4, 1, 0));
+    cm.SetProfileMode(4, 1, 2, GCColorManipulation::kObjects);
+    EXPECT_EQ(cm.GetProfile(4, 1, 1), nullptr);
+    cm.SetProfileMode(4, 1, 1, GCColorManipulation::kObjects);
+    ASSERT_NE(cm.GetProfile(4, 1, 1), nullptr);
+    EXPECT_NE(cm.GetProfile(4, 1, 1), settings.GetProfile(4, 1, 0));
+    EXPECT_TRUE(cm.IsColorManaged(1));
+    EXPECT_TRUE(cm.GetRenderingIntent(3, intent));
+    EXPECT_EQ(intent, 1);
+    EXPECT_EQ(cm.GetOverrideTargetProfiles(1), 1);
+    EXPECT_EQ(cm.GetOverrideTargetProfiles(3), 2);
+
+    // Device links: mode 2 hides an entry of a lower level.
+    ColorTypePair pair;
+    pair.source = 3;
+    pair.target = 4;
+    cm.SetMappedProfile(pair, GCMTReader("/usr/share/color/icc/sRGB.icc"), GCColorManipulation::kObjects);
+    EXPECT_NE(cm.FindMappedProfile(pair, 1), nullptr);
+    EXPECT_EQ(cm.FindMappedProfile(pair, 3), nullptr);
+    cm.PushLevel();
+    EXPECT_NE(cm.FindMappedProfile(pair, 1), nullptr);
+    cm.SetMappedProfileMode(pair, 2, GCColorManipulation::kObjects);
+    EXPECT_EQ(cm.FindMappedProfile(pair, 1), nullptr);
+    cm.PopLevel();
+    EXPECT_NE(cm.FindMappedProfile(pair, 1), nullptr);
+
+    cm.PopLevel();
+    cm.PopLevel();
+    EXPECT_EQ(cm.GetLevelCount(), 0);
+    EXPECT_FALSE(cm.IsColorManaged(1));
+    settings.Reset();
+}
+
+TEST_F(GCColorManipulationTest, EnginesFollowTheirLevels) {
+    GCColorManipulation& cm = GCColorManipulation::Instance();
+    cm.ResetLevels();
+    GCColorManagement::Start();
+    cm.PushLevel();
+    cm.SetEngineType(0);
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), 0);
+    // The black-point flag is read only from levels of engines 2 and 3.
+    cm.SetBlackPointCompensation(true);
+    EXPECT_FALSE(cm.GetBlackPointCompensation(1));
+    cm.PushLevel();
+    cm.SetEngineType(2);
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), GCConverterFactory::kUnavailableKind);
+    cm.PushLevel();
+    cm.SetEngineType(3);
+    cm.SetBlackPointCompensation(true);
+    EXPECT_TRUE(cm.GetBlackPointCompensation(1));
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), 3);
+    EXPECT_THROW(cm.SetEngineType(7), GException);
+    // Popping hands the engine back to the nearest level that names one.
+    cm.PopLevel();
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), GCConverterFactory::kUnavailableKind);
+    EXPECT_FALSE(cm.GetBlackPointCompensation(1));
+    cm.PopLevel();
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), 0);
+    cm.PopLevel();
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), GCColorEngines::GetSelected());
+    GCColorManagement::Stop();
+}
+
+TEST_F(GCColorManipulationTest, OptionBitsOfTheNearestLevel) {
+    GCColorManipulation& cm = GCColorManipulation::Instance();
+    cm.ResetLevels();
+    EXPECT_EQ(cm.GetFlags(0), 0);
+    {
+        GCColorManipulation::Level level;
+        cm.SetOption(2, true);
+        EXPECT_EQ(cm.GetFlags(2), 1);
+        EXPECT_EQ(cm.GetFlags(0), 0);
+        cm.SetOption(2, false);
+        EXPECT_EQ(cm.GetFlags(2), 0);
+        cm.SetOption(1, true);
+    }
+    EXPECT_EQ(cm.GetFlags(1), 0);
+    EXPECT_EQ(cm.GetLevelCount(), 0);
+}
 
 }  // namespace
 

@@ -5,11 +5,13 @@
 // an ICC profile or none; a global option; and two settings lists whose
 // newest entry is the current settings layer.
 //
-// Only the state is kept: no conversion reads it yet.
+// The base level of the colour manipulation's stacks reads this state: slot
+// 0 for objects, slot 1 for images.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "GCConverter.h"
 #include "GICCProfileReader.h"
 #include "GPathName.h"
 #include "GTable.h"
@@ -97,12 +99,15 @@ private:
     int32_t fGlobalOption = -1;
 };
 
-// The available colour engines: this build has one, Little CMS (1).
+// The available colour engines: the default (0, device formulas only),
+// Little CMS (1, and 3 under its own number) and, when one is installed, the
+// callback converter (4).
 class GCColorEngines {
 public:
     static constexpr int32_t kLittleCMS = 1;
     static void GetIdentifiers(GTable<int32_t>& out);
-    // False for an identifier that is not available (the selection stays).
+    // Installs the engine's converter factory; false for an identifier that
+    // is not available (the selection stays).
     static bool Select(int32_t identifier);
     static int32_t GetSelected();
 };
@@ -115,19 +120,9 @@ public:
     static GCICCProfile* Get();
 };
 
-// The current converter factory; it caches nothing, so its release has
-// nothing to free.
-class GCConverterFactory {
-public:
-    static void Release() {}
-};
-
-// The process-wide colour callback converter: none is installed.
-class GCCallbackConverter {
-public:
-    static GCCallbackConverter* Installed() { return nullptr; }
-};
-
+// The colour layer's counted start: the first start enters its texts, the
+// last stop returns the settings to a fresh start's and lets go of the
+// engine's cached transforms.
 class GCColorManagement {
 public:
     static void Start();

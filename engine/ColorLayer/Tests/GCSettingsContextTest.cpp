@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "GCColorManipulation.h"
+
 namespace {
 
 class GCSettingsContextTest : public ::testing::Test {
@@ -48,8 +50,10 @@ TEST_F(GCSettingsContextTest, SlotsAndPlaces) {
 TEST_F(GCSettingsContextTest, EnginesAndManagement) {
     GTable<int32_t> engines;
     GCColorEngines::GetIdentifiers(engines);
-    ASSERT_EQ(engines.Count(), 1);
-    EXPECT_EQ(engines[0], 1);
+    ASSERT_EQ(engines.Count(), 3);
+    EXPECT_EQ(engines[0], 0);
+    EXPECT_EQ(engines[1], 1);
+    EXPECT_EQ(engines[2], 3);
     EXPECT_FALSE(GCColorEngines::Select(2));
     EXPECT_TRUE(GCColorEngines::Select(1));
     EXPECT_EQ(GCCallbackConverter::Installed(), nullptr);
@@ -57,7 +61,13 @@ TEST_F(GCSettingsContextTest, EnginesAndManagement) {
     GCXYZProfile::Install(new GCICCProfile(nullptr, false));
     EXPECT_NE(GCXYZProfile::Get(), nullptr);
     GCSettingsContext::Instance().SetMode(0, GCSettingsContext::kModeOn);
+    EXPECT_TRUE(GCColorEngines::Select(0));
+    GCColorManipulation::Instance().PushLevel();
     GCColorManagement::Stop();
+    // The last stop returns to a fresh start's engine and levels.
+    EXPECT_EQ(GCColorEngines::GetSelected(), GCColorEngines::kLittleCMS);
+    EXPECT_EQ(GCConverterFactory::Installed()->GetKind(), 1);
+    EXPECT_EQ(GCColorManipulation::Instance().GetLevelCount(), 0);
     EXPECT_FALSE(GCColorManagement::IsStarted());
     EXPECT_EQ(GCXYZProfile::Get(), nullptr);
     EXPECT_EQ(GCSettingsContext::Instance().GetMode(0), GCSettingsContext::kModeOff);

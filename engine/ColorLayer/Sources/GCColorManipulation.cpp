@@ -107,14 +107,6 @@ GCColorManipulation& GCColorManipulation::Instance() {
     return instance;
 }
 
-void GCColorManipulation::OpenLevel() { ++fLevels; }
-
-void GCColorManipulation::CloseLevel() {
-    if (fLevels > 0) --fLevels;
-}
-
-int32_t GCColorManipulation::GetFlags(int32_t) const { return 0; }
-
 GPathName GCColorManipulation::GetProfileFolder() { return GPathName(kGCProfileFolder); }
 
 int64_t GCColorManipulation::GetProfileReadCount() {

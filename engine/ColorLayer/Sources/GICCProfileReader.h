@@ -60,6 +60,15 @@ public:
     void GetDigest(uint8_t digest[16]);
     // The profile's bytes; empty for no valid profile.
     const GBuffer& GetData();
+    // A hash of the 128-byte header (0 without a whole header): profiles
+    // with different hashes differ.
+    uint32_t GetHeaderHash();
+    // The same reader, or two readers whose headers and then whole bytes are
+    // equal; false when either has no stream.
+    bool IsSameProfile(GICCProfileReader& other);
+    // The colour engine's handle of a valid profile (cmsHPROFILE), owned by
+    // the reader; null otherwise.
+    void* GetEngineProfile();
 
     // The four-byte signature of a text such as "prtr".
     static constexpr uint32_t Signature(const char (&s)[5]) {
@@ -79,6 +88,8 @@ private:
     GBuffer fData;
     // The colour engine's profile handle (cmsHPROFILE), null when not valid.
     void* fProfile;
+    uint8_t fDigest[16] = {};
+    bool fDigestKnown = false;
 };
 
 // A default ICC profile entry named by a path: whether it names a profile
