@@ -1,11 +1,48 @@
 #include "ReportFontManager.h"
 
+#include "GOContextScope.h"
+#include "GODefaultExHandler.h"
 #include "GODocument.h"
 #include "GOObjectFactory.h"
+#include "GOPage.h"
+#include "GOProcessingStrategy.h"
+#include "GOTypeSet.h"
+#include "GOVDefault.h"
+#include "GOVQueryVisitors.h"
+#include "GProgressStep.h"
 #include "GStringTable.h"
 #include "GWinAnsiEncoding.h"
 #include "GrBase14FontResource.h"
 #include "GrPDFReportAltFontHolder.h"
+
+namespace {
+
+// Selects every object of a page, forms and clips included, or takes that
+// selection back again.
+class RFMSelectAll : public GOVDefault {
+public:
+    explicit RFMSelectAll(bool select) : fSelect(select) {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyClip));
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContentObject));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitObject(GOObject* object) override {
+        if (!object) return;
+        if (fSelect)
+            object->PushSelection(true);
+        else
+            object->Pop();
+    }
+
+private:
+    bool fSelect;
+    GOProcessingStrategyDefault fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+}  // namespace
 
 ReportFontManager::ReportFontManager(const GADoc& reportDocument) : fDocument(reportDocument) {}
 
@@ -58,6 +95,35 @@ GOFontResource* ReportFontManager::GetFont(const GString& name, bool fallback) {
     }
     SwitchToEnglish();
     return GetFont(GString("Helvetica"), false);
+}
+
+void ReportFontManager::LoadFontTemplates(GODocument* document, bool owned) {
+    if (fOwnsTemplate && fTemplate != document) delete fTemplate;
+    fTemplate = document;
+    fOwnsTemplate = owned;
+    if (!document) return;
+    GProgressStep step(0);
+    GOContextScope scope(document);
+    const int32_t pages = document->GetPageCount();
+    for (int32_t i = 0; i < pages; ++i) {
+        GSharedObject<GOPage> page = document->GetPage(i);
+        if (!page) continue;
+        RFMSelectAll select(true);
+        page->Accept(select);
+        GOVFontTable fonts;
+        GOVGatherFontsFromTexts gather(&fonts);
+        page->Accept(gather);
+        RFMSelectAll deselect(false);
+        page->Accept(deselect);
+        // Page by page, so that a font of a later page replaces one of the
+        // same name on an earlier page.
+        for (int32_t j = fonts.FirstEntry(); j >= 0; j = fonts.NextEntry(j)) {
+            GOFontResource* font = fonts.KeyAt(j).Get();
+            GString name;
+            if (font) font->GetFontName(name, 0);
+            if (!name.IsEmpty()) fTemplateFonts.Set(name, fonts.KeyAt(j));
+        }
+    }
 }
 
 void ReportFontManager::SwitchToEnglish() {

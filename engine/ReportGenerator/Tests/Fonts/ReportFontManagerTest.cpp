@@ -1,0 +1,159 @@
+// The fonts of one report: by name from the template, the standard 14, the
+// alternate fonts and the factory, with the fallbacks by language and the
+// language put back when the manager goes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "GrBase14FontResource.h"
+#include "GrPDFReportFontsTestSupport.h"
+#include "ReportFontManager.h"
+
+namespace {
+
+// A PDF file of the object bodies (object i+1 is bodies[i], 1 the catalog).
+std::string RFMTPdf(const std::vector<std::string>& bodies) {
+    std::string out = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        offsets.push_back(out.size());
+        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    const size_t xref = out.size();
+    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        out += line;
+    }
+    return out + "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+
+class ReportFontManagerTest : public grfonttest::FontsTest {
+protected:
+    void SetUp() override {
+        grfonttest::FontsTest::SetUp();
+        grfonttest::MakeLanguage("deDE");
+        grfonttest::MakeLanguage("jaJA");
+    }
+    void UseFile(const std::string& path) { GrPDFReportAltFontHolder::SetAlternateFontsPath(GPathName(path.c_str())); }
+    bool InReport(GOFontResource* font) const { return font && font->GetDocument().GetDocImp() == Report().GetDocImp(); }
+
+    // A one-page file whose texts use a font named "TemplateSans" and Courier.
+    GODocument* TemplateDocument() {
+        const std::string path = fScratch.File("template.pdf");
+        const std::string content = "BT /F1 10 Tf (a) Tj ET BT /F2 9 Tf (b) Tj ET";
+        std::ofstream(path, std::ios::binary) << RFMTPdf(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> "
+             "/Contents 4 0 R >>",
+             "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+             "<< /Type /Font /Subtype /Type1 /BaseFont /TemplateSans >>",
+             "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"});
+        return new GODocument(GPathName(path.c_str()));
+    }
+};
+
+}  // namespace
+
+TEST_F(ReportFontManagerTest, FoundFontsAreKeptAndFailedNamesAskedAgain) {
+    ReportFontManager fonts(Report());
+    GOFontResource* helvetica = fonts.GetFont(GString("Helvetica"), false);
+    ASSERT_TRUE(helvetica);
+    EXPECT_TRUE(dynamic_cast<GrBase14FontResource*>(helvetica));
+    EXPECT_TRUE(InReport(helvetica));
+    EXPECT_EQ(fonts.GetFont(GString("Helvetica"), false), helvetica);
+    GOFontResource* bold = fonts.GetFont(GString("Helvetica-Bold"), false);
+    ASSERT_TRUE(dynamic_cast<GrBase14FontResource*>(bold));
+    EXPECT_NE(bold, helvetica);
+    EXPECT_EQ(grfonttest::BaseName(bold), "Helvetica-Bold");
+    // Not known yet, then known from the template: a failure is not kept.
+    EXPECT_EQ(fonts.GetFont(GString("TemplateSans"), false), nullptr);
+    fonts.LoadFontTemplates(TemplateDocument(), true);
+    GOFontResource* templated = fonts.GetFont(GString("TemplateSans"), false);
+    ASSERT_TRUE(templated);
+    EXPECT_TRUE(InReport(templated));
+    EXPECT_EQ(grfonttest::BaseName(templated), "TemplateSans");
+    EXPECT_EQ(fonts.GetFont(GString("TemplateSans"), false), templated);
+    // The template's Courier comes before the standard 14.
+    GOFontResource* courier = fonts.GetFont(GString("Courier"), false);
+    ASSERT_TRUE(courier);
+    EXPECT_FALSE(dynamic_cast<GrBase14FontResource*>(courier));
+    EXPECT_TRUE(InReport(courier));
+    EXPECT_EQ(fonts.GetFont(GString("NoSuchFont"), false), nullptr);
+    EXPECT_TRUE(fonts.GetReplacedLanguage().IsEmpty());
+}
+
+TEST_F(ReportFontManagerTest, AnUnknownFontFallsBackToTheLanguagesFont) {
+    ASSERT_TRUE(GStringTable::SetLanguage(GString("deDE")));
+    {
+        ReportFontManager fonts(Report());
+        GOFontResource* font = fonts.GetFont(GString("NoSuchLayoutFont"), true);
+        EXPECT_EQ(grfonttest::BaseName(font), "Helvetica");
+        EXPECT_EQ(grfonttest::CurrentLanguage(), "deDE");
+        EXPECT_EQ(fonts.GetFont(GString("NoSuchLayoutFont"), false), nullptr);
+    }
+    EXPECT_EQ(grfonttest::CurrentLanguage(), "deDE");
+}
+
+// Japanese without a Japanese font: Helvetica, the report in English, and
+// Japanese again once the report's manager is gone.
+TEST_F(ReportFontManagerTest, WithoutTheLanguagesFontTheReportIsEnglish) {
+    ASSERT_TRUE(GStringTable::SetLanguage(GString("jaJA")));
+    {
+        ReportFontManager fonts(Report());
+        GOFontResource* font = fonts.GetFont(GString("NoSuchLayoutFont"), true);
+        ASSERT_TRUE(font);
+        if (GrPDFReportAltFontHolder::GetInstance()->GetFontCount() > 0) {
+            // This machine's factory makes the Japanese font by name.
+            EXPECT_EQ(grfonttest::CurrentLanguage(), "jaJA");
+            return;
+        }
+        EXPECT_EQ(grfonttest::BaseName(font), "Helvetica");
+        EXPECT_EQ(grfonttest::CurrentLanguage(), "enUS");
+        EXPECT_EQ(grfonttest::Text(fonts.GetReplacedLanguage()), "jaJA");
+        fonts.SwitchToEnglish();
+        EXPECT_EQ(grfonttest::Text(fonts.GetReplacedLanguage()), "jaJA");
+    }
+    EXPECT_EQ(grfonttest::CurrentLanguage(), "jaJA");
+}
+
+TEST_F(ReportFontManagerTest, TheLanguageComesBackWhenAReportFails) {
+    ASSERT_TRUE(GStringTable::SetLanguage(GString("deDE")));
+    try {
+        ReportFontManager fonts(Report());
+        fonts.SwitchToEnglish();
+        EXPECT_EQ(grfonttest::CurrentLanguage(), "enUS");
+        throw std::runtime_error("report failed");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(grfonttest::CurrentLanguage(), "deDE");
+    // A manager that switched nothing changes nothing.
+    ASSERT_TRUE(GStringTable::SetLanguage(GString("enUS")));
+    { ReportFontManager fonts(Report()); }
+    EXPECT_EQ(grfonttest::CurrentLanguage(), "enUS");
+}
+
+TEST_F(ReportFontManagerTest, TheAlternateFontOfTheFileServesJapanese) {
+    UseFile(AlternateFontsFile({{"JapaneseFont", "HiraMinPro-W3"}}));
+    ASSERT_TRUE(GStringTable::SetLanguage(GString("jaJA")));
+    {
+        ReportFontManager fonts(Report());
+        GOFontResource* byName = fonts.GetFont(GString("HiraMinPro-W3"), false);
+        ASSERT_TRUE(byName);
+        EXPECT_TRUE(InReport(byName));
+        EXPECT_EQ(byName->GetFontType(), GOFontResource::kType0);
+        // The language's report font (MS-PGothic) is not there: the file's
+        // Japanese font is, under its recorded name.
+        EXPECT_EQ(fonts.GetFont(GString("NoSuchLayoutFont"), true), byName);
+        EXPECT_EQ(grfonttest::CurrentLanguage(), "jaJA");
+    }
+    EXPECT_EQ(grfonttest::CurrentLanguage(), "jaJA");
+}
