@@ -4,13 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "GADocSignals.h"
-#include "GException.h"
 #include "GSignal.h"
+#include "OvExceptionTestSupport.h"
 #include "GrPDFReportFontsTestSupport.h"
 
 namespace {
@@ -18,17 +17,7 @@ namespace {
 class GrPDFReportAltFontHolderTest : public grfonttest::FontsTest {
 protected:
     GrPDFReportAltFontHolder& Holder() { return *GrPDFReportAltFontHolder::GetInstance(); }
-    void UseFile(const std::string& path) { GrPDFReportAltFontHolder::SetAlternateFontsPath(GPathName(path.c_str())); }
 };
-
-int32_t GrAFHTErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -110,7 +99,7 @@ TEST_F(GrPDFReportAltFontHolderTest, TheListWalksTheFontsAndClonesGoOnFromTheirP
     UseFile(AlternateFontsFile({{"JapaneseFont", "HiraMinPro-W3"}, {"SimplifiedChineseFont", "SimHei"}}));
     GrAltFontIterator fonts(Report());
     EXPECT_TRUE(fonts.IsValid());
-    EXPECT_EQ(GrAFHTErrorOf([&] { fonts.Font(); }), 2450);
+    EXPECT_EQ(ovtest::ThrownId([&] { fonts.Font(); }), 2450);
     // Chinese first, then Japanese.
     ASSERT_TRUE(fonts.Next());
     EXPECT_EQ(grfonttest::BaseName(fonts.Font()), "SimHei");
@@ -128,7 +117,7 @@ TEST_F(GrPDFReportAltFontHolderTest, TheListWalksTheFontsAndClonesGoOnFromTheirP
     EXPECT_FALSE(fonts.Next());
     EXPECT_FALSE(fonts.IsValid());
     EXPECT_FALSE(fonts.Next());
-    EXPECT_EQ(GrAFHTErrorOf([&] { fonts.Font(); }), 2450);
+    EXPECT_EQ(ovtest::ThrownId([&] { fonts.Font(); }), 2450);
     EXPECT_EQ(atEnd->Font(), second);
     EXPECT_FALSE(atEnd->Next());
     fonts.Reset();
@@ -143,7 +132,7 @@ TEST_F(GrPDFReportAltFontHolderTest, WithoutFontsTheListIsNeverValid) {
     if (Holder().GetFontCount() > 0) GTEST_SKIP() << "the factory makes CJK fonts by name on this machine";
     EXPECT_FALSE(fonts.IsValid());
     EXPECT_FALSE(fonts.Next());
-    EXPECT_EQ(GrAFHTErrorOf([&] { fonts.Font(); }), 2450);
+    EXPECT_EQ(ovtest::ThrownId([&] { fonts.Font(); }), 2450);
     GrPDFReportAltFontHolder::SetInstance(nullptr);
     GrAltFontIterator none(Report());
     EXPECT_FALSE(none.IsValid());

@@ -75,6 +75,9 @@ protected:
     }
 
     GADoc Report() const { return fReport->GetGADoc(); }
+    static void UseFile(const std::string& path) {
+        GrPDFReportAltFontHolder::SetAlternateFontsPath(GPathName(path.c_str()));
+    }
 
     // A Type 0 font dictionary of the document without a program.
     static GADict Type0Font(const GADoc& doc, const char* baseName) {

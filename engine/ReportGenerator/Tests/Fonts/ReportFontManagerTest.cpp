@@ -7,34 +7,12 @@
 #include <stdexcept>
 #include <string>
 
-#include <cstdio>
-#include <fstream>
-#include <vector>
-
+#include "GOVFixtureSupport.h"
 #include "GrBase14FontResource.h"
 #include "GrPDFReportFontsTestSupport.h"
 #include "ReportFontManager.h"
 
 namespace {
-
-// A PDF file of the object bodies (object i+1 is bodies[i], 1 the catalog).
-std::string RFMTPdf(const std::vector<std::string>& bodies) {
-    std::string out = "%PDF-1.7\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    return out + "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-}
 
 class ReportFontManagerTest : public grfonttest::FontsTest {
 protected:
@@ -43,20 +21,19 @@ protected:
         grfonttest::MakeLanguage("deDE");
         grfonttest::MakeLanguage("jaJA");
     }
-    void UseFile(const std::string& path) { GrPDFReportAltFontHolder::SetAlternateFontsPath(GPathName(path.c_str())); }
     bool InReport(GOFontResource* font) const { return font && font->GetDocument().GetDocImp() == Report().GetDocImp(); }
 
     // A one-page file whose texts use a font named "TemplateSans" and Courier.
     GODocument* TemplateDocument() {
         const std::string path = fScratch.File("template.pdf");
         const std::string content = "BT /F1 10 Tf (a) Tj ET BT /F2 9 Tf (b) Tj ET";
-        std::ofstream(path, std::ios::binary) << RFMTPdf(
-            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font << /F1 5 0 R /F2 6 0 R >> >> "
-             "/Contents 4 0 R >>",
-             "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
-             "<< /Type /Font /Subtype /Type1 /BaseFont /TemplateSans >>",
-             "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"});
+        govfixture::WriteFile(
+            path, govfixture::PdfOfObjects(
+                      {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font << /F1 5 0 R /F2 6 0 R "
+                       ">> >> /Contents 4 0 R >>",
+                       govfixture::Stream("", content), "<< /Type /Font /Subtype /Type1 /BaseFont /TemplateSans >>",
+                       "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}));
         return new GODocument(GPathName(path.c_str()));
     }
 };

@@ -2,18 +2,17 @@
 // of the current font.
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <memory>
 
 #include "GADoc.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
-#include "GException.h"
 #include "GOFontResource.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
 #include "GString.h"
 #include "GtxFontIterator.h"
+#include "OvExceptionTestSupport.h"
 
 namespace {
 
@@ -32,14 +31,6 @@ private:
     int fPosition = -1;
 };
 
-int32_t GtxFontIteratorTestErrorOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const GException& e) {
-        return e.GetID();
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -50,8 +41,8 @@ TEST(GtxFontIteratorTest, TheEmptyListHasNoFonts) {
     EXPECT_FALSE(empty.IsValid());
     empty.Reset();
     EXPECT_FALSE(empty.IsValid());
-    EXPECT_EQ(GtxFontIteratorTestErrorOf([&] { empty.Font(); }), 2450);
-    EXPECT_EQ(GtxFontIteratorTestErrorOf([&] { empty.Encoding(); }), 2450);
+    EXPECT_EQ(ovtest::ThrownId([&] { empty.Font(); }), 2450);
+    EXPECT_EQ(ovtest::ThrownId([&] { empty.Encoding(); }), 2450);
     std::unique_ptr<GtxFontIterator> clone(empty.Clone());
     ASSERT_TRUE(dynamic_cast<GtxEmptyFontIterator*>(clone.get()));
     EXPECT_FALSE(clone->IsValid());
