@@ -98,7 +98,11 @@ GOFontResource* ReportFontManager::GetFont(const GString& name, bool fallback) {
 }
 
 void ReportFontManager::LoadFontTemplates(GODocument* document, bool owned) {
-    if (fOwnsTemplate && fTemplate != document) delete fTemplate;
+    if (fTemplate != document) {
+        // The fonts of the template that goes go with it.
+        fTemplateFonts.RemoveAll();
+        if (fOwnsTemplate) delete fTemplate;
+    }
     fTemplate = document;
     fOwnsTemplate = owned;
     if (!document) return;

@@ -31,7 +31,8 @@ public:
     GOFontResource* GetFont(const GString& name, bool fallback);
     // Takes the fonts of the template document's texts by base font name (a
     // later font of a name replaces an earlier one) and keeps the document,
-    // deleting it at the end when `owned`.
+    // deleting it at the end when `owned`. Another template document before
+    // it goes, with its fonts.
     void LoadFontTemplates(GODocument* document, bool owned);
     // Makes "enUS" the string language unless it is current, remembering the
     // language it replaces.

@@ -23,16 +23,16 @@ protected:
     }
     bool InReport(GOFontResource* font) const { return font && font->GetDocument().GetDocImp() == Report().GetDocImp(); }
 
-    // A one-page file whose texts use a font named "TemplateSans" and Courier.
-    GODocument* TemplateDocument() {
-        const std::string path = fScratch.File("template.pdf");
+    // A one-page file whose texts use a font of that name and Courier.
+    GODocument* TemplateDocument(const std::string& fontName = "TemplateSans") {
+        const std::string path = fScratch.File(fontName + ".pdf");
         const std::string content = "BT /F1 10 Tf (a) Tj ET BT /F2 9 Tf (b) Tj ET";
         govfixture::WriteFile(
             path, govfixture::PdfOfObjects(
                       {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
                        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Font << /F1 5 0 R /F2 6 0 R "
                        ">> >> /Contents 4 0 R >>",
-                       govfixture::Stream("", content), "<< /Type /Font /Subtype /Type1 /BaseFont /TemplateSans >>",
+                       govfixture::Stream("", content), "<< /Type /Font /Subtype /Type1 /BaseFont /" + fontName + " >>",
                        "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}));
         return new GODocument(GPathName(path.c_str()));
     }
@@ -66,6 +66,24 @@ TEST_F(ReportFontManagerTest, FoundFontsAreKeptAndFailedNamesAskedAgain) {
     EXPECT_TRUE(InReport(courier));
     EXPECT_EQ(fonts.GetFont(GString("NoSuchFont"), false), nullptr);
     EXPECT_TRUE(fonts.GetReplacedLanguage().IsEmpty());
+}
+
+// Another template takes the place of the first with its fonts; the fonts
+// already given stay.
+TEST_F(ReportFontManagerTest, AnotherTemplateReplacesTheFirst) {
+    ReportFontManager fonts(Report());
+    fonts.LoadFontTemplates(TemplateDocument("FirstSans"), true);
+    GOFontResource* first = fonts.GetFont(GString("FirstSans"), false);
+    ASSERT_TRUE(first);
+    std::unique_ptr<GODocument> second(TemplateDocument("SecondSans"));
+    fonts.LoadFontTemplates(second.get(), false);
+    EXPECT_EQ(fonts.GetFont(GString("FirstSans"), false), first);
+    EXPECT_EQ(grfonttest::BaseName(first), "FirstSans");
+    GOFontResource* other = fonts.GetFont(GString("SecondSans"), false);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(InReport(other));
+    fonts.LoadFontTemplates(nullptr, false);
+    EXPECT_EQ(fonts.GetFont(GString("NotInEither"), false), nullptr);
 }
 
 TEST_F(ReportFontManagerTest, AnUnknownFontFallsBackToTheLanguagesFont) {
