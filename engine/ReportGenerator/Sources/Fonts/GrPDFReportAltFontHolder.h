@@ -82,6 +82,8 @@ public:
 
     GtxFontIterator* Clone() const override;
     bool Next() override;
+    // Never valid while the holder has no fonts: the text block asks it
+    // whether there is any fallback font at all.
     bool IsValid() const override;
     GOFontResource* Font() override;
     const GEncoding* Encoding() override;
