@@ -12,15 +12,4 @@ public:
     static const GString& GetHelpLink();
     static void SetDefaultTemplate(const GPathName& path);
     static const GPathName& GetDefaultTemplate();
-
-    // The scheme and host of the live-help service: a setting, empty until
-    // one is configured, so no address of ours is assumed.
-    static void SetLiveHelpHost(const GString& host);
-    static const GString& GetLiveHelpHost();
-
-    // The address of the maker's live-help pages ("%1" the check name, "%2"
-    // the language code) for the product, with the major and minor version
-    // and the build number of the installed flavour data (0 without one):
-    // "&product=", "&majornr=", "&minornr=" and "&buildnr=" in this order.
-    static GString BuildLiveHelpAddress(const GString& product);
 };
