@@ -19,3 +19,21 @@ bool IsRecordFormatReadable(XARecordCursor& cursor, int32_t recordType, int32_t 
 // when one is of kind 13, else 1 when one is of kind 15, else 0. The cursor
 // is put back on the type's first record.
 int32_t WorstRecordKind(XARecordCursor& cursor, int32_t recordType);
+
+class GODBInterpreter;
+
+// Engine record types: a critical failure, a page that may not be edited,
+// processing failures, and the pairs of unsupported objects (odd: warning,
+// even: error) from the first to the last.
+constexpr int32_t kGODBTypeCriticalFailure = 0;
+constexpr int32_t kGODBTypeNotAllowed = 1;
+constexpr int32_t kGODBTypeFailures = 3;
+constexpr int32_t kGODBTypeFirstUnsupported = 7;
+constexpr int32_t kGODBTypeLastUnsupported = 18;
+
+// Writes the records of one engine record type through the interpreter's
+// message operations: the critical failure with its 1-based page, the
+// forbidden page edit, every processing failure (with its action, page or
+// pages and count) and the unsupported objects with the count of the
+// type's first record. Other types write nothing.
+void ReportEngineRecords(XARecordCursor& cursor, int32_t type, GODBInterpreter& target);
