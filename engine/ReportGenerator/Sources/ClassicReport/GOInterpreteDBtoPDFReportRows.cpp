@@ -3,10 +3,6 @@
 // first, then warnings, then fixes.
 #include <memory>
 
-#include "GADict.h"
-#include "GANumber.h"
-#include "GAObjectImp.h"
-#include "GName.h"
 #include "GODBWalkerRoutines.h"
 #include "GOInterpreteDBtoPDFReport.h"
 #include "GOVRegistry.h"
@@ -17,8 +13,6 @@
 #include "XAReportDatabase.h"
 
 namespace {
-
-const char* const kPDFRowsSingleErrorKey = "ZQRN:Palvenne_SingleErrorString";
 
 constexpr int32_t kPDFRowsUnknownAction = 308188;
 constexpr int32_t kPDFRowsUseLatest = 308189;
@@ -177,6 +171,8 @@ void GOInterpreteDBtoPDFReport::WriteUnknownActionRows(int32_t worstKind) {
 }
 
 bool GOInterpreteDBtoPDFReport::InterpretRecords(XAReportDatabase& database) {
+    // The visitors write their rows into the current interpreter.
+    const GODBCurrentScope current(this);
     bool noError = true;
     GTable<int32_t> types;
     database.GetRecordIDs(types);
@@ -201,11 +197,8 @@ bool GOInterpreteDBtoPDFReport::InterpretRecords(XAReportDatabase& database) {
         fCurrentRecordIndex = -1;
     }
 
-    GAObject single;
-    database.GetRoot().Get(single, GName(kPDFRowsSingleErrorKey));
-    if (single.IsValid() && single.GetType() == kGANumber) {
-        WriteMessage(kSeverityError, PDFRowsText(GANumber(single).GetLong()), 1);
-    }
+    int32_t single = 0;
+    if (GetSingleErrorText(database, single)) WriteMessage(kSeverityError, PDFRowsText(single), 1);
 
     WriteErrorsSection();
     WriteEmptySections();

@@ -3,6 +3,10 @@
 #include <climits>
 #include <memory>
 
+#include "GADict.h"
+#include "GANumber.h"
+#include "GAObjectImp.h"
+#include "GName.h"
 #include "GODBInterpreter.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
@@ -10,6 +14,7 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "XARecordCursor.h"
+#include "XAReportDatabase.h"
 #include "XAReportRecordCursor.h"
 
 namespace {
@@ -156,4 +161,13 @@ void ReportEngineRecords(XARecordCursor& cursor, int32_t type, GODBInterpreter& 
         const int32_t text = kGODBWalkFirstUnsupportedText + (type - kGODBTypeFirstUnsupported) / 2;
         target.WriteLine(severity, GStringTable::GetString(text), count, 1);
     }
+}
+
+bool GetSingleErrorText(const XAReportDatabase& database, int32_t& textId) {
+    GAObject value;
+    database.GetRoot().Get(value, GName("ZQRN:Palvenne_SingleErrorString"));
+    // A value of another kind names no text.
+    if (!value.IsValid() || value.GetType() != kGANumber) return false;
+    textId = GANumber(value).GetLong();
+    return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class XARecordCursor;
+class XAReportDatabase;
 
 // Whether a reader of `newestFormat` reads every record of the type: each
 // record's format for that reader (the last of its format numbers that is
@@ -20,7 +21,21 @@ bool IsRecordFormatReadable(XARecordCursor& cursor, int32_t recordType, int32_t 
 // is put back on the type's first record.
 int32_t WorstRecordKind(XARecordCursor& cursor, int32_t recordType);
 
-class GODBInterpreter;
+#include "GODBInterpreter.h"
+
+// Makes the interpreter current for as long as it lives, and puts the one
+// it replaced back: the visitors write into the current interpreter.
+class GODBCurrentScope {
+public:
+    explicit GODBCurrentScope(GODBInterpreter* interpreter)
+        : fPrevious(GODBInterpreter::ExchangeCurrent(interpreter)) {}
+    ~GODBCurrentScope() { GODBInterpreter::ExchangeCurrent(fPrevious); }
+    GODBCurrentScope(const GODBCurrentScope&) = delete;
+    GODBCurrentScope& operator=(const GODBCurrentScope&) = delete;
+
+private:
+    GODBInterpreter* fPrevious;
+};
 
 // Engine record types: a critical failure, a page that may not be edited,
 // processing failures, and the pairs of unsupported objects (odd: warning,
@@ -37,3 +52,7 @@ constexpr int32_t kGODBTypeLastUnsupported = 18;
 // pages and count) and the unsupported objects with the count of the
 // type's first record. Other types write nothing.
 void ReportEngineRecords(XARecordCursor& cursor, int32_t type, GODBInterpreter& target);
+
+// The text id that the database's top dictionary holds as its single error
+// ("ZQRN:Palvenne_SingleErrorString"); false when it holds no number there.
+bool GetSingleErrorText(const XAReportDatabase& database, int32_t& textId);

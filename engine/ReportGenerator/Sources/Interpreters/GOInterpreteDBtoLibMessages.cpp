@@ -1,10 +1,6 @@
 #include "GOInterpreteDBtoLibMessages.h"
 
-#include "GADict.h"
-#include "GANumber.h"
-#include "GAObjectImp.h"
 #include "GException.h"
-#include "GName.h"
 #include "GODBWalkerRoutines.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
@@ -12,26 +8,6 @@
 #include "GTable.h"
 #include "XARecordCursor.h"
 #include "XAReportDatabase.h"
-
-namespace {
-
-const char* const kGOLMSingleErrorKey = "ZQRN:Palvenne_SingleErrorString";
-
-// Makes the interpreter current for as long as it lives, and puts the one
-// it replaced back: the visitors write into the current interpreter.
-class GOLMCurrentScope {
-public:
-    explicit GOLMCurrentScope(GODBInterpreter* interpreter)
-        : fPrevious(GODBInterpreter::ExchangeCurrent(interpreter)) {}
-    ~GOLMCurrentScope() { GODBInterpreter::ExchangeCurrent(fPrevious); }
-    GOLMCurrentScope(const GOLMCurrentScope&) = delete;
-    GOLMCurrentScope& operator=(const GOLMCurrentScope&) = delete;
-
-private:
-    GODBInterpreter* fPrevious;
-};
-
-}  // namespace
 
 GOInterpreteDBtoLibMessages::GOInterpreteDBtoLibMessages()
     : fQueryMode(false), fSingleErrorDone(false), fIndexWithinType(0), fCurrentType(-1) {}
@@ -101,7 +77,7 @@ bool GOInterpreteDBtoLibMessages::GetItem(LibMessageResult& result, int32_t n, c
 bool GOInterpreteDBtoLibMessages::FillListsUntil(int32_t n, const ItemList& list) {
     const size_t wanted = static_cast<size_t>(n);
     if (list.size() > wanted) return true;
-    const GOLMCurrentScope current(this);
+    const GODBCurrentScope current(this);
     while (!fPendingTypes.empty()) {
         const int32_t type = fPendingTypes.front();
         fPendingTypes.pop_front();
@@ -150,13 +126,11 @@ void GOInterpreteDBtoLibMessages::InterpretEngineRecords(int32_t type) {
 }
 
 void GOInterpreteDBtoLibMessages::AddSingleError() {
-    GAObject value;
-    fDatabase->GetRoot().Get(value, GName(kGOLMSingleErrorKey));
-    // A value of another kind names no text.
-    if (!value.IsValid() || value.GetType() != kGANumber) return;
+    int32_t textId = 0;
+    if (!GetSingleErrorText(*fDatabase, textId)) return;
     fCurrentType = -1;
     fIndexWithinType = 0;
-    WriteMessage(kSeverityError, GStringTable::GetString(GANumber(value).GetLong()), 1);
+    WriteMessage(kSeverityError, GStringTable::GetString(textId), 1);
 }
 
 void GOInterpreteDBtoLibMessages::MakeItem(int32_t severity, const GString& text, int32_t count) {
