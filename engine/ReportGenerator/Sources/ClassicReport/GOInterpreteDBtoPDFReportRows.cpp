@@ -137,7 +137,8 @@ void GOInterpreteDBtoPDFReport::WriteCountedPairLine(int32_t severity, const GSt
     FileRow(severity, std::move(row));
 }
 
-bool GOInterpreteDBtoPDFReport::InterpretVisitorType(XARecordCursor& cursor, int32_t type) {
+bool GOInterpreteDBtoPDFReport::InterpretVisitorType(XAReportDatabase& database, XARecordCursor& cursor,
+                                                     int32_t type) {
     const std::unique_ptr<GOVisitorBase> visitor(GOVRegistry::Create(type));
     if (visitor && IsRecordFormatReadable(cursor, type, visitor->GetReportVariant())) {
         bool noError = true;
@@ -148,7 +149,7 @@ bool GOInterpreteDBtoPDFReport::InterpretVisitorType(XARecordCursor& cursor, int
         }
         return noError;
     }
-    const int32_t worst = WorstRecordKind(cursor, type);
+    const int32_t worst = WorstStoredRecordKind(database, type);
     WriteUnknownActionRows(worst);
     return worst != 4;
 }
@@ -190,7 +191,7 @@ bool GOInterpreteDBtoPDFReport::InterpretRecords(XAReportDatabase& database) {
         } else if (type >= kGODBTypeFirstUnsupported && type <= kGODBTypeLastUnsupported) {
             ReportEngineRecords(cursor, type, *this);
             if (type % 2 == 0) noError = false;
-        } else if (!InterpretVisitorType(cursor, type)) {
+        } else if (!InterpretVisitorType(database, cursor, type)) {
             noError = false;
         }
         fCurrentType = -1;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <memory>
 
+#include "GAArray.h"
 #include "GADict.h"
 #include "GANumber.h"
 #include "GAObjectImp.h"
@@ -38,6 +39,15 @@ constexpr int32_t kGODBWalkFailureDuring = 309100;
 constexpr int32_t kGODBWalkFailureDuringOnPage = 309101;
 constexpr int32_t kGODBWalkFailureOnPage = 309102;
 constexpr int32_t kGODBWalkFailure = 309103;
+
+// The worst kind so far after one more record kind: 14 gives 4, 13 raises
+// to 3, 15 raises to 1 only from 0.
+int32_t GODBWalkWorse(int32_t worst, int32_t kind) {
+    if (kind == kGODBWalkFailureKind) return 4;
+    if (kind == kGODBWalkWarningKind) return worst > 3 ? worst : 3;
+    if (kind == kGODBWalkLesserKind && worst == 0) return 1;
+    return worst;
+}
 
 // The 1-based page of a stored page index; a file may store any number.
 int32_t GODBWalkPageNumber(int32_t index) { return index == INT32_MAX ? INT32_MAX : index + 1; }
@@ -125,21 +135,28 @@ bool IsRecordFormatReadable(XARecordCursor& cursor, int32_t recordType, int32_t 
 int32_t WorstRecordKind(XARecordCursor& cursor, int32_t recordType) {
     int32_t worst = 0;
     const int32_t count = cursor.GetAllCount(recordType);
-    for (int32_t i = 0; i < count; ++i) {
+    for (int32_t i = 0; i < count && worst != 4; ++i) {
         cursor.SelectAll(recordType, i);
         int32_t kind = 0;
-        if (!cursor.GetLong(kGODBWalkKindField, kind)) continue;
-        if (kind == kGODBWalkFailureKind) {
-            worst = 4;
-            break;
-        }
-        if (kind == kGODBWalkWarningKind) {
-            worst = 3;
-        } else if (kind == kGODBWalkLesserKind && worst == 0) {
-            worst = 1;
-        }
+        if (cursor.GetLong(kGODBWalkKindField, kind)) worst = GODBWalkWorse(worst, kind);
     }
     cursor.Select(recordType, 0);
+    return worst;
+}
+
+int32_t WorstStoredRecordKind(const XAReportDatabase& database, int32_t recordType) {
+    int32_t worst = 0;
+    GAArray records;
+    if (!database.GetRecordArray(recordType, records)) return worst;
+    XAReportRecordCursor reader;
+    for (int32_t i = 0; i < records.GetCount() && worst != 4; ++i) {
+        GAObject element;
+        records.Get(element, i);
+        if (!element.IsValid() || element.GetType() != kGADict) continue;
+        reader.SetRecord(GADict(element), database.GetDocument());
+        int32_t kind = 0;
+        if (reader.GetLong(kGODBWalkKindField, kind)) worst = GODBWalkWorse(worst, kind);
+    }
     return worst;
 }
 

@@ -20,6 +20,10 @@ bool IsRecordFormatReadable(XARecordCursor& cursor, int32_t recordType, int32_t 
 // when one is of kind 13, else 1 when one is of kind 15, else 0. The cursor
 // is put back on the type's first record.
 int32_t WorstRecordKind(XARecordCursor& cursor, int32_t recordType);
+// The same over the records as the database stores them: a cursor selects
+// no record of a type that no visitor of this version reads, and those are
+// the types whose worst kind decides how they are reported.
+int32_t WorstStoredRecordKind(const XAReportDatabase& database, int32_t recordType);
 
 #include "GODBInterpreter.h"
 

@@ -170,7 +170,7 @@ private:
     std::unique_ptr<ReportRow> NewRow() const;
     void FileRow(int32_t severity, std::unique_ptr<ReportRow> row);
     void MessageCells(GString& row, int32_t severity, const GString& text, int32_t count, bool counted) const;
-    bool InterpretVisitorType(XARecordCursor& cursor, int32_t type);
+    bool InterpretVisitorType(XAReportDatabase& database, XARecordCursor& cursor, int32_t type);
     void WriteUnknownActionRows(int32_t worstKind);
     void WriteErrorsSection();
     void WriteEmptySections();

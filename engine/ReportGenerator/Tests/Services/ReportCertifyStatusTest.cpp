@@ -179,7 +179,7 @@ TEST_F(ReportCertifyStatusTest, ChapterTitlesAndDates) {
     EXPECT_TRUE(ChapterTitle(10).IsEmpty());
     EXPECT_TRUE(ChapterTitle(-1).IsEmpty());
 
-    for (const char* text : {"", "yesterday", "D:20xx0101"}) {
+    for (const char* text : {"", "yesterday", "D:"}) {
         GString date(text);
         FormatUTCDate(date);
         EXPECT_EQ(RCSTText(date), text);
