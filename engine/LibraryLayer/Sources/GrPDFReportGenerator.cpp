@@ -47,3 +47,7 @@ GString GrPDFReportGenerator::BuildLiveHelpAddress(const GString& product) {
     address.Append(GString(numbers, GUTF8Encoding::Instance()));
     return address;
 }
+
+void SetDocumentPath(GrPDFReportGenerator& generator, const GPathName& path) { generator.fDocumentPath = path; }
+
+void SetReportPath(GrPDFReportGenerator& generator, const GPathName& path) { generator.fReportPath = path; }
