@@ -6,6 +6,7 @@
 #include "GDate.h"
 #include "GOVChangeLogger.h"
 #include "GStringTable.h"
+#include "GrReportItem.h"
 #include "GfmFileProperties.h"
 
 namespace {
@@ -215,6 +216,8 @@ GString RotationText(int32_t degrees) {
     }
     return text;
 }
+
+bool HasItemValue(const GrReportItem& item, const GName& key) { return item.GetValue(0, key) != nullptr; }
 
 GString SwapHelpURLTemplate(const GString& text) {
     GString previous = RCSHelpURLTemplate();

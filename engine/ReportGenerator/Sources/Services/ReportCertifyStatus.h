@@ -8,7 +8,9 @@
 #include "GString.h"
 #include "GTable.h"
 
+class GName;
 class GfmFileProperties;
+class GrReportItem;
 
 // What comparing a document's certified profile with the current profile
 // gave.
@@ -77,6 +79,10 @@ GString ChapterTitle(int32_t chapter);
 // than `limit`; open ends are left out.
 GString FormatPageSet(const GRangeSet& pages, int32_t limit);
 GString RotationText(int32_t degrees);
+
+// Whether the item's configuration or its first record holds a value under
+// the key, an empty text included.
+bool HasItemValue(const GrReportItem& item, const GName& key);
 
 // Sets the process-wide web-help address template (used instead of the
 // report settings' when not empty) and answers the one it replaces.

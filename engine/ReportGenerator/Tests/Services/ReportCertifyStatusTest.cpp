@@ -4,7 +4,18 @@
 
 #include <string>
 
+#include "GName.h"
 #include "GOVChangeLogger.h"
+#include "GrAnyObjectID.h"
+#include "GrRecordConfigStore.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
+#include "GrRecordContext.h"
+#include "GrRecordObject.h"
+#include "GrReportDatabase.h"
+#include "GrReportItem.h"
+#include "GrValueNumber.h"
+#include "GrValueString.h"
 #include "GOLexerTestSupport.h"
 #include "GOVLayer.h"
 #include "GRangeSet.h"
@@ -202,4 +213,28 @@ TEST_F(ReportCertifyStatusTest, TheHelpTemplateAndTheChangeLoggingSwitchArePutBa
     EXPECT_NE(GetChangeLogger(), nullptr);
     RestoreChangeLogging(false);
     EXPECT_FALSE(SetChangeLoggingEnabled(saved));
+}
+
+TEST_F(ReportCertifyStatusTest, AnItemHasAValueInItsConfigurationOrItsFirstRecord) {
+    GrReportDatabase database;
+    GrRecordConfigStore& store = database.GetConfigurationStore();
+    GrRecordContext* context = store.NewContext();
+    context->SetText(GBuffer("enUS"), GString("Message"));
+    GrRecordConstants* constants = store.NewConstants();
+    constants->SetOwnedValue(GName("Constant"), GAutoPtr<GrValue>(new GrValueNumber(1)));
+    GrRecordConfiguration& configuration = *store.GetOrCreate(context, constants, 3, true);
+    GrReportItem item(configuration, GRectBase<double>());
+    EXPECT_TRUE(HasItemValue(item, GName("Constant")));
+    EXPECT_FALSE(HasItemValue(item, GName("Empty")));
+
+    GrRecordObject first(GAutoPtr<GrObjectID>(new GrAnyObjectID(0)));
+    first.SetValue(GName("Empty"), GAutoPtr<GrValue>(new GrValueString(GString())));
+    item.AddEntry(first, 1);
+    GrRecordObject second(GAutoPtr<GrObjectID>(new GrAnyObjectID(1)));
+    second.SetValue(GName("Later"), GAutoPtr<GrValue>(new GrValueNumber(2)));
+    item.AddEntry(second, 2);
+    EXPECT_TRUE(HasItemValue(item, GName("Empty")));
+    EXPECT_TRUE(HasItemValue(item, GName("Constant")));
+    // Only the first record counts.
+    EXPECT_FALSE(HasItemValue(item, GName("Later")));
 }
