@@ -18,6 +18,10 @@ constexpr int32_t kPDFRFirstSectionName = 300001;
 constexpr int32_t kPDFRTitles[GOInterpreteDBtoPDFReport::kSectionCount] = {301003, 302001, 307101, 303001,
                                                                             304001, 305001, 306001, 307001};
 
+// The engine's errors: no temporary folder; a parameter without value.
+constexpr int32_t kPDFRNoTemporaryFolder = 40010;
+constexpr int32_t kPDFRInvalidParameter = 40017;
+
 // Captions.
 constexpr int32_t kPDFRSeverity = 301004;
 constexpr int32_t kPDFRDescription = 301005;
@@ -72,7 +76,6 @@ GOInterpreteDBtoPDFReport::GOInterpreteDBtoPDFReport()
       fSectionMask(0),
       fCurrentType(-1),
       fCurrentRecordIndex(-1),
-      fHelpLinks(false),
       fCertifyStatus(nullptr) {}
 
 GOInterpreteDBtoPDFReport::~GOInterpreteDBtoPDFReport() {
@@ -88,7 +91,7 @@ void GOInterpreteDBtoPDFReport::DeleteListedFiles() {
 void GOInterpreteDBtoPDFReport::MakeTemporarySectionPaths(GTable<GPathName>& out) {
     GPathName folder;
     GFileSystem::GetTemporaryFolder(folder);
-    if (folder.GetString().IsEmpty()) throw GSimpleException(40010);
+    if (folder.GetString().IsEmpty()) throw GSimpleException(kPDFRNoTemporaryFolder);
     GTable<GPathName> made;
     try {
         for (int32_t i = 0; i < kSectionCount; ++i) {
@@ -208,9 +211,8 @@ void GOInterpreteDBtoPDFReport::AppendObjectLinkCell(GString& row, int32_t colum
 }
 
 void GOInterpreteDBtoPDFReport::AppendHelpCells(GString&) const {
-    // The help links need the check names of the live-help table, and no
-    // caller turns the option on.
-    if (!fHelpLinks) return;
+    // Rows carry no help links: the option that would add them is off, and
+    // nothing turns it on.
 }
 
 void GOInterpreteDBtoPDFReport::WriteLineEnd(int32_t section) {
@@ -334,7 +336,7 @@ void GOInterpreteDBtoPDFReport::EndColorLine() { WriteLineEnd(kSectionColors); }
 
 void GOInterpreteDBtoPDFReport::ReportColorNumbers(int32_t labelId, const double* values, int32_t count,
                                                    int32_t decimals) {
-    if (!values || count < 1) throw GSimpleException(40010);
+    if (!values || count < 1) throw GSimpleException(kPDFRInvalidParameter);
     GString text("[");
     for (int32_t i = 0; i < count; ++i) {
         if (i > 0) text.Append(GString(", "));

@@ -91,7 +91,8 @@ public:
                                           int32_t count);
     void AppendActionLinkCells(GString& row, int32_t column, int32_t type, int32_t recordIndex) const;
     static void AppendObjectLinkCell(GString& row, int32_t column, int32_t page, const Box& box);
-    // Nothing while the help-link option is off, as it is unless turned on.
+    // The help-link cells of a message row: none, the help-link option
+    // being off.
     void AppendHelpCells(GString& row) const;
 
     // The information rows by their report names; the interface's
@@ -184,8 +185,6 @@ private:
     int32_t fSectionMask;
     int32_t fCurrentType;
     int32_t fCurrentRecordIndex;
-    bool fHelpLinks;
-    GString fHelpAddressTemplate;
     ReportCertifyStatus* fCertifyStatus;
     RowList fErrors;
     RowList fWarnings;

@@ -142,6 +142,7 @@ TEST_F(GOInterpreteDBtoPDFReportTest, InformationRowsReadBackCellByCell) {
     fReport->AddPageRanges(GString("Page Range"), ranges);
     fReport->AddNumberFact(GString("Pages"), 7);
     fReport->AddFact(302002, 300501);
+    EXPECT_THROW(fReport->ReportColorNumbers(304002, numbers, 0, 2), GException);
     fReport->CloseSectionFiles();
 
     ASSERT_TRUE(gosectionfile::HaveReaderTools());
