@@ -114,6 +114,7 @@ TEST_F(GOInterpreteDBtoPDFReportRowsTest, NoRecordTypesGiveTheNoErrorsRow) {
 
 TEST_F(GOInterpreteDBtoPDFReportRowsTest, TheEngineTypesGiveTheirRows) {
     Put(0, {Record({{17, 2}})});
+    Put(1, {Record({})});
     Put(7, {Record({{8, 1}})});
     Put(9, {Record({{8, 3}})});
     GADict onPage = Record({});
@@ -129,6 +130,7 @@ TEST_F(GOInterpreteDBtoPDFReportRowsTest, TheEngineTypesGiveTheirRows) {
     gosectionfile::Lines warnings;
     for (int32_t type : types) {
         if (type == 0) errors.push_back(Row({"Error", "Critical PDF failure on page 3"}));
+        if (type == 1) errors.push_back(Row({"Error", "Not allowed to edit the page content", Action(1, 0)}));
         if (type == 3) {
             errors.push_back(Row({"Error", "Failure (General Exception) occurred on page 5",
                                   "2147483600 1 5 10 20 30 40", Action(3, 0)}));
@@ -145,21 +147,24 @@ TEST_F(GOInterpreteDBtoPDFReportRowsTest, TheEngineTypesGiveTheirRows) {
 }
 
 TEST_F(GOInterpreteDBtoPDFReportRowsTest, UnsupportedObjectsWarnOnOddTypesAndFailOnEvenOnes) {
-    const struct {
-        int32_t type;
-        const char* severity;
-        bool noError;
-    } cases[] = {{7, "Warning", true}, {8, "Error", false}, {17, "Warning", true}, {18, "Error", false}};
-    for (const auto& c : cases) {
+    for (const bool withEven : {false, true}) {
         fDatabase.reset(new XAReportDatabase(fDoc, false, XAReportDatabase::kReadOnly));
         fReport.reset(new Report());
         fReport->OpenSectionFiles(fPaths, 0, nullptr);
-        Put(c.type, {Record({})});
-        bool noError = !c.noError;
-        const int32_t text = 308301 + (c.type - 7) / 2;
-        EXPECT_EQ(Interpret(noError), (gosectionfile::Lines{Row({c.severity, GOPRRString(text), Action(c.type, 0)})}))
-            << c.type;
-        EXPECT_EQ(noError, c.noError) << c.type;
+        for (int32_t type = 7; type <= 18; ++type) {
+            if (withEven || type % 2 == 1) Put(type, {Record({})});
+        }
+        gosectionfile::Lines errors;
+        gosectionfile::Lines warnings;
+        for (int32_t type : Types()) {
+            const std::string text = GOPRRString(308301 + (type - 7) / 2);
+            (type % 2 == 0 ? errors : warnings).push_back(Row({type % 2 == 0 ? "Error" : "Warning", text,
+                                                               Action(type, 0)}));
+        }
+        errors.insert(errors.end(), warnings.begin(), warnings.end());
+        bool noError = withEven;
+        EXPECT_EQ(Interpret(noError), errors) << withEven;
+        EXPECT_EQ(noError, !withEven);
     }
 }
 
