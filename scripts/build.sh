@@ -14,7 +14,7 @@ case "$config" in
   release) flags=(-DCMAKE_BUILD_TYPE=Release) ;;
   asan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_SANITIZE=ON
                   "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG"
-                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG") ;;
+                  "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" -DOV_TEST_EXIT_HOOK=ON) ;;
   tsan)    flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo -DOV_TSAN=ON -DOV_BUILD_BENCHMARKS=OFF) ;;
   *) echo "unknown configuration: $config" >&2; exit 2 ;;
 esac

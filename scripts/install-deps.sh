@@ -30,10 +30,13 @@ PACKAGES=(
   imagemagick
   binutils-mingw-w64-x86-64 binutils-mingw-w64-i686 procps
   clang libclang-rt-14-dev
-  # Real ICC profiles for the profile reader's tests.
-  icc-profiles-free colord-data
-  # The colour engine reads ICC profiles through Little CMS.
-  liblcms2-dev
+  # Real ICC profiles for the profile reader's tests; the colour layer's base
+  # profiles (sRGB of icc-profiles-free, the PostScript interpreter's gray and
+  # CMYK profiles of libgs-common).
+  icc-profiles-free colord-data libgs-common
+  # The colour engine reads ICC profiles and converts through Little CMS; its
+  # transicc is the oracle of the managed conversions.
+  liblcms2-dev liblcms2-utils
   # The XMP toolkit and the XML reader of document metadata; the exempi tool
   # and xmllint are test oracles of the packets.
   libexempi-dev libxml2-dev exempi libxml2-utils

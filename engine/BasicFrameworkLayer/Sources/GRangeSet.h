@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "GTable.h"
+#include "GValueImp.h"
 
 class GString;
 
@@ -112,4 +113,12 @@ private:
     bool fAll;
     GTable<int32_t> fStarts;
     GTable<int32_t> fEnds;
+};
+
+// A range set is held in a GValue as the range type.
+template <class T>
+struct GValueTypeOf;
+template <>
+struct GValueTypeOf<GRangeSet> {
+    static constexpr uint32_t kType = GValueImp::kTypeRange;
 };

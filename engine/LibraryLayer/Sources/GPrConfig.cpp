@@ -461,7 +461,9 @@ bool GPrConfig::Validate(int32_t* codes, int32_t& count) {
     if (changed) {
         GOVTable table;
         BuildVisitorChain(table);
-        fChainEmpty = table.GetVisitors().Count() == 0;
+        // Without run content the chain holds only the select operator it
+        // always begins with, which does nothing by itself.
+        fChainEmpty = fNothingToRun || table.GetVisitors().Count() == 0;
         GTable<GOVMessageItem> problems;
         fChainHasProblems = !table.ValidateAll(problems);
         fActionListsChanged = fProfileChanged = fChainStale = false;

@@ -123,7 +123,7 @@ TEST_F(GPrConfigTest, ProblemsComeInTheirFixedOrder) {
     empty.SetColourSettings(1, colour);
     int32_t count = 0;
     EXPECT_FALSE(empty.Validate(nullptr, count));
-    EXPECT_EQ(Codes(empty), (std::vector<int32_t>{3605, 3608, 3609}));
+    EXPECT_EQ(Codes(empty), (std::vector<int32_t>{3605, 3603, 3608, 3609}));
 
     // A newer profile, and an action list whose file went away.
     GPrConfig& config = *NewConfig();
@@ -361,10 +361,10 @@ TEST_F(GPrConfigTest, ChainProblemsFollowTheContentProblems) {
     EXPECT_EQ(Codes(config), (std::vector<int32_t>{3201, 3604}));
     EXPECT_EQ(Codes(config), (std::vector<int32_t>{3201, 3604}));
 
-    // The chain always holds its leading selection, so nothing to run is
-    // 3605 and never an empty chain.
+    // Nothing to run: the chain holds only its leading selection, which
+    // counts as empty.
     GPrConfig& empty = *NewConfig();
-    EXPECT_EQ(Codes(empty), std::vector<int32_t>{3605});
+    EXPECT_EQ(Codes(empty), (std::vector<int32_t>{3605, 3603}));
     GOVTable chain;
     empty.BuildVisitorChain(chain);
     EXPECT_EQ(chain.Count(), 1);

@@ -7,7 +7,6 @@
 #include "GOVInformImages.h"
 #include "GOVInformOPI.h"
 #include "GOVInformOutputIntent.h"
-#include "GOVInformPageBoxes.h"
 #include "GOVInformPages.h"
 #include "GOVTable.h"
 #include "GmProfile.h"

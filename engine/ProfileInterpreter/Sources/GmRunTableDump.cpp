@@ -45,6 +45,7 @@
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
 #include "GOVICCProfile.h"
+#include "GOVInformPages.h"
 #include "GOVSelectFontEmbedded.h"
 #include "GOVSelectFontType.h"
 #include "GOVSelectImageAlternates.h"
@@ -92,6 +93,13 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         std::string kinds = "[";
         for (int32_t i = 0; i < codes.Count(); ++i) kinds += (i ? ", " : "") + to_string(codes[i]);
         return list({kinds + "]"});
+    }
+    if (const auto* v = dynamic_cast<const GOVInformPages*>(&visitor)) {
+        // The range as "(1-3,7)"; every page as "(all)".
+        if (v->GetPageRange().IsAll()) return "(all)";
+        GString text;
+        v->GetPageRange().Format(text, 0, GString(","), GString("-"));
+        return "(" + text.ToStdString(GUTF8Encoding::Instance()) + ")";
     }
     if (const auto* v = dynamic_cast<const GOVSetReportContext*>(&visitor))
         return list({to_string(v->GetContextMessage())});

@@ -11,7 +11,6 @@
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVDeclaredVisitor.h"
-#include "GOVInformPages.h"
 #include "GOVRegistry.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSetReportContext.h"
@@ -30,10 +29,9 @@ class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},    {1166, "GOVCheckModernCompression", 2},
-        {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2}, {1213, "GOVInformPages", 3},
-        {1208, "GOVInformFilterFormatCompr", 3}, {1209, "GOVInformFonts", 3},  {1207, "GOVInformColors", 3},
-        {1210, "GOVInformImages", 3},        {1212, "GOVInformOPI", 3},         {4331, "GOVInformPageBoxes", 3},
-        {4333, "GOVInformOutputIntent", 3},  {1211, "GOVInformColorRetouch", 3},
+        {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2},
+        {1209, "GOVInformFonts", 3},         {1207, "GOVInformColors", 3},
+        {4333, "GOVInformOutputIntent", 3},
     });
 }
 
@@ -55,8 +53,8 @@ TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
 TEST_F(GmDeclaredVisitorTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
     GOVSelectByPDFVersion select(7, 1);
     GOVCheckTrappedFlag check(2, 0);
-    GOVInformPages inform{GRangeSet("1")};
-    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check, &inform}) {
+    GOVCheckPDFVersion version(7, 3);
+    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check, &version}) {
         try {
             visitor->VisitDocument(fDocument);
             ADD_FAILURE() << GmDumpVisitor(*visitor);

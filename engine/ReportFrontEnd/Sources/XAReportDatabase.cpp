@@ -13,7 +13,7 @@
 #include "GBuffer.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
-#include "GPrInterface.h"
+#include "GrHostInformation.h"
 #include "GString.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
@@ -62,7 +62,7 @@ void XARDStampInfo(const GADoc& document) {
     maker.Substitute(product, version);
     GString title("Palvenne %1 %2");
     title.Substitute(product, GStringTable::GetString(10099));
-    GString author = GPrInterface::GetHostInfo(2000004);
+    GString author = GrHostInformation::GetHostInfo(2000004);
     if (author.IsEmpty()) author = GStringTable::GetString(10081);
     info.Put(GName("Creator"), GAString(document, maker, kGADirect));
     info.Put(GName("Producer"), GAString(document, maker, kGADirect));

@@ -24,7 +24,7 @@
 #include "GOVRegistry.h"
 #include "GOVisitorTestSupport.h"
 #include "GPathName.h"
-#include "GPrInterface.h"
+#include "GrHostInformation.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
 #include "GflFlavorData.h"
@@ -89,11 +89,11 @@ protected:
         GOVAddRegistrationFunction(XARDTBlock);
         ASSERT_TRUE(GOVLayerStart());
         GflFlavorData::SetFlavorData(new GflFlavorData("Vudurudiz", "Vudurudiz", "Vudurudiz", "Vudurudiz", "9K", 7, 100, 0, 0, 42, 1, GString()));
-        GPrInterface::SetHostInfo(2000004, GString("Inspector"));
+        GrHostInformation::SetHostInfo(2000004, GString("Inspector"));
     }
     void TearDown() override {
         GflFlavorData::SetFlavorData(nullptr);
-        GPrInterface::SetHostInfo(2000004, GString());
+        GrHostInformation::SetHostInfo(2000004, GString());
         GOVLayerStop();
         GOVRemoveRegistrationFunction(XARDTBlock);
         LexerTest::TearDown();
@@ -166,7 +166,7 @@ TEST_F(XAReportDatabaseTest, TitleAndAuthorOfADocumentWithADatabase) {
     ovtest::ScratchDir scratch;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.host);
-        GPrInterface::SetHostInfo(2000004, GString(c.host));
+        GrHostInformation::SetHostInfo(2000004, GString(c.host));
         const std::string path = scratch.File("stamped.pdf");
         {
             GADoc made;

@@ -8,7 +8,7 @@
 #include "GDate.h"
 #include "GName.h"
 #include "GPathName.h"
-#include "GPrInterface.h"
+#include "GrHostInformation.h"
 #include "GflFlavorData.h"
 #include "GrDocumentID.h"
 #include "GrRecord.h"
@@ -198,10 +198,10 @@ void GrRDBSliceDoc::AddDocumentInformation() {
     GrSliceDocLog(flavor, "VudurudizDateTime", new GrValueBuffer(now));
     GrSliceDocLog(flavor, "EngineFlavor", new GrValueString(GrSliceDocFlavor(false)));
     GrSliceDocLog(flavor, "ExtendedEngineFlavor", new GrValueString(GrSliceDocFlavor(true)));
-    GString host = GPrInterface::GetHostAppName();
+    GString host = GrHostInformation::GetHostAppName();
     if (!host.IsEmpty()) {
         host += GString(" ");
-        host += GPrInterface::GetHostAppVersion();
+        host += GrHostInformation::GetHostAppVersion();
     }
     GrSliceDocLog(flavor, "HostAppName", new GrValueString(host));
     GrSliceDocLog(flavor, "Instances", new GrValueNumber(0));

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "GPrInterface.h"
+#include "GrHostInformation.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
 #include "GrReportTestSupport.h"
@@ -130,22 +130,22 @@ TEST(GflFlavorDataTest, SetterReplacesAndDeletesThePreviousInstance) {
     EXPECT_EQ(GflFlavorData::GetFlavorData(), nullptr);
 }
 
-TEST(GPrInterfaceTest, HostInformationEntriesByNumber) {
-    EXPECT_TRUE(GPrInterface::GetHostInfo(GPrInterface::kHostReportAuthor).IsEmpty());
-    GPrInterface::SetHostInfo(GPrInterface::kHostReportAuthor, GString("Jane Roe"));
-    GPrInterface::SetHostInfo(2000005, GString("Print Shop"));
-    EXPECT_EQ(grtest::U8(GPrInterface::GetHostInfo(2000004)), "Jane Roe");
-    EXPECT_EQ(grtest::U8(GPrInterface::GetHostInfo(2000005)), "Print Shop");
-    GPrInterface::SetHostInfo(2000004, GString(""));
-    EXPECT_TRUE(GPrInterface::GetHostInfo(2000004).IsEmpty());
-    EXPECT_EQ(grtest::U8(GPrInterface::GetHostInfo(2000005)), "Print Shop");
-    GPrInterface::SetHostInfo(2000005, GString(""));
+TEST(GflFlavorDataTest, HostInformationEntriesByNumber) {
+    EXPECT_TRUE(GrHostInformation::GetHostInfo(GrHostInformation::kHostReportAuthor).IsEmpty());
+    GrHostInformation::SetHostInfo(GrHostInformation::kHostReportAuthor, GString("Jane Roe"));
+    GrHostInformation::SetHostInfo(2000005, GString("Print Shop"));
+    EXPECT_EQ(grtest::U8(GrHostInformation::GetHostInfo(2000004)), "Jane Roe");
+    EXPECT_EQ(grtest::U8(GrHostInformation::GetHostInfo(2000005)), "Print Shop");
+    GrHostInformation::SetHostInfo(2000004, GString(""));
+    EXPECT_TRUE(GrHostInformation::GetHostInfo(2000004).IsEmpty());
+    EXPECT_EQ(grtest::U8(GrHostInformation::GetHostInfo(2000005)), "Print Shop");
+    GrHostInformation::SetHostInfo(2000005, GString(""));
 
-    EXPECT_TRUE(GPrInterface::GetHostAppName().IsEmpty());
-    GPrInterface::SetHostApp(GString("Editor"), GString("3.1"));
-    EXPECT_EQ(grtest::U8(GPrInterface::GetHostAppName()), "Editor");
-    EXPECT_EQ(grtest::U8(GPrInterface::GetHostAppVersion()), "3.1");
-    GPrInterface::SetHostApp(GString(), GString());
+    EXPECT_TRUE(GrHostInformation::GetHostAppName().IsEmpty());
+    GrHostInformation::SetHostApp(GString("Editor"), GString("3.1"));
+    EXPECT_EQ(grtest::U8(GrHostInformation::GetHostAppName()), "Editor");
+    EXPECT_EQ(grtest::U8(GrHostInformation::GetHostAppVersion()), "3.1");
+    GrHostInformation::SetHostApp(GString(), GString());
 }
 
 }  // namespace

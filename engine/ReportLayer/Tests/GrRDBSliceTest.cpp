@@ -28,7 +28,7 @@
 #include "GOPage.h"
 #include "GOPageSignature.h"
 #include "GPathName.h"
-#include "GPrInterface.h"
+#include "GrHostInformation.h"
 #include "GflFlavorData.h"
 #include "GrAnyObjectID.h"
 #include "GrRDBIterator.h"
@@ -66,7 +66,7 @@ protected:
     void TearDown() override {
         delete fDatabase;
         GflFlavorData::SetFlavorData(nullptr);
-        GPrInterface::SetHostApp(GString(), GString());
+        GrHostInformation::SetHostApp(GString(), GString());
         grtest::LayerTest::TearDown();
     }
     static void Log(GrRecord* record, int32_t first, int32_t count) { LogHits(record, first, count); }
@@ -339,7 +339,7 @@ TEST_F(GrRDBSliceTest, DerivedDatabaseFindsTheParentsSlicesAndRefusesCycles) {
 // document and no parent slice.
 TEST_F(GrRDBSliceTest, CompleteAddsTheDocumentInformationRecords) {
     GflFlavorData::SetFlavorData(new GflFlavorData("Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz", "Ostrix Vudurudiz", "9K", 7, 100, 0, 0, 42, 1, GString()));
-    GPrInterface::SetHostApp(GString("Host"), GString("2.5"));
+    GrHostInformation::SetHostApp(GString("Host"), GString("2.5"));
     struct InfoCase {
         const char* name;
         bool flag;

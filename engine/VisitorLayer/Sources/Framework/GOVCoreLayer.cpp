@@ -4,6 +4,7 @@
 #include "GOVChangeMatrix.h"
 #include "GOVChangeSplitInCharacters.h"
 #include "GOVDefaultRemove.h"
+#include "GOVQueryVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVRegistry.h"
 #include "GOVRemoveAnnot.h"
@@ -30,6 +31,7 @@ void GOVCoreLayerRegisterAll() {
     const GOVRegistrationBlock::Function functions[] = {
         GOVChangeMatrix::Register,         GOVChangeSplitInCharacters::Register, GOVCoreLayerRegisterRemoveAnnot,
         GOVCoreLayerRegisterDefaultRemove, GOVCoreLayerRegisterSetLastAdded,     GOVSelectType::Register,
+        GOVDefaultRemovePages::Register,
     };
     GTable<GOVRegistrationBlock*>& blocks = GOVCoreLayerBlocks();
     for (GOVRegistrationBlock::Function function : functions) {

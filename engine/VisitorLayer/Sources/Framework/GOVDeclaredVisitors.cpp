@@ -22,26 +22,12 @@
 #include "GOVCheckModernCompression.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
-#include "GOVInformColorRetouch.h"
 #include "GOVInformColors.h"
-#include "GOVInformFilterFormatCompr.h"
 #include "GOVInformFonts.h"
-#include "GOVInformImages.h"
-#include "GOVInformOPI.h"
 #include "GOVInformOutputIntent.h"
-#include "GOVInformPageBoxes.h"
-#include "GOVInformPages.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectByTrappedFlag.h"
 #include "GString.h"
-#include "GUTF8Encoding.h"
-
-std::string GOVInformPages::DescribeArguments() const {
-    if (fPageRange.IsAll()) return "(all)";
-    GString text;
-    fPageRange.Format(text, 0, GString(","), GString("-"));
-    return "(" + text.ToStdString(GUTF8Encoding::Instance()) + ")";
-}
 
 bool GOVChangePageBox::IsReady(GString&) {
     const int32_t identity = GetIdentityCode();
@@ -51,8 +37,6 @@ bool GOVChangePageBox::IsReady(GString&) {
 }
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
-    GRangeSet everyPage;
-    everyPage.SetAll();
     return {
         new GOVSelectByPDFVersion(7, 3),
         new GOVCheckPDFVersion(7, 3),
@@ -93,14 +77,8 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVChangePageBox(5, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(1, 1, 1, 0.25, 0, 1, 1),
         new GOVChangePageBox(2, 1, 1, 0.25, 0, 1, 1),
-        new GOVInformPages(everyPage),
-        new GOVInformFilterFormatCompr(),
         new GOVInformFonts(),
         new GOVInformColors(),
-        new GOVInformImages(),
-        new GOVInformOPI(),
-        new GOVInformPageBoxes(),
         new GOVInformOutputIntent(),
-        new GOVInformColorRetouch(),
     };
 }

@@ -2,7 +2,8 @@
 // The base of the actions that gather information without changing the
 // document: every visit of a selected object (resources and end visits
 // included) calls the inform hook of its kind, and nothing else happens:
-// no report and no change log are made by the family.
+// the family makes no change log, and records only the facts its hooks
+// record (BeginFacts, LogFact).
 //
 // GOVDefaultInform, the base of the concrete inform steps, gives every hook
 // a default that forwards to the hook of a more general kind (a composite
@@ -12,9 +13,13 @@
 // reports sets its own level.
 #include <cstdint>
 
+#include "GAutoPtr.h"
 #include "GOProcessingStrategy.h"
 #include "GOVisitorBase.h"
 #include "GOVisitorExHandler.h"
+
+class GName;
+class GrValue;
 
 class GOVInform : public GOVisitorBase {
 public:
@@ -177,6 +182,16 @@ public:
 
 protected:
     GOProcessingStrategyDefault& GetStrategy() { return fStrategy; }
+    // Recording the facts of the current object: BeginFacts answers false,
+    // and nothing is to be computed, without active logging; otherwise it
+    // records the object's one hit. LogFact then stores the value under
+    // `key` when the configuration's message names the key; `make`
+    // answers the value (made only then), which the record takes.
+    bool BeginFacts() { return IsLoggingActive() && LogHit(); }
+    template <class Make>
+    void LogFact(const GName& key, Make make) {
+        if (UsesVariable(key)) LogValue(key, GAutoPtr<GrValue>(make()));
+    }
 
 private:
     GOProcessingStrategyDefault fStrategy;

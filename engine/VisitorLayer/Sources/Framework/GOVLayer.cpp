@@ -7,6 +7,11 @@
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVFontChecks.h"
+#include "GOVInformPages.h"
+#include "GOVInformColorRetouch.h"
+#include "GOVInformFilterFormatCompr.h"
+#include "GOVInformImages.h"
+#include "GOVInformOPI.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -31,6 +36,11 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
+        own.Append(GOVInformPages::MakeRegistration);
+        own.Append(GOVInformFilterFormatCompr::MakeRegistration);
+        own.Append(GOVInformImages::MakeRegistration);
+        own.Append(GOVInformOPI::MakeRegistration);
+        own.Append(GOVInformColorRetouch::MakeRegistration);
         return own;
     }();
     return functions;

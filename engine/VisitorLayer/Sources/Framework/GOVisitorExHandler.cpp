@@ -60,6 +60,9 @@ void GOVisitorExHandler::RecordFailure(GException& exception) {
     GrRecordConfiguration* configuration = GetFailureConfiguration();
     if (!configuration) return;
     ConfigurationScope scope(*this, configuration);
+    // The failure counts as a hit: a record without one loses its object
+    // when the database is completed, and the failure with it.
+    LogInstance();
     GString title;
     if (fVisitor) fVisitor->GetName(title);
     LogValue(GName("ActionTitle"), GAutoPtr<GrValue>(new GrValueString(title)));

@@ -217,3 +217,21 @@ TEST_F(GOVisitorExHandlerTest, TheDefaultHandlerReportsTheFullText) {
     EXPECT_EQ(reported[1], "Reading page 3: Unknown character");
     EXPECT_THROW(ExHandlerTestHandle(handler, [] { throw GAbortException(); }), GAbortException);
 }
+
+// A completed database keeps the failure: it is a hit of its configuration.
+TEST_F(GOVisitorExHandlerTest, TheFailureOutlivesTheCommit) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    ExHandlerTestFix fix;
+    ExHandlerTestHandle(*fix.GetExceptionHandler(), [] { throw GException(4999001); });
+    database.Commit();
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    std::vector<std::string> titles;
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        if (configurations[i]->GetContext()->GetStringID() != 4309100) continue;
+        for (const std::string& title : govfamily::Values(Records(database, configurations[i]), "ActionTitle"))
+            titles.push_back(title);
+    }
+    EXPECT_EQ(titles, std::vector<std::string>{"Test fix"});
+}

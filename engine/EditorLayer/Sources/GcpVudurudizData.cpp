@@ -1,0 +1,21 @@
+#include "GcpVudurudizData.h"
+
+GcpVudurudizData::GcpVudurudizData(const GADoc& document) : fDocument(document) {}
+
+GcpVudurudizData::~GcpVudurudizData() = default;
+
+GmProfile* GcpVudurudizData::GetCertifiedProfile() const { return nullptr; }
+
+GBuffer GcpVudurudizData::GetCurrentRecordID() const { return GBuffer(); }
+
+int32_t GcpVudurudizData::GetCertifiedStatus() const { return 0; }
+
+int32_t GcpVudurudizData::GetSessionTest(const GBuffer&) const { return 0; }
+
+bool GcpVudurudizData::StoreReport(const GBuffer&, const GPathName&, int32_t) { return false; }
+
+bool GcpVudurudizData::RecordStatus(const GBuffer&, int32_t, const GString&) { return false; }
+
+bool GcpVudurudizData::ReplaceReport(const GBuffer&, const GPathName&) { return false; }
+
+GcpVudurudizData* GcpVudurudizDataMgr::CreateData(const GADoc& document) { return new GcpVudurudizData(document); }

@@ -1,0 +1,487 @@
+#include "GPrInterface.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+#include "GAutoPtr.h"
+#include "GBaseInitialize.h"
+#include "GBuffer.h"
+#include "GCSettingsContext.h"
+#include "GDCException.h"
+#include "GException.h"
+#include "GFFileManager.h"
+#include "GFileFormat.h"
+#include "GFileSystem.h"
+#include "GICCProfileReader.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVChangeLogger.h"
+#include "GOVScope.h"
+#include "GOVTable.h"
+#include "GOVisitorBase.h"
+#include "GPageSet.h"
+#include "GPathName.h"
+#include "GPrCPClient.h"
+#include "GPrConfig.h"
+#include "GPrProcessInfo.h"
+#include "GPrProgressCenter.h"
+#include "GPrSupportedLanguages.h"
+#include "GPrVarnetWFParams.h"
+#include "GProgressStep.h"
+#include "GRangeSet.h"
+#include "GSpecialFolder.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
+#include "GcpVudurudizData.h"
+#include "GcwCertifyWorkflowInterface.h"
+#include "GflFlavorData.h"
+#include "GmAcquiredFile.h"
+#include "GmProfile.h"
+#include "GrCertifiedVudurudizInfo.h"
+#include "GrDefaultLogging.h"
+#include "GrDocumentID.h"
+#include "GrRDBHolder.h"
+#include "GrRecord.h"
+#include "GrRecordConfiguration.h"
+#include "GrReportDatabase.h"
+#include "GrValueNumber.h"
+
+namespace {
+
+constexpr int32_t kPiNoActiveConfig = 2215;
+constexpr int32_t kPiRunGoingOn = 3601;
+constexpr int32_t kPiPagesOutside = 3602;
+constexpr int32_t kPiXYZMissing = 2013;
+constexpr int32_t kPiXYZNotProfile = 2014;
+constexpr int32_t kPiXYZNotXYZ = 2015;
+
+constexpr int32_t kPiFailureCategory = 13;
+constexpr int32_t kPiFailureLevel = 3;
+
+// The lowest version of string files this build reads.
+constexpr int32_t kPiOldestStringFiles = 4000;
+constexpr int32_t kPiStringFileDigits = 4;
+
+// Colour engines that cannot serve a run: none and the platform's own.
+constexpr int32_t kPiNoColourEngine = 0;
+constexpr int32_t kPiPlatformColourEngine = 4;
+
+const char kPiTestErrorMarker[] = "PalvenneTestError";
+const char kPiTestExitMarker[] = "PalvenneTestExit";
+
+const GStringTableItem kPiRunMessages[] = {
+    {10000001, "The configuration of the run has a problem"},
+    {10003602, "A page range of the run lies outside the document"},
+    {10003603, "The run has no action to perform"},
+    {10003604, "An action of the run is not set up correctly"},
+    {10003605, "Neither a preflight profile nor an action list was given"},
+    {10003606, "The preflight profile cannot be used by this version of the program"},
+    {10003607, "The run was cancelled by the user"},
+    {10003608, "The preflight profile could not be read"},
+    {10003609, "An action list cannot be used by this version of the program"},
+    {10003610, "A font folder of the configuration does not exist"},
+    {10003611, "A colour profile of the configuration cannot be used"},
+    {10003612, "The certify workflow is not available in this version of the program; the document was preflighted "
+               "without it"},
+};
+
+void PiRegisterRunMessages() {
+    static bool registered = false;
+    if (registered) return;
+    GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kPiRunMessages,
+                             static_cast<int32_t>(sizeof(kPiRunMessages) / sizeof(kPiRunMessages[0])));
+    registered = true;
+}
+
+std::string PiUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+
+// Adds the folder to the font-file manager's list once it exists.
+bool PiLoadFolder(GSpecialFolder code, int32_t list) {
+    const GPathName folder(code);
+    if (folder.GetString().IsEmpty() || !GFileSystem::FolderExistsNoThrow(folder)) return false;
+    GFFileManager::Instance().AddFolder(list, PiUTF8(folder.GetPlatformPath()));
+    return true;
+}
+
+// The records a run writes in its own name: category "Failure", action -1,
+// one document-level hit per message.
+class PiRunRecords : public GrDefaultLogging {
+public:
+    int32_t GetActionID() const override { return -1; }
+    int32_t GetCategory() const override { return kPiFailureCategory; }
+
+    void Write(int32_t message) {
+        GrRecordConfiguration* configuration = CreateConfiguration(kPiFailureLevel);
+        if (!configuration) return;
+        SetConfigurationMessage(configuration, message);
+        ConfigurationScope scope(*this, configuration);
+        if (GrRecord* record = RecordForCurrentPlace())
+            record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(-1)),
+                             GAutoPtr<GrObjectID>(new GrDocumentID()));
+    }
+};
+
+// Runs `action` when the scope ends, normally or by an exception.
+template <class F>
+class PiExitAction {
+public:
+    explicit PiExitAction(F action) : fAction(action) {}
+    ~PiExitAction() { fAction(); }
+    PiExitAction(const PiExitAction&) = delete;
+    PiExitAction& operator=(const PiExitAction&) = delete;
+
+private:
+    F fAction;
+};
+
+// The number of the digits that follow `marker` at the start of `name`; true
+// when the name begins with the marker.
+bool PiMarkerNumber(const std::string& name, const char* marker, int32_t& number) {
+    const std::string prefix(marker);
+    if (name.compare(0, prefix.size(), prefix) != 0) return false;
+    int64_t value = 0;
+    for (size_t i = prefix.size(); i < name.size() && name[i] >= '0' && name[i] <= '9'; ++i) {
+        value = value * 10 + (name[i] - '0');
+        if (value > INT32_MAX) {
+            value = INT32_MAX;
+            break;
+        }
+    }
+    number = static_cast<int32_t>(value);
+    return true;
+}
+
+// One run of Process: holds the configuration locked while it lives.
+class GPrProcessRunner {
+public:
+    GPrProcessRunner(GPrConfig& config, GPrProcessInfo& info) : fConfig(config), fInfo(info) {
+        fConfig.SetLocked(true);
+    }
+    ~GPrProcessRunner() { fConfig.SetLocked(false); }
+    GPrProcessRunner(const GPrProcessRunner&) = delete;
+    GPrProcessRunner& operator=(const GPrProcessRunner&) = delete;
+
+    void Run();
+
+private:
+    void CheckTestHooks();
+    void CheckConfigurationErrors();
+    void NormalizePageRanges();
+    void PrepareCertifiedSession(bool& certified, bool& skip, bool& recordsVudurudiz, bool& certifiedNow);
+    void Execute(bool certifiedNow, bool recordsVudurudiz, bool certified);
+    void UpdateCertifyStatus(bool certifiedNow);
+    void RecordResult(int32_t message);
+    bool IsCertified() const;
+
+    GPrConfig& fConfig;
+    GPrProcessInfo& fInfo;
+    GRangeSet fPages;
+    GODocument* fDocument = nullptr;
+    GAutoPtr<GrRDBHolder> fStore;
+};
+
+bool GPrProcessRunner::IsCertified() const {
+    GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow();
+    return workflow && fDocument && workflow->IsCertified(fDocument->GetGADoc());
+}
+
+void GPrProcessRunner::Run() {
+    fDocument = fInfo.GetDocument();
+    fStore = fInfo.TakeReportStore();
+    if (!fStore.Get()) fStore = GAutoPtr<GrRDBHolder>(new GrRDBHolder());
+    // The results of the document's pages go into the document's slice.
+    if (fDocument) fStore.Get()->SetDocument(fDocument->GetGADoc());
+    PiExitAction<std::function<void()>> handBack([this] { fInfo.SetReportStore(fStore); });
+    try {
+        {
+            GProgressStep step(0.02);
+            CheckTestHooks();
+            CheckConfigurationErrors();
+            NormalizePageRanges();
+        }
+        bool certified = false, skip = false, recordsVudurudiz = false, certifiedNow = false;
+        {
+            GProgressStep step(0.03);
+            PrepareCertifiedSession(certified, skip, recordsVudurudiz, certifiedNow);
+        }
+        if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter()) center->CheckAbort();
+        if (!skip) {
+            if (GrCertifiedVudurudizInfo* record = fInfo.GetCertifyRecord())
+                record->SetStatusSettled(!recordsVudurudiz);
+            GProgressStep step(0.95);
+            Execute(certifiedNow, recordsVudurudiz, certified);
+        }
+        if (fInfo.GetCertifyRecord()) UpdateCertifyStatus(certifiedNow);
+    } catch (const GAbortException&) {
+        RecordResult(GPrInterface::kMessageCancelled);
+        throw;
+    }
+}
+
+void GPrProcessRunner::CheckTestHooks() {
+    if (!fDocument) return;
+    const std::string name = PiUTF8(fDocument->GetPathName().GetLeafName());
+    int32_t number = 0;
+    if (PiMarkerNumber(name, kPiTestErrorMarker, number)) {
+        if (number != 0) throw GDCException(number);
+        return;
+    }
+#ifdef OV_TEST_EXIT_HOOK
+    // Only test builds let a file name end the process.
+    if (PiMarkerNumber(name, kPiTestExitMarker, number)) std::_Exit(number);
+#else
+    (void)kPiTestExitMarker;
+#endif
+}
+
+void GPrProcessRunner::CheckConfigurationErrors() {
+    int32_t count = 0;
+    fConfig.Validate(nullptr, count);
+    if (count <= 0) return;
+    std::unique_ptr<int32_t[]> codes(new int32_t[count]);
+    fConfig.Validate(codes.get(), count);
+    if (count <= 0) return;
+    for (int32_t i = 0; i < count; ++i) RecordResult(GPrInterface::MessageOfProblem(codes[i]));
+    throw GDCException(codes[0]);
+}
+
+void GPrProcessRunner::NormalizePageRanges() {
+    const GRangeSet& asked = fInfo.GetPageRanges();
+    const int32_t n = fDocument ? fDocument->GetPageCount() : 0;
+    GRangeSet all;
+    if (n > 0) all.AddRange(0, n - 1);
+    if (asked.RangeCount() == 0 && !asked.IsAll()) {
+        fPages = all;
+        return;
+    }
+    if (asked.IsAll()) {
+        fPages = all;
+        return;
+    }
+    GRangeSet pages;
+    bool outside = false;
+    for (int32_t i = 0; i < asked.RangeCount(); ++i) {
+        int32_t start = 0, length = 0;
+        asked.GetRange(i, start, length);
+        int64_t last = static_cast<int64_t>(start) + length - 1;
+        if (start < n && length == INT32_MAX - start) last = n - 1;
+        if (start < 0 || last > n - 1 || last < start) {
+            outside = true;
+            continue;
+        }
+        pages.AddRange(start, static_cast<int32_t>(last));
+    }
+    if (outside) {
+        RecordResult(GPrInterface::kMessagePagesOutside);
+        throw GDCException(kPiPagesOutside);
+    }
+    fPages = pages;
+}
+
+void GPrProcessRunner::PrepareCertifiedSession(bool& certified, bool& skip, bool& recordsVudurudiz,
+                                               bool& certifiedNow) {
+    certified = IsCertified();
+    // The copy is made from the profile's file, as the profile was read.
+    GmProfile* profile = fConfig.GetProfile();
+    const GPathName profilePath = profile ? profile->GetRoot().GetDoc().PathName() : GPathName();
+    if (!profilePath.GetString().IsEmpty())
+        fInfo.SetProfileCopy(GAutoPtr<GmAcquiredProfile>(new GmAcquiredProfile(profilePath)));
+    const GPrVarnetWFParams& params = *fConfig.GetVarnetWFParams();
+    const int32_t mode = params.GetMode();
+    if (mode == GPrVarnetWFParams::kBeginCertifying || (mode == GPrVarnetWFParams::kKeepState && certified)) {
+        GAutoPtr<GrCertifiedVudurudizInfo> record(new GrCertifiedVudurudizInfo());
+        record->SetKind(2);
+        record->SetCertifiedBefore(certified);
+        fInfo.SetCertifyRecord(record);
+    }
+    // Documents are never certified in this build, so there is no kept
+    // result to skip to and no certified preflight result to record.
+    skip = false;
+    recordsVudurudiz = false;
+    if (fDocument) GPrVarnetWorkflow::ApplyVarnetWorkflow(fDocument->GetGADoc(), skip);
+    // Beginning or ending a certified history needs the certified-document
+    // tools, which this build does not have: the run says so and preflights
+    // as usual.
+    if (mode == GPrVarnetWFParams::kBeginCertifying || (mode == GPrVarnetWFParams::kEndCertifying && certified))
+        RecordResult(GPrInterface::kMessageCertifyNotAvailable);
+    certifiedNow = IsCertified();
+    if (!certified && !certifiedNow) fInfo.SetCertifyRecord(GAutoPtr<GrCertifiedVudurudizInfo>());
+}
+
+void GPrProcessRunner::Execute(bool certifiedNow, bool recordsVudurudiz, bool certified) {
+    (void)recordsVudurudiz;
+    // Without a document there is nothing to walk.
+    if (!fDocument) return;
+    GPageSet pageSet;
+    for (int32_t i = 0; i < fPages.RangeCount(); ++i) {
+        int32_t start = 0, length = 0;
+        fPages.GetRange(i, start, length);
+        pageSet.AddRange(start, start + length - 1);
+    }
+    const GOVScope scope(GOVScope::kPageSet, pageSet);
+    GTable<GOVisitorBase*> extra;
+    GOVTable table;
+    PiExitAction<std::function<void()>> dropExtra([&extra] { extra.DeleteAll(); });
+    fInfo.AddExtraVisitors(extra);
+    fConfig.PrepareRun(table, certified, fPages, extra);
+    // The certified edit history has no logger in this build, and no
+    // document becomes certified here, so changes go to no history.
+    (void)certifiedNow;
+    SetChangeLogger(new GOVChangeLoggerNull());
+    PiExitAction<std::function<void()>> removeLogger([] { SetChangeLogger(nullptr); });
+    GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter();
+    {
+        GProgressStep step(0.85);
+        GrReportDatabase* database = fStore.Get()->GetMain(true);
+        GrReportDatabaseScope current(database);
+        {
+            if (center) center->SetStage(GPrProgressCenter::kStagePages);
+            GProgressStep walk(0.9);
+            if (GOVActor* actor = GetActor())
+                actor->Run(fDocument, table, scope);
+            else
+                GOVDefaultActor().Run(fDocument, table, scope);
+        }
+        if (center) {
+            // A cancel asked for during the walk keeps what was recorded.
+            center->CheckAbort();
+            center->SetStage(GPrProgressCenter::kStageFinishingReport);
+        }
+        GProgressStep complete(0.1);
+        database->Commit();
+    }
+    // The actor has let the chain's visitors finish their work.
+    GProgressStep finish(0.15);
+}
+
+void GPrProcessRunner::UpdateCertifyStatus(bool certifiedNow) {
+    GrCertifiedVudurudizInfo& record = *fInfo.GetCertifyRecord();
+    std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(fDocument->GetGADoc()));
+    const int32_t status = data->GetCertifiedStatus();
+    const bool successful =
+        status == GrCertifiedVudurudizInfo::kStatusSuccessful || status == GrCertifiedVudurudizInfo::kStatusSuccessfulToo;
+    record.SetCertifiedAfter(certifiedNow);
+    if (!certifiedNow) record.GetAfter() = GrCertifiedVudurudizInfo::Half();
+    record.SetKind(successful ? 2 : 0);
+    if (!record.IsStatusSettled()) {
+        record.GetAfter().status = GString(successful ? "Vudurudized successfully" : "Vudurudized with errors");
+        record.SetStatusSettled(true);
+    }
+}
+
+void GPrProcessRunner::RecordResult(int32_t message) {
+    GrReportDatabase* database = fStore.Get()->GetMain(true);
+    GrReportDatabaseScope current(database);
+    PiRunRecords().Write(message);
+    database->Commit();
+}
+
+}  // namespace
+
+GPrInterface::GPrInterface()
+    : fClientID(-1), fCMapsLoaded(false), fFontMetricsLoaded(false), fStringFilesConfigured(false) {
+    PiRegisterRunMessages();
+}
+
+GPrInterface::~GPrInterface() { fClientID = -1; }
+
+void GPrInterface::ReleaseCaches() {
+    GCConverterFactory::Release();
+    GBroadcastIdle();
+}
+
+void GPrInterface::LoadCMaps() {
+    if (!fCMapsLoaded) fCMapsLoaded = PiLoadFolder(kSpecialFolderCMap, GFFileManager::kLibraryList);
+}
+
+void GPrInterface::LoadFontMetrics() {
+    if (!fFontMetricsLoaded) fFontMetricsLoaded = PiLoadFolder(kSpecialFolderFontMetrics, GFFileManager::kLibraryList);
+}
+
+void GPrInterface::ConfigureStringFiles() {
+    if (fStringFilesConfigured) return;
+    const GPathName folder(kSpecialFolderStringFiles);
+    if (folder.GetString().IsEmpty() || !GFileSystem::FolderExistsNoThrow(folder)) return;
+    // The accepted versions and the files' names come from the product.
+    const GflFlavorData* flavor = GflFlavorData::GetFlavorData();
+    if (!flavor) return;
+    const int32_t version = flavor->GetMajorVersion() * 1000 + flavor->GetUpdateNumber();
+    GString product;
+    flavor->GetProductFamily(product);
+    GStringTable::SetStringFilesLocation(folder, product, version > kPiOldestStringFiles ? kPiOldestStringFiles : version,
+                                         version, kPiStringFileDigits);
+    fStringFilesConfigured = true;
+}
+
+void GPrInterface::GetSupportedLanguages(GPrSupportedLanguages& out) {
+    ConfigureStringFiles();
+    out.Fill(GStringTable::GetAvailableLanguages());
+}
+
+void GPrInterface::AddFontFolder(const GPathName& folder) {
+    GFFileManager::Instance().AddFolder(GFFileManager::kUserList, PiUTF8(folder.GetPlatformPath()));
+}
+
+void GPrInterface::ClearFontFolders() { GFFileManager::Instance().RemoveAllFolders(GFFileManager::kUserList); }
+
+void GPrInterface::LoadXYZProfile(const GPathName& path) {
+    if (!GFileSystem::FileExistsNoThrow(path)) throw GDCException(kPiXYZMissing);
+    if (!GFileFormat::TestFile(path, kFileFormatICCProfile)) throw GDCException(kPiXYZNotProfile);
+    std::unique_ptr<GICCProfileReader> profile(new GICCProfileReader(path));
+    const GBuffer space = profile->GetColorSpaceSignature();
+    if (!(space == GBuffer("XYZ "))) throw GDCException(kPiXYZNotXYZ);
+    GCXYZProfile::Install(profile.release());
+}
+
+void GPrInterface::SelectColorEngine() {
+    GCSettingsContext& settings = GCSettingsContext::Instance();
+    settings.AddEntry();
+    GTable<int32_t> engines;
+    GCColorEngines::GetIdentifiers(engines);
+    int32_t chosen = kPiNoColourEngine;
+    for (int32_t i = 0; i < engines.Count(); ++i) {
+        if (engines[i] == kPiNoColourEngine || engines[i] == kPiPlatformColourEngine) continue;
+        chosen = engines[i];
+        break;
+    }
+    GCColorEngines::Select(chosen);
+    settings.SwitchNewestEntryOn();
+}
+
+void GPrInterface::Process(GPrProcessInfo& info) {
+    GProgressStep whole(1.0);
+    if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter())
+        center->SetStage(GPrProgressCenter::kStageStarting);
+    GPrConfig* config = nullptr;
+    {
+        GProgressStep step(0.1);
+        LoadCMaps();
+        LoadFontMetrics();
+        ConfigureStringFiles();
+        config = GetActiveConfig();
+        if (!config) throw GDCException(kPiNoActiveConfig);
+        if (config->IsLocked()) throw GDCException(kPiRunGoingOn);
+    }
+    PiExitAction<std::function<void()>> reset([] {
+        if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter()) center->ResetProgressor();
+    });
+    GProgressStep step(0.9);
+    GPrProcessRunner runner(*config, info);
+    runner.Run();
+}
+
+int32_t GPrInterface::MessageOfProblem(int32_t code) {
+    switch (code) {
+        case 3201: return kMessageActionListInvalid;
+        case 3204: return kMessageProfileMissing;
+        case 3603: return kMessageChainEmpty;
+        case 3604: return kMessageChainProblems;
+        case 3605: return kMessageNothingToRun;
+        case 3606: return kMessageProfileInvalid;
+        case 3608: return kMessageFontFolderMissing;
+        case 3609: return kMessageColourProfilesBad;
+        default: return kMessageConfigurationProblem;
+    }
+}

@@ -1,0 +1,470 @@
+#include "GPrInterface.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "GDCException.h"
+#include "GException.h"
+#include "GFileSystem.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GOProcessingStrategy.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVCheckDocumentDates.h"
+#include "GOVDocumentSecurity.h"
+#include "GOVRegistry.h"
+#include "GOVisitorBase.h"
+#include "GOVisitorExHandler.h"
+#include "GPrConfig.h"
+#include "GPrProcessInfo.h"
+#include "GPrProgressCenter.h"
+#include "GPrProgressor.h"
+#include "GPrSupportedLanguages.h"
+#include "GflFlavorData.h"
+#include "GPrVarnetWFParams.h"
+#include "GRangeSet.h"
+#include "GSpecialFolder.h"
+#include "GCSettingsContext.h"
+#include "GmInterpreterTestSupport.h"
+#include "GmAcquiredFile.h"
+#include "LibraryTestSupport.h"
+#include "GrRDBHolder.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+// Notes the pages it is shown and may act on the document.
+class GPrInterfaceTestProbe : public GOVisitorBase {
+public:
+    GPrInterfaceTestProbe(std::vector<int32_t>* pages, std::function<void()> onDocument)
+        : fPages(pages), fOnDocument(onDocument), fHandler(this) {
+        SetIdentityNumber(4900);
+    }
+    GPrInterfaceTestProbe(const GPrInterfaceTestProbe& other)
+        : GOVisitorBase(other), fPages(other.fPages), fOnDocument(other.fOnDocument), fHandler(this) {}
+    GOVisitorBase* Clone() const override { return new GPrInterfaceTestProbe(*this); }
+    int32_t GetFamily() const override { return kFamilyInform; }
+    bool ChangesDocument() const override { return false; }
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitDocument(GODocument*) override {
+        if (fOnDocument) fOnDocument();
+    }
+    void BeginPage(GOPage* page) override {
+        if (fPages) fPages->push_back(page->GetIndex());
+    }
+
+private:
+    std::vector<int32_t>* fPages;
+    std::function<void()> fOnDocument;
+    GOProcessingStrategyDefault fStrategy;
+    GOVisitorExHandler fHandler;
+};
+
+// A run record that adds the probe.
+class GPrInterfaceTestInfo : public GPrProcessInfo {
+public:
+    void AddExtraVisitors(GTable<GOVisitorBase*>& extra) override {
+        if (probe) extra.Append(probe.release());
+        for (std::unique_ptr<GOVisitorBase>& visitor : visitors) extra.Append(visitor.release());
+        visitors.clear();
+    }
+    std::unique_ptr<GPrInterfaceTestProbe> probe;
+    std::vector<std::unique_ptr<GOVisitorBase>> visitors;
+};
+
+class GPrInterfaceTestCancel : public GPrProgressor {
+public:
+    bool ReportPage(double, int32_t page, int32_t, int32_t) override { return page >= 2; }
+};
+
+class GPrInterfaceTest : public gmitest::InterpreterTest {
+protected:
+    void SetUp() override {
+        gmitest::InterpreterTest::SetUp();
+        CreateConfigurationManager();
+        fConfig = GetConfigurationManager()->CreateConfig();
+        GetConfigurationManager()->SetActiveConfig(fConfig);
+        GPrProgressCenter::CreateProgressCenter();
+    }
+    void TearDown() override {
+        DestroyConfigurationManager();
+        gmitest::InterpreterTest::TearDown();
+    }
+
+    // A document of `pages` pages, made with qpdf, under the file name.
+    std::string Pages(const std::string& name, int32_t pages) {
+        const std::string one = File("one.pdf");
+        std::ofstream(one) << "%PDF-1.4\n1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+                              "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+                              "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 200 200]>> endobj\n"
+                              "trailer <</Root 1 0 R>>\n%%EOF\n";
+        std::vector<std::string> args = {"qpdf", "--empty", "--pages"};
+        for (int32_t i = 0; i < pages; ++i) args.push_back(one);
+        const std::string path = File(name);
+        args.insert(args.end(), {"--", path});
+        std::string output;
+        ovtest::RunToolCapture(args, output);
+        return path;
+    }
+    // A configuration that has something to run: an action list of the
+    // identities.
+    void RunContent(const std::vector<int32_t>& identities) {
+        std::vector<gmitest::StoredAction> actions;
+        for (int32_t identity : identities)
+            actions.push_back({identity, {{GOVisitorBase::kKeyLevel, 3}, {GOVisitorBase::kKeyLoggingOn, 1}}, {}});
+        ASSERT_TRUE(fConfig->AddActionListFile(gmtest::PathOf(ListFile("List", actions))));
+    }
+    // The message ids of the store's main database, one entry per record.
+    static std::multiset<int32_t> Messages(GrRDBHolder* store) {
+        std::multiset<int32_t> out;
+        GrReportDatabase* database = store ? store->GetMain(false) : nullptr;
+        if (!database) return out;
+        GTable<GrRecordConfiguration*> configurations;
+        database->CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            const size_t n = grtest::RecordsOf(*database, configurations[i]).size();
+            for (size_t k = 0; k < n; ++k) out.insert(configurations[i]->GetContext()->GetStringID());
+        }
+        return out;
+    }
+    // The failure records of the action.
+    static size_t FailuresOf(GrRDBHolder* store, int32_t identity) {
+        GrReportDatabase* database = store ? store->GetMain(false) : nullptr;
+        if (!database) return 0;
+        size_t n = 0;
+        GTable<GrRecordConfiguration*> configurations;
+        database->CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            GrRecordConfiguration* configuration = configurations[i];
+            if (configuration->GetContext()->GetStringID() != 4309100 || !configuration->GetConstants()) continue;
+            const auto* action =
+                dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+            if (action && static_cast<int32_t>(action->GetValue()) == identity)
+                n += grtest::RecordsOf(*database, configuration).size();
+        }
+        return n;
+    }
+    int32_t Run(GPrProcessInfo& info) {
+        try {
+            fInterface.Process(info);
+        } catch (const GDCException& e) {
+            return e.GetCode();
+        }
+        return 0;
+    }
+
+    GPrConfig* fConfig = nullptr;
+    GPrInterface fInterface;
+};
+
+TEST_F(GPrInterfaceTest, ConfigurationProblemsAreRecordedThenThrown) {
+    GODocument document(GPathName(Pages("plain.pdf", 1).c_str()));
+    GPrProcessInfo info;
+    info.SetDocument(&document);
+    EXPECT_EQ(Run(info), 3605);
+    ASSERT_TRUE(info.GetReportStore());
+    EXPECT_TRUE(info.OwnsReportStore());
+    const std::multiset<int32_t> messages = Messages(info.GetReportStore());
+    EXPECT_EQ(messages.count(10003605), 1u);
+    EXPECT_EQ(messages.count(10003603), 1u);
+    EXPECT_EQ(messages.size(), 4u);  // with the document's file and engine records
+    EXPECT_FALSE(fConfig->IsLocked());
+    EXPECT_EQ(GPrProgressCenter::GetProgressCenter()->GetStage(), GPrProgressCenter::kStageIdle);
+    EXPECT_EQ(GPrInterface::MessageOfProblem(3201), 10003609);
+    EXPECT_EQ(GPrInterface::MessageOfProblem(3204), 10003608);
+    EXPECT_EQ(GPrInterface::MessageOfProblem(3608), 10003610);
+    EXPECT_EQ(GPrInterface::MessageOfProblem(3609), 10003611);
+    EXPECT_EQ(GPrInterface::MessageOfProblem(1234), 10000001);
+    GString text;
+    EXPECT_TRUE(GStringTable::GetString(10003605, text));
+}
+
+TEST_F(GPrInterfaceTest, NoActiveConfigurationAndNestedRuns) {
+    RunContent({2101});
+    GODocument document(GPathName(Pages("plain.pdf", 2).c_str()));
+    GPrInterfaceTestInfo info;
+    info.SetDocument(&document);
+    int32_t nested = -1;
+    info.probe.reset(new GPrInterfaceTestProbe(nullptr, [&] {
+        GPrProcessInfo inner;
+        inner.SetDocument(&document);
+        nested = Run(inner);
+    }));
+    EXPECT_EQ(Run(info), 0);
+    EXPECT_EQ(nested, 3601);
+    EXPECT_FALSE(fConfig->IsLocked());
+    GetConfigurationManager()->SetActiveConfig(nullptr);
+    GPrProcessInfo again;
+    again.SetDocument(&document);
+    EXPECT_EQ(Run(again), 2215);
+}
+
+TEST_F(GPrInterfaceTest, PageRangesOpenEndedAndOutside) {
+    RunContent({2101});
+    GODocument document(GPathName(Pages("five.pdf", 5).c_str()));
+    struct Row {
+        const char* ranges;
+        int32_t code;
+        std::vector<int32_t> pages;
+    };
+    for (const Row& row : std::vector<Row>{{"3-", 0, {3, 4}}, {"7-", 3602, {}}, {"", 0, {0, 1, 2, 3, 4}},
+                                           {"1, 4-9", 3602, {}}, {"0-1", 0, {0, 1}}}) {
+        SCOPED_TRACE(row.ranges);
+        std::vector<int32_t> pages;
+        GPrInterfaceTestInfo info;
+        info.SetDocument(&document);
+        info.SetPageRanges(GRangeSet(row.ranges));
+        info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
+        EXPECT_EQ(Run(info), row.code);
+        EXPECT_EQ(pages, row.pages);
+        EXPECT_EQ(Messages(info.GetReportStore()).count(10003602), row.code ? 1u : 0u);
+    }
+}
+
+TEST_F(GPrInterfaceTest, TestErrorMarkerOfTheFileName) {
+    RunContent({2101});
+    for (const auto& row : std::vector<std::pair<std::string, int32_t>>{
+             {"PalvenneTestError2015.pdf", 2015}, {"PalvenneTestError0.pdf", 0}, {"palvennetesterror2015.pdf", 0},
+             {"xPalvenneTestError2015.pdf", 0}, {"PalvenneTestExit3.pdf", -1}}) {
+        SCOPED_TRACE(row.first);
+        GODocument document(GPathName(Pages(row.first, 1).c_str()));
+        GPrProcessInfo info;
+        info.SetDocument(&document);
+        if (row.second >= 0) {
+            EXPECT_EQ(Run(info), row.second);
+            EXPECT_FALSE(fConfig->IsLocked());
+            EXPECT_TRUE(info.GetReportStore());
+        } else {
+#ifdef OV_TEST_EXIT_HOOK
+            EXPECT_EXIT(fInterface.Process(info), ::testing::ExitedWithCode(3), "");
+#else
+            EXPECT_EQ(Run(info), 0);
+#endif
+        }
+    }
+}
+
+TEST_F(GPrInterfaceTest, CancelRecordsAndHandsBackTheResults) {
+    RunContent({2101});
+    GODocument document(GPathName(Pages("five.pdf", 5).c_str()));
+    GPrProgressCenter::GetProgressCenter()->SetPageProgressor(new GPrInterfaceTestCancel());
+    std::vector<int32_t> pages;
+    GPrInterfaceTestInfo info;
+    info.SetDocument(&document);
+    info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
+    EXPECT_THROW(fInterface.Process(info), GAbortException);
+    ASSERT_TRUE(info.GetReportStore());
+    EXPECT_EQ(Messages(info.GetReportStore()).count(10003607), 1u);
+    EXPECT_EQ(pages.size(), 5u);
+    EXPECT_FALSE(fConfig->IsLocked());
+    EXPECT_FALSE(GPrProgressCenter::GetProgressCenter()->IsCancelRequested());
+}
+
+TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(3167));
+    ASSERT_TRUE(dynamic_cast<GOVDeclaredVisitor*>(made.get()));
+    RunContent({3167, 2101});
+    int32_t count = 0;
+    EXPECT_TRUE(fConfig->Validate(nullptr, count));
+    EXPECT_EQ(count, 0);
+    GODocument document(GPathName(Pages("three.pdf", 3).c_str()));
+    GPrProcessInfo info;
+    info.SetDocument(&document);
+    EXPECT_EQ(Run(info), 0);
+    EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
+}
+
+TEST_F(GPrInterfaceTest, AProfileRunKeepsACopyOfTheProfile) {
+    const std::string path = File("run.qvp");
+    {
+        GmProfileFile file(gmtest::PathOf(path), true);
+        file.GetProfile()->SetName(GString("Run profile"));
+        file.GetProfile()->SetVersion(2, 0);
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(path)));
+    GODocument document(GPathName(Pages("plain.pdf", 2).c_str()));
+    std::vector<int32_t> pages;
+    GPrInterfaceTestInfo info;
+    info.SetDocument(&document);
+    info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
+    EXPECT_EQ(Run(info), 0);
+    EXPECT_EQ(pages, (std::vector<int32_t>{0, 1}));
+    ASSERT_TRUE(info.GetProfileCopy());
+    GString name;
+    info.GetProfileCopy()->GetProfile()->GetName(name);
+    EXPECT_EQ(libtest::Text(name), "Run profile");
+    GPrProcessInfo none;
+    EXPECT_EQ(Run(none), 0);
+    EXPECT_TRUE(none.GetReportStore());
+}
+
+TEST_F(GPrInterfaceTest, CertifyRequestsAreReportedAndTheRunGoesOn) {
+    RunContent({2101});
+    GODocument document(GPathName(Pages("plain.pdf", 2).c_str()));
+    for (int32_t mode : {0, 1, 2}) {
+        SCOPED_TRACE(mode);
+        GAutoPtr<GPrVarnetWFParams> params(new GPrVarnetWFParams());
+        params.Get()->SetMode(mode);
+        fConfig->SetVarnetWFParams(params);
+        std::vector<int32_t> pages;
+        GPrInterfaceTestInfo info;
+        info.SetDocument(&document);
+        info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
+        EXPECT_EQ(Run(info), 0);
+        EXPECT_EQ(pages, (std::vector<int32_t>{0, 1}));
+        EXPECT_EQ(Messages(info.GetReportStore()).count(10003612), mode == 0 ? 1u : 0u);
+        EXPECT_FALSE(info.GetCertifyRecord());
+    }
+}
+
+TEST_F(GPrInterfaceTest, ResourceFoldersLoadOnceTheyExist) {
+    const std::string folder = File("CMap");
+    SetSpecialFolder(kSpecialFolderCMap, GPathName(folder.c_str()));
+    SetSpecialFolder(kSpecialFolderFontMetrics, GPathName(File("FontMetrics").c_str()));
+    SetSpecialFolder(kSpecialFolderStringFiles, GPathName(File("lng").c_str()));
+    GPrInterface library;
+    EXPECT_EQ(library.GetClientID(), -1);
+    library.LoadCMaps();
+    library.LoadFontMetrics();
+    library.ConfigureStringFiles();
+    EXPECT_FALSE(library.AreCMapsLoaded());
+    EXPECT_FALSE(library.AreFontMetricsLoaded());
+    EXPECT_FALSE(library.AreStringFilesConfigured());
+    ASSERT_TRUE(GFileSystem::CreateFolder(GPathName(folder.c_str())));
+    library.LoadCMaps();
+    EXPECT_TRUE(library.AreCMapsLoaded());
+    EXPECT_FALSE(library.AreFontMetricsLoaded());
+    ResetSpecialFolders();
+}
+
+TEST_F(GPrInterfaceTest, SupportedLanguagesConfigureTheStringFilesFirst) {
+    const std::string folder = File("lng");
+    ASSERT_TRUE(GFileSystem::CreateFolder(GPathName(folder.c_str())));
+    SetSpecialFolder(kSpecialFolderStringFiles, GPathName(folder.c_str()));
+    GflFlavorData::SetFlavorData(new GflFlavorData(GBuffer("Ostrix Vudurudiz"), GBuffer("Vudurudiz"),
+                                                   GBuffer("Ostrix Vudurudiz12.0"), GBuffer("Vudurudiz"),
+                                                   GBuffer("Vudurudiz"), 12, 0, 0, 0, 1, 0, GString()));
+    GPrInterface library;
+    GPrSupportedLanguages languages;
+    library.GetSupportedLanguages(languages);
+    EXPECT_TRUE(library.AreStringFilesConfigured());
+    EXPECT_EQ(languages.GetCodes().Count(), languages.GetNativeNames().Count());
+    GflFlavorData::SetFlavorData(nullptr);
+    GStringTable::DisableStringFiles();
+    ResetSpecialFolders();
+}
+
+TEST_F(GPrInterfaceTest, XYZProfileAndColourEngine) {
+    GPrInterface library;
+    const auto code = [&](const std::string& path) {
+        try {
+            library.LoadXYZProfile(GPathName(path.c_str()));
+        } catch (const GDCException& e) {
+            return e.GetCode();
+        }
+        return 0;
+    };
+    EXPECT_EQ(code(File("missing.icc")), 2013);
+    const std::string notProfile = File("text.icc");
+    std::ofstream(notProfile) << std::string(200, 'x');
+    EXPECT_EQ(code(notProfile), 2014);
+    EXPECT_EQ(code("/usr/share/color/icc/colord/sRGB.icc"), 2015);
+    const int32_t entries = GCSettingsContext::Instance().GetEntryCount();
+    library.SelectColorEngine();
+    EXPECT_EQ(GCColorEngines::GetSelected(), 1);
+    EXPECT_EQ(GCSettingsContext::Instance().GetEntryCount(), entries + 1);
+    EXPECT_TRUE(GCSettingsContext::Instance().IsNewestEntryOn());
+    GCSettingsContext::Instance().Reset();
+}
+
+// Every corpus file runs, with the encryption check set to report an
+// encrypted document, the dates check on the information dictionary and a
+// check this build only declares: the encryption check reports exactly the
+// files that qpdf finds encrypted, the dates check exactly those where
+// pdfinfo shows no creation or no modification date, and the declared check
+// is reported once per run as not available. One shell asks both tools about
+// every file.
+TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
+    std::string listing;
+    ovtest::RunToolCapture({"sh", "-c",
+                            "for f in \"$1\"/*.pdf; do printf '%s\\t' \"${f##*/}\"; "
+                            "qpdf --show-encryption \"$f\" 2>&1 | head -n 1 | tr -d '\\t\\n'; "
+                            "i=$(pdfinfo \"$f\" 2>/dev/null); "
+                            "printf '\\t%s' \"$(printf '%s\\n' \"$i\" | grep -c '^CreationDate:')\"; "
+                            "printf '\\t%s\\n' \"$(printf '%s\\n' \"$i\" | grep -c '^ModDate:')\"; done",
+                            "sh", dir},
+                           listing);
+    std::set<std::string> encrypted, undated;
+    size_t at = 0;
+    while (at < listing.size()) {
+        const size_t end = std::min(listing.find('\n', at), listing.size());
+        std::vector<std::string> fields;
+        for (size_t from = at; from <= end;) {
+            const size_t tab = std::min(listing.find('\t', from), end);
+            fields.push_back(listing.substr(from, tab - from));
+            from = tab + 1;
+        }
+        at = end + 1;
+        if (fields.size() != 4) continue;
+        if (fields[1].find("not encrypted") == std::string::npos) encrypted.insert(fields[0]);
+        if (fields[2] == "0" || fields[3] == "0") undated.insert(fields[0]);
+    }
+    EXPECT_TRUE(encrypted.count("issue9972-2.pdf"));
+    RunContent({3167});
+    std::set<std::string> reportedEncrypted, reportedUndated;
+    int32_t runs = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        const std::string name = path.substr(path.rfind('/') + 1);
+        SCOPED_TRACE(name);
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(path.c_str())));
+            document->GetPageCount();
+        } catch (const GException&) {
+            continue;  // a file the engine refuses never reaches a run
+        }
+        GPrInterfaceTestInfo info;
+        info.SetDocument(document.get());
+        GOVCheckDocEncryption* encryption = new GOVCheckDocEncryption(0, GString(), true);
+        encryption->SetLevel(3);
+        info.visitors.emplace_back(encryption);
+        GOVCheckDocumentDates* dates = new GOVCheckDocumentDates(2);
+        dates->SetLevel(3);
+        info.visitors.emplace_back(dates);
+        try {
+            fInterface.Process(info);
+        } catch (const GException& e) {
+            ADD_FAILURE() << "run failed with " << e.GetID();
+        }
+        ++runs;
+        ASSERT_TRUE(info.GetReportStore());
+        GrReportDatabase* database = info.GetReportStore()->GetMain(false);
+        ASSERT_TRUE(database);
+        const std::set<int32_t> recorded = gmitest::RecordedIdentities(*database);
+        if (recorded.count(GOVCheckDocEncryption::kIdentity)) reportedEncrypted.insert(name);
+        if (recorded.count(GOVCheckDocumentDates::kIdentity)) reportedUndated.insert(name);
+        EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
+    }
+    EXPECT_GT(runs, 200);
+    EXPECT_EQ(reportedEncrypted, encrypted);
+    EXPECT_EQ(reportedUndated, undated);
+}
+
+}  // namespace
