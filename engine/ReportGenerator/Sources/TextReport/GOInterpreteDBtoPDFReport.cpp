@@ -409,8 +409,8 @@ void GOInterpreteDBtoPDFReport::AddImageLine(int32_t typeId, int32_t textBase, i
                                              double scale, int32_t properties, int32_t kind, int32_t page,
                                              const Box& box) {
     auto bit = [properties](int32_t n) { return (properties & (1 << n)) != 0; };
-    ReportImage(typeId, textBase, offset1, offset2, width, height, xResolution, yResolution, scale, bit(0), bit(1),
-                bit(2), bit(3), bit(4), bit(5), kind, page, box);
+    ReportImage(typeId, textBase, offset1, offset2, width, height, xResolution, yResolution, scale, bit(1), bit(0),
+                bit(4), bit(5), bit(2), bit(3), kind, page, box);
 }
 
 void GOInterpreteDBtoPDFReport::EndOPILine() { WriteLineEnd(kSectionOpi); }

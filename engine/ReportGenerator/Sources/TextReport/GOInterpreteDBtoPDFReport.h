@@ -126,8 +126,9 @@ public:
     void AddColorText(int32_t labelId, const GString& text) override;
     void AddColorPlaced(int32_t labelId, int32_t valueId, int32_t column, int32_t page, const Box& box) override;
     void AddColorFact(int32_t labelId, int32_t valueId) override;
-    // Bits 0 to 5 of `properties`: flipped, skewed, custom black generation,
-    // custom undercolour removal, custom transfer, custom halftone.
+    // Bits 0 to 5 of `properties`, in the order of the row's cells: skewed,
+    // flipped, custom transfer, custom halftone, custom black generation,
+    // custom undercolour removal.
     void AddImageLine(int32_t typeId, int32_t textBase, int32_t offset1, int32_t offset2, int32_t width,
                       int32_t height, double xResolution, double yResolution, double scale, int32_t properties,
                       int32_t kind, int32_t page, const Box& box) override;

@@ -134,7 +134,7 @@ TEST_F(GOInterpreteDBtoPDFReportTest, InformationRowsReadBackCellByCell) {
     fReport->AddColorPlaced(304002, 304003, 1, 2, GODBInterpreter::Box(1.5, 2.5, 3.5, 4.5));
     fReport->ReportImage(305002, 305002, 1, 2, 12.7, 8.2, 72, 144.5, 90.04, false, true, false, true, false, true,
                          1, 3, GODBInterpreter::Box(0, 0, 100.6, 50));
-    // The interface's shape: the six properties as bits, flipped first.
+    // The interface's shape: the six properties as bits in the cells' order.
     fReport->AddImageLine(305002, 305002, 1, 0, 300, 200, 300, 300, 0, 0x11, 1, 1, GODBInterpreter::Box());
     GRangeSet ranges;
     ranges.AddRange(1, 3);
@@ -156,7 +156,7 @@ TEST_F(GOInterpreteDBtoPDFReportTest, InformationRowsReadBackCellByCell) {
     const gosectionfile::Lines images(files[1].begin() + 4, files[1].end());
     EXPECT_EQ(images, (gosectionfile::Lines{"|Type|Color Space|12x8|72x144.5|3|90|+|-|-|+|-|+|2147483600 1 3 0 0 100 50|",
                                              "||... Size (pixels)|" + std::string(10, '|'),
-                                             "|Type|Color Space|300x200|300x300|1|0|-|+|+|-|-|-|2147483600 1 1 0 0 0 0|"}));
+                                             "|Type|Color Space|300x200|300x300|1|0|+|-|-|-|+|-|2147483600 1 1 0 0 0 0|"}));
     const gosectionfile::Lines info(files[2].begin() + 4, files[2].end());
     EXPECT_EQ(info, (gosectionfile::Lines{"|Page Range|1 - 3, 7|", "|Pages|7|", "|Item|binary|"}));
     // The quote of the colour text is escaped in the file.
