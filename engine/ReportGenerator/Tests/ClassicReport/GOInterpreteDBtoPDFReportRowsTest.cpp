@@ -22,6 +22,7 @@
 #include "GOVChangeBinding.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckContentCompression.h"
+#include "GOVInformPages.h"
 #include "GOVLayer.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
@@ -272,4 +273,16 @@ TEST_F(GOInterpreteDBtoPDFReportRowsTest, EmptyInformationSectionsSayNoneAndMask
     fReport->InterpretRecords(*fDatabase);
     fReport->CloseSectionFiles();
     EXPECT_EQ(fReport->GetSectionPaths().Count(), 2);
+}
+
+TEST_F(GOInterpreteDBtoPDFReportRowsTest, InformationVisitorsWriteTheirSectionsAndNoMessageRows) {
+    GADict pages = Record({{GOVInformPages::kFieldCount, 9}});
+    pages.Put(XAReportDatabase::EncodeKey(GOVInformPages::kFieldPages), Tagged("0", {1, 3, 7, 1}));
+    Put(GOVInformPages::kIdentity, {pages});
+    bool noError = false;
+    EXPECT_EQ(Interpret(noError), (gosectionfile::Lines{"", "||No Errors or Warnings|"}));
+    EXPECT_TRUE(noError);
+    const gosectionfile::Lines info = gosectionfile::ReadSectionFile(GOPRRText(fPaths[1].GetString()), fScratch);
+    EXPECT_EQ(gosectionfile::Lines(info.begin() + 4, info.end()),
+              (gosectionfile::Lines{"|Pages|9|", "|Page Range|1 - 3, 7|"}));
 }
