@@ -18,3 +18,7 @@ void GrPDFReportGenerator::SetHelpLink(const GString& link) { GrHelpLink() = lin
 const GString& GrPDFReportGenerator::GetHelpLink() { return GrHelpLink(); }
 void GrPDFReportGenerator::SetDefaultTemplate(const GPathName& path) { GrDefaultTemplate() = path; }
 const GPathName& GrPDFReportGenerator::GetDefaultTemplate() { return GrDefaultTemplate(); }
+
+void SetDocumentPath(GrPDFReportGenerator& generator, const GPathName& path) { generator.fDocumentPath = path; }
+
+void SetReportPath(GrPDFReportGenerator& generator, const GPathName& path) { generator.fReportPath = path; }
