@@ -51,6 +51,7 @@ GtxEditText::GtxEditText(const GtxTextInfoReport& report, const GtxEditTextLayou
         Classify();
         fGlyphs.insert(fGlyphs.begin(), new GtxEditTextStartGlyph);
         fGlyphs.push_back(new GtxEditTextEndGlyph(*this));
+        GlyphsChanged();
         GtxEditTextLayout* layout =
             layoutTemplate ? GtxLayoutFactory::Instance()->MakeFromTemplate(*this, *layoutTemplate) : nullptr;
         if (!layout) throw GCustomException(2450, GString("The text layout has no layout for this template"));
@@ -75,6 +76,7 @@ GtxEditText::~GtxEditText() {
 void GtxEditText::DeleteGlyphs() {
     for (GtxEditTextGlyphBase* glyph : fGlyphs) delete glyph;
     fGlyphs.clear();
+    GlyphsChanged();
     fTextObjectMap.clear();
 }
 
@@ -100,6 +102,7 @@ void GtxEditText::Classify() {
         delete glyph;
         glyph = replacement;
     }
+    GlyphsChanged();
 }
 
 void GtxEditText::BuildTextObjectMap() {
@@ -114,8 +117,14 @@ GtxEditTextGlyphBase* GtxEditText::GlyphOfTextPart(const GOTextBase* part) const
 }
 
 int32_t GtxEditText::IndexOf(const GtxEditTextGlyphBase* glyph) const {
-    auto it = std::find(fGlyphs.begin(), fGlyphs.end(), glyph);
-    return it == fGlyphs.end() ? -1 : static_cast<int32_t>(it - fGlyphs.begin());
+    if (!fIndexValid) {
+        fIndex.clear();
+        fIndex.reserve(fGlyphs.size());
+        for (size_t i = 0; i < fGlyphs.size(); ++i) fIndex[fGlyphs[i]] = static_cast<int32_t>(i);
+        fIndexValid = true;
+    }
+    auto it = fIndex.find(glyph);
+    return it == fIndex.end() ? -1 : it->second;
 }
 
 void GtxEditText::VerticalExtent(int32_t from, int32_t to, double& ascent, double& descent) const {
@@ -280,6 +289,7 @@ void GtxEditText::ComputeSpacing() {
         }
     }
     fGlyphs.swap(glyphs);
+    GlyphsChanged();
 }
 
 void GtxEditText::SortGlyphs(const GtxEditTextLayout& layout) {
@@ -288,6 +298,7 @@ void GtxEditText::SortGlyphs(const GtxEditTextLayout& layout) {
                      [&layout](const GtxEditTextGlyphBase* a, const GtxEditTextGlyphBase* b) {
                          return layout.IsBefore(*a, *b);
                      });
+    GlyphsChanged();
 }
 
 GtxWordRun GtxEditText::MeasureRun(int32_t first, int32_t last, int32_t lastWithSpaces,

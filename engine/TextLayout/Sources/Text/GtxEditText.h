@@ -80,6 +80,8 @@ private:
     void Classify();
     void BuildTextObjectMap();
     void DeleteGlyphs();
+    // Every change of the glyph list drops the index of its glyphs.
+    void GlyphsChanged() { fIndexValid = false; }
     double SignedLength(const GtxVector& v) const;
 
     GtxGlyphList fGlyphs;
@@ -89,4 +91,8 @@ private:
     GtxEditTextLayout* fLayout = nullptr;
     bool fLayoutOwned = false;
     mutable double fDominantSize = kNotComputed;
+    // The index of each glyph, built when asked: empty spaces ask for their
+    // own place whenever their metrics are read.
+    mutable std::unordered_map<const GtxEditTextGlyphBase*, int32_t> fIndex;
+    mutable bool fIndexValid = false;
 };
