@@ -45,9 +45,9 @@ TEST_F(GtxEditTextTest, ClassifiesByTheTextOfEachCharacter) {
 }
 
 TEST_F(GtxEditTextTest, CharacterThatDoesNotConvertIsNotTakenForThePreviousSpace) {
-    // 0x81 has no character in the font's encoding: its text does not
+    // 0x1F has no character in the font's encoding: its text does not
     // convert, and it must not inherit the " " asked before it.
-    std::unique_ptr<GtxEditText> text = MakeText({Item{" ", 0, 0, 3, 0}, Item{"\x81", 3, 0, 8, 0}});
+    std::unique_ptr<GtxEditText> text = MakeText({Item{" ", 0, 0, 3, 0}, Item{"\x1f", 3, 0, 8, 0}});
     EXPECT_EQ(Kinds(*text), (std::vector<int32_t>{kGtxStartGlyph, kGtxSpaceGlyph, kGtxCharacterGlyph, kGtxEndGlyph}));
 }
 
