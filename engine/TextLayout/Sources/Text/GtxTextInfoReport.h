@@ -1,5 +1,5 @@
 #pragma once
-// What was measured of each piece of page text, in page coordinates, in the
+// What was measured of each text object of a page, in page coordinates, in the
 // order it was met: the records an editable text makes its glyphs from.
 #include <cstdint>
 #include <memory>
