@@ -8,6 +8,7 @@
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GComparator.h"
+#include "GName.h"
 #include "GConcreteValueImp.h"
 #include "GValue.h"
 #include "GOElement.h"
