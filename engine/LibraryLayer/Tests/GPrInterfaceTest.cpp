@@ -441,11 +441,13 @@ struct CorpusFacts {
 
 // One Python process asks qpdf (JSON: encryption, pages and objects) and
 // pdfinfo (dates) about every file: a line per file of name, encrypted,
-// creation date shown, modification date shown and the subtypes of the
+// creation date shown, modification date shown (in the information
+// dictionary or, where that has none, the XMP metadata, as the document
+// presents its entries to the dates check) and the subtypes of the
 // pages' annotations ("*" for one that is not a name), or "?" where qpdf
 // gave no JSON.
 const char* const kCorpusOracle = R"(
-import json, os, subprocess, sys
+import json, os, re, subprocess, sys
 def run(*args):
     return subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode('latin-1')
 for name in sorted(os.listdir(sys.argv[1])):
@@ -453,7 +455,12 @@ for name in sorted(os.listdir(sys.argv[1])):
         continue
     path = os.path.join(sys.argv[1], name)
     info = run('pdfinfo', path).splitlines()
-    dated = [str(int(any(line.startswith(key + ':') for line in info))) for key in ('CreationDate', 'ModDate')]
+    dated = [any(line.startswith(key + ':') for line in info) for key in ('CreationDate', 'ModDate')]
+    if not all(dated):
+        meta = run('pdfinfo', '-meta', path)
+        dated = [shown or re.search('xmp:' + key + '[>=]["\']?[^<"\']', meta) is not None
+                 for shown, key in zip(dated, ('CreateDate', 'ModifyDate'))]
+    dated = [str(int(shown)) for shown in dated]
     try:
         data = json.loads(run('qpdf', '--json', '--json-key=encrypt', '--json-key=pages', '--json-key=qpdf', path))
         objects = data['qpdf'][1]
@@ -514,6 +521,16 @@ std::map<std::string, CorpusFacts> CorpusOracle(const std::string& dir) {
     return out;
 }
 
+// The names in one set only, each marked with the side it is on.
+std::string Difference(const std::set<std::string>& reported, const std::set<std::string>& oracle) {
+    std::string out;
+    for (const std::string& name : reported)
+        if (!oracle.count(name)) out += " +" + name;
+    for (const std::string& name : oracle)
+        if (!reported.count(name)) out += " -" + name;
+    return out;
+}
+
 // The kinds the annotation-type check recorded.
 std::set<std::string> RecordedAnnotationKinds(GrReportDatabase& database) {
     std::set<std::string> kinds;
@@ -538,7 +555,7 @@ std::set<std::string> RecordedAnnotationKinds(GrReportDatabase& database) {
 // Every corpus file runs with a stored profile of built categories: the
 // encryption check reports exactly the files qpdf finds encrypted, the dates
 // check exactly those where pdfinfo shows no creation or no modification
-// date, the annotation-type check the subtypes of the pages' annotations in
+// date (from the information dictionary or the XMP), the annotation-type check the subtypes of the pages' annotations in
 // qpdf's JSON, and each check the profile only declares is reported once per
 // run as not available. Each file is opened and run once.
 TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
@@ -600,14 +617,14 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
         for (int32_t identity : declared) EXPECT_EQ(FailuresOf(info.GetReportStore(), identity), 1u) << identity;
         const auto facts = oracle.find(name);
         if (facts != oracle.end() && facts->second.readable) {
-            EXPECT_EQ(RecordedAnnotationKinds(*database), facts->second.annotationKinds);
+            EXPECT_EQ(Difference(RecordedAnnotationKinds(*database), facts->second.annotationKinds), "");
             if (!facts->second.annotationKinds.empty()) ++annotated;
         }
     }
     EXPECT_GT(runs, 200);
     EXPECT_GT(annotated, 10);
-    EXPECT_EQ(reportedEncrypted, encrypted);
-    EXPECT_EQ(reportedUndated, undated);
+    EXPECT_EQ(Difference(reportedEncrypted, encrypted), "");
+    EXPECT_EQ(Difference(reportedUndated, undated), "");
 }
 
 }  // namespace
