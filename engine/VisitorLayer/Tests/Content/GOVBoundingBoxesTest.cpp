@@ -281,17 +281,20 @@ bool ReadRendering(const std::string& prefix, int32_t number, gorendertest::Pnm&
     return false;
 }
 
-// Pages whose ink the object model does not measure yet, with the reason.
-// Each stays listed only while it still fails.
+// Pages whose ink the object model does not measure, with the reason: text
+// whose glyphs cannot be measured yet, and content that the parser refuses
+// by its rules (a malformed operator ends the parse there, and the walk that
+// met the failure visits none of that content). Each stays listed only
+// while it still fails.
 const std::map<std::string, const char*> kUnmeasuredPages = {
     {"90ms_rksj_h_sample.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue11555.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue13343.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue13343.pdf 2", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"noembed-sjis.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"issue17679_2.pdf 1", "content of nested forms outside the measured box"},
-    {"issue21570.pdf 1", "its images are not measured"},
-    {"issue8702.pdf 1", "its form content is not measured"},
+    {"issue17679_2.pdf 1", "a form's content has BDC with a number for its tag: the parser refuses it (1110000)"},
+    {"issue21570.pdf 1", "the page content has SCN without operands: the parser refuses it (1110000)"},
+    {"issue8702.pdf 1", "the page content paints a form XObject that is no stream: the parser refuses it (1111002)"},
 };
 
 // Whether a text has glyphs (spaces aside) that its font cannot measure:
