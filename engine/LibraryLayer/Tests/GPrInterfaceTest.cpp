@@ -16,7 +16,13 @@
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
+#include "GOAnnotation.h"
+#include "GOVActionChecks.h"
+#include "GOVAnnotationChecks.h"
+#include "GOVCheckComprObjStreams.h"
+#include "GOVCheckDocDataFormat.h"
 #include "GOVDeclaredVisitor.h"
+#include "GOVTable.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVRegistry.h"
@@ -34,6 +40,9 @@
 #include "GCSettingsContext.h"
 #include "GmInterpreterTestSupport.h"
 #include "GmAcquiredFile.h"
+#include "GmNewProfileDefaults.h"
+#include "GmProfileVisitorBuilder.h"
+#include "GrValueString.h"
 #include "LibraryTestSupport.h"
 #include "GrRDBHolder.h"
 #include "GrRecordConfiguration.h"
@@ -392,26 +401,100 @@ TEST_F(GPrInterfaceTest, XYZProfileAndColourEngine) {
     GCSettingsContext::Instance().Reset();
 }
 
-// Every corpus file runs, with the encryption check set to report an
-// encrypted document, the dates check on the information dictionary and a
-// check this build only declares: the encryption check reports exactly the
-// files that qpdf finds encrypted, the dates check exactly those where
-// pdfinfo shows no creation or no modification date, and the declared check
-// is reported once per run as not available. One shell asks both tools about
-// every file.
-TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
-    const std::string dir = ovtest::CorpusDir();
-    if (dir.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
+// The corpus profile: new-profile defaults with fixes off and the checks of
+// the security, document-format, dates, annotation, action and
+// compressed-object-stream categories on, each at the error level. The
+// format checks this build only declares come with it.
+void CorpusProfileSettings(GmProfile& profile) {
+    WriteNewProfileDefaults(profile);
+    const std::pair<int32_t, int32_t> settings[] = {
+        {GmProfileBuild::kKeyDisableFixes, 1},
+        // Security: any encryption is the problem.
+        {1002, 1}, {5000, 1}, {5004, 1}, {5100, 1},
+        // Document format: ASCII data, damage, linearisation, binding;
+        // version, compression and trapping are only declared.
+        {1000, 1}, {3008, 1}, {3009, 1}, {3102, 1}, {3011, 1}, {3104, 1}, {3010, 1}, {3103, 1}, {3012, 1},
+        {3105, 1}, {3000, 1}, {3100, 1}, {3007, 1}, {3101, 1}, {3014, 1}, {3015, 1}, {3106, 1},
+        // Dates.
+        {1001, 1}, {4018, 1}, {4106, 1},
+        // Annotations: every kind but widgets, in one check; the external
+        // links are only declared.
+        {1025, 1}, {28000, 1}, {28001, 1}, {28002, 1}, {28003, 1}, {28100, 1}, {28007, 1}, {28008, 1},
+        {28009, 1}, {28010, 1}, {28011, 1}, {34010, 1}, {34011, 1}, {28012, 1}, {28101, 1}, {28015, 1},
+        {28103, 1},
+        // Actions; JavaScript and unused destinations are only declared.
+        {1026, 1}, {31017, 1}, {31104, 1}, {31012, 1}, {31101, 1}, {29004, 1}, {29104, 1},
+        // Compressed object streams.
+        {1030, 1}, {33002, 1}, {33101, 1},
+    };
+    for (const auto& setting : settings) profile.SetSettingText(setting.first, GString(setting.second));
+    profile.SetVersion(2, 0);
+}
+
+// What the oracles say of one corpus file.
+struct CorpusFacts {
+    bool encrypted = false;
+    bool undated = false;
+    bool readable = false;  // qpdf gave its JSON
+    std::set<std::string> annotationKinds;
+};
+
+// One Python process asks qpdf (JSON: encryption, pages and objects) and
+// pdfinfo (dates) about every file: a line per file of name, encrypted,
+// creation date shown, modification date shown (in the information
+// dictionary or, where that has none, the XMP metadata, as the document
+// presents its entries to the dates check) and the subtypes of the
+// pages' annotations ("*" for one that is not a name), or "?" where qpdf
+// gave no JSON.
+const char* const kCorpusOracle = R"(
+import json, os, re, subprocess, sys
+def run(*args):
+    return subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout.decode('latin-1')
+for name in sorted(os.listdir(sys.argv[1])):
+    if not name.endswith('.pdf'):
+        continue
+    path = os.path.join(sys.argv[1], name)
+    info = run('pdfinfo', path).splitlines()
+    dated = [any(line.startswith(key + ':') for line in info) for key in ('CreationDate', 'ModDate')]
+    if not all(dated):
+        meta = run('pdfinfo', '-meta', path)
+        dated = [shown or re.search('xmp:' + key + '[>=]["\']?[^<"\']', meta) is not None
+                 for shown, key in zip(dated, ('CreateDate', 'ModifyDate'))]
+    dated = [str(int(shown)) for shown in dated]
+    try:
+        data = json.loads(run('qpdf', '--json', '--json-key=encrypt', '--json-key=pages', '--json-key=qpdf', path))
+        objects = data['qpdf'][1]
+    except (ValueError, KeyError, IndexError):
+        print('\t'.join([name, '?'] + dated + ['?']))
+        continue
+    def value(v):
+        if isinstance(v, str) and v.endswith(' R'):
+            o = objects.get('obj:' + v, {})
+            return o.get('value', o.get('stream', {}).get('dict'))
+        return v
+    kinds = set()
+    for page in data['pages']:
+        annots = value((value(page['object']) or {}).get('/Annots'))
+        for annot in annots if isinstance(annots, list) else []:
+            annot = value(annot)
+            if isinstance(annot, dict):
+                subtype = annot.get('/Subtype')
+                kinds.add(subtype[1:] if isinstance(subtype, str) and subtype.startswith('/') else '*')
+    print('\t'.join([name, str(int(data['encrypt']['encrypted']))] + dated + ['|'.join(sorted(kinds))]))
+)";
+
+// The kind an annotation check reports for a subtype name: the name, "*" for
+// a kind of no known type, "" for a widget (which the profile leaves out).
+std::string ReportedKind(const std::string& subtype) {
+    const int32_t code = GOAnnotation::SubtypeCode(GBuffer(subtype.c_str()));
+    if (code == GOAnnotation::kCustomCode) return "*";
+    return code == GOAnnotation::SubtypeCode(GBuffer("Widget")) ? "" : subtype;
+}
+
+std::map<std::string, CorpusFacts> CorpusOracle(const std::string& dir) {
     std::string listing;
-    ovtest::RunToolCapture({"sh", "-c",
-                            "for f in \"$1\"/*.pdf; do printf '%s\\t' \"${f##*/}\"; "
-                            "qpdf --show-encryption \"$f\" 2>&1 | head -n 1 | tr -d '\\t\\n'; "
-                            "i=$(pdfinfo \"$f\" 2>/dev/null); "
-                            "printf '\\t%s' \"$(printf '%s\\n' \"$i\" | grep -c '^CreationDate:')\"; "
-                            "printf '\\t%s\\n' \"$(printf '%s\\n' \"$i\" | grep -c '^ModDate:')\"; done",
-                            "sh", dir},
-                           listing);
-    std::set<std::string> encrypted, undated;
+    ovtest::RunToolCapture({"python3", "-c", kCorpusOracle, dir}, listing);
+    std::map<std::string, CorpusFacts> out;
     size_t at = 0;
     while (at < listing.size()) {
         const size_t end = std::min(listing.find('\n', at), listing.size());
@@ -422,14 +505,91 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
             from = tab + 1;
         }
         at = end + 1;
-        if (fields.size() != 4) continue;
-        if (fields[1].find("not encrypted") == std::string::npos) encrypted.insert(fields[0]);
-        if (fields[2] == "0" || fields[3] == "0") undated.insert(fields[0]);
+        if (fields.size() != 5) continue;
+        CorpusFacts& facts = out[fields[0]];
+        facts.readable = fields[1] != "?";
+        facts.encrypted = fields[1] == "1";
+        facts.undated = fields[2] == "0" || fields[3] == "0";
+        const std::string& kinds = fields[4];
+        for (size_t from = 0; facts.readable && !kinds.empty() && from <= kinds.size();) {
+            const size_t bar = std::min(kinds.find('|', from), kinds.size());
+            const std::string kind = ReportedKind(kinds.substr(from, bar - from));
+            if (!kind.empty()) facts.annotationKinds.insert(kind);
+            from = bar + 1;
+        }
     }
-    EXPECT_TRUE(encrypted.count("issue9972-2.pdf"));
-    RunContent({3167});
-    std::set<std::string> reportedEncrypted, reportedUndated;
-    int32_t runs = 0;
+    return out;
+}
+
+// The names in one set only, each marked with the side it is on.
+std::string Difference(const std::set<std::string>& reported, const std::set<std::string>& oracle) {
+    std::string out;
+    for (const std::string& name : reported)
+        if (!oracle.count(name)) out += " +" + name;
+    for (const std::string& name : oracle)
+        if (!reported.count(name)) out += " -" + name;
+    return out;
+}
+
+// The kinds the annotation-type check recorded.
+std::set<std::string> RecordedAnnotationKinds(GrReportDatabase& database) {
+    std::set<std::string> kinds;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        const auto* action = configuration->GetConstants()
+                                 ? dynamic_cast<const GrValueNumber*>(
+                                       configuration->GetConstants()->Get(GName("ActionID")))
+                                 : nullptr;
+        if (!action || static_cast<int32_t>(action->GetValue()) != GOVCheckAnnotationType::kIdentity) continue;
+        for (const grtest::RecordedValue& recorded : grtest::Recorded(database, configuration)) {
+            if (recorded.name != "AnnotationName") continue;
+            const auto* text = dynamic_cast<const GrValueString*>(recorded.value);
+            kinds.insert(text ? ReportedKind(libtest::Text(text->GetText())) : "*");
+        }
+    }
+    return kinds;
+}
+
+// Every corpus file runs with a stored profile of built categories: the
+// encryption check reports exactly the files qpdf finds encrypted, the dates
+// check exactly those where pdfinfo shows no creation or no modification
+// date (from the information dictionary or the XMP), the annotation-type check the subtypes of the pages' annotations in
+// qpdf's JSON, and each check the profile only declares is reported once per
+// run as not available. Each file is opened and run once.
+TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty() || !ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("python3"))
+        GTEST_SKIP() << "needs the corpus, pdfinfo and python3";
+    const std::string profilePath = File("corpus.qvp");
+    std::set<int32_t> declared;
+    {
+        GmProfileFile file(gmtest::PathOf(profilePath), true);
+        CorpusProfileSettings(*file.GetProfile());
+        ASSERT_TRUE(file.WriteToFile());
+        GOVTable table;
+        EXPECT_EQ(GmProfileVisitorBuilder(table, file.GetProfile()), kGmBuildComplete);
+        std::set<int32_t> built;
+        for (int32_t i = 0; i < table.Count(); ++i) {
+            GOVisitorBase* visitor = table.GetVisitors()[i];
+            (dynamic_cast<GOVDeclaredVisitor*>(visitor) ? declared : built).insert(visitor->GetIdentityCode());
+        }
+        for (int32_t identity : {GOVCheckDocEncryption::kIdentity, GOVCheckDocumentDates::kIdentity,
+                                 GOVCheckAnnotationType::kIdentity, GOVCheckActions::kIdentity,
+                                 GOVCheckComprObjStreams::kIdentity, GOVCheckDocDataFormat::kIdentity})
+            EXPECT_TRUE(built.count(identity)) << identity;
+        EXPECT_GE(declared.size(), 4u);
+    }
+    ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
+    const std::map<std::string, CorpusFacts> oracle = CorpusOracle(dir);
+    std::set<std::string> encrypted, undated, reportedEncrypted, reportedUndated;
+    for (const auto& entry : oracle) {
+        if (entry.second.encrypted) encrypted.insert(entry.first);
+        if (entry.second.undated) undated.insert(entry.first);
+    }
+    EXPECT_EQ(encrypted, std::set<std::string>{"issue9972-2.pdf"});
+    int32_t runs = 0, annotated = 0;
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
         const std::string name = path.substr(path.rfind('/') + 1);
         SCOPED_TRACE(name);
@@ -440,14 +600,8 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
         } catch (const GException&) {
             continue;  // a file the engine refuses never reaches a run
         }
-        GPrInterfaceTestInfo info;
+        GPrProcessInfo info;
         info.SetDocument(document.get());
-        GOVCheckDocEncryption* encryption = new GOVCheckDocEncryption(0, GString(), true);
-        encryption->SetLevel(3);
-        info.visitors.emplace_back(encryption);
-        GOVCheckDocumentDates* dates = new GOVCheckDocumentDates(2);
-        dates->SetLevel(3);
-        info.visitors.emplace_back(dates);
         try {
             fInterface.Process(info);
         } catch (const GException& e) {
@@ -460,11 +614,17 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
         const std::set<int32_t> recorded = gmitest::RecordedIdentities(*database);
         if (recorded.count(GOVCheckDocEncryption::kIdentity)) reportedEncrypted.insert(name);
         if (recorded.count(GOVCheckDocumentDates::kIdentity)) reportedUndated.insert(name);
-        EXPECT_EQ(FailuresOf(info.GetReportStore(), 3167), 1u);
+        for (int32_t identity : declared) EXPECT_EQ(FailuresOf(info.GetReportStore(), identity), 1u) << identity;
+        const auto facts = oracle.find(name);
+        if (facts != oracle.end() && facts->second.readable) {
+            EXPECT_EQ(Difference(RecordedAnnotationKinds(*database), facts->second.annotationKinds), "");
+            if (!facts->second.annotationKinds.empty()) ++annotated;
+        }
     }
     EXPECT_GT(runs, 200);
-    EXPECT_EQ(reportedEncrypted, encrypted);
-    EXPECT_EQ(reportedUndated, undated);
+    EXPECT_GT(annotated, 10);
+    EXPECT_EQ(Difference(reportedEncrypted, encrypted), "");
+    EXPECT_EQ(Difference(reportedUndated, undated), "");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "GBuffer.h"
+#include "GException.h"
 #include "GName.h"
 #include "GOAnnotation.h"
 #include "GOContentObject.h"
@@ -244,7 +245,19 @@ bool GrDefaultLogging::LogValue(const GName& name, GAutoPtr<GrValue> value) {
                                   dynamic_cast<GOTextBase*>(object));
     GRectBase<double> box;
     if (boxed) {
-        ObjectBox(object, box);
+        // The box only places the record. An object whose box cannot be read
+        // (a form with an unreadable BBox standing for what it draws) is
+        // recorded without one: recording the failure of that very read must
+        // not fail again and end the walk the failure was caught in.
+        try {
+            ObjectBox(object, box);
+        } catch (const GMemoryException&) {
+            throw;
+        } catch (const GAbortException&) {
+            throw;
+        } catch (const GException&) {
+            box = GRectBase<double>();
+        }
     } else if (GOAnnotation* annotation = GrLoggingTop(GOContext::AnnotationStack())) {
         annotation->GetRect(box);
     }

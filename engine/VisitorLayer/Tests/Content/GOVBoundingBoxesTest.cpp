@@ -19,6 +19,7 @@
 #include "GOVCollectVisitors.h"
 #include "GORenderTestSupport.h"
 #include "GOVWalkTestSupport.h"
+#include "GrRecordContext.h"
 #include "GException.h"
 #include "GPathName.h"
 #include "OvTestSupport.h"
@@ -193,6 +194,24 @@ TEST_F(GOVBoundingBoxesTest, AFailedWalkLeavesNoStaleClipForTheNextPage) {
     EXPECT_EQ(RectText(fixedBox), "0 0 210 210");
 }
 
+TEST_F(GOVBoundingBoxesTest, AFormWhoseBBoxCannotBeReadAtTheTopOfAPageEndsNothingButItsOwnClip) {
+    // The failure is recorded while the unreadable form stands for what it
+    // draws: the record must do without the form's box, and the walk goes
+    // on through the form's content and the rest of the page.
+    Load("unreadable-top.pdf", "/XObject << /Bad 5 0 R >>", "/Bad Do 50 50 10 10 re f",
+         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 (x) 10]", "0 0 10 10 re f")});
+    EXPECT_EQ(Clipped(false, false), "0 0 60 60");
+    EXPECT_EQ(Fixed(false, true), "0 0 60 60");
+    EXPECT_EQ(Fixed(false, false), "0 0 60 60");
+    size_t failures = 0;
+    GTable<GrRecordConfiguration*> configurations;
+    fDatabase.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i)
+        if (configurations[i]->GetContext()->GetStringID() == 4309100)
+            failures += grtest::RecordsOf(fDatabase, configurations[i]).size();
+    EXPECT_GT(failures, 0u);
+}
+
 TEST_F(GOVBoundingBoxesTest, AnElementOfAFormUsedTwiceIsListedTwice) {
     Load("twice.pdf", "/XObject << /Fm 5 0 R >>", "/Fm Do q 1 0 0 1 100 0 cm /Fm Do Q",
          {Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "5 5 10 10 re f")});
@@ -262,17 +281,20 @@ bool ReadRendering(const std::string& prefix, int32_t number, gorendertest::Pnm&
     return false;
 }
 
-// Pages whose ink the object model does not measure yet, with the reason.
-// Each stays listed only while it still fails.
+// Pages whose ink the object model does not measure, with the reason: text
+// whose glyphs cannot be measured yet, and content that the parser refuses
+// by its rules (a malformed operator ends the parse there, and the walk that
+// met the failure visits none of that content). Each stays listed only
+// while it still fails.
 const std::map<std::string, const char*> kUnmeasuredPages = {
     {"90ms_rksj_h_sample.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue11555.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue13343.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue13343.pdf 2", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"noembed-sjis.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"issue17679_2.pdf 1", "content of nested forms outside the measured box"},
-    {"issue21570.pdf 1", "its images are not measured"},
-    {"issue8702.pdf 1", "its form content is not measured"},
+    {"issue17679_2.pdf 1", "a form's content has BDC with a number for its tag: the parser refuses it (1110000)"},
+    {"issue21570.pdf 1", "the page content has SCN without operands: the parser refuses it (1110000)"},
+    {"issue8702.pdf 1", "the page content paints a form XObject that is no stream: the parser refuses it (1111002)"},
 };
 
 // Whether a text has glyphs (spaces aside) that its font cannot measure:
@@ -323,6 +345,13 @@ TEST_F(GOVBoundingBoxesTest, TheFixedBoxHoldsWhatTheCorpusPagesInk) {
                 page = document->GetPage(i);
                 crop = page->GetBox(GOPage::kCropBox, true);
                 rotate = page->GetRotate();
+            } catch (GException&) {
+                continue;
+            }
+            // The visitors' handlers take every failure of the walk: one
+            // that escapes them ends the page's walk, and is a fault.
+            const std::string where = name + " " + std::to_string(i + 1);
+            try {
                 GOVGetFixedBoundingBox visitor(false, false, &box, nullptr);
                 govwalktest::Walk(*document, *page, visitor);
                 GTable<GOVTextRecord> texts;
@@ -332,7 +361,8 @@ TEST_F(GOVBoundingBoxesTest, TheFixedBoxHoldsWhatTheCorpusPagesInk) {
                     ++unmeasured;
                     continue;
                 }
-            } catch (GException&) {
+            } catch (GException& e) {
+                faults.push_back(where + ": the walk ended with " + std::to_string(e.GetID()));
                 continue;
             }
             // Pages whose rendering is not one point a pixel (a user unit)
@@ -351,7 +381,6 @@ TEST_F(GOVBoundingBoxesTest, TheFixedBoxHoldsWhatTheCorpusPagesInk) {
                     const bool inside = !box.IsEmpty() && x >= window.x0 && x < window.x1 && y >= window.y0 && y < window.y1;
                     if (!inside) ++outside;
                 }
-            const std::string where = name + " " + std::to_string(i + 1);
             const bool known = kUnmeasuredPages.count(where) > 0;
             if (known && outside == 0) faults.push_back(where + ": listed as unmeasured but holds its ink now");
             if (outside > 0 && !known)
