@@ -9,6 +9,7 @@
 #include "GBuffer.h"
 #include "GComparator.h"
 #include "GConcreteValueImp.h"
+#include "GName.h"
 #include "GValue.h"
 #include "GOElement.h"
 #include "GOImage.h"
