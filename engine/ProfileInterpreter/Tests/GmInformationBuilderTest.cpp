@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 
+#include "GException.h"
 #include "GODocument.h"
 #include "GOVActor.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
 #include "GPathName.h"
@@ -15,9 +20,12 @@
 #include "GmInformationBuilder.h"
 #include "GmInterpreterTestSupport.h"
 #include "GrRecordConfigStore.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordConstants.h"
 #include "GrRecordContext.h"
 #include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "GrValueString.h"
 #include "OvTestSupport.h"
 
@@ -161,6 +169,61 @@ TEST_F(GmInformationBuilderTest, ARunOverACorpusFileRecordsThePageFacts) {
     for (const std::string& step : failedSteps) {
         EXPECT_NE(step, "Gather pages information");
         EXPECT_NE(step, "Gather page box information");
+    }
+}
+
+// The messages under which the actions of the database recorded, per identity.
+std::map<int32_t, std::set<int32_t>> GmIBTRecordedMessages(GrReportDatabase& database) {
+    std::map<int32_t, std::set<int32_t>> out;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants() || !configuration->GetContext() ||
+            grtest::RecordsOf(database, configuration).empty())
+            continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action) out[static_cast<int32_t>(action->GetValue())].insert(configuration->GetContext()->GetStringID());
+    }
+    return out;
+}
+
+// A run of the information visitors over real files: every visitor that is
+// built records its facts and no failure; the filter record is always
+// there, and images and OPI report what they found or that they found none.
+TEST_F(GmInformationBuilderTest, APreflightRunRecordsTheBuiltSectionsWithoutFailures) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    constexpr int32_t kFailure = 4309100;
+    for (const char* name : {"asciihexdecode.pdf", "cmykjpeg.pdf", "jbig2_file_header.pdf"}) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName((ovtest::CorpusDir() + "/" + name).c_str())));
+        } catch (const GException&) {
+            ADD_FAILURE() << "cannot open";
+            continue;
+        }
+        GRangeSet every;
+        every.SetAll();
+        GOVTable table;
+        GmBuildInformationVisitors(table, &Profile({}, 1, 0), every);
+        std::set<int32_t> built;
+        for (int32_t i = 0; i < table.Count(); ++i)
+            if (!dynamic_cast<GOVDeclaredVisitor*>(table.GetVisitors()[i]) &&
+                table.GetVisitors()[i]->GetFamily() == GOVisitorBase::kFamilyInform)
+                built.insert(table.GetVisitors()[i]->GetIdentityCode());
+        for (int32_t identity : {1208, 1210, 1211, 1212}) EXPECT_TRUE(built.count(identity)) << identity;
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GOVDefaultActor actor;
+        EXPECT_NO_THROW(actor.Run(document.get(), table, GOVScope(GOVScope::kEveryPage)));
+        std::map<int32_t, std::set<int32_t>> recorded = GmIBTRecordedMessages(database);
+        for (int32_t identity : built) EXPECT_FALSE(recorded[identity].count(kFailure)) << identity;
+        EXPECT_EQ(recorded[1208], std::set<int32_t>{4309901});
+        EXPECT_EQ(recorded[1210].size(), 1u);
+        EXPECT_TRUE(recorded[1210].count(4309906) || recorded[1210].count(4309873));
+        EXPECT_EQ(recorded[1212], std::set<int32_t>{4309870});
+        EXPECT_FALSE(recorded[1211].count(kFailure));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "GAArray.h"
 #include "GADeepProcessingStrategy.h"
+#include "GAPartialProcessingStrategy.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAName.h"
@@ -19,6 +20,35 @@ bool GAVGetFilterFormatCompr::IsASCIIFilter(const GAObject& filter) {
     GAName(filter).GetString(name);
     return name == GBuffer("ASCIIHexDecode") || name == GBuffer("AHx") || name == GBuffer("ASCII85Decode") ||
            name == GBuffer("A85");
+}
+
+int32_t GAVGetFilterFormatCompr::KindOf(const GAObject& filter) {
+    if (filter.GetType() != kGAName) return -1;
+    GBuffer name;
+    GAName(filter).GetString(name);
+    static const struct {
+        const char* full;
+        const char* shortName;
+        int32_t kind;
+    } kNames[] = {{"ASCIIHexDecode", "AHx", kASCIIHex}, {"ASCII85Decode", "A85", kASCII85},
+                  {"CCITTFaxDecode", "CCF", kCCITTFax}, {"DCTDecode", "DCT", kDCT},
+                  {"FlateDecode", "Fl", kFlate},        {"LZWDecode", "LZW", kLZW},
+                  {"RunLengthDecode", "RL", kRunLength}, {"JBIG2Decode", nullptr, kJBIG2},
+                  {"JPXDecode", nullptr, kJPX}};
+    for (const auto& entry : kNames)
+        if (name == GBuffer(entry.full) || (entry.shortName && name == GBuffer(entry.shortName))) return entry.kind;
+    return -1;
+}
+
+void GAVGetFilterFormatCompr::GetSeenKinds(GTable<int32_t>& out) const {
+    for (int32_t kind = 0; kind < kKindCount; ++kind)
+        if (fSeen[kind]) out.Append(kind);
+}
+
+bool GAVGetFilterFormatCompr::SeenAnyKind() const {
+    for (bool seen : fSeen)
+        if (seen) return true;
+    return false;
 }
 
 namespace {
@@ -52,6 +82,7 @@ void GAVGetFilterFormatCompr::VisitStream(const GAStream& stream) {
                 GAObject each;
                 filters.Get(each, i);
                 if (!IsASCIIFilter(each)) fCompressed = true;
+                if (const int32_t kind = KindOf(each); kind >= 0) fSeen[kind] = true;
             }
             filters.Get(filter, 0);
             if (!IsASCIIFilter(filter)) fASCII = false;
@@ -59,6 +90,7 @@ void GAVGetFilterFormatCompr::VisitStream(const GAStream& stream) {
         }
     }
     if (filter.GetType() == kGAName) {
+        if (const int32_t kind = KindOf(filter); kind >= 0) fSeen[kind] = true;
         if (!IsASCIIFilter(filter)) {
             fCompressed = true;
             fASCII = false;
@@ -84,4 +116,15 @@ bool GAVGetFilterFormatCompr::IsASCIIFile(const GADoc& doc) {
     doc.GetInfo(info);
     if (info.GetType() == kGADict) GADict(info).Accept(visitor, strategy);
     return visitor.IsASCII();
+}
+
+void GAVGetFilterFormatCompr::WalkWithoutMetadata(const GADoc& doc) {
+    GAPartialProcessingStrategy strategy;
+    strategy.SkipKey(GName("Metadata"));
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    if (catalog.IsValid()) catalog.Accept(*this, strategy);
+    GAObject info;
+    doc.GetInfo(info);
+    if (info.GetType() == kGADict) GADict(info).Accept(*this, strategy);
 }

@@ -22,12 +22,8 @@
 #include "GOVCheckModernCompression.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
-#include "GOVInformColorRetouch.h"
 #include "GOVInformColors.h"
-#include "GOVInformFilterFormatCompr.h"
 #include "GOVInformFonts.h"
-#include "GOVInformImages.h"
-#include "GOVInformOPI.h"
 #include "GOVInformOutputIntent.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectByTrappedFlag.h"
@@ -81,12 +77,8 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVChangePageBox(5, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(1, 1, 1, 0.25, 0, 1, 1),
         new GOVChangePageBox(2, 1, 1, 0.25, 0, 1, 1),
-        new GOVInformFilterFormatCompr(),
         new GOVInformFonts(),
         new GOVInformColors(),
-        new GOVInformImages(),
-        new GOVInformOPI(),
         new GOVInformOutputIntent(),
-        new GOVInformColorRetouch(),
     };
 }

@@ -8,6 +8,10 @@
 #include "GOVDocumentChecks.h"
 #include "GOVFontChecks.h"
 #include "GOVInformPages.h"
+#include "GOVInformColorRetouch.h"
+#include "GOVInformFilterFormatCompr.h"
+#include "GOVInformImages.h"
+#include "GOVInformOPI.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -33,6 +37,10 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
         own.Append(GOVInformPages::MakeRegistration);
+        own.Append(GOVInformFilterFormatCompr::MakeRegistration);
+        own.Append(GOVInformImages::MakeRegistration);
+        own.Append(GOVInformOPI::MakeRegistration);
+        own.Append(GOVInformColorRetouch::MakeRegistration);
         return own;
     }();
     return functions;

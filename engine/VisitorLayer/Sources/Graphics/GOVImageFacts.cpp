@@ -8,6 +8,7 @@
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GComparator.h"
+#include "GName.h"
 #include "GConcreteValueImp.h"
 #include "GName.h"
 #include "GValue.h"

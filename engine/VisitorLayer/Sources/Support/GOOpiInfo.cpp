@@ -140,7 +140,11 @@ void GOOpiInfo::Read20(const GADict& dict) {
     inks = kInksNone;
     overprint20 = false;
     GOOpiReadFile(dict, file20);
-    GOOpiReadInts(dict, "Size", size, 2);
+    if (GAObject value; GOOpiEntry(dict, "Size", kGAArray, value)) {
+        const GAArray array(value);
+        for (int32_t i = 0; i < 2; ++i) proxySize[i] = GOOpiNumberAt(array, i);
+        hasProxySize = true;
+    }
     if (GAObject value; GOOpiEntry(dict, "CropRect", kGAArray, value)) {
         const GAArray array(value);
         for (int32_t i = 0; i < 4; ++i) cropRect20[i] = GOOpiIntegerAt(array, i);

@@ -52,9 +52,12 @@ public:
     // Upper left, upper right, lower right, lower left: x and y of each.
     double position[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
     double resolution[2] = {0, 0};  // horizontal, vertical
-    int32_t size[2] = {0, 0};       // width, height
+    int32_t size[2] = {0, 0};       // width, height in pixels (version 1.3)
     int32_t transparency = -1;      // -1 absent, 0 false, 1 true
     GBuffer file13;
+    // The version 2.0 size of the proxy, which may be absent.
+    double proxySize[2] = {0, 0};
+    bool hasProxySize = false;
     double cropRect20[4] = {0, 0, 0, 0};
     int32_t includedImageWidth = 0;
     int32_t includedImageHeight = 0;

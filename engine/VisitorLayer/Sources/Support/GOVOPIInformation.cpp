@@ -29,6 +29,16 @@ GBuffer GOVOPIStringBytes(const GAObject& value) {
     return out;
 }
 
+GADict GOVOPISubDict(const GADict& opi, const char* version) {
+    GAObject sub;
+    opi.Get(sub, GName(version));
+    return sub.IsValid() && sub.GetType() == kGADict ? GADict(sub) : GADict();
+}
+
+bool GOVOPILogging(GOVisitorBase& visitor) { return visitor.GetLevel() != 1 && GrReportDatabase::GetCurrent(); }
+
+}  // namespace
+
 // The dictionary of an image or form XObject; invalid for other kinds.
 GADict GOVOPIXObjectDict(GOXObject* object) {
     if (!object || !(dynamic_cast<GOImage*>(object) || dynamic_cast<GOForm*>(object)) || !object->GetResource())
@@ -46,16 +56,6 @@ GADict GOVOPIDict(GOXObject* object) {
     dict.Get(opi, GName("OPI"));
     return opi.IsValid() && opi.GetType() == kGADict ? GADict(opi) : GADict();
 }
-
-GADict GOVOPISubDict(const GADict& opi, const char* version) {
-    GAObject sub;
-    opi.Get(sub, GName(version));
-    return sub.IsValid() && sub.GetType() == kGADict ? GADict(sub) : GADict();
-}
-
-bool GOVOPILogging(GOVisitorBase& visitor) { return visitor.GetLevel() != 1 && GrReportDatabase::GetCurrent(); }
-
-}  // namespace
 
 // --- file specifications
 

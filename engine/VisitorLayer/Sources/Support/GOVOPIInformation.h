@@ -17,6 +17,12 @@
 
 class GOXObject;
 
+// The dictionary of an image or form XObject; invalid for other kinds.
+GADict GOVOPIXObjectDict(GOXObject* object);
+// The XObject's "OPI" dictionary; invalid when it has none or it is no
+// dictionary.
+GADict GOVOPIDict(GOXObject* object);
+
 // A file specification as an OPI version names it: the general file name
 // and the "DOS", "Mac" and "Unix" entries, empty when absent.
 struct GOVOPIFileSpec {

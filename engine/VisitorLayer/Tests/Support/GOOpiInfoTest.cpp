@@ -95,8 +95,12 @@ TEST_F(GOOpiInfoTest, ReadsEveryFieldOfBothVersions) {
     EXPECT_EQ(Bytes(info.file13), "Disk:pic.tif");
     EXPECT_EQ(std::vector<int32_t>(info.cropRect13, info.cropRect13 + 4), (std::vector<int32_t>{1, 2, 3, 4}));
     EXPECT_EQ(std::vector<double>(info.position, info.position + 8), (std::vector<double>{0, 10, 20, 10, 20, 0, 0, 0}));
-    EXPECT_EQ(info.size[0], 300);  // the 2.0 size wins
-    EXPECT_EQ(info.size[1], 400);
+    // The 1.3 pixel size and the 2.0 proxy size are kept apart.
+    EXPECT_EQ(info.size[0], 100);
+    EXPECT_EQ(info.size[1], 200);
+    EXPECT_TRUE(info.hasProxySize);
+    EXPECT_EQ(info.proxySize[0], 300);
+    EXPECT_EQ(info.proxySize[1], 400);
     EXPECT_EQ(std::vector<double>(info.color, info.color + 4), (std::vector<double>{0.1, 0.2, 0.3, 0.4}));
     EXPECT_EQ(Bytes(info.colorName), "Gold");
     EXPECT_EQ(info.colorType, GOOpiInfo::kColorSeparation);
