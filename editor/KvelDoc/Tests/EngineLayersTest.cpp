@@ -21,6 +21,7 @@
 #include "GPrConfig.h"
 #include "GPrLibraryStartup.h"
 #include "GSpecialFolder.h"
+#include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GfmtFileDatabaseTool.h"
 #include "GFileType.h"
@@ -269,6 +270,9 @@ TEST_F(EngineLayersTest, TheFirstSupportedPreferredLanguageIsSelected) {
     EXPECT_EQ(EngineLanguageCode("nl"), "");
     EXPECT_EQ(EngineLanguageCode("DE"), "");
     ASSERT_TRUE(GBaseInitialize());
+    // The engine has texts in German.
+    const GStringTableItem german[] = {{2000000, "Ostrix Vudurudiz"}};
+    GStringTable::AddStrings(GBuffer("deDE"), "WinAnsiEncoding", german, 1);
     CreateConfigurationManager();
     GPrConfig* config = GetConfigurationManager()->CreateConfig();
     EXPECT_EQ(SelectEngineLanguage(*config, {"nl"}, {"enUS", "deDE"}), 2213);
