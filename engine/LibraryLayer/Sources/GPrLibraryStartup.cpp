@@ -90,6 +90,8 @@ struct PrLibraryState {
     bool started[kPrServiceCount] = {};
     bool configManagerCreated = false;
     GPrInterface* libraryInterface = nullptr;
+    // Whether the colour engine's settings have the entries of the interface.
+    bool colourEngineSelected = false;
     // The folder of this process inside the temporary base, and the
     // library's temporary folder inside it; both empty while there is none.
     GPathName processFolder;
@@ -219,6 +221,7 @@ void InitializeProcessingLayer(GPrInitializeInfo& info) {
     GPrInterface* library = GetLibraryInterface();
     library->LoadXYZProfile(GPathName(kPrFileXYZProfile));
     library->SelectColorEngine();
+    PrState().colourEngineSelected = true;
 }
 
 void InitializeLibrary(GPrInitializeInfo& info) {
@@ -266,7 +269,8 @@ void DestroyLibraryInterface() {
     PrLibraryState& state = PrState();
     if (GPrInterface* library = state.libraryInterface) {
         // The entries that SelectColorEngine added.
-        GCSettingsContext::Instance().DropNewestEntry();
+        if (state.colourEngineSelected) GCSettingsContext::Instance().DropNewestEntry();
+        state.colourEngineSelected = false;
         if (GcwCertifyWorkflowInterface* workflow = GetCertifyWorkflow()) {
             const int32_t clientId = library->GetClientID();
             if (clientId >= 0) workflow->UnregisterApplication(clientId);
