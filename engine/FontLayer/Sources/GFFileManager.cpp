@@ -1,8 +1,11 @@
 #include "GFFileManager.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 #include <memory>
 #include <set>
@@ -11,6 +14,9 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_FONT_FORMATS_H
+
+#include "GBuffer.h"
+#include "GOutStream.h"
 
 namespace {
 
@@ -159,4 +165,26 @@ void GFFileManager::Rescan() {
     fScanned = false;
     fAll.clear();
     fUnique.clear();
+}
+
+bool GFFileManager::FindFont(const std::string& name, int32_t kind, Entry& out) {
+    for (const Entry& entry : GetAllFiles()) {
+        if (entry.kind == kind && entry.name == name) {
+            out = entry;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool GFFileManager::LoadFontProgram(const std::string& name, int32_t kind, GOutStream& out) {
+    Entry entry;
+    if (!FindFont(name, kind, entry)) return false;
+    std::ifstream in(entry.path, std::ios::binary);
+    if (!in) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A file that went away or shrank to nothing since the scan holds no program.
+    if (in.bad() || bytes.empty() || bytes.size() > static_cast<size_t>(INT32_MAX)) return false;
+    out.Write(GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())));
+    return true;
 }

@@ -12,6 +12,8 @@
 
 #include "GFFont.h"
 
+class GOutStream;
+
 class GFFileManager {
 public:
     // Font kinds of the entries.
@@ -46,6 +48,15 @@ public:
     static bool IsKindUsableForText(int32_t kind);
     // Forgets the lists; the next walk reads the system's list again.
     void Rescan();
+
+    // The installed font of a PostScript name and kind: the first file of
+    // the catalogue with both. Every file is looked at, not only the unique
+    // fonts, because a name's unique entry may be a file of another kind
+    // while a file of the asked kind is installed too. False when none.
+    bool FindFont(const std::string& name, int32_t kind, Entry& out);
+    // That font's file, every byte of it, written to `out`; false (nothing
+    // written) when there is none or it cannot be read.
+    bool LoadFontProgram(const std::string& name, int32_t kind, GOutStream& out);
 
     // Folder lists 0 (library) and 2 (user). A folder already in the list
     // is not added twice; other list numbers are ignored. The catalogue

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "GBuffer.h"
 #include "GFFileManager.h"
 #include "GFInitialize.h"
+#include "GMemoryOutStream.h"
 #include "OvTestSupport.h"
 
 // Every file fc-list names is in the catalogue (fc-list also names files
@@ -116,4 +118,50 @@ TEST(GFFileManagerTest, UserFoldersJoinAtTheNextRescan) {
     EXPECT_FALSE(holds());
     std::remove(copy.c_str());
     rmdir(folder);
+}
+
+// A program by PostScript name and kind: the file fontconfig lists for that
+// name and format, every byte; another kind gives that kind's file; a name
+// nobody installed gives nothing and writes nothing.
+TEST(GFFileManagerTest, ProgramsByPostScriptNameAndKind) {
+    if (!ovtest::HaveTool("fc-list")) GTEST_SKIP() << "needs fc-list";
+    std::string listed;
+    ASSERT_EQ(ovtest::RunToolCapture({"fc-list", ":postscriptname=NimbusSans-Bold", "--format",
+                                      "%{fontformat}|%{file}\\n"},
+                                     listed),
+              0);
+    std::set<std::string> cff, type1;
+    std::istringstream lines(listed);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t bar = line.find('|');
+        if (bar == std::string::npos) continue;
+        const std::string format = line.substr(0, bar), file = line.substr(bar + 1);
+        if (format == "CFF" && file.size() > 4 && file.compare(file.size() - 4, 4, ".otf") == 0) cff.insert(file);
+        if (format == "Type 1") type1.insert(file);
+    }
+    if (cff.empty() || type1.empty()) GTEST_SKIP() << "fonts-urw-base35 is not installed (install-deps.sh installs it)";
+    GFFileManager& catalogue = GFFileManager::Instance();
+    catalogue.Rescan();
+    const struct {
+        int32_t kind;
+        std::string expected;
+    } rows[] = {{GFFileManager::kKindOpenTypeCFF, *cff.begin()}, {GFFileManager::kKindType1, *type1.begin()}};
+    for (const auto& row : rows) {
+        GFFileManager::Entry entry;
+        ASSERT_TRUE(catalogue.FindFont("NimbusSans-Bold", row.kind, entry));
+        EXPECT_EQ(entry.path, row.expected);
+        GBuffer bytes;
+        GMemoryOutStream out(bytes);
+        ASSERT_TRUE(catalogue.LoadFontProgram("NimbusSans-Bold", row.kind, out));
+        const std::string file = ovtest::ReadFileBytes(row.expected);
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length())), file);
+    }
+    GBuffer none;
+    GMemoryOutStream out(none);
+    GFFileManager::Entry entry;
+    EXPECT_FALSE(catalogue.FindFont("Helvetica-Bold", GFFileManager::kKindType1, entry));
+    EXPECT_FALSE(catalogue.LoadFontProgram("Helvetica-Bold", GFFileManager::kKindOpenTypeCFF, out));
+    EXPECT_FALSE(catalogue.LoadFontProgram("NimbusSans-Bold", GFFileManager::kKindTrueType, out));
+    EXPECT_EQ(none.Length(), 0);
 }

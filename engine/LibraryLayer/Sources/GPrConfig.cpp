@@ -32,6 +32,7 @@
 #include "GmProfileRevision.h"
 #include "GmProfileRunSupport.h"
 #include "GmProfileVisitorBuilder.h"
+#include "GrCheckHelpLinks.h"
 #include "GrPDFReportGenerator.h"
 
 namespace {
@@ -151,7 +152,8 @@ GBuffer PrKey(const char* text) { return GBuffer(text); }
 }  // namespace
 
 GPrConfig::GPrConfig()
-    : fLanguage(kPrDefaultLanguage), fHelpLink(GrPDFReportGenerator::BuildLiveHelpAddress(GString(kPrHelpLinkProduct))) {
+    : fLanguage(kPrDefaultLanguage) {
+    BuildLiveHelpAddress(GString(kPrHelpLinkProduct), fHelpLink);
     fApplicationInfo[0] = GStringTable::GetString(kPrProductNameText);
     const GcwMachineInfo& machine = GcwMachineInfo::Get();
     fMachineInfo[0] = machine.userName;

@@ -1,26 +1,32 @@
 #pragma once
 // What the PDF report generator takes from the active configuration: the
 // web link that reports carry and the default report template (empty: the
-// library's own).
+// library's own); and of one generator, the checked document's path and the
+// path of the report it writes.
 #include "GPathName.h"
 #include "GString.h"
 
 class GrPDFReportGenerator {
 public:
-    GrPDFReportGenerator() = delete;
+    GrPDFReportGenerator() = default;
+    GrPDFReportGenerator(const GrPDFReportGenerator&) = delete;
+    GrPDFReportGenerator& operator=(const GrPDFReportGenerator&) = delete;
+
+    const GPathName& GetDocumentPath() const { return fDocumentPath; }
+    const GPathName& GetReportPath() const { return fReportPath; }
+
     static void SetHelpLink(const GString& link);
     static const GString& GetHelpLink();
     static void SetDefaultTemplate(const GPathName& path);
     static const GPathName& GetDefaultTemplate();
 
-    // The scheme and host of the live-help service: a setting, empty until
-    // one is configured, so no address of ours is assumed.
-    static void SetLiveHelpHost(const GString& host);
-    static const GString& GetLiveHelpHost();
+private:
+    friend void SetDocumentPath(GrPDFReportGenerator& generator, const GPathName& path);
+    friend void SetReportPath(GrPDFReportGenerator& generator, const GPathName& path);
 
-    // The address of the maker's live-help pages ("%1" the check name, "%2"
-    // the language code) for the product, with the major and minor version
-    // and the build number of the installed flavour data (0 without one):
-    // "&product=", "&majornr=", "&minornr=" and "&buildnr=" in this order.
-    static GString BuildLiveHelpAddress(const GString& product);
+    GPathName fDocumentPath;
+    GPathName fReportPath;
 };
+
+void SetDocumentPath(GrPDFReportGenerator& generator, const GPathName& path);
+void SetReportPath(GrPDFReportGenerator& generator, const GPathName& path);

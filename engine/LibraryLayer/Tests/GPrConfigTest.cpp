@@ -24,6 +24,7 @@
 #include "GPrCPClient.h"
 #include "GPrStringFiles.h"
 #include "GSpecialFolder.h"
+#include "GrCheckHelpLinks.h"
 #include "GrPDFReportGenerator.h"
 #include "GmProfileRevision.h"
 #include "GPrVarnetWFParams.h"
@@ -463,9 +464,10 @@ TEST_F(GPrConfigTest, HelpLinkAndTheLibrarysOwnTemplate) {
     const std::string query = "/livehelp/livehelp.php?param=%1&language=%2&product=OEM&majornr=10&minornr=0&buildnr=48";
     // No host is configured, so the link is the path and query alone.
     EXPECT_EQ(link, query);
-    GrPDFReportGenerator::SetLiveHelpHost(GString("https://help.example"));
-    EXPECT_EQ(gmtest::Text(GrPDFReportGenerator::BuildLiveHelpAddress(GString("OEM"))), "https://help.example" + query);
-    GrPDFReportGenerator::SetLiveHelpHost(GString());
+    // The host is a preference; a configuration made afterwards takes it.
+    GPrefModule::SetString(GPrefModule::kUserModule, kGrLiveHelpHostGroup, kGrLiveHelpHostKey, "https://help.example");
+    EXPECT_EQ(gmtest::Text(NewConfig()->GetHelpLink()), "https://help.example" + query);
+    GPrefModule::SetString(GPrefModule::kUserModule, kGrLiveHelpHostGroup, kGrLiveHelpHostKey, "");
 
     GetConfigurationManager()->SetActiveConfig(config);
     EXPECT_EQ(gmtest::Text(GrPDFReportGenerator::GetHelpLink()), link);

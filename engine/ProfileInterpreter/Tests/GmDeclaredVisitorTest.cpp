@@ -30,8 +30,6 @@ TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},    {1166, "GOVCheckModernCompression", 2},
         {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2},
-        {1209, "GOVInformFonts", 3},         {1207, "GOVInformColors", 3},
-        {4333, "GOVInformOutputIntent", 3},
     });
 }
 

@@ -122,7 +122,7 @@ const GOTypeSet& GOFontResource::ClassTypeSet() {
 
 GOFontResource::GOFontResource(const GAObject& object) : GOResource(object) {}
 
-GOFontResource::GOFontResource(const GOFontResource& other) : GOResource(other) {}
+GOFontResource::GOFontResource(const GOFontResource& other) : GOResource(other), fOwnSubset(other.fOwnSubset) {}
 
 GOFontResource::~GOFontResource() = default;
 

@@ -49,6 +49,10 @@ public:
     // An empty font when there is none or it cannot be parsed.
     const GFFont& GetFont();
     bool IsFontDataLoaded() const { return fLoaded; }
+    // Set on a font whose program the engine subset itself: it counts as
+    // subset and embedded whatever its dictionary says. Copies keep it.
+    bool GetOwnSubsetFlag() const { return fOwnSubset != 0; }
+    void SetOwnSubsetFlag(bool subset) { fOwnSubset = subset ? 1 : 0; }
     virtual void GetFontMatrix(double matrix[6]) const;
     // 0 horizontal, 1 vertical.
     virtual int32_t GetWritingMode() const { return 0; }
@@ -94,6 +98,7 @@ protected:
 private:
     GFFont fFont;
     bool fLoaded = false;
+    uint8_t fOwnSubset = 0;
     bool fMHeightKnown = false;
     double fMHeight = 0;
 };

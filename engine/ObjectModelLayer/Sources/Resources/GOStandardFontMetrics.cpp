@@ -27,6 +27,13 @@ std::mutex gGOStdMetricsMutex;
 
 }  // namespace
 
+std::vector<std::string> GStandard14AlternativeNames(const std::string& standardName) {
+    for (const auto& f : kGOStdMetricsFiles) {
+        if (standardName == f.pdfName) return {f.urwName};
+    }
+    return {};
+}
+
 std::string GOStandardFontMetrics::FontDirectory() {
     const char* dir = std::getenv("OV_URW_FONT_DIR");
     return dir && *dir ? dir : "/usr/share/fonts/type1/urw-base35";

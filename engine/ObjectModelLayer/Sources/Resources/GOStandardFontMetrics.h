@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
+
+// The other names under which the program of a standard-14 font may be
+// installed (Helvetica: NimbusSans-Regular); none for other names.
+std::vector<std::string> GStandard14AlternativeNames(const std::string& standardName);
 
 class GOStandardFontMetrics {
 public:

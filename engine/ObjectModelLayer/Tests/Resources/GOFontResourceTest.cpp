@@ -5,11 +5,15 @@
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "GFCMapCID.h"
 #include "GFEncoding.h"
 #include "GFException.h"
 #include "GFFont.h"
+#include "GFFontNames.h"
 #include "GOCompositeArrayCreator.h"
 #include "GOFontResource.h"
 #include "GOFontTestSupport.h"
@@ -130,6 +134,26 @@ TEST_F(GOFontResourceTest, StandardFontDictionaryOnlyForTheFourteen) {
     EXPECT_EQ(3, GOFontResource::CreateStandardFontDict(GString("Courier"), nullptr, fDoc).GetCount());
     EXPECT_FALSE(GOFontResource::CreateStandardFontDict(GString("Arial"), nullptr, fDoc).IsValid());
     EXPECT_TRUE(GOFontResource::IsStandardFontName(GString("ZapfDingbats")));
+}
+
+// Each of the 14 has the URW name its program is installed under; other
+// names have none.
+TEST_F(GOFontResourceTest, StandardFontsHaveTheirURWNamesAsAlternatives) {
+    const std::pair<const char*, const char*> rows[] = {{"Helvetica", "NimbusSans-Regular"},
+                                                        {"Helvetica-Bold", "NimbusSans-Bold"},
+                                                        {"Times-BoldItalic", "NimbusRoman-BoldItalic"},
+                                                        {"Courier-Oblique", "NimbusMonoPS-Italic"},
+                                                        {"ZapfDingbats", "D050000L"}};
+    for (const auto& row : rows) EXPECT_EQ(GStandard14AlternativeNames(row.first), std::vector<std::string>{row.second});
+    for (const std::string& name : GFStandardFontNames()) {
+        const std::vector<std::string> names = GStandard14AlternativeNames(name);
+        ASSERT_EQ(names.size(), 1u) << name;
+        if (GOStandardFontMetrics::Get(name))
+            EXPECT_EQ(GOStandardFontMetrics::Get(name)->ProgramPath(),
+                      GOStandardFontMetrics::FontDirectory() + "/" + names[0] + ".t1");
+    }
+    EXPECT_TRUE(GStandard14AlternativeNames("Arial").empty());
+    EXPECT_TRUE(GStandard14AlternativeNames("helvetica").empty());
 }
 
 TEST_F(GOFontResourceTest, FontFileGoesUnderTheKeyItsDictionaryCallsFor) {

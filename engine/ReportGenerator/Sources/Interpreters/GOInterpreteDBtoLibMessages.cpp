@@ -1,62 +1,13 @@
 #include "GOInterpreteDBtoLibMessages.h"
 
-#include <climits>
-
-#include "GADict.h"
-#include "GANumber.h"
-#include "GAObjectImp.h"
 #include "GException.h"
-#include "GName.h"
 #include "GODBWalkerRoutines.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
-#include "GRangeSet.h"
 #include "GStringTable.h"
 #include "GTable.h"
 #include "XARecordCursor.h"
 #include "XAReportDatabase.h"
-#include "XAReportRecordCursor.h"
-
-namespace {
-
-const char* const kGOLMSingleErrorKey = "ZQRN:Palvenne_SingleErrorString";
-
-// Fields of the engine's own records.
-constexpr int32_t kGOLMKindField = 7;
-constexpr int32_t kGOLMCountField = 8;
-constexpr int32_t kGOLMLocationField = 11;
-constexpr int32_t kGOLMPageOrActionField = 17;
-constexpr int32_t kGOLMNameField = 20;
-constexpr int32_t kGOLMPagesField = 21;
-constexpr int32_t kGOLMFailureKind = 14;
-
-constexpr int32_t kGOLMGeneralException = 2450;
-constexpr int32_t kGOLMCriticalFailure = 301007;
-constexpr int32_t kGOLMNotAllowed = 301008;
-constexpr int32_t kGOLMFirstUnsupported = 308301;
-constexpr int32_t kGOLMFailureDuring = 309100;
-constexpr int32_t kGOLMFailureDuringOnPage = 309101;
-constexpr int32_t kGOLMFailureOnPage = 309102;
-constexpr int32_t kGOLMFailure = 309103;
-
-// The 1-based page of a stored page index; a file may store any number.
-int32_t GOLMPageNumber(int32_t index) { return index == INT32_MAX ? INT32_MAX : index + 1; }
-
-// Makes the interpreter current for as long as it lives, and puts the one
-// it replaced back: the visitors write into the current interpreter.
-class GOLMCurrentScope {
-public:
-    explicit GOLMCurrentScope(GODBInterpreter* interpreter)
-        : fPrevious(GODBInterpreter::ExchangeCurrent(interpreter)) {}
-    ~GOLMCurrentScope() { GODBInterpreter::ExchangeCurrent(fPrevious); }
-    GOLMCurrentScope(const GOLMCurrentScope&) = delete;
-    GOLMCurrentScope& operator=(const GOLMCurrentScope&) = delete;
-
-private:
-    GODBInterpreter* fPrevious;
-};
-
-}  // namespace
 
 GOInterpreteDBtoLibMessages::GOInterpreteDBtoLibMessages()
     : fQueryMode(false), fSingleErrorDone(false), fIndexWithinType(0), fCurrentType(-1) {}
@@ -126,7 +77,7 @@ bool GOInterpreteDBtoLibMessages::GetItem(LibMessageResult& result, int32_t n, c
 bool GOInterpreteDBtoLibMessages::FillListsUntil(int32_t n, const ItemList& list) {
     const size_t wanted = static_cast<size_t>(n);
     if (list.size() > wanted) return true;
-    const GOLMCurrentScope current(this);
+    const GODBCurrentScope current(this);
     while (!fPendingTypes.empty()) {
         const int32_t type = fPendingTypes.front();
         fPendingTypes.pop_front();
@@ -170,100 +121,16 @@ bool GOInterpreteDBtoLibMessages::InterpretVisitorRecords(GOVisitorBase& visitor
 void GOInterpreteDBtoLibMessages::InterpretEngineRecords(int32_t type) {
     fCurrentType = type;
     XARecordCursor cursor(*fDatabase, type);
-    if (type == kTypeCriticalFailure) {
-        int32_t page = 0;
-        cursor.GetLong(kGOLMPageOrActionField, page);
-        GString text = GStringTable::GetString(kGOLMCriticalFailure);
-        text.Substitute(GString(GOLMPageNumber(page)));
-        WriteCountedMessage(kSeverityError, text, 1, 1);
-    } else if (type == kTypeNotAllowed) {
-        WriteMessage(kSeverityError, GStringTable::GetString(kGOLMNotAllowed), 1);
-    } else if (type == kTypeFailures) {
-        InterpretFailures(cursor, type);
-    } else if (type >= kTypeFirstUnsupported && type <= kTypeLastUnsupported) {
-        int32_t count = 0;
-        cursor.GetLong(kGOLMCountField, count);
-        const int32_t severity = (type % 2 == 1) ? kSeverityWarning : kSeverityError;
-        const int32_t text = kGOLMFirstUnsupported + (type - kTypeFirstUnsupported) / 2;
-        WriteLine(severity, GStringTable::GetString(text), count, 1);
-    }
+    ReportEngineRecords(cursor, type, *this);
     fCurrentType = -1;
-}
-
-void GOInterpreteDBtoLibMessages::InterpretFailures(XARecordCursor& cursor, int32_t type) {
-    const int32_t records = cursor.GetCount(type);
-    for (int32_t i = 0; i < records; ++i) {
-        cursor.Select(type, i);
-        GString name;
-        int32_t nameId = 0;
-        if (cursor.GetLong(kGOLMNameField, nameId)) name = GStringTable::GetString(nameId);
-        if (name.IsEmpty()) name = GStringTable::GetString(kGOLMGeneralException);
-        GString action;
-        int32_t actionId = 0;
-        if (cursor.GetLong(kGOLMPageOrActionField, actionId)) {
-            const std::unique_ptr<GOVisitorBase> visitor(GOVRegistry::Create(actionId));
-            if (visitor) visitor->GetName(action);
-        }
-        int32_t kind = kGOLMFailureKind;
-        cursor.GetLong(kGOLMKindField, kind);
-        const int32_t severity = kind == kGOLMFailureKind ? kSeverityError : kSeverityWarning;
-        int32_t count = 0;
-        cursor.GetLong(kGOLMCountField, count);
-
-        XAReportArea area;
-        if (cursor.GetArea(kGOLMLocationField, area)) {
-            const int32_t page = GOLMPageNumber(area.numbers[0]);
-            const Box box(area.rect[0], area.rect[1], area.rect[2], area.rect[3]);
-            GString text;
-            if (action.IsEmpty()) {
-                text = GStringTable::GetString(kGOLMFailureOnPage);
-                text.Substitute(name, GString(page));
-            } else {
-                text = GStringTable::GetString(kGOLMFailureDuringOnPage);
-                text.Substitute(name, action, GString(page));
-            }
-            if (count > 1) {
-                WriteCountedObjectLineNoPage(severity, text, count, 1, page, box, 0);
-            } else {
-                WriteObjectLine(severity, text, 1, page, box, 2);
-            }
-            continue;
-        }
-        GRangeSet pages;
-        GString text;
-        if (cursor.GetPageRanges(kGOLMPagesField, pages)) {
-            GString pagesText;
-            pages.Format(pagesText, 1, GString(","), GString("-"));
-            if (action.IsEmpty()) {
-                text = GStringTable::GetString(kGOLMFailureOnPage);
-                text.Substitute(name, pagesText);
-            } else {
-                text = GStringTable::GetString(kGOLMFailureDuringOnPage);
-                text.Substitute(name, action, pagesText);
-            }
-        } else if (action.IsEmpty()) {
-            text = GStringTable::GetString(kGOLMFailure);
-            text.Substitute(name);
-        } else {
-            text = GStringTable::GetString(kGOLMFailureDuring);
-            text.Substitute(name, action);
-        }
-        if (count > 1) {
-            WriteLine(severity, text, count, 0);
-        } else {
-            WriteMessage(severity, text, 2);
-        }
-    }
 }
 
 void GOInterpreteDBtoLibMessages::AddSingleError() {
-    GAObject value;
-    fDatabase->GetRoot().Get(value, GName(kGOLMSingleErrorKey));
-    // A value of another kind names no text.
-    if (!value.IsValid() || value.GetType() != kGANumber) return;
+    int32_t textId = 0;
+    if (!GetSingleErrorText(*fDatabase, textId)) return;
     fCurrentType = -1;
     fIndexWithinType = 0;
-    WriteMessage(kSeverityError, GStringTable::GetString(GANumber(value).GetLong()), 1);
+    WriteMessage(kSeverityError, GStringTable::GetString(textId), 1);
 }
 
 void GOInterpreteDBtoLibMessages::MakeItem(int32_t severity, const GString& text, int32_t count) {

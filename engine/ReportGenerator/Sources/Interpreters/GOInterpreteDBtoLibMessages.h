@@ -106,7 +106,6 @@ private:
     // False when an engine exception ended the visitor's report.
     bool InterpretVisitorRecords(GOVisitorBase& visitor);
     void InterpretEngineRecords(int32_t type);
-    void InterpretFailures(XARecordCursor& cursor, int32_t type);
     void AddSingleError();
     void ClearItems();
 

@@ -22,9 +22,6 @@
 #include "GOVCheckModernCompression.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
-#include "GOVInformColors.h"
-#include "GOVInformFonts.h"
-#include "GOVInformOutputIntent.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectByTrappedFlag.h"
 #include "GString.h"
@@ -77,8 +74,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVChangePageBox(5, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(1, 1, 1, 0.25, 0, 1, 1),
         new GOVChangePageBox(2, 1, 1, 0.25, 0, 1, 1),
-        new GOVInformFonts(),
-        new GOVInformColors(),
-        new GOVInformOutputIntent(),
     };
 }

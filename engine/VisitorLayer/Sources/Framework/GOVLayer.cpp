@@ -12,6 +12,9 @@
 #include "GOVInformFilterFormatCompr.h"
 #include "GOVInformImages.h"
 #include "GOVInformOPI.h"
+#include "GOVInformColors.h"
+#include "GOVInformFonts.h"
+#include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
 #include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
@@ -41,6 +44,9 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);
         own.Append(GOVInformColorRetouch::MakeRegistration);
+        own.Append(GOVInformColors::MakeRegistration);
+        own.Append(GOVInformFonts::MakeRegistration);
+        own.Append(GOVInformOutputIntent::MakeRegistration);
         return own;
     }();
     return functions;
