@@ -18,12 +18,18 @@
 #include "FileSpec.h"
 #include "GBaseInitialize.h"
 #include "GFFontCatalogue.h"
+#include "GMOvMutatorLayers.h"
+#include "GPrInterface.h"
 #include "GPrConfig.h"
 #include "GPrLibraryStartup.h"
 #include "GSpecialFolder.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GfmtFileDatabaseTool.h"
+#include "GrCheckHelpLinks.h"
+#include "GrPDFReportAltFontHolder.h"
+#include "GrReportGeneratorLayer.h"
+#include "GtxTextLayout.h"
 #include "GFileType.h"
 #include "OvTestSupport.h"
 #include "Preferences.h"
@@ -162,6 +168,14 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         EXPECT_TRUE(Exists(fScratch.File("config/Palvenne Prefs Folder/Action Lists")));
         ASSERT_NE(GetActiveConfig(), nullptr);
         EXPECT_NE(GfmtFileDatabaseTool::FindForFileType(GFileType::FindByKind(kFileTypeActionList)), nullptr);
+        EXPECT_TRUE(AreProcessingServicesStarted());
+        EXPECT_EQ(GtxTextLayout::GetStartCount(), 1);
+        EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 1);
+        EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 1);
+        EXPECT_TRUE(AreReportGlobalsInitialized());
+        ASSERT_NE(GrPDFReportAltFontHolder::GetInstance(), nullptr);
+        EXPECT_TRUE(GrPDFReportAltFontHolder::GetInstance()->IsLoaded());
+        EXPECT_NE(GetLibraryInterface()->GetClientID(), -1);
         // The font-information files are named after the product.
         ASSERT_EQ(GFFontCatalogue::Instance().GetManagerCount(), 3);
         EXPECT_EQ(GFFontCatalogue::Instance().GetManager(2)->GetFile(),
@@ -199,6 +213,11 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         EXPECT_FALSE(AreProcessingServicesStarted());
         EXPECT_EQ(GfmtFileDatabaseTool::FindForFileType(GFileType::FindByKind(kFileTypeActionList)), nullptr);
         EXPECT_EQ(GBaseInitializeCount(), frameworkStarts);
+        EXPECT_EQ(GtxTextLayout::GetStartCount(), 0);
+        EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
+        EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 0);
+        EXPECT_FALSE(AreReportGlobalsInitialized());
+        EXPECT_EQ(GrPDFReportAltFontHolder::GetInstance(), nullptr);
         EXPECT_EQ(TaskCount(), threads);
         std::remove((outside + "/keep").c_str());
         rmdir(outside.c_str());

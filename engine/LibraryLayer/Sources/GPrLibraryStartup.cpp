@@ -42,6 +42,7 @@
 #include "GflFlavorData.h"
 #include "GmProfile.h"
 #include "GrReportGeneratorLayer.h"
+#include "GtxTextLayout.h"
 #include "platform/PlatformFiles.h"
 #include "platform/PlatformRandom.h"
 
@@ -75,6 +76,7 @@ enum PrService : int32_t {
     kPrDocumentModel,
     kPrFontCatalogue,
     kPrVisitors,
+    kPrTextLayout,
     kPrReportFonts,
     kPrServiceObjects,
     kPrCertifyWorkflow,
@@ -402,6 +404,7 @@ void InitializeProcessingServices(GPrInitializeInfo& info) {
             std::unique_ptr<GFFontInfoManager>(new GFFontInfoManager(userData + "/" + fontInfo + suffix)));
 
     started[kPrVisitors] = GOVLayerStart();
+    started[kPrTextLayout] = GtxTextLayout::Start();
     started[kPrReportFonts] = GrReportGeneratorLayer::StartFontSupport();
     GPathName alternateFonts = loc.GetAlternateFontsFile();
     if (alternateFonts.GetString().IsEmpty()) {
@@ -456,6 +459,7 @@ void FinalizeProcessingServices() {
     }
     if (stop(kPrReportFonts)) GrReportGeneratorLayer::StopFontSupport();
     if (stop(kPrCertifyWorkflow)) GcwtCertifyWorkflowCoreImp::Stop();
+    if (stop(kPrTextLayout)) GtxTextLayout::Stop();
     if (stop(kPrVisitors)) GOVLayerStop();
     if (stop(kPrFontCatalogue)) GFFontCatalogue::Instance().ReleaseInfoManagers();
     if (stop(kPrDocumentModel)) GOTerminate();

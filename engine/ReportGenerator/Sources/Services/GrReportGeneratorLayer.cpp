@@ -1,13 +1,14 @@
 #include "GrReportGeneratorLayer.h"
 
 #include "GPathName.h"
+#include "GrCheckHelpLinks.h"
+#include "GrPDFReportAltFontHolder.h"
 
 namespace {
 
 struct RgLayerState {
     int32_t fontSupport = 0;
     int32_t starts = 0;
-    GPathName alternateFonts;
 };
 
 RgLayerState& RgState() {
@@ -18,30 +19,48 @@ RgLayerState& RgState() {
 }  // namespace
 
 bool GrReportGeneratorLayer::StartFontSupport() {
-    ++RgState().fontSupport;
+    RgLayerState& state = RgState();
+    if (state.fontSupport++ == 0) GrPDFReportAltFontHolder::SetInstance(new GrPDFReportAltFontHolder());
     return true;
 }
 
 void GrReportGeneratorLayer::StopFontSupport() {
     RgLayerState& state = RgState();
-    if (state.fontSupport > 0) --state.fontSupport;
+    if (state.fontSupport == 0) return;
+    if (--state.fontSupport == 0) GrPDFReportAltFontHolder::SetInstance(nullptr);
 }
 
 int32_t GrReportGeneratorLayer::GetFontSupportCount() { return RgState().fontSupport; }
 
-void GrReportGeneratorLayer::SetAlternateFontsFile(const GPathName& file) { RgState().alternateFonts = file; }
+void GrReportGeneratorLayer::SetAlternateFontsFile(const GPathName& file) {
+    GrPDFReportAltFontHolder::SetAlternateFontsPath(file);
+}
 
-const GPathName& GrReportGeneratorLayer::GetAlternateFontsFile() { return RgState().alternateFonts; }
+const GPathName& GrReportGeneratorLayer::GetAlternateFontsFile() {
+    return GrPDFReportAltFontHolder::GetAlternateFontsPath();
+}
 
 bool GrReportGeneratorLayer::Start() {
     RgLayerState& state = RgState();
-    ++state.starts;
+    if (state.starts > 0) {
+        ++state.starts;
+        return true;
+    }
+    InitReportGlobals();
+    try {
+        if (GrPDFReportAltFontHolder* holder = GrPDFReportAltFontHolder::GetInstance()) holder->LoadAlternateFonts();
+    } catch (...) {
+        ReleaseReportGlobals();
+        throw;
+    }
+    state.starts = 1;
     return true;
 }
 
 void GrReportGeneratorLayer::Stop() {
     RgLayerState& state = RgState();
-    if (state.starts > 0) --state.starts;
+    if (state.starts == 0) return;
+    if (--state.starts == 0) ReleaseReportGlobals();
 }
 
 int32_t GrReportGeneratorLayer::GetStartCount() { return RgState().starts; }

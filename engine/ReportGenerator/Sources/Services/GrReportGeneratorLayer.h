@@ -1,10 +1,12 @@
 #pragma once
-// The report generator's counted starts: its font support, and the
-// generator itself. The library's start-up starts the font support, hands
-// over the alternate-fonts file, and later starts the generator, whose first
-// start loads the report fonts' alternates from that file; the last stops
-// let go of them again. Starts and stops come from the start-up and
-// shut-down thread; the counts have no lock.
+// The report generator's counted starts. The font support's first start
+// installs the holder of the reports' alternate fonts, its last stop removes
+// it; the file the holder reads is handed over in between. The generator's
+// first start makes the report layer's global texts and tables and loads the
+// alternate fonts; its last stop releases the globals again. The library's
+// start-up starts the font support, hands over the file, and then starts
+// the generator; its shut-down stops them in reverse. Starts and stops come
+// from the start-up and shut-down thread; the counts have no lock.
 #include <cstdint>
 
 class GPathName;
@@ -16,11 +18,12 @@ public:
     static void StopFontSupport();
     static int32_t GetFontSupportCount();
 
-    // The file of the report fonts' alternates; empty for none. Read by the
-    // next first start.
+    // The file of the reports' alternate fonts; empty for none.
     static void SetAlternateFontsFile(const GPathName& file);
     static const GPathName& GetAlternateFontsFile();
 
+    // Needs the document model started (the fonts live in its scratch
+    // document).
     static bool Start();
     // A stop without a matching start changes nothing.
     static void Stop();
