@@ -1,0 +1,3 @@
+#include "GtxEditTextLayout.h"
+
+GtxEditTextLayout::~GtxEditTextLayout() = default;

@@ -1,0 +1,78 @@
+#include "GtxLayoutFactory.h"
+
+#include "GtxAlignedLineLayout.h"
+#include "GtxJustifiedLineLayout.h"
+
+namespace {
+
+GtxLayoutFactory* gFactory = nullptr;
+
+}  // namespace
+
+GtxLayoutFactory* GtxLayoutFactory::Instance() {
+    if (!gFactory) gFactory = new GtxLayoutFactory;
+    return gFactory;
+}
+
+bool GtxLayoutFactory::Exists() { return gFactory != nullptr; }
+
+void GtxLayoutFactory::DeleteInstance() {
+    delete gFactory;
+    gFactory = nullptr;
+}
+
+GtxEditTextLayout* GtxLayoutFactory::MakeFromTemplate(GtxEditText& text, const GtxEditTextLayout& layoutTemplate) const {
+    int32_t kind = -1, alignment = -1;
+    layoutTemplate.GetKind(kind, alignment);
+    if (kind != kGtxLineLayout) return nullptr;
+    switch (alignment) {
+        case kGtxAlignLeft:
+            return new GtxLeftAlignedLineLayout(text, static_cast<const GtxLeftAlignedLineLayout&>(layoutTemplate));
+        case kGtxAlignCentred:
+            return new GtxCenteredLineLayout(text, static_cast<const GtxCenteredLineLayout&>(layoutTemplate));
+        case kGtxAlignRight:
+            return new GtxRightAlignedLineLayout(text, static_cast<const GtxRightAlignedLineLayout&>(layoutTemplate));
+        case kGtxAlignJustified:
+            return new GtxJustifiedLineLayout(text, static_cast<const GtxJustifiedLineLayout&>(layoutTemplate));
+        default:
+            return nullptr;
+    }
+}
+
+GtxEditTextLayout* GtxLayoutFactory::Make(GtxEditText& text, int32_t kind, int32_t alignment, double angle) const {
+    if (kind != kGtxLineLayout) return nullptr;
+    switch (alignment) {
+        case kGtxAlignLeft:
+            return new GtxLeftAlignedLineLayout(text, angle);
+        case kGtxAlignCentred:
+            return new GtxCenteredLineLayout(text, angle);
+        case kGtxAlignRight:
+            return new GtxRightAlignedLineLayout(text, angle);
+        case kGtxAlignJustified:
+            return new GtxJustifiedLineLayout(text, angle);
+        default:
+            return nullptr;
+    }
+}
+
+GtxEditTextLayout* GtxLayoutFactory::MakeTemplate(int32_t kind, int32_t alignment, double left, double, double right,
+                                                  double top, double offset, double characterSpacing,
+                                                  double spaceSpacing, double, double angle) const {
+    if (kind != kGtxLineLayout) return nullptr;
+    double x = left;
+    if (alignment == kGtxAlignCentred)
+        x = (left + right) / 2.0;
+    else if (alignment == kGtxAlignRight)
+        x = right;
+    const GtxPoint anchor = GtxRotate(GtxPoint(x, top - offset), angle);
+    switch (alignment) {
+        case kGtxAlignLeft:
+            return new GtxLeftAlignedLineLayout(anchor, characterSpacing, spaceSpacing, angle);
+        case kGtxAlignCentred:
+            return new GtxCenteredLineLayout(anchor, characterSpacing, spaceSpacing, angle);
+        case kGtxAlignRight:
+            return new GtxRightAlignedLineLayout(anchor, characterSpacing, spaceSpacing, angle);
+        default:
+            return nullptr;
+    }
+}

@@ -1,0 +1,123 @@
+#include "GtxTextLineLayout.h"
+
+#include <cmath>
+
+#include "GtxEditText.h"
+
+GtxTextLineLayout::GtxTextLineLayout(double angle)
+    : fCopied(false), fAngle(angle), fToLocal(GtxMatrix::ToLocal(angle)) {}
+
+GtxTextLineLayout::GtxTextLineLayout(const GtxTextLineLayout& source, bool copied)
+    : fCopied(copied),
+      fBounds(),
+      fAngle(source.fAngle),
+      fCharacterSpacing(source.fCharacterSpacing),
+      fSpaceSpacing(source.fSpaceSpacing),
+      fToLocal(source.fToLocal) {}
+
+GtxTextLineLayout::GtxTextLineLayout(double characterAmount, double spaceAmount, double angle)
+    : fCopied(false),
+      fAngle(angle),
+      fCharacterSpacing(GtxRotate(GtxVector(characterAmount, 0.0), angle)),
+      fSpaceSpacing(GtxRotate(GtxVector(spaceAmount, 0.0), angle)) {}
+
+bool GtxTextLineLayout::IsBefore(const GtxEditTextGlyphBase& a, const GtxEditTextGlyphBase& b) const {
+    const GtxPoint pa = a.Start(), pb = b.Start();
+    return fToLocal.LocalX(pa) < fToLocal.LocalX(pb);
+}
+
+GtxVector GtxTextLineLayout::GetGlyphSpacing(const GtxEditTextGlyphBase& glyph, int32_t) const {
+    if (glyph.IsOf(kGtxSpaceLikeMask)) return fSpaceSpacing;
+    if (glyph.IsOf(kGtxVisibleMask)) return fCharacterSpacing;
+    return GtxVector();
+}
+
+int32_t GtxTextLineLayout::MoveCaret(GtxEditText& text, int32_t index, int32_t direction, int32_t unit) {
+    const GtxEditTextCursor& cursor = text.Cursor();
+    if (direction != kGtxCaretBackward && direction != kGtxCaretForward) return index;
+    const bool forward = direction == kGtxCaretForward;
+    switch (unit) {
+        case kGtxCaretGlyph:
+            return cursor.NextNavigable(index, forward);
+        case kGtxCaretWord:
+            return forward ? cursor.NextWordEnd(index, true) : cursor.NextWordStart(index, false);
+        case kGtxCaretWholeText:
+            return forward ? cursor.LastIndex() : cursor.FirstNavigable();
+        default:
+            return index;
+    }
+}
+
+GtxLineQuad GtxTextLineLayout::GetFrameQuad(double) const { return fBounds; }
+
+void GtxTextLineLayout::MoveFrameEdge(GtxEditText&, int32_t, const GtxVector&) {}
+
+void GtxTextLineLayout::Move(GtxEditText&, const GtxVector&, GtxReflowCommandMap*) {}
+
+void GtxTextLineLayout::UseDefaultSpacing() {
+    const GtxDefaultTextMetrics& metrics = GtxDefaultTextMetrics::Instance();
+    fCharacterSpacing = GtxRotate(GtxVector(metrics.characterAdvance, 0.0), fAngle);
+    fSpaceSpacing = GtxRotate(GtxVector(metrics.spaceAdvance, 0.0), fAngle);
+}
+
+void GtxTextLineLayout::MeasureSpacing(GtxEditText& text, bool measure) {
+    text.ComputeSpacing();
+    int32_t lastContent = -1;
+    for (int32_t i = text.GlyphCount() - 1; i >= 0 && lastContent < 0; --i)
+        if (text.GlyphAt(i)->IsOf(kGtxContentMask)) lastContent = i;
+    if (measure) {
+        GtxVector spaceSum, otherSum;
+        int32_t spaceCount = 0, otherCount = 0;
+        // The last content glyph's spacing trails the line and says nothing.
+        for (int32_t i = 0; i < lastContent; ++i) {
+            const GtxEditTextGlyphBase* glyph = text.GlyphAt(i);
+            if (!glyph->IsOf(kGtxContentMask)) continue;
+            if (glyph->IsOf(kGtxSpaceLikeMask)) {
+                spaceSum += glyph->Spacing();
+                ++spaceCount;
+            } else {
+                otherSum += glyph->Spacing();
+                ++otherCount;
+            }
+        }
+        if (spaceCount == 0 && otherCount == 0) {
+            UseDefaultSpacing();
+        } else {
+            fCharacterSpacing = otherCount ? otherSum / otherCount : GtxVector();
+            fSpaceSpacing = spaceCount ? spaceSum / spaceCount : fCharacterSpacing;
+        }
+    }
+    if (lastContent >= 0) {
+        GtxEditTextGlyphBase* last = text.GlyphAt(lastContent);
+        last->SetSpacing(last->IsOf(kGtxSpaceLikeMask) ? fSpaceSpacing : fCharacterSpacing);
+    }
+}
+
+void GtxTextLineLayout::UpdateBounds(GtxEditText& text) {
+    std::vector<GtxLineQuad> quads;
+    text.LineQuads(GtxSelectionValue{text.Cursor().FirstNavigable(), text.Cursor().LastIndex(), 1}, quads);
+    fBounds = quads.empty() ? GtxLineQuad() : quads.front();
+}
+
+void GtxTextLineLayout::ChangeSpacing(GtxEditText& text, double amount, bool spaces, GtxReflowCommandMap* commands) {
+    const double r = fAngle * kGtxDegreesToRadians;
+    const GtxVector target(amount * std::cos(r), amount * std::sin(r));
+    GtxVector& current = spaces ? fSpaceSpacing : fCharacterSpacing;
+    const GtxVector difference = target - current;
+    const int32_t mask = spaces ? kGtxSpaceLikeMask : kGtxVisibleMask;
+    GtxVector sum;
+    int32_t changed = 0;
+    for (int32_t i = 0; i < text.GlyphCount(); ++i) {
+        GtxEditTextGlyphBase* glyph = text.GlyphAt(i);
+        if (!glyph->IsOf(mask)) continue;
+        GtxVector s = glyph->Spacing() + difference;
+        const GtxVector extent = glyph->Extent();
+        // No glyph may start before the one in front of it.
+        if (fToLocal.LocalX(GtxRatio(extent, s)) < -1.0) s = GtxVector() - extent;
+        glyph->SetSpacing(s);
+        sum += s;
+        ++changed;
+    }
+    current = changed ? sum / changed : target;
+    Reflow(text, commands);
+}

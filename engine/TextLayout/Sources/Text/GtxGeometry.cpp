@@ -1,0 +1,30 @@
+#include "GtxGeometry.h"
+
+#include "GNumerics.h"
+
+GtxMatrix GtxMatrix::ToLocal(double degrees) {
+    GtxMatrix m;
+    if (degrees == 0.0) return m;
+    const double r = degrees * kGtxDegreesToRadians;
+    m.a = std::cos(r);
+    m.b = -std::sin(r);
+    m.c = std::sin(r);
+    m.d = std::cos(r);
+    return m;
+}
+
+GtxVector GtxRotate(const GtxVector& v, double degrees) {
+    if (degrees == 0.0) return v;
+    const double r = degrees * kGtxDegreesToRadians;
+    const double c = std::cos(r), s = std::sin(r);
+    return {v.x * c - v.y * s, v.x * s + v.y * c};
+}
+
+GtxVector GtxRatio(const GtxVector& a, const GtxVector& b) {
+    return {a.x == 0.0 ? 0.0 : b.x / a.x, a.y == 0.0 ? 0.0 : b.y / a.y};
+}
+
+bool GtxCoincide(const GtxPoint& p, const GtxPoint& q) {
+    const GEngineTolerance t = GGetEngineTolerance();
+    return GIsEqualDouble2(p.x, p.y, q.x, q.y, t.tolerance, t.relative);
+}

@@ -1,0 +1,59 @@
+#pragma once
+// Points and vectors of page text (two doubles, points of PDF user space),
+// the rotations between the page and a layout's baseline frame, and the
+// four-cornered quads that lines and frames are bounded by.
+#include <cmath>
+#include <cstdint>
+
+struct GtxPoint {
+    double x = 0.0;
+    double y = 0.0;
+
+    GtxPoint() = default;
+    GtxPoint(double x_, double y_) : x(x_), y(y_) {}
+
+    GtxPoint operator+(const GtxPoint& o) const { return {x + o.x, y + o.y}; }
+    GtxPoint operator-(const GtxPoint& o) const { return {x - o.x, y - o.y}; }
+    GtxPoint operator*(double k) const { return {x * k, y * k}; }
+    GtxPoint operator/(double k) const { return {x / k, y / k}; }
+    GtxPoint& operator+=(const GtxPoint& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    GtxPoint& operator-=(const GtxPoint& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    double Length() const { return std::sqrt(x * x + y * y); }
+};
+using GtxVector = GtxPoint;
+
+constexpr double kGtxDegreesToRadians = 0.017453292519943295;
+
+// Six doubles in PDF order: (x, y) maps to (a·x + c·y + e, b·x + d·y + f).
+struct GtxMatrix {
+    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, e = 0.0, f = 0.0;
+
+    // The rotation by minus `degrees`: page to a baseline of that angle.
+    static GtxMatrix ToLocal(double degrees);
+    // Only the linear part: what a vector becomes.
+    double LocalX(const GtxVector& v) const { return a * v.x + c * v.y; }
+};
+
+// `v` rotated counter-clockwise by `degrees` (no rotation at exactly 0).
+GtxVector GtxRotate(const GtxVector& v, double degrees);
+
+// Component-wise b / a, 0 where a component of a is 0.
+GtxVector GtxRatio(const GtxVector& a, const GtxVector& b);
+
+// Whether two points coincide within the engine's comparison tolerance in force.
+bool GtxCoincide(const GtxPoint& p, const GtxPoint& q);
+
+// A valid flag and the four corners; a rectangle (x0, y0, x1, y1) gives
+// (x0, y0), (x1, y0), (x1, y1), (x0, y1).
+struct GtxLineQuad {
+    uint8_t valid = 0;
+    GtxPoint corners[4];
+};

@@ -1,0 +1,5 @@
+#include "GtxTextInfoReport.h"
+
+GtxTextInfo::~GtxTextInfo() = default;
+
+GtxTextInfoReport::~GtxTextInfoReport() = default;

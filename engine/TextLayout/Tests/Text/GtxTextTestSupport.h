@@ -1,0 +1,103 @@
+#pragma once
+// Texts of a few glyphs for the text layout's tests: one text object per
+// character in a font without a program, each placed where the test says.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GAFilter.h"
+#include "GOTextTestSupport.h"
+#include "GtxEditText.h"
+#include "GtxEditTextLayout.h"
+#include "GtxLayoutFactory.h"
+#include "GtxReflowCommand.h"
+#include "GtxTextInfoReport.h"
+
+namespace gtxtest {
+
+// One character: its bytes and where its baseline runs.
+struct Item {
+    std::string bytes;
+    double x0, y0, x1, y1;
+    double size = 10.0;
+    double mHeight = 7.0;
+    double ascent = 7.0;
+    double descent = -2.0;
+};
+
+class TextFixture : public gotexttest::TextTest {
+protected:
+    void SetUp() override {
+        gotexttest::TextTest::SetUp();
+        fFont = SimpleFont({});
+    }
+    void TearDown() override {
+        fTexts.clear();
+        gotexttest::TextTest::TearDown();
+    }
+
+    GOText* TextObject(const std::string& bytes) {
+        fTexts.emplace_back(new GOText(GBuffer(bytes.data(), static_cast<int32_t>(bytes.size())), fFont));
+        return fTexts.back().get();
+    }
+
+    void Fill(GtxTextInfoReport& report, const std::vector<Item>& items) {
+        for (const Item& item : items) {
+            std::unique_ptr<GtxTextInfo> info(new GtxTextInfo);
+            info->textPart = TextObject(item.bytes);
+            info->start = GtxPoint(item.x0, item.y0);
+            info->end = GtxPoint(item.x1, item.y1);
+            info->spaceOrigin = info->end;
+            info->size = item.size;
+            info->mHeight = item.mHeight;
+            info->ascent = item.ascent;
+            info->descent = item.descent;
+            report.Add(std::move(info));
+        }
+    }
+
+    // A text laid out by a copy of a left-aligned template at the origin:
+    // the glyphs stay where the items put them.
+    std::unique_ptr<GtxEditText> MakeText(const std::vector<Item>& items) {
+        std::unique_ptr<GtxEditTextLayout> copyOf(
+            GtxLayoutFactory::Instance()->MakeTemplate(0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0));
+        return MakeText(items, *copyOf);
+    }
+
+    std::unique_ptr<GtxEditText> MakeText(const std::vector<Item>& items, const GtxEditTextLayout& layoutTemplate) {
+        GtxTextInfoReport report;
+        Fill(report, items);
+        return std::unique_ptr<GtxEditText>(new GtxEditText(report, &layoutTemplate));
+    }
+
+    // Gives the text a fresh layout of the alignment, laid out over the
+    // glyphs where they stand.
+    static void UseFresh(GtxEditText& text, int32_t alignment, double angle = 0.0) {
+        text.SetLayout(GtxLayoutFactory::Instance()->Make(text, 0, alignment, angle), true);
+        text.Layout().Layout(text, false);
+    }
+
+    // The kinds of the glyph list, start and end included.
+    static std::vector<int32_t> Kinds(const GtxEditText& text) {
+        std::vector<int32_t> kinds;
+        for (int32_t i = 0; i < text.GlyphCount(); ++i) kinds.push_back(text.GlyphAt(i)->Kind());
+        return kinds;
+    }
+
+    // Horizontal characters `width` wide, `gap` apart, from x = `x`.
+    static std::vector<Item> Row(const std::string& characters, double x, double y, double width, double gap) {
+        std::vector<Item> items;
+        for (char c : characters) {
+            items.push_back(Item{std::string(1, c), x, y, x + width, y});
+            x += width + gap;
+        }
+        return items;
+    }
+
+    GOFontResource* fFont = nullptr;
+    std::vector<std::unique_ptr<GOText>> fTexts;
+};
+
+}  // namespace gtxtest
