@@ -169,7 +169,7 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         ASSERT_NE(GetActiveConfig(), nullptr);
         EXPECT_NE(GfmtFileDatabaseTool::FindForFileType(GFileType::FindByKind(kFileTypeActionList)), nullptr);
         EXPECT_TRUE(AreProcessingServicesStarted());
-        EXPECT_EQ(GtxTextLayout::GetStartCount(), 1);
+        EXPECT_EQ(GtxTextLayout::Count(), 1);
         EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 1);
         EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 1);
         EXPECT_TRUE(AreReportGlobalsInitialized());
@@ -213,7 +213,7 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         EXPECT_FALSE(AreProcessingServicesStarted());
         EXPECT_EQ(GfmtFileDatabaseTool::FindForFileType(GFileType::FindByKind(kFileTypeActionList)), nullptr);
         EXPECT_EQ(GBaseInitializeCount(), frameworkStarts);
-        EXPECT_EQ(GtxTextLayout::GetStartCount(), 0);
+        EXPECT_EQ(GtxTextLayout::Count(), 0);
         EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
         EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 0);
         EXPECT_FALSE(AreReportGlobalsInitialized());
