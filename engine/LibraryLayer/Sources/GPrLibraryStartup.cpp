@@ -1,7 +1,5 @@
 #include "GPrLibraryStartup.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -45,6 +43,7 @@
 #include "GtxTextLayout.h"
 #include "platform/PlatformFiles.h"
 #include "platform/PlatformRandom.h"
+#include "platform/PlatformSync.h"
 
 const char kPrPreferencesFolderName[] = "Palvenne Prefs Folder";
 const char kPrLibraryTempFolderName[] = "WayholdLibraryTempFolder";
@@ -154,7 +153,8 @@ std::string PrProcessFolderName(const GString& productFolder, const GString& tem
     uint32_t random = 0;
     if (ovplatform::RandomBytes(&random, sizeof(random)) != 0) random = 0;
     char suffix[40];
-    std::snprintf(suffix, sizeof(suffix), "-%ld-%08x", static_cast<long>(::getpid()), random);
+    const unsigned long process = ovplatform::CurrentProcessId();
+    std::snprintf(suffix, sizeof(suffix), "-%lu-%08x", process, random);
     return name + suffix;
 }
 

@@ -86,7 +86,8 @@ void PalvennePreferences::Save() {
         GetKeys(groups[i], keys);
         KvelSys::PreferencesGroupRef sub = fGroup->GetOrCreateGroup(PpName(groups[i]));
         if (!sub) continue;
-        for (int32_t k = 0; k < keys.Count(); ++k) sub->SetUnicodeText(PpName(keys[k]), PpText(Get(groups[i], keys[k])));
+        for (int32_t k = 0; k < keys.Count(); ++k)
+            sub->SetUnicodeText(PpName(keys[k]), PpText(Get(groups[i], keys[k])));
     }
 }
 

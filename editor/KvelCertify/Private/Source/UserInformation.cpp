@@ -58,7 +58,9 @@ const MachineInformation& MachineInformation::Get() {
 }
 
 ApplicationInformation::ApplicationInformation()
-    : fName(KvelSys::GetApplicationName()), fVersion(KvelSys::GetVersionString()), fBuildCode(KvelSys::GetBuildCode()) {}
+    : fName(KvelSys::GetApplicationName()),
+      fVersion(KvelSys::GetVersionString()),
+      fBuildCode(KvelSys::GetBuildCode()) {}
 
 const ApplicationInformation& ApplicationInformation::Get() {
     static const ApplicationInformation information;

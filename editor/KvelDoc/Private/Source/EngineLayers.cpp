@@ -78,7 +78,9 @@ GPathName ElUnder(const GPathName& folder, const char* name) {
 }
 
 GString ElLocalized(const char* key) {
-    return ElText(KvelSys::Core::Uni16ToUtf8String(KvelSys::Localization::GetLocalizedString(key, "KvelCertify", std::string())));
+    const KvelSys::Core::uni16string text =
+        KvelSys::Localization::GetLocalizedString(key, "KvelCertify", std::string());
+    return ElText(KvelSys::Core::Uni16ToUtf8String(text));
 }
 
 // One kind of stored file: its tool with the bundled, local and shared
