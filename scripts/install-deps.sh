@@ -46,6 +46,8 @@ PACKAGES=(
   # start an FTP server of their own on the loopback interface, and make a
   # second network namespace for the broadcast listener (ip).
   libcurl4-openssl-dev python3-pyftpdlib iproute2
+  # The engine's resource folder ships the CMaps of poppler-data.
+  poppler-data
 )
 
 missing=()

@@ -34,8 +34,8 @@ public:
     static constexpr int32_t kMessageColourProfilesBad = 10003611;
     static constexpr int32_t kMessageCertifyNotAvailable = 10003612;
 
-    // Takes a client number from the certify-workflow core when one is
-    // installed (-1 otherwise).
+    // Without a client number (-1) until the library's start-up gives it
+    // the one the certify-workflow core handed out.
     GPrInterface();
     GPrInterface(const GPrInterface&) = delete;
     GPrInterface& operator=(const GPrInterface&) = delete;
@@ -51,6 +51,7 @@ public:
     virtual ~GPrInterface();
 
     int32_t GetClientID() const { return fClientID; }
+    void SetClientID(int32_t clientId) { fClientID = clientId; }
     bool AreCMapsLoaded() const { return fCMapsLoaded; }
     bool AreFontMetricsLoaded() const { return fFontMetricsLoaded; }
     bool AreStringFilesConfigured() const { return fStringFilesConfigured; }

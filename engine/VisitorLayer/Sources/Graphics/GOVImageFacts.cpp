@@ -10,6 +10,7 @@
 #include "GComparator.h"
 #include "GName.h"
 #include "GConcreteValueImp.h"
+#include "GName.h"
 #include "GValue.h"
 #include "GOElement.h"
 #include "GOImage.h"
