@@ -1,6 +1,9 @@
 // Paragraphs set flush with both sides of their frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "GtxJustifiedParagraphLayout.h"
 #include "GtxTextTestSupport.h"
 
@@ -180,5 +183,23 @@ TEST_F(GtxJustifiedParagraphLayoutTest, CopiesTakeTheTemplatesStretchesWhateverT
         EXPECT_EQ(Layout(*text).LineStretch().Count(), Layout(*c.source).LineStretch().Count());
         for (int round = 0; round < 2; ++round) text->Layout().Reflow(*text, &commands);
         EXPECT_EQ(Layout(*text).LineStretch().Count(), text->Cursor().CountOfKind(kGtxLineBreakMask) + 1);
+    }
+}
+
+TEST_F(GtxJustifiedParagraphLayoutTest, FramesWithoutWidthOrWithoutBoundEnd) {
+    struct Case {
+        double width;
+        const char* lines;
+    } const cases[] = {{0, "xx |xx"}, {-5, "xx |xx"}, {std::numeric_limits<double>::infinity(), "xx xx"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        std::unique_ptr<GtxEditText> text = Justified("ab cd", 0, c.width);
+        GtxReflowCommandMap commands;
+        text->Layout().Reflow(*text, &commands);
+        EXPECT_EQ(Render(*text), c.lines);
+        for (int32_t i = 0; i < text->GlyphCount(); ++i) {
+            EXPECT_TRUE(std::isfinite(text->GlyphAt(i)->Start().x)) << i;
+            EXPECT_TRUE(std::isfinite(text->GlyphAt(i)->End().y)) << i;
+        }
     }
 }
