@@ -98,3 +98,43 @@ TEST_F(GtxParagraphLayoutEngineTest, HelveticaParagraphsFitTheirFrames) {
         }
     }
 }
+
+TEST_F(GtxParagraphLayoutEngineTest, SlantedParagraphsBreakAlongTheirBaseline) {
+    GOFontResource* font = Helvetica();
+    ASSERT_NE(font, nullptr);
+    const std::string characters = "Lines along a slanted baseline break as level ones do, word by word.";
+    const double angle = 30, width = 120;
+    GtxTextInfoReport level, slanted;
+    SetLine(font, characters, 1, 0, level);
+    SetLine(font, characters, 1, angle, slanted);
+    const int32_t expected = GreedyLines(level, characters, width);
+    EXPECT_GT(expected, 1);
+    const GtxMatrix toLocal = GtxMatrix::ToLocal(angle);
+    for (int32_t alignment = 0; alignment < 4; ++alignment) {
+        SCOPED_TRACE(alignment);
+        std::unique_ptr<GtxEditTextLayout> copyOf(
+            GtxLayoutFactory::Instance()->MakeTemplate(0, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0));
+        GtxEditText text(slanted, copyOf.get());
+        UseFreshParagraph(text, alignment, angle);
+        EXPECT_EQ(text.Cursor().CountOfKind(kGtxLineBreakMask), 0);
+        auto& layout = static_cast<GtxTextParagraphLayout&>(text.Layout());
+        const double x0 = layout.Frame().x0;
+        const double along = x0 + width - layout.Frame().x1;
+        layout.MoveFrameEdge(text, kGtxFrameRight, GtxRotate(GtxVector(along, 0), angle));
+        EXPECT_NEAR(layout.Frame().x1, x0 + width, 1e-9);
+        GtxReflowCommandMap commands;
+        layout.Reflow(text, &commands);
+        EXPECT_EQ(text.Cursor().CountOfKind(kGtxLineBreakMask) + 1, expected);
+        const double top = toLocal.Apply(text.GlyphAt(1)->Start()).y;
+        int32_t line = 0;
+        for (int32_t i = 1; i + 1 < text.GlyphCount(); ++i) {
+            const GtxEditTextGlyphBase& glyph = *text.GlyphAt(i);
+            if (glyph.Kind() == kGtxLineBreakGlyph) ++line;
+            if (!glyph.IsOf(kGtxVisibleMask)) continue;
+            const GtxPoint start = toLocal.Apply(glyph.Start()), end = toLocal.Apply(glyph.End());
+            EXPECT_GE(start.x, x0 - 1e-6) << i;
+            EXPECT_LE(end.x, x0 + width + 1e-6) << i;
+            EXPECT_NEAR(start.y, top - 13.2 * line, 1e-6) << i;
+        }
+    }
+}
