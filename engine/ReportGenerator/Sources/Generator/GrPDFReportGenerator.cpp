@@ -56,7 +56,7 @@ void GrPDFReportGenerator::Construct(const GADoc& report) {
     fReportDocument->SetPageMode(kGrPDFRGUseOutlines);
     GString producer;
     if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) {
-        flavor->GetProductName(producer);
+        flavor->GetApplicationName(producer);
         producer += GString(" ");
         producer += flavor->GetVersionText();
     }
