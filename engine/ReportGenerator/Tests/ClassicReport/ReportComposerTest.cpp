@@ -137,3 +137,196 @@ TEST_F(ReportComposerTest, LongSectionsContinueWithHeadingsAndConsecutivePageNum
     ASSERT_EQ(report.At("outlines").items.size(), 2u);
     EXPECT_EQ(report.At("outlines").items[1].At("page").number, 14);
 }
+
+TEST_F(ReportComposerTest, ReleaseStageRotatedHeadingsAndShortRows) {
+    GStringTable::SetLanguage(GString("deDE"));
+    const ovtest::Json report = Compose(
+        {Section("Images", "5 0 100 200 300 400", {"Type", "!Page", "A", "B", "C"},
+                 {Cells({"JPEG", "3"}), std::string(Cells({"x"})) + "\"y\"", "no quote at all", "\"z\"", "",
+                  Cells({"long", std::string(200, 'w')})}),
+         {"enUS"}},
+        "Beta Version");
+    // The composition puts back the language it found.
+    GString language;
+    GStringTable::GetCurrentLanguage(language);
+    EXPECT_EQ(reporttest::Text(language), "enUS");  // "deDE" has no table: English was current
+    const auto& pages = report.At("pages").items;
+    ASSERT_EQ(pages.size(), 2u);
+    const ovtest::Json* stage = FindText(pages[0], "Beta Version");
+    ExpectMatrix(stage, {0, -54, 54, 0, 475, 720}, "release stage");
+    EXPECT_EQ(Numbers(stage->At("fill")), (std::vector<double>{0.4, 0, 0.6}));
+    EXPECT_EQ(stage->At("font").text, "/Times-Roman");
+    ExpectMatrix(FindText(pages[1], "Beta Version"), {0, -54, 54, 0, 475, 720}, "on every section");
+    const double r = 7.424621202458749;
+    ExpectMatrix(FindText(pages[0], "Page"), {r, r, -r, r, 160, 672}, "rotated heading");
+    // Two values of five, the rest empty.
+    ExpectMatrix(FindText(pages[0], "JPEG"), {10.5, 0, 0, 10.5, 60, 652}, "first value");
+    ExpectMatrix(FindText(pages[0], "3"), {10.5, 0, 0, 10.5, 160, 652}, "second value");
+    // A row whose cells are badly separated draws what came before the fault.
+    ExpectMatrix(FindText(pages[0], "x"), {10.5, 0, 0, 10.5, 60, 637}, "badly separated");
+    EXPECT_FALSE(FindText(pages[0], "y"));
+    // A first cell without its tab draws nothing, a line without cells is a gap.
+    EXPECT_FALSE(FindText(pages[0], "z"));
+    ExpectMatrix(FindText(pages[0], "long"), {10.5, 0, 0, 10.5, 60, 577}, "after the gaps");
+    EXPECT_TRUE(FindText(pages[0], std::string(200, 'w')));
+    // A section without a title line: the release stage and the footer only.
+    EXPECT_EQ(reporttest::Texts(pages[1]).size(), 4u);
+    EXPECT_EQ(report.At("outlines").items.size(), 1u);
+}
+
+TEST_F(ReportComposerTest, NoSectionsGiveNoPagesButTheDocumentInformation) {
+    const ovtest::Json report = Compose({});
+    EXPECT_TRUE(report.At("pages").items.empty());
+    EXPECT_EQ(report.At("info").At("/Producer").text, "Vudurudiz 12");
+}
+
+TEST_F(ReportComposerTest, TheLanguageOfEachFileChoosesTheFooterTexts) {
+    static const GStringTableItem kGerman[] = {{4513, "Seite"}, {4517, "Bericht zu"}, {4518, "Erstellt %s von %s"}};
+    GStringTable::AddStrings(GBuffer("deDE"), "WinAnsiEncoding", kGerman, 3);
+    const ovtest::Json report = Compose({{"deDE", "Fehler", "2 0 80", Cells({"A", "B"})},
+                                         {"xxXX", "Errors", "2 0 80", Cells({"A", "B"})}});
+    const auto& pages = report.At("pages").items;
+    ASSERT_EQ(pages.size(), 2u);
+    EXPECT_TRUE(FindText(pages[0], "Seite 1"));
+    EXPECT_TRUE(FindText(pages[0], "Bericht zu checked.pdf"));
+    // A language without a table falls back to English.
+    EXPECT_TRUE(FindText(pages[1], "Page 2"));
+    GString language;
+    GStringTable::GetCurrentLanguage(language);
+    EXPECT_EQ(reporttest::Text(language), "enUS");
+}
+
+TEST_F(ReportComposerTest, AFailingCompositionPutsTheLanguageBackAndSavesNothing) {
+    static const GStringTableItem kGerman[] = {{4513, "Seite"}};
+    GStringTable::AddStrings(GBuffer("deDE"), "WinAnsiEncoding", kGerman, 1);
+    GStringTable::SetLanguage(GString("deDE"));
+    const std::string old = File("report.pdf");
+    reporttest::WriteSectionFile(old, {"an old report"});
+    const std::string first = File("first");
+    reporttest::WriteSectionFile(first, {"enUS", "Errors", "2 0 80", Cells({"A", "B"})});
+    GTable<GPathName> files;
+    files.Append(reporttest::Path(first));
+    files.Append(reporttest::Path(File("missing")));
+    {
+        ReportComposer composer(reporttest::Path(old));
+        EXPECT_THROW(composer.ComposePages(reporttest::Path("/x/checked.pdf"), files, GString(), GString("A 1"),
+                                           GString()),
+                     GException);
+        EXPECT_FALSE(composer.Save());
+    }
+    GString language;
+    GStringTable::GetCurrentLanguage(language);
+    EXPECT_EQ(reporttest::Text(language), "deDE");
+    EXPECT_EQ(ovtest::ReadFileBytes(old).size(), 2u + 2u * 15u);
+}
+
+TEST_F(ReportComposerTest, DecodeCellReadsItsByteCountNeverPastTheCell) {
+    auto cell = [](const std::string& bytes) {
+        return GString(bytes.data(), static_cast<int32_t>(bytes.size()), GUnicodeEncoding::Instance());
+    };
+    struct Case {
+        std::string bytes;
+        std::string text;
+    } cases[] = {
+        {std::string("\xFE\xFF" "005Cyan\xE9", 10), "Cyan\xC3\xA9"},
+        {std::string("\xFE\xFF" "004Cyan ", 10), "Cyan"},
+        // A count beyond the cell's bytes stops at the cell's end.
+        {std::string("\xFE\xFF" "999Cy", 7), "Cy"},
+        {std::string("\xFE\xFF" "9", 3), ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(reporttest::Text(ReportComposer::DecodeCell(cell(c.bytes))), c.text) << c.text;
+    }
+    EXPECT_EQ(reporttest::Text(ReportComposer::DecodeCell(GString("plain"))), "plain");
+}
+
+TEST_F(ReportComposerTest, LinkRecordsBecomeAnnotationsBesideTheirColumns) {
+    const std::string wayhold = Cells({"2147483601 1 3101 0", "Wayhold"});
+    const ovtest::Json report = Compose({Section(
+        "Errors", "2 0 80", {"Severity", "Description"},
+        {Cells({"Error", "at"}) + Cells({"2147483600 2 3 10 20 30 40"}) + wayhold,
+         Cells({"Error", "point"}) + Cells({"2147483600 2 1 7 8 7 8"}) + Cells({"2147483601 1 3101 -1", "Wayhold"}),
+         Cells({"Warning", "help"}) + Cells({"2147483605 1", "http://help.example/a?b=1"}) +
+             Cells({"2147483606 1", "CheckFonts", "ZQRN:ReportHelp", "http://help.example/a"}),
+         Cells({"Warning", "data"}) + Cells({"2147483604 2 5 6", "Datahold"}),
+         // Skipped kinds, a record beside no column and a record without its name cell.
+         Cells({"Fixed", "none"}) + Cells({"2147483602 1 2 3", "2147483600 9 1 0 0 1 1", "2147483601 1 5 6"})})});
+    const ovtest::Json& page = report.At("pages").items[0];
+    const auto& annots = page.At("annots").items;
+    ASSERT_EQ(annots.size(), 7u);
+    const std::string dir = fScratch.Path();
+    // The relative path from the report's folder to the checked document.
+    std::string up;
+    for (size_t at = 0; (at = dir.find('/', at)) != std::string::npos; ++at) up += "../";
+    const std::string file = up + "data/jobs/checked.pdf";
+
+    // An object link beside column 2 (x 140) of the row at y 652.
+    const ovtest::Json& link = annots[0];
+    EXPECT_EQ(link.At("/Subtype").text, "/Link");
+    EXPECT_EQ(link.At("/Type").text, "/Annot");
+    EXPECT_EQ(Numbers(link.At("/Rect")), (std::vector<double>{120, 650, 140, 664}));
+    EXPECT_EQ(Numbers(link.At("/Border")), (std::vector<double>{0, 0, 0}));
+    EXPECT_EQ(link.At("/H").text, "/I");
+    const ovtest::Json& go = link.At("/A");
+    EXPECT_EQ(go.At("/Type").text, "/Action");
+    EXPECT_EQ(go.At("/S").text, "/GoToR");
+    ASSERT_EQ(go.At("/D").items.size(), 6u);
+    EXPECT_EQ(go.At("/D").items[0].number, 2);
+    EXPECT_EQ(go.At("/D").items[1].text, "/FitR");
+    EXPECT_EQ(std::vector<double>({go.At("/D").items[2].number, go.At("/D").items[3].number,
+                                   go.At("/D").items[4].number, go.At("/D").items[5].number}),
+              (std::vector<double>{10, 20, 30, 40}));
+    EXPECT_EQ(go.At("/F").text, file);
+    EXPECT_TRUE(go.At("/NewWindow").boolean);
+
+    // The plug-in action beside column 1 (x 60), hidden, with its sub-id.
+    const ovtest::Json& action = annots[1];
+    EXPECT_EQ(action.At("/Subtype").text, "/Wayhold");
+    EXPECT_EQ(Numbers(action.At("/Rect")), (std::vector<double>{40, 650, 60, 664}));
+    EXPECT_EQ(action.At("/F").number, 1);
+    EXPECT_EQ(action.At("/A").At("/S").text, "/Wayhold");
+    EXPECT_EQ(action.At("/A").At("/ZQRN:ActionID").number, 3101);
+    EXPECT_EQ(action.At("/A").At("/ZQRN:ActionSub").number, 0);
+
+    // A point grows to 5 x 5; the sub-id -1 is left out.
+    const auto& point = annots[2].At("/A").At("/D").items;
+    EXPECT_EQ(std::vector<double>({point[0].number, point[2].number, point[3].number, point[4].number,
+                                   point[5].number}),
+              (std::vector<double>{0, 7, 8, 12, 13}));
+    EXPECT_FALSE(annots[3].At("/A").Find("/ZQRN:ActionSub"));
+
+    // The web link and the help action share the box left of the marker.
+    const ovtest::Json& web = annots[4];
+    EXPECT_EQ(web.At("/Subtype").text, "/Link");
+    EXPECT_EQ(Numbers(web.At("/Rect")), (std::vector<double>{20, 620, 40, 634}));
+    EXPECT_EQ(web.At("/A").At("/S").text, "/URI");
+    EXPECT_EQ(web.At("/A").At("/URI").text, "http://help.example/a?b=1");
+    EXPECT_EQ(web.At("/BS").At("/W").number, 0);
+    EXPECT_EQ(web.At("/BS").At("/S").text, "/S");
+    const ovtest::Json& help = annots[5];
+    EXPECT_EQ(help.At("/Subtype").text, "/ZQRN:ReportHelp");
+    EXPECT_EQ(Numbers(help.At("/Rect")), (std::vector<double>{20, 620, 40, 634}));
+    EXPECT_EQ(help.At("/F").number, 1);
+    EXPECT_EQ(help.At("/A").At("/ZQRN:ActionID").text, "/CheckFonts");
+    EXPECT_EQ(help.At("/A").At("/URI").text, "http://help.example/a");
+
+    // The data action: no flags.
+    const ovtest::Json& data = annots[6];
+    EXPECT_EQ(data.At("/Subtype").text, "/Datahold");
+    EXPECT_EQ(data.At("/A").At("/ZQRN:Data1").number, 5);
+    EXPECT_EQ(data.At("/A").At("/ZQRN:Data2").number, 6);
+    EXPECT_FALSE(data.Find("/F"));
+
+    // The markers, column by column: glyph 8 for object links, N for
+    // actions, one "?" for the two help links.
+    std::vector<std::string> markers;
+    for (const ovtest::Json& t : page.At("texts").items) {
+        if (t.At("font").text == "/ZapfDingbats" || t.At("text").text == "?") {
+            const std::vector<double> m = Numbers(t.At("m"));
+            markers.push_back(t.At("text").text + "@" + std::to_string(static_cast<int>(m[4])) + "," +
+                              std::to_string(static_cast<int>(m[5])));
+        }
+    }
+    EXPECT_EQ(markers, (std::vector<std::string>{"N@40,652", "8@120,652", "N@40,637", "8@120,637", "?@20,622",
+                                                 "N@120,607", "N@40,592"}));
+}
