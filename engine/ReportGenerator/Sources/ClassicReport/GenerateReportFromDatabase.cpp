@@ -120,6 +120,8 @@ int32_t GenerateReportFromDatabase(const GPathName& reportPath, XAReportDatabase
     // The new report is composed beside the old one.
     GPathName composed;
     {
+        const GPathName folder = reportPath.GetParent();
+        if (!GFileSystem::FolderExists(folder)) GFileSystem::CreateFolder(folder);
         GPathName beside = reportPath;
         beside.SetLeafName(reportPath.GetLeafName() + GString("_XXXXX.tmp"));
         GFileSystem::MakeUniqueFileName(beside, composed, nullptr, false);
