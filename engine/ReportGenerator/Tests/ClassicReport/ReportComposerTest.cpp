@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "GException.h"
+#include "GOInterpreteDBtoPDFReport.h"
 #include "GPathName.h"
 #include "GStringTable.h"
 #include "GTable.h"
 #include "GUnicodeEncoding.h"
 #include "ReportComposer.h"
 #include "ReportTestSupport.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -329,4 +331,48 @@ TEST_F(ReportComposerTest, LinkRecordsBecomeAnnotationsBesideTheirColumns) {
     }
     EXPECT_EQ(markers, (std::vector<std::string>{"N@40,652", "8@120,652", "N@40,637", "8@120,637", "?@20,622",
                                                  "N@120,607", "N@40,592"}));
+}
+
+// The OPI colour cell is written as raw 8-bit bytes behind FE FF; the
+// composition decodes it into the text of its platform code page.
+TEST_F(ReportComposerTest, TheSectionWritersRowsComposeIncludingTheRawColourCell) {
+    GTable<GPathName> paths;
+    for (int32_t i = 0; i < GOInterpreteDBtoPDFReport::kSectionCount; ++i)
+        paths.Append(reporttest::Path(File("written" + std::to_string(i))));
+    GOInterpreteDBtoPDFReport writer;
+    writer.OpenSectionFiles(paths, 0, nullptr);
+    XAReportOPIInfo info;
+    info.versions = 1;
+    info.tint = -1;
+    info.samplesPerPixel = -1;
+    info.bitsPerSample = -1;
+    info.transparency = -1;
+    info.includedImageQuality = -1;
+    info.file13 = GBuffer("photo.tif");
+    info.colorName = GBuffer("Cyan\xE9");
+    info.color[0] = 0.5;
+    writer.AddOPILine(info, 1, 2, GODBInterpreter::Box(10, 20, 30, 40));
+    writer.CloseSectionFiles();
+    const GTable<GPathName>& kept = writer.GetSectionPaths();
+    fReport = File("report.pdf");
+    {
+        ReportComposer composer(reporttest::Path(fReport));
+        ASSERT_TRUE(composer.ComposePages(reporttest::Path(File("checked.pdf")), kept, GString(), GString("A 1"),
+                                          GString()));
+        ASSERT_TRUE(composer.Save());
+    }
+    const ovtest::Json report = reporttest::Describe(fReport);
+    const auto& pages = report.At("pages").items;
+    ASSERT_EQ(pages.size(), static_cast<size_t>(kept.Count()));
+    const ovtest::Json& opi = pages[GOInterpreteDBtoPDFReport::kSectionOpi - 1];
+    // "Cyan" and e acute in WinAnsi, as the Times-Roman of the report shows it.
+    EXPECT_TRUE(FindText(opi, "[0.5 0 0 0 Cyan\xC3\xA9]")) << reporttest::Texts(opi).size();
+    EXPECT_TRUE(FindText(opi, "photo.tif"));
+    ASSERT_EQ(opi.At("annots").items.size(), 1u);
+    const std::string fonts = reporttest::ToolOutput({"pdffonts", fReport});
+    EXPECT_NE(fonts.find("ZapfDingbats"), std::string::npos) << fonts;
+    // pdftotext places the title at the left margin.
+    const std::string boxes = reporttest::ToolOutput({"pdftotext", "-bbox", "-f", "1", "-l", "1", fReport, "-"});
+    EXPECT_NE(boxes.find("xMin=\"60.000000\""), std::string::npos);
+    EXPECT_NE(boxes.find("xMin=\"475.000000\""), std::string::npos);
 }
