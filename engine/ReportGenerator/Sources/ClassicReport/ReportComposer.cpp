@@ -8,6 +8,7 @@
 #include "GADoc.h"
 #include "GADocSaveParams.h"
 #include "GAName.h"
+#include "GAUndoSuspender.h"
 #include "GANumber.h"
 #include "GASCIIEncoding.h"
 #include "GBin2TextStream.h"
@@ -203,6 +204,8 @@ bool ReportComposer::ComposePages(const GPathName& documentPath, const GTable<GP
                                   const GString& releaseStage, const GString& applicationText,
                                   const GString& extraFooter) {
     const RCLanguageScope language;
+    // A report in the making has nothing to undo.
+    const GAUndoSuspender noUndo(fDocument->GetGADoc());
     fComposed = false;
     fDocumentPath = documentPath;
     fFooterHeight = extraFooter.IsEmpty() ? 72.0 : 84.0;
@@ -212,6 +215,7 @@ bool ReportComposer::ComposePages(const GPathName& documentPath, const GTable<GP
     for (int32_t i = 0; i < count; ++i) {
         GProgressStep step(1.0 / count);
         ComposeSection(i, sectionFiles[i], documentPath, releaseStage, applicationText, extraFooter);
+        fDocument->PurgePages();
     }
     GBuffer now;
     GDate(true).ToPDFString(now);
@@ -231,6 +235,9 @@ void ReportComposer::FinishPage(GOPage& page, int32_t number, const GPathName& d
                                 const GString& applicationText, const GString& extraFooter) {
     DrawFooter(*page.GetContent(), documentPath, number, applicationText, extraFooter);
     page.WriteContent(true);
+    // A finished page is not drawn on again: its objects go, so that what
+    // the composition holds does not grow with the pages.
+    page.ReleaseCaches();
 }
 
 void ReportComposer::ComposeSection(int32_t position, const GPathName& file, const GPathName& documentPath,
