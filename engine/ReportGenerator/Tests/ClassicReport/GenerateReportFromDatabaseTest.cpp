@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GAArray.h"
 #include "GADict.h"
 #include "GANumber.h"
 #include "GException.h"
