@@ -1,8 +1,6 @@
 // The run of the classic PDF report: the section files are written from the
 // file information and the report database, then composed into the pages
 // of the report, which is saved; the temporary section files go at the end.
-#include "GASCIIEncoding.h"
-#include "GDate.h"
 #include "GException.h"
 #include "GFileSystem.h"
 #include "GOInterpreteDBtoPDFReport.h"
@@ -40,7 +38,6 @@ constexpr int32_t kRunFastWebView = 45235;
 constexpr int32_t kRunThumbnails = 45236;
 constexpr int32_t kRunBinding = 45237;
 constexpr int32_t kRunJobTicket = 45238;
-constexpr int32_t kRunDateForms = 45239;
 constexpr int32_t kRunUnknown = 45240;
 constexpr int32_t kRunTrappingAll = 45241;
 constexpr int32_t kRunTrappingSome = 45242;
@@ -68,33 +65,11 @@ GString RunYesNo(bool yes) { return RunText(yes ? kRunYes : kRunNo); }
 
 GString RunOrNone(const GString& text) { return text.IsEmpty() ? RunText(kRunNone) : text; }
 
-// A PDF date as "date - time" in UTC and in the machine's local time; a
-// text that is no PDF date stands as it is in both.
-void RunDateForms(const GString& stored, GString& utc, GString& local) {
-    GDate date;
-    if (stored.IsEmpty() || date.ParsePDFDate(stored.Converted(GASCIIEncoding::Instance())) == 0) {
-        utc = stored;
-        local = stored;
-        return;
-    }
-    GString day;
-    GString time;
-    date.FormatDate(day, true, GString());
-    date.FormatTime(time, true, GString());
-    utc = day + GString(" - ") + time;
-    const GDate inLocal(date.Day(), date.Month(), date.Year(), date.Hour(), date.Minute(), date.Second(), true);
-    inLocal.FormatDate(day, false, GString());
-    inLocal.FormatTime(time, false, GString());
-    local = day + GString(" - ") + time;
-}
-
+// "UTC: <date - time> [ <local date - time> ]", or "-" without a date.
 GString RunDateText(const GString& stored) {
-    GString utc;
-    GString local;
-    RunDateForms(stored, utc, local);
-    if (utc.IsEmpty()) return RunText(kRunNone);
-    GString text = RunText(kRunDateForms);
-    text.Substitute(utc, local);
+    if (stored.IsEmpty()) return RunText(kRunNone);
+    GString text(stored);
+    FormatUTCDate(text);
     return text;
 }
 

@@ -7,6 +7,7 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
+#include "ReportCertifyStatus.h"
 
 const char* const kGrLiveHelpHostGroup = "WayholdReport";
 const char* const kGrLiveHelpHostKey = "LiveHelpHost";
@@ -126,24 +127,6 @@ const GStringTableItem kGrCHLFileInfoKeys[] = {
     {10104, "Modification Date2"},
 };
 
-// The report texts of the general file information rows.
-const GStringTableItem kGrCHLFileInfoTexts[] = {
-    {45040, "yes"}, {45041, "no"}, {45042, "-"}, {45222, "Document Name"}, {45223, "PDF Version"},
-    {45224, "Creation Date"}, {45225, "Modification Date"}, {45226, "Producer"}, {45227, "Creator"},
-    {45228, "Author"}, {45229, "Title"}, {45230, "Subject"}, {45231, "Keywords"}, {45232, "Trapped"},
-    {45233, "Trapping Information Present"}, {45234, "Repaired on Open"}, {45235, "Optimized for Fast Web View"},
-    {45236, "Thumbnails Present"}, {45237, "Binding"}, {45238, "Job Ticket Present"}, {45239, "UTC: %1 [ %2 ]"},
-    {45240, "unknown"}, {45241, "Heidelberg Trapping"}, {45242, "Heidelberg Trapping for some pages"},
-    {45243, "left"}, {45244, "right"}, {45245, "for some pages"}, {45247, "Encryption Type"},
-    {45248, "not encrypted"}, {45250, "unknown"}, {45251, "40-bit RC4 (Acrobat 3.x, 4.x)"},
-    {45252, "128-bit RC4 (Acrobat 5.0)"}, {45261, "Vudurudiz Profile"}, {45262, "Created by"},
-    {45280, "allowed"}, {45281, "not allowed"}, {45282, "low resolution"}, {45283, "high resolution"},
-    {45284, "Content Access for Disabled Users"}, {45285, "Content Copying or Extraction"},
-    {45286, "Adding or Modifying Annotations"}, {45287, "Creating or Modifying Form Fields"},
-    {45288, "Form Field Fill-in or Signing"}, {45289, "Document Assembly"}, {45290, "Other Document Modifications"},
-    {45291, "Printing"},
-};
-
 template <size_t N>
 void GrCHLRegister(const char* language, const GStringTableItem (&items)[N]) {
     GStringTable::AddStrings(GBuffer(language), "WinAnsiEncoding", items, static_cast<int32_t>(N), false);
@@ -200,7 +183,7 @@ void BuildLiveHelpAddress(const GString& product, GString& address) {
 void InitReportGlobals() {
     GrCHLRegister("Neutral", kGrCHLFontNames);
     GrCHLRegister("enUS", kGrCHLEnglish);
-    GrCHLRegister("enUS", kGrCHLFileInfoTexts);
+    RegisterReportStrings();
     GrCHLRegister("Neutral", kGrCHLDatabaseKeys);
     GrCHLRegister("Neutral", kGrCHLFileInfoKeys);
     GrCHLGlobals& globals = GrCHLState();
