@@ -376,3 +376,31 @@ TEST_F(ReportComposerTest, TheSectionWritersRowsComposeIncludingTheRawColourCell
     EXPECT_NE(boxes.find("xMin=\"60.000000\""), std::string::npos);
     EXPECT_NE(boxes.find("xMin=\"475.000000\""), std::string::npos);
 }
+
+// Section files that the run never writes still end in a report or an
+// engine exception, never a crash or a hang.
+TEST_F(ReportComposerTest, MalformedSectionFilesComposeOrFailCleanly) {
+    const std::vector<std::string> files = {
+        std::string("\xFF\xFE" "e\0n\0U\0S\0\r\0\n\0T\0\r\0\n\0" "9\0" "9\0" "9\0" "9\0" "9\0" "9\0" "9\0" "9\0"
+                    "9\0 \0" "1\0\r\0\n\0\"\0a\0", 46),
+        std::string("\xFF\xFE" "e\0n\0U\0S\0\r\0\n\0", 13),
+        std::string("plain 8-bit\r\nTitle\r\n2 0 80\r\n\"A\"\t\"B\"\t\r\n\"x\"\t\"unterminated"),
+        std::string("\xFF\xFE", 2),
+        std::string(),
+    };
+    for (size_t i = 0; i < files.size(); ++i) {
+        const std::string path = File("bad" + std::to_string(i));
+        FILE* file = std::fopen(path.c_str(), "wb");
+        ASSERT_TRUE(file);
+        std::fwrite(files[i].data(), 1, files[i].size(), file);
+        std::fclose(file);
+        GTable<GPathName> list;
+        list.Append(reporttest::Path(path));
+        ReportComposer composer(reporttest::Path(File("bad.pdf")));
+        try {
+            composer.ComposePages(reporttest::Path("/x/checked.pdf"), list, GString(), GString("A 1"), GString());
+            EXPECT_EQ(composer.GetDocument().GetPageCount(), 1) << i;
+        } catch (const GException&) {
+        }
+    }
+}
