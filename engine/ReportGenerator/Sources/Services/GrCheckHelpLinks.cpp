@@ -8,6 +8,7 @@
 #include "GStringTable.h"
 #include "GflFlavorData.h"
 #include "ReportCertifyStatus.h"
+#include "ReportStringTable.h"
 
 const char* const kGrLiveHelpHostGroup = "WayholdReport";
 const char* const kGrLiveHelpHostKey = "LiveHelpHost";

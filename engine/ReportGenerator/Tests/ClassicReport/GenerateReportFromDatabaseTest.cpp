@@ -115,7 +115,24 @@ protected:
 
 }  // namespace
 
+namespace {
+
+// Section files go into the user's temporary folder, which other test
+// programs running at the same time share: this test counts those of a
+// temporary folder of its own.
+class OwnTemporaryFolder {
+public:
+    OwnTemporaryFolder() : fEnv("TMPDIR", fFolder.Path()) {}
+
+private:
+    ovtest::ScratchDir fFolder;
+    ovtest::ScopedEnv fEnv;
+};
+
+}  // namespace
+
 TEST_F(GenerateReportFromDatabaseTest, NoProfileKeepsTheShownSectionsAndStoresAnEmptyJobProfile) {
+    const OwnTemporaryFolder temporary;
     const std::set<std::string> before = TemporarySectionFiles();
     ASSERT_EQ(Generate(nullptr), kReportWritten);
     EXPECT_EQ(TemporarySectionFiles(), before);
