@@ -154,7 +154,7 @@ protected:
 
     // [/DeviceN [/Cyan /None /Gold] /DeviceCMYK f], with `colorants` an
     // attributes dictionary giving Gold its Separation space.
-    GOColorSpaceResource* DeviceN(bool colorants) const {
+    GOColorSpaceResource* DeviceN(bool colorants, bool nChannel = false) const {
         GADict function = Dict({{"FunctionType", Num(4)}, {"Domain", Numbers({0, 1, 0, 1, 0, 1})},
                                 {"Range", Numbers({0, 1, 0, 1, 0, 1, 0, 1})}});
         GAArray array(fDoc, kGAIndirect);
@@ -162,10 +162,15 @@ protected:
         array.Append(Arr({Name("Cyan"), Name("None"), Name("Gold")}));
         array.Append(Name("DeviceCMYK"));
         array.Append(Stream(function, "{ exch pop 0 0 3 -1 roll }"));
-        if (colorants) {
-            GADict map(fDoc, kGADirect);
-            map.Put(GName("Gold"), Arr({Name("Separation"), Name("Gold"), Name("DeviceCMYK"), TintToCMYK()}));
-            array.Append(Dict({{"Colorants", map}}));
+        if (colorants || nChannel) {
+            GADict attributes(fDoc, kGADirect);
+            if (colorants) {
+                GADict map(fDoc, kGADirect);
+                map.Put(GName("Gold"), Arr({Name("Separation"), Name("Gold"), Name("DeviceCMYK"), TintToCMYK()}));
+                attributes.Put(GName("Colorants"), map);
+            }
+            if (nChannel) attributes.Put(GName("Subtype"), Name("NChannel"));
+            array.Append(attributes);
         }
         return Space(array);
     }
@@ -248,6 +253,14 @@ TEST_F(GrReportGeneratorColorTest, EveryFamilyWritesItsRows) {
         // A colorant the attributes give a space of shows a swatch.
         {"DeviceN with colorants", [&] { return DeviceN(true); }, "DeviceN color space",
          "Separations: 2\nSeparation Names: Cyan\n: Gold (swatch)\nAlternate Space: CMYK\nNone Channels: 1\n"},
+        {"NChannel", [&] { return DeviceN(false, true); }, "NChannel color space",
+         "Separations: 2\nSeparation Names: Cyan\n: Gold\nAlternate Space: CMYK\nNone Channels: 1\n"},
+        {"Indexed over NChannel",
+         [&] {
+             return Space(Arr({Name("Indexed"), GAObject(DeviceN(false, true)->GetObject()), Num(1),
+                               GAString(fDoc, GBuffer("abcdef"), kGADirect)}));
+         },
+         "Indexed color space", "Base Space: NChannel\nRange: 1\n"},
         {"CalRGB",
          [&] {
              return Space(Arr({Name("CalRGB"),

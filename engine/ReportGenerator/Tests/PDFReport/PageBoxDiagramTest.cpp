@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <regex>
 #include <string>
@@ -175,6 +176,26 @@ TEST_F(PageBoxDiagramTest, ABoxWithoutRoomGivesAFiniteDrawing) {
             EXPECT_GE(m.a, 0);
         }
     }
+}
+
+// Boxes of a hostile page (inverted, huge, infinite, undefined): the
+// schematic drawing stays finite and the page is written.
+TEST_F(PageBoxDiagramTest, HostileBoxesAreDrawnAndWritten) {
+    const double inf = std::numeric_limits<double>::infinity();
+    PageBoxSet set;
+    set.SetBox(PageBoxSet::kMediaBox, Rect(612, 792, 0, 0));
+    set.SetBox(PageBoxSet::kCropBox, Rect(-1e308, -inf, 1e308, inf));
+    set.SetBox(PageBoxSet::kBleedBox, Rect(std::nan(""), 0, 0, std::nan("")));
+    GOContent& content = Content();
+    for (bool effective : {true, false}) {
+        double lowest = 0;
+        EXPECT_TRUE(PageBoxDiagram(set, effective).Draw(content, Rect(20, 20, 300, 800), true, fFont, 9, fColours, lowest));
+        EXPECT_TRUE(std::isfinite(lowest));
+    }
+    const Rect extent = Extent(content);
+    EXPECT_TRUE(std::isfinite(extent.left) && std::isfinite(extent.right) && std::isfinite(extent.top) &&
+                std::isfinite(extent.bottom));
+    EXPECT_TRUE(fPages.back()->WriteContent(false));
 }
 
 TEST_F(PageBoxDiagramTest, ALetterBackgroundLiesBeneathAndOneUnitAround) {
