@@ -7,6 +7,7 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
+#include "PageBoxSet.h"
 #include "ReportCertifyStatus.h"
 #include "ReportStringTable.h"
 
@@ -187,6 +188,8 @@ void InitReportGlobals() {
     RegisterReportStrings();
     GrCHLRegister("Neutral", kGrCHLDatabaseKeys);
     GrCHLRegister("Neutral", kGrCHLFileInfoKeys);
+    // The box letters of the page-box diagrams.
+    PageBoxSet::RegisterStrings();
     GrCHLGlobals& globals = GrCHLState();
     globals.texts[kGrObjectLinkKind].reset(new GString(int32_t{2147483600}));
     globals.texts[kGrActionLinkKind].reset(new GString(int32_t{2147483601}));
