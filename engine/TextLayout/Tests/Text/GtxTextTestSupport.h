@@ -79,6 +79,33 @@ protected:
         text.Layout().Layout(text, false);
     }
 
+    // Gives the text a fresh paragraph layout of the alignment, laid out
+    // over the glyphs where they stand.
+    static void UseFreshParagraph(GtxEditText& text, int32_t alignment, double angle = 0.0) {
+        text.SetLayout(GtxLayoutFactory::Instance()->Make(text, 1, alignment, angle), true);
+        text.Layout().Layout(text, false);
+    }
+
+    // A paragraph template of the box (x0, y0, x1, y1), its first baseline
+    // `offset` below the top, the baselines `lineAdvance` apart.
+    static std::unique_ptr<GtxEditTextLayout> ParagraphTemplate(int32_t alignment, double x0, double y0, double x1,
+                                                                double y1, double offset, double lineAdvance) {
+        return std::unique_ptr<GtxEditTextLayout>(GtxLayoutFactory::Instance()->MakeTemplate(
+            1, alignment, x0, y0, x1, y1, offset, 0, 0, lineAdvance, 0));
+    }
+
+    // Words on one baseline from x = `x`: characters 5 wide, spaces 3 wide,
+    // each starting where the one before ends.
+    static std::vector<Item> Words(const std::string& characters, double x, double y) {
+        std::vector<Item> items;
+        for (char c : characters) {
+            const double width = c == ' ' ? 3.0 : 5.0;
+            items.push_back(Item{std::string(1, c), x, y, x + width, y});
+            x += width;
+        }
+        return items;
+    }
+
     // The kinds of the glyph list, start and end included.
     static std::vector<int32_t> Kinds(const GtxEditText& text) {
         std::vector<int32_t> kinds;
