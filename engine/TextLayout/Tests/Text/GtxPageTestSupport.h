@@ -84,13 +84,13 @@ protected:
         SetObjectLayerHooks(GAObjectLayerHooks());
     }
 
-    GOFontResource* StandardFont(const char* name) {
+    GOFontResource* StandardFont(const char* name, const char* encoding = "WinAnsiEncoding") {
         const GADoc doc = fDocument->GetGADoc();
         GADict dict(doc, kGAIndirect);
         dict.Put(GName("Type"), GAName(doc, GBuffer("Font"), kGADirect));
         dict.Put(GName("Subtype"), GAName(doc, GBuffer("Type1"), kGADirect));
         dict.Put(GName("BaseFont"), GAName(doc, GBuffer(name), kGADirect));
-        dict.Put(GName("Encoding"), GAName(doc, GBuffer("WinAnsiEncoding"), kGADirect));
+        if (encoding) dict.Put(GName("Encoding"), GAName(doc, GBuffer(encoding), kGADirect));
         return GOObjectFactory::GetInstance()->CreateFontResource(dict);
     }
 

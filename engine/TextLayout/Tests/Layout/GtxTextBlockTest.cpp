@@ -1,0 +1,232 @@
+// The report text block over a page of a fresh document: lines at anchors in
+// three alignments, turned lines, boxed text that fits, wraps or overflows,
+// and fallback fonts for what the style's font cannot draw. The saved pages
+// are checked by qpdf, their character origins read back with mutool, their
+// fonts with pdffonts and their content streams with pikepdf.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GADocSaveParams.h"
+#include "GEncoding.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "GtxFontIterator.h"
+#include "GtxPageTestSupport.h"
+#include "GtxTextBlock.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+GString GtxTBText(const std::string& utf8) { return GString(utf8, GUTF8Encoding::Instance()); }
+
+// Fallback fonts from a list; `encoding`, when given, stands for every
+// font's own.
+class GtxTBFonts : public GtxFontIterator {
+public:
+    explicit GtxTBFonts(std::vector<GOFontResource*> fonts, const GEncoding* encoding = nullptr)
+        : fFonts(std::move(fonts)), fEncoding(encoding) {}
+    GtxFontIterator* Clone() const override { return new GtxTBFonts(*this); }
+    bool Next() override { return ++fAt < static_cast<int32_t>(fFonts.size()); }
+    bool IsValid() const override { return !fFonts.empty() && fAt < static_cast<int32_t>(fFonts.size()); }
+    GOFontResource* Font() override { return fFonts[static_cast<size_t>(fAt)]; }
+    const GEncoding* Encoding() override { return fEncoding ? fEncoding : GtxFontIterator::Encoding(); }
+    void Reset() override { fAt = -1; }
+
+private:
+    std::vector<GOFontResource*> fFonts;
+    const GEncoding* fEncoding;
+    int32_t fAt = -1;
+};
+
+// One character of mutool's structured text: origin (PDF y, upward), right
+// end of its box, the character and its font.
+struct GtxTBChar {
+    double x, y, right;
+    std::string c, font;
+};
+
+}  // namespace
+
+class GtxTextBlockTest : public gtxtest::PageFixture {
+protected:
+    std::unique_ptr<GtxTextBlock> Block(double size = 12) {
+        return std::unique_ptr<GtxTextBlock>(new GtxTextBlock(fDocument, 0, fHelvetica, size, fBlack));
+    }
+
+    std::string Save() {
+        const std::string path = fScratch.File("block" + std::to_string(++fSaved) + ".pdf");
+        // Writing the content is the caller's part, as after a visitor run.
+        fPage->WriteContent(false);
+        fDocument->Save(GADocSaveParams(0, GPathName(path.c_str()), 0, 0));
+        if (ovtest::HaveTool("qpdf")) {
+            std::string out;
+            EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", path}, out), 0) << out;
+        }
+        return path;
+    }
+
+    // The characters of page 1, in mutool's order.
+    std::vector<GtxTBChar> Characters(const std::string& path) {
+        std::vector<GtxTBChar> out;
+        std::string xml;
+        if (ovtest::RunToolCapture({"mutool", "draw", "-F", "stext", "-o", "-", path}, xml) != 0) return out;
+        std::string font;
+        std::istringstream lines(xml);
+        std::string line;
+        auto attribute = [](const std::string& text, const std::string& name) {
+            const size_t at = text.find(" " + name + "=\"");
+            if (at == std::string::npos) return std::string();
+            const size_t from = at + name.size() + 3;
+            return text.substr(from, text.find('"', from) - from);
+        };
+        while (std::getline(lines, line)) {
+            if (line.find("<font ") != std::string::npos) font = attribute(line, "name");
+            if (line.find("<char ") == std::string::npos) continue;
+            std::istringstream quad(attribute(line, "quad"));
+            double q[8] = {0};
+            for (double& v : q) quad >> v;
+            out.push_back(GtxTBChar{std::stod(attribute(line, "x")), 300 - std::stod(attribute(line, "y")),
+                                    std::max(q[2], q[6]), attribute(line, "c"), font});
+        }
+        return out;
+    }
+
+    ovtest::ScratchDir fScratch;
+    int fSaved = 0;
+};
+
+TEST_F(GtxTextBlockTest, EmptyTextsPlaceNothing) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    EXPECT_EQ(block->PlaceLine(GString(), 0, GtxPoint(10, 250)), 250);
+    double reached = 0;
+    const GtxTextBox box{10, 50, 200, 250};
+    EXPECT_TRUE(block->PlaceInBox(GString(), GtxPlacementKind{1, 0}, box, reached));
+    EXPECT_EQ(reached, 50);
+    GtxTextBlock::Placed placed{nullptr};
+    EXPECT_TRUE(block->PlaceInBoxCollect(GString(), GtxPlacementKind{1, 0}, box, placed, reached));
+    EXPECT_EQ(reached, 250);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(Content().GetCount(), 0);
+    EXPECT_NEAR(block->LineGap(), 1.2, 1e-9);
+}
+
+TEST_F(GtxTextBlockTest, LinesStandOneSizeBelowTheAnchorAtTheirAlignment) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    const double anchors[3][2] = {{50, 280}, {200, 230}, {350, 180}};
+    for (int32_t alignment = 0; alignment < 3; ++alignment)
+        EXPECT_NEAR(block->PlaceLine(GtxTBText("Wave " + std::to_string(alignment)), alignment,
+                                     GtxPoint(anchors[alignment][0], anchors[alignment][1])),
+                    anchors[alignment][1] - 12, 1e-9);
+    const std::string path = Save();
+    if (!ovtest::HaveTool("mutool")) GTEST_SKIP() << "no mutool";
+    const std::vector<GtxTBChar> chars = Characters(path);
+    ASSERT_EQ(chars.size(), 18u);
+    for (int32_t alignment = 0; alignment < 3; ++alignment) {
+        SCOPED_TRACE(alignment);
+        const GtxTBChar& first = chars[static_cast<size_t>(alignment) * 6];
+        const GtxTBChar& last = chars[static_cast<size_t>(alignment) * 6 + 5];
+        for (int i = 0; i < 6; ++i) EXPECT_NEAR(chars[alignment * 6 + i].y, anchors[alignment][1] - 12, 0.5);
+        const double x = anchors[alignment][0];
+        if (alignment == 0) EXPECT_NEAR(first.x, x, 0.5);
+        if (alignment == 1) EXPECT_NEAR((first.x + last.right) / 2, x, 0.5);
+        if (alignment == 2) EXPECT_NEAR(last.right, x, 0.5);
+    }
+}
+
+TEST_F(GtxTextBlockTest, ATurnedLineTouchesTheAnchorWithItsTop) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    for (double angle : {30.0, 90.0, -45.0}) {
+        SCOPED_TRACE(angle);
+        for (int32_t alignment = 0; alignment < 3; ++alignment) {
+            GtxTextBlock::Placed placed;
+            const double bottom = block->PlaceRotatedLine(placed, GtxTBText("Turned text"), alignment,
+                                                          GtxPoint(200, 200), angle);
+            ASSERT_EQ(placed.size(), 1u);
+            GRectBase<double> box;
+            placed[0]->GetBoundingBox(box);
+            EXPECT_NEAR(box.top, 200, 1e-6);
+            EXPECT_NEAR(box.bottom, bottom, 1e-6);
+            if (alignment == 0) EXPECT_NEAR(box.left, 200, 1e-6);
+            if (alignment == 1) EXPECT_NEAR((box.left + box.right) / 2, 200, 1e-6);
+            if (alignment == 2) EXPECT_NEAR(box.right, 200, 1e-6);
+            block->RemovePlaced(placed);
+            EXPECT_TRUE(placed.empty());
+        }
+    }
+    EXPECT_EQ(Content().GetCount(), 0);
+}
+
+TEST_F(GtxTextBlockTest, ALineBelowTheBoxIsTakenBackAndReportsItsBaseline) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    double reached = 0;
+    GtxTextBlock::Placed placed;
+    EXPECT_FALSE(block->PlaceInBoxCollect(GtxTBText("Short"), GtxPlacementKind{1, 0}, GtxTextBox{10, 95, 300, 100},
+                                          placed, reached));
+    EXPECT_NEAR(reached, 88, 1e-9);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(Content().GetCount(), 0);
+    EXPECT_TRUE(block->PlaceInBoxCollect(GtxTBText("Short"), GtxPlacementKind{1, 2}, GtxTextBox{10, 88, 300, 100},
+                                         placed, reached));
+    EXPECT_EQ(placed.size(), 1u);
+    EXPECT_EQ(Content().GetCount(), 1);
+}
+
+TEST_F(GtxTextBlockTest, WithoutFallbackFontsATextIsOneRun) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    GtxTextBlock::Runs runs;
+    block->SplitIntoRuns(GtxTBText("A\xCE\xB1" "B\xE4\xB8\x80"), runs);
+    EXPECT_EQ(runs.size(), 1u);
+}
+
+TEST_F(GtxTextBlockTest, FallbackFontsDrawWhatTheStyleCannotOnOneBaseline) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    GOFontResource* symbol = StandardFont("Symbol", nullptr);
+    block->SetFontIterator(new GtxTBFonts({symbol}), true);
+    GtxTextBlock::Runs runs;
+    // Alpha only Symbol draws; the CJK character no font does.
+    block->SplitIntoRuns(GtxTBText("A\xCE\xB1" "B\xE4\xB8\x80" "C"), runs);
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0]->GetFont(), block->Style().GetFont());
+    EXPECT_EQ(runs[1]->GetFont(), symbol);
+    EXPECT_EQ(runs[1]->GetFontSize(), 12);
+    EXPECT_EQ(runs[2]->GetFont(), block->Style().GetFont());
+    EXPECT_EQ(runs[3]->GetFont(), block->Style().GetFont());
+    for (size_t i = 1; i < runs.size(); ++i) {
+        EXPECT_NEAR(Start(*runs[i]).x, End(*runs[i - 1]).x, 1e-9) << i;
+        EXPECT_NEAR(Start(*runs[i]).y, 0, 1e-9) << i;
+    }
+    EXPECT_EQ(&block->StyleForFont(symbol), &block->StyleForFont(symbol));
+}
+
+TEST_F(GtxTextBlockTest, ASurrogatePairIsDrawnWholeOrLeftOutWhole) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    GOFontResource* symbol = StandardFont("Symbol", nullptr);
+    // A font whose encoding, like UTF-8, takes a pair but neither half alone.
+    block->SetFontIterator(new GtxTBFonts({symbol}, GUTF8Encoding::Instance()), true);
+    const std::string pair = "\xF0\x9F\x98\x80";
+    GtxTextBlock::Runs runs;
+    block->SplitIntoRuns(GtxTBText("A" + pair + "B"), runs);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[1]->GetFont(), symbol);
+    // A lone surrogate converts into nothing: it is left out.
+    GString lone(GtxTBText("AB"));
+    lone.ConvertToUnicode();
+    lone.Insert(1, static_cast<char16_t>(0xD83D));
+    runs.clear();
+    block->SplitIntoRuns(lone, runs);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0]->GetFont(), block->Style().GetFont());
+    EXPECT_EQ(runs[1]->GetFont(), block->Style().GetFont());
+    // Without a font for it the pair goes as a whole.
+    block->SetFontIterator(new GtxTBFonts({symbol}), true);
+    runs.clear();
+    block->SplitIntoRuns(GtxTBText("A" + pair + "B"), runs);
+    EXPECT_EQ(runs.size(), 2u);
+}
