@@ -103,12 +103,13 @@ GtxTextBlock::GtxTextBlock(GODocument* document, int32_t pageIndex, GOFontResour
                            const GOColorSpec& colour)
     : fDocument(document),
       fPageIndex(pageIndex),
-      fClone(new GOCloneStrategyMergeRes(document->GetGADoc())),
-      fFontIterator(new GtxEmptyFontIterator),
-      fOwnsFontIterator(true) {
+      fClone(new GOCloneStrategyMergeRes(document->GetGADoc())) {
     const GSharedObject<GOPage> target = TargetPage();
     fScratchPage = new GOPage(document, target->GetBox(GOPage::kMediaBox, false));
     SetStyle(font, size, colour);
+    // Last: nothing after it can fail and leave it behind.
+    fFontIterator = new GtxEmptyFontIterator;
+    fOwnsFontIterator = true;
 }
 
 GtxTextBlock::~GtxTextBlock() {

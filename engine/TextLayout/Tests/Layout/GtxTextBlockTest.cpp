@@ -73,10 +73,11 @@ protected:
     }
 
     // The characters of page 1, in mutool's order.
-    std::vector<GtxTBChar> Characters(const std::string& path) {
+    std::vector<GtxTBChar> Characters(const std::string& path, int page = 1) {
         std::vector<GtxTBChar> out;
         std::string xml;
-        if (ovtest::RunToolCapture({"mutool", "draw", "-F", "stext", "-o", "-", path}, xml) != 0) return out;
+        if (ovtest::RunToolCapture({"mutool", "draw", "-F", "stext", "-o", "-", path, std::to_string(page)}, xml) != 0)
+            return out;
         std::string font;
         std::istringstream lines(xml);
         std::string line;
@@ -97,6 +98,44 @@ protected:
         }
         return out;
     }
+
+    // The width of a piece of text in the block's font and size.
+    double Width(const std::string& text, double size = 12) {
+        GOText probe(GtxTBText(text), fHelvetica);
+        probe.SetFontSize(size);
+        return End(probe).x - Start(probe).x;
+    }
+
+    // The lines a greedy fit of the words into `width` makes.
+    std::vector<std::string> Greedy(const std::vector<std::string>& words, double width) {
+        std::vector<std::string> lines;
+        for (const std::string& word : words) {
+            if (!lines.empty() && Width(lines.back() + " " + word) <= width)
+                lines.back() += " " + word;
+            else
+                lines.push_back(word);
+        }
+        return lines;
+    }
+
+    // Per page: the number of text objects and of text-showing operators.
+    std::vector<std::string> Operators(const std::string& path) {
+        static const char* kScript =
+            "import sys, pikepdf\n"
+            "pdf = pikepdf.open(sys.argv[1])\n"
+            "for page in pdf.pages:\n"
+            "    ops = [str(op) for _, op in pikepdf.parse_content_stream(page)]\n"
+            "    print(ops.count('BT'), sum(ops.count(o) for o in ('Tj', 'TJ', \"'\", '\"')))\n";
+        std::string out;
+        if (ovtest::RunToolCapture({"/usr/bin/python3", "-c", kScript, path}, out) != 0) return {};
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        std::string line;
+        while (std::getline(in, line)) lines.push_back(line);
+        return lines;
+    }
+
+    static bool HavePikepdf() { return ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf"}) == 0; }
 
     ovtest::ScratchDir fScratch;
     int fSaved = 0;
@@ -229,4 +268,164 @@ TEST_F(GtxTextBlockTest, ASurrogatePairIsDrawnWholeOrLeftOutWhole) {
     runs.clear();
     block->SplitIntoRuns(GtxTBText("A" + pair + "B"), runs);
     EXPECT_EQ(runs.size(), 2u);
+}
+
+
+TEST_F(GtxTextBlockTest, AParagraphWrapsLikeAGreedyFitOfItsWords) {
+    const std::vector<std::string> words = {"The", "quick", "brown", "fox", "jumps", "over", "the", "lazy",
+                                            "dog", "while", "seven", "wizards", "quietly", "watch", "it"};
+    std::string text;
+    for (const std::string& word : words) text += (text.empty() ? "" : " ") + word;
+    const double widths[] = {90.0, 150.0, 233.0};
+    std::vector<std::vector<std::string>> expected;
+    for (int32_t page = 0; page < 3; ++page) {
+        const double width = widths[page];
+        SCOPED_TRACE(width);
+        if (page > 0) fDocument->InsertNewPage(page, GRectBase<double>(0, 0, 400, 300));
+        expected.push_back(Greedy(words, width));
+        ASSERT_GT(expected.back().size(), 1u);
+        const size_t count = expected.back().size();
+        std::unique_ptr<GtxTextBlock> block(new GtxTextBlock(fDocument, page, fHelvetica, 12, fBlack));
+        GtxTextBlock::Placed placed;
+        double reached = 0;
+        ASSERT_TRUE(block->PlaceInBoxCollect(GtxTBText(text), GtxPlacementKind{1, 0},
+                                             GtxTextBox{50, 20, 50 + width, 280}, placed, reached));
+        EXPECT_EQ(placed.size(), count);
+        EXPECT_NEAR(reached, 280 - 12 - 13.2 * (count - 1), 1e-6);
+        EXPECT_EQ(block->ScratchPage()->GetContent()->GetCount(), 0);
+        GSharedObject<GOPage> target = fDocument->GetPage(page);
+        EXPECT_EQ(target->GetContent()->GetCount(), static_cast<int32_t>(count));
+        if (page > 0) target->WriteContent(false);
+    }
+    const std::string path = Save();
+    for (int32_t page = 0; page < 3; ++page) {
+        SCOPED_TRACE(widths[page]);
+        if (ovtest::HaveTool("mutool")) {
+            const std::vector<GtxTBChar> chars = Characters(path, page + 1);
+            std::vector<std::string> lines;
+            std::vector<double> baselines, lefts;
+            for (const GtxTBChar& c : chars) {
+                if (baselines.empty() || std::fabs(c.y - baselines.back()) > 0.5) {
+                    baselines.push_back(c.y);
+                    lefts.push_back(c.x);
+                    lines.emplace_back();
+                }
+                lines.back() += c.c;
+            }
+            ASSERT_EQ(lines.size(), expected[page].size());
+            for (size_t i = 0; i < lines.size(); ++i) {
+                while (!lines[i].empty() && lines[i].back() == ' ') lines[i].pop_back();
+                EXPECT_EQ(lines[i], expected[page][i]);
+                EXPECT_NEAR(baselines[i], 280 - 12 - 13.2 * i, 0.5);
+                EXPECT_NEAR(lefts[i], 50, 0.5);
+            }
+        }
+    }
+    if (HavePikepdf()) {
+        // One text object, and one showing operator, per line.
+        const std::vector<std::string> ops = Operators(path);
+        ASSERT_EQ(ops.size(), 3u);
+        for (int32_t page = 0; page < 3; ++page)
+            EXPECT_EQ(ops[page], std::to_string(expected[page].size()) + " " + std::to_string(expected[page].size()));
+    }
+}
+
+TEST_F(GtxTextBlockTest, AParagraphThatDoesNotFitLeavesNothing) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    GtxTextBlock::Placed placed;
+    double reached = 0;
+    EXPECT_FALSE(block->PlaceInBoxCollect(GtxTBText("Far too many words for a box this short"),
+                                          GtxPlacementKind{1, 0}, GtxTextBox{50, 250, 120, 280}, placed, reached));
+    EXPECT_LT(reached, 250);
+    EXPECT_TRUE(placed.empty());
+    EXPECT_EQ(Content().GetCount(), 0);
+    EXPECT_EQ(block->ScratchPage()->GetContent()->GetCount(), 0);
+    // The block is as good as new afterwards.
+    EXPECT_TRUE(block->PlaceInBox(GtxTBText("Far too many words"), GtxPlacementKind{1, 0},
+                                  GtxTextBox{50, 20, 120, 280}, reached));
+    EXPECT_GT(Content().GetCount(), 1);
+}
+
+TEST_F(GtxTextBlockTest, ALineExactlyAsWideAsTheBoxGoesTheParagraphWay) {
+    const std::string word = "Exactly";
+    const double width = Width(word);
+    std::unique_ptr<GtxTextBlock> block = Block();
+    for (double extra : {0.0, 0.5}) {
+        SCOPED_TRACE(extra);
+        GtxTextBlock::Placed placed;
+        double reached = 0;
+        ASSERT_TRUE(block->PlaceInBoxCollect(GtxTBText(word), GtxPlacementKind{1, 0},
+                                             GtxTextBox{50, 20, 50 + width + extra, 280}, placed, reached));
+        ASSERT_EQ(placed.size(), 1u);
+        // A paragraph's line is its characters joined again; a line is one string.
+        EXPECT_EQ(placed[0]->GetStringCount(), extra == 0 ? static_cast<int32_t>(word.size()) : 1);
+        EXPECT_NEAR(Start(*placed[0]).x, 50, 1e-6);
+        EXPECT_NEAR(Start(*placed[0]).y, 268, 1e-6);
+        block->RemovePlaced(placed);
+    }
+}
+
+TEST_F(GtxTextBlockTest, JustifiedPlacementIsRefusedBeforeAnythingIsPlaced) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    double reached = 0;
+    EXPECT_THROW(block->PlaceInBox(GtxTBText("Justified text has no layout here"), GtxPlacementKind{1, 3},
+                                   GtxTextBox{50, 20, 120, 280}, reached),
+                 GException);
+    EXPECT_EQ(Content().GetCount(), 0);
+    EXPECT_EQ(block->ScratchPage()->GetContent()->GetCount(), 0);
+}
+
+TEST_F(GtxTextBlockTest, ChangeLoggingIsPutBackAndBoxesGoOutOnlyWhenReported) {
+    for (bool logging : {false, true}) {
+        for (bool report : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "logging " << logging << " report " << report);
+            std::vector<std::string> changes, boxes;
+            SetBBoxLogger(new gtxtest::BoxRecorder(changes, boxes));
+            SetChangeLogger(new gtxtest::BoxRecorder(changes, boxes));
+            SetChangeLoggingEnabled(logging);
+            std::unique_ptr<GtxTextBlock> block = Block();
+            block->SetReportChanges(report);
+            double reached = 0;
+            EXPECT_TRUE(block->PlaceInBox(GtxTBText("Some words that wrap into lines"), GtxPlacementKind{1, 0},
+                                          GtxTextBox{50, 20, 120, 280}, reached));
+            EXPECT_EQ(SetChangeLoggingEnabled(true), logging);
+            // Nothing reaches the change logger; boxes only when reported.
+            EXPECT_TRUE(changes.empty());
+            // The added run announces its box whatever the block says: it is
+            // no change. Splitting, moving and joining report only on request.
+            if (report)
+                EXPECT_GT(boxes.size(), 1u);
+            else
+                EXPECT_EQ(boxes.size(), 1u);
+            SetBBoxLogger(nullptr);
+            SetChangeLogger(nullptr);
+        }
+    }
+}
+
+TEST_F(GtxTextBlockTest, AFallbackFontDrawsItsCharacterOnTheParagraphsBaseline) {
+    std::unique_ptr<GtxTextBlock> block = Block();
+    GOFontResource* symbol = StandardFont("Symbol", nullptr);
+    block->SetFontIterator(new GtxTBFonts({symbol}), true);
+    double reached = 0;
+    ASSERT_TRUE(block->PlaceInBox(GtxTBText("Angles \xCE\xB1 and \xCE\xB2 meet where lines of a paragraph wrap"),
+                                  GtxPlacementKind{1, 0}, GtxTextBox{50, 20, 160, 280}, reached));
+    const std::string path = Save();
+    if (ovtest::HaveTool("pdffonts")) {
+        std::string fonts;
+        ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", path}, fonts), 0);
+        EXPECT_NE(fonts.find("Symbol"), std::string::npos) << fonts;
+        EXPECT_NE(fonts.find("Helvetica"), std::string::npos) << fonts;
+    }
+    if (!ovtest::HaveTool("mutool")) return;
+    const std::vector<GtxTBChar> chars = Characters(path);
+    int greek = 0;
+    for (size_t i = 0; i < chars.size(); ++i) {
+        if (chars[i].font.find("Symbol") == std::string::npos) continue;
+        ++greek;
+        ASSERT_GT(i, 0u);
+        EXPECT_NEAR(chars[i].y, chars[i - 1].y, 0.01);
+        EXPECT_NEAR(chars[i].x, chars[i - 1].right, 0.5);
+    }
+    EXPECT_EQ(greek, 2);
 }

@@ -77,6 +77,7 @@ protected:
     }
     void TearDown() override {
         fPage = GSharedObject<GOPage>();
+        fFonts.clear();
         delete fDocument;
         fDocument = nullptr;
         GtxTextLayout::Stop();
@@ -91,7 +92,10 @@ protected:
         dict.Put(GName("Subtype"), GAName(doc, GBuffer("Type1"), kGADirect));
         dict.Put(GName("BaseFont"), GAName(doc, GBuffer(name), kGADirect));
         if (encoding) dict.Put(GName("Encoding"), GAName(doc, GBuffer(encoding), kGADirect));
-        return GOObjectFactory::GetInstance()->CreateFontResource(dict);
+        GOFontResource* font = GOObjectFactory::GetInstance()->CreateFontResource(dict);
+        // Held for the test: a font lives only while something uses it.
+        fFonts.push_back(GSharedObject<GOFontResource>(font));
+        return font;
     }
 
     GOContent& Content() { return *fPage->GetContent(); }
@@ -157,6 +161,7 @@ protected:
 
     GODocument* fDocument = nullptr;
     GSharedObject<GOPage> fPage;
+    std::vector<GSharedObject<GOFontResource>> fFonts;
     GOFontResource* fHelvetica = nullptr;
     GOColorSpec fBlack;
 };
