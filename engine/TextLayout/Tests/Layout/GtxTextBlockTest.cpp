@@ -13,6 +13,9 @@
 #include <vector>
 
 #include "GADocSaveParams.h"
+#include "GOTypeSet.h"
+#include "GOVChangeSplitInCharacters.h"
+#include "GOVSelectType.h"
 #include "GEncoding.h"
 #include "GPathName.h"
 #include "GString.h"
@@ -133,6 +136,25 @@ protected:
         std::string line;
         while (std::getline(in, line)) lines.push_back(line);
         return lines;
+    }
+
+    // The gray pixels of a page rendered by pdftoppm at 150 dpi without
+    // anti-aliasing; empty when it cannot be had.
+    std::vector<unsigned char> Render(const std::string& path, int page, int& width, int& height) {
+        const std::string stem = fScratch.File("render" + std::to_string(page));
+        const std::string n = std::to_string(page);
+        if (ovtest::RunTool({"pdftoppm", "-r", "150", "-aa", "no", "-aaVector", "no", "-gray", "-f", n, "-l", n,
+                             "-singlefile", path, stem}) != 0)
+            return {};
+        const std::string bytes = ovtest::ReadFileBytes(stem + ".pgm");
+        std::istringstream in(bytes);
+        std::string magic;
+        int maxValue = 0;
+        in >> magic >> width >> height >> maxValue;
+        in.get();
+        if (magic != "P5") return {};
+        const size_t at = static_cast<size_t>(in.tellg());
+        return std::vector<unsigned char>(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end());
     }
 
     static bool HavePikepdf() { return ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf"}) == 0; }
@@ -429,3 +451,58 @@ TEST_F(GtxTextBlockTest, AFallbackFontDrawsItsCharacterOnTheParagraphsBaseline) 
     }
     EXPECT_EQ(greek, 2);
 }
+
+TEST_F(GtxTextBlockTest, AJoinedParagraphRendersLikeItsCharacters) {
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "no pdftoppm";
+    const std::string text = "Joined lines keep every character where the layout put it, spaces and all.";
+    const GtxTextBox box{40, 60, 190, 280};
+    std::unique_ptr<GtxTextBlock> block = Block();
+    double reached = 0;
+    ASSERT_TRUE(block->PlaceInBox(GtxTBText(text), GtxPlacementKind{1, 0}, box, reached));
+    ASSERT_LT(Content().GetCount(), static_cast<int32_t>(text.size()) / 4);
+
+    // The same text, split and laid out in the same box, left one object per character.
+    fDocument->InsertNewPage(1, GRectBase<double>(0, 0, 400, 300));
+    GSharedObject<GOPage> other = fDocument->GetPage(1);
+    GOText* run = new GOText(GtxTBText(text), block->Style());
+    other->GetContent()->Append(run);
+    GOVTable split;
+    split.Append(new GOVSelectType(GOTypeSet(GOTextBase::kKind)));
+    split.Append(new GOVChangeSplitInCharacters());
+    Run(split, other.Get());
+    GtxTextInfoReport report;
+    GOVTable gather;
+    gather.Append(new GtxGatherTextItemsVisitor(false, &report));
+    Run(gather, other.Get());
+    ASSERT_EQ(report.Count(), static_cast<int32_t>(text.size()));
+    std::unique_ptr<GtxEditTextLayout> layoutTemplate(GtxLayoutFactory::Instance()->MakeTemplate(
+        1, 0, box.left, box.bottom, box.right, box.top, 12, 0, 0, 13.2, 0));
+    GtxEditText characters(report, layoutTemplate.get());
+    GOVTable reflow;
+    characters.AddReflowVisitors(reflow);
+    Run(reflow, other.Get());
+    ASSERT_EQ(other->GetContent()->GetCount(), static_cast<int32_t>(text.size()));
+    other->WriteContent(false);
+
+    const std::string path = Save();
+    int w1 = 0, h1 = 0, w2 = 0, h2 = 0;
+    const std::vector<unsigned char> joined = Render(path, 1, w1, h1);
+    const std::vector<unsigned char> apart = Render(path, 2, w2, h2);
+    ASSERT_FALSE(joined.empty());
+    ASSERT_EQ(joined.size(), apart.size());
+    ASSERT_EQ(w1, w2);
+    // The box in pixels (150 dpi, rows from the top).
+    const double k = 150.0 / 72.0;
+    const int x0 = static_cast<int>(box.left * k), x1 = static_cast<int>(box.right * k);
+    const int y0 = static_cast<int>((300 - box.top) * k), y1 = static_cast<int>((300 - box.bottom) * k);
+    int differ = 0, inked = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(w1) + static_cast<size_t>(x);
+            if (joined[at] != apart[at]) ++differ;
+            if (apart[at] < 128) ++inked;
+        }
+    EXPECT_GT(inked, 500);
+    EXPECT_LE(differ, (x1 - x0) * (y1 - y0) / 1000) << differ;
+}
+

@@ -5,6 +5,7 @@
 // does (change logging left as it is).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "GOColorValue.h"
 #include "GOContent.h"
 #include "GOContextScope.h"
+#include "GOFontResource.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOObjectFactory.h"
@@ -27,6 +29,7 @@
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GName.h"
+#include "GSharedObject.h"
 #include "GtxEditText.h"
 #include "GtxEditTextLayout.h"
 #include "GtxGatherTextItemsVisitor.h"
