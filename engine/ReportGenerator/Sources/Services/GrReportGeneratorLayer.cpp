@@ -3,6 +3,7 @@
 #include "GPathName.h"
 #include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
+#include "PageBoxSet.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ bool GrReportGeneratorLayer::Start() {
         return true;
     }
     InitReportGlobals();
+    PageBoxSet::RegisterStrings();
     try {
         if (GrPDFReportAltFontHolder* holder = GrPDFReportAltFontHolder::GetInstance()) holder->LoadAlternateFonts();
     } catch (...) {
