@@ -44,6 +44,12 @@ double GtxJoinRatio(double spacing, double size) {
     return std::isfinite(ratio) ? ratio : 0.0;
 }
 
+GtxPoint GtxJoinBaselineEnd(const GOTextBase& part) {
+    GOTextBase::Point start, end;
+    part.GetStartAndEndPoints(start, end);
+    return GtxPoint(end.x, end.y);
+}
+
 bool GtxJoinIsSingleSpace(const GOTextBase& part) {
     GBuffer bytes;
     part.GetBytes(bytes);
@@ -89,6 +95,7 @@ GtxEditTextJoinGlyphs::GtxEditTextJoinGlyphs(const GtxEditTextJoinGlyphs& other)
       fToLocal(other.fToLocal),
       fPlaced(other.fPlaced),
       fPreviousEndsWithSpace(other.fPreviousEndsWithSpace),
+      fPreviousEnd(other.fPreviousEnd),
       fCharacterSpacingRatio(other.fCharacterSpacingRatio),
       fWordSpacingRatio(other.fWordSpacingRatio),
       fReportChangedAreas(other.fReportChangedAreas),
@@ -133,6 +140,7 @@ void GtxEditTextJoinGlyphs::JoinLine(const TextParts& line) {
         part->SetWordSpacing(fWordSpacingRatio * part->GetFontSize());
         fPlaced.push_back(part);
         fPreviousEndsWithSpace = GtxJoinIsSingleSpace(*part);
+        fPreviousEnd = GtxJoinBaselineEnd(*part);
         previous = part;
     }
 }
@@ -145,9 +153,7 @@ GtxEditTextJoinGlyphs::Matrix GtxEditTextJoinGlyphs::CombinedMatrix(const GOText
     return combined;
 }
 
-GtxPoint GtxEditTextJoinGlyphs::PenEnd(const GOTextBase& part, bool afterSpace) {
-    GOTextBase::Point start, end;
-    part.GetStartAndEndPoints(start, end);
+GtxPoint GtxEditTextJoinGlyphs::PenEnd(const GOTextBase& part, const GtxPoint& end, bool afterSpace) {
     double b = part.GetCharSpacing();
     if (afterSpace) b += part.GetWordSpacing();
     const bool vertical = part.IsVertical();
@@ -189,7 +195,7 @@ bool GtxEditTextJoinGlyphs::TryJoin(GOTextBase* previous, GOTextBase* part) {
         return fail();
     GOTextBase::Point start, end;
     if (!part->GetStartAndEndPoints(start, end)) return fail();
-    const GtxPoint e = PenEnd(*previous, fPreviousEndsWithSpace);
+    const GtxPoint e = PenEnd(*previous, fPreviousEnd, fPreviousEndsWithSpace);
     const GtxPoint s(start.x, start.y);
     const auto localY = [this](const GtxPoint& q) { return fToLocal.b * q.x + fToLocal.d * q.y; };
     if (!GIsEqualDouble(localY(e), localY(s), kGtxJoinBaselineTolerance, GGetEngineTolerance().relative))
@@ -199,6 +205,8 @@ bool GtxEditTextJoinGlyphs::TryJoin(GOTextBase* previous, GOTextBase* part) {
     // character stays an object of its own.
     if (!std::isfinite(adjustment)) return fail();
     Append(*previous, *part, adjustment);
+    // The appended string stands where the character stood.
+    fPreviousEnd = GtxPoint(end.x, end.y);
     return true;
 }
 

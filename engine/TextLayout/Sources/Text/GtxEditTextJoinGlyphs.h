@@ -52,9 +52,10 @@ public:
     bool GetReportChangedAreas() const { return fReportChangedAreas; }
     int32_t LineCount() const { return static_cast<int32_t>(fLines.size()); }
 
-    // The pen position after `part`'s last glyph, its character spacing
-    // (and word spacing with `afterSpace`) included, in its parent's space.
-    static GtxPoint PenEnd(const GOTextBase& part, bool afterSpace);
+    // The pen position after `part`'s last glyph, which ends at
+    // `baselineEnd`, its character spacing (and word spacing with
+    // `afterSpace`) included, in its parent's space.
+    static GtxPoint PenEnd(const GOTextBase& part, const GtxPoint& baselineEnd, bool afterSpace);
     // The positioning number that moves `part`'s pen by `gap` (a vector of
     // its parent's space); not finite when the text state or the matrices
     // allow no such move.
@@ -73,6 +74,9 @@ private:
     GtxMatrix fToLocal;
     TextParts& fPlaced;
     bool fPreviousEndsWithSpace = false;
+    // Where the kept text's last glyph ends: the end of the character joined
+    // last, so that a long line is not measured again at every join.
+    GtxPoint fPreviousEnd;
     double fCharacterSpacingRatio = 0.0;
     double fWordSpacingRatio = 0.0;
     bool fReportChangedAreas = true;
