@@ -140,65 +140,90 @@ void GtxAlignedParagraphLayout::FitFrameBottom(GtxEditText& text) {
     fBounds = GtxQuadOf(fFrame, fToPage);
 }
 
-GtxPoint GtxAlignedParagraphLayout::ReferencePoint(const GtxEditText& text, int32_t first, int32_t last,
-                                                   int32_t alignment) const {
+void GtxAlignedParagraphLayout::TransformAnchorTable(const GtxMatrix& transform, GtxAnchorTable& anchors) {
+    for (int32_t i = 0; i < anchors.Count(); ++i) anchors[i] = transform.Apply(anchors[i]);
+}
+
+// What the left, centred and right layouts share.
+
+GtxAnchoredParagraphLayout::GtxAnchoredParagraphLayout(const GtxRectangle& frame, double offset, int32_t alignment,
+                                                       double characterAmount, double spaceAmount,
+                                                       double lineAdvance, double angle)
+    : GtxAlignedParagraphLayout(frame, GtxPoint(ReferenceX(frame, alignment), frame.y1 - offset), characterAmount,
+                                spaceAmount, lineAdvance, angle) {}
+
+int32_t GtxAnchoredParagraphLayout::Alignment() const {
+    int32_t kind = 0, alignment = 0;
+    GetKind(kind, alignment);
+    return alignment;
+}
+
+GtxPoint GtxAnchoredParagraphLayout::ReferencePoint(const GtxEditText& text, int32_t first, int32_t last) const {
+    const int32_t alignment = Alignment();
     const GtxPoint start = text.StartPointOf(first);
     if (alignment == kGtxAlignLeft) return start;
     const GtxPoint end = text.GlyphAt(text.Cursor().LastVisibleAtOrBefore(first, last))->End();
     return alignment == kGtxAlignCentred ? (start + end) * 0.5 : end;
 }
 
-double GtxAlignedParagraphLayout::ReferenceX(int32_t alignment) const {
-    if (alignment == kGtxAlignLeft) return fFrame.x0;
-    if (alignment == kGtxAlignCentred) return (fFrame.x0 + fFrame.x1) / 2.0;
-    return fFrame.x1;
+double GtxAnchoredParagraphLayout::ReferenceX(const GtxRectangle& frame, int32_t alignment) {
+    if (alignment == kGtxAlignLeft) return frame.x0;
+    if (alignment == kGtxAlignCentred) return (frame.x0 + frame.x1) / 2.0;
+    return frame.x1;
 }
 
-void GtxAlignedParagraphLayout::ComputeAnchorTable(const GtxEditText& text, const GtxLineTable& lineStarts,
-                                                   const GtxLineTable& lineEnds, int32_t alignment,
-                                                   GtxAnchorTable& anchors) const {
-    anchors.RemoveAll();
-    for (int32_t i = 0; i < lineStarts.Count(); ++i)
-        anchors.Append(ReferencePoint(text, lineStarts[i], lineEnds[i], alignment));
+void GtxAnchoredParagraphLayout::ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
+                                                    const GtxLineTable& lineEnds, bool) {
+    fAnchors.RemoveAll();
+    for (int32_t i = 0; i < lineStarts.Count(); ++i) fAnchors.Append(ReferencePoint(text, lineStarts[i], lineEnds[i]));
 }
 
-void GtxAlignedParagraphLayout::AnchorTableToFrame(int32_t alignment, GtxAnchorTable& anchors) {
+void GtxAnchoredParagraphLayout::ComputeOrigin(GtxEditText& text, GtxPoint& origin) {
+    if (Alignment() == kGtxAlignLeft) {
+        origin = text.StartPointOf(1);
+        return;
+    }
+    int32_t first = 0, last = 0;
+    text.Cursor().LineAround(text.Cursor().FirstNavigable(), first, last);
+    origin = ReferencePoint(text, first, last);
+}
+
+void GtxAnchoredParagraphLayout::AnchorToFrame(GtxEditText&) {
     GEngineToleranceScope tolerance(GtxReflowTolerance());
-    const double x = ReferenceX(alignment);
-    if (!anchors.IsEmpty() && GIsEqualDouble(LocalY(fOrigin), LocalY(anchors[0]), kGtxSameBaseline, false)) {
-        for (int32_t i = 0; i < anchors.Count(); ++i) anchors[i] = OnBaseline(x, anchors[i]);
-        fOrigin = anchors[0];
+    const double x = ReferenceX(fFrame, Alignment());
+    if (!fAnchors.IsEmpty() && GIsEqualDouble(LocalY(fOrigin), LocalY(fAnchors[0]), kGtxSameBaseline, false)) {
+        for (int32_t i = 0; i < fAnchors.Count(); ++i) fAnchors[i] = OnBaseline(x, fAnchors[i]);
+        fOrigin = fAnchors[0];
     } else {
         fOrigin = OnBaseline(x, fOrigin);
-        anchors.RemoveAll();
-        anchors.Append(fOrigin);
+        fAnchors.RemoveAll();
+        fAnchors.Append(fOrigin);
     }
 }
 
-bool GtxAlignedParagraphLayout::FitAnchorTable(const GtxEditText& text, const GtxLineTable& lineStarts,
-                                               const GtxLineTable& lineEnds, int32_t alignment,
-                                               GtxAnchorTable& anchors) const {
+bool GtxAnchoredParagraphLayout::FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
+                                            const GtxLineTable& lineEnds) {
     const int32_t lines = lineStarts.Count();
-    const int32_t before = anchors.Count();
-    const double x = ReferenceX(alignment);
-    if (lines < before) anchors.SetCount(lines);
+    const int32_t before = fAnchors.Count();
+    const double x = ReferenceX(fFrame, Alignment());
+    if (lines < before) fAnchors.SetCount(lines);
     if (lines > before) {
-        if (anchors.IsEmpty()) anchors.Append(OnBaseline(x, fOrigin));
-        const double y = LocalY(anchors[anchors.Count() - 1]);
+        if (fAnchors.IsEmpty()) fAnchors.Append(OnBaseline(x, fOrigin));
+        const double y = LocalY(fAnchors[fAnchors.Count() - 1]);
         const double step = fToLocal.LocalY(fLineAdvance);
-        for (int32_t k = 1; anchors.Count() < lines; ++k) anchors.Append(fToPage.Apply(GtxPoint(x, y + k * step)));
+        for (int32_t k = 1; fAnchors.Count() < lines; ++k) fAnchors.Append(fToPage.Apply(GtxPoint(x, y + k * step)));
     }
     for (int32_t i = 0; i < lines; ++i) {
         // An unchanged line keeps its anchor, an indented first line too.
-        if (!GtxCoincide(anchors[i], ReferencePoint(text, lineStarts[i], lineEnds[i], alignment)))
-            anchors[i] = OnBaseline(x, anchors[i]);
+        if (!GtxCoincide(fAnchors[i], ReferencePoint(text, lineStarts[i], lineEnds[i])))
+            fAnchors[i] = OnBaseline(x, fAnchors[i]);
     }
     return lines != before;
 }
 
-void GtxAlignedParagraphLayout::TransformEdgeAnchorTable(int32_t edge, const GtxMatrix& transform,
-                                                         int32_t alignment, GtxAnchorTable& anchors) {
+void GtxAnchoredParagraphLayout::TransformEdgeAnchors(GtxEditText&, int32_t edge, const GtxMatrix& transform) {
     if (edge != kGtxFrameLeft && edge != kGtxFrameRight) return;
+    const int32_t alignment = Alignment();
     GtxMatrix t = transform;
     if (alignment == kGtxAlignCentred) {
         // The middle of the frame moves half as far as an edge.
@@ -207,56 +232,31 @@ void GtxAlignedParagraphLayout::TransformEdgeAnchorTable(int32_t edge, const Gtx
     } else if ((alignment == kGtxAlignLeft) != (edge == kGtxFrameLeft)) {
         return;
     }
-    TransformAnchorTable(t, anchors);
+    TransformAnchorTable(t, fAnchors);
     fOrigin = t.Apply(fOrigin);
 }
 
-void GtxAlignedParagraphLayout::TransformAnchorTable(const GtxMatrix& transform, GtxAnchorTable& anchors) {
-    for (int32_t i = 0; i < anchors.Count(); ++i) anchors[i] = transform.Apply(anchors[i]);
+void GtxAnchoredParagraphLayout::TransformAnchors(GtxEditText&, const GtxMatrix& transform) {
+    TransformAnchorTable(transform, fAnchors);
 }
 
 // The left-aligned layout.
 
 GtxLeftAlignParagraphLayout::GtxLeftAlignParagraphLayout(GtxEditText&, double angle)
-    : GtxAlignedParagraphLayout(angle) {}
+    : GtxAnchoredParagraphLayout(angle) {}
 
 GtxLeftAlignParagraphLayout::GtxLeftAlignParagraphLayout(GtxEditText&,
                                                          const GtxLeftAlignParagraphLayout& layoutTemplate)
-    : GtxAlignedParagraphLayout(layoutTemplate, true) {}
+    : GtxAnchoredParagraphLayout(layoutTemplate, true) {}
 
 GtxLeftAlignParagraphLayout::GtxLeftAlignParagraphLayout(const GtxRectangle& frame, double offset,
                                                          double characterAmount, double spaceAmount,
                                                          double lineAdvance, double angle)
-    : GtxAlignedParagraphLayout(frame, GtxPoint(frame.x0, frame.y1 - offset), characterAmount, spaceAmount,
-                                lineAdvance, angle) {}
+    : GtxAnchoredParagraphLayout(frame, offset, kGtxAlignLeft, characterAmount, spaceAmount, lineAdvance, angle) {}
 
 void GtxLeftAlignParagraphLayout::GetKind(int32_t& kind, int32_t& alignment) const {
     kind = kGtxParagraphLayout;
     alignment = kGtxAlignLeft;
-}
-
-void GtxLeftAlignParagraphLayout::ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
-                                                     const GtxLineTable& lineEnds, bool) {
-    ComputeAnchorTable(text, lineStarts, lineEnds, kGtxAlignLeft, fAnchors);
-}
-
-void GtxLeftAlignParagraphLayout::ComputeOrigin(GtxEditText& text, GtxPoint& origin) {
-    origin = text.StartPointOf(1);
-}
-
-void GtxLeftAlignParagraphLayout::AnchorToFrame(GtxEditText&) { AnchorTableToFrame(kGtxAlignLeft, fAnchors); }
-
-void GtxLeftAlignParagraphLayout::TransformEdgeAnchors(GtxEditText&, int32_t edge, const GtxMatrix& transform) {
-    TransformEdgeAnchorTable(edge, transform, kGtxAlignLeft, fAnchors);
-}
-
-void GtxLeftAlignParagraphLayout::TransformAnchors(GtxEditText&, const GtxMatrix& transform) {
-    TransformAnchorTable(transform, fAnchors);
-}
-
-bool GtxLeftAlignParagraphLayout::FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
-                                             const GtxLineTable& lineEnds) {
-    return FitAnchorTable(text, lineStarts, lineEnds, kGtxAlignLeft, fAnchors);
 }
 
 void GtxLeftAlignParagraphLayout::PlaceLines(GtxEditText& text, GtxReflowCommandMap* commands,
@@ -276,47 +276,21 @@ void GtxLeftAlignParagraphLayout::PlaceLines(GtxEditText& text, GtxReflowCommand
 // The centred layout.
 
 GtxCenteredParagraphLayout::GtxCenteredParagraphLayout(GtxEditText&, double angle)
-    : GtxAlignedParagraphLayout(angle) {}
+    : GtxAnchoredParagraphLayout(angle) {}
 
 GtxCenteredParagraphLayout::GtxCenteredParagraphLayout(GtxEditText&,
                                                        const GtxCenteredParagraphLayout& layoutTemplate)
-    : GtxAlignedParagraphLayout(layoutTemplate, true) {}
+    : GtxAnchoredParagraphLayout(layoutTemplate, true) {}
 
 GtxCenteredParagraphLayout::GtxCenteredParagraphLayout(const GtxRectangle& frame, double offset,
                                                        double characterAmount, double spaceAmount,
                                                        double lineAdvance, double angle)
-    : GtxAlignedParagraphLayout(frame, GtxPoint((frame.x0 + frame.x1) / 2.0, frame.y1 - offset), characterAmount,
-                                spaceAmount, lineAdvance, angle) {}
+    : GtxAnchoredParagraphLayout(frame, offset, kGtxAlignCentred, characterAmount, spaceAmount, lineAdvance,
+                                 angle) {}
 
 void GtxCenteredParagraphLayout::GetKind(int32_t& kind, int32_t& alignment) const {
     kind = kGtxParagraphLayout;
     alignment = kGtxAlignCentred;
-}
-
-void GtxCenteredParagraphLayout::ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
-                                                    const GtxLineTable& lineEnds, bool) {
-    ComputeAnchorTable(text, lineStarts, lineEnds, kGtxAlignCentred, fAnchors);
-}
-
-void GtxCenteredParagraphLayout::ComputeOrigin(GtxEditText& text, GtxPoint& origin) {
-    int32_t first = 0, last = 0;
-    text.Cursor().LineAround(text.Cursor().FirstNavigable(), first, last);
-    origin = ReferencePoint(text, first, last, kGtxAlignCentred);
-}
-
-void GtxCenteredParagraphLayout::AnchorToFrame(GtxEditText&) { AnchorTableToFrame(kGtxAlignCentred, fAnchors); }
-
-void GtxCenteredParagraphLayout::TransformEdgeAnchors(GtxEditText&, int32_t edge, const GtxMatrix& transform) {
-    TransformEdgeAnchorTable(edge, transform, kGtxAlignCentred, fAnchors);
-}
-
-void GtxCenteredParagraphLayout::TransformAnchors(GtxEditText&, const GtxMatrix& transform) {
-    TransformAnchorTable(transform, fAnchors);
-}
-
-bool GtxCenteredParagraphLayout::FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
-                                            const GtxLineTable& lineEnds) {
-    return FitAnchorTable(text, lineStarts, lineEnds, kGtxAlignCentred, fAnchors);
 }
 
 void GtxCenteredParagraphLayout::PlaceLines(GtxEditText& text, GtxReflowCommandMap* commands,
@@ -331,7 +305,7 @@ void GtxCenteredParagraphLayout::PlaceLines(GtxEditText& text, GtxReflowCommandM
             text.MoveGlyph(glyph, commands, glyph.Start(), pen);
             pen = glyph.End() + glyph.Spacing();
         }
-        const GtxPoint middle = ReferencePoint(text, first, last, kGtxAlignCentred);
+        const GtxPoint middle = ReferencePoint(text, first, last);
         if (GtxCoincide(middle, fAnchors[line])) continue;
         for (int32_t i = first; i <= last; ++i) {
             GtxEditTextGlyphBase& glyph = *text.GlyphAt(i);
@@ -343,47 +317,20 @@ void GtxCenteredParagraphLayout::PlaceLines(GtxEditText& text, GtxReflowCommandM
 // The right-aligned layout.
 
 GtxRightAlignParagraphLayout::GtxRightAlignParagraphLayout(GtxEditText&, double angle)
-    : GtxAlignedParagraphLayout(angle) {}
+    : GtxAnchoredParagraphLayout(angle) {}
 
 GtxRightAlignParagraphLayout::GtxRightAlignParagraphLayout(GtxEditText&,
                                                            const GtxRightAlignParagraphLayout& layoutTemplate)
-    : GtxAlignedParagraphLayout(layoutTemplate, true) {}
+    : GtxAnchoredParagraphLayout(layoutTemplate, true) {}
 
 GtxRightAlignParagraphLayout::GtxRightAlignParagraphLayout(const GtxRectangle& frame, double offset,
                                                            double characterAmount, double spaceAmount,
                                                            double lineAdvance, double angle)
-    : GtxAlignedParagraphLayout(frame, GtxPoint(frame.x1, frame.y1 - offset), characterAmount, spaceAmount,
-                                lineAdvance, angle) {}
+    : GtxAnchoredParagraphLayout(frame, offset, kGtxAlignRight, characterAmount, spaceAmount, lineAdvance, angle) {}
 
 void GtxRightAlignParagraphLayout::GetKind(int32_t& kind, int32_t& alignment) const {
     kind = kGtxParagraphLayout;
     alignment = kGtxAlignRight;
-}
-
-void GtxRightAlignParagraphLayout::ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
-                                                      const GtxLineTable& lineEnds, bool) {
-    ComputeAnchorTable(text, lineStarts, lineEnds, kGtxAlignRight, fAnchors);
-}
-
-void GtxRightAlignParagraphLayout::ComputeOrigin(GtxEditText& text, GtxPoint& origin) {
-    int32_t first = 0, last = 0;
-    text.Cursor().LineAround(text.Cursor().FirstNavigable(), first, last);
-    origin = ReferencePoint(text, first, last, kGtxAlignRight);
-}
-
-void GtxRightAlignParagraphLayout::AnchorToFrame(GtxEditText&) { AnchorTableToFrame(kGtxAlignRight, fAnchors); }
-
-void GtxRightAlignParagraphLayout::TransformEdgeAnchors(GtxEditText&, int32_t edge, const GtxMatrix& transform) {
-    TransformEdgeAnchorTable(edge, transform, kGtxAlignRight, fAnchors);
-}
-
-void GtxRightAlignParagraphLayout::TransformAnchors(GtxEditText&, const GtxMatrix& transform) {
-    TransformAnchorTable(transform, fAnchors);
-}
-
-bool GtxRightAlignParagraphLayout::FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts,
-                                              const GtxLineTable& lineEnds) {
-    return FitAnchorTable(text, lineStarts, lineEnds, kGtxAlignRight, fAnchors);
 }
 
 void GtxRightAlignParagraphLayout::PlaceLines(GtxEditText& text, GtxReflowCommandMap* commands,

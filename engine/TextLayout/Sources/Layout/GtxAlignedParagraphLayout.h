@@ -37,100 +37,88 @@ protected:
     // at least the run's first glyph fits. False when there is nothing to cut.
     bool SplitRun(const GtxEditText& text, const GtxWordRun& run, double maxWidth, GtxWordRun& fitting,
                   GtxWordRun& remainder) const;
-
-    // The anchors of the left (0), centred (1) and right (2) layouts.
-    GtxPoint ReferencePoint(const GtxEditText& text, int32_t first, int32_t last, int32_t alignment) const;
-    double ReferenceX(int32_t alignment) const;
-    void ComputeAnchorTable(const GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds,
-                            int32_t alignment, GtxAnchorTable& anchors) const;
-    void AnchorTableToFrame(int32_t alignment, GtxAnchorTable& anchors);
-    bool FitAnchorTable(const GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds,
-                        int32_t alignment, GtxAnchorTable& anchors) const;
-    // The anchors and the origin follow a dragged edge (0 left, 1 right) as
-    // the alignment's reference x does.
-    void TransformEdgeAnchorTable(int32_t edge, const GtxMatrix& transform, int32_t alignment,
-                                  GtxAnchorTable& anchors);
     static void TransformAnchorTable(const GtxMatrix& transform, GtxAnchorTable& anchors);
 };
 
-class GtxLeftAlignParagraphLayout : public GtxAlignedParagraphLayout {
+// What the left, centred and right layouts share: one anchor per line at
+// the line's reference point (by the alignment that GetKind gives), kept
+// while the line is unchanged and put on the frame's reference x otherwise.
+class GtxAnchoredParagraphLayout : public GtxAlignedParagraphLayout {
+public:
+    void ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds,
+                            bool measure) override;
+    void ComputeOrigin(GtxEditText& text, GtxPoint& origin) override;
+    void AnchorToFrame(GtxEditText& text) override;
+    // The anchors and the origin follow a dragged edge as the reference x does.
+    void TransformEdgeAnchors(GtxEditText& text, int32_t edge, const GtxMatrix& transform) override;
+    void TransformAnchors(GtxEditText& text, const GtxMatrix& transform) override;
+    bool FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds) override;
+
+    const GtxAnchorTable& Anchors() const { return fAnchors; }
+
+protected:
+    explicit GtxAnchoredParagraphLayout(double angle) : GtxAlignedParagraphLayout(angle) {}
+    GtxAnchoredParagraphLayout(const GtxAnchoredParagraphLayout& layoutTemplate, bool copied)
+        : GtxAlignedParagraphLayout(layoutTemplate, copied) {}
+    // A template whose first baseline lies `offset` below the frame's top.
+    GtxAnchoredParagraphLayout(const GtxRectangle& frame, double offset, int32_t alignment, double characterAmount,
+                               double spaceAmount, double lineAdvance, double angle);
+    GtxAnchoredParagraphLayout(const GtxAnchoredParagraphLayout&) = default;
+
+    int32_t Alignment() const;
+    // Start of the line's first glyph, middle of the line, or end of its
+    // last visible glyph.
+    GtxPoint ReferencePoint(const GtxEditText& text, int32_t first, int32_t last) const;
+    static double ReferenceX(const GtxRectangle& frame, int32_t alignment);
+
+    GtxAnchorTable fAnchors;
+};
+
+class GtxLeftAlignParagraphLayout : public GtxAnchoredParagraphLayout {
 public:
     GtxLeftAlignParagraphLayout(GtxEditText& text, double angle);
     GtxLeftAlignParagraphLayout(GtxEditText& text, const GtxLeftAlignParagraphLayout& layoutTemplate);
     // A template: the first baseline lies `offset` below the frame's top.
-    GtxLeftAlignParagraphLayout(const GtxRectangle& frame, double offset, double characterAmount,
-                                double spaceAmount, double lineAdvance, double angle);
+    GtxLeftAlignParagraphLayout(const GtxRectangle& frame, double offset, double characterAmount, double spaceAmount,
+        double lineAdvance, double angle);
 
     GtxEditTextLayout* Clone() const override { return new GtxLeftAlignParagraphLayout(*this); }
     void GetKind(int32_t& kind, int32_t& alignment) const override;
-    void ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds,
-                            bool measure) override;
-    void ComputeOrigin(GtxEditText& text, GtxPoint& origin) override;
-    void AnchorToFrame(GtxEditText& text) override;
-    void TransformEdgeAnchors(GtxEditText& text, int32_t edge, const GtxMatrix& transform) override;
-    void TransformAnchors(GtxEditText& text, const GtxMatrix& transform) override;
-    bool FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds) override;
     void PlaceLines(GtxEditText& text, GtxReflowCommandMap* commands, const GtxLineTable& lineStarts,
                     const GtxLineTable& lineEnds) override;
-
-    const GtxAnchorTable& Anchors() const { return fAnchors; }
 
 private:
     GtxLeftAlignParagraphLayout(const GtxLeftAlignParagraphLayout&) = default;
-
-    GtxAnchorTable fAnchors;
 };
 
-class GtxCenteredParagraphLayout : public GtxAlignedParagraphLayout {
+class GtxCenteredParagraphLayout : public GtxAnchoredParagraphLayout {
 public:
     GtxCenteredParagraphLayout(GtxEditText& text, double angle);
     GtxCenteredParagraphLayout(GtxEditText& text, const GtxCenteredParagraphLayout& layoutTemplate);
-    GtxCenteredParagraphLayout(const GtxRectangle& frame, double offset, double characterAmount,
-                               double spaceAmount, double lineAdvance, double angle);
+    GtxCenteredParagraphLayout(const GtxRectangle& frame, double offset, double characterAmount, double spaceAmount,
+        double lineAdvance, double angle);
 
     GtxEditTextLayout* Clone() const override { return new GtxCenteredParagraphLayout(*this); }
     void GetKind(int32_t& kind, int32_t& alignment) const override;
-    void ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds,
-                            bool measure) override;
-    void ComputeOrigin(GtxEditText& text, GtxPoint& origin) override;
-    void AnchorToFrame(GtxEditText& text) override;
-    void TransformEdgeAnchors(GtxEditText& text, int32_t edge, const GtxMatrix& transform) override;
-    void TransformAnchors(GtxEditText& text, const GtxMatrix& transform) override;
-    bool FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds) override;
     void PlaceLines(GtxEditText& text, GtxReflowCommandMap* commands, const GtxLineTable& lineStarts,
                     const GtxLineTable& lineEnds) override;
-
-    const GtxAnchorTable& Anchors() const { return fAnchors; }
 
 private:
     GtxCenteredParagraphLayout(const GtxCenteredParagraphLayout&) = default;
-
-    GtxAnchorTable fAnchors;
 };
 
-class GtxRightAlignParagraphLayout : public GtxAlignedParagraphLayout {
+class GtxRightAlignParagraphLayout : public GtxAnchoredParagraphLayout {
 public:
     GtxRightAlignParagraphLayout(GtxEditText& text, double angle);
     GtxRightAlignParagraphLayout(GtxEditText& text, const GtxRightAlignParagraphLayout& layoutTemplate);
-    GtxRightAlignParagraphLayout(const GtxRectangle& frame, double offset, double characterAmount,
-                                 double spaceAmount, double lineAdvance, double angle);
+    GtxRightAlignParagraphLayout(const GtxRectangle& frame, double offset, double characterAmount, double spaceAmount,
+        double lineAdvance, double angle);
 
     GtxEditTextLayout* Clone() const override { return new GtxRightAlignParagraphLayout(*this); }
     void GetKind(int32_t& kind, int32_t& alignment) const override;
-    void ComputeLineAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds,
-                            bool measure) override;
-    void ComputeOrigin(GtxEditText& text, GtxPoint& origin) override;
-    void AnchorToFrame(GtxEditText& text) override;
-    void TransformEdgeAnchors(GtxEditText& text, int32_t edge, const GtxMatrix& transform) override;
-    void TransformAnchors(GtxEditText& text, const GtxMatrix& transform) override;
-    bool FitAnchors(GtxEditText& text, const GtxLineTable& lineStarts, const GtxLineTable& lineEnds) override;
     void PlaceLines(GtxEditText& text, GtxReflowCommandMap* commands, const GtxLineTable& lineStarts,
                     const GtxLineTable& lineEnds) override;
 
-    const GtxAnchorTable& Anchors() const { return fAnchors; }
-
 private:
     GtxRightAlignParagraphLayout(const GtxRightAlignParagraphLayout&) = default;
-
-    GtxAnchorTable fAnchors;
 };

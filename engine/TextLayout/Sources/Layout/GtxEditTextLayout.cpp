@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "GNumerics.h"
 #include "GtxEditText.h"
 
 GtxEditTextLayout::~GtxEditTextLayout() = default;
@@ -42,6 +43,13 @@ int32_t MoveCaretAlong(const GtxEditTextCursor& cursor, int32_t index, int32_t d
         default:
             return index;
     }
+}
+
+double StretchFactor(double sum, double target, double last) {
+    const GEngineTolerance t = GGetEngineTolerance();
+    if (GIsEqualDouble(sum, 0.0, t.tolerance, t.relative)) return 1.0;
+    const double factor = (target - last) / sum;
+    return factor < 0.0 ? 0.0 : factor;
 }
 
 }  // namespace GtxLayoutSupport

@@ -61,4 +61,9 @@ void ChangeSpacing(GtxEditText& text, double amount, double angle, const GtxMatr
 // directions and units leave the index as it is.
 int32_t MoveCaretAlong(const GtxEditTextCursor& cursor, int32_t index, int32_t direction, int32_t unit);
 
+// The factor that stretches advances summing to `sum` so that, with a
+// last extent `last` added, they reach `target`: 1 for a sum of 0 within
+// the engine tolerance in force, never below 0.
+double StretchFactor(double sum, double target, double last);
+
 }  // namespace GtxLayoutSupport

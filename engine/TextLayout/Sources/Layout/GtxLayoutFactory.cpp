@@ -3,6 +3,7 @@
 #include "GtxAlignedLineLayout.h"
 #include "GtxAlignedParagraphLayout.h"
 #include "GtxJustifiedLineLayout.h"
+#include "GtxJustifiedParagraphLayout.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ GtxEditTextLayout* GtxLayoutFactory::MakeParagraphFromTemplate(GtxEditText& text
         case kGtxAlignRight:
             return new GtxRightAlignParagraphLayout(text,
                                                     static_cast<const GtxRightAlignParagraphLayout&>(layoutTemplate));
+        case kGtxAlignJustified:
+            return new GtxJustifiedParagraphLayout(text,
+                                                   static_cast<const GtxJustifiedParagraphLayout&>(layoutTemplate));
         default:
             return nullptr;
     }
@@ -68,6 +72,8 @@ GtxEditTextLayout* GtxLayoutFactory::Make(GtxEditText& text, int32_t kind, int32
                 return new GtxCenteredParagraphLayout(text, angle);
             case kGtxAlignRight:
                 return new GtxRightAlignParagraphLayout(text, angle);
+            case kGtxAlignJustified:
+                return new GtxJustifiedParagraphLayout(text, angle);
             default:
                 return nullptr;
         }

@@ -118,8 +118,9 @@ void GtxTextParagraphLayout::MoveFrameEdge(GtxEditText& text, int32_t edge, cons
     else if (edge == kGtxFrameRight)
         fFrame.x1 += m;
     fBounds = GtxQuadOf(fFrame, fToPage);
-    const double r = fAngle * kGtxDegreesToRadians;
-    TransformEdgeAnchors(text, edge, GtxMatrix::Translation(GtxVector(m * std::cos(r), m * std::sin(r))));
+    // Along the baseline: (m cos, m sin) of the angle, an unbounded drag
+    // leaving the other axis alone.
+    TransformEdgeAnchors(text, edge, GtxMatrix::Translation(fToPage.Apply(GtxPoint(m, 0.0))));
     PlaceStartGlyph(text);
 }
 

@@ -45,8 +45,15 @@ struct GtxMatrix {
     double LocalX(const GtxVector& v) const { return a * v.x + c * v.y; }
     double LocalY(const GtxVector& v) const { return b * v.x + d * v.y; }
     GtxVector ApplyToVector(const GtxVector& v) const { return {LocalX(v), LocalY(v)}; }
-    // The whole matrix, translation included.
-    GtxPoint Apply(const GtxPoint& p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f}; }
+    // The whole matrix, translation included. A coefficient of 0 takes no
+    // part, so that a point on an unbounded frame edge keeps its other
+    // coordinate instead of becoming undefined (0 times infinity).
+    GtxPoint Apply(const GtxPoint& p) const {
+        return {Term(a, p.x) + Term(c, p.y) + e, Term(b, p.x) + Term(d, p.y) + f};
+    }
+
+private:
+    static double Term(double k, double v) { return k == 0.0 ? 0.0 : k * v; }
 };
 
 // A rectangle of a layout's baseline frame; a side may be infinite.

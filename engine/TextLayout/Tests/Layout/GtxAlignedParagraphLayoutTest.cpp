@@ -218,3 +218,18 @@ TEST_F(GtxAlignedParagraphLayoutTest, CaretAndSelectionKeepTheirGlyphs) {
     EXPECT_EQ(text->Cursor().Caret(), 7);
     EXPECT_EQ(text->Selection().Value().caret, 9);
 }
+
+TEST_F(GtxAlignedParagraphLayoutTest, EmptyTextsKeepOneLineInEveryAlignment) {
+    for (int32_t alignment = 0; alignment < 4; ++alignment) {
+        SCOPED_TRACE(alignment);
+        std::unique_ptr<GtxEditText> text =
+            alignment == kGtxAlignJustified ? MakeText({}) : Paragraph("", 50, alignment);
+        if (alignment == kGtxAlignJustified) UseFreshParagraph(*text, alignment);
+        GtxReflowCommandMap commands;
+        for (int round = 0; round < 2; ++round) text->Layout().Reflow(*text, &commands);
+        EXPECT_EQ(text->GlyphCount(), 2);
+        EXPECT_EQ(commands.Count(), 0);
+        EXPECT_TRUE(Layout(*text).GetFrameQuad(0).valid);
+        EXPECT_EQ(text->Layout().MoveCaret(*text, 1, kGtxCaretUp, kGtxCaretGlyph), 1);
+    }
+}

@@ -16,7 +16,7 @@ TEST_F(GtxLayoutFactoryTest, MakesLayoutsOfEveryKindAndAlignmentAndNothingElse) 
         int32_t kind, alignment;
         bool made;
     } const cases[] = {{0, 0, true}, {0, 1, true}, {0, 2, true}, {0, 3, true}, {0, 4, false},
-                       {0, -1, false}, {1, 0, true},  {1, 1, true},  {1, 2, true}, {1, 4, false},
+                       {0, -1, false}, {1, 0, true},  {1, 1, true},  {1, 2, true}, {1, 3, true}, {1, 4, false},
                        {2, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.kind << "/" << c.alignment);
