@@ -421,11 +421,20 @@ bool GtxTextBlock::FlowParagraph(Runs& runs, const GtxPlacementKind& kind, const
     fScratchMode = true;
     placed.clear();
     std::unique_ptr<GtxEditText> text;
-    const bool fits = LayOutParagraph(runs, kind, box, y, text);
-    if (fits) {
-        GOVTable table;
-        text->AddJoinVisitorAndReset(placed, table, fReportChanges);
-        RunVisitors(table);
+    bool fits = false;
+    try {
+        fits = LayOutParagraph(runs, kind, box, y, text);
+        if (fits) {
+            GOVTable table;
+            text->AddJoinVisitorAndReset(placed, table, fReportChanges);
+            RunVisitors(table);
+        }
+    } catch (...) {
+        // A paragraph left half made must not reach the next placement's page.
+        placed.clear();
+        GOContent* scratchContent = fScratchPage->GetContent();
+        while (scratchContent->GetCount() > 0) scratchContent->Delete(scratchContent->GetAt(0));
+        throw;
     }
     MoveScratchContent();
     return fits;

@@ -506,3 +506,4 @@ TEST_F(GtxTextBlockTest, AJoinedParagraphRendersLikeItsCharacters) {
     EXPECT_LE(differ, (x1 - x0) * (y1 - y0) / 1000) << differ;
 }
 
+
