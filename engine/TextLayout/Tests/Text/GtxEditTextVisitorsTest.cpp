@@ -200,7 +200,9 @@ TEST_F(GtxEditTextVisitorsTest, AddReflowVisitorsRecordsTheLayoutsMovesAndTheRun
 struct GtxJoinCase {
     const char* name;
     // What the second character differs in.
-    int32_t change;  // 0 nothing, 1 colour object, 2 size, 3 baseline, 4 rotation, 5 only translation
+    // 0 nothing, 1 colour object, 2 size, 3 baseline, 4 rotation, 5 only
+    // translation, 6 a gap in horizontally scaled text
+    int32_t change;
     size_t objects;
 };
 
@@ -208,17 +210,20 @@ TEST_F(GtxEditTextVisitorsTest, JoinKeepsOneObjectPerStyleAndBaseline) {
     const GtxJoinCase cases[] = {
         {"same style", 0, 1}, {"another colour state", 1, 2}, {"another size", 2, 2},
         {"another baseline", 3, 2}, {"another rotation", 4, 2}, {"a gap only", 5, 1},
+        {"a gap in scaled text", 6, 1},
     };
     for (const GtxJoinCase& c : cases) {
         SCOPED_TRACE(c.name);
         while (Content().GetCount() > 0) Content().Delete(Content().GetAt(0));
         GOText* a = Put("A", 50, 100);
+        if (c.change == 6) a->SetHorizontalScaling(0.5);
         GtxPoint at = End(*a);
         if (c.change == 3) at.y += 2;
-        if (c.change == 5) at.x += 4;
+        if (c.change == 5 || c.change == 6) at.x += 4;
         GOText* b = Put("B", at.x, at.y, c.change == 2 ? 14 : 12);
         if (c.change == 1) b->SetFillColor(GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), new GORGBValue(1, 0, 0)));
         if (c.change == 4) b->SetTextMatrix(GOTextBase::Matrix(0.98, 0.2, -0.2, 0.98, at.x, at.y));
+        if (c.change == 6) b->SetHorizontalScaling(0.5);
         const GtxPoint bEnd = End(*b);
         std::unique_ptr<GtxEditText> text = TextOfPage();
         std::vector<GOTextBase*> placed;
@@ -231,7 +236,7 @@ TEST_F(GtxEditTextVisitorsTest, JoinKeepsOneObjectPerStyleAndBaseline) {
             ASSERT_EQ(a->GetStringCount(), 2);
             EXPECT_EQ(GtxVTBytes(*a), "AB");
             // The gap in thousandths of the size, backwards.
-            const double expected = c.change == 5 ? -4.0 / 12 * 1000 : 0.0;
+            const double expected = c.change == 5 ? -4.0 / 12 * 1000 : c.change == 6 ? -4.0 / 0.5 / 12 * 1000 : 0.0;
             // Adjustment k stands before string k.
             EXPECT_NEAR(a->GetAdjustment(1), expected, 1e-9);
             // The joined text still ends where B did.
