@@ -133,6 +133,16 @@ GString RGCProfileSpaceName(GICCProfileReader& reader) {
     return GString(GBuffer(signature.Data(), length), GPDFDocEncoding::Instance());
 }
 
+// The white and black point rows of a CIE-based space.
+template <class Space>
+void RGCWritePoints(GrReportGeneratorColor& writer, Space& space) {
+    double point[3];
+    space.GetWhitePoint(point[0], point[1], point[2]);
+    writer.WriteRow(RGCText(kRGCWhitePoint), RGCList(point, 3, 4));
+    space.GetBlackPoint(point[0], point[1], point[2]);
+    writer.WriteRow(RGCText(kRGCBlackPoint), RGCList(point, 3, 4));
+}
+
 }  // namespace
 
 size_t GrColorSpaceKeyTraits::Hash(const GSharedObject<GOColorSpaceResource>& key) {
@@ -273,11 +283,8 @@ void GrReportGeneratorColor::WriteRows(GOColorSpaceResource* space) {
         case GOColorSpaceResource::kCalRGB: {
             auto* cal = dynamic_cast<GOCalibratedRGBSpace*>(space);
             if (!cal) break;
+            RGCWritePoints(*this, *cal);
             double point[3];
-            cal->GetWhitePoint(point[0], point[1], point[2]);
-            WriteRow(RGCText(kRGCWhitePoint), RGCList(point, 3, 4));
-            cal->GetBlackPoint(point[0], point[1], point[2]);
-            WriteRow(RGCText(kRGCBlackPoint), RGCList(point, 3, 4));
             cal->GetGamma(point[0], point[1], point[2]);
             WriteRow(RGCText(kRGCGamma), RGCList(point, 3, 2));
             GTable<double> matrix;
@@ -290,22 +297,14 @@ void GrReportGeneratorColor::WriteRows(GOColorSpaceResource* space) {
         case GOColorSpaceResource::kCalGray: {
             auto* cal = dynamic_cast<GOCalibratedGraySpace*>(space);
             if (!cal) break;
-            double point[3];
-            cal->GetWhitePoint(point[0], point[1], point[2]);
-            WriteRow(RGCText(kRGCWhitePoint), RGCList(point, 3, 4));
-            cal->GetBlackPoint(point[0], point[1], point[2]);
-            WriteRow(RGCText(kRGCBlackPoint), RGCList(point, 3, 4));
+            RGCWritePoints(*this, *cal);
             WriteRow(RGCText(kRGCGamma), RGCNumber(cal->GetGamma(), 2));
             break;
         }
         case GOColorSpaceResource::kLab: {
             auto* lab = dynamic_cast<GOLabSpace*>(space);
             if (!lab) break;
-            double point[3];
-            lab->GetWhitePoint(point[0], point[1], point[2]);
-            WriteRow(RGCText(kRGCWhitePoint), RGCList(point, 3, 4));
-            lab->GetBlackPoint(point[0], point[1], point[2]);
-            WriteRow(RGCText(kRGCBlackPoint), RGCList(point, 3, 4));
+            RGCWritePoints(*this, *lab);
             GTable<GORange> ranges;
             lab->GetRanges(ranges);
             double values[6] = {0, 100, -100, 100, -100, 100};

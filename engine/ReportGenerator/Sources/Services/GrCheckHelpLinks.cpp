@@ -7,6 +7,7 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
+#include "PageBoxSet.h"
 
 const char* const kGrLiveHelpHostGroup = "WayholdReport";
 const char* const kGrLiveHelpHostKey = "LiveHelpHost";
@@ -184,6 +185,8 @@ void InitReportGlobals() {
     GrCHLRegister("enUS", kGrCHLEnglish);
     GrCHLRegister("Neutral", kGrCHLDatabaseKeys);
     GrCHLRegister("Neutral", kGrCHLFileInfoKeys);
+    // The box letters of the page-box diagrams.
+    PageBoxSet::RegisterStrings();
     GrCHLGlobals& globals = GrCHLState();
     globals.texts[kGrObjectLinkKind].reset(new GString(int32_t{2147483600}));
     globals.texts[kGrActionLinkKind].reset(new GString(int32_t{2147483601}));

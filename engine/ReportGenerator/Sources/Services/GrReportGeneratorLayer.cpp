@@ -3,7 +3,6 @@
 #include "GPathName.h"
 #include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
-#include "PageBoxSet.h"
 
 namespace {
 
@@ -48,7 +47,6 @@ bool GrReportGeneratorLayer::Start() {
         return true;
     }
     InitReportGlobals();
-    PageBoxSet::RegisterStrings();
     try {
         if (GrPDFReportAltFontHolder* holder = GrPDFReportAltFontHolder::GetInstance()) holder->LoadAlternateFonts();
     } catch (...) {

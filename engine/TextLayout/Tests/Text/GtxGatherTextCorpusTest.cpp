@@ -13,6 +13,7 @@
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
 #include "GBuffer.h"
+#include "GOContent.h"
 #include "GOContextScope.h"
 #include "GODefaultExHandler.h"
 #include "GODocument.h"

@@ -26,35 +26,12 @@
 #include "GUTF8Encoding.h"
 #include "GtxGatherTextItemsVisitor.h"
 #include "GtxTextInfoReport.h"
+#include "GOVFixtureSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
 
 constexpr double kGtxGTPi = 3.14159265358979323846;
-
-// A PDF of the objects (numbered from 1) with a cross-reference table.
-std::string GtxGTPdf(const std::vector<std::string>& objects) {
-    std::string out = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < objects.size(); ++i) {
-        offsets.push_back(out.size());
-        out += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
-    }
-    const size_t xref = out.size();
-    out += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[32];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        out += line;
-    }
-    out += "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    return out;
-}
-
-std::string GtxGTStream(const std::string& dict, const std::string& data) {
-    return "<< " + dict + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
-}
 
 // Every code 500 wide, the space 250.
 const char* const kGtxGTFont =
@@ -84,13 +61,13 @@ protected:
             "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 800] /Resources << /Font << /F1 5 0 R >> "
             "/XObject << /Fm1 6 0 R >> >> /Contents 4 0 R >>",
-            GtxGTStream("", content),
+            govfixture::Stream("", content),
             kGtxGTFont,
-            GtxGTStream("/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /Font << /F1 5 0 R >> >>",
+            govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 600 800] /Resources << /Font << /F1 5 0 R >> >>",
                         form.empty() ? "" : form),
         };
         const std::string path = fScratch.File("gather.pdf");
-        std::ofstream(path, std::ios::binary) << GtxGTPdf(objects);
+        govfixture::WriteFile(path, govfixture::PdfOfObjects(objects));
         fDocument.reset(new GODocument(GPathName(path.c_str())));
         fPage = fDocument->GetPage(0);
         ASSERT_TRUE(fPage);

@@ -4,6 +4,7 @@
 // effective boxes follow the PDF fallbacks: an absent crop box is the media
 // box, an absent art, bleed or trim box the crop box, and every given box is
 // clipped to the media box.
+#include <cstddef>
 #include <cstdint>
 
 #include "GRectBase.h"

@@ -136,6 +136,18 @@ TEST_F(PageBoxDiagramDataTest, AmongNearSidesTheLargerBoxOpensFirstAndClosesLast
     EXPECT_EQ(PBDEdges(diagram.GetHorizontalEdges()), "1/0@0 3/0@3 3/1@78 1/1@93");
 }
 
+// Sides within the engine tolerance of each other sort by nesting, as
+// coinciding ones do, although their coordinates differ a little.
+TEST_F(PageBoxDiagramDataTest, SidesWithinTheToleranceSortByNesting) {
+    PageBoxSet set;
+    set.SetBox(PageBoxSet::kMediaBox, Rect(0, 0, 612, 792));
+    // Of the same width (so that no size order applies), 2^-17 further left.
+    const double step = std::ldexp(1.0, -17);
+    set.SetBox(PageBoxSet::kCropBox, Rect(-step, 0, 612 - step, 792));
+    const PageBoxDiagramData diagram(set, false);
+    EXPECT_EQ(PBDEdges(diagram.GetHorizontalEdges()), "3/0@0 2/0@3 2/1@78 3/1@81");
+}
+
 TEST_F(PageBoxDiagramDataTest, DistanceTextsShowTinyDistancesWithSixDecimals) {
     PageBoxSet set;
     set.SetBox(PageBoxSet::kMediaBox, Rect(0, 0, 612, 792));
