@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -71,10 +72,11 @@ protected:
 
 TEST_F(GtxEditTextVisitorsTest, ReflowMovesEachObjectByItsCommandsInOrderAndConsumesThem) {
     const std::vector<GOText*> row = Row("ABC");
-    GOText* stranger = Put("Z", 10, 10);
     std::unique_ptr<GtxEditText> text = TextOfPage();
-    // The stranger is a glyph of the text too: the commands name the others.
-    ASSERT_EQ(text->Cursor().CountOfKind(kGtxPlaceableMask), 4);
+    ASSERT_EQ(text->Cursor().CountOfKind(kGtxPlaceableMask), 3);
+    // Put on the page after the text was made: no glyph stands for it.
+    GOText* stranger = Put("Z", 10, 10);
+    ASSERT_EQ(text->GlyphOfTextPart(stranger), nullptr);
 
     GtxReflowCommandMapHolder commands = std::make_shared<GtxReflowCommandMap>();
     Move(*commands, text->GlyphOfTextPart(row[1]), 5, 0);
@@ -101,8 +103,7 @@ TEST_F(GtxEditTextVisitorsTest, ReflowMovesEachObjectByItsCommandsInOrderAndCons
     EXPECT_EQ(commands->Count(), 0);
 
     // B's two moves, one after the other: first along x, then up.
-    std::vector<std::string> moves;
-    for (const std::string& change : changes) moves.push_back(change);
+    const std::vector<std::string>& moves = changes;
     ASSERT_GE(moves.size(), 3u);
     double b[4], a[4];
     ASSERT_EQ(std::sscanf(moves[0].c_str(), "%lf %lf %lf %lf > %lf %lf %lf %lf", &b[0], &b[1], &b[2], &b[3], &a[0],
