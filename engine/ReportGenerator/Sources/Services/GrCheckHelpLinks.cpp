@@ -8,6 +8,7 @@
 #include "GStringTable.h"
 #include "GflFlavorData.h"
 #include "PageBoxSet.h"
+#include "ReportCertifyStatus.h"
 
 const char* const kGrLiveHelpHostGroup = "WayholdReport";
 const char* const kGrLiveHelpHostKey = "LiveHelpHost";
@@ -183,6 +184,7 @@ void BuildLiveHelpAddress(const GString& product, GString& address) {
 void InitReportGlobals() {
     GrCHLRegister("Neutral", kGrCHLFontNames);
     GrCHLRegister("enUS", kGrCHLEnglish);
+    RegisterReportStrings();
     GrCHLRegister("Neutral", kGrCHLDatabaseKeys);
     GrCHLRegister("Neutral", kGrCHLFileInfoKeys);
     // The box letters of the page-box diagrams.
