@@ -196,6 +196,13 @@ TEST_F(PageBoxDiagramTest, HostileBoxesAreDrawnAndWritten) {
     EXPECT_TRUE(std::isfinite(extent.left) && std::isfinite(extent.right) && std::isfinite(extent.top) &&
                 std::isfinite(extent.bottom));
     EXPECT_TRUE(fPages.back()->WriteContent(false));
+
+    // A page without boxes draws nothing, and its lowest point is the top.
+    GOContent& none = NewContent();
+    double lowest = 0;
+    EXPECT_TRUE(PageBoxDiagram(PageBoxSet(), false).Draw(none, Rect(0, 0, 100, 100), false, fFont, 9, fColours, lowest));
+    EXPECT_EQ(none.GetCount(), 0);
+    EXPECT_DOUBLE_EQ(lowest, 100);
 }
 
 TEST_F(PageBoxDiagramTest, ALetterBackgroundLiesBeneathAndOneUnitAround) {
