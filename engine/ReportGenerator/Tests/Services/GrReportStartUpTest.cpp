@@ -4,6 +4,8 @@
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
 #include "GPathName.h"
+#include "GString.h"
+#include "GStringTable.h"
 #include "GcpVudurudizData.h"
 #include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
@@ -61,6 +63,10 @@ TEST_F(GrReportStartUpTest, OnlyTheFirstStartAndTheLastStopWork) {
     EXPECT_TRUE(holder->IsLoaded());
     GcpVudurudizDataMgr* data = GcpVudurudizDataMgr::GetInstance();
     ASSERT_NE(data, nullptr);
+    // The report strings: the page-box letters of the diagrams among them.
+    GString letter;
+    ASSERT_TRUE(GStringTable::GetString(45320, letter));
+    EXPECT_EQ(letter, GString("C"));
 
     ASSERT_TRUE(GrReportStartUp());
     EXPECT_EQ(GrReportStartUpCount(), 2);
