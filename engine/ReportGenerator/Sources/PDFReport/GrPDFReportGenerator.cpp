@@ -109,6 +109,8 @@ void GrPDFReportGenerator::Run() {
 
 void GrPDFReportGenerator::WriteReport() { SortItems(nullptr); }
 
+void GrPDFReportGenerator::EndRecord(const GrReportItem&) {}
+
 void GrPDFReportGenerator::SetHelpLink(const GString& link) { GrHelpLink() = link; }
 const GString& GrPDFReportGenerator::GetHelpLink() { return GrHelpLink(); }
 void GrPDFReportGenerator::SetDefaultTemplate(const GPathName& path) { GrDefaultTemplate() = path; }

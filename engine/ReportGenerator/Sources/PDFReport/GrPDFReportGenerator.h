@@ -18,12 +18,15 @@
 #include "GSharedObject.h"
 #include "GString.h"
 #include "GrReportGenerator.h"
+#include "GrReportGeneratorColor.h"
 
 class GODocument;
 class GrRDBHolder;
 class GrReportLayout;
 
-class GrPDFReportGenerator : public GrReportGenerator {
+// The colour information of items is written through the second base, whose
+// rows the write cycle lays out.
+class GrPDFReportGenerator : public GrReportGenerator, public GrReportGeneratorColor {
 public:
     // The report of a document open in the engine.
     GrPDFReportGenerator(GrRDBHolder* holder, const GADoc& source, const GADoc& report, const GPathName& layoutPath);
@@ -52,6 +55,9 @@ public:
 
     GODocument& GetReportDocument() const { return *fReportDocument; }
     GrReportLayout& GetLayout() const { return *fLayout; }
+
+    // Nothing is written after the colour spaces of a record.
+    void EndRecord(const GrReportItem& item) override;
 
     static void SetHelpLink(const GString& link);
     static const GString& GetHelpLink();
