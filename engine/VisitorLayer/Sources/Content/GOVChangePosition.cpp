@@ -22,20 +22,22 @@ GOVChangeMatrix::Matrix GOVChangePosition::MoveMatrix(const GPointBase<double>& 
 void GOVChangePosition::MoveElement(GOElement& element, const GPointBase<double>& offset) {
     GOVSelectOperator select(GOVSelectOperator::kSelectAll);
     GOVChangePosition move(offset, kRelativeMove);
-    select.PrepareRun();
-    move.PrepareRun();
+    GOVSelectOperator pop(GOVSelectOperator::kPop);
+    GOVisitorBase* const steps[] = {&select, &move, &pop};
+    for (GOVisitorBase* step : steps) step->PrepareRun();
     struct Finish {
-        GOVisitorBase& select;
-        GOVisitorBase& move;
+        GOVisitorBase* const (&steps)[3];
         ~Finish() {
-            try {
-                move.FinishRun();
-                select.FinishRun();
-            } catch (...) {
-                // The element has moved or not; a finishing step has nothing left to undo.
+            for (GOVisitorBase* step : steps) {
+                try {
+                    step->FinishRun();
+                } catch (...) {
+                    // The element has moved or not; a finishing step has nothing left to undo.
+                }
             }
         }
-    } finish{select, move};
-    element.Accept(select);
-    element.Accept(move);
+    } finish{steps};
+    // The selection the move works on is taken off again, so the element
+    // leaves as unselected as it came.
+    for (GOVisitorBase* step : steps) element.Accept(*step);
 }
