@@ -1,0 +1,38 @@
+#include "GOVUnSignOffSelectedObjects.h"
+
+#include "GStringTable.h"
+#include "GrRecordConfiguration.h"
+#include "GrReportCategory.h"
+#include "GrReportDatabase.h"
+
+GOVUnSignOffSelectedObjects::GOVUnSignOffSelectedObjects(GrRecordConfiguration* configuration, GrReportItem* item,
+                                                         int32_t hitIndex)
+    : fItemConfiguration(configuration), fReportItem(item), fHitIndex(hitIndex) {}
+
+GOVUnSignOffSelectedObjects::GOVUnSignOffSelectedObjects(const GOVUnSignOffSelectedObjects& other)
+    : GOVSignOffStep(other),
+      fItemConfiguration(other.fItemConfiguration),
+      fReportItem(other.fReportItem),
+      fHitIndex(other.fHitIndex),
+      fSignOffConfiguration(other.fSignOffConfiguration),
+      fResultConfiguration(other.fResultConfiguration) {}
+
+GOVUnSignOffSelectedObjects::~GOVUnSignOffSelectedObjects() = default;
+
+void GOVUnSignOffSelectedObjects::GetName(GString& out) const { GStringTable::GetString(kNameText, out); }
+
+int32_t GOVUnSignOffSelectedObjects::GetCategory() const { return GrReportCategory::kSignOff; }
+
+void GOVUnSignOffSelectedObjects::PrepareConfiguration() {
+    GOVSignOffStep::PrepareConfiguration();
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    fSignOffConfiguration = EqualConfiguration(database, fItemConfiguration);
+    fResultConfiguration = fSignOffConfiguration
+                               ? EqualConfiguration(database, fSignOffConfiguration->GetUpdateConfiguration())
+                               : nullptr;
+}
+
+void GOVUnSignOffSelectedObjects::ActOnObject() {
+    SetRecordObjectState(fResultConfiguration, true);
+    SetRecordObjectState(fSignOffConfiguration, false);
+}
