@@ -90,7 +90,3 @@ GString SwapHelpURLTemplate(const GString& text);
 // Ends a scope that changed the change-logging switch: the switch goes back
 // to `saved`.
 void RestoreChangeLogging(bool saved);
-
-// The report texts of the workflow states, chapter titles, page rotations
-// and the date form, for "enUS"; texts already registered are kept.
-void RegisterReportStrings();

@@ -24,6 +24,7 @@
 #include "GString.h"
 #include "GfmFileProperties.h"
 #include "ReportCertifyStatus.h"
+#include "ReportStringTable.h"
 
 namespace {
 
