@@ -17,6 +17,7 @@ public:
     ~GPrReportStatsGenerator() override;
 
     using GrReportGenerator::GetItem;
+    using GrReportGenerator::GetItemCount;
     // The n-th item of the category in the generator's order, or null.
     GrReportItem* GetItem(int32_t category, int32_t n) const;
     int32_t GetItemCount(int32_t category) const;

@@ -153,8 +153,13 @@ void GPrReportV2Query::FillObjectInfo(int32_t index, PageCache& cache, GPrErrorW
     int32_t chosen = recorded;
     GOObject* object = nullptr;
     const auto range = match.mapping.equal_range(recorded);
-    if (range.first == range.second) {
+    if (match.mapping.empty()) {
+        // Nothing to match against (no recorded signature): the recorded
+        // position stands.
         if (recorded >= 0 && recorded < count) object = match.current.GetEntry(recorded).object;
+    } else if (range.first == range.second) {
+        // The page matched in part and this object is not among what is
+        // left: no other object may stand in for it.
     } else {
         for (auto at = range.first; at != range.second; ++at) {
             chosen = at->second;
