@@ -25,14 +25,7 @@
 
 namespace {
 
-int32_t CodeOf(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const GDCException& e) {
-        return e.GetCode();
-    }
-    return 0;
-}
+using rqtest::CodeOf;
 
 int32_t MessageOf(const GrReportItem* item) { return item->GetConfiguration().GetContext()->GetStringID(); }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "GAFilter.h"
 #include "GAStream.h"
 #include "GBuffer.h"
+#include "GDCException.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOPage.h"
@@ -38,8 +40,19 @@
 #include "GrValueBuffer.h"
 #include "GrValueNumber.h"
 #include "LibraryTestSupport.h"
+#include "ReportStringTable.h"
 
 namespace rqtest {
+
+// The code of the library exception the call throws; 0 when it throws none.
+inline int32_t CodeOf(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const GDCException& e) {
+        return e.GetCode();
+    }
+    return 0;
+}
 
 // Messages without variables, so that all hits of a check form one item.
 constexpr int32_t kErrorMessage = 4310500;    // "White text does not knock out"
@@ -71,6 +84,8 @@ protected:
     void SetUp() override {
         LayersTest::SetUp();
         ASSERT_TRUE(GOVLayerStart());
+        // The words of the summary texts.
+        RegisterReportStrings();
     }
     void TearDown() override {
         fDocument.reset();

@@ -49,9 +49,12 @@ GString GOVSignOffSelectedObjects::GetItemText() const {
 
 void GOVSignOffSelectedObjects::PrepareConfiguration() {
     GOVSignOffStep::PrepareConfiguration();
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    // Called around every visit of the run: the configurations are made
+    // once per store generation, so that all sign-offs of the run are one.
+    if (!database || IsPrepared(database)) return;
     fResultConfiguration = nullptr;
     fSignOffConfiguration = nullptr;
-    GrReportDatabase* database = GrReportDatabase::GetCurrent();
     fResultConfiguration = EqualConfiguration(database, fItemConfiguration);
     if (!fResultConfiguration) return;
     GrRecordConfigStore& store = database->GetConfigurationStore();
@@ -63,6 +66,7 @@ void GOVSignOffSelectedObjects::PrepareConfiguration() {
     constants->SetOwnedValue(GName("ActionID"), GAutoPtr<GrValue>(new GrValueNumber(GetActionID())));
     fSignOffConfiguration = store.GetOrCreate(context, constants, store.GetWarningLevel(GetLevel()),
                                               fResultConfiguration, store.GetAllowSignOff(false));
+    NotePrepared(database);
 }
 
 void GOVSignOffSelectedObjects::ActOnObject() {
@@ -70,6 +74,9 @@ void GOVSignOffSelectedObjects::ActOnObject() {
     SetRecordObjectState(fResultConfiguration, false);
     ConfigurationScope scope(*this, fSignOffConfiguration);
     if (!IsLoggingActive()) return;
+    // The hit itself: a record keeps only objects that have a value of
+    // every variable of its configuration, "Instances" among them.
+    LogInstance();
     const GName reason("SignOffReason");
     if (UsesVariable(reason)) LogValue(reason, GAutoPtr<GrValue>(new GrValueString(fReason)));
     const GName text("SignOffErrorString");

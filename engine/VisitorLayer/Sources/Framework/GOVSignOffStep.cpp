@@ -17,7 +17,8 @@ GOVSignOffStep::GOVSignOffStep() {
     EnableLogging(true);
 }
 
-GOVSignOffStep::GOVSignOffStep(const GOVSignOffStep& other) : GOVDefaultInform(other) {}
+GOVSignOffStep::GOVSignOffStep(const GOVSignOffStep& other)
+    : GOVDefaultInform(other), fPreparedGeneration(other.fPreparedGeneration) {}
 
 GOVSignOffStep::~GOVSignOffStep() = default;
 
@@ -27,6 +28,15 @@ GrRecordConfiguration* GOVSignOffStep::EqualConfiguration(GrReportDatabase* data
     GrRecordConfigStore& store = database->GetConfigurationStore();
     if (store.Contains(configuration)) return configuration;
     return store.Import(configuration);
+}
+
+bool GOVSignOffStep::IsPrepared(const GrReportDatabase* database) const {
+    // Generations differ between any two databases.
+    return database && fPreparedGeneration != 0 && database->GetGeneration() == fPreparedGeneration;
+}
+
+void GOVSignOffStep::NotePrepared(const GrReportDatabase* database) {
+    fPreparedGeneration = database ? database->GetGeneration() : 0;
 }
 
 void GOVSignOffStep::SetRecordObjectState(GrRecordConfiguration* configuration, bool relogged) {

@@ -45,4 +45,12 @@ protected:
     // missing) the current object is signed off (`relogged` false) or
     // restored (true). Nothing without a configuration.
     void SetRecordObjectState(GrRecordConfiguration* configuration, bool relogged);
+    // Whether the configurations were prepared in the database's store as
+    // it is now; NotePrepared records that they were.
+    bool IsPrepared(const GrReportDatabase* database) const;
+    void NotePrepared(const GrReportDatabase* database);
+
+private:
+    // The store generation the configurations were prepared in; 0: none.
+    uint64_t fPreparedGeneration = 0;
 };

@@ -26,10 +26,12 @@ int32_t GOVUnSignOffSelectedObjects::GetCategory() const { return GrReportCatego
 void GOVUnSignOffSelectedObjects::PrepareConfiguration() {
     GOVSignOffStep::PrepareConfiguration();
     GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database || IsPrepared(database)) return;
     fSignOffConfiguration = EqualConfiguration(database, fItemConfiguration);
     fResultConfiguration = fSignOffConfiguration
                                ? EqualConfiguration(database, fSignOffConfiguration->GetUpdateConfiguration())
                                : nullptr;
+    NotePrepared(database);
 }
 
 void GOVUnSignOffSelectedObjects::ActOnObject() {
