@@ -10,9 +10,7 @@
 #include "GPathName.h"
 #include "GrHostInformation.h"
 #include "GflFlavorData.h"
-#include "GSharedObject.h"
 #include "GrDocumentID.h"
-#include "GrRDBSlicePage.h"
 #include "GrRecord.h"
 #include "GrRecordCollection.h"
 #include "GrRecordConfiguration.h"
@@ -149,16 +147,10 @@ void GrRDBSliceDoc::FindRecords(GrRecordConfiguration* configuration, GTable<GrR
 void GrRDBSliceDoc::CollectConfigurations(GTable<GrRecordConfiguration*>& out) const {
     for (const GrRDBSliceDoc* slice = this; slice; slice = slice->fParent) {
         if (slice->fRecords.Get()) slice->fRecords->GetConfigurations(out);
-        // Page slices out of memory (every one, once the database was
-        // committed) are read for theirs: their records would be missed
-        // otherwise. The configurations belong to the store and outlive a
-        // slice that leaves memory again.
-        GTable<int32_t> indices;
-        slice->fPages.SortedIndices(indices);
-        GrRDBPageSliceCache& pages = const_cast<GrRDBPageSliceCache&>(slice->fPages);
-        for (int32_t i = 0; i < indices.Count(); ++i) {
-            const GSharedObject<GrRDBSlicePage> page(pages.Get(indices[i]));
-            if (page) page->CollectConfigurations(out);
+        const GDict<int32_t, GrRDBPageSliceCache::Entry>& entries = slice->fPages.GetEntries();
+        for (int32_t e = entries.FirstEntry(); e >= 0; e = entries.NextEntry(e)) {
+            const GrRDBPageSliceCache::Entry& entry = entries.ValueAt(e);
+            if (entry.slice) entry.slice->CollectConfigurations(out);
         }
     }
 }
