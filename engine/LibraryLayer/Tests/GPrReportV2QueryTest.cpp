@@ -5,20 +5,28 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "GADoc.h"
 #include "GDCException.h"
+#include "GException.h"
 #include "GOContent.h"
 #include "GOPageSignature.h"
 #include "GPrErrorWarningFixInfo.h"
 #include "GPrErrorWarningFixInfoSummary.h"
+#include "GPageSet.h"
+#include "GPathName.h"
 #include "GPrReportStatsGenerator.h"
 #include "GStringTable.h"
 #include "GrDefaultLogging.h"
+#include "GrObjectID.h"
+#include "GrRecordObject.h"
 #include "GrReportItem.h"
 #include "OvTestSupport.h"
 #include "ReportQueryTestSupport.h"
@@ -237,4 +245,84 @@ TEST_F(GPrReportV2QueryTest, ObjectsAreFoundWhereTheyAreNow) {
     // The removed one stands for nothing: no other path takes its place.
     EXPECT_EQ(gone, 1);
     expectFound(kept, {"0:0", "0:39", "1:1"});
+}
+
+// Corpus pages checked through the actor: every path the check reported on
+// a page is found again, at its place in the page's signature and with its
+// own box; each page's signature once per call.
+TEST_F(GPrReportV2QueryTest, CorpusPathsAreFoundWithTheirBoxes) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "needs the corpus";
+    int32_t documents = 0;
+    int32_t checked = 0;
+    for (const std::string& file : files) {
+        if (documents >= 8) break;
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GADoc(GPathName(file.c_str())), false));
+            if (document->GetPageCount() < 1) continue;
+        } catch (const GException&) {
+            continue;
+        }
+        SCOPED_TRACE(file);
+        GrRDBHolder store;
+        store.SetDocument(document->GetGADoc());
+        GPageSet pages;
+        try {
+            GrReportDatabase* database = store.GetMain(true);
+            {
+                GrReportDatabaseScope current(database);
+                GOVTable table;
+                table.Append(new rqtest::PathCheck(3, rqtest::kErrorMessage, false));
+                // The first two pages are enough.
+                pages.AddRange(0, std::min(document->GetPageCount(), 2) - 1);
+                GOVDefaultActor().Run(document.get(), table, GOVScope(GOVScope::kPageSet, pages));
+            }
+            database->Commit();
+        } catch (const GException&) {
+            continue;
+        }
+        GPrReportV2Query query(&store, document.get());
+        GPrErrorWarningFixInfoSummary summary;
+        if (query.GetGenerator().GetItemCount(0) == 0) continue;
+        query.GetError(0, summary);
+        GrReportItem* item = query.GetGenerator().GetItem(0, 0);
+        // The pages of the content objects (a form's paths, an annotation's
+        // appearance among them, are recorded as the form).
+        std::set<int32_t> itemPages;
+        for (int32_t i = 0; i < item->GetEntryCount(); ++i)
+            if (item->GetEntryPage(i) >= 0 && item->GetEntry(i).GetID().GetKind() == GrObjectID::kContentObject)
+                itemPages.insert(item->GetEntryPage(i));
+        GTable<GPrErrorWarningFixInfo> infos;
+        const int32_t before = query.GetSignatureComputations();
+        query.GetAllObjectInfos(infos);
+        ASSERT_EQ(infos.Count(), item->GetEntryCount());
+        EXPECT_EQ(query.GetSignatureComputations() - before, static_cast<int32_t>(itemPages.size()));
+        std::map<int32_t, std::unique_ptr<GOPageSignature>> signatures;
+        std::map<int32_t, GSharedObject<GOPage>> held;
+        for (int32_t i = 0; i < infos.Count(); ++i) {
+            const GPrErrorWarningFixInfo& info = infos[i];
+            EXPECT_EQ(info.GetPage(), item->GetEntryPage(i));
+            if (item->GetEntry(i).GetID().GetKind() != GrObjectID::kContentObject) continue;
+            std::unique_ptr<GOPageSignature>& signature = signatures[info.GetPage()];
+            if (!signature) {
+                held[info.GetPage()] = document->GetPage(info.GetPage());
+                signature.reset(new GOPageSignature);
+                held[info.GetPage()]->ComputeSignature(*signature);
+            }
+            ASSERT_GE(info.GetObjectIndex(), 0);
+            ASSERT_LT(info.GetObjectIndex(), signature->GetCount());
+            GOPath* path = dynamic_cast<GOPath*>(signature->GetEntry(info.GetObjectIndex()).object);
+            ASSERT_NE(path, nullptr) << "object " << i;
+            GRectBase<double> box;
+            GrDefaultLogging::ObjectBox(path, box);
+            EXPECT_EQ(info.GetBox().left, box.left);
+            EXPECT_EQ(info.GetBox().bottom, box.bottom);
+            EXPECT_EQ(info.GetBox().right, box.right);
+            EXPECT_EQ(info.GetBox().top, box.top);
+            ++checked;
+        }
+        ++documents;
+    }
+    EXPECT_GT(checked, 0);
 }
