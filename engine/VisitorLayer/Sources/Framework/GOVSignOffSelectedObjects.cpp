@@ -21,13 +21,7 @@ GOVSignOffSelectedObjects::GOVSignOffSelectedObjects(GrReportItem* item, bool si
     if (item) item->MakeReportItemString(fItemText, singleHit ? hitIndex : -1);
 }
 
-GOVSignOffSelectedObjects::GOVSignOffSelectedObjects(const GOVSignOffSelectedObjects& other)
-    : GOVSignOffStep(other),
-      fItemConfiguration(other.fItemConfiguration),
-      fReason(other.fReason),
-      fItemText(other.fItemText),
-      fSignOffConfiguration(other.fSignOffConfiguration),
-      fResultConfiguration(other.fResultConfiguration) {}
+GOVSignOffSelectedObjects::GOVSignOffSelectedObjects(const GOVSignOffSelectedObjects& other) = default;
 
 GOVSignOffSelectedObjects::~GOVSignOffSelectedObjects() = default;
 

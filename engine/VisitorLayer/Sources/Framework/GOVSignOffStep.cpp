@@ -17,8 +17,7 @@ GOVSignOffStep::GOVSignOffStep() {
     EnableLogging(true);
 }
 
-GOVSignOffStep::GOVSignOffStep(const GOVSignOffStep& other)
-    : GOVDefaultInform(other), fPreparedGeneration(other.fPreparedGeneration) {}
+GOVSignOffStep::GOVSignOffStep(const GOVSignOffStep& other) = default;
 
 GOVSignOffStep::~GOVSignOffStep() = default;
 

@@ -9,13 +9,7 @@ GOVUnSignOffSelectedObjects::GOVUnSignOffSelectedObjects(GrRecordConfiguration* 
                                                          int32_t hitIndex)
     : fItemConfiguration(configuration), fReportItem(item), fHitIndex(hitIndex) {}
 
-GOVUnSignOffSelectedObjects::GOVUnSignOffSelectedObjects(const GOVUnSignOffSelectedObjects& other)
-    : GOVSignOffStep(other),
-      fItemConfiguration(other.fItemConfiguration),
-      fReportItem(other.fReportItem),
-      fHitIndex(other.fHitIndex),
-      fSignOffConfiguration(other.fSignOffConfiguration),
-      fResultConfiguration(other.fResultConfiguration) {}
+GOVUnSignOffSelectedObjects::GOVUnSignOffSelectedObjects(const GOVUnSignOffSelectedObjects& other) = default;
 
 GOVUnSignOffSelectedObjects::~GOVUnSignOffSelectedObjects() = default;
 
