@@ -19,6 +19,7 @@
 #include "GOVCheckContentCompression.h"
 #include "GPrErrorWarningFixInfo.h"
 #include "GPrErrorWarningFixInfoSummary.h"
+#include "GPrInterface.h"
 #include "GStringTable.h"
 #include "ReportQueryTestSupport.h"
 #include "XAReportDatabase.h"
@@ -120,4 +121,21 @@ TEST_F(GPrReportV1QueryTest, ADocumentWithoutTheDatabaseGivesNoQuery) {
         EXPECT_NE(GODBInterpreter::Current(), nullptr);
     }
     EXPECT_EQ(GODBInterpreter::Current(), nullptr) << "the query's end clears its interpreter";
+}
+
+// The library interface makes either query, owned by the caller.
+TEST_F(GPrReportV1QueryTest, TheLibraryInterfaceMakesTheQueries) {
+    GPrInterface library;
+    GAutoPtr<GPrReportQuery> first = library.CreateReportQueryV1(ReportDocument());
+    ASSERT_TRUE(first.Owns());
+    GPrErrorWarningFixInfoSummary summary;
+    first->GetError(0, summary);
+    EXPECT_EQ(summary.GetMessageId(), GOVCheckBinding::kIdentity);
+    EXPECT_EQ(CodeOf([&] { library.CreateReportQueryV1(MakeDocument({""})); }), 2201);
+    GrRDBHolder store;
+    AddItem(*store.GetMain(true), GrReportCategory::kFix, 2, 4310165);
+    GAutoPtr<GPrReportQuery> second = library.CreateReportQueryV2(&store, nullptr);
+    ASSERT_TRUE(second.Owns());
+    second->GetFix(0, summary);
+    EXPECT_EQ(summary.GetMessageId(), 4310165);
 }
