@@ -53,26 +53,42 @@ GString RCSDateAndTime(const GDate& date, bool utc) {
 
 }  // namespace
 
-void ReportCertifyStatus::SetProfileComparison(const GfmFileProperties* certified, const ReportProfileMatch* match) {
+void FillProfileComparison(ReportProfileHalf half, const GfmFileProperties* certified,
+                           const ReportProfileMatch* match, const GString (&texts)[3]) {
     if (!certified) {
-        outgoingProfileState = 0;
-        outgoingProfileName = GString("-");
-        outgoingProfileAuthor = GString("-");
-        outgoingProfileCompany = GString("-");
-        outgoingProfileComparison = GString("no profile");
+        half.state = 0;
+        half.name = GString("-");
+        half.author = GString("-");
+        half.company = GString("-");
+        half.comparison = GString("no profile");
         return;
     }
-    outgoingProfileState = 2;
-    outgoingProfileName = RCSProfileText(*certified, &GfmFileProperties::GetName);
-    outgoingProfileAuthor = RCSProfileText(*certified, &GfmFileProperties::GetAuthor);
-    outgoingProfileCompany = RCSProfileText(*certified, &GfmFileProperties::GetCompany);
+    half.state = 2;
+    half.name = RCSProfileText(*certified, &GfmFileProperties::GetName);
+    half.author = RCSProfileText(*certified, &GfmFileProperties::GetAuthor);
+    half.company = RCSProfileText(*certified, &GfmFileProperties::GetCompany);
     if (match && match->equal) {
-        outgoingProfileComparison = GString("Match");
+        half.comparison = texts[0];
     } else if (match && match->stricter) {
-        outgoingProfileComparison = GString("Stricter");
+        half.comparison = texts[1];
     } else {
-        outgoingProfileComparison = GString("No match");
+        half.comparison = texts[2];
     }
+}
+
+void ReportCertifyStatus::SetProfileComparison(const GfmFileProperties* certified, const ReportProfileMatch* match) {
+    const GString texts[3] = {GString("Match"), GString("Stricter"), GString("No match")};
+    FillProfileComparison(Outgoing(), certified, match, texts);
+}
+
+ReportProfileHalf ReportCertifyStatus::Incoming() {
+    return {incomingProfileState, incomingProfileName, incomingProfileAuthor, incomingProfileCompany,
+            incomingProfileComparison, incomingDocumentStatus};
+}
+
+ReportProfileHalf ReportCertifyStatus::Outgoing() {
+    return {outgoingProfileState, outgoingProfileName, outgoingProfileAuthor, outgoingProfileCompany,
+            outgoingProfileComparison, outgoingDocumentStatus};
 }
 
 void ReportCertifyStatus::SetDocumentStatus(int32_t code) { outgoingDocumentStatus = CertifyStatusText(code); }

@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "GASCIIEncoding.h"
 #include "GBuffer.h"
 #include "GEncoding.h"
 #include "GException.h"
 #include "GOTextBase.h"
+#include "GOTypeSet.h"
+#include "GOVSelectType.h"
+#include "GOVTable.h"
 #include "GString.h"
+#include "GtxEditTextJoinGlyphs.h"
 #include "GtxEditTextLayout.h"
+#include "GtxEditTextReflowVisitor.h"
+#include "GtxEditTextUpdateGlyphs.h"
 #include "GtxLayoutFactory.h"
 #include "GtxTextInfoReport.h"
 
@@ -403,4 +410,39 @@ void GtxEditText::CollectTextObjects(std::vector<GOObject*>& objects) const {
     for (const GtxEditTextGlyphBase* glyph : fGlyphs)
         if (glyph->IsOf(kGtxPlaceableMask))
             objects.push_back(static_cast<const GtxEditTextCharacterGlyph*>(glyph)->TextObject());
+}
+
+void GtxEditText::AddUpdateVisitors(GOVTable& table) {
+    table.Append(new GOVSelectType(GOTypeSet(GOTextBase::kKind)));
+    table.Append(new GtxEditTextUpdateGlyphs(*this));
+    ForgetDominantSize();
+}
+
+void GtxEditText::AddReflowVisitors(GOVTable& table) {
+    GtxReflowCommandMapHolder commands = std::make_shared<GtxReflowCommandMap>();
+    fLayout->Reflow(*this, commands.get());
+    table.Append(new GOVSelectType(GOTypeSet(GOTextBase::kKind)));
+    table.Append(new GtxEditTextReflowVisitor(*this, commands));
+}
+
+void GtxEditText::AddJoinVisitorAndReset(std::vector<GOTextBase*>& placed, GOVTable& table, bool reportChanges) {
+    GtxEditTextJoinGlyphs* join = new GtxEditTextJoinGlyphs(*this, placed);
+    join->SetReportChangedAreas(reportChanges);
+    table.Append(join);
+    for (int32_t i = GlyphCount() - 2; i >= 1; --i) {
+        delete fGlyphs[static_cast<size_t>(i)];
+        fGlyphs.erase(fGlyphs.begin() + i);
+    }
+    GlyphsChanged();
+    fTextObjectMap.clear();
+    ForgetDominantSize();
+    int32_t kind = 0, alignment = 0;
+    fLayout->GetKind(kind, alignment);
+    // A kind the factory makes no fresh layout of keeps the layout it has.
+    if (GtxEditTextLayout* fresh = GtxLayoutFactory::Instance()->Make(*this, kind, alignment, fLayout->GetAngle()))
+        SetLayout(fresh, true);
+    fLayout->Layout(*this, false);
+    const int32_t caret = fCursor.FirstNavigable();
+    fCursor.SetCaret(caret);
+    fSelection.SetValue(GtxSelectionValue{caret, caret, 0});
 }

@@ -19,6 +19,7 @@
 
 class GOObject;
 class GOTextBase;
+class GOVTable;
 class GtxEditTextLayout;
 class GtxTextInfoReport;
 
@@ -74,6 +75,17 @@ public:
     bool MoveGlyph(GtxEditTextGlyphBase& glyph, GtxReflowCommandMap* commands, const GtxPoint& reference,
                    const GtxPoint& target);
     void CollectTextObjects(std::vector<GOObject*>& objects) const;
+    // A selection of text parts and the visitor that measures each again
+    // into its glyph; the dominant size is forgotten.
+    void AddUpdateVisitors(GOVTable& table);
+    // Lets the layout reflow into a new command map, then a selection of
+    // text parts and the visitor that carries the moves into the page.
+    void AddReflowVisitors(GOVTable& table);
+    // The visitor that joins the characters of each line (its changed areas
+    // reported only with `reportChanges`), listing the objects that stay in
+    // `placed`; then the text is emptied to its start and end glyph under a
+    // fresh layout of the same kind, alignment and angle.
+    void AddJoinVisitorAndReset(std::vector<GOTextBase*>& placed, GOVTable& table, bool reportChanges);
     // The placeable glyph of a text part; none when the text has none.
     GtxEditTextGlyphBase* GlyphOfTextPart(const GOTextBase* part) const;
 
