@@ -676,6 +676,11 @@ const GStringTableItem kGOVMessages7[] = {
     {4310381, "Could not find ICC profile"},
     {4310382, "Could not set ICC profile"},
     {4310390, "Fixed prefixes in document XMP metadata"},
+    // The sign-off records and the two sign-off visitors.
+    {4310400, "Signed off on \"%[]SignOffErrorString%\"  Reason: %[]SignOffReason%"},
+    {4310620, "Signed off"},
+    {4310621, "Unsigned off"},
+    {4310622, "Signed-off on '%1'. Reason: %2"},
     {4310500, "White text does not knock out"},
     {4310501, "Black text does not overprint"},
     {4310720, "Fixed PDF/A extension schema definitions in document XMP metadata"},
