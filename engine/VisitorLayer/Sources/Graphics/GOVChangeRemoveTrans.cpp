@@ -8,6 +8,7 @@
 #include "GOForm.h"
 #include "GOImage.h"
 #include "GOPage.h"
+#include "GOSoftMaskContent.h"
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
 #include "GOVTransparencyFacts.h"
@@ -39,6 +40,9 @@ GOVChangeRemoveTrans::GOVChangeRemoveTrans(int32_t checkFill, int32_t checkStrok
     : fProperties(checkFill, checkStroke, checkSpot) {
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     GetStrategy().AddTypes(GOTypeSet(GOAnnotation::kKind));
+    // A soft mask's group is part of the mask, which goes with the element
+    // it masks: neither reported nor changed on its own.
+    GetStrategy().RemoveTypes(GOTypeSet(GOSoftMaskContent::kKind));
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(0x1f000u);
     PublishParameters();

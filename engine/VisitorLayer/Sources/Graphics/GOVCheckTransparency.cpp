@@ -3,6 +3,7 @@
 #include "GOAnnotation.h"
 #include "GOElement.h"
 #include "GOPage.h"
+#include "GOSoftMaskContent.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
@@ -23,6 +24,9 @@ constexpr int32_t kGOVCheckTransparencyReportText = 308300;
 GOVCheckTransparency::GOVCheckTransparency(int32_t checkFill, int32_t checkStroke, int32_t checkSpot) {
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     GetStrategy().AddTypes(GOTypeSet(GOAnnotation::kKind));
+    // A soft mask's group is part of the mask, which goes with the element
+    // it masks: neither reported nor changed on its own.
+    GetStrategy().RemoveTypes(GOTypeSet(GOSoftMaskContent::kKind));
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(0x1f000u);
     SetSelection(new GOVSelectTransparency(checkFill, checkStroke, checkSpot));
