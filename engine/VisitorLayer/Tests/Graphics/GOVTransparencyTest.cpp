@@ -5,6 +5,7 @@
 // check of the saved files and pdftoppm renders of the pages left alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -20,6 +21,7 @@
 #include "GANull.h"
 #include "GAArray.h"
 #include "GConcreteValueImp.h"
+#include "GException.h"
 #include "GODocument.h"
 #include "GOElement.h"
 #include "GOPage.h"
@@ -71,7 +73,9 @@ public:
 private:
     GOVSelectTransparency& fSelect;
     GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
+    // A content the parser refuses ends its own part of the walk only, as
+    // under the visitors' own handlers.
+    govtest::GOVTestHandler fHandler{true};
 };
 
 class GOVTransparencyTest : public govfixture::FixtureTest {
@@ -318,5 +322,141 @@ TEST_F(GOVTransparencyTest, TheTransferCounterCountsTheEntriesOfEachDictionary) 
         skipping.HandleExtGState(dict);
         EXPECT_EQ(plain.GetCount(), row.counted) << (row.tr ? row.tr : "-") << (row.tr2 ? row.tr2 : "-");
         EXPECT_EQ(skipping.GetCount(), row.countedSkippingDefault);
+    }
+}
+
+namespace {
+
+const char* const kGOVTRCorpusFiles[] = {"blendmode",          "knockout_groups_test",        "knockout_inner_backdrop",
+                                         "knockout_isolated_overlap", "knockout_nested_group_alpha", "issue840",
+                                         "issue9017_reduced",  "issue17679_2",                "tracemonkey_freetext"};
+
+struct GOVTRPageFacts {
+    bool reach = false;
+    bool painted = false;
+};
+
+// The oracle's lines by file and page.
+std::map<std::string, std::vector<GOVTRPageFacts>> GOVTROracle(const std::vector<std::string>& files) {
+    std::map<std::string, std::vector<GOVTRPageFacts>> out;
+    if (files.empty()) return out;
+    std::vector<std::string> args{govdoctest::kPython,
+                                  ovtest::SourceFile("engine/VisitorLayer/Tests/Graphics/GOVTransparencyOracle.py")};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string text;
+    EXPECT_EQ(ovtest::RunToolCapture(args, text), 0) << text;
+    std::istringstream lines(text);
+    std::string file, reach, painted;
+    int page = 0;
+    while (lines >> file >> page >> reach >> painted) {
+        std::vector<GOVTRPageFacts>& pages = out[file];
+        if (static_cast<int>(pages.size()) <= page) pages.resize(page + 1);
+        pages[page].reach = reach == "reach=1";
+        pages[page].painted = painted == "painted=1";
+    }
+    return out;
+}
+
+// Whether the selection selects anything of the page.
+bool GOVTRSelectsOnPage(GODocument& document, int32_t page) {
+    GOVSelectTransparency select(0, 0, 0);
+    GOVTRVerdicts verdicts(select);
+    document.GetPage(page)->Accept(verdicts);
+    for (const std::vector<bool>* list : {&verdicts.elements, &verdicts.annotations, &verdicts.pages})
+        for (bool selected : *list)
+            if (selected) return true;
+    return false;
+}
+
+}  // namespace
+
+// The transparent objects of the corpus files with transparency are
+// selected on every page whose content paints under transparency, and
+// nothing is selected on the pages (of those files and of a spread of the
+// corpus) that reach no transparency at all.
+TEST_F(GOVTransparencyTest, CorpusPagesAreSelectedWhereTheyUseTransparency) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    std::set<std::string> named;
+    std::vector<std::string> files;
+    for (const char* name : kGOVTRCorpusFiles) {
+        files.push_back(corpus + "/" + name + ".pdf");
+        named.insert(files.back());
+    }
+    const std::vector<std::string> all = ovtest::CorpusPdfFiles();
+    for (size_t i = 0; i < all.size(); i += 10)
+        if (!named.count(all[i])) files.push_back(all[i]);
+    const auto oracle = GOVTROracle(files);
+    int32_t cleanPages = 0;
+    for (const std::string& file : files) {
+        auto facts = oracle.find(file);
+        if (facts == oracle.end()) continue;  // a file pikepdf cannot read
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+        } catch (...) {
+            continue;  // a file the engine refuses to open (encrypted, damaged)
+        }
+        bool any = false;
+        const int32_t pages = std::min<int32_t>(document->GetPageCount(), static_cast<int32_t>(facts->second.size()));
+        for (int32_t p = 0; p < pages; ++p) {
+            bool selected = false;
+            try {
+                selected = GOVTRSelectsOnPage(*document, p);
+            } catch (...) {
+                ADD_FAILURE() << file << " page " << p << " cannot be walked";
+                continue;
+            }
+            any = any || selected;
+            if (!facts->second[p].reach) {
+                ++cleanPages;
+                EXPECT_FALSE(selected) << file << " page " << p;
+            }
+            if (named.count(file) && facts->second[p].painted) EXPECT_TRUE(selected) << file << " page " << p;
+        }
+        if (named.count(file)) EXPECT_TRUE(any) << file;
+    }
+    EXPECT_GT(cleanPages, 20);
+}
+
+// Removal over the same files: nothing the saved pages paint is
+// transparent, qpdf finds the files sound, and the pages without any
+// transparency render as before.
+TEST_F(GOVTransparencyTest, CorpusRemovalLeavesNoTransparencyAndCleanPagesAlone) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs pikepdf, qpdf and pdftoppm";
+    std::vector<std::string> originals, saved;
+    for (const char* name : kGOVTRCorpusFiles) {
+        originals.push_back(corpus + "/" + name + ".pdf");
+        GODocument document{GPathName(originals.back().c_str())};
+        RunChain(document, {new GOVSelectTransparency(0, 0, 0), new GOVChangeRemoveTrans(0, 0, 0)});
+        saved.push_back(Save(document, std::string(name) + "-opaque.pdf"));
+        const int original = ovtest::RunTool({"qpdf", "--check", originals.back()});
+        EXPECT_LE(ovtest::RunTool({"qpdf", "--check", saved.back()}), original) << name;
+    }
+    const auto before = GOVTROracle(originals);
+    const auto after = GOVTROracle(saved);
+    for (size_t f = 0; f < saved.size(); ++f) {
+        auto facts = after.find(saved[f]);
+        ASSERT_NE(facts, after.end()) << saved[f];
+        for (size_t p = 0; p < facts->second.size(); ++p)
+            EXPECT_FALSE(facts->second[p].painted) << saved[f] << " page " << p;
+        auto old = before.find(originals[f]);
+        ASSERT_NE(old, before.end());
+        for (size_t p = 0; p < old->second.size(); ++p) {
+            if (old->second[p].reach) continue;
+            const std::string page = std::to_string(p + 1);
+            auto render = [&](const std::string& pdf, const std::string& stem) {
+                const std::string out = fScratch.File(stem);
+                EXPECT_EQ(ovtest::RunTool({"pdftoppm", "-r", "20", "-f", page, "-l", page, "-singlefile", pdf, out}), 0);
+                return ovtest::ReadFileBytes(out + ".ppm");
+            };
+            EXPECT_EQ(render(originals[f], "before-" + std::to_string(f) + "-" + page),
+                      render(saved[f], "after-" + std::to_string(f) + "-" + page))
+                << saved[f] << " page " << page;
+        }
     }
 }
