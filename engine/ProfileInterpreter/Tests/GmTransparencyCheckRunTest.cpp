@@ -30,28 +30,12 @@ protected:
     // The identities of the transparency visitors that recorded something
     // when the profile's checks ran over the file.
     std::set<int32_t> Hits(const Settings& settings, const std::string& name) {
-        std::unique_ptr<GODocument> document;
-        try {
-            document.reset(new GODocument(GPathName((ovtest::CorpusDir() + "/" + name).c_str())));
-        } catch (const GException&) {
-            ADD_FAILURE() << "cannot open " << name;
-            return {};
-        }
-        GOVTable table;
-        GmProfileVisitorBuilder(table, &Profile(settings));
         int32_t checks = 0;
-        for (int32_t i = 0; i < table.Count(); ++i) {
-            GOVisitorBase* visitor = table.GetVisitors()[i];
-            if (!kGmTransparencyIdentities.count(visitor->GetIdentityCode())) continue;
-            EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(visitor), nullptr) << visitor->GetIdentityCode();
-            if (dynamic_cast<GOVCheckTransparency*>(visitor)) ++checks;
-        }
+        const std::set<int32_t> out =
+            gmitest::CorpusRunHits(Profile(settings), name, kGmTransparencyIdentities, [&](GOVisitorBase& visitor) {
+                if (dynamic_cast<GOVCheckTransparency*>(&visitor)) ++checks;
+            });
         EXPECT_EQ(checks, 1);
-        std::set<int32_t> hits;
-        EXPECT_NO_THROW(hits = gmitest::RunRecorded(table, *document));
-        std::set<int32_t> out;
-        for (int32_t identity : hits)
-            if (kGmTransparencyIdentities.count(identity)) out.insert(identity);
         return out;
     }
 };
