@@ -183,6 +183,11 @@ void GtxEditText::LineQuads(const GtxSelectionValue& value, std::vector<GtxLineQ
     fSelection.Range(value, first, last);
     std::vector<std::pair<int32_t, int32_t>> lines;
     fCursor.LinesOfRange(first, last, lines);
+    LineQuadsOf(lines, quads);
+}
+
+void GtxEditText::LineQuadsOf(const std::vector<std::pair<int32_t, int32_t>>& lines,
+                              std::vector<GtxLineQuad>& quads) const {
     if (lines.empty()) return;
     double ascent = 0.0, descent = 0.0;
     VerticalExtent(0, GlyphCount() - 1, ascent, descent);
@@ -298,6 +303,70 @@ void GtxEditText::SortGlyphs(const GtxEditTextLayout& layout) {
                      [&layout](const GtxEditTextGlyphBase* a, const GtxEditTextGlyphBase* b) {
                          return layout.IsBefore(*a, *b);
                      });
+    GlyphsChanged();
+}
+
+void GtxEditText::SortGlyphsInLines(const GtxMatrix& toLocal, double tolerance) {
+    if (fGlyphs.size() < 3) return;
+    struct Keyed {
+        double x, y;
+        GtxEditTextGlyphBase* glyph;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(fGlyphs.size() - 2);
+    for (size_t i = 1; i + 1 < fGlyphs.size(); ++i) {
+        const GtxPoint p = toLocal.Apply(fGlyphs[i]->Start());
+        keyed.push_back(Keyed{p.x, p.y, fGlyphs[i]});
+    }
+    // Top first; a NaN coordinate sorts as if it were 0, so the order stays total.
+    auto key = [](double v) { return std::isnan(v) ? 0.0 : v; };
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&key](const Keyed& a, const Keyed& b) { return key(a.y) > key(b.y); });
+    for (size_t lineStart = 0; lineStart < keyed.size();) {
+        const double top = key(keyed[lineStart].y);
+        size_t lineEnd = lineStart + 1;
+        while (lineEnd < keyed.size() && top - key(keyed[lineEnd].y) <= tolerance) ++lineEnd;
+        std::stable_sort(keyed.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                         keyed.begin() + static_cast<std::ptrdiff_t>(lineEnd),
+                         [&key](const Keyed& a, const Keyed& b) { return key(a.x) < key(b.x); });
+        lineStart = lineEnd;
+    }
+    for (size_t i = 0; i < keyed.size(); ++i) fGlyphs[i + 1] = keyed[i].glyph;
+    GlyphsChanged();
+}
+
+void GtxEditText::InsertLineBreaks(const GTable<int32_t>& lineStarts) {
+    if (lineStarts.Count() < 2) return;
+    GtxGlyphList glyphs;
+    glyphs.reserve(fGlyphs.size() + static_cast<size_t>(lineStarts.Count()));
+    int32_t next = 1;
+    try {
+        for (int32_t i = 0; i < GlyphCount(); ++i) {
+            while (next < lineStarts.Count() && lineStarts[next] == i) {
+                glyphs.push_back(new GtxEditTextLineBreakGlyph);
+                ++next;
+            }
+            glyphs.push_back(fGlyphs[static_cast<size_t>(i)]);
+        }
+    } catch (...) {
+        for (GtxEditTextGlyphBase* glyph : glyphs)
+            if (glyph->Kind() == kGtxLineBreakGlyph) delete glyph;
+        throw;
+    }
+    fGlyphs.swap(glyphs);
+    GlyphsChanged();
+}
+
+void GtxEditText::DeleteLineBreaks() {
+    size_t kept = 0;
+    for (GtxEditTextGlyphBase* glyph : fGlyphs) {
+        if (glyph->Kind() == kGtxLineBreakGlyph)
+            delete glyph;
+        else
+            fGlyphs[kept++] = glyph;
+    }
+    if (kept == fGlyphs.size()) return;
+    fGlyphs.resize(kept);
     GlyphsChanged();
 }
 

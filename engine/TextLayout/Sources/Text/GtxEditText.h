@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GNonCopyable.h"
+#include "GTable.h"
 #include "GtxEditTextCursor.h"
 #include "GtxEditTextGlyph.h"
 #include "GtxGeometry.h"
@@ -51,10 +52,22 @@ public:
     double SignedCharacterSpacing() const;
     double SignedWordSpacing() const;
     void LineQuads(const GtxSelectionValue& value, std::vector<GtxLineQuad>& quads) const;
+    // One quad per (first, last) pair, as LineQuads makes them.
+    void LineQuadsOf(const std::vector<std::pair<int32_t, int32_t>>& lines, std::vector<GtxLineQuad>& quads) const;
     double DominantSize(int32_t from, int32_t to) const;
     double CachedDominantSize() const;
     void ComputeSpacing();
     void SortGlyphs(const GtxEditTextLayout& layout);
+    // Reading order of lines: glyphs from the top down (local y of their
+    // start points), those within `tolerance` below a line's first glyph
+    // joining its line, each line from left to right (local x). Unlike a
+    // comparator that calls nearby baselines equal, this is a true order
+    // whatever the baselines drift.
+    void SortGlyphsInLines(const GtxMatrix& toLocal, double tolerance);
+    // A new line-break glyph before each of lineStarts[1], lineStarts[2], ...
+    // (ascending indices of the list as it is).
+    void InsertLineBreaks(const GTable<int32_t>& lineStarts);
+    void DeleteLineBreaks();
     GtxWordRun MeasureRun(int32_t first, int32_t last, int32_t lastWithSpaces, const GtxMatrix& toLocal) const;
     // Moves the glyph by target - reference unless the two coincide; a move
     // of a glyph of page text is recorded in `commands` (when given).
