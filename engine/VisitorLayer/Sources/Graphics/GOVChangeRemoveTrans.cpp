@@ -89,10 +89,6 @@ bool GOVChangeRemoveTrans::WriteRecordReport(XAReportRecordCursor& record) {
     return WriteFixedRecord(record, kGOVChangeRemoveTransReportText);
 }
 
-bool GOVChangeRemoveTrans::TakesObjectsWithoutProperties() const {
-    return fProperties.CountsWithoutProperties() || !fProperties.AnyChecked();
-}
-
 int32_t GOVChangeRemoveTrans::Changed() {
     LogHit();
     return 3;
@@ -135,14 +131,14 @@ int32_t GOVChangeRemoveTrans::ChangeElement(GOElement* object) {
 }
 
 int32_t GOVChangeRemoveTrans::ChangeAnnotation(GOAnnotation* object) {
-    if (!TakesObjectsWithoutProperties() || !GOVTransparencyFacts::IsTransparentAnnotation(object)) return 0;
+    if (!fProperties.Unrestricted() || !GOVTransparencyFacts::IsTransparentAnnotation(object)) return 0;
     GADict dict = object->GetDict();
     dict.Put(GName("CA"), GANumber(dict.GetDoc(), 1.0, kGADirect));
     return Changed();
 }
 
 int32_t GOVChangeRemoveTrans::ChangeBeginPage(GOPage* object) {
-    if (!TakesObjectsWithoutProperties() || !GOVTransparencyFacts::IsTransparentPage(object)) return 0;
+    if (!fProperties.Unrestricted() || !GOVTransparencyFacts::IsTransparentPage(object)) return 0;
     object->RemoveTransparencyGroup();
     return Changed();
 }

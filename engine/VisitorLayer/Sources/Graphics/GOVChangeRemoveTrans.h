@@ -46,8 +46,6 @@ public:
     bool GetRadioAll() const { return fProperties.all != 0; }
 
 private:
-    // Annotations and pages have none of the properties.
-    bool TakesObjectsWithoutProperties() const;
     int32_t Changed();
 
     GOVTransparencyFacts::Properties fProperties;

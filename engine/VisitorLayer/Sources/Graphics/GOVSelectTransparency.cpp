@@ -73,11 +73,11 @@ bool GOVSelectTransparency::SelectImageBase(GOImageInterface* object) {
 }
 
 bool GOVSelectTransparency::SelectAnnotation(GOAnnotation* object) {
-    return (fProperties.CountsWithoutProperties() || !fProperties.AnyChecked()) &&
+    return fProperties.Unrestricted() &&
            GOVTransparencyFacts::IsTransparentAnnotation(object);
 }
 
 bool GOVSelectTransparency::SelectBeginPage(GOPage* object) {
-    return (fProperties.CountsWithoutProperties() || !fProperties.AnyChecked()) &&
+    return fProperties.Unrestricted() &&
            GOVTransparencyFacts::IsTransparentPage(object);
 }

@@ -111,7 +111,11 @@ bool GOVTransparencyFacts::UsesSpotColor(GOElement* element) {
     bool fill = false, stroke = false;
     PaintedParts(element, fill, stroke);
     GOGraphicsState state;
-    element->GetGraphicsState(state);
+    // A form paints in the colours its placement hands to its content.
+    if (auto* form = dynamic_cast<GOForm*>(element))
+        form->GetInitialGraphicsState(state);
+    else
+        element->GetGraphicsState(state);
     return (fill && IsSpotSpace(state.GetFillColor().GetColorSpace())) ||
            (stroke && IsSpotSpace(state.GetStrokeColor().GetColorSpace()));
 }
@@ -122,8 +126,7 @@ GOVTransparencyFacts::Properties::Properties(int32_t fill, int32_t stroke, int32
 }
 
 bool GOVTransparencyFacts::Properties::Matches(GOElement* element) const {
-    // No property checked leaves nothing to narrow down by.
-    if (all || !AnyChecked()) return true;
+    if (Unrestricted()) return true;
     if (!element) return false;
     const bool want[3] = {checkFill != 0, checkStroke != 0, checkSpot != 0};
     int32_t asked = 0, met = 0;

@@ -62,7 +62,9 @@ struct Properties {
 
     bool AnyChecked() const { return checkFill || checkStroke || checkSpot; }
     bool Matches(GOElement* element) const;
-    bool CountsWithoutProperties() const { return all != 0; }
+    // Every transparent object counts: "RadioAll", or nothing checked to
+    // narrow down by.
+    bool Unrestricted() const { return all != 0 || !AnyChecked(); }
 
     // The three flags under keys 0, 1 and 2 (the constructor's arguments),
     // "RadioAll" under key 3 and, with `withCombine`, the combination

@@ -126,17 +126,22 @@ def properties(out):
     shared = gs(pdf, ca=0.5, BM=N.Multiply)
     resources = pikepdf.Dictionary(
         ExtGState=pikepdf.Dictionary(T=shared, O=gs(pdf, op=True, OP=False), S=gs(pdf, OP=True, op=False)),
-        ColorSpace=pikepdf.Dictionary(Sp=spot(pdf)))
+        ColorSpace=pikepdf.Dictionary(Sp=spot(pdf)),
+        XObject=pikepdf.Dictionary(Fm=form(pdf, b"0 0 5 5 re f", Group=group())))
     # Every path paints under the shared transparent state:
     #  0 plain               1 fill overprint
     #  2 spot fill           3 fill overprint and spot fill
     #  4 stroke overprint, stroked
+    # then one transparency-group form placed twice, in a spot colour (5,
+    # its path 6) and not (7, its path 8).
     content = b"""
 q /T gs 0 0 10 10 re f Q
 q /T gs /O gs 0 0 10 10 re f Q
 q /T gs /Sp cs 1 scn 0 0 10 10 re f Q
 q /T gs /O gs /Sp cs 1 scn 0 0 10 10 re f Q
 q /T gs /S gs 0 0 m 10 10 l S Q
+q /Sp cs 1 scn /Fm Do Q
+q /Fm Do Q
 """
     add_page(pdf, content, resources)
     pdf.save(out)

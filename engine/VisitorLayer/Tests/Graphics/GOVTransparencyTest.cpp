@@ -137,12 +137,12 @@ TEST_F(GOVTransparencyTest, PropertiesNarrowTheSelectionAndChooseTheIdentity) {
         int32_t identity;
         const char* selected;
     } rows[] = {
-        {0, 0, 0, GOVSelectTransparency::kAll, 3143, "11111"},
-        {1, 0, 0, GOVSelectTransparency::kAll, 4222, "01010"},
-        {0, 0, 1, GOVSelectTransparency::kAll, 4222, "00110"},
-        {1, 0, 1, GOVSelectTransparency::kAll, 4222, "00010"},
-        {1, 0, 1, GOVSelectTransparency::kAtLeastOne, 4222, "01110"},
-        {0, 1, 0, GOVSelectTransparency::kAll, 4222, "00001"},
+        {0, 0, 0, GOVSelectTransparency::kAll, 3143, "11111 10 10"},
+        {1, 0, 0, GOVSelectTransparency::kAll, 4222, "01010 00 00"},
+        {0, 0, 1, GOVSelectTransparency::kAll, 4222, "00110 10 00"},
+        {1, 0, 1, GOVSelectTransparency::kAll, 4222, "00010 00 00"},
+        {1, 0, 1, GOVSelectTransparency::kAtLeastOne, 4222, "01110 10 00"},
+        {0, 1, 0, GOVSelectTransparency::kAll, 4222, "00001 00 00"},
     };
     for (const auto& row : rows) {
         GOVSelectTransparency select(row.fill, row.stroke, row.spot);
@@ -157,7 +157,7 @@ TEST_F(GOVTransparencyTest, PropertiesNarrowTheSelectionAndChooseTheIdentity) {
     GOVSelectTransparency all(1, 0, 0);
     all.SetParameter(GBuffer("RadioAll"), GValue(true));
     all.ApplyParameters();
-    EXPECT_EQ(Elements(path, all), GOVTRBits("11111"));
+    EXPECT_EQ(Elements(path, all), GOVTRBits("11111 10 10"));
 
     // Stored under keys 0 to 4, read back by the prototype of the identity.
     GOVSelectTransparency spot(0, 0, 1);
@@ -244,13 +244,14 @@ TEST_F(GOVTransparencyTest, BlendModesOutsideTheStandardAreReported) {
 
 TEST_F(GOVTransparencyTest, RemovalChangesOnlyTheSelectedObjects) {
     if (!govdoctest::HavePython("pikepdf") || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs pikepdf and qpdf";
-    // The five paths share one transparent ExtGState; only those in a spot
-    // colour lose their transparency.
+    // The five paths share one transparent ExtGState, the two placements
+    // one transparency-group form; only the objects in a spot colour lose
+    // their transparency.
     GODocument document{GPathName(Make("properties").c_str())};
     RunChain(document, {new GOVSelectTransparency(0, 0, 1), new GOVChangeRemoveTrans(0, 0, 1)});
     const std::string saved = Save(document, "properties-removed.pdf");
     EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-    EXPECT_EQ(Elements(saved, GOVSelectTransparency(0, 0, 0)), GOVTRBits("11001"));
+    EXPECT_EQ(Elements(saved, GOVSelectTransparency(0, 0, 0)), GOVTRBits("11001 00 10"));
 
     // Everything of the kinds fixture: nothing transparent is left, the
     // opaque objects and the annotation with CA 1 as they were.
