@@ -7,6 +7,7 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
+#include "ReportCertifyStatus.h"
 
 const char* const kGrLiveHelpHostGroup = "WayholdReport";
 const char* const kGrLiveHelpHostKey = "LiveHelpHost";
@@ -182,6 +183,7 @@ void BuildLiveHelpAddress(const GString& product, GString& address) {
 void InitReportGlobals() {
     GrCHLRegister("Neutral", kGrCHLFontNames);
     GrCHLRegister("enUS", kGrCHLEnglish);
+    RegisterReportStrings();
     GrCHLRegister("Neutral", kGrCHLDatabaseKeys);
     GrCHLRegister("Neutral", kGrCHLFileInfoKeys);
     GrCHLGlobals& globals = GrCHLState();

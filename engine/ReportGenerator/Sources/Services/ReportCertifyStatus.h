@@ -91,6 +91,7 @@ GString SwapHelpURLTemplate(const GString& text);
 // to `saved`.
 void RestoreChangeLogging(bool saved);
 
-// The report texts of the workflow states, chapter titles, page rotations
-// and the date form, for "enUS"; texts already registered are kept.
+// The report texts of the workflow states, chapter titles, page rotations,
+// the date form and the general file information rows, for "enUS"; texts
+// already registered are kept. The report globals register them.
 void RegisterReportStrings();
