@@ -51,7 +51,9 @@ constexpr int32_t kGrWCVudurudizedBy = 45034;
 constexpr int32_t kGrWCVudurudizedPowered = 45035;
 constexpr int32_t kGrWCVudurudizedByPowered = 45036;
 constexpr int32_t kGrWCPageSetLimit = 10;
+constexpr int32_t kOPIChapter = 6;
 constexpr int32_t kColorChapter = 7;
+constexpr int32_t kLayerChapter = 8;
 constexpr int32_t kGrWCFillNonZero = 2;
 
 // Per section: its big icon and its colour.
@@ -267,8 +269,13 @@ void GrReportWriteCycle::PageStarted(bool skipHeader) {
 }
 
 void GrReportWriteCycle::WriteTableHeader() {
-    if (fChapter == kColorChapter)
+    // The font and image chapters write headers of their own.
+    if (fChapter == kOPIChapter)
+        fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kOPIChapter).columns, 1);
+    else if (fChapter == kColorChapter)
         fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kColorChapter).columns, 1);
+    else if (fChapter == kLayerChapter)
+        fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kColorRetouchChapter).columns, 0);
 }
 
 void GrReportWriteCycle::WriteEmptyInfoChapter(GrReportItem& item, int32_t chapter) {
