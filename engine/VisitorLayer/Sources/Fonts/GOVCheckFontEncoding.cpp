@@ -1,0 +1,116 @@
+#include "GOVCheckFontEncoding.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GBuffer.h"
+#include "GCharCode.h"
+#include "GFFont.h"
+#include "GName.h"
+#include "GOFontResource.h"
+#include "GOVFontFacts.h"
+#include "GOVPDFALevel.h"
+#include "GOVRegistry.h"
+#include "GOValueDict.h"
+#include "GUnicodeEncoding.h"
+
+namespace {
+
+constexpr int32_t kGOVEncodingMessage = 4301064;
+constexpr int32_t kGOVEncodingNotCheckableMessage = 4301065;
+
+bool GOVIsMacOrWinAnsi(const std::string& name) { return name == "MacRomanEncoding" || name == "WinAnsiEncoding"; }
+
+bool GOVHasCharMap(const std::vector<std::pair<uint16_t, uint16_t>>& maps, uint16_t platform, uint16_t encoding) {
+    for (const auto& map : maps)
+        if (map.first == platform && map.second == encoding) return true;
+    return false;
+}
+
+// Whether the program has the glyph a Differences name asks for: by name,
+// or by the name's character in its Unicode cmap.
+bool GOVProgramHasGlyph(const GFFont& program, const std::string& name) {
+    if (program.GlyphByName(name.c_str())) return true;
+    GCharCode unicode;
+    GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
+    return unicode.Value() != 0 && program.GlyphByUnicode(unicode.Value()) != 0;
+}
+
+bool GOVNonSymbolicEncodingAllowed(const GADict& font, const GFFont& program, bool partTwo) {
+    std::string name;
+    if (gofont::GetName(font, "Encoding", name)) return GOVIsMacOrWinAnsi(name);
+    GADict encoding;
+    if (!gofont::GetDictOf(font, "Encoding", encoding)) return false;
+    if (!gofont::GetName(encoding, "BaseEncoding", name) || !GOVIsMacOrWinAnsi(name)) return false;
+    GAArray differences;
+    if (!gofont::GetArrayOf(encoding, "Differences", differences) || differences.GetCount() == 0) return true;
+    if (!partTwo) return false;
+    for (int32_t i = 0; i < differences.GetCount(); ++i) {
+        GAObject item;
+        differences.Get(item, i);
+        if (!item.IsValid() || item.GetType() != kGAName) continue;
+        GBuffer bytes;
+        GAName(item).GetString(bytes);
+        const std::string glyph(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+        if (!GOVProgramHasGlyph(program, glyph)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+GOVCheckFontEncoding::GOVCheckFontEncoding(int32_t level)
+    : GOVFontCheck(kIdentity, kGOVEncodingMessage, kGOVEncodingNotCheckableMessage), fLevel(level) {
+    PublishParameters();
+}
+
+void GOVCheckFontEncoding::Register() { GOVRegistry::RegisterPrototype(new GOVCheckFontEncoding(1)); }
+
+GOVisitorBase* GOVCheckFontEncoding::Clone() const { return new GOVCheckFontEncoding(*this); }
+
+void GOVCheckFontEncoding::SaveParameters(GOValueDict& stored) { stored.PutLong(0, fLevel); }
+
+void GOVCheckFontEncoding::LoadParameters(const GOValueDict& stored) {
+    stored.GetLong(0, fLevel);
+    UpdateParameters();
+}
+
+void GOVCheckFontEncoding::PublishParameters() {
+    GOVFontFacts::PublishSetting(*this, GOVPDFALevel::kParameter, fLevel, false, false);
+}
+
+void GOVCheckFontEncoding::UpdateParameters() {
+    GOVFontFacts::PublishSetting(*this, GOVPDFALevel::kParameter, fLevel, false, true);
+}
+
+void GOVCheckFontEncoding::ApplyParameters() {
+    GOVFontFacts::ApplySetting(*this, GOVPDFALevel::kParameter, fLevel, false);
+}
+
+int32_t GOVCheckFontEncoding::Judge(GOFontResource* font, GOTextBase*) {
+    if (!font || font->GetFontType() != GOFontResource::kTrueType) return kPass;
+    GAStream file;
+    if (!font->GetFontFileStream(file)) return kPass;
+    const GFFont& program = font->GetFont();
+    if (program.IsEmpty()) return kNotCheckable;
+    const GADict dict(font->GetObject());
+    GADict descriptor;
+    double flags = 0;
+    if (gofont::GetDictOf(dict, "FontDescriptor", descriptor)) gofont::GetNumberOf(descriptor, "Flags", flags);
+    const bool symbolic = (static_cast<int64_t>(flags) & 4) != 0;
+    const bool partTwo = GOVPDFALevel::IsPartTwo(fLevel);
+    const std::vector<std::pair<uint16_t, uint16_t>> maps = program.GetCharMaps();
+    if (symbolic) {
+        if (dict.Has(GName("Encoding"))) return kHit;
+        if (maps.size() == 1) return kPass;
+        return partTwo && GOVHasCharMap(maps, 3, 0) ? kPass : kHit;
+    }
+    if (!GOVNonSymbolicEncodingAllowed(dict, program, partTwo)) return kHit;
+    if (partTwo && !GOVHasCharMap(maps, 3, 1) && !GOVHasCharMap(maps, 1, 0)) return kHit;
+    return kPass;
+}
