@@ -8,6 +8,8 @@
 #include "GBuffer.h"
 #include "GInStream.h"
 #include "GName.h"
+#include "GAFilter.h"
+#include "GTable.h"
 #include "GOFontResource.h"
 #include "GOType0FontResource.h"
 #include "GOVRegistry.h"
@@ -25,11 +27,9 @@ bool GOVMetadataSound(const GADict& holder) {
     GAStream metadata;
     if (!holder.Has(GName("Metadata"))) return true;
     if (!gofont::GetStreamOf(holder, "Metadata", metadata)) return false;
-    GADict dict;
-    metadata.GetDict(dict);
-    GAObject filter;
-    dict.Get(filter, GName("Filter"));
-    if (filter.IsValid() && filter.GetType() != kGANull) return false;
+    GTable<GAFilter> filters;
+    metadata.GetFilters(filters);
+    if (filters.Count() != 0) return false;
     std::unique_ptr<GInStream> in(metadata.GetInStream(true));
     GBuffer packet;
     if (!in || !GOVShownGlyphs::ReadAtMost(*in, kGOVMetadataMaxBytes, packet) || packet.Length() == 0) return false;

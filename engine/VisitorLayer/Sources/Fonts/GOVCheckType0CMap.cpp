@@ -98,7 +98,7 @@ int32_t GOVCheckType0CMap::Judge(GOFontResource* font, GOTextBase*) {
     // A CMap it uses: by the dictionary's UseCMap or the program's usecmap.
     GAObject use;
     streamDict.Get(use, GName("UseCMap"));
-    if (use.IsValid() && use.GetType() != kGAName) return kHit;
+    if (use.IsValid() && use.GetType() != kGANull && use.GetType() != kGAName) return kHit;
     std::string used;
     if (gofont::GetName(streamDict, "UseCMap", used) && !IsPredefinedCMap(used, ordering)) return kHit;
     used = cmap.GetUseCMapName();
