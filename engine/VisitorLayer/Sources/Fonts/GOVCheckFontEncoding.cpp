@@ -41,7 +41,9 @@ bool GOVProgramHasGlyph(const GFFont& program, const std::string& name) {
     return unicode.Value() != 0 && program.GlyphByUnicode(unicode.Value()) != 0;
 }
 
-bool GOVNonSymbolicEncodingAllowed(const GADict& font, const GFFont& program, bool partTwo) {
+// `program` null: the font has none, so the Differences names cannot be
+// judged.
+bool GOVNonSymbolicEncodingAllowed(const GADict& font, const GFFont* program, bool partTwo) {
     std::string name;
     if (gofont::GetName(font, "Encoding", name)) return GOVIsMacOrWinAnsi(name);
     GADict encoding;
@@ -50,6 +52,7 @@ bool GOVNonSymbolicEncodingAllowed(const GADict& font, const GFFont& program, bo
     GAArray differences;
     if (!gofont::GetArrayOf(encoding, "Differences", differences) || differences.GetCount() == 0) return true;
     if (!partTwo) return false;
+    if (!program) return true;
     for (int32_t i = 0; i < differences.GetCount(); ++i) {
         GAObject item;
         differences.Get(item, i);
@@ -57,7 +60,7 @@ bool GOVNonSymbolicEncodingAllowed(const GADict& font, const GFFont& program, bo
         GBuffer bytes;
         GAName(item).GetString(bytes);
         const std::string glyph(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
-        if (!GOVProgramHasGlyph(program, glyph)) return false;
+        if (!GOVProgramHasGlyph(*program, glyph)) return false;
     }
     return true;
 }
@@ -94,23 +97,25 @@ void GOVCheckFontEncoding::ApplyParameters() {
 
 int32_t GOVCheckFontEncoding::Judge(GOFontResource* font, GOTextBase*) {
     if (!font || font->GetFontType() != GOFontResource::kTrueType) return kPass;
+    // Without a program only the dictionary can be judged.
     GAStream file;
-    if (!font->GetFontFileStream(file)) return kPass;
+    const bool embedded = font->GetFontFileStream(file);
     const GFFont& program = font->GetFont();
-    if (program.IsEmpty()) return kNotCheckable;
+    if (embedded && program.IsEmpty()) return kNotCheckable;
     const GADict dict(font->GetObject());
     GADict descriptor;
     double flags = 0;
     if (gofont::GetDictOf(dict, "FontDescriptor", descriptor)) gofont::GetNumberOf(descriptor, "Flags", flags);
     const bool symbolic = (static_cast<int64_t>(flags) & 4) != 0;
     const bool partTwo = GOVPDFALevel::IsPartTwo(fLevel);
-    const std::vector<std::pair<uint16_t, uint16_t>> maps = program.GetCharMaps();
+    const std::vector<std::pair<uint16_t, uint16_t>> maps =
+        embedded ? program.GetCharMaps() : std::vector<std::pair<uint16_t, uint16_t>>();
     if (symbolic) {
         if (dict.Has(GName("Encoding"))) return kHit;
-        if (maps.size() == 1) return kPass;
+        if (!embedded || maps.size() == 1) return kPass;
         return partTwo && GOVHasCharMap(maps, 3, 0) ? kPass : kHit;
     }
-    if (!GOVNonSymbolicEncodingAllowed(dict, program, partTwo)) return kHit;
-    if (partTwo && !GOVHasCharMap(maps, 3, 1) && !GOVHasCharMap(maps, 1, 0)) return kHit;
+    if (!GOVNonSymbolicEncodingAllowed(dict, embedded ? &program : nullptr, partTwo)) return kHit;
+    if (embedded && partTwo && !GOVHasCharMap(maps, 3, 1) && !GOVHasCharMap(maps, 1, 0)) return kHit;
     return kPass;
 }

@@ -4,6 +4,7 @@
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GException.h"
+#include "GFFont.h"
 #include "GInStream.h"
 #include "GOFontResource.h"
 #include "GOSimpleFontResource.h"
@@ -26,6 +27,10 @@ void GOVShownGlyphs::Clear() {
 
 bool GOVShownGlyphs::HasProgram(GOFontResource* font) {
     return font && font->GetFontType() != GOFontResource::kType3 && !font->GetFont().IsEmpty();
+}
+
+uint32_t GOVShownGlyphs::GlyphIndex(const GFFont& program, uint32_t cid, uint32_t glyph) {
+    return glyph != 0 && GFFontCFF(program).IsCIDKeyed() ? cid : glyph;
 }
 
 bool GOVShownGlyphs::ReadAtMost(GInStream& in, int64_t max, GBuffer& out) {
@@ -78,7 +83,8 @@ bool GOVShownGlyphs::Read(GOFontResource* font, GOTextBase* text, std::vector<Sh
             for (const GFCMapCID::Code& code : codes) {
                 Shown shown{code, false, 0, 0};
                 shown.hasCID = encoding.GetCID(code, shown.cid);
-                if (shown.hasCID && program) shown.glyph = encoding.GetGlyph(shown.cid);
+                if (shown.hasCID && program)
+                    shown.glyph = GlyphIndex(font->GetFont(), shown.cid, encoding.GetGlyph(shown.cid));
                 out.push_back(shown);
             }
         }

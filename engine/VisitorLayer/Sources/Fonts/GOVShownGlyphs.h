@@ -24,7 +24,8 @@ public:
         // Composite fonts: whether the CMap gives the code a CID, and that CID.
         bool hasCID;
         uint32_t cid;
-        // The program's glyph; 0 for none (and for a font without a program).
+        // The program's glyph as its metrics and outlines are asked for (see
+        // GlyphIndex); 0 for none (and for a font without a program).
         uint32_t glyph;
     };
 
@@ -39,6 +40,10 @@ public:
     const GFCMapCID* ToUnicode(GOFontResource* font);
     // The composite encoding of a composite font.
     const GFEncodingComposite& Composite(GOType0FontResource* font);
+
+    // The index under which the program's metrics and outlines give the
+    // glyph of a CID: a CID-keyed CFF program takes the CID itself.
+    static uint32_t GlyphIndex(const GFFont& program, uint32_t cid, uint32_t glyph);
 
     // At most `max` bytes of a decoded stream into `out`; false when the
     // stream holds more or its data is damaged.

@@ -8,12 +8,16 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GOContentParser.h"
 #include "GODocument.h"
+#include "GrReportDatabase.h"
 #include "GOLexerTestSupport.h"
 #include "GOPage.h"
 #include "GOVCheckFontEncoding.h"
@@ -273,4 +277,168 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
         EXPECT_EQ(Sorted(reported.second), Sorted(row.notCheckable));
         EXPECT_EQ(check->HasFailed(), !row.hits.empty() || !row.notCheckable.empty());
     }
+}
+
+// The checks over corpus files against GOVPDFAFontOracle.py (pikepdf,
+// fontTools and mutool) and pdffonts.
+class GOVPDFAFontChecksCorpusTest : public DocumentTest {
+protected:
+    struct Row {
+        std::string file, rule, font, verdict;
+    };
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+        if (!govdoctest::HavePython("pikepdf, fontTools") || !ovtest::HaveTool("mutool") || !ovtest::HaveTool("pdffonts"))
+            GTEST_SKIP() << "needs pikepdf, fontTools, mutool and pdffonts";
+    }
+    static std::vector<Row> Oracle(const std::vector<std::string>& files, bool programs) {
+        std::vector<std::string> command = {govdoctest::kPython,
+                                            ovtest::SourceFile("engine/VisitorLayer/Tests/Fonts/GOVPDFAFontOracle.py")};
+        if (programs) command.push_back("--programs");
+        for (const std::string& file : files) command.push_back(ovtest::CorpusDir() + "/" + file);
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture(command, output), 0);
+        std::vector<Row> rows;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            Row row;
+            if (std::getline(fields, row.file, '\t') && std::getline(fields, row.rule, '\t') &&
+                std::getline(fields, row.font, '\t') && std::getline(fields, row.verdict))
+                rows.push_back(row);
+        }
+        return rows;
+    }
+    // The fonts the check reports as hits over every page of the file.
+    std::set<std::string> Reported(GOVFontCheck& check, const std::string& file) {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName((ovtest::CorpusDir() + "/" + file).c_str())};
+        govdoctest::RunVisitorOverPages(check, document);
+        const Names names = GOVFontNames(Logged(check));
+        return std::set<std::string>(names.begin(), names.end());
+    }
+    static GOVFontCheck* CheckOf(const std::string& rule) {
+        if (rule == "cidtogid") return new GOVCheckType2CIDToGIDMap();
+        if (rule == "charset" || rule == "cidset") return new GOVCheckGlyphSet();
+        if (rule == "embedded-cmap") return new GOVCheckType0CMap(1);
+        if (rule == "symbolic-encoding") return new GOVCheckFontEncoding(1);
+        if (rule == "widths") return new GOVCheckFontWidths();
+        // Level 4, which also refuses U+0000: mutool shows that as no character.
+        return new GOVCheckFontToUnicode(4);
+    }
+    // Every "hit" of the oracle reported, every "pass" not (unless another
+    // font of the same name may be), every report known to the oracle.
+    void Compare(const std::vector<Row>& rows, const std::string& rule) {
+        std::map<std::string, std::vector<const Row*>> byFile;
+        for (const Row& row : rows)
+            if (row.rule == rule) byFile[row.file].push_back(&row);
+        for (const auto& file : byFile) {
+            SCOPED_TRACE(file.first + " " + rule);
+            std::unique_ptr<GOVFontCheck> check(CheckOf(rule));
+            const std::set<std::string> reported = Reported(*check, file.first);
+            std::set<std::string> mayReport, mustReport, mustNot;
+            for (const Row* row : file.second) {
+                if (row->verdict != "pass") mayReport.insert(row->font);
+                if (row->verdict == "hit") mustReport.insert(row->font);
+                if (row->verdict == "pass") mustNot.insert(row->font);
+            }
+            for (const std::string& font : mustReport) EXPECT_EQ(reported.count(font), 1u) << font;
+            for (const std::string& font : mustNot)
+                if (!mayReport.count(font)) EXPECT_EQ(reported.count(font), 0u) << font;
+            // The rules the oracle judges every font of.
+            if (rule == "cidtogid" || rule == "widths")
+                for (const std::string& font : reported) EXPECT_TRUE(mayReport.count(font)) << font;
+        }
+    }
+};
+
+// The files whose fonts the rules were written for: CIDToGIDMap absent in
+// ArabicCIDTrueType.pdf, issue13916.pdf and noembed-identity-2.pdf, present
+// in complex_ttf_font.pdf; CharSets of issue10640.pdf and bug1539074.pdf;
+// CIDSets of doc_2_3_pages.pdf, issue17730.pdf (and the subsets of others);
+// the embedded CMaps of issue18117.pdf and issue9915_reduced.pdf; symbolic
+// TrueType fonts with an Encoding in canvas.pdf. bug1883609.pdf's symbolic
+// ArialMT with an Encoding is in no content (only in an empty field's
+// resources), so text reports nothing of it.
+TEST_F(GOVPDFAFontChecksCorpusTest, NamedFilesAgreeWithFontToolsAndMutool) {
+    const std::vector<std::string> files = {
+        "ArabicCIDTrueType.pdf", "issue13916.pdf",    "noembed-identity-2.pdf", "complex_ttf_font.pdf",
+        "issue10640.pdf",        "bug1539074.pdf",    "doc_2_3_pages.pdf",      "issue17730.pdf",
+        "issue18117.pdf",        "issue9915_reduced.pdf", "canvas.pdf",         "bug1883609.pdf"};
+    const std::vector<Row> rows = Oracle(files, true);
+    std::set<std::string> seen;
+    for (const Row& row : rows) seen.insert(row.rule + " " + row.file + " " + row.verdict);
+    for (const char* expected : {"cidtogid ArabicCIDTrueType.pdf hit", "cidtogid issue13916.pdf hit",
+                                 "cidtogid noembed-identity-2.pdf hit", "cidtogid complex_ttf_font.pdf pass",
+                                 "charset issue10640.pdf hit", "charset issue10640.pdf pass", "charset bug1539074.pdf pass",
+                                 "cidset doc_2_3_pages.pdf pass", "cidset issue17730.pdf pass",
+                                 "embedded-cmap issue18117.pdf hit", "embedded-cmap issue9915_reduced.pdf pass",
+                                 "symbolic-encoding canvas.pdf hit"})
+        EXPECT_TRUE(seen.count(expected)) << expected;
+    for (const char* rule : {"cidtogid", "charset", "cidset", "embedded-cmap", "symbolic-encoding"}) Compare(rows, rule);
+    GOVCheckFontEncoding encoding(1);
+    EXPECT_TRUE(Reported(encoding, "bug1883609.pdf").empty());
+}
+
+// Widths of every embedded simple TrueType font the corpus shows, against
+// fontTools' hmtx: a font whose every code agrees is never reported.
+TEST_F(GOVPDFAFontChecksCorpusTest, WidthsAgreeWithHmtx) {
+    std::vector<std::string> files;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) files.push_back(path.substr(path.rfind('/') + 1));
+    const std::vector<Row> rows = Oracle(files, false);
+    Compare(rows, "widths");
+}
+
+// The fonts of which `mutool trace` shows a glyph without a character
+// (U+FFFD), by name without subset tag.
+std::set<std::string> GOVFontsWithoutCharacters(const std::string& file) {
+    std::string trace;
+    ovtest::RunToolCapture({"sh", "-c", "mutool trace '" + file + "' 2>/dev/null"}, trace);
+    std::set<std::string> fonts;
+    std::string font;
+    std::istringstream lines(trace);
+    for (std::string line; std::getline(lines, line);) {
+        const size_t at = line.find("<span ");
+        if (at != std::string::npos) {
+            const size_t name = line.find(" font=\"", at);
+            font = name == std::string::npos ? "" : line.substr(name + 7, line.find('"', name + 7) - name - 7);
+            if (font.size() > 7 && font[6] == '+') font = font.substr(7);
+        } else if (line.find("<g unicode=\"\xEF\xBF\xBD\"") != std::string::npos) {
+            fonts.insert(font);
+        }
+    }
+    return fonts;
+}
+
+// Composite fonts under an Identity CMap outside the predefined character
+// collections map to Unicode only through ToUnicode: the check reports
+// those that pdffonts lists without one ("uni" no) and those of which
+// mutool shows a glyph without a character, and no other.
+TEST_F(GOVPDFAFontChecksCorpusTest, ToUnicodeAgreesWithPdffontsAndMutool) {
+    std::vector<std::string> files;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) files.push_back(path.substr(path.rfind('/') + 1));
+    std::vector<Row> rows;
+    std::map<std::string, std::set<std::string>> unmapped;
+    for (Row row : Oracle(files, false)) {
+        if (row.rule != "tounicode") continue;
+        const std::string path = ovtest::CorpusDir() + "/" + row.file;
+        if (!unmapped.count(row.file)) unmapped[row.file] = GOVFontsWithoutCharacters(path);
+        std::string listing;
+        // Its warnings would run into the listing.
+        ovtest::RunToolCapture({"sh", "-c", "pdffonts '" + path + "' 2>/dev/null"}, listing);
+        std::istringstream lines(listing);
+        std::string uni;
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::vector<std::string> fields;
+            for (std::string word; words >> word;) fields.push_back(word);
+            if (fields.size() > 4 && fields[fields.size() - 2] == row.verdict) uni = fields[fields.size() - 3];
+        }
+        row.verdict = uni == "no" || unmapped[row.file].count(row.font) ? "hit" : "pass";
+        rows.push_back(row);
+    }
+    EXPECT_GT(rows.size(), 100u);
+    Compare(rows, "tounicode");
 }
