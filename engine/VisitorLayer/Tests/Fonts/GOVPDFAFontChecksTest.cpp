@@ -205,15 +205,26 @@ protected:
         delete sScratch;
         sScratch = nullptr;
     }
-    void SetUp() override {
-        DocumentTest::SetUp();
-        if (!sScratch) GTEST_SKIP() << "needs pikepdf and fontTools";
-        ASSERT_FALSE(sFixture.empty()) << "the fixture script failed";
+    struct Row {
+        std::string file, rule, font, verdict;
+    };
+
+    static bool HaveFixtureTools() { return sScratch != nullptr; }
+    // Opens the fixture page; false when the fixture script failed.
+    bool OpenFixture() {
+        EXPECT_FALSE(sFixture.empty()) << "the fixture script failed";
+        if (sFixture.empty()) return false;
         fPdf.reset(new GODocument{GPathName(sFixture.c_str())});
         fPage = fPdf->GetPage(0);
-        ASSERT_NE(fPage.Get(), nullptr);
+        EXPECT_NE(fPage.Get(), nullptr);
+        if (!fPage.Get()) return false;
         GOContentParser parser;
         parser.Parse(golexertest::PageContents(fPage->GetDict()), fPage->GetResourceManager(), fContent);
+        return true;
+    }
+    static bool HaveCorpusTools() {
+        return !ovtest::CorpusDir().empty() && govdoctest::HavePython("pikepdf, fontTools") &&
+               ovtest::HaveTool("mutool") && ovtest::HaveTool("pdffonts");
     }
     // The check over the page, every object selected: the fonts reported
     // as hits and those reported as not checkable.
@@ -232,66 +243,7 @@ protected:
         return {GOVFontNames(Logged(check)), notCheckable};
     }
 
-    static ovtest::ScratchDir* sScratch;
-    static std::string sFixture;
-    std::unique_ptr<GODocument> fPdf;
-    GSharedObject<GOPage> fPage;
-    govtest::GOVTestPageContent fContent;
-};
-
-ovtest::ScratchDir* GOVPDFAFontChecksTest::sScratch = nullptr;
-std::string GOVPDFAFontChecksTest::sFixture;
-
-TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
-    const struct {
-        const char* label;
-        std::function<GOVFontCheck*()> make;
-        Names hits;
-        Names notCheckable;
-    } rows[] = {
-        // Under predefined CMaps other than Identity the codes cannot be read.
-        {"widths", [] { return new GOVCheckFontWidths(); }, {"TTBadWidths", "CIDBadWidths"}, {"CIDJapan"}},
-        {"encoding 1", [] { return new GOVCheckFontEncoding(1); },
-         {"TTDiffs", "TTDiffsAbsent", "TTSymbolicEnc", "TTSymbolicTwo"}, {}},
-        {"encoding 3", [] { return new GOVCheckFontEncoding(3); }, {"TTDiffsAbsent", "TTSymbolicEnc"}, {}},
-        {"cmap", [] { return new GOVCheckType0CMap(1); }, {"CIDMismatch", "CIDUnknownCMap", "CIDWMode"}, {}},
-        {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {"CIDBadWidths"}, {}},
-        {"glyph set", [] { return new GOVCheckGlyphSet(); }, {"CFFBadSet", "CFFNoSet", "CIDBadSet", "CIDNoSet"}, {}},
-        {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); },
-         {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
-        {"tounicode 1", [] { return new GOVCheckFontToUnicode(1); }, {}, {}},
-        // Level 4 also refuses the U+FEFF of CIDBadSet.
-        {"tounicode 4", [] { return new GOVCheckFontToUnicode(4); },
-         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
-        {"metadata", [] { return new GOVCheckFontMetadata(); }, {"TTMetaBad", "TTMetaFiltered"}, {}},
-        {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, {"CFFNotdef", "CIDNoSet"},
-         {"CIDJapan", "CIDMismatch", "CIDUnknownCMap"}},
-        {"notdef off", [] { return new GOVCheckInvalidCharacters(0, 0, 0, 0); }, {}, {}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.label);
-        std::unique_ptr<GOVFontCheck> check(row.make());
-        check->LinkNew();
-        const auto reported = Run(*check);
-        EXPECT_EQ(Sorted(reported.first), Sorted(row.hits));
-        EXPECT_EQ(Sorted(reported.second), Sorted(row.notCheckable));
-        EXPECT_EQ(check->HasFailed(), !row.hits.empty() || !row.notCheckable.empty());
-    }
-}
-
-// The checks over corpus files against GOVPDFAFontOracle.py (pikepdf,
-// fontTools and mutool) and pdffonts.
-class GOVPDFAFontChecksCorpusTest : public DocumentTest {
-protected:
-    struct Row {
-        std::string file, rule, font, verdict;
-    };
-    void SetUp() override {
-        DocumentTest::SetUp();
-        if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
-        if (!govdoctest::HavePython("pikepdf, fontTools") || !ovtest::HaveTool("mutool") || !ovtest::HaveTool("pdffonts"))
-            GTEST_SKIP() << "needs pikepdf, fontTools, mutool and pdffonts";
-    }
+    // The rows of GOVPDFAFontOracle.py (pikepdf, fontTools and mutool).
     static std::vector<Row> Oracle(const std::vector<std::string>& files, bool programs) {
         std::vector<std::string> command = {govdoctest::kPython,
                                             ovtest::SourceFile("engine/VisitorLayer/Tests/Fonts/GOVPDFAFontOracle.py")};
@@ -352,7 +304,56 @@ protected:
                 for (const std::string& font : reported) EXPECT_TRUE(mayReport.count(font)) << font;
         }
     }
+
+    static ovtest::ScratchDir* sScratch;
+    static std::string sFixture;
+    std::unique_ptr<GODocument> fPdf;
+    GSharedObject<GOPage> fPage;
+    govtest::GOVTestPageContent fContent;
 };
+
+ovtest::ScratchDir* GOVPDFAFontChecksTest::sScratch = nullptr;
+std::string GOVPDFAFontChecksTest::sFixture;
+
+TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
+    if (!HaveFixtureTools()) GTEST_SKIP() << "needs pikepdf and fontTools";
+    ASSERT_TRUE(OpenFixture());
+    const struct {
+        const char* label;
+        std::function<GOVFontCheck*()> make;
+        Names hits;
+        Names notCheckable;
+    } rows[] = {
+        // Under predefined CMaps other than Identity the codes cannot be read.
+        {"widths", [] { return new GOVCheckFontWidths(); }, {"TTBadWidths", "CIDBadWidths"}, {"CIDJapan"}},
+        {"encoding 1", [] { return new GOVCheckFontEncoding(1); },
+         {"TTDiffs", "TTDiffsAbsent", "TTSymbolicEnc", "TTSymbolicTwo"}, {}},
+        {"encoding 3", [] { return new GOVCheckFontEncoding(3); }, {"TTDiffsAbsent", "TTSymbolicEnc"}, {}},
+        {"cmap", [] { return new GOVCheckType0CMap(1); }, {"CIDMismatch", "CIDUnknownCMap", "CIDWMode"}, {}},
+        {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {"CIDBadWidths"}, {}},
+        {"glyph set", [] { return new GOVCheckGlyphSet(); }, {"CFFBadSet", "CFFNoSet", "CIDBadSet", "CIDNoSet"}, {}},
+        {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); },
+         {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
+        {"tounicode 1", [] { return new GOVCheckFontToUnicode(1); }, {}, {}},
+        // Level 4 also refuses the U+FEFF of CIDBadSet.
+        {"tounicode 4", [] { return new GOVCheckFontToUnicode(4); },
+         {"CFFNotdef", "CIDBadSet", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
+        {"metadata", [] { return new GOVCheckFontMetadata(); }, {"TTMetaBad", "TTMetaFiltered"}, {}},
+        {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, {"CFFNotdef", "CIDNoSet"},
+         {"CIDJapan", "CIDMismatch", "CIDUnknownCMap"}},
+        {"notdef off", [] { return new GOVCheckInvalidCharacters(0, 0, 0, 0); }, {}, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::unique_ptr<GOVFontCheck> check(row.make());
+        check->LinkNew();
+        const auto reported = Run(*check);
+        EXPECT_EQ(Sorted(reported.first), Sorted(row.hits));
+        EXPECT_EQ(Sorted(reported.second), Sorted(row.notCheckable));
+        EXPECT_EQ(check->HasFailed(), !row.hits.empty() || !row.notCheckable.empty());
+    }
+}
+
 
 // The files whose fonts the rules were written for: CIDToGIDMap absent in
 // ArabicCIDTrueType.pdf, issue13916.pdf and noembed-identity-2.pdf, present
@@ -362,7 +363,8 @@ protected:
 // TrueType fonts with an Encoding in canvas.pdf. bug1883609.pdf's symbolic
 // ArialMT with an Encoding is in no content (only in an empty field's
 // resources), so text reports nothing of it.
-TEST_F(GOVPDFAFontChecksCorpusTest, NamedFilesAgreeWithFontToolsAndMutool) {
+TEST_F(GOVPDFAFontChecksTest, NamedFilesAgreeWithFontToolsAndMutool) {
+    if (!HaveCorpusTools()) GTEST_SKIP() << "needs the corpus, pikepdf, fontTools, mutool and pdffonts";
     const std::vector<std::string> files = {
         "ArabicCIDTrueType.pdf", "issue13916.pdf",    "noembed-identity-2.pdf", "complex_ttf_font.pdf",
         "issue10640.pdf",        "bug1539074.pdf",    "doc_2_3_pages.pdf",      "issue17730.pdf",
@@ -384,7 +386,8 @@ TEST_F(GOVPDFAFontChecksCorpusTest, NamedFilesAgreeWithFontToolsAndMutool) {
 
 // Widths of every embedded simple TrueType font the corpus shows, against
 // fontTools' hmtx: a font whose every code agrees is never reported.
-TEST_F(GOVPDFAFontChecksCorpusTest, WidthsAgreeWithHmtx) {
+TEST_F(GOVPDFAFontChecksTest, WidthsAgreeWithHmtx) {
+    if (!HaveCorpusTools()) GTEST_SKIP() << "needs the corpus, pikepdf, fontTools, mutool and pdffonts";
     std::vector<std::string> files;
     for (const std::string& path : ovtest::CorpusPdfFiles()) files.push_back(path.substr(path.rfind('/') + 1));
     const std::vector<Row> rows = Oracle(files, false);
@@ -416,7 +419,8 @@ std::set<std::string> GOVFontsWithoutCharacters(const std::string& file) {
 // collections map to Unicode only through ToUnicode: the check reports
 // those that pdffonts lists without one ("uni" no) and those of which
 // mutool shows a glyph without a character, and no other.
-TEST_F(GOVPDFAFontChecksCorpusTest, ToUnicodeAgreesWithPdffontsAndMutool) {
+TEST_F(GOVPDFAFontChecksTest, ToUnicodeAgreesWithPdffontsAndMutool) {
+    if (!HaveCorpusTools()) GTEST_SKIP() << "needs the corpus, pikepdf, fontTools, mutool and pdffonts";
     std::vector<std::string> files;
     for (const std::string& path : ovtest::CorpusPdfFiles()) files.push_back(path.substr(path.rfind('/') + 1));
     std::vector<Row> rows;
