@@ -176,6 +176,56 @@ pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 20
 pdf.save(sys.argv[1])
 )PY";
 
+// Fonts of hostile sizes, written byte by byte: as many Widths as asked
+// (the test asks 10^6: 10^7 run as well, but the object layer holding the
+// array then takes over a gigabyte under the sanitizers), FirstChar
+// above LastChar, a W range up to 2^32, a CIDToGIDMap of three bytes, and a
+// CIDSet and a ToUnicode map that decode to 64 MB each.
+const char* const kGOVHostileFontFixture = R"PY(
+import sys, io, zlib
+from fontTools import subset, ttLib
+font = ttLib.TTFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+opts = subset.Options(); opts.notdef_outline = True
+s = subset.Subsetter(opts); s.populate(text="Helo"); s.subset(font)
+out = io.BytesIO(); font.save(out); program = out.getvalue()
+bomb = zlib.compress(b"\0" * (64 << 20), 9)
+objects = {}
+def stream(data, extra=b""):
+    return b"<< /Length %d %s >>\nstream\n" % (len(data), extra) + data + b"\nendstream"
+objects[1] = b"<< /Type /Catalog /Pages 2 0 R >>"
+objects[2] = b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>"
+objects[3] = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << "
+              b"/F1 5 0 R /F2 9 0 R /F3 10 0 R >> >> >>")
+objects[4] = stream(b"BT /F1 12 Tf (Hello) Tj /F2 12 Tf (Hello) Tj /F3 12 Tf <00010002000300040005> Tj ET")
+objects[5] = (b"<< /Type /Font /Subtype /TrueType /BaseFont /Wide /FirstChar 32 /LastChar 126 /Widths 6 0 R "
+              b"/Encoding /WinAnsiEncoding /FontDescriptor 7 0 R >>")
+objects[6] = b"[" + b"500 " * int(sys.argv[2]) + b"]"
+objects[7] = (b"<< /Type /FontDescriptor /FontName /Wide /Flags 32 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+              b"/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 8 0 R >>")
+objects[8] = stream(program)
+objects[9] = (b"<< /Type /Font /Subtype /TrueType /BaseFont /Reversed /FirstChar 200 /LastChar 100 /Widths [500] "
+              b"/Encoding /WinAnsiEncoding /FontDescriptor 7 0 R >>")
+objects[10] = (b"<< /Type /Font /Subtype /Type0 /BaseFont /ABCDEF+Bomb /Encoding /Identity-H "
+               b"/DescendantFonts [11 0 R] /ToUnicode 15 0 R >>")
+objects[11] = (b"<< /Type /Font /Subtype /CIDFontType2 /BaseFont /ABCDEF+Bomb /CIDSystemInfo << /Registry (Adobe) "
+               b"/Ordering (Identity) /Supplement 0 >> /W [0 4294967295 500] /CIDToGIDMap 12 0 R /FontDescriptor 13 0 R >>")
+objects[12] = stream(b"\0\1\0")
+objects[13] = (b"<< /Type /FontDescriptor /FontName /ABCDEF+Bomb /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+               b"/Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 8 0 R /CIDSet 14 0 R >>")
+objects[14] = stream(bomb, b"/Filter /FlateDecode")
+objects[15] = stream(bomb, b"/Filter /FlateDecode")
+pdf = bytearray(b"%PDF-1.7\n")
+offsets = {}
+for n in sorted(objects):
+    offsets[n] = len(pdf)
+    pdf += b"%d 0 obj\n" % n + objects[n] + b"\nendobj\n"
+xref = len(pdf)
+pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+for n in sorted(objects): pdf += b"%010d 00000 n \n" % offsets[n]
+pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+open(sys.argv[1], "wb").write(pdf)
+)PY";
+
 using Names = std::vector<std::string>;
 
 // The font names among what was recorded ("Instances" left out).
@@ -445,4 +495,87 @@ TEST_F(GOVPDFAFontChecksTest, ToUnicodeAgreesWithPdffontsAndMutool) {
     }
     EXPECT_GT(rows.size(), 100u);
     Compare(rows, "tounicode");
+}
+
+// Every check ends cleanly on the hostile fonts, reading no more of them
+// than it needs: the widths of all three differ from the program's (the W
+// range beyond any CID is dropped, so DW stands), the CIDSet names none of
+// the CIDs the short CIDToGIDMap leaves, and the ToUnicode map is refused.
+TEST_F(GOVPDFAFontChecksTest, HostileFontsEndCleanly) {
+    if (!HaveFixtureTools()) GTEST_SKIP() << "needs pikepdf and fontTools";
+    const std::string hostile = sScratch->File("hostile.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVHostileFontFixture, hostile, "1000000"}), 0);
+    fPdf.reset(new GODocument{GPathName(hostile.c_str())});
+    fPage = fPdf->GetPage(0);
+    ASSERT_NE(fPage.Get(), nullptr);
+    GOContentParser parser;
+    parser.Parse(golexertest::PageContents(fPage->GetDict()), fPage->GetResourceManager(), fContent);
+    const struct {
+        const char* label;
+        std::function<GOVFontCheck*()> make;
+        Names hits;
+    } rows[] = {
+        {"widths", [] { return new GOVCheckFontWidths(); }, {"Reversed", "Wide"}},
+        {"glyph set", [] { return new GOVCheckGlyphSet(); }, {}},
+        {"tounicode", [] { return new GOVCheckFontToUnicode(4); }, {"Bomb"}},
+        {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {}},
+        {"notdef", [] { return new GOVCheckInvalidCharacters(1, 1, 1, 1); }, {"Bomb"}},
+        {"encoding", [] { return new GOVCheckFontEncoding(3); }, {}},
+        {"metadata", [] { return new GOVCheckFontMetadata(); }, {}},
+        {"cmap", [] { return new GOVCheckType0CMap(1); }, {}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.label);
+        std::unique_ptr<GOVFontCheck> check(row.make());
+        const auto reported = Run(*check);
+        EXPECT_EQ(Sorted(reported.first), Sorted(row.hits));
+        EXPECT_TRUE(reported.second.empty());
+    }
+}
+
+// Registered under their identities in place of the declared stand-ins,
+// with their arguments under keys 0, 1, ... and the editors' parameters.
+TEST_F(GOVPDFAFontChecksTest, RegisteredWithTheirStoredArgumentsAndParameters) {
+    for (int32_t identity : {4507, 4603, 4601, 4602, 4726, 4748, 4752, 4407}) {
+        SCOPED_TRACE(identity);
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(identity));
+        ASSERT_TRUE(made);
+        EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(made.get()), nullptr);
+        EXPECT_NE(dynamic_cast<GOVFontCheck*>(made.get()), nullptr);
+        EXPECT_EQ(made->GetIdentityCode(), identity);
+    }
+    GOVCheckInvalidCharacters flags(1, 0, 1, 0);
+    GOValueDict stored{GADict(Doc(), kGADirect)};
+    flags.SaveParameters(stored);
+    GOVCheckInvalidCharacters loaded(0, 0, 0, 0);
+    loaded.LoadParameters(stored);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_EQ(loaded.GetFlag(i), i % 2 == 0 ? 1 : 0) << i;
+    loaded.ReplaceParameter(GBuffer("CheckCompositeType1"), GValue(true));
+    loaded.ReplaceParameter(GBuffer("CheckType1"), GValue(false));
+    loaded.ApplyParameters();
+    EXPECT_EQ(loaded.GetFlag(0), 0);
+    EXPECT_EQ(loaded.GetFlag(1), 1);
+    EXPECT_EQ(loaded.GetFlag(2), 1);
+    EXPECT_EQ(loaded.GetFlag(3), 0);
+    for (int32_t level : {0, 4}) {
+        GOVCheckFontEncoding encoding(level);
+        GOVCheckFontToUnicode toUnicode(level);
+        GOValueDict levels{GADict(Doc(), kGADirect)};
+        encoding.SaveParameters(levels);
+        int32_t read = -1;
+        EXPECT_TRUE(levels.GetLong(0, read));
+        EXPECT_EQ(read, level);
+        GOVCheckFontEncoding encodingLoaded(2);
+        encodingLoaded.LoadParameters(levels);
+        EXPECT_EQ(encodingLoaded.GetPDFALevel(), level);
+        toUnicode.ReplaceParameter(GBuffer("PDFAVersion"), GValue(3));
+        toUnicode.ApplyParameters();
+        EXPECT_EQ(toUnicode.GetPDFALevel(), 3);
+    }
+    GOVCheckType0CMap cmap(1);
+    GOValueDict mode{GADict(Doc(), kGADirect)};
+    cmap.SaveParameters(mode);
+    GOVCheckType0CMap cmapLoaded(0);
+    cmapLoaded.LoadParameters(mode);
+    EXPECT_EQ(cmapLoaded.GetMode(), 1);
 }
