@@ -24,6 +24,9 @@ public:
     void PrepareRun() override;
     void BeginPage(GOPage* object) override;
     void LogTextBase(GOTextBase* object) override;
+    // Fonts are judged by the text that shows them: a selected document is
+    // no hit of its own (else every compliance run would fail here).
+    void LogDocument(GODocument*) override {}
     void SetUpMessages() override;
 
     // The verdict on the font of a text showing the text's codes.

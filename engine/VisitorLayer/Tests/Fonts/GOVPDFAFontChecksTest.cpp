@@ -20,12 +20,15 @@
 #include "GrReportDatabase.h"
 #include "GOLexerTestSupport.h"
 #include "GOPage.h"
+#include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontToUnicode.h"
 #include "GOVCheckFontWidths.h"
 #include "GOVCheckGlyphSet.h"
 #include "GOVCheckInvalidCharacters.h"
+#include "GOVCheckMissingCharacters.h"
+#include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCheckType2CIDToGIDMap.h"
 #include "GOVDeclaredVisitor.h"
@@ -578,4 +581,28 @@ TEST_F(GOVPDFAFontChecksTest, RegisteredWithTheirStoredArgumentsAndParameters) {
     GOVCheckType0CMap cmapLoaded(0);
     cmapLoaded.LoadParameters(mode);
     EXPECT_EQ(cmapLoaded.GetMode(), 1);
+}
+
+// A selected document is no hit of a font check: every compliance chain
+// selects it, and a check that reported it would fail every file.
+TEST_F(GOVPDFAFontChecksTest, ASelectedDocumentIsNoHit) {
+    std::vector<std::unique_ptr<GOVFontCheck>> checks;
+    checks.emplace_back(new GOVCheckFontWidths());
+    checks.emplace_back(new GOVCheckFontEncoding(1));
+    checks.emplace_back(new GOVCheckType0CMap(1));
+    checks.emplace_back(new GOVCheckType2CIDToGIDMap());
+    checks.emplace_back(new GOVCheckGlyphSet());
+    checks.emplace_back(new GOVCheckFontToUnicode(4));
+    checks.emplace_back(new GOVCheckFontMetadata());
+    checks.emplace_back(new GOVCheckInvalidCharacters(1, 1, 1, 1));
+    checks.emplace_back(new GOVCheckFontEmbedded(1, 0));
+    checks.emplace_back(new GOVCheckOpenTypeEmbedded(0));
+    checks.emplace_back(new GOVCheckMissingCharacters());
+    for (const auto& check : checks) {
+        SCOPED_TRACE(check->GetIdentityCode());
+        check->LinkNew();
+        govdoctest::RunVisitor(*check, *fDocument);
+        EXPECT_TRUE(Logged(*check).empty());
+        EXPECT_FALSE(check->HasFailed());
+    }
 }
