@@ -432,7 +432,7 @@ TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
         ASSERT_EQ(dynamic_cast<GOVDeclaredVisitor*>(checks.At(i)), nullptr) << i;
         if (checks.At(i)->GetFamily() == GOVisitorBase::kFamilyCheck) ours.insert(checks.At(i)->GetIdentityCode());
     }
-    int32_t opened = 0;
+    int32_t opened = 0, failed = 0;
     for (const std::string& path : ovtest::CorpusPdfFiles()) {
         SCOPED_TRACE(path);
         std::unique_ptr<GODocument> document = Open(path);
@@ -448,8 +448,11 @@ TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
         for (int32_t identity : RunTable(table, *document))
             if (ours.count(identity)) reported.insert(identity);
         EXPECT_EQ(cell.HasFailed(), !reported.empty());
+        if (cell.HasFailed()) ++failed;
     }
     EXPECT_GT(opened, 200);
+    // The selected document is no hit of its own: files whose fonts comply pass.
+    EXPECT_LT(failed, opened);
 }
 
 }  // namespace
