@@ -6,7 +6,6 @@
 
 #include "GAArray.h"
 #include "GADict.h"
-#include "GAName.h"
 #include "GAStream.h"
 #include "GBuffer.h"
 #include "GCharCode.h"
@@ -14,9 +13,7 @@
 #include "GName.h"
 #include "GOFontResource.h"
 #include "GOVFontFacts.h"
-#include "GOVPDFALevel.h"
 #include "GOVRegistry.h"
-#include "GOValueDict.h"
 #include "GUnicodeEncoding.h"
 
 namespace {
@@ -53,47 +50,19 @@ bool GOVNonSymbolicEncodingAllowed(const GADict& font, const GFFont* program, bo
     if (!gofont::GetArrayOf(encoding, "Differences", differences) || differences.GetCount() == 0) return true;
     if (!partTwo) return false;
     if (!program) return true;
-    for (int32_t i = 0; i < differences.GetCount(); ++i) {
-        GAObject item;
-        differences.Get(item, i);
-        if (!item.IsValid() || item.GetType() != kGAName) continue;
-        GBuffer bytes;
-        GAName(item).GetString(bytes);
-        const std::string glyph(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    for (const std::string& glyph : GOVFontFacts::DifferenceNames(differences))
         if (!GOVProgramHasGlyph(*program, glyph)) return false;
-    }
     return true;
 }
 
 }  // namespace
 
 GOVCheckFontEncoding::GOVCheckFontEncoding(int32_t level)
-    : GOVFontCheck(kIdentity, kGOVEncodingMessage, kGOVEncodingNotCheckableMessage), fLevel(level) {
-    PublishParameters();
-}
+    : GOVPDFALevelCheck(kIdentity, kGOVEncodingMessage, kGOVEncodingNotCheckableMessage, level) {}
 
 void GOVCheckFontEncoding::Register() { GOVRegistry::RegisterPrototype(new GOVCheckFontEncoding(1)); }
 
 GOVisitorBase* GOVCheckFontEncoding::Clone() const { return new GOVCheckFontEncoding(*this); }
-
-void GOVCheckFontEncoding::SaveParameters(GOValueDict& stored) { stored.PutLong(0, fLevel); }
-
-void GOVCheckFontEncoding::LoadParameters(const GOValueDict& stored) {
-    stored.GetLong(0, fLevel);
-    UpdateParameters();
-}
-
-void GOVCheckFontEncoding::PublishParameters() {
-    GOVFontFacts::PublishSetting(*this, GOVPDFALevel::kParameter, fLevel, false, false);
-}
-
-void GOVCheckFontEncoding::UpdateParameters() {
-    GOVFontFacts::PublishSetting(*this, GOVPDFALevel::kParameter, fLevel, false, true);
-}
-
-void GOVCheckFontEncoding::ApplyParameters() {
-    GOVFontFacts::ApplySetting(*this, GOVPDFALevel::kParameter, fLevel, false);
-}
 
 int32_t GOVCheckFontEncoding::Judge(GOFontResource* font, GOTextBase*) {
     if (!font || font->GetFontType() != GOFontResource::kTrueType) return kPass;
@@ -107,7 +76,7 @@ int32_t GOVCheckFontEncoding::Judge(GOFontResource* font, GOTextBase*) {
     double flags = 0;
     if (gofont::GetDictOf(dict, "FontDescriptor", descriptor)) gofont::GetNumberOf(descriptor, "Flags", flags);
     const bool symbolic = (static_cast<int64_t>(flags) & 4) != 0;
-    const bool partTwo = GOVPDFALevel::IsPartTwo(fLevel);
+    const bool partTwo = IsPartTwo();
     const std::vector<std::pair<uint16_t, uint16_t>> maps =
         embedded ? program.GetCharMaps() : std::vector<std::pair<uint16_t, uint16_t>>();
     if (symbolic) {

@@ -10,9 +10,9 @@
 // does not parse is reported as not checkable.
 #include <cstdint>
 
-#include "GOVFontCheck.h"
+#include "GOVPDFALevelCheck.h"
 
-class GOVCheckFontEncoding : public GOVFontCheck {
+class GOVCheckFontEncoding : public GOVPDFALevelCheck {
 public:
     static constexpr int32_t kIdentity = 4603;
     explicit GOVCheckFontEncoding(int32_t level);
@@ -20,17 +20,6 @@ public:
     static void Register();
     GOVisitorBase* Clone() const override;
 
-    void SaveParameters(GOValueDict& stored) override;
-    void LoadParameters(const GOValueDict& stored) override;
-    void PublishParameters() override;
-    void UpdateParameters() override;
-    void ApplyParameters() override;
-
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
     bool JudgesFontAlone() const override { return true; }
-
-    int32_t GetPDFALevel() const { return fLevel; }
-
-private:
-    int32_t fLevel;
 };

@@ -13,10 +13,8 @@
 #include "GOSimpleFontResource.h"
 #include "GOType0FontResource.h"
 #include "GOVFontFacts.h"
-#include "GOVPDFALevel.h"
 #include "GOVRegistry.h"
 #include "GOVShownGlyphs.h"
-#include "GOValueDict.h"
 #include "GUnicodeEncoding.h"
 
 namespace {
@@ -53,36 +51,16 @@ bool GOVAllowedValue(const std::vector<uint16_t>& units, bool strict) {
 }  // namespace
 
 GOVCheckFontToUnicode::GOVCheckFontToUnicode(int32_t level)
-    : GOVFontCheck(kIdentity, kGOVToUnicodeMessage, kGOVToUnicodeNotCheckableMessage), fLevel(level) {
-    PublishParameters();
-}
+    : GOVPDFALevelCheck(kIdentity, kGOVToUnicodeMessage, kGOVToUnicodeNotCheckableMessage, level) {}
 
 void GOVCheckFontToUnicode::Register() { GOVRegistry::RegisterPrototype(new GOVCheckFontToUnicode(1)); }
 
 GOVisitorBase* GOVCheckFontToUnicode::Clone() const { return new GOVCheckFontToUnicode(*this); }
 
-void GOVCheckFontToUnicode::SaveParameters(GOValueDict& stored) { stored.PutLong(0, fLevel); }
-
-void GOVCheckFontToUnicode::LoadParameters(const GOValueDict& stored) {
-    stored.GetLong(0, fLevel);
-    UpdateParameters();
-}
-
-void GOVCheckFontToUnicode::PublishParameters() {
-    GOVFontFacts::PublishSetting(*this, GOVPDFALevel::kParameter, fLevel, false, false);
-}
-
-void GOVCheckFontToUnicode::UpdateParameters() {
-    GOVFontFacts::PublishSetting(*this, GOVPDFALevel::kParameter, fLevel, false, true);
-}
-
-void GOVCheckFontToUnicode::ApplyParameters() {
-    GOVFontFacts::ApplySetting(*this, GOVPDFALevel::kParameter, fLevel, false);
-}
-
 int32_t GOVCheckFontToUnicode::Judge(GOFontResource* font, GOTextBase* text) {
-    if (!font || !text || (fLevel != 0 && fLevel != 2 && fLevel != 4)) return kPass;
-    const bool strict = fLevel == 4;
+    const int32_t level = GetPDFALevel();
+    if (!font || !text || (level != 0 && level != 2 && level != 4)) return kPass;
+    const bool strict = level == 4;
     const GFCMapCID* toUnicode = Shown().ToUnicode(font);
     auto* composite = dynamic_cast<GOType0FontResource*>(font);
     auto* simple = dynamic_cast<GOSimpleFontResource*>(font);

@@ -10,9 +10,9 @@
 // checkable.
 #include <cstdint>
 
-#include "GOVFontCheck.h"
+#include "GOVPDFALevelCheck.h"
 
-class GOVCheckFontToUnicode : public GOVFontCheck {
+class GOVCheckFontToUnicode : public GOVPDFALevelCheck {
 public:
     static constexpr int32_t kIdentity = 4748;
     explicit GOVCheckFontToUnicode(int32_t level);
@@ -20,16 +20,5 @@ public:
     static void Register();
     GOVisitorBase* Clone() const override;
 
-    void SaveParameters(GOValueDict& stored) override;
-    void LoadParameters(const GOValueDict& stored) override;
-    void PublishParameters() override;
-    void UpdateParameters() override;
-    void ApplyParameters() override;
-
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
-
-    int32_t GetPDFALevel() const { return fLevel; }
-
-private:
-    int32_t fLevel;
 };

@@ -63,15 +63,8 @@ bool HasLatinEncoding(const GADict& font) {
         return false;
     GAArray differences;
     if (!gofont::GetArrayOf(encoding, "Differences", differences)) return true;
-    for (int32_t i = 0; i < differences.GetCount(); ++i) {
-        GAObject item;
-        differences.Get(item, i);
-        if (!item.IsValid() || item.GetType() != kGAName) continue;
-        GBuffer bytes;
-        GAName(item).GetString(bytes);
-        const std::string glyph(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    for (const std::string& glyph : GOVFontFacts::DifferenceNames(differences))
         if (!IsStandardLatinGlyph(glyph)) return false;
-    }
     return true;
 }
 
@@ -148,6 +141,19 @@ bool CanBeEmulated(GOFontResource* font) {
     for (const char* key : {"ItalicAngle", "Ascent", "Descent", "CapHeight", "StemV"})
         if (!gofont::GetNumberOf(descriptor, key, value)) return false;
     return HasLatinEncoding(FontDict(font));
+}
+
+std::vector<std::string> DifferenceNames(const GAArray& differences) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < differences.GetCount(); ++i) {
+        GAObject item;
+        differences.Get(item, i);
+        if (!item.IsValid() || item.GetType() != kGAName) continue;
+        GBuffer bytes;
+        GAName(item).GetString(bytes);
+        names.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    }
+    return names;
 }
 
 std::string TextOf(const GADict& dict, const char* key) {

@@ -4,9 +4,11 @@
 #include <cstdint>
 
 #include <string>
+#include <vector>
 
 #include "GString.h"
 
+class GAArray;
 class GADict;
 class GOFontResource;
 class GOVisitorBase;
@@ -49,6 +51,8 @@ bool IsOfType(GOFontResource* font, int32_t code);
 // Descent, CapHeight, StemV), encoded in WinAnsi, MacRoman or Standard, or
 // by Differences over them that name standard Latin glyphs only.
 bool CanBeEmulated(GOFontResource* font);
+// The glyph names of a Differences array, in order (the codes left out).
+std::vector<std::string> DifferenceNames(const GAArray& differences);
 // A string entry of a dictionary as its bytes; empty when absent or of
 // another type.
 std::string TextOf(const GADict& dict, const char* key);
