@@ -5,6 +5,7 @@
 
 #include "ApplicationFolders.h"
 #include "FileSpec.h"
+#include "GAFileLayer.h"
 #include "GBaseInitialize.h"
 #include "GDCException.h"
 #include "GFileSystem.h"
@@ -236,6 +237,10 @@ void InitializeEngineLayers() {
     product.SetVersion(ElText(kElVersion));
     product.SetBuildCode(ElText(kElProductCode));
 
+    // The mutator layers below the databases open documents through the
+    // file layer: wire it before the library's start, which may fail before
+    // it gets to it and must not take the database steps with it.
+    RegisterFileLayer();
     ElLog() << "  Initializing the Wayhold Processing Layer... ";
     try {
         InitializeProcessingLayer(info);

@@ -7,6 +7,9 @@
 #include "GPrefModule.h"
 #include "GStringTable.h"
 #include "GflFlavorData.h"
+#include "PageBoxSet.h"
+#include "ReportCertifyStatus.h"
+#include "ReportStringTable.h"
 
 const char* const kGrLiveHelpHostGroup = "WayholdReport";
 const char* const kGrLiveHelpHostKey = "LiveHelpHost";
@@ -182,8 +185,11 @@ void BuildLiveHelpAddress(const GString& product, GString& address) {
 void InitReportGlobals() {
     GrCHLRegister("Neutral", kGrCHLFontNames);
     GrCHLRegister("enUS", kGrCHLEnglish);
+    RegisterReportStrings();
     GrCHLRegister("Neutral", kGrCHLDatabaseKeys);
     GrCHLRegister("Neutral", kGrCHLFileInfoKeys);
+    // The box letters of the page-box diagrams.
+    PageBoxSet::RegisterStrings();
     GrCHLGlobals& globals = GrCHLState();
     globals.texts[kGrObjectLinkKind].reset(new GString(int32_t{2147483600}));
     globals.texts[kGrActionLinkKind].reset(new GString(int32_t{2147483601}));

@@ -3,6 +3,7 @@
 #include "GPathName.h"
 #include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
+#include "ReportStringTable.h"
 
 namespace {
 
@@ -46,6 +47,7 @@ bool GrReportGeneratorLayer::Start() {
         ++state.starts;
         return true;
     }
+    RegisterReportStrings();
     InitReportGlobals();
     try {
         if (GrPDFReportAltFontHolder* holder = GrPDFReportAltFontHolder::GetInstance()) holder->LoadAlternateFonts();

@@ -27,31 +27,6 @@ constexpr int32_t kRCSRotationClockwise = 45326;
 constexpr int32_t kRCSRotationCounterclockwise = 45327;
 constexpr int32_t kRCSRotationNone = 45328;
 
-const GStringTableItem kRCSReportStrings[] = {
-    {45010, "Vudurudiz Report"},
-    {45049, ""},
-    {45060, "Font Information"},
-    {45080, "OPI Information"},
-    {45110, "Image Information"},
-    {45130, "Color Information"},
-    {45180, "DIR2Ov Information"},
-    {45220, "General File Information"},
-    {45239, "UTC: %1 [ %2 ]"},
-    {45300, "Not Certified"},
-    {45301, "Not preflighted"},
-    {45302, "Vudurudized with errors"},
-    {45303, "Vudurudized successfully"},
-    {45304, "Edited outside the Varnet PDF workflow"},
-    {45305, "Corrupt"},
-    {45306, "Not preflightable"},
-    {45310, "Output Intents"},
-    {45315, "Page Boxes"},
-    {45326, "Page rotation : %1 degrees clockwise"},
-    {45327, "Page rotation : %1 degrees counterclockwise"},
-    {45328, "Page rotation : 0 degrees"},
-    {45350, "Varnet PDF Workflow Information"},
-};
-
 const int32_t kRCSChapterTitles[] = {45010, 45220, 45350, 45315, 45060, 45110, 45080, 45130, 45180, 45310};
 
 GString& RCSHelpURLTemplate() {
@@ -78,26 +53,42 @@ GString RCSDateAndTime(const GDate& date, bool utc) {
 
 }  // namespace
 
-void ReportCertifyStatus::SetProfileComparison(const GfmFileProperties* certified, const ReportProfileMatch* match) {
+void FillProfileComparison(ReportProfileHalf half, const GfmFileProperties* certified,
+                           const ReportProfileMatch* match, const GString (&texts)[3]) {
     if (!certified) {
-        outgoingProfileState = 0;
-        outgoingProfileName = GString("-");
-        outgoingProfileAuthor = GString("-");
-        outgoingProfileCompany = GString("-");
-        outgoingProfileComparison = GString("no profile");
+        half.state = 0;
+        half.name = GString("-");
+        half.author = GString("-");
+        half.company = GString("-");
+        half.comparison = GString("no profile");
         return;
     }
-    outgoingProfileState = 2;
-    outgoingProfileName = RCSProfileText(*certified, &GfmFileProperties::GetName);
-    outgoingProfileAuthor = RCSProfileText(*certified, &GfmFileProperties::GetAuthor);
-    outgoingProfileCompany = RCSProfileText(*certified, &GfmFileProperties::GetCompany);
+    half.state = 2;
+    half.name = RCSProfileText(*certified, &GfmFileProperties::GetName);
+    half.author = RCSProfileText(*certified, &GfmFileProperties::GetAuthor);
+    half.company = RCSProfileText(*certified, &GfmFileProperties::GetCompany);
     if (match && match->equal) {
-        outgoingProfileComparison = GString("Match");
+        half.comparison = texts[0];
     } else if (match && match->stricter) {
-        outgoingProfileComparison = GString("Stricter");
+        half.comparison = texts[1];
     } else {
-        outgoingProfileComparison = GString("No match");
+        half.comparison = texts[2];
     }
+}
+
+void ReportCertifyStatus::SetProfileComparison(const GfmFileProperties* certified, const ReportProfileMatch* match) {
+    const GString texts[3] = {GString("Match"), GString("Stricter"), GString("No match")};
+    FillProfileComparison(Outgoing(), certified, match, texts);
+}
+
+ReportProfileHalf ReportCertifyStatus::Incoming() {
+    return {incomingProfileState, incomingProfileName, incomingProfileAuthor, incomingProfileCompany,
+            incomingProfileComparison, incomingDocumentStatus};
+}
+
+ReportProfileHalf ReportCertifyStatus::Outgoing() {
+    return {outgoingProfileState, outgoingProfileName, outgoingProfileAuthor, outgoingProfileCompany,
+            outgoingProfileComparison, outgoingDocumentStatus};
 }
 
 void ReportCertifyStatus::SetDocumentStatus(int32_t code) { outgoingDocumentStatus = CertifyStatusText(code); }
@@ -228,9 +219,4 @@ GString SwapHelpURLTemplate(const GString& text) {
 void RestoreChangeLogging(bool saved) {
     GetChangeLogger();
     SetChangeLoggingEnabled(saved);
-}
-
-void RegisterReportStrings() {
-    GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kRCSReportStrings,
-                             static_cast<int32_t>(sizeof(kRCSReportStrings) / sizeof(kRCSReportStrings[0])));
 }

@@ -19,6 +19,17 @@ struct ReportProfileMatch {
     bool stricter = false;
 };
 
+// The profile and status members of one half (incoming or outgoing) of a
+// status record.
+struct ReportProfileHalf {
+    int32_t& state;
+    GString& name;
+    GString& author;
+    GString& company;
+    GString& comparison;
+    GString& documentStatus;
+};
+
 // A plain record owned by the caller of the report run. The members keep
 // the order in which the run's callers fill them.
 struct ReportCertifyStatus {
@@ -58,7 +69,16 @@ struct ReportCertifyStatus {
     // Only a pending state changes.
     void SetOutgoingState(int32_t state);
     bool IsOutgoingGenerated() const { return outgoingState == kOutgoingGenerated; }
+    ReportProfileHalf Incoming();
+    ReportProfileHalf Outgoing();
 };
+
+// Without a certified profile: state 0, "-" for its name, author and
+// company and the comparison "no profile". Otherwise state 2, the profile's
+// texts and texts[0] when it equals the current profile, texts[1] when it is
+// stricter, else texts[2] (also without a current profile, `match` null).
+void FillProfileComparison(ReportProfileHalf half, const GfmFileProperties* certified,
+                           const ReportProfileMatch* match, const GString (&texts)[3]);
 
 // Every member back to the value of a fresh record.
 void InitCertifyStatus(ReportCertifyStatus& status);
@@ -90,7 +110,3 @@ GString SwapHelpURLTemplate(const GString& text);
 // Ends a scope that changed the change-logging switch: the switch goes back
 // to `saved`.
 void RestoreChangeLogging(bool saved);
-
-// The report texts of the workflow states, chapter titles, page rotations
-// and the date form, for "enUS"; texts already registered are kept.
-void RegisterReportStrings();

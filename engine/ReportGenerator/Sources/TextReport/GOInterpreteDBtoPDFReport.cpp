@@ -84,7 +84,9 @@ GOInterpreteDBtoPDFReport::~GOInterpreteDBtoPDFReport() {
 }
 
 void GOInterpreteDBtoPDFReport::DeleteListedFiles() {
-    for (int32_t i = 0; i < fSectionPaths.Count(); ++i) GFileSystem::DeleteNoThrow(fSectionPaths[i]);
+    if (!fKeepSectionFiles) {
+        for (int32_t i = 0; i < fSectionPaths.Count(); ++i) GFileSystem::DeleteNoThrow(fSectionPaths[i]);
+    }
     fSectionPaths.RemoveAll();
 }
 

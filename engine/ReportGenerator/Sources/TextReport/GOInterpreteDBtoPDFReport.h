@@ -20,6 +20,7 @@
 #include "GString.h"
 #include "GTable.h"
 #include "ReportRow.h"
+#include "XAReportFileInfo.h"
 
 class GBuffer;
 class GText2BinStream;
@@ -77,6 +78,28 @@ public:
     void CloseSectionFiles();
     const GTable<GPathName>& GetSectionPaths() const { return fSectionPaths; }
     bool IsSectionEmpty(int32_t section) const { return fEmptyMarks[section] != 0; }
+
+    // Results of WritePDFReport.
+    static constexpr int32_t kRunNoErrors = 1;
+    static constexpr int32_t kRunErrors = 2;
+    static constexpr int32_t kRunNotComposed = 3;
+
+    // Both passes of the classic report: the section files with the general
+    // file information and the rows of the database, then the pages
+    // composed from them and saved at `outputPath` (the document path of
+    // the file information made relative to its folder first). 1 when
+    // saved without error rows, 2 with error rows, 3 when the composition
+    // failed with an engine exception: nothing is written then, and a file
+    // at `outputPath` stays as it was. The section files are deleted at the
+    // end unless they are to be kept.
+    int32_t WritePDFReport(XAReportDatabase& database, const GPathName& outputPath, XAReportFileInfo& fileInfo,
+                           const GTable<GPathName>& sectionPaths, int32_t sectionMask, ReportCertifyStatus* status);
+    // Makes the output's folder when missing, opens the section files and
+    // writes the general file information rows.
+    void PrepareSections(const GPathName& outputPath, const GTable<GPathName>& sectionPaths);
+    // Section files a caller named are its text report: kept, they are
+    // never deleted by the run or the interpreter.
+    void SetKeepSectionFiles(bool keep) { fKeepSectionFiles = keep; }
 
     // Writes the records of the database as the rows of the errors section
     // and the rows of empty sections; true when nothing of error level was
@@ -177,6 +200,7 @@ private:
     void WriteErrorsSection();
     void WriteEmptySections();
     void DeleteListedFiles();
+    void WriteFileInfoRows();
 
     GTable<GPathName> fSectionPaths;
     uint8_t fEmptyMarks[kSectionCount];
@@ -187,6 +211,8 @@ private:
     int32_t fCurrentType;
     int32_t fCurrentRecordIndex;
     ReportCertifyStatus* fCertifyStatus;
+    XAReportFileInfo fFileInfo;
+    bool fKeepSectionFiles = false;
     RowList fErrors;
     RowList fWarnings;
     RowList fFixes;

@@ -7,6 +7,8 @@
 #include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
 #include "GrReportGeneratorLayer.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
 
 TEST(GrReportGeneratorLayerTest, CountedStartsMakeTheGlobalsAndTheAlternateFontsOnce) {
     RegisterFileLayer();
@@ -21,6 +23,10 @@ TEST(GrReportGeneratorLayerTest, CountedStartsMakeTheGlobalsAndTheAlternateFonts
     ASSERT_TRUE(GrReportGeneratorLayer::Start());
     EXPECT_TRUE(AreReportGlobalsInitialized());
     EXPECT_TRUE(holder->IsLoaded());
+    // The page-box letters of the diagrams.
+    GString letter;
+    ASSERT_TRUE(GStringTable::GetString(45320, letter));
+    EXPECT_EQ(letter, GString("C"));
     GrReportGeneratorLayer::Stop();
     EXPECT_TRUE(AreReportGlobalsInitialized());
     GrReportGeneratorLayer::Stop();

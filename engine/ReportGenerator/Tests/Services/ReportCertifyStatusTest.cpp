@@ -2,6 +2,7 @@
 // of workflow states, chapters, page sets and rotations.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "GName.h"
@@ -24,6 +25,8 @@
 #include "GString.h"
 #include "GfmFileProperties.h"
 #include "ReportCertifyStatus.h"
+#include "ReportCertifyTexts.h"
+#include "ReportStringTable.h"
 
 namespace {
 
@@ -237,4 +240,92 @@ TEST_F(ReportCertifyStatusTest, AnItemHasAValueInItsConfigurationOrItsFirstRecor
     EXPECT_TRUE(HasItemValue(item, GName("Constant")));
     // Only the first record counts.
     EXPECT_FALSE(HasItemValue(item, GName("Later")));
+}
+
+// The report table holds every text once; some texts checked by id.
+TEST_F(ReportCertifyStatusTest, TheReportStringTable) {
+    EXPECT_EQ(ReportStringCount(), 291);
+    GString text;
+    EXPECT_TRUE(GStringTable::GetLanguageString(GString("enUS"), 43037, text));
+    EXPECT_EQ(RCSTText(text), "%1 at %2");
+    EXPECT_FALSE(GStringTable::GetLanguageString(GString("enUS"), 45037, text));
+    EXPECT_TRUE(GStringTable::GetLanguageString(GString("enUS"), 45049, text));
+    EXPECT_TRUE(text.IsEmpty());
+    EXPECT_EQ(RCSTText(GStringTable::GetString(45372)), "Too many errors. Reported list is incomplete.");
+    EXPECT_EQ(RCSTText(GStringTable::GetString(46112)), "No errors or warnings");
+    const std::string annotated = RCSTText(GStringTable::GetString(46008));
+    EXPECT_EQ(annotated.rfind("Vudurudiz resulted in %1.", 0), 0u);
+    EXPECT_NE(annotated.find("Click the bookmarks to highlight the problems."), std::string::npos);
+    EXPECT_EQ(std::count(annotated.begin(), annotated.end(), '\n'), 2);
+    // No web address is built in.
+    EXPECT_EQ(RCSTText(GStringTable::GetString(46030)), "Web site: ");
+    SetMakerWebAddress(GString("example.org"));
+    EXPECT_EQ(RCSTText(GStringTable::GetString(46030)), "Web site: example.org");
+    SetMakerWebAddress(GString());
+    EXPECT_EQ(RCSTText(GStringTable::GetString(46030)), "Web site: ");
+}
+
+// The report-text forms of the workflow setters, on either half.
+TEST_F(ReportCertifyStatusTest, ReportTextFormsOfTheWorkflowSetters) {
+    ReportCertifyStatus status;
+    InitCertifyStatus(status);
+    // Right after the start the profile state is 1: not preflightable.
+    SetIncomingDocumentStatus(status, 4);
+    EXPECT_EQ(RCSTText(status.incomingDocumentStatus), "Not preflightable");
+
+    const RCSTProfile profile;
+    ReportProfileMatch stricter;
+    stricter.stricter = true;
+    ReportProfileMatch equal;
+    equal.equal = true;
+    SetIncomingProfileComparison(status, &profile, &stricter);
+    EXPECT_EQ(status.incomingProfileState, 2);
+    EXPECT_EQ(RCSTText(status.incomingProfileName), "Strict");
+    EXPECT_EQ(RCSTText(status.incomingProfileCompany), "Print Co");
+    EXPECT_EQ(RCSTText(status.incomingProfileComparison), "Stricter");
+    SetOutgoingProfileComparison(status, &profile, nullptr);
+    EXPECT_EQ(RCSTText(status.outgoingProfileComparison), "No match");
+    SetOutgoingProfileComparison(status, &profile, &equal);
+    EXPECT_EQ(RCSTText(status.outgoingProfileComparison), "Match");
+    EXPECT_EQ(RCSTText(status.outgoingProfileAuthor), "Ann");
+
+    const struct {
+        int32_t code;
+        const char* text;
+    } codes[] = {{0, "Not Certified"},
+                 {1, "Not preflightable"},
+                 {2, "Not preflighted"},
+                 {3, "Vudurudized with errors"},
+                 {4, "Vudurudized successfully"},
+                 {5, "Vudurudized successfully"},
+                 {6, "Edited outside the Varnet PDF workflow"},
+                 {7, "Corrupt"},
+                 {8, ""},
+                 {-1, ""}};
+    for (const auto& c : codes) {
+        SetIncomingDocumentStatus(status, c.code);
+        EXPECT_EQ(RCSTText(status.incomingDocumentStatus), c.text) << c.code;
+        SetOutgoingDocumentStatus(status, c.code);
+        EXPECT_EQ(RCSTText(status.outgoingDocumentStatus), c.text) << c.code;
+    }
+
+    SetIncomingProfileComparison(status, nullptr, &equal);
+    EXPECT_EQ(status.incomingProfileState, 0);
+    EXPECT_EQ(RCSTText(status.incomingProfileName), "-");
+    EXPECT_EQ(RCSTText(status.incomingProfileComparison), "no profile");
+    SetIncomingDocumentStatus(status, 3);
+    EXPECT_EQ(RCSTText(status.incomingDocumentStatus), "Not preflightable");
+
+    // A fresh record has its result stored: the status stays.
+    SetOutgoingDocumentStatus(status, 7);
+    SetOutgoingVudurudizResult(status, true);
+    EXPECT_EQ(RCSTText(status.outgoingDocumentStatus), "Corrupt");
+    status.resultStored = false;
+    SetOutgoingVudurudizResult(status, true);
+    EXPECT_EQ(RCSTText(status.outgoingDocumentStatus), "Vudurudized successfully");
+    SetOutgoingVudurudizResult(status, false);
+    EXPECT_EQ(RCSTText(status.outgoingDocumentStatus), "Vudurudized successfully");
+    status.resultStored = false;
+    SetOutgoingVudurudizResult(status, false);
+    EXPECT_EQ(RCSTText(status.outgoingDocumentStatus), "Vudurudized with errors");
 }

@@ -8,6 +8,7 @@
 #include "GtxGeometry.h"
 
 class GtxEditText;
+class GtxEditTextCursor;
 class GtxEditTextGlyphBase;
 class GtxReflowCommandMap;
 
@@ -45,3 +46,24 @@ public:
 // The comparison tolerance of every reflow (0.01, absolute), set with a
 // GEngineToleranceScope for the whole run.
 inline GEngineTolerance GtxReflowTolerance() { return GEngineTolerance{0.01, false}; }
+
+// What every layout does the same way.
+namespace GtxLayoutSupport {
+
+// The spacing of the glyphs of the mask's kinds becomes `amount` along a
+// baseline of the angle (degrees): each changes by the same difference to
+// `current`, never so far that it would start before the glyph in front of
+// it; `current` becomes the average of the changed spacings.
+void ChangeSpacing(GtxEditText& text, double amount, double angle, const GtxMatrix& toLocal, int32_t mask,
+                   GtxVector& current);
+
+// The caret moved backward or forward by glyph, word or whole text; other
+// directions and units leave the index as it is.
+int32_t MoveCaretAlong(const GtxEditTextCursor& cursor, int32_t index, int32_t direction, int32_t unit);
+
+// The factor that stretches advances summing to `sum` so that, with a
+// last extent `last` added, they reach `target`: 1 for a sum of 0 within
+// the engine tolerance in force, never below 0.
+double StretchFactor(double sum, double target, double last);
+
+}  // namespace GtxLayoutSupport

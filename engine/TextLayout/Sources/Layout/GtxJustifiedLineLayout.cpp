@@ -74,18 +74,6 @@ void GtxJustifiedLineLayout::MeasureRatios(GtxEditText& text) {
     fSpaceRatio = spaceCount ? spaceSum / spaceCount : fCharacterRatio;
 }
 
-namespace {
-
-// (target - last) / sum, 1 for a sum of 0 within the tolerance in force,
-// never below 0.
-double StretchFactor(double sum, double target, double last) {
-    const GEngineTolerance t = GGetEngineTolerance();
-    if (GIsEqualDouble(sum, 0.0, t.tolerance, t.relative)) return 1.0;
-    const double factor = (target - last) / sum;
-    return factor < 0.0 ? 0.0 : factor;
-}
-
-}  // namespace
 
 void GtxJustifiedLineLayout::Reflow(GtxEditText& text, GtxReflowCommandMap* commands) {
     GEngineToleranceScope tolerance(GtxReflowTolerance());
@@ -101,8 +89,8 @@ void GtxJustifiedLineLayout::Reflow(GtxEditText& text, GtxReflowCommandMap* comm
             last = glyphs[i]->Extent();
     }
     const GtxVector target = fLineEnd - fLineStart;
-    const double fx = StretchFactor(sum.x, target.x, last.x);
-    const double fy = StretchFactor(sum.y, target.y, last.y);
+    const double fx = GtxLayoutSupport::StretchFactor(sum.x, target.x, last.x);
+    const double fy = GtxLayoutSupport::StretchFactor(sum.y, target.y, last.y);
 
     std::vector<GtxVector> spacings(glyphs.size());
     GtxVector spaceSum, otherSum;

@@ -1,7 +1,9 @@
 #include "GtxLayoutFactory.h"
 
 #include "GtxAlignedLineLayout.h"
+#include "GtxAlignedParagraphLayout.h"
 #include "GtxJustifiedLineLayout.h"
+#include "GtxJustifiedParagraphLayout.h"
 
 namespace {
 
@@ -24,6 +26,7 @@ void GtxLayoutFactory::DeleteInstance() {
 GtxEditTextLayout* GtxLayoutFactory::MakeFromTemplate(GtxEditText& text, const GtxEditTextLayout& layoutTemplate) const {
     int32_t kind = -1, alignment = -1;
     layoutTemplate.GetKind(kind, alignment);
+    if (kind == kGtxParagraphLayout) return MakeParagraphFromTemplate(text, layoutTemplate, alignment);
     if (kind != kGtxLineLayout) return nullptr;
     switch (alignment) {
         case kGtxAlignLeft:
@@ -39,7 +42,42 @@ GtxEditTextLayout* GtxLayoutFactory::MakeFromTemplate(GtxEditText& text, const G
     }
 }
 
+GtxEditTextLayout* GtxLayoutFactory::MakeParagraphFromTemplate(GtxEditText& text,
+                                                               const GtxEditTextLayout& layoutTemplate,
+                                                               int32_t alignment) const {
+    switch (alignment) {
+        case kGtxAlignLeft:
+            return new GtxLeftAlignParagraphLayout(text,
+                                                   static_cast<const GtxLeftAlignParagraphLayout&>(layoutTemplate));
+        case kGtxAlignCentred:
+            return new GtxCenteredParagraphLayout(text,
+                                                  static_cast<const GtxCenteredParagraphLayout&>(layoutTemplate));
+        case kGtxAlignRight:
+            return new GtxRightAlignParagraphLayout(text,
+                                                    static_cast<const GtxRightAlignParagraphLayout&>(layoutTemplate));
+        case kGtxAlignJustified:
+            return new GtxJustifiedParagraphLayout(text,
+                                                   static_cast<const GtxJustifiedParagraphLayout&>(layoutTemplate));
+        default:
+            return nullptr;
+    }
+}
+
 GtxEditTextLayout* GtxLayoutFactory::Make(GtxEditText& text, int32_t kind, int32_t alignment, double angle) const {
+    if (kind == kGtxParagraphLayout) {
+        switch (alignment) {
+            case kGtxAlignLeft:
+                return new GtxLeftAlignParagraphLayout(text, angle);
+            case kGtxAlignCentred:
+                return new GtxCenteredParagraphLayout(text, angle);
+            case kGtxAlignRight:
+                return new GtxRightAlignParagraphLayout(text, angle);
+            case kGtxAlignJustified:
+                return new GtxJustifiedParagraphLayout(text, angle);
+            default:
+                return nullptr;
+        }
+    }
     if (kind != kGtxLineLayout) return nullptr;
     switch (alignment) {
         case kGtxAlignLeft:
@@ -55,9 +93,25 @@ GtxEditTextLayout* GtxLayoutFactory::Make(GtxEditText& text, int32_t kind, int32
     }
 }
 
-GtxEditTextLayout* GtxLayoutFactory::MakeTemplate(int32_t kind, int32_t alignment, double left, double, double right,
-                                                  double top, double offset, double characterSpacing,
-                                                  double spaceSpacing, double, double angle) const {
+GtxEditTextLayout* GtxLayoutFactory::MakeTemplate(int32_t kind, int32_t alignment, double left, double bottom,
+                                                  double right, double top, double offset, double characterSpacing,
+                                                  double spaceSpacing, double lineAdvance, double angle) const {
+    if (kind == kGtxParagraphLayout) {
+        const GtxRectangle frame{left, bottom, right, top};
+        switch (alignment) {
+            case kGtxAlignLeft:
+                return new GtxLeftAlignParagraphLayout(frame, offset, characterSpacing, spaceSpacing, lineAdvance,
+                                                       angle);
+            case kGtxAlignCentred:
+                return new GtxCenteredParagraphLayout(frame, offset, characterSpacing, spaceSpacing, lineAdvance,
+                                                      angle);
+            case kGtxAlignRight:
+                return new GtxRightAlignParagraphLayout(frame, offset, characterSpacing, spaceSpacing, lineAdvance,
+                                                        angle);
+            default:
+                return nullptr;
+        }
+    }
     if (kind != kGtxLineLayout) return nullptr;
     double x = left;
     if (alignment == kGtxAlignCentred)

@@ -20,11 +20,14 @@ public:
     GtxEditTextLayout* Make(GtxEditText& text, int32_t kind, int32_t alignment, double angle) const;
     // A template of a text set in a box: a line's anchor is the box's left,
     // middle or right at `offset` below its top, rotated by the angle
-    // (degrees) about the origin.
+    // (degrees) about the origin. A paragraph's frame is the box, its first
+    // baseline `offset` below the top and the next ones `lineAdvance` apart.
     GtxEditTextLayout* MakeTemplate(int32_t kind, int32_t alignment, double left, double bottom, double right,
                                     double top, double offset, double characterSpacing, double spaceSpacing,
                                     double lineAdvance, double angle) const;
 
 private:
     GtxLayoutFactory() = default;
+    GtxEditTextLayout* MakeParagraphFromTemplate(GtxEditText& text, const GtxEditTextLayout& layoutTemplate,
+                                                 int32_t alignment) const;
 };

@@ -33,19 +33,7 @@ GtxVector GtxTextLineLayout::GetGlyphSpacing(const GtxEditTextGlyphBase& glyph, 
 }
 
 int32_t GtxTextLineLayout::MoveCaret(GtxEditText& text, int32_t index, int32_t direction, int32_t unit) {
-    const GtxEditTextCursor& cursor = text.Cursor();
-    if (direction != kGtxCaretBackward && direction != kGtxCaretForward) return index;
-    const bool forward = direction == kGtxCaretForward;
-    switch (unit) {
-        case kGtxCaretGlyph:
-            return cursor.NextNavigable(index, forward);
-        case kGtxCaretWord:
-            return forward ? cursor.NextWordEnd(index, true) : cursor.NextWordStart(index, false);
-        case kGtxCaretWholeText:
-            return forward ? cursor.LastIndex() : cursor.FirstNavigable();
-        default:
-            return index;
-    }
+    return GtxLayoutSupport::MoveCaretAlong(text.Cursor(), index, direction, unit);
 }
 
 GtxLineQuad GtxTextLineLayout::GetFrameQuad(double) const { return fBounds; }
@@ -100,24 +88,7 @@ void GtxTextLineLayout::UpdateBounds(GtxEditText& text) {
 }
 
 void GtxTextLineLayout::ChangeSpacing(GtxEditText& text, double amount, bool spaces, GtxReflowCommandMap* commands) {
-    const double r = fAngle * kGtxDegreesToRadians;
-    const GtxVector target(amount * std::cos(r), amount * std::sin(r));
-    GtxVector& current = spaces ? fSpaceSpacing : fCharacterSpacing;
-    const GtxVector difference = target - current;
-    const int32_t mask = spaces ? kGtxSpaceLikeMask : kGtxVisibleMask;
-    GtxVector sum;
-    int32_t changed = 0;
-    for (int32_t i = 0; i < text.GlyphCount(); ++i) {
-        GtxEditTextGlyphBase* glyph = text.GlyphAt(i);
-        if (!glyph->IsOf(mask)) continue;
-        GtxVector s = glyph->Spacing() + difference;
-        const GtxVector extent = glyph->Extent();
-        // No glyph may start before the one in front of it.
-        if (fToLocal.LocalX(GtxRatio(extent, s)) < -1.0) s = GtxVector() - extent;
-        glyph->SetSpacing(s);
-        sum += s;
-        ++changed;
-    }
-    current = changed ? sum / changed : target;
+    GtxLayoutSupport::ChangeSpacing(text, amount, fAngle, fToLocal, spaces ? kGtxSpaceLikeMask : kGtxVisibleMask,
+                                    spaces ? fSpaceSpacing : fCharacterSpacing);
     Reflow(text, commands);
 }

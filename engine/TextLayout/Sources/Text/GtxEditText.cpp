@@ -3,14 +3,21 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
 #include "GASCIIEncoding.h"
 #include "GBuffer.h"
 #include "GEncoding.h"
 #include "GException.h"
 #include "GOTextBase.h"
+#include "GOTypeSet.h"
+#include "GOVSelectType.h"
+#include "GOVTable.h"
 #include "GString.h"
+#include "GtxEditTextJoinGlyphs.h"
 #include "GtxEditTextLayout.h"
+#include "GtxEditTextReflowVisitor.h"
+#include "GtxEditTextUpdateGlyphs.h"
 #include "GtxLayoutFactory.h"
 #include "GtxTextInfoReport.h"
 
@@ -183,6 +190,11 @@ void GtxEditText::LineQuads(const GtxSelectionValue& value, std::vector<GtxLineQ
     fSelection.Range(value, first, last);
     std::vector<std::pair<int32_t, int32_t>> lines;
     fCursor.LinesOfRange(first, last, lines);
+    LineQuadsOf(lines, quads);
+}
+
+void GtxEditText::LineQuadsOf(const std::vector<std::pair<int32_t, int32_t>>& lines,
+                              std::vector<GtxLineQuad>& quads) const {
     if (lines.empty()) return;
     double ascent = 0.0, descent = 0.0;
     VerticalExtent(0, GlyphCount() - 1, ascent, descent);
@@ -301,6 +313,70 @@ void GtxEditText::SortGlyphs(const GtxEditTextLayout& layout) {
     GlyphsChanged();
 }
 
+void GtxEditText::SortGlyphsInLines(const GtxMatrix& toLocal, double tolerance) {
+    if (fGlyphs.size() < 3) return;
+    struct Keyed {
+        double x, y;
+        GtxEditTextGlyphBase* glyph;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(fGlyphs.size() - 2);
+    for (size_t i = 1; i + 1 < fGlyphs.size(); ++i) {
+        const GtxPoint p = toLocal.Apply(fGlyphs[i]->Start());
+        keyed.push_back(Keyed{p.x, p.y, fGlyphs[i]});
+    }
+    // Top first; a NaN coordinate sorts as if it were 0, so the order stays total.
+    auto key = [](double v) { return std::isnan(v) ? 0.0 : v; };
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [&key](const Keyed& a, const Keyed& b) { return key(a.y) > key(b.y); });
+    for (size_t lineStart = 0; lineStart < keyed.size();) {
+        const double top = key(keyed[lineStart].y);
+        size_t lineEnd = lineStart + 1;
+        while (lineEnd < keyed.size() && top - key(keyed[lineEnd].y) <= tolerance) ++lineEnd;
+        std::stable_sort(keyed.begin() + static_cast<std::ptrdiff_t>(lineStart),
+                         keyed.begin() + static_cast<std::ptrdiff_t>(lineEnd),
+                         [&key](const Keyed& a, const Keyed& b) { return key(a.x) < key(b.x); });
+        lineStart = lineEnd;
+    }
+    for (size_t i = 0; i < keyed.size(); ++i) fGlyphs[i + 1] = keyed[i].glyph;
+    GlyphsChanged();
+}
+
+void GtxEditText::InsertLineBreaks(const GTable<int32_t>& lineStarts) {
+    if (lineStarts.Count() < 2) return;
+    GtxGlyphList glyphs;
+    glyphs.reserve(fGlyphs.size() + static_cast<size_t>(lineStarts.Count()));
+    int32_t next = 1;
+    try {
+        for (int32_t i = 0; i < GlyphCount(); ++i) {
+            while (next < lineStarts.Count() && lineStarts[next] == i) {
+                glyphs.push_back(new GtxEditTextLineBreakGlyph);
+                ++next;
+            }
+            glyphs.push_back(fGlyphs[static_cast<size_t>(i)]);
+        }
+    } catch (...) {
+        for (GtxEditTextGlyphBase* glyph : glyphs)
+            if (glyph->Kind() == kGtxLineBreakGlyph) delete glyph;
+        throw;
+    }
+    fGlyphs.swap(glyphs);
+    GlyphsChanged();
+}
+
+void GtxEditText::DeleteLineBreaks() {
+    size_t kept = 0;
+    for (GtxEditTextGlyphBase* glyph : fGlyphs) {
+        if (glyph->Kind() == kGtxLineBreakGlyph)
+            delete glyph;
+        else
+            fGlyphs[kept++] = glyph;
+    }
+    if (kept == fGlyphs.size()) return;
+    fGlyphs.resize(kept);
+    GlyphsChanged();
+}
+
 GtxWordRun GtxEditText::MeasureRun(int32_t first, int32_t last, int32_t lastWithSpaces,
                                    const GtxMatrix& toLocal) const {
     GtxWordRun run;
@@ -334,4 +410,39 @@ void GtxEditText::CollectTextObjects(std::vector<GOObject*>& objects) const {
     for (const GtxEditTextGlyphBase* glyph : fGlyphs)
         if (glyph->IsOf(kGtxPlaceableMask))
             objects.push_back(static_cast<const GtxEditTextCharacterGlyph*>(glyph)->TextObject());
+}
+
+void GtxEditText::AddUpdateVisitors(GOVTable& table) {
+    table.Append(new GOVSelectType(GOTypeSet(GOTextBase::kKind)));
+    table.Append(new GtxEditTextUpdateGlyphs(*this));
+    ForgetDominantSize();
+}
+
+void GtxEditText::AddReflowVisitors(GOVTable& table) {
+    GtxReflowCommandMapHolder commands = std::make_shared<GtxReflowCommandMap>();
+    fLayout->Reflow(*this, commands.get());
+    table.Append(new GOVSelectType(GOTypeSet(GOTextBase::kKind)));
+    table.Append(new GtxEditTextReflowVisitor(*this, commands));
+}
+
+void GtxEditText::AddJoinVisitorAndReset(std::vector<GOTextBase*>& placed, GOVTable& table, bool reportChanges) {
+    GtxEditTextJoinGlyphs* join = new GtxEditTextJoinGlyphs(*this, placed);
+    join->SetReportChangedAreas(reportChanges);
+    table.Append(join);
+    for (int32_t i = GlyphCount() - 2; i >= 1; --i) {
+        delete fGlyphs[static_cast<size_t>(i)];
+        fGlyphs.erase(fGlyphs.begin() + i);
+    }
+    GlyphsChanged();
+    fTextObjectMap.clear();
+    ForgetDominantSize();
+    int32_t kind = 0, alignment = 0;
+    fLayout->GetKind(kind, alignment);
+    // A kind the factory makes no fresh layout of keeps the layout it has.
+    if (GtxEditTextLayout* fresh = GtxLayoutFactory::Instance()->Make(*this, kind, alignment, fLayout->GetAngle()))
+        SetLayout(fresh, true);
+    fLayout->Layout(*this, false);
+    const int32_t caret = fCursor.FirstNavigable();
+    fCursor.SetCaret(caret);
+    fSelection.SetValue(GtxSelectionValue{caret, caret, 0});
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GNonCopyable.h"
+#include "GTable.h"
 #include "GtxEditTextCursor.h"
 #include "GtxEditTextGlyph.h"
 #include "GtxGeometry.h"
@@ -18,6 +19,7 @@
 
 class GOObject;
 class GOTextBase;
+class GOVTable;
 class GtxEditTextLayout;
 class GtxTextInfoReport;
 
@@ -51,16 +53,39 @@ public:
     double SignedCharacterSpacing() const;
     double SignedWordSpacing() const;
     void LineQuads(const GtxSelectionValue& value, std::vector<GtxLineQuad>& quads) const;
+    // One quad per (first, last) pair, as LineQuads makes them.
+    void LineQuadsOf(const std::vector<std::pair<int32_t, int32_t>>& lines, std::vector<GtxLineQuad>& quads) const;
     double DominantSize(int32_t from, int32_t to) const;
     double CachedDominantSize() const;
     void ComputeSpacing();
     void SortGlyphs(const GtxEditTextLayout& layout);
+    // Reading order of lines: glyphs from the top down (local y of their
+    // start points), those within `tolerance` below a line's first glyph
+    // joining its line, each line from left to right (local x). Unlike a
+    // comparator that calls nearby baselines equal, this is a true order
+    // whatever the baselines drift.
+    void SortGlyphsInLines(const GtxMatrix& toLocal, double tolerance);
+    // A new line-break glyph before each of lineStarts[1], lineStarts[2], ...
+    // (ascending indices of the list as it is).
+    void InsertLineBreaks(const GTable<int32_t>& lineStarts);
+    void DeleteLineBreaks();
     GtxWordRun MeasureRun(int32_t first, int32_t last, int32_t lastWithSpaces, const GtxMatrix& toLocal) const;
     // Moves the glyph by target - reference unless the two coincide; a move
     // of a glyph of page text is recorded in `commands` (when given).
     bool MoveGlyph(GtxEditTextGlyphBase& glyph, GtxReflowCommandMap* commands, const GtxPoint& reference,
                    const GtxPoint& target);
     void CollectTextObjects(std::vector<GOObject*>& objects) const;
+    // A selection of text parts and the visitor that measures each again
+    // into its glyph; the dominant size is forgotten.
+    void AddUpdateVisitors(GOVTable& table);
+    // Lets the layout reflow into a new command map, then a selection of
+    // text parts and the visitor that carries the moves into the page.
+    void AddReflowVisitors(GOVTable& table);
+    // The visitor that joins the characters of each line (its changed areas
+    // reported only with `reportChanges`), listing the objects that stay in
+    // `placed`; then the text is emptied to its start and end glyph under a
+    // fresh layout of the same kind, alignment and angle.
+    void AddJoinVisitorAndReset(std::vector<GOTextBase*>& placed, GOVTable& table, bool reportChanges);
     // The placeable glyph of a text part; none when the text has none.
     GtxEditTextGlyphBase* GlyphOfTextPart(const GOTextBase* part) const;
 

@@ -28,3 +28,17 @@ bool GtxCoincide(const GtxPoint& p, const GtxPoint& q) {
     const GEngineTolerance t = GGetEngineTolerance();
     return GIsEqualDouble2(p.x, p.y, q.x, q.y, t.tolerance, t.relative);
 }
+
+bool GtxRectangle::HasInfiniteSide() const {
+    return std::isinf(x0) || std::isinf(y0) || std::isinf(x1) || std::isinf(y1);
+}
+
+GtxLineQuad GtxQuadOf(const GtxRectangle& r, const GtxMatrix& m) {
+    GtxLineQuad quad;
+    quad.valid = 1;
+    quad.corners[0] = m.Apply(GtxPoint(r.x0, r.y0));
+    quad.corners[1] = m.Apply(GtxPoint(r.x1, r.y0));
+    quad.corners[2] = m.Apply(GtxPoint(r.x1, r.y1));
+    quad.corners[3] = m.Apply(GtxPoint(r.x0, r.y1));
+    return quad;
+}

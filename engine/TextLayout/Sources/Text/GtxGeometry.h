@@ -38,8 +38,30 @@ struct GtxMatrix {
 
     // The rotation by minus `degrees`: page to a baseline of that angle.
     static GtxMatrix ToLocal(double degrees);
+    // The rotation by `degrees`: a baseline of that angle back to the page.
+    static GtxMatrix ToPage(double degrees) { return ToLocal(-degrees); }
+    static GtxMatrix Translation(const GtxVector& v) { return GtxMatrix{1.0, 0.0, 0.0, 1.0, v.x, v.y}; }
     // Only the linear part: what a vector becomes.
     double LocalX(const GtxVector& v) const { return a * v.x + c * v.y; }
+    double LocalY(const GtxVector& v) const { return b * v.x + d * v.y; }
+    GtxVector ApplyToVector(const GtxVector& v) const { return {LocalX(v), LocalY(v)}; }
+    // The whole matrix, translation included. A coefficient of 0 takes no
+    // part, so that a point on an unbounded frame edge keeps its other
+    // coordinate instead of becoming undefined (0 times infinity).
+    GtxPoint Apply(const GtxPoint& p) const {
+        return {Term(a, p.x) + Term(c, p.y) + e, Term(b, p.x) + Term(d, p.y) + f};
+    }
+
+private:
+    static double Term(double k, double v) { return k == 0.0 ? 0.0 : k * v; }
+};
+
+// A rectangle of a layout's baseline frame; a side may be infinite.
+struct GtxRectangle {
+    double x0 = 0.0, y0 = 0.0, x1 = 0.0, y1 = 0.0;
+
+    bool IsEmpty() const { return x0 == 0.0 && y0 == 0.0 && x1 == 0.0 && y1 == 0.0; }
+    bool HasInfiniteSide() const;
 };
 
 // `v` rotated counter-clockwise by `degrees` (no rotation at exactly 0).
@@ -57,3 +79,6 @@ struct GtxLineQuad {
     uint8_t valid = 0;
     GtxPoint corners[4];
 };
+
+// The valid quad of a rectangle's corners, each mapped by the matrix.
+GtxLineQuad GtxQuadOf(const GtxRectangle& r, const GtxMatrix& m);

@@ -34,6 +34,8 @@ public:
     void Append(const GtxEditTextGlyphBase* glyph, std::unique_ptr<GtxEditTextReflowCommand> command);
     // None when the glyph has no command.
     const GtxReflowCommandList* Find(const GtxEditTextGlyphBase* glyph) const;
+    // Drops the glyph's entry with its commands (nothing when it has none).
+    void Remove(const GtxEditTextGlyphBase* glyph) { fLists.erase(glyph); }
     // Glyphs with at least one command.
     int32_t Count() const { return static_cast<int32_t>(fLists.size()); }
     int32_t CommandCount() const;

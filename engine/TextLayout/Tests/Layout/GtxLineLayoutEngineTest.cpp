@@ -16,41 +16,6 @@
 
 class GtxLineLayoutEngineTest : public gtxtest::TextFixture {
 protected:
-    // The characters (codes of `width` bytes) set one after the other from
-    // (100, 200) at 12 points along the angle, and measured as the text
-    // gathering does it.
-    void SetLine(GOFontResource* font, const std::string& codes, size_t width, double angle, GtxTextInfoReport& report) {
-        const double r = angle * kGtxDegreesToRadians;
-        const double c = std::cos(r), s = std::sin(r);
-        GOTextBase::Point pen(100, 200);
-        for (size_t i = 0; i + width <= codes.size(); i += width) {
-            fTexts.emplace_back(new GOText(GBuffer(codes.data() + i, static_cast<int32_t>(width)), font));
-            GOText& text = *fTexts.back();
-            text.SetFontSize(12);
-            text.SetTextMatrix(GOTextBase::Matrix(c, s, -s, c, pen.x, pen.y));
-            GOTextBase::Point start, end;
-            ASSERT_TRUE(text.GetStartAndEndPoints(start, end));
-            GOTextBase::Point quad[4];
-            text.ComputeBoundingQuad(quad);
-            std::unique_ptr<GtxTextInfo> info(new GtxTextInfo);
-            info->textPart = &text;
-            info->start = GtxPoint(start.x, start.y);
-            info->end = GtxPoint(end.x, end.y);
-            info->size = text.GetEffectiveFontSize();
-            info->mHeight = text.GetScaledMHeight();
-            const double base = -start.x * s + start.y * c;
-            info->ascent = info->descent = 0;
-            for (const GOTextBase::Point& p : quad) {
-                const double up = -p.x * s + p.y * c - base;
-                info->ascent = std::max(info->ascent, up);
-                info->descent = std::min(info->descent, up);
-            }
-            info->angle = r;
-            report.Add(std::move(info));
-            pen = end;
-        }
-    }
-
     // `expectedSpaces` below 0: not counted.
     void CheckLine(const GtxTextInfoReport& report, double angle, int32_t expectedSpaces) {
         const double r = angle * kGtxDegreesToRadians;
@@ -104,12 +69,7 @@ protected:
 };
 
 TEST_F(GtxLineLayoutEngineTest, HelveticaLine) {
-    GADict dict(fDoc, kGAIndirect);
-    dict.Put(GName("Type"), Name("Font"));
-    dict.Put(GName("Subtype"), Name("Type1"));
-    dict.Put(GName("BaseFont"), Name("Helvetica"));
-    dict.Put(GName("Encoding"), Name("WinAnsiEncoding"));
-    GOFontResource* font = fFactory->CreateFontResource(dict);
+    GOFontResource* font = Helvetica();
     ASSERT_NE(font, nullptr);
     for (double angle : {0.0, 30.0}) {
         GtxTextInfoReport report;
