@@ -58,7 +58,6 @@
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectInvisible.h"
 #include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
@@ -95,7 +94,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVChangeFontMetadata(),
         new GOVCheckFontMetadata(),
         new GOVChangeStripOpenType(),
-        new GOVSelectInvisible(),
         new GOVChangeInvalidCharacters(),
         new GOVCheckInvalidCharacters(1, 1, 1, 1),
         new GOVChangeFontWidths(),
