@@ -7,12 +7,16 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "GOClippingObject.h"
+#include "GOContextScope.h"
 #include "GOForm.h"
 #include "GOPath.h"
 #include "GORenderTestSupport.h"
@@ -77,6 +81,46 @@ private:
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
 };
+
+// The invisible texts the selection selects on a page of a corpus file.
+class GOVInvisibleTextCounter : public GOVDefault {
+public:
+    GOVInvisibleTextCounter() {
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
+        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContentObject));
+    }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitText(GOText* text) override {
+        if (fSelect.SelectText(text)) ++count;
+    }
+    int32_t count = 0;
+
+private:
+    GOVSelectInvisible fSelect;
+    GOProcessingStrategyDefault fStrategy;
+    // A content the parser refuses ends its own part of the walk only.
+    GODefaultExHandler fHandler;
+};
+
+// The pages, by file, on which pikepdf finds "3 Tr" (GOVInvisibleOracle.py).
+std::map<std::string, std::vector<bool>> GOVInvisibleOracle(const std::vector<std::string>& files) {
+    std::map<std::string, std::vector<bool>> out;
+    std::vector<std::string> args{govdoctest::kPython,
+                                  ovtest::SourceFile("engine/VisitorLayer/Tests/Graphics/GOVInvisibleOracle.py")};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string text;
+    EXPECT_EQ(ovtest::RunToolCapture(args, text), 0);
+    std::istringstream lines(text);
+    std::string file, mode;
+    int page = 0;
+    while (lines >> file >> page >> mode) {
+        std::vector<bool>& pages = out[file];
+        if (static_cast<int>(pages.size()) <= page) pages.resize(page + 1);
+        pages[page] = mode == "tr3=1";
+    }
+    return out;
+}
 
 // Whether the object is the n-th of its kind met since the counter was made.
 struct GOVNth {
@@ -328,4 +372,56 @@ TEST_F(GOVGraphicsSelectionsTest, TheGridFindsWhatComparingEveryPairFinds) {
                   std::min(first[i].top, second[j].top) > std::max(first[i].bottom, second[j].bottom);
         EXPECT_EQ(hits[i], any) << i;
     }
+}
+
+// The mode-3 text of the named corpus files is found (and pdftotext still
+// extracts text from them); on the pages of those files and of a spread of
+// the corpus where pikepdf finds no "3 Tr", no text is selected.
+TEST_F(GOVGraphicsSelectionsTest, CorpusInvisibleTextIsFoundAndNoVisibleTextIsSelected) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    std::set<std::string> named;
+    std::vector<std::string> files;
+    for (const char* name : {"blendmode", "issue12963", "issue2956", "issue4684", "issue9972-2", "zerowidthline"}) {
+        files.push_back(corpus + "/" + name + ".pdf");
+        named.insert(files.back());
+    }
+    const std::vector<std::string> all = ovtest::CorpusPdfFiles();
+    for (size_t i = 0; i < all.size(); i += 4)
+        if (!named.count(all[i])) files.push_back(all[i]);
+    const auto oracle = GOVInvisibleOracle(files);
+    int32_t cleanPages = 0;
+    for (const std::string& file : files) {
+        auto facts = oracle.find(file);
+        if (facts == oracle.end()) continue;  // a file pikepdf cannot read
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+        } catch (...) {
+            continue;  // a file the engine refuses to open
+        }
+        int32_t found = 0;
+        const int32_t pages = std::min<int32_t>(document->GetPageCount(), static_cast<int32_t>(facts->second.size()));
+        for (int32_t p = 0; p < pages && p < 20; ++p) {
+            GOVInvisibleTextCounter counter;
+            try {
+                GOContextScope scope(document.get());
+                document->GetPage(p)->Accept(counter);
+            } catch (...) {
+                continue;
+            }
+            found += counter.count;
+            if (!facts->second[p]) {
+                ++cleanPages;
+                EXPECT_EQ(counter.count, 0) << file << " page " << p;
+            }
+        }
+        if (!named.count(file)) continue;
+        EXPECT_GT(found, 0) << file;
+        std::string text;
+        EXPECT_EQ(ovtest::RunToolCapture({"pdftotext", file, "-"}, text), 0) << file;
+        EXPECT_NE(text.find_first_not_of(" \n\f\r\t"), std::string::npos) << file;
+    }
+    EXPECT_GT(cleanPages, 20);
 }
