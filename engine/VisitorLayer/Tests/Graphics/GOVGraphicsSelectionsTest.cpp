@@ -5,6 +5,7 @@
 // form contents is rendered by pdftoppm to show it moved once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,9 +14,11 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "GOClippingObject.h"
+#include "GOContentObject.h"
 #include "GOContextScope.h"
 #include "GOForm.h"
 #include "GOPath.h"
@@ -424,4 +427,60 @@ TEST_F(GOVGraphicsSelectionsTest, CorpusInvisibleTextIsFoundAndNoVisibleTextIsSe
         EXPECT_NE(text.find_first_not_of(" \n\f\r\t"), std::string::npos) << file;
     }
     EXPECT_GT(cleanPages, 20);
+}
+
+// Forms nested 64 deep end cleanly, and every object is left with exactly
+// the one entry each step adds (two read and one left by the overlap).
+TEST_F(GOVGraphicsSelectionsTest, DeeplyNestedFormsLeaveBalancedStacks) {
+    std::vector<std::string> forms;
+    const int depth = 64;
+    for (int i = 0; i < depth; ++i) {
+        const int self = 5 + i;
+        const bool last = i == depth - 1;
+        forms.push_back(Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100]" +
+                                   (last ? std::string() : " /Resources << /XObject << /Fm 1 0 R >> >>"),
+                               last ? "0 0 10 10 re f 200 200 5 5 re f" : "1 0 0 1 1 1 cm /Fm Do 0 0 5 5 re f"));
+        if (!last) {
+            std::string& body = forms.back();
+            body.replace(body.find("/Fm 1 0 R"), 9, "/Fm " + std::to_string(self + 1) + " 0 R");
+        }
+    }
+    const std::string resources = "/XObject << /Fm 5 0 R >>";
+    const std::string content = "/Fm Do 0 0 20 20 re f";
+    struct Step {
+        const char* name;
+        std::function<GOVisitor*()> make;
+        int marks;
+    } steps[] = {
+        {"contents", [] { return new GOVSelectContentsFromForm(1); }, 1},
+        {"outside", [] { return new GOVSelectOutsideMask(true); }, 0},
+        {"subpaths", [] { return new GOVSelectPathFromSubPath(0); }, 1},
+        {"invisible", [] { return new GOVSelectInvisible(); }, 0},
+        {"overlap", [] { return new GOVSelectOverlapping(); }, 2},
+    };
+    for (const Step& step : steps) {
+        Load("nested.pdf", resources, content, forms);
+        for (int m = 0; m < step.marks; ++m) Mark([](GOObject*) { return true; });
+        std::unique_ptr<GOVisitor> visitor(step.make());
+        govwalktest::Walk(*fDoc, *fPage, *visitor);
+        int32_t objects = 0;
+        std::vector<std::string> entries;
+        Mark([&](GOObject* object) {
+            // Shared colour spaces outlive the file: only its content counts.
+            if (!dynamic_cast<GOContentObject*>(object)) return false;
+            ++objects;
+            const int32_t bits = object->GetSelectionBits();
+            // The marks and the step leave (marks - read + 1) entries.
+            const int32_t expected = step.name == std::string("overlap") ? 1 : step.marks + 1;
+            if (bits >> expected != 0) entries.push_back(std::string(typeid(*object).name()) + " " + std::to_string(bits));
+            return false;
+        });
+        EXPECT_GT(objects, 2 * depth) << step.name;
+        EXPECT_TRUE(entries.empty()) << step.name << " " << entries.size() << " " << (entries.empty() ? "" : entries[0]);
+    }
+    // Outside the BBox of the deepest form: its second path.
+    Load("nested.pdf", resources, content, forms);
+    GOVSelectOutsideMask outside(true);
+    const std::string states = Run(outside);
+    EXPECT_EQ(std::count(states.begin(), states.end(), '1'), 1) << states;
 }
