@@ -140,7 +140,9 @@ void GOPage::LoadDefaults() {
     }
 }
 
-void GOPage::ReleaseCaches() {
+void GOPage::ReleaseCaches() { ForgetContent(); }
+
+void GOPage::ForgetContent() {
     delete fContent;
     fContent = nullptr;
     fGroupColorSpace = nullptr;

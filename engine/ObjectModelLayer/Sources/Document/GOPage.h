@@ -79,6 +79,10 @@ public:
     // Drops what the page derived from its dictionary; the next request
     // builds it again.
     virtual void ReleaseCaches();
+    // Drops what the page has made of its dictionary (parsed content,
+    // resources, annotation objects), so that the next GetContent reads the
+    // entries as they stand now; unsaved changes to them are lost.
+    void ForgetContent();
 
     // The page's annotation objects, made from "Annots" on the first call
     // and owned by the page. An entry that makes none (no dictionary) is

@@ -20,6 +20,7 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAObjectLayer.h"
+#include "GAFilter.h"
 #include "GAStream.h"
 #include "GAString.h"
 #include "GBuffer.h"
@@ -42,6 +43,7 @@
 #include "GProgressCenter.h"
 #include "GPathName.h"
 #include "GProgressStep.h"
+#include "GTable.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -446,4 +448,32 @@ TEST_F(GOPageTest, PropertyStringsOfEveryByteSurviveASave) {
         if (back[i] != strings[i]) ++differing;
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A page that forgets its content reads the entries as they stand: a new
+// "Contents" stream shows in the next GetContent, and the resources and
+// annotations are made again from the dictionary.
+TEST_F(GOPageTest, AForgottenContentIsReadAgainFromTheEntries) {
+    fDocument->InsertNewPage(0, GRectBase<double>(0, 0, 100, 100));
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    ASSERT_EQ(page->GetContent()->GetCount(), 0);
+    EXPECT_EQ(page->GetAnnotations().Count(), 0);
+    const std::string data = "0 0 10 10 re f 20 20 5 5 re S";
+    GTable<GAFilter> none;
+    page->GetDict().Put(GName("Contents"),
+                        GAStream(fDoc, GADict(fDoc, kGADirect),
+                                 GBuffer(data.data(), static_cast<int32_t>(data.size())), none, 0));
+    page->GetDict().Put(GName("Resources"), GADict(fDoc, kGADirect));
+    const GADict annot(fDoc, kGAIndirect);
+    annot.Put(GName("Subtype"), GOPageTestName(fDoc, "Square"));
+    annot.Put(GName("Rect"), GAArray(fDoc, kGADirect));
+    GAArray annots(fDoc, kGADirect);
+    annots.Append(annot);
+    page->GetDict().Put(GName("Annots"), annots);
+    // The content made before stays until the page forgets it.
+    EXPECT_EQ(page->GetContent()->GetCount(), 0);
+    page->ForgetContent();
+    EXPECT_FALSE(page->HasContent());
+    EXPECT_EQ(page->GetContent()->GetCount(), 2);
+    EXPECT_EQ(page->GetAnnotations().Count(), 1);
 }

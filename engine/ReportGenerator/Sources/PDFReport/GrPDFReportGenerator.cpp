@@ -11,6 +11,8 @@
 #include "GrRDBHolder.h"
 #include "GrReportLayout.h"
 #include "GrReportPrivateData.h"
+#include "GrReportWriteCycle.h"
+#include "GStringTable.h"
 
 namespace {
 
@@ -23,6 +25,11 @@ GPathName& GrDefaultTemplate() {
     static GPathName path;
     return path;
 }
+
+constexpr int32_t kGrPDFRGReportFor = 45030;
+constexpr int32_t kGrPDFRGGeneratedBy = 45031;
+constexpr int32_t kGrPDFRGPage = 45048;
+constexpr int32_t kGrPDFRGColorSpace = 45132;
 
 // The report opens with its bookmarks shown.
 constexpr int32_t kGrPDFRGUseOutlines = 1;
@@ -61,6 +68,7 @@ void GrPDFReportGenerator::Construct(const GADoc& report) {
         producer += flavor->GetVersionText();
     }
     fReportDocument->SetInfoEntry(GName("Producer"), producer);
+    fApplicationText = producer;
     if (GrRDBHolder* databases = GetHolder()) StoreReportDatabases(report, *databases);
 
     if (!fLayoutPath.GetString().IsEmpty() && GFileSystem::FileExistsNoThrow(fLayoutPath))
@@ -107,9 +115,63 @@ void GrPDFReportGenerator::Run() {
     }
 }
 
-void GrPDFReportGenerator::WriteReport() { SortItems(nullptr); }
+void GrPDFReportGenerator::WriteReport() {
+    SortItems(nullptr);
+    GrReportWriteCycle::Setting setting;
+    setting.layoutPath = fLayoutPath;
+    if (fSourceDocument.IsValid())
+        setting.linkPath = fRelativeDocumentPath.GetString().IsEmpty() ? fDocumentPath : fRelativeDocumentPath;
+    const GPathName& checked = !fSourceDocument.IsValid()               ? fSourceFilePath
+                               : fDocumentPath.GetString().IsEmpty() ? fSourceDocument.PathName()
+                                                                     : fDocumentPath;
+    setting.reportFor = GStringTable::GetString(kGrPDFRGReportFor);
+    setting.reportFor.Substitute(checked.GetLeafName());
+    setting.generatedBy = GStringTable::GetString(kGrPDFRGGeneratedBy);
+    setting.generatedBy.Substitute(fApplicationText);
+    if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) flavor->GetApplicationName(setting.productName);
+    GrReportWriteCycle cycle(*this, *this, *fReportDocument, *fLayout, setting);
+    struct Keep {
+        GrPDFReportGenerator& generator;
+        GrReportWriteCycle& cycle;
+        ~Keep() {
+            generator.fCycle = nullptr;
+            if (cycle.HasTemplatePage()) generator.fTemplatePage = cycle.GetTemplatePage();
+            generator.fExtendedEngineFlavor = cycle.GetExtendedEngineFlavor();
+        }
+    } keep{*this, cycle};
+    fCycle = &cycle;
+    cycle.Run();
+}
 
 void GrPDFReportGenerator::EndRecord(const GrReportItem&) {}
+
+void GrPDFReportGenerator::BeginItem(const GrReportItem& item, int32_t recordIndex) {
+    if (fCycle) fCycle->ColorBeginItem(item, recordIndex);
+}
+
+void GrPDFReportGenerator::EndItem(const GrReportItem&) {
+    if (fCycle) fCycle->ColorEndItem();
+}
+
+void GrPDFReportGenerator::BeginSection(const GString& title) {
+    if (fCycle) fCycle->ColorWriteRow(GStringTable::GetString(kGrPDFRGColorSpace), title);
+}
+
+void GrPDFReportGenerator::WritePages(const GString& text) {
+    if (fCycle) fCycle->ColorWriteRow(GStringTable::GetString(kGrPDFRGPage), text);
+}
+
+void GrPDFReportGenerator::WriteLine(const GString& text) {
+    if (fCycle) fCycle->ColorWriteLine(text);
+}
+
+void GrPDFReportGenerator::WriteRow(const GString& label, const GString& value) {
+    if (fCycle) fCycle->ColorWriteRow(label, value);
+}
+
+void GrPDFReportGenerator::WriteSwatchRow(const GString& label, const GString& value, GOColorSpaceResource* space) {
+    if (fCycle) fCycle->ColorWriteSwatchRow(label, value, space);
+}
 
 void GrPDFReportGenerator::SetHelpLink(const GString& link) { GrHelpLink() = link; }
 const GString& GrPDFReportGenerator::GetHelpLink() { return GrHelpLink(); }

@@ -23,6 +23,7 @@
 class GODocument;
 class GrRDBHolder;
 class GrReportLayout;
+class GrReportWriteCycle;
 
 // The colour information of items is written through the second base, whose
 // rows the write cycle lays out.
@@ -58,6 +59,15 @@ public:
 
     // Nothing is written after the colour spaces of a record.
     void EndRecord(const GrReportItem& item) override;
+    // The colour chapter's rows, laid out by the write cycle; nothing
+    // outside a write.
+    void BeginItem(const GrReportItem& item, int32_t recordIndex) override;
+    void EndItem(const GrReportItem& item) override;
+    void BeginSection(const GString& title) override;
+    void WritePages(const GString& text) override;
+    void WriteLine(const GString& text) override;
+    void WriteRow(const GString& label, const GString& value) override;
+    void WriteSwatchRow(const GString& label, const GString& value, GOColorSpaceResource* space) override;
 
     static void SetHelpLink(const GString& link);
     static const GString& GetHelpLink();
@@ -89,6 +99,10 @@ private:
     GSharedObject<GOPage> fTemplatePage;
     std::unique_ptr<GrReportLayout> fLayout;
     bool fGenerated = false;
+    // The producer text; the footer names it.
+    GString fApplicationText;
+    // The cycle writing the report, while WriteReport runs.
+    GrReportWriteCycle* fCycle = nullptr;
 };
 
 // The assignments the report tool makes before Generate.

@@ -104,6 +104,7 @@ TEST_F(GrPDFReportGeneratorTest, ASecondRunThrowsAndChangesNothing) {
     const GAObject fileInfo = Private(fReport, "FileInfo");
     const GAObject engine = Private(fReport, "VudurudizEngine");
     EXPECT_EQ(relative, "checked.pdf");
+    const int32_t pages = generator.GetReportDocument().GetPageCount();
     AddItems(GrReportCategory::kCheck, GrWarningLevel::kCaution, 1);
     generator.SetReportPath(GPathName("/elsewhere/report.pdf"));
     EXPECT_THROW(generator.Run(), GException);
@@ -112,7 +113,7 @@ TEST_F(GrPDFReportGeneratorTest, ASecondRunThrowsAndChangesNothing) {
     EXPECT_TRUE(Private(fReport, "FileInfo").IsSameObject(fileInfo));
     EXPECT_TRUE(Private(fReport, "VudurudizEngine").IsSameObject(engine) ||
                 Text(Private(fReport, "VudurudizEngine")) == Text(engine));
-    EXPECT_EQ(generator.GetReportDocument().GetPageCount(), 0);
+    EXPECT_EQ(generator.GetReportDocument().GetPageCount(), pages);
 }
 
 // The checked document's path as written into the report and its path
