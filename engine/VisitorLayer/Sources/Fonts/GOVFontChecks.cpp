@@ -1,5 +1,8 @@
 #include "GOVFontChecks.h"
 
+#include "GOVChangeFontMetadata.h"
+#include "GOVChangeFontWidths.h"
+#include "GOVChangeStripOpenType.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontMetadata.h"
@@ -30,6 +33,9 @@ void GOVFontChecksRegister() {
     GOVSelectFontCanBeEmulated::Register();
     GOVSelectParentContentObject::Register();
     GOVCheckFontEmbedded::Register();
+    GOVChangeStripOpenType::Register();
+    GOVChangeFontWidths::Register();
+    GOVChangeFontMetadata::Register();
     GOVCheckOpenTypeEmbedded::Register();
     GOVCheckMissingCharacters::Register();
     GOVCheckInvalidCharacters::Register();

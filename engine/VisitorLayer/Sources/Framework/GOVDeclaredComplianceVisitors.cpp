@@ -1,10 +1,7 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVChangeFontMetadata.h"
 #include "GOVAnnotationChecks.h"
-#include "GOVChangeFontWidths.h"
 #include "GOVChangeInvalidCharacters.h"
-#include "GOVChangeStripOpenType.h"
 #include "GOVCheckBlendModes.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
@@ -85,11 +82,8 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckMetadataConsistent(0, nullptr, 0),
         new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
-        new GOVChangeFontMetadata(),
-        new GOVChangeStripOpenType(),
         new GOVSelectInvisible(),
         new GOVChangeInvalidCharacters(),
-        new GOVChangeFontWidths(),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),
