@@ -33,6 +33,15 @@ public:
     // Whether the outcome depends on the font alone, not on the codes shown.
     virtual bool FixesFontAlone() const { return true; }
 
+    // Where the mended fonts are recorded, and the fonts left for a reason;
+    // null before the messages are set up.
+    GrRecordConfiguration* GetFixedConfiguration() const { return fFixed; }
+    GrRecordConfiguration* GetLeftConfiguration(int32_t message) const {
+        auto found = fLeft.find(message);
+        return found == fLeft.end() ? nullptr : found->second;
+    }
+    const std::vector<int32_t>& GetLeftMessages() const { return fLeftMessages; }
+
 protected:
     GOVFontFix(int32_t identity, int32_t fixedMessage, std::vector<int32_t> leftMessages);
     GOVFontFix(const GOVFontFix& other);
