@@ -93,7 +93,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
         new GOVCheckPDFXHalftone(),
-        new GOVCheckBlendModes(),
         new GOVCheckViewerPreferences(),
         new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),
