@@ -24,7 +24,7 @@ constexpr int32_t kGOVWidthsWrittenMessage = 4301081;
 constexpr int32_t kGOVWidthsNoProgramMessage = 4301082;
 constexpr int32_t kGOVWidthsCompositeMessage = 4301083;
 // As the widths check: whole units of 1/1000 em.
-constexpr double kGOVWidthTolerance = 1.0;
+constexpr double kGOVFixWidthTolerance = 1.0;
 
 // The Widths array of a simple font by code.
 std::map<int32_t, double> GOVReadWidths(const GADict& font) {
@@ -91,7 +91,7 @@ int32_t GOVChangeFontWidths::Fix(GOFontResource* font, GOTextBase* text, int32_t
             double advance = 0, w1y = 0, vx = 0, vy = 0;
             metrics.Get(code.glyph, advance, w1y, vx, vy);
             const int32_t byte = static_cast<int32_t>(code.code.value & 0xFF);
-            if (std::fabs(simple->GetWidth(byte) - advance) <= kGOVWidthTolerance) continue;
+            if (std::fabs(simple->GetWidth(byte) - advance) <= kGOVFixWidthTolerance) continue;
             widths[byte] = std::round(advance);
             changed = true;
         }
