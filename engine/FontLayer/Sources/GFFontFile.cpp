@@ -87,26 +87,50 @@ GFFontFile GFFontFile::FromPFB(const GBuffer& program) {
 }
 
 GFFontFile GFFontFile::FromPFA(const GBuffer& program) {
+    // The clear text ends with "eexec" and one line end; the encrypted part
+    // that follows is binary or hexadecimal; the trailer is the zeros before
+    // the last "cleartomark" and what follows it.
     int32_t binaryStart = GFFindAfter(program, 0, "eexec");
     if (binaryStart < 0) GFFontFileFail("PFA file without eexec");
-    while (binaryStart < program.Length() && (program[binaryStart] == '\r' || program[binaryStart] == '\n'))
-        ++binaryStart;
-    const int32_t trailerStart = GFFindAfter(program, binaryStart, "0000000000") - 10;
-    if (trailerStart < binaryStart) GFFontFileFail("PFA file without its trailer");
+    if (binaryStart + 1 < program.Length() && program[binaryStart] == '\r' && program[binaryStart + 1] == '\n')
+        binaryStart += 2;
+    else if (binaryStart < program.Length() && (program[binaryStart] == '\r' || program[binaryStart] == '\n' ||
+                                                program[binaryStart] == ' ' || program[binaryStart] == '\t'))
+        binaryStart += 1;
+    int32_t trailerStart = -1;
+    for (int32_t at = binaryStart; (at = GFFindAfter(program, at, "cleartomark")) >= 0;) trailerStart = at - 11;
+    if (trailerStart < 0) GFFontFileFail("PFA file without its trailer");
+    // The trailer holds 512 zeros: no more are taken, so an encrypted part
+    // that happens to end in a zero digit or a line-end byte keeps it.
+    int32_t zeros = 0;
+    while (trailerStart > binaryStart && zeros < 512) {
+        const uint8_t c = program[trailerStart - 1];
+        if (c != '0' && c != '\r' && c != '\n' && c != ' ' && c != '\t') break;
+        if (c == '0') ++zeros;
+        --trailerStart;
+    }
+    if (zeros == 512 && trailerStart > binaryStart && program[trailerStart - 1] == '\n') --trailerStart;
+    if (zeros == 512 && trailerStart > binaryStart && program[trailerStart - 1] == '\r') --trailerStart;
+    bool hex = trailerStart - binaryStart >= 4;
+    for (int32_t i = binaryStart; hex && i < binaryStart + 4; ++i) hex = GFHexValue(program[i]) >= 0;
     GFFontFile out;
     out.fKind = kType1;
     out.fData.Append(program.Data(), binaryStart);
     out.fLength1 = binaryStart;
-    int32_t high = -1;
-    for (int32_t i = binaryStart; i < trailerStart; ++i) {
-        const int32_t value = GFHexValue(program[i]);
-        if (value < 0) continue;  // line ends and blanks between the digits
-        if (high < 0) {
-            high = value;
-        } else {
-            out.fData.AppendByte(static_cast<uint8_t>((high << 4) | value));
-            high = -1;
+    if (hex) {
+        int32_t high = -1;
+        for (int32_t i = binaryStart; i < trailerStart; ++i) {
+            const int32_t value = GFHexValue(program[i]);
+            if (value < 0) continue;  // line ends and blanks between the digits
+            if (high < 0) {
+                high = value;
+            } else {
+                out.fData.AppendByte(static_cast<uint8_t>((high << 4) | value));
+                high = -1;
+            }
         }
+    } else {
+        out.fData.Append(program.Data() + binaryStart, trailerStart - binaryStart);
     }
     out.fLength2 = out.fData.Length() - out.fLength1;
     out.fData.Append(program.Data() + trailerStart, program.Length() - trailerStart);

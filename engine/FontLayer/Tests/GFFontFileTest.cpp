@@ -8,6 +8,7 @@
 
 #include "GBuffer.h"
 #include "GFException.h"
+#include "GFFont.h"
 #include "GFFontFile.h"
 #include "GFInitialize.h"
 #include "GFSfntTables.h"
@@ -48,6 +49,15 @@ TEST_F(GFFontFileTest, ProgramsBecomeTheirStreamForms) {
     EXPECT_EQ(fromPfa.GetLength2(), 4);
     EXPECT_EQ(fromPfa.GetData()[40], 0x01);
     EXPECT_EQ(fromPfa.GetData()[43], 0xFF);
+    EXPECT_EQ(fromPfa.GetLength3(), 30);
+
+    // The same with a binary encrypted part, as installed Type 1 files have.
+    const std::string binary =
+        std::string("%!PS-AdobeFont-1.0: X\ncurrentfile eexec\r\xe9\x8d\x09\xd7\r", 45) + "0000000000\rcleartomark\n";
+    const GFFontFile fromBinary = GFFontFile::FromProgram(GBuffer(binary.data(), static_cast<int32_t>(binary.size())));
+    EXPECT_EQ(fromBinary.GetLength1(), 40);
+    EXPECT_EQ(fromBinary.GetLength2(), 4);
+    EXPECT_EQ(fromBinary.GetData()[40], 0xe9);
 
     struct Hostile {
         const char* what;
@@ -77,13 +87,24 @@ TEST_F(GFFontFileTest, SfntFilesGiveTheirOutlines) {
         int32_t kind;
     };
     for (const Case& c : {Case{"/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", GFFontFile::kTrueType},
-                          Case{"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", GFFontFile::kType1C}}) {
+                          Case{"/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf", GFFontFile::kType1C},
+                          Case{"/usr/share/fonts/type1/urw-base35/NimbusSans-Regular.t1", GFFontFile::kType1}}) {
         std::ifstream in(c.path, std::ios::binary);
         if (!in) GTEST_SKIP() << c.path << " is not installed";
         const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const GBuffer data(bytes.data(), static_cast<int32_t>(bytes.size()));
         const GFFontFile file = GFFontFile::FromProgram(data);
         EXPECT_EQ(file.GetKind(), c.kind) << c.path;
+        // The program parses again from what the stream holds.
+        EXPECT_FALSE(GFFont::FromBuffer(file.GetData()).IsEmpty()) << c.path;
+        if (c.kind == GFFontFile::kType1) {
+            // Installed Type 1 files hold their encrypted part in binary.
+            EXPECT_FALSE(GFSfntTables::IsSfnt(data));
+            EXPECT_EQ(file.GetData().Length(), data.Length());
+            EXPECT_EQ(file.GetLength1() + file.GetLength2() + file.GetLength3(), data.Length());
+            EXPECT_GT(file.GetLength2(), 10000);
+            continue;
+        }
         const GFSfntTables tables(data);
         GBuffer cff;
         if (c.kind == GFFontFile::kTrueType) {

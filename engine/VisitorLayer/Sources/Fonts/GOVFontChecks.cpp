@@ -1,5 +1,6 @@
 #include "GOVFontChecks.h"
 
+#include "GOVChangeEmbedFont.h"
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
@@ -33,6 +34,7 @@ void GOVFontChecksRegister() {
     GOVSelectFontCanBeEmulated::Register();
     GOVSelectParentContentObject::Register();
     GOVCheckFontEmbedded::Register();
+    GOVChangeEmbedFont::Register();
     GOVChangeStripOpenType::Register();
     GOVChangeFontWidths::Register();
     GOVChangeFontMetadata::Register();

@@ -17,7 +17,9 @@ GOVFontFix::GOVFontFix(int32_t identity, int32_t fixedMessage, std::vector<int32
 }
 
 GOVFontFix::GOVFontFix(const GOVFontFix& other)
-    : GOVDefaultChange(other), fFixedMessage(other.fFixedMessage), fLeftMessages(other.fLeftMessages) {}
+    : GOVDefaultChange(other),
+      GOPDFXSupport::GOPartialPDFXCheck(other),
+      fFixedMessage(other.fFixedMessage), fLeftMessages(other.fLeftMessages) {}
 
 void GOVFontFix::SetUpMessages() {
     fFixed = CreateConfiguration(GetLevel());
@@ -50,6 +52,7 @@ int32_t GOVFontFix::ChangeTextBase(GOTextBase* object) {
     if (outcome == kUnchanged) return 0;
     const GString name = GOVFontFacts::ReportName(font);
     if (outcome == kLeft) {
+        SetFailed();
         auto left = fLeft.find(leftMessage);
         if (fReportedLeft.insert(key).second && left != fLeft.end() && ShouldLog(left->second))
             LogConfigurationWithText(left->second, GBuffer("FontName"), name);

@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "GOPDFXSupport.h"
 #include "GOVChange.h"
 #include "GOVShownGlyphs.h"
 
@@ -16,7 +17,7 @@ class GOFontResource;
 class GOTextBase;
 class GrRecordConfiguration;
 
-class GOVFontFix : public GOVDefaultChange {
+class GOVFontFix : public GOVDefaultChange, public GOPDFXSupport::GOPartialPDFXCheck {
 public:
     enum Outcome : int32_t { kUnchanged = 0, kFixed = 1, kLeft = 2 };
 

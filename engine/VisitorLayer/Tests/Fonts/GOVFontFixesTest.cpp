@@ -14,10 +14,13 @@
 #include <vector>
 
 #include "GADocSaveParams.h"
+#include "GException.h"
 #include "GODocument.h"
+#include "GOVChangeEmbedFont.h"
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
+#include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontWidths.h"
 #include "GOVCheckOpenTypeEmbedded.h"
@@ -83,6 +86,10 @@ fonts = {
     "OTTrueType": font("OTTrueType", N.TrueType, tt_widths, FontFile3=opentype(tt_data)),
     "OTMismatch": font("OTMismatch", N.Type1, tt_widths, FontFile3=opentype(tt_data)),
     "OTBroken": font("OTBroken", N.Type1, ot_widths, FontFile3=opentype(broken)),
+    "Helvetica": pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica,
+                                                      Encoding=N.WinAnsiEncoding)),
+    "DejaVuSans": font("DejaVuSans", N.TrueType, widths_of(ttLib.TTFont(TTF))),
+    "NuptialScript": font("NuptialScript", N.Type1, [500] * 95),
 }
 content = b"BT 10 10 Td\n"
 for key in fonts: content += b"/%s 12 Tf (Hello) Tj\n" % key.encode()
@@ -101,6 +108,8 @@ import sys, io, pikepdf
 from fontTools.cffLib import CFFFontSet
 pdf = pikepdf.open(sys.argv[1])
 for name, font in sorted(pdf.pages[0].Resources.Font.items()):
+    if "/FontDescriptor" not in font:
+        print("%s none - - none" % name[1:]); continue
     fd = font.FontDescriptor
     key = next((k for k in ("/FontFile", "/FontFile2", "/FontFile3") if k in fd), "none")
     sub = str(fd[key].get("/Subtype", "-")) if key != "none" else "-"
@@ -111,7 +120,7 @@ for name, font in sorted(pdf.pages[0].Resources.Font.items()):
         except Exception: cff = "bad"
     meta = "none"
     if "/Metadata" in fd: meta = "filtered" if "/Filter" in fd.Metadata else "plain"
-    print("%s %s %s %s %s" % (name[1:], key[1:], sub, cff, meta))
+    print("%s %s %s %s %s" % (name[1:], key.lstrip("/"), sub, cff, meta))
 )PY";
 
 using FixNames = std::vector<std::string>;
@@ -247,9 +256,58 @@ TEST_F(GOVFontFixesTest, StripOpenTypeWritesPlainProgramsAndLeavesWhatItCannot) 
     ExpectQpdfClean(outcome.saved);
 }
 
+TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
+    GOVChangeEmbedFont fix(0, 1, 1);
+    const Outcome outcome = Fix(fix, "embed");
+    EXPECT_EQ(outcome.fixed, (FixNames{"DejaVuSans", "Helvetica"}));
+    EXPECT_EQ(outcome.left, (FixNames{"NuptialScript:4301089"}));
+    const std::map<std::string, std::string> programs = Programs(outcome.saved);
+    EXPECT_EQ(programs.at("Helvetica"), "FontFile - - none");
+    EXPECT_EQ(programs.at("DejaVuSans"), "FontFile2 - - none");
+    EXPECT_EQ(programs.at("NuptialScript"), "none - - none");
+    GOVCheckFontEmbedded check(1, 0);
+    EXPECT_EQ(Reported(check, outcome.saved), (FixNames{"NuptialScript"}));
+    // The standard font keeps the widths it was drawn with.
+    GOVCheckFontWidths widths;
+    EXPECT_EQ(Reported(widths, outcome.saved), (FixNames{"TTBadWidths"}));
+    ExpectQpdfClean(outcome.saved);
+    if (ovtest::HaveTool("pdffonts")) {
+        std::string listing;
+        ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", outcome.saved}, listing), 0);
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, type, encoding, emb;
+            fields >> name;
+            if (name != "Helvetica" && name != "DejaVuSans") continue;
+            // name, type (one or two words), encoding, emb, sub, uni, object id
+            std::vector<std::string> words;
+            for (std::string w; fields >> w;) words.push_back(w);
+            ASSERT_GE(words.size(), 6u) << line;
+            EXPECT_EQ(words[words.size() - 5], "yes") << line;
+        }
+    }
+}
+
+TEST_F(GOVFontFixesTest, SubsettingEmbedModesCannotRun) {
+    for (int32_t mode : {2, 3, 4}) {
+        GOVChangeEmbedFont fix(mode, 1, 0);
+        EXPECT_EQ(fix.GetIdentityCode(), GOVChangeEmbedFont::IdentityOfMode(mode));
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(sFixture.c_str())};
+        EXPECT_THROW(govdoctest::RunVisitorOverPages(fix, document), GException) << mode;
+    }
+    // The identity carries the mode.
+    GOVChangeEmbedFont fix(0, 1, 0);
+    fix.SetIdentityNumber(1038);
+    EXPECT_EQ(fix.GetMode(), 3);
+    EXPECT_EQ(GOVChangeEmbedFont::IdentityOfMode(4), 3196);
+}
+
 TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
     for (int32_t identity : {GOVChangeStripOpenType::kIdentity, GOVChangeFontWidths::kIdentity,
-                             GOVChangeFontMetadata::kIdentity}) {
+                             GOVChangeFontMetadata::kIdentity, 1034, 1036, 1039}) {
         const GOVisitorBase* prototype = GOVRegistry::Find(identity);
         ASSERT_NE(prototype, nullptr) << identity;
         EXPECT_EQ(dynamic_cast<const GOVFontFix*>(prototype) != nullptr, true) << identity;
