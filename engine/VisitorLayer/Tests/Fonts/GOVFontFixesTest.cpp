@@ -16,6 +16,8 @@
 #include "GADocSaveParams.h"
 #include "GException.h"
 #include "GODocument.h"
+#include "GOFontResource.h"
+#include "GString.h"
 #include "GOVChangeEmbedFont.h"
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
@@ -296,13 +298,102 @@ TEST_F(GOVFontFixesTest, SubsettingEmbedModesCannotRun) {
         GrReportDatabase database;
         GrReportDatabaseScope current(&database);
         GODocument document{GPathName(sFixture.c_str())};
-        EXPECT_THROW(govdoctest::RunVisitorOverPages(fix, document), GException) << mode;
+        EXPECT_THROW(fix.VisitDocument(&document), GException) << mode;
     }
     // The identity carries the mode.
     GOVChangeEmbedFont fix(0, 1, 0);
     fix.SetIdentityNumber(1038);
     EXPECT_EQ(fix.GetMode(), 3);
     EXPECT_EQ(GOVChangeEmbedFont::IdentityOfMode(4), 3196);
+}
+
+// pdffonts' rows of a file: name, then the rest of the line.
+std::vector<std::pair<std::string, std::string>> GOVPdffontsRows(const std::string& file) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string listing;
+    EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", file}, listing), 0) << file;
+    std::istringstream lines(listing);
+    int32_t index = 0;
+    for (std::string line; std::getline(lines, line); ++index) {
+        if (index < 2 || line.size() < 37 || line.find("Syntax") == 0) continue;
+        const size_t blank = line.find(' ');
+        rows.emplace_back(line.substr(0, blank), line.substr(37));
+    }
+    return rows;
+}
+
+// The embedding column of a row after the name (type, encoding, emb, sub,
+// uni, object number, generation): the fifth word from the end.
+std::string GOVEmbColumn(const std::string& rest) {
+    std::istringstream words(rest);
+    std::vector<std::string> all;
+    for (std::string w; words >> w;) all.push_back(w);
+    return all.size() >= 5 ? all[all.size() - 5] : std::string();
+}
+
+// Fonts that no text of a page or annotation shows (a form's default
+// resources, say) are not the fix's: they must be neither reported nor
+// changed. Every font reported as mended shows so in pdffonts.
+TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "corpus or pdffonts missing";
+    struct Run {
+        std::string saved;
+        FixNames fixed, left;
+    };
+    const auto run = [&](GOVFontFix& fix, const std::string& name) {
+        Run out;
+        out.saved = sScratch->File("corpus-" + name);
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName((ovtest::CorpusDir() + "/" + name).c_str())};
+        govdoctest::RunVisitorOverPages(fix, document);
+        out.fixed = GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration()));
+        for (int32_t message : fix.GetLeftMessages())
+            for (const std::string& font : GOVFixFontNames(Logged(fix, fix.GetLeftConfiguration(message))))
+                out.left.push_back(font);
+        document.Save(GADocSaveParams(0, GPathName(out.saved.c_str()), 0, 0));
+        return out;
+    };
+    const auto reported = [](const Run& r, const std::string& font) {
+        GString stripped(font.c_str());
+        GOFontResource::StripSubsetPrefix(stripped);
+        const std::string name = govdoctest::UTF8(stripped);
+        return std::count(r.fixed.begin(), r.fixed.end(), name) + std::count(r.left.begin(), r.left.end(), name) > 0;
+    };
+    for (const char* name : {"issue6127.pdf", "issue12706.pdf", "file_pdfjs_test.pdf", "160F-2019.pdf"}) {
+        GOVChangeEmbedFont fix(0, 1, 0);
+        const Run r = run(fix, name);
+        ExpectQpdfClean(r.saved);
+        for (const auto& row : GOVPdffontsRows(r.saved)) {
+            GString font(row.first.c_str());
+            GOFontResource::StripSubsetPrefix(font);
+            const bool fixed = std::count(r.fixed.begin(), r.fixed.end(), govdoctest::UTF8(font)) > 0;
+            if (fixed) EXPECT_EQ(GOVEmbColumn(row.second), "yes") << name << ": " << row.first;
+            if (GOFontResource::IsStandardFontName(font) && GOVEmbColumn(row.second) != "yes")
+                EXPECT_FALSE(reported(r, row.first)) << name << ": " << row.first;
+        }
+    }
+    {
+        GOVChangeEmbedFont fix(0, 1, 0);
+        const Run r = run(fix, "non-embedded-NuptialScript.pdf");
+        EXPECT_EQ(r.fixed, FixNames{});
+        EXPECT_EQ(r.left, FixNames{"NuptialScript"});
+        const auto after = GOVPdffontsRows(r.saved);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(GOVEmbColumn(after[0].second), "no");
+    }
+    for (const char* name : {"annotation-choice-widget.pdf", "issue9915_reduced.pdf"}) {
+        GOVChangeStripOpenType fix;
+        const Run r = run(fix, name);
+        ExpectQpdfClean(r.saved);
+        for (const auto& row : GOVPdffontsRows(r.saved))
+            if (row.second.find("(OT)") != std::string::npos)
+                EXPECT_FALSE(reported(r, row.first)) << name << ": " << row.first;
+    }
+    // The composite OpenType font of issue9915_reduced.pdf is shown on its page.
+    GOVChangeStripOpenType fix;
+    const Run r = run(fix, "issue9915_reduced.pdf");
+    EXPECT_EQ(r.fixed, FixNames{"OCRB"});
 }
 
 TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
