@@ -48,7 +48,6 @@
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectInvisible.h"
 #include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
@@ -82,7 +81,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckMetadataConsistent(0, nullptr, 0),
         new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
-        new GOVSelectInvisible(),
         new GOVChangeInvalidCharacters(),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
