@@ -37,6 +37,8 @@
 #include "GOVCheckImageCompression.h"
 #include "GOVCheckImageFilters.h"
 #include "GOVCheckImageInterpolate.h"
+#include "GOVCheckMaxEffectiveRes.h"
+#include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCompressStreams.h"
 #include "GOVDeclaredVisitor.h"
@@ -48,6 +50,7 @@
 #include "GOVInformPages.h"
 #include "GOVSelectFontEmbedded.h"
 #include "GOVSelectFontType.h"
+#include "GOVSelectByImageResolution.h"
 #include "GOVSelectImageAlternates.h"
 #include "GOVSelectImageByFilterType.h"
 #include "GOVSelectImageType.h"
@@ -184,6 +187,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckImageInterpolate*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVCheckImageAlternates*>(&visitor))
         return list({to_string(v->GetOnlyDefault())});
+    if (const auto* v = dynamic_cast<const GOVSelectByImageResolution*>(&visitor))
+        return list({to_string(v->GetResolution()), to_string(v->GetComparison())});
+    if (const auto* v = dynamic_cast<const GOVCheckMinEffectiveRes*>(&visitor))
+        return list({to_string(v->GetMinResolution()), to_string(v->GetKind())});
+    if (const auto* v = dynamic_cast<const GOVCheckMaxEffectiveRes*>(&visitor))
+        return list({to_string(v->GetMaxResolution()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVCheckImageCompression*>(&visitor)) {
         char ratio[40];
         std::snprintf(ratio, sizeof(ratio), "%g", v->GetCompressionValue());

@@ -159,7 +159,7 @@ TEST_F(GmImageBuilderTest, ResolutionBandsByReportLevel) {
               Numbered({kOneBit,
                              {"GOVCheckMaxEffectiveRes 1149 (3600, 2) level=3 signoff=1"},
                              kOneBit,
-                             {Selected("GOVSelectByImageResolution -1 (3600, 1)"), kAnd,
+                             {Selected("GOVSelectByImageResolution 4332 (3600, 1)"), kAnd,
                               "GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}}),
               Numbered({kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
@@ -169,7 +169,7 @@ TEST_F(GmImageBuilderTest, ResolutionBandsByReportLevel) {
                              {"GOVCheckMinEffectiveRes 1150 (150, 1) level=3 signoff=0",
                               Selected("GOVSelectType 1222 ([53])")},
                              kOneBit,
-                             {kNot, kAnd, Selected("GOVSelectByImageResolution -1 (150, 6)"), kAnd,
+                             {kNot, kAnd, Selected("GOVSelectByImageResolution 4332 (150, 6)"), kAnd,
                               "GOVCheckMinEffectiveRes 1150 (200, 1) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1022, "1"}, {25004, "1"}, {25005, "550"}}),
               Numbered({kOneBit, {"GOVCheckMinEffectiveRes 1148 (550, 2) level=2 signoff=0"}}));

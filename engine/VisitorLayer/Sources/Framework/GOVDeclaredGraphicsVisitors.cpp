@@ -16,8 +16,6 @@
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontVendor.h"
 #include "GOVCheckInvisible.h"
-#include "GOVCheckMaxEffectiveRes.h"
-#include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"
@@ -25,7 +23,6 @@
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectByColorSpace.h"
-#include "GOVSelectByImageResolution.h"
 #include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
@@ -145,10 +142,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
         new GOVCheckTextPointSize(5.0, 2, -1),
         new GOVCheckTextPointSize(8.0, 3, 2),
         new GOVSelectByColorSpace(-1, -1, -1),
-        new GOVCheckMaxEffectiveRes(450, 1),
-        new GOVCheckMaxEffectiveRes(3600, 2),
-        new GOVCheckMinEffectiveRes(150, 1),
-        new GOVCheckMinEffectiveRes(550, 2),
         new GOVCheckRotated(0, 0),
         new GOVCheckSkewed(),
         new GOVCheckFlipped(),

@@ -1,5 +1,7 @@
 #include "GOVImageFacts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "GADict.h"
@@ -147,6 +149,35 @@ bool GOVImageFacts::Interpolates(GOImageInterface* image) {
 bool GOVImageFacts::HasAlternates(GOImageInterface* image, bool onlyDefault) {
     auto* xobject = dynamic_cast<GOImage*>(image);
     return xobject && xobject->HasAlternates(onlyDefault);
+}
+
+bool GOVImageFacts::Satisfies(double value, int32_t comparison, double reference) {
+    switch (comparison) {
+        case 1: return value < reference;
+        case 2: return value <= reference;
+        case 3: return value == reference;
+        case 4: return value != reference;
+        case 5: return value >= reference;
+        case 6: return value > reference;
+        default: return true;
+    }
+}
+
+bool GOVImageFacts::EffectiveResolution(GOImageInterface* image, double& lower, double& higher) {
+    double horizontal = 0, vertical = 0;
+    image->GetResolution(horizontal, vertical, true);
+    if (!(horizontal > 0) || !(vertical > 0) || !std::isfinite(horizontal) || !std::isfinite(vertical)) return false;
+    lower = std::min(horizontal, vertical);
+    higher = std::max(horizontal, vertical);
+    return true;
+}
+
+bool GOVImageFacts::IsOfResolutionKind(GOImageInterface* image, int32_t kind) {
+    switch (kind) {
+        case 1: return IsOfType(image, 2) || IsOfType(image, 3);
+        case 2: return IsOfType(image, 1);
+        default: return true;
+    }
 }
 
 bool GOVImageSelect::SelectImage(GOImage* object) { return SelectImageBase(object); }

@@ -58,6 +58,18 @@ bool Interpolates(GOImageInterface* image);
 // default for printing).
 bool HasAlternates(GOImageInterface* image, bool onlyDefault);
 
+// Whether `value` satisfies the comparator code (1 less than, 2 at most, 3
+// equal, 4 not equal, 5 at least, 6 greater than) with `reference`; an
+// unknown code is satisfied.
+bool Satisfies(double value, int32_t comparison, double reference);
+// The image's effective resolution as placed by the walk: the lower and the
+// higher of its two edges' resolutions; false (nothing to judge) when an
+// edge has no length.
+bool EffectiveResolution(GOImageInterface* image, double& lower, double& higher);
+// The image classes of the resolution checks: 0 every image, 1 colour and
+// grayscale, 2 1-bit and stencil.
+bool IsOfResolutionKind(GOImageInterface* image, int32_t kind);
+
 // A named parameter of an image selection or check, over its setting:
 // a long, a switch (a long 0 or 1 published as a bool), a comparison
 // (published as a comparator operator) or a real.
