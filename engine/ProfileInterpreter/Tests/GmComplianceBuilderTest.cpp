@@ -767,7 +767,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
     };
     const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),
                            GmFix("GOVChangeRemoveJavascript 3204 ()")};
-    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates 3134 (0)")};
     const Group actionChecks = {GmCheck("GOVCheckActions 3211 ([12])"), GmCheck("GOVCheckJavascript 3203 ()")};
     // PDF/X-1a:2001: every annotation but TrapNet, no PrinterMark program,
     // no viewer preferences, layers flattened.
@@ -843,7 +843,7 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     // The JavaScript fix gets its own "Select all".
     const Group actionFixes = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"), kSelectAll,
                                GmFix("GOVChangeRemoveJavascript 3204 ()")};
-    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates 3134 (0)")};
     // PDF/A-1b.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);

@@ -213,7 +213,7 @@ TEST_F(GmImageBuilderTest, AlternatesAndBitDepth) {
         int32_t result = -1;
         EXPECT_EQ(Dump({{1022, "1"}, {25008, "1"}, {25206, "1"}, {25207, row.keep}, {31016, "1"}, {33000, "1"}}, result),
                   Lines({Selected("GOVSelectImageAlternates 3209 (1)"),
-                         "GOVChangeRemoveAlternates -1 (" + std::to_string(row.code) + ") level=1 signoff=0",
+                         "GOVChangeRemoveAlternates 3134 (" + std::to_string(row.code) + ") level=1 signoff=0",
                          "GOVCheckImageAlternates 3127 (1) level=2 signoff=0", kSelectAll,
                          "GOVCheckBitsPerChannel 3240 (16) level=2 signoff=0"}))
             << row.keep;

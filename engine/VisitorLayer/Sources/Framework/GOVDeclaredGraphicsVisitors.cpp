@@ -6,7 +6,6 @@
 #include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeOptOnAllSeps.h"
-#include "GOVChangeRemoveAlternates.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
 #include "GOVCheckCityFonts.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GOImageInterface.h"
+#include "GOVChangeRemoveAlternates.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckImageAlternates.h"
 #include "GOVCheckImageCompression.h"
@@ -213,4 +214,5 @@ void GOVImageChecks::Register() {
     GOVRegistry::RegisterPrototype(new GOVCheckImageAlternates());
     GOVRegistry::RegisterPrototype(new GOVCheckImageCompression());
     RegisterResolution();
+    GOVChangeRemoveAlternates::Register();
 }
