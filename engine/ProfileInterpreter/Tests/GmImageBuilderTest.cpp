@@ -181,23 +181,23 @@ TEST_F(GmImageBuilderTest, DownsamplingThresholdsAndMethods) {
         const char* method;
         int32_t threshold;
         int32_t code;
-    } rows[] = {{"0", "0", 2400, 1}, {"1", "1", 3600, 0}, {"0", "2", 2400, 2},
-                {"0", "3", 2400, 3}, {"0", "4", 2400, 4}, {"0", "9", 2400, 0}};
+    } rows[] = {{"0", "0", 2400, 0}, {"1", "1", 3600, 1}, {"0", "2", 2400, 2},
+                {"0", "3", 2400, 3}, {"0", "4", 2400, 4}, {"0", "9", 2400, 1}};
     for (const auto& row : rows) {
         int32_t result = -1;
         EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}, {25203, "1"},
                         {25204, "1200"}, {40000, row.method}, {38079, row.onlyAbove}},
                        result),
                   Numbered({kOneBit,
-                                 {"GOVChangeImageResolution -1 (" + std::to_string(row.code) + ", 1200, 1, " +
+                                 {"GOVChangeImageResolution 2052 (" + std::to_string(row.code) + ", 1200, 1, " +
                                   std::to_string(row.threshold) + ") level=1 signoff=0"},
                                  kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}))
             << row.method;
         EXPECT_EQ(result, 0) << row.method;
     }
-    // Colour: 40001 = 9 resamples; an absent target is built as 0 dpi.
+    // Colour: 40001 = 9 subsamples; an absent target is built as 0 dpi.
     EXPECT_EQ(Dump({{1022, "1"}, {25002, "1"}, {25003, "450"}, {25200, "1"}, {40001, "9"}}),
-              Numbered({kColor, {"GOVChangeImageResolution -1 (0, 0, 1, 450) level=1 signoff=0"}, kColor,
+              Numbered({kColor, {"GOVChangeImageResolution 2052 (1, 0, 1, 450) level=1 signoff=0"}, kColor,
                              {"GOVCheckMaxEffectiveRes 1151 (450, 1) level=2 signoff=0"}}));
     // The fix needs its check.
     EXPECT_EQ(Dump({{1022, "1"}, {25203, "1"}, {25004, "1"}, {25005, "550"}}),

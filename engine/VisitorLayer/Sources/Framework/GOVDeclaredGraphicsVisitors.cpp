@@ -4,7 +4,6 @@
 
 #include "GOVChangeEmbedFont.h"
 #include "GOVChangeImageCompression.h"
-#include "GOVChangeImageResolution.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"

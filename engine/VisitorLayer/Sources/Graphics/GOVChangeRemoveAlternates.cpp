@@ -86,11 +86,12 @@ void GOVChangeRemoveAlternates::SetUpMessages() { SetMessage(4310915); }
 
 int32_t GOVChangeRemoveAlternates::ChangeImage(GOImage* object) {
     if (!object || !object->GetImageResource()) return 0;
-    GOImageResource* old = object->GetImageResource();
+    // Held: replacing the element's resource may drop the last other hold.
+    GSharedObject<GOImageResource> old(object->GetImageResource());
     const uint32_t number = old->GetObject().GetObjectNumber();
     auto done = number ? fDone.find(number) : fDone.end();
     if (done != fDone.end()) {
-        if (done->second.Get() == old) return 0;
+        if (done->second.Get() == old.Get()) return 0;
         object->SetImageResource(done->second.Get());
         return 1;
     }
@@ -126,7 +127,7 @@ int32_t GOVChangeRemoveAlternates::ChangeImage(GOImage* object) {
     }
     // Later placements of the same image on this page take the result
     // through the walk, those of other pages through the map.
-    if (GOProcessingStrategy* strategy = GetProcessingStrategy()) strategy->ReplaceResource(old, result.Get(), false);
+    if (GOProcessingStrategy* strategy = GetProcessingStrategy()) strategy->ReplaceResource(old.Get(), result.Get(), false);
     if (number) fDone[number] = result;
     return 1;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GOImageInterface.h"
+#include "GOVChangeImageResolution.h"
 #include "GOVChangeRemoveAlternates.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckImageAlternates.h"
@@ -215,4 +216,5 @@ void GOVImageChecks::Register() {
     GOVRegistry::RegisterPrototype(new GOVCheckImageCompression());
     RegisterResolution();
     GOVChangeRemoveAlternates::Register();
+    GOVChangeImageResolution::Register();
 }
