@@ -36,6 +36,7 @@
 #include "GOVCheckImageAlternates.h"
 #include "GOVCheckImageCompression.h"
 #include "GOVCheckImageFilters.h"
+#include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeRemoveAlternates.h"
 #include "GOVCheckImageInterpolate.h"
@@ -189,6 +190,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckImageInterpolate*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVCheckImageAlternates*>(&visitor))
         return list({to_string(v->GetOnlyDefault())});
+    if (const auto* v = dynamic_cast<const GOVChangeImageCompression*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeImageResolution*>(&visitor))
         return list({to_string(v->GetMethod()), to_string(v->GetTargetResolution()), to_string(v->GetMode()),
                      to_string(v->GetThresholdResolution())});

@@ -601,11 +601,11 @@ TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
                                         gmitest::kOr, kAnd};
     };
     auto oneBitFix = [&](const std::string& target) {
-        return GmFix("GOVChangeImageCompression -1 (none, none, " + target + ", none, 0, 0, 1) from [" + jbig2 + ", " +
+        return GmFix("GOVChangeImageCompression 2092 (none, none, " + target + ", none, 0, 0, 1) from [" + jbig2 + ", " +
                      lzw + "]");
     };
     auto colorFix = [&](const std::string& target) {
-        return GmFix("GOVChangeImageCompression -1 (" + target + ", " + target + ", none, none, 1, 1, 0) from [" + lzw +
+        return GmFix("GOVChangeImageCompression 2092 (" + target + ", " + target + ", none, none, 1, 1, 0) from [" + lzw +
                      ", " + jpx + ", " + jbig2 + "]");
     };
     auto checks = [](const std::string& streams, const char* mask, bool jpxCheck) {

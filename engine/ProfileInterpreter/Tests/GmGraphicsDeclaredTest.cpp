@@ -74,7 +74,7 @@ TEST_F(GmGraphicsDeclaredTest, CompressionFixClonesShareItsFilters) {
     EXPECT_EQ(cloned.GetColorFilter().GetImp(), zip.GetImp());
     ASSERT_EQ(cloned.GetSourceFilters().size(), 1u);
     EXPECT_EQ(GmDumpVisitor(cloned),
-              "GOVChangeImageCompression -1 (Flate(1, 1, 1, 8), Flate(1, 1, 1, 8), none, none, 1, 1, 0) from "
+              "GOVChangeImageCompression 2092 (Flate(1, 1, 1, 8), Flate(1, 1, 1, 8), none, none, 1, 1, 0) from "
               "[Flate(1, 1, 1, 8)] level=1 signoff=0");
 }
 

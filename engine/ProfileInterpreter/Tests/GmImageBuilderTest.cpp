@@ -79,7 +79,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixTargets) {
                        result),
                   Numbered({kGrayOrColor,
                                  {Selected("GOVSelectImageByFilterType 3146 (0x18)"), kAnd,
-                                  "GOVChangeImageCompression -1 (" + row.filter + ", " + row.filter +
+                                  "GOVChangeImageCompression 2092 (" + row.filter + ", " + row.filter +
                                       ", none, none, 1, 1, 0) from [" + kDCT50 + ", " + kFlate + "] level=1 signoff=0"},
                                  kGrayOrColor,
                                  {"GOVCheckImageFilters 2088 (0x8) level=2 signoff=0",
@@ -100,7 +100,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
                                              "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0"};
     EXPECT_EQ(Dump(notCompressed),
               Numbered({kGrayOrColor, fix,
-                             {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
+                             {"GOVChangeImageCompression 2092 (" + kFlate + ", " + kFlate +
                               ", none, none, 1, 1, 0) from [] level=1 signoff=0"},
                              kGrayOrColor, checks}));
     // ASCII85 only when the document is to be made ASCII.
@@ -108,7 +108,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
     ascii[3201] = "1";
     ascii[3009] = "1";
     EXPECT_EQ(Dump(ascii), Numbered({kGrayOrColor, fix,
-                                          {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
+                                          {"GOVChangeImageCompression 2092 (" + kFlate + ", " + kFlate +
                                            ", none, ASCII85Decode, 1, 1, 0) from [] level=1 signoff=0"},
                                           kGrayOrColor, checks}));
     ascii[3009] = "0";
@@ -125,7 +125,7 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
               Numbered({{Selected("GOVSelectImageType 1227 (1)"),
                               Selected("GOVSelectImageByFilterType 3146 (0x84)"), kAnd},
                              textAndPaths,
-                             {"GOVChangeImageCompression -1 (none, none, " + kCCITT + ", none, 0, 0, 1) from [JBIG2Decode, " +
+                             {"GOVChangeImageCompression 2092 (none, none, " + kCCITT + ", none, 0, 0, 1) from [JBIG2Decode, " +
                                   kCCITT + "] level=1 signoff=0",
                               Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x80) level=2 signoff=0",
                               "GOVCheckImageFilters 2088 (0x4) level=2 signoff=0"}}));
@@ -136,7 +136,7 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
                               Selected("GOVSelectImageByFilterType 3146 (0x203)"),
                               Selected("GOVSelectImageByFilterType 3146 (0x0)"), kOr, kAnd},
                              textAndPaths,
-                             {"GOVChangeImageCompression -1 (none, none, " + kCCITT +
+                             {"GOVChangeImageCompression 2092 (none, none, " + kCCITT +
                                   ", none, 0, 0, 1) from [] level=2 signoff=0",
                               Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0"}}));
     EXPECT_EQ(result, 2);
@@ -144,7 +144,7 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
               Numbered({{Selected("GOVSelectImageType 1227 (1)"),
                               Selected("GOVSelectImageByFilterType 3146 (0x10)"), kAnd},
                              textAndPaths,
-                             {"GOVChangeImageCompression -1 (none, none, " + kFlate + ", none, 0, 0, 1) from [" + kFlate +
+                             {"GOVChangeImageCompression 2092 (none, none, " + kFlate + ", none, 0, 0, 1) from [" + kFlate +
                                   "] level=1 signoff=0",
                               Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x10) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26203, "1"}}), "");

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "GOVChangeEmbedFont.h"
-#include "GOVChangeImageCompression.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
@@ -27,12 +26,6 @@
 #include "GOVSelectNumOfColorPlates.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVUnEmbedFont.h"
-#include "GADCTFilterImp.h"
-#include "GACCITTFilterImp.h"
-#include "GAFilterImp.h"
-#include "GAFlateFilterImp.h"
-#include "GAJPXFilterImp.h"
-#include "GALZWFilterImp.h"
 #include "GOValueDict.h"
 #include "GPlatformEncoding.h"
 #include "GString.h"
@@ -75,42 +68,6 @@ std::string GOVChangeSubstituteFont::DescribeArguments() const {
         out += "\"" + GOVSubstituteAsUTF8(pair.first) + "\" -> \"" + GOVSubstituteAsUTF8(pair.second) + "\"";
     }
     return out + ")";
-}
-
-std::string GOVChangeImageCompression::DescribeFilter(const GAFilter& filter) {
-    using std::to_string;
-    GAFilterImp* imp = filter.GetImp();
-    if (!imp) return "none";
-    if (GADCTFilterImp* dct = imp->AsDCTFilter())
-        return "DCT(" + to_string(dct->GetColorTransform()) + ", " + to_string(dct->GetColumns()) + ", " +
-               to_string(dct->GetRows()) + ", " + to_string(dct->GetColors()) + ", " + to_string(dct->GetQuality()) + ")";
-    if (GAFlateFilterImp* flate = imp->AsFlateFilter())
-        return "Flate(" + to_string(flate->GetPredictor()) + ", " + to_string(flate->GetColumns()) + ", " +
-               to_string(flate->GetColors()) + ", " + to_string(flate->GetBitsPerComponent()) + ")";
-    if (GALZWFilterImp* lzw = imp->AsLZWFilter())
-        return "LZW(" + to_string(lzw->GetPredictor()) + ", " + to_string(lzw->GetColors()) + ", " +
-               to_string(lzw->GetBitsPerComponent()) + ", " + to_string(lzw->GetColumns()) + ", " +
-               to_string(lzw->GetEarlyChange()) + ")";
-    if (GACCITTFilterImp* fax = imp->AsCCITTFilter())
-        return "CCITTFax(" + to_string(fax->GetK()) + ", " + to_string(fax->GetEndOfLine()) + ", " +
-               to_string(fax->GetEncodedByteAlign()) + ", " + to_string(fax->GetColumns()) + ", " +
-               to_string(fax->GetRows()) + ", " + to_string(fax->GetEndOfBlock()) + ", " +
-               to_string(fax->GetBlackIs1()) + ", " + to_string(fax->GetDamagedRowsBeforeError()) + ")";
-    if (GAJPXFilterImp* jpx = imp->AsJPXFilter())
-        return "JPX(" + to_string(jpx->GetWidth()) + "x" + to_string(jpx->GetHeight()) + ", " +
-               to_string(jpx->GetColors()) + ", " + to_string(jpx->GetBitsPerComponent()) + ", " +
-               to_string(static_cast<int32_t>(jpx->GetQuality())) + ", " + to_string(jpx->IsLossless()) + ")";
-    const GBuffer& name = GAFilter::GetNameOfType(imp->GetType());
-    return name.Length() > 0 ? GBufferToStdString(name) : "filter " + to_string(imp->GetType());
-}
-
-std::string GOVChangeImageCompression::DescribeArguments() const {
-    std::string out = "(" + DescribeFilter(fColorFilter) + ", " + DescribeFilter(fGrayFilter) + ", " +
-                      DescribeFilter(fSingleBitFilter) + ", " + DescribeFilter(fASCIIFilter);
-    for (const GOVDeclaredArgument& flag : GetArguments()) out += ", " + flag.Describe();
-    out += ") from [";
-    for (size_t i = 0; i < fSourceFilters.size(); ++i) out += (i ? ", " : "") + DescribeFilter(fSourceFilters[i]);
-    return out + "]";
 }
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {

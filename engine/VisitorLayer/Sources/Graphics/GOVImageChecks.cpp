@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "GOImageInterface.h"
+#include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeRemoveAlternates.h"
 #include "GOVCheckBitsPerChannel.h"
@@ -217,4 +218,5 @@ void GOVImageChecks::Register() {
     RegisterResolution();
     GOVChangeRemoveAlternates::Register();
     GOVChangeImageResolution::Register();
+    GOVChangeImageCompression::Register();
 }
