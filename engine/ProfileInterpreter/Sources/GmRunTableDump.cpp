@@ -39,6 +39,9 @@
 #include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeRemoveAlternates.h"
+#include "GOVChangeRemoveTrans.h"
+#include "GOVCheckTransparency.h"
+#include "GOVSelectTransparency.h"
 #include "GOVCheckImageInterpolate.h"
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
@@ -206,6 +209,15 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         std::snprintf(ratio, sizeof(ratio), "%g", v->GetCompressionValue());
         return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()), ratio});
     }
+    if (const auto* v = dynamic_cast<const GOVSelectTransparency*>(&visitor))
+        return list({to_string(v->GetCheckFill()), to_string(v->GetCheckStroke()), to_string(v->GetCheckSpot())});
+    if (const auto* v = dynamic_cast<const GOVCheckTransparency*>(&visitor)) {
+        const GOVSelectTransparency* s = v->GetTransparencySelection();
+        return s ? list({to_string(s->GetCheckFill()), to_string(s->GetCheckStroke()), to_string(s->GetCheckSpot())})
+                 : "()";
+    }
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveTrans*>(&visitor))
+        return list({to_string(v->GetCheckFill()), to_string(v->GetCheckStroke()), to_string(v->GetCheckSpot())});
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});

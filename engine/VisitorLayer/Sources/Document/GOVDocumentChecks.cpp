@@ -33,6 +33,10 @@
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVImageChecks.h"
+#include "GOVChangeRemoveTrans.h"
+#include "GOVCheckBlendModes.h"
+#include "GOVCheckTransparency.h"
+#include "GOVSelectTransparency.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentCleanUp.h"
@@ -65,6 +69,10 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocDataFormat::Register();
     GOVCheckDocNeedsPostScript3::Register();
     GOVImageChecks::Register();
+    GOVSelectTransparency::Register();
+    GOVCheckTransparency::Register();
+    GOVCheckBlendModes::Register();
+    GOVChangeRemoveTrans::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();

@@ -3,7 +3,6 @@
 #include "GOVChangeLineWidth.h"
 #include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
-#include "GOVChangeRemoveTrans.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
 #include "GOVCheckFlatness.h"
@@ -14,7 +13,6 @@
 #include "GOVCheckOptionalContent.h"
 #include "GOVCheckPageHasBlendCS.h"
 #include "GOVCheckPathLength.h"
-#include "GOVCheckTransparency.h"
 #include "GOVCheckUnusedDests.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
@@ -25,7 +23,6 @@
 #include "GOVSelectExtLinkAnnot.h"
 #include "GOVSelectFlatness.h"
 #include "GOVSelectLineWidth.h"
-#include "GOVSelectTransparency.h"
 #include "GOVSelectTransparentPages.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
@@ -37,11 +34,8 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVSelectFlatness(1, 2),
         new GOVChangeFlatness(1),
         new GOVCheckFlatness(1, 2),
-        new GOVSelectTransparency(0, 0, 0),
-        new GOVChangeRemoveTrans(0, 0, 0),
         new GOVSelectTransparentPages(),
         new GOVChangePageBlendCS(3),
-        new GOVCheckTransparency(0, 0, 0),
         new GOVCheckPageHasBlendCS(),
         new GOVCheckOPIType(0),
         new GOVMoveObjectsInOutBox(1, 1, 1),
