@@ -11,14 +11,12 @@
 // placed several times is recompressed once and the result shared; an
 // image that cannot be decoded is left as it is.
 #include <cstdint>
-#include <map>
 #include <string>
 #include <vector>
 
 #include "GAFilter.h"
-#include "GOImageResource.h"
 #include "GOVChange.h"
-#include "GSharedObject.h"
+#include "GOVImageFacts.h"
 
 class GOVChangeImageCompression : public GOVDefaultChange {
 public:
@@ -66,6 +64,5 @@ private:
     int32_t fGrayCheckOn;
     int32_t fSingleBitCheckOn;
     std::vector<GAFilter> fSourceFilters;
-    // From an image's stream object number to the resource that replaced it.
-    std::map<uint32_t, GSharedObject<GOImageResource>> fDone;
+    GOVSharedImageResults fResults;
 };

@@ -124,13 +124,8 @@ int32_t GOVChangeImageResolution::ChangeImage(GOImage* object) {
     if (!object || !object->GetImageResource() || fTargetResolution <= 0) return 0;
     // Held: replacing the element's resource may drop the last other hold.
     GSharedObject<GOImageResource> old(object->GetImageResource());
-    const uint32_t number = old->GetObject().GetObjectNumber();
-    auto done = number ? fDone.find(number) : fDone.end();
-    if (done != fDone.end()) {
-        if (!done->second || done->second.Get() == old.Get()) return 0;
-        object->SetImageResource(done->second.Get());
-        return 1;
-    }
+    const int32_t shared = fResults.TakeResult(object);
+    if (shared >= 0) return shared;
 
     double horizontal = 0, vertical = 0;
     object->GetResolution(horizontal, vertical, true);
@@ -152,11 +147,9 @@ int32_t GOVChangeImageResolution::ChangeImage(GOImage* object) {
         object->SetData(resampled, GOVEncodingFilters(*object), newWidth, newHeight, components, bits, false, false);
     } catch (const GException&) {
         // Left as it is, and not tried again at its other placements.
-        if (number) fDone[number] = GSharedObject<GOImageResource>();
+        fResults.Record(object, old.Get(), false, nullptr);
         return 0;
     }
-    GSharedObject<GOImageResource> result(object->GetImageResource());
-    if (GOProcessingStrategy* strategy = GetProcessingStrategy()) strategy->ReplaceResource(old.Get(), result.Get(), false);
-    if (number) fDone[number] = result;
+    fResults.Record(object, old.Get(), true, GetProcessingStrategy());
     return 1;
 }

@@ -12,11 +12,9 @@
 // once, at the first placement met, and every placement shares the result;
 // an image that cannot be decoded is left as it is.
 #include <cstdint>
-#include <map>
 
-#include "GOImageResource.h"
 #include "GOVChange.h"
-#include "GSharedObject.h"
+#include "GOVImageFacts.h"
 
 class GOVChangeImageResolution : public GOVDefaultChange {
 public:
@@ -51,6 +49,5 @@ private:
     int32_t fTargetResolution;
     int32_t fMode;
     int32_t fThresholdResolution;
-    // From an image's stream object number to the resource that replaced it.
-    std::map<uint32_t, GSharedObject<GOImageResource>> fDone;
+    GOVSharedImageResults fResults;
 };

@@ -88,13 +88,8 @@ int32_t GOVChangeRemoveAlternates::ChangeImage(GOImage* object) {
     if (!object || !object->GetImageResource()) return 0;
     // Held: replacing the element's resource may drop the last other hold.
     GSharedObject<GOImageResource> old(object->GetImageResource());
-    const uint32_t number = old->GetObject().GetObjectNumber();
-    auto done = number ? fDone.find(number) : fDone.end();
-    if (done != fDone.end()) {
-        if (done->second.Get() == old.Get()) return 0;
-        object->SetImageResource(done->second.Get());
-        return 1;
-    }
+    const int32_t shared = fResults.TakeResult(object);
+    if (shared >= 0) return shared;
     if (!object->HasAlternates(false)) return 0;
 
     GTable<GAStream> alternates;
@@ -115,20 +110,15 @@ int32_t GOVChangeRemoveAlternates::ChangeImage(GOImage* object) {
         if (alternates.Count() > 0) kept = alternates[0];
     }
 
-    GSharedObject<GOImageResource> result;
     if (kept.IsValid()) {
-        result = GOVMakeImageResource(kept);
-        if (!result) return 0;
-        if (result->HasAlternates(false)) result->RemoveAlternates();
-        object->SetImageResource(result.Get());
+        GSharedObject<GOImageResource> made(GOVMakeImageResource(kept));
+        if (!made) return 0;
+        if (made->HasAlternates(false)) made->RemoveAlternates();
+        object->SetImageResource(made.Get());
     } else {
         object->RemoveAlternates();
-        result = object->GetImageResource();
     }
-    // Later placements of the same image on this page take the result
-    // through the walk, those of other pages through the map.
-    if (GOProcessingStrategy* strategy = GetProcessingStrategy()) strategy->ReplaceResource(old.Get(), result.Get(), false);
-    if (number) fDone[number] = result;
+    fResults.Record(object, old.Get(), true, GetProcessingStrategy());
     return 1;
 }
 

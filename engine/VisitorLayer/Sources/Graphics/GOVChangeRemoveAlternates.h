@@ -6,11 +6,9 @@
 // pixels (the image itself on a tie). An image placed several times keeps
 // one result, shared by every placement, across pages too.
 #include <cstdint>
-#include <map>
 
-#include "GOImageResource.h"
 #include "GOVChange.h"
-#include "GSharedObject.h"
+#include "GOVImageFacts.h"
 
 class GOVChangeRemoveAlternates : public GOVDefaultChange {
 public:
@@ -35,6 +33,5 @@ public:
 
 private:
     int32_t fKeep;
-    // From an image's stream object number to the resource that replaced it.
-    std::map<uint32_t, GSharedObject<GOImageResource>> fDone;
+    GOVSharedImageResults fResults;
 };

@@ -18,6 +18,7 @@
 #include "GOImage.h"
 #include "GOImageInterface.h"
 #include "GOImageResource.h"
+#include "GOProcessingStrategy.h"
 #include "GOIndexedSpace.h"
 #include "GOInlineImage.h"
 #include "GOTypeSet.h"
@@ -247,3 +248,24 @@ void GOVImageCheck::LogImageInterface(GOImageInterface* object) {
 }
 
 void GOVImageCheck::LogImageHit(GOImageInterface*) { LogHit(); }
+
+int32_t GOVSharedImageResults::TakeResult(GOImage* object) {
+    GOImageResource* current = object->GetImageResource();
+    const uint32_t number = current ? current->GetObject().GetObjectNumber() : 0;
+    const auto done = number ? fDone.find(number) : fDone.end();
+    if (done == fDone.end()) return -1;
+    if (!done->second || done->second.Get() == current) return 0;
+    object->SetImageResource(done->second.Get());
+    return 1;
+}
+
+void GOVSharedImageResults::Record(GOImage* object, GOImageResource* old, bool changed,
+                                   GOProcessingStrategy* strategy) {
+    const uint32_t number = old ? old->GetObject().GetObjectNumber() : 0;
+    GSharedObject<GOImageResource> result;
+    if (changed) {
+        result = object->GetImageResource();
+        if (strategy) strategy->ReplaceResource(old, result.Get(), false);
+    }
+    if (number) fDone[number] = result;
+}

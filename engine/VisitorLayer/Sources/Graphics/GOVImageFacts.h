@@ -4,11 +4,13 @@
 // costs what its dictionary costs. Also the two bases that the image
 // selections and checks share: each answers one question for an image.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
 #include "GOVDefaultSelect.h"
+#include "GSharedObject.h"
 
 class GBuffer;
 class GODocument;
@@ -16,6 +18,8 @@ class GOElement;
 class GOImage;
 class GOImageInterface;
 class GOInlineImage;
+class GOImageResource;
+class GOProcessingStrategy;
 
 namespace GOVImageFacts {
 
@@ -122,4 +126,21 @@ protected:
     virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
     // Records the hit; the default records it without values.
     virtual void LogImageHit(GOImageInterface* image);
+};
+
+// What an image fix made of each image stream, so that an image placed
+// several times (on several pages too) is changed once and every placement
+// shows the one result.
+class GOVSharedImageResults {
+public:
+    // For an image met before: gives the placement the result and answers
+    // 1, or answers 0 when the image was left; -1 for an image not met yet.
+    int32_t TakeResult(GOImage* object);
+    // After the image's first placement, with `old` its resource before the
+    // fix: the placement's resource is the result (`changed`) or the image
+    // was left; the rest of the walk takes the result through `strategy`.
+    void Record(GOImage* object, GOImageResource* old, bool changed, GOProcessingStrategy* strategy);
+
+private:
+    std::map<uint32_t, GSharedObject<GOImageResource>> fDone;
 };
