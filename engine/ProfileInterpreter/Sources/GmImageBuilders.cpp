@@ -245,11 +245,9 @@ struct GmImageResolutionClass {
     void (*select)(GmVisitorList&);
 };
 
-int32_t GmImageDownsamplingMethod(int32_t stored) {
-    static const int32_t kMethods[] = {1, 0, 2, 3, 4};
-    // Another value resamples (code 0) and is not taken as unknown.
-    return stored >= 0 && stored <= 4 ? kMethods[stored] : 0;
-}
+// The profile numbers the methods as the resampler does; another value
+// subsamples and is not taken as unknown.
+int32_t GmImageDownsamplingMethod(int32_t stored) { return stored >= 0 && stored <= 4 ? stored : 1; }
 
 void GmImageBandCheck(GOVisitorBase* check, GmVisitorList& list) {
     list.Append(check);

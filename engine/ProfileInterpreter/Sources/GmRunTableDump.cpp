@@ -39,10 +39,15 @@
 #include "GOVCheckImageAlternates.h"
 #include "GOVCheckImageCompression.h"
 #include "GOVCheckImageFilters.h"
+#include "GOVChangeImageCompression.h"
+#include "GOVChangeImageResolution.h"
+#include "GOVChangeRemoveAlternates.h"
 #include "GOVChangeRemoveTrans.h"
 #include "GOVCheckTransparency.h"
 #include "GOVSelectTransparency.h"
 #include "GOVCheckImageInterpolate.h"
+#include "GOVCheckMaxEffectiveRes.h"
+#include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckType0CMap.h"
@@ -56,6 +61,7 @@
 #include "GOVInformPages.h"
 #include "GOVSelectFontEmbedded.h"
 #include "GOVSelectFontType.h"
+#include "GOVSelectByImageResolution.h"
 #include "GOVSelectImageAlternates.h"
 #include "GOVSelectImageByFilterType.h"
 #include "GOVSelectImageType.h"
@@ -199,6 +205,17 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckImageInterpolate*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVCheckImageAlternates*>(&visitor))
         return list({to_string(v->GetOnlyDefault())});
+    if (const auto* v = dynamic_cast<const GOVChangeImageCompression*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeImageResolution*>(&visitor))
+        return list({to_string(v->GetMethod()), to_string(v->GetTargetResolution()), to_string(v->GetMode()),
+                     to_string(v->GetThresholdResolution())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveAlternates*>(&visitor)) return list({to_string(v->GetKeep())});
+    if (const auto* v = dynamic_cast<const GOVSelectByImageResolution*>(&visitor))
+        return list({to_string(v->GetResolution()), to_string(v->GetComparison())});
+    if (const auto* v = dynamic_cast<const GOVCheckMinEffectiveRes*>(&visitor))
+        return list({to_string(v->GetMinResolution()), to_string(v->GetKind())});
+    if (const auto* v = dynamic_cast<const GOVCheckMaxEffectiveRes*>(&visitor))
+        return list({to_string(v->GetMaxResolution()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVCheckImageCompression*>(&visitor)) {
         char ratio[40];
         std::snprintf(ratio, sizeof(ratio), "%g", v->GetCompressionValue());

@@ -601,11 +601,11 @@ TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
                                         gmitest::kOr, kAnd};
     };
     auto oneBitFix = [&](const std::string& target) {
-        return GmFix("GOVChangeImageCompression -1 (none, none, " + target + ", none, 0, 0, 1) from [" + jbig2 + ", " +
+        return GmFix("GOVChangeImageCompression 2092 (none, none, " + target + ", none, 0, 0, 1) from [" + jbig2 + ", " +
                      lzw + "]");
     };
     auto colorFix = [&](const std::string& target) {
-        return GmFix("GOVChangeImageCompression -1 (" + target + ", " + target + ", none, none, 1, 1, 0) from [" + lzw +
+        return GmFix("GOVChangeImageCompression 2092 (" + target + ", " + target + ", none, none, 1, 1, 0) from [" + lzw +
                      ", " + jpx + ", " + jbig2 + "]");
     };
     auto checks = [](const std::string& streams, const char* mask, bool jpxCheck) {
@@ -767,7 +767,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
     };
     const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),
                            GmFix("GOVChangeRemoveJavascript 3204 ()")};
-    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates 3134 (0)")};
     const Group actionChecks = {GmCheck("GOVCheckActions 3211 ([12])"), GmCheck("GOVCheckJavascript 3203 ()")};
     // PDF/X-1a:2001: every annotation but TrapNet, no PrinterMark program,
     // no viewer preferences, layers flattened.
@@ -843,7 +843,7 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     // The JavaScript fix gets its own "Select all".
     const Group actionFixes = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"), kSelectAll,
                                GmFix("GOVChangeRemoveJavascript 3204 ()")};
-    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates -1 (0)")};
+    const Group alternates = {GmSel("GOVSelectImageAlternates 3209 (1)"), GmFix("GOVChangeRemoveAlternates 3134 (0)")};
     // PDF/A-1b.
     {
         const Family family = RunFamily(GmCompliance::BuildPDFAInteractive, {}, true, 1);

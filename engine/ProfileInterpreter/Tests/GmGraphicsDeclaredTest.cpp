@@ -31,8 +31,7 @@ TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {1132, "GOVCheckFontType", 2},       {1186, "GOVCheckFontArtificial", 2},  {1187, "GOVCheckFontArtificial", 2},
         {1188, "GOVCheckFontArtificial", 2}, {1121, "GOVCheckTextPointSize", 2},   {1122, "GOVCheckTextPointSize", 2},
         {1147, "GOVCheckTextPointSize", 2},  {2104, "GOVSelectByColorSpace", 4},   {1229, "GOVSelectColorRange", 4},
-        {1148, "GOVCheckMinEffectiveRes", 2}, {1150, "GOVCheckMinEffectiveRes", 2}, {1149, "GOVCheckMaxEffectiveRes", 2},
-        {1151, "GOVCheckMaxEffectiveRes", 2}, {1124, "GOVCheckRotated", 2},        {1125, "GOVCheckSkewed", 2},
+        {1124, "GOVCheckRotated", 2},        {1125, "GOVCheckSkewed", 2},
         {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},    {1040, "GOVChangeSubstituteFont", 1},
     });
 }
@@ -74,7 +73,7 @@ TEST_F(GmGraphicsDeclaredTest, CompressionFixClonesShareItsFilters) {
     EXPECT_EQ(cloned.GetColorFilter().GetImp(), zip.GetImp());
     ASSERT_EQ(cloned.GetSourceFilters().size(), 1u);
     EXPECT_EQ(GmDumpVisitor(cloned),
-              "GOVChangeImageCompression -1 (Flate(1, 1, 1, 8), Flate(1, 1, 1, 8), none, none, 1, 1, 0) from "
+              "GOVChangeImageCompression 2092 (Flate(1, 1, 1, 8), Flate(1, 1, 1, 8), none, none, 1, 1, 0) from "
               "[Flate(1, 1, 1, 8)] level=1 signoff=0");
 }
 

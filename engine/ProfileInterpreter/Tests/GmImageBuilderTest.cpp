@@ -79,7 +79,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixTargets) {
                        result),
                   Numbered({kGrayOrColor,
                                  {Selected("GOVSelectImageByFilterType 3146 (0x18)"), kAnd,
-                                  "GOVChangeImageCompression -1 (" + row.filter + ", " + row.filter +
+                                  "GOVChangeImageCompression 2092 (" + row.filter + ", " + row.filter +
                                       ", none, none, 1, 1, 0) from [" + kDCT50 + ", " + kFlate + "] level=1 signoff=0"},
                                  kGrayOrColor,
                                  {"GOVCheckImageFilters 2088 (0x8) level=2 signoff=0",
@@ -100,7 +100,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
                                              "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0"};
     EXPECT_EQ(Dump(notCompressed),
               Numbered({kGrayOrColor, fix,
-                             {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
+                             {"GOVChangeImageCompression 2092 (" + kFlate + ", " + kFlate +
                               ", none, none, 1, 1, 0) from [] level=1 signoff=0"},
                              kGrayOrColor, checks}));
     // ASCII85 only when the document is to be made ASCII.
@@ -108,7 +108,7 @@ TEST_F(GmImageBuilderTest, ColorCompressionFixEdgeCases) {
     ascii[3201] = "1";
     ascii[3009] = "1";
     EXPECT_EQ(Dump(ascii), Numbered({kGrayOrColor, fix,
-                                          {"GOVChangeImageCompression -1 (" + kFlate + ", " + kFlate +
+                                          {"GOVChangeImageCompression 2092 (" + kFlate + ", " + kFlate +
                                            ", none, ASCII85Decode, 1, 1, 0) from [] level=1 signoff=0"},
                                           kGrayOrColor, checks}));
     ascii[3009] = "0";
@@ -125,7 +125,7 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
               Numbered({{Selected("GOVSelectImageType 1227 (1)"),
                               Selected("GOVSelectImageByFilterType 3146 (0x84)"), kAnd},
                              textAndPaths,
-                             {"GOVChangeImageCompression -1 (none, none, " + kCCITT + ", none, 0, 0, 1) from [JBIG2Decode, " +
+                             {"GOVChangeImageCompression 2092 (none, none, " + kCCITT + ", none, 0, 0, 1) from [JBIG2Decode, " +
                                   kCCITT + "] level=1 signoff=0",
                               Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x80) level=2 signoff=0",
                               "GOVCheckImageFilters 2088 (0x4) level=2 signoff=0"}}));
@@ -136,7 +136,7 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
                               Selected("GOVSelectImageByFilterType 3146 (0x203)"),
                               Selected("GOVSelectImageByFilterType 3146 (0x0)"), kOr, kAnd},
                              textAndPaths,
-                             {"GOVChangeImageCompression -1 (none, none, " + kCCITT +
+                             {"GOVChangeImageCompression 2092 (none, none, " + kCCITT +
                                   ", none, 0, 0, 1) from [] level=2 signoff=0",
                               Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x0) level=2 signoff=0"}}));
     EXPECT_EQ(result, 2);
@@ -144,7 +144,7 @@ TEST_F(GmImageBuilderTest, OneBitCompressionFix) {
               Numbered({{Selected("GOVSelectImageType 1227 (1)"),
                               Selected("GOVSelectImageByFilterType 3146 (0x10)"), kAnd},
                              textAndPaths,
-                             {"GOVChangeImageCompression -1 (none, none, " + kFlate + ", none, 0, 0, 1) from [" + kFlate +
+                             {"GOVChangeImageCompression 2092 (none, none, " + kFlate + ", none, 0, 0, 1) from [" + kFlate +
                                   "] level=1 signoff=0",
                               Selected("GOVSelectImageType 1227 (1)"), "GOVCheckImageFilters 2088 (0x10) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1023, "1"}, {26006, "1"}, {26203, "1"}}), "");
@@ -159,7 +159,7 @@ TEST_F(GmImageBuilderTest, ResolutionBandsByReportLevel) {
               Numbered({kOneBit,
                              {"GOVCheckMaxEffectiveRes 1149 (3600, 2) level=3 signoff=1"},
                              kOneBit,
-                             {Selected("GOVSelectByImageResolution -1 (3600, 1)"), kAnd,
+                             {Selected("GOVSelectByImageResolution 4332 (3600, 1)"), kAnd,
                               "GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}}),
               Numbered({kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}));
@@ -169,7 +169,7 @@ TEST_F(GmImageBuilderTest, ResolutionBandsByReportLevel) {
                              {"GOVCheckMinEffectiveRes 1150 (150, 1) level=3 signoff=0",
                               Selected("GOVSelectType 1222 ([53])")},
                              kOneBit,
-                             {kNot, kAnd, Selected("GOVSelectByImageResolution -1 (150, 6)"), kAnd,
+                             {kNot, kAnd, Selected("GOVSelectByImageResolution 4332 (150, 6)"), kAnd,
                               "GOVCheckMinEffectiveRes 1150 (200, 1) level=2 signoff=0"}}));
     EXPECT_EQ(Dump({{1022, "1"}, {25004, "1"}, {25005, "550"}}),
               Numbered({kOneBit, {"GOVCheckMinEffectiveRes 1148 (550, 2) level=2 signoff=0"}}));
@@ -181,23 +181,23 @@ TEST_F(GmImageBuilderTest, DownsamplingThresholdsAndMethods) {
         const char* method;
         int32_t threshold;
         int32_t code;
-    } rows[] = {{"0", "0", 2400, 1}, {"1", "1", 3600, 0}, {"0", "2", 2400, 2},
-                {"0", "3", 2400, 3}, {"0", "4", 2400, 4}, {"0", "9", 2400, 0}};
+    } rows[] = {{"0", "0", 2400, 0}, {"1", "1", 3600, 1}, {"0", "2", 2400, 2},
+                {"0", "3", 2400, 3}, {"0", "4", 2400, 4}, {"0", "9", 2400, 1}};
     for (const auto& row : rows) {
         int32_t result = -1;
         EXPECT_EQ(Dump({{1022, "1"}, {25006, "1"}, {25007, "3600"}, {38077, "1"}, {38078, "2400"}, {25203, "1"},
                         {25204, "1200"}, {40000, row.method}, {38079, row.onlyAbove}},
                        result),
                   Numbered({kOneBit,
-                                 {"GOVChangeImageResolution -1 (" + std::to_string(row.code) + ", 1200, 1, " +
+                                 {"GOVChangeImageResolution 2052 (" + std::to_string(row.code) + ", 1200, 1, " +
                                   std::to_string(row.threshold) + ") level=1 signoff=0"},
                                  kOneBit, {"GOVCheckMaxEffectiveRes 1149 (2400, 2) level=2 signoff=0"}}))
             << row.method;
         EXPECT_EQ(result, 0) << row.method;
     }
-    // Colour: 40001 = 9 resamples; an absent target is built as 0 dpi.
+    // Colour: 40001 = 9 subsamples; an absent target is built as 0 dpi.
     EXPECT_EQ(Dump({{1022, "1"}, {25002, "1"}, {25003, "450"}, {25200, "1"}, {40001, "9"}}),
-              Numbered({kColor, {"GOVChangeImageResolution -1 (0, 0, 1, 450) level=1 signoff=0"}, kColor,
+              Numbered({kColor, {"GOVChangeImageResolution 2052 (1, 0, 1, 450) level=1 signoff=0"}, kColor,
                              {"GOVCheckMaxEffectiveRes 1151 (450, 1) level=2 signoff=0"}}));
     // The fix needs its check.
     EXPECT_EQ(Dump({{1022, "1"}, {25203, "1"}, {25004, "1"}, {25005, "550"}}),
@@ -213,7 +213,7 @@ TEST_F(GmImageBuilderTest, AlternatesAndBitDepth) {
         int32_t result = -1;
         EXPECT_EQ(Dump({{1022, "1"}, {25008, "1"}, {25206, "1"}, {25207, row.keep}, {31016, "1"}, {33000, "1"}}, result),
                   Lines({Selected("GOVSelectImageAlternates 3209 (1)"),
-                         "GOVChangeRemoveAlternates -1 (" + std::to_string(row.code) + ") level=1 signoff=0",
+                         "GOVChangeRemoveAlternates 3134 (" + std::to_string(row.code) + ") level=1 signoff=0",
                          "GOVCheckImageAlternates 3127 (1) level=2 signoff=0", kSelectAll,
                          "GOVCheckBitsPerChannel 3240 (16) level=2 signoff=0"}))
             << row.keep;

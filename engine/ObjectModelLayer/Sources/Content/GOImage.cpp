@@ -536,7 +536,9 @@ void GOImage::PrepareFilters(GTable<GAFilter>& filters, int32_t width, int32_t h
                 }
                 break;
             case kGAFilterDCT:
-                if (bits == 8 && components <= 4) {
+                // JPEG would blur palette indices into other entries.
+                if (bits == 8 && components <= 4 &&
+                    !(space && space->GetColorSpaceType() == GOColorSpaceResource::kIndexed)) {
                     imp->AsDCTFilter()->SetSize(width, height);
                     imp->AsDCTFilter()->SetColors(components);
                 } else {

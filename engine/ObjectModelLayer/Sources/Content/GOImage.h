@@ -108,6 +108,9 @@ public:
     GBuffer GetRenderingIntent() const override;
 
     GOImageResource* GetImageResource() const { return fResource.Get(); }
+    // Places another image resource (a fix's shared result) in the place of
+    // the element's own; the content then names it.
+    void SetImageResource(GOImageResource* resource) { SetResource(resource); }
 
     // Replaces the samples by a new stream over a copy of the dictionary
     // (see SetData); `space` serves the filter preparation only.

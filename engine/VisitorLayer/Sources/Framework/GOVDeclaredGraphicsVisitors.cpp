@@ -2,10 +2,7 @@
 
 #include <cstdio>
 
-#include "GOVChangeImageCompression.h"
-#include "GOVChangeImageResolution.h"
 #include "GOVChangeOptOnAllSeps.h"
-#include "GOVChangeRemoveAlternates.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
 #include "GOVCheckCityFonts.h"
@@ -14,8 +11,6 @@
 #include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontVendor.h"
-#include "GOVCheckMaxEffectiveRes.h"
-#include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"
@@ -23,19 +18,12 @@
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectByColorSpace.h"
-#include "GOVSelectByImageResolution.h"
 #include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
 #include "GOVSelectNumOfColorPlates.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVUnEmbedFont.h"
-#include "GADCTFilterImp.h"
-#include "GACCITTFilterImp.h"
-#include "GAFilterImp.h"
-#include "GAFlateFilterImp.h"
-#include "GAJPXFilterImp.h"
-#include "GALZWFilterImp.h"
 #include "GOValueDict.h"
 #include "GPlatformEncoding.h"
 #include "GString.h"
@@ -80,42 +68,6 @@ std::string GOVChangeSubstituteFont::DescribeArguments() const {
     return out + ")";
 }
 
-std::string GOVChangeImageCompression::DescribeFilter(const GAFilter& filter) {
-    using std::to_string;
-    GAFilterImp* imp = filter.GetImp();
-    if (!imp) return "none";
-    if (GADCTFilterImp* dct = imp->AsDCTFilter())
-        return "DCT(" + to_string(dct->GetColorTransform()) + ", " + to_string(dct->GetColumns()) + ", " +
-               to_string(dct->GetRows()) + ", " + to_string(dct->GetColors()) + ", " + to_string(dct->GetQuality()) + ")";
-    if (GAFlateFilterImp* flate = imp->AsFlateFilter())
-        return "Flate(" + to_string(flate->GetPredictor()) + ", " + to_string(flate->GetColumns()) + ", " +
-               to_string(flate->GetColors()) + ", " + to_string(flate->GetBitsPerComponent()) + ")";
-    if (GALZWFilterImp* lzw = imp->AsLZWFilter())
-        return "LZW(" + to_string(lzw->GetPredictor()) + ", " + to_string(lzw->GetColors()) + ", " +
-               to_string(lzw->GetBitsPerComponent()) + ", " + to_string(lzw->GetColumns()) + ", " +
-               to_string(lzw->GetEarlyChange()) + ")";
-    if (GACCITTFilterImp* fax = imp->AsCCITTFilter())
-        return "CCITTFax(" + to_string(fax->GetK()) + ", " + to_string(fax->GetEndOfLine()) + ", " +
-               to_string(fax->GetEncodedByteAlign()) + ", " + to_string(fax->GetColumns()) + ", " +
-               to_string(fax->GetRows()) + ", " + to_string(fax->GetEndOfBlock()) + ", " +
-               to_string(fax->GetBlackIs1()) + ", " + to_string(fax->GetDamagedRowsBeforeError()) + ")";
-    if (GAJPXFilterImp* jpx = imp->AsJPXFilter())
-        return "JPX(" + to_string(jpx->GetWidth()) + "x" + to_string(jpx->GetHeight()) + ", " +
-               to_string(jpx->GetColors()) + ", " + to_string(jpx->GetBitsPerComponent()) + ", " +
-               to_string(static_cast<int32_t>(jpx->GetQuality())) + ", " + to_string(jpx->IsLossless()) + ")";
-    const GBuffer& name = GAFilter::GetNameOfType(imp->GetType());
-    return name.Length() > 0 ? GBufferToStdString(name) : "filter " + to_string(imp->GetType());
-}
-
-std::string GOVChangeImageCompression::DescribeArguments() const {
-    std::string out = "(" + DescribeFilter(fColorFilter) + ", " + DescribeFilter(fGrayFilter) + ", " +
-                      DescribeFilter(fSingleBitFilter) + ", " + DescribeFilter(fASCIIFilter);
-    for (const GOVDeclaredArgument& flag : GetArguments()) out += ", " + flag.Describe();
-    out += ") from [";
-    for (size_t i = 0; i < fSourceFilters.size(); ++i) out += (i ? ", " : "") + DescribeFilter(fSourceFilters[i]);
-    return out + "]";
-}
-
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
     char text[16];
     std::snprintf(text, sizeof(text), "0x%X", static_cast<unsigned>(mask));
@@ -140,10 +92,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
         new GOVCheckTextPointSize(5.0, 2, -1),
         new GOVCheckTextPointSize(8.0, 3, 2),
         new GOVSelectByColorSpace(-1, -1, -1),
-        new GOVCheckMaxEffectiveRes(450, 1),
-        new GOVCheckMaxEffectiveRes(3600, 2),
-        new GOVCheckMinEffectiveRes(150, 1),
-        new GOVCheckMinEffectiveRes(550, 2),
         new GOVCheckRotated(0, 0),
         new GOVCheckSkewed(),
         new GOVCheckFlipped(),

@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "GOImageInterface.h"
+#include "GOVChangeImageCompression.h"
+#include "GOVChangeImageResolution.h"
+#include "GOVChangeRemoveAlternates.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckImageAlternates.h"
 #include "GOVCheckImageCompression.h"
@@ -187,15 +190,7 @@ void GOVCheckImageCompression::LogImageHit(GOImageInterface*) {
 }
 
 bool GOVCheckImageCompression::Satisfies(double ratio, int32_t compareOperator, double value) {
-    switch (compareOperator) {
-        case 1: return ratio < value;
-        case 2: return ratio <= value;
-        case 3: return ratio == value;
-        case 4: return ratio != value;
-        case 5: return ratio >= value;
-        case 6: return ratio > value;
-        default: return true;
-    }
+    return GOVImageFacts::Satisfies(ratio, compareOperator, value);
 }
 
 bool GOVCheckImageCompression::Judges(GOImageInterface* image) {
@@ -220,4 +215,8 @@ void GOVImageChecks::Register() {
     GOVRegistry::RegisterPrototype(new GOVCheckImageInterpolate());
     GOVRegistry::RegisterPrototype(new GOVCheckImageAlternates());
     GOVRegistry::RegisterPrototype(new GOVCheckImageCompression());
+    RegisterResolution();
+    GOVChangeRemoveAlternates::Register();
+    GOVChangeImageResolution::Register();
+    GOVChangeImageCompression::Register();
 }

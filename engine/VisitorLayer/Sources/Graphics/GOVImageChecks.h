@@ -5,5 +5,7 @@ namespace GOVImageChecks {
 
 // One prototype of each, under its identity.
 void Register();
+// The resolution selection and checks (Register calls it).
+void RegisterResolution();
 
 }  // namespace GOVImageChecks

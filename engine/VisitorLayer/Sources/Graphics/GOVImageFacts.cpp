@@ -1,5 +1,7 @@
 #include "GOVImageFacts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "GADict.h"
@@ -16,6 +18,7 @@
 #include "GOImage.h"
 #include "GOImageInterface.h"
 #include "GOImageResource.h"
+#include "GOProcessingStrategy.h"
 #include "GOIndexedSpace.h"
 #include "GOInlineImage.h"
 #include "GOTypeSet.h"
@@ -149,6 +152,35 @@ bool GOVImageFacts::HasAlternates(GOImageInterface* image, bool onlyDefault) {
     return xobject && xobject->HasAlternates(onlyDefault);
 }
 
+bool GOVImageFacts::Satisfies(double value, int32_t comparison, double reference) {
+    switch (comparison) {
+        case 1: return value < reference;
+        case 2: return value <= reference;
+        case 3: return value == reference;
+        case 4: return value != reference;
+        case 5: return value >= reference;
+        case 6: return value > reference;
+        default: return true;
+    }
+}
+
+bool GOVImageFacts::EffectiveResolution(GOImageInterface* image, double& lower, double& higher) {
+    double horizontal = 0, vertical = 0;
+    image->GetResolution(horizontal, vertical, true);
+    if (!(horizontal > 0) || !(vertical > 0) || !std::isfinite(horizontal) || !std::isfinite(vertical)) return false;
+    lower = std::min(horizontal, vertical);
+    higher = std::max(horizontal, vertical);
+    return true;
+}
+
+bool GOVImageFacts::IsOfResolutionKind(GOImageInterface* image, int32_t kind) {
+    switch (kind) {
+        case 1: return IsOfType(image, 2) || IsOfType(image, 3);
+        case 2: return IsOfType(image, 1);
+        default: return true;
+    }
+}
+
 bool GOVImageSelect::SelectImage(GOImage* object) { return SelectImageBase(object); }
 bool GOVImageSelect::SelectInlineImage(GOInlineImage* object) { return SelectImageBase(object); }
 bool GOVImageSelect::SelectElement(GOElement* object) {
@@ -216,3 +248,24 @@ void GOVImageCheck::LogImageInterface(GOImageInterface* object) {
 }
 
 void GOVImageCheck::LogImageHit(GOImageInterface*) { LogHit(); }
+
+int32_t GOVSharedImageResults::TakeResult(GOImage* object) {
+    GOImageResource* current = object->GetImageResource();
+    const uint32_t number = current ? current->GetObject().GetObjectNumber() : 0;
+    const auto done = number ? fDone.find(number) : fDone.end();
+    if (done == fDone.end()) return -1;
+    if (!done->second || done->second.Get() == current) return 0;
+    object->SetImageResource(done->second.Get());
+    return 1;
+}
+
+void GOVSharedImageResults::Record(GOImage* object, GOImageResource* old, bool changed,
+                                   GOProcessingStrategy* strategy) {
+    const uint32_t number = old ? old->GetObject().GetObjectNumber() : 0;
+    GSharedObject<GOImageResource> result;
+    if (changed) {
+        result = object->GetImageResource();
+        if (strategy) strategy->ReplaceResource(old, result.Get(), false);
+    }
+    if (number) fDone[number] = result;
+}

@@ -4,11 +4,13 @@
 // costs what its dictionary costs. Also the two bases that the image
 // selections and checks share: each answers one question for an image.
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
 #include "GOVDefaultSelect.h"
+#include "GSharedObject.h"
 
 class GBuffer;
 class GODocument;
@@ -16,6 +18,8 @@ class GOElement;
 class GOImage;
 class GOImageInterface;
 class GOInlineImage;
+class GOImageResource;
+class GOProcessingStrategy;
 
 namespace GOVImageFacts {
 
@@ -57,6 +61,18 @@ bool Interpolates(GOImageInterface* image);
 // An image XObject with alternates (with `onlyDefault`, one of them the
 // default for printing).
 bool HasAlternates(GOImageInterface* image, bool onlyDefault);
+
+// Whether `value` satisfies the comparator code (1 less than, 2 at most, 3
+// equal, 4 not equal, 5 at least, 6 greater than) with `reference`; an
+// unknown code is satisfied.
+bool Satisfies(double value, int32_t comparison, double reference);
+// The image's effective resolution as placed by the walk: the lower and the
+// higher of its two edges' resolutions; false (nothing to judge) when an
+// edge has no length.
+bool EffectiveResolution(GOImageInterface* image, double& lower, double& higher);
+// The image classes of the resolution checks: 0 every image, 1 colour and
+// grayscale, 2 1-bit and stencil.
+bool IsOfResolutionKind(GOImageInterface* image, int32_t kind);
 
 // A named parameter of an image selection or check, over its setting:
 // a long, a switch (a long 0 or 1 published as a bool), a comparison
@@ -110,4 +126,21 @@ protected:
     virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
     // Records the hit; the default records it without values.
     virtual void LogImageHit(GOImageInterface* image);
+};
+
+// What an image fix made of each image stream, so that an image placed
+// several times (on several pages too) is changed once and every placement
+// shows the one result.
+class GOVSharedImageResults {
+public:
+    // For an image met before: gives the placement the result and answers
+    // 1, or answers 0 when the image was left; -1 for an image not met yet.
+    int32_t TakeResult(GOImage* object);
+    // After the image's first placement, with `old` its resource before the
+    // fix: the placement's resource is the result (`changed`) or the image
+    // was left; the rest of the walk takes the result through `strategy`.
+    void Record(GOImage* object, GOImageResource* old, bool changed, GOProcessingStrategy* strategy);
+
+private:
+    std::map<uint32_t, GSharedObject<GOImageResource>> fDone;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// Reports image placements whose effective resolution is above the bound:
+// the higher of the two edges' resolutions is compared, as
+// GOVSelectByImageResolution does. Kind 0 judges every image (identity
+// 1134), 1 colour and grayscale images (1151), 2 1-bit images and
+// stencil masks (1149). An image with an edge of no length is not judged.
+#include <cstdint>
+#include <vector>
+
+#include "GOVImageFacts.h"
+
+class GOVCheckMaxEffectiveRes : public GOVImageCheck {
+public:
+    explicit GOVCheckMaxEffectiveRes(int32_t MaxResolution = 450, int32_t kind = 1);
+    GOVCheckMaxEffectiveRes(const GOVCheckMaxEffectiveRes& other) = default;
+    GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
+    // The arguments under stored keys 0 and 1.
+    void SaveParameters(GOValueDict& stored) override;
+    void LoadParameters(const GOValueDict& stored) override;
+    void SetUpMessages() override;
+    bool Judges(GOImageInterface* image) override;
+    void LogImageHit(GOImageInterface* image) override;
+
+    // The identity of a kind; an unknown kind has that of kind 0.
+    static int32_t IdentityOf(int32_t kind);
+
+    int32_t GetMaxResolution() const { return fMaxResolution; }
+    int32_t GetKind() const { return fKind; }
+
+protected:
+    std::vector<GOVImageFacts::Parameter> GetNamedParameters() override;
+
+private:
+    int32_t fMaxResolution;
+    int32_t fKind;
+};
