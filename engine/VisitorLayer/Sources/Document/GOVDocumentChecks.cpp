@@ -33,6 +33,7 @@
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVImageChecks.h"
+#include "GOVLineArtChecks.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentCleanUp.h"
@@ -65,6 +66,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocDataFormat::Register();
     GOVCheckDocNeedsPostScript3::Register();
     GOVImageChecks::Register();
+    GOVLineArtChecks::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();
