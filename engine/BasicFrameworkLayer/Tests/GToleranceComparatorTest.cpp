@@ -15,16 +15,16 @@ struct GToleranceComparatorRow {
 
 }  // namespace
 
-// Reference 1, tolerance 0.1: each operator at and around the edges of its band.
+// Reference 1, tolerance 0.25 (exact in binary): each operator at and around the edges of its band.
 TEST(GToleranceComparatorTest, EachOperatorHonoursTheTolerance) {
     const GToleranceComparatorRow rows[] = {
-        {1, 0.85, true},  {1, 0.9, false},  {1, 1.0, false},  {2, 1.1, true},   {2, 1.15, false},
-        {3, 0.9, true},   {3, 1.1, true},   {3, 1.15, false}, {3, 0.85, false}, {4, 1.05, false},
-        {4, 1.15, true},  {4, 0.85, true},  {5, 0.9, true},   {5, 0.85, false}, {6, 1.1, false},
-        {6, 1.15, true},  {0, 1.0, false},  {7, 1.0, false},
+        {1, 0.7, true},   {1, 0.75, false}, {1, 1.0, false},  {2, 1.25, true},  {2, 1.3, false},
+        {3, 0.75, true},  {3, 1.25, true},  {3, 1.3, false},  {3, 0.7, false},  {4, 1.1, false},
+        {4, 1.3, true},   {4, 0.7, true},   {5, 0.75, true},  {5, 0.7, false},  {6, 1.25, false},
+        {6, 1.3, true},   {0, 1.0, false},  {7, 1.0, false},
     };
     for (const GToleranceComparatorRow& row : rows) {
-        const GToleranceComparator comparator(static_cast<GComparatorBase::Operator>(row.op), 0.1);
+        const GToleranceComparator comparator(static_cast<GComparatorBase::Operator>(row.op), 0.25);
         EXPECT_EQ(comparator.Compare(row.value, 1.0), row.expected) << row.op << " " << row.value;
     }
 }

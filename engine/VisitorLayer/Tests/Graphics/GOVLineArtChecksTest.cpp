@@ -4,14 +4,20 @@
 // widths that pikepdf's content-stream parser reads.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <map>
+#include <set>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GOAnnotation.h"
+#include "GOClipPath.h"
+#include "GOContext.h"
 #include "GOContextScope.h"
 #include "GOVActor.h"
 #include "GOVScope.h"
@@ -381,4 +387,122 @@ TEST_F(GOVLineArtChecksTest, NamedParametersFollowTheSettings) {
     nodes.SetParameter(GBuffer("NumNodes"), GValue(int32_t(20)));
     nodes.ApplyParameters();
     EXPECT_EQ(nodes.GetNumNodes(), 20);
+}
+
+namespace {
+
+// What the oracle reads of one page: thin stroked paths counted, the
+// distinct thin widths of stroked text, the distinct flatness values of
+// paths and of text, and the largest node count.
+struct GOVLineArtPage {
+    int thinPaths = 0;
+    std::set<std::string> thinTexts, pathFlatness, textFlatness;
+    int nodes = 0;
+    bool operator==(const GOVLineArtPage& o) const {
+        return thinPaths == o.thinPaths && thinTexts == o.thinTexts && pathFlatness == o.pathFlatness &&
+               textFlatness == o.textFlatness && nodes == o.nodes;
+    }
+};
+
+std::ostream& operator<<(std::ostream& out, const GOVLineArtPage& page) {
+    out << "thin paths " << page.thinPaths << ", thin texts";
+    for (const std::string& w : page.thinTexts) out << " " << w;
+    out << ", path flatness";
+    for (const std::string& f : page.pathFlatness) out << " " << f;
+    out << ", text flatness";
+    for (const std::string& f : page.textFlatness) out << " " << f;
+    return out << ", nodes " << page.nodes;
+}
+
+std::string GOVLineArtRounded(double value) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.4f", value);
+    return text;
+}
+
+bool GOVLineArtThin(double width) { return width < 0.25 - GOVLineArtFacts::WidthTolerance(); }
+
+// The same of a page through the line-art facts, page content and forms
+// only (the oracle enters neither annotations nor patterns).
+class GOVLineArtPageWalk : public GOVDefault {
+public:
+    GOVLineArtPageWalk() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitPath(GOPath* object) override {
+        if (Outside()) return;
+        double value = 0;
+        if (GOVLineArtFacts::GetVisualLineWidth(object, value) && GOVLineArtThin(value)) ++page.thinPaths;
+        if ((object->IsStroked() || object->IsFilled()) && GOVLineArtFacts::GetFlatness(object, value))
+            page.pathFlatness.insert(GOVLineArtRounded(value));
+        page.nodes = std::max(page.nodes, GOVLineArtFacts::GetNodeCount(object));
+    }
+    void VisitClipPath(GOClipPath* object) override {
+        if (!Outside()) page.nodes = std::max(page.nodes, GOVLineArtFacts::GetNodeCount(object));
+    }
+    void VisitText(GOText* object) override {
+        if (Outside()) return;
+        double value = 0;
+        if (GOVLineArtFacts::GetVisualLineWidth(object, value) && GOVLineArtThin(value))
+            page.thinTexts.insert(GOVLineArtRounded(value));
+        if (GOVLineArtFacts::GetFlatness(object, value)) page.textFlatness.insert(GOVLineArtRounded(value));
+    }
+    GOVLineArtPage page;
+
+private:
+    static bool Outside() {
+        const GTable<GOAnnotation*>& annotations = GOContext::AnnotationStack();
+        return GOContext::PatternLikeCount() > 0 ||
+               (!annotations.IsEmpty() && annotations[annotations.Count() - 1] != nullptr);
+    }
+    GOProcessingStrategyDefault fStrategy;
+    govtest::GOVTestHandler fHandler{false};
+};
+
+}  // namespace
+
+// Thin-line verdicts, flatness and the largest path of corpus files agree
+// with what pikepdf's content-stream parser reads of the same pages.
+TEST_F(GOVLineArtChecksTest, CorpusVerdictsAgreeWithTheContentStreams) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (ovtest::CorpusPdfFiles().empty() || !govdoctest::HavePython("pikepdf"))
+        GTEST_SKIP() << "needs the corpus and pikepdf";
+    const std::vector<std::string> names = {"zerowidthline.pdf", "pdkids.pdf",        "sizes.pdf",
+                                            "vertical.pdf",      "issue6127.pdf",     "doc_2_3_pages.pdf",
+                                            "bug1708041.pdf",    "issue12295.pdf"};
+    std::vector<std::string> args{govdoctest::kPython,
+                                  ovtest::SourceFile("engine/VisitorLayer/Tests/Graphics/GOVLineArtOracle.py")};
+    for (const std::string& name : names) args.push_back(corpus + "/" + name);
+    std::string text;
+    ASSERT_EQ(ovtest::RunToolCapture(args, text), 0) << text;
+    std::map<std::pair<std::string, int>, GOVLineArtPage> expected;
+    std::istringstream lines(text);
+    std::string file, kind;
+    int number = 0;
+    double value = 0;
+    while (lines >> file >> number >> kind >> value) {
+        GOVLineArtPage& page = expected[{file.substr(file.rfind('/') + 1), number}];
+        if (kind == "stroke" && GOVLineArtThin(value)) ++page.thinPaths;
+        if (kind == "text" && GOVLineArtThin(value)) page.thinTexts.insert(GOVLineArtRounded(value));
+        if (kind == "flat") page.pathFlatness.insert(GOVLineArtRounded(value));
+        if (kind == "tflat") page.textFlatness.insert(GOVLineArtRounded(value));
+        if (kind == "nodes") page.nodes = static_cast<int>(value);
+    }
+    int thin = 0, flatness = 0;
+    for (const std::string& name : names) {
+        GODocument document{GPathName((corpus + "/" + name).c_str())};
+        GOContextScope scope(&document);
+        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
+            GOVLineArtPageWalk walk;
+            GSharedObject<GOPage> page = document.GetPage(p);
+            page->Accept(walk);
+            const GOVLineArtPage& oracle = expected[{name, p + 1}];
+            EXPECT_EQ(walk.page, oracle) << name << " page " << p + 1;
+            thin += oracle.thinPaths + static_cast<int>(oracle.thinTexts.size());
+            flatness += static_cast<int>(oracle.pathFlatness.size() + oracle.textFlatness.size());
+        }
+    }
+    EXPECT_GT(thin, 100);
+    EXPECT_GT(flatness, 10);
+    EXPECT_EQ(expected[std::make_pair(std::string("issue12295.pdf"), 1)].nodes, 5);
 }
