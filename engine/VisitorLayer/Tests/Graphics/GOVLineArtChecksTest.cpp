@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <set>
@@ -505,4 +506,97 @@ TEST_F(GOVLineArtChecksTest, CorpusVerdictsAgreeWithTheContentStreams) {
     EXPECT_GT(thin, 100);
     EXPECT_GT(flatness, 10);
     EXPECT_EQ(expected[std::make_pair(std::string("issue12295.pdf"), 1)].nodes, 5);
+}
+
+namespace {
+
+// A gray PGM (P5, 8 bits) read into rows.
+struct GOVLineArtRaster {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+
+bool GOVLineArtReadPgm(const std::string& path, GOVLineArtRaster& out) {
+    std::ifstream in(path, std::ios::binary);
+    std::string magic;
+    int maximum = 0;
+    if (!(in >> magic >> out.width >> out.height >> maximum) || magic != "P5" || maximum != 255) return false;
+    in.get();
+    out.pixels.assign(static_cast<size_t>(out.width) * out.height, '\0');
+    return static_cast<bool>(in.read(&out.pixels[0], static_cast<std::streamsize>(out.pixels.size())));
+}
+
+}  // namespace
+
+// The thin lines of zerowidthline.pdf (and its stroked text) get the
+// visual width 0.25: the saved
+// content carries it on those paths only, qpdf finds the file sound, and
+// its rendering differs from the original's only along those lines.
+TEST_F(GOVLineArtChecksTest, TheCorpusHairlinesBecomeQuarterPointLines) {
+    const std::string corpus = ovtest::CorpusDir();
+    const std::string original = corpus + "/zerowidthline.pdf";
+    if (ovtest::CorpusPdfFiles().empty() || !govdoctest::HavePython("pikepdf") || !ovtest::HaveTool("pdftoppm") ||
+        !ovtest::HaveTool("qpdf"))
+        GTEST_SKIP() << "needs the corpus, pikepdf, qpdf and pdftoppm";
+    GODocument document{GPathName(original.c_str())};
+    // The boxes of the lines the selection picks, in page space.
+    std::vector<GRectBase<double>> thin;
+    GOVSelectLineWidth select(1, 0.25);
+    GOVLineArtAsk(document, [&](GOElement* element) {
+        if (select.Selects(element)) {
+            GRectBase<double> box;
+            element->GetBoundingBox(box);
+            thin.push_back(box);
+        }
+        return std::string();
+    });
+    // Two hairlines and a stroked text of width 0.
+    ASSERT_EQ(thin.size(), 3u);
+    GOVLineArtFix(document, {new GOVSelectLineWidth(1, 0.25), new GOVChangeLineWidth(0.25)});
+    const std::string saved = Save(document, "zerowidthline-fixed.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+
+    std::string text;
+    ASSERT_EQ(ovtest::RunToolCapture(
+                  {govdoctest::kPython, ovtest::SourceFile("engine/VisitorLayer/Tests/Graphics/GOVLineArtOracle.py"),
+                   saved},
+                  text),
+              0);
+    std::vector<std::string> strokes;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" stroke ") != std::string::npos || line.find(" text ") != std::string::npos)
+            strokes.push_back(line.substr(line.find(' ', line.find(' ') + 1) + 1));
+    EXPECT_EQ(strokes, std::vector<std::string>({"stroke 14.17", "stroke 0.25", "stroke 0.25", "text 0.25"}));
+
+    // At 576 dpi a quarter-point line is two pixels wide, a hairline one.
+    constexpr int kDpi = 576;
+    GOVLineArtRaster before, after;
+    for (const auto& [pdf, raster] : {std::make_pair(original, &before), std::make_pair(saved, &after)}) {
+        const std::string stem = fScratch.File(raster == &before ? "before" : "after");
+        ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-gray", "-r", std::to_string(kDpi), "-aaVector", "no", "-f", "1", "-l",
+                                   "1", "-singlefile", pdf, stem}),
+                  0);
+        ASSERT_TRUE(GOVLineArtReadPgm(stem + ".pgm", *raster));
+    }
+    ASSERT_EQ(before.width, after.width);
+    ASSERT_EQ(before.height, after.height);
+    GSharedObject<GOPage> page = document.GetPage(0);
+    // pdftoppm renders the crop box.
+    const GRectBase<double> media = page->GetBox(GOPage::kCropBox, true);
+    const double unit = 72.0 / kDpi;
+    int differing = 0, outside = 0;
+    for (int row = 0; row < before.height; ++row)
+        for (int column = 0; column < before.width; ++column) {
+            const size_t at = static_cast<size_t>(row) * before.width + column;
+            if (before.pixels[at] == after.pixels[at]) continue;
+            ++differing;
+            const double x = media.left + (column + 0.5) * unit, y = media.top - (row + 0.5) * unit;
+            bool near = false;
+            for (const GRectBase<double>& box : thin)
+                near = near || (x >= box.left - 1 && x <= box.right + 1 && y >= box.bottom - 1 && y <= box.top + 1);
+            outside += !near;
+        }
+    EXPECT_GT(differing, 0);
+    EXPECT_EQ(outside, 0);
 }
