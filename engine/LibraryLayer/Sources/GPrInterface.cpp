@@ -27,6 +27,8 @@
 #include "GPrConfig.h"
 #include "GPrProcessInfo.h"
 #include "GPrProgressCenter.h"
+#include "GPrReportV1Query.h"
+#include "GPrReportV2Query.h"
 #include "GPrSupportedLanguages.h"
 #include "GPrVarnetWFParams.h"
 #include "GProgressStep.h"
@@ -484,4 +486,12 @@ int32_t GPrInterface::MessageOfProblem(int32_t code) {
         case 3609: return kMessageColourProfilesBad;
         default: return kMessageConfigurationProblem;
     }
+}
+
+GAutoPtr<GPrReportQuery> GPrInterface::CreateReportQueryV2(GrRDBHolder* store, GODocument* document) {
+    return GAutoPtr<GPrReportQuery>(new GPrReportV2Query(store, document));
+}
+
+GAutoPtr<GPrReportQuery> GPrInterface::CreateReportQueryV1(GODocument* document) {
+    return GAutoPtr<GPrReportQuery>(new GPrReportV1Query(document));
 }

@@ -14,9 +14,14 @@
 // and never ends the run.
 #include <cstdint>
 
+#include "GAutoPtr.h"
+
+class GODocument;
 class GPathName;
 class GPrProcessInfo;
+class GPrReportQuery;
 class GPrSupportedLanguages;
+class GrRDBHolder;
 
 class GPrInterface {
 public:
@@ -76,6 +81,13 @@ public:
 
     // Message codes of the configuration's problem codes.
     static int32_t MessageOfProblem(int32_t code);
+
+    // A report query over a run's report store and the document it is
+    // about (either may be none), owned by the caller.
+    GAutoPtr<GPrReportQuery> CreateReportQueryV2(GrRDBHolder* store, GODocument* document);
+    // A report query over the report PDF written from a first-format
+    // report; GDCException 2201 when the document keeps no such report.
+    GAutoPtr<GPrReportQuery> CreateReportQueryV1(GODocument* document);
 
 private:
     int32_t fClientID;

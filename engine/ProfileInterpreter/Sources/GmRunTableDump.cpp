@@ -39,6 +39,9 @@
 #include "GOVCheckImageAlternates.h"
 #include "GOVCheckImageCompression.h"
 #include "GOVCheckImageFilters.h"
+#include "GOVChangeRemoveTrans.h"
+#include "GOVCheckTransparency.h"
+#include "GOVSelectTransparency.h"
 #include "GOVCheckImageInterpolate.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckOpenTypeEmbedded.h"
@@ -212,6 +215,15 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({real(v->GetFlatness()), to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVChangeFlatness*>(&visitor)) return list({real(v->GetFlatness())});
     if (const auto* v = dynamic_cast<const GOVCheckPathLength*>(&visitor)) return list({to_string(v->GetNumNodes())});
+    if (const auto* v = dynamic_cast<const GOVSelectTransparency*>(&visitor))
+        return list({to_string(v->GetCheckFill()), to_string(v->GetCheckStroke()), to_string(v->GetCheckSpot())});
+    if (const auto* v = dynamic_cast<const GOVCheckTransparency*>(&visitor)) {
+        const GOVSelectTransparency* s = v->GetTransparencySelection();
+        return s ? list({to_string(s->GetCheckFill()), to_string(s->GetCheckStroke()), to_string(s->GetCheckSpot())})
+                 : "()";
+    }
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveTrans*>(&visitor))
+        return list({to_string(v->GetCheckFill()), to_string(v->GetCheckStroke()), to_string(v->GetCheckSpot())});
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});

@@ -33,28 +33,12 @@ protected:
     // The identities of the image checks that recorded something when the
     // profile's checks ran over the file.
     std::set<int32_t> ImageHits(const Settings& settings, const std::string& name) {
-        std::unique_ptr<GODocument> document;
-        try {
-            document.reset(new GODocument(GPathName((ovtest::CorpusDir() + "/" + name).c_str())));
-        } catch (const GException&) {
-            ADD_FAILURE() << "cannot open " << name;
-            return {};
-        }
-        GOVTable table;
-        GmProfileVisitorBuilder(table, &Profile(settings));
         int32_t imageChecks = 0;
-        for (int32_t i = 0; i < table.Count(); ++i) {
-            GOVisitorBase* visitor = table.GetVisitors()[i];
-            if (!kGmImageIdentities.count(visitor->GetIdentityCode())) continue;
-            EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(visitor), nullptr) << visitor->GetIdentityCode();
-            if (dynamic_cast<GOVImageCheck*>(visitor)) ++imageChecks;
-        }
+        const std::set<int32_t> out =
+            gmitest::CorpusRunHits(Profile(settings), name, kGmImageIdentities, [&](GOVisitorBase& visitor) {
+                if (dynamic_cast<GOVImageCheck*>(&visitor)) ++imageChecks;
+            });
         EXPECT_GT(imageChecks, 0);
-        std::set<int32_t> hits;
-        EXPECT_NO_THROW(hits = gmitest::RunRecorded(table, *document));
-        std::set<int32_t> out;
-        for (int32_t identity : hits)
-            if (kGmImageIdentities.count(identity)) out.insert(identity);
         return out;
     }
 };

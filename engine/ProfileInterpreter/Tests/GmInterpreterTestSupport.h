@@ -5,6 +5,7 @@
 // readable dump of what a profile builds.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -18,7 +19,10 @@
 #include "GAStream.h"
 #include "GOVDeclaredVisitor.h"
 #include "GName.h"
+#include "GException.h"
 #include "GODocument.h"
+#include "GPathName.h"
+#include "OvTestSupport.h"
 #include "GOVActor.h"
 #include "GOVScope.h"
 #include "GUTF8Encoding.h"
@@ -144,6 +148,35 @@ inline std::set<int32_t> RunRecorded(GOVTable& table, GODocument& document) {
     GOVDefaultActor actor;
     actor.Run(&document, table, GOVScope(GOVScope::kEveryPage));
     return RecordedIdentities(database);
+}
+
+// Builds the profile's run table, hands every visitor of the identities to
+// `inspect` (which may count them), runs the table over the corpus file
+// and answers which of the identities recorded something.
+inline std::set<int32_t> CorpusRunHits(GmProfile& profile, const std::string& name,
+                                       const std::set<int32_t>& identities,
+                                       const std::function<void(GOVisitorBase&)>& inspect) {
+    std::unique_ptr<GODocument> document;
+    try {
+        document.reset(new GODocument(GPathName((ovtest::CorpusDir() + "/" + name).c_str())));
+    } catch (const GException&) {
+        ADD_FAILURE() << "cannot open " << name;
+        return {};
+    }
+    GOVTable table;
+    GmProfileVisitorBuilder(table, &profile);
+    for (int32_t i = 0; i < table.Count(); ++i) {
+        GOVisitorBase* visitor = table.GetVisitors()[i];
+        if (!identities.count(visitor->GetIdentityCode())) continue;
+        EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(visitor), nullptr) << visitor->GetIdentityCode();
+        inspect(*visitor);
+    }
+    std::set<int32_t> hits;
+    EXPECT_NO_THROW(hits = RunRecorded(table, *document));
+    std::set<int32_t> out;
+    for (int32_t identity : hits)
+        if (identities.count(identity)) out.insert(identity);
+    return out;
 }
 
 // One stored action: its identity, and further integer keys.

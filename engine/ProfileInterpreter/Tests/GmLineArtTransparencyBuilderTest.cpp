@@ -101,7 +101,7 @@ TEST_F(GmLineArtTransparencyBuilderTest, SpotAndOverprintedTransparentObjects) {
               Lines({kLtContext + "4308307) level=1 signoff=0", "GOVCheckTransparency 3004 (0, 0, 1) level=2 signoff=0",
                      kLtReset}));
     EXPECT_EQ(Dump({{1014, "1"}, {17001, "1"}, {17202, "1"}}),
-              Lines({Selected("GOVSelectTransparency 3143 (0, 0, 1)"),
+              Lines({Selected("GOVSelectTransparency 4222 (0, 0, 1)"),
                      "GOVChangeOverprint 1003 (2, 2, 0) level=1 signoff=0", kLtContext + "4308307) level=1 signoff=0",
                      "GOVCheckTransparency 3004 (0, 0, 1) level=2 signoff=0", kLtReset}));
 }

@@ -1,6 +1,11 @@
 #include "GrRDBIterator.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "GDict.h"
+#include "GSharedObject.h"
+#include "GrRDBSlicePage.h"
 #include "GrRDBSliceDoc.h"
 #include "GrRecord.h"
 #include "GrRecordConfiguration.h"
@@ -14,6 +19,39 @@ GrRDBIterator::GrRDBIterator(GrReportDatabase* database) : fDatabase(database) {
     }
     GTable<GrRecordConfiguration*> all;
     fDatabase->CollectConfigurations(all);
+    fDatabase->CollectDocumentIDs(fDocuments);
+    // A committed database keeps its page slices out of memory until they
+    // are asked for, and a document slice knows only the configurations of
+    // those in memory: the others are read for theirs, or their records
+    // would be missed. The configurations belong to the store and outlive
+    // a slice that leaves memory again.
+    {
+        GDict<GrRecordConfiguration*, uint8_t> known;
+        for (int32_t i = 0; i < all.Count(); ++i) known.Set(all[i], 1);
+        GTable<int32_t> pages;
+        GTable<GrRecordConfiguration*> own;
+        for (int32_t d = 0; d < fDocuments.Count(); ++d) {
+            GrRDBSliceDoc* slice = fDatabase->FindDocSliceInChain(fDocuments[d]);
+            if (!slice) continue;
+            slice->CollectPageIndices(pages);
+            for (int32_t p = 0; p < pages.Count(); ++p) {
+                const GSharedObject<GrRDBSlicePage> page(slice->GetPageSlice(pages[p]));
+                if (!page) continue;
+                own.RemoveAll();
+                page->CollectConfigurations(own);
+                for (int32_t i = 0; i < own.Count(); ++i) {
+                    if (known.Contains(own[i])) continue;
+                    known.Set(own[i], 1);
+                    all.Append(own[i]);
+                }
+            }
+        }
+        // In address order, as the database gives its own.
+        if (all.Count() > 1)
+            std::sort(&all[0], &all[0] + all.Count(), [](GrRecordConfiguration* a, GrRecordConfiguration* b) {
+                return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+            });
+    }
     // A configuration that another one names among its related ones is that
     // one's parent form: only the derived form is reported.
     GDict<GrRecordConfiguration*, uint8_t> named;
@@ -25,7 +63,6 @@ GrRDBIterator::GrRDBIterator(GrReportDatabase* database) : fDatabase(database) {
     }
     for (int32_t i = 0; i < all.Count(); ++i)
         if (!named.Contains(all[i])) fConfigurations.Append(all[i]);
-    fDatabase->CollectDocumentIDs(fDocuments);
 }
 
 GrRDBIterator::~GrRDBIterator() { DeleteObjects(); }

@@ -10,6 +10,7 @@
 #include "GString.h"
 #include "GrContextParserClient.h"
 
+class GADict;
 class GADoc;
 class GrRecordContext;
 class GrValueGroup;

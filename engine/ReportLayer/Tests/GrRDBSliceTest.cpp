@@ -639,3 +639,18 @@ TEST_F(GrRDBIteratorTest, CorpusFilesWithoutIdentifierShareTheDefaultSlice) {
 }
 
 }  // namespace
+
+// Committed, the database keeps its page slices out of memory until they
+// are asked for: the walk still reaches their records, on every walk.
+TEST_F(GrRDBIteratorTest, ACommittedDatabaseWalksItsPageRecords) {
+    std::unique_ptr<GODocument> document(MakeDocument(3));
+    GrRDBSliceDoc* slice = fDatabase->FindOrCreateDocSlice(document->GetGADoc());
+    Log(slice->GetOrCreatePageSlice(*document->GetPage(0))->AddRecord(fConfiguration), 1, 2);
+    Log(slice->GetOrCreatePageSlice(*document->GetPage(2))->AddRecord(fConfiguration), 5, 1);
+    fDatabase->Commit();
+    // Configurations are read back anew: unnamed here.
+    const std::string pages = "?@0:1=1 2=2 |?@2:5=5 |";
+    const std::string first = Walk(fDatabase, {});
+    EXPECT_NE(first.find(pages), std::string::npos) << first;
+    EXPECT_EQ(Walk(fDatabase, {}), first);
+}

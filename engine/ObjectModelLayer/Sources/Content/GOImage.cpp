@@ -447,6 +447,12 @@ void GOImage::SetSoftMask(GOImageResource* mask) {
     fResource->SetSoftMask(mask);
 }
 
+void GOImage::RemoveSoftMask() {
+    if (!fResource->HasSoftMask() && fResource->GetSoftMaskInData() == 0) return;
+    CopyOnWrite({"SMask", "SMaskInData"});
+    fResource->RemoveSoftMask();
+}
+
 void GOImage::SetOPI(const GAObject& opi) {
     CopyOnWrite({"OPI"});
     fResource->SetOPI(opi);

@@ -85,6 +85,9 @@ public:
     virtual bool HasSoftMask() { return fResource->HasSoftMask(); }
     virtual void GetSoftMask(GSharedObject<GOImageResource>& out) { fResource->GetSoftMask(out); }
     virtual void SetSoftMask(GOImageResource* mask);
+    virtual int32_t GetSoftMaskInData() { return fResource->GetSoftMaskInData(); }
+    // Removes the soft mask and the use of JPEG 2000 alpha data, on a copy.
+    virtual void RemoveSoftMask();
     virtual void GetOPI(GAObject& out) { fResource->GetOPI(out); }
     virtual void SetOPI(const GAObject& opi);
     virtual void RemoveOPI();

@@ -36,6 +36,7 @@ const GName kImgResColorSpace("ColorSpace");
 const GName kImgResImageMask("ImageMask");
 const GName kImgResMask("Mask");
 const GName kImgResSMask("SMask");
+const GName kImgResSMaskInData("SMaskInData");
 const GName kImgResMatte("Matte");
 const GName kImgResDecode("Decode");
 const GName kImgResInterpolate("Interpolate");
@@ -384,6 +385,23 @@ void GOImageResource::SetSoftMask(GOImageResource* mask) {
         const GADict dict = Dict();
         dict.Put(kImgResSMask, mask->GetObject());
         dict.Remove(kImgResMask);
+    });
+}
+
+int32_t GOImageResource::GetSoftMaskInData() {
+    return ImgResGuard(kGOCouldNotGetSoftMaskStatus, [&] {
+        const GAObject value = ImgResEntry(Dict(), kImgResSMaskInData);
+        if (value.GetType() != kGANumber) return int32_t(0);
+        const double number = GANumber(value).GetValue();
+        return number >= 1 && number <= 2 ? static_cast<int32_t>(number) : int32_t(0);
+    });
+}
+
+void GOImageResource::RemoveSoftMask() {
+    ImgResGuard(kGOCouldNotSetSoftMask, [&] {
+        const GADict dict = Dict();
+        dict.Remove(kImgResSMask);
+        dict.Remove(kImgResSMaskInData);
     });
 }
 

@@ -86,6 +86,11 @@ public:
     virtual bool HasSoftMask();
     virtual void GetSoftMask(GSharedObject<GOImageResource>& out);
     virtual void SetSoftMask(GOImageResource* mask);
+    // The SMaskInData entry of a JPEG 2000 image: 0 when absent or not an
+    // integer.
+    virtual int32_t GetSoftMaskInData();
+    // Removes "SMask" and "SMaskInData"; any other mask stays.
+    virtual void RemoveSoftMask();
     // The Decode values, without defaults.
     virtual void GetDecode(GTable<double>& out);
     // An empty table removes Decode.

@@ -34,6 +34,10 @@
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVImageChecks.h"
 #include "GOVLineArtChecks.h"
+#include "GOVChangeRemoveTrans.h"
+#include "GOVCheckBlendModes.h"
+#include "GOVCheckTransparency.h"
+#include "GOVSelectTransparency.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVDocumentCleanUp.h"
@@ -67,6 +71,10 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocNeedsPostScript3::Register();
     GOVImageChecks::Register();
     GOVLineArtChecks::Register();
+    GOVSelectTransparency::Register();
+    GOVCheckTransparency::Register();
+    GOVCheckBlendModes::Register();
+    GOVChangeRemoveTrans::Register();
     GOVCheckAltPresentations::Register();
     GOVChangeNothing::Register();
     GOVChangeDocumentID::Register();

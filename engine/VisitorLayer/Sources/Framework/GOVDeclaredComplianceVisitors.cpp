@@ -5,7 +5,6 @@
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeInvalidCharacters.h"
 #include "GOVChangeStripOpenType.h"
-#include "GOVCheckBlendModes.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
 #include "GOVCheckDeviceNProcessCS.h"
@@ -115,7 +114,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
         new GOVCheckPDFXHalftone(),
-        new GOVCheckBlendModes(),
         new GOVCheckViewerPreferences(),
         new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),

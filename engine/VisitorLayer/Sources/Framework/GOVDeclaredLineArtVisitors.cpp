@@ -1,7 +1,6 @@
 #include "GOVAnnotationChecks.h"
 #include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
-#include "GOVChangeRemoveTrans.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
 #include "GOVCheckJavascript.h"
@@ -9,7 +8,6 @@
 #include "GOVCheckOPIType.h"
 #include "GOVCheckOptionalContent.h"
 #include "GOVCheckPageHasBlendCS.h"
-#include "GOVCheckTransparency.h"
 #include "GOVCheckUnusedDests.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
@@ -18,16 +16,12 @@
 #include "GOVRemoveMarkedContent.h"
 #include "GOVAnnotationSelections.h"
 #include "GOVSelectExtLinkAnnot.h"
-#include "GOVSelectTransparency.h"
 #include "GOVSelectTransparentPages.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVSelectTransparency(0, 0, 0),
-        new GOVChangeRemoveTrans(0, 0, 0),
         new GOVSelectTransparentPages(),
         new GOVChangePageBlendCS(3),
-        new GOVCheckTransparency(0, 0, 0),
         new GOVCheckPageHasBlendCS(),
         new GOVCheckOPIType(0),
         new GOVMoveObjectsInOutBox(1, 1, 1),

@@ -3,7 +3,8 @@
 // LanguageLevel 3: smooth shadings painted with "sh"; objects painted in a
 // DeviceN colour space (also as the base of an Indexed space), images
 // included; and images masked by an explicit mask image or a colour-key
-// range (image types 3 and 4). Soft masks are transparency, which no
+// range (image types 3 and 4); paths and text filled or stroked with a
+// shading pattern (PatternType 2), which is a smooth shading too. Soft masks are transparency, which no
 // PostScript level renders, and are not selected here.
 #include "GOVDefaultSelect.h"
 
@@ -23,4 +24,7 @@ public:
     static bool NeedsLevel3(GOElement* element);
     // A DeviceN space, or an Indexed space over one.
     static bool IsDeviceN(GOColorSpaceResource* space);
+    // A space that a LanguageLevel 2 device cannot paint in: DeviceN or a
+    // shading pattern.
+    static bool NeedsLevel3Space(GOColorSpaceResource* space);
 };

@@ -1,6 +1,7 @@
 #include "GOVBlendModeNames.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "GDict.h"
 #include "GStringTable.h"
@@ -61,4 +62,12 @@ GString GOVBlendModeNames::GetName(const GString& text) {
     GString name;
     if (GOVBlendModeTablesInstance().textToName.Get(text, name)) return name;
     return GString("Normal");
+}
+
+bool GOVBlendModeNames::IsBlendModeName(const GBuffer& name) {
+    for (const GOVBlendModeRow& row : kGOVBlendModeRows)
+        if (name.Length() == static_cast<int32_t>(std::strlen(row.name)) &&
+            std::memcmp(name.Data(), row.name, name.Length()) == 0)
+            return true;
+    return false;
 }

@@ -2,6 +2,7 @@
 // The PDF blend-mode names and the texts the transparency fix's editor shows
 // for them. The tables are built on first use, in the language current then,
 // and kept until the process ends.
+#include "GBuffer.h"
 #include "GString.h"
 #include "GTable.h"
 
@@ -16,4 +17,6 @@ public:
     // The blend-mode name of a display text; "Normal" for a text that names
     // no blend mode.
     static GString GetName(const GString& text);
+    // One of the sixteen blend modes or Compatible, by its PDF name.
+    static bool IsBlendModeName(const GBuffer& name);
 };

@@ -125,3 +125,55 @@ TEST_F(GOVPostScript3Test, PostScript3ObjectsAreSelectedAndReportedOneByOne) {
     std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVCheckDocNeedsPostScript3::kIdentity));
     EXPECT_NE(dynamic_cast<GOVCheckDocNeedsPostScript3*>(made.get()), nullptr);
 }
+
+namespace {
+
+// Paths and text painted with a shading pattern (3 each), beside a path
+// filled with a tiling pattern (2) and a plain one (2): fill of a path,
+// stroke of a path, filled text, stroked text (Tr 1), tiling (the path
+// of its cell follows it in the walk), plain.
+const char* const kGOVPS3MakePatternFixture = R"PY(
+import sys, pikepdf
+pdf = pikepdf.new()
+N = pikepdf.Name
+shading = pikepdf.Dictionary(ShadingType=2, ColorSpace=N.DeviceRGB, Coords=[0, 0, 100, 0],
+                             Function=pikepdf.Dictionary(FunctionType=2, Domain=[0, 1], C0=[1, 0, 0], C1=[0, 0, 1], N=1))
+smooth = pdf.make_indirect(pikepdf.Dictionary(Type=N.Pattern, PatternType=2, Shading=shading))
+tile = pikepdf.Stream(pdf, b"0 0 5 5 re f")
+tile.Type = N.Pattern; tile.PatternType = 1; tile.PaintType = 1; tile.TilingType = 1
+tile.BBox = [0, 0, 10, 10]; tile.XStep = 10; tile.YStep = 10; tile.Resources = pikepdf.Dictionary()
+font = pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica)
+resources = pikepdf.Dictionary(Pattern=pikepdf.Dictionary(Sm=smooth, Ti=pdf.make_indirect(tile)),
+                               Font=pikepdf.Dictionary(F1=font))
+content = b"""
+/Pattern cs /Sm scn 0 0 50 50 re f
+/Pattern CS /Sm SCN 0 0 m 50 50 l S
+BT /F1 12 Tf /Pattern cs /Sm scn 10 60 Td (Fill) Tj ET
+BT /F1 12 Tf 1 Tr /Pattern CS /Sm SCN 0 g 10 80 Td (Stroke) Tj ET
+/Pattern cs /Ti scn 0 0 50 50 re f
+0 g 0 0 10 10 re f
+"""
+page = pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200], Resources=resources,
+                          Contents=pdf.make_stream(content))
+pdf.pages.append(pikepdf.Page(page))
+pdf.save(sys.argv[1])
+)PY";
+
+}  // namespace
+
+TEST_F(GOVPostScript3Test, ShadingPatternFillsAndStrokesNeedLevel3) {
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+    ovtest::ScratchDir scratch;
+    const std::string fixture = scratch.File("patterns.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVPS3MakePatternFixture, fixture}), 0);
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixture}), 0);
+    GODocument document{GPathName(fixture.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_NE(page.Get(), nullptr);
+    govtest::GOVTestPageContent content;
+    GOContentParser parser;
+    parser.Parse(golexertest::PageContents(page->GetDict()), page->GetResourceManager(), content);
+    govdoctest::SelectionVerdicts<GOVSelectPostScript3Objects> verdicts;
+    content.Accept(verdicts);
+    EXPECT_EQ(verdicts.verdicts, std::vector<bool>({true, true, true, true, false, false, false}));
+}

@@ -1,0 +1,3 @@
+#include "GPrCreateReportDocumentV1.h"
+
+GPrCreateReportDocumentV1::~GPrCreateReportDocumentV1() = default;

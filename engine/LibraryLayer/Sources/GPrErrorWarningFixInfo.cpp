@@ -1,0 +1,3 @@
+#include "GPrErrorWarningFixInfo.h"
+
+GPrErrorWarningFixInfo::~GPrErrorWarningFixInfo() = default;

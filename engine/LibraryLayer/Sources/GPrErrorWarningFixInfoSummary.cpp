@@ -1,0 +1,3 @@
+#include "GPrErrorWarningFixInfoSummary.h"
+
+GPrErrorWarningFixInfoSummary::~GPrErrorWarningFixInfoSummary() = default;

@@ -1,0 +1,3 @@
+#include "GExtGStateFunction.h"
+
+GExtGStateFunction::~GExtGStateFunction() = default;
