@@ -108,11 +108,6 @@ bool GOVLineArtFacts::CompareFlatness(double flatness, int32_t code, double valu
 
 int32_t GOVLineArtFacts::GetNodeCount(const GOPathBase* path) { return path ? path->GetNodeCount() : 0; }
 
-void GOVLineArtSelect::ApplyParameters() {
-    GOVImageFacts::ApplyParameters(*this, GetNamedParameters());
-    Normalize();
-}
-
 GOVLineArtCheck::GOVLineArtCheck() {
     for (int32_t kind : {GOPath::kKind, GOText::kKind, GOClipPath::kKind, GOClippingObject::kKind,
                          static_cast<int32_t>(GOTypeSet::kAnyContent)})
@@ -125,11 +120,6 @@ void GOVLineArtCheck::LogElement(GOElement* object) {
 
 void GOVLineArtCheck::LogClipPath(GOClipPath* object) {
     if (object) Judge(object);
-}
-
-void GOVLineArtCheck::ApplyParameters() {
-    GOVImageFacts::ApplyParameters(*this, GetNamedParameters());
-    Normalize();
 }
 
 GOVLineArtChange::GOVLineArtChange() {
@@ -149,7 +139,3 @@ bool GOVLineArtChange::IsReady(GString& message) {
     return false;
 }
 
-void GOVLineArtChange::ApplyParameters() {
-    GOVImageFacts::ApplyParameters(*this, GetNamedParameters());
-    Normalize();
-}

@@ -53,15 +53,18 @@ int32_t GetNodeCount(const GOPathBase* path);
 
 }  // namespace GOVLineArtFacts
 
-// A selection that selects the paths and texts for which Selects answers
-// true, and nothing else.
-class GOVLineArtSelect : public GOVDefaultSelect {
+// The named parameters of a line-art visitor over its settings, for each
+// of the three bases below.
+template <class Base>
+class GOVLineArtParameters : public Base {
 public:
-    bool SelectElement(GOElement* object) override { return object && Selects(object); }
-    virtual bool Selects(GOElement* element) = 0;
+    using Base::Base;
     void PublishParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), false); }
     void UpdateParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), true); }
-    void ApplyParameters() override;
+    void ApplyParameters() override {
+        GOVImageFacts::ApplyParameters(*this, GetNamedParameters());
+        Normalize();
+    }
 
 protected:
     virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
@@ -69,9 +72,17 @@ protected:
     virtual void Normalize() {}
 };
 
+// A selection that selects the paths and texts for which Selects answers
+// true, and nothing else.
+class GOVLineArtSelect : public GOVLineArtParameters<GOVDefaultSelect> {
+public:
+    bool SelectElement(GOElement* object) override { return object && Selects(object); }
+    virtual bool Selects(GOElement* element) = 0;
+};
+
 // A check that reports every selected path, text or clipping path for
 // which Judges answers true, on the page it is on.
-class GOVLineArtCheck : public GOVDefaultCheck {
+class GOVLineArtCheck : public GOVLineArtParameters<GOVDefaultCheck> {
 public:
     GOVLineArtCheck();
     GOVLineArtCheck(const GOVLineArtCheck& other) = default;
@@ -79,33 +90,23 @@ public:
     void LogClipPath(GOClipPath* object) override;
     // The document is no line art: it is never a hit of its own.
     void LogDocument(GODocument*) override {}
-    void PublishParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), false); }
-    void UpdateParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), true); }
-    void ApplyParameters() override;
 
 protected:
-    virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
-    virtual void Normalize() {}
     // Records the hit when the object fails; `object` is a path, a text or
     // a clipping path.
     virtual void Judge(GOContentObject* object) = 0;
 };
 
 // A fix that changes the selected paths and texts through Apply.
-class GOVLineArtChange : public GOVDefaultChange {
+class GOVLineArtChange : public GOVLineArtParameters<GOVDefaultChange> {
 public:
     GOVLineArtChange();
     GOVLineArtChange(const GOVLineArtChange& other) = default;
     int32_t ChangeElement(GOElement* object) override;
     // Refuses a value to set that is not a finite number.
     bool IsReady(GString& message) override;
-    void PublishParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), false); }
-    void UpdateParameters() override { GOVImageFacts::PublishParameters(*this, GetNamedParameters(), true); }
-    void ApplyParameters() override;
 
 protected:
-    virtual std::vector<GOVImageFacts::Parameter> GetNamedParameters() = 0;
-    virtual void Normalize() {}
     // Whether the object changed.
     virtual bool Apply(GOElement* element) = 0;
     // The value the fix sets.

@@ -132,25 +132,6 @@ std::string GOVLineArtPicked(GODocument& document, Select select) {
     return out;
 }
 
-// Runs the chain over every page: everything selected, then the steps.
-void GOVLineArtRun(GODocument& document, const std::vector<GOVisitorBase*>& steps) {
-    GOVSelectOperator all(GOVSelectOperator::kSelectAll);
-    std::vector<GOVisitorBase*> chain = {&all};
-    chain.insert(chain.end(), steps.begin(), steps.end());
-    for (GOVisitorBase* step : steps) {
-        step->EnableLogging(true);
-        step->PrepareConfiguration();
-    }
-    GOContextScope scope(&document);
-    for (GOVisitorBase* step : chain) step->VisitDocument(&document);
-    for (int32_t p = 0; p < document.GetPageCount(); ++p) {
-        GSharedObject<GOPage> page = document.GetPage(p);
-        for (GOVisitorBase* step : chain) page->Accept(*step);
-    }
-    for (GOVisitorBase* step : chain) step->EndDocument(&document);
-    for (GOVisitorBase* step : steps) step->FinishLogging();
-}
-
 // Runs a fix chain (owned by the table) as the actor does, page by page.
 void GOVLineArtFix(GODocument& document, std::vector<GOVisitorBase*> steps) {
     GOVTable chain;
@@ -221,41 +202,41 @@ TEST_F(GOVLineArtChecksTest, SelectionsCompareByTheirCodes) {
 TEST_F(GOVLineArtChecksTest, ChecksReportTheFailingObjectsWithTheirValues) {
     std::unique_ptr<GODocument> document = OpenFixture();
     GOVCheckLineWidth thin(0.25, 1);
-    GOVLineArtRun(*document, {&thin});
+    govdoctest::RunVisitorOverPages(thin, *document);
     EXPECT_EQ(govdoctest::LoggedValues(thin, "VisualLineWidth"),
               std::vector<std::string>({"0", "0.1", "0.1", "0.1", "0.1", "0.1", "0.2"}));
     GOVCheckLineWidth thick(0.45, 2);
-    GOVLineArtRun(*document, {&thick});
+    govdoctest::RunVisitorOverPages(thick, *document);
     EXPECT_EQ(govdoctest::LoggedValues(thick, "VisualLineWidth"),
               std::vector<std::string>({"0.5", "1", "1", "1", "1", "1", "1"}));
     GOVCheckLineWidth other(0.25, 3);
-    GOVLineArtRun(*document, {&other});
+    govdoctest::RunVisitorOverPages(other, *document);
     EXPECT_TRUE(govdoctest::Logged(other).empty());
 
     GOVCheckFlatness high(2, 2);
-    GOVLineArtRun(*document, {&high});
+    govdoctest::RunVisitorOverPages(high, *document);
     EXPECT_EQ(govdoctest::LoggedValues(high, "ObjectFlatness"), std::vector<std::string>({"100", "5", "5", "5"}));
     GOVCheckFlatness low(1, 1);
-    GOVLineArtRun(*document, {&low});
+    govdoctest::RunVisitorOverPages(low, *document);
     EXPECT_TRUE(govdoctest::Logged(low).empty());
 
     // The filled rectangle, the clipping path and the path of 7 nodes.
     GOVCheckPathLength nodes(3);
-    GOVLineArtRun(*document, {&nodes});
+    govdoctest::RunVisitorOverPages(nodes, *document);
     EXPECT_EQ(govdoctest::LoggedValues(nodes, "NumberOfNodes"), std::vector<std::string>({"4", "4", "7"}));
     EXPECT_EQ(govdoctest::Pending(nodes.GetConfiguration(), "NumNodes"), "3");
 }
 
 TEST_F(GOVLineArtChecksTest, UnselectedObjectsAreNotReported) {
     std::unique_ptr<GODocument> document = OpenFixture();
-    GOVSelectOperator none(GOVSelectOperator::kClear);
     GOVCheckLineWidth thin(0.25, 1);
-    GOVLineArtRun(*document, {&none, &thin});
+    thin.SetSelection(new GOVSelectOperator(GOVSelectOperator::kClear));
+    govdoctest::RunVisitorOverPages(thin, *document);
     EXPECT_TRUE(govdoctest::Logged(thin).empty());
     // A selection in front narrows the check: the thin lines of width 0.1.
-    GOVSelectLineWidth exact(3, 0.1);
     GOVCheckLineWidth picked(0.25, 1);
-    GOVLineArtRun(*document, {&exact, &picked});
+    picked.SetSelection(new GOVSelectLineWidth(3, 0.1));
+    govdoctest::RunVisitorOverPages(picked, *document);
     EXPECT_EQ(govdoctest::LoggedValues(picked, "VisualLineWidth"), std::vector<std::string>(5, "0.1"));
 }
 
