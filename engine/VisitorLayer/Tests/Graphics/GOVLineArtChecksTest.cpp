@@ -42,6 +42,7 @@
 #include "GOVSelectFlatness.h"
 #include "GOVSelectLineWidth.h"
 #include "GOVSelectOperator.h"
+#include "GOVisitorExHandler.h"
 #include "GOVisitorTestSupport.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -580,4 +581,31 @@ TEST_F(GOVLineArtChecksTest, TheCorpusHairlinesBecomeQuarterPointLines) {
         }
     EXPECT_GT(differing, 0);
     EXPECT_EQ(outside, 0);
+}
+
+// The selections, checks and fixes run over corpus files without a failure
+// of their own.
+TEST_F(GOVLineArtChecksTest, CorpusRunsRecordNoFailure) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (ovtest::CorpusPdfFiles().empty()) GTEST_SKIP() << "needs the corpus";
+    for (const char* name : {"zerowidthline.pdf", "pdkids.pdf", "vertical.pdf", "issue6127.pdf", "bug1708041.pdf",
+                             "canvas.pdf", "tracemonkey_freetext.pdf", "issue9713.pdf", "simpletype3font.pdf"}) {
+        SCOPED_TRACE(name);
+        std::vector<std::unique_ptr<GOVisitorBase>> visitors;
+        visitors.emplace_back(new GOVSelectLineWidth(1, 0.25));
+        visitors.emplace_back(new GOVCheckLineWidth(0.25, 1));
+        visitors.emplace_back(new GOVChangeLineWidth(0.25));
+        visitors.emplace_back(new GOVSelectFlatness(3, 2));
+        visitors.emplace_back(new GOVCheckFlatness(3, 2));
+        visitors.emplace_back(new GOVChangeFlatness(3));
+        visitors.emplace_back(new GOVCheckPathLength(10));
+        for (std::unique_ptr<GOVisitorBase>& visitor : visitors) {
+            GODocument document{GPathName((corpus + "/" + name).c_str())};
+            govdoctest::RunVisitorOverPages(*visitor, document);
+            auto* handler = dynamic_cast<GOVisitorExHandler*>(visitor->GetExceptionHandler());
+            ASSERT_NE(handler, nullptr);
+            EXPECT_TRUE(govdoctest::Logged(*visitor, handler->GetFailureConfiguration()).empty())
+                << visitor->GetIdentityCode();
+        }
+    }
 }
