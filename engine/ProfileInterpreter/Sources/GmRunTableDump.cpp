@@ -33,6 +33,9 @@
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVChangeEmbedFont.h"
+#include "GOVChangeFlatness.h"
+#include "GOVChangeLineWidth.h"
+#include "GOVCheckFlatness.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontToUnicode.h"
@@ -49,7 +52,9 @@
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
+#include "GOVCheckLineWidth.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
 #include "GOVDeclaredVisitor.h"
@@ -59,12 +64,14 @@
 #include "GOVDocumentSelections.h"
 #include "GOVICCProfile.h"
 #include "GOVInformPages.h"
+#include "GOVSelectFlatness.h"
 #include "GOVSelectFontEmbedded.h"
 #include "GOVSelectFontType.h"
 #include "GOVSelectByImageResolution.h"
 #include "GOVSelectImageAlternates.h"
 #include "GOVSelectImageByFilterType.h"
 #include "GOVSelectImageType.h"
+#include "GOVSelectLineWidth.h"
 #include "GOVSelectOpenTypeEmbedded.h"
 #include "GOVSelectOperator.h"
 #include "GOVSelectType.h"
@@ -221,6 +228,22 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         std::snprintf(ratio, sizeof(ratio), "%g", v->GetCompressionValue());
         return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()), ratio});
     }
+    auto real = [](double value) {
+        char text[40];
+        std::snprintf(text, sizeof(text), "%g", value);
+        return std::string(text);
+    };
+    if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
+        return list({to_string(v->GetComparator()), real(v->GetWidth())});
+    if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))
+        return list({real(v->GetWidth()), to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVChangeLineWidth*>(&visitor)) return list({real(v->GetWidth())});
+    if (const auto* v = dynamic_cast<const GOVSelectFlatness*>(&visitor))
+        return list({real(v->GetFlatness()), to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckFlatness*>(&visitor))
+        return list({real(v->GetFlatness()), to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVChangeFlatness*>(&visitor)) return list({real(v->GetFlatness())});
+    if (const auto* v = dynamic_cast<const GOVCheckPathLength*>(&visitor)) return list({to_string(v->GetNumNodes())});
     if (const auto* v = dynamic_cast<const GOVSelectTransparency*>(&visitor))
         return list({to_string(v->GetCheckFill()), to_string(v->GetCheckStroke()), to_string(v->GetCheckSpot())});
     if (const auto* v = dynamic_cast<const GOVCheckTransparency*>(&visitor)) {

@@ -33,6 +33,7 @@
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocNeedsPostScript3.h"
 #include "GOVImageChecks.h"
+#include "GOVLineArtChecks.h"
 #include "GOVChangeRemoveTrans.h"
 #include "GOVCheckBlendModes.h"
 #include "GOVCheckTransparency.h"
@@ -69,6 +70,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocDataFormat::Register();
     GOVCheckDocNeedsPostScript3::Register();
     GOVImageChecks::Register();
+    GOVLineArtChecks::Register();
     GOVSelectTransparency::Register();
     GOVCheckTransparency::Register();
     GOVCheckBlendModes::Register();

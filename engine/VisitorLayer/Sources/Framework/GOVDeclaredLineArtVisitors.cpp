@@ -1,18 +1,13 @@
 #include "GOVAnnotationChecks.h"
-#include "GOVChangeFlatness.h"
-#include "GOVChangeLineWidth.h"
 #include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
-#include "GOVCheckFlatness.h"
 #include "GOVCheckJavascript.h"
-#include "GOVCheckLineWidth.h"
 #include "GOVCheckMetaData.h"
 #include "GOVCheckOPIType.h"
 #include "GOVCheckOptionalContent.h"
 #include "GOVCheckPageHasBlendCS.h"
-#include "GOVCheckPathLength.h"
 #include "GOVCheckUnusedDests.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
@@ -21,19 +16,10 @@
 #include "GOVRemoveMarkedContent.h"
 #include "GOVAnnotationSelections.h"
 #include "GOVSelectExtLinkAnnot.h"
-#include "GOVSelectFlatness.h"
-#include "GOVSelectLineWidth.h"
 #include "GOVSelectTransparentPages.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVSelectLineWidth(1, 0.25),
-        new GOVChangeLineWidth(0.25),
-        new GOVCheckLineWidth(0.25, 1),
-        new GOVCheckPathLength(1000),
-        new GOVSelectFlatness(1, 2),
-        new GOVChangeFlatness(1),
-        new GOVCheckFlatness(1, 2),
         new GOVSelectTransparentPages(),
         new GOVChangePageBlendCS(3),
         new GOVCheckPageHasBlendCS(),
