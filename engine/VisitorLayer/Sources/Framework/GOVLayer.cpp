@@ -24,6 +24,7 @@
 #include "GOVSupportLayer.h"
 #include "GTable.h"
 #include "GprLayer.h"
+#include "ICCProfileInfoCache.h"
 
 namespace {
 
@@ -77,6 +78,7 @@ bool GOVLayerStart() {
     GOVMessageTables::Register();
     GCColorManipulation::RegisterOutputConditions();
     GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
+    GOPDFXSupport::CreateICCProfileInfoCache();
     SetBBoxLogger(new GOVBBoxLoggerNull());
     SetActor(new GOVDefaultActor());
     // A copy: a registration function may add further functions for the
@@ -101,6 +103,7 @@ void GOVLayerStop() {
     if (--gGOVLayerCount == 0) {
         SetActor(nullptr);
         SetBBoxLogger(nullptr);
+        GOPDFXSupport::DestroyICCProfileInfoCache();
         GOVOutputIntentCache::SetInstance(nullptr);
         GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
         for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
