@@ -19,6 +19,7 @@
 #include "GTable.h"
 #include "GOPage.h"
 #include "GOVGatherColorInfo.h"
+#include "GOColorInfoReport.h"
 #include "GAArray.h"
 #include "GAName.h"
 #include "GSharedObject.h"
@@ -667,23 +668,17 @@ int32_t ReadOutputIntent(GODocument& document, int32_t kind, GString& identifier
 
 void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool& rgb, bool& cmyk, bool& cieBased,
                       bool recursive, bool includeGroups, bool includeAnnotations) {
-    (void)recursive;
-    (void)includeGroups;
-    (void)includeAnnotations;
-    gray = rgb = cmyk = cieBased = false;
+    GOColorInfoReport report(0);
     const int32_t pages = document.GetPageCount();
     const int32_t first = pageIndex >= 0 ? pageIndex : 0;
     const int32_t last = pageIndex >= 0 ? std::min(pageIndex + 1, pages) : pages;
     for (int32_t i = first; i < last; ++i) {
         GSharedObject<GOPage> page = document.GetPage(i);
         if (!page) continue;
-        GOVGatherColorInfo gathered;
-        gathered.Gather(page->GetContent());
-        gray = gray || gathered.UsesDeviceGray();
-        rgb = rgb || gathered.UsesDeviceRGB();
-        cmyk = cmyk || gathered.UsesDeviceCMYK();
-        cieBased = cieBased || gathered.UsesCIEBased();
+        GOVGatherColorInfo gatherer(&report, recursive ? 1 : 0, includeGroups, includeAnnotations);
+        page->Accept(gatherer);
     }
+    GOVGatherColorInfo::ClassifySpaces(report, gray, rgb, cmyk, cieBased);
 }
 
 }  // namespace GOPDFXSupport
