@@ -28,7 +28,7 @@
 #include "GfmtFileDatabaseTool.h"
 #include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
-#include "GrReportGeneratorLayer.h"
+#include "GrReportStartUp.h"
 #include "GtxTextLayout.h"
 #include "GFileType.h"
 #include "OvTestSupport.h"
@@ -169,9 +169,10 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         ASSERT_NE(GetActiveConfig(), nullptr);
         EXPECT_NE(GfmtFileDatabaseTool::FindForFileType(GFileType::FindByKind(kFileTypeActionList)), nullptr);
         EXPECT_TRUE(AreProcessingServicesStarted());
-        EXPECT_EQ(GtxTextLayout::Count(), 1);
+        // The library's start and the report layer's.
+        EXPECT_EQ(GtxTextLayout::Count(), 2);
         EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 1);
-        EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 1);
+        EXPECT_EQ(GrReportStartUpCount(), 1);
         EXPECT_TRUE(AreReportGlobalsInitialized());
         ASSERT_NE(GrPDFReportAltFontHolder::GetInstance(), nullptr);
         EXPECT_TRUE(GrPDFReportAltFontHolder::GetInstance()->IsLoaded());
@@ -215,7 +216,7 @@ TEST_F(EngineLayersTest, AFreshHomeStartsLogsAndStopsTwice) {
         EXPECT_EQ(GBaseInitializeCount(), frameworkStarts);
         EXPECT_EQ(GtxTextLayout::Count(), 0);
         EXPECT_EQ(GMOvMutatorLayers::GetStartCount(), 0);
-        EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 0);
+        EXPECT_EQ(GrReportStartUpCount(), 0);
         EXPECT_FALSE(AreReportGlobalsInitialized());
         EXPECT_EQ(GrPDFReportAltFontHolder::GetInstance(), nullptr);
         EXPECT_EQ(TaskCount(), threads);

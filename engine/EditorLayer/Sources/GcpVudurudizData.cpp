@@ -1,5 +1,19 @@
 #include "GcpVudurudizData.h"
 
+namespace {
+
+struct CpLayerState {
+    int32_t starts = 0;
+    GcpVudurudizDataMgr* manager = nullptr;
+};
+
+CpLayerState& CpState() {
+    static CpLayerState state;
+    return state;
+}
+
+}  // namespace
+
 GcpVudurudizData::GcpVudurudizData(const GADoc& document) : fDocument(document) {}
 
 GcpVudurudizData::~GcpVudurudizData() = default;
@@ -19,3 +33,21 @@ bool GcpVudurudizData::RecordStatus(const GBuffer&, int32_t, const GString&) { r
 bool GcpVudurudizData::ReplaceReport(const GBuffer&, const GPathName&) { return false; }
 
 GcpVudurudizData* GcpVudurudizDataMgr::CreateData(const GADoc& document) { return new GcpVudurudizData(document); }
+
+GcpVudurudizDataMgr* GcpVudurudizDataMgr::GetInstance() { return CpState().manager; }
+
+bool GcpVudurudizDataStartUp() {
+    CpLayerState& state = CpState();
+    if (state.starts++ == 0) state.manager = new GcpVudurudizDataMgr();
+    return true;
+}
+
+void GcpVudurudizDataShutDown() {
+    CpLayerState& state = CpState();
+    if (state.starts == 0) return;
+    if (--state.starts > 0) return;
+    delete state.manager;
+    state.manager = nullptr;
+}
+
+int32_t GcpVudurudizDataStartCount() { return CpState().starts; }

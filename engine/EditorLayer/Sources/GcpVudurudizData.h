@@ -43,9 +43,28 @@ private:
     GADoc fDocument;
 };
 
+// One manager per process, made by the first GcpVudurudizDataStartUp and
+// deleted by the last GcpVudurudizDataShutDown.
 class GcpVudurudizDataMgr {
 public:
-    GcpVudurudizDataMgr() = delete;
+    GcpVudurudizDataMgr(const GcpVudurudizDataMgr&) = delete;
+    GcpVudurudizDataMgr& operator=(const GcpVudurudizDataMgr&) = delete;
+
+    // Null while the layer is not started.
+    static GcpVudurudizDataMgr* GetInstance();
     // The preflight data of the document (owned by the caller).
     static GcpVudurudizData* CreateData(const GADoc& document);
+
+private:
+    friend bool GcpVudurudizDataStartUp();
+    friend void GcpVudurudizDataShutDown();
+    GcpVudurudizDataMgr() = default;
+    ~GcpVudurudizDataMgr() = default;
 };
+
+// Counted start and stop of the preflight data layer; a stop without a
+// start changes nothing. Starts and stops come from the thread that starts
+// and stops the engine; the count has no lock.
+bool GcpVudurudizDataStartUp();
+void GcpVudurudizDataShutDown();
+int32_t GcpVudurudizDataStartCount();

@@ -21,4 +21,24 @@ TEST(GcpVudurudizDataTest, ADocumentWithoutCertifiedHistory) {
     EXPECT_FALSE(data->ReplaceReport(GBuffer("record"), GPathName("/tmp/report.rdb2")));
 }
 
+// The first start makes the one manager, the last stop deletes it; a stop
+// without a start changes nothing.
+TEST(GcpVudurudizDataTest, CountedStartsMakeAndDeleteTheManager) {
+    const int32_t before = GcpVudurudizDataStartCount();
+    ASSERT_EQ(before, 0);
+    GcpVudurudizDataShutDown();
+    EXPECT_EQ(GcpVudurudizDataStartCount(), 0);
+    EXPECT_EQ(GcpVudurudizDataMgr::GetInstance(), nullptr);
+    ASSERT_TRUE(GcpVudurudizDataStartUp());
+    GcpVudurudizDataMgr* manager = GcpVudurudizDataMgr::GetInstance();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(GcpVudurudizDataStartUp());
+    EXPECT_EQ(GcpVudurudizDataMgr::GetInstance(), manager);
+    GcpVudurudizDataShutDown();
+    EXPECT_EQ(GcpVudurudizDataMgr::GetInstance(), manager);
+    GcpVudurudizDataShutDown();
+    EXPECT_EQ(GcpVudurudizDataMgr::GetInstance(), nullptr);
+    EXPECT_EQ(GcpVudurudizDataStartCount(), 0);
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "GAutoPtr.h"
 #include "GDCICCProfiles.h"

@@ -40,6 +40,7 @@
 #include "GflFlavorData.h"
 #include "GmProfile.h"
 #include "GrReportGeneratorLayer.h"
+#include "GrReportStartUp.h"
 #include "GtxTextLayout.h"
 #include "platform/PlatformFiles.h"
 #include "platform/PlatformRandom.h"
@@ -431,7 +432,9 @@ void InitializeProcessingServices(GPrInitializeInfo& info) {
     started[kPrVarnetClient] = GPrVarnetWorkflow::StartVarnetClientServices();
 
     started[kPrFileDatabases] = GmInitializeMutatorLayer(kPrDatabaseMajor, kPrDatabaseMinor);
-    started[kPrReportGenerator] = GrReportGeneratorLayer::Start();
+    // The report layer counts its start also when one of its layers failed.
+    started[kPrReportGenerator] = true;
+    GrReportStartUp();
 }
 
 void FinalizeProcessingServices() {
@@ -444,7 +447,7 @@ void FinalizeProcessingServices() {
         started[service] = false;
         return was;
     };
-    if (stop(kPrReportGenerator)) GrReportGeneratorLayer::Stop();
+    if (stop(kPrReportGenerator)) GrReportShutDown();
     if (stop(kPrFileDatabases)) GmTerminateMutatorLayer();
     if (stop(kPrVarnetClient)) GPrVarnetWorkflow::StopVarnetClientServices();
     if (stop(kPrNetwork)) GNStopNetwork();

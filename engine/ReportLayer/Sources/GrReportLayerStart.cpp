@@ -26,3 +26,5 @@ bool GrReportLayerStop() {
     if (--gGrReportLayerStarts == 0) GOTerminate();
     return true;
 }
+
+int GrReportLayerCount() { return gGrReportLayerStarts; }

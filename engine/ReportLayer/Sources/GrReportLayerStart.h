@@ -6,3 +6,4 @@
 // The object model's start result on the first call, true afterwards.
 bool GrReportLayerStart();
 bool GrReportLayerStop();
+int GrReportLayerCount();

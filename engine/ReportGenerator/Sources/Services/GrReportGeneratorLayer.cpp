@@ -1,15 +1,12 @@
 #include "GrReportGeneratorLayer.h"
 
 #include "GPathName.h"
-#include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
-#include "ReportStringTable.h"
 
 namespace {
 
 struct RgLayerState {
     int32_t fontSupport = 0;
-    int32_t starts = 0;
 };
 
 RgLayerState& RgState() {
@@ -40,29 +37,3 @@ void GrReportGeneratorLayer::SetAlternateFontsFile(const GPathName& file) {
 const GPathName& GrReportGeneratorLayer::GetAlternateFontsFile() {
     return GrPDFReportAltFontHolder::GetAlternateFontsPath();
 }
-
-bool GrReportGeneratorLayer::Start() {
-    RgLayerState& state = RgState();
-    if (state.starts > 0) {
-        ++state.starts;
-        return true;
-    }
-    RegisterReportStrings();
-    InitReportGlobals();
-    try {
-        if (GrPDFReportAltFontHolder* holder = GrPDFReportAltFontHolder::GetInstance()) holder->LoadAlternateFonts();
-    } catch (...) {
-        ReleaseReportGlobals();
-        throw;
-    }
-    state.starts = 1;
-    return true;
-}
-
-void GrReportGeneratorLayer::Stop() {
-    RgLayerState& state = RgState();
-    if (state.starts == 0) return;
-    if (--state.starts == 0) ReleaseReportGlobals();
-}
-
-int32_t GrReportGeneratorLayer::GetStartCount() { return RgState().starts; }

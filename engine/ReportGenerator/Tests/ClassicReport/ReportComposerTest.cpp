@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "GException.h"
+#include "GODocument.h"
 #include "GOInterpreteDBtoPDFReport.h"
 #include "GPathName.h"
 #include "GStringTable.h"

@@ -18,7 +18,7 @@
 #include "GStringTable.h"
 #include "GTable.h"
 #include "GUnicodeEncoding.h"
-#include "GrReportGeneratorLayer.h"
+#include "GrReportStartUp.h"
 #include "GrReportLayout.h"
 #include "GrReportTestSupport.h"
 #include "OvTestSupport.h"
@@ -33,11 +33,11 @@ protected:
     // The report fonts' names are texts of the report layer.
     void SetUp() override {
         LayerTest::SetUp();
-        ASSERT_TRUE(GrReportGeneratorLayer::Start());
+        ASSERT_TRUE(GrReportStartUp());
     }
     void TearDown() override {
         GStringTable::SetLanguage(GString("enUS"));
-        GrReportGeneratorLayer::Stop();
+        GrReportShutDown();
         LayerTest::TearDown();
     }
 

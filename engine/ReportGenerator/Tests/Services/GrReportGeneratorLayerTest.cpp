@@ -4,35 +4,24 @@
 #include "GAObjectLayer.h"
 #include "GOInitialize.h"
 #include "GPathName.h"
-#include "GrCheckHelpLinks.h"
 #include "GrPDFReportAltFontHolder.h"
 #include "GrReportGeneratorLayer.h"
-#include "GStringTable.h"
-#include "GUTF8Encoding.h"
 
-TEST(GrReportGeneratorLayerTest, CountedStartsMakeTheGlobalsAndTheAlternateFontsOnce) {
+// The first start installs the holder, the last stop removes it; a stop
+// without a start changes nothing; the file is handed to the holder.
+TEST(GrReportGeneratorLayerTest, CountedStartsMakeTheAlternateFontHolderOnce) {
     RegisterFileLayer();
     ASSERT_TRUE(GOInitialize());
     ASSERT_TRUE(GrReportGeneratorLayer::StartFontSupport());
     GrPDFReportAltFontHolder* holder = GrPDFReportAltFontHolder::GetInstance();
     ASSERT_NE(holder, nullptr);
-    // A file that is not there: the fonts are made by name.
+    ASSERT_TRUE(GrReportGeneratorLayer::StartFontSupport());
+    EXPECT_EQ(GrPDFReportAltFontHolder::GetInstance(), holder);
     GrReportGeneratorLayer::SetAlternateFontsFile(GPathName("/nonexistent/AlternateFont.rep"));
     EXPECT_EQ(GrPDFReportAltFontHolder::GetAlternateFontsPath(), GPathName("/nonexistent/AlternateFont.rep"));
-    ASSERT_TRUE(GrReportGeneratorLayer::Start());
-    ASSERT_TRUE(GrReportGeneratorLayer::Start());
-    EXPECT_TRUE(AreReportGlobalsInitialized());
-    EXPECT_TRUE(holder->IsLoaded());
-    // The page-box letters of the diagrams.
-    GString letter;
-    ASSERT_TRUE(GStringTable::GetString(45320, letter));
-    EXPECT_EQ(letter, GString("C"));
-    GrReportGeneratorLayer::Stop();
-    EXPECT_TRUE(AreReportGlobalsInitialized());
-    GrReportGeneratorLayer::Stop();
-    EXPECT_FALSE(AreReportGlobalsInitialized());
-    GrReportGeneratorLayer::Stop();
-    EXPECT_EQ(GrReportGeneratorLayer::GetStartCount(), 0);
+    EXPECT_EQ(GrReportGeneratorLayer::GetAlternateFontsFile(), GPathName("/nonexistent/AlternateFont.rep"));
+    GrReportGeneratorLayer::StopFontSupport();
+    EXPECT_EQ(GrPDFReportAltFontHolder::GetInstance(), holder);
     GrReportGeneratorLayer::StopFontSupport();
     EXPECT_EQ(GrPDFReportAltFontHolder::GetInstance(), nullptr);
     GrReportGeneratorLayer::StopFontSupport();

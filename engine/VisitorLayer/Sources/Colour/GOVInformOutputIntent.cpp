@@ -5,6 +5,7 @@
 #include "GAStream.h"
 #include "GException.h"
 #include "GICCProfileReader.h"
+#include "GName.h"
 #include "GODocument.h"
 #include "GOOutputIntent.h"
 #include "GOVRegistrationBlock.h"

@@ -8,6 +8,7 @@
 #include "GcwSharedEditingInterface.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
 #include "GrProcessingLayer.h"
+#include "GrReportStartUp.h"
 
 namespace {
 
@@ -22,16 +23,20 @@ protected:
     }
 };
 
+// The visitor layer is started twice: by the text layout of the report
+// layer and by the processing layer itself.
 TEST_F(GrProcessingLayerTest, StartsAndStopsAreCounted) {
     const int32_t visitorStarts = GOVLayerCount();
     ASSERT_TRUE(GrProcessingLayerStart());
     ASSERT_TRUE(GrProcessingLayerStart());
     EXPECT_EQ(GrProcessingLayerCount(), 2);
-    EXPECT_EQ(GOVLayerCount(), visitorStarts + 1);
+    EXPECT_EQ(GrReportStartUpCount(), 1);
+    EXPECT_EQ(GOVLayerCount(), visitorStarts + 2);
     GrProcessingLayerStop();
-    EXPECT_EQ(GOVLayerCount(), visitorStarts + 1);
+    EXPECT_EQ(GOVLayerCount(), visitorStarts + 2);
     GrProcessingLayerStop();
     EXPECT_EQ(GOVLayerCount(), visitorStarts);
+    EXPECT_EQ(GrReportStartUpCount(), 0);
     GrProcessingLayerStop();
     EXPECT_EQ(GrProcessingLayerCount(), 0);
 }
@@ -42,7 +47,7 @@ TEST_F(GrProcessingLayerTest, TheCertifyWorkflowStartsItOnceRegistered) {
     ASSERT_TRUE(GcwtCertifyWorkflowCoreImp::Start());
     ASSERT_TRUE(GcwtCertifyWorkflowCoreImp::Start());
     EXPECT_EQ(GrProcessingLayerCount(), 1);
-    EXPECT_EQ(GOVLayerCount(), visitorStarts + 1);
+    EXPECT_EQ(GOVLayerCount(), visitorStarts + 2);
     GcwCoreLayer* layer = GetCoreLayer();
     ASSERT_NE(layer, nullptr);
     GcwtCertifyWorkflowCoreImp::Stop();

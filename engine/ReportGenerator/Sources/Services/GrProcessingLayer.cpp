@@ -2,7 +2,7 @@
 
 #include "GOVLayer.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
-#include "GrReportLayerStart.h"
+#include "GrReportStartUp.h"
 
 namespace {
 int32_t gGrProcessingStarts = 0;
@@ -13,16 +13,20 @@ bool GrProcessingLayerStart() {
         ++gGrProcessingStarts;
         return true;
     }
-    if (!GrReportLayerStart()) return false;
+    if (!GrReportStartUp()) {
+        // The report layer counts a start that failed.
+        GrReportShutDown();
+        return false;
+    }
     try {
         if (!GOVLayerStart()) {
-            GrReportLayerStop();
+            GrReportShutDown();
             return false;
         }
     } catch (...) {
         // The visitor layer counts a start whose registrations threw.
         GOVLayerStop();
-        GrReportLayerStop();
+        GrReportShutDown();
         throw;
     }
     ++gGrProcessingStarts;
@@ -33,7 +37,7 @@ void GrProcessingLayerStop() {
     if (gGrProcessingStarts == 0) return;
     if (--gGrProcessingStarts > 0) return;
     GOVLayerStop();
-    GrReportLayerStop();
+    GrReportShutDown();
 }
 
 int32_t GrProcessingLayerCount() { return gGrProcessingStarts; }

@@ -1,0 +1,3 @@
+#include "GrCreateReportInfo.h"
+
+GrCreateReportInfo::~GrCreateReportInfo() = default;

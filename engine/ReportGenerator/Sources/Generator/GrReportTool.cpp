@@ -1,0 +1,3 @@
+#include "GrReportTool.h"
+
+GrReportTool::~GrReportTool() = default;

@@ -1,0 +1,121 @@
+#include "GrPDFReportGenerator.h"
+
+#include "GException.h"
+#include "GFileSystem.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GPrefFileModule.h"
+#include "GPrefMemoryModule.h"
+#include "GUnicodeEncoding.h"
+#include "GflFlavorData.h"
+#include "GrRDBHolder.h"
+#include "GrReportLayout.h"
+#include "GrReportPrivateData.h"
+
+namespace {
+
+GString& GrHelpLink() {
+    static GString link;
+    return link;
+}
+
+GPathName& GrDefaultTemplate() {
+    static GPathName path;
+    return path;
+}
+
+// The report opens with its bookmarks shown.
+constexpr int32_t kGrPDFRGUseOutlines = 1;
+
+// Volumes are the same whatever the case of their letters.
+bool GrPDFRGSameVolume(const GPathName& a, const GPathName& b) {
+    GString first = a.GetVolumeString();
+    GString second = b.GetVolumeString();
+    first.ToLower();
+    second.ToLower();
+    return first == second;
+}
+
+}  // namespace
+
+GrPDFReportGenerator::GrPDFReportGenerator(GrRDBHolder* holder, const GADoc& source, const GADoc& report,
+                                           const GPathName& layoutPath)
+    : GrReportGenerator(holder), fSourceDocument(source), fLayoutPath(layoutPath) {
+    Construct(report);
+}
+
+GrPDFReportGenerator::GrPDFReportGenerator(GrRDBHolder* holder, const GPathName& sourceFile, const GADoc& report,
+                                           const GPathName& layoutPath)
+    : GrReportGenerator(holder), fSourceFilePath(sourceFile), fLayoutPath(layoutPath) {
+    Construct(report);
+}
+
+void GrPDFReportGenerator::Construct(const GADoc& report) {
+    fReportDocument.reset(new GODocument(report, false));
+    fReportDocument->EnsureCatalog();
+    fReportDocument->SetPageMode(kGrPDFRGUseOutlines);
+    GString producer;
+    if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) {
+        flavor->GetApplicationName(producer);
+        producer += GString(" ");
+        producer += flavor->GetVersionText();
+    }
+    fReportDocument->SetInfoEntry(GName("Producer"), producer);
+    if (GrRDBHolder* databases = GetHolder()) StoreReportDatabases(report, *databases);
+
+    if (!fLayoutPath.GetString().IsEmpty() && GFileSystem::FileExistsNoThrow(fLayoutPath))
+        fLayout.reset(new GrReportLayout(new GPrefFileModule(fLayoutPath, GUnicodeEncoding::Instance()), true));
+    else
+        fLayout.reset(new GrReportLayout(new GPrefMemoryModule(), true));
+    fLayout->ApplyItemLimits(GetLimiter());
+}
+
+GrPDFReportGenerator::~GrPDFReportGenerator() {
+    fTemplatePage = nullptr;
+    try {
+        fLayout->SaveLayout();
+    } catch (const GException&) {
+        // The report is written; a layout that cannot be completed stays as it was.
+    }
+}
+
+void GrPDFReportGenerator::Run() {
+    // The template page, the chapter state and the page-box groups belong to
+    // one run.
+    if (fGenerated) throw GException();
+    fGenerated = true;
+    const GADoc& report = fReportDocument->GetGADoc();
+    if (fSourceDocument.IsValid()) {
+        if (fDocumentPath.GetString().IsEmpty()) fDocumentPath = fSourceDocument.PathName();
+        if (!fReportPath.GetString().IsEmpty() && !fDocumentPath.IsRelative() && !fReportPath.IsRelative() &&
+            GrPDFRGSameVolume(fDocumentPath, fReportPath)) {
+            try {
+                fRelativeDocumentPath = fDocumentPath.MakeRelative(fReportPath.GetParent());
+            } catch (const GException&) {
+                // Volumes that differ only in case: links keep the whole path.
+                fRelativeDocumentPath = GPathName();
+            }
+        }
+        GODocument checked(fSourceDocument, false);
+        StoreFileInfo(report, checked, fDocumentPath, fRelativeDocumentPath);
+    }
+    GrReportGenerator::Run();
+    StoreEngineInfo(report, fExtendedEngineFlavor);
+    if (fTemplatePage) {
+        fTemplatePage = nullptr;
+        fReportDocument->DeletePage(0);
+    }
+}
+
+void GrPDFReportGenerator::WriteReport() { SortItems(nullptr); }
+
+void GrPDFReportGenerator::EndRecord(const GrReportItem&) {}
+
+void GrPDFReportGenerator::SetHelpLink(const GString& link) { GrHelpLink() = link; }
+const GString& GrPDFReportGenerator::GetHelpLink() { return GrHelpLink(); }
+void GrPDFReportGenerator::SetDefaultTemplate(const GPathName& path) { GrDefaultTemplate() = path; }
+const GPathName& GrPDFReportGenerator::GetDefaultTemplate() { return GrDefaultTemplate(); }
+
+void SetDocumentPath(GrPDFReportGenerator& generator, const GPathName& path) { generator.SetDocumentPath(path); }
+
+void SetReportPath(GrPDFReportGenerator& generator, const GPathName& path) { generator.SetReportPath(path); }
