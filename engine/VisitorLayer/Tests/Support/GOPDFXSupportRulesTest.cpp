@@ -328,4 +328,64 @@ TEST_F(GOPDFXSupportRulesTest, ASignalDropsOnlyItsDocumentsRecords) {
     EXPECT_EQ(cache->GetRecordCount(other.GetGADoc()), 0);
 }
 
+TEST_F(GOPDFXSupportRulesTest, ExpectedConditionsAndProfiles) {
+    if (!GOPXRHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
+    GOOutputIntent* intent = AddIntent(*fDocument, "GTS_PDFX", govfixture::StreamOfFile(Doc(), kGOPXRCMYK2), "FOGRA39");
+    intent->SetRegistryName(GString(GCColorManipulation::GetICCRegistryName()));
+    const GOPDFXSupport::ICCProfileInfo none;
+    const GOPDFXSupport::ICCProfileInfo same = GOPXRInfoOfBytes(GOPXRRead(kGOPXRCMYK2));
+    const GOPDFXSupport::ICCProfileInfo other = GOPXRInfoOfBytes(GOPXRRead(kGOPXRCMYK4));
+    const int32_t fogra39 = GCColorManipulation::Instance().FindOutputCondition(
+        GString("FOGRA39"), GString(GCColorManipulation::GetICCRegistryName()));
+    ASSERT_GE(fogra39, 0);
+    auto validate = [&](int32_t kind, bool checkStandard, int32_t index, bool checkProfile,
+                        const GOPDFXSupport::ICCProfileInfo& reference) {
+        return GOPDFXSupport::ValidateOutputIntent(*fDocument, kind, checkStandard, index, GString(), GString(),
+                                                   checkProfile, reference);
+    };
+    EXPECT_EQ(validate(4, false, -1, false, none), 0);
+    EXPECT_EQ(validate(4, true, fogra39, false, none), 0);
+    EXPECT_EQ(validate(4, true, 0, false, none), 16);
+    EXPECT_EQ(validate(4, false, -1, true, same), 0);
+    EXPECT_EQ(validate(4, false, -1, true, other), 17);
+    EXPECT_EQ(validate(4, false, -1, true, none), 17);
+    // A PDF/X-4p intent refers to its profile and embeds none.
+    EXPECT_EQ(validate(5, false, -1, false, none), 13);
+    GString identifier, registry;
+    bool registered = false;
+    GAObject profile;
+    EXPECT_EQ(GOPDFXSupport::ReadOutputIntent(*fDocument, 4, identifier, registry, registered, profile), 0);
+    EXPECT_TRUE(registered);
+    EXPECT_EQ(profile.GetType(), kGAStream);
+    EXPECT_EQ(GOPDFXSupport::GetOutputIntentKind(*fDocument, 4), 4);
+}
+
+TEST_F(GOPDFXSupportRulesTest, CorpusOutputIntentsGiveTheirStatus) {
+    if (ovtest::CorpusDir().empty() || !std::filesystem::exists(ovtest::CorpusDir() + "/issue9949.pdf"))
+        GTEST_SKIP() << "needs the corpus";
+    struct Row {
+        const char* fixture;
+        std::vector<int32_t> kinds;
+        int32_t expected;
+    };
+    const Row rows[] = {
+        {"two-pdfx", {0, 1, 2, 3, 4, 5}, 2},  {"pdfa-shared", {6, 7}, 0},    {"pdfa-two", {6, 7}, 18},
+        {"no-intent-rgb", {6, 7}, 1},        {"no-intent-icc", {6, 7}, 0},  {"registry-slash", {2, 3, 4, 5}, 8},
+        {"x4p-version5", {5}, 15},
+    };
+    const GOPDFXSupport::ICCProfileInfo none;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.fixture);
+        const std::string path = fScratch.File(std::string(row.fixture) + ".pdf");
+        const std::string script = ovtest::SourceFile("engine/VisitorLayer/Tests/Support/GOPDFXSupportFixtures.py");
+        ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", script, row.fixture, ovtest::CorpusDir(), path}), 0);
+        ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", path}), 0);
+        GODocument document{GPathName(path.c_str())};
+        for (int32_t kind : row.kinds)
+            EXPECT_EQ(GOPDFXSupport::ValidateOutputIntent(document, kind, false, -1, GString(), GString(), false, none),
+                      row.expected)
+                << kind;
+    }
+}
+
 }  // namespace
