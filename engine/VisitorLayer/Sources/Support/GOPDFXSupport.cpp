@@ -33,9 +33,8 @@ int64_t gGOPDFXOpenedProfiles = 0;
 
 }  // namespace
 
-GInStream* GOPDFXSupport::OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& owned) {
+GInStream* GOPDFXSupport::OpenFirstOutputIntentProfile(GODocument& document, bool& owned) {
     owned = false;
-    if (kind != 0) return nullptr;
     GTable<GOOutputIntent*> intents;
     document.GetOutputIntents(intents);
     for (int32_t i = 0; i < intents.Count(); ++i) {
@@ -664,6 +663,15 @@ int32_t ReadOutputIntent(GODocument& document, int32_t kind, GString& identifier
     if (!hasRegistry && !GOPDFXPresent(own) && !GOPDFXPresent(reference)) return 9;
     profile = GOPDFXPresent(own) ? own : reference;
     return 0;
+}
+
+GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind) {
+    GString identifier, registry;
+    bool registered = false;
+    GAObject profile;
+    if (ReadOutputIntent(document, kind, identifier, registry, registered, profile) != 0) return nullptr;
+    if (profile.GetType() != kGAStream) return nullptr;
+    return GAStream(profile).GetInStream(true);
 }
 
 void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool& rgb, bool& cmyk, bool& cieBased,

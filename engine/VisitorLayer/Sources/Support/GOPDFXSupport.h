@@ -22,14 +22,18 @@ namespace GOPDFXSupport {
 
 class ICCProfileInfo;
 
-// The decoded data of the destination profile of the document's output
-// intent of `kind` (0: the first intent in "OutputIntents" whose
-// "DestOutputProfile" is a stream), or null. A stream answered is the
-// caller's (`owned` is then true) and reads the document's data, so it is
-// used while the document is open.
-GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& owned);
+// The decoded data of the first destination profile in "OutputIntents"
+// that is a stream, whatever the intent's subtype, or null: the profile
+// colour conversions honour. A stream answered is the caller's (`owned` is
+// then true) and reads the document's data, so it is used while the
+// document is open.
+GInStream* OpenFirstOutputIntentProfile(GODocument& document, bool& owned);
+// The decoded data of the embedded profile of the intent that counts for
+// the standard `kind`, when it reads with status 0 and the profile is a
+// stream; else null. Owned by the caller; used while the document is open.
+GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind);
 
-// How many profiles OpenOutputIntentProfile has opened in this process.
+// How many profiles OpenFirstOutputIntentProfile has opened in this process.
 int64_t GetOpenedProfileCount();
 
 // The colour model that accepts a profile of any colour space.

@@ -16,6 +16,7 @@
 #include "GAString.h"
 #include "GCColorManipulation.h"
 #include "GICCProfileReader.h"
+#include "GInStream.h"
 #include "GMemoryInStream.h"
 #include "GName.h"
 #include "GODocument.h"
@@ -358,6 +359,11 @@ TEST_F(GOPDFXSupportRulesTest, ExpectedConditionsAndProfiles) {
     EXPECT_TRUE(registered);
     EXPECT_EQ(profile.GetType(), kGAStream);
     EXPECT_EQ(GOPDFXSupport::GetOutputIntentKind(*fDocument, 4), 4);
+    std::unique_ptr<GInStream> data(GOPDFXSupport::OpenOutputIntentProfile(*fDocument, 4));
+    ASSERT_NE(data, nullptr);
+    GICCProfileReader reader(data.release(), true);
+    EXPECT_EQ(reader.GetColorSpaceKind(), 4);
+    EXPECT_EQ(GOPDFXSupport::OpenOutputIntentProfile(*fDocument, 6), nullptr);
 }
 
 TEST_F(GOPDFXSupportRulesTest, CorpusOutputIntentsGiveTheirStatus) {
