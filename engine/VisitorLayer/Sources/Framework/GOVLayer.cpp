@@ -17,10 +17,7 @@
 #include "GOVInformFonts.h"
 #include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
-#include "GOVOutputIntentCache.h"
 #include "GOVRegistrationBlock.h"
-#include "GOVSelectLastAdded.h"
-#include "GOVSelectOperator.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
 #include "GTable.h"
@@ -34,8 +31,6 @@ int32_t gGOVLayerCount = 0;
 GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
     static GTable<GOVRegistrationFunction> functions = [] {
         GTable<GOVRegistrationFunction> own;
-        own.Append(GOVSelectOperator::MakeRegistration);
-        own.Append(GOVSelectLastAdded::MakeRegistration);
         own.Append(GOVSetReportContext::MakeRegistration);
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
@@ -78,7 +73,6 @@ bool GOVLayerStart() {
     if (gGOVLayerCount++ > 0) return true;
     GOVMessageTables::Register();
     GCColorManipulation::RegisterOutputConditions();
-    GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
     SetBBoxLogger(new GOVBBoxLoggerNull());
     SetActor(new GOVDefaultActor());
     // A copy: a registration function may add further functions for the
@@ -103,7 +97,6 @@ void GOVLayerStop() {
     if (--gGOVLayerCount == 0) {
         SetActor(nullptr);
         SetBBoxLogger(nullptr);
-        GOVOutputIntentCache::SetInstance(nullptr);
         GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
         for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
         blocks.RemoveAll();

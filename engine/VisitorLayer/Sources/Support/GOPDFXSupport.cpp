@@ -17,6 +17,15 @@
 #include "GStringTable.h"
 #include "GOOutputIntent.h"
 #include "GTable.h"
+#include "GOPage.h"
+#include "GOVGatherColorInfo.h"
+#include "GOColorInfoReport.h"
+#include "GAArray.h"
+#include "GAName.h"
+#include "GSharedObject.h"
+#include "ICCProfileInfo.h"
+#include "ICCProfileInfoCache.h"
+#include <algorithm>
 
 namespace {
 
@@ -24,9 +33,8 @@ int64_t gGOPDFXOpenedProfiles = 0;
 
 }  // namespace
 
-GInStream* GOPDFXSupport::OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& owned) {
+GInStream* GOPDFXSupport::OpenFirstOutputIntentProfile(GODocument& document, bool& owned) {
     owned = false;
-    if (kind != 0) return nullptr;
     GTable<GOOutputIntent*> intents;
     document.GetOutputIntents(intents);
     for (int32_t i = 0; i < intents.Count(); ++i) {
@@ -151,13 +159,24 @@ int32_t ProfileCSColorModel(const GAObject& reference) {
     return 0;
 }
 
-int32_t ProfileColorKind(GICCProfileReader* profile) {
-    switch (profile ? profile->GetColorSpaceKind() : 0) {
+int32_t ProfileColorKind(const ICCProfileInfo& profile) {
+    if (!profile.valid) return 1;
+    switch (profile.colorSpace) {
         case 2: return 3;
         case 3: return 5;
         case 4: return 4;
         default: return 1;
     }
+}
+
+const ICCProfileInfo& LookupProfileInfo(const GAObject& stream, ICCProfileInfo& scratch) {
+    if (ICCProfileInfoCache* cache = ICCProfileInfoCache::GetInstance()) return cache->Lookup(stream);
+    scratch.Clear();
+    if (stream.GetType() == kGAStream) {
+        GICCProfileReader reader(GAStream(stream).GetInStream(true), true);
+        scratch.Fill(&reader);
+    }
+    return scratch;
 }
 
 namespace {
@@ -206,8 +225,8 @@ int32_t GetOutputIntentKind(GODocument& document, int32_t code) {
     GAObject profile;
     found->GetDestOutputProfile(profile);
     if (profile.GetType() == kGAStream) {
-        GICCProfileReader reader(GAStream(profile).GetInStream(true), true);
-        return ProfileColorKind(&reader);
+        ICCProfileInfo scratch;
+        return ProfileColorKind(LookupProfileInfo(profile, scratch));
     }
     GAObject reference;
     found->GetDestOutputProfileRef(reference);
@@ -233,26 +252,21 @@ bool IsOutputIntentCompatible(int32_t code, bool checkRegistration, const GStrin
                               GICCProfileReader* profile) {
     if (code < 0 || code > 7) return false;
     const bool pdfx1a = code == 0 || code == 2;
-    const bool validProfile = profile && profile->IsValid();
-    const int32_t profileKind = validProfile ? ProfileColorKind(profile) : 1;
+    ICCProfileInfo record;
+    record.Fill(profile);
+    const int32_t profileKind = ProfileColorKind(record);
     if (checkProfile) {
-        if (!validProfile) {
+        if (!record.valid) {
             if (code >= 4) return false;
         } else {
             if (pdfx1a ? profileKind != 4 : profileKind == 1) return false;
-            const uint32_t deviceClass = profile->GetDeviceClass();
-            if (IsPDFXKind(code) && deviceClass != GICCProfileReader::Signature("prtr")) return false;
-            if (code == 7 && deviceClass != GICCProfileReader::Signature("prtr") &&
-                deviceClass != GICCProfileReader::Signature("mntr"))
-                return false;
-            const int32_t maxMajor = (code == 4 || code == 5 || code == 7) ? 4 : 2;
-            if (profile->GetMajorVersion() > maxMajor) return false;
+            if (CheckProfileForStandard(record, code) != 0) return false;
         }
     }
     if (checkRegistration) {
         const int32_t c = CharacterizationColorKind(identifier, registryName, colorSpaceText);
         if (pdfx1a && c != 4 && c != 1) return false;
-        if (checkProfile && validProfile && (code == 1 || code == 3 || code == 4 || code == 5) && c != 1 &&
+        if (checkProfile && record.valid && (code == 1 || code == 3 || code == 4 || code == 5) && c != 1 &&
             c != profileKind)
             return false;
     }
@@ -271,17 +285,408 @@ int32_t CompareVersionKeys(GODocument& document, int32_t code) {
     if (code == 4 || code == 5) {
         GString xmpVersion;
         document.GetXMPInfoText(GName("GTS_PDFXVersion"), xmpVersion);
-        int32_t differences = xmpVersion == GString(GetPDFXVersionText(code)) ? 0 : 1;
+        const GString expected(GetPDFXVersionText(code));
+        int32_t differences = xmpVersion == expected ? 0 : 1;
         if (!conformance.IsEmpty()) differences |= 4;
+        if (differences == 0 && !InfoKeyMatches(document, GName("GTS_PDFXVersion"), expected)) differences |= 8;
         return differences;
     }
-    if (code == 6) {
+    if (code == 6 || code == 7) {
         GString part, level;
         document.GetXMPInfoText(GName("PDFAVersion"), part);
         document.GetXMPInfoText(GName("PDFAConformance"), level);
-        return part == GString("1") && (level == GString("A") || level == GString("B")) ? 0 : 1;
+        int32_t differences = part == GString(code == 6 ? "1" : "2") ? 0 : 1;
+        if (code == 6 ? !(level == GString("A") || level == GString("B")) : level.IsEmpty()) differences |= 2;
+        return differences;
     }
     return 1;
+}
+
+bool HasValidVersionKeys(GODocument& document, int32_t kind) { return CompareVersionKeys(document, kind) == 0; }
+
+bool InfoKeyMatches(GODocument& document, const GName& key, const GString& text) {
+    GString value;
+    if (!document.GetInfoText(key, value) || value.IsEmpty()) return true;
+    return value == text;
+}
+
+bool MatchesPDFAIdentification(GODocument& document, int32_t level) {
+    static const char* const kParts[] = {"1", "1", "2", "2", "2"};
+    static const char* const kLevels[] = {"A", "B", "A", "B", "U"};
+    if (level < 0 || level > 4) return false;
+    GString part, conformance;
+    document.GetXMPInfoText(GName("PDFAVersion"), part);
+    document.GetXMPInfoText(GName("PDFAConformance"), conformance);
+    return part == GString(kParts[level]) && conformance == GString(kLevels[level]);
+}
+
+namespace {
+
+const GString& GOPDFXICCRegistry() {
+    static const GString registry(GCColorManipulation::GetICCRegistryName());
+    return registry;
+}
+
+bool GOPDFXSubtypeIs(GOOutputIntent* intent, const char* subtype) {
+    GString s;
+    return intent && intent->GetSubtype(s) && s == GString(subtype);
+}
+
+GAObject GOPDFXProfileOf(GOOutputIntent& intent) {
+    GAObject profile;
+    intent.GetDestOutputProfile(profile);
+    return profile;
+}
+
+GAObject GOPDFXReferenceOf(GOOutputIntent& intent) {
+    GAObject reference;
+    intent.GetDestOutputProfileRef(reference);
+    return reference;
+}
+
+bool GOPDFXPresent(const GAObject& object) { return object.IsValid() && object.GetType() != kGANull; }
+
+// The output intents of the document: the document keeps them alive while
+// the table is.
+struct GOPDFXIntents {
+    explicit GOPDFXIntents(GODocument& document) { document.GetOutputIntents(table); }
+    GTable<GOOutputIntent*> table;
+};
+
+bool GOPDFXStringBytes(const GADict& dict, const char* key, GBuffer& out) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (value.GetType() != kGAString) return false;
+    GAString(value).GetBytes(out);
+    return true;
+}
+
+bool GOPDFXNameIs(const GAObject& value, const char* name) {
+    GBuffer bytes;
+    GAName(value).GetString(bytes);
+    return bytes == GBuffer(name);
+}
+
+bool GOPDFXIsFileSpecification(const GAObject& spec) {
+    if (spec.GetType() != kGADict) return false;
+    const GADict dict(spec);
+    GAObject value;
+    dict.Get(value, GName("Type"));
+    if (GOPDFXPresent(value) && !(value.GetType() == kGAName && GOPDFXNameIs(value, "Filespec"))) return false;
+    dict.Get(value, GName("F"));
+    if (!GOPDFXPresent(value)) return false;
+    for (const char* key : {"EF", "DOS", "Mac", "Unix"}) {
+        dict.Get(value, GName(key));
+        if (GOPDFXPresent(value)) return false;
+    }
+    dict.Get(value, GName("FS"));
+    if (GOPDFXPresent(value) && !(value.GetType() == kGAName && GOPDFXNameIs(value, "URL"))) return false;
+    return true;
+}
+
+// A longer text that begins with `prefix`, compared in Unicode.
+bool GOPDFXExtendsRegistry(const GString& text, const GString& prefix) {
+    GString unicode(text), start(prefix);
+    unicode.ConvertToUnicode();
+    start.ConvertToUnicode();
+    if (unicode.UnitLength() <= start.UnitLength()) return false;
+    return unicode.Mid(0, start.UnitLength()) == start;
+}
+
+int32_t GOPDFXColorKindOfProfileCS(const GBuffer& cs) {
+    if (cs == GBuffer("GRAY")) return 3;
+    if (cs == GBuffer("RGB ")) return 5;
+    if (cs == GBuffer("CMYK")) return 4;
+    return 1;
+}
+
+}  // namespace
+
+bool IsRegisteredCharacterization(const GString& identifier) {
+    if (identifier.IsEmpty() || identifier == GString("Custom")) return false;
+    return GCColorManipulation::Instance().FindOutputCondition(identifier, GOPDFXICCRegistry()) >= 0;
+}
+
+GString GetRegistryText(int32_t index, const GString& customText, int32_t columnBase) {
+    if (index == -1) return GString();
+    if (index >= 0 && index < GCColorManipulation::Instance().GetOutputConditionCount()) {
+        GString text;
+        GStringTable::GetString(columnBase + index, text);
+        return text;
+    }
+    return customText;
+}
+
+int32_t CheckProfileForStandard(const ICCProfileInfo& profile, int32_t kind) {
+    if (!profile.valid) return 12;
+    const int32_t prtr = static_cast<int32_t>(GICCProfileReader::Signature("prtr"));
+    const int32_t mntr = static_cast<int32_t>(GICCProfileReader::Signature("mntr"));
+    if (kind == 0) {
+        if (!profile.hasA2B1) return 12;
+        return profile.majorVersion > 2 ? 11 : 0;
+    }
+    // PDF/A-1 asks for an output or display profile as PDF/A-2 does.
+    if (kind == 6 || kind == 7) {
+        if (profile.deviceClass != prtr && profile.deviceClass != mntr) return 12;
+        return profile.majorVersion > (kind == 6 ? 2 : 4) ? 11 : 0;
+    }
+    if (profile.deviceClass != prtr) return 12;
+    if (kind >= 1 && kind <= 3) return profile.majorVersion > 2 ? 11 : 0;
+    if (kind == 4 || kind == 5) return profile.majorVersion > 4 ? 11 : 0;
+    return 10;
+}
+
+GOOutputIntent* FindOutputIntent(GODocument& document, int32_t kind, int32_t& status) {
+    status = 1;
+    GTable<GOOutputIntent*> intents;
+    document.GetOutputIntents(intents);
+    GOOutputIntent* found = nullptr;
+    if (IsPDFXKind(kind)) {
+        for (int32_t i = 0; i < intents.Count(); ++i) {
+            if (!GOPDFXSubtypeIs(intents[i], "GTS_PDFX")) continue;
+            if (found) {
+                status = 2;
+                return nullptr;
+            }
+            found = intents[i];
+            status = 0;
+        }
+        return found;
+    }
+    GAObject profile;
+    for (int32_t i = 0; i < intents.Count(); ++i) {
+        if (!GOPDFXSubtypeIs(intents[i], "GTS_PDFA1")) continue;
+        GAObject own = GOPDFXProfileOf(*intents[i]);
+        if (own.GetType() != kGAStream) continue;
+        found = intents[i];
+        profile = own;
+        status = 0;
+        break;
+    }
+    if (!found) return nullptr;
+    for (int32_t i = 0; i < intents.Count(); ++i) {
+        if (!intents[i] || intents[i] == found) continue;
+        GAObject other = GOPDFXProfileOf(*intents[i]);
+        if (!GOPDFXPresent(other)) continue;
+        const bool same = other.IsIndirect() && profile.IsIndirect() &&
+                          other.GetObjectNumber() == profile.GetObjectNumber() &&
+                          other.GetGeneration() == profile.GetGeneration();
+        if (!same) {
+            status = 18;
+            return nullptr;
+        }
+    }
+    return found;
+}
+
+int32_t CheckOutputIntentKeys(GOOutputIntent& intent, int32_t kind, GString& identifier, GString& registry) {
+    identifier = GString();
+    registry = GString();
+    if (!intent.GetOutputConditionIdentifier(identifier)) return 3;
+    const bool hasRegistry = intent.GetRegistryName(registry);
+    const bool hasProfile = GOPDFXPresent(GOPDFXProfileOf(intent));
+    const bool hasReference = GOPDFXPresent(GOPDFXReferenceOf(intent));
+    const GString& icc = GOPDFXICCRegistry();
+    if (kind == 0 || kind == 1) {
+        if (IsRegisteredCharacterization(identifier)) {
+            if (!hasRegistry) return 5;
+            return registry == icc ? 0 : 6;
+        }
+        if (!hasProfile) return hasReference ? 14 : 4;
+        return 0;
+    }
+    if (kind >= 2 && kind <= 5) {
+        if (hasRegistry && registry == icc) return IsRegisteredCharacterization(identifier) ? 0 : 7;
+        if (hasRegistry && GOPDFXExtendsRegistry(registry, icc)) return 8;
+        if ((kind == 2 || kind == 3) && !hasProfile) return hasReference ? 14 : 9;
+        return 0;
+    }
+    return 0;
+}
+
+int32_t CheckDestOutputProfile(GOOutputIntent& intent, int32_t kind, int32_t& colorKind) {
+    const GAObject profile = GOPDFXProfileOf(intent);
+    if (profile.GetType() == kGAStream) {
+        if (kind == 5) return 13;
+        ICCProfileInfo scratch;
+        const ICCProfileInfo& record = LookupProfileInfo(profile, scratch);
+        colorKind = ProfileColorKind(record);
+        return CheckProfileForStandard(record, kind);
+    }
+    if (kind == 4 || kind == 7) return GOPDFXPresent(GOPDFXReferenceOf(intent)) ? 14 : 9;
+    return 0;
+}
+
+int32_t CheckDestOutputProfileRef(GOOutputIntent& intent, int32_t kind, int32_t& colorKind) {
+    const GAObject reference = GOPDFXReferenceOf(intent);
+    if (kind == 4 || kind == 7) return GOPDFXPresent(reference) ? 14 : 0;
+    if (kind != 5) return 0;
+    if (reference.GetType() != kGADict) return 15;
+    const GADict dict(reference);
+    GBuffer bytes, cs;
+    if (!GOPDFXStringBytes(dict, "ProfileName", bytes)) return 15;
+    if (!GOPDFXStringBytes(dict, "CheckSum", bytes) || bytes.Length() != 16) return 15;
+    if (!GOPDFXStringBytes(dict, "ProfileCS", cs) ||
+        !(cs == GBuffer("GRAY") || cs == GBuffer("RGB ") || cs == GBuffer("CMYK")))
+        return 15;
+    if (!GOPDFXStringBytes(dict, "ICCVersion", bytes) || bytes.Length() < 4 ||
+        bytes[0] >= 5)
+        return 15;
+    GAObject urls;
+    dict.Get(urls, GName("URLs"));
+    if (urls.GetType() != kGAArray) return 15;
+    const GAArray list(urls);
+    if (list.GetCount() == 0) return 15;
+    for (int32_t i = 0; i < list.GetCount(); ++i) {
+        GAObject spec;
+        list.Get(spec, i);
+        if (!GOPDFXIsFileSpecification(spec)) return 15;
+    }
+    colorKind = GOPDFXColorKindOfProfileCS(cs);
+    return 0;
+}
+
+int32_t CheckColorKind(int32_t kind, int32_t colorKind, const GString& identifier, const GString& registry) {
+    if (IsPDFAKind(kind) || identifier.IsEmpty() || registry.IsEmpty()) return 0;
+    const int32_t c = CharacterizationColorKind(identifier, registry, GString());
+    const int32_t p = colorKind;
+    if (kind == 0 || kind == 2) {
+        if (c == 4) return p == 1 || p == 2 || p == 4 ? 0 : 12;
+        if (c == 1) return p == 2 ? 9 : p == 4 ? 0 : 12;
+        return 8;
+    }
+    if (kind == 4 || kind == 5) {
+        if (p != c && c != 1) return 12;
+        return p == 1 || p == 2 ? 12 : 0;
+    }
+    if (kind == 1 || kind == 3) {
+        if (c == 1) return p == 2 ? 9 : p == 1 ? 12 : 0;
+        return p != c && p != 2 && p != 1 ? 12 : 0;
+    }
+    return 0;
+}
+
+int32_t CheckProfileRefAgainst(GOOutputIntent& intent, const ICCProfileInfo& profile) {
+    const GAObject reference = GOPDFXReferenceOf(intent);
+    if (reference.GetType() != kGADict) return 17;
+    const GADict dict(reference);
+    GAObject name;
+    dict.Get(name, GName("ProfileName"));
+    if (name.GetType() != kGAString) return 17;
+    GString text;
+    GAString(name).GetText(text);
+    if (!(text == profile.description)) return 17;
+    GBuffer bytes;
+    if (!GOPDFXStringBytes(dict, "CheckSum", bytes) || !(bytes == profile.checksum)) return 17;
+    const char* expected = profile.colorSpace == 2 ? "GRAY" : profile.colorSpace == 3 ? "RGB " : profile.colorSpace == 4 ? "CMYK" : "";
+    if (!GOPDFXStringBytes(dict, "ProfileCS", bytes) || !(bytes == GBuffer(expected))) return 17;
+    if (!GOPDFXStringBytes(dict, "ICCVersion", bytes) || bytes.Length() < 4) return 17;
+    const uint8_t* v = bytes.Data();
+    const uint32_t version = (uint32_t(v[0]) << 24) | (uint32_t(v[1]) << 16) | (uint32_t(v[2]) << 8) | v[3];
+    return version == static_cast<uint32_t>(profile.version) ? 0 : 17;
+}
+
+int32_t ValidateOutputIntent(GODocument& document, int32_t kind, bool checkStandard, int32_t standardIndex,
+                             const GString& customIdentifier, const GString& customRegistry, bool checkProfile,
+                             const ICCProfileInfo& referenceProfile) {
+    int32_t status = 1;
+    GOOutputIntent* intent = FindOutputIntent(document, kind, status);
+    if (intent) {
+        GString identifier, registry;
+        status = CheckOutputIntentKeys(*intent, kind, identifier, registry);
+        if (identifier == GString("Custom")) identifier = GString();
+        int32_t colorKind = 2;
+        if (status == 0) status = CheckDestOutputProfile(*intent, kind, colorKind);
+        if (status == 0) status = CheckDestOutputProfileRef(*intent, kind, colorKind);
+        if (status == 0) status = CheckColorKind(kind, colorKind, identifier, registry);
+        if (status == 0 && checkStandard) {
+            const GString expected = GetRegistryText(standardIndex, customIdentifier, 500000);
+            const GString expectedRegistry = GetRegistryText(standardIndex, customRegistry, 500100);
+            if (!(identifier == expected) || (!expected.IsEmpty() && !(registry == expectedRegistry))) status = 16;
+        }
+        if (status == 0 && checkProfile) {
+            const GAObject profile = GOPDFXProfileOf(*intent);
+            bool matches;
+            if (kind == 5) {
+                matches = referenceProfile.valid ? CheckProfileRefAgainst(*intent, referenceProfile) == 0
+                                                 : !GOPDFXPresent(GOPDFXReferenceOf(*intent));
+            } else if (referenceProfile.valid) {
+                ICCProfileInfo scratch;
+                matches = profile.GetType() == kGAStream &&
+                          LookupProfileInfo(profile, scratch).profileID == referenceProfile.profileID;
+            } else {
+                matches = !GOPDFXPresent(profile);
+            }
+            if (!matches) status = 17;
+        }
+    }
+    if (kind == 3 && status != 0) return status;
+    if (kind == 1 || kind == 3) {
+        const int32_t pages = document.GetPageCount();
+        for (int32_t i = 0; i < pages; ++i) {
+            bool gray = false, rgb = false, cmyk = false, cie = false;
+            ClassifyColorUse(document, i, gray, rgb, cmyk, cie, true, true, false);
+            if (!cie) continue;
+            int32_t found = 1;
+            GOOutputIntent* own = FindOutputIntent(document, kind, found);
+            if (!own || !GOPDFXPresent(GOPDFXProfileOf(*own))) status = 9;
+            break;
+        }
+    }
+    if (IsPDFAKind(kind) && status == 1) {
+        status = 0;
+        const int32_t pages = document.GetPageCount();
+        for (int32_t i = 0; i < pages; ++i) {
+            bool gray = false, rgb = false, cmyk = false, cie = false;
+            ClassifyColorUse(document, i, gray, rgb, cmyk, cie, true, true, kind == 6);
+            if (gray || rgb || cmyk) {
+                status = 1;
+                break;
+            }
+        }
+    }
+    return status;
+}
+
+int32_t ReadOutputIntent(GODocument& document, int32_t kind, GString& identifier, GString& registry,
+                         bool& registered, GAObject& profile) {
+    int32_t status = 1;
+    registered = false;
+    GOOutputIntent* intent = FindOutputIntent(document, kind, status);
+    if (!intent) return status;
+    if (!intent->GetOutputConditionIdentifier(identifier)) return 3;
+    registered = IsRegisteredCharacterization(identifier);
+    const bool hasRegistry = intent->GetRegistryName(registry);
+    if (hasRegistry && registry == GOPDFXICCRegistry() && !registered) return 7;
+    const GAObject own = GOPDFXProfileOf(*intent);
+    const GAObject reference = GOPDFXReferenceOf(*intent);
+    if (!hasRegistry && !GOPDFXPresent(own) && !GOPDFXPresent(reference)) return 9;
+    profile = GOPDFXPresent(own) ? own : reference;
+    return 0;
+}
+
+GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind) {
+    GString identifier, registry;
+    bool registered = false;
+    GAObject profile;
+    if (ReadOutputIntent(document, kind, identifier, registry, registered, profile) != 0) return nullptr;
+    if (profile.GetType() != kGAStream) return nullptr;
+    return GAStream(profile).GetInStream(true);
+}
+
+void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool& rgb, bool& cmyk, bool& cieBased,
+                      bool recursive, bool includeGroups, bool includeAnnotations) {
+    GOColorInfoReport report(0);
+    const int32_t pages = document.GetPageCount();
+    const int32_t first = pageIndex >= 0 ? pageIndex : 0;
+    const int32_t last = pageIndex >= 0 ? std::min(pageIndex + 1, pages) : pages;
+    for (int32_t i = first; i < last; ++i) {
+        GSharedObject<GOPage> page = document.GetPage(i);
+        if (!page) continue;
+        GOVGatherColorInfo gatherer(&report, recursive ? 1 : 0, includeGroups, includeAnnotations);
+        page->Accept(gatherer);
+    }
+    GOVGatherColorInfo::ClassifySpaces(report, gray, rgb, cmyk, cieBased);
 }
 
 }  // namespace GOPDFXSupport

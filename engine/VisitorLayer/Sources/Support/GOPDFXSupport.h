@@ -10,22 +10,30 @@
 class GADoc;
 class GAObject;
 class GICCProfileReader;
+class GName;
 class GInStream;
 class GOColorSpaceResource;
 class GODocument;
 class GPathName;
+class GOOutputIntent;
 class GString;
 
 namespace GOPDFXSupport {
 
-// The decoded data of the destination profile of the document's output
-// intent of `kind` (0: the first intent in "OutputIntents" whose
-// "DestOutputProfile" is a stream), or null. A stream answered is the
-// caller's (`owned` is then true) and reads the document's data, so it is
-// used while the document is open.
-GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind, bool& owned);
+class ICCProfileInfo;
 
-// How many profiles OpenOutputIntentProfile has opened in this process.
+// The decoded data of the first destination profile in "OutputIntents"
+// that is a stream, whatever the intent's subtype, or null: the profile
+// colour conversions honour. A stream answered is the caller's (`owned` is
+// then true) and reads the document's data, so it is used while the
+// document is open.
+GInStream* OpenFirstOutputIntentProfile(GODocument& document, bool& owned);
+// The decoded data of the embedded profile of the intent that counts for
+// the standard `kind`, when it reads with status 0 and the profile is a
+// stream; else null. Owned by the caller; used while the document is open.
+GInStream* OpenOutputIntentProfile(GODocument& document, int32_t kind);
+
+// How many profiles OpenFirstOutputIntentProfile has opened in this process.
 int64_t GetOpenedProfileCount();
 
 // The colour model that accepts a profile of any colour space.
@@ -102,8 +110,11 @@ GString GetStandardName(int32_t code);
 // The colour model a profile reference's "ProfileCS" names: 2 "GRAY",
 // 3 "RGB " (with its blank), 4 "CMYK"; 0 for anything else or none.
 int32_t ProfileCSColorModel(const GAObject& reference);
-// The colour kind of a profile reader (1 for none or an invalid profile).
-int32_t ProfileColorKind(GICCProfileReader* profile);
+// The colour kind of a profile record (1 for an invalid one).
+int32_t ProfileColorKind(const ICCProfileInfo& profile);
+// The record of a profile stream: the process cache's, or, while no cache
+// runs, `scratch` filled from the stream.
+const ICCProfileInfo& LookupProfileInfo(const GAObject& stream, ICCProfileInfo& scratch);
 // The kind of a registration: the colour-space text of the first registry
 // row whose identifier and registry name are the two texts, else of
 // `customColorSpace`; "CMYK" 4, "GRAY" 3, "RGB" 5, empty or other 1.
@@ -131,12 +142,67 @@ bool IsOutputIntentCompatible(int32_t code, bool checkRegistration, const GStrin
                               const GString& registryName, const GString& colorSpaceText, bool checkProfile,
                               GICCProfileReader* profile);
 
+// Whether an identifier names a characterisation of the ICC registry
+// ("Custom" and the empty text never do).
+bool IsRegisteredCharacterization(const GString& identifier);
+// The registry text of a row: -1 the empty text, a row index the text of
+// `columnBase` + index (500000 identifier, 500100 registry name ...), any
+// further index `customText`.
+GString GetRegistryText(int32_t index, const GString& customText, int32_t columnBase);
+
+// Whether a profile suits a standard: 0, 10 (unsupported kind), 11 (major
+// version too new) or 12 (invalid, wrong class or no 'A2B1' for PDF/X-1a).
+int32_t CheckProfileForStandard(const ICCProfileInfo& profile, int32_t kind);
+
+// Output intents. Statuses: 0 conforming, 1 none, 2 several PDF/X, 3 no
+// identifier, 4 neither profile nor registration, 5 no registry name,
+// 6 another registry, 7 not in the ICC registry, 8 registry name invalid or
+// wrong colour kind for PDF/X-1a, 9 no destination profile, 10 unsupported
+// kind, 11 profile too new, 12 profile invalid, 13 profile in a PDF/X-4p
+// intent, 14 profile reference not allowed, 15 PDF/X-4p reference invalid,
+// 16 not the expected characterisation, 17 not the expected profile,
+// 18 several PDF/A profiles.
+//
+// The intent that counts for the kind, or null (the document's table owns
+// it); status 0, 1, 2 or 18.
+GOOutputIntent* FindOutputIntent(GODocument& document, int32_t kind, int32_t& status);
+int32_t CheckOutputIntentKeys(GOOutputIntent& intent, int32_t kind, GString& identifier, GString& registry);
+int32_t CheckDestOutputProfile(GOOutputIntent& intent, int32_t kind, int32_t& colorKind);
+int32_t CheckDestOutputProfileRef(GOOutputIntent& intent, int32_t kind, int32_t& colorKind);
+int32_t CheckColorKind(int32_t kind, int32_t colorKind, const GString& identifier, const GString& registry);
+// Whether the intent's PDF/X-4p reference names the profile: 0 or 17.
+int32_t CheckProfileRefAgainst(GOOutputIntent& intent, const ICCProfileInfo& profile);
+// The whole rule set of the document's output intent for a kind.
+// `standardIndex` chooses an expected registry row (-1 none, beyond the
+// rows the custom texts); `referenceProfile` an expected profile.
+int32_t ValidateOutputIntent(GODocument& document, int32_t kind, bool checkStandard, int32_t standardIndex,
+                             const GString& customIdentifier, const GString& customRegistry, bool checkProfile,
+                             const ICCProfileInfo& referenceProfile);
+// Reads the intent that counts: status 0, 1, 2, 3, 7, 9 or 18; `profile` is
+// its DestOutputProfile, else its DestOutputProfileRef.
+int32_t ReadOutputIntent(GODocument& document, int32_t kind, GString& identifier, GString& registry,
+                         bool& registered, GAObject& profile);
+// Which colour families the pages of the document use (all pages), or one
+// page's content when `pageIndex` >= 0. CIE-based: CalGray, CalRGB, Lab,
+// ICC-based; Separation and DeviceN count by their alternate.
+void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool& rgb, bool& cmyk, bool& cieBased,
+                      bool recursive, bool includeGroups, bool includeAnnotations);
+
+// Whether the XMP PDF/A part and conformance match a level (0 1A, 1 1B,
+// 2 2A, 3 2B, 4 2U).
+bool MatchesPDFAIdentification(GODocument& document, int32_t level);
+// True when the Info entry is absent or empty, or equals `text`.
+bool InfoKeyMatches(GODocument& document, const GName& key, const GString& text);
+bool HasValidVersionKeys(GODocument& document, int32_t kind);
+
 // How the document's identification keys differ from a standard code, 0
 // when they match: code 0 the Info "GTS_PDFXVersion" "PDF/X-1:2001" (bit
 // 1) and "GTS_PDFXConformance" "PDF/X-1a:2001" (bit 2); codes 1 to 3 the
 // Info "GTS_PDFXVersion" (bit 1); codes 4 and 5 the XMP "GTS_PDFXVersion"
-// (bit 1) and an empty Info "GTS_PDFXConformance" (bit 4); code 6 the
-// PDF/A part "1" with conformance "A" or "B" (bit 1). Any other code: 1.
+// (bit 1) and an empty Info "GTS_PDFXConformance" (bit 4), and when both
+// hold an Info "GTS_PDFXVersion" that is empty or the same (bit 8); code 6
+// the PDF/A part "1" (bit 1) with conformance "A" or "B" (bit 2); code 7 the
+// part "2" (bit 1) with some conformance (bit 2). Any other code: 1.
 int32_t CompareVersionKeys(GODocument& document, int32_t code);
 
 }  // namespace GOPDFXSupport

@@ -1,101 +1,257 @@
 #include "GOVGatherColorInfo.h"
 
+#include "GOAnnotLine.h"
+#include "GOAnnotSquareCircle.h"
+#include "GOAnnotation.h"
+#include "GOColorInfoReport.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOContent.h"
+#include "GOContext.h"
+#include "GOForm.h"
 #include "GOImage.h"
 #include "GOInlineImage.h"
+#include "GOPage.h"
 #include "GOPath.h"
 #include "GOShading.h"
 #include "GOSpecialColorSpace.h"
 #include "GOText.h"
+#include "GOTilingPatternContent.h"
 #include "GOType3FontResource.h"
 #include "GOType3GlyphContent.h"
 #include "GOTypeSet.h"
 
 namespace {
 
-// Spaces that lead back to themselves end the walk here.
-constexpr int32_t kGOVGatherMaxDepth = 32;
+// Bases and alternates nest this deep at most: a space from a file that
+// leads back to itself ends here.
+constexpr int32_t kGOVGatherMaxLevel = 16;
 
 }  // namespace
 
-GOVGatherColorInfo::GOVGatherColorInfo() {
-    fStrategy.AddTypes(GOTypeSet(55));  // the content of marked containers
+GOVGatherColorInfo::GOVGatherColorInfo(GOColorInfoReport* report, int32_t recursive, bool includeGroups,
+                                       bool includeAnnotations)
+    : fReport(report), fRecursive(recursive), fIncludeGroups(includeGroups), fIncludeAnnotations(includeAnnotations) {
+    fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
+    fStrategy.AddTypes(GOTypeSet(51));  // annotations
     fStrategy.AddTypes(GOTypeSet(GOType3GlyphContent::kKind));
 }
 
+GOVGatherColorInfo::GOVGatherColorInfo() : GOVGatherColorInfo(nullptr, 0, false, false) {
+    fOwnReport.reset(new GOColorInfoReport(0));
+    fReport = fOwnReport.get();
+}
+
+GOVGatherColorInfo::GOVGatherColorInfo(const GOVGatherColorInfo& other)
+    : GOVDefault(other),
+      fReport(other.fReport),
+      fStrategy(other.fStrategy),
+      fRecursive(other.fRecursive),
+      fDepth(other.fDepth),
+      fIncludeGroups(other.fIncludeGroups),
+      fIncludeAnnotations(other.fIncludeAnnotations) {}
+
+GOVGatherColorInfo::~GOVGatherColorInfo() = default;
+
 void GOVGatherColorInfo::Gather(GOContent* content) {
-    if (content) content->Accept(*this);
+    if (!content) return;
+    // As the content of a page: what it places lies one level deeper. A
+    // pattern's content counts its own level as it begins.
+    const int32_t step = dynamic_cast<GOTilingPatternContent*>(content) ? 0 : 1;
+    Deeper(step);
+    try {
+        content->Accept(*this);
+    } catch (...) {
+        Deeper(-step);
+        throw;
+    }
+    Deeper(-step);
 }
 
 void GOVGatherColorInfo::Gather(GOType3FontResource* font) {
     if (font) font->Accept(*this);
 }
 
-void GOVGatherColorInfo::Note(GOColorSpaceResource* space) {
-    if (space) space->Accept(*this);
+void GOVGatherColorInfo::Deeper(int32_t step) {
+    if (fRecursive == 0) fDepth += step;
 }
 
-void GOVGatherColorInfo::VisitColorSpaceResource(GOColorSpaceResource* space) {
-    if (!space) return;
+bool GOVGatherColorInfo::InAnnotation() const {
+    const GTable<GOAnnotation*>& annotations = GOContext::AnnotationStack();
+    return annotations.Count() > 0 && annotations[annotations.Count() - 1] != nullptr;
+}
+
+bool GOVGatherColorInfo::Skipped() const {
+    if (fRecursive == 0 && fDepth > 1) return true;
+    return !fIncludeAnnotations && InAnnotation();
+}
+
+void GOVGatherColorInfo::File(const GOColorSpec& color, int32_t level) {
+    GOColorSpaceResource* space = color.GetColorSpace();
+    if (!space || !fReport) return;
     const int32_t type = space->GetColorSpaceType();
-    fTypes.insert(type);
-    if (fDepth >= kGOVGatherMaxDepth) return;
-    GOColorSpaceResource* next = nullptr;
-    if (type == GOColorSpaceResource::kSeparation || type == GOColorSpaceResource::kDeviceN)
-        next = static_cast<GOSpecialColorSpace*>(space)->GetAlternateSpace();
-    else
-        next = space->GetBaseSpace();
-    if (!next || next == space) return;
-    ++fDepth;
-    try {
-        next->Accept(*this);
-    } catch (...) {
-        --fDepth;
-        throw;
+    if (type == GOColorSpaceResource::kTilingPattern) return;
+    if (type == GOColorSpaceResource::kUncoloredTilingPattern || type == GOColorSpaceResource::kIndexed ||
+        type == GOColorSpaceResource::kShadingPattern) {
+        if (level >= kGOVGatherMaxLevel) return;
+        std::unique_ptr<GOColorSpec> base(color.GetBaseColor());
+        if (base && base->GetColorSpace() != space) File(*base, level + 1);
+        return;
     }
-    --fDepth;
+    fReport->AddColor(color);
 }
 
 void GOVGatherColorInfo::VisitPath(GOPath* path) {
-    Note(path->GetFillColor().GetColorSpace());
-    Note(path->GetStrokeColor().GetColorSpace());
+    if (path && !Skipped()) {
+        if (path->IsFilled()) File(path->GetFillColor());
+        if (path->IsStroked()) File(path->GetStrokeColor());
+    }
     GOVDefault::VisitPath(path);
 }
 
 void GOVGatherColorInfo::VisitText(GOText* text) {
-    Note(text->GetFillColor().GetColorSpace());
-    Note(text->GetStrokeColor().GetColorSpace());
+    if (text && !Skipped()) {
+        if (text->IsFilled()) File(text->GetFillColor());
+        if (text->IsStroked()) File(text->GetStrokeColor());
+    }
     GOVDefault::VisitText(text);
 }
 
-void GOVGatherColorInfo::NoteImage(GOImageInterface& image) {
-    Note(image.IsImageMask() ? image.GetMaskColor().GetColorSpace() : image.GetColorSpace());
+void GOVGatherColorInfo::FileImage(GOImageInterface& image) {
+    if (Skipped()) return;
+    if (image.IsImageMask())
+        File(image.GetMaskColor());
+    else
+        File(GOColorSpec(image.GetColorSpace()));
 }
 
 void GOVGatherColorInfo::VisitImage(GOImage* image) {
-    NoteImage(*image);
+    if (image) FileImage(*image);
     GOVDefault::VisitImage(image);
 }
 
 void GOVGatherColorInfo::VisitInlineImage(GOInlineImage* image) {
-    NoteImage(*image);
+    if (image) FileImage(*image);
     GOVDefault::VisitInlineImage(image);
 }
 
 void GOVGatherColorInfo::VisitShading(GOShading* shading) {
-    Note(shading->GetColorSpace());
+    if (shading && !Skipped()) File(GOColorSpec(shading->GetColorSpace()));
     GOVDefault::VisitShading(shading);
 }
 
-bool GOVGatherColorInfo::UsesDeviceGray() const { return fTypes.count(GOColorSpaceResource::kDeviceGray) > 0; }
-bool GOVGatherColorInfo::UsesDeviceRGB() const { return fTypes.count(GOColorSpaceResource::kDeviceRGB) > 0; }
-bool GOVGatherColorInfo::UsesDeviceCMYK() const { return fTypes.count(GOColorSpaceResource::kDeviceCMYK) > 0; }
+void GOVGatherColorInfo::VisitAnnotation(GOAnnotation* annotation) {
+    if (annotation && fIncludeAnnotations) {
+        GOColorSpec color;
+        if (annotation->GetColor(color)) File(color);
+        GOColorSpec interior;
+        if (auto* line = dynamic_cast<GOAnnotLine*>(annotation)) {
+            if (line->GetInteriorColor(interior)) File(interior);
+        } else if (auto* shape = dynamic_cast<GOAnnotSquareCircle*>(annotation)) {
+            if (shape->GetInteriorColor(interior)) File(interior);
+        }
+    }
+    GOVDefault::VisitAnnotation(annotation);
+}
+
+void GOVGatherColorInfo::BeginPage(GOPage* page) {
+    if (page && fIncludeGroups && (fRecursive || fDepth <= 1))
+        if (GOColorSpaceResource* space = page->GetGroupColorSpace()) File(GOColorSpec(space));
+    Deeper(1);
+    GOVDefault::BeginPage(page);
+}
+
+void GOVGatherColorInfo::EndPage(GOPage* page) {
+    Deeper(-1);
+    GOVDefault::EndPage(page);
+}
+
+void GOVGatherColorInfo::BeginForm(GOForm* form) {
+    if (form && fIncludeGroups && (fRecursive || fDepth <= 1) && (fIncludeAnnotations || !InAnnotation()))
+        if (GOColorSpaceResource* space = form->GetGroupColorSpace()) File(GOColorSpec(space));
+    Deeper(1);
+    GOVDefault::BeginForm(form);
+}
+
+void GOVGatherColorInfo::EndForm(GOForm* form) {
+    Deeper(-1);
+    GOVDefault::EndForm(form);
+}
+
+void GOVGatherColorInfo::BeginTilingPatternContent(GOTilingPatternContent* content) {
+    Deeper(1);
+    GOVDefault::BeginTilingPatternContent(content);
+}
+
+void GOVGatherColorInfo::EndTilingPatternContent(GOTilingPatternContent* content) {
+    Deeper(-1);
+    GOVDefault::EndTilingPatternContent(content);
+}
+
+void GOVGatherColorInfo::BeginType3FontResource(GOType3FontResource* font) {
+    Deeper(1);
+    GOVDefault::BeginType3FontResource(font);
+}
+
+void GOVGatherColorInfo::EndType3FontResource(GOType3FontResource* font) {
+    Deeper(-1);
+    GOVDefault::EndType3FontResource(font);
+}
+
+namespace {
+
+void GOVGatherClassify(GOColorSpaceResource* space, int32_t level, bool& gray, bool& rgb, bool& cmyk, bool& cie) {
+    if (!space || level > kGOVGatherMaxLevel) return;
+    switch (space->GetColorSpaceType()) {
+        case GOColorSpaceResource::kSeparation:
+        case GOColorSpaceResource::kDeviceN: {
+            GOColorSpaceResource* alternate = static_cast<GOSpecialColorSpace*>(space)->GetAlternateSpace();
+            if (alternate != space) GOVGatherClassify(alternate, level + 1, gray, rgb, cmyk, cie);
+            break;
+        }
+        case GOColorSpaceResource::kDeviceRGB: rgb = true; break;
+        case GOColorSpaceResource::kDeviceCMYK: cmyk = true; break;
+        case GOColorSpaceResource::kDeviceGray: gray = true; break;
+        case GOColorSpaceResource::kCalRGB:
+        case GOColorSpaceResource::kLab:
+        case GOColorSpaceResource::kCalGray:
+        case GOColorSpaceResource::kICCBased: cie = true; break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+void GOVGatherColorInfo::ClassifySpaces(const GOColorInfoReport& report, bool& gray, bool& rgb, bool& cmyk,
+                                        bool& cieBased) {
+    gray = rgb = cmyk = cieBased = false;
+    GOColorInfoReport::SpaceIterator it = report.BeginSpaces();
+    while (GOColorSpaceResource* space = report.NextSpace(it)) {
+        GOVGatherClassify(space, 0, gray, rgb, cmyk, cieBased);
+        if (gray && rgb && cmyk && cieBased) break;
+    }
+}
+
+bool GOVGatherColorInfo::UsesDeviceGray() const {
+    bool gray, rgb, cmyk, cie;
+    ClassifySpaces(*fReport, gray, rgb, cmyk, cie);
+    return gray;
+}
+
+bool GOVGatherColorInfo::UsesDeviceRGB() const {
+    bool gray, rgb, cmyk, cie;
+    ClassifySpaces(*fReport, gray, rgb, cmyk, cie);
+    return rgb;
+}
+
+bool GOVGatherColorInfo::UsesDeviceCMYK() const {
+    bool gray, rgb, cmyk, cie;
+    ClassifySpaces(*fReport, gray, rgb, cmyk, cie);
+    return cmyk;
+}
 
 bool GOVGatherColorInfo::UsesCIEBased() const {
-    for (int32_t type : {GOColorSpaceResource::kCalGray, GOColorSpaceResource::kCalRGB, GOColorSpaceResource::kLab,
-                         GOColorSpaceResource::kICCBased})
-        if (fTypes.count(type)) return true;
-    return false;
+    bool gray, rgb, cmyk, cie;
+    ClassifySpaces(*fReport, gray, rgb, cmyk, cie);
+    return cie;
 }

@@ -1,54 +1,90 @@
 #pragma once
-// Colour-information gatherer: walked over a content (a page's, a form's, a
-// tiling pattern's, the glyphs of a Type 3 font) it lists the kinds of the
-// colour spaces the content paints with, which tells whether DeviceGray,
-// DeviceRGB, DeviceCMYK and CIE-based spaces occur. The base of an Indexed
-// or pattern space and the alternate of a Separation or DeviceN space count
-// as used. Nested forms are not entered: they have resources of their own.
+// Colour-information gatherer: walked over a document, a page, a content or
+// a Type 3 font, it files every colour it meets into a colour-information
+// report. The colour of an Indexed space counts by its base colour, that of
+// an uncoloured pattern by its underlying colour and a shading pattern by the
+// shading's space; a coloured pattern fill files nothing.
+//
+// With `recursive` 0 only what lies directly on the page counts: the content
+// of a form placed on it, of a tiling pattern or of a Type 3 font met there
+// lies deeper and is skipped. Transparency-group blending spaces count when
+// asked for; annotation colours and appearances only when asked for.
 #include <cstdint>
-#include <set>
+#include <memory>
 
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"
 
+class GOColorInfoReport;
 class GOColorSpaceResource;
+class GOColorSpec;
 class GOContent;
 class GOImageInterface;
 class GOType3FontResource;
 
 class GOVGatherColorInfo : public GOVDefault {
 public:
+    static constexpr int32_t kIdentity = 3106;
+
+    // Files into `report` (not owned; it outlives the gatherer).
+    GOVGatherColorInfo(GOColorInfoReport* report, int32_t recursive, bool includeGroups, bool includeAnnotations);
+    // Files into a report of its own that keeps spaces only, with nothing
+    // below the content it is given (the device-colour questions below).
     GOVGatherColorInfo();
+    // Shares the report and carries the settings and the current depth.
+    GOVGatherColorInfo(const GOVGatherColorInfo& other);
+    GOVGatherColorInfo& operator=(const GOVGatherColorInfo&) = delete;
+    ~GOVGatherColorInfo() override;
 
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
 
-    // Walks the content, or the glyph procedures of the font.
+    // Walks a content as if met directly on a page, or the glyph procedures
+    // of the font.
     void Gather(GOContent* content);
     void Gather(GOType3FontResource* font);
 
-    void VisitColorSpaceResource(GOColorSpaceResource* space) override;
     void VisitPath(GOPath* path) override;
     void VisitText(GOText* text) override;
     void VisitImage(GOImage* image) override;
     void VisitInlineImage(GOInlineImage* image) override;
     void VisitShading(GOShading* shading) override;
+    void VisitAnnotation(GOAnnotation* annotation) override;
+    void BeginPage(GOPage* page) override;
+    void EndPage(GOPage* page) override;
+    void BeginForm(GOForm* form) override;
+    void EndForm(GOForm* form) override;
+    void BeginTilingPatternContent(GOTilingPatternContent* content) override;
+    void EndTilingPatternContent(GOTilingPatternContent* content) override;
+    void BeginType3FontResource(GOType3FontResource* font) override;
+    void EndType3FontResource(GOType3FontResource* font) override;
 
-    // The kinds (GOColorSpaceResource::ColorSpaceType) met.
-    const std::set<int32_t>& GetSpaceTypes() const { return fTypes; }
+    GOColorInfoReport& GetReport() const { return *fReport; }
+    int32_t GetDepth() const { return fDepth; }
+
+    // The colour families of the gathered spaces: Separation and DeviceN
+    // spaces count by their alternate; CIE-based are CalGray, CalRGB, Lab and
+    // ICC-based spaces.
+    static void ClassifySpaces(const GOColorInfoReport& report, bool& gray, bool& rgb, bool& cmyk, bool& cieBased);
     bool UsesDeviceGray() const;
     bool UsesDeviceRGB() const;
     bool UsesDeviceCMYK() const;
-    // CalGray, CalRGB, Lab or ICC-based.
     bool UsesCIEBased() const;
 
 private:
-    void Note(GOColorSpaceResource* space);
-    void NoteImage(GOImageInterface& image);
+    void File(const GOColorSpec& color, int32_t level = 0);
+    bool Skipped() const;
+    bool InAnnotation() const;
+    void Deeper(int32_t step);
+    void FileImage(GOImageInterface& image);
 
+    std::unique_ptr<GOColorInfoReport> fOwnReport;
+    GOColorInfoReport* fReport;
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
-    std::set<int32_t> fTypes;
+    int32_t fRecursive;
     int32_t fDepth = 0;
+    bool fIncludeGroups;
+    bool fIncludeAnnotations;
 };

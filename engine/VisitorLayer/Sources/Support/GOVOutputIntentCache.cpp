@@ -31,7 +31,7 @@ GICCProfileReader* GOVOutputIntentCache::GetReader(const GADoc& document) {
     GInStream* stream = nullptr;
     {
         GODocument engineDocument(document, false);
-        stream = GOPDFXSupport::OpenOutputIntentProfile(engineDocument, 0, owned);
+        stream = GOPDFXSupport::OpenFirstOutputIntentProfile(engineDocument, owned);
     }
     try {
         reader = new GICCProfileReader(stream, owned);

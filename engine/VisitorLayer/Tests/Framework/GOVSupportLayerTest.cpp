@@ -7,19 +7,34 @@
 #include "GOInitialize.h"
 #include "GOVSupportLayer.h"
 #include "GprLayer.h"
+#include "GOVOutputIntentCache.h"
+#include "ICCProfileInfoCache.h"
 
 TEST(GOVSupportLayerTest, StartsAndStopsAreCountedWithTheModelBelow) {
     RegisterFileLayer();
     const int32_t model = GOInitializeCount();
+    const bool running = GOVSupportLayerCount() > 0;
     EXPECT_TRUE(GOVSupportLayerStart());
+    GOVOutputIntentCache* intents = GOVOutputIntentCache::GetInstance();
+    GOPDFXSupport::ICCProfileInfoCache* profiles = GOPDFXSupport::ICCProfileInfoCache::GetInstance();
+    EXPECT_NE(intents, nullptr);
+    EXPECT_NE(profiles, nullptr);
+    // Only the first start builds the caches.
     EXPECT_TRUE(GOVSupportLayerStart());
+    EXPECT_EQ(GOVOutputIntentCache::GetInstance(), intents);
+    EXPECT_EQ(GOPDFXSupport::ICCProfileInfoCache::GetInstance(), profiles);
     EXPECT_EQ(GOVSupportLayerCount(), 2);
     EXPECT_EQ(GOInitializeCount(), model + 2);
     GOVSupportLayerStop();
     EXPECT_EQ(GOInitializeCount(), model + 1);
+    EXPECT_NE(GOPDFXSupport::ICCProfileInfoCache::GetInstance(), nullptr);
     GOVSupportLayerStop();
     EXPECT_EQ(GOVSupportLayerCount(), 0);
     EXPECT_EQ(GOInitializeCount(), model);
+    if (!running) {
+        EXPECT_EQ(GOVOutputIntentCache::GetInstance(), nullptr);
+        EXPECT_EQ(GOPDFXSupport::ICCProfileInfoCache::GetInstance(), nullptr);
+    }
     // A stop without a start changes nothing below.
     GOVSupportLayerStop();
     EXPECT_EQ(GOInitializeCount(), model);
