@@ -35,6 +35,7 @@
 #include "GOVDefault.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
+#include "GrRecordContext.h"
 #include "GOVRegistry.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
