@@ -26,6 +26,7 @@
 #include "GrReportItem.h"
 #include "GrReportLayout.h"
 #include "GrReportLinks.h"
+#include "GrReportPageBoxesChapter.h"
 #include "GrReportPageLayout.h"
 #include "GrReportPrivateData.h"
 #include "GrWarningLevel.h"
@@ -52,6 +53,7 @@ constexpr int32_t kGrWCVudurudizedPowered = 45035;
 constexpr int32_t kGrWCVudurudizedByPowered = 45036;
 constexpr int32_t kGrWCPageSetLimit = 10;
 constexpr int32_t kColorChapter = 7;
+constexpr int32_t kPageBoxesChapter = 3;
 constexpr int32_t kGrWCFillNonZero = 2;
 
 // Per section: its big icon and its colour.
@@ -82,6 +84,7 @@ GrReportWriteCycle::GrReportWriteCycle(GrReportGenerator& generator, GrReportGen
     : fGenerator(generator), fColour(colour), fReport(report), fLayout(layout), fSetting(setting) {}
 
 GrReportWriteCycle::~GrReportWriteCycle() {
+    fPageBoxes.reset();
     fLinks.reset();
     fPages.reset();
     fFonts.reset();
@@ -121,6 +124,7 @@ void GrReportWriteCycle::Run() {
     fPages->SetFontManager(fFonts.get());
     fPages->SetPageStartedHandler([this](bool skipHeader) { PageStarted(skipHeader); });
     fLinks.reset(new GrReportLinks(fReport, fLayout, *fPages, fSetting.linkPath));
+    fPageBoxes.reset(new GrReportPageBoxesChapter(fLayout, *fPages, [this] { StartChapter(kPageBoxesChapter, true); }));
 
     GProgressStep whole(1.0);
     {
@@ -171,6 +175,7 @@ void GrReportWriteCycle::Prepare() {
     fChapter = kNoChapter;
     fSection = kNoSection;
     std::fill(std::begin(fStarted), std::end(fStarted), false);
+    fPageBoxes->Clear();
     if (!fLayout.GetNewPageForNewChapter()) fPages->StartNewPage(false);
 }
 
@@ -196,6 +201,9 @@ void GrReportWriteCycle::HandleItem(GrReportItem& item) {
             EnterChapter(kColorChapter);
             fSection = kNoSection;
             fColour.WriteColorInfoOfItem(item);
+            return;
+        case GrReportCategory::kPageBoxInfo:
+            if (Includes(kPageBoxesChapter)) fPageBoxes->Collect(item);
             return;
         default:
             // The other information chapters write their own rows.
@@ -227,7 +235,10 @@ void GrReportWriteCycle::FinishPendingChapters() {
             continue;
         }
         fChapter = i;
-        WriteEmptyVudurudizChapter(i);
+        if (i == kPageBoxesChapter && fPageBoxes->HasGroups())
+            fPageBoxes->Write();
+        else
+            WriteEmptyVudurudizChapter(i);
         fStarted[i] = true;
     }
 }

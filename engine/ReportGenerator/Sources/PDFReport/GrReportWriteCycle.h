@@ -19,6 +19,7 @@ class GrReportGeneratorColor;
 class GrReportItem;
 class GrReportLayout;
 class GrReportLinks;
+class GrReportPageBoxesChapter;
 class GrReportPageLayout;
 class ReportFontManager;
 
@@ -90,6 +91,7 @@ private:
     std::unique_ptr<ReportFontManager> fFonts;
     std::unique_ptr<GrReportPageLayout> fPages;
     std::unique_ptr<GrReportLinks> fLinks;
+    std::unique_ptr<GrReportPageBoxesChapter> fPageBoxes;
     int32_t fChapter = kNoChapter;
     int32_t fSection = kNoSection;
     bool fStarted[kChapterCount] = {};
