@@ -26,6 +26,7 @@
 #include "GrReportItem.h"
 #include "GrReportLayout.h"
 #include "GrReportLinks.h"
+#include "GrReportObjectInfoChapters.h"
 #include "GrReportPageBoxesChapter.h"
 #include "GrReportPageLayout.h"
 #include "GrReportPrivateData.h"
@@ -84,6 +85,7 @@ GrReportWriteCycle::GrReportWriteCycle(GrReportGenerator& generator, GrReportGen
     : fGenerator(generator), fColour(colour), fReport(report), fLayout(layout), fSetting(setting) {}
 
 GrReportWriteCycle::~GrReportWriteCycle() {
+    fObjectInfo.reset();
     fPageBoxes.reset();
     fLinks.reset();
     fPages.reset();
@@ -124,6 +126,7 @@ void GrReportWriteCycle::Run() {
     fPages->SetFontManager(fFonts.get());
     fPages->SetPageStartedHandler([this](bool skipHeader) { PageStarted(skipHeader); });
     fLinks.reset(new GrReportLinks(fReport, fLayout, *fPages, fSetting.linkPath));
+    fObjectInfo.reset(new GrReportObjectInfoChapters(fLayout, *fPages, *fLinks));
     fPageBoxes.reset(new GrReportPageBoxesChapter(fLayout, *fPages, [this] { StartChapter(kPageBoxesChapter, true); }));
 
     GProgressStep whole(1.0);
@@ -202,6 +205,12 @@ void GrReportWriteCycle::HandleItem(GrReportItem& item) {
             fSection = kNoSection;
             fColour.WriteColorInfoOfItem(item);
             return;
+        case GrReportCategory::kFontInfo: WriteObjectInfoItem(item, GrReportObjectInfoChapters::kFontChapter); return;
+        case GrReportCategory::kImageInfo: WriteObjectInfoItem(item, GrReportObjectInfoChapters::kImageChapter); return;
+        case GrReportCategory::kOPIInfo: WriteObjectInfoItem(item, GrReportObjectInfoChapters::kOPIChapter); return;
+        case GrReportCategory::kColourRetouchInfo:
+            WriteObjectInfoItem(item, GrReportObjectInfoChapters::kLayerChapter);
+            return;
         case GrReportCategory::kPageBoxInfo:
             if (Includes(kPageBoxesChapter)) fPageBoxes->Collect(item);
             return;
@@ -278,6 +287,7 @@ void GrReportWriteCycle::PageStarted(bool skipHeader) {
 }
 
 void GrReportWriteCycle::WriteTableHeader() {
+    if (fChapter < kChapterCount) fObjectInfo->WriteTableHeader(fChapter);
     if (fChapter == kColorChapter)
         fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kColorChapter).columns, 1);
 }
@@ -452,4 +462,23 @@ void GrReportWriteCycle::WriteResultItem(GrReportItem& item, int32_t category) {
     GRectBase<double> placed;
     if (icon >= 0) fPages->PlaceIcon(icon, GPointBase<double>(GrWCColumnStart(columns, 2, body.left), linkY), placed);
     fPages->SetCurrentY(after);
+}
+
+void GrReportWriteCycle::WriteObjectInfoItem(GrReportItem& item, int32_t chapter) {
+    if (!Includes(chapter)) return;
+    if (item.GetEntryCount() == 1 && !HasItemValue(item, GName(GrReportObjectInfoChapters::MainKey(chapter)))) {
+        WriteEmptyInfoChapter(item, chapter);
+        return;
+    }
+    const bool fresh = fChapter != chapter;
+    EnterChapter(chapter);
+    fSection = kNoSection;
+    // A chapter that does not start its own page has its header below the title.
+    if (fresh && !fLayout.GetNewPageForNewChapter()) fObjectInfo->WriteTableHeader(chapter);
+    switch (chapter) {
+        case GrReportObjectInfoChapters::kFontChapter: fObjectInfo->WriteFontItem(item); break;
+        case GrReportObjectInfoChapters::kImageChapter: fObjectInfo->WriteImageItem(item); break;
+        case GrReportObjectInfoChapters::kOPIChapter: fObjectInfo->WriteOPIItem(item); break;
+        default: fObjectInfo->WriteLayerItem(item); break;
+    }
 }

@@ -19,6 +19,7 @@ class GrReportGeneratorColor;
 class GrReportItem;
 class GrReportLayout;
 class GrReportLinks;
+class GrReportObjectInfoChapters;
 class GrReportPageBoxesChapter;
 class GrReportPageLayout;
 class ReportFontManager;
@@ -81,6 +82,7 @@ private:
     void WriteEmptyInfoChapter(GrReportItem& item, int32_t chapter);
     void WriteTableHeader();
     void WriteResultItem(GrReportItem& item, int32_t category);
+    void WriteObjectInfoItem(GrReportItem& item, int32_t chapter);
     bool Includes(int32_t chapter) const;
 
     GrReportGenerator& fGenerator;
@@ -92,6 +94,7 @@ private:
     std::unique_ptr<GrReportPageLayout> fPages;
     std::unique_ptr<GrReportLinks> fLinks;
     std::unique_ptr<GrReportPageBoxesChapter> fPageBoxes;
+    std::unique_ptr<GrReportObjectInfoChapters> fObjectInfo;
     int32_t fChapter = kNoChapter;
     int32_t fSection = kNoSection;
     bool fStarted[kChapterCount] = {};
