@@ -27,6 +27,15 @@ public:
     GBuffer program;
     std::vector<Range> codespace;
     std::vector<Range> cids;
+    // ToUnicode mappings: the range's first code maps to `text`, each next
+    // code to it with its last unit one higher.
+    struct UnicodeRange {
+        int32_t length;
+        uint32_t low;
+        uint32_t high;
+        std::string text;  // UTF-16BE
+    };
+    std::vector<UnicodeRange> unicodes;
     GFParsedStream parent;
 };
 
@@ -173,6 +182,47 @@ void GFCMapAddRange(std::vector<GFCMapData::Range>& into, const GFCMapToken& low
 
 GFCMapData* GFCMapDataOf(const GFParsedStream& s) { return static_cast<GFCMapData*>(s.Get()); }
 
+void GFCMapAddUnicode(GFCMapData& data, int32_t length, uint32_t low, uint32_t high, const GFCMapToken& text) {
+    if (text.kind != GFCMapToken::kHex) GFCMapLexer::Fail("bad Unicode value");
+    if (data.unicodes.size() >= kGFCMapMaxEntries) GFCMapLexer::Fail("too many entries");
+    if (high < low) GFCMapLexer::Fail("range ends before it begins");
+    data.unicodes.push_back({length, low, high, text.text});
+}
+
+// The "bfchar" and "bfrange" sections of a ToUnicode CMap; a range whose
+// values are an array gives one entry per value.
+void GFCMapReadUnicodes(GFCMapData& data, GFCMapLexer& lex, bool isRange) {
+    const std::string end = isRange ? "endbfrange" : "endbfchar";
+    for (;;) {
+        GFCMapToken a = lex.Next();
+        if (a.kind == GFCMapToken::kWord && a.text == end) return;
+        if (a.kind == GFCMapToken::kEnd) GFCMapLexer::Fail("missing " + end);
+        if (a.kind != GFCMapToken::kHex || a.text.empty() || a.text.size() > 4) GFCMapLexer::Fail("bad code");
+        const int32_t length = static_cast<int32_t>(a.text.size());
+        const uint32_t low = GFCMapCodeValue(a.text);
+        if (!isRange) {
+            GFCMapAddUnicode(data, length, low, low, lex.Next());
+            continue;
+        }
+        GFCMapToken b = lex.Next();
+        if (b.kind != GFCMapToken::kHex || b.text.size() != a.text.size()) GFCMapLexer::Fail("bad range bounds");
+        const uint32_t high = GFCMapCodeValue(b.text);
+        GFCMapToken value = lex.Next();
+        if (value.kind != GFCMapToken::kOther || value.text != "[") {
+            GFCMapAddUnicode(data, length, low, high, value);
+            continue;
+        }
+        uint32_t code = low;
+        for (GFCMapToken item = lex.Next(); !(item.kind == GFCMapToken::kOther && item.text == "]");
+             item = lex.Next()) {
+            if (item.kind == GFCMapToken::kEnd) GFCMapLexer::Fail("unterminated array");
+            if (code > high) GFCMapLexer::Fail("array longer than its range");
+            GFCMapAddUnicode(data, length, code, code, item);
+            ++code;
+        }
+    }
+}
+
 }  // namespace
 
 GFCMapCID::GFCMapCID(const GFParsedStream& parsed) {
@@ -205,6 +255,8 @@ GFCMapCID GFCMapCID::Parse(const GBuffer& program) {
         if (t.text == "usecmap") {
             if (previous.kind != GFCMapToken::kName) GFCMapLexer::Fail("usecmap without a name");
             data->useName = previous.text;
+        } else if (t.text == "beginbfchar" || t.text == "beginbfrange") {
+            GFCMapReadUnicodes(*data, lex, t.text == "beginbfrange");
         } else if (t.text == "begincodespacerange" || t.text == "begincidrange" || t.text == "begincidchar" ||
                    t.text == "beginnotdefrange" || t.text == "beginnotdefchar") {
             const std::string end = "end" + t.text.substr(5);
@@ -302,6 +354,22 @@ bool GFCMapCID::Decode(const GBuffer& bytes, std::vector<Code>& out) const {
         }
     }
     return all;
+}
+
+bool GFCMapCID::GetUnicode(const Code& code, std::vector<uint16_t>& out) const {
+    out.clear();
+    if (!IsLoaded()) return false;
+    const auto& entries = Data()->unicodes;
+    // Later entries override earlier ones.
+    for (auto r = entries.rbegin(); r != entries.rend(); ++r) {
+        if (r->length != code.length || code.value < r->low || code.value > r->high) continue;
+        for (size_t i = 0; i + 1 < r->text.size(); i += 2)
+            out.push_back(static_cast<uint16_t>((static_cast<uint8_t>(r->text[i]) << 8) | static_cast<uint8_t>(r->text[i + 1])));
+        if (out.empty()) return false;
+        out.back() = static_cast<uint16_t>(out.back() + (code.value - r->low));
+        return true;
+    }
+    return false;
 }
 
 bool GFCMapCID::GetCID(const Code& code, uint32_t& cid) const {

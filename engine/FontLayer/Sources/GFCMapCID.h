@@ -55,6 +55,9 @@ public:
     bool Decode(const GBuffer& bytes, std::vector<Code>& out) const;
     // The CID of a code; false when neither this CMap nor its parents map it.
     bool GetCID(const Code& code, uint32_t& cid) const;
+    // The text a ToUnicode CMap ("bfchar", "bfrange") gives a code, as
+    // UTF-16 code units; false when it maps none.
+    bool GetUnicode(const Code& code, std::vector<uint16_t>& out) const;
 
 private:
     GFCMapData* Data() const;

@@ -209,6 +209,27 @@ bool GFFont::GetOutline(uint32_t glyph, std::vector<GFPathOp>& out) const {
     return !out.empty();
 }
 
+std::vector<std::pair<uint16_t, uint16_t>> GFFont::GetCharMaps() const {
+    std::vector<std::pair<uint16_t, uint16_t>> maps;
+    if (IsEmpty()) return maps;
+    FT_Face face = GetProgram()->Face();
+    // Only sfnt programs have cmap subtables; FreeType makes up charmaps
+    // for the others.
+    if (!FT_IS_SFNT(face)) return maps;
+    for (int i = 0; i < face->num_charmaps; ++i)
+        maps.emplace_back(face->charmaps[i]->platform_id, face->charmaps[i]->encoding_id);
+    return maps;
+}
+
+std::string GFFont::GetGlyphName(uint32_t glyph) const {
+    if (IsEmpty() || glyph >= static_cast<uint32_t>(GetGlyphCount())) return std::string();
+    FT_Face face = GetProgram()->Face();
+    if (!FT_HAS_GLYPH_NAMES(face)) return std::string();
+    char name[128] = {0};
+    if (FT_Get_Glyph_Name(face, glyph, name, sizeof name) != 0) return std::string();
+    return name;
+}
+
 bool GFFontCFF::IsCIDKeyed() const { return !fFont.IsEmpty() && fFont.GetProgram()->IsCIDKeyed(); }
 
 int32_t GFFontCFF::GetCIDOfGlyph(uint32_t glyph) const {

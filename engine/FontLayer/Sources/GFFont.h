@@ -5,6 +5,7 @@
 // font not yet chosen expect.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GBuffer.h"
@@ -59,6 +60,12 @@ public:
     uint32_t GlyphByName(const char* name) const;
     uint32_t GlyphByUnicode(uint32_t unicode) const;
     uint32_t GlyphByCode(uint32_t code) const;
+    // The (platform, encoding) pairs of the program's cmap subtables, in the
+    // program's order; none for programs without a cmap.
+    std::vector<std::pair<uint16_t, uint16_t>> GetCharMaps() const;
+    // The PostScript name of a glyph; empty when the program has no names or
+    // no such glyph.
+    std::string GetGlyphName(uint32_t glyph) const;
     // The outline of a glyph; false when the glyph has none (or the index is
     // out of range).
     bool GetOutline(uint32_t glyph, std::vector<GFPathOp>& out) const;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "GFCMapCID.h"
 #include "GFEncoding.h"
@@ -131,5 +132,50 @@ TEST(GFCMapCIDTest, ACompositeEncodingWithoutItsCMapNamesTheEmptyStandIn) {
         GFEncodingComposite encoding(none, GFCMapCID::Predefined(c.cmap));
         EXPECT_STREQ(encoding.GetKindClass(), "GFEncodingComposite");
         EXPECT_EQ(encoding.GetCMapName(), c.name) << c.cmap;
+    }
+}
+
+// ToUnicode maps: single codes, ranges counting up from their first value,
+// ranges with an array of values, texts of several units, later entries
+// over earlier ones; a whole-plane range is one entry, not 65,536.
+TEST(GFCMapCIDTest, ToUnicodeMapsGiveTheTextOfACode) {
+    GFCMapCID map = CMapTestParse(
+        "1 begincodespacerange <0000> <FFFF> endcodespacerange\n"
+        "1 beginbfrange <0000> <FFFF> <E000> endbfrange\n"
+        "2 beginbfchar <0001> <0041> <0002> <D83DDE00> endbfchar\n"
+        "2 beginbfrange <0010> <0012> <0061> <0020> <0022> [<0078> <00660069> <0000>] endbfrange\n"
+        "1 beginbfchar <01> <FEFF> endbfchar\n");
+    const struct {
+        uint32_t code;
+        int32_t length;
+        std::vector<uint16_t> text;
+    } cases[] = {
+        {1, 2, {0x41}},       {2, 2, {0xD83D, 0xDE00}}, {0x10, 2, {0x61}},        {0x12, 2, {0x63}},
+        {0x20, 2, {0x78}},    {0x21, 2, {0x66, 0x69}},  {0x22, 2, {0}},           {0x0500, 2, {0xE500}},
+        {1, 1, {0xFEFF}},
+    };
+    std::vector<uint16_t> text;
+    for (const auto& c : cases) {
+        EXPECT_TRUE(map.GetUnicode({c.code, c.length}, text)) << c.code;
+        EXPECT_EQ(text, c.text) << c.code;
+    }
+    EXPECT_FALSE(map.GetUnicode({2, 1}, text));
+    EXPECT_FALSE(map.GetUnicode({1, 3}, text));
+    EXPECT_FALSE(GFCMapCID().GetUnicode({1, 1}, text));
+    const char* bad[] = {
+        "1 beginbfchar <01> 65 endbfchar",
+        "1 beginbfrange <01> <02> [<0041> <0042> <0043>] endbfrange",
+        "1 beginbfrange <02> <01> <0041> endbfrange",
+        "1 beginbfrange <01> <0002> <0041> endbfrange",
+        "1 beginbfrange <01> <02> [<0041> endbfrange",
+        "1 beginbfchar <01> <0041>",
+    };
+    for (const char* program : bad) {
+        try {
+            CMapTestParse(program);
+            ADD_FAILURE() << program;
+        } catch (const GFException& e) {
+            EXPECT_EQ(kGFErrCMapUnreadable, e.GetID()) << program;
+        }
     }
 }

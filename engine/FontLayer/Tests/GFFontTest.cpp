@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "GFException.h"
 #include "GFFont.h"
@@ -196,4 +198,26 @@ TEST(GFInitializeTest, StartsAreCountedAndParsingNeedsAStart) {
         metrics.Get(survivor.GlyphByUnicode('A'), w0, w1y, vx, vy);
         EXPECT_GT(w0, 0);
     }
+}
+
+// fontTools lists DejaVu Sans's cmap subtables as (0,3), (0,4), (1,0),
+// (3,1), (3,10); a Type 1 program has none of its own.
+TEST_F(GFFontTest, CharMapsAreTheProgramsSubtablesAndGlyphsHaveNames) {
+    const std::string type1 = kGFFontTestURW + "NimbusSans-Regular.t1";
+    if (!GFFontTestHave(kGFFontTestDejaVu) || !GFFontTestHave(type1)) GTEST_SKIP() << "fonts not installed";
+    GFFont dejaVu = GFFont::FromPath(kGFFontTestDejaVu);
+    const std::vector<std::pair<uint16_t, uint16_t>> expected = {{0, 3}, {0, 4}, {1, 0}, {3, 1}, {3, 10}};
+    EXPECT_EQ(dejaVu.GetCharMaps(), expected);
+    GFFont nimbus = GFFont::FromPath(type1);
+    EXPECT_TRUE(nimbus.GetCharMaps().empty());
+    for (const GFFont* font : {&dejaVu, &nimbus}) {
+        for (const char* name : {"H", "space", "emdash"}) {
+            const uint32_t glyph = font->GlyphByName(name);
+            ASSERT_NE(glyph, 0u) << name;
+            EXPECT_EQ(font->GetGlyphName(glyph), name);
+        }
+        EXPECT_EQ(font->GetGlyphName(static_cast<uint32_t>(font->GetGlyphCount())), "");
+    }
+    EXPECT_TRUE(GFFont().GetCharMaps().empty());
+    EXPECT_EQ(GFFont().GetGlyphName(1), "");
 }

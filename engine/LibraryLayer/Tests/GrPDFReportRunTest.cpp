@@ -208,7 +208,8 @@ TEST_F(GrPDFReportRunTest, AReportOfACorpusRunBesideTheDocument) {
             "Private /FileInfo /ReportDatabase /ReportingApplication /VudurudizEngine",
             "DIPath " + fDocumentPath,
             "RelativeDIPath doc_actions.pdf",
-            "Pages 0",
+            // The report holds its written pages; the template page is gone.
+            "Pages 1",
         };
         EXPECT_EQ(read, expected);
     }

@@ -33,6 +33,8 @@
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVCheckFontEmbedded.h"
+#include "GOVCheckFontEncoding.h"
+#include "GOVCheckFontToUnicode.h"
 #include "GOVCheckImageAlternates.h"
 #include "GOVCheckImageCompression.h"
 #include "GOVCheckImageFilters.h"
@@ -40,7 +42,9 @@
 #include "GOVCheckTransparency.h"
 #include "GOVSelectTransparency.h"
 #include "GOVCheckImageInterpolate.h"
+#include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDeclaredVisitors.h"
@@ -91,6 +95,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckFontEmbedded*>(&visitor))
         return list({to_string(v->GetMustBeEmbedded()), to_string(v->GetVariant())});
     if (const auto* v = dynamic_cast<const GOVCheckOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckFontEncoding*>(&visitor)) return list({to_string(v->GetPDFALevel())});
+    if (const auto* v = dynamic_cast<const GOVCheckFontToUnicode*>(&visitor)) return list({to_string(v->GetPDFALevel())});
+    if (const auto* v = dynamic_cast<const GOVCheckType0CMap*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckInvalidCharacters*>(&visitor))
+        return list({to_string(v->GetFlag(0)), to_string(v->GetFlag(1)), to_string(v->GetFlag(2)), to_string(v->GetFlag(3))});
     if (const auto* v = dynamic_cast<const GOVSelectType*>(&visitor)) {
         const GTable<int32_t> codes = v->GetKindCodes();
         std::string kinds = "[";

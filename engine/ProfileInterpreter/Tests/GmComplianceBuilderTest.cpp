@@ -1081,8 +1081,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
         {4380, "GOVSelectMetadataConsistent", select},
         {4751, "GOVChangeFontMetadata", change},
         {4700, "GOVChangeStripOpenType", change},
-        {4407, "GOVCheckInvalidCharacters", check},
-        {4748, "GOVCheckFontToUnicode", check},
         {4397, "GOVCheckPDFXStreamFilters", check},
         {4600, "GOVCheckNameTree", check},
         {4394, "GOVCheckXFAForm", check},

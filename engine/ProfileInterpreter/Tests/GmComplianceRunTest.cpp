@@ -374,8 +374,7 @@ TEST_F(GmComplianceRunTest, PDFA1LinksMayGoAndOpenURIsButRunNoJavaScript) {
 // The font families of PDF/X-1a:2001 and PDF/A-1b, checks only, over the
 // corpus files whose fonts are the hard cases: the font visitors run (no
 // declared stand-in among them), and the shared flag is set exactly where
-// one of them reports. The PDF/A family's checks that are still declared
-// are left out of the chain, so that what fails is ours alone.
+// one of them reports.
 TEST_F(GmComplianceRunTest, FontFamiliesRunAndFailExactlyWhereTheyReport) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const struct {
@@ -389,7 +388,7 @@ TEST_F(GmComplianceRunTest, FontFamiliesRunAndFailExactlyWhereTheyReport) {
                  {"issue6127.pdf", true},             {"simpletype3font.pdf", false},
                  {"cid_cff.pdf", false},              {"annotation-choice-widget.pdf", false},
                  {"issue9915_reduced.pdf", false},    {"pr4922.pdf", false}};
-    const std::set<int32_t> ours = {1180, 3301, 4324};
+    const std::set<int32_t> ours = {1180, 3301, 4324, 4407, 4507, 4601, 4602, 4603, 4726, 4748};
     for (const auto& family : families) {
         for (const auto& row : files) {
             SCOPED_TRACE(std::string(row.file) + " " + std::to_string(family.version));
@@ -410,7 +409,7 @@ TEST_F(GmComplianceRunTest, FontFamiliesRunAndFailExactlyWhereTheyReport) {
                 }
                 table.Append(visitor->Clone());
             }
-            EXPECT_EQ(declared, family.version == 0 ? 0 : 6);
+            EXPECT_EQ(declared, 0);
             std::set<int32_t> reported;
             for (int32_t identity : RunTable(table, *document))
                 if (ours.count(identity)) reported.insert(identity);
@@ -418,6 +417,42 @@ TEST_F(GmComplianceRunTest, FontFamiliesRunAndFailExactlyWhereTheyReport) {
             EXPECT_EQ(reported.count(1180) != 0, row.notEmbedded);
         }
     }
+}
+
+// The PDF/A-1b font family, checks only, over every file of the corpus:
+// every visitor runs (none declared) and ends cleanly on each file, and the
+// shared flag is set exactly where one of them reports.
+TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    GmVisitorList checks, fixes;
+    GOPDFXSupport::GOPartialPDFXCheck prototypeCell;
+    GmCompliance::BuildPDFAFonts({checks, fixes, Profile({}), false, false, 2, false, 6, prototypeCell});
+    std::set<int32_t> ours;
+    for (int32_t i = 0; i < checks.Count(); ++i) {
+        ASSERT_EQ(dynamic_cast<GOVDeclaredVisitor*>(checks.At(i)), nullptr) << i;
+        if (checks.At(i)->GetFamily() == GOVisitorBase::kFamilyCheck) ours.insert(checks.At(i)->GetIdentityCode());
+    }
+    int32_t opened = 0, failed = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        SCOPED_TRACE(path);
+        std::unique_ptr<GODocument> document = Open(path);
+        if (!document) continue;
+        ++opened;
+        GmVisitorList fileChecks, fileFixes;
+        GOPDFXSupport::GOPartialPDFXCheck cell;
+        cell.LinkNew();
+        GmCompliance::BuildPDFAFonts({fileChecks, fileFixes, Profile({}), false, false, 2, false, 6, cell});
+        GOVTable table;
+        for (int32_t i = 0; i < fileChecks.Count(); ++i) table.Append(fileChecks.At(i)->Clone());
+        std::set<int32_t> reported;
+        for (int32_t identity : RunTable(table, *document))
+            if (ours.count(identity)) reported.insert(identity);
+        EXPECT_EQ(cell.HasFailed(), !reported.empty());
+        if (cell.HasFailed()) ++failed;
+    }
+    EXPECT_GT(opened, 200);
+    // The selected document is no hit of its own: files whose fonts comply pass.
+    EXPECT_LT(failed, opened);
 }
 
 }  // namespace

@@ -28,6 +28,8 @@ public:
     virtual bool GetGlyphBox(int32_t code, double box[4]);
     // Whether the code has no glyph in the font.
     virtual bool IsGlyphMissing(int32_t code);
+    // The program's glyph of a code (0 when none).
+    uint32_t GetGlyph(int32_t code) { return GlyphOfCode(code); }
     bool HasMissingGlyphs(const GBuffer& bytes) override;
     // The outline of the code's glyph in glyph space; false when none.
     virtual bool GetGlyphOutline(int32_t code, std::vector<GFPathOp>& out);

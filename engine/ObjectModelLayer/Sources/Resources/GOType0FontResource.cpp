@@ -1,5 +1,7 @@
 #include "GOType0FontResource.h"
 
+#include <algorithm>
+
 #include "GOContextScope.h"
 #include "GOVisitor.h"
 
@@ -130,6 +132,8 @@ void GOType0FontResource::ReadMetrics() const {
     GAArray w;
     if (gofont::GetArrayOf(descendant, "W", w)) GOType0ReadMetricArray(w, 1, entries);
     for (const auto& e : entries) fW.push_back({e.first, e.last, {e.values[0], 0, 0}});
+    fWAscending = true;
+    for (size_t i = 1; i < fW.size() && fWAscending; ++i) fWAscending = fW[i].first > fW[i - 1].last;
     entries.clear();
     GAArray w2;
     if (gofont::GetArrayOf(descendant, "W2", w2)) GOType0ReadMetricArray(w2, 3, entries);
@@ -138,6 +142,15 @@ void GOType0FontResource::ReadMetrics() const {
 
 double GOType0FontResource::GetWidth(uint32_t cid) const {
     ReadMetrics();
+    if (fWAscending) {
+        // Ranges in increasing order without overlaps (as producers write
+        // them): the one that may hold the CID is the last that starts at
+        // or before it.
+        auto after = std::upper_bound(fW.begin(), fW.end(), cid,
+                                      [](uint32_t value, const MetricRange& r) { return value < r.first; });
+        if (after != fW.begin() && cid <= (after - 1)->last) return (after - 1)->values[0];
+        return fDW;
+    }
     for (const auto& r : fW) {
         if (cid >= r.first && cid <= r.last) return r.values[0];
     }

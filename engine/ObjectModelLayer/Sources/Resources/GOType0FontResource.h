@@ -56,5 +56,8 @@ private:
     mutable double fDW = 1000;
     mutable double fDW2[2] = {880, -1000};
     mutable std::vector<MetricRange> fW;
+    // Whether fW's ranges ascend without overlapping, so that a CID's range
+    // can be searched for.
+    mutable bool fWAscending = false;
     mutable std::vector<MetricRange> fW2;
 };

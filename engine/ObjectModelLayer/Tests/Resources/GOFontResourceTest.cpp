@@ -207,6 +207,42 @@ TEST_F(GOFontResourceTest, CompositeChoiceAndKinds) {
     }
 }
 
+// W ranges in any order, overlapping or not: the first that holds a CID
+// gives its width, DW the others.
+TEST_F(GOFontResourceTest, CIDWidthsTakeTheFirstRangeThatHoldsTheCID) {
+    const struct {
+        std::vector<std::vector<double>> ranges;  // {first, last, width} or {first, width}
+        std::vector<std::pair<uint32_t, double>> widths;
+    } cases[] = {
+        {{{10, 20, 500}, {21, 700}, {30, 40, 600}}, {{9, 1000}, {10, 500}, {20, 500}, {21, 700}, {22, 1000}, {40, 600}, {41, 1000}}},
+        {{{10, 20, 500}, {15, 700}, {30, 40, 600}}, {{15, 500}, {35, 600}}},
+        {{{30, 40, 600}, {10, 20, 500}}, {{12, 500}, {25, 1000}, {35, 600}}},
+    };
+    for (const auto& c : cases) {
+        GAArray w(fDoc, kGADirect);
+        for (const auto& range : c.ranges) {
+            w.Append(Num(range[0]));
+            if (range.size() == 3) {
+                w.Append(Num(range[1]));
+                w.Append(Num(range[2]));
+            } else {
+                GAArray list(fDoc, kGADirect);
+                list.Append(Num(range[1]));
+                w.Append(list);
+            }
+        }
+        GADict cidFont = Dict();
+        cidFont.Put(GName("W"), w);
+        GADict type0 = Dict();
+        type0.Put(GName("Subtype"), Name("Type0"));
+        GAArray descendants(fDoc, kGADirect);
+        descendants.Append(cidFont);
+        type0.Put(GName("DescendantFonts"), descendants);
+        GOType0FontResource resource(type0);
+        for (const auto& expected : c.widths) EXPECT_EQ(expected.second, resource.GetWidth(expected.first)) << expected.first;
+    }
+}
+
 TEST_F(GOFontResourceTest, CIDWidthsOfARealProgram) {
     if (ovtest::ReadFileBytes(kFontResTestDejaVu).empty()) GTEST_SKIP() << "DejaVu not installed";
     GFFont font = GFFont::FromPath(kFontResTestDejaVu);

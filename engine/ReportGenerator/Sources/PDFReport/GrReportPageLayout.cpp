@@ -109,6 +109,7 @@ void GrReportPageLayout::LoadIcons(GODocument*& iconDocument) {
 GODocument* GrReportPageLayout::OpenPageTemplate(GODocument* iconDocument, const GPathName& iconPath,
                                                  bool& fromIcons, GSharedObject<GOPage>& page) {
     fromIcons = false;
+    fTemplateIsBlank = false;
     const GPathName path = ResolveTemplatePath(fLayout.GetPageTemplatePath());
     if (GrPLFileExists(path)) {
         GODocument* document = nullptr;
@@ -131,36 +132,37 @@ GODocument* GrReportPageLayout::OpenPageTemplate(GODocument* iconDocument, const
         if (!fromIcons) delete document;
         fromIcons = false;
     }
+    fTemplateIsBlank = true;
     GODocument* blank = new GODocument(true);
     blank->InsertNewPage(0, GRectBase<double>(0, 0, kBlankWidth, kBlankHeight));
     page = blank->GetPage(0);
     return blank;
 }
 
-void GrReportPageLayout::LoadTemplateFonts(GODocument* iconDocument, const GPathName& iconPath,
-                                           GODocument* pageDocument, const GPathName& pagePath) {
+void GrReportPageLayout::LoadTemplateFonts(std::unique_ptr<GODocument>& iconDocument, const GPathName& iconPath,
+                                           const GPathName& pagePath) {
     const GPathName path = ResolveTemplatePath(fLayout.GetFontTemplatesPath());
     if (!fFontManager || !GrPLFileExists(path)) return;
-    GODocument* opened = nullptr;
     try {
-        GODocument* document = nullptr;
+        // A document already open for another template is handed over: its
+        // pages have been copied, and the manager keeps what it reads.
+        std::unique_ptr<GODocument>* owner = nullptr;
+        std::unique_ptr<GODocument> opened;
         if (iconDocument && GrPLSameFile(path, iconPath))
-            document = iconDocument;
-        else if (pageDocument && GrPLSameFile(path, pagePath))
-            document = pageDocument;
-        else
-            document = opened = new GODocument(path);
-        const int32_t page = fLayout.GetFontTemplatesPage();
-        if (page >= 1 && page <= document->GetPageCount()) {
-            // The manager reads the fonts from the document's pages; one
-            // opened here is its to keep.
-            fFontManager->LoadFontTemplates(document, document == opened);
-            opened = nullptr;
+            owner = &iconDocument;
+        else if (fTemplateDocument && !fTemplateIsBlank && GrPLSameFile(path, pagePath))
+            owner = &fTemplateDocument;
+        else if (fTemplateDocument && fTemplateFromIcons && GrPLSameFile(path, iconPath))
+            owner = &fTemplateDocument;
+        else {
+            opened.reset(new GODocument(path));
+            owner = &opened;
         }
+        const int32_t page = fLayout.GetFontTemplatesPage();
+        if (page >= 1 && page <= (*owner)->GetPageCount()) fFontManager->LoadFontTemplates(owner->release(), true);
     } catch (const GException&) {
         // The report does without template fonts.
     }
-    delete opened;
 }
 
 void GrReportPageLayout::CopyPageEntries(const GOPage& from, GOPage& to, bool deep) {
@@ -201,14 +203,14 @@ void GrReportPageLayout::PrepareTemplatePage() {
     GODocument* templateDocument = OpenPageTemplate(iconDocument, iconPath, fromIcons, source);
     if (fromIcons) ownIcons.release();
     fTemplateDocument.reset(templateDocument);
+    fTemplateFromIcons = fromIcons;
 
     fReport.InsertNewPage(0, source->GetBox(GOPage::kMediaBox, false));
     fTemplatePage = fReport.GetPage(0);
     CopyPageEntries(*source, *fTemplatePage, true);
     source = nullptr;
 
-    LoadTemplateFonts(iconDocument, iconPath, fTemplateDocument.get(),
-                      ResolveTemplatePath(fLayout.GetPageTemplatePath()));
+    LoadTemplateFonts(ownIcons, iconPath, ResolveTemplatePath(fLayout.GetPageTemplatePath()));
     const GString* names[kFontCount] = {&fLayout.GetBodyStyle().fontName, &fLayout.GetSubTitleStyle().fontName,
                                         &fLayout.GetChapterTitleStyle().fontName, &fLayout.GetFooterStyle().fontName,
                                         &fLayout.GetTableHeaderStyle().fontName};

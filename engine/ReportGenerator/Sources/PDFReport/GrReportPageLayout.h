@@ -119,7 +119,7 @@ private:
     void LoadIcons(GODocument*& iconDocument);
     GODocument* OpenPageTemplate(GODocument* iconDocument, const GPathName& iconPath, bool& fromIcons,
                                  GSharedObject<GOPage>& page);
-    void LoadTemplateFonts(GODocument* iconDocument, const GPathName& iconPath, GODocument* pageDocument,
+    void LoadTemplateFonts(std::unique_ptr<GODocument>& iconDocument, const GPathName& iconPath,
                            const GPathName& pagePath);
     void MakeStyles();
     void WriteFooter();
@@ -134,6 +134,8 @@ private:
     std::function<void(bool)> fPageStarted;
 
     std::unique_ptr<GODocument> fTemplateDocument;
+    bool fTemplateFromIcons = false;
+    bool fTemplateIsBlank = false;
     GSharedObject<GOPage> fTemplatePage;
     GSharedObject<GOPage> fCurrentPage;
     std::unique_ptr<GOElement> fIcons[GrReportLayout::kIconCount];

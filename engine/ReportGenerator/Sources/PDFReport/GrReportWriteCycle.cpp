@@ -287,6 +287,7 @@ void GrReportWriteCycle::PageStarted(bool skipHeader) {
 }
 
 void GrReportWriteCycle::WriteTableHeader() {
+    // The object information chapters write their own headers.
     if (fChapter < kChapterCount) fObjectInfo->WriteTableHeader(fChapter);
     if (fChapter == kColorChapter)
         fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kColorChapter).columns, 1);

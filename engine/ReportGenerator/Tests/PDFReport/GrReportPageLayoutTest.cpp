@@ -27,8 +27,8 @@ protected:
         PDFReportTest::SetUp();
         fReportDoc.Open();
         fReport.reset(new GODocument(fReportDoc, false));
-        fModule = new GPrefMemoryModule();
-        fLayout.reset(new GrReportLayout(fModule, true));
+        fReport->EnsureCatalog();
+        fLayout.reset(new GrReportLayout(new GPrefMemoryModule(), true));
         fFonts.reset(new ReportFontManager(fReportDoc));
     }
     void TearDown() override {
@@ -41,7 +41,8 @@ protected:
         PDFReportTest::TearDown();
     }
     void Set(const char* group, const char* key, const std::string& value) {
-        fModule->Set(GBuffer(group), GBuffer(key), GString(value.c_str()));
+        fLayout->GetModule().Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutVersion"), GString("1"));
+        fLayout->GetModule().Set(GBuffer(group), GBuffer(key), GString(value.c_str()));
         fLayout->LoadLayout();
     }
     GrReportPageLayout& Pages() {
@@ -70,7 +71,6 @@ protected:
 
     GADoc fReportDoc;
     std::unique_ptr<GODocument> fReport;
-    GPrefMemoryModule* fModule = nullptr;
     std::unique_ptr<GrReportLayout> fLayout;
     std::unique_ptr<ReportFontManager> fFonts;
     std::unique_ptr<GrReportPageLayout> fPages;

@@ -23,6 +23,8 @@
 #include "GrRDBSliceDoc.h"
 #include "GrRDBSlicePage.h"
 #include "GrValueNumber.h"
+#include "GrValueColorSpace.h"
+#include "GOObjectFactory.h"
 #include "GrAnyObjectID.h"
 #include "GrRecordObject.h"
 #include "GOVFixtureSupport.h"
@@ -80,6 +82,11 @@ protected:
             for (int32_t page : pages) {
                 GrRecordObject object(GAutoPtr<GrObjectID>(new GrAnyObjectID(++index)));
                 object.SetValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(index)));
+                if (hit.category == GrReportCategory::kColorInfo) {
+                    auto* space = new GrValueColorSpace();
+                    space->SetColorSpace(GOObjectFactory::GetInstance()->GetDeviceCMYKSpace());
+                    object.SetValue(GName("ColorSpace"), GAutoPtr<GrValue>(space));
+                }
                 GTable<GrRecordObject*> objects;
                 objects.Append(&object);
                 CollectRecords(configuration, objects, page, GRectBase<double>());
@@ -265,8 +272,22 @@ TEST_F(GrReportWriteCycleTest, TheSectionsComeInOrderUnderTheirHeadings) {
          {GrReportCategory::kAnticipatedFailure, 4, {}, "Anticipated hidden"},
          {GrReportCategory::kSignOff, GrWarningLevel::kCaution, {}, "Signed away"},
          {GrReportCategory::kFix, 1, {}, "Fixed thing"}});
-    const std::string report = Write(Layout("sections.prefs", {}));
+    const std::string report = Write(Layout("sections.prefs", {{"WayholdReportBody", "FontName", "Courier"},
+                                                               {"WayholdReportChapterTitles", "FontName", "Times-Bold"}}));
     const std::string text = PageText(report);
+    if (ovtest::HaveTool("pdffonts")) {
+        std::string fonts;
+        EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", report}, fonts), 0);
+        for (const char* font : {"Courier", "Times-Bold"}) EXPECT_NE(fonts.find(font), std::string::npos) << fonts;
+    }
+    if (ovtest::HaveTool("pdftoppm")) {
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"pdftoppm", "-r", "60", "-f", "1", "-l", "1", "-png", report,
+                                          fDir.File("page")},
+                                         out),
+                  0)
+            << out;
+    }
     const std::vector<std::string> order = {"Vudurudiz Report",
                                             "Critical failures",
                                             "Failure proper",
@@ -420,4 +441,23 @@ TEST_F(GrReportWriteCycleTest, PageTemplatesFallBackToBlankA4AndKeepAnnotationsP
         std::sort(unique.begin(), unique.end());
         EXPECT_EQ(std::unique(unique.begin(), unique.end()), unique.end()) << page;
     }
+}
+
+// A colour item opens the colour chapter after the preflight chapter: its
+// title and bookmark, the table header and the colour space's rows.
+TEST_F(GrReportWriteCycleTest, ColourItemsAreWrittenInTheColourChapter) {
+    if (!ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "poppler or qpdf missing";
+    Add({{GrReportCategory::kCheck, GrWarningLevel::kEnforce, {}, "Error of the document"},
+         {GrReportCategory::kColorInfo, 1, {1}, "Colour found"}});
+    const std::string report = Write(Layout("colour.prefs", {}));
+    const std::string text = PageText(report);
+    const std::vector<size_t> at =
+        Positions(text, {"Vudurudiz Report", "Error of the document", "Color Information", "Item", "Value",
+                         "Color Space"});
+    for (size_t i = 0; i < at.size(); ++i) ASSERT_NE(at[i], std::string::npos) << i << "\n" << text;
+    for (size_t i = 1; i < 3; ++i) EXPECT_LT(at[i - 1], at[i]);
+    const std::vector<std::string> outlines = Outlines(report);
+    ASSERT_EQ(outlines.size(), 2u);
+    EXPECT_EQ(outlines[1].find("Color Information ["), 0u) << outlines[1];
+    EXPECT_EQ(PageCount(report), 2);
 }

@@ -34,6 +34,8 @@ void GOVFontCheck::SetUpMessages() {
 
 void GOVFontCheck::PrepareRun() {
     fReported.clear();
+    fFontVerdicts.clear();
+    fShown.Clear();
     GOVDefaultCheck::PrepareRun();
 }
 
@@ -47,7 +49,14 @@ void GOVFontCheck::LogTextBase(GOTextBase* object) {
     if (!font) return;
     const void* key = font->GetObject().GetObjectImp();
     if (fReported.count(key)) return;
-    const int32_t verdict = Judge(font, object);
+    int32_t verdict = kPass;
+    if (JudgesFontAlone()) {
+        auto known = fFontVerdicts.find(key);
+        if (known == fFontVerdicts.end()) known = fFontVerdicts.emplace(key, Judge(font, object)).first;
+        verdict = known->second;
+    } else {
+        verdict = Judge(font, object);
+    }
     if (verdict == kPass) return;
     fReported.insert(key);
     SetFailed();

@@ -6,10 +6,12 @@
 // A font the check cannot judge is reported as such under a message of its
 // own, never passed. Every report also marks the shared compliance flag.
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
+#include "GOVShownGlyphs.h"
 
 class GOFontResource;
 class GOTextBase;
@@ -22,10 +24,16 @@ public:
     void PrepareRun() override;
     void BeginPage(GOPage* object) override;
     void LogTextBase(GOTextBase* object) override;
+    // Fonts are judged by the text that shows them: a selected document is
+    // no hit of its own (else every compliance run would fail here).
+    void LogDocument(GODocument*) override {}
     void SetUpMessages() override;
 
     // The verdict on the font of a text showing the text's codes.
     virtual int32_t Judge(GOFontResource* font, GOTextBase* text) = 0;
+    // Whether the verdict depends on the font alone, not on the codes shown:
+    // the font is then judged once per run.
+    virtual bool JudgesFontAlone() const { return false; }
     // Where the fonts that cannot be judged are recorded; null before the
     // messages are set up and for checks that judge every font.
     GrRecordConfiguration* GetNotCheckableConfiguration() const { return fNotCheckable; }
@@ -35,6 +43,8 @@ protected:
     GOVFontCheck(int32_t identity, int32_t hitMessage, int32_t notCheckableMessage);
     GOVFontCheck(const GOVFontCheck& other);
     void SetMessages(int32_t hitMessage, int32_t notCheckableMessage);
+    // The shown codes and the font tables read for them during this run.
+    GOVShownGlyphs& Shown() { return fShown; }
 
 private:
     int32_t fHitMessage;
@@ -42,4 +52,6 @@ private:
     GrRecordConfiguration* fNotCheckable = nullptr;
     // The fonts reported on the current page, by their PDF object.
     std::unordered_set<const void*> fReported;
+    std::unordered_map<const void*, int32_t> fFontVerdicts;
+    GOVShownGlyphs fShown;
 };

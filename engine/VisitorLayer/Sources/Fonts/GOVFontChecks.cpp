@@ -1,8 +1,16 @@
 #include "GOVFontChecks.h"
 
 #include "GOVCheckFontEmbedded.h"
+#include "GOVCheckFontEncoding.h"
+#include "GOVCheckFontMetadata.h"
+#include "GOVCheckFontToUnicode.h"
+#include "GOVCheckFontWidths.h"
+#include "GOVCheckGlyphSet.h"
+#include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMissingCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckType0CMap.h"
+#include "GOVCheckType2CIDToGIDMap.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectFontCanBeEmulated.h"
 #include "GOVSelectFontEmbedded.h"
@@ -24,6 +32,14 @@ void GOVFontChecksRegister() {
     GOVCheckFontEmbedded::Register();
     GOVCheckOpenTypeEmbedded::Register();
     GOVCheckMissingCharacters::Register();
+    GOVCheckInvalidCharacters::Register();
+    GOVCheckFontMetadata::Register();
+    GOVCheckFontToUnicode::Register();
+    GOVCheckGlyphSet::Register();
+    GOVCheckType2CIDToGIDMap::Register();
+    GOVCheckType0CMap::Register();
+    GOVCheckFontEncoding::Register();
+    GOVCheckFontWidths::Register();
 }
 }  // namespace
 

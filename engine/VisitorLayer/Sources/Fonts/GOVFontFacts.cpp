@@ -6,6 +6,7 @@
 #include "GADict.h"
 #include "GAName.h"
 #include "GAStream.h"
+#include "GAString.h"
 #include "GName.h"
 #include "GOFontResource.h"
 #include "GOTextBase.h"
@@ -62,15 +63,8 @@ bool HasLatinEncoding(const GADict& font) {
         return false;
     GAArray differences;
     if (!gofont::GetArrayOf(encoding, "Differences", differences)) return true;
-    for (int32_t i = 0; i < differences.GetCount(); ++i) {
-        GAObject item;
-        differences.Get(item, i);
-        if (!item.IsValid() || item.GetType() != kGAName) continue;
-        GBuffer bytes;
-        GAName(item).GetString(bytes);
-        const std::string glyph(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    for (const std::string& glyph : GOVFontFacts::DifferenceNames(differences))
         if (!IsStandardLatinGlyph(glyph)) return false;
-    }
     return true;
 }
 
@@ -94,9 +88,11 @@ bool IsOpenTypeEmbedded(GOFontResource* font) {
            gofont::GetName(program, "Subtype", subtype) && subtype == "OpenType";
 }
 
-bool IsSubset(GOFontResource* font) {
+bool IsSubset(GOFontResource* font) { return font && HasSubsetTag(FontDict(font)); }
+
+bool HasSubsetTag(const GADict& dict) {
     std::string name;
-    return font && gofont::GetName(FontDict(font), "BaseFont", name) && IsSubsetTag(name);
+    return gofont::GetName(dict, "BaseFont", name) && IsSubsetTag(name);
 }
 
 bool IsStandard14(GOFontResource* font) {
@@ -145,6 +141,28 @@ bool CanBeEmulated(GOFontResource* font) {
     for (const char* key : {"ItalicAngle", "Ascent", "Descent", "CapHeight", "StemV"})
         if (!gofont::GetNumberOf(descriptor, key, value)) return false;
     return HasLatinEncoding(FontDict(font));
+}
+
+std::vector<std::string> DifferenceNames(const GAArray& differences) {
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < differences.GetCount(); ++i) {
+        GAObject item;
+        differences.Get(item, i);
+        if (!item.IsValid() || item.GetType() != kGAName) continue;
+        GBuffer bytes;
+        GAName(item).GetString(bytes);
+        names.emplace_back(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    }
+    return names;
+}
+
+std::string TextOf(const GADict& dict, const char* key) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (!value.IsValid() || value.GetType() != kGAString) return std::string();
+    GBuffer bytes;
+    GAString(value).GetBytes(bytes);
+    return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
 }
 
 GString ReportName(GOFontResource* font) {

@@ -3,8 +3,13 @@
 // each, read from the font dictionaries so that every visitor answers alike.
 #include <cstdint>
 
+#include <string>
+#include <vector>
+
 #include "GString.h"
 
+class GAArray;
+class GADict;
 class GOFontResource;
 class GOVisitorBase;
 class GOTextBase;
@@ -32,6 +37,8 @@ bool IsEmbedded(GOFontResource* font);
 bool IsOpenTypeEmbedded(GOFontResource* font);
 // A subset tag ("ABCDEF+") in BaseFont.
 bool IsSubset(GOFontResource* font);
+// The same test of a font or CIDFont dictionary.
+bool HasSubsetTag(const GADict& dict);
 // One of the 14 standard names once the tag is stripped (never Type 3).
 bool IsStandard14(GOFontResource* font);
 // The code of the font's own type, 1 to 5.
@@ -44,6 +51,11 @@ bool IsOfType(GOFontResource* font, int32_t code);
 // Descent, CapHeight, StemV), encoded in WinAnsi, MacRoman or Standard, or
 // by Differences over them that name standard Latin glyphs only.
 bool CanBeEmulated(GOFontResource* font);
+// The glyph names of a Differences array, in order (the codes left out).
+std::vector<std::string> DifferenceNames(const GAArray& differences);
+// A string entry of a dictionary as its bytes; empty when absent or of
+// another type.
+std::string TextOf(const GADict& dict, const char* key);
 // The name for messages: the name without its subset tag.
 GString ReportName(GOFontResource* font);
 

@@ -11,16 +11,10 @@
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
-#include "GOVCheckFontEncoding.h"
-#include "GOVCheckFontMetadata.h"
-#include "GOVCheckFontToUnicode.h"
-#include "GOVCheckFontWidths.h"
-#include "GOVCheckGlyphSet.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckMetadataDate.h"
 #include "GOVCheckMetadataFilter.h"
@@ -49,8 +43,6 @@
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckTrailingGarbage.h"
-#include "GOVCheckType0CMap.h"
-#include "GOVCheckType2CIDToGIDMap.h"
 #include "GOVCheckUnknown.h"
 #include "GOVCheckViewerPreferences.h"
 #include "GOVCheckXFAForm.h"
@@ -93,19 +85,11 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
         new GOVChangeFontMetadata(),
-        new GOVCheckFontMetadata(),
         new GOVChangeStripOpenType(),
         new GOVSelectInvisible(),
         new GOVChangeInvalidCharacters(),
-        new GOVCheckInvalidCharacters(1, 1, 1, 1),
         new GOVChangeFontWidths(),
-        new GOVCheckFontWidths(),
         new GOVCheckPDFX4TrueTypeFont(),
-        new GOVCheckFontEncoding(1),
-        new GOVCheckType0CMap(1),
-        new GOVCheckType2CIDToGIDMap(),
-        new GOVCheckGlyphSet(),
-        new GOVCheckFontToUnicode(1),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),
         new GOVCheckExternalStreams(),
