@@ -25,6 +25,7 @@
 #include "GrReportGeneratorColor.h"
 #include "GrReportItem.h"
 #include "GrReportLayout.h"
+#include "GrReportGeneralChapters.h"
 #include "GrReportLinks.h"
 #include "GrReportObjectInfoChapters.h"
 #include "GrReportPageBoxesChapter.h"
@@ -55,6 +56,9 @@ constexpr int32_t kGrWCVudurudizedByPowered = 45036;
 constexpr int32_t kGrWCPageSetLimit = 10;
 constexpr int32_t kColorChapter = 7;
 constexpr int32_t kPageBoxesChapter = 3;
+constexpr int32_t kFileInfoChapter = 1;
+constexpr int32_t kWorkflowChapter = 2;
+constexpr int32_t kOutputIntentsChapter = 9;
 constexpr int32_t kGrWCFillNonZero = 2;
 
 // Per section: its big icon and its colour.
@@ -85,6 +89,7 @@ GrReportWriteCycle::GrReportWriteCycle(GrReportGenerator& generator, GrReportGen
     : fGenerator(generator), fColour(colour), fReport(report), fLayout(layout), fSetting(setting) {}
 
 GrReportWriteCycle::~GrReportWriteCycle() {
+    fGeneral.reset();
     fObjectInfo.reset();
     fPageBoxes.reset();
     fLinks.reset();
@@ -127,6 +132,7 @@ void GrReportWriteCycle::Run() {
     fPages->SetPageStartedHandler([this](bool skipHeader) { PageStarted(skipHeader); });
     fLinks.reset(new GrReportLinks(fReport, fLayout, *fPages, fSetting.linkPath));
     fObjectInfo.reset(new GrReportObjectInfoChapters(fLayout, *fPages, *fLinks));
+    fGeneral.reset(new GrReportGeneralChapters(fLayout, *fPages));
     fPageBoxes.reset(new GrReportPageBoxesChapter(fLayout, *fPages, [this] { StartChapter(kPageBoxesChapter, true); }));
 
     GProgressStep whole(1.0);
@@ -211,6 +217,17 @@ void GrReportWriteCycle::HandleItem(GrReportItem& item) {
         case GrReportCategory::kColourRetouchInfo:
             WriteObjectInfoItem(item, GrReportObjectInfoChapters::kLayerChapter);
             return;
+        case GrReportCategory::kOutputIntentInfo:
+            if (!Includes(kOutputIntentsChapter)) return;
+            if (item.GetEntryCount() == 1 && !HasItemValue(item, GName("SubType")) &&
+                !HasItemValue(item, GName("Keys"))) {
+                WriteEmptyInfoChapter(item, kOutputIntentsChapter);
+                return;
+            }
+            EnterChapter(kOutputIntentsChapter);
+            fSection = kNoSection;
+            fGeneral->WriteOutputIntents(item);
+            return;
         case GrReportCategory::kPageBoxInfo:
             if (Includes(kPageBoxesChapter)) fPageBoxes->Collect(item);
             return;
@@ -244,10 +261,18 @@ void GrReportWriteCycle::FinishPendingChapters() {
             continue;
         }
         fChapter = i;
-        if (i == kPageBoxesChapter && fPageBoxes->HasGroups())
+        if (i == kPageBoxesChapter && fPageBoxes->HasGroups()) {
             fPageBoxes->Write();
-        else
+        } else if (i == kFileInfoChapter) {
+            WriteFileInformationChapter();
+        } else if (i == kWorkflowChapter) {
+            if (GrReportGeneralChapters::HasWorkflowChapter(fGenerator.GetCertifyInfo())) {
+                StartChapter(kWorkflowChapter, true);
+                fGeneral->WriteWorkflow(*fGenerator.GetCertifyInfo());
+            }
+        } else {
             WriteEmptyVudurudizChapter(i);
+        }
         fStarted[i] = true;
     }
 }
@@ -482,4 +507,23 @@ void GrReportWriteCycle::WriteObjectInfoItem(GrReportItem& item, int32_t chapter
         case GrReportObjectInfoChapters::kOPIChapter: fObjectInfo->WriteOPIItem(item); break;
         default: fObjectInfo->WriteLayerItem(item); break;
     }
+}
+
+void GrReportWriteCycle::WriteFileInformationChapter() {
+    GrReportGeneralChapters::RunFacts facts;
+    facts.host = fHost;
+    facts.flavor = fFlavor;
+    facts.time = fTimeText;
+    facts.application = fSetting.applicationText;
+    facts.profile = fGenerator.GetProfile();
+    GrReportGeneralChapters::DocumentItems items;
+    for (int32_t i = 0; i < fGenerator.GetItemCount(); ++i) {
+        const GrReportItem& item = *fGenerator.GetItem(i);
+        if (item.GetCategory() != GrReportCategory::kGeneralDocInfo) continue;
+        if (!items.fileInfo && HasItemValue(item, GName("FileInfo"))) items.fileInfo = &item;
+        if (!items.pageRange && HasItemValue(item, GName("PageRange"))) items.pageRange = &item;
+        if (!items.compressed && HasItemValue(item, GName("IsCompressed"))) items.compressed = &item;
+    }
+    StartChapter(kFileInfoChapter, true);
+    fGeneral->WriteFileInformation(facts, items);
 }

@@ -19,6 +19,7 @@ class GrReportGeneratorColor;
 class GrReportItem;
 class GrReportLayout;
 class GrReportLinks;
+class GrReportGeneralChapters;
 class GrReportObjectInfoChapters;
 class GrReportPageBoxesChapter;
 class GrReportPageLayout;
@@ -38,6 +39,8 @@ public:
         GString reportFor;
         GString generatedBy;
         GString productName;
+        // The application that makes the report.
+        GString applicationText;
     };
 
     GrReportWriteCycle(GrReportGenerator& generator, GrReportGeneratorColor& colour, GODocument& report,
@@ -83,6 +86,7 @@ private:
     void WriteTableHeader();
     void WriteResultItem(GrReportItem& item, int32_t category);
     void WriteObjectInfoItem(GrReportItem& item, int32_t chapter);
+    void WriteFileInformationChapter();
     bool Includes(int32_t chapter) const;
 
     GrReportGenerator& fGenerator;
@@ -95,6 +99,7 @@ private:
     std::unique_ptr<GrReportLinks> fLinks;
     std::unique_ptr<GrReportPageBoxesChapter> fPageBoxes;
     std::unique_ptr<GrReportObjectInfoChapters> fObjectInfo;
+    std::unique_ptr<GrReportGeneralChapters> fGeneral;
     int32_t fChapter = kNoChapter;
     int32_t fSection = kNoSection;
     bool fStarted[kChapterCount] = {};

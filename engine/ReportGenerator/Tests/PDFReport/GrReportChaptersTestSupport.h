@@ -36,6 +36,17 @@ struct InfoFinding {
     std::vector<InfoRecord> records;
 };
 
+// Label/value pairs as "label | value"; markers lose their lead.
+inline std::vector<std::string> RowTexts(const GTable<GString>& rows) {
+    std::vector<std::string> out;
+    for (int32_t i = 0; i + 1 < rows.Count(); i += 2) {
+        std::string label = U8(rows[i]);
+        if (label.compare(0, 2, "\t#") == 0) label = label.substr(2);
+        out.push_back(label + " | " + U8(rows[i + 1]));
+    }
+    return out;
+}
+
 class InfoGenerator : public GrPDFReportGenerator {
 public:
     InfoGenerator(GrRDBHolder* holder, const GADoc& checked, const GADoc& report, const GPathName& layout,

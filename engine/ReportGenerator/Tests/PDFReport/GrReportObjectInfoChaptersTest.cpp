@@ -49,12 +49,6 @@ grtest::InfoRecord Image(int32_t page, bool flags) {
              {"HasCustomUnderColorRemoval", Flag(flags)}}};
 }
 
-std::vector<std::string> RowTexts(const GTable<GString>& rows) {
-    std::vector<std::string> out;
-    for (int32_t i = 0; i + 1 < rows.Count(); i += 2) out.push_back(U8(rows[i]) + " | " + U8(rows[i + 1]));
-    return out;
-}
-
 }  // namespace
 
 class GrReportObjectInfoChaptersTest : public grtest::InfoChapterTest {
@@ -126,16 +120,16 @@ TEST_F(GrReportObjectInfoChaptersTest, OPIRowsFollowTheVersion) {
     GrReportItem& item = Item(GrReportCategory::kOPIInfo, {v20, both, none});
     GTable<GString> rows;
     GrReportObjectInfoChapters::OPIRows(item, 0, rows);
-    const std::vector<std::string> only20 = RowTexts(rows);
+    const std::vector<std::string> only20 = grtest::RowTexts(rows);
     ASSERT_EQ(only20.size(), 3u) << ::testing::PrintToString(only20);
     EXPECT_EQ(only20[1], "File | b.tif");
     EXPECT_EQ(only20[2], "Size | [100 200]");
     GrReportObjectInfoChapters::OPIRows(item, 1, rows);
-    const std::vector<std::string> mixed = RowTexts(rows);
+    const std::vector<std::string> mixed = grtest::RowTexts(rows);
     EXPECT_EQ(mixed, (std::vector<std::string>{mixed[0], "File | a.tif", "Color | [0.5 Red]",
                                                "Size | [10 20]", "File (2.0) | b.tif", "Size (2.0) | [100 200]"}));
     GrReportObjectInfoChapters::OPIRows(item, 2, rows);
-    const std::vector<std::string> untyped = RowTexts(rows);
+    const std::vector<std::string> untyped = grtest::RowTexts(rows);
     ASSERT_FALSE(untyped.empty());
     EXPECT_EQ(untyped[0], "Type | -");
     EXPECT_EQ(std::vector<std::string>(untyped.begin() + 1, untyped.end()),
@@ -158,18 +152,18 @@ TEST_F(GrReportObjectInfoChaptersTest, LayerRowsFollowTheKind) {
                                {0, {{"VersionNumber", Number(3)}}}});
     GTable<GString> rows;
     GrReportObjectInfoChapters::LayerRows(item, 0, rows);
-    const std::vector<std::string> lw = RowTexts(rows);
+    const std::vector<std::string> lw = grtest::RowTexts(rows);
     ASSERT_EQ(lw.size(), 5u) << ::testing::PrintToString(lw);
     EXPECT_EQ(lw[0], "Layer on Page | 2");
     EXPECT_EQ(lw[2], "Resolution | 300 x 300 dpi");
     EXPECT_EQ(lw[3], "Number of Spot Colors | 2");
     EXPECT_EQ(lw[4], "Number of Spot Tints | 5");
     GrReportObjectInfoChapters::LayerRows(item, 1, rows);
-    const std::vector<std::string> ct = RowTexts(rows);
+    const std::vector<std::string> ct = grtest::RowTexts(rows);
     EXPECT_EQ(std::vector<std::string>(ct.begin() + 2, ct.end()),
               (std::vector<std::string>{"Dimensions | 640 x 480 pixels", "Bits Per Sample | 8"}));
     GrReportObjectInfoChapters::LayerRows(item, 2, rows);
-    EXPECT_EQ(RowTexts(rows), (std::vector<std::string>{"Layer on Page | 1", "Type of Layer | -", "Version | 3"}));
+    EXPECT_EQ(grtest::RowTexts(rows), (std::vector<std::string>{"Layer on Page | 1", "Type of Layer | -", "Version | 3"}));
 }
 
 TEST_F(GrReportObjectInfoChaptersTest, ChaptersAreWrittenWithTheirRowsAndLinks) {
