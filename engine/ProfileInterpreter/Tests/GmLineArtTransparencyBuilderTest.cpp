@@ -33,10 +33,10 @@ protected:
 TEST_F(GmLineArtTransparencyBuilderTest, InvisiblePaths) {
     // The path selection goes to the fix list also when fixes are off.
     EXPECT_EQ(Dump({{1020, "1"}, {23011, "1"}, {23204, "1"}, {2000, "1"}}),
-              Lines({kLtPaths, kLtPaths, "GOVCheckInvisible -1 () level=2 signoff=0"}));
+              Lines({kLtPaths, kLtPaths, "GOVCheckInvisible 3138 () level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1020, "1"}, {23011, "1"}, {23204, "1"}}),
               Lines({kLtPaths, "GOVRemoveInvisible -1 () level=1 signoff=0", kLtPaths,
-                     "GOVCheckInvisible -1 () level=2 signoff=0"}));
+                     "GOVCheckInvisible 3138 () level=2 signoff=0"}));
 }
 
 TEST_F(GmLineArtTransparencyBuilderTest, LineWidthAndPathLength) {

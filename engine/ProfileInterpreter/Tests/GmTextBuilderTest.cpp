@@ -78,12 +78,12 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
                      "GOVCheckTextPointSize 1121 (5.5, 1, -1) level=2 signoff=0", kSelectAll,
                      Selected("GOVSelectNumOfColorPlates -1 (5, 0)"),
                      "GOVCheckTextPointSize 1147 (8, 3, 0) level=3 signoff=0", kTextObjects,
-                     "GOVCheckInvisible -1 () level=2 signoff=0"}));
+                     "GOVCheckInvisible 3138 () level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
     // The removal needs its check; with fixes off the check stays.
     EXPECT_EQ(Dump({{1019, "1"}, {22202, "1"}}), "");
     EXPECT_EQ(Dump({{1019, "1"}, {22009, "1"}, {22202, "1"}, {2000, "1"}}),
-              Lines({kTextObjects, "GOVCheckInvisible -1 () level=2 signoff=0"}));
+              Lines({kTextObjects, "GOVCheckInvisible 3138 () level=2 signoff=0"}));
     EXPECT_EQ(Dump({{22009, "1"}, {22202, "1"}, {22000, "1"}}), "");
 }
 
@@ -140,7 +140,7 @@ TEST_F(GmTextBuilderTest, TextCategoryOrder) {
                         ColorSelection(true, 2), CheckUnit(667, 0, "4310501", level), {kTextObjects}, ColorSelection(true, 1),
                         CheckUnit(667, 1, "4310501", level), {kSelectAll}, ColorSelection(false, 2),
                         CheckUnit(666, 0, "4310500", level), ColorSelection(false, 1),
-                        CheckUnit(666, 1, "4310500", level), {kTextObjects, "GOVCheckInvisible -1 () level=2 signoff=0"}}));
+                        CheckUnit(666, 1, "4310500", level), {kTextObjects, "GOVCheckInvisible 3138 () level=2 signoff=0"}}));
 }
 
 }  // namespace

@@ -50,7 +50,6 @@
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectInvisible.h"
 #include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
@@ -86,7 +85,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckPDFAXMPSchemas(6),
         new GOVChangeFontMetadata(),
         new GOVChangeStripOpenType(),
-        new GOVSelectInvisible(),
         new GOVChangeInvalidCharacters(),
         new GOVChangeFontWidths(),
         new GOVCheckPDFX4TrueTypeFont(),

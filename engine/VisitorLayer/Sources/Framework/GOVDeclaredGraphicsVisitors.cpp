@@ -15,7 +15,6 @@
 #include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontVendor.h"
-#include "GOVCheckInvisible.h"
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckOverprint.h"

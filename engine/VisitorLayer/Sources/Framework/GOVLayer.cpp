@@ -7,6 +7,7 @@
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVFontChecks.h"
+#include "GOVGraphicsSelections.h"
 #include "GOVInformPages.h"
 #include "GOVInformColorRetouch.h"
 #include "GOVInformFilterFormatCompr.h"
@@ -39,6 +40,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
+        own.Append(GOVGraphicsSelections::MakeRegistration);
         own.Append(GOVInformPages::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
