@@ -17,6 +17,8 @@
 #include "BenchPdfSupport.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
+#include "GAFileLayer.h"
+#include "GOInitialize.h"
 #include "GAutoPtr.h"
 #include "GBuffer.h"
 #include "GName.h"
@@ -79,6 +81,11 @@ void BM_PDFReportFindings(benchmark::State& state) {
         return;
     }
     const std::string report = scratch.Path() + "/report.pdf";
+    RegisterFileLayer();
+    if (!GOInitialize()) {
+        state.SkipWithError("the object model did not start");
+        return;
+    }
     GrReportGeneratorLayer::SetAlternateFontsFile(GPathName("/nonexistent/AlternateFont.rep"));
     if (!GrReportStartUp()) {
         state.SkipWithError("the report layer did not start");
@@ -92,6 +99,7 @@ void BM_PDFReportFindings(benchmark::State& state) {
         state.counters["peak_mb"] = static_cast<double>(peakKb) / 1024.0;
     }
     GrReportShutDown();
+    GOTerminate();
     state.counters["s_per_finding"] = benchmark::Counter(static_cast<double>(findings),
                                                          benchmark::Counter::kIsIterationInvariantRate |
                                                              benchmark::Counter::kInvert);
