@@ -129,6 +129,7 @@ void GrPDFReportGenerator::WriteReport() {
     setting.generatedBy = GStringTable::GetString(kGrPDFRGGeneratedBy);
     setting.generatedBy.Substitute(fApplicationText);
     setting.applicationText = fApplicationText;
+    setting.source = fSourceDocument;
     if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) flavor->GetApplicationName(setting.productName);
     GrReportWriteCycle cycle(*this, *this, *fReportDocument, *fLayout, setting);
     struct Keep {

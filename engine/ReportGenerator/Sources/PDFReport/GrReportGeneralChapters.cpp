@@ -109,6 +109,7 @@ GrReportGeneralChapters::GrReportGeneralChapters(const GrReportLayout& layout, G
 void GrReportGeneralChapters::ProcessingRows(const RunFacts& facts, const DocumentItems& items,
                                              GTable<GString>& rows) {
     GrGCMark(rows, HeadingMark(), GrGCText(45260));
+    if (facts.certified) GrGCRow(rows, 45267, facts.workflowStatus);
     if (facts.profile) {
         GString name;
         GString author;

@@ -25,6 +25,10 @@ public:
         GString time;
         GString application;
         GmProfile* profile = nullptr;
+        // Whether the checked document's preflight data records a certified
+        // profile, and the text of its workflow status.
+        bool certified = false;
+        GString workflowStatus;
     };
     // The items of the general document information that chapter 1 reads;
     // none when absent.

@@ -25,6 +25,7 @@
 #include "GrReportGeneratorColor.h"
 #include "GrReportItem.h"
 #include "GrReportLayout.h"
+#include "GcpVudurudizData.h"
 #include "GrReportGeneralChapters.h"
 #include "GrReportLinks.h"
 #include "GrReportObjectInfoChapters.h"
@@ -217,6 +218,14 @@ void GrReportWriteCycle::HandleItem(GrReportItem& item) {
         case GrReportCategory::kColourRetouchInfo:
             WriteObjectInfoItem(item, GrReportObjectInfoChapters::kLayerChapter);
             return;
+        case GrReportCategory::kGeneralDocInfo:
+        case GrReportCategory::kEngineFlavorInfo:
+            // The first such item writes the whole chapter.
+            if (!Includes(kFileInfoChapter) || fStarted[kFileInfoChapter]) return;
+            EnterChapter(kFileInfoChapter);
+            fSection = kNoSection;
+            WriteFileInformationChapter();
+            return;
         case GrReportCategory::kOutputIntentInfo:
             if (!Includes(kOutputIntentsChapter)) return;
             if (item.GetEntryCount() == 1 && !HasItemValue(item, GName("SubType")) &&
@@ -263,8 +272,6 @@ void GrReportWriteCycle::FinishPendingChapters() {
         fChapter = i;
         if (i == kPageBoxesChapter && fPageBoxes->HasGroups()) {
             fPageBoxes->Write();
-        } else if (i == kFileInfoChapter) {
-            WriteFileInformationChapter();
         } else if (i == kWorkflowChapter) {
             if (GrReportGeneralChapters::HasWorkflowChapter(fGenerator.GetCertifyInfo())) {
                 StartChapter(kWorkflowChapter, true);
@@ -516,6 +523,13 @@ void GrReportWriteCycle::WriteFileInformationChapter() {
     facts.time = fTimeText;
     facts.application = fSetting.applicationText;
     facts.profile = fGenerator.GetProfile();
+    if (fSetting.source.IsValid()) {
+        std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(fSetting.source));
+        if (data && data->GetCertifiedProfile()) {
+            facts.certified = true;
+            facts.workflowStatus = GStringTable::GetString(CertifyStatusTextId(data->GetCertifiedStatus()));
+        }
+    }
     GrReportGeneralChapters::DocumentItems items;
     for (int32_t i = 0; i < fGenerator.GetItemCount(); ++i) {
         const GrReportItem& item = *fGenerator.GetItem(i);
@@ -524,6 +538,5 @@ void GrReportWriteCycle::WriteFileInformationChapter() {
         if (!items.pageRange && HasItemValue(item, GName("PageRange"))) items.pageRange = &item;
         if (!items.compressed && HasItemValue(item, GName("IsCompressed"))) items.compressed = &item;
     }
-    StartChapter(kFileInfoChapter, true);
     fGeneral->WriteFileInformation(facts, items);
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "GADoc.h"
 #include "GOPage.h"
 #include "GPathName.h"
 #include "GSharedObject.h"
@@ -41,6 +42,9 @@ public:
         GString productName;
         // The application that makes the report.
         GString applicationText;
+        // The checked document when it is open; its preflight data gives the
+        // workflow status.
+        GADoc source;
     };
 
     GrReportWriteCycle(GrReportGenerator& generator, GrReportGeneratorColor& colour, GODocument& report,
