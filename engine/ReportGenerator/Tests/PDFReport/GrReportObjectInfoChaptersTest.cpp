@@ -53,6 +53,10 @@ grtest::InfoRecord Image(int32_t page, bool flags) {
 
 class GrReportObjectInfoChaptersTest : public grtest::InfoChapterTest {
 protected:
+    static int PageCount(const std::string& path) {
+        GODocument document{GPathName(path.c_str())};
+        return document.GetPageCount();
+    }
     // One item of the category holding the records.
     GrReportItem& Item(int32_t category, const std::vector<grtest::InfoRecord>& records) {
         GrReportDatabase* database = fHolder->GetMain(true);
@@ -171,11 +175,14 @@ TEST_F(GrReportObjectInfoChaptersTest, ChaptersAreWrittenWithTheirRowsAndLinks) 
     std::vector<grtest::InfoRecord> images;
     // Enough rows that the image header must go to a later page.
     for (int32_t i = 0; i < 60; ++i) images.push_back(Image(i % 2, false));
-    const auto lines = Lines(Write({{GrReportCategory::kFontInfo, {Font(0, "Alpha", true, false, true)}},
-                                    {GrReportCategory::kImageInfo, images}}));
+    const std::string path = Write({{GrReportCategory::kFontInfo, {Font(0, "Alpha", true, false, true)}},
+                                    {GrReportCategory::kImageInfo, images}});
+    const auto lines = Lines(path);
     const std::string text = Joined(lines);
     EXPECT_TRUE(HasLine(lines, "Alpha Type 1 Type 1C yes Custom")) << text;
     EXPECT_TRUE(HasLine(lines, "JPEG 640x480 300x300 8 1 12.3 - - - - - -")) << text;
     EXPECT_NE(text.find("PostScript font name"), std::string::npos) << text;
     EXPECT_NE(text.find("Size (pixels)"), std::string::npos) << text;
+    // Rows with an empty cell that move to a new page still fill it.
+    EXPECT_LE(PageCount(path), 5) << text;
 }
