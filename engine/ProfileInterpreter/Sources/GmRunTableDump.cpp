@@ -32,6 +32,7 @@
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVChangeEmbedFont.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontToUnicode.h"
@@ -92,6 +93,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetMustBeEmbedded())});
     if (const auto* v = dynamic_cast<const GOVSelectOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVSelectFontType*>(&visitor)) return list({to_string(v->GetFontType())});
+    if (const auto* v = dynamic_cast<const GOVChangeEmbedFont*>(&visitor))
+        return list({to_string(v->GetMode()), to_string(v->GetFlag()), to_string(v->GetForPDFA())});
     if (const auto* v = dynamic_cast<const GOVCheckFontEmbedded*>(&visitor))
         return list({to_string(v->GetMustBeEmbedded()), to_string(v->GetVariant())});
     if (const auto* v = dynamic_cast<const GOVCheckOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});

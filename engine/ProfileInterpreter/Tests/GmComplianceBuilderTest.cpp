@@ -1079,8 +1079,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
         {4750, "GOVCheckPDFAVersionKey", check},
         {4728, "GOVCheckPDFAFileStructure", check},
         {4380, "GOVSelectMetadataConsistent", select},
-        {4751, "GOVChangeFontMetadata", change},
-        {4700, "GOVChangeStripOpenType", change},
         {4397, "GOVCheckPDFXStreamFilters", check},
         {4600, "GOVCheckNameTree", check},
         {4394, "GOVCheckXFAForm", check},

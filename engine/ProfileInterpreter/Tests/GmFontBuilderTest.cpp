@@ -66,7 +66,7 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
                      Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectFontStandard14 1236 ()"), kNot, kAnd,
                      Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
                      kAnd, Selected("GOVSelectParentContentObject 4747 ()"), kOr,
-                     "GOVChangeEmbedFont -1 (3, 1, 0) level=1 signoff=0",
+                     "GOVChangeEmbedFont 1038 (3, 1, 0) level=1 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontSubsetted 1235 ()"), kAnd,
                      Selected("GOVSelectFontType 1238 (3)"), kNot, kAnd, Selected("GOVSelectParentContentObject 4747 ()"), kOr,
                      "GOVChangeEmbedFont 1039 (2, 1, 0) level=1 signoff=0",
@@ -97,7 +97,7 @@ TEST_F(GmFontBuilderTest, EmbeddingEdgeCases) {
     // Subsetting a complete font.
     EXPECT_EQ(Dump({{1018, "1"}, {21006, "1"}, {21007, "0"}, {21203, "1"}}),
               Lines({Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontSubsetted 1235 ()"), kNot, kAnd,
-                     Selected("GOVSelectParentContentObject 4747 ()"), kOr, "GOVChangeEmbedFont -1 (4, 1, 0) level=1 signoff=0",
+                     Selected("GOVSelectParentContentObject 4747 ()"), kOr, "GOVChangeEmbedFont 3196 (4, 1, 0) level=1 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (1)"), "GOVCheckFontComplSubset 1184 (1, 0) level=2 signoff=0"}));
     // Fixes off: checks only.
     EXPECT_EQ(Dump({{1018, "1"}, {2000, "1"}, {34009, "1"}, {34203, "1"}}),

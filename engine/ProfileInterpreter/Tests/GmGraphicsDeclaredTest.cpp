@@ -25,8 +25,7 @@ class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {1035, "GOVUnEmbedFont", 1},         {1037, "GOVUnEmbedFont", 1},          {1034, "GOVChangeEmbedFont", 1},
-        {1036, "GOVChangeEmbedFont", 1},     {1039, "GOVChangeEmbedFont", 1},
+        {1035, "GOVUnEmbedFont", 1},         {1037, "GOVUnEmbedFont", 1},
         {1184, "GOVCheckFontComplSubset", 2}, {1185, "GOVCheckFontComplSubset", 2}, {1128, "GOVCheckFontType", 2},
         {1129, "GOVCheckFontType", 2},       {1130, "GOVCheckFontType", 2},        {1131, "GOVCheckFontType", 2},
         {1132, "GOVCheckFontType", 2},       {1186, "GOVCheckFontArtificial", 2},  {1187, "GOVCheckFontArtificial", 2},

@@ -4,12 +4,14 @@
 
 #include "GAArray.h"
 #include "GAException.h"
+#include "GAFilter.h"
 #include "GAFlateFilter.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAString.h"
 #include "GEncoding.h"
 #include "GFException.h"
+#include "GFFontFile.h"
 #include "GFFontNames.h"
 #include "GName.h"
 #include "GNumerics.h"
@@ -19,6 +21,7 @@
 #include "GOSimpleException.h"
 #include "GOVisitor.h"
 #include "GPDFDocEncoding.h"
+#include "GTable.h"
 #include "GWinAnsiEncoding.h"
 
 namespace {
@@ -297,6 +300,30 @@ void GOFontResource::PutFontFile(const GADict& descriptor, const GAStream& progr
     } else if (gofont::GetNumberOf(dict, "Length1", length)) {
         descriptor.Put(GName(dict.Has(GName("Length2")) ? "FontFile" : "FontFile2"), program);
     }
+}
+
+GAStream GOFontResource::MakeFontFileStream(const GADoc& document, const GFFontFile& file) {
+    GADict dict(document, kGADirect);
+    const auto number = [&](int32_t value) { return GANumber(document, value, kGADirect); };
+    switch (file.GetKind()) {
+        case GFFontFile::kTrueType:
+            dict.Put(GName("Length1"), number(file.GetData().Length()));
+            break;
+        case GFFontFile::kType1:
+            dict.Put(GName("Length1"), number(file.GetLength1()));
+            dict.Put(GName("Length2"), number(file.GetLength2()));
+            dict.Put(GName("Length3"), number(file.GetLength3()));
+            break;
+        default:
+            dict.Put(GName("Subtype"), GAName(document, GBuffer(file.GetKind() == GFFontFile::kCIDFontType0C
+                                                                    ? "CIDFontType0C"
+                                                                    : "Type1C"),
+                                              kGADirect));
+            break;
+    }
+    GTable<GAFilter> filters;
+    filters.Append(GAFlateFilter(1, 1, 1, 8));
+    return GAStream(document, dict, file.GetData(), filters, 0);
 }
 
 void GOFontResource::WriteCIDWidths(const GADict& cidFont, const GFEncodingComposite& encoding) {

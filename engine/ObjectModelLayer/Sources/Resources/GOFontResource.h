@@ -18,6 +18,7 @@
 
 class GADoc;
 class GEncoding;
+class GFFontFile;
 
 class GOFontResource : public GOResource {
 public:
@@ -81,6 +82,10 @@ public:
     static bool NeedsCompositeFont(const GFFont& font, bool flag, const GString& text, bool forced);
     static int32_t ChooseFontKind(const GFFont& font, bool flag, const GString& text, bool forced);
     static void PutFontFile(const GADict& descriptor, const GAStream& program);
+    // A new Flate-compressed font-file stream of the document holding the
+    // program, with the Subtype or Length keys its form asks for (filed by
+    // PutFontFile as FontFile, FontFile2 or FontFile3).
+    static GAStream MakeFontFileStream(const GADoc& document, const GFFontFile& file);
     static void WriteCIDWidths(const GADict& cidFont, const GFEncodingComposite& encoding);
     static void WriteCIDSystemInfo(const GADict& cidFont, const GFEncodingComposite& encoding);
     // Writes the CMap (and the CMaps it uses) as streams of the document.

@@ -1,5 +1,9 @@
 #include "GOVFontChecks.h"
 
+#include "GOVChangeEmbedFont.h"
+#include "GOVChangeFontMetadata.h"
+#include "GOVChangeFontWidths.h"
+#include "GOVChangeStripOpenType.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontMetadata.h"
@@ -30,6 +34,10 @@ void GOVFontChecksRegister() {
     GOVSelectFontCanBeEmulated::Register();
     GOVSelectParentContentObject::Register();
     GOVCheckFontEmbedded::Register();
+    GOVChangeEmbedFont::Register();
+    GOVChangeStripOpenType::Register();
+    GOVChangeFontWidths::Register();
+    GOVChangeFontMetadata::Register();
     GOVCheckOpenTypeEmbedded::Register();
     GOVCheckMissingCharacters::Register();
     GOVCheckInvalidCharacters::Register();

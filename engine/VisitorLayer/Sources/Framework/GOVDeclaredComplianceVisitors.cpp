@@ -1,10 +1,8 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVChangeFontMetadata.h"
 #include "GOVAnnotationChecks.h"
-#include "GOVChangeFontWidths.h"
 #include "GOVChangeInvalidCharacters.h"
-#include "GOVChangeStripOpenType.h"
+#include "GOVCheckBlendModes.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
 #include "GOVCheckDeviceNProcessCS.h"
@@ -83,10 +81,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckMetadataConsistent(0, nullptr, 0),
         new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
-        new GOVChangeFontMetadata(),
-        new GOVChangeStripOpenType(),
         new GOVChangeInvalidCharacters(),
-        new GOVChangeFontWidths(),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "GOVChangeEmbedFont.h"
 #include "GOVChangeImageCompression.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeOptOnAllSeps.h"
@@ -127,9 +126,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
     return {
         new GOVUnEmbedFont(0),
         new GOVUnEmbedFont(1),
-        new GOVChangeEmbedFont(0, 1, 0),
-        new GOVChangeEmbedFont(1, 1, 0),
-        new GOVChangeEmbedFont(2, 1, 0),
         new GOVCheckFontComplSubset(1, 0),
         new GOVCheckFontComplSubset(0, 0),
         new GOVCheckFontType(1, 0, 0),

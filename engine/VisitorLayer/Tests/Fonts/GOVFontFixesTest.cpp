@@ -1,0 +1,407 @@
+// The font fixes over a page that pikepdf and fontTools made: wrong
+// widths, filtered, sound and broken font metadata, OpenType programs with
+// CFF and TrueType outlines, an OpenType program whose outlines do not suit
+// its font and one whose table directory points past its end. Each fix is
+// run, the document saved and opened again, and its check run over the
+// saved file; pikepdf and fontTools read what was written, qpdf checks it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GADocSaveParams.h"
+#include "GException.h"
+#include "GODocument.h"
+#include "GOFontResource.h"
+#include "GString.h"
+#include "GOVChangeEmbedFont.h"
+#include "GOVChangeFontMetadata.h"
+#include "GOVChangeFontWidths.h"
+#include "GOVChangeStripOpenType.h"
+#include "GOVCheckFontEmbedded.h"
+#include "GOVCheckFontMetadata.h"
+#include "GOVCheckFontWidths.h"
+#include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVFontFix.h"
+#include "GOVRegistry.h"
+#include "GPathName.h"
+#include "GrReportDatabase.h"
+#include "OvTestSupport.h"
+
+using govdoctest::DocumentTest;
+using govdoctest::Logged;
+
+namespace {
+
+const char* const kGOVFontFixesFixture = R"PY(
+import sys, io, zlib, pikepdf
+from fontTools import subset, ttLib
+N = pikepdf.Name
+pdf = pikepdf.new()
+TTF = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+OTF = "/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf"
+def subset_font(path, text):
+    font = ttLib.TTFont(path)
+    opts = subset.Options(); opts.notdef_outline = True; opts.name_IDs = ['*']
+    s = subset.Subsetter(opts); s.populate(text=text); s.subset(font)
+    return font
+def data(font):
+    out = io.BytesIO(); font.save(out); return out.getvalue()
+def widths_of(font):
+    upem = font['head'].unitsPerEm; cmap = font.getBestCmap(); hmtx = font['hmtx']
+    return [round(hmtx[cmap[c]][0] * 1000 / upem) if c in cmap else 0 for c in range(32, 127)]
+tt = subset_font(TTF, "Helo"); tt_data = data(tt); tt_widths = widths_of(tt)
+ot = subset_font(OTF, "Helo"); ot_data = data(ot); ot_widths = widths_of(ot)
+def descriptor(name, flags, **entries):
+    d = pikepdf.Dictionary(Type=N.FontDescriptor, FontName=N("/" + name), Flags=flags,
+                           FontBBox=[-100, -200, 1000, 900], ItalicAngle=0, Ascent=900, Descent=-200,
+                           CapHeight=700, StemV=80)
+    for k, v in entries.items(): d[N("/" + k)] = v
+    return pdf.make_indirect(d)
+def opentype(program):
+    s = pdf.make_stream(program); s.Subtype = N.OpenType; return s
+def font(name, subtype, widths, **entries):
+    return pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=subtype, BaseFont=N("/" + name),
+        FirstChar=32, LastChar=126, Widths=widths, Encoding=N.WinAnsiEncoding,
+        FontDescriptor=descriptor(name, 32, **entries)))
+XMP = b"""<?xpacket begin="" id="W5M0MpCehiHzreSzNTczkc9d"?><x:xmpmeta xmlns:x="adobe:ns:meta/"><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:format>application/x-font</dc:format></rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end="w"?>"""
+def metadata(raw, filtered=False):
+    s = pdf.make_stream(raw); s.Subtype = N.XML
+    if filtered: s.write(zlib.compress(raw), filter=N.FlateDecode)
+    else: s.Type = N.Metadata
+    return s
+broken = b"OTTO" + bytes([0, 3]) + bytes(6) + b"CFF " + bytes(4) + bytes([0, 0, 0, 60, 0x7F, 0, 0, 0])
+fonts = {
+    "TTGood": font("TTGood", N.TrueType, tt_widths, FontFile2=pdf.make_stream(tt_data)),
+    "TTBadWidths": font("TTBadWidths", N.TrueType, [500] * 95, FontFile2=pdf.make_stream(tt_data)),
+    "TTMetaFiltered": font("TTMetaFiltered", N.TrueType, tt_widths, FontFile2=pdf.make_stream(tt_data),
+                           Metadata=metadata(XMP, True)),
+    "TTMetaGood": font("TTMetaGood", N.TrueType, tt_widths, FontFile2=pdf.make_stream(tt_data), Metadata=metadata(XMP)),
+    "TTMetaBad": font("TTMetaBad", N.TrueType, tt_widths, FontFile2=pdf.make_stream(tt_data),
+                      Metadata=metadata(b"<x:xmpmeta unclosed")),
+    "OTCFF": font("OTCFF", N.Type1, ot_widths, FontFile3=opentype(ot_data)),
+    "OTTrueType": font("OTTrueType", N.TrueType, tt_widths, FontFile3=opentype(tt_data)),
+    "OTMismatch": font("OTMismatch", N.Type1, tt_widths, FontFile3=opentype(tt_data)),
+    "OTBroken": font("OTBroken", N.Type1, ot_widths, FontFile3=opentype(broken)),
+    "Helvetica": pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica,
+                                                      Encoding=N.WinAnsiEncoding)),
+    "DejaVuSans": font("DejaVuSans", N.TrueType, widths_of(ttLib.TTFont(TTF))),
+    "NuptialScript": font("NuptialScript", N.Type1, [500] * 95),
+}
+content = b"BT 10 10 Td\n"
+for key in fonts: content += b"/%s 12 Tf (Hello) Tj\n" % key.encode()
+content += b"ET"
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary({"/" + k: v for k, v in fonts.items()})),
+    Contents=pdf.make_stream(content))))
+pdf.save(sys.argv[1])
+)PY";
+
+// One line per font of the saved file: its name, the key and Subtype of its
+// program, whether fontTools reads a CFF program, and its metadata
+// ("none", "plain" or "filtered").
+const char* const kGOVFontFixesOracle = R"PY(
+import sys, io, pikepdf
+from fontTools.cffLib import CFFFontSet
+pdf = pikepdf.open(sys.argv[1])
+for name, font in sorted(pdf.pages[0].Resources.Font.items()):
+    if "/FontDescriptor" not in font:
+        print("%s none - - none" % name[1:]); continue
+    fd = font.FontDescriptor
+    key = next((k for k in ("/FontFile", "/FontFile2", "/FontFile3") if k in fd), "none")
+    sub = str(fd[key].get("/Subtype", "-")) if key != "none" else "-"
+    cff = "-"
+    if sub in ("/Type1C", "/CIDFontType0C"):
+        try:
+            CFFFontSet().decompile(io.BytesIO(fd[key].read_bytes()), None); cff = "cff"
+        except Exception: cff = "bad"
+    meta = "none"
+    if "/Metadata" in fd: meta = "filtered" if "/Filter" in fd.Metadata else "plain"
+    print("%s %s %s %s %s" % (name[1:], key.lstrip("/"), sub, cff, meta))
+)PY";
+
+using FixNames = std::vector<std::string>;
+
+FixNames GOVFixFontNames(const std::vector<std::string>& logged) {
+    FixNames names;
+    for (const std::string& value : logged)
+        if (value.rfind("FontName=", 0) == 0) names.push_back(value.substr(9));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+}  // namespace
+
+class GOVFontFixesTest : public DocumentTest {
+protected:
+    static void SetUpTestSuite() {
+        if (!govdoctest::HavePython("pikepdf, fontTools")) return;
+        sScratch = new ovtest::ScratchDir();
+        sFixture = sScratch->File("font-fixes.pdf");
+        if (ovtest::RunTool({govdoctest::kPython, "-c", kGOVFontFixesFixture, sFixture}) != 0) sFixture.clear();
+    }
+    static void TearDownTestSuite() {
+        delete sScratch;
+        sScratch = nullptr;
+    }
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!sScratch) GTEST_SKIP() << "pikepdf and fontTools are needed";
+        ASSERT_FALSE(sFixture.empty()) << "the fixture script failed";
+    }
+
+    struct Outcome {
+        FixNames fixed;
+        FixNames left;
+        std::string saved;
+    };
+    // The fix over the fixture, the document saved to a file of its own.
+    Outcome Fix(GOVFontFix& fix, const std::string& name) {
+        Outcome out;
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        {
+            GODocument document{GPathName(sFixture.c_str())};
+            govdoctest::RunVisitorOverPages(fix, document);
+            out.fixed = GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration()));
+            for (int32_t message : fix.GetLeftMessages())
+                for (const std::string& font : GOVFixFontNames(Logged(fix, fix.GetLeftConfiguration(message))))
+                    out.left.push_back(font + ":" + std::to_string(message));
+            std::sort(out.left.begin(), out.left.end());
+            out.saved = sScratch->File(name + ".pdf");
+            document.Save(GADocSaveParams(0, GPathName(out.saved.c_str()), 0, 0));
+        }
+        return out;
+    }
+    // The fonts the check reports as hits in a file.
+    static FixNames Reported(GOVisitorBase& check, const std::string& file) {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(file.c_str())};
+        govdoctest::RunVisitorOverPages(check, document);
+        return GOVFixFontNames(Logged(check));
+    }
+    // The oracle's line per font.
+    static std::map<std::string, std::string> Programs(const std::string& file) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVFontFixesOracle, file}, output), 0);
+        std::map<std::string, std::string> out;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);) {
+            const size_t blank = line.find(' ');
+            if (blank != std::string::npos) out[line.substr(0, blank)] = line.substr(blank + 1);
+        }
+        return out;
+    }
+    static void ExpectQpdfClean(const std::string& file) {
+        if (!ovtest::HaveTool("qpdf")) return;
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", file}, output), 0) << output;
+    }
+
+    static ovtest::ScratchDir* sScratch;
+    static std::string sFixture;
+};
+
+ovtest::ScratchDir* GOVFontFixesTest::sScratch = nullptr;
+std::string GOVFontFixesTest::sFixture;
+
+TEST_F(GOVFontFixesTest, WidthsFixMakesTheWidthsCheckPass) {
+    GOVCheckFontWidths before;
+    EXPECT_EQ(Reported(before, sFixture), (FixNames{"TTBadWidths"}));
+    GOVChangeFontWidths fix;
+    const Outcome outcome = Fix(fix, "widths");
+    EXPECT_EQ(outcome.fixed, (FixNames{"TTBadWidths"}));
+    // A program that does not parse measures nothing.
+    EXPECT_EQ(outcome.left, (FixNames{"OTBroken:4301082"}));
+    GOVCheckFontWidths after;
+    EXPECT_EQ(Reported(after, outcome.saved), FixNames{});
+    ExpectQpdfClean(outcome.saved);
+}
+
+TEST_F(GOVFontFixesTest, MetadataFixStoresFilteredPacketsPlainAndRemovesBrokenOnes) {
+    GOVCheckFontMetadata before;
+    EXPECT_EQ(Reported(before, sFixture), (FixNames{"TTMetaBad", "TTMetaFiltered"}));
+    GOVChangeFontMetadata fix;
+    const Outcome outcome = Fix(fix, "metadata");
+    EXPECT_EQ(outcome.fixed, (FixNames{"TTMetaBad", "TTMetaFiltered"}));
+    GOVCheckFontMetadata after;
+    EXPECT_EQ(Reported(after, outcome.saved), FixNames{});
+    const std::map<std::string, std::string> programs = Programs(outcome.saved);
+    EXPECT_EQ(programs.at("TTMetaFiltered"), "FontFile2 - - plain");
+    EXPECT_EQ(programs.at("TTMetaGood"), "FontFile2 - - plain");
+    EXPECT_EQ(programs.at("TTMetaBad"), "FontFile2 - - none");
+    ExpectQpdfClean(outcome.saved);
+}
+
+TEST_F(GOVFontFixesTest, StripOpenTypeWritesPlainProgramsAndLeavesWhatItCannot) {
+    GOVChangeStripOpenType fix;
+    const Outcome outcome = Fix(fix, "strip");
+    EXPECT_EQ(outcome.fixed, (FixNames{"OTCFF", "OTTrueType"}));
+    // The damaged directory, and TrueType outlines under a Type 1 font.
+    EXPECT_EQ(outcome.left, (FixNames{"OTBroken:4301085", "OTMismatch:4301087"}));
+    const std::map<std::string, std::string> programs = Programs(outcome.saved);
+    EXPECT_EQ(programs.at("OTCFF"), "FontFile3 /Type1C cff none");
+    EXPECT_EQ(programs.at("OTTrueType"), "FontFile2 - - none");
+    EXPECT_EQ(programs.at("OTMismatch"), "FontFile3 /OpenType - none");
+    EXPECT_EQ(programs.at("OTBroken"), "FontFile3 /OpenType - none");
+    GOVCheckOpenTypeEmbedded check(0);
+    EXPECT_EQ(Reported(check, outcome.saved), (FixNames{"OTBroken", "OTMismatch"}));
+    // The plain programs have the advances the OpenType ones had.
+    GOVCheckFontWidths widths;
+    EXPECT_EQ(Reported(widths, outcome.saved), (FixNames{"TTBadWidths"}));
+    ExpectQpdfClean(outcome.saved);
+}
+
+TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
+    GOVChangeEmbedFont fix(0, 1, 1);
+    const Outcome outcome = Fix(fix, "embed");
+    EXPECT_EQ(outcome.fixed, (FixNames{"DejaVuSans", "Helvetica"}));
+    EXPECT_EQ(outcome.left, (FixNames{"NuptialScript:4301089"}));
+    const std::map<std::string, std::string> programs = Programs(outcome.saved);
+    EXPECT_EQ(programs.at("Helvetica"), "FontFile - - none");
+    EXPECT_EQ(programs.at("DejaVuSans"), "FontFile2 - - none");
+    EXPECT_EQ(programs.at("NuptialScript"), "none - - none");
+    GOVCheckFontEmbedded check(1, 0);
+    EXPECT_EQ(Reported(check, outcome.saved), (FixNames{"NuptialScript"}));
+    // The standard font keeps the widths it was drawn with.
+    GOVCheckFontWidths widths;
+    EXPECT_EQ(Reported(widths, outcome.saved), (FixNames{"TTBadWidths"}));
+    ExpectQpdfClean(outcome.saved);
+    if (ovtest::HaveTool("pdffonts")) {
+        std::string listing;
+        ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", outcome.saved}, listing), 0);
+        std::istringstream lines(listing);
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream fields(line);
+            std::string name, type, encoding, emb;
+            fields >> name;
+            if (name != "Helvetica" && name != "DejaVuSans") continue;
+            // name, type (one or two words), encoding, emb, sub, uni, object id
+            std::vector<std::string> words;
+            for (std::string w; fields >> w;) words.push_back(w);
+            ASSERT_GE(words.size(), 6u) << line;
+            EXPECT_EQ(words[words.size() - 5], "yes") << line;
+        }
+    }
+}
+
+TEST_F(GOVFontFixesTest, SubsettingEmbedModesCannotRun) {
+    for (int32_t mode : {2, 3, 4}) {
+        GOVChangeEmbedFont fix(mode, 1, 0);
+        EXPECT_EQ(fix.GetIdentityCode(), GOVChangeEmbedFont::IdentityOfMode(mode));
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(sFixture.c_str())};
+        EXPECT_THROW(fix.VisitDocument(&document), GException) << mode;
+    }
+    // The identity carries the mode.
+    GOVChangeEmbedFont fix(0, 1, 0);
+    fix.SetIdentityNumber(1038);
+    EXPECT_EQ(fix.GetMode(), 3);
+    EXPECT_EQ(GOVChangeEmbedFont::IdentityOfMode(4), 3196);
+}
+
+// pdffonts' rows of a file: name, then the rest of the line.
+std::vector<std::pair<std::string, std::string>> GOVPdffontsRows(const std::string& file) {
+    std::vector<std::pair<std::string, std::string>> rows;
+    std::string listing;
+    EXPECT_EQ(ovtest::RunToolCapture({"pdffonts", file}, listing), 0) << file;
+    std::istringstream lines(listing);
+    int32_t index = 0;
+    for (std::string line; std::getline(lines, line); ++index) {
+        if (index < 2 || line.size() < 37 || line.find("Syntax") == 0) continue;
+        const size_t blank = line.find(' ');
+        rows.emplace_back(line.substr(0, blank), line.substr(37));
+    }
+    return rows;
+}
+
+// The embedding column of a row after the name (type, encoding, emb, sub,
+// uni, object number, generation): the fifth word from the end.
+std::string GOVEmbColumn(const std::string& rest) {
+    std::istringstream words(rest);
+    std::vector<std::string> all;
+    for (std::string w; words >> w;) all.push_back(w);
+    return all.size() >= 5 ? all[all.size() - 5] : std::string();
+}
+
+// Fonts that no text of a page or annotation shows (a form's default
+// resources, say) are not the fix's: they must be neither reported nor
+// changed. Every font reported as mended shows so in pdffonts.
+TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "corpus or pdffonts missing";
+    struct Run {
+        std::string saved;
+        FixNames fixed, left;
+    };
+    const auto run = [&](GOVFontFix& fix, const std::string& name) {
+        Run out;
+        out.saved = sScratch->File("corpus-" + name);
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName((ovtest::CorpusDir() + "/" + name).c_str())};
+        govdoctest::RunVisitorOverPages(fix, document);
+        out.fixed = GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration()));
+        for (int32_t message : fix.GetLeftMessages())
+            for (const std::string& font : GOVFixFontNames(Logged(fix, fix.GetLeftConfiguration(message))))
+                out.left.push_back(font);
+        document.Save(GADocSaveParams(0, GPathName(out.saved.c_str()), 0, 0));
+        return out;
+    };
+    const auto reported = [](const Run& r, const std::string& font) {
+        GString stripped(font.c_str());
+        GOFontResource::StripSubsetPrefix(stripped);
+        const std::string name = govdoctest::UTF8(stripped);
+        return std::count(r.fixed.begin(), r.fixed.end(), name) + std::count(r.left.begin(), r.left.end(), name) > 0;
+    };
+    for (const char* name : {"issue6127.pdf", "issue12706.pdf", "file_pdfjs_test.pdf", "160F-2019.pdf"}) {
+        GOVChangeEmbedFont fix(0, 1, 0);
+        const Run r = run(fix, name);
+        ExpectQpdfClean(r.saved);
+        for (const auto& row : GOVPdffontsRows(r.saved)) {
+            GString font(row.first.c_str());
+            GOFontResource::StripSubsetPrefix(font);
+            const bool fixed = std::count(r.fixed.begin(), r.fixed.end(), govdoctest::UTF8(font)) > 0;
+            if (fixed) EXPECT_EQ(GOVEmbColumn(row.second), "yes") << name << ": " << row.first;
+            if (GOFontResource::IsStandardFontName(font) && GOVEmbColumn(row.second) != "yes")
+                EXPECT_FALSE(reported(r, row.first)) << name << ": " << row.first;
+        }
+    }
+    {
+        GOVChangeEmbedFont fix(0, 1, 0);
+        const Run r = run(fix, "non-embedded-NuptialScript.pdf");
+        EXPECT_EQ(r.fixed, FixNames{});
+        EXPECT_EQ(r.left, FixNames{"NuptialScript"});
+        const auto after = GOVPdffontsRows(r.saved);
+        ASSERT_EQ(after.size(), 1u);
+        EXPECT_EQ(GOVEmbColumn(after[0].second), "no");
+    }
+    for (const char* name : {"annotation-choice-widget.pdf", "issue9915_reduced.pdf"}) {
+        GOVChangeStripOpenType fix;
+        const Run r = run(fix, name);
+        ExpectQpdfClean(r.saved);
+        for (const auto& row : GOVPdffontsRows(r.saved))
+            if (row.second.find("(OT)") != std::string::npos)
+                EXPECT_FALSE(reported(r, row.first)) << name << ": " << row.first;
+    }
+    // The composite OpenType font of issue9915_reduced.pdf is shown on its page.
+    GOVChangeStripOpenType fix;
+    const Run r = run(fix, "issue9915_reduced.pdf");
+    EXPECT_EQ(r.fixed, FixNames{"OCRB"});
+}
+
+TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
+    for (int32_t identity : {GOVChangeStripOpenType::kIdentity, GOVChangeFontWidths::kIdentity,
+                             GOVChangeFontMetadata::kIdentity, 1034, 1036, 1039}) {
+        const GOVisitorBase* prototype = GOVRegistry::Find(identity);
+        ASSERT_NE(prototype, nullptr) << identity;
+        EXPECT_EQ(dynamic_cast<const GOVFontFix*>(prototype) != nullptr, true) << identity;
+        EXPECT_EQ(prototype->GetFamily(), GOVisitorBase::kFamilyChange) << identity;
+    }
+}
