@@ -128,6 +128,8 @@ void GrPDFReportGenerator::WriteReport() {
     setting.reportFor.Substitute(checked.GetLeafName());
     setting.generatedBy = GStringTable::GetString(kGrPDFRGGeneratedBy);
     setting.generatedBy.Substitute(fApplicationText);
+    setting.applicationText = fApplicationText;
+    setting.source = fSourceDocument;
     if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) flavor->GetApplicationName(setting.productName);
     GrReportWriteCycle cycle(*this, *this, *fReportDocument, *fLayout, setting);
     struct Keep {

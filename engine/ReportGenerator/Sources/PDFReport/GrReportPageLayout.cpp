@@ -312,6 +312,8 @@ double GrReportPageLayout::WriteTableRow(const GTable<GString>& cells, const GTa
     GtxTextBlock& fresh = *fStyles[style];
     lowest = kGrPLRowStart;
     for (int32_t i = 0; i < cells.Count(); ++i) {
+        // An empty cell places nothing; its box bottom is no row's end.
+        if (cells[i].IsEmpty()) continue;
         double reached = fCurrentY;
         fresh.PlaceInBox(cells[i], kind, columnBox(i, kNoBottom), reached);
         lowest = std::min(lowest, reached);

@@ -25,7 +25,11 @@
 #include "GrReportGeneratorColor.h"
 #include "GrReportItem.h"
 #include "GrReportLayout.h"
+#include "GcpVudurudizData.h"
+#include "GrReportGeneralChapters.h"
 #include "GrReportLinks.h"
+#include "GrReportObjectInfoChapters.h"
+#include "GrReportPageBoxesChapter.h"
 #include "GrReportPageLayout.h"
 #include "GrReportPrivateData.h"
 #include "GrWarningLevel.h"
@@ -51,9 +55,11 @@ constexpr int32_t kGrWCVudurudizedBy = 45034;
 constexpr int32_t kGrWCVudurudizedPowered = 45035;
 constexpr int32_t kGrWCVudurudizedByPowered = 45036;
 constexpr int32_t kGrWCPageSetLimit = 10;
-constexpr int32_t kOPIChapter = 6;
 constexpr int32_t kColorChapter = 7;
-constexpr int32_t kLayerChapter = 8;
+constexpr int32_t kPageBoxesChapter = 3;
+constexpr int32_t kFileInfoChapter = 1;
+constexpr int32_t kWorkflowChapter = 2;
+constexpr int32_t kOutputIntentsChapter = 9;
 constexpr int32_t kGrWCFillNonZero = 2;
 
 // Per section: its big icon and its colour.
@@ -84,6 +90,9 @@ GrReportWriteCycle::GrReportWriteCycle(GrReportGenerator& generator, GrReportGen
     : fGenerator(generator), fColour(colour), fReport(report), fLayout(layout), fSetting(setting) {}
 
 GrReportWriteCycle::~GrReportWriteCycle() {
+    fGeneral.reset();
+    fObjectInfo.reset();
+    fPageBoxes.reset();
     fLinks.reset();
     fPages.reset();
     fFonts.reset();
@@ -123,6 +132,9 @@ void GrReportWriteCycle::Run() {
     fPages->SetFontManager(fFonts.get());
     fPages->SetPageStartedHandler([this](bool skipHeader) { PageStarted(skipHeader); });
     fLinks.reset(new GrReportLinks(fReport, fLayout, *fPages, fSetting.linkPath));
+    fObjectInfo.reset(new GrReportObjectInfoChapters(fLayout, *fPages, *fLinks));
+    fGeneral.reset(new GrReportGeneralChapters(fLayout, *fPages));
+    fPageBoxes.reset(new GrReportPageBoxesChapter(fLayout, *fPages, [this] { StartChapter(kPageBoxesChapter, true); }));
 
     GProgressStep whole(1.0);
     {
@@ -173,6 +185,7 @@ void GrReportWriteCycle::Prepare() {
     fChapter = kNoChapter;
     fSection = kNoSection;
     std::fill(std::begin(fStarted), std::end(fStarted), false);
+    fPageBoxes->Clear();
     if (!fLayout.GetNewPageForNewChapter()) fPages->StartNewPage(false);
 }
 
@@ -198,6 +211,34 @@ void GrReportWriteCycle::HandleItem(GrReportItem& item) {
             EnterChapter(kColorChapter);
             fSection = kNoSection;
             fColour.WriteColorInfoOfItem(item);
+            return;
+        case GrReportCategory::kFontInfo: WriteObjectInfoItem(item, GrReportObjectInfoChapters::kFontChapter); return;
+        case GrReportCategory::kImageInfo: WriteObjectInfoItem(item, GrReportObjectInfoChapters::kImageChapter); return;
+        case GrReportCategory::kOPIInfo: WriteObjectInfoItem(item, GrReportObjectInfoChapters::kOPIChapter); return;
+        case GrReportCategory::kColourRetouchInfo:
+            WriteObjectInfoItem(item, GrReportObjectInfoChapters::kLayerChapter);
+            return;
+        case GrReportCategory::kGeneralDocInfo:
+        case GrReportCategory::kEngineFlavorInfo:
+            // The first such item writes the whole chapter.
+            if (!Includes(kFileInfoChapter) || fStarted[kFileInfoChapter]) return;
+            EnterChapter(kFileInfoChapter);
+            fSection = kNoSection;
+            WriteFileInformationChapter();
+            return;
+        case GrReportCategory::kOutputIntentInfo:
+            if (!Includes(kOutputIntentsChapter)) return;
+            if (item.GetEntryCount() == 1 && !HasItemValue(item, GName("SubType")) &&
+                !HasItemValue(item, GName("Keys"))) {
+                WriteEmptyInfoChapter(item, kOutputIntentsChapter);
+                return;
+            }
+            EnterChapter(kOutputIntentsChapter);
+            fSection = kNoSection;
+            fGeneral->WriteOutputIntents(item);
+            return;
+        case GrReportCategory::kPageBoxInfo:
+            if (Includes(kPageBoxesChapter)) fPageBoxes->Collect(item);
             return;
         default:
             // The other information chapters write their own rows.
@@ -229,7 +270,16 @@ void GrReportWriteCycle::FinishPendingChapters() {
             continue;
         }
         fChapter = i;
-        WriteEmptyVudurudizChapter(i);
+        if (i == kPageBoxesChapter && fPageBoxes->HasGroups()) {
+            fPageBoxes->Write();
+        } else if (i == kWorkflowChapter) {
+            if (GrReportGeneralChapters::HasWorkflowChapter(fGenerator.GetCertifyInfo())) {
+                StartChapter(kWorkflowChapter, true);
+                fGeneral->WriteWorkflow(*fGenerator.GetCertifyInfo());
+            }
+        } else {
+            WriteEmptyVudurudizChapter(i);
+        }
         fStarted[i] = true;
     }
 }
@@ -269,13 +319,10 @@ void GrReportWriteCycle::PageStarted(bool skipHeader) {
 }
 
 void GrReportWriteCycle::WriteTableHeader() {
-    // The font and image chapters write headers of their own.
-    if (fChapter == kOPIChapter)
-        fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kOPIChapter).columns, 1);
-    else if (fChapter == kColorChapter)
+    // The object information chapters write their own headers.
+    if (fChapter < kChapterCount) fObjectInfo->WriteTableHeader(fChapter);
+    if (fChapter == kColorChapter)
         fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kColorChapter).columns, 1);
-    else if (fChapter == kLayerChapter)
-        fPages->WriteItemValueHeader(fLayout.GetChapter(GrReportLayout::kColorRetouchChapter).columns, 0);
 }
 
 void GrReportWriteCycle::WriteEmptyInfoChapter(GrReportItem& item, int32_t chapter) {
@@ -448,4 +495,48 @@ void GrReportWriteCycle::WriteResultItem(GrReportItem& item, int32_t category) {
     GRectBase<double> placed;
     if (icon >= 0) fPages->PlaceIcon(icon, GPointBase<double>(GrWCColumnStart(columns, 2, body.left), linkY), placed);
     fPages->SetCurrentY(after);
+}
+
+void GrReportWriteCycle::WriteObjectInfoItem(GrReportItem& item, int32_t chapter) {
+    if (!Includes(chapter)) return;
+    if (item.GetEntryCount() == 1 && !HasItemValue(item, GName(GrReportObjectInfoChapters::MainKey(chapter)))) {
+        WriteEmptyInfoChapter(item, chapter);
+        return;
+    }
+    const bool fresh = fChapter != chapter;
+    EnterChapter(chapter);
+    fSection = kNoSection;
+    // A chapter that does not start its own page has its header below the title.
+    if (fresh && !fLayout.GetNewPageForNewChapter()) fObjectInfo->WriteTableHeader(chapter);
+    switch (chapter) {
+        case GrReportObjectInfoChapters::kFontChapter: fObjectInfo->WriteFontItem(item); break;
+        case GrReportObjectInfoChapters::kImageChapter: fObjectInfo->WriteImageItem(item); break;
+        case GrReportObjectInfoChapters::kOPIChapter: fObjectInfo->WriteOPIItem(item); break;
+        default: fObjectInfo->WriteLayerItem(item); break;
+    }
+}
+
+void GrReportWriteCycle::WriteFileInformationChapter() {
+    GrReportGeneralChapters::RunFacts facts;
+    facts.host = fHost;
+    facts.flavor = fFlavor;
+    facts.time = fTimeText;
+    facts.application = fSetting.applicationText;
+    facts.profile = fGenerator.GetProfile();
+    if (fSetting.source.IsValid()) {
+        std::unique_ptr<GcpVudurudizData> data(GcpVudurudizDataMgr::CreateData(fSetting.source));
+        if (data && data->GetCertifiedProfile()) {
+            facts.certified = true;
+            facts.workflowStatus = GStringTable::GetString(CertifyStatusTextId(data->GetCertifiedStatus()));
+        }
+    }
+    GrReportGeneralChapters::DocumentItems items;
+    for (int32_t i = 0; i < fGenerator.GetItemCount(); ++i) {
+        const GrReportItem& item = *fGenerator.GetItem(i);
+        if (item.GetCategory() != GrReportCategory::kGeneralDocInfo) continue;
+        if (!items.fileInfo && HasItemValue(item, GName("FileInfo"))) items.fileInfo = &item;
+        if (!items.pageRange && HasItemValue(item, GName("PageRange"))) items.pageRange = &item;
+        if (!items.compressed && HasItemValue(item, GName("IsCompressed"))) items.compressed = &item;
+    }
+    fGeneral->WriteFileInformation(facts, items);
 }

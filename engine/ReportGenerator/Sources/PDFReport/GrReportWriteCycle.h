@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "GADoc.h"
 #include "GOPage.h"
 #include "GPathName.h"
 #include "GSharedObject.h"
@@ -19,6 +20,9 @@ class GrReportGeneratorColor;
 class GrReportItem;
 class GrReportLayout;
 class GrReportLinks;
+class GrReportGeneralChapters;
+class GrReportObjectInfoChapters;
+class GrReportPageBoxesChapter;
 class GrReportPageLayout;
 class ReportFontManager;
 
@@ -36,6 +40,11 @@ public:
         GString reportFor;
         GString generatedBy;
         GString productName;
+        // The application that makes the report.
+        GString applicationText;
+        // The checked document when it is open; its preflight data gives the
+        // workflow status.
+        GADoc source;
     };
 
     GrReportWriteCycle(GrReportGenerator& generator, GrReportGeneratorColor& colour, GODocument& report,
@@ -80,6 +89,8 @@ private:
     void WriteEmptyInfoChapter(GrReportItem& item, int32_t chapter);
     void WriteTableHeader();
     void WriteResultItem(GrReportItem& item, int32_t category);
+    void WriteObjectInfoItem(GrReportItem& item, int32_t chapter);
+    void WriteFileInformationChapter();
     bool Includes(int32_t chapter) const;
 
     GrReportGenerator& fGenerator;
@@ -90,6 +101,9 @@ private:
     std::unique_ptr<ReportFontManager> fFonts;
     std::unique_ptr<GrReportPageLayout> fPages;
     std::unique_ptr<GrReportLinks> fLinks;
+    std::unique_ptr<GrReportPageBoxesChapter> fPageBoxes;
+    std::unique_ptr<GrReportObjectInfoChapters> fObjectInfo;
+    std::unique_ptr<GrReportGeneralChapters> fGeneral;
     int32_t fChapter = kNoChapter;
     int32_t fSection = kNoSection;
     bool fStarted[kChapterCount] = {};

@@ -1,0 +1,163 @@
+// The general information, workflow and output intent chapters: the
+// processing rows by what the run knows, the document's properties and
+// security from real files (encrypted by qpdf), the workflow status by its
+// parts and outgoing state, and the output intent rows.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GException.h"
+#include "GODocument.h"
+#include "GrReportChaptersTestSupport.h"
+#include "GrReportGeneralChapters.h"
+#include "GrValueFileInfo.h"
+#include "GrValueString.h"
+#include "GrValueTable.h"
+#include "ReportCertifyStatus.h"
+
+namespace {
+
+bool GCHas(const std::vector<std::string>& rows, const std::string& row) {
+    for (const std::string& r : rows)
+        if (r == row) return true;
+    return false;
+}
+
+std::shared_ptr<GrValue> GCList(std::initializer_list<const char*> texts) {
+    auto table = std::make_shared<GrValueTable>();
+    for (const char* text : texts) table->Append(GAutoPtr<GrValue>(new GrValueString(GString(text))));
+    return table;
+}
+
+}  // namespace
+
+class GrReportGeneralChaptersTest : public grtest::InfoChapterTest {
+protected:
+    // The document rows of a copy of the checked document encrypted by qpdf
+    // with the options.
+    std::vector<std::string> EncryptedRows(const std::vector<std::string>& options) {
+        const std::string plain = SaveChecked("plain.pdf");
+        const std::string locked = fDir.File("locked.pdf");
+        std::vector<std::string> args = {"qpdf", "--encrypt", "user", "owner", "128", "--use-aes=y"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.insert(args.end(), {"--", plain, locked});
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture(args, out), 0) << out;
+        GTable<GString> rows;
+        try {
+            GODocument document(GPathName(locked.c_str()), GBuffer("user"));
+            GrValueFileInfo info(document);
+            GrReportGeneralChapters::DocumentRows(info, rows);
+        } catch (GException& e) {
+            ADD_FAILURE() << "open " << e.GetID();
+        }
+        return grtest::RowTexts(rows);
+    }
+};
+
+TEST_F(GrReportGeneralChaptersTest, ProcessingRowsFollowWhatTheRunKnows) {
+    GrReportGeneralChapters::RunFacts facts;
+    facts.flavor = GString("Engine");
+    GTable<GString> rows;
+    GrReportGeneralChapters::ProcessingRows(facts, {}, rows);
+    const std::vector<std::string> texts = grtest::RowTexts(rows);
+    EXPECT_TRUE(GCHas(texts, "Application used to preflight | Engine")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(GCHas(texts, "Application used to create the report | -"));
+    EXPECT_TRUE(GCHas(texts, "Vudurudized on | -"));
+    for (const std::string& row : texts) EXPECT_EQ(row.find("Created by"), std::string::npos) << row;
+    facts.host = GString("Host");
+    GrReportGeneralChapters::ProcessingRows(facts, {}, rows);
+    EXPECT_TRUE(GCHas(grtest::RowTexts(rows), "Application used to preflight | Host powered by Engine"));
+}
+
+TEST_F(GrReportGeneralChaptersTest, DocumentRowsOfAnOpenDocument) {
+    GrValueFileInfo info(*fChecked);
+    GTable<GString> rows;
+    GrReportGeneralChapters::DocumentRows(info, rows);
+    const std::vector<std::string> texts = grtest::RowTexts(rows);
+    EXPECT_TRUE(GCHas(texts, "Number of pages | 2")) << ::testing::PrintToString(texts);
+    EXPECT_TRUE(GCHas(texts, "Trapped | unknown"));
+    EXPECT_TRUE(GCHas(texts, "Encryption Type | not encrypted"));
+    EXPECT_TRUE(GCHas(texts, "Printing | high resolution"));
+    EXPECT_TRUE(GCHas(texts, "Content Copying or Extraction | allowed"));
+}
+
+TEST_F(GrReportGeneralChaptersTest, SecurityRowsOfFilesEncryptedByQpdf) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
+    const std::vector<std::string> low = EncryptedRows({"--print=low"});
+    EXPECT_TRUE(GCHas(low, "Printing | low resolution")) << ::testing::PrintToString(low);
+    EXPECT_TRUE(GCHas(low, "Content Copying or Extraction | allowed"));
+    EXPECT_FALSE(GCHas(low, "Encryption Type | not encrypted"));
+    const std::vector<std::string> noExtract = EncryptedRows({"--extract=n"});
+    EXPECT_TRUE(GCHas(noExtract, "Content Copying or Extraction | not allowed")) << ::testing::PrintToString(noExtract);
+    EXPECT_TRUE(GCHas(noExtract, "Printing | high resolution"));
+}
+
+TEST_F(GrReportGeneralChaptersTest, WorkflowRowsByPartsAndOutgoingState) {
+    ReportCertifyStatus status;
+    EXPECT_FALSE(GrReportGeneralChapters::HasWorkflowChapter(&status));
+    status.incomingCertified = true;
+    status.incomingProfileName = GString("Sheetfed");
+    const struct {
+        int32_t state;
+        bool outgoing;
+        const char* last;
+    } cases[] = {{2, false, "line | Not Certified"},
+                 {0, false, "line | No outgoing document was generated"},
+                 {1, true, "line | No outgoing document was generated"},
+                 {2, true, "Vudurudiz Profile Status | -"}};
+    for (const auto& c : cases) {
+        status.outgoingState = c.state;
+        status.outgoingCertified = c.outgoing;
+        GTable<GString> rows;
+        GrReportGeneralChapters::WorkflowRows(status, rows);
+        const std::vector<std::string> texts = grtest::RowTexts(rows);
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.back(), c.last) << c.state;
+        EXPECT_TRUE(GCHas(texts, "Vudurudiz Profile Name: | Sheetfed"));
+        EXPECT_TRUE(GCHas(texts, "heading | Status Outgoing Document")) << ::testing::PrintToString(texts);
+    }
+    status.incomingCertified = false;
+    status.sessionActions.Append(GString("Converted colours"));
+    GTable<GString> rows;
+    GrReportGeneralChapters::WorkflowRows(status, rows);
+    const std::vector<std::string> texts = grtest::RowTexts(rows);
+    EXPECT_EQ(texts[1], "line | Not Certified");
+    EXPECT_TRUE(GCHas(texts, "heading | Action:"));
+    EXPECT_TRUE(GCHas(texts, "line | Converted colours"));
+}
+
+TEST_F(GrReportGeneralChaptersTest, OutputIntentRowsPairKeysWithValues) {
+    GrReportDatabase* database = fHolder->GetMain(true);
+    GrRecordConfiguration* configuration = database->GetConfigurationStore().CreateConfiguration(1, false);
+    GrReportItem item(*configuration, GRectBase<double>());
+    GrRecordObject object(GAutoPtr<GrObjectID>(new GrAnyObjectID(1)));
+    object.SetValue(GName("SubType"), GAutoPtr<GrValue>(new GrValueString(GString("GTS_PDFX"))));
+    object.SetValue(GName("Keys"), GCList({"OutputCondition", "Info", "RegistryName"})->Clone());
+    object.SetValue(GName("Values"), GCList({"Coated", "FOGRA39"})->Clone());
+    object.SetValue(GName("RequiredEmptyKeys"), GAutoPtr<GrValue>(new GrValueString(GString("DestOutputProfile"))));
+    item.AddEntry(object, -1);
+    GTable<GString> rows;
+    GrReportGeneralChapters::OutputIntentRows(item, 0, rows);
+    EXPECT_EQ(grtest::RowTexts(rows), (std::vector<std::string>{"heading | GTS_PDFX", "OutputCondition | Coated", "Info | FOGRA39",
+                                                        "paragraph | Missing required keys :",
+                                                        "paragraph | DestOutputProfile", "blank | "}));
+}
+
+TEST_F(GrReportGeneralChaptersTest, ChaptersAreWrittenIntoTheReport) {
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+    std::shared_ptr<GrValue> info = std::make_shared<GrValueFileInfo>(*fChecked);
+    grtest::InfoFinding general{GrReportCategory::kGeneralDocInfo, {{-1, {{"FileInfo", info}}}}};
+    grtest::InfoFinding intents{GrReportCategory::kOutputIntentInfo,
+                                {{-1, {{"SubType", std::make_shared<GrValueString>(GString("GTS_PDFX"))},
+                                       {"Keys", GCList({"OutputCondition"})},
+                                       {"Values", GCList({"Coated"})}}}}};
+    const auto lines = Lines(Write({general, intents}));
+    const std::string text = Joined(lines);
+    EXPECT_TRUE(HasLine(lines, "Number of pages 2")) << text;
+    EXPECT_TRUE(HasLine(lines, "Encryption Type not encrypted")) << text;
+    EXPECT_TRUE(HasLine(lines, "OutputCondition Coated")) << text;
+    EXPECT_NE(text.find("General File Information"), std::string::npos) << text;
+}
