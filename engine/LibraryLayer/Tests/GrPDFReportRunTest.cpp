@@ -208,8 +208,9 @@ TEST_F(GrPDFReportRunTest, AReportOfACorpusRunBesideTheDocument) {
             "Private /FileInfo /ReportDatabase /ReportingApplication /VudurudizEngine",
             "DIPath " + fDocumentPath,
             "RelativeDIPath doc_actions.pdf",
-            // The report holds its written pages; the template page is gone.
-            "Pages 1",
+            // The report holds its written pages, the preflight results and
+            // the general file information; the template page is gone.
+            "Pages 2",
         };
         EXPECT_EQ(read, expected);
     }
