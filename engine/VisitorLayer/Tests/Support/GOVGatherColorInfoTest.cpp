@@ -127,6 +127,37 @@ TEST_F(GOVGatherColorInfoTest, RecursionEntersFormsAndAnnotationsAreAskedFor) {
     }
 }
 
+// The report counts its live space walks; a space filed during a walk is met
+// by it, and a walk that outlives its report ends.
+TEST_F(GOVGatherColorInfoTest, SpaceWalksAreCountedAndOutliveTheirReport) {
+    std::unique_ptr<GOColorInfoReport> report(new GOColorInfoReport(0));
+    Gather(*report, 0, false, false);
+    ASSERT_EQ(report->GetSpaceCount(), 3);
+    EXPECT_EQ(report->GetLiveIteratorCount(), 0);
+    GOColorInfoReport::SpaceIterator outer = report->BeginSpaces();
+    {
+        GOColorInfoReport::SpaceIterator inner = report->BeginSpaces();
+        EXPECT_EQ(report->GetLiveIteratorCount(), 2);
+        int32_t met = 0;
+        while (inner.Next()) ++met;
+        EXPECT_EQ(met, 3);
+        GOColorInfoReport other(0);
+        EXPECT_EQ(other.NextSpace(inner), nullptr);  // a walk of another report
+    }
+    EXPECT_EQ(report->GetLiveIteratorCount(), 1);
+    EXPECT_EQ(report->NextSpace(outer), report->GetSpace(0));
+    // A space filed mid-walk comes at the end of it.
+    Gather(*report, 1, false, false);
+    ASSERT_EQ(report->GetSpaceCount(), 4);
+    int32_t rest = 0;
+    while (outer.Next()) ++rest;
+    EXPECT_EQ(rest, 3);
+    GOColorInfoReport::SpaceIterator orphan = report->BeginSpaces();
+    report.reset();
+    EXPECT_EQ(orphan.Next(), nullptr);
+    EXPECT_EQ(outer.Next(), nullptr);
+}
+
 TEST_F(GOVGatherColorInfoTest, FamiliesCountSpecialSpacesByTheirAlternate) {
     GOColorInfoReport report(0);
     Gather(report, 1, false, false);
