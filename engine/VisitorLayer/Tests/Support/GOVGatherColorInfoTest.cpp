@@ -127,6 +127,67 @@ TEST_F(GOVGatherColorInfoTest, RecursionEntersFormsAndAnnotationsAreAskedFor) {
     }
 }
 
+// An uncoloured pattern fill counts by its colour in the underlying space.
+// What an uncoloured pattern's cell and a "d1" Type 3 glyph paint takes the
+// colour of their use, so their own colour operators file nothing; a "d0"
+// glyph files its own colours.
+TEST_F(GOVGatherColorInfoTest, UncolouredContentsFileTheColourOfTheirUse) {
+    const std::string path = fScratch.File("uncoloured.pdf");
+    govfixture::WriteFile(
+        path,
+        govfixture::PdfOfObjects(
+            {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+             "/Resources << /ColorSpace << /UP [/Pattern /DeviceCMYK] >> /Pattern << /P2 5 0 R >> "
+             "/Font << /T3 6 0 R >> >> >>",
+             govfixture::Stream("", "/UP cs 0.25 0.5 0.75 1 /P2 scn 0 0 5 5 re f\n"
+                                    "BT /T3 10 Tf 0 g (ab) Tj ET"),
+             govfixture::Stream("/Type /Pattern /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] "
+                                "/XStep 10 /YStep 10 /Resources << >>",
+                                "1 0 0 rg 0 0 5 5 re f"),
+             "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 10 10] /FontMatrix [0.1 0 0 0.1 0 0] "
+             "/CharProcs << /a 7 0 R /b 8 0 R >> /Encoding << /Type /Encoding /Differences [97 /a /b] >> "
+             "/FirstChar 97 /LastChar 98 /Widths [10 10] "
+             "/Resources << /ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> >> >>",
+             govfixture::Stream("", "10 0 0 0 10 10 d1 0 0 1 rg 0 0 5 5 re f"),
+             govfixture::Stream("", "10 0 d0 /L cs 50 0 0 sc 0 0 5 5 re f")}));
+    GODocument document{GPathName(path.c_str())};
+    GSharedObject<GOPage> page = document.GetPage(0);
+    ASSERT_TRUE(page);
+    const int32_t cmyk = GOColorSpaceResource::kDeviceCMYK, gray = GOColorSpaceResource::kDeviceGray,
+                  lab = GOColorSpaceResource::kLab;
+    struct Row {
+        int32_t recursive;
+        std::vector<int32_t> expected;
+    };
+    for (const Row& row : {Row{0, {cmyk, gray}}, Row{1, {cmyk, gray, lab}}}) {
+        SCOPED_TRACE(row.recursive);
+        GOColorInfoReport report(1);
+        GOVGatherColorInfo gatherer(&report, row.recursive, false, false);
+        page->Accept(gatherer);
+        std::vector<int32_t> types;
+        for (int32_t i = 0; i < report.GetSpaceCount(); ++i) types.push_back(report.GetSpace(i)->GetColorSpaceType());
+        std::sort(types.begin(), types.end());
+        std::vector<int32_t> expected = row.expected;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(types, expected);
+        // The pattern's colour is its CMYK value.
+        GOColorInfoReport::ColorIterator it = report.BeginColors();
+        GOColorSpec color;
+        bool seen = false;
+        while (report.NextColor(it, color)) {
+            if (color.GetColorSpace()->GetColorSpaceType() != cmyk) continue;
+            GTable<double> components;
+            color.GetValue()->AppendComponents(components);
+            ASSERT_EQ(components.Count(), 4);
+            EXPECT_DOUBLE_EQ(components[0], 0.25);
+            EXPECT_DOUBLE_EQ(components[3], 1);
+            seen = true;
+        }
+        EXPECT_TRUE(seen);
+    }
+}
+
 // The report counts its live space walks; a space filed during a walk is met
 // by it, and a walk that outlives its report ends.
 TEST_F(GOVGatherColorInfoTest, SpaceWalksAreCountedAndOutliveTheirReport) {
