@@ -48,6 +48,11 @@ std::vector<std::string> GOVGCIPage() {
             "<< /Type /Annot /Subtype /Square /Rect [10 10 20 20] /C [0.5] /IC [0 0 0 1] >>"};
 }
 
+std::vector<int32_t> GOVGCISorted(std::vector<int32_t> types) {
+    std::sort(types.begin(), types.end());
+    return types;
+}
+
 class GOVGatherColorInfoTest : public govdoctest::DocumentTest {
 protected:
     void SetUp() override {
@@ -60,9 +65,11 @@ protected:
         fOpened.reset();
         DocumentTest::TearDown();
     }
-    // The spaces gathered, as their type codes in filing order.
-    std::vector<int32_t> Gather(GOColorInfoReport& report, int32_t recursive, bool groups, bool annotations) {
-        GSharedObject<GOPage> page = fOpened->GetPage(0);
+    // The spaces gathered from the first page (of the test's document when
+    // none is given), as their type codes in filing order.
+    std::vector<int32_t> Gather(GOColorInfoReport& report, int32_t recursive, bool groups, bool annotations,
+                                GODocument* document = nullptr) {
+        GSharedObject<GOPage> page = (document ? document : fOpened.get())->GetPage(0);
         EXPECT_TRUE(page);
         if (!page) return {};
         GOVGatherColorInfo gatherer(&report, recursive, groups, annotations);
@@ -114,11 +121,7 @@ TEST_F(GOVGatherColorInfoTest, RecursionEntersFormsAndAnnotationsAreAskedFor) {
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.recursive) + " " + std::to_string(row.annotations));
         GOColorInfoReport report(0);
-        std::vector<int32_t> types = Gather(report, row.recursive, false, row.annotations);
-        std::sort(types.begin(), types.end());
-        std::vector<int32_t> expected = row.expected;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(types, expected);
+        EXPECT_EQ(GOVGCISorted(Gather(report, row.recursive, false, row.annotations)), GOVGCISorted(row.expected));
         // A report of spaces only yields no colour.
         GOColorInfoReport::ColorIterator it = report.BeginColors();
         GOColorSpec color;
@@ -152,8 +155,6 @@ TEST_F(GOVGatherColorInfoTest, UncolouredContentsFileTheColourOfTheirUse) {
              govfixture::Stream("", "10 0 0 0 10 10 d1 0 0 1 rg 0 0 5 5 re f"),
              govfixture::Stream("", "10 0 d0 /L cs 50 0 0 sc 0 0 5 5 re f")}));
     GODocument document{GPathName(path.c_str())};
-    GSharedObject<GOPage> page = document.GetPage(0);
-    ASSERT_TRUE(page);
     const int32_t cmyk = GOColorSpaceResource::kDeviceCMYK, gray = GOColorSpaceResource::kDeviceGray,
                   lab = GOColorSpaceResource::kLab;
     struct Row {
@@ -163,14 +164,7 @@ TEST_F(GOVGatherColorInfoTest, UncolouredContentsFileTheColourOfTheirUse) {
     for (const Row& row : {Row{0, {cmyk, gray}}, Row{1, {cmyk, gray, lab}}}) {
         SCOPED_TRACE(row.recursive);
         GOColorInfoReport report(1);
-        GOVGatherColorInfo gatherer(&report, row.recursive, false, false);
-        page->Accept(gatherer);
-        std::vector<int32_t> types;
-        for (int32_t i = 0; i < report.GetSpaceCount(); ++i) types.push_back(report.GetSpace(i)->GetColorSpaceType());
-        std::sort(types.begin(), types.end());
-        std::vector<int32_t> expected = row.expected;
-        std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(types, expected);
+        EXPECT_EQ(GOVGCISorted(Gather(report, row.recursive, false, false, &document)), GOVGCISorted(row.expected));
         // The pattern's colour is its CMYK value.
         GOColorInfoReport::ColorIterator it = report.BeginColors();
         GOColorSpec color;
