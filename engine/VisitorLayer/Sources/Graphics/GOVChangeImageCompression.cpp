@@ -25,6 +25,7 @@
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVImageFacts.h"
+#include "GOVImageSamples.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GString.h"
@@ -130,9 +131,8 @@ GTable<GAFilter> GOVChangeImageCompression::TargetFilters(GOImageInterface& imag
 bool GOVChangeImageCompression::Recompress(GOImageInterface& image, const GTable<GAFilter>& filters) {
     int32_t width = 0, height = 0;
     image.GetSize(width, height);
-    GInStream* samples = image.GetSampleStream(false);
+    std::unique_ptr<GInStream> samples(GOVImageSamples::Open(image));
     if (!samples) return false;
-    std::unique_ptr<GInStream> held(samples);
     image.SetData(*samples, filters, width, height, image.GetNumberOfComponents(), image.GetBitsPerComponent(),
                   false, false);
     return true;

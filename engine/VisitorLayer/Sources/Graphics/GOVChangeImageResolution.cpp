@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GACloneUtilities.h"
 #include "GAFilter.h"
 #include "GAFilterImp.h"
 #include "GAFlateFilter.h"
@@ -26,6 +27,7 @@
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVImageFacts.h"
+#include "GOVImageSamples.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GSizeBase.h"
@@ -111,6 +113,27 @@ bool GOVMatteSoftMask(GOImage& image, GSharedObject<GOImageResource>& out) {
     GAObject matte;
     dict.Get(matte, GName("Matte"));
     return matte.GetType() != kGANull;
+}
+
+// The lowest resolutions found for the image stream behind `resource`. Once
+// the walk has replaced a resource, it places copies of the others, which
+// the strategy's replacements lead back to the streams the pass met.
+const GOVChangeImageResolution::Lowest* GOVLowestOf(const std::map<uint32_t, GOVChangeImageResolution::Lowest>& lowest,
+                                                    GOImageResource& resource, GOProcessingStrategy* strategy) {
+    uint32_t number = resource.GetObject().GetObjectNumber();
+    for (int32_t hop = 0; hop < 16 && number; ++hop) {
+        const auto found = lowest.find(number);
+        if (found != lowest.end()) return &found->second;
+        if (!strategy) break;
+        const GAObjectMap& replacements = strategy->GetReplacements();
+        uint32_t from = 0;
+        for (int32_t i = replacements.FirstEntry(); i >= 0 && !from; i = replacements.NextEntry(i))
+            if (replacements.ValueAt(i).IsValid() && replacements.ValueAt(i).GetObjectNumber() == number)
+                from = replacements.KeyAt(i).GetObjectNumber();
+        if (from == number) break;
+        number = from;
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -217,7 +240,9 @@ void GOVChangeImageResolution::Resample(GOImageInterface& image, int32_t newWidt
     const int32_t method = keepSamples ? GImageResampler::kSubsampling : fMethod;
     const int32_t components = image.GetNumberOfComponents();
     const int32_t bits = image.GetBitsPerComponent();
-    GImageResampler resampled(image.GetSampleStream(false), GSizeBase<int32_t>(width, height), components, bits,
+    GInStream* samples = GOVImageSamples::Open(image);
+    if (!samples) throw GSimpleException(2453);
+    GImageResampler resampled(samples, GSizeBase<int32_t>(width, height), components, bits,
                               GSizeBase<int32_t>(newWidth, newHeight), method);
     image.SetData(resampled, GOVEncodingFilters(image), newWidth, newHeight, components, bits, false, false);
 }
@@ -231,10 +256,9 @@ int32_t GOVChangeImageResolution::ChangeImage(GOImage* object) {
 
     double horizontal = 0, vertical = 0;
     object->GetResolution(horizontal, vertical, true);
-    const auto lowest = fLowest.find(old->GetObject().GetObjectNumber());
-    if (lowest != fLowest.end()) {
-        horizontal = std::min(horizontal > 0 ? horizontal : HUGE_VAL, lowest->second.horizontal);
-        vertical = std::min(vertical > 0 ? vertical : HUGE_VAL, lowest->second.vertical);
+    if (const Lowest* lowest = GOVLowestOf(fLowest, *old, GetProcessingStrategy())) {
+        horizontal = std::min(horizontal > 0 ? horizontal : HUGE_VAL, lowest->horizontal);
+        vertical = std::min(vertical > 0 ? vertical : HUGE_VAL, lowest->vertical);
     }
     int32_t newWidth = 0, newHeight = 0;
     if (!NewSize(*object, horizontal, vertical, newWidth, newHeight)) return 0;
