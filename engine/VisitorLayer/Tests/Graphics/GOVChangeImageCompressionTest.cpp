@@ -64,21 +64,27 @@ pdf.pages.append(pikepdf.Page(page))
 pdf.save(sys.argv[1], compress_streams=False, stream_decode_level=pikepdf.StreamDecodeLevel.none)
 )PY";
 
-// Per placement: "object filters crc-of-samples".
+// Per placement: "object filters crc-of-samples", the object "inline" for
+// an inline image, the checksum "-" for data qpdf does not decode (JPEG may
+// be, CCITT fax is among them).
 const char* const kGOVCompressionDescribe = R"PY(
 import sys, zlib, pikepdf
 pdf = pikepdf.open(sys.argv[1])
 page = pdf.pages[0]
+def crc(image):
+    try:
+        return zlib.crc32(image.read_bytes())
+    except Exception:
+        return "-"
 for operands, operator in pikepdf.parse_content_stream(page):
     if str(operator) == "Do":
         x = page.Resources.XObject[operands[0]]
         f = x.get("/Filter")
         names = [str(n) for n in (f if isinstance(f, pikepdf.Array) else [f] if f is not None else [])]
-        try:
-            crc = zlib.crc32(x.read_bytes())
-        except Exception:
-            crc = "-"  # JPEG, which qpdf may not decode
-        print(x.objgen[0], ",".join(names), crc)
+        print(x.objgen[0], ",".join(names), crc(x))
+    elif str(operator) == "INLINE IMAGE":
+        im = operands[0]
+        print("inline", ",".join(str(n) for n in im.filters), crc(im))
 )PY";
 
 std::vector<std::string> GOVDescribe(const std::string& file) {
@@ -218,26 +224,6 @@ bool GOVRendersAgree(const std::string& a, const std::string& b) {
     return false;
 }
 
-// Per image, inline ones included: "filters crc-of-samples" ("-" for CCITT
-// fax, which qpdf does not decode).
-const char* const kGOVAllImagesDescribe = R"PY(
-import sys, zlib, pikepdf
-pdf = pikepdf.open(sys.argv[1])
-page = pdf.pages[0]
-for operands, operator in pikepdf.parse_content_stream(page):
-    if str(operator) == "Do":
-        x = page.Resources.XObject[operands[0]]
-        f = x.get("/Filter")
-        names = [str(n) for n in (f if isinstance(f, pikepdf.Array) else [f] if f is not None else [])]
-        try:
-            crc = zlib.crc32(x.read_bytes())
-        except Exception:
-            crc = "-"
-        print(",".join(names), crc)
-    elif str(operator) == "INLINE IMAGE":
-        im = operands[0]
-        print(",".join(str(n) for n in im.filters), zlib.crc32(im.read_bytes()))
-)PY";
 
 }  // namespace
 
@@ -282,7 +268,9 @@ TEST_F(GOVChangeImageCompressionTest, SourceFilteredImagesGetTheirClassTarget) {
                                        original = GOVField(before, 2);
         EXPECT_EQ(objects[0], objects[1]);  // G stays shared
         for (size_t i = 0; i < after.size(); ++i)
-            if (c.filters[i].find("DCT") == std::string::npos) EXPECT_EQ(samples[i], original[i]) << i;
+            if (c.filters[i].find("DCT") == std::string::npos) {
+                EXPECT_EQ(samples[i], original[i]) << i;
+            }
     }
 }
 
@@ -311,7 +299,9 @@ TEST_F(GOVChangeImageCompressionTest, CorpusJBIG2AndJPEG2000BecomeFlate) {
         ASSERT_EQ(ovtest::RunToolCapture({"pdfimages", "-list", saved}, listed), 0);
         EXPECT_EQ(listed.find(std::string(" ") + f.encoding + " "), std::string::npos) << listed;
         EXPECT_NE(listed.find(" image "), std::string::npos) << listed;
-        if (f.lossless) EXPECT_TRUE(GOVRendersAgree(path, saved)) << "renders differ";
+        if (f.lossless) {
+            EXPECT_TRUE(GOVRendersAgree(path, saved)) << "renders differ";
+        }
     }
 }
 
@@ -331,16 +321,14 @@ TEST_F(GOVChangeImageCompressionTest, ComplianceFixesReplaceLZW) {
     EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
     EXPECT_EQ(GOVFilterCheckHits(saved, 416), 0);
     EXPECT_EQ(GOVFilterCheckHits(saved, 288), 0);
-    std::string before, after;
-    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVAllImagesDescribe, fixture}, before), 0);
-    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVAllImagesDescribe, saved}, after), 0);
-    const std::vector<std::string> was = govdoctest::Lines(before), is = govdoctest::Lines(after);
-    ASSERT_EQ(is.size(), 5u) << after;
-    ASSERT_EQ(was.size(), 5u) << before;
-    EXPECT_EQ(GOVField(is, 0), (std::vector<std::string>{"/FlateDecode", "/FlateDecode", "/CCITTFaxDecode",
-                                                          "/FlateDecode", GOVField(is, 0)[4]}));
-    EXPECT_TRUE(GOVField(is, 0)[4] == "/Fl" || GOVField(is, 0)[4] == "/FlateDecode") << GOVField(is, 0)[4];
-    std::vector<std::string> samples = GOVField(is, 1), original = GOVField(was, 1);
+    const std::vector<std::string> was = GOVDescribe(fixture), is = GOVDescribe(saved);
+    ASSERT_EQ(is.size(), 5u);
+    ASSERT_EQ(was.size(), 5u);
+    const std::vector<std::string> filters = GOVField(is, 1);
+    EXPECT_EQ(filters, (std::vector<std::string>{"/FlateDecode", "/FlateDecode", "/CCITTFaxDecode", "/FlateDecode",
+                                                 filters[4]}));
+    EXPECT_TRUE(filters[4] == "/Fl" || filters[4] == "/FlateDecode") << filters[4];
+    std::vector<std::string> samples = GOVField(is, 2), original = GOVField(was, 2);
     EXPECT_EQ(samples[2], "-");
     samples[2] = original[2] = "";
     EXPECT_EQ(samples, original);  // the same samples

@@ -105,6 +105,24 @@ void GOVResample(const std::string& from, const std::string& to, GOVChangeImageR
     document.Save(GADocSaveParams(0, GPathName(to.c_str()), 0, 0));
 }
 
+// Writes the fixture of the script and saves it downsampled to 72 dpi
+// above 150, checking the saved file with qpdf.
+void GOVDownsampleFixture(const char* script, const std::string& fixture, const std::string& saved) {
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", script, fixture}), 0);
+    GOVResample(fixture, saved, new GOVChangeImageResolution(0, 72, 1, 150));
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+}
+
+// Both edges of every listed image within 1 of the expected resolution.
+void GOVExpectPpi(const std::string& file, const std::vector<double>& expected) {
+    const std::vector<GOVListedPpi> listed = GOVListPpi(file);
+    ASSERT_EQ(listed.size(), expected.size());
+    for (size_t i = 0; i < listed.size(); ++i) {
+        EXPECT_NEAR(listed[i].x, expected[i], 1) << i;
+        EXPECT_NEAR(listed[i].y, expected[i], 1) << i;
+    }
+}
+
 // The mean difference of the gray renders at 36 dpi of two files of the
 // same page sizes, in levels of 255; negative when they cannot be compared.
 double GOVRenderDifference(const std::string& a, const std::string& b) {
@@ -228,16 +246,8 @@ TEST_F(GOVChangeImageResolutionTest, ImagesAboveTheThresholdGoToTheTargetAndStay
         GTEST_SKIP() << "needs pikepdf, qpdf and pdfimages";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("images.pdf"), saved = scratch.File("saved.pdf");
-    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVResampleFixture, fixture}), 0);
-    GOVResample(fixture, saved, new GOVChangeImageResolution(0, 72, 1, 150));
-    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-    const std::vector<GOVListedPpi> after = GOVListPpi(saved);
-    ASSERT_EQ(after.size(), 6u);
-    const double expected[] = {72, 72, 100, 72, 72, 72};
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_NEAR(after[i].x, expected[i], 1) << i;
-        EXPECT_NEAR(after[i].y, expected[i], 1) << i;
-    }
+    GOVDownsampleFixture(kGOVResampleFixture, fixture, saved);
+    GOVExpectPpi(saved, {72, 72, 100, 72, 72, 72});
     std::string output;
     ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVResampleDescribe, saved}, output), 0);
     const std::vector<std::string> lines = govdoctest::Lines(output);
@@ -261,16 +271,8 @@ TEST_F(GOVChangeImageResolutionTest, SharedImageIsSizedFromItsLowestPlacement) {
         GTEST_SKIP() << "needs pikepdf, qpdf and pdfimages";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("images.pdf"), saved = scratch.File("saved.pdf");
-    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVLowestFixture, fixture}), 0);
-    GOVResample(fixture, saved, new GOVChangeImageResolution(0, 72, 1, 150));
-    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-    const std::vector<GOVListedPpi> after = GOVListPpi(saved);
-    ASSERT_EQ(after.size(), 4u);
-    const double expected[] = {108, 300, 72, 100};
-    for (size_t i = 0; i < after.size(); ++i) {
-        EXPECT_NEAR(after[i].x, expected[i], 1) << i;
-        EXPECT_NEAR(after[i].y, expected[i], 1) << i;
-    }
+    GOVDownsampleFixture(kGOVLowestFixture, fixture, saved);
+    GOVExpectPpi(saved, {108, 300, 72, 100});
     std::string output;
     ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVResampleDescribe, saved}, output), 0);
     const std::vector<std::string> lines = govdoctest::Lines(output);
@@ -290,13 +292,8 @@ TEST_F(GOVChangeImageResolutionTest, InlineImagesAreResampledWhereTheyArePlaced)
         GTEST_SKIP() << "needs pikepdf, qpdf, pdfimages and pdftoppm";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("inline.pdf"), saved = scratch.File("saved.pdf");
-    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVInlineFixture, fixture}), 0);
-    GOVResample(fixture, saved, new GOVChangeImageResolution(0, 72, 1, 150));
-    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-    const std::vector<GOVListedPpi> after = GOVListPpi(saved);
-    ASSERT_EQ(after.size(), 3u);
-    const double expected[] = {72, 100, 72};
-    for (size_t i = 0; i < after.size(); ++i) EXPECT_NEAR(after[i].x, expected[i], 1) << i;
+    GOVDownsampleFixture(kGOVInlineFixture, fixture, saved);
+    GOVExpectPpi(saved, {72, 100, 72});
     std::string output;
     ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVInlineDescribe, saved}, output), 0);
     const std::vector<std::string> lines = govdoctest::Lines(output);
@@ -317,9 +314,7 @@ TEST_F(GOVChangeImageResolutionTest, MatteSoftMaskFollowsItsImage) {
         GTEST_SKIP() << "needs pikepdf, qpdf and pdftoppm";
     ovtest::ScratchDir scratch;
     const std::string fixture = scratch.File("masks.pdf"), saved = scratch.File("saved.pdf");
-    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVSoftMaskFixture, fixture}), 0);
-    GOVResample(fixture, saved, new GOVChangeImageResolution(0, 72, 1, 150));
-    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    GOVDownsampleFixture(kGOVSoftMaskFixture, fixture, saved);
     std::string output;
     ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVSoftMaskDescribe, saved}, output), 0);
     EXPECT_EQ(govdoctest::Lines(output), (std::vector<std::string>{"72 72 300 300 False", "72 72 72 72 True"}));
