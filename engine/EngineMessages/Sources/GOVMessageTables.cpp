@@ -214,6 +214,11 @@ const GStringTableItem kGOVMessages1[] = {
     {308496, "Removed unused destinations"},
     {308523, "Removed JavaScript"},
     {308528, "Document contains actions"},
+    {300507, "has different CMYK values"},
+    {300508, "and spot color %1 have the same CMYK values"},
+    {301094, "Document has %1 spot colors, document should have %2 spot colors"},
+    {301095, "Spot color %1"},
+    {308456, "Document uses %1 separations, should be %2 %3"},
 };
 
 // Names of interactive edits and action names.
@@ -287,6 +292,11 @@ const GStringTableItem kGOVMessages2[] = {
     // The colour and font information.
     {400205, "Gather color information"},
     {400210, "Gather font information"},
+    {400080, "Select by number of color plates"},
+    {400081, "Select if number of color plates is %1 %2"},
+    {410525, "Check number of spot colors"},
+    {410526, "Check for %1 spot colors"},
+    {410528, "Check for spot color ambiguity"},
 };
 
 // Value words of the action editors.
@@ -299,6 +309,15 @@ const GStringTableItem kGOVMessages3[] = {
     {440964, "latent"},
     {441030, "Remove annotation"},
     {441500, "Text"},
+    {440020, "less than"},
+    {440021, "less than or equal to"},
+    {440022, "equal to"},
+    {440023, "not equal to"},
+    {440024, "more than or equal to"},
+    {440025, "more than"},
+    {440026, "an odd number of"},
+    {440027, "an even number of"},
+    {440028, "a multiple of"},
 };
 
 // Action names, descriptions and editor texts.
@@ -474,6 +493,19 @@ const GStringTableItem kGOVMessages4[] = {
     {494025, "Clean up unused resources"},
     // The output-intent information.
     {433195, "Gather output intent information"},
+    {473723, "Line %1: No check selected."},
+    {492550, "Check number of separations"},
+    {492551, "Number of separations must be"},
+    {492552, "<"},
+    {492553, "<="},
+    {492554, "="},
+    {492555, "!="},
+    {492556, ">"},
+    {492557, ">="},
+    {492560, "Don't count process colors (C, M, Y, K)"},
+    {492561, "Don't count All"},
+    {492562, "Don't count"},
+    {492563, "Don't count if tint is 0%"},
 };
 
 // The preflight-profile panel.
@@ -871,6 +903,11 @@ const GStringTableItem kGOVMessages7[] = {
     {4309914, "%ColorErrorMessage%"},
     {4309916, "%SubType% %Keys% %Values% %RequiredEmptyKeys%"},
     {4309917, "%ColorSpace% %ColorSpacePageRange%"},
+    {4300507, "Spot color %[]SpotColorName% has different alternate color values"},
+    {4300508, "Spot colors %[]SpotColorName% have the same alternate color values"},
+    {4300556, "The following spot colors have different alternate color values: %[]SpotColorName%"},
+    {4301094, "Document has %ActualNumberOfSpotColors% spot colors, document should have %ReferenceNumberOfSpotColors% spot colors"},
+    {4310940, "Document uses %NumberOfSeparations% separations, should be %Comparator% %ReferenceNumberOfSpotColors%. Those %NumberOfSeparations% separations are: %SeparationNames%"},
 };
 
 // Messages of flattening, trapping and file handling.

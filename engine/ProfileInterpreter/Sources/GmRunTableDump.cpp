@@ -53,6 +53,9 @@
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckNumSeparations.h"
+#include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
@@ -77,6 +80,7 @@
 #include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GOVTable.h"
+#include "GOVSelectNumOfColorPlates.h"
 #include "GOVisitorBase.h"
 #include "GUTF8Encoding.h"
 
@@ -256,6 +260,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});
+    if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 

@@ -57,6 +57,7 @@ TEST_F(GmColorDeclaredTest, TheRemapFixCopiesItsRules) {
 }
 
 TEST_F(GmColorDeclaredTest, SeparationNamesSurviveStorage) {
+    // An empty name would end the stored list, so it is not stored.
     GOVCheckNumSeparations check(3, 2, 1, 0, 1, 1, {GString("Gold"), GString(""), GString("Silver")});
     GOValueDict stored = NewValues();
     check.SaveIdentity(stored);
@@ -64,7 +65,7 @@ TEST_F(GmColorDeclaredTest, SeparationNamesSurviveStorage) {
     ASSERT_TRUE(loaded);
     loaded->LoadIdentity(stored);
     EXPECT_EQ(GmDumpVisitor(*loaded),
-              "GOVCheckNumSeparations 3159 (3, 2, 1, 0, 1, 1) names=[\"Gold\", \"\", \"Silver\"] level=1 signoff=0");
+              "GOVCheckNumSeparations 3159 (3, 2, 1, 0, 1, 1) names=[\"Gold\", \"Silver\"] level=1 signoff=0");
 }
 
 }  // namespace

@@ -20,10 +20,8 @@
 #include "GOVCheckHalftonePhase.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
-#include "GOVCheckNumSeparations.h"
 #include "GOVCheckRenderingIntent.h"
 #include "GOVCheckSpotAltSpace.h"
-#include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotSuffix.h"
 #include "GOVCheckTransfer.h"
@@ -45,9 +43,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckLogSelection(),
         new GOVCheckSpotByName(GString()),
         new GOVCheckSpotSuffix(0),
-        new GOVCheckSpotAmbiguity(0),
         new GOVCheckSpotAltSpace(),
-        new GOVCheckNumSeparations(2, 4, 0, 0, 0, 0, {}),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
