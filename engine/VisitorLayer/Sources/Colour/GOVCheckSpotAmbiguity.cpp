@@ -124,12 +124,8 @@ void GOVCheckSpotAmbiguity::PrepareRun() {
 
 void GOVCheckSpotAmbiguity::SetUpMessages() { MakeConfigurations(); }
 
-void GOVCheckSpotAmbiguity::FinishLogging() {
-    GOVDefaultCheck::FinishLogging();
-    fDifferingOne = fDifferingSeveral = fShared = nullptr;
-}
-
 void GOVCheckSpotAmbiguity::MakeConfigurations() {
+    fConfigurationDatabase = GrReportDatabase::GetCurrent();
     fDifferingOne = CreateConfiguration(GetLevel());
     fDifferingSeveral = CreateConfiguration(GetLevel());
     fShared = CreateConfiguration(GetLevel());
@@ -165,7 +161,8 @@ void GOVCheckSpotAmbiguity::LogShading(GOShading* object) {
 
 void GOVCheckSpotAmbiguity::EndDocument(GODocument*) {
     if (GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return;
-    if (!fDifferingOne && !fDifferingSeveral && !fShared) MakeConfigurations();
+    if ((!fDifferingOne && !fDifferingSeveral && !fShared) || fConfigurationDatabase != GrReportDatabase::GetCurrent())
+        MakeConfigurations();
     if (fAlternatesMustBeIdentical) ReportDifferingAlternates();
     if (fNamesMustBeIdentical) ReportSharedAlternates();
 }
@@ -241,3 +238,12 @@ bool GOVCheckSpotAmbiguity::WriteRecordReport(XAReportRecordCursor& record) {
 }
 
 std::string GOVCheckSpotAmbiguity::DescribeArguments() const { return "(" + std::to_string(fIgnoreSuffixes ? 1 : 0) + ")"; }
+
+GrRecordConfiguration* GOVCheckSpotAmbiguity::GetConfigurationOf(int32_t message) const {
+    switch (message) {
+        case kGOVSpotDifferentValues: return fDifferingOne;
+        case kGOVSpotsDifferentValues: return fDifferingSeveral;
+        case kGOVSpotsSameValues: return fShared;
+        default: return nullptr;
+    }
+}

@@ -12,6 +12,7 @@
 #include "GOVCheck.h"
 
 class GrRecordConfiguration;
+class GrReportDatabase;
 
 class GOVCheckSpotAmbiguity : public GOVDefaultCheck {
 public:
@@ -35,7 +36,6 @@ public:
 
     void PrepareRun() override;
     void SetUpMessages() override;
-    void FinishLogging() override;
     void MakeObjectID(GAutoPtr<GrObjectID>& out) override;
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
@@ -51,6 +51,9 @@ public:
     bool GetNamesMustBeIdentical() const { return fNamesMustBeIdentical; }
     const GOSpotColorCollection& GetCollection() const { return fCollection; }
     std::string DescribeArguments() const;
+    // The configuration of the run that records under the message (4300507,
+    // 4300556 or 4300508), or null.
+    GrRecordConfiguration* GetConfigurationOf(int32_t message) const;
 
 private:
     // Made for the run that records with them, in its report database.
@@ -63,6 +66,8 @@ private:
     GrRecordConfiguration* fDifferingOne = nullptr;
     GrRecordConfiguration* fDifferingSeveral = nullptr;
     GrRecordConfiguration* fShared = nullptr;
+    // The database the configurations were made in.
+    const GrReportDatabase* fConfigurationDatabase = nullptr;
     bool fAlternatesMustBeIdentical = true;
     bool fNamesMustBeIdentical = true;
     bool fIgnoreSuffixes;
