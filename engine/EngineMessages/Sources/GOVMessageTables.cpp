@@ -219,6 +219,20 @@ const GStringTableItem kGOVMessages1[] = {
     {301094, "Document has %1 spot colors, document should have %2 spot colors"},
     {301095, "Spot color %1"},
     {308456, "Document uses %1 separations, should be %2 %3"},
+    {301080, "RGB color is used for text and line art"},
+    {301081, "RGB color is used for images"},
+    {301082, "CMYK color is used for text and line art"},
+    {301083, "CMYK color is used for images"},
+    {301084, "Indexed color is used for text and line art"},
+    {301085, "Indexed color is used for images"},
+    {301086, "Device-specific color is used for text and line art"},
+    {301087, "Device-specific color is used for images"},
+    {301088, "Calibrated color is used for text and line art"},
+    {301089, "Calibrated color is used for images"},
+    {301090, "%1 is used"},
+    {301091, "Document uses an unknown color space"},
+    {308442, "%1 is used for text and line-art"},
+    {308443, "%1 is used for images"},
 };
 
 // Names of interactive edits and action names.
@@ -297,6 +311,8 @@ const GStringTableItem kGOVMessages2[] = {
     {410525, "Check number of spot colors"},
     {410526, "Check for %1 spot colors"},
     {410528, "Check for spot color ambiguity"},
+    {400200, "Check color type"},
+    {400201, "Check %1 is not used for %2"},
 };
 
 // Value words of the action editors.
@@ -506,6 +522,25 @@ const GStringTableItem kGOVMessages4[] = {
     {492561, "Don't count All"},
     {492562, "Don't count"},
     {492563, "Don't count if tint is 0%"},
+    {471905, "Text and line art"},
+    {471906, "Images"},
+    {471907, "Any object"},
+    {471908, "Transparency groups"},
+    {471915, "RGB color"},
+    {471916, "CMYK color"},
+    {471917, "indexed color"},
+    {471918, "device-specific color"},
+    {471919, "calibrated color"},
+    {471920, "gray color"},
+    {471921, "calibrated gray"},
+    {471922, "calibrated RGB"},
+    {471923, "LAB"},
+    {471924, "ICC based"},
+    {471925, "pattern or shading"},
+    {471926, "spot color"},
+    {471927, "RGB gray or impure CMYK gray"},
+    {471928, "RGB black or impure CMYK black"},
+    {471929, "NChannel"},
 };
 
 // The preflight-profile panel.
@@ -908,6 +943,26 @@ const GStringTableItem kGOVMessages7[] = {
     {4300556, "The following spot colors have different alternate color values: %[]SpotColorName%"},
     {4301094, "Document has %ActualNumberOfSpotColors% spot colors, document should have %ReferenceNumberOfSpotColors% spot colors"},
     {4310940, "Document uses %NumberOfSeparations% separations, should be %Comparator% %ReferenceNumberOfSpotColors%. Those %NumberOfSeparations% separations are: %SeparationNames%"},
+    {4309455, "RGB color"},
+    {4309456, "CMYK color"},
+    {4309457, "Indexed color"},
+    {4309458, "Device-specific color"},
+    {4309459, "Calibrated color"},
+    {4309460, "Gray color"},
+    {4309461, "Calibrated Gray"},
+    {4309462, "Calibrated RGB"},
+    {4309463, "Lab"},
+    {4309464, "ICC based"},
+    {4309465, "Pattern or shading"},
+    {4309466, "Spot color"},
+    {4309467, "RGB Gray or impure CMYK Gray"},
+    {4309468, "RGB Black or impure CMYK Black"},
+    {4309469, "NChannel"},
+    {4309470, "text and line art"},
+    {4309471, "images"},
+    {4310210, "transparency group"},
+    {4310420, "Spot color %[]SpotColorName% is used for %ObjectType%"},
+    {4310421, "Spot color %[]SpotColorName% is used"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -5,6 +5,7 @@
 #include "GAValueUtilities.h"
 #include "GAutoPtr.h"
 #include "GName.h"
+#include "GOVCheckColorType.h"
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
@@ -37,6 +38,7 @@ int32_t GOVColorCounts::NextSerialNumber() {
 
 namespace {
 void GOVColorCountsRegister() {
+    GOVCheckColorType::Register();
     GOVCheckNumSeparations::Register();
     GOVCheckNumSpotColors::Register();
     GOVSelectNumOfColorPlates::Register();

@@ -1,7 +1,7 @@
 #pragma once
-// What the plate-counting and spot-colour checks share: recording a hit
-// with a list of names, the text of a colorant name, and their
-// registration.
+// What the colour type, plate-counting and spot-colour checks share:
+// recording a hit with a list of names, the text of a colorant name, and
+// their registration.
 #include <cstdint>
 
 #include "GBuffer.h"
