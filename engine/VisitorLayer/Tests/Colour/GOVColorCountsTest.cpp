@@ -323,3 +323,12 @@ TEST_F(GOVColorCountsTest, SpotAmbiguitySettingsValidateAndStore) {
     EXPECT_TRUE(read.GetAlternatesMustBeIdentical());
     EXPECT_TRUE(read.GetNamesMustBeIdentical());
 }
+
+TEST_F(GOVColorCountsTest, EveryIdentityHasItsPrototype) {
+    govdoctest::ExpectPrototype(1145, "Check number of spot colors", 0x1000);
+    govdoctest::ExpectPrototype(1146, "Check for spot color ambiguity", 0x1000);
+    govdoctest::ExpectPrototype(3159, "Check number of separations", 0x1000);
+    govdoctest::ExpectPrototype(1226, "Select by number of color plates", 0x1000);
+    for (int32_t identity : {1135, 1139, 1140, 1144, 1240, 2078})
+        govdoctest::ExpectPrototype(identity, "Check color type", 0x1000);
+}
