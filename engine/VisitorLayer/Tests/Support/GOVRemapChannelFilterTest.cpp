@@ -148,7 +148,8 @@ protected:
 // entry, and converted channels spread over the destination's process
 // channels in the destination's order.
 TEST_F(GOVRemapChannelFilterTest, TheMappingFollowsTheMapThenTheNames) {
-    GOColorSpaceResource* source = DeviceN({"Cyan", "Gold", "Magenta", "Orange", "Teal"});
+    GOColorSpaceResource* source =
+        DeviceN({"Cyan", "Gold", "Magenta", "Orange", "Teal"}, "{pop pop pop pop pop 0 0 0 0}");
     GOColorSpaceResource* destination = DeviceN({"Magenta", "Cyan", "Yellow", "Black", "Gold2"});
     GOVRemapChannelMap map;
     map.Set(GBuffer("Gold"), Move("Gold2"));
@@ -172,9 +173,8 @@ TEST_F(GOVRemapChannelFilterTest, TheMappingFollowsTheMapThenTheNames) {
     const int32_t expectedTargets[] = {1, 0, 2, 3};
     for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(targets[j], expectedTargets[j]) << j;
 
-    // Teal has no place and is dropped; nothing converts without a colour
-    // engine, so Orange adds no ink; Yellow and Black are reached by
-    // nothing and are 0.
+    // Teal has no place and is dropped; Orange converts to no ink; Yellow
+    // and Black are reached by nothing and are 0.
     ExpectValues(Remap(source, map, destination, {0.1, 0.2, 0.3, 0.9, 0.8}, 5), {0.3, 0.1, 0, 0, 0.2});
 }
 
