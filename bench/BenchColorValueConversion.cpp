@@ -5,16 +5,10 @@
 // fed the same values, converts them in one run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "BenchPdfSupport.h"
 #include "GAArray.h"
@@ -37,8 +31,6 @@
 #include "GPathName.h"
 #include "GSharedObject.h"
 
-extern char** environ;
-
 namespace {
 
 const char kBenchCVRGB[] = "/usr/share/color/icc/sRGB.icc";
@@ -49,26 +41,6 @@ constexpr int32_t kBenchCVColours = 1000000;
 void BenchCVColour(int32_t i, int32_t n, GTable<double>& out) {
     out.RemoveAll();
     for (int32_t c = 0; c < n; ++c) out.Append(((i * (c + 7) * 2654435761u) >> 8) % 256 / 255.0);
-}
-
-// transicc over a file of the same values, its output thrown away; false
-// when it does not run.
-bool BenchCVTransicc(const std::string& input, const std::vector<std::string>& args) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, input.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 void BenchCVRun(benchmark::State& state, bool toLab) {
@@ -137,8 +109,9 @@ void BenchCVRun(benchmark::State& state, bool toLab) {
             engineSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
             builds = GCConverterFactory::GetTransformBuildCount() - before;
             const auto toolStart = std::chrono::steady_clock::now();
-            if (!BenchCVTransicc(input, {"transicc", "-v0", "-n", "-t0", std::string("-i") + (toLab ? kBenchCVCMYK : kBenchCVRGB),
-                                         std::string("-o") + (toLab ? "*Lab" : kBenchCVCMYK)})) {
+            if (!ovbench::Run({"transicc", "-v0", "-n", "-t0", std::string("-i") + (toLab ? kBenchCVCMYK : kBenchCVRGB),
+                               std::string("-o") + (toLab ? "*Lab" : kBenchCVCMYK)},
+                              nullptr, input.c_str())) {
                 state.SkipWithError("transicc does not run");
                 break;
             }

@@ -85,22 +85,14 @@ GOConversionResult GOCCResult(const GOColorSpec& color, GOColorSpaceResource* ta
 }
 
 // Runs the converter of the description; false when the conversion cannot
-// be made or fails. Under colour management the engine's errors reach the
-// fixes as the object model's, which their exception handlers report; the
-// device formulas that do not reach a space give no colour.
+// be made or fails. Under colour management the engine's errors leave the
+// conversion; the device formulas that do not reach a space give no colour.
 bool GOCCRun(const GCConversionDescription& description, bool managed, GTable<double>& out) {
-    std::shared_ptr<const GCConverterFactory> factory = GCConverterFactory::Installed();
     std::shared_ptr<GCConverter> converter;
     try {
-        converter = managed ? factory->MakeManagedConverter(description) : factory->MakeDeviceConverter(description);
-    } catch (const GMemoryException&) {
-        throw;
-    } catch (const GAbortException&) {
-        throw;
-    } catch (const GOException&) {
-        throw;
-    } catch (const GException& e) {
-        if (managed) throw GOSimpleException(e.GetID());
+        converter = MakeEngineConverter(description, managed);
+    } catch (const GOSimpleException&) {
+        if (managed) throw;
         return false;
     }
     return converter && converter->Convert(description.source, out);
