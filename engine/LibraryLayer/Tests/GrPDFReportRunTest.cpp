@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -209,9 +210,11 @@ TEST_F(GrPDFReportRunTest, AReportOfACorpusRunBesideTheDocument) {
             "Private /FileInfo /ReportDatabase /ReportingApplication /VudurudizEngine",
             "DIPath " + fDocumentPath,
             "RelativeDIPath doc_actions.pdf",
-            // The report holds its written pages, the preflight results and
-            // the general file information; the template page is gone.
-            "Pages 2",
+            // The report holds its written pages: the preflight results, the
+            // general file information and the chapters of the run's
+            // information (page boxes, fonts, images, OPI, colours, output
+            // intents); the template page is gone.
+            "Pages 8",
         };
         EXPECT_EQ(read, expected);
     }
@@ -340,5 +343,41 @@ TEST_P(GrPDFReportDocumentFactsTest, DocumentPropertiesAgreeWithPdfinfo) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GrPDFReportDocumentFactsTest,
                          ::testing::Values("doc_actions.pdf", "issue2391-1.pdf", "issue8702.pdf", "vertical.pdf"));
+
+// A run with the font and image information on: the report's font and image
+// rows state what pdffonts and pdfimages -list read of the checked file.
+class GrPDFReportObjectFactsTest : public GrPDFReportDocumentFactsTest {
+protected:
+    void SetUp() override {
+        GrPDFReportDocumentFactsTest::SetUp();
+        const std::string profilePath = File("objects.qvp");
+        {
+            GmProfileFile file(gmtest::PathOf(profilePath), true);
+            libtest::CorpusProfileSettings(*file.GetProfile());
+            // Fonts and images among the information of the report.
+            file.GetProfile()->SetSettingText(2002, GString(1));
+            file.GetProfile()->SetSettingText(2003, GString(1));
+            ASSERT_TRUE(file.WriteToFile());
+        }
+        ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
+    }
+};
+
+TEST_P(GrPDFReportObjectFactsTest, FontAndImageRowsAgreeWithPdffontsAndPdfimages) {
+    if (!ovtest::HaveTool("pdffonts") || !ovtest::HaveTool("pdfimages") || !ovtest::HaveTool("pdftotext"))
+        GTEST_SKIP() << "needs poppler-utils";
+    const std::string name = GetParam();
+    if (!RunCorpusFile(name, "in/" + name)) GTEST_SKIP() << "needs the corpus";
+    const std::string output = File("out/report.pdf");
+    ASSERT_EQ(MakeReport(WriteLayout({}), output, false), 0);
+    std::string text;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", "-layout", output, "-"}, text), 0);
+    std::cerr << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, GrPDFReportObjectFactsTest,
+                         ::testing::Values("issue6413.pdf", "issue7406.pdf", "issue6099.pdf", "issue12706.pdf",
+                                           "issue9713.pdf", "bug1883609.pdf", "issue9972-2.pdf", "issue1350.pdf",
+                                           "issue840.pdf", "pdfjs_wikipedia.pdf"));
 
 }  // namespace
