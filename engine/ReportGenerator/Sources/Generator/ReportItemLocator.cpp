@@ -1,7 +1,6 @@
 #include "ReportItemLocator.h"
 
 #include "GADoc.h"
-#include "GBuffer.h"
 #include "GException.h"
 #include "GOAnnotation.h"
 #include "GOContextScope.h"
@@ -34,34 +33,11 @@ GOVQuad RILQuad(const GRectBase<double>& rect) {
     return quad;
 }
 
-// The document's slice in the database or the databases under it. A
-// database answers the slice that documents without identifier share for a
-// key it does not know: that slice is this document's only when it has no
-// identifier either.
-GrRDBSliceDoc* RILDocumentSlice(GrReportDatabase* database, GODocument& document) {
-    GBuffer first, second;
-    document.GetGADoc().GetID(first, second);
-    GBuffer combined = first;
-    combined.Append(second);
-    for (GrReportDatabase* at = database; at; at = at->GetParentDatabase()) {
-        for (const GBuffer* key : {&combined, &first}) {
-            GrRDBSliceDoc* slice = at->FindDocSlice(*key);
-            if (!slice) continue;
-            GBuffer sliceFirst, sliceSecond;
-            slice->GetFileIdentifier(sliceFirst, sliceSecond);
-            GBuffer sliceCombined = sliceFirst;
-            sliceCombined.Append(sliceSecond);
-            if (sliceCombined == combined || (!first.IsEmpty() && sliceFirst == first)) return slice;
-        }
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 ReportItemLocator::ReportItemLocator(GODocument& document, GrReportDatabase* database, int32_t pageIndex)
     : fDocument(document), fDatabase(database), fPageIndex(pageIndex) {
-    GrRDBSliceDoc* slice = fDatabase ? RILDocumentSlice(fDatabase, fDocument) : nullptr;
+    GrRDBSliceDoc* slice = fDatabase ? fDatabase->FindDocSliceOf(fDocument.GetGADoc()) : nullptr;
     const GSharedObject<GrRDBSlicePage> stored(slice ? slice->GetPageSlice(fPageIndex) : nullptr);
     if (stored) {
         // A copy: the database's own signature stays as it is.

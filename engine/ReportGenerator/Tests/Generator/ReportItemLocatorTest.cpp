@@ -28,6 +28,7 @@
 #include "GOPathBase.h"
 #include "GOVFamilyTestSupport.h"
 #include "GOVFixtureSupport.h"
+#include "GOVWalkTestSupport.h"
 #include "GPathName.h"
 #include "GrAnnotationID.h"
 #include "GrAreaID.h"
@@ -51,16 +52,7 @@
 
 namespace {
 
-// A quad's corners as "(x,y)" in order, to the thousandth.
-std::string QuadText(const GOVQuad& quad) {
-    std::string out;
-    for (const auto& p : quad.corners) {
-        char text[64];
-        std::snprintf(text, sizeof text, "(%g,%g)", std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000);
-        out += text;
-    }
-    return out;
-}
+using govwalktest::QuadText;
 
 std::vector<std::string> QuadTexts(const GTable<GOVQuad>& quads) {
     std::vector<std::string> out;
