@@ -12,6 +12,7 @@
 #include "GODocument.h"
 #include "GrReportChaptersTestSupport.h"
 #include "GrReportGeneralChapters.h"
+#include "GrReportItem.h"
 #include "GrValueFileInfo.h"
 #include "GrValueString.h"
 #include "GrValueTable.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GrReportChaptersTestSupport.h"
+#include "GrReportItem.h"
 #include "GrReportObjectInfoChapters.h"
 #include "GrValueBool.h"
 #include "GrValueSize.h"
