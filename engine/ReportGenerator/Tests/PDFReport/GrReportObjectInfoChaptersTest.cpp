@@ -18,6 +18,8 @@
 
 namespace {
 
+using grtest::U8;
+
 std::shared_ptr<GrValue> Str(const char* text) { return std::make_shared<GrValueString>(GString(text)); }
 std::shared_ptr<GrValue> Flag(bool value) { return std::make_shared<GrValueBool>(value); }
 std::shared_ptr<GrValue> Number(double value) { return std::make_shared<GrValueNumber>(value); }
