@@ -186,7 +186,8 @@ bool GOVColorTypeWantsNames(int32_t code, int32_t colorType) {
 }
 }  // namespace
 
-void GOVCheckColorType::LogPath(GOPath* object) {
+template <class Painted>
+void GOVCheckColorType::LogPainted(Painted* object) {
     if (!object) return;
     if (!GOVColorTypeWantsNames(GetIdentityCode(), Select().GetColorType())) return Hit(nullptr);
     GTable<GString> names;
@@ -195,45 +196,31 @@ void GOVCheckColorType::LogPath(GOPath* object) {
     Hit(&names);
 }
 
-void GOVCheckColorType::LogText(GOText* object) {
-    if (!object) return;
+void GOVCheckColorType::LogColor(const GOColorSpec& color) {
     if (!GOVColorTypeWantsNames(GetIdentityCode(), Select().GetColorType())) return Hit(nullptr);
     GTable<GString> names;
-    if (object->IsFilled()) CollectSpotNames(object->GetFillColor(), names);
-    if (object->IsStroked()) CollectSpotNames(object->GetStrokeColor(), names);
+    CollectSpotNames(color, names);
     Hit(&names);
 }
+
+void GOVCheckColorType::LogPath(GOPath* object) { LogPainted(object); }
+
+void GOVCheckColorType::LogText(GOText* object) { LogPainted(object); }
 
 void GOVCheckColorType::LogImageInterface(GOImageInterface* object) {
-    if (!object) return;
-    if (!GOVColorTypeWantsNames(GetIdentityCode(), Select().GetColorType())) return Hit(nullptr);
-    GTable<GString> names;
-    CollectSpotNames(object->IsImageMask() ? object->GetMaskColor() : GOColorSpec(object->GetColorSpace()), names);
-    Hit(&names);
+    if (object) LogColor(object->IsImageMask() ? object->GetMaskColor() : GOColorSpec(object->GetColorSpace()));
 }
 
 void GOVCheckColorType::LogShading(GOShading* object) {
-    if (!object) return;
-    if (!GOVColorTypeWantsNames(GetIdentityCode(), Select().GetColorType())) return Hit(nullptr);
-    GTable<GString> names;
-    CollectSpotNames(GOColorSpec(object->GetColorSpace()), names);
-    Hit(&names);
+    if (object) LogColor(GOColorSpec(object->GetColorSpace()));
 }
 
 void GOVCheckColorType::LogPage(GOPage* object) {
-    if (!object) return;
-    if (!GOVColorTypeWantsNames(GetIdentityCode(), Select().GetColorType())) return Hit(nullptr);
-    GTable<GString> names;
-    if (GOColorSpaceResource* space = object->GetGroupColorSpace()) CollectSpotNames(GOColorSpec(space), names);
-    Hit(&names);
+    if (object) LogColor(GOColorSpec(object->GetGroupColorSpace()));
 }
 
 void GOVCheckColorType::LogForm(GOForm* object) {
-    if (!object) return;
-    if (!GOVColorTypeWantsNames(GetIdentityCode(), Select().GetColorType())) return Hit(nullptr);
-    GTable<GString> names;
-    if (GOColorSpaceResource* space = object->GetGroupColorSpace()) CollectSpotNames(GOColorSpec(space), names);
-    Hit(&names);
+    if (object) LogColor(GOColorSpec(object->GetGroupColorSpace()));
 }
 
 bool GOVCheckColorType::WriteRecordReport(XAReportRecordCursor& record) {

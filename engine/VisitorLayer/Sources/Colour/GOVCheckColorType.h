@@ -55,4 +55,7 @@ public:
 private:
     GOVSelectColorType& Select() const;
     void Hit(const GTable<GString>* spotNames);
+    template <class Painted>
+    void LogPainted(Painted* object);
+    void LogColor(const GOColorSpec& color);
 };
