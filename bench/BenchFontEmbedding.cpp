@@ -10,16 +10,10 @@
 #include <vector>
 
 #include "BenchPdfSupport.h"
-#include "GADocSaveParams.h"
 #include "GAFileLayer.h"
 #include "GAObjectLayer.h"
-#include "GODocument.h"
 #include "GOStandardFontMetrics.h"
-#include "GOVActor.h"
 #include "GOVChangeEmbedFont.h"
-#include "GOVScope.h"
-#include "GOVTable.h"
-#include "GPathName.h"
 #include "GrReportLayerStart.h"
 
 namespace {
@@ -52,13 +46,7 @@ bool BenchFontEmbeddingWrite(const std::string& path, int pages) {
 // With `embed` off the document is only opened and saved: the size the
 // growth is measured from, whatever the writer changes in the layout.
 void BenchFontEmbeddingRun(const std::string& path, const std::string& target, bool embed = true) {
-    GOVTable chain;
-    if (embed) chain.Append(new GOVChangeEmbedFont(0, 1, 0));
-    chain.EnsureLeadingSelect();
-    GODocument document{GPathName(path.c_str())};
-    GOVDefaultActor actor;
-    actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-    document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
+    ovbench::RunFixAndSave(path, target, embed ? new GOVChangeEmbedFont(0, 1, 0) : nullptr);
 }
 
 void BM_FontEmbeddingBesideGhostscript(benchmark::State& state) {
