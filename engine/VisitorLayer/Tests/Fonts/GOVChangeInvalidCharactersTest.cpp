@@ -2,7 +2,8 @@
 // made: an embedded TrueType subset shown with character and word spacing,
 // horizontal scaling and adjustments, a Type 1 font whose Differences name
 // .notdef, a composite font over CIDFontType2 that shows CID 0, and a text
-// of size 0 with character spacing; the spacing, scaling and word spacing
+// of size 0 with character spacing and a composite font whose CMap is not to
+// be had; the spacing, scaling and word spacing
 // set in the first text carry over to the later ones. pdftotext and pdfminer read the file
 // before and after: the text loses only the removed characters and every
 // other glyph keeps its origin.
@@ -73,14 +74,18 @@ cidfont = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.CIDFontTyp
     FontDescriptor=descriptor("DejaVuCID"), CIDToGIDMap=N.Identity, DW=1000, W=w))
 composite = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type0, BaseFont=N.DejaVuCID,
     Encoding=N("/Identity-H"), DescendantFonts=[cidfont], ToUnicode=pdf.make_stream(tounicode.encode())))
+# A CMap that no one has: the codes cannot be told apart.
+broken = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type0, BaseFont=N.BrokenCMap,
+    Encoding=N("/NoSuchCMap-H"), DescendantFonts=[cidfont]))
 def cids(text): return "".join("0000" if c == "X" else "%04X" % gid[c] for c in text)
 content = ("BT /TT 12 Tf 0.5 Tc 2 Tw 90 Tz 1 0 0 1 10 150 Tm [(Hezl) -120 (lo w) 30 (lo)] TJ ET\n"
     "BT /T1 10 Tf 1 0 0 1 10 120 Tm (Hexllo x) Tj ET\n"
     "BT /C0 11 Tf 0.3 Tc 1 0 0 1 10 90 Tm [<%s> -50 <%s>] TJ ET\n"
-    "BT /TZ 0 Tf 1 Tc 1 0 0 1 10 60 Tm (HqH) Tj ET\n") % (cids("HeX"), cids("XlloX"))
+    "BT /TZ 0 Tf 1 Tc 1 0 0 1 10 60 Tm (HqH) Tj ET\n"
+    "BT /BC 11 Tf 0 Tc 1 0 0 1 10 30 Tm <00000001> Tj ET\n") % (cids("HeX"), cids("XlloX"))
 pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
     Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(TT=truetype("DejaVuSub", tt_widths), T1=type1,
-        C0=composite, TZ=truetype("DejaVuZero", tt_widths))),
+        C0=composite, TZ=truetype("DejaVuZero", tt_widths), BC=broken)),
     Contents=pdf.make_stream(content.encode()))))
 pdf.save(sys.argv[1])
 )PY";
@@ -182,8 +187,9 @@ TEST_F(GOVChangeInvalidCharactersTest, RemovedCodesLeaveEveryOtherGlyphInPlace) 
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     }
     EXPECT_EQ(fixed, (std::vector<std::string>{"DejaVuCID", "DejaVuSub", "NotdefSans"}));
-    // Spacing in a text of size 0 cannot be made up by an adjustment.
-    EXPECT_EQ(left, (std::vector<std::string>{"DejaVuZero:4301094"}));
+    // Spacing in a text of size 0 cannot be made up by an adjustment; codes
+    // that a CMap does not split cannot be taken out.
+    EXPECT_EQ(left, (std::vector<std::string>{"BrokenCMap:4301093", "DejaVuZero:4301094"}));
     EXPECT_EQ(Reported(saved), (std::vector<std::string>{"DejaVuZero"}));
     if (ovtest::HaveTool("qpdf")) {
         std::string output;
