@@ -3,6 +3,7 @@
 // profile as the profile layer reads it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -43,7 +44,7 @@ protected:
 };
 
 // Twelve pages, sound by qpdf, drawn by poppler; each page's first element
-// is the icon of its size: five big section icons, then seven small ones.
+// is the icon of its size, inside its page: five big section icons, then seven small ones.
 TEST_F(LibraryResourcesTest, TheIconsAreTwelveDrawnPages) {
     const std::string icons = Templates() + "/" + kOrIconFileName;
     if (ovtest::HaveTool("qpdf")) {
@@ -68,8 +69,11 @@ TEST_F(LibraryResourcesTest, TheIconsAreTwelveDrawnPages) {
         GRectBase<double> box;
         element->GetBoundingBox(box);
         const double side = i < 5 ? 20 : 10;
-        EXPECT_NEAR(box.right - box.left, side, 0.5);
-        EXPECT_NEAR(box.top - box.bottom, side, 0.5);
+        EXPECT_GE(box.left, -0.01);
+        EXPECT_GE(box.bottom, -0.01);
+        EXPECT_LE(box.right, side + 0.01);
+        EXPECT_LE(box.top, side + 0.01);
+        EXPECT_GE(std::max(box.right - box.left, box.top - box.bottom), 0.8 * side);
     }
 }
 

@@ -18,6 +18,7 @@
 
 #include "EngineLayers.h"
 #include "ErrorLog.h"
+#include "GADict.h"
 #include "GADoc.h"
 #include "GAutoPtr.h"
 #include "GBuffer.h"
@@ -196,7 +197,16 @@ private:
 class PjCheckedDocument {
 public:
     explicit PjCheckedDocument(const std::string& path) : fDoc(PjPath(path), GBuffer(), 0) {
-        fDocument.reset(new GODocument(fDoc, true));
+        try {
+            fDocument.reset(new GODocument(fDoc, true));
+            // A file without a catalog holds no document to check.
+            GADict catalog;
+            fDoc.GetCatalog(catalog);
+        } catch (...) {
+            fDocument.reset();
+            fDoc.Close();
+            throw;
+        }
     }
     ~PjCheckedDocument() {
         fDocument.reset();
@@ -263,17 +273,22 @@ GPathName PjProfilePath(const PreflightArguments& arguments) {
     return path;
 }
 
-int PjRun(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
-    const PjPaths paths = PjResolvePaths(arguments);
-    PjEngine engine(err);
+int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& out, std::ostream& err) {
     GPrInterface& library = *GetLibraryInterface();
     GPrConfig& config = *GetActiveConfig();
     if (!config.SetProfileFile(PjProfilePath(arguments)))
         throw GDCException(kPjProfileUnreadable);
     config.SetVarnetWFParams(GAutoPtr<GPrVarnetWFParams>(new GPrVarnetWFParams()));
 
-    PjCheckedDocument checked(paths.file);
-    GODocument& document = checked.Get();
+    std::unique_ptr<PjCheckedDocument> checked;
+    try {
+        checked.reset(new PjCheckedDocument(paths.file));
+    } catch (const GException& e) {
+        const std::string message = PjEngineMessage(e);
+        throw PjFailure(message.compare(0, paths.file.size(), paths.file) == 0 ? message
+                                                                                : paths.file + ": " + message);
+    }
+    GODocument& document = checked->Get();
     GPrProcessInfo info;
     info.SetDocument(&document);
     {
@@ -316,6 +331,18 @@ int PjRun(const PreflightArguments& arguments, std::ostream& out, std::ostream& 
     out << PjUTF8(summary) << "\n" << paths.report << "\n" << paths.listing << std::endl;
     const bool findings = counts.errors + counts.criticalFailures + counts.nonCriticalFailures > 0;
     return findings ? kPjFindings : kPjClean;
+}
+
+int PjRun(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
+    const PjPaths paths = PjResolvePaths(arguments);
+    PjEngine engine(err);
+    // The engine's texts go with its shut-down: its messages are taken
+    // while it is up.
+    try {
+        return PjRunJob(arguments, paths, out, err);
+    } catch (const GException& e) {
+        throw PjFailure(PjEngineMessage(e));
+    }
 }
 
 std::string PjStem(const std::string& file) {
