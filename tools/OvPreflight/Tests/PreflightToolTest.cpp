@@ -444,7 +444,10 @@ TEST_F(PreflightToolTest, ARepairedCopyIsPreflighted) {
     bool repaired = false;
     for (const ListingRow& row : checked.listing) repaired = repaired || row.message.find("needs repair") != std::string::npos;
     EXPECT_TRUE(repaired);
-    EXPECT_NE(Normal(checked.reportText).find("Repaired on Open yes"), std::string::npos);
+    std::string layout;
+    if (!ovtest::HaveTool("pdftotext")) return;
+    ovtest::RunToolCapture({"pdftotext", "-layout", checked.report, "-"}, layout);
+    EXPECT_NE(Normal(layout).find("Repaired on Open yes"), std::string::npos) << layout;
 }
 
 // A long file shows its pages as the run goes.
