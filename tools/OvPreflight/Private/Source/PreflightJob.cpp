@@ -145,53 +145,6 @@ private:
     std::string fPath;
 };
 
-// The engine as the application starts it, stopped in reverse order. The
-// start-up's lines are kept back and shown only when the library did not
-// start.
-class PjEngine {
-public:
-    explicit PjEngine(std::ostream& err) {
-        KvelSys::RegisterUserPreferences(new KvelSys::PreferencesBasic());
-        ErrorLog::installLogger(std::unique_ptr<ErrorLog::ErrorLogger>(new ErrorLog::CerrErrorLogger()));
-        std::ostringstream startLog;
-        std::streambuf* old = std::cerr.rdbuf(startLog.rdbuf());
-        try {
-            InitializeEngineLayers();
-        } catch (...) {
-            std::cerr.rdbuf(old);
-            Stop();
-            throw;
-        }
-        std::cerr.rdbuf(old);
-        if (!GetLibraryInterface() || !GetActiveConfig()) {
-            err << startLog.str();
-            Stop();
-            throw PjFailure("The engine library did not start");
-        }
-    }
-    ~PjEngine() { Stop(); }
-    PjEngine(const PjEngine&) = delete;
-    PjEngine& operator=(const PjEngine&) = delete;
-
-private:
-    void Stop() {
-        if (fStopped) return;
-        fStopped = true;
-        std::ostringstream stopLog;
-        std::streambuf* old = std::cerr.rdbuf(stopLog.rdbuf());
-        try {
-            FinalizeEngineLayers();
-        } catch (...) {
-            // The job's result stands; the shut-down's failure is not its.
-        }
-        std::cerr.rdbuf(old);
-        KvelSys::SaveAndReleaseAllPreferences();
-        ErrorLog::releaseLogger();
-    }
-
-    bool fStopped = false;
-};
-
 // The checked file, opened read-only; the open count this object took is
 // given back when it goes.
 class PjCheckedDocument {
@@ -278,6 +231,16 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
     GPrConfig& config = *GetActiveConfig();
     if (!config.SetProfileFile(PjProfilePath(arguments)))
         throw GDCException(kPjProfileUnreadable);
+    // The next job of the same engine starts without this one's profile.
+    struct ProfileScope {
+        GPrConfig& config;
+        ~ProfileScope() {
+            try {
+                config.ClearProfile();
+            } catch (...) {
+            }
+        }
+    } profileScope{config};
     config.SetVarnetWFParams(GAutoPtr<GPrVarnetWFParams>(new GPrVarnetWFParams()));
 
     std::unique_ptr<PjCheckedDocument> checked;
@@ -333,16 +296,30 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
     return findings ? kPjFindings : kPjClean;
 }
 
-int PjRun(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
+// The engine's texts go with its shut-down: its messages are taken while it
+// is up.
+int PjRunFile(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
     const PjPaths paths = PjResolvePaths(arguments);
-    PjEngine engine(err);
-    // The engine's texts go with its shut-down: its messages are taken
-    // while it is up.
     try {
         return PjRunJob(arguments, paths, out, err);
     } catch (const GException& e) {
         throw PjFailure(PjEngineMessage(e));
     }
+}
+
+// Any failure as its message and exit 2.
+template <class F>
+int PjGuarded(std::ostream& err, F job) {
+    try {
+        return job();
+    } catch (const GException& e) {
+        err << "ovpreflight: " << PjEngineMessage(e) << std::endl;
+    } catch (const std::exception& e) {
+        err << "ovpreflight: " << e.what() << std::endl;
+    } catch (...) {
+        err << "ovpreflight: an unknown failure ended the job" << std::endl;
+    }
+    return kPjNoRun;
 }
 
 std::string PjStem(const std::string& file) {
@@ -387,17 +364,54 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
 std::string PreflightReportName(const std::string& file) { return PjStem(file) + " report.pdf"; }
 std::string PreflightListingName(const std::string& file) { return PjStem(file) + " items.tsv"; }
 
-int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
+PreflightEngine::PreflightEngine(std::ostream& err) {
+    KvelSys::RegisterUserPreferences(new KvelSys::PreferencesBasic());
+    ErrorLog::installLogger(std::unique_ptr<ErrorLog::ErrorLogger>(new ErrorLog::CerrErrorLogger()));
+    std::ostringstream startLog;
+    std::streambuf* old = std::cerr.rdbuf(startLog.rdbuf());
     try {
-        return PjRun(arguments, out, err);
-    } catch (const GException& e) {
-        err << "ovpreflight: " << PjEngineMessage(e) << std::endl;
-    } catch (const std::exception& e) {
-        err << "ovpreflight: " << e.what() << std::endl;
+        InitializeEngineLayers();
     } catch (...) {
-        err << "ovpreflight: an unknown failure ended the job" << std::endl;
+        std::cerr.rdbuf(old);
+        Stop();
+        throw;
     }
-    return kPjNoRun;
+    std::cerr.rdbuf(old);
+    if (!GetLibraryInterface() || !GetActiveConfig()) {
+        err << startLog.str();
+        Stop();
+        throw PjFailure("The engine library did not start");
+    }
+}
+
+PreflightEngine::~PreflightEngine() { Stop(); }
+
+void PreflightEngine::Stop() {
+    if (fStopped) return;
+    fStopped = true;
+    std::ostringstream stopLog;
+    std::streambuf* old = std::cerr.rdbuf(stopLog.rdbuf());
+    try {
+        FinalizeEngineLayers();
+    } catch (...) {
+        // The jobs' results stand; the shut-down's failure is not theirs.
+    }
+    std::cerr.rdbuf(old);
+    KvelSys::SaveAndReleaseAllPreferences();
+    ErrorLog::releaseLogger();
+}
+
+int PreflightFile(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
+    return PjGuarded(err, [&] { return PjRunFile(arguments, out, err); });
+}
+
+int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
+    return PjGuarded(err, [&] {
+        // The outputs are checked before the engine starts.
+        PjResolvePaths(arguments);
+        PreflightEngine engine(err);
+        return PjRunFile(arguments, out, err);
+    });
 }
 
 int PreflightMain(int argc, const char* const* argv) {

@@ -35,6 +35,25 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
 std::string PreflightReportName(const std::string& file);
 std::string PreflightListingName(const std::string& file);
 
-// The whole job; the exit code.
+// The engine started as the application starts it (user preferences, the
+// error log, the engine's layers), for one job or many; stopped in reverse
+// order when it goes. Throws when the library does not start, after showing
+// the start-up's lines on `err`.
+class PreflightEngine {
+public:
+    explicit PreflightEngine(std::ostream& err);
+    ~PreflightEngine();
+    PreflightEngine(const PreflightEngine&) = delete;
+    PreflightEngine& operator=(const PreflightEngine&) = delete;
+
+private:
+    void Stop();
+    bool fStopped = false;
+};
+
+// One file's job over a started engine; the exit code. The configuration's
+// profile is replaced by the job's.
+int PreflightFile(const PreflightArguments& arguments, std::ostream& out, std::ostream& err);
+// The whole job: the engine started for this file alone; the exit code.
 int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err);
 int PreflightMain(int argc, const char* const* argv);
