@@ -14,16 +14,20 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <stdexcept>
 #include <vector>
 
 #include "BenchPdfSupport.h"
+#include "FileSpec.h"
 #include "PreflightJob.h"
+#include "ResourceLocations.h"
 
 extern char** environ;
 
 namespace {
 
-// The page count qpdf reads; 0 for a file it cannot.
+// The page count qpdf reads; 0 for a file it cannot, and for a count no
+// file holds (a page tree's claim of billions of pages).
 int BenchMainJobPages(const std::string& file, const std::string& scratch) {
     const std::string out = scratch + "/pages.txt";
     std::vector<char*> argv;
@@ -40,15 +44,32 @@ int BenchMainJobPages(const std::string& file, const std::string& scratch) {
     int status = 0;
     if (rc != 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return 0;
     std::ifstream in(out);
-    int pages = 0;
+    long long pages = 0;
     in >> pages;
-    return pages;
+    return pages > 0 && pages < 1000000 ? static_cast<int>(pages) : 0;
 }
+
+// The assembled resource folder of the build, which the benchmark program
+// does not lie beside.
+class BenchMainJobResources : public KvelSys::ResourceProvider {
+public:
+    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
+        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
+        folder.SetToFolder();
+        return true;
+    }
+};
 
 // Every file through the job; the number the engine refused.
 int BenchMainJobAll(const std::vector<std::string>& files, const std::string& out) {
     std::ostringstream quiet;
     int refused = 0;
+    BenchMainJobResources resources;
+    KvelSys::ResourceLocations::Push(&resources);
+    struct Pop {
+        BenchMainJobResources& resources;
+        ~Pop() { KvelSys::ResourceLocations::Pop(&resources); }
+    } pop{resources};
     PreflightEngine engine(quiet);
     for (const std::string& file : files) {
         PreflightArguments arguments;
@@ -73,7 +94,12 @@ void BM_MainJobCorpus(benchmark::State& state) {
     double oursMs = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        refused = BenchMainJobAll(files, scratch.Path());
+        try {
+            refused = BenchMainJobAll(files, scratch.Path());
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            return;
+        }
         oursMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
     const long peakKb = ovbench::PeakKbOfChild([&] { BenchMainJobAll(files, scratch.Path()); });
