@@ -101,13 +101,16 @@ bool PjSameFile(const std::string& a, const std::string& b) {
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-// The text of an engine exception: its message in the current language,
-// else its number.
+// The text of an engine exception: its message in the current language
+// (for the library's codes of configuration problems, the run's message of
+// the problem), else its number.
 std::string PjEngineMessage(const GException& e) {
     std::string text = PjUTF8(e.GetFullMessageText());
     if (const auto* library = dynamic_cast<const GDCException*>(&e)) {
-        if (text.empty() || text == std::to_string(library->GetCode()))
-            text = PjUTF8(GStringTable::GetString(GPrInterface::MessageOfProblem(library->GetCode())));
+        const int32_t message = GPrInterface::MessageOfProblem(library->GetCode());
+        if (text.empty() && message != GPrInterface::kMessageConfigurationProblem)
+            text = PjUTF8(GStringTable::GetString(message));
+        if (text.empty()) text = "engine library error";
         return text + " (" + std::to_string(library->GetCode()) + ")";
     }
     if (text.empty()) text = "engine error " + std::to_string(e.GetID());
