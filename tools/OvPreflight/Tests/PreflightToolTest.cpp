@@ -288,21 +288,41 @@ protected:
         EXPECT_EQ(found, expected);
     }
 
-    // Every object link opens the checked file by its path from the report,
-    // on a page where the listing has an item, and every such page has one.
+    // Every object link opens the checked file by its path from the report;
+    // those of the results chapter lead to the pages where the listing has
+    // items, one at least to each.
     static void CheckLinks(const Checked& checked, const std::string& relative) {
         std::string text;
         ovtest::RunToolCapture({"qpdf", "--json", checked.report}, text);
         const ovtest::Json json = ovtest::ParseJson(text);
         std::vector<const ovtest::Json*> links;
         CollectRemoteGoTos(json, links);
+        for (const ovtest::Json* link : links) EXPECT_EQ(JsonString(link->At("/F").At("/F")), relative);
+        // The results chapter ends where the general file information
+        // begins; pdftotext ends each page with a form feed.
+        const size_t end = checked.reportText.find("General File Information");
+        const size_t chapterPages = static_cast<size_t>(
+            std::count(checked.reportText.begin(),
+                       end == std::string::npos ? checked.reportText.end() : checked.reportText.begin() + end, '\f'));
+        const ovtest::Json* objects = QpdfObjects(json);
+        ASSERT_TRUE(objects);
         std::set<int> linked, listed;
-        for (const ovtest::Json* link : links) {
-            const ovtest::Json& file = link->At("/F");
-            EXPECT_EQ(JsonString(file.At("/F")), relative);
-            const ovtest::Json& destination = link->At("/D");
-            ASSERT_GE(destination.items.size(), 2u);
-            linked.insert(static_cast<int>(destination.items[0].number));
+        const std::vector<ovtest::Json>& pages = json.At("pages").items;
+        for (size_t p = 0; p < pages.size() && p < chapterPages; ++p) {
+            std::vector<const ovtest::Json*> onPage;
+            const ovtest::Json* dict = QpdfValue(*objects, pages[p].At("object").text);
+            const ovtest::Json* annots = dict ? dict->Find("/Annots") : nullptr;
+            if (annots && annots->kind == ovtest::Json::kString) annots = QpdfValue(*objects, annots->text);
+            if (!annots) continue;
+            for (const ovtest::Json& ref : annots->items) {
+                const ovtest::Json* annot = ref.kind == ovtest::Json::kString ? QpdfValue(*objects, ref.text) : &ref;
+                if (annot) CollectRemoteGoTos(*annot, onPage);
+            }
+            for (const ovtest::Json* link : onPage) {
+                const ovtest::Json& destination = link->At("/D");
+                ASSERT_GE(destination.items.size(), 2u);
+                linked.insert(static_cast<int>(destination.items[0].number));
+            }
         }
         for (const ListingRow& row : checked.listing)
             if (!row.page.empty()) listed.insert(std::atoi(row.page.c_str()) - 1);
