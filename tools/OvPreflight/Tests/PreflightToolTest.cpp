@@ -231,6 +231,14 @@ protected:
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
         EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{stem + " items.tsv", stem + " report.pdf"}));
+        // Both outputs get the mode any new file of the user gets.
+        const mode_t mask = umask(0);
+        umask(mask);
+        for (const std::string& output : {checked.report, listing}) {
+            struct stat made;
+            EXPECT_EQ(stat(output.c_str(), &made), 0);
+            EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << output;
+        }
 
         checked.listing = ReadListing(listing);
         if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdftoppm"))

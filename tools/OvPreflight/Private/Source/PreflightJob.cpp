@@ -117,6 +117,16 @@ std::string PjEngineMessage(const GException& e) {
     return text;
 }
 
+// The process's file-creation mask (read once: reading it means setting it).
+mode_t PjUserFileMask() {
+    static const mode_t mask = [] {
+        const mode_t m = umask(0);
+        umask(m);
+        return m;
+    }();
+    return mask;
+}
+
 // A new, empty file beside `final`, hidden, of the user only; removed again
 // unless kept.
 class PjPartFile {
@@ -136,9 +146,10 @@ public:
     PjPartFile& operator=(const PjPartFile&) = delete;
 
     const std::string& GetPath() const { return fPath; }
-    // Renamed over the final path.
+    // Renamed over the final path, readable as any file the user makes:
+    // the private mode of the part file was only for the time it was unfinished.
     void Commit() {
-        if (rename(fPath.c_str(), fFinal.c_str()) != 0)
+        if (chmod(fPath.c_str(), 0666 & ~PjUserFileMask()) != 0 || rename(fPath.c_str(), fFinal.c_str()) != 0)
             throw PjFailure("Cannot write " + fFinal + ": " + std::string(std::strerror(errno)));
         fPath.clear();
     }
