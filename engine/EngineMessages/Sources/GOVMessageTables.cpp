@@ -631,7 +631,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4301091, "Font %[]FontName% stays unembedded: no installed program of its name selects the glyphs its CIDs mean"},
     {4301092, "Removed the characters of font %[]FontName% that show the .notdef glyph"},
     {4301093, "Font %[]FontName% keeps its .notdef characters: its program or CMap cannot be read"},
-    {4301094, "Font %[]FontName% keeps its .notdef characters: text of size 0 cannot keep its spacing"},
+    {4301095, "Font %[]FontName% keeps its .notdef characters: text of size 0 cannot keep its spacing"},
     {4301077, "Changed black text to overprint"},
     {4301078, "Changed white text to knockout"},
     {4301102, "Custom halftone is used for %ObjectType%"},
