@@ -33,10 +33,11 @@ GInStream* DeIndexerSource(GOImageInterface& image) {
     return new GImageBitExpander(data, GSizeBase<int32_t>(width, height), image.GetNumberOfComponents(), bits);
 }
 
-// (v - min) / (max - min) x 255 truncated toward zero. Lookup values lie
-// inside the ranges; anything else (and a range of no width) is held to
-// the ends rather than converted out of range.
-uint8_t DeIndexerByte(double v, const GORange& range) {
+}  // namespace
+
+// Lookup values lie inside the ranges; anything else is held to the ends
+// rather than converted out of the range of a byte.
+uint8_t GOImageDeIndexer::ComponentToByte(double v, const GORange& range) {
     const double span = range.max - range.min;
     if (!(span > 0)) return 0;
     const double scaled = (v - range.min) / span * 255.0;
@@ -44,8 +45,6 @@ uint8_t DeIndexerByte(double v, const GORange& range) {
     if (scaled >= 255.0) return 255;
     return static_cast<uint8_t>(static_cast<int32_t>(scaled));
 }
-
-}  // namespace
 
 GOImageDeIndexer::GOImageDeIndexer(GOImageInterface& image)
     : GFilterInStream(DeIndexerSource(image)), fDecoder(nullptr), fComponents(0),
@@ -98,7 +97,7 @@ int32_t GOImageDeIndexer::Read(GBuffer& out, int32_t max) {
             for (int32_t i = 0; i < fComponents; ++i) {
                 const double v =
                     color && i < color->GetComponents().Count() ? color->GetComponents()[i] : fRanges[i].min;
-                out.AppendByte(DeIndexerByte(v, fRanges[i]));
+                out.AppendByte(ComponentToByte(v, fRanges[i]));
             }
         }
     }

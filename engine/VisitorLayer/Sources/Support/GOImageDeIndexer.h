@@ -34,6 +34,9 @@ public:
     void Rewind() override;
 
     int32_t GetComponentCount() const { return fComponents; }
+    // (v - min) / (max - min) x 255 truncated toward zero; values outside
+    // the range (and a range of no width) are held to its ends.
+    static uint8_t ComponentToByte(double v, const GORange& range);
 
 private:
     GOImageDeIndexer(GInStream* source, const GOImageDeIndexer& model);

@@ -114,7 +114,7 @@ TEST_F(GotXMPTypeCheckTest, PropertiesAreCheckedThroughTheirRegisteredTypes) {
         "<dc:source>plain</dc:source>"
         "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li><rdf:li xml:lang=\"de\">D</rdf:li></rdf:Alt>"
         "</dc:title>"
-        "<dc:rights><rdf:Bag><rdf:li>R</rdf:li></rdf:Bag></dc:rights>"
+        "<xmp:Identifier><rdf:Seq><rdf:li>I</rdf:li></rdf:Seq></xmp:Identifier>"
         "<dc:date><rdf:Seq><rdf:li>2013-02-14</rdf:li><rdf:li>2013-13-01</rdf:li></rdf:Seq></dc:date>"
         "<dc:creator><rdf:Seq><rdf:li>A</rdf:li></rdf:Seq></dc:creator>"
         "<xmp:CreateDate>1915-05-01T10:00:00Z</xmp:CreateDate>"
@@ -137,8 +137,8 @@ TEST_F(GotXMPTypeCheckTest, PropertiesAreCheckedThroughTheirRegisteredTypes) {
     for (const Case& c : std::vector<Case>{
              {&dc, "format", 1},
              {&dc, "title", 1},
-             // An ordered array is no bag; a bag is no language alternative.
-             {&dc, "rights", 0},
+             // An ordered array is no bag.
+             {&basic, "Identifier", 0},
              {&dc, "creator", 1},
              // An item of the wrong form fails its array.
              {&dc, "date", 0},
@@ -158,11 +158,12 @@ TEST_F(GotXMPTypeCheckTest, PropertiesAreCheckedThroughTheirRegisteredTypes) {
     ASSERT_TRUE(bag && seq);
     EXPECT_EQ(bag->Check(xmp, dc, GBuffer("source")), 1);
     EXPECT_EQ(seq->Check(xmp, dc, GBuffer("source")), 0);
-    // The language alternative needs the alternate-text bit: an alternate
-    // array without it fails.
-    xmp.AppendArrayItem(dc, GBuffer("description"), GOXMPMetadata::kArrayIsOrdered | GOXMPMetadata::kArrayIsAlternate,
+    // The title needs the alternate-text bit: an alternate array of texts
+    // without it fails.
+    xmp.Delete(dc, GBuffer("title"));
+    xmp.AppendArrayItem(dc, GBuffer("title"), GOXMPMetadata::kArrayIsOrdered | GOXMPMetadata::kArrayIsAlternate,
                         GBuffer("no language"));
-    EXPECT_EQ(registry.CheckProperty(xmp, dc, GBuffer("description")), 0);
+    EXPECT_EQ(registry.CheckProperty(xmp, dc, GBuffer("title")), 0);
     // A structure that conforms.
     xmp.SetValue(paged, GBuffer("MaxPageSize/stDim:w"), GBuffer("12.0"));
     EXPECT_EQ(registry.CheckProperty(xmp, paged, GBuffer("MaxPageSize")), 1);
