@@ -40,7 +40,7 @@ extern const char* const kPDFAField;
 extern const char* const kPDFAIdentification;
 }  // namespace GOXMPNamespaces
 
-// The structures of the XMP Specification: Dimensions, Thumbnail,
+// The structures of the XMP standard: Dimensions, Thumbnail,
 // ResourceEvent, ResourceRef, Version, Flash, OECF/SFR, CFAPattern,
 // DeviceSettings and Job.
 extern const GOXMPSchemaRow kGOXMPStructureRows[];

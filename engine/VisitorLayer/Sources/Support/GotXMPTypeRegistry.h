@@ -16,7 +16,7 @@ struct GOXMPSchemaRow;
 class GotXMPTypeRegistry {
 public:
     // The simple types and the plain structures; with `extended` also
-    // "Rational", "GPSCoordinate", the structures of the XMP Specification
+    // "Rational", "GPSCoordinate", the structures of the XMP standard
     // and the predefined properties.
     explicit GotXMPTypeRegistry(bool extended);
 

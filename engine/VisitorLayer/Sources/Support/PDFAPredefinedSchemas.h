@@ -1,6 +1,6 @@
 #pragma once
 // What PDF/A accepts in XMP metadata without a description: the schemas of
-// the XMP Specification and the extension container, the structures and
+// the XMP standard and the extension container, the structures and
 // the description types, the basic value type names, the identification
 // schema; and the file of ready-made extension schema descriptions
 // ("PDFAExtensionSchemasDescriptionSchemas.xml" in the engine's XML folder),
