@@ -53,7 +53,11 @@
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
+#include "GOVCheckColorType.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckNumSeparations.h"
+#include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
@@ -78,6 +82,7 @@
 #include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GOVTable.h"
+#include "GOVSelectNumOfColorPlates.h"
 #include "GOVisitorBase.h"
 #include "GUTF8Encoding.h"
 
@@ -258,6 +263,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});
+    if (const auto* v = dynamic_cast<const GOVCheckColorType*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 
