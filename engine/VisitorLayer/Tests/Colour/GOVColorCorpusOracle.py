@@ -3,7 +3,9 @@
 images FILE...  "NAME PAGE COLOR" for every image pdfimages lists (type
                 image; masks, soft masks and stencils left out), PAGE from 0.
 plates FILE...  "NAME PAGE PLATE,PLATE" for the plates Ghostscript's tiffsep
-                device writes with some ink on them ("-" for none).
+                device writes with some ink on them ("-" for none), page
+                content alone: annotations are not drawn (Ghostscript makes
+                up appearances for those that have none).
 spots FILE...   "NAME COLORANT FAMILY" for every colorant of a Separation or
                 DeviceN space found walking the objects of qpdf --json that
                 the trailer reaches, FAMILY the alternate space's family ("?"
@@ -37,7 +39,7 @@ def plates(path, name):
 
     with tempfile.TemporaryDirectory() as tmp:
         out = subprocess.run(
-            ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep", "-r36",
+            ["gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep", "-r36", "-dShowAnnots=false",
              "-o", os.path.join(tmp, "p%d.tif"), path],
             capture_output=True, text=True, timeout=600)
         if out.returncode != 0:

@@ -26,6 +26,7 @@
 #include "GOInlineImage.h"
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
+#include "GOTilingPatternContent.h"
 #include "GOTypeSet.h"
 #include "GOVCheckNumSpotColors.h"
 #include "GOVDefault.h"
@@ -40,11 +41,14 @@ namespace {
 // DeviceN images and spaces over spot and over process colorants, a
 // Separation with an ICC-based alternate, unreferenced Separation objects,
 // spot colours painted through shadings; CMYK, Indexed, ICC-based, JPX,
-// JBIG2, gray and inline images.
+// JBIG2, gray and inline images; an image in a tiling pattern cell and an
+// annotation without appearance.
 const char* const kGOVCCCorpusFiles[] = {
-    "issue9017_reduced", "issue13325_reduced", "colorspace_cos", "type4psfunc",    "issue925",
-    "issue11124",        "issue16038",         "issue6127",      "cmykjpeg",       "issue4379",
-    "issue12706",        "issue9972-2",        "issue12963",     "jp2k-resetprob", "bitmap-template2",
+    "issue9017_reduced", "issue13325_reduced", "colorspace_cos",  "type4psfunc",
+    "issue925",          "issue11124",         "issue16038",      "issue6127",
+    "cmykjpeg",          "issue4379",          "issue12706",      "issue9972-2",
+    "issue12963",        "jp2k-resetprob",     "bitmap-template2", "colorkeymask",
+    "annotation-ink-without-appearance",
 };
 
 std::vector<std::string> GOVCCFiles() {
@@ -98,9 +102,14 @@ std::string GOVCCName(const std::string& file) { return file.substr(file.rfind('
 // The pdfimages word for the colour type of each image of a page: the
 // selection by colour type decides, Indexed first since it also matches the
 // type of its base; a spot or NChannel image is told apart by its family.
+// Images in the cells of tiling patterns are left out: pdfimages does not
+// draw the cells, so it lists none of them, while the engine's walk goes
+// into them (colorkeymask, the tracemonkey files).
 class ImageColorTypes : public GOVDefault {
 public:
     ImageColorTypes() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
+    void BeginTilingPatternContent(GOTilingPatternContent*) override { ++fInCell; }
+    void EndTilingPatternContent(GOTilingPatternContent*) override { --fInCell; }
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void VisitImage(GOImage* image) override { Add(image); }
@@ -113,7 +122,7 @@ private:
         return select.SelectImageBase(image);
     }
     void Add(GOImageInterface* image) {
-        if (image->IsImageMask()) return;
+        if (fInCell > 0 || image->IsImageMask()) return;
         static const std::pair<int32_t, const char*> kOrder[] = {{2, "index"}, {10, "icc"}, {9, "lab"},
                                                                  {1, "cmyk"},  {0, "rgb"},  {8, "rgb"},
                                                                  {6, "gray"},  {7, "gray"}};
@@ -129,9 +138,38 @@ private:
                         : family == GOColorSpaceResource::kDeviceN  ? "devn"
                                                                     : "?");
     }
+    int32_t fInCell = 0;
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
 };
+
+// Hands `walk` every page with a content of the files the engine opens (the
+// first 2000 of a damaged tree claiming more), and `compare` the page when
+// the walk ends without an engine exception (a content the parser gives up
+// on is not read the way the tools read it).
+template <class Walk, class Compare>
+void GOVCCForEachPage(const std::vector<std::string>& files, Walk walk, Compare compare) {
+    for (const std::string& file : files) {
+        const std::string name = GOVCCName(file);
+        int32_t pages = 0;
+        std::unique_ptr<GODocument> document = GOVCCOpen(file, pages);
+        if (!document) continue;
+        for (int32_t p = 0; p < pages && p < 2000; ++p) {
+            try {
+                GSharedObject<GOPage> page = document->GetPage(p);
+                if (!page || !page->GetContent()) continue;
+                walk(*page);
+            } catch (...) {
+                continue;
+            }
+            compare(name, p);
+        }
+    }
+}
+
+bool GOVCCIsProcess(const std::string& plate) {
+    return plate == "Cyan" || plate == "Magenta" || plate == "Yellow" || plate == "Black";
+}
 
 class GOVColorCorpusTest : public govdoctest::DocumentTest {
 protected:
@@ -148,29 +186,20 @@ TEST_F(GOVColorCorpusTest, ImageColourTypesMatchPdfimages) {
     const auto oracle = GOVCCOracle("images", files, failure);
     ASSERT_TRUE(failure.empty()) << failure;
     int32_t compared = 0;
-    for (const std::string& file : files) {
-        const std::string name = GOVCCName(file);
-        int32_t pages = 0;
-        std::unique_ptr<GODocument> document = GOVCCOpen(file, pages);
-        if (!document) continue;
-        for (int32_t p = 0; p < pages && p < 2000; ++p) {
-            auto expected = oracle.find(name + " " + std::to_string(p));
-            std::vector<std::string> want = expected == oracle.end() ? std::vector<std::string>{} : expected->second;
-            ImageColorTypes found;
-            try {
-                GSharedObject<GOPage> page = document->GetPage(p);
-                if (!page || !page->GetContent()) continue;
-                page->Accept(found);
-            } catch (...) {
-                continue;  // a page the engine cannot parse
-            }
-            std::sort(want.begin(), want.end());
-            std::sort(found.types.begin(), found.types.end());
-            EXPECT_EQ(::testing::PrintToString(found.types), ::testing::PrintToString(want))
-                << name << " page " << p;
-            compared += static_cast<int32_t>(want.size());
-        }
-    }
+    std::unique_ptr<ImageColorTypes> found;
+    auto walk = [&](GOPage& page) {
+        found.reset(new ImageColorTypes());
+        page.Accept(*found);
+    };
+    auto compare = [&](const std::string& name, int32_t p) {
+        auto expected = oracle.find(name + " " + std::to_string(p));
+        std::vector<std::string> want = expected == oracle.end() ? std::vector<std::string>{} : expected->second;
+        std::sort(want.begin(), want.end());
+        std::sort(found->types.begin(), found->types.end());
+        EXPECT_EQ(::testing::PrintToString(found->types), ::testing::PrintToString(want)) << name << " page " << p;
+        compared += static_cast<int32_t>(want.size());
+    };
+    GOVCCForEachPage(files, walk, compare);
     EXPECT_GT(compared, 0);
     std::printf("compared %d images\n", compared);
 }
@@ -181,48 +210,35 @@ TEST_F(GOVColorCorpusTest, PlatesMatchTheSeparationsRenderedWithInk) {
     const auto oracle = GOVCCOracle("plates", files, failure);
     ASSERT_TRUE(failure.empty()) << failure;
     int32_t compared = 0;
-    for (const std::string& file : files) {
-        const std::string name = GOVCCName(file);
-        int32_t pages = 0;
-        std::unique_ptr<GODocument> document = GOVCCOpen(file, pages);
-        if (!document) continue;
-        for (int32_t p = 0; p < pages && p < 2000; ++p) {
-            auto expected = oracle.find(name + " " + std::to_string(p));
-            if (expected == oracle.end()) break;
-            std::set<std::string> rendered, process, spots;
-            std::istringstream words(expected->second.front());
-            for (std::string plate; std::getline(words, plate, ',');)
-                if (plate != "-") rendered.insert(plate);
-            GTable<GBuffer> plates;
-            GOVGetColorPlates gather(plates);
-            try {
-                GSharedObject<GOPage> page = document->GetPage(p);
-                if (!page || !page->GetContent()) continue;
-                page->Accept(gather);
-            } catch (...) {
-                continue;
-            }
-            for (int32_t i = 0; i < plates.Count(); ++i) {
-                const std::string plate = GBufferToStdString(plates[i]);
-                if (plate == "None" || plate == "All") continue;
-                bool isProcess = plate == "Cyan" || plate == "Magenta" || plate == "Yellow" || plate == "Black";
-                (isProcess ? process : spots).insert(plate);
-            }
-            // Spot plates agree exactly. A process plate the renderer inks
-            // must be one the engine names; the engine names all four for a
-            // colour it does not convert (RGB, Lab, ICC-based), the renderer
-            // only those the conversion inks.
-            std::set<std::string> renderedSpots;
-            for (const std::string& plate : rendered) {
-                bool isProcess = plate == "Cyan" || plate == "Magenta" || plate == "Yellow" || plate == "Black";
-                if (!isProcess) renderedSpots.insert(plate);
-                else EXPECT_TRUE(process.count(plate)) << name << " page " << p << ": " << plate;
-            }
-            EXPECT_EQ(::testing::PrintToString(spots), ::testing::PrintToString(renderedSpots))
-                << name << " page " << p;
-            ++compared;
+    GTable<GBuffer> plates;
+    auto walk = [&](GOPage& page) {
+        plates.RemoveAll();
+        GOVGetColorPlates gather(plates);
+        page.Accept(gather);
+    };
+    auto compare = [&](const std::string& name, int32_t p) {
+        auto expected = oracle.find(name + " " + std::to_string(p));
+        if (expected == oracle.end()) return;  // a page the renderer refused
+        std::set<std::string> process, spots, renderedSpots;
+        for (int32_t i = 0; i < plates.Count(); ++i) {
+            const std::string plate = GBufferToStdString(plates[i]);
+            if (plate == "None" || plate == "All") continue;
+            (GOVCCIsProcess(plate) ? process : spots).insert(plate);
         }
-    }
+        // Spot plates agree exactly. A process plate the renderer inks must
+        // be one the engine names: the engine names all four for a colour
+        // of a space it does not convert (RGB, Lab, ICC-based), the renderer
+        // only those its conversion inks.
+        std::istringstream words(expected->second.front());
+        for (std::string plate; std::getline(words, plate, ',');) {
+            if (plate == "-") continue;
+            if (!GOVCCIsProcess(plate)) renderedSpots.insert(plate);
+            else EXPECT_TRUE(process.count(plate)) << name << " page " << p << ": " << plate;
+        }
+        EXPECT_EQ(::testing::PrintToString(spots), ::testing::PrintToString(renderedSpots)) << name << " page " << p;
+        ++compared;
+    };
+    GOVCCForEachPage(files, walk, compare);
     EXPECT_GT(compared, 0);
     std::printf("compared %d pages\n", compared);
 }
