@@ -17,6 +17,7 @@
 #include "GOVInformFonts.h"
 #include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
+#include "GOVPageBoxVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
@@ -37,6 +38,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVFontChecks::MakeRegistration);
         own.Append(GOVGraphicsSelections::MakeRegistration);
         own.Append(GOVInformPages::MakeRegistration);
+        own.Append(GOVPageBoxVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);
