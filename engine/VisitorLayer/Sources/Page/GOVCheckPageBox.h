@@ -61,6 +61,12 @@ public:
     int32_t GetWidthRelation() const { return fWidthRelation; }
     int32_t GetHeightRelation() const { return fHeightRelation; }
 
+    // The size mode's configurations of the width, the height and the
+    // combined message, made when logging is prepared.
+    GrRecordConfiguration* GetWidthConfiguration() const { return fWidthConfiguration; }
+    GrRecordConfiguration* GetHeightConfiguration() const { return fHeightConfiguration; }
+    GrRecordConfiguration* GetBothConfiguration() const { return fBothConfiguration; }
+
     static int32_t IdentityOf(int32_t boxType, bool checkSize);
 
     // Fields of the stored report records that the report lines read.
