@@ -231,6 +231,24 @@ TEST_F(GOVChangeTransformPageTest, FittingScalingAndTurning) {
     EXPECT_EQ(Content(*document), "60.00 70.00 100.00 120.00");
 }
 
+// An outline that neither fills nor strokes counts for the content's box
+// unless only visible objects are asked for.
+TEST_F(GOVChangeTransformPageTest, VisibleObjectsLeaveOutWhatPaintsNothing) {
+    std::unique_ptr<GODocument> document = Page("/MediaBox [0 0 200 300]", "0 0 150 250 re n 60 70 40 50 re f");
+    GSharedObject<GOPage> page = First(*document);
+    GOContextScope scope(document.get());
+    GOVChangeTransformPage all(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    EXPECT_EQ(GOVCTPRect(all.ContentBox(page.Get())), "0.00 0.00 150.00 250.00");
+    GOVChangeTransformPage visible(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    visible.SetUseVisibleObjects(true);
+    EXPECT_EQ(GOVCTPRect(visible.ContentBox(page.Get())), "60.00 70.00 100.00 120.00");
+    // The selection stacks are as they were: the whole content is measured again.
+    EXPECT_EQ(GOVCTPRect(all.ContentBox(page.Get())), "0.00 0.00 150.00 250.00");
+    // A rectangle that stands for the content is taken as it is.
+    GOVChangeTransformPage given(GOVChangeTransformPage::kCenter, 0, Rect(1, 2, 3, 4), GOPage::kMediaBox, true);
+    EXPECT_EQ(GOVCTPRect(given.ContentBox(page.Get())), "1.00 2.00 3.00 4.00");
+}
+
 TEST_F(GOVChangeTransformPageTest, AMoveOnARotatedPageGoesTheDisplayedWay) {
     // On a page turned 90 (clockwise on screen) the displayed right is the
     // page's plus y, the displayed up its minus x.

@@ -3,7 +3,13 @@
 // inverted) that must still give every selection a definite answer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -18,7 +24,10 @@
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectMediaBoxOrigin.h"
 #include "GOValueDict.h"
+#include "GException.h"
+#include "GPathName.h"
 #include "GSharedObject.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -297,3 +306,91 @@ TEST_F(GOVPageBoxSelectionsTest, NamedParametersAreTakenOnlyWithTheirType) {
 }
 
 }  // namespace
+
+namespace {
+
+// pdfinfo -box: for each page (1-based) and box name, its four numbers.
+std::map<std::pair<int32_t, std::string>, Rect> GOVPBSPdfinfoBoxes(const std::string& output) {
+    std::map<std::pair<int32_t, std::string>, Rect> boxes;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        int32_t page = 0;
+        char name[16] = {0};
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        if (std::sscanf(line.c_str(), "Page %d %15[A-Za-z]: %lf %lf %lf %lf", &page, name, &x0, &y0, &x1, &y1) == 6)
+            boxes[{page, name}] = Rect(x0, y0, x1, y1);
+    }
+    return boxes;
+}
+
+}  // namespace
+
+// Over the corpus, what the selections measure of each box (cut to the
+// media box) has the width and height pdfinfo -box gives. Where the two
+// read a broken box by different rules they are left out: pdfinfo turns an
+// inverted box round, passes over one without area, gives a page without a usable media box (none, or
+// one without area) the Letter size, and replaces a box lying wholly
+// outside the media box, which measures nothing here.
+TEST_F(GOVPageBoxSelectionsTest, CorpusBoxSizesAgreeWithPdfinfo) {
+    const std::vector<std::string> paths = ovtest::CorpusPdfFiles();
+    if (paths.empty() || !ovtest::HaveTool("pdfinfo")) GTEST_SKIP() << "needs the corpus and pdfinfo";
+    const struct {
+        int32_t type;
+        const char* name;
+    } kinds[] = {{GOPage::kMediaBox, "MediaBox"},
+                 {GOPage::kCropBox, "CropBox"},
+                 {GOPage::kBleedBox, "BleedBox"},
+                 {GOPage::kTrimBox, "TrimBox"},
+                 {GOPage::kArtBox, "ArtBox"}};
+    int32_t compared = 0, leftOut = 0;
+    std::vector<std::string> differences;
+    for (const std::string& path : paths) {
+        std::unique_ptr<GODocument> document;
+        int32_t count = 0;
+        try {
+            document.reset(new GODocument(GPathName(path.c_str())));
+            count = std::min<int32_t>(document->GetPageCount(), 200);
+        } catch (const GException&) {
+            continue;
+        }
+        if (count <= 0) continue;
+        std::string output;
+        if (ovtest::RunToolCapture({"pdfinfo", "-box", "-f", "1", "-l", std::to_string(count), path}, output) != 0)
+            continue;
+        const auto theirs = GOVPBSPdfinfoBoxes(output);
+        for (int32_t p = 0; p < count; ++p) {
+            GSharedObject<GOPage> page;
+            try {
+                page = document->GetPage(p);
+            } catch (const GException&) {
+                continue;
+            }
+            const Rect media = page->GetBox(GOPage::kMediaBox, false);
+            if (!page->HasBox(GOPage::kMediaBox) || !(media.left < media.right) || !(media.bottom < media.top)) {
+                ++leftOut;
+                continue;
+            }
+            for (const auto& kind : kinds) {
+                const auto found = theirs.find({p + 1, kind.name});
+                if (found == theirs.end()) continue;
+                const Rect stored = page->GetBox(kind.type, false);
+                if (!(stored.left < stored.right) || !(stored.bottom < stored.top) || !stored.Intersects(media)) {
+                    ++leftOut;
+                    continue;
+                }
+                const Rect ours = GOVSelectByPageBox::MeasuredBox(page.Get(), kind.type);
+                const double dw = GOVSelectByPageBox::Width(ours) - (found->second.right - found->second.left);
+                const double dh = GOVSelectByPageBox::Height(ours) - (found->second.top - found->second.bottom);
+                ++compared;
+                if (std::fabs(dw) > 0.011 || std::fabs(dh) > 0.011)
+                    differences.push_back(path + " page " + std::to_string(p + 1) + " " + kind.name + ": " +
+                                          std::to_string(GOVSelectByPageBox::Width(ours)) + " x " +
+                                          std::to_string(GOVSelectByPageBox::Height(ours)));
+            }
+        }
+    }
+    EXPECT_GT(compared, 500);
+    EXPECT_LT(leftOut, compared / 10 + 1);
+    for (const std::string& difference : differences) ADD_FAILURE() << difference;
+}
