@@ -9,6 +9,7 @@
 
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -262,5 +263,82 @@ TEST_F(GrPDFReportRunTest, TheLayoutLimitsTheErrors) {
     }
     report.Close();
 }
+
+// The report's document properties over a real run state what pdfinfo reads
+// of the checked file: pages, version, producer, creator, title and dates.
+class GrPDFReportDocumentFactsTest : public GrPDFReportRunTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    // The text after `label` on the first line of the report text that
+    // starts with it; "?" when there is none.
+    static std::string RowValue(const std::string& text, const std::string& label) {
+        for (size_t at = 0; at < text.size();) {
+            const size_t end = std::min(text.find('\n', at), text.size());
+            std::string line = text.substr(at, end - at);
+            at = end + 1;
+            const size_t start = line.find_first_not_of(' ');
+            if (start == std::string::npos || line.compare(start, label.size(), label) != 0) continue;
+            std::string value = line.substr(start + label.size());
+            value.erase(0, value.find_first_not_of(' '));
+            value.erase(value.find_last_not_of(' ') + 1);
+            return value;
+        }
+        return "?";
+    }
+};
+
+TEST_P(GrPDFReportDocumentFactsTest, DocumentPropertiesAgreeWithPdfinfo) {
+    if (!ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "needs poppler-utils";
+    const std::string name = GetParam();
+    if (!RunCorpusFile(name, "in/" + name)) GTEST_SKIP() << "needs the corpus";
+    const std::string output = File("out/report.pdf");
+    ASSERT_EQ(MakeReport(WriteLayout({}), output, false), 0);
+    // pdfinfo shows the dates in the zone of its environment.
+    ovtest::ScopedEnv zone("TZ", "UTC");
+    std::string info;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", fDocumentPath}, info), 0);
+    std::string text;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", "-layout", output, "-"}, text), 0);
+    // pdftotext lays runs of blanks out as one.
+    const auto single = [](std::string value) {
+        std::string out;
+        for (char c : value)
+            if (c != ' ' || out.empty() || out.back() != ' ') out += c;
+        return out;
+    };
+    const auto infoValue = [&](const std::string& key) {
+        const std::string value = RowValue(info, key + ":");
+        return value.empty() || value == "?" ? std::string("-") : single(value);
+    };
+    // "Wed Dec 23 11:33:51 2020 UTC" as the report writes it in UTC:
+    // "December 23, 2020 - 11:33:51".
+    const auto infoDate = [&](const std::string& key) {
+        const std::string value = infoValue(key);
+        if (value == "-") return value;
+        static const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
+                                              "July",    "August",   "September", "October", "November", "December"};
+        std::istringstream fields(value);
+        std::string weekday, month, day, time, year;
+        fields >> weekday >> month >> day >> time >> year;
+        for (const char* full : kMonths)
+            if (month.compare(0, 3, full, 3) == 0) month = full;
+        return month + " " + day + ", " + year + " - " + time;
+    };
+    const auto reportDate = [&](const std::string& label) {
+        const std::string value = RowValue(text, label);
+        if (value.compare(0, 5, "UTC: ") != 0) return value;
+        return value.substr(5, value.find(" [") - 5);
+    };
+    EXPECT_EQ(RowValue(text, "Number of pages"), infoValue("Pages"));
+    EXPECT_EQ(RowValue(text, "PDF Version"), infoValue("PDF version"));
+    for (const char* key : {"Producer", "Creator", "Title", "Author"})
+        EXPECT_EQ(RowValue(text, key), infoValue(key)) << key;
+    EXPECT_EQ(reportDate("Creation Date"), infoDate("CreationDate"));
+    // A file without a modification date counts its creation as the last change.
+    const std::string modified = infoDate("ModDate");
+    EXPECT_EQ(reportDate("Modification Date"), modified == "-" ? infoDate("CreationDate") : modified);
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, GrPDFReportDocumentFactsTest,
+                         ::testing::Values("doc_actions.pdf", "issue2391-1.pdf", "issue8702.pdf", "vertical.pdf"));
 
 }  // namespace

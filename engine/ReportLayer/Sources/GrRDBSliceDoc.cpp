@@ -7,6 +7,7 @@
 #include "GAString.h"
 #include "GDate.h"
 #include "GName.h"
+#include "GODocument.h"
 #include "GPathName.h"
 #include "GrHostInformation.h"
 #include "GflFlavorData.h"
@@ -186,7 +187,10 @@ void GrRDBSliceDoc::AddDocumentInformation() {
         return;
     GrRecord* file = AddRecord(
         GrSliceDocInfoConfiguration(*fDatabase, GrReportCategory::kGeneralDocInfo, kGrTextFileInfoRecord));
-    GrValueFileInfo* info = new GrValueFileInfo();
+    // The facts of the document as the run leaves it: what the report's
+    // document properties show.
+    GODocument document(fDocument, false);
+    GrValueFileInfo* info = new GrValueFileInfo(document);
     info->SetPath(fDocument.PathName().GetString());
     GrSliceDocLog(file, "FileInfo", info);
     GrSliceDocLog(file, "Instances", new GrValueNumber(0));
