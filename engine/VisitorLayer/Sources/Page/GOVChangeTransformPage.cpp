@@ -43,16 +43,16 @@ struct GOVTransformTexts {
     int32_t fixedLine;
 };
 const GOVTransformTexts kGOVTransformTexts[12] = {
-    {1049, 494700, 494700, 4311700, 4311700}, {1051, 494701, 494710, 4311701, 4311711},
-    {1053, 494701, 494711, 4311701, 4311712}, {1050, 494701, 494712, 4311701, 4311713},
-    {1052, 494701, 494713, 4311701, 4311714}, {1054, 494702, 494702, 4311702, 4311702},
-    {1056, 494703, 494714, 4311703, 4311703}, {2017, 494704, 494704, 4311704, 4311704},
-    {2018, 494705, 494705, 4311705, 4311705}, {2067, 494706, 494715, 4311706, 4311706},
-    {2067, 494706, 494716, 4311706, 4311706}, {2068, 494707, 494717, 4311707, 4311707},
+    {1049, 494120, 494120, 4310250, 4310250}, {1051, 494121, 494130, 4310251, 4310261},
+    {1053, 494121, 494131, 4310251, 4310262}, {1050, 494121, 494132, 4310251, 4310263},
+    {1052, 494121, 494133, 4310251, 4310264}, {1054, 494122, 494122, 4310252, 4310252},
+    {1056, 494123, 494134, 4310253, 4310253}, {2017, 494124, 494124, 4310254, 4310254},
+    {2018, 494125, 494125, 4310255, 4310255}, {2067, 494126, 494135, 4310256, 4310256},
+    {2067, 494126, 494136, 4310256, 4310256}, {2068, 494127, 494137, 4310257, 4310257},
 };
-constexpr int32_t kGOVTransformNotReady = 494718;
+constexpr int32_t kGOVTransformNotReady = 494138;
 // "center", "lower left", ... "center bottom" for the corners 0 to 8.
-constexpr int32_t kGOVTransformCornerWords = 4311720;
+constexpr int32_t kGOVTransformCornerWords = 4310270;
 // "media box" .. "bleed box".
 constexpr int32_t kGOVTransformBoxWords = 4308604;
 
@@ -66,28 +66,28 @@ int32_t GOVTransformAlignCorner(int32_t type) {
     return corners[type - 1];
 }
 
-using Rect = GOVChangeTransformPage::Rect;
-using Matrix = GOVChangeTransformPage::Matrix;
+using GOVTransformRect = GOVChangeTransformPage::Rect;
+using GOVTransformMatrix = GOVChangeTransformPage::Matrix;
 
-double GOVTransformWidth(const Rect& r) { return GOVSelectByPageBox::Width(r); }
-double GOVTransformHeight(const Rect& r) { return GOVSelectByPageBox::Height(r); }
+double GOVTransformWidth(const GOVTransformRect& r) { return GOVSelectByPageBox::Width(r); }
+double GOVTransformHeight(const GOVTransformRect& r) { return GOVSelectByPageBox::Height(r); }
 
-Rect GOVTransformMapped(Rect r, const Matrix& m) {
+GOVTransformRect GOVTransformMapped(GOVTransformRect r, const GOVTransformMatrix& m) {
     r.Transform(m);
     return r;
 }
 
 // M then a move that brings the point q onto p.
-Matrix GOVTransformThenMove(Matrix m, const GPointBase<double>& p, const GPointBase<double>& q) {
+GOVTransformMatrix GOVTransformThenMove(GOVTransformMatrix m, const GPointBase<double>& p, const GPointBase<double>& q) {
     m.Concat(GOVPageBoxSupport::Translation(p.x - q.x, p.y - q.y));
     return m;
 }
 
 // D, then M, then D inverted: M taken in the space D maps into.
-Matrix GOVTransformInSpace(const Matrix& display, const Matrix& m) {
-    Matrix inverse = display;
+GOVTransformMatrix GOVTransformInSpace(const GOVTransformMatrix& display, const GOVTransformMatrix& m) {
+    GOVTransformMatrix inverse = display;
     inverse.Invert();
-    Matrix out = display;
+    GOVTransformMatrix out = display;
     out.Concat(m);
     out.Concat(inverse);
     return out;

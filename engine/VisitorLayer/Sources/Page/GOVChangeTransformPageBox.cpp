@@ -18,8 +18,8 @@
 namespace {
 
 constexpr uint32_t kGOVChangeTransformPageBoxCategory = 0x20;
-constexpr int32_t kGOVChangeTransformPageBoxName = 494708;
-constexpr int32_t kGOVChangeTransformPageBoxMessage = 4311708;
+constexpr int32_t kGOVChangeTransformPageBoxName = 494128;
+constexpr int32_t kGOVChangeTransformPageBoxMessage = 4310258;
 
 }  // namespace
 

@@ -17,7 +17,7 @@ constexpr int32_t kGOVSelectByPageBoxPropsName = 405150;
 constexpr uint32_t kGOVSelectByPageBoxPropsCategory = 0x20;
 constexpr double kGOVSelectByPageBoxPropsTolerance = 0.5;
 
-enum : int32_t { kDefined = 666, kPairDiffers = 667, kOutsideMedia = 668, kBleedAround = 669 };
+enum : int32_t { kGOVPageBoxPropsDefined = 666, kGOVPageBoxPropsPairDiffers = 667, kGOVPageBoxPropsOutsideMedia = 668, kGOVPageBoxPropsBleedAround = 669 };
 
 typedef GRectBase<double> GOVPageBoxPropsRect;
 
@@ -53,7 +53,7 @@ GOVSelectByPageBoxProps::GOVSelectByPageBoxProps(const GOVSelectByPageBoxProps& 
 }
 
 void GOVSelectByPageBoxProps::Register() {
-    GOVRegistry::RegisterPrototype(new GOVSelectByPageBoxProps(true, kDefined, 1, 1, 0, 1, true));
+    GOVRegistry::RegisterPrototype(new GOVSelectByPageBoxProps(true, kGOVPageBoxPropsDefined, 1, 1, 0, 1, true));
 }
 
 void GOVSelectByPageBoxProps::GetName(GString& out) const {
@@ -118,11 +118,11 @@ bool GOVSelectByPageBoxProps::Meets(GOPage* page) const {
     if (!page) return false;
     const double t = kGOVSelectByPageBoxPropsTolerance;
     switch (fSelectOption) {
-        case kDefined: {
+        case kGOVPageBoxPropsDefined: {
             const bool defined = page->HasBox(fPageBox);
             return fSelectIfBoxNotDefined ? !defined : defined;
         }
-        case kPairDiffers: {
+        case kGOVPageBoxPropsPairDiffers: {
             int32_t first = 0;
             if (fPageBox == 101)
                 first = GOPage::kCropBox;
@@ -137,7 +137,7 @@ bool GOVSelectByPageBoxProps::Meets(GOPage* page) const {
             return differs.Compare(a.left, b.left) || differs.Compare(a.bottom, b.bottom) ||
                    differs.Compare(a.right, b.right) || differs.Compare(a.top, b.top);
         }
-        case kOutsideMedia: {
+        case kGOVPageBoxPropsOutsideMedia: {
             const GOVPageBoxPropsRect box = page->GetBox(fPageBox, false);
             const GOVPageBoxPropsRect media = page->GetBox(GOPage::kMediaBox, false);
             // "More than": the first value exceeds the second by more than t.
@@ -145,7 +145,7 @@ bool GOVSelectByPageBoxProps::Meets(GOPage* page) const {
             return beyond.Compare(box.right, media.right) || beyond.Compare(box.top, media.top) ||
                    beyond.Compare(media.left, box.left) || beyond.Compare(media.bottom, box.bottom);
         }
-        case kBleedAround: {
+        case kGOVPageBoxPropsBleedAround: {
             const GOVPageBoxPropsRect bleed = page->GetBox(GOPage::kBleedBox, true);
             const GOVPageBoxPropsRect box = page->GetBox(fPageBox2, true);
             const int32_t code = fCompareOperation >= 2 && fCompareOperation <= 6 ? fCompareOperation : 1;

@@ -37,7 +37,7 @@ namespace {
 // 10^308 written out: PDF numbers have no exponents.
 std::string GOVCTPHuge() { return "1" + std::string(308, '0') + ".0"; }
 
-using Rect = GOVChangeTransformPage::Rect;
+using GOVCTPBox = GOVChangeTransformPage::Rect;
 
 // One page: `page` is what its dictionary holds besides type, parent,
 // resources and contents; a blue rectangle at `rect` and a form placed
@@ -53,7 +53,7 @@ std::vector<std::string> GOVCTPObjects(const std::string& page, const std::strin
             govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]", "1 0 0 rg 0 0 20 10 re f")};
 }
 
-std::string GOVCTPRect(const Rect& r) {
+std::string GOVCTPRect(const GOVCTPBox& r) {
     std::ostringstream out;
     auto number = [](double v) {
         char text[40];
@@ -74,14 +74,14 @@ protected:
     static std::string Content(GODocument& document) {
         GOContextScope scope(&document);
         GSharedObject<GOPage> page = First(document);
-        GOVChangeTransformPage measure(kMeasureType, 0, Rect(), GOPage::kMediaBox, false);
+        GOVChangeTransformPage measure(kMeasureType, 0, GOVCTPBox(), GOPage::kMediaBox, false);
         return GOVCTPRect(measure.ContentBox(page.Get()));
     }
     static std::string Annotation(GODocument& document) {
         GSharedObject<GOPage> page = First(document);
         const GTable<GOAnnotation*>& annotations = page->GetAnnotations();
         if (annotations.Count() == 0) return "none";
-        Rect box;
+        GOVCTPBox box;
         annotations[0]->GetRect(box);
         return GOVCTPRect(box);
     }
@@ -122,13 +122,13 @@ protected:
 
 TEST_F(GOVChangeTransformPageTest, CentringWithinOnePointChangesNothing) {
     std::unique_ptr<GODocument> near = Page("/MediaBox [0 0 200 200]", "50.5 50 100 100.9 re f");
-    GOVChangeTransformPage centre(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage centre(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     EXPECT_EQ(Run(centre, *near), 0u);
     EXPECT_EQ(Content(*near), "50.50 50.00 150.50 150.90");
     EXPECT_EQ(Annotation(*near), "10.00 10.00 30.00 30.00");
 
     std::unique_ptr<GODocument> off = Page("/MediaBox [0 0 200 200]", "51.5 50 100 100 re f");
-    GOVChangeTransformPage again(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage again(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     EXPECT_EQ(Run(again, *off), 1u);
     EXPECT_EQ(Content(*off), "50.00 50.00 150.00 150.00");
     // The annotation moves with the content.
@@ -143,23 +143,23 @@ TEST_F(GOVChangeTransformPageTest, CornersAndDirectionsFollowTheDisplayedPage) {
     for (const char* rotate : {"90", "450", "-270"}) {
         std::unique_ptr<GODocument> document =
             Page(std::string("/MediaBox [0 0 200 300] /Rotate ") + rotate, "60 70 40 50 re f");
-        GOVChangeTransformPage upperLeft(GOVChangeTransformPage::kUpperLeft, 0, Rect(), GOPage::kMediaBox, true);
+        GOVChangeTransformPage upperLeft(GOVChangeTransformPage::kUpperLeft, 0, GOVCTPBox(), GOPage::kMediaBox, true);
         EXPECT_EQ(Run(upperLeft, *document), 1u) << rotate;
         EXPECT_EQ(Content(*document), "0.00 0.00 40.00 50.00") << rotate;
     }
     std::unique_ptr<GODocument> unrotated = Page("/MediaBox [0 0 200 300]", "60 70 40 50 re f");
-    GOVChangeTransformPage upperLeft(GOVChangeTransformPage::kUpperLeft, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage upperLeft(GOVChangeTransformPage::kUpperLeft, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     Run(upperLeft, *unrotated);
     EXPECT_EQ(Content(*unrotated), "0.00 250.00 40.00 300.00");
     // Displayed horizontally only: along the page's y axis.
     std::unique_ptr<GODocument> across = Page("/MediaBox [0 0 200 300] /Rotate 90", "60 70 40 50 re f");
-    GOVChangeTransformPage horizontal(GOVChangeTransformPage::kUpperLeft, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage horizontal(GOVChangeTransformPage::kUpperLeft, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     horizontal.SetDirections(true, false);
     Run(horizontal, *across);
     EXPECT_EQ(Content(*across), "60.00 0.00 100.00 50.00");
     // Without the page rotation the stored corners hold.
     std::unique_ptr<GODocument> plain = Page("/MediaBox [0 0 200 300] /Rotate 90", "60 70 40 50 re f");
-    GOVChangeTransformPage lowerRight(GOVChangeTransformPage::kLowerRight, 0, Rect(), GOPage::kMediaBox, false);
+    GOVChangeTransformPage lowerRight(GOVChangeTransformPage::kLowerRight, 0, GOVCTPBox(), GOPage::kMediaBox, false);
     Run(lowerRight, *plain);
     EXPECT_EQ(Content(*plain), "160.00 0.00 200.00 50.00");
 }
@@ -177,13 +177,13 @@ TEST_F(GOVChangeTransformPageTest, MarginsNarrowTheBoxOnTheirDisplayedSides) {
     for (const auto& row : rows) {
         std::unique_ptr<GODocument> document =
             Page(std::string("/MediaBox [0 0 200 300] /Rotate ") + row.rotate, "0 0 1 1 re f");
-        GOVChangeTransformPage centre(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+        GOVChangeTransformPage centre(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
         centre.SetMargins(0, 0, 20, 0);
         GSharedObject<GOPage> page = First(*document);
         EXPECT_EQ(GOVCTPRect(centre.ReferenceBox(page.Get())), row.box) << row.rotate;
     }
     std::unique_ptr<GODocument> document = Page("/MediaBox [0 0 200 300]", "0 0 1 1 re f");
-    GOVChangeTransformPage all(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage all(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     all.SetMargins(1, 2, 3, 4);
     GSharedObject<GOPage> page = First(*document);
     EXPECT_EQ(GOVCTPRect(all.ReferenceBox(page.Get())), "1.00 4.00 198.00 297.00");
@@ -196,12 +196,12 @@ TEST_F(GOVChangeTransformPageTest, FittingScalingAndTurning) {
         const char* after;
     } rows[] = {
         // Smaller than the box: only placed at the corner (the centre).
-        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 0, Rect(), GOPage::kMediaBox, true); },
+        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); },
          "80.00 125.00 120.00 175.00"},
-        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 1, Rect(), GOPage::kMediaBox, true); },
+        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 1, GOVCTPBox(), GOPage::kMediaBox, true); },
          "0.00 0.00 40.00 50.00"},
         // Scaled by min(200 / 40, 300 / 50) = 5.
-        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(), GOPage::kMediaBox, true); },
+        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); },
          "0.00 25.00 200.00 275.00"},
         // Halved and centred on the box.
         {[] { return new GOVChangeTransformPage(0.5, 0.5, 0, GOPage::kMediaBox, true, false); },
@@ -212,9 +212,9 @@ TEST_F(GOVChangeTransformPageTest, FittingScalingAndTurning) {
         // A quarter turn counter-clockwise about the lower left corner.
         {[] { return new GOVChangeTransformPage(90.0, 1, GOPage::kMediaBox, true); },
          "-120.00 60.00 -70.00 100.00"},
-        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kFlipHorizontally, 0, Rect(), GOPage::kMediaBox, true); },
+        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kFlipHorizontally, 0, GOVCTPBox(), GOPage::kMediaBox, true); },
          "100.00 70.00 140.00 120.00"},
-        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kFlipVertically, 0, Rect(), GOPage::kMediaBox, true); },
+        {[] { return new GOVChangeTransformPage(GOVChangeTransformPage::kFlipVertically, 0, GOVCTPBox(), GOPage::kMediaBox, true); },
          "60.00 180.00 100.00 230.00"},
         {[] { return new GOVChangeTransformPage(GPointBase<double>(13, -17), false); }, "73.00 53.00 113.00 103.00"},
     };
@@ -237,15 +237,15 @@ TEST_F(GOVChangeTransformPageTest, VisibleObjectsLeaveOutWhatPaintsNothing) {
     std::unique_ptr<GODocument> document = Page("/MediaBox [0 0 200 300]", "0 0 150 250 re n 60 70 40 50 re f");
     GSharedObject<GOPage> page = First(*document);
     GOContextScope scope(document.get());
-    GOVChangeTransformPage all(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage all(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     EXPECT_EQ(GOVCTPRect(all.ContentBox(page.Get())), "0.00 0.00 150.00 250.00");
-    GOVChangeTransformPage visible(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage visible(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     visible.SetUseVisibleObjects(true);
     EXPECT_EQ(GOVCTPRect(visible.ContentBox(page.Get())), "60.00 70.00 100.00 120.00");
     // The selection stacks are as they were: the whole content is measured again.
     EXPECT_EQ(GOVCTPRect(all.ContentBox(page.Get())), "0.00 0.00 150.00 250.00");
     // A rectangle that stands for the content is taken as it is.
-    GOVChangeTransformPage given(GOVChangeTransformPage::kCenter, 0, Rect(1, 2, 3, 4), GOPage::kMediaBox, true);
+    GOVChangeTransformPage given(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(1, 2, 3, 4), GOPage::kMediaBox, true);
     EXPECT_EQ(GOVCTPRect(given.ContentBox(page.Get())), "1.00 2.00 3.00 4.00");
 }
 
@@ -276,7 +276,7 @@ TEST_F(GOVChangeTransformPageTest, FlipsAndTurnsThatCancelRenderTheSamePixels) {
                 kind == 2 ? new GOVChangeTransformPage(90.0, 0, GOPage::kMediaBox, true)
                           : new GOVChangeTransformPage(kind == 0 ? GOVChangeTransformPage::kFlipHorizontally
                                                                  : GOVChangeTransformPage::kFlipVertically,
-                                                       0, Rect(), GOPage::kMediaBox, true));
+                                                       0, GOVCTPBox(), GOPage::kMediaBox, true));
             EXPECT_EQ(Run(*fix, *document), 1u);
         }
         std::unique_ptr<GODocument> saved = Reread(*document);
@@ -285,7 +285,7 @@ TEST_F(GOVChangeTransformPageTest, FlipsAndTurnsThatCancelRenderTheSamePixels) {
     }
     // One flip does change the picture.
     std::unique_ptr<GODocument> flipped = Page(page, content);
-    GOVChangeTransformPage flip(GOVChangeTransformPage::kFlipHorizontally, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage flip(GOVChangeTransformPage::kFlipHorizontally, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     EXPECT_EQ(Run(flip, *flipped), 1u);
     Reread(*flipped);
     EXPECT_NE(Render(fLastSaved), before);
@@ -311,7 +311,7 @@ TEST_F(GOVChangeTransformPageTest, GhostscriptAgreesWithTheMovedBox) {
     ASSERT_EQ(std::sscanf(text.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &x0, &y0, &x1, &y1), 4);
     GOContextScope scope(saved.get());
     GSharedObject<GOPage> page = First(*saved);
-    const Rect ours = move.ContentBox(page.Get());
+    const GOVCTPBox ours = move.ContentBox(page.Get());
     EXPECT_NEAR(x0, ours.left, 0.5);
     EXPECT_NEAR(y0, ours.bottom, 0.5);
     EXPECT_NEAR(x1, ours.right, 0.5);
@@ -328,17 +328,17 @@ TEST_F(GOVChangeTransformPageTest, PagesThatCannotBeTransformedAreLeftAlone) {
         const char* content;
         std::function<GOVChangeTransformPage*()> make;
     } rows[] = {
-        {"/MediaBox [0 0 200 200]", "", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [0 0 200 200]", "", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [0 0 200 200]", "", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [0 0 200 200]", "10 10 m 100 10 l f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [0 0 200 200]", "10 10 0 90 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 0, Rect(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 200 200]", "", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 200 200]", "", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 200 200]", "", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 200 200]", "10 10 m 100 10 l f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 200 200]", "10 10 0 90 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kShrinkToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
         {"/MediaBox [0 0 200 200]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(0.0, 0.0, 0, GOPage::kMediaBox, true, false); }},
         {"/MediaBox [0 0 200 200]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(0.0, 2.0, 0, GOPage::kMediaBox, true, false); }},
-        {"/MediaBox [-" + GOVCTPHuge() + " -" + GOVCTPHuge() + " " + GOVCTPHuge() + " " + GOVCTPHuge() + "]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [0 0 " + GOVCTPHuge() + " " + GOVCTPHuge() + "]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [200 200 0 0]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(), GOPage::kMediaBox, true); }},
-        {"/MediaBox [0 0 200 200]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, Rect(0, 0, 0, 1e-300), GOPage::kMediaBox, true); }},
+        {"/MediaBox [-" + GOVCTPHuge() + " -" + GOVCTPHuge() + " " + GOVCTPHuge() + " " + GOVCTPHuge() + "]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 " + GOVCTPHuge() + " " + GOVCTPHuge() + "]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [200 200 0 0]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(), GOPage::kMediaBox, true); }},
+        {"/MediaBox [0 0 200 200]", "10 10 50 50 re f", [] { return new GOVChangeTransformPage(GOVChangeTransformPage::kScaleToFit, 0, GOVCTPBox(0, 0, 0, 1e-300), GOPage::kMediaBox, true); }},
     };
     for (const auto& row : rows) {
         std::unique_ptr<GODocument> document = Page(row.page, row.content);
@@ -365,7 +365,7 @@ TEST_F(GOVChangeTransformPageTest, PagesThatCannotBeTransformedAreLeftAlone) {
 }
 
 TEST_F(GOVChangeTransformPageTest, TheStoredVersionIsTheLowestThatHoldsTheSettings) {
-    GOVChangeTransformPage fix(GOVChangeTransformPage::kCenter, 3, Rect(1, 2, 3, 4), GOPage::kTrimBox, true);
+    GOVChangeTransformPage fix(GOVChangeTransformPage::kCenter, 3, GOVCTPBox(1, 2, 3, 4), GOPage::kTrimBox, true);
     const auto version = [&]() {
         GOValueDict stored;
         stored.SetDict(GADict(Doc(), kGADirect));
@@ -393,7 +393,7 @@ TEST_F(GOVChangeTransformPageTest, TheStoredVersionIsTheLowestThatHoldsTheSettin
     GOValueDict full;
     full.SetDict(GADict(Doc(), kGADirect));
     fix.SaveParameters(full);
-    GOVChangeTransformPage back(GOVChangeTransformPage::kRotate, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage back(GOVChangeTransformPage::kRotate, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     back.LoadParameters(full);
     EXPECT_EQ(back.GetOperationType(), GOVChangeTransformPage::kCenter);
     EXPECT_EQ(back.GetReferenceCorner(), 3);
@@ -403,7 +403,7 @@ TEST_F(GOVChangeTransformPageTest, TheStoredVersionIsTheLowestThatHoldsTheSettin
     EXPECT_FALSE(back.GetTransformHorizontally());
     EXPECT_TRUE(back.GetUseVisibleObjects());
     EXPECT_DOUBLE_EQ(back.GetReferenceRect().top, 4);
-    GOVChangeTransformPage two(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kBleedBox, true);
+    GOVChangeTransformPage two(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kBleedBox, true);
     GOValueDict twoStored;
     twoStored.SetDict(GADict(Doc(), kGADirect));
     two.SaveParameters(twoStored);
@@ -422,7 +422,7 @@ TEST_F(GOVChangeTransformPageTest, TheStoredVersionIsTheLowestThatHoldsTheSettin
     GOValueDict move;
     move.SetDict(GADict(Doc(), kGADirect));
     move.PutLong(1, GOVChangeTransformPage::kMove);
-    move.PutRect(2, Rect(0, 0, 12, -7));
+    move.PutRect(2, GOVCTPBox(0, 0, 12, -7));
     GOVChangeTransformPage moved(GPointBase<double>(1, 1), true);
     moved.LoadParameters(move);
     EXPECT_DOUBLE_EQ(moved.GetTransformX(), 12);
@@ -431,7 +431,7 @@ TEST_F(GOVChangeTransformPageTest, TheStoredVersionIsTheLowestThatHoldsTheSettin
     GOValueDict fit;
     fit.SetDict(GADict(Doc(), kGADirect));
     fit.PutLong(1, GOVChangeTransformPage::kScaleToFit);
-    fit.PutRect(2, Rect(0, 0, 12, 7));
+    fit.PutRect(2, GOVCTPBox(0, 0, 12, 7));
     moved.LoadParameters(fit);
     EXPECT_TRUE(moved.GetReferenceRect().IsEmpty());
 }
@@ -450,12 +450,12 @@ TEST_F(GOVChangeTransformPageTest, PrototypesTextsAndTheParameterCheck) {
     GString text;
     GOVChangeTransformPage(90.0, 0, GOPage::kMediaBox, true).GetDescription(text);
     EXPECT_EQ(govdoctest::UTF8(text), "Rotate content 90 degrees");
-    GOVChangeTransformPage(GOVChangeTransformPage::kFlipVertically, 0, Rect(), GOPage::kMediaBox, true)
+    GOVChangeTransformPage(GOVChangeTransformPage::kFlipVertically, 0, GOVCTPBox(), GOPage::kMediaBox, true)
         .GetDescription(text);
     EXPECT_EQ(govdoctest::UTF8(text), "Flip content vertically");
-    GOVChangeTransformPage(GOVChangeTransformPage::kLowerLeft, 0, Rect(), GOPage::kMediaBox, true).GetDescription(text);
+    GOVChangeTransformPage(GOVChangeTransformPage::kLowerLeft, 0, GOVCTPBox(), GOPage::kMediaBox, true).GetDescription(text);
     EXPECT_EQ(govdoctest::UTF8(text), "Move page content to lower left");
-    GOVChangeTransformPage fix(GOVChangeTransformPage::kCenter, 0, Rect(), GOPage::kMediaBox, true);
+    GOVChangeTransformPage fix(GOVChangeTransformPage::kCenter, 0, GOVCTPBox(), GOPage::kMediaBox, true);
     GString message;
     EXPECT_TRUE(fix.IsReady(message));
     fix.SetDirections(false, false);

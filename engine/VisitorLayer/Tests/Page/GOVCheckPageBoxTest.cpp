@@ -33,7 +33,7 @@
 
 namespace {
 
-using Rect = GOVCheckPageBox::Rect;
+using GOVCPBRect = GOVCheckPageBox::Rect;
 
 std::vector<std::string> GOVCPBObjects(const std::vector<std::string>& pages) {
     std::string kids;
@@ -132,7 +132,7 @@ protected:
     GrRecordConfiguration* fLastHeight = nullptr;
     GrRecordConfiguration* fLastBoth = nullptr;
     // A size-mode check with its relations.
-    std::function<GOVCheckPageBox*()> SizeCheck(int32_t box, const Rect& rect, int32_t tolerance, int32_t width,
+    std::function<GOVCheckPageBox*()> SizeCheck(int32_t box, const GOVCPBRect& rect, int32_t tolerance, int32_t width,
                                                int32_t height) {
         return [=] {
             auto* check = new GOVCheckPageBox(box, rect, true, tolerance);
@@ -140,7 +140,7 @@ protected:
             return check;
         };
     }
-    static std::function<GOVCheckPageBox*()> RectCheck(int32_t box, const Rect& rect, int32_t tolerance) {
+    static std::function<GOVCheckPageBox*()> RectCheck(int32_t box, const GOVCPBRect& rect, int32_t tolerance) {
         return [=] { return new GOVCheckPageBox(box, rect, false, tolerance); };
     }
     // A size-mode check loaded from a stored form of version 3.
@@ -155,21 +155,21 @@ protected:
 };
 
 TEST_F(GOVCheckPageBoxTest, RectangleModeAllowsTheToleranceOnEveryCoordinate) {
-    const auto check = RectCheck(GOPage::kMediaBox, Rect(0, 0, 595, 842), 5);
+    const auto check = RectCheck(GOPage::kMediaBox, GOVCPBRect(0, 0, 595, 842), 5);
     EXPECT_EQ(std::unique_ptr<GOVCheckPageBox>(check())->GetIdentityCode(), 1193);
     EXPECT_TRUE(Hits(check, "/MediaBox [5 -5 600 847]").empty());
     EXPECT_EQ(Hits(check, "/MediaBox [5.01 0 595 842]"),
               std::vector<std::string>({"rect: ActualDimensions=5.01 0 595 842"}));
     EXPECT_EQ(GOVCPBPending(fLast, "ReferenceDimensions"), "0 0 595 842");
     EXPECT_EQ(govdoctest::Pending(fLast, "BoxType"), "#4309551");
-    const auto exact = RectCheck(GOPage::kMediaBox, Rect(0, 0, 595, 842), 0);
+    const auto exact = RectCheck(GOPage::kMediaBox, GOVCPBRect(0, 0, 595, 842), 0);
     EXPECT_EQ(Hits(exact, "/MediaBox [5 -5 600 847]"), std::vector<std::string>({"rect: ActualDimensions=5 -5 600 847"}));
     EXPECT_TRUE(Hits(exact, "/MediaBox [0 0 595 842]").empty());
 }
 
 TEST_F(GOVCheckPageBoxTest, SizeModeReportsTheDimensionThatFails) {
     // Width "smaller than" 595, height "equal to" 842.
-    const auto check = SizeCheck(GOPage::kMediaBox, Rect(0, 0, 595, 842), 5, 2, 1);
+    const auto check = SizeCheck(GOPage::kMediaBox, GOVCPBRect(0, 0, 595, 842), 5, 2, 1);
     EXPECT_EQ(std::unique_ptr<GOVCheckPageBox>(check())->GetIdentityCode(), 1192);
     EXPECT_EQ(std::unique_ptr<GOVCheckPageBox>(check())->GetWidthRelation(), 2);
     EXPECT_TRUE(Hits(check, "/MediaBox [0 0 589 842]").empty());
@@ -182,20 +182,20 @@ TEST_F(GOVCheckPageBoxTest, SizeModeReportsTheDimensionThatFails) {
     EXPECT_EQ(govdoctest::Pending(fLastBoth, "HeightComparator"), "#494081");
     EXPECT_EQ(govdoctest::Pending(fLastBoth, "BoxType"), "#4309551");
     // "smaller than or equal to": 600 passes, 600.1 fails.
-    const auto most = SizeCheck(GOPage::kMediaBox, Rect(0, 0, 595, 842), 5, 3, 1);
+    const auto most = SizeCheck(GOPage::kMediaBox, GOVCPBRect(0, 0, 595, 842), 5, 3, 1);
     EXPECT_TRUE(Hits(most, "/MediaBox [0 0 600 842]").empty());
     EXPECT_EQ(Hits(most, "/MediaBox [0 0 600.1 842]"), std::vector<std::string>({"width: Width=600.1"}));
 }
 
 TEST_F(GOVCheckPageBoxTest, BoxesFallBackAndAreCutToTheMediaBox) {
-    const auto trim = SizeCheck(GOPage::kTrimBox, Rect(0, 0, 500, 700), 0, 1, 1);
+    const auto trim = SizeCheck(GOPage::kTrimBox, GOVCPBRect(0, 0, 500, 700), 0, 1, 1);
     EXPECT_EQ(std::unique_ptr<GOVCheckPageBox>(trim())->GetIdentityCode(), 1198);
     for (const char* page : {"/MediaBox [0 0 595 842] /CropBox [0 0 500 700]", "/MediaBox [0 0 500 700]",
                              "/MediaBox [0 0 500 700] /CropBox [-50 -50 800 900]",
                              "/MediaBox [0 0 595 842] /TrimBox [0 0 500 700]"})
         EXPECT_TRUE(Hits(trim, page).empty()) << page;
     EXPECT_EQ(Hits(trim, "/MediaBox [0 0 595 842]"), std::vector<std::string>({"both: Height=842", "both: Width=595"}));
-    const auto crop = RectCheck(GOPage::kCropBox, Rect(0, 0, 500, 700), 0);
+    const auto crop = RectCheck(GOPage::kCropBox, GOVCPBRect(0, 0, 500, 700), 0);
     EXPECT_TRUE(Hits(crop, "/MediaBox [0 0 500 700] /CropBox [-50 -50 800 900]").empty());
     EXPECT_EQ(Hits(crop, "/MediaBox [0 0 595 842] /CropBox [0 0 900 900]"),
               std::vector<std::string>({"rect: ActualDimensions=0 0 595 842"}));
@@ -211,7 +211,7 @@ TEST_F(GOVCheckPageBoxTest, TheStoredFormHoldsTheLowestVersionThatKeepsTheSettin
     const Row rows[] = {{false, 5, {1}, false, false}, {false, 2, {2}, true, false}, {true, 5, {3}, true, true},
                         {true, 0, {3}, true, true}};
     for (const Row& row : rows) {
-        GOVCheckPageBox check(GOPage::kArtBox, Rect(0, 0, 300, 400), row.checkSize, row.tolerance);
+        GOVCheckPageBox check(GOPage::kArtBox, GOVCPBRect(0, 0, 300, 400), row.checkSize, row.tolerance);
         GOValueDict stored;
         stored.SetDict(GADict(Doc(), kGADirect));
         check.SaveParameters(stored);
@@ -219,7 +219,7 @@ TEST_F(GOVCheckPageBoxTest, TheStoredFormHoldsTheLowestVersionThatKeepsTheSettin
         EXPECT_EQ(stored.Has(5), row.hasTolerance);
         EXPECT_EQ(stored.Has(6), row.hasRelations);
         EXPECT_EQ(stored.Has(7), row.hasRelations);
-        GOVCheckPageBox loaded(GOPage::kMediaBox, Rect(), !row.checkSize, 9);
+        GOVCheckPageBox loaded(GOPage::kMediaBox, GOVCPBRect(), !row.checkSize, 9);
         loaded.LoadParameters(stored);
         EXPECT_EQ(loaded.GetBoxType(), GOPage::kArtBox);
         EXPECT_EQ(loaded.GetCheckSize(), row.checkSize);
@@ -238,7 +238,7 @@ TEST_F(GOVCheckPageBoxTest, TheStoredFormHoldsTheLowestVersionThatKeepsTheSettin
 
 TEST_F(GOVCheckPageBoxTest, OlderStoredFormsLoadWithTheirImpliedValues) {
     // Version 2 in size mode: both relations "equal to".
-    GOVCheckPageBox check(GOPage::kMediaBox, Rect(0, 0, 595, 842), true, 5);
+    GOVCheckPageBox check(GOPage::kMediaBox, GOVCPBRect(0, 0, 595, 842), true, 5);
     Relations(check, 2, 4);
     GOValueDict stored;
     stored.SetDict(GADict(Doc(), kGADirect));
@@ -247,7 +247,7 @@ TEST_F(GOVCheckPageBoxTest, OlderStoredFormsLoadWithTheirImpliedValues) {
     two.Append(2);
     stored.PutLongTable(GOVisitorBase::kKeyVersions, two);
     stored.PutDouble(5, 7);
-    GOVCheckPageBox loaded(GOPage::kMediaBox, Rect(), true, 5);
+    GOVCheckPageBox loaded(GOPage::kMediaBox, GOVCPBRect(), true, 5);
     Relations(loaded, 5, 5);
     loaded.LoadParameters(stored);
     EXPECT_EQ(loaded.GetWidthRelation(), 1);
@@ -262,9 +262,9 @@ TEST_F(GOVCheckPageBoxTest, OlderStoredFormsLoadWithTheirImpliedValues) {
     old.SetDict(GADict(Doc(), kGADirect));
     old.PutLong(1, 100);
     old.PutBool(2, false);
-    old.PutRect(3, Rect(0, 0, 612, 792));
+    old.PutRect(3, GOVCPBRect(0, 0, 612, 792));
     old.PutPoint(4, GPointBase<double>(612, 792));
-    GOVCheckPageBox fromOld(GOPage::kTrimBox, Rect(), false, 5);
+    GOVCheckPageBox fromOld(GOPage::kTrimBox, GOVCPBRect(), false, 5);
     fromOld.LoadParameters(old);
     EXPECT_EQ(fromOld.GetBoxType(), GOPage::kMediaBox);
     EXPECT_TRUE(fromOld.GetCheckSize());
@@ -285,7 +285,7 @@ TEST_F(GOVCheckPageBoxTest, TenPrototypesUnderTheirIdentities) {
     }
     // An unbounded rectangle asks for an unbounded size.
     const double inf = std::numeric_limits<double>::infinity();
-    GOVCheckPageBox unbounded(GOPage::kMediaBox, Rect(0, 0, inf, 10), true, 5);
+    GOVCheckPageBox unbounded(GOPage::kMediaBox, GOVCPBRect(0, 0, inf, 10), true, 5);
     EXPECT_EQ(unbounded.GetSize().width, inf);
     EXPECT_EQ(unbounded.GetSize().height, inf);
 }
@@ -308,10 +308,10 @@ TEST_F(GOVCheckPageBoxTest, StoredRecordsBecomeReportLines) {
     rect.Put(key(GOVCheckPageBox::kFieldActual), numbers({1, 2, 3, 4}));
     rect.Put(key(GOVCheckPageBox::kFieldRequired), numbers({0, 0, 5, 6}));
     XAReportRecordCursor cursor;
-    GOVCheckPageBox sizeCheck(GOPage::kTrimBox, Rect(), true, 5);
+    GOVCheckPageBox sizeCheck(GOPage::kTrimBox, GOVCPBRect(), true, 5);
     cursor.SetRecord(size, Doc());
     EXPECT_TRUE(sizeCheck.WriteRecordReport(cursor));
-    GOVCheckPageBox rectCheck(GOPage::kBleedBox, Rect(), false, 5);
+    GOVCheckPageBox rectCheck(GOPage::kBleedBox, GOVCPBRect(), false, 5);
     cursor.SetRecord(rect, Doc());
     EXPECT_FALSE(rectCheck.WriteRecordReport(cursor));
     GODBInterpreter::ExchangeCurrent(previous);

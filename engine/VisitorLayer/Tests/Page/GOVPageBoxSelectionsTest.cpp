@@ -34,8 +34,8 @@ namespace {
 // 10^308 written out: PDF numbers have no exponents.
 std::string GOVPBSHuge() { return "1" + std::string(308, '0') + ".0"; }
 
-using Size = GOVSelectByPageBox::Size;
-using Rect = GOVSelectByPageBox::Rect;
+using GOVPBSSize = GOVSelectByPageBox::Size;
+using GOVPBSRect = GOVSelectByPageBox::Rect;
 
 // A file of one page per entry; each entry is what the page dictionary
 // holds besides its type and parent. `parent` goes into the pages node.
@@ -69,17 +69,17 @@ protected:
 };
 
 TEST_F(GOVPageBoxSelectionsTest, SizeTestComparesWidthAndHeightWithinTheTolerance) {
-    GOVSelectByPageBox equal(1, 1, GOPage::kMediaBox, Size(595, 842), 5, false);
+    GOVSelectByPageBox equal(1, 1, GOPage::kMediaBox, GOVPBSSize(595, 842), 5, false);
     EXPECT_EQ(Picked(equal, {"/MediaBox [0 0 598 840]", "/MediaBox [0 0 601 842]", "/MediaBox [10 10 605 852]"}),
               "101");
-    GOVSelectByPageBox inverted(1, 1, GOPage::kMediaBox, Size(595, 842), 5, true);
+    GOVSelectByPageBox inverted(1, 1, GOPage::kMediaBox, GOVPBSSize(595, 842), 5, true);
     EXPECT_EQ(Picked(inverted, {"/MediaBox [0 0 598 840]", "/MediaBox [0 0 601 842]"}), "01");
     // "smaller than" 595 with tolerance 5: 589 passes, 590 does not; the
     // height is compared "not equal to" 0.
-    GOVSelectByPageBox smaller(2, 0, GOPage::kMediaBox, Size(595, 0), 5, false);
+    GOVSelectByPageBox smaller(2, 0, GOPage::kMediaBox, GOVPBSSize(595, 0), 5, false);
     EXPECT_EQ(Picked(smaller, {"/MediaBox [0 0 589 100]", "/MediaBox [0 0 590 100]"}), "10");
     // "smaller than or equal to": 600 passes, 600.1 does not.
-    GOVSelectByPageBox most(3, 3, GOPage::kMediaBox, Size(595, 842), 5, false);
+    GOVSelectByPageBox most(3, 3, GOPage::kMediaBox, GOVPBSSize(595, 842), 5, false);
     EXPECT_EQ(Picked(most, {"/MediaBox [0 0 600 800]", "/MediaBox [0 0 600.1 800]"}), "10");
 }
 
@@ -98,22 +98,22 @@ TEST_F(GOVPageBoxSelectionsTest, ThePrototypePicksBoxesAboveFivePointsEachWay) {
 
 TEST_F(GOVPageBoxSelectionsTest, BoxesAreCutToTheMediaBoxAndFallBackAsPDFSays) {
     // A crop box reaching beyond the media box measures its part inside.
-    GOVSelectByPageBox crop(1, 1, GOPage::kCropBox, Size(595, 842), 0, false);
+    GOVSelectByPageBox crop(1, 1, GOPage::kCropBox, GOVPBSSize(595, 842), 0, false);
     EXPECT_EQ(Picked(crop, {"/MediaBox [0 0 595 842] /CropBox [-20 -20 700 900]", "/MediaBox [0 0 700 900]"}), "10");
     // A missing trim box is the crop box, or the media box without one.
-    GOVSelectByPageBox trim(1, 1, GOPage::kTrimBox, Size(500, 700), 0, false);
+    GOVSelectByPageBox trim(1, 1, GOPage::kTrimBox, GOVPBSSize(500, 700), 0, false);
     EXPECT_EQ(Picked(trim, {"/MediaBox [0 0 595 842] /CropBox [0 0 500 700]", "/MediaBox [0 0 500 700]",
                             "/MediaBox [0 0 595 842]"}),
               "110");
     // The rectangle test: equal within the tolerance (relation 1), or not (0).
-    GOVSelectByPageBox same(1, GOPage::kMediaBox, Rect(0, 0, 595, 842), 5, false);
+    GOVSelectByPageBox same(1, GOPage::kMediaBox, GOVPBSRect(0, 0, 595, 842), 5, false);
     EXPECT_EQ(Picked(same, {"/MediaBox [5 -5 600 847]", "/MediaBox [5.01 0 595 842]"}), "10");
-    GOVSelectByPageBox differs(0, GOPage::kMediaBox, Rect(0, 0, 595, 842), 5, false);
+    GOVSelectByPageBox differs(0, GOPage::kMediaBox, GOVPBSRect(0, 0, 595, 842), 5, false);
     EXPECT_EQ(Picked(differs, {"/MediaBox [5 -5 600 847]", "/MediaBox [5.01 0 595 842]"}), "01");
 }
 
 TEST_F(GOVPageBoxSelectionsTest, ThePageAnswerReachesItsObjects) {
-    GOVSelectByPageBox equal(1, 1, GOPage::kMediaBox, Size(595, 842), 5, false);
+    GOVSelectByPageBox equal(1, 1, GOPage::kMediaBox, GOVPBSSize(595, 842), 5, false);
     std::string objects;
     EXPECT_EQ(Picked(equal, {"/MediaBox [0 0 595 842]", "/MediaBox [0 0 100 100]"}, "", &objects), "10");
     EXPECT_EQ(objects, "10");
@@ -167,9 +167,9 @@ TEST_F(GOVPageBoxSelectionsTest, BoxPropertiesByOption) {
 
 TEST_F(GOVPageBoxSelectionsTest, SizeDifferencesAndTheMediaBoxOrigin) {
     const std::vector<std::string> page = {"/MediaBox [0 0 620 862] /TrimBox [10 10 605 852]"};
-    GOVSelectDiffPageBoxes expected(GOPage::kMediaBox, GOPage::kTrimBox, Size(25, 20));
+    GOVSelectDiffPageBoxes expected(GOPage::kMediaBox, GOPage::kTrimBox, GOVPBSSize(25, 20));
     EXPECT_EQ(Picked(expected, page), "0");
-    GOVSelectDiffPageBoxes other(GOPage::kMediaBox, GOPage::kTrimBox, Size(20, 20));
+    GOVSelectDiffPageBoxes other(GOPage::kMediaBox, GOPage::kTrimBox, GOVPBSSize(20, 20));
     EXPECT_EQ(Picked(other, page), "1");
     GOVSelectMediaBoxOrigin origin;
     EXPECT_EQ(Picked(origin, {"/MediaBox [0 0.0001 595 842]", "/MediaBox [0 0 595 842]", "/MediaBox [-1 0 5 5]"}),
@@ -189,13 +189,13 @@ TEST_F(GOVPageBoxSelectionsTest, HostileBoxesGetADefiniteAnswer) {
     // Sides of 1e308 give an unbounded width, larger than anything; the
     // inverted media box is measured as stored, with a negative width; an
     // inverted box cut to the media box leaves nothing.
-    GOVSelectByPageBox larger(4, 4, GOPage::kMediaBox, Size(1e6, 1e6), 0, false);
+    GOVSelectByPageBox larger(4, 4, GOPage::kMediaBox, GOVPBSSize(1e6, 1e6), 0, false);
     EXPECT_EQ(Picked(larger, pages), "100100");
-    GOVSelectByPageBox notEqual(0, 0, GOPage::kMediaBox, Size(595, 842), 0, false);
+    GOVSelectByPageBox notEqual(0, 0, GOPage::kMediaBox, GOVPBSSize(595, 842), 0, false);
     EXPECT_EQ(Picked(notEqual, pages), "110111");
-    GOVSelectByPageBox emptyCrop(1, 1, GOPage::kCropBox, Size(0, 0), 0, false);
+    GOVSelectByPageBox emptyCrop(1, 1, GOPage::kCropBox, GOVPBSSize(0, 0), 0, false);
     EXPECT_EQ(Picked(emptyCrop, pages), "011011");
-    GOVSelectDiffPageBoxes diff(GOPage::kMediaBox, GOPage::kCropBox, Size(0, 0));
+    GOVSelectDiffPageBoxes diff(GOPage::kMediaBox, GOPage::kCropBox, GOVPBSSize(0, 0));
     EXPECT_EQ(Picked(diff, pages), "111000");
     for (int32_t option : {666, 667, 668, 669}) {
         for (int32_t compare : {1, 2, 3, 4, 5, 6}) {
@@ -211,14 +211,14 @@ TEST_F(GOVPageBoxSelectionsTest, HostileBoxesGetADefiniteAnswer) {
 }
 
 TEST_F(GOVPageBoxSelectionsTest, TheStoredFormKeepsVersionOneWhereItCan) {
-    GOVSelectByPageBox sameInverted(1, 1, GOPage::kTrimBox, Size(595, 842), 3, true);
+    GOVSelectByPageBox sameInverted(1, 1, GOPage::kTrimBox, GOVPBSSize(595, 842), 3, true);
     GOValueDict first;
     first.SetDict(GADict(Doc(), kGADirect));
     sameInverted.SaveParameters(first);
     EXPECT_EQ(govdoctest::StoredVersions(first), std::vector<int32_t>({1}));
     EXPECT_FALSE(first.Has(7));
     EXPECT_FALSE(first.Has(8));
-    GOVSelectByPageBox loaded(0, 0, GOPage::kMediaBox, Size(), 5, false);
+    GOVSelectByPageBox loaded(0, 0, GOPage::kMediaBox, GOVPBSSize(), 5, false);
     loaded.LoadParameters(first);
     EXPECT_EQ(loaded.GetPageBoxType(), GOPage::kTrimBox);
     EXPECT_EQ(loaded.GetSelectTypeWidth(), 1);
@@ -229,7 +229,7 @@ TEST_F(GOVPageBoxSelectionsTest, TheStoredFormKeepsVersionOneWhereItCan) {
     EXPECT_DOUBLE_EQ(loaded.GetPageBoxSize().width, 595);
     EXPECT_DOUBLE_EQ(loaded.GetPageBoxSize().height, 842);
 
-    GOVSelectByPageBox plain(1, 1, GOPage::kTrimBox, Size(595, 842), 3, false);
+    GOVSelectByPageBox plain(1, 1, GOPage::kTrimBox, GOVPBSSize(595, 842), 3, false);
     GOValueDict second;
     second.SetDict(GADict(Doc(), kGADirect));
     plain.SaveParameters(second);
@@ -239,7 +239,7 @@ TEST_F(GOVPageBoxSelectionsTest, TheStoredFormKeepsVersionOneWhereItCan) {
     loaded.LoadParameters(second);
     EXPECT_FALSE(loaded.GetInvert());
 
-    GOVSelectByPageBox mixed(2, 4, GOPage::kMediaBox, Size(3, 4), 1, true);
+    GOVSelectByPageBox mixed(2, 4, GOPage::kMediaBox, GOVPBSSize(3, 4), 1, true);
     GOValueDict third;
     third.SetDict(GADict(Doc(), kGADirect));
     mixed.SaveParameters(third);
@@ -250,7 +250,7 @@ TEST_F(GOVPageBoxSelectionsTest, TheStoredFormKeepsVersionOneWhereItCan) {
     EXPECT_TRUE(loaded.GetInvert());
     EXPECT_TRUE(loaded.GetCheckSize());
     EXPECT_DOUBLE_EQ(loaded.GetPageBoxSize().height, 4);
-    GOVSelectByPageBox rect(0, GOPage::kBleedBox, Rect(1, 2, 3, 4), 1, true);
+    GOVSelectByPageBox rect(0, GOPage::kBleedBox, GOVPBSRect(1, 2, 3, 4), 1, true);
     GOValueDict fourth;
     fourth.SetDict(GADict(Doc(), kGADirect));
     rect.SaveParameters(fourth);
@@ -283,11 +283,11 @@ TEST_F(GOVPageBoxSelectionsTest, TheStoredFormKeepsVersionOneWhereItCan) {
     fromOld.LoadParameters(old);
     EXPECT_FALSE(fromOld.GetSelectPageObjOnly());
 
-    GOVSelectDiffPageBoxes diff(5, 4, Size(9, 8));
+    GOVSelectDiffPageBoxes diff(5, 4, GOVPBSSize(9, 8));
     GOValueDict diffStored;
     diffStored.SetDict(GADict(Doc(), kGADirect));
     diff.SaveParameters(diffStored);
-    GOVSelectDiffPageBoxes diffBack(1, 1, Size());
+    GOVSelectDiffPageBoxes diffBack(1, 1, GOVPBSSize());
     diffBack.LoadParameters(diffStored);
     EXPECT_EQ(diffBack.GetPageBoxType1(), 5);
     EXPECT_EQ(diffBack.GetPageBoxType2(), 4);
@@ -295,10 +295,10 @@ TEST_F(GOVPageBoxSelectionsTest, TheStoredFormKeepsVersionOneWhereItCan) {
 }
 
 TEST_F(GOVPageBoxSelectionsTest, NamedParametersAreTakenOnlyWithTheirType) {
-    GOVSelectByPageBox select(1, 1, GOPage::kMediaBox, Size(595, 842), 5, false);
+    GOVSelectByPageBox select(1, 1, GOPage::kMediaBox, GOVPBSSize(595, 842), 5, false);
     select.SetParameter(GBuffer("Tolerance"), GValue(int32_t(2)));
     select.SetParameter(GBuffer("SelectTypeWidth"), GValue(int32_t(4)));
-    select.SetParameter(GBuffer("PageBoxSize"), GValue(Size(10, 20)));
+    select.SetParameter(GBuffer("PageBoxSize"), GValue(GOVPBSSize(10, 20)));
     select.ApplyParameters();
     EXPECT_DOUBLE_EQ(select.GetTolerance(), 5);
     EXPECT_EQ(select.GetSelectTypeWidth(), 4);
@@ -310,8 +310,8 @@ TEST_F(GOVPageBoxSelectionsTest, NamedParametersAreTakenOnlyWithTheirType) {
 namespace {
 
 // pdfinfo -box: for each page (1-based) and box name, its four numbers.
-std::map<std::pair<int32_t, std::string>, Rect> GOVPBSPdfinfoBoxes(const std::string& output) {
-    std::map<std::pair<int32_t, std::string>, Rect> boxes;
+std::map<std::pair<int32_t, std::string>, GOVPBSRect> GOVPBSPdfinfoBoxes(const std::string& output) {
+    std::map<std::pair<int32_t, std::string>, GOVPBSRect> boxes;
     std::istringstream lines(output);
     std::string line;
     while (std::getline(lines, line)) {
@@ -319,7 +319,7 @@ std::map<std::pair<int32_t, std::string>, Rect> GOVPBSPdfinfoBoxes(const std::st
         char name[16] = {0};
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
         if (std::sscanf(line.c_str(), "Page %d %15[A-Za-z]: %lf %lf %lf %lf", &page, name, &x0, &y0, &x1, &y1) == 6)
-            boxes[{page, name}] = Rect(x0, y0, x1, y1);
+            boxes[{page, name}] = GOVPBSRect(x0, y0, x1, y1);
     }
     return boxes;
 }
@@ -366,7 +366,7 @@ TEST_F(GOVPageBoxSelectionsTest, CorpusBoxSizesAgreeWithPdfinfo) {
             } catch (const GException&) {
                 continue;
             }
-            const Rect media = page->GetBox(GOPage::kMediaBox, false);
+            const GOVPBSRect media = page->GetBox(GOPage::kMediaBox, false);
             if (!page->HasBox(GOPage::kMediaBox) || !(media.left < media.right) || !(media.bottom < media.top)) {
                 ++leftOut;
                 continue;
@@ -374,12 +374,12 @@ TEST_F(GOVPageBoxSelectionsTest, CorpusBoxSizesAgreeWithPdfinfo) {
             for (const auto& kind : kinds) {
                 const auto found = theirs.find({p + 1, kind.name});
                 if (found == theirs.end()) continue;
-                const Rect stored = page->GetBox(kind.type, false);
+                const GOVPBSRect stored = page->GetBox(kind.type, false);
                 if (!(stored.left < stored.right) || !(stored.bottom < stored.top) || !stored.Intersects(media)) {
                     ++leftOut;
                     continue;
                 }
-                const Rect ours = GOVSelectByPageBox::MeasuredBox(page.Get(), kind.type);
+                const GOVPBSRect ours = GOVSelectByPageBox::MeasuredBox(page.Get(), kind.type);
                 const double dw = GOVSelectByPageBox::Width(ours) - (found->second.right - found->second.left);
                 const double dh = GOVSelectByPageBox::Height(ours) - (found->second.top - found->second.bottom);
                 ++compared;
