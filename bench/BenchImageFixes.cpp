@@ -4,8 +4,14 @@
 // so the peak memory stays far below the 300 MB of samples), and 1,000
 // ASCIIHex images recompressed with Flate. Time and peak memory of both.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,6 +98,33 @@ bool BenchImageFixesWriteMany(const std::string& path, int images) {
     return pdf.Save(path);
 }
 
+// Runs the tool once in a forked child and measures it. A spawned child
+// (posix_spawn shares the parent's memory until exec) would inherit the
+// bench's own high-water mark, which the large document makes hundreds of
+// megabytes; a forked child starts from what the bench holds now.
+ovbench::ToolMeasure BenchImageFixesMeasureTool(const std::vector<std::string>& args) {
+    ovbench::ToolMeasure measure;
+    std::vector<char*> argv;
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid < 0) return measure;
+    if (pid == 0) {
+        const int null = open("/dev/null", O_WRONLY);
+        if (null >= 0) dup2(null, 1), dup2(null, 2);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    struct rusage usage = {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return measure;
+    measure.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    measure.peakKb = usage.ru_maxrss;
+    return measure;
+}
+
 void BenchImageFixesRun(const std::string& path, const std::string& target, GOVisitorBase* fix) {
     GOVTable chain;
     chain.Append(fix);
@@ -133,7 +166,7 @@ void BM_ImageFixesBesideGhostscript(benchmark::State& state) {
     else
         gs.insert(gs.end(), {"-dAutoFilterColorImages=false", "-dColorImageFilter=/FlateEncode"});
     gs.push_back(path);
-    const ovbench::ToolMeasure tool = ovbench::MeasureTool(gs, 1);
+    const ovbench::ToolMeasure tool = BenchImageFixesMeasureTool(gs);
     state.counters["ours_ms"] = ms;
     state.counters["ours_peak_mb"] = peak / 1024.0;
     state.counters["gs_ms"] = tool.ms;

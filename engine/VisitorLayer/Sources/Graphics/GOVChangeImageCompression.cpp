@@ -21,9 +21,11 @@
 #include "GException.h"
 #include "GInStream.h"
 #include "GOImage.h"
+#include "GOInlineImage.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVImageFacts.h"
+#include "GOVImageSamples.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GString.h"
@@ -42,6 +44,7 @@ GOVChangeImageCompression::GOVChangeImageCompression(const GAFilter& colorFilter
       fGrayCheckOn(grayCheckOn),
       fSingleBitCheckOn(singleBitCheckOn) {
     GetStrategy().AddTypes(GOTypeSet(GOImage::kKind));
+    GetStrategy().AddTypes(GOTypeSet(GOInlineImage::kKind));
     SetIdentityNumber(kIdentity);
 }
 
@@ -98,48 +101,74 @@ GAFilter GOVChangeImageCompression::FreshFilter(const GAFilter& filter) {
     }
 }
 
+GTable<GAFilter> GOVChangeImageCompression::TargetFilters(GOImageInterface& image) const {
+    GTable<GAFilter> filters;  // encoding order: the ASCII filter last, outermost
+    const GAFilter* target = nullptr;
+    if (GOVImageFacts::IsOfType(&image, 1))
+        target = fSingleBitCheckOn ? &fSingleBitFilter : nullptr;
+    else if (GOVImageFacts::IsOfType(&image, 2))
+        target = fGrayCheckOn ? &fGrayFilter : nullptr;
+    else if (GOVImageFacts::IsOfType(&image, 3))
+        target = fColorCheckOn ? &fColorFilter : nullptr;
+    if (!target || !target->IsValid()) return filters;
+
+    GTable<GAFilter> current;
+    image.GetFilters(current);
+    bool fromSource = false;
+    for (int32_t i = 0; i < current.Count() && !fromSource; ++i)
+        for (const GAFilter& source : fSourceFilters)
+            if (source.IsValid() && source.GetType() == current[i].GetType()) fromSource = true;
+    if (!fromSource) return filters;
+
+    if (target->GetType() == kGAFilterJPX && dynamic_cast<GOInlineImage*>(&image))
+        filters.Append(GAFlateFilter(1, 1, 1, 8));
+    else
+        filters.Append(FreshFilter(*target));
+    if (fASCIIFilter.IsValid()) filters.Append(FreshFilter(fASCIIFilter));
+    return filters;
+}
+
+bool GOVChangeImageCompression::Recompress(GOImageInterface& image, const GTable<GAFilter>& filters) {
+    int32_t width = 0, height = 0;
+    image.GetSize(width, height);
+    std::unique_ptr<GInStream> samples(GOVImageSamples::Open(image));
+    if (!samples) return false;
+    image.SetData(*samples, filters, width, height, image.GetNumberOfComponents(), image.GetBitsPerComponent(),
+                  false, false);
+    return true;
+}
+
 int32_t GOVChangeImageCompression::ChangeImage(GOImage* object) {
     if (!object || !object->GetImageResource()) return 0;
     // Held: replacing the element's resource may drop the last other hold.
     GSharedObject<GOImageResource> old(object->GetImageResource());
     const int32_t shared = fResults.TakeResult(object);
     if (shared >= 0) return shared;
-
-    const GAFilter* target = nullptr;
-    if (GOVImageFacts::IsOfType(object, 1))
-        target = fSingleBitCheckOn ? &fSingleBitFilter : nullptr;
-    else if (GOVImageFacts::IsOfType(object, 2))
-        target = fGrayCheckOn ? &fGrayFilter : nullptr;
-    else if (GOVImageFacts::IsOfType(object, 3))
-        target = fColorCheckOn ? &fColorFilter : nullptr;
-    if (!target || !target->IsValid()) return 0;
-
-    GTable<GAFilter> current;
-    object->GetFilters(current);
-    bool fromSource = false;
-    for (int32_t i = 0; i < current.Count() && !fromSource; ++i)
-        for (const GAFilter& source : fSourceFilters)
-            if (source.IsValid() && source.GetType() == current[i].GetType()) fromSource = true;
-    if (!fromSource) return 0;
-
-    GTable<GAFilter> filters;  // encoding order: the ASCII filter last, outermost
-    filters.Append(FreshFilter(*target));
-    if (fASCIIFilter.IsValid()) filters.Append(FreshFilter(fASCIIFilter));
+    const GTable<GAFilter> filters = TargetFilters(*object);
+    if (filters.IsEmpty()) return 0;
+    bool changed = false;
     try {
-        int32_t width = 0, height = 0;
-        object->GetSize(width, height);
-        GInStream* samples = object->GetSampleStream(false);
-        if (!samples) return 0;
-        std::unique_ptr<GInStream> held(samples);
-        object->SetData(*samples, filters, width, height, object->GetNumberOfComponents(),
-                        object->GetBitsPerComponent(), false, false);
+        changed = Recompress(*object, filters);
+    } catch (const GAbortException&) {
+        throw;
     } catch (const GException&) {
-        // Left as it is, and not tried again at its other placements.
-        fResults.Record(object, old.Get(), false, nullptr);
+        // Left as it is (below), and not tried again at its other placements.
+    }
+    fResults.Record(object, old.Get(), changed, changed ? GetProcessingStrategy() : nullptr);
+    return changed ? 1 : 0;
+}
+
+int32_t GOVChangeImageCompression::ChangeInlineImage(GOInlineImage* object) {
+    if (!object) return 0;
+    const GTable<GAFilter> filters = TargetFilters(*object);
+    if (filters.IsEmpty()) return 0;
+    try {
+        return Recompress(*object, filters) ? 1 : 0;
+    } catch (const GAbortException&) {
+        throw;
+    } catch (const GException&) {
         return 0;
     }
-    fResults.Record(object, old.Get(), true, GetProcessingStrategy());
-    return 1;
 }
 
 std::string GOVChangeImageCompression::DescribeFilter(const GAFilter& filter) {

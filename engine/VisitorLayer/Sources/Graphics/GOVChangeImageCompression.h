@@ -9,12 +9,15 @@
 // samples (JPEG for Indexed images or depths other than 8, CCITT fax for
 // more than 1 bit) the image is compressed with Flate instead. An image
 // placed several times is recompressed once and the result shared; an
-// image that cannot be decoded is left as it is.
+// image that cannot be decoded is left as it is. Inline images are
+// recompressed in place, with Flate for a JPEG 2000 target, which inline
+// images may not use.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "GAFilter.h"
+#include "GTable.h"
 #include "GOVChange.h"
 #include "GOVImageFacts.h"
 
@@ -35,6 +38,7 @@ public:
     void LoadParameters(const GOValueDict& stored) override;
     void SetUpMessages() override;
     int32_t ChangeImage(GOImage* object) override;
+    int32_t ChangeInlineImage(GOInlineImage* object) override;
 
     void SetSourceFilters(const std::vector<GAFilter>& filters) { fSourceFilters = filters; }
     const std::vector<GAFilter>& GetSourceFilters() const { return fSourceFilters; }
@@ -56,6 +60,13 @@ public:
     static GAFilter FreshFilter(const GAFilter& filter);
 
 private:
+    // The filters (in encoding order) that `image` gets; empty when it is
+    // left alone.
+    GTable<GAFilter> TargetFilters(GOImageInterface& image) const;
+    // Encodes the samples again with `filters`; false when the image has no
+    // samples to give, the engine's exception when they cannot be decoded.
+    static bool Recompress(GOImageInterface& image, const GTable<GAFilter>& filters);
+
     GAFilter fColorFilter;
     GAFilter fGrayFilter;
     GAFilter fSingleBitFilter;

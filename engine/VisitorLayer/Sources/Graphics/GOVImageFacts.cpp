@@ -253,7 +253,12 @@ int32_t GOVSharedImageResults::TakeResult(GOImage* object) {
     GOImageResource* current = object->GetImageResource();
     const uint32_t number = current ? current->GetObject().GetObjectNumber() : 0;
     const auto done = number ? fDone.find(number) : fDone.end();
-    if (done == fDone.end()) return -1;
+    if (done == fDone.end()) {
+        // The walk may have placed a result already: it is not changed again.
+        for (const auto& entry : fDone)
+            if (entry.second && entry.second->GetObject().GetObjectNumber() == number) return 1;
+        return -1;
+    }
     if (!done->second || done->second.Get() == current) return 0;
     object->SetImageResource(done->second.Get());
     return 1;

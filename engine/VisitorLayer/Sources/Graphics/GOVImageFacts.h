@@ -134,7 +134,8 @@ protected:
 class GOVSharedImageResults {
 public:
     // For an image met before: gives the placement the result and answers
-    // 1, or answers 0 when the image was left; -1 for an image not met yet.
+    // 1, or answers 0 when the image was left; 1 as well for a placement
+    // that shows a result already; -1 for an image not met yet.
     int32_t TakeResult(GOImage* object);
     // After the image's first placement, with `old` its resource before the
     // fix: the placement's resource is the result (`changed`) or the image

@@ -18,6 +18,7 @@ GOColorInfoReport::GOColorInfoReport(int32_t mode)
     : fKeepValues(mode == 1), fStrategy(kGOColorInfoReportHashDepth) {}
 
 GOColorInfoReport::~GOColorInfoReport() {
+    for (SpaceIterator* it = fIterators; it; it = it->fNext) it->fReport = nullptr;
     for (std::unique_ptr<Entry>& entry : fEntries)
         for (GOColorValue* value : entry->values) delete value;
 }
@@ -66,9 +67,23 @@ int32_t GOColorInfoReport::GetValueCount(int32_t index) const {
     return index >= 0 && index < GetSpaceCount() ? static_cast<int32_t>(fEntries[index]->values.size()) : 0;
 }
 
+GOColorInfoReport::SpaceIterator::SpaceIterator(const GOColorInfoReport& report)
+    : fReport(&report), fNext(report.fIterators) {
+    report.fIterators = this;
+    ++report.fLiveIterators;
+}
+
+GOColorInfoReport::SpaceIterator::~SpaceIterator() {
+    if (!fReport) return;
+    SpaceIterator** link = &fReport->fIterators;
+    while (*link && *link != this) link = &(*link)->fNext;
+    if (*link) *link = fNext;
+    --fReport->fLiveIterators;
+}
+
 GOColorSpaceResource* GOColorInfoReport::NextSpace(SpaceIterator& it) const {
-    if (it.index >= GetSpaceCount()) return nullptr;
-    return fEntries[it.index++]->space.Get();
+    if (it.fReport != this || it.fIndex >= GetSpaceCount()) return nullptr;
+    return fEntries[it.fIndex++]->space.Get();
 }
 
 const GOColorValue* GOColorInfoReport::NextValue(ColorIterator& it) const {

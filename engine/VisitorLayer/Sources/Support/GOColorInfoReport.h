@@ -32,12 +32,28 @@ public:
     // How many values the entry of the space keeps (0 for spaces only).
     int32_t GetValueCount(int32_t index) const;
 
-    struct SpaceIterator {
-        int32_t index = 0;
+    // A walk over the spaces in filing order; spaces filed during the walk
+    // are met by it. The report counts its live walks and tells them when it
+    // goes, so a walk that outlives its report ends instead of reading freed
+    // entries.
+    class SpaceIterator : private GNonCopyable {
+    public:
+        explicit SpaceIterator(const GOColorInfoReport& report);
+        ~SpaceIterator();
+        // The report's NextSpace, null once the report is gone.
+        GOColorSpaceResource* Next() { return fReport ? fReport->NextSpace(*this) : nullptr; }
+
+    private:
+        friend class GOColorInfoReport;
+        const GOColorInfoReport* fReport;
+        int32_t fIndex = 0;
+        SpaceIterator* fNext;
     };
-    SpaceIterator BeginSpaces() const { return SpaceIterator(); }
-    // The next space, or null after the last.
+    SpaceIterator BeginSpaces() const { return SpaceIterator(*this); }
+    // The next space, or null after the last (and for a walk of another
+    // report or of one that is gone).
     GOColorSpaceResource* NextSpace(SpaceIterator& it) const;
+    int32_t GetLiveIteratorCount() const { return fLiveIterators; }
 
 private:
     struct ValueOrder {
@@ -67,4 +83,6 @@ private:
     std::vector<std::unique_ptr<Entry>> fEntries;
     std::unordered_multimap<int32_t, int32_t> fByHash;
     GACachingHashingStrategy fStrategy;
+    mutable SpaceIterator* fIterators = nullptr;
+    mutable int32_t fLiveIterators = 0;
 };

@@ -48,6 +48,7 @@ GOVGatherColorInfo::GOVGatherColorInfo(const GOVGatherColorInfo& other)
       fStrategy(other.fStrategy),
       fRecursive(other.fRecursive),
       fDepth(other.fDepth),
+      fColourless(other.fColourless),
       fIncludeGroups(other.fIncludeGroups),
       fIncludeAnnotations(other.fIncludeAnnotations) {}
 
@@ -83,6 +84,7 @@ bool GOVGatherColorInfo::InAnnotation() const {
 
 bool GOVGatherColorInfo::Skipped() const {
     if (fRecursive == 0 && fDepth > 1) return true;
+    if (fColourless > 0) return true;
     return !fIncludeAnnotations && InAnnotation();
 }
 
@@ -96,6 +98,14 @@ void GOVGatherColorInfo::File(const GOColorSpec& color, int32_t level) {
         if (level >= kGOVGatherMaxLevel) return;
         std::unique_ptr<GOColorSpec> base(color.GetBaseColor());
         if (base && base->GetColorSpace() != space) File(*base, level + 1);
+        return;
+    }
+    // The [/Pattern base] space an uncoloured pattern's colour is given in:
+    // its values are the base space's.
+    if (type == GOColorSpaceResource::kPatternWithBase) {
+        GOColorSpaceResource* base = space->GetBaseSpace();
+        if (level >= kGOVGatherMaxLevel || !base || base == space) return;
+        File(GOColorSpec(base, color.GetValue() ? color.GetValue()->Clone() : nullptr), level + 1);
         return;
     }
     fReport->AddColor(color);
@@ -167,7 +177,8 @@ void GOVGatherColorInfo::EndPage(GOPage* page) {
 }
 
 void GOVGatherColorInfo::BeginForm(GOForm* form) {
-    if (form && fIncludeGroups && (fRecursive || fDepth <= 1) && (fIncludeAnnotations || !InAnnotation()))
+    if (form && fIncludeGroups && (fRecursive || fDepth <= 1) && fColourless == 0 &&
+        (fIncludeAnnotations || !InAnnotation()))
         if (GOColorSpaceResource* space = form->GetGroupColorSpace()) File(GOColorSpec(space));
     Deeper(1);
     GOVDefault::BeginForm(form);
@@ -179,11 +190,13 @@ void GOVGatherColorInfo::EndForm(GOForm* form) {
 }
 
 void GOVGatherColorInfo::BeginTilingPatternContent(GOTilingPatternContent* content) {
+    if (content && !content->IsColored()) ++fColourless;
     Deeper(1);
     GOVDefault::BeginTilingPatternContent(content);
 }
 
 void GOVGatherColorInfo::EndTilingPatternContent(GOTilingPatternContent* content) {
+    if (content && !content->IsColored() && fColourless > 0) --fColourless;
     Deeper(-1);
     GOVDefault::EndTilingPatternContent(content);
 }
@@ -196,6 +209,17 @@ void GOVGatherColorInfo::BeginType3FontResource(GOType3FontResource* font) {
 void GOVGatherColorInfo::EndType3FontResource(GOType3FontResource* font) {
     Deeper(-1);
     GOVDefault::EndType3FontResource(font);
+}
+
+// A "d1" glyph (one with a glyph box) is a shape only.
+void GOVGatherColorInfo::BeginType3GlyphContent(GOType3GlyphContent* content) {
+    if (content && content->HasGlyphBox()) ++fColourless;
+    GOVDefault::BeginType3GlyphContent(content);
+}
+
+void GOVGatherColorInfo::EndType3GlyphContent(GOType3GlyphContent* content) {
+    if (content && content->HasGlyphBox() && fColourless > 0) --fColourless;
+    GOVDefault::EndType3GlyphContent(content);
 }
 
 namespace {

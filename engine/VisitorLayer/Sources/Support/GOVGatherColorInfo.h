@@ -8,7 +8,9 @@
 // With `recursive` 0 only what lies directly on the page counts: the content
 // of a form placed on it, of a tiling pattern or of a Type 3 font met there
 // lies deeper and is skipped. Transparency-group blending spaces count when
-// asked for; annotation colours and appearances only when asked for.
+// asked for; annotation colours and appearances only when asked for. The
+// content of an uncoloured pattern and of a "d1" Type 3 glyph files nothing:
+// it paints in the colour of its use, filed where it is used.
 #include <cstdint>
 #include <memory>
 
@@ -22,6 +24,7 @@ class GOColorSpec;
 class GOContent;
 class GOImageInterface;
 class GOType3FontResource;
+class GOType3GlyphContent;
 
 class GOVGatherColorInfo : public GOVDefault {
 public:
@@ -59,6 +62,8 @@ public:
     void EndTilingPatternContent(GOTilingPatternContent* content) override;
     void BeginType3FontResource(GOType3FontResource* font) override;
     void EndType3FontResource(GOType3FontResource* font) override;
+    void BeginType3GlyphContent(GOType3GlyphContent* content) override;
+    void EndType3GlyphContent(GOType3GlyphContent* content) override;
 
     GOColorInfoReport& GetReport() const { return *fReport; }
     int32_t GetDepth() const { return fDepth; }
@@ -85,6 +90,7 @@ private:
     GODefaultExHandler fHandler;
     int32_t fRecursive;
     int32_t fDepth = 0;
+    int32_t fColourless = 0;  // open contents that paint in the colour of their use
     bool fIncludeGroups;
     bool fIncludeAnnotations;
 };

@@ -2,7 +2,8 @@
 // The header facts of an ICC profile that the PDF/X and PDF/A rules judge:
 // colour space, device class, version, identifier, a digest of the whole
 // profile and whether a colorimetric device-to-PCS table ('A2B1') is there.
-// A record can be stored among an action's values and compared.
+// A record can be stored among an action's values, held as an action
+// parameter (value type 1032) and compared.
 #include <cstdint>
 
 #include "GBuffer.h"
@@ -45,3 +46,12 @@ public:
 };
 
 }  // namespace GOPDFXSupport
+
+#include "GConcreteValueImp.h"
+
+// The reference profile of the output-intent check and selection travels as
+// an action parameter.
+template <>
+struct GValueTypeOf<GOPDFXSupport::ICCProfileInfo> {
+    static constexpr uint32_t kType = GValueImp::kTypeICCProfileInfo;
+};

@@ -26,6 +26,7 @@
 #include "GOVFixtureSupport.h"
 #include "GOValueDict.h"
 #include "GSignal.h"
+#include "GValue.h"
 #include "ICCProfileInfo.h"
 #include "ICCProfileInfoCache.h"
 #include "OvTestSupport.h"
@@ -308,6 +309,46 @@ TEST_F(GOPDFXSupportRulesTest, ProfileRecordsFromInstalledProfiles) {
     loaded.Load(values, 13);
     EXPECT_EQ(loaded, v2);
     EXPECT_EQ(loaded.description, v2.description);
+}
+
+// As a parameter value a record is of type 1032: it is read back only as a
+// record, the held copy does not follow the original, and a held record
+// saved at key 13 and loaded again is the same record.
+TEST_F(GOPDFXSupportRulesTest, ARecordIsAParameterValueOfType1032) {
+    if (!GOPXRHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
+    GOPDFXSupport::ICCProfileInfo v4 = GOPXRInfoOfBytes(GOPXRRead(kGOPXRCMYK4));
+    const GOPDFXSupport::ICCProfileInfo original = v4;
+    ASSERT_TRUE(v4.valid);
+    GValue value(v4);
+    EXPECT_EQ(value.GetType(), 1032u);
+    v4.Clear();
+    ASSERT_NE(value.PeekValue<GOPDFXSupport::ICCProfileInfo>(), nullptr);
+    EXPECT_EQ(*value.PeekValue<GOPDFXSupport::ICCProfileInfo>(), original);
+    GOPDFXSupport::ICCProfileInfo out;
+    value.GetValue(out);
+    EXPECT_EQ(out, original);
+    EXPECT_EQ(out.description, original.description);
+
+    // Values of other types are not copied either way.
+    int32_t number = 7;
+    value.GetValue(number);
+    EXPECT_EQ(number, 7);
+    GOPDFXSupport::ICCProfileInfo untouched = original;
+    GValue(int32_t(1032)).GetValue(untouched);
+    GValue(original.checksum).GetValue(untouched);
+    EXPECT_EQ(untouched, original);
+    EXPECT_EQ(GValue(int32_t(1032)).PeekValue<GOPDFXSupport::ICCProfileInfo>(), nullptr);
+
+    for (const GValue& held : {value, GValue(GOPDFXSupport::ICCProfileInfo())}) {
+        GOValueDict values{GADict(Doc(), kGADirect)};
+        held.PeekValue<GOPDFXSupport::ICCProfileInfo>()->Save(values, 13);
+        GOPDFXSupport::ICCProfileInfo loaded;
+        loaded.Load(values, 13);
+        const GValue reloaded(loaded);
+        EXPECT_EQ(reloaded.GetType(), 1032u);
+        EXPECT_EQ(*reloaded.PeekValue<GOPDFXSupport::ICCProfileInfo>(),
+                  *held.PeekValue<GOPDFXSupport::ICCProfileInfo>());
+    }
 }
 
 TEST_F(GOPDFXSupportRulesTest, ASignalDropsOnlyItsDocumentsRecords) {
