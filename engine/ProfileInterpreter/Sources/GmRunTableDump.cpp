@@ -59,6 +59,7 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckPageBox.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -240,6 +241,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         std::snprintf(text, sizeof(text), "%g", value);
         return std::string(text);
     };
+    if (const auto* v = dynamic_cast<const GOVCheckPageBox*>(&visitor))
+        return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
+                     real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
+                     real(v->GetTolerance())});
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))
