@@ -4,15 +4,21 @@
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
+#include "GOVCheckByFontName.h"
+#include "GOVCheckCityFonts.h"
+#include "GOVCheckFontArtificial.h"
+#include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontToUnicode.h"
+#include "GOVCheckFontType.h"
 #include "GOVCheckFontWidths.h"
 #include "GOVCheckGlyphSet.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMissingCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckTextPointSize.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCheckType2CIDToGIDMap.h"
 #include "GOVRegistrationBlock.h"
@@ -23,6 +29,7 @@
 #include "GOVSelectFontType.h"
 #include "GOVSelectOpenTypeEmbedded.h"
 #include "GOVSelectParentContentObject.h"
+#include "GOVSelectTextPointSize.h"
 
 namespace {
 void GOVFontChecksRegister() {
@@ -48,6 +55,13 @@ void GOVFontChecksRegister() {
     GOVCheckType0CMap::Register();
     GOVCheckFontEncoding::Register();
     GOVCheckFontWidths::Register();
+    GOVCheckFontType::Register();
+    GOVCheckFontComplSubset::Register();
+    GOVCheckFontArtificial::Register();
+    GOVCheckByFontName::Register();
+    GOVCheckCityFonts::Register();
+    GOVSelectTextPointSize::Register();
+    GOVCheckTextPointSize::Register();
 }
 }  // namespace
 

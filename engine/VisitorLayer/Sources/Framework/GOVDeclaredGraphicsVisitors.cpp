@@ -4,17 +4,11 @@
 
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeSubstituteFont.h"
-#include "GOVCheckByFontName.h"
-#include "GOVCheckCityFonts.h"
 #include "GOVCheckFlipped.h"
-#include "GOVCheckFontArtificial.h"
-#include "GOVCheckFontComplSubset.h"
-#include "GOVCheckFontType.h"
 #include "GOVCheckFontVendor.h"
 #include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"
-#include "GOVCheckTextPointSize.h"
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectByColorSpace.h"
@@ -22,7 +16,6 @@
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
 #include "GOVSelectNumOfColorPlates.h"
-#include "GOVSelectTextPointSize.h"
 #include "GOVUnEmbedFont.h"
 #include "GOValueDict.h"
 #include "GPlatformEncoding.h"
@@ -78,19 +71,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
     return {
         new GOVUnEmbedFont(0),
         new GOVUnEmbedFont(1),
-        new GOVCheckFontComplSubset(1, 0),
-        new GOVCheckFontComplSubset(0, 0),
-        new GOVCheckFontType(1, 0, 0),
-        new GOVCheckFontType(2, 0, 0),
-        new GOVCheckFontType(3, 0, 0),
-        new GOVCheckFontType(4, 0, 0),
-        new GOVCheckFontType(5, 0, 0),
-        new GOVCheckFontArtificial(1),
-        new GOVCheckFontArtificial(2),
-        new GOVCheckFontArtificial(3),
-        new GOVCheckTextPointSize(5.0, 1, -1),
-        new GOVCheckTextPointSize(5.0, 2, -1),
-        new GOVCheckTextPointSize(8.0, 3, 2),
         new GOVSelectByColorSpace(-1, -1, -1),
         new GOVCheckRotated(0, 0),
         new GOVCheckSkewed(),
