@@ -42,6 +42,7 @@
 #include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontType.h"
+#include "GOVCheckFontVendor.h"
 #include "GOVCheckTextPointSize.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontToUnicode.h"
@@ -133,6 +134,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetArtificialType())});
     if (const auto* v = dynamic_cast<const GOVCheckByFontName*>(&visitor)) return list({GmDumpText(v->GetFontName())});
     if (dynamic_cast<const GOVCheckCityFonts*>(&visitor)) return "()";
+    if (const auto* v = dynamic_cast<const GOVCheckFontVendor*>(&visitor))
+        return list({GmDumpText(v->GetVendor()), to_string(v->GetIsNot())});
     if (const auto* v = dynamic_cast<const GOVSelectTextPointSize*>(&visitor))
         return list({to_string(v->GetComparison()), GmDumpNumber(v->GetPointSize())});
     if (const auto* v = dynamic_cast<const GOVCheckTextPointSize*>(&visitor))

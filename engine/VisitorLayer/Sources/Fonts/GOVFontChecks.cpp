@@ -13,6 +13,7 @@
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontToUnicode.h"
 #include "GOVCheckFontType.h"
+#include "GOVCheckFontVendor.h"
 #include "GOVCheckFontWidths.h"
 #include "GOVCheckGlyphSet.h"
 #include "GOVCheckInvalidCharacters.h"
@@ -60,6 +61,7 @@ void GOVFontChecksRegister() {
     GOVCheckFontArtificial::Register();
     GOVCheckByFontName::Register();
     GOVCheckCityFonts::Register();
+    GOVCheckFontVendor::Register();
     GOVSelectTextPointSize::Register();
     GOVCheckTextPointSize::Register();
 }

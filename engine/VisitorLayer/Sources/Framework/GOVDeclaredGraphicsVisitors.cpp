@@ -5,7 +5,6 @@
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckFlipped.h"
-#include "GOVCheckFontVendor.h"
 #include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"

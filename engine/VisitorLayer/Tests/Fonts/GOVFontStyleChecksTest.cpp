@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -23,6 +24,7 @@
 #include "GOVCheckFontArtificial.h"
 #include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontType.h"
+#include "GOVCheckFontVendor.h"
 #include "GOVCheckTextPointSize.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVRegistry.h"
@@ -378,4 +380,73 @@ TEST_F(GOVFontStyleChecksTest, CorpusAgreesWithPdffontsAndMutool) {
     EXPECT_EQ(Run(bold, ovtest::CorpusDir() + "/issue12295.pdf"), GOVStyleNames({"Arial,Bold", "Tahoma,Bold"}));
     GOVCheckFontArtificial embeddedBold(1);
     EXPECT_EQ(Run(embeddedBold, ovtest::CorpusDir() + "/file_pdfjs_test.pdf"), GOVStyleNames());
+}
+
+namespace {
+
+// An embedded TrueType program, a CFF program with a notice and an
+// unembedded font; fontTools prints the TrueType program's OS/2 vendor.
+const char* const kGOVFontVendorFixture = R"PY(
+import sys, io, pikepdf
+from fontTools import ttLib
+N = pikepdf.Name
+pdf = pikepdf.new()
+ttf_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+ttf = open(ttf_path, "rb").read()
+otf = ttLib.TTFont("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf")
+cff = pdf.make_stream(otf.getTableData("CFF ")); cff.Subtype = N.Type1C
+def font(subtype, name, **files):
+    d = pikepdf.Dictionary(Type=N.FontDescriptor, FontName=N("/" + name), Flags=32, FontBBox=[0, 0, 1000, 1000],
+                           ItalicAngle=0, Ascent=900, Descent=-200, CapHeight=700, StemV=80)
+    for k, v in files.items(): d[N("/" + k)] = v
+    return pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N("/" + subtype), BaseFont=N("/" + name),
+        FirstChar=32, LastChar=126, Widths=[500] * 95, Encoding=N.WinAnsiEncoding, FontDescriptor=pdf.make_indirect(d)))
+fonts = pikepdf.Dictionary(F1=font("TrueType", "DejaVuSans", FontFile2=pdf.make_stream(ttf)),
+    F2=font("Type1", "NimbusCFF", FontFile3=cff),
+    F3=pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica)))
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(Font=fonts),
+    Contents=pdf.make_stream(b"BT /F1 12 Tf 10 10 Td (Hi) Tj /F2 12 Tf (Hi) Tj /F3 12 Tf (Hi) Tj ET"))))
+pdf.save(sys.argv[1])
+sys.stdout.write(ttLib.TTFont(ttf_path)["OS/2"].achVendID)
+)PY";
+
+}  // namespace
+
+TEST_F(GOVFontStyleChecksTest, VendorsComeFromTheProgramsOS2TableOrNotice) {
+    if (!govdoctest::HavePython("pikepdf, fontTools")) GTEST_SKIP() << "needs fontTools";
+    const std::string path = fScratch.File("vendors.pdf");
+    std::string vendor;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVFontVendorFixture, path}, vendor), 0);
+    ASSERT_EQ(vendor, "PfEd");
+    std::string padded = " " + vendor + " ";
+    for (char& c : padded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const struct {
+        std::string vendor;
+        int32_t isNot;
+        GOVStyleNames expected;
+    } rows[] = {
+        {padded, 0, {"DejaVuSans"}},
+        {vendor, 1, {"NimbusCFF", "Helvetica"}},
+        {"URW", 0, {"NimbusCFF"}},
+        {"URW", 1, {"DejaVuSans", "Helvetica"}},
+        {"", 0, {}},
+        {"  ", 1, {}},
+    };
+    for (const auto& row : rows) {
+        GOVCheckFontVendor check(GString(row.vendor.c_str()), row.isNot);
+        EXPECT_EQ(Run(check, path), row.expected) << "'" << row.vendor << "' " << row.isNot;
+    }
+    // An sfnt vendor id decides even when a notice would name the vendor.
+    EXPECT_EQ(GOVCheckFontVendor::MatchVendor("URW", true, "PfEd", "(URW)++"), GOVCheckFontVendor::kOther);
+    EXPECT_EQ(GOVCheckFontVendor::MatchVendor("URW", false, "", ""), GOVCheckFontVendor::kUnreadable);
+
+    GOVCheckFontVendor stored(GString("Acme"), 1);
+    GOValueDict values{GADict(Doc(), kGADirect)};
+    stored.SaveParameters(values);
+    GOVCheckFontVendor loaded(GString(), 0);
+    loaded.LoadParameters(values);
+    EXPECT_EQ(loaded.GetVendor(), GString("Acme"));
+    EXPECT_EQ(loaded.GetIsNot(), 1);
+    EXPECT_EQ(loaded.GetIdentityCode(), 3188);
 }
