@@ -36,6 +36,7 @@
 #include "GOVChangeFlatness.h"
 #include "GOVChangeLineWidth.h"
 #include "GOVCheckFlatness.h"
+#include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
 #include "GOVCheckCityFonts.h"
 #include "GOVCheckFontArtificial.h"
@@ -134,6 +135,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetArtificialType())});
     if (const auto* v = dynamic_cast<const GOVCheckByFontName*>(&visitor)) return list({GmDumpText(v->GetFontName())});
     if (dynamic_cast<const GOVCheckCityFonts*>(&visitor)) return "()";
+    if (const auto* v = dynamic_cast<const GOVChangeSubstituteFont*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckFontVendor*>(&visitor))
         return list({GmDumpText(v->GetVendor()), to_string(v->GetIsNot())});
     if (const auto* v = dynamic_cast<const GOVSelectTextPointSize*>(&visitor))

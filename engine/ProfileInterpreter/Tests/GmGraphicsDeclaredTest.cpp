@@ -28,7 +28,7 @@ TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {1035, "GOVUnEmbedFont", 1},          {1037, "GOVUnEmbedFont", 1},
         {2104, "GOVSelectByColorSpace", 4},   {1229, "GOVSelectColorRange", 4},
         {1124, "GOVCheckRotated", 2},         {1125, "GOVCheckSkewed", 2},
-        {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2}, {1040, "GOVChangeSubstituteFont", 1},
+        {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},
     });
 }
 
@@ -85,8 +85,7 @@ TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
 
 TEST_F(GmGraphicsDeclaredTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
     GOVSelectColorRange select(0, 0.03, 0, 0.03, 0, 0.03, 1, 513);
-    GOVChangeSubstituteFont fix(GOVChangeSubstituteFont::RemapTable{{"A", "B"}});
-    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select, &fix}) {
+    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select}) {
         try {
             visitor->VisitDocument(fDocument);
             ADD_FAILURE() << visitor->GetClassName();

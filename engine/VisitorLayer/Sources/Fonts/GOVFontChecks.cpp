@@ -4,6 +4,7 @@
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
+#include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
 #include "GOVCheckCityFonts.h"
 #include "GOVCheckFontArtificial.h"
@@ -62,6 +63,7 @@ void GOVFontChecksRegister() {
     GOVCheckByFontName::Register();
     GOVCheckCityFonts::Register();
     GOVCheckFontVendor::Register();
+    GOVChangeSubstituteFont::Register();
     GOVSelectTextPointSize::Register();
     GOVCheckTextPointSize::Register();
 }

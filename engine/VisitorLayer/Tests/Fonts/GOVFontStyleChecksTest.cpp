@@ -14,11 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "GADocSaveParams.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOText.h"
 #include "GOTypeSet.h"
+#include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
 #include "GOVCheckCityFonts.h"
 #include "GOVCheckFontArtificial.h"
@@ -27,7 +29,11 @@
 #include "GOVCheckFontVendor.h"
 #include "GOVCheckTextPointSize.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVActor.h"
 #include "GOVRegistry.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVTextPointSize.h"
 #include "GOVisitorTestSupport.h"
@@ -449,4 +455,57 @@ TEST_F(GOVFontStyleChecksTest, VendorsComeFromTheProgramsOS2TableOrNotice) {
     EXPECT_EQ(loaded.GetVendor(), GString("Acme"));
     EXPECT_EQ(loaded.GetIsNot(), 1);
     EXPECT_EQ(loaded.GetIdentityCode(), 3188);
+}
+
+// The standard font Helvetica shown in DejaVuSans, which the project
+// installs: embedded in the saved file, with the same text; a font whose
+// substitute is empty or not installed keeps its text.
+TEST_F(GOVFontStyleChecksTest, SubstitutionEmbedsTheInstalledFontAndKeepsTheText) {
+    if (!ovtest::HaveTool("pdffonts") || !ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "needs poppler-utils";
+    const GOVChangeSubstituteFont::RemapTable table{
+        {"Helvetica", "DejaVuSans"}, {"Courier,Italic", ""}, {"Geneva-Bold", "NoSuchFontAnywhere"}};
+    {
+        GOVChangeSubstituteFont fix(table);
+        GODocument document{GPathName(fFixture.c_str())};
+        govdoctest::RunVisitorOverPages(fix, document);
+        auto names = [&](GrRecordConfiguration* configuration) {
+            const GOVStyleNames found = GOVFontStyleNames(Logged(fix, configuration));
+            return std::vector<std::string>(found.begin(), found.end());
+        };
+        EXPECT_EQ(names(fix.GetFixedConfiguration()), std::vector<std::string>({"Helvetica"}));
+        EXPECT_EQ(names(fix.GetLeftConfiguration(4301168)), std::vector<std::string>({"Courier,Italic"}));
+        EXPECT_EQ(names(fix.GetLeftConfiguration(4301169)), std::vector<std::string>({"Geneva-Bold"}));
+        EXPECT_EQ(names(fix.GetLeftConfiguration(4301170)), std::vector<std::string>());
+    }
+    const std::string saved = fScratch.File("substituted.pdf");
+    {
+        GODocument document{GPathName(fFixture.c_str())};
+        // As a profile runs it: everything selected, then the fix, over
+        // every page; the actor writes the changed content back.
+        GOVTable chain;
+        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        chain.Append(new GOVChangeSubstituteFont(table));
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+
+    std::string before, after, listing;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", fFixture, "-"}, before), 0);
+    ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", saved, "-"}, after), 0);
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", saved}, listing), 0);
+    // Beside the fixture's subset of DejaVuSans the substitute is a second
+    // font of the name, embedded; no text (the form's included) uses
+    // Helvetica any more.
+    const std::multimap<std::string, GOVFontStyleRow> rows = GOVFontStylePdffonts(saved);
+    EXPECT_EQ(rows.count("DejaVuSans"), 2u) << listing;
+    const auto range = rows.equal_range("DejaVuSans");
+    for (auto it = range.first; it != range.second; ++it) EXPECT_TRUE(it->second.embedded) << listing;
+    EXPECT_EQ(rows.count("Helvetica"), 0u) << listing;
+    EXPECT_EQ(rows.count("Courier,Italic"), 1u) << listing;
+    if (ovtest::HaveTool("qpdf")) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
+    }
 }
