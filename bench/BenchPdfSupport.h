@@ -14,8 +14,9 @@ namespace ovbench {
 
 // Runs a program without a shell, its output thrown away; whether it ended
 // with 0 (or 3, qpdf's answer for warnings). With `peakKb`, the program's
-// peak resident memory in KB is stored there.
-bool Run(const std::vector<std::string>& args, long* peakKb = nullptr);
+// peak resident memory in KB is stored there; with `input`, the program
+// reads that file as its standard input.
+bool Run(const std::vector<std::string>& args, long* peakKb = nullptr, const char* input = nullptr);
 
 // Runs `work` in a child process of this one and returns the child's peak
 // resident memory in KB, or -1 when the work failed. The child starts as a

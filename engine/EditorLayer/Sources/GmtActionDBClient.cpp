@@ -53,7 +53,7 @@ GfmAcquiredHolder GmtActionDBClient::CreateNew(GFileType*) {
         const GADict action(file->GetDocument()->GetGADoc(), kGADirect);
         acquired->GetActionList()->GetData().Append(action);
         GOValueDict stored(action);
-        visitor->SaveIdentity(stored);
+        visitor->SaveIdentity(stored, file->GetContainer());
     }
     return GfmAcquiredHolder(acquired.release());
 }

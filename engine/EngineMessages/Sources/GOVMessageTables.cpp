@@ -268,6 +268,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410555, "Gather pages information"},
     {410560, "Gather filters information"},
     {410580, "Select last added objects"},
+    {410600, "Override color management settings"},
     {410616, "Remove LZW Compression"},
     {410700, "Gray"},
     {410701, "RGB"},

@@ -38,26 +38,7 @@ void GPrSelectReportObjects::GetHitsOfPage(GOPage* page, GTable<int32_t>& out) {
 }
 
 GrRDBSliceDoc* GPrSelectReportObjects::FindDocumentSlice(GrReportDatabase* database, GODocument* document) {
-    if (!database || !document) return nullptr;
-    GBuffer first, second;
-    document->GetGADoc().GetID(first, second);
-    GBuffer combined = first;
-    combined.Append(second);
-    for (GrReportDatabase* at = database; at; at = at->GetParentDatabase()) {
-        for (const GBuffer* key : {&combined, &first}) {
-            GrRDBSliceDoc* slice = at->FindDocSlice(*key);
-            if (!slice) continue;
-            // A database answers its shared slice of documents without an
-            // identifier for a key it does not know: that slice is only
-            // this document's when it has no identifier either.
-            GBuffer sliceFirst, sliceSecond;
-            slice->GetFileIdentifier(sliceFirst, sliceSecond);
-            GBuffer sliceCombined = sliceFirst;
-            sliceCombined.Append(sliceSecond);
-            if (sliceCombined == combined || (!first.IsEmpty() && sliceFirst == first)) return slice;
-        }
-    }
-    return nullptr;
+    return database && document ? database->FindDocSliceOf(document->GetGADoc()) : nullptr;
 }
 
 GrRDBSlicePage* GPrSelectReportObjects::GetPageSlice(int32_t pageIndex) {

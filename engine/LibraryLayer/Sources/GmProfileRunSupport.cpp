@@ -1,6 +1,7 @@
 #include "GmProfileRunSupport.h"
 
 #include "GString.h"
+#include "GmInformationBuilder.h"
 #include "GmProfile.h"
 #include "GmProfileVisitorBuilder.h"
 
@@ -25,4 +26,6 @@ int32_t GmVisitorTableBuilder(GOVTable& table, GmProfile* profile) {
     return GmProfileVisitorBuilder(table, profile);
 }
 
-bool GmSetUpRunChain(GOVTable&, const GmProfile*, const GRangeSet&) { return true; }
+bool GmSetUpRunChain(GOVTable& chain, GmProfile* profile, const GRangeSet& pages) {
+    return GmBuildInformationVisitors(chain, profile, pages);
+}

@@ -19,6 +19,7 @@ void GmProfileComparison(const GmProfile& a, const GmProfile& b, uint8_t& match,
 // the profile visitor builder.
 int32_t GmVisitorTableBuilder(GOVTable& table, GmProfile* profile);
 
-// Sets up the run chain for the profile and the pages. The walk's scope
-// restricts the pages, so nothing in the chain has to change.
-bool GmSetUpRunChain(GOVTable& chain, const GmProfile* profile, const GRangeSet& pages);
+// Appends the information visitors of the report for the profile (none:
+// the fixed ones) over the run's pages; false when a version-2 profile does
+// not pass the version gate.
+bool GmSetUpRunChain(GOVTable& chain, GmProfile* profile, const GRangeSet& pages);

@@ -40,7 +40,14 @@ TEST_F(GmProfileRunSupportTest, RunTestComparisonAndSetUp) {
     GOVTable table;
     EXPECT_EQ(GmVisitorTableBuilder(table, nullptr), 2);
     EXPECT_EQ(table.Count(), 0);
-    EXPECT_TRUE(GmSetUpRunChain(table, &first, GRangeSet()));
+    // The run chain gets the information visitors of the report: without a
+    // profile the selection, pages, filters and colour retouching; a
+    // profile newer than this program reads fails the gate.
+    EXPECT_TRUE(GmSetUpRunChain(table, nullptr, GRangeSet()));
+    EXPECT_EQ(table.Count(), 4);
+    GOVTable gated;
+    EXPECT_FALSE(GmSetUpRunChain(gated, &other, GRangeSet()));
+    EXPECT_TRUE(GmSetUpRunChain(gated, &first, GRangeSet()));
 }
 
 }  // namespace

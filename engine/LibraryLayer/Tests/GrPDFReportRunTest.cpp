@@ -7,23 +7,32 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GBuffer.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GOPage.h"
 #include "GPathName.h"
 #include "GPrConfig.h"
 #include "GPrInterface.h"
 #include "GPrProcessInfo.h"
 #include "GPrProgressCenter.h"
 #include "GPrefFileModule.h"
+#include "GRectBase.h"
 #include "GString.h"
+#include "GTable.h"
 #include "GUnicodeEncoding.h"
 #include "GflFlavorData.h"
 #include "GmInterpreterTestSupport.h"
@@ -209,9 +218,11 @@ TEST_F(GrPDFReportRunTest, AReportOfACorpusRunBesideTheDocument) {
             "Private /FileInfo /ReportDatabase /ReportingApplication /VudurudizEngine",
             "DIPath " + fDocumentPath,
             "RelativeDIPath doc_actions.pdf",
-            // The report holds its written pages, the preflight results and
-            // the general file information; the template page is gone.
-            "Pages 2",
+            // The report holds its written pages: the preflight results, the
+            // general file information and the chapters of the run's
+            // information (page boxes, fonts, images, OPI, colours, output
+            // intents); the template page is gone.
+            "Pages 8",
         };
         EXPECT_EQ(read, expected);
     }
@@ -340,5 +351,159 @@ TEST_P(GrPDFReportDocumentFactsTest, DocumentPropertiesAgreeWithPdfinfo) {
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GrPDFReportDocumentFactsTest,
                          ::testing::Values("doc_actions.pdf", "issue2391-1.pdf", "issue8702.pdf", "vertical.pdf"));
+
+// A run with the font and image information on: the report's font and image
+// rows state what pdffonts and pdfimages -list read of the checked file.
+class GrPDFReportObjectFactsTest : public GrPDFReportDocumentFactsTest {
+protected:
+    void SetUp() override {
+        GrPDFReportDocumentFactsTest::SetUp();
+        const std::string profilePath = File("objects.qvp");
+        {
+            GmProfileFile file(gmtest::PathOf(profilePath), true);
+            libtest::CorpusProfileSettings(*file.GetProfile());
+            // Fonts and images among the information of the report.
+            file.GetProfile()->SetSettingText(2002, GString(1));
+            file.GetProfile()->SetSettingText(2003, GString(1));
+            ASSERT_TRUE(file.WriteToFile());
+        }
+        ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
+    }
+    // A layout whose icon file has the object-link icon: rows link to their
+    // objects.
+    std::string IconLayout() {
+        const std::string icons = File("icons.pdf");
+        {
+            GODocument made(true);
+            made.InsertNewPage(0, GRectBase<double>(0, 0, 8, 8));
+            GADoc doc = made.GetGADoc();
+            made.GetPage(0)->GetDict().Put(GName("Contents"), GAStream(doc, GADict(doc, kGADirect), GBuffer("0 0 8 8 re f"),
+                                                                       GTable<GAFilter>(), kGAIndirect));
+            doc.Save(GADocSaveParams(0, GPathName(icons.c_str()), 0, 0));
+        }
+        const std::string path = WriteLayout({});
+        GPrefFileModule module(GPathName(path.c_str()), GUnicodeEncoding::Instance());
+        module.Set(GBuffer("WayholdReportPDFTemplates"), GBuffer("IconTemplatesPath"), GString(icons.c_str()));
+        module.Set(GBuffer("WayholdReportPDFTemplates"), GBuffer("ObjectLinkIconPage"), GString("1"));
+        module.Save();
+        return path;
+    }
+};
+
+TEST_P(GrPDFReportObjectFactsTest, FontAndImageRowsAgreeWithPdffontsAndPdfimages) {
+    for (const char* tool : {"pdffonts", "pdfimages", "pdftotext", "qpdf"})
+        if (!ovtest::HaveTool(tool)) GTEST_SKIP() << "needs poppler-utils and qpdf";
+    const std::string name = GetParam();
+    if (!RunCorpusFile(name, "in/" + name)) GTEST_SKIP() << "needs the corpus";
+    const std::string output = File("out/report.pdf");
+    ASSERT_EQ(MakeReport(IconLayout(), output, false), 0);
+    std::string text, fonts, images, json;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", "-layout", output, "-"}, text), 0);
+    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", fDocumentPath}, fonts), 0);
+    ASSERT_EQ(ovtest::RunToolCapture({"pdfimages", "-list", fDocumentPath}, images), 0);
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json", output}, json), 0);
+    std::string check;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", output}, check), 0) << check;
+    const auto lines = [](const std::string& all) {
+        std::vector<std::string> out;
+        std::istringstream in(all);
+        for (std::string line; std::getline(in, line);) out.push_back(line);
+        return out;
+    };
+    // The cells of a layout line: runs of two blanks or more part them.
+    const auto cells = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::string cell;
+        size_t blanks = 0;
+        for (char c : line + "  ") {
+            if (c == ' ') {
+                ++blanks;
+                continue;
+            }
+            if (blanks >= 2 && !cell.empty()) out.push_back(cell), cell.clear();
+            if (blanks == 1 && !cell.empty()) cell += ' ';
+            blanks = 0;
+            cell += c;
+        }
+        if (!cell.empty()) out.push_back(cell);
+        return out;
+    };
+    // The report's rows: a font row has its name (possibly none), type,
+    // embedding, subset and encoding; an image row its pixel size, its
+    // resolution, bits per channel and page.
+    std::vector<std::vector<std::string>> fontRows;
+    std::vector<std::string> imageRows;
+    std::vector<std::pair<double, double>> imageResolutions;
+    int32_t chapter = 0;
+    const std::regex imageRow(R"((\d+)x(\d+) +([\d.]+)x([\d.]+) +(\d+) +(\d+) )");
+    for (const std::string& line : lines(text)) {
+        if (line.find("Font Information") != std::string::npos) chapter = 1;
+        else if (line.find("Image Information") != std::string::npos) chapter = 2;
+        else if (line.find("OPI Information") != std::string::npos) chapter = 0;
+        std::vector<std::string> row = cells(line);
+        if (chapter == 1 && (row.size() == 5 || row.size() == 4) && (row.back() != "Encoding")) {
+            if (row.size() == 4) row.insert(row.begin(), std::string());
+            if (row[3] == "yes" || row[3] == "no") fontRows.push_back(row);
+        }
+        std::smatch m;
+        if (chapter == 2 && std::regex_search(line, m, imageRow)) {
+            imageRows.push_back(m[1].str() + "x" + m[2].str() + " bpc " + m[5].str() + " page " + m[6].str());
+            imageResolutions.emplace_back(std::stod(m[3].str()), std::stod(m[4].str()));
+        }
+    }
+    // Every font pdffonts lists has a row with its name (without the subset
+    // tag), its embedding and its subset flag.
+    int32_t listed = 0;
+    for (const std::string& line : lines(fonts)) {
+        std::istringstream fields(line);
+        std::vector<std::string> words;
+        for (std::string w; fields >> w;) words.push_back(w);
+        if (words.size() < 7 || words[0] == "name" || words[0][0] == '-') continue;
+        const size_t n = words.size();
+        const std::string embedded = words[n - 5], subset = words[n - 4];
+        if ((embedded != "yes" && embedded != "no") || (subset != "yes" && subset != "no")) continue;
+        ++listed;
+        std::string font = words[0] == "[none]" ? std::string() : words[0];
+        if (font.size() > 7 && font[6] == '+') font = font.substr(7);
+        bool found = false;
+        for (const auto& row : fontRows)
+            found = found || (row[0] == font && (row[2] == "-") == (embedded == "no") && row[3] == subset);
+        EXPECT_TRUE(found) << line << "\n" << text;
+    }
+    EXPECT_GT(listed, 0);
+    // The images pdfimages lists (soft masks aside) are the image rows: the
+    // same pixel sizes, bits and pages, resolutions within a dot of pdfimages'
+    // whole numbers.
+    std::vector<std::string> expected;
+    std::vector<std::pair<double, double>> resolutions;
+    for (const std::string& line : lines(images)) {
+        std::istringstream fields(line);
+        std::vector<std::string> w;
+        for (std::string word; fields >> word;) w.push_back(word);
+        if (w.size() < 14 || w[2] != "image") continue;
+        expected.push_back(w[3] + "x" + w[4] + " bpc " + w[7] + " page " + w[0]);
+        resolutions.emplace_back(std::stod(w[12]), std::stod(w[13]));
+    }
+    std::vector<std::string> sortedRows = imageRows, sortedExpected = expected;
+    std::sort(sortedRows.begin(), sortedRows.end());
+    std::sort(sortedExpected.begin(), sortedExpected.end());
+    EXPECT_EQ(sortedRows, sortedExpected) << text;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        bool near = false;
+        for (size_t j = 0; j < imageRows.size(); ++j)
+            near = near || (imageRows[j] == expected[i] && std::abs(imageResolutions[j].first - resolutions[i].first) <= 1 &&
+                            std::abs(imageResolutions[j].second - resolutions[i].second) <= 1);
+        EXPECT_TRUE(near) << expected[i] << " at " << resolutions[i].first << "x" << resolutions[i].second;
+    }
+    // Each row links to its object in the checked file.
+    size_t links = 0;
+    for (size_t at = json.find("\"/GoToR\""); at != std::string::npos; at = json.find("\"/GoToR\"", at + 1)) ++links;
+    EXPECT_GE(links, fontRows.size() + imageRows.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(Corpus, GrPDFReportObjectFactsTest,
+                         ::testing::Values("issue6413.pdf", "issue7406.pdf", "issue6099.pdf", "issue12706.pdf",
+                                           "issue9713.pdf", "160F-2019.pdf", "issue9972-2.pdf", "issue1350.pdf",
+                                           "issue840.pdf", "pdfjs_wikipedia.pdf"));
 
 }  // namespace

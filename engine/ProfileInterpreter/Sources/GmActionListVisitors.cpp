@@ -26,7 +26,7 @@ int32_t BuildActionListVisitors(GmActionList& list, GTable<GOVisitorBase*>& out)
                 codes |= kGmActionUnreadableVersion;
                 continue;
             }
-            visitor->LoadIdentity(stored);
+            visitor->LoadIdentity(stored, list.GetContainer());
             out.Append(visitor.get());
             visitor.release();
         }

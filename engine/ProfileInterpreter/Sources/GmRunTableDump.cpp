@@ -16,6 +16,7 @@
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangeOCFlatten.h"
+#include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeOverprint.h"
@@ -207,6 +208,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
+    if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),
                      GOVICCProfile::Describe(v->GetSpace(2))});

@@ -297,8 +297,8 @@ TEST_F(GmColorManagementBuilderTest, ClonesShareTheirProfiles) {
     GOVChangeColorManagement management;
     management.SetCMYKTargetProfile(cmyk, 1);
     std::unique_ptr<GOVisitorBase> managementCopy(management.Clone());
-    const auto& copied = static_cast<GOVChangeColorManagement&>(*managementCopy).GetCategory(1).profiles[2][1];
-    EXPECT_EQ(copied.get(), management.GetCategory(1).profiles[2][1].get());
+    const auto& copied = static_cast<GOVChangeColorManagement&>(*managementCopy).GetProfileChoice(1, 5).GetProfile();
+    EXPECT_EQ(copied.get(), management.GetProfileChoice(1, 5).GetProfile().get());
     EXPECT_TRUE(copied);
     EXPECT_EQ(management.GetProfileName(0, 2, 1).ToStdString(GUTF8Encoding::Instance()), "(Default)");
 

@@ -3,13 +3,20 @@
 // embedded action lists, and the lists' ownership.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <random>
 #include <set>
 #include <string>
 
+#include "GADict.h"
+#include "GODocument.h"
+#include "GOVChangeColorManagement.h"
 #include "GOVSelectOperator.h"
+#include "GOValueDict.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
 #include "GmActionListVisitors.h"
 #include "GmInterpreterTestSupport.h"
 #include "GmProfileVisitorBuilder.h"
@@ -260,6 +267,33 @@ TEST_F(GmProfileVisitorBuilderTest, BuildCodesOfActionLists) {
         EXPECT_EQ(out.Count(), row.built);
         for (int32_t i = 0; i < out.Count(); ++i) delete out[i];
     }
+}
+
+// The actions of a list are loaded with the list's container at hand: the
+// profile the colour-management override keeps there comes back.
+TEST_F(GmProfileVisitorBuilderTest, ActionsLoadWithTheirListsContainer) {
+    const char* const gray = "/usr/share/color/icc/ghostscript/default_gray.icc";
+    if (!std::ifstream(gray).good()) GTEST_SKIP() << "needs the installed ICC profiles";
+    const std::string path = File("override.kxl");
+    {
+        GmActionListFile file(gmtest::PathOf(path), true);
+        const GADict action(file.GetDocument()->GetGADoc(), kGADirect);
+        file.GetActionList()->GetData().Append(action);
+        GOValueDict stored(action);
+        GOVChangeColorManagement fix;
+        fix.SetGraySourceProfile(gmtest::PathOf(gray), 0);
+        fix.SaveIdentity(stored, file.GetContainer());
+        ASSERT_TRUE(file.WriteToFile());
+    }
+    GmActionListFile list(gmtest::PathOf(path), false);
+    ASSERT_TRUE(list.IsValid());
+    GTable<GOVisitorBase*> out;
+    EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), out), 0);
+    ASSERT_EQ(out.Count(), 1);
+    const auto* loaded = dynamic_cast<GOVChangeColorManagement*>(out[0]);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(loaded->GetProfileChoice(0, 0).HasProfile());
+    for (int32_t i = 0; i < out.Count(); ++i) delete out[i];
 }
 
 // Arbitrary texts under the keys the builders read, and some they do not:

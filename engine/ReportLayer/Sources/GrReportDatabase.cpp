@@ -447,6 +447,28 @@ GrRDBSliceDoc* GrReportDatabase::FindDocSliceInChain(const GBuffer& key) const {
     return nullptr;
 }
 
+GrRDBSliceDoc* GrReportDatabase::FindDocSliceOf(const GADoc& document) const {
+    GBuffer first, second;
+    document.GetID(first, second);
+    GBuffer combined = first;
+    combined.Append(second);
+    for (const GrReportDatabase* at = this; at; at = at->fParent) {
+        for (const GBuffer* key : {&combined, &first}) {
+            GrRDBSliceDoc* slice = at->FindDocSlice(*key);
+            if (!slice) continue;
+            // A database answers its shared slice of documents without an
+            // identifier for a key it does not know: that slice is only
+            // this document's when it has no identifier either.
+            GBuffer sliceFirst, sliceSecond;
+            slice->GetFileIdentifier(sliceFirst, sliceSecond);
+            GBuffer sliceCombined = sliceFirst;
+            sliceCombined.Append(sliceSecond);
+            if (sliceCombined == combined || (!first.IsEmpty() && sliceFirst == first)) return slice;
+        }
+    }
+    return nullptr;
+}
+
 void GrReportDatabase::CollectConfigurations(GTable<GrRecordConfiguration*>& out) const {
     for (const GrReportDatabase* database = this; database; database = database->fParent) {
         if (database->fRecords.Get()) database->fRecords->GetConfigurations(out);

@@ -63,6 +63,10 @@ public:
     GrRDBSliceDoc* FindDocSlice(const GBuffer& key) const;
     // As FindDocSlice, then the same in the parent databases.
     GrRDBSliceDoc* FindDocSliceInChain(const GBuffer& key) const;
+    // The document's slice here or in the parent databases, by its whole
+    // identifier or its first part; the shared slice of documents without
+    // identifier only for such a document. Null when there is none.
+    GrRDBSliceDoc* FindDocSliceOf(const GADoc& document) const;
     // Every configuration of this database and its parents, once each, in
     // pointer order.
     void CollectConfigurations(GTable<GrRecordConfiguration*>& out) const;

@@ -12,6 +12,7 @@
 #include "GODocument.h"
 #include "GrReportChaptersTestSupport.h"
 #include "GrReportGeneralChapters.h"
+#include "GrReportItem.h"
 #include "GrValueFileInfo.h"
 #include "GrValueString.h"
 #include "GrValueTable.h"
@@ -93,6 +94,90 @@ TEST_F(GrReportGeneralChaptersTest, SecurityRowsOfFilesEncryptedByQpdf) {
     const std::vector<std::string> noExtract = EncryptedRows({"--extract=n"});
     EXPECT_TRUE(GCHas(noExtract, "Content Copying or Extraction | not allowed")) << ::testing::PrintToString(noExtract);
     EXPECT_TRUE(GCHas(noExtract, "Printing | high resolution"));
+}
+
+// The security rows state what qpdf --show-encryption reads with the user
+// password: issue9972-2.pdf (no printing) and corpus copies that qpdf
+// encrypted, each row against its qpdf line.
+TEST_F(GrReportGeneralChaptersTest, SecurityRowsAgreeWithQpdfShowEncryption) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    struct Case {
+        const char* source;
+        std::vector<std::string> options;  // empty: the file as it is
+    };
+    const Case cases[] = {{"issue9972-2.pdf", {}},
+                          {"issue2391-1.pdf", {"128", "--use-aes=y", "--print=low"}},
+                          {"issue2391-1.pdf", {"128", "--use-aes=y", "--extract=n"}},
+                          {"issue2391-1.pdf", {"128", "--use-aes=y", "--print=none", "--annotate=n", "--assemble=n"}},
+                          {"issue2391-1.pdf", {"--allow-weak-crypto", "128", "--use-aes=n", "--modify-other=n", "--form=n"}},
+                          {"issue2391-1.pdf", {"128", "--use-aes=y", "--annotate=n", "--form=n"}},
+                          {"issue2391-1.pdf", {"256"}}};
+    // qpdf's line for each row, as the report words the answer.
+    const std::pair<const char*, const char*> rows[] = {
+        {"Content Copying or Extraction", "extract for any purpose"},
+        {"Content Access for Disabled Users", "extract for accessibility"},
+        {"Adding or Modifying Annotations", "modify annotations"},
+        {"Document Assembly", "modify document assembly"},
+        {"Other Document Modifications", "modify other"}};
+    int32_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.source) + " " + ::testing::PrintToString(c.options));
+        std::string file = corpus + "/" + c.source;
+        std::string password;
+        if (!c.options.empty()) {
+            file = fDir.File("locked" + std::to_string(++index) + ".pdf");
+            password = "user";
+            std::vector<std::string> args = {"qpdf"};
+            std::vector<std::string> options = c.options;
+            // Writing RC4 is asked for in front of the encryption options.
+            if (options[0] == "--allow-weak-crypto") {
+                args.push_back(options[0]);
+                options.erase(options.begin());
+            }
+            args.insert(args.end(), {"--encrypt", "user", "owner"});
+            args.insert(args.end(), options.begin(), options.end());
+            args.insert(args.end(), {"--", corpus + "/" + c.source, file});
+            std::string out;
+            ASSERT_EQ(ovtest::RunToolCapture(args, out), 0) << out;
+        }
+        std::string shown;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=" + password, file}, shown), 0);
+        const auto qpdfLine = [&shown](const std::string& key) {
+            const size_t at = shown.find(key + ": ");
+            if (at == std::string::npos) return std::string("?");
+            const size_t start = at + key.size() + 2;
+            return shown.substr(start, shown.find('\n', start) - start);
+        };
+        GTable<GString> table;
+        try {
+            GODocument document(GPathName(file.c_str()), GBuffer(password.c_str()));
+            GrValueFileInfo info(document);
+            GrReportGeneralChapters::DocumentRows(info, table);
+        } catch (GException& e) {
+            // This engine does not open files encrypted with 256-bit AES.
+            if (c.options.size() == 1 && c.options[0] == "256" && e.GetID() == 1000124) continue;
+            ADD_FAILURE() << "open " << e.GetID();
+            continue;
+        }
+        const std::vector<std::string> texts = grtest::RowTexts(table);
+        for (const auto& row : rows)
+            EXPECT_TRUE(GCHas(texts, std::string(row.first) + " | " + qpdfLine(row.second)))
+                << row.first << " " << ::testing::PrintToString(texts);
+        // Commenting allowed lets form fields be filled in too; qpdf's line
+        // reads only the fill-in bit.
+        const bool fillIn = qpdfLine("modify forms") == "allowed" || qpdfLine("modify annotations") == "allowed";
+        EXPECT_TRUE(GCHas(texts, std::string("Form Field Fill-in or Signing | ") + (fillIn ? "allowed" : "not allowed")))
+            << ::testing::PrintToString(texts);
+        const std::string printing = qpdfLine("print high resolution") == "allowed"  ? "high resolution"
+                                     : qpdfLine("print low resolution") == "allowed" ? "low resolution"
+                                                                                     : "not allowed";
+        EXPECT_TRUE(GCHas(texts, "Printing | " + printing)) << ::testing::PrintToString(texts);
+        const std::string method = qpdfLine("file encryption method");
+        EXPECT_TRUE(GCHas(texts, std::string("Encryption Type | ") +
+                                     (method == "AESv2" ? "128-bit RC4 or AES (Acrobat 7.0)" : "128-bit RC4 (Acrobat 5.0)")))
+            << method << " " << ::testing::PrintToString(texts);
+    }
 }
 
 TEST_F(GrReportGeneralChaptersTest, WorkflowRowsByPartsAndOutgoingState) {

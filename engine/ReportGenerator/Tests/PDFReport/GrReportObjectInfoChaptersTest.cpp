@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GrReportChaptersTestSupport.h"
+#include "GrReportItem.h"
 #include "GrReportObjectInfoChapters.h"
 #include "GrValueBool.h"
 #include "GrValueSize.h"
@@ -16,6 +17,8 @@
 #include "GrValueStringID.h"
 
 namespace {
+
+using grtest::U8;
 
 std::shared_ptr<GrValue> Str(const char* text) { return std::make_shared<GrValueString>(GString(text)); }
 std::shared_ptr<GrValue> Flag(bool value) { return std::make_shared<GrValueBool>(value); }

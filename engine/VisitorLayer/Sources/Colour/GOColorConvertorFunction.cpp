@@ -34,6 +34,23 @@ int32_t GOCCColorType(int32_t model) { return model == 2 || model == 3 || model 
 
 }  // namespace
 
+std::shared_ptr<GCConverter> MakeEngineConverter(const GCConversionDescription& description, bool managed) {
+    std::shared_ptr<const GCConverterFactory> factory = GCConverterFactory::Installed();
+    try {
+        return managed ? factory->MakeManagedConverter(description) : factory->MakeDeviceConverter(description);
+    } catch (const GMemoryException&) {
+        throw;
+    } catch (const GAbortException&) {
+        throw;
+    } catch (const GOException&) {
+        throw;
+    } catch (const GException& e) {
+        // The colour engine's errors reach the fixes as the object model's,
+        // which their exception handlers report.
+        throw GOSimpleException(e.GetID());
+    }
+}
+
 GICCProfileReader* OutputIntentProfileFor(int32_t model) {
     GOVOutputIntentCache* cache = GOVOutputIntentCache::GetInstance();
     GODocument* document = GOContext::CurrentDocument();
@@ -153,21 +170,7 @@ GOColorConvertorFunction::GOColorConvertorFunction(Arguments& a)
         description.renderingIntent = fRenderingIntent;
         description.deviceLink = fDeviceLink;
         description.blackPointCompensation = fBlackPointCompensation;
-        std::shared_ptr<const GCConverterFactory> factory = GCConverterFactory::Installed();
-        try {
-            fConverter =
-                fStrict ? factory->MakeManagedConverter(description) : factory->MakeDeviceConverter(description);
-        } catch (const GMemoryException&) {
-            throw;
-        } catch (const GAbortException&) {
-            throw;
-        } catch (const GOException&) {
-            throw;
-        } catch (const GException& e) {
-            // The colour engine's errors reach the fixes as the object
-            // model's, which their exception handlers report.
-            throw GOSimpleException(e.GetID());
-        }
+        fConverter = MakeEngineConverter(description, fStrict);
         if (fConverter && !fConverter->ChangesValues(fTransfer)) fConverter.reset();
     } catch (...) {
         for (int32_t i = 0; i < fTransferFunctions.Count(); ++i) delete fTransferFunctions[i];

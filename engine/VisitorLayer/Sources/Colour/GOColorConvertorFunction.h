@@ -16,6 +16,7 @@ class GICCProfileReader;
 class GODocument;
 class GOColorSpaceResource;
 struct ColorTypePair;
+struct GCConversionDescription;
 
 class GOColorConvertorFunction : public GFunction {
 public:
@@ -81,6 +82,11 @@ private:
     GICCProfileReader* fDeviceLink = nullptr;
     bool fBlackPointCompensation = false;
 };
+
+// The installed factory's converter for the description, managed or by
+// the device formulas; the colour engine's errors are raised as the object
+// model's (GOSimpleException with the engine's message).
+std::shared_ptr<GCConverter> MakeEngineConverter(const GCConversionDescription& description, bool managed);
 
 // The profile that stands for one side of a conversion: the engine space's
 // own, else the colour-management context's for its model, replaced by the

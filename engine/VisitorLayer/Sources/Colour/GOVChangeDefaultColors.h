@@ -7,10 +7,10 @@
 // must belong to the document of the resources.
 #include <cstdint>
 
+#include "GOColorSpaceResource.h"
 #include "GOVChange.h"
 #include "GSharedObject.h"
 
-class GOColorSpaceResource;
 class GOResourceManager;
 
 class GOVChangeDefaultColors : public GOVDefaultChange {

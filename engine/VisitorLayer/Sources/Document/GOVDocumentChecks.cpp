@@ -27,6 +27,7 @@
 #include "GOVCheckAltPresentations.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
 #include "GOVChangeOverprint.h"
 #include "GOVCheckContentCompression.h"
@@ -58,6 +59,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVChangeColorManagement::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

@@ -1,6 +1,5 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVChangeColorManagement.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVCheckDefaultColors.h"
@@ -15,7 +14,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes()
     return {
         new GOVSelectDefaultColors(0),
         new GOVCheckDefaultColors(0),
-        new GOVChangeColorManagement(),
         new GOVCheckICMPresent(),
         new GOVCheckICCTag(0, GPathName()),
         new GOVChangeICCTagColor(0, 1),

@@ -1,5 +1,7 @@
 #include "GOVisitorBase.h"
 
+#include <memory>
+
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOContainerFile.h"
@@ -123,7 +125,23 @@ int32_t GOVisitorBase::GetStoredVersion(const GOValueDict& stored) const {
     return -1;
 }
 
-void GOVisitorBase::SaveIdentity(GOValueDict& stored) {
+namespace {
+
+// Hands the container to the class's own save or load for its duration.
+class GOVisitorBaseContainerScope {
+public:
+    GOVisitorBaseContainerScope(GOContainerFile*& slot, GOContainerFile* container) : fSlot(slot) { fSlot = container; }
+    ~GOVisitorBaseContainerScope() { fSlot = nullptr; }
+    GOVisitorBaseContainerScope(const GOVisitorBaseContainerScope&) = delete;
+    GOVisitorBaseContainerScope& operator=(const GOVisitorBaseContainerScope&) = delete;
+
+private:
+    GOContainerFile*& fSlot;
+};
+
+}  // namespace
+
+void GOVisitorBase::SaveIdentity(GOValueDict& stored, GOContainerFile* container) {
     stored.PutLong(kKeyIdentity, GetIdentityCode());
     const int32_t family = GOVisitorBaseStoredFamily(GetFamily());
     if (family >= 0) stored.PutLong(kKeyFamily, family);
@@ -134,10 +152,11 @@ void GOVisitorBase::SaveIdentity(GOValueDict& stored) {
     stored.PutLong(kKeyFailureLevel, GetFailureLevel());
     if (GetLevel() != -1) stored.PutLong(kKeyLevel, GetLevel());
     stored.PutBool(kKeySignOff, GetAllowSignOff());
+    const GOVisitorBaseContainerScope scope(fValueContainer, container);
     SaveParameters(stored);
 }
 
-void GOVisitorBase::LoadIdentity(const GOValueDict& stored) {
+void GOVisitorBase::LoadIdentity(const GOValueDict& stored, GOContainerFile* container) {
     int32_t code = -1;
     if (!stored.GetLong(kKeyIdentity, code)) code = -1;
     SetIdentityNumber(code);
@@ -158,6 +177,7 @@ void GOVisitorBase::LoadIdentity(const GOValueDict& stored) {
     if (!stored.GetLong(kKeyFailureLevel, failure)) failure = on ? 3 : 1;
     SetFailureLevel(failure);
 
+    const GOVisitorBaseContainerScope scope(fValueContainer, container);
     LoadParameters(stored);
 }
 
@@ -192,33 +212,61 @@ GBuffer VisitorBaseColorName(GOValueDict& stored, GOContainerFile& container, in
     return name;
 }
 
-// The one filled path of the slot at `key`, or null.
-GOPath* VisitorBaseColorPath(const GOValueDict& stored, GOContainerFile& container, int32_t key,
+// The one path of the slot at `key` painted the slot's way, or null.
+GOPath* VisitorBaseColorPath(const GOValueDict& stored, GOContainerFile& container, int32_t key, bool stroke,
                              GPtrTable<GOContentObject>& fetched) {
     GBuffer name;
     if (!stored.GetBytes(key, name)) return nullptr;
     container.FetchObjectsToScratch(name, fetched);
     if (fetched.Count() != 1) return nullptr;
     GOPath* path = dynamic_cast<GOPath*>(fetched[0]);
-    return path && path->IsFilled() ? path : nullptr;
+    if (!path) return nullptr;
+    return (stroke ? path->IsStroked() : path->IsFilled()) ? path : nullptr;
+}
+
+// Saves one slot at `key` (the key is not moved on).
+void VisitorBaseSaveSlot(GOValueDict& stored, GOContainerFile& container, int32_t key, const GBuffer& defaultName,
+                         const GOColorSpec& color, bool stroke) {
+    const GBuffer name = VisitorBaseColorName(stored, container, key, defaultName);
+    const std::unique_ptr<GOPath> path(GOVisitorBase::MakeColorCarrier(color, stroke));
+    container.StoreObject(name, path.get());
+}
+
+// Loads one slot at `key` (the key is not moved on).
+void VisitorBaseLoadSlot(const GOValueDict& stored, GOContainerFile& container, int32_t key, bool stroke,
+                         GOColorSpec& out, bool& present) {
+    present = stored.Has(key);
+    if (!present) return;
+    GPtrTable<GOContentObject> fetched(true);
+    if (GOPath* path = VisitorBaseColorPath(stored, container, key, stroke, fetched))
+        out = stroke ? path->GetStrokeColor() : path->GetFillColor();
 }
 
 }  // namespace
 
+GOPath* GOVisitorBase::MakeColorCarrier(const GOColorSpec& color, bool stroke) {
+    std::unique_ptr<GOPath> path(new GOPath());
+    GOSubPath* square = new GOSubPath();
+    square->SetRectangle(GRectBase<double>(0, 0, 100, 100));
+    path->AppendSubPath(square);
+    if (stroke) {
+        path->SetStrokeColor(color);
+        path->SetStroked(true);
+    } else {
+        path->SetFillColor(color);
+        path->SetFillRule(2);
+    }
+    return path.release();
+}
+
 void GOVisitorBase::SaveColor(GOValueDict& stored, GOContainerFile* container, int32_t& key,
                               const GBuffer& defaultName, const GOColorSpec& color) {
     if (!container) return;
-    const GBuffer name = VisitorBaseColorName(stored, *container, key, defaultName);
     if (!color.HasColorSpace()) {
+        VisitorBaseColorName(stored, *container, key, defaultName);
         stored.Remove(key);
     } else {
-        GOPath path;
-        GOSubPath* square = new GOSubPath();
-        square->SetRectangle(GRectBase<double>(0, 0, 100, 100));
-        path.AppendSubPath(square);
-        path.SetFillColor(color);
-        path.SetFillRule(2);
-        container->StoreObject(name, &path);
+        VisitorBaseSaveSlot(stored, *container, key, defaultName, color, false);
     }
     ++key;
 }
@@ -226,11 +274,26 @@ void GOVisitorBase::SaveColor(GOValueDict& stored, GOContainerFile* container, i
 void GOVisitorBase::LoadColor(const GOValueDict& stored, GOContainerFile* container, int32_t& key, GOColorSpec& out,
                               bool& present) {
     if (!container) return;
-    present = stored.Has(key);
-    if (present) {
-        GPtrTable<GOContentObject> fetched(true);
-        if (GOPath* path = VisitorBaseColorPath(stored, *container, key, fetched)) out = path->GetFillColor();
-    }
+    VisitorBaseLoadSlot(stored, *container, key, false, out, present);
+    ++key;
+}
+
+void GOVisitorBase::SaveFillStrokeColors(GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                                         const GBuffer& defaultName, const GOColorSpec& fill, bool hasFill,
+                                         const GOColorSpec& stroke, bool hasStroke) {
+    if (!container) return;
+    if (hasFill) VisitorBaseSaveSlot(stored, *container, key, defaultName, fill, false);
+    ++key;
+    if (hasStroke) VisitorBaseSaveSlot(stored, *container, key, defaultName, stroke, true);
+    ++key;
+}
+
+void GOVisitorBase::LoadFillStrokeColors(const GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                                         GOColorSpec& fill, bool& hasFill, GOColorSpec& stroke, bool& hasStroke) {
+    if (!container) return;
+    VisitorBaseLoadSlot(stored, *container, key, false, fill, hasFill);
+    ++key;
+    VisitorBaseLoadSlot(stored, *container, key, true, stroke, hasStroke);
     ++key;
 }
 

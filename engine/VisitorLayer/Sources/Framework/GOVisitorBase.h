@@ -24,6 +24,7 @@
 class GOColorSpaceResource;
 class GOColorSpec;
 class GOContainerFile;
+class GOPath;
 class GOValueDict;
 class GString;
 template <class T>
@@ -119,6 +120,16 @@ public:
                           const GOColorSpec& color);
     static void LoadColor(const GOValueDict& stored, GOContainerFile* container, int32_t& key, GOColorSpec& out,
                           bool& present);
+    // A fill slot at `key` and a stroke slot at the next key, each saved
+    // only when its flag is set; the key moves on by two.
+    static void SaveFillStrokeColors(GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                                     const GBuffer& defaultName, const GOColorSpec& fill, bool hasFill,
+                                     const GOColorSpec& stroke, bool hasStroke);
+    static void LoadFillStrokeColors(const GOValueDict& stored, GOContainerFile* container, int32_t& key,
+                                     GOColorSpec& fill, bool& hasFill, GOColorSpec& stroke, bool& hasStroke);
+    // The 100 by 100 square from (0, 0) painted in the colour: filled
+    // (non-zero rule) or stroked. The caller owns it.
+    static GOPath* MakeColorCarrier(const GOColorSpec& color, bool stroke);
     static void SaveColorSpace(GOValueDict& stored, GOContainerFile* container, int32_t& key,
                                const GBuffer& defaultName, GOColorSpaceResource* space);
     // An absent key gives no space.
@@ -127,8 +138,10 @@ public:
 
     // The identity part.
     int32_t GetStoredVersion(const GOValueDict& stored) const override;
-    void SaveIdentity(GOValueDict& stored) override;
-    void LoadIdentity(const GOValueDict& stored) override;
+    // The container is at hand (GetValueContainer) while the class's own
+    // settings are saved or loaded.
+    void SaveIdentity(GOValueDict& stored, GOContainerFile* container = nullptr) override;
+    void LoadIdentity(const GOValueDict& stored, GOContainerFile* container = nullptr) override;
 
     // The certify part: the description in every language the string tables
     // know. The current language is the same afterwards, also when a
@@ -152,7 +165,13 @@ public:
     GOProcessingStrategy* GetWalkStrategy() { return fWalkStrategy ? fWalkStrategy : GetProcessingStrategy(); }
     void SetWalkStrategy(GOProcessingStrategy* strategy) { fWalkStrategy = strategy; }
 
+protected:
+    // The container of the stored action being saved or loaded; null
+    // outside SaveParameters and LoadParameters, and when the file has none.
+    GOContainerFile* GetValueContainer() const { return fValueContainer; }
+
 private:
+    GOContainerFile* fValueContainer = nullptr;
     GOProcessingStrategy* fWalkStrategy = nullptr;
     int32_t fGroupingClass = kGroupNever;
     GDict<GBuffer, GValue> fParameters;

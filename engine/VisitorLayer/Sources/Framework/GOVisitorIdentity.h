@@ -5,6 +5,7 @@
 // converts back to the whole visitor (GOVisitorBase).
 #include <cstdint>
 
+class GOContainerFile;
 class GOValueDict;
 class GString;
 
@@ -26,8 +27,11 @@ public:
     // The newest stored version this class can read: 1 without a stored
     // version table, -1 when none fits or the table is unreadable.
     virtual int32_t GetStoredVersion(const GOValueDict& stored) const = 0;
-    virtual void SaveIdentity(GOValueDict& stored) = 0;
-    virtual void LoadIdentity(const GOValueDict& stored) = 0;
+    // `container` is the container document of the stored action's file,
+    // where settings that are no plain values (colours, profiles) are kept;
+    // null when there is none.
+    virtual void SaveIdentity(GOValueDict& stored, GOContainerFile* container = nullptr) = 0;
+    virtual void LoadIdentity(const GOValueDict& stored, GOContainerFile* container = nullptr) = 0;
     // The first of the keys that the action list keeps for its own entries
     // in every stored action.
     virtual int32_t GetReservedKeyBase() const;

@@ -8,7 +8,6 @@
 #include "GOCloneStrategyDeepRes.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
-#include "GOConvertColor.h"
 #include "GOObjectFactory.h"
 #include "GOSeparationSpace.h"
 #include "GOTintValue.h"
@@ -137,11 +136,10 @@ bool GOColorSet::FitColor(const GOColorSpec& color, const double entry[4], doubl
 void GOColorSet::ColorToLab(const GOColorSpec& color, const ConversionOptions& options, GOColorSpaceResource* lab,
                             double& l, double& a, double& b) {
     l = a = b = 0;
-    GOColorSpec* converted = GOConvertColor(color, lab, options.renderingMode, options.fill, options.manipulation);
-    if (!converted) return;
+    const GOConversionResult converted = ConvertColor(color, lab, options);
+    if (converted.IsEmpty()) return;
     GTable<double> components;
-    if (const GOColorValue* value = converted->GetValue()) value->AppendComponents(components);
-    delete converted;
+    if (const GOColorValue* value = converted.color->GetValue()) value->AppendComponents(components);
     if (components.Count() < 3) return;
     l = components[0];
     a = components[1];

@@ -8,6 +8,7 @@
 
 #include "GADoc.h"
 #include "GBuffer.h"
+#include "GOColorConversion.h"
 #include "GOColorSpec.h"
 #include "GSharedObject.h"
 #include "GTable.h"
@@ -47,12 +48,8 @@ using GOColorSetEntries = GTable<GOColorSetEntry>;
 class GOColorSet {
 public:
     // How colours are converted to Lab for the distance of the nearest
-    // search (passed to the engine's colour conversion).
-    struct ConversionOptions {
-        int32_t renderingMode = 0;
-        int32_t fill = 1;
-        int32_t manipulation = 0;
-    };
+    // search.
+    using ConversionOptions = GOConversionSettings;
 
     // A candidate of the nearest search: entry index (-2 none yet, -1 black,
     // 0 and up an entry), its tint factor and its distance.

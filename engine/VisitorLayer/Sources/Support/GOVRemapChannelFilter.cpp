@@ -2,11 +2,10 @@
 
 #include <memory>
 
-#include "GCColorManipulation.h"
+#include "GOColorConversion.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
-#include "GOConvertColor.h"
 #include "GOObjectFactory.h"
 #include "GOSpecialColorSpace.h"
 #include "GOUniformColorSpace.h"
@@ -143,8 +142,8 @@ void GOVRemapChannelFilter::AddConverted(const double* pixel, int32_t channel, G
     if (!color.GetValue()) return;
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     if (!factory) return;
-    // No colour engine converts nothing: the channel then adds no ink.
-    const std::unique_ptr<GOColorSpec> converted(GOConvertColor(
-        color, factory->GetDeviceCMYKSpace(), 0, 1, GCColorManipulation::Instance().GetFlags(0)));
-    if (converted && converted->GetValue()) converted->GetValue()->AppendComponents(out);
+    // A channel that does not convert adds no ink.
+    const GOConversionResult converted =
+        ConvertColor(color, factory->GetDeviceCMYKSpace(), ImageConversionSettings(nullptr));
+    if (!converted.IsEmpty() && converted.color->GetValue()) converted.color->GetValue()->AppendComponents(out);
 }

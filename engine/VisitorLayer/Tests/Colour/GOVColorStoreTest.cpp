@@ -13,6 +13,10 @@
 #include "GOCMYKValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
+#include "GOContentObject.h"
+#include "GOPath.h"
+#include "GOTintValue.h"
+#include "GPtrTable.h"
 #include "GOContainerFile.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
@@ -128,6 +132,70 @@ TEST_F(GOVColorStoreTest, ColoursAndSpacesComeBackFromTheSavedFile) {
     int32_t unchanged = 5;
     GOVisitorBase::LoadColor(stored, nullptr, unchanged, color, present);
     EXPECT_EQ(unchanged, 5);
+}
+
+// A fill and a stroke slot: a slot without its colour uses its key all the
+// same, the stroke slot keeps a stroked square, and a slot whose name leads
+// to no object is present with the colour left as it was.
+TEST_F(GOVColorStoreTest, FillAndStrokeSlotsTakeOneKeyEach) {
+    GmActionListFile file(Path("slots.kxl"), true);
+    GmActionList& list = *file.GetActionList();
+    const GADict action(file.GetDocument()->GetGADoc(), kGADirect);
+    list.GetData().Append(action);
+    GOValueDict stored(action);
+    GOContainerFile* container = file.GetContainer();
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const GOColorSpec cmyk(factory->GetDeviceCMYKSpace(), new GOCMYKValue(0, 1, 0, 0));
+    const GOColorSpec gray(factory->GetDeviceGraySpace(), new GOTintValue(0.25));
+
+    int32_t key = 10;
+    GOVisitorBase::SaveFillStrokeColors(stored, container, key, GBuffer("4000"), cmyk, false, gray, true);
+    EXPECT_EQ(key, 12);
+    EXPECT_FALSE(stored.Has(10));
+    ASSERT_TRUE(stored.Has(11));
+    GBuffer strokeName;
+    stored.GetBytes(11, strokeName);
+    GPtrTable<GOContentObject> objects(true);
+    container->FetchObjectsToScratch(strokeName, objects);
+    ASSERT_EQ(objects.Count(), 1);
+    const GOPath* square = dynamic_cast<const GOPath*>(objects[0]);
+    ASSERT_NE(square, nullptr);
+    EXPECT_TRUE(square->IsStroked());
+    EXPECT_FALSE(square->IsFilled());
+
+    key = 10;
+    GOColorSpec fill(factory->GetDeviceRGBSpace());
+    GOColorSpec stroke;
+    bool hasFill = true;
+    bool hasStroke = false;
+    GOVisitorBase::LoadFillStrokeColors(stored, container, key, fill, hasFill, stroke, hasStroke);
+    EXPECT_EQ(key, 12);
+    EXPECT_FALSE(hasFill);
+    EXPECT_EQ(fill.GetColorSpace(), factory->GetDeviceRGBSpace());
+    EXPECT_TRUE(hasStroke);
+    EXPECT_TRUE(stroke == gray);
+
+    // A stroked square does not load as a fill colour.
+    key = 11;
+    GOColorSpec asFill(factory->GetDeviceRGBSpace());
+    bool present = false;
+    GOVisitorBase::LoadColor(stored, container, key, asFill, present);
+    EXPECT_TRUE(present);
+    EXPECT_EQ(asFill.GetColorSpace(), factory->GetDeviceRGBSpace());
+
+    // The object went away (an edited file): present, colour unchanged.
+    container->RemoveObjects(strokeName);
+    key = 10;
+    GOColorSpec unchanged(factory->GetDeviceRGBSpace());
+    GOVisitorBase::LoadFillStrokeColors(stored, container, key, fill, hasFill, unchanged, hasStroke);
+    EXPECT_TRUE(hasStroke);
+    EXPECT_EQ(unchanged.GetColorSpace(), factory->GetDeviceRGBSpace());
+
+    // Without a container nothing moves.
+    key = 10;
+    GOVisitorBase::SaveFillStrokeColors(stored, nullptr, key, GBuffer("4000"), cmyk, true, gray, true);
+    GOVisitorBase::LoadFillStrokeColors(stored, nullptr, key, fill, hasFill, stroke, hasStroke);
+    EXPECT_EQ(key, 10);
 }
 
 }  // namespace

@@ -36,15 +36,7 @@ protected:
         govwalktest::SelectionMarker marker([](GOObject*) { return true; });
         govwalktest::Walk(*fDoc, *fPage, marker);
     }
-    static std::string QuadText(const GOVQuad& quad) {
-        std::string out;
-        for (const auto& p : quad.corners) {
-            char text[64];
-            std::snprintf(text, sizeof text, "(%g,%g)", std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000);
-            out += text;
-        }
-        return out;
-    }
+    static std::string QuadText(const GOVQuad& quad) { return govwalktest::QuadText(quad); }
 
     std::unique_ptr<GODocument> fDoc;
     GSharedObject<GOPage> fPage;

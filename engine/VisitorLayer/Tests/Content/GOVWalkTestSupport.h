@@ -3,6 +3,7 @@
 // one-page files, a selection marked straight on the objects of a page (so
 // that a visitor sent to the page alone sees it), and a walk of one page
 // inside its document's context.
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,6 +13,7 @@
 #include "GOPage.h"
 #include "GOProcessingStrategy.h"
 #include "GOTypeSet.h"
+#include "GOVCollectVisitors.h"
 #include "GOVDefault.h"
 #include "GOVFixtureSupport.h"
 #include "GODefaultExHandler.h"
@@ -52,6 +54,17 @@ private:
 inline void Walk(GODocument& document, GOPage& page, GOVisitor& visitor) {
     GOContextScope scope(&document);
     page.Accept(visitor);
+}
+
+// A quad's corners as "(x,y)" in order, to the thousandth.
+inline std::string QuadText(const GOVQuad& quad) {
+    std::string out;
+    for (const auto& p : quad.corners) {
+        char text[64];
+        std::snprintf(text, sizeof text, "(%g,%g)", std::round(p.x * 1000) / 1000, std::round(p.y * 1000) / 1000);
+        out += text;
+    }
+    return out;
 }
 
 inline std::string RectText(const GRectBase<double>& r) {

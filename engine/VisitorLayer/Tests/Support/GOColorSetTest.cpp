@@ -4,12 +4,13 @@
 
 #include <string>
 
+#include "GCColorManipulation.h"
+#include "GCConverter.h"
+#include "GCSettingsContext.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
-#include "GOConvertColor.h"
-#include "GOLabValue.h"
 #include "GOObjectFactory.h"
 #include "GOTintValue.h"
 
@@ -23,30 +24,19 @@ GTable<double> GOCSTComponents(const GOColorSpec& color) {
     return out;
 }
 
-// A colour engine for the tests: DeviceCMYK and DeviceGray colours have a
-// Lab colour of a simple made-up model; nothing else converts.
-GOColorSpec* GOCSTToLab(const GOColorSpec& color, GOColorSpaceResource* target, int32_t, int32_t, int32_t, void*) {
-    const GOColorValue* value = color.GetValue();
-    if (!value || !color.HasColorSpace()) return nullptr;
-    GTable<double> c;
-    value->AppendComponents(c);
-    const int32_t type = color.GetColorSpace()->GetColorSpaceType();
-    if (type == GOColorSpaceResource::kDeviceCMYK && c.Count() == 4)
-        return new GOColorSpec(target, new GOLabValue(100 * (1 - 0.3 * c[0] - 0.5 * c[1] - 0.1 * c[2]) * (1 - c[3]),
-                                                      60 * (c[1] - c[0]), 60 * (c[2] - c[1])));
-    if (type == GOColorSpaceResource::kDeviceGray && c.Count() == 1)
-        return new GOColorSpec(target, new GOLabValue(100 * c[0], 0, 0));
-    return nullptr;
-}
-
 class GOColorSetTest : public ColorTest {
 protected:
     void SetUp() override {
         ColorTest::SetUp();
-        fPrevious = GOSetColorConversion(nullptr);
+        // The device formulas of the colour engine, without colour management.
+        GCColorManagement::Start();
+        GCColorManipulation::Instance().ResetLevels();
+        GCColorManipulation::Instance().PushLevel();
+        GCConverterFactory::Install(1);
     }
     void TearDown() override {
-        GOSetColorConversion(fPrevious);
+        GCColorManipulation::Instance().ResetLevels();
+        GCColorManagement::Stop();
         ColorTest::TearDown();
     }
 
@@ -69,7 +59,6 @@ protected:
         return GOObjectFactory::GetInstance()->CreateColorSpace(array, false);
     }
 
-    GOColorConversionFunction fPrevious = nullptr;
 };
 
 TEST_F(GOColorSetTest, ATintFitsWithOneFactorOfAtMostOne) {
@@ -161,16 +150,22 @@ TEST_F(GOColorSetTest, FitColorFollowsAlternatesAndStopsOnAChainThatLoops) {
     EXPECT_FALSE(GOColorSet::FitColor(GOColorSpec(looping, new GOTintValue(1)), entry, factor));
 }
 
-TEST_F(GOColorSetTest, WithoutAColourEngineLabIsZero) {
+TEST_F(GOColorSetTest, ColoursGoToLabThroughTheColourEngine) {
     GOColorSpaceResource* lab = GOObjectFactory::GetInstance()->CreateDefaultLabSpace(fDoc);
     double l = 1, a = 1, b = 1;
     GOColorSet::ColorToLab(GOColorSet::MakeCMYKColor(0, 0, 0, 1), GOColorSet::ConversionOptions(), lab, l, a, b);
+    EXPECT_NEAR(l, 0, 1e-6);
+    // Half black is the gray 0.5 of the device formulas: L* 53.39.
+    GOColorSet::ColorToLab(GOColorSet::MakeCMYKColor(0, 0, 0, 0.5), GOColorSet::ConversionOptions(), lab, l, a, b);
+    EXPECT_NEAR(l, 53.39, 0.05);
+    EXPECT_NEAR(a, 0, 0.05);
+    EXPECT_NEAR(b, 0, 0.05);
+    // A colour that does not convert (a coloured pattern has no values) is 0, 0, 0.
+    l = a = b = 1;
+    GOColorSet::ColorToLab(GOColorSpec(), GOColorSet::ConversionOptions(), lab, l, a, b);
     EXPECT_EQ(l, 0);
     EXPECT_EQ(a, 0);
     EXPECT_EQ(b, 0);
-    GOSetColorConversion(GOCSTToLab);
-    GOColorSet::ColorToLab(GOColorSet::MakeCMYKColor(0, 0, 0, 0.5), GOColorSet::ConversionOptions(), lab, l, a, b);
-    EXPECT_DOUBLE_EQ(l, 50);
 }
 
 TEST_F(GOColorSetTest, PreferenceFollowsFactorThenDistance) {
@@ -221,7 +216,6 @@ TEST_F(GOColorSetTest, MakeColorGivesGrayForBlackAndTheEntrysSpaceOtherwise) {
 }
 
 TEST_F(GOColorSetTest, NearestPrefersATintThenTheSmallestLabDistance) {
-    GOSetColorConversion(GOCSTToLab);
     GOColorSpaceResource* lab = GOObjectFactory::GetInstance()->CreateDefaultLabSpace(fDoc);
     const GOColorSet::ConversionOptions options;
     GOColorSetEntries set;
@@ -249,9 +243,6 @@ TEST_F(GOColorSetTest, NearestPrefersATintThenTheSmallestLabDistance) {
 
     // Nothing to choose from: no colour.
     GOColorSetEntries empty;
-    EXPECT_FALSE(GOColorSet::FindNearest(GOColorSet::MakeCMYKColor(0, 0, 0, 0.4), options, false, empty, lab, fDoc)
-                     .HasColorSpace());
-    GOSetColorConversion(nullptr);
     EXPECT_FALSE(GOColorSet::FindNearest(GOColorSet::MakeCMYKColor(0, 0, 0, 0.4), options, false, empty, lab, fDoc)
                      .HasColorSpace());
 }

@@ -14,11 +14,12 @@
 
 #include "GAStream.h"
 #include "GCColorManipulation.h"
+#include "GCConverter.h"
+#include "GCSettingsContext.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
-#include "GOConvertColor.h"
 #include "GOFunctionType4.h"
 #include "GOImageResource.h"
 #include "GOImageTestSupport.h"
@@ -55,22 +56,6 @@ private:
     size_t fAt = 0;
 };
 
-// The last manipulation flag the test colour engine was given.
-int32_t gGOVRCManipulation = -1;
-
-// A colour engine for the tests: a colour with a DeviceCMYK alternate
-// converts to DeviceCMYK through its tint transform; nothing else converts.
-GOColorSpec* GOVRCToCMYK(const GOColorSpec& color, GOColorSpaceResource* target, int32_t, int32_t,
-                         int32_t manipulation, void*) {
-    gGOVRCManipulation = manipulation;
-    if (!target || target->GetColorSpaceType() != GOColorSpaceResource::kDeviceCMYK) return nullptr;
-    const std::unique_ptr<GOColorSpec> alternate(color.GetAlternateColor());
-    if (!alternate || !alternate->GetValue() ||
-        alternate->GetColorSpace()->GetColorSpaceType() != GOColorSpaceResource::kDeviceCMYK)
-        return nullptr;
-    return new GOColorSpec(target, alternate->GetValue()->Clone());
-}
-
 std::vector<double> GOVRCValues(const GTable<double>& values) {
     std::vector<double> out;
     for (int32_t i = 0; i < values.Count(); ++i) out.push_back(values[i]);
@@ -83,10 +68,18 @@ protected:
         ColorTest::SetUp();
         // The tint transforms here are calculator functions.
         GOFunctionType4::InitOperatorTable();
-        fPrevious = GOSetColorConversion(nullptr);
+        // The device formulas, without colour management: a colour with a
+        // DeviceCMYK alternate converts to DeviceCMYK as its alternate.
+        GCColorManagement::Start();
+        GCColorManipulation::Instance().ResetLevels();
+        GCColorManipulation::Instance().PushLevel();
+        GCConverterFactory::Install(1);
     }
     void TearDown() override {
-        GOSetColorConversion(fPrevious);
+        GCColorManipulation::Instance().ResetLevels();
+        GCConverterFactory::Install(1);
+        GCCallbackConverter::Install(nullptr);
+        GCColorManagement::Stop();
         fSpaces.clear();
         ColorTest::TearDown();
     }
@@ -146,7 +139,6 @@ protected:
         for (size_t i = 0; i < actual.size(); ++i) EXPECT_NEAR(actual[i], expected[i], 1e-12) << "value " << i;
     }
 
-    GOColorConversionFunction fPrevious = nullptr;
     std::vector<GSharedObject<GOColorSpaceResource>> fSpaces;
 };
 
@@ -156,7 +148,8 @@ protected:
 // entry, and converted channels spread over the destination's process
 // channels in the destination's order.
 TEST_F(GOVRemapChannelFilterTest, TheMappingFollowsTheMapThenTheNames) {
-    GOColorSpaceResource* source = DeviceN({"Cyan", "Gold", "Magenta", "Orange", "Teal"});
+    GOColorSpaceResource* source =
+        DeviceN({"Cyan", "Gold", "Magenta", "Orange", "Teal"}, "{pop pop pop pop pop 0 0 0 0}");
     GOColorSpaceResource* destination = DeviceN({"Magenta", "Cyan", "Yellow", "Black", "Gold2"});
     GOVRemapChannelMap map;
     map.Set(GBuffer("Gold"), Move("Gold2"));
@@ -180,9 +173,8 @@ TEST_F(GOVRemapChannelFilterTest, TheMappingFollowsTheMapThenTheNames) {
     const int32_t expectedTargets[] = {1, 0, 2, 3};
     for (int32_t j = 0; j < 4; ++j) EXPECT_EQ(targets[j], expectedTargets[j]) << j;
 
-    // Teal has no place and is dropped; nothing converts without a colour
-    // engine, so Orange adds no ink; Yellow and Black are reached by
-    // nothing and are 0.
+    // Teal has no place and is dropped; Orange converts to no ink; Yellow
+    // and Black are reached by nothing and are 0.
     ExpectValues(Remap(source, map, destination, {0.1, 0.2, 0.3, 0.9, 0.8}, 5), {0.3, 0.1, 0, 0, 0.2});
 }
 
@@ -210,7 +202,6 @@ TEST_F(GOVRemapChannelFilterTest, ChannelsMappedToOneCombineAsInks) {
 // missing name, conversion targets the destination lacks and converted
 // components beyond the last target.
 TEST_F(GOVRemapChannelFilterTest, ValuesWithoutPlaceAreDroppedAndPixelsStayWhole) {
-    GOSetColorConversion(GOVRCToCMYK);
     // Spot converts to (0.1, 0.2, 0.3, 0.4) at full tint.
     GOColorSpaceResource* source =
         DeviceN({"Spot", "Lost", "Moved"}, "{pop pop dup 0.1 mul exch dup 0.2 mul exch dup 0.3 mul exch 0.4 mul}");
@@ -243,7 +234,8 @@ TEST_F(GOVRemapChannelFilterTest, ValuesWithoutPlaceAreDroppedAndPixelsStayWhole
 }
 
 // A converted spot channel contributes its own conversion alone, every other
-// channel at 0; with no colour engine it contributes nothing.
+// channel at 0; a colour engine that converts nothing lets it contribute
+// nothing.
 TEST_F(GOVRemapChannelFilterTest, AConvertedSpotAddsItsProcessColourAlone) {
     // Cyan, Gold, Magenta to (c, m + 0.3 g, 0.9 g, 0.1 g).
     GOColorSpaceResource* source = DeviceN(
@@ -253,20 +245,19 @@ TEST_F(GOVRemapChannelFilterTest, AConvertedSpotAddsItsProcessColourAlone) {
     const std::vector<double> pixels = {0, 1, 0, 0.5, 1, 0.2, 0.5, 0, 0.2};
     struct EngineCase {
         const char* name;
-        GOColorConversionFunction conversion;
+        int32_t engine;
         std::vector<double> expected;
     };
     const EngineCase cases[] = {
-        {"with a colour engine", GOVRCToCMYK, {0, 0.3, 0.9, 0.1, 0.5, 0.44, 0.9, 0.1, 0.5, 0.2, 0, 0}},
-        {"without", nullptr, {0, 0, 0, 0, 0.5, 0.2, 0, 0, 0.5, 0.2, 0, 0}},
+        {"with the device formulas", 1, {0, 0.3, 0.9, 0.1, 0.5, 0.44, 0.9, 0.1, 0.5, 0.2, 0, 0}},
+        {"with an engine that converts nothing", 4, {0, 0, 0, 0, 0.5, 0.2, 0, 0, 0.5, 0.2, 0, 0}},
     };
+    GCCallbackConverter::Install(
+        [](const GCConversionDescription&, const GTable<double>&, GTable<double>&) { return false; });
     for (const EngineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        GOSetColorConversion(c.conversion);
-        gGOVRCManipulation = -1;
+        GCConverterFactory::Install(c.engine);
         ExpectValues(Remap(source, map, CMYK(), pixels, 3), c.expected);
-        // The colour-manipulation state's flag goes with each conversion.
-        if (c.conversion) EXPECT_EQ(gGOVRCManipulation, GCColorManipulation::Instance().GetFlags(0));
     }
 }
 

@@ -1,0 +1,103 @@
+#pragma once
+// Conversion of single colours (a fill colour, a mask colour, a colour-key
+// limit, a spot colour's solid) into another colour space through the colour
+// engine, with the profiles, device link, rendering intent and graphics-state
+// functions of the object being converted: the general conversion, its form
+// for spot-colour targets (a tint found by comparing lightness), the front
+// end for images, and the conversions to and from CIE XYZ.
+//
+// Every conversion asks the installed converter factory for its converter;
+// the colour engine keeps its transforms between calls, so converting many
+// colours between the same spaces builds one transform.
+#include <cstdint>
+#include <memory>
+
+#include "GTable.h"
+
+class GFunction;
+class GOColorSpaceResource;
+class GOColorSpec;
+class GOElement;
+class GBuffer;
+
+// How a colour is converted: what the object is, whether it is
+// colour-managed, and the functions of its graphics state.
+struct GOConversionSettings {
+    // The object category: 1 objects in general, 3 images, 4 image masks, 6
+    // shadings. Category 3 reads the images stack of the colour-management
+    // context, every other the objects stack.
+    int32_t category = 1;
+    int32_t sourceFlag = 0;
+    // Colour-managed: the managed converter is used and missing profiles
+    // are errors.
+    bool strict = false;
+    // 1 perceptual, 2 saturation, 3 relative, 4 absolute colorimetric.
+    int32_t renderingIntent = 3;
+    // Borrowed; empty when not given.
+    GTable<const GFunction*> transferFunctions;
+    const GFunction* undercolourRemoval = nullptr;
+    const GFunction* blackGeneration = nullptr;
+};
+
+// A converted colour; `owned` tells whether the holder deletes it.
+struct GOConversionResult {
+    bool owned = false;
+    GOColorSpec* color = nullptr;
+
+    GOConversionResult() = default;
+    GOConversionResult(GOColorSpec* made, bool own) : owned(own), color(made) {}
+    GOConversionResult(GOConversionResult&& other) noexcept;
+    GOConversionResult& operator=(GOConversionResult&& other) noexcept;
+    GOConversionResult(const GOConversionResult&) = delete;
+    GOConversionResult& operator=(const GOConversionResult&) = delete;
+    ~GOConversionResult();
+
+    bool IsEmpty() const { return color == nullptr; }
+    // Hands the colour over (a copy when it is not owned); null when empty.
+    GOColorSpec* Release();
+};
+
+// The colour in `target`; empty for a coloured pattern colour, a colour or
+// target without an engine space, and a conversion that fails. `changed`
+// tells whether the values went through a conversion (always for a
+// Separation or DeviceN colour). Missing profiles under `strict` raise the
+// missing-profile errors.
+GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target,
+                                const GOConversionSettings& settings, bool& changed);
+GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target,
+                                const GOConversionSettings& settings);
+GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target, int32_t category,
+                                int32_t sourceFlag, bool strict, int32_t renderingIntent);
+GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target, int32_t category,
+                                int32_t sourceFlag, bool strict, int32_t renderingIntent, bool& changed);
+
+// For a Separation target (or a DeviceN target of one colorant): the tint
+// of the spot colour that matches the colour's lightness, measured against
+// `lab` (a Lab space) when it is given, else as gray. Empty for other
+// targets. The tint is kept in the target's value range.
+GOConversionResult ConvertToSeparationTint(const GOColorSpec& color, GOColorSpaceResource* target,
+                                           GOColorSpaceResource* lab, const GOConversionSettings& settings,
+                                           bool& changed);
+
+// The settings of the image's samples or, for an image mask, of its colour:
+// the context's stack and intent, else the intent the image names, and the
+// functions of its graphics state. Without an image, those of images in
+// general.
+GOConversionSettings ImageConversionSettings(GOElement* image);
+
+// The conversion of a colour of an image (its mask colour, a colour-key
+// limit, its matte) under the settings of the image's graphics state;
+// `changed` may be null.
+GOConversionResult ConvertImageColor(GOElement* image, const GOColorSpec& color, GOColorSpaceResource* target,
+                                     GOColorSpaceResource* lab, bool* changed);
+
+// The colour in CIE XYZ (D50, Y of white 1); false when it cannot be
+// converted.
+bool ConvertToXYZ(const GOColorSpec& color, double xyz[3]);
+// An XYZ value in `target`: the result holds an n-component value; empty
+// when the target has no engine space or the conversion fails.
+GOConversionResult ConvertFromXYZ(const double xyz[3], GOColorSpaceResource* target);
+
+// The code of a rendering intent name; a name that is none of the four
+// counts as relative colorimetric (3).
+int32_t RenderingIntentCode(const GBuffer& name);
