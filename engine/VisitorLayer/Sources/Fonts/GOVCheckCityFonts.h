@@ -5,9 +5,9 @@
 // The name counts without its subset tag, its spaces and a style after a
 // comma or hyphen ("NewYork,Bold", "Geneva-Italic"), in any case.
 #include <cstdint>
+#include <string>
 
 #include "GOVFontCheck.h"
-#include "GString.h"
 
 class GOVCheckCityFonts : public GOVFontCheck {
 public:
