@@ -5,6 +5,7 @@
 
 #include "GADict.h"
 #include "GMatrixBase.h"
+#include "GOColorSpec.h"
 #include "GOFontResource.h"
 #include "GOText.h"
 #include "GOVFontFacts.h"
