@@ -3,6 +3,7 @@
 #include "GOVChangeEmbedFont.h"
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
+#include "GOVChangeInvalidCharacters.h"
 #include "GOVChangeStripOpenType.h"
 #include "GOVChangeSubstituteFont.h"
 #include "GOVCheckByFontName.h"
@@ -47,6 +48,7 @@ void GOVFontChecksRegister() {
     GOVChangeStripOpenType::Register();
     GOVChangeFontWidths::Register();
     GOVChangeFontMetadata::Register();
+    GOVChangeInvalidCharacters::Register();
     GOVCheckOpenTypeEmbedded::Register();
     GOVCheckMissingCharacters::Register();
     GOVCheckInvalidCharacters::Register();
