@@ -89,7 +89,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
 
 TEST_F(GmTextBuilderTest, BlackTextCheckSelectsByPointSizeTwice) {
     const std::string level = "level=3 signoff=0";
-    const std::string size = Selected("GOVSelectTextPointSize -1 (2, 12.5)");
+    const std::string size = Selected("GOVSelectTextPointSize 1233 (2, 12.5)");
     GOVTable table;
     GmProfileVisitorBuilder(table, &Profile({{1019, "1"}, {22005, "1"}, {22006, "1"}, {22007, "12.5"}, {22200, "1"},
                                              {2000, "1"}, {22102, "1"}}));

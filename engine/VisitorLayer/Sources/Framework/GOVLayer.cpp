@@ -18,6 +18,7 @@
 #include "GOVInformFonts.h"
 #include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
+#include "GOVPageBoxVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
@@ -39,6 +40,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVFontChecks::MakeRegistration);
         own.Append(GOVGraphicsSelections::MakeRegistration);
         own.Append(GOVInformPages::MakeRegistration);
+        own.Append(GOVPageBoxVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);
