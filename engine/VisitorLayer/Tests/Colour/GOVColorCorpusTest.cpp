@@ -177,14 +177,24 @@ protected:
         govdoctest::DocumentTest::SetUp();
         if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
         if (!govdoctest::HavePython("PIL")) GTEST_SKIP() << "needs Pillow";
+        for (const char* tool : {"pdfimages", "gs", "qpdf"})
+            if (!ovtest::HaveTool(tool)) GTEST_SKIP() << "needs " << tool;
+        fFiles = GOVCCFiles();
     }
+    // The oracle's answers over the files; a failure when it cannot run.
+    std::map<std::string, std::vector<std::string>> Oracle(const char* mode) {
+        std::string failure;
+        auto lines = GOVCCOracle(mode, fFiles, failure);
+        EXPECT_TRUE(failure.empty()) << failure;
+        return lines;
+    }
+    std::vector<std::string> fFiles;
 };
 
 TEST_F(GOVColorCorpusTest, ImageColourTypesMatchPdfimages) {
-    const std::vector<std::string> files = GOVCCFiles();
-    std::string failure;
-    const auto oracle = GOVCCOracle("images", files, failure);
-    ASSERT_TRUE(failure.empty()) << failure;
+    const auto oracle = Oracle("images");
+    if (HasFailure()) return;
+    const std::vector<std::string>& files = fFiles;
     int32_t compared = 0;
     std::unique_ptr<ImageColorTypes> found;
     auto walk = [&](GOPage& page) {
@@ -205,10 +215,9 @@ TEST_F(GOVColorCorpusTest, ImageColourTypesMatchPdfimages) {
 }
 
 TEST_F(GOVColorCorpusTest, PlatesMatchTheSeparationsRenderedWithInk) {
-    const std::vector<std::string> files = GOVCCFiles();
-    std::string failure;
-    const auto oracle = GOVCCOracle("plates", files, failure);
-    ASSERT_TRUE(failure.empty()) << failure;
+    const auto oracle = Oracle("plates");
+    if (HasFailure()) return;
+    const std::vector<std::string>& files = fFiles;
     int32_t compared = 0;
     GTable<GBuffer> plates;
     auto walk = [&](GOPage& page) {
@@ -257,10 +266,9 @@ std::string GOVCCFamily(int32_t type) {
 }
 
 TEST_F(GOVColorCorpusTest, SpotNamesAndAlternatesMatchAnObjectWalk) {
-    const std::vector<std::string> files = GOVCCFiles();
-    std::string failure;
-    const auto oracle = GOVCCOracle("spots", files, failure);
-    ASSERT_TRUE(failure.empty()) << failure;
+    const auto oracle = Oracle("spots");
+    if (HasFailure()) return;
+    const std::vector<std::string>& files = fFiles;
     int32_t compared = 0;
     for (const std::string& file : files) {
         const std::string name = GOVCCName(file);
