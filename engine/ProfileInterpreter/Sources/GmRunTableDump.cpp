@@ -54,6 +54,8 @@
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckPDFXOutputIntent.h"
+#include "GOVSelectPDFXOutputIntent.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
@@ -174,6 +176,13 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
                      profile ? GmDumpText(description) : "none"});
     }
+    auto intent = [&](const GOVPDFXOutputIntentSettings& o) {
+        return list({to_string(o.code), o.checkRegistration ? "1" : "0", o.checkProfile ? "1" : "0",
+                     GmDumpText(o.identifier), GmDumpText(o.registryName), GmDumpText(o.colorSpace),
+                     GOVICCProfile::Describe(o.color.GetColorSpace())});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXOutputIntent*>(&visitor)) return intent(v->GetSettings());
+    if (const auto* v = dynamic_cast<const GOVSelectPDFXOutputIntent*>(&visitor)) return intent(v->GetSettings());
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});

@@ -16,6 +16,8 @@
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXOutputIntent.h"
+#include "GOVCheckPDFXOutputIntent.h"
+#include "GOVSelectPDFXOutputIntent.h"
 #include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
@@ -56,6 +58,8 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX4XMPPrefixes::Register();
     GOVChangePDFX4pOutpIntToX4::Register();
     GOVChangePDFXOutputIntent::Register();
+    GOVCheckPDFXOutputIntent::Register();
+    GOVSelectPDFXOutputIntent::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();

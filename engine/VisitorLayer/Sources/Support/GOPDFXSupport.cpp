@@ -600,8 +600,8 @@ int32_t ValidateOutputIntent(GODocument& document, int32_t kind, bool checkStand
         if (status == 0) status = CheckDestOutputProfileRef(*intent, kind, colorKind);
         if (status == 0) status = CheckColorKind(kind, colorKind, identifier, registry);
         if (status == 0 && checkStandard) {
-            const GString expected = GetRegistryText(standardIndex, customIdentifier, 500000);
-            const GString expectedRegistry = GetRegistryText(standardIndex, customRegistry, 500100);
+            const GString expected = GICCProfileReader::ReferenceIdentifier(standardIndex, customIdentifier);
+            const GString expectedRegistry = GICCProfileReader::ReferenceRegistryName(standardIndex, customRegistry);
             if (!(identifier == expected) || (!expected.IsEmpty() && !(registry == expectedRegistry))) status = 16;
         }
         if (status == 0 && checkProfile) {
