@@ -54,7 +54,10 @@
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckPDFVersion.h"
 #include "GOVCheckPDFXOutputIntent.h"
+#include "GOVCheckPDFXVersionKey.h"
+#include "GOVSelectByPDFVersion.h"
 #include "GOVSelectPDFXOutputIntent.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPathLength.h"
@@ -176,6 +179,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
                      profile ? GmDumpText(description) : "none"});
     }
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFVersion*>(&visitor))
+        return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
+    if (const auto* v = dynamic_cast<const GOVSelectByPDFVersion*>(&visitor))
+        return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
     auto intent = [&](const GOVPDFXOutputIntentSettings& o) {
         return list({to_string(o.code), o.checkRegistration ? "1" : "0", o.checkProfile ? "1" : "0",
                      GmDumpText(o.identifier), GmDumpText(o.registryName), GmDumpText(o.colorSpace),

@@ -18,6 +18,9 @@
 #include "GOVChangePDFXOutputIntent.h"
 #include "GOVCheckPDFXOutputIntent.h"
 #include "GOVSelectPDFXOutputIntent.h"
+#include "GOVCheckPDFXVersionKey.h"
+#include "GOVCheckPDFVersion.h"
+#include "GOVSelectByPDFVersion.h"
 #include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
@@ -60,6 +63,9 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFXOutputIntent::Register();
     GOVCheckPDFXOutputIntent::Register();
     GOVSelectPDFXOutputIntent::Register();
+    GOVCheckPDFXVersionKey::Register();
+    GOVCheckPDFVersion::Register();
+    GOVSelectByPDFVersion::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();

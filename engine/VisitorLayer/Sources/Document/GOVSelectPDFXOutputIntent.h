@@ -7,7 +7,7 @@
 #include "GOVPDFXOutputIntentSettings.h"
 #include "GOColorSpaceResource.h"
 #include "GSharedObject.h"
-#include "GOVSelect.h"
+#include "GOVDefaultSelect.h"
 
 class GOVSelectPDFXOutputIntent : public GOVDefaultSelect {
 public:

@@ -32,7 +32,6 @@
 #include "GOVCheckPDFXJPXImage.h"
 #include "GOVCheckPDFXStreamFilters.h"
 #include "GOVCheckPDFXTrapnet.h"
-#include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -59,7 +58,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
         new GOVCheckPDFXTrapnet(0),
-        new GOVCheckPDFXVersionKey(0),
         new GOVCheckPDFAVersionKey(1),
         new GOVCheckSeparatedPage(),
         new GOVCheckUnknown(),
