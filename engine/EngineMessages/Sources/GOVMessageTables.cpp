@@ -924,6 +924,16 @@ const GStringTableItem kGOVMessages7[] = {
     {4313164, "Wrong encoding for PDF/X version key string"},
     {4313165, "Check PDF/X version key"},
     {4313166, "PDF/X version is not %1"},
+    {494440, "Check if document metadata is consistent"},
+    {494445, "Select if document metadata is inconsistent"},
+    {4302012, "Creation Date"},
+    {4302013, "Modification Date"},
+    {4302020, "Trapped"},
+    {4310155, "%[]InfoType% values are inconsistent"},
+    {4310156, "Multiple creators %Creators% do not match single Author %Author%"},
+    {4310161, "%[]InfoType% is missing from document XMP metadata"},
+    {4310162, "%[]InfoType% is missing from info dictionary"},
+    {4310163, "%InfoType% in document XMP metadata has invalid type"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -54,10 +54,12 @@
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckPDFXOutputIntent.h"
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVSelectByPDFVersion.h"
+#include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFXOutputIntent.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPathLength.h"
@@ -185,6 +187,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
     if (const auto* v = dynamic_cast<const GOVSelectByPDFVersion*>(&visitor))
         return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
+    auto metadata = [&](const GOVMetadataConsistency& m) {
+        return list({m.checkStandardList ? "1" : "0", to_string(m.location), m.allowMultipleAuthors ? "1" : "0"});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckMetadataConsistent*>(&visitor)) return metadata(v->GetRules());
+    if (const auto* v = dynamic_cast<const GOVSelectMetadataConsistent*>(&visitor)) return metadata(v->GetRules());
     auto intent = [&](const GOVPDFXOutputIntentSettings& o) {
         return list({to_string(o.code), o.checkRegistration ? "1" : "0", o.checkProfile ? "1" : "0",
                      GmDumpText(o.identifier), GmDumpText(o.registryName), GmDumpText(o.colorSpace),

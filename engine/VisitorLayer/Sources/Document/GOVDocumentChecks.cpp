@@ -21,6 +21,8 @@
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVSelectByPDFVersion.h"
+#include "GOVCheckMetadataConsistent.h"
+#include "GOVSelectMetadataConsistent.h"
 #include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
@@ -66,6 +68,8 @@ void GOVDocumentChecksRegister() {
     GOVCheckPDFXVersionKey::Register();
     GOVCheckPDFVersion::Register();
     GOVSelectByPDFVersion::Register();
+    GOVCheckMetadataConsistent::Register();
+    GOVSelectMetadataConsistent::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();

@@ -13,7 +13,6 @@
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckMetadataDate.h"
 #include "GOVCheckMetadataFilter.h"
 #include "GOVCheckMetadataPresent.h"
@@ -47,7 +46,6 @@
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
@@ -75,8 +73,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckMetadataDate(),
-        new GOVSelectMetadataConsistent(0, nullptr, 0),
-        new GOVCheckMetadataConsistent(0, nullptr, 0),
         new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
         new GOVChangeInvalidCharacters(),
