@@ -1,11 +1,15 @@
 #include "GOVMetadataConsistency.h"
 
+#include <vector>
+
 #include "GASCIIEncoding.h"
 #include "GBuffer.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOVDocumentSupport.h"
 #include "GOValueDict.h"
+#include "GOXMPMetadata.h"
+#include "GUTF8Encoding.h"
 #include "GOVisitorBase.h"
 #include "GTable.h"
 #include "GValue.h"
@@ -36,6 +40,19 @@ GDate GOVMetadataDate(const GString& text) {
     GDate date;
     if (date.ParsePDFDate(text.Converted(GASCIIEncoding::Instance())) == 0) return GOVMetadataConsistency::Now();
     return date;
+}
+
+// The authors written as an unordered array, which counts as well; 2 when
+// they are neither.
+int32_t GOVMetadataUnorderedAuthors(GODocument& document, GTable<GString>& out) {
+    GOXMPMetadata xmp;
+    std::vector<GBuffer> items;
+    if (!document.ReadCatalogMetadata(xmp) ||
+        xmp.GetBag(GBuffer("http://purl.org/dc/elements/1.1/"), GBuffer("creator"), items) != GOXMPMetadata::kFound)
+        return 2;
+    out.RemoveAll();
+    for (const GBuffer& item : items) out.Append(GString(item, GUTF8Encoding::Instance()));
+    return 0;
 }
 
 }  // namespace
@@ -84,7 +101,8 @@ void GOVMetadataConsistency::Evaluate(GODocument& document, bool selection, cons
     if (goOn) {
         GTable<GString> authors;
         GString info;
-        const int32_t status = document.GetXMPInfoList(GName("Author"), authors);
+        int32_t status = document.GetXMPInfoList(GName("Author"), authors);
+        if (status == 2) status = GOVMetadataUnorderedAuthors(document, authors);
         const bool inInfo = document.GetInfoText(GName("Author"), info);
         if (status == 2) {
             goOn = report(kInvalidForm, kGOVMetadataAuthor, GString(), GString());
