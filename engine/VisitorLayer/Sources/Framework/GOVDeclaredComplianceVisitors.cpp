@@ -1,7 +1,6 @@
 #include "GOVDeclaredVisitors.h"
 
 #include "GOVAnnotationChecks.h"
-#include "GOVChangeInvalidCharacters.h"
 #include "GOVCheckBlendModes.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
@@ -75,7 +74,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckMetadataDate(),
         new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
-        new GOVChangeInvalidCharacters(),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),
