@@ -16,13 +16,13 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckPDFVName = 4313144;
-constexpr int32_t kGOVCheckPDFVAcrobat = 4313145;
-constexpr int32_t kGOVCheckPDFVPDF = 4313146;
-constexpr int32_t kGOVCheckPDFVMessage = 4313147;
-constexpr int32_t kGOVCheckPDFVOldLine = 4313148;
+constexpr int32_t kGOVCheckPDFVName = 4310834;
+constexpr int32_t kGOVCheckPDFVAcrobat = 4310835;
+constexpr int32_t kGOVCheckPDFVPDF = 4310836;
+constexpr int32_t kGOVCheckPDFVMessage = 4310837;
+constexpr int32_t kGOVCheckPDFVOldLine = 4310838;
 // The relation texts by the selection's numbers 1 to 6.
-constexpr int32_t kGOVCheckPDFVRelations = 4313150;
+constexpr int32_t kGOVCheckPDFVRelations = 4310840;
 
 }  // namespace
 
@@ -64,11 +64,8 @@ void GOVCheckPDFVersion::GetDescription(GString& out) const {
 void GOVCheckPDFVersion::SaveParameters(GOValueDict& stored) {
     stored.PutLong(1, fVersion);
     stored.PutLong(2, fComparison);
-    int32_t version = 5;
-    if (fVersion >= 1 && fVersion <= 8) version = 2;
-    if (fVersion == 9 || fVersion == 10) version = 3;
-    if (fVersion == 11 || fVersion == 12) version = 4;
-    GOVDocumentSupport::StoreVersion(stored, version);
+    // The check's versions run one ahead of its selection's.
+    GOVDocumentSupport::StoreVersion(stored, GOVSelectByPDFVersion::StoredVersionOf(fVersion) + 1);
 }
 
 void GOVCheckPDFVersion::LoadParameters(const GOValueDict& stored) {

@@ -12,19 +12,19 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckOIName = 4313123;
-// Outcome n (1 to 18) has message 4313100 + n; the second forms follow.
-constexpr int32_t kGOVCheckOIMessages = 4313100;
-constexpr int32_t kGOVCheckOIMissingPDFA = 4313119;
-constexpr int32_t kGOVCheckOINamedCharacterization = 4313120;
-constexpr int32_t kGOVCheckOIUsesCharacterization = 4313121;
-constexpr int32_t kGOVCheckOIUsesProfile = 4313122;
-constexpr int32_t kGOVCheckOIOldPDFX3 = 4313125;
-constexpr int32_t kGOVCheckOIOldProfile = 4313126;
-constexpr int32_t kGOVCheckOIOldCharacterization = 4313127;
-constexpr int32_t kGOVCheckOIOldPDFX1a = 4313128;
-constexpr int32_t kGOVCheckOIOldUsesProfile = 4313129;
-constexpr int32_t kGOVCheckOIOldUsesCharacterization = 4313130;
+constexpr int32_t kGOVCheckOIName = 4310813;
+// Outcome n (1 to 18) has message 4310790 + n; the second forms follow.
+constexpr int32_t kGOVCheckOIMessages = 4310790;
+constexpr int32_t kGOVCheckOIMissingPDFA = 4310809;
+constexpr int32_t kGOVCheckOINamedCharacterization = 4310810;
+constexpr int32_t kGOVCheckOIUsesCharacterization = 4310811;
+constexpr int32_t kGOVCheckOIUsesProfile = 4310812;
+constexpr int32_t kGOVCheckOIOldPDFX3 = 4310815;
+constexpr int32_t kGOVCheckOIOldProfile = 4310816;
+constexpr int32_t kGOVCheckOIOldCharacterization = 4310817;
+constexpr int32_t kGOVCheckOIOldPDFX1a = 4310818;
+constexpr int32_t kGOVCheckOIOldUsesProfile = 4310819;
+constexpr int32_t kGOVCheckOIOldUsesCharacterization = 4310820;
 constexpr uint32_t kGOVCheckOICategory = 0xe3fe0000u;
 constexpr int32_t kGOVCheckOISlots = 22;
 // Slots of the second forms.

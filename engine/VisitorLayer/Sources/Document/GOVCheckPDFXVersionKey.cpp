@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckXKName = 4313165;
+constexpr int32_t kGOVCheckXKName = 4310855;
 // The messages of the five problems in slot order.
-constexpr int32_t kGOVCheckXKMessages[5] = {4313160, 4313161, 4313162, 4313163, 4313164};
-constexpr int32_t kGOVCheckXKOldLine = 4313166;
+constexpr int32_t kGOVCheckXKMessages[5] = {4310850, 4310851, 4310852, 4310853, 4310854};
+constexpr int32_t kGOVCheckXKOldLine = 4310856;
 
 }  // namespace
 

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr int32_t kGOVSelPDFVName = 4313140;
-constexpr int32_t kGOVSelPDFVDescription = 4313141;
-constexpr int32_t kGOVSelPDFVPDFWord = 4313142;
-constexpr int32_t kGOVSelPDFVAcrobatWord = 4313143;
+constexpr int32_t kGOVSelPDFVName = 4310830;
+constexpr int32_t kGOVSelPDFVDescription = 4310831;
+constexpr int32_t kGOVSelPDFVPDFWord = 4310832;
+constexpr int32_t kGOVSelPDFVAcrobatWord = 4310833;
 
 struct GOVSelPDFVRow {
     bool pdf;
@@ -88,6 +88,13 @@ bool GOVSelectByPDFVersion::Compare(int32_t major, int32_t minor, int32_t compar
     }
 }
 
+int32_t GOVSelectByPDFVersion::StoredVersionOf(int32_t version) {
+    if (version >= 1 && version <= 8) return 1;
+    if (version == 9 || version == 10) return 2;
+    if (version == 11 || version == 12) return 3;
+    return 4;
+}
+
 GOVisitorBase* GOVSelectByPDFVersion::Clone() const {
     GOVSelectByPDFVersion* clone = new GOVSelectByPDFVersion(*this);
     clone->PublishParameters();
@@ -105,11 +112,7 @@ void GOVSelectByPDFVersion::GetDescription(GString& out) const {
 void GOVSelectByPDFVersion::SaveParameters(GOValueDict& stored) {
     stored.PutLong(1, fVersion);
     stored.PutLong(2, fComparison);
-    int32_t version = 4;
-    if (fVersion >= 1 && fVersion <= 8) version = 1;
-    if (fVersion == 9 || fVersion == 10) version = 2;
-    if (fVersion == 11 || fVersion == 12) version = 3;
-    GOVDocumentSupport::StoreVersion(stored, version);
+    GOVDocumentSupport::StoreVersion(stored, StoredVersionOf(fVersion));
 }
 
 void GOVSelectByPDFVersion::LoadParameters(const GOValueDict& stored) {

@@ -32,6 +32,10 @@ public:
     // Whether (major, minor) stands in the relation to PDF 1.`minor`.
     static bool Compare(int32_t major, int32_t minor, int32_t comparison, int32_t referenceMinor);
 
+    // The lowest stored version that holds a reference version: 1 for the
+    // values up to PDF 1.4, 2 up to 1.5, 3 up to 1.6, 4 for the others.
+    static int32_t StoredVersionOf(int32_t version);
+
     GOVisitorBase* Clone() const override;
     int32_t GetVersion() const override { return 4; }
     void GetName(GString& out) const override;

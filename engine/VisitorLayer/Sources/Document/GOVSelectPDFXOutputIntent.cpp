@@ -26,7 +26,7 @@ GOVisitorBase* GOVSelectPDFXOutputIntent::Clone() const {
     return clone;
 }
 
-void GOVSelectPDFXOutputIntent::GetName(GString& out) const { GStringTable::GetString(4313124, out); }
+void GOVSelectPDFXOutputIntent::GetName(GString& out) const { GStringTable::GetString(4310814, out); }
 
 void GOVSelectPDFXOutputIntent::SaveParameters(GOValueDict& stored) {
     stored.PutString(1, GString());

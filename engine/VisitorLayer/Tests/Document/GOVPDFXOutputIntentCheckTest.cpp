@@ -102,41 +102,41 @@ TEST_F(GOVPDFXOutputIntentCheckTest, EachOutcomeHasItsMessage) {
     };
     const GAObject none;
     const std::vector<Case> cases = {
-        {"missing", 1, [](auto&, GODocument&) {}, false, 1, 4313101},
+        {"missing", 1, [](auto&, GODocument&) {}, false, 1, 4310791},
         {"PDF/A without pages needs none", 6, [](auto&, GODocument&) {}, false, 0, 0},
         {"two intents", 1,
          [&](auto& t, GODocument& d) {
              t.AddIntent(d, "FOGRA39", none, icc.c_str());
              t.AddIntent(d, "FOGRA39", none, icc.c_str());
          },
-         false, 2, 4313102},
+         false, 2, 4310792},
         {"custom without profile", 0, [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", none); }, false, 4,
-         4313104},
+         4310794},
         {"registry with a slash", 2, [&](auto& t, GODocument& d) { t.AddIntent(d, "FOGRA39", none, slash.c_str()); },
-         false, 8, 4313108},
+         false, 8, 4310798},
         {"unknown registered name", 2,
-         [&](auto& t, GODocument& d) { t.AddIntent(d, "NoSuchCondition", none, icc.c_str()); }, false, 7, 4313120},
+         [&](auto& t, GODocument& d) { t.AddIntent(d, "NoSuchCondition", none, icc.c_str()); }, false, 7, 4310810},
         {"v4 profile in X-3:2003", 3,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", govfixture::StreamOfFile(d.GetGADoc(), kGOVOICCMYK4)); },
-         false, 11, 4313111},
+         false, 11, 4310801},
         {"v4 profile in X-4", 4,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", govfixture::StreamOfFile(d.GetGADoc(), kGOVOICCMYK4)); },
          false, 0, 0},
         {"profile in X-4p", 5,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", govfixture::StreamOfFile(d.GetGADoc(), kGOVOICCMYK4)); },
-         false, 13, 4313113},
+         false, 13, 4310803},
         {"a 10-byte profile", 4,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", t.ProfileOf(d, std::string(10, 'x'))); }, false, 12,
-         4313112},
+         4310802},
         {"a cut header", 3,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", t.ProfileOf(d, GOVOICHeader(3, 100))); }, false, 12,
-         4313112},
+         4310802},
         {"a tag count of 2^31", 0,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", t.ProfileOf(d, GOVOICHeader(0x80000000u, 132))); },
-         false, 12, 4313112},
+         false, 12, 4310802},
         {"any profile where none is expected", 4,
          [&](auto& t, GODocument& d) { t.AddIntent(d, "Custom", govfixture::StreamOfFile(d.GetGADoc(), kGOVOICCMYK4)); },
-         true, 17, 4313122},
+         true, 17, 4310812},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,12 +171,12 @@ TEST_F(GOVPDFXOutputIntentCheckTest, TheReferenceCharacterizationNamesItselfInTh
     GOVCheckPDFXOutputIntent other(1, true, false, GString("FOGRA27"), Text(icc), GString(), Space());
     RunVisitor(other, *fDocument);
     EXPECT_EQ(other.GetOutcome(), 16);
-    EXPECT_EQ(other.GetLastMessage(), 4313116);
+    EXPECT_EQ(other.GetLastMessage(), 4310806);
     EXPECT_EQ(Pending(other.GetLastConfiguration(), "ReferenceStandard"), "FOGRA27");
     GOVCheckPDFXOutputIntent none(1, true, false, GString(), GString(), GString(), Space());
     RunVisitor(none, *fDocument);
     EXPECT_EQ(none.GetOutcome(), 16);
-    EXPECT_EQ(none.GetLastMessage(), 4313121);
+    EXPECT_EQ(none.GetLastMessage(), 4310811);
 }
 
 TEST_F(GOVPDFXOutputIntentCheckTest, RegisteredDefaultsAndNames) {
@@ -262,7 +262,7 @@ TEST_F(GOVPDFXOutputIntentCheckTest, AProfileRecordTravelsWithTheStoredCheck) {
     GOVCheckPDFXOutputIntent other(4, false, true, GString(), GString(), GString(), GOVOICSpace(kGOVOICCMYK2));
     RunVisitor(other, *fDocument);
     EXPECT_EQ(other.GetOutcome(), 17);
-    EXPECT_EQ(other.GetLastMessage(), 4313117);
+    EXPECT_EQ(other.GetLastMessage(), 4310807);
     EXPECT_NE(Pending(other.GetLastConfiguration(), "ReferenceICCProfile"), "none");
 }
 
