@@ -214,6 +214,25 @@ const GStringTableItem kGOVMessages1[] = {
     {308496, "Removed unused destinations"},
     {308523, "Removed JavaScript"},
     {308528, "Document contains actions"},
+    {300507, "has different CMYK values"},
+    {300508, "and spot color %1 have the same CMYK values"},
+    {301094, "Document has %1 spot colors, document should have %2 spot colors"},
+    {301095, "Spot color %1"},
+    {308456, "Document uses %1 separations, should be %2 %3"},
+    {301080, "RGB color is used for text and line art"},
+    {301081, "RGB color is used for images"},
+    {301082, "CMYK color is used for text and line art"},
+    {301083, "CMYK color is used for images"},
+    {301084, "Indexed color is used for text and line art"},
+    {301085, "Indexed color is used for images"},
+    {301086, "Device-specific color is used for text and line art"},
+    {301087, "Device-specific color is used for images"},
+    {301088, "Calibrated color is used for text and line art"},
+    {301089, "Calibrated color is used for images"},
+    {301090, "%1 is used"},
+    {301091, "Document uses an unknown color space"},
+    {308442, "%1 is used for text and line-art"},
+    {308443, "%1 is used for images"},
 };
 
 // Names of interactive edits and action names.
@@ -288,6 +307,13 @@ const GStringTableItem kGOVMessages2[] = {
     // The colour and font information.
     {400205, "Gather color information"},
     {400210, "Gather font information"},
+    {400080, "Select by number of color plates"},
+    {400081, "Select if number of color plates is %1 %2"},
+    {410525, "Check number of spot colors"},
+    {410526, "Check for %1 spot colors"},
+    {410528, "Check for spot color ambiguity"},
+    {400200, "Check color type"},
+    {400201, "Check %1 is not used for %2"},
 };
 
 // Value words of the action editors.
@@ -300,6 +326,15 @@ const GStringTableItem kGOVMessages3[] = {
     {440964, "latent"},
     {441030, "Remove annotation"},
     {441500, "Text"},
+    {440020, "less than"},
+    {440021, "less than or equal to"},
+    {440022, "equal to"},
+    {440023, "not equal to"},
+    {440024, "more than or equal to"},
+    {440025, "more than"},
+    {440026, "an odd number of"},
+    {440027, "an even number of"},
+    {440028, "a multiple of"},
 };
 
 // Action names, descriptions and editor texts.
@@ -475,8 +510,43 @@ const GStringTableItem kGOVMessages4[] = {
     {494025, "Clean up unused resources"},
     // The output-intent information.
     {433195, "Gather output intent information"},
+<<<<<<< HEAD
     {494440, "Check if document metadata is consistent"},
     {494445, "Select if document metadata is inconsistent"},
+=======
+    {473723, "Line %1: No check selected."},
+    {492550, "Check number of separations"},
+    {492551, "Number of separations must be"},
+    {492552, "<"},
+    {492553, "<="},
+    {492554, "="},
+    {492555, "!="},
+    {492556, ">"},
+    {492557, ">="},
+    {492560, "Don't count process colors (C, M, Y, K)"},
+    {492561, "Don't count All"},
+    {492562, "Don't count"},
+    {492563, "Don't count if tint is 0%"},
+    {471905, "Text and line art"},
+    {471906, "Images"},
+    {471907, "Any object"},
+    {471908, "Transparency groups"},
+    {471915, "RGB color"},
+    {471916, "CMYK color"},
+    {471917, "indexed color"},
+    {471918, "device-specific color"},
+    {471919, "calibrated color"},
+    {471920, "gray color"},
+    {471921, "calibrated gray"},
+    {471922, "calibrated RGB"},
+    {471923, "LAB"},
+    {471924, "ICC based"},
+    {471925, "pattern or shading"},
+    {471926, "spot color"},
+    {471927, "RGB gray or impure CMYK gray"},
+    {471928, "RGB black or impure CMYK black"},
+    {471929, "NChannel"},
+>>>>>>> main
 };
 
 // The preflight-profile panel.
@@ -566,7 +636,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4301091, "Font %[]FontName% stays unembedded: no installed program of its name selects the glyphs its CIDs mean"},
     {4301092, "Removed the characters of font %[]FontName% that show the .notdef glyph"},
     {4301093, "Font %[]FontName% keeps its .notdef characters: its program or CMap cannot be read"},
-    {4301094, "Font %[]FontName% keeps its .notdef characters: text of size 0 cannot keep its spacing"},
+    {4301095, "Font %[]FontName% keeps its .notdef characters: text of size 0 cannot keep its spacing"},
     {4301077, "Changed black text to overprint"},
     {4301078, "Changed white text to knockout"},
     {4301102, "Custom halftone is used for %ObjectType%"},
@@ -877,6 +947,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4309914, "%ColorErrorMessage%"},
     {4309916, "%SubType% %Keys% %Values% %RequiredEmptyKeys%"},
     {4309917, "%ColorSpace% %ColorSpacePageRange%"},
+<<<<<<< HEAD
     {4310791, "%PDFXVersion% output intent is missing"},
     {4310792, "Multiple %PDFXVersion% output intents have been found"},
     {4310793, "OutputConditionIdentifier key (characterization registry name) is missing in output intent"},
@@ -937,6 +1008,33 @@ const GStringTableItem kGOVMessages7[] = {
     {4310161, "%[]InfoType% is missing from document XMP metadata"},
     {4310162, "%[]InfoType% is missing from info dictionary"},
     {4310163, "%InfoType% in document XMP metadata has invalid type"},
+=======
+    {4300507, "Spot color %[]SpotColorName% has different alternate color values"},
+    {4300508, "Spot colors %[]SpotColorName% have the same alternate color values"},
+    {4300556, "The following spot colors have different alternate color values: %[]SpotColorName%"},
+    {4301094, "Document has %ActualNumberOfSpotColors% spot colors, document should have %ReferenceNumberOfSpotColors% spot colors"},
+    {4310940, "Document uses %NumberOfSeparations% separations, should be %Comparator% %ReferenceNumberOfSpotColors%. Those %NumberOfSeparations% separations are: %SeparationNames%"},
+    {4309455, "RGB color"},
+    {4309456, "CMYK color"},
+    {4309457, "Indexed color"},
+    {4309458, "Device-specific color"},
+    {4309459, "Calibrated color"},
+    {4309460, "Gray color"},
+    {4309461, "Calibrated Gray"},
+    {4309462, "Calibrated RGB"},
+    {4309463, "Lab"},
+    {4309464, "ICC based"},
+    {4309465, "Pattern or shading"},
+    {4309466, "Spot color"},
+    {4309467, "RGB Gray or impure CMYK Gray"},
+    {4309468, "RGB Black or impure CMYK Black"},
+    {4309469, "NChannel"},
+    {4309470, "text and line art"},
+    {4309471, "images"},
+    {4310210, "transparency group"},
+    {4310420, "Spot color %[]SpotColorName% is used for %ObjectType%"},
+    {4310421, "Spot color %[]SpotColorName% is used"},
+>>>>>>> main
 };
 
 // Messages of flattening, trapping and file handling.

@@ -53,6 +53,7 @@
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
+#include "GOVCheckColorType.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
@@ -61,6 +62,9 @@
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFXOutputIntent.h"
+#include "GOVCheckNumSeparations.h"
+#include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
@@ -85,6 +89,7 @@
 #include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GOVTable.h"
+#include "GOVSelectNumOfColorPlates.h"
 #include "GOVisitorBase.h"
 #include "GUTF8Encoding.h"
 
@@ -283,6 +288,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});
+    if (const auto* v = dynamic_cast<const GOVCheckColorType*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 

@@ -76,7 +76,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
                     result),
               Lines({kTextObjects, "GOVRemoveInvisible -1 () level=1 signoff=0", kSelectAll,
                      "GOVCheckTextPointSize 1121 (5.5, 1, -1) level=2 signoff=0", kSelectAll,
-                     Selected("GOVSelectNumOfColorPlates -1 (5, 0)"),
+                     Selected("GOVSelectNumOfColorPlates 1226 (5, 0)"),
                      "GOVCheckTextPointSize 1147 (8, 3, 0) level=3 signoff=0", kTextObjects,
                      "GOVCheckInvisible 3138 () level=2 signoff=0"}));
     EXPECT_EQ(result, 0);

@@ -21,7 +21,6 @@
 #include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
-#include "GOVSelectNumOfColorPlates.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVUnEmbedFont.h"
 #include "GOValueDict.h"

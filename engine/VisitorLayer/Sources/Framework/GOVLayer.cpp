@@ -3,6 +3,7 @@
 
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
+#include "GOVColorCounts.h"
 #include "GOVCoreLayer.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
@@ -33,6 +34,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSetReportContext::MakeRegistration);
         own.Append(GOVDeclaredVisitor::MakeRegistration);
+        own.Append(GOVColorCounts::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
         own.Append(GOVGraphicsSelections::MakeRegistration);
