@@ -510,10 +510,8 @@ const GStringTableItem kGOVMessages4[] = {
     {494025, "Clean up unused resources"},
     // The output-intent information.
     {433195, "Gather output intent information"},
-<<<<<<< HEAD
     {494440, "Check if document metadata is consistent"},
     {494445, "Select if document metadata is inconsistent"},
-=======
     {473723, "Line %1: No check selected."},
     {492550, "Check number of separations"},
     {492551, "Number of separations must be"},
@@ -546,7 +544,6 @@ const GStringTableItem kGOVMessages4[] = {
     {471927, "RGB gray or impure CMYK gray"},
     {471928, "RGB black or impure CMYK black"},
     {471929, "NChannel"},
->>>>>>> main
 };
 
 // The preflight-profile panel.
@@ -947,7 +944,6 @@ const GStringTableItem kGOVMessages7[] = {
     {4309914, "%ColorErrorMessage%"},
     {4309916, "%SubType% %Keys% %Values% %RequiredEmptyKeys%"},
     {4309917, "%ColorSpace% %ColorSpacePageRange%"},
-<<<<<<< HEAD
     {4310791, "%PDFXVersion% output intent is missing"},
     {4310792, "Multiple %PDFXVersion% output intents have been found"},
     {4310793, "OutputConditionIdentifier key (characterization registry name) is missing in output intent"},
@@ -1008,7 +1004,6 @@ const GStringTableItem kGOVMessages7[] = {
     {4310161, "%[]InfoType% is missing from document XMP metadata"},
     {4310162, "%[]InfoType% is missing from info dictionary"},
     {4310163, "%InfoType% in document XMP metadata has invalid type"},
-=======
     {4300507, "Spot color %[]SpotColorName% has different alternate color values"},
     {4300508, "Spot colors %[]SpotColorName% have the same alternate color values"},
     {4300556, "The following spot colors have different alternate color values: %[]SpotColorName%"},
@@ -1034,7 +1029,6 @@ const GStringTableItem kGOVMessages7[] = {
     {4310210, "transparency group"},
     {4310420, "Spot color %[]SpotColorName% is used for %ObjectType%"},
     {4310421, "Spot color %[]SpotColorName% is used"},
->>>>>>> main
 };
 
 // Messages of flattening, trapping and file handling.
