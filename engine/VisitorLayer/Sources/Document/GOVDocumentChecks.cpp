@@ -16,6 +16,13 @@
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXOutputIntent.h"
+#include "GOVCheckPDFXOutputIntent.h"
+#include "GOVSelectPDFXOutputIntent.h"
+#include "GOVCheckPDFXVersionKey.h"
+#include "GOVCheckPDFVersion.h"
+#include "GOVSelectByPDFVersion.h"
+#include "GOVCheckMetadataConsistent.h"
+#include "GOVSelectMetadataConsistent.h"
 #include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
@@ -56,6 +63,13 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX4XMPPrefixes::Register();
     GOVChangePDFX4pOutpIntToX4::Register();
     GOVChangePDFXOutputIntent::Register();
+    GOVCheckPDFXOutputIntent::Register();
+    GOVSelectPDFXOutputIntent::Register();
+    GOVCheckPDFXVersionKey::Register();
+    GOVCheckPDFVersion::Register();
+    GOVSelectByPDFVersion::Register();
+    GOVCheckMetadataConsistent::Register();
+    GOVSelectMetadataConsistent::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
