@@ -41,6 +41,11 @@
 #include "GOVSelectTransparency.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVCheckMetadataDate.h"
+#include "GOVCheckMetadataFilter.h"
+#include "GOVCheckMetadataPresent.h"
+#include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -85,6 +90,11 @@ void GOVDocumentChecksRegister() {
     GOVChangeMetadataConsistent::Register();
     GOVChangeRemoveMetaInfo::Register();
     GOVCheckDeprecatedXMPAttr::Register();
+    GOVCheckMetadataPresent::Register();
+    GOVCheckMetadataDate::Register();
+    GOVCheckMetadataFilter::Register();
+    GOVCheckMetadataWellFormed::Register();
+    GOVCheckModernCompression::Register();
     GOVChangeTrappedFlag::Register();
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();

@@ -14,11 +14,7 @@
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckMetadataConsistent.h"
-#include "GOVCheckMetadataDate.h"
-#include "GOVCheckMetadataFilter.h"
-#include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
-#include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
@@ -69,17 +65,13 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckHeaderGarbage(),
         new GOVCheckTrailingGarbage(),
         new GOVCheckPDFAFileStructure(1),
-        new GOVCheckMetadataFilter(),
-        new GOVCheckMetadataWellFormed(),
         new GOVCheckMetadataType(),
         new GOVSelectPDFX4XMPPrefixes(),
         new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckMetadataDate(),
         new GOVSelectMetadataConsistent(0, nullptr, 0),
         new GOVCheckMetadataConsistent(0, nullptr, 0),
-        new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
         new GOVChangeInvalidCharacters(),
         new GOVCheckPDFX4TrueTypeFont(),
