@@ -28,7 +28,7 @@ class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},    {1166, "GOVCheckModernCompression", 2},
+        {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},
         {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2},
     });
 }

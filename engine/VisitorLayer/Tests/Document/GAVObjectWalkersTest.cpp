@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,10 +22,13 @@
 #include "GAVCheckModernCompression.h"
 #include "GAVDetectUsedExtGState.h"
 #include "GAVRemObjComp.h"
+#include "GAFilter.h"
+#include "GAStream.h"
 #include "GException.h"
 #include "GExtGStateFunction.h"
 #include "GOVFixtureSupport.h"
 #include "GPathName.h"
+#include "OvJson.h"
 #include "OvTestSupport.h"
 
 using govfixture::kPageObject;
@@ -322,4 +326,87 @@ TEST_F(GAVObjectWalkersTest, HostileNestingAndCyclesEndCleanly) {
         }
         EXPECT_FALSE(walker.GetFound());
     }
+}
+
+namespace {
+
+// Gathers the filter kinds of every stream the walk meets.
+class GatherKinds : public GAVisitor {
+public:
+    void VisitStream(const GAStream& stream) override {
+        GTable<int32_t> kinds;
+        GAVCheckModernCompression::GetFilterKinds(stream, kinds);
+        for (int32_t i = 0; i < kinds.Count(); ++i) seen.insert(kinds[i]);
+    }
+    std::set<int32_t> seen;
+};
+
+}  // namespace
+
+// Over the corpus: the filter kinds the whole-document walk meets are those
+// of the /Filter entries qpdf lists for the file's streams, and the count of
+// metadata packets that are not well-formed agrees with xmllint's verdicts.
+TEST_F(GAVObjectWalkersTest, CorpusFiltersAndWellFormedPackets) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("xmllint")) GTEST_SKIP() << "needs qpdf and xmllint";
+    int32_t files = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        if (ovtest::ReadFileBytes(path).size() > 4u * 1024 * 1024) continue;
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(path.c_str())));
+        } catch (const GException&) {
+            continue;
+        }
+        GatherKinds gather;
+        GAVCheckMetadataWellFormed wellFormed;
+        try {
+            GADeepProcessingStrategy deep;
+            document->GetGADoc().Accept(gather, deep);
+            GADict catalog;
+            document->GetGADoc().GetCatalog(catalog);
+            GADeepProcessingStrategy again;
+            catalog.Accept(wellFormed, again);
+        } catch (const GException&) {
+            continue;  // a file the object layer cannot walk has no verdict to compare
+        }
+        ovtest::Json json;
+        try {
+            json = govfixture::QpdfJson(path);
+        } catch (const std::exception&) {
+            continue;  // qpdf's JSON of a damaged file is no oracle
+        }
+        const ovtest::Json* qpdf = json.Find("qpdf");
+        if (!qpdf || qpdf->items.size() < 2) continue;
+        std::set<int32_t> listed;
+        int32_t malformed = 0;
+        for (const auto& member : qpdf->items[1].members) {
+            const ovtest::Json* stream = member.second.Find("stream");
+            const ovtest::Json* dict = stream ? stream->Find("dict") : nullptr;
+            if (!dict) continue;
+            const ovtest::Json* type = dict->Find("/Type");
+            // The containers of the file's structure are reached from no
+            // object: the walk does not meet them.
+            if (type && (type->text == "/ObjStm" || type->text == "/XRef")) continue;
+            if (const ovtest::Json* filter = dict->Find("/Filter")) {
+                std::vector<std::string> names;
+                if (filter->kind == ovtest::Json::kString) names.push_back(filter->text);
+                for (const auto& item : filter->items) names.push_back(item.text);
+                for (const std::string& name : names)
+                    listed.insert(GAFilter::GetTypeOfName(GBuffer(name.size() > 1 ? name.substr(1).c_str() : "")));
+            }
+            const ovtest::Json* subtype = dict->Find("/Subtype");
+            if (!type || type->text != "/Metadata" || !subtype || subtype->text != "/XML") continue;
+            const std::string number = member.first.substr(4, member.first.find(' ') - 4);
+            const std::string packet = fScratch.File("packet.xml");
+            ovtest::ToolStreams streams;
+            streams.output = packet;
+            ovtest::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", path}, streams);
+            if (ovtest::RunTool({"xmllint", "--noout", "--nonet", packet}) != 0) ++malformed;
+        }
+        EXPECT_EQ(gather.seen, listed) << path;
+        EXPECT_EQ(wellFormed.GetCount(), malformed) << path;
+        ++files;
+    }
+    EXPECT_GT(files, 0);
 }
