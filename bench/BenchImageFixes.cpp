@@ -126,13 +126,7 @@ ovbench::ToolMeasure BenchImageFixesMeasureTool(const std::vector<std::string>& 
 }
 
 void BenchImageFixesRun(const std::string& path, const std::string& target, GOVisitorBase* fix) {
-    GOVTable chain;
-    chain.Append(fix);
-    chain.EnsureLeadingSelect();
-    GODocument document{GPathName(path.c_str())};
-    GOVDefaultActor actor;
-    actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-    document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
+    ovbench::RunFixAndSave(path, target, fix);
 }
 
 // 0: downsampling the large image; 1: recompressing 1,000 images.

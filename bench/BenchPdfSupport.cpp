@@ -32,6 +32,11 @@
 #include "GAllocator.h"
 #include "GBuffer.h"
 #include "GException.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
+#include "GOVTable.h"
+#include "GOVisitorBase.h"
 #include "GPathName.h"
 
 extern char** environ;
@@ -237,6 +242,16 @@ StartedLayers::StartedLayers() {
 StartedLayers::~StartedLayers() {
     if (fStarted) TerminateObjectLayer();
     SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+void RunFixAndSave(const std::string& path, const std::string& target, GOVisitorBase* fix) {
+    GOVTable chain;
+    if (fix) chain.Append(fix);
+    chain.EnsureLeadingSelect();
+    GODocument document{GPathName(path.c_str())};
+    GOVDefaultActor actor;
+    actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+    document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
 }
 
 void OpenAndSave(const std::string& path, const std::string& target) {

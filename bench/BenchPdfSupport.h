@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class GOVisitorBase;
+
 namespace ovbench {
 
 // Runs a program without a shell, its output thrown away; whether it ended
@@ -83,6 +85,11 @@ private:
 // Opens the file and saves it in full to `target`, with no merging and no
 // linearization.
 void OpenAndSave(const std::string& path, const std::string& target);
+
+// Opens the file, runs the fix (owned by the chain; none for a plain open
+// and save) over every page as an action list would, and saves the
+// document in full to `target`. The report layer must be started.
+void RunFixAndSave(const std::string& path, const std::string& target, GOVisitorBase* fix);
 
 // What reading a file met.
 struct ReadCount {

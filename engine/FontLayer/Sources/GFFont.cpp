@@ -239,6 +239,18 @@ int32_t GFFontCFF::GetCIDOfGlyph(uint32_t glyph) const {
     return static_cast<int32_t>(cid);
 }
 
+bool GFFontCFF::GetRegistryOrdering(std::string& registry, std::string& ordering) const {
+    if (!IsCIDKeyed()) return false;
+    const char* r = nullptr;
+    const char* o = nullptr;
+    FT_Int supplement = 0;
+    if (FT_Get_CID_Registry_Ordering_Supplement(fFont.GetProgram()->Face(), &r, &o, &supplement) != 0 || !r || !o)
+        return false;
+    registry = r;
+    ordering = o;
+    return true;
+}
+
 void GFGlyphMetrics::Get(uint32_t glyph, double& w0, double& w1y, double& vx, double& vy) const {
     if (fFont.IsEmpty()) throw GFException(kGFErrNoSuchGlyph, GFReport("no font program"));
     GFFontProgram* program = fFont.GetProgram();

@@ -82,6 +82,8 @@ public:
     int32_t GetGlyphCount() const { return fFont.GetGlyphCount(); }
     // The CID of a glyph of a CID-keyed program (-1 when none).
     int32_t GetCIDOfGlyph(uint32_t glyph) const;
+    // The character collection of a CID-keyed program; false for others.
+    bool GetRegistryOrdering(std::string& registry, std::string& ordering) const;
 
 private:
     GFFont fFont;

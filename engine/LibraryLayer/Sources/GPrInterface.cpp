@@ -25,6 +25,7 @@
 #include "GPathName.h"
 #include "GPrCPClient.h"
 #include "GPrConfig.h"
+#include "GPrCreateReportDocumentV2.h"
 #include "GPrProcessInfo.h"
 #include "GPrProgressCenter.h"
 #include "GPrReportV1Query.h"
@@ -46,8 +47,11 @@
 #include "GrDocumentID.h"
 #include "GrRDBHolder.h"
 #include "GrRecord.h"
+#include "GrCreateReportInfo.h"
 #include "GrRecordConfiguration.h"
 #include "GrReportDatabase.h"
+#include "GrReportTool.h"
+#include "GrReportToolManager.h"
 #include "GrValueNumber.h"
 
 namespace {
@@ -58,6 +62,8 @@ constexpr int32_t kPiPagesOutside = 3602;
 constexpr int32_t kPiXYZMissing = 2013;
 constexpr int32_t kPiXYZNotProfile = 2014;
 constexpr int32_t kPiXYZNotXYZ = 2015;
+constexpr int32_t kPiNoReportWritten = 3402;
+constexpr int32_t kPiClientWritesNoReports = 9999;
 
 constexpr int32_t kPiFailureCategory = 13;
 constexpr int32_t kPiFailureLevel = 3;
@@ -494,4 +500,58 @@ GAutoPtr<GPrReportQuery> GPrInterface::CreateReportQueryV2(GrRDBHolder* store, G
 
 GAutoPtr<GPrReportQuery> GPrInterface::CreateReportQueryV1(GODocument* document) {
     return GAutoPtr<GPrReportQuery>(new GPrReportV1Query(document));
+}
+
+void GPrInterface::CreateReportDocument(GPrCreateReportDocumentV2& request) {
+    GProgressStep whole(1.0);
+    LoadCMaps();
+    LoadFontMetrics();
+    ConfigureStringFiles();
+    switch (request.GetReportKind()) {
+        case GPrCreateReportDocumentV2::kKindReportGenerator:
+            CreateReportFromDatabase(request);
+            break;
+        case GPrCreateReportDocumentV2::kKindCertifyClient:
+            // The library's certify-workflow client writes no reports.
+            throw GDCException(kPiClientWritesNoReports);
+        default:
+            break;
+    }
+}
+
+void GPrInterface::CreateReportFromDatabase(GPrCreateReportDocumentV2& request) {
+    if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter())
+        center->SetStage(GPrProgressCenter::kStageWritingReport);
+    GProgressStep whole(1.0);
+    const GPathName layout = request.GetEffectiveTemplatePath();
+    GrReportTool* tool = nullptr;
+    {
+        GProgressStep step(0.01);
+        GrReportToolManager& manager = GrReportToolManager::Instance();
+        GString name;
+        tool = manager.GetTool(manager.KindOfLayout(layout, name));
+    }
+    if (!tool) throw GDCException(kPiNoReportWritten);
+
+    GrCreateReportInfo info;
+    info.kind = request.GetReportKind();
+    info.firstOption = request.GetOption1();
+    info.secondOption = static_cast<int32_t>(request.GetOption2());
+    info.SetLayoutPath(layout);
+    info.SetOutputPath(request.GetOutputPath());
+    info.SetReportLocationPath(request.GetExtraPath2());
+    info.SetDocumentDisplayPath(request.GetExtraPath1());
+    info.holder = request.GetReportStore();
+    if (request.GetDocument())
+        info.SetDocumentObject(request.GetDocument());
+    else
+        info.SetDocumentFilePath(request.GetDocumentPath());
+
+    GProgressStep step(0.99);
+    std::unique_ptr<GODocument> report;
+    int32_t status = 1;
+    tool->CreateReport(report, info, status);
+    const GPathName& output = request.GetOutputPath();
+    if (status != 0 || !report || output.GetString().IsEmpty() || !GFileSystem::FileExistsNoThrow(output))
+        throw GDCException(kPiNoReportWritten);
 }

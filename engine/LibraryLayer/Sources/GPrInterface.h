@@ -18,6 +18,7 @@
 
 class GODocument;
 class GPathName;
+class GPrCreateReportDocumentV2;
 class GPrProcessInfo;
 class GPrReportQuery;
 class GPrSupportedLanguages;
@@ -82,6 +83,13 @@ public:
     // Message codes of the configuration's problem codes.
     static int32_t MessageOfProblem(int32_t code);
 
+    // A PDF report by the request's kind: 0 the report generator writes it
+    // with the request's template (else the default one); 1 would be the
+    // certify-workflow client's, which writes no reports (9999); other
+    // kinds do nothing. GDCException 3402 when no tool serves the template
+    // or no report file was written; the tool's engine exceptions pass on.
+    void CreateReportDocument(GPrCreateReportDocumentV2& request);
+
     // A report query over a run's report store and the document it is
     // about (either may be none), owned by the caller.
     GAutoPtr<GPrReportQuery> CreateReportQueryV2(GrRDBHolder* store, GODocument* document);
@@ -90,6 +98,8 @@ public:
     GAutoPtr<GPrReportQuery> CreateReportQueryV1(GODocument* document);
 
 private:
+    void CreateReportFromDatabase(GPrCreateReportDocumentV2& request);
+
     int32_t fClientID;
     bool fCMapsLoaded;
     bool fFontMetricsLoaded;

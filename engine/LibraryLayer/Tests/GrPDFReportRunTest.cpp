@@ -25,7 +25,10 @@
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GPathName.h"
+#include "GDCException.h"
+#include "GFileSystem.h"
 #include "GPrConfig.h"
+#include "GPrCreateReportDocumentV2.h"
 #include "GPrInterface.h"
 #include "GPrProcessInfo.h"
 #include "GPrProgressCenter.h"
@@ -273,6 +276,55 @@ TEST_F(GrPDFReportRunTest, TheLayoutLimitsTheErrors) {
         EXPECT_TRUE(GrReportGenerator::IsOverflowItem(*generator.GetCategoryItem(GrReportGenerator::kQueryError, 2)));
     }
     report.Close();
+}
+
+// The library's report request: the request's template, else the
+// configuration's; the certify client's kind is refused, an unknown kind
+// does nothing, a template that is no layout writes nothing.
+TEST_F(GrPDFReportRunTest, TheLibraryWritesTheReportARequestAsksFor) {
+    if (!RunCorpusFile("doc_actions.pdf", "in/doc_actions.pdf")) GTEST_SKIP() << "needs the corpus";
+    const std::string layout = WriteLayout({});
+    const std::string notALayout = File("layout.txt");
+    std::ofstream(notALayout) << "no layout";
+    struct Case {
+        const char* name;
+        int32_t kind;
+        std::string templatePath;
+        bool configured;
+        int32_t code;  // 0: written; -1: nothing done
+    };
+    const Case cases[] = {
+        {"own.pdf", 0, layout, false, 0},
+        {"configured.pdf", 0, "", true, 0},
+        {"client.pdf", 1, layout, false, 9999},
+        {"unknown.pdf", 7, layout, false, -1},
+        {"nolayout.pdf", 0, notALayout, false, 3402},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fConfig->SetReportTemplate(c.configured ? GPathName(layout.c_str()) : GPathName());
+        const std::string output = File(std::string("out/") + c.name);
+        GPrCreateReportDocumentV2 request;
+        request.SetReportKind(c.kind);
+        request.SetReportStore(fInfo.GetReportStore());
+        request.SetDocument(fDocument.get());
+        request.SetOutputPath(GPathName(output.c_str()));
+        if (!c.templatePath.empty()) request.SetTemplatePath(GPathName(c.templatePath.c_str()));
+        int32_t code = 0;
+        try {
+            fInterface.CreateReportDocument(request);
+        } catch (const GDCException& e) {
+            code = e.GetCode();
+        }
+        const bool written = GFileSystem::FileExistsNoThrow(GPathName(output.c_str()));
+        EXPECT_EQ(code, c.code < 0 ? 0 : c.code);
+        EXPECT_EQ(written, c.code == 0);
+        if (written && ovtest::HaveTool("qpdf")) {
+            std::string check;
+            EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", output}, check), 0) << check;
+        }
+    }
+    fConfig->SetReportTemplate(GPathName());
 }
 
 // The report's document properties over a real run state what pdfinfo reads

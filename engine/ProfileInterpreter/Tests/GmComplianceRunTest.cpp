@@ -455,4 +455,37 @@ TEST_F(GmComplianceRunTest, PDFAFontFamilyRunsOverTheWholeCorpus) {
     EXPECT_LT(failed, opened);
 }
 
+// The PDF/A font families of levels 1 and 2 with fixes allowed, fixes run
+// before checks, over every file of the corpus: no fix is declared, so none
+// ends a run with 2450, and every run ends cleanly.
+TEST_F(GmComplianceRunTest, PDFAFontFixesRunOverTheWholeCorpus) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    for (int32_t version : {6, 7}) {
+        GmVisitorList checks, fixes;
+        GOPDFXSupport::GOPartialPDFXCheck prototypeCell;
+        GmCompliance::BuildPDFAFonts({checks, fixes, Profile({}), true, true, 2, false, version, prototypeCell});
+        ASSERT_GT(fixes.Count(), 0);
+        for (int32_t i = 0; i < fixes.Count(); ++i)
+            ASSERT_EQ(dynamic_cast<GOVDeclaredVisitor*>(fixes.At(i)), nullptr) << version << " " << i;
+    }
+    int32_t opened = 0;
+    for (const std::string& path : ovtest::CorpusPdfFiles()) {
+        SCOPED_TRACE(path);
+        for (int32_t version : {6, 7}) {
+            std::unique_ptr<GODocument> document = Open(path);
+            if (!document) break;
+            ++opened;
+            GmVisitorList fileChecks, fileFixes;
+            GOPDFXSupport::GOPartialPDFXCheck cell;
+            cell.LinkNew();
+            GmCompliance::BuildPDFAFonts({fileChecks, fileFixes, Profile({}), true, true, 2, false, version, cell});
+            GOVTable table;
+            for (int32_t i = 0; i < fileFixes.Count(); ++i) table.Append(fileFixes.At(i)->Clone());
+            for (int32_t i = 0; i < fileChecks.Count(); ++i) table.Append(fileChecks.At(i)->Clone());
+            EXPECT_NO_THROW(RunTable(table, *document)) << version;
+        }
+    }
+    EXPECT_GT(opened, 400);
+}
+
 }  // namespace

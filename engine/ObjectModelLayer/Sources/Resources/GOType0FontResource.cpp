@@ -114,6 +114,17 @@ bool GOType0FontResource::GetCID(const GFCMapCID::Code& code, uint32_t& cid) con
     return GetCMap().GetCID(code, cid);
 }
 
+void GOType0FontResource::ReleaseFontData() {
+    fMetricsRead = false;
+    fDW = 1000;
+    fDW2[0] = 880;
+    fDW2[1] = -1000;
+    fW.clear();
+    fW2.clear();
+    fWAscending = false;
+    GOFontResource::ReleaseFontData();
+}
+
 void GOType0FontResource::ReadMetrics() const {
     if (fMetricsRead) return;
     fMetricsRead = true;

@@ -22,6 +22,9 @@ public:
     GOObject* Clone(GOCloneStrategy& strategy) const override;
 
     int32_t GetFontType() const override { return kType0; }
+    // Also drops the metrics read from the descendant, so that widths a fix
+    // wrote are read again.
+    void ReleaseFontData() override;
     bool GetFontFileStream(GAStream& out) const override;
     // The CMap's writing mode.
     int32_t GetWritingMode() const override;

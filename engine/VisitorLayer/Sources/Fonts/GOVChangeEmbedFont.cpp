@@ -4,12 +4,16 @@
 #include <cmath>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAName.h"
 #include "GANumber.h"
+#include "GAObject.h"
+#include "GAString.h"
 #include "GBuffer.h"
 #include "GException.h"
 #include "GFFileManager.h"
@@ -19,6 +23,7 @@
 #include "GODocument.h"
 #include "GOFontResource.h"
 #include "GOSimpleFontResource.h"
+#include "GOType0FontResource.h"
 #include "GOStandardFontMetrics.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVFontFacts.h"
@@ -63,6 +68,43 @@ std::string GOVProgramPath(GOSimpleFontResource* font, const std::string& name) 
     for (int32_t kind : kinds)
         if (GFFileManager::Instance().FindFont(name, kind, entry)) return entry.path;
     return std::string();
+}
+
+// The installed program of a CIDFont's name and kind: TrueType for
+// CIDFontType2, CFF outlines for CIDFontType0.
+std::string GOVCompositeProgramPath(const std::string& subtype, const std::string& name) {
+    std::vector<int32_t> kinds;
+    if (subtype == "CIDFontType2") kinds = {GFFileManager::kKindTrueType};
+    else if (subtype == "CIDFontType0") kinds = {GFFileManager::kKindOpenTypeCFF, GFFileManager::kKindCFF};
+    GFFileManager::Entry entry;
+    for (int32_t kind : kinds)
+        if (GFFileManager::Instance().FindFont(name, kind, entry)) return entry.path;
+    return std::string();
+}
+
+// Whether the program gives the CIDs of a CIDFont the glyphs they were
+// meant to select: a TrueType program only under the Identity ordering,
+// whose CIDs are glyph numbers; a CFF program only when it is CID-keyed in
+// the CIDFont's own character collection.
+bool GOVProgramMapsCIDs(const GADict& cidFont, const std::string& subtype, const GFFont& program) {
+    GADict info;
+    std::string registry, ordering;
+    if (gofont::GetDictOf(cidFont, "CIDSystemInfo", info)) {
+        const auto read = [&](const char* key, std::string& out) {
+            GAObject value;
+            info.Get(value, GName(key));
+            if (value.GetType() != kGAString) return;
+            GBuffer bytes;
+            GAString(value).GetBytes(bytes);
+            out = GBufferToStdString(bytes);
+        };
+        read("Registry", registry);
+        read("Ordering", ordering);
+    }
+    if (subtype == "CIDFontType2") return ordering == "Identity";
+    std::string programRegistry, programOrdering;
+    return GFFontCFF(program).GetRegistryOrdering(programRegistry, programOrdering) && programRegistry == registry &&
+           programOrdering == ordering;
 }
 
 // A descriptor made from the program, for a font that has none.
@@ -185,17 +227,23 @@ int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase*, int32_t& left
     if (font->GetFontType() == GOFontResource::kType3 || GOVFontFacts::IsEmbedded(font)) return kUnchanged;
     if (fMode == 1 && GOVFontFacts::CanBeEmulated(font)) return kUnchanged;
     auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
-    if (!simple) {
-        leftMessage = kGOVEmbedCompositeMessage;
-        return kLeft;
-    }
+    auto* composite = dynamic_cast<GOType0FontResource*>(font);
     const GADict dict(font->GetObject());
-    std::string name;
-    gofont::GetName(dict, "BaseFont", name);
+    // The dictionary that holds the descriptor: a composite font's CIDFont.
+    GADict holder = dict;
+    std::string name, path, subtype;
     leftMessage = kGOVEmbedNoProgramMessage;
-    const std::string path = GOVProgramPath(simple, name);
+    if (composite) {
+        if (!composite->GetDescendant(holder)) return kLeft;
+        gofont::GetName(holder, "BaseFont", name);
+        gofont::GetName(holder, "Subtype", subtype);
+        path = GOVCompositeProgramPath(subtype, name);
+    } else if (simple) {
+        gofont::GetName(dict, "BaseFont", name);
+        path = GOVProgramPath(simple, name);
+    }
     if (path.empty()) return kLeft;
-    const bool trueType = font->GetFontType() == GOFontResource::kTrueType;
+    const bool trueType = font->GetFontType() == GOFontResource::kTrueType || subtype == "CIDFontType2";
     GADoc document = dict.GetDoc();
     GAStream stream;
     GFFont program;
@@ -207,13 +255,19 @@ int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase*, int32_t& left
             leftMessage = kGOVEmbedNotAllowedMessage;
             return kLeft;
         }
+        if (composite && !GOVProgramMapsCIDs(holder, subtype, program)) {
+            leftMessage = kGOVEmbedCompositeMessage;
+            return kLeft;
+        }
         auto held = fStreams.find(path);
         if (held != fStreams.end()) {
             stream = held->second;
         } else {
             const GFFontFile file = GFFontFile::FromProgram(bytes);
-            const bool fits = trueType ? file.GetKind() == GFFontFile::kTrueType
-                                       : file.GetKind() == GFFontFile::kType1 || file.GetKind() == GFFontFile::kType1C;
+            const int32_t kind = file.GetKind();
+            const bool fits = trueType    ? kind == GFFontFile::kTrueType
+                              : composite ? kind == GFFontFile::kCIDFontType0C
+                                          : kind == GFFontFile::kType1 || kind == GFFontFile::kType1C;
             if (!fits) return kLeft;
             stream = GOFontResource::MakeFontFileStream(document, file);
             fStreams[path] = stream;
@@ -222,8 +276,9 @@ int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase*, int32_t& left
         return kLeft;
     }
     // The widths the font is drawn with now, before the program changes
-    // where they come from.
-    if (!dict.Has(GName("Widths"))) {
+    // where they come from. A composite font keeps its W and DW, which
+    // already say how it is drawn.
+    if (simple && !dict.Has(GName("Widths"))) {
         GAArray widths(document, kGADirect);
         for (int32_t code = 0; code <= 255; ++code)
             widths.Append(GANumber(document, std::round(simple->GetWidth(code)), kGADirect));
@@ -231,11 +286,15 @@ int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase*, int32_t& left
         dict.Put(GName("LastChar"), GANumber(document, 255, kGADirect));
         dict.Put(GName("Widths"), widths);
     }
+    // An embedded TrueType CIDFont's CIDs are the program's glyphs; said
+    // outright, as PDF/A asks.
+    if (composite && trueType && !holder.Has(GName("CIDToGIDMap")))
+        holder.Put(GName("CIDToGIDMap"), GAName(document, GBuffer("Identity"), kGADirect));
     GADict descriptor;
-    if (!gofont::GetDictOf(dict, "FontDescriptor", descriptor)) {
-        const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(simple->GetStandardName());
-        descriptor = GOVMakeDescriptor(document, name, program, standard && standard->IsSymbolic());
-        dict.Put(GName("FontDescriptor"), descriptor);
+    if (!gofont::GetDictOf(holder, "FontDescriptor", descriptor)) {
+        const GOStandardFontMetrics* standard = simple ? GOStandardFontMetrics::Get(simple->GetStandardName()) : nullptr;
+        descriptor = GOVMakeDescriptor(document, name, program, composite || (standard && standard->IsSymbolic()));
+        holder.Put(GName("FontDescriptor"), descriptor);
     }
     GOFontResource::PutFontFile(descriptor, stream);
     font->ReleaseFontData();

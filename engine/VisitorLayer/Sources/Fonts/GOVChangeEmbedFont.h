@@ -5,8 +5,11 @@
 // font with, or the installed font of exactly the font's PostScript name
 // and kind, embedded whole, one stream per program and document, with a
 // descriptor made from the program where the font has none, and Widths.
-// A font without such a program, one whose embedding bits forbid
-// embedding, and a composite font stay as they are and are reported.
+// A composite font takes the installed program of its CIDFont's name when
+// that program selects the glyphs its CIDs mean (a TrueType program under
+// the Identity ordering, a CID-keyed CFF program of the same character
+// collection) and keeps its W and DW. A font without such a program and one
+// whose embedding bits forbid embedding stay as they are and are reported.
 // Modes 2 (1039), 3 (1038) and 4 (3196) need a subsetter and the glyph
 // index of a program: they cannot run in this version and fail with 2450.
 // The identity carries the mode (SetIdentityNumber). The flag argument has

@@ -15,6 +15,7 @@
 #include "GName.h"
 #include "GOFontResource.h"
 #include "GOSimpleFontResource.h"
+#include "GOType0FontResource.h"
 #include "GOVRegistry.h"
 #include "GOVShownGlyphs.h"
 
@@ -59,6 +60,57 @@ void GOVWriteWidths(const GADict& font, const std::map<int32_t, double>& widths)
 
 }  // namespace
 
+// Whether every shown code whose glyph the program has is as wide as the
+// glyph, by the check's rule.
+bool GOVChangeFontWidths::CompositeWidthsAgree(GOType0FontResource* font,
+                                               const std::vector<GOVShownGlyphs::Shown>& shown) {
+    const GFGlyphMetrics metrics(font->GetFont());
+    for (const GOVShownGlyphs::Shown& code : shown) {
+        if (code.glyph == 0) continue;
+        double advance = 0, w1y = 0, vx = 0, vy = 0;
+        metrics.Get(code.glyph, advance, w1y, vx, vy);
+        if (std::fabs(font->GetWidth(code.cid) - advance) > kGOVFixWidthTolerance) return false;
+    }
+    return true;
+}
+
+int32_t GOVChangeFontWidths::FixComposite(GOType0FontResource* font, const std::vector<GOVShownGlyphs::Shown>& shown,
+                                          int32_t& leftMessage) {
+    const void* key = font->GetObject().GetObjectImp();
+    if (fWritten.count(key)) return kUnchanged;
+    GADict descendant;
+    leftMessage = kGOVWidthsNoProgramMessage;
+    if (!font->GetDescendant(descendant)) return kLeft;
+    const char* const keys[] = {"W", "DW", "W2", "DW2"};
+    GAObject before[4];
+    try {
+        if (CompositeWidthsAgree(font, shown)) return kUnchanged;
+        for (int32_t i = 0; i < 4; ++i) descendant.Get(before[i], GName(keys[i]));
+        // The arrays cover every CID of the program, so the font is done
+        // for every later text of the run.
+        GOFontResource::WriteCIDWidths(descendant, Shown().Composite(font));
+        fWritten.insert(key);
+        font->ReleaseFontData();
+        if (CompositeWidthsAgree(font, shown)) return kFixed;
+    } catch (const GException&) {
+    }
+    // The arrays the program gives do not fit the shown CIDs (or could not
+    // be made): the font keeps the widths it had.
+    for (int32_t i = 0; i < 4; ++i) {
+        if (before[i].IsValid() && before[i].GetType() != kGANull) descendant.Put(GName(keys[i]), before[i]);
+        else descendant.Remove(GName(keys[i]));
+    }
+    font->ReleaseFontData();
+    fWritten.insert(key);
+    leftMessage = kGOVWidthsCompositeMessage;
+    return kLeft;
+}
+
+void GOVChangeFontWidths::PrepareRun() {
+    fWritten.clear();
+    GOVFontFix::PrepareRun();
+}
+
 GOVChangeFontWidths::GOVChangeFontWidths()
     : GOVFontFix(kIdentity, kGOVWidthsWrittenMessage, {kGOVWidthsNoProgramMessage, kGOVWidthsCompositeMessage}) {}
 
@@ -71,16 +123,14 @@ int32_t GOVChangeFontWidths::Fix(GOFontResource* font, GOTextBase* text, int32_t
     GAStream program;
     // Without a program the widths are the only metrics there are.
     if (!font->GetFontFileStream(program)) return kUnchanged;
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
-    if (!simple) {
-        leftMessage = kGOVWidthsCompositeMessage;
-        return kLeft;
-    }
     std::vector<GOVShownGlyphs::Shown> shown;
     if (!GOVShownGlyphs::HasProgram(font) || !Shown().Read(font, text, shown)) {
         leftMessage = kGOVWidthsNoProgramMessage;
         return kLeft;
     }
+    if (auto* composite = dynamic_cast<GOType0FontResource*>(font)) return FixComposite(composite, shown, leftMessage);
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
+    if (!simple) return kUnchanged;
     const GADict dict(font->GetObject());
     std::map<int32_t, double> widths = GOVReadWidths(dict);
     const GFGlyphMetrics metrics(font->GetFont());

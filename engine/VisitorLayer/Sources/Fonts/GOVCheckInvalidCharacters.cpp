@@ -19,8 +19,9 @@ constexpr int32_t kGOVNotdefNotCheckableMessage = 4301075;
 constexpr const char* kGOVFlagParameters[4] = {"CheckType1", "CheckCompositeType1", "CheckTrueType",
                                                "CheckCompositeTrueType"};
 
-// The flag that switches a font's kind on; -1 for kinds never judged.
-int32_t GOVFlagOf(GOFontResource* font) {
+}  // namespace
+
+int32_t GOVCheckInvalidCharacters::KindOf(GOFontResource* font) {
     switch (font->GetFontType()) {
         case GOFontResource::kType1:
         case GOFontResource::kMMType1: return 0;
@@ -33,7 +34,11 @@ int32_t GOVFlagOf(GOFontResource* font) {
     }
 }
 
-}  // namespace
+bool GOVCheckInvalidCharacters::ShowsNotdef(GOFontResource* font, const GOVShownGlyphs::Shown& code, bool embedded) {
+    if (auto* simple = dynamic_cast<GOSimpleFontResource*>(font))
+        return simple->GetGlyphName(static_cast<int32_t>(code.code.value)) == ".notdef" || (embedded && code.glyph == 0);
+    return !code.hasCID || code.cid == 0 || (embedded && code.glyph == 0);
+}
 
 GOVCheckInvalidCharacters::GOVCheckInvalidCharacters(int32_t type1, int32_t compositeType1, int32_t trueType,
                                                      int32_t compositeTrueType)
@@ -69,21 +74,14 @@ void GOVCheckInvalidCharacters::ApplyParameters() {
 
 int32_t GOVCheckInvalidCharacters::Judge(GOFontResource* font, GOTextBase* text) {
     if (!font || !text) return kPass;
-    const int32_t flag = GOVFlagOf(font);
+    const int32_t flag = KindOf(font);
     if (flag < 0 || fFlags[flag] == 0) return kPass;
     GAStream file;
     const bool embedded = font->GetFontFileStream(file);
     if (embedded && !GOVShownGlyphs::HasProgram(font)) return kNotCheckable;
     std::vector<GOVShownGlyphs::Shown> shown;
     if (!Shown().Read(font, text, shown)) return kNotCheckable;
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
-    for (const GOVShownGlyphs::Shown& code : shown) {
-        if (simple) {
-            if (simple->GetGlyphName(static_cast<int32_t>(code.code.value)) == ".notdef") return kHit;
-            if (embedded && code.glyph == 0) return kHit;
-            continue;
-        }
-        if (!code.hasCID || code.cid == 0 || (embedded && code.glyph == 0)) return kHit;
-    }
+    for (const GOVShownGlyphs::Shown& code : shown)
+        if (ShowsNotdef(font, code, embedded)) return kHit;
     return kPass;
 }

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "GOVFontCheck.h"
+#include "GOVShownGlyphs.h"
 
 class GOVCheckInvalidCharacters : public GOVFontCheck {
 public:
@@ -31,6 +32,12 @@ public:
     // The flag of Type 1 (0), composite Type 1 (1), TrueType (2) and
     // composite TrueType (3) fonts.
     int32_t GetFlag(int32_t index) const { return fFlags[index & 3]; }
+
+    // The flag index of a font's kind; -1 for kinds never judged.
+    static int32_t KindOf(GOFontResource* font);
+    // Whether a shown code of a font of a judged kind selects .notdef;
+    // `embedded` tells whether the font carries its program.
+    static bool ShowsNotdef(GOFontResource* font, const GOVShownGlyphs::Shown& code, bool embedded);
 
 private:
     void Publish(bool replace);

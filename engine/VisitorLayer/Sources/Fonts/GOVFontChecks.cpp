@@ -3,6 +3,7 @@
 #include "GOVChangeEmbedFont.h"
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
+#include "GOVChangeInvalidCharacters.h"
 #include "GOVChangeStripOpenType.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
@@ -38,6 +39,7 @@ void GOVFontChecksRegister() {
     GOVChangeStripOpenType::Register();
     GOVChangeFontWidths::Register();
     GOVChangeFontMetadata::Register();
+    GOVChangeInvalidCharacters::Register();
     GOVCheckOpenTypeEmbedded::Register();
     GOVCheckMissingCharacters::Register();
     GOVCheckInvalidCharacters::Register();

@@ -71,34 +71,37 @@ const GFCMapCID* GOVShownGlyphs::ToUnicode(GOFontResource* font) {
 
 bool GOVShownGlyphs::Read(GOFontResource* font, GOTextBase* text, std::vector<Shown>& out) {
     out.clear();
+    if (auto* composite = dynamic_cast<GOType0FontResource*>(font))
+        if (!composite->GetCMap().IsLoaded()) return false;
     GBuffer bytes;
+    for (int32_t i = 0; i < text->GetStringCount(); ++i) {
+        text->GetString(i, bytes);
+        if (!ReadString(font, bytes, out)) return false;
+    }
+    return true;
+}
+
+bool GOVShownGlyphs::ReadString(GOFontResource* font, const GBuffer& bytes, std::vector<Shown>& out) {
     if (auto* composite = dynamic_cast<GOType0FontResource*>(font)) {
         if (!composite->GetCMap().IsLoaded()) return false;
         const GFEncodingComposite& encoding = Composite(composite);
         const bool program = HasProgram(font);
         std::vector<GFCMapCID::Code> codes;
-        for (int32_t i = 0; i < text->GetStringCount(); ++i) {
-            text->GetString(i, bytes);
-            encoding.Decode(bytes, codes);
-            for (const GFCMapCID::Code& code : codes) {
-                Shown shown{code, false, 0, 0};
-                shown.hasCID = encoding.GetCID(code, shown.cid);
-                if (shown.hasCID && program)
-                    shown.glyph = GlyphIndex(font->GetFont(), shown.cid, encoding.GetGlyph(shown.cid));
-                out.push_back(shown);
-            }
+        encoding.Decode(bytes, codes);
+        for (const GFCMapCID::Code& code : codes) {
+            Shown shown{code, false, 0, 0};
+            shown.hasCID = encoding.GetCID(code, shown.cid);
+            if (shown.hasCID && program) shown.glyph = GlyphIndex(font->GetFont(), shown.cid, encoding.GetGlyph(shown.cid));
+            out.push_back(shown);
         }
         return true;
     }
     auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
     const bool program = simple && HasProgram(font);
-    for (int32_t i = 0; i < text->GetStringCount(); ++i) {
-        text->GetString(i, bytes);
-        for (int32_t at = 0; at < bytes.Length(); ++at) {
-            Shown shown{{bytes[at], 1}, false, 0, 0};
-            if (program) shown.glyph = simple->GetGlyph(bytes[at]);
-            out.push_back(shown);
-        }
+    for (int32_t at = 0; at < bytes.Length(); ++at) {
+        Shown shown{{bytes[at], 1}, false, 0, 0};
+        if (program) shown.glyph = simple->GetGlyph(bytes[at]);
+        out.push_back(shown);
     }
     return true;
 }

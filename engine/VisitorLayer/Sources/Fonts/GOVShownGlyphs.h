@@ -33,6 +33,10 @@ public:
     // The codes of the text in order; false when the codes cannot be told
     // apart (a composite font whose CMap is not loaded).
     bool Read(GOFontResource* font, GOTextBase* text, std::vector<Shown>& out);
+    // Appends the codes of one string, in order; their lengths add up to the
+    // bytes the font's encoding splits (a composite string may end in bytes
+    // that fit no code). False as for Read.
+    bool ReadString(GOFontResource* font, const GBuffer& bytes, std::vector<Shown>& out);
     // Whether the font's program parses (a Type 3 font has none).
     static bool HasProgram(GOFontResource* font);
     // The font's ToUnicode map; null when it has none, and an empty (not

@@ -1,7 +1,6 @@
 #include "GOVDeclaredVisitors.h"
 
 #include "GOVAnnotationChecks.h"
-#include "GOVChangeInvalidCharacters.h"
 #include "GOVCheckBlendModes.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
@@ -73,7 +72,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVSelectMetadataConsistent(0, nullptr, 0),
         new GOVCheckMetadataConsistent(0, nullptr, 0),
         new GOVCheckPDFAXMPSchemas(6),
-        new GOVChangeInvalidCharacters(),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),

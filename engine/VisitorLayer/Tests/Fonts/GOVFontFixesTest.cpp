@@ -93,8 +93,30 @@ fonts = {
     "DejaVuSans": font("DejaVuSans", N.TrueType, widths_of(ttLib.TTFont(TTF))),
     "NuptialScript": font("NuptialScript", N.Type1, [500] * 95),
 }
+# Composite fonts over Identity-H whose CIDs are the glyphs of their
+# TrueType program: one embedded with wrong widths, one not embedded.
+full = ttLib.TTFont(TTF)
+def gids(font, text):
+    cmap = font.getBestCmap()
+    return "".join("%04X" % font.getGlyphID(cmap[ord(c)]) for c in text)
+def composite(name, w, ordering=b"Identity", type0=None, **entries):
+    cid = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.CIDFontType2, BaseFont=N("/" + name),
+        CIDSystemInfo=pikepdf.Dictionary(Registry=b"Adobe", Ordering=ordering, Supplement=0),
+        DW=1000, W=w, **entries))
+    return pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type0,
+        BaseFont=N("/" + (type0 or name + "-Identity-H")),
+        Encoding=N("/Identity-H"), DescendantFonts=[cid]))
+fonts["CIDBadWidths"] = composite("CIDBadWidths", [0, 200, 500], CIDToGIDMap=N.Identity,
+    FontDescriptor=descriptor("CIDBadWidths", 4, FontFile2=pdf.make_stream(tt_data)))
+fonts["DejaVuSansCID"] = composite("DejaVuSans", [])
+# Its CIDs are those of a character collection, not the program's glyphs.
+fonts["DejaVuSansJapan"] = composite("DejaVuSans", [], b"Japan1", "DejaVuSansJapan")
+hex_text = {"CIDBadWidths": gids(tt, "Hello"), "DejaVuSansCID": gids(full, "Hello"),
+            "DejaVuSansJapan": "0029004600470047004A"}
 content = b"BT 10 10 Td\n"
-for key in fonts: content += b"/%s 12 Tf (Hello) Tj\n" % key.encode()
+for key in fonts:
+    shown = ("<%s>" % hex_text[key]) if key in hex_text else "(Hello)"
+    content += b"/%s 12 Tf %s Tj\n" % (key.encode(), shown.encode())
 content += b"ET"
 pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
     Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary({"/" + k: v for k, v in fonts.items()})),
@@ -110,6 +132,7 @@ import sys, io, pikepdf
 from fontTools.cffLib import CFFFontSet
 pdf = pikepdf.open(sys.argv[1])
 for name, font in sorted(pdf.pages[0].Resources.Font.items()):
+    if "/DescendantFonts" in font: font = font.DescendantFonts[0]
     if "/FontDescriptor" not in font:
         print("%s none - - none" % name[1:]); continue
     fd = font.FontDescriptor
@@ -213,10 +236,11 @@ std::string GOVFontFixesTest::sFixture;
 
 TEST_F(GOVFontFixesTest, WidthsFixMakesTheWidthsCheckPass) {
     GOVCheckFontWidths before;
-    EXPECT_EQ(Reported(before, sFixture), (FixNames{"TTBadWidths"}));
+    EXPECT_EQ(Reported(before, sFixture), (FixNames{"CIDBadWidths-Identity-H", "TTBadWidths"}));
     GOVChangeFontWidths fix;
     const Outcome outcome = Fix(fix, "widths");
-    EXPECT_EQ(outcome.fixed, (FixNames{"TTBadWidths"}));
+    // The composite font gets W and DW from its program.
+    EXPECT_EQ(outcome.fixed, (FixNames{"CIDBadWidths-Identity-H", "TTBadWidths"}));
     // A program that does not parse measures nothing.
     EXPECT_EQ(outcome.left, (FixNames{"OTBroken:4301082"}));
     GOVCheckFontWidths after;
@@ -254,24 +278,28 @@ TEST_F(GOVFontFixesTest, StripOpenTypeWritesPlainProgramsAndLeavesWhatItCannot) 
     EXPECT_EQ(Reported(check, outcome.saved), (FixNames{"OTBroken", "OTMismatch"}));
     // The plain programs have the advances the OpenType ones had.
     GOVCheckFontWidths widths;
-    EXPECT_EQ(Reported(widths, outcome.saved), (FixNames{"TTBadWidths"}));
+    EXPECT_EQ(Reported(widths, outcome.saved), (FixNames{"CIDBadWidths-Identity-H", "TTBadWidths"}));
     ExpectQpdfClean(outcome.saved);
 }
 
 TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
     GOVChangeEmbedFont fix(0, 1, 1);
     const Outcome outcome = Fix(fix, "embed");
-    EXPECT_EQ(outcome.fixed, (FixNames{"DejaVuSans", "Helvetica"}));
-    EXPECT_EQ(outcome.left, (FixNames{"NuptialScript:4301089"}));
+    EXPECT_EQ(outcome.fixed, (FixNames{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"}));
+    EXPECT_EQ(outcome.left, (FixNames{"DejaVuSansJapan:4301091", "NuptialScript:4301089"}));
     const std::map<std::string, std::string> programs = Programs(outcome.saved);
     EXPECT_EQ(programs.at("Helvetica"), "FontFile - - none");
     EXPECT_EQ(programs.at("DejaVuSans"), "FontFile2 - - none");
+    EXPECT_EQ(programs.at("DejaVuSansCID"), "FontFile2 - - none");
+    EXPECT_EQ(programs.at("DejaVuSansJapan"), "none - - none");
     EXPECT_EQ(programs.at("NuptialScript"), "none - - none");
     GOVCheckFontEmbedded check(1, 0);
-    EXPECT_EQ(Reported(check, outcome.saved), (FixNames{"NuptialScript"}));
-    // The standard font keeps the widths it was drawn with.
+    EXPECT_EQ(Reported(check, outcome.saved), (FixNames{"DejaVuSansJapan", "NuptialScript"}));
+    // The standard font keeps the widths it was drawn with, and so does the
+    // composite one (its DW of 1000, which the widths fix then mends).
     GOVCheckFontWidths widths;
-    EXPECT_EQ(Reported(widths, outcome.saved), (FixNames{"TTBadWidths"}));
+    EXPECT_EQ(Reported(widths, outcome.saved),
+              (FixNames{"CIDBadWidths-Identity-H", "DejaVuSans-Identity-H", "TTBadWidths"}));
     ExpectQpdfClean(outcome.saved);
     if (ovtest::HaveTool("pdffonts")) {
         std::string listing;
@@ -281,7 +309,7 @@ TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
             std::istringstream fields(line);
             std::string name, type, encoding, emb;
             fields >> name;
-            if (name != "Helvetica" && name != "DejaVuSans") continue;
+            if (name != "Helvetica" && name != "DejaVuSans" && name != "DejaVuSans-Identity-H") continue;
             // name, type (one or two words), encoding, emb, sub, uni, object id
             std::vector<std::string> words;
             for (std::string w; fields >> w;) words.push_back(w);

@@ -1,0 +1,515 @@
+// The preflight tool as a user runs it, judged by independent readers:
+// qpdf checks the report and lists its links and the checked file's
+// annotations, pdftotext gives the report's lines, pdftoppm draws its pages.
+// Every run has a private home and temporary folder.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "OvJson.h"
+#include "OvTestSupport.h"
+
+extern char** environ;
+
+namespace {
+
+struct ToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct ListingRow {
+    std::string category;
+    std::string page;
+    std::string message;
+    std::string count;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Runs of white space as one blank, none at the ends; form feeds are white.
+std::string Normal(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        const bool blank = c == ' ' || c == '\t' || c == '\f' || c == '\r' || c == '\n';
+        if (blank) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string Unescape(const std::string& field) {
+    std::string out;
+    for (size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\' || i + 1 == field.size()) {
+            out += field[i];
+            continue;
+        }
+        const char c = field[++i];
+        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+std::vector<ListingRow> ReadListing(const std::string& path) {
+    std::vector<ListingRow> rows;
+    const std::vector<std::string> lines = Lines(ovtest::ReadFileBytes(path));
+    EXPECT_FALSE(lines.empty());
+    if (lines.empty()) return rows;
+    EXPECT_EQ(lines[0], "category\tpage\tmessage\tcount");
+    for (size_t i = 1; i < lines.size(); ++i) {
+        std::vector<std::string> fields;
+        std::istringstream in(lines[i]);
+        for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+        if (!lines[i].empty() && lines[i].back() == '\t') fields.push_back(std::string());
+        EXPECT_EQ(fields.size(), 4u) << lines[i];
+        if (fields.size() != 4) continue;
+        rows.push_back({fields[0], fields[1], Unescape(fields[2]), fields[3]});
+    }
+    return rows;
+}
+
+std::vector<std::string> FolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Real(const std::string& path) {
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (!resolved) return path;
+    std::string out(resolved);
+    free(resolved);
+    return out;
+}
+
+// A string of qpdf's JSON without its kind prefix.
+std::string JsonString(const ovtest::Json& value) {
+    const std::string& text = value.text;
+    if (text.size() > 2 && text[1] == ':' && (text[0] == 'u' || text[0] == 'b')) return text.substr(2);
+    return text;
+}
+
+// Every GoToR action anywhere in the value.
+void CollectRemoteGoTos(const ovtest::Json& value, std::vector<const ovtest::Json*>& out) {
+    if (value.kind == ovtest::Json::kObject) {
+        const ovtest::Json* kind = value.Find("/S");
+        if (kind && kind->text == "/GoToR") out.push_back(&value);
+        for (const auto& member : value.members) CollectRemoteGoTos(member.second, out);
+    } else if (value.kind == ovtest::Json::kArray) {
+        for (const ovtest::Json& item : value.items) CollectRemoteGoTos(item, out);
+    }
+}
+
+const ovtest::Json* QpdfObjects(const ovtest::Json& json) {
+    const ovtest::Json& qpdf = json.At("qpdf");
+    return qpdf.items.size() > 1 ? &qpdf.items[1] : nullptr;
+}
+
+const ovtest::Json* QpdfValue(const ovtest::Json& objects, const std::string& reference) {
+    const ovtest::Json* object = objects.Find("obj:" + reference);
+    if (!object) return nullptr;
+    const ovtest::Json* value = object->Find("value");
+    return value ? value : object->Find("stream") ? object->Find("stream")->Find("dict") : nullptr;
+}
+
+class PreflightToolTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"home", "config", "data", "cache", "tmp", "in", "out"})
+            mkdir(fScratch.File(name).c_str(), 0700);
+        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", fScratch.File("home")));
+        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", fScratch.File("config")));
+        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_DATA_HOME", fScratch.File("data")));
+        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", fScratch.File("cache")));
+        fEnv.emplace_back(new ovtest::ScopedEnv("TMPDIR", fScratch.File("tmp")));
+    }
+
+    std::string In(const std::string& name) const { return fScratch.File("in/" + name); }
+    std::string Out() const { return fScratch.File("out"); }
+
+    // The tool with the arguments, its two streams kept apart.
+    ToolResult Run(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const std::string out = fScratch.File("tool.out"), err = fScratch.File("tool.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        ToolResult result;
+        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        if (rc != 0) return result;
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
+        result.out = ovtest::ReadFileBytes(out);
+        result.err = ovtest::ReadFileBytes(err);
+        return result;
+    }
+
+    // The corpus file copied into the input folder; empty without corpus.
+    std::string CopyCorpusFile(const std::string& name) {
+        const std::string dir = ovtest::CorpusDir();
+        if (dir.empty()) return std::string();
+        std::ofstream(In(name), std::ios::binary) << ovtest::ReadFileBytes(dir + "/" + name);
+        return In(name);
+    }
+
+    // What one run over a checked file gave, after the checks every run
+    // must pass.
+    struct Checked {
+        ToolResult result;
+        std::vector<ListingRow> listing;
+        std::string reportText;
+        std::string report;
+    };
+
+    // Runs the tool over the file in the input folder and checks the run:
+    // the two paths printed last, the file untouched, the report sound and
+    // drawable, its result lines the listing's messages, its object links
+    // naming the file relatively with the listing's pages.
+    Checked RunAndCheck(const std::string& file) {
+        Checked checked;
+        struct stat before;
+        EXPECT_EQ(stat(file.c_str(), &before), 0);
+        const std::string bytes = ovtest::ReadFileBytes(file);
+        checked.result = Run({file, "--out", Out()});
+        const ToolResult& r = checked.result;
+        EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << " " << r.err;
+        if (r.status != 0 && r.status != 1) return checked;
+        const std::string leaf = file.substr(file.rfind('/') + 1);
+        const std::string stem = leaf.substr(0, leaf.rfind('.'));
+        checked.report = Real(Out()) + "/" + stem + " report.pdf";
+        const std::string listing = Real(Out()) + "/" + stem + " items.tsv";
+        const std::vector<std::string> out = Lines(r.out);
+        EXPECT_GE(out.size(), 3u);
+        if (out.size() >= 2) {
+            EXPECT_EQ(out[out.size() - 2], checked.report);
+            EXPECT_EQ(out.back(), listing);
+        }
+        struct stat after;
+        EXPECT_EQ(stat(file.c_str(), &after), 0);
+        EXPECT_EQ(ovtest::ReadFileBytes(file), bytes);
+        EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+        EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+        EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{stem + " items.tsv", stem + " report.pdf"}));
+        // Both outputs get the mode any new file of the user gets.
+        const mode_t mask = umask(0);
+        umask(mask);
+        for (const std::string& output : {checked.report, listing}) {
+            struct stat made;
+            EXPECT_EQ(stat(output.c_str(), &made), 0);
+            EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << output;
+        }
+
+        checked.listing = ReadListing(listing);
+        if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdftoppm"))
+            return checked;
+        std::string text;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", checked.report}, text), 0) << text;
+        ovtest::RunToolCapture({"qpdf", "--show-npages", checked.report}, text);
+        const int pages = std::atoi(text.c_str());
+        EXPECT_GT(pages, 0);
+        const std::string drawn = fScratch.File("drawn");
+        mkdir(drawn.c_str(), 0700);
+        EXPECT_EQ(ovtest::RunToolCapture({"pdftoppm", "-r", "60", "-png", checked.report, drawn + "/p"}, text), 0);
+        EXPECT_EQ(static_cast<int>(FolderNames(drawn).size()), pages);
+        for (const std::string& name : FolderNames(drawn)) unlink((drawn + "/" + name).c_str());
+        rmdir(drawn.c_str());
+
+        ovtest::RunToolCapture({"pdftotext", checked.report, "-"}, checked.reportText);
+        CheckResultLines(checked);
+        CheckLinks(checked, "../in/" + leaf);
+        return checked;
+    }
+
+    // The result lines of the report's first chapter (wrapped lines joined)
+    // are the listing's messages, each as often.
+    static void CheckResultLines(const Checked& checked) {
+        std::multiset<std::string> expected;
+        for (const ListingRow& row : checked.listing) expected.insert(Normal(row.message));
+        std::string chapter = checked.reportText;
+        const size_t end = chapter.find("General File Information");
+        if (end != std::string::npos) chapter.erase(end);
+        std::vector<std::string> lines;
+        for (const std::string& line : Lines(chapter))
+            if (!Normal(line).empty()) lines.push_back(Normal(line));
+        auto startsSome = [&expected](const std::string& text) {
+            for (const std::string& m : expected)
+                if (m.compare(0, text.size(), text) == 0) return true;
+            return false;
+        };
+        std::multiset<std::string> found;
+        for (size_t i = 0; i < lines.size();) {
+            std::string joined = lines[i];
+            size_t j = i;
+            bool matched = false;
+            for (;;) {
+                if (expected.count(joined) > found.count(joined)) {
+                    found.insert(joined);
+                    matched = true;
+                    break;
+                }
+                if (j + 1 >= lines.size() || !startsSome(joined + " ")) break;
+                joined += " " + lines[++j];
+            }
+            i = matched ? j + 1 : i + 1;
+        }
+        EXPECT_EQ(found, expected);
+    }
+
+    // Every object link opens the checked file by its path from the report;
+    // those of the results chapter lead to the pages where the listing has
+    // items, one at least to each.
+    static void CheckLinks(const Checked& checked, const std::string& relative) {
+        std::string text;
+        ovtest::RunToolCapture({"qpdf", "--json", checked.report}, text);
+        const ovtest::Json json = ovtest::ParseJson(text);
+        std::vector<const ovtest::Json*> links;
+        CollectRemoteGoTos(json, links);
+        for (const ovtest::Json* link : links) EXPECT_EQ(JsonString(link->At("/F").At("/F")), relative);
+        // The results chapter ends where the general file information
+        // begins; pdftotext ends each page with a form feed.
+        const size_t end = checked.reportText.find("General File Information");
+        const size_t chapterPages = static_cast<size_t>(
+            std::count(checked.reportText.begin(),
+                       end == std::string::npos ? checked.reportText.end() : checked.reportText.begin() + end, '\f'));
+        const ovtest::Json* objects = QpdfObjects(json);
+        ASSERT_TRUE(objects);
+        std::set<int> linked, listed;
+        const std::vector<ovtest::Json>& pages = json.At("pages").items;
+        for (size_t p = 0; p < pages.size() && p < chapterPages; ++p) {
+            std::vector<const ovtest::Json*> onPage;
+            const ovtest::Json* dict = QpdfValue(*objects, pages[p].At("object").text);
+            const ovtest::Json* annots = dict ? dict->Find("/Annots") : nullptr;
+            if (annots && annots->kind == ovtest::Json::kString) annots = QpdfValue(*objects, annots->text);
+            if (!annots) continue;
+            for (const ovtest::Json& ref : annots->items) {
+                const ovtest::Json* annot = ref.kind == ovtest::Json::kString ? QpdfValue(*objects, ref.text) : &ref;
+                if (annot) CollectRemoteGoTos(*annot, onPage);
+            }
+            for (const ovtest::Json* link : onPage) {
+                const ovtest::Json& destination = link->At("/D");
+                ASSERT_GE(destination.items.size(), 2u);
+                linked.insert(static_cast<int>(destination.items[0].number));
+            }
+        }
+        for (const ListingRow& row : checked.listing)
+            if (!row.page.empty()) listed.insert(std::atoi(row.page.c_str()) - 1);
+        EXPECT_EQ(linked, listed);
+    }
+
+    // The annotation subtypes on the file's pages, as qpdf lists them.
+    static std::set<std::string> AnnotationTypes(const std::string& file) {
+        std::set<std::string> types;
+        std::string text;
+        ovtest::RunToolCapture({"qpdf", "--json", file}, text);
+        const ovtest::Json json = ovtest::ParseJson(text);
+        const ovtest::Json* objects = QpdfObjects(json);
+        if (!objects) return types;
+        for (const ovtest::Json& page : json.At("pages").items) {
+            const ovtest::Json* dict = QpdfValue(*objects, page.At("object").text);
+            const ovtest::Json* annots = dict ? dict->Find("/Annots") : nullptr;
+            if (annots && annots->kind == ovtest::Json::kString) {
+                const ovtest::Json* resolved = QpdfValue(*objects, annots->text);
+                annots = resolved;
+            }
+            if (!annots) continue;
+            for (const ovtest::Json& ref : annots->items) {
+                const ovtest::Json* annot = ref.kind == ovtest::Json::kString ? QpdfValue(*objects, ref.text) : &ref;
+                const ovtest::Json* subtype = annot ? annot->Find("/Subtype") : nullptr;
+                if (subtype && subtype->text != "/Widget") types.insert(subtype->text.substr(1));
+            }
+        }
+        return types;
+    }
+
+    // Exit 2, a message of the engine's, nothing in the output folder.
+    void ExpectNoRun(const ToolResult& r, const std::vector<std::string>& leftInOut = {}) {
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        const size_t at = r.err.find("ovpreflight: ");
+        ASSERT_NE(at, std::string::npos) << r.err;
+        EXPECT_GT(Normal(r.err.substr(at + 13)).size(), 3u) << r.err;
+        EXPECT_EQ(FolderNames(Out()), leftInOut);
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
+};
+
+// Annotation files: every subtype qpdf finds but widgets is in the listing
+// and the report; the checks this build only declares are there once each
+// as not available.
+TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const Checked checked = RunAndCheck(file);
+    EXPECT_EQ(checked.result.status, 1);
+    std::set<std::string> listed;
+    std::multiset<std::string> declared;
+    for (const ListingRow& row : checked.listing) {
+        const std::string prefix = "Document contains ";
+        if (row.message.compare(0, prefix.size(), prefix) == 0)
+            listed.insert(row.message.substr(prefix.size(), row.message.find(' ', prefix.size()) - prefix.size()));
+        const size_t at = row.message.find(" cannot run in this version of the program");
+        if (at != std::string::npos) {
+            EXPECT_EQ(row.category, "failure");
+            declared.insert(row.message.substr(0, at));
+        }
+    }
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(listed, AnnotationTypes(file));
+    EXPECT_EQ(listed, (std::set<std::string>{"Line", "Popup"}));
+    for (const std::string& check : declared) EXPECT_EQ(declared.count(check), 1u) << check;
+    EXPECT_EQ(declared.size(), 6u);
+    EXPECT_NE(checked.result.err.find("page 1 of 1"), std::string::npos) << checked.result.err;
+}
+
+TEST_F(PreflightToolTest, TheEncryptionShowsInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const Checked checked = RunAndCheck(CopyCorpusFile("issue9972-2.pdf"));
+    EXPECT_EQ(checked.result.status, 1);
+    int found = 0;
+    for (const ListingRow& row : checked.listing)
+        if (row.message.find("Document security is used") == 0) {
+            EXPECT_EQ(row.category, "error");
+            ++found;
+        }
+    EXPECT_EQ(found, 1);
+    EXPECT_NE(checked.reportText.find("Document security is used"), std::string::npos);
+}
+
+// Files the engine cannot open, a missing one, a bad profile and an output
+// that stands for the checked file: no run, no output.
+TEST_F(PreflightToolTest, WithoutARunNothingIsWritten) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string source = CopyCorpusFile("annotation-line.pdf");
+    const std::string bytes = ovtest::ReadFileBytes(source);
+    std::ofstream(In("cut.pdf"), std::ios::binary) << bytes.substr(0, 100);
+    std::ofstream(In("zeros.pdf"), std::ios::binary) << std::string(4096, '\0');
+    std::ofstream(In("bad.qvp"), std::ios::binary) << "no profile\n";
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+    };
+    std::vector<Case> cases = {
+        {"cut to 100 bytes", {In("cut.pdf")}},
+        {"zeros", {In("zeros.pdf")}},
+        {"missing", {In("missing.pdf")}},
+        {"bad profile", {source, "--profile", In("bad.qvp")}},
+        {"missing profile", {source, "--profile", In("none.qvp")}},
+    };
+    if (ovtest::HaveTool("qpdf")) {
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "user", "owner", "256", "--", source, In("locked.pdf")},
+                                         out),
+                  0);
+        cases.push_back({"user password", {In("locked.pdf")}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", Out()});
+        ExpectNoRun(Run(args));
+    }
+    // An output that is the checked file under another name.
+    ASSERT_EQ(symlink(source.c_str(), (Out() + "/annotation-line report.pdf").c_str()), 0);
+    ExpectNoRun(Run({source, "--out", Out()}), {"annotation-line report.pdf"});
+    EXPECT_EQ(ovtest::ReadFileBytes(source), bytes);
+    unlink((Out() + "/annotation-line report.pdf").c_str());
+    ASSERT_EQ(link(source.c_str(), (Out() + "/annotation-line items.tsv").c_str()), 0);
+    ExpectNoRun(Run({source, "--out", Out()}), {"annotation-line items.tsv"});
+    EXPECT_EQ(ovtest::ReadFileBytes(source), bytes);
+}
+
+// A copy cut inside its last object is repaired and preflighted.
+TEST_F(PreflightToolTest, ARepairedCopyIsPreflighted) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string bytes = ovtest::ReadFileBytes(CopyCorpusFile("annotation-line.pdf"));
+    const size_t last = bytes.rfind(" obj");
+    ASSERT_NE(last, std::string::npos);
+    std::ofstream(In("cut-last.pdf"), std::ios::binary) << bytes.substr(0, last + 30);
+    const Checked checked = RunAndCheck(In("cut-last.pdf"));
+    EXPECT_EQ(checked.result.status, 1);
+    bool repaired = false;
+    for (const ListingRow& row : checked.listing) repaired = repaired || row.message.find("needs repair") != std::string::npos;
+    EXPECT_TRUE(repaired);
+    std::string layout;
+    if (!ovtest::HaveTool("pdftotext")) return;
+    ovtest::RunToolCapture({"pdftotext", "-layout", checked.report, "-"}, layout);
+    EXPECT_NE(Normal(layout).find("Repaired on Open yes"), std::string::npos) << layout;
+}
+
+// A long file shows its pages as the run goes.
+TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string one = CopyCorpusFile("annotation-highlight-without-appearance.pdf");
+    std::string pages = "1";
+    for (int i = 1; i < 2000; ++i) pages += ",1";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, pages, "--", In("long.pdf")}, out), 0);
+    const ToolResult r = Run({In("long.pdf"), "--out", Out()});
+    EXPECT_EQ(r.status, 1) << r.err;
+    const std::vector<std::string> lines = Lines(r.err);
+    ASSERT_GE(lines.size(), 2u) << r.err;
+    EXPECT_EQ(lines.front(), "page 1 of 2000");
+    EXPECT_EQ(lines.back(), "page 2000 of 2000");
+}
+
+// A sample of the corpus (every file with OV_PREFLIGHT_WHOLE_CORPUS=1):
+// every run passes the checks of RunAndCheck.
+TEST_F(PreflightToolTest, CorpusFiles) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "needs the corpus";
+    const char* whole = std::getenv("OV_PREFLIGHT_WHOLE_CORPUS");
+    const size_t step = whole && std::string(whole) == "1" ? 1 : 30;
+    for (size_t i = 0; i < files.size(); i += step) {
+        const std::string& path = files[i];
+        const std::string leaf = path.substr(path.rfind('/') + 1);
+        SCOPED_TRACE(leaf);
+        std::ofstream(In(leaf), std::ios::binary) << ovtest::ReadFileBytes(path);
+        const Checked checked = RunAndCheck(In(leaf));
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+        unlink(In(leaf).c_str());
+    }
+}
+
+}  // namespace

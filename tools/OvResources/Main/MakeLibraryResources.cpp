@@ -1,0 +1,27 @@
+// Makes the engine's own resources under the resource folder named on the
+// command line: the library's default report layout with its icons and the
+// default preflight profile.
+#include <iostream>
+
+#include "GException.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "LibraryResources.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: " << argv[0] << " RESOURCE-FOLDER" << std::endl;
+        return 2;
+    }
+    try {
+        LibraryResourcesEngine engine;
+        GPathName folder;
+        folder.SetFromPlatform(GString(argv[1], GUTF8Encoding::Instance()));
+        WriteLibraryResources(folder);
+    } catch (const GException& e) {
+        std::cerr << argv[0] << ": " << e.GetMessageText().ToStdString(GUTF8Encoding::Instance()) << std::endl;
+        return 1;
+    }
+    return 0;
+}

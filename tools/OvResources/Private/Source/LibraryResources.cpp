@@ -1,0 +1,299 @@
+#include "LibraryResources.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "GADoc.h"
+#include "GADocSaveParams.h"
+#include "GAFileLayer.h"
+#include "GBaseInitialize.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GFileSystem.h"
+#include "GFileType.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GOContent.h"
+#include "GODocument.h"
+#include "GOInitialize.h"
+#include "GOObjectFactory.h"
+#include "GOPage.h"
+#include "GOPath.h"
+#include "GOSubPath.h"
+#include "GOVLayer.h"
+#include "GPrefFileModule.h"
+#include "GRectBase.h"
+#include "GString.h"
+#include "GUnicodeEncoding.h"
+#include "GfmFileBaseFactory.h"
+#include "GmAcquiredFile.h"
+#include "GmProfile.h"
+#include "GmtDefaultProfileChecks.h"
+#include "GmtProfileDBClient.h"
+#include "GmtProfileEditorTool.h"
+#include "GrReportLayout.h"
+
+const char kOrReportTemplateFolder[] = "ReportTemplates/WayholdLibrary/Default";
+const char kOrReportTemplateName[] = "LibraryReportDefault.prefs";
+const char kOrIconFileName[] = "Icons.pdf";
+const char kOrDefaultProfileName[] = "Document checks";
+const char kOrDefaultProfileFile[] = "Document checks.qvp";
+
+namespace {
+
+constexpr int32_t kOrEvenOdd = 1;
+constexpr int32_t kOrNonZero = 2;
+// The control distance of a quarter circle drawn as one Bezier curve.
+constexpr double kOrKappa = 0.5522847498;
+// Icon sides: the item icons beside a report line and the section icons.
+constexpr double kOrSmall = 10;
+constexpr double kOrBig = 20;
+
+struct OrPoint {
+    double x;
+    double y;
+};
+
+struct OrColour {
+    double red;
+    double green;
+    double blue;
+};
+
+const OrColour kOrGreen = {0.10, 0.55, 0.20};
+const OrColour kOrBlue = {0.15, 0.35, 0.75};
+const OrColour kOrOrange = {0.95, 0.60, 0.05};
+const OrColour kOrRed = {0.80, 0.10, 0.10};
+const OrColour kOrDarkRed = {0.45, 0.00, 0.05};
+
+// One icon: its shape drawn into a unit square, scaled to `side`.
+class OrShape {
+public:
+    explicit OrShape(double side) : fPath(new GOPath()), fSide(side) {}
+
+    void Polygon(std::initializer_list<OrPoint> points) {
+        GOSubPath* sub = new GOSubPath();
+        bool first = true;
+        for (const OrPoint& p : points) {
+            if (first)
+                sub->MoveTo(At(p));
+            else
+                sub->LineTo(At(p));
+            first = false;
+        }
+        sub->Close();
+        fPath->AppendSubPath(sub);
+    }
+    void Rect(double left, double bottom, double right, double top) {
+        Polygon({{left, bottom}, {right, bottom}, {right, top}, {left, top}});
+    }
+    void Circle(double cx, double cy, double r) {
+        const double k = r * kOrKappa;
+        GOSubPath* sub = new GOSubPath();
+        sub->MoveTo(At({cx + r, cy}));
+        sub->CurveTo(At({cx + r, cy + k}), At({cx + k, cy + r}), At({cx, cy + r}));
+        sub->CurveTo(At({cx - k, cy + r}), At({cx - r, cy + k}), At({cx - r, cy}));
+        sub->CurveTo(At({cx - r, cy - k}), At({cx - k, cy - r}), At({cx, cy - r}));
+        sub->CurveTo(At({cx + k, cy - r}), At({cx + r, cy - k}), At({cx + r, cy}));
+        sub->Close();
+        fPath->AppendSubPath(sub);
+    }
+    // The filled path, handed over.
+    GOPath* Filled(const OrColour& colour, int32_t rule) {
+        fPath->SetStroked(false);
+        fPath->SetFillRule(rule);
+        fPath->SetFillColor(GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceRGBSpace(),
+                                        new GORGBValue(colour.red, colour.green, colour.blue)));
+        return fPath.release();
+    }
+
+private:
+    GOSubPath::Point At(const OrPoint& p) const { return GOSubPath::Point(p.x * fSide, p.y * fSide); }
+
+    std::unique_ptr<GOPath> fPath;
+    double fSide;
+};
+
+// A tick, inside the unit square.
+void OrTick(OrShape& s, double inset) {
+    const double a = inset, b = 1 - inset;
+    const double w = b - a;
+    s.Polygon({{a, a + 0.45 * w},
+               {a + 0.15 * w, a + 0.6 * w},
+               {a + 0.38 * w, a + 0.35 * w},
+               {a + 0.85 * w, a + 0.92 * w},
+               {b, a + 0.78 * w},
+               {a + 0.38 * w, a}});
+}
+
+// An exclamation mark: a bar and a dot.
+void OrExclamation(OrShape& s, double bottom, double top) {
+    const double h = top - bottom;
+    s.Rect(0.44, bottom + 0.32 * h, 0.56, top);
+    s.Rect(0.44, bottom, 0.56, bottom + 0.16 * h);
+}
+
+GOPath* OrFix(double side) {
+    OrShape s(side);
+    OrTick(s, 0.05);
+    return s.Filled(kOrGreen, kOrNonZero);
+}
+
+GOPath* OrSignOff(double side) {
+    OrShape s(side);
+    s.Circle(0.5, 0.5, 0.5);
+    OrTick(s, 0.22);
+    return s.Filled(kOrBlue, kOrEvenOdd);
+}
+
+GOPath* OrWarning(double side) {
+    OrShape s(side);
+    s.Polygon({{0.0, 0.04}, {1.0, 0.04}, {0.5, 0.96}});
+    OrExclamation(s, 0.14, 0.70);
+    return s.Filled(kOrOrange, kOrEvenOdd);
+}
+
+GOPath* OrError(double side) {
+    OrShape s(side);
+    s.Circle(0.5, 0.5, 0.5);
+    // A cross of two bars, as one outline.
+    const double c = 0.5, a = 0.22, d = 0.08;
+    s.Polygon({{c - a - d, c - a + d}, {c - a + d, c - a - d}, {c, c - 2 * d}, {c + a - d, c - a - d},
+               {c + a + d, c - a + d}, {c + 2 * d, c}, {c + a + d, c + a - d}, {c + a - d, c + a + d},
+               {c, c + 2 * d}, {c - a + d, c + a + d}, {c - a - d, c + a - d}, {c - 2 * d, c}});
+    return s.Filled(kOrRed, kOrEvenOdd);
+}
+
+GOPath* OrFailure(double side) {
+    OrShape s(side);
+    const double e = 0.29;
+    s.Polygon({{e, 0}, {1 - e, 0}, {1, e}, {1, 1 - e}, {1 - e, 1}, {e, 1}, {0, 1 - e}, {0, e}});
+    OrExclamation(s, 0.18, 0.82);
+    return s.Filled(kOrDarkRed, kOrEvenOdd);
+}
+
+GOPath* OrHelp(double side) {
+    OrShape s(side);
+    s.Circle(0.5, 0.5, 0.5);
+    // An "i": a dot over a stem.
+    s.Rect(0.42, 0.18, 0.58, 0.58);
+    s.Rect(0.42, 0.68, 0.58, 0.82);
+    return s.Filled(kOrBlue, kOrEvenOdd);
+}
+
+GOPath* OrLink(double side) {
+    OrShape s(side);
+    // An arrow to the right.
+    s.Polygon({{0.0, 0.38}, {0.5, 0.38}, {0.5, 0.12}, {1.0, 0.5}, {0.5, 0.88}, {0.5, 0.62}, {0.0, 0.62}});
+    return s.Filled(kOrBlue, kOrNonZero);
+}
+
+struct OrIcon {
+    GOPath* (*draw)(double side);
+    double side;
+    const char* pageKey;
+};
+
+// In the order of the layout's icon keys; the page of each is its place + 1.
+const OrIcon kOrIcons[] = {
+    {OrFix, kOrBig, "FixBigIconPage"},
+    {OrSignOff, kOrBig, "SignOffBigIconPage"},
+    {OrWarning, kOrBig, "WarningBigIconPage"},
+    {OrError, kOrBig, "ErrorBigIconPage"},
+    {OrFailure, kOrBig, "FailureBigIconPage"},
+    {OrFix, kOrSmall, "FixSmallIconPage"},
+    {OrSignOff, kOrSmall, "SignOffSmallIconPage"},
+    {OrWarning, kOrSmall, "WarningSmallIconPage"},
+    {OrError, kOrSmall, "ErrorSmallIconPage"},
+    {OrFailure, kOrSmall, "FailureSmallIconPage"},
+    {OrHelp, kOrSmall, "WebHelpLinkIconPage"},
+    {OrLink, kOrSmall, "ObjectLinkIconPage"},
+};
+
+GPathName OrUnder(const GPathName& folder, const char* relative) {
+    GPathName path(folder);
+    path.Append(GPathName(relative));
+    return path;
+}
+
+void OrMakeFolders(const GPathName& folder) {
+    if (folder.GetString().IsEmpty() || GFileSystem::FolderExistsNoThrow(folder)) return;
+    OrMakeFolders(folder.GetParent());
+    GFileSystem::CreateFolder(folder);
+}
+
+}  // namespace
+
+void WriteReportIcons(const GPathName& path) {
+    GODocument icons(true);
+    int32_t index = 0;
+    for (const OrIcon& icon : kOrIcons) {
+        icons.InsertNewPage(index, GRectBase<double>(0, 0, icon.side, icon.side));
+        GSharedObject<GOPage> page = icons.GetPage(index);
+        page->GetContent()->Append(icon.draw(icon.side));
+        page->WriteContent(true);
+        ++index;
+    }
+    icons.GetGADoc().Save(GADocSaveParams(0, path, 0, 0));
+}
+
+void WriteDefaultReportLayout(const GPathName& path) {
+    GPrefFileModule module(path, GUnicodeEncoding::Instance());
+    module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutVersion"), GString("1"));
+    module.Set(GBuffer("WayholdReport"), GBuffer("ReportLayoutName"), GString("Library default"));
+    const GBuffer templates("WayholdReportPDFTemplates");
+    module.Set(templates, GBuffer("IconTemplatesPath"), GString(kOrIconFileName));
+    int32_t page = 0;
+    for (const OrIcon& icon : kOrIcons) module.Set(templates, GBuffer(icon.pageKey), GString(++page));
+    // The layout completes the module with its defaults and saves it.
+    GrReportLayout layout(&module, false);
+    if (!layout.IsWritable()) throw GException();
+    layout.SaveLayout();
+}
+
+void WriteDefaultProfile(const GPathName& path) {
+    GFileType* type = GFileType::FindByKind(kFileTypeVudurudizProfile);
+    GmtProfileDBClient client;
+    GfmAcquiredHolder created = client.CreateNew(type);
+    if (!created) throw GException();
+    created->SetTarget(path);
+    GmtProfileEditorTool editor(created.release());
+    editor.GetProfile()->SetName(GString(kOrDefaultProfileName));
+    size_t count = 0;
+    const GmtProfileSetting* settings = GmtDefaultProfileChecks(count);
+    for (size_t i = 0; i < count; ++i) editor.SetInteger(settings[i].key, settings[i].value);
+    editor.GetProfile()->SetVersion(2, 0);
+    if (!editor.Save()) throw GException();
+}
+
+void WriteLibraryResources(const GPathName& resources) {
+    const GPathName templates = OrUnder(resources, kOrReportTemplateFolder);
+    OrMakeFolders(templates);
+    WriteReportIcons(OrUnder(templates, kOrIconFileName));
+    WriteDefaultReportLayout(OrUnder(templates, kOrReportTemplateName));
+    const GPathName profiles = OrUnder(resources, "DefaultPDFProfiles");
+    OrMakeFolders(profiles);
+    WriteDefaultProfile(OrUnder(profiles, kOrDefaultProfileFile));
+}
+
+LibraryResourcesEngine::LibraryResourcesEngine() {
+    if (!GBaseInitialize()) throw GException();
+    RegisterFileLayer();
+    if (!GOInitialize()) {
+        GBaseTerminate();
+        throw GException();
+    }
+    if (!GOVLayerStart()) {
+        GOTerminate();
+        GBaseTerminate();
+        throw GException();
+    }
+}
+
+LibraryResourcesEngine::~LibraryResourcesEngine() {
+    GOVLayerStop();
+    GOTerminate();
+    GBaseTerminate();
+}
