@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <set>
 #include <string>
@@ -370,9 +372,16 @@ TEST_F(GAVObjectWalkersTest, CorpusFiltersAndWellFormedPackets) {
         } catch (const GException&) {
             continue;  // a file the object layer cannot walk has no verdict to compare
         }
+        // qpdf's copy of the file keeps the objects reachable from the
+        // trailer only, as the walk reaches them; stream data stay as they
+        // are.
+        const std::string reachable = fScratch.File("reachable.pdf");
+        std::remove(reachable.c_str());
+        ovtest::RunTool({"qpdf", "--stream-data=preserve", "--object-streams=disable", path, reachable});
+        if (!std::ifstream(reachable).good()) continue;
         ovtest::Json json;
         try {
-            json = govfixture::QpdfJson(path);
+            json = govfixture::QpdfJson(reachable);
         } catch (const std::exception&) {
             continue;  // qpdf's JSON of a damaged file is no oracle
         }
@@ -401,7 +410,7 @@ TEST_F(GAVObjectWalkersTest, CorpusFiltersAndWellFormedPackets) {
             const std::string packet = fScratch.File("packet.xml");
             ovtest::ToolStreams streams;
             streams.output = packet;
-            ovtest::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", path}, streams);
+            ovtest::RunTool({"qpdf", "--show-object=" + number, "--filtered-stream-data", reachable}, streams);
             if (ovtest::RunTool({"xmllint", "--noout", "--nonet", packet}) != 0) ++malformed;
         }
         EXPECT_EQ(gather.seen, listed) << path;
