@@ -233,6 +233,17 @@ bool GOXMPMetadata::Exists(const GBuffer& ns, const GBuffer& name) const {
     return GOXMPToolkit::Has(fXMP, XMPMetadataText(ns), XMPMetadataText(name), error) && error == 0;
 }
 
+int32_t GOXMPMetadata::GetOptions(const GBuffer& ns, const GBuffer& name, uint32_t& options) const {
+    std::string value;
+    int32_t error = 0;
+    options = 0;
+    if (!GOXMPToolkit::GetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), value, options, error)) {
+        options = 0;
+        return error == GOXMPToolkit::kBadXPath ? kBadPath : kAbsent;
+    }
+    return kFound;
+}
+
 void GOXMPMetadata::SetValue(const GBuffer& ns, const GBuffer& name, const GBuffer& value) {
     int32_t error = 0;
     const bool written = GOXMPToolkit::SetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), XMPMetadataText(value),
@@ -318,6 +329,69 @@ int32_t GOXMPMetadata::AppendStructItem(const GBuffer& ns, const GBuffer& arrayP
     return count;
 }
 
+void GOXMPMetadata::CreateArray(const GBuffer& ns, const GBuffer& arrayPath, uint32_t form) {
+    int32_t error = 0;
+    const bool written = GOXMPToolkit::SetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(arrayPath), std::string(),
+                                                   (form | kValueIsArray) | GOXMPToolkit::kReplace, error);
+    XMPMetadataCheck(written, error);
+}
+
+int32_t GOXMPMetadata::AppendArrayItem(const GBuffer& ns, const GBuffer& arrayPath, uint32_t arrayForm,
+                                       const GBuffer& value, uint32_t itemOptions) {
+    const std::string n = XMPMetadataText(ns);
+    const std::string path = XMPMetadataText(arrayPath);
+    int32_t error = 0;
+    const bool appended = GOXMPToolkit::AppendArrayItem(fXMP, n, path, arrayForm | kValueIsArray,
+                                                        XMPMetadataText(value), error, itemOptions);
+    XMPMetadataCheck(appended, error);
+    int32_t count = 1;
+    while (GOXMPToolkit::Has(fXMP, n, path + "[" + std::to_string(count + 1) + "]", error)) ++count;
+    return count;
+}
+
+bool GOXMPMetadata::CopySubtree(const GOXMPMetadata& source, const GBuffer& sourceNS, const GBuffer& sourcePath,
+                                const GBuffer& ns, const GBuffer& path) {
+    // The toolkit cannot duplicate a subtree between packets: every node is
+    // made again, parents before their children, under the same relative
+    // path. Array items come in order, so each one lands one past the end.
+    uint32_t rootOptions = 0;
+    if (source.GetOptions(sourceNS, sourcePath, rootOptions) != kFound) return false;
+    struct Node {
+        std::string path;
+        std::string value;
+        uint32_t options;
+    };
+    std::vector<Node> nodes;
+    {
+        int32_t error = 0;
+        void* iterator = GOXMPToolkit::NewIterator(source.fXMP, XMPMetadataText(sourceNS), 0, error,
+                                                   XMPMetadataText(sourcePath));
+        if (!iterator) XMPMetadataThrow(error);
+        std::string n, p, v;
+        uint32_t options = 0;
+        while (GOXMPToolkit::IteratorNext(iterator, n, p, v, options, error)) nodes.push_back(Node{p, v, options});
+        GOXMPToolkit::FreeIterator(iterator);
+    }
+    if (nodes.empty()) return false;
+    // The first node is the root, under the name the toolkit gives it.
+    const std::string root = nodes.front().path;
+    const std::string target = XMPMetadataText(path);
+    const std::string n = XMPMetadataText(ns);
+    constexpr uint32_t kForm = kValueIsURI | kValueIsStruct | kValueIsArray | kArrayIsOrdered | kArrayIsAlternate |
+                               kArrayIsAltText;
+    int32_t error = 0;
+    GOXMPToolkit::Delete(fXMP, n, target, error);
+    for (const Node& node : nodes) {
+        if (node.path.compare(0, root.size(), root) != 0) continue;
+        const std::string at = target + node.path.substr(root.size());
+        const bool composite = (node.options & (kValueIsStruct | kValueIsArray)) != 0;
+        const bool written =
+            GOXMPToolkit::SetProperty(fXMP, n, at, composite ? std::string() : node.value, node.options & kForm, error);
+        XMPMetadataCheck(written, error);
+    }
+    return true;
+}
+
 bool GOXMPMetadata::ListNamespaceDeclarations(const GBuffer& packet, NamespaceList& out) {
     bool success = true;
     xmlTextReaderPtr reader =
@@ -379,6 +453,11 @@ GOXMPPropertyIterator* GOXMPMetadata::BeginProperties(bool topLevelNames) const 
                                      topLevelNames);
 }
 
+GOXMPPropertyIterator* GOXMPMetadata::BeginChildren(const GBuffer& ns, const GBuffer& path) const {
+    return new GOXMPPropertyIterator(this, ns, GOXMPToolkit::kJustChildren | GOXMPToolkit::kOmitQualifiers, true, false,
+                                     path);
+}
+
 const GOXMPPropertyIterator& GOXMPMetadata::EndProperties() {
     static const GOXMPPropertyIterator end;
     return end;
@@ -413,10 +492,17 @@ GBuffer GOXMPMetadata::TopLevelName(const GBuffer& path) {
 GOXMPPropertyIterator::GOXMPPropertyIterator() = default;
 
 GOXMPPropertyIterator::GOXMPPropertyIterator(const GOXMPMetadata* metadata, const GBuffer& schema, uint32_t options,
-                                             bool justChildren, bool topLevelNames)
-    : fMetadata(metadata), fSchema(schema), fJustChildren(justChildren), fTopLevelNames(topLevelNames) {
+                                             bool justChildren, bool topLevelNames, const GBuffer& property)
+    : fMetadata(metadata), fSchema(schema), fProperty(property), fJustChildren(justChildren),
+      fTopLevelNames(topLevelNames) {
     int32_t error = 0;
-    fToolkitIterator = GOXMPToolkit::NewIterator(metadata->fXMP, XMPMetadataText(schema), options, error);
+    if (!property.IsEmpty()) {
+        // A property that is absent, or a path that is bad, has no children.
+        uint32_t found = 0;
+        if (metadata->GetOptions(schema, property, found) != GOXMPMetadata::kFound) return;
+    }
+    fToolkitIterator =
+        GOXMPToolkit::NewIterator(metadata->fXMP, XMPMetadataText(schema), options, error, XMPMetadataText(property));
     if (!fToolkitIterator) XMPMetadataThrow(error);
     Next();
 }
@@ -428,15 +514,16 @@ void GOXMPPropertyIterator::Next() {
         std::string ns;
         std::string path;
         std::string value;
+        uint32_t options = 0;
         int32_t error = 0;
-        if (!GOXMPToolkit::IteratorNext(fToolkitIterator, ns, path, value, error)) {
+        if (!GOXMPToolkit::IteratorNext(fToolkitIterator, ns, path, value, options, error)) {
             fItem.reset();
             GOXMPToolkit::FreeIterator(fToolkitIterator);
             fToolkitIterator = nullptr;
             return;
         }
         if (!fTopLevelNames) {
-            fItem.reset(new Item{XMPMetadataBytes(ns), XMPMetadataBytes(path), XMPMetadataBytes(value)});
+            fItem.reset(new Item{XMPMetadataBytes(ns), XMPMetadataBytes(path), XMPMetadataBytes(value), options});
             return;
         }
         // Schema nodes, and the further nodes of a property already given,
@@ -445,7 +532,7 @@ void GOXMPPropertyIterator::Next() {
         const GBuffer name = GOXMPMetadata::TopLevelName(XMPMetadataBytes(path));
         const GBuffer uri = XMPMetadataBytes(ns);
         if (fItem && fItem->ns == uri && fItem->path == name) continue;
-        fItem.reset(new Item{uri, name, XMPMetadataBytes(value)});
+        fItem.reset(new Item{uri, name, XMPMetadataBytes(value), options});
         return;
     }
 }
@@ -456,6 +543,7 @@ bool GOXMPPropertyIterator::ItemsEqual(const Item& a, const Item& b) {
 
 bool GOXMPPropertyIterator::operator==(const GOXMPPropertyIterator& other) const {
     if (AtEnd() || other.AtEnd()) return AtEnd() && other.AtEnd();
-    return fMetadata == other.fMetadata && fSchema == other.fSchema && fJustChildren == other.fJustChildren &&
+    return fMetadata == other.fMetadata && fSchema == other.fSchema && fProperty == other.fProperty &&
+           fJustChildren == other.fJustChildren &&
            fItem && other.fItem && ItemsEqual(*fItem, *other.fItem);
 }

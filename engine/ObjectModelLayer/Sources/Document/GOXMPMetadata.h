@@ -32,6 +32,16 @@ class GOXMPMetadata : public GFastAllocatable, public GSubject {
 public:
     enum Status : int32_t { kFound = 0, kAbsent = 1, kBadPath = 2 };
     enum Notification : int32_t { kPacketReplaced = 10, kWillSerialize = 11, kDidSave = 12 };
+    // The toolkit's option bits of a property node.
+    enum PropertyOption : uint32_t {
+        kValueIsURI = 0x2,
+        kIsQualifier = 0x20,
+        kValueIsStruct = 0x100,
+        kValueIsArray = 0x200,
+        kArrayIsOrdered = 0x400,
+        kArrayIsAlternate = 0x800,
+        kArrayIsAltText = 0x1000,
+    };
     typedef std::vector<std::pair<GBuffer, GBuffer>> NamespaceList;  // {URI, prefix}
 
     // An empty packet.
@@ -78,6 +88,8 @@ public:
     int32_t GetBag(const GBuffer& ns, const GBuffer& name, std::vector<GBuffer>& out) const;
     int32_t GetSeq(const GBuffer& ns, const GBuffer& name, std::vector<GBuffer>& out) const;
     bool Exists(const GBuffer& ns, const GBuffer& name) const;
+    // The option bits of a property (PropertyOption), its value not read.
+    int32_t GetOptions(const GBuffer& ns, const GBuffer& name, uint32_t& options) const;
 
     void SetValue(const GBuffer& ns, const GBuffer& name, const GBuffer& value);
     void SetText(const GBuffer& ns, const GBuffer& name, const GString& text);
@@ -92,6 +104,21 @@ public:
     // or ordered, when absent) and answers the new item's index (1 for the
     // first).
     int32_t AppendStructItem(const GBuffer& ns, const GBuffer& arrayPath, bool ordered);
+    // An empty array of the form (kValueIsArray with kArrayIsOrdered,
+    // kArrayIsAlternate or kArrayIsAltText) at the path, replacing what was
+    // there.
+    void CreateArray(const GBuffer& ns, const GBuffer& arrayPath, uint32_t form);
+    // Appends an item to the array at the path (made of `arrayForm` when
+    // absent): a simple value, or with kValueIsStruct or kValueIsArray in
+    // `itemOptions` an empty composite. Answers the new item's index.
+    int32_t AppendArrayItem(const GBuffer& ns, const GBuffer& arrayPath, uint32_t arrayForm, const GBuffer& value,
+                            uint32_t itemOptions = 0);
+    // Makes the property at `sourcePath` of `source` again, node by node
+    // with its option bits, values and qualifiers, at `path` of this packet
+    // (replacing what was there). False when the source has no such
+    // property; toolkit errors throw as the writes do.
+    bool CopySubtree(const GOXMPMetadata& source, const GBuffer& sourceNS, const GBuffer& sourcePath,
+                     const GBuffer& ns, const GBuffer& path);
 
     // Serialises the packet and parses it again with the namespaces
     // registered under the given prefixes first, so that its properties
@@ -107,6 +134,9 @@ public:
     // Over all schemas: with `topLevelNames` every top-level property once,
     // under its name without prefix; otherwise every leaf.
     GOXMPPropertyIterator* BeginProperties(bool topLevelNames) const;
+    // The direct children of one property (array items, structure fields),
+    // qualifiers left out; none for a simple or absent property.
+    GOXMPPropertyIterator* BeginChildren(const GBuffer& ns, const GBuffer& path) const;
     static const GOXMPPropertyIterator& EndProperties();
     // The name of the top-level property of a path ("title" of
     // "dc:title[1]/..."); empty when the path has no "prefix:name" first.
@@ -137,6 +167,7 @@ public:
         GBuffer ns;
         GBuffer path;  // or the top-level name
         GBuffer value;
+        uint32_t options = 0;  // GOXMPMetadata::PropertyOption bits
     };
 
     // An iterator at its end.
@@ -161,12 +192,13 @@ public:
 private:
     friend class GOXMPMetadata;
     GOXMPPropertyIterator(const GOXMPMetadata* metadata, const GBuffer& schema, uint32_t options,
-                          bool justChildren, bool topLevelNames);
+                          bool justChildren, bool topLevelNames, const GBuffer& property = GBuffer());
 
     std::unique_ptr<Item> fItem;
     void* fToolkitIterator = nullptr;
     const GOXMPMetadata* fMetadata = nullptr;
     GBuffer fSchema;
+    GBuffer fProperty;
     bool fJustChildren = false;
     bool fTopLevelNames = false;
 };

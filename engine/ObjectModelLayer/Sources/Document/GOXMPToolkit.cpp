@@ -199,19 +199,27 @@ bool GOXMPToolkit::Delete(void* xmp, const std::string& ns, const std::string& n
     return XMPToolkitCheck(xmp_delete_property(static_cast<XmpPtr>(xmp), ns.c_str(), name.c_str()), error);
 }
 
-void* GOXMPToolkit::NewIterator(void* xmp, const std::string& schema, uint32_t options, int32_t& error) {
+void* GOXMPToolkit::NewIterator(void* xmp, const std::string& schema, uint32_t options, int32_t& error,
+                                const std::string& property) {
     XmpIteratorPtr iterator = xmp_iterator_new(static_cast<XmpPtr>(xmp), schema.empty() ? nullptr : schema.c_str(),
-                                               nullptr, static_cast<XmpIterOptions>(options));
+                                               property.empty() ? nullptr : property.c_str(),
+                                               static_cast<XmpIterOptions>(options));
     XMPToolkitCheck(iterator != nullptr, error);
     return iterator;
 }
 
 bool GOXMPToolkit::IteratorNext(void* iterator, std::string& ns, std::string& path, std::string& value,
                                 int32_t& error) {
+    uint32_t options = 0;
+    return IteratorNext(iterator, ns, path, value, options, error);
+}
+
+bool GOXMPToolkit::IteratorNext(void* iterator, std::string& ns, std::string& path, std::string& value,
+                                uint32_t& options, int32_t& error) {
     XMPToolkitString n;
     XMPToolkitString p;
     XMPToolkitString v;
-    uint32_t options = 0;
+    options = 0;
     const bool next = xmp_iterator_next(static_cast<XmpIteratorPtr>(iterator), n.s, p.s, v.s, &options);
     // The end of the iteration is no error.
     const int code = xmp_get_error();

@@ -17,9 +17,11 @@ public:
     static constexpr uint32_t kUnordered = 0x200;
     static constexpr uint32_t kOrdered = 0x400;
     static constexpr uint32_t kAlternative = 0x800;
-    // Iteration: only the direct children, or only the leaves.
+    // Iteration: only the direct children, or only the leaves; qualifiers
+    // left out.
     static constexpr uint32_t kJustChildren = 0x100;
     static constexpr uint32_t kJustLeafNodes = 0x200;
+    static constexpr uint32_t kOmitQualifiers = 0x1000;
     // Replaces an existing property of any form.
     static constexpr uint32_t kReplace = 0x20000000;
 
@@ -57,12 +59,17 @@ public:
     static bool Delete(void* xmp, const std::string& ns, const std::string& name, int32_t& error);
 
     // Iteration over the properties of one schema (all schemas when it is
-    // empty); the options are the toolkit's. Null when the iterator cannot
-    // be made.
-    static void* NewIterator(void* xmp, const std::string& schema, uint32_t options, int32_t& error);
-    // The next node; false at the end or on an error (error then not 0).
+    // empty), or over the subtree of one property of it when `property` is
+    // not empty; the options are the toolkit's. Null when the iterator
+    // cannot be made.
+    static void* NewIterator(void* xmp, const std::string& schema, uint32_t options, int32_t& error,
+                             const std::string& property = std::string());
+    // The next node and its option bits; false at the end or on an error
+    // (error then not 0).
     static bool IteratorNext(void* iterator, std::string& ns, std::string& path, std::string& value,
                              int32_t& error);
+    static bool IteratorNext(void* iterator, std::string& ns, std::string& path, std::string& value,
+                             uint32_t& options, int32_t& error);
     static void FreeIterator(void* iterator);
 
     static bool RegisterNamespace(const std::string& uri, const std::string& prefix, std::string& registered,

@@ -498,3 +498,96 @@ TEST_F(GOXMPMetadataTest, OffsetsAndZeroTimes) {
     std::u16string text;
     EXPECT_THROW(FormatPDFDate(text, bad), std::bad_cast);
 }
+
+TEST_F(GOXMPMetadataTest, OptionBitsChildrenAppendedItemsAndCopiedSubtrees) {
+    GOXMPMetadata xmp(GBuffer(XMPTestPacket(
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:xmpTPg=\"http://ns.adobe.com/xap/1.0/t/pg/\" "
+        "xmlns:stDim=\"http://ns.adobe.com/xap/1.0/sType/Dimensions#\">"
+        "<dc:format>application/pdf</dc:format>"
+        "<dc:creator><rdf:Seq><rdf:li>A</rdf:li><rdf:li>B</rdf:li></rdf:Seq></dc:creator>"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">T</rdf:li></rdf:Alt></dc:title>"
+        "<xmpTPg:MaxPageSize rdf:parseType=\"Resource\"><stDim:w>12.5</stDim:w><stDim:unit>mm</stDim:unit>"
+        "</xmpTPg:MaxPageSize></rdf:Description>").c_str()));
+    ASSERT_TRUE(xmp.IsParsed());
+    const GBuffer paged("http://ns.adobe.com/xap/1.0/t/pg/");
+    struct OptionCase {
+        const GBuffer* ns;
+        const char* path;
+        int32_t status;
+        uint32_t set;
+        uint32_t clear;
+    };
+    const uint32_t composite = GOXMPMetadata::kValueIsStruct | GOXMPMetadata::kValueIsArray;
+    for (const OptionCase& c : std::vector<OptionCase>{
+             {&kXMPTestDC, "format", GOXMPMetadata::kFound, 0, composite},
+             {&kXMPTestDC, "creator", GOXMPMetadata::kFound,
+              GOXMPMetadata::kValueIsArray | GOXMPMetadata::kArrayIsOrdered, GOXMPMetadata::kArrayIsAlternate},
+             {&kXMPTestDC, "title", GOXMPMetadata::kFound,
+              GOXMPMetadata::kArrayIsAlternate | GOXMPMetadata::kArrayIsAltText, 0},
+             {&paged, "MaxPageSize", GOXMPMetadata::kFound, GOXMPMetadata::kValueIsStruct,
+              GOXMPMetadata::kValueIsArray},
+             {&kXMPTestDC, "rights", GOXMPMetadata::kAbsent, 0, ~0u},
+             {&kXMPTestDC, "title[[", GOXMPMetadata::kBadPath, 0, ~0u}}) {
+        uint32_t options = 0xFFFFFFFF;
+        EXPECT_EQ(xmp.GetOptions(*c.ns, GBuffer(c.path), options), c.status) << c.path;
+        EXPECT_EQ(options & c.set, c.set) << c.path;
+        EXPECT_EQ(options & c.clear, 0u) << c.path;
+    }
+
+    const auto children = [&](const GBuffer& ns, const char* path) {
+        std::unique_ptr<GOXMPPropertyIterator> it(xmp.BeginChildren(ns, GBuffer(path)));
+        std::vector<std::string> out;
+        for (; !it->AtEnd(); it->Next())
+            out.push_back(XMPTestText(it->GetItem()->path) + "=" + XMPTestText(it->GetItem()->value));
+        return out;
+    };
+    // Items and fields, never the language qualifiers; nothing below a
+    // simple or an absent property.
+    EXPECT_EQ(children(kXMPTestDC, "creator"), (std::vector<std::string>{"dc:creator[1]=A", "dc:creator[2]=B"}));
+    EXPECT_EQ(children(kXMPTestDC, "title"), (std::vector<std::string>{"dc:title[1]=T"}));
+    EXPECT_EQ(children(paged, "MaxPageSize"),
+              (std::vector<std::string>{"xmpTPg:MaxPageSize/stDim:w=12.5", "xmpTPg:MaxPageSize/stDim:unit=mm"}));
+    EXPECT_TRUE(children(kXMPTestDC, "format").empty());
+    EXPECT_TRUE(children(kXMPTestDC, "rights").empty());
+
+    // An empty bag, then items of both kinds appended to it.
+    xmp.CreateArray(kXMPTestDC, GBuffer("subject"), 0);
+    uint32_t options = 0;
+    ASSERT_EQ(xmp.GetOptions(kXMPTestDC, GBuffer("subject"), options), GOXMPMetadata::kFound);
+    EXPECT_EQ(options & (GOXMPMetadata::kValueIsArray | GOXMPMetadata::kArrayIsOrdered),
+              uint32_t{GOXMPMetadata::kValueIsArray});
+    EXPECT_EQ(xmp.AppendArrayItem(kXMPTestDC, GBuffer("subject"), 0, GBuffer("one")), 1);
+    EXPECT_EQ(xmp.AppendArrayItem(kXMPTestDC, GBuffer("subject"), 0, GBuffer(), GOXMPMetadata::kValueIsStruct), 2);
+    xmp.SetValue(kXMPTestDC, GBuffer("subject[2]/dc:source"), GBuffer("S"));
+    // A new array takes the form asked for.
+    EXPECT_EQ(xmp.AppendArrayItem(kXMPTestDC, GBuffer("contributor"), GOXMPMetadata::kArrayIsOrdered, GBuffer("c")), 1);
+    ASSERT_EQ(xmp.GetOptions(kXMPTestDC, GBuffer("contributor"), options), GOXMPMetadata::kFound);
+    EXPECT_NE(options & GOXMPMetadata::kArrayIsOrdered, 0u);
+
+    // A copy into another packet keeps forms, values and qualifiers.
+    GOXMPMetadata copy;
+    EXPECT_TRUE(copy.CopySubtree(xmp, kXMPTestDC, GBuffer("title"), kXMPTestDC, GBuffer("description")));
+    EXPECT_TRUE(copy.CopySubtree(xmp, kXMPTestDC, GBuffer("subject"), kXMPTestDC, GBuffer("subject")));
+    EXPECT_TRUE(copy.CopySubtree(xmp, paged, GBuffer("MaxPageSize"), paged, GBuffer("MaxPageSize")));
+    EXPECT_FALSE(copy.CopySubtree(xmp, kXMPTestDC, GBuffer("rights"), kXMPTestDC, GBuffer("rights")));
+    GBuffer value;
+    ASSERT_EQ(copy.GetOptions(kXMPTestDC, GBuffer("description"), options), GOXMPMetadata::kFound);
+    EXPECT_NE(options & GOXMPMetadata::kArrayIsAltText, 0u);
+    EXPECT_EQ(copy.GetValue(kXMPTestDC, GBuffer("description[1]"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "T");
+    EXPECT_EQ(copy.GetValue(kXMPTestDC, GBuffer("description[1]/?xml:lang"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "x-default");
+    EXPECT_EQ(copy.GetValue(kXMPTestDC, GBuffer("subject[1]"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "one");
+    ASSERT_EQ(copy.GetOptions(kXMPTestDC, GBuffer("subject[2]"), options), GOXMPMetadata::kFound);
+    EXPECT_NE(options & GOXMPMetadata::kValueIsStruct, 0u);
+    EXPECT_EQ(copy.GetValue(kXMPTestDC, GBuffer("subject[2]/dc:source"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "S");
+    EXPECT_EQ(copy.GetValue(paged, GBuffer("MaxPageSize/stDim:w"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "12.5");
+    // A copy replaces what stood at the target.
+    EXPECT_TRUE(copy.CopySubtree(xmp, kXMPTestDC, GBuffer("format"), kXMPTestDC, GBuffer("subject")));
+    EXPECT_EQ(copy.GetValue(kXMPTestDC, GBuffer("subject"), value), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(value), "application/pdf");
+}

@@ -7,11 +7,13 @@
 #include "GOVSelectOperator.h"
 #include "GTable.h"
 #include "ICCProfileInfoCache.h"
+#include "PDFAPredefinedSchemas.h"
 #include "PageBoxSet.h"
 
 namespace {
 
 int32_t gGOVSupportLayerCount = 0;
+bool gGOVSupportLayerHoldsSchemas = false;
 
 GTable<GOVRegistrationBlock*>& GOVSupportLayerBlocks() {
     static GTable<GOVRegistrationBlock*> blocks;
@@ -24,9 +26,13 @@ void GOVSupportLayerRelease() {
     blocks.RemoveAll();
     GOPDFXSupport::DestroyICCProfileInfoCache();
     GOVOutputIntentCache::SetInstance(nullptr);
+    if (gGOVSupportLayerHoldsSchemas) PDFAPredefinedSchemas::Release();
+    gGOVSupportLayerHoldsSchemas = false;
 }
 
 void GOVSupportLayerBuild() {
+    PDFAPredefinedSchemas::Acquire();
+    gGOVSupportLayerHoldsSchemas = true;
     PageBoxSet::RegisterStrings();
     GOVOutputIntentCache::SetInstance(new GOVOutputIntentCache());
     GOPDFXSupport::CreateICCProfileInfoCache();

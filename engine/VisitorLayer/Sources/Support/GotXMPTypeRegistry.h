@@ -1,0 +1,42 @@
+#pragma once
+// Which value type each predefined XMP property has, and the checks of the
+// type names: the simple types, the structures and the array forms
+// ("seq Text", "bag seq Integer" ...), which are made the first time a name
+// asks for them. A metadata check builds one for its run; it is read-only
+// afterwards but for the array forms it makes on demand.
+#include <cstdint>
+
+#include "GBuffer.h"
+#include "GDict.h"
+#include "GotXMPTypeCheck.h"
+
+class GOXMPMetadata;
+struct GOXMPSchemaRow;
+
+class GotXMPTypeRegistry {
+public:
+    // The simple types and the plain structures; with `extended` also
+    // "Rational", "GPSCoordinate", the structures of the XMP standard
+    // and the predefined properties.
+    explicit GotXMPTypeRegistry(bool extended);
+
+    // Stores a check under a name when `replace` is set or the name is new;
+    // false (nothing stored) for an empty holder.
+    bool RegisterType(const GBuffer& typeName, const GotXMPTypeCheckHolder& check, bool replace);
+    // The check of a name, made for an array form ("seq", "bag" or "alt",
+    // one blank, a known type) and stored under it; empty when unknown.
+    GotXMPTypeCheckHolder FindType(const GBuffer& typeName);
+    // The registered type name of a property, empty when none.
+    GBuffer GetTypeName(const GBuffer& ns, const GBuffer& property) const;
+    GotXMPTypeCheckHolder FindPropertyCheck(const GBuffer& ns, const GBuffer& property);
+    // The check's answer for the property (0, 1 or 2), 3 when it has no
+    // registered type.
+    int32_t CheckProperty(const GOXMPMetadata& metadata, const GBuffer& ns, const GBuffer& property);
+
+    void LoadStructTable(const GOXMPSchemaRow* rows);
+    void LoadPropertyTable(const GOXMPSchemaRow* rows);
+
+private:
+    GDict<GotXMPNameKey, GBuffer, GotXMPNameKeyTraits> propertyTypes;
+    GDict<GBuffer, GotXMPTypeCheckHolder> typeChecks;
+};

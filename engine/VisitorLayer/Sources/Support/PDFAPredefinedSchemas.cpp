@@ -1,0 +1,146 @@
+#include "PDFAPredefinedSchemas.h"
+
+#include <memory>
+
+#include "GBuffer.h"
+#include "GException.h"
+#include "GFileInStream.h"
+#include "GFileSystem.h"
+#include "GOXMPMetadata.h"
+#include "GOXMPSchemaTables.h"
+#include "GPathName.h"
+#include "GSpecialFolder.h"
+
+namespace {
+
+PDFAPredefinedSchemas* gPDFAPredefinedSchemas = nullptr;
+int32_t gPDFAPredefinedSchemasCount = 0;
+
+const char* const kPDFABasicValueTypes[] = {
+    "Boolean", "Choice",        "Date",           "Integer",     "Lang Alt",
+    "Locale",  "MIMEType",      "ProperName",     "Real",        "Text",
+    "URI",     "URL",           "XPath",          "AgentName",   "RenditionClass",
+    "Rational", "GPSCoordinate", "ClosedChoice of Text", "closed Choice",
+};
+
+void PDFAPredefinedLoadValueTypes(const GOXMPSchemaRow* rows, std::map<int32_t, PDFAValueTypeDescription>& out) {
+    PDFAValueTypeDescription* current = nullptr;
+    for (const GOXMPSchemaRow* row = rows; row->tag; ++row) {
+        if (row->tag[0] == 'V') {
+            current = &out[static_cast<int32_t>(out.size())];
+            current->type.Set(GBuffer(row->a));
+            current->namespaceURI.Set(GBuffer(row->b));
+            current->prefix.Set(GBuffer(row->c));
+        } else if (row->tag[0] == 'F' && current) {
+            PDFAFieldDescription& field = current->fields[static_cast<int32_t>(current->fields.size())];
+            field.name.Set(GBuffer(row->a));
+            field.valueType.Set(GBuffer(row->b));
+        }
+    }
+}
+
+void PDFAPredefinedLoadSchemas(const GOXMPSchemaRow* rows, PDFASchemaDictionary& out) {
+    PDFASchemaDescription* current = nullptr;
+    for (const GOXMPSchemaRow* row = rows; row->tag; ++row) {
+        if (row->tag[0] == 'S') {
+            current = &out[static_cast<int32_t>(out.size())];
+            current->namespaceURI.Set(GBuffer(row->a));
+            current->prefix.Set(GBuffer(row->b));
+            current->schema.Set(GBuffer(row->c));
+        } else if (row->tag[0] == 'P' && current) {
+            PDFAPropertyDescription& property = current->properties[static_cast<int32_t>(current->properties.size())];
+            property.name.Set(GBuffer(row->a));
+            property.category.Set(GBuffer(row->b));
+            property.valueType.Set(GBuffer(row->c));
+        }
+    }
+}
+
+}  // namespace
+
+const char* const PDFAPredefinedSchemas::kDescriptionFileName = "PDFAExtensionSchemasDescriptionSchemas.xml";
+
+PDFAPredefinedSchemas::PDFAPredefinedSchemas() {
+    // The description paths are read under these prefixes whatever a packet
+    // declares.
+    const char* const namespaces[][2] = {
+        {GOXMPNamespaces::kPDFAExtension, "pdfaExtension"}, {GOXMPNamespaces::kPDFASchema, "pdfaSchema"},
+        {GOXMPNamespaces::kPDFAProperty, "pdfaProperty"},   {GOXMPNamespaces::kPDFAType, "pdfaType"},
+        {GOXMPNamespaces::kPDFAField, "pdfaField"},         {GOXMPNamespaces::kPDFAIdentification, "pdfaid"},
+    };
+    for (const auto& pair : namespaces) {
+        try {
+            GOXMPMetadata::RegisterNamespace(GBuffer(pair[0]), GBuffer(pair[1]));
+        } catch (const GException&) {
+            // A prefix the toolkit keeps for itself leaves the paths under it.
+        }
+    }
+    PDFAPredefinedLoadValueTypes(kGOXMPStructureRows, fValueTypes);
+    PDFAPredefinedLoadValueTypes(kGOXMPPDFADescriptionTypeRows, fValueTypes);
+    PDFAPredefinedLoadSchemas(kGOXMPPropertyRows, fSchemas);
+    PDFAPredefinedLoadSchemas(kGOXMPPDFAContainerRows, fSchemas);
+    LoadDescriptionFile();
+}
+
+PDFAPredefinedSchemas::~PDFAPredefinedSchemas() = default;
+
+void PDFAPredefinedSchemas::LoadDescriptionFile() {
+    try {
+        const GPathName folder(kSpecialFolderXML);
+        const GPathName path(folder, GPathName(kDescriptionFileName));
+        if (!GFileSystem::FileExistsNoThrow(path)) return;
+        GFileInStream in(path);
+        GBuffer packet;
+        GBuffer chunk;
+        while (in.Read(chunk, 1 << 16) > 0) packet.Append(chunk);
+        std::unique_ptr<GOXMPMetadata> metadata(new GOXMPMetadata(packet));
+        if (metadata->IsParsed()) fDescriptions = std::move(metadata);
+    } catch (const GException&) {
+        fDescriptions.reset();
+    }
+}
+
+PDFAPredefinedSchemas& PDFAPredefinedSchemas::Acquire() {
+    if (!gPDFAPredefinedSchemas) gPDFAPredefinedSchemas = new PDFAPredefinedSchemas();
+    ++gPDFAPredefinedSchemasCount;
+    return *gPDFAPredefinedSchemas;
+}
+
+void PDFAPredefinedSchemas::Release() {
+    if (gPDFAPredefinedSchemasCount <= 0) return;
+    if (--gPDFAPredefinedSchemasCount > 0) return;
+    delete gPDFAPredefinedSchemas;
+    gPDFAPredefinedSchemas = nullptr;
+}
+
+PDFAPredefinedSchemas* PDFAPredefinedSchemas::GetInstance() { return gPDFAPredefinedSchemas; }
+
+const PDFASchemaDescription& PDFAPredefinedSchemas::GetIdentificationSchema() {
+    if (!fIdentification) {
+        PDFASchemaDictionary loaded;
+        PDFAPredefinedLoadSchemas(kGOXMPPDFAIdentificationRows, loaded);
+        fIdentification.reset(new PDFASchemaDescription(loaded.begin()->second));
+    }
+    return *fIdentification;
+}
+
+bool PDFAPredefinedSchemas::IsBasicValueType(const GBuffer& name) {
+    for (const char* basic : kPDFABasicValueTypes)
+        if (name == GBuffer(basic)) return true;
+    return false;
+}
+
+const PDFAPropertyDescription* PDFAPredefinedSchemas::FindProperty(const GBuffer& ns, const GBuffer& name) const {
+    for (const auto& schema : fSchemas) {
+        if (schema.second.namespaceURI.value != ns) continue;
+        for (const auto& property : schema.second.properties)
+            if (property.second.name.value == name) return &property.second;
+    }
+    return nullptr;
+}
+
+const PDFAValueTypeDescription* PDFAPredefinedSchemas::FindValueType(const GBuffer& name) const {
+    for (const auto& type : fValueTypes)
+        if (type.second.type.value == name) return &type.second;
+    return nullptr;
+}
