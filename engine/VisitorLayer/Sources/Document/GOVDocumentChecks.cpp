@@ -44,6 +44,7 @@
 #include "GOVCheckMetadataDate.h"
 #include "GOVCheckMetadataFilter.h"
 #include "GOVCheckMetadataPresent.h"
+#include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
@@ -94,6 +95,8 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataDate::Register();
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
+    GOVCheckMetadataType::Register();
+    GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();
     GOVChangeTrappedFlag::Register();
     GOVCheckDocEncryption::Register();

@@ -13,7 +13,6 @@
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckMetadataConsistent.h"
-#include "GOVCheckMetadataType.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
@@ -64,7 +63,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckHeaderGarbage(),
         new GOVCheckTrailingGarbage(),
         new GOVCheckPDFAFileStructure(1),
-        new GOVCheckMetadataType(),
         new GOVSelectPDFX4XMPPrefixes(),
         new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),

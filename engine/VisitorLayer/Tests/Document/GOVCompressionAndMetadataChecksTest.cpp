@@ -12,6 +12,7 @@
 #include "GOVCheckMetadataDate.h"
 #include "GOVCheckMetadataFilter.h"
 #include "GOVCheckMetadataPresent.h"
+#include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVDeclaredVisitor.h"
@@ -201,6 +202,42 @@ TEST_F(GOVCompressionAndMetadataChecksTest, FilteredAndMalformedStreamsAreCounte
 
     for (int32_t identity : {GOVCheckMetadataPresent::kIdentity, GOVCheckMetadataDate::kIdentity,
                              GOVCheckMetadataFilter::kIdentity, GOVCheckMetadataWellFormed::kIdentity}) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(identity));
+        ASSERT_NE(made, nullptr) << identity;
+        EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(made.get()), nullptr) << identity;
+    }
+}
+
+TEST_F(GOVCompressionAndMetadataChecksTest, PropertiesOfTheWrongTypeAreReportedOncePerProperty) {
+    const std::string properties =
+        "<xmp:CreateDate>not a date</xmp:CreateDate><xmp:ModifyDate>2024-01-02T03:04:05Z</xmp:ModifyDate>"
+        "<dc:date xmlns:dc='http://purl.org/dc/elements/1.1/'><rdf:Seq><rdf:li>bad</rdf:li><rdf:li>worse</rdf:li>"
+        "</rdf:Seq></dc:date>";
+    std::unique_ptr<GODocument> document =
+        OpenWith("/Metadata 4 0 R", {Stream(kCheckXMPDict, CheckPacket(properties))});
+    std::vector<std::string> found;
+    GOVCheckMetadataType::FindInvalidTypes(document.get(), [&found](const GBuffer& property, const GBuffer& type) {
+        found.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()) + " " +
+                        std::string(reinterpret_cast<const char*>(type.Data()), type.Length()));
+        return true;
+    });
+    EXPECT_EQ(found, std::vector<std::string>({"xmp:CreateDate Date", "dc:date seq Date"}));
+    GOVCheckMetadataType check;
+    check.LinkNew();
+    RunVisitor(check, *document);
+    EXPECT_FALSE(Logged(check).empty());
+    EXPECT_TRUE(check.HasFailed());
+    EXPECT_TRUE(GOVSelectInvalidMetadataType().SelectDocument(document.get()));
+
+    std::unique_ptr<GODocument> none = OpenWith("", {});
+    GOVCheckMetadataType quiet;
+    RunVisitor(quiet, *none);
+    EXPECT_TRUE(Logged(quiet).empty());
+    EXPECT_FALSE(GOVSelectInvalidMetadataType().SelectDocument(none.get()));
+    std::unique_ptr<GODocument> fine =
+        OpenWith("/Metadata 4 0 R", {Stream(kCheckXMPDict, CheckPacket("<xmp:CreateDate>2024-01-02</xmp:CreateDate>"))});
+    EXPECT_FALSE(GOVSelectInvalidMetadataType().SelectDocument(fine.get()));
+    for (int32_t identity : {GOVCheckMetadataType::kIdentity, GOVSelectInvalidMetadataType::kIdentity}) {
         std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(identity));
         ASSERT_NE(made, nullptr) << identity;
         EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(made.get()), nullptr) << identity;
