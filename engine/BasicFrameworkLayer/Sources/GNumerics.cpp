@@ -105,6 +105,10 @@ bool GIsEqualDouble4(double a0, double a1, double a2, double a3, double b0, doub
     return IsEqualN(a, b, 4, tolerance, relative);
 }
 
+bool GSizesEqual(double widthA, double heightA, double widthB, double heightB, double tolerance, bool relative) {
+    return GIsEqualDouble2(widthA, heightA, widthB, heightB, tolerance, relative);
+}
+
 double GSign(double x) { return x >= 0.0 ? 1.0 : -1.0; }
 
 int32_t GSolveQuadratic(double a, double b, double c, double& root1, double& root2) {

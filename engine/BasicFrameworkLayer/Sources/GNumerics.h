@@ -46,6 +46,9 @@ bool GIsEqualDouble3(double a0, double a1, double a2, double b0, double b1, doub
                      double tolerance, bool relative);
 bool GIsEqualDouble4(double a0, double a1, double a2, double a3, double b0, double b1, double b2,
                      double b3, double tolerance, bool relative);
+// Two sizes, width and height each within the tolerance (the fallback of
+// GIsEqualDouble2 with `relative`).
+bool GSizesEqual(double widthA, double heightA, double widthB, double heightB, double tolerance, bool relative);
 
 // 1.0 for x >= 0 (also -0.0), else -1.0.
 double GSign(double x);

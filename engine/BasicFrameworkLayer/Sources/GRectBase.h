@@ -123,3 +123,10 @@ private:
         if (t > top) top = t;
     }
 };
+
+// Side by side (left, bottom, right, top) within the tolerance, with the
+// relative fallback when the engine's relative-comparison switch is on.
+inline bool RectanglesEqual(const GRectBase<double>& a, const GRectBase<double>& b, double tolerance) {
+    return GIsEqualDouble4(a.left, a.bottom, a.right, a.top, b.left, b.bottom, b.right, b.top, tolerance,
+                           GGetEngineTolerance().relative);
+}

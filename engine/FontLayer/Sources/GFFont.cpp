@@ -9,6 +9,8 @@
 #include FT_OUTLINE_H
 #include FT_CID_H
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TYPE1_TABLES_H
 #include "GFileSystem.h"
 #include "GInStream.h"
 #include "GPathName.h"
@@ -143,6 +145,22 @@ bool GFFont::IsKindOf(const char* className) const {
 }
 
 uint16_t GFFont::GetEmbeddingBits() const { return IsEmpty() ? 0 : GetProgram()->EmbeddingBits(); }
+
+std::string GFFont::GetVendorID() const {
+    if (IsEmpty()) return std::string();
+    const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(GetProgram()->Face(), FT_SFNT_OS2));
+    if (!os2) return std::string();
+    std::string vendor(reinterpret_cast<const char*>(os2->achVendID), sizeof(os2->achVendID));
+    while (!vendor.empty() && (vendor.back() == ' ' || vendor.back() == '\0')) vendor.pop_back();
+    return vendor;
+}
+
+std::string GFFont::GetNotice() const {
+    if (IsEmpty()) return std::string();
+    PS_FontInfoRec info;
+    if (FT_Get_PS_Font_Info(GetProgram()->Face(), &info) != 0 || !info.notice) return std::string();
+    return info.notice;
+}
 
 bool GFFont::IsEmbeddingAllowed(int32_t use) const {
     if (use == 0) return true;

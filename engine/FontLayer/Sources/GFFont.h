@@ -54,6 +54,12 @@ public:
     // Whether the embedding bits allow the uses (kGFUse... bits).
     bool IsEmbeddingAllowed(int32_t use) const;
     uint16_t GetEmbeddingBits() const;
+    // The four-letter vendor of an sfnt program's OS/2 table, trailing blanks
+    // and zeros removed; empty without one.
+    std::string GetVendorID() const;
+    // The notice of a Type 1 or CFF program (its copyright line, where the
+    // foundry names itself); empty without one.
+    std::string GetNotice() const;
 
     // Glyph lookups for simple fonts: by PostScript glyph name, by Unicode,
     // by a code of the program's own (symbolic) cmap; 0 when none.

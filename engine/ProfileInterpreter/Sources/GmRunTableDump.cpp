@@ -38,7 +38,15 @@
 #include "GOVChangeFlatness.h"
 #include "GOVChangeLineWidth.h"
 #include "GOVCheckFlatness.h"
+#include "GOVChangeSubstituteFont.h"
+#include "GOVCheckByFontName.h"
+#include "GOVCheckCityFonts.h"
+#include "GOVCheckFontArtificial.h"
+#include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontEmbedded.h"
+#include "GOVCheckFontType.h"
+#include "GOVCheckFontVendor.h"
+#include "GOVCheckTextPointSize.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontToUnicode.h"
 #include "GOVCheckImageAlternates.h"
@@ -54,8 +62,13 @@
 #include "GOVCheckMaxEffectiveRes.h"
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
+#include "GOVCheckColorType.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckNumSeparations.h"
+#include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckPageBox.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -69,6 +82,7 @@
 #include "GOVSelectFlatness.h"
 #include "GOVSelectFontEmbedded.h"
 #include "GOVSelectFontType.h"
+#include "GOVSelectTextPointSize.h"
 #include "GOVSelectByImageResolution.h"
 #include "GOVSelectImageAlternates.h"
 #include "GOVSelectImageByFilterType.h"
@@ -79,6 +93,7 @@
 #include "GOVSelectType.h"
 #include "GOVSetReportContext.h"
 #include "GOVTable.h"
+#include "GOVSelectNumOfColorPlates.h"
 #include "GOVisitorBase.h"
 #include "GUTF8Encoding.h"
 
@@ -93,6 +108,12 @@ std::string GmDumpClassName(const GOVisitorBase& visitor) {
 }
 
 std::string GmDumpText(const GString& text) { return "\"" + text.ToStdString(GUTF8Encoding::Instance()) + "\""; }
+
+std::string GmDumpNumber(double value) {
+    char text[40];
+    std::snprintf(text, sizeof(text), "%g", value);
+    return text;
+}
 
 // The arguments of one visitor as its builder passed them.
 std::string GmDumpArguments(const GOVisitorBase& visitor) {
@@ -113,6 +134,22 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckFontEmbedded*>(&visitor))
         return list({to_string(v->GetMustBeEmbedded()), to_string(v->GetVariant())});
     if (const auto* v = dynamic_cast<const GOVCheckOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
+    if (const auto* v = dynamic_cast<const GOVCheckFontType*>(&visitor))
+        return list({to_string(v->GetFontType()), to_string(v->GetIgnoreDoubleByte()),
+                     to_string(v->GetIgnoreEmbedAsOpenType())});
+    if (const auto* v = dynamic_cast<const GOVCheckFontComplSubset*>(&visitor))
+        return list({to_string(v->GetMustBeSubsetted()), to_string(v->GetCompositeOnly())});
+    if (const auto* v = dynamic_cast<const GOVCheckFontArtificial*>(&visitor))
+        return list({to_string(v->GetArtificialType())});
+    if (const auto* v = dynamic_cast<const GOVCheckByFontName*>(&visitor)) return list({GmDumpText(v->GetFontName())});
+    if (dynamic_cast<const GOVCheckCityFonts*>(&visitor)) return "()";
+    if (const auto* v = dynamic_cast<const GOVChangeSubstituteFont*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckFontVendor*>(&visitor))
+        return list({GmDumpText(v->GetVendor()), to_string(v->GetIsNot())});
+    if (const auto* v = dynamic_cast<const GOVSelectTextPointSize*>(&visitor))
+        return list({to_string(v->GetComparison()), GmDumpNumber(v->GetPointSize())});
+    if (const auto* v = dynamic_cast<const GOVCheckTextPointSize*>(&visitor))
+        return list({GmDumpNumber(v->GetPointSize()), to_string(v->GetCheckFlavor()), to_string(v->GetNumOfPlates())});
     if (const auto* v = dynamic_cast<const GOVCheckFontEncoding*>(&visitor)) return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVCheckFontToUnicode*>(&visitor)) return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVCheckType0CMap*>(&visitor)) return list({to_string(v->GetMode())});
@@ -228,16 +265,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetMinResolution()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVCheckMaxEffectiveRes*>(&visitor))
         return list({to_string(v->GetMaxResolution()), to_string(v->GetKind())});
-    if (const auto* v = dynamic_cast<const GOVCheckImageCompression*>(&visitor)) {
-        char ratio[40];
-        std::snprintf(ratio, sizeof(ratio), "%g", v->GetCompressionValue());
-        return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()), ratio});
-    }
-    auto real = [](double value) {
-        char text[40];
-        std::snprintf(text, sizeof(text), "%g", value);
-        return std::string(text);
-    };
+    if (const auto* v = dynamic_cast<const GOVCheckImageCompression*>(&visitor))
+        return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()),
+                     GmDumpNumber(v->GetCompressionValue())});
+    const auto real = &GmDumpNumber;
+    if (const auto* v = dynamic_cast<const GOVCheckPageBox*>(&visitor))
+        return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
+                     real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
+                     real(v->GetTolerance())});
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))
@@ -261,6 +296,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeViewerPreferences*>(&visitor))
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});
+    if (const auto* v = dynamic_cast<const GOVCheckColorType*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 

@@ -39,9 +39,9 @@ TEST_F(GmFontBuilderTest, FontNamesSubstituteWhereCheckAndFixAreOn) {
     EXPECT_EQ(GmDumpRunTable(table),
               Lines({Selected("GOVSelectType 4234 ([24])"),
                      "GOVChangeSubstituteFont 1040 (\"Arial\" -> \"Helvetica\", \"Caf\xC3\xA9\" -> \"\") level=1 signoff=0",
-                     Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
-                     "GOVCheckByFontName -1 (\"Times\") level=3 signoff=0",
-                     "GOVCheckByFontName -1 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
+                     Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName 3126 (\"Arial\") level=2 signoff=0",
+                     "GOVCheckByFontName 3126 (\"Times\") level=3 signoff=0",
+                     "GOVCheckByFontName 3126 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
     const auto* fix = dynamic_cast<const GOVChangeSubstituteFont*>(table.GetVisitors()[1]);
     ASSERT_TRUE(fix);
     const GOVChangeSubstituteFont::RemapTable expected{{"Arial", "Helvetica"}, {"Caf\xE9", ""}};
@@ -50,9 +50,9 @@ TEST_F(GmFontBuilderTest, FontNamesSubstituteWhereCheckAndFixAreOn) {
     // Fixes off: no substitution, the checks still.
     profile.SetSettingText(2000, GString("1"));
     EXPECT_EQ(Build(&profile), Lines({Selected("GOVSelectType 4234 ([24])"),
-                                    "GOVCheckByFontName -1 (\"Arial\") level=2 signoff=0",
-                                    "GOVCheckByFontName -1 (\"Times\") level=3 signoff=0",
-                                    "GOVCheckByFontName -1 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
+                                    "GOVCheckByFontName 3126 (\"Arial\") level=2 signoff=0",
+                                    "GOVCheckByFontName 3126 (\"Times\") level=3 signoff=0",
+                                    "GOVCheckByFontName 3126 (\"Caf\xC3\xA9\") level=2 signoff=0"}));
 }
 
 TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
@@ -116,18 +116,20 @@ TEST_F(GmFontBuilderTest, FontTypesAfterOneTextSelection) {
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0",
                      "GOVCheckFontType 1130 (4, 1, 0) level=2 signoff=0",
                      "GOVCheckFontType 1128 (3, 1, 0) level=2 signoff=0",
-                     "GOVCheckFontVendor -1 (\"Acme\", 1) level=2 signoff=0",
-                     "GOVCheckCityFonts -1 () level=2 signoff=0"}));
+                     "GOVCheckFontVendor 3188 (\"Acme\", 1) level=2 signoff=0",
+                     "GOVCheckCityFonts 3128 () level=2 signoff=0"}));
     // An unknown restriction checks every composite font and is no unknown value.
     EXPECT_EQ(result, 0);
     const struct {
         const char* restriction;
         int32_t type;
-    } rows[] = {{"0", 7}, {"1", 6}, {"2", 3}};
+        int32_t identity;
+    } rows[] = {{"0", 7, 3305}, {"1", 6, 3304}, {"2", 3, 1128}};
     for (const auto& row : rows)
         EXPECT_EQ(Dump({{1015, "1"}, {18004, "1"}, {34008, row.restriction}}),
                   Lines({Selected("GOVSelectType 4234 ([24])"),
-                         "GOVCheckFontType 1128 (" + std::to_string(row.type) + ", 1, 0) level=2 signoff=0"}))
+                         "GOVCheckFontType " + std::to_string(row.identity) + " (" + std::to_string(row.type) +
+                             ", 1, 0) level=2 signoff=0"}))
             << row.restriction;
     EXPECT_EQ(Dump({{1015, "1"}}), "");
 }
@@ -144,7 +146,7 @@ TEST_F(GmFontBuilderTest, FontStylesSelectTextObjects) {
 TEST_F(GmFontBuilderTest, FontCategoriesInTheirOrder) {
     EXPECT_EQ(Dump({{1015, "1"}, {1016, "1"}, {1017, "1"}, {1018, "1"}, {18002, "1"}, {19000, "1"},
                     {19001, "Symbol"}, {20000, "1"}, {34009, "1"}}),
-              Lines({Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName -1 (\"Symbol\") level=2 signoff=0",
+              Lines({Selected("GOVSelectType 4234 ([24])"), "GOVCheckByFontName 3126 (\"Symbol\") level=2 signoff=0",
                      "GOVCheckOpenTypeEmbedded 3301 (0) level=2 signoff=0", Selected("GOVSelectType 1220 ([25])"),
                      "GOVCheckFontArtificial 1186 (1) level=2 signoff=0", Selected("GOVSelectType 4234 ([24])"),
                      "GOVCheckFontType 1132 (2, 1, 0) level=2 signoff=0"}));

@@ -25,14 +25,10 @@ class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {1035, "GOVUnEmbedFont", 1},         {1037, "GOVUnEmbedFont", 1},
-        {1184, "GOVCheckFontComplSubset", 2}, {1185, "GOVCheckFontComplSubset", 2}, {1128, "GOVCheckFontType", 2},
-        {1129, "GOVCheckFontType", 2},       {1130, "GOVCheckFontType", 2},        {1131, "GOVCheckFontType", 2},
-        {1132, "GOVCheckFontType", 2},       {1186, "GOVCheckFontArtificial", 2},  {1187, "GOVCheckFontArtificial", 2},
-        {1188, "GOVCheckFontArtificial", 2}, {1121, "GOVCheckTextPointSize", 2},   {1122, "GOVCheckTextPointSize", 2},
-        {1147, "GOVCheckTextPointSize", 2},  {2104, "GOVSelectByColorSpace", 4},   {1229, "GOVSelectColorRange", 4},
-        {1124, "GOVCheckRotated", 2},        {1125, "GOVCheckSkewed", 2},
-        {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},    {1040, "GOVChangeSubstituteFont", 1},
+        {1035, "GOVUnEmbedFont", 1},          {1037, "GOVUnEmbedFont", 1},
+        {2104, "GOVSelectByColorSpace", 4},   {1229, "GOVSelectColorRange", 4},
+        {1124, "GOVCheckRotated", 2},         {1125, "GOVCheckSkewed", 2},
+        {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},
     });
 }
 
@@ -40,7 +36,7 @@ TEST_F(GmGraphicsDeclaredTest, IdentitiesFollowTheArguments) {
     const struct {
         int32_t type;
         int32_t identity;
-    } types[] = {{1, 1129}, {2, 1132}, {3, 1128}, {4, 1130}, {5, 1131}, {6, 1128}, {7, 1128}, {8, -1}};
+    } types[] = {{1, 1129}, {2, 1132}, {3, 1128}, {4, 1130}, {5, 1131}, {6, 3304}, {7, 3305}, {8, -1}};
     for (const auto& row : types) EXPECT_EQ(GOVCheckFontType(row.type, 0, 0).GetIdentityCode(), row.identity);
     EXPECT_EQ(GOVCheckTextPointSize(5, 1, -1).GetIdentityCode(), 1121);
     EXPECT_EQ(GOVCheckTextPointSize(5, 3, 2).GetIdentityCode(), 1147);
@@ -89,8 +85,7 @@ TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
 
 TEST_F(GmGraphicsDeclaredTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
     GOVSelectColorRange select(0, 0.03, 0, 0.03, 0, 0.03, 1, 513);
-    GOVChangeSubstituteFont fix(GOVChangeSubstituteFont::RemapTable{{"A", "B"}});
-    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select, &fix}) {
+    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select}) {
         try {
             visitor->VisitDocument(fDocument);
             ADD_FAILURE() << visitor->GetClassName();

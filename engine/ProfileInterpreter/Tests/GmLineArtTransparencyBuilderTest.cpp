@@ -53,9 +53,9 @@ TEST_F(GmLineArtTransparencyBuilderTest, LineWidthAndPathLength) {
               {23006, "3000"},
               {23101, "1"}}),
         Lines({Selected("GOVSelectLineWidth 1232 (1, 0.25)"), "GOVChangeLineWidth 1010 (0.25) level=1 signoff=0",
-               Selected("GOVSelectNumOfColorPlates -1 (5, 2)"), Selected("GOVSelectLineWidth 1232 (1, 0.5)"), kAnd,
+               Selected("GOVSelectNumOfColorPlates 1226 (5, 2)"), Selected("GOVSelectLineWidth 1232 (1, 0.5)"), kAnd,
                "GOVChangeLineWidth 1010 (0.5) level=1 signoff=0", Selected("GOVSelectLineWidth 1232 (1, 0.25)"),
-               "GOVCheckLineWidth 3140 (0.25, 1) level=2 signoff=0", Selected("GOVSelectNumOfColorPlates -1 (5, 2)"),
+               "GOVCheckLineWidth 3140 (0.25, 1) level=2 signoff=0", Selected("GOVSelectNumOfColorPlates 1226 (5, 2)"),
                "GOVCheckLineWidth 3140 (0.5, 1) level=3 signoff=0", kSelectAll,
                "GOVCheckPathLength 1123 (3000) level=2 signoff=0"}));
 }

@@ -76,7 +76,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
                     result),
               Lines({kTextObjects, "GOVRemoveInvisible -1 () level=1 signoff=0", kSelectAll,
                      "GOVCheckTextPointSize 1121 (5.5, 1, -1) level=2 signoff=0", kSelectAll,
-                     Selected("GOVSelectNumOfColorPlates -1 (5, 0)"),
+                     Selected("GOVSelectNumOfColorPlates 1226 (5, 0)"),
                      "GOVCheckTextPointSize 1147 (8, 3, 0) level=3 signoff=0", kTextObjects,
                      "GOVCheckInvisible 3138 () level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
@@ -89,7 +89,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
 
 TEST_F(GmTextBuilderTest, BlackTextCheckSelectsByPointSizeTwice) {
     const std::string level = "level=3 signoff=0";
-    const std::string size = Selected("GOVSelectTextPointSize -1 (2, 12.5)");
+    const std::string size = Selected("GOVSelectTextPointSize 1233 (2, 12.5)");
     GOVTable table;
     GmProfileVisitorBuilder(table, &Profile({{1019, "1"}, {22005, "1"}, {22006, "1"}, {22007, "12.5"}, {22200, "1"},
                                              {2000, "1"}, {22102, "1"}}));

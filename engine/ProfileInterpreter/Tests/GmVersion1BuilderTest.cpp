@@ -259,7 +259,7 @@ TEST_F(GmVersion1BuilderTest, TextSizesAndOverprint) {
     EXPECT_EQ(DumpWithoutSpotFix({{13500, "2"}, {13501, "4.5"}, {13502, "3"}, {13503, "2"}, {13504, "6"},
                                   {13505, "3"}, {13506, "2"}}),
               Lines({kSelectAll, kSelectAll, kSelectAll, "GOVCheckTextPointSize 1121 (4.5, 1, 0) level=2 signoff=0",
-                     gmitest::Selected("GOVSelectNumOfColorPlates -1 (5, 2)"),
+                     gmitest::Selected("GOVSelectNumOfColorPlates 1226 (5, 2)"),
                      "GOVCheckTextPointSize 1147 (6, 3, 2) level=3 signoff=0",
                      text, range("0, 1, 0, 1, 0, 1, 0.95, 1, 1, 0"), range("0, 0.05, 0, 0.05, 0, 0.05, 1, 513"),
                      range("0, 0.05, 1, 520"), kOr, kOr, kAnd, "GOVChangeOverprint 1016 (2, 999, 2) level=1 signoff=0",

@@ -16,7 +16,7 @@ namespace {
 
 constexpr int32_t kGOVNotdefRemovedMessage = 4301092;
 constexpr int32_t kGOVNotdefUnreadableMessage = 4301093;
-constexpr int32_t kGOVNotdefNoSizeMessage = 4301094;
+constexpr int32_t kGOVNotdefNoSizeMessage = 4301095;
 
 // A code to take out: where it lies and the adjustment that stands for it.
 struct GOVRemoval {

@@ -5,15 +5,23 @@
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeInvalidCharacters.h"
 #include "GOVChangeStripOpenType.h"
+#include "GOVChangeSubstituteFont.h"
+#include "GOVCheckByFontName.h"
+#include "GOVCheckCityFonts.h"
+#include "GOVCheckFontArtificial.h"
+#include "GOVCheckFontComplSubset.h"
 #include "GOVCheckFontEmbedded.h"
 #include "GOVCheckFontEncoding.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontToUnicode.h"
+#include "GOVCheckFontType.h"
+#include "GOVCheckFontVendor.h"
 #include "GOVCheckFontWidths.h"
 #include "GOVCheckGlyphSet.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMissingCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckTextPointSize.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCheckType2CIDToGIDMap.h"
 #include "GOVRegistrationBlock.h"
@@ -24,6 +32,7 @@
 #include "GOVSelectFontType.h"
 #include "GOVSelectOpenTypeEmbedded.h"
 #include "GOVSelectParentContentObject.h"
+#include "GOVSelectTextPointSize.h"
 
 namespace {
 void GOVFontChecksRegister() {
@@ -50,6 +59,15 @@ void GOVFontChecksRegister() {
     GOVCheckType0CMap::Register();
     GOVCheckFontEncoding::Register();
     GOVCheckFontWidths::Register();
+    GOVCheckFontType::Register();
+    GOVCheckFontComplSubset::Register();
+    GOVCheckFontArtificial::Register();
+    GOVCheckByFontName::Register();
+    GOVCheckCityFonts::Register();
+    GOVCheckFontVendor::Register();
+    GOVChangeSubstituteFont::Register();
+    GOVSelectTextPointSize::Register();
+    GOVCheckTextPointSize::Register();
 }
 }  // namespace
 

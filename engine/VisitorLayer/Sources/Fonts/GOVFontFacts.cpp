@@ -74,6 +74,8 @@ namespace GOVFontFacts {
 
 GOFontResource* FontOf(GOTextBase* text) { return text ? text->GetFont() : nullptr; }
 
+bool GetDescriptor(GOFontResource* font, GADict& out) { return font && Descriptor(font, out); }
+
 bool IsEmbedded(GOFontResource* font) {
     if (!font) return false;
     if (font->GetFontType() == GOFontResource::kType3) return true;

@@ -30,6 +30,8 @@ enum TypeCode : int32_t {
 // The font a text object shows; null for a null text.
 GOFontResource* FontOf(GOTextBase* text);
 
+// The font descriptor (the descendant's for a composite font).
+bool GetDescriptor(GOFontResource* font, GADict& out);
 // A program in FontFile, FontFile2 or FontFile3 of the descriptor (the
 // descendant's for a composite font); a Type 3 font always counts.
 bool IsEmbedded(GOFontResource* font);

@@ -15,15 +15,12 @@
 #include "GOVCheckBlackGeneration.h"
 #include "GOVCheckCMYKInkCoverage.h"
 #include "GOVCheckColorSet.h"
-#include "GOVCheckColorType.h"
 #include "GOVCheckHalftone.h"
 #include "GOVCheckHalftonePhase.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
-#include "GOVCheckNumSeparations.h"
 #include "GOVCheckRenderingIntent.h"
 #include "GOVCheckSpotAltSpace.h"
-#include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotSuffix.h"
 #include "GOVCheckTransfer.h"
@@ -37,7 +34,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVChangeConvertColor(514, 1),
         new GOVSelectByICCTagSubType(4, 4, 4),
-        new GOVCheckColorType(2, 0, 1, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckCMYKInkCoverage(10, 1, 0, 0.0),
         new GOVCheckCMYKInkCoverage(300, 2, 0, 0.0),
@@ -45,9 +41,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckLogSelection(),
         new GOVCheckSpotByName(GString()),
         new GOVCheckSpotSuffix(0),
-        new GOVCheckSpotAmbiguity(0),
         new GOVCheckSpotAltSpace(),
-        new GOVCheckNumSeparations(2, 4, 0, 0, 0, 0, {}),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
@@ -64,11 +58,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckTransfer(3),
         new GOVCheckTransfer(4),
     };
-    // The text and line-art and the image variants of the colour types.
-    for (int32_t type = 0; type <= 4; ++type) {
-        made.push_back(new GOVCheckColorType(0, type, 1, 1));
-        made.push_back(new GOVCheckColorType(1, type, 1, 1));
-    }
     for (int32_t scope = 0; scope <= 2; ++scope) {
         made.push_back(new GOVChangeRemoveTR(scope));
         made.push_back(new GOVChangeRemoveHT(scope));

@@ -14,7 +14,6 @@
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
-#include "GOVCheckPageBox.h"
 #include "GOVCheckPageBoxLayout.h"
 #include "GOVChangePageBoxLayout.h"
 #include "GOVChangePageOrientation.h"
@@ -55,16 +54,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVCheckPageBoxLayout(777, 0, 0, 7778, nullptr),
         new GOVChangePageBoxLayout(777, 0, 0, 7778, GTable<int32_t>(), 0, 0, 0, 0, 0, 0),
         new GOVChangePageOrientation(569, 4),
-        new GOVCheckPageBox(1, 0, 0, 612, 792, 1, 5),
-        new GOVCheckPageBox(1, 0, 0, 612, 792, 0, 5),
-        new GOVCheckPageBox(2, 0, 0, 612, 792, 1, 5),
-        new GOVCheckPageBox(2, 0, 0, 612, 792, 0, 5),
-        new GOVCheckPageBox(3, 0, 0, 612, 792, 1, 5),
-        new GOVCheckPageBox(3, 0, 0, 612, 792, 0, 5),
-        new GOVCheckPageBox(4, 0, 0, 612, 792, 1, 5),
-        new GOVCheckPageBox(4, 0, 0, 612, 792, 0, 5),
-        new GOVCheckPageBox(5, 0, 0, 612, 792, 1, 5),
-        new GOVCheckPageBox(5, 0, 0, 612, 792, 0, 5),
         new GOVChangePageBox(1, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(2, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(3, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),

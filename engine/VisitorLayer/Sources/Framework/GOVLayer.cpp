@@ -3,6 +3,7 @@
 
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
+#include "GOVColorCounts.h"
 #include "GOVCoreLayer.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
@@ -17,6 +18,7 @@
 #include "GOVInformFonts.h"
 #include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
+#include "GOVPageBoxVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
@@ -33,10 +35,12 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         GTable<GOVRegistrationFunction> own;
         own.Append(GOVSetReportContext::MakeRegistration);
         own.Append(GOVDeclaredVisitor::MakeRegistration);
+        own.Append(GOVColorCounts::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
         own.Append(GOVGraphicsSelections::MakeRegistration);
         own.Append(GOVInformPages::MakeRegistration);
+        own.Append(GOVPageBoxVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);

@@ -1,0 +1,51 @@
+#include "GOVColorCounts.h"
+
+#include <atomic>
+
+#include "GAValueUtilities.h"
+#include "GAutoPtr.h"
+#include "GName.h"
+#include "GOVCheckColorType.h"
+#include "GOVCheckNumSeparations.h"
+#include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSpotAmbiguity.h"
+#include "GOVRegistrationBlock.h"
+#include "GOVSelectNumOfColorPlates.h"
+#include "GOVisitorBase.h"
+#include "GrValueString.h"
+#include "GrValueTable.h"
+
+bool GOVColorCounts::LogHitWithNames(GOVisitorBase& visitor, const char* name, const GTable<GString>& names) {
+    if (!visitor.LogHit()) return false;
+    if (!visitor.UsesVariable(GName(name))) return true;
+    GAutoPtr<GrValueTable> table(new GrValueTable());
+    for (int32_t i = 0; i < names.Count(); ++i) table->Append(GAutoPtr<GrValue>(new GrValueString(names[i])));
+    return visitor.LogValue(GName(name), GAutoPtr<GrValue>(table.Release()));
+}
+
+GString GOVColorCounts::NameText(const GBuffer& name) {
+    GString text;
+    DecodePDFTextString(name, text);
+    return text;
+}
+
+bool GOVColorCounts::SameSpotName(const GBuffer& a, const GBuffer& b) { return a == b || NameText(a) == NameText(b); }
+
+int32_t GOVColorCounts::NextSerialNumber() {
+    static std::atomic<int32_t> serial{0};
+    return ++serial;
+}
+
+namespace {
+void GOVColorCountsRegister() {
+    GOVCheckColorType::Register();
+    GOVCheckNumSeparations::Register();
+    GOVCheckNumSpotColors::Register();
+    GOVSelectNumOfColorPlates::Register();
+    GOVCheckSpotAmbiguity::Register();
+}
+}  // namespace
+
+GOVRegistrationBlock* GOVColorCounts::MakeRegistration() {
+    return new GOVRegistrationBlock(GOVColorCountsRegister, nullptr);
+}

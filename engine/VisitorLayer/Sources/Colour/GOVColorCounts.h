@@ -1,0 +1,29 @@
+#pragma once
+// What the colour type, plate-counting and spot-colour checks share:
+// recording a hit with a list of names, the text of a colorant name, and
+// their registration.
+#include <cstdint>
+
+#include "GBuffer.h"
+#include "GString.h"
+#include "GTable.h"
+
+class GOVRegistrationBlock;
+class GOVisitorBase;
+
+namespace GOVColorCounts {
+
+// A hit of the visitor's current configuration with the names as a list
+// value under `name` (attached when the message uses it); false when
+// nothing was recorded.
+bool LogHitWithNames(GOVisitorBase& visitor, const char* name, const GTable<GString>& names);
+// The colorant name as PDF text.
+GString NameText(const GBuffer& name);
+// Equal bytes, or equal text.
+bool SameSpotName(const GBuffer& a, const GBuffer& b);
+// A new number for a report object of its own.
+int32_t NextSerialNumber();
+
+GOVRegistrationBlock* MakeRegistration();
+
+}  // namespace GOVColorCounts

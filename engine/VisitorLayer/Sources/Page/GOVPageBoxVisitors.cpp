@@ -1,0 +1,24 @@
+#include "GOVPageBoxVisitors.h"
+
+#include "GOVChangeTransformPage.h"
+#include "GOVChangeTransformPageBox.h"
+#include "GOVCheckPageBox.h"
+#include "GOVRegistrationBlock.h"
+#include "GOVSelectByPageBox.h"
+#include "GOVSelectByPageBoxProps.h"
+#include "GOVSelectDiffPageBoxes.h"
+#include "GOVSelectMediaBoxOrigin.h"
+
+void GOVPageBoxVisitors::Register() {
+    GOVSelectByPageBox::Register();
+    GOVSelectByPageBoxProps::Register();
+    GOVSelectDiffPageBoxes::Register();
+    GOVSelectMediaBoxOrigin::Register();
+    GOVCheckPageBox::Register();
+    GOVChangeTransformPage::Register();
+    GOVChangeTransformPageBox::Register();
+}
+
+GOVRegistrationBlock* GOVPageBoxVisitors::MakeRegistration() {
+    return new GOVRegistrationBlock(GOVPageBoxVisitors::Register, nullptr);
+}
