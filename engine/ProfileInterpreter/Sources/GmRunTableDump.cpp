@@ -30,6 +30,7 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVCheckModernCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -203,6 +204,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
         return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckModernCompression*>(&visitor))
+        return list({v->GetIgnoreNonCompressed() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckAccessControl*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});

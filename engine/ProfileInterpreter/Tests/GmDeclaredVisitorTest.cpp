@@ -28,9 +28,7 @@ class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {1166, "GOVCheckModernCompression", 2},
-        {3109, "GOVSelectByTrappedFlag", 4},
-        {3125, "GOVCheckTrappedFlag", 2},
+        {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2},
     });
 }
 

@@ -48,6 +48,12 @@
 #include "GOVSelectTransparency.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVCheckMetadataDate.h"
+#include "GOVCheckMetadataFilter.h"
+#include "GOVCheckMetadataPresent.h"
+#include "GOVCheckMetadataType.h"
+#include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -99,6 +105,13 @@ void GOVDocumentChecksRegister() {
     GOVChangeMetadataConsistent::Register();
     GOVChangeRemoveMetaInfo::Register();
     GOVCheckDeprecatedXMPAttr::Register();
+    GOVCheckMetadataPresent::Register();
+    GOVCheckMetadataDate::Register();
+    GOVCheckMetadataFilter::Register();
+    GOVCheckMetadataWellFormed::Register();
+    GOVCheckMetadataType::Register();
+    GOVSelectInvalidMetadataType::Register();
+    GOVCheckModernCompression::Register();
     GOVChangeTrappedFlag::Register();
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();

@@ -12,11 +12,6 @@
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckMetadataDate.h"
-#include "GOVCheckMetadataFilter.h"
-#include "GOVCheckMetadataPresent.h"
-#include "GOVCheckMetadataType.h"
-#include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
@@ -64,15 +59,10 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckHeaderGarbage(),
         new GOVCheckTrailingGarbage(),
         new GOVCheckPDFAFileStructure(1),
-        new GOVCheckMetadataFilter(),
-        new GOVCheckMetadataWellFormed(),
-        new GOVCheckMetadataType(),
         new GOVSelectPDFX4XMPPrefixes(),
         new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckMetadataDate(),
-        new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),

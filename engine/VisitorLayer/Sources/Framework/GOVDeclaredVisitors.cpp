@@ -18,7 +18,6 @@
 #include "GOVChangePageBoxLayout.h"
 #include "GOVChangePageOrientation.h"
 #include "GOVChangePageBox.h"
-#include "GOVCheckModernCompression.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVSelectByTrappedFlag.h"
 #include "GString.h"
@@ -32,7 +31,6 @@ bool GOVChangePageBox::IsReady(GString&) {
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
-        new GOVCheckModernCompression(0),
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
         new GOVCheckPageOrientation(971, 4),
