@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "GCColorManipulation.h"
 #include "GException.h"
 #include "GFileInStream.h"
 #include "GFileSystem.h"
@@ -240,4 +241,23 @@ bool ICCProfileFileInfo::IsUsable() const {
     if (IsEmpty()) return false;
     GICCProfileReader reader(fPath);
     return reader.IsValid();
+}
+
+namespace {
+
+GString GICCReferenceText(int32_t index, const GString& custom, GString (GCColorManipulation::*column)(int32_t) const) {
+    if (index == -1) return GString();
+    const GCColorManipulation& cm = GCColorManipulation::Instance();
+    if (index >= 0 && index < cm.GetOutputConditionCount()) return (cm.*column)(index);
+    return custom;
+}
+
+}  // namespace
+
+GString GICCProfileReader::ReferenceIdentifier(int32_t index, const GString& customIdentifier) {
+    return GICCReferenceText(index, customIdentifier, &GCColorManipulation::GetOutputConditionIdentifier);
+}
+
+GString GICCProfileReader::ReferenceRegistryName(int32_t index, const GString& customRegistryName) {
+    return GICCReferenceText(index, customRegistryName, &GCColorManipulation::GetOutputConditionRegistryName);
 }

@@ -71,6 +71,12 @@ public:
     void* GetEngineProfile();
 
     // The four-byte signature of a text such as "prtr".
+    // The reference characterization of an output-intent check: the empty
+    // text for index -1, the registry row's identifier (registry name) for
+    // a row index, the custom text for any other index.
+    static GString ReferenceIdentifier(int32_t index, const GString& customIdentifier);
+    static GString ReferenceRegistryName(int32_t index, const GString& customRegistryName);
+
     static constexpr uint32_t Signature(const char (&s)[5]) {
         return (static_cast<uint32_t>(static_cast<uint8_t>(s[0])) << 24) |
                (static_cast<uint32_t>(static_cast<uint8_t>(s[1])) << 16) |

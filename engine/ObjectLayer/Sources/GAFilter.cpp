@@ -75,6 +75,8 @@ const GBuffer& GAFilter::GetNameOfType(int32_t type) {
     return kGAFilterNames[type];
 }
 
-bool GAFilter::IsModernCompression(int32_t type) {
-    return type != kGAFilterASCIIHex && type != kGAFilterLZW && type != kGAFilterRunLength;
+bool GAFilter::IsModernCompression(int32_t type) { return IsModernFilterKind(type); }
+
+bool IsModernFilterKind(int32_t kind) {
+    return kind != kGAFilterASCIIHex && kind != kGAFilterLZW && kind != kGAFilterRunLength;
 }

@@ -47,3 +47,8 @@ public:
 protected:
     GAFilterImp* fImp;  // counted
 };
+
+// The default test of a current compression filter kind: false for
+// ASCIIHexDecode (0), LZWDecode (5) and RunLengthDecode (6), true for every
+// other kind, unknown names (255) included.
+bool IsModernFilterKind(int32_t kind);

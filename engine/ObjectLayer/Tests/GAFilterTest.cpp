@@ -106,9 +106,11 @@ TEST_F(GAFilterTest, NamesDisplayNamesAndCompressionOfTypes) {
         EXPECT_EQ(filterobjtest::Str(GAFilter::GetNameOfType(type)), names[type]);
         EXPECT_EQ(GAFilter::GetTypeOfName(GAFilter::GetNameOfType(type)), type);
         EXPECT_EQ(GAFilter::IsModernCompression(type), modern[type]) << type;
+        EXPECT_EQ(IsModernFilterKind(type), modern[type]) << type;
         EXPECT_EQ(filterobjtest::Str(GStringTable::GetString(1000501 + type).Bytes()), display[type]);
     }
     EXPECT_TRUE(GAFilter::IsModernCompression(255));
+    EXPECT_TRUE(IsModernFilterKind(255));
     EXPECT_EQ(filterobjtest::Str(GStringTable::GetString(1000510).Bytes()), display[9]);
     EXPECT_TRUE(GAFilter::GetNameOfType(255).IsEmpty());
     EXPECT_TRUE(GAFilter::GetNameOfType(-1).IsEmpty());

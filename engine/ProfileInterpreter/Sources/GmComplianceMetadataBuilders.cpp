@@ -60,10 +60,10 @@ void GmComplianceTitleCheck(const Arguments& arguments, int32_t readFrom) {
 
 void GmComplianceMetadataConsistency(const Arguments& arguments) {
     if (arguments.fixesAllowed) {
-        arguments.fixes.Append(new GOVSelectMetadataConsistent(0, nullptr, 0));
+        arguments.fixes.Append(new GOVSelectMetadataConsistent(false, 0, false));
         GmCompliance::AddFix(arguments.fixes, arguments, new GOVChangeMetadataConsistent(false));
     }
-    GmCompliance::AddCheck(arguments.checks, arguments, new GOVCheckMetadataConsistent(0, nullptr, 0));
+    GmCompliance::AddCheck(arguments.checks, arguments, new GOVCheckMetadataConsistent(false, 0, false));
 }
 
 void GmComplianceDocumentID(const Arguments& arguments) {

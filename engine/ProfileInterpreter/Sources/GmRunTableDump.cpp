@@ -30,6 +30,7 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVCheckModernCompression.h"
 #include "GOVCheckDocDataFormat.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
@@ -63,6 +64,13 @@
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckColorType.h"
 #include "GOVCheckLineWidth.h"
+#include "GOVCheckMetadataConsistent.h"
+#include "GOVCheckPDFVersion.h"
+#include "GOVCheckPDFXOutputIntent.h"
+#include "GOVCheckPDFXVersionKey.h"
+#include "GOVSelectByPDFVersion.h"
+#include "GOVSelectMetadataConsistent.h"
+#include "GOVSelectPDFXOutputIntent.h"
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
@@ -196,6 +204,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
         return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckModernCompression*>(&visitor))
+        return list({v->GetIgnoreNonCompressed() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckAccessControl*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
@@ -211,6 +221,24 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
                      profile ? GmDumpText(description) : "none"});
     }
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFVersion*>(&visitor))
+        return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
+    if (const auto* v = dynamic_cast<const GOVSelectByPDFVersion*>(&visitor))
+        return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
+    auto metadata = [&](const GOVMetadataConsistency& m) {
+        return list({m.checkStandardList ? "1" : "0", to_string(m.location), m.allowMultipleAuthors ? "1" : "0"});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckMetadataConsistent*>(&visitor)) return metadata(v->GetRules());
+    if (const auto* v = dynamic_cast<const GOVSelectMetadataConsistent*>(&visitor)) return metadata(v->GetRules());
+    auto intent = [&](const GOVPDFXOutputIntentSettings& o) {
+        return list({to_string(o.code), o.checkRegistration ? "1" : "0", o.checkProfile ? "1" : "0",
+                     GmDumpText(o.identifier), GmDumpText(o.registryName), GmDumpText(o.colorSpace),
+                     GOVICCProfile::Describe(o.color.GetColorSpace())});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXOutputIntent*>(&visitor)) return intent(v->GetSettings());
+    if (const auto* v = dynamic_cast<const GOVSelectPDFXOutputIntent*>(&visitor)) return intent(v->GetSettings());
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});

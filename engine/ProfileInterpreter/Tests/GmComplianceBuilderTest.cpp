@@ -299,7 +299,7 @@ TEST_F(GmComplianceBuilderTest, PDFXMetadataFamily) {
                                       GmSel("GOVSelectXMPFileIdentifiers 4410 ()"),
                                       GmFix("GOVChangeXMPFileIdentifiers 4409 ()"), GmFix("GOVChangeDocumentDates 3111 ()")},
                                      title(1),
-                                     {GmSel("GOVSelectMetadataConsistent 4380 (0, none, 0)"),
+                                     {GmSel("GOVSelectMetadataConsistent 4380 (0, 0, 0)"),
                                       GmFix("GOVChangeMetadataConsistent 4382 ()")},
                                      keyFix(4), ids}));
         EXPECT_EQ(family.checks,
@@ -307,7 +307,7 @@ TEST_F(GmComplianceBuilderTest, PDFXMetadataFamily) {
                          GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckPDFX4XMPPrefixes 4411 ()"),
                          GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"), GmCheck("GOVCheckXMPFileIdentifiers 4386 ()"),
                          info(1), GmCheck("GOVCheckDocumentDates 3110 (1)"), GmCheck("GOVCheckMetadataDate 4398 ()"),
-                         GmCheck("GOVCheckMetadataConsistent 4381 (0, none, 0)"), keyCheck(4), documentID}));
+                         GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"), keyCheck(4), documentID}));
     }
     // 39202 off: no identifier fix; fixes off: checks only.
     {
@@ -334,12 +334,12 @@ TEST_F(GmComplianceBuilderTest, PDFAMetadataFamily) {
         EXPECT_EQ(family.checks,
                   Lines({GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
                          GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
-                         GmCheck("GOVCheckMetadataConsistent 4381 (0, none, 0)"),
+                         GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
                          GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
                          GmCheck("GOVCheckFontMetadata 4752 ()"), GmCheck(row.last),
                          GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"), GmCheck("GOVCheckDocumentID 4316 ()")}));
         EXPECT_EQ(family.fixes,
-                  Lines({GmSel("GOVSelectMetadataConsistent 4380 (0, none, 0)"), GmFix("GOVChangeMetadataConsistent 4382 ()"),
+                  Lines({GmSel("GOVSelectMetadataConsistent 4380 (0, 0, 0)"), GmFix("GOVChangeMetadataConsistent 4382 ()"),
                          kSelectAll, GmFix("GOVChangeFontMetadata 4751 ()"), kSelectAll,
                          GmFix("GOVChangePDFAVersionKey 4749 (" + level + ")"), kSelectAll,
                          GmFix("GOVChangeDocumentID 4330 ()"), GmFix("GOVChangePDFAXMPSchemas 4741 ()")}));
@@ -1075,10 +1075,8 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
                   select = GOVisitorBase::kFamilySelect;
     gmitest::ExpectDeclaredPrototypes({
         {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
-        {3167, "GOVCheckPDFXVersionKey", check},
         {4750, "GOVCheckPDFAVersionKey", check},
         {4728, "GOVCheckPDFAFileStructure", check},
-        {4380, "GOVSelectMetadataConsistent", select},
         {4397, "GOVCheckPDFXStreamFilters", check},
         {4600, "GOVCheckNameTree", check},
         {4394, "GOVCheckXFAForm", check},

@@ -8,11 +8,11 @@
 
 #include "GException.h"
 #include "GODocument.h"
-#include "GOVCheckPDFVersion.h"
+#include "GOVCheckModernCompression.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVRegistry.h"
-#include "GOVSelectByPDFVersion.h"
+#include "GOVSelectByTrappedFlag.h"
 #include "GOVSetReportContext.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
@@ -28,30 +28,29 @@ class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {3206, "GOVSelectByPDFVersion", 4}, {1120, "GOVCheckPDFVersion", 2},    {1166, "GOVCheckModernCompression", 2},
         {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2},
     });
 }
 
 TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
-    GOVCheckPDFVersion check(9, 5);
+    GOVSelectByTrappedFlag check(3, 2);
     check.SetLevel(3);
     check.SetAllowSignOff(true);
     std::unique_ptr<GOVisitorBase> copy(check.Clone());
-    EXPECT_EQ(GmDumpVisitor(*copy), "GOVCheckPDFVersion 1120 (9, 5) level=3 signoff=1");
+    EXPECT_EQ(GmDumpVisitor(*copy), "GOVSelectByTrappedFlag 3109 (3, 2) level=3 signoff=1");
 
     GOValueDict stored = NewValues();
     check.SaveIdentity(stored);
-    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(1120));
+    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(3109));
     ASSERT_TRUE(loaded);
     loaded->LoadIdentity(stored);
-    EXPECT_EQ(GmDumpVisitor(*loaded), "GOVCheckPDFVersion 1120 (9, 5) level=3 signoff=1");
+    EXPECT_EQ(GmDumpVisitor(*loaded), "GOVSelectByTrappedFlag 3109 (3, 2) level=3 signoff=1");
 }
 
 TEST_F(GmDeclaredVisitorTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
-    GOVSelectByPDFVersion select(7, 1);
+    GOVSelectByTrappedFlag select(2, 1);
     GOVCheckTrappedFlag check(2, 0);
-    GOVCheckPDFVersion version(7, 3);
+    GOVCheckModernCompression version(1);
     for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check, &version}) {
         try {
             visitor->VisitDocument(fDocument);
@@ -77,13 +76,13 @@ TEST_F(GmDeclaredVisitorTest, ReportContextsWrapTheConfigurationsMadeBetweenThem
     set.PrepareConfiguration();
     EXPECT_EQ(database.GetConfigurationStore().GetExtensionID(), 4310260);
 
-    GOVCheckPDFVersion inside(7, 3);
+    GOVCheckModernCompression inside(0);
     inside.SetLevel(2);
     inside.PrepareConfiguration();
     GrRecordConfiguration* wrapped = inside.GetConfiguration();
     reset.PrepareConfiguration();
     EXPECT_EQ(database.GetConfigurationStore().GetExtensionID(), -1);
-    GOVCheckPDFVersion after(7, 4);
+    GOVCheckModernCompression after(1);
     after.SetLevel(2);
     after.PrepareConfiguration();
     GrRecordConfiguration* plain = after.GetConfiguration();

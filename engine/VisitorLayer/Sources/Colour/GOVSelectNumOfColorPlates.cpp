@@ -78,10 +78,24 @@ void GOVSelectNumOfColorPlates::ApplyParameters() {
     GOVDocumentSupport::ReadParameter(*this, kGOVSelectNumPlatesRefNum, fRefNum);
 }
 
-bool GOVSelectNumOfColorPlates::Counts(const GTable<GBuffer>& plates) const {
+namespace {
+long GOVCountPlates(const GTable<GBuffer>& plates) {
     long count = 0;
     for (int32_t i = 0; i < plates.Count(); ++i)
         if (!(plates[i] == GBuffer("None")) && !(plates[i] == GBuffer("All"))) ++count;
+    return count;
+}
+}  // namespace
+
+long GOVSelectNumOfColorPlates::CountTextPlates(GOText* object) {
+    if (!object) return 0;
+    GTable<GBuffer> plates;
+    GOVStrokeAndFillPlates(object, plates);
+    return GOVCountPlates(plates);
+}
+
+bool GOVSelectNumOfColorPlates::Counts(const GTable<GBuffer>& plates) const {
+    const long count = GOVCountPlates(plates);
     if (fComparison < GComparatorBase::kGreater || fComparison > GComparatorBase::kLess) return false;
     const GComparator<long> comparator(static_cast<GComparatorBase::Operator>(fComparison));
     return comparator.Compare(count, static_cast<long>(fRefNum));

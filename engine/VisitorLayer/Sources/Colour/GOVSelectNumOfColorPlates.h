@@ -33,6 +33,9 @@ public:
 
     int32_t GetComparison() const { return fComparison; }
     int32_t GetRefNum() const { return fRefNum; }
+    // The separations a text paints with its fill and stroke, "None" and
+    // "All" not counted: what this selection compares.
+    static long CountTextPlates(GOText* object);
     // The arguments as a builder passes them: "(5, 2)".
     std::string DescribeArguments() const;
 

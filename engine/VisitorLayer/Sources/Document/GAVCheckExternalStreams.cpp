@@ -2,6 +2,7 @@
 
 #include "GADict.h"
 #include "GAName.h"
+#include "GAStream.h"
 #include "GBuffer.h"
 #include "GName.h"
 
@@ -28,4 +29,10 @@ bool GAVCheckExternalStreams::IsExternalStream(const GADict& streamDict) {
         named = true;
     }
     return named;
+}
+
+void GAVCheckExternalStreams::VisitStream(const GAStream& stream) {
+    GADict dict;
+    stream.GetDict(dict);
+    if (IsExternalStream(dict)) ++fCount;
 }

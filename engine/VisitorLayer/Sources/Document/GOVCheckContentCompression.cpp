@@ -1,12 +1,22 @@
 #include "GOVCheckContentCompression.h"
 
+#include "GAArray.h"
+#include "GADict.h"
+#include "GAName.h"
+#include "GAStream.h"
+#include "GAVGetFilterFormatCompr.h"
+#include "GBuffer.h"
+#include "GName.h"
+#include "GOForm.h"
 #include "GOFormContent.h"
+#include "GOFormResource.h"
+#include "GOPage.h"
 #include "GOPageContent.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
-#include "GOVSelectContentCompression.h"
 #include "GStringTable.h"
+#include "GTable.h"
 #include "GrReportDatabase.h"
 #include "XAReportRecordCursor.h"
 
@@ -15,7 +25,7 @@ GOVCheckContentCompression::GOVCheckContentCompression() {
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(0x2);
-    SetSelection(new GOVSelectContentCompression());
+    SetSelection(new ContentRule());
 }
 
 void GOVCheckContentCompression::Register() { GOVRegistry::RegisterPrototype(new GOVCheckContentCompression()); }
@@ -56,4 +66,37 @@ void GOVCheckContentCompression::BeginPageContent(GOPageContent* object) {
 
 void GOVCheckContentCompression::BeginFormContent(GOFormContent* object) {
     CheckContent(object, [](GOVisitorBase& selection, GOFormContent* content) { selection.BeginFormContent(content); });
+}
+
+bool GOVCheckContentCompression::IsCompressed(const GAStream& stream) {
+    GADict dict;
+    stream.GetDict(dict);
+    GAObject filter;
+    dict.Get(filter, GName("Filter"));
+    if (filter.GetType() == kGAName) return !GAVGetFilterFormatCompr::IsASCIIFilter(filter);
+    if (filter.GetType() != kGAArray) return false;
+    const GAArray filters(filter);
+    for (int32_t i = 0; i < filters.GetCount(); ++i) {
+        GAObject each;
+        filters.Get(each, i);
+        if (!GAVGetFilterFormatCompr::IsASCIIFilter(each)) return true;
+    }
+    return false;
+}
+
+bool GOVCheckContentCompression::ContentRule::SelectBeginPageContent(GOPageContent* object) {
+    GOPage* page = object ? dynamic_cast<GOPage*>(object->GetOwner()) : nullptr;
+    if (!page) return false;
+    GTable<GAStream> streams;
+    page->CollectContentStreams(streams);
+    for (int32_t i = 0; i < streams.Count(); ++i)
+        if (!GOVCheckContentCompression::IsCompressed(streams[i])) return true;
+    return false;
+}
+
+bool GOVCheckContentCompression::ContentRule::SelectBeginFormContent(GOFormContent* object) {
+    GOForm* form = object ? dynamic_cast<GOForm*>(object->GetOwner()) : nullptr;
+    GOFormResource* resource = form ? form->GetFormResource() : nullptr;
+    if (!resource || resource->GetObject().GetType() != kGAStream) return false;
+    return !GOVCheckContentCompression::IsCompressed(GAStream(resource->GetObject()));
 }

@@ -16,6 +16,13 @@
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXOutputIntent.h"
+#include "GOVCheckPDFXOutputIntent.h"
+#include "GOVSelectPDFXOutputIntent.h"
+#include "GOVCheckPDFXVersionKey.h"
+#include "GOVCheckPDFVersion.h"
+#include "GOVSelectByPDFVersion.h"
+#include "GOVCheckMetadataConsistent.h"
+#include "GOVSelectMetadataConsistent.h"
 #include "GOVChangePDFX3DeviceColors.h"
 #include "GOVChangePDFX4pOutpIntToX4.h"
 #include "GOVChangePDFXVersionKey.h"
@@ -41,6 +48,12 @@
 #include "GOVSelectTransparency.h"
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
+#include "GOVCheckMetadataDate.h"
+#include "GOVCheckMetadataFilter.h"
+#include "GOVCheckMetadataPresent.h"
+#include "GOVCheckMetadataType.h"
+#include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -56,6 +69,13 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX4XMPPrefixes::Register();
     GOVChangePDFX4pOutpIntToX4::Register();
     GOVChangePDFXOutputIntent::Register();
+    GOVCheckPDFXOutputIntent::Register();
+    GOVSelectPDFXOutputIntent::Register();
+    GOVCheckPDFXVersionKey::Register();
+    GOVCheckPDFVersion::Register();
+    GOVSelectByPDFVersion::Register();
+    GOVCheckMetadataConsistent::Register();
+    GOVSelectMetadataConsistent::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
@@ -85,6 +105,13 @@ void GOVDocumentChecksRegister() {
     GOVChangeMetadataConsistent::Register();
     GOVChangeRemoveMetaInfo::Register();
     GOVCheckDeprecatedXMPAttr::Register();
+    GOVCheckMetadataPresent::Register();
+    GOVCheckMetadataDate::Register();
+    GOVCheckMetadataFilter::Register();
+    GOVCheckMetadataWellFormed::Register();
+    GOVCheckMetadataType::Register();
+    GOVSelectInvalidMetadataType::Register();
+    GOVCheckModernCompression::Register();
     GOVChangeTrappedFlag::Register();
     GOVCheckDocEncryption::Register();
     GOVCheckDocPermissions::Register();

@@ -6,6 +6,7 @@
 
 #include "GADeepProcessingStrategy.h"
 #include "GADict.h"
+#include "GAVCheckDeprecatedXMPAttr.h"
 #include "GADoc.h"
 #include "GAName.h"
 #include "GAStream.h"
@@ -263,39 +264,6 @@ int32_t GOVChangeTrappedFlag::ChangeDocument(GODocument* document) {
 }
 
 // --- deprecated XMP attributes
-
-bool GAVCheckDeprecatedXMPAttr::UsesDeprecatedAttributes(const GBuffer& packet) {
-    const std::string text(reinterpret_cast<const char*>(packet.Data()), static_cast<size_t>(packet.Length()));
-    for (const char* attribute : {"rdf:aboutEachPrefix", "rdf:aboutEach", "rdf:bagID"}) {
-        const size_t length = std::strlen(attribute);
-        for (size_t at = text.find(attribute); at != std::string::npos; at = text.find(attribute, at + 1)) {
-            // An attribute: after white space, before "=" (white space allowed).
-            if (at == 0 || !std::isspace(static_cast<unsigned char>(text[at - 1]))) continue;
-            size_t after = at + length;
-            while (after < text.size() && std::isspace(static_cast<unsigned char>(text[after]))) ++after;
-            if (after < text.size() && text[after] == '=') return true;
-        }
-    }
-    return false;
-}
-
-void GAVCheckDeprecatedXMPAttr::VisitStream(const GAStream& stream) {
-    GADict dict;
-    stream.GetDict(dict);
-    GAObject type;
-    dict.Get(type, GName("Type"));
-    if (type.GetType() != kGAName) return;
-    GBuffer name;
-    GAName(type).GetString(name);
-    if (!(name == GBuffer("Metadata"))) return;
-    GBuffer packet;
-    try {
-        stream.GetData(packet);
-    } catch (const GException&) {
-        return;
-    }
-    if (UsesDeprecatedAttributes(packet)) ++fCount;
-}
 
 GOVCheckDeprecatedXMPAttr::GOVCheckDeprecatedXMPAttr() {
     GetStrategy().AddTypes(GOTypeSet(2));

@@ -4,7 +4,6 @@
 // metadata, the trapped state, and XMP packets with deprecated attributes.
 #include <cstdint>
 
-#include "GAVisitor.h"
 #include "GOPDFXSupport.h"
 #include "GOVChange.h"
 #include "GOVCheck.h"
@@ -116,19 +115,6 @@ private:
     bool Writable() const { return fTrapped >= 1 && fTrapped <= 3; }
     bool fOnlyIfUnknown;
     int32_t fTrapped;
-};
-
-// Walked over the objects of a file, it counts the XMP metadata streams
-// whose packet uses an attribute RDF has deprecated (rdf:aboutEach,
-// rdf:aboutEachPrefix, rdf:bagID).
-class GAVCheckDeprecatedXMPAttr : public GAVisitor {
-public:
-    void VisitStream(const GAStream& stream) override;
-    int32_t GetCount() const { return fCount; }
-    static bool UsesDeprecatedAttributes(const GBuffer& packet);
-
-private:
-    int32_t fCount = 0;
 };
 
 // Check that reports XMP metadata streams with deprecated attributes

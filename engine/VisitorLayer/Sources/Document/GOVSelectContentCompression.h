@@ -1,19 +1,24 @@
 #pragma once
-// Selects the page and form contents whose content stream is not
-// compressed: no filter, or ASCII encodings only. A page content counts when
-// any of its streams is not compressed. Other contents are not selected.
+// Selects the pages whose content is not compressed with Flate: the page's
+// "Contents" stream has no FlateDecode in its filter chain, or, for an
+// array of streams, one of them has none. A page without "Contents" is not
+// selected (identity 4215).
+#include <cstdint>
+
 #include "GOVDefaultSelect.h"
 
 class GAStream;
 
 class GOVSelectContentCompression : public GOVDefaultSelect {
 public:
+    static constexpr int32_t kIdentity = 4215;
+
+    GOVSelectContentCompression();
     GOVisitorBase* Clone() const override { return new GOVSelectContentCompression(*this); }
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
 
-    bool SelectBeginPageContent(GOPageContent* object) override;
-    bool SelectBeginFormContent(GOFormContent* object) override;
+    bool SelectBeginPage(GOPage* object) override;
 
-    static bool IsCompressed(const GAStream& stream);
+    static bool HasFlate(const GAStream& stream);
 };

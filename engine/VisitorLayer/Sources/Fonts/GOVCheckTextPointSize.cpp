@@ -5,10 +5,12 @@
 #include "GAutoPtr.h"
 #include "GComparator.h"
 #include "GName.h"
+#include "GOText.h"
 #include "GOTextBase.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
+#include "GOVSelectNumOfColorPlates.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVTextPointSize.h"
 #include "GOValueDict.h"
@@ -55,6 +57,11 @@ void GOVCheckTextPointSize::LogTextBase(GOTextBase* object) {
     if (!object) return;
     const double size = GOVTextPointSize::OnPage(*object);
     if (!GOVSelectTextPointSize::Compares(fCompareOperator, fPointSize, size)) return;
+    // The third flavour judges only text painted on at least that many
+    // separations; a clipping text paints none.
+    if (fCheckFlavor == 3 &&
+        GOVSelectNumOfColorPlates::CountTextPlates(dynamic_cast<GOText*>(object)) < fNumOfPlates)
+        return;
     if (!LogHit()) return;
     // The text's size to the hundredth of a point: finer differences are
     // no difference on paper and would split the report's range.

@@ -5,9 +5,7 @@
 #include "GOVCheckDefaultColors.h"
 #include "GOVCheckICCTag.h"
 #include "GOVCheckICMPresent.h"
-#include "GOVCheckPDFXOutputIntent.h"
 #include "GOVSelectDefaultColors.h"
-#include "GOVSelectPDFXOutputIntent.h"
 #include "GPathName.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes() {
@@ -18,7 +16,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes()
         new GOVCheckICCTag(0, GPathName()),
         new GOVChangeICCTagColor(0, 1),
         new GOVChangeRemoveICCTagColor(1),
-        new GOVSelectPDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr),
-        new GOVCheckPDFXOutputIntent(0, 0, 0, GString(), GString(), GString(), nullptr),
     };
 }

@@ -12,12 +12,6 @@
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckMetadataConsistent.h"
-#include "GOVCheckMetadataDate.h"
-#include "GOVCheckMetadataFilter.h"
-#include "GOVCheckMetadataPresent.h"
-#include "GOVCheckMetadataType.h"
-#include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
@@ -31,7 +25,6 @@
 #include "GOVCheckPDFXJPXImage.h"
 #include "GOVCheckPDFXStreamFilters.h"
 #include "GOVCheckPDFXTrapnet.h"
-#include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -47,7 +40,6 @@
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectMetadataConsistent.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
@@ -58,7 +50,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
         new GOVCheckPDFXTrapnet(0),
-        new GOVCheckPDFXVersionKey(0),
         new GOVCheckPDFAVersionKey(1),
         new GOVCheckSeparatedPage(),
         new GOVCheckUnknown(),
@@ -68,17 +59,10 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckHeaderGarbage(),
         new GOVCheckTrailingGarbage(),
         new GOVCheckPDFAFileStructure(1),
-        new GOVCheckMetadataFilter(),
-        new GOVCheckMetadataWellFormed(),
-        new GOVCheckMetadataType(),
         new GOVSelectPDFX4XMPPrefixes(),
         new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckMetadataDate(),
-        new GOVSelectMetadataConsistent(0, nullptr, 0),
-        new GOVCheckMetadataConsistent(0, nullptr, 0),
-        new GOVCheckMetadataPresent(),
         new GOVCheckPDFAXMPSchemas(6),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),

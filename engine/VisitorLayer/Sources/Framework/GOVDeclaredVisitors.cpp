@@ -18,10 +18,7 @@
 #include "GOVChangePageBoxLayout.h"
 #include "GOVChangePageOrientation.h"
 #include "GOVChangePageBox.h"
-#include "GOVCheckModernCompression.h"
-#include "GOVCheckPDFVersion.h"
 #include "GOVCheckTrappedFlag.h"
-#include "GOVSelectByPDFVersion.h"
 #include "GOVSelectByTrappedFlag.h"
 #include "GString.h"
 
@@ -34,9 +31,6 @@ bool GOVChangePageBox::IsReady(GString&) {
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
-        new GOVSelectByPDFVersion(7, 3),
-        new GOVCheckPDFVersion(7, 3),
-        new GOVCheckModernCompression(0),
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
         new GOVCheckPageOrientation(971, 4),

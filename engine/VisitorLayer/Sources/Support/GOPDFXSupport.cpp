@@ -288,7 +288,8 @@ int32_t CompareVersionKeys(GODocument& document, int32_t code) {
         const GString expected(GetPDFXVersionText(code));
         int32_t differences = xmpVersion == expected ? 0 : 1;
         if (!conformance.IsEmpty()) differences |= 4;
-        if (differences == 0 && !InfoKeyMatches(document, GName("GTS_PDFXVersion"), expected)) differences |= 8;
+        if (differences == 0 && InfoStringBytesDiffer(document, GName("GTS_PDFXVersion"), GBuffer(GetPDFXVersionText(code))))
+            differences |= 8;
         return differences;
     }
     if (code == 6 || code == 7) {
@@ -303,6 +304,18 @@ int32_t CompareVersionKeys(GODocument& document, int32_t code) {
 }
 
 bool HasValidVersionKeys(GODocument& document, int32_t kind) { return CompareVersionKeys(document, kind) == 0; }
+
+bool InfoStringBytesDiffer(GODocument& document, const GName& key, const GBuffer& bytes) {
+    GAObject info;
+    document.GetGADoc().GetInfo(info);
+    if (info.GetType() != kGADict) return false;
+    GAObject value;
+    GADict(info).Get(value, key);
+    if (value.GetType() != kGAString) return false;
+    GBuffer stored;
+    GAString(value).GetBytes(stored);
+    return !(stored == bytes);
+}
 
 bool InfoKeyMatches(GODocument& document, const GName& key, const GString& text) {
     GString value;
@@ -600,8 +613,8 @@ int32_t ValidateOutputIntent(GODocument& document, int32_t kind, bool checkStand
         if (status == 0) status = CheckDestOutputProfileRef(*intent, kind, colorKind);
         if (status == 0) status = CheckColorKind(kind, colorKind, identifier, registry);
         if (status == 0 && checkStandard) {
-            const GString expected = GetRegistryText(standardIndex, customIdentifier, 500000);
-            const GString expectedRegistry = GetRegistryText(standardIndex, customRegistry, 500100);
+            const GString expected = GICCProfileReader::ReferenceIdentifier(standardIndex, customIdentifier);
+            const GString expectedRegistry = GICCProfileReader::ReferenceRegistryName(standardIndex, customRegistry);
             if (!(identifier == expected) || (!expected.IsEmpty() && !(registry == expectedRegistry))) status = 16;
         }
         if (status == 0 && checkProfile) {

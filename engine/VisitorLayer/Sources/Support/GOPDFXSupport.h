@@ -10,6 +10,7 @@
 class GADoc;
 class GAObject;
 class GICCProfileReader;
+class GBuffer;
 class GName;
 class GInStream;
 class GOColorSpaceResource;
@@ -194,13 +195,17 @@ bool MatchesPDFAIdentification(GODocument& document, int32_t level);
 // True when the Info entry is absent or empty, or equals `text`.
 bool InfoKeyMatches(GODocument& document, const GName& key, const GString& text);
 bool HasValidVersionKeys(GODocument& document, int32_t kind);
+// Whether the Info dictionary holds the key as a string whose bytes are not
+// `bytes` (a text of the same letters in UTF-16 differs); false without it.
+bool InfoStringBytesDiffer(GODocument& document, const GName& key, const GBuffer& bytes);
 
 // How the document's identification keys differ from a standard code, 0
 // when they match: code 0 the Info "GTS_PDFXVersion" "PDF/X-1:2001" (bit
 // 1) and "GTS_PDFXConformance" "PDF/X-1a:2001" (bit 2); codes 1 to 3 the
 // Info "GTS_PDFXVersion" (bit 1); codes 4 and 5 the XMP "GTS_PDFXVersion"
 // (bit 1) and an empty Info "GTS_PDFXConformance" (bit 4), and when both
-// hold an Info "GTS_PDFXVersion" that is empty or the same (bit 8); code 6
+// hold an Info "GTS_PDFXVersion" string whose bytes are not the version's
+// in PDFDocEncoding (bit 8); code 6
 // the PDF/A part "1" (bit 1) with conformance "A" or "B" (bit 2); code 7 the
 // part "2" (bit 1) with some conformance (bit 2). Any other code: 1.
 int32_t CompareVersionKeys(GODocument& document, int32_t code);

@@ -16,6 +16,7 @@
 #include "GAStream.h"
 #include "GOPage.h"
 #include "GOVChangeRemoveMetaInfo.h"
+#include "GAVCheckDeprecatedXMPAttr.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVisitorTestSupport.h"

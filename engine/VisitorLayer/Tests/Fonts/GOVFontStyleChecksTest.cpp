@@ -306,6 +306,17 @@ TEST_F(GOVFontStyleChecksTest, PointSizeCheckAndSelection) {
     EXPECT_EQ(larger.GetIdentityCode(), 1122);
     EXPECT_EQ(GOVCheckTextPointSize(8.0, 3, 2).GetIdentityCode(), 1147);
 
+    // Below 13 pt on two plates or more: only the 12 pt text filled and
+    // stroked in RGB (four process plates); the black texts paint one.
+    GOVCheckTextPointSize onPlates(13.0, 3, 2), everyText(13.0, 1, -1);
+    logged = RunLogged(onPlates);
+    EXPECT_EQ(std::count(logged.begin(), logged.end(), "ActualPointSize=12"), 1);
+    EXPECT_EQ(std::count_if(logged.begin(), logged.end(),
+                            [](const std::string& v) { return v.rfind("ActualPointSize=", 0) == 0; }),
+              1);
+    logged = RunLogged(everyText);
+    EXPECT_GT(std::count(logged.begin(), logged.end(), "ActualPointSize=12"), 1);
+
     // Operator 2: the point size at least the text's.
     EXPECT_TRUE(GOVSelectTextPointSize::Compares(2, 12, 12));
     EXPECT_FALSE(GOVSelectTextPointSize::Compares(2, 12, 12.5));

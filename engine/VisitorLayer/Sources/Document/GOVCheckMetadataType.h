@@ -1,0 +1,51 @@
+#pragma once
+// Check that reports each property of the document's XMP metadata whose
+// value is not of the type its schema prescribes (identity 4746), once per
+// top-level property, and the selection of a document that has one
+// (identity 4745).
+#include <cstdint>
+#include <functional>
+
+#include "GBuffer.h"
+#include "GOPDFXSupport.h"
+#include "GOVCheck.h"
+#include "GOVDefaultSelect.h"
+
+class GODocument;
+
+class GOVSelectInvalidMetadataType : public GOVDefaultSelect {
+public:
+    static constexpr int32_t kIdentity = 4745;
+
+    GOVSelectInvalidMetadataType();
+    static void Register();
+    GOVisitorBase* Clone() const override { return new GOVSelectInvalidMetadataType(*this); }
+    void GetName(GString& out) const override;
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    bool SelectDocument(GODocument* document) override;
+};
+
+class GOVCheckMetadataType : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+public:
+    static constexpr int32_t kIdentity = 4746;
+
+    GOVCheckMetadataType();
+    GOVCheckMetadataType(const GOVCheckMetadataType& other) = default;
+
+    static void Register();
+
+    GOVisitorBase* Clone() const override { return new GOVCheckMetadataType(*this); }
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override { GetName(out); }
+    void SaveParameters(GOValueDict&) override {}
+    void LoadParameters(const GOValueDict&) override {}
+    void SetUpMessages() override { SetMessage(4310760); }
+    void LogDocument(GODocument* document) override;
+
+    // Calls `found` with the prefixed name ("dc:title") and the required
+    // type of each top-level property of the wrong type, until it answers
+    // false. Without XMP metadata nothing is called.
+    static void FindInvalidTypes(GODocument* document,
+                                 const std::function<bool(const GBuffer& property, const GBuffer& type)>& found);
+};
