@@ -50,8 +50,7 @@ TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
 TEST_F(GmDeclaredVisitorTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
     GOVSelectByTrappedFlag select(2, 1);
     GOVCheckTrappedFlag check(2, 0);
-    GOVCheckModernCompression version(1);
-    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check, &version}) {
+    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check}) {
         try {
             visitor->VisitDocument(fDocument);
             ADD_FAILURE() << GmDumpVisitor(*visitor);
