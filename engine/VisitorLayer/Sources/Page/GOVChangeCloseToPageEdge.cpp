@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GBuffer.h"
+#include "GOAnnotation.h"
 #include "GOClipPath.h"
 #include "GOClippingObject.h"
 #include "GOColorSpec.h"
@@ -84,6 +85,15 @@ Matrix GOVEdgeToPage(const GOPathBase& owner) {
     owner.GetMatrix(m);
     GOContext::TransformMatrix(m, 0, false);
     return m;
+}
+
+// Inside a pattern, glyph or soft mask, or inside an annotation's
+// appearance, which its viewer fits to the annotation's rectangle by the
+// appearance's box: nothing is changed there.
+bool GOVEdgeUntouchable() {
+    if (GOContext::PatternLikeCount() > 0) return true;
+    const GTable<GOAnnotation*>& annotations = GOContext::AnnotationStack();
+    return annotations.Count() > 0 && annotations[annotations.Count() - 1] != nullptr;
 }
 
 }  // namespace
@@ -212,19 +222,19 @@ int32_t GOVChangeCloseToPageEdge::EnlargeSubPaths(GOPathBase& paths, bool dubiou
 }
 
 int32_t GOVChangeCloseToPageEdge::ChangePath(GOPath* object) {
-    if (!object || GOContext::PatternLikeCount() > 0) return 0;
+    if (!object || GOVEdgeUntouchable()) return 0;
     if (!object->IsFilled()) return 0;
     if (object->IsStroked() && !(object->GetStrokeColor() == object->GetFillColor())) return 0;
     return EnlargeSubPaths(*object, fValues.subPaths) > 0 ? 3 : 0;
 }
 
 int32_t GOVChangeCloseToPageEdge::ChangeClipPath(GOClipPath* object) {
-    if (!object || GOContext::PatternLikeCount() > 0) return 0;
+    if (!object || GOVEdgeUntouchable()) return 0;
     return EnlargeSubPaths(*object, true) > 0 ? 3 : 0;
 }
 
 int32_t GOVChangeCloseToPageEdge::ChangeBeginForm(GOForm* object) {
-    if (!object || GOContext::PatternLikeCount() > 0) return 0;
+    if (!object || GOVEdgeUntouchable()) return 0;
     if (!fSelection.SelectBeginForm(object)) return 0;
     Matrix combined;
     object->GetFormMatrix(combined);

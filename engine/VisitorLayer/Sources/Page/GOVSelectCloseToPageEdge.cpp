@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "GBuffer.h"
+#include "GNumerics.h"
 #include "GOClipPath.h"
 #include "GOClippingObject.h"
 #include "GOContent.h"
@@ -13,6 +14,7 @@
 #include "GOPath.h"
 #include "GOPathBase.h"
 #include "GOSubPath.h"
+#include "GOText.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GOVSelectHitElement.h"
@@ -77,6 +79,17 @@ const int* GOVEdgeTable(int32_t rotation) {
         case 270: return kTable[3];
         default: return nullptr;
     }
+}
+
+// Text and paths that are neither filled nor stroked, and objects whose box
+// is no wider or higher than the engine tolerance (text of blank glyphs),
+// paint nothing and so cannot leave a sliver.
+bool GOVEdgePaintsNothing(GOElement* element, const Rect& box) {
+    const double flat = GEngineTolerance::kDefault;
+    if (!(box.right - box.left > flat) || !(box.top - box.bottom > flat)) return true;
+    if (const auto* text = dynamic_cast<const GOText*>(element)) return !text->IsFilled() && !text->IsStroked();
+    if (const auto* path = dynamic_cast<const GOPath*>(element)) return !path->IsFilled() && !path->IsStroked();
+    return false;
 }
 
 Rect GOVEdgeBoxOnPage(Rect box) {
@@ -436,12 +449,12 @@ bool GOVSelectCloseToPageEdge::SelectElement(GOElement* element) {
     Rect box;
     element->GetBoundingBox(box);
     box = GOVEdgeBoxOnPage(box);
-    if (IsHiddenByFormClip(element, GQuad(box))) return false;
+    if (GOVEdgePaintsNothing(element, box) || IsHiddenByFormClip(element, GQuad(box))) return false;
     return IsEdgeCandidate(box) && IsCloseToAnyEdge(element);
 }
 
 bool GOVSelectCloseToPageEdge::SelectPath(GOPath* path) {
-    if (!path || GOContext::PatternLikeCount() > 0) return false;
+    if (!path || GOContext::PatternLikeCount() > 0 || (!path->IsFilled() && !path->IsStroked())) return false;
     GOVEdgeSolidStroke solid(path);
     return SelectPathOnPage(path);
 }
@@ -450,7 +463,7 @@ bool GOVSelectCloseToPageEdge::SelectPathOnPage(GOPath* path) {
     Rect box;
     path->GetBoundingBox(box);
     box = GOVEdgeBoxOnPage(box);
-    if (IsHiddenByFormClip(path, GQuad(box))) return false;
+    if (GOVEdgePaintsNothing(path, box) || IsHiddenByFormClip(path, GQuad(box))) return false;
     if (!fDubiousCheck) return IsEdgeCandidate(box) && IsCloseToAnyEdge(path);
     for (int32_t i = 0; i < path->GetSubPathCount(); ++i)
         if (TestSubPath(path->GetSubPath(i))) return true;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +18,7 @@
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOForm.h"
+#include "GOImage.h"
 #include "GOPage.h"
 #include "GOPath.h"
 #include "GOProcessingStrategy.h"
@@ -31,6 +33,7 @@
 #include "GOVRegistry.h"
 #include "GOVSelectCloseToPageEdge.h"
 #include "GOVSelectOperator.h"
+#include "GOVSelectionBoxes.h"
 #include "GOValueDict.h"
 #include "GODefaultExHandler.h"
 #include "GotPageContentSaver.h"
@@ -62,10 +65,10 @@ public:
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void BeginPage(GOPage* page) override { fSelect.SelectBeginPage(page); }
-    void VisitPath(GOPath* path) override { Add("P", fSelect.SelectPath(path)); }
-    void VisitText(GOText* text) override { Add("T", fSelect.SelectText(text)); }
-    void VisitImage(GOImage* image) override { Add("I", fSelect.SelectImage(image)); }
-    void BeginForm(GOForm* form) override { Add("F", fSelect.SelectBeginForm(form)); }
+    void VisitPath(GOPath* path) override { Add("P", path, fSelect.SelectPath(path)); }
+    void VisitText(GOText* text) override { Add("T", text, fSelect.SelectText(text)); }
+    void VisitImage(GOImage* image) override { Add("I", image, fSelect.SelectImage(image)); }
+    void BeginForm(GOForm* form) override { Add("F", form, fSelect.SelectBeginForm(form)); }
     std::string answers;
 
 private:
@@ -73,10 +76,58 @@ private:
         if (!answers.empty()) answers += " ";
         answers += std::string(kind) + (selected ? "1" : "0");
     }
+    void Add(const char* kind, GOElement* element, bool selected) {
+        Add(kind, selected);
+        if (!selected) return;
+        Box box;
+        GOVSelectionBoxes::ClippedBoxOnPage(element, box);
+        boxes.push_back(box);
+    }
+
+public:
+    std::vector<Box> boxes;
+
+private:
     GOVSelectCloseToPageEdge& fSelect;
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
 };
+
+// Ghostscript's extent of what the first page paints; false when it has none.
+bool GOVEdgeGhostscriptBox(const std::string& file, const std::string& scratch, Box& out) {
+    ovtest::ToolStreams streams;
+    streams.output = scratch;
+    streams.errorsToOutput = true;
+    ovtest::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-dFirstPage=1", "-dLastPage=1",
+                     "-sDEVICE=bbox", file},
+                    streams);
+    const std::string text = ovtest::ReadFileBytes(scratch);
+    const size_t at = text.find("%%HiResBoundingBox:");
+    if (at == std::string::npos) return false;
+    return std::sscanf(text.c_str() + at, "%%%%HiResBoundingBox: %lf %lf %lf %lf", &out.left, &out.bottom,
+                       &out.right, &out.top) == 4;
+}
+
+// A grey raster of pdftoppm's.
+struct GOVEdgeRaster {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+
+bool GOVEdgeRender(const std::string& file, const std::string& prefix, GOVEdgeRaster& out) {
+    if (ovtest::RunTool({"pdftoppm", "-r", "36", "-gray", "-f", "1", "-l", "1", "-singlefile", file, prefix}) != 0)
+        return false;
+    const std::string bytes = ovtest::ReadFileBytes(prefix + ".pgm");
+    std::istringstream in(bytes);
+    std::string magic;
+    int maximum = 0;
+    in >> magic >> out.width >> out.height >> maximum;
+    if (magic != "P5" || maximum != 255) return false;
+    in.get();
+    const size_t start = static_cast<size_t>(in.tellg());
+    out.pixels = bytes.substr(start);
+    return out.pixels.size() == static_cast<size_t>(out.width) * out.height;
+}
 
 }  // namespace
 
@@ -259,6 +310,11 @@ TEST_F(GOVCloseToPageEdgeTest, ObjectsInAStripThatMissTheBleedLineAreSelected) {
         "-20 -20 240 240 re f "  // full bleed
         "172 172 3 3 re f";      // in the top right strips
     EXPECT_EQ(Answers(select, {content}), "P1 P0 P0 P0 P1");
+    // What paints nothing leaves no sliver: an unpainted path, invisible
+    // text, text of blank glyphs.
+    EXPECT_EQ(Answers(select, {"25 50 20 20 re n BT /F1 12 Tf 3 Tr 25 100 Td (Edge) Tj ET "
+                               "BT /F1 12 Tf 0 Tr 25 120 Td (   ) Tj ET BT /F1 12 Tf 25 140 Td (Edge) Tj ET"}),
+              "P0 T0 T0 T1");
     // Zero margins with the trim box: the strips and the lines coincide.
     GOVSelectCloseToPageEdge zero;
     EXPECT_EQ(Answers(zero, {content + " 19 50 3 3 re f 178 50 3 3 re f"}), "P0 P0 P0 P0 P0 P0 P0");
@@ -528,4 +584,100 @@ TEST_F(GOVCloseToPageEdgeTest, HostilePagesEndCleanly) {
     std::unique_ptr<GODocument> crowded = Pages({many}, page);
     GOVCheckCloseToPageEdge crowdedCheck(9, 9, 9, 9, false, 4, 3, 3, 3, 3, false, true);
     EXPECT_EQ(Run(crowdedCheck, *crowded), 0u);
+}
+
+// Over the corpus, with margins of 10 and a bleed of 3 points: every object
+// the selection picks on a first page paints where Ghostscript finds marks
+// (its box, cut by its clip, meets the painted extent).
+TEST_F(GOVCloseToPageEdgeTest, CorpusSelectionsLieWithinThePaintedExtent) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    int32_t judged = 0, selected = 0;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+            if (document->GetPageCount() < 1) continue;
+        } catch (...) {
+            continue;
+        }
+        GOVSelectCloseToPageEdge select(10, 10, 10, 10, false, 4, 3, 3, 3, 3, false, false);
+        std::vector<Box> boxes;
+        try {
+            GOContextScope scope(document.get());
+            GSharedObject<GOPage> page = document->GetPage(0);
+            const Box media = page->GetBox(GOPage::kMediaBox, false);
+            // Ghostscript measures from the media box's corner, unturned.
+            if (media.left != 0 || media.bottom != 0 || page->GetRotate() % 360 != 0) continue;
+            GOVEdgeRecorder recorder(select);
+            page->Accept(recorder);
+            boxes = recorder.boxes;
+        } catch (...) {
+            continue;
+        }
+        ++judged;
+        if (boxes.empty()) continue;
+        Box extent;
+        ASSERT_TRUE(GOVEdgeGhostscriptBox(file, fScratch.File("bbox.txt"), extent)) << file;
+        const Box grown(extent.left - 2, extent.bottom - 2, extent.right + 2, extent.top + 2);
+        for (const Box& box : boxes) {
+            ++selected;
+            EXPECT_TRUE(grown.Intersects(box)) << file << ": " << GOVEdgeRect(box) << " outside " << GOVEdgeRect(extent);
+        }
+    }
+    EXPECT_GT(judged, 50);
+    EXPECT_GT(selected, 0);
+}
+
+// Files the fix changes render as before outside the bands between the
+// extend and the close rectangle, where the enlarged objects grow.
+TEST_F(GOVCloseToPageEdgeTest, CorpusFilesChangedByTheFixRenderTheSameOutsideTheEdgeStrips) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    int32_t changed = 0;
+    for (const std::string& file : ovtest::CorpusPdfFiles()) {
+        std::unique_ptr<GODocument> document;
+        Box close, extend, crop;
+        size_t hits = 0;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+            if (document->GetPageCount() != 1) continue;
+            GSharedObject<GOPage> page = document->GetPage(0);
+            if (page->GetRotate() % 360 != 0) continue;
+            crop = page->GetBox(GOPage::kCropBox, true);
+            GOVChangeCloseToPageEdge fix(10, 10, 10, 10, false, 4, 3, 3, 3, 3, false, true);
+            hits = Run(fix, *document);
+            close = fix.GetCloseRect();
+            extend = fix.GetExtendRect();
+        } catch (...) {
+            continue;
+        }
+        if (hits == 0) continue;
+        ++changed;
+        const std::string saved = SaveChecked(*document);
+        GOVEdgeRaster before, after;
+        ASSERT_TRUE(GOVEdgeRender(file, fScratch.File("before" + std::to_string(fCount)), before)) << file;
+        ASSERT_TRUE(GOVEdgeRender(saved, fScratch.File("after" + std::to_string(fCount++)), after)) << file;
+        ASSERT_EQ(before.width, after.width) << file;
+        ASSERT_EQ(before.height, after.height) << file;
+        const double scale = 36.0 / 72.0, slack = 3.0;
+        auto inBand = [&](double x, double y) {
+            const bool left = x >= extend.left - slack && x <= close.left + slack;
+            const bool right = x >= close.right - slack && x <= extend.right + slack;
+            const bool bottom = y >= extend.bottom - slack && y <= close.bottom + slack;
+            const bool top = y >= close.top - slack && y <= extend.top + slack;
+            return left || right || bottom || top;
+        };
+        int32_t differing = 0, compared = 0;
+        for (int py = 0; py < before.height; ++py)
+            for (int px = 0; px < before.width; ++px) {
+                const double x = crop.left + (px + 0.5) / scale, y = crop.top - (py + 0.5) / scale;
+                if (inBand(x, y)) continue;
+                ++compared;
+                const size_t at = static_cast<size_t>(py) * before.width + px;
+                const int a = static_cast<unsigned char>(before.pixels[at]);
+                const int b = static_cast<unsigned char>(after.pixels[at]);
+                if (std::abs(a - b) > 8) ++differing;
+            }
+        EXPECT_EQ(differing, 0) << file << " (" << compared << " pixels compared)";
+    }
+    RecordProperty("changed", changed);
 }
