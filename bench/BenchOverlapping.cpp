@@ -53,15 +53,6 @@ void BM_OverlappingBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlappingBoxes)->RangeMultiplier(4)->Range(1 << 10, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
-void BenchOverlapStart() {
-    static bool started = [] {
-        RegisterFileLayer();
-        InitializeObjectLayer();
-        return GOInitialize() && GOVLayerStart();
-    }();
-    (void)started;
-}
-
 // Selects every other path, starting with the first or the second.
 class BenchOverlapAlternate : public GOVDefaultSelect {
 public:
@@ -82,7 +73,7 @@ struct BenchOverlapFile {
     GSharedObject<GOPage> page;
 
     BenchOverlapFile() {
-        BenchOverlapStart();
+        ovbench::StartVisitorLayers();
         GTable<BenchBox> boxes;
         BenchOverlapBoxes(200000, 3, boxes);
         std::string content;

@@ -8,13 +8,9 @@
 #include <string>
 
 #include "BenchPdfSupport.h"
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
-#include "GOInitialize.h"
 #include "GOPage.h"
-#include "GOVLayer.h"
 #include "GOVSelectCloseToPageEdge.h"
 #include "GOVSelectOperator.h"
 #include "GPathName.h"
@@ -23,15 +19,6 @@
 namespace {
 
 constexpr int kBenchEdgePaths = 100000;
-
-void BenchEdgeStart() {
-    static bool started = [] {
-        RegisterFileLayer();
-        InitializeObjectLayer();
-        return GOInitialize() && GOVLayerStart();
-    }();
-    (void)started;
-}
 
 // Every tenth path lies in a margin strip along the left or bottom edge.
 std::string BenchEdgeContent(bool compound) {
@@ -57,7 +44,7 @@ struct BenchEdgeFile {
     GSharedObject<GOPage> page;
 
     explicit BenchEdgeFile(bool compound) {
-        BenchEdgeStart();
+        ovbench::StartVisitorLayers();
         ovbench::PdfText pdf;
         pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
         pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");

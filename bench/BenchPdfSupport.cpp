@@ -33,6 +33,8 @@
 #include "GBuffer.h"
 #include "GException.h"
 #include "GODocument.h"
+#include "GOInitialize.h"
+#include "GOVLayer.h"
 #include "GOVActor.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
@@ -232,6 +234,15 @@ bool WriteSharedResourcePages(const std::string& path, int pages) {
                                  std::to_string(next) + " 0 R /XYZ 0 792 0] >>");
     }
     return pdf.Save(path);
+}
+
+bool StartVisitorLayers() {
+    static const bool started = [] {
+        RegisterFileLayer();
+        InitializeObjectLayer();
+        return GOInitialize() && GOVLayerStart();
+    }();
+    return started;
 }
 
 StartedLayers::StartedLayers() {

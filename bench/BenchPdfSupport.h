@@ -69,6 +69,10 @@ private:
 // annotation, all pages sharing two fonts and one resource dictionary.
 bool WriteSharedResourcePages(const std::string& path, int pages);
 
+// The file, object, object-model and visitor layers, started once for the
+// rest of the process; whether they started.
+bool StartVisitorLayers();
+
 // The object and file layers, started for the lifetime of the value.
 class StartedLayers {
 public:
