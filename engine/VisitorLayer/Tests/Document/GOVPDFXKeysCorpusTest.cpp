@@ -266,6 +266,7 @@ TEST_F(GOVPDFXKeysCorpusTest, IntentsMetadataAndVersionsAgreeWithTheTools) {
         }
         GODocument& document = *opened;
         try {
+            // Both take the catalog's Version when it is above the header's.
             const auto version = oracle.versions.find(file);
             if (version != oracle.versions.end()) {
                 int32_t major = 0, minor = 0;
@@ -324,12 +325,12 @@ TEST_F(GOVPDFXKeysCorpusTest, IntentsMetadataAndVersionsAgreeWithTheTools) {
                     expected = told.at("XMP:PDFKeywords");
                 }
                 std::string mine = ours.count(key) ? ours[key] : "(absent)";
-                if (key.find("Keywords") != std::string::npos) {
+                if (key.find("Keywords") != std::string::npos && mine != "(absent)" && expected != "(absent)") {
                     mine = GOVPKCWords(mine);
                     expected = GOVPKCWords(expected);
                 }
-                // exiftool leaves out an empty value.
-                if (mine.empty() && expected == "(absent)") continue;
+                // exiftool makes no list of an empty keywords text.
+                if (key == "Info:Keywords" && mine.empty() && expected == "(absent)") continue;
                 expect(file, key, mine, expected);
                 ++values;
             }
