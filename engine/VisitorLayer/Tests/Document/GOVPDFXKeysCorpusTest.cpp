@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "GAObject.h"
+#include "GBuffer.h"
 #include "GDate.h"
 #include "GException.h"
 #include "GName.h"
