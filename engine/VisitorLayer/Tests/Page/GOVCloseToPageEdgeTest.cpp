@@ -563,6 +563,21 @@ TEST_F(GOVCloseToPageEdgeTest, AFormUsedOnTwoPagesIsEnlargedOnlyWhereItIsClose) 
     EXPECT_EQ(boxes, (std::vector<std::string>{"-8 0 20 20", "0 0 20 20"}));
 }
 
+// A viewer fits an annotation's appearance to its rectangle by the
+// appearance's box: enlarging it would shift what the annotation shows.
+TEST_F(GOVCloseToPageEdgeTest, TheFixLeavesAnnotationAppearancesAlone) {
+    const std::vector<std::string> appearance = {
+        govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 38 40]", "0 0 38 40 re f")};
+    std::unique_ptr<GODocument> document =
+        Pages({"5 150 95 20 re f"},
+              "/MediaBox [-20 -20 220 220] /TrimBox [0 0 200 200] /Annots [<< /Type /Annot /Subtype /Square "
+              "/Rect [2 50 40 90] /AP << /N 5 0 R >> >>]",
+              "", appearance);
+    GOVChangeCloseToPageEdge fix(9, 0, 0, 0, false, 4, 3, 0, 0, 0, false, false);
+    EXPECT_EQ(Run(fix, *document), 1u);
+    EXPECT_EQ(SubPaths(*document), "-3 150 100 170");
+}
+
 TEST_F(GOVCloseToPageEdgeTest, HostilePagesEndCleanly) {
     const std::string page = "/MediaBox [-20 -20 220 220] /TrimBox [0 0 200 200]";
     // A form drawn by a singular matrix is left alone.

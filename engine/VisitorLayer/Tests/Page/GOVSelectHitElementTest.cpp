@@ -154,7 +154,9 @@ TEST_F(GOVSelectHitElementTest, BoxTestsOfEachMode) {
             asked = 0;
             EXPECT_EQ(GOVSelectHitElement::TestInMode(mode, c.object, region, answer(c.exact)), c.modes[mode])
                 << c.what << " mode " << mode;
-            if (mode == 1 || mode == 2) EXPECT_EQ(asked > 0, c.asksExact) << c.what << " mode " << mode;
+            if (mode == 1 || mode == 2) {
+                EXPECT_EQ(asked > 0, c.asksExact) << c.what << " mode " << mode;
+            }
         }
         EXPECT_FALSE(GOVSelectHitElement::TestInMode(5, c.object, region, answer(true))) << c.what;
     }
