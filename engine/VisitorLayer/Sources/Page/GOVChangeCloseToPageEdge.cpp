@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int32_t kGOVChangeCloseToPageEdgeName = 4311043;
-constexpr int32_t kGOVChangeCloseToPageEdgeMessage = 4311041;
+constexpr int32_t kGOVChangeCloseToPageEdgeName = 494371;
+constexpr int32_t kGOVChangeCloseToPageEdgeMessage = 4310966;
 constexpr uint32_t kGOVChangeCloseToPageEdgeCategory = 16384;
 
 typedef GRectBase<double> Rect;

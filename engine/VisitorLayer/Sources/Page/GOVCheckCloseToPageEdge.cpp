@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckCloseToPageEdgeName = 4311042;
-constexpr int32_t kGOVCheckCloseToPageEdgeMessage = 4311040;
+constexpr int32_t kGOVCheckCloseToPageEdgeName = 494370;
+constexpr int32_t kGOVCheckCloseToPageEdgeMessage = 4310965;
 constexpr uint32_t kGOVCheckCloseToPageEdgeCategory = 16416;
 
 }  // namespace
