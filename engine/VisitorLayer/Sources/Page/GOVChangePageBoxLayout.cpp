@@ -348,7 +348,9 @@ bool GOVChangePageBoxLayout::PressLayout(Boxes& boxes) const {
         }
     }
     bool changed = false;
-    if (!boxes.Has(GOPage::kTrimBox) || !boxes.Get(GOPage::kTrimBox, true).IsEqual(trim)) {
+    // The trim box as stored: one that reaches beyond the media box is set
+    // too, or it would stick out of the new bleed box.
+    if (!boxes.Has(GOPage::kTrimBox) || !boxes.Get(GOPage::kTrimBox, false).IsEqual(trim)) {
         boxes.Set(GOPage::kTrimBox, trim);
         changed = true;
     }

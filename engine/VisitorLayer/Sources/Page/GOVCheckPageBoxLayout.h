@@ -36,6 +36,8 @@ public:
     void ApplyParameters() override;
     void SetUpMessages() override;
     void LogPage(GOPage* page) override;
+    // Pages are judged, not the document.
+    void LogDocument(GODocument*) override {}
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     // The arguments in the form the check was built with.

@@ -38,6 +38,8 @@ public:
     void ApplyParameters() override;
     void SetUpMessages() override;
     void LogPage(GOPage* page) override;
+    // Pages are judged, not the document.
+    void LogDocument(GODocument*) override {}
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     int32_t GetCheckOption() const { return fCheckOption; }
