@@ -123,12 +123,8 @@ GOVChangePageBoxLayout::GOVChangePageBoxLayout(int32_t purpose, double minMediaO
                                                int32_t whatWithCropBox, const GTable<int32_t>& order,
                                                int32_t pdfxVersion, bool setMissingTrimBox, double left, double right,
                                                double top, double bottom)
-    : fPurpose(purpose),
-      fMinMediaOffset(minMediaOffset),
-      fMinBleedOffset(minBleedOffset),
-      fWhatWithCropBox(whatWithCropBox),
+    : fSettings{purpose, minMediaOffset, minBleedOffset, whatWithCropBox, pdfxVersion},
       fWantedBoxOrder(GOVCPBLOrder(order)),
-      fPDFXVersion(pdfxVersion),
       fSetMissingTrimBox(setMissingTrimBox),
       fTrimBoxOffsetLeft(left),
       fTrimBoxOffsetRight(right),
@@ -149,12 +145,8 @@ GOVChangePageBoxLayout::GOVChangePageBoxLayout(int32_t purpose, int32_t pdfxVers
 
 GOVChangePageBoxLayout::GOVChangePageBoxLayout(const GOVChangePageBoxLayout& other)
     : GOVDefaultChange(other),
-      fPurpose(other.fPurpose),
-      fMinMediaOffset(other.fMinMediaOffset),
-      fMinBleedOffset(other.fMinBleedOffset),
-      fWhatWithCropBox(other.fWhatWithCropBox),
+      fSettings(other.fSettings),
       fWantedBoxOrder(other.fWantedBoxOrder),
-      fPDFXVersion(other.fPDFXVersion),
       fSetMissingTrimBox(other.fSetMissingTrimBox),
       fTrimBoxOffsetLeft(other.fTrimBoxOffsetLeft),
       fTrimBoxOffsetRight(other.fTrimBoxOffsetRight),
@@ -177,13 +169,8 @@ void GOVChangePageBoxLayout::GetName(GString& out) const {
 void GOVChangePageBoxLayout::GetDescription(GString& out) const { GetName(out); }
 
 void GOVChangePageBoxLayout::SaveParameters(GOValueDict& stored) {
-    GOVDocumentSupport::StoreVersion(stored, fPDFXVersion >= 4 ? 3 : 2);
-    stored.PutLong(1, fPurpose);
-    stored.PutDouble(2, fMinMediaOffset);
-    stored.PutDouble(3, fMinBleedOffset);
-    stored.PutLong(4, fWhatWithCropBox);
+    fSettings.Save(stored, 10);
     for (int32_t i = 0; i < 5; ++i) stored.PutLong(5 + i, i < fWantedBoxOrder.Count() ? fWantedBoxOrder[i] : 0);
-    stored.PutLong(10, fPDFXVersion);
     stored.PutBool(11, fSetMissingTrimBox);
     stored.PutDouble(12, fTrimBoxOffsetLeft);
     stored.PutDouble(13, fTrimBoxOffsetRight);
@@ -192,22 +179,15 @@ void GOVChangePageBoxLayout::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVChangePageBoxLayout::LoadParameters(const GOValueDict& stored) {
-    const int32_t version = GetStoredVersion(stored);
-    // Nothing is taken from a stored form newer than this class.
+    const int32_t version = fSettings.Load(stored, 10, *this);
     if (version < 0) return;
-    stored.GetLong(1, fPurpose);
-    stored.GetDouble(2, fMinMediaOffset);
-    stored.GetDouble(3, fMinBleedOffset);
-    stored.GetLong(4, fWhatWithCropBox);
     for (int32_t i = 0; i < 5 && i < fWantedBoxOrder.Count(); ++i) {
         int32_t kind = fWantedBoxOrder[i];
         if (stored.GetLong(5 + i, kind)) fWantedBoxOrder[i] = static_cast<GOPage::PageBoxType>(kind);
     }
     fShortForm = false;
-    if (version < 2) {
-        fPDFXVersion = 0;
-    } else {
-        stored.GetLong(10, fPDFXVersion);
+    // Version 1 ends with the order.
+    if (version >= 2) {
         stored.GetBool(11, fSetMissingTrimBox);
         stored.GetDouble(12, fTrimBoxOffsetLeft);
         stored.GetDouble(13, fTrimBoxOffsetRight);
@@ -218,12 +198,8 @@ void GOVChangePageBoxLayout::LoadParameters(const GOValueDict& stored) {
 }
 
 void GOVChangePageBoxLayout::PublishParameters() {
-    SetParameter(GBuffer("Purpose"), GValue(fPurpose));
-    SetParameter(GBuffer("MinMediaOffset"), GValue(fMinMediaOffset));
-    SetParameter(GBuffer("MinBleedOffset"), GValue(fMinBleedOffset));
-    SetParameter(GBuffer("WhatWithCropBox"), GValue(fWhatWithCropBox));
+    fSettings.Publish(*this);
     SetParameter(GBuffer("WantedBoxOrder"), GValue(fWantedBoxOrder));
-    SetParameter(GBuffer("PDFXVersion"), GValue(fPDFXVersion));
     SetParameter(GBuffer("TrimBoxOffsetLeft"), GValue(fTrimBoxOffsetLeft));
     SetParameter(GBuffer("TrimBoxOffsetRight"), GValue(fTrimBoxOffsetRight));
     SetParameter(GBuffer("TrimBoxOffsetTop"), GValue(fTrimBoxOffsetTop));
@@ -232,12 +208,8 @@ void GOVChangePageBoxLayout::PublishParameters() {
 }
 
 void GOVChangePageBoxLayout::UpdateParameters() {
-    ReplaceParameter(GBuffer("Purpose"), GValue(fPurpose));
-    ReplaceParameter(GBuffer("MinMediaOffset"), GValue(fMinMediaOffset));
-    ReplaceParameter(GBuffer("MinBleedOffset"), GValue(fMinBleedOffset));
-    ReplaceParameter(GBuffer("WhatWithCropBox"), GValue(fWhatWithCropBox));
+    fSettings.Update(*this);
     ReplaceParameter(GBuffer("WantedBoxOrder"), GValue(fWantedBoxOrder));
-    ReplaceParameter(GBuffer("PDFXVersion"), GValue(fPDFXVersion));
     ReplaceParameter(GBuffer("TrimBoxOffsetLeft"), GValue(fTrimBoxOffsetLeft));
     ReplaceParameter(GBuffer("TrimBoxOffsetRight"), GValue(fTrimBoxOffsetRight));
     ReplaceParameter(GBuffer("TrimBoxOffsetTop"), GValue(fTrimBoxOffsetTop));
@@ -246,15 +218,11 @@ void GOVChangePageBoxLayout::UpdateParameters() {
 }
 
 void GOVChangePageBoxLayout::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "Purpose", fPurpose);
-    GOVDocumentSupport::ReadParameter(*this, "MinMediaOffset", fMinMediaOffset);
-    GOVDocumentSupport::ReadParameter(*this, "MinBleedOffset", fMinBleedOffset);
-    GOVDocumentSupport::ReadParameter(*this, "WhatWithCropBox", fWhatWithCropBox);
+    fSettings.Apply(*this);
     BoxOrder order = fWantedBoxOrder;
     GOVDocumentSupport::ReadParameter(*this, "WantedBoxOrder", order);
     // The order always names five boxes.
     if (order.Count() == 5) fWantedBoxOrder = order;
-    GOVDocumentSupport::ReadParameter(*this, "PDFXVersion", fPDFXVersion);
     GOVDocumentSupport::ReadParameter(*this, "TrimBoxOffsetLeft", fTrimBoxOffsetLeft);
     GOVDocumentSupport::ReadParameter(*this, "TrimBoxOffsetRight", fTrimBoxOffsetRight);
     GOVDocumentSupport::ReadParameter(*this, "TrimBoxOffsetTop", fTrimBoxOffsetTop);
@@ -264,7 +232,7 @@ void GOVChangePageBoxLayout::ApplyParameters() {
 
 void GOVChangePageBoxLayout::SetUpMessages() {
     SetMessage(kGOVChangePageBoxLayoutMessage);
-    const int32_t layout = GOVSelectByPageBoxLayout::LayoutText(fPurpose, fPDFXVersion);
+    const int32_t layout = GOVSelectByPageBoxLayout::LayoutText(fSettings.purpose, fSettings.pdfxVersion);
     if (layout != 0) SetRecordValue(GBuffer("BoxLayoutType"), layout);
     fFailed = CreateConfiguration(GetFailureLevel() > 1 ? GetFailureLevel() : GetLevel(),
                                   kGOVChangePageBoxLayoutFailureCategory);
@@ -292,12 +260,10 @@ bool GOVChangePageBoxLayout::WriteRecordReport(XAReportRecordCursor& record) {
 int32_t GOVChangePageBoxLayout::ChangeBeginPage(GOPage* page) {
     if (!page) return 0;
     GTable<int32_t> codes;
-    if (GOVSelectByPageBoxLayout::CheckLayout(page, fPurpose, fMinMediaOffset, fMinBleedOffset, fWhatWithCropBox,
-                                              fPDFXVersion, codes) == 0)
-        return 0;
+    if (fSettings.Check(page, codes) == 0) return 0;
     Boxes boxes(page);
     bool changed = false;
-    switch (fPurpose) {
+    switch (fSettings.purpose) {
         case GOVSelectByPageBoxLayout::kScreenViewing: changed = ScreenLayout(boxes); break;
         case GOVSelectByPageBoxLayout::kPressLayout: changed = PressLayout(boxes); break;
         case GOVSelectByPageBoxLayout::kPDFXLayout: changed = PDFXLayout(boxes); break;
@@ -364,7 +330,7 @@ bool GOVChangePageBoxLayout::PressLayout(Boxes& boxes) const {
         if (outer.top < inner.top + distance - s) outer.top = inner.top + distance, moved = true;
         return moved;
     };
-    const double c = fMinBleedOffset;
+    const double c = fSettings.minBleedOffset;
     GOVCPBLRect bleed;
     if (boxes.Has(GOPage::kBleedBox)) {
         bleed = boxes.Get(GOPage::kBleedBox, true);
@@ -378,16 +344,16 @@ bool GOVChangePageBoxLayout::PressLayout(Boxes& boxes) const {
         changed = true;
     }
     GOVCPBLRect media = boxes.Get(GOPage::kMediaBox, false);
-    if (around(media, bleed, fMinMediaOffset)) {
+    if (around(media, bleed, fSettings.minMediaOffset)) {
         boxes.Set(GOPage::kMediaBox, media);
         changed = true;
     }
-    if (fWhatWithCropBox == GOVSelectByPageBoxLayout::kCropIsTrim) {
+    if (fSettings.whatWithCropBox == GOVSelectByPageBoxLayout::kCropIsTrim) {
         if (!boxes.Has(GOPage::kCropBox) || !boxes.Get(GOPage::kCropBox, true).IsEqual(trim)) {
             boxes.Set(GOPage::kCropBox, trim);
             changed = true;
         }
-    } else if (fWhatWithCropBox == GOVSelectByPageBoxLayout::kCropIsMedia) {
+    } else if (fSettings.whatWithCropBox == GOVSelectByPageBoxLayout::kCropIsMedia) {
         if (boxes.Has(GOPage::kCropBox) && !RectanglesEqual(boxes.Get(GOPage::kCropBox, true), media, s)) {
             boxes.Set(GOPage::kCropBox, media);
             changed = true;
@@ -415,7 +381,7 @@ bool GOVChangePageBoxLayout::PDFXLayout(Boxes& boxes) const {
                                                 media.right - fTrimBoxOffsetRight, media.top - fTrimBoxOffsetTop));
         changed = true;
     }
-    const bool strict = GOVSelectByPageBoxLayout::IsStrictVersion(fPDFXVersion);
+    const bool strict = GOVSelectByPageBoxLayout::IsStrictVersion(fSettings.pdfxVersion);
     if (strict) {
         for (int32_t kind : {GOPage::kArtBox, GOPage::kTrimBox, GOPage::kBleedBox, GOPage::kCropBox}) {
             if (!boxes.Has(kind) || media.Contains(boxes.Get(kind, false))) continue;
@@ -441,13 +407,14 @@ bool GOVChangePageBoxLayout::PDFXLayout(Boxes& boxes) const {
 }
 
 std::string GOVChangePageBoxLayout::DescribeArguments() const {
-    const std::string tail = std::to_string(fPDFXVersion) + ", " + (fSetMissingTrimBox ? "1" : "0") + ", " +
+    const GOVSelectByPageBoxLayout::Settings& s = fSettings;
+    const std::string tail = std::to_string(s.pdfxVersion) + ", " + (fSetMissingTrimBox ? "1" : "0") + ", " +
                              GOVCPBLNumber(fTrimBoxOffsetLeft) + ", " + GOVCPBLNumber(fTrimBoxOffsetRight) + ", " +
                              GOVCPBLNumber(fTrimBoxOffsetTop) + ", " + GOVCPBLNumber(fTrimBoxOffsetBottom) + ")";
-    if (fShortForm) return "(" + std::to_string(fPurpose) + ", " + tail;
+    if (fShortForm) return "(" + std::to_string(s.purpose) + ", " + tail;
     std::string order = "[";
     for (int32_t i = 0; i < fWantedBoxOrder.Count(); ++i)
         order += (i ? ", " : "") + std::to_string(static_cast<int32_t>(fWantedBoxOrder[i]));
-    return "(" + std::to_string(fPurpose) + ", " + GOVCPBLNumber(fMinMediaOffset) + ", " +
-           GOVCPBLNumber(fMinBleedOffset) + ", " + std::to_string(fWhatWithCropBox) + ", " + order + "], " + tail;
+    return "(" + std::to_string(s.purpose) + ", " + GOVCPBLNumber(s.minMediaOffset) + ", " +
+           GOVCPBLNumber(s.minBleedOffset) + ", " + std::to_string(s.whatWithCropBox) + ", " + order + "], " + tail;
 }

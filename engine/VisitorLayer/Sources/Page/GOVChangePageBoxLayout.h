@@ -21,6 +21,7 @@
 #include "GOPage.h"
 #include "GConcreteValueImp.h"
 #include "GOVChange.h"
+#include "GOVSelectByPageBoxLayout.h"
 #include "GTable.h"
 
 // The wanted box order travels as an action parameter.
@@ -68,12 +69,12 @@ public:
     // The arguments in the form the fix was built with.
     std::string DescribeArguments() const;
 
-    int32_t GetPurpose() const { return fPurpose; }
-    double GetMinMediaOffset() const { return fMinMediaOffset; }
-    double GetMinBleedOffset() const { return fMinBleedOffset; }
-    int32_t GetWhatWithCropBox() const { return fWhatWithCropBox; }
+    int32_t GetPurpose() const { return fSettings.purpose; }
+    double GetMinMediaOffset() const { return fSettings.minMediaOffset; }
+    double GetMinBleedOffset() const { return fSettings.minBleedOffset; }
+    int32_t GetWhatWithCropBox() const { return fSettings.whatWithCropBox; }
     const BoxOrder& GetWantedBoxOrder() const { return fWantedBoxOrder; }
-    int32_t GetPDFXVersion() const { return fPDFXVersion; }
+    int32_t GetPDFXVersion() const { return fSettings.pdfxVersion; }
     bool GetSetMissingTrimBox() const { return fSetMissingTrimBox; }
     double GetTrimBoxOffsetLeft() const { return fTrimBoxOffsetLeft; }
     double GetTrimBoxOffsetRight() const { return fTrimBoxOffsetRight; }
@@ -91,12 +92,8 @@ private:
     bool PressLayout(Boxes& boxes) const;
     bool PDFXLayout(Boxes& boxes) const;
 
-    int32_t fPurpose;
-    double fMinMediaOffset;
-    double fMinBleedOffset;
-    int32_t fWhatWithCropBox;
+    GOVSelectByPageBoxLayout::Settings fSettings;
     BoxOrder fWantedBoxOrder;
-    int32_t fPDFXVersion;
     bool fSetMissingTrimBox;
     double fTrimBoxOffsetLeft;
     double fTrimBoxOffsetRight;

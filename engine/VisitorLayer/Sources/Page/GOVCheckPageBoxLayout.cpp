@@ -33,11 +33,7 @@ std::string GOVCheckPageBoxLayoutNumber(double value) {
 
 GOVCheckPageBoxLayout::GOVCheckPageBoxLayout(int32_t purpose, double minMediaOffset, double minBleedOffset,
                                              int32_t whatWithCropBox, int32_t pdfxVersion)
-    : fPurpose(purpose),
-      fMinMediaOffset(minMediaOffset),
-      fMinBleedOffset(minBleedOffset),
-      fWhatWithCropBox(whatWithCropBox),
-      fPDFXVersion(pdfxVersion) {
+    : fSettings{purpose, minMediaOffset, minBleedOffset, whatWithCropBox, pdfxVersion} {
     GetStrategy().AddTypes(GOTypeSet(GOPage::kKind));
     SetIdentityNumber(kIdentity);
     PublishParameters();
@@ -52,11 +48,7 @@ GOVCheckPageBoxLayout::GOVCheckPageBoxLayout(int32_t purpose, int32_t pdfxVersio
 GOVCheckPageBoxLayout::GOVCheckPageBoxLayout(const GOVCheckPageBoxLayout& other)
     : GOVDefaultCheck(other),
       GOPDFXSupport::GOPartialPDFXCheck(other),
-      fPurpose(other.fPurpose),
-      fMinMediaOffset(other.fMinMediaOffset),
-      fMinBleedOffset(other.fMinBleedOffset),
-      fWhatWithCropBox(other.fWhatWithCropBox),
-      fPDFXVersion(other.fPDFXVersion),
+      fSettings(other.fSettings),
       fShortForm(other.fShortForm) {
     PublishParameters();
 }
@@ -70,67 +62,30 @@ void GOVCheckPageBoxLayout::GetName(GString& out) const { GStringTable::GetStrin
 
 void GOVCheckPageBoxLayout::GetDescription(GString& out) const { GetName(out); }
 
-void GOVCheckPageBoxLayout::SaveParameters(GOValueDict& stored) {
-    GOVDocumentSupport::StoreVersion(stored, fPDFXVersion >= 4 ? 3 : 2);
-    stored.PutLong(1, fPurpose);
-    stored.PutDouble(2, fMinMediaOffset);
-    stored.PutDouble(3, fMinBleedOffset);
-    stored.PutLong(4, fWhatWithCropBox);
-    stored.PutLong(5, fPDFXVersion);
-}
+void GOVCheckPageBoxLayout::SaveParameters(GOValueDict& stored) { fSettings.Save(stored, 5); }
 
 void GOVCheckPageBoxLayout::LoadParameters(const GOValueDict& stored) {
-    const int32_t version = GetStoredVersion(stored);
-    // Nothing is taken from a stored form newer than this class.
-    if (version < 0) return;
-    stored.GetLong(1, fPurpose);
-    stored.GetDouble(2, fMinMediaOffset);
-    stored.GetDouble(3, fMinBleedOffset);
-    stored.GetLong(4, fWhatWithCropBox);
-    if (version >= 2)
-        stored.GetLong(5, fPDFXVersion);
-    else
-        fPDFXVersion = 0;
+    if (fSettings.Load(stored, 5, *this) < 0) return;
     fShortForm = false;
     UpdateParameters();
 }
 
-void GOVCheckPageBoxLayout::PublishParameters() {
-    SetParameter(GBuffer("Purpose"), GValue(fPurpose));
-    SetParameter(GBuffer("MinMediaOffset"), GValue(fMinMediaOffset));
-    SetParameter(GBuffer("MinBleedOffset"), GValue(fMinBleedOffset));
-    SetParameter(GBuffer("WhatWithCropBox"), GValue(fWhatWithCropBox));
-    SetParameter(GBuffer("PDFXVersion"), GValue(fPDFXVersion));
-}
+void GOVCheckPageBoxLayout::PublishParameters() { fSettings.Publish(*this); }
 
-void GOVCheckPageBoxLayout::UpdateParameters() {
-    ReplaceParameter(GBuffer("Purpose"), GValue(fPurpose));
-    ReplaceParameter(GBuffer("MinMediaOffset"), GValue(fMinMediaOffset));
-    ReplaceParameter(GBuffer("MinBleedOffset"), GValue(fMinBleedOffset));
-    ReplaceParameter(GBuffer("WhatWithCropBox"), GValue(fWhatWithCropBox));
-    ReplaceParameter(GBuffer("PDFXVersion"), GValue(fPDFXVersion));
-}
+void GOVCheckPageBoxLayout::UpdateParameters() { fSettings.Update(*this); }
 
-void GOVCheckPageBoxLayout::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "Purpose", fPurpose);
-    GOVDocumentSupport::ReadParameter(*this, "MinMediaOffset", fMinMediaOffset);
-    GOVDocumentSupport::ReadParameter(*this, "MinBleedOffset", fMinBleedOffset);
-    GOVDocumentSupport::ReadParameter(*this, "WhatWithCropBox", fWhatWithCropBox);
-    GOVDocumentSupport::ReadParameter(*this, "PDFXVersion", fPDFXVersion);
-}
+void GOVCheckPageBoxLayout::ApplyParameters() { fSettings.Apply(*this); }
 
 void GOVCheckPageBoxLayout::SetUpMessages() {
     SetMessage(kGOVCheckPageBoxLayoutMessage);
-    const int32_t layout = GOVSelectByPageBoxLayout::LayoutText(fPurpose, fPDFXVersion);
+    const int32_t layout = GOVSelectByPageBoxLayout::LayoutText(fSettings.purpose, fSettings.pdfxVersion);
     if (layout != 0) SetRecordValue(GBuffer("BoxLayoutType"), layout);
 }
 
 void GOVCheckPageBoxLayout::LogPage(GOPage* page) {
     // A list of this page alone: clones never share one.
     GTable<int32_t> codes;
-    if (GOVSelectByPageBoxLayout::CheckLayout(page, fPurpose, fMinMediaOffset, fMinBleedOffset, fWhatWithCropBox,
-                                              fPDFXVersion, codes) == 0)
-        return;
+    if (fSettings.Check(page, codes) == 0) return;
     GTable<int32_t> texts;
     for (int32_t i = 0; i < codes.Count(); ++i) texts.Append(GOVSelectByPageBoxLayout::kProblemTextBase + codes[i]);
     LogHitWithTextIdList(GBuffer("PageBoxLayoutError"), texts);
@@ -151,8 +106,9 @@ bool GOVCheckPageBoxLayout::WriteRecordReport(XAReportRecordCursor& record) {
 }
 
 std::string GOVCheckPageBoxLayout::DescribeArguments() const {
-    if (fShortForm) return "(" + std::to_string(fPurpose) + ", " + std::to_string(fPDFXVersion) + ")";
-    return "(" + std::to_string(fPurpose) + ", " + GOVCheckPageBoxLayoutNumber(fMinMediaOffset) + ", " +
-           GOVCheckPageBoxLayoutNumber(fMinBleedOffset) + ", " + std::to_string(fWhatWithCropBox) + ", " +
-           std::to_string(fPDFXVersion) + ")";
+    const GOVSelectByPageBoxLayout::Settings& s = fSettings;
+    if (fShortForm) return "(" + std::to_string(s.purpose) + ", " + std::to_string(s.pdfxVersion) + ")";
+    return "(" + std::to_string(s.purpose) + ", " + GOVCheckPageBoxLayoutNumber(s.minMediaOffset) + ", " +
+           GOVCheckPageBoxLayoutNumber(s.minBleedOffset) + ", " + std::to_string(s.whatWithCropBox) + ", " +
+           std::to_string(s.pdfxVersion) + ")";
 }

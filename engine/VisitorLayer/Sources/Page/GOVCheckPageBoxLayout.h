@@ -8,6 +8,7 @@
 
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
+#include "GOVSelectByPageBoxLayout.h"
 
 class GOPage;
 
@@ -43,21 +44,17 @@ public:
     // The arguments in the form the check was built with.
     std::string DescribeArguments() const;
 
-    int32_t GetPurpose() const { return fPurpose; }
-    double GetMinMediaOffset() const { return fMinMediaOffset; }
-    double GetMinBleedOffset() const { return fMinBleedOffset; }
-    int32_t GetWhatWithCropBox() const { return fWhatWithCropBox; }
-    int32_t GetPDFXVersion() const { return fPDFXVersion; }
+    int32_t GetPurpose() const { return fSettings.purpose; }
+    double GetMinMediaOffset() const { return fSettings.minMediaOffset; }
+    double GetMinBleedOffset() const { return fSettings.minBleedOffset; }
+    int32_t GetWhatWithCropBox() const { return fSettings.whatWithCropBox; }
+    int32_t GetPDFXVersion() const { return fSettings.pdfxVersion; }
 
     // Field of the stored report records that holds the purpose.
     static constexpr int32_t kFieldPurpose = 17;
 
 private:
-    int32_t fPurpose;
-    double fMinMediaOffset;
-    double fMinBleedOffset;
-    int32_t fWhatWithCropBox;
-    int32_t fPDFXVersion;
+    GOVSelectByPageBoxLayout::Settings fSettings;
     // Built by the PDF/X form.
     bool fShortForm = false;
 };

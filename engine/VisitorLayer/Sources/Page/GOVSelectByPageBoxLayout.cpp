@@ -25,13 +25,61 @@ constexpr int32_t kGOVPageBoxLayoutPDFXTexts[6] = {4309920, 4309922, 4309921, 43
 
 }  // namespace
 
+void GOVSelectByPageBoxLayout::Settings::Save(GOValueDict& stored, int32_t versionKey) const {
+    GOVDocumentSupport::StoreVersion(stored, pdfxVersion >= 4 ? 3 : 2);
+    stored.PutLong(1, purpose);
+    stored.PutDouble(2, minMediaOffset);
+    stored.PutDouble(3, minBleedOffset);
+    stored.PutLong(4, whatWithCropBox);
+    stored.PutLong(versionKey, pdfxVersion);
+}
+
+int32_t GOVSelectByPageBoxLayout::Settings::Load(const GOValueDict& stored, int32_t versionKey,
+                                                 const GOVisitorBase& visitor) {
+    const int32_t version = visitor.GetStoredVersion(stored);
+    if (version < 0) return version;
+    stored.GetLong(1, purpose);
+    stored.GetDouble(2, minMediaOffset);
+    stored.GetDouble(3, minBleedOffset);
+    stored.GetLong(4, whatWithCropBox);
+    if (version >= 2)
+        stored.GetLong(versionKey, pdfxVersion);
+    else
+        pdfxVersion = 0;
+    return version;
+}
+
+void GOVSelectByPageBoxLayout::Settings::Publish(GOVisitorBase& visitor) const {
+    visitor.SetParameter(GBuffer("Purpose"), GValue(purpose));
+    visitor.SetParameter(GBuffer("MinMediaOffset"), GValue(minMediaOffset));
+    visitor.SetParameter(GBuffer("MinBleedOffset"), GValue(minBleedOffset));
+    visitor.SetParameter(GBuffer("WhatWithCropBox"), GValue(whatWithCropBox));
+    visitor.SetParameter(GBuffer("PDFXVersion"), GValue(pdfxVersion));
+}
+
+void GOVSelectByPageBoxLayout::Settings::Update(GOVisitorBase& visitor) const {
+    visitor.ReplaceParameter(GBuffer("Purpose"), GValue(purpose));
+    visitor.ReplaceParameter(GBuffer("MinMediaOffset"), GValue(minMediaOffset));
+    visitor.ReplaceParameter(GBuffer("MinBleedOffset"), GValue(minBleedOffset));
+    visitor.ReplaceParameter(GBuffer("WhatWithCropBox"), GValue(whatWithCropBox));
+    visitor.ReplaceParameter(GBuffer("PDFXVersion"), GValue(pdfxVersion));
+}
+
+void GOVSelectByPageBoxLayout::Settings::Apply(GOVisitorBase& visitor) {
+    GOVDocumentSupport::ReadParameter(visitor, "Purpose", purpose);
+    GOVDocumentSupport::ReadParameter(visitor, "MinMediaOffset", minMediaOffset);
+    GOVDocumentSupport::ReadParameter(visitor, "MinBleedOffset", minBleedOffset);
+    GOVDocumentSupport::ReadParameter(visitor, "WhatWithCropBox", whatWithCropBox);
+    GOVDocumentSupport::ReadParameter(visitor, "PDFXVersion", pdfxVersion);
+}
+
+int32_t GOVSelectByPageBoxLayout::Settings::Check(GOPage* page, GTable<int32_t>& codes) const {
+    return CheckLayout(page, purpose, minMediaOffset, minBleedOffset, whatWithCropBox, pdfxVersion, codes);
+}
+
 GOVSelectByPageBoxLayout::GOVSelectByPageBoxLayout(int32_t purpose, double minMediaOffset, double minBleedOffset,
                                                    int32_t whatWithCropBox, int32_t pdfxVersion)
-    : fPurpose(purpose),
-      fMinMediaOffset(minMediaOffset),
-      fMinBleedOffset(minBleedOffset),
-      fWhatWithCropBox(whatWithCropBox),
-      fPDFXVersion(pdfxVersion) {
+    : fSettings{purpose, minMediaOffset, minBleedOffset, whatWithCropBox, pdfxVersion} {
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(kGOVSelectByPageBoxLayoutCategory);
@@ -39,13 +87,7 @@ GOVSelectByPageBoxLayout::GOVSelectByPageBoxLayout(int32_t purpose, double minMe
 }
 
 GOVSelectByPageBoxLayout::GOVSelectByPageBoxLayout(const GOVSelectByPageBoxLayout& other)
-    : GOVDefaultSelect(other),
-      fPurpose(other.fPurpose),
-      fMinMediaOffset(other.fMinMediaOffset),
-      fMinBleedOffset(other.fMinBleedOffset),
-      fWhatWithCropBox(other.fWhatWithCropBox),
-      fLastResult(other.fLastResult),
-      fPDFXVersion(other.fPDFXVersion) {
+    : GOVDefaultSelect(other), fSettings(other.fSettings), fLastResult(other.fLastResult) {
     PublishParameters();
 }
 
@@ -53,58 +95,21 @@ void GOVSelectByPageBoxLayout::Register() {
     GOVRegistry::RegisterPrototype(new GOVSelectByPageBoxLayout(kScreenViewing, 0, 0, kCropIsMedia, 0));
 }
 
-void GOVSelectByPageBoxLayout::SaveParameters(GOValueDict& stored) {
-    GOVDocumentSupport::StoreVersion(stored, fPDFXVersion >= 4 ? 3 : 2);
-    stored.PutLong(1, fPurpose);
-    stored.PutDouble(2, fMinMediaOffset);
-    stored.PutDouble(3, fMinBleedOffset);
-    stored.PutLong(4, fWhatWithCropBox);
-    stored.PutLong(5, fPDFXVersion);
-}
+void GOVSelectByPageBoxLayout::SaveParameters(GOValueDict& stored) { fSettings.Save(stored, 5); }
 
 void GOVSelectByPageBoxLayout::LoadParameters(const GOValueDict& stored) {
-    const int32_t version = GetStoredVersion(stored);
-    // Nothing is taken from a stored form newer than this class.
-    if (version < 0) return;
-    stored.GetLong(1, fPurpose);
-    stored.GetDouble(2, fMinMediaOffset);
-    stored.GetDouble(3, fMinBleedOffset);
-    stored.GetLong(4, fWhatWithCropBox);
-    if (version >= 2)
-        stored.GetLong(5, fPDFXVersion);
-    else
-        fPDFXVersion = 0;
-    UpdateParameters();
+    if (fSettings.Load(stored, 5, *this) >= 0) UpdateParameters();
 }
 
-void GOVSelectByPageBoxLayout::PublishParameters() {
-    SetParameter(GBuffer("Purpose"), GValue(fPurpose));
-    SetParameter(GBuffer("MinMediaOffset"), GValue(fMinMediaOffset));
-    SetParameter(GBuffer("MinBleedOffset"), GValue(fMinBleedOffset));
-    SetParameter(GBuffer("WhatWithCropBox"), GValue(fWhatWithCropBox));
-    SetParameter(GBuffer("PDFXVersion"), GValue(fPDFXVersion));
-}
+void GOVSelectByPageBoxLayout::PublishParameters() { fSettings.Publish(*this); }
 
-void GOVSelectByPageBoxLayout::UpdateParameters() {
-    ReplaceParameter(GBuffer("Purpose"), GValue(fPurpose));
-    ReplaceParameter(GBuffer("MinMediaOffset"), GValue(fMinMediaOffset));
-    ReplaceParameter(GBuffer("MinBleedOffset"), GValue(fMinBleedOffset));
-    ReplaceParameter(GBuffer("WhatWithCropBox"), GValue(fWhatWithCropBox));
-    ReplaceParameter(GBuffer("PDFXVersion"), GValue(fPDFXVersion));
-}
+void GOVSelectByPageBoxLayout::UpdateParameters() { fSettings.Update(*this); }
 
-void GOVSelectByPageBoxLayout::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "Purpose", fPurpose);
-    GOVDocumentSupport::ReadParameter(*this, "MinMediaOffset", fMinMediaOffset);
-    GOVDocumentSupport::ReadParameter(*this, "MinBleedOffset", fMinBleedOffset);
-    GOVDocumentSupport::ReadParameter(*this, "WhatWithCropBox", fWhatWithCropBox);
-    GOVDocumentSupport::ReadParameter(*this, "PDFXVersion", fPDFXVersion);
-}
+void GOVSelectByPageBoxLayout::ApplyParameters() { fSettings.Apply(*this); }
 
 bool GOVSelectByPageBoxLayout::SelectBeginPage(GOPage* page) {
     GTable<int32_t> codes;
-    fLastResult = CheckLayout(page, fPurpose, fMinMediaOffset, fMinBleedOffset, fWhatWithCropBox, fPDFXVersion,
-                              codes) != 0;
+    fLastResult = fSettings.Check(page, codes) != 0;
     return fLastResult;
 }
 

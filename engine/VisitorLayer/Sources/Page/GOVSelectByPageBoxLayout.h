@@ -19,6 +19,8 @@
 #include "GRectBase.h"
 
 class GOPage;
+class GOValueDict;
+class GOVisitorBase;
 template <class T>
 class GTable;
 
@@ -52,6 +54,30 @@ public:
         kNoTrimNorArt = 20
     };
     static constexpr int32_t kProblemTextBase = 4310505;
+
+    // The settings of a rule set, shared by the selection, the layout check
+    // and the layout change: named "Purpose", "MinMediaOffset",
+    // "MinBleedOffset", "WhatWithCropBox" and "PDFXVersion", stored under
+    // keys 1 to 4 and the PDF/X version's key.
+    struct Settings {
+        int32_t purpose;
+        double minMediaOffset;
+        double minBleedOffset;
+        int32_t whatWithCropBox;
+        int32_t pdfxVersion;
+
+        // The version table ([3] from PDF/X-4 on, else [2]) and the keys.
+        void Save(GOValueDict& stored, int32_t versionKey) const;
+        // Reads keys 1 to 4 and, from version 2 on, the PDF/X version (0
+        // before); answers the stored version, and reads nothing from a
+        // stored form newer than `visitor`'s.
+        int32_t Load(const GOValueDict& stored, int32_t versionKey, const GOVisitorBase& visitor);
+        void Publish(GOVisitorBase& visitor) const;
+        void Update(GOVisitorBase& visitor) const;
+        void Apply(GOVisitorBase& visitor);
+        // CheckLayout with these settings.
+        int32_t Check(GOPage* page, GTable<int32_t>& codes) const;
+    };
 
     GOVSelectByPageBoxLayout(int32_t purpose, double minMediaOffset, double minBleedOffset, int32_t whatWithCropBox,
                              int32_t pdfxVersion);
@@ -88,17 +114,14 @@ public:
     // the PDF/X version's layout; 0 for an unknown purpose or version.
     static int32_t LayoutText(int32_t purpose, int32_t pdfxVersion);
 
-    int32_t GetPurpose() const { return fPurpose; }
-    double GetMinMediaOffset() const { return fMinMediaOffset; }
-    double GetMinBleedOffset() const { return fMinBleedOffset; }
-    int32_t GetWhatWithCropBox() const { return fWhatWithCropBox; }
-    int32_t GetPDFXVersion() const { return fPDFXVersion; }
+    const Settings& GetSettings() const { return fSettings; }
+    int32_t GetPurpose() const { return fSettings.purpose; }
+    double GetMinMediaOffset() const { return fSettings.minMediaOffset; }
+    double GetMinBleedOffset() const { return fSettings.minBleedOffset; }
+    int32_t GetWhatWithCropBox() const { return fSettings.whatWithCropBox; }
+    int32_t GetPDFXVersion() const { return fSettings.pdfxVersion; }
 
 private:
-    int32_t fPurpose;
-    double fMinMediaOffset;
-    double fMinBleedOffset;
-    int32_t fWhatWithCropBox;
+    Settings fSettings;
     bool fLastResult = false;
-    int32_t fPDFXVersion;
 };
