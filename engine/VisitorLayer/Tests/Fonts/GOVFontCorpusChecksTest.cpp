@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -315,4 +316,144 @@ TEST_F(GOVFontCorpusChecksTest, PointSizesAgreeWithMutool) {
     // Pages whose content names a resource that is missing, or breaks an
     // operator, are refused whole; mutool passes over the fault.
     EXPECT_LE(unreadable, 6);
+}
+
+namespace {
+
+// The vendor fontTools reads of every embedded program of the corpus, one
+// "file<TAB>object<TAB>kind<TAB>value" line per font: kind "vendor" for an
+// sfnt program (the OS/2 achVendID, trailing blanks and zeros removed;
+// empty without an OS/2 table), "notice" for a CFF or Type 1 program (its
+// Notice), "error" for a program fontTools cannot read.
+const char* const kGOVCorpusVendorOracle = R"PY(
+import sys, io, os, tempfile
+import pikepdf
+from fontTools import ttLib, cffLib, t1Lib
+# The programs' own bytes: fontTools reads their strings as Latin-1.
+sys.stdout = io.TextIOWrapper(sys.stdout.buffer, encoding='latin-1', errors='replace')
+def fontfile(font):
+    fd = font.get('/FontDescriptor')
+    if font.get('/Subtype') == '/Type0':
+        try: fd = font.DescendantFonts[0].get('/FontDescriptor')
+        except Exception: return None, None
+    if fd is None: return None, None
+    for key in ('/FontFile2', '/FontFile3', '/FontFile'):
+        if key in fd: return key, fd[key]
+    return None, None
+def text(v):
+    if v is None: return ''
+    return v.decode('latin-1') if isinstance(v, bytes) else str(v)
+for path in sys.argv[1:]:
+    try: pdf = pikepdf.open(path)
+    except Exception: continue
+    for obj in pdf.objects:
+        if not isinstance(obj, pikepdf.Dictionary) or obj.get('/Type') != '/Font': continue
+        # Descendants are read through their Type 0 font.
+        if obj.get('/Subtype') in ('/CIDFontType0', '/CIDFontType2'): continue
+        key, stream = fontfile(obj)
+        if stream is None: continue
+        try:
+            data = stream.read_bytes()
+            sub = stream.get('/Subtype')
+            if data[:4] in (b'\x00\x01\x00\x00', b'OTTO', b'true'):
+                f = ttLib.TTFont(io.BytesIO(data), lazy=True)
+                if 'OS/2' in f:
+                    v = f['OS/2'].achVendID
+                    v = v.decode('latin-1') if isinstance(v, bytes) else v
+                    out = 'vendor\t' + v.rstrip(' \0')
+                else:
+                    out = 'vendor\t'
+            elif key == '/FontFile3':
+                cff = cffLib.CFFFontSet(); cff.decompile(io.BytesIO(data), None)
+                top = cff[cff.fontNames[0]]
+                out = 'notice\t' + text(getattr(top, 'Notice', None))
+            else:
+                with tempfile.NamedTemporaryFile(suffix='.pfa', delete=False) as t:
+                    # Programs embedded without their trailer of zeros.
+                    if b'cleartomark' not in data[-600:]:
+                        data += b'\n' + (b'0' * 64 + b'\n') * 8 + b'cleartomark\n'
+                    t.write(data); name = t.name
+                try:
+                    f = t1Lib.T1Font(name); f.parse()
+                    out = 'notice\t' + text(f.font.get('FontInfo', {}).get('Notice'))
+                finally: os.unlink(name)
+        except Exception as e:
+            out = 'error\t' + type(e).__name__
+        print('%s\t%d\t%s' % (path, obj.objgen[0], out.replace('\n', ' ').replace('\r', ' ')))
+)PY";
+
+}  // namespace
+
+TEST_F(GOVFontCorpusChecksTest, VendorsAgreeWithFontToolsOnEveryEmbeddedProgram) {
+    if (ovtest::CorpusDir().empty() || !govdoctest::HavePython("pikepdf, fontTools.ttLib, fontTools.t1Lib"))
+        GTEST_SKIP() << "needs the corpus and fontTools";
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    std::vector<std::string> args = {govdoctest::kPython, "-c", kGOVCorpusVendorOracle};
+    args.insert(args.end(), files.begin(), files.end());
+    std::string listing;
+    ASSERT_EQ(ovtest::RunToolCapture(args, listing), 0);
+    struct Row {
+        int32_t object;
+        std::string kind, value;
+    };
+    std::map<std::string, std::vector<Row>> rows;
+    {
+        std::istringstream lines(listing);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::vector<std::string> fields;
+            size_t at = 0;
+            for (size_t tab; fields.size() < 3 && (tab = line.find('\t', at)) != std::string::npos; at = tab + 1)
+                fields.push_back(line.substr(at, tab - at));
+            fields.push_back(line.substr(at));
+            if (fields.size() == 4) rows[fields[0]].push_back({std::stoi(fields[1]), fields[2], fields[3]});
+        }
+    }
+    int32_t vendors = 0, notices = 0, named = 0;
+    for (const auto& entry : rows) {
+        SCOPED_TRACE(entry.first);
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(GString(entry.first, GUTF8Encoding::Instance()))));
+        } catch (const GException&) {
+            continue;
+        }
+        GOContextScope scope(document.get());
+        for (const Row& row : entry.second) {
+            if (row.kind == "error") continue;
+            GAObject object;
+            document->GetGADoc().GetObject(object, row.object);
+            if (!object.IsValid() || object.GetType() != kGADict) continue;
+            GOFontResource* font = GOObjectFactory::GetInstance()->CreateFontResource(GADict(object));
+            ASSERT_NE(font, nullptr);
+            std::string vendor, notice;
+            bool read = false;
+            try {
+                const GFFont& program = font->GetFont();
+                read = !program.IsEmpty();
+                if (read) {
+                    vendor = program.GetVendorID();
+                    notice = program.GetNotice();
+                    // The oracle's lines hold no line ends.
+                    for (char& c : notice)
+                        if (c == '\n' || c == '\r') c = ' ';
+                }
+            } catch (const GException&) {
+            }
+            EXPECT_TRUE(read) << row.object << " " << row.kind << " " << row.value;
+            if (!read) continue;
+            if (row.kind == "vendor") {
+                EXPECT_EQ(vendor, row.value) << row.object;
+                ++vendors;
+                named += !row.value.empty();
+            } else {
+                EXPECT_EQ(notice, row.value) << row.object;
+                ++notices;
+                named += !row.value.empty();
+            }
+        }
+    }
+    EXPECT_GT(vendors, 150);
+    EXPECT_GT(notices, 150);
+    EXPECT_GT(named, 200);
 }
