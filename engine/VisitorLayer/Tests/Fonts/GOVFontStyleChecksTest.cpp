@@ -282,6 +282,50 @@ TEST_F(GOVFontStyleChecksTest, PointSizeCheckAndSelection) {
     EXPECT_FALSE(GOVSelectTextPointSize::Compares(7, 12, 1));
 }
 
+namespace {
+
+// A Type 3 glyph whose procedure shows 100 pt text in glyph space (1.2 pt
+// on the page, by the font matrix and the 12 pt of its use).
+const char* const kGOVGlyphTextFixture = R"PY(
+import sys, pikepdf
+N = pikepdf.Name
+pdf = pikepdf.new()
+helvetica = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica))
+glyph = pdf.make_stream(b"1000 0 d0 BT /F1 100 Tf 0 0 Td (x) Tj ET")
+type3 = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontBBox=[0, 0, 1000, 1000],
+    FontMatrix=[0.001, 0, 0, 0.001, 0, 0], FirstChar=97, LastChar=97, Widths=[1000],
+    Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/g")]),
+    CharProcs=pikepdf.Dictionary(g=glyph), Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(F1=helvetica))))
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(T3=type3)),
+    Contents=pdf.make_stream(b"BT /T3 12 Tf 10 10 Td (a) Tj ET"))))
+pdf.save(sys.argv[1])
+)PY";
+
+}  // namespace
+
+// The text of a glyph procedure has no size of its own on the page: it is
+// not judged in glyph space (where it would be 100 pt).
+TEST_F(GOVFontStyleChecksTest, TextInsideAType3GlyphIsNotJudgedInGlyphSpace) {
+    const std::string path = fScratch.File("glyphtext.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVGlyphTextFixture, path}), 0);
+    const struct {
+        double size;
+        int32_t flavour;
+        std::vector<std::string> sizes;
+    } rows[] = {
+        {14.0, 2, {}},      // larger than 14: the glyph's 100 pt text was
+        {13.0, 1, {"12"}},  // smaller than 13: the Type 3 text itself
+        {5.0, 1, {}},
+    };
+    for (const auto& row : rows) {
+        GOVCheckTextPointSize check(row.size, row.flavour, -1);
+        GODocument document{GPathName(path.c_str())};
+        govdoctest::RunVisitorOverPages(check, document);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "ActualPointSize"), row.sizes) << row.size << " " << row.flavour;
+    }
+}
+
 TEST_F(GOVFontStyleChecksTest, SettingsSurviveTheStoredFormAndTheEditors) {
     GOVCheckFontType type(6, 1, 0);
     GOValueDict stored{GADict(Doc(), kGADirect)};

@@ -44,6 +44,7 @@ public:
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
     void VisitTextBase(GOTextBase* object) override {
         const double size = GOVTextPointSize::OnPage(*object);
+        if (!std::isfinite(size)) return;
         sizes.insert(size);
         bool showsCodes = false;
         for (int32_t i = 0; i < object->GetStringCount() && !showsCodes; ++i) {
