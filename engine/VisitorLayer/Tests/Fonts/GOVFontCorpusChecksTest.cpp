@@ -23,6 +23,7 @@
 #include "GODocument.h"
 #include "GOFontResource.h"
 #include "GOObjectFactory.h"
+#include "GOPdffontsTestSupport.h"
 #include "GOPage.h"
 #include "GOText.h"
 #include "GOTypeSet.h"
@@ -38,49 +39,6 @@
 #include "OvTestSupport.h"
 
 namespace {
-
-// One row of pdffonts.
-struct GOVCorpusFont {
-    std::string name, type;
-    bool embedded = false, subset = false;
-    int32_t object = 0;
-};
-
-std::string GOVCorpusTrim(const std::string& s) {
-    const size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-// pdffonts' table, cut along the dashes of its second line.
-std::vector<GOVCorpusFont> GOVCorpusPdffonts(const std::string& path) {
-    std::vector<GOVCorpusFont> out;
-    std::string text;
-    if (ovtest::RunToolCapture({"pdffonts", path}, text) != 0) return out;
-    std::istringstream in(text);
-    std::string header, dashes, line;
-    std::getline(in, header);
-    std::getline(in, dashes);
-    std::vector<std::pair<size_t, size_t>> columns;
-    for (size_t i = 0; i < dashes.size();) {
-        size_t end = dashes.find(' ', i);
-        if (end == std::string::npos) end = dashes.size();
-        columns.emplace_back(i, end - i);
-        i = end + 1;
-    }
-    if (columns.size() < 7) return out;
-    while (std::getline(in, line)) {
-        if (line.size() < columns[6].first) continue;
-        GOVCorpusFont f;
-        auto column = [&](size_t i) { return GOVCorpusTrim(line.substr(columns[i].first, columns[i].second)); };
-        f.name = column(0);
-        f.type = column(1);
-        f.embedded = column(3) == "yes";
-        f.subset = column(4) == "yes";
-        std::istringstream id(line.substr(columns[6].first));
-        if (id >> f.object) out.push_back(f);
-    }
-    return out;
-}
 
 // The font objects whose Subtype is MMType1, "file object" per line, read
 // from qpdf's JSON of every file.
@@ -153,8 +111,8 @@ TEST_F(GOVFontCorpusChecksTest, TypeAndSubsetVerdictsAgreeWithPdffontsOnEveryFon
 
     int32_t judged = 0, multipleMasterJudged = 0, openType = 0, subsets = 0;
     for (const std::string& file : files) {
-        const std::vector<GOVCorpusFont> fonts = GOVCorpusPdffonts(file);
-        if (fonts.empty()) continue;
+        std::vector<gofonttest::PdffontsRow> fonts;
+        if (!gofonttest::PdffontsList(file, fonts) || fonts.empty()) continue;
         SCOPED_TRACE(file);
         std::unique_ptr<GODocument> document;
         try {
@@ -164,7 +122,7 @@ TEST_F(GOVFontCorpusChecksTest, TypeAndSubsetVerdictsAgreeWithPdffontsOnEveryFon
         }
         GOContextScope scope(document.get());
         GADoc doc = document->GetGADoc();
-        for (const GOVCorpusFont& row : fonts) {
+        for (const gofonttest::PdffontsRow& row : fonts) {
             if (row.object <= 0) continue;
             GAObject object;
             try {
