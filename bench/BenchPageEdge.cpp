@@ -4,17 +4,11 @@
 // and the same page with every contour of one compound path judged alone.
 #include <benchmark/benchmark.h>
 
-#include <memory>
 #include <string>
 
 #include "BenchPdfSupport.h"
-#include "GOContextScope.h"
-#include "GODocument.h"
-#include "GOPage.h"
 #include "GOVSelectCloseToPageEdge.h"
 #include "GOVSelectOperator.h"
-#include "GPathName.h"
-#include "GSharedObject.h"
 
 namespace {
 
@@ -38,32 +32,14 @@ std::string BenchEdgeContent(bool compound) {
     return content;
 }
 
-struct BenchEdgeFile {
-    ovbench::ScratchFolder folder{"pageedge"};
-    std::unique_ptr<GODocument> document;
-    GSharedObject<GOPage> page;
-
-    explicit BenchEdgeFile(bool compound) {
-        ovbench::StartVisitorLayers();
-        ovbench::PdfText pdf;
-        pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /TrimBox [20 20 592 772] "
-                      "/Contents 4 0 R >>");
-        pdf.Stream(4, BenchEdgeContent(compound));
-        const std::string path = folder.Path() + (compound ? "/compound.pdf" : "/paths.pdf");
-        if (folder.Path().empty() || !pdf.Save(path)) return;
-        document.reset(new GODocument(GPathName(path.c_str())));
-        page = document->GetPage(0);
-    }
-    void Walk(GOVisitor& visitor) {
-        GOContextScope scope(document.get());
-        page->Accept(visitor);
-    }
+struct BenchEdgeFile : ovbench::OnePageFile {
+    explicit BenchEdgeFile(bool compound)
+        : ovbench::OnePageFile(compound ? "compound" : "paths", "/MediaBox [0 0 612 792] /TrimBox [20 20 592 772]",
+                               BenchEdgeContent(compound)) {}
 };
 
 void BenchEdgeRun(benchmark::State& state, BenchEdgeFile& file, bool dubious) {
-    if (!file.page) {
+    if (!file.Page()) {
         state.SkipWithError("no file");
         return;
     }
