@@ -76,6 +76,8 @@
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPageBox.h"
+#include "GOVChangeCloseToPageEdge.h"
+#include "GOVCheckCloseToPageEdge.h"
 #include "GOVCheckPageBoxLayout.h"
 #include "GOVChangePageBoxLayout.h"
 #include "GOVCheckPathLength.h"
@@ -296,6 +298,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()),
                      GmDumpNumber(v->GetCompressionValue())});
     const auto real = &GmDumpNumber;
+    auto edge = [&](const GOVPageEdgeTuple& t) {
+        return list({GmDumpNumber(t.closeLeft), GmDumpNumber(t.closeRight), GmDumpNumber(t.closeTop),
+                     GmDumpNumber(t.closeBottom), t.closeMirror ? "1" : "0", to_string(t.bleedBox),
+                     GmDumpNumber(t.bleedLeft), GmDumpNumber(t.bleedRight), GmDumpNumber(t.bleedTop),
+                     GmDumpNumber(t.bleedBottom), t.bleedMirror ? "1" : "0", t.subPaths ? "1" : "0"});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
+    if (const auto* v = dynamic_cast<const GOVChangeCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
     if (const auto* v = dynamic_cast<const GOVCheckPageBox*>(&visitor))
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
