@@ -27,8 +27,8 @@ namespace {
 
 using GOVPGSSize = GOVSelectByPageSize::Size;
 
-constexpr const char* kA4 = "/MediaBox [0 0 595 842]";
-constexpr const char* kLetter = "/MediaBox [0 0 612 792]";
+constexpr const char* kGOVPGSA4 = "/MediaBox [0 0 595 842]";
+constexpr const char* kGOVPGSLetter = "/MediaBox [0 0 612 792]";
 
 // A page of the given width and height.
 std::string GOVPGSBox(const std::string& width, const std::string& height, const std::string& more = "") {
@@ -41,11 +41,11 @@ TEST_F(GOVPageGeometrySelectionsTest, TheRegisteredSizeSelectionTakesTheFirstPag
     const auto* prototype = dynamic_cast<const GOVSelectByPageSize*>(GOVRegistry::Find(GOVSelectByPageSize::kIdentity));
     ASSERT_NE(prototype, nullptr);
     std::unique_ptr<GOVSelectByPageSize> same(static_cast<GOVSelectByPageSize*>(prototype->Clone()));
-    EXPECT_EQ(Picked(*same, {kA4, kA4, kLetter, kA4}), "1101");
+    EXPECT_EQ(Picked(*same, {kGOVPGSA4, kGOVPGSA4, kGOVPGSLetter, kGOVPGSA4}), "1101");
     EXPECT_TRUE(same->GetReferenceTaken());
     EXPECT_DOUBLE_EQ(same->GetSize().width, 595);
     GOVSelectByPageSize other(0, GOPage::kMediaBox);
-    EXPECT_EQ(Picked(other, {kA4, kA4, kLetter, kA4}), "0010");
+    EXPECT_EQ(Picked(other, {kGOVPGSA4, kGOVPGSA4, kGOVPGSLetter, kGOVPGSA4}), "0010");
     // A fresh copy of the prototype has taken no reference yet.
     std::unique_ptr<GOVisitorBase> fresh(prototype->Clone());
     EXPECT_FALSE(static_cast<GOVSelectByPageSize*>(fresh.get())->GetReferenceTaken());
