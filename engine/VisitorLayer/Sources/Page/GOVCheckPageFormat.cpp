@@ -28,14 +28,8 @@ constexpr int32_t kGOVCheckPageFormatLine = 309230;
 
 GOVCheckPageFormat::GOVCheckPageFormat(double columnWidth, double columnSpacing, double rowHeight, double rowSpacing,
                                        int32_t checkWidth, int32_t checkHeight, double tolerance, int32_t box)
-    : fColumnWidth(columnWidth),
-      fColumnSpacing(columnSpacing),
-      fRowHeight(rowHeight),
-      fRowSpacing(rowSpacing),
-      fTolerance(tolerance),
-      fCheckHeight(checkHeight != 0),
-      fCheckWidth(checkWidth != 0),
-      fPageBox(box) {
+    : fGrid{columnWidth, columnSpacing, rowHeight, rowSpacing, checkHeight != 0, checkWidth != 0, box},
+      fTolerance(tolerance) {
     GetStrategy().AddTypes(GOTypeSet(GOPage::kKind));
     SetIdentityNumber(kIdentity);
     PublishParameters();
@@ -44,15 +38,7 @@ GOVCheckPageFormat::GOVCheckPageFormat(double columnWidth, double columnSpacing,
 }
 
 GOVCheckPageFormat::GOVCheckPageFormat(const GOVCheckPageFormat& other)
-    : GOVDefaultCheck(other),
-      fColumnWidth(other.fColumnWidth),
-      fColumnSpacing(other.fColumnSpacing),
-      fRowHeight(other.fRowHeight),
-      fRowSpacing(other.fRowSpacing),
-      fTolerance(other.fTolerance),
-      fCheckHeight(other.fCheckHeight),
-      fCheckWidth(other.fCheckWidth),
-      fPageBox(other.fPageBox) {
+    : GOVDefaultCheck(other), fGrid(other.fGrid), fTolerance(other.fTolerance) {
     PublishParameters();
 }
 
@@ -61,78 +47,45 @@ void GOVCheckPageFormat::Register() {
 }
 
 void GOVCheckPageFormat::MakeSelection() {
-    SetSelection(new GOVSelectByPageFormat(fColumnWidth, fColumnSpacing, fRowHeight, fRowSpacing, fCheckWidth,
-                                           fCheckHeight, fTolerance, fPageBox));
+    SetSelection(new GOVSelectByPageFormat(fGrid.columnWidth, fGrid.columnSpacing, fGrid.rowHeight, fGrid.rowSpacing,
+                                           fGrid.checkWidth, fGrid.checkHeight, fTolerance, fGrid.pageBox));
 }
 
 void GOVCheckPageFormat::GetName(GString& out) const { GStringTable::GetString(kGOVCheckPageFormatName, out); }
 
-void GOVCheckPageFormat::SaveParameters(GOValueDict& stored) {
-    stored.PutDouble(1, fColumnWidth);
-    stored.PutDouble(2, fColumnSpacing);
-    stored.PutDouble(3, fRowHeight);
-    stored.PutDouble(4, fRowSpacing);
-    stored.PutBool(5, fCheckHeight);
-    stored.PutBool(6, fCheckWidth);
-    stored.PutLong(7, fPageBox);
-}
+void GOVCheckPageFormat::SaveParameters(GOValueDict& stored) { fGrid.Save(stored); }
 
 void GOVCheckPageFormat::LoadParameters(const GOValueDict& stored) {
-    stored.GetDouble(1, fColumnWidth);
-    stored.GetDouble(2, fColumnSpacing);
-    stored.GetDouble(3, fRowHeight);
-    stored.GetDouble(4, fRowSpacing);
-    stored.GetBool(5, fCheckHeight);
-    stored.GetBool(6, fCheckWidth);
-    stored.GetLong(7, fPageBox);
+    fGrid.Load(stored);
     UpdateParameters();
     MakeSelection();
 }
 
-void GOVCheckPageFormat::PublishParameters() {
-    SetParameter(GBuffer("ColumnWidth"), GValue(fColumnWidth));
-    SetParameter(GBuffer("ColumnSpacing"), GValue(fColumnSpacing));
-    SetParameter(GBuffer("RowHeight"), GValue(fRowHeight));
-    SetParameter(GBuffer("RowSpacing"), GValue(fRowSpacing));
-    SetParameter(GBuffer("CheckHeight"), GValue(fCheckHeight));
-    SetParameter(GBuffer("CheckWidth"), GValue(fCheckWidth));
-    SetParameter(GBuffer("PageBox"), GValue(static_cast<GOPage::PageBoxType>(fPageBox)));
-}
+void GOVCheckPageFormat::PublishParameters() { fGrid.Publish(*this, false); }
 
-void GOVCheckPageFormat::UpdateParameters() {
-    ReplaceParameter(GBuffer("ColumnWidth"), GValue(fColumnWidth));
-    ReplaceParameter(GBuffer("ColumnSpacing"), GValue(fColumnSpacing));
-    ReplaceParameter(GBuffer("RowHeight"), GValue(fRowHeight));
-    ReplaceParameter(GBuffer("RowSpacing"), GValue(fRowSpacing));
-    ReplaceParameter(GBuffer("CheckHeight"), GValue(fCheckHeight));
-    ReplaceParameter(GBuffer("CheckWidth"), GValue(fCheckWidth));
-    ReplaceParameter(GBuffer("PageBox"), GValue(static_cast<GOPage::PageBoxType>(fPageBox)));
-}
+void GOVCheckPageFormat::UpdateParameters() { fGrid.Publish(*this, true); }
 
 void GOVCheckPageFormat::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "ColumnWidth", fColumnWidth);
-    GOVDocumentSupport::ReadParameter(*this, "ColumnSpacing", fColumnSpacing);
-    GOVDocumentSupport::ReadParameter(*this, "RowHeight", fRowHeight);
-    GOVDocumentSupport::ReadParameter(*this, "RowSpacing", fRowSpacing);
-    GOVDocumentSupport::ReadParameter(*this, "CheckHeight", fCheckHeight);
-    GOVDocumentSupport::ReadParameter(*this, "CheckWidth", fCheckWidth);
-    auto box = static_cast<GOPage::PageBoxType>(fPageBox);
-    GOVDocumentSupport::ReadParameter(*this, "PageBox", box);
-    fPageBox = box;
+    fGrid.Apply(*this);
     MakeSelection();
 }
 
 void GOVCheckPageFormat::SetUpMessages() {
     SetMessage(kGOVCheckPageFormatMessage);
     GrRecordConfiguration* configuration = GetConfiguration();
-    GOVPageBoxSupport::PutRunValue(configuration, "ColumnWidth", GOVPageBoxSupport::LengthValue(fColumnWidth));
-    GOVPageBoxSupport::PutRunValue(configuration, "ColumnSpacing", GOVPageBoxSupport::LengthValue(fColumnSpacing));
-    GOVPageBoxSupport::PutRunValue(configuration, "RowHeight", GOVPageBoxSupport::LengthValue(fRowHeight));
-    GOVPageBoxSupport::PutRunValue(configuration, "RowSpacing", GOVPageBoxSupport::LengthValue(fRowSpacing));
-    SetRecordValue(GBuffer("TypeOfBox"), GOVPageGeometryVisitors::LowerCaseBoxWord(fPageBox));
-    const int32_t which = fCheckWidth && !fCheckHeight   ? kGOVCheckPageFormatColumns
-                          : fCheckHeight && !fCheckWidth ? kGOVCheckPageFormatRows
-                                                         : kGOVCheckPageFormatEither;
+    const struct {
+        const char* name;
+        double points;
+    } lengths[] = {{"ColumnWidth", fGrid.columnWidth},
+                   {"ColumnSpacing", fGrid.columnSpacing},
+                   {"RowHeight", fGrid.rowHeight},
+                   {"RowSpacing", fGrid.rowSpacing}};
+    for (const auto& length : lengths)
+        GOVPageBoxSupport::PutRunValue(configuration, length.name, GOVPageBoxSupport::LengthValue(length.points));
+    SetRecordValue(GBuffer("TypeOfBox"), GOVPageGeometryVisitors::LowerCaseBoxWord(fGrid.pageBox));
+    const int32_t which = fGrid.checkWidth && !fGrid.checkHeight   ? kGOVCheckPageFormatColumns
+                          : fGrid.checkHeight && !fGrid.checkWidth ? kGOVCheckPageFormatRows
+                                                                   : kGOVCheckPageFormatEither;
     SetRecordValue(GBuffer("ColumnsOrRows"), which);
 }
 

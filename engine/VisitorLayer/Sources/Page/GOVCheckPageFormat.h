@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "GOVCheck.h"
+#include "GOVSelectByPageFormat.h"
 
 class GOPage;
 
@@ -31,24 +32,18 @@ public:
     void LogPage(GOPage* page) override;
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
-    double GetColumnWidth() const { return fColumnWidth; }
-    double GetColumnSpacing() const { return fColumnSpacing; }
-    double GetRowHeight() const { return fRowHeight; }
-    double GetRowSpacing() const { return fRowSpacing; }
+    double GetColumnWidth() const { return fGrid.columnWidth; }
+    double GetColumnSpacing() const { return fGrid.columnSpacing; }
+    double GetRowHeight() const { return fGrid.rowHeight; }
+    double GetRowSpacing() const { return fGrid.rowSpacing; }
     double GetTolerance() const { return fTolerance; }
-    bool GetCheckHeight() const { return fCheckHeight; }
-    bool GetCheckWidth() const { return fCheckWidth; }
-    int32_t GetPageBox() const { return fPageBox; }
+    bool GetCheckHeight() const { return fGrid.checkHeight; }
+    bool GetCheckWidth() const { return fGrid.checkWidth; }
+    int32_t GetPageBox() const { return fGrid.pageBox; }
 
 private:
     void MakeSelection();
 
-    double fColumnWidth;
-    double fColumnSpacing;
-    double fRowHeight;
-    double fRowSpacing;
+    GOVSelectByPageFormat::Grid fGrid;
     double fTolerance;
-    bool fCheckHeight;
-    bool fCheckWidth;
-    int32_t fPageBox;
 };

@@ -18,17 +18,62 @@ constexpr uint32_t kGOVSelectByPageFormatCategory = 0x0C01FFE0u;
 
 }  // namespace
 
+void GOVSelectByPageFormat::Grid::Publish(GOVisitorBase& visitor, bool replace) const {
+    const struct {
+        const char* name;
+        GValue value;
+    } values[] = {{"ColumnWidth", GValue(columnWidth)},
+                  {"ColumnSpacing", GValue(columnSpacing)},
+                  {"RowHeight", GValue(rowHeight)},
+                  {"RowSpacing", GValue(rowSpacing)},
+                  {"CheckHeight", GValue(checkHeight)},
+                  {"CheckWidth", GValue(checkWidth)},
+                  {"PageBox", GValue(static_cast<GOPage::PageBoxType>(pageBox))}};
+    for (const auto& entry : values) {
+        if (replace)
+            visitor.ReplaceParameter(GBuffer(entry.name), entry.value);
+        else
+            visitor.SetParameter(GBuffer(entry.name), entry.value);
+    }
+}
+
+void GOVSelectByPageFormat::Grid::Apply(GOVisitorBase& visitor) {
+    GOVDocumentSupport::ReadParameter(visitor, "ColumnWidth", columnWidth);
+    GOVDocumentSupport::ReadParameter(visitor, "ColumnSpacing", columnSpacing);
+    GOVDocumentSupport::ReadParameter(visitor, "RowHeight", rowHeight);
+    GOVDocumentSupport::ReadParameter(visitor, "RowSpacing", rowSpacing);
+    GOVDocumentSupport::ReadParameter(visitor, "CheckHeight", checkHeight);
+    GOVDocumentSupport::ReadParameter(visitor, "CheckWidth", checkWidth);
+    auto box = static_cast<GOPage::PageBoxType>(pageBox);
+    GOVDocumentSupport::ReadParameter(visitor, "PageBox", box);
+    pageBox = box;
+}
+
+void GOVSelectByPageFormat::Grid::Save(GOValueDict& stored) const {
+    stored.PutDouble(1, columnWidth);
+    stored.PutDouble(2, columnSpacing);
+    stored.PutDouble(3, rowHeight);
+    stored.PutDouble(4, rowSpacing);
+    stored.PutBool(5, checkHeight);
+    stored.PutBool(6, checkWidth);
+    stored.PutLong(7, pageBox);
+}
+
+void GOVSelectByPageFormat::Grid::Load(const GOValueDict& stored) {
+    stored.GetDouble(1, columnWidth);
+    stored.GetDouble(2, columnSpacing);
+    stored.GetDouble(3, rowHeight);
+    stored.GetDouble(4, rowSpacing);
+    stored.GetBool(5, checkHeight);
+    stored.GetBool(6, checkWidth);
+    stored.GetLong(7, pageBox);
+}
+
 GOVSelectByPageFormat::GOVSelectByPageFormat(double columnWidth, double columnSpacing, double rowHeight,
                                              double rowSpacing, bool checkWidth, bool checkHeight,
                                              double gridTolerance, int32_t boxType)
-    : fColumnWidth(columnWidth),
-      fColumnSpacing(columnSpacing),
-      fRowHeight(rowHeight),
-      fRowSpacing(rowSpacing),
-      fGridTolerance(gridTolerance),
-      fCheckHeight(checkHeight),
-      fCheckWidth(checkWidth),
-      fPageBox(boxType) {
+    : fGrid{columnWidth, columnSpacing, rowHeight, rowSpacing, checkHeight, checkWidth, boxType},
+      fGridTolerance(gridTolerance) {
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(kGOVSelectByPageFormatCategory);
@@ -36,16 +81,7 @@ GOVSelectByPageFormat::GOVSelectByPageFormat(double columnWidth, double columnSp
 }
 
 GOVSelectByPageFormat::GOVSelectByPageFormat(const GOVSelectByPageFormat& other)
-    : GOVDefaultSelect(other),
-      fColumnWidth(other.fColumnWidth),
-      fColumnSpacing(other.fColumnSpacing),
-      fRowHeight(other.fRowHeight),
-      fRowSpacing(other.fRowSpacing),
-      fGridTolerance(other.fGridTolerance),
-      fCheckHeight(other.fCheckHeight),
-      fCheckWidth(other.fCheckWidth),
-      fPageBox(other.fPageBox),
-      fLastResult(other.fLastResult) {
+    : GOVDefaultSelect(other), fGrid(other.fGrid), fGridTolerance(other.fGridTolerance), fLastResult(other.fLastResult) {
     PublishParameters();
 }
 
@@ -53,58 +89,18 @@ void GOVSelectByPageFormat::Register() {
     GOVRegistry::RegisterPrototype(new GOVSelectByPageFormat(1, 0, 1, 0, true, true, 0.25, 1));
 }
 
-void GOVSelectByPageFormat::SaveParameters(GOValueDict& stored) {
-    stored.PutDouble(1, fColumnWidth);
-    stored.PutDouble(2, fColumnSpacing);
-    stored.PutDouble(3, fRowHeight);
-    stored.PutDouble(4, fRowSpacing);
-    stored.PutBool(5, fCheckHeight);
-    stored.PutBool(6, fCheckWidth);
-    stored.PutLong(7, fPageBox);
-}
+void GOVSelectByPageFormat::SaveParameters(GOValueDict& stored) { fGrid.Save(stored); }
 
 void GOVSelectByPageFormat::LoadParameters(const GOValueDict& stored) {
-    stored.GetDouble(1, fColumnWidth);
-    stored.GetDouble(2, fColumnSpacing);
-    stored.GetDouble(3, fRowHeight);
-    stored.GetDouble(4, fRowSpacing);
-    stored.GetBool(5, fCheckHeight);
-    stored.GetBool(6, fCheckWidth);
-    stored.GetLong(7, fPageBox);
+    fGrid.Load(stored);
     UpdateParameters();
 }
 
-void GOVSelectByPageFormat::PublishParameters() {
-    SetParameter(GBuffer("ColumnWidth"), GValue(fColumnWidth));
-    SetParameter(GBuffer("ColumnSpacing"), GValue(fColumnSpacing));
-    SetParameter(GBuffer("RowHeight"), GValue(fRowHeight));
-    SetParameter(GBuffer("RowSpacing"), GValue(fRowSpacing));
-    SetParameter(GBuffer("CheckHeight"), GValue(fCheckHeight));
-    SetParameter(GBuffer("CheckWidth"), GValue(fCheckWidth));
-    SetParameter(GBuffer("PageBox"), GValue(static_cast<GOPage::PageBoxType>(fPageBox)));
-}
+void GOVSelectByPageFormat::PublishParameters() { fGrid.Publish(*this, false); }
 
-void GOVSelectByPageFormat::UpdateParameters() {
-    ReplaceParameter(GBuffer("ColumnWidth"), GValue(fColumnWidth));
-    ReplaceParameter(GBuffer("ColumnSpacing"), GValue(fColumnSpacing));
-    ReplaceParameter(GBuffer("RowHeight"), GValue(fRowHeight));
-    ReplaceParameter(GBuffer("RowSpacing"), GValue(fRowSpacing));
-    ReplaceParameter(GBuffer("CheckHeight"), GValue(fCheckHeight));
-    ReplaceParameter(GBuffer("CheckWidth"), GValue(fCheckWidth));
-    ReplaceParameter(GBuffer("PageBox"), GValue(static_cast<GOPage::PageBoxType>(fPageBox)));
-}
+void GOVSelectByPageFormat::UpdateParameters() { fGrid.Publish(*this, true); }
 
-void GOVSelectByPageFormat::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "ColumnWidth", fColumnWidth);
-    GOVDocumentSupport::ReadParameter(*this, "ColumnSpacing", fColumnSpacing);
-    GOVDocumentSupport::ReadParameter(*this, "RowHeight", fRowHeight);
-    GOVDocumentSupport::ReadParameter(*this, "RowSpacing", fRowSpacing);
-    GOVDocumentSupport::ReadParameter(*this, "CheckHeight", fCheckHeight);
-    GOVDocumentSupport::ReadParameter(*this, "CheckWidth", fCheckWidth);
-    auto box = static_cast<GOPage::PageBoxType>(fPageBox);
-    GOVDocumentSupport::ReadParameter(*this, "PageBox", box);
-    fPageBox = box;
-}
+void GOVSelectByPageFormat::ApplyParameters() { fGrid.Apply(*this); }
 
 bool GOVSelectByPageFormat::MissesGrid(double length, double cell, double spacing, double tolerance) {
     // NaN settings fail these tests too, and so test nothing.
@@ -122,14 +118,14 @@ bool GOVSelectByPageFormat::MissesGrid(double length, double cell, double spacin
 
 bool GOVSelectByPageFormat::Meets(GOPage* page) const {
     if (!page) return false;
-    const GOVSelectByPageBox::Rect box = GOVSelectByPageBox::MeasuredBox(page, fPageBox);
+    const GOVSelectByPageBox::Rect box = GOVSelectByPageBox::MeasuredBox(page, fGrid.pageBox);
     double width = GOVSelectByPageBox::Width(box);
     double height = GOVSelectByPageBox::Height(box);
     // Turned is judged on the angle brought to 0..359, as the page is shown:
     // -90 shows the page turned just as 270 does.
     if (GOVSelectPageRotation::Normalized(page->GetRotate()) % 180 != 0) std::swap(width, height);
-    if (fCheckWidth && MissesGrid(width, fColumnWidth, fColumnSpacing, fGridTolerance)) return true;
-    return fCheckHeight && MissesGrid(height, fRowHeight, fRowSpacing, fGridTolerance);
+    if (fGrid.checkWidth && MissesGrid(width, fGrid.columnWidth, fGrid.columnSpacing, fGridTolerance)) return true;
+    return fGrid.checkHeight && MissesGrid(height, fGrid.rowHeight, fGrid.rowSpacing, fGridTolerance);
 }
 
 bool GOVSelectByPageFormat::SelectBeginPage(GOPage* page) {

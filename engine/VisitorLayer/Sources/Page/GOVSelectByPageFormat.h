@@ -11,10 +11,31 @@
 #include "GOVDefaultSelect.h"
 
 class GOPage;
+class GOVisitorBase;
 
 class GOVSelectByPageFormat : public GOVDefaultSelect {
 public:
     static constexpr int32_t kIdentity = 4223;
+
+    // The grid settings, which the page format check carries too: their
+    // named parameters and their stored form (keys 1 to 4 the lengths, 5
+    // the height check, 6 the width check, 7 the box).
+    struct Grid {
+        double columnWidth;
+        double columnSpacing;
+        double rowHeight;
+        double rowSpacing;
+        bool checkHeight;
+        bool checkWidth;
+        int32_t pageBox;
+
+        // Sets the named parameters, or replaces them.
+        void Publish(GOVisitorBase& visitor, bool replace) const;
+        // Takes each named parameter that has the member's type.
+        void Apply(GOVisitorBase& visitor);
+        void Save(GOValueDict& stored) const;
+        void Load(const GOValueDict& stored);
+    };
 
     GOVSelectByPageFormat(double columnWidth, double columnSpacing, double rowHeight, double rowSpacing,
                           bool checkWidth, bool checkHeight, double gridTolerance, int32_t boxType);
@@ -41,23 +62,18 @@ public:
     // negative spacing tests nothing.
     static bool MissesGrid(double length, double cell, double spacing, double tolerance);
 
-    double GetColumnWidth() const { return fColumnWidth; }
-    double GetColumnSpacing() const { return fColumnSpacing; }
-    double GetRowHeight() const { return fRowHeight; }
-    double GetRowSpacing() const { return fRowSpacing; }
+    const Grid& GetGrid() const { return fGrid; }
+    double GetColumnWidth() const { return fGrid.columnWidth; }
+    double GetColumnSpacing() const { return fGrid.columnSpacing; }
+    double GetRowHeight() const { return fGrid.rowHeight; }
+    double GetRowSpacing() const { return fGrid.rowSpacing; }
     double GetGridTolerance() const { return fGridTolerance; }
-    bool GetCheckHeight() const { return fCheckHeight; }
-    bool GetCheckWidth() const { return fCheckWidth; }
-    int32_t GetPageBox() const { return fPageBox; }
+    bool GetCheckHeight() const { return fGrid.checkHeight; }
+    bool GetCheckWidth() const { return fGrid.checkWidth; }
+    int32_t GetPageBox() const { return fGrid.pageBox; }
 
 private:
-    double fColumnWidth;
-    double fColumnSpacing;
-    double fRowHeight;
-    double fRowSpacing;
+    Grid fGrid;
     double fGridTolerance;
-    bool fCheckHeight;
-    bool fCheckWidth;
-    int32_t fPageBox;
     bool fLastResult = false;
 };
