@@ -5,6 +5,7 @@
 #include "GOPage.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
+#include "GOVPageGeometryVisitors.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GRectBase.h"
@@ -177,19 +178,12 @@ int32_t GOVChangePageOrientation::ChangeBeginPage(GOPage* page) {
 
 int32_t GOVChangePageOrientation::ChangeEndDocument(GODocument* document) {
     if (document && fPagesDiffer && fDocumentOrientation == kPrevailing) {
-        const int32_t count = document->GetPageCount();
         int32_t portrait = 0;
         int32_t landscape = 0;
-        for (int32_t i = 0; i < count; ++i) {
-            GSharedObject<GOPage> page = document->GetPage(i);
-            if (!page) continue;
-            const int32_t orientation = page->GetOrientation(fReferenceBox);
-            if (orientation == GOPage::kPortrait) ++portrait;
-            if (orientation == GOPage::kLandscape) ++landscape;
-        }
+        GOVPageGeometryVisitors::CountOrientations(*document, fReferenceBox, portrait, landscape);
         if (portrait > 0 && landscape > 0) {
             fDocumentOrientation = portrait < landscape ? kLandscape : kPortrait;
-            for (int32_t i = 0; i < count; ++i) {
+            for (int32_t i = 0; i < document->GetPageCount(); ++i) {
                 GSharedObject<GOPage> page = document->GetPage(i);
                 if (page) Turn(page.Get(), fDocumentOrientation);
             }

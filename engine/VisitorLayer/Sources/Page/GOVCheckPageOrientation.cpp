@@ -129,17 +129,10 @@ void GOVCheckPageOrientation::EndDocument(GODocument* document) {
 
 void GOVCheckPageOrientation::LogDocumentEnd() {
     if (fPurpose != kSameOrientation || !fEndingDocument) return;
-    bool portrait = false;
-    bool landscape = false;
-    const int32_t count = fEndingDocument->GetPageCount();
-    for (int32_t i = 0; i < count && !(portrait && landscape); ++i) {
-        GSharedObject<GOPage> page = fEndingDocument->GetPage(i);
-        if (!page) continue;
-        const int32_t orientation = page->GetOrientation(fReferenceBox);
-        portrait = portrait || orientation == GOPage::kPortrait;
-        landscape = landscape || orientation == GOPage::kLandscape;
-    }
-    if (portrait && landscape) LogHit();
+    int32_t portrait = 0;
+    int32_t landscape = 0;
+    GOVPageGeometryVisitors::CountOrientations(*fEndingDocument, fReferenceBox, portrait, landscape);
+    if (portrait > 0 && landscape > 0) LogHit();
 }
 
 bool GOVCheckPageOrientation::WriteRecordReport(XAReportRecordCursor& record) {

@@ -1,6 +1,8 @@
 #include "GOVPageGeometryVisitors.h"
 
 #include "GODBInterpreter.h"
+#include "GODocument.h"
+#include "GOPage.h"
 #include "GOVChangePageOrientation.h"
 #include "GOVChangePageRotation.h"
 #include "GOVCheckPageFormat.h"
@@ -13,6 +15,7 @@
 #include "GOVSelectByPageOrientation.h"
 #include "GOVSelectByPageSize.h"
 #include "GOVSelectPageRotation.h"
+#include "GSharedObject.h"
 #include "GString.h"
 #include "GStringTable.h"
 #include "XAReportRecordCursor.h"
@@ -59,4 +62,17 @@ bool GOVPageGeometryVisitors::WriteCheckLine(XAReportRecordCursor& record, int32
 
 int32_t GOVPageGeometryVisitors::LowerCaseBoxWord(int32_t boxType) {
     return kGOVPageGeometryBoxWordBase + (boxType >= 1 && boxType <= 5 ? boxType : 1);
+}
+
+void GOVPageGeometryVisitors::CountOrientations(GODocument& document, int32_t boxType, int32_t& portrait,
+                                                int32_t& landscape) {
+    portrait = landscape = 0;
+    const int32_t count = document.GetPageCount();
+    for (int32_t i = 0; i < count; ++i) {
+        GSharedObject<GOPage> page = document.GetPage(i);
+        if (!page) continue;
+        const int32_t orientation = page->GetOrientation(boxType);
+        if (orientation == GOPage::kPortrait) ++portrait;
+        if (orientation == GOPage::kLandscape) ++landscape;
+    }
 }
