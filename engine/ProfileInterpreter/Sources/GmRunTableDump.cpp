@@ -80,6 +80,8 @@
 #include "GOVCheckPageFormat.h"
 #include "GOVCheckPageOrientation.h"
 #include "GOVCheckPagesSameSize.h"
+#include "GOVCheckPageBoxLayout.h"
+#include "GOVChangePageBoxLayout.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -312,6 +314,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangePageOrientation*>(&visitor))
         return list({to_string(v->GetWantedOrientation()), to_string(v->GetReferenceBox())}) +
                (v->GetOnlyIfPagesDiffer() ? " onlyIfPagesDiffer" : "");
+    if (const auto* v = dynamic_cast<const GOVCheckPageBoxLayout*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangePageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))
