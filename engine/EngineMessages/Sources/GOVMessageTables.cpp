@@ -617,6 +617,16 @@ const GStringTableItem kGOVMessages4[] = {
     {471927, "RGB gray or impure CMYK gray"},
     {471928, "RGB black or impure CMYK black"},
     {471929, "NChannel"},
+    // The printers' marks selections.
+    {473425, "Select registration marks"},
+    {473430, "Select color bars"},
+    {473431, "Select color bars with patch size between"},
+    {473432, "and"},
+    {473433, "Color patches border to select other color bar objects"},
+    {494480, "Select trim marks"},
+    {494557, "Line %1: Select at least one Mark type to select and at least one color."},
+    {494558, "Select trim and bleed marks"},
+    {494559, "Select bleed marks"},
     // The page size, format, orientation and rotation visitors.
     {473400, "Select by page orientation"},
     {494250, "Select by page rotation angle"},

@@ -1,0 +1,12 @@
+#include "GOVPrintersMarksVisitors.h"
+
+#include "GOVRegistrationBlock.h"
+#include "GOVSelectColorBars.h"
+
+void GOVPrintersMarksVisitors::Register() {
+    GOVSelectColorBars::Register();
+}
+
+GOVRegistrationBlock* GOVPrintersMarksVisitors::MakeRegistration() {
+    return new GOVRegistrationBlock(GOVPrintersMarksVisitors::Register, nullptr);
+}
