@@ -2,9 +2,11 @@
 
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectColorBars.h"
+#include "GOVSelectCropMarks.h"
 
 void GOVPrintersMarksVisitors::Register() {
     GOVSelectColorBars::Register();
+    GOVSelectCropMarks::Register();
 }
 
 GOVRegistrationBlock* GOVPrintersMarksVisitors::MakeRegistration() {
