@@ -4,6 +4,7 @@
 
 #include "GBuffer.h"
 #include "GOObjectFactory.h"
+#include "GOPage.h"
 #include "GOTintValue.h"
 #include "GOVDocumentSupport.h"
 #include "GOVPDFXOutputIntentSettings.h"
@@ -123,7 +124,7 @@ void GOVCropMarkSettings::Apply(GOVisitorBase& visitor, bool keepColorWhenOff) {
         isColor = value && value->GetType() == GValueTypeOf<GOColorSpec>::kType;
         if (isColor) value->GetValue(color);
     }
-    if (extra && (isColor || keepColorWhenOff)) {
+    if (extra && (keepColorWhenOff || (isColor && color.HasColorSpace()))) {
         support.SetCustomColor(true, color);
     } else if (!extra && keepColorWhenOff) {
         support.SetCustomColor(false, color);
@@ -133,4 +134,47 @@ void GOVCropMarkSettings::Apply(GOVisitorBase& visitor, bool keepColorWhenOff) {
     double deviation = support.GetTolerance();
     GOVDocumentSupport::ReadParameter(visitor, "Deviation", deviation);
     support.SetTolerance(deviation);
+}
+
+namespace {
+
+// Boxes within this of each other on every side are the same box.
+constexpr double kGOVCropBoxSlack = 0.02;
+
+}  // namespace
+
+int32_t GOVCropMarkSettings::Recognise(GOPage* page, GTable<GOVPathRecord>& paths,
+                                      GOCropMarksSupport::Candidate& inner, GOCropMarksSupport::Candidate& outer) {
+    support.Reset();
+    paths.RemoveAll();
+    if (!page) return 0;
+    support.SetSearchRect(page->GetBox(GOPage::kMediaBox, false));
+    GOVCollectPaths collect(&paths);
+    page->Accept(collect);
+    support.CollectMarks(paths);
+    support.FindCandidates();
+    const int32_t found = support.SelectResult(inner, outer);
+    // Nothing of the page is kept past it.
+    paths.RemoveAll();
+    support.Reset();
+    return found;
+}
+
+GOVCropMarkSettings::Mismatch GOVCropMarkSettings::Compare(GOPage* page, GTable<GOVPathRecord>& paths) {
+    Mismatch out;
+    GOCropMarksSupport::Candidate inner, outer;
+    const int32_t found = Recognise(page, paths, inner, outer);
+    if (found == 0) return out;
+    out.trimBox = GOCropMarksSupport::GetCandidateBox(inner);
+    out.bleedBox = GOCropMarksSupport::GetCandidateBox(outer);
+    const GRectBase<double> trimBox = page->GetBox(GOPage::kTrimBox, false);
+    const GRectBase<double> bleedBox = page->GetBox(GOPage::kBleedBox, false);
+    if (found == 1) {
+        out.trim = trim && !RectanglesEqual(out.trimBox, bleedBox, kGOVCropBoxSlack) &&
+                   !RectanglesEqual(out.trimBox, trimBox, kGOVCropBoxSlack);
+        return out;
+    }
+    out.trim = trim && !RectanglesEqual(out.trimBox, trimBox, kGOVCropBoxSlack);
+    out.bleed = bleed && !RectanglesEqual(out.bleedBox, bleedBox, kGOVCropBoxSlack);
+    return out;
 }

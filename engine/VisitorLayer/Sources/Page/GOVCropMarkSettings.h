@@ -10,6 +10,7 @@
 #include "GOCropMarksSupport.h"
 
 class GOContainerFile;
+class GOPage;
 class GOValueDict;
 class GOVisitorBase;
 
@@ -27,6 +28,9 @@ struct GOVCropMarkSettings {
 
     GOVCropMarkSettings(const char* trimName, const char* bleedName) : trimKey(trimName), bleedKey(bleedName) {}
 
+    // Which of three texts describes the action: 0 trim (also with no
+    // set), 1 trim and bleed, 2 bleed.
+    int32_t DescriptionIndex() const { return !bleed ? 0 : trim ? 1 : 2; }
     // At least one colour and at least one of the two sets.
     bool IsValid() const { return support.AnyColorDetected() && (trim || bleed); }
     // The lowest stored version that holds the settings.
@@ -40,6 +44,23 @@ struct GOVCropMarkSettings {
     // off the colour is cleared too, unless `keepColorWhenOff`: then it is kept
     // and a flag on without a colour value leaves no colour.
     void Apply(GOVisitorBase& visitor, bool keepColorWhenOff);
+    // Which boxes of a page disagree with its marks, and the rectangles of
+    // the marks for them.
+    struct Mismatch {
+        bool trim = false;
+        bool bleed = false;
+        GRectBase<double> trimBox;
+        GRectBase<double> bleedBox;
+    };
+
+    // The mark sets of the page (see GOCropMarksSupport::SelectResult),
+    // searched in its media box among all its paths; `paths` is scratch.
+    int32_t Recognise(GOPage* page, GTable<GOVPathRecord>& paths, GOCropMarksSupport::Candidate& inner,
+                      GOCropMarksSupport::Candidate& outer);
+    // The boxes of the page that its marks contradict, by more than 0.02 on
+    // a side. A single set on the bleed box is taken for the bleed marks.
+    Mismatch Compare(GOPage* page, GTable<GOVPathRecord>& paths);
+
     // Detection of the extra colour off and no colour kept.
     void ClearColor();
     // A stored deviation keeps five decimals.

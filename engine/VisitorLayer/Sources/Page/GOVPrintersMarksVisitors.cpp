@@ -1,5 +1,7 @@
 #include "GOVPrintersMarksVisitors.h"
 
+#include "GOVChangeSetBoxFromMarks.h"
+#include "GOVCheckCropMarks.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectColorBars.h"
 #include "GOVSelectCropMarks.h"
@@ -7,6 +9,8 @@
 void GOVPrintersMarksVisitors::Register() {
     GOVSelectColorBars::Register();
     GOVSelectCropMarks::Register();
+    GOVChangeSetBoxFromMarks::Register();
+    GOVCheckCropMarks::Register();
 }
 
 GOVRegistrationBlock* GOVPrintersMarksVisitors::MakeRegistration() {

@@ -80,23 +80,11 @@ void GOVSelectCropMarks::UpdateParameters() { fSettings.Publish(*this, true); }
 void GOVSelectCropMarks::ApplyParameters() { fSettings.Apply(*this, true); }
 
 bool GOVSelectCropMarks::SelectBeginPage(GOPage* page) {
-    GOCropMarksSupport& support = fSettings.support;
-    support.Reset();
-    fPaths.RemoveAll();
     fLines.clear();
-    if (!page) return false;
-    support.SetSearchRect(page->GetBox(GOPage::kMediaBox, false));
-    GOVCollectPaths collect(&fPaths);
-    page->Accept(collect);
-    support.CollectMarks(fPaths);
-    support.FindCandidates();
     GOCropMarksSupport::Candidate inner, outer;
-    const int32_t found = support.SelectResult(inner, outer);
+    const int32_t found = fSettings.Recognise(page, fPaths, inner, outer);
     if (found >= 1 && fSettings.trim) fLines.insert(fLines.end(), inner.bars, inner.bars + 8);
     if (found >= 2 && fSettings.bleed) fLines.insert(fLines.end(), outer.bars, outer.bars + 8);
-    // The lines keep what they need of the paths; the table is not kept.
-    fPaths.RemoveAll();
-    support.Reset();
     return false;
 }
 

@@ -8,6 +8,10 @@
 
 namespace govcropmarks {
 
+// The trim and bleed rectangles of the pages of these tests.
+const GRectBase<double> kTrim(100, 100, 500, 700);
+const GRectBase<double> kBleed(91, 91, 509, 709);
+
 // The resources every page of these tests has: /CS0 the separation "All",
 // /CS1 the separation "Black".
 inline std::string Resources() {

@@ -34,8 +34,8 @@ namespace {
 
 typedef GRectBase<double> Box;
 
-const Box kTrim(100, 100, 500, 700);
-const Box kBleed(91, 91, 509, 709);
+using govcropmarks::kBleed;
+using govcropmarks::kTrim;
 
 // The selection's answer for every path of a page in walk order.
 class GOVCropRecorder : public GOVDefault {
