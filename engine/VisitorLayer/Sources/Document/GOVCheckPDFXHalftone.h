@@ -26,5 +26,7 @@ public:
     void ApplyParameters() override;
     void SetUpMessages() override;
 
+    // The document itself is no hit.
+    void LogDocument(GODocument*) override {}
     void LogElement(GOElement* object) override;
 };

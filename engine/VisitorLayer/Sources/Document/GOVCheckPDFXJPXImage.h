@@ -32,6 +32,8 @@ public:
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
 
+    // The document itself is no hit.
+    void LogDocument(GODocument*) override {}
     void LogImage(GOImage* object) override;
 
     // The faults of an image's JPEG 2000 header, in test order; none when

@@ -39,6 +39,8 @@ public:
     void SetUpMessages() override;
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
+    // The document itself is no hit.
+    void LogDocument(GODocument*) override {}
     void LogAnnotation(GOAnnotation* object) override;
 
     // The code the builders passed (for the run-table dump).

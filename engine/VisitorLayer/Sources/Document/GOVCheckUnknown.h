@@ -28,6 +28,8 @@ public:
     void SetUpMessages() override;
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
+    // The document itself is no hit.
+    void LogDocument(GODocument*) override {}
     void LogUnknownObject(GOUnknownObject* object) override;
 
     // The pages (counted from 0) written as numbers from 1: "1-3,7".
