@@ -269,3 +269,40 @@ TEST_F(GOVPDFXContentChecksTest, TrapNetworkCheckStoresThePDFX3Rules) {
     fromOld.LoadParameters(old.values);
     EXPECT_FALSE(fromOld.GetCheckPDFX3());
 }
+
+TEST_F(GOVPDFXContentChecksTest, HalftonesPDFXDoesNotAccept) {
+    const struct {
+        const char* name;
+        const char* halftone;
+        bool reported;
+    } rows[] = {
+        {"named halftone", "<< /HalftoneType 1 /HalftoneName (Fine) /Frequency 60 /Angle 45 /SpotFunction /Round >>", true},
+        {"type 6", "<< /HalftoneType 6 /Width 1 /Height 1 >>", true},
+        {"plain type 1", "<< /HalftoneType 1 /Frequency 60 /Angle 45 /SpotFunction /Round >>", false},
+        {"the device's own", "/Default", false},
+    };
+    int32_t n = 0;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::unique_ptr<GODocument> document = Open(
+            "halftone" + std::to_string(n++) + ".pdf",
+            {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+             std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+                         "/Resources << /ExtGState << /G0 << /HT ") +
+                 row.halftone + " >> >> >> >>",
+             govfixture::Stream("", "/G0 gs 0 0 m 10 10 l S")});
+        GOVCheckPDFXHalftone check;
+        check.LinkNew();
+        RunVisitorOverPages(check, *document);
+        EXPECT_EQ(!Logged(check).empty(), row.reported);
+        EXPECT_EQ(check.HasFailed(), row.reported);
+    }
+}
+
+TEST_F(GOVPDFXContentChecksTest, AnLZWFileIsRefusedByEveryStandard) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string path = ovtest::CorpusDir() + "/bug864847.pdf";
+    GODocument document{GPathName(path.c_str())};
+    for (int32_t code = 0; code < 8; ++code)
+        EXPECT_TRUE(GOVCheckPDFXStreamFilters::HasRefusedFilter(document.GetGADoc(), code)) << code;
+}
