@@ -25,7 +25,6 @@ constexpr int32_t kGOVCheckTNName = 4313622;
 constexpr int32_t kGOVCheckTNMessages[GOVCheckPDFXTrapnet::kSlotCount] = {4313623, 4313623, 4313625, 4313626};
 // The lines of stored records of earlier versions, by their field 17.
 constexpr int32_t kGOVCheckTNOldLines[5] = {4313623, 4313624, 4313625, 4313626, 4313627};
-constexpr int32_t kGOVCheckTNFieldKind = 17;
 constexpr int32_t kGOVCheckTNKeyX3 = 1;
 
 bool GOVCheckTNNameIs(const GAObject& object, const char* text) {
@@ -84,7 +83,7 @@ void GOVCheckPDFXTrapnet::SetUpMessages() {
 
 bool GOVCheckPDFXTrapnet::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t kind = 0;
-    if (!record.GetLong(kGOVCheckTNFieldKind, kind)) kind = 0;
+    if (!record.GetLong(GOVDocumentSupport::kFieldOldValue2, kind)) kind = 0;
     const int32_t line = kind >= 0 && kind < 4 ? kGOVCheckTNOldLines[kind] : kGOVCheckTNOldLines[4];
     const int32_t word = GOVDocumentSupport::CheckWord(record);
     GOVDocumentSupport::WriteLine(word, GStringTable::GetString(line));

@@ -13,6 +13,7 @@
 
 #include "GADict.h"
 #include "GOAnnotation.h"
+#include "GODBInterpreter.h"
 #include "GOImageResource.h"
 #include "GOPage.h"
 #include "GOVCheckPDFXHalftone.h"
@@ -23,6 +24,7 @@
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GOVisitorTestSupport.h"
+#include "XAReportRecordCursor.h"
 
 using govdoctest::Logged;
 using govdoctest::RunVisitor;
@@ -305,4 +307,34 @@ TEST_F(GOVPDFXContentChecksTest, AnLZWFileIsRefusedByEveryStandard) {
     GODocument document{GPathName(path.c_str())};
     for (int32_t code = 0; code < 8; ++code)
         EXPECT_TRUE(GOVCheckPDFXStreamFilters::HasRefusedFilter(document.GetGADoc(), code)) << code;
+}
+
+TEST_F(GOVPDFXContentChecksTest, TrapNetworkRecordsOfEarlierVersionsGiveTheirLines) {
+    // Level and the kind in field 17 ("H"), as earlier versions stored them.
+    std::unique_ptr<GODocument> document = Open(
+        "trap-records.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject, govfixture::kPageObject,
+                             "<< /7 14 /H 0 >>", "<< /7 13 /H 1 >>", "<< /7 14 /H 2 >>", "<< /7 14 /H 3 >>",
+                             "<< /7 14 /H 9 >>", "<< /7 14 >>"});
+    const char* expected[] = {
+        "301002 Trapnet does not conform to PDF/X requirements",
+        "301001 Trapnet does not conform to PDF/X-3:2002 requirements",
+        "301002 Trapnet annotation was not checked because of an unrecognized PDF/X output intent",
+        "301002 Trapnet annotation was not checked because of a missing PDF/X output intent",
+        "301002 Default color spaces were not checked because of an unrecognized PDF/X output intent",
+        "301002 Trapnet does not conform to PDF/X requirements",
+    };
+    GOVCheckPDFXTrapnet check(0);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        govdoctest::LineCollector interpreter;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+        GAObject object;
+        document->GetGADoc().GetObject(object, 4 + i);
+        XAReportRecordCursor record;
+        record.SetRecord(GADict(object), document->GetGADoc());
+        const bool warning = check.WriteRecordReport(record);
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(interpreter.lines, std::vector<std::string>({expected[i]}));
+        EXPECT_EQ(warning, i == 1);
+    }
 }

@@ -212,7 +212,13 @@ TEST_F(GOVUnrecognisedContentChecksTest, UnknownObjectLinesListThePages) {
         GRangeSet pages;
         ASSERT_TRUE(record.GetPageRanges(GOVCheckUnknown::kFieldPages, pages));
         EXPECT_EQ(GOVCheckUnknown::PageListText(pages), GString(row.pages));
-        EXPECT_EQ(check.WriteRecordReport(record), row.warning);
+        govdoctest::LineCollector interpreter;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+        const bool warning = check.WriteRecordReport(record);
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(warning, row.warning);
+        EXPECT_EQ(interpreter.lines, std::vector<std::string>({std::string(row.warning ? "301001" : "301002") +
+                                                               " Page(s) " + row.pages + " contain(s) unknown objects"}));
     }
     govdoctest::ExpectPrototype(GOVCheckUnknown::kIdentity, "Check for unknown objects", 201453696u);
     govdoctest::ExpectPrototype(GOVCheckUnusedDests::kIdentity, "Check unused destinations", 3825074176u);
