@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckOCVName = 4313606;
-constexpr int32_t kGOVCheckOCVVisibility = 4313607;
-constexpr int32_t kGOVCheckOCVPalette = 4313608;
-constexpr int32_t kGOVCheckOCVPresent = 4313609;
-constexpr int32_t kGOVCheckOCVNotPresent = 4313610;
+constexpr int32_t kGOVCheckOCVName = 4305136;
+constexpr int32_t kGOVCheckOCVVisibility = 4305137;
+constexpr int32_t kGOVCheckOCVPalette = 4305138;
+constexpr int32_t kGOVCheckOCVPresent = 4305139;
+constexpr int32_t kGOVCheckOCVNotPresent = 4305140;
 constexpr int32_t kGOVCheckOCVVisible = 494203;
 constexpr int32_t kGOVCheckOCVInvisible = 494204;
 

@@ -24,10 +24,10 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckOCName = 4313600;
+constexpr int32_t kGOVCheckOCName = 4305130;
 // The messages in slot order: layers, name missing, names repeat, missing
 // from Order, AS entry.
-constexpr int32_t kGOVCheckOCMessages[5] = {4313601, 4313602, 4313603, 4313604, 4313605};
+constexpr int32_t kGOVCheckOCMessages[5] = {4305131, 4305132, 4305133, 4305134, 4305135};
 constexpr int32_t kGOVCheckOCKeyFlag = 1;
 constexpr int32_t kGOVCheckOCKeyRules = 2;
 

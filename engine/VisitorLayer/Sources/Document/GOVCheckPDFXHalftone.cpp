@@ -19,7 +19,7 @@ void GOVCheckPDFXHalftone::Register() { GOVRegistry::RegisterPrototype(new GOVCh
 
 GOVisitorBase* GOVCheckPDFXHalftone::Clone() const { return new GOVCheckPDFXHalftone(*this); }
 
-void GOVCheckPDFXHalftone::GetName(GString& out) const { GStringTable::GetString(4313611, out); }
+void GOVCheckPDFXHalftone::GetName(GString& out) const { GStringTable::GetString(4305141, out); }
 
 // The selection holds whatever is stored and published.
 void GOVCheckPDFXHalftone::SaveParameters(GOValueDict& stored) {
@@ -38,7 +38,7 @@ void GOVCheckPDFXHalftone::ApplyParameters() {
     if (GetSelection()) GetSelection()->ApplyParameters();
 }
 
-void GOVCheckPDFXHalftone::SetUpMessages() { SetMessage(4313612); }
+void GOVCheckPDFXHalftone::SetUpMessages() { SetMessage(4305142); }
 
 void GOVCheckPDFXHalftone::LogElement(GOElement*) {
     LogHit();

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckJPXName = 4313613;
-constexpr int32_t kGOVCheckJPXMessages[GOVCheckPDFXJPXImage::kFaultCount] = {4313614, 4313615, 4313616, 4313617};
+constexpr int32_t kGOVCheckJPXName = 4305143;
+constexpr int32_t kGOVCheckJPXMessages[GOVCheckPDFXJPXImage::kFaultCount] = {4305144, 4305145, 4305146, 4305147};
 constexpr uint32_t kGOVCheckJPXCIEJab = 19;
 
 }  // namespace

@@ -18,7 +18,7 @@ void GOVCheckPDFXOC::Register() { GOVRegistry::RegisterPrototype(new GOVCheckPDF
 
 GOVisitorBase* GOVCheckPDFXOC::Clone() const { return new GOVCheckPDFXOC(*this); }
 
-void GOVCheckPDFXOC::GetName(GString& out) const { GStringTable::GetString(4313618, out); }
+void GOVCheckPDFXOC::GetName(GString& out) const { GStringTable::GetString(4305148, out); }
 
 void GOVCheckPDFXOC::AppendExpansion(GTable<GOVisitorBase*>& out) const {
     GOVCheckOptionalContent* inner = new GOVCheckOptionalContent(kRules);

@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckSFName = 4313619;
-constexpr int32_t kGOVCheckSFDescription = 4313620;
-constexpr int32_t kGOVCheckSFMessage = 4313621;
+constexpr int32_t kGOVCheckSFName = 4305149;
+constexpr int32_t kGOVCheckSFDescription = 4305150;
+constexpr int32_t kGOVCheckSFMessage = 4305151;
 constexpr int32_t kGOVCheckSFKeyCode = 1;
 
 }  // namespace

@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckTNName = 4313622;
+constexpr int32_t kGOVCheckTNName = 4305152;
 // The messages of the slots; the PDF/X-3 slot says the same as the first.
-constexpr int32_t kGOVCheckTNMessages[GOVCheckPDFXTrapnet::kSlotCount] = {4313623, 4313623, 4313625, 4313626};
+constexpr int32_t kGOVCheckTNMessages[GOVCheckPDFXTrapnet::kSlotCount] = {4305153, 4305153, 4305155, 4305156};
 // The lines of stored records of earlier versions, by their field 17.
-constexpr int32_t kGOVCheckTNOldLines[5] = {4313623, 4313624, 4313625, 4313626, 4313627};
+constexpr int32_t kGOVCheckTNOldLines[5] = {4305153, 4305154, 4305155, 4305156, 4305157};
 constexpr int32_t kGOVCheckTNKeyX3 = 1;
 
 bool GOVCheckTNNameIs(const GAObject& object, const char* text) {

@@ -193,12 +193,12 @@ TEST_F(GOVOptionalContentChecksTest, VisibilityAndPaletteOfChosenLayers) {
                              {"AllLayers", GValue(true)}},
                             layers, nullptr, &present),
               std::vector<std::string>({"LayerName2=Blue", "LayerName2=Red"}));
-    EXPECT_EQ(present, "#4313609");
+    EXPECT_EQ(present, "#4305139");
     EXPECT_EQ(RunProperties({{"CheckVisible", GValue(false)}, {"CheckLayersPalette", GValue(true)},
                              {"InLayersPalette", GValue(true)}, {"AllLayers", GValue(true)}},
                             layers, nullptr, &present),
               std::vector<std::string>({"LayerName2=Green"}));
-    EXPECT_EQ(present, "#4313610");
+    EXPECT_EQ(present, "#4305140");
 }
 
 TEST_F(GOVOptionalContentChecksTest, LayersChosenByName) {
