@@ -243,6 +243,8 @@ const GStringTableItem kGOVMessages1[] = {
     {301091, "Document uses an unknown color space"},
     {308442, "%1 is used for text and line-art"},
     {308443, "%1 is used for images"},
+    // Page sets, page boxes and moves.
+    {309137, "Moved %1 box to origin"},
 };
 
 // Names of interactive edits and action names.
@@ -325,6 +327,27 @@ const GStringTableItem kGOVMessages2[] = {
     {410528, "Check for spot color ambiguity"},
     {400200, "Check color type"},
     {400201, "Check %1 is not used for %2"},
+    // Page sets, page boxes and moves.
+    {400070, "Select pages"},
+    {400071, "Select %1"},
+    {410123, "media"},
+    {410124, "crop"},
+    {410125, "art"},
+    {410126, "trim"},
+    {410127, "bleed"},
+    {410150, "Change position"},
+    {410630, "Change %1 box"},
+    {410631, "Set page size to the largest in document"},
+    {410632, "Set page size to the smallest in document"},
+    {410633, "Remove %1 box"},
+    {410634, "Resize %1 box"},
+    {410635, "Resize %1 box by (%2, %3, %4, %5)"},
+    {410636, "Change %1 box to %2 box size"},
+    {410637, "Resize %1 box to selection"},
+    {410638, "Move objects to corner"},
+    {410639, "Move media box to 0.0"},
+    {410640, "Move %3 to (%1,%2)"},
+    {410641, "Move by (%1,%2)"},
 };
 
 // Value words of the action editors.
@@ -346,6 +369,13 @@ const GStringTableItem kGOVMessages3[] = {
     {440026, "an odd number of"},
     {440027, "an even number of"},
     {440028, "a multiple of"},
+    // Page sets, page boxes and moves.
+    {440001, "less than or equal to"},
+    {440002, "equal to"},
+    {440003, "not equal to"},
+    {440004, "more than or equal to"},
+    {440005, "more than"},
+    {440304, "Page range"},
 };
 
 // Action names, descriptions and editor texts.
@@ -588,6 +618,19 @@ const GStringTableItem kGOVMessages4[] = {
     {471927, "RGB gray or impure CMYK gray"},
     {471928, "RGB black or impure CMYK black"},
     {471929, "NChannel"},
+    // Page sets, page boxes and moves.
+    {450410, "first page"},
+    {450411, "last page"},
+    {450412, "all pages"},
+    {450414, "number of pages is"},
+    {450420, "no pages"},
+    {450421, "even pages"},
+    {450422, "odd pages"},
+    {471301, "Select %1 %2"},
+    {473630, "Select page by number of paths"},
+    {473631, "Select page if number of paths is %1 %2"},
+    {493050, "Select page if content is selected"},
+    {493055, "Select objects if page is selected"},
 };
 
 // The preflight-profile panel.
@@ -1131,6 +1174,19 @@ const GStringTableItem kGOVMessages7[] = {
     {4310210, "transparency group"},
     {4310420, "Spot color %[]SpotColorName% is used for %ObjectType%"},
     {4310421, "Spot color %[]SpotColorName% is used"},
+    // Page sets, page boxes and moves.
+    {4310530, "Resized page size by %RequiredDimensions%"},
+    {4310531, "Resized page size to %RequiredDimensions%"},
+    {4310532, "Changed %BoxType% to the bounding box of the selection"},
+    {4310533, "Changed page size to %RequiredDimensions%"},
+    {4310534, "Resized %BoxType% by %RequiredDimensions%"},
+    {4310535, "Resized %BoxType% to %RequiredDimensions%"},
+    {4310536, "Changed %BoxType% to %RequiredDimensions%"},
+    {4310537, "Removed %BoxType%"},
+    {4310538, "Failed to change page size"},
+    {4310539, "Moved object"},
+    {4310540, "Moved object's %ObjectsAnchorPoint% anchor point to %BoxType%'s %BoxsAnchorPoint% anchor point"},
+    {4310541, "Moved %BoxType% to origin"},
 };
 
 // Messages of flattening, trapping and file handling.

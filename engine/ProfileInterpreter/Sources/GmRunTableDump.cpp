@@ -75,7 +75,9 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
+#include "GOVSelectPages.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -298,6 +300,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
                      real(v->GetTolerance())});
+    if (const auto* v = dynamic_cast<const GOVChangePageBox*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectPages*>(&visitor)) {
+        if (v->IsRangeSelection())
+            return "(" + GOVSelectPages::RangeText(v->GetRange()).ToStdString(GUTF8Encoding::Instance()) + ")";
+        if (v->GetSpecialPageType() == GOVSelectPages::kPageCount)
+            return list({to_string(v->GetCompare()), to_string(v->GetNumberOfPages())});
+        return list({to_string(v->GetSpecialPageType())});
+    }
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))

@@ -105,26 +105,6 @@ void GOVTransformLoadBool(const GOValueDict& stored, int32_t key, bool& out) {
     if (stored.GetBool(key, value)) out = value;
 }
 
-// Runs the steps over the page one after the other, as one program would,
-// each prepared and finished.
-void GOVTransformRunSteps(GOPage* page, GOVisitorBase* const* steps, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) steps[i]->PrepareRun();
-    struct Finish {
-        GOVisitorBase* const* steps;
-        int32_t count;
-        ~Finish() {
-            for (int32_t i = 0; i < count; ++i) {
-                try {
-                    steps[i]->FinishRun();
-                } catch (...) {
-                    // The page has changed or not; a finishing step has nothing left to undo.
-                }
-            }
-        }
-    } finish{steps, count};
-    for (int32_t i = 0; i < count; ++i) page->Accept(*steps[i]);
-}
-
 }  // namespace
 
 int32_t GOVChangeTransformPage::IdentityOf(int32_t operationType) {
@@ -438,10 +418,10 @@ GOVChangeTransformPage::Rect GOVChangeTransformPage::ContentBox(GOPage* page) co
         GOVSelectOperator invert(GOVSelectOperator::kNot);
         GOVSelectOperator pop(GOVSelectOperator::kPop);
         GOVisitorBase* const steps[] = {&invisible, &invert, &measure, &pop};
-        GOVTransformRunSteps(page, steps, 4);
+        GOVPageBoxSupport::RunSteps(page, steps, 4);
     } else {
         GOVisitorBase* const steps[] = {&measure};
-        GOVTransformRunSteps(page, steps, 1);
+        GOVPageBoxSupport::RunSteps(page, steps, 1);
     }
     if (!measure.GetBoundingBox(box)) return Rect();
     return box;
@@ -559,6 +539,6 @@ int32_t GOVChangeTransformPage::ChangeBeginPage(GOPage* page) {
         strategy->RemoveTypes(GOTypeSet(GOFormContent::kKind));
     GOVSelectOperator pop(GOVSelectOperator::kPop);
     GOVisitorBase* const steps[] = {&select, &change, &pop};
-    GOVTransformRunSteps(page, steps, 3);
+    GOVPageBoxSupport::RunSteps(page, steps, 3);
     return 1;
 }

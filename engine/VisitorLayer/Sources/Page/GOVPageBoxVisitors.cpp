@@ -1,5 +1,9 @@
 #include "GOVPageBoxVisitors.h"
 
+#include "GOVChangeMove.h"
+#include "GOVChangeMoveBoxToOrigin.h"
+#include "GOVChangePageBox.h"
+#include "GOVChangePosition.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
 #include "GOVCheckPageBox.h"
@@ -8,6 +12,10 @@
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectMediaBoxOrigin.h"
+#include "GOVSelectObjIfPageSel.h"
+#include "GOVSelectPageByNumberOfPaths.h"
+#include "GOVSelectPageIfObjSel.h"
+#include "GOVSelectPages.h"
 
 void GOVPageBoxVisitors::Register() {
     GOVSelectByPageBox::Register();
@@ -17,6 +25,14 @@ void GOVPageBoxVisitors::Register() {
     GOVCheckPageBox::Register();
     GOVChangeTransformPage::Register();
     GOVChangeTransformPageBox::Register();
+    GOVSelectPages::Register();
+    GOVSelectObjIfPageSel::Register();
+    GOVSelectPageIfObjSel::Register();
+    GOVSelectPageByNumberOfPaths::Register();
+    GOVChangePageBox::Register();
+    GOVChangePosition::Register();
+    GOVChangeMove::Register();
+    GOVChangeMoveBoxToOrigin::Register();
 }
 
 GOVRegistrationBlock* GOVPageBoxVisitors::MakeRegistration() {
