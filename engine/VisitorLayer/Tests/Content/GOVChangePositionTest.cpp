@@ -168,7 +168,7 @@ TEST_F(GOVChangePositionTest, TheMediaBoxGoesToTheOrigin) {
     const std::vector<std::string> bodies = govpages::Objects(
         {{"/MediaBox [-10 -20 602 772] /CropBox [-5 -10 600 770] /TrimBox [0 0 500 700]",
           "0 0 1 rg -10 -20 100 50 re f q 1 0 0 1 120 120 cm /Fx Do Q 0.5 g 300 300 40 40 re f"}},
-        "<< /XObject << /Fx 7 0 R >> >>",
+        "<< /XObject << /Fx 5 0 R >> >>",
         {govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "1 0 0 rg 0 0 50 30 re f")});
     const std::string original = fScratch.File("origin.pdf");
     govfixture::WriteFile(original, govfixture::PdfOfObjects(bodies));

@@ -343,9 +343,6 @@ TEST_F(GOVChangePageBoxTest, CorpusCropBoxesAgreeWithPdfinfo) {
         } catch (...) {
             continue;  // a file the engine refuses to open (encrypted, damaged)
         }
-        GSharedObject<GOPage> first = document->GetPage(0);
-        double unit = 1;
-        if (first->GetUserUnit(unit)) continue;
         // pdfinfo shows the crop box cut to the media box, as the fix reads it.
         GOVCPBRect crop;
         std::istringstream numbers(before);
