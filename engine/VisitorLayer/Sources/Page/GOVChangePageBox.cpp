@@ -83,15 +83,6 @@ bool GOVPageBoxFinite(const GOVPageBoxRect& r) {
 double GOVPageBoxWidth(const GOVPageBoxRect& r) { return GOVSelectByPageBox::Width(r); }
 double GOVPageBoxHeight(const GOVPageBoxRect& r) { return GOVSelectByPageBox::Height(r); }
 
-void GOVPageBoxLoadReal(const GOValueDict& stored, int32_t key, double& out) {
-    double value = 0;
-    if (stored.GetDouble(key, value)) out = value;
-}
-
-void GOVPageBoxLoadBool(const GOValueDict& stored, int32_t key, bool& out) {
-    bool value = false;
-    if (stored.GetBool(key, value)) out = value;
-}
 
 void GOVPageBoxReadKind(GOVisitorBase& visitor, const char* name, int32_t& field) {
     GOPage::PageBoxType kind = static_cast<GOPage::PageBoxType>(field);
@@ -309,12 +300,12 @@ void GOVChangePageBox::LoadParameters(const GOValueDict& stored) {
         fTopResize = fBottomResize = size.y;
     };
     if (version == 6) {
-        GOVPageBoxLoadReal(stored, 19, fLeftResize);
-        GOVPageBoxLoadReal(stored, 20, fTopResize);
-        GOVPageBoxLoadReal(stored, 21, fRightResize);
-        GOVPageBoxLoadReal(stored, 22, fBottomResize);
+        GOVPageBoxSupport::LoadDouble(stored, 19, fLeftResize);
+        GOVPageBoxSupport::LoadDouble(stored, 20, fTopResize);
+        GOVPageBoxSupport::LoadDouble(stored, 21, fRightResize);
+        GOVPageBoxSupport::LoadDouble(stored, 22, fBottomResize);
     }
-    if (version >= 5) GOVPageBoxLoadBool(stored, 18, fOnlyIfPagesDiffer);
+    if (version >= 5) GOVPageBoxSupport::LoadBool(stored, 18, fOnlyIfPagesDiffer);
     stored.GetLong(1, fType);
     stored.GetLong(2, fPageBoxType);
     stored.GetLong(3, fPageBoxToType);
@@ -330,14 +321,14 @@ void GOVChangePageBox::LoadParameters(const GOValueDict& stored) {
         fPrecision = 0.1;
         fAdjustBoxes = true;
     } else {
-        GOVPageBoxLoadBool(stored, 8, fMirrorMargins);
-        GOVPageBoxLoadBool(stored, 9, fJustClipTheBox);
-        GOVPageBoxLoadReal(stored, 10, fLeftAround);
-        GOVPageBoxLoadReal(stored, 11, fRightAround);
-        GOVPageBoxLoadReal(stored, 12, fTopAround);
-        GOVPageBoxLoadReal(stored, 13, fBottomAround);
-        GOVPageBoxLoadReal(stored, 14, fPrecision);
-        GOVPageBoxLoadBool(stored, 15, fAddMissingBox);
+        GOVPageBoxSupport::LoadBool(stored, 8, fMirrorMargins);
+        GOVPageBoxSupport::LoadBool(stored, 9, fJustClipTheBox);
+        GOVPageBoxSupport::LoadDouble(stored, 10, fLeftAround);
+        GOVPageBoxSupport::LoadDouble(stored, 11, fRightAround);
+        GOVPageBoxSupport::LoadDouble(stored, 12, fTopAround);
+        GOVPageBoxSupport::LoadDouble(stored, 13, fBottomAround);
+        GOVPageBoxSupport::LoadDouble(stored, 14, fPrecision);
+        GOVPageBoxSupport::LoadBool(stored, 15, fAddMissingBox);
         if (!stored.GetBool(16, fIgnoreUserUnit)) fIgnoreUserUnit = true;
         if (!stored.GetBool(17, fAdjustBoxes)) fAdjustBoxes = true;
     }

@@ -6,6 +6,7 @@
 #include "GName.h"
 #include "GOPage.h"
 #include "GOVisitorBase.h"
+#include "GOValueDict.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordContext.h"
 #include "GrValueNumber.h"
@@ -42,6 +43,16 @@ bool IsUsableMatrix(const GMatrixBase<double>& m) {
 GMatrixBase<double> Scaling(double sx, double sy) { return GMatrixBase<double>(sx, 0, 0, sy, 0, 0); }
 
 GMatrixBase<double> Translation(double tx, double ty) { return GMatrixBase<double>(1, 0, 0, 1, tx, ty); }
+
+void LoadDouble(const GOValueDict& stored, int32_t key, double& out) {
+    double value = 0;
+    if (stored.GetDouble(key, value)) out = value;
+}
+
+void LoadBool(const GOValueDict& stored, int32_t key, bool& out) {
+    bool value = false;
+    if (stored.GetBool(key, value)) out = value;
+}
 
 void RunSteps(GOObject* object, GOVisitorBase* const* steps, int32_t count) {
     for (int32_t i = 0; i < count; ++i) steps[i]->PrepareRun();

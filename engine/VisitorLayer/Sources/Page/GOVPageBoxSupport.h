@@ -12,6 +12,7 @@
 class GOObject;
 class GOPage;
 class GOVisitorBase;
+class GOValueDict;
 class GrRecordConfiguration;
 
 namespace GOVPageBoxSupport {
@@ -32,6 +33,11 @@ bool IsUsableMatrix(const GMatrixBase<double>& m);
 GMatrixBase<double> Scaling(double sx, double sy);
 // The matrix that moves by (tx, ty).
 GMatrixBase<double> Translation(double tx, double ty);
+
+// A stored number or flag; an absent key, or one of another type, leaves
+// the field as it was.
+void LoadDouble(const GOValueDict& stored, int32_t key, double& out);
+void LoadBool(const GOValueDict& stored, int32_t key, bool& out);
 
 // Runs the steps over the page (or one object of a page being walked) one after the other, as one program would,
 // each prepared and finished (also when a step throws).

@@ -13,6 +13,7 @@
 #include "GADict.h"
 #include "GOContent.h"
 #include "GOContentObject.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOElement.h"
 #include "GOPage.h"
@@ -21,6 +22,8 @@
 #include "GOVChangeMove.h"
 #include "GOVChangeMoveBoxToOrigin.h"
 #include "GOVChangePosition.h"
+#include "GOVBoundingBoxes.h"
+#include "GOVPageBoxSupport.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVPageTestPages.h"
@@ -28,6 +31,7 @@
 #include "GOVTable.h"
 #include "GOVWalkTestSupport.h"
 #include "GOValueDict.h"
+#include "GPathName.h"
 #include "GSharedObject.h"
 #include "GotPageContentSaver.h"
 #include "OvTestSupport.h"
@@ -54,6 +58,17 @@ protected:
     }
     static std::string R(double l, double b, double r, double t) {
         return govwalktest::RectText(GRectBase<double>(l, b, r, t));
+    }
+    // The box of everything on the first page.
+    static std::string ContentBox(GODocument& document) {
+        GOContextScope scope(&document);
+        GSharedObject<GOPage> page = document.GetPage(0);
+        GOVGetFixedBoundingBox measure(false, false, nullptr, nullptr);
+        GOVisitorBase* const steps[] = {&measure};
+        GOVPageBoxSupport::RunSteps(page.Get(), steps, 1);
+        GRectBase<double> box;
+        measure.GetBoundingBox(box);
+        return govwalktest::RectText(box);
     }
     // Every path selected, then the fix (taken).
     static void Run(GODocument& document, GOVisitorBase* fix) {
@@ -150,6 +165,28 @@ TEST_F(GOVChangePositionTest, RelativeMovesAndTheOlderStoredForm) {
     EXPECT_FALSE(back.GetUsePageRotation());
     EXPECT_EQ(back.GetPageBox(), GOPage::kTrimBox);
     EXPECT_EQ(back.GetAbsoluteTo().y, 3);
+}
+
+// A form and what it holds, both selected, move once: with the form.
+TEST_F(GOVChangePositionTest, AFormMovesWithItsContentOnce) {
+    const std::vector<std::string> bodies =
+        govpages::Objects({{"/MediaBox [0 0 612 792]", "q 1 0 0 1 120 120 cm /Fx Do Q"}}, "<< /XObject << /Fx 5 0 R >> >>",
+                          {govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 60 60]", "0 0 50 30 re f")});
+    for (int kind = 0; kind < 2; ++kind) {
+        const std::string path = fScratch.File("form" + std::to_string(kind) + ".pdf");
+        govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+        std::unique_ptr<GODocument> document(new GODocument(GPathName(path.c_str())));
+        EXPECT_EQ(ContentBox(*document), R(120, 120, 170, 150));
+        GOVTable chain;
+        chain.Append(new govfixture::PickSelect([](GOObject*) { return true; }));
+        if (kind == 0)
+            chain.Append(new GOVChangePosition(5, 7, GOPage::kCropBox));
+        else
+            chain.Append(new GOVChangeMove(1, 1, GOPage::kMediaBox, true));
+        GOVDefaultActor actor;
+        actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+        EXPECT_EQ(ContentBox(*document), kind == 0 ? R(125, 127, 175, 157) : R(0, 0, 50, 30)) << kind;
+    }
 }
 
 TEST_F(GOVChangePositionTest, TheSelectionMovesAsOneBlockOntoTheBoxAnchor) {

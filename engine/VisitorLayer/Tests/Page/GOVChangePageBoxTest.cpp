@@ -17,6 +17,7 @@
 
 #include "GADict.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOPath.h"
@@ -268,27 +269,45 @@ TEST_F(GOVChangePageBoxTest, OtherBoxesAndTheSelection) {
 // sizes measured in points; a box that would leave every limit is not
 // written and the page is recorded as failed.
 TEST_F(GOVChangePageBoxTest, UserUnitsAndBoxesBeyondEveryLimit) {
-    const struct {
-        const char* unit;
+    struct Row {
+        std::string unit;
         const char* first;
         const char* second;
         size_t failed;
-    } rows[] = {{"0", "0.00 0.00 612.00 792.00", "0.00 0.00 612.00 792.00", 0},
-                {"-1", "0.00 0.00 612.00 792.00", "0.00 0.00 612.00 792.00", 0},
-                {"/NaN", "0.00 0.00 612.00 792.00", "0.00 0.00 612.00 792.00", 0},
-                {"(NaN)", "0.00 0.00 612.00 792.00", "0.00 0.00 612.00 792.00", 0},
-                {"0.5", "0.00 0.00 500.00 700.00", "0.00 0.00 1000.00 1400.00", 0},
-                {"2", "0.00 0.00 1224.00 1584.00", "0.00 0.00 612.00 792.00", 0},
-                {"0.000001", "0.00 0.00 500.00 700.00", "0.00 0.00 612.00 792.00", 1}};
-    for (const auto& row : rows) {
+    };
+    const char* const unchanged = "0.00 0.00 612.00 792.00";
+    const char* const smaller = "0.00 0.00 500.00 700.00";
+    const std::vector<Row> rows = {{"0", unchanged, unchanged, 0},
+                                   {"-1", unchanged, unchanged, 0},
+                                   {"/NaN", unchanged, unchanged, 0},
+                                   {"(NaN)", unchanged, unchanged, 0},
+                                   {"0.5", smaller, "0.00 0.00 1000.00 1400.00", 0},
+                                   {"2", "0.00 0.00 1224.00 1584.00", unchanged, 0},
+                                   {"0.000001", smaller, unchanged, 1},
+                                   // 1e-300 written out.
+                                   {"0." + std::string(299, '0') + "1", smaller, unchanged, 1}};
+    for (const Row& row : rows) {
         std::unique_ptr<GODocument> document =
             Pages({{"/MediaBox [0 0 500 700]", ""}, {std::string("/MediaBox [0 0 612 792] /UserUnit ") + row.unit, ""}});
         GOVChangePageBox largest(GOVChangePageBox::kLargest, GOPage::kMediaBox, 0, 0.1, 0, 0, 0);
         Run(largest, *document);
-        EXPECT_EQ(Box(*document, 0, GOPage::kMediaBox), row.first) << row.unit;
-        EXPECT_EQ(Box(*document, 1, GOPage::kMediaBox), row.second) << row.unit;
-        EXPECT_EQ(Failures(largest), row.failed) << row.unit;
+        EXPECT_EQ(Box(*document, 0, GOPage::kMediaBox), row.first) << row.unit.substr(0, 12);
+        EXPECT_EQ(Box(*document, 1, GOPage::kMediaBox), row.second) << row.unit.substr(0, 12);
+        EXPECT_EQ(Failures(largest), row.failed) << row.unit.substr(0, 12);
     }
+    // A bare NaN is no PDF number: the page cannot be read, the run ends
+    // with the engine's exception or without touching the page.
+    std::unique_ptr<GODocument> unreadable =
+        Pages({{"/MediaBox [0 0 500 700]", ""}, {"/MediaBox [0 0 612 792] /UserUnit NaN", ""}});
+    GOVTable chain;
+    chain.Append(new GOVChangePageBox(GOVChangePageBox::kLargest, GOPage::kMediaBox, 0, 0.1, 0, 0, 0));
+    GOVDefaultActor actor;
+    try {
+        actor.Run(unreadable.get(), chain, GOVScope(GOVScope::kEveryPage));
+    } catch (const GException&) {
+    }
+    EXPECT_EQ(Box(*unreadable, 0, GOPage::kMediaBox), smaller);
+
     // The given rectangle is in points too; a change that would leave the
     // limit is a failure, not a change.
     std::unique_ptr<GODocument> tiny = Pages({{"/MediaBox [0 0 612 792] /UserUnit 0.000000000001", ""}});
