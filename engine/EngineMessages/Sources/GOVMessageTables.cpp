@@ -244,6 +244,13 @@ const GStringTableItem kGOVMessages1[] = {
     {308442, "%1 is used for text and line-art"},
     {308443, "%1 is used for images"},
     // Page sets, page boxes and moves.
+    {309130, "Changed page size to (%1, %2) pt"},
+    {309131, "Changed crop box to (%1, %2) pt"},
+    {309132, "Changed art box to (%1, %2) pt"},
+    {309133, "Changed trim box to (%1, %2) pt"},
+    {309134, "Changed bleed box to (%1, %2) pt"},
+    {309135, "Failed to change page size of page(s) %1"},
+    {309136, "Removed %1 box"},
     {309137, "Moved %1 box to origin"},
 };
 

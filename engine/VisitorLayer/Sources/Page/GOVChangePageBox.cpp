@@ -25,7 +25,9 @@
 #include "GTable.h"
 #include "GUnits.h"
 #include "GValue.h"
+#include "GODBInterpreter.h"
 #include "GrRecordConfiguration.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -56,6 +58,16 @@ constexpr int32_t kGOVBoxResizedTo = 4310535;
 constexpr int32_t kGOVBoxChanged = 4310536;
 constexpr int32_t kGOVBoxRemoved = 4310537;
 constexpr int32_t kGOVPageSizeFailed = 4310538;
+// "Changed page size to (%1, %2) pt", then the crop, art, trim and bleed box.
+constexpr int32_t kGOVPageBoxChangedLines = 309130;
+constexpr int32_t kGOVPageBoxFailedLine = 309135;
+constexpr int32_t kGOVPageBoxRemovedLine = 309136;
+// Fields of the stored records read back for the report lines.
+constexpr int32_t kGOVPageBoxFieldCount = 8;
+constexpr int32_t kGOVPageBoxFieldValue = 17;
+constexpr int32_t kGOVPageBoxFieldFixed = 24;
+constexpr int32_t kGOVPageBoxFieldFailed = 26;
+constexpr int32_t kGOVPageBoxFieldFailedPages = 27;
 
 using GOVPageBoxRect = GOVChangePageBox::Rect;
 
@@ -596,6 +608,42 @@ void GOVChangePageBox::LogPage(GOPage*) {
         return;
     }
     LogHit();
+}
+
+bool GOVChangePageBox::WriteRecordReport(XAReportRecordCursor& record) {
+    GODBInterpreter* interpreter = GODBInterpreter::Current();
+    if (!interpreter) return true;
+    auto write = [&](int32_t severity, const GString& text, int32_t count) {
+        if (count > 1)
+            interpreter->WriteLine(severity, text, count, 0);
+        else
+            interpreter->WriteMessage(severity, text, 0);
+    };
+    int32_t count = 1;
+    if (fOperation == kRemove) {
+        record.GetLong(kGOVPageBoxFieldCount, count);
+        GString word;
+        record.GetText(kGOVPageBoxFieldValue, word);
+        write(GOVDocumentSupport::kWordFixed, GOVDocumentSupport::FormatText(kGOVPageBoxRemovedLine, word), count);
+        return true;
+    }
+    if (!record.GetLong(kGOVPageBoxFieldFixed, count)) record.GetLong(kGOVPageBoxFieldCount, count);
+    if (count > 0) {
+        GTable<double> size;
+        record.GetRealList(kGOVPageBoxFieldValue, size);
+        auto number = [&](int32_t i) { return GString(i < size.Count() ? size[i] : 0.0, 1); };
+        const int32_t line = kGOVPageBoxChangedLines + (fOperation == kChange ? GOVPageBoxKind(fPageBoxType) - 1 : 0);
+        write(GOVDocumentSupport::kWordFixed, GOVDocumentSupport::FormatText(line, number(0), number(1)), count);
+    }
+    int32_t failed = 0;
+    if (fOperation != kChange && record.GetLong(kGOVPageBoxFieldFailed, failed) && failed > 0) {
+        GString pages;
+        PageRangeSet failedPages;
+        if (record.GetPageRanges(kGOVPageBoxFieldFailedPages, failedPages))
+            failedPages.Format(pages, 1, GString(","), GString("-"));
+        write(GOVDocumentSupport::kWordError, GOVDocumentSupport::FormatText(kGOVPageBoxFailedLine, pages), failed);
+    }
+    return true;
 }
 
 std::string GOVChangePageBox::DescribeArguments() const {

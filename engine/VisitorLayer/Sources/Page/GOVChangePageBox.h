@@ -69,6 +69,9 @@ public:
     void VisitDocument(GODocument* document) override;
     int32_t ChangeBeginPage(GOPage* page) override;
     void LogPage(GOPage* page) override;
+    // "Changed ... to (w, h) pt", "Removed ... box" and, for the largest
+    // and smallest size, the pages that could not be changed.
+    bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     // The lowest stored version that holds the settings.
     int32_t StoredVersion() const;

@@ -16,7 +16,13 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GAArray.h"
+#include "GANumber.h"
+#include "GAString.h"
 #include "GBuffer.h"
+#include "GName.h"
+#include "GODBInterpreter.h"
+#include "XAReportRecordCursor.h"
 #include "GException.h"
 #include "GODocument.h"
 #include "GOPage.h"
@@ -48,6 +54,19 @@ std::string GOVCPBText(const GOVCPBRect& r) {
 
 // 10^308 written out: PDF numbers have no exponents.
 std::string GOVCPBHuge() { return "1" + std::string(308, '0') + ".0"; }
+
+// Keeps the lines written to it.
+class GOVCPBLines : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text) + " x" + std::to_string(count));
+    }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
+    }
+    void WriteObjectLine(int32_t, const GString&, int32_t, int32_t, const Box&, int32_t) override {}
+    std::vector<std::string> lines;
+};
 
 class GOVChangePageBoxTest : public govfixture::FixtureTest {
 protected:
@@ -342,6 +361,35 @@ TEST_F(GOVChangePageBoxTest, UserUnitsAndBoxesBeyondEveryLimit) {
     Run(largest, *document);
     EXPECT_EQ(Failures(largest), 2u);
     EXPECT_TRUE(QpdfClean(Save(*document, "huge.pdf")));
+}
+
+TEST_F(GOVChangePageBoxTest, StoredRecordsBecomeReportLines) {
+    GOVCPBLines interpreter;
+    GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+    auto key = [](int32_t field) { return GName(XAReportRecordCursor::EncodeKey(field)); };
+    GAArray size(Doc(), kGADirect);
+    for (double value : {612.0, 842.36}) size.Append(GANumber(Doc(), value, kGADirect));
+    GADict changed(Doc(), kGADirect);
+    changed.Put(key(17), size);
+    changed.Put(key(8), GANumber(Doc(), 3, kGADirect));
+    XAReportRecordCursor cursor;
+    cursor.SetRecord(changed, Doc());
+    GOVChangePageBox trim(4, 0, 0, 612, 792, 0, 0, 0.1, 1, 0);
+    EXPECT_TRUE(trim.WriteRecordReport(cursor));
+    GOVChangePageBox largest(GOVChangePageBox::kLargest, GOPage::kMediaBox, 0, 0.1, 0, 1, 0);
+    GADict once(Doc(), kGADirect);
+    once.Put(key(17), size);
+    cursor.SetRecord(once, Doc());
+    EXPECT_TRUE(largest.WriteRecordReport(cursor));
+    GADict removed(Doc(), kGADirect);
+    removed.Put(key(17), GAString(Doc(), govdoctest::Text("bleed"), kGADirect));
+    cursor.SetRecord(removed, Doc());
+    GOVChangePageBox remove(GOVChangePageBox::kRemove, GOPage::kBleedBox, 0, 0.1, 1, 1, 0);
+    EXPECT_TRUE(remove.WriteRecordReport(cursor));
+    GODBInterpreter::ExchangeCurrent(previous);
+    EXPECT_EQ(interpreter.lines, (std::vector<std::string>{"301000 Changed trim box to (612, 842.4) pt x3",
+                                                           "301000 Changed page size to (612, 842.4) pt",
+                                                           "301000 Removed bleed box"}));
 }
 
 // Over the corpus: the crop box grown by 3 points on every side, as pdfinfo
