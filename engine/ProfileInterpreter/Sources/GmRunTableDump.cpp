@@ -78,6 +78,8 @@
 #include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
 #include "GOVSelectPages.h"
+#include "GOVCheckPageBoxLayout.h"
+#include "GOVChangePageBoxLayout.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -308,6 +310,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
             return list({to_string(v->GetCompare()), to_string(v->GetNumberOfPages())});
         return list({to_string(v->GetSpecialPageType())});
     }
+    if (const auto* v = dynamic_cast<const GOVCheckPageBoxLayout*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangePageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))

@@ -12,8 +12,6 @@
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
-#include "GOVCheckPageBoxLayout.h"
-#include "GOVChangePageBoxLayout.h"
 #include "GOVChangePageOrientation.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVSelectByTrappedFlag.h"
@@ -35,8 +33,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
         new GOVSelectByDocInfo(1, 3, GString(), 0, 0),
-        new GOVCheckPageBoxLayout(777, 0, 0, 7778, nullptr),
-        new GOVChangePageBoxLayout(777, 0, 0, 7778, GTable<int32_t>(), 0, 0, 0, 0, 0, 0),
         new GOVChangePageOrientation(569, 4),
     };
 }

@@ -3,12 +3,16 @@
 #include "GOVChangeMove.h"
 #include "GOVChangeMoveBoxToOrigin.h"
 #include "GOVChangePageBox.h"
+#include "GOVChangePageBoxLayout.h"
 #include "GOVChangePosition.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
 #include "GOVCheckPageBox.h"
+#include "GOVCheckPageBoxLayout.h"
+#include "GOVCheckPageBoxProps.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByPageBox.h"
+#include "GOVSelectByPageBoxLayout.h"
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectMediaBoxOrigin.h"
@@ -23,6 +27,10 @@ void GOVPageBoxVisitors::Register() {
     GOVSelectDiffPageBoxes::Register();
     GOVSelectMediaBoxOrigin::Register();
     GOVCheckPageBox::Register();
+    GOVSelectByPageBoxLayout::Register();
+    GOVCheckPageBoxLayout::Register();
+    GOVCheckPageBoxProps::Register();
+    GOVChangePageBoxLayout::Register();
     GOVChangeTransformPage::Register();
     GOVChangeTransformPageBox::Register();
     GOVSelectPages::Register();
