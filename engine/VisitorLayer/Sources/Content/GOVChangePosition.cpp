@@ -31,7 +31,7 @@ constexpr uint32_t kGOVChangePositionCategory = 0x4000;
 constexpr int32_t kGOVChangePositionName = 410150;
 constexpr int32_t kGOVChangePositionAbsoluteText = 410640;
 constexpr int32_t kGOVChangePositionRelativeText = 410641;
-constexpr int32_t kGOVChangePositionMessage = 4310539;
+constexpr int32_t kGOVChangePositionMessage = 4310569;
 // "center", "lower left", ... "center bottom" for the corners 0 to 8.
 constexpr int32_t kGOVChangePositionCornerWords = 4310270;
 constexpr double kGOVChangePositionRadiansPerDegree = 0.017453292519943295;

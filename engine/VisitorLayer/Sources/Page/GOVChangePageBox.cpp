@@ -49,15 +49,15 @@ constexpr int32_t kGOVChangePageBoxResizeByText = 410635;
 constexpr int32_t kGOVChangePageBoxOtherBoxText = 410636;
 constexpr int32_t kGOVChangePageBoxSelectionText = 410637;
 
-constexpr int32_t kGOVPageSizeResizedBy = 4310530;
-constexpr int32_t kGOVPageSizeResizedTo = 4310531;
-constexpr int32_t kGOVBoxToSelection = 4310532;
-constexpr int32_t kGOVPageSizeChanged = 4310533;
-constexpr int32_t kGOVBoxResizedBy = 4310534;
-constexpr int32_t kGOVBoxResizedTo = 4310535;
-constexpr int32_t kGOVBoxChanged = 4310536;
-constexpr int32_t kGOVBoxRemoved = 4310537;
-constexpr int32_t kGOVPageSizeFailed = 4310538;
+constexpr int32_t kGOVPageSizeResizedBy = 4310560;
+constexpr int32_t kGOVPageSizeResizedTo = 4310561;
+constexpr int32_t kGOVBoxToSelection = 4310562;
+constexpr int32_t kGOVPageSizeChanged = 4310563;
+constexpr int32_t kGOVBoxResizedBy = 4310564;
+constexpr int32_t kGOVBoxResizedTo = 4310565;
+constexpr int32_t kGOVBoxChanged = 4310566;
+constexpr int32_t kGOVBoxRemoved = 4310567;
+constexpr int32_t kGOVPageSizeFailed = 4310568;
 // "Changed page size to (%1, %2) pt", then the crop, art, trim and bleed box.
 constexpr int32_t kGOVPageBoxChangedLines = 309130;
 constexpr int32_t kGOVPageBoxFailedLine = 309135;
