@@ -1,8 +1,5 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVCheckPageOrientation.h"
-#include "GOVCheckPageFormat.h"
-#include "GOVCheckPagesSameSize.h"
 #include "GOVCheckMediaBoxOrigin.h"
 #include "GOVChangeApplyPageRotation.h"
 #include "GOVChangeFitPageToRowsCols.h"
@@ -12,7 +9,6 @@
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
-#include "GOVChangePageOrientation.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVSelectByTrappedFlag.h"
 #include "GString.h"
@@ -21,9 +17,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
-        new GOVCheckPageOrientation(971, 4),
-        new GOVCheckPageFormat(0, 0, 0, 0, 1, 0, 0.25, 1),
-        new GOVCheckPagesSameSize(1),
         new GOVCheckMediaBoxOrigin(),
         new GOVChangeApplyPageRotation(),
         new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
@@ -33,6 +26,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
         new GOVSelectByDocInfo(1, 3, GString(), 0, 0),
-        new GOVChangePageOrientation(569, 4),
     };
 }
