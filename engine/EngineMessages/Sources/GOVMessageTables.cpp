@@ -387,6 +387,7 @@ const GStringTableItem kGOVMessages4[] = {
     {433403, "Line %1: No DeviceLink profile selected"},
     {433420, "Select clipping objects"},
     {433421, "Select objects by type"},
+    {461300, "Check for XMP schema definitions as required by PDF/A"},
     {471350, "Change document info"},
     {471351, "Change document %1"},
     {471355, "producer"},
@@ -907,6 +908,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4310390, "Fixed prefixes in document XMP metadata"},
     // The sign-off records and the two sign-off visitors.
     {4310400, "Signed off on \"%[]SignOffErrorString%\"  Reason: %[]SignOffReason%"},
+    {4310613, "%Occurrences% XMP schema descriptions are wrong or not embedded in the metadata streams"},
     {4310620, "Signed off"},
     {4310621, "Unsigned off"},
     {4310622, "Signed-off on '%1'. Reason: %2"},

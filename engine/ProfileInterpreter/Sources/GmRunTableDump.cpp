@@ -28,6 +28,7 @@
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckModernCompression.h"
@@ -210,6 +211,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangePDFXVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFAXMPSchemas*>(&visitor))
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXOutputIntent*>(&visitor)) {

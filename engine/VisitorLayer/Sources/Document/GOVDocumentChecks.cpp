@@ -53,6 +53,7 @@
 #include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
@@ -109,6 +110,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataDate::Register();
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
+    GOVCheckPDFAXMPSchemas::Register();
     GOVCheckMetadataType::Register();
     GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();

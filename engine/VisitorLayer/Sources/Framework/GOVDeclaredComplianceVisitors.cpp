@@ -18,7 +18,6 @@
 #include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
-#include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckPDFX4TrueTypeFont.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
 #include "GOVCheckPDFXHalftone.h"
@@ -63,7 +62,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckPDFAXMPSchemas(6),
         new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),
