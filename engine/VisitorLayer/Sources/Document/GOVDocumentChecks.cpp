@@ -53,7 +53,10 @@
 #include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckHeaderGarbage.h"
+#include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckPDFAXMPSchemas.h"
+#include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
@@ -111,6 +114,11 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
     GOVCheckPDFAXMPSchemas::Register();
+    GOVSelectHeaderGarbage::Register();
+    GOVCheckHeaderGarbage::Register();
+    GOVSelectHighASCIIBytesInHeader::Register();
+    GOVCheckHighASCIIBytesInHeader::Register();
+    GOVCheckTrailingGarbage::Register();
     GOVCheckMetadataType::Register();
     GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();

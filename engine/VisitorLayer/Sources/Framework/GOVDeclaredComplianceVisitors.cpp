@@ -8,8 +8,6 @@
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
-#include "GOVCheckHeaderGarbage.h"
-#include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
@@ -31,7 +29,6 @@
 #include "GOVCheckSolidities.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSubPageNavigation.h"
-#include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckUnknown.h"
 #include "GOVCheckViewerPreferences.h"
 #include "GOVCheckXFAForm.h"
@@ -53,10 +50,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckSeparatedPage(),
         new GOVCheckUnknown(),
         new GOVCheckNameEncoding(0),
-        new GOVCheckHighASCIIBytesInHeader(),
         new GOVRemovePSX(),
-        new GOVCheckHeaderGarbage(),
-        new GOVCheckTrailingGarbage(),
         new GOVCheckPDFAFileStructure(1),
         new GOVSelectPDFX4XMPPrefixes(),
         new GOVCheckPDFX4XMPPrefixes(),
