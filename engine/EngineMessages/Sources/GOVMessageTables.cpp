@@ -393,6 +393,7 @@ const GStringTableItem kGOVMessages4[] = {
     {461402, "Check if document has enough high-ASCII bytes in the PDF header"},
     {461403, "Select if document does not have enough high-ASCII bytes in the PDF header"},
     {461404, "Check for garbage after the PDF End-Of-File marker %%EOF"},
+    {461405, "Select if document XMP contains an invalid name space prefix"},
     {471350, "Change document info"},
     {471351, "Change document %1"},
     {471355, "producer"},
@@ -915,6 +916,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4310390, "Fixed prefixes in document XMP metadata"},
     // The sign-off records and the two sign-off visitors.
     {4310400, "Signed off on \"%[]SignOffErrorString%\"  Reason: %[]SignOffReason%"},
+    {4310411, "Document XMP name space <%NamespaceURI%> uses prefix %UsedNamespacePrefix%, should be %RequiredNamespacePrefix%"},
     {4310613, "%Occurrences% XMP schema descriptions are wrong or not embedded in the metadata streams"},
     {4310620, "Signed off"},
     {4310621, "Unsigned off"},

@@ -56,6 +56,7 @@
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckPDFAXMPSchemas.h"
+#include "GOVCheckPDFX4XMPPrefixes.h"
 #include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
@@ -119,6 +120,8 @@ void GOVDocumentChecksRegister() {
     GOVSelectHighASCIIBytesInHeader::Register();
     GOVCheckHighASCIIBytesInHeader::Register();
     GOVCheckTrailingGarbage::Register();
+    GOVSelectPDFX4XMPPrefixes::Register();
+    GOVCheckPDFX4XMPPrefixes::Register();
     GOVCheckMetadataType::Register();
     GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();

@@ -17,7 +17,6 @@
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFX4TrueTypeFont.h"
-#include "GOVCheckPDFX4XMPPrefixes.h"
 #include "GOVCheckPDFXHalftone.h"
 #include "GOVCheckPDFXJPXImage.h"
 #include "GOVCheckPDFXStreamFilters.h"
@@ -36,7 +35,6 @@
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
 
@@ -52,8 +50,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
         new GOVCheckPDFAFileStructure(1),
-        new GOVSelectPDFX4XMPPrefixes(),
-        new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckPDFX4TrueTypeFont(),
