@@ -55,6 +55,7 @@
 #include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
+#include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
 #include "GOVCheckTrailingGarbage.h"
@@ -115,6 +116,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
     GOVCheckPDFAXMPSchemas::Register();
+    GOVCheckPDFAVersionKey::Register();
     GOVSelectHeaderGarbage::Register();
     GOVCheckHeaderGarbage::Register();
     GOVSelectHighASCIIBytesInHeader::Register();

@@ -15,7 +15,6 @@
 #include "GOVCheckNameTree.h"
 #include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
-#include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFX4TrueTypeFont.h"
 #include "GOVCheckPDFXHalftone.h"
 #include "GOVCheckPDFXJPXImage.h"
@@ -44,7 +43,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
         new GOVCheckPDFXTrapnet(0),
-        new GOVCheckPDFAVersionKey(1),
         new GOVCheckSeparatedPage(),
         new GOVCheckUnknown(),
         new GOVCheckNameEncoding(0),
