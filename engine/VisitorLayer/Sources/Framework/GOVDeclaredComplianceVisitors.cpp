@@ -15,7 +15,6 @@
 #include "GOVCheckNameTree.h"
 #include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
-#include "GOVCheckPDFX4TrueTypeFont.h"
 #include "GOVCheckPDFXHalftone.h"
 #include "GOVCheckPDFXJPXImage.h"
 #include "GOVCheckPDFXStreamFilters.h"
@@ -50,7 +49,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckPDFAFileStructure(1),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckPDFXStreamFilters(0),
         new GOVCheckPDFXJPXImage(),
         new GOVCheckExternalStreams(),
