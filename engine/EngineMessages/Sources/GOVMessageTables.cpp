@@ -397,6 +397,7 @@ const GStringTableItem kGOVMessages4[] = {
     {461406, "Check PDF/A version key"},
     {461407, "Check if TrueType fonts are PDF/X-4 or PDF/X-4p compliant"},
     {461408, "Select non-PDF/X-4 compliant TrueType fonts"},
+    {461409, "Check pdfxid prefix in XMP name space"},
     {471350, "Change document info"},
     {471351, "Change document %1"},
     {471355, "producer"},
@@ -917,6 +918,9 @@ const GStringTableItem kGOVMessages7[] = {
     {4310380, "Converted PDF/X-4p output intent to PDF/X-4"},
     {4310381, "Could not find ICC profile"},
     {4310382, "Could not set ICC profile"},
+    {4310385, "Document XMP metadata is missing"},
+    {4310386, "XMP property ( %PropertyName% ) is not valid for pdfxid name space"},
+    {4310387, "Pdfxid error:GTS_PDFXVersion is missing from document XMP metadata"},
     {4310390, "Fixed prefixes in document XMP metadata"},
     // The sign-off records and the two sign-off visitors.
     {4310400, "Signed off on \"%[]SignOffErrorString%\"  Reason: %[]SignOffReason%"},

@@ -58,6 +58,7 @@
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
+#include "GOVCheckPdfxidXMPNamespace.h"
 #include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVDocumentCleanUp.h"
@@ -124,6 +125,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckTrailingGarbage::Register();
     GOVSelectPDFX4XMPPrefixes::Register();
     GOVCheckPDFX4XMPPrefixes::Register();
+    GOVCheckPdfxidXMPNamespace::Register();
     GOVCheckMetadataType::Register();
     GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();

@@ -3,8 +3,10 @@
 // end-of-file marker; tables over bytes held in memory, then the checks
 // over written files.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +24,7 @@
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
 #include "GPathName.h"
+#include "OvTestSupport.h"
 
 using govdoctest::Logged;
 using govdoctest::RunVisitor;
@@ -172,4 +175,43 @@ TEST_F(GOVFileHeaderTrailerChecksTest, TheChecksReportWrittenFiles) {
                                 "Check for unreadable data in front of the PDF header signature", 0xe3fe0000u);
     govdoctest::ExpectPrototype(GOVCheckTrailingGarbage::kIdentity,
                                 "Check for garbage after the PDF End-Of-File marker %%EOF", 0);
+}
+
+// Over the corpus, the three tests agree with Python reading the bytes.
+TEST_F(GOVFileHeaderTrailerChecksTest, CorpusAgreesWithAByteRead) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty() || access(govdoctest::kPython, X_OK) != 0) GTEST_SKIP() << "needs the corpus and python3";
+    const char* const script = R"PY(
+import os, sys
+d = sys.argv[1]
+for name in sorted(os.listdir(d)):
+    if not name.endswith(".pdf"): continue
+    data = open(os.path.join(d, name), "rb").read()
+    at = data[:1048].find(b"%PDF-")
+    if at < 0: continue
+    head = data[at:at + 128]
+    obj = head.find(b"obj")
+    if obj > 0: head = head[:obj]
+    lacking = sum(1 for b in head if b >= 128) < 4
+    tail = data[-10:]
+    marker = tail.find(b"%%EOF")
+    garbage = len(data) > 10 and (marker < 0 or tail[marker + 5:] not in (b"", b"\r", b"\n", b"\r\n"))
+    print(name, at, int(lacking), int(garbage))
+)PY";
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", script, dir}, output), 0);
+    std::istringstream lines(output);
+    int32_t files = 0;
+    for (std::string name; lines >> name;) {
+        int64_t offset = 0;
+        int lacking = 0, garbage = 0;
+        lines >> offset >> lacking >> garbage;
+        HeaderTestFile file(ovtest::ReadFileBytes(dir + "/" + name));
+        EXPECT_EQ(file.GetHeaderOffset(), offset) << name;
+        EXPECT_EQ(GOVSelectHeaderGarbage::HasHeaderGarbage(file), offset > 0) << name;
+        EXPECT_EQ(GOVSelectHighASCIIBytesInHeader::LacksHighBytes(file), lacking != 0) << name;
+        EXPECT_EQ(GOVCheckTrailingGarbage::HasTrailingGarbage(file), garbage != 0) << name;
+        ++files;
+    }
+    EXPECT_GT(files, 10);
 }

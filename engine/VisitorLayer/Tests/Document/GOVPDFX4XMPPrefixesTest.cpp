@@ -9,6 +9,7 @@
 #include "GBuffer.h"
 #include "GODocument.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
+#include "GOVCheckPdfxidXMPNamespace.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
@@ -104,4 +105,45 @@ TEST_F(GOVPDFX4XMPPrefixesTest, WrongDeclarationsInPacketOrder) {
     }
     govdoctest::ExpectPrototype(GOVSelectPDFX4XMPPrefixes::kIdentity,
                                 "Select if document XMP contains an invalid name space prefix", 0x20000u);
+}
+
+TEST_F(GOVPDFX4XMPPrefixesTest, TheIdentificationNamespaceHoldsOnlyTheVersion) {
+    const std::string pdfxid = "xmlns:pdfxid='http://www.npes.org/pdfx/ns/id/'";
+    const struct {
+        const char* what;
+        std::string entries;
+        std::vector<std::string> objects;
+        size_t missing, invalid, noVersion;
+    } cases[] = {
+        {"no metadata", "", {}, 1, 0, 0},
+        {"the version alone",
+         "/Metadata 4 0 R",
+         {Stream("/Type /Metadata /Subtype /XML",
+                 PrefixPacket("", "<rdf:Description rdf:about='' " + pdfxid +
+                                      "><pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion></rdf:Description>"))},
+         0, 0, 0},
+        {"two other properties",
+         "/Metadata 4 0 R",
+         {Stream("/Type /Metadata /Subtype /XML",
+                 PrefixPacket("", "<rdf:Description rdf:about='' " + pdfxid +
+                                      "><pdfxid:A>a</pdfxid:A><pdfxid:B>b</pdfxid:B></rdf:Description>"))},
+         0, 2, 1},
+        {"a packet without the namespace",
+         "/Metadata 4 0 R",
+         {Stream("/Type /Metadata /Subtype /XML", PrefixPacket("", PrefixDescription("")))},
+         0, 0, 1},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GODocument> document = OpenWith(c.entries, c.objects);
+        GOVCheckPdfxidXMPNamespace check;
+        check.LinkNew();
+        RunVisitor(check, *document);
+        EXPECT_EQ(Logged(check).size(), c.missing) << c.what;
+        EXPECT_EQ(govdoctest::LoggedValues(check, "PropertyName", check.GetInvalidConfiguration()).size(), c.invalid)
+            << c.what;
+        EXPECT_EQ(Logged(check, check.GetVersionMissingConfiguration()).size(), c.noVersion) << c.what;
+        EXPECT_EQ(check.HasFailed(), c.missing + c.invalid + c.noVersion > 0) << c.what;
+    }
+    govdoctest::ExpectPrototype(GOVCheckPdfxidXMPNamespace::kIdentity, "Check pdfxid prefix in XMP name space",
+                                0x20000u);
 }
