@@ -107,9 +107,9 @@ void GOVCheckPDFVersion::LogDocument(GODocument* document) {
 
 bool GOVCheckPDFVersion::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t version = 0;
-    if (!record.GetLong(GOVDocumentSupport::kFieldValue1, version) || version < 1 || version > 12) return false;
+    if (!record.GetLong(GOVDocumentSupport::kFieldOldValue1, version) || version < 1 || version > 12) return false;
     int32_t relation = 2;
-    record.GetLong(GOVDocumentSupport::kFieldValue2, relation);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue2, relation);
     const GString relationText = GStringTable::GetString(
         kGOVCheckPDFVRelations + GOVSelectByPDFVersion::ConvertOperator(relation));
     const int32_t word = GOVDocumentSupport::CheckWord(record);

@@ -1,6 +1,7 @@
 #include "GOVCheckPDFXOutputIntent.h"
 
 #include "GCColorManipulation.h"
+#include "GICCProfileReader.h"
 #include "GODocument.h"
 #include "GOOutputIntent.h"
 #include "GOTypeSet.h"
@@ -86,6 +87,13 @@ void GOVCheckPDFXOutputIntent::LoadParameters(const GOValueDict& stored) {
     UpdateParameters();
 }
 
+// The characterization the intent is judged against: a registry row's
+// identifier even when the stored settings carried no text of their own
+// (those of the first versions keep only the row).
+GString GOVCheckPDFXOutputIntent::ReferenceCharacterization() const {
+    return GICCProfileReader::ReferenceIdentifier(fSettings.index, fSettings.identifier);
+}
+
 void GOVCheckPDFXOutputIntent::SetUpMessages() {
     const GString standard = GOPDFXSupport::GetStandardName(fSettings.code);
     const GString registry(GCColorManipulation::GetICCRegistryName());
@@ -97,7 +105,7 @@ void GOVCheckPDFXOutputIntent::SetUpMessages() {
         ConfigurationScope scope(*this, configuration);
         SetRecordText(GBuffer("PDFXVersion"), standard);
         SetRecordText(GBuffer("ICCRegistryName"), registry);
-        SetRecordText(GBuffer("ReferenceStandard"), fSettings.identifier);
+        SetRecordText(GBuffer("ReferenceStandard"), ReferenceCharacterization());
         SetRecordText(GBuffer("ReferenceICCProfile"), fSettings.profile.description);
     }
 }
@@ -117,7 +125,7 @@ void GOVCheckPDFXOutputIntent::LogDocument(GODocument* document) {
             intent->GetOutputConditionIdentifier(name);
         if (!name.IsEmpty()) slot = kGOVCheckOISlotNamed;
     }
-    if (fOutcome == 16 && fSettings.identifier.IsEmpty()) slot = kGOVCheckOISlotUsesCharacterization;
+    if (fOutcome == 16 && ReferenceCharacterization().IsEmpty()) slot = kGOVCheckOISlotUsesCharacterization;
     if (fOutcome == 17 && (!fSettings.profile.valid || fSettings.profile.description.IsEmpty()))
         slot = kGOVCheckOISlotUsesProfile;
     fLastMessage = GOVCheckOIMessageOfSlot(slot);
@@ -131,9 +139,9 @@ void GOVCheckPDFXOutputIntent::LogDocument(GODocument* document) {
 
 bool GOVCheckPDFXOutputIntent::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t kind = 0;
-    record.GetLong(GOVDocumentSupport::kFieldValue2, kind);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue2, kind);
     GString value;
-    record.GetText(GOVDocumentSupport::kFieldValue1, value);
+    record.GetText(GOVDocumentSupport::kFieldOldValue1, value);
     GString text;
     switch (kind) {
         case 2: text = GStringTable::GetString(kGOVCheckOIOldPDFX3); break;

@@ -46,6 +46,8 @@ public:
     GrRecordConfiguration* GetLastConfiguration() const { return fLastConfiguration; }
 
 private:
+    GString ReferenceCharacterization() const;
+
     GOVPDFXOutputIntentSettings fSettings;
     int32_t fOutcome = 0;
     int32_t fLastMessage = 0;

@@ -116,7 +116,7 @@ void GOVCheckPDFXVersionKey::LogDocument(GODocument* document) {
 
 bool GOVCheckPDFXVersionKey::WriteRecordReport(XAReportRecordCursor& record) {
     GString value;
-    record.GetText(GOVDocumentSupport::kFieldValue1, value);
+    record.GetText(GOVDocumentSupport::kFieldOldValue1, value);
     const int32_t word = GOVDocumentSupport::CheckWord(record);
     GOVDocumentSupport::WriteLine(word, GOVDocumentSupport::FormatText(kGOVCheckXKOldLine, value));
     return word == GOVDocumentSupport::kWordWarning;
