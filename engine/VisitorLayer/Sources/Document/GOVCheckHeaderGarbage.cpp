@@ -15,7 +15,7 @@ GOVSelectHeaderGarbage::GOVSelectHeaderGarbage() {
 
 void GOVSelectHeaderGarbage::Register() { GOVRegistry::RegisterPrototype(new GOVSelectHeaderGarbage()); }
 
-void GOVSelectHeaderGarbage::GetName(GString& out) const { GStringTable::GetString(461401, out); }
+void GOVSelectHeaderGarbage::GetName(GString& out) const { GStringTable::GetString(473833, out); }
 
 bool GOVSelectHeaderGarbage::HasHeaderGarbage(GAPDFFile& file) {
     return static_cast<int64_t>(file.GetHeaderOffset()) > 0;
@@ -37,7 +37,7 @@ GOVCheckHeaderGarbage::GOVCheckHeaderGarbage() {
 
 void GOVCheckHeaderGarbage::Register() { GOVRegistry::RegisterPrototype(new GOVCheckHeaderGarbage()); }
 
-void GOVCheckHeaderGarbage::GetName(GString& out) const { GStringTable::GetString(461400, out); }
+void GOVCheckHeaderGarbage::GetName(GString& out) const { GStringTable::GetString(473832, out); }
 
 void GOVCheckHeaderGarbage::LogDocument(GODocument*) {
     LogHit();

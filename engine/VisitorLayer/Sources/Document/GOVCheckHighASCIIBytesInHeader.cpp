@@ -18,7 +18,7 @@ void GOVSelectHighASCIIBytesInHeader::Register() {
     GOVRegistry::RegisterPrototype(new GOVSelectHighASCIIBytesInHeader());
 }
 
-void GOVSelectHighASCIIBytesInHeader::GetName(GString& out) const { GStringTable::GetString(461403, out); }
+void GOVSelectHighASCIIBytesInHeader::GetName(GString& out) const { GStringTable::GetString(473835, out); }
 
 bool GOVSelectHighASCIIBytesInHeader::LacksHighBytes(GAPDFFile& file) {
     file.Seek(file.GetHeaderOffset());
@@ -51,7 +51,7 @@ void GOVCheckHighASCIIBytesInHeader::Register() {
     GOVRegistry::RegisterPrototype(new GOVCheckHighASCIIBytesInHeader());
 }
 
-void GOVCheckHighASCIIBytesInHeader::GetName(GString& out) const { GStringTable::GetString(461402, out); }
+void GOVCheckHighASCIIBytesInHeader::GetName(GString& out) const { GStringTable::GetString(473834, out); }
 
 void GOVCheckHighASCIIBytesInHeader::LogDocument(GODocument*) {
     LogHit();

@@ -12,7 +12,7 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVCheckPDFAVersionKeyName = 461406;
+constexpr int32_t kGOVCheckPDFAVersionKeyName = 473838;
 constexpr int32_t kGOVCheckPDFAVersionKeyMessage = 4310750;
 // The name texts of levels 0 to 4.
 constexpr int32_t kGOVCheckPDFAVersionKeyFirstLevelName = 4310785;

@@ -14,7 +14,7 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVCheckPDFAXMPSchemasName = 461300;
+constexpr int32_t kGOVCheckPDFAXMPSchemasName = 473831;
 constexpr int32_t kGOVCheckPDFAXMPSchemasMessage = 4310613;
 constexpr uint32_t kGOVCheckPDFAXMPSchemasCategory = 0x20000u;
 }  // namespace

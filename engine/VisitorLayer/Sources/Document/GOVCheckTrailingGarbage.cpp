@@ -17,7 +17,7 @@ GOVCheckTrailingGarbage::GOVCheckTrailingGarbage() {
 
 void GOVCheckTrailingGarbage::Register() { GOVRegistry::RegisterPrototype(new GOVCheckTrailingGarbage()); }
 
-void GOVCheckTrailingGarbage::GetName(GString& out) const { GStringTable::GetString(461404, out); }
+void GOVCheckTrailingGarbage::GetName(GString& out) const { GStringTable::GetString(473836, out); }
 
 bool GOVCheckTrailingGarbage::HasTrailingGarbage(GAPDFFile& file) {
     const int64_t length = file.GetLength();

@@ -20,8 +20,8 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVCheckPDFX4TrueTypeFontName = 461407;
-constexpr int32_t kGOVSelectPDFX4TrueTypeFontName = 461408;
+constexpr int32_t kGOVCheckPDFX4TrueTypeFontName = 473839;
+constexpr int32_t kGOVSelectPDFX4TrueTypeFontName = 473840;
 
 bool GOVPDFX4IsMacOrWinAnsi(const std::string& name) {
     return name == "MacRomanEncoding" || name == "WinAnsiEncoding";
