@@ -20,7 +20,7 @@
 namespace {
 constexpr int32_t kGOVCheckPDFX4XMPPrefixesName = 433320;
 constexpr int32_t kGOVSelectPDFX4XMPPrefixesName = 473837;
-constexpr int32_t kGOVCheckPDFX4XMPPrefixesMessage = 4310411;
+constexpr int32_t kGOVCheckPDFX4XMPPrefixesMessage = 4310419;
 }  // namespace
 
 void GOVCheckPDFX4XMPPrefixes::FindWrongPrefixes(
