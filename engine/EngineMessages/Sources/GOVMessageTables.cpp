@@ -254,6 +254,14 @@ const GStringTableItem kGOVMessages1[] = {
     {301091, "Document uses an unknown color space"},
     {308442, "%1 is used for text and line-art"},
     {308443, "%1 is used for images"},
+    // The page format, orientation, size and rotation report lines.
+    {309230, "Page doesn't fit multiple of columns or rows"},
+    {309231, "Not all pages have portrait layout"},
+    {309232, "Not all pages have landscape layout"},
+    {309233, "Not all pages have the same orientation"},
+    {309234, "Not all pages in the document have the same size"},
+    {309235, "Changed page orientation to portrait"},
+    {309236, "Changed page orientation to landscape"},
 };
 
 // Names of interactive edits and action names.
@@ -542,6 +550,10 @@ const GStringTableItem kGOVMessages4[] = {
     {494126, "Flip content"},
     {494127, "Rotate content"},
     {494128, "Scale page boxes"},
+    {494368, "Select objects close to the page edge"},
+    {494369, "Select objects close to the page edge"},
+    {494370, "Check if object is close to the page edge"},
+    {494371, "Change objects that are close to the page edge"},
     {494130, "Move page content to upper left"},
     {494131, "Move page content to upper right"},
     {494132, "Move page content to lower left"},
@@ -616,6 +628,18 @@ const GStringTableItem kGOVMessages4[] = {
     {471927, "RGB gray or impure CMYK gray"},
     {471928, "RGB black or impure CMYK black"},
     {471929, "NChannel"},
+    // The page size, format, orientation and rotation visitors.
+    {473400, "Select by page orientation"},
+    {494250, "Select by page rotation angle"},
+    {494251, "Select pages with a rotation angle of %1 degrees"},
+    {494260, "Check page format"},
+    {494261, "Check page orientation"},
+    {494262, "Check page rotation angle"},
+    {494263, "Check if page rotation angle is %1 degrees"},
+    {494264, "Check pages have same size"},
+    {494265, "Rotate page"},
+    {494266, "Set page rotation to %1 degrees"},
+    {494267, "Change page orientation"},
 };
 
 // The preflight-profile panel.
@@ -1080,6 +1104,8 @@ const GStringTableItem kGOVMessages7[] = {
     {4310970, "Annotation of type %AnnotationType% lies in printable area"},
     {4310971, "Interactive Form Field"},
     {4310972, "Digital Signature"},
+    {4310965, "Objects close to the page edge have been found"},
+    {4310966, "Objects close to the page edge have been enlarged"},
     // The colour, font and output-intent information.
     {4303008, "Type 1"},
     {4303009, "Type 3"},
@@ -1204,6 +1230,22 @@ const GStringTableItem kGOVMessages7[] = {
     {4310210, "transparency group"},
     {4310420, "Spot color %[]SpotColorName% is used for %ObjectType%"},
     {4310421, "Spot color %[]SpotColorName% is used"},
+    // The page format, orientation, size and rotation checks and fixes.
+    {4310600, "Page doesn't fit multiple of %ColumnsOrRows%"},
+    {4310601, "columns"},
+    {4310602, "rows"},
+    {4310603, "columns or rows"},
+    {4310604, "Not all pages have %OrientationType%"},
+    {4310605, "portrait layout"},
+    {4310606, "landscape layout"},
+    {4310607, "the same orientation"},
+    {4310608, "Page rotation angle is not %Rotation% degrees"},
+    {4310609, "Not all pages in the document have the same size"},
+    {4310610, "Set page rotation angle to %Angle% degrees"},
+    {4310611, "Changed page orientation to %RequiredPageOrientation%"},
+    {4310612, "portrait"},
+    {4310613, "landscape"},
+    {4310614, "prevailing page orientation"},
 };
 
 // Messages of flattening, trapping and file handling.
