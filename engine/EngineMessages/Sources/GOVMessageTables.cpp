@@ -968,7 +968,7 @@ const GStringTableItem kGOVMessages7[] = {
     // The sign-off records and the two sign-off visitors.
     {4310400, "Signed off on \"%[]SignOffErrorString%\"  Reason: %[]SignOffReason%"},
     {4310419, "Document XMP name space <%NamespaceURI%> uses prefix %UsedNamespacePrefix%, should be %RequiredNamespacePrefix%"},
-    {4310613, "%Occurrences% XMP schema descriptions are wrong or not embedded in the metadata streams"},
+    {4310617, "%Occurrences% XMP schema descriptions are wrong or not embedded in the metadata streams"},
     {4310620, "Signed off"},
     {4310621, "Unsigned off"},
     {4310622, "Signed-off on '%1'. Reason: %2"},

@@ -15,7 +15,7 @@
 
 namespace {
 constexpr int32_t kGOVCheckPDFAXMPSchemasName = 473831;
-constexpr int32_t kGOVCheckPDFAXMPSchemasMessage = 4310613;
+constexpr int32_t kGOVCheckPDFAXMPSchemasMessage = 4310617;
 constexpr uint32_t kGOVCheckPDFAXMPSchemasCategory = 0x20000u;
 }  // namespace
 
