@@ -68,7 +68,10 @@
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
+#include "GOVCheckOptionalContent.h"
 #include "GOVCheckPDFXOutputIntent.h"
+#include "GOVCheckPDFXStreamFilters.h"
+#include "GOVCheckPDFXTrapnet.h"
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectMetadataConsistent.h"
@@ -235,6 +238,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
                      profile ? GmDumpText(description) : "none"});
     }
+    if (const auto* v = dynamic_cast<const GOVCheckOptionalContent*>(&visitor))
+        return list({to_string(v->GetRuleValue())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXStreamFilters*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXTrapnet*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVCheckPDFXVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVCheckPDFVersion*>(&visitor))

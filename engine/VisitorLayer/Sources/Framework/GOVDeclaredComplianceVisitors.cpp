@@ -15,10 +15,6 @@
 #include "GOVCheckNameTree.h"
 #include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
-#include "GOVCheckPDFXHalftone.h"
-#include "GOVCheckPDFXJPXImage.h"
-#include "GOVCheckPDFXStreamFilters.h"
-#include "GOVCheckPDFXTrapnet.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -26,8 +22,6 @@
 #include "GOVCheckSolidities.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSubPageNavigation.h"
-#include "GOVCheckUnknown.h"
-#include "GOVCheckViewerPreferences.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
@@ -41,23 +35,17 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
-        new GOVCheckPDFXTrapnet(0),
         new GOVCheckSeparatedPage(),
-        new GOVCheckUnknown(),
         new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
         new GOVCheckPDFAFileStructure(1),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckPDFXStreamFilters(0),
-        new GOVCheckPDFXJPXImage(),
         new GOVCheckExternalStreams(),
         new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),
         new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
-        new GOVCheckPDFXHalftone(),
-        new GOVCheckViewerPreferences(),
         new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),
