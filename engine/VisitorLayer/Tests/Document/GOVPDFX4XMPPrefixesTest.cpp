@@ -31,7 +31,7 @@ std::string PrefixDescription(const std::string& declarations) {
     return "<rdf:Description rdf:about='' " + declarations + "/>";
 }
 
-std::string Text(const GBuffer& bytes) {
+std::string PrefixBytesText(const GBuffer& bytes) {
     return std::string(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
 }
 
@@ -87,7 +87,7 @@ TEST_F(GOVPDFX4XMPPrefixesTest, WrongDeclarationsInPacketOrder) {
         std::vector<std::string> found;
         GOVCheckPDFX4XMPPrefixes::FindWrongPrefixes(
             document.get(), [&found](const GBuffer& uri, const GBuffer& used, const GBuffer& required) {
-                found.push_back(Text(uri) + " " + Text(used) + " " + Text(required));
+                found.push_back(PrefixBytesText(uri) + " " + PrefixBytesText(used) + " " + PrefixBytesText(required));
                 return true;
             });
         EXPECT_EQ(found, c.found) << c.what;
