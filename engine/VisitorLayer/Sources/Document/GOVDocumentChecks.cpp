@@ -53,7 +53,24 @@
 #include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckHeaderGarbage.h"
+#include "GOVCheckHighASCIIBytesInHeader.h"
+#include "GOVCheckPDFAVersionKey.h"
+#include "GOVCheckPDFAXMPSchemas.h"
+#include "GOVCheckPDFX4XMPPrefixes.h"
+#include "GOVCheckPdfxidXMPNamespace.h"
+#include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckModernCompression.h"
+#include "GOVCheckOptionalContent.h"
+#include "GOVCheckOCVisibility.h"
+#include "GOVCheckPDFXHalftone.h"
+#include "GOVCheckPDFXJPXImage.h"
+#include "GOVCheckPDFXOC.h"
+#include "GOVCheckPDFXStreamFilters.h"
+#include "GOVCheckPDFXTrapnet.h"
+#include "GOVCheckUnknown.h"
+#include "GOVCheckUnusedDests.h"
+#include "GOVCheckViewerPreferences.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -76,6 +93,16 @@ void GOVDocumentChecksRegister() {
     GOVSelectByPDFVersion::Register();
     GOVCheckMetadataConsistent::Register();
     GOVSelectMetadataConsistent::Register();
+    GOVCheckOptionalContent::Register();
+    GOVCheckOCVisibility::Register();
+    GOVCheckPDFXHalftone::Register();
+    GOVCheckPDFXJPXImage::Register();
+    GOVCheckPDFXOC::Register();
+    GOVCheckPDFXStreamFilters::Register();
+    GOVCheckPDFXTrapnet::Register();
+    GOVCheckUnknown::Register();
+    GOVCheckUnusedDests::Register();
+    GOVCheckViewerPreferences::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
@@ -109,6 +136,16 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataDate::Register();
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
+    GOVCheckPDFAXMPSchemas::Register();
+    GOVCheckPDFAVersionKey::Register();
+    GOVSelectHeaderGarbage::Register();
+    GOVCheckHeaderGarbage::Register();
+    GOVSelectHighASCIIBytesInHeader::Register();
+    GOVCheckHighASCIIBytesInHeader::Register();
+    GOVCheckTrailingGarbage::Register();
+    GOVSelectPDFX4XMPPrefixes::Register();
+    GOVCheckPDFX4XMPPrefixes::Register();
+    GOVCheckPdfxidXMPNamespace::Register();
     GOVCheckMetadataType::Register();
     GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();
