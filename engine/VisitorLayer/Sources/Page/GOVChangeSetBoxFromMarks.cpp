@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32_t kGOVSetBoxFromMarksTexts[3] = {494600, 494601, 494602};
-constexpr int32_t kGOVSetBoxFromMarksInvalid = 494606;
+constexpr int32_t kGOVSetBoxFromMarksTexts[3] = {494570, 494571, 494572};
+constexpr int32_t kGOVSetBoxFromMarksInvalid = 494576;
 constexpr int32_t kGOVSetBoxFromMarksMessages[3] = {4310770, 4310771, 4310772};
 constexpr uint32_t kGOVSetBoxFromMarksCategory = 32;
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckCropMarksTexts[3] = {494603, 494604, 494605};
-constexpr int32_t kGOVCheckCropMarksInvalid = 494607;
+constexpr int32_t kGOVCheckCropMarksTexts[3] = {494573, 494574, 494575};
+constexpr int32_t kGOVCheckCropMarksInvalid = 494577;
 constexpr int32_t kGOVCheckCropMarksMessages[3] = {4310773, 4310774, 4310775};
 constexpr uint32_t kGOVCheckCropMarksCategory = 126976;
 
