@@ -10,7 +10,6 @@
 #include "GOVCheckFileSpecs.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
-#include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
@@ -39,7 +38,6 @@
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
-#include "GOVSelectByOutputIntentCS.h"
 #include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
@@ -84,8 +82,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckDeviceNAttr(2, 32),
         new GOVCheckNChannel(),
         new GOVCheckICCProfileVersion(4, -1, -1),
-        new GOVSelectByOutputIntentCS(4),
         new GOVCheckOverprintMode(1, 0, 0),
-        new GOVCheckICCDiffOutputIntent(1, 1),
     };
 }
