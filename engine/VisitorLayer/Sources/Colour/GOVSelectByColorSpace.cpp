@@ -165,9 +165,9 @@ void GOVSelectByColorSpace::LoadParameters(const GOValueDict& stored) {
     fCheckTextFill = (packed >> 14) & 1;
     fTextFillNrOfComponents = fTextStrokeNrOfComponents = fImageFillNrOfComponents = -1;
     if (GetStoredVersion(stored) >= 3) {
-        stored.GetLong(2, fTextFillNrOfComponents);
-        stored.GetLong(3, fTextStrokeNrOfComponents);
-        stored.GetLong(4, fImageFillNrOfComponents);
+        GOVDocumentSupport::TakeLong(stored, 2, fTextFillNrOfComponents);
+        GOVDocumentSupport::TakeLong(stored, 3, fTextStrokeNrOfComponents);
+        GOVDocumentSupport::TakeLong(stored, 4, fImageFillNrOfComponents);
     }
     UpdateParameters();
 }

@@ -54,8 +54,8 @@ void GOVSelectColorSpaceBase::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVSelectColorSpaceBase::LoadParameters(const GOValueDict& stored) {
-    stored.GetBool(1, fSelectFill);
-    stored.GetBool(2, fSelectStroke);
+    GOVDocumentSupport::TakeBool(stored, 1, fSelectFill);
+    GOVDocumentSupport::TakeBool(stored, 2, fSelectStroke);
     UpdateParameters();
 }
 

@@ -52,9 +52,9 @@ void GOVSelectColorSpaceResource::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVSelectColorSpaceResource::LoadParameters(const GOValueDict& stored) {
-    stored.GetLong(1, fColorSpace);
-    stored.GetBool(2, fCheckNrOfColorComponents);
-    stored.GetLong(3, fNrOfColorComponents);
+    GOVDocumentSupport::TakeLong(stored, 1, fColorSpace);
+    GOVDocumentSupport::TakeBool(stored, 2, fCheckNrOfColorComponents);
+    GOVDocumentSupport::TakeLong(stored, 3, fNrOfColorComponents);
     UpdateParameters();
 }
 

@@ -250,11 +250,11 @@ void GOVSelectICCTag::LoadRule(GOVisitorBase& visitor, GOVICCTagRule& rule, cons
                                GOContainerFile* container, bool check) {
     const int32_t version = visitor.GetStoredVersion(stored);
     rule.ForgetAnswers();
-    stored.GetLong(1, rule.fCheckType);
+    GOVDocumentSupport::TakeLong(stored, 1, rule.fCheckType);
     int32_t model = 0;
     if (stored.GetLong(2, model)) rule.fColorSpaceType = GOVICCTagRule::ColorModelOfStored(model);
     rule.fFillStrokeType = 2;
-    if (stored.Has(5) && (!check || version >= 3)) stored.GetLong(5, rule.fFillStrokeType);
+    if (!check || version >= 3) GOVDocumentSupport::TakeLong(stored, 5, rule.fFillStrokeType);
     rule.fICCSpace = nullptr;
     if (rule.fCheckType == 1) {
         if (check && version < 2) {
@@ -264,7 +264,7 @@ void GOVSelectICCTag::LoadRule(GOVisitorBase& visitor, GOVICCTagRule& rule, cons
                     GString(std::string(reinterpret_cast<const char*>(ascii.Data()), static_cast<size_t>(ascii.Length()))
                                 .c_str());
         } else {
-            stored.GetString(4, rule.fICCProfileDescription);
+            GOVDocumentSupport::TakeString(stored, 4, rule.fICCProfileDescription);
         }
         if (stored.Has(kGOVICCTagContentKey)) {
             int32_t key = kGOVICCTagContentKey;

@@ -51,8 +51,8 @@ void GOVCheckICCDiffOutputIntent::LoadParameters(const GOValueDict& stored) {
     const int32_t version = GetStoredVersion(stored);
     if (version == 1) fCheckFill = fCheckStroke = true;
     if (version == 1 || version == 2) {
-        stored.GetBool(1, fCheckFill);
-        stored.GetBool(2, fCheckStroke);
+        GOVDocumentSupport::TakeBool(stored, 1, fCheckFill);
+        GOVDocumentSupport::TakeBool(stored, 2, fCheckStroke);
     }
     InstallSelection();
     UpdateParameters();

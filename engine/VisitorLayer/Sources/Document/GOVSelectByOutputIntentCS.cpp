@@ -46,7 +46,7 @@ void GOVSelectByOutputIntentCS::GetDescription(GString& out) const {
 void GOVSelectByOutputIntentCS::SaveParameters(GOValueDict& stored) { stored.PutLong(1, fOutputIntentCS); }
 
 void GOVSelectByOutputIntentCS::LoadParameters(const GOValueDict& stored) {
-    stored.GetLong(1, fOutputIntentCS);
+    GOVDocumentSupport::TakeLong(stored, 1, fOutputIntentCS);
     UpdateParameters();
 }
 
