@@ -148,21 +148,31 @@ void GOVSelectByColorSpace::SaveParameters(GOValueDict& stored) {
         stored.PutLong(4, fImageFillNrOfComponents);
     }
     if (version < 4) GOVDocumentSupport::StoreVersion(stored, version);
-    const int32_t packed = (fPopupImageFill & 15) | (fCheckImageFill ? 1 << 4 : 0) | ((fPopupTextStroke & 15) << 5) |
-                           (fCheckTextStroke ? 1 << 9 : 0) | ((fPopupTextFill & 15) << 10) |
-                           (fCheckTextFill ? 1 << 14 : 0);
-    stored.PutLong(1, packed);
+    stored.PutLong(1, PackGroups(fCheckTextFill, fPopupTextFill, fCheckTextStroke, fPopupTextStroke, fCheckImageFill,
+                                 fPopupImageFill));
+}
+
+int32_t GOVSelectByColorSpace::PackGroups(bool fillOn, int32_t fillKind, bool strokeOn, int32_t strokeKind,
+                                          bool imageOn, int32_t imageKind) {
+    return (imageKind & 15) | (imageOn ? 1 << 4 : 0) | ((strokeKind & 15) << 5) | (strokeOn ? 1 << 9 : 0) |
+           ((fillKind & 15) << 10) | (fillOn ? 1 << 14 : 0);
+}
+
+void GOVSelectByColorSpace::UnpackGroups(int32_t packed, bool& fillOn, int32_t& fillKind, bool& strokeOn,
+                                         int32_t& strokeKind, bool& imageOn, int32_t& imageKind) {
+    imageKind = packed & 15;
+    imageOn = (packed >> 4) & 1;
+    strokeKind = (packed >> 5) & 15;
+    strokeOn = (packed >> 9) & 1;
+    fillKind = (packed >> 10) & 15;
+    fillOn = (packed >> 14) & 1;
 }
 
 void GOVSelectByColorSpace::LoadParameters(const GOValueDict& stored) {
     int32_t packed = 0;
     if (!stored.GetLong(1, packed)) packed = 0;
-    fPopupImageFill = packed & 15;
-    fCheckImageFill = (packed >> 4) & 1;
-    fPopupTextStroke = (packed >> 5) & 15;
-    fCheckTextStroke = (packed >> 9) & 1;
-    fPopupTextFill = (packed >> 10) & 15;
-    fCheckTextFill = (packed >> 14) & 1;
+    UnpackGroups(packed, fCheckTextFill, fPopupTextFill, fCheckTextStroke, fPopupTextStroke, fCheckImageFill,
+                 fPopupImageFill);
     fTextFillNrOfComponents = fTextStrokeNrOfComponents = fImageFillNrOfComponents = -1;
     if (GetStoredVersion(stored) >= 3) {
         GOVDocumentSupport::TakeLong(stored, 2, fTextFillNrOfComponents);

@@ -58,6 +58,12 @@ public:
     // lead to; the space itself for every other kind; null for a chain
     // that never ends.
     static GOColorSpaceResource* BaseSpaceOf(GOColorSpaceResource* space);
+    // Three groups as stored under key 1: bits 0-3 the image kind, 4 image
+    // on, 5-8 the stroke kind, 9 stroke on, 10-13 the fill kind, 14 fill on.
+    static int32_t PackGroups(bool fillOn, int32_t fillKind, bool strokeOn, int32_t strokeKind, bool imageOn,
+                              int32_t imageKind);
+    static void UnpackGroups(int32_t packed, bool& fillOn, int32_t& fillKind, bool& strokeOn, int32_t& strokeKind,
+                             bool& imageOn, int32_t& imageKind);
     // The colour space of an image, or of the colour a stencil mask paints.
     static GOColorSpaceResource* ImageSpaceOf(GOImageInterface* image);
 

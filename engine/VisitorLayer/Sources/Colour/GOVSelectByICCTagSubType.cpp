@@ -56,8 +56,8 @@ bool GOVSelectByICCTagSubType::IsReady(GString& message) {
 }
 
 int32_t GOVSelectByICCTagSubType::GetPacked() const {
-    return (fPopupImageFill & 15) | (fCheckImageFill ? 1 << 4 : 0) | ((fPopupTextStroke & 15) << 5) |
-           (fCheckTextStroke ? 1 << 9 : 0) | ((fPopupTextFill & 15) << 10) | (fCheckTextFill ? 1 << 14 : 0);
+    return GOVSelectByColorSpace::PackGroups(fCheckTextFill, fPopupTextFill, fCheckTextStroke, fPopupTextStroke,
+                                             fCheckImageFill, fPopupImageFill);
 }
 
 void GOVSelectByICCTagSubType::SaveParameters(GOValueDict& stored) { stored.PutLong(1, GetPacked()); }
@@ -65,12 +65,8 @@ void GOVSelectByICCTagSubType::SaveParameters(GOValueDict& stored) { stored.PutL
 void GOVSelectByICCTagSubType::LoadParameters(const GOValueDict& stored) {
     int32_t packed = 0;
     if (!stored.GetLong(1, packed)) packed = 0;
-    fPopupImageFill = packed & 15;
-    fCheckImageFill = (packed >> 4) & 1;
-    fPopupTextStroke = (packed >> 5) & 15;
-    fCheckTextStroke = (packed >> 9) & 1;
-    fPopupTextFill = (packed >> 10) & 15;
-    fCheckTextFill = (packed >> 14) & 1;
+    GOVSelectByColorSpace::UnpackGroups(packed, fCheckTextFill, fPopupTextFill, fCheckTextStroke, fPopupTextStroke,
+                                        fCheckImageFill, fPopupImageFill);
     UpdateParameters();
 }
 
