@@ -1,19 +1,30 @@
 // The text point-size check over 1,000,000 text objects (1,000 pages
 // sharing one content stream of 1,000 texts, a tenth of them in a scaled
 // form), beside mutool writing the structured text of the same file, which
-// works out the same sizes.
+// works out the same sizes. The run records its hits into a report
+// database; it counts the texts judged and those found below the size, and
+// fails unless every text was judged.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "BenchPdfSupport.h"
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
 #include "GODocument.h"
 #include "GOVActor.h"
 #include "GOVCheckTextPointSize.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
+#include "GOVTextPointSize.h"
+#include "GOTextBase.h"
 #include "GPathName.h"
+#include "GrReportDatabase.h"
+#include "GrReportLayerStart.h"
 
 namespace {
 
@@ -45,10 +56,33 @@ bool BenchTextPointSizeWrite(const std::string& path, int pages) {
     return pdf.Save(path);
 }
 
-void BenchTextPointSizeRun(const std::string& path) {
+// The check, counting the texts it judges and those below its size.
+class BenchCountingPointSize : public GOVCheckTextPointSize {
+public:
+    BenchCountingPointSize(int64_t* judged, int64_t* smaller)
+        : GOVCheckTextPointSize(5.0, 1, -1), fJudged(judged), fSmaller(smaller) {}
+    GOVisitorBase* Clone() const override { return new BenchCountingPointSize(*this); }
+    void LogTextBase(GOTextBase* object) override {
+        ++*fJudged;
+        if (GOVTextPointSize::OnPage(*object) < 5.0) ++*fSmaller;
+        GOVCheckTextPointSize::LogTextBase(object);
+    }
+
+private:
+    int64_t* fJudged;
+    int64_t* fSmaller;
+};
+
+void BenchTextPointSizeRun(const std::string& path, int64_t& judged, int64_t& smaller) {
     GOVTable chain;
     chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-    chain.Append(new GOVCheckTextPointSize(5.0, 1, -1));
+    auto* check = new BenchCountingPointSize(&judged, &smaller);
+    // At level 1 (the default) a check logs, and so judges, nothing.
+    check->SetLevel(3);
+    chain.Append(check);
+    // Into a report database, as a preflight run records its hits.
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
     GODocument document{GPathName(path.c_str())};
     GOVDefaultActor actor;
     actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
@@ -62,10 +96,27 @@ void BM_TextPointSizeBesideMutool(benchmark::State& state) {
         state.SkipWithError("could not write the document");
         return;
     }
-    ovbench::CompareWithTool(state, [&] { BenchTextPointSizeRun(path); },
+    // Without the engine's layers started the walk meets no text at all.
+    RegisterFileLayer();
+    if (!GrReportLayerStart()) {
+        state.SkipWithError("the report layer does not start");
+        return;
+    }
+    int64_t judged = 0, smaller = 0;
+    ovbench::CompareWithTool(state, [&] { BenchTextPointSizeRun(path, judged, smaller); },
                              {"mutool", "draw", "-q", "-F", "stext", "-o", "/dev/null", path}, "mutool_ms",
                              std::to_string(pages * kBenchTextsPerPage) + " text objects", "point-size check",
                              "mutool stext");
+    state.counters["judged"] = static_cast<double>(judged);
+    state.counters["smaller"] = static_cast<double>(smaller);
+    std::printf("judged %lld texts, %lld below 5 pt\n", static_cast<long long>(judged), static_cast<long long>(smaller));
+    // Every text once per run, and per page 100 texts of 4 pt and 80 form
+    // texts placed at half of 6 to 9 pt.
+    const int64_t runs = std::max<int64_t>(1, state.iterations());
+    if (judged != runs * pages * kBenchTextsPerPage || smaller != runs * pages * 180)
+        state.SkipWithError("the check did not judge every text");
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
 }  // namespace

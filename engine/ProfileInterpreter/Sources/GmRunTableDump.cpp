@@ -81,6 +81,8 @@
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVCheckPageBox.h"
+#include "GOVCheckPageBoxLayout.h"
+#include "GOVChangePageBoxLayout.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -303,6 +305,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
                      real(v->GetTolerance())});
+    if (const auto* v = dynamic_cast<const GOVCheckPageBoxLayout*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangePageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))

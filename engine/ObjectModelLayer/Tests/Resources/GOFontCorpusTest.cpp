@@ -23,6 +23,7 @@
 #include "GOCompositeArrayCreator.h"
 #include "GOFontResource.h"
 #include "GOFontTestSupport.h"
+#include "GOPdffontsTestSupport.h"
 #include "GOSimpleFontResource.h"
 #include "GOType0FontResource.h"
 #include "GPathName.h"
@@ -87,46 +88,7 @@ for line in open(sys.argv[1]):
         for c in cids: out.write('%s %d ?\n' % (num, c))
 )PY";
 
-struct FontCorpusEntry {
-    std::string name;
-    std::string type;
-    bool embedded;
-    int32_t object;
-};
-
-std::string FontCorpusTrim(const std::string& s) {
-    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
-    return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
-}
-
-// The table pdffonts prints, cut along the dashes of its second line.
-bool FontCorpusList(const std::string& pdf, std::vector<FontCorpusEntry>& out) {
-    std::string text;
-    if (ovtest::RunToolCapture({"pdffonts", pdf}, text) != 0) return false;
-    std::istringstream in(text);
-    std::string header, dashes, line;
-    std::getline(in, header);
-    std::getline(in, dashes);
-    std::vector<std::pair<size_t, size_t>> columns;
-    for (size_t i = 0; i < dashes.size();) {
-        size_t end = dashes.find(' ', i);
-        if (end == std::string::npos) end = dashes.size();
-        columns.emplace_back(i, end - i);
-        i = end + 1;
-    }
-    if (columns.size() < 7) return false;
-    while (std::getline(in, line)) {
-        if (line.size() < columns[6].first) continue;
-        FontCorpusEntry e;
-        e.name = FontCorpusTrim(line.substr(columns[0].first, columns[0].second));
-        e.type = FontCorpusTrim(line.substr(columns[1].first, columns[1].second));
-        e.embedded = FontCorpusTrim(line.substr(columns[3].first, columns[3].second)) == "yes";
-        std::istringstream id(line.substr(columns[6].first));
-        if (!(id >> e.object)) continue;
-        out.push_back(e);
-    }
-    return true;
-}
+using FontCorpusEntry = gofonttest::PdffontsRow;
 
 // The factory's kinds that pdffonts' type names stand for.
 std::vector<int32_t> FontCorpusKinds(const std::string& type) {
@@ -288,7 +250,7 @@ TEST_F(GOFontCorpusTest, KindsAndEmbeddingAgreeWithPdffontsAndWidthsWithTheFonts
     std::vector<Mismatch> widthMismatches;
     for (const std::string& file : files) {
         std::vector<FontCorpusEntry> fonts;
-        if (!FontCorpusList(file, fonts) || fonts.empty()) continue;
+        if (!gofonttest::PdffontsList(file, fonts) || fonts.empty()) continue;
         SCOPED_TRACE(file);
         GADoc doc;
         try {

@@ -14,8 +14,6 @@
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
-#include "GOVCheckPageBoxLayout.h"
-#include "GOVChangePageBoxLayout.h"
 #include "GOVChangePageOrientation.h"
 #include "GOVChangePageBox.h"
 #include "GOVCheckTrappedFlag.h"
@@ -47,8 +45,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
         new GOVSelectByDocInfo(1, 3, GString(), 0, 0),
-        new GOVCheckPageBoxLayout(777, 0, 0, 7778, nullptr),
-        new GOVChangePageBoxLayout(777, 0, 0, 7778, GTable<int32_t>(), 0, 0, 0, 0, 0, 0),
         new GOVChangePageOrientation(569, 4),
         new GOVChangePageBox(1, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(2, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),

@@ -36,6 +36,7 @@
 #include "GOVTable.h"
 #include "GOVSelectTextPointSize.h"
 #include "GOVTextPointSize.h"
+#include "GOVTextSizeTestSupport.h"
 #include "GOVisitorTestSupport.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
@@ -110,57 +111,6 @@ GOVStyleNames GOVFontStyleNames(const std::vector<std::string>& logged) {
     for (const std::string& value : logged)
         if (value.rfind("FontName=", 0) == 0) names.insert(value.substr(9));
     return names;
-}
-
-// The size on the page of every text object, in the order of the walk.
-class GOVFontStyleSizes : public GOVDefault {
-public:
-    GOVFontStyleSizes() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitText(GOText* object) override { sizes.push_back(GOVTextPointSize::OnPage(*object)); }
-    std::vector<double> sizes;
-
-private:
-    GOProcessingStrategyDefault fStrategy;
-    govtest::GOVTestHandler fHandler{false};
-};
-
-// The distinct sizes of a page, to the hundredth of a point.
-std::set<long> GOVFontStyleRounded(const std::vector<double>& sizes) {
-    std::set<long> out;
-    for (double size : sizes) out.insert(std::lround(size * 100));
-    return out;
-}
-
-std::vector<std::set<long>> GOVFontStyleOwnSizes(const std::string& path) {
-    GODocument document{GPathName(path.c_str())};
-    std::vector<std::set<long>> pages;
-    GOContextScope scope(&document);
-    for (int32_t p = 0; p < document.GetPageCount(); ++p) {
-        GOVFontStyleSizes sizes;
-        GSharedObject<GOPage> page = document.GetPage(p);
-        page->Accept(sizes);
-        pages.push_back(GOVFontStyleRounded(sizes.sizes));
-    }
-    return pages;
-}
-
-// mutool's text sizes, page by page.
-std::vector<std::set<long>> GOVFontStyleMutoolSizes(const std::string& path) {
-    std::string output;
-    EXPECT_EQ(ovtest::RunToolCapture({"mutool", "draw", "-q", "-F", "stext", "-o", "-", path}, output), 0) << path;
-    std::vector<std::set<long>> pages;
-    size_t at = 0;
-    while ((at = output.find('<', at)) != std::string::npos) {
-        if (output.compare(at, 6, "<page ") == 0) pages.emplace_back();
-        if (output.compare(at, 6, "<font ") == 0 && !pages.empty()) {
-            const size_t size = output.find("size=\"", at);
-            pages.back().insert(std::lround(std::stod(output.substr(size + 6)) * 100));
-        }
-        ++at;
-    }
-    return pages;
 }
 
 // pdffonts' rows: name without tag -> (type, emb, sub).
@@ -287,10 +237,15 @@ TEST_F(GOVFontStyleChecksTest, NameAndCityChecks) {
 
 TEST_F(GOVFontStyleChecksTest, PointSizesAreThoseOnThePage) {
     if (!ovtest::HaveTool("mutool")) GTEST_SKIP() << "needs mutool";
-    const std::vector<std::set<long>> own = GOVFontStyleOwnSizes(fFixture);
+    const std::vector<govsizetest::OwnPage> own = govsizetest::OwnSizes(fFixture);
+    ASSERT_EQ(own.size(), 1u);
     // 9 pt text at twice its size and 10 pt text in a form at half.
-    EXPECT_EQ(own[0], std::set<long>({500, 600, 1200, 1400, 1800, 2000}));
-    EXPECT_EQ(own, GOVFontStyleMutoolSizes(fFixture));
+    std::set<long> rounded;
+    for (double size : own[0].sizes) rounded.insert(std::lround(size * 100));
+    EXPECT_EQ(rounded, std::set<long>({500, 600, 1200, 1400, 1800, 2000}));
+    govsizetest::PageSizes theirs;
+    ASSERT_TRUE(govsizetest::MutoolSizes(fFixture, theirs));
+    EXPECT_TRUE(govsizetest::SameSizes(own, theirs, 0.01));
 }
 
 TEST_F(GOVFontStyleChecksTest, PointSizeCheckAndSelection) {
@@ -327,6 +282,50 @@ TEST_F(GOVFontStyleChecksTest, PointSizeCheckAndSelection) {
     EXPECT_FALSE(GOVSelectTextPointSize::Compares(7, 12, 1));
 }
 
+namespace {
+
+// A Type 3 glyph whose procedure shows 100 pt text in glyph space (1.2 pt
+// on the page, by the font matrix and the 12 pt of its use).
+const char* const kGOVGlyphTextFixture = R"PY(
+import sys, pikepdf
+N = pikepdf.Name
+pdf = pikepdf.new()
+helvetica = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica))
+glyph = pdf.make_stream(b"1000 0 d0 BT /F1 100 Tf 0 0 Td (x) Tj ET")
+type3 = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontBBox=[0, 0, 1000, 1000],
+    FontMatrix=[0.001, 0, 0, 0.001, 0, 0], FirstChar=97, LastChar=97, Widths=[1000],
+    Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/g")]),
+    CharProcs=pikepdf.Dictionary(g=glyph), Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(F1=helvetica))))
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(T3=type3)),
+    Contents=pdf.make_stream(b"BT /T3 12 Tf 10 10 Td (a) Tj ET"))))
+pdf.save(sys.argv[1])
+)PY";
+
+}  // namespace
+
+// The text of a glyph procedure has no size of its own on the page: it is
+// not judged in glyph space (where it would be 100 pt).
+TEST_F(GOVFontStyleChecksTest, TextInsideAType3GlyphIsNotJudgedInGlyphSpace) {
+    const std::string path = fScratch.File("glyphtext.pdf");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVGlyphTextFixture, path}), 0);
+    const struct {
+        double size;
+        int32_t flavour;
+        std::vector<std::string> sizes;
+    } rows[] = {
+        {14.0, 2, {}},      // larger than 14: the glyph's 100 pt text was
+        {13.0, 1, {"12"}},  // smaller than 13: the Type 3 text itself
+        {5.0, 1, {}},
+    };
+    for (const auto& row : rows) {
+        GOVCheckTextPointSize check(row.size, row.flavour, -1);
+        GODocument document{GPathName(path.c_str())};
+        govdoctest::RunVisitorOverPages(check, document);
+        EXPECT_EQ(govdoctest::LoggedValues(check, "ActualPointSize"), row.sizes) << row.size << " " << row.flavour;
+    }
+}
+
 TEST_F(GOVFontStyleChecksTest, SettingsSurviveTheStoredFormAndTheEditors) {
     GOVCheckFontType type(6, 1, 0);
     GOValueDict stored{GADict(Doc(), kGADirect)};
@@ -355,10 +354,11 @@ TEST_F(GOVFontStyleChecksTest, SettingsSurviveTheStoredFormAndTheEditors) {
     EXPECT_EQ(select.GetIdentityCode(), 1233);
 }
 
-// Corpus: the type and subset verdicts against pdffonts, sizes against mutool.
-TEST_F(GOVFontStyleChecksTest, CorpusAgreesWithPdffontsAndMutool) {
-    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdffonts") || !ovtest::HaveTool("mutool"))
-        GTEST_SKIP() << "needs the corpus, pdffonts and mutool";
+// Corpus: the verdicts of runs over named files against pdffonts (every
+// font of the corpus is judged against it in GOVFontCorpusChecksTest).
+TEST_F(GOVFontStyleChecksTest, NamedCorpusFilesAgreeWithPdffonts) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("pdffonts"))
+        GTEST_SKIP() << "needs the corpus and pdffonts";
     for (const char* file : {"simpletype3font.pdf", "cid_cff.pdf", "ArabicCIDTrueType.pdf", "issue20513.pdf",
                              "issue12295.pdf", "file_pdfjs_test.pdf"}) {
         const std::string path = ovtest::CorpusDir() + "/" + file;
@@ -388,7 +388,6 @@ TEST_F(GOVFontStyleChecksTest, CorpusAgreesWithPdffontsAndMutool) {
         for (const std::string& name : Run(subset, path))
             EXPECT_TRUE(listed(name, [](const GOVFontStyleRow& row) { return row.embedded && row.subset; }))
                 << file << " " << name;
-        EXPECT_EQ(GOVFontStyleOwnSizes(path), GOVFontStyleMutoolSizes(path)) << file;
     }
     // Stroked and slanted text of a font whose program is already oblique.
     GOVCheckFontArtificial italic(2);
