@@ -18,6 +18,8 @@
 #include <tuple>
 
 #include "GConcreteValueImp.h"
+#include "GICCProfileReader.h"
+#include "GOColorSpaceResource.h"
 #include "GOVDefaultSelect.h"
 #include "GSharedObject.h"
 #include "GString.h"
@@ -25,8 +27,6 @@
 
 class GADoc;
 class GOContainerFile;
-class GICCProfileReader;
-class GOColorSpaceResource;
 class GPathName;
 
 // The reference profile travels as an action parameter.

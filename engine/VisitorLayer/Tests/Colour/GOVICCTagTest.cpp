@@ -283,3 +283,18 @@ TEST_F(GOVICCTagTest, AnICCBasedArrayWithoutAStreamEndsCleanly) {
     EXPECT_NO_FATAL_FAILURE(logged = CheckLogged(check, "1 0 0 rg 0 0 5 5 re f /NoStream cs 1 0 0 sc 0 0 5 5 re f"));
     EXPECT_LE(logged.size(), 2u);
 }
+
+TEST_F(GOVICCTagTest, AProfileStreamWithAHugeLengthIsReadWithinBounds) {
+    // The dictionary claims two gigabytes; the file holds the profile alone.
+    std::vector<std::string> bodies = {govwalktest::kCatalog, govfixture::kPagesObject,
+                                       govwalktest::Page("/ColorSpace << /Huge [/ICCBased 5 0 R] >>", 4),
+                                       Stream("", "/Huge cs 1 0 0 sc 0 0 5 5 re f"),
+                                       "<< /N 3 /Length 2000000000 >>\nstream\n" + FileBytes(govcolortest::kSRGB) +
+                                           "\nendstream"};
+    const std::string path = fScratch.File("huge.pdf");
+    govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+    std::unique_ptr<GODocument> document(new GODocument(GPathName(path.c_str())));
+    std::string seen;
+    EXPECT_NO_FATAL_FAILURE(seen = Seen(Select(1, 2, true), *document));
+    EXPECT_LE(seen.size(), 1u);
+}
