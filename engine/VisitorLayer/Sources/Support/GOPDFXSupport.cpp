@@ -727,9 +727,7 @@ int32_t GOGetColorModel(GOColorSpaceResource* space) {
                 break;
             }
             case GOColorSpaceResource::kIndexed:
-            case GOColorSpaceResource::kShadingPattern:
-            case GOColorSpaceResource::kUncoloredTilingPattern:
-            case GOColorSpaceResource::kPatternWithBase: {
+            case GOColorSpaceResource::kShadingPattern: {
                 GOColorSpaceResource* base = space->GetBaseSpace();
                 if (base == space) return 0;
                 space = base;

@@ -214,6 +214,7 @@ int32_t CompareVersionKeys(GODocument& document, int32_t code);
 
 // The colour model of a colour space, as ReadICCProfileFile numbers them:
 // 2 DeviceGray and CalGray, 3 DeviceRGB and CalRGB, 4 DeviceCMYK, 8 Lab;
-// Indexed and pattern spaces count by the space they lead to, ICC-based
-// ones by their alternate; 0 for any other space, a damaged one or none.
+// Indexed and shading-pattern spaces count by the space they lead to,
+// ICC-based ones by their alternate; 0 for any other space, a damaged one
+// or none.
 int32_t GOGetColorModel(GOColorSpaceResource* space);
