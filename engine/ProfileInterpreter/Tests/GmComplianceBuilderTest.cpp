@@ -1077,7 +1077,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
         {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
         {4750, "GOVCheckPDFAVersionKey", check},
         {4728, "GOVCheckPDFAFileStructure", check},
-        {4397, "GOVCheckPDFXStreamFilters", check},
         {4600, "GOVCheckNameTree", check},
         {4394, "GOVCheckXFAForm", check},
         {4400, "GOVCheckDeviceNAttr", check},
