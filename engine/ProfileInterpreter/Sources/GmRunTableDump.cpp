@@ -28,6 +28,8 @@
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckPDFAVersionKey.h"
+#include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckModernCompression.h"
@@ -83,8 +85,10 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
-#include "GOVChangePageOrientation.h"
+#include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
+#include "GOVSelectPages.h"
+#include "GOVChangePageOrientation.h"
 #include "GOVChangeCloseToPageEdge.h"
 #include "GOVCheckCloseToPageEdge.h"
 #include "GOVCheckPageFormat.h"
@@ -227,6 +231,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFAXMPSchemas*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXOutputIntent*>(&visitor)) {
         std::unique_ptr<GICCProfileReader> profile(v->GetProfile());
@@ -328,6 +336,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
                      real(v->GetTolerance())});
+    if (const auto* v = dynamic_cast<const GOVChangePageBox*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectPages*>(&visitor)) {
+        if (v->IsRangeSelection())
+            return "(" + GOVSelectPages::RangeText(v->GetRange()).ToStdString(GUTF8Encoding::Instance()) + ")";
+        if (v->GetSpecialPageType() == GOVSelectPages::kPageCount)
+            return list({to_string(v->GetCompare()), to_string(v->GetNumberOfPages())});
+        return list({to_string(v->GetSpecialPageType())});
+    }
     if (const auto* v = dynamic_cast<const GOVCheckPageFormat*>(&visitor))
         return list({real(v->GetColumnWidth()), real(v->GetColumnSpacing()), real(v->GetRowHeight()),
                      real(v->GetRowSpacing()), v->GetCheckWidth() ? "1" : "0", v->GetCheckHeight() ? "1" : "0",
