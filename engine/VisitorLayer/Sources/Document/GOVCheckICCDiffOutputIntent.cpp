@@ -12,8 +12,8 @@
 
 namespace {
 constexpr int32_t kGOVICCDiffName = 473260;
-constexpr int32_t kGOVICCDiffMessage = 4310630;
-constexpr int32_t kGOVICCDiffLine = 4310630;
+constexpr int32_t kGOVICCDiffMessage = 4310631;
+constexpr int32_t kGOVICCDiffLine = 4310631;
 }  // namespace
 
 GOVCheckICCDiffOutputIntent::GOVCheckICCDiffOutputIntent(int32_t checkFill, int32_t checkStroke)
