@@ -21,8 +21,8 @@
 
 namespace {
 
-constexpr int32_t kGOVCSMismatchName = 473842;
-constexpr int32_t kGOVCSMismatchMessage = 473843;
+constexpr int32_t kGOVCSMismatchName = 473840;
+constexpr int32_t kGOVCSMismatchMessage = 473841;
 
 GString GOVCSMismatchFamily(GOColorSpaceResource* space) {
     GBuffer name;
