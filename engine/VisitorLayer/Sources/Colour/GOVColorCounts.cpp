@@ -8,9 +8,17 @@
 #include "GOVCheckColorType.h"
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSolidities.h"
+#include "GOVCheckSpotAltSpace.h"
 #include "GOVCheckSpotAmbiguity.h"
+#include "GOVCheckSpotByName.h"
+#include "GOVCheckSpotEquivalence.h"
+#include "GOVCheckSpotSuffix.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectNumOfColorPlates.h"
+#include "GOVSelectSpotAltSpace.h"
+#include "GOVSelectSpotColor.h"
+#include "GOVSelectSpotSuffix.h"
 #include "GOVisitorBase.h"
 #include "GrValueString.h"
 #include "GrValueTable.h"
@@ -43,6 +51,14 @@ void GOVColorCountsRegister() {
     GOVCheckNumSpotColors::Register();
     GOVSelectNumOfColorPlates::Register();
     GOVCheckSpotAmbiguity::Register();
+    GOVCheckSpotEquivalence::Register();
+    GOVCheckSolidities::Register();
+    GOVSelectSpotColor::Register();
+    GOVCheckSpotByName::Register();
+    GOVSelectSpotSuffix::Register();
+    GOVCheckSpotSuffix::Register();
+    GOVSelectSpotAltSpace::Register();
+    GOVCheckSpotAltSpace::Register();
 }
 }  // namespace
 
