@@ -264,7 +264,7 @@ GOVisitorBase* GmGeometryLayout(const GmProfile& profile, GmVisitorList& fixes) 
             default: build::ClearFullyRecognised(); break;
         }
     }
-    auto* check = new GOVCheckPageBoxLayout(kind, trimMargin, bleedMargin, option, nullptr);
+    auto* check = new GOVCheckPageBoxLayout(kind, trimMargin, bleedMargin, option, 0);
     if (build::FixesAllowed(profile) && build::ReadSwitch(profile, 6200)) {
         try {
             GTable<int32_t> priorities;

@@ -80,7 +80,15 @@
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVChangePageOrientation.h"
 #include "GOVCheckPageBox.h"
+#include "GOVChangeCloseToPageEdge.h"
+#include "GOVCheckCloseToPageEdge.h"
+#include "GOVCheckPageFormat.h"
+#include "GOVCheckPageOrientation.h"
+#include "GOVCheckPagesSameSize.h"
+#include "GOVCheckPageBoxLayout.h"
+#include "GOVChangePageBoxLayout.h"
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
@@ -299,10 +307,30 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()),
                      GmDumpNumber(v->GetCompressionValue())});
     const auto real = &GmDumpNumber;
+    auto edge = [&](const GOVPageEdgeTuple& t) {
+        return list({GmDumpNumber(t.closeLeft), GmDumpNumber(t.closeRight), GmDumpNumber(t.closeTop),
+                     GmDumpNumber(t.closeBottom), t.closeMirror ? "1" : "0", to_string(t.bleedBox),
+                     GmDumpNumber(t.bleedLeft), GmDumpNumber(t.bleedRight), GmDumpNumber(t.bleedTop),
+                     GmDumpNumber(t.bleedBottom), t.bleedMirror ? "1" : "0", t.subPaths ? "1" : "0"});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
+    if (const auto* v = dynamic_cast<const GOVChangeCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
     if (const auto* v = dynamic_cast<const GOVCheckPageBox*>(&visitor))
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
                      real(v->GetTolerance())});
+    if (const auto* v = dynamic_cast<const GOVCheckPageFormat*>(&visitor))
+        return list({real(v->GetColumnWidth()), real(v->GetColumnSpacing()), real(v->GetRowHeight()),
+                     real(v->GetRowSpacing()), v->GetCheckWidth() ? "1" : "0", v->GetCheckHeight() ? "1" : "0",
+                     real(v->GetTolerance()), to_string(v->GetPageBox())});
+    if (const auto* v = dynamic_cast<const GOVCheckPageOrientation*>(&visitor))
+        return list({to_string(v->GetPurpose()), to_string(v->GetReferenceBox())});
+    if (const auto* v = dynamic_cast<const GOVCheckPagesSameSize*>(&visitor)) return list({to_string(v->GetBoxType())});
+    if (const auto* v = dynamic_cast<const GOVChangePageOrientation*>(&visitor))
+        return list({to_string(v->GetWantedOrientation()), to_string(v->GetReferenceBox())}) +
+               (v->GetOnlyIfPagesDiffer() ? " onlyIfPagesDiffer" : "");
+    if (const auto* v = dynamic_cast<const GOVCheckPageBoxLayout*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangePageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))
         return list({to_string(v->GetComparator()), real(v->GetWidth())});
     if (const auto* v = dynamic_cast<const GOVCheckLineWidth*>(&visitor))

@@ -197,7 +197,7 @@ TEST_F(GmPageGeometryBuilderTest, PageBoxLayoutAndMediaBoxOrigin) {
                     {6200, "1"}, {2000, "1"}, {7001, "1"}, {38050, "1"}, {38052, "1"}, {6100, "1"}},
                    result),
               Lines({kSelectAll, kSelectAll, "GOVCheckPagesSameSize 1164 (1) level=2 signoff=0", kSelectAll,
-                     "GOVCheckPageBoxLayout 3172 (777, 0, 0, 7778, none) level=3 signoff=0",
+                     "GOVCheckPageBoxLayout 3172 (777, 0, 0, 7778, 0) level=3 signoff=0",
                      "GOVCheckMediaBoxOrigin 4502 () level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
 
@@ -210,7 +210,7 @@ TEST_F(GmPageGeometryBuilderTest, PageBoxLayoutAndMediaBoxOrigin) {
                      "GOVChangePageBoxLayout 3178 (778, 8.5, 9, 7778, [4, 5, 1, 3, 2], 0, 0, 0, 0, 0, 0) level=1 "
                      "signoff=0",
                      "GOVChangeMoveBoxToOrigin 2056 () level=1 signoff=0", kSelectAll,
-                     "GOVCheckPageBoxLayout 3172 (778, 8.5, 9, 7778, none) level=2 signoff=0",
+                     "GOVCheckPageBoxLayout 3172 (778, 8.5, 9, 7778, 0) level=2 signoff=0",
                      "GOVCheckMediaBoxOrigin 4502 () level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
 
@@ -218,7 +218,7 @@ TEST_F(GmPageGeometryBuilderTest, PageBoxLayoutAndMediaBoxOrigin) {
     for (const Settings& settings : {Settings{{1003, "1"}, {6000, "1"}, {6001, "3"}, {6004, "0"}},
                                      Settings{{1003, "1"}, {6000, "1"}, {6001, "1"}, {6004, "5"}}}) {
         EXPECT_EQ(Dump(settings, result),
-                  Lines({kSelectAll, kSelectAll, "GOVCheckPageBoxLayout 3172 (778, 0, 0, 7777, none) level=2 signoff=0"}));
+                  Lines({kSelectAll, kSelectAll, "GOVCheckPageBoxLayout 3172 (778, 0, 0, 7777, 0) level=2 signoff=0"}));
         EXPECT_EQ(result, 2);
     }
 

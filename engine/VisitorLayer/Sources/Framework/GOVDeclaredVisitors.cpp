@@ -1,8 +1,5 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVCheckPageOrientation.h"
-#include "GOVCheckPageFormat.h"
-#include "GOVCheckPagesSameSize.h"
 #include "GOVCheckMediaBoxOrigin.h"
 #include "GOVChangeMoveBoxToOrigin.h"
 #include "GOVChangeApplyPageRotation.h"
@@ -14,9 +11,6 @@
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
-#include "GOVCheckPageBoxLayout.h"
-#include "GOVChangePageBoxLayout.h"
-#include "GOVChangePageOrientation.h"
 #include "GOVChangePageBox.h"
 #include "GOVCheckTrappedFlag.h"
 #include "GOVSelectByTrappedFlag.h"
@@ -33,9 +27,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
-        new GOVCheckPageOrientation(971, 4),
-        new GOVCheckPageFormat(0, 0, 0, 0, 1, 0, 0.25, 1),
-        new GOVCheckPagesSameSize(1),
         new GOVCheckMediaBoxOrigin(),
         new GOVChangeMoveBoxToOrigin(),
         new GOVChangeApplyPageRotation(),
@@ -47,9 +38,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
         new GOVSelectByDocInfo(1, 3, GString(), 0, 0),
-        new GOVCheckPageBoxLayout(777, 0, 0, 7778, nullptr),
-        new GOVChangePageBoxLayout(777, 0, 0, 7778, GTable<int32_t>(), 0, 0, 0, 0, 0, 0),
-        new GOVChangePageOrientation(569, 4),
         new GOVChangePageBox(1, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(2, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),
         new GOVChangePageBox(3, 0, 0, 612, 792, 1, 0, 0.25, 0, 1),

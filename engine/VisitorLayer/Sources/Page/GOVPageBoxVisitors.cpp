@@ -1,10 +1,14 @@
 #include "GOVPageBoxVisitors.h"
 
+#include "GOVChangePageBoxLayout.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
 #include "GOVCheckPageBox.h"
+#include "GOVCheckPageBoxLayout.h"
+#include "GOVCheckPageBoxProps.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByPageBox.h"
+#include "GOVSelectByPageBoxLayout.h"
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectMediaBoxOrigin.h"
@@ -15,6 +19,10 @@ void GOVPageBoxVisitors::Register() {
     GOVSelectDiffPageBoxes::Register();
     GOVSelectMediaBoxOrigin::Register();
     GOVCheckPageBox::Register();
+    GOVSelectByPageBoxLayout::Register();
+    GOVCheckPageBoxLayout::Register();
+    GOVCheckPageBoxProps::Register();
+    GOVChangePageBoxLayout::Register();
     GOVChangeTransformPage::Register();
     GOVChangeTransformPageBox::Register();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The registration of the page-box selections, the page box check and the
-// page transformations.
+// The registration of the page-box selections, the page box checks, the
+// page box layout change and the page transformations.
 
 class GOVRegistrationBlock;
 
