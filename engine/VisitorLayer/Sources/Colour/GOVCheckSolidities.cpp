@@ -7,13 +7,7 @@
 #include "GNumerics.h"
 #include "GOColorSpaceFunctions.h"
 #include "GOColorSpaceResource.h"
-#include "GOColorSpec.h"
 #include "GODeviceNSpace.h"
-#include "GOImageInterface.h"
-#include "GOPath.h"
-#include "GOShading.h"
-#include "GOText.h"
-#include "GOTypeSet.h"
 #include "GOVRegistry.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -27,14 +21,10 @@ constexpr double kGOVSolidityNone = -1.0;
 
 }  // namespace
 
-GOVCheckSolidities::GOVCheckSolidities() {
-    SetIdentityNumber(kIdentity);
-    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    SetCertifyCategory(0x1000u);
-}
+GOVCheckSolidities::GOVCheckSolidities() : GOVSpotConsistencyCheck(kIdentity) {}
 
 GOVCheckSolidities::GOVCheckSolidities(const GOVCheckSolidities& other)
-    : GOVDefaultCheck(other), GOPDFXSupport::GOPartialPDFXCheck(other) {}
+    : GOVSpotConsistencyCheck(other) {}
 
 void GOVCheckSolidities::Register() { GOVRegistry::RegisterPrototype(new GOVCheckSolidities()); }
 
@@ -97,28 +87,3 @@ bool GOVCheckSolidities::IsInconsistent(GOColorSpaceResource* space) {
     return false;
 }
 
-void GOVCheckSolidities::CheckSpace(GOColorSpaceResource* space) {
-    if (!IsInconsistent(space)) return;
-    LogHit();
-    SetFailed();
-}
-
-void GOVCheckSolidities::LogPath(GOPath* object) {
-    if (!object) return;
-    if (object->IsFilled()) CheckSpace(object->GetFillColor().GetColorSpace());
-    if (object->IsStroked()) CheckSpace(object->GetStrokeColor().GetColorSpace());
-}
-
-void GOVCheckSolidities::LogText(GOText* object) {
-    if (!object) return;
-    if (object->IsFilled()) CheckSpace(object->GetFillColor().GetColorSpace());
-    if (object->IsStroked()) CheckSpace(object->GetStrokeColor().GetColorSpace());
-}
-
-void GOVCheckSolidities::LogImageInterface(GOImageInterface* object) {
-    if (object) CheckSpace(object->GetColorSpace());
-}
-
-void GOVCheckSolidities::LogShading(GOShading* object) {
-    if (object) CheckSpace(object->GetColorSpace());
-}

@@ -7,16 +7,14 @@
 // compared with; one space gives at most one hit, which marks the shared
 // compliance flag failed.
 #include <cstdint>
-#include <string>
 
 #include "GBuffer.h"
 #include "GDict.h"
-#include "GOPDFXSupport.h"
-#include "GOVCheck.h"
+#include "GOVSpotConsistencyCheck.h"
 
 class GOColorSpaceResource;
 
-class GOVCheckSolidities : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+class GOVCheckSolidities : public GOVSpotConsistencyCheck {
 public:
     static constexpr int32_t kIdentity = 4375;
     static constexpr double kTolerance = 0.1;
@@ -28,27 +26,14 @@ public:
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
 
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
-
-    void LogPath(GOPath* object) override;
-    void LogText(GOText* object) override;
-    void LogImageInterface(GOImageInterface* object) override;
-    void LogShading(GOShading* object) override;
-    void LogDocument(GODocument*) override {}
-
-    // Whether a use of the space breaks the rule; the first solidity of
-    // each colorant is remembered on the way.
-    bool IsInconsistent(GOColorSpaceResource* space);
+    bool IsInconsistent(GOColorSpaceResource* space) override;
     // The remembered solidity of the colorant; false when none.
     bool GetSolidity(const GBuffer& colorant, double& out) const { return fFirst.Get(colorant, out); }
-    std::string DescribeArguments() const { return "()"; }
 
 private:
     // Compares one solidity with the remembered one, remembering it when new.
     bool Differs(const GBuffer& colorant, double solidity);
-    void CheckSpace(GOColorSpaceResource* space);
 
     GDict<GBuffer, double> fFirst;
 };

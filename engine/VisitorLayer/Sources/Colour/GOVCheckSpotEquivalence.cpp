@@ -3,14 +3,8 @@
 #include "GAObject.h"
 #include "GOColorSpaceFunctions.h"
 #include "GOColorSpaceResource.h"
-#include "GOColorSpec.h"
 #include "GODeviceNSpace.h"
-#include "GOImageInterface.h"
-#include "GOPath.h"
 #include "GOSeparationSpace.h"
-#include "GOShading.h"
-#include "GOText.h"
-#include "GOTypeSet.h"
 #include "GOVRegistry.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -24,14 +18,10 @@ constexpr int32_t kGOVSpotEquivalenceMessage = 4310140;
 
 }  // namespace
 
-GOVCheckSpotEquivalence::GOVCheckSpotEquivalence() {
-    SetIdentityNumber(kIdentity);
-    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    SetCertifyCategory(0x1000u);
-}
+GOVCheckSpotEquivalence::GOVCheckSpotEquivalence() : GOVSpotConsistencyCheck(kIdentity) {}
 
 GOVCheckSpotEquivalence::GOVCheckSpotEquivalence(const GOVCheckSpotEquivalence& other)
-    : GOVDefaultCheck(other), GOPDFXSupport::GOPartialPDFXCheck(other) {}
+    : GOVSpotConsistencyCheck(other) {}
 
 void GOVCheckSpotEquivalence::Register() { GOVRegistry::RegisterPrototype(new GOVCheckSpotEquivalence()); }
 
@@ -78,28 +68,3 @@ bool GOVCheckSpotEquivalence::IsInconsistent(GOColorSpaceResource* space) {
     }
 }
 
-void GOVCheckSpotEquivalence::CheckSpace(GOColorSpaceResource* space) {
-    if (!IsInconsistent(space)) return;
-    LogHit();
-    SetFailed();
-}
-
-void GOVCheckSpotEquivalence::LogPath(GOPath* object) {
-    if (!object) return;
-    if (object->IsFilled()) CheckSpace(object->GetFillColor().GetColorSpace());
-    if (object->IsStroked()) CheckSpace(object->GetStrokeColor().GetColorSpace());
-}
-
-void GOVCheckSpotEquivalence::LogText(GOText* object) {
-    if (!object) return;
-    if (object->IsFilled()) CheckSpace(object->GetFillColor().GetColorSpace());
-    if (object->IsStroked()) CheckSpace(object->GetStrokeColor().GetColorSpace());
-}
-
-void GOVCheckSpotEquivalence::LogImageInterface(GOImageInterface* object) {
-    if (object) CheckSpace(object->GetColorSpace());
-}
-
-void GOVCheckSpotEquivalence::LogShading(GOShading* object) {
-    if (object) CheckSpace(object->GetColorSpace());
-}

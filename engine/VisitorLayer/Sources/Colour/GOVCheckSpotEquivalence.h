@@ -7,17 +7,15 @@
 // first definition of a name stays the one later uses are compared with.
 // Every hit marks the shared compliance flag failed.
 #include <cstdint>
-#include <string>
 
 #include "GBuffer.h"
 #include "GDict.h"
-#include "GOPDFXSupport.h"
-#include "GOVCheck.h"
+#include "GOVSpotConsistencyCheck.h"
 #include "GSharedObject.h"
 
 class GOColorSpaceResource;
 
-class GOVCheckSpotEquivalence : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+class GOVCheckSpotEquivalence : public GOVSpotConsistencyCheck {
 public:
     static constexpr int32_t kIdentity = 4377;
 
@@ -29,25 +27,12 @@ public:
     void GetName(GString& out) const override;
     void GetDescription(GString& out) const override;
 
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
-
-    void LogPath(GOPath* object) override;
-    void LogText(GOText* object) override;
-    void LogImageInterface(GOImageInterface* object) override;
-    void LogShading(GOShading* object) override;
-    void LogDocument(GODocument*) override {}
-
-    // Whether a use of the space breaks the rule; the first definition of
-    // each name is remembered on the way.
-    bool IsInconsistent(GOColorSpaceResource* space);
+    bool IsInconsistent(GOColorSpaceResource* space) override;
     int32_t GetRememberedCount() const { return fFirst.Count(); }
-    std::string DescribeArguments() const { return "()"; }
 
 private:
     bool IsInconsistentSeparation(GOColorSpaceResource* separation);
-    void CheckSpace(GOColorSpaceResource* space);
 
     GDict<GBuffer, GSharedObject<GOColorSpaceResource>> fFirst;
 };

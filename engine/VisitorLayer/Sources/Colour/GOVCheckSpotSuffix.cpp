@@ -95,15 +95,13 @@ void GOVCheckSpotSuffix::CheckSpace(GOColorSpaceResource* space) {
 }
 
 void GOVCheckSpotSuffix::LogPath(GOPath* object) {
-    if (!object) return;
-    if (object->IsStroked()) CheckSpace(object->GetStrokeColor().GetColorSpace());
-    if (object->IsFilled()) CheckSpace(object->GetFillColor().GetColorSpace());
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, true);
+    for (int32_t i = 0; i < spaces.Count(); ++i) CheckSpace(spaces[i]);
 }
 
 void GOVCheckSpotSuffix::LogText(GOText* object) {
-    if (!object) return;
-    if (object->IsStroked()) CheckSpace(object->GetStrokeColor().GetColorSpace());
-    if (object->IsFilled()) CheckSpace(object->GetFillColor().GetColorSpace());
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, true);
+    for (int32_t i = 0; i < spaces.Count(); ++i) CheckSpace(spaces[i]);
 }
 
 void GOVCheckSpotSuffix::LogImageInterface(GOImageInterface* object) {

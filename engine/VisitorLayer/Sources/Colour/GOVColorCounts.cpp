@@ -5,6 +5,9 @@
 #include "GAValueUtilities.h"
 #include "GAutoPtr.h"
 #include "GName.h"
+#include "GOColorSpec.h"
+#include "GOPath.h"
+#include "GOText.h"
 #include "GOVCheckColorType.h"
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
@@ -42,6 +45,26 @@ bool GOVColorCounts::SameSpotName(const GBuffer& a, const GBuffer& b) { return a
 int32_t GOVColorCounts::NextSerialNumber() {
     static std::atomic<int32_t> serial{0};
     return ++serial;
+}
+
+namespace {
+template <class Painted>
+GTable<GOColorSpaceResource*> GOVColorCountsPaintSpaces(Painted* object, bool strokeFirst) {
+    GTable<GOColorSpaceResource*> out;
+    if (!object) return out;
+    if (strokeFirst && object->IsStroked()) out.Append(object->GetStrokeColor().GetColorSpace());
+    if (object->IsFilled()) out.Append(object->GetFillColor().GetColorSpace());
+    if (!strokeFirst && object->IsStroked()) out.Append(object->GetStrokeColor().GetColorSpace());
+    return out;
+}
+}  // namespace
+
+GTable<GOColorSpaceResource*> GOVColorCounts::PaintSpaces(GOPath* object, bool strokeFirst) {
+    return GOVColorCountsPaintSpaces(object, strokeFirst);
+}
+
+GTable<GOColorSpaceResource*> GOVColorCounts::PaintSpaces(GOText* object, bool strokeFirst) {
+    return GOVColorCountsPaintSpaces(object, strokeFirst);
 }
 
 namespace {

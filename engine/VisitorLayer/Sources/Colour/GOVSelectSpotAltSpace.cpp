@@ -9,6 +9,7 @@
 #include "GOShading.h"
 #include "GOSpecialColorSpace.h"
 #include "GOText.h"
+#include "GOVColorCounts.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
@@ -90,15 +91,17 @@ bool GOVSelectSpotAltSpace::MatchesSpace(GOColorSpaceResource* space) const {
 }
 
 bool GOVSelectSpotAltSpace::SelectPath(GOPath* object) {
-    if (!object) return false;
-    if (object->IsStroked() && MatchesSpace(object->GetStrokeColor().GetColorSpace())) return true;
-    return object->IsFilled() && MatchesSpace(object->GetFillColor().GetColorSpace());
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, true);
+    for (int32_t i = 0; i < spaces.Count(); ++i)
+        if (MatchesSpace(spaces[i])) return true;
+    return false;
 }
 
 bool GOVSelectSpotAltSpace::SelectText(GOText* object) {
-    if (!object) return false;
-    if (object->IsStroked() && MatchesSpace(object->GetStrokeColor().GetColorSpace())) return true;
-    return object->IsFilled() && MatchesSpace(object->GetFillColor().GetColorSpace());
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, true);
+    for (int32_t i = 0; i < spaces.Count(); ++i)
+        if (MatchesSpace(spaces[i])) return true;
+    return false;
 }
 
 bool GOVSelectSpotAltSpace::SelectImageBase(GOImageInterface* object) {

@@ -9,6 +9,7 @@
 #include "GOShading.h"
 #include "GOSpecialColorSpace.h"
 #include "GOText.h"
+#include "GOVColorCounts.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
@@ -135,15 +136,17 @@ bool GOVSelectSpotColor::MatchesSpace(GOColorSpaceResource* space) {
 }
 
 bool GOVSelectSpotColor::SelectPath(GOPath* object) {
-    if (!object) return false;
-    if (object->IsFilled() && MatchesSpace(object->GetFillColor().GetColorSpace())) return true;
-    return object->IsStroked() && MatchesSpace(object->GetStrokeColor().GetColorSpace());
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, false);
+    for (int32_t i = 0; i < spaces.Count(); ++i)
+        if (MatchesSpace(spaces[i])) return true;
+    return false;
 }
 
 bool GOVSelectSpotColor::SelectText(GOText* object) {
-    if (!object) return false;
-    if (object->IsFilled() && MatchesSpace(object->GetFillColor().GetColorSpace())) return true;
-    return object->IsStroked() && MatchesSpace(object->GetStrokeColor().GetColorSpace());
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, false);
+    for (int32_t i = 0; i < spaces.Count(); ++i)
+        if (MatchesSpace(spaces[i])) return true;
+    return false;
 }
 
 bool GOVSelectSpotColor::SelectImageBase(GOImageInterface* object) {

@@ -10,6 +10,7 @@
 #include "GOShading.h"
 #include "GOSpecialColorSpace.h"
 #include "GOText.h"
+#include "GOVColorCounts.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
@@ -103,17 +104,19 @@ bool GOVSelectSpotSuffix::WrongSuffixNames(GOColorSpaceResource* space, GTable<G
 }
 
 bool GOVSelectSpotSuffix::SelectPath(GOPath* object) {
-    if (!object) return false;
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, true);
     GTable<GBuffer> names;
-    if (object->IsStroked() && WrongSuffixNames(object->GetStrokeColor().GetColorSpace(), names)) return true;
-    return object->IsFilled() && WrongSuffixNames(object->GetFillColor().GetColorSpace(), names);
+    for (int32_t i = 0; i < spaces.Count(); ++i)
+        if (WrongSuffixNames(spaces[i], names)) return true;
+    return false;
 }
 
 bool GOVSelectSpotSuffix::SelectText(GOText* object) {
-    if (!object) return false;
+    const GTable<GOColorSpaceResource*> spaces = GOVColorCounts::PaintSpaces(object, true);
     GTable<GBuffer> names;
-    if (object->IsStroked() && WrongSuffixNames(object->GetStrokeColor().GetColorSpace(), names)) return true;
-    return object->IsFilled() && WrongSuffixNames(object->GetFillColor().GetColorSpace(), names);
+    for (int32_t i = 0; i < spaces.Count(); ++i)
+        if (WrongSuffixNames(spaces[i], names)) return true;
+    return false;
 }
 
 bool GOVSelectSpotSuffix::SelectImageBase(GOImageInterface* object) {
