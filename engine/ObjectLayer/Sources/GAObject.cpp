@@ -1,5 +1,6 @@
 #include "GAObject.h"
 
+#include "GADeepEquivalenceStrategy.h"
 #include "GADoc.h"
 #include "GAObjectFactory.h"
 
@@ -81,4 +82,10 @@ void GAObject::ChangeMode(int32_t mode, const GADoc& target) {
     if ((mode == kGAInline) == IsInline()) return;
     GACopyTable visited(7);
     Attach(fImp->CopyTo(mode, target, visited));
+}
+
+bool GAObject::IsDeeplyEquivalent(const GAObject& object, const GAObject& other) {
+    if (!object.IsValid() || !other.IsValid()) return object.IsValid() == other.IsValid();
+    GADeepEquivalenceStrategy deep;
+    return object.GetObjectImp()->IsEquivalent(other, deep);
 }

@@ -57,6 +57,12 @@ public:
     // when `mode` asks for it.
     void ChangeMode(int32_t mode, const GADoc& target);
 
+    // Whether the two objects have the same content, every entry and element
+    // compared and references followed, so that one definition written twice
+    // as different objects is equivalent. Each call compares afresh; objects
+    // that refer to each other end the comparison.
+    static bool IsDeeplyEquivalent(const GAObject& object, const GAObject& other);
+
 protected:
     struct EmptyTag {};
     explicit GAObject(EmptyTag) : fImp(nullptr) {}

@@ -17,10 +17,8 @@ using equivtest::Deflate;
 
 namespace {
 
-bool Equivalent(const GAObject& first, const GAObject& second) {
-    GADeepEquivalenceStrategy strategy;
-    return first.GetObjectImp()->IsEquivalent(second, strategy);
-}
+// Every comparison below is a top-level one with a fresh memo.
+bool Equivalent(const GAObject& first, const GAObject& second) { return GAObject::IsDeeplyEquivalent(first, second); }
 
 // Records the path hooks and ignores the keys it is told to.
 class PathLog : public GADeepEquivalenceStrategy {
@@ -277,6 +275,23 @@ TEST_F(GAEquivalenceTest, CyclesEndAtTheSecondVisit) {
     b.Remove(GName("Self"));
     loopA.RemoveAt(1);
     loopB.RemoveAt(1);
+}
+
+TEST_F(GAEquivalenceTest, EachDeepComparisonStartsAfresh) {
+    // A pair found different once is compared again, not taken from a memo.
+    const GADict a(fDoc, kGAInline);
+    const GADict b(fDoc, kGAInline);
+    a.Put(GName("Self"), a);
+    b.Put(GName("Self"), b);
+    b.Put(GName("N"), Number(1));
+    EXPECT_FALSE(Equivalent(a, b));
+    a.Put(GName("N"), Number(1));
+    EXPECT_TRUE(Equivalent(a, b));
+    EXPECT_FALSE(Equivalent(a, GAObject(static_cast<GAObjectImp*>(nullptr))));
+    EXPECT_TRUE(GAObject::IsDeeplyEquivalent(GAObject(static_cast<GAObjectImp*>(nullptr)),
+                                             GAObject(static_cast<GAObjectImp*>(nullptr))));
+    a.Remove(GName("Self"));
+    b.Remove(GName("Self"));
 }
 
 TEST_F(GAEquivalenceTest, MemoRecordsPairsThatCanBeMetTwice) {

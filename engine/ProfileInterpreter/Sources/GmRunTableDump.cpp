@@ -84,6 +84,11 @@
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
+#include "GOVCheckSolidities.h"
+#include "GOVCheckSpotAltSpace.h"
+#include "GOVCheckSpotByName.h"
+#include "GOVCheckSpotEquivalence.h"
+#include "GOVCheckSpotSuffix.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
@@ -383,6 +388,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotEquivalence*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSolidities*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotByName*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotSuffix*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSpotAltSpace*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByColorSpace*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCTag*>(&visitor)) return v->DescribeArguments();

@@ -21,8 +21,7 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
         {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2}, {1153, "GOVCheckCMYKInkCoverage", 2}, {4721, "GOVCheckCMYKInkCoverage", 2},
-        {2079, "GOVCheckLogSelection", 2},      {3156, "GOVCheckSpotByName", 2},
-        {3158, "GOVCheckSpotSuffix", 2},        {3157, "GOVCheckSpotAltSpace", 2},
+        {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
         {3186, "GOVChangeConvertAltToCMYK", 1}, {3192, "GOVChangeColorSet", 1},
         {3193, "GOVCheckColorSet", 2},          {3303, "GOVChangeRemoveNChannel", 1},

@@ -345,6 +345,12 @@ bool GrDefaultLogging::SetRecordText(const GBuffer& name, const GString& text) {
     return SetRunValue(name, GAutoPtr<GrValue>(new GrValueString(text)));
 }
 
+bool GrDefaultLogging::SetRecordTextIdList(const GBuffer& name, const GTable<int32_t>& ids) {
+    GAutoPtr<GrValueTable> table(new GrValueTable());
+    for (int32_t i = 0; i < ids.Count(); ++i) table->Append(GAutoPtr<GrValue>(new GrValueStringID(ids[i])));
+    return SetRunValue(name, GAutoPtr<GrValue>(table.Release()));
+}
+
 bool GrDefaultLogging::SetRecordNumber(const GBuffer& name, int32_t number) {
     return SetRunValue(name, GAutoPtr<GrValue>(new GrValueNumber(number)));
 }

@@ -129,6 +129,8 @@ public:
     bool SetRecordValue(const GBuffer& name, const int32_t& id);
     bool SetRecordText(const GBuffer& name, const GString& text);
     bool SetRecordNumber(const GBuffer& name, int32_t number);
+    // The ids as a list of texts.
+    bool SetRecordTextIdList(const GBuffer& name, const GTable<int32_t>& ids);
     // SetRecordValue on the given configuration; afterwards no other
     // configuration is set, also when it throws.
     void SetConfigurationValue(GrRecordConfiguration* configuration, const GBuffer& name, const int32_t& id);

@@ -1,6 +1,11 @@
 #include "GOColorSpaceFunctions.h"
 
 #include "GATextDecoding.h"
+#include "GMacRomanEncoding.h"
+#include "GPlatformEncoding.h"
+#include "GPlatformEncodingFactory.h"
+#include "GUTF8Encoding.h"
+#include "GWinAnsiEncoding.h"
 #include "GPDFDocEncoding.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorStrings.h"
@@ -218,4 +223,40 @@ bool GOGetColorantAlternateColor(GOSpecialColorSpace* space, const GBuffer& name
     if (!transform) return false;
     transform->Evaluate(in, values);
     return true;
+}
+
+void GOGetSpotNameReadings(const GBuffer& name, GTable<GString>& out) {
+    out.RemoveAll();
+    GString text;
+    const int32_t length = name.Length();
+    if (length >= 2 && ((name[0] == 0xFE && name[1] == 0xFF) || (name[0] == 0xFF && name[1] == 0xFE))) {
+        if (DecodeTextBytes(name, text, GTable<GEncoding*>())) out.Append(text);
+        return;
+    }
+    GPlatformEncodingFactory* platform = GPlatformEncodingFactory::Instance();
+    GEncoding* const encodings[] = {GUTF8Encoding::Instance(), platform ? platform->DefaultEncoding() : nullptr,
+                                    GWinAnsiEncoding::Instance(), GMacRomanEncoding::Instance()};
+    for (GEncoding* encoding : encodings) {
+        if (!encoding) continue;
+        GTable<GEncoding*> one;
+        one.Append(encoding);
+        if (DecodeTextBytes(name, text, one) && out.IndexOf(text) < 0) out.Append(text);
+    }
+}
+
+bool GOSpotNameMatchesReadings(const GBuffer& name, const GBuffer& other, const GTable<GString>& otherReadings) {
+    if (name == other) return true;
+    if (otherReadings.IsEmpty()) return false;
+    GTable<GString> readings;
+    GOGetSpotNameReadings(name, readings);
+    for (int32_t i = 0; i < readings.Count(); ++i)
+        if (otherReadings.IndexOf(readings[i]) >= 0) return true;
+    return false;
+}
+
+bool GOSpotNamesMatch(const GBuffer& a, const GBuffer& b) {
+    if (a == b) return true;
+    GTable<GString> readings;
+    GOGetSpotNameReadings(b, readings);
+    return GOSpotNameMatchesReadings(a, b, readings);
 }

@@ -61,3 +61,15 @@ bool GOConvertTintToCMYK(GOSpecialColorSpace* space, double tint, double& cyan, 
 // colorant at 0); false when `skipCMYK` is set and the alternate is DeviceCMYK.
 bool GOGetColorantAlternateColor(GOSpecialColorSpace* space, const GBuffer& name, int32_t& alternateType,
                                  GTable<double>& values, bool& hasNone, bool skipCMYK);
+
+// The texts a colorant name reads as: behind a UTF-16 byte-order mark (FE FF
+// or FF FE) that text alone; otherwise its text in each of UTF-8, the
+// platform's default code page (which is also its ANSI code page),
+// WinAnsiEncoding and MacRomanEncoding that holds the bytes exactly.
+void GOGetSpotNameReadings(const GBuffer& name, GTable<GString>& out);
+// Whether two colorant names denote the same colorant: equal bytes, or a
+// reading both share. Case matters.
+bool GOSpotNamesMatch(const GBuffer& a, const GBuffer& b);
+// The same against a name whose readings were made beforehand, so that a
+// name compared with many others is decoded once.
+bool GOSpotNameMatchesReadings(const GBuffer& name, const GBuffer& other, const GTable<GString>& otherReadings);

@@ -1,7 +1,7 @@
 #include "GOUncoloredTilingColorSpace.h"
 
 #include "GAArray.h"
-#include "GADeepEquivalenceStrategy.h"
+#include "GAObject.h"
 #include "GOObjectFactory.h"
 #include "GOTilingColorSpace.h"
 #include "GOUniformColorSpace.h"
@@ -115,8 +115,7 @@ bool GOUncoloredTilingColorSpace::IsEqual(GOColorSpaceResource* other) {
     if (other == this) return true;
     try {
         if (other->GetColorSpaceType() != kUncoloredTilingPattern) return false;
-        GADeepEquivalenceStrategy deep;
-        return GetObject().GetObjectImp()->IsEquivalent(other->GetObject(), deep);
+        return GAObject::IsDeeplyEquivalent(GetObject(), other->GetObject());
     } catch (const GException&) {
         return false;
     }

@@ -2,7 +2,7 @@
 
 #include "GACloneStrategy.h"
 #include "GADeepCloneStrategy.h"
-#include "GADeepEquivalenceStrategy.h"
+#include "GAObject.h"
 #include "GAName.h"
 #include "GOMessageIDs.h"
 #include "GOSimpleException.h"
@@ -56,8 +56,7 @@ bool GOUniformColorSpace::IsEquivalentArray(GOColorSpaceResource* other, int32_t
     if (other == this) return true;
     try {
         if (other->GetColorSpaceType() != type) return false;
-        GADeepEquivalenceStrategy deep;
-        return GetObject().GetObjectImp()->IsEquivalent(other->GetObject(), deep);
+        return GAObject::IsDeeplyEquivalent(GetObject(), other->GetObject());
     } catch (const GException&) {
         return false;
     }

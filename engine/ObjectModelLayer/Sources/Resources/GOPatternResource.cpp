@@ -1,7 +1,7 @@
 #include "GOPatternResource.h"
 
 #include "GAArray.h"
-#include "GADeepEquivalenceStrategy.h"
+#include "GAObject.h"
 #include "GAException.h"
 #include "GADoc.h"
 #include "GANumber.h"
@@ -65,8 +65,7 @@ bool GOPatternResource::IsEquivalentPattern(GOColorSpaceResource* other) {
     if (other == this) return true;
     try {
         if (other->GetColorSpaceType() != GetColorSpaceType()) return false;
-        GADeepEquivalenceStrategy deep;
-        return GetObject().GetObjectImp()->IsEquivalent(other->GetObject(), deep);
+        return GAObject::IsDeeplyEquivalent(GetObject(), other->GetObject());
     } catch (const GAException&) {
         return false;
     }

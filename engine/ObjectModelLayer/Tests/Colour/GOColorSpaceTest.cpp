@@ -556,3 +556,30 @@ TEST_F(GOColorSpaceTest, FindAppendAndTheLimitOfTwoHundredFiftySixEntries) {
     copy = copy;
     EXPECT_EQ(copy.GetEntry(7)[0], 7);
 }
+
+TEST_F(GOColorSpaceTest, SpotNamesMatchUnderAReadingTheyShare) {
+    struct Case {
+        std::string a, b;
+        bool match;
+    } cases[] = {
+        {"Gold", "Gold", true},
+        {"gold", "Gold", false},                                        // case matters
+        {"Gr\xC3\xBCn", "Gr\xFCn", true},                               // UTF-8 and WinAnsi
+        {"Gr\xC3\xBCn", "Gr\x9Fn", true},                               // UTF-8 and MacRoman
+        {std::string("\xFE\xFF\0G\0o\0l\0d", 10), "Gold", true},        // UTF-16 big-endian
+        {std::string("\xFF\xFEG\0o\0l\0d\0", 10), "Gold", true},        // UTF-16 little-endian
+        {std::string("\xFE\xFF\0G\0o\0l\0d", 10), "Silver", false},
+        {"Gr\xC3\xBCn", "Gruen", false},
+        {"", "", true},
+    };
+    for (const Case& c : cases) {
+        const GBuffer a = GBufferFromStdString(c.a), b = GBufferFromStdString(c.b);
+        EXPECT_EQ(GOSpotNamesMatch(a, b), c.match) << c.a << " / " << c.b;
+        EXPECT_EQ(GOSpotNamesMatch(b, a), c.match) << c.b << " / " << c.a;
+    }
+    // Behind a byte-order mark the UTF-16 text is the only reading.
+    GTable<GString> readings;
+    GOGetSpotNameReadings(GBufferFromStdString(std::string("\xFE\xFF\0G", 4)), readings);
+    ASSERT_EQ(readings.Count(), 1);
+    EXPECT_EQ(readings[0].ToStdString(GUTF8Encoding::Instance()), "G");
+}

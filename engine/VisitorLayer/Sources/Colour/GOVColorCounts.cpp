@@ -6,17 +6,28 @@
 #include "GAutoPtr.h"
 #include "GName.h"
 #include "GOVCheckColorSpaceMismatch.h"
+#include "GOColorSpec.h"
+#include "GOPath.h"
+#include "GOText.h"
 #include "GOVCheckColorType.h"
 #include "GOVCheckICCTag.h"
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSolidities.h"
+#include "GOVCheckSpotAltSpace.h"
 #include "GOVCheckSpotAmbiguity.h"
+#include "GOVCheckSpotByName.h"
+#include "GOVCheckSpotEquivalence.h"
+#include "GOVCheckSpotSuffix.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByColorSpace.h"
 #include "GOVSelectByICCTagSubType.h"
 #include "GOVSelectColorSpaceResource.h"
 #include "GOVSelectICCTag.h"
 #include "GOVSelectNumOfColorPlates.h"
+#include "GOVSelectSpotAltSpace.h"
+#include "GOVSelectSpotColor.h"
+#include "GOVSelectSpotSuffix.h"
 #include "GOVisitorBase.h"
 #include "GrValueString.h"
 #include "GrValueTable.h"
@@ -43,6 +54,26 @@ int32_t GOVColorCounts::NextSerialNumber() {
 }
 
 namespace {
+template <class Painted>
+GTable<GOColorSpaceResource*> GOVColorCountsPaintSpaces(Painted* object, bool strokeFirst) {
+    GTable<GOColorSpaceResource*> out;
+    if (!object) return out;
+    if (strokeFirst && object->IsStroked()) out.Append(object->GetStrokeColor().GetColorSpace());
+    if (object->IsFilled()) out.Append(object->GetFillColor().GetColorSpace());
+    if (!strokeFirst && object->IsStroked()) out.Append(object->GetStrokeColor().GetColorSpace());
+    return out;
+}
+}  // namespace
+
+GTable<GOColorSpaceResource*> GOVColorCounts::PaintSpaces(GOPath* object, bool strokeFirst) {
+    return GOVColorCountsPaintSpaces(object, strokeFirst);
+}
+
+GTable<GOColorSpaceResource*> GOVColorCounts::PaintSpaces(GOText* object, bool strokeFirst) {
+    return GOVColorCountsPaintSpaces(object, strokeFirst);
+}
+
+namespace {
 void GOVColorCountsRegister() {
     GOVCheckColorType::Register();
     GOVSelectByColorSpace::Register();
@@ -55,6 +86,14 @@ void GOVColorCountsRegister() {
     GOVCheckNumSpotColors::Register();
     GOVSelectNumOfColorPlates::Register();
     GOVCheckSpotAmbiguity::Register();
+    GOVCheckSpotEquivalence::Register();
+    GOVCheckSolidities::Register();
+    GOVSelectSpotColor::Register();
+    GOVCheckSpotByName::Register();
+    GOVSelectSpotSuffix::Register();
+    GOVCheckSpotSuffix::Register();
+    GOVSelectSpotAltSpace::Register();
+    GOVCheckSpotAltSpace::Register();
 }
 }  // namespace
 

@@ -8,6 +8,9 @@
 #include "GString.h"
 #include "GTable.h"
 
+class GOColorSpaceResource;
+class GOPath;
+class GOText;
 class GOVRegistrationBlock;
 class GOVisitorBase;
 
@@ -23,6 +26,12 @@ GString NameText(const GBuffer& name);
 bool SameSpotName(const GBuffer& a, const GBuffer& b);
 // A new number for a report object of its own.
 int32_t NextSerialNumber();
+
+// The colour spaces a path or text paints with: the fill space when it is
+// filled and the stroke space when it is stroked, the stroke first when
+// asked; none for null.
+GTable<GOColorSpaceResource*> PaintSpaces(GOPath* object, bool strokeFirst);
+GTable<GOColorSpaceResource*> PaintSpaces(GOText* object, bool strokeFirst);
 
 GOVRegistrationBlock* MakeRegistration();
 

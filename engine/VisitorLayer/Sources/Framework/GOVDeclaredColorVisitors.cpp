@@ -20,9 +20,6 @@
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVCheckRenderingIntent.h"
-#include "GOVCheckSpotAltSpace.h"
-#include "GOVCheckSpotByName.h"
-#include "GOVCheckSpotSuffix.h"
 #include "GOVCheckTransfer.h"
 #include "GOVCheckUnderColorRemoval.h"
 #include "GOVDeclaredVisitors.h"
@@ -37,9 +34,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckCMYKInkCoverage(300, 2, 0, 0.0),
         new GOVCheckCMYKInkCoverage(100, 5, 0, 0.0),
         new GOVCheckLogSelection(),
-        new GOVCheckSpotByName(GString()),
-        new GOVCheckSpotSuffix(0),
-        new GOVCheckSpotAltSpace(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),

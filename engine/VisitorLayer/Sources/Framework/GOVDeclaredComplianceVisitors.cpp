@@ -18,8 +18,6 @@
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
 #include "GOVCheckSeparatedPage.h"
-#include "GOVCheckSolidities.h"
-#include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
@@ -48,8 +46,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),
         new GOVCheckDeviceNProcessCS(),
-        new GOVCheckSolidities(),
-        new GOVCheckSpotEquivalence(),
         new GOVCheckPrintingOrder(),
         new GOVCheckDeviceNAttr(2, 32),
         new GOVCheckNChannel(),

@@ -10,6 +10,12 @@ spots FILE...   "NAME COLORANT FAMILY" for every colorant of a Separation or
                 DeviceN space found walking the objects of qpdf --json that
                 the trailer reaches, FAMILY the alternate space's family ("?"
                 undecidable); a space name has its blanks written "#20".
+spotkinds FILE...
+                "NAME COLORANT KIND SOLIDITY" for the same colorants, KIND the
+                alternate's kind as the spot colour checks choose it (0
+                DeviceCMYK, 1 DeviceGray, 2 DeviceRGB, 3 to 6 ICC-based over
+                gray, RGB, CMYK, Lab, 7 CalGray, 8 CalRGB, 9 Lab, "-" none)
+                and SOLIDITY the DeviceN mixing hints' solidity ("-" none).
 A file a tool refuses gives "NAME - error".
 """
 import glob
@@ -59,7 +65,7 @@ def plates(path, name):
             print(name, page, ",".join(sorted(pages[page])) or "-")
 
 
-def spots(path, name):
+def spots(path, name, kinds=False):
     out = subprocess.run(["qpdf", "--json", "--json-key=qpdf", path], capture_output=True, text=True,
                          timeout=300)
     if out.returncode not in (0, 3):
@@ -85,6 +91,29 @@ def spots(path, name):
             space = resolve(space[0])
         return space[1:] if isinstance(space, str) and space.startswith("/") else "?"
 
+    plain = {"DeviceCMYK": "0", "DeviceGray": "1", "DeviceRGB": "2", "CalGray": "7", "CalRGB": "8", "Lab": "9"}
+    tagged = {"DeviceGray": "3", "DeviceRGB": "4", "DeviceCMYK": "5", "Lab": "6"}
+
+    def kind(space):
+        named = family(space)
+        if named in plain:
+            return plain[named]
+        if named != "ICCBased":
+            return "-"
+        stream = resolve(resolve(space)[1]) if isinstance(resolve(space), list) and len(resolve(space)) > 1 else None
+        if not isinstance(stream, dict):
+            return "-"
+        if "/Alternate" in stream:
+            return tagged.get(family(stream["/Alternate"]), "-")
+        return {1: "3", 3: "4", 4: "5"}.get(resolve(stream.get("/N")), "-")
+
+    def solidity(attributes, colorant):
+        attributes = resolve(attributes)
+        hints = resolve(attributes.get("/MixingHints")) if isinstance(attributes, dict) else None
+        table = resolve(hints.get("/Solidities")) if isinstance(hints, dict) else None
+        value = resolve(table.get("/" + colorant, table.get("/Default"))) if isinstance(table, dict) else None
+        return "%g" % value if isinstance(value, (int, float)) and not isinstance(value, bool) else "-"
+
     found = set()
     seen = set()
 
@@ -100,14 +129,18 @@ def spots(path, name):
             if head == "/Separation" and len(value) >= 3:
                 colorant = resolve(value[1])
                 if isinstance(colorant, str) and colorant.startswith("/"):
-                    found.add((colorant[1:], family(value[2])))
+                    found.add((colorant[1:], kind(value[2]) + " -" if kinds else family(value[2])))
             elif head == "/DeviceN" and len(value) >= 3:
                 colorants = resolve(value[1])
                 if isinstance(colorants, list):
                     for colorant in colorants:
                         colorant = resolve(colorant)
                         if isinstance(colorant, str) and colorant.startswith("/"):
-                            found.add((colorant[1:], family(value[2])))
+                            if kinds:
+                                attributes = value[4] if len(value) > 4 else None
+                                found.add((colorant[1:], kind(value[2]) + " " + solidity(attributes, colorant[1:])))
+                            else:
+                                found.add((colorant[1:], family(value[2])))
             for item in value:
                 walk(item, depth + 1)
         elif isinstance(value, dict):
@@ -124,7 +157,8 @@ def main():
     for path in files:
         name = os.path.basename(path)
         try:
-            {"images": images, "plates": plates, "spots": spots}[mode](path, name)
+            {"images": images, "plates": plates, "spots": spots,
+             "spotkinds": lambda p, n: spots(p, n, True)}[mode](path, name)
         except Exception:
             print(name, "-", "error")
         sys.stdout.flush()

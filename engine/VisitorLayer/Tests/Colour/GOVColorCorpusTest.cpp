@@ -29,6 +29,14 @@
 #include "GOTilingPatternContent.h"
 #include "GOTypeSet.h"
 #include "GOVCheckNumSpotColors.h"
+#include "GOVCheckSolidities.h"
+#include "GOVSelectSpotAltSpace.h"
+#include "GOPath.h"
+#include "GOText.h"
+#include "GOShading.h"
+#include "GOColorSpec.h"
+#include "GOColorSpaceFunctions.h"
+#include "GOSpecialColorSpace.h"
 #include "GOVDefault.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVGetColorPlates.h"
@@ -297,6 +305,91 @@ TEST_F(GOVColorCorpusTest, SpotNamesAndAlternatesMatchAnObjectWalk) {
             if (line.first.compare(0, name.size() + 1, name + " ") == 0)
                 for (const std::string& family : line.second) want.insert(line.first.substr(name.size() + 1) + " " + family);
         EXPECT_EQ(::testing::PrintToString(found), ::testing::PrintToString(want)) << name;
+        compared += static_cast<int32_t>(want.size());
+    }
+    EXPECT_GT(compared, 0);
+    std::printf("compared %d spot colorants\n", compared);
+}
+
+// The spot colorants of the painted paths, texts, images and shadings, each
+// as "NAME KIND SOLIDITY": the kind of its alternate space as the selection
+// by alternate space chooses it and the solidity the consistency check reads
+// from the space's mixing hints.
+class SpotKinds : public GOVDefault {
+public:
+    SpotKinds() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContent)); }
+    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
+    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
+    void VisitPath(GOPath* path) override {
+        if (path->IsFilled()) Add(path->GetFillColor().GetColorSpace());
+        if (path->IsStroked()) Add(path->GetStrokeColor().GetColorSpace());
+    }
+    void VisitText(GOText* text) override {
+        if (text->IsFilled()) Add(text->GetFillColor().GetColorSpace());
+        if (text->IsStroked()) Add(text->GetStrokeColor().GetColorSpace());
+    }
+    void VisitImage(GOImage* image) override { Add(image->IsImageMask() ? nullptr : image->GetColorSpace()); }
+    void VisitInlineImage(GOInlineImage* image) override {
+        Add(image->IsImageMask() ? nullptr : image->GetColorSpace());
+    }
+    void VisitShading(GOShading* shading) override { Add(shading->GetColorSpace()); }
+    std::set<std::string> found;
+
+private:
+    void Add(GOColorSpaceResource* space) {
+        GOColorSpaceResource* base = space ? GOGetUnderlyingSpace(space) : nullptr;
+        auto* special = dynamic_cast<GOSpecialColorSpace*>(base);
+        if (!special) return;
+        std::string kind = "-";
+        for (int32_t code = 0; code < 10 && kind == "-"; ++code) {
+            GTable<int32_t> one;
+            one.Append(code);
+            if (GOVSelectSpotAltSpace(one).MatchesSpace(space)) kind = std::to_string(code);
+        }
+        GOVCheckSolidities solidities;
+        solidities.IsInconsistent(space);
+        GTable<GBuffer> names;
+        special->GetColorantNames(names);
+        for (int32_t i = 0; i < names.Count(); ++i) {
+            std::string name = GBufferToStdString(names[i]);
+            for (size_t at; (at = name.find(' ')) != std::string::npos;) name.replace(at, 1, "#20");
+            double solidity = 0;
+            char text[32] = "-";
+            if (solidities.GetSolidity(names[i], solidity)) std::snprintf(text, sizeof text, "%g", solidity);
+            found.insert(name + " " + kind + " " + text);
+        }
+    }
+    GOProcessingStrategyDefault fStrategy;
+    GODefaultExHandler fHandler;
+};
+
+}  // namespace
+
+namespace {
+
+TEST_F(GOVColorCorpusTest, SpotKindsAndSoliditiesMatchAnObjectWalk) {
+    const auto oracle = Oracle("spotkinds");
+    if (HasFailure()) return;
+    int32_t compared = 0;
+    for (const std::string& file : fFiles) {
+        const std::string name = GOVCCName(file);
+        int32_t pages = 0;
+        std::unique_ptr<GODocument> document = GOVCCOpen(file, pages);
+        if (!document || pages > 2000) continue;
+        SpotKinds kinds;
+        try {
+            for (int32_t p = 0; p < pages; ++p) {
+                GSharedObject<GOPage> page = document->GetPage(p);
+                if (page && page->GetContent()) page->Accept(kinds);
+            }
+        } catch (...) {
+            continue;
+        }
+        std::set<std::string> want;
+        for (const auto& line : oracle)
+            if (line.first.compare(0, name.size() + 1, name + " ") == 0)
+                for (const std::string& rest : line.second) want.insert(line.first.substr(name.size() + 1) + " " + rest);
+        EXPECT_EQ(::testing::PrintToString(kinds.found), ::testing::PrintToString(want)) << name;
         compared += static_cast<int32_t>(want.size());
     }
     EXPECT_GT(compared, 0);
