@@ -254,6 +254,22 @@ const GStringTableItem kGOVMessages1[] = {
     {301091, "Document uses an unknown color space"},
     {308442, "%1 is used for text and line-art"},
     {308443, "%1 is used for images"},
+    // Overprint, halftone, black generation, under-colour removal and transfer checks.
+    {308430, "%1 does not overprint"},
+    {308429, "%1 does not knock out"},
+    {301134, "Custom halftone is used"},
+    {301102, "Custom halftone is used for text or line art"},
+    {301103, "Custom halftone is used for image"},
+    {301136, "Custom black generation function is used"},
+    {301106, "Custom black generation function is used for text or line art"},
+    {301107, "Custom black generation function is used for image"},
+    {301138, "Custom undercolor removal function is used"},
+    {301110, "Custom undercolor removal function is used for text or line art"},
+    {301111, "Custom undercolor removal function is used for image"},
+    {301132, "Custom transfer function is used"},
+    {301098, "Custom transfer function is used for text or line art"},
+    {301099, "Custom transfer function is used for image"},
+    {308458, "Object uses a halftone"},
 };
 
 // Names of interactive edits and action names.
@@ -342,6 +358,15 @@ const GStringTableItem kGOVMessages2[] = {
     {410528, "Check for spot color ambiguity"},
     {400200, "Check color type"},
     {400201, "Check %1 is not used for %2"},
+    // Halftone, black generation, under-colour removal and transfer checks.
+    {400190, "Check for custom black generation"},
+    {410460, "Check for custom halftone"},
+    {410465, "Check for custom undercolor removal"},
+    {410470, "Check for custom transfer function"},
+    {410471, "Check for custom transfer function for text or line art"},
+    {410472, "Check for custom transfer function for images"},
+    {410473, "Check for all transfer functions"},
+    {410474, "Check for all non-default transfer functions"},
 };
 
 // Value words of the action editors.
@@ -605,6 +630,28 @@ const GStringTableItem kGOVMessages4[] = {
     {471927, "RGB gray or impure CMYK gray"},
     {471928, "RGB black or impure CMYK black"},
     {471929, "NChannel"},
+    // Overprint and overprint-mode checks and selections, halftone phase.
+    {405190, "Check if object is set to overprint"},
+    {405191, "Check if object is set to knockout"},
+    {405192, "Object"},
+    {405193, "Text"},
+    {405198, "Line %1: no fill or stroke selected"},
+    {405330, "Check halftone phase"},
+    {433245, "Check overprint mode"},
+    {433246, "Check if standard overprint mode (OPM 0) is used when overprint is set"},
+    {471232, "fill overprint"},
+    {471233, "stroke overprint"},
+    {472600, "Select by overprint"},
+    {472601, "Select if fill overprint is %1, stroke overprint %2"},
+    {472602, "Select if %1 is %2 "},
+    {472603, "Select by overprint"},
+    {472604, "Select if fill and stroke overprint are %1"},
+    {472606, "Nothing selected"},
+    {492952, "Standard overprint mode (OPM 0)"},
+    {492953, "Illustrator overprint mode (OPM 1)"},
+    {492954, "Select by overprint mode"},
+    {492955, "Select by %1"},
+    {492956, "Select if not using %1"},
 };
 
 // The preflight-profile panel.
@@ -1183,6 +1230,26 @@ const GStringTableItem kGOVMessages7[] = {
     {4310210, "transparency group"},
     {4310420, "Spot color %[]SpotColorName% is used for %ObjectType%"},
     {4310421, "Spot color %[]SpotColorName% is used"},
+    // Overprint, halftone, black generation, under-colour removal and transfer checks.
+    {4308430, "%ObjectType% does not overprint"},
+    {4308429, "%ObjectType% does not knock out"},
+    {4309506, "Object"},
+    {4309507, "Text"},
+    {4310345, "Overprint mode is not %OPMState%"},
+    {4310346, "Standard overprint mode"},
+    {4310347, "Illustrator overprint mode"},
+    {4301134, "Custom halftone is used"},
+    {4301136, "Custom black generation function is used"},
+    {4301106, "Custom black generation function is used for %ObjectType%"},
+    {4301138, "Custom undercolor removal function used"},
+    {4301110, "Custom undercolor removal function is used for %ObjectType%"},
+    {4309550, "text or line art"},
+    {4309404, "image"},
+    {4301132, "Custom transfer function is used"},
+    {4301098, "Custom transfer function is used for %ObjectType%"},
+    {4309955, "Transfer functions are used"},
+    {4309956, "Non-default transfer functions are used"},
+    {4308458, "Object uses a halftone"},
 };
 
 // Messages of flattening, trapping and file handling.

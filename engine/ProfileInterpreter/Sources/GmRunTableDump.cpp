@@ -63,6 +63,11 @@
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckColorType.h"
+#include "GOVCheckHalftonePhase.h"
+#include "GOVCheckOverprint.h"
+#include "GOVCheckOverprintMode.h"
+#include "GOVPurposeCheck.h"
+#include "GOVSelectByOverprint.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
@@ -326,6 +331,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});
     if (const auto* v = dynamic_cast<const GOVCheckColorType*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckOverprint*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByOverprint*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckOverprintMode*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVPurposeCheck*>(&visitor)) return v->DescribeArguments();
+    if (dynamic_cast<const GOVCheckHalftonePhase*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();

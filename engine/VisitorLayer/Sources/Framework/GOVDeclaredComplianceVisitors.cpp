@@ -15,7 +15,6 @@
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
-#include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
@@ -85,7 +84,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckNChannel(),
         new GOVCheckICCProfileVersion(4, -1, -1),
         new GOVSelectByOutputIntentCS(4),
-        new GOVCheckOverprintMode(1, 0, 0),
         new GOVCheckICCDiffOutputIntent(1, 1),
     };
 }

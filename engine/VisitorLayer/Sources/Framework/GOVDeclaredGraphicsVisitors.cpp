@@ -4,13 +4,11 @@
 
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVCheckFlipped.h"
-#include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectByColorSpace.h"
-#include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
 #include "GOVUnEmbedFont.h"
