@@ -53,15 +53,6 @@ void BM_OverlappingBoxes(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlappingBoxes)->RangeMultiplier(4)->Range(1 << 10, 100000)->Complexity()->Unit(benchmark::kMillisecond);
 
-void BenchOverlapStart() {
-    static bool started = [] {
-        RegisterFileLayer();
-        InitializeObjectLayer();
-        return GOInitialize() && GOVLayerStart();
-    }();
-    (void)started;
-}
-
 // Selects every other path, starting with the first or the second.
 class BenchOverlapAlternate : public GOVDefaultSelect {
 public:
@@ -76,38 +67,24 @@ private:
     int fCount = 0;
 };
 
-struct BenchOverlapFile {
-    ovbench::ScratchFolder folder{"overlap"};
-    std::unique_ptr<GODocument> document;
-    GSharedObject<GOPage> page;
+// 200,000 small squares, each a path of its own.
+std::string BenchOverlapContent() {
+    GTable<BenchBox> boxes;
+    BenchOverlapBoxes(200000, 3, boxes);
+    std::string content;
+    for (int32_t i = 0; i < boxes.Count(); ++i)
+        content += std::to_string(static_cast<int>(boxes[i].left)) + " " +
+                   std::to_string(static_cast<int>(boxes[i].bottom)) + " 4 4 re f\n";
+    return content;
+}
 
-    BenchOverlapFile() {
-        BenchOverlapStart();
-        GTable<BenchBox> boxes;
-        BenchOverlapBoxes(200000, 3, boxes);
-        std::string content;
-        for (int32_t i = 0; i < boxes.Count(); ++i)
-            content += std::to_string(static_cast<int>(boxes[i].left)) + " " +
-                       std::to_string(static_cast<int>(boxes[i].bottom)) + " 4 4 re f\n";
-        ovbench::PdfText pdf;
-        pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
-        pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
-        pdf.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 4500 4500] /Contents 4 0 R >>");
-        pdf.Stream(4, content);
-        const std::string path = folder.Path() + "/overlap.pdf";
-        if (folder.Path().empty() || !pdf.Save(path)) return;
-        document.reset(new GODocument(GPathName(path.c_str())));
-        page = document->GetPage(0);
-    }
-    void Walk(GOVisitor& visitor) {
-        GOContextScope scope(document.get());
-        page->Accept(visitor);
-    }
+struct BenchOverlapFile : ovbench::OnePageFile {
+    BenchOverlapFile() : ovbench::OnePageFile("overlap", "/MediaBox [0 0 4500 4500]", BenchOverlapContent()) {}
 };
 
 void BM_OverlappingSelectionOnOnePage(benchmark::State& state) {
     static BenchOverlapFile file;
-    if (!file.page) {
+    if (!file.Page()) {
         state.SkipWithError("no file");
         return;
     }

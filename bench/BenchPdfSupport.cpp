@@ -33,6 +33,11 @@
 #include "GBuffer.h"
 #include "GException.h"
 #include "GODocument.h"
+#include "GSharedObject.h"
+#include "GOPage.h"
+#include "GOContextScope.h"
+#include "GOInitialize.h"
+#include "GOVLayer.h"
 #include "GOVActor.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
@@ -232,6 +237,40 @@ bool WriteSharedResourcePages(const std::string& path, int pages) {
                                  std::to_string(next) + " 0 R /XYZ 0 792 0] >>");
     }
     return pdf.Save(path);
+}
+
+OnePageFile::OnePageFile(const char* name, const std::string& page, const std::string& content) : fFolder(name) {
+    if (!StartVisitorLayers()) return;
+    PdfText pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R " + page + " /Contents 4 0 R >>");
+    pdf.Stream(4, content);
+    const std::string path = fFolder.Path() + "/" + name + ".pdf";
+    if (fFolder.Path().empty() || !pdf.Save(path)) return;
+    fDocument = new GODocument(GPathName(path.c_str()));
+    GSharedObject<GOPage> first = fDocument->GetPage(0);
+    fPage = first.Get();
+    if (fPage) fPage->AddRef();
+}
+
+OnePageFile::~OnePageFile() {
+    if (fPage) fPage->Release();
+    delete fDocument;
+}
+
+void OnePageFile::Walk(GOVisitor& visitor) {
+    GOContextScope scope(fDocument);
+    fPage->Accept(visitor);
+}
+
+bool StartVisitorLayers() {
+    static const bool started = [] {
+        RegisterFileLayer();
+        InitializeObjectLayer();
+        return GOInitialize() && GOVLayerStart();
+    }();
+    return started;
 }
 
 StartedLayers::StartedLayers() {

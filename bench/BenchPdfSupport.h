@@ -10,6 +10,9 @@
 #include <string>
 #include <vector>
 
+class GODocument;
+class GOPage;
+class GOVisitor;
 class GOVisitorBase;
 
 namespace ovbench {
@@ -68,6 +71,29 @@ private:
 // tree, each page with its own content stream of 41 lines of text and a link
 // annotation, all pages sharing two fonts and one resource dictionary.
 bool WriteSharedResourcePages(const std::string& path, int pages);
+
+// A file of one page (the page dictionary's entries besides its type,
+// parent and contents) with one content stream, written to a private folder
+// and opened with the visitor layers started; no page when it could not be.
+class OnePageFile {
+public:
+    OnePageFile(const char* name, const std::string& page, const std::string& content);
+    ~OnePageFile();
+    OnePageFile(const OnePageFile&) = delete;
+    OnePageFile& operator=(const OnePageFile&) = delete;
+    GOPage* Page() const { return fPage; }
+    // Walks the page with the visitor inside the document's context.
+    void Walk(GOVisitor& visitor);
+
+private:
+    ScratchFolder fFolder;
+    GODocument* fDocument = nullptr;
+    GOPage* fPage = nullptr;
+};
+
+// The file, object, object-model and visitor layers, started once for the
+// rest of the process; whether they started.
+bool StartVisitorLayers();
 
 // The object and file layers, started for the lifetime of the value.
 class StartedLayers {

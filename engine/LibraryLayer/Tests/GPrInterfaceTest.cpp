@@ -550,7 +550,7 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
                                  GOVCheckAnnotationType::kIdentity, GOVCheckActions::kIdentity,
                                  GOVCheckComprObjStreams::kIdentity, GOVCheckDocDataFormat::kIdentity})
             EXPECT_TRUE(built.count(identity)) << identity;
-        EXPECT_GE(declared.size(), 4u);
+        EXPECT_GE(declared.size(), 1u);
     }
     ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));
     const std::map<std::string, CorpusFacts> oracle = CorpusOracle(dir);

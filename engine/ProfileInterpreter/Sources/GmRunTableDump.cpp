@@ -71,7 +71,10 @@
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
+#include "GOVCheckOptionalContent.h"
 #include "GOVCheckPDFXOutputIntent.h"
+#include "GOVCheckPDFXStreamFilters.h"
+#include "GOVCheckPDFXTrapnet.h"
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectMetadataConsistent.h"
@@ -80,7 +83,15 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
+#include "GOVSelectPages.h"
+#include "GOVChangePageOrientation.h"
+#include "GOVChangeCloseToPageEdge.h"
+#include "GOVCheckCloseToPageEdge.h"
+#include "GOVCheckPageFormat.h"
+#include "GOVCheckPageOrientation.h"
+#include "GOVCheckPagesSameSize.h"
 #include "GOVCheckPageBoxLayout.h"
 #include "GOVChangePageBoxLayout.h"
 #include "GOVCheckPathLength.h"
@@ -228,6 +239,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      GmDumpText(v->GetColorSpaceText()), v->GetProfileOnlyIfMissing() ? "1" : "0",
                      profile ? GmDumpText(description) : "none"});
     }
+    if (const auto* v = dynamic_cast<const GOVCheckOptionalContent*>(&visitor))
+        return list({to_string(v->GetRuleValue())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXStreamFilters*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFXTrapnet*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVCheckPDFXVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVCheckPDFVersion*>(&visitor))
@@ -301,10 +318,36 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetFilterType()), to_string(v->GetCompareOperator()),
                      GmDumpNumber(v->GetCompressionValue())});
     const auto real = &GmDumpNumber;
+    auto edge = [&](const GOVPageEdgeTuple& t) {
+        return list({GmDumpNumber(t.closeLeft), GmDumpNumber(t.closeRight), GmDumpNumber(t.closeTop),
+                     GmDumpNumber(t.closeBottom), t.closeMirror ? "1" : "0", to_string(t.bleedBox),
+                     GmDumpNumber(t.bleedLeft), GmDumpNumber(t.bleedRight), GmDumpNumber(t.bleedTop),
+                     GmDumpNumber(t.bleedBottom), t.bleedMirror ? "1" : "0", t.subPaths ? "1" : "0"});
+    };
+    if (const auto* v = dynamic_cast<const GOVCheckCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
+    if (const auto* v = dynamic_cast<const GOVChangeCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
     if (const auto* v = dynamic_cast<const GOVCheckPageBox*>(&visitor))
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
                      real(v->GetTolerance())});
+    if (const auto* v = dynamic_cast<const GOVChangePageBox*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectPages*>(&visitor)) {
+        if (v->IsRangeSelection())
+            return "(" + GOVSelectPages::RangeText(v->GetRange()).ToStdString(GUTF8Encoding::Instance()) + ")";
+        if (v->GetSpecialPageType() == GOVSelectPages::kPageCount)
+            return list({to_string(v->GetCompare()), to_string(v->GetNumberOfPages())});
+        return list({to_string(v->GetSpecialPageType())});
+    }
+    if (const auto* v = dynamic_cast<const GOVCheckPageFormat*>(&visitor))
+        return list({real(v->GetColumnWidth()), real(v->GetColumnSpacing()), real(v->GetRowHeight()),
+                     real(v->GetRowSpacing()), v->GetCheckWidth() ? "1" : "0", v->GetCheckHeight() ? "1" : "0",
+                     real(v->GetTolerance()), to_string(v->GetPageBox())});
+    if (const auto* v = dynamic_cast<const GOVCheckPageOrientation*>(&visitor))
+        return list({to_string(v->GetPurpose()), to_string(v->GetReferenceBox())});
+    if (const auto* v = dynamic_cast<const GOVCheckPagesSameSize*>(&visitor)) return list({to_string(v->GetBoxType())});
+    if (const auto* v = dynamic_cast<const GOVChangePageOrientation*>(&visitor))
+        return list({to_string(v->GetWantedOrientation()), to_string(v->GetReferenceBox())}) +
+               (v->GetOnlyIfPagesDiffer() ? " onlyIfPagesDiffer" : "");
     if (const auto* v = dynamic_cast<const GOVCheckPageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangePageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))

@@ -277,7 +277,9 @@ TEST_F(GmComplianceRunTest, ContentFaultsReportUnderTheStandard) {
         // is a fault, though the fix still removes every action.
         {"doc_actions.pdf", {3203}, true},
         {"file_url_link.pdf", {}, true},
-        {"bug864847.pdf", {4397}, false},
+        // Its LZW streams are recompressed by the run's fixes before the
+        // filter check judges: nothing is left to report.
+        {"bug864847.pdf", {}, false},
         // Their annotations print, have appearances and are of allowed
         // types: nothing to report, yet the run must leave them clean.
         {"annotation-highlight.pdf", {}, false},

@@ -114,12 +114,12 @@ TEST_F(GmPagePlacementBuilderTest, PageSettingsFixesComeFirstAndChecksAfterThePa
              result);
     const std::string tuple = "(1, 2, 3, 4, 1, 5, 5.5, 6, 7, 8, 0, 1)";
     const std::string head = Lines({"GOVRemoveScalingFactor -1 (1) level=1 signoff=0",
-                                    "GOVChangeCloseToPageEdge -1 " + tuple + " level=1 signoff=0",
+                                    "GOVChangeCloseToPageEdge 4505 " + tuple + " level=1 signoff=0",
                                     "GOVSelectType 1220 ([25]) level=1 signoff=0", "GOVRemoveInvisible -1 () level=1 signoff=0"});
     EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
     const std::string zone = "GOVCheckSafeTypeZone -1 (1, 0, 0, 0, 0, 0, 0) level=2 signoff=0\n";
     const std::string checks = zone + "7 " + kSelectAll + "\n8 GOVCheckScalingFactor -1 () level=3 signoff=0\n9 " +
-                               kSelectAll + "\n10 GOVCheckCloseToPageEdge -1 " + tuple + " level=3 signoff=1\n";
+                               kSelectAll + "\n10 GOVCheckCloseToPageEdge 4504 " + tuple + " level=3 signoff=1\n";
     EXPECT_NE(dump.find(checks), std::string::npos) << dump;
     EXPECT_EQ(result, 0);
 }
@@ -139,7 +139,7 @@ TEST_F(GmPagePlacementBuilderTest, ScalingFactorAndEdgeBoxValues) {
         EXPECT_EQ(Dump(settings, result),
                   Lines({"GOVRemoveScalingFactor -1 (" + std::to_string(row.apply) + ") level=1 signoff=0", kSelectAll,
                          "GOVCheckScalingFactor -1 () level=2 signoff=0", kSelectAll,
-                         "GOVCheckCloseToPageEdge -1 (0, 0, 0, 0, 0, " + std::to_string(row.box) +
+                         "GOVCheckCloseToPageEdge 4504 (0, 0, 0, 0, 0, " + std::to_string(row.box) +
                              ", 0, 0, 0, 0, 0, 0) level=2 signoff=0"}))
             << row.s34202 << " " << row.s38026;
         // Neither value is an unknown one.
@@ -148,7 +148,7 @@ TEST_F(GmPagePlacementBuilderTest, ScalingFactorAndEdgeBoxValues) {
 }
 
 TEST_F(GmPagePlacementBuilderTest, EdgeFixNeedsItsCheckAndFixesAllowed) {
-    const std::string check = "GOVCheckCloseToPageEdge -1 (0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0) level=2 signoff=0";
+    const std::string check = "GOVCheckCloseToPageEdge 4504 (0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0) level=2 signoff=0";
     EXPECT_EQ(Dump({{1033, "1"}, {38020, "1"}, {38033, "0"}}), Lines({kSelectAll, check}));
     EXPECT_EQ(Dump({{1033, "1"}, {38020, "0"}, {38033, "1"}}), "");
     EXPECT_EQ(Dump({{1033, "1"}, {38020, "1"}, {38033, "1"}, {34003, "1"}, {34201, "1"}, {2000, "1"}}),

@@ -570,3 +570,20 @@ TEST_F(GmRunChainTest, ActionCheckAgreesWithQpdf) {
 }
 
 }  // namespace
+
+namespace {
+
+// The page geometry checks of a profile over a corpus file of a portrait
+// Letter page and two landscape pages of other sizes: each reports.
+TEST_F(GmRunChainTest, PageGeometryChecksReportMixedPages) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    std::unique_ptr<GODocument> document = Open(ovtest::CorpusDir() + "/sizes.pdf");
+    ASSERT_TRUE(document);
+    const auto hits =
+        Run({{1004, "1"}, {7001, "1"}, {7002, "1"}, {7006, "1"}, {7007, "100"}, {7008, "5"}}, *document);
+    EXPECT_TRUE(Hit(hits, 1164));
+    EXPECT_TRUE(Hit(hits, 3164));
+    EXPECT_TRUE(Hit(hits, 3123));
+}
+
+}  // namespace

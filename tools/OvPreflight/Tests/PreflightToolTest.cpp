@@ -401,7 +401,7 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     // The default profile's checks that may still be declared: each is
     // reported once, whichever of them this build has yet to run.
     const std::set<std::string> mayBeDeclared = {
-        "Failure (GOVCheckExternalLink",     "Failure (GOVCheckUnusedDests", "Failure (GOVCheckJavascript",
+        "Failure (GOVCheckExternalLink",     "Failure (GOVCheckJavascript",
         "Failure (GOVCheckPDFVersion",       "Failure (GOVCheckModernCompression",
         "Failure (GOVCheckTrappedFlag"};
     for (const std::string& check : declared) {

@@ -34,11 +34,20 @@ GAVCheckModernCompression::FilterTest GAVFilterTestOfStandard(int32_t code) {
     }
 }
 
+// The kind of a filter name. Only the full names and the inline-image
+// abbreviations place: the filter layer's placing by first letters would
+// take "Crypt" for CCITTFaxDecode.
 int32_t GAVKindOfName(const GAObject& value) {
     if (value.GetType() != kGAName) return 255;
     GBuffer name;
     GAName(value).GetString(name);
-    return GAFilter::GetTypeOfName(name);
+    const int32_t kind = GAFilter::GetTypeOfName(name);
+    if (kind < 0 || kind > 8) return 255;
+    if (name == GAFilter::GetNameOfType(kind)) return kind;
+    static const char* const kAbbreviations[] = {"AHx", "A85", "CCF", "DCT", "Fl", "LZW", "RL"};
+    for (const char* abbreviation : kAbbreviations)
+        if (name == GBuffer(abbreviation)) return kind;
+    return 255;
 }
 
 }  // namespace

@@ -1,10 +1,10 @@
 #pragma once
 // Selections of annotations: by type bit, by flags, by the Print flag, and
-// by position against a region (hit test).
+// by position against a region (GOVSelectHitElement).
 #include <cstdint>
 
 #include "GOVDefaultSelect.h"
-#include "GRectBase.h"
+#include "GOVSelectHitElement.h"
 
 class GOAnnotation;
 
@@ -59,29 +59,4 @@ public:
 
 private:
     bool fPrint;
-};
-
-// Selects the objects whose bounding rectangle meets a region. In mode 1 a
-// rectangle inside the region or overlapping it is hit; touching edges
-// count. Other modes hit nothing.
-class GOVSelectHitElement : public GOVDefaultSelect {
-public:
-    GOVSelectHitElement() = default;
-    GOVisitorBase* Clone() const override { return new GOVSelectHitElement(*this); }
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
-
-    // A zero width or height is widened by 0.5 on each side, so that a
-    // region that is a line still meets what lies on it.
-    void SetRegion(const GRectBase<double>& region);
-    const GRectBase<double>& GetRegion() const { return fRegion; }
-    void SetHitMode(int32_t mode) { fMode = mode; }
-    int32_t GetHitMode() const { return fMode; }
-    bool Hits(const GRectBase<double>& box) const;
-
-    bool SelectAnnotation(GOAnnotation* object) override;
-
-private:
-    GRectBase<double> fRegion;
-    int32_t fMode = 0;
 };

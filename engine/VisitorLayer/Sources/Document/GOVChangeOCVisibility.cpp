@@ -7,6 +7,7 @@
 #include "GOOCProperties.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
+#include "GOVOCSupport.h"
 #include "GOVRegistry.h"
 #include "GStringTable.h"
 #include "GTable.h"
@@ -138,10 +139,7 @@ int32_t GOVChangeOCVisibility::ChangeEndDocument(GODocument* document) {
     GOOCProperties* properties = document ? document->GetOCProperties(false) : nullptr;
     if (!properties) return 0;
     GTable<GOOCGroup*> chosen;
-    if (fAllLayers)
-        properties->GetGroups(chosen);
-    else
-        properties->FindGroupsByName(chosen, fLayerName, fIgnoreCase, fSubString, fNotContains);
+    GOVOCSupport::ChooseGroups(*properties, fAllLayers, fLayerName, fIgnoreCase, fSubString, fNotContains, chosen);
     GOOCConfigDict* config = properties->GetDefaultConfig();
     if (!config) return 0;
     bool changed = false;

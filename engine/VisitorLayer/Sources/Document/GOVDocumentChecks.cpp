@@ -54,6 +54,16 @@
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckModernCompression.h"
+#include "GOVCheckOptionalContent.h"
+#include "GOVCheckOCVisibility.h"
+#include "GOVCheckPDFXHalftone.h"
+#include "GOVCheckPDFXJPXImage.h"
+#include "GOVCheckPDFXOC.h"
+#include "GOVCheckPDFXStreamFilters.h"
+#include "GOVCheckPDFXTrapnet.h"
+#include "GOVCheckUnknown.h"
+#include "GOVCheckUnusedDests.h"
+#include "GOVCheckViewerPreferences.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
@@ -76,6 +86,16 @@ void GOVDocumentChecksRegister() {
     GOVSelectByPDFVersion::Register();
     GOVCheckMetadataConsistent::Register();
     GOVSelectMetadataConsistent::Register();
+    GOVCheckOptionalContent::Register();
+    GOVCheckOCVisibility::Register();
+    GOVCheckPDFXHalftone::Register();
+    GOVCheckPDFXJPXImage::Register();
+    GOVCheckPDFXOC::Register();
+    GOVCheckPDFXStreamFilters::Register();
+    GOVCheckPDFXTrapnet::Register();
+    GOVCheckUnknown::Register();
+    GOVCheckUnusedDests::Register();
+    GOVCheckViewerPreferences::Register();
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();

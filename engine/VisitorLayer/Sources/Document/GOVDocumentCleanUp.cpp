@@ -6,9 +6,9 @@
 #include "GADict.h"
 #include "GADictIterator.h"
 #include "GADoc.h"
-#include "GAPartialProcessingStrategy.h"
 #include "GAString.h"
 #include "GAVGetUsedDests.h"
+#include "GOVCheckUnusedDests.h"
 #include "GName.h"
 #include "GOContent.h"
 #include "GODocument.h"
@@ -187,8 +187,7 @@ int32_t GOVChangeRemoveUnusedDests::ChangeDocument(GODocument* document) {
     document->GetGADoc().GetCatalog(catalog);
     if (!catalog.IsValid()) return 0;
     GAVGetUsedDests usedDests;
-    GAPartialProcessingStrategy strategy(false, false);
-    catalog.Accept(usedDests, strategy);
+    GOVCheckUnusedDests::CollectUsed(catalog, usedDests);
 
     bool removed = false;
     GAObject dests;

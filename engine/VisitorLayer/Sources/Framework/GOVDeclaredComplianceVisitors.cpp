@@ -20,10 +20,6 @@
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckPDFX4TrueTypeFont.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
-#include "GOVCheckPDFXHalftone.h"
-#include "GOVCheckPDFXJPXImage.h"
-#include "GOVCheckPDFXStreamFilters.h"
-#include "GOVCheckPDFXTrapnet.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -32,8 +28,6 @@
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckTrailingGarbage.h"
-#include "GOVCheckUnknown.h"
-#include "GOVCheckViewerPreferences.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
@@ -48,10 +42,8 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
-        new GOVCheckPDFXTrapnet(0),
         new GOVCheckPDFAVersionKey(1),
         new GOVCheckSeparatedPage(),
-        new GOVCheckUnknown(),
         new GOVCheckNameEncoding(0),
         new GOVCheckHighASCIIBytesInHeader(),
         new GOVRemovePSX(),
@@ -64,15 +56,11 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckPDFAXMPSchemas(6),
         new GOVCheckPDFX4TrueTypeFont(),
-        new GOVCheckPDFXStreamFilters(0),
-        new GOVCheckPDFXJPXImage(),
         new GOVCheckExternalStreams(),
         new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),
         new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
-        new GOVCheckPDFXHalftone(),
-        new GOVCheckViewerPreferences(),
         new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),

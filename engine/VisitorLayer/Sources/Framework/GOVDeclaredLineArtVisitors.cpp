@@ -6,9 +6,7 @@
 #include "GOVCheckJavascript.h"
 #include "GOVCheckMetaData.h"
 #include "GOVCheckOPIType.h"
-#include "GOVCheckOptionalContent.h"
 #include "GOVCheckPageHasBlendCS.h"
-#include "GOVCheckUnusedDests.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
 #include "GOVRemoveComprObjStreams.h"
@@ -31,9 +29,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVRemoveFormFields(),
         new GOVRemoveMarkedContent(),
         new GOVRemoveComprObjStreams(),
-        new GOVCheckUnusedDests(),
         new GOVCheckJavascript(),
-        new GOVCheckOptionalContent(false),
     };
     for (int32_t item = 0; item <= 4; ++item) made.push_back(new GOVCheckMetaData(item));
     return made;

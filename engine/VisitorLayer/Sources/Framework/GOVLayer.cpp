@@ -20,6 +20,8 @@
 #include "GOVInformOutputIntent.h"
 #include "GOVMessageTables.h"
 #include "GOVPageBoxVisitors.h"
+#include "GOVPageEdgeVisitors.h"
+#include "GOVPageGeometryVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
@@ -43,6 +45,8 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVGraphicsSelections::MakeRegistration);
         own.Append(GOVInformPages::MakeRegistration);
         own.Append(GOVPageBoxVisitors::MakeRegistration);
+        own.Append(GOVPageEdgeVisitors::MakeRegistration);
+        own.Append(GOVPageGeometryVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);

@@ -21,6 +21,7 @@
 #include "GBuffer.h"
 #include "GName.h"
 #include "GOContextScope.h"
+#include "GODBInterpreter.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOInitialize.h"
@@ -211,6 +212,18 @@ inline std::string Pending(const GrRecordConfiguration* configuration, const cha
     const GrValue* value = configuration ? configuration->GetPendingValue(GName(name)) : nullptr;
     return value ? ValueText(value) : std::string("none");
 }
+
+// A report interpreter that keeps each line written as "severity text".
+class LineCollector : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + UTF8(text));
+    }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + UTF8(text));
+    }
+    std::vector<std::string> lines;
+};
 
 // Pushes a selection answer onto every element, or pops one.
 class ElementMarks : public GOVDefault {
