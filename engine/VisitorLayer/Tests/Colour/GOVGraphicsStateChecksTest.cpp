@@ -24,6 +24,10 @@
 #include "GOTypeSet.h"
 #include "GOVPurposeCheck.h"
 #include "GADictIterator.h"
+#include "GANumber.h"
+#include "GODBInterpreter.h"
+#include "GUTF8Encoding.h"
+#include "XAReportRecordCursor.h"
 #include "GAVisitor.h"
 #include "GAVisitPageTree.h"
 #include "GAPartialProcessingStrategy.h"
@@ -523,6 +527,74 @@ TEST_F(GOVGraphicsStateTest, TheTransferScanLeavesOutJTPAndParent) {
     Make("", "0 0 1 1 re f", {offTree},
          "/Annots [<< /Type /Annot /Subtype /Text /Rect [0 0 10 10] /Other << /Type /ExtGState /TR /Identity >> >>]");
     EXPECT_EQ(GOVSelectTransfer::CountDocumentTransfers(fDoc->GetGADoc(), false), 1);
+}
+
+// ---- report lines
+
+namespace {
+
+std::string GOVGSText(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+
+// Keeps the lines: "<severity> [p<page>] <text>".
+class GOVGSInterpreter : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + GOVGSText(text));
+    }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + GOVGSText(text));
+    }
+    void WriteCountedObjectLine(int32_t severity, const GString& text, int32_t, int32_t, int32_t page, const Box&,
+                                int32_t) override {
+        lines.push_back(std::to_string(severity) + " p" + std::to_string(page) + " " + GOVGSText(text));
+    }
+    std::vector<std::string> lines;
+};
+
+}  // namespace
+
+TEST_F(GOVGraphicsStateTest, ReportLinesOfTheRecords) {
+    GOVGSInterpreter interpreter;
+    GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+    const GADoc doc = Doc();
+    // A record of the level (13 a warning), on page 2, with the object
+    // kinds in field 17 when given.
+    auto record = [&doc](int32_t level, int32_t kinds) {
+        GADict dict(doc, kGADirect);
+        dict.Put(GName("7"), GANumber(doc, level, kGADirect));
+        if (kinds >= 0) dict.Put(GName("H"), GANumber(doc, kinds, kGADirect));  // field 17
+        GAArray area(doc, kGADirect);
+        area.Append(GAName(doc, GBuffer("1"), kGADirect));
+        for (double v : {1.0, 0.0, 0.0, 0.0, 0.0, 0.0, 10.0, 10.0}) area.Append(GANumber(doc, v, kGADirect));
+        dict.Put(GName("9"), area);
+        return dict;
+    };
+    const struct {
+        int32_t identity;
+        GADict record;
+        const char* line;
+        bool warning;
+    } cases[] = {
+        {3135, record(13, 0x4000), "301001 p2 Text does not overprint", true},
+        {3136, record(14, 0x8c800), "301002 p2 Object does not knock out", false},
+        {1171, record(13, -1), "301001 p2 Custom halftone is used", true},
+        {1176, record(14, -1), "301002 p2 Custom black generation function is used for image", false},
+        {1178, record(13, -1), "301001 p2 Custom undercolor removal function is used for text or line art", true},
+        {1169, record(13, -1), "301001 p2 Custom transfer function is used for text or line art", true},
+        {4329, record(13, -1), "301001 Transfer functions are used", true},
+        {4415, record(14, -1), "301002 Non-default transfer functions are used", false},
+        {3162, record(13, -1), "301001 p2 Object uses a halftone", true},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GOVisitorBase> check(GOVRegistry::Create(c.identity));
+        ASSERT_TRUE(check) << c.identity;
+        XAReportRecordCursor cursor;
+        cursor.SetRecord(c.record, doc);
+        interpreter.lines.clear();
+        EXPECT_EQ(check->WriteRecordReport(cursor), c.warning) << c.identity;
+        EXPECT_EQ(interpreter.lines, std::vector<std::string>{c.line}) << c.identity;
+    }
+    GODBInterpreter::ExchangeCurrent(previous);
 }
 
 // ---- hostile files
