@@ -22,6 +22,7 @@
 #include "GOVPageBoxVisitors.h"
 #include "GOVPageEdgeVisitors.h"
 #include "GOVPageGeometryVisitors.h"
+#include "GOVPrintersMarksVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
@@ -47,6 +48,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVPageBoxVisitors::MakeRegistration);
         own.Append(GOVPageEdgeVisitors::MakeRegistration);
         own.Append(GOVPageGeometryVisitors::MakeRegistration);
+        own.Append(GOVPrintersMarksVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);
