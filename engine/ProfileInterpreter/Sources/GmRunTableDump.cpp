@@ -70,6 +70,11 @@
 #include "GOVSelectByColorSpace.h"
 #include "GOVSelectByICCTagSubType.h"
 #include "GOVSelectByOutputIntentCS.h"
+#include "GOVCheckHalftonePhase.h"
+#include "GOVCheckOverprint.h"
+#include "GOVCheckOverprintMode.h"
+#include "GOVPurposeCheck.h"
+#include "GOVSelectByOverprint.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
@@ -385,6 +390,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetWish(0)), to_string(v->GetWish(1)), to_string(v->GetWish(2)),
                      to_string(v->GetWish(3))});
     if (const auto* v = dynamic_cast<const GOVCheckColorType*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckOverprint*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByOverprint*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckOverprintMode*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVPurposeCheck*>(&visitor)) return v->DescribeArguments();
+    if (dynamic_cast<const GOVCheckHalftonePhase*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVCheckNumSeparations*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();

@@ -27,13 +27,9 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {3193, "GOVCheckColorSet", 2},          {3303, "GOVChangeRemoveNChannel", 1},
         {3185, "GOVChangeApplyTR", 1},          {1022, "GOVChangeRemoveTR", 1},
         {1027, "GOVChangeRemoveHT", 1},         {1029, "GOVChangeRemoveBG", 1},
-        {1033, "GOVChangeRemoveUCR", 1},        {1168, "GOVCheckTransfer", 2},
-        {4329, "GOVCheckTransfer", 2},          {4415, "GOVCheckTransfer", 2},
-        {1172, "GOVCheckHalftone", 2},          {1176, "GOVCheckBlackGeneration", 2},
-        {1179, "GOVCheckUnderColorRemoval", 2}, {3149, "GOVSelectByRenderingIntent", 4},
+        {1033, "GOVChangeRemoveUCR", 1},        {3149, "GOVSelectByRenderingIntent", 4},
         {1154, "GOVCheckRenderingIntent", 2},   {1018, "GOVChangeRenderingIntent", 1},
         {3190, "GOVChangeRenderingIntent", 1},  {3189, "GOVChangeRemoveHTP", 1},
-        {3162, "GOVCheckHalftonePhase", 2},
     });
 }
 

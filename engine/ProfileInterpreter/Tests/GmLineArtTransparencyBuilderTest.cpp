@@ -21,8 +21,8 @@ const std::string kLtPaths = Selected("GOVSelectType 1221 ([17, 21])");
 const std::string kLtContext = "GOVSetReportContext 4326 (";
 const std::string kLtReset = Selected("GOVResetReportContext 4327 ()");
 const std::vector<std::string> kLtOverprinted = {Selected("GOVSelectTransparency 3143 (0, 0, 0)"),
-                                                 Selected("GOVSelectByOverprint -1 (1, 999)"),
-                                                 Selected("GOVSelectByOverprint -1 (999, 1)"), kOr, kAnd};
+                                                 Selected("GOVSelectByOverprint 2103 (1, 999)"),
+                                                 Selected("GOVSelectByOverprint 2103 (999, 1)"), kOr, kAnd};
 
 class GmLineArtTransparencyBuilderTest : public gmitest::InterpreterTest {
 protected:

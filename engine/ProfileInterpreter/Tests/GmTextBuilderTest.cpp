@@ -60,7 +60,8 @@ std::vector<std::string> ColorSelection(bool black, int32_t part) {
 // The overprint check of one part in its report context.
 std::vector<std::string> CheckUnit(int32_t kind, int32_t part, const std::string& context, const std::string& level) {
     return {"GOVSetReportContext 4326 (" + context + ") level=1 signoff=0",
-            "GOVCheckOverprint -1 (" + std::to_string(kind) + ", " + std::to_string(part) + ", 16384) " + level,
+            "GOVCheckOverprint " + std::string(kind == 666 ? "3136" : "3135") + " (" + std::to_string(kind) + ", " +
+                std::to_string(part) + ", 16384) " + level,
             "GOVResetReportContext 4327 () level=1 signoff=0"};
 }
 
@@ -108,11 +109,11 @@ TEST_F(GmTextBuilderTest, BlackTextCheckSelectsByPointSizeTwice) {
 TEST_F(GmTextBuilderTest, BlackTextFixReplacesTheCheck) {
     EXPECT_EQ(Dump({{1019, "1"}, {22005, "1"}, {22200, "1"}}),
               Numbered({{kSelectAll, kTextObjects}, ColorSelection(true, 1),
-                        {Selected("GOVSelectByOverprint -1 (0, 999)"), kAnd,
+                        {Selected("GOVSelectByOverprint 2103 (0, 999)"), kAnd,
                          "GOVChangeOverprint 1016 (2, 999, 2) level=1 signoff=0",
                          "GOVChangeOptOnAllSeps -1 (1, 0) level=1 signoff=0", kTextObjects},
                         ColorSelection(true, 2),
-                        {Selected("GOVSelectByOverprint -1 (999, 0)"), kAnd,
+                        {Selected("GOVSelectByOverprint 2103 (999, 0)"), kAnd,
                          "GOVChangeOverprint 1016 (999, 2, 2) level=1 signoff=0",
                          "GOVChangeOptOnAllSeps -1 (0, 1) level=1 signoff=0"}}));
 }

@@ -12,16 +12,11 @@
 #include "GOVChangeRemoveUCR.h"
 #include "GOVChangeRenderingIntent.h"
 #include "GOVChangeSpotSuffix.h"
-#include "GOVCheckBlackGeneration.h"
 #include "GOVCheckCMYKInkCoverage.h"
 #include "GOVCheckColorSet.h"
-#include "GOVCheckHalftone.h"
-#include "GOVCheckHalftonePhase.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVCheckRenderingIntent.h"
-#include "GOVCheckTransfer.h"
-#include "GOVCheckUnderColorRemoval.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVSelectByRenderingIntent.h"
 
@@ -46,19 +41,12 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeRenderingIntent(GString("RelativeColorimetric")),
         new GOVChangeRenderingIntent(GString()),
         new GOVChangeRemoveHTP(),
-        new GOVCheckHalftonePhase(),
-        new GOVCheckTransfer(3),
-        new GOVCheckTransfer(4),
     };
     for (int32_t scope = 0; scope <= 2; ++scope) {
         made.push_back(new GOVChangeRemoveTR(scope));
         made.push_back(new GOVChangeRemoveHT(scope));
         made.push_back(new GOVChangeRemoveBG(scope));
         made.push_back(new GOVChangeRemoveUCR(scope));
-        made.push_back(new GOVCheckTransfer(scope));
-        made.push_back(new GOVCheckHalftone(scope));
-        made.push_back(new GOVCheckBlackGeneration(scope));
-        made.push_back(new GOVCheckUnderColorRemoval(scope));
     }
     return made;
 }

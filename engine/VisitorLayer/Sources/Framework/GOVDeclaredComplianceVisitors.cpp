@@ -12,7 +12,6 @@
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
-#include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
@@ -50,6 +49,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckDeviceNAttr(2, 32),
         new GOVCheckNChannel(),
         new GOVCheckICCProfileVersion(4, -1, -1),
-        new GOVCheckOverprintMode(1, 0, 0),
     };
 }

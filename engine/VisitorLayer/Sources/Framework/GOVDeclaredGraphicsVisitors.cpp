@@ -4,12 +4,10 @@
 
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVCheckFlipped.h"
-#include "GOVCheckOverprint.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSkewed.h"
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
-#include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
 #include "GOVUnEmbedFont.h"

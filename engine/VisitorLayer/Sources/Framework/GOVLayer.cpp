@@ -4,6 +4,7 @@
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
 #include "GOVColorCounts.h"
+#include "GOVGraphicsStateChecks.h"
 #include "GOVCoreLayer.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
@@ -39,6 +40,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVSetReportContext::MakeRegistration);
         own.Append(GOVDeclaredVisitor::MakeRegistration);
         own.Append(GOVColorCounts::MakeRegistration);
+        own.Append(GOVGraphicsStateChecks::MakeRegistration);
         own.Append(GOVDocumentChecks::MakeRegistration);
         own.Append(GOVFontChecks::MakeRegistration);
         own.Append(GOVGraphicsSelections::MakeRegistration);

@@ -1,0 +1,21 @@
+#pragma once
+// Walks a page tree for an object visitor: a Pages node through its
+// "Kids", one progress share per kid; each page hands its "Resources"
+// dictionary (after telling the visitor the key "Resources") and its
+// "Annots" array to the visitor under the strategy. The tree comes from the
+// file, so each node is walked once, a kid that refers back to a node
+// already met is passed over, and nodes deeper than the limit are not
+// entered.
+#include <cstdint>
+
+class GADict;
+class GAProcessingStrategy;
+class GAVisitor;
+
+namespace GAVisitPageTree {
+
+constexpr int32_t kDepthLimit = 256;
+
+void Walk(const GADict& pages, GAVisitor& visitor, GAProcessingStrategy& strategy);
+
+}  // namespace GAVisitPageTree
