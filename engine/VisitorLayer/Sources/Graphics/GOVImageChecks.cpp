@@ -95,7 +95,7 @@ std::vector<GOVImageFacts::Parameter> GOVCheckImageFilters::GetNamedParameters()
     return {{"Type", GOVImageFacts::Parameter::kLong, &fFilterMask, nullptr}};
 }
 OV_IMAGE_VISITOR_ONE_ARGUMENT(GOVCheckImageFilters, FilterMask, 494504)
-void GOVCheckImageFilters::SetUpMessages() { SetMessage(fFilterMask == 0 ? 4310981 : 4310980); }
+void GOVCheckImageFilters::SetUpMessages() { SetMessage(fFilterMask == 0 ? 4310969 : 4310968); }
 bool GOVCheckImageFilters::Judges(GOImageInterface* image) {
     return GOVImageFacts::MatchesFilterMask(GOVImageFilterBits(image), fFilterMask, false);
 }
