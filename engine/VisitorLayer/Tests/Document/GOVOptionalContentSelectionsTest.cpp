@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "GAException.h"
+#include "GName.h"
 #include "GOAnnotation.h"
 #include "GOContextScope.h"
 #include "GOForm.h"
@@ -16,11 +18,13 @@
 #include "GOMarkedContainer.h"
 #include "GOOCConfigDict.h"
 #include "GOOCGroup.h"
+#include "GOOCMemberDict.h"
 #include "GOOCProperties.h"
 #include "GOPage.h"
 #include "GOPath.h"
 #include "GOTypeSet.h"
 #include "GOVFixtureSupport.h"
+#include "GOVOCSupport.h"
 #include "GOVQueryVisitors.h"
 #include "GOVRegistry.h"
 #include "GOVSelectOCByName.h"
@@ -474,4 +478,55 @@ TEST_F(GOVOptionalContentSelectionsTest, DeepAndSharedExpressionsEnd) {
     EXPECT_TRUE(Picked(*document, hidden).empty());
     GOVSelectOCByName switching(1, 2, govdoctest::Text("A"), false, false, false);
     EXPECT_TRUE(Picked(*document, switching).empty());
+}
+
+// The parity of twelve layers written with shared arrays, and its negation:
+// no states show both, yet each branch stays open until every layer has a
+// state. The search stops at its bound with the engine's own exception.
+TEST_F(GOVOptionalContentSelectionsTest, ADependencyBeyondTheSearchBoundIsReported) {
+    const int32_t layers = 12;
+    std::string ocgs;
+    for (int32_t i = 0; i <= layers; ++i) ocgs += std::to_string(20 + i) + " 0 R ";
+    // Objects 40 + i hold the parity of layers 1..i+1 (object 21 + i).
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [" + ocgs + "] /D << >> >> /T1 5 0 R /T2 6 0 R >>",
+        govfixture::kPagesObject, govfixture::kPageObject, "null",
+        "<< /Type /OCMD /VE [/And 20 0 R " + std::to_string(40 + layers - 1) + " 0 R] >>",
+        "<< /Type /OCMD /VE [/Not " + std::to_string(40 + layers - 1) + " 0 R] >>"};
+    while (bodies.size() < 19) bodies.push_back("null");
+    for (int32_t i = 0; i <= layers; ++i) bodies.push_back("<< /Type /OCG /Name (L" + std::to_string(i) + ") >>");
+    while (bodies.size() < 39) bodies.push_back("null");
+    bodies.push_back("[/Or 21 0 R]");
+    for (int32_t i = 1; i < layers; ++i) {
+        const std::string previous = std::to_string(39 + i) + " 0 R", layer = std::to_string(21 + i) + " 0 R";
+        bodies.push_back("[/Or [/And " + previous + " [/Not " + layer + "]] [/And [/Not " + previous + "] " + layer +
+                         "]]");
+    }
+    auto document = Open("parity.pdf", bodies);
+    GOOCProperties* properties = document->GetOCProperties();
+    GADict catalog;
+    document->GetGADoc().GetCatalog(catalog);
+    GAObject first, second;
+    catalog.Get(first, GName("T1"));
+    catalog.Get(second, GName("T2"));
+    GTable<GOOCGroupBase*> objects;
+    objects.Append(properties->GetGroupOrMemberDict(first));
+    objects.Append(properties->GetGroupOrMemberDict(second));
+    ASSERT_NE(static_cast<GOOCMemberDict*>(objects[0])->GetExpression(), nullptr);
+    GTable<GOOCGroup*> all;
+    properties->GetGroups(all);
+    GDict<GOOCGroup*, bool> chosen;
+    chosen.Set(all[0], true);
+    try {
+        GOVOCSupport::SwitchesVisibility(objects, chosen, true);
+        ADD_FAILURE() << "the search ended without reaching its bound";
+    } catch (const GAException& e) {
+        EXPECT_EQ(e.GetID(), GOVOCSupport::kMessageTooComplex);
+    }
+    // Either object alone is settled quickly: the parity switches with
+    // any one layer.
+    GTable<GOOCGroupBase*> one;
+    one.Append(objects[1]);
+    chosen.Set(all[5], true);
+    EXPECT_TRUE(GOVOCSupport::SwitchesVisibility(one, chosen, true));
 }
