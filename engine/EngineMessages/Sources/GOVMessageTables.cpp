@@ -256,6 +256,15 @@ const GStringTableItem kGOVMessages1[] = {
     {308443, "%1 is used for images"},
     {308526, "Page(s) %1 contain(s) unknown objects"},
     {308448, "Document contains unused destinations"},
+    // Page sets, page boxes and moves.
+    {309130, "Changed page size to (%1, %2) pt"},
+    {309131, "Changed crop box to (%1, %2) pt"},
+    {309132, "Changed art box to (%1, %2) pt"},
+    {309133, "Changed trim box to (%1, %2) pt"},
+    {309134, "Changed bleed box to (%1, %2) pt"},
+    {309135, "Failed to change page size of page(s) %1"},
+    {309136, "Removed %1 box"},
+    {309137, "Moved %1 box to origin"},
     // The page format, orientation, size and rotation report lines.
     {309230, "Page doesn't fit multiple of columns or rows"},
     {309231, "Not all pages have portrait layout"},
@@ -352,6 +361,27 @@ const GStringTableItem kGOVMessages2[] = {
     {410528, "Check for spot color ambiguity"},
     {400200, "Check color type"},
     {400201, "Check %1 is not used for %2"},
+    // Page sets, page boxes and moves.
+    {400070, "Select pages"},
+    {400071, "Select %1"},
+    {410123, "media"},
+    {410124, "crop"},
+    {410125, "art"},
+    {410126, "trim"},
+    {410127, "bleed"},
+    {410150, "Change position"},
+    {410630, "Change %1 box"},
+    {410631, "Set page size to the largest in document"},
+    {410632, "Set page size to the smallest in document"},
+    {410633, "Remove %1 box"},
+    {410634, "Resize %1 box"},
+    {410635, "Resize %1 box by (%2, %3, %4, %5)"},
+    {410636, "Change %1 box to %2 box size"},
+    {410637, "Resize %1 box to selection"},
+    {410638, "Move objects to corner"},
+    {410639, "Move media box to 0.0"},
+    {410640, "Move %3 to (%1,%2)"},
+    {410641, "Move by (%1,%2)"},
 };
 
 // Value words of the action editors.
@@ -373,6 +403,13 @@ const GStringTableItem kGOVMessages3[] = {
     {440026, "an odd number of"},
     {440027, "an even number of"},
     {440028, "a multiple of"},
+    // Page sets, page boxes and moves.
+    {440001, "less than or equal to"},
+    {440002, "equal to"},
+    {440003, "not equal to"},
+    {440004, "more than or equal to"},
+    {440005, "more than"},
+    {440304, "Page range"},
 };
 
 // Action names, descriptions and editor texts.
@@ -622,6 +659,19 @@ const GStringTableItem kGOVMessages4[] = {
     {492885, "Check for unknown objects"},
     {492454, "Check unused destinations"},
     {433110, "Check PDF/X viewer preferences"},
+    // Page sets, page boxes and moves.
+    {450410, "first page"},
+    {450411, "last page"},
+    {450412, "all pages"},
+    {450414, "number of pages is"},
+    {450420, "no pages"},
+    {450421, "even pages"},
+    {450422, "odd pages"},
+    {471301, "Select %1 %2"},
+    {473630, "Select page by number of paths"},
+    {473631, "Select page if number of paths is %1 %2"},
+    {493050, "Select page if content is selected"},
+    {493055, "Select objects if page is selected"},
     // The page size, format, orientation and rotation visitors.
     {473400, "Select by page orientation"},
     {494250, "Select by page rotation angle"},
@@ -1245,6 +1295,19 @@ const GStringTableItem kGOVMessages7[] = {
     {4308526, "Page contains unknown objects"},
     {4308448, "Document contains unused destinations"},
     {4309960, "%Preference% viewer preference is present and set to %PageBox%"},
+    // Page sets, page boxes and moves.
+    {4310560, "Resized page size by %RequiredDimensions%"},
+    {4310561, "Resized page size to %RequiredDimensions%"},
+    {4310562, "Changed %BoxType% to the bounding box of the selection"},
+    {4310563, "Changed page size to %RequiredDimensions%"},
+    {4310564, "Resized %BoxType% by %RequiredDimensions%"},
+    {4310565, "Resized %BoxType% to %RequiredDimensions%"},
+    {4310566, "Changed %BoxType% to %RequiredDimensions%"},
+    {4310567, "Removed %BoxType%"},
+    {4310568, "Failed to change page size"},
+    {4310569, "Moved object"},
+    {4310570, "Moved object's %ObjectsAnchorPoint% anchor point to %BoxType%'s %BoxsAnchorPoint% anchor point"},
+    {4310571, "Moved %BoxType% to origin"},
     // The page format, orientation, size and rotation checks and fixes.
     {4310600, "Page doesn't fit multiple of %ColumnsOrRows%"},
     {4310601, "columns"},

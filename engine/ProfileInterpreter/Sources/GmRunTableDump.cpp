@@ -78,8 +78,10 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckOpenTypeEmbedded.h"
-#include "GOVChangePageOrientation.h"
+#include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
+#include "GOVSelectPages.h"
+#include "GOVChangePageOrientation.h"
 #include "GOVChangeCloseToPageEdge.h"
 #include "GOVCheckCloseToPageEdge.h"
 #include "GOVCheckPageFormat.h"
@@ -323,6 +325,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",
                      real(v->GetTolerance())});
+    if (const auto* v = dynamic_cast<const GOVChangePageBox*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectPages*>(&visitor)) {
+        if (v->IsRangeSelection())
+            return "(" + GOVSelectPages::RangeText(v->GetRange()).ToStdString(GUTF8Encoding::Instance()) + ")";
+        if (v->GetSpecialPageType() == GOVSelectPages::kPageCount)
+            return list({to_string(v->GetCompare()), to_string(v->GetNumberOfPages())});
+        return list({to_string(v->GetSpecialPageType())});
+    }
     if (const auto* v = dynamic_cast<const GOVCheckPageFormat*>(&visitor))
         return list({real(v->GetColumnWidth()), real(v->GetColumnSpacing()), real(v->GetRowHeight()),
                      real(v->GetRowSpacing()), v->GetCheckWidth() ? "1" : "0", v->GetCheckHeight() ? "1" : "0",

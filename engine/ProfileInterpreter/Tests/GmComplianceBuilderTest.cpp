@@ -830,7 +830,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
 
 TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
     using Group = std::vector<std::string>;
-    const Group popupOrPages = {GmSel("GOVSelectAnnotation 2062 (1342160895)"), GmSel("GOVSelectPages 2043 (3)"),
+    const Group popupOrPages = {GmSel("GOVSelectAnnotation 2062 (1342160895)"), GmSel("GOVSelectPages 1231 (3)"),
                                 gmitest::kOr};
     auto flags = [](bool a2) {
         Group lines = {GmCheck("GOVCheckAnnotFlags 4605 (4, 1)"), GmCheck("GOVCheckAnnotFlags 4605 (2, 0)"),

@@ -233,7 +233,9 @@ bool GOPage::GetUserUnit(double& out) const {
     out = 1.0;
     GAObject unit;
     fDict.Get(unit, GName("UserUnit"));
-    if (!unit.IsValid()) return false;
+    // A missing entry reads as a null object; an entry that is no number
+    // is no unit either.
+    if (!unit.IsValid() || unit.GetType() != kGANumber) return false;
     out = GANumber(unit).GetValue();
     return true;
 }

@@ -323,3 +323,22 @@ TEST_F(GONativePageImpTest, SavedFilesCarryTheWrittenValues) {
     }
     if (checked == 0) GTEST_SKIP() << "no corpus file passed qpdf's check";
 }
+
+// The page's own /UserUnit: none, or an entry that is no number, reads as
+// absent with the unit 1; a number reads as it is (the whole-number form
+// truncates it).
+TEST_F(GONativePageImpTest, TheUserUnitIsAnEntryOfThePageThatIsANumber) {
+    double unit = 0;
+    EXPECT_FALSE(fPage->GetUserUnit(unit));
+    EXPECT_EQ(unit, 1);
+    fPageDict.Put(GName("UserUnit"), GAName(fDoc, GBuffer("NaN"), kGADirect));
+    unit = 0;
+    EXPECT_FALSE(fPage->GetUserUnit(unit));
+    EXPECT_EQ(unit, 1);
+    fPage->SetUserUnit(0.5);
+    EXPECT_TRUE(fPage->GetUserUnit(unit));
+    EXPECT_EQ(unit, 0.5);
+    long whole = 7;
+    EXPECT_TRUE(fPage->GetUserUnit(whole));
+    EXPECT_EQ(whole, 0);
+}

@@ -95,35 +95,6 @@ GOVTransformMatrix GOVTransformInSpace(const GOVTransformMatrix& display, const 
 
 bool GOVTransformIsQuarterTurn(int32_t rotation) { return rotation == 90 || rotation == 270; }
 
-void GOVTransformLoadReal(const GOValueDict& stored, int32_t key, double& out) {
-    double value = 0;
-    if (stored.GetDouble(key, value)) out = value;
-}
-
-void GOVTransformLoadBool(const GOValueDict& stored, int32_t key, bool& out) {
-    bool value = false;
-    if (stored.GetBool(key, value)) out = value;
-}
-
-// Runs the steps over the page one after the other, as one program would,
-// each prepared and finished.
-void GOVTransformRunSteps(GOPage* page, GOVisitorBase* const* steps, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) steps[i]->PrepareRun();
-    struct Finish {
-        GOVisitorBase* const* steps;
-        int32_t count;
-        ~Finish() {
-            for (int32_t i = 0; i < count; ++i) {
-                try {
-                    steps[i]->FinishRun();
-                } catch (...) {
-                    // The page has changed or not; a finishing step has nothing left to undo.
-                }
-            }
-        }
-    } finish{steps, count};
-    for (int32_t i = 0; i < count; ++i) page->Accept(*steps[i]);
-}
 
 }  // namespace
 
@@ -297,18 +268,18 @@ void GOVChangeTransformPage::LoadParameters(const GOValueDict& stored) {
     const int32_t version = GetStoredVersion(stored);
     if (version >= 1 && version <= 7) {
         if (version >= 3) {
-            GOVTransformLoadReal(stored, 9, fLeftMargin);
-            GOVTransformLoadReal(stored, 10, fRightMargin);
-            GOVTransformLoadReal(stored, 11, fTopMargin);
-            GOVTransformLoadReal(stored, 12, fBottomMargin);
+            GOVPageBoxSupport::LoadDouble(stored, 9, fLeftMargin);
+            GOVPageBoxSupport::LoadDouble(stored, 10, fRightMargin);
+            GOVPageBoxSupport::LoadDouble(stored, 11, fTopMargin);
+            GOVPageBoxSupport::LoadDouble(stored, 12, fBottomMargin);
         }
-        if (version >= 4) GOVTransformLoadBool(stored, 13, fUsePageRotation);
+        if (version >= 4) GOVPageBoxSupport::LoadBool(stored, 13, fUsePageRotation);
         if (version >= 5) {
-            GOVTransformLoadBool(stored, 14, fTransformHorizontally);
-            GOVTransformLoadBool(stored, 15, fTransformVertically);
+            GOVPageBoxSupport::LoadBool(stored, 14, fTransformHorizontally);
+            GOVPageBoxSupport::LoadBool(stored, 15, fTransformVertically);
         }
-        if (version >= 6) GOVTransformLoadBool(stored, 16, fUseVisibleObjects);
-        if (version >= 7) GOVTransformLoadBool(stored, 17, fScaleXYUseAnchorPoint);
+        if (version >= 6) GOVPageBoxSupport::LoadBool(stored, 16, fUseVisibleObjects);
+        if (version >= 7) GOVPageBoxSupport::LoadBool(stored, 17, fScaleXYUseAnchorPoint);
         int32_t box = GOPage::kMediaBox;
         if (version < 2 || !stored.GetLong(8, box)) box = GOPage::kMediaBox;
         fPageBoxType = static_cast<GOPage::PageBoxType>(box);
@@ -438,10 +409,10 @@ GOVChangeTransformPage::Rect GOVChangeTransformPage::ContentBox(GOPage* page) co
         GOVSelectOperator invert(GOVSelectOperator::kNot);
         GOVSelectOperator pop(GOVSelectOperator::kPop);
         GOVisitorBase* const steps[] = {&invisible, &invert, &measure, &pop};
-        GOVTransformRunSteps(page, steps, 4);
+        GOVPageBoxSupport::RunSteps(page, steps, 4);
     } else {
         GOVisitorBase* const steps[] = {&measure};
-        GOVTransformRunSteps(page, steps, 1);
+        GOVPageBoxSupport::RunSteps(page, steps, 1);
     }
     if (!measure.GetBoundingBox(box)) return Rect();
     return box;
@@ -559,6 +530,6 @@ int32_t GOVChangeTransformPage::ChangeBeginPage(GOPage* page) {
         strategy->RemoveTypes(GOTypeSet(GOFormContent::kKind));
     GOVSelectOperator pop(GOVSelectOperator::kPop);
     GOVisitorBase* const steps[] = {&select, &change, &pop};
-    GOVTransformRunSteps(page, steps, 3);
+    GOVPageBoxSupport::RunSteps(page, steps, 3);
     return 1;
 }

@@ -2,7 +2,11 @@
 
 #include <cmath>
 
+#include "GException.h"
 #include "GName.h"
+#include "GOPage.h"
+#include "GOVisitorBase.h"
+#include "GOValueDict.h"
 #include "GrRecordConfiguration.h"
 #include "GrRecordContext.h"
 #include "GrValueNumber.h"
@@ -39,5 +43,45 @@ bool IsUsableMatrix(const GMatrixBase<double>& m) {
 GMatrixBase<double> Scaling(double sx, double sy) { return GMatrixBase<double>(sx, 0, 0, sy, 0, 0); }
 
 GMatrixBase<double> Translation(double tx, double ty) { return GMatrixBase<double>(1, 0, 0, 1, tx, ty); }
+
+void LoadDouble(const GOValueDict& stored, int32_t key, double& out) {
+    double value = 0;
+    if (stored.GetDouble(key, value)) out = value;
+}
+
+void LoadBool(const GOValueDict& stored, int32_t key, bool& out) {
+    bool value = false;
+    if (stored.GetBool(key, value)) out = value;
+}
+
+void RunSteps(GOObject* object, GOVisitorBase* const* steps, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) steps[i]->PrepareRun();
+    struct Finish {
+        GOVisitorBase* const* steps;
+        int32_t count;
+        ~Finish() {
+            for (int32_t i = 0; i < count; ++i) {
+                try {
+                    steps[i]->FinishRun();
+                } catch (...) {
+                    // The page has changed or not; a finishing step has nothing left to undo.
+                }
+            }
+        }
+    } finish{steps, count};
+    for (int32_t i = 0; i < count; ++i) object->Accept(*steps[i]);
+}
+
+double UserUnit(GOPage* page) {
+    double unit = 1;
+    if (!page) return 1;
+    try {
+        if (!page->GetUserUnit(unit)) return 1;
+    } catch (const GException&) {
+        // A /UserUnit that is no number.
+        return 1;
+    }
+    return std::isfinite(unit) && unit > 0 ? unit : 1;
+}
 
 }  // namespace GOVPageBoxSupport

@@ -1,6 +1,10 @@
 #include "GOVPageBoxVisitors.h"
 
+#include "GOVChangeMove.h"
+#include "GOVChangeMoveBoxToOrigin.h"
+#include "GOVChangePageBox.h"
 #include "GOVChangePageBoxLayout.h"
+#include "GOVChangePosition.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
 #include "GOVCheckPageBox.h"
@@ -12,6 +16,10 @@
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectMediaBoxOrigin.h"
+#include "GOVSelectObjIfPageSel.h"
+#include "GOVSelectPageByNumberOfPaths.h"
+#include "GOVSelectPageIfObjSel.h"
+#include "GOVSelectPages.h"
 
 void GOVPageBoxVisitors::Register() {
     GOVSelectByPageBox::Register();
@@ -25,6 +33,14 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePageBoxLayout::Register();
     GOVChangeTransformPage::Register();
     GOVChangeTransformPageBox::Register();
+    GOVSelectPages::Register();
+    GOVSelectObjIfPageSel::Register();
+    GOVSelectPageIfObjSel::Register();
+    GOVSelectPageByNumberOfPaths::Register();
+    GOVChangePageBox::Register();
+    GOVChangePosition::Register();
+    GOVChangeMove::Register();
+    GOVChangeMoveBoxToOrigin::Register();
 }
 
 GOVRegistrationBlock* GOVPageBoxVisitors::MakeRegistration() {
