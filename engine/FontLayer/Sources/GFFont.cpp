@@ -1,5 +1,6 @@
 #include "GFFont.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,7 @@
 #include FT_ADVANCES_H
 #include FT_TRUETYPE_TABLES_H
 #include FT_TYPE1_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 #include "GFileSystem.h"
 #include "GInStream.h"
 #include "GPathName.h"
@@ -246,6 +248,27 @@ std::string GFFont::GetGlyphName(uint32_t glyph) const {
     char name[128] = {0};
     if (FT_Get_Glyph_Name(face, glyph, name, sizeof name) != 0) return std::string();
     return name;
+}
+
+GFFontTrueType::GFFontTrueType(const GFFont& font) {
+    if (font.IsEmpty() || !font.IsKindOf("FontTrueType")) return;
+    FT_Face face = font.GetProgram()->Face();
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_cmap, 0, nullptr, &length) != 0 || length < 4) return;
+    std::vector<FT_Byte> table(length);
+    if (FT_Load_Sfnt_Table(face, TTAG_cmap, 0, table.data(), &length) != 0) return;
+    auto word = [&table](size_t at) { return static_cast<uint16_t>((table[at] << 8) | table[at + 1]); };
+    if (word(0) != 0) return;
+    const size_t declared = word(2);
+    // Each encoding record is 8 bytes: platform, encoding, subtable offset.
+    const size_t present = std::min(declared, (table.size() - 4) / 8);
+    for (size_t i = 0; i < present; ++i) fSubtables.emplace_back(word(4 + 8 * i), word(6 + 8 * i));
+}
+
+bool GFFontTrueType::HasCmapSubtable(uint16_t platform, uint16_t encoding) const {
+    for (const auto& subtable : fSubtables)
+        if (subtable.first == platform && subtable.second == encoding) return true;
+    return false;
 }
 
 bool GFFontCFF::IsCIDKeyed() const { return !fFont.IsEmpty() && fFont.GetProgram()->IsCIDKeyed(); }

@@ -95,6 +95,20 @@ private:
     GFFont fFont;
 };
 
+// A TrueType font program's cmap table, read as the program holds it.
+class GFFontTrueType {
+public:
+    explicit GFFontTrueType(const GFFont& font);
+    // The number of subtables of the cmap table: 0 when the program has no
+    // cmap table or its version is not 0. Only the records the table
+    // really holds count.
+    int32_t GetCmapSubtableCount() const { return static_cast<int32_t>(fSubtables.size()); }
+    bool HasCmapSubtable(uint16_t platform, uint16_t encoding) const;
+
+private:
+    std::vector<std::pair<uint16_t, uint16_t>> fSubtables;
+};
+
 // The metrics of a program's glyphs, in glyph space (1000 units per em).
 class GFGlyphMetrics {
 public:

@@ -2,6 +2,9 @@
 // files of the URW fonts, embedding bits, outlines and hostile programs.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -220,4 +223,67 @@ TEST_F(GFFontTest, CharMapsAreTheProgramsSubtablesAndGlyphsHaveNames) {
     }
     EXPECT_TRUE(GFFont().GetCharMaps().empty());
     EXPECT_EQ(GFFont().GetGlyphName(1), "");
+}
+
+// Variants of DejaVu Sans whose cmap tables fontTools rewrote, and what
+// fontTools reads back from each: the subtables must be the same.
+TEST_F(GFFontTest, TrueTypeCmapSubtablesAgreeWithFontTools) {
+    if (!GFFontTestHave(kGFFontTestDejaVu) || access("/usr/bin/python3", X_OK) != 0 ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.ttLib"}) != 0)
+        GTEST_SKIP() << "needs DejaVu and fontTools";
+    ovtest::ScratchDir scratch;
+    const struct {
+        const char* name;
+        const char* keep;  // the (platform, encoding) pairs kept, fontTools syntax
+        int32_t version;
+    } variants[] = {
+        {"two.ttf", "[(3,1),(1,0)]", 0},
+        {"symbol.ttf", "[(3,0),(1,0)]", 0},
+        {"one.ttf", "[(3,1)]", 0},
+        {"version1.ttf", "[(3,1),(1,0)]", 1},
+    };
+    for (const auto& v : variants) {
+        SCOPED_TRACE(v.name);
+        const std::string path = scratch.File(v.name);
+        const std::string script =
+            "import sys\nfrom fontTools.ttLib import TTFont\nf = TTFont(sys.argv[1])\nc = f['cmap']\n"
+            "best = c.getBestCmap()\nkeep = " + std::string(v.keep) +
+            "\nfrom fontTools.ttLib.tables._c_m_a_p import CmapSubtable\nc.tables = []\n"
+            "for p, e in keep:\n    t = CmapSubtable.newSubtable(4)\n    t.platformID, t.platEncID, t.language = p, e, 0\n"
+            "    t.cmap = {k: best[k] for k in list(best)[:50] if k < 0x10000} if (p, e) != (3, 0) else "
+            "{0xF000 + i: best[k] for i, k in enumerate(list(best)[:50])}\n    c.tables.append(t)\n"
+            "f.save(sys.argv[2])\n"
+            "print(' '.join('%d,%d' % (t.platformID, t.platEncID) for t in TTFont(sys.argv[2])['cmap'].tables))\n";
+        std::string listed;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, kGFFontTestDejaVu, path}, listed), 0);
+        if (v.version != 0) {
+            // fontTools always writes version 0; patch the table's first word.
+            std::string bytes = ovtest::ReadFileBytes(path);
+            const size_t record = bytes.find("cmap");
+            ASSERT_NE(record, std::string::npos);
+            const uint8_t* p = reinterpret_cast<const uint8_t*>(bytes.data()) + record + 8;
+            const size_t offset = (size_t(p[0]) << 24) | (size_t(p[1]) << 16) | (size_t(p[2]) << 8) | p[3];
+            bytes[offset + 1] = static_cast<char>(v.version);
+            std::ofstream(path, std::ios::binary) << bytes;
+        }
+        GFFontTrueType cmap(GFFont::FromPath(path));
+        std::string mine;
+        for (int p = 0; p < 4; ++p)
+            for (int e = 0; e < 11; ++e)
+                if (cmap.HasCmapSubtable(static_cast<uint16_t>(p), static_cast<uint16_t>(e)))
+                    mine += (mine.empty() ? "" : " ") + std::to_string(p) + "," + std::to_string(e);
+        if (v.version != 0) {
+            EXPECT_EQ(cmap.GetCmapSubtableCount(), 0);
+            continue;
+        }
+        // fontTools writes the records sorted.
+        while (!listed.empty() && (listed.back() == '\n' || listed.back() == '\r')) listed.pop_back();
+        EXPECT_EQ(mine, listed);
+        EXPECT_EQ(cmap.GetCmapSubtableCount(), static_cast<int32_t>(std::count(listed.begin(), listed.end(), ',')));
+    }
+    GFFontTrueType original(GFFont::FromPath(kGFFontTestDejaVu));
+    EXPECT_EQ(original.GetCmapSubtableCount(), 5);
+    EXPECT_TRUE(original.HasCmapSubtable(3, 1));
+    EXPECT_FALSE(original.HasCmapSubtable(3, 0));
+    EXPECT_EQ(GFFontTrueType(GFFont()).GetCmapSubtableCount(), 0);
 }

@@ -27,7 +27,6 @@
 #include "GOVSelectByDocInfo.h"
 #include "GOVSelectByPDFVersion.h"
 #include "GOVSelectMetadataConsistent.h"
-#include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
 #include "GmComplianceBuilders.h"

@@ -28,6 +28,8 @@
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckPDFAVersionKey.h"
+#include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckBitsPerChannel.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVCheckModernCompression.h"
@@ -224,6 +226,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVChangePDFAVersionKey*>(&visitor))
         return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFAXMPSchemas*>(&visitor))
+        return list({to_string(v->GetVersionCode())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXOutputIntent*>(&visitor)) {
         std::unique_ptr<GICCProfileReader> profile(v->GetProfile());

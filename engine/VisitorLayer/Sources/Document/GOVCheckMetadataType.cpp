@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "GAutoPtr.h"
+#include "GInstanceNumber.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
@@ -10,6 +12,7 @@
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
 #include "GotXMPTypeRegistry.h"
+#include "GrUniqueObjectID.h"
 
 void GOVCheckMetadataType::FindInvalidTypes(
     GODocument* document, const std::function<bool(const GBuffer& property, const GBuffer& type)>& found) {
@@ -39,8 +42,15 @@ void GOVCheckMetadataType::Register() { GOVRegistry::RegisterPrototype(new GOVCh
 
 void GOVCheckMetadataType::GetName(GString& out) const { GStringTable::GetString(473660, out); }
 
+void GOVCheckMetadataType::MakeObjectID(GAutoPtr<GrObjectID>& out) {
+    GAutoPtr<GrObjectID> inner;
+    GOVDefaultCheck::MakeObjectID(inner);
+    out = GAutoPtr<GrObjectID>(new GrUniqueObjectID(true, inner.Release(), fHitNumber));
+}
+
 void GOVCheckMetadataType::LogDocument(GODocument* document) {
     FindInvalidTypes(document, [this](const GBuffer& property, const GBuffer& type) {
+        fHitNumber = GNextSerialNumber();
         SetRecordText(GBuffer("MetadataProperty"), GString(property, GUTF8Encoding::Instance()));
         LogHitWithText(GBuffer("RequiredType"), GString(type, GUTF8Encoding::Instance()));
         SetFailed();

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "GAutoPtr.h"
 #include "GBuffer.h"
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
@@ -42,10 +43,16 @@ public:
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override { SetMessage(4310760); }
     void LogDocument(GODocument* document) override;
+    void MakeObjectID(GAutoPtr<GrObjectID>& out) override;
 
     // Calls `found` with the prefixed name ("dc:title") and the required
     // type of each top-level property of the wrong type, until it answers
     // false. Without XMP metadata nothing is called.
     static void FindInvalidTypes(GODocument* document,
                                  const std::function<bool(const GBuffer& property, const GBuffer& type)>& found);
+
+private:
+    // The engine-wide number of the current hit, so that two properties of
+    // the same wrong type stay two report items.
+    int32_t fHitNumber = 0;
 };

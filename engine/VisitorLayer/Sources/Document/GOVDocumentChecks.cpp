@@ -55,6 +55,13 @@
 #include "GOVCheckMetadataPresent.h"
 #include "GOVCheckMetadataType.h"
 #include "GOVCheckMetadataWellFormed.h"
+#include "GOVCheckHeaderGarbage.h"
+#include "GOVCheckHighASCIIBytesInHeader.h"
+#include "GOVCheckPDFAVersionKey.h"
+#include "GOVCheckPDFAXMPSchemas.h"
+#include "GOVCheckPDFX4XMPPrefixes.h"
+#include "GOVCheckPdfxidXMPNamespace.h"
+#include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckModernCompression.h"
 #include "GOVCheckOptionalContent.h"
 #include "GOVCheckOCVisibility.h"
@@ -133,6 +140,16 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataDate::Register();
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
+    GOVCheckPDFAXMPSchemas::Register();
+    GOVCheckPDFAVersionKey::Register();
+    GOVSelectHeaderGarbage::Register();
+    GOVCheckHeaderGarbage::Register();
+    GOVSelectHighASCIIBytesInHeader::Register();
+    GOVCheckHighASCIIBytesInHeader::Register();
+    GOVCheckTrailingGarbage::Register();
+    GOVSelectPDFX4XMPPrefixes::Register();
+    GOVCheckPDFX4XMPPrefixes::Register();
+    GOVCheckPdfxidXMPNamespace::Register();
     GOVCheckMetadataType::Register();
     GOVSelectInvalidMetadataType::Register();
     GOVCheckModernCompression::Register();

@@ -21,6 +21,7 @@
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckMissingCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
+#include "GOVCheckPDFX4TrueTypeFont.h"
 #include "GOVCheckTextPointSize.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCheckType2CIDToGIDMap.h"
@@ -37,6 +38,8 @@
 namespace {
 void GOVFontChecksRegister() {
     GOVSelectFontEmbedded::Register();
+    GOVSelectPDFX4TrueTypeFont::Register();
+    GOVCheckPDFX4TrueTypeFont::Register();
     GOVSelectOpenTypeEmbedded::Register();
     GOVSelectFontSubsetted::Register();
     GOVSelectFontType::Register();

@@ -8,8 +8,6 @@
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
-#include "GOVCheckHeaderGarbage.h"
-#include "GOVCheckHighASCIIBytesInHeader.h"
 #include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
@@ -17,10 +15,6 @@
 #include "GOVCheckNameTree.h"
 #include "GOVCheckOverprintMode.h"
 #include "GOVCheckPDFAFileStructure.h"
-#include "GOVCheckPDFAVersionKey.h"
-#include "GOVCheckPDFAXMPSchemas.h"
-#include "GOVCheckPDFX4TrueTypeFont.h"
-#include "GOVCheckPDFX4XMPPrefixes.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -28,13 +22,11 @@
 #include "GOVCheckSolidities.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSubPageNavigation.h"
-#include "GOVCheckTrailingGarbage.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GOVSelectByOutputIntentCS.h"
-#include "GOVSelectPDFX4XMPPrefixes.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
 
@@ -43,20 +35,12 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
-        new GOVCheckPDFAVersionKey(1),
         new GOVCheckSeparatedPage(),
         new GOVCheckNameEncoding(0),
-        new GOVCheckHighASCIIBytesInHeader(),
         new GOVRemovePSX(),
-        new GOVCheckHeaderGarbage(),
-        new GOVCheckTrailingGarbage(),
         new GOVCheckPDFAFileStructure(1),
-        new GOVSelectPDFX4XMPPrefixes(),
-        new GOVCheckPDFX4XMPPrefixes(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
-        new GOVCheckPDFAXMPSchemas(6),
-        new GOVCheckPDFX4TrueTypeFont(),
         new GOVCheckExternalStreams(),
         new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),

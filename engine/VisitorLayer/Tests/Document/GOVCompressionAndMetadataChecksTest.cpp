@@ -225,7 +225,8 @@ TEST_F(GOVCompressionAndMetadataChecksTest, PropertiesOfTheWrongTypeAreReportedO
     GOVCheckMetadataType check;
     check.LinkNew();
     RunVisitor(check, *document);
-    EXPECT_FALSE(Logged(check).empty());
+    // Each property is a report item of its own.
+    EXPECT_EQ(govdoctest::LoggedValues(check, "RequiredType"), std::vector<std::string>({"Date", "seq Date"}));
     EXPECT_TRUE(check.HasFailed());
     EXPECT_TRUE(GOVSelectInvalidMetadataType().SelectDocument(document.get()));
 

@@ -1,0 +1,192 @@
+// The walker that counts what keeps metadata streams from describing their
+// schemas for PDF/A, and the document check built on it: malformed and
+// incomplete descriptions, description namespaces under other prefixes,
+// undescribed properties, unreadable streams, and real files whose
+// descriptions are sound.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GADeepProcessingStrategy.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAVCheckPDFAXMPSchemas.h"
+#include "GBuffer.h"
+#include "GODocument.h"
+#include "GOVCheckPDFAXMPSchemas.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
+#include "GOVRegistry.h"
+#include "GOVisitorTestSupport.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "OvTestSupport.h"
+
+using govdoctest::Logged;
+using govdoctest::RunVisitorOverPages;
+using govfixture::kPageObject;
+using govfixture::kPagesObject;
+using govfixture::Stream;
+
+namespace {
+
+const char* const kSchemasXMPDict = "/Type /Metadata /Subtype /XML";
+
+// A packet whose description element declares the description namespaces
+// (under `declarations` when given) and holds `body`.
+std::string SchemasPacket(const std::string& body, const std::string& declarations = "") {
+    const std::string standard =
+        "xmlns:pdfaExtension='http://www.aiim.org/pdfa/ns/extension/' "
+        "xmlns:pdfaSchema='http://www.aiim.org/pdfa/ns/schema#' "
+        "xmlns:pdfaProperty='http://www.aiim.org/pdfa/ns/property#' ";
+    return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+           "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
+           "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' "
+           "xmlns:sch='http://example.com/schemas-test/' " +
+           (declarations.empty() ? standard : declarations) + ">" + body +
+           "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
+}
+
+// The description of the test schema with its one property "Thing"; the
+// schema name is left out on request (PDF/A-2 wants it).
+std::string SchemasDescription(bool withName, const std::string& category = "external") {
+    return "<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType='Resource'>" +
+           std::string(withName ? "<pdfaSchema:schema>Test</pdfaSchema:schema>" : "") +
+           "<pdfaSchema:namespaceURI>http://example.com/schemas-test/</pdfaSchema:namespaceURI>"
+           "<pdfaSchema:prefix>sch</pdfaSchema:prefix><pdfaSchema:property><rdf:Seq>"
+           "<rdf:li rdf:parseType='Resource'><pdfaProperty:name>Thing</pdfaProperty:name>"
+           "<pdfaProperty:valueType>Text</pdfaProperty:valueType><pdfaProperty:category>" +
+           category +
+           "</pdfaProperty:category><pdfaProperty:description>d</pdfaProperty:description></rdf:li>"
+           "</rdf:Seq></pdfaSchema:property></rdf:li></rdf:Bag></pdfaExtension:schemas>";
+}
+
+const char* const kSchemasIdentification = "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>";
+
+}  // namespace
+
+class GAVCheckPDFAXMPSchemasTest : public govfixture::FixtureTest {
+protected:
+    std::unique_ptr<GODocument> OpenWith(const std::string& entries, const std::vector<std::string>& objects) {
+        std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R " + entries + " >>", kPagesObject,
+                                           kPageObject};
+        bodies.insert(bodies.end(), objects.begin(), objects.end());
+        return Open("schemas" + std::to_string(++fFiles) + ".pdf", bodies);
+    }
+    static int32_t Walk(GODocument& document, int32_t standardCode) {
+        GADict catalog;
+        document.GetGADoc().GetCatalog(catalog);
+        GAVCheckPDFAXMPSchemas walker(standardCode);
+        GADeepProcessingStrategy strategy;
+        catalog.Accept(walker, strategy);
+        return walker.GetCount();
+    }
+    int fFiles = 0;
+};
+
+TEST_F(GAVCheckPDFAXMPSchemasTest, PacketProblemsAreCounted) {
+    const std::string described = SchemasDescription(true) + "<sch:Thing>x</sch:Thing>";
+    const struct {
+        const char* what;
+        std::string packet;
+        int32_t pdfa1, pdfa2;
+    } cases[] = {
+        {"predefined properties only", SchemasPacket("<dc:format>application/pdf</dc:format>"), 0, 0},
+        // The identification schema needs a description of its own.
+        {"identification undescribed", SchemasPacket(kSchemasIdentification), 2, 2},
+        {"a described property", SchemasPacket(described), 0, 0},
+        {"an undescribed property", SchemasPacket("<sch:Thing>x</sch:Thing><sch:Other>y</sch:Other>"), 2, 2},
+        {"a description without schema name", SchemasPacket(SchemasDescription(false) + "<sch:Thing>x</sch:Thing>"),
+         0, 1},
+        {"a malformed category", SchemasPacket(SchemasDescription(true, "External") + "<sch:Thing>x</sch:Thing>"),
+         1, 1},
+        // The description namespaces count once together however many
+        // are bound elsewhere; the identification namespace on its own.
+        {"description namespaces under other prefixes",
+         SchemasPacket("<dc:format>a</dc:format>",
+                       "xmlns:pdfaExtension='http://www.aiim.org/pdfa/ns/extension/' "
+                       "xmlns:s='http://www.aiim.org/pdfa/ns/schema#' xmlns:p='http://www.aiim.org/pdfa/ns/property#' "
+                       "xmlns:ty='http://www.aiim.org/pdfa/ns/type#'"),
+         1, 1},
+        {"the field namespace under another prefix",
+         SchemasPacket("<dc:format>a</dc:format>", "xmlns:f='http://www.aiim.org/pdfa/ns/field#'"), 1, 1},
+        {"the identification namespace under another prefix",
+         SchemasPacket("<dc:format>a</dc:format>", "xmlns:id='http://www.aiim.org/pdfa/ns/id/'"), 1, 1},
+        {"a packet that does not parse", "<a><b></a>", 0, 0},
+    };
+    for (const auto& c : cases) {
+        const GBuffer packet(c.packet.data(), static_cast<int32_t>(c.packet.size()));
+        EXPECT_EQ(GAVCheckPDFAXMPSchemas::CountPacketProblems(packet, 6), c.pdfa1) << c.what;
+        EXPECT_EQ(GAVCheckPDFAXMPSchemas::CountPacketProblems(packet, 7), c.pdfa2) << c.what;
+    }
+}
+
+TEST_F(GAVCheckPDFAXMPSchemasTest, StreamsAreJudgedOnceAndOnlyAsMetadata) {
+    const std::string undescribed = SchemasPacket("<sch:Other>y</sch:Other>");
+    // Stream 4 is reached twice, stream 5 lacks "Subtype", stream 6 cannot
+    // be decoded, stream 7 comes after it.
+    std::unique_ptr<GODocument> document = OpenWith(
+        "/Metadata 4 0 R /A << /Metadata 4 0 R >> /B 5 0 R /C 6 0 R /D 7 0 R",
+        {Stream(kSchemasXMPDict, undescribed), Stream("/Type /Metadata", undescribed),
+         Stream(std::string(kSchemasXMPDict) + " /Filter /FlateDecode", "\x78\x9c no deflate data"),
+         Stream(kSchemasXMPDict, undescribed)});
+    EXPECT_EQ(Walk(*document, 6), 3);
+    std::unique_ptr<GODocument> none = OpenWith("", {});
+    EXPECT_EQ(Walk(*none, 6), 0);
+}
+
+TEST_F(GAVCheckPDFAXMPSchemasTest, TheCheckReportsTheCountAtTheDocumentEnd) {
+    std::unique_ptr<GODocument> document = OpenWith(
+        "/Metadata 4 0 R", {Stream(kSchemasXMPDict, SchemasPacket(SchemasDescription(false) + "<sch:Thing>x</sch:Thing>"
+                                                                 "<sch:Other>y</sch:Other>"))});
+    GOVCheckPDFAXMPSchemas pdfa2(7);
+    pdfa2.LinkNew();
+    RunVisitorOverPages(pdfa2, *document);
+    EXPECT_EQ(Logged(pdfa2), std::vector<std::string>({"Instances=0", "Occurrences=2"}));
+    EXPECT_TRUE(pdfa2.HasFailed());
+    GOVCheckPDFAXMPSchemas pdfa1(6);
+    pdfa1.LinkNew();
+    RunVisitorOverPages(pdfa1, *document);
+    EXPECT_EQ(Logged(pdfa1), std::vector<std::string>({"Instances=0", "Occurrences=1"}));
+
+    std::unique_ptr<GODocument> sound =
+        OpenWith("/Metadata 4 0 R", {Stream(kSchemasXMPDict, SchemasPacket(SchemasDescription(true)))});
+    GOVCheckPDFAXMPSchemas quiet(7);
+    quiet.LinkNew();
+    RunVisitorOverPages(quiet, *sound);
+    EXPECT_TRUE(Logged(quiet).empty());
+    EXPECT_FALSE(quiet.HasFailed());
+}
+
+TEST_F(GAVCheckPDFAXMPSchemasTest, PrototypeParameterAndStorage) {
+    govdoctest::ExpectPrototype(GOVCheckPDFAXMPSchemas::kIdentity,
+                                "Check for XMP schema definitions as required by PDF/A", 0x20000u);
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVCheckPDFAXMPSchemas::kIdentity));
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(dynamic_cast<GOVDeclaredVisitor*>(made.get()), nullptr);
+    auto* check = dynamic_cast<GOVCheckPDFAXMPSchemas*>(made.get());
+    ASSERT_NE(check, nullptr);
+    EXPECT_EQ(check->GetVersionCode(), 6);
+    GOVCheckPDFAXMPSchemas seven(7);
+    govtest::GOVTStoredAction stored;
+    seven.SaveParameters(stored.values);
+    check->LoadParameters(stored.values);
+    EXPECT_EQ(check->GetVersionCode(), 7);
+    std::unique_ptr<GOVisitorBase> clone(check->Clone());
+    EXPECT_EQ(dynamic_cast<GOVCheckPDFAXMPSchemas*>(clone.get())->GetVersionCode(), 7);
+}
+
+TEST_F(GAVCheckPDFAXMPSchemasTest, CorpusFilesDescribeTheirSchemas) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty()) GTEST_SKIP() << "no corpus";
+    for (const char* name : {"blendmode.pdf", "issue2956.pdf"}) {
+        SCOPED_TRACE(name);
+        GODocument document{GPathName(GString((dir + "/" + name).c_str(), GUTF8Encoding::Instance()))};
+        EXPECT_EQ(Walk(document, 6), 0);
+        EXPECT_EQ(Walk(document, 7), 0);
+    }
+}
