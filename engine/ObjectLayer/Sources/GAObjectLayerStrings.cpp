@@ -46,6 +46,7 @@ const int32_t kGAObjectLayerNativeMessageCount =
 // Follows the syntax messages 1001000 to 1001031 registered at start-up.
 const GStringTableItem kGAObjectLayerCheckerMessages[] = {
     {1001032, "Arrays and dictionaries nested more than 256 levels deep"},
+    {1001033, "Optional content whose visibility depends on too many layers at once to be tested"},
 };
 const int32_t kGAObjectLayerCheckerMessageCount =
     static_cast<int32_t>(sizeof(kGAObjectLayerCheckerMessages) / sizeof(kGAObjectLayerCheckerMessages[0]));

@@ -140,10 +140,12 @@ void GOOCConfigDict::ReadOrder() {
     fDict.Get(order, GName("Order"));
     if (order.GetType() != kGAArray) return;
     GTable<const void*> path;
-    ParseOrder(this, GAArray(order), 0, path);
+    int32_t nodes = 0;
+    ParseOrder(this, GAArray(order), 0, path, nodes);
 }
 
-void GOOCConfigDict::ParseOrder(GOOCOrderNode* node, const GAArray& array, int32_t depth, GTable<const void*>& path) {
+void GOOCConfigDict::ParseOrder(GOOCOrderNode* node, const GAArray& array, int32_t depth, GTable<const void*>& path,
+                                int32_t& nodes) {
     path.Append(array.GetObjectImp());
     int32_t start = 0;
     GAObject first;
@@ -155,6 +157,10 @@ void GOOCConfigDict::ParseOrder(GOOCOrderNode* node, const GAArray& array, int32
         start = 1;
     }
     for (int32_t i = start; i < array.GetCount(); ++i) {
+        // Every element read counts, whatever it is, so that the work stays
+        // bounded too.
+        if (nodes >= kMaxOrderNodes) break;
+        ++nodes;
         GAObject element;
         array.Get(element, i);
         if (element.GetType() == kGADict) {
@@ -165,7 +171,7 @@ void GOOCConfigDict::ParseOrder(GOOCOrderNode* node, const GAArray& array, int32
             if (depth + 1 >= kMaxOrderDepth || path.Find(element.GetObjectImp()) >= 0) continue;
             GOOCOrderNode* child = new GOOCOrderNode(node, nullptr);
             node->AppendChild(child);
-            ParseOrder(child, GAArray(element), depth + 1, path);
+            ParseOrder(child, GAArray(element), depth + 1, path, nodes);
         }
     }
     path.RemoveAt(path.Count() - 1);

@@ -19,6 +19,10 @@ public:
     enum BaseState : int32_t { kOn = 0, kOff = 1, kUnchanged = 2 };
     // Nesting of "Order" arrays that is followed; deeper arrays are left out.
     static constexpr int32_t kMaxOrderDepth = 64;
+    // Elements of "Order" arrays read while the tree is built: arrays shared
+    // at every level (no cycle) would otherwise be copied once per path,
+    // 2^depth times. What comes beyond it is left out.
+    static constexpr int32_t kMaxOrderNodes = 1 << 18;
 
     GOOCConfigDict(GOOCProperties* owner, const GADict& dict);
     ~GOOCConfigDict() override;
@@ -53,7 +57,8 @@ public:
     void RemoveGroup(GOOCGroup* group);
 
 private:
-    void ParseOrder(GOOCOrderNode* node, const GAArray& array, int32_t depth, GTable<const void*>& path);
+    void ParseOrder(GOOCOrderNode* node, const GAArray& array, int32_t depth, GTable<const void*>& path,
+                    int32_t& nodes);
     void WriteNode(const GOOCOrderNode* node, const GAArray& array) const;
     bool ListedIn(const char* key, const GOOCGroup* group) const;
 

@@ -44,8 +44,9 @@ void GOOCMemberDict::BuildExpression() {
     if (ve.GetType() != kGANull) {
         if (ve.GetType() != kGAArray) return;
         GTable<const void*> path;
+        int32_t elements = 0;
         try {
-            fExpression = ParseVisibilityExpression(GAArray(ve), nullptr, 0, path);
+            fExpression = ParseVisibilityExpression(GAArray(ve), nullptr, 0, path, elements);
         } catch (GOOCMemberInvalidExpression&) {
             fExpression = nullptr;
         }
@@ -87,18 +88,25 @@ void GOOCMemberDict::BuildExpression() {
             array.Get(element, i);
             GOOCGroup* group = fOwner->GetGroupOfObject(element);
             operatorNode->AppendChild(new GOOCExpressionNode(operatorNode, GOOCExpressionNode::kGroup, group));
-            fGroups.Append(group);
+            AddGroup(group, false);
         }
     } else if (ocgs.GetType() == kGADict) {
         GOOCGroup* group = fOwner->GetGroupOfObject(ocgs);
         operatorNode->AppendChild(new GOOCExpressionNode(operatorNode, GOOCExpressionNode::kGroup, group));
-        fGroups.Append(group);
+        AddGroup(group, false);
     }
     fExpression = root.release();
 }
 
+void GOOCMemberDict::AddGroup(GOOCGroup* group, bool once) {
+    if (once && fGroupSet.Contains(group)) return;
+    fGroups.Append(group);
+    fGroupSet.Set(group, true);
+}
+
 GOOCExpressionNode* GOOCMemberDict::ParseVisibilityExpression(const GAArray& array, GOOCExpressionNode* parent,
-                                                              int32_t depth, GTable<const void*>& path) {
+                                                              int32_t depth, GTable<const void*>& path,
+                                                              int32_t& elements) {
     if (array.GetCount() == 0) return nullptr;
     GAObject first;
     array.Get(first, 0);
@@ -117,6 +125,7 @@ GOOCExpressionNode* GOOCMemberDict::ParseVisibilityExpression(const GAArray& arr
     path.Append(array.GetObjectImp());
     std::unique_ptr<GOOCExpressionNode> node(new GOOCExpressionNode(parent, op));
     for (int32_t i = 1; i < array.GetCount(); ++i) {
+        if (++elements > kMaxExpressionElements) throw GOOCMemberInvalidExpression();
         GAObject element;
         array.Get(element, i);
         if (element.GetType() == kGAArray) {
@@ -124,12 +133,12 @@ GOOCExpressionNode* GOOCMemberDict::ParseVisibilityExpression(const GAArray& arr
             // value: the whole expression is invalid.
             if (depth + 1 >= kMaxExpressionDepth || path.Find(element.GetObjectImp()) >= 0)
                 throw GOOCMemberInvalidExpression();
-            if (GOOCExpressionNode* child = ParseVisibilityExpression(GAArray(element), node.get(), depth + 1, path))
+            if (GOOCExpressionNode* child = ParseVisibilityExpression(GAArray(element), node.get(), depth + 1, path, elements))
                 node->AppendChild(child);
             continue;
         }
         GOOCGroup* group = fOwner->GetGroupOfObject(element);
-        if (fGroups.Find(group) < 0) fGroups.Append(group);
+        AddGroup(group, true);
         if (group) node->AppendChild(new GOOCExpressionNode(node.get(), GOOCExpressionNode::kGroup, group));
     }
     path.RemoveAt(path.Count() - 1);
@@ -196,7 +205,7 @@ bool GOOCMemberDict::IsVisible(const GOOCStateTable& states) const {
 }
 
 bool GOOCMemberDict::Contains(const GOOCGroup* group) const {
-    return fGroups.Find(const_cast<GOOCGroup*>(group)) >= 0;
+    return fGroupSet.Contains(const_cast<GOOCGroup*>(group));
 }
 
 void GOOCMemberDict::CollectGroups(GTable<GOOCGroup*>& groups) const {

@@ -29,14 +29,21 @@ public:
 
     // Nesting of "VE" arrays beyond what any real expression needs.
     static constexpr int32_t kMaxExpressionDepth = 64;
+    // Elements of "VE" arrays read: arrays shared at every level (no cycle)
+    // would otherwise be read once per path, 2^depth times.
+    static constexpr int32_t kMaxExpressionElements = 1 << 16;
 
 private:
     void BuildExpression();
     // Null when the array is no valid expression (also when it nests too
     // deep or contains itself).
     GOOCExpressionNode* ParseVisibilityExpression(const GAArray& array, GOOCExpressionNode* parent, int32_t depth,
-                                                  GTable<const void*>& path);
+                                                  GTable<const void*>& path, int32_t& elements);
+
+    void AddGroup(GOOCGroup* group, bool once);
 
     GTable<GOOCGroup*> fGroups;
+    // The groups of fGroups, for lookups in long lists.
+    GDict<GOOCGroup*, bool> fGroupSet;
     GOOCExpressionNode* fExpression = nullptr;  // owned
 };

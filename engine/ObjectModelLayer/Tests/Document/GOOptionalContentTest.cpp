@@ -363,3 +363,54 @@ TEST_F(GOOptionalContentTest, SelfContainingOrDeepOrdersEnd) {
     for (const GOOCOrderNode* node = def; node->GetChildCount() > 0; node = node->GetChild(0)) ++depth;
     EXPECT_LT(depth, GOOCConfigDict::kMaxOrderDepth + 1);
 }
+
+namespace {
+
+// Nodes of the tree below the node, itself included.
+int64_t GOOCTestNodeCount(const GOOCOrderNode* root) {
+    int64_t count = 0;
+    std::vector<const GOOCOrderNode*> pending{root};
+    while (!pending.empty()) {
+        const GOOCOrderNode* node = pending.back();
+        pending.pop_back();
+        ++count;
+        for (int32_t i = 0; i < node->GetChildCount(); ++i) pending.push_back(node->GetChild(i));
+    }
+    return count;
+}
+
+}  // namespace
+
+// Arrays shared at every level without a cycle would be read once per path
+// (2^60 times here); the reading stops at a bound and still keeps what an
+// honest tree of that size holds.
+TEST_F(GOOptionalContentTest, OrdersAndExpressionsSharingArraysAtEveryLevelEnd) {
+    const GADict g1 = Group("A");
+    GAArray order = Arr({g1}, kGAIndirect);
+    GAArray ve = Arr({Name("And"), g1}, kGAIndirect);
+    for (int32_t i = 0; i < 60; ++i) {
+        order = Arr({order, order, g1}, kGAIndirect);
+        ve = Arr({Name("And"), ve, ve}, kGAIndirect);
+    }
+    GOOCProperties* properties = Open({g1}, Dict({{"Order", order}}));
+    GOOCConfigDict* def = properties->GetDefaultConfig();
+    const int64_t nodes = GOOCTestNodeCount(def);
+    EXPECT_GT(nodes, 1000);
+    EXPECT_LE(nodes, GOOCConfigDict::kMaxOrderNodes + 1);
+
+    GOOCGroup* a = properties->GetGroup(g1);
+    GOOCGroupBase* shared = properties->GetGroupOrMemberDict(Dict({{"Type", Name("OCMD")}, {"VE", ve}}));
+    ASSERT_NE(shared, nullptr);
+    EXPECT_EQ(static_cast<GOOCMemberDict*>(shared)->GetExpression(), nullptr);
+    EXPECT_TRUE(shared->IsVisible(States({{a, false}})));
+
+    // Shared arrays that stay within the bound are read as the tree they
+    // stand for.
+    GAArray small = Arr({Name("And"), g1}, kGAIndirect);
+    for (int32_t i = 0; i < 4; ++i) small = Arr({Name("And"), small, small}, kGAIndirect);
+    GOOCGroupBase* honest = properties->GetGroupOrMemberDict(Dict({{"Type", Name("OCMD")}, {"VE", small}}));
+    ASSERT_NE(static_cast<GOOCMemberDict*>(honest)->GetExpression(), nullptr);
+    EXPECT_FALSE(honest->IsVisible(States({{a, false}})));
+    EXPECT_TRUE(honest->IsVisible(States({{a, true}})));
+    EXPECT_TRUE(honest->Contains(a));
+}

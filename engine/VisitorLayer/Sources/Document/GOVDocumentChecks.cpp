@@ -24,6 +24,8 @@
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVSelectByPDFVersion.h"
+#include "GOVSelectOCByName.h"
+#include "GOVSelectOptionalContent.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVSelectMetadataConsistent.h"
 #include "GOVChangePDFX3DeviceColors.h"
@@ -101,6 +103,8 @@ void GOVDocumentChecksRegister() {
     GOVSelectMetadataConsistent::Register();
     GOVCheckOptionalContent::Register();
     GOVCheckOCVisibility::Register();
+    GOVSelectOptionalContent::Register();
+    GOVSelectOCByName::Register();
     GOVCheckPDFXHalftone::Register();
     GOVCheckPDFXJPXImage::Register();
     GOVCheckPDFXOC::Register();
