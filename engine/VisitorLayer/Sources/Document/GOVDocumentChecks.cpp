@@ -55,6 +55,7 @@
 #include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
+#include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
@@ -137,6 +138,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
     GOVCheckPDFAXMPSchemas::Register();
+    GOVCheckPDFAFileStructure::Register();
     GOVCheckPDFAVersionKey::Register();
     GOVSelectHeaderGarbage::Register();
     GOVCheckHeaderGarbage::Register();

@@ -14,7 +14,6 @@
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
 #include "GOVCheckOverprintMode.h"
-#include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -38,7 +37,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckSeparatedPage(),
         new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
-        new GOVCheckPDFAFileStructure(1),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckExternalStreams(),
