@@ -15,6 +15,7 @@
 #include "GAString.h"
 #include "GAXRefSectionFacts.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GName.h"
 #include "GOContent.h"
 #include "GODocument.h"
@@ -29,6 +30,7 @@
 #include "GValue.h"
 #include "GrObjectID.h"
 #include "GrReportDatabase.h"
+#include "GrValueStringID.h"
 #include "GrUniqueObjectID.h"
 #include "ObjectSyntaxChecker.h"
 
@@ -52,7 +54,7 @@ void ReadDocumentID(const GADict& trailer, GBuffer& first, GBuffer& second) {
 
 GOVCheckPDFAFileStructure::GOVCheckPDFAFileStructure(int32_t level) : fLevel(level) {
     GetStrategy().AddTypes(GOTypeSet(2));
-    GetStrategy().AddTypes(GOTypeSet(85));
+    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(0);
     PublishParameters();
@@ -131,7 +133,8 @@ bool GOVCheckPDFAFileStructure::DocumentIDsDiffer(const GADict& first, const GAD
         ReadDocumentID(first, firstOne, firstTwo);
         ReadDocumentID(last, lastOne, lastTwo);
         return firstOne != lastOne || firstTwo != lastTwo;
-    } catch (const GAException&) {
+    } catch (const GException&) {
+        // What the object layer throws for a missing or malformed ID.
         return true;
     }
 }
@@ -205,10 +208,10 @@ void GOVCheckPDFAFileStructure::CheckObjects(GODocument& document, GAPDFFile& fi
             GrRecordConfiguration* configuration = Configuration(kObjectSyntax);
             if (!configuration) continue;
             ConfigurationScope scope(*this, configuration);
-            SetRecordValue(GBuffer("ObjectFormatMessage"), errors[e].MessageId());
             GTable<GBuffer> location;
             location.Append(errors[e].PathText().Converted(GASCIIEncoding::Instance()));
-            LogHitWithTextList(GBuffer("ObjectLocation"), location);
+            if (!LogHitWithTextList(GBuffer("ObjectLocation"), location)) continue;
+            LogValue(GName("ObjectFormatMessage"), GAutoPtr<GrValue>(new GrValueStringID(errors[e].MessageId())));
         }
     }
 }
@@ -229,7 +232,7 @@ void GOVCheckPDFAFileStructure::LogPage(GOPage* page) {
                 return;
             }
         }
-    } catch (const GAException&) {
+    } catch (const GException&) {
         // A thumbnail that cannot be read is no size fault.
     }
 }

@@ -67,6 +67,10 @@ public:
     void LogContent(GOContent* content) override;
 
     int32_t GetPDFALevel() const { return fLevel; }
+    // The configuration of a message in the current run; null before one.
+    GrRecordConfiguration* GetConfigurationOf(int32_t message) const {
+        return message >= 0 && message < kMessageCount ? fConfigurations[message] : nullptr;
+    }
 
 private:
     bool IsPDFA1() const { return fLevel == 0 || fLevel == 1; }
