@@ -2,10 +2,12 @@
 // cross-reference reader keeps of each section, each rule of the check, and
 // hostile object tables.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,4 +362,110 @@ TEST_F(GOVCheckPDFAFileStructureTest, ParametersAndRegistration) {
     govtest::GOVTStoredAction empty;
     check->LoadParameters(empty.values);
     EXPECT_EQ(check->GetPDFALevel(), 1);
+}
+
+// Over the corpus, the sections the reader recorded agree with a read of
+// the raw bytes: where each starts, table or stream, the bytes after
+// "xref", the spacing of subsection headers and the table entries in use.
+TEST_F(GOVCheckPDFAFileStructureTest, CorpusSectionsAgreeWithAByteRead) {
+    const std::string dir = ovtest::CorpusDir();
+    if (dir.empty() || access(govdoctest::kPython, X_OK) != 0) GTEST_SKIP() << "needs the corpus and python3";
+    const char* const script = R"PY(
+import os, re, sys
+d = sys.argv[1]
+for name in sorted(os.listdir(d)):
+    if not name.endswith(".pdf"): continue
+    data = open(os.path.join(d, name), "rb").read()
+    head = data[:1048].find(b"%PDF-")
+    m = list(re.finditer(rb"startxref\s+(\d+)", data[-2048:]))
+    if head < 0 or not m: continue
+    current = int(m[-1].group(1))
+    sections, join, seen, ok = [], False, set(), True
+    while current > 0 and ok:
+        if current in seen: ok = False; break
+        seen.add(current)
+        at = head + current
+        rec = {"offset": current, "table": 0, "eol": "-", "single": 1, "used": -1}
+        nxt = 0
+        if data[at:at + 4] == b"xref":
+            rec["table"] = 1
+            p = at + 4
+            q = p
+            while q < len(data) and data[q] in b" \t\r\n\f\0": q += 1
+            rec["eol"] = data[p:q].hex() or "none"
+            used = 0
+            while True:
+                h = re.match(rb"(\d+)([ \t\f\0]+)(\d+)[ \t\f\0]*[\r\n]+", data[q:q + 64])
+                if not h: break
+                if h.group(2) != b" ": rec["single"] = 0
+                q += h.end()
+                for _ in range(int(h.group(3))):
+                    e = re.match(rb"\s*(\d+)\s+(\d+)\s+([nf])", data[q:q + 40])
+                    if not e: break
+                    if e.group(3) == b"n": used += 1
+                    q += e.end()
+                while q < len(data) and data[q] in b" \t\r\n\f\0": q += 1
+            t = re.search(rb"trailer", data[q:q + 64])
+            tr = data[q:q + 4096]
+            pm = re.search(rb"/Prev\s+(\d+)", tr)
+            nxt = int(pm.group(1)) if pm else 0
+            rec["used"] = -1 if re.search(rb"/XRefStm", tr.split(b"startxref")[0]) else used
+        elif re.match(rb"\d+\s+\d+\s+obj", data[at:at + 32]):
+            end = data.find(b"stream", at)
+            pm = re.search(rb"/Prev\s+(\d+)", data[at:end])
+            nxt = int(pm.group(1)) if pm else 0
+        else:
+            ok = False; break
+        if join and sections:
+            last = sections[-1]
+            if rec["table"] and (not last["table"] or (rec["eol"] not in ("0a", "0d", "0d0a"))): last["eol"] = rec["eol"]
+            last["table"] = last["table"] or rec["table"]
+            last["single"] = last["single"] and rec["single"]
+            last["used"] = -1 if last["used"] < 0 or rec["used"] < 0 else last["used"] + rec["used"]
+        else:
+            sections.append(rec)
+        join = nxt > current
+        current = nxt
+    if not ok: continue
+    sections.sort(key=lambda r: r["offset"])
+    print(name, len(sections), " ".join("%d %d %s %d %d" % (r["offset"], r["table"], r["eol"], r["single"], r["used"]) for r in sections))
+)PY";
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", script, dir}, output), 0);
+    std::istringstream lines(output);
+    int32_t compared = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream fields(line);
+        std::string name;
+        size_t count = 0;
+        fields >> name >> count;
+        GODocument document{GPathName((dir + "/" + name).c_str())};
+        const std::vector<GAXRefSectionFacts>* sections =
+            document.GetGADoc().GetObjectFactory()->GetXRefSectionFacts();
+        // A file whose cross-reference data had to be rebuilt keeps no facts.
+        if (!sections) continue;
+        ASSERT_EQ(sections->size(), count) << name;
+        for (const GAXRefSectionFacts& section : *sections) {
+            int64_t offset = 0;
+            int table = 0, single = 0;
+            int64_t used = 0;
+            std::string eol;
+            fields >> offset >> table >> eol >> single >> used;
+            EXPECT_EQ(section.offset, offset) << name;
+            EXPECT_EQ(section.isTable ? 1 : 0, table) << name << " " << offset;
+            if (!table) continue;
+            std::string hex;
+            for (int32_t i = 0; i < section.bytesAfterXRef.Length(); ++i) {
+                char two[3];
+                std::snprintf(two, sizeof two, "%02x", section.bytesAfterXRef[i]);
+                hex += two;
+            }
+            EXPECT_EQ(hex.empty() ? std::string("none") : hex, eol) << name << " " << offset;
+            EXPECT_EQ(section.singleSpaceHeaders ? 1 : 0, single) << name << " " << offset;
+            if (used >= 0) EXPECT_EQ(section.objects.Count(), used) << name << " " << offset;
+        }
+        ++compared;
+    }
+    // Nearly every corpus file opens without a repair.
+    EXPECT_GT(compared, 200);
 }
