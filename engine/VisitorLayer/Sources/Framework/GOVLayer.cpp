@@ -21,6 +21,7 @@
 #include "GOVPageBoxVisitors.h"
 #include "GOVPageEdgeVisitors.h"
 #include "GOVPageGeometryVisitors.h"
+#include "GOVPrintersMarksVisitors.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSetReportContext.h"
 #include "GOVSupportLayer.h"
@@ -45,6 +46,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVPageBoxVisitors::MakeRegistration);
         own.Append(GOVPageEdgeVisitors::MakeRegistration);
         own.Append(GOVPageGeometryVisitors::MakeRegistration);
+        own.Append(GOVPrintersMarksVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);
         own.Append(GOVInformOPI::MakeRegistration);
