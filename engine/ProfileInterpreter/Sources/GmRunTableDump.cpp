@@ -66,6 +66,11 @@
 #include "GOVCheckMinEffectiveRes.h"
 #include "GOVCheckInvalidCharacters.h"
 #include "GOVCheckColorType.h"
+#include "GOVCheckICCDiffOutputIntent.h"
+#include "GOVCheckICCTag.h"
+#include "GOVSelectByColorSpace.h"
+#include "GOVSelectByICCTagSubType.h"
+#include "GOVSelectByOutputIntentCS.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
@@ -382,6 +387,11 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckNumSpotColors*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByColorSpace*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckICCTag*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByICCTagSubType*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckICCDiffOutputIntent*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByOutputIntentCS*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 

@@ -20,7 +20,6 @@ class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
-        {4335, "GOVSelectByICCTagSubType", 4},
         {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2}, {1153, "GOVCheckCMYKInkCoverage", 2}, {4721, "GOVCheckCMYKInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},      {3156, "GOVCheckSpotByName", 2},
         {3158, "GOVCheckSpotSuffix", 2},        {3157, "GOVCheckSpotAltSpace", 2},

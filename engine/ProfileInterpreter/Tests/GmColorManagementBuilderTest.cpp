@@ -284,10 +284,10 @@ TEST_F(GmColorManagementBuilderTest, ImageChecksAndTheirFallBack) {
 TEST_F(GmColorManagementBuilderTest, ClonesShareTheirProfiles) {
     const GPathName cmyk = gmtest::PathOf(kGmtCmCMYKFile);
     GOVCheckICCTag check(1, cmyk);
-    ASSERT_TRUE(check.GetProfile());
+    ASSERT_TRUE(check.GetICCSpace());
     std::unique_ptr<GOVisitorBase> checkCopy(check.Clone());
-    EXPECT_EQ(static_cast<GOVCheckICCTag&>(*checkCopy).GetProfile().get(), check.GetProfile().get());
-    EXPECT_EQ(check.GetProfile()->GetColorSpace(), 4);
+    EXPECT_EQ(static_cast<GOVCheckICCTag&>(*checkCopy).GetICCSpace(), check.GetICCSpace());
+    EXPECT_EQ(check.GetRule().fColorSpaceType, 4);
 
     GOVChangeICCTagColor fix(0, 1);
     fix.SetICCProfile(cmyk, GOVChangeICCTagColor::kCMYKSelector);
@@ -303,8 +303,8 @@ TEST_F(GmColorManagementBuilderTest, ClonesShareTheirProfiles) {
     EXPECT_EQ(management.GetProfileName(0, 2, 1).ToStdString(GUTF8Encoding::Instance()), "(Default)");
 
     // A mode-1 check whose file holds no profile has none.
-    EXPECT_FALSE(GOVCheckICCTag(1, gmtest::PathOf(File("missing.icc"))).GetProfile());
-    EXPECT_FALSE(GOVCheckICCTag(0, cmyk).GetProfile());
+    EXPECT_FALSE(GOVCheckICCTag(1, gmtest::PathOf(File("missing.icc"))).GetICCSpace());
+    EXPECT_FALSE(GOVCheckICCTag(0, cmyk).GetICCSpace());
 }
 
 // A slot whose stream cannot be decoded ends the build with an engine

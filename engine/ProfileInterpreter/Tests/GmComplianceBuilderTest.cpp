@@ -1078,8 +1078,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
         {4600, "GOVCheckNameTree", check},
         {4394, "GOVCheckXFAForm", check},
         {4400, "GOVCheckDeviceNAttr", check},
-        {4404, "GOVSelectByOutputIntentCS", select},
-        {4405, "GOVCheckICCDiffOutputIntent", check},
     });
 }
 

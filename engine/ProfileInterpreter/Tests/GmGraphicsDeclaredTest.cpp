@@ -26,7 +26,7 @@ class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
 TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {1035, "GOVUnEmbedFont", 1},          {1037, "GOVUnEmbedFont", 1},
-        {2104, "GOVSelectByColorSpace", 4},   {1229, "GOVSelectColorRange", 4},
+        {1229, "GOVSelectColorRange", 4},
         {1124, "GOVCheckRotated", 2},         {1125, "GOVCheckSkewed", 2},
         {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},
     });

@@ -1,6 +1,7 @@
 #include "GrRecordConfigStore.h"
 
 #include "GADict.h"
+#include "GADictIterator.h"
 #include "GANumber.h"
 #include "GAException.h"
 #include "GName.h"
@@ -42,6 +43,16 @@ template <class T>
 void GrConfigStoreDeleteAll(GTable<T*>& table) {
     for (int32_t i = table.Count() - 1; i >= 0; --i) delete table[i];
     table.RemoveAll();
+}
+
+// The values of the run `from` has and `to` lacks, copied: the messages of
+// an imported configuration show them as the original did.
+void GrConfigStoreCopyRunValues(const GrRecordConfiguration& from, GrRecordConfiguration& to) {
+    GrRecordConstants* values = from.GetPendingValues();
+    if (!values) return;
+    const GTable<GName>& names = values->GetNames();
+    for (int32_t i = 0; i < names.Count(); ++i)
+        if (!to.GetPendingValue(names[i])) to.SetPendingValue(names[i], values->Get(names[i])->Clone());
 }
 
 }  // namespace
@@ -251,6 +262,15 @@ GrRecordConfiguration* GrRecordConfigStore::ReadPersisted(const GADict& dict) {
 
     GrRecordConfiguration* configuration = GetOrCreate(context.part, constants.part, level.part, update, signOff.part);
     configuration->SetConfigID(configID.GetLong());
+    // Files written before the values of a run were kept have none.
+    GAObject runValues;
+    dict.Get(runValues, GName("RunValues"));
+    if (runValues.GetType() == kGADict) {
+        GADictIterator it{GADict(runValues)};
+        GName key("Type");
+        GAObject value;
+        while (it.Next(key, value)) configuration->SetPendingValue(key, GrFactory::GetInstance().ReadValue(value));
+    }
     configuration->SetPersisted(dict);
     fConfigurationCache.Set(dict.GetObjectImp(), Cached<GrRecordConfiguration>{dict, configuration});
     return configuration;
@@ -267,7 +287,10 @@ GrRecordConfiguration* GrRecordConfigStore::ImportOne(GrRecordConfiguration* con
         GrRecordContext* context = InternContext(*configuration->GetContext());
         result = GetOrCreate(context, constants, level, update, signOff);
     }
-    if (result != configuration) result->AddRelated(configuration);
+    if (result != configuration) {
+        result->AddRelated(configuration);
+        GrConfigStoreCopyRunValues(*configuration, *result);
+    }
     return result;
 }
 

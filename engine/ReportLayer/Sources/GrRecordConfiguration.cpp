@@ -1,5 +1,6 @@
 #include "GrRecordConfiguration.h"
 
+#include "GADict.h"
 #include "GADoc.h"
 #include "GANumber.h"
 #include "GInstanceNumber.h"
@@ -27,8 +28,11 @@ GrRecordConfiguration::~GrRecordConfiguration() {
 void GrRecordConfiguration::SetPendingValue(const GName& name, GAutoPtr<GrValue> value) {
     // Kept apart from the constants: they take part in finding equal
     // configurations, the values of one run do not.
+    if (!value.Get()) return;
     if (!fPending) fPending = new GrRecordConstants(fStore);
     fPending->SetOwnedValue(name, value);
+    delete fLoggedNames;
+    fLoggedNames = nullptr;
 }
 
 const GrValue* GrRecordConfiguration::GetPendingValue(const GName& name) const {
@@ -74,10 +78,13 @@ void GrRecordConfiguration::AddRelated(GrRecordConfiguration* configuration) { f
 const GTable<GName>& GrRecordConfiguration::GetLoggedVariableNames() {
     if (!fLoggedNames) {
         fLoggedNames = new GTable<GName>(fContext->GetVariableNames());
-        const GTable<GName>& constants = fConstants->GetNames();
-        for (int32_t i = 0; i < constants.Count(); ++i) {
-            const int32_t at = fLoggedNames->Find(constants[i]);
-            if (at >= 0) fLoggedNames->RemoveAt(at);
+        for (GrRecordConstants* own : {fConstants, fPending}) {
+            if (!own) continue;
+            const GTable<GName>& names = own->GetNames();
+            for (int32_t i = 0; i < names.Count(); ++i) {
+                const int32_t at = fLoggedNames->Find(names[i]);
+                if (at >= 0) fLoggedNames->RemoveAt(at);
+            }
         }
     }
     return *fLoggedNames;
@@ -95,5 +102,13 @@ GAObject GrRecordConfiguration::Write(const GADoc& doc) {
         fStore->RegisterSaved(dict, this);
     }
     if (fUpdate && !fPersisted.Has(GName("UpdateConfig"))) fPersisted.Put(GName("UpdateConfig"), fUpdate->Write(doc));
+    // Written afresh each time: the run may have given a name a new value
+    // since the dictionary was made.
+    if (fPending && fPending->GetNames().Count() > 0) {
+        GADict values(doc, kGADirect);
+        const GTable<GName>& names = fPending->GetNames();
+        for (int32_t i = 0; i < names.Count(); ++i) values.Put(names[i], fPending->Get(names[i])->Write(doc));
+        fPersisted.Put(GName("RunValues"), values);
+    }
     return fPersisted;
 }

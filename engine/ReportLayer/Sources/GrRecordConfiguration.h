@@ -40,7 +40,9 @@ public:
     void SetRelated(const GTable<GrRecordConfiguration*>& related);
     // Appends `configuration` to the related list unless it is there.
     void AddRelated(GrRecordConfiguration* configuration);
-    // The context's variables less the constants' names.
+    // The context's variables less the names the configuration itself
+    // gives a value (its constants and the values of the run): those each
+    // object logs.
     const GTable<GName>& GetLoggedVariableNames();
 
     // The named values of the run that its message shows, one per name:
@@ -48,6 +50,8 @@ public:
     void SetPendingValue(const GName& name, GAutoPtr<GrValue> value);
     // Null for a name without one.
     const GrValue* GetPendingValue(const GName& name) const;
+    // All of them, or null when the run gave none.
+    GrRecordConstants* GetPendingValues() const { return fPending; }
 
     GrRecordContext* GetContext() const { return fContext; }
     GrRecordConstants* GetConstants() const { return fConstants; }

@@ -56,11 +56,16 @@ GrReportItem::GrReportItem(GrRecordConfiguration& configuration, const GRectBase
     : fConfiguration(configuration), fFirstObjectBox(firstObjectBox), fGroups(7) {
     try {
         if (GrRecordContext* context = configuration.GetContext()) context->CopyVariables(fGroups);
-        if (GrRecordConstants* constants = configuration.GetConstants()) {
-            const GTable<GName>& names = constants->GetNames();
+        // The configuration's own values (its constants, then the values of
+        // the run for the names no constant gives) stand for every entry.
+        GrRecordConstants* constants = configuration.GetConstants();
+        for (GrRecordConstants* own : {constants, configuration.GetPendingValues()}) {
+            if (!own) continue;
+            const GTable<GName>& names = own->GetNames();
             for (int32_t i = 0; i < names.Count(); ++i) {
+                if (own != constants && constants && constants->Get(names[i])) continue;
                 GrValueGroup* group = nullptr;
-                const GrValue* value = constants->Get(names[i]);
+                const GrValue* value = own->Get(names[i]);
                 if (value && fGroups.Get(names[i], group)) group->Add(*value, -1);
             }
         }
@@ -202,6 +207,7 @@ const GrValue* GrReportItem::GetValue(int32_t entry, const GName& name) const {
     if (GrRecordConstants* constants = fConfiguration.GetConstants()) {
         if (const GrValue* constant = constants->Get(name)) return constant;
     }
+    if (const GrValue* run = fConfiguration.GetPendingValue(name)) return run;
     if (entry < 0 || entry >= fEntries.Count()) return nullptr;
     return fEntries[entry]->GetValue(name);
 }

@@ -40,10 +40,18 @@
 #include "GrRecordConfiguration.h"
 #include "GrRecordContext.h"
 #include "GrRecordObject.h"
+#include "GrReportItem.h"
 #include "GrReportDatabase.h"
 #include "GrReportLayerStart.h"
 #include "GrReportTestSupport.h"
 #include "GrValueNumber.h"
+#include "GrValueStringID.h"
+#include "GOVMessageTables.h"
+#include "GRectBase.h"
+#include "GString.h"
+#include "GStringTable.h"
+#include "GTable.h"
+#include "GUTF8Encoding.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 
@@ -163,6 +171,75 @@ TEST_F(GrReportDatabasePersistTest, RecordsSurviveCommitSaveAndReopen) {
     EXPECT_EQ(reopened.GetID(), id);
     EXPECT_EQ(Pairs(Walk(reopened)), Pairs(expected));
     EXPECT_TRUE(Exists(GPathName(path.c_str()))) << "a database opened from a user's file deleted it";
+}
+
+// The line of the configuration with the message and the number of its
+// hits, built as the report builds it from the walk.
+std::string GrPersistTestLine(GrReportDatabase& database, int32_t message, int32_t& hits) {
+    hits = 0;
+    std::string line;
+    GrRDBIterator iterator(&database);
+    while (iterator.Next()) {
+        GrRecordConfiguration* configuration = iterator.GetConfiguration();
+        if (configuration->GetContext()->GetStringID() != message) continue;
+        GTable<GrRecordObject*> objects;
+        iterator.GetObjects(objects);
+        GrReportItem item(*configuration, GRectBase<double>());
+        for (int32_t i = 0; i < objects.Count(); ++i) item.AddEntry(*objects[i], iterator.GetPageIndex());
+        hits += item.GetEntryCount();
+        GString text;
+        item.GetText(text);
+        line = text.ToStdString(GUTF8Encoding::Instance());
+    }
+    return line;
+}
+
+// A message naming values its check gives for the whole run: the hits stay
+// through commit, save and reopen, each counted, and the line shows the
+// values.
+TEST_F(GrReportDatabasePersistTest, ValuesOfTheRunKeepTheirHitsAndFillTheLine) {
+    GOVMessageTables::Register();
+    // "Changed document %InfoType% to %RequiredInfo%".
+    const int32_t message = 4308100;
+    const std::string type = GStringTable::GetString(4302017).ToStdString(GUTF8Encoding::Instance());
+    const std::string required = GStringTable::GetString(4302014).ToStdString(GUTF8Encoding::Instance());
+    ASSERT_FALSE(type.empty());
+    ASSERT_FALSE(required.empty());
+    std::unique_ptr<GODocument> document(MakeDocument(2));
+    ovtest::ScratchDir scratch;
+    const std::string path = scratch.File("run-values.rdb");
+    std::string line;
+    {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GrRecordConfiguration* hit = Configuration(database, message);
+        hit->SetPendingValue(GName("InfoType"), GAutoPtr<GrValue>(new GrValueStringID(4302014)));
+        hit->SetPendingValue(GName("RequiredInfo"), GAutoPtr<GrValue>(new GrValueStringID(4302014)));
+        GrRDBSliceDoc* slice = database.FindOrCreateDocSlice(document->GetGADoc());
+        Log(slice->GetOrCreatePageSlice(*document->GetPage(1))->AddRecord(hit), 5, 2);
+        database.Commit();
+        // A value given later replaces the saved one at the next commit.
+        GrRecordConfiguration* reloaded = nullptr;
+        GrRDBIterator iterator(&database);
+        while (iterator.Next())
+            if (iterator.GetConfiguration()->GetContext()->GetStringID() == message)
+                reloaded = iterator.GetConfiguration();
+        ASSERT_NE(reloaded, nullptr);
+        reloaded->SetPendingValue(GName("InfoType"), GAutoPtr<GrValue>(new GrValueStringID(4302017)));
+        slice = database.FindOrCreateDocSlice(document->GetGADoc());
+        Log(slice->GetOrCreatePageSlice(*document->GetPage(1))->AddRecord(reloaded), 7, 1);
+        database.Commit();
+        int32_t hits = 0;
+        line = GrPersistTestLine(database, message, hits);
+        EXPECT_EQ(hits, 3);
+        database.SaveAs(GPathName(path.c_str()));
+    }
+    EXPECT_NE(line.find(type + " to " + required), std::string::npos) << line;
+    EXPECT_EQ(line.find('%'), std::string::npos) << line;
+    GrReportDatabase reopened{GPathName(path.c_str())};
+    int32_t hits = 0;
+    EXPECT_EQ(GrPersistTestLine(reopened, message, hits), line);
+    EXPECT_EQ(hits, 3);
 }
 
 // Saving a document gives it a new second identifier part: its slice is

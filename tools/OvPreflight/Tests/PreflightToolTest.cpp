@@ -13,14 +13,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fstream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "GAFileLayer.h"
+#include "GAObjectLayer.h"
+#include "GOInitialize.h"
+#include "GPathName.h"
+#include "GString.h"
+#include "GmProfile.h"
+#include "GmProfileFile.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 
@@ -206,12 +215,14 @@ protected:
     // the two paths printed last, the file untouched, the report sound and
     // drawable, its result lines the listing's messages, its object links
     // naming the file relatively with the listing's pages.
-    Checked RunAndCheck(const std::string& file) {
+    Checked RunAndCheck(const std::string& file, const std::string& profile = std::string()) {
         Checked checked;
         struct stat before;
         EXPECT_EQ(stat(file.c_str(), &before), 0);
         const std::string bytes = ovtest::ReadFileBytes(file);
-        checked.result = Run({file, "--out", Out()});
+        std::vector<std::string> args = {file, "--out", Out()};
+        if (!profile.empty()) args.insert(args.end(), {"--profile", profile});
+        checked.result = Run(args);
         const ToolResult& r = checked.result;
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << " " << r.err;
         if (r.status != 0 && r.status != 1) return checked;
@@ -362,6 +373,29 @@ protected:
         return types;
     }
 
+    // The shipped default profile with the settings over it, stored as
+    // `name` in the input folder.
+    std::string WriteProfile(const std::string& name, const std::vector<std::pair<int32_t, const char*>>& settings) {
+        const std::string path = In(name);
+        std::ofstream(path, std::ios::binary)
+            << ovtest::ReadFileBytes(std::string(OV_RESOURCES_DIR) + "/DefaultPDFProfiles/Document checks.qvp");
+        // The object layer for as long as the file is open, as the tool has it.
+        RegisterFileLayer();
+        EXPECT_TRUE(GOInitialize());
+        {
+            GmProfileFile file(GPathName(path.c_str()), false);
+            EXPECT_TRUE(file.GetProfile());
+            if (file.GetProfile()) {
+                for (const auto& setting : settings)
+                    file.GetProfile()->SetSettingText(setting.first, GString(setting.second));
+                EXPECT_TRUE(file.WriteToFile());
+            }
+        }
+        GOTerminate();
+        SetObjectLayerHooks(GAObjectLayerHooks());
+        return path;
+    }
+
     // Exit 2, a message of the engine's, nothing in the output folder.
     void ExpectNoRun(const ToolResult& r, const std::vector<std::string>& leftInOut = {}) {
         EXPECT_EQ(r.status, 2) << r.err;
@@ -423,6 +457,77 @@ TEST_F(PreflightToolTest, TheEncryptionShowsInBoth) {
         }
     EXPECT_EQ(found, 1);
     EXPECT_NE(checked.reportText.find("Document security is used"), std::string::npos);
+}
+
+// Pages of three sizes and both orientations, checked by profiles whose
+// checks name values of the run in their messages: every hit has its line,
+// with the values filled in, in the listing and in the report; no line is
+// empty or keeps a placeholder.
+TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    struct Row {
+        const char* page;
+        const char* message;
+        const char* count;
+    };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, const char*>> settings;
+        std::vector<Row> rows;
+        // Begins no message of the listing.
+        const char* absent;
+    };
+    const Case cases[] = {
+        {"geometry",
+         {{1004, "1"}, {7001, "1"}, {7002, "1"}, {7006, "1"}, {7007, "100"}, {7008, "5"}},
+         {{"", "Not all pages have the same orientation", "1"},
+          {"1", "Page doesn't fit multiple of columns (3x on pages 1-3)", "3"},
+          {"2", "Not all pages in the document have the same size (2x on pages 2-3)", "2"}},
+         nullptr},
+        {"box",
+         {{1004, "1"}, {7003, "1"}, {7004, "612"}, {7005, "792"}},
+         {{"2", "Media box width is 649 pt, should be equal to 612 pt, Media box height is 323 pt, should be equal "
+                "to 792 pt (1x on page 2)", "1"},
+          {"3", "Media box width is 792 pt, should be equal to 612 pt, Media box height is 612 pt, should be equal "
+                "to 792 pt (1x on page 3)", "1"}},
+         nullptr},
+        // Screen viewing asks for no trim box; the press does.
+        {"screen", {{1003, "1"}, {6000, "1"}, {6001, "0"}}, {}, "Page box layout"},
+        {"press",
+         {{1003, "1"}, {6000, "1"}, {6001, "1"}},
+         {{"1", "Page box layout does not conform with press layout specifications (Trim box is not present) (3x on "
+                "pages 1-3)", "3"}},
+         nullptr},
+        {"edge",
+         {{1033, "1"}, {38020, "1"}, {38021, "100"}, {38022, "100"}, {38023, "100"}, {38024, "100"}},
+         {{"1", "Objects close to the page edge have been found (3x on pages 1-3)", "3"}},
+         nullptr},
+    };
+    const std::string file = CopyCorpusFile("sizes.pdf");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Checked checked = RunAndCheck(file, WriteProfile(std::string(c.name) + ".qvp", c.settings));
+        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        for (const Row& expected : c.rows) {
+            int found = 0;
+            for (const ListingRow& row : checked.listing) {
+                if (Normal(row.message) != expected.message) continue;
+                ++found;
+                EXPECT_EQ(row.category, "warning");
+                EXPECT_EQ(row.page, expected.page);
+                EXPECT_EQ(row.count, expected.count);
+            }
+            EXPECT_EQ(found, 1) << expected.message;
+            if (ovtest::HaveTool("pdftotext"))
+                EXPECT_NE(Normal(checked.reportText).find(expected.message), std::string::npos) << expected.message;
+        }
+        for (const ListingRow& row : checked.listing) {
+            EXPECT_FALSE(Normal(row.message).empty());
+            EXPECT_EQ(row.message.find('%'), std::string::npos) << row.message;
+            if (c.absent) EXPECT_NE(row.message.compare(0, std::strlen(c.absent), c.absent), 0) << row.message;
+        }
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
 }
 
 // Files the engine cannot open, a missing one, a bad profile and an output

@@ -5,11 +5,17 @@
 #include "GAValueUtilities.h"
 #include "GAutoPtr.h"
 #include "GName.h"
+#include "GOVCheckColorSpaceMismatch.h"
 #include "GOVCheckColorType.h"
+#include "GOVCheckICCTag.h"
 #include "GOVCheckNumSeparations.h"
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVRegistrationBlock.h"
+#include "GOVSelectByColorSpace.h"
+#include "GOVSelectByICCTagSubType.h"
+#include "GOVSelectColorSpaceResource.h"
+#include "GOVSelectICCTag.h"
 #include "GOVSelectNumOfColorPlates.h"
 #include "GOVisitorBase.h"
 #include "GrValueString.h"
@@ -39,6 +45,12 @@ int32_t GOVColorCounts::NextSerialNumber() {
 namespace {
 void GOVColorCountsRegister() {
     GOVCheckColorType::Register();
+    GOVSelectByColorSpace::Register();
+    GOVSelectColorSpaceResource::Register();
+    GOVCheckColorSpaceMismatch::Register();
+    GOVSelectICCTag::Register();
+    GOVCheckICCTag::Register();
+    GOVSelectByICCTagSubType::Register();
     GOVCheckNumSeparations::Register();
     GOVCheckNumSpotColors::Register();
     GOVSelectNumOfColorPlates::Register();

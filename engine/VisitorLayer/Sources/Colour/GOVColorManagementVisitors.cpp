@@ -1,9 +1,8 @@
-// The ICC tagging check and fix: the profiles they are given, and their
-// arguments as the builders passed them.
+// The ICC tagging fix: the profile it is given, and its arguments as the
+// builders passed them.
 #include <string>
 
 #include "GOVChangeICCTagColor.h"
-#include "GOVCheckICCTag.h"
 #include "GPathName.h"
 
 namespace {
@@ -11,15 +10,6 @@ namespace {
 std::string GOVColorDescribeProfile(const GOVICCProfileRef& profile) { return GOVICCProfile::Describe(profile); }
 
 }  // namespace
-
-GOVCheckICCTag::GOVCheckICCTag(int32_t mode, const GPathName& profilePath)
-    : GOVDeclaredVisitor("GOVCheckICCTag", kFamilyCheck, kIdentity, {mode}) {
-    if (mode == 1) fProfile = GOVICCProfile::ReadFile(profilePath);
-}
-
-std::string GOVCheckICCTag::DescribeArguments() const {
-    return "(" + std::to_string(GetMode()) + ", " + GOVColorDescribeProfile(fProfile) + ")";
-}
 
 void GOVChangeICCTagColor::SetICCProfile(const GPathName& path, int32_t selector) {
     static const int32_t kSpaces[] = {GOVICCProfile::kGray, GOVICCProfile::kRGB, GOVICCProfile::kCMYK, -1, -1,

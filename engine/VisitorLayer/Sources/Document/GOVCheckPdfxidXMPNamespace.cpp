@@ -14,7 +14,7 @@
 #include "GrUniqueObjectID.h"
 
 namespace {
-constexpr int32_t kGOVPdfxidName = 473841;
+constexpr int32_t kGOVPdfxidName = 473843;
 constexpr int32_t kGOVPdfxidMissingMetadata = 4310385;
 constexpr int32_t kGOVPdfxidInvalidProperty = 4310386;
 constexpr int32_t kGOVPdfxidVersionMissing = 4310387;

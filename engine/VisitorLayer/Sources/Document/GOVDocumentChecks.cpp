@@ -16,7 +16,10 @@
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXOutputIntent.h"
+#include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckPDFXOutputIntent.h"
+#include "GOVSelectByOutputIntentCS.h"
+#include "GOVSelectPieceInfo.h"
 #include "GOVSelectPDFXOutputIntent.h"
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPDFVersion.h"
@@ -88,6 +91,9 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX4pOutpIntToX4::Register();
     GOVChangePDFXOutputIntent::Register();
     GOVCheckPDFXOutputIntent::Register();
+    GOVCheckICCDiffOutputIntent::Register();
+    GOVSelectByOutputIntentCS::Register();
+    GOVSelectPieceInfo::Register();
     GOVSelectPDFXOutputIntent::Register();
     GOVCheckPDFXVersionKey::Register();
     GOVCheckPDFVersion::Register();

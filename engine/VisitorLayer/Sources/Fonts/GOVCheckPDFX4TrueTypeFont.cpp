@@ -21,7 +21,7 @@
 
 namespace {
 constexpr int32_t kGOVCheckPDFX4TrueTypeFontName = 473839;
-constexpr int32_t kGOVSelectPDFX4TrueTypeFontName = 473840;
+constexpr int32_t kGOVSelectPDFX4TrueTypeFontName = 473842;
 
 bool GOVPDFX4IsMacOrWinAnsi(const std::string& name) {
     return name == "MacRomanEncoding" || name == "WinAnsiEncoding";

@@ -26,14 +26,12 @@
 #include "GOVCheckTransfer.h"
 #include "GOVCheckUnderColorRemoval.h"
 #include "GOVDeclaredVisitors.h"
-#include "GOVSelectByICCTagSubType.h"
 #include "GOVSelectByRenderingIntent.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
     std::vector<GOVisitorBase*> made = {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVChangeConvertColor(514, 1),
-        new GOVSelectByICCTagSubType(4, 4, 4),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckCMYKInkCoverage(10, 1, 0, 0.0),
         new GOVCheckCMYKInkCoverage(300, 2, 0, 0.0),

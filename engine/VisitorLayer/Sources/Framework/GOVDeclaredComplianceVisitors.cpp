@@ -8,7 +8,6 @@
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
-#include "GOVCheckICCDiffOutputIntent.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
@@ -25,7 +24,6 @@
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
-#include "GOVSelectByOutputIntentCS.h"
 #include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
 
@@ -54,8 +52,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckDeviceNAttr(2, 32),
         new GOVCheckNChannel(),
         new GOVCheckICCProfileVersion(4, -1, -1),
-        new GOVSelectByOutputIntentCS(4),
         new GOVCheckOverprintMode(1, 0, 0),
-        new GOVCheckICCDiffOutputIntent(1, 1),
     };
 }

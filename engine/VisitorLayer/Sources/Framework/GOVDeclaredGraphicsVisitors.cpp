@@ -9,7 +9,6 @@
 #include "GOVCheckSkewed.h"
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
-#include "GOVSelectByColorSpace.h"
 #include "GOVSelectByOverprint.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
@@ -25,7 +24,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
     return {
         new GOVUnEmbedFont(0),
         new GOVUnEmbedFont(1),
-        new GOVSelectByColorSpace(-1, -1, -1),
         new GOVCheckRotated(0, 0),
         new GOVCheckSkewed(),
         new GOVCheckFlipped(),

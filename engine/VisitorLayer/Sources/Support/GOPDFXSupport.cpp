@@ -10,7 +10,9 @@
 #include "GICCProfileReader.h"
 #include "GMemoryInStream.h"
 #include "GName.h"
+#include "GException.h"
 #include "GOColorSpaceResource.h"
+#include "GOICCSpace.h"
 #include "GODocument.h"
 #include "GOObjectFactory.h"
 #include "GString.h"
@@ -703,3 +705,36 @@ void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool&
 }
 
 }  // namespace GOPDFXSupport
+
+int32_t GOGetColorModel(GOColorSpaceResource* space) {
+    // Alternates are uniform spaces; the limit only guards damaged chains.
+    for (int32_t step = 0; space && step < 16; ++step) {
+        switch (space->GetColorSpaceType()) {
+            case GOColorSpaceResource::kDeviceGray:
+            case GOColorSpaceResource::kCalGray: return 2;
+            case GOColorSpaceResource::kDeviceRGB:
+            case GOColorSpaceResource::kCalRGB: return 3;
+            case GOColorSpaceResource::kDeviceCMYK: return 4;
+            case GOColorSpaceResource::kLab: return 8;
+            case GOColorSpaceResource::kICCBased: {
+                auto* icc = dynamic_cast<GOICCSpace*>(space);
+                if (!icc) return 0;
+                try {
+                    space = icc->GetAlternateSpace();
+                } catch (const GException&) {
+                    return 0;
+                }
+                break;
+            }
+            case GOColorSpaceResource::kIndexed:
+            case GOColorSpaceResource::kShadingPattern: {
+                GOColorSpaceResource* base = space->GetBaseSpace();
+                if (base == space) return 0;
+                space = base;
+                break;
+            }
+            default: return 0;
+        }
+    }
+    return 0;
+}

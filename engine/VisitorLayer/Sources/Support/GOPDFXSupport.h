@@ -211,3 +211,10 @@ bool InfoStringBytesDiffer(GODocument& document, const GName& key, const GBuffer
 int32_t CompareVersionKeys(GODocument& document, int32_t code);
 
 }  // namespace GOPDFXSupport
+
+// The colour model of a colour space, as ReadICCProfileFile numbers them:
+// 2 DeviceGray and CalGray, 3 DeviceRGB and CalRGB, 4 DeviceCMYK, 8 Lab;
+// Indexed and shading-pattern spaces count by the space they lead to,
+// ICC-based ones by their alternate; 0 for any other space, a damaged one
+// or none.
+int32_t GOGetColorModel(GOColorSpaceResource* space);

@@ -38,6 +38,26 @@ inline bool LoadBool(const GOValueDict& stored, int32_t key, bool& out) {
     out = false;
     return false;
 }
+// The value under the key when it is there with the right type; the
+// output is left as it was otherwise.
+inline bool TakeLong(const GOValueDict& stored, int32_t key, int32_t& out) {
+    int32_t value = out;
+    if (!stored.GetLong(key, value)) return false;
+    out = value;
+    return true;
+}
+inline bool TakeBool(const GOValueDict& stored, int32_t key, bool& out) {
+    bool value = out;
+    if (!stored.GetBool(key, value)) return false;
+    out = value;
+    return true;
+}
+inline bool TakeString(const GOValueDict& stored, int32_t key, GString& out) {
+    GString value;
+    if (!stored.GetString(key, value)) return false;
+    out = value;
+    return true;
+}
 inline bool LoadString(const GOValueDict& stored, int32_t key, GString& out) {
     out = GString();
     if (stored.GetString(key, out)) return true;

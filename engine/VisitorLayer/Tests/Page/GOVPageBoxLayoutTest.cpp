@@ -148,14 +148,19 @@ protected:
     // the number of pages it reported as changed.
     std::string Fix(GOVChangePageBoxLayout& fix, const std::string& page, size_t* changed = nullptr) {
         fLastDocument = Pages({page});
+        // Files without an identifier share their results: the earlier
+        // runs' hits are still there.
+        const size_t before = Hits(fix);
         govdoctest::RunVisitorOverPages(fix, *fLastDocument);
-        if (changed) {
-            *changed = 0;
-            for (const std::string& value : govdoctest::Logged(fix))
-                if (value.compare(0, 10, "Instances=") == 0) ++*changed;
-        }
+        if (changed) *changed = Hits(fix) - before;
         GSharedObject<GOPage> p = fLastDocument->GetPage(0);
         return GOVPBLBoxes(*p);
+    }
+    static size_t Hits(GOVChangePageBoxLayout& fix) {
+        size_t n = 0;
+        for (const std::string& value : govdoctest::Logged(fix))
+            if (value.compare(0, 10, "Instances=") == 0) ++n;
+        return n;
     }
     size_t Failures(GOVChangePageBoxLayout& fix) {
         size_t n = 0;
