@@ -65,7 +65,7 @@ std::string Intent(const std::string& profile) {
     return "<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Custom) " + profile + " >>";
 }
 
-std::string Catalog(const std::string& intents) {
+std::string OutputIntentCatalog(const std::string& intents) {
     return "<< /Type /Catalog /Pages 2 0 R /OutputIntents [" + intents + "] >>";
 }
 
@@ -84,7 +84,7 @@ std::string Hex(const uint8_t* bytes, int count) {
 class GOVOutputIntentColorTest : public govcolortest::ColorSelectTest {
 protected:
     std::unique_ptr<GODocument> OpenWith(const std::string& intents, const std::string& pageExtra = "") {
-        return OpenPage(kOIResources, kOIContent, OIObjects(), pageExtra, Catalog(intents));
+        return OpenPage(kOIResources, kOIContent, OIObjects(), pageExtra, OutputIntentCatalog(intents));
     }
 };
 
