@@ -587,6 +587,12 @@ void GANativeObjectFactory::GetRevisionXRefs(GTable<GAXRef*>& out) {
     out.Append(fXRef->GetOriginal());
 }
 
+const std::vector<GAXRefSectionFacts>* GANativeObjectFactory::GetXRefSectionFacts() {
+    GAXRefOriginal* original = fXRef ? fXRef->GetOriginal() : nullptr;
+    if (!original || original->GetSectionFacts().empty()) return nullptr;
+    return &original->GetSectionFacts();
+}
+
 int64_t GANativeObjectFactory::GetByteOffsetInRevision(const GAObjectId& requested, int32_t revision) {
     BusyScope busy(*this);
     const GAObjectId id(requested.GetNumber(), requested.GetGeneration());

@@ -123,6 +123,7 @@ public:
     void ReleaseIdleObjects() override;
     GAObjectImp* ReloadObject(uint32_t number, uint16_t generation) override;
     void GetRevisionXRefs(GTable<GAXRef*>& out) override;
+    const std::vector<GAXRefSectionFacts>* GetXRefSectionFacts() override;
 
     GAObjectImp* GetObject(const GAObjectId& id) override;
     bool IsLoaded(const GAObjectId& id) override;

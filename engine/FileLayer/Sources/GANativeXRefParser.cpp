@@ -1,6 +1,8 @@
 #include "GANativeXRefParser.h"
 
+#include <algorithm>
 #include <limits>
+#include <utility>
 #include <memory>
 
 #include "GAArray.h"
@@ -195,36 +197,60 @@ void GANativeXRefParser::ReadAll() {
     // read the chain again and again.
     std::set<int64_t> visited;
     std::set<int64_t> scanned;
+    // The facts of every section, newest first; a section reached through a
+    // forward Prev joins the one that pointed to it.
+    std::vector<GAXRefSectionFacts> sections;
+    bool joinNext = false;
     int64_t current = start;
     while (current > 0) {
         if (!visited.insert(current).second) throw GASimpleException(kCannotFindXRef);
+        GAXRefSectionFacts facts;
+        facts.offset = current;
+        fFacts = &facts;
         std::unique_ptr<GKeywordTokenizer> tokenizer(OpenTokenizer(current, true));
         int64_t next = 0;
-        const int32_t code = NextSignificantToken(*tokenizer);
-        if (code == kKeywordXRef) {
-            fXRef->SetHasXRefTable(true);
-            const int64_t afterTrailer = ReadXRefTable(*tokenizer);
-            int64_t xrefStm = 0;
-            int64_t prev = 0;
-            ReadTrailer(current + afterTrailer, xrefStm, prev);
-            next = prev;
-            // A hybrid file: the table's entries first, so they win over the
-            // stream's for the same object.
-            if (xrefStm != 0) {
-                const int64_t streamPrev = ReadXRefStream(xrefStm);
-                if (streamPrev != 0) next = streamPrev;
+        try {
+            const int32_t code = NextSignificantToken(*tokenizer);
+            if (code == kKeywordXRef) {
+                fXRef->SetHasXRefTable(true);
+                facts.isTable = true;
+                const int64_t afterTrailer = ReadXRefTable(*tokenizer);
+                int64_t xrefStm = 0;
+                int64_t prev = 0;
+                ReadTrailer(current + afterTrailer, xrefStm, prev);
+                next = prev;
+                // A hybrid file: the table's entries first, so they win over the
+                // stream's for the same object.
+                if (xrefStm != 0) {
+                    const int64_t streamPrev = ReadXRefStream(xrefStm);
+                    if (streamPrev != 0) next = streamPrev;
+                }
+            } else if (code == GKeywordTokenizer::kInteger) {
+                next = ReadXRefStream(current);
+            } else {
+                throw GASimpleException(kCannotFindXRef);
             }
-        } else if (code == GKeywordTokenizer::kInteger) {
-            next = ReadXRefStream(current);
-        } else {
-            throw GASimpleException(kCannotFindXRef);
+        } catch (...) {
+            fFacts = nullptr;
+            throw;
         }
+        fFacts = nullptr;
+        if (joinNext && !sections.empty()) {
+            sections.back().Absorb(facts);
+        } else {
+            sections.push_back(std::move(facts));
+        }
+        joinNext = next > current;
         // A section whose Prev points forward (the first section of a
         // linearized file) ends no revision.
         if (next < current) RecordRevisionEnd(*tokenizer, current, scanned);
         current = next;
     }
     fXRef->Finish();
+    std::reverse(sections.begin(), sections.end());
+    std::stable_sort(sections.begin(), sections.end(),
+                     [](const GAXRefSectionFacts& a, const GAXRefSectionFacts& b) { return a.offset < b.offset; });
+    fXRef->SetSectionFacts(std::move(sections));
 }
 
 void GANativeXRefParser::RecordRevisionEnd(GKeywordTokenizer& tokenizer, int64_t section,
@@ -259,13 +285,20 @@ int64_t GANativeXRefParser::ReadSection(int64_t offset) {
 }
 
 int64_t GANativeXRefParser::ReadXRefTable(GKeywordTokenizer& tokenizer) {
+    GBuffer separators;
+    bool firstHeader = true;
     for (;;) {
-        int32_t code = NextSignificantToken(tokenizer);
+        separators.SetLength(0);
+        int32_t code = NextSignificantToken(tokenizer, fFacts ? &separators : nullptr);
+        if (fFacts && firstHeader) fFacts->bytesAfterXRef = separators;
+        firstHeader = false;
         if (code == kKeywordTrailer) return tokenizer.Consumed();
         if (code != GKeywordTokenizer::kInteger) throw GASimpleException(kCorruptXRefTable);
         const int64_t first = tokenizer.IntValue();
-        code = NextSignificantToken(tokenizer);
+        separators.SetLength(0);
+        code = NextSignificantToken(tokenizer, fFacts ? &separators : nullptr);
         if (code != GKeywordTokenizer::kInteger) throw GASimpleException(kCorruptXRefTable);
+        if (fFacts && !(separators.Length() == 1 && separators[0] == ' ')) fFacts->singleSpaceHeaders = false;
         const int32_t count = tokenizer.IntValue();
         if (count < 0) throw GASimpleException(kBadEntry);
         // The count is not trusted: the entries end at the first token that
@@ -277,9 +310,17 @@ int64_t GANativeXRefParser::ReadXRefTable(GKeywordTokenizer& tokenizer) {
             const uint16_t generation = static_cast<uint16_t>(tokenizer.IntValue() & 0xFFFF);
             code = NextSignificantToken(tokenizer);
             if (code != kKeywordInUse && code != kKeywordFree) throw GASimpleException(kBadEntry);
-            fXRef->AddEntry(EntryNumber(first, i), generation, offset, code == kKeywordInUse, false, false);
+            const int32_t number = EntryNumber(first, i);
+            fXRef->AddEntry(number, generation, offset, code == kKeywordInUse, false, false);
+            NoteEntry(number, offset, code == kKeywordInUse, false);
         }
     }
+}
+
+void GANativeXRefParser::NoteEntry(int32_t number, int64_t offset, bool inUse, bool inObjectStream) {
+    if (!fFacts) return;
+    ++fFacts->entryCount;
+    if (inUse && !inObjectStream) fFacts->objects.Append({static_cast<uint32_t>(number), offset});
 }
 
 void GANativeXRefParser::ReadTrailer(int64_t offset, int64_t& xrefStm, int64_t& prev) {
@@ -290,6 +331,7 @@ void GANativeXRefParser::ReadTrailer(int64_t offset, int64_t& xrefStm, int64_t& 
     GAObjectNativeImp::Native(object.GetObjectImp())->SetDoc(fDoc);
     const GADict dict(object);
     KeepTrailer(dict);
+    if (fFacts) fFacts->lastTrailer = dict;
     StoredNumber(dict, kXRefKeyXRefStm, xrefStm);
     StoredNumber(dict, kXRefKeyPrev, prev);
 }
@@ -326,6 +368,8 @@ int64_t GANativeXRefParser::ReadXRefStream(int64_t offset) {
     }
 
     KeepTrailer(dict);
+    // A hybrid file's stream adds entries to its table's section.
+    if (fFacts && !fFacts->lastTrailer.IsValid()) fFacts->lastTrailer = dict;
     DecodeXRefStreamEntries(stream.GetInStream(true), size, widths, index);
     const GAObjectId& id = native->GetId();
     RegisterXRefStream(id.GetNumber(), id.GetGeneration(), offset);
@@ -374,13 +418,16 @@ void GANativeXRefParser::DecodeXRefStreamEntries(GInStream* data, int32_t size, 
             switch (type) {
                 case 0:
                     fXRef->AddEntry(EntryNumber(first, i), generation, second, false, false, true);
+                    NoteEntry(EntryNumber(first, i), second, false, false);
                     break;
                 case 1:
                     fXRef->AddEntry(EntryNumber(first, i), generation, second, true, false, true);
+                    NoteEntry(EntryNumber(first, i), second, true, false);
                     break;
                 case 2:
                     // The object stream's number and the index in it.
                     fXRef->AddEntry(EntryNumber(first, i), generation, second, true, true, true);
+                    NoteEntry(EntryNumber(first, i), second, true, true);
                     break;
                 default:
                     throw GASimpleException(kCorruptXRefTable);

@@ -19,11 +19,13 @@
 // 8 bytes each and its entries are as many as its data holds.
 #include <cstdint>
 #include <set>
+#include <vector>
 
 #include "GAXRefParser.h"
 #include "GBuffer.h"
 #include "GDict.h"
 #include "GTable.h"
+#include "GAXRefSectionFacts.h"
 
 class GADict;
 class GADocImp;
@@ -108,5 +110,10 @@ private:
     // earlier one started, so the file is read on from once at most.
     void RecordRevisionEnd(GKeywordTokenizer& tokenizer, int64_t section, std::set<int64_t>& scanned);
 
+    // Notes an entry of the section being read in its facts.
+    void NoteEntry(int32_t number, int64_t offset, bool inUse, bool inObjectStream);
+
     GADocImp* fDoc;
+    // The facts of the section ReadAll is reading; null elsewhere.
+    GAXRefSectionFacts* fFacts = nullptr;
 };

@@ -4,6 +4,7 @@
 // keeps every one it made in its made-objects set, freeing in batches, every
 // 5000 creations, those that nothing else holds.
 #include <cstdint>
+#include <vector>
 
 #include "GDict.h"
 #include "GTable.h"
@@ -17,6 +18,7 @@ class GAFilter;
 class GAObject;
 class GAObjectImp;
 class GAXRef;
+class GAXRefSectionFacts;
 class GBuffer;
 class GInStream;
 class GString;
@@ -72,6 +74,9 @@ public:
     virtual GAObjectImp* ReloadObject(uint32_t number, uint16_t generation) = 0;
     // The cross-reference models of all revisions, the current one last.
     virtual void GetRevisionXRefs(GTable<GAXRef*>& out) = 0;
+    // How the file's cross-reference sections looked, in file order (null
+    // for a document without a file, or one whose data was rebuilt).
+    virtual const std::vector<GAXRefSectionFacts>* GetXRefSectionFacts() { return nullptr; }
 
     // Counts one in-memory creation; every kCollectInterval-th frees the
     // made objects that nothing but this factory holds.

@@ -7,10 +7,13 @@
 // Sections are read newest first and the first definition of an id wins, so
 // the newest section decides. Entry offsets count from the file's header.
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "GADict.h"
 #include "GAObjectId.h"
 #include "GAXRef.h"
+#include "GAXRefSectionFacts.h"
 #include "GDict.h"
 #include "GPathName.h"
 #include "GTable.h"
@@ -88,6 +91,10 @@ public:
     // Builds the free list; once all sections are read.
     void Finish();
     void AddRevisionEnd(int64_t offset);
+    // How each section read looked, in file order; empty when the data was
+    // rebuilt by a repair.
+    void SetSectionFacts(std::vector<GAXRefSectionFacts> sections) { fSections = std::move(sections); }
+    const std::vector<GAXRefSectionFacts>& GetSectionFacts() const { return fSections; }
     // Puts the positions where the objects were actually found into the
     // entries in use. Raises 1000114 for an entry whose object is missing
     // (the entries changed so far stay changed).
@@ -130,4 +137,5 @@ private:
     GTable<GAObjectId> fFreeList;
     GTable<GAObjectId> fXRefStreams;
     GTable<int64_t> fRevisionEnds;
+    std::vector<GAXRefSectionFacts> fSections;
 };

@@ -28,6 +28,7 @@
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckBitsPerChannel.h"
@@ -244,6 +245,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckPDFAXMPSchemas*>(&visitor))
         return list({to_string(v->GetVersionCode())});
     if (const auto* v = dynamic_cast<const GOVCheckPDFAVersionKey*>(&visitor))
+        return list({to_string(v->GetPDFALevel())});
+    if (const auto* v = dynamic_cast<const GOVCheckPDFAFileStructure*>(&visitor))
         return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXOutputIntent*>(&visitor)) {

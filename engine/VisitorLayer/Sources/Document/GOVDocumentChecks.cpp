@@ -60,6 +60,7 @@
 #include "GOVCheckMetadataWellFormed.h"
 #include "GOVCheckHeaderGarbage.h"
 #include "GOVCheckHighASCIIBytesInHeader.h"
+#include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVCheckPDFX4XMPPrefixes.h"
@@ -147,6 +148,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckMetadataFilter::Register();
     GOVCheckMetadataWellFormed::Register();
     GOVCheckPDFAXMPSchemas::Register();
+    GOVCheckPDFAFileStructure::Register();
     GOVCheckPDFAVersionKey::Register();
     GOVSelectHeaderGarbage::Register();
     GOVCheckHeaderGarbage::Register();

@@ -12,7 +12,6 @@
 #include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
-#include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
@@ -33,7 +32,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckSeparatedPage(),
         new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
-        new GOVCheckPDFAFileStructure(1),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckExternalStreams(),

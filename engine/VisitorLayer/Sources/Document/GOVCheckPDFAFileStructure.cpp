@@ -1,0 +1,244 @@
+#include "GOVCheckPDFAFileStructure.h"
+
+#include <vector>
+
+#include "GAArray.h"
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAException.h"
+#include "GANumber.h"
+#include "GAObject.h"
+#include "GAObjectFactory.h"
+#include "GAPDFFile.h"
+#include "GASCIIEncoding.h"
+#include "GAStream.h"
+#include "GAString.h"
+#include "GAXRefSectionFacts.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GName.h"
+#include "GOContent.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GOTypeSet.h"
+#include "GOVDocumentSupport.h"
+#include "GOVRegistry.h"
+#include "GOValueDict.h"
+#include "GString.h"
+#include "GStringTable.h"
+#include "GTable.h"
+#include "GValue.h"
+#include "GrObjectID.h"
+#include "GrReportDatabase.h"
+#include "GrValueStringID.h"
+#include "GrUniqueObjectID.h"
+#include "ObjectSyntaxChecker.h"
+
+namespace {
+constexpr int32_t kGOVCheckPDFAFileStructureName = 473830;
+// The messages follow each other in the order of the configurations.
+constexpr int32_t kGOVCheckPDFAFileStructureFirstMessage = 4310728;
+
+// The first two strings of the ID array; throws what the object layer
+// throws for a missing or malformed one.
+void ReadDocumentID(const GADict& trailer, GBuffer& first, GBuffer& second) {
+    GAArray id;
+    trailer.GetArray(id, GName("ID"));
+    GAString text;
+    id.GetString(text, 0);
+    text.GetBytes(first);
+    id.GetString(text, 1);
+    text.GetBytes(second);
+}
+}  // namespace
+
+GOVCheckPDFAFileStructure::GOVCheckPDFAFileStructure(int32_t level) : fLevel(level) {
+    GetStrategy().AddTypes(GOTypeSet(2));
+    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
+    SetIdentityNumber(kIdentity);
+    SetCertifyCategory(0);
+    PublishParameters();
+}
+
+GOVCheckPDFAFileStructure::GOVCheckPDFAFileStructure(const GOVCheckPDFAFileStructure& other)
+    : GOVDefaultCheck(other), GOPDFXSupport::GOPartialPDFXCheck(other), fLevel(other.fLevel) {}
+
+void GOVCheckPDFAFileStructure::Register() { GOVRegistry::RegisterPrototype(new GOVCheckPDFAFileStructure(1)); }
+
+GOVisitorBase* GOVCheckPDFAFileStructure::Clone() const {
+    GOVCheckPDFAFileStructure* clone = new GOVCheckPDFAFileStructure(*this);
+    clone->PublishParameters();
+    return clone;
+}
+
+void GOVCheckPDFAFileStructure::GetName(GString& out) const {
+    GStringTable::GetString(kGOVCheckPDFAFileStructureName, out);
+}
+
+void GOVCheckPDFAFileStructure::SaveParameters(GOValueDict& stored) { stored.PutLong(1, fLevel); }
+
+void GOVCheckPDFAFileStructure::LoadParameters(const GOValueDict& stored) {
+    if (!GOVDocumentSupport::LoadLong(stored, 1, fLevel)) fLevel = 1;
+    UpdateParameters();
+}
+
+void GOVCheckPDFAFileStructure::PublishParameters() { SetParameter(GBuffer("Version"), GValue(fLevel)); }
+
+void GOVCheckPDFAFileStructure::UpdateParameters() { ReplaceParameter(GBuffer("Version"), GValue(fLevel)); }
+
+void GOVCheckPDFAFileStructure::ApplyParameters() {
+    // A value that is not an integer reads back as the default.
+    int32_t level = 1;
+    GOVDocumentSupport::ReadParameter(*this, "Version", level);
+    fLevel = level;
+}
+
+void GOVCheckPDFAFileStructure::PrepareRun() {
+    GOVDefaultCheck::PrepareRun();
+    // Configurations belong to the database of the run that made them.
+    for (GrRecordConfiguration*& configuration : fConfigurations) configuration = nullptr;
+    fConfigurationDatabase = nullptr;
+}
+
+void GOVCheckPDFAFileStructure::SetUpMessages() {
+    fConfigurationDatabase = GrReportDatabase::GetCurrent();
+    for (int32_t m = 0; m < kMessageCount; ++m) {
+        fConfigurations[m] = CreateConfiguration(GetLevel());
+        SetConfigurationMessage(fConfigurations[m], kGOVCheckPDFAFileStructureFirstMessage + m);
+    }
+}
+
+GrRecordConfiguration* GOVCheckPDFAFileStructure::Configuration(int32_t message) {
+    if (GetLevel() == 1 || !GrReportDatabase::GetCurrent()) return nullptr;
+    if (fConfigurationDatabase != GrReportDatabase::GetCurrent() || !fConfigurations[message]) SetUpMessages();
+    return fConfigurations[message];
+}
+
+void GOVCheckPDFAFileStructure::MakeObjectID(GAutoPtr<GrObjectID>& out) {
+    GOVDefaultCheck::MakeObjectID(out);
+    out = GAutoPtr<GrObjectID>(new GrUniqueObjectID(true, out.Release(), fRunningNumber));
+}
+
+void GOVCheckPDFAFileStructure::Hit(int32_t message) {
+    SetFailed();
+    GrRecordConfiguration* configuration = Configuration(message);
+    if (!configuration) return;
+    ConfigurationScope scope(*this, configuration);
+    LogHit();
+}
+
+bool GOVCheckPDFAFileStructure::DocumentIDsDiffer(const GADict& first, const GADict& last) {
+    try {
+        GBuffer firstOne, firstTwo, lastOne, lastTwo;
+        ReadDocumentID(first, firstOne, firstTwo);
+        ReadDocumentID(last, lastOne, lastTwo);
+        return firstOne != lastOne || firstTwo != lastTwo;
+    } catch (const GException&) {
+        // What the object layer throws for a missing or malformed ID.
+        return true;
+    }
+}
+
+void GOVCheckPDFAFileStructure::LogDocument(GODocument* document) {
+    if (!document) return;
+    CheckSections(*document);
+}
+
+void GOVCheckPDFAFileStructure::CheckSections(GODocument& document) {
+    GADoc& doc = document.GetGADoc();
+    GAPDFFile* file = doc.GetPDFFile();
+    GAObjectFactory* factory = doc.GetObjectFactory();
+    const std::vector<GAXRefSectionFacts>* sections = factory ? factory->GetXRefSectionFacts() : nullptr;
+    if (!file || !sections || sections->empty()) return;
+
+    bool eolFault = false;
+    bool spaceFault = false;
+    for (const GAXRefSectionFacts& section : *sections) {
+        if (!section.isTable) continue;
+        if (!section.HasSingleEOLAfterXRef()) eolFault = true;
+        if (!section.singleSpaceHeaders) spaceFault = true;
+    }
+    if (eolFault) Hit(kXRefEOL);
+    if (spaceFault && IsPDFA1()) Hit(kSubsectionSpace);
+    if (sections->size() == 1) {
+        const GAXRefSectionFacts& only = sections->front();
+        if (only.firstPageTrailer.IsValid() && only.lastTrailer.IsValid() &&
+            DocumentIDsDiffer(only.firstPageTrailer, only.lastTrailer))
+            Hit(kLinearizedIDs);
+    }
+    CheckObjects(document, *file, sections->back());
+}
+
+void GOVCheckPDFAFileStructure::CheckObjects(GODocument& document, GAPDFFile& file,
+                                             const GAXRefSectionFacts& section) {
+    if (section.entryCount > kMaxObjects) Hit(kTooManyObjects);
+    GADoc& doc = document.GetGADoc();
+    const int64_t header = file.GetHeaderOffset();
+    const GName lengthKey("Length");
+    // The table is walked where it lies: it can hold millions of entries.
+    for (int32_t i = 0; i < section.objects.Count(); ++i) {
+        const GAXRefSectionFacts::Entry& entry = section.objects[i];
+        ObjectSyntaxChecker checker(file, header + entry.offset);
+        // A stream's data is checked against its Length; an object the
+        // parser refuses is scanned as a plain one.
+        int64_t length = -1;
+        bool stream = false;
+        try {
+            GAObject object;
+            doc.GetObject(object, static_cast<int32_t>(entry.number));
+            if (object.GetType() == kGAStream) {
+                stream = true;
+                GADict dict;
+                GAStream(object).GetDict(dict);
+                GAObject value;
+                dict.Get(value, lengthKey);
+                if (value.GetType() == kGANumber) length = GANumber(value).GetInt64();
+            }
+        } catch (const GException&) {
+            stream = false;
+        }
+        if (stream)
+            checker.CheckStream(length);
+        else
+            checker.Check();
+        const GTable<ObjectSyntaxError>& errors = checker.Errors();
+        for (int32_t e = 0; e < errors.Count(); ++e) {
+            ++fRunningNumber;
+            SetFailed();
+            GrRecordConfiguration* configuration = Configuration(kObjectSyntax);
+            if (!configuration) continue;
+            ConfigurationScope scope(*this, configuration);
+            GTable<GBuffer> location;
+            location.Append(errors[e].PathText().Converted(GASCIIEncoding::Instance()));
+            if (!LogHitWithTextList(GBuffer("ObjectLocation"), location)) continue;
+            LogValue(GName("ObjectFormatMessage"), GAutoPtr<GrValue>(new GrValueStringID(errors[e].MessageId())));
+        }
+    }
+}
+
+void GOVCheckPDFAFileStructure::LogPage(GOPage* page) {
+    if (!page || !IsPDFA1()) return;
+    try {
+        GAObject thumb;
+        page->GetDict().Get(thumb, GName("Thumb"));
+        if (thumb.GetType() != kGAStream) return;
+        GADict dict;
+        GAStream(thumb).GetDict(dict);
+        for (const char* key : {"Width", "Height"}) {
+            GAObject value;
+            dict.Get(value, GName(key));
+            if (value.GetType() == kGANumber && GANumber(value).GetInt64() > kMaxThumbnailSize) {
+                Hit(kThumbnail);
+                return;
+            }
+        }
+    } catch (const GException&) {
+        // A thumbnail that cannot be read is no size fault.
+    }
+}
+
+void GOVCheckPDFAFileStructure::LogContent(GOContent* content) {
+    if (!content) return;
+    for (int32_t kind = 0; kind < kMessageCount - kFirstContentProblem; ++kind)
+        if (content->HasProblemCode(kind)) Hit(kFirstContentProblem + kind);
+}
