@@ -5,7 +5,6 @@
 #include "GOVChangeFitPageToRowsCols.h"
 #include "GOVCheckEmptyPages.h"
 #include "GOVRemoveEmptyPages.h"
-#include "GOVCheckNumPages.h"
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
@@ -22,7 +21,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
         new GOVCheckEmptyPages(0, 1),
         new GOVRemoveEmptyPages(0, 1),
-        new GOVCheckNumPages(1, 1),
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
         new GOVSelectByDocInfo(1, 3, GString(), 0, 0),
