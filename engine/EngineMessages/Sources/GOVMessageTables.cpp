@@ -676,6 +676,8 @@ const GStringTableItem kGOVMessages4[] = {
     {494085, "larger than or equal to"},
     {494087, "Select by page size"},
     {494490, "Select by media box origin"},
+    {473490, "Select Empty Pages"},
+    {473491, "Select empty pages"},
     {494120, "Center page content"},
     {494121, "Move page content to corner"},
     {494122, "Shrink page content to fit"},
