@@ -313,6 +313,7 @@ const GStringTableItem kGOVMessages1[] = {
     {301125, "Page scaling factor is used and is not %1"},
     {301126, "Page scaling factor is used"},
     {301127, "Page scaling factor is not used"},
+    {301129, "Document contains pre-separated pages"},
 };
 
 // Names of interactive edits and action names.
@@ -429,6 +430,9 @@ const GStringTableItem kGOVMessages2[] = {
     {410539, "Check number of pages"},
     {410541, "Check number of paths on page"},
     {410542, "Number of paths on page must be %1 %2"},
+    {410496, "Check for Empty Pages"},
+    {410497, "Check for empty pages"},
+    {410498, "Check for pre-separated pages"},
     // Page sets, page boxes and moves.
     {400070, "Select pages"},
     {400071, "Select %1"},
@@ -1580,6 +1584,8 @@ const GStringTableItem kGOVMessages7[] = {
     {4301125, "Page scaling factor is used and is not %ReferenceScalingFactor%"},
     {4301126, "Page scaling factor is used"},
     {4301127, "Page scaling factor is not used"},
+    {4301128, "Page is empty inside %PageBox%"},
+    {4301129, "Document contains pre-separated pages"},
 };
 
 // Messages of flattening, trapping and file handling.

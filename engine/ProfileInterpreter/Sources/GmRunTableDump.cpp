@@ -102,6 +102,7 @@
 #include "GOVChangePageOrientation.h"
 #include "GOVChangeCloseToPageEdge.h"
 #include "GOVCheckCloseToPageEdge.h"
+#include "GOVCheckEmptyPages.h"
 #include "GOVCheckNumPages.h"
 #include "GOVCheckNumberOfPathsOnPage.h"
 #include "GOVCheckRotated.h"
@@ -353,6 +354,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckRotated*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckXYScalingDifference*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckEmptyPages*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumberOfPathsOnPage*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSafeTypeZone*>(&visitor))
         return list({to_string(v->GetPageBox()), real(v->GetLeft()), real(v->GetRight()), real(v->GetTop()),

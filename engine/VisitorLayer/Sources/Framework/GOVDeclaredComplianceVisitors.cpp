@@ -15,7 +15,6 @@
 #include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
-#include "GOVCheckSeparatedPage.h"
 #include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
@@ -29,7 +28,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
         new GOVCheckPS(),
-        new GOVCheckSeparatedPage(),
         new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
         new GOVSelectXMPFileIdentifiers(),

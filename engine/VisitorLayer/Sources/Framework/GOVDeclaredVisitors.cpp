@@ -3,7 +3,6 @@
 #include "GOVCheckMediaBoxOrigin.h"
 #include "GOVChangeApplyPageRotation.h"
 #include "GOVChangeFitPageToRowsCols.h"
-#include "GOVCheckEmptyPages.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
@@ -19,7 +18,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVCheckMediaBoxOrigin(),
         new GOVChangeApplyPageRotation(),
         new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
-        new GOVCheckEmptyPages(0, 1),
         new GOVRemoveEmptyPages(0, 1),
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),

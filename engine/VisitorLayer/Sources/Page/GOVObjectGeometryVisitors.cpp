@@ -5,12 +5,14 @@
 #include "GOContext.h"
 #include "GOElement.h"
 #include "GOText.h"
+#include "GOVCheckEmptyPages.h"
 #include "GOVCheckFlipped.h"
 #include "GOVCheckNumPages.h"
 #include "GOVCheckNumberOfPathsOnPage.h"
 #include "GOVCheckRotated.h"
 #include "GOVCheckSafeTypeZone.h"
 #include "GOVCheckScalingFactor.h"
+#include "GOVCheckSeparatedPage.h"
 #include "GOVCheckSkewed.h"
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRegistrationBlock.h"
@@ -34,6 +36,8 @@ void GOVObjectGeometryVisitors::Register() {
     GOVCheckNumPages::Register();
     GOVCheckNumberOfPathsOnPage::Register();
     GOVCheckXYScalingDifference::Register();
+    GOVCheckEmptyPages::Register();
+    GOVCheckSeparatedPage::Register();
 }
 
 GOVRegistrationBlock* GOVObjectGeometryVisitors::MakeRegistration() {
