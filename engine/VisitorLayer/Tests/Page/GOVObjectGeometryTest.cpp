@@ -29,6 +29,7 @@
 #include "GOVSelect.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
+#include "GOVPageGeometryTestSupport.h"
 #include "GOVPageTestPages.h"
 #include "GOVRegistry.h"
 #include "GOVScope.h"
@@ -84,21 +85,6 @@ private:
     int fPages = 0;
 };
 
-// Keeps the lines written to it.
-class GOVOGInterpreter : public GODBInterpreter {
-public:
-    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t) override {
-        lines.push_back(std::to_string(severity) + " x" + std::to_string(count) + " " + govdoctest::UTF8(text));
-    }
-    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
-        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
-    }
-    void WriteObjectLine(int32_t severity, const GString& text, int32_t, int32_t, const GRectBase<double>&,
-                         int32_t) override {
-        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
-    }
-    std::vector<std::string> lines;
-};
 
 const char* const kGOVOGResources =
     "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> /XObject << /Fm 5 0 R >> "
@@ -482,7 +468,7 @@ TEST_F(GOVObjectGeometryTest, ChecksStoreAndPublishTheirSettings) {
 }
 
 TEST_F(GOVObjectGeometryTest, ObjectChecksWriteOneLinePerRecord) {
-    GOVOGInterpreter interpreter;
+    govgeometry::LineInterpreter interpreter;
     GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
     auto record = [&](int32_t level, int32_t count) {
         GADict dict(Doc(), kGADirect);

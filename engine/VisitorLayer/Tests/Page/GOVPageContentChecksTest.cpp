@@ -46,21 +46,6 @@
 
 namespace {
 
-// Keeps the lines written to it.
-class GOVPCInterpreter : public GODBInterpreter {
-public:
-    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t) override {
-        lines.push_back(std::to_string(severity) + " x" + std::to_string(count) + " " + govdoctest::UTF8(text));
-    }
-    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
-        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
-    }
-    void WriteObjectLine(int32_t severity, const GString& text, int32_t, int32_t, const GRectBase<double>&,
-                         int32_t) override {
-        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
-    }
-    std::vector<std::string> lines;
-};
 
 // The numbers recorded under the name in the visitor's configuration.
 std::vector<double> GOVPCNumbers(GOVisitorBase& visitor, const std::string& name) {
@@ -195,7 +180,7 @@ TEST_F(GOVPageContentChecksTest, PageCountsBreakComparisonsParitiesAndMultiples)
     EXPECT_EQ(Run(GOVCheckNumPages(8, 0), *six, 4301122).documentHits, 0);
     EXPECT_EQ(Run(GOVCheckNumPages(7, 0), *six, 4301122).documentHits, 1);
 
-    GOVPCInterpreter interpreter;
+    govgeometry::LineInterpreter interpreter;
     GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
     XAReportRecordCursor cursor;
     cursor.SetRecord(Record(13, 1), Doc());
@@ -231,7 +216,7 @@ TEST_F(GOVPageContentChecksTest, ScalingFactorReadsTheUserUnitAsAWholeNumber) {
     govdoctest::RunVisitorOverPages(linked, *document);
     EXPECT_TRUE(linked.HasFailed());
 
-    GOVPCInterpreter interpreter;
+    govgeometry::LineInterpreter interpreter;
     GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
     XAReportRecordCursor cursor;
     cursor.SetRecord(Record(14, 1), Doc());
@@ -300,7 +285,7 @@ TEST_F(GOVPageContentChecksTest, XYScalingCountsOnlyTheLengthsOfTheImagesAxes) {
     govdoctest::RunVisitorOverPages(inForm, *formed);
     EXPECT_EQ(GOVPCNumbers(inForm, "ScalingDifference"), std::vector<double>{100});
 
-    GOVPCInterpreter interpreter;
+    govgeometry::LineInterpreter interpreter;
     GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
     GADict record = Record(13, 1);
     record.Put(GName(XAReportRecordCursor::EncodeKey(17)), GANumber(Doc(), 15.5, kGADirect));
