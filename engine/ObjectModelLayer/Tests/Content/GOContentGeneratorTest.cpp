@@ -581,7 +581,8 @@ TEST_F(GOContentGeneratorTest, HalftonesAreWrittenOnlyWhenTheDeviceHalftoneChang
         {"/D gs 0 0 5 5 re f", ""},
         {"/N gs 0 0 5 5 re f", ""},
         {"/H gs 0 0 5 5 re f /D gs 1 1 5 5 re f", "T1 Default "},
-        {"/H gs 0 0 5 5 re f /N gs 1 1 5 5 re f", "T1 Default "},
+        // An entry of null is no entry: the screen stays.
+        {"/H gs 0 0 5 5 re f /N gs 1 1 5 5 re f", "T1 "},
         {"/D gs 0 0 5 5 re f /H gs 1 1 5 5 re f /D gs 2 2 5 5 re f", "T1 Default "},
     };
     for (const auto& c : cases) {
@@ -606,17 +607,18 @@ TEST_F(GOContentGeneratorTest, HalftonesAreWrittenOnlyWhenTheDeviceHalftoneChang
         GOPageContent original(nullptr);
         Parse(c.data, original);
         const std::string written = Write(original);
-        GADict writtenStates;
-        Manager().GetResourceDict().GetDict(writtenStates, GName("ExtGState"));
         std::string halftones;
         for (size_t at = written.find(" gs\n"); at != std::string::npos; at = written.find(" gs\n", at + 1)) {
             const size_t slash = written.rfind('/', at);
             ASSERT_NE(slash, std::string::npos);
-            ASSERT_TRUE(writtenStates.IsValid()) << written;
-            GADict state;
-            writtenStates.GetDict(state, GName(written.substr(slash + 1, at - slash - 1).c_str()));
+            GAObject states;
+            Manager().GetResourceDict().Get(states, GName("ExtGState"));
+            ASSERT_EQ(states.GetType(), kGADict) << written;
+            GAObject state;
+            GADict(states).Get(state, GName(written.substr(slash + 1, at - slash - 1).c_str()));
+            ASSERT_EQ(state.GetType(), kGADict) << written;
             GAObject ht;
-            state.Get(ht, GName("HT"));
+            GADict(state).Get(ht, GName("HT"));
             if (ht.GetType() == kGADict) {
                 GAObject type;
                 GADict(ht).Get(type, GName("HalftoneType"));
