@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GOColorSpec.h"
+#include "GORegistrationMarksSupport.h"
 #include "GOVCollectVisitors.h"
 #include "GRectBase.h"
 
@@ -19,21 +20,9 @@ class GOCropMarksSupport {
 public:
     typedef GRectBase<double> Rect;
 
-    // One mark line in page space, normalised so that x0 <= x1, y0 <= y1.
-    // The path is only valid while the page that holds it is.
-    struct Bar {
-        const GOPath* path = nullptr;
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        int32_t subPath = -1;
-        int32_t segment = 0;
-        bool stroked = false;
-        bool filled = false;
-
-        bool SameBar(const Bar& other) const {
-            return path == other.path && subPath == other.subPath && segment == other.segment;
-        }
-        double Length() const { return (x1 - x0) + (y1 - y0); }
-    };
+    // The bar record of the registration-mark recognition; the segment is
+    // the number of the bar inside its sub-path.
+    typedef GORegistrationMarksSupport::Bar Bar;
 
     // Four corners, each a horizontal and a vertical bar, in the order
     // bottom left, bottom right, top left, top right.
@@ -96,6 +85,9 @@ private:
     // Circles of registration targets among the closed sub-paths.
     void CollectCircles(const GOVPathRecord& entry);
     void CollectBars(const GOVPathRecord& entry, bool stroked);
+    // The two long sides of a filled L-shaped outline of six sides.
+    void CollectOutlineCorner(const GOVPathRecord& entry, int32_t index,
+                              std::vector<GORegistrationMarksSupport::Segment> sides);
     void FileBar(const Bar& bar);
     void SearchBucket(const std::vector<Bar>& bucket);
 
