@@ -124,14 +124,24 @@ bool GOCropMarksSupport::IsCropColor(const GOColorSpec& color) const {
 }
 
 void GOCropMarksSupport::CollectMarks(const GTable<GOVPathRecord>& paths) {
-    for (int32_t i = 0; i < paths.Count() && fBarCount < kMaxBars; ++i) {
-        const GOVPathRecord& entry = paths[i];
-        const GOPath* path = entry.path;
+    // Every circle of the page is known before the first bar is filed, so
+    // that a bar drawn before the target it crosses is dropped too.
+    std::vector<int32_t> kept;
+    for (int32_t i = 0; i < paths.Count(); ++i) {
+        const GOPath* path = paths[i].path;
         if (!path) continue;
         const bool strokedMark = path->IsStroked() && IsCropColor(path->GetStrokeColor());
         const bool filledMark = path->IsFilled() && IsCropColor(path->GetFillColor());
         if (!strokedMark && !filledMark) continue;
-        CollectCircles(entry);
+        kept.push_back(i);
+        CollectCircles(paths[i]);
+    }
+    for (int32_t i : kept) {
+        if (fBarCount >= kMaxBars) break;
+        const GOVPathRecord& entry = paths[i];
+        const GOPath* path = entry.path;
+        const bool strokedMark = path->IsStroked() && IsCropColor(path->GetStrokeColor());
+        const bool filledMark = path->IsFilled() && IsCropColor(path->GetFillColor());
         // A stroke of mark width without dashes is judged by its stroke;
         // otherwise a filled path by its fill.
         GMatrixBase<double> m;
@@ -188,7 +198,7 @@ void GOCropMarksSupport::CollectCircles(const GOVPathRecord& entry) {
         GMatrixBase<double> m = own;
         m.Concat(entry.matrix);
         box.Transform(m);
-        fCircles.push_back(box);
+        if (fCircles.size() < kMaxCircles) fCircles.push_back(box);
     }
 }
 

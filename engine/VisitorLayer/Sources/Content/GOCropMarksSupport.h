@@ -38,6 +38,8 @@ public:
     static constexpr int32_t kMaxBars = 20000;
     static constexpr int64_t kMaxCornerTests = 20000000;
     static constexpr size_t kMaxCandidates = 1000;
+    // Every bar is tested against the circles: a page keeps this many.
+    static constexpr size_t kMaxCircles = 1000;
 
     GOCropMarksSupport();
     // Copies the settings; the page's tables start empty.

@@ -24,8 +24,8 @@ namespace {
 typedef GRectBase<double> Box;
 typedef GORegistrationMarksSupport::Match Match;
 
-const Box kTrim(100, 100, 500, 700);
-const Box kMedia(0, 0, 600, 800);
+const Box kRegTrim(100, 100, 500, 700);
+const Box kRegMedia(0, 0, 600, 800);
 
 }  // namespace
 
@@ -47,7 +47,7 @@ protected:
         GOVCollectPaths collect(&paths);
         page->Accept(collect);
         support.Reset();
-        support.SetSearchRegions(kTrim, kMedia);
+        support.SetSearchRegions(kRegTrim, kRegMedia);
         support.CollectBars(paths);
         std::vector<Match> found;
         (support.*find)(found);
@@ -58,7 +58,7 @@ protected:
 
 TEST_F(GORegistrationMarksSupportTest, SearchRegionsOfTheStyles) {
     GOCenterRegistrationMarksSupport center;
-    center.SetSearchRegions(kTrim, kMedia);
+    center.SetSearchRegions(kRegTrim, kRegMedia);
     ASSERT_EQ(center.GetSearchRegions().size(), 4u);
     const Box top = center.GetSearchRegions()[0];
     EXPECT_EQ(top.left, 240);
@@ -66,10 +66,10 @@ TEST_F(GORegistrationMarksSupportTest, SearchRegionsOfTheStyles) {
     EXPECT_EQ(top.right, 360);
     EXPECT_EQ(top.top, 830);
     GOTomboRegistrationMarksSupport tombo;
-    tombo.SetSearchRegions(kTrim, kMedia);
+    tombo.SetSearchRegions(kRegTrim, kRegMedia);
     EXPECT_EQ(tombo.GetSearchRegions()[1].bottom, 310);
     GOIllustratorRegistrationMarksSupport corner;
-    corner.SetSearchRegions(kTrim, kMedia);
+    corner.SetSearchRegions(kRegTrim, kRegMedia);
     ASSERT_EQ(corner.GetSearchRegions().size(), 8u);
     EXPECT_EQ(corner.GetSearchRegions()[7].right, 610);
     // Edges belong to the region.
