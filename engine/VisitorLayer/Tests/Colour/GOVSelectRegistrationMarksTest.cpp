@@ -12,6 +12,9 @@
 #include "GOCMYKValue.h"
 #include "GOContainerFile.h"
 #include "GOContextScope.h"
+#include "GOCropMarksSupport.h"
+#include "GOVCollectVisitors.h"
+#include "GOVDocumentTestSupport.h"
 #include "GODefaultExHandler.h"
 #include "GODocument.h"
 #include "GOObjectFactory.h"
@@ -30,6 +33,7 @@
 #include "GValue.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
+#include "OvTestSupport.h"
 
 namespace {
 
@@ -216,4 +220,47 @@ TEST_F(GOVSelectRegistrationMarksTest, TomboMarksOnEveryPage) {
     auto& again = static_cast<GOVSelectRegistrationMarks&>(*copy);
     EXPECT_TRUE(again.GetTombo().GetHorizontalBars().empty());
     EXPECT_EQ(Run(again, {stroked}), "|1111");
+}
+
+TEST_F(GOVSelectRegistrationMarksTest, MarksDrawnOnCorpusPagesAreFoundAgain) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "pikepdf missing";
+    for (const char* name : {"issue6127", "issue925", "cmykjpeg", "issue4379"}) {
+        SCOPED_TRACE(name);
+        const std::string original = corpus + "/" + name + ".pdf";
+        const std::string marked = fScratch.File(std::string(name) + "-marks.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython,
+                                   ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVRegistrationMarksFixtures.py"),
+                                   original, marked}),
+                  0);
+        for (const std::string& path : {original, marked}) {
+            const bool marks = path == marked;
+            GODocument document{GPathName(path.c_str())};
+            GOContextScope scope(&document);
+            for (int32_t p = 0; p < document.GetPageCount(); ++p) {
+                GSharedObject<GOPage> page = document.GetPage(p);
+                const bool drawn = marks && p == 0;
+                GOVSelectRegistrationMarks select;
+                select.SelectBeginPage(page.Get());
+                // The centre crosses: once as centre marks, once as stroked
+                // tombo marks, four rectangles each.
+                EXPECT_EQ(select.GetMarkRects().size(), drawn ? 8u : 0u) << path << " page " << p;
+                GOCropMarksSupport crop;
+                crop.SetSearchRect(page->GetBox(GOPage::kMediaBox, false));
+                GTable<GOVPathRecord> paths;
+                GOVCollectPaths collect(&paths);
+                page->Accept(collect);
+                crop.CollectMarks(paths);
+                crop.FindCandidates();
+                GOCropMarksSupport::Candidate inner, outer;
+                const int32_t found = crop.SelectResult(inner, outer);
+                EXPECT_EQ(found, drawn ? 1 : 0) << path << " page " << p;
+                if (found != 1) continue;
+                const Box box = GOCropMarksSupport::GetCandidateBox(inner);
+                const Box trim = page->GetBox(GOPage::kTrimBox, false);
+                EXPECT_TRUE(box.IsEqual(trim)) << box.left << " " << box.bottom << " " << box.right << " " << box.top;
+            }
+        }
+    }
 }
