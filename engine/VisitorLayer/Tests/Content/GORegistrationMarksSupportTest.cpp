@@ -105,7 +105,9 @@ TEST_F(GORegistrationMarksSupportTest, WhichPathsGiveBars) {
         ASSERT_EQ(support.GetHorizontalBars().size(), c.horizontal) << c.what;
         ASSERT_EQ(support.GetVerticalBars().size(), c.vertical) << c.what;
         const auto& bars = c.horizontal ? support.GetHorizontalBars() : support.GetVerticalBars();
-        if (!bars.empty()) EXPECT_NEAR(bars[0].Length(), c.length, 1e-9) << c.what;
+        if (!bars.empty()) {
+            EXPECT_NEAR(bars[0].Length(), c.length, 1e-9) << c.what;
+        }
     }
 }
 
