@@ -2,11 +2,10 @@
 
 #include "GBuffer.h"
 #include "GOColorSpec.h"
-#include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOPath.h"
 #include "GOSubPath.h"
-#include "GOTintValue.h"
+#include "GOVCropMarkSettings.h"
 #include "GOVDocumentSupport.h"
 #include "GOVPDFXOutputIntentSettings.h"
 #include "GOVRegistry.h"
@@ -75,18 +74,9 @@ void GOVSelectRegistrationMarks::SetExtraColor(bool enabled, const GOColorSpec& 
 }
 
 void GOVSelectRegistrationMarks::SaveParameters(GOValueDict& stored) {
-    const bool extra = fCenter.GetDetectExtraColor() && fCenter.GetExtraColor().HasColorSpace();
     stored.PutBool(1, fCenter.GetDetectCMYK400());
     stored.PutBool(2, fCenter.GetDetectSeparationAll());
-    stored.PutBool(3, extra);
-    int32_t key = kKeyColor;
-    if (extra) {
-        SaveColor(stored, GetValueContainer(), key, GBuffer("RegistrationMarks"), fCenter.GetExtraColor());
-    } else {
-        GOObjectFactory* factory = GOObjectFactory::GetInstance();
-        const GOColorSpec gray(factory ? factory->GetDeviceGraySpace() : nullptr, new GOTintValue(0));
-        SaveColor(stored, GetValueContainer(), key, GBuffer("RegistrationMarks"), gray);
-    }
+    GOVCropMarkSettings::SaveExtraColor(stored, GetValueContainer(), GBuffer("RegistrationMarks"), fCenter);
     stored.PutBool(4, fCenter.GetDetect100PercentBlack());
 }
 
@@ -96,15 +86,9 @@ void GOVSelectRegistrationMarks::LoadParameters(const GOValueDict& stored) {
     SetDetectCMYK400(flag);
     GOVDocumentSupport::LoadBool(stored, 2, flag);
     SetDetectSeparationAll(flag);
-    bool extra = false;
-    GOVDocumentSupport::LoadBool(stored, 3, extra);
     GOColorSpec color;
-    bool present = false;
-    if (extra) {
-        int32_t key = kKeyColor;
-        LoadColor(stored, GetValueContainer(), key, color, present);
-    }
-    SetExtraColor(extra && present && color.HasColorSpace(), color);
+    const bool extra = GOVCropMarkSettings::LoadExtraColor(stored, GetValueContainer(), color);
+    SetExtraColor(extra, color);
     GOVDocumentSupport::LoadBool(stored, 4, flag);
     SetDetect100PercentBlack(flag);
     UpdateParameters();

@@ -39,17 +39,7 @@ bool GOCropMarkLength(double length) { return length >= kGOCropMinLength && leng
 
 Bar GOCropBar(const GOPath* path, int32_t sub, int32_t segment, const Point& a, const Point& b, bool stroked,
               bool filled) {
-    Bar bar;
-    bar.path = path;
-    bar.subPath = sub;
-    bar.segment = segment;
-    bar.x0 = std::min(a.x, b.x);
-    bar.x1 = std::max(a.x, b.x);
-    bar.y0 = std::min(a.y, b.y);
-    bar.y1 = std::max(a.y, b.y);
-    bar.stroked = stroked;
-    bar.filled = filled;
-    return bar;
+    return Bar::Make(path, sub, segment, a, b, stroked, filled, 0);
 }
 
 bool GOCropSamePaint(const Bar& a, const Bar& b) { return a.stroked == b.stroked && a.filled == b.filled; }
@@ -65,32 +55,24 @@ bool GOCropMarksSupport::Candidate::SameAs(const Candidate& other) const {
     return true;
 }
 
-GOCropMarksSupport::GOCropMarksSupport() = default;
+GOCropMarksSupport::GOCropMarksSupport() : GOMarkColors(false) {}
 
 GOCropMarksSupport::GOCropMarksSupport(const GOCropMarksSupport& other)
-    : fTolerance(other.fTolerance),
+    : GOMarkColors(other),
+      fTolerance(other.fTolerance),
       fBucketWidth(other.fBucketWidth),
       fMaxOffset(other.fMaxOffset),
-      fDetectCMYK400(other.fDetectCMYK400),
-      fDetectSeparationAll(other.fDetectSeparationAll),
-      fDetect100PercentBlack(other.fDetect100PercentBlack),
-      fDetectCustom(other.fDetectCustom),
       fAllowCrossing(other.fAllowCrossing),
-      fCustomColor(other.fCustomColor),
       fSearchRect(other.fSearchRect) {}
 
 GOCropMarksSupport& GOCropMarksSupport::operator=(const GOCropMarksSupport& other) {
     if (this != &other) {
         GOCropMarksSupport copy(other);
+        GOMarkColors::operator=(copy);
         fTolerance = copy.fTolerance;
         fBucketWidth = copy.fBucketWidth;
         fMaxOffset = copy.fMaxOffset;
-        fDetectCMYK400 = copy.fDetectCMYK400;
-        fDetectSeparationAll = copy.fDetectSeparationAll;
-        fDetect100PercentBlack = copy.fDetect100PercentBlack;
-        fDetectCustom = copy.fDetectCustom;
         fAllowCrossing = copy.fAllowCrossing;
-        fCustomColor = copy.fCustomColor;
         fSearchRect = copy.fSearchRect;
         Reset();
     }
@@ -118,10 +100,7 @@ void GOCropMarksSupport::Reset() {
     fCornerTests = 0;
 }
 
-bool GOCropMarksSupport::IsCropColor(const GOColorSpec& color) const {
-    return GORegistrationMarksSupport::IsMarkColorOf(color, fDetectCMYK400, fDetectSeparationAll,
-                                                     fDetect100PercentBlack, fDetectCustom, fCustomColor);
-}
+bool GOCropMarksSupport::IsCropColor(const GOColorSpec& color) const { return IsMarkColor(color); }
 
 void GOCropMarksSupport::CollectMarks(const GTable<GOVPathRecord>& paths) {
     // Every circle of the page is known before the first bar is filed, so

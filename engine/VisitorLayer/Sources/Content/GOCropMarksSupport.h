@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "GOColorSpec.h"
+#include "GOMarkColors.h"
 #include "GORegistrationMarksSupport.h"
 #include "GOVCollectVisitors.h"
 #include "GRectBase.h"
 
 class GOPath;
 
-class GOCropMarksSupport {
+class GOCropMarksSupport : public GOMarkColors {
 public:
     typedef GRectBase<double> Rect;
 
@@ -54,19 +55,8 @@ public:
     double GetBucketWidth() const { return fBucketWidth; }
     double GetMaxOffset() const { return fMaxOffset; }
 
-    void SetDetectCMYK400(bool on) { fDetectCMYK400 = on; }
-    bool GetDetectCMYK400() const { return fDetectCMYK400; }
-    void SetDetectSeparationAll(bool on) { fDetectSeparationAll = on; }
-    bool GetDetectSeparationAll() const { return fDetectSeparationAll; }
-    void SetDetect100PercentBlack(bool on) { fDetect100PercentBlack = on; }
-    bool GetDetect100PercentBlack() const { return fDetect100PercentBlack; }
-    bool GetDetectExtraColor() const { return fDetectCustom; }
-    const GOColorSpec& GetExtraColor() const { return fCustomColor; }
     // Sets the flag and, when it is on, copies the colour.
     void SetCustomColor(bool enabled, const GOColorSpec& color);
-    bool AnyColorDetected() const {
-        return fDetectCMYK400 || fDetectSeparationAll || fDetect100PercentBlack || fDetectCustom;
-    }
 
     // Bars must have an end in it (callers pass the media box).
     void SetSearchRect(const Rect& rect) { fSearchRect = rect; }
@@ -96,12 +86,7 @@ private:
     double fTolerance = 0;
     double fBucketWidth = 0.002;
     double fMaxOffset = 25;
-    bool fDetectCMYK400 = true;
-    bool fDetectSeparationAll = true;
-    bool fDetect100PercentBlack = false;
-    bool fDetectCustom = false;
     bool fAllowCrossing = true;
-    GOColorSpec fCustomColor;
     std::map<int64_t, std::vector<Bar>> fBuckets;
     std::vector<Rect> fCircles;
     std::vector<Candidate> fCandidates;

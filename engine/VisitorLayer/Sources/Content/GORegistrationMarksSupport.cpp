@@ -3,12 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GBuffer.h"
 #include "GNumerics.h"
-#include "GOColorSpaceResource.h"
-#include "GOColorValue.h"
 #include "GOPath.h"
-#include "GOSpecialColorSpace.h"
 #include "GOSubPath.h"
 #include "GPathBuffer.h"
 
@@ -28,44 +24,8 @@ Point GORegMap(const GMatrixBase<double>& m, const Point& p) {
     return Point(m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f);
 }
 
-double GORegComponent(const GOColorSpec& color, int32_t index, int32_t count) {
-    const GOColorValue* value = color.GetValue();
-    if (!value || value->GetComponentCount() != count) return -1;
-    GTable<double> components;
-    value->AppendComponents(components);
-    return index < components.Count() ? components[index] : -1;
-}
-
-// Whether every colorant of a separation is `name`, at tint 1.
-bool GORegSeparationOf(const GOColorSpec& color, const char* name) {
-    auto* space = dynamic_cast<GOSpecialColorSpace*>(color.GetColorSpace());
-    if (!space || color.GetColorSpace()->GetColorSpaceType() != GOColorSpaceResource::kSeparation) return false;
-    GTable<GBuffer> names;
-    space->GetColorantNames(names);
-    if (names.Count() == 0) return false;
-    for (int32_t i = 0; i < names.Count(); ++i)
-        if (!(names[i] == GBuffer(name))) return false;
-    return GORegComponent(color, 0, 1) == 1.0;
-}
-
-bool GORegCMYK(const GOColorSpec& color, double c, double m, double y, double k) {
-    if (color.GetColorSpace()->GetColorSpaceType() != GOColorSpaceResource::kDeviceCMYK) return false;
-    return GORegComponent(color, 0, 4) == c && GORegComponent(color, 1, 4) == m &&
-           GORegComponent(color, 2, 4) == y && GORegComponent(color, 3, 4) == k;
-}
-
 Bar GORegBar(const GOPath* path, int32_t sub, const Point& a, const Point& b, double halfWidth) {
-    Bar bar;
-    bar.path = path;
-    bar.subPath = sub;
-    bar.x0 = std::min(a.x, b.x);
-    bar.x1 = std::max(a.x, b.x);
-    bar.y0 = std::min(a.y, b.y);
-    bar.y1 = std::max(a.y, b.y);
-    bar.stroked = path->IsStroked();
-    bar.filled = path->IsFilled();
-    bar.halfWidth = halfWidth;
-    return bar;
+    return Bar::Make(path, sub, 0, a, b, path->IsStroked(), path->IsFilled(), halfWidth);
 }
 
 bool GORegNear(double a, double b, double tolerance) {
@@ -79,6 +39,24 @@ struct GORegBudget {
 };
 
 }  // namespace
+
+GORegistrationMarksSupport::Bar GORegistrationMarksSupport::Bar::Make(const GOPath* path, int32_t subPath,
+                                                                      int32_t segment, const Point& a,
+                                                                      const Point& b, bool stroked, bool filled,
+                                                                      double halfWidth) {
+    Bar bar;
+    bar.path = path;
+    bar.subPath = subPath;
+    bar.segment = segment;
+    bar.x0 = std::min(a.x, b.x);
+    bar.x1 = std::max(a.x, b.x);
+    bar.y0 = std::min(a.y, b.y);
+    bar.y1 = std::max(a.y, b.y);
+    bar.stroked = stroked;
+    bar.filled = filled;
+    bar.halfWidth = halfWidth;
+    return bar;
+}
 
 GORegistrationMarksSupport::Rect GORegistrationMarksSupport::Match::PartBox(int32_t part) const {
     Rect box = bars[2 * part].PaintedBox();
@@ -165,21 +143,8 @@ bool GORegistrationMarksSupport::ReadSegments(const GOSubPath& sub, const GMatri
     return finite;
 }
 
-bool GORegistrationMarksSupport::IsMarkColorOf(const GOColorSpec& color, bool cmyk400, bool separationAll,
-                                               bool black, bool custom, const GOColorSpec& customColor) {
-    if (!color.HasColorSpace()) return false;
-    if (cmyk400 && GORegCMYK(color, 1, 1, 1, 1)) return true;
-    if (separationAll && GORegSeparationOf(color, "All")) return true;
-    if (black) {
-        if (GORegSeparationOf(color, "Black") || GORegCMYK(color, 0, 0, 0, 1)) return true;
-        if (color.GetColorSpace()->GetColorSpaceType() == GOColorSpaceResource::kDeviceGray &&
-            GORegComponent(color, 0, 1) == 0.0)
-            return true;
-    }
-    return custom && customColor.HasColorSpace() && color == customColor;
-}
+GORegistrationMarksSupport::GORegistrationMarksSupport() : GOMarkColors(true) {}
 
-GORegistrationMarksSupport::GORegistrationMarksSupport() = default;
 
 GORegistrationMarksSupport::~GORegistrationMarksSupport() = default;
 
@@ -199,10 +164,7 @@ void GORegistrationMarksSupport::SetCustomColor(bool enabled, const GOColorSpec&
     }
 }
 
-bool GORegistrationMarksSupport::IsRegistrationColor(const GOColorSpec& color) const {
-    return IsMarkColorOf(color, fDetectCMYK400, fDetectSeparationAll, fDetect100PercentBlack, fDetectCustom,
-                         fCustomColor);
-}
+bool GORegistrationMarksSupport::IsRegistrationColor(const GOColorSpec& color) const { return IsMarkColor(color); }
 
 bool GORegistrationMarksSupport::InSearchRegion(double x, double y) const {
     for (const Rect& r : fRegions)

@@ -5,13 +5,14 @@
 // straight bars of mark length and width, pairs them into crosses per
 // region and matches the crosses against the layout of a mark style. The
 // three styles (centre, corner and tombo marks) are the subclasses; the
-// colour test, the bar record and the reading of a sub-path's segments
-// serve the crop-mark recognition too.
+// bar record and the reading of a sub-path's segments serve the crop-mark
+// recognition too.
 #include <cstdint>
 #include <vector>
 
 #include "GMatrixBase.h"
 #include "GOColorSpec.h"
+#include "GOMarkColors.h"
 #include "GOVCollectVisitors.h"
 #include "GPointBase.h"
 #include "GRectBase.h"
@@ -20,7 +21,7 @@
 class GOPath;
 class GOSubPath;
 
-class GORegistrationMarksSupport {
+class GORegistrationMarksSupport : public GOMarkColors {
 public:
     typedef GRectBase<double> Rect;
     typedef GPointBase<double> Point;
@@ -37,6 +38,10 @@ public:
         // How far the painted bar reaches beside its line: half the stroke
         // width of a stroked bar, half the short side of a filled one.
         double halfWidth = 0;
+
+        // The bar from a to b, normalised.
+        static Bar Make(const GOPath* path, int32_t subPath, int32_t segment, const Point& a, const Point& b,
+                        bool stroked, bool filled, double halfWidth);
 
         bool SameBar(const Bar& other) const {
             return path == other.path && subPath == other.subPath && segment == other.segment;
@@ -71,12 +76,6 @@ public:
     static bool ReadSegments(const GOSubPath& sub, const GMatrixBase<double>& m, std::vector<Segment>& out,
                              bool& closed);
 
-    // The mark colours: CMYK 1 1 1 1, the separation "All" at tint 1, black
-    // (the separation "Black" at tint 1, gray 0, CMYK 0 0 0 1) and a custom
-    // colour, each when its flag is on. Comparisons are exact.
-    static bool IsMarkColorOf(const GOColorSpec& color, bool cmyk400, bool separationAll, bool black,
-                              bool custom, const GOColorSpec& customColor);
-
     // No table holds more bars than this, and crosses and their
     // combinations are bounded so that a page of many thin lines in the
     // regions (a barcode, a hatch) ends quickly: beyond a bound the page
@@ -94,14 +93,6 @@ public:
     // Empties the bar and region tables.
     void Reset();
 
-    void SetDetectCMYK400(bool on) { fDetectCMYK400 = on; }
-    bool GetDetectCMYK400() const { return fDetectCMYK400; }
-    void SetDetectSeparationAll(bool on) { fDetectSeparationAll = on; }
-    bool GetDetectSeparationAll() const { return fDetectSeparationAll; }
-    void SetDetect100PercentBlack(bool on) { fDetect100PercentBlack = on; }
-    bool GetDetect100PercentBlack() const { return fDetect100PercentBlack; }
-    bool GetDetectExtraColor() const { return fDetectCustom; }
-    const GOColorSpec& GetExtraColor() const { return fCustomColor; }
     // On only with a colour that has a colour space; off clears the colour.
     void SetCustomColor(bool enabled, const GOColorSpec& color);
 
@@ -153,11 +144,6 @@ private:
 
     std::vector<Bar> fHorizontal;
     std::vector<Bar> fVertical;
-    bool fDetectCMYK400 = true;
-    bool fDetectSeparationAll = true;
-    bool fDetect100PercentBlack = true;
-    bool fDetectCustom = false;
-    GOColorSpec fCustomColor;
 
 protected:
     // Tombo marks: bars painted as strokes (true) or as filled shapes.
