@@ -218,8 +218,9 @@ void GOCropMarksSupport::CollectBars(const GOVPathRecord& entry, bool stroked) {
             bar(a, 0);
             bar(b, 1);
         } else if (!stroked && segments.size() == 3 && closed) {
-            for (const GOCropSegment& g : segments)
-                if (!g.Straight()) return;
+            // A curved side ends this sub-path only, not the path.
+            if (std::any_of(segments.begin(), segments.end(), [](const GOCropSegment& g) { return !g.Straight(); }))
+                continue;
             const Point c[4] = {segments[0].p0, segments[0].p1, segments[1].p1, segments[2].p1};
             auto near = [](double p, double q) { return std::fabs(p - q) < kGOCropStraight; };
             const bool flat = near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) && near(c[3].x, c[0].x);

@@ -230,12 +230,14 @@ TEST_F(GOVSelectRegistrationMarksTest, MarksDrawnOnCorpusPagesAreFoundAgain) {
         SCOPED_TRACE(name);
         const std::string original = corpus + "/" + name + ".pdf";
         const std::string marked = fScratch.File(std::string(name) + "-marks.pdf");
-        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython,
-                                   ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVRegistrationMarksFixtures.py"),
-                                   original, marked}),
-                  0);
-        for (const std::string& path : {original, marked}) {
-            const bool marks = path == marked;
+        const std::string bled = fScratch.File(std::string(name) + "-bleed.pdf");
+        const std::string script =
+            ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVRegistrationMarksFixtures.py");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, original, marked}), 0);
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, script, original, bled, "bleed"}), 0);
+        for (const std::string& path : {original, marked, bled}) {
+            const bool marks = path != original;
+            const int32_t sets = path == bled ? 2 : 1;
             GODocument document{GPathName(path.c_str())};
             GOContextScope scope(&document);
             for (int32_t p = 0; p < document.GetPageCount(); ++p) {
@@ -255,11 +257,15 @@ TEST_F(GOVSelectRegistrationMarksTest, MarksDrawnOnCorpusPagesAreFoundAgain) {
                 crop.FindCandidates();
                 GOCropMarksSupport::Candidate inner, outer;
                 const int32_t found = crop.SelectResult(inner, outer);
-                EXPECT_EQ(found, drawn ? 1 : 0) << path << " page " << p;
-                if (found != 1) continue;
+                EXPECT_EQ(found, drawn ? sets : 0) << path << " page " << p;
+                if (!drawn || found != sets) continue;
                 const Box box = GOCropMarksSupport::GetCandidateBox(inner);
-                const Box trim = page->GetBox(GOPage::kTrimBox, false);
-                EXPECT_TRUE(box.IsEqual(trim)) << box.left << " " << box.bottom << " " << box.right << " " << box.top;
+                EXPECT_TRUE(box.IsEqual(page->GetBox(GOPage::kTrimBox, false)))
+                    << box.left << " " << box.bottom << " " << box.right << " " << box.top;
+                if (sets == 2) {
+                    const Box bleed = page->GetBox(GOPage::kBleedBox, false);
+                    EXPECT_TRUE(GOCropMarksSupport::GetCandidateBox(outer).IsEqual(bleed));
+                }
             }
         }
     }

@@ -158,3 +158,25 @@ TEST_F(GOCropMarksSupportTest, Tolerances) {
     // With it, offsets 6 and 6.9 make corners.
     EXPECT_EQ(Recognise(support, govcropmarks::Marks(kTrim, 6, 15, "/CS0", 6.9)).found, 1);
 }
+
+TEST_F(GOCropMarksSupportTest, ACurvedSubPathDoesNotHideTheBarsAfterIt) {
+    // One filled path: a curved three-segment shape, then the eight trim
+    // marks as rectangles 0.5 thick around the lines of the marks.
+    std::string content = "/CS0 cs 1 scn 300 300 m 310 320 320 320 330 300 c 320 290 l 310 290 l h\n";
+    const double l = kTrim.left, b = kTrim.bottom, r = kTrim.right, t = kTrim.top;
+    const double lines[8][4] = {{l - 21, b, l - 6, b}, {l, b - 21, l, b - 6}, {r + 6, b, r + 21, b},
+                                {r, b - 21, r, b - 6}, {l - 21, t, l - 6, t}, {l, t + 6, l, t + 21},
+                                {r + 6, t, r + 21, t}, {r, t + 6, r, t + 21}};
+    char text[120];
+    for (const auto& line : lines) {
+        const bool flat = line[1] == line[3];
+        std::snprintf(text, sizeof text, "%.3f %.3f %.3f %.3f re\n", line[0] - (flat ? 0 : 0.25),
+                      line[1] - (flat ? 0.25 : 0), flat ? 15.0 : 0.5, flat ? 0.5 : 15.0);
+        content += text;
+    }
+    content += "f\n";
+    GOCropMarksSupport support;
+    Result result = Recognise(support, content);
+    ASSERT_EQ(result.found, 1);
+    EXPECT_TRUE(SameBox(GOCropMarksSupport::GetCandidateBox(result.inner), kTrim));
+}
