@@ -210,7 +210,9 @@ int32_t GOVChangeScaleEntirePage::ChangeBeginPage(GOPage* page) {
     }
     // A box or content of no width or height (or a target of none) would
     // need an infinite or empty factor: the page is left as it is.
-    if (!GOVScaleUsable(bx) || !GOVScaleUsable(by) || !GOVScaleUsable(cx) || !GOVScaleUsable(cy)) return 0;
+    // The smaller of two factors would hide an infinite one.
+    for (double factor : {fx, fy, bx, by, cx, cy})
+        if (!GOVScaleUsable(factor)) return 0;
 
     int32_t result = 0;
     if (media0.left < 0 || media0.bottom < 0 || media0.right < 0 || media0.top < 0) {
