@@ -15,10 +15,10 @@
 namespace {
 
 constexpr uint32_t kGOVChangeAngleCategory = 0x4000;
-constexpr int32_t kGOVChangeAngleName = 4312504;
+constexpr int32_t kGOVChangeAngleName = 4310674;
 constexpr int32_t kGOVChangeAngleDescription = 494076;
 // Each object it turns is reported as turned.
-constexpr int32_t kGOVChangeAngleMessage = 4312501;
+constexpr int32_t kGOVChangeAngleMessage = 4310671;
 
 }  // namespace
 

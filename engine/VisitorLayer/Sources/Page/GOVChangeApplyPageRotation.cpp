@@ -14,8 +14,8 @@
 namespace {
 
 constexpr uint32_t kGOVApplyPageRotationCategory = 0x0C01FFE0u;
-constexpr int32_t kGOVApplyPageRotationName = 4312507;
-constexpr int32_t kGOVApplyPageRotationMessage = 4312508;
+constexpr int32_t kGOVApplyPageRotationName = 4310677;
+constexpr int32_t kGOVApplyPageRotationMessage = 4310678;
 
 }  // namespace
 

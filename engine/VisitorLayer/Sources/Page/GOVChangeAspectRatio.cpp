@@ -16,8 +16,8 @@
 namespace {
 
 constexpr uint32_t kGOVChangeAspectRatioCategory = 0x4000;
-constexpr int32_t kGOVChangeAspectRatioName = 4312505;
-constexpr int32_t kGOVChangeAspectRatioDescription = 4312506;
+constexpr int32_t kGOVChangeAspectRatioName = 4310675;
+constexpr int32_t kGOVChangeAspectRatioDescription = 4310676;
 constexpr double kGOVChangeAspectRatioSingular = 2.56e-10;
 
 }  // namespace

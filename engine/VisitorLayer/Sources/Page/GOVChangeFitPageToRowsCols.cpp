@@ -19,8 +19,8 @@
 namespace {
 
 constexpr uint32_t kGOVFitPageCategory = 16384;
-constexpr int32_t kGOVFitPageName = 4312523;
-constexpr int32_t kGOVFitPageMessage = 4312524;
+constexpr int32_t kGOVFitPageName = 4310693;
+constexpr int32_t kGOVFitPageMessage = 4310694;
 constexpr int32_t kGOVFitPageBoxWords = 4308604;
 
 int32_t GOVFitPageKind(int32_t box) { return box >= GOPage::kMediaBox && box <= GOPage::kBleedBox ? box : 1; }

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr uint32_t kGOVNormalizeBoxCategory = 32;
-constexpr int32_t kGOVNormalizeBoxName = 4312517;
-constexpr int32_t kGOVNormalizeBoxMessage = 4312518;
+constexpr int32_t kGOVNormalizeBoxName = 4310687;
+constexpr int32_t kGOVNormalizeBoxMessage = 4310688;
 
 bool GOVNormalizeBoxSame(const GRectBase<double>& a, const GRectBase<double>& b) {
     const GEngineTolerance tolerance = GGetEngineTolerance();

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr uint32_t kGOVNormalizeRotateCategory = 201457632u;
-constexpr int32_t kGOVNormalizeRotateName = 4312509;
+constexpr int32_t kGOVNormalizeRotateName = 4310679;
 constexpr int32_t kGOVDocumentKind = 2;
 
 }  // namespace

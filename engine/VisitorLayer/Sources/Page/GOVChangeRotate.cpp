@@ -21,8 +21,8 @@
 namespace {
 
 constexpr uint32_t kGOVChangeRotateCategory = 0x4000;
-constexpr int32_t kGOVChangeRotateName = 4312500;
-constexpr int32_t kGOVChangeRotateMessage = 4312501;
+constexpr int32_t kGOVChangeRotateName = 4310670;
+constexpr int32_t kGOVChangeRotateMessage = 4310671;
 
 }  // namespace
 

@@ -25,8 +25,8 @@
 namespace {
 
 constexpr uint32_t kGOVChangeRotateSelectionCategory = 0x4000;
-constexpr int32_t kGOVChangeRotateSelectionName = 4312502;
-constexpr int32_t kGOVChangeRotateSelectionMessage = 4312503;
+constexpr int32_t kGOVChangeRotateSelectionName = 4310672;
+constexpr int32_t kGOVChangeRotateSelectionMessage = 4310673;
 constexpr int32_t kGOVChangeRotateSelectionCornerWords = 4310270;
 constexpr int32_t kGOVChangeRotateSelectionBoxWords = 4308604;
 

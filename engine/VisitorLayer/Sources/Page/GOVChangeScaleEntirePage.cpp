@@ -22,11 +22,11 @@
 namespace {
 
 constexpr uint32_t kGOVScaleEntirePageCategory = 0x4020;
-constexpr int32_t kGOVScaleEntirePageName = 4312522;
-constexpr int32_t kGOVScaleEntirePageMessage = 4312519;
+constexpr int32_t kGOVScaleEntirePageName = 4310692;
+constexpr int32_t kGOVScaleEntirePageMessage = 4310689;
 // "page" and "page boxes".
-constexpr int32_t kGOVScaleEntirePageWordPage = 4312520;
-constexpr int32_t kGOVScaleEntirePageWordBoxes = 4312521;
+constexpr int32_t kGOVScaleEntirePageWordPage = 4310690;
+constexpr int32_t kGOVScaleEntirePageWordBoxes = 4310691;
 constexpr int32_t kGOVScaleEntirePageBoxWords = 4308604;
 constexpr double kGOVScaleEntirePageTolerance = 0.001;
 
