@@ -13,8 +13,6 @@
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
-#include "GOVSelectOperator.h"
-#include "GOVSelectPageIfObjSel.h"
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -108,13 +106,7 @@ void GOVChangeRotateSelection::SetUpMessages() {
 }
 
 void GOVChangeRotateSelection::AppendExpansion(GTable<GOVisitorBase*>& out) const {
-    // The pages holding selected objects are selected while the fix runs,
-    // so its page hook sees them; their content keeps its own selection.
-    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kDuplicate));
-    AppendStep(out, new GOVSelectPageIfObjSel(true));
-    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kOr));
-    AppendStep(out, Clone());
-    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
+    GOVPageBoxSupport::AppendOnSelectedPages(out, Clone());
 }
 
 void GOVChangeRotateSelection::LogContentObject(GOContentObject*) { LogHit(); }

@@ -10,6 +10,7 @@
 #include "GOTypeSet.h"
 #include "GOVChangeMatrix.h"
 #include "GOVSelectOperator.h"
+#include "GOVSelectPageIfObjSel.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
 #include "GrRecordConfiguration.h"
@@ -99,6 +100,14 @@ void TransformWholePage(GOPage* page, const GMatrixBase<double>& m) {
     GOVSelectOperator pop(GOVSelectOperator::kPop);
     GOVisitorBase* const steps[] = {&all, &change, &pop};
     RunSteps(page, steps, 3);
+}
+
+void AppendOnSelectedPages(GTable<GOVisitorBase*>& out, GOVisitorBase* fix) {
+    GOVisitorBase::AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kDuplicate));
+    GOVisitorBase::AppendStep(out, new GOVSelectPageIfObjSel(true));
+    GOVisitorBase::AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kOr));
+    GOVisitorBase::AppendStep(out, fix);
+    GOVisitorBase::AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
 }
 
 double UserUnit(GOPage* page) {

@@ -7,6 +7,7 @@
 #include "GAutoPtr.h"
 #include "GMatrixBase.h"
 #include "GRectBase.h"
+#include "GTable.h"
 #include "GrValue.h"
 
 class GOObject;
@@ -49,6 +50,11 @@ void RunSteps(GOObject* object, GOVisitorBase* const* steps, int32_t count);
 // Maps everything on the page, and its annotations, through `m` (page
 // space), whatever is selected; forms move as whole objects.
 void TransformWholePage(GOPage* page, const GMatrixBase<double>& m);
+
+// Appends the fix (taken) to an expansion so that it runs with the pages
+// holding selected objects selected, which lets its page hook see them;
+// their content keeps its own selection.
+void AppendOnSelectedPages(GTable<GOVisitorBase*>& out, GOVisitorBase* fix);
 
 // The page's /UserUnit: a value that is missing, not a number, not finite
 // or not above 0 counts as 1, so that no box is ever divided by it into
