@@ -1,8 +1,6 @@
 #include "GOVDeclaredVisitors.h"
 
 #include "GOVCheckMediaBoxOrigin.h"
-#include "GOVChangeApplyPageRotation.h"
-#include "GOVChangeFitPageToRowsCols.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
@@ -16,8 +14,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
         new GOVCheckMediaBoxOrigin(),
-        new GOVChangeApplyPageRotation(),
-        new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
         new GOVRemoveEmptyPages(0, 1),
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
