@@ -435,8 +435,7 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     // The default profile's checks that may still be declared: each is
     // reported once, whichever of them this build has yet to run.
     const std::set<std::string> mayBeDeclared = {
-        "Failure (GOVCheckExternalLink",     "Failure (GOVCheckJavascript",
-        "Failure (GOVCheckPDFVersion",       "Failure (GOVCheckModernCompression",
+        "Failure (GOVCheckExternalLink", "Failure (GOVCheckPDFVersion", "Failure (GOVCheckModernCompression",
         "Failure (GOVCheckTrappedFlag"};
     for (const std::string& check : declared) {
         EXPECT_EQ(declared.count(check), 1u) << check;

@@ -36,6 +36,16 @@ void WriteLine(int32_t word, const GString& text) {
     if (GODBInterpreter* interpreter = GODBInterpreter::Current()) interpreter->WriteMessage(word, text, 0);
 }
 
+bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId) {
+    const int32_t word = CheckWord(record);
+    if (GODBInterpreter* interpreter = GODBInterpreter::Current()) {
+        const RecordObject object = ReadRecordObject(record);
+        interpreter->WriteCountedObjectLine(word, GStringTable::GetString(textId), object.count, 1, object.page,
+                                            object.box, 0);
+    }
+    return word == kWordWarning;
+}
+
 GString FormatText(int32_t id, const GString& first, const GString& second, const GString& third) {
     GString text;
     GStringTable::GetString(id, text);

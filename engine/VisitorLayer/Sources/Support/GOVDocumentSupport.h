@@ -98,6 +98,9 @@ int32_t FixWord(const XAReportRecordCursor& record);
 int32_t CheckWord(const XAReportRecordCursor& record);
 // Writes the line through the current report interpreter, when there is one.
 void WriteLine(int32_t word, const GString& text);
+// Writes a check's line for one object: the severity word, the text, the
+// page and the object's place. Answers whether the line was a warning.
+bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId);
 // The text of the id with "%1".."%3" replaced by the given texts.
 GString FormatText(int32_t id, const GString& first = GString(), const GString& second = GString(),
                    const GString& third = GString());

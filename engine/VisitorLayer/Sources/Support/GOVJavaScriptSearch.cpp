@@ -177,7 +177,7 @@ void WalkOutlineActions(const GAObject& item, JavaScriptActionHandler& handler) 
     GOVActionWalk::ForEachOutlineItem(item, [&](const GADict& each) { CheckActionEntry(each, GName("A"), handler); });
 }
 
-void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler) {
+void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler, bool withFormFields) {
     if (!document) return;
     GADict catalog;
     document->GetGADoc().GetCatalog(catalog);
@@ -196,6 +196,7 @@ void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& han
     catalog.Get(outlines, GName("Outlines"));
     WalkOutlineActions(outlines, handler);
     CheckActionEntry(catalog, GName("OpenAction"), handler);
+    if (!withFormFields) return;
     // The scripts of form fields (calculation, format, keystroke ...) hang
     // at the fields' own additional actions, which no page or annotation
     // reaches when the field is not itself a widget on a page: a removal of
