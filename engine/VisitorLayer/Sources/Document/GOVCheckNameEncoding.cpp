@@ -9,6 +9,7 @@
 #include "GADoc.h"
 #include "GAName.h"
 #include "GAObject.h"
+#include "GName.h"
 #include "GOClipText.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -46,18 +47,9 @@ constexpr int32_t kGOVNameEncMaxBaseSteps = 16;
 // A structure tree deeper than this is not followed further down.
 constexpr int32_t kGOVNameEncMaxDepth = 4096;
 
-bool GOVNameEncIs(const GADict& dict, const char* key, const char* name) {
-    GAObject value;
-    dict.Get(value, GName(key));
-    if (value.GetType() != kGAName) return false;
-    GBuffer text;
-    GAName(value).GetString(text);
-    return text == GBuffer(name);
-}
-
 // Kids that are marked-content or object references are no elements.
 bool GOVNameEncIsReference(const GADict& kid) {
-    return GOVNameEncIs(kid, "Type", "MCR") || GOVNameEncIs(kid, "Type", "OBJR");
+    return GOVDocumentSupport::NameEntryIs(kid, "Type", "MCR") || GOVDocumentSupport::NameEntryIs(kid, "Type", "OBJR");
 }
 
 // The element dictionaries under a "K" value, in order.

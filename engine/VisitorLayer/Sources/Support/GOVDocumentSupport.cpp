@@ -1,6 +1,7 @@
 #include "GOVDocumentSupport.h"
 
 #include "GADoc.h"
+#include "GAName.h"
 #include "GAShallowCloneStrategy.h"
 #include "GName.h"
 #include "GODBInterpreter.h"
@@ -34,6 +35,15 @@ int32_t CheckWord(const XAReportRecordCursor& record) {
 
 void WriteLine(int32_t word, const GString& text) {
     if (GODBInterpreter* interpreter = GODBInterpreter::Current()) interpreter->WriteMessage(word, text, 0);
+}
+
+bool NameEntryIs(const GADict& dict, const char* key, const char* name) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (value.GetType() != kGAName) return false;
+    GBuffer text;
+    GAName(value).GetString(text);
+    return text == GBuffer(name);
 }
 
 bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId) {

@@ -105,6 +105,9 @@ bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId);
 GString FormatText(int32_t id, const GString& first = GString(), const GString& second = GString(),
                    const GString& third = GString());
 
+// Whether the dictionary's value under the key is the name given.
+bool NameEntryIs(const GADict& dict, const char* key, const char* name);
+
 // A copy of a stream's dictionary, for a new stream in the same document:
 // the same entries (objects they refer to stay shared) less the length and
 // the filter entries, which belong to the data.

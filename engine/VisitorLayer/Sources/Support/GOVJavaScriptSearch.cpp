@@ -9,6 +9,7 @@
 #include "GADoc.h"
 #include "GAName.h"
 #include "GOAnnotation.h"
+#include "GOVDocumentSupport.h"
 #include "GODocument.h"
 #include "GOPage.h"
 
@@ -54,15 +55,6 @@ void GOVJSDictsUnder(const GADict& dict, const char* key, std::vector<GAObject>&
             if (element.GetType() == kGADict) out.push_back(element);
         }
     }
-}
-
-bool GOVJSNameIs(const GADict& dict, const char* key, const char* name) {
-    GAObject value;
-    dict.Get(value, GName(key));
-    if (value.GetType() != kGAName) return false;
-    GBuffer text;
-    GAName(value).GetString(text);
-    return text == GBuffer(name);
 }
 
 }  // namespace
@@ -150,7 +142,7 @@ bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool
 
 bool IsJavaScriptAction(const GAObject& object) {
     return GOVActionWalk::ForEachChainedAction(
-        object, [](const GADict& action) { return GOVJSNameIs(action, "S", "JavaScript"); });
+        object, [](const GADict& action) { return GOVDocumentSupport::NameEntryIs(action, "S", "JavaScript"); });
 }
 
 void CheckActionEntry(const GAObject& container, const GName& key, JavaScriptActionHandler& handler) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GException.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOVDocumentSelections.h"
@@ -105,31 +106,16 @@ TEST_F(GOVDocumentSelectionsTest, KindsOfTheTypes) {
     }
 }
 
-TEST_F(GOVDocumentSelectionsTest, AnotherSecurityHandler) {
-    std::unique_ptr<GODocument> document = WithCatalog("plain.pdf", "");
-    // A file whose handler is not "Standard": written by hand, since no tool
-    // here makes one.
-    const std::string bodies = govfixture::PdfOfObjects(
-        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject, govfixture::kPageObject,
-         "<< /Filter /OtherSecurity /V 1 /R 2 >>"});
-    std::string file = bodies;
+TEST_F(GOVDocumentSelectionsTest, AnotherSecurityHandlerDoesNotOpen) {
+    // A file whose handler is not "Standard" (written by hand, since no tool
+    // here makes one) is refused when it is opened, so kind 2 and type 3
+    // meet only in the table above.
+    std::string file = govfixture::PdfOfObjects({"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+                                                 govfixture::kPageObject, "<< /Filter /OtherSecurity /V 1 /R 2 >>"});
     file.replace(file.find("/Root 1 0 R"), 11, "/Root 1 0 R /Encrypt 4 0 R /ID [<00> <00>]");
     const std::string path = fScratch.File("otherhandler.pdf");
     govfixture::WriteFile(path, file);
-    std::unique_ptr<GODocument> other;
-    try {
-        other = OpenFile(path);
-    } catch (...) {
-        GTEST_SKIP() << "a file of another security handler does not open";
-    }
-    ASSERT_EQ(other->GetGADoc().GetEncryptionKind(), 2);
-    GOVSelectByDocEncryption any(3, GString(), true);
-    EXPECT_TRUE(Selects(any, *other));
-    GOVSelectByDocEncryption named(3, GString("OtherSecurity"), true);
-    EXPECT_TRUE(Selects(named, *other));
-    GOVSelectByDocEncryption wrong(3, GString("Othersecurity"), true);
-    EXPECT_FALSE(Selects(wrong, *other));
-    EXPECT_FALSE(Selects(any, *document));
+    EXPECT_THROW(OpenFile(path), GException);
 }
 
 TEST_F(GOVDocumentSelectionsTest, PermissionsOfQpdfFiles) {
