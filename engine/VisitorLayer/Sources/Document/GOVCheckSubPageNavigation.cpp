@@ -14,9 +14,7 @@ constexpr uint32_t kGOVSubPageNavCategory = 0xc01ffe0u;
 }  // namespace
 
 GOVCheckSubPageNavigation::GOVCheckSubPageNavigation() {
-    // The page hook needs the pages besides the document.
     GetStrategy().AddTypes(GOTypeSet(2));
-    GetStrategy().AddTypes(GOTypeSet(GOPage::kKind));
     SetIdentityNumber(kIdentity);
     SetCertifyCategory(kGOVSubPageNavCategory);
 }

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "GADict.h"
+#include "GODBInterpreter.h"
 #include "GODocument.h"
 #include "GOVCheckJavascript.h"
 #include "GOVCheckPS.h"
@@ -19,6 +21,7 @@
 #include "GOVisitorTestSupport.h"
 #include "GPathName.h"
 #include "OvTestSupport.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -206,4 +209,35 @@ TEST_F(GOVJavascriptPSRefChecksTest, Registration) {
     ASSERT_NE(loaded, nullptr);
     loaded->LoadIdentity(stored.values);
     EXPECT_NE(static_cast<GOVCheckPS*>(loaded.get())->GetSelection(), nullptr);
+}
+
+TEST_F(GOVJavascriptPSRefChecksTest, ReportLinesOfStoredRecords) {
+    // Level 13 is a warning, any other level an error.
+    std::unique_ptr<GODocument> document =
+        Open("records.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject, govfixture::kPageObject,
+                             "<< /7 13 /8 1 >>", "<< /7 14 /8 2 >>"});
+    GOVCheckJavascript javascript;
+    GOVCheckPS ps;
+    GOVCheckReferenceXObjects references;
+    const struct {
+        GOVisitorBase* check;
+        const char* text;
+    } rows[] = {{&javascript, "Document contains JavaScript"},
+                {&ps, "Document contains embedded PostScript fragments"},
+                {&references, "Form is a reference XObject"}};
+    for (const auto& row : rows) {
+        for (int32_t i = 0; i < 2; ++i) {
+            govdoctest::LineCollector interpreter;
+            GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+            GAObject object;
+            document->GetGADoc().GetObject(object, 4 + i);
+            XAReportRecordCursor record;
+            record.SetRecord(GADict(object), document->GetGADoc());
+            const bool warning = row.check->WriteRecordReport(record);
+            GODBInterpreter::ExchangeCurrent(previous);
+            EXPECT_EQ(interpreter.lines,
+                      std::vector<std::string>({std::string(i == 0 ? "301001 " : "301002 ") + row.text}));
+            EXPECT_EQ(warning, i == 0);
+        }
+    }
 }
