@@ -35,9 +35,9 @@
 
 namespace {
 
-constexpr int32_t kGOVNameEncName = 405113;
-constexpr int32_t kGOVNameEncDescription = 405114;
-constexpr int32_t kGOVNameEncFamilies[3] = {405115, 405116, 405117};
+constexpr int32_t kGOVNameEncName = 405010;
+constexpr int32_t kGOVNameEncDescription = 405011;
+constexpr int32_t kGOVNameEncFamilies[3] = {405012, 405013, 405014};
 constexpr int32_t kGOVNameEncMessage = 4310225;
 constexpr int32_t kGOVNameEncTypeWords[3] = {4310226, 4310227, 4310228};
 constexpr uint32_t kGOVNameEncCategory = 0xe3fe3000u;

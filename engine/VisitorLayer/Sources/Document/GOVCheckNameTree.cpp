@@ -12,8 +12,8 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVNameTreeName = 405118;
-constexpr int32_t kGOVNameTreeDescription = 405119;
+constexpr int32_t kGOVNameTreeName = 405015;
+constexpr int32_t kGOVNameTreeDescription = 405016;
 constexpr int32_t kGOVNameTreeMessage = 4310430;
 constexpr uint32_t kGOVNameTreeCategory = 0x2000000u;
 }  // namespace

@@ -8,7 +8,7 @@
 #include "GStringTable.h"
 
 namespace {
-constexpr int32_t kGOVSubPageNavName = 405120;
+constexpr int32_t kGOVSubPageNavName = 405017;
 constexpr int32_t kGOVSubPageNavMessage = 4310205;
 constexpr uint32_t kGOVSubPageNavCategory = 0xc01ffe0u;
 }  // namespace
