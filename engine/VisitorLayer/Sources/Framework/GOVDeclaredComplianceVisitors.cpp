@@ -10,12 +10,7 @@
 #include "GOVCheckFileSpecs.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
-#include "GOVCheckNameEncoding.h"
-#include "GOVCheckNameTree.h"
-#include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
-#include "GOVCheckReferenceXObjects.h"
-#include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
@@ -27,18 +22,13 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
-        new GOVCheckPS(),
-        new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckExternalStreams(),
-        new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),
-        new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
         new GOVCheckXFAForm(0),
-        new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),
         new GOVCheckDeviceNProcessCS(),
         new GOVCheckPrintingOrder(),
