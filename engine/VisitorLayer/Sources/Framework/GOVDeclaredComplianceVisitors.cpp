@@ -11,7 +11,6 @@
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckPrintingOrder.h"
-#include "GOVCheckSeparatedPage.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
@@ -23,7 +22,6 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
-        new GOVCheckSeparatedPage(),
         new GOVRemovePSX(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),

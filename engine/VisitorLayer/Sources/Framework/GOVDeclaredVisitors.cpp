@@ -1,9 +1,7 @@
 #include "GOVDeclaredVisitors.h"
 
 #include "GOVCheckMediaBoxOrigin.h"
-#include "GOVCheckEmptyPages.h"
 #include "GOVRemoveEmptyPages.h"
-#include "GOVCheckNumPages.h"
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
 #include "GOVSelectByDocInfo.h"
@@ -16,9 +14,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
         new GOVCheckMediaBoxOrigin(),
-        new GOVCheckEmptyPages(0, 1),
         new GOVRemoveEmptyPages(0, 1),
-        new GOVCheckNumPages(1, 1),
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),
         new GOVSelectByDocInfo(1, 3, GString(), 0, 0),
