@@ -311,9 +311,9 @@ const GStringTableItem kGOVMessages1[] = {
     {301122, "Number of pages %1 %2"},
     {301123, "Page scaling factor is used and is %1"},
     {301125, "Page scaling factor is used and is not %1"},
-    {301126, "Page scaling factor is used"},
+    {301130, "Page scaling factor is used"},
     {301127, "Page scaling factor is not used"},
-    {301129, "Document contains pre-separated pages"},
+    {301035, "Document contains pre-separated pages"},
 };
 
 // Names of interactive edits and action names.
@@ -1613,7 +1613,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4310613, "landscape"},
     {4310614, "prevailing page orientation"},
     // The object geometry, page content count and scaling checks.
-    {4301112, "Object is rotated"},
+    {4301024, "Object is rotated"},
     {4301113, "Object is skewed"},
     {4301114, "Object is flipped horizontally"},
     {4301115, "Graphic element overlaps page's safe type zone"},
@@ -1623,10 +1623,10 @@ const GStringTableItem kGOVMessages7[] = {
     {4301122, "Number of pages %IsOrIsNot% %OddOrEven%"},
     {4301123, "Page scaling factor is used and is %ReferenceScalingFactor%"},
     {4301125, "Page scaling factor is used and is not %ReferenceScalingFactor%"},
-    {4301126, "Page scaling factor is used"},
+    {4301130, "Page scaling factor is used"},
     {4301127, "Page scaling factor is not used"},
     {4301128, "Page is empty inside %PageBox%"},
-    {4301129, "Document contains pre-separated pages"},
+    {4301035, "Document contains pre-separated pages"},
     // Scaling, turning and fitting pages and objects, and moving and tidying page boxes.
     {4310670, "Rotate object"},
     {4310671, "Rotated object"},

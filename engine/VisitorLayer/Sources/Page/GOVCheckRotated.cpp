@@ -9,7 +9,7 @@
 namespace {
 
 constexpr int32_t kGOVCheckRotatedName = 410532;
-constexpr int32_t kGOVCheckRotatedMessage = 4301112;
+constexpr int32_t kGOVCheckRotatedMessage = 4301024;
 constexpr int32_t kGOVCheckRotatedReport = 301118;
 
 }  // namespace

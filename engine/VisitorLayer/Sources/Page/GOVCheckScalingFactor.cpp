@@ -17,8 +17,8 @@ namespace {
 constexpr int32_t kGOVScalingFactorName = 410537;
 constexpr int32_t kGOVScalingFactorNotUsedName = 410538;
 // Messages and report lines: used and equal, used and not equal, used, not used.
-constexpr int32_t kGOVScalingFactorMessages[] = {4301123, 4301125, 4301126, 4301127};
-constexpr int32_t kGOVScalingFactorLines[] = {301123, 301125, 301126, 301127};
+constexpr int32_t kGOVScalingFactorMessages[] = {4301123, 4301125, 4301130, 4301127};
+constexpr int32_t kGOVScalingFactorLines[] = {301123, 301125, 301130, 301127};
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 namespace {
 
 constexpr int32_t kGOVSeparatedPageName = 410498;
-constexpr int32_t kGOVSeparatedPageMessage = 4301129;
-constexpr int32_t kGOVSeparatedPageLine = 301129;
+constexpr int32_t kGOVSeparatedPageMessage = 4301035;
+constexpr int32_t kGOVSeparatedPageLine = 301035;
 
 }  // namespace
 

@@ -206,7 +206,7 @@ TEST_F(GOVPageContentChecksTest, ScalingFactorReadsTheUserUnitAsAWholeNumber) {
     std::unique_ptr<GODocument> document =
         Content({govpages::PageSpec{"", "0 0 1 1 re f"}, govpages::PageSpec{"/UserUnit 1", "0 0 1 1 re f"},
                  govpages::PageSpec{"/UserUnit 2.5", "0 0 1 1 re f"}, govpages::PageSpec{"/UserUnit 2", "0 0 1 1 re f"}});
-    EXPECT_EQ(Run(GOVCheckScalingFactor(), *document, 4301126).pages, "2 3 4");
+    EXPECT_EQ(Run(GOVCheckScalingFactor(), *document, 4301130).pages, "2 3 4");
     EXPECT_EQ(Run(GOVCheckScalingFactor(1, false, true, true), *document, 4301125).pages, "3 4");
     EXPECT_EQ(Run(GOVCheckScalingFactor(2, true, true, true), *document, 4301123).pages, "3 4");
     EXPECT_EQ(Run(GOVCheckScalingFactor(1, false, false, false), *document, 4301127).pages, "1");
@@ -240,7 +240,7 @@ TEST_F(GOVPageContentChecksTest, SeparatedPagesAreReportedAndFailTheirPDFXCheck)
     std::unique_ptr<GODocument> document =
         Content({govpages::PageSpec{"", "0 0 1 1 re f"}, govpages::PageSpec{"/SeparationInfo << /DeviceColorant /Cyan >>", ""},
                  govpages::PageSpec{"/SeparationInfo 3", ""}});
-    EXPECT_EQ(Run(GOVCheckSeparatedPage(), *document, 4301129).pages, "2 3");
+    EXPECT_EQ(Run(GOVCheckSeparatedPage(), *document, 4301035).pages, "2 3");
     GOVCheckSeparatedPage linked;
     linked.LinkNew();
     govdoctest::RunVisitorOverPages(linked, *document);
