@@ -2,18 +2,12 @@
 
 #include "GOVAnnotationChecks.h"
 #include "GOVCheckBlendModes.h"
-#include "GOVCheckDeviceNAttr.h"
-#include "GOVCheckDeviceNColorants.h"
-#include "GOVCheckDeviceNProcessCS.h"
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
-#include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckNChannel.h"
 #include "GOVCheckNameEncoding.h"
 #include "GOVCheckNameTree.h"
 #include "GOVCheckPS.h"
-#include "GOVCheckPrintingOrder.h"
 #include "GOVCheckReferenceXObjects.h"
 #include "GOVCheckSeparatedPage.h"
 #include "GOVCheckSubPageNavigation.h"
@@ -41,11 +35,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckFileSpecKeys(),
         new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),
-        new GOVCheckDeviceNColorants(),
-        new GOVCheckDeviceNProcessCS(),
-        new GOVCheckPrintingOrder(),
-        new GOVCheckDeviceNAttr(2, 32),
-        new GOVCheckNChannel(),
-        new GOVCheckICCProfileVersion(4, -1, -1),
     };
 }
