@@ -29,7 +29,6 @@ public:
     void LogShading(GOShading* object) override;
     void LogDocument(GODocument*) override {}
 
-    std::string DescribeArguments() const { return "()"; }
 
 private:
     void Hit();

@@ -32,15 +32,11 @@ bool GOVDeviceNProcessHasUndefined(GOColorSpaceResource* space) {
 
 }  // namespace
 
-GOVCheckDeviceNProcessCS::GOVCheckDeviceNProcessCS() : fKind(GOVDeviceNSupport::kKindOther) {
-    SetIdentityNumber(kIdentity);
-    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    SetCertifyCategory(0x1000u);
-    SetGroupingClass(kGroupAnywhere);
-}
+GOVCheckDeviceNProcessCS::GOVCheckDeviceNProcessCS()
+    : GOVDeviceNSpaceCheck(kIdentity), fKind(GOVDeviceNSupport::kKindOther) {}
 
 GOVCheckDeviceNProcessCS::GOVCheckDeviceNProcessCS(const GOVCheckDeviceNProcessCS& other)
-    : GOVDefaultCheck(other), GOPDFXSupport::GOPartialPDFXCheck(other), fKind(other.fKind) {}
+    : GOVDeviceNSpaceCheck(other), fKind(other.fKind) {}
 
 void GOVCheckDeviceNProcessCS::Register() { GOVRegistry::RegisterPrototype(new GOVCheckDeviceNProcessCS()); }
 
@@ -69,7 +65,7 @@ void GOVCheckDeviceNProcessCS::LogDocument(GODocument* object) {
     fKind = object ? GOPDFXSupport::GetOutputIntentKind(*object, 0) : GOVDeviceNSupport::kKindNone;
 }
 
-void GOVCheckDeviceNProcessCS::CheckSpace(GOColorSpaceResource* space) {
+void GOVCheckDeviceNProcessCS::CheckColorSpace(GOColorSpaceResource* space) {
     if (fKind == GOVDeviceNSupport::kKindNone) return;
     GrRecordConfiguration* configuration = nullptr;
     switch (GOVSelectDeviceNProcessCS::Judge(space, fKind)) {
@@ -89,19 +85,3 @@ void GOVCheckDeviceNProcessCS::CheckSpace(GOColorSpaceResource* space) {
     LogConfiguration(configuration);
     SetFailed();
 }
-
-void GOVCheckDeviceNProcessCS::LogPath(GOPath* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i) CheckSpace(spaces[i]);
-}
-
-void GOVCheckDeviceNProcessCS::LogText(GOText* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i) CheckSpace(spaces[i]);
-}
-
-void GOVCheckDeviceNProcessCS::LogImageInterface(GOImageInterface* object) {
-    CheckSpace(GOVDeviceNSupport::SpaceOf(object));
-}
-
-void GOVCheckDeviceNProcessCS::LogShading(GOShading* object) { CheckSpace(GOVDeviceNSupport::SpaceOf(object)); }

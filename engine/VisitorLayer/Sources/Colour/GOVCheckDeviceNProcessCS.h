@@ -9,13 +9,12 @@
 #include <cstdint>
 #include <string>
 
-#include "GOPDFXSupport.h"
-#include "GOVCheck.h"
+#include "GOVDeviceNSpaceCheck.h"
 
 class GOColorSpaceResource;
 class GrRecordConfiguration;
 
-class GOVCheckDeviceNProcessCS : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+class GOVCheckDeviceNProcessCS : public GOVDeviceNSpaceCheck {
 public:
     static constexpr int32_t kIdentity = 4371;
 
@@ -24,19 +23,12 @@ public:
     static void Register();
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
-    void GetDescription(GString& out) const override { GetName(out); }
-
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
 
     void PrepareRun() override;
     void SetUpMessages() override;
+    void CheckColorSpace(GOColorSpaceResource* space) override;
     // Takes the output-intent kind of the document.
     void LogDocument(GODocument* object) override;
-    void LogPath(GOPath* object) override;
-    void LogText(GOText* object) override;
-    void LogImageInterface(GOImageInterface* object) override;
-    void LogShading(GOShading* object) override;
 
     int32_t GetOutputIntentKind() const { return fKind; }
     void SetOutputIntentKind(int32_t kind) { fKind = kind; }
@@ -45,10 +37,8 @@ public:
     GrRecordConfiguration* GetMismatchConfiguration() const { return fMismatch; }
     GrRecordConfiguration* GetInvalidConfiguration() const { return fInvalid; }
     GrRecordConfiguration* GetMissingConfiguration() const { return fNoProcess; }
-    std::string DescribeArguments() const { return "()"; }
 
 private:
-    void CheckSpace(GOColorSpaceResource* space);
 
     int32_t fKind;
     GrRecordConfiguration* fMismatch = nullptr;

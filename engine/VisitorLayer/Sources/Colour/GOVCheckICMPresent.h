@@ -32,7 +32,6 @@ public:
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     GrRecordConfiguration* GetFailureConfiguration() const { return fFailure; }
-    std::string DescribeArguments() const { return "()"; }
 
 private:
     GrRecordConfiguration* fFailure = nullptr;

@@ -14,15 +14,9 @@ constexpr int32_t kGOVNChannelMessage = 4309585;
 
 }  // namespace
 
-GOVCheckNChannel::GOVCheckNChannel() {
-    SetIdentityNumber(kIdentity);
-    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    SetCertifyCategory(0x1000u);
-    SetGroupingClass(kGroupAnywhere);
-}
+GOVCheckNChannel::GOVCheckNChannel() : GOVDeviceNSpaceCheck(kIdentity) {}
 
-GOVCheckNChannel::GOVCheckNChannel(const GOVCheckNChannel& other)
-    : GOVDefaultCheck(other), GOPDFXSupport::GOPartialPDFXCheck(other) {}
+GOVCheckNChannel::GOVCheckNChannel(const GOVCheckNChannel& other) : GOVDeviceNSpaceCheck(other) {}
 
 void GOVCheckNChannel::Register() { GOVRegistry::RegisterPrototype(new GOVCheckNChannel()); }
 
@@ -38,19 +32,3 @@ void GOVCheckNChannel::CheckColorSpace(GOColorSpaceResource* space) {
     LogHit();
     SetFailed();
 }
-
-void GOVCheckNChannel::LogPath(GOPath* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i) CheckColorSpace(spaces[i]);
-}
-
-void GOVCheckNChannel::LogText(GOText* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i) CheckColorSpace(spaces[i]);
-}
-
-void GOVCheckNChannel::LogImageInterface(GOImageInterface* object) {
-    CheckColorSpace(GOVDeviceNSupport::SpaceOf(object));
-}
-
-void GOVCheckNChannel::LogShading(GOShading* object) { CheckColorSpace(GOVDeviceNSupport::SpaceOf(object)); }

@@ -7,12 +7,11 @@
 #include <cstdint>
 #include <string>
 
-#include "GOPDFXSupport.h"
-#include "GOVCheck.h"
+#include "GOVDeviceNSpaceCheck.h"
 
 class GOColorSpaceResource;
 
-class GOVCheckNChannel : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+class GOVCheckNChannel : public GOVDeviceNSpaceCheck {
 public:
     static constexpr int32_t kIdentity = 4337;
 
@@ -21,21 +20,11 @@ public:
     static void Register();
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
-    void GetDescription(GString& out) const override { GetName(out); }
-
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
 
     void SetUpMessages() override;
-    void LogPath(GOPath* object) override;
-    void LogText(GOText* object) override;
-    void LogImageInterface(GOImageInterface* object) override;
-    void LogShading(GOShading* object) override;
-    void LogDocument(GODocument*) override {}
 
     // The whole test of one colour of the object being visited: at most one
     // hit. A space without a DeviceN space behind it, or whose chain of
     // bases comes back on itself, gives none.
-    void CheckColorSpace(GOColorSpaceResource* space);
-    std::string DescribeArguments() const { return "()"; }
+    void CheckColorSpace(GOColorSpaceResource* space) override;
 };

@@ -18,15 +18,10 @@ constexpr int32_t kGOVPrintingOrderMissing = 4310168;
 
 }  // namespace
 
-GOVCheckPrintingOrder::GOVCheckPrintingOrder() : fGraph(7) {
-    SetIdentityNumber(kIdentity);
-    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    SetCertifyCategory(0x1000u);
-    SetGroupingClass(kGroupAnywhere);
-}
+GOVCheckPrintingOrder::GOVCheckPrintingOrder() : GOVDeviceNSpaceCheck(kIdentity), fGraph(7) {}
 
 GOVCheckPrintingOrder::GOVCheckPrintingOrder(const GOVCheckPrintingOrder& other)
-    : GOVDefaultCheck(other), GOPDFXSupport::GOPartialPDFXCheck(other), fGraph(7) {}
+    : GOVDeviceNSpaceCheck(other), fGraph(7) {}
 
 void GOVCheckPrintingOrder::Register() { GOVRegistry::RegisterPrototype(new GOVCheckPrintingOrder()); }
 
@@ -110,27 +105,11 @@ bool GOVCheckPrintingOrder::Examine(GOColorSpaceResource* space) {
     return remaining.IsEmpty();
 }
 
-void GOVCheckPrintingOrder::CheckSpace(GOColorSpaceResource* space) {
+void GOVCheckPrintingOrder::CheckColorSpace(GOColorSpaceResource* space) {
     if (Examine(space)) return;
     LogConfiguration(fMissing);
     SetFailed();
 }
-
-void GOVCheckPrintingOrder::LogPath(GOPath* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i) CheckSpace(spaces[i]);
-}
-
-void GOVCheckPrintingOrder::LogText(GOText* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i) CheckSpace(spaces[i]);
-}
-
-void GOVCheckPrintingOrder::LogImageInterface(GOImageInterface* object) {
-    CheckSpace(GOVDeviceNSupport::SpaceOf(object));
-}
-
-void GOVCheckPrintingOrder::LogShading(GOShading* object) { CheckSpace(GOVDeviceNSupport::SpaceOf(object)); }
 
 void GOVCheckPrintingOrder::LogDocumentEnd() {
     if (fOrderConsistent) return;

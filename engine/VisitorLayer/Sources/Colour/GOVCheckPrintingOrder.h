@@ -12,13 +12,12 @@
 
 #include "GBuffer.h"
 #include "GDict.h"
-#include "GOPDFXSupport.h"
-#include "GOVCheck.h"
+#include "GOVDeviceNSpaceCheck.h"
 
 class GOColorSpaceResource;
 class GrRecordConfiguration;
 
-class GOVCheckPrintingOrder : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+class GOVCheckPrintingOrder : public GOVDeviceNSpaceCheck {
 public:
     static constexpr int32_t kIdentity = 4383;
 
@@ -28,18 +27,10 @@ public:
     static void Register();
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
-    void GetDescription(GString& out) const override { GetName(out); }
-
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
 
     void PrepareRun() override;
     void SetUpMessages() override;
-    void LogPath(GOPath* object) override;
-    void LogText(GOText* object) override;
-    void LogImageInterface(GOImageInterface* object) override;
-    void LogShading(GOShading* object) override;
-    void LogDocument(GODocument*) override {}
+    void CheckColorSpace(GOColorSpaceResource* space) override;
     void LogDocumentEnd() override;
 
     // Takes the printing order of the space into the graph; whether it
@@ -48,7 +39,6 @@ public:
     bool IsOrderConsistent() const { return fOrderConsistent; }
     GrRecordConfiguration* GetInconsistentConfiguration() const { return fInconsistent; }
     GrRecordConfiguration* GetMissingConfiguration() const { return fMissing; }
-    std::string DescribeArguments() const { return "()"; }
 
 private:
     struct Node {
@@ -57,7 +47,6 @@ private:
     };
     // Whether `target` is reached from `from` through one or more links.
     bool Reaches(int32_t from, int32_t target) const;
-    void CheckSpace(GOColorSpaceResource* space);
 
     GDict<GBuffer, int32_t> fGraph;
     std::vector<Node> fNodes;

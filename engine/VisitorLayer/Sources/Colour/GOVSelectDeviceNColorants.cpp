@@ -18,14 +18,11 @@ constexpr int32_t kGOVDeviceNColorantsDescription = 494226;
 
 }  // namespace
 
-GOVSelectDeviceNColorants::GOVSelectDeviceNColorants() : fKind(GOVDeviceNSupport::kKindCMYK) {
-    SetIdentityNumber(kIdentity);
-    SetCertifyCategory(0x1000u);
-    SetGroupingClass(kGroupAnywhere);
-}
+GOVSelectDeviceNColorants::GOVSelectDeviceNColorants()
+    : GOVDeviceNSpaceSelect(kIdentity), fKind(GOVDeviceNSupport::kKindCMYK) {}
 
 GOVSelectDeviceNColorants::GOVSelectDeviceNColorants(const GOVSelectDeviceNColorants& other)
-    : GOVDefaultSelect(other), fKind(other.fKind) {}
+    : GOVDeviceNSpaceSelect(other), fKind(other.fKind) {}
 
 void GOVSelectDeviceNColorants::Register() { GOVRegistry::RegisterPrototype(new GOVSelectDeviceNColorants()); }
 
@@ -72,26 +69,4 @@ bool GOVSelectDeviceNColorants::HasUndefinedColorant(GOColorSpaceResource* space
     for (int32_t i = 0; i < used.Count(); ++i)
         if (known.IndexOf(used[i]) < 0) return true;
     return false;
-}
-
-bool GOVSelectDeviceNColorants::SelectPath(GOPath* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i)
-        if (HasUndefinedColorant(spaces[i])) return true;
-    return false;
-}
-
-bool GOVSelectDeviceNColorants::SelectText(GOText* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i)
-        if (HasUndefinedColorant(spaces[i])) return true;
-    return false;
-}
-
-bool GOVSelectDeviceNColorants::SelectImageBase(GOImageInterface* object) {
-    return HasUndefinedColorant(GOVDeviceNSupport::SpaceOf(object));
-}
-
-bool GOVSelectDeviceNColorants::SelectShading(GOShading* object) {
-    return HasUndefinedColorant(GOVDeviceNSupport::SpaceOf(object));
 }

@@ -7,11 +7,11 @@
 // one counts as CMYK.
 #include <cstdint>
 
-#include "GOVDefaultSelect.h"
+#include "GOVDeviceNSpaceSelect.h"
 
 class GOColorSpaceResource;
 
-class GOVSelectDeviceNColorants : public GOVDefaultSelect {
+class GOVSelectDeviceNColorants : public GOVDeviceNSpaceSelect {
 public:
     static constexpr int32_t kIdentity = 4372;
 
@@ -22,16 +22,10 @@ public:
     void GetName(GString& out) const override;
     void GetDescription(GString& out) const override;
 
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
-
     bool SelectDocument(GODocument* object) override;
-    bool SelectPath(GOPath* object) override;
-    bool SelectText(GOText* object) override;
-    bool SelectImageBase(GOImageInterface* object) override;
-    bool SelectShading(GOShading* object) override;
 
     bool HasUndefinedColorant(GOColorSpaceResource* space) const;
+    bool MatchesSpace(GOColorSpaceResource* space) const override { return HasUndefinedColorant(space); }
     int32_t GetOutputIntentKind() const { return fKind; }
     void SetOutputIntentKind(int32_t kind) { fKind = kind; }
 

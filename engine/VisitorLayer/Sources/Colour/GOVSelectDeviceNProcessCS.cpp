@@ -17,14 +17,11 @@ constexpr int32_t kGOVDeviceNProcessDescription = 494241;
 
 }  // namespace
 
-GOVSelectDeviceNProcessCS::GOVSelectDeviceNProcessCS() : fKind(GOVDeviceNSupport::kKindOther) {
-    SetIdentityNumber(kIdentity);
-    SetCertifyCategory(0x1000u);
-    SetGroupingClass(kGroupAnywhere);
-}
+GOVSelectDeviceNProcessCS::GOVSelectDeviceNProcessCS()
+    : GOVDeviceNSpaceSelect(kIdentity), fKind(GOVDeviceNSupport::kKindOther) {}
 
 GOVSelectDeviceNProcessCS::GOVSelectDeviceNProcessCS(const GOVSelectDeviceNProcessCS& other)
-    : GOVDefaultSelect(other), fKind(other.fKind) {}
+    : GOVDeviceNSpaceSelect(other), fKind(other.fKind) {}
 
 void GOVSelectDeviceNProcessCS::Register() { GOVRegistry::RegisterPrototype(new GOVSelectDeviceNProcessCS()); }
 
@@ -56,26 +53,4 @@ GOVSelectDeviceNProcessCS::Verdict GOVSelectDeviceNProcessCS::Judge(GOColorSpace
 
 bool GOVSelectDeviceNProcessCS::HasWrongProcessSpace(GOColorSpaceResource* space) const {
     return fKind != GOVDeviceNSupport::kKindNone && Judge(space, fKind) != kFine;
-}
-
-bool GOVSelectDeviceNProcessCS::SelectPath(GOPath* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i)
-        if (HasWrongProcessSpace(spaces[i])) return true;
-    return false;
-}
-
-bool GOVSelectDeviceNProcessCS::SelectText(GOText* object) {
-    const GTable<GOColorSpaceResource*> spaces = GOVDeviceNSupport::SpacesOf(object);
-    for (int32_t i = 0; i < spaces.Count(); ++i)
-        if (HasWrongProcessSpace(spaces[i])) return true;
-    return false;
-}
-
-bool GOVSelectDeviceNProcessCS::SelectImageBase(GOImageInterface* object) {
-    return HasWrongProcessSpace(GOVDeviceNSupport::SpaceOf(object));
-}
-
-bool GOVSelectDeviceNProcessCS::SelectShading(GOShading* object) {
-    return HasWrongProcessSpace(GOVDeviceNSupport::SpaceOf(object));
 }

@@ -7,11 +7,11 @@
 // document without an output intent.
 #include <cstdint>
 
-#include "GOVDefaultSelect.h"
+#include "GOVDeviceNSpaceSelect.h"
 
 class GOColorSpaceResource;
 
-class GOVSelectDeviceNProcessCS : public GOVDefaultSelect {
+class GOVSelectDeviceNProcessCS : public GOVDeviceNSpaceSelect {
 public:
     static constexpr int32_t kIdentity = 4373;
 
@@ -22,14 +22,7 @@ public:
     void GetName(GString& out) const override;
     void GetDescription(GString& out) const override;
 
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
-
     bool SelectDocument(GODocument* object) override;
-    bool SelectPath(GOPath* object) override;
-    bool SelectText(GOText* object) override;
-    bool SelectImageBase(GOImageInterface* object) override;
-    bool SelectShading(GOShading* object) override;
 
     // How a colour space's process colour space fares under an output-intent
     // kind: fine, named for another model or an array (a mismatch), of
@@ -38,6 +31,7 @@ public:
     enum Verdict : int32_t { kFine = 0, kMismatch = 1, kInvalid = 2, kNoProcess = 3 };
     static Verdict Judge(GOColorSpaceResource* space, int32_t kind);
     bool HasWrongProcessSpace(GOColorSpaceResource* space) const;
+    bool MatchesSpace(GOColorSpaceResource* space) const override { return HasWrongProcessSpace(space); }
     int32_t GetOutputIntentKind() const { return fKind; }
     void SetOutputIntentKind(int32_t kind) { fKind = kind; }
 

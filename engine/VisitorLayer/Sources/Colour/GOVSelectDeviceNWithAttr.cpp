@@ -107,7 +107,9 @@ bool GOVSelectDeviceNWithAttr::Matches(GOColorSpaceResource* space) const {
         int32_t bit;
         const char* key;
         int32_t type;
-    } outer[] = {{kColorants, "Colorants", kGADict}, {kProcess, "Process", kGADict}, {kMixingHints, "MixingHints", kGADict}},
+    } outer[] = {{kColorants, "Colorants", kGADict},
+                 {kProcess, "Process", kGADict},
+                 {kMixingHints, "MixingHints", kGADict}},
       inner[] = {{kSolidities, "Solidities", kGADict},
                  {kPrintingOrder, "PrintingOrder", kGAArray},
                  {kDotGain, "DotGain", kGADict}};

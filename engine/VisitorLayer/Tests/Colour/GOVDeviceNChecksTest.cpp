@@ -45,8 +45,9 @@ namespace {
 const char* const kGOVDNTint = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1] /N 1 >>";
 
 std::string GOVDNIntent(const char* profileCS) {
-    return std::string("/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Custom) "
-                       "/DestOutputProfileRef << /ProfileCS (") +
+    return std::string(
+               "/OutputIntents [<< /Type /OutputIntent /S /GTS_PDFX /OutputConditionIdentifier (Custom) "
+               "/DestOutputProfileRef << /ProfileCS (") +
            profileCS + ") >> >>]";
 }
 
@@ -67,14 +68,13 @@ class GOVDeviceNChecksTest : public govfixture::FixtureTest {
 protected:
     // Objects: 1 catalog, 2 pages, 3 page, 4 content, 5 tint transform, then
     // the spaces from 6 on (resources S0, S1, ...), then `more`.
-    GODocument& Load(const std::vector<std::string>& spaces, const std::string& content,
-                     const std::string& intent = "", const std::vector<std::string>& more = {}) {
+    GODocument& Load(const std::vector<std::string>& spaces, const std::string& content, const std::string& intent = "",
+                     const std::vector<std::string>& more = {}) {
         std::string resources = "/ColorSpace <<";
         for (size_t i = 0; i < spaces.size(); ++i)
             resources += " /S" + std::to_string(i) + " " + std::to_string(6 + i) + " 0 R";
-        std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R " + intent + " >>",
-                                           govfixture::kPagesObject, Page(resources + " >>", 4),
-                                           Stream("", content), kGOVDNTint};
+        std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R " + intent + " >>", govfixture::kPagesObject,
+                                           Page(resources + " >>", 4), Stream("", content), kGOVDNTint};
         bodies.insert(bodies.end(), spaces.begin(), spaces.end());
         bodies.insert(bodies.end(), more.begin(), more.end());
         const std::string path = fScratch.File("devicen.pdf");
@@ -172,11 +172,11 @@ TEST_F(GOVDeviceNChecksTest, ProcessColorSpacesUnderThreeMessages) {
         {"NChannel without process, undefined spot", GOVDNSpace("/Cyan /Spot", "<< /Subtype /NChannel >>"),
          GOVDNIntent("CMYK"), true, 0, 0, 1},
         {"NChannel without process, colorants all defined",
-         GOVDNSpace("/Spot", "<< /Subtype /NChannel /Colorants << /Spot " + sep + " >> >>"), GOVDNIntent("CMYK"),
-         true, 0, 0, 0},
+         GOVDNSpace("/Spot", "<< /Subtype /NChannel /Colorants << /Spot " + sep + " >> >>"), GOVDNIntent("CMYK"), true,
+         0, 0, 0},
         {"DeviceN without process", GOVDNSpace("/Cyan /Spot", "<< >>"), GOVDNIntent("CMYK"), false, 0, 0, 0},
-        {"Indexed over DeviceN", "[/Indexed " + withProcess("/DeviceGray") + " 0 <0000>]", GOVDNIntent("RGB "),
-         true, 1, 0, 0},
+        {"Indexed over DeviceN", "[/Indexed " + withProcess("/DeviceGray") + " 0 <0000>]", GOVDNIntent("RGB "), true, 1,
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -233,12 +233,13 @@ TEST_F(GOVDeviceNChecksTest, NChannelProcessDictionariesAndTheDescent) {
     // over it and an uncoloured one over CMYK are not. Filled and stroked:
     // two hits.
     const std::string bad = process("/DeviceCMYK", "/Black /Cyan");
-    const std::string tile = Stream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4",
-                                    "0 0 2 2 re f");
-    const std::string coloured = Stream(
-        "/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 2 2 re f");
-    const std::string shading = "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace 6 0 R /Coords [0 0 1 0] "
-                                "/Function 5 0 R >> >>";
+    const std::string tile =
+        Stream("/PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 2 2 re f");
+    const std::string coloured =
+        Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 4 4] /XStep 4 /YStep 4", "0 0 2 2 re f");
+    const std::string shading =
+        "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace 6 0 R /Coords [0 0 1 0] "
+        "/Function 5 0 R >> >>";
     struct PatternCase {
         const char* name;
         std::string content;
@@ -252,9 +253,11 @@ TEST_F(GOVDeviceNChecksTest, NChannelProcessDictionariesAndTheDescent) {
         {"fill and stroke", "/S0 cs /S0 CS 0 0 10 10 re B", 2},
     };
     for (const PatternCase& c : patterns) {
-        const std::vector<std::string> spaces = {bad, "[/Pattern 6 0 R]", "[/Pattern 10 0 R]", "[/Pattern /DeviceCMYK]"};
-        std::string resources = "/ColorSpace << /S0 6 0 R /P0 7 0 R /P1 8 0 R /P2 9 0 R >> /Pattern << /T 11 0 R "
-                                "/C 12 0 R /H 13 0 R >>";
+        const std::vector<std::string> spaces = {bad, "[/Pattern 6 0 R]", "[/Pattern 10 0 R]",
+                                                 "[/Pattern /DeviceCMYK]"};
+        std::string resources =
+            "/ColorSpace << /S0 6 0 R /P0 7 0 R /P1 8 0 R /P2 9 0 R >> /Pattern << /T 11 0 R "
+            "/C 12 0 R /H 13 0 R >>";
         std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
                                            Page(resources, 4), Stream("", c.content), kGOVDNTint};
         bodies.insert(bodies.end(), spaces.begin(), spaces.end());
@@ -291,8 +294,8 @@ TEST_F(GOVDeviceNChecksTest, DeviceNAttributesByTypeAndBits) {
         {"printing order as a dictionary", orderDict, 3, 16, false},
         {"solidities as an array", orderDict, 3, 8, false},
         {"bits 8 and 16", plain, 3, 24, true},
-        {"bits 8 and 16, solidities missing", GOVDNSpace("/Spot", "<< /MixingHints << /PrintingOrder [] >> >>"), 3,
-         24, false},
+        {"bits 8 and 16, solidities missing", GOVDNSpace("/Spot", "<< /MixingHints << /PrintingOrder [] >> >>"), 3, 24,
+         false},
         {"mixing hints and process", plain, 3, 6, false},
         {"colorants wanted", plain, 3, 1, false},
     };
@@ -328,7 +331,8 @@ TEST_F(GOVDeviceNChecksTest, DeviceNAttributeCheckTextsValuesAndStoredForm) {
     odd.GetDescription(text);
     EXPECT_EQ(govdoctest::UTF8(text), "Check if DeviceN has ");
 
-    GODocument& document = LoadSpaces({GOVDNSpace("/Spot", "<< /Subtype /NChannel /MixingHints << /DotGain << >> >> >>")});
+    GODocument& document =
+        LoadSpaces({GOVDNSpace("/Spot", "<< /Subtype /NChannel /MixingHints << /DotGain << >> >> >>")});
     EXPECT_EQ(Run(registered, document), 1);
     EXPECT_EQ(govdoctest::Pending(registered.GetConfiguration(), "DeviceNType"), "#4310332");
     EXPECT_EQ(govdoctest::Pending(registered.GetConfiguration(), "Attribute"), "#4310339");
@@ -372,7 +376,7 @@ TEST_F(GOVDeviceNChecksTest, ICCVersionWordsPackAsBinaryCodedDecimal) {
     struct Case {
         int32_t major, minor, bugFix;
         uint32_t word;
-    } cases[] = {{2, 3, 0, 0x02300000u}, {4, 2, 0, 0x04200000u},   {10, 0, 0, 0x10000000u},
+    } cases[] = {{2, 3, 0, 0x02300000u},  {4, 2, 0, 0x04200000u},  {10, 0, 0, 0x10000000u},
                  {12, 3, 4, 0x12340000u}, {99, 9, 9, 0x99990000u}, {80, 0, 0, 0x80000000u}};
     for (const Case& c : cases) EXPECT_EQ(MakeICCVersionWord(c.major, c.minor, c.bugFix), c.word) << c.major;
     // Packed and separate stored forms, read and written.
@@ -382,8 +386,8 @@ TEST_F(GOVDeviceNChecksTest, ICCVersionWordsPackAsBinaryCodedDecimal) {
     } forms[] = {{2, 3, 0, {1}}, {99, 9, 9, {1}}, {2, -1, -1, {2}}, {4, 2, -1, {2}}};
     for (const Stored& f : forms) {
         GOValueDict packed = Fresh();
-        packed.PutLong(1, static_cast<int32_t>(MakeICCVersionWord(f.major, f.minor < 0 ? 0 : f.minor,
-                                                                  f.bugFix < 0 ? 0 : f.bugFix)));
+        packed.PutLong(1, static_cast<int32_t>(
+                              MakeICCVersionWord(f.major, f.minor < 0 ? 0 : f.minor, f.bugFix < 0 ? 0 : f.bugFix)));
         GOValueDict source = Fresh();
         if (f.versions[0] == 1) {
             GTable<int32_t> one;
@@ -454,7 +458,9 @@ TEST_F(GOVDeviceNChecksTest, ICCProfilesNewerThanTheConfiguredVersion) {
         unsigned char major, minorBugFix;
         const char* version;
         bool newerThan230;
-    } cases[] = {{0x02, 0x40, "2.4.0", true}, {0x02, 0x30, "2.3.0", false}, {0x02, 0x20, "2.2.0", false},
+    } cases[] = {{0x02, 0x40, "2.4.0", true},
+                 {0x02, 0x30, "2.3.0", false},
+                 {0x02, 0x20, "2.2.0", false},
                  {0x04, 0x20, "4.2.0", true}};
     for (const Case& c : cases) {
         profile[8] = static_cast<char>(c.major);
@@ -473,8 +479,7 @@ TEST_F(GOVDeviceNChecksTest, ICCProfilesNewerThanTheConfiguredVersion) {
         for (int32_t number : {6, 7, 8}) {
             GOVCheckICCProfileVersion check(2, 3, 0);
             EXPECT_EQ(check.IsNewer(Space(number).Get()), c.newerThan230 && number != 8) << c.version << number;
-            EXPECT_EQ(GOVCheckICCProfileVersion(2, -1, -1).IsNewer(Space(number).Get()),
-                      c.major == 4 && number != 8)
+            EXPECT_EQ(GOVCheckICCProfileVersion(2, -1, -1).IsNewer(Space(number).Get()), c.major == 4 && number != 8)
                 << c.version;
             EXPECT_FALSE(GOVCheckICCProfileVersion(4, 2, -1).IsNewer(Space(number).Get()));
         }
@@ -490,7 +495,8 @@ TEST_F(GOVDeviceNChecksTest, ICCProfilesNewerThanTheConfiguredVersion) {
         std::vector<std::string> bodies = {
             "<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
             std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << >> /Contents 4 0 R "
-                        "/Group << /S ") + subtype + " /CS [/ICCBased 5 0 R] >> >>",
+                        "/Group << /S ") +
+                subtype + " /CS [/ICCBased 5 0 R] >> >>",
             Stream("", "0 0 10 10 re f"), Stream("/N 3", profile)};
         const std::string path = fScratch.File("group.pdf");
         govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
@@ -523,13 +529,20 @@ TEST_F(GOVDeviceNChecksTest, PrintingOrdersMustAgreeAndListEveryColorant) {
         bool consistent;
     } cases[] = {
         {"[Cyan Magenta Spot1] with [Cyan Spot1]",
-         {ordered("/Cyan /Magenta /Spot1", "/Cyan /Magenta /Spot1"), ordered("/Cyan /Spot1", "/Cyan /Spot1")}, 0, true},
+         {ordered("/Cyan /Magenta /Spot1", "/Cyan /Magenta /Spot1"), ordered("/Cyan /Spot1", "/Cyan /Spot1")},
+         0,
+         true},
         {"[Cyan Magenta] with [Magenta Cyan]",
-         {ordered("/Cyan /Magenta", "/Cyan /Magenta"), ordered("/Cyan /Magenta", "/Magenta /Cyan")}, 0, false},
-        {"[Cyan Magenta] with [Magenta Yellow Cyan]",
-         {ordered("/Cyan /Magenta", "/Cyan /Magenta"), ordered("/Cyan /Magenta /Yellow", "/Magenta /Yellow /Cyan")}, 0,
+         {ordered("/Cyan /Magenta", "/Cyan /Magenta"), ordered("/Cyan /Magenta", "/Magenta /Cyan")},
+         0,
          false},
-        {"a missing colorant, two objects", {ordered("/Cyan /Spot1", "/Cyan"), ordered("/Cyan /Spot1", "/Cyan")}, 2,
+        {"[Cyan Magenta] with [Magenta Yellow Cyan]",
+         {ordered("/Cyan /Magenta", "/Cyan /Magenta"), ordered("/Cyan /Magenta /Yellow", "/Magenta /Yellow /Cyan")},
+         0,
+         false},
+        {"a missing colorant, two objects",
+         {ordered("/Cyan /Spot1", "/Cyan"), ordered("/Cyan /Spot1", "/Cyan")},
+         2,
          true},
         {"foreign names", {ordered("/Cyan", "/Cyan /Other /Third"), ordered("/Other", "/Other /Third")}, 0, true},
         {"[A B A]", {ordered("/A /B", "/A /B /A")}, 0, false},
@@ -566,9 +579,9 @@ TEST_F(GOVDeviceNChecksTest, HostileSpacesAndOrdersEndCleanly) {
         EXPECT_FALSE(colorants.HasUndefinedColorant(space.Get()));
         EXPECT_FALSE(GOVCheckICCProfileVersion(2, 3, 0).IsNewer(space.Get()));
     }
-    for (GOVisitorBase* check : std::vector<GOVisitorBase*>{new GOVCheckNChannel(), new GOVCheckPrintingOrder(),
-                                                             new GOVCheckDeviceNColorants(),
-                                                             new GOVCheckDeviceNProcessCS()}) {
+    for (GOVisitorBase* check :
+         std::vector<GOVisitorBase*>{new GOVCheckNChannel(), new GOVCheckPrintingOrder(),
+                                     new GOVCheckDeviceNColorants(), new GOVCheckDeviceNProcessCS()}) {
         Run(*check, document);
         delete check;
     }
