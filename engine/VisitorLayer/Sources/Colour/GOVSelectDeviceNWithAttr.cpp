@@ -1,6 +1,7 @@
 #include "GOVSelectDeviceNWithAttr.h"
 
 #include "GADict.h"
+#include "GOColorSpec.h"
 #include "GODeviceNSpace.h"
 #include "GOPath.h"
 #include "GOText.h"
