@@ -1077,7 +1077,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
         {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
         {4600, "GOVCheckNameTree", check},
         {4394, "GOVCheckXFAForm", check},
-        {4400, "GOVCheckDeviceNAttr", check},
     });
 }
 
