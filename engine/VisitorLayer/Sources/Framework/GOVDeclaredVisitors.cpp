@@ -1,8 +1,6 @@
 #include "GOVDeclaredVisitors.h"
 
 #include "GOVCheckMediaBoxOrigin.h"
-#include "GOVChangeApplyPageRotation.h"
-#include "GOVChangeFitPageToRowsCols.h"
 #include "GOVCheckEmptyPages.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVCheckNumPages.h"
@@ -18,8 +16,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
         new GOVCheckMediaBoxOrigin(),
-        new GOVChangeApplyPageRotation(),
-        new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
         new GOVCheckEmptyPages(0, 1),
         new GOVRemoveEmptyPages(0, 1),
         new GOVCheckNumPages(1, 1),
