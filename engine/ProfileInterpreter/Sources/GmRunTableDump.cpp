@@ -91,6 +91,8 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckSolidities.h"
+#include "GOVCheckDeviceNAttr.h"
+#include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckSpotAltSpace.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
@@ -426,6 +428,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckSpotAmbiguity*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotEquivalence*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSolidities*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckDeviceNAttr*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckICCProfileVersion*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotByName*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotSuffix*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAltSpace*>(&visitor)) return v->DescribeArguments();

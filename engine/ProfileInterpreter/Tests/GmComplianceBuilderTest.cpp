@@ -1095,7 +1095,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
     gmitest::ExpectDeclaredPrototypes({
         {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
         {4394, "GOVCheckXFAForm", check},
-        {4400, "GOVCheckDeviceNAttr", check},
     });
 }
 

@@ -576,6 +576,57 @@ TEST_F(PreflightToolTest, ImagePositionAndPageCountHitsShow) {
     EXPECT_NE(listed.find("warning |  | Number of pages is not a multiple of 4"), std::string::npos) << listed;
 }
 
+// The DeviceN and ICC rules of a PDF/X-4 profile over a corpus file with an
+// NChannel space (plain CMYK process colorants, no mixing hints) and over a
+// copy whose space gains dot gain and a printing order that leaves out a
+// colorant (made with qpdf --qdf and fix-qdf): the rules run, the corpus
+// file breaks none of them, the copy breaks the dot-gain and the
+// printing-order rule once each.
+TEST_F(PreflightToolTest, DeviceNRulesOfPDFX4RunOnAnNChannelFile) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("fix-qdf")) GTEST_SKIP() << "needs qpdf and fix-qdf";
+    const std::string file = CopyCorpusFile("type4psfunc.pdf");
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", file, In("qdf.pdf")}, out), 0);
+    std::string qdf = ovtest::ReadFileBytes(In("qdf.pdf"));
+    const std::string subtype = "/Subtype /NChannel";
+    const size_t at = qdf.find(subtype);
+    ASSERT_NE(at, std::string::npos);
+    qdf.insert(at + subtype.size(), " /MixingHints << /DotGain << >> /PrintingOrder [/Magenta] >>");
+    std::ofstream(In("edited.pdf"), std::ios::binary) << qdf;
+    ASSERT_EQ(ovtest::RunToolCapture({"fix-qdf", In("edited.pdf")}, out), 0);
+    std::ofstream(In("type4psfunc-hints.pdf"), std::ios::binary) << out;
+    const std::string profile = WriteProfile("x4.qvp", {{1028, "1"}, {37000, "1"}, {39000, "4"}});
+    const char* const rules[] = {"DeviceN", "NChannel", "printing order", "ICC profile version"};
+    struct Case {
+        std::string file;
+        std::vector<std::string> messages;
+    } cases[] = {
+        {file, {}},
+        {In("type4psfunc-hints.pdf"),
+         {"Not all colorants are defined in DeviceN printing order", "Object has NChannel color space with dot gain"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Checked checked = RunAndCheck(c.file, profile);
+        std::vector<std::string> found;
+        for (const ListingRow& row : checked.listing) {
+            if (row.message.find("cannot run in this version") != std::string::npos)
+                for (const char* name : {"GOVCheckDeviceN", "GOVCheckNChannel", "GOVCheckPrintingOrder",
+                                         "GOVCheckICCProfileVersion", "GOVCheckICMPresent"})
+                    EXPECT_EQ(row.message.find(name), std::string::npos) << row.message;
+            for (const char* rule : rules)
+                if (row.message.find(rule) != std::string::npos) {
+                    found.push_back(Normal(row.message).substr(0, Normal(row.message).find(" (")));
+                    break;
+                }
+        }
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.messages);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
 // Text drawn under an ExtGState whose halftone is the name /Default: the
 // halftone check reports it for every element and for text and line art,
 // not for images (the scope setting 0 text and line art, 1 images, 2 all).

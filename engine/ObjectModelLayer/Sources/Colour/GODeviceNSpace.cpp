@@ -311,24 +311,30 @@ bool GODeviceNSpace::IsNChannel() {
     }
 }
 
-bool GODeviceNSpace::HasNonStandardProcess() {
-    const GADict process = GetAttributeDict("Process");
-    if (!process.IsValid()) return false;
-    GAObject space;
-    process.Get(space, GName("ColorSpace"));
-    if (space.GetType() == kGAArray) return true;
-    if (!DeviceNIsName(space, "DeviceCMYK")) return false;
-    GAObject components;
-    process.Get(components, GName("Components"));
-    if (components.GetType() != kGAArray) return false;
-    const GAArray list(components);
-    for (int32_t i = 0; i < 4 && i < list.GetCount(); ++i) {
-        GAObject element;
-        list.Get(element, i);
-        if (element.GetType() != kGAName) continue;
-        if (!GAName(element).Equals(kDeviceNProcessNames[i])) return true;
+bool GODeviceNSpace::HasNonStandardProcess() { return HasNonTrivialProcess(); }
+
+bool GODeviceNSpace::HasNonTrivialProcess() {
+    try {
+        const GADict process = GetAttributeDict("Process");
+        if (!process.IsValid()) return false;
+        GAObject space;
+        process.Get(space, GName("ColorSpace"));
+        if (space.GetType() == kGAArray) return true;
+        if (!DeviceNIsName(space, "DeviceCMYK")) return false;
+        GAObject components;
+        process.Get(components, GName("Components"));
+        if (components.GetType() != kGAArray) return false;
+        const GAArray list(components);
+        for (int32_t i = 0; i < 4 && i < list.GetCount(); ++i) {
+            GAObject element;
+            list.Get(element, i);
+            if (element.GetType() != kGAName) continue;
+            if (!GAName(element).Equals(kDeviceNProcessNames[i])) return true;
+        }
+        return false;
+    } catch (const GException&) {
+        return false;
     }
-    return false;
 }
 
 void GODeviceNSpace::MakeDeviceNSubtype() {

@@ -50,6 +50,12 @@ public:
     // Whether "Process" names an ICC-based space, or process components
     // other than Cyan, Magenta, Yellow and Black over DeviceCMYK.
     virtual bool HasNonStandardProcess();
+    // Whether the process dictionary is other than plain CMYK: its
+    // "ColorSpace" is an array (whatever its "Components"), or DeviceCMYK
+    // with one of the first four component names out of the order Cyan,
+    // Magenta, Yellow, Black (entries that are no names are passed over).
+    // The subtype is not looked at; a damaged array answers false.
+    bool HasNonTrivialProcess();
     // An NChannel subtype becomes DeviceN.
     virtual void MakeDeviceNSubtype();
     // 1 when something changed, 0 when nothing, -1 when the process space

@@ -19,6 +19,7 @@
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
+#include "GOVDeviceNSupport.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByColorSpace.h"
 #include "GOVSelectByICCTagSubType.h"
@@ -94,6 +95,7 @@ void GOVColorCountsRegister() {
     GOVCheckSpotSuffix::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
+    GOVDeviceNSupport::RegisterVisitors();
 }
 }  // namespace
 

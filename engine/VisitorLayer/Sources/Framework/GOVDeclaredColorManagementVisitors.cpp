@@ -3,7 +3,6 @@
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVCheckDefaultColors.h"
-#include "GOVCheckICMPresent.h"
 #include "GOVSelectDefaultColors.h"
 #include "GPathName.h"
 
@@ -11,7 +10,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes()
     return {
         new GOVSelectDefaultColors(0),
         new GOVCheckDefaultColors(0),
-        new GOVCheckICMPresent(),
         new GOVChangeICCTagColor(0, 1),
         new GOVChangeRemoveICCTagColor(1),
     };

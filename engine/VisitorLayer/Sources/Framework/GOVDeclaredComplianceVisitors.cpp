@@ -2,15 +2,9 @@
 
 #include "GOVAnnotationChecks.h"
 #include "GOVCheckBlendModes.h"
-#include "GOVCheckDeviceNAttr.h"
-#include "GOVCheckDeviceNColorants.h"
-#include "GOVCheckDeviceNProcessCS.h"
 #include "GOVCheckExternalStreams.h"
 #include "GOVCheckFileSpecKeys.h"
 #include "GOVCheckFileSpecs.h"
-#include "GOVCheckICCProfileVersion.h"
-#include "GOVCheckNChannel.h"
-#include "GOVCheckPrintingOrder.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
@@ -29,11 +23,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckFileSpecs(0, 0),
         new GOVCheckFileSpecKeys(),
         new GOVCheckXFAForm(0),
-        new GOVCheckDeviceNColorants(),
-        new GOVCheckDeviceNProcessCS(),
-        new GOVCheckPrintingOrder(),
-        new GOVCheckDeviceNAttr(2, 32),
-        new GOVCheckNChannel(),
-        new GOVCheckICCProfileVersion(4, -1, -1),
     };
 }

@@ -110,10 +110,13 @@ void GOVSelectHitElement::SetHitType(int32_t type) {
     fCovering = false;
 }
 
-int32_t GOVSelectHitElement::GetHitType() const {
-    if (fCovering) return kCovering;
-    return (fInside ? 0 : 2) + (fOverlap ? 1 : 0);
+int32_t HitTypeFromFlags(bool inside, bool overlapping, bool covering) {
+    if (covering) return GOVSelectHitElement::kCovering;
+    if (inside) return overlapping ? GOVSelectHitElement::kInsideOrOverlap : GOVSelectHitElement::kInside;
+    return overlapping ? GOVSelectHitElement::kOutsideOrOverlap : GOVSelectHitElement::kOutside;
 }
+
+int32_t GOVSelectHitElement::GetHitType() const { return HitTypeFromFlags(fInside, fOverlap, fCovering); }
 
 bool GOVSelectHitElement::IsInside(const FlaggedBox& object, const FlaggedBox& region) {
     return object.valid && region.valid && region.box.Contains(object.box) &&

@@ -25,6 +25,11 @@ class GOElement;
 class GOSubPath;
 class GQuad;
 
+// The hit type of the three flags of a hit test: covering gives 4 whatever
+// the others say; otherwise 0 inside, 1 inside or overlapping, 2 outside,
+// 3 outside or overlapping. SetHitType takes it back.
+int32_t HitTypeFromFlags(bool inside, bool overlapping, bool covering);
+
 class GOVSelectHitElement : public GOVDefaultSelect {
 public:
     typedef GRectBase<double> Rect;
