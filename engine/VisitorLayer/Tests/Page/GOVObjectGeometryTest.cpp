@@ -177,8 +177,9 @@ TEST_F(GOVObjectGeometryTest, RotatedFindsTurnsAwayFromTheAxesWithinItsTolerance
         EXPECT_EQ(GOVSelectRotated::IsRotatedOnPage(GOVOGTurn(c.degrees), c.angle, c.allow), c.selected)
             << c.degrees << " " << c.angle << " " << c.allow;
         // An angle above 45 behaves as 45.
-        if (c.angle > 45)
+        if (c.angle > 45) {
             EXPECT_EQ(GOVSelectRotated::IsRotatedOnPage(GOVOGTurn(c.degrees), 45, c.allow), c.selected) << c.degrees;
+        }
     }
     // A quarter turn of an image placed on a page, and one of 30 degrees.
     EXPECT_EQ(Picked("q 0 100 -100 0 150 0 cm 0 0 1 1 re f Q " + GOVOGSquare(GOVOGTurn(30)),
