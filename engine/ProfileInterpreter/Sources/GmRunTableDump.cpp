@@ -76,6 +76,7 @@
 #include "GOVCheckOverprintMode.h"
 #include "GOVPurposeCheck.h"
 #include "GOVSelectByOverprint.h"
+#include "GOVSelectInRegion.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
@@ -412,6 +413,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVSelectByICCTagSubType*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCDiffOutputIntent*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByOutputIntentCS*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectInRegion*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 

@@ -203,9 +203,9 @@ TEST_F(GmPagePlacementBuilderTest, MovingActionsAreRegisteredAndKeepTheirOptions
     std::unique_ptr<GOVisitorBase> copy(move.Clone());
     EXPECT_EQ(GmDumpVisitor(*copy), "GOVMoveObjectsInOutBox 3177 (5, 0, 1) UsePrintingArea level=1 signoff=0");
     GOVSelectInRegion region(4, 1, 1, 1);
-    region.UsePrintableArea();
+    region.UsePrintingArea();
     std::unique_ptr<GOVisitorBase> regionCopy(region.Clone());
-    EXPECT_TRUE(static_cast<GOVSelectInRegion&>(*regionCopy).GetUsePrintableArea());
+    EXPECT_TRUE(static_cast<GOVSelectInRegion&>(*regionCopy).GetUse() == GOVSelectInRegion::kUsePrintingArea);
 }
 
 }  // namespace

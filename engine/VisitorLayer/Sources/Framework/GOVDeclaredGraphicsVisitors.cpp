@@ -9,7 +9,6 @@
 #include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectColorRange.h"
-#include "GOVSelectInRegion.h"
 #include "GOVUnEmbedFont.h"
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {

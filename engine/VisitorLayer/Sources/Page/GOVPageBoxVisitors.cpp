@@ -16,6 +16,7 @@
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectEmptyPageObj.h"
+#include "GOVSelectInRegion.h"
 #include "GOVSelectMediaBoxOrigin.h"
 #include "GOVSelectObjIfPageSel.h"
 #include "GOVSelectPageByNumberOfPaths.h"
@@ -39,6 +40,7 @@ void GOVPageBoxVisitors::Register() {
     GOVSelectPageIfObjSel::Register();
     GOVSelectPageByNumberOfPaths::Register();
     GOVSelectEmptyPageObj::Register();
+    GOVSelectInRegion::Register();
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
     GOVChangeMove::Register();
