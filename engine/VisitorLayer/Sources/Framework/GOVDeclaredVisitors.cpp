@@ -1,6 +1,5 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVCheckMediaBoxOrigin.h"
 #include "GOVChangeApplyPageRotation.h"
 #include "GOVChangeFitPageToRowsCols.h"
 #include "GOVCheckEmptyPages.h"
@@ -17,7 +16,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
-        new GOVCheckMediaBoxOrigin(),
         new GOVChangeApplyPageRotation(),
         new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
         new GOVCheckEmptyPages(0, 1),

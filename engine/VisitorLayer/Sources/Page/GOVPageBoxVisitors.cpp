@@ -7,6 +7,9 @@
 #include "GOVChangePosition.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
+#include "GOVCheckDiffPageBoxes.h"
+#include "GOVCheckMediaBoxOrigin.h"
+#include "GOVCheckObjectOutsideBox.h"
 #include "GOVCheckPageBox.h"
 #include "GOVCheckPageBoxLayout.h"
 #include "GOVCheckPageBoxProps.h"
@@ -22,6 +25,7 @@
 #include "GOVSelectPageByNumberOfPaths.h"
 #include "GOVSelectPageIfObjSel.h"
 #include "GOVSelectPages.h"
+#include "GOVSelectTransparentPages.h"
 
 void GOVPageBoxVisitors::Register() {
     GOVSelectByPageBox::Register();
@@ -41,6 +45,10 @@ void GOVPageBoxVisitors::Register() {
     GOVSelectPageByNumberOfPaths::Register();
     GOVSelectEmptyPageObj::Register();
     GOVSelectInRegion::Register();
+    GOVSelectTransparentPages::Register();
+    GOVCheckDiffPageBoxes::Register();
+    GOVCheckMediaBoxOrigin::Register();
+    GOVCheckObjectOutsideBox::Register();
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
     GOVChangeMove::Register();

@@ -201,6 +201,20 @@ TEST_F(GOVSelectInRegionTest, ClippingPathsAreTakenAllOrNothing) {
     EXPECT_TRUE(empty.SelectClipPath(nullptr));
 }
 
+TEST_F(GOVSelectInRegionTest, HitTypesAgainstThePageBox) {
+    const std::string page = "/MediaBox [0 0 200 200]";
+    const std::string content = "-50 10 20 20 re f -10 10 20 20 re f 10 10 20 20 re f";
+    // Outside, across the edge, inside.
+    EXPECT_EQ(Words(new GOVSelectInRegion(int32_t(GOPage::kMediaBox), false, false, false), page, content),
+              "s1 p1 s0 p0 s0 p0");
+    EXPECT_EQ(Words(new GOVSelectInRegion(int32_t(GOPage::kMediaBox), false, true, false), page, content),
+              "s1 p1 s1 p1 s0 p0");
+    EXPECT_EQ(Words(new GOVSelectInRegion(int32_t(GOPage::kMediaBox), true, false, false), page, content),
+              "s0 p0 s0 p0 s1 p1");
+    EXPECT_EQ(Words(new GOVSelectInRegion(int32_t(GOPage::kMediaBox), true, true, false), page, content),
+              "s0 p0 s1 p1 s1 p1");
+}
+
 TEST_F(GOVSelectInRegionTest, AnnotationsOnlyWhenHandled) {
     const std::string page = "/MediaBox [0 0 612 792] /Annots [<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] >>]";
     for (bool inside : {true, false}) {
