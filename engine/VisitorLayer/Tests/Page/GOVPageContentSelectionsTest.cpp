@@ -11,6 +11,7 @@
 
 #include "GADict.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GOForm.h"
 #include "GOMarkedContainer.h"
 #include "GODocument.h"
@@ -27,7 +28,6 @@
 #include "GOVSelectSeparatedPage.h"
 #include "GOVTable.h"
 #include "GOValueDict.h"
-#include "GException.h"
 #include "GString.h"
 #include "GValue.h"
 
@@ -76,6 +76,20 @@ TEST_F(GOVPageContentSelectionsTest, EmptyPagesByDefault) {
     // No content, only an annotation and only a graphics state change are
     // empty; an empty form is an element, and so is a path off the page.
     EXPECT_EQ(govpages::SelectedPages(*noted), (std::vector<int>{1, 2, 4}));
+
+    // Content that cannot be read is not known to be empty.
+    std::unique_ptr<GODocument> broken = Pages({{"/MediaBox [0 0 612 792]", "0 0 10 re f"}});
+    bool unreadable = false;
+    try {
+        broken->GetPage(0)->GetContent();
+    } catch (const GException&) {
+        unreadable = true;
+    }
+    if (unreadable) {
+        noted = Run(*broken, {new GOVSelectEmptyPageObj(false, GOPage::kMediaBox)});
+        EXPECT_EQ(govpages::SelectedPages(*noted), std::vector<int>());
+    }
+    EXPECT_TRUE(unreadable);
 }
 
 TEST_F(GOVPageContentSelectionsTest, ObjectsOutsideThePageBoxAreIgnoredWhenAsked) {
