@@ -21,10 +21,10 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckDiffPageBoxesName = 4311740;
-constexpr int32_t kGOVCheckDiffPageBoxesMessage = 4311743;
-constexpr int32_t kGOVCheckDiffPageBoxesBleedTrimLine = 4311746;
-constexpr int32_t kGOVCheckDiffPageBoxesLine = 4311747;
+constexpr int32_t kGOVCheckDiffPageBoxesName = 410566;
+constexpr int32_t kGOVCheckDiffPageBoxesMessage = 4310941;
+constexpr int32_t kGOVCheckDiffPageBoxesBleedTrimLine = 301046;
+constexpr int32_t kGOVCheckDiffPageBoxesLine = 301047;
 constexpr uint32_t kGOVCheckDiffPageBoxesCategory = 32;
 // "media" .. "bleed" and "media box" .. "bleed box", by box code from 1.
 constexpr int32_t kGOVDiffShortNames = 410123;

@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckMediaBoxOriginName = 4311741;
-constexpr int32_t kGOVCheckMediaBoxOriginMessage = 4311744;
+constexpr int32_t kGOVCheckMediaBoxOriginName = 410567;
+constexpr int32_t kGOVCheckMediaBoxOriginMessage = 4310942;
 constexpr uint32_t kGOVCheckMediaBoxOriginCategory = 32;
 constexpr double kGOVMediaBoxOriginTolerance = 0.001;
 

@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr int32_t kGOVCheckObjectOutsideBoxName = 4311742;
-constexpr int32_t kGOVCheckObjectOutsideBoxMessage = 4311745;
-constexpr int32_t kGOVCheckObjectOutsideBoxLine = 4311748;
-constexpr int32_t kGOVCheckObjectOutsideBoxCustom = 4311749;
+constexpr int32_t kGOVCheckObjectOutsideBoxName = 410568;
+constexpr int32_t kGOVCheckObjectOutsideBoxMessage = 4310943;
+constexpr int32_t kGOVCheckObjectOutsideBoxLine = 301048;
+constexpr int32_t kGOVCheckObjectOutsideBoxCustom = 4310944;
 constexpr uint32_t kGOVCheckObjectOutsideBoxCategory = 16416;
 // "media box" .. "bleed box", by box code from 1.
 constexpr int32_t kGOVOutsideLongNames = 4308605;

@@ -40,9 +40,9 @@
 
 namespace {
 
-constexpr int32_t kGOVDiffMessage = 4311743;
-constexpr int32_t kGOVOriginMessage = 4311744;
-constexpr int32_t kGOVOutsideMessage = 4311745;
+constexpr int32_t kGOVDiffMessage = 4310941;
+constexpr int32_t kGOVOriginMessage = 4310942;
+constexpr int32_t kGOVOutsideMessage = 4310943;
 
 std::string Text(int32_t id) {
     GString text;
@@ -176,7 +176,7 @@ TEST_F(GOVPageBoxDifferenceChecksTest, ObjectsCompletelyOutsideTheBox) {
     // A custom rectangle.
     GOVCheckObjectOutsideBox custom(GOVCheckObjectOutsideBox::kCustomBox);
     custom.SetBox(GRectBase<double>(0, 0, 15, 15));
-    EXPECT_EQ(Pending(custom, "BoxType"), "#4311749");
+    EXPECT_EQ(Pending(custom, "BoxType"), "#4310944");
     document = Content(pages);
     EXPECT_EQ(Run(custom, *document, kGOVOutsideMessage).pages, "1");
     // A path that its clip hides entirely paints nothing, anywhere.
