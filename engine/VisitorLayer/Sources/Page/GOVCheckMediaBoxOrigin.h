@@ -5,6 +5,7 @@
 
 #include "GOVCheck.h"
 
+class GODocument;
 class GOPage;
 
 class GOVCheckMediaBoxOrigin : public GOVDefaultCheck {
@@ -23,4 +24,6 @@ public:
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;
     void LogPage(GOPage* page) override;
+    // The pages are judged, not the document.
+    void LogDocument(GODocument*) override {}
 };

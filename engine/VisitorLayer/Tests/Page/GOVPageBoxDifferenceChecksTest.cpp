@@ -92,7 +92,10 @@ TEST_F(GOVPageBoxDifferenceChecksTest, BleedAgainstTrimWithinOneThousandthOfAPoi
     const std::string mediaIsTrim = "/MediaBox [0 0 595 841.9] /BleedBox [-8.5 -8.5 603.5 850.4] /TrimBox [0 0 595 841.9]";
     GOVCheckDiffPageBoxes exact(GOPage::kBleedBox, GOPage::kTrimBox, GOVCheckDiffPageBoxes::Size(17, 17));
     EXPECT_EQ(exact.GetIdentityCode(), 1204);
-    EXPECT_EQ(Reported(exact, {inLarger, mediaIsTrim}, kGOVDiffMessage), "2");
+    std::unique_ptr<GODocument> document = Pages({inLarger, mediaIsTrim});
+    const govgeometry::Reported reported = Run(exact, *document, kGOVDiffMessage);
+    EXPECT_EQ(reported.pages, "2");
+    EXPECT_EQ(reported.documentHits, 0);
     GOVCheckDiffPageBoxes wider(GOPage::kBleedBox, GOPage::kTrimBox, GOVCheckDiffPageBoxes::Size(17.1, 17));
     EXPECT_EQ(Reported(wider, {inLarger}, kGOVDiffMessage), "1");
     // Within 0.001 of the required difference is no difference.
@@ -145,11 +148,13 @@ TEST_F(GOVPageBoxDifferenceChecksTest, IdentitiesTextsAndStoredForm) {
 TEST_F(GOVPageBoxDifferenceChecksTest, MediaBoxOriginWithinOneThousandth) {
     GOVCheckMediaBoxOrigin check;
     EXPECT_EQ(check.GetIdentityCode(), 4502);
-    EXPECT_EQ(Reported(check,
-                       {"/MediaBox [0.0005 0 612 792]", "/MediaBox [1 0 613 792]", "/MediaBox [0 -0.002 612 792]",
-                        "/MediaBox [0 0 612 792]"},
-                       kGOVOriginMessage),
-              "2 3");
+    std::unique_ptr<GODocument> document =
+        Pages({"/MediaBox [0.0005 0 612 792]", "/MediaBox [1 0 613 792]", "/MediaBox [0 -0.002 612 792]",
+               "/MediaBox [0 0 612 792]"});
+    const govgeometry::Reported reported = Run(check, *document, kGOVOriginMessage);
+    EXPECT_EQ(reported.pages, "2 3");
+    // The document itself is no hit.
+    EXPECT_EQ(reported.documentHits, 0);
     EXPECT_EQ(Text(kGOVOriginMessage), "Media box origin is not at coordinates 0,0");
     std::unique_ptr<GOVisitorBase> prototype(GOVRegistry::Create(GOVCheckMediaBoxOrigin::kIdentity));
     ASSERT_NE(prototype, nullptr);
@@ -170,7 +175,9 @@ TEST_F(GOVPageBoxDifferenceChecksTest, ObjectsCompletelyOutsideTheBox) {
     EXPECT_EQ(check.GetIdentityCode(), 3108);
     EXPECT_EQ(check.GetCertifyCategory(), 16416u);
     std::unique_ptr<GODocument> document = Content(pages);
-    EXPECT_EQ(Run(check, *document, kGOVOutsideMessage).pages, "1");
+    const govgeometry::Reported reported = Run(check, *document, kGOVOutsideMessage);
+    EXPECT_EQ(reported.pages, "1");
+    EXPECT_EQ(reported.documentHits, 0);
     EXPECT_EQ(Pending(check, "BoxType"), "#4308605");
     EXPECT_EQ(Text(kGOVOutsideMessage), "Graphic element lies completely outside %BoxType%");
     // A custom rectangle.
