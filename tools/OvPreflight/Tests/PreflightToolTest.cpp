@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -526,6 +527,40 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
             EXPECT_EQ(row.message.find('%'), std::string::npos) << row.message;
             if (c.absent) EXPECT_NE(row.message.compare(0, std::strlen(c.absent), c.absent), 0) << row.message;
         }
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
+// Text drawn under an ExtGState whose halftone is the name /Default: the
+// halftone check reports it for every element and for text and line art,
+// not for images (the scope setting 0 text and line art, 1 images, 2 all).
+TEST_F(PreflightToolTest, AHalftoneGivenByNameShowsForItsPurposes) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const struct {
+        const char* scope;
+        const char* message;  // null: no halftone line
+    } cases[] = {
+        {"0", "Custom halftone is used for text or line art"},
+        {"1", nullptr},
+        {"2", "Custom halftone is used"},
+    };
+    const std::string file = CopyCorpusFile("issue6132.pdf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        const Checked checked = RunAndCheck(
+            file, WriteProfile(std::string("halftone") + c.scope + ".qvp", {{1013, "1"}, {16002, "1"}, {16003, c.scope}}));
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message).compare(0, 22, "Custom halftone is use") != 0) continue;
+            ++found;
+            std::printf("scope %s: %s | page %s | %s | %s\n", c.scope, row.category.c_str(), row.page.c_str(),
+                        row.message.c_str(), row.count.c_str());
+            if (c.message) EXPECT_EQ(Normal(row.message).compare(0, std::strlen(c.message), c.message), 0) << row.message;
+            EXPECT_EQ(row.page, "1");
+        }
+        EXPECT_EQ(found, c.message ? 1 : 0);
+        if (c.message && ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(c.message), std::string::npos);
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }
