@@ -141,35 +141,24 @@ void GOVSelectInRegion::SetUse(int32_t use) {
     UpdateParameters();
 }
 
-void GOVSelectInRegion::PublishParameters() {
-    SetParameter(GBuffer(kGOVRegionKeyRect), GValue(fRect));
-    SetParameter(GBuffer(kGOVRegionKeyPageBox), GValue(fPageBox));
-    SetParameter(GBuffer(kGOVRegionKeyHitType), GValue(static_cast<GOVSelectHitElement::HitType>(fHitType)));
-    SetParameter(GBuffer(kGOVRegionKeyHandleAnnots), GValue(fHandleAnnotations));
-    SetParameter(GBuffer(kGOVRegionKeyUse), GValue(fUse));
-    SetParameter(GBuffer(kGOVRegionKeyReferenceBox), GValue(fReferenceBox));
-    SetParameter(GBuffer(kGOVRegionKeyReferenceBoxAnchor), GValue(fReferenceBoxAnchor));
-    SetParameter(GBuffer(kGOVRegionKeyAreaAnchor), GValue(fAreaAnchor));
-    SetParameter(GBuffer(kGOVRegionKeyOffset), GValue(fOffset));
-    SetParameter(GBuffer(kGOVRegionKeyArea), GValue(fArea));
-    SetParameter(GBuffer(kGOVRegionKeyUsePageRotation), GValue(fUsePageRotation));
+void GOVSelectInRegion::PutParameters(void (GOVisitorBase::*put)(const GBuffer&, const GValue&)) {
+    (this->*put)(GBuffer(kGOVRegionKeyRect), GValue(fRect));
+    (this->*put)(GBuffer(kGOVRegionKeyPageBox), GValue(fPageBox));
+    (this->*put)(GBuffer(kGOVRegionKeyHitType), GValue(static_cast<GOVSelectHitElement::HitType>(fHitType)));
+    (this->*put)(GBuffer(kGOVRegionKeyHandleAnnots), GValue(fHandleAnnotations));
+    (this->*put)(GBuffer(kGOVRegionKeyUse), GValue(fUse));
+    (this->*put)(GBuffer(kGOVRegionKeyReferenceBox), GValue(fReferenceBox));
+    (this->*put)(GBuffer(kGOVRegionKeyReferenceBoxAnchor), GValue(fReferenceBoxAnchor));
+    (this->*put)(GBuffer(kGOVRegionKeyAreaAnchor), GValue(fAreaAnchor));
+    (this->*put)(GBuffer(kGOVRegionKeyOffset), GValue(fOffset));
+    (this->*put)(GBuffer(kGOVRegionKeyArea), GValue(fArea));
+    (this->*put)(GBuffer(kGOVRegionKeyUsePageRotation), GValue(fUsePageRotation));
     UpdateCategory();
 }
 
-void GOVSelectInRegion::UpdateParameters() {
-    ReplaceParameter(GBuffer(kGOVRegionKeyRect), GValue(fRect));
-    ReplaceParameter(GBuffer(kGOVRegionKeyPageBox), GValue(fPageBox));
-    ReplaceParameter(GBuffer(kGOVRegionKeyHitType), GValue(static_cast<GOVSelectHitElement::HitType>(fHitType)));
-    ReplaceParameter(GBuffer(kGOVRegionKeyHandleAnnots), GValue(fHandleAnnotations));
-    ReplaceParameter(GBuffer(kGOVRegionKeyUse), GValue(fUse));
-    ReplaceParameter(GBuffer(kGOVRegionKeyReferenceBox), GValue(fReferenceBox));
-    ReplaceParameter(GBuffer(kGOVRegionKeyReferenceBoxAnchor), GValue(fReferenceBoxAnchor));
-    ReplaceParameter(GBuffer(kGOVRegionKeyAreaAnchor), GValue(fAreaAnchor));
-    ReplaceParameter(GBuffer(kGOVRegionKeyOffset), GValue(fOffset));
-    ReplaceParameter(GBuffer(kGOVRegionKeyArea), GValue(fArea));
-    ReplaceParameter(GBuffer(kGOVRegionKeyUsePageRotation), GValue(fUsePageRotation));
-    UpdateCategory();
-}
+void GOVSelectInRegion::PublishParameters() { PutParameters(&GOVisitorBase::SetParameter); }
+
+void GOVSelectInRegion::UpdateParameters() { PutParameters(&GOVisitorBase::ReplaceParameter); }
 
 void GOVSelectInRegion::ApplyParameters() {
     GOVDocumentSupport::ReadParameter(*this, kGOVRegionKeyRect, fRect);

@@ -21,7 +21,9 @@
 #include "GPointBase.h"
 #include "GRectBase.h"
 
+class GBuffer;
 class GOAnnotation;
+class GValue;
 class GOClipPath;
 class GOClipText;
 class GOElement;
@@ -90,6 +92,8 @@ public:
 
 private:
     void Setup();
+    // Every setting through SetParameter (publishing) or ReplaceParameter.
+    void PutParameters(void (GOVisitorBase::*put)(const GBuffer&, const GValue&));
     void ConfigureHitTest();
     void UpdateCategory();
     // What every object answers against an empty region.

@@ -282,12 +282,7 @@ TEST_F(GOVPageBoxDifferenceChecksTest, PagesWithTransparentObjects) {
         "transparent.pdf",
         govpages::Objects(pages, "<< /ExtGState << /G0 9 0 R /G1 10 0 R >> >>",
                           {"<< /Type /ExtGState /ca 0.5 >>", "<< /Type /ExtGState /ca 1 /BM /Normal >>"}));
-    auto noted = std::make_shared<govpages::Noted>();
-    GOVTable chain;
-    chain.Append(new GOVSelectTransparentPages());
-    chain.Append(new govpages::Probe(noted));
-    GOVDefaultActor actor;
-    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    std::shared_ptr<govpages::Noted> noted = govpages::RunWithProbe(*document, {new GOVSelectTransparentPages()});
     EXPECT_EQ(govpages::SelectedPages(*noted), std::vector<int>{1});
     EXPECT_EQ(noted->selectedElements, (std::vector<int>{2, 0, 0}));
     std::unique_ptr<GOVisitorBase> prototype(GOVRegistry::Create(GOVSelectTransparentPages::kIdentity));

@@ -159,13 +159,9 @@ TEST_F(GOVPageContentCorpusTest, PagesFoundEmptyRenderBlank) {
             continue;
         }
         if (count < 1 || count > 40) continue;
-        auto noted = std::make_shared<govpages::Noted>();
+        std::shared_ptr<govpages::Noted> noted;
         try {
-            GOVTable chain;
-            chain.Append(new GOVSelectEmptyPageObj(false, GOPage::kMediaBox));
-            chain.Append(new govpages::Probe(noted));
-            GOVDefaultActor actor;
-            actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+            noted = govpages::RunWithProbe(*document, {new GOVSelectEmptyPageObj(false, GOPage::kMediaBox)});
         } catch (const GException&) {
             continue;
         }

@@ -45,15 +45,8 @@ protected:
                                       const std::vector<std::string>& extra = {}) {
         return Open("content" + std::to_string(fCount++) + ".pdf", govpages::Objects(pages, resources, extra));
     }
-    // Runs the steps (taken) and a probe after them over every page.
     static std::shared_ptr<Noted> Run(GODocument& document, const std::vector<GOVisitorBase*>& steps) {
-        GOVTable chain;
-        for (GOVisitorBase* step : steps) chain.Append(step);
-        auto noted = std::make_shared<Noted>();
-        chain.Append(new govpages::Probe(noted));
-        GOVDefaultActor actor;
-        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-        return noted;
+        return govpages::RunWithProbe(document, steps);
     }
     // The number of the first object after the pages' own.
     static int FirstExtra(size_t pageCount) { return 3 + 2 * static_cast<int>(pageCount); }
