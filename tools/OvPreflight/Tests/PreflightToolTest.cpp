@@ -4,6 +4,8 @@
 // Every run has a private home and temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -567,6 +569,37 @@ TEST_F(PreflightToolTest, AHalftoneGivenByNameShowsForItsPurposes) {
 
 // Files the engine cannot open, a missing one, a bad profile and an output
 // that stands for the checked file: no run, no output.
+// The page fixes of a profile run on the pages and report what they did:
+// the portrait page is turned to landscape by its /Rotate, which is then
+// applied to its content, and every page is cut to whole columns.
+TEST_F(PreflightToolTest, PageFixesShowInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("sizes.pdf");
+    const Checked checked = RunAndCheck(
+        file, WriteProfile("fixes.qvp", {{2000, "0"}, {2001, "1"}, {1004, "1"}, {7002, "1"}, {7306, "1"}, {7307, "1"},
+                                         {7308, "0"}, {7006, "1"}, {7311, "1"}, {7007, "100"}, {7008, "5"}}));
+    EXPECT_TRUE(checked.result.status == 0 || checked.result.status == 1) << checked.result.err;
+    const struct {
+        const char* page;
+        const char* message;
+        const char* count;
+    } rows[] = {{"1", "Applied page rotation (1x on page 1)", "1"},
+                {"1", "Changed page format (3x on pages 1-3)", "3"}};
+    for (const auto& expected : rows) {
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message) != expected.message) continue;
+            ++found;
+            EXPECT_EQ(row.category, "fix");
+            EXPECT_EQ(row.page, expected.page);
+            EXPECT_EQ(row.count, expected.count);
+        }
+        EXPECT_EQ(found, 1) << expected.message;
+        if (ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(expected.message), std::string::npos) << expected.message;
+    }
+}
+
 TEST_F(PreflightToolTest, WithoutARunNothingIsWritten) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string source = CopyCorpusFile("annotation-line.pdf");

@@ -1,7 +1,5 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVChangeApplyPageRotation.h"
-#include "GOVChangeFitPageToRowsCols.h"
 #include "GOVCheckEmptyPages.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVCheckNumPages.h"
@@ -16,8 +14,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
-        new GOVChangeApplyPageRotation(),
-        new GOVChangeFitPageToRowsCols(1, 0, 0, 0, 0, 0, 0.25, 1),
         new GOVCheckEmptyPages(0, 1),
         new GOVRemoveEmptyPages(0, 1),
         new GOVCheckNumPages(1, 1),
