@@ -7,6 +7,7 @@
 #include "GOAnnotation.h"
 #include "GOContext.h"
 #include "GOElement.h"
+#include "GOPage.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
