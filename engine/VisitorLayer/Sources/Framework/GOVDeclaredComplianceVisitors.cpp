@@ -10,13 +10,8 @@
 #include "GOVCheckFileSpecs.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
-#include "GOVCheckNameEncoding.h"
-#include "GOVCheckNameTree.h"
-#include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
-#include "GOVCheckReferenceXObjects.h"
 #include "GOVCheckSeparatedPage.h"
-#include "GOVCheckSubPageNavigation.h"
 #include "GOVCheckXFAForm.h"
 #include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
@@ -28,19 +23,14 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
-        new GOVCheckPS(),
         new GOVCheckSeparatedPage(),
-        new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
         new GOVSelectXMPFileIdentifiers(),
         new GOVCheckXMPFileIdentifiers(),
         new GOVCheckExternalStreams(),
-        new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),
-        new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
         new GOVCheckXFAForm(0),
-        new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),
         new GOVCheckDeviceNProcessCS(),
         new GOVCheckPrintingOrder(),

@@ -5,21 +5,27 @@
 #include "GOImage.h"
 #include "GOInlineImage.h"
 #include "GOTypeSet.h"
+#include "GOVSelectTransparency.h"
 
-GOVHasPageTransparency::GOVHasPageTransparency() { fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll)); }
-
-void GOVHasPageTransparency::VisitAnnotation(GOAnnotation* annotation) {
-    if (!fFound && annotation) fFound = fSelect.SelectAnnotation(annotation);
+GOVHasPageTransparency::GOVHasPageTransparency() {
+    fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
+    fStrategy.AddTypes(GOTypeSet(GOAnnotation::kKind));
 }
 
-void GOVHasPageTransparency::VisitImage(GOImage* image) {
-    if (!fFound && image) fFound = fSelect.SelectImage(image);
+GOVHasPageTransparency::~GOVHasPageTransparency() = default;
+
+void GOVHasPageTransparency::VisitImage(GOImage* object) {
+    if (!fFound && object) fFound = GOVSelectTransparency(0, 0, 0).SelectImageBase(object);
 }
 
-void GOVHasPageTransparency::VisitInlineImage(GOInlineImage* image) {
-    if (!fFound && image) fFound = fSelect.SelectInlineImage(image);
+void GOVHasPageTransparency::VisitInlineImage(GOInlineImage* object) {
+    if (!fFound && object) fFound = GOVSelectTransparency(0, 0, 0).SelectImageBase(object);
 }
 
-void GOVHasPageTransparency::VisitElement(GOElement* element) {
-    if (!fFound && element) fFound = fSelect.SelectElement(element);
+void GOVHasPageTransparency::VisitAnnotation(GOAnnotation* object) {
+    if (!fFound && object) fFound = GOVSelectTransparency(0, 0, 0).SelectAnnotation(object);
+}
+
+void GOVHasPageTransparency::VisitElement(GOElement* object) {
+    if (!fFound && object) fFound = GOVSelectTransparency(0, 0, 0).SelectElement(object);
 }

@@ -1,33 +1,28 @@
 #pragma once
-// Walked over a page, finds whether some annotation, image or other
-// graphic element of it is transparent, as a default transparency
-// selection judges it; the answer stays set once one is found.
+// Whether anything on one page uses transparency: an image, an annotation
+// or a content element that the transparency selection (made with none of
+// its properties checked) selects. The user lets the page accept the
+// visitor and reads the answer; once it is yes, nothing more is tested.
 #include "GODefaultExHandler.h"
 #include "GOProcessingStrategy.h"
 #include "GOVDefault.h"
-#include "GOVSelectTransparency.h"
-
-class GOAnnotation;
-class GOElement;
-class GOImage;
-class GOInlineImage;
 
 class GOVHasPageTransparency : public GOVDefault {
 public:
     GOVHasPageTransparency();
+    ~GOVHasPageTransparency() override;
 
     GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
     GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
 
-    void VisitAnnotation(GOAnnotation* annotation) override;
-    void VisitImage(GOImage* image) override;
-    void VisitInlineImage(GOInlineImage* image) override;
-    void VisitElement(GOElement* element) override;
+    bool HasFound() const { return fFound; }
 
-    bool HasTransparency() const { return fFound; }
+    void VisitImage(GOImage* object) override;
+    void VisitInlineImage(GOInlineImage* object) override;
+    void VisitAnnotation(GOAnnotation* object) override;
+    void VisitElement(GOElement* object) override;
 
 private:
-    GOVSelectTransparency fSelect;
     GOProcessingStrategyDefault fStrategy;
     GODefaultExHandler fHandler;
     bool fFound = false;

@@ -33,7 +33,7 @@ bool GOVSelectTransparentPages::SelectBeginPage(GOPage* page) {
     if (page) {
         GOVHasPageTransparency finder;
         page->Accept(finder);
-        fHasTransparency = finder.HasTransparency();
+        fHasTransparency = finder.HasFound();
     }
     return fHasTransparency;
 }
