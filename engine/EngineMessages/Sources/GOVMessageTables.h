@@ -13,7 +13,7 @@
 //   3  value words of the action editors (440000..441525)
 //   4  action names, descriptions and editor texts (405000..405439,
 //      433040..433430, 450000..451317, 470000..473850, 492150..493055,
-//      494010..494580)
+//      494010..494580, 5203114)
 //   5  the preflight-profile panel (4000..4150)
 //   6  the action-list panel and editor (14000..14859)
 //   7  messages with named variables (4300501..4310972): the successor of a

@@ -23,7 +23,7 @@ bool GOVMTInRole(int32_t table, int32_t id) {
         case 3: return in(440000, 441525);
         case 4:
             return in(405000, 405439) || in(433040, 433430) || in(450000, 451317) || in(470000, 473850) ||
-                   in(492150, 493055) || in(494010, 494580);
+                   in(492150, 493055) || in(494010, 494580) || id == 5203114;
         case 5: return in(4000, 4150);
         case 6: return in(14000, 14859);
         case 7: return in(4300501, 4310972);

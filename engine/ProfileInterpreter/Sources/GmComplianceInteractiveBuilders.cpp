@@ -77,7 +77,7 @@ void GmComplianceMoveOut(const Arguments& arguments, uint32_t mask, int32_t use)
     if (use != 0)
         region->SetUse(use);
     else
-        region->UsePrintableArea();
+        region->UsePrintingArea();
     GmCompliance::AddOperator(fixes, GmComplianceOp::kAnd);
     auto* move = new GOVMoveObjectsInOutBox(kGmComplianceTrimBox, 0, 1);
     GmCompliance::AddFix(fixes, arguments, move);

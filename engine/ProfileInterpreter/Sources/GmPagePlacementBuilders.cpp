@@ -110,7 +110,7 @@ void GmCategoryBuilders::BuildPrintableAreaAnnotationFix(GmProfile& profile, GmV
         return;
     fixes.Append(new GOVSelectAnnotation(kGmPlacementAnnotsButTrapNet));
     std::unique_ptr<GOVSelectInRegion> region(new GOVSelectInRegion(kGmPlacementTrimBox, 1, 1, 1));
-    region->UsePrintableArea();
+    region->UsePrintingArea();
     fixes.Append(region.release());
     fixes.Append(build::NewSelectOperator(GOVSelectOperator::kAnd));
     if (build::ReadInt(profile, 31212) != 0) {

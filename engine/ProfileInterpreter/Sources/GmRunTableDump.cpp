@@ -76,6 +76,9 @@
 #include "GOVCheckOverprintMode.h"
 #include "GOVPurposeCheck.h"
 #include "GOVSelectByOverprint.h"
+#include "GOVSelectInRegion.h"
+#include "GOVCheckDiffPageBoxes.h"
+#include "GOVCheckObjectOutsideBox.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
@@ -439,6 +442,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVSelectByICCTagSubType*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCDiffOutputIntent*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByOutputIntentCS*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectInRegion*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckDiffPageBoxes*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckObjectOutsideBox*>(&visitor)) return v->DescribeArguments();
     return "()";
 }
 

@@ -190,7 +190,7 @@ void GmV1Pages(GmV1Appender& out) {
     if (out.On(12013)) {
         double dx = 0, dy = 0;
         v1::ReadSize(out.Profile(), 12014, dx, dy);
-        out.Check(out.Level(12013), new GOVCheckDiffPageBoxes(5, 4, dx, dy));
+        out.Check(out.Level(12013), new GOVCheckDiffPageBoxes(5, 4, GOVCheckDiffPageBoxes::Size(dx, dy)));
     }
     const int32_t postScript = out.Value(12010);
     if (v1::IsCheckValue(postScript)) {

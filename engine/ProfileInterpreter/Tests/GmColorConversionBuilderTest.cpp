@@ -185,7 +185,7 @@ TEST_F(GmColorConversionBuilderTest, InkCoverageByMethod) {
          0},
         {"flat colours in the trim box",
          {{40101, "0"}, {11006, "1"}, {11007, "2"}},
-         {kSelectAll, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+         {kSelectAll, Selected("GOVSelectInRegion 2004 (4, 1, 1, 0)"),
           "GOVCheckCMYKInkCoverage 1153 (320, 2, 0, 0) level=2 signoff=0"},
          0},
         {"flat colours with images",

@@ -781,7 +781,7 @@ TEST_F(GmComplianceBuilderTest, PDFXInteractiveFamily) {
     using Group = std::vector<std::string>;
     auto moveOut = [](const char* mask, const char* region) {
         return Group{GmSel(std::string("GOVSelectAnnotation 2062 (") + mask + ")"),
-                     GmSel(std::string("GOVSelectInRegion -1 (4, 1, 1, 1) ") + region), kAnd,
+                     GmSel(std::string("GOVSelectInRegion 2004 (4, 1, 1, 1) ") + region), kAnd,
                      GmFix("GOVMoveObjectsInOutBox 3177 (4, 0, 1) UsePrintingArea")};
     };
     const Group actions = {kSelectAll, GmFix("GOVChangeRemoveActions 3212 ()"),

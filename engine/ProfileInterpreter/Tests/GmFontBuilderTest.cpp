@@ -64,7 +64,7 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
               Lines({Selected("GOVSelectOpenTypeEmbedded 3302 (1)"), "GOVUnEmbedFont 1035 (0) level=1 signoff=0",
                      Selected("GOVSelectFontCanBeEmulated 1237 ()"), "GOVUnEmbedFont 1037 (1) level=1 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectFontStandard14 1236 ()"), kNot, kAnd,
-                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion 2004 (4, 1, 1, 0)"),
                      kAnd, Selected("GOVSelectParentContentObject 4747 ()"), kOr,
                      "GOVChangeEmbedFont 1038 (3, 1, 0) level=1 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontSubsetted 1235 ()"), kAnd,
@@ -73,7 +73,7 @@ TEST_F(GmFontBuilderTest, EveryEmbeddingFixAndCheckInItsOrder) {
                      "GOVCheckOpenTypeEmbedded 3301 (0) level=2 signoff=0",
                      Selected("GOVSelectFontCanBeEmulated 1237 ()"), "GOVCheckFontEmbedded 1183 (0, 0) level=2 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectFontStandard14 1236 ()"), kNot, kAnd,
-                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion -1 (4, 1, 1, 0)"),
+                     Selected("GOVSelectFontCanBeEmulated 1237 ()"), kNot, kAnd, Selected("GOVSelectInRegion 2004 (4, 1, 1, 0)"),
                      kAnd, "GOVCheckFontEmbedded 1180 (1, 0) level=3 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (1)"), "GOVCheckFontComplSubset 1185 (0, 0) level=2 signoff=0",
                      Selected("GOVSelectFontEmbedded 1234 (1)"), Selected("GOVSelectFontType 1238 (3)"), kAnd,
@@ -88,10 +88,10 @@ TEST_F(GmFontBuilderTest, EmbeddingEdgeCases) {
     // An unknown box: the media box in the fix and in the check, flag cleared.
     int32_t result = -1;
     EXPECT_EQ(Dump({{1018, "1"}, {21001, "1"}, {21004, "1"}, {21005, "7"}, {21201, "1"}}, result),
-              Lines({Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
+              Lines({Selected("GOVSelectFontEmbedded 1234 (0)"), Selected("GOVSelectInRegion 2004 (1, 1, 1, 0)"), kAnd,
                      Selected("GOVSelectParentContentObject 4747 ()"), kOr,
                      "GOVChangeEmbedFont 1034 (0, 1, 0) level=1 signoff=0", Selected("GOVSelectFontEmbedded 1234 (0)"),
-                     Selected("GOVSelectInRegion -1 (1, 1, 1, 0)"), kAnd,
+                     Selected("GOVSelectInRegion 2004 (1, 1, 1, 0)"), kAnd,
                      "GOVCheckFontEmbedded 1180 (1, 0) level=2 signoff=0"}));
     EXPECT_EQ(result, 2);
     // Subsetting a complete font.

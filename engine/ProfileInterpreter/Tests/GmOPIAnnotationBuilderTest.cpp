@@ -118,8 +118,8 @@ TEST_F(GmOPIAnnotationBuilderTest, KindsOfTheFirstCheckMergeOnlyWithTheSameLevel
 TEST_F(GmOPIAnnotationBuilderTest, AnnotationsMovedIntoThePrintableBox) {
     EXPECT_EQ(
         Dump({{1025, "1"}, {28000, "1"}, {28001, "1"}, {28004, "1"}, {28005, "1"}, {28006, "2"}, {28201, "1"}}),
-        Lines({Selected("GOVSelectInRegion -1 (4, 0, 1, 1)"), OaAnnotations("1"), kAnd,
-               "GOVMoveObjectsInOutBox 3176 (4, 1, 1) level=1 signoff=0", Selected("GOVSelectInRegion -1 (4, 0, 1, 1)"),
+        Lines({Selected("GOVSelectInRegion 2004 (4, 0, 1, 1)"), OaAnnotations("1"), kAnd,
+               "GOVMoveObjectsInOutBox 3176 (4, 1, 1) level=1 signoff=0", Selected("GOVSelectInRegion 2004 (4, 0, 1, 1)"),
                "GOVCheckAnnotationType 2022 (1) level=2 signoff=0"}));
     EXPECT_EQ(
         Dump({{1025, "1"},
@@ -130,8 +130,8 @@ TEST_F(GmOPIAnnotationBuilderTest, AnnotationsMovedIntoThePrintableBox) {
               {28006, "1"},
               {28200, "1"},
               {28201, "1"}}),
-        Lines({Selected("GOVSelectInRegion -1 (2, 1, 1, 1)"), OaAnnotations("1"), kAnd, kOaRemove,
-               Selected("GOVSelectInRegion -1 (2, 1, 1, 1)"), "GOVCheckAnnotationType 2022 (1) level=2 signoff=0"}));
+        Lines({Selected("GOVSelectInRegion 2004 (2, 1, 1, 1)"), OaAnnotations("1"), kAnd, kOaRemove,
+               Selected("GOVSelectInRegion 2004 (2, 1, 1, 1)"), "GOVCheckAnnotationType 2022 (1) level=2 signoff=0"}));
 }
 
 TEST_F(GmOPIAnnotationBuilderTest, PrintFlagsAndExternalLinks) {

@@ -41,8 +41,8 @@ const char* const kGmtRemove = "GOVDefaultRemove 1021 () level=2 signoff=0";
 TEST_F(GmPagePlacementBuilderTest, ObjectsOutsideTheTrimBoxAreRemovedAndChecked) {
     int32_t result = -1;
     const std::string dump = Dump({{1005, "1"}, {8009, "1"}, {8010, "2"}, {8205, "1"}, {2001, "1"}}, result);
-    EXPECT_EQ(dump, Lines({kGmtOutsideKinds, "GOVSelectInRegion -1 (4, 0, 0, 0) level=1 signoff=0", kAnd, kGmtRemove,
-                           kSelectAll, "GOVCheckObjectOutsideBox -1 (4) level=2 signoff=0"}));
+    EXPECT_EQ(dump, Lines({kGmtOutsideKinds, "GOVSelectInRegion 2004 (4, 0, 0, 0) level=1 signoff=0", kAnd, kGmtRemove,
+                           kSelectAll, "GOVCheckObjectOutsideBox 3108 (4) level=2 signoff=0"}));
     EXPECT_EQ(result, 0);
 }
 
@@ -66,7 +66,7 @@ TEST_F(GmPagePlacementBuilderTest, FixesOffKeepTheCheckAndTheSwitchGatesBoth) {
     int32_t result = -1;
     EXPECT_EQ(Dump({{1005, "1"}, {8009, "1"}, {8010, "3"}, {8205, "1"}, {2000, "1"}, {8102, "1"}, {100032, "1"}},
                    result),
-              Lines({kSelectAll, "GOVCheckObjectOutsideBox -1 (5) level=3 signoff=1"}));
+              Lines({kSelectAll, "GOVCheckObjectOutsideBox 3108 (5) level=3 signoff=1"}));
     EXPECT_EQ(result, 0);
     EXPECT_EQ(Dump({{1005, "0"}, {8009, "1"}, {8205, "1"}, {8011, "1"}}), "");
     // The fix alone builds nothing.
@@ -83,7 +83,7 @@ TEST_F(GmPagePlacementBuilderTest, UnknownBoxesCountAsTheMediaBox) {
         int32_t result = -1;
         const std::string box = std::to_string(row.box);
         EXPECT_EQ(Dump({{1005, "1"}, {8009, "1"}, {8010, row.stored}, {8011, "1"}, {8012, row.stored}}, result),
-                  Lines({kSelectAll, "GOVCheckObjectOutsideBox -1 (" + box + ") level=2 signoff=0", kSelectAll,
+                  Lines({kSelectAll, "GOVCheckObjectOutsideBox 3108 (" + box + ") level=2 signoff=0", kSelectAll,
                          "GOVCheckSafeTypeZone 3117 (" + box + ", 0, 0, 0, 0, 0, 0) level=2 signoff=0"}))
             << row.stored;
         EXPECT_EQ(result, row.result) << row.stored;
@@ -158,7 +158,7 @@ TEST_F(GmPagePlacementBuilderTest, EdgeFixNeedsItsCheckAndFixesAllowed) {
 
 TEST_F(GmPagePlacementBuilderTest, PrintableAreaAnnotationsAreMovedOrRemoved) {
     const std::string select = "GOVSelectAnnotation 2062 (1342144511) level=1 signoff=0";
-    const std::string region = "GOVSelectInRegion -1 (4, 1, 1, 1) usePrintableArea level=1 signoff=0";
+    const std::string region = "GOVSelectInRegion 2004 (4, 1, 1, 1) usePrintableArea level=1 signoff=0";
     const struct {
         const char* s31212;
         std::string fix;
@@ -203,9 +203,9 @@ TEST_F(GmPagePlacementBuilderTest, MovingActionsAreRegisteredAndKeepTheirOptions
     std::unique_ptr<GOVisitorBase> copy(move.Clone());
     EXPECT_EQ(GmDumpVisitor(*copy), "GOVMoveObjectsInOutBox 3177 (5, 0, 1) UsePrintingArea level=1 signoff=0");
     GOVSelectInRegion region(4, 1, 1, 1);
-    region.UsePrintableArea();
+    region.UsePrintingArea();
     std::unique_ptr<GOVisitorBase> regionCopy(region.Clone());
-    EXPECT_TRUE(static_cast<GOVSelectInRegion&>(*regionCopy).GetUsePrintableArea());
+    EXPECT_TRUE(static_cast<GOVSelectInRegion&>(*regionCopy).GetUse() == GOVSelectInRegion::kUsePrintingArea);
 }
 
 }  // namespace

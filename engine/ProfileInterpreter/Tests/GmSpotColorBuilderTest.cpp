@@ -34,7 +34,7 @@ TEST_F(GmSpotColorBuilderTest, SeparationAllInsideABox) {
                           {"3", 5, 4309743}, {"4", 3, 4309744}, {"9", 1, 4309740}};
     for (const Case& c : cases) {
         int32_t result = -1;
-        const std::string region = Selected("GOVSelectInRegion -1 (" + std::to_string(c.code) + ", 1, 1, 0)");
+        const std::string region = Selected("GOVSelectInRegion 2004 (" + std::to_string(c.code) + ", 1, 1, 0)");
         EXPECT_EQ(Dump({{1009, "1"}, {12003, "1"}, {12004, c.box}, {12201, "1"}, {12101, "1"}}, result),
                   Lines({region, "GOVChangeRemapSpot 3191 (\"All\", 0, 0, 0, 0, 1, \"\") level=1 signoff=0", region,
                          Selected("GOVSetReportContext 4326 (" + std::to_string(c.context) + ")"),
@@ -52,7 +52,7 @@ TEST_F(GmSpotColorBuilderTest, SpotColoursToCMYKLeaveNoneAllAndProcessColours) {
     EXPECT_EQ(
         Dump({{1009, "1"}, {12000, "1"}, {12200, "1"}}),
         Lines({kSelectAll, remap, kSelectAll, "GOVCheckColorType 2078 (2, 12, 1, 1) level=2 signoff=0", kSelectAll}));
-    const std::string trim = Selected("GOVSelectInRegion -1 (4, 1, 1, 0)");
+    const std::string trim = Selected("GOVSelectInRegion 2004 (4, 1, 1, 0)");
     EXPECT_EQ(Dump({{1009, "1"}, {12000, "1"}, {12001, "1"}, {12002, "2"}, {12200, "1"}, {2000, "1"}}),
               Lines({trim, "GOVCheckColorType 2078 (2, 12, 1, 1) level=2 signoff=0", kSelectAll}));
 }
@@ -94,7 +94,7 @@ TEST_F(GmSpotColorBuilderTest, SeparationCountReportsTheOppositeRelation) {
 // The separation count with the named separations left out, limited to
 // the bleed box.
 std::string SpotCountWithNames(const std::string& names) {
-    return Lines({kSelectAll, Selected("GOVSelectInRegion -1 (5, 1, 1, 0)"),
+    return Lines({kSelectAll, Selected("GOVSelectInRegion 2004 (5, 1, 1, 0)"),
                   "GOVCheckNumSeparations 3159 (2, 0, 0, 0, 0, 1) names=[" + names + "] level=2 signoff=0"});
 }
 

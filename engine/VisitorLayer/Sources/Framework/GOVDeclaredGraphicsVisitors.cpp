@@ -5,7 +5,6 @@
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectColorRange.h"
-#include "GOVSelectInRegion.h"
 #include "GOVUnEmbedFont.h"
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {

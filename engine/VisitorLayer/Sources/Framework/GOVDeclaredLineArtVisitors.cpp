@@ -13,11 +13,9 @@
 #include "GOVRemoveMarkedContent.h"
 #include "GOVAnnotationSelections.h"
 #include "GOVSelectExtLinkAnnot.h"
-#include "GOVSelectTransparentPages.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVSelectTransparentPages(),
         new GOVChangePageBlendCS(3),
         new GOVCheckPageHasBlendCS(),
         new GOVCheckOPIType(0),

@@ -1,6 +1,5 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVCheckMediaBoxOrigin.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVAddPages.h"
 #include "GOVCheckInfoString.h"
@@ -13,7 +12,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakePrototypes() {
     return {
         new GOVSelectByTrappedFlag(1, 0),
         new GOVCheckTrappedFlag(1, 0),
-        new GOVCheckMediaBoxOrigin(),
         new GOVRemoveEmptyPages(0, 1),
         new GOVAddPages(1, 1),
         new GOVCheckInfoString(1, 3, 0, GString(), 0),

@@ -17,6 +17,9 @@
 #include "GOVChangeScaleEntirePage.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
+#include "GOVCheckDiffPageBoxes.h"
+#include "GOVCheckMediaBoxOrigin.h"
+#include "GOVCheckObjectOutsideBox.h"
 #include "GOVCheckPageBox.h"
 #include "GOVCheckPageBoxLayout.h"
 #include "GOVCheckPageBoxProps.h"
@@ -26,11 +29,13 @@
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
 #include "GOVSelectEmptyPageObj.h"
+#include "GOVSelectInRegion.h"
 #include "GOVSelectMediaBoxOrigin.h"
 #include "GOVSelectObjIfPageSel.h"
 #include "GOVSelectPageByNumberOfPaths.h"
 #include "GOVSelectPageIfObjSel.h"
 #include "GOVSelectPages.h"
+#include "GOVSelectTransparentPages.h"
 
 void GOVPageBoxVisitors::Register() {
     GOVSelectByPageBox::Register();
@@ -49,6 +54,11 @@ void GOVPageBoxVisitors::Register() {
     GOVSelectPageIfObjSel::Register();
     GOVSelectPageByNumberOfPaths::Register();
     GOVSelectEmptyPageObj::Register();
+    GOVSelectInRegion::Register();
+    GOVSelectTransparentPages::Register();
+    GOVCheckDiffPageBoxes::Register();
+    GOVCheckMediaBoxOrigin::Register();
+    GOVCheckObjectOutsideBox::Register();
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
     GOVChangeMove::Register();

@@ -1,6 +1,8 @@
 #include "GOVSelectEmptyPageObj.h"
 
 #include "GBuffer.h"
+#include "GException.h"
+#include "GOContent.h"
 #include "GOElement.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
@@ -96,6 +98,16 @@ bool GOVSelectEmptyPageObj::SelectBeginPage(GOPage* page) {
         fHitTest->SetStopAfterFirstHit(true);
     }
     fPageEmpty = true;
+    // Content that cannot be read is not known to be empty; the walk reports
+    // the failure when it reads the content itself.
+    if (page) {
+        try {
+            const GOContent* content = page->GetContent();
+            if (content && !content->IsLoaded()) fPageEmpty = false;
+        } catch (const GException&) {
+            fPageEmpty = false;
+        }
+    }
     return false;
 }
 

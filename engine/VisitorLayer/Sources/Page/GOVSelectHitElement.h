@@ -114,3 +114,11 @@ private:
     bool fAnnotationBoxTest = false;
     int32_t fBoxMode = 0;
 };
+
+#include "GConcreteValueImp.h"
+
+// Hit types travel as action parameters.
+template <>
+struct GValueTypeOf<GOVSelectHitElement::HitType> {
+    static constexpr uint32_t kType = GValueImp::kTypeSelectHitElementHitType;
+};

@@ -39,15 +39,8 @@ protected:
     std::unique_ptr<GODocument> Pages(const std::vector<govpages::PageSpec>& pages) {
         return Open("pages" + std::to_string(fCount++) + ".pdf", govpages::Objects(pages));
     }
-    // Runs the steps (taken) and a probe after them over every page.
     static std::shared_ptr<Noted> Run(GODocument& document, const std::vector<GOVisitorBase*>& steps) {
-        GOVTable chain;
-        for (GOVisitorBase* step : steps) chain.Append(step);
-        auto noted = std::make_shared<Noted>();
-        chain.Append(new govpages::Probe(noted));
-        GOVDefaultActor actor;
-        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-        return noted;
+        return govpages::RunWithProbe(document, steps);
     }
     std::vector<int> Selected(int pageCount, GOVisitorBase* select) {
         std::unique_ptr<GODocument> document = Pages(govpages::Plain(pageCount));

@@ -5,10 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "GODocument.h"
 #include "GOElement.h"
 #include "GOPage.h"
 #include "GOVDefaultSelect.h"
+#include "GOVActor.h"
 #include "GOVFixtureSupport.h"
+#include "GOVScope.h"
+#include "GOVTable.h"
 
 namespace govpages {
 
@@ -72,6 +76,17 @@ public:
 private:
     std::shared_ptr<Noted> fNoted;
 };
+
+// Runs the steps (taken) and a probe after them over every page.
+inline std::shared_ptr<Noted> RunWithProbe(GODocument& document, const std::vector<GOVisitorBase*>& steps) {
+    GOVTable chain;
+    for (GOVisitorBase* step : steps) chain.Append(step);
+    auto noted = std::make_shared<Noted>();
+    chain.Append(new Probe(noted));
+    GOVDefaultActor actor;
+    actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+    return noted;
+}
 
 // The numbers (from 1) of the selected pages.
 inline std::vector<int> SelectedPages(const Noted& noted) {
