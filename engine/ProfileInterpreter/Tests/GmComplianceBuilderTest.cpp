@@ -1076,7 +1076,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
     gmitest::ExpectDeclaredPrototypes({
         {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
         {4600, "GOVCheckNameTree", check},
-        {4394, "GOVCheckXFAForm", check},
         {4400, "GOVCheckDeviceNAttr", check},
     });
 }

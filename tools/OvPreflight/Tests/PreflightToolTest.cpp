@@ -436,8 +436,7 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     // reported once, whichever of them this build has yet to run.
     const std::set<std::string> mayBeDeclared = {
         "Failure (GOVCheckExternalLink",     "Failure (GOVCheckJavascript",
-        "Failure (GOVCheckPDFVersion",       "Failure (GOVCheckModernCompression",
-        "Failure (GOVCheckTrappedFlag"};
+        "Failure (GOVCheckPDFVersion",       "Failure (GOVCheckModernCompression"};
     for (const std::string& check : declared) {
         EXPECT_EQ(declared.count(check), 1u) << check;
         EXPECT_EQ(mayBeDeclared.count(check), 1u) << check;

@@ -17,11 +17,8 @@
 #include "GOVCheckReferenceXObjects.h"
 #include "GOVCheckSeparatedPage.h"
 #include "GOVCheckSubPageNavigation.h"
-#include "GOVCheckXFAForm.h"
-#include "GOVCheckXMPFileIdentifiers.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
-#include "GOVSelectXMPFileIdentifiers.h"
 #include "GString.h"
 
 
@@ -32,14 +29,11 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
         new GOVCheckSeparatedPage(),
         new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
-        new GOVSelectXMPFileIdentifiers(),
-        new GOVCheckXMPFileIdentifiers(),
         new GOVCheckExternalStreams(),
         new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),
         new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
-        new GOVCheckXFAForm(0),
         new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),
         new GOVCheckDeviceNProcessCS(),

@@ -4,7 +4,6 @@
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
 #include "GOVCheckJavascript.h"
-#include "GOVCheckMetaData.h"
 #include "GOVCheckOPIType.h"
 #include "GOVCheckPageHasBlendCS.h"
 #include "GOVDeclaredVisitors.h"
@@ -31,7 +30,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVRemoveComprObjStreams(),
         new GOVCheckJavascript(),
     };
-    for (int32_t item = 0; item <= 4; ++item) made.push_back(new GOVCheckMetaData(item));
     return made;
 }
 
