@@ -529,6 +529,32 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     }
 }
 
+// The document information, trapped flag and content kinds checks through
+// the tool: the default profile's trapped flag check (Unknown) on a file
+// without Trapped, and a profile that also asks for form fields and a
+// Producer that contains a word, on a form file.
+TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string trapped = "Document trapped flag is Unknown";
+    const Checked plain = RunAndCheck(CopyCorpusFile("annotation-line.pdf"));
+    int found = 0;
+    for (const ListingRow& row : plain.listing) found += Normal(row.message) == trapped;
+    EXPECT_EQ(found, 1);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    const std::string file = CopyCorpusFile("annotation-choice-widget.pdf");
+    const Checked checked = RunAndCheck(
+        file, WriteProfile("kinds.qvp", {{1026, "1"}, {29000, "1"}, {4012, "1"}, {4013, "0"}, {4014, "LiveCycle"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    for (const std::string& message :
+         {std::string("Document contains form fields"), std::string("Document Producer contains : LiveCycle"), trapped}) {
+        found = 0;
+        for (const ListingRow& row : checked.listing) found += Normal(row.message) == message;
+        EXPECT_EQ(found, 1) << message;
+        if (ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos) << message;
+    }
+}
+
 // Files the engine cannot open, a missing one, a bad profile and an output
 // that stands for the checked file: no run, no output.
 TEST_F(PreflightToolTest, WithoutARunNothingIsWritten) {
