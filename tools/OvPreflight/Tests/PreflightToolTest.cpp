@@ -4,6 +4,8 @@
 // Every run has a private home and temporary folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -553,6 +555,30 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
         if (ovtest::HaveTool("pdftotext"))
             EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos) << message;
     }
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+
+    // A file ID of one string still gives a run and its report.
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (const char* body : {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"}) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R /ID [<0102>] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(In("oneid.pdf"), std::ios::binary) << pdf;
+    const Checked oneID = RunAndCheck(In("oneid.pdf"));
+    EXPECT_EQ(oneID.result.status, 1) << oneID.result.err;
+    found = 0;
+    for (const ListingRow& row : oneID.listing) found += Normal(row.message) == trapped;
+    EXPECT_EQ(found, 1);
 }
 
 // Files the engine cannot open, a missing one, a bad profile and an output
