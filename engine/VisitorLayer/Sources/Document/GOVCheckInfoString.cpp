@@ -152,32 +152,18 @@ void GOVCheckInfoString::LoadParameters(const GOValueDict& stored) {
     UpdateParameters();
 }
 
-void GOVCheckInfoString::Publish(bool replace) {
-    auto put = [&](const char* name, const GValue& value) {
-        if (replace)
-            ReplaceParameter(GBuffer(name), value);
-        else
-            SetParameter(GBuffer(name), value);
-    };
-    put("ExactMatch", GValue(fExactMatch));
-    put("InfoType", GValue(fInfoType));
-    put("Operation", GValue(fOperation));
-    put("CompareString", GValue(fCompareString));
-    put("ReadFrom", GValue(fReadFrom));
+void GOVCheckInfoString::PublishParameters() {
+    GOVDocInfoMatch::PublishSettings(*this, false, fExactMatch, fInfoType, fOperation, fCompareString, fReadFrom);
 }
 
-void GOVCheckInfoString::PublishParameters() { Publish(false); }
-
-void GOVCheckInfoString::UpdateParameters() { Publish(true); }
+void GOVCheckInfoString::UpdateParameters() {
+    GOVDocInfoMatch::PublishSettings(*this, true, fExactMatch, fInfoType, fOperation, fCompareString, fReadFrom);
+}
 
 void GOVCheckInfoString::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "ExactMatch", fExactMatch);
     int32_t infoType = fInfoType;
-    GOVDocumentSupport::ReadParameter(*this, "InfoType", infoType);
+    GOVDocInfoMatch::ApplySettings(*this, fExactMatch, infoType, fOperation, fCompareString, fReadFrom);
     SetInfoType(infoType);
-    GOVDocumentSupport::ReadParameter(*this, "Operation", fOperation);
-    GOVDocumentSupport::ReadParameter(*this, "CompareString", fCompareString);
-    GOVDocumentSupport::ReadParameter(*this, "ReadFrom", fReadFrom);
     fMatch.Set(fCompareString, fExactMatch);
 }
 

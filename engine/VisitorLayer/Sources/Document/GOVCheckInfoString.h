@@ -58,7 +58,6 @@ public:
     static int32_t ComparatorOf(int32_t operation);
 
 private:
-    void Publish(bool replace);
     void Report(const GTable<GString>& matched);
 
     int32_t fInfoType;

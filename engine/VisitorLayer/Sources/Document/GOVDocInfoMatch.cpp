@@ -2,6 +2,8 @@
 
 #include "GName.h"
 #include "GODocument.h"
+#include "GOVDocumentSupport.h"
+#include "GOVisitorBase.h"
 #include "GUnicodeEncoding.h"
 
 namespace {
@@ -88,6 +90,30 @@ GString GOVDocInfoMatch::Read(GODocument& document, int32_t infoType, int32_t lo
             break;
     }
     return out;
+}
+
+void GOVDocInfoMatch::PublishSettings(GOVisitorBase& visitor, bool replace, bool exactMatch, int32_t infoType,
+                                      int32_t operation, const GString& compareString, int32_t readFrom) {
+    auto put = [&](const char* name, const GValue& value) {
+        if (replace)
+            visitor.ReplaceParameter(GBuffer(name), value);
+        else
+            visitor.SetParameter(GBuffer(name), value);
+    };
+    put("ExactMatch", GValue(exactMatch));
+    put("InfoType", GValue(infoType));
+    put("Operation", GValue(operation));
+    put("CompareString", GValue(compareString));
+    put("ReadFrom", GValue(readFrom));
+}
+
+void GOVDocInfoMatch::ApplySettings(GOVisitorBase& visitor, bool& exactMatch, int32_t& infoType, int32_t& operation,
+                                    GString& compareString, int32_t& readFrom) {
+    GOVDocumentSupport::ReadParameter(visitor, "ExactMatch", exactMatch);
+    GOVDocumentSupport::ReadParameter(visitor, "InfoType", infoType);
+    GOVDocumentSupport::ReadParameter(visitor, "Operation", operation);
+    GOVDocumentSupport::ReadParameter(visitor, "CompareString", compareString);
+    GOVDocumentSupport::ReadParameter(visitor, "ReadFrom", readFrom);
 }
 
 std::vector<std::u16string> GOVDocInfoMatch::SplitWords(const GString& compareText) {

@@ -14,6 +14,7 @@
 #include "GTable.h"
 
 class GODocument;
+class GOVisitorBase;
 
 class GOVDocInfoMatch {
 public:
@@ -35,6 +36,14 @@ public:
     // The field as the document gives it: 0 its current value, 1 the XMP
     // text (arrays joined with commas), 2 the Info text; absent reads empty.
     static GString Read(GODocument& document, int32_t infoType, int32_t location);
+
+    // The named parameters both classes publish ("ExactMatch", "InfoType",
+    // "Operation", "CompareString", "ReadFrom"), set or replaced, and read
+    // back where they hold a value of the field's type.
+    static void PublishSettings(GOVisitorBase& visitor, bool replace, bool exactMatch, int32_t infoType,
+                                int32_t operation, const GString& compareString, int32_t readFrom);
+    static void ApplySettings(GOVisitorBase& visitor, bool& exactMatch, int32_t& infoType, int32_t& operation,
+                              GString& compareString, int32_t& readFrom);
 
     GOVDocInfoMatch() = default;
     GOVDocInfoMatch(const GString& compareText, bool exactMatch) { Set(compareText, exactMatch); }

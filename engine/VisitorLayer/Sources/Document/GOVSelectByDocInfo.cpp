@@ -90,30 +90,16 @@ void GOVSelectByDocInfo::LoadParameters(const GOValueDict& stored) {
     UpdateParameters();
 }
 
-void GOVSelectByDocInfo::Publish(bool replace) {
-    auto put = [&](const char* name, const GValue& value) {
-        if (replace)
-            ReplaceParameter(GBuffer(name), value);
-        else
-            SetParameter(GBuffer(name), value);
-    };
-    put("ExactMatch", GValue(fExactMatch));
-    put("InfoType", GValue(fInfoType));
-    put("Operation", GValue(fOperation));
-    put("CompareString", GValue(fCompareString));
-    put("ReadFrom", GValue(fReadFrom));
+void GOVSelectByDocInfo::PublishParameters() {
+    GOVDocInfoMatch::PublishSettings(*this, false, fExactMatch, fInfoType, fOperation, fCompareString, fReadFrom);
 }
 
-void GOVSelectByDocInfo::PublishParameters() { Publish(false); }
-
-void GOVSelectByDocInfo::UpdateParameters() { Publish(true); }
+void GOVSelectByDocInfo::UpdateParameters() {
+    GOVDocInfoMatch::PublishSettings(*this, true, fExactMatch, fInfoType, fOperation, fCompareString, fReadFrom);
+}
 
 void GOVSelectByDocInfo::ApplyParameters() {
-    GOVDocumentSupport::ReadParameter(*this, "ExactMatch", fExactMatch);
-    GOVDocumentSupport::ReadParameter(*this, "InfoType", fInfoType);
-    GOVDocumentSupport::ReadParameter(*this, "Operation", fOperation);
-    GOVDocumentSupport::ReadParameter(*this, "CompareString", fCompareString);
-    GOVDocumentSupport::ReadParameter(*this, "ReadFrom", fReadFrom);
+    GOVDocInfoMatch::ApplySettings(*this, fExactMatch, fInfoType, fOperation, fCompareString, fReadFrom);
     fMatch.Set(fCompareString, fExactMatch);
 }
 

@@ -43,8 +43,6 @@ public:
     int32_t GetReadFrom() const { return fReadFrom; }
 
 private:
-    void Publish(bool replace);
-
     int32_t fInfoType;
     int32_t fOperation;
     GString fCompareString;
