@@ -251,6 +251,18 @@ bool GcwtCertifyWorkflowCoreImp::LogEdit(const GADoc&, const GcwEditLogRecord&, 
     return false;
 }
 
+bool GcwtCertifyWorkflowCoreImp::IsLoggingEdits(const GADoc&) { return false; }
+
+void GcwtCertifyWorkflowCoreImp::BeginEditLog() { fEditLogOpen = true; }
+
+void GcwtCertifyWorkflowCoreImp::EndEditLog() { fEditLogOpen = false; }
+
+void GcwtCertifyWorkflowCoreImp::AddEditLogRecord(const GADoc& document, std::unique_ptr<GcwEditLogRecord> record) {
+    if (!record) return;
+    int32_t recordId = -1;
+    LogEdit(document, *record, recordId, -1);
+}
+
 bool GcwtCertifyWorkflowCoreImp::RemoveEditLogRecord(const GADoc&, int32_t, const int32_t&) { return false; }
 
 void GcwtCertifyWorkflowCoreImp::SetCertifiedProfile(const GADoc&, const GmProfile&) {}

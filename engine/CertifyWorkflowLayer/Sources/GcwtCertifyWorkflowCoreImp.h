@@ -16,10 +16,12 @@
 // in reverse. The processing layer sits above this one and hands over its
 // start and stop through SetProcessingLayer.
 #include <cstdint>
+#include <memory>
 
 #include "GDict.h"
 #include "GTable.h"
 #include "GcwCertifyWorkflowInterface.h"
+#include "GcwEditLogRecord.h"
 
 class GPathName;
 
@@ -95,6 +97,17 @@ public:
     bool IsNotSuspended() override;
     void RecordChange(const GADoc& document, uint32_t changeMask) override;
 
+    // The edit log of a run. No document logs its edits until documents
+    // have certified-document tools: IsLoggingEdits answers false.
+    virtual bool IsLoggingEdits(const GADoc& document);
+    // Open and close the edit log of a run; the run's records come between.
+    virtual void BeginEditLog();
+    virtual void EndEditLog();
+    bool IsEditLogOpen() const { return fEditLogOpen; }
+    // Appends the record to the document's edit log; the record is the
+    // core's from the call on, also when it cannot be kept.
+    virtual void AddEditLogRecord(const GADoc& document, std::unique_ptr<GcwEditLogRecord> record);
+
     // Replaces name, product, version and long version of the application
     // registered under `application` (-1: the own one); false, with nothing
     // changed, for an unknown identifier.
@@ -138,4 +151,5 @@ private:
     GDict<GBuffer, ObserverTable*> fObservers{7};  // owned tables
     int32_t fSuspension = 0;
     GcwClientInterface* fClient = nullptr;  // owned
+    bool fEditLogOpen = false;
 };

@@ -3,14 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "GBuffer.h"
 #include "GMatrixBase.h"
-#include "GOColorSpaceResource.h"
-#include "GOColorValue.h"
 #include "GOPath.h"
-#include "GOSpecialColorSpace.h"
 #include "GOSubPath.h"
-#include "GPathBuffer.h"
 #include "GPointBase.h"
 #include "GTable.h"
 
@@ -29,121 +24,11 @@ constexpr double kGOCropMaxWidth = 2;
 // A circle's points lie this close to its radius.
 constexpr double kGOCropCircleSlack = 1;
 
-bool GOCropFinite(const Point& p) { return std::isfinite(p.x) && std::isfinite(p.y); }
+typedef GORegistrationMarksSupport::Segment GOCropSegment;
 
-Point GOCropMap(const GMatrixBase<double>& m, const Point& p) {
-    return Point(m.a * p.x + m.c * p.y + m.e, m.b * p.x + m.d * p.y + m.f);
-}
-
-// A drawing segment of a sub-path in page space: a line (control points
-// equal to the ends) or a cubic curve.
-struct GOCropSegment {
-    Point p0, c1, c2, p1;
-    bool curve = false;
-    bool Straight() const { return !curve || ((c1.x == p0.x && c1.y == p0.y) && (c2.x == p1.x && c2.y == p1.y)); }
-};
-
-// The segments of the sub-path mapped through `m`; a rectangle is a move,
-// three lines and a close. False for points that are not finite.
 bool GOCropSegments(const GOSubPath& sub, const GMatrixBase<double>& m, std::vector<GOCropSegment>& out,
                     bool& closed) {
-    out.clear();
-    closed = false;
-    Point start, current;
-    bool finite = true;
-    auto line = [&](const Point& to) {
-        GOCropSegment s;
-        s.p0 = current;
-        s.c1 = current;
-        s.c2 = to;
-        s.p1 = to;
-        out.push_back(s);
-        current = to;
-    };
-    GPathBuffer::Iterator it(sub.GetPathData());
-    while (it.Next()) {
-        switch (it.Kind()) {
-            case GPathBuffer::kMoveTo:
-                start = current = GOCropMap(m, it.Point(0));
-                finite = finite && GOCropFinite(current);
-                break;
-            case GPathBuffer::kLineTo: {
-                const Point to = GOCropMap(m, it.Point(0));
-                finite = finite && GOCropFinite(to);
-                line(to);
-                break;
-            }
-            case GPathBuffer::kCurveTo:
-            case GPathBuffer::kCurveV:
-            case GPathBuffer::kCurveY: {
-                GOCropSegment s;
-                s.curve = true;
-                s.p0 = current;
-                if (it.Kind() == GPathBuffer::kCurveTo) {
-                    s.c1 = GOCropMap(m, it.Point(0));
-                    s.c2 = GOCropMap(m, it.Point(1));
-                    s.p1 = GOCropMap(m, it.Point(2));
-                } else if (it.Kind() == GPathBuffer::kCurveV) {
-                    s.c1 = current;
-                    s.c2 = GOCropMap(m, it.Point(0));
-                    s.p1 = GOCropMap(m, it.Point(1));
-                } else {
-                    s.c1 = GOCropMap(m, it.Point(0));
-                    s.p1 = GOCropMap(m, it.Point(1));
-                    s.c2 = s.p1;
-                }
-                finite = finite && GOCropFinite(s.c1) && GOCropFinite(s.c2) && GOCropFinite(s.p1);
-                out.push_back(s);
-                current = s.p1;
-                break;
-            }
-            case GPathBuffer::kRect: {
-                const double x = it.Operand(0), y = it.Operand(1), w = it.Operand(2), h = it.Operand(3);
-                start = current = GOCropMap(m, Point(x, y));
-                finite = finite && GOCropFinite(current) && std::isfinite(w) && std::isfinite(h);
-                line(GOCropMap(m, Point(x + w, y)));
-                line(GOCropMap(m, Point(x + w, y + h)));
-                line(GOCropMap(m, Point(x, y + h)));
-                closed = true;
-                current = start;
-                break;
-            }
-            case GPathBuffer::kClose:
-                closed = true;
-                current = start;
-                break;
-            default: break;
-        }
-    }
-    if (!closed && !out.empty() && out.back().p1.x == out.front().p0.x && out.back().p1.y == out.front().p0.y)
-        closed = true;
-    return finite;
-}
-
-double GOCropComponent(const GOColorSpec& color, int32_t index, int32_t count) {
-    const GOColorValue* value = color.GetValue();
-    if (!value || value->GetComponentCount() != count) return -1;
-    GTable<double> components;
-    value->AppendComponents(components);
-    return index < components.Count() ? components[index] : -1;
-}
-
-// Whether every colorant of a separation is `name`, at tint 1.
-bool GOCropSeparationOf(const GOColorSpec& color, const char* name) {
-    auto* space = dynamic_cast<GOSpecialColorSpace*>(color.GetColorSpace());
-    if (!space || color.GetColorSpace()->GetColorSpaceType() != GOColorSpaceResource::kSeparation) return false;
-    GTable<GBuffer> names;
-    space->GetColorantNames(names);
-    if (names.Count() == 0) return false;
-    for (int32_t i = 0; i < names.Count(); ++i)
-        if (!(names[i] == GBuffer(name))) return false;
-    return GOCropComponent(color, 0, 1) == 1.0;
-}
-
-bool GOCropCMYK(const GOColorSpec& color, double c, double m, double y, double k) {
-    if (color.GetColorSpace()->GetColorSpaceType() != GOColorSpaceResource::kDeviceCMYK) return false;
-    return GOCropComponent(color, 0, 4) == c && GOCropComponent(color, 1, 4) == m &&
-           GOCropComponent(color, 2, 4) == y && GOCropComponent(color, 3, 4) == k;
+    return GORegistrationMarksSupport::ReadSegments(sub, m, out, closed);
 }
 
 bool GOCropInRect(const GRectBase<double>& r, const Point& p) {
@@ -154,17 +39,7 @@ bool GOCropMarkLength(double length) { return length >= kGOCropMinLength && leng
 
 Bar GOCropBar(const GOPath* path, int32_t sub, int32_t segment, const Point& a, const Point& b, bool stroked,
               bool filled) {
-    Bar bar;
-    bar.path = path;
-    bar.subPath = sub;
-    bar.segment = segment;
-    bar.x0 = std::min(a.x, b.x);
-    bar.x1 = std::max(a.x, b.x);
-    bar.y0 = std::min(a.y, b.y);
-    bar.y1 = std::max(a.y, b.y);
-    bar.stroked = stroked;
-    bar.filled = filled;
-    return bar;
+    return Bar::Make(path, sub, segment, a, b, stroked, filled, 0);
 }
 
 bool GOCropSamePaint(const Bar& a, const Bar& b) { return a.stroked == b.stroked && a.filled == b.filled; }
@@ -180,32 +55,24 @@ bool GOCropMarksSupport::Candidate::SameAs(const Candidate& other) const {
     return true;
 }
 
-GOCropMarksSupport::GOCropMarksSupport() = default;
+GOCropMarksSupport::GOCropMarksSupport() : GOMarkColors(false) {}
 
 GOCropMarksSupport::GOCropMarksSupport(const GOCropMarksSupport& other)
-    : fTolerance(other.fTolerance),
+    : GOMarkColors(other),
+      fTolerance(other.fTolerance),
       fBucketWidth(other.fBucketWidth),
       fMaxOffset(other.fMaxOffset),
-      fDetectCMYK400(other.fDetectCMYK400),
-      fDetectSeparationAll(other.fDetectSeparationAll),
-      fDetect100PercentBlack(other.fDetect100PercentBlack),
-      fDetectCustom(other.fDetectCustom),
       fAllowCrossing(other.fAllowCrossing),
-      fCustomColor(other.fCustomColor),
       fSearchRect(other.fSearchRect) {}
 
 GOCropMarksSupport& GOCropMarksSupport::operator=(const GOCropMarksSupport& other) {
     if (this != &other) {
         GOCropMarksSupport copy(other);
+        GOMarkColors::operator=(copy);
         fTolerance = copy.fTolerance;
         fBucketWidth = copy.fBucketWidth;
         fMaxOffset = copy.fMaxOffset;
-        fDetectCMYK400 = copy.fDetectCMYK400;
-        fDetectSeparationAll = copy.fDetectSeparationAll;
-        fDetect100PercentBlack = copy.fDetect100PercentBlack;
-        fDetectCustom = copy.fDetectCustom;
         fAllowCrossing = copy.fAllowCrossing;
-        fCustomColor = copy.fCustomColor;
         fSearchRect = copy.fSearchRect;
         Reset();
     }
@@ -233,28 +100,27 @@ void GOCropMarksSupport::Reset() {
     fCornerTests = 0;
 }
 
-bool GOCropMarksSupport::IsCropColor(const GOColorSpec& color) const {
-    if (!color.HasColorSpace()) return false;
-    if (fDetectCMYK400 && GOCropCMYK(color, 1, 1, 1, 1)) return true;
-    if (fDetectSeparationAll && GOCropSeparationOf(color, "All")) return true;
-    if (fDetect100PercentBlack) {
-        if (GOCropSeparationOf(color, "Black") || GOCropCMYK(color, 0, 0, 0, 1)) return true;
-        if (color.GetColorSpace()->GetColorSpaceType() == GOColorSpaceResource::kDeviceGray &&
-            GOCropComponent(color, 0, 1) == 0.0)
-            return true;
-    }
-    return fDetectCustom && fCustomColor.HasColorSpace() && color == fCustomColor;
-}
+bool GOCropMarksSupport::IsCropColor(const GOColorSpec& color) const { return IsMarkColor(color); }
 
 void GOCropMarksSupport::CollectMarks(const GTable<GOVPathRecord>& paths) {
-    for (int32_t i = 0; i < paths.Count() && fBarCount < kMaxBars; ++i) {
-        const GOVPathRecord& entry = paths[i];
-        const GOPath* path = entry.path;
+    // Every circle of the page is known before the first bar is filed, so
+    // that a bar drawn before the target it crosses is dropped too.
+    std::vector<int32_t> kept;
+    for (int32_t i = 0; i < paths.Count(); ++i) {
+        const GOPath* path = paths[i].path;
         if (!path) continue;
         const bool strokedMark = path->IsStroked() && IsCropColor(path->GetStrokeColor());
         const bool filledMark = path->IsFilled() && IsCropColor(path->GetFillColor());
         if (!strokedMark && !filledMark) continue;
-        CollectCircles(entry);
+        kept.push_back(i);
+        CollectCircles(paths[i]);
+    }
+    for (int32_t i : kept) {
+        if (fBarCount >= kMaxBars) break;
+        const GOVPathRecord& entry = paths[i];
+        const GOPath* path = entry.path;
+        const bool strokedMark = path->IsStroked() && IsCropColor(path->GetStrokeColor());
+        const bool filledMark = path->IsFilled() && IsCropColor(path->GetFillColor());
         // A stroke of mark width without dashes is judged by its stroke;
         // otherwise a filled path by its fill.
         GMatrixBase<double> m;
@@ -311,7 +177,7 @@ void GOCropMarksSupport::CollectCircles(const GOVPathRecord& entry) {
         GMatrixBase<double> m = own;
         m.Concat(entry.matrix);
         box.Transform(m);
-        fCircles.push_back(box);
+        if (fCircles.size() < kMaxCircles) fCircles.push_back(box);
     }
 }
 
@@ -352,8 +218,9 @@ void GOCropMarksSupport::CollectBars(const GOVPathRecord& entry, bool stroked) {
             bar(a, 0);
             bar(b, 1);
         } else if (!stroked && segments.size() == 3 && closed) {
-            for (const GOCropSegment& g : segments)
-                if (!g.Straight()) return;
+            // A curved side ends this sub-path only, not the path.
+            if (std::any_of(segments.begin(), segments.end(), [](const GOCropSegment& g) { return !g.Straight(); }))
+                continue;
             const Point c[4] = {segments[0].p0, segments[0].p1, segments[1].p1, segments[2].p1};
             auto near = [](double p, double q) { return std::fabs(p - q) < kGOCropStraight; };
             const bool flat = near(c[0].y, c[1].y) && near(c[1].x, c[2].x) && near(c[2].y, c[3].y) && near(c[3].x, c[0].x);
@@ -371,8 +238,63 @@ void GOCropMarksSupport::CollectBars(const GOVPathRecord& entry, bool stroked) {
                 FileBar(GOCropBar(path, s, 0, Point(x0, (y0 + y1) / 2), Point(x1, (y0 + y1) / 2), strokes, fills));
             else
                 FileBar(GOCropBar(path, s, 0, Point((x0 + x1) / 2, y0), Point((x0 + x1) / 2, y1), strokes, fills));
+        } else if (!stroked) {
+            CollectOutlineCorner(entry, s, segments);
         }
     }
+}
+
+void GOCropMarksSupport::CollectOutlineCorner(const GOVPathRecord& entry, int32_t index,
+                                              std::vector<GOCropSegment> sides) {
+    // A filled path closes itself: the way back to the start is a side too.
+    if (sides.empty()) return;
+    const Point start = sides.front().p0, end = sides.back().p1;
+    if (end.x != start.x || end.y != start.y) {
+        GOCropSegment back;
+        back.p0 = back.c1 = end;
+        back.p1 = back.c2 = start;
+        sides.push_back(back);
+    }
+    if (sides.size() != 6) return;
+    // Sides alternate between horizontal and vertical (six of them, so the
+    // last and the first differ too).
+    const GOCropSegment* longest[2] = {nullptr, nullptr};
+    double shortest[2] = {-1, -1};
+    int previous = -1;
+    for (const GOCropSegment& g : sides) {
+        if (!g.Straight()) return;
+        const double dx = std::fabs(g.p1.x - g.p0.x), dy = std::fabs(g.p1.y - g.p0.y);
+        if (dx == 0 && dy == 0) return;
+        int direction;
+        if (dy < kGOCropStraight)
+            direction = 0;
+        else if (dx < kGOCropStraight)
+            direction = 1;
+        else
+            return;
+        if (direction == previous) return;
+        previous = direction;
+        const double length = direction == 0 ? dx : dy;
+        if (!longest[direction] || length > (direction == 0 ? std::fabs(longest[0]->p1.x - longest[0]->p0.x)
+                                                            : std::fabs(longest[1]->p1.y - longest[1]->p0.y)))
+            longest[direction] = &g;
+        if (shortest[direction] < 0 || length < shortest[direction]) shortest[direction] = length;
+    }
+    for (double side : shortest)
+        if (!(side == 0 || (side > kGOCropMinWidth && side < kGOCropMaxWidth))) return;
+    // The two long outer sides are the two bars of the corner.
+    const GOCropSegment& h = *longest[0];
+    const GOCropSegment& v = *longest[1];
+    auto touches = [&](const GOCropSegment& g) {
+        return GOCropInRect(fSearchRect, g.p0) || GOCropInRect(fSearchRect, g.p1);
+    };
+    if (!GOCropMarkLength(std::fabs(h.p1.x - h.p0.x)) || !GOCropMarkLength(std::fabs(v.p1.y - v.p0.y)) ||
+        !touches(h) || !touches(v))
+        return;
+    const GOPath* path = entry.path;
+    const bool hFirst = &h < &v;
+    FileBar(GOCropBar(path, index, hFirst ? 0 : 1, h.p0, h.p1, path->IsStroked(), path->IsFilled()));
+    FileBar(GOCropBar(path, index, hFirst ? 1 : 0, v.p0, v.p1, path->IsStroked(), path->IsFilled()));
 }
 
 void GOCropMarksSupport::FileBar(const Bar& bar) {
@@ -528,7 +450,7 @@ int32_t GOCropMarksSupport::SelectResult(Candidate& inner, Candidate& outer) con
         const Candidate& b = fCandidates[i];
         if (b.crossing || !box.Contains(GetCandidateBox(b))) continue;
         bool shared = false;
-        for (int k = 0; k < 8; ++k) shared = shared || b.bars[k].SameBar(a.bars[k]);
+        for (int k = 0; k < 8; ++k) shared = shared || b.bars[k].path == a.bars[k].path;
         if (shared) continue;
         outer = a;
         inner = b;

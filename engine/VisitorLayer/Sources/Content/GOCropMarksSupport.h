@@ -10,30 +10,20 @@
 #include <vector>
 
 #include "GOColorSpec.h"
+#include "GOMarkColors.h"
+#include "GORegistrationMarksSupport.h"
 #include "GOVCollectVisitors.h"
 #include "GRectBase.h"
 
 class GOPath;
 
-class GOCropMarksSupport {
+class GOCropMarksSupport : public GOMarkColors {
 public:
     typedef GRectBase<double> Rect;
 
-    // One mark line in page space, normalised so that x0 <= x1, y0 <= y1.
-    // The path is only valid while the page that holds it is.
-    struct Bar {
-        const GOPath* path = nullptr;
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        int32_t subPath = -1;
-        int32_t segment = 0;
-        bool stroked = false;
-        bool filled = false;
-
-        bool SameBar(const Bar& other) const {
-            return path == other.path && subPath == other.subPath && segment == other.segment;
-        }
-        double Length() const { return (x1 - x0) + (y1 - y0); }
-    };
+    // The bar record of the registration-mark recognition; the segment is
+    // the number of the bar inside its sub-path.
+    typedef GORegistrationMarksSupport::Bar Bar;
 
     // Four corners, each a horizontal and a vertical bar, in the order
     // bottom left, bottom right, top left, top right.
@@ -49,6 +39,8 @@ public:
     static constexpr int32_t kMaxBars = 20000;
     static constexpr int64_t kMaxCornerTests = 20000000;
     static constexpr size_t kMaxCandidates = 1000;
+    // Every bar is tested against the circles: a page keeps this many.
+    static constexpr size_t kMaxCircles = 1000;
 
     GOCropMarksSupport();
     // Copies the settings; the page's tables start empty.
@@ -63,19 +55,8 @@ public:
     double GetBucketWidth() const { return fBucketWidth; }
     double GetMaxOffset() const { return fMaxOffset; }
 
-    void SetDetectCMYK400(bool on) { fDetectCMYK400 = on; }
-    bool GetDetectCMYK400() const { return fDetectCMYK400; }
-    void SetDetectSeparationAll(bool on) { fDetectSeparationAll = on; }
-    bool GetDetectSeparationAll() const { return fDetectSeparationAll; }
-    void SetDetect100PercentBlack(bool on) { fDetect100PercentBlack = on; }
-    bool GetDetect100PercentBlack() const { return fDetect100PercentBlack; }
-    bool GetDetectExtraColor() const { return fDetectCustom; }
-    const GOColorSpec& GetExtraColor() const { return fCustomColor; }
     // Sets the flag and, when it is on, copies the colour.
     void SetCustomColor(bool enabled, const GOColorSpec& color);
-    bool AnyColorDetected() const {
-        return fDetectCMYK400 || fDetectSeparationAll || fDetect100PercentBlack || fDetectCustom;
-    }
 
     // Bars must have an end in it (callers pass the media box).
     void SetSearchRect(const Rect& rect) { fSearchRect = rect; }
@@ -96,18 +77,16 @@ private:
     // Circles of registration targets among the closed sub-paths.
     void CollectCircles(const GOVPathRecord& entry);
     void CollectBars(const GOVPathRecord& entry, bool stroked);
+    // The two long sides of a filled L-shaped outline of six sides.
+    void CollectOutlineCorner(const GOVPathRecord& entry, int32_t index,
+                              std::vector<GORegistrationMarksSupport::Segment> sides);
     void FileBar(const Bar& bar);
     void SearchBucket(const std::vector<Bar>& bucket);
 
     double fTolerance = 0;
     double fBucketWidth = 0.002;
     double fMaxOffset = 25;
-    bool fDetectCMYK400 = true;
-    bool fDetectSeparationAll = true;
-    bool fDetect100PercentBlack = false;
-    bool fDetectCustom = false;
     bool fAllowCrossing = true;
-    GOColorSpec fCustomColor;
     std::map<int64_t, std::vector<Bar>> fBuckets;
     std::vector<Rect> fCircles;
     std::vector<Candidate> fCandidates;

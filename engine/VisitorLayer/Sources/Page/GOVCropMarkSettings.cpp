@@ -28,19 +28,35 @@ double GOVCropMarkSettings::RoundDeviation(double value) {
     return std::trunc((value + 0.000005) * 100000) / 100000;
 }
 
-void GOVCropMarkSettings::Save(GOValueDict& stored, GOContainerFile* container) const {
-    const bool extra = support.GetDetectExtraColor() && support.GetExtraColor().HasColorSpace();
-    stored.PutBool(1, support.GetDetectCMYK400());
-    stored.PutBool(2, support.GetDetectSeparationAll());
+void GOVCropMarkSettings::SaveExtraColor(GOValueDict& stored, GOContainerFile* container, const GBuffer& name,
+                                         const GOMarkColors& colors) {
+    const bool extra = colors.GetDetectExtraColor() && colors.GetExtraColor().HasColorSpace();
     stored.PutBool(3, extra);
     int32_t key = kKeyColor;
     if (extra) {
-        GOVisitorBase::SaveColor(stored, container, key, GBuffer("CropMarks"), support.GetExtraColor());
+        GOVisitorBase::SaveColor(stored, container, key, name, colors.GetExtraColor());
     } else {
         GOObjectFactory* factory = GOObjectFactory::GetInstance();
         const GOColorSpec gray(factory ? factory->GetDeviceGraySpace() : nullptr, new GOTintValue(0));
-        GOVisitorBase::SaveColor(stored, container, key, GBuffer("CropMarks"), gray);
+        GOVisitorBase::SaveColor(stored, container, key, name, gray);
     }
+}
+
+bool GOVCropMarkSettings::LoadExtraColor(const GOValueDict& stored, GOContainerFile* container, GOColorSpec& out) {
+    bool extra = false;
+    GOVDocumentSupport::LoadBool(stored, 3, extra);
+    bool present = false;
+    if (extra) {
+        int32_t key = kKeyColor;
+        GOVisitorBase::LoadColor(stored, container, key, out, present);
+    }
+    return extra && present && out.HasColorSpace();
+}
+
+void GOVCropMarkSettings::Save(GOValueDict& stored, GOContainerFile* container) const {
+    stored.PutBool(1, support.GetDetectCMYK400());
+    stored.PutBool(2, support.GetDetectSeparationAll());
+    SaveExtraColor(stored, container, GBuffer("CropMarks"), support);
     const int32_t version = NeededVersion();
     if (version >= 2) {
         stored.PutDouble(4, support.GetTolerance());
@@ -59,15 +75,8 @@ void GOVCropMarkSettings::Load(const GOValueDict& stored, GOContainerFile* conta
     support.SetDetectCMYK400(flag);
     GOVDocumentSupport::LoadBool(stored, 2, flag);
     support.SetDetectSeparationAll(flag);
-    bool extra = false;
-    GOVDocumentSupport::LoadBool(stored, 3, extra);
     GOColorSpec color;
-    bool present = false;
-    if (extra) {
-        int32_t key = kKeyColor;
-        GOVisitorBase::LoadColor(stored, container, key, color, present);
-    }
-    if (extra && present && color.HasColorSpace())
+    if (LoadExtraColor(stored, container, color))
         support.SetCustomColor(true, color);
     else
         ClearColor();

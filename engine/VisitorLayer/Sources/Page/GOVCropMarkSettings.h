@@ -9,6 +9,8 @@
 
 #include "GOCropMarksSupport.h"
 
+class GBuffer;
+class GOColorSpec;
 class GOContainerFile;
 class GOPage;
 class GOValueDict;
@@ -60,6 +62,15 @@ struct GOVCropMarkSettings {
     // The boxes of the page that its marks contradict, by more than 0.02 on
     // a side. A single set on the bleed box is taken for the bleed marks.
     Mismatch Compare(GOPage* page, GTable<GOVPathRecord>& paths);
+
+    // The extra colour of key 3 and the container key: the colour when its
+    // detection is on and it has a colour space, else gray 0 with key 3
+    // false. The mark selections store it alike.
+    static void SaveExtraColor(GOValueDict& stored, GOContainerFile* container, const GBuffer& name,
+                               const GOMarkColors& colors);
+    // True, with the colour, when key 3 is on and a colour with a colour
+    // space comes back.
+    static bool LoadExtraColor(const GOValueDict& stored, GOContainerFile* container, GOColorSpec& out);
 
     // Detection of the extra colour off and no colour kept.
     void ClearColor();

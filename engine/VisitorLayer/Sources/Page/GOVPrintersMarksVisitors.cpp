@@ -5,10 +5,12 @@
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectColorBars.h"
 #include "GOVSelectCropMarks.h"
+#include "GOVSelectRegistrationMarks.h"
 
 void GOVPrintersMarksVisitors::Register() {
     GOVSelectColorBars::Register();
     GOVSelectCropMarks::Register();
+    GOVSelectRegistrationMarks::Register();
     GOVChangeSetBoxFromMarks::Register();
     GOVCheckCropMarks::Register();
 }

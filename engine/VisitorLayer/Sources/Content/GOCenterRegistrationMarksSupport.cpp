@@ -1,0 +1,5 @@
+#include "GOCenterRegistrationMarksSupport.h"
+
+void GOCenterRegistrationMarksSupport::SetSearchRegions(const Rect& inner, const Rect& outer) {
+    SideRegions(inner, outer, 60);
+}

@@ -1,0 +1,99 @@
+#include "GOVChangeLoggerCertify.h"
+
+#include "GADoc.h"
+#include "GOContext.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GOVisitorBase.h"
+#include "GcwCertifyWorkflowInterface.h"
+#include "GcwEditLogRecord.h"
+#include "GcwtCertifyWorkflowCoreImp.h"
+
+namespace {
+
+// Same length and equal pairs at equal indexes.
+bool GOVCertifySameDescriptions(const GcwEditLogRecord::Descriptions& a, const GcwEditLogRecord::Descriptions& b) {
+    if (a.Count() != b.Count()) return false;
+    for (int32_t i = 0; i < a.Count(); ++i)
+        if (!(a[i].first == b[i].first) || !(a[i].second == b[i].second)) return false;
+    return true;
+}
+
+// The index of the current page, -1 without one.
+int32_t GOVCertifyCurrentPage() {
+    const GTable<GOPage*>& pages = GOContext::PageStack();
+    const GOPage* page = pages.Count() > 0 ? pages[pages.Count() - 1] : nullptr;
+    return page ? page->GetIndex() : -1;
+}
+
+}  // namespace
+
+GOVChangeLoggerCertify::GOVChangeLoggerCertify(GcwtCertifyWorkflowCoreImp* core) : fCore(core) {}
+
+GOVChangeLoggerCertify::~GOVChangeLoggerCertify() = default;
+
+GcwtCertifyWorkflowCoreImp* GOVChangeLoggerCertify::Core() const {
+    if (fCore) return fCore;
+    return HasCertifyWorkflow() ? dynamic_cast<GcwtCertifyWorkflowCoreImp*>(GetCertifyWorkflow()) : nullptr;
+}
+
+const GADoc* GOVChangeLoggerCertify::LoggingDocument() const {
+    GcwtCertifyWorkflowCoreImp* core = Core();
+    GODocument* document = GOContext::CurrentDocument();
+    if (!core || !document) return nullptr;
+    return core->IsLoggingEdits(document->GetGADoc()) ? &document->GetGADoc() : nullptr;
+}
+
+void GOVChangeLoggerCertify::SubmitRecord(const GADoc& document) {
+    if (fRecord) Core()->AddEditLogRecord(document, std::move(fRecord));
+    fRecord.reset();
+}
+
+bool GOVChangeLoggerCertify::Record(GOVisitorBase* visitor, const GADoc& document) {
+    GcwEditLogRecord::Descriptions entries;
+    if (visitor) visitor->GetLocalizedDescriptions(entries);
+    bool started = false;
+    if (!fRecord || !GOVCertifySameDescriptions(fRecord->GetDescriptions(), entries)) {
+        SubmitRecord(document);
+        fRecord.reset(new GcwEditLogRecord(entries));
+        started = true;
+    }
+    if (visitor) fRecord->AddCategory(visitor->GetCertifyCategory());
+    return started;
+}
+
+void GOVChangeLoggerCertify::BeginRun() {
+    if (LoggingDocument()) Core()->BeginEditLog();
+}
+
+bool GOVChangeLoggerCertify::ChangeOnPage(GOVisitorBase* visitor) {
+    const GADoc* document = LoggingDocument();
+    if (!document) return false;
+    const bool started = Record(visitor, *document);
+    const int32_t page = GOVCertifyCurrentPage();
+    if (page >= 0) fRecord->AddPage(page);
+    return started;
+}
+
+void GOVChangeLoggerCertify::LogChange(GOVisitorBase* visitor) { ChangeOnPage(visitor); }
+
+void GOVChangeLoggerCertify::LogBoxChange(GOVisitorBase* visitor, const GRectBase<double>& before,
+                                          const GRectBase<double>& after) {
+    const GADoc* document = LoggingDocument();
+    if (!document) return;
+    Record(visitor, *document);
+    fRecord->AddPage(GOVCertifyCurrentPage());
+    if (!before.IsEmpty()) fRecord->AddArea(before);
+    if (!after.IsEmpty() && !after.IsEqual(before)) fRecord->AddArea(after);
+}
+
+void GOVChangeLoggerCertify::LogSignOff(GOVisitorBase* visitor) {
+    if (ChangeOnPage(visitor)) fRecord->SetSignOff(true);
+}
+
+void GOVChangeLoggerCertify::EndRun() {
+    const GADoc* document = LoggingDocument();
+    if (!document) return;
+    SubmitRecord(*document);
+    Core()->EndEditLog();
+}
