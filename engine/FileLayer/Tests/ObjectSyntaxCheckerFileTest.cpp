@@ -8,15 +8,11 @@
 #include <system_error>
 #include <vector>
 
-#include "GADict.h"
 #include "GADoc.h"
-#include "GANumber.h"
 #include "GAObjectFactory.h"
 #include "GAObjectId.h"
-#include "GAStream.h"
 #include "GAXRef.h"
 #include "GException.h"
-#include "GName.h"
 #include "GUTF8Encoding.h"
 #include "NativeDocTestSupport.h"
 #include "ObjectSyntaxChecker.h"
@@ -45,24 +41,9 @@ std::vector<Finding> CheckEveryObject(const GADoc& doc) {
         if (!xref->IsInUse(id) || xref->IsInObjectStream(id)) continue;
         const int64_t offset = xref->GetByteOffset(id);
         if (offset <= 0) continue;
-        // An object the parser refuses is checked as a plain object.
-        GAObject object;
-        try {
-            doc.GetObject(object, number);
-        } catch (const GException&) {
-            object = GAObject();
-        }
         ObjectSyntaxChecker checker(*doc.GetPDFFile(), offset);
         Finding finding{static_cast<uint32_t>(number), 0, {}, {}};
-        if (object.GetType() == kGAStream) {
-            GADict dict;
-            GAStream(object).GetDict(dict);
-            GAObject length;
-            dict.Get(length, GName("Length"));
-            finding.result = checker.CheckStream(length.GetType() == kGANumber ? GANumber(length).GetInt64() : -1);
-        } else {
-            finding.result = checker.Check();
-        }
+        finding.result = checker.CheckAsRead(doc, static_cast<uint32_t>(number));
         for (int32_t i = 0; i < checker.Errors().Count(); ++i) {
             finding.codes.push_back(checker.Errors()[i].Code());
             finding.paths.push_back(checker.Errors()[i].PathText().ToStdString(GUTF8Encoding::Instance()));

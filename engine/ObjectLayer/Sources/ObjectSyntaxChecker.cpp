@@ -1,6 +1,13 @@
 #include "ObjectSyntaxChecker.h"
 
+#include "GADict.h"
+#include "GADoc.h"
 #include "GAEscapeName.h"
+#include "GANumber.h"
+#include "GAObject.h"
+#include "GAStream.h"
+#include "GException.h"
+#include "GName.h"
 #include "GAPDFFile.h"
 #include "GEncoding.h"
 #include "GASCIIEncoding.h"
@@ -80,6 +87,26 @@ int32_t ObjectSyntaxChecker::Check() { return Run(false); }
 int32_t ObjectSyntaxChecker::CheckStream(int64_t length) {
     fExpectedLength = length;
     return Run(true) == kObjectChecked ? kStreamChecked : 0;
+}
+
+int32_t ObjectSyntaxChecker::CheckAsRead(const GADoc& doc, uint32_t number) {
+    int64_t length = -1;
+    bool stream = false;
+    try {
+        GAObject object;
+        doc.GetObject(object, static_cast<int32_t>(number));
+        if (object.GetType() == kGAStream) {
+            stream = true;
+            GADict dict;
+            GAStream(object).GetDict(dict);
+            GAObject value;
+            dict.Get(value, GName("Length"));
+            if (value.GetType() == kGANumber) length = GANumber(value).GetInt64();
+        }
+    } catch (const GException&) {
+        stream = false;
+    }
+    return stream ? CheckStream(length) : Check();
 }
 
 int32_t ObjectSyntaxChecker::Run(bool stream) {

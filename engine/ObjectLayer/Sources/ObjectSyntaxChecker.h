@@ -16,6 +16,7 @@
 #include "GString.h"
 #include "GTable.h"
 
+class GADoc;
 class GAPDFFile;
 class GKeywordTokenizer;
 
@@ -113,6 +114,10 @@ public:
     // A stream whose "Length" is `length`: kStreamChecked when the object
     // was read down to "endobj", else 0.
     int32_t CheckStream(int64_t length);
+    // Check or CheckStream, as the document reads object `number`: a stream
+    // against its "Length" (-1 when that is no number), an object the
+    // parser refuses as a plain one.
+    int32_t CheckAsRead(const GADoc& doc, uint32_t number);
 
     const GTable<ObjectSyntaxError>& Errors() const { return fErrors; }
 

@@ -106,6 +106,7 @@
 #include "GOVCheckPageBox.h"
 #include "GOVSelectPages.h"
 #include "GOVChangePageOrientation.h"
+#include "GOVChangeFitPageToRowsCols.h"
 #include "GOVChangeCloseToPageEdge.h"
 #include "GOVCheckCloseToPageEdge.h"
 #include "GOVCheckPageFormat.h"
@@ -386,6 +387,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangePageOrientation*>(&visitor))
         return list({to_string(v->GetWantedOrientation()), to_string(v->GetReferenceBox())}) +
                (v->GetOnlyIfPagesDiffer() ? " onlyIfPagesDiffer" : "");
+    if (const auto* v = dynamic_cast<const GOVChangeFitPageToRowsCols*>(&visitor))
+        return list({v->GetFitToColumns() ? "1" : "0", v->GetFitToRows() ? "1" : "0", real(v->GetColumnWidth()),
+                     real(v->GetColumnSpacing()), real(v->GetRowHeight()), real(v->GetRowSpacing()),
+                     real(v->GetPrecision()), to_string(v->GetPageBoxType())});
     if (const auto* v = dynamic_cast<const GOVCheckPageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangePageBoxLayout*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectLineWidth*>(&visitor))

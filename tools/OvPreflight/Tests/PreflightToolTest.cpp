@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
@@ -581,8 +582,73 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     EXPECT_EQ(found, 1);
 }
 
+// Text drawn under an ExtGState whose halftone is the name /Default: the
+// halftone check reports it for every element and for text and line art,
+// not for images (the scope setting 0 text and line art, 1 images, 2 all).
+TEST_F(PreflightToolTest, AHalftoneGivenByNameShowsForItsPurposes) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const struct {
+        const char* scope;
+        const char* message;  // null: no halftone line
+    } cases[] = {
+        {"0", "Custom halftone is used for text or line art"},
+        {"1", nullptr},
+        {"2", "Custom halftone is used"},
+    };
+    const std::string file = CopyCorpusFile("issue6132.pdf");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scope);
+        const Checked checked = RunAndCheck(
+            file, WriteProfile(std::string("halftone") + c.scope + ".qvp", {{1013, "1"}, {16002, "1"}, {16003, c.scope}}));
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message).compare(0, 22, "Custom halftone is use") != 0) continue;
+            ++found;
+            std::printf("scope %s: %s | page %s | %s | %s\n", c.scope, row.category.c_str(), row.page.c_str(),
+                        row.message.c_str(), row.count.c_str());
+            if (c.message) EXPECT_EQ(Normal(row.message).compare(0, std::strlen(c.message), c.message), 0) << row.message;
+            EXPECT_EQ(row.page, "1");
+        }
+        EXPECT_EQ(found, c.message ? 1 : 0);
+        if (c.message && ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(c.message), std::string::npos);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
 // Files the engine cannot open, a missing one, a bad profile and an output
 // that stands for the checked file: no run, no output.
+// The page fixes of a profile run on the pages and report what they did:
+// the portrait page is turned to landscape by its /Rotate, which is then
+// applied to its content, and every page is cut to whole columns.
+TEST_F(PreflightToolTest, PageFixesShowInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("sizes.pdf");
+    const Checked checked = RunAndCheck(
+        file, WriteProfile("fixes.qvp", {{2000, "0"}, {2001, "1"}, {1004, "1"}, {7002, "1"}, {7306, "1"}, {7307, "1"},
+                                         {7308, "0"}, {7006, "1"}, {7311, "1"}, {7007, "100"}, {7008, "5"}}));
+    EXPECT_TRUE(checked.result.status == 0 || checked.result.status == 1) << checked.result.err;
+    const struct {
+        const char* page;
+        const char* message;
+        const char* count;
+    } rows[] = {{"1", "Applied page rotation (1x on page 1)", "1"},
+                {"1", "Changed page format (3x on pages 1-3)", "3"}};
+    for (const auto& expected : rows) {
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message) != expected.message) continue;
+            ++found;
+            EXPECT_EQ(row.category, "fix");
+            EXPECT_EQ(row.page, expected.page);
+            EXPECT_EQ(row.count, expected.count);
+        }
+        EXPECT_EQ(found, 1) << expected.message;
+        if (ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(expected.message), std::string::npos) << expected.message;
+    }
+}
+
 TEST_F(PreflightToolTest, WithoutARunNothingIsWritten) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string source = CopyCorpusFile("annotation-line.pdf");

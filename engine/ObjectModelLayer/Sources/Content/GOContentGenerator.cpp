@@ -762,10 +762,16 @@ void GOContentGenerator::WriteExtGState(const GOGraphicsState& state) {
         PendingExtGState().SetTransfers(transfers);
         top.SetTransferFunctions(transfers);
     }
+    // No halftone and /Default both leave the device its own halftone: a
+    // change between them writes nothing, a change back to it /Default.
     const GAObject halftone = state.GetHalftone();
     const GAObject topHalftone = top.GetHalftone();
-    if (halftone.IsValid() && !(topHalftone.IsValid() && halftone.IsSameObject(topHalftone))) {
-        PendingExtGState().SetHalftone(halftone);
+    const bool deviceHalftone = GOTransparencyState::IsDeviceHalftone(halftone);
+    if (deviceHalftone ? !GOTransparencyState::IsDeviceHalftone(topHalftone) : !halftone.IsSameObject(topHalftone)) {
+        if (deviceHalftone)
+            PendingExtGState().SetDeviceHalftone();
+        else
+            PendingExtGState().SetHalftone(halftone);
         top.SetHalftone(halftone);
     }
     if (state.GetHalftonePhaseX() != top.GetHalftonePhaseX() || state.GetHalftonePhaseY() != top.GetHalftonePhaseY()) {

@@ -382,10 +382,12 @@ void GOExtGStateResource::SetSoftMaskNone() { PutName("SMask", "None"); }
 
 void GOExtGStateResource::SetHalftone(const GAObject& halftone) {
     if (GOEGSIsNull(halftone))
-        PutName("HT", "Default");
+        GetDict().Remove(GName("HT"));
     else
         GetDict().Put(GName("HT"), Usable(halftone));
 }
+
+void GOExtGStateResource::SetDeviceHalftone() { PutName("HT", "Default"); }
 
 double GOExtGStateResource::GetSmoothness() const {
     GAObject value;

@@ -71,8 +71,10 @@ public:
     // None removes SMask.
     virtual void SetSoftMask(GOSoftMaskDict* mask);
     virtual void SetSoftMaskNone();
-    // The null object writes HT /Default.
+    // The halftone as given; the null object (no halftone) removes HT.
     virtual void SetHalftone(const GAObject& halftone);
+    // HT /Default: back to the output device's own halftone.
+    virtual void SetDeviceHalftone();
 
     // SM when it is a number, else 0.
     virtual double GetSmoothness() const;

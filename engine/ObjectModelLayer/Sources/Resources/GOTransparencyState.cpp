@@ -196,8 +196,12 @@ void GOTransparencyState::GetTransfers(GTable<GOFunction*>& out) const {
 }
 
 void GOTransparencyState::SetHalftone(const GAObject& halftone) {
-    if (!halftone.IsValid() || halftone.GetType() == kGAName || halftone.GetType() == kGANull)
+    if (!halftone.IsValid() || halftone.GetType() == kGANull)
         fHalftone = GAObject(static_cast<GAObjectImp*>(nullptr));
     else
         fHalftone = halftone;
+}
+
+bool GOTransparencyState::IsDeviceHalftone(const GAObject& halftone) {
+    return !halftone.IsValid() || halftone.GetType() == kGANull || halftone.GetType() == kGAName;
 }

@@ -97,10 +97,14 @@ public:
     void GetTransfers(GTable<GOFunction*>& out) const;
     bool HasComponentTransfers() const { return fTransfers[1] || fTransfers[2] || fTransfers[3]; }
 
-    // A name (such as /Default) stores the null object.
+    // Kept as given: a halftone dictionary or stream, or a name (/Default);
+    // the null object or an empty handle stores no halftone.
     void SetHalftone(const GAObject& halftone);
-    // The halftone object, or the null object.
+    // The halftone as given, or the null object when none was.
     GAObject GetHalftone() const { return fHalftone.IsValid() ? fHalftone : GAObject(); }
+    // Whether the halftone is the output device's own: none given, null or
+    // a name such as /Default.
+    static bool IsDeviceHalftone(const GAObject& halftone);
     void SetHalftonePhase(int16_t x, int16_t y) {
         fHalftonePhaseX = x;
         fHalftonePhaseY = y;

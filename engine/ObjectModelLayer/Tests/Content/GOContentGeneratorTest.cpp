@@ -571,6 +571,70 @@ TEST_F(GOContentGeneratorTest, AMatrixUnderAScaledClipKeepsItsOffset) {
 
 // A form placed under a graphics-state dictionary keeps what the dictionary
 // sets in the written stream (one that sets only defaults may go).
+TEST_F(GOContentGeneratorTest, HalftonesAreWrittenOnlyWhenTheDeviceHalftoneChanges) {
+    // /Default and no halftone are both the device's own: between them
+    // nothing is written, back to it from a screen /Default.
+    const struct {
+        const char* data;
+        const char* written;  // the HT of each ExtGState set, in order
+    } cases[] = {
+        {"/D gs 0 0 5 5 re f", ""},
+        {"/N gs 0 0 5 5 re f", ""},
+        {"/H gs 0 0 5 5 re f /D gs 1 1 5 5 re f", "T1 Default "},
+        // An entry of null is no entry: the screen stays.
+        {"/H gs 0 0 5 5 re f /N gs 1 1 5 5 re f", "T1 "},
+        {"/D gs 0 0 5 5 re f /H gs 1 1 5 5 re f /D gs 2 2 5 5 re f", "T1 Default "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        FreshResources();
+        const GADict screen(fDoc, kGADirect);
+        screen.Put(GName("HalftoneType"), Num(1));
+        screen.Put(GName("Frequency"), Num(60));
+        screen.Put(GName("Angle"), Num(45));
+        screen.Put(GName("SpotFunction"), Name("Round"));
+        const GADict states(fDoc, kGADirect);
+        const struct {
+            const char* key;
+            GAObject value;
+        } entries[] = {{"H", screen}, {"D", Name("Default")}, {"N", GAObject()}};
+        for (const auto& entry : entries) {
+            const GADict gs(fDoc, kGADirect);
+            gs.Put(GName("HT"), entry.value);
+            states.Put(GName(entry.key), gs);
+        }
+        fResources.Put(GName("ExtGState"), states);
+        GOPageContent original(nullptr);
+        Parse(c.data, original);
+        const std::string written = Write(original);
+        std::string halftones;
+        for (size_t at = written.find(" gs\n"); at != std::string::npos; at = written.find(" gs\n", at + 1)) {
+            const size_t slash = written.rfind('/', at);
+            ASSERT_NE(slash, std::string::npos);
+            GAObject states;
+            Manager().GetResourceDict().Get(states, GName("ExtGState"));
+            ASSERT_EQ(states.GetType(), kGADict) << written;
+            GAObject state;
+            GADict(states).Get(state, GName(written.substr(slash + 1, at - slash - 1).c_str()));
+            ASSERT_EQ(state.GetType(), kGADict) << written;
+            GAObject ht;
+            GADict(state).Get(ht, GName("HT"));
+            if (ht.GetType() == kGADict) {
+                GAObject type;
+                GADict(ht).Get(type, GName("HalftoneType"));
+                halftones += "T" + std::to_string(GANumber(type).GetLong()) + " ";
+            } else if (ht.GetType() == kGAName) {
+                GBuffer name;
+                GAName(ht).GetString(name);
+                halftones += GenStr(name) + " ";
+            } else {
+                halftones += "- ";
+            }
+        }
+        EXPECT_EQ(halftones, c.written) << written;
+    }
+}
+
 TEST_F(GOContentGeneratorTest, AFormPlacedUnderAnExtGStateKeepsItsParameters) {
     struct Case {
         const char* key;

@@ -267,7 +267,11 @@ TEST_F(GOExtGStateTest, TransparencyEntriesReachTheState) {
     EXPECT_EQ(state.GetStrokeAdjustment(), 2);
     EXPECT_EQ(state.GetOverprintMode(), 1);
     EXPECT_EQ(state.GetRenderingIntent(), GBuffer("Saturation"));
-    EXPECT_EQ(state.GetHalftone().GetType(), kGANull);
+    // The name stays what the ExtGState gives, apart from no halftone.
+    ASSERT_EQ(state.GetHalftone().GetType(), kGAName);
+    GBuffer name;
+    GAName(state.GetHalftone()).GetString(name);
+    EXPECT_EQ(name, GBuffer("Default"));
     EXPECT_EQ(state.GetHalftonePhaseX(), 3);
     EXPECT_EQ(state.GetHalftonePhaseY(), 4);
     EXPECT_EQ(state.GetSoftMask(), GOSoftMaskDict::FromDict(mask));
@@ -351,7 +355,11 @@ TEST_F(GOExtGStateTest, WritersPutTheirEntries) {
     writer->SetBlackGeneration(nullptr);
     EXPECT_EQ(GOEGSTestName(dict, "BG2"), "Default");
     EXPECT_FALSE(dict.Has(GName("BG")));
+    writer->SetDeviceHalftone();
+    EXPECT_EQ(GOEGSTestName(dict, "HT"), "Default");
     writer->SetHalftone(GAObject());
+    EXPECT_FALSE(dict.Has(GName("HT")));
+    writer->SetHalftone(Name("Default"));
     EXPECT_EQ(GOEGSTestName(dict, "HT"), "Default");
     writer->SetSoftMaskNone();
     EXPECT_EQ(GOEGSTestName(dict, "SMask"), "None");
@@ -428,7 +436,11 @@ TEST_F(GOExtGStateTest, TransparencyStateSettersKeepTheirCounts) {
     EXPECT_EQ(read[1], GBuffer("Screen"));
 
     state.SetHalftone(Name("Default"));
+    EXPECT_EQ(state.GetHalftone().GetType(), kGAName);
+    EXPECT_TRUE(GOTransparencyState::IsDeviceHalftone(state.GetHalftone()));
+    state.SetHalftone(GAObject());
     EXPECT_EQ(state.GetHalftone().GetType(), kGANull);
+    EXPECT_TRUE(GOTransparencyState::IsDeviceHalftone(state.GetHalftone()));
     GSharedObject<GOSoftMaskDict> mask(new GOSoftMaskDict(Dict({{"S", Name("Alpha")}})));
     state.ClearSoftMask();
     EXPECT_TRUE(state.IsSoftMaskNone());

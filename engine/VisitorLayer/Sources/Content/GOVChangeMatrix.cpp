@@ -178,6 +178,17 @@ void GOVChangeMatrix::SetUpMessages() {
     constant("InViewerSpace", GAutoPtr<GrValue>(new GrValueBool(fInViewerSpace)));
 }
 
+void GOVChangeMatrix::SetMatrix(const Matrix& matrix, bool inViewerSpace, GOPage::PageBoxType box,
+                                int32_t subAction) {
+    fChangeMatrix = matrix;
+    fInViewerSpace = inViewerSpace;
+    fPageBox = box;
+    fSubAction = subAction;
+    fEffective = matrix;
+    fCachedContent = nullptr;
+    UpdateParameters();
+}
+
 bool GOVChangeMatrix::IsEqualMatrix(const Matrix& a, const Matrix& b) {
     const GEngineTolerance tolerance = GGetEngineTolerance();
     const double left[6] = {a.a, a.b, a.c, a.d, a.e, a.f};

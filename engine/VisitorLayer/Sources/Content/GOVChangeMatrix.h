@@ -73,6 +73,10 @@ public:
     int32_t ChangeClipText(GOClipText* object) override;
     int32_t ChangeClipPath(GOClipPath* object) override;
 
+    // Gives an existing visitor new settings, as the constructor would; the
+    // effective matrix is worked out afresh for the next object.
+    void SetMatrix(const Matrix& matrix, bool inViewerSpace, GOPage::PageBoxType box, int32_t subAction);
+
     const Matrix& GetChangeMatrix() const { return fChangeMatrix; }
     bool GetInViewerSpace() const { return fInViewerSpace; }
     GOPage::PageBoxType GetPageBox() const { return fPageBox; }

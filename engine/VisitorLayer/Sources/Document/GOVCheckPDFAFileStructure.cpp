@@ -174,33 +174,11 @@ void GOVCheckPDFAFileStructure::CheckObjects(GODocument& document, GAPDFFile& fi
     if (section.entryCount > kMaxObjects) Hit(kTooManyObjects);
     GADoc& doc = document.GetGADoc();
     const int64_t header = file.GetHeaderOffset();
-    const GName lengthKey("Length");
     // The table is walked where it lies: it can hold millions of entries.
     for (int32_t i = 0; i < section.objects.Count(); ++i) {
         const GAXRefSectionFacts::Entry& entry = section.objects[i];
         ObjectSyntaxChecker checker(file, header + entry.offset);
-        // A stream's data is checked against its Length; an object the
-        // parser refuses is scanned as a plain one.
-        int64_t length = -1;
-        bool stream = false;
-        try {
-            GAObject object;
-            doc.GetObject(object, static_cast<int32_t>(entry.number));
-            if (object.GetType() == kGAStream) {
-                stream = true;
-                GADict dict;
-                GAStream(object).GetDict(dict);
-                GAObject value;
-                dict.Get(value, lengthKey);
-                if (value.GetType() == kGANumber) length = GANumber(value).GetInt64();
-            }
-        } catch (const GException&) {
-            stream = false;
-        }
-        if (stream)
-            checker.CheckStream(length);
-        else
-            checker.Check();
+        checker.CheckAsRead(doc, entry.number);
         const GTable<ObjectSyntaxError>& errors = checker.Errors();
         for (int32_t e = 0; e < errors.Count(); ++e) {
             ++fRunningNumber;

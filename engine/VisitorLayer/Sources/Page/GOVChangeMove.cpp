@@ -16,8 +16,6 @@
 #include "GOVDocumentSupport.h"
 #include "GOVPageBoxSupport.h"
 #include "GOVRegistry.h"
-#include "GOVSelectOperator.h"
-#include "GOVSelectPageIfObjSel.h"
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -109,13 +107,7 @@ void GOVChangeMove::SetUpMessages() {
 }
 
 void GOVChangeMove::AppendExpansion(GTable<GOVisitorBase*>& out) const {
-    // The pages holding selected objects are selected while the fix runs,
-    // so its page hook sees them; their content keeps its own selection.
-    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kDuplicate));
-    AppendStep(out, new GOVSelectPageIfObjSel(true));
-    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kOr));
-    AppendStep(out, Clone());
-    AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
+    GOVPageBoxSupport::AppendOnSelectedPages(out, Clone());
 }
 
 void GOVChangeMove::LogContentObject(GOContentObject*) { LogHit(); }

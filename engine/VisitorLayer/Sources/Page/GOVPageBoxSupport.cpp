@@ -4,7 +4,13 @@
 
 #include "GException.h"
 #include "GName.h"
+#include "GOFormContent.h"
 #include "GOPage.h"
+#include "GOProcessingStrategy.h"
+#include "GOTypeSet.h"
+#include "GOVChangeMatrix.h"
+#include "GOVSelectOperator.h"
+#include "GOVSelectPageIfObjSel.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
 #include "GrRecordConfiguration.h"
@@ -42,6 +48,19 @@ bool IsUsableMatrix(const GMatrixBase<double>& m) {
 
 GMatrixBase<double> Scaling(double sx, double sy) { return GMatrixBase<double>(sx, 0, 0, sy, 0, 0); }
 
+GMatrixBase<double> Rotation(double degrees) {
+    const double t = degrees * 0.017453292519943295;
+    double c = std::cos(t), s = std::sin(t);
+    const double quarters = degrees / 90;
+    if (std::isfinite(quarters) && quarters == std::floor(quarters)) {
+        const int32_t q = static_cast<int32_t>(std::fmod(std::fmod(quarters, 4) + 4, 4));
+        const double cosines[4] = {1, 0, -1, 0}, sines[4] = {0, 1, 0, -1};
+        c = cosines[q];
+        s = sines[q];
+    }
+    return GMatrixBase<double>(c, s, -s, c, 0, 0);
+}
+
 GMatrixBase<double> Translation(double tx, double ty) { return GMatrixBase<double>(1, 0, 0, 1, tx, ty); }
 
 void LoadDouble(const GOValueDict& stored, int32_t key, double& out) {
@@ -70,6 +89,25 @@ void RunSteps(GOObject* object, GOVisitorBase* const* steps, int32_t count) {
         }
     } finish{steps, count};
     for (int32_t i = 0; i < count; ++i) object->Accept(*steps[i]);
+}
+
+void TransformWholePage(GOPage* page, const GMatrixBase<double>& m) {
+    if (!page) return;
+    GOVSelectOperator all(GOVSelectOperator::kSelectAll);
+    GOVChangeMatrix change(m, false, GOPage::kMediaBox, GOVChangeMatrix::kIdentity);
+    if (auto* strategy = dynamic_cast<GOProcessingStrategyDefault*>(change.GetProcessingStrategy()))
+        strategy->RemoveTypes(GOTypeSet(GOFormContent::kKind));
+    GOVSelectOperator pop(GOVSelectOperator::kPop);
+    GOVisitorBase* const steps[] = {&all, &change, &pop};
+    RunSteps(page, steps, 3);
+}
+
+void AppendOnSelectedPages(GTable<GOVisitorBase*>& out, GOVisitorBase* fix) {
+    GOVisitorBase::AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kDuplicate));
+    GOVisitorBase::AppendStep(out, new GOVSelectPageIfObjSel(true));
+    GOVisitorBase::AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kOr));
+    GOVisitorBase::AppendStep(out, fix);
+    GOVisitorBase::AppendStep(out, new GOVSelectOperator(GOVSelectOperator::kPop));
 }
 
 double UserUnit(GOPage* page) {

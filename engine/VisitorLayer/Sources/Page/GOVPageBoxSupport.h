@@ -7,6 +7,7 @@
 #include "GAutoPtr.h"
 #include "GMatrixBase.h"
 #include "GRectBase.h"
+#include "GTable.h"
 #include "GrValue.h"
 
 class GOObject;
@@ -31,6 +32,9 @@ void PutRunValue(GrRecordConfiguration* configuration, const char* name, GAutoPt
 bool IsUsableMatrix(const GMatrixBase<double>& m);
 // The matrix that scales by (sx, sy).
 GMatrixBase<double> Scaling(double sx, double sy);
+// The rotation by `degrees` counter-clockwise about the origin; quarter
+// turns exactly, so turned boxes keep whole numbers.
+GMatrixBase<double> Rotation(double degrees);
 // The matrix that moves by (tx, ty).
 GMatrixBase<double> Translation(double tx, double ty);
 
@@ -42,6 +46,15 @@ void LoadBool(const GOValueDict& stored, int32_t key, bool& out);
 // Runs the steps over the page (or one object of a page being walked) one after the other, as one program would,
 // each prepared and finished (also when a step throws).
 void RunSteps(GOObject* object, GOVisitorBase* const* steps, int32_t count);
+
+// Maps everything on the page, and its annotations, through `m` (page
+// space), whatever is selected; forms move as whole objects.
+void TransformWholePage(GOPage* page, const GMatrixBase<double>& m);
+
+// Appends the fix (taken) to an expansion so that it runs with the pages
+// holding selected objects selected, which lets its page hook see them;
+// their content keeps its own selection.
+void AppendOnSelectedPages(GTable<GOVisitorBase*>& out, GOVisitorBase* fix);
 
 // The page's /UserUnit: a value that is missing, not a number, not finite
 // or not above 0 counts as 1, so that no box is ever divided by it into

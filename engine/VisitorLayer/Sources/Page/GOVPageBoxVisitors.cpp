@@ -1,10 +1,20 @@
 #include "GOVPageBoxVisitors.h"
 
+#include "GOVChangeAngle.h"
+#include "GOVChangeApplyPageRotation.h"
+#include "GOVChangeAspectRatio.h"
+#include "GOVChangeFitPageToRowsCols.h"
 #include "GOVChangeMove.h"
 #include "GOVChangeMoveBoxToOrigin.h"
+#include "GOVChangeMovePageBox.h"
+#include "GOVChangeNormalizeBox.h"
+#include "GOVChangeNormalizePageRotateKey.h"
 #include "GOVChangePageBox.h"
 #include "GOVChangePageBoxLayout.h"
 #include "GOVChangePosition.h"
+#include "GOVChangeRotate.h"
+#include "GOVChangeRotateSelection.h"
+#include "GOVChangeScaleEntirePage.h"
 #include "GOVChangeTransformPage.h"
 #include "GOVChangeTransformPageBox.h"
 #include "GOVCheckPageBox.h"
@@ -41,6 +51,16 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePosition::Register();
     GOVChangeMove::Register();
     GOVChangeMoveBoxToOrigin::Register();
+    GOVChangeScaleEntirePage::Register();
+    GOVChangeRotate::Register();
+    GOVChangeRotateSelection::Register();
+    GOVChangeAngle::Register();
+    GOVChangeAspectRatio::Register();
+    GOVChangeApplyPageRotation::Register();
+    GOVChangeMovePageBox::Register();
+    GOVChangeNormalizeBox::Register();
+    GOVChangeNormalizePageRotateKey::Register();
+    GOVChangeFitPageToRowsCols::Register();
 }
 
 GOVRegistrationBlock* GOVPageBoxVisitors::MakeRegistration() {

@@ -361,12 +361,17 @@ TEST_F(GOVGraphicsStateTest, AHalftoneIsCustomForEveryElementAndLineArt) {
          "/G0 gs /Sh sh");
     EXPECT_EQ(Hits(GOVCheckHalftone(0)), 1);
     EXPECT_EQ(Hits(GOVCheckHalftone(1)), 0);
-    // The document model keeps /Default as the device's own halftone, the
-    // state of no halftone set, so it is no custom one; nor is null.
-    for (const char* value : {"/HT /Default", "/HT null"}) {
-        Make(State(value), "/G0 gs 10 10 50 50 re f");
-        EXPECT_EQ(Hits(GOVCheckHalftone(0)), 0) << value;
-    }
+    // A halftone given by name counts, for line art as for every element;
+    // null sets none.
+    Make(State("/HT /Default"), "/G0 gs 10 10 50 50 re f");
+    for (int32_t purpose = 0; purpose <= 2; ++purpose)
+        EXPECT_EQ(Hits(GOVCheckHalftone(purpose)), want[purpose]) << "/Default " << purpose;
+    Make(State("/HT /Default"), std::string("/G0 gs ") + kInlineImage);
+    const int image[] = {1, 0, 1};
+    for (int32_t purpose = 0; purpose <= 2; ++purpose)
+        EXPECT_EQ(Hits(GOVCheckHalftone(purpose)), image[purpose]) << "/Default image " << purpose;
+    Make(State("/HT null"), "/G0 gs 10 10 50 50 re f");
+    EXPECT_EQ(Hits(GOVCheckHalftone(0)), 0);
     Make(State(screen), "/G0 gs 10 10 50 50 re f");
     EXPECT_EQ(Hits(GOVCheckHalftone(7)), 0);
 }

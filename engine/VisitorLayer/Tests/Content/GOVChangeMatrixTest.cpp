@@ -245,6 +245,21 @@ TEST_F(GOVChangeMatrixTest, ViewerSpaceFollowsThePageRotation) {
     }
 }
 
+// New settings replace the matrix, the space, the box and the sub-action
+// of a visitor already made; the walk uses them.
+TEST_F(GOVChangeMatrixTest, NewSettingsReplaceTheOldOnes) {
+    auto document = Open("reset.pdf", {kCatalog, govfixture::kPagesObject,
+                                       Page("", 4, "/Rotate 90 /CropBox [20 30 150 170]"), Stream("", "0 0 10 10 re f")});
+    GOVChangeMatrix* change = Move(5, 0);
+    change->SetMatrix(ChangeMatrixM(1, 0, 0, 1, 10, 0), true, GOPage::kMediaBox, GOVChangeMatrix::kMoveSelection);
+    EXPECT_TRUE(change->GetInViewerSpace());
+    EXPECT_EQ(change->GetPageBox(), GOPage::kMediaBox);
+    EXPECT_EQ(change->GetSubActionID(), GOVChangeMatrix::kMoveSelection);
+    EXPECT_EQ(change->GetChangeMatrix().e, 10);
+    EXPECT_EQ(Run(*document, [](GOObject*) { return true; }, change),
+              std::vector<std::string>{"d1 1 0 0 1 0 10 | 0 0"});
+}
+
 TEST_F(GOVChangeMatrixTest, NothingMovesInsideSoftMaskGroups) {
     auto document = Open("smask.pdf",
                          {kCatalog, govfixture::kPagesObject, Page("/ExtGState << /G 6 0 R >>", 4),

@@ -14,6 +14,7 @@
 
 #include "GADoc.h"
 #include "GAObjectFactory.h"
+#include "GAPDFFile.h"
 #include "GAXRefSectionFacts.h"
 #include "GBuffer.h"
 #include "GOContent.h"
@@ -366,7 +367,8 @@ TEST_F(GOVCheckPDFAFileStructureTest, ParametersAndRegistration) {
 
 // Over the corpus, the sections the reader recorded agree with a read of
 // the raw bytes: where each starts, table or stream, the bytes after
-// "xref", the spacing of subsection headers and the table entries in use.
+// "xref", the spacing of subsection headers and the table entries in use;
+// and, for files of one section, their objects and offsets with qpdf's.
 TEST_F(GOVCheckPDFAFileStructureTest, CorpusSectionsAgreeWithAByteRead) {
     const std::string dir = ovtest::CorpusDir();
     if (dir.empty() || access(govdoctest::kPython, X_OK) != 0) GTEST_SKIP() << "needs the corpus and python3";
@@ -434,6 +436,8 @@ for name in sorted(os.listdir(d)):
     ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", script, dir}, output), 0);
     std::istringstream lines(output);
     int32_t compared = 0;
+    const bool qpdf = ovtest::HaveTool("qpdf");
+    int32_t withQpdf = 0;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream fields(line);
         std::string name;
@@ -465,7 +469,30 @@ for name in sorted(os.listdir(d)):
             if (used >= 0) EXPECT_EQ(section.objects.Count(), used) << name << " " << offset;
         }
         ++compared;
+        // A file of one section, which qpdf reads without a warning: its
+        // objects with a place in the file are what qpdf lists as stored
+        // uncompressed, at the same offsets.
+        if (!qpdf || sections->size() != 1 || document.GetGADoc().GetPDFFile()->GetHeaderOffset() != 0) continue;
+        std::string listed;
+        if (ovtest::RunToolCapture({"qpdf", "--show-xref", dir + "/" + name}, listed) != 0) continue;
+        std::vector<std::pair<int64_t, int64_t>> theirs;
+        std::istringstream xref(listed);
+        for (std::string entry; std::getline(xref, entry);) {
+            long long number = 0, generation = 0, at = 0;
+            if (std::sscanf(entry.c_str(), "%lld/%lld: uncompressed; offset = %lld", &number, &generation, &at) == 3)
+                theirs.emplace_back(number, at);
+        }
+        std::vector<std::pair<int64_t, int64_t>> ours;
+        const GAXRefSectionFacts& only = sections->front();
+        for (int32_t i = 0; i < only.objects.Count(); ++i)
+            ours.emplace_back(only.objects[i].number, only.objects[i].offset);
+        std::sort(theirs.begin(), theirs.end());
+        std::sort(ours.begin(), ours.end());
+        EXPECT_EQ(ours, theirs) << name;
+        ++withQpdf;
     }
+    std::printf("%d files compared, %d of them with qpdf\n", compared, withQpdf);
     // Nearly every corpus file opens without a repair.
     EXPECT_GT(compared, 200);
+    if (qpdf) EXPECT_GT(withQpdf, 100);
 }
