@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "GOPDFXSupport.h"
+#include "GOVMessageTables.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GmComplianceBuilders.h"
@@ -84,12 +85,30 @@ const std::string& GmSel(const std::string& visitor) {
     return *kept.insert(gmitest::Selected(visitor)).first;
 }
 
+std::string EngineMessage(int32_t id) {
+    const GOVMessageTable* tables = GOVMessageTables::GetTables();
+    for (int32_t t = 0; t < GOVMessageTables::kTableCount; ++t)
+        for (int32_t i = 0; i < tables[t].count; ++i)
+            if (tables[t].items[i].id == id) return tables[t].items[i].text;
+    return {};
+}
+
 TEST_F(GmComplianceBuilderTest, ContextsOfEveryStandard) {
     const int32_t pdfx[] = {4309996, 4309997, 4309998, 4309999, 4310260, 4310261};
     for (int32_t code = 0; code < 6; ++code) EXPECT_EQ(GmCompliance::PDFXContextMessage(code), pdfx[code]);
     for (int32_t level = 0; level < 5; ++level) EXPECT_EQ(GmCompliance::PDFAContextMessage(level), 4310262 + level);
     for (int32_t outside : {-1, 6, 7, 9}) EXPECT_EQ(GmCompliance::PDFXContextMessage(outside), 0);
     for (int32_t outside : {-1, 5, 7}) EXPECT_EQ(GmCompliance::PDFAContextMessage(outside), 0);
+
+    // The context is what the report shows above each hit of the standard,
+    // so its text must name that standard.
+    const char* pdfxNames[] = {"PDF/X-1a:2001", "PDF/X-3:2002", "PDF/X-1a:2003", "PDF/X-3:2003", "PDF/X-4", "PDF/X-4p"};
+    for (int32_t code = 0; code < 6; ++code)
+        EXPECT_EQ(EngineMessage(pdfx[code]), std::string(pdfxNames[code]) + " : %Context%") << code;
+    const char* pdfaNames[] = {"PDF/A-1a", "PDF/A-1b", "PDF/A-2a", "PDF/A-2b", "PDF/A-2u"};
+    for (int32_t level = 0; level < 5; ++level)
+        EXPECT_EQ(EngineMessage(GmCompliance::PDFAContextMessage(level)), std::string(pdfaNames[level]) + " : %Context%")
+            << level;
 }
 
 TEST_F(GmComplianceBuilderTest, AnnotationExclusionPrograms) {

@@ -644,8 +644,9 @@ TEST_F(PreflightToolTest, PageFixesShowInBoth) {
             EXPECT_EQ(row.count, expected.count);
         }
         EXPECT_EQ(found, 1) << expected.message;
-        if (ovtest::HaveTool("pdftotext"))
+        if (ovtest::HaveTool("pdftotext")) {
             EXPECT_NE(Normal(checked.reportText).find(expected.message), std::string::npos) << expected.message;
+        }
     }
 }
 

@@ -37,7 +37,7 @@
 namespace {
 constexpr int32_t kGOVCheckPDFAFileStructureName = 473830;
 // The messages follow each other in the order of the configurations.
-constexpr int32_t kGOVCheckPDFAFileStructureFirstMessage = 4310728;
+constexpr int32_t kGOVCheckPDFAFileStructureFirstMessage = 4310298;
 
 // The first two strings of the ID array; throws what the object layer
 // throws for a missing or malformed one.

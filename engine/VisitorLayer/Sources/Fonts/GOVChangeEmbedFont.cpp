@@ -35,8 +35,8 @@ namespace {
 
 constexpr int32_t kGOVEmbeddedMessage = 4301088;
 constexpr int32_t kGOVEmbedNoProgramMessage = 4301089;
-constexpr int32_t kGOVEmbedNotAllowedMessage = 4301090;
-constexpr int32_t kGOVEmbedCompositeMessage = 4301091;
+constexpr int32_t kGOVEmbedNotAllowedMessage = 4310284;
+constexpr int32_t kGOVEmbedCompositeMessage = 4310285;
 // No font file a system installs is larger.
 constexpr std::streamoff kGOVEmbedProgramMaxBytes = 256 << 20;
 

@@ -14,7 +14,7 @@
 #include "GTable.h"
 
 namespace {
-constexpr int32_t kGOVMetadataMendedMessage = 4301080;
+constexpr int32_t kGOVMetadataMendedMessage = 4310283;
 }  // namespace
 
 GOVChangeFontMetadata::GOVChangeFontMetadata() : GOVFontFix(kIdentity, kGOVMetadataMendedMessage, {}) {}

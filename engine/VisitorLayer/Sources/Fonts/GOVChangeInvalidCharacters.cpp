@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int32_t kGOVNotdefRemovedMessage = 4301092;
-constexpr int32_t kGOVNotdefUnreadableMessage = 4301093;
+constexpr int32_t kGOVNotdefUnreadableMessage = 4310286;
 constexpr int32_t kGOVNotdefNoSizeMessage = 4301095;
 
 // A code to take out: where it lies and the adjustment that stands for it.

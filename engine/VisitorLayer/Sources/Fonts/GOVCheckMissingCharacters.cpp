@@ -14,8 +14,8 @@
 namespace {
 
 constexpr const char* kGOVSubsettingParameter = "CheckRemovedBySubsetting";
-constexpr int32_t kGOVMissingMessage = 4301060;
-constexpr int32_t kGOVNotCheckableMessage = 4301061;
+constexpr int32_t kGOVMissingMessage = 4310281;
+constexpr int32_t kGOVNotCheckableMessage = 4310282;
 
 int32_t GOVJudgeComposite(GOType0FontResource& font, const GOTextBase& text) {
     // Without its CMap (a predefined one the engine does not carry) the

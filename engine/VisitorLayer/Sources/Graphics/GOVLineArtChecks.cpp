@@ -33,7 +33,7 @@ namespace {
 // Names.
 constexpr int32_t kGOVSelectLineWidthName = 494561;
 constexpr int32_t kGOVCheckLineWidthName = 494562;
-constexpr int32_t kGOVChangeLineWidthName = 494563;
+constexpr int32_t kGOVChangeLineWidthName = 494515;
 constexpr int32_t kGOVSelectFlatnessName = 494564;
 constexpr int32_t kGOVCheckFlatnessName = 494565;
 constexpr int32_t kGOVChangeFlatnessName = 494566;

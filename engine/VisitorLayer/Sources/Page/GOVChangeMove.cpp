@@ -26,7 +26,7 @@ namespace {
 
 constexpr uint32_t kGOVChangeMoveCategory = 0x4000;
 constexpr int32_t kGOVChangeMoveName = 410638;
-constexpr int32_t kGOVChangeMoveMessage = 4310570;
+constexpr int32_t kGOVChangeMoveMessage = 4310291;
 constexpr int32_t kGOVChangeMoveCornerWords = 4310270;
 constexpr int32_t kGOVChangeMoveBoxWords = 4308604;
 

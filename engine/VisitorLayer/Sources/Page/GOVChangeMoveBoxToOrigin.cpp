@@ -20,7 +20,7 @@ namespace {
 
 constexpr uint32_t kGOVMoveBoxToOriginCategory = 0x4020;
 constexpr int32_t kGOVMoveBoxToOriginName = 410639;
-constexpr int32_t kGOVMoveBoxToOriginMessage = 4310571;
+constexpr int32_t kGOVMoveBoxToOriginMessage = 4310292;
 constexpr int32_t kGOVMoveBoxToOriginLine = 309137;
 // "media box" .. "bleed box" and "media" .. "bleed" at these ids plus the kind.
 constexpr int32_t kGOVMoveBoxToOriginBoxWords = 4308604;

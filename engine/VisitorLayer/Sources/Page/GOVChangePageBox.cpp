@@ -45,7 +45,7 @@ constexpr int32_t kGOVChangePageBoxLargestName = 410631;
 constexpr int32_t kGOVChangePageBoxSmallestName = 410632;
 constexpr int32_t kGOVChangePageBoxRemoveName = 410633;
 constexpr int32_t kGOVChangePageBoxResizeText = 410634;
-constexpr int32_t kGOVChangePageBoxResizeByText = 410635;
+constexpr int32_t kGOVChangePageBoxResizeByText = 410642;
 constexpr int32_t kGOVChangePageBoxOtherBoxText = 410636;
 constexpr int32_t kGOVChangePageBoxSelectionText = 410637;
 

@@ -17,10 +17,10 @@ namespace {
 
 constexpr int32_t kGOVCheckPageFormatName = 494260;
 constexpr uint32_t kGOVCheckPageFormatCategory = 0x20;
-constexpr int32_t kGOVCheckPageFormatMessage = 4310600;
+constexpr int32_t kGOVCheckPageFormatMessage = 4310293;
 // "columns", "rows", "columns or rows".
-constexpr int32_t kGOVCheckPageFormatColumns = 4310601;
-constexpr int32_t kGOVCheckPageFormatRows = 4310602;
+constexpr int32_t kGOVCheckPageFormatColumns = 4310294;
+constexpr int32_t kGOVCheckPageFormatRows = 4310295;
 constexpr int32_t kGOVCheckPageFormatEither = 4310603;
 constexpr int32_t kGOVCheckPageFormatLine = 309230;
 

@@ -189,7 +189,7 @@ TEST_F(GOVChangeInvalidCharactersTest, RemovedCodesLeaveEveryOtherGlyphInPlace) 
     EXPECT_EQ(fixed, (std::vector<std::string>{"DejaVuCID", "DejaVuSub", "NotdefSans"}));
     // Spacing in a text of size 0 cannot be made up by an adjustment; codes
     // that a CMap does not split cannot be taken out.
-    EXPECT_EQ(left, (std::vector<std::string>{"BrokenCMap:4301093", "DejaVuZero:4301095"}));
+    EXPECT_EQ(left, (std::vector<std::string>{"BrokenCMap:4310286", "DejaVuZero:4301095"}));
     EXPECT_EQ(Reported(saved), (std::vector<std::string>{"DejaVuZero"}));
     if (ovtest::HaveTool("qpdf")) {
         std::string output;

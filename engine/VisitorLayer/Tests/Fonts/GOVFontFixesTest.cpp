@@ -286,7 +286,7 @@ TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
     GOVChangeEmbedFont fix(0, 1, 1);
     const Outcome outcome = Fix(fix, "embed");
     EXPECT_EQ(outcome.fixed, (FixNames{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"}));
-    EXPECT_EQ(outcome.left, (FixNames{"DejaVuSansJapan:4301091", "NuptialScript:4301089"}));
+    EXPECT_EQ(outcome.left, (FixNames{"DejaVuSansJapan:4310285", "NuptialScript:4301089"}));
     const std::map<std::string, std::string> programs = Programs(outcome.saved);
     EXPECT_EQ(programs.at("Helvetica"), "FontFile - - none");
     EXPECT_EQ(programs.at("DejaVuSans"), "FontFile2 - - none");

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr int32_t kGOVPGCFormatMessage = 4310600;
+constexpr int32_t kGOVPGCFormatMessage = 4310293;
 constexpr int32_t kGOVPGCOrientationMessage = 4310604;
 constexpr int32_t kGOVPGCRotationMessage = 4310608;
 constexpr int32_t kGOVPGCSameSizeMessage = 4310609;
@@ -90,7 +90,7 @@ TEST_F(GOVPageGeometryChecksTest, PageFormatMessageNamesWhatIsChecked) {
         int32_t width;
         int32_t height;
         const char* which;
-    } cases[] = {{1, 0, "#4310601"}, {0, 1, "#4310602"}, {1, 1, "#4310603"}, {0, 0, "#4310603"}};
+    } cases[] = {{1, 0, "#4310294"}, {0, 1, "#4310295"}, {1, 1, "#4310603"}, {0, 0, "#4310603"}};
     for (const auto& c : cases) {
         GOVCheckPageFormat check(50, 5, 60, 6, c.width, c.height, 0.25, GOPage::kTrimBox);
         check.EnableLogging(true);
