@@ -202,6 +202,14 @@ bool GADoc::WasRepaired() const { return Imp()->WasRepaired(); }
 
 bool GADoc::IsLinearized() const { return Imp()->IsLinearized(); }
 
+bool GADoc::IsFastWebView() const {
+    try {
+        return IsValid() && Imp()->IsLinearized();
+    } catch (const GAException&) {
+        return false;
+    }
+}
+
 bool GADoc::IsEncrypted() const { return Imp()->IsEncrypted(); }
 
 int32_t GADoc::GetEncryptionKind() const { return Imp()->GetEncryptionKind(); }

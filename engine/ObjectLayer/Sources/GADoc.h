@@ -90,6 +90,10 @@ public:
     bool SetFileType(const GFileType& type) const;
     bool WasRepaired() const;
     bool IsLinearized() const;
+    // Optimized for Fast Web View: the linearization parameter dictionary's
+    // "L" is a number equal to the file's length; false when reading it
+    // fails.
+    bool IsFastWebView() const;
     bool IsEncrypted() const;
     int32_t GetEncryptionKind() const;
     GString& GetSecurityFilter(GString& out) const;

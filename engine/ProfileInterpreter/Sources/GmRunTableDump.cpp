@@ -122,6 +122,8 @@
 #include "GOVDocumentIdentity.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentSelections.h"
+#include "GOVCheckNameEncoding.h"
+#include "GOVCheckNameTree.h"
 #include "GOVICCProfile.h"
 #include "GOVInformPages.h"
 #include "GOVSelectFlatness.h"
@@ -220,6 +222,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeBinding*>(&visitor)) return list({to_string(v->GetBinding())});
     if (const auto* v = dynamic_cast<const GOVCheckBinding*>(&visitor)) return list({to_string(v->GetBinding())});
     if (const auto* v = dynamic_cast<const GOVCheckDocDataFormat*>(&visitor)) return list({to_string(v->GetFormat())});
+    if (const auto* v = dynamic_cast<const GOVCheckNameEncoding*>(&visitor)) return list({to_string(v->GetNameType())});
+    if (const auto* v = dynamic_cast<const GOVCheckNameTree*>(&visitor)) return list({GmDumpText(v->GetTreeName())});
     if (const auto* v = dynamic_cast<const GOVSelectByDocDataFormat*>(&visitor))
         return list({to_string(v->GetFormat())});
     if (const auto* v = dynamic_cast<const GOVCheckDocumentFlags*>(&visitor))

@@ -274,8 +274,9 @@ TEST_F(GmComplianceRunTest, ContentFaultsReportUnderTheStandard) {
         bool actions;                     // the file has actions
     } rows[] = {
         // GoTo and URI actions are allowed in PDF/A-2: only the JavaScript
-        // is a fault, though the fix still removes every action.
-        {"doc_actions.pdf", {3203}, true},
+        // is a fault, and the fixes, which run first, remove every action,
+        // so the JavaScript check finds nothing left.
+        {"doc_actions.pdf", {}, true},
         {"file_url_link.pdf", {}, true},
         // Its LZW streams are recompressed by the run's fixes before the
         // filter check judges: nothing is left to report.

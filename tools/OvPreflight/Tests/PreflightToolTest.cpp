@@ -438,13 +438,28 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     // The default profile's checks that may still be declared: each is
     // reported once, whichever of them this build has yet to run.
     const std::set<std::string> mayBeDeclared = {
-        "Failure (GOVCheckExternalLink",     "Failure (GOVCheckJavascript",
-        "Failure (GOVCheckPDFVersion",       "Failure (GOVCheckModernCompression"};
+        "Failure (GOVCheckExternalLink", "Failure (GOVCheckPDFVersion", "Failure (GOVCheckModernCompression"};
     for (const std::string& check : declared) {
         EXPECT_EQ(declared.count(check), 1u) << check;
         EXPECT_EQ(mayBeDeclared.count(check), 1u) << check;
     }
     EXPECT_NE(checked.result.err.find("page 1 of 1"), std::string::npos) << checked.result.err;
+}
+
+// The default profile's JavaScript check: the document-level script of the
+// file (pdfinfo -js lists it) is one error in the listing and the report.
+TEST_F(PreflightToolTest, TheJavaScriptShowsInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const Checked checked = RunAndCheck(CopyCorpusFile("autoprint.pdf"));
+    EXPECT_EQ(checked.result.status, 1);
+    int found = 0;
+    for (const ListingRow& row : checked.listing)
+        if (row.message.find("Document contains JavaScript") == 0) {
+            EXPECT_EQ(row.category, "error");
+            ++found;
+        }
+    EXPECT_EQ(found, 1);
+    EXPECT_NE(checked.reportText.find("Document contains JavaScript"), std::string::npos);
 }
 
 TEST_F(PreflightToolTest, TheEncryptionShowsInBoth) {

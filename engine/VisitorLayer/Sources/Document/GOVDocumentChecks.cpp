@@ -45,6 +45,13 @@
 #include "GOVChangeRemoveMetaInfo.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckAltPresentations.h"
+#include "GOVCheckJavascript.h"
+#include "GOVCheckNameEncoding.h"
+#include "GOVCheckNameTree.h"
+#include "GOVCheckPS.h"
+#include "GOVCheckReferenceXObjects.h"
+#include "GOVCheckSubPageNavigation.h"
+#include "GOVSelectByDocDataFormat.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
@@ -210,6 +217,13 @@ void GOVDocumentChecksRegister() {
     GOVCheckActions::Register();
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
+    GOVCheckJavascript::Register();
+    GOVCheckPS::Register();
+    GOVCheckReferenceXObjects::Register();
+    GOVCheckNameEncoding::Register();
+    GOVCheckNameTree::Register();
+    GOVCheckSubPageNavigation::Register();
+    GOVSelectByDocDataFormat::Register();
 }
 }  // namespace
 

@@ -10,13 +10,8 @@
 #include "GOVCheckFileSpecs.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
-#include "GOVCheckNameEncoding.h"
-#include "GOVCheckNameTree.h"
-#include "GOVCheckPS.h"
 #include "GOVCheckPrintingOrder.h"
-#include "GOVCheckReferenceXObjects.h"
 #include "GOVCheckSeparatedPage.h"
-#include "GOVCheckSubPageNavigation.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GString.h"
@@ -25,16 +20,11 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
-        new GOVCheckPS(),
         new GOVCheckSeparatedPage(),
-        new GOVCheckNameEncoding(0),
         new GOVRemovePSX(),
         new GOVCheckExternalStreams(),
-        new GOVCheckReferenceXObjects(),
         new GOVCheckFileSpecs(0, 0),
-        new GOVCheckNameTree(GString("EmbeddedFiles")),
         new GOVCheckFileSpecKeys(),
-        new GOVCheckSubPageNavigation(),
         new GOVCheckDeviceNColorants(),
         new GOVCheckDeviceNProcessCS(),
         new GOVCheckPrintingOrder(),

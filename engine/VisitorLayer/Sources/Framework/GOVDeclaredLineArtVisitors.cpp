@@ -3,7 +3,6 @@
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
-#include "GOVCheckJavascript.h"
 #include "GOVCheckOPIType.h"
 #include "GOVCheckPageHasBlendCS.h"
 #include "GOVDeclaredVisitors.h"
@@ -28,7 +27,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVRemoveFormFields(),
         new GOVRemoveMarkedContent(),
         new GOVRemoveComprObjStreams(),
-        new GOVCheckJavascript(),
     };
     return made;
 }

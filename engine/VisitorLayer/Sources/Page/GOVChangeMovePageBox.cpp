@@ -19,9 +19,9 @@
 namespace {
 
 constexpr uint32_t kGOVMovePageBoxCategory = 16416;
-constexpr int32_t kGOVMovePageBoxName = 4310296;
+constexpr int32_t kGOVMovePageBoxName = 4310311;
 // Descriptions and messages by move type 0, 1, 2.
-constexpr int32_t kGOVMovePageBoxDescriptions = 4310297;
+constexpr int32_t kGOVMovePageBoxDescriptions = 4310312;
 constexpr int32_t kGOVMovePageBoxMessages = 4310684;
 constexpr int32_t kGOVMovePageBoxBoxWords = 4308604;
 constexpr int32_t kGOVMovePageBoxCornerWords = 4310270;

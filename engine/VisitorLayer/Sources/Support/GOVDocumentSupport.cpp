@@ -1,6 +1,7 @@
 #include "GOVDocumentSupport.h"
 
 #include "GADoc.h"
+#include "GAName.h"
 #include "GAShallowCloneStrategy.h"
 #include "GName.h"
 #include "GODBInterpreter.h"
@@ -34,6 +35,25 @@ int32_t CheckWord(const XAReportRecordCursor& record) {
 
 void WriteLine(int32_t word, const GString& text) {
     if (GODBInterpreter* interpreter = GODBInterpreter::Current()) interpreter->WriteMessage(word, text, 0);
+}
+
+bool NameEntryIs(const GADict& dict, const char* key, const char* name) {
+    GAObject value;
+    dict.Get(value, GName(key));
+    if (value.GetType() != kGAName) return false;
+    GBuffer text;
+    GAName(value).GetString(text);
+    return text == GBuffer(name);
+}
+
+bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId) {
+    const int32_t word = CheckWord(record);
+    if (GODBInterpreter* interpreter = GODBInterpreter::Current()) {
+        const RecordObject object = ReadRecordObject(record);
+        interpreter->WriteCountedObjectLine(word, GStringTable::GetString(textId), object.count, 1, object.page,
+                                            object.box, 0);
+    }
+    return word == kWordWarning;
 }
 
 GString FormatText(int32_t id, const GString& first, const GString& second, const GString& third) {

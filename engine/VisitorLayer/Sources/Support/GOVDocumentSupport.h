@@ -98,9 +98,15 @@ int32_t FixWord(const XAReportRecordCursor& record);
 int32_t CheckWord(const XAReportRecordCursor& record);
 // Writes the line through the current report interpreter, when there is one.
 void WriteLine(int32_t word, const GString& text);
+// Writes a check's line for one object: the severity word, the text, the
+// page and the object's place. Answers whether the line was a warning.
+bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId);
 // The text of the id with "%1".."%3" replaced by the given texts.
 GString FormatText(int32_t id, const GString& first = GString(), const GString& second = GString(),
                    const GString& third = GString());
+
+// Whether the dictionary's value under the key is the name given.
+bool NameEntryIs(const GADict& dict, const char* key, const char* name);
 
 // A copy of a stream's dictionary, for a new stream in the same document:
 // the same entries (objects they refer to stay shared) less the length and

@@ -9,6 +9,7 @@
 #include "GADoc.h"
 #include "GAName.h"
 #include "GOAnnotation.h"
+#include "GOVDocumentSupport.h"
 #include "GODocument.h"
 #include "GOPage.h"
 
@@ -54,15 +55,6 @@ void GOVJSDictsUnder(const GADict& dict, const char* key, std::vector<GAObject>&
             if (element.GetType() == kGADict) out.push_back(element);
         }
     }
-}
-
-bool GOVJSNameIs(const GADict& dict, const char* key, const char* name) {
-    GAObject value;
-    dict.Get(value, GName(key));
-    if (value.GetType() != kGAName) return false;
-    GBuffer text;
-    GAName(value).GetString(text);
-    return text == GBuffer(name);
 }
 
 }  // namespace
@@ -150,7 +142,7 @@ bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool
 
 bool IsJavaScriptAction(const GAObject& object) {
     return GOVActionWalk::ForEachChainedAction(
-        object, [](const GADict& action) { return GOVJSNameIs(action, "S", "JavaScript"); });
+        object, [](const GADict& action) { return GOVDocumentSupport::NameEntryIs(action, "S", "JavaScript"); });
 }
 
 void CheckActionEntry(const GAObject& container, const GName& key, JavaScriptActionHandler& handler) {
@@ -177,7 +169,7 @@ void WalkOutlineActions(const GAObject& item, JavaScriptActionHandler& handler) 
     GOVActionWalk::ForEachOutlineItem(item, [&](const GADict& each) { CheckActionEntry(each, GName("A"), handler); });
 }
 
-void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler) {
+void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler, bool withFormFields) {
     if (!document) return;
     GADict catalog;
     document->GetGADoc().GetCatalog(catalog);
@@ -196,6 +188,7 @@ void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& han
     catalog.Get(outlines, GName("Outlines"));
     WalkOutlineActions(outlines, handler);
     CheckActionEntry(catalog, GName("OpenAction"), handler);
+    if (!withFormFields) return;
     // The scripts of form fields (calculation, format, keystroke ...) hang
     // at the fields' own additional actions, which no page or annotation
     // reaches when the field is not itself a widget on a page: a removal of

@@ -41,9 +41,11 @@ void CheckAdditionalActions(const GAObject& actions, JavaScriptActionHandler& ha
 // ("First"), an item's children before the item itself.
 void WalkOutlineActions(const GAObject& item, JavaScriptActionHandler& handler);
 // The catalog's JavaScript name tree, its additional actions, the outline
-// items' actions, the open action, and then the additional actions of the
-// interactive form's fields and their kids, in this order.
-void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler);
+// items' actions, the open action, and then, unless `withFormFields` is
+// off, the additional actions of the interactive form's fields and their
+// kids, in this order. The checks leave the fields out: they meet the
+// fields that are on a page through their widget annotations.
+void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& handler, bool withFormFields = true);
 void SearchPageJavaScript(GOPage* page, JavaScriptActionHandler& handler);
 void SearchAnnotationJavaScript(GOAnnotation* annotation, JavaScriptActionHandler& handler);
 
