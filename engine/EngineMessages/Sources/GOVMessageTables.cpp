@@ -311,6 +311,19 @@ const GStringTableItem kGOVMessages1[] = {
     {308446, "Document contains bookmarks"},
     {308447, "Document contains article threads"},
     {308449, "Document contains marked content"},
+    // The object geometry, page content count and scaling checks.
+    {301115, "Graphic element overlaps with page\x92s safe type zone"},
+    {301117, "Number of pages is %1 %2"},
+    {301118, "Image is rotated"},
+    {301119, "Image is skewed"},
+    {301120, "Image is flipped horizontally"},
+    {301121, "XY scaling difference of image is %1 %"},
+    {301122, "Number of pages %1 %2"},
+    {301123, "Page scaling factor is used and is %1"},
+    {301125, "Page scaling factor is used and is not %1"},
+    {301130, "Page scaling factor is used"},
+    {301127, "Page scaling factor is not used"},
+    {301035, "Document contains pre-separated pages"},
 };
 
 // Names of interactive edits and action names.
@@ -419,6 +432,20 @@ const GStringTableItem kGOVMessages2[] = {
     {410472, "Check for custom transfer function for images"},
     {410473, "Check for all transfer functions"},
     {410474, "Check for all non-default transfer functions"},
+    // The object geometry, page content count and scaling checks.
+    {410532, "Check for rotated objects"},
+    {410533, "Check for skewed objects"},
+    {410534, "Check for flipped objects"},
+    {410535, "Check XY scaling difference"},
+    {410536, "Check page safe type zone"},
+    {410537, "Check if page scaling factor is used"},
+    {410538, "Check if page scaling factor is not used"},
+    {410539, "Check number of pages"},
+    {410541, "Check number of paths on page"},
+    {410542, "Number of paths on page must be %1 %2"},
+    {410496, "Check for Empty Pages"},
+    {410497, "Check for empty pages"},
+    {410498, "Check for pre-separated pages"},
     // Page sets, page boxes and moves.
     {400070, "Select pages"},
     {400071, "Select %1"},
@@ -467,6 +494,17 @@ const GStringTableItem kGOVMessages3[] = {
     {440026, "an odd number of"},
     {440027, "an even number of"},
     {440028, "a multiple of"},
+    // The page count check and the size selection.
+    {440029, "is"},
+    {440030, "even"},
+    {440031, "odd"},
+    {440032, "is not a multiple of"},
+    {440100, "<"},
+    {440101, "<="},
+    {440102, "="},
+    {440103, "!="},
+    {440104, ">="},
+    {440105, ">"},
     // Page sets, page boxes and moves.
     {440001, "less than or equal to"},
     {440002, "equal to"},
@@ -676,6 +714,8 @@ const GStringTableItem kGOVMessages4[] = {
     {494085, "larger than or equal to"},
     {494087, "Select by page size"},
     {494490, "Select by media box origin"},
+    {473490, "Select Empty Pages"},
+    {473491, "Select empty pages"},
     {494120, "Center page content"},
     {494121, "Move page content to corner"},
     {494122, "Shrink page content to fit"},
@@ -871,6 +911,13 @@ const GStringTableItem kGOVMessages4[] = {
     {494468, "Check for XFA forms"},
     {494454, "Check file identifiers in document XMP metadata"},
     {433310, "Select document if XMP file identifiers are not present"},
+    // The size selection.
+    {471400, "Select size"},
+    {471401, "Select object with %1 %2 %3"},
+    {471402, "Select objects of which"},
+    {471403, "is"},
+    {471405, "width"},
+    {471406, "height"},
 };
 
 // The preflight-profile panel.
@@ -1631,6 +1678,21 @@ const GStringTableItem kGOVMessages7[] = {
     {4309502, "marked content"},
     {4310215, "Document contains an XFA form"},
     {4310177, "Document XMP metadata is missing"},
+    // The object geometry, page content count and scaling checks.
+    {4301024, "Object is rotated"},
+    {4301113, "Object is skewed"},
+    {4301114, "Object is flipped horizontally"},
+    {4301115, "Graphic element overlaps page's safe type zone"},
+    {4301116, "Number of paths on page is %CompareOperator% %CompareValue%"},
+    {4301117, "Number of pages %Comparator% %ReferenceNumberOfPages%"},
+    {4301121, "XY scaling difference of image is %ScalingDifference%%%"},
+    {4301122, "Number of pages %IsOrIsNot% %OddOrEven%"},
+    {4301123, "Page scaling factor is used and is %ReferenceScalingFactor%"},
+    {4301125, "Page scaling factor is used and is not %ReferenceScalingFactor%"},
+    {4301130, "Page scaling factor is used"},
+    {4301127, "Page scaling factor is not used"},
+    {4301128, "Page is empty inside %PageBox%"},
+    {4301035, "Document contains pre-separated pages"},
     // Scaling, turning and fitting pages and objects, and moving and tidying page boxes.
     {4310670, "Rotate object"},
     {4310671, "Rotated object"},

@@ -109,6 +109,12 @@
 #include "GOVChangeFitPageToRowsCols.h"
 #include "GOVChangeCloseToPageEdge.h"
 #include "GOVCheckCloseToPageEdge.h"
+#include "GOVCheckEmptyPages.h"
+#include "GOVCheckNumPages.h"
+#include "GOVCheckNumberOfPathsOnPage.h"
+#include "GOVCheckRotated.h"
+#include "GOVCheckSafeTypeZone.h"
+#include "GOVCheckXYScalingDifference.h"
 #include "GOVCheckPageFormat.h"
 #include "GOVCheckPageOrientation.h"
 #include "GOVCheckPagesSameSize.h"
@@ -369,6 +375,14 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     };
     if (const auto* v = dynamic_cast<const GOVCheckCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
     if (const auto* v = dynamic_cast<const GOVChangeCloseToPageEdge*>(&visitor)) return edge(v->GetTuple());
+    if (const auto* v = dynamic_cast<const GOVCheckRotated*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckXYScalingDifference*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckEmptyPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckNumberOfPathsOnPage*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckSafeTypeZone*>(&visitor))
+        return list({to_string(v->GetPageBox()), real(v->GetLeft()), real(v->GetRight()), real(v->GetTop()),
+                     real(v->GetBottom()), v->GetMirror() ? "1" : "0", v->GetTextOnly() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckPageBox*>(&visitor))
         return list({to_string(v->GetBoxType()), real(v->GetRect().left), real(v->GetRect().bottom),
                      real(v->GetRect().right), real(v->GetRect().top), v->GetCheckSize() ? "1" : "0",

@@ -159,7 +159,7 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
     const std::string separated = GmCheck("GOVCheckSeparatedPage 3205 ()");
     const std::string flags = GmCheck("GOVCheckDocumentFlags 1161 (1, 1)");
     const std::string streams = GmCheck("GOVCheckComprObjStreams 3242 (0)");
-    const std::string scaling = GmCheck("GOVCheckScalingFactor -1 ()");
+    const std::string scaling = GmCheck("GOVCheckScalingFactor 3306 ()");
     const std::string removeStreams = GmFix("GOVRemoveComprObjStreams 3243 ()");
     const struct {
         void (*family)(const GmCompliance::Arguments&);

@@ -1,4 +1,4 @@
-// The font, text and image actions that profiles name and this build only
+// The font, text and colour range actions that profiles name and this build only
 // declares: registered under their identities, cloned and stored with their
 // arguments, and failing when they meet a document.
 #include <gtest/gtest.h>
@@ -27,8 +27,6 @@ TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {1035, "GOVUnEmbedFont", 1},          {1037, "GOVUnEmbedFont", 1},
         {1229, "GOVSelectColorRange", 4},
-        {1124, "GOVCheckRotated", 2},         {1125, "GOVCheckSkewed", 2},
-        {1126, "GOVCheckXYScalingDifference", 2}, {1127, "GOVCheckFlipped", 2},
     });
 }
 

@@ -84,7 +84,7 @@ TEST_F(GmPagePlacementBuilderTest, UnknownBoxesCountAsTheMediaBox) {
         const std::string box = std::to_string(row.box);
         EXPECT_EQ(Dump({{1005, "1"}, {8009, "1"}, {8010, row.stored}, {8011, "1"}, {8012, row.stored}}, result),
                   Lines({kSelectAll, "GOVCheckObjectOutsideBox -1 (" + box + ") level=2 signoff=0", kSelectAll,
-                         "GOVCheckSafeTypeZone -1 (" + box + ", 0, 0, 0, 0, 0, 0) level=2 signoff=0"}))
+                         "GOVCheckSafeTypeZone 3117 (" + box + ", 0, 0, 0, 0, 0, 0) level=2 signoff=0"}))
             << row.stored;
         EXPECT_EQ(result, row.result) << row.stored;
     }
@@ -95,11 +95,11 @@ TEST_F(GmPagePlacementBuilderTest, SafeZoneMarginsOnlyUnderMinusMargin) {
                            {8016, "7.250000"}, {8017, "-3"},      {8018, "1"},    {8019, "1"}};
     Settings without = margins;
     without[8013] = "0";
-    EXPECT_EQ(Dump(without), Lines({kSelectAll, "GOVCheckSafeTypeZone -1 (4, 0, 0, 0, 0, 1, 1) level=2 signoff=0"}));
+    EXPECT_EQ(Dump(without), Lines({kSelectAll, "GOVCheckSafeTypeZone 3117 (4, 0, 0, 0, 0, 1, 1) level=2 signoff=0"}));
     Settings with = margins;
     with[8013] = "1";
     with[8018] = "0";
-    EXPECT_EQ(Dump(with), Lines({kSelectAll, "GOVCheckSafeTypeZone -1 (4, 12.5, 10, 7.25, -3, 0, 1) level=2 signoff=0"}));
+    EXPECT_EQ(Dump(with), Lines({kSelectAll, "GOVCheckSafeTypeZone 3117 (4, 12.5, 10, 7.25, -3, 0, 1) level=2 signoff=0"}));
 }
 
 // The page-scaling and page-edge fixes come before every other category's
@@ -117,8 +117,8 @@ TEST_F(GmPagePlacementBuilderTest, PageSettingsFixesComeFirstAndChecksAfterThePa
                                     "GOVChangeCloseToPageEdge 4505 " + tuple + " level=1 signoff=0",
                                     "GOVSelectType 1220 ([25]) level=1 signoff=0", "GOVRemoveInvisible -1 () level=1 signoff=0"});
     EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
-    const std::string zone = "GOVCheckSafeTypeZone -1 (1, 0, 0, 0, 0, 0, 0) level=2 signoff=0\n";
-    const std::string checks = zone + "7 " + kSelectAll + "\n8 GOVCheckScalingFactor -1 () level=3 signoff=0\n9 " +
+    const std::string zone = "GOVCheckSafeTypeZone 3117 (1, 0, 0, 0, 0, 0, 0) level=2 signoff=0\n";
+    const std::string checks = zone + "7 " + kSelectAll + "\n8 GOVCheckScalingFactor 3306 () level=3 signoff=0\n9 " +
                                kSelectAll + "\n10 GOVCheckCloseToPageEdge 4504 " + tuple + " level=3 signoff=1\n";
     EXPECT_NE(dump.find(checks), std::string::npos) << dump;
     EXPECT_EQ(result, 0);
@@ -138,7 +138,7 @@ TEST_F(GmPagePlacementBuilderTest, ScalingFactorAndEdgeBoxValues) {
         int32_t result = -1;
         EXPECT_EQ(Dump(settings, result),
                   Lines({"GOVRemoveScalingFactor -1 (" + std::to_string(row.apply) + ") level=1 signoff=0", kSelectAll,
-                         "GOVCheckScalingFactor -1 () level=2 signoff=0", kSelectAll,
+                         "GOVCheckScalingFactor 3306 () level=2 signoff=0", kSelectAll,
                          "GOVCheckCloseToPageEdge 4504 (0, 0, 0, 0, 0, " + std::to_string(row.box) +
                              ", 0, 0, 0, 0, 0, 0) level=2 signoff=0"}))
             << row.s34202 << " " << row.s38026;
@@ -152,7 +152,7 @@ TEST_F(GmPagePlacementBuilderTest, EdgeFixNeedsItsCheckAndFixesAllowed) {
     EXPECT_EQ(Dump({{1033, "1"}, {38020, "1"}, {38033, "0"}}), Lines({kSelectAll, check}));
     EXPECT_EQ(Dump({{1033, "1"}, {38020, "0"}, {38033, "1"}}), "");
     EXPECT_EQ(Dump({{1033, "1"}, {38020, "1"}, {38033, "1"}, {34003, "1"}, {34201, "1"}, {2000, "1"}}),
-              Lines({kSelectAll, "GOVCheckScalingFactor -1 () level=2 signoff=0", kSelectAll, check}));
+              Lines({kSelectAll, "GOVCheckScalingFactor 3306 () level=2 signoff=0", kSelectAll, check}));
     EXPECT_EQ(Dump({{1033, "0"}, {38020, "1"}, {38033, "1"}, {34003, "1"}, {34201, "1"}}), "");
 }
 

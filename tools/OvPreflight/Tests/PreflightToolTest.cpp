@@ -597,6 +597,34 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     EXPECT_EQ(found, 1);
 }
 
+// An image placed with a third more height per pixel than width, checked
+// by a profile whose image position checks are on: the scaling difference
+// has its line with the difference filled in, the upright image is neither
+// rotated, skewed nor flipped; a page count that cannot be met is reported
+// for the document.
+TEST_F(PreflightToolTest, ImagePositionAndPageCountHitsShow) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("pdkids.pdf");
+    const Checked checked =
+        RunAndCheck(file, WriteProfile("images.qvp", {{1021, "1"}, {24000, "1"}, {24003, "1"}, {24004, "1"},
+                                                      {24005, "1"}, {24006, "1"}, {24007, "15"}, {1005, "1"},
+                                                      {8003, "1"}, {8004, "2"}, {8008, "4"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    std::string listed;
+    for (const ListingRow& row : checked.listing) {
+        listed += row.category + " | " + row.page + " | " + row.message + " | " + row.count + "\n";
+        EXPECT_EQ(row.message.find("%Scaling"), std::string::npos) << row.message;
+        EXPECT_EQ(row.message.find("is rotated"), std::string::npos) << row.message;
+        EXPECT_EQ(row.message.find("is skewed"), std::string::npos) << row.message;
+        EXPECT_EQ(row.message.find("is flipped"), std::string::npos) << row.message;
+    }
+    // pdfimages lists that image on page 41 at 75 x 100 pixels per inch.
+    EXPECT_NE(listed.find("warning | 41 | XY scaling difference of image is 33.59% (1x on page 41) | 1"),
+              std::string::npos)
+        << listed;
+    EXPECT_NE(listed.find("warning |  | Number of pages is not a multiple of 4"), std::string::npos) << listed;
+}
+
 // Text drawn under an ExtGState whose halftone is the name /Default: the
 // halftone check reports it for every element and for text and line art,
 // not for images (the scope setting 0 text and line art, 1 images, 2 all).

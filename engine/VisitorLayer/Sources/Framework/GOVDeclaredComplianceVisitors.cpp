@@ -11,7 +11,6 @@
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckNChannel.h"
 #include "GOVCheckPrintingOrder.h"
-#include "GOVCheckSeparatedPage.h"
 #include "GOVRemovePSX.h"
 #include "GOVSelectAnnotAppearanceContentsFromAnnot.h"
 #include "GString.h"
@@ -20,7 +19,6 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
     return {
         new GOVSelectAnnotAppearanceContentsFromAnnot(1),
-        new GOVCheckSeparatedPage(),
         new GOVRemovePSX(),
         new GOVCheckExternalStreams(),
         new GOVCheckFileSpecs(0, 0),

@@ -3,10 +3,6 @@
 #include <cstdio>
 
 #include "GOVChangeOptOnAllSeps.h"
-#include "GOVCheckFlipped.h"
-#include "GOVCheckRotated.h"
-#include "GOVCheckSkewed.h"
-#include "GOVCheckXYScalingDifference.h"
 #include "GOVRemoveInvisible.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectInRegion.h"
@@ -22,10 +18,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
     return {
         new GOVUnEmbedFont(0),
         new GOVUnEmbedFont(1),
-        new GOVCheckRotated(0, 0),
-        new GOVCheckSkewed(),
-        new GOVCheckFlipped(),
-        new GOVCheckXYScalingDifference(0),
         new GOVSelectColorRange(0.0, 1.0, 1, 520),
     };
 }

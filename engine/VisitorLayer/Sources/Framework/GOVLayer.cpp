@@ -21,6 +21,7 @@
 #include "GOVMessageTables.h"
 #include "GOVPageBoxVisitors.h"
 #include "GOVPageEdgeVisitors.h"
+#include "GOVObjectGeometryVisitors.h"
 #include "GOVPageGeometryVisitors.h"
 #include "GOVPrintersMarksVisitors.h"
 #include "GOVRegistrationBlock.h"
@@ -48,6 +49,7 @@ GTable<GOVRegistrationFunction>& GOVLayerFunctions() {
         own.Append(GOVPageBoxVisitors::MakeRegistration);
         own.Append(GOVPageEdgeVisitors::MakeRegistration);
         own.Append(GOVPageGeometryVisitors::MakeRegistration);
+        own.Append(GOVObjectGeometryVisitors::MakeRegistration);
         own.Append(GOVPrintersMarksVisitors::MakeRegistration);
         own.Append(GOVInformFilterFormatCompr::MakeRegistration);
         own.Append(GOVInformImages::MakeRegistration);

@@ -25,6 +25,7 @@
 #include "GOVSelectByPageBoxLayout.h"
 #include "GOVSelectByPageBoxProps.h"
 #include "GOVSelectDiffPageBoxes.h"
+#include "GOVSelectEmptyPageObj.h"
 #include "GOVSelectMediaBoxOrigin.h"
 #include "GOVSelectObjIfPageSel.h"
 #include "GOVSelectPageByNumberOfPaths.h"
@@ -47,6 +48,7 @@ void GOVPageBoxVisitors::Register() {
     GOVSelectObjIfPageSel::Register();
     GOVSelectPageIfObjSel::Register();
     GOVSelectPageByNumberOfPaths::Register();
+    GOVSelectEmptyPageObj::Register();
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
     GOVChangeMove::Register();

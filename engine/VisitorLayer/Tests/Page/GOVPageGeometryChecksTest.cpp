@@ -37,20 +37,7 @@ std::string GOVPGCBox(const std::string& width, const std::string& height, const
     return "/MediaBox [0 0 " + width + " " + height + "] " + more;
 }
 
-// Keeps the lines written to it.
-class GOVPGCInterpreter : public GODBInterpreter {
-public:
-    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t) override {
-        lines.push_back(std::to_string(severity) + " x" + std::to_string(count) + " " + govdoctest::UTF8(text));
-    }
-    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
-        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
-    }
-    void WriteObjectLine(int32_t severity, const GString& text, int32_t, int32_t, const Box&, int32_t) override {
-        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
-    }
-    std::vector<std::string> lines;
-};
+typedef govgeometry::LineInterpreter GOVPGCInterpreter;
 
 class GOVPageGeometryChecksTest : public govgeometry::GeometryTest {
 protected:

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "GODBInterpreter.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOVActor.h"
+#include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
@@ -25,6 +27,23 @@
 #include "GrReportDatabase.h"
 
 namespace govgeometry {
+
+// Keeps the report lines written to it: the severity word's id, "xN" for a
+// count, and the text.
+class LineInterpreter : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t) override {
+        lines.push_back(std::to_string(severity) + " x" + std::to_string(count) + " " + govdoctest::UTF8(text));
+    }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
+    }
+    void WriteObjectLine(int32_t severity, const GString& text, int32_t, int32_t, const GRectBase<double>&,
+                         int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
+    }
+    std::vector<std::string> lines;
+};
 
 // A file of one page per entry; each entry is what the page dictionary
 // holds besides its type and parent (a media box of 595 x 842 when it
