@@ -455,12 +455,16 @@ void GADocNativeImp::GetID(GBuffer& first, GBuffer& second) {
     second.Clear();
     const GAObject id = Factory().GetID();
     if (id.GetType() != kGAArray) return;
+    // Files carry IDs of one string or of other objects: an element that
+    // is missing or not a string reads as empty rather than failing every
+    // caller that only wants to tell files apart.
     const GAArray array(id);
-    GAString text;
-    array.GetString(text, 0);
-    text.GetBytes(first);
-    array.GetString(text, 1);
-    text.GetBytes(second);
+    GBuffer* parts[2] = {&first, &second};
+    for (int32_t i = 0; i < 2 && i < array.GetCount(); ++i) {
+        GAObject element;
+        array.Get(element, i);
+        if (element.GetType() == kGAString) GAString(element).GetBytes(*parts[i]);
+    }
 }
 
 void GADocNativeImp::SetID(const GBuffer& first, const GBuffer& second) {

@@ -299,6 +299,47 @@ TEST_F(DocNativeTest, VersionsComeFromTheHeaderAndTheCatalog) {
     doc.Close();
 }
 
+// Files carry IDs of one string or of other objects: what is there reads,
+// what is not reads as empty, and nothing throws.
+TEST_F(DocNativeTest, IdentifiersOfOneStringOrOtherObjects) {
+    const std::string path = NewPath("oneid.pdf", SimpleFile());
+    GADoc doc(doctest::Path(path));
+    GADict trailer = doctest::Native(doc)->Factory().GetTrailer();
+    struct Case {
+        const char* name;
+        std::function<GAObject()> make;
+        const char *first, *second;
+    };
+    const std::vector<Case> cases = {
+        {"one string",
+         [&] {
+             GAArray ids(doc, kGADirect);
+             ids.Append(GAString(doc, ToBuffer("only"), kGADirect));
+             return GAObject(ids);
+         },
+         "only", ""},
+        {"a number first",
+         [&] {
+             GAArray ids(doc, kGADirect);
+             ids.Append(GANumber(doc, 7, kGADirect));
+             ids.Append(GAString(doc, ToBuffer("two"), kGADirect));
+             return GAObject(ids);
+         },
+         "", "two"},
+        {"an empty array", [&] { return GAObject(GAArray(doc, kGADirect)); }, "", ""},
+        {"not an array", [&] { return GAObject(GAString(doc, ToBuffer("x"), kGADirect)); }, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        trailer.Put(GName("ID"), c.make());
+        GBuffer first, second;
+        EXPECT_NO_THROW(doc.GetID(first, second));
+        EXPECT_EQ(ToString(first), c.first);
+        EXPECT_EQ(ToString(second), c.second);
+    }
+    doc.Close();
+}
+
 TEST_F(DocNativeTest, IdentifiersAndUntrackedChanges) {
     const std::string path = NewPath("ids.pdf", SimpleFile());
     GADoc doc(doctest::Path(path));

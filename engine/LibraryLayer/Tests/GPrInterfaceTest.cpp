@@ -285,9 +285,9 @@ TEST_F(GPrInterfaceTest, CancelRecordsAndHandsBackTheResults) {
 }
 
 TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
-    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(4394));
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(4731));
     ASSERT_TRUE(dynamic_cast<GOVDeclaredVisitor*>(made.get()));
-    RunContent({4394, 2101});
+    RunContent({4731, 2101});
     int32_t count = 0;
     EXPECT_TRUE(fConfig->Validate(nullptr, count));
     EXPECT_EQ(count, 0);
@@ -295,7 +295,7 @@ TEST_F(GPrInterfaceTest, DeclaredCheckIsReportedOnceAndDoesNotFailTheRun) {
     GPrProcessInfo info;
     info.SetDocument(&document);
     EXPECT_EQ(Run(info), 0);
-    EXPECT_EQ(FailuresOf(info.GetReportStore(), 4394), 1u);
+    EXPECT_EQ(FailuresOf(info.GetReportStore(), 4731), 1u);
 }
 
 TEST_F(GPrInterfaceTest, AProfileRunKeepsACopyOfTheProfile) {

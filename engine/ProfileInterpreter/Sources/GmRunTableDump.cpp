@@ -81,6 +81,12 @@
 #include "GOVCheckObjectOutsideBox.h"
 #include "GOVCheckLineWidth.h"
 #include "GOVCheckMetadataConsistent.h"
+#include "GOVCheckInfoString.h"
+#include "GOVCheckMetaData.h"
+#include "GOVCheckTrappedFlag.h"
+#include "GOVCheckXFAForm.h"
+#include "GOVSelectByDocInfo.h"
+#include "GOVSelectByTrappedFlag.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckOptionalContent.h"
 #include "GOVCheckPDFXOutputIntent.h"
@@ -286,6 +292,19 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
     if (const auto* v = dynamic_cast<const GOVSelectByPDFVersion*>(&visitor))
         return list({to_string(v->GetVersionCode()), to_string(v->GetComparison())});
+    if (const auto* v = dynamic_cast<const GOVCheckInfoString*>(&visitor))
+        return list({to_string(v->GetInfoType()), to_string(v->GetOperation()), v->GetExactMatch() ? "1" : "0",
+                     GmDumpText(v->GetCompareString()), to_string(v->GetReadFrom())});
+    if (const auto* v = dynamic_cast<const GOVSelectByDocInfo*>(&visitor))
+        return list({to_string(v->GetInfoType()), to_string(v->GetOperation()), GmDumpText(v->GetCompareString()),
+                     v->GetExactMatch() ? "1" : "0", to_string(v->GetReadFrom())});
+    if (const auto* v = dynamic_cast<const GOVCheckTrappedFlag*>(&visitor))
+        return list({to_string(v->GetTrappedCode()), to_string(v->GetReadFrom())});
+    if (const auto* v = dynamic_cast<const GOVSelectByTrappedFlag*>(&visitor))
+        return list({to_string(v->GetTrappedCode()), to_string(v->GetReadFrom())});
+    if (const auto* v = dynamic_cast<const GOVCheckMetaData*>(&visitor)) return list({to_string(v->GetItem())});
+    if (const auto* v = dynamic_cast<const GOVCheckXFAForm*>(&visitor))
+        return list({v->GetLogNeedsRendering() ? "1" : "0"});
     auto metadata = [&](const GOVMetadataConsistency& m) {
         return list({m.checkStandardList ? "1" : "0", to_string(m.location), m.allowMultipleAuthors ? "1" : "0"});
     };

@@ -1094,7 +1094,6 @@ TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
                   select = GOVisitorBase::kFamilySelect;
     gmitest::ExpectDeclaredPrototypes({
         {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
-        {4394, "GOVCheckXFAForm", check},
     });
 }
 

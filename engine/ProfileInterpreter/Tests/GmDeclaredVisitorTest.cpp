@@ -9,10 +9,9 @@
 #include "GException.h"
 #include "GODocument.h"
 #include "GOVCheckModernCompression.h"
-#include "GOVCheckTrappedFlag.h"
+#include "GOVCheckInkCoverage.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVRegistry.h"
-#include "GOVSelectByTrappedFlag.h"
 #include "GOVSetReportContext.h"
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
@@ -28,29 +27,28 @@ class GmDeclaredVisitorTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmDeclaredVisitorTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {3109, "GOVSelectByTrappedFlag", 4}, {3125, "GOVCheckTrappedFlag", 2},
+        {4731, "GOVCheckInkCoverage", 2},
     });
 }
 
 TEST_F(GmDeclaredVisitorTest, ArgumentsLevelAndSignOffSurviveCloneAndStorage) {
-    GOVSelectByTrappedFlag check(3, 2);
+    GOVCheckInkCoverage check(320, 6, 12.5, 4);
     check.SetLevel(3);
     check.SetAllowSignOff(true);
     std::unique_ptr<GOVisitorBase> copy(check.Clone());
-    EXPECT_EQ(GmDumpVisitor(*copy), "GOVSelectByTrappedFlag 3109 (3, 2) level=3 signoff=1");
+    EXPECT_EQ(GmDumpVisitor(*copy), "GOVCheckInkCoverage 4731 (320, 6, 12.5, 4) highlight=2 level=3 signoff=1");
 
     GOValueDict stored = NewValues();
     check.SaveIdentity(stored);
-    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(3109));
+    std::unique_ptr<GOVisitorBase> loaded(GOVRegistry::Create(4731));
     ASSERT_TRUE(loaded);
     loaded->LoadIdentity(stored);
-    EXPECT_EQ(GmDumpVisitor(*loaded), "GOVSelectByTrappedFlag 3109 (3, 2) level=3 signoff=1");
+    EXPECT_EQ(GmDumpVisitor(*loaded), "GOVCheckInkCoverage 4731 (320, 6, 12.5, 4) highlight=2 level=3 signoff=1");
 }
 
 TEST_F(GmDeclaredVisitorTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
-    GOVSelectByTrappedFlag select(2, 1);
-    GOVCheckTrappedFlag check(2, 0);
-    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&select, &check}) {
+    GOVCheckInkCoverage check(300, 6, 0.0, 1);
+    for (GOVisitorBase* visitor : std::initializer_list<GOVisitorBase*>{&check}) {
         try {
             visitor->VisitDocument(fDocument);
             ADD_FAILURE() << GmDumpVisitor(*visitor);

@@ -252,7 +252,7 @@ TEST_F(GmRunChainTest, DatesFixReadsBackWithPdfinfo) {
 // compliance flag is failed.
 TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
     GOVTable table;
-    GmProfileVisitorBuilder(table, &Profile({{1000, "1"}, {3014, "1"}, {3015, "1"}}));
+    GmProfileVisitorBuilder(table, &Profile({{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}}));
     ASSERT_EQ(table.Count(), 2);
     auto* declared = dynamic_cast<GOVDeclaredVisitor*>(table.GetVisitors()[1]);
     ASSERT_TRUE(declared);
@@ -266,7 +266,7 @@ TEST_F(GmRunChainTest, ADeclaredCheckFailsTheRunThatReachesIt) {
     // The copy the actor ran shares the flag.
     EXPECT_TRUE(category.HasFailed());
     // The run's exception handling records the failure under the check.
-    EXPECT_TRUE(Hit(Run({{1000, "1"}, {3014, "1"}, {3015, "1"}}, *fDocument), 3125));
+    EXPECT_TRUE(Hit(Run({{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}}, *fDocument), 4731));
 }
 
 // The corpus files of the interactive-content chains.

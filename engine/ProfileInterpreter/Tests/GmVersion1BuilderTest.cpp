@@ -133,7 +133,7 @@ TEST_F(GmVersion1BuilderTest, DocumentAndPageSettingsInTheirOrder) {
                      "GOVCheckDocDataFormat 1167 (2) level=2 signoff=0",
                      "GOVCheckDocumentFlags 1162 (2, 1) level=3 signoff=0",
                      "GOVCheckDocumentFlags 1161 (1, 1) level=2 signoff=0",
-                     "GOVCheckInfoString 1160 (0, 3, 0, \"Acrobat PDFWriter\", 0) level=2 signoff=0",
+                     "GOVCheckInfoString 1160 (5, 3, 0, \"Acrobat PDFWriter\", 0) level=2 signoff=0",
                      "GOVCheckDocPermissions 1155 (1, 1) level=2 signoff=0",
                      "GOVCheckDocPermissions 1156 (4, 0) level=3 signoff=0",
                      "GOVCheckDocPermissions 1157 (5, 1) level=2 signoff=0",

@@ -438,8 +438,7 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     // The default profile's checks that may still be declared: each is
     // reported once, whichever of them this build has yet to run.
     const std::set<std::string> mayBeDeclared = {
-        "Failure (GOVCheckExternalLink", "Failure (GOVCheckPDFVersion", "Failure (GOVCheckModernCompression",
-        "Failure (GOVCheckTrappedFlag"};
+        "Failure (GOVCheckExternalLink", "Failure (GOVCheckPDFVersion", "Failure (GOVCheckModernCompression"};
     for (const std::string& check : declared) {
         EXPECT_EQ(declared.count(check), 1u) << check;
         EXPECT_EQ(mayBeDeclared.count(check), 1u) << check;
@@ -546,6 +545,56 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
         }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
+}
+
+// The document information, trapped flag and content kinds checks through
+// the tool: the default profile's trapped flag check (Unknown) on a file
+// without Trapped, and a profile that also asks for form fields and a
+// Producer that contains a word, on a form file.
+TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string trapped = "Document trapped flag is Unknown";
+    const Checked plain = RunAndCheck(CopyCorpusFile("annotation-line.pdf"));
+    int found = 0;
+    for (const ListingRow& row : plain.listing) found += Normal(row.message) == trapped;
+    EXPECT_EQ(found, 1);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    const std::string file = CopyCorpusFile("annotation-choice-widget.pdf");
+    const Checked checked = RunAndCheck(
+        file, WriteProfile("kinds.qvp", {{1026, "1"}, {29000, "1"}, {4012, "1"}, {4013, "0"}, {4014, "LiveCycle"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    for (const std::string& message :
+         {std::string("Document contains form fields"), std::string("Document Producer contains : LiveCycle"), trapped}) {
+        found = 0;
+        for (const ListingRow& row : checked.listing) found += Normal(row.message) == message;
+        EXPECT_EQ(found, 1) << message;
+        if (ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos) << message;
+    }
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+
+    // A file ID of one string still gives a run and its report.
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (const char* body : {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"}) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 4\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 4 /Root 1 0 R /ID [<0102>] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(In("oneid.pdf"), std::ios::binary) << pdf;
+    const Checked oneID = RunAndCheck(In("oneid.pdf"));
+    EXPECT_EQ(oneID.result.status, 1) << oneID.result.err;
+    found = 0;
+    for (const ListingRow& row : oneID.listing) found += Normal(row.message) == trapped;
+    EXPECT_EQ(found, 1);
 }
 
 // An image placed with a third more height per pixel than width, checked

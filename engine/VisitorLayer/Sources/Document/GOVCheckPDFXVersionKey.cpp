@@ -14,7 +14,7 @@ namespace {
 
 constexpr int32_t kGOVCheckXKName = 4310855;
 // The messages of the five problems in slot order.
-constexpr int32_t kGOVCheckXKMessages[5] = {4310850, 4310851, 4310852, 4310853, 4310854};
+constexpr int32_t kGOVCheckXKMessages[5] = {4310857, 4310851, 4310852, 4310853, 4310854};
 constexpr int32_t kGOVCheckXKOldLine = 4310856;
 
 }  // namespace

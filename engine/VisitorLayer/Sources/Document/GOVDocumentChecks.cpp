@@ -24,6 +24,14 @@
 #include "GOVCheckPDFXVersionKey.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVSelectByPDFVersion.h"
+#include "GOVCheckInfoString.h"
+#include "GOVSelectByDocInfo.h"
+#include "GOVCheckTrappedFlag.h"
+#include "GOVSelectByTrappedFlag.h"
+#include "GOVCheckMetaData.h"
+#include "GOVCheckXFAForm.h"
+#include "GOVCheckXMPFileIdentifiers.h"
+#include "GOVSelectXMPFileIdentifiers.h"
 #include "GOVSelectOCByName.h"
 #include "GOVSelectOptionalContent.h"
 #include "GOVCheckMetadataConsistent.h"
@@ -107,6 +115,14 @@ void GOVDocumentChecksRegister() {
     GOVCheckPDFXVersionKey::Register();
     GOVCheckPDFVersion::Register();
     GOVSelectByPDFVersion::Register();
+    GOVCheckInfoString::Register();
+    GOVSelectByDocInfo::Register();
+    GOVCheckTrappedFlag::Register();
+    GOVSelectByTrappedFlag::Register();
+    GOVCheckMetaData::Register();
+    GOVCheckXFAForm::Register();
+    GOVCheckXMPFileIdentifiers::Register();
+    GOVSelectXMPFileIdentifiers::Register();
     GOVCheckMetadataConsistent::Register();
     GOVSelectMetadataConsistent::Register();
     GOVCheckOptionalContent::Register();

@@ -3,7 +3,6 @@
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
-#include "GOVCheckMetaData.h"
 #include "GOVCheckOPIType.h"
 #include "GOVCheckPageHasBlendCS.h"
 #include "GOVDeclaredVisitors.h"
@@ -27,7 +26,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVRemoveMarkedContent(),
         new GOVRemoveComprObjStreams(),
     };
-    for (int32_t item = 0; item <= 4; ++item) made.push_back(new GOVCheckMetaData(item));
     return made;
 }
 

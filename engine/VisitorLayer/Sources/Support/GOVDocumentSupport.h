@@ -78,7 +78,7 @@ inline void StoreVersion(GOValueDict& stored, int32_t version) {
 enum RecordField : int32_t { kFieldLevel = 7, kFieldCount = 8, kFieldValue1 = 9, kFieldValue2 = 10, kFieldValue3 = 11 };
 // The value fields of the records that earlier versions of the PDF/X checks
 // stored; field 9 of those records is the object's area.
-enum OldRecordField : int32_t { kFieldOldValue1 = 16, kFieldOldValue2 = 17 };
+enum OldRecordField : int32_t { kFieldOldValue1 = 16, kFieldOldValue2 = 17, kFieldOldValue3 = 18 };
 constexpr int32_t kWordFixed = 301000;
 constexpr int32_t kWordWarning = 301001;
 constexpr int32_t kWordError = 301002;
