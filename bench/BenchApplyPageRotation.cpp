@@ -6,19 +6,9 @@
 
 #include <string>
 
+#include "BenchPageFix.h"
 #include "BenchPdfSupport.h"
-#include "GADocSaveParams.h"
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
-#include "GODocument.h"
-#include "GOVActor.h"
 #include "GOVChangeApplyPageRotation.h"
-#include "GOVScope.h"
-#include "GOVSelectOperator.h"
-#include "GOVTable.h"
-#include "GPathName.h"
-#include "GrReportDatabase.h"
-#include "GrReportLayerStart.h"
 
 namespace {
 
@@ -45,37 +35,8 @@ bool BenchApplyRotationWritePages(const std::string& path, int pages) {
 }
 
 void BM_ApplyPageRotation(benchmark::State& state) {
-    const int pages = static_cast<int>(state.range(0));
-    ovbench::ScratchFolder scratch("ovbench-apply-rotation");
-    const std::string path = scratch.Path() + "/pages.pdf";
-    const std::string saved = scratch.Path() + "/saved.pdf";
-    if (scratch.Path().empty() || !BenchApplyRotationWritePages(path, pages)) {
-        state.SkipWithError("could not write the document");
-        return;
-    }
-    RegisterFileLayer();
-    if (!GrReportLayerStart()) {
-        state.SkipWithError("the report layer does not start");
-        return;
-    }
-    const double ms = ovbench::TimeOurs(state, [&] {
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GODocument document{GPathName(path.c_str())};
-        GOVTable chain;
-        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-        auto* fix = new GOVChangeApplyPageRotation();
-        fix->SetLevel(2);
-        chain.Append(fix);
-        GOVDefaultActor actor;
-        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
-    });
-    state.counters["page"] = pages;
-    state.counters["ours_ms"] = ms;
-    state.counters["ours_ms_per_page"] = ms / pages;
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
+    ovbench::RunPageFix(state, "ovbench-apply-rotation", BenchApplyRotationWritePages,
+                        [] { return new GOVChangeApplyPageRotation(); });
 }
 
 BENCHMARK(BM_ApplyPageRotation)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);

@@ -7,20 +7,10 @@
 
 #include <string>
 
+#include "BenchPageFix.h"
 #include "BenchPdfSupport.h"
-#include "GADocSaveParams.h"
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
-#include "GODocument.h"
 #include "GOPage.h"
-#include "GOVActor.h"
 #include "GOVChangeTransformPage.h"
-#include "GOVScope.h"
-#include "GOVSelectOperator.h"
-#include "GOVTable.h"
-#include "GPathName.h"
-#include "GrReportDatabase.h"
-#include "GrReportLayerStart.h"
 
 namespace {
 
@@ -46,37 +36,9 @@ bool BenchTransformWritePages(const std::string& path, int pages) {
 }
 
 void BenchTransformRun(benchmark::State& state, int32_t operation) {
-    const int pages = static_cast<int>(state.range(0));
-    ovbench::ScratchFolder scratch("ovbench-transform");
-    const std::string path = scratch.Path() + "/pages.pdf";
-    const std::string saved = scratch.Path() + "/saved.pdf";
-    if (scratch.Path().empty() || !BenchTransformWritePages(path, pages)) {
-        state.SkipWithError("could not write the document");
-        return;
-    }
-    RegisterFileLayer();
-    if (!GrReportLayerStart()) {
-        state.SkipWithError("the report layer does not start");
-        return;
-    }
-    const double ms = ovbench::TimeOurs(state, [&] {
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GODocument document{GPathName(path.c_str())};
-        GOVTable chain;
-        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-        auto* fix = new GOVChangeTransformPage(operation, 0, GRectBase<double>(), GOPage::kMediaBox, true);
-        fix->SetLevel(2);
-        chain.Append(fix);
-        GOVDefaultActor actor;
-        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    ovbench::RunPageFix(state, "ovbench-transform", BenchTransformWritePages, [operation] {
+        return new GOVChangeTransformPage(operation, 0, GRectBase<double>(), GOPage::kMediaBox, true);
     });
-    state.counters["page"] = pages;
-    state.counters["ours_ms"] = ms;
-    state.counters["ours_ms_per_page"] = ms / pages;
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
 void BM_TransformPageScaleToFit(benchmark::State& state) {
