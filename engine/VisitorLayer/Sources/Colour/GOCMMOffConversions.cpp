@@ -77,9 +77,13 @@ GOConversionSettings GOCMMOffSettings(GOElement* element) {
 // The components of `values` (those of `source`) in `target`; false when
 // the conversion gives nothing.
 bool GOCMMOffConvertValues(GOColorSpaceResource* source, GOColorSpaceResource* target,
-                           const GOConversionSettings& settings, const GTable<double>& values, GTable<double>& out) {
+                           const GOConversionSettings& settings, const GTable<double>& values, GTable<double>& out,
+                           GOColorSpaceResource* lab = nullptr) {
     const GOColorSpec color(source, new GOColorNValue(values));
-    GOConversionResult result = ConvertColor(color, target, settings);
+    bool changed = false;
+    GOConversionResult result = lab && target && target->GetColorSpaceType() == GOColorSpaceResource::kSeparation
+                                    ? ConvertToSeparationTint(color, target, lab, settings, changed)
+                                    : ConvertColor(color, target, settings);
     out.RemoveAll();
     if (result.IsEmpty() || !result.color->GetValue()) return false;
     result.color->GetValue()->AppendComponents(out);
@@ -92,8 +96,8 @@ bool GOCMMOffConvertValues(GOColorSpaceResource* source, GOColorSpaceResource* t
 // Converts every pixel from the space its source delivers into the target.
 class GOCMMOffPixelFilter : public GOImageChainingFilter {
 public:
-    GOCMMOffPixelFilter(GOColorSpaceResource* target, const GOConversionSettings& settings)
-        : fTarget(target), fSettings(settings) {}
+    GOCMMOffPixelFilter(GOColorSpaceResource* target, const GOConversionSettings& settings, GOColorSpaceResource* lab)
+        : fTarget(target), fLab(lab), fSettings(settings) {}
 
     int32_t GetNumberOfComponents() override { return GOCMMOffComponents(fTarget.Get()); }
     GOColorSpaceResource* GetColorSpace() override { return fTarget.Get(); }
@@ -113,7 +117,7 @@ public:
             if (found == fCache.end()) {
                 pixel.RemoveAll();
                 for (double v : key) pixel.Append(v);
-                if (!GOCMMOffConvertValues(source, fTarget.Get(), fSettings, pixel, converted))
+                if (!GOCMMOffConvertValues(source, fTarget.Get(), fSettings, pixel, converted, fLab.Get()))
                     throw GOSimpleException(1116001);
                 if (fCache.size() >= kGOCMMOffPixelCache) fCache.clear();
                 found = fCache.emplace(key, std::vector<double>(converted.Data(), converted.Data() + n)).first;
@@ -125,6 +129,7 @@ public:
 
 private:
     GSharedObject<GOColorSpaceResource> fTarget;
+    GSharedObject<GOColorSpaceResource> fLab;
     GOConversionSettings fSettings;
     std::map<std::vector<double>, std::vector<double>> fCache;
 };
@@ -145,8 +150,8 @@ private:
 class GOCMMOffShadingFunction : public GFunction {
 public:
     GOCMMOffShadingFunction(GFunction* functions, GOColorSpaceResource* source, GOColorSpaceResource* target,
-                            const GOConversionSettings& settings)
-        : fFunctions(functions), fSource(source), fTarget(target), fSettings(settings) {
+                            const GOConversionSettings& settings, GOColorSpaceResource* lab)
+        : fFunctions(functions), fSource(source), fTarget(target), fLab(lab), fSettings(settings) {
         for (int32_t i = 0; i < GOCMMOffComponents(target); ++i) {
             fRange.Append(0.0);
             fRange.Append(1.0);
@@ -155,7 +160,7 @@ public:
     void Evaluate(const GTable<double>& in, GTable<double>& out) const override {
         GTable<double> colour;
         fFunctions->Evaluate(in, colour);
-        if (!GOCMMOffConvertValues(fSource, fTarget, fSettings, colour, out)) {
+        if (!GOCMMOffConvertValues(fSource, fTarget, fSettings, colour, out, fLab)) {
             out.RemoveAll();
             for (int32_t i = 0; i < GOCMMOffComponents(fTarget); ++i) out.Append(0.0);
         }
@@ -172,6 +177,7 @@ private:
     std::unique_ptr<GFunction> fFunctions;
     GOColorSpaceResource* fSource;
     GOColorSpaceResource* fTarget;
+    GOColorSpaceResource* fLab;
     GOConversionSettings fSettings;
     GTable<double> fRange;
 };
@@ -225,20 +231,30 @@ bool ConvertColorCMMOff(GOElement* element, const GOColorSpec& color, GOColorSpa
 }
 
 bool ConvertImageColorCMMOff(GOColorSpaceResource* space, GOImageInterface* image) {
+    GOCMMOffLevel level;
+    return ConvertImageToSpace(space, image, nullptr);
+}
+
+bool ConvertImageToSpace(GOColorSpaceResource* space, GOImageInterface* image, GOColorSpaceResource* lab) {
     if (!space || !image) return false;
     if (image->IsImageMask()) {
         GOColorSpec mask(image->GetMaskColor());
         if (!mask.GetValue() && image->GetMaskColorValue()) mask.SetValue(image->GetMaskColorValue()->Clone());
-        GOColorSpec converted;
-        if (!ConvertColorCMMOff(image->GetElement(), mask, space, converted)) return false;
-        image->SetMaskColor(converted);
+        GOConversionResult converted = ConvertImageColor(image->GetElement(), mask, space, lab, nullptr);
+        if (converted.IsEmpty()) return false;
+        image->SetMaskColor(*converted.color);
         return true;
     }
-    GOCMMOffLevel level;
-    return image->ApplyFilter(new GOCMMOffPixelFilter(space, GOCMMOffSettings(image->GetElement())));
+    return image->ApplyFilter(new GOCMMOffPixelFilter(space, GOCMMOffSettings(image->GetElement()), lab));
 }
 
 GSharedObject<GOShadingResource> ConvertShadingColorCMMOff(GOColorSpaceResource* space, GOShadingResource* shading) {
+    GOCMMOffLevel level;
+    return ConvertShadingToSpace(space, shading, nullptr);
+}
+
+GSharedObject<GOShadingResource> ConvertShadingToSpace(GOColorSpaceResource* space, GOShadingResource* shading,
+                                                       GOColorSpaceResource* lab) {
     if (!space || !shading || !shading->GetImp()) return {};
     GOColorSpaceResource* source = shading->GetColorSpace();
     if (!source) return {};
@@ -246,10 +262,11 @@ GSharedObject<GOShadingResource> ConvertShadingColorCMMOff(GOColorSpaceResource*
     imp->LoadFunctions();
     std::unique_ptr<GFunction> functions(imp->CreateFunctionAdapter());
     if (!functions || functions->GetInputCount() < 1 || functions->GetInputCount() > 2) return {};
-    GOCMMOffLevel level;
-    const GOConversionSettings settings = GOCMMOffSettings(nullptr);
+    GOConversionSettings settings = GOCMMOffSettings(nullptr);
+    settings.category = 6;
+    settings.strict = GCColorManipulation::Instance().IsColorManaged(settings.category);
     const int32_t inputs = functions->GetInputCount();
-    GOCMMOffShadingFunction composed(functions.release(), source, space, settings);
+    GOCMMOffShadingFunction composed(functions.release(), source, space, settings, lab);
     const GSampledFunction sampled(composed, inputs == 1 ? kGOCMMOffSamples1D : kGOCMMOffSamples2D);
     const GADoc document = GOCMMOffCurrentDoc(shading->GetObject());
     const GOFunctionType0 written(document, sampled);
@@ -267,7 +284,7 @@ GSharedObject<GOShadingResource> ConvertShadingColorCMMOff(GOColorSpaceResource*
     const GTable<double>& background = shading->GetBackground();
     if (background.Count() > 0) {
         GTable<double> converted;
-        if (GOCMMOffConvertValues(source, space, settings, background, converted)) {
+        if (GOCMMOffConvertValues(source, space, settings, background, converted, lab)) {
             GAArray values(dict.GetDoc(), kGADirect);
             for (int32_t i = 0; i < converted.Count(); ++i) values.Append(GANumber(dict.GetDoc(), converted[i], kGADirect));
             dict.Put(GName("Background"), values);

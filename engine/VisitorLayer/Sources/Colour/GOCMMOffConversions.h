@@ -45,6 +45,13 @@ bool ConvertImageColorCMMOff(GOColorSpaceResource* space, GOImageInterface* imag
 // converted.
 GSharedObject<GOShadingResource> ConvertShadingColorCMMOff(GOColorSpaceResource* space, GOShadingResource* shading);
 
+// The same conversions under the colour-management settings as they stand:
+// the image and the shading copy in `space`; a Separation target is reached
+// by comparing lightness in `lab` when it is given, else as gray.
+bool ConvertImageToSpace(GOColorSpaceResource* space, GOImageInterface* image, GOColorSpaceResource* lab);
+GSharedObject<GOShadingResource> ConvertShadingToSpace(GOColorSpaceResource* space, GOShadingResource* shading,
+                                                       GOColorSpaceResource* lab);
+
 // The conversions of process colours into the process DeviceN space of one
 // document. The space is made once per document and kept.
 class ProcessDeviceNConversions {

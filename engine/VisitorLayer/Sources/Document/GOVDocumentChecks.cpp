@@ -56,6 +56,7 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeProcessToSpot.h"
 #include "GOVChangeOverprint.h"
@@ -142,6 +143,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVChangeColorSet::Register();
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
