@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "GADoc.h"
+#include "GCColorManipulation.h"
 #include "GAObject.h"
 #include "GOCMMOffConversions.h"
 #include "GODBInterpreter.h"
@@ -207,7 +208,8 @@ GOColorSpec GOVChangeColorSet::SnapColor(const GOColorSpec& color, int32_t categ
     GOColorSet::ConversionOptions options;
     options.category = category;
     options.sourceFlag = stroke ? 0 : 1;
-    options.strict = true;
+    // Missing profiles are errors only where colour management is on.
+    options.strict = GCColorManipulation::Instance().IsColorManaged(category);
     GOColorSpec snapped =
         GOColorSet::FindNearest(*direct, options, fAllowBlack, fColors, LabSpace(), GOVCSCurrentDoc());
     if (!snapped.HasColorSpace()) return snapped;

@@ -58,6 +58,10 @@ public:
     // the current document, made once per document.
     GOColorSpaceResource* GetBlackSeparation();
 
+    // The configurations of the colour-space changes and of the overprint
+    // mode changes; null before the run's first record.
+    GrRecordConfiguration* GetRemappedConfiguration() const { return fRemapped; }
+    GrRecordConfiguration* GetModeConfiguration() const { return fModeChanged; }
     bool GetChangeFill() const { return fChangeFill; }
     bool GetChangeStroke() const { return fChangeStroke; }
 
