@@ -253,6 +253,12 @@ TEST_F(GOVSeparationFixesTest, OverprintOnAllSeparationsImagesAndGrayShadings) {
     ASSERT_EQ(bytes.Length(), 2);
     EXPECT_EQ(static_cast<unsigned char>(bytes.CString()[0]), 255);
     EXPECT_EQ(static_cast<unsigned char>(bytes.CString()[1]), 0);
+    // The saved file holds what the fix made, as qpdf reads it.
+    const std::string saved = Save(*document, "saved.pdf");
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf is not installed";
+    std::string report;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, report), 0) << report;
+    EXPECT_NE(report.find("No syntax or stream encoding errors"), std::string::npos) << report;
 }
 
 TEST_F(GOVSeparationFixesTest, OverprintOnAllSeparationsStoredFormAndActionListRun) {
