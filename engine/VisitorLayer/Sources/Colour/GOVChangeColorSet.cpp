@@ -14,6 +14,7 @@
 #include "GOColorValue.h"
 #include "GOContext.h"
 #include "GODocument.h"
+#include "GOFunction.h"
 #include "GOImage.h"
 #include "GOImageInterface.h"
 #include "GOInlineImage.h"
@@ -159,14 +160,15 @@ bool GOVChangeColorSet::WriteRecordReport(XAReportRecordCursor& record) {
 void GOVChangeColorSet::PrepareRun() {
     GOVDefaultChange::PrepareRun();
     fLab = nullptr;
+    fImageCache.clear();
 }
 
 void GOVChangeColorSet::FinishRun() {
     // The entries serve the next run as well; the spaces they made belong
     // to this run's document.
     fLab = nullptr;
-    for (int32_t i = 0; i < fColors.Count(); ++i)
-        if (fColors[i].IsSpot()) fColors[i].SetSpotName(GBuffer(fColors[i].GetSpotName()));
+    fImageCache.clear();
+    for (int32_t i = 0; i < fColors.Count(); ++i) fColors[i].DropSpotColorSpace();
     GOVDefaultChange::FinishRun();
 }
 
@@ -304,13 +306,30 @@ int32_t GOVChangeColorSet::ChangeInlineImage(GOInlineImage* object) {
     return changed || replaced ? 3 : 0;
 }
 
-// A converted image XObject is converted where it is stored: its other
-// uses find it in the target space already.
+// Every use of an image XObject under the same rendering intent takes the
+// one converted XObject; the conversion applied the use's transfer
+// functions, so the element keeps none.
 int32_t GOVChangeColorSet::ChangeImage(GOImage* object) {
+    if (!object) return 0;
     GOProcessingStrategy* strategy = GetWalkStrategy();
     const bool replaced = strategy && strategy->TakeReplaced();
+    GSharedObject<GOImageResource> original(object->GetImageResource());
+    const GBuffer intent = object->GetRenderingIntent();
+    for (const ConvertedImage& cached : fImageCache) {
+        if (cached.original.Get() != original.Get() || !(cached.intent == intent)) continue;
+        object->SetImageResource(cached.converted.Get());
+        object->SetTransferFunctions(GTable<GOFunction*>());
+        LogHit();
+        return 3;
+    }
     const bool changed = SnapImage(object);
-    if (changed) LogHit();
+    if (changed) {
+        if (!object->IsImageMask()) {
+            fImageCache.push_back({original, intent, GSharedObject<GOImageResource>(object->GetImageResource())});
+            object->SetTransferFunctions(GTable<GOFunction*>());
+        }
+        LogHit();
+    }
     return changed || replaced ? 3 : 0;
 }
 

@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "GBuffer.h"
 #include "GOColorSet.h"
+#include "GOImageResource.h"
 #include "GOColorSpaceResource.h"
 #include "GOVChange.h"
 #include "GSharedObject.h"
@@ -79,8 +81,17 @@ private:
     bool SnapImage(GOImageInterface* image);
     GOColorSpaceResource* LabSpace();
 
+    // An image XObject converted in this run, under the rendering intent of
+    // its use, and the XObject that replaced it.
+    struct ConvertedImage {
+        GSharedObject<GOImageResource> original;
+        GBuffer intent;
+        GSharedObject<GOImageResource> converted;
+    };
+
     bool fAllowBlack;
     GOColorSetEntries fColors;
+    std::vector<ConvertedImage> fImageCache;
     int32_t fImages;
     GSharedObject<GOColorSpaceResource> fLab;
 };

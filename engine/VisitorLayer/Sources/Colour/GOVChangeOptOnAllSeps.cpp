@@ -6,6 +6,7 @@
 #include "GOCMMOffConversions.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
+#include "GOColorValue.h"
 #include "GOContext.h"
 #include "GODocument.h"
 #include "GOElement.h"

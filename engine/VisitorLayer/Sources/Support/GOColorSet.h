@@ -28,6 +28,8 @@ public:
     void SetSpotName(const GBuffer& name);
     bool IsSpot() const { return fSpot; }
     const GBuffer& GetSpotName() const { return fSpotName; }
+    // Forgets the space made for a document; the next need makes one anew.
+    void DropSpotColorSpace() { fSpotSpace = nullptr; }
     // Null for a process entry. Otherwise a Separation space of the name
     // whose DeviceCMYK alternate gives the entry's inks at full tint, made on
     // first need and kept; a space kept for another document is replaced by

@@ -6,11 +6,18 @@
 // from such files.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "GADict.h"
+#include "GADoc.h"
+#include "GDict.h"
+#include "GInStream.h"
 #include "GOColorSet.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -23,15 +30,20 @@
 #include "GOPath.h"
 #include "GOShading.h"
 #include "GOShadingResource.h"
+#include "GOValueDict.h"
 #include "GOSpecialColorSpace.h"
 #include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeProcessToSpot.h"
 #include "GOVFixtureSupport.h"
+#include "GOVActor.h"
 #include "GOVRegistry.h"
+#include "GOVScope.h"
+#include "GOVTable.h"
 #include "GOZeroColorants.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "GrRecordConfiguration.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "OvTestSupport.h"
@@ -160,6 +172,47 @@ protected:
         EXPECT_TRUE(loaded);
         if (loaded) loaded->LoadIdentity(stored, file.GetContainer());
         return loaded;
+    }
+    // The fix saved into an action-list file, read back from it and run by
+    // the actor over every page of the document.
+    void RunFromList(GOVisitorBase& fix, const std::string& name, GODocument& document) {
+        std::unique_ptr<GOVisitorBase> loaded = ThroughActionList(fix, name);
+        ASSERT_TRUE(loaded);
+        GOVTable chain;
+        chain.Append(loaded.release());
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+    }
+    // The value of a plate at the middle of page 1 as Ghostscript's
+    // separations show it (0 no ink, 255 full).
+    int32_t PlateAtCentre(const std::string& pdf, const std::string& stem, const std::string& plate) {
+        const std::string pattern = fScratch.File(stem + "%d.tif");
+        EXPECT_EQ(ovtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep", "-r18", "-o",
+                                   pattern, pdf}),
+                  0);
+        std::string value;
+        EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c",
+                                          "import sys; from PIL import Image; im = Image.open(sys.argv[1]); "
+                                          "w, h = im.size; print(255 - im.getpixel((w // 2, h // 2)))",
+                                          fScratch.File(stem + "1(" + plate + ").tif")},
+                                         value),
+                  0);
+        return std::atoi(value.c_str());
+    }
+    // Ghostscript's ink coverage of every page: C M Y K per page.
+    static std::vector<double> InkCoverage(const std::string& pdf) {
+        std::string out;
+        ovtest::RunToolCapture({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=inkcov", "-o", "-", pdf}, out);
+        std::vector<double> values;
+        std::istringstream lines(out);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.find("CMYK") == std::string::npos) continue;
+            std::istringstream fields(line);
+            double c, m, y, k;
+            if (fields >> c >> m >> y >> k) values.insert(values.end(), {c, m, y, k});
+        }
+        return values;
     }
     // The stored values of the file's first action.
     GOValueDict Stored(const std::string& name, std::unique_ptr<GmActionListFile>& keep) {
@@ -481,9 +534,88 @@ TEST_F(GOVSeparationFixesTest, ColourSetImagesAndStoredKeys) {
         GBuffer name;
         EXPECT_TRUE(stored.GetBytes(15, name));
         EXPECT_EQ(GBufferToStdString(name), "Gold");
-        auto document = OpenPage("/Im1 Do /Im0 Do");
+        auto document = OpenPage("/Im1 Do /Im0 Do /Im0 Do");
         govdoctest::RunVisitorOverPages(*fix, *document);
         EXPECT_EQ(ImageSpace(*document, 0), c.indexed);
         EXPECT_EQ(ImageSpace(*document, 1), c.cmyk);
+        // The second use takes the XObject the first one was converted to.
+        auto* first = dynamic_cast<GOImage*>(At(*document, 1));
+        auto* second = dynamic_cast<GOImage*>(At(*document, 2));
+        ASSERT_TRUE(first && second);
+        EXPECT_EQ(first->GetImageResource(), second->GetImageResource());
+    }
+}
+
+// An overprinting gray square over cyan: Ghostscript's cyan plate loses its
+// ink under the square until the fix made the square a Black separation;
+// then only the black plate receives the gray.
+TEST_F(GOVSeparationFixesTest, OverprintedGrayPrintsOnTheBlackPlateAlone) {
+    if (!ovtest::HaveTool("gs") || !govdoctest::HavePython("PIL")) GTEST_SKIP() << "gs or PIL missing";
+    auto document = Open("gray.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+                                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState "
+                                      "<< /G0 5 0 R >> >> /Contents 4 0 R >>",
+                                      Stream("", "1 0 0 0 k 0 0 100 100 re f /G0 gs 0.5 g 25 25 50 50 re f"),
+                                      kOverprint});
+    const std::string before = Save(*document, "gray-before.pdf");
+    GOVChangeOptOnAllSeps fix(true, true);
+    RunFromList(fix, "gray.kxl", *document);
+    const std::string after = Save(*document, "gray-after.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", after}), 0);
+    EXPECT_LT(PlateAtCentre(before, "gb", "Cyan"), 32);
+    EXPECT_GT(PlateAtCentre(after, "ga", "Cyan"), 224);
+    const int32_t black = PlateAtCentre(after, "gk", "Black");
+    EXPECT_GT(black, 96);
+    EXPECT_LT(black, 160);
+}
+
+// Magenta over cyan, overprinting under overprint mode 0: the cyan plate is
+// knocked out until the process colour became DeviceN with "None" for the
+// channels it leaves at zero.
+TEST_F(GOVSeparationFixesTest, NoneChannelsLeaveThePlatesBelow) {
+    if (!ovtest::HaveTool("gs") || !govdoctest::HavePython("PIL")) GTEST_SKIP() << "gs or PIL missing";
+    auto document = Open("magenta.pdf", {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+                                         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << "
+                                         "/ExtGState << /G0 5 0 R >> >> /Contents 4 0 R >>",
+                                         Stream("", "/G0 gs 1 0 0 0 k 0 0 100 100 re f 0 1 0 0 k 25 25 50 50 re f"),
+                                         kOverprint});
+    const std::string before = Save(*document, "magenta-before.pdf");
+    GOVChangeProcessToSpot fix(0);
+    RunFromList(fix, "magenta.kxl", *document);
+    const std::string after = Save(*document, "magenta-after.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", after}), 0);
+    EXPECT_LT(PlateAtCentre(before, "mb", "Cyan"), 32);
+    EXPECT_GT(PlateAtCentre(after, "ma", "Cyan"), 224);
+    EXPECT_GT(PlateAtCentre(after, "mm", "Magenta"), 224);
+}
+
+// Real files through both fixes: the saved files pass qpdf's check and
+// Ghostscript's ink coverage is what it was (the fixes change spaces, not
+// the inks the colours ask for).
+TEST_F(GOVSeparationFixesTest, CorpusFilesKeepTheirInkCoverage) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("gs") || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "corpus or tools missing";
+    for (const char* name : {"type4psfunc.pdf", "issue9017_reduced.pdf", "cmykjpeg.pdf"}) {
+        const std::string path = corpus + "/" + name;
+        const std::vector<double> before = InkCoverage(path);
+        ASSERT_FALSE(before.empty()) << name;
+        for (int32_t which = 0; which < 2; ++which) {
+            SCOPED_TRACE(std::string(name) + (which ? " overprint" : " process"));
+            std::unique_ptr<GODocument> document(new GODocument(GPathName(path.c_str())));
+            GOVChangeProcessToSpot process(0);
+            GOVChangeOptOnAllSeps overprint(true, true);
+            RunFromList(which ? static_cast<GOVisitorBase&>(overprint) : process, "corpus.kxl", *document);
+            const std::string saved = Save(*document, std::string(which ? "o-" : "p-") + name);
+            std::string report;
+            EXPECT_NE(ovtest::RunToolCapture({"qpdf", "--check", saved}, report), 2) << report;
+            if (which == 0) {
+                // The process colours are DeviceN colours now.
+                std::string qdf;
+                ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}, qdf);
+                EXPECT_NE(qdf.find("/DeviceN"), std::string::npos);
+            }
+            const std::vector<double> after = InkCoverage(saved);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i) EXPECT_NEAR(after[i], before[i], 0.002) << i;
+        }
     }
 }
