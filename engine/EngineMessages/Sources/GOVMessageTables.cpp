@@ -484,6 +484,8 @@ const GStringTableItem kGOVMessages2[] = {
     {410551, "Check document info"},
     {410552, "Check document %1"},
     {410422, "Check document trapped flag"},
+    {410675, "Overprint on all separations"},
+    {410688, "Convert process to DeviceN"},
 };
 
 // Value words of the action editors.
@@ -959,8 +961,6 @@ const GStringTableItem kGOVMessages4[] = {
     {471403, "is"},
     {471405, "width"},
     {471406, "height"},
-    {410675, "Overprint on all separations"},
-    {410688, "Convert process to DeviceN"},
     {492797, "Line %1: No fill or stroke color selected"},
     {492800, "Snap color to color set"},
 };

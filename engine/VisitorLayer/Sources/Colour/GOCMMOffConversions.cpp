@@ -45,6 +45,8 @@ constexpr size_t kGOCMMOffPixelCache = 4096;
 constexpr int32_t kGOCMMOffSamples1D = 256;
 constexpr int32_t kGOCMMOffSamples2D = 33;
 
+int32_t GOCMMOffType(GOColorSpaceResource* space) { return space ? space->GetColorSpaceType() : 0; }
+
 int32_t GOCMMOffComponents(GOColorSpaceResource* space) {
     auto* uniform = dynamic_cast<GOUniformColorSpace*>(space);
     return uniform ? uniform->GetComponentCount() : 0;
@@ -245,7 +247,17 @@ bool ConvertImageToSpace(GOColorSpaceResource* space, GOImageInterface* image, G
         image->SetMaskColor(*converted.color);
         return true;
     }
-    return image->ApplyFilter(new GOCMMOffPixelFilter(space, GOCMMOffSettings(image->GetElement()), lab));
+    // A space the conversion cannot leave is left before any data is
+    // rewritten.
+    GOColorSpaceResource* source = image->GetColorSpace();
+    if (GOCMMOffType(source) == GOColorSpaceResource::kIndexed) source = source->GetBaseSpace();
+    const int32_t components = GOCMMOffComponents(source);
+    if (components < 1) return false;
+    GTable<double> probe, converted;
+    for (int32_t i = 0; i < components; ++i) probe.Append(0.0);
+    const GOConversionSettings settings = GOCMMOffSettings(image->GetElement());
+    if (!GOCMMOffConvertValues(source, space, settings, probe, converted, lab)) return false;
+    return image->ApplyFilter(new GOCMMOffPixelFilter(space, settings, lab));
 }
 
 GSharedObject<GOShadingResource> ConvertShadingColorCMMOff(GOColorSpaceResource* space, GOShadingResource* shading) {
