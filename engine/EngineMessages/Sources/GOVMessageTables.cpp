@@ -328,6 +328,7 @@ const GStringTableItem kGOVMessages1[] = {
     {301127, "Page scaling factor is not used"},
     {301035, "Document contains pre-separated pages"},
     {308465, "Color management is not present"},
+    {308503, "Changed color to the nearest color in the required color set"},
 };
 
 // Names of interactive edits and action names.
@@ -483,6 +484,8 @@ const GStringTableItem kGOVMessages2[] = {
     {410551, "Check document info"},
     {410552, "Check document %1"},
     {410422, "Check document trapped flag"},
+    {410675, "Overprint on all separations"},
+    {410688, "Convert process to DeviceN"},
 };
 
 // Value words of the action editors.
@@ -958,6 +961,8 @@ const GStringTableItem kGOVMessages4[] = {
     {471403, "is"},
     {471405, "width"},
     {471406, "height"},
+    {492797, "Line %1: No fill or stroke color selected"},
+    {492800, "Snap color to color set"},
 };
 
 // The preflight-profile panel.
@@ -1781,6 +1786,10 @@ const GStringTableItem kGOVMessages7[] = {
     {4310942, "Media box origin is not at coordinates 0,0"},
     {4310943, "Graphic element lies completely outside %BoxType%"},
     {4310944, "custom box"},
+    {4308503, "Changed color to the nearest color in the required color set"},
+    {4309519, "Remapped %ActualColorType% to %RequiredColorType%, %OverprintAction%"},
+    {4309525, "keeping overprint"},
+    {4310730, "Converted process colors to DeviceN"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -18,6 +18,8 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangeColorSet.h"
+#include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeOverprint.h"
 #include "GOVChangePDFAVersionKey.h"
@@ -320,6 +322,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
+    if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
+        return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),

@@ -111,11 +111,11 @@ TEST_F(GmTextBuilderTest, BlackTextFixReplacesTheCheck) {
               Numbered({{kSelectAll, kTextObjects}, ColorSelection(true, 1),
                         {Selected("GOVSelectByOverprint 2103 (0, 999)"), kAnd,
                          "GOVChangeOverprint 1016 (2, 999, 2) level=1 signoff=0",
-                         "GOVChangeOptOnAllSeps -1 (1, 0) level=1 signoff=0", kTextObjects},
+                         "GOVChangeOptOnAllSeps 4321 (1, 0) level=1 signoff=0", kTextObjects},
                         ColorSelection(true, 2),
                         {Selected("GOVSelectByOverprint 2103 (999, 0)"), kAnd,
                          "GOVChangeOverprint 1016 (999, 2, 2) level=1 signoff=0",
-                         "GOVChangeOptOnAllSeps -1 (0, 1) level=1 signoff=0"}}));
+                         "GOVChangeOptOnAllSeps 4321 (0, 1) level=1 signoff=0"}}));
 }
 
 TEST_F(GmTextBuilderTest, WhiteTextCheckAndFix) {

@@ -56,6 +56,9 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangeColorSet.h"
+#include "GOVChangeOptOnAllSeps.h"
+#include "GOVChangeProcessToSpot.h"
 #include "GOVChangeOverprint.h"
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
@@ -140,6 +143,9 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVChangeColorSet::Register();
+    GOVChangeOptOnAllSeps::Register();
+    GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();

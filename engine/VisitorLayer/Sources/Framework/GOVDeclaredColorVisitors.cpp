@@ -1,6 +1,5 @@
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeColorSet.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
@@ -32,7 +31,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
-        new GOVChangeColorSet(),
         new GOVCheckColorSet(),
         new GOVChangeRemoveNChannel(6),
         new GOVChangeApplyTR(0xC400),
