@@ -21,22 +21,8 @@ namespace {
 using goimgfiltertest::ReadAllValues;
 using goimgfiltertest::ValuesSource;
 
-class GOImageColorFiltersTest : public gocolortest::ColorTest {
+class GOImageColorFiltersTest : public goimgfiltertest::FilterTest {
 protected:
-    void SetUp() override {
-        ColorTest::SetUp();
-        GOFunctionType4::InitOperatorTable();
-    }
-    void TearDown() override {
-        fKept.clear();
-        ColorTest::TearDown();
-    }
-    GOColorSpaceResource* Space(const GAObject& object) {
-        GOColorSpaceResource* space = GOObjectFactory::GetInstance()->CreateColorSpace(object, false);
-        EXPECT_NE(space, nullptr);
-        fKept.emplace_back(space);
-        return space;
-    }
     GAStream Calculator(int32_t inputs, int32_t outputs, const char* code) {
         GAArray domain(fDoc, kGADirect), range(fDoc, kGADirect);
         for (int32_t i = 0; i < inputs; ++i) domain.Append(Num(0)), domain.Append(Num(1));
@@ -44,8 +30,6 @@ protected:
         return GAStream(fDoc, Dict({{"FunctionType", Num(4)}, {"Domain", domain}, {"Range", range}}), GBuffer(code),
                         GTable<GAFilter>(), 0);
     }
-
-    std::vector<GSharedObject<GOColorSpaceResource>> fKept;
 };
 
 TEST_F(GOImageColorFiltersTest, InvertingTakesTheComplementWithinEachRange) {

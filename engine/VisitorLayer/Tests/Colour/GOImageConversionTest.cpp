@@ -21,6 +21,7 @@
 #include "GOColorValue.h"
 #include "GOFunctionType4.h"
 #include "GOImage.h"
+#include "GOImageFilterTestSupport.h"
 #include "GOImageResource.h"
 #include "GOImageTestSupport.h"
 #include "GOObjectFactory.h"
@@ -37,30 +38,11 @@ std::vector<double> GOICTValues(const GOColorSpec& color) {
     return std::vector<double>(out.Data(), out.Data() + out.Count());
 }
 
-class GOImageConversionTest : public gocolortest::ColorTest {
+class GOImageConversionTest : public goimgfiltertest::FilterTest {
 protected:
-    void SetUp() override {
-        ColorTest::SetUp();
-        GOFunctionType4::InitOperatorTable();
-        fFactory = GOObjectFactory::GetInstance();
-        GCColorManagement::Start();
-        GCColorManipulation::Instance().ResetLevels();
-        GCColorManipulation::Instance().PushLevel();
-        GCConverterFactory::Install(1);
-    }
     void TearDown() override {
-        GCColorManipulation::Instance().ResetLevels();
-        GCConverterFactory::Install(1);
-        GCColorManagement::Stop();
         fImages.clear();
-        fKept.clear();
-        ColorTest::TearDown();
-    }
-    GOColorSpaceResource* Space(const GAObject& object) {
-        GOColorSpaceResource* space = fFactory->CreateColorSpace(object, false);
-        EXPECT_NE(space, nullptr);
-        fKept.emplace_back(space);
-        return space;
+        FilterTest::TearDown();
     }
     GAStream Stream(int32_t width, int32_t height, int32_t bits, const GAObject& space, const std::vector<uint8_t>& bytes,
                     std::initializer_list<std::pair<const char*, GAObject>> more = {}) {
@@ -79,9 +61,7 @@ protected:
         return GOICTBytes(goimgtest::ReadAll(*stream));
     }
 
-    GOObjectFactory* fFactory = nullptr;
     std::vector<std::unique_ptr<goimgtest::ResourceImage>> fImages;
-    std::vector<GSharedObject<GOColorSpaceResource>> fKept;
 };
 
 TEST_F(GOImageConversionTest, AStencilMaskConvertsItsPaintColour) {

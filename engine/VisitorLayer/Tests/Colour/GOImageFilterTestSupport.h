@@ -1,5 +1,7 @@
 #pragma once
-// What the image filter tests share: a head of a chain that delivers fixed
+// What the image filter tests share: a fixture with the colour engine
+// started (device formulas until a test turns colour management on) and
+// calculator functions available, and a head of a chain that delivers fixed
 // values in a given space, a given number of pixels at most per read, and
 // counts the reads made of it.
 #include <algorithm>
@@ -7,10 +9,48 @@
 #include <utility>
 #include <vector>
 
+#include "GCColorManipulation.h"
+#include "GCConverter.h"
+#include "GCSettingsContext.h"
+#include "GOColorTestSupport.h"
+#include "GOFunctionType4.h"
 #include "GOImageFilter.h"
+#include "GOObjectFactory.h"
+#include "GSharedObject.h"
 #include "GTable.h"
 
 namespace goimgfiltertest {
+
+class FilterTest : public gocolortest::ColorTest {
+protected:
+    void SetUp() override {
+        ColorTest::SetUp();
+        GOFunctionType4::InitOperatorTable();
+        fFactory = GOObjectFactory::GetInstance();
+        GCColorManagement::Start();
+        GCColorManipulation::Instance().ResetLevels();
+        GCColorManipulation::Instance().PushLevel();
+        GCConverterFactory::Install(1);
+    }
+    void TearDown() override {
+        GCColorManipulation::Instance().ResetLevels();
+        GCConverterFactory::Install(1);
+        GCCallbackConverter::Install(nullptr);
+        GCColorManagement::Stop();
+        fKept.clear();
+        ColorTest::TearDown();
+    }
+    // A space of the object, kept until the test ends.
+    GOColorSpaceResource* Space(const GAObject& object) {
+        GOColorSpaceResource* space = fFactory->CreateColorSpace(object, false);
+        EXPECT_NE(space, nullptr);
+        fKept.emplace_back(space);
+        return space;
+    }
+
+    GOObjectFactory* fFactory = nullptr;
+    std::vector<GSharedObject<GOColorSpaceResource>> fKept;
+};
 
 class ValuesSource : public GOImageFilter {
 public:

@@ -39,31 +39,8 @@ using goimgfiltertest::ValuesSource;
 const char kGOVCFSRGB[] = "/usr/share/color/icc/sRGB.icc";
 const char kGOVCFCMYK[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
 
-class GOVColorConversionFilterTest : public gocolortest::ColorTest {
+class GOVColorConversionFilterTest : public goimgfiltertest::FilterTest {
 protected:
-    void SetUp() override {
-        ColorTest::SetUp();
-        GOFunctionType4::InitOperatorTable();
-        fFactory = GOObjectFactory::GetInstance();
-        GCColorManagement::Start();
-        GCColorManipulation::Instance().ResetLevels();
-        GCColorManipulation::Instance().PushLevel();
-        GCConverterFactory::Install(1);
-    }
-    void TearDown() override {
-        GCColorManipulation::Instance().ResetLevels();
-        GCConverterFactory::Install(1);
-        GCCallbackConverter::Install(nullptr);
-        GCColorManagement::Stop();
-        fKept.clear();
-        ColorTest::TearDown();
-    }
-    GOColorSpaceResource* Space(const GAObject& object) {
-        GOColorSpaceResource* space = fFactory->CreateColorSpace(object, false);
-        EXPECT_NE(space, nullptr);
-        fKept.emplace_back(space);
-        return space;
-    }
     GOColorSpaceResource* Lab() {
         return Space(Arr({Name("Lab"), Dict({{"WhitePoint", Numbers({0.9642, 1, 0.8249})},
                                              {"Range", Numbers({-128, 127, -128, 127})}})},
@@ -101,8 +78,6 @@ protected:
         return values;
     }
 
-    GOObjectFactory* fFactory = nullptr;
-    std::vector<GSharedObject<GOColorSpaceResource>> fKept;
 };
 
 // Batches stop at the batch size whatever is asked, and every pixel is the
