@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GAFilter.h"
 #include "GAStream.h"
 #include "GOColorInvertingFilter.h"
 #include "GOColorTestSupport.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "GAFilter.h"
 #include "GAStream.h"
 #include "GCColorManipulation.h"
 #include "GCConverter.h"
