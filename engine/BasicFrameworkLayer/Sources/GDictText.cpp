@@ -23,13 +23,17 @@ locale_t GDictTextCLocale() {
 
 }  // namespace
 
-bool GDictTextRead(const GString& text, GDictTextEntries& out) {
+bool GDictTextReadAvailable(const GString& text, GDictTextEntries& out) {
     out.RemoveAll();
     GBuffer bytes;
     text.ConvertTo(bytes, GUTF8Encoding::Instance());
     GMemoryInStream stream(bytes);
     GBin2TextStream reader(stream, GUTF8Encoding::Instance());
-    if (GDictBufferReader<GString, GString>::ReadBlock(reader, out)) return true;
+    return GDictBufferReader<GString, GString>::ReadBlock(reader, out);
+}
+
+bool GDictTextRead(const GString& text, GDictTextEntries& out) {
+    if (GDictTextReadAvailable(text, out)) return true;
     out.RemoveAll();
     return false;
 }
