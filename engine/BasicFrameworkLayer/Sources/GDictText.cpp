@@ -10,7 +10,7 @@
 #include "GBuffer.h"
 #include "GDictBufferReader.h"
 #include "GMemoryInStream.h"
-#include "GMemoryOutStream.h"
+#include "GTableText.h"
 #include "GText2BinStream.h"
 #include "GUTF8Encoding.h"
 
@@ -39,14 +39,7 @@ bool GDictTextRead(const GString& text, GDictTextEntries& out) {
 }
 
 void GDictTextWrite(const GDictTextEntries& entries, GString& out) {
-    GBuffer bytes;
-    {
-        GMemoryOutStream stream(bytes);
-        GText2BinStream writer(stream, GUTF8Encoding::Instance());
-        GDictTextWriteBlock(writer, entries);
-        stream.Flush();
-    }
-    out.Assign(bytes, GUTF8Encoding::Instance());
+    out = GTextOfBlock([&entries](GText2BinStream& text) { GDictTextWriteBlock(text, entries); });
 }
 
 void GDictTextWriteBlock(GText2BinStream& text, const GDictTextEntries& entries) {

@@ -32,15 +32,19 @@ void GTableTextRead(const GString& text, GTable<GString>& out, int32_t maxRecord
     }
 }
 
-void GTableTextWrite(const GTable<GString>& records, GString& out) {
+GString GTextOfBlock(const std::function<void(GText2BinStream&)>& write) {
     GBuffer bytes;
     {
         GMemoryOutStream stream(bytes);
         GText2BinStream writer(stream, GUTF8Encoding::Instance());
-        GTableTextWriteBlock(writer, records);
+        write(writer);
         stream.Flush();
     }
-    out.Assign(bytes, GUTF8Encoding::Instance());
+    return GString(bytes, GUTF8Encoding::Instance());
+}
+
+void GTableTextWrite(const GTable<GString>& records, GString& out) {
+    out = GTextOfBlock([&records](GText2BinStream& text) { GTableTextWriteBlock(text, records); });
 }
 
 void GTableTextWriteBlock(GText2BinStream& text, const GTable<GString>& records) {

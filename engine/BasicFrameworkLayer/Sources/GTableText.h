@@ -10,6 +10,7 @@
 // Texts are written and read in UTF-8, which equals ASCII for every text
 // made of ASCII characters only.
 #include <cstdint>
+#include <functional>
 #include <limits>
 
 #include "GString.h"
@@ -29,3 +30,7 @@ void GTableTextRead(const GString& text, GTable<GString>& out,
 void GTableTextWrite(const GTable<GString>& records, GString& out);
 // The same text written onto a text stream, in the stream's encoding.
 void GTableTextWriteBlock(GText2BinStream& text, const GTable<GString>& records);
+
+// What `write` puts on a UTF-8 text stream, as a string: the list and the
+// dictionary texts are made this way.
+GString GTextOfBlock(const std::function<void(GText2BinStream&)>& write);

@@ -233,13 +233,7 @@ int32_t GOVChangeRemapAltCS::ChangeColorSpaceResource(GOColorSpaceResource* spac
     }
 }
 
-int32_t GOVChangeRemapAltCS::ReportReplaced() {
-    if (!GetWalkStrategy()->TakeReplaced()) return 0;
-    LogHit();
-    return 3;
-}
-
-int32_t GOVChangeRemapAltCS::ChangeShading(GOShading*) { return ReportReplaced(); }
-int32_t GOVChangeRemapAltCS::ChangeImageInterface(GOImageInterface*) { return ReportReplaced(); }
-int32_t GOVChangeRemapAltCS::ChangeText(GOText*) { return ReportReplaced(); }
-int32_t GOVChangeRemapAltCS::ChangePath(GOPath*) { return ReportReplaced(); }
+int32_t GOVChangeRemapAltCS::ChangeShading(GOShading*) { return ReportReplacedResources(); }
+int32_t GOVChangeRemapAltCS::ChangeImageInterface(GOImageInterface*) { return ReportReplacedResources(); }
+int32_t GOVChangeRemapAltCS::ChangeText(GOText*) { return ReportReplacedResources(); }
+int32_t GOVChangeRemapAltCS::ChangePath(GOPath*) { return ReportReplacedResources(); }

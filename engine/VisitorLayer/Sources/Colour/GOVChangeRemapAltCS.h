@@ -70,7 +70,6 @@ private:
     GOColorSpaceResource* CopyForRun(GOColorSpaceResource* space);
     // Gives a Separation the DeviceCMYK alternate and a ramp to the values.
     static void SetLinearAlternate(GOSeparationSpace& separation, const GOVCMYKColorEntry& values);
-    int32_t ReportReplaced();
 
     GTable<GOVCMYKColorLibrary> fMapping;
     GTable<GSharedObject<GOColorSpaceResource>> fCopies;

@@ -141,13 +141,7 @@ int32_t GOVChangeRemoveNChannel::ChangeColorSpaceResource(GOColorSpaceResource* 
     }
 }
 
-int32_t GOVChangeRemoveNChannel::ReportReplaced() {
-    if (!GetWalkStrategy()->TakeReplaced()) return 0;
-    LogHit();
-    return 3;
-}
-
-int32_t GOVChangeRemoveNChannel::ChangeShading(GOShading*) { return ReportReplaced(); }
-int32_t GOVChangeRemoveNChannel::ChangeImageInterface(GOImageInterface*) { return ReportReplaced(); }
-int32_t GOVChangeRemoveNChannel::ChangeText(GOText*) { return ReportReplaced(); }
-int32_t GOVChangeRemoveNChannel::ChangePath(GOPath*) { return ReportReplaced(); }
+int32_t GOVChangeRemoveNChannel::ChangeShading(GOShading*) { return ReportReplacedResources(); }
+int32_t GOVChangeRemoveNChannel::ChangeImageInterface(GOImageInterface*) { return ReportReplacedResources(); }
+int32_t GOVChangeRemoveNChannel::ChangeText(GOText*) { return ReportReplacedResources(); }
+int32_t GOVChangeRemoveNChannel::ChangePath(GOPath*) { return ReportReplacedResources(); }

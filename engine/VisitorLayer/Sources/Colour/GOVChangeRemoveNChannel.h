@@ -59,8 +59,6 @@ public:
     GrRecordConfiguration* GetFailedConfiguration() const { return fFailed; }
 
 private:
-    int32_t ReportReplaced();
-
     int32_t fTypes;
     GrRecordConfiguration* fFailed = nullptr;
     GTable<GSharedObject<GOColorSpaceResource>> fCopies;
