@@ -214,3 +214,29 @@ TEST_F(GOVCMYKColorLibraryTest, ATableOfLibrariesIsOneListTextOfLibraryTexts) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of a stored table of libraries reads without failing, and a
+// library read from a cut text never holds more than the whole text gave.
+TEST_F(GOVCMYKColorLibraryTest, EveryCutOfAStoredTableReads) {
+    GTable<GOVCMYKColorLibrary> libraries;
+    libraries.Append(GOVCMYKColorLibrary());
+    libraries[0].SetName(GOVCLString("Cut \"here\""));
+    libraries[0].Add(GOVCLString("Back\\slash"), 0.5, 0, 0, 0);
+    libraries[0].Add(GOVCLString("Caf\xc3\xa9"), 0, 0.5, 0, 0);
+    libraries.Append(GOVCMYKColorLibrary());
+    libraries[1].Add(GOVCLString("Tab\tname"), 0, 0, 0.5, 0);
+    GString text;
+    GOVCMYKColorLibrary::TableToText(libraries, text);
+    GBuffer bytes;
+    text.ConvertTo(bytes, GUTF8Encoding::Instance());
+    for (int32_t cut = 0; cut <= bytes.Length(); ++cut) {
+        GTable<GOVCMYKColorLibrary> read;
+        GOVCMYKColorLibrary::TableFromText(GString(bytes.Mid(0, cut), GUTF8Encoding::Instance()), read);
+        ASSERT_LE(read.Count(), 2) << cut;
+        for (int32_t i = 0; i < read.Count(); ++i) ASSERT_LE(read[i].GetCount(), 2) << cut;
+    }
+}
+
+}  // namespace
