@@ -28,6 +28,7 @@
 #include "GOVChangePDFXOutputIntent.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckPDFAFileStructure.h"
@@ -257,6 +258,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
         return list({to_string(v->GetPurpose())});
     if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveNChannel*>(&visitor))
+        return list({to_string(v->GetDeviceNTypes())});
     if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
         return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckModernCompression*>(&visitor))

@@ -6,7 +6,6 @@
 #include "GOVChangeRemoveBG.h"
 #include "GOVChangeRemoveHT.h"
 #include "GOVChangeRemoveHTP.h"
-#include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeRemoveTR.h"
 #include "GOVChangeRemoveUCR.h"
 #include "GOVChangeRenderingIntent.h"
@@ -32,7 +31,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
         new GOVCheckColorSet(),
-        new GOVChangeRemoveNChannel(6),
         new GOVChangeApplyTR(0xC400),
         new GOVSelectByRenderingIntent(GString(), 0x4FFC00, 6969),
         new GOVCheckRenderingIntent(0x4FFC00, GString(), 6973),
