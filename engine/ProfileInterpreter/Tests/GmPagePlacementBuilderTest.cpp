@@ -115,7 +115,7 @@ TEST_F(GmPagePlacementBuilderTest, PageSettingsFixesComeFirstAndChecksAfterThePa
     const std::string tuple = "(1, 2, 3, 4, 1, 5, 5.5, 6, 7, 8, 0, 1)";
     const std::string head = Lines({"GOVRemoveScalingFactor -1 (1) level=1 signoff=0",
                                     "GOVChangeCloseToPageEdge 4505 " + tuple + " level=1 signoff=0",
-                                    "GOVSelectType 1220 ([25]) level=1 signoff=0", "GOVRemoveInvisible -1 () level=1 signoff=0"});
+                                    "GOVSelectType 1220 ([25]) level=1 signoff=0", "GOVRemoveInvisible 3139 () level=1 signoff=0"});
     EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
     const std::string zone = "GOVCheckSafeTypeZone 3117 (1, 0, 0, 0, 0, 0, 0) level=2 signoff=0\n";
     const std::string checks = zone + "7 " + kSelectAll + "\n8 GOVCheckScalingFactor 3306 () level=3 signoff=0\n9 " +

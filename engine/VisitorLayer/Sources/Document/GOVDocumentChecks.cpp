@@ -1,3 +1,4 @@
+#include "GOVRemoveFormFields.h"
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
@@ -217,6 +218,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckActions::Register();
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
+    GOVRemoveFormFields::Register();
     GOVCheckJavascript::Register();
     GOVCheckPS::Register();
     GOVCheckReferenceXObjects::Register();

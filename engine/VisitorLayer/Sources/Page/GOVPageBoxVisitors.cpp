@@ -1,3 +1,4 @@
+#include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
 #include "GOVChangeAngle.h"
@@ -63,6 +64,7 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePosition::Register();
     GOVChangeMove::Register();
     GOVChangeMoveBoxToOrigin::Register();
+    GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();
     GOVChangeRotate::Register();
     GOVChangeRotateSelection::Register();
