@@ -1,3 +1,4 @@
+#include "GOVAddArbitraryObject.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
@@ -63,6 +64,7 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
     GOVChangeMove::Register();
+    GOVAddArbitraryObject::Register();
     GOVChangeMoveBoxToOrigin::Register();
     GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();
