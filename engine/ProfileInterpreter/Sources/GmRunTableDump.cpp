@@ -7,6 +7,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "GOVRemoveEmptyPages.h"
+#include "GOVRemoveScalingFactor.h"
 #include "GOVActionChecks.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVAnnotationSelections.h"
@@ -392,6 +394,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckXYScalingDifference*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumPages*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckEmptyPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVRemoveEmptyPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVRemoveScalingFactor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumberOfPathsOnPage*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSafeTypeZone*>(&visitor))
         return list({to_string(v->GetPageBox()), real(v->GetLeft()), real(v->GetRight()), real(v->GetTop()),

@@ -1,3 +1,4 @@
+#include "GOVRemoveFormFields.h"
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
@@ -223,6 +224,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckActions::Register();
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
+    GOVRemoveFormFields::Register();
     GOVCheckJavascript::Register();
     GOVCheckPS::Register();
     GOVCheckReferenceXObjects::Register();

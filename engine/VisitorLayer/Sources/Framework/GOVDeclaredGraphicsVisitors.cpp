@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "GOVRemoveInvisible.h"
 #include "GOVSelectColorRange.h"
 #include "GOVUnEmbedFont.h"
 
