@@ -62,11 +62,10 @@ protected:
     }
 
     static void Run(GODocument& document, const GOVisitorBase& action) {
-        GTable<GOVisitorBase*> expansion;
-        action.AppendExpansion(expansion);
+        // The actor expands the action into its program.
         GOVTable chain;
         chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-        for (int32_t i = 0; i < expansion.Count(); ++i) chain.Append(expansion[i]);
+        chain.Append(action.Clone());
         GOVDefaultActor actor;
         actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
     }

@@ -71,11 +71,10 @@ protected:
     }
 
     static void Run(GODocument& document, const GOVAddPageNumber& action) {
-        GTable<GOVisitorBase*> expansion;
-        action.AppendExpansion(expansion);
+        // The actor expands the action into its program.
         GOVTable chain;
         chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-        for (int32_t i = 0; i < expansion.Count(); ++i) chain.Append(expansion[i]);
+        chain.Append(action.Clone());
         GOVDefaultActor actor;
         actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
     }
@@ -108,19 +107,18 @@ protected:
         return out;
     }
 
-    // What the last run wrote on a page, its texts joined.
-    static std::string Added(GODocument& document, int32_t index) {
+    // What the run wrote on a page after its `original` texts, joined. (The
+    // last-added mark lives only as long as the page's objects are loaded.)
+    static std::string Added(GODocument& document, int32_t index, size_t original = 0) {
         std::string out;
-        for (const Shown& shown : Texts(document, index))
-            if (shown.added) out += shown.text;
+        const std::vector<Shown> texts = Texts(document, index);
+        for (size_t i = original; i < texts.size(); ++i) out += texts[i].text;
         return out;
     }
 
     static GRectBase<double> AddedBox(GODocument& document, int32_t index) {
-        GRectBase<double> box;
-        for (const Shown& shown : Texts(document, index))
-            if (shown.added) box = shown.box;
-        return box;
+        const std::vector<Shown> texts = Texts(document, index);
+        return texts.empty() ? GRectBase<double>() : texts.back().box;
     }
 
     std::unique_ptr<GODocument> fSampleDocument;
@@ -191,7 +189,7 @@ TEST_F(GOVAddPageNumberTest, ThePositionFollowsTheCropBoxAndTheRotation) {
 // a background the white rectangle lies directly under the new number.
 TEST_F(GOVAddPageNumberTest, RemovingTheOldNumberKeepsTextOutsideItsArea) {
     std::unique_ptr<GODocument> document =
-        Pages("old.pdf", {"BT /F1 10 Tf 32 42 Td (Page 7) Tj ET BT /F1 10 Tf 200 200 Td (Title) Tj ET"});
+        Pages("old.pdf", {"BT /F1 10 Tf 12 12 Td (Page 7) Tj ET BT /F1 10 Tf 200 200 Td (Title) Tj ET"});
     GOVAddPageNumber action;
     action.SetSample(Sample());
     action.SetRemoveOldNumber(true);
@@ -211,8 +209,8 @@ TEST_F(GOVAddPageNumberTest, RemovingTheOldNumberKeepsTextOutsideItsArea) {
     ASSERT_NE(background, nullptr);
     GRectBase<double> rect;
     background->GetBoundingBox(rect);
-    EXPECT_NEAR(rect.left, 30 - 5.67, 1e-6);
-    EXPECT_NEAR(rect.bottom, 40 - 5.67, 1e-6);
+    EXPECT_NEAR(rect.left, 10 - 5.67, 1e-6);
+    EXPECT_NEAR(rect.bottom, 10 - 5.67, 1e-6);
     const std::string saved = Save(*document, "old-out.pdf");
     if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
 }
@@ -220,14 +218,14 @@ TEST_F(GOVAddPageNumberTest, RemovingTheOldNumberKeepsTextOutsideItsArea) {
 // Renumbering only: a page without text in the area gets no number.
 TEST_F(GOVAddPageNumberTest, RenumberingOnlySkipsPagesWithoutTextThere) {
     std::unique_ptr<GODocument> document =
-        Pages("renumber.pdf", {"BT /F1 10 Tf 32 42 Td (Page 7) Tj ET", "BT /F1 10 Tf 200 200 Td (Title) Tj ET"});
+        Pages("renumber.pdf", {"BT /F1 10 Tf 12 12 Td (Page 7) Tj ET", "BT /F1 10 Tf 200 200 Td (Title) Tj ET"});
     GOVAddPageNumber action;
     action.SetSample(Sample());
     action.SetRenumberOnly(true);
     Run(*document, action);
-    EXPECT_EQ(Added(*document, 0), "Page 1 of 20");
+    EXPECT_EQ(Added(*document, 0, 1), "Page 1 of 20");
     EXPECT_EQ(Texts(*document, 0).size(), 2u);
-    EXPECT_EQ(Added(*document, 1), "");
+    EXPECT_EQ(Added(*document, 1, 1), "");
     EXPECT_EQ(Texts(*document, 1).size(), 1u);
 }
 
