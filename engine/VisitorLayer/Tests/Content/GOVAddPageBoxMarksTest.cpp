@@ -254,3 +254,114 @@ TEST_F(GOVAddPageBoxMarksTest, RegistrationTargetsSitBesideTheTrimBox) {
     EXPECT_EQ(Point(points[3]), "(0, 5)");
     EXPECT_EQ(Point(points.back()), "(5, 0)");
 }
+
+namespace {
+
+// Stroke and fill operators of the first page as an independent parser
+// counts them, "strokes fills".
+std::string CountedPaintOperators(const std::string& file) {
+    const std::string script =
+        "import sys, pikepdf\n"
+        "pdf = pikepdf.open(sys.argv[1])\n"
+        "ops = [str(i.operator) for i in pikepdf.parse_content_stream(pdf.pages[0])]\n"
+        "print(sum(o == 'S' for o in ops), sum(o == 'f' for o in ops))\n";
+    std::string out;
+    if (ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, file}, out) != 0) return "failed";
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r')) out.pop_back();
+    return out;
+}
+
+// The ink of the four process plates at a point (72 dpi page units) of a
+// page separated by Ghostscript at 288 dpi, 0 to 255 each, "C M Y K".
+std::string PlateInks(const std::string& file, const std::string& scratch, double x, double y) {
+    const std::string out = scratch + "/plates.tif";
+    if (ovtest::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=tiffsep", "-r288",
+                         "-dFirstPage=1", "-dLastPage=1", "-o", out, file}) != 0)
+        return "failed";
+    const std::string script =
+        "import sys\n"
+        "from PIL import Image\n"
+        "base, x, y = sys.argv[1][:-4], float(sys.argv[2]), float(sys.argv[3])\n"
+        "vals = []\n"
+        "for plate in ('Cyan', 'Magenta', 'Yellow', 'Black'):\n"
+        "    im = Image.open(base + '(' + plate + ').tif').convert('L')\n"
+        "    px, py = int(x * 4), im.size[1] - 1 - int(y * 4)\n"
+        "    vals.append(str(255 - im.getpixel((px, py))))\n"
+        "print(' '.join(vals))\n";
+    std::string text;
+    if (ovtest::RunToolCapture({"/usr/bin/python3", "-c", script, out, std::to_string(x), std::to_string(y)}, text) !=
+        0)
+        return "failed";
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+}  // namespace
+
+// On a full blue page: the line of a trim mark is full ink on every plate,
+// its underlay beside it knocks the blue out.
+TEST_F(GOVAddPageBoxMarksTest, MarksShowOnEveryPlateAndTheUnderlayKnocksOut) {
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "needs gs";
+    std::unique_ptr<GODocument> document = PageWith("plates.pdf", "/TrimBox [100 100 500 700]");
+    Run(*document, GOVAddPageBoxMarks(true, false, 0));
+    const std::string saved = Save(*document, "plates-out.pdf");
+    // The first trim mark runs along y = 700 from x = 94 to 79.
+    EXPECT_EQ(PlateInks(saved, fScratch.Path(), 85, 700), "255 255 255 255");
+    // Half a point above the line: inside the 1.25 point underlay only.
+    EXPECT_EQ(PlateInks(saved, fScratch.Path(), 85, 700.5), "0 0 0 0");
+    // Away from the marks the page's blue stays.
+    const std::string blue = PlateInks(saved, fScratch.Path(), 85, 720);
+    EXPECT_NE(blue.substr(0, 1), "0") << blue;
+}
+
+// Corpus pages given a TrimBox and a BleedBox: both kinds of marks are
+// appended (4 mark paths, 36 stroked and 4 filled target paths), the files
+// stay sound, and the marks show on every plate.
+TEST_F(GOVAddPageBoxMarksTest, CorpusPagesGetEveryMark) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const char* files[] = {"160F-2019.pdf",    "90ms_rksj_h_sample.pdf", "ArabicCIDTrueType.pdf",
+                           "annotation-line.pdf", "annotation-highlight.pdf", "asciihexdecode.pdf",
+                           "attachment.pdf",   "autoprint.pdf",          "arial_unicode_en_cidfont.pdf",
+                           "XiaoBiaoSong.pdf"};
+    const std::string boxer =
+        "import sys, pikepdf\n"
+        "pdf = pikepdf.open(sys.argv[1])\n"
+        "for page in pdf.pages:\n"
+        "    x0, y0, x1, y1 = [float(v) for v in page.mediabox]\n"
+        "    page.obj.TrimBox = pikepdf.Array([x0 + 36, y0 + 36, x1 - 36, y1 - 36])\n"
+        "    page.obj.BleedBox = pikepdf.Array([x0 + 27, y0 + 27, x1 - 27, y1 - 27])\n"
+        "pdf.save(sys.argv[2])\n";
+    int done = 0;
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const std::string source = ovtest::CorpusDir() + "/" + name;
+        const std::string boxed = fScratch.File(std::string("boxed-") + name);
+        ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", boxer, source, boxed}), 0);
+        const std::string before = CountedPaintOperators(boxed);
+        int strokes = 0, fills = 0;
+        ASSERT_EQ(std::sscanf(before.c_str(), "%d %d", &strokes, &fills), 2) << before;
+        std::unique_ptr<GODocument> document(new GODocument(GPathName(boxed.c_str())));
+        GOVTable chain;
+        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        chain.Append(new GOVAddPageBoxMarks(true, true, 0));
+        chain.Append(new GOVAddRegistrationMarks(0));
+        GOVDefaultActor actor;
+        actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+        const std::string saved = Save(*document, std::string("marked-") + name);
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        EXPECT_EQ(CountedPaintOperators(saved), std::to_string(strokes + 40) + " " + std::to_string(fills + 4));
+        if (done == 0 && ovtest::HaveTool("gs")) {
+            // The first trim mark of the top left corner, on every plate.
+            std::unique_ptr<GODocument> again(new GODocument(GPathName(saved.c_str())));
+            GOContextScope scope(again.get());
+            GSharedObject<GOPage> page = again->GetPage(0);
+            const Rect trim = page->GetBox(GOPage::kTrimBox, false);
+            const Rect media = page->GetBox(GOPage::kMediaBox, false);
+            if (page->GetRotate() % 360 == 0 && media.left == 0 && media.bottom == 0)
+                EXPECT_EQ(PlateInks(saved, fScratch.Path(), trim.left - 13, trim.top), "255 255 255 255");
+        }
+        ++done;
+    }
+    EXPECT_EQ(done, 10);
+}
