@@ -358,8 +358,10 @@ TEST_F(GOVAddPageBoxMarksTest, CorpusPagesGetEveryMark) {
             GSharedObject<GOPage> page = again->GetPage(0);
             const Rect trim = page->GetBox(GOPage::kTrimBox, false);
             const Rect media = page->GetBox(GOPage::kMediaBox, false);
-            if (page->GetRotate() % 360 == 0 && media.left == 0 && media.bottom == 0)
-                EXPECT_EQ(PlateInks(saved, fScratch.Path(), trim.left - 13, trim.top), "255 255 255 255");
+            // Ghostscript shows the MediaBox from its lower left corner.
+            ASSERT_EQ(page->GetRotate() % 360, 0);
+            EXPECT_EQ(PlateInks(saved, fScratch.Path(), trim.left - 13 - media.left, trim.top - media.bottom),
+                      "255 255 255 255");
         }
         ++done;
     }
