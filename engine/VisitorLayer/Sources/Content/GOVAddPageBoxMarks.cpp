@@ -2,7 +2,6 @@
 
 #include "GOColorSpec.h"
 #include "GOContent.h"
-#include "GOContext.h"
 #include "GODocument.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
@@ -175,10 +174,10 @@ GOVAddPageBoxMarks::Rect GOVAddPageBoxMarks::MarksFrame(const Rect& media, const
     return frame;
 }
 
-GOColorSpec GOVAddPageBoxMarks::RegistrationColor(double tint) {
+GOColorSpec GOVAddPageBoxMarks::RegistrationColor(GOPage* page, double tint) {
     // The space's tint 1 paints its gray, so full ink on every plate is
     // gray 0.
-    GODocument* document = GOContext::CurrentDocument();
+    GODocument* document = page ? page->GetDocument() : nullptr;
     GOColorSpaceResource* space =
         document ? GOObjectFactory::GetInstance()->CreateGraySeparationSpace(document->GetGADoc(), GString("All"), 0)
                  : nullptr;
@@ -206,7 +205,7 @@ void GOVAddPageBoxMarks::DrawCornerMarks(const Rect& box, double offset, double 
     } passes[] = {{0.0, 1.25}, {1.0, 0.25}};
     for (const auto& pass : passes) {
         GOPath* path = BuildCornerMarks(box, offset, length);
-        SetStroke(path, RegistrationColor(pass.tint), pass.width);
+        SetStroke(path, RegistrationColor(page, pass.tint), pass.width);
         path->SetStrokeAdjustment(kGOVPageBoxMarksAdjustOn);
         AppendMark(path, page, added);
     }
@@ -220,7 +219,7 @@ void GOVAddPageBoxMarks::DrawFrameMarks(const Rect& box, const Rect& frame, doub
     } passes[] = {{0.0, 0.65}, {1.0, 0.25}};
     for (const auto& pass : passes) {
         GOPath* path = BuildFrameMarks(box, frame, length);
-        SetStroke(path, RegistrationColor(pass.tint), pass.width);
+        SetStroke(path, RegistrationColor(page, pass.tint), pass.width);
         path->SetSmoothness(kGOVPageBoxMarksSmoothness);
         AppendMark(path, page, added);
     }

@@ -56,8 +56,8 @@ public:
     // The frame of the frame marks: the TrimBox 23 points out, unless that
     // holds the BleedBox, when the MediaBox cut to the BleedBox 23 points out.
     static Rect MarksFrame(const Rect& media, const Rect& bleed, const Rect& trim);
-    // The "All" colourant at a tint; the caller owns the value.
-    static GOColorSpec RegistrationColor(double tint);
+    // The "All" colourant of the page's document at a tint.
+    static GOColorSpec RegistrationColor(GOPage* page, double tint);
     // The four steps ahead of a marks action in a run.
     static void AppendClearLastAdded(GTable<GOVisitorBase*>& out);
     // Marks the path as added last and appends it to the page and the table.

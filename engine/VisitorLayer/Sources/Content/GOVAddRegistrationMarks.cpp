@@ -132,8 +132,8 @@ GOPath* GOVAddRegistrationMarks::BuildCircle(double x, double y, double c) {
 }
 
 void GOVAddRegistrationMarks::DrawRingTarget(double x, double y, double c, GOPage* page, GOVAddedObjects& added) {
-    const GOColorSpec white = GOVAddPageBoxMarks::RegistrationColor(0.0);
-    const GOColorSpec black = GOVAddPageBoxMarks::RegistrationColor(1.0);
+    const GOColorSpec white = GOVAddPageBoxMarks::RegistrationColor(page, 0.0);
+    const GOColorSpec black = GOVAddPageBoxMarks::RegistrationColor(page, 1.0);
     auto stroke = [&](GOPath* path, const GOColorSpec& color, double width) {
         GOVAddPageBoxMarks::SetStroke(path, color, width);
         path->SetStrokeAdjustment(kGOVRegistrationMarksAdjustOn);
@@ -155,8 +155,8 @@ void GOVAddRegistrationMarks::DrawRingTarget(double x, double y, double c, GOPag
 
 void GOVAddRegistrationMarks::DrawCrossTarget(double x, double y, bool horizontal, double d, double e, double f,
                                               GOPage* page, GOVAddedObjects& added) {
-    const GOColorSpec white = GOVAddPageBoxMarks::RegistrationColor(0.0);
-    const GOColorSpec black = GOVAddPageBoxMarks::RegistrationColor(1.0);
+    const GOColorSpec white = GOVAddPageBoxMarks::RegistrationColor(page, 0.0);
+    const GOColorSpec black = GOVAddPageBoxMarks::RegistrationColor(page, 1.0);
     auto stroke = [&](GOPath* path, const GOColorSpec& color, double width) {
         GOVAddPageBoxMarks::SetStroke(path, color, width);
         path->SetSmoothness(kGOVRegistrationMarksSmoothness);

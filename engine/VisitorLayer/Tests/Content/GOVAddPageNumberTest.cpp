@@ -277,3 +277,31 @@ TEST_F(GOVAddPageNumberTest, NoSampleIsRefusedAndCopiesShareTheSample) {
     EXPECT_FALSE(action.UsesEmbeddedSubsetFont());
     govdoctest::ExpectPrototype(2015, "Add page number", 0x0C01F080);
 }
+
+// A sample whose text has no font shows no digits to replace: it is
+// written as it is, whatever the sequence asks for.
+TEST_F(GOVAddPageNumberTest, ASampleWithoutFontIsCopiedUnchanged) {
+    GOVGrabbedTextInfo::Line line(new GPtrTable<GOText>(true));
+    GOText* bare = new GOText();
+    bare->AddString(GBuffer("Page 5"), bare->GetTextMatrix());
+    line->Append(bare);
+    GOVAddPageNumber action;
+    action.SetSample(GOVAddPageNumber::Sample(new GOVGrabbedTextInfo(line, GMatrixBase<double>(), GMatrixBase<double>())));
+    EXPECT_EQ(action.GetSample()->GetDigitRunCount(), 0);
+    for (int32_t sequence : {0, 1, 2}) {
+        SCOPED_TRACE(sequence);
+        std::unique_ptr<GODocument> document = Pages("bare.pdf", {"", ""});
+        action.SetVariableNumberSequence(sequence);
+        Run(*document, action);
+        for (int32_t page = 0; page < 2; ++page) {
+            GOContextScope scope(document.get());
+            GSharedObject<GOPage> shown = document->GetPage(page);
+            ASSERT_EQ(shown->GetContent()->GetCount(), 1);
+            auto* text = dynamic_cast<GOText*>(shown->GetContent()->GetAt(0));
+            ASSERT_NE(text, nullptr);
+            GBuffer bytes;
+            text->GetBytes(bytes);
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.Data()), bytes.Length()), "Page 5");
+        }
+    }
+}
