@@ -92,6 +92,18 @@ protected:
             }
         return hits;
     }
+    // Runs the check over every page.
+    void Run(GOVisitorBase& check) {
+        check.PrepareRun();
+        govdoctest::RunVisitorOverPages(check, *fDoc);
+    }
+    // The hits recorded under the configuration (the check's own when null).
+    static int32_t Count(GOVisitorBase& check, GrRecordConfiguration* configuration) {
+        int32_t hits = 0;
+        for (const std::string& value : govdoctest::Logged(check, configuration))
+            hits += value.compare(0, 10, "Instances=") == 0;
+        return hits;
+    }
     GOValueDict Fresh() { return GOValueDict{GADict(Doc(), kGADirect)}; }
 
     std::unique_ptr<GODocument> fDoc;
