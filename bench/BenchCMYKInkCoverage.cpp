@@ -7,17 +7,7 @@
 #include <string>
 
 #include "BenchPdfSupport.h"
-#include "GAFileLayer.h"
-#include "GAObjectLayer.h"
-#include "GODocument.h"
-#include "GOVActor.h"
 #include "GOVCheckCMYKInkCoverage.h"
-#include "GOVScope.h"
-#include "GOVSelectOperator.h"
-#include "GOVTable.h"
-#include "GPathName.h"
-#include "GrReportDatabase.h"
-#include "GrReportLayerStart.h"
 
 namespace {
 
@@ -45,29 +35,9 @@ void BM_CMYKInkCoverageOfImage(benchmark::State& state) {
         state.SkipWithError("could not write the document");
         return;
     }
-    RegisterFileLayer();
-    if (!GrReportLayerStart()) {
-        state.SkipWithError("the report layer does not start");
-        return;
-    }
-    GOVTable chain;
-    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
     auto* check = new GOVCheckCMYKInkCoverage(300, 2, true, 0.0);
     check->SetLevel(3);
-    chain.Append(check);
-    const double ms = ovbench::TimeOurs(state, [&] {
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GODocument document{GPathName(path.c_str())};
-        GOVDefaultActor actor;
-        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-    });
-    const int64_t pixels = static_cast<int64_t>(side) * side;
-    state.counters["pixel"] = static_cast<double>(pixels);
-    state.counters["ours_ms"] = ms;
-    state.counters["ours_ns_per_pixel"] = ms * 1e6 / static_cast<double>(pixels);
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
+    ovbench::RunCheckOverPages(state, path, check, "pixel", static_cast<int64_t>(side) * side);
 }
 
 BENCHMARK(BM_CMYKInkCoverageOfImage)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
