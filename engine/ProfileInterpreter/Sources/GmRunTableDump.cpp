@@ -18,6 +18,10 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangePageBlendCS.h"
+#include "GOVChangeRemoveHTP.h"
+#include "GOVChangeRenderingIntent.h"
+#include "GOVColorControlRemoval.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeOverprint.h"
 #include "GOVChangePDFAVersionKey.h"
@@ -320,6 +324,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
+    if (const auto* v = dynamic_cast<const GOVChangeRenderingIntent*>(&visitor))
+        return list({GmDumpText(GString(v->GetNewRenderingIntent().CString()))});
+    if (const auto* v = dynamic_cast<const GOVChangePageBlendCS*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVColorControlRemoval*>(&visitor))
+        return list({to_string(v->GetObjectType())});
+    if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),

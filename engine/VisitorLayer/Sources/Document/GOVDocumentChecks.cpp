@@ -56,6 +56,7 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVColorControlFixes.h"
 #include "GOVChangeOverprint.h"
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
@@ -140,6 +141,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVColorControlFixes::Register();
     GOVChangeColorManagement::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();

@@ -4,13 +4,7 @@
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
-#include "GOVChangeRemoveBG.h"
-#include "GOVChangeRemoveHT.h"
-#include "GOVChangeRemoveHTP.h"
 #include "GOVChangeRemoveNChannel.h"
-#include "GOVChangeRemoveTR.h"
-#include "GOVChangeRemoveUCR.h"
-#include "GOVChangeRenderingIntent.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckCMYKInkCoverage.h"
 #include "GOVCheckColorSet.h"
@@ -38,15 +32,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeApplyTR(0xC400),
         new GOVSelectByRenderingIntent(GString(), 0x4FFC00, 6969),
         new GOVCheckRenderingIntent(0x4FFC00, GString(), 6973),
-        new GOVChangeRenderingIntent(GString("RelativeColorimetric")),
-        new GOVChangeRenderingIntent(GString()),
-        new GOVChangeRemoveHTP(),
     };
-    for (int32_t scope = 0; scope <= 2; ++scope) {
-        made.push_back(new GOVChangeRemoveTR(scope));
-        made.push_back(new GOVChangeRemoveHT(scope));
-        made.push_back(new GOVChangeRemoveBG(scope));
-        made.push_back(new GOVChangeRemoveUCR(scope));
-    }
     return made;
 }

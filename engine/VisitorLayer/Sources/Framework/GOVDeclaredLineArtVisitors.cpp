@@ -1,5 +1,4 @@
 #include "GOVAnnotationChecks.h"
-#include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
@@ -15,7 +14,6 @@
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVChangePageBlendCS(3),
         new GOVCheckPageHasBlendCS(),
         new GOVCheckOPIType(0),
         new GOVMoveObjectsInOutBox(1, 1, 1),

@@ -1,0 +1,77 @@
+#include "GOVChangeRemoveTR.h"
+
+#include "GADict.h"
+#include "GADoc.h"
+#include "GAObject.h"
+#include "GAObjectImp.h"
+#include "GAPartialProcessingStrategy.h"
+#include "GAVDetectUsedExtGState.h"
+#include "GAVisitPageTree.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOElement.h"
+#include "GOFunction.h"
+#include "GOTypeSet.h"
+#include "GOVRegistry.h"
+#include "GRemoveTRHelper.h"
+#include "GTable.h"
+
+namespace {
+const GOVColorControlRemoval::Texts kGOVRemoveTRTexts = {
+    {1022, 1023, 1024}, 410050, 4301133, 4301100, {301133, 301100, 301101}, 0x1000u};
+}  // namespace
+
+GOVChangeRemoveTR::GOVChangeRemoveTR(int32_t objectType) : GOVColorControlRemoval(kGOVRemoveTRTexts, objectType) {
+    GetStrategy().AddTypes(GOTypeSet(GODocument::kKind));
+}
+
+void GOVChangeRemoveTR::Register() {
+    for (int32_t type : {0, 2, 1}) GOVRegistry::RegisterPrototype(new GOVChangeRemoveTR(type));
+}
+
+int32_t GOVChangeRemoveTR::IdentityOf(int32_t objectType) {
+    return GOVColorControlRemoval::IdentityOf(kGOVRemoveTRTexts, objectType);
+}
+
+GOVisitorBase* GOVChangeRemoveTR::Clone() const {
+    auto* clone = new GOVChangeRemoveTR(*this);
+    clone->PublishParameters();
+    return clone;
+}
+
+bool GOVChangeRemoveTR::RemoveControl(GOElement& element) {
+    if (element.HasComponentTransfers()) {
+        GTable<GOFunction*> none;
+        for (int32_t i = 0; i < 4; ++i) none.Append(nullptr);
+        element.SetTransferFunctions(none);
+        return true;
+    }
+    if (!element.GetTransfer()) return false;
+    element.SetTransfer(nullptr);
+    return true;
+}
+
+int32_t GOVChangeRemoveTR::RemoveDocumentTransfers(const GADoc& doc) {
+    GRemoveTRHelper helper;
+    GAVDetectUsedExtGState detector(helper);
+    // Annotations lead back to pages (P, Parent) and job tickets (JT) lie
+    // outside what the pages paint; the tree walk visits each page itself.
+    GAPartialProcessingStrategy strategy;
+    strategy.SkipKey(GName("JT"));
+    strategy.SkipKey(GName("P"));
+    strategy.SkipKey(GName("Parent"));
+    GADict catalog;
+    doc.GetCatalog(catalog);
+    GAObject pages;
+    catalog.Get(pages, GName("Pages"));
+    if (pages.GetType() != kGADict) return 0;
+    GAVisitPageTree::PageTreeWalk(GADict(pages), detector, strategy);
+    return helper.DeleteEntries();
+}
+
+int32_t GOVChangeRemoveTR::ChangeEndDocument(GODocument* object) {
+    if (!object || GetObjectType() != 0) return 0;
+    if (RemoveDocumentTransfers(object->GetGADoc()) == 0) return 0;
+    LogHit();
+    return 3;
+}
