@@ -7,6 +7,7 @@
 // their identities, texts, stored values and report lines.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,7 +26,11 @@
 #include "GOForm.h"
 #include "GOFunction.h"
 #include "GOPage.h"
+#include "GOColorConversion.h"
 #include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GOObjectFactory.h"
 #include "GOVChangePageBlendCS.h"
 #include "GOVChangeRemoveBG.h"
 #include "GOVChangeRemoveHT.h"
@@ -33,6 +38,10 @@
 #include "GOVChangeRemoveTR.h"
 #include "GOVChangeRemoveUCR.h"
 #include "GOVChangeRenderingIntent.h"
+#include "GOVActor.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentTestSupport.h"
 #include "GException.h"
@@ -59,11 +68,17 @@ const std::string kGOVCCImage =
            std::string("\x80", 1));
 const char* const kGOVCCFunction = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 2 >>";
 
-// Object `number` of the document, as a dictionary.
+// Object `number` of the document, as a dictionary (a stream's own).
 GADict GOVCCDict(GODocument& document, int32_t number) {
     GAObject object;
     document.GetGADoc().GetObject(object, number);
-    return object.IsValid() && object.GetType() == kGADict ? GADict(object) : GADict();
+    if (!object.IsValid()) return GADict();
+    if (object.GetType() == kGAStream) {
+        GADict dict;
+        GAStream(object).GetDict(dict);
+        return dict;
+    }
+    return object.GetType() == kGADict ? GADict(object) : GADict();
 }
 
 std::string GOVCCText(const GString& s) { return s.ToStdString(GUTF8Encoding::Instance()); }
@@ -122,7 +137,7 @@ protected:
         std::vector<std::string> bodies = {
             kCatalog, govfixture::kPagesObject,
             Page("/ExtGState << /G0 6 0 R >> /XObject << /Im0 5 0 R >> " + resourcesExtra, 4, pageExtra),
-            Stream("", content), kGOVCCImage, extGState};
+            Stream("", content), fImage, extGState};
         bodies.insert(bodies.end(), extra.begin(), extra.end());
         fPath = fScratch.File("fixture.pdf");
         govfixture::WriteFile(fPath, govfixture::PdfOfObjects(bodies));
@@ -183,6 +198,7 @@ protected:
         return interpreter.lines;
     }
 
+    std::string fImage = kGOVCCImage;
     std::string fPath;
     std::unique_ptr<GODocument> fDoc;
     GSharedObject<GOPage> fPage;
@@ -430,4 +446,246 @@ TEST_F(GOVColorControlFixesTest, RemovalsStoreNothingAndKeepTheirVariantThroughT
         const auto* removal = dynamic_cast<const GOVColorControlRemoval*>(loaded.get());
         EXPECT_EQ(removal ? removal->GetObjectType() : -1, c[1]) << c[0];
     }
+}
+
+// ---- rendering intent
+
+namespace {
+// An image of the fixture's kind with an intent of its own.
+std::string GOVCCImageWithIntent(const char* intent) {
+    return Stream(std::string("/Type /XObject /Subtype /Image /Width 1 /Height 1 /BitsPerComponent 8 "
+                              "/ColorSpace /DeviceGray /Intent /") +
+                      intent,
+                  std::string("\x80", 1));
+}
+}  // namespace
+
+TEST_F(GOVColorControlFixesTest, TheIntentIsSetOrRemovedWhereItDiffers) {
+    const struct {
+        const char* name;
+        const char* state;    // the ExtGState's RI, none when empty
+        const char* operand;  // an "ri" before the path, none when empty
+        const char* target;   // empty: remove
+        const char* after;
+        int hits;
+        const char* removed;
+    } cases[] = {
+        {"none under remove", "", "", "", "", 0, ""},
+        {"perceptual to perceptual", "Perceptual", "", "Perceptual", "Perceptual", 0, ""},
+        {"perceptual removed", "Perceptual", "", "", "", 1, "[#4300505]"},
+        {"unknown to saturation", "", "Vivid", "Saturation", "Saturation", 1, "[#4300522]"},
+        {"none to absolute", "", "", "AbsoluteColorimetric", "AbsoluteColorimetric", 1, "[#4300522]"},
+    };
+    for (const auto& c : cases) {
+        const std::string state = *c.state ? std::string("<< /Type /ExtGState /RI /") + c.state + " >>"
+                                           : std::string("<< /Type /ExtGState >>");
+        const std::string ri = *c.operand ? std::string("/") + c.operand + " ri " : std::string();
+        Make(state, {}, "", "", "/G0 gs " + ri + "10 10 50 50 re f");
+        GOVChangeRenderingIntent fix{GString(c.target)};
+        EXPECT_EQ(fix.GetIdentityCode(), *c.target ? 1018 : 3190) << c.name;
+        EXPECT_EQ(Run(fix), c.hits) << c.name;
+        EXPECT_EQ(std::string(Element(0)->GetRenderingIntent().CString()), c.after) << c.name;
+        const std::vector<std::string> removed = govdoctest::LoggedValues(fix, "RemovedRenderingIntent");
+        EXPECT_EQ(removed.empty() ? std::string() : removed[0], c.removed) << c.name;
+    }
+}
+
+TEST_F(GOVColorControlFixesTest, AnImageLosesItsOwnIntent) {
+    fImage = GOVCCImageWithIntent("Saturation");
+    Make("<< /Type /ExtGState >>", {}, "", "", "q 20 0 0 20 0 0 cm /Im0 Do Q");
+    ASSERT_EQ(std::string(Element(0)->GetRenderingIntent().CString()), "Saturation");
+    GOVChangeRenderingIntent remove{GString()};
+    EXPECT_EQ(Run(remove), 1);
+    EXPECT_EQ(Element(0)->GetRenderingIntent().Length(), 0);
+}
+
+TEST_F(GOVColorControlFixesTest, IntentNumbersTextsAndStoredValues) {
+    const struct {
+        const char* name;
+        int32_t number;
+    } names[] = {{"AbsoluteColorimetric", 1}, {"RelativeColorimetric", 2}, {"Perceptual", 3},
+                 {"Saturation", 4},           {"Vivid", 20},             {"", 20}};
+    for (const auto& n : names) {
+        EXPECT_EQ(GOVChangeRenderingIntent::IntentNumber(GBuffer(n.name)), n.number) << n.name;
+        EXPECT_EQ(GOVChangeRenderingIntent::IntentTextId(GBuffer(n.name)), 4300502 + n.number) << n.name;
+    }
+    GOVChangeRenderingIntent change{GString("Perceptual")};
+    EXPECT_EQ(Name(change), "Change rendering intent");
+    EXPECT_EQ(Description(change), "Change rendering intent to perceptual");
+    EXPECT_EQ(Description(GOVChangeRenderingIntent(GString("Vivid"))), "Change rendering intent to Vivid");
+    EXPECT_EQ(change.GetCertifyCategory(), 0x1000u);
+    EXPECT_EQ(Message(change), "4301093");
+    EXPECT_EQ(govdoctest::Pending(change.GetConfiguration(), "RequiredRenderingIntent"), "#4300505");
+    GOVChangeRenderingIntent remove{GString()};
+    EXPECT_EQ(Name(remove), "Remove rendering intent");
+    EXPECT_EQ(Description(remove), "Remove rendering intent");
+    EXPECT_EQ(Message(remove), "4308499");
+
+    // Stored: key 1 = the number for a change, nothing for a removal; a
+    // stored number outside 1 to 4 keeps the constructor's name.
+    const struct {
+        int32_t stored;
+        const char* loaded;
+    } loads[] = {{3, "Perceptual"}, {4, "Saturation"}, {0, "AbsoluteColorimetric"}, {9, "AbsoluteColorimetric"}};
+    for (const auto& l : loads) {
+        govtest::GOVTStoredAction stored;
+        stored.values.PutLong(1, l.stored);
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(1018));
+        ASSERT_TRUE(made);
+        made->LoadParameters(stored.values);
+        auto* fix = dynamic_cast<GOVChangeRenderingIntent*>(made.get());
+        ASSERT_TRUE(fix);
+        EXPECT_EQ(std::string(fix->GetNewRenderingIntent().CString()), l.loaded) << l.stored;
+    }
+    govtest::GOVTStoredAction saved;
+    change.SaveParameters(saved.values);
+    int32_t number = 0;
+    EXPECT_TRUE(saved.values.GetLong(1, number));
+    EXPECT_EQ(number, 3);
+    govtest::GOVTStoredAction none;
+    remove.SaveParameters(none.values);
+    EXPECT_FALSE(none.values.GetLong(1, number));
+    // A removal reads no key 1.
+    remove.LoadParameters(saved.values);
+    EXPECT_EQ(remove.GetNewRenderingIntent().Length(), 0);
+
+    // Named parameter: a byte string is taken, another type is not.
+    change.SetParameter(GBuffer("NewRenderingIntent"), GValue(GBuffer("Saturation")));
+    change.ApplyParameters();
+    EXPECT_EQ(std::string(change.GetNewRenderingIntent().CString()), "Saturation");
+    change.SetParameter(GBuffer("NewRenderingIntent"), GValue(int32_t(2)));
+    change.ApplyParameters();
+    EXPECT_EQ(std::string(change.GetNewRenderingIntent().CString()), "Saturation");
+
+    // Report lines: a counted line for a change, an object line for a removal.
+    GOVChangeRenderingIntent perceptual{GString("Perceptual")};
+    EXPECT_EQ(Lines(perceptual, Record(2, 13, 3)),
+              std::vector<std::string>{"301000 Changed rendering intent to perceptual (2x)"});
+    bool fixed = false;
+    EXPECT_EQ(Lines(remove, Record(1, 13), &fixed), std::vector<std::string>{"301000 Removed rendering intent k1 p2"});
+    EXPECT_TRUE(fixed);
+    Lines(remove, Record(1, 14), &fixed);
+    EXPECT_FALSE(fixed);
+
+    // The registered prototypes.
+    std::unique_ptr<GOVisitorBase> absolute(GOVRegistry::Create(1018));
+    std::unique_ptr<GOVisitorBase> removal(GOVRegistry::Create(3190));
+    ASSERT_TRUE(dynamic_cast<GOVChangeRenderingIntent*>(absolute.get()));
+    ASSERT_TRUE(dynamic_cast<GOVChangeRenderingIntent*>(removal.get()));
+    EXPECT_EQ(std::string(dynamic_cast<GOVChangeRenderingIntent*>(absolute.get())->GetNewRenderingIntent().CString()),
+              "AbsoluteColorimetric");
+    EXPECT_EQ(dynamic_cast<GOVChangeRenderingIntent*>(removal.get())->GetNewRenderingIntent().Length(), 0);
+}
+
+// ---- blending colour space
+
+TEST_F(GOVColorControlFixesTest, PageGroupsGetTheSpaceTheyLack) {
+    const struct {
+        const char* name;
+        const char* group;  // the page's Group, none when empty
+        int32_t code;
+        int hits;
+        int32_t kind;  // of the page's blending space afterwards, 0 for none
+    } cases[] = {
+        {"no group, none wanted", "", 0, 0, 0},
+        {"CMYK already", "/CS /DeviceCMYK", 3, 0, 514},
+        {"7 counts as CMYK", "/CS /DeviceCMYK", 7, 0, 514},
+        {"7 changes RGB to CMYK", "/CS /DeviceRGB", 7, 1, 514},
+        {"gray wanted", "/CS /DeviceRGB", 1, 1, 520},
+        {"no group, RGB wanted", "", 2, 1, 513},
+        {"removed", "/CS /DeviceGray", 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string group =
+            *c.group ? std::string("/Group << /S /Transparency ") + c.group + " >>" : std::string();
+        Make("<< /Type /ExtGState >>", {}, "", group, "/G0 gs 10 10 50 50 re f");
+        GOVChangePageBlendCS fix(c.code);
+        EXPECT_EQ(Run(fix), c.hits) << c.name;
+        Element(0);
+        GOColorSpaceResource* space = fPage->GetGroupColorSpace();
+        EXPECT_EQ(space ? space->GetColorSpaceType() : 0, c.kind) << c.name;
+    }
+}
+
+TEST_F(GOVColorControlFixesTest, ALuminosityMaskBackdropFollowsItsGroupSpace) {
+    // Object 7 the mask's group form (DeviceGray), 8 the soft mask.
+    Make("<< /Type /ExtGState /SMask 8 0 R >>",
+         {Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Group << /S /Transparency /CS /DeviceGray >>",
+                 "0.5 g 0 0 100 100 re f"),
+          "<< /Type /Mask /S /Luminosity /G 7 0 R /BC [1] >>"},
+         "", "", "/G0 gs 10 10 50 50 re f");
+    // Through the runner, which writes the changed contents back.
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(new GOVChangePageBlendCS(3));
+    GOVDefaultActor actor;
+    actor.Run(fDoc.get(), chain, GOVScope(GOVScope::kEveryPage));
+    // The saved file through qpdf: the soft mask of the page's ExtGState,
+    // its backdrop and its group's space.
+    const std::string saved = Save(*fDoc, "blend.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const ovtest::Json json = govfixture::QpdfJson(saved);
+    auto resolve = [&](const ovtest::Json* value) { return govfixture::QpdfResolve(json, value); };
+    const ovtest::Json* catalog = govfixture::QpdfCatalog(json);
+    ASSERT_TRUE(catalog);
+    const ovtest::Json* pages = resolve(catalog->Find("/Pages"));
+    ASSERT_TRUE(pages);
+    const ovtest::Json* page = resolve(&pages->At("/Kids").items.at(0));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(govfixture::JsonText(resolve(page->Find("/Group"))->At("/CS")), "/DeviceCMYK");
+    const ovtest::Json* states = resolve(resolve(page->Find("/Resources"))->Find("/ExtGState"));
+    ASSERT_TRUE(states);
+    const ovtest::Json* mask = nullptr;
+    for (const auto& member : states->members)
+        if (const ovtest::Json* state = resolve(&member.second))
+            if (state->Find("/SMask")) mask = resolve(state->Find("/SMask"));
+    ASSERT_TRUE(mask);
+    const ovtest::Json* group = resolve(resolve(mask->Find("/G"))->Find("/Group"));
+    ASSERT_TRUE(group);
+    EXPECT_EQ(govfixture::JsonText(group->At("/CS")), "/DeviceCMYK");
+    const ovtest::Json& backdrop = mask->At("/BC");
+    ASSERT_EQ(backdrop.items.size(), 4u);
+    // The CMYK of gray 1 through the engine's conversion.
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GTable<double> white;
+    white.Append(1.0);
+    const GOColorSpec gray(factory->GetDeviceGraySpace(),
+                           factory->GetDeviceGraySpace()->ConvertValue(new GOColorNValue(white)));
+    const GOConversionResult cmyk = ConvertColor(gray, factory->GetDeviceCMYKSpace(), GOConversionSettings());
+    ASSERT_FALSE(cmyk.IsEmpty());
+    GTable<double> want;
+    cmyk.color->GetValue()->AppendComponents(want);
+    ASSERT_EQ(want.Count(), 4);
+    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(std::atof(backdrop.items[i].text.c_str()), want[i], 1e-4) << i;
+}
+
+TEST_F(GOVColorControlFixesTest, BlendingSpaceTextsStorageAndReport) {
+    GOVChangePageBlendCS fix(2);
+    EXPECT_EQ(fix.GetIdentityCode(), 3145);
+    EXPECT_EQ(Name(fix), "Change blending color space");
+    EXPECT_EQ(Description(fix), "Change blending color space");
+    EXPECT_EQ(fix.GetCertifyCategory(), 0x1F000u);
+    EXPECT_EQ(Message(fix), "4308564");
+    EXPECT_EQ(govdoctest::Pending(fix.GetConfiguration(), "RequiredPageBlendCS"), "#4304007");
+    const int32_t texts[][2] = {{0, 4300509}, {1, 4304006}, {2, 4304007}, {3, 4304008}, {7, 4304008}};
+    for (const auto& t : texts) EXPECT_EQ(GOVChangePageBlendCS::CodeTextId(t[0]), t[1]) << t[0];
+    govtest::GOVTStoredAction stored;
+    fix.SaveParameters(stored.values);
+    GOVChangePageBlendCS back(3);
+    back.LoadParameters(stored.values);
+    EXPECT_EQ(back.GetCode(), 2);
+    govtest::GOVTStoredAction none;
+    back.LoadParameters(none.values);
+    EXPECT_EQ(back.GetCode(), 2);
+    back.SetParameter(GBuffer("BlendCS"), GValue(int32_t(0)));
+    back.ApplyParameters();
+    EXPECT_EQ(back.GetCode(), 0);
+    back.SetParameter(GBuffer("BlendCS"), GValue(2.5));
+    back.ApplyParameters();
+    EXPECT_EQ(back.GetCode(), 0);
+    EXPECT_EQ(Lines(fix, Record(1, 13)), std::vector<std::string>{"301000 Changed page blending color space"});
+    EXPECT_EQ(Lines(fix, Record(3, 13)), std::vector<std::string>{"301000 Changed page blending color space (3x)"});
+    std::unique_ptr<GOVisitorBase> prototype(GOVRegistry::Create(3145));
+    ASSERT_TRUE(dynamic_cast<GOVChangePageBlendCS*>(prototype.get()));
+    EXPECT_EQ(dynamic_cast<GOVChangePageBlendCS*>(prototype.get())->GetCode(), 3);
 }
