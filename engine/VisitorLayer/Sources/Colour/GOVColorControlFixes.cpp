@@ -1,5 +1,6 @@
 #include "GOVColorControlFixes.h"
 
+#include "GOVChangeCreateVarnish.h"
 #include "GOVChangePageBlendCS.h"
 #include "GOVChangeRemoveBG.h"
 #include "GOVChangeRemoveHT.h"
@@ -16,4 +17,5 @@ void GOVColorControlFixes::Register() {
     GOVChangeRemoveTR::Register();
     GOVChangeRemoveHT::Register();
     GOVChangeRemoveHTP::Register();
+    GOVChangeCreateVarnish::Register();
 }
