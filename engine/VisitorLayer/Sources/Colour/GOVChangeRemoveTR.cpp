@@ -14,7 +14,6 @@
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
 #include "GRemoveTRHelper.h"
-#include "GTable.h"
 
 namespace {
 const GOVColorControlRemoval::Texts kGOVRemoveTRTexts = {
@@ -40,13 +39,8 @@ GOVisitorBase* GOVChangeRemoveTR::Clone() const {
 }
 
 bool GOVChangeRemoveTR::RemoveControl(GOElement& element) {
-    if (element.HasComponentTransfers()) {
-        GTable<GOFunction*> none;
-        for (int32_t i = 0; i < 4; ++i) none.Append(nullptr);
-        element.SetTransferFunctions(none);
-        return true;
-    }
-    if (!element.GetTransfer()) return false;
+    // One function or one per colorant: all four go.
+    if (!element.HasComponentTransfers() && !element.GetTransfer()) return false;
     element.SetTransfer(nullptr);
     return true;
 }

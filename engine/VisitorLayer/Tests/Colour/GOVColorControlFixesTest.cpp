@@ -42,6 +42,7 @@
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
+#include "GOTransparencyState.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentTestSupport.h"
 #include "GException.h"
@@ -123,7 +124,7 @@ GOVCCControls ControlsOf(const GOElement* element) {
     for (int32_t i = 0; i < transfers.Count(); ++i) tr = tr || transfers[i];
     const GAObject halftone = element->GetHalftone();
     return {element->GetBlackGeneration() != nullptr, element->GetUndercolorRemoval() != nullptr, tr,
-            halftone.IsValid() && halftone.GetType() != kGANull,
+            !GOTransparencyState::IsDeviceHalftone(halftone),
             element->GetHalftonePhaseX() != 0 || element->GetHalftonePhaseY() != 0};
 }
 
@@ -688,4 +689,33 @@ TEST_F(GOVColorControlFixesTest, BlendingSpaceTextsStorageAndReport) {
     std::unique_ptr<GOVisitorBase> prototype(GOVRegistry::Create(3145));
     ASSERT_TRUE(dynamic_cast<GOVChangePageBlendCS*>(prototype.get()));
     EXPECT_EQ(dynamic_cast<GOVChangePageBlendCS*>(prototype.get())->GetCode(), 3);
+}
+
+// Saved and read again, a path whose control was removed after an image
+// that keeps it paints without it, and the image still with it.
+TEST_F(GOVColorControlFixesTest, ARemovalAfterAKeptControlSurvivesTheSave) {
+    const struct {
+        const char* name;
+        std::function<GOVisitorBase*()> make;
+        bool GOVCCControls::*control;
+    } cases[] = {
+        {"BG", [] { return new GOVChangeRemoveBG(1); }, &GOVCCControls::bg},
+        {"UCR", [] { return new GOVChangeRemoveUCR(1); }, &GOVCCControls::ucr},
+        {"TR", [] { return new GOVChangeRemoveTR(1); }, &GOVCCControls::tr},
+        {"HT", [] { return new GOVChangeRemoveHT(1); }, &GOVCCControls::ht},
+    };
+    for (const auto& c : cases) {
+        Make(kGOVCCEveryControl, {}, "", "", "/G0 gs q 20 0 0 20 0 0 cm /Im0 Do Q 10 10 50 50 re f");
+        GOVTable chain;
+        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        chain.Append(c.make());
+        GOVDefaultActor actor;
+        actor.Run(fDoc.get(), chain, GOVScope(GOVScope::kEveryPage));
+        const std::string saved = Save(*fDoc, std::string("kept-") + c.name + ".pdf");
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0) << c.name;
+        fPage = GSharedObject<GOPage>();
+        fDoc.reset(new GODocument(GPathName(saved.c_str())));
+        EXPECT_TRUE(ControlsOf(Element(0)).*c.control) << c.name << ": the image";
+        EXPECT_FALSE(ControlsOf(Element(1)).*c.control) << c.name << ": the path";
+    }
 }
