@@ -3,7 +3,9 @@
 # each as a short summary):
 #   gs/<key>     the values of <key> in the ExtGStates that pages, forms and
 #                patterns list in their resources (BG, BG2, UCR, UCR2, TR,
-#                TR2, HT, HTP, RI)
+#                TR2, HT, HTP, RI); /Default of BG2, UCR2 and TR2 names the
+#                device's own function, which every page starts with, and
+#                is left out
 #   ri           the operands of "ri" in those contents
 #   intent       the /Intent of the images they use ("none" without)
 #   pagecs       the /Group /CS of the pages ("none" without)
@@ -64,6 +66,8 @@ class Facts:
             return "dict"
         if isinstance(value, list):
             return "[" + " ".join(self.summary(v, depth + 1) for v in value) + "]" if depth < 2 else "array"
+        if isinstance(value, (int, float)) and not isinstance(value, bool):
+            return "%g" % value
         return str(value)
 
     def once(self, ref):
@@ -83,8 +87,12 @@ class Facts:
         if not isinstance(state, dict):
             return
         for key in KEYS:
-            if "/" + key in state:
-                self.facts["gs/" + key].add(self.summary(state["/" + key]))
+            if "/" + key not in state:
+                continue
+            value = self.summary(state["/" + key])
+            if key.endswith("2") and value == "/Default":
+                continue
+            self.facts["gs/" + key].add(value)
         mask = self.resolve(state.get("/SMask"))
         if isinstance(mask, dict):
             if "/BC" in mask:

@@ -121,11 +121,12 @@ protected:
 // leaves the other controls (and the annotations' background colours).
 TEST_F(GmColorControlFixesRunTest, RemovalsKeepEverythingElse) {
     Expect("ArabicCIDTrueType", new GOVChangeRemoveHT(0), {{"gs/HT", ""}});
-    Expect("ArabicCIDTrueType", new GOVChangeRemoveTR(0), {{"gs/TR2", ""}});
-    Expect("ArabicCIDTrueType", new GOVChangeRemoveUCR(0), {{"gs/UCR2", ""}});
+    // Its other controls are the device's own (/Default).
+    Expect("ArabicCIDTrueType", new GOVChangeRemoveTR(0), {});
+    Expect("ArabicCIDTrueType", new GOVChangeRemoveUCR(0), {});
     Expect("issue6132", new GOVChangeRemoveHT(0), {{"gs/HT", ""}});
     Expect("160F-2019", new GOVChangeRemoveBG(0), {});
-    Expect("issue6127", new GOVChangeRemoveTR(0), {{"gs/TR", ""}, {"gs/TR2", ""}});
+    Expect("issue6127", new GOVChangeRemoveTR(0), {{"gs/TR", ""}});
     Expect("issue6127", new GOVChangeRemoveHTP(), {});
 }
 
@@ -146,7 +147,7 @@ TEST_F(GmColorControlFixesRunTest, BlendingSpacesAsSet) {
     Expect("cid_cff", new GOVChangePageBlendCS(1), {{"pagecs", "/DeviceGray"}});
     Expect("issue9017_reduced", new GOVChangePageBlendCS(0), {{"formcs", "none"}});
     Expect("issue9017_reduced", new GOVChangePageBlendCS(1),
-           {{"formcs", "/DeviceGray"}, {"pagecs", "/DeviceGray"}, {"backdrop", "[0.0]"}});
+           {{"formcs", "/DeviceGray"}, {"pagecs", "/DeviceGray"}, {"backdrop", "[0]"}});
 }
 
 // A varnish plate from a stored list: its name and overprint flag survive
