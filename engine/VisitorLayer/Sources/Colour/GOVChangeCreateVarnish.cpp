@@ -56,6 +56,9 @@ Object* GOVVarnishCopy(Object* source) {
     if (!copy) delete made;
     return copy;
 }
+// A recoloured fill keeps the source's way of filling.
+void GOVVarnishKeepFill(GOPath& copy, const GOPath& source) { copy.SetFillRule(source.GetFillRule()); }
+void GOVVarnishKeepFill(GOText& copy, const GOText& source) { copy.SetFilled(source.GetFill()); }
 }  // namespace
 
 GOVChangeCreateVarnish::GOVChangeCreateVarnish(const GString& name, bool overprint)
@@ -151,16 +154,16 @@ int32_t GOVChangeCreateVarnish::InsertAfter(GOElement* source, GOContentObject* 
     return 3;
 }
 
-int32_t GOVChangeCreateVarnish::ChangePath(GOPath* object) {
-    if (!object) return 0;
+template <class Painted>
+int32_t GOVChangeCreateVarnish::CopyPainted(Painted* source) {
     const GOColorSpec& varnish = GetVarnishColor();
     if (!varnish.HasColorSpace()) return 0;
-    GOPath* copy = GOVVarnishCopy(object);
+    Painted* copy = GOVVarnishCopy(source);
     if (!copy) return 0;
     if (copy->IsFilled()) {
         copy->SetFillOverprint(fOverprint);
         copy->SetFillColor(varnish);
-        copy->SetFillRule(object->GetFillRule());
+        GOVVarnishKeepFill(*copy, *source);
     }
     if (copy->IsStroked()) {
         copy->SetStrokeOverprint(fOverprint);
@@ -170,30 +173,12 @@ int32_t GOVChangeCreateVarnish::ChangePath(GOPath* object) {
     GOVVarnishClearSelection(copy);
     GOVSelectStackToUser().VisitObject(copy);
     GOVVarnishMarkAdded(copy);
-    return InsertAfter(object, copy);
+    return InsertAfter(source, copy);
 }
 
-int32_t GOVChangeCreateVarnish::ChangeText(GOText* object) {
-    if (!object) return 0;
-    const GOColorSpec& varnish = GetVarnishColor();
-    if (!varnish.HasColorSpace()) return 0;
-    GOText* copy = GOVVarnishCopy(object);
-    if (!copy) return 0;
-    if (copy->IsFilled()) {
-        copy->SetFillOverprint(fOverprint);
-        copy->SetFillColor(varnish);
-        copy->SetFilled(object->GetFill());
-    }
-    if (copy->IsStroked()) {
-        copy->SetStrokeOverprint(fOverprint);
-        copy->SetStrokeColor(varnish);
-        copy->SetStroked(true);
-    }
-    GOVVarnishClearSelection(copy);
-    GOVSelectStackToUser().VisitObject(copy);
-    GOVVarnishMarkAdded(copy);
-    return InsertAfter(object, copy);
-}
+int32_t GOVChangeCreateVarnish::ChangePath(GOPath* object) { return object ? CopyPainted(object) : 0; }
+
+int32_t GOVChangeCreateVarnish::ChangeText(GOText* object) { return object ? CopyPainted(object) : 0; }
 
 template <class Image>
 int32_t GOVChangeCreateVarnish::CopyMask(Image* source) {

@@ -59,6 +59,9 @@ private:
     // being walked and records the hit: 3. When the source is not there,
     // `made` is deleted and nothing is recorded: 0.
     int32_t InsertAfter(GOElement* source, GOContentObject* made);
+    // The copy of a path or text recoloured where it paints.
+    template <class Painted>
+    int32_t CopyPainted(Painted* source);
     // The copy of an image mask in the varnish colour.
     template <class Image>
     int32_t CopyMask(Image* source);

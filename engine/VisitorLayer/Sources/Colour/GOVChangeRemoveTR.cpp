@@ -1,18 +1,12 @@
 #include "GOVChangeRemoveTR.h"
 
-#include "GADict.h"
 #include "GADoc.h"
-#include "GAObject.h"
-#include "GAObjectImp.h"
-#include "GAPartialProcessingStrategy.h"
-#include "GAVDetectUsedExtGState.h"
-#include "GAVisitPageTree.h"
-#include "GName.h"
 #include "GODocument.h"
 #include "GOElement.h"
 #include "GOFunction.h"
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
+#include "GOVSelectTransfer.h"
 #include "GRemoveTRHelper.h"
 
 namespace {
@@ -47,19 +41,7 @@ bool GOVChangeRemoveTR::RemoveControl(GOElement& element) {
 
 int32_t GOVChangeRemoveTR::RemoveDocumentTransfers(const GADoc& doc) {
     GRemoveTRHelper helper;
-    GAVDetectUsedExtGState detector(helper);
-    // Annotations lead back to pages (P, Parent) and job tickets (JT) lie
-    // outside what the pages paint; the tree walk visits each page itself.
-    GAPartialProcessingStrategy strategy;
-    strategy.SkipKey(GName("JT"));
-    strategy.SkipKey(GName("P"));
-    strategy.SkipKey(GName("Parent"));
-    GADict catalog;
-    doc.GetCatalog(catalog);
-    GAObject pages;
-    catalog.Get(pages, GName("Pages"));
-    if (pages.GetType() != kGADict) return 0;
-    GAVisitPageTree::PageTreeWalk(GADict(pages), detector, strategy);
+    GOVSelectTransfer::ScanDocumentExtGStates(doc, helper, true);
     return helper.DeleteEntries();
 }
 
