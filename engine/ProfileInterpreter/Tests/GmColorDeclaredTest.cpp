@@ -23,8 +23,8 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2}, {1153, "GOVCheckCMYKInkCoverage", 2}, {4721, "GOVCheckCMYKInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
-        {3186, "GOVChangeConvertAltToCMYK", 1}, {3192, "GOVChangeColorSet", 1},
-        {3193, "GOVCheckColorSet", 2},          {3303, "GOVChangeRemoveNChannel", 1},
+        {3186, "GOVChangeConvertAltToCMYK", 1},
+        {3193, "GOVCheckColorSet", 2},
         {3185, "GOVChangeApplyTR", 1},          {3149, "GOVSelectByRenderingIntent", 4},
         {1154, "GOVCheckRenderingIntent", 2},
     });

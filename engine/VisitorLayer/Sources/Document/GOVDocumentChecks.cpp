@@ -1,3 +1,4 @@
+#include "GOVRemoveFormFields.h"
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
@@ -57,6 +58,9 @@
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
 #include "GOVColorControlFixes.h"
+#include "GOVChangeColorSet.h"
+#include "GOVChangeOptOnAllSeps.h"
+#include "GOVChangeProcessToSpot.h"
 #include "GOVChangeOverprint.h"
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
@@ -142,6 +146,9 @@ void GOVDocumentChecksRegister() {
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
     GOVColorControlFixes::Register();
+    GOVChangeColorSet::Register();
+    GOVChangeOptOnAllSeps::Register();
+    GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
@@ -219,6 +226,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckActions::Register();
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
+    GOVRemoveFormFields::Register();
     GOVCheckJavascript::Register();
     GOVCheckPS::Register();
     GOVCheckReferenceXObjects::Register();

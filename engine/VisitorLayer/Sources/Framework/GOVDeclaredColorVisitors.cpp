@@ -1,10 +1,8 @@
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeColorSet.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
-#include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckCMYKInkCoverage.h"
 #include "GOVCheckColorSet.h"
@@ -26,9 +24,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
-        new GOVChangeColorSet(),
         new GOVCheckColorSet(),
-        new GOVChangeRemoveNChannel(6),
         new GOVChangeApplyTR(0xC400),
         new GOVSelectByRenderingIntent(GString(), 0x4FFC00, 6969),
         new GOVCheckRenderingIntent(0x4FFC00, GString(), 6973),
