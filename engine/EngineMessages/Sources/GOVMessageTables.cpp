@@ -15,6 +15,7 @@ const GStringTableItem kGOVMessages1[] = {
     {308450, "Spot color %1 is used"},
     {308451, "Spot color %1 does not end on %2"},
     {308452, "Alternate color space is not %1"},
+    {308504, "Color is used that is not from the required color set"},
     {300252, "Powered by"},
     {300501, "binary"},
     {300502, "ASCII"},
@@ -348,6 +349,20 @@ const GStringTableItem kGOVMessages2[] = {
     {400031, "Select subpaths"},
     {400034, "Select rendering objects"},
     {400035, "Select all"},
+    {400120, "Select color range"},
+    {400121, "Select %1 %2 color"},
+    {400122, "fill"},
+    {400123, "stroke"},
+    {400124, "fill or stroke"},
+    {410260, "Select color"},
+    {410261, "Select fill color"},
+    {410262, "Select stroke color"},
+    {410263, "Select fill and stroke color"},
+    {410264, "Select nothing"},
+    {410635, "Select non-solid colors"},
+    {473530, "Select gray"},
+    {473531, "Select %1 gray within %2 % deviation"},
+    {492801, "Check required color set"},
     {400066, "Split in words"},
     {410130, "Select objects inside or outside region"},
     {410131, "Select objects %1"},
@@ -522,6 +537,14 @@ const GStringTableItem kGOVMessages3[] = {
     {440004, "more than or equal to"},
     {440005, "more than"},
     {440304, "Page range"},
+    // The colour range selection.
+    {440251, "RGB"},
+    {440252, "CMYK"},
+    {440253, "Separation"},
+    {440254, "DeviceN Process colors"},
+    {440255, "gray"},
+    {472617, "Calibrated gray"},
+    {472618, "Calibrated RGB"},
 };
 
 // Action names, descriptions and editor texts.
@@ -979,6 +1002,7 @@ const GStringTableItem kGOVMessages6[] = {
     {14711, "Line %1: Remove top of selection stack needs to be preceded by a Select"},
     {14712, "Line %1: Duplicate top of selection stack needs to be preceded by a Select"},
     {14713, "Line %1: NOT needs to be preceded by a Select"},
+    {440258, "Line %1: Spot color name missing"},
 };
 
 // Messages with named variables.
@@ -1623,6 +1647,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4310615, "Spot color %[]SpotColorName% ends on a suffix"},
     {4308451, "Spot color %[]SpotColorName% does not end on %ReferenceSpotColorSuffix%"},
     {4308452, "Alternative color space is not %RequiredColorSpace%"},
+    {4308504, "Color is used that is not from the required color set"},
     {4310890, "Alternative color space is not %RequiredColorSpace% or %LastRequiredColorSpace%"},
     {4310891, "Device CMYK"},
     {4310892, "Device gray"},

@@ -24,7 +24,7 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
         {3186, "GOVChangeConvertAltToCMYK", 1}, {3192, "GOVChangeColorSet", 1},
-        {3193, "GOVCheckColorSet", 2},          {3303, "GOVChangeRemoveNChannel", 1},
+        {3303, "GOVChangeRemoveNChannel", 1},
         {3185, "GOVChangeApplyTR", 1},          {1022, "GOVChangeRemoveTR", 1},
         {1027, "GOVChangeRemoveHT", 1},         {1029, "GOVChangeRemoveBG", 1},
         {1033, "GOVChangeRemoveUCR", 1},        {3149, "GOVSelectByRenderingIntent", 4},

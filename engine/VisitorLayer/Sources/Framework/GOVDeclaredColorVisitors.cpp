@@ -13,7 +13,6 @@
 #include "GOVChangeRenderingIntent.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckCMYKInkCoverage.h"
-#include "GOVCheckColorSet.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVCheckRenderingIntent.h"
@@ -33,7 +32,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
         new GOVChangeColorSet(),
-        new GOVCheckColorSet(),
         new GOVChangeRemoveNChannel(6),
         new GOVChangeApplyTR(0xC400),
         new GOVSelectByRenderingIntent(GString(), 0x4FFC00, 6969),

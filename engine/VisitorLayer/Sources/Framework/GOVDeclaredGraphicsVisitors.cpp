@@ -4,7 +4,6 @@
 
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVRemoveInvisible.h"
-#include "GOVSelectColorRange.h"
 #include "GOVUnEmbedFont.h"
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
@@ -17,6 +16,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
     return {
         new GOVUnEmbedFont(0),
         new GOVUnEmbedFont(1),
-        new GOVSelectColorRange(0.0, 1.0, 1, 520),
     };
 }

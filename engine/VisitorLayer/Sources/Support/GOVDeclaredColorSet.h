@@ -25,6 +25,8 @@ public:
 
     // "() blackAndGray=0 target=-1 entries=[(c m y k \"name\") ...]".
     std::string DescribeArguments() const override;
+    // The same text for any colour-set action.
+    static std::string DescribeSet(bool blackAndGray, int32_t target, const GOColorSetEntry* entries, size_t count);
 
 protected:
     GOVDeclaredColorSet(const char* className, int32_t family, int32_t identity)
