@@ -304,8 +304,20 @@ bool GOVSelectColorRange::InBounds(int32_t component, double value) const {
     return atMost.Compare(fRangeFrom[component], value) && atMost.Compare(value, fRangeTo[component]);
 }
 
+GOColorSpec* GOVSelectColorRange::ResolvePaintColor(const GOColorSpec& color) {
+    std::unique_ptr<GOColorSpec> resolved(color.ResolveBaseColor());
+    GOColorSpaceResource* space = resolved ? resolved->GetColorSpace() : nullptr;
+    if (!space || space->GetColorSpaceType() != GOColorSpaceResource::kPatternWithBase) return resolved.release();
+    // [/Pattern base]: the value is one of the base space.
+    GOColorSpaceResource* base = space->GetBaseSpace();
+    if (!base || base == space) return nullptr;
+    const GOColorValue* value = resolved->GetValue();
+    GOColorSpec under(base, value ? value->Clone() : nullptr);
+    return under.ResolveBaseColor();
+}
+
 bool GOVSelectColorRange::IsInRange(const GOColorSpec& color, int32_t fill, int32_t objectKind) {
-    std::unique_ptr<GOColorSpec> current(color.ResolveBaseColor());
+    std::unique_ptr<GOColorSpec> current(ResolvePaintColor(color));
     if (!current || !current->HasColorSpace() || !current->GetValue()) return false;
 
     const int32_t wanted = fColorSpaceType;

@@ -75,6 +75,12 @@ public:
     double GetRangeFrom(int32_t component) const { return fRangeFrom[component]; }
     double GetRangeTo(int32_t component) const { return fRangeTo[component]; }
 
+    // The colour that paints (new, owned by the caller, or null): pattern
+    // colours become colours of their underlying space, Indexed colours
+    // their table entry, and the colour of an uncoloured pattern one of the
+    // space the pattern is painted in.
+    static GOColorSpec* ResolvePaintColor(const GOColorSpec& color);
+
     // The stored code of a space type and back (0 for a type without code).
     static int32_t SpaceCodeOf(int32_t colorSpaceType);
     static int32_t SpaceTypeOf(int32_t code);

@@ -13,6 +13,7 @@
 #include "GOShading.h"
 #include "GOText.h"
 #include "GOTilingPatternContent.h"
+#include "GOVSelectColorRange.h"
 #include "GOVDocumentSupport.h"
 #include "GOValueDict.h"
 #include "GString.h"
@@ -193,7 +194,7 @@ bool GOVSelectColorSet::IsInColorSet(const GOColorSpec& color) const {
     const int32_t type = space->GetColorSpaceType();
     if (type == GOColorSpaceResource::kShadingPattern) return IsAllowedImageSpace(space->GetBaseSpace());
     if (type == GOColorSpaceResource::kTilingPattern) return true;
-    std::unique_ptr<GOColorSpec> resolved(color.ResolveBaseColor());
+    std::unique_ptr<GOColorSpec> resolved(GOVSelectColorRange::ResolvePaintColor(color));
     GOColorSpaceResource* base = resolved ? resolved->GetColorSpace() : nullptr;
     if (!base) return false;
     switch (base->GetColorSpaceType()) {

@@ -11,6 +11,7 @@
 #include "GOText.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
+#include "GOVSelectColorRange.h"
 #include "GOValueDict.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -82,7 +83,7 @@ void GOVSelectGray::ApplyParameters() {
 }
 
 bool GOVSelectGray::IsGray(const GOColorSpec& color, double epsilon) {
-    std::unique_ptr<GOColorSpec> resolved(color.ResolveBaseColor());
+    std::unique_ptr<GOColorSpec> resolved(GOVSelectColorRange::ResolvePaintColor(color));
     if (!resolved || !resolved->HasColorSpace() || !resolved->GetValue()) return false;
     GTable<double> c;
     resolved->GetValue()->AppendComponents(c);
