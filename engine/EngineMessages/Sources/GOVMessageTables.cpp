@@ -360,9 +360,6 @@ const GStringTableItem kGOVMessages2[] = {
     {410263, "Select fill and stroke color"},
     {410264, "Select nothing"},
     {410635, "Select non-solid colors"},
-    {473530, "Select gray"},
-    {473531, "Select %1 gray within %2 % deviation"},
-    {492801, "Check required color set"},
     {400066, "Split in words"},
     {410130, "Select objects inside or outside region"},
     {410131, "Select objects %1"},
@@ -543,8 +540,7 @@ const GStringTableItem kGOVMessages3[] = {
     {440253, "Separation"},
     {440254, "DeviceN Process colors"},
     {440255, "gray"},
-    {472617, "Calibrated gray"},
-    {472618, "Calibrated RGB"},
+    {440258, "Line %1: Spot color name missing"},
 };
 
 // Action names, descriptions and editor texts.
@@ -975,6 +971,12 @@ const GStringTableItem kGOVMessages4[] = {
     {494454, "Check file identifiers in document XMP metadata"},
     {433310, "Select document if XMP file identifiers are not present"},
     // The size selection.
+    // The colour value selections.
+    {472617, "Calibrated gray"},
+    {472618, "Calibrated RGB"},
+    {473530, "Select gray"},
+    {473531, "Select %1 gray within %2 % deviation"},
+    {492801, "Check required color set"},
     {471400, "Select size"},
     {471401, "Select object with %1 %2 %3"},
     {471402, "Select objects of which"},
@@ -1002,7 +1004,6 @@ const GStringTableItem kGOVMessages6[] = {
     {14711, "Line %1: Remove top of selection stack needs to be preceded by a Select"},
     {14712, "Line %1: Duplicate top of selection stack needs to be preceded by a Select"},
     {14713, "Line %1: NOT needs to be preceded by a Select"},
-    {440258, "Line %1: Spot color name missing"},
 };
 
 // Messages with named variables.
