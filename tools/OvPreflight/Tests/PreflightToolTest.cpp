@@ -547,6 +547,22 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     }
 }
 
+// The required colour set through the tool: with the set's defaults (black
+// and gray only, gray images), a file painted in calibrated RGB offends on
+// every page, and the report shows one line for the whole run.
+TEST_F(PreflightToolTest, RequiredColourSetShowsOneLine) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string message = "Color is used that is not from the required color set";
+    const Checked checked =
+        RunAndCheck(CopyCorpusFile("calrgb.pdf"), WriteProfile("colourset.qvp", {{1011, "1"}, {14000, "1"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    int found = 0;
+    for (const ListingRow& row : checked.listing) found += Normal(row.message) == message;
+    EXPECT_EQ(found, 1);
+    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+}
+
 // The document information, trapped flag and content kinds checks through
 // the tool: the default profile's trapped flag check (Unknown) on a file
 // without Trapped, and a profile that also asks for form fields and a
