@@ -556,8 +556,15 @@ TEST_F(PreflightToolTest, RequiredColourSetShowsOneLine) {
     const Checked checked =
         RunAndCheck(CopyCorpusFile("calrgb.pdf"), WriteProfile("colourset.qvp", {{1011, "1"}, {14000, "1"}}));
     EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    // The listing counts the objects of the one line (over 2000 here).
     int found = 0;
-    for (const ListingRow& row : checked.listing) found += Normal(row.message) == message;
+    for (const ListingRow& row : checked.listing) {
+        if (Normal(row.message).compare(0, message.size(), message) != 0) continue;
+        ++found;
+        EXPECT_EQ(row.category, "warning");
+        EXPECT_EQ(row.page, "1");
+        EXPECT_GT(std::atoi(row.count.c_str()), 1000);
+    }
     EXPECT_EQ(found, 1);
     if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
     for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
