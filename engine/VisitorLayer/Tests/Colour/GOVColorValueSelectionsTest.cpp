@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "GANumber.h"
 #include "GAString.h"
 #include "GCColorManipulation.h"
+#include "GICCProfileReader.h"
 #include "GName.h"
 #include "GOCMYKValue.h"
 #include "GOContainerFile.h"
@@ -49,7 +51,8 @@ namespace {
 // transform, 8 a coloured tiling pattern painting solid CMYK, 9 one painting
 // RGB, 10 an uncoloured pattern, 11 a coloured pattern painting itself,
 // 12 a DeviceGray image, 13 a DeviceCMYK image, 14 an image Indexed over
-// DeviceCMYK, 15 a DeviceRGB image, 16 a profile that does not load.
+// DeviceCMYK, 15 a DeviceRGB image, 16 a profile that does not load, 17 the
+// system's sRGB profile.
 const char* const kCVResources =
     "/ColorSpace << /Sep [/Separation /Orange /DeviceCMYK 5 0 R] /SepNone [/Separation /None /DeviceCMYK 5 0 R] "
     "/SepEnc [/Separation /Caf#E9 /DeviceCMYK 5 0 R] /SepRGB [/Separation /Orange /DeviceRGB 7 0 R] "
@@ -57,7 +60,7 @@ const char* const kCVResources =
     "/DN [/DeviceN [/Cyan /Black /Spot] /DeviceCMYK 6 0 R] /IdxRGB [/Indexed /DeviceRGB 1 <FF000000FF00>] "
     "/IdxCMYK [/Indexed /DeviceCMYK 1 <0000000000000080>] "
     "/CalG [/CalGray << /WhitePoint [0.9505 1 1.089] >>] /Lab [/Lab << /WhitePoint [0.9505 1 1.089] >>] "
-    "/PU [/Pattern /DeviceCMYK] /Bad [/ICCBased 16 0 R] >> "
+    "/PU [/Pattern /DeviceCMYK] /Bad [/ICCBased 16 0 R] /SRGB [/ICCBased 17 0 R] >> "
     "/Pattern << /ShC << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceCMYK /Coords [0 0 1 0] "
     "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 0 0] /N 1 >> >> >> "
     "/ShR << /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 1 0] "
@@ -91,7 +94,8 @@ std::vector<std::string> CVObjects() {
             CVImage("/DeviceCMYK", 4),
             CVImage("[/Indexed /DeviceCMYK 0 <00000000>]", 1),
             CVImage("/DeviceRGB", 3),
-            Stream("/N 3", "not a profile at all")};
+            Stream("/N 3", "not a profile at all"),
+            govcolortest::ProfileStream(govcolortest::kSRGB, 3)};
 }
 
 const char* const kCVMask = "q 0.5 g 10 0 0 10 0 0 cm BI /IM true /W 1 /H 1 ID \x80\nEI Q";
@@ -211,6 +215,51 @@ TEST_F(GOVColorValueSelectionsTest, ConvertedValuesComeFromTheColourEngine) {
     auto* bad = new GOVSelectColorRange(0, 1, 1, 520);
     bad->SetCheckConvertedValues(true);
     EXPECT_EQ(SeenBy(bad, "/Bad cs 0.5 0.5 0.5 sc 0 0 10 10 re f 0.5 g 0 0 10 10 re f"), "PP");
+}
+
+// Colour-managed, an sRGB colour converted into DeviceCMYK under the CMYK
+// profile of the context: the range meets the values transicc gives.
+TEST_F(GOVColorValueSelectionsTest, ConvertedValuesAgreeWithTransicc) {
+    std::string version;
+    if (ovtest::RunToolCapture({"transicc", "-v0", "-n", "-i*sRGB", "-o*sRGB"}, version) < 0)
+        GTEST_SKIP() << "transicc is not installed";
+    if (govcolortest::FileBytes(govcolortest::kCMYK).empty() || govcolortest::FileBytes(govcolortest::kSRGB).empty())
+        GTEST_SKIP() << "the Debian ICC profiles are not installed";
+    ovtest::ToolStreams streams;
+    streams.input = fScratch.File("in.txt");
+    streams.output = fScratch.File("out.txt");
+    govfixture::WriteFile(streams.input, "51 178.5 76.5\n");
+    ASSERT_EQ(ovtest::RunTool({"transicc", "-v0", "-n", "-t1", std::string("-i") + govcolortest::kSRGB,
+                               std::string("-o") + govcolortest::kCMYK},
+                              streams),
+              0);
+    std::istringstream out(ovtest::ReadFileBytes(streams.output));
+    double cmyk[4];
+    for (double& v : cmyk) {
+        ASSERT_TRUE(out >> v);
+        v /= 100;
+    }
+    struct Managed {
+        Managed() {
+            GCColorManipulation& context = GCColorManipulation::Instance();
+            context.ResetLevels();
+            context.PushLevel();
+            context.SetCMMMode(1, GCColorManipulation::kObjects);
+            context.SetProfile(4, 1, new GICCProfileReader(GPathName(govcolortest::kCMYK)),
+                               GCColorManipulation::kObjects);
+            context.SetProfileMode(4, 1, 1, GCColorManipulation::kObjects);
+        }
+        ~Managed() { GCColorManipulation::Instance().ResetLevels(); }
+    } managed;
+    const char* const content = "/SRGB cs 0.2 0.7 0.3 sc 0 0 10 10 re f";
+    const double t = 0.005;
+    auto* within = new GOVSelectColorRange(cmyk[0] - t, cmyk[0] + t, cmyk[1] - t, cmyk[1] + t, cmyk[2] - t,
+                                           cmyk[2] + t, cmyk[3] - t, cmyk[3] + t, 1, false);
+    within->SetCheckConvertedValues(true);
+    EXPECT_EQ(SeenBy(within, content), "P") << cmyk[0] << " " << cmyk[1] << " " << cmyk[2] << " " << cmyk[3];
+    auto* beyond = new GOVSelectColorRange(cmyk[0] + 2 * t, 1, 0, 1, 0, 1, 0, 1, 1, false);
+    beyond->SetCheckConvertedValues(true);
+    EXPECT_EQ(SeenBy(beyond, content), "");
 }
 
 TEST_F(GOVColorValueSelectionsTest, RangeStoredFormsAndVersions) {
