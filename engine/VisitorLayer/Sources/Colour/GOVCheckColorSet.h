@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GOColorSet.h"
+#include "GOColorSpaceResource.h"
 #include "GOVCheck.h"
 
 class GOVSelectColorSet;

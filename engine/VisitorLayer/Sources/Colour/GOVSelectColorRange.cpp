@@ -271,28 +271,24 @@ void GOVSelectColorRange::SetCheckConvertedValues(bool on) {
     UpdateParameters();
 }
 
-bool GOVSelectColorRange::SelectPath(GOPath* object) {
-    if (!object) return false;
+bool GOVSelectColorRange::SelectPainted(bool filled, bool stroked, const GOColorSpec& fill,
+                                        const GOColorSpec& stroke) {
     switch (fCheckWhat) {
-        case 1: return object->IsFilled() && IsInRange(object->GetFillColor(), 1, 1);
-        case 2: return object->IsStroked() && IsInRange(object->GetStrokeColor(), 0, 1);
-        case 3:
-            return (object->IsStroked() && IsInRange(object->GetStrokeColor(), 0, 1)) ||
-                   (object->IsFilled() && IsInRange(object->GetFillColor(), 1, 1));
+        case 1: return filled && IsInRange(fill, 1, 1);
+        case 2: return stroked && IsInRange(stroke, 0, 1);
+        case 3: return (stroked && IsInRange(stroke, 0, 1)) || (filled && IsInRange(fill, 1, 1));
         default: return false;
     }
 }
 
+bool GOVSelectColorRange::SelectPath(GOPath* object) {
+    return object &&
+           SelectPainted(object->IsFilled(), object->IsStroked(), object->GetFillColor(), object->GetStrokeColor());
+}
+
 bool GOVSelectColorRange::SelectText(GOText* object) {
-    if (!object) return false;
-    switch (fCheckWhat) {
-        case 1: return object->IsFilled() && IsInRange(object->GetFillColor(), 1, 1);
-        case 2: return object->IsStroked() && IsInRange(object->GetStrokeColor(), 0, 1);
-        case 3:
-            return (object->IsStroked() && IsInRange(object->GetStrokeColor(), 0, 1)) ||
-                   (object->IsFilled() && IsInRange(object->GetFillColor(), 1, 1));
-        default: return false;
-    }
+    return object &&
+           SelectPainted(object->IsFilled(), object->IsStroked(), object->GetFillColor(), object->GetStrokeColor());
 }
 
 bool GOVSelectColorRange::SelectImageBase(GOImageInterface* object) {

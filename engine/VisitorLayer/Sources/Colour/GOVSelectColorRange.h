@@ -91,6 +91,7 @@ public:
 private:
     void Init(int32_t checkWhat, int32_t colorSpaceType);
     bool InBounds(int32_t component, double value) const;
+    bool SelectPainted(bool filled, bool stroked, const GOColorSpec& fill, const GOColorSpec& stroke);
     int32_t StoredVersion() const;
 
     double fRangeFrom[4] = {0, 0, 0, 0};

@@ -12,9 +12,9 @@
 
 #include "GConcreteValueImp.h"
 #include "GOColorSet.h"
+#include "GOColorSpaceResource.h"
 #include "GOVDefaultSelect.h"
 
-class GOColorSpaceResource;
 class GOColorSpec;
 
 // The set travels as an action parameter under its own value type.
