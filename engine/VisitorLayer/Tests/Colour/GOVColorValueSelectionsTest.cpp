@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "GANumber.h"
 #include "GAString.h"
 #include "GCColorManipulation.h"
+#include "GException.h"
 #include "GICCProfileReader.h"
 #include "GName.h"
 #include "GOCMYKValue.h"
@@ -25,6 +28,8 @@
 #include "GOColorValue.h"
 #include "GOObjectFactory.h"
 #include "GOPath.h"
+#include "GOSeparationSpace.h"
+#include "GOText.h"
 #include "GOTintValue.h"
 #include "GOVCheckColorSet.h"
 #include "GOVColorSelectTestSupport.h"
@@ -605,4 +610,77 @@ TEST_F(GOVColorValueSelectionsTest, ColourSetCheckReportsOnce) {
     GString name;
     run.GetName(name);
     EXPECT_EQ(govdoctest::UTF8(name), "Check required color set");
+}
+
+// ---------------------------------------------------------------------------
+// Real files
+
+namespace {
+
+// Notes the Separation colorants of the fills and strokes its selection took.
+class CVColorantCheck : public govcolortest::SeenCheck {
+public:
+    explicit CVColorantCheck(GOVisitorBase* selection) : SeenCheck(selection) {}
+    GOVisitorBase* Clone() const override { return new CVColorantCheck(*this); }
+    void LogPath(GOPath* object) override {
+        if (object->IsFilled()) Note(object->GetFillColor());
+        if (object->IsStroked()) Note(object->GetStrokeColor());
+    }
+    void LogText(GOText* object) override {
+        if (object->IsFilled()) Note(object->GetFillColor());
+        if (object->IsStroked()) Note(object->GetStrokeColor());
+    }
+    void Note(const GOColorSpec& color) {
+        std::unique_ptr<GOColorSpec> paint(GOVSelectColorRange::ResolvePaintColor(color));
+        GOColorSpaceResource* space = paint ? paint->GetColorSpace() : nullptr;
+        if (!space || space->GetColorSpaceType() != GOColorSpaceResource::kSeparation) return;
+        GBuffer name;
+        static_cast<GOSeparationSpace*>(space)->GetColorantName(name);
+        std::string text = GBufferToStdString(name);
+        for (size_t at; (at = text.find(' ')) != std::string::npos;) text.replace(at, 1, "#20");
+        colorants.insert(text);
+    }
+    std::set<std::string> colorants;
+};
+
+}  // namespace
+
+// Every spot colorant whose tints a Separation range of all spot colours
+// selects is one that a walk of the objects qpdf --json lists finds in the
+// file, and never "None".
+TEST_F(GOVColorValueSelectionsTest, SpotRangesMeetTheColorantsOfAnObjectWalk) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    if (!govdoctest::HavePython("json")) GTEST_SKIP() << "needs Debian's Python";
+    const std::vector<std::string> names = {"issue6127", "issue9017_reduced", "type4psfunc", "colorspace_cos",
+                                            "issue925"};
+    std::vector<std::string> args = {govdoctest::kPython,
+                                     ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVColorCorpusOracle.py"),
+                                     "spots"};
+    for (const std::string& name : names) args.push_back(ovtest::CorpusDir() + "/" + name + ".pdf");
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture(args, output), 0) << output;
+    std::map<std::string, std::set<std::string>> oracle;
+    std::istringstream in(output);
+    for (std::string file, colorant, family; in >> file >> colorant >> family;) oracle[file].insert(colorant);
+    size_t met = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName((ovtest::CorpusDir() + "/" + name + ".pdf").c_str())));
+        } catch (const GException&) {
+            ADD_FAILURE() << "cannot open";
+            continue;
+        }
+        CVColorantCheck check(new GOVSelectColorRange(0, 1, 3, true, 4, GString()));
+        check.PrepareRun();
+        govdoctest::RunVisitorOverPages(check, *document);
+        const std::set<std::string>& listed = oracle[name + ".pdf"];
+        for (const std::string& colorant : check.colorants) {
+            EXPECT_TRUE(listed.count(colorant)) << colorant;
+            EXPECT_NE(colorant, "None");
+        }
+        met += check.colorants.size();
+    }
+    EXPECT_GT(met, 0u);
 }
