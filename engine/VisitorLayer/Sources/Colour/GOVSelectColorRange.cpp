@@ -218,17 +218,18 @@ void GOVSelectColorRange::LoadParameters(const GOValueDict& stored) {
     fSelectAllSpotColors = true;
     fColorantName = GBuffer();
     const int32_t version = GetStoredVersion(stored);
+    // An absent key leaves the setting as it was.
     if (version == 3 || version == 4) {
-        stored.GetBool(25, fSelectAllSpotColors);
-        stored.GetBytes(26, fColorantName);
+        GOVDocumentSupport::TakeBool(stored, 25, fSelectAllSpotColors);
+        if (!stored.GetBytes(26, fColorantName)) fColorantName = GBuffer();
     }
-    if (version >= 2 && version <= 4) stored.GetBool(24, fCheckConvertedValues);
+    if (version >= 2 && version <= 4) GOVDocumentSupport::TakeBool(stored, 24, fCheckConvertedValues);
     int32_t code = 0;
     if (stored.GetLong(1, code)) fColorSpaceType = SpaceTypeOf(code);
-    stored.GetLong(2, fCheckWhat);
+    GOVDocumentSupport::TakeLong(stored, 2, fCheckWhat);
     for (int32_t i = 0; i < 4; ++i) {
-        stored.GetDouble(10 + i, fRangeFrom[i]);
-        stored.GetDouble(20 + i, fRangeTo[i]);
+        GOVDocumentSupport::TakeDouble(stored, 10 + i, fRangeFrom[i]);
+        GOVDocumentSupport::TakeDouble(stored, 20 + i, fRangeTo[i]);
     }
     UpdateParameters();
 }

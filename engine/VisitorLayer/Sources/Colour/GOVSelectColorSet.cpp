@@ -70,8 +70,8 @@ void GOVSelectColorSet::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVSelectColorSet::LoadParameters(const GOValueDict& stored) {
-    stored.GetBool(1, fAllowBlack);
-    stored.GetLong(2, fImages);
+    GOVDocumentSupport::TakeBool(stored, 1, fAllowBlack);
+    GOVDocumentSupport::TakeLong(stored, 2, fImages);
     int32_t count = 0;
     stored.GetLong(3, count);
     // The count comes from the file: no more entries than the action has

@@ -130,13 +130,13 @@ void GOVSelectColorUI::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVSelectColorUI::LoadParameters(const GOValueDict& stored) {
-    stored.GetLong(1, fState);
+    GOVDocumentSupport::TakeLong(stored, 1, fState);
     fExtraValue2 = 1;
-    stored.GetLong(2, fExtraValue2);
+    GOVDocumentSupport::TakeLong(stored, 2, fExtraValue2);
     fExtraValue3 = 1;
-    stored.GetLong(3, fExtraValue3);
+    GOVDocumentSupport::TakeLong(stored, 3, fExtraValue3);
     fExactTint = true;
-    if (GetStoredVersion(stored) > 1) stored.GetBool(4, fExactTint);
+    if (GetStoredVersion(stored) > 1) GOVDocumentSupport::TakeBool(stored, 4, fExactTint);
     FillPlaceholders();
     GOContainerFile* container = GetValueContainer();
     if (container) {

@@ -62,8 +62,8 @@ void GOVSelectGray::SaveParameters(GOValueDict& stored) {
 }
 
 void GOVSelectGray::LoadParameters(const GOValueDict& stored) {
-    stored.GetLong(1, fCheckWhat);
-    stored.GetDouble(2, fEpsilon);
+    GOVDocumentSupport::TakeLong(stored, 1, fCheckWhat);
+    GOVDocumentSupport::TakeDouble(stored, 2, fEpsilon);
     UpdateParameters();
 }
 

@@ -307,6 +307,20 @@ TEST_F(GOVColorValueSelectionsTest, RangeStoredFormsAndVersions) {
     EXPECT_TRUE(loaded.GetSelectAllSpotColors());
     EXPECT_EQ(loaded.GetColorantName().Length(), 0);
     EXPECT_EQ(loaded.GetColorSpaceType(), 32);
+    // An action without keys leaves the settings; the kept values of the
+    // example colours read as 1.
+    GOValueDict empty{GADict(Doc(), kGADirect)};
+    GOVSelectColorRange kept(0.1, 0.2, 2, 520);
+    kept.LoadIdentity(empty);
+    EXPECT_EQ(kept.DescribeArguments(), "(0.1, 0.2, 2, 520)");
+    GOVSelectGray gray(3, 2);
+    gray.LoadIdentity(empty);
+    EXPECT_EQ(gray.GetCheckWhat(), 3);
+    EXPECT_EQ(gray.GetEpsilon(), 2);
+    GOVSelectColorUI example(3);
+    example.LoadIdentity(empty);
+    EXPECT_EQ(example.GetState(), 3);
+    EXPECT_TRUE(example.GetExactTint());
     // Pattern kinds are stored as the shading code and read back as it.
     EXPECT_EQ(GOVSelectColorRange::SpaceCodeOf(4096), 11);
     EXPECT_EQ(GOVSelectColorRange::SpaceTypeOf(11), 2048);
@@ -567,6 +581,11 @@ TEST_F(GOVColorValueSelectionsTest, ColourSetStoredFormIsBounded) {
         hostile.LoadIdentity(stored);
         EXPECT_EQ(hostile.GetColors().Count(), count > 0 ? 2 : 0) << count;
     }
+    // A count of 2^31 written as a real number ends as cleanly.
+    stored.PutDouble(3, 2147483648.0);
+    GOVSelectColorSet beyond;
+    beyond.LoadIdentity(stored);
+    EXPECT_LE(beyond.GetColors().Count(), 2);
 }
 
 TEST_F(GOVColorValueSelectionsTest, ColourSetCheckReportsOnce) {
