@@ -1,7 +1,9 @@
 #include "GOVCheckColorSet.h"
 
+#include <vector>
+
+#include "GOColorSet.h"
 #include "GOTypeSet.h"
-#include "GOVDeclaredColorSet.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GOVSelectColorSet.h"
@@ -80,8 +82,8 @@ int32_t GOVCheckColorSet::GetTarget() const { return GetColorSetSelection().GetI
 
 std::string GOVCheckColorSet::DescribeArguments() const {
     const GOColorSetEntries& entries = GetEntries();
-    return "()" + GOVDeclaredColorSet::DescribeSet(GetBlackAndGray(), GetTarget(), entries.Data(),
-                                                   static_cast<size_t>(entries.Count()));
+    const std::vector<GOColorSetEntry> listed(entries.Data(), entries.Data() + entries.Count());
+    return "()" + GOColorSet::Describe(GetBlackAndGray(), GetTarget(), listed);
 }
 
 void GOVCheckColorSet::SetUpMessages() { SetMessage(kGOVColorSetMessage); }

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "GOVChangeOptOnAllSeps.h"
-#include "GOVRemoveInvisible.h"
 #include "GOVUnEmbedFont.h"
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
