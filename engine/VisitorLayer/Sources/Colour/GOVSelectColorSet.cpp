@@ -1,6 +1,5 @@
 #include "GOVSelectColorSet.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "GBuffer.h"
@@ -53,49 +52,10 @@ GOVisitorBase* GOVSelectColorSet::Clone() const { return new GOVSelectColorSet(*
 
 void GOVSelectColorSet::GetName(GString& out) const { GStringTable::GetString(kGOVColorSetName, out); }
 
-void GOVSelectColorSet::SaveParameters(GOValueDict& stored) {
-    stored.PutBool(1, fAllowBlack);
-    stored.PutLong(2, fImages);
-    stored.PutLong(3, fColors.Count());
-    for (int32_t i = 0; i < fColors.Count(); ++i) {
-        const GOColorSetEntry& entry = fColors[i];
-        const int32_t key = 10 * (i + 1);
-        stored.PutDouble(key, entry.cyan * 100);
-        stored.PutDouble(key + 1, entry.magenta * 100);
-        stored.PutDouble(key + 2, entry.yellow * 100);
-        stored.PutDouble(key + 3, entry.black * 100);
-        stored.PutBool(key + 4, entry.IsSpot());
-        stored.PutBytes(key + 5, entry.IsSpot() ? entry.GetSpotName() : GBuffer(), true);
-    }
-}
+void GOVSelectColorSet::SaveParameters(GOValueDict& stored) { GOColorSet::Save(stored, fAllowBlack, fImages, fColors); }
 
 void GOVSelectColorSet::LoadParameters(const GOValueDict& stored) {
-    GOVDocumentSupport::TakeBool(stored, 1, fAllowBlack);
-    GOVDocumentSupport::TakeLong(stored, 2, fImages);
-    int32_t count = 0;
-    stored.GetLong(3, count);
-    // The count comes from the file: no more entries than the action has
-    // keys, and reading twice gives the set once.
-    const int32_t present = stored.IsBound() ? stored.GetDict().GetCount() : 0;
-    count = std::min(std::min(count, present), kMaxStoredEntries);
-    fColors.RemoveAll();
-    for (int32_t i = 1; i <= count; ++i) {
-        const int32_t key = 10 * i;
-        bool any = false;
-        for (int32_t k = 0; k < 6 && !any; ++k) any = stored.Has(key + k);
-        if (!any) break;
-        double inks[4] = {0, 0, 0, 0};
-        for (int32_t k = 0; k < 4; ++k) stored.GetDouble(key + k, inks[k]);
-        GOColorSetEntry entry(inks[0] / 100, inks[1] / 100, inks[2] / 100, inks[3] / 100);
-        bool named = false;
-        stored.GetBool(key + 4, named);
-        if (named) {
-            GBuffer name;
-            stored.GetBytes(key + 5, name);
-            entry.SetSpotName(name);
-        }
-        fColors.Append(entry);
-    }
+    GOColorSet::Load(stored, fAllowBlack, fImages, fColors);
     UpdateParameters();
 }
 

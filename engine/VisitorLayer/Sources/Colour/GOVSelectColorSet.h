@@ -29,9 +29,6 @@ public:
     // The image space values that are no entry.
     static constexpr int32_t kImagesGray = -1;
     static constexpr int32_t kImagesCMYK = -2;
-    // More entries than a stored set is read with: a count beyond the keys
-    // of the stored action, or beyond this, is cut.
-    static constexpr int32_t kMaxStoredEntries = 100000;
 
     // Black allowed, no entry, images DeviceGray.
     GOVSelectColorSet();
@@ -39,11 +36,9 @@ public:
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
 
-    // Key 1 black allowed, 2 the image space, 3 the entry count n, then for
-    // entry i (1 to n) keys 10i to 10i + 3 its inks in percent, 10i + 4
-    // whether it is named and 10i + 5 the name. No version list.
+    // The stored form of GOColorSet::Save; the set read replaces the one
+    // held.
     void SaveParameters(GOValueDict& stored) override;
-    // The set read replaces the one held.
     void LoadParameters(const GOValueDict& stored) override;
     void PublishParameters() override;
     void UpdateParameters() override;
