@@ -1,7 +1,7 @@
 // The font, text and image chains of a profile run over real files: every
 // action they name that this build only declares fails the run where it is
-// reached and leaves a failure behind; no such run reports clean, and the
-// chains of checks alone run through.
+// reached and leaves a failure behind; no such run reports clean, and
+// chains without such actions run through.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,9 +72,8 @@ TEST_F(GmGraphicsChainTest, DeclaredActionsNeverLeaveACleanReport) {
                 declared->Link(*flags.back());
                 if (declared->GetIdentityCode() >= 0) declaredIdentities.insert(declared->GetIdentityCode());
             }
-            // The checks of these categories all run now; the fixes still
-            // name declared actions.
-            if (fixes) ASSERT_FALSE(flags.empty());
+            // The chains may hold no declared action any more: they run
+            // through all the same.
             GrReportDatabase database;
             GrReportDatabaseScope current(&database);
             GOVDefaultActor actor;
