@@ -8,6 +8,7 @@
 #include "GOColorValue.h"
 #include "GOObjectFactory.h"
 #include "GOSpecialColorSpace.h"
+#include "GOTintSpaces.h"
 #include "GOUniformColorSpace.h"
 
 namespace {
@@ -41,7 +42,7 @@ public:
             slot = value;
             fReached = channel + 1;
         } else {
-            slot = 1.0 - (1.0 - value) * (1.0 - slot);
+            slot = ScreenedTint(slot, value);
         }
     }
 
