@@ -13,6 +13,7 @@
 #include "GAStream.h"
 #include "GCColorManipulation.h"
 #include "GCConverter.h"
+#include "GCSettingsContext.h"
 #include "GCombinedTintFunction.h"
 #include "GICCProfileReader.h"
 #include "GPathName.h"
