@@ -2,7 +2,8 @@
 // management off): every function-based, axial, radial and mesh shading of
 // the file is replaced by its conversion, qpdf finds the saved file sound,
 // and pdftoppm's gray rendering of it matches its gray rendering of the
-// original.
+// original. With colour management on, Ghostscript's CMYK rendering of
+// the converted file matches its rendering of the original.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,6 +21,9 @@
 #include "GADoc.h"
 #include "GADocSaveParams.h"
 #include "GAStream.h"
+#include "GCColorManipulation.h"
+#include "GCConverter.h"
+#include "GICCProfileReader.h"
 #include "GName.h"
 #include "GOColorConvertorFunction.h"
 #include "GODocument.h"
@@ -47,7 +51,7 @@ bool ShConvCorpusIsShading(const GAObject& object) {
 
 // Replaces every shading reachable from the catalog by its conversion to
 // `target`; answers how many shadings changed.
-int ShConvCorpusConvertAll(const GADoc& doc, GOColorSpaceResource* target) {
+int ShConvCorpusConvertAll(const GADoc& doc, GOColorSpaceResource* target, bool managed = false) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     std::map<GAObjectImp*, GAObject> converted;
     std::set<GAObjectImp*> seen;
@@ -68,6 +72,9 @@ int ShConvCorpusConvertAll(const GADoc& doc, GOColorSpaceResource* target) {
             a.target = target;
             a.sourceFlag = true;
             a.category = 6;
+            a.strict = managed;
+            // Ghostscript renders with the perceptual intent.
+            if (managed) a.renderingIntent = 1;
             ConvertShading(out, *resource, target, true, new GOColorConvertorFunction(a));
         }
         if (!out.IsSameObject(shading)) ++changed;
@@ -146,6 +153,15 @@ std::vector<unsigned char> ShConvCorpusRender(const std::string& pdf, const std:
     return ShConvCorpusGray(stem + ".pgm", width, height);
 }
 
+// Ghostscript's CMYK rendering of the first page at 36 dpi, 8 bits per
+// component, the components of each pixel one after the other.
+std::string ShConvCorpusCMYK(const std::string& pdf, const std::string& out) {
+    if (ovtest::RunTool({"gs", "-q", "-dNOPAUSE", "-dBATCH", "-dSAFER", "-sDEVICE=bitcmyk", "-dGrayValues=256",
+                         "-r36", "-dFirstPage=1", "-dLastPage=1", "-sOutputFile=" + out, pdf}) != 0)
+        return std::string();
+    return ovtest::ReadFileBytes(out);
+}
+
 class GOShadingConversionCorpusTest : public govdoctest::DocumentTest {
 protected:
     void SetUp() override {
@@ -203,6 +219,68 @@ TEST_F(GOShadingConversionCorpusTest, ConvertedShadingsRenderAsTheOriginals) {
             RecordProperty(what, std::to_string(mean));
         }
     }
+}
+
+// With colour management on (Ghostscript's own RGB and CMYK profiles on
+// both sides), the CMYK values the conversion writes are those Ghostscript
+// gives the original shadings when it renders them into CMYK.
+TEST_F(GOShadingConversionCorpusTest, ManagedConversionsMatchGhostscriptsPlates) {
+    const std::string profiles = "/usr/share/color/icc/ghostscript/";
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "gs is not installed";
+    for (const char* p : {"default_rgb.icc", "default_cmyk.icc"})
+        if (ovtest::ReadFileBytes(profiles + p).empty()) GTEST_SKIP() << "the Ghostscript ICC profiles are not installed";
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    context.ResetLevels();
+    context.PushLevel();
+    context.SetCMMMode(1, GCColorManipulation::kObjects);
+    // Ghostscript compensates for the black point; the engine that offers
+    // the setting is Little CMS as engine 3.
+    context.SetEngineType(3);
+    context.SetBlackPointCompensation(true);
+    for (int32_t side = 0; side < 2; ++side) {
+        context.SetProfile(3, side, new GICCProfileReader(GPathName((profiles + "default_rgb.icc").c_str())),
+                           GCColorManipulation::kObjects);
+        context.SetProfileMode(3, side, 1, GCColorManipulation::kObjects);
+        context.SetProfile(4, side, new GICCProfileReader(GPathName((profiles + "default_cmyk.icc").c_str())),
+                           GCColorManipulation::kObjects);
+        context.SetProfileMode(4, side, 1, GCColorManipulation::kObjects);
+    }
+    ovtest::ScratchDir scratch;
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    // The bound of the mean difference per plate, of 255. The mesh of
+    // issue2948 joins saturated primaries: Ghostscript interpolates between
+    // them before it converts, the converted mesh holds converted vertices
+    // and is interpolated after, and the two differ inside the triangles.
+    // The patches of issue18816 show a little of the same in the black.
+    const struct {
+        const char* name;
+        double bound;
+    } files[] = {{"issue7847_radial", 2}, {"issue2948", 15}, {"issue17848", 2}, {"coons-allflags-withfunction", 2},
+                 {"issue18816", 2.5}};
+    for (const auto& file : files) {
+        const char* name = file.name;
+        const std::string source = ovtest::CorpusDir() + "/" + name + ".pdf";
+        const std::string saved = scratch.File(std::string(name) + "-managed.pdf");
+        {
+            GODocument document{GPathName(source.c_str())};
+            EXPECT_GT(ShConvCorpusConvertAll(document.GetGADoc(), factory->GetDeviceCMYKSpace(), true), 0) << name;
+            document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        }
+        const std::string original = ShConvCorpusCMYK(source, scratch.File(std::string(name) + "-o.cmyk"));
+        const std::string converted = ShConvCorpusCMYK(saved, scratch.File(std::string(name) + "-c.cmyk"));
+        ASSERT_FALSE(original.empty()) << name;
+        ASSERT_EQ(original.size(), converted.size()) << name;
+        double total[4] = {};
+        for (size_t i = 0; i < original.size(); ++i)
+            total[i % 4] += std::fabs(double(static_cast<uint8_t>(original[i])) - static_cast<uint8_t>(converted[i]));
+        for (int c = 0; c < 4; ++c) {
+            const double mean = total[c] / static_cast<double>(original.size() / 4);
+            fprintf(stderr, "%s plate %d: mean difference %.3f of 255\n", name, c, mean);
+            EXPECT_LE(mean, file.bound) << name << " plate " << c;
+        }
+    }
+    context.ResetLevels();
+    GCConverterFactory::Install(1);
 }
 
 }  // namespace

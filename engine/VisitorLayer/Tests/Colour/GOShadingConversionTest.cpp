@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +16,12 @@
 #include "GCColorManipulation.h"
 #include "GCConverter.h"
 #include "GCSettingsContext.h"
+#include "GICCProfileReader.h"
 #include "GName.h"
+#include "GOColorConversion.h"
+#include "GOColorSpec.h"
+#include "GOTintValue.h"
+#include "GPathName.h"
 #include "GOColorConvertorFunction.h"
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
@@ -544,6 +551,56 @@ TEST_F(GOShadingConversionTest, ChannelsMoveIntoANewShadingResource) {
     GOFunction* f = fFactory->CreateFunction(Entry(out->GetObject(), "Function"));
     ExpectNear(Eval(*f, {0}), {0, 0.2}, 1.0 / 255 + 1e-6, "start");
     ExpectNear(Eval(*f, {1}), {1, 0.6}, 1.0 / 255 + 1e-6, "end");
+}
+
+TEST_F(GOShadingConversionTest, SpotTargetsTakeTintsByLightness) {
+    const char* rgbProfile = "/usr/share/color/icc/sRGB.icc";
+    const char* cmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    const char* grayProfile = "/usr/share/color/icc/ghostscript/default_gray.icc";
+    for (const char* p : {rgbProfile, cmykProfile, grayProfile})
+        if (!std::filesystem::exists(p)) GTEST_SKIP() << "the Debian ICC profiles are not installed";
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    context.SetCMMMode(1, GCColorManipulation::kObjects);
+    const std::pair<int32_t, const char*> families[] = {{2, grayProfile}, {3, rgbProfile}, {4, cmykProfile}};
+    for (const auto& f : families) {
+        for (int32_t side = 0; side < 2; ++side) {
+            context.SetProfile(f.first, side, new GICCProfileReader(GPathName(f.second)), GCColorManipulation::kObjects);
+            context.SetProfileMode(f.first, side, 1, GCColorManipulation::kObjects);
+        }
+    }
+    GOColorSpaceResource* lab = fFactory->CreateDefaultLabSpace(fDoc);
+    GOColorSpaceResource* spot = fFactory->CreateCMYKSeparationSpace(fDoc, GString("Spot"), 0, 0.8, 0.6, 0.2);
+    const GAObject object =
+        Dict({{"ShadingType", Num(2)}, {"ColorSpace", Name("DeviceGray")}, {"Coords", Numbers({0, 0, 1, 0})},
+              {"Function", Dict({{"FunctionType", Num(2)}, {"Domain", Numbers({0, 1})}, {"C0", Numbers({0.1})},
+                                 {"C1", Numbers({0.95})}, {"N", Num(1)}})}},
+             kGAIndirect);
+    GOShadingResource* shading = Resource(object);
+    std::unique_ptr<GOShading> element(new GOShading(shading));
+    GOContextScope scope(element.get());
+    GAObject out;
+    ConvertShadingToSeparation(out, *shading, spot, lab);
+    ASSERT_EQ(out.GetType(), kGADict);
+    GOFunction* f = fFactory->CreateFunction(Entry(out, "Function"));
+    ASSERT_TRUE(f);
+    // The tint compares the lightness of the gray with that of the solid.
+    auto lightness = [&](const GOColorSpec& color) {
+        GOConversionResult r = ConvertColor(color, lab, 6, 1, true, 3);
+        GTable<double> values;
+        r.color->GetValue()->AppendComponents(values);
+        return values[0];
+    };
+    const double solid = lightness(GOColorSpec(spot, new GOTintValue(1)));
+    for (double t : {0.0, 0.5, 1.0}) {
+        const double gray = 0.1 + 0.85 * t;
+        GTable<double> g;
+        g.Append(gray);
+        const double expected =
+            std::min(1.0, (100 - lightness(GOColorSpec(fFactory->GetDeviceGraySpace(), new GOColorNValue(g)))) /
+                              (100 - solid));
+        ExpectNear(Eval(*f, {t}), {std::max(0.0, expected)}, 1.0 / 255 + 1e-3, "tint");
+    }
+    context.ResetLevels();
 }
 
 }  // namespace
