@@ -46,14 +46,7 @@ GCombinedTintFunction::GCombinedTintFunction(const ColorantCombination& combinat
         fDomain.Append(0.0);
         fDomain.Append(1.0);
     }
-    if (target && target->IsUniform()) {
-        GTable<GORange> ranges;
-        static_cast<GOUniformColorSpace*>(target)->GetRanges(ranges);
-        for (int32_t i = 0; i < ranges.Count(); ++i) {
-            fRange.Append(ranges[i].min);
-            fRange.Append(ranges[i].max);
-        }
-    }
+    GetComponentRangePairs(target, fRange);
 }
 
 void GCombinedTintFunction::Evaluate(const GTable<double>& in, GTable<double>& out) const {

@@ -13,7 +13,7 @@
 #include "GName.h"
 #include "GOColorSpaceResource.h"
 #include "GOShadingImp.h"
-#include "GOUniformColorSpace.h"
+#include "GOTintSpaces.h"
 #include "GACloneUtilities.h"
 
 GOShadingColorConvertor::GOShadingColorConvertor(const GFunction& convertor, GOColorSpaceResource* targetSpace)
@@ -72,8 +72,8 @@ void GOShadingColorConvertor::BuildConvertedMeshStream(GAObject& out, const GTab
     spaceObject.Clone(spaceCopy, doc);
     dict.Put(kKeyColorSpace, spaceObject);
 
-    GTable<GORange> ranges;
-    if (fTargetSpace->IsUniform()) static_cast<GOUniformColorSpace*>(fTargetSpace.Get())->GetRanges(ranges);
+    GTable<double> ranges;
+    GetComponentRangePairs(fTargetSpace.Get(), ranges);
     GAObject decodeObject;
     dict.Get(decodeObject, kKeyDecode);
     GAArray decode(doc, kGADirect);
@@ -87,10 +87,7 @@ void GOShadingColorConvertor::BuildConvertedMeshStream(GAObject& out, const GTab
         }
     }
     while (decode.GetCount() < 4) decode.Append(GANull());
-    for (int32_t m = 0; m < ranges.Count(); ++m) {
-        decode.Append(GANumber(doc, ranges[m].min, kGADirect));
-        decode.Append(GANumber(doc, ranges[m].max, kGADirect));
-    }
+    for (int32_t i = 0; i < ranges.Count(); ++i) decode.Append(GANumber(doc, ranges[i], kGADirect));
     dict.Put(kKeyDecode, decode);
 
     GTable<GAFilter> filters;

@@ -3,7 +3,7 @@
 #include "GBitWriter.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
-#include "GOUniformColorSpace.h"
+#include "GOTintSpaces.h"
 
 GOShadingVertexBase::~GOShadingVertexBase() = default;
 
@@ -47,14 +47,7 @@ void GOShadingVertex<Traits>::GetColors(GTable<GOColorSpec*>& out) const {
 template <class Traits>
 void GOShadingVertex<Traits>::SetColors(const GTable<GTable<double>>& values, GOColorSpaceResource* targetSpace) {
     GTable<double> ranges;
-    if (targetSpace && targetSpace->IsUniform()) {
-        GTable<GORange> pairs;
-        static_cast<GOUniformColorSpace*>(targetSpace)->GetRanges(pairs);
-        for (int32_t i = 0; i < pairs.Count(); ++i) {
-            ranges.Append(pairs[i].min);
-            ranges.Append(pairs[i].max);
-        }
-    }
+    GetComponentRangePairs(targetSpace, ranges);
     const RangeEncoder encoder(ranges, fBitsPerComponent);
     fColorDecoder = RangeDecoder(ranges, fBitsPerComponent);
     fColorSpace = targetSpace;

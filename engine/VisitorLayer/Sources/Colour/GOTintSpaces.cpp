@@ -17,6 +17,7 @@
 #include "GOObjectFactory.h"
 #include "GOSimpleException.h"
 #include "GOSpecialColorSpace.h"
+#include "GOUniformColorSpace.h"
 #include "GSampledFunction.h"
 
 namespace {
@@ -31,6 +32,17 @@ void GetColorantNamesOf(GOColorSpaceResource* space, GTable<GBuffer>& out) {
     const int32_t type = space->GetColorSpaceType();
     if (type != GOColorSpaceResource::kSeparation && type != GOColorSpaceResource::kDeviceN) return;
     static_cast<GOSpecialColorSpace*>(space)->GetColorantNames(out);
+}
+
+void GetComponentRangePairs(GOColorSpaceResource* space, GTable<double>& out) {
+    out.RemoveAll();
+    if (!space || !space->IsUniform()) return;
+    GTable<GORange> ranges;
+    static_cast<GOUniformColorSpace*>(space)->GetRanges(ranges);
+    for (int32_t i = 0; i < ranges.Count(); ++i) {
+        out.Append(ranges[i].min);
+        out.Append(ranges[i].max);
+    }
 }
 
 void ScreenTint(GTable<double>& out, double value, int32_t index) {

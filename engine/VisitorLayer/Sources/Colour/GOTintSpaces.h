@@ -79,5 +79,9 @@ GSharedObject<GOColorSpaceResource> MakeRemappedDeviceNSpace(const GADoc& docume
 GOConversionResult ConvertChannelValues(GOColorSpaceResource* source, const ColorantRemapTable& remap,
                                         const GOColorValue& value, GOColorSpaceResource* target, int32_t flag);
 
+// The default (minimum, maximum) pairs of the space's components, one after
+// the other; empty for a space without components.
+void GetComponentRangePairs(GOColorSpaceResource* space, GTable<double>& out);
+
 // The colorant names of a Separation or DeviceN space; empty for others.
 void GetColorantNamesOf(GOColorSpaceResource* space, GTable<GBuffer>& out);

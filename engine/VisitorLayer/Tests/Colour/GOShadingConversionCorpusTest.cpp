@@ -200,7 +200,9 @@ TEST_F(GOShadingConversionCorpusTest, ConvertedShadingsRenderAsTheOriginals) {
                 GOColorSpaceResource* target = std::string(family) == "cmyk" ? factory->GetDeviceCMYKSpace()
                                                                              : factory->GetDeviceGraySpace();
                 const int changed = ShConvCorpusConvertAll(document.GetGADoc(), target);
-                if (std::string(family) == "cmyk") EXPECT_GT(changed, 0) << what;
+                if (std::string(family) == "cmyk") {
+                    EXPECT_GT(changed, 0) << what;
+                }
                 document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
             }
             std::string check;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GAFilter.h"
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAStream.h"
@@ -335,7 +336,6 @@ TEST_F(GOShadingConversionTest, PatchesKeepTheirFlagsPointsAndColourCounts) {
                                 {"BitsPerCoordinate", Num(6)}, {"BitsPerComponent", Num(8)}, {"BitsPerFlag", Num(4)},
                                 {"Decode", Numbers({0, 63, 0, 63, 0, 1})}},
                                p.Bytes());
-    GOColorSpaceResource* gray = fFactory->GetDeviceGraySpace();
     GOColorSpaceResource* cmyk = fFactory->GetDeviceCMYKSpace();
     GAObject out;
     ConvertShading(out, *Resource(mesh), cmyk, true, new ShConvFunction(1, 4, [](const std::vector<double>& in) {
