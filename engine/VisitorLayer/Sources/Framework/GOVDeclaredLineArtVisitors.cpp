@@ -8,7 +8,6 @@
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
 #include "GOVRemoveComprObjStreams.h"
-#include "GOVRemoveFormFields.h"
 #include "GOVRemoveMarkedContent.h"
 #include "GOVAnnotationSelections.h"
 #include "GOVSelectExtLinkAnnot.h"
@@ -22,7 +21,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVMoveObjectsInOutBox(1, 0, 1),
         new GOVSelectExtLinkAnnot(7),
         new GOVCheckExternalLink(7),
-        new GOVRemoveFormFields(),
         new GOVRemoveMarkedContent(),
         new GOVRemoveComprObjStreams(),
     };
