@@ -14,6 +14,7 @@
 #include "GOVAnnotationSelections.h"
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
+#include "GOVSelectColorRange.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
@@ -37,6 +38,7 @@
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckColorSet.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
@@ -491,6 +493,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckPageHasBlendCS*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByColorSpace*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectColorRange*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckColorSet*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCTag*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByICCTagSubType*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCDiffOutputIntent*>(&visitor)) return v->DescribeArguments();

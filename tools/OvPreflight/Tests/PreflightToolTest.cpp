@@ -547,6 +547,29 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     }
 }
 
+// The required colour set through the tool: with the set's defaults (black
+// and gray only, gray images), a file painted in calibrated RGB offends on
+// every page, and the report shows one line for the whole run.
+TEST_F(PreflightToolTest, RequiredColourSetShowsOneLine) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string message = "Color is used that is not from the required color set";
+    const Checked checked =
+        RunAndCheck(CopyCorpusFile("calrgb.pdf"), WriteProfile("colourset.qvp", {{1011, "1"}, {14000, "1"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    // The listing counts the objects of the one line (over 2000 here).
+    int found = 0;
+    for (const ListingRow& row : checked.listing) {
+        if (Normal(row.message).compare(0, message.size(), message) != 0) continue;
+        ++found;
+        EXPECT_EQ(row.category, "warning");
+        EXPECT_EQ(row.page, "1");
+        EXPECT_GT(std::atoi(row.count.c_str()), 1000);
+    }
+    EXPECT_EQ(found, 1);
+    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+}
+
 // The CMYK ink coverage of flat colours and images through the tool: a
 // profile that asks for it with images included, on a file whose CMYK
 // image has blocks of up to 295 % (pdfimages' samples).
