@@ -328,6 +328,7 @@ const GStringTableItem kGOVMessages1[] = {
     {301127, "Page scaling factor is not used"},
     {301035, "Document contains pre-separated pages"},
     {308465, "Color management is not present"},
+    {405778, "OPI is not %1"},
 };
 
 // Names of interactive edits and action names.
@@ -862,6 +863,21 @@ const GStringTableItem kGOVMessages4[] = {
     {405193, "Text"},
     {405198, "Line %1: no fill or stroke selected"},
     {405330, "Check halftone phase"},
+    {405760, "Select annotations"},
+    {405761, "Use flags to select annotation"},
+    {405762, "Select annotations by print setting"},
+    {405763, "Select annotations if %1 to printing"},
+    {405764, "set"},
+    {405765, "not set"},
+    {405766, "Select external hyperlink annotations"},
+    {405767, "Select annotations' appearance streams contents according to annotation selection"},
+    {405768, "Select images with OPI info"},
+    {405769, "Check OPI type"},
+    {405770, "Check external hyperlink annotations"},
+    {405771, "Check for external streams"},
+    {405772, "Check for file specifications"},
+    {405773, "Check file specification keys"},
+    {473810, "Check if URLs in Link Annotations are valid"},
     {433245, "Check overprint mode"},
     {433246, "Check if standard overprint mode (OPM 0) is used when overprint is set"},
     {471232, "fill overprint"},
@@ -1781,6 +1797,18 @@ const GStringTableItem kGOVMessages7[] = {
     {4310942, "Media box origin is not at coordinates 0,0"},
     {4310943, "Graphic element lies completely outside %BoxType%"},
     {4310944, "custom box"},
+    {4310920, "A link annotation uses URL %BadURL% that cannot be reached"},
+    {4311760, "OPI is used"},
+    {4311761, "OPI is not %ReferenceOPIType%"},
+    {4311762, "External hyperlink is used"},
+    {4311763, "%Occurences% external streams have been found "},
+    {4311764, "%Occurrences% %FileSpecType% (%EmbeddedState%) have been found."},
+    {4311765, "%Occurrences% %FileSpecType% have been found"},
+    {4311766, "Missing key in file specification: %Keys%"},
+    {4311774, "file specifications"},
+    {4311775, "URL specifications"},
+    {4311776, "embedded"},
+    {4311777, "non-embedded"},
 };
 
 // Messages of flattening, trapping and file handling.
