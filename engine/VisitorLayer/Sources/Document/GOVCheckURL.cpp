@@ -192,11 +192,18 @@ void GOVCheckURL::SetProxy(bool use, const GString& address, int32_t port, const
     UpdateParameters();
 }
 
-void GOVCheckURL::SetUpMessages() {
-    // A new run asks every address again.
+void GOVCheckURL::SetUpMessages() { SetMessage(kGOVCheckURLMessage); }
+
+void GOVCheckURL::PrepareRun() {
     fAnswers.clear();
     fTransfers = 0;
-    SetMessage(kGOVCheckURLMessage);
+    GOVDefaultCheck::PrepareRun();
+}
+
+void GOVCheckURL::VisitDocument(GODocument* object) {
+    fAnswers.clear();
+    fTransfers = 0;
+    GOVDefaultCheck::VisitDocument(object);
 }
 
 bool GOVCheckURL::IsReachable(const std::string& address) const {

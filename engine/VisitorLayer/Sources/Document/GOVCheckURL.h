@@ -45,6 +45,9 @@ public:
     void UpdateParameters() override;
     void ApplyParameters() override;
     void SetUpMessages() override;
+    // A new run (a new walk of a document) asks every address again.
+    void PrepareRun() override;
+    void VisitDocument(GODocument* object) override;
     void LogAnnotation(GOAnnotation* object) override;
 
     bool GetUseProxy() const { return fUseProxy; }

@@ -54,13 +54,11 @@ void GOVSelectAnnotAppearanceContentsFromAnnot::ApplyParameters() {
     GOVDocumentSupport::ReadParameter(*this, "SelectAction", fSelectAction);
 }
 
-bool GOVSelectAnnotAppearanceContentsFromAnnot::SelectObject(GOObject* object) {
+bool GOVSelectAnnotAppearanceContentsFromAnnot::SelectObject(GOObject*) {
+    // The stack's bottom entry is null: outside every annotation.
     const GTable<GOAnnotation*>& annotations = GOContext::AnnotationStack();
-    if (annotations.Count() > 0) {
-        GOAnnotation* current = annotations[annotations.Count() - 1];
-        return current && current->IsSelected();
-    }
-    (void)object;
+    GOAnnotation* current = annotations.Count() > 0 ? annotations[annotations.Count() - 1] : nullptr;
+    if (current) return current->IsSelected();
     return fSelectAction != 0;
 }
 
