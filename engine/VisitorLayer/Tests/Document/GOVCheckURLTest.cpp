@@ -298,3 +298,13 @@ TEST_F(GOVCheckURLTest, ReportedAddressesLoseTheirUser) {
     for (const auto& c : cases) EXPECT_EQ(GOVCheckURL::WithoutUserInfo(c.address), c.shown) << c.address;
     govdoctest::ExpectPrototype(GOVCheckURL::kIdentity, "Check if URLs in Link Annotations are valid", 3072u);
 }
+
+TEST_F(GOVCheckURLTest, ManyLinksToOneAddressMakeOneTransfer) {
+    const std::string closed = "http://127.0.0.1:" + std::to_string(FreePort()) + "/slow";
+    const std::vector<std::string> actions(3000, URI(closed));
+    std::unique_ptr<GODocument> document = Links("many.pdf", actions);
+    GOVCheckURL check;
+    govdoctest::RunVisitorOverPages(check, *document);
+    EXPECT_EQ(check.GetTransferCount(), 1);
+    EXPECT_EQ(govdoctest::LoggedValues(check, "BadURL").size(), actions.size());
+}
