@@ -34,6 +34,11 @@ public:
         int32_t kind = kKindUnknown;
         // Parses the file (GFException when it no longer parses).
         GFFont LoadFont() const { return GFFont::FromPath(path); }
+        // Whether the font layer loads files of this kind.
+        bool IsLoadableFormat() const { return IsKindUsableForText(kind); }
+        // A test the choosers of fonts pass through; an entry records no
+        // facts for any test, so every test passes.
+        bool PassesTest(int32_t) const { return true; }
     };
 
     // The process-wide catalogue.

@@ -17,7 +17,7 @@ const GTable<GotFont*>& GOVSystemFontPickerTool::GetFonts() {
     const std::vector<GFFileManager::Entry>& entries =
         fUniqueOnly ? catalogue.GetUniqueFonts() : catalogue.GetAllFiles();
     for (const GFFileManager::Entry& entry : entries) {
-        if (!GFFileManager::IsKindUsableForText(entry.kind)) continue;
+        if (!entry.IsLoadableFormat()) continue;
         GotFont* font = new GotFont(entry, fOptionFlag);
         try {
             fFonts.Append(font);

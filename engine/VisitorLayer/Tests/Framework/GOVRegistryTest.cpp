@@ -227,3 +227,49 @@ TEST_F(GOVRegistryTest, APrototypeFiledOutsideABlockIsRefused) {
     EXPECT_EQ(GOVRegistry::Find(5007), nullptr);
     EXPECT_EQ(GOVRTAction::live, 0);
 }
+
+namespace {
+
+GOVRegistrationBlock* gGOVRTNested = nullptr;
+
+// Files one code, makes a block that files two of its own, files one more.
+void GOVRTRegisterAroundNested() {
+    GOVRegistry::RegisterPrototype(new GOVRTAction(5008, 8.0));
+    gGOVRTNested = new GOVRegistrationBlock(GOVRTRegisterVariants, nullptr);
+    GOVRegistry::RegisterPrototype(new GOVRTAction(5009, 9.0));
+}
+
+}  // namespace
+
+TEST_F(GOVRegistryTest, NestedBlocksFileIntoTheInnermostAndEachTakesOnlyItsOwn) {
+    ASSERT_TRUE(GOVLayerStart());
+    const int32_t before = GOVRegistry::GetCount();
+    {
+        // A register function that files nothing: no codes, and its end
+        // changes nothing.
+        GOVRegistrationBlock empty([] {}, nullptr);
+        EXPECT_EQ(empty.GetCodes().Count(), 0);
+    }
+    EXPECT_EQ(GOVRegistry::GetCount(), before);
+    {
+        GOVRegistrationBlock outer(GOVRTRegisterAroundNested, nullptr);
+        std::unique_ptr<GOVRegistrationBlock> inner(gGOVRTNested);
+        ASSERT_EQ(outer.GetCodes().Count(), 2);
+        EXPECT_EQ(outer.GetCodes()[0], 5008);
+        EXPECT_EQ(outer.GetCodes()[1], 5009);
+        ASSERT_EQ(inner->GetCodes().Count(), 2);
+        EXPECT_EQ(inner->GetCodes()[0], 5001);
+        EXPECT_EQ(inner->GetCodes()[1], 5002);
+        // The inner block replaced the layer's 5001 and 5002; ending it
+        // takes exactly those two away.
+        inner.reset();
+        EXPECT_EQ(GOVRegistry::Create(5001), nullptr);
+        EXPECT_EQ(GOVRegistry::Create(5002), nullptr);
+        std::unique_ptr<GOVisitorBase> still(GOVRegistry::Create(5008));
+        EXPECT_NE(still, nullptr);
+        EXPECT_NE(GOVRegistry::Find(5003), nullptr);
+    }
+    EXPECT_EQ(GOVRegistry::Find(5008), nullptr);
+    EXPECT_EQ(GOVRegistry::Find(5009), nullptr);
+    EXPECT_NE(GOVRegistry::Find(5003), nullptr);
+}

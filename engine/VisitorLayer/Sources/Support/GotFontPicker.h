@@ -8,30 +8,78 @@
 #include <cstdint>
 
 #include "GFFileManager.h"
+#include "GOFontResource.h"
+#include "GSharedObject.h"
 #include "GFFont.h"
 #include "GString.h"
 #include "GSubject.h"
 #include "GTable.h"
 
-// One font of a picker list: a catalogue entry and the option flag the
-// client gives it meaning.
+class GODocument;
+class GOResourceManager;
+class GPathName;
+
+// A chosen font with what it takes to put it into a document later: a font
+// resource of an open document, or a font file of the installed fonts.
+// The mode of a document font is 0 without an embedded program, 1 with one
+// under a name without subset tag, 2 with one under a tagged name; the mode
+// of a system font is the picker's option (1 when set, else 0).
 class GotFont {
 public:
-    GotFont(const GFFileManager::Entry& entry, bool flag);
+    GotFont() = default;
+    // A system font: the file's name, the given mode.
+    GotFont(const GFFileManager::Entry& entry, int32_t mode);
+    // A document font: its name and mode read from the resource, which is
+    // held for the font's life.
+    explicit GotFont(GOFontResource* resource);
     GotFont(const GotFont& other) = default;
     GotFont& operator=(const GotFont& other) = default;
+    virtual ~GotFont();
 
-    void GetName(GString& out) const;
-    bool GetFlag() const { return fFlag; }
-    void SetFlag(bool flag) { fFlag = flag; }
-    // The font program, read on first demand (GFException when the file no
-    // longer parses).
-    const GFFont& GetFont() const;
+    void GetName(GString& out) const { out = fName; }
+    int32_t GetMode() const { return fMode; }
+    // The picker's option of a system font (mode 1 or 0).
+    bool GetFlag() const { return fMode == 1; }
+    void SetFlag(bool flag) { fMode = flag ? 1 : 0; }
+    GOFontResource* GetResource() const { return fResource.Get(); }
+    bool HasFile() const { return fHasFile; }
     const GFFileManager::Entry& GetEntry() const { return fEntry; }
 
+    // The file's path; cleared without a file.
+    void GetFilePath(GPathName& out) const;
+    bool IsFileUsable() const;
+    // The file's format (a GFFileManager kind); a static -1 without a file.
+    const int32_t& GetFileFormat() const;
+    // 1 a document font, 2 a system font the font layer loads, 3 a name
+    // alone, 0 nothing.
+    int32_t GetSource() const;
+    // The font for `document`: the resource cloned deeply into it, else a
+    // new resource made from the file or, failing that, from the name
+    // (embedded for mode 1), named in `resources` when given. None when
+    // nothing works. The caller takes its own reference.
+    GOFontResource* CreateResource(GODocument& document, GOResourceManager* resources) const;
+    // The embedded program of the resource, else the loaded file.
+    bool LoadFontProgram(GFFont& out) const;
+    // The object factory's creation mode for a font made from the file or
+    // the name: 2 (embedded) for mode 1, else 1.
+    int32_t GetCreationMode() const { return fMode == 1 ? 2 : 1; }
+    // The resource's type code (1 Type 1, 3 Type 0, 5 TrueType ...; 0
+    // without a resource).
+    int32_t GetResourceFontType() const;
+    // The same, a Type 0 font judged by its descendant: 1 for
+    // CIDFontType0, 5 for CIDFontType2.
+    int32_t GetOutlineFontType() const;
+    bool IsEmbeddedOpenType() const;
+    // The program of the file, read on first demand (GFException when the
+    // file no longer parses); empty without a file.
+    const GFFont& GetFont() const;
+
 private:
+    GString fName;
+    int32_t fMode = 0;
+    GSharedObject<GOFontResource> fResource;
+    bool fHasFile = false;
     GFFileManager::Entry fEntry;
-    bool fFlag;
     mutable GFFont fFont;
 };
 

@@ -1,0 +1,3 @@
+#include "GotGrabbedObjects.h"
+
+GotGrabbedObjects::~GotGrabbedObjects() = default;

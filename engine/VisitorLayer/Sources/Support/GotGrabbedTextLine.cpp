@@ -1,0 +1,3 @@
+#include "GotGrabbedTextLine.h"
+
+GotGrabbedTextLine::~GotGrabbedTextLine() = default;

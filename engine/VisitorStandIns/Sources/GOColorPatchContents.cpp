@@ -1,3 +1,0 @@
-#include "GOColorPatchContents.h"
-
-GOColorPatchContents::~GOColorPatchContents() = default;
