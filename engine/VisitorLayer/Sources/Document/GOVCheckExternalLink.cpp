@@ -10,8 +10,8 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVCheckExtLinkName = 405770;
-constexpr int32_t kGOVCheckExtLinkMessage = 4311762;
+constexpr int32_t kGOVCheckExtLinkName = 494550;
+constexpr int32_t kGOVCheckExtLinkMessage = 4306962;
 constexpr uint32_t kGOVCheckExtLinkCategory = 3072u;
 }  // namespace
 

@@ -10,8 +10,8 @@
 #include "GStringTable.h"
 
 namespace {
-constexpr int32_t kGOVCheckExtStreamsName = 405771;
-constexpr int32_t kGOVCheckExtStreamsMessage = 4311763;
+constexpr int32_t kGOVCheckExtStreamsName = 494551;
+constexpr int32_t kGOVCheckExtStreamsMessage = 4306963;
 constexpr uint32_t kGOVCheckExtStreamsCategory = 3825074176u;
 constexpr int32_t kGOVEveryObjectKind = 84;
 }  // namespace

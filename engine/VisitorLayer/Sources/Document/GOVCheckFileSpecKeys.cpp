@@ -10,8 +10,8 @@
 #include "GTable.h"
 
 namespace {
-constexpr int32_t kGOVCheckFileSpecKeysName = 405773;
-constexpr int32_t kGOVCheckFileSpecKeysMessage = 4311766;
+constexpr int32_t kGOVCheckFileSpecKeysName = 494553;
+constexpr int32_t kGOVCheckFileSpecKeysMessage = 4306966;
 constexpr uint32_t kGOVCheckFileSpecKeysCategory = 0xffffffffu;
 }  // namespace
 

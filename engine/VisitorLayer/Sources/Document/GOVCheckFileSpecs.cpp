@@ -13,11 +13,11 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVCheckFileSpecsName = 405772;
-constexpr int32_t kGOVCheckFileSpecsStateMessage = 4311764;
-constexpr int32_t kGOVCheckFileSpecsAllMessage = 4311765;
-constexpr int32_t kGOVFileSpecTypeTexts = 4311774;     // + "FileSpecTypes"
-constexpr int32_t kGOVEmbeddedStateTexts = 4311776;    // + "EmbeddedState"
+constexpr int32_t kGOVCheckFileSpecsName = 494552;
+constexpr int32_t kGOVCheckFileSpecsStateMessage = 4306964;
+constexpr int32_t kGOVCheckFileSpecsAllMessage = 4306965;
+constexpr int32_t kGOVFileSpecTypeTexts = 4306974;     // + "FileSpecTypes"
+constexpr int32_t kGOVEmbeddedStateTexts = 4306976;    // + "EmbeddedState"
 constexpr uint32_t kGOVCheckFileSpecsCategory = 3825074176u;
 
 // The format 1 codes and their pairs.

@@ -12,10 +12,10 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVCheckOPIName = 405769;
-constexpr int32_t kGOVCheckOPIUsed = 4311760;
-constexpr int32_t kGOVCheckOPINot = 4311761;
-constexpr int32_t kGOVCheckOPINotLine = 405778;
+constexpr int32_t kGOVCheckOPIName = 494549;
+constexpr int32_t kGOVCheckOPIUsed = 4306960;
+constexpr int32_t kGOVCheckOPINot = 4306961;
+constexpr int32_t kGOVCheckOPINotLine = 309317;
 // The names of the type codes: as a named value and as a positional text.
 constexpr int32_t kGOVOPITypeNamed = 4300518;
 constexpr int32_t kGOVOPITypeText = 300518;

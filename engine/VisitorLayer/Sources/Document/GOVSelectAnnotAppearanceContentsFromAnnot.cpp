@@ -9,7 +9,7 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVSelAppearanceName = 405767;
+constexpr int32_t kGOVSelAppearanceName = 494547;
 }  // namespace
 
 GOVSelectAnnotAppearanceContentsFromAnnot::GOVSelectAnnotAppearanceContentsFromAnnot(int32_t selectAction)

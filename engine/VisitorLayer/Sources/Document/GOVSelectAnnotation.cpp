@@ -12,7 +12,7 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVSelAnnotName = 405760;
+constexpr int32_t kGOVSelAnnotName = 494540;
 constexpr uint32_t kGOVSelAnnotCategory = 3072u;
 // The types that formats 1 and 2 did not know.
 constexpr int32_t kGOVSelAnnotAfterFormat1 = 0x1ff0000;

@@ -7,7 +7,7 @@
 #include "GStringTable.h"
 
 namespace {
-constexpr int32_t kGOVSelAnnotFlagsName = 405761;
+constexpr int32_t kGOVSelAnnotFlagsName = 494541;
 constexpr uint32_t kGOVSelAnnotFlagsCategory = 3072u;
 }  // namespace
 

@@ -8,10 +8,10 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVSelAnnotPrintName = 405762;
-constexpr int32_t kGOVSelAnnotPrintDescription = 405763;
-constexpr int32_t kGOVSelAnnotPrintSet = 405764;
-constexpr int32_t kGOVSelAnnotPrintNotSet = 405765;
+constexpr int32_t kGOVSelAnnotPrintName = 494542;
+constexpr int32_t kGOVSelAnnotPrintDescription = 494543;
+constexpr int32_t kGOVSelAnnotPrintSet = 494544;
+constexpr int32_t kGOVSelAnnotPrintNotSet = 494545;
 constexpr uint32_t kGOVSelAnnotPrintCategory = 3072u;
 }  // namespace
 

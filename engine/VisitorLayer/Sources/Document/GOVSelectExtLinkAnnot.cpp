@@ -10,7 +10,7 @@
 #include "GValue.h"
 
 namespace {
-constexpr int32_t kGOVSelExtLinkName = 405766;
+constexpr int32_t kGOVSelExtLinkName = 494546;
 constexpr uint32_t kGOVSelExtLinkCategory = 3072u;
 constexpr int32_t kGOVLinkTypeBit = 2;
 }  // namespace

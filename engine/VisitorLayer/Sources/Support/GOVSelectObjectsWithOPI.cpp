@@ -9,7 +9,7 @@
 #include "GStringTable.h"
 
 namespace {
-constexpr int32_t kGOVSelOPIName = 405768;
+constexpr int32_t kGOVSelOPIName = 494548;
 constexpr uint32_t kGOVSelOPICategory = 3825074176u;
 }  // namespace
 

@@ -162,10 +162,10 @@ TEST_F(GOVExternalContentChecksTest, FileSpecificationsByKind) {
         const char* count;  // null for no hit
         const char* typeText;
         const char* stateText;
-    } cases[] = {{0, 0, "1", "#4311774", "#4311776"}, {0, 1, "2", "#4311774", "#4311777"},
-                 {0, 2, "3", "#4311774", "none"},     {1, 2, "1", "#4311775", "none"},
-                 {1, 0, nullptr, "#4311775", "#4311776"}, {2, 2, nullptr, "none", "none"},
-                 {0, 3, nullptr, "#4311774", "none"}};
+    } cases[] = {{0, 0, "1", "#4306974", "#4306976"}, {0, 1, "2", "#4306974", "#4306977"},
+                 {0, 2, "3", "#4306974", "none"},     {1, 2, "1", "#4306975", "none"},
+                 {1, 0, nullptr, "#4306975", "#4306976"}, {2, 2, nullptr, "none", "none"},
+                 {0, 3, nullptr, "#4306974", "none"}};
     int32_t n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.types) + "," + std::to_string(c.state));
