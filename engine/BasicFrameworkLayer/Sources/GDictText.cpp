@@ -10,7 +10,7 @@
 #include "GBuffer.h"
 #include "GDictBufferReader.h"
 #include "GMemoryInStream.h"
-#include "GMemoryOutStream.h"
+#include "GTableText.h"
 #include "GText2BinStream.h"
 #include "GUTF8Encoding.h"
 
@@ -23,26 +23,23 @@ locale_t GDictTextCLocale() {
 
 }  // namespace
 
-bool GDictTextRead(const GString& text, GDictTextEntries& out) {
+bool GDictTextReadAvailable(const GString& text, GDictTextEntries& out) {
     out.RemoveAll();
     GBuffer bytes;
     text.ConvertTo(bytes, GUTF8Encoding::Instance());
     GMemoryInStream stream(bytes);
     GBin2TextStream reader(stream, GUTF8Encoding::Instance());
-    if (GDictBufferReader<GString, GString>::ReadBlock(reader, out)) return true;
+    return GDictBufferReader<GString, GString>::ReadBlock(reader, out);
+}
+
+bool GDictTextRead(const GString& text, GDictTextEntries& out) {
+    if (GDictTextReadAvailable(text, out)) return true;
     out.RemoveAll();
     return false;
 }
 
 void GDictTextWrite(const GDictTextEntries& entries, GString& out) {
-    GBuffer bytes;
-    {
-        GMemoryOutStream stream(bytes);
-        GText2BinStream writer(stream, GUTF8Encoding::Instance());
-        GDictTextWriteBlock(writer, entries);
-        stream.Flush();
-    }
-    out.Assign(bytes, GUTF8Encoding::Instance());
+    out = GTextOfBlock([&entries](GText2BinStream& text) { GDictTextWriteBlock(text, entries); });
 }
 
 void GDictTextWriteBlock(GText2BinStream& text, const GDictTextEntries& entries) {

@@ -22,6 +22,11 @@ using GDictTextEntries = GDict<GString, GString>;
 // empty, when the text does not begin with "#BEGINDICT" or its block is cut
 // off or malformed.
 bool GDictTextRead(const GString& text, GDictTextEntries& out);
+// The same for texts kept in stored files, which may be damaged: a block
+// cut off by the end of the text, or broken off by a stray word, keeps the
+// entries read before that point. False when the text does not begin with
+// "#BEGINDICT" (`out` empty) or the block did not end properly.
+bool GDictTextReadAvailable(const GString& text, GDictTextEntries& out);
 
 // Replaces `out` by the text of `entries`, one line per entry in the
 // dictionary's own order.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "GBuffer.h"
 #include "GCColorSpace.h"
@@ -304,6 +305,38 @@ public:
 
     bool ChangesValues(const GTable<const GFunction*>&) const override { return true; }
 
+    // One call of the engine per batch: converting pixel by pixel would
+    // spend most of the time getting in and out of the engine.
+    bool ConvertPixels(const double* in, int32_t pixels, int32_t stride, const GTable<const GFunction*>& transfer,
+                       const GFunction*, const GFunction*, GTable<double>& out) const override {
+        const int32_t inChannels = fTransform->inChannels;
+        const int32_t outChannels = fTransform->outChannels;
+        if (pixels <= 0) return true;
+        if (stride < inChannels) return false;
+        std::vector<double> source(static_cast<size_t>(pixels) * static_cast<size_t>(inChannels));
+        for (int32_t p = 0; p < pixels; ++p)
+            for (int32_t i = 0; i < inChannels; ++i)
+                source[static_cast<size_t>(p) * inChannels + i] =
+                    in[static_cast<size_t>(p) * stride + i] * fTransform->inScale;
+        const int32_t start = out.Count();
+        out.SetCount(start + pixels * outChannels);
+        double* target = out.Data() + start;
+        cmsDoTransform(fTransform->handle, source.data(), target, static_cast<cmsUInt32Number>(pixels));
+        const int32_t total = pixels * outChannels;
+        if (fTransform->outScale != 1.0)
+            for (int32_t i = 0; i < total; ++i) target[i] /= fTransform->outScale;
+        if (!transfer.IsEmpty()) {
+            GTable<double> one;
+            for (int32_t p = 0; p < pixels; ++p) {
+                one.RemoveAll();
+                one.AppendRange(target + p * outChannels, outChannels);
+                ApplyTransfer(transfer, one);
+                for (int32_t i = 0; i < outChannels; ++i) target[p * outChannels + i] = one[i];
+            }
+        }
+        return true;
+    }
+
 private:
     std::shared_ptr<GCTransform> fTransform;
 };
@@ -468,7 +501,23 @@ GICCProfileReader* GCConversionDescription::GetEffectiveTargetProfile() const {
     return targetProfile;
 }
 
+GCPixelInput::~GCPixelInput() = default;
+
 GCConverter::~GCConverter() = default;
+
+bool GCConverter::ConvertPixels(const double* in, int32_t pixels, int32_t stride,
+                                const GTable<const GFunction*>& transfer, const GFunction* undercolourRemoval,
+                                const GFunction* blackGeneration, GTable<double>& out) const {
+    GTable<double> pixel;
+    GTable<double> converted;
+    for (int32_t p = 0; p < pixels; ++p) {
+        pixel.RemoveAll();
+        pixel.AppendRange(in + static_cast<size_t>(p) * stride, stride);
+        if (!Convert(pixel, transfer, undercolourRemoval, blackGeneration, converted)) return false;
+        out.AppendRange(converted.Data(), converted.Count());
+    }
+    return true;
+}
 
 void GCConverter::ApplyTransfer(const GTable<const GFunction*>& transfer, GTable<double>& values) {
     if (transfer.IsEmpty()) return;

@@ -34,8 +34,22 @@ constexpr int32_t kGCErrWrongColorSpace = 1112023;
 // The message that a missing profile of `model` raises.
 int32_t GCMissingProfileMessage(int32_t model);
 
+// The pixels of an image for a converter that reads them itself (a
+// callback converter that converts whole images): the stage in front of the
+// conversion and the image's size.
+class GCPixelInput {
+public:
+    virtual ~GCPixelInput();
+    // Up to `pixels` pixels, the source space's components each, replacing
+    // `values`; false when no pixel is left.
+    virtual bool ReadPixels(GTable<double>& values, int32_t pixels) = 0;
+
+    int32_t width = 0;
+    int32_t height = 0;
+};
+
 // The colour an object is painted in, with what its conversion needs. The
-// space, the profile and the functions are borrowed.
+// space, the profile, the functions and the pixel input are borrowed.
 struct GCSourceObjectInfo {
     int32_t category = 0;
     GTable<double> values;
@@ -46,6 +60,8 @@ struct GCSourceObjectInfo {
     GTable<const GFunction*> transferFunctions;
     const GFunction* undercolourRemoval = nullptr;
     const GFunction* blackGeneration = nullptr;
+    // Set for an image whose converter may read the pixels itself.
+    GCPixelInput* input = nullptr;
 
     // The profile the conversion reads for the source: the space's own, else
     // the one given.
@@ -77,6 +93,14 @@ public:
                          GTable<double>& out) const = 0;
     // Whether converting may give other values than it was given.
     virtual bool ChangesValues(const GTable<const GFunction*>& transfer) const = 0;
+    // Converts `pixels` pixels of `stride` values each (the source's
+    // components first) and appends the target's components of each to
+    // `out`. False, with `out` as it may then be, when a pixel cannot be
+    // converted. Converters that can do better than one pixel at a time
+    // override it.
+    virtual bool ConvertPixels(const double* in, int32_t pixels, int32_t stride,
+                               const GTable<const GFunction*>& transfer, const GFunction* undercolourRemoval,
+                               const GFunction* blackGeneration, GTable<double>& out) const;
 
     // Converts with the functions of the description's source.
     bool Convert(const GCSourceObjectInfo& source, GTable<double>& out) const {

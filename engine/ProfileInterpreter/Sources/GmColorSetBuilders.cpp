@@ -34,7 +34,8 @@ void GmColorSetSelection(const GmProfile& profile, GmVisitorList& list) {
 }
 
 // The entries switched on, in order; the number added.
-int32_t GmColorSetAddEntries(const GmProfile& profile, GOVDeclaredColorSet& visitor) {
+template <class Visitor>
+int32_t GmColorSetAddEntries(const GmProfile& profile, Visitor& visitor) {
     int32_t added = 0;
     for (int32_t i = 0; i < kGmColorSetEntryCount; ++i) {
         const int32_t base = 14002 + 7 * i;

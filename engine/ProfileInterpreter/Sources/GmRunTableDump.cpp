@@ -7,6 +7,8 @@
 #include <memory>
 #include <typeinfo>
 
+#include "GOVRemoveEmptyPages.h"
+#include "GOVRemoveScalingFactor.h"
 #include "GOVActionChecks.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVAnnotationSelections.h"
@@ -21,6 +23,8 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangeColorSet.h"
+#include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeOverprint.h"
 #include "GOVChangePDFAVersionKey.h"
@@ -29,6 +33,7 @@
 #include "GOVChangePDFXOutputIntent.h"
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVChangeRemoveMetaInfo.h"
+#include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckPDFAFileStructure.h"
@@ -258,6 +263,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
         return list({to_string(v->GetPurpose())});
     if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveNChannel*>(&visitor))
+        return list({to_string(v->GetDeviceNTypes())});
     if (const auto* v = dynamic_cast<const GOVCheckComprObjStreams*>(&visitor))
         return list({v->GetCheckAccordingPDFX() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckModernCompression*>(&visitor))
@@ -330,6 +337,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
+    if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
+        return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),
@@ -394,6 +404,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckXYScalingDifference*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumPages*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckEmptyPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVRemoveEmptyPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVRemoveScalingFactor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumberOfPathsOnPage*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSafeTypeZone*>(&visitor))
         return list({to_string(v->GetPageBox()), real(v->GetLeft()), real(v->GetRight()), real(v->GetTop()),

@@ -174,7 +174,7 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
         // PDF/X-1a:2001, the scaling fix with an unknown "how": removal.
         {GmCompliance::BuildPDFXDocumentStructure, {{37231, "1"}, {37232, "5"}}, true, 0,
          Lines({kSelectAll, separated, flags, streams, scaling}),
-         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor -1 (0)")})},
+         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor 3307 (0)")})},
         // The X-4 versions stop after the document flags.
         {GmCompliance::BuildPDFXDocumentStructure, {{37231, "1"}}, true, 4, Lines({kSelectAll, separated, flags}),
          Lines({kSelectAll})},
@@ -187,7 +187,7 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
         // read.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}, {40251, "0"}, {37231, "0"}}, true, 3,
          Lines({kSelectAll, separated, flags, streams, scaling}),
-         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor -1 (1)")})},
+         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
         {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 4,
          Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll, removeStreams})},
         // Without fixes the fix list gets its "Select all" only.

@@ -35,7 +35,7 @@ TEST_F(GmLineArtTransparencyBuilderTest, InvisiblePaths) {
     EXPECT_EQ(Dump({{1020, "1"}, {23011, "1"}, {23204, "1"}, {2000, "1"}}),
               Lines({kLtPaths, kLtPaths, "GOVCheckInvisible 3138 () level=2 signoff=0"}));
     EXPECT_EQ(Dump({{1020, "1"}, {23011, "1"}, {23204, "1"}}),
-              Lines({kLtPaths, "GOVRemoveInvisible -1 () level=1 signoff=0", kLtPaths,
+              Lines({kLtPaths, "GOVRemoveInvisible 3139 () level=1 signoff=0", kLtPaths,
                      "GOVCheckInvisible 3138 () level=2 signoff=0"}));
 }
 

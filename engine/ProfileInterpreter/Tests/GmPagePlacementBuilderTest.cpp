@@ -113,9 +113,9 @@ TEST_F(GmPagePlacementBuilderTest, PageSettingsFixesComeFirstAndChecksAfterThePa
               {22009, "1"}, {22202, "1"}, {34101, "1"}, {38032, "1"}, {100154, "1"}},
              result);
     const std::string tuple = "(1, 2, 3, 4, 1, 5, 5.5, 6, 7, 8, 0, 1)";
-    const std::string head = Lines({"GOVRemoveScalingFactor -1 (1) level=1 signoff=0",
+    const std::string head = Lines({"GOVRemoveScalingFactor 3309 (1) level=1 signoff=0",
                                     "GOVChangeCloseToPageEdge 4505 " + tuple + " level=1 signoff=0",
-                                    "GOVSelectType 1220 ([25]) level=1 signoff=0", "GOVRemoveInvisible -1 () level=1 signoff=0"});
+                                    "GOVSelectType 1220 ([25]) level=1 signoff=0", "GOVRemoveInvisible 3139 () level=1 signoff=0"});
     EXPECT_EQ(dump.substr(0, head.size()), head) << dump;
     const std::string zone = "GOVCheckSafeTypeZone 3117 (1, 0, 0, 0, 0, 0, 0) level=2 signoff=0\n";
     const std::string checks = zone + "7 " + kSelectAll + "\n8 GOVCheckScalingFactor 3306 () level=3 signoff=0\n9 " +
@@ -137,7 +137,7 @@ TEST_F(GmPagePlacementBuilderTest, ScalingFactorAndEdgeBoxValues) {
         if (*row.s38026) settings[38026] = row.s38026;
         int32_t result = -1;
         EXPECT_EQ(Dump(settings, result),
-                  Lines({"GOVRemoveScalingFactor -1 (" + std::to_string(row.apply) + ") level=1 signoff=0", kSelectAll,
+                  Lines({"GOVRemoveScalingFactor " + std::string(row.apply ? "3309" : "3307") + " (" + std::to_string(row.apply) + ") level=1 signoff=0", kSelectAll,
                          "GOVCheckScalingFactor 3306 () level=2 signoff=0", kSelectAll,
                          "GOVCheckCloseToPageEdge 4504 (0, 0, 0, 0, 0, " + std::to_string(row.box) +
                              ", 0, 0, 0, 0, 0, 0) level=2 signoff=0"}))

@@ -75,7 +75,7 @@ TEST_F(GmTextBuilderTest, SmallAndInvisibleText) {
     EXPECT_EQ(Build(&Profile({{1019, "1"}, {22000, "1"}, {22001, "5.5"}, {22002, "1"}, {22003, "8"}, {22004, "0"},
                               {22101, "1"}, {22009, "1"}, {22202, "1"}}),
                     result),
-              Lines({kTextObjects, "GOVRemoveInvisible -1 () level=1 signoff=0", kSelectAll,
+              Lines({kTextObjects, "GOVRemoveInvisible 3139 () level=1 signoff=0", kSelectAll,
                      "GOVCheckTextPointSize 1121 (5.5, 1, -1) level=2 signoff=0", kSelectAll,
                      Selected("GOVSelectNumOfColorPlates 1226 (5, 0)"),
                      "GOVCheckTextPointSize 1147 (8, 3, 0) level=3 signoff=0", kTextObjects,
@@ -111,11 +111,11 @@ TEST_F(GmTextBuilderTest, BlackTextFixReplacesTheCheck) {
               Numbered({{kSelectAll, kTextObjects}, ColorSelection(true, 1),
                         {Selected("GOVSelectByOverprint 2103 (0, 999)"), kAnd,
                          "GOVChangeOverprint 1016 (2, 999, 2) level=1 signoff=0",
-                         "GOVChangeOptOnAllSeps -1 (1, 0) level=1 signoff=0", kTextObjects},
+                         "GOVChangeOptOnAllSeps 4321 (1, 0) level=1 signoff=0", kTextObjects},
                         ColorSelection(true, 2),
                         {Selected("GOVSelectByOverprint 2103 (999, 0)"), kAnd,
                          "GOVChangeOverprint 1016 (999, 2, 2) level=1 signoff=0",
-                         "GOVChangeOptOnAllSeps -1 (0, 1) level=1 signoff=0"}}));
+                         "GOVChangeOptOnAllSeps 4321 (0, 1) level=1 signoff=0"}}));
 }
 
 TEST_F(GmTextBuilderTest, WhiteTextCheckAndFix) {
@@ -135,7 +135,7 @@ TEST_F(GmTextBuilderTest, TextCategoryOrder) {
     const std::string level = "level=2 signoff=0";
     EXPECT_EQ(Dump({{1019, "1"}, {22000, "1"}, {22001, "4"}, {22005, "1"}, {22008, "1"}, {22009, "1"}, {22202, "1"},
                     {1004, "1"}, {7001, "1"}}),
-              Numbered({{kTextObjects, "GOVRemoveInvisible -1 () level=1 signoff=0", kSelectAll,
+              Numbered({{kTextObjects, "GOVRemoveInvisible 3139 () level=1 signoff=0", kSelectAll,
                          "GOVCheckPagesSameSize 1164 (1) level=2 signoff=0", kSelectAll,
                          "GOVCheckTextPointSize 1121 (4, 1, -1) level=2 signoff=0", kSelectAll, kTextObjects},
                         ColorSelection(true, 2), CheckUnit(667, 0, "4310501", level), {kTextObjects}, ColorSelection(true, 1),

@@ -1,10 +1,8 @@
 #include "GfmSortingInfo.h"
 
-#include "GBin2TextStream.h"
 #include "GException.h"
 #include "GFileSystem.h"
-#include "GMemoryInStream.h"
-#include "GStringUtilities.h"
+#include "GTableText.h"
 #include "GUnicodeEncoding.h"
 
 void GfmSortingInfo::WriteInfo(GfmInfoRecord& record) const {
@@ -30,36 +28,13 @@ bool GfmSortingInfo::ReadInfo(const GfmInfoRecord& record) {
 }
 
 GString GfmSortingInfo::TableText(const GTable<GString>& names) {
-    GString text("#BEGINTABLE\r\n");
-    for (int32_t i = 0; i < names.Count(); ++i) {
-        GString quoted(names[i]);
-        QuoteText(quoted);
-        text.Append(quoted);
-        text.Append(GString("\r\n"));
-    }
-    text.Append(GString("#ENDTABLE\r\n"));
+    GString text;
+    GTableTextWrite(names, text);
     return text;
 }
 
 void GfmSortingInfo::ReadTableText(const GString& text, GTable<GString>& names) {
-    names.RemoveAll();
-    GString unicode(text);
-    unicode.ConvertToUnicode();
-    const GBuffer& bytes = unicode.Bytes();
-    try {
-        GMemoryInStream in(bytes);
-        GBin2TextStream reader(in, GUnicodeEncoding::Instance());
-        GString word, name, rest;
-        if (!reader.ReadWord(word) || word != GString("#BEGINTABLE")) return;
-        reader.SkipWhiteSpace(true);
-        while (names.Count() < kMaxOrderListNames) {
-            reader.SkipWhiteSpace(false);
-            if (!reader.ReadQuotedString(name)) return;
-            names.Append(name);
-            reader.ReadLine(rest);
-        }
-    } catch (const GException&) {
-    }
+    GTableTextRead(text, names, kMaxOrderListNames);
 }
 
 GfmSortingInfoFile::GfmSortingInfoFile(const GPathName& path)

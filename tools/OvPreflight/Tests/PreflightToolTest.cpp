@@ -552,6 +552,59 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     }
 }
 
+// A profile whose colour-set fix allows one CMYK red and no black: on a
+// page of a red-orange and a cyan square the run reports the squares it
+// snapped as fixed. A file whose images the fix would rewrite gets a
+// failure line instead: the tool opens documents read-only.
+TEST_F(PreflightToolTest, ColourSetFixShowsInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::vector<std::pair<int32_t, const char*>> settings = {
+        {1011, "1"},  {2000, "0"},  {14000, "1"},   {14200, "1"},   {14001, "0"}, {14002, "1"},
+        {14003, "0"}, {14004, "100"}, {14005, "100"}, {14006, "0"}, {14037, "1"}, {14038, "-2"}};
+    const std::string content = "0 0.9 1 0 k 10 10 30 30 re f 1 0 0 0 k 50 50 30 30 re f";
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    const std::string stream = "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
+    for (const std::string& body : {std::string("<< /Type /Catalog /Pages 2 0 R >>"),
+                                    std::string("<< /Type /Pages /Kids [3 0 R] /Count 1 >>"),
+                                    std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>"),
+                                    stream}) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 5\n0000000000 65535 f \n";
+    for (size_t offset : offsets) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(In("squares.pdf"), std::ios::binary) << pdf;
+    const std::string message = "Changed color to the nearest color in the required color set";
+    const Checked checked = RunAndCheck(In("squares.pdf"), WriteProfile("colourset.qvp", settings));
+    EXPECT_TRUE(checked.result.status == 0 || checked.result.status == 1) << checked.result.err;
+    int found = 0;
+    std::string seen;
+    for (const ListingRow& row : checked.listing) {
+        seen += row.category + " | " + row.page + " | " + Normal(row.message) + " | " + row.count + "\n";
+        if (Normal(row.message).compare(0, message.size(), message) != 0) continue;
+        ++found;
+        EXPECT_EQ(row.page, "1");
+        EXPECT_EQ(row.count, "2");
+    }
+    EXPECT_EQ(found, 1) << seen;
+    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+
+    const Checked readOnly = RunAndCheck(CopyCorpusFile("type4psfunc.pdf"), WriteProfile("colourset2.qvp", settings));
+    found = 0;
+    for (const ListingRow& row : readOnly.listing)
+        found += row.category == "failure" && Normal(row.message).find("Snap color to color set") != std::string::npos;
+    EXPECT_EQ(found, 1);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+}
+
 // The document information, trapped flag and content kinds checks through
 // the tool: the default profile's trapped flag check (Unknown) on a file
 // without Trapped, and a profile that also asks for form fields and a

@@ -391,23 +391,40 @@ int32_t GODeviceNSpace::NormalizeProcessColorants() {
 }
 
 int32_t GODeviceNSpace::RemoveNChannelAttributes() {
-    int32_t result = NormalizeProcessColorants();
+    const int32_t result = NormalizeProcessColorants();
     if (result == -1) return -1;
+    return RemoveNChannelEntries() ? 1 : result;
+}
+
+bool GODeviceNSpace::RemoveNChannelEntries() {
     const GADict attributes = GetAttributes();
-    if (!attributes.IsValid()) return result;
+    if (!attributes.IsValid()) return false;
+    bool removed = false;
     for (const char* key : {"Process", "MixingHints"}) {
         if (attributes.Has(GName(key))) {
             attributes.Remove(GName(key));
-            result = 1;
+            removed = true;
         }
     }
     GAObject subtype;
     attributes.Get(subtype, GName("Subtype"));
     if (DeviceNIsName(subtype, "NChannel")) {
         attributes.Remove(GName("Subtype"));
-        result = 1;
+        removed = true;
     }
-    return result;
+    return removed;
+}
+
+bool GODeviceNSpace::HasCMYKProcess() {
+    try {
+        const GADict process = GetAttributeDict("Process");
+        if (!process.IsValid() || !process.Has(GName("Components"))) return false;
+        GAObject space;
+        process.Get(space, GName("ColorSpace"));
+        return space.GetType() == kGAName && GAName(space).Equals("DeviceCMYK");
+    } catch (const GException&) {
+        return false;
+    }
 }
 
 GAObject GODeviceNSpace::GetColorants() { return GetAttribute("Colorants"); }

@@ -58,9 +58,16 @@ public:
     bool HasNonTrivialProcess();
     // An NChannel subtype becomes DeviceN.
     virtual void MakeDeviceNSubtype();
+    // Whether "Process" gives the process colours in DeviceCMYK: its
+    // "ColorSpace" is the name DeviceCMYK and it has "Components".
+    bool HasCMYKProcess();
+    // Normalises the process colorants, then removes the NChannel entries:
     // 1 when something changed, 0 when nothing, -1 when the process space
     // is of a kind that is not normalised (nothing changed then).
     virtual int32_t RemoveNChannelAttributes();
+    // Removes "Process", "MixingHints" and an NChannel "Subtype", leaving
+    // the colorant names as they are; whether any was there.
+    bool RemoveNChannelEntries();
     virtual int32_t NormalizeProcessColorants();
     // The attribute, or the null object.
     virtual GAObject GetColorants();

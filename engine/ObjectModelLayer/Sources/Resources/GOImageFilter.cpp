@@ -38,3 +38,9 @@ void GOImageChainingFilter::SetSource(GOImageFilter* source) {
     delete fSource;
     fSource = source;
 }
+
+GOImageFilter* GOImageChainingFilter::ReleaseSource() {
+    GOImageFilter* source = fSource;
+    fSource = nullptr;
+    return source;
+}

@@ -63,6 +63,9 @@ public:
 protected:
     // The upstream filter; GOSimpleException 1116001 when there is none.
     GOImageFilter& Source();
+    // Hands the upstream filter over to the caller, leaving none, so that a
+    // stage can be put between this filter and it.
+    GOImageFilter* ReleaseSource();
 
 private:
     GOImageFilter* fSource;

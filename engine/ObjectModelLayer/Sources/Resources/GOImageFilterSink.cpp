@@ -67,7 +67,9 @@ const GBuffer& GOImageSampleEncoder::Encode(const double* values, int32_t count)
             out[2 * i] = static_cast<uint8_t>(v >> 8);
             out[2 * i + 1] = static_cast<uint8_t>(v);
         } else {
-            const uint32_t v = static_cast<uint32_t>(static_cast<uint64_t>(s));
+            // Clamped like the narrower widths: a value beyond its range
+            // must not wrap round to the other end.
+            const uint32_t v = s < 0 ? 0 : s > fMaxSample ? 0xFFFFFFFFu : static_cast<uint32_t>(s);
             out[4 * i] = static_cast<uint8_t>(v >> 24);
             out[4 * i + 1] = static_cast<uint8_t>(v >> 16);
             out[4 * i + 2] = static_cast<uint8_t>(v >> 8);

@@ -240,6 +240,13 @@ TEST_F(GOImagePipelineTest, TheEncoderClampsRoundsAndWritesWideSamplesBigEndian)
     EXPECT_EQ(two.Encode(mid, 1), goimgtest::Bytes({2}));
     // More values than ranges: only the encoder's own are encoded.
     EXPECT_EQ(two.Encode(rgb, 3).Length(), 1);
+    // 32-bit samples are clamped as well: a value below the range (a
+    // pixel lighter than paper) must not wrap round to the full value.
+    GOImageSampleEncoder wide(nullptr, 32);
+    const double beyond[] = {-0.25};
+    EXPECT_EQ(wide.Encode(beyond, 1), goimgtest::Bytes({0, 0, 0, 0}));
+    const double above[] = {1.5};
+    EXPECT_EQ(wide.Encode(above, 1), goimgtest::Bytes({0xFF, 0xFF, 0xFF, 0xFF}));
 }
 
 TEST_F(GOImagePipelineTest, CopyBitsKeepsTheBitsAroundTheCopiedRun) {

@@ -12,6 +12,8 @@
 #include "GOText.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
+#include "GOVChangeRemapAltCS.h"
+#include "GOVChangeRemoveNChannel.h"
 #include "GOVCheckDeviceNProcessCS.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckICMPresent.h"
@@ -154,4 +156,6 @@ void GOVDeviceNSupport::RegisterVisitors() {
     GOVCheckICCProfileVersion::Register();
     GOVCheckICMPresent::Register();
     GOVCheckPrintingOrder::Register();
+    GOVChangeRemoveNChannel::Register();
+    GOVChangeRemapAltCS::Register();
 }

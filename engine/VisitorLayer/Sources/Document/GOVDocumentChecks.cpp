@@ -1,3 +1,4 @@
+#include "GOVRemoveFormFields.h"
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
@@ -64,6 +65,9 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangeColorSet.h"
+#include "GOVChangeOptOnAllSeps.h"
+#include "GOVChangeProcessToSpot.h"
 #include "GOVChangeOverprint.h"
 #include "GOVCheckContentCompression.h"
 #include "GOVCheckDocDataFormat.h"
@@ -148,6 +152,9 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVChangeColorSet::Register();
+    GOVChangeOptOnAllSeps::Register();
+    GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
@@ -225,6 +232,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckActions::Register();
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
+    GOVRemoveFormFields::Register();
     GOVCheckJavascript::Register();
     GOVCheckPS::Register();
     GOVCheckReferenceXObjects::Register();

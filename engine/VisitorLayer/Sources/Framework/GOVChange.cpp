@@ -168,6 +168,12 @@ GOVDefaultChange::GOVDefaultChange(const GOVDefaultChange& other)
 
 GOVDefaultChange::~GOVDefaultChange() = default;
 
+int32_t GOVDefaultChange::ReportReplacedResources() {
+    if (!GetWalkStrategy()->TakeReplaced()) return 0;
+    LogHit();
+    return 3;
+}
+
 void GOVDefaultChange::SetExceptionHandlerEnabled(bool enabled) { fHandler.SetEnabled(enabled); }
 
 int32_t GOVDefaultChange::ChangeAnnotation(GOAnnotation* object) { return ChangeObject(object); }

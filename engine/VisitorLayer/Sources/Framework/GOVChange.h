@@ -207,6 +207,10 @@ public:
 
 protected:
     GOProcessingStrategyDefault& GetStrategy() { return fStrategy; }
+    // For a fix that replaces colour-space resources: when the walk has just
+    // put its replacements into the colours of the element being visited,
+    // one hit for the element and 3; otherwise 0.
+    int32_t ReportReplacedResources();
 
 private:
     GOProcessingStrategyDefault fStrategy;

@@ -1,13 +1,11 @@
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeColorSet.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
 #include "GOVChangeRemoveBG.h"
 #include "GOVChangeRemoveHT.h"
 #include "GOVChangeRemoveHTP.h"
-#include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeRemoveTR.h"
 #include "GOVChangeRemoveUCR.h"
 #include "GOVChangeRenderingIntent.h"
@@ -32,9 +30,7 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
-        new GOVChangeColorSet(),
         new GOVCheckColorSet(),
-        new GOVChangeRemoveNChannel(6),
         new GOVChangeApplyTR(0xC400),
         new GOVSelectByRenderingIntent(GString(), 0x4FFC00, 6969),
         new GOVCheckRenderingIntent(0x4FFC00, GString(), 6973),

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "GOVChangeOptOnAllSeps.h"
-#include "GOVRemoveInvisible.h"
 #include "GOVSelectColorRange.h"
 #include "GOVUnEmbedFont.h"
 

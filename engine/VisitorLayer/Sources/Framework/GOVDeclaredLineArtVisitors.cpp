@@ -6,7 +6,6 @@
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
 #include "GOVRemoveComprObjStreams.h"
-#include "GOVRemoveFormFields.h"
 #include "GOVRemoveMarkedContent.h"
 #include "GOVAnnotationSelections.h"
 
@@ -16,7 +15,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes
         new GOVCheckPageHasBlendCS(),
         new GOVMoveObjectsInOutBox(1, 1, 1),
         new GOVMoveObjectsInOutBox(1, 0, 1),
-        new GOVRemoveFormFields(),
         new GOVRemoveMarkedContent(),
         new GOVRemoveComprObjStreams(),
     };

@@ -2,6 +2,7 @@
 
 #include "GOVCheckInvisible.h"
 #include "GOVRegistrationBlock.h"
+#include "GOVRemoveInvisible.h"
 #include "GOVSelectInvisible.h"
 #include "GOVSelectOutsideMask.h"
 #include "GOVSelectOverlapping.h"
@@ -9,6 +10,7 @@
 namespace {
 void GOVGraphicsSelectionsRegister() {
     GOVSelectInvisible::Register();
+    GOVRemoveInvisible::Register();
     GOVCheckInvisible::Register();
     GOVSelectOutsideMask::Register();
     GOVSelectOverlapping::Register();

@@ -1,3 +1,4 @@
+#include "GOVRemoveEmptyPages.h"
 #include "GOVObjectGeometryVisitors.h"
 
 #include "GOClipPath.h"
@@ -37,6 +38,7 @@ void GOVObjectGeometryVisitors::Register() {
     GOVCheckNumberOfPathsOnPage::Register();
     GOVCheckXYScalingDifference::Register();
     GOVCheckEmptyPages::Register();
+    GOVRemoveEmptyPages::Register();
     GOVCheckSeparatedPage::Register();
 }
 

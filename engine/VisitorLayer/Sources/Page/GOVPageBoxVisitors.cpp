@@ -1,3 +1,5 @@
+#include "GOVAddArbitraryObject.h"
+#include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
 #include "GOVChangeAngle.h"
@@ -62,7 +64,9 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
     GOVChangeMove::Register();
+    GOVAddArbitraryObject::Register();
     GOVChangeMoveBoxToOrigin::Register();
+    GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();
     GOVChangeRotate::Register();
     GOVChangeRotateSelection::Register();

@@ -1,6 +1,8 @@
 #include "GOColorSet.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "GAObject.h"
 #include "GNumerics.h"
@@ -188,15 +190,17 @@ GOColorSpec GOColorSet::FindNearest(const GOColorSpec& color, const ConversionOp
         } else {
             double l1, a1, b1;
             ColorToLab(MakeCMYKColor(inks[0], inks[1], inks[2], inks[3]), options, lab, l1, a1, b1);
-            double o = 0;
+            double t = 0;
             if (l1 != 100) {
-                o = (100 - l0) / (100 - l1);
-                candidate.factor = o;
-                if (o > 1) o = 1;
+                t = (100 - l0) / (100 - l1);
+                candidate.factor = t;
+                t = std::min(1.0, std::max(0.0, t));
             }
-            const double u = 1 - o;
-            candidate.distance = (l0 - u * l1) * (l0 - u * l1) + (a0 - u * a1) * (a0 - u * a1) +
-                                 (b0 - u * b1) * (b0 - u * b1);
+            // How far the colour is from the candidate at the tint its
+            // lightness asks for.
+            double lt, at, bt;
+            ColorToLab(MakeCMYKColor(t * inks[0], t * inks[1], t * inks[2], t * inks[3]), options, lab, lt, at, bt);
+            candidate.distance = (l0 - lt) * (l0 - lt) + (a0 - at) * (a0 - at) + (b0 - bt) * (b0 - bt);
         }
         if (IsBetter(candidate, best)) best = candidate;
     }
@@ -204,4 +208,18 @@ GOColorSpec GOColorSet::FindNearest(const GOColorSpec& color, const ConversionOp
     if (best.index == -2) return GOColorSpec();
     const double x = best.factor > 1 ? 1 : best.factor;
     return MakeColor(best.index, x, set, document);
+}
+
+std::string GOColorSet::Describe(bool blackAndGray, int32_t target, const std::vector<GOColorSetEntry>& entries) {
+    std::string out = std::string(" blackAndGray=") + (blackAndGray ? "1" : "0") + " target=" + std::to_string(target) +
+                      " entries=[";
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const GOColorSetEntry& entry = entries[i];
+        char text[160];
+        std::snprintf(text, sizeof(text), "(%g %g %g %g", entry.cyan, entry.magenta, entry.yellow, entry.black);
+        out += (i ? " " : "") + std::string(text);
+        if (entry.IsSpot()) out += " \"" + GBufferToStdString(entry.GetSpotName()) + "\"";
+        out += ")";
+    }
+    return out + "]";
 }

@@ -5,6 +5,8 @@
 // colour-set check asks whether a colour belongs to a set, the colour-set fix
 // replaces a colour by the nearest colour of the set.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "GADoc.h"
 #include "GBuffer.h"
@@ -26,6 +28,8 @@ public:
     void SetSpotName(const GBuffer& name);
     bool IsSpot() const { return fSpot; }
     const GBuffer& GetSpotName() const { return fSpotName; }
+    // Forgets the space made for a document; the next need makes one anew.
+    void DropSpotColorSpace() { fSpotSpace = nullptr; }
     // Null for a process entry. Otherwise a Separation space of the name
     // whose DeviceCMYK alternate gives the entry's inks at full tint, made on
     // first need and kept; a space kept for another document is replaced by
@@ -90,6 +94,9 @@ public:
     static GOColorSpec MakeColor(int32_t index, double x, GOColorSetEntries& set, const GADoc& document);
     // The colour of the set (or black, when allowed) nearest to `color`; a
     // colour without space when there is no candidate at all.
+    // " blackAndGray=0 target=-1 entries=[(c m y k \"name\") ...]": the
+    // settings of a colour-set action as the run dumps show them.
+    static std::string Describe(bool blackAndGray, int32_t target, const std::vector<GOColorSetEntry>& entries);
     static GOColorSpec FindNearest(const GOColorSpec& color, const ConversionOptions& options, bool blackAllowed,
                                    GOColorSetEntries& set, GOColorSpaceResource* lab, const GADoc& document);
 };

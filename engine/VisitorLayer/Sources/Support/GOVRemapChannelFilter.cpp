@@ -6,6 +6,7 @@
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
+#include "GOImageInterface.h"
 #include "GOObjectFactory.h"
 #include "GOSpecialColorSpace.h"
 #include "GOUniformColorSpace.h"
@@ -137,7 +138,8 @@ bool GOVRemapChannelFilter::ReadPixels(GTable<double>& values, int32_t pixels) {
 
 void GOVRemapChannelFilter::AddConverted(const double* pixel, int32_t channel, GTable<double>& out) {
     GTable<double> alone;
-    for (int32_t i = 0; i < fSourceCount; ++i) alone.Append(i == channel ? pixel[i] : 0.0);
+    alone.AppendRange(pixel, fSourceCount);
+    KeepOneChannel(alone, channel);
     const GOColorSpec color(fSourceSpace.Get(), new GOColorNValue(alone));
     if (!color.GetValue()) return;
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
@@ -146,4 +148,14 @@ void GOVRemapChannelFilter::AddConverted(const double* pixel, int32_t channel, G
     const GOConversionResult converted =
         ConvertColor(color, factory->GetDeviceCMYKSpace(), ImageConversionSettings(nullptr));
     if (!converted.IsEmpty() && converted.color->GetValue()) converted.color->GetValue()->AppendComponents(out);
+}
+
+bool RemapImageChannels(GOColorSpaceResource* source, const GOVRemapChannelMap& map, GOImageInterface& image,
+                        GOColorSpaceResource* destination) {
+    return image.ApplyFilter(new GOVRemapChannelFilter(source, map, destination));
+}
+
+void KeepOneChannel(GTable<double>& values, int32_t keep) {
+    for (int32_t i = 0; i < values.Count(); ++i)
+        if (i != keep) values[i] = 0.0;
 }

@@ -20,6 +20,7 @@
 #include "GTable.h"
 
 class GOColorSpaceResource;
+class GOImageInterface;
 
 // What the fix does with one source channel: move it to the destination
 // channel `destination`, or (mode kConvert) convert it to process colour,
@@ -74,3 +75,12 @@ private:
     GSharedObject<GOColorSpaceResource> fDestinationSpace;
     int32_t fDestinationCount;
 };
+
+// Rewrites the image through a GOVRemapChannelFilter from `source` (the
+// process form of the image's space) by `map` into `destination`; whether
+// the image changed.
+bool RemapImageChannels(GOColorSpaceResource* source, const GOVRemapChannelMap& map, GOImageInterface& image,
+                        GOColorSpaceResource* destination);
+
+// Sets every value but the one at `keep` to 0.
+void KeepOneChannel(GTable<double>& values, int32_t keep);

@@ -1,0 +1,3 @@
+#include "GOVColorLibrary.h"
+
+GOVColorLibrary::~GOVColorLibrary() = default;
