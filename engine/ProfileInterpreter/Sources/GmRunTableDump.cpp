@@ -111,6 +111,12 @@
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckSpotAltSpace.h"
+#include "GOVCheckCMYKInkCoverage.h"
+#include "GOVCheckDefaultColors.h"
+#include "GOVCheckPageHasBlendCS.h"
+#include "GOVCheckRenderingIntent.h"
+#include "GOVSelectByRenderingIntent.h"
+#include "GOVSelectDefaultColors.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
@@ -477,6 +483,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckSpotByName*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotSuffix*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAltSpace*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckCMYKInkCoverage*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectDefaultColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckDefaultColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByRenderingIntent*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckRenderingIntent*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckPageHasBlendCS*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByColorSpace*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCTag*>(&visitor)) return v->DescribeArguments();

@@ -2,7 +2,6 @@
 #include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
-#include "GOVCheckPageHasBlendCS.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
 #include "GOVRemoveComprObjStreams.h"
@@ -12,7 +11,6 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
         new GOVChangePageBlendCS(3),
-        new GOVCheckPageHasBlendCS(),
         new GOVMoveObjectsInOutBox(1, 1, 1),
         new GOVMoveObjectsInOutBox(1, 0, 1),
         new GOVRemoveMarkedContent(),

@@ -22,6 +22,7 @@
 #include "GOPath.h"
 #include "GOSubPath.h"
 #include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVSelectOperator.h"

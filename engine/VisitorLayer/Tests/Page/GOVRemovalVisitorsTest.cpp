@@ -14,6 +14,7 @@
 #include "GOPage.h"
 #include "GOPath.h"
 #include "GOVActor.h"
+#include "GOVScope.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
