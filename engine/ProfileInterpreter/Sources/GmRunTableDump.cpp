@@ -23,6 +23,10 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangePageBlendCS.h"
+#include "GOVChangeRemoveHTP.h"
+#include "GOVChangeRenderingIntent.h"
+#include "GOVColorControlRemoval.h"
 #include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeOptionalContent.h"
@@ -343,6 +347,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
+    if (const auto* v = dynamic_cast<const GOVChangeRenderingIntent*>(&visitor))
+        return list({GmDumpText(GString(v->GetNewRenderingIntent().CString()))});
+    if (const auto* v = dynamic_cast<const GOVChangePageBlendCS*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVColorControlRemoval*>(&visitor))
+        return list({to_string(v->GetObjectType())});
+    if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});

@@ -3,12 +3,6 @@
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
-#include "GOVChangeRemoveBG.h"
-#include "GOVChangeRemoveHT.h"
-#include "GOVChangeRemoveHTP.h"
-#include "GOVChangeRemoveTR.h"
-#include "GOVChangeRemoveUCR.h"
-#include "GOVChangeRenderingIntent.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckColorSet.h"
 #include "GOVCheckInkCoverage.h"
@@ -26,15 +20,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeConvertAltToCMYK(1),
         new GOVCheckColorSet(),
         new GOVChangeApplyTR(0xC400),
-        new GOVChangeRenderingIntent(GString("RelativeColorimetric")),
-        new GOVChangeRenderingIntent(GString()),
-        new GOVChangeRemoveHTP(),
     };
-    for (int32_t scope = 0; scope <= 2; ++scope) {
-        made.push_back(new GOVChangeRemoveTR(scope));
-        made.push_back(new GOVChangeRemoveHT(scope));
-        made.push_back(new GOVChangeRemoveBG(scope));
-        made.push_back(new GOVChangeRemoveUCR(scope));
-    }
     return made;
 }

@@ -1,5 +1,4 @@
 #include "GOVAnnotationChecks.h"
-#include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVDeclaredVisitors.h"
@@ -10,7 +9,6 @@
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVChangePageBlendCS(3),
         new GOVMoveObjectsInOutBox(1, 1, 1),
         new GOVMoveObjectsInOutBox(1, 0, 1),
         new GOVRemoveMarkedContent(),
