@@ -1,4 +1,7 @@
 #include "GOVAddArbitraryObject.h"
+#include "GOVAddPageBoxMarks.h"
+#include "GOVAddPageNumber.h"
+#include "GOVAddRegistrationMarks.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
@@ -65,6 +68,9 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePosition::Register();
     GOVChangeMove::Register();
     GOVAddArbitraryObject::Register();
+    GOVAddPageNumber::Register();
+    GOVAddPageBoxMarks::Register();
+    GOVAddRegistrationMarks::Register();
     GOVChangeMoveBoxToOrigin::Register();
     GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();
