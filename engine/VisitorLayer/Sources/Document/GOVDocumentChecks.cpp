@@ -56,6 +56,8 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeICCTagColor.h"
+#include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
 #include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
@@ -148,6 +150,8 @@ void GOVDocumentChecksRegister() {
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
+    GOVChangeICCTagColor::Register();
+    GOVChangeRemoveICCTagColor::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
