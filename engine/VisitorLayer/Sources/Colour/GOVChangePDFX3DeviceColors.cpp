@@ -133,7 +133,7 @@ int32_t GOVChangePDFX3DeviceColors::Treat(GOVGatherColorInfo& gathered, GOResour
     if (wantRGB) rgb = fRGB.Get();
     if (wantCMYK) cmyk = fCMYK.Get();
     GOVChangeDefaultColors defaults(gray, rgb, cmyk);
-    const int32_t result = page ? defaults.ChangeBeginPage(page) : defaults.ChangeResources(resources);
+    const int32_t result = page ? defaults.WritePageSpaces(page) : defaults.ChangeResources(resources);
     if (result == 3) LogHit();
     return result;
 }

@@ -56,6 +56,7 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeDefaultColors.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
@@ -152,6 +153,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeColorManagement::Register();
     GOVChangeICCTagColor::Register();
     GOVChangeRemoveICCTagColor::Register();
+    GOVChangeDefaultColors::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
