@@ -25,7 +25,7 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
         {3186, "GOVChangeConvertAltToCMYK", 1},
         {3193, "GOVCheckColorSet", 2},
-        {3185, "GOVChangeApplyTR", 1},          {1022, "GOVChangeRemoveTR", 1},
+        {1022, "GOVChangeRemoveTR", 1},
         {1027, "GOVChangeRemoveHT", 1},         {1029, "GOVChangeRemoveBG", 1},
         {1033, "GOVChangeRemoveUCR", 1},        {3149, "GOVSelectByRenderingIntent", 4},
         {1154, "GOVCheckRenderingIntent", 2},   {1018, "GOVChangeRenderingIntent", 1},

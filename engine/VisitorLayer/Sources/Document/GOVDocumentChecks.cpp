@@ -55,6 +55,7 @@
 #include "GOVSelectByDocDataFormat.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeICCTagColor.h"
@@ -154,6 +155,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeICCTagColor::Register();
     GOVChangeRemoveICCTagColor::Register();
     GOVChangeDefaultColors::Register();
+    GOVChangeApplyTR::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

@@ -1,4 +1,3 @@
-#include "GOVChangeApplyTR.h"
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
@@ -31,7 +30,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
         new GOVCheckColorSet(),
-        new GOVChangeApplyTR(0xC400),
         new GOVSelectByRenderingIntent(GString(), 0x4FFC00, 6969),
         new GOVCheckRenderingIntent(0x4FFC00, GString(), 6973),
         new GOVChangeRenderingIntent(GString("RelativeColorimetric")),
