@@ -61,6 +61,7 @@
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
+#include "GOVColorControlFixes.h"
 #include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeProcessToSpot.h"
@@ -148,6 +149,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVColorControlFixes::Register();
     GOVChangeColorSet::Register();
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();

@@ -1,11 +1,4 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVCheckDefaultColors.h"
-#include "GOVSelectDefaultColors.h"
-
-std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes() {
-    return {
-        new GOVSelectDefaultColors(0),
-        new GOVCheckDefaultColors(0),
-    };
-}
+// Every colour-management action is built: none is left declared.
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes() { return {}; }
