@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "GBuffer.h"
+#include "GInStream.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
 #include "GOContext.h"
@@ -80,8 +82,14 @@ std::string ApplyTRDescribe(GOContentObject* object) {
     }
     if (auto* text = dynamic_cast<GOText*>(object)) return "T" + tr + " " + ApplyTRComponents(text->GetFillColor());
     if (dynamic_cast<GOShading*>(object)) return "S" + tr;
-    if (auto* image = dynamic_cast<GOImageInterface*>(object))
-        return "M" + tr + " " + ApplyTRComponents(image->GetMaskColor());
+    if (auto* image = dynamic_cast<GOImageInterface*>(object)) {
+        if (image->IsImageMask()) return "M" + tr + " " + ApplyTRComponents(image->GetMaskColor());
+        // A gray image: its first sample.
+        std::unique_ptr<GInStream> samples(image->GetSampleStream(false));
+        GBuffer first;
+        const bool read = samples && samples->Read(first, 1) == 1;
+        return "I" + tr + " " + (read ? std::to_string(first.Data()[0]) : std::string("none"));
+    }
     return "?" + tr;
 }
 
@@ -126,6 +134,8 @@ TEST_F(GOVChangeApplyTRTest, SetsAreRemovedOrAppliedByObjectAndSpace) {
         {"a custom set on a shading stays and is reported", 0xC400, "/Inv gs /Sh sh", {"S TR"}, 0, 1},
         {"an image mask through its fill colour", 0xC400,
          "/Inv gs 0.2 g BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI", {"M 0.80"}, 1, 0},
+        {"a gray image's samples take the set", 0xC400,
+         "/Inv gs q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x33 EI Q", {"I 204"}, 1, 0},
         {"images are not treated without their bit", 0x4400,
          "/Inv gs 0.2 g BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI", {"M TR 0.20"}, 0, 0},
     };
