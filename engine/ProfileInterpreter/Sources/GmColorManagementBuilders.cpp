@@ -101,8 +101,8 @@ void GmCMTaggingFixes(const GmProfile& profile, GmVisitorList& fixes, int32_t ca
     for (int32_t space = 0; space < cm::kSpaceCount; ++space) {
         const GmTempFile file(cm::kTemporaryICCTemplate);
         cm::FillTargetProfileFile(profile, category, space, file.GetPath());
-        std::unique_ptr<GOVChangeICCTagColor> fix(new GOVChangeICCTagColor(retag ? 1 : 0, 1));
-        fix->SetICCProfile(file.GetPath(), kGmCMSelectors[space]);
+        std::unique_ptr<GOVChangeICCTagColor> fix(new GOVChangeICCTagColor(retag, 1));
+        fix->SetProfileFile(file.GetPath(), kGmCMSelectors[space]);
         build::AddFix(fixes, profile, fix.release());
     }
 }

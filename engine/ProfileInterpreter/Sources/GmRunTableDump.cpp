@@ -22,7 +22,10 @@
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangeOCFlatten.h"
+#include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeICCTagColor.h"
+#include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
 #include "GOVChangePageBlendCS.h"
 #include "GOVChangeRemoveHTP.h"
@@ -359,6 +362,10 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeICCTagColor*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeApplyTR*>(&visitor)) return list({to_string(v->GetPurpose())});
+    if (const auto* v = dynamic_cast<const GOVChangeRemoveICCTagColor*>(&visitor))
+        return list({to_string(v->GetState())});
     if (const auto* v = dynamic_cast<const GOVChangeDefaultColors*>(&visitor))
         return list({GOVICCProfile::Describe(v->GetSpace(0)), GOVICCProfile::Describe(v->GetSpace(1)),
                      GOVICCProfile::Describe(v->GetSpace(2))});

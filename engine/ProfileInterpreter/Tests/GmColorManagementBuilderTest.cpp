@@ -289,10 +289,11 @@ TEST_F(GmColorManagementBuilderTest, ClonesShareTheirProfiles) {
     EXPECT_EQ(static_cast<GOVCheckICCTag&>(*checkCopy).GetICCSpace(), check.GetICCSpace());
     EXPECT_EQ(check.GetRule().fColorSpaceType, 4);
 
-    GOVChangeICCTagColor fix(0, 1);
-    fix.SetICCProfile(cmyk, GOVChangeICCTagColor::kCMYKSelector);
+    GOVChangeICCTagColor fix(false, 1);
+    fix.SetProfileFile(cmyk, GOVChangeICCTagColor::kCMYKSelector);
+    ASSERT_TRUE(fix.GetICCSpace());
     std::unique_ptr<GOVisitorBase> fixCopy(fix.Clone());
-    EXPECT_EQ(static_cast<GOVChangeICCTagColor&>(*fixCopy).GetProfile().get(), fix.GetProfile().get());
+    EXPECT_EQ(static_cast<GOVChangeICCTagColor&>(*fixCopy).GetICCSpace(), fix.GetICCSpace());
 
     GOVChangeColorManagement management;
     management.SetCMYKTargetProfile(cmyk, 1);

@@ -29,17 +29,6 @@ constexpr int32_t kGOVX3Name = 433156;
 constexpr int32_t kGOVX3Message = 4308509;
 constexpr int32_t kGOVX3KeyCode = 1;
 
-// The space as a resource of the document: itself when it is there already,
-// else a copy of its objects made in the document.
-GSharedObject<GOColorSpaceResource> GOVX3CopyInto(GOColorSpaceResource* space, const GADoc& document) {
-    if (!space) return nullptr;
-    GAObject object = space->GetObject();
-    if (object.GetDoc().GetDocImp() == document.GetDocImp()) return space;
-    GAAdoptObject(object, document, false);
-    GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    return factory ? factory->CreateColorSpace(object, false) : nullptr;
-}
-
 }  // namespace
 
 GOVChangePDFX3DeviceColors::GOVChangePDFX3DeviceColors(GOColorSpaceResource* gray, GOColorSpaceResource* rgb,
@@ -122,9 +111,9 @@ void GOVChangePDFX3DeviceColors::VisitDocument(GODocument* document) {
 void GOVChangePDFX3DeviceColors::CopySpaces(GODocument* document) {
     if (fCopied || !document) return;
     const GADoc& doc = document->GetGADoc();
-    fGray = GOVX3CopyInto(fGray.Get(), doc);
-    fCMYK = GOVX3CopyInto(fCMYK.Get(), doc);
-    fRGB = GOVX3CopyInto(fRGB.Get(), doc);
+    fGray = GOVDocumentSupport::CopySpaceInto(fGray.Get(), doc);
+    fCMYK = GOVDocumentSupport::CopySpaceInto(fCMYK.Get(), doc);
+    fRGB = GOVDocumentSupport::CopySpaceInto(fRGB.Get(), doc);
     fCopied = true;
 }
 
@@ -144,7 +133,7 @@ int32_t GOVChangePDFX3DeviceColors::Treat(GOVGatherColorInfo& gathered, GOResour
     if (wantRGB) rgb = fRGB.Get();
     if (wantCMYK) cmyk = fCMYK.Get();
     GOVChangeDefaultColors defaults(gray, rgb, cmyk);
-    const int32_t result = page ? defaults.ChangeBeginPage(page) : defaults.ChangeResources(resources);
+    const int32_t result = page ? defaults.WritePageSpaces(page) : defaults.ChangeResources(resources);
     if (result == 3) LogHit();
     return result;
 }

@@ -63,7 +63,11 @@
 #include "GOVSelectByDocDataFormat.h"
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
+#include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeDefaultColors.h"
+#include "GOVChangeICCTagColor.h"
+#include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
 #include "GOVColorControlFixes.h"
 #include "GOVChangeColorSet.h"
@@ -158,6 +162,10 @@ void GOVDocumentChecksRegister() {
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
+    GOVChangeICCTagColor::Register();
+    GOVChangeRemoveICCTagColor::Register();
+    GOVChangeDefaultColors::Register();
+    GOVChangeApplyTR::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

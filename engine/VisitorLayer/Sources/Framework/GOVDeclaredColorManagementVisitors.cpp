@@ -1,12 +1,4 @@
 #include "GOVDeclaredVisitors.h"
 
-#include "GOVChangeICCTagColor.h"
-#include "GOVChangeRemoveICCTagColor.h"
-#include "GPathName.h"
-
-std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes() {
-    return {
-        new GOVChangeICCTagColor(0, 1),
-        new GOVChangeRemoveICCTagColor(1),
-    };
-}
+// Every colour-management action is built: none is left declared.
+std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorManagementPrototypes() { return {}; }

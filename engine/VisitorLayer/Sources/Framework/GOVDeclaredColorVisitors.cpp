@@ -1,4 +1,3 @@
-#include "GOVChangeApplyTR.h"
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
@@ -17,7 +16,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
-        new GOVChangeApplyTR(0xC400),
     };
     return made;
 }

@@ -1,9 +1,12 @@
 #include "GOVDocumentSupport.h"
 
+#include "GACloneUtilities.h"
 #include "GADoc.h"
 #include "GAName.h"
 #include "GAShallowCloneStrategy.h"
 #include "GName.h"
+#include "GOColorSpaceResource.h"
+#include "GOObjectFactory.h"
 #include "GODBInterpreter.h"
 #include "GStringTable.h"
 #include "XAReportRecordCursor.h"
@@ -75,6 +78,15 @@ GADict StreamDictCopy(const GADict& dict) {
     const GADict own(copy);
     for (const char* key : {"Length", "DL", "Filter", "DecodeParms"}) own.Remove(GName(key));
     return own;
+}
+
+GSharedObject<GOColorSpaceResource> CopySpaceInto(GOColorSpaceResource* space, const GADoc& document) {
+    if (!space) return nullptr;
+    GAObject object = space->GetObject();
+    if (object.GetDoc().GetDocImp() == document.GetDocImp()) return space;
+    GAAdoptObject(object, document, false);
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    return factory ? factory->CreateColorSpace(object, false) : nullptr;
 }
 
 }  // namespace GOVDocumentSupport

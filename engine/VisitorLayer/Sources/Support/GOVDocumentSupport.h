@@ -9,9 +9,11 @@
 #include "GOVisitorBase.h"
 #include "GOValueDict.h"
 #include "GRectBase.h"
+#include "GSharedObject.h"
 #include "GString.h"
 #include "GValue.h"
 
+class GOColorSpaceResource;
 class XAReportRecordCursor;
 
 namespace GOVDocumentSupport {
@@ -119,5 +121,9 @@ bool NameEntryIs(const GADict& dict, const char* key, const char* name);
 // the same entries (objects they refer to stay shared) less the length and
 // the filter entries, which belong to the data.
 GADict StreamDictCopy(const GADict& dict);
+
+// The space as a resource of the document: itself when it is there already,
+// else a copy of its objects made in the document; none for none.
+GSharedObject<GOColorSpaceResource> CopySpaceInto(GOColorSpaceResource* space, const GADoc& document);
 
 }  // namespace GOVDocumentSupport

@@ -2,7 +2,9 @@
 // device colours a page or form paints with get default colour spaces of
 // the configured ICC profiles (qpdf reads "DefaultRGB" ... back with the
 // profile's "N"), a page that inherits its resources keeps what it
-// inherited, and the stored code follows the settings version.
+// inherited, and the stored code follows the settings version. The fix of
+// default spaces by use, which the device-colour fix writes through: its
+// decisions per family on pages, inheriting pages and forms.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -17,7 +19,15 @@
 #include "GOObjectFactory.h"
 #include "GOOutputIntent.h"
 #include "GOPDFXSupport.h"
+#include "GOVChangeDefaultColors.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "GValue.h"
 #include "GOVChangePDFX3DeviceColors.h"
+#include "GOContext.h"
+#include "GOPage.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
 #include "GOVFixtureSupport.h"
 #include "GOVActor.h"
 #include "GOVRegistry.h"
@@ -245,4 +255,159 @@ TEST_F(GOVPDFX3DeviceColorsTest, ATilingPatternsColoursGetDefaultsInItsResources
         govfixture::QpdfResolve(json, govfixture::QpdfResolve(json, resources->Find("/Pattern"))->Find("/P1"));
     ASSERT_NE(pattern, nullptr);
     EXPECT_EQ(GOVX3TDefaults(json, pattern->Find("/Resources")), std::vector<std::string>({"DefaultRGB:3"}));
+}
+
+namespace {
+
+// Objects 5 to 7 are defaults a fixture may name: an RGB profile other than
+// the tag's, the CMYK profile and the gray profile; 8 a tint transform.
+std::vector<std::string> GOVDCTObjects(const std::string& pageResources, const std::string& content,
+                                       const std::string& pagesResources = "") {
+    return {"<< /Type /Catalog /Pages 2 0 R >>",
+            "<< /Type /Pages /Kids [3 0 R] /Count 1 " + pagesResources + " >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R " + pageResources + " >>",
+            govfixture::Stream("", content),
+            govfixture::Stream("/N 3", ovtest::ReadFileBytes("/usr/share/color/icc/compatibleWithAdobeRGB1998.icc")),
+            govfixture::Stream("/N 4", ovtest::ReadFileBytes(kGOVX3TCMYK)),
+            govfixture::Stream("/N 1", ovtest::ReadFileBytes(kGOVX3TGray)),
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 0 0] /N 1 >>"};
+}
+
+class GOVChangeDefaultColorsTest : public govfixture::FixtureTest {
+protected:
+    void SetUp() override {
+        FixtureTest::SetUp();
+        for (const char* p : {kGOVX3TCMYK, kGOVX3TRGB, kGOVX3TGray})
+            if (!std::filesystem::exists(p)) GTEST_SKIP() << "needs " << p;
+        if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    }
+    // Runs the fix over the document's pages and writes their content as
+    // a run does; the hits it recorded.
+    static int32_t Run(GOVChangeDefaultColors& fix, GODocument& document) {
+        {
+            GOContextScope scope(&document);
+            fix.PrepareRun();
+        }
+        govdoctest::RunVisitorOverPages(fix, document);
+        for (int32_t p = 0; p < document.GetPageCount(); ++p) document.GetPage(p)->WriteContent(true);
+        int32_t hits = 0;
+        for (const std::string& value : govdoctest::Logged(fix)) hits += value == "Instances=0";
+        return hits;
+    }
+};
+
+}  // namespace
+
+TEST_F(GOVChangeDefaultColorsTest, EachFamilysDefaultFollowsItsUse) {
+    const std::string rgbDefault = "/Resources << /ColorSpace << /DefaultRGB [/ICCBased 5 0 R] >> >>";
+    const std::string cmykDefault = "/Resources << /ColorSpace << /DefaultCMYK [/ICCBased 6 0 R] >> >>";
+    const std::string grayDefault = "/Resources << /ColorSpace << /DefaultGray [/ICCBased 7 0 R] >> >>";
+    struct Row {
+        const char* name;
+        std::string resources;
+        const char* content;
+        bool gray, rgb, cmyk, onlyIfAbsent;
+        std::vector<std::string> expected;
+        bool reported;
+        const char* kept;  // a text the saved file still holds, or null
+    };
+    const Row rows[] = {
+        {"used RGB without a default gets one", "/Resources << >>", "1 0 0 rg 0 0 10 10 re f", true, true, true, false,
+         {"DefaultRGB:3"}, true, nullptr},
+        {"an unused CMYK default goes silently", cmykDefault, "1 0 0 rg 0 0 10 10 re f", false, false, false, false,
+         {}, false, nullptr},
+        {"only if absent keeps a used gray default", grayDefault, "0.5 g 0 0 10 10 re f", true, true, true, true,
+         {"DefaultGray:1"}, false, nullptr},
+        {"a DeviceN over DeviceCMYK is a use of CMYK",
+         "/Resources << /ColorSpace << /DN [/DeviceN [/Spot] /DeviceCMYK 8 0 R] >> >>",
+         "/DN cs 1 scn 0 0 10 10 re f", false, false, true, false, {"DefaultCMYK:4"}, true, nullptr},
+        {"no tags remove the default of a used family", rgbDefault, "1 0 0 rg 0 0 10 10 re f", false, false, false,
+         false, {}, true, nullptr},
+        {"a used default is replaced by the tag", rgbDefault, "1 0 0 rg 0 0 10 10 re f", false, true, false, false,
+         {"DefaultRGB:3"}, true, nullptr},
+        {"content naming a default that goes keeps its colour", rgbDefault, "/DefaultRGB cs 1 0 0 sc 0 0 10 10 re f",
+         false, false, false, false, {}, true, "1 0 0 rg"},
+    };
+    int index = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string name = "dc-" + std::to_string(index++) + ".pdf";
+        std::unique_ptr<GODocument> document = Open(name, GOVDCTObjects(row.resources, row.content));
+        GOVChangeDefaultColors fix(row.gray ? GOVX3TSpace(kGOVX3TGray).Get() : nullptr,
+                                   row.rgb ? GOVX3TSpace(kGOVX3TRGB).Get() : nullptr,
+                                   row.cmyk ? GOVX3TSpace(kGOVX3TCMYK).Get() : nullptr);
+        fix.SetOnlyIfAbsent(row.onlyIfAbsent);
+        EXPECT_EQ(Run(fix, *document) > 0, row.reported);
+        EXPECT_EQ(fix.GetConfiguration()->GetContext()->GetStringID(),
+                  row.gray || row.rgb || row.cmyk ? 4308509 : 4310010);
+        const std::string saved = Save(*document, "saved-" + name);
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        const ovtest::Json json = govfixture::QpdfJson(saved);
+        const ovtest::Json* page = GOVX3TFirstPage(json);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(GOVX3TDefaults(json, page->Find("/Resources")), row.expected);
+        if (row.kept) {
+            const std::string qdf = saved + ".qdf";
+            ASSERT_EQ(ovtest::RunTool({"qpdf", "--qdf", "--object-streams=disable", saved, qdf}), 0);
+            const std::string text = ovtest::ReadFileBytes(qdf);
+            EXPECT_NE(text.find(row.kept), std::string::npos);
+            EXPECT_EQ(text.find("/DefaultRGB cs"), std::string::npos);
+        }
+    }
+}
+
+// A page that inherits a default it does not use gets resources of its own
+// without it (the inherited ones stay for other pages); a form placed on
+// it decides for its own content.
+TEST_F(GOVChangeDefaultColorsTest, InheritingPagesAndFormsDecideForTheirOwnContent) {
+    std::vector<std::string> objects =
+        GOVDCTObjects("", "0.5 g 0 0 5 5 re f /F1 Do",
+                      "/Resources << /ColorSpace << /DefaultRGB [/ICCBased 5 0 R] >> /XObject << /F1 9 0 R >> >>");
+    objects.push_back(govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10] /Resources << >>",
+                                         "0 0 1 rg 0 0 10 10 re f"));
+    std::unique_ptr<GODocument> document = Open("dc-inherit.pdf", objects);
+    GOVChangeDefaultColors fix(nullptr, GOVX3TSpace(kGOVX3TRGB).Get(), nullptr);
+    EXPECT_EQ(Run(fix, *document), 1);  // the form
+    const std::string saved = Save(*document, "saved-dc-inherit.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const ovtest::Json json = govfixture::QpdfJson(saved);
+    const ovtest::Json* page = GOVX3TFirstPage(json);
+    ASSERT_NE(page, nullptr);
+    const ovtest::Json* resources = govfixture::QpdfResolve(json, page->Find("/Resources"));
+    ASSERT_NE(resources, nullptr);
+    EXPECT_EQ(GOVX3TDefaults(json, resources), std::vector<std::string>{});
+    // The written content names the form anew: its one XObject.
+    const ovtest::Json* xobjects = govfixture::QpdfResolve(json, resources->Find("/XObject"));
+    ASSERT_TRUE(xobjects && xobjects->members.size() == 1);
+    const ovtest::Json* form = govfixture::QpdfResolve(json, &xobjects->members[0].second);
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(GOVX3TDefaults(json, form->Find("/Resources")), std::vector<std::string>({"DefaultRGB:3"}));
+    const ovtest::Json* catalog = govfixture::QpdfCatalog(json);
+    const ovtest::Json* pages = govfixture::QpdfResolve(json, catalog->Find("/Pages"));
+    EXPECT_EQ(GOVX3TDefaults(json, pages->Find("/Resources")), std::vector<std::string>({"DefaultRGB:3"}));
+}
+
+TEST_F(GOVChangeDefaultColorsTest, StoredTagsAndThePrototype) {
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVChangeDefaultColors::kIdentity));
+    auto* fix = dynamic_cast<GOVChangeDefaultColors*>(made.get());
+    ASSERT_NE(fix, nullptr);
+    EXPECT_FALSE(fix->GetSpace(0) || fix->GetSpace(1) || fix->GetSpace(2));
+    GString name;
+    fix->GetName(name);
+    EXPECT_EQ(name.ToStdString(GUTF8Encoding::Instance()), "Change default color spaces");
+    EXPECT_EQ(fix->GetCertifyCategory(), 0x1000u);
+    fix->SetParameter(GBuffer("OnlyIfAbsent"), GValue(int32_t(1)));
+    fix->ApplyParameters();
+    EXPECT_FALSE(fix->GetOnlyIfAbsent());
+    fix->SetParameter(GBuffer("OnlyIfAbsent"), GValue(true));
+    fix->ApplyParameters();
+    EXPECT_TRUE(fix->GetOnlyIfAbsent());
+    govtest::GOVTStoredAction stored;
+    fix->SaveIdentity(stored.values);
+    bool onlyIfAbsent = false;
+    EXPECT_TRUE(stored.values.GetBool(1, onlyIfAbsent));
+    EXPECT_TRUE(onlyIfAbsent);
+    GOVChangeDefaultColors loaded;
+    loaded.LoadIdentity(stored.values);
+    EXPECT_TRUE(loaded.GetOnlyIfAbsent());
 }

@@ -1,0 +1,179 @@
+// Transfer functions baked into colours: identity sets removed, custom sets
+// applied to the colours of paths, text and image masks by "Purpose",
+// objects whose colours cannot take them kept and reported, shadings and
+// the stored settings.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GBuffer.h"
+#include "GInStream.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
+#include "GOContext.h"
+#include "GODocument.h"
+#include "GOElement.h"
+#include "GOFunction.h"
+#include "GOImageInterface.h"
+#include "GOPage.h"
+#include "GOPath.h"
+#include "GOShading.h"
+#include "GOText.h"
+#include "GOVChangeApplyTR.h"
+#include "GOVFixtureSupport.h"
+#include "GOVRegistry.h"
+#include "GOVisitorTestSupport.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
+#include "GValue.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
+#include "OvTestSupport.h"
+
+using govfixture::Stream;
+
+namespace {
+
+// /Inv inverts (f(x) = 1 - x), /Id is the identity.
+const char* const kApplyTRResources =
+    "/Resources << /ExtGState << /Inv << /TR 5 0 R >> /Id << /TR /Identity >> >> "
+    "/ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >> "
+    "/Shading << /Sh << /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 10 0] /Function 6 0 R >> >> "
+    "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>";
+
+std::vector<std::string> ApplyTRObjects(const std::string& content) {
+    return {"<< /Type /Catalog /Pages 2 0 R >>",
+            govfixture::kPagesObject,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + std::string(kApplyTRResources) + " /Contents 4 0 R >>",
+            Stream("", content),
+            "<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>",
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>"};
+}
+
+std::string ApplyTRComponents(const GOColorSpec& color) {
+    GTable<double> values;
+    if (color.GetValue()) color.GetValue()->AppendComponents(values);
+    std::string out;
+    for (int32_t i = 0; i < values.Count(); ++i) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.2f", values[i]);
+        out += (i ? " " : "") + std::string(text);
+    }
+    return out;
+}
+
+// Each element: its kind letter, "TR" while it keeps transfer functions,
+// then its fill (and "/" stroke) values for paths and text, its paint
+// colour for an image mask.
+std::string ApplyTRDescribe(GOContentObject* object) {
+    auto* element = dynamic_cast<GOElement*>(object);
+    if (!element) return "?";
+    GTable<GOFunction*> functions;
+    element->GetTransferFunctions(functions);
+    const std::string tr = functions.IsEmpty() ? "" : " TR";
+    if (auto* path = dynamic_cast<GOPath*>(object)) {
+        std::string out = "P" + tr;
+        if (path->IsFilled()) out += " " + ApplyTRComponents(path->GetFillColor());
+        if (path->IsStroked()) out += " /" + ApplyTRComponents(path->GetStrokeColor());
+        return out;
+    }
+    if (auto* text = dynamic_cast<GOText*>(object)) return "T" + tr + " " + ApplyTRComponents(text->GetFillColor());
+    if (dynamic_cast<GOShading*>(object)) return "S" + tr;
+    if (auto* image = dynamic_cast<GOImageInterface*>(object)) {
+        if (image->IsImageMask()) return "M" + tr + " " + ApplyTRComponents(image->GetMaskColor());
+        // A gray image: its first sample.
+        std::unique_ptr<GInStream> samples(image->GetSampleStream(false));
+        GBuffer first;
+        const bool read = samples && samples->Read(first, 1) == 1;
+        return "I" + tr + " " + (read ? std::to_string(first.Data()[0]) : std::string("none"));
+    }
+    return "?" + tr;
+}
+
+class GOVChangeApplyTRTest : public govfixture::FixtureTest {
+protected:
+    std::vector<std::string> Run(GOVChangeApplyTR& fix, const std::string& content, int32_t& hits,
+                                 int32_t& notApplied) {
+        std::unique_ptr<GODocument> document = Open("tr.pdf", ApplyTRObjects(content));
+        govdoctest::RunVisitorOverPages(fix, *document);
+        hits = 0;
+        notApplied = 0;
+        for (const std::string& value : govdoctest::Logged(fix)) hits += value == "Instances=0";
+        for (const std::string& value : govdoctest::Logged(fix, fix.GetNotAppliedConfiguration()))
+            notApplied += value == "Instances=0";
+        std::vector<std::string> out;
+        GSharedObject<GOPage> page = document->GetPage(0);
+        for (int32_t i = 0; i < page->GetContent()->GetCount(); ++i) out.push_back(ApplyTRDescribe(page->GetContent()->GetAt(i)));
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(GOVChangeApplyTRTest, SetsAreRemovedOrAppliedByObjectAndSpace) {
+    const struct {
+        const char* name;
+        int32_t purpose;
+        const char* content;
+        std::vector<std::string> after;
+        int32_t hits, notApplied;
+    } cases[] = {
+        {"an identity set goes, the colour stays", 0xC400, "/Id gs 0.2 g 0 0 10 10 re f", {"P 0.20"}, 1, 0},
+        {"a custom set is applied to gray", 0xC400, "/Inv gs 0.2 g 0 0 10 10 re f", {"P 0.80"}, 1, 0},
+        {"CMYK goes through the complement", 0xC400, "/Inv gs 0.2 0 0 1 k 0 0 10 10 re f",
+         {"P 0.80 1.00 1.00 0.00"}, 1, 0},
+        {"a stroke in Lab cannot take it", 0xC400, "/Inv gs /L CS 50 0 0 SCN 0 0 10 10 re S", {"P TR /50.00 0.00 0.00"},
+         0, 1},
+        {"an unfilled path's Lab fill does not matter", 0xC400,
+         "/Inv gs /L cs 50 0 0 scn 0.2 G 0 0 10 10 re S", {"P /0.80"}, 1, 0},
+        {"paths only: text keeps its set, the shading loses an identity set", 0x400,
+         "/Id gs BT /F1 12 Tf 0.2 g (a) Tj ET /Sh sh 0.2 g 0 0 10 10 re f", {"T TR 0.20", "S", "P 0.20"}, 2, 0},
+        {"a custom set on a shading stays and is reported", 0xC400, "/Inv gs /Sh sh", {"S TR"}, 0, 1},
+        {"an image mask through its fill colour", 0xC400,
+         "/Inv gs 0.2 g BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI", {"M 0.80"}, 1, 0},
+        {"a gray image's samples take the set", 0xC400,
+         "/Inv gs q 10 0 0 10 0 0 cm BI /W 1 /H 1 /CS /G /BPC 8 ID \x33 EI Q", {"I 204"}, 1, 0},
+        {"images are not treated without their bit", 0x4400,
+         "/Inv gs 0.2 g BI /W 1 /H 1 /IM true /BPC 1 ID \x80 EI", {"M TR 0.20"}, 0, 0},
+    };
+    for (const auto& c : cases) {
+        GOVChangeApplyTR fix(c.purpose);
+        int32_t hits = 0;
+        int32_t notApplied = 0;
+        EXPECT_EQ(Run(fix, c.content, hits, notApplied), c.after) << c.name;
+        EXPECT_EQ(hits, c.hits) << c.name;
+        EXPECT_EQ(notApplied, c.notApplied) << c.name;
+        ASSERT_TRUE(fix.GetNotAppliedConfiguration());
+        EXPECT_EQ(fix.GetNotAppliedConfiguration()->GetContext()->GetStringID(), 4308611);
+        EXPECT_EQ(fix.GetConfiguration()->GetContext()->GetStringID(), 4308494);
+    }
+}
+
+TEST_F(GOVChangeApplyTRTest, ThePrototypeAndItsStoredPurpose) {
+    std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(GOVChangeApplyTR::kIdentity));
+    auto* fix = dynamic_cast<GOVChangeApplyTR*>(made.get());
+    ASSERT_NE(fix, nullptr);
+    EXPECT_EQ(fix->GetPurpose(), 0xC400);
+    GString name;
+    fix->GetName(name);
+    EXPECT_EQ(name.ToStdString(GUTF8Encoding::Instance()), "Apply transfer function");
+    fix->SetParameter(GBuffer("Purpose"), GValue(true));
+    fix->ApplyParameters();
+    EXPECT_EQ(fix->GetPurpose(), 0xC400);
+    fix->SetParameter(GBuffer("Purpose"), GValue(int32_t(0x400)));
+    fix->ApplyParameters();
+    EXPECT_EQ(fix->GetPurpose(), 0x400);
+    govtest::GOVTStoredAction stored;
+    fix->SaveIdentity(stored.values);
+    for (int32_t key = 2; key <= 4; ++key) {
+        bool flag = true;
+        EXPECT_TRUE(stored.values.GetBool(key, flag));
+        EXPECT_FALSE(flag);
+    }
+    GOVChangeApplyTR loaded;
+    loaded.LoadIdentity(stored.values);
+    EXPECT_EQ(loaded.GetPurpose(), 0x400);
+}
