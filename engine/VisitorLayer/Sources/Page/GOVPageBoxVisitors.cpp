@@ -1,4 +1,5 @@
 #include "GOVAddArbitraryObject.h"
+#include "GOVAddPages.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
@@ -65,6 +66,7 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePosition::Register();
     GOVChangeMove::Register();
     GOVAddArbitraryObject::Register();
+    GOVAddPages::Register();
     GOVChangeMoveBoxToOrigin::Register();
     GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();
