@@ -1,5 +1,6 @@
 #include "GOVAddArbitraryObject.h"
 #include "GOVAddPages.h"
+#include "GOVAddSimpleObject.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
@@ -67,6 +68,7 @@ void GOVPageBoxVisitors::Register() {
     GOVChangeMove::Register();
     GOVAddArbitraryObject::Register();
     GOVAddPages::Register();
+    GOVAddSimpleObject::Register();
     GOVChangeMoveBoxToOrigin::Register();
     GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();
