@@ -66,28 +66,9 @@ bool BenchPlatesWriteImage(const std::string& path, int side) {
 }
 
 void BenchPlatesRun(benchmark::State& state, const std::string& path, const char* unit, int64_t count) {
-    RegisterFileLayer();
-    if (!GrReportLayerStart()) {
-        state.SkipWithError("the report layer does not start");
-        return;
-    }
-    GOVTable chain;
-    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
     auto* check = new GOVCheckNumSeparations(2, 0, 0, 1, 0, 0, {});
     check->SetLevel(3);
-    chain.Append(check);
-    const double ms = ovbench::TimeOurs(state, [&] {
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GODocument document{GPathName(path.c_str())};
-        GOVDefaultActor actor;
-        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
-    });
-    state.counters[unit] = static_cast<double>(count);
-    state.counters["ours_ms"] = ms;
-    state.counters[std::string("ours_ns_per_") + unit] = ms * 1e6 / static_cast<double>(count);
-    GrReportLayerStop();
-    SetObjectLayerHooks(GAObjectLayerHooks());
+    ovbench::RunCheckOverPages(state, path, check, unit, count);
 }
 
 void BM_SeparationCountOverPaths(benchmark::State& state) {

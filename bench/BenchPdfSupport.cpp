@@ -43,6 +43,9 @@
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GPathName.h"
+#include "GOVSelectOperator.h"
+#include "GrReportDatabase.h"
+#include "GrReportLayerStart.h"
 
 extern char** environ;
 
@@ -363,6 +366,31 @@ void CompareWithTool(benchmark::State& state, const std::function<void()>& ours,
     state.counters["ratio"] = oursMs / theirs.ms;
     std::printf("%s: %s %.1f ms, %s %.1f ms, ratio %.2f\n", label.c_str(), oursWhat, oursMs, toolWhat, theirs.ms,
                 oursMs / theirs.ms);
+}
+
+void RunCheckOverPages(benchmark::State& state, const std::string& path, GOVisitorBase* check, const char* unit,
+                       int64_t count) {
+    RegisterFileLayer();
+    if (!GrReportLayerStart()) {
+        delete check;
+        state.SkipWithError("the report layer does not start");
+        return;
+    }
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(check);
+    const double ms = TimeOurs(state, [&] {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(path.c_str())};
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+    });
+    state.counters[unit] = static_cast<double>(count);
+    state.counters["ours_ms"] = ms;
+    state.counters[std::string("ours_ns_per_") + unit] = ms * 1e6 / static_cast<double>(count);
+    GrReportLayerStop();
+    SetObjectLayerHooks(GAObjectLayerHooks());
 }
 
 }  // namespace ovbench

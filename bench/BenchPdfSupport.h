@@ -141,6 +141,13 @@ struct ToolMeasure {
 };
 ToolMeasure MeasureTool(const std::vector<std::string>& tool, int runs);
 
+// Runs the check (owned here) after a select-all over every page of the
+// file, in a new report database for each timed run, and reports the time
+// per `unit`: counters `unit` (= count), "ours_ms" and "ours_ns_per_" + unit.
+// Starts and stops the report layer.
+void RunCheckOverPages(benchmark::State& state, const std::string& path, GOVisitorBase* check, const char* unit,
+                       int64_t count);
+
 // Times `ours` once per benchmark iteration with the object and file layers
 // started and returns the median in milliseconds (-1 when the layers did not
 // start; the state then carries the error).

@@ -21,6 +21,10 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVChangePageBlendCS.h"
+#include "GOVChangeRemoveHTP.h"
+#include "GOVChangeRenderingIntent.h"
+#include "GOVColorControlRemoval.h"
 #include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeOptionalContent.h"
@@ -109,6 +113,12 @@
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckICCProfileVersion.h"
 #include "GOVCheckSpotAltSpace.h"
+#include "GOVCheckCMYKInkCoverage.h"
+#include "GOVCheckDefaultColors.h"
+#include "GOVCheckPageHasBlendCS.h"
+#include "GOVCheckRenderingIntent.h"
+#include "GOVSelectByRenderingIntent.h"
+#include "GOVSelectDefaultColors.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
@@ -328,6 +338,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOverprint*>(&visitor))
         return list({to_string(v->GetFillRequest()), to_string(v->GetStrokeRequest()), to_string(v->GetKind())});
     if (const auto* v = dynamic_cast<const GOVChangeOPM*>(&visitor)) return list({to_string(v->GetState())});
+    if (const auto* v = dynamic_cast<const GOVChangeRenderingIntent*>(&visitor))
+        return list({GmDumpText(GString(v->GetNewRenderingIntent().CString()))});
+    if (const auto* v = dynamic_cast<const GOVChangePageBlendCS*>(&visitor)) return list({to_string(v->GetCode())});
+    if (const auto* v = dynamic_cast<const GOVColorControlRemoval*>(&visitor))
+        return list({to_string(v->GetObjectType())});
+    if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
@@ -469,6 +485,12 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckSpotByName*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotSuffix*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotAltSpace*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckCMYKInkCoverage*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectDefaultColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckDefaultColors*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectByRenderingIntent*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckRenderingIntent*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckPageHasBlendCS*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByColorSpace*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCTag*>(&visitor)) return v->DescribeArguments();

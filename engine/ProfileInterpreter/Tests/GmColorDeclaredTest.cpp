@@ -20,16 +20,12 @@ class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
-        {4731, "GOVCheckInkCoverage", 2},       {1152, "GOVCheckCMYKInkCoverage", 2}, {1153, "GOVCheckCMYKInkCoverage", 2}, {4721, "GOVCheckCMYKInkCoverage", 2},
+        {4731, "GOVCheckInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
         {3186, "GOVChangeConvertAltToCMYK", 1},
         {3193, "GOVCheckColorSet", 2},
-        {3185, "GOVChangeApplyTR", 1},          {1022, "GOVChangeRemoveTR", 1},
-        {1027, "GOVChangeRemoveHT", 1},         {1029, "GOVChangeRemoveBG", 1},
-        {1033, "GOVChangeRemoveUCR", 1},        {3149, "GOVSelectByRenderingIntent", 4},
-        {1154, "GOVCheckRenderingIntent", 2},   {1018, "GOVChangeRenderingIntent", 1},
-        {3190, "GOVChangeRenderingIntent", 1},  {3189, "GOVChangeRemoveHTP", 1},
+        {3185, "GOVChangeApplyTR", 1},
     });
 }
 

@@ -547,6 +547,32 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     }
 }
 
+// The CMYK ink coverage of flat colours and images through the tool: a
+// profile that asks for it with images included, on a file whose CMYK
+// image has blocks of up to 295 % (pdfimages' samples).
+TEST_F(PreflightToolTest, CMYKInkCoverageShowsInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string message = "Image contains areas with an ink coverage more than 280%";
+    for (const char* limit : {"280", "300"}) {
+        SCOPED_TRACE(limit);
+        const Checked checked = RunAndCheck(
+            CopyCorpusFile("cmykjpeg.pdf"),
+            WriteProfile(std::string("ink") + limit + ".qvp",
+                         {{1008, "1"}, {11004, "1"}, {40101, "0"}, {11005, limit}, {36000, "1"}, {36001, "0"}}));
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message).compare(0, 41, "Image contains areas with an ink coverage") != 0) continue;
+            ++found;
+            EXPECT_EQ(Normal(row.message), message + " (1x on page 1)");
+            EXPECT_EQ(row.page, "1");
+        }
+        EXPECT_EQ(found, std::string(limit) == "280" ? 1 : 0);
+        if (found && ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
 // A profile whose colour-set fix allows one CMYK red and no black: on a
 // page of a red-orange and a cyan square the run reports the squares it
 // snapped as fixed. A file whose images the fix would rewrite gets a

@@ -746,11 +746,14 @@ void GOContentGenerator::WriteExtGState(const GOGraphicsState& state) {
     }
     ExtGStateEntry(state, &GOGraphicsState::GetTextKnockout, &GOGraphicsState::SetTextKnockout,
                    &GOExtGStateResource::SetTextKnockout);
-    if (!GOGenSameFunction(state.GetBlackGeneration(), top.GetBlackGeneration()) && state.GetBlackGeneration()) {
+    // A function given up after one was in force goes back to the device's
+    // own (BG2, UCR2 and TR2 /Default): writing nothing would leave the
+    // earlier one painting.
+    if (!GOGenSameFunction(state.GetBlackGeneration(), top.GetBlackGeneration())) {
         PendingExtGState().SetBlackGeneration(state.GetBlackGeneration());
         top.SetBlackGeneration(state.GetBlackGeneration());
     }
-    if (!GOGenSameFunction(state.GetUndercolorRemoval(), top.GetUndercolorRemoval()) && state.GetUndercolorRemoval()) {
+    if (!GOGenSameFunction(state.GetUndercolorRemoval(), top.GetUndercolorRemoval())) {
         PendingExtGState().SetUndercolorRemoval(state.GetUndercolorRemoval());
         top.SetUndercolorRemoval(state.GetUndercolorRemoval());
     }
@@ -758,7 +761,7 @@ void GOContentGenerator::WriteExtGState(const GOGraphicsState& state) {
     GTable<GOFunction*> topTransfers;
     state.GetTransferFunctions(transfers);
     top.GetTransferFunctions(topTransfers);
-    if (!GOGenSameFunctions(transfers, topTransfers) && transfers.Count() > 0) {
+    if (!GOGenSameFunctions(transfers, topTransfers)) {
         PendingExtGState().SetTransfers(transfers);
         top.SetTransferFunctions(transfers);
     }

@@ -168,7 +168,10 @@ void GOSoftMaskDict::WriteBack() {
     GOContentObject* child = fContent->GetAt(0);
     if (!child->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind))) return;
     GOForm* form = static_cast<GOForm*>(child);
-    if (!form->WriteContent(true)) return;
+    // A form whose drawing is unchanged may still have been given a new
+    // resource (a changed group space or matrix is written to a copy): the
+    // mask names that copy from now on.
+    if (!form->WriteContent(true) && form->GetResource() == GetGroup()) return;
     GSharedObject<GOXObjectResource> rewritten(form->GetResource());
     SetGroup(rewritten.Get());
 }

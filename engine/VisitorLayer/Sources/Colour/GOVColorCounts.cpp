@@ -15,6 +15,14 @@
 #include "GOVCheckNumSpotColors.h"
 #include "GOVCheckSolidities.h"
 #include "GOVCheckSpotAltSpace.h"
+#include "GOVCheckCMYKInkCoverage.h"
+#include "GOVCheckDefaultColors.h"
+#include "GOVCheckPageHasBlendCS.h"
+#include "GOVCheckRenderingIntent.h"
+#include "GOVSelectByRenderingIntent.h"
+#include "GOVSelectCMYKInkCoverage.h"
+#include "GOVSelectDefaultColors.h"
+#include "GOVSelectPageWithoutBlendCS.h"
 #include "GOVCheckSpotAmbiguity.h"
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
@@ -95,6 +103,14 @@ void GOVColorCountsRegister() {
     GOVCheckSpotSuffix::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
+    GOVSelectCMYKInkCoverage::Register();
+    GOVCheckCMYKInkCoverage::Register();
+    GOVSelectDefaultColors::Register();
+    GOVCheckDefaultColors::Register();
+    GOVSelectByRenderingIntent::Register();
+    GOVCheckRenderingIntent::Register();
+    GOVSelectPageWithoutBlendCS::Register();
+    GOVCheckPageHasBlendCS::Register();
     GOVDeviceNSupport::RegisterVisitors();
 }
 }  // namespace

@@ -41,7 +41,8 @@ bool GOVSelectTransfer::CarriesParameter(const GOElement& element) const {
     return functions.Count() > 0;
 }
 
-void GOVSelectTransfer::ScanDocumentExtGStates(const GADoc& doc, GExtGStateFunction& function) {
+void GOVSelectTransfer::ScanDocumentExtGStates(const GADoc& doc, GExtGStateFunction& function,
+                                               bool printedAppearancesOnly) {
     GAVDetectUsedExtGState detector(function);
     // A page's annotations lead back to pages (P, Parent) and job tickets
     // (JT) lie outside what the pages paint; the tree walk visits each page
@@ -54,7 +55,11 @@ void GOVSelectTransfer::ScanDocumentExtGStates(const GADoc& doc, GExtGStateFunct
     doc.GetCatalog(catalog);
     GAObject pages;
     catalog.Get(pages, GName("Pages"));
-    if (pages.GetType() == kGADict) GAVisitPageTree::Walk(GADict(pages), detector, strategy);
+    if (pages.GetType() != kGADict) return;
+    if (printedAppearancesOnly)
+        GAVisitPageTree::PageTreeWalk(GADict(pages), detector, strategy);
+    else
+        GAVisitPageTree::Walk(GADict(pages), detector, strategy);
 }
 
 int32_t GOVSelectTransfer::CountDocumentTransfers(const GADoc& doc, bool skipDefault) {

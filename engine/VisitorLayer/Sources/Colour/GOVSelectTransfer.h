@@ -27,8 +27,11 @@ public:
     bool SelectEndDocument(GODocument* object) override;
 
     // Hands the function every ExtGState dictionary that the resources and
-    // annotations of the document's pages reach.
-    static void ScanDocumentExtGStates(const GADoc& doc, GExtGStateFunction& function);
+    // annotations of the document's pages reach; of the annotations only
+    // the appearances of trap networks and printer's marks when
+    // `printedAppearancesOnly` is set.
+    static void ScanDocumentExtGStates(const GADoc& doc, GExtGStateFunction& function,
+                                       bool printedAppearancesOnly = false);
     // The transfer functions of the ExtGStates that the pages of the
     // document reach, counted as the document purposes count them.
     static int32_t CountDocumentTransfers(const GADoc& doc, bool skipDefault);

@@ -21,8 +21,24 @@ bool GAVPageTreeIsPages(const GADict& node) {
     return type.GetType() == kGAName && GAName(type).Equals("Pages");
 }
 
+// The appearance dictionary of a trap network or printer's mark annotation.
+void GAVPageTreePrintedAppearance(const GAObject& annotation, GAVisitor& visitor, GAProcessingStrategy& strategy) {
+    if (annotation.GetType() != kGADict) return;
+    const GADict dict(annotation);
+    GAObject subtype;
+    dict.Get(subtype, GName("Subtype"));
+    if (subtype.GetType() != kGAName) return;
+    const GAName name(subtype);
+    if (!name.Equals("TrapNet") && !name.Equals("PrinterMark")) return;
+    GAObject appearance;
+    dict.Get(appearance, GName("AP"));
+    if (appearance.GetType() != kGADict) return;
+    visitor.VisitKey(GName("AP"));
+    GADict(appearance).Accept(visitor, strategy);
+}
+
 void GAVPageTreeNode(const GADict& node, GAVisitor& visitor, GAProcessingStrategy& strategy, GAVPageTreeSeen& seen,
-                     int32_t depth) {
+                     int32_t depth, bool printedAppearancesOnly) {
     if (seen.Contains(node.GetObjectImp())) return;
     seen.Set(node.GetObjectImp(), true);
     if (GAVPageTreeIsPages(node)) {
@@ -36,7 +52,7 @@ void GAVPageTreeNode(const GADict& node, GAVisitor& visitor, GAProcessingStrateg
             GProgressStep share(1.0 / count);
             GAObject kid;
             kids.Get(kid, i);
-            if (kid.GetType() == kGADict) GAVPageTreeNode(GADict(kid), visitor, strategy, seen, depth + 1);
+            if (kid.GetType() == kGADict) GAVPageTreeNode(GADict(kid), visitor, strategy, seen, depth + 1, printedAppearancesOnly);
         }
         return;
     }
@@ -48,12 +64,27 @@ void GAVPageTreeNode(const GADict& node, GAVisitor& visitor, GAProcessingStrateg
     }
     GAObject annots;
     node.Get(annots, GName("Annots"));
-    if (annots.GetType() == kGAArray) GAArray(annots).Accept(visitor, strategy);
+    if (annots.GetType() != kGAArray) return;
+    const GAArray array(annots);
+    if (!printedAppearancesOnly) {
+        array.Accept(visitor, strategy);
+        return;
+    }
+    for (int32_t i = 0; i < array.GetCount(); ++i) {
+        GAObject annotation;
+        array.Get(annotation, i);
+        GAVPageTreePrintedAppearance(annotation, visitor, strategy);
+    }
 }
 
 }  // namespace
 
 void GAVisitPageTree::Walk(const GADict& pages, GAVisitor& visitor, GAProcessingStrategy& strategy) {
     GAVPageTreeSeen seen;
-    GAVPageTreeNode(pages, visitor, strategy, seen, 0);
+    GAVPageTreeNode(pages, visitor, strategy, seen, 0, false);
+}
+
+void GAVisitPageTree::PageTreeWalk(const GADict& root, GAVisitor& visitor, GAProcessingStrategy& strategy) {
+    GAVPageTreeSeen seen;
+    GAVPageTreeNode(root, visitor, strategy, seen, 0, true);
 }

@@ -18,4 +18,10 @@ constexpr int32_t kDepthLimit = 256;
 
 void Walk(const GADict& pages, GAVisitor& visitor, GAProcessingStrategy& strategy);
 
+// The same walk over the tree, handing each page's own "Resources" and, of
+// its annotations, only the "AP" dictionaries of those whose "Subtype" is
+// "TrapNet" or "PrinterMark": what the page itself paints when printed.
+// Resources a page inherits from a Pages node are not visited.
+void PageTreeWalk(const GADict& root, GAVisitor& visitor, GAProcessingStrategy& strategy);
+
 }  // namespace GAVisitPageTree

@@ -57,6 +57,7 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeOPM.h"
+#include "GOVColorControlFixes.h"
 #include "GOVChangeColorSet.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeProcessToSpot.h"
@@ -144,6 +145,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFX3DeviceColors::Register();
     GOVChangeOverprint::Register();
     GOVChangeOPM::Register();
+    GOVColorControlFixes::Register();
     GOVChangeColorSet::Register();
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();

@@ -1,10 +1,8 @@
 #include "GOVAnnotationChecks.h"
-#include "GOVChangePageBlendCS.h"
 #include "GOVActionChecks.h"
 #include "GOVDocumentCleanUp.h"
 #include "GOVCheckExternalLink.h"
 #include "GOVCheckOPIType.h"
-#include "GOVCheckPageHasBlendCS.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVMoveObjectsInOutBox.h"
 #include "GOVRemoveComprObjStreams.h"
@@ -14,8 +12,6 @@
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeLineArtAndContentPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVChangePageBlendCS(3),
-        new GOVCheckPageHasBlendCS(),
         new GOVCheckOPIType(0),
         new GOVMoveObjectsInOutBox(1, 1, 1),
         new GOVMoveObjectsInOutBox(1, 0, 1),

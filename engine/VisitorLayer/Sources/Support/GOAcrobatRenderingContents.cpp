@@ -1,5 +1,6 @@
 #include "GOAcrobatRenderingContents.h"
 
+#include "GADict.h"
 #include "GADoc.h"
 #include "GOContextScope.h"
 #include "GODocument.h"

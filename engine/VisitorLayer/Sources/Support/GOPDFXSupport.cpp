@@ -21,6 +21,11 @@
 #include "GTable.h"
 #include "GOPage.h"
 #include "GOVGatherColorInfo.h"
+#include "GOAnnotation.h"
+#include "GOColorSpec.h"
+#include "GOForm.h"
+#include "GOTilingColorSpace.h"
+#include "GOType3FontResource.h"
 #include "GOColorInfoReport.h"
 #include "GAArray.h"
 #include "GAName.h"
@@ -700,6 +705,34 @@ void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool&
         if (!page) continue;
         GOVGatherColorInfo gatherer(&report, recursive ? 1 : 0, includeGroups, includeAnnotations);
         page->Accept(gatherer);
+    }
+    GOVGatherColorInfo::ClassifySpaces(report, gray, rgb, cmyk, cieBased);
+}
+
+void GetUsedDeviceFamilies(GOObject* owner, bool& gray, bool& rgb, bool& cmyk, bool& cieBased, bool recursive,
+                           bool includeGroups, bool includeAnnotations) {
+    gray = rgb = cmyk = cieBased = false;
+    GOColorInfoReport report(0);
+    GOVGatherColorInfo gatherer(&report, recursive ? 1 : 0, includeGroups, includeAnnotations);
+    auto allFound = [&] {
+        GOVGatherColorInfo::ClassifySpaces(report, gray, rgb, cmyk, cieBased);
+        return gray && rgb && cmyk && cieBased;
+    };
+    if (auto* font = dynamic_cast<GOType3FontResource*>(owner)) {
+        gatherer.Gather(font);
+    } else if (auto* tiling = dynamic_cast<GOTilingColorSpace*>(owner)) {
+        gatherer.Gather(tiling->GetContent());
+    } else if (auto* page = dynamic_cast<GOPage*>(owner)) {
+        if (includeGroups)
+            if (GOColorSpaceResource* space = page->GetGroupColorSpace()) report.AddColor(GOColorSpec(space));
+        if (!allFound()) gatherer.Gather(page->GetContent());
+        if (includeAnnotations)
+            for (int32_t i = 0; i < page->GetAnnotationCount() && !allFound(); ++i)
+                if (GOAnnotation* annotation = page->GetAnnotation(i)) gatherer.VisitAnnotation(annotation);
+    } else if (auto* form = dynamic_cast<GOForm*>(owner)) {
+        if (includeGroups)
+            if (GOColorSpaceResource* space = form->GetGroupColorSpace()) report.AddColor(GOColorSpec(space));
+        if (!allFound()) gatherer.Gather(form->GetContent());
     }
     GOVGatherColorInfo::ClassifySpaces(report, gray, rgb, cmyk, cieBased);
 }

@@ -15,6 +15,7 @@ class GName;
 class GInStream;
 class GOColorSpaceResource;
 class GODocument;
+class GOObject;
 class GPathName;
 class GOOutputIntent;
 class GString;
@@ -188,6 +189,17 @@ int32_t ReadOutputIntent(GODocument& document, int32_t kind, GString& identifier
 // ICC-based; Separation and DeviceN count by their alternate.
 void ClassifyColorUse(GODocument& document, int32_t pageIndex, bool& gray, bool& rgb, bool& cmyk, bool& cieBased,
                       bool recursive, bool includeGroups, bool includeAnnotations);
+
+// Which device colour families the colours of a page, a form, a coloured
+// tiling pattern or a Type 3 font use (Separation and DeviceN by their
+// alternate; CIE-based: CalGray, CalRGB, Lab, ICC-based). `recursive` 0
+// counts only what lies directly in it; `includeGroups` counts the
+// blending space of a page's or form's group; `includeAnnotations` the
+// colours of a page's annotations. The parts are gathered one after the
+// other, and gathering ends once all four families are found. Any other
+// object uses none.
+void GetUsedDeviceFamilies(GOObject* owner, bool& gray, bool& rgb, bool& cmyk, bool& cieBased, bool recursive,
+                           bool includeGroups, bool includeAnnotations);
 
 // Whether the XMP PDF/A part and conformance match a level (0 1A, 1 1B,
 // 2 2A, 3 2B, 4 2U).

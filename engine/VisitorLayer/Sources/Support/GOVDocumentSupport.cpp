@@ -47,11 +47,14 @@ bool NameEntryIs(const GADict& dict, const char* key, const char* name) {
 }
 
 bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId) {
+    return WriteCheckObjectLine(record, GStringTable::GetString(textId));
+}
+
+bool WriteCheckObjectLine(const XAReportRecordCursor& record, const GString& text) {
     const int32_t word = CheckWord(record);
     if (GODBInterpreter* interpreter = GODBInterpreter::Current()) {
         const RecordObject object = ReadRecordObject(record);
-        interpreter->WriteCountedObjectLine(word, GStringTable::GetString(textId), object.count, 1, object.page,
-                                            object.box, 0);
+        interpreter->WriteCountedObjectLine(word, text, object.count, 1, object.page, object.box, 0);
     }
     return word == kWordWarning;
 }

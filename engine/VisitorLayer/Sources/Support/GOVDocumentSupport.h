@@ -101,6 +101,7 @@ void WriteLine(int32_t word, const GString& text);
 // Writes a check's line for one object: the severity word, the text, the
 // page and the object's place. Answers whether the line was a warning.
 bool WriteCheckObjectLine(const XAReportRecordCursor& record, int32_t textId);
+bool WriteCheckObjectLine(const XAReportRecordCursor& record, const GString& text);
 // The text of the id with "%1".."%3" replaced by the given texts.
 GString FormatText(int32_t id, const GString& first = GString(), const GString& second = GString(),
                    const GString& third = GString());
