@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,19 @@ namespace {
 
 GOColorSpec GOSimpleRed() {
     return GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), new GORGBValue(1, 0, 0));
+}
+
+// The grey value of the pixel at (x, y) points of a 72 dpi rendering of the
+// page pdftoppm wrote as a binary PGM; -1 when it cannot be read.
+int GOSimpleGrey(const std::string& pgm, int x, int y) {
+    const std::string bytes = ovtest::ReadFileBytes(pgm);
+    int width = 0, height = 0, maxValue = 0, consumed = 0;
+    if (std::sscanf(bytes.c_str(), "P5 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3) return -1;
+    const size_t start = static_cast<size_t>(consumed) + 1;
+    const int row = height - 1 - y;
+    if (x < 0 || x >= width || row < 0 || row >= height) return -1;
+    const size_t at = start + static_cast<size_t>(row) * width + x;
+    return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : -1;
 }
 
 class GOVAddSimpleObjectTest : public govfixture::FixtureTest {
@@ -112,6 +126,12 @@ TEST_F(GOVAddSimpleObjectTest, ShapesTurnWithThePageAndAlignToTheBox) {
         EXPECT_EQ(Paths(*document), row.expected);
         const std::string saved = Save(*document, "shape.pdf");
         if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        if (*row.rotate || !ovtest::HaveTool("pdftoppm")) continue;
+        // The red shape covers the page's middle and leaves its corner white.
+        const std::string stem = fScratch.File("shape");
+        ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-gray", "-r", "72", "-singlefile", saved, stem}), 0);
+        EXPECT_LT(GOSimpleGrey(stem + ".pgm", 200, 150), 128);
+        EXPECT_EQ(GOSimpleGrey(stem + ".pgm", 20, 20), 255);
     }
 }
 
