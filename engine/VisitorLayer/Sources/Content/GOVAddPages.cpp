@@ -1,6 +1,8 @@
 #include "GOVAddPages.h"
 
 #include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "GADict.h"
 #include "GAFilter.h"

@@ -1,7 +1,9 @@
 #include "GOVAddSimpleObject.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
 
 #include "GAnchorPoint.h"
 #include "GBuffer.h"
