@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -527,8 +528,9 @@ std::set<std::string> RecordedAnnotationKinds(GrReportDatabase& database) {
 // encryption check reports exactly the files qpdf finds encrypted, the dates
 // check exactly those where pdfinfo shows no creation or no modification
 // date (from the information dictionary or the XMP), the annotation-type check the subtypes of the pages' annotations in
-// qpdf's JSON, and each check the profile only declares is reported once per
-// run as not available. Each file is opened and run once.
+// qpdf's JSON, and each check the profile only declares (the ink coverage
+// check the profile adds to the default checks) is reported once per run as
+// not available. Each file is opened and run once.
 TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
     const std::string dir = ovtest::CorpusDir();
     if (dir.empty() || !ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("python3"))
@@ -538,6 +540,9 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
     {
         GmProfileFile file(gmtest::PathOf(profilePath), true);
         libtest::CorpusProfileSettings(*file.GetProfile());
+        // Every default check runs; the ink coverage check is only declared.
+        for (const auto& setting : {std::pair<int32_t, const char*>{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}})
+            file.GetProfile()->SetSettingText(setting.first, GString(setting.second));
         ASSERT_TRUE(file.WriteToFile());
         GOVTable table;
         EXPECT_EQ(GmProfileVisitorBuilder(table, file.GetProfile()), kGmBuildComplete);

@@ -13,8 +13,12 @@
 #include "GOVActionChecks.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVAnnotationSelections.h"
+#include "GOVCheckExternalLink.h"
+#include "GOVCheckFileSpecs.h"
+#include "GOVCheckOPIType.h"
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
+#include "GOVSelectColorRange.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
@@ -38,6 +42,7 @@
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVChangeViewerPreferences.h"
 #include "GOVCheckBinding.h"
+#include "GOVCheckColorSet.h"
 #include "GOVCheckPDFAFileStructure.h"
 #include "GOVCheckPDFAVersionKey.h"
 #include "GOVCheckPDFAXMPSchemas.h"
@@ -289,6 +294,13 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckPDFAFileStructure*>(&visitor))
         return list({to_string(v->GetPDFALevel())});
     if (const auto* v = dynamic_cast<const GOVSelectAnnotation*>(&visitor)) return list({to_string(v->GetMask())});
+    if (const auto* v = dynamic_cast<const GOVSelectExtLinkAnnot*>(&visitor)) return list({to_string(v->GetKinds())});
+    if (const auto* v = dynamic_cast<const GOVCheckExternalLink*>(&visitor)) return list({to_string(v->GetKinds())});
+    if (const auto* v = dynamic_cast<const GOVSelectAnnotAppearanceContentsFromAnnot*>(&visitor))
+        return list({to_string(v->GetSelectAction())});
+    if (const auto* v = dynamic_cast<const GOVCheckOPIType*>(&visitor)) return list({to_string(v->GetOPIType())});
+    if (const auto* v = dynamic_cast<const GOVCheckFileSpecs*>(&visitor))
+        return list({to_string(v->GetFileSpecTypes()), to_string(v->GetEmbeddedState())});
     if (const auto* v = dynamic_cast<const GOVChangePDFXOutputIntent*>(&visitor)) {
         std::unique_ptr<GICCProfileReader> profile(v->GetProfile());
         GString description;
@@ -493,6 +505,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckPageHasBlendCS*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectNumOfColorPlates*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByColorSpace*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVSelectColorRange*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckColorSet*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCTag*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectByICCTagSubType*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckICCDiffOutputIntent*>(&visitor)) return v->DescribeArguments();

@@ -24,7 +24,6 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},
         {3186, "GOVChangeConvertAltToCMYK", 1},
-        {3193, "GOVCheckColorSet", 2},
         {3185, "GOVChangeApplyTR", 1},
     });
 }

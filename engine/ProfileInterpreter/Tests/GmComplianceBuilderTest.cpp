@@ -8,12 +8,15 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "GOPDFXSupport.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVMessageTables.h"
+#include "GOVRegistry.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GmComplianceBuilders.h"
@@ -684,7 +687,7 @@ TEST_F(GmComplianceBuilderTest, CompressionFamilies) {
 TEST_F(GmComplianceBuilderTest, ExternalContentFamilies) {
     const std::string opiFix = GmFix("GOVChangeRemoveOPI 2075 ()");
     const std::string streamsFix = GmFix("GOVChangeRemoveExternalStreams 4320 ()");
-    const std::string opiSelection = GmSel("GOVSelectObjectsWithOPI -1 ()");
+    const std::string opiSelection = GmSel("GOVSelectObjectsWithOPI 2087 ()");
     const std::string streams = GmCheck("GOVCheckExternalStreams 4319 ()");
     const std::string references = GmCheck("GOVCheckReferenceXObjects 4389 ()");
     auto specs = [](int32_t rule, int32_t variant) {
@@ -1087,14 +1090,17 @@ TEST_F(GmComplianceBuilderTest, OutputIntentAndDeviceColourFixes) {
     EXPECT_TRUE(TempFiles("pdfaProfile_").empty());
 }
 
-// The declared checks and fixes of the standards can be made from their
-// identities.
-TEST_F(GmComplianceBuilderTest, DeclaredCompliancePrototypesAreRegistered) {
-    const int32_t check = GOVisitorBase::kFamilyCheck, change = GOVisitorBase::kFamilyChange,
-                  select = GOVisitorBase::kFamilySelect;
-    gmitest::ExpectDeclaredPrototypes({
-        {4754, "GOVSelectAnnotAppearanceContentsFromAnnot", select},
-    });
+// The checks and the selection of external content that the standards'
+// builders use are made from their identities, and run.
+TEST_F(GmComplianceBuilderTest, ExternalContentPrototypesAreRegistered) {
+    for (int32_t identity : {4754, 4319, 4403, 4753, 1190, 2087}) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(identity));
+        ASSERT_TRUE(made) << identity;
+        EXPECT_EQ(dynamic_cast<const GOVDeclaredVisitor*>(made.get()), nullptr) << identity;
+        EXPECT_EQ(made->GetIdentityCode(), identity);
+        EXPECT_EQ(made->GetFamily(), identity == 4754 || identity == 2087 ? GOVisitorBase::kFamilySelect
+                                                                          : GOVisitorBase::kFamilyCheck);
+    }
 }
 
 }  // namespace

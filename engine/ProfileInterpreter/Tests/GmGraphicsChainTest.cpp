@@ -1,6 +1,7 @@
 // The font, text and image chains of a profile run over real files: every
 // action they name that this build only declares fails the run where it is
-// reached and leaves a failure behind; no such run reports clean.
+// reached and leaves a failure behind; no such run reports clean, and
+// chains without such actions run through.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,7 +72,8 @@ TEST_F(GmGraphicsChainTest, DeclaredActionsNeverLeaveACleanReport) {
                 declared->Link(*flags.back());
                 if (declared->GetIdentityCode() >= 0) declaredIdentities.insert(declared->GetIdentityCode());
             }
-            ASSERT_FALSE(flags.empty());
+            // The chains may hold no declared action any more: they run
+            // through all the same.
             GrReportDatabase database;
             GrReportDatabaseScope current(&database);
             GOVDefaultActor actor;
@@ -79,7 +81,7 @@ TEST_F(GmGraphicsChainTest, DeclaredActionsNeverLeaveACleanReport) {
             for (size_t i = 0; i < flags.size(); ++i) EXPECT_TRUE(flags[i]->HasFailed()) << i;
             // The failures are recorded under the actions' identities.
             const std::set<int32_t> recorded = gmitest::RecordedIdentities(database);
-            EXPECT_FALSE(recorded.empty());
+            if (!flags.empty()) EXPECT_FALSE(recorded.empty());
             for (int32_t identity : declaredIdentities) EXPECT_TRUE(recorded.count(identity)) << identity;
         }
     }

@@ -1,4 +1,4 @@
-// The font, text and colour range actions that profiles name and this build only
+// The font and text actions that profiles name and this build only
 // declares: registered under their identities, cloned and stored with their
 // arguments, and failing when they meet a document.
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "GOVRegistry.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectType.h"
+#include "GOVUnEmbedFont.h"
 #include "GOValueDict.h"
 #include "GmInterpreterTestSupport.h"
 
@@ -26,7 +27,6 @@ class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
 TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {1035, "GOVUnEmbedFont", 1},          {1037, "GOVUnEmbedFont", 1},
-        {1229, "GOVSelectColorRange", 4},
     });
 }
 
@@ -82,8 +82,8 @@ TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
 }
 
 TEST_F(GmGraphicsDeclaredTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
-    GOVSelectColorRange select(0, 0.03, 0, 0.03, 0, 0.03, 1, 513);
-    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&select}) {
+    GOVUnEmbedFont fix(0);
+    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&fix}) {
         try {
             visitor->VisitDocument(fDocument);
             ADD_FAILURE() << visitor->GetClassName();

@@ -16,7 +16,7 @@ using gmitest::Numbered;
 using gmitest::Selected;
 using gmitest::Settings;
 
-const std::string kOaOPI = Selected("GOVSelectObjectsWithOPI -1 ()");
+const std::string kOaOPI = Selected("GOVSelectObjectsWithOPI 2087 ()");
 const std::string kOaRemove = "GOVRemoveAnnot 2065 () level=1 signoff=0";
 
 // A kind mask as the dump writes it.

@@ -414,36 +414,41 @@ protected:
 };
 
 // Annotation files: every subtype qpdf finds but widgets is in the listing
-// and the report; the checks this build only declares are there once each
-// as not available.
+// and the report. Every check of the default profile runs; a check that
+// this build only declares, in a profile that asks for it, is there once as
+// not available.
 TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string file = CopyCorpusFile("annotation-line.pdf");
-    const Checked checked = RunAndCheck(file);
-    EXPECT_EQ(checked.result.status, 1);
-    std::set<std::string> listed;
-    std::multiset<std::string> declared;
-    for (const ListingRow& row : checked.listing) {
-        const std::string prefix = "Document contains ";
-        if (row.message.compare(0, prefix.size(), prefix) == 0)
-            listed.insert(row.message.substr(prefix.size(), row.message.find(' ', prefix.size()) - prefix.size()));
-        const size_t at = row.message.find(" cannot run in this version of the program");
-        if (at != std::string::npos) {
-            EXPECT_EQ(row.category, "failure");
-            declared.insert(row.message.substr(0, at));
+    // The ink coverage check of the colour settings is only declared.
+    const std::string inkProfile = WriteProfile("ink.qvp", {{1008, "1"}, {11004, "1"}, {11005, "300"}, {40101, "1"}});
+    const struct {
+        const char* name;
+        std::string profile;
+        std::multiset<std::string> declared;
+    } cases[] = {{"default", "", {}}, {"ink coverage", inkProfile, {"Failure (GOVCheckInkCoverage"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Checked checked = c.profile.empty() ? RunAndCheck(file) : RunAndCheck(file, c.profile);
+        EXPECT_EQ(checked.result.status, 1);
+        std::set<std::string> listed;
+        std::multiset<std::string> declared;
+        for (const ListingRow& row : checked.listing) {
+            const std::string prefix = "Document contains ";
+            if (row.message.compare(0, prefix.size(), prefix) == 0)
+                listed.insert(row.message.substr(prefix.size(), row.message.find(' ', prefix.size()) - prefix.size()));
+            const size_t at = row.message.find(" cannot run in this version of the program");
+            if (at != std::string::npos) {
+                EXPECT_EQ(row.category, "failure");
+                declared.insert(row.message.substr(0, at));
+            }
         }
+        if (ovtest::HaveTool("qpdf")) EXPECT_EQ(listed, AnnotationTypes(file));
+        EXPECT_EQ(listed, (std::set<std::string>{"Line", "Popup"}));
+        EXPECT_EQ(declared, c.declared);
+        EXPECT_NE(checked.result.err.find("page 1 of 1"), std::string::npos) << checked.result.err;
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(listed, AnnotationTypes(file));
-    EXPECT_EQ(listed, (std::set<std::string>{"Line", "Popup"}));
-    // The default profile's checks that may still be declared: each is
-    // reported once, whichever of them this build has yet to run.
-    const std::set<std::string> mayBeDeclared = {
-        "Failure (GOVCheckExternalLink", "Failure (GOVCheckPDFVersion", "Failure (GOVCheckModernCompression"};
-    for (const std::string& check : declared) {
-        EXPECT_EQ(declared.count(check), 1u) << check;
-        EXPECT_EQ(mayBeDeclared.count(check), 1u) << check;
-    }
-    EXPECT_NE(checked.result.err.find("page 1 of 1"), std::string::npos) << checked.result.err;
 }
 
 // The default profile's JavaScript check: the document-level script of the
@@ -545,6 +550,29 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
         }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
+}
+
+// The required colour set through the tool: with the set's defaults (black
+// and gray only, gray images), a file painted in calibrated RGB offends on
+// every page, and the report shows one line for the whole run.
+TEST_F(PreflightToolTest, RequiredColourSetShowsOneLine) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string message = "Color is used that is not from the required color set";
+    const Checked checked =
+        RunAndCheck(CopyCorpusFile("calrgb.pdf"), WriteProfile("colourset.qvp", {{1011, "1"}, {14000, "1"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    // The listing counts the objects of the one line (over 2000 here).
+    int found = 0;
+    for (const ListingRow& row : checked.listing) {
+        if (Normal(row.message).compare(0, message.size(), message) != 0) continue;
+        ++found;
+        EXPECT_EQ(row.category, "warning");
+        EXPECT_EQ(row.page, "1");
+        EXPECT_GT(std::atoi(row.count.c_str()), 1000);
+    }
+    EXPECT_EQ(found, 1);
+    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
 }
 
 // The CMYK ink coverage of flat colours and images through the tool: a

@@ -123,6 +123,7 @@ const GStringTableItem kGOErrorStrings[] = {
     {1121013, "Could not find ICC profile for CMYK"},
     {1121014, "Could not find ICC profile for Lab"},
     {1121015, "Could not generate content"},
+    {1121016, "Tint transform needs too many samples"},
     {1122000, "Invalid PostScript Function"},
     {1122100, "Document permissions don't allow modifying document"},
     {1122101, "Document permissions don't allow modifying annotations"},

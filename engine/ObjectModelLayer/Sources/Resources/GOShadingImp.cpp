@@ -16,6 +16,7 @@
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
 #include "GOFunction.h"
+#include "GOFunctionRef.h"
 #include "GOFunctionType0.h"
 #include "GOFunctionType2.h"
 #include "GOFunctionType3.h"
@@ -32,22 +33,6 @@ const GName& ShadingImpKeyColorSpace() {
     static const GName key("ColorSpace");
     return key;
 }
-
-// Lets the adapter, which owns what it holds, share a counted function.
-class ShadingImpFunctionRef : public GFunction {
-public:
-    explicit ShadingImpFunctionRef(GOFunction* function) : fFunction(function) {}
-    void Evaluate(const GTable<double>& in, GTable<double>& out) const override { fFunction->Evaluate(in, out); }
-    int32_t GetInputCount() const override { return fFunction->GetInputCount(); }
-    int32_t GetOutputCount() const override { return fFunction->GetOutputCount(); }
-    int32_t GetDomainLength() const override { return fFunction->GetDomainLength(); }
-    int32_t GetRangeLength() const override { return fFunction->GetRangeLength(); }
-    const GTable<double>& GetDomain() const override { return fFunction->GetDomain(); }
-    const GTable<double>& GetRange() const override { return fFunction->GetRange(); }
-
-private:
-    GSharedObject<GOFunction> fFunction;
-};
 
 void ShadingImpSetAll(GTable<char>& flags) {
     for (int32_t i = 0; i < flags.Count(); ++i) flags[i] = 1;
@@ -224,7 +209,8 @@ GFunction* GOShadingImp::CreateFunctionAdapter() {
     GTable<GSmartPtr<GFunction>> parts;
     for (int32_t i = 0; i < fFunctions.Count(); ++i) {
         if (!fFunctions[i]) return nullptr;
-        parts.Append(GSmartPtr<GFunction>(new ShadingImpFunctionRef(fFunctions[i].Get())));
+        // The adapter owns what it holds: it gets references to the counted functions.
+        parts.Append(GSmartPtr<GFunction>(new GOFunctionRef(fFunctions[i].Get())));
     }
     return new GShadingFunctionAdapter(parts);
 }

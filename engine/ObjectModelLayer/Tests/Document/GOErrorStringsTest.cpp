@@ -48,6 +48,7 @@ TEST_F(GOErrorStringsTest, TheTextsAreRegisteredUnderTheirIds) {
         {1119505, "Unable to serialize XMP metadata to xml"},
         {1121015, "Could not generate content"},
         {1122101, "Document permissions don't allow modifying annotations"},
+        {1121016, "Tint transform needs too many samples"},
         {1122401, "Invalid DPart metadata key name ( not a valid XML NMTOKEN )"},
     };
     for (const auto& c : cases) EXPECT_EQ(GOESTestText(c.id), c.text) << c.id;
@@ -55,8 +56,8 @@ TEST_F(GOErrorStringsTest, TheTextsAreRegisteredUnderTheirIds) {
     for (int32_t id : {1110007, 1112030, 1121001, 1122402}) EXPECT_EQ(GOESTestText(id), "<none>") << id;
 }
 
-TEST_F(GOErrorStringsTest, TheTableHolds129DistinctIdsInTheModelsRange) {
-    ASSERT_EQ(kGOErrorStringCount, 129);
+TEST_F(GOErrorStringsTest, TheTableHolds130DistinctIdsInTheModelsRange) {
+    ASSERT_EQ(kGOErrorStringCount, 130);
     std::set<int32_t> ids;
     for (int32_t i = 0; i < kGOErrorStringCount; ++i) {
         const int32_t id = kGOErrorStrings[i].id;

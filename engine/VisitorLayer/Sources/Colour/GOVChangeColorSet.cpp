@@ -87,47 +87,10 @@ GOVisitorBase* GOVChangeColorSet::Clone() const {
 void GOVChangeColorSet::GetName(GString& out) const { GStringTable::GetString(kGOVColorSetName, out); }
 void GOVChangeColorSet::GetDescription(GString& out) const { GetName(out); }
 
-void GOVChangeColorSet::SaveParameters(GOValueDict& stored) {
-    stored.PutBool(1, fAllowBlack);
-    stored.PutLong(2, fImages);
-    stored.PutLong(3, fColors.Count());
-    for (int32_t i = 0; i < fColors.Count(); ++i) {
-        const GOColorSetEntry& entry = fColors[i];
-        const int32_t key = 10 * (i + 1);
-        stored.PutDouble(key, entry.cyan * 100);
-        stored.PutDouble(key + 1, entry.magenta * 100);
-        stored.PutDouble(key + 2, entry.yellow * 100);
-        stored.PutDouble(key + 3, entry.black * 100);
-        stored.PutBool(key + 4, entry.IsSpot());
-        stored.PutBytes(key + 5, entry.IsSpot() ? entry.GetSpotName() : GBuffer(), true);
-    }
-}
+void GOVChangeColorSet::SaveParameters(GOValueDict& stored) { GOColorSet::Save(stored, fAllowBlack, fImages, fColors); }
 
 void GOVChangeColorSet::LoadParameters(const GOValueDict& stored) {
-    bool allow = true;
-    if (stored.GetBool(1, allow)) fAllowBlack = allow;
-    int32_t images = -1;
-    if (stored.GetLong(2, images)) fImages = images;
-    int32_t count = 0;
-    stored.GetLong(3, count);
-    fColors.RemoveAll();
-    // Each colour takes ten keys: a count beyond them names keys that no
-    // file holds.
-    for (int32_t i = 0; i < count && i < 200000000; ++i) {
-        const int32_t key = 10 * (i + 1);
-        if (!stored.Has(key)) break;
-        double inks[4] = {0, 0, 0, 0};
-        for (int32_t k = 0; k < 4; ++k) {
-            double value = 0;
-            if (stored.GetDouble(key + k, value)) inks[k] = value / 100;
-        }
-        GOColorSetEntry entry(inks[0], inks[1], inks[2], inks[3]);
-        bool spot = false;
-        stored.GetBool(key + 4, spot);
-        GBuffer name;
-        if (spot && stored.GetBytes(key + 5, name)) entry.SetSpotName(name);
-        fColors.Append(entry);
-    }
+    GOColorSet::Load(stored, fAllowBlack, fImages, fColors);
     UpdateParameters();
 }
 

@@ -5,6 +5,7 @@
 #include "GAValueUtilities.h"
 #include "GAutoPtr.h"
 #include "GName.h"
+#include "GOVCheckColorSet.h"
 #include "GOVCheckColorSpaceMismatch.h"
 #include "GOColorSpec.h"
 #include "GOPath.h"
@@ -31,8 +32,12 @@
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByColorSpace.h"
 #include "GOVSelectByICCTagSubType.h"
+#include "GOVSelectColorRange.h"
 #include "GOVSelectColorSpaceResource.h"
+#include "GOVSelectColorUI.h"
+#include "GOVSelectGray.h"
 #include "GOVSelectICCTag.h"
+#include "GOVSelectNonSolidColors.h"
 #include "GOVSelectNumOfColorPlates.h"
 #include "GOVSelectSpotAltSpace.h"
 #include "GOVSelectSpotColor.h"
@@ -103,6 +108,11 @@ void GOVColorCountsRegister() {
     GOVCheckSpotSuffix::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
+    GOVCheckColorSet::Register();
+    GOVSelectColorRange::Register();
+    GOVSelectColorUI::Register();
+    GOVSelectGray::Register();
+    GOVSelectNonSolidColors::Register();
     GOVSelectCMYKInkCoverage::Register();
     GOVCheckCMYKInkCoverage::Register();
     GOVSelectDefaultColors::Register();

@@ -375,31 +375,15 @@ bool GOVCheckAnnotationType::IsReady(GString& message) { return GOVAnnotRefuse(f
 
 void GOVCheckAnnotationType::SaveParameters(GOValueDict& stored) {
     stored.PutLong(1, fMask);
-    // The oldest version that reads the mask back unchanged.
-    const bool others = (fMask & 0x40000000) != 0;
-    int32_t version = 0;
-    if (others) {
-        if ((fMask & 0x1ff0000) == 0x1ff0000)
-            version = 1;
-        else if ((fMask & 0x1f80000) == 0x1f80000)
-            version = 2;
-    } else {
-        if ((fMask & 0x1ff0000) == 0)
-            version = 1;
-        else if ((fMask & 0x1f80000) == 0)
-            version = 2;
-    }
-    if (version != 0) GOVDocumentSupport::StoreVersion(stored, version);
+    // The oldest version that reads the mask back unchanged; the current
+    // one is the class's own.
+    const int32_t version = GOVSelectAnnotation::StoredFormat(fMask);
+    if (version < 3) GOVDocumentSupport::StoreVersion(stored, version);
 }
 
 void GOVCheckAnnotationType::LoadParameters(const GOValueDict& stored) {
     fKeyMissing = !GOVDocumentSupport::LoadLong(stored, 1, fMask);
-    const int32_t version = GetStoredVersion(stored);
-    const int32_t unknown = version == 2 ? 0x1f80000 : version == 3 ? 0 : 0x1ff0000;
-    if (fMask & 0x40000000)
-        fMask |= unknown;
-    else
-        fMask &= ~unknown;
+    fMask = GOVSelectAnnotation::MaskOfFormat(fMask, GetStoredVersion(stored));
     SetSelection(new GOVSelectAnnotation(fMask));
 }
 

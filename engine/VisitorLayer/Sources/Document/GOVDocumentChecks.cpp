@@ -2,6 +2,14 @@
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
+#include "GOVAnnotationSelections.h"
+#include "GOVCheckExternalLink.h"
+#include "GOVCheckExternalStreams.h"
+#include "GOVCheckFileSpecKeys.h"
+#include "GOVCheckFileSpecs.h"
+#include "GOVCheckOPIType.h"
+#include "GOVCheckURL.h"
+#include "GOVSelectObjectsWithOPI.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
@@ -234,6 +242,18 @@ void GOVDocumentChecksRegister() {
     GOVCheckNameTree::Register();
     GOVCheckSubPageNavigation::Register();
     GOVSelectByDocDataFormat::Register();
+    GOVSelectAnnotation::Register();
+    GOVSelectAnnotationByFlags::Register();
+    GOVSelectAnnotationByPrint::Register();
+    GOVSelectExtLinkAnnot::Register();
+    GOVSelectAnnotAppearanceContentsFromAnnot::Register();
+    GOVSelectObjectsWithOPI::Register();
+    GOVCheckOPIType::Register();
+    GOVCheckExternalLink::Register();
+    GOVCheckExternalStreams::Register();
+    GOVCheckFileSpecs::Register();
+    GOVCheckFileSpecKeys::Register();
+    GOVCheckURL::Register();
 }
 }  // namespace
 

@@ -8,6 +8,7 @@
 
 #include "GConcreteValueImp.h"
 #include "GOColorSpec.h"
+#include "GOColorSpecValue.h"
 #include "GString.h"
 #include "ICCProfileInfo.h"
 
@@ -16,12 +17,6 @@ class GOColorSpaceResource;
 class GOContainerFile;
 class GOValueDict;
 class GOVisitorBase;
-
-// The reference colour travels as an action parameter.
-template <>
-struct GValueTypeOf<GOColorSpec> {
-    static constexpr uint32_t kType = GValueImp::kTypeColorSpec;
-};
 
 class GOVPDFXOutputIntentSettings {
 public:

@@ -4,7 +4,6 @@
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
 #include "GOVChangeSpotSuffix.h"
-#include "GOVCheckColorSet.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
@@ -18,7 +17,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
-        new GOVCheckColorSet(),
         new GOVChangeApplyTR(0xC400),
     };
     return made;

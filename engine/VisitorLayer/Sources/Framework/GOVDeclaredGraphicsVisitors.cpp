@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "GOVSelectColorRange.h"
 #include "GOVUnEmbedFont.h"
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
@@ -15,6 +14,5 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
     return {
         new GOVUnEmbedFont(0),
         new GOVUnEmbedFont(1),
-        new GOVSelectColorRange(0.0, 1.0, 1, 520),
     };
 }

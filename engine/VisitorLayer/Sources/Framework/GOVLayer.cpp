@@ -6,6 +6,7 @@
 #include "GOVColorCounts.h"
 #include "GOVGraphicsStateChecks.h"
 #include "GOVCoreLayer.h"
+#include "GOVCheckURL.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentChecks.h"
 #include "GOVFontChecks.h"
@@ -85,6 +86,7 @@ bool GOVLayerStart() {
         return false;
     }
     if (gGOVLayerCount++ > 0) return true;
+    GOVCheckURL::StartTransfers();
     GOVMessageTables::Register();
     GCColorManipulation::RegisterOutputConditions();
     SetBBoxLogger(new GOVBBoxLoggerNull());
@@ -114,6 +116,7 @@ void GOVLayerStop() {
         GTable<GOVRegistrationBlock*>& blocks = GOVLayerBlocks();
         for (int32_t i = 0; i < blocks.Count(); ++i) delete blocks[i];
         blocks.RemoveAll();
+        GOVCheckURL::StopTransfers();
     }
     GOVLayerStopLower();
 }

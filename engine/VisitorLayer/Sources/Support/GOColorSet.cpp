@@ -1,6 +1,7 @@
 #include "GOColorSet.h"
 
 #include <algorithm>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -13,6 +14,7 @@
 #include "GOObjectFactory.h"
 #include "GOSeparationSpace.h"
 #include "GOTintValue.h"
+#include "GOValueDict.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
 
@@ -222,4 +224,47 @@ std::string GOColorSet::Describe(bool blackAndGray, int32_t target, const std::v
         out += ")";
     }
     return out + "]";
+}
+
+void GOColorSet::Save(GOValueDict& stored, bool blackAllowed, int32_t images, const GOColorSetEntries& set) {
+    stored.PutBool(1, blackAllowed);
+    stored.PutLong(2, images);
+    stored.PutLong(3, set.Count());
+    for (int32_t i = 0; i < set.Count(); ++i) {
+        const GOColorSetEntry& entry = set[i];
+        const int32_t key = 10 * (i + 1);
+        stored.PutDouble(key, entry.cyan * 100);
+        stored.PutDouble(key + 1, entry.magenta * 100);
+        stored.PutDouble(key + 2, entry.yellow * 100);
+        stored.PutDouble(key + 3, entry.black * 100);
+        stored.PutBool(key + 4, entry.IsSpot());
+        stored.PutBytes(key + 5, entry.IsSpot() ? entry.GetSpotName() : GBuffer(), true);
+    }
+}
+
+void GOColorSet::Load(const GOValueDict& stored, bool& blackAllowed, int32_t& images, GOColorSetEntries& set) {
+    bool allow = blackAllowed;
+    if (stored.GetBool(1, allow)) blackAllowed = allow;
+    int32_t target = images;
+    if (stored.GetLong(2, target)) images = target;
+    int32_t count = 0;
+    stored.GetLong(3, count);
+    const int32_t present = stored.IsBound() ? stored.GetDict().GetCount() : 0;
+    count = std::min(count, present);
+    set.RemoveAll();
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t key = 10 * (i + 1);
+        if (!stored.Has(key)) break;
+        double inks[4] = {0, 0, 0, 0};
+        for (int32_t k = 0; k < 4; ++k) {
+            double value = 0;
+            if (stored.GetDouble(key + k, value)) inks[k] = value / 100;
+        }
+        GOColorSetEntry entry(inks[0], inks[1], inks[2], inks[3]);
+        bool named = false;
+        stored.GetBool(key + 4, named);
+        GBuffer name;
+        if (named && stored.GetBytes(key + 5, name)) entry.SetSpotName(name);
+        set.Append(entry);
+    }
 }

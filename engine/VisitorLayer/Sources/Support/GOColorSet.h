@@ -16,6 +16,7 @@
 #include "GTable.h"
 
 class GOColorSpaceResource;
+class GOValueDict;
 
 class GOColorSetEntry {
 public:
@@ -97,6 +98,17 @@ public:
     // " blackAndGray=0 target=-1 entries=[(c m y k \"name\") ...]": the
     // settings of a colour-set action as the run dumps show them.
     static std::string Describe(bool blackAndGray, int32_t target, const std::vector<GOColorSetEntry>& entries);
+
+    // The stored form of a colour-set action: key 1 black allowed, 2 the
+    // image target, 3 the entry count n, then for entry i (1 to n) keys 10i
+    // to 10i + 3 its inks in percent, 10i + 4 whether it is named and
+    // 10i + 5 the name.
+    static void Save(GOValueDict& stored, bool blackAllowed, int32_t images, const GOColorSetEntries& set);
+    // Absent keys leave black allowed and the target. The entries read
+    // replace the set: the count comes from the file, so reading stops at
+    // the first entry whose first key is absent and never reads more
+    // entries than the action has keys.
+    static void Load(const GOValueDict& stored, bool& blackAllowed, int32_t& images, GOColorSetEntries& set);
     static GOColorSpec FindNearest(const GOColorSpec& color, const ConversionOptions& options, bool blackAllowed,
                                    GOColorSetEntries& set, GOColorSpaceResource* lab, const GADoc& document);
 };

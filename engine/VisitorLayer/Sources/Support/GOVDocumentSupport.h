@@ -52,6 +52,12 @@ inline bool TakeBool(const GOValueDict& stored, int32_t key, bool& out) {
     out = value;
     return true;
 }
+inline bool TakeDouble(const GOValueDict& stored, int32_t key, double& out) {
+    double value = out;
+    if (!stored.GetDouble(key, value)) return false;
+    out = value;
+    return true;
+}
 inline bool TakeString(const GOValueDict& stored, int32_t key, GString& out) {
     GString value;
     if (!stored.GetString(key, value)) return false;

@@ -159,11 +159,6 @@ void GOVOPIRecord::WriteTo(const GADict& opi) const {
 
 // --- selection
 
-bool GOVSelectObjectsWithOPI::SelectXObject(GOXObject* object) {
-    const GADict dict = GOVOPIXObjectDict(object);
-    return dict.IsValid() && dict.Has(GName("OPI"));
-}
-
 // --- removal
 
 GOVChangeRemoveOPI::GOVChangeRemoveOPI() {

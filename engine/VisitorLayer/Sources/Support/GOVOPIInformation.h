@@ -14,6 +14,7 @@
 #include "GOVCheck.h"
 #include "GOVChange.h"
 #include "GOVDefaultSelect.h"
+#include "GOVSelectObjectsWithOPI.h"
 
 class GOXObject;
 
@@ -96,15 +97,6 @@ private:
     GADict fDict20;
     GBuffer fName13;
     GBuffer fName20;
-};
-
-// Selects the image and form XObjects whose dictionary has an "OPI" entry.
-class GOVSelectObjectsWithOPI : public GOVDefaultSelect {
-public:
-    GOVisitorBase* Clone() const override { return new GOVSelectObjectsWithOPI(*this); }
-    void SaveParameters(GOValueDict&) override {}
-    void LoadParameters(const GOValueDict&) override {}
-    bool SelectXObject(GOXObject* object) override;
 };
 
 // Fix that removes the OPI dictionary (identity 2075).

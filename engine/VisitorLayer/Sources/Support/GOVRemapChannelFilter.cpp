@@ -9,6 +9,7 @@
 #include "GOImageInterface.h"
 #include "GOObjectFactory.h"
 #include "GOSpecialColorSpace.h"
+#include "GOTintSpaces.h"
 #include "GOUniformColorSpace.h"
 
 namespace {
@@ -42,7 +43,7 @@ public:
             slot = value;
             fReached = channel + 1;
         } else {
-            slot = 1.0 - (1.0 - value) * (1.0 - slot);
+            slot = ScreenedTint(slot, value);
         }
     }
 
