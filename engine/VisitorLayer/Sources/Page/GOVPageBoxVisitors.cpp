@@ -1,6 +1,9 @@
 #include "GOVAddArbitraryObject.h"
 #include "GOVAddPages.h"
 #include "GOVAddSimpleObject.h"
+#include "GOVAddPageBoxMarks.h"
+#include "GOVAddPageNumber.h"
+#include "GOVAddRegistrationMarks.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVPageBoxVisitors.h"
 
@@ -69,6 +72,9 @@ void GOVPageBoxVisitors::Register() {
     GOVAddArbitraryObject::Register();
     GOVAddPages::Register();
     GOVAddSimpleObject::Register();
+    GOVAddPageNumber::Register();
+    GOVAddPageBoxMarks::Register();
+    GOVAddRegistrationMarks::Register();
     GOVChangeMoveBoxToOrigin::Register();
     GOVRemoveScalingFactor::Register();
     GOVChangeScaleEntirePage::Register();

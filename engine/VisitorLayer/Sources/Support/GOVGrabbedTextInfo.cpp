@@ -129,6 +129,14 @@ void GOVGrabbedTextInfo::ReplaceDigits(int32_t group, int32_t number, GPtrTable<
             made->SetTextMatrix(text.GetTextMatrix());
         }
         oldWidth += GOVGTWidth(text, fLineMatrix);
+        // Without a font no character (and so no digit) can be told: the
+        // object's bytes are kept as they are.
+        if (!text.GetFont()) {
+            GBuffer bytes;
+            text.GetBytes(bytes);
+            strings.Add(bytes);
+            continue;
+        }
         TextCharacterIterator characters(text);
         int32_t stringIndex = -1;
         while (characters.Next()) {

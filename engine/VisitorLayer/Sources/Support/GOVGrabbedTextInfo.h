@@ -58,3 +58,12 @@ private:
     Line fLine;
     GString fText;
 };
+
+#include "GConcreteValueImp.h"
+#include "GValueImp.h"
+
+// A shared template travels as an action parameter.
+template <>
+struct GValueTypeOf<GSmartPtr<GOVGrabbedTextInfo>> {
+    static constexpr uint32_t kType = GValueImp::kTypeGrabbedTextInfoPtr;
+};

@@ -36,3 +36,12 @@ private:
     double fXOffset;
     double fYOffset;
 };
+
+#include "GConcreteValueImp.h"
+#include "GValueImp.h"
+
+// A position travels as an action parameter.
+template <>
+struct GValueTypeOf<GOVPlacement> {
+    static constexpr uint32_t kType = GValueImp::kTypePositionInfo;
+};
