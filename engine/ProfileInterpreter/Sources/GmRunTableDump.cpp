@@ -7,6 +7,7 @@
 #include <memory>
 #include <typeinfo>
 
+#include "GOVAddPages.h"
 #include "GOVRemoveEmptyPages.h"
 #include "GOVRemoveScalingFactor.h"
 #include "GOVActionChecks.h"
@@ -430,6 +431,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckNumPages*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckEmptyPages*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVRemoveEmptyPages*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVAddPages*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVRemoveScalingFactor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckNumberOfPathsOnPage*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSafeTypeZone*>(&visitor))

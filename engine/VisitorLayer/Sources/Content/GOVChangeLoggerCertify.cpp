@@ -8,16 +8,9 @@
 #include "GcwCertifyWorkflowInterface.h"
 #include "GcwEditLogRecord.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
+#include "TextPairTableEqual.h"
 
 namespace {
-
-// Same length and equal pairs at equal indexes.
-bool GOVCertifySameDescriptions(const GcwEditLogRecord::Descriptions& a, const GcwEditLogRecord::Descriptions& b) {
-    if (a.Count() != b.Count()) return false;
-    for (int32_t i = 0; i < a.Count(); ++i)
-        if (!(a[i].first == b[i].first) || !(a[i].second == b[i].second)) return false;
-    return true;
-}
 
 // The index of the current page, -1 without one.
 int32_t GOVCertifyCurrentPage() {
@@ -53,7 +46,7 @@ bool GOVChangeLoggerCertify::Record(GOVisitorBase* visitor, const GADoc& documen
     GcwEditLogRecord::Descriptions entries;
     if (visitor) visitor->GetLocalizedDescriptions(entries);
     bool started = false;
-    if (!fRecord || !GOVCertifySameDescriptions(fRecord->GetDescriptions(), entries)) {
+    if (!fRecord || !TextPairTableEqual(fRecord->GetDescriptions(), entries)) {
         SubmitRecord(document);
         fRecord.reset(new GcwEditLogRecord(entries));
         started = true;

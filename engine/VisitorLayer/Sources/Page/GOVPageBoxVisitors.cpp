@@ -1,4 +1,6 @@
 #include "GOVAddArbitraryObject.h"
+#include "GOVAddPages.h"
+#include "GOVAddSimpleObject.h"
 #include "GOVAddPageBoxMarks.h"
 #include "GOVAddPageNumber.h"
 #include "GOVAddRegistrationMarks.h"
@@ -68,6 +70,8 @@ void GOVPageBoxVisitors::Register() {
     GOVChangePosition::Register();
     GOVChangeMove::Register();
     GOVAddArbitraryObject::Register();
+    GOVAddPages::Register();
+    GOVAddSimpleObject::Register();
     GOVAddPageNumber::Register();
     GOVAddPageBoxMarks::Register();
     GOVAddRegistrationMarks::Register();
