@@ -381,6 +381,9 @@ const GStringTableItem kGOVMessages1[] = {
 
 // Names of interactive edits and action names.
 const GStringTableItem kGOVMessages2[] = {
+    {400445, "Remove ICC tag"},
+    {400421, "Tag with ICC profile %1"},
+    {400420, "Tag object with an ICC profile"},
     {311000, "Move selection"},
     {311001, "Scale selection"},
     {311002, "Rotate selection"},
@@ -700,9 +703,6 @@ const GStringTableItem kGOVMessages4[] = {
     {405200, "Change document encoding"},
     {433040, "Convert NChannel color space to DeviceN"},
     {433042, "Make DeviceN without NChannel information"},
-    {400420, "Tag object with an ICC profile"},
-    {400421, "Tag with ICC profile %1"},
-    {400445, "Remove ICC tag"},
     {492850, "Change default color spaces"},
     {405430, "Apply transfer function"},
     {433043, "Line %1: At least one color space type should be selected"},
