@@ -296,11 +296,12 @@ void GOVAddSimpleObject::SaveParameters(GOValueDict& stored) {
     GOContainerFile* container = GetValueContainer();
     SaveFillStrokeColors(stored, container, key, GBuffer(kGOVAddSimpleSampleName), GOVAddSimpleUsable(fFillColor),
                          fHasFillColor, GOVAddSimpleUsable(fStrokeColor), fHasStrokeColor);
-    // The font as a one-character text set in it.
+    // The font as a one-character text set in it, after the two colours.
+    const int32_t fontKey = kObjectsKey + 2;
     if (!fFont || !container) {
-        stored.Remove(key);
+        stored.Remove(fontKey);
     } else {
-        const GBuffer name = GOVAddSimpleSampleName(stored, *container, key);
+        const GBuffer name = GOVAddSimpleSampleName(stored, *container, fontKey);
         GOText sample(GString("A"), fFont.Get());
         container->StoreObject(name, &sample);
     }
@@ -338,7 +339,7 @@ void GOVAddSimpleObject::LoadParameters(const GOValueDict& stored) {
         // The font of the one text stored under the font key; none otherwise.
         fFont = nullptr;
         GBuffer name;
-        if (stored.GetBytes(key, name)) {
+        if (stored.GetBytes(kObjectsKey + 2, name)) {
             GPtrTable<GOContentObject> fetched(true);
             container->FetchObjectsToScratch(name, fetched);
             GOText* sample = fetched.Count() == 1 ? dynamic_cast<GOText*>(fetched[0]) : nullptr;

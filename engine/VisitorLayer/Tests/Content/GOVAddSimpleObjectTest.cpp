@@ -31,6 +31,7 @@
 #include "GOVActor.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
+#include "GOVFontFacts.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
@@ -123,6 +124,24 @@ protected:
         return fDejaVu.Get();
     }
 
+    // The embedded subset of Source Sans of a corpus file, which holds only
+    // the glyphs its page shows; null without the corpus.
+    GOFontResource* Subset() {
+        const std::string corpus = ovtest::CorpusDir();
+        if (corpus.empty()) return nullptr;
+        fSubsetDocument.reset(new GODocument(GPathName((corpus + "/issue10529.pdf").c_str())));
+        GOContextScope scope(fSubsetDocument.get());
+        GSharedObject<GOPage> page = fSubsetDocument->GetPage(0);
+        GOContent* content = page->GetContent();
+        for (int32_t i = 0; content && i < content->GetCount(); ++i) {
+            auto* text = dynamic_cast<GOText*>(content->GetAt(i));
+            if (text && text->GetFont() &&
+                govdoctest::UTF8(GOVFontFacts::ReportName(text->GetFont())) == "SourceSansPro-Regular")
+                return text->GetFont();
+        }
+        return nullptr;
+    }
+
     static GOVAddSimpleObject TextAction(GOFontResource* font, const std::string& text) {
         GOVAddSimpleObject action;
         action.SetKind(GOVAddSimpleObject::kText);
@@ -169,6 +188,7 @@ protected:
     }
 
     std::unique_ptr<GODocument> fFontDocument;
+    std::unique_ptr<GODocument> fSubsetDocument;
     GSharedObject<GOFontResource> fDejaVu;
 
     // The boxes of the page's paths in content order, "w x h at x,y".
@@ -242,7 +262,7 @@ TEST_F(GOVAddSimpleObjectTest, ShapesTurnWithThePageAndAlignToTheBox) {
 TEST_F(GOVAddSimpleObjectTest, TheChecksAndATextWithoutAFont) {
     GOFontResource* helvetica = Helvetica();
     ASSERT_TRUE(helvetica);
-    GOFontResource* dejaVu = DejaVu("A\u2329");
+    GOFontResource* subset = Subset();
     const struct {
         GOFontResource* font;
         const char* text;
@@ -251,8 +271,8 @@ TEST_F(GOVAddSimpleObjectTest, TheChecksAndATextWithoutAFont) {
         {helvetica, "", "Line %1: No text to add"},
         {helvetica, "Page %Page Number%", ""},
         {helvetica, "\u4E2D", "Line %1: could not create an encoding containing all characters"},
-        {dejaVu, "A\u2329", "Line %1: font is missing needed characters"},
-        {dejaVu, "A", ""},
+        {subset, "Zq", "Line %1: font is missing needed characters"},
+        {subset, "hidden", ""},
     };
     for (const auto& row : texts) {
         if (!row.font) continue;
@@ -377,14 +397,14 @@ TEST_F(GOVAddSimpleObjectTest, TheTextIsPaintedAsTheColoursSay) {
 // the font's name on every page; so does a font with no encoding for them.
 TEST_F(GOVAddSimpleObjectTest, AFontLackingACharacterAddsNothing) {
     GOFontResource* helvetica = Helvetica();
-    GOFontResource* dejaVu = DejaVu("A\u2329");
-    if (!dejaVu) GTEST_SKIP() << "DejaVu not installed";
+    GOFontResource* subset = Subset();
+    if (!subset) GTEST_SKIP() << "no corpus";
     const struct {
         GOFontResource* font;
         const char* text;
         int32_t message;
         const char* name;
-    } rows[] = {{dejaVu, "A\u2329", 4308194, "DejaVuSans"}, {helvetica, "A\u4E2D", 4308195, ""}};
+    } rows[] = {{subset, "Zq", 4308194, "SourceSansPro-Regular"}, {helvetica, "A\u4E2D", 4308195, ""}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.message);
         std::unique_ptr<GODocument> document = Pages("missing.pdf", 2);
@@ -475,6 +495,19 @@ TEST_F(GOVAddSimpleObjectTest, AStoredTextActionRunsOverACorpusFile) {
             }
             file.GetActionList()->GetData().Append(dict);
         }
+        // Without a font the font key goes and nothing is read back.
+        GOVAddSimpleObject fontless(action);
+        fontless.SetFont(nullptr);
+        const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+        GOValueDict values(dict);
+        action.SaveIdentity(values, file.GetContainer());
+        EXPECT_TRUE(values.Has(GOVAddSimpleObject::kObjectsKey + 2));
+        fontless.SaveIdentity(values, file.GetContainer());
+        EXPECT_FALSE(values.Has(GOVAddSimpleObject::kObjectsKey + 2));
+        GOVAddSimpleObject reread;
+        reread.SetFont(dejaVu);
+        reread.LoadIdentity(values, file.GetContainer());
+        EXPECT_FALSE(reread.GetFont());
         ASSERT_TRUE(file.WriteToFile());
     }
     GmActionListFile list(GPathName(GString(listPath.c_str(), GUTF8Encoding::Instance())), false);
