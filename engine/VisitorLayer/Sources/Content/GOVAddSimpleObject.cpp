@@ -369,7 +369,7 @@ void GOVAddSimpleObject::LoadParameters(const GOValueDict& stored) {
     Put(GBuffer("FillColor"), GValue(fFillColor));                         \
     Put(GBuffer("HasFillColor"), GValue(fHasFillColor));                   \
     Put(GBuffer("StrokeColor"), GValue(fStrokeColor));                     \
-    Put(GBuffer("HasStrokeColor"), GValue(fHasStrokeColor));                 \
+    Put(GBuffer("HasStrokeColor"), GValue(fHasStrokeColor));               \
     Put(GBuffer(kGOVAddSimpleFontParameter), GValue(fFont));
 
 void GOVAddSimpleObject::PublishParameters() {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -32,6 +33,7 @@
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVFontFacts.h"
+#include "GOVRegistry.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
@@ -53,9 +55,9 @@ GOColorSpec GOSimpleRed() {
 }
 
 // The grey value of the pixel at (x, y) points of a 72 dpi rendering of the
-// page pdftoppm wrote as a binary PGM; -1 when it cannot be read.
-int GOSimpleGrey(const std::string& pgm, int x, int y) {
-    const std::string bytes = ovtest::ReadFileBytes(pgm);
+// page pdftoppm wrote as a binary PGM (its bytes, or its file below); -1
+// when it cannot be read.
+int GOSimpleGreyOf(const std::string& bytes, int x, int y) {
     int width = 0, height = 0, maxValue = 0, consumed = 0;
     if (std::sscanf(bytes.c_str(), "P5 %d %d %d%n", &width, &height, &maxValue, &consumed) != 3) return -1;
     const size_t start = static_cast<size_t>(consumed) + 1;
@@ -64,6 +66,8 @@ int GOSimpleGrey(const std::string& pgm, int x, int y) {
     const size_t at = start + static_cast<size_t>(row) * width + x;
     return at < bytes.size() ? static_cast<unsigned char>(bytes[at]) : -1;
 }
+
+int GOSimpleGrey(const std::string& pgm, int x, int y) { return GOSimpleGreyOf(ovtest::ReadFileBytes(pgm), x, y); }
 
 class GOVAddSimpleObjectTest : public govfixture::FixtureTest {
 protected:
@@ -353,6 +357,18 @@ TEST_F(GOVAddSimpleObjectTest, ATextTakesEachPagesVariables) {
     }
     const std::string saved = Save(*document, "numbered.pdf");
     if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("pdftoppm")) {
+        // Red glyphs in the middle of the page, its corner white.
+        const std::string stem = fScratch.File("numbered");
+        ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-gray", "-r", "72", "-f", "1", "-l", "1", "-singlefile", saved, stem}),
+                  0);
+        const std::string pgm = ovtest::ReadFileBytes(stem + ".pgm");
+        int darkest = 255;
+        for (int x = 170; x <= 230; ++x)
+            for (int y = 140; y <= 160; ++y) darkest = std::min(darkest, GOSimpleGreyOf(pgm, x, y));
+        EXPECT_LT(darkest, 128);
+        EXPECT_EQ(GOSimpleGrey(stem + ".pgm", 20, 20), 255);
+    }
     if (ovtest::HaveTool("pdftotext")) {
         EXPECT_EQ(FirstLine(Tool({"pdftotext", "-f", "3", "-l", "3", saved, "-"})), "Page 3");
     }
@@ -515,19 +531,22 @@ TEST_F(GOVAddSimpleObjectTest, AStoredTextActionRunsOverACorpusFile) {
     ASSERT_EQ(list.GetActionList()->GetData().GetCount(), 2);
     GADict stored;
     list.GetActionList()->GetData().GetDict(stored, 1);
-    GOVAddSimpleObject loaded;
+    // Built by its identity, as an action list is.
+    std::unique_ptr<GOVisitorBase> built(GOVRegistry::Create(GOVAddSimpleObject::kIdentity));
+    auto* loaded = dynamic_cast<GOVAddSimpleObject*>(built.get());
+    ASSERT_TRUE(loaded);
     GOValueDict values(stored);
-    loaded.LoadIdentity(values, list.GetContainer());
-    ASSERT_TRUE(loaded.GetFont());
-    EXPECT_EQ(govdoctest::UTF8(loaded.GetText()), "Page %Page Number% of %Page Count%");
-    EXPECT_TRUE(loaded.HasFillColor());
+    loaded->LoadIdentity(values, list.GetContainer());
+    ASSERT_TRUE(loaded->GetFont());
+    EXPECT_EQ(govdoctest::UTF8(loaded->GetText()), "Page %Page Number% of %Page Count%");
+    EXPECT_TRUE(loaded->HasFillColor());
     GString message;
-    EXPECT_TRUE(loaded.IsReady(message)) << govdoctest::UTF8(message);
+    EXPECT_TRUE(loaded->IsReady(message)) << govdoctest::UTF8(message);
 
     GODocument document(GPathName((corpus + "/sizes.pdf").c_str()));
     const int32_t pages = document.GetPageCount();
     ASSERT_GE(pages, 2);
-    Run(document, loaded);
+    Run(document, *loaded);
     const std::string saved = fScratch.File("sizes-text.pdf");
     document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
