@@ -123,19 +123,6 @@ protected:
 private:
     GFEncoding* fEncoding = nullptr;
 };
-
-// The key under which the sample of `key` is named: the stored name, else a
-// new unique one that is stored.
-GBuffer GOVAddSimpleSampleName(GOValueDict& stored, GOContainerFile& container, int32_t key) {
-    GBuffer name(kGOVAddSimpleSampleName);
-    if (stored.Has(key)) {
-        stored.GetBytes(key, name);
-    } else {
-        container.MakeUniqueId(name);
-        stored.PutBytes(key, name, true);
-    }
-    return name;
-}
 }  // namespace
 
 GOVAddSimpleObject::GOVAddSimpleObject() {
@@ -301,7 +288,7 @@ void GOVAddSimpleObject::SaveParameters(GOValueDict& stored) {
     if (!fFont || !container) {
         stored.Remove(fontKey);
     } else {
-        const GBuffer name = GOVAddSimpleSampleName(stored, *container, fontKey);
+        const GBuffer name = SampleName(stored, *container, fontKey, GBuffer(kGOVAddSimpleSampleName));
         GOText sample(GString("A"), fFont.Get());
         container->StoreObject(name, &sample);
     }
