@@ -135,6 +135,11 @@ int32_t RenderingIntentCode(const GBuffer& name) {
     return 3;
 }
 
+GOColorSpaceResource* UncoloredPatternOver(GOColorSpaceResource* pattern, GOColorSpaceResource* space) {
+    if (!pattern || !space) return nullptr;
+    return GOCCPatternOver(pattern, space);
+}
+
 GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target,
                                 const GOConversionSettings& settings, bool& changed) {
     changed = false;

@@ -98,6 +98,11 @@ bool ConvertToXYZ(const GOColorSpec& color, double xyz[3]);
 // when the target has no engine space or the conversion fails.
 GOConversionResult ConvertFromXYZ(const double xyz[3], GOColorSpaceResource* target);
 
+// The uncoloured tiling pattern space `pattern` with its colours given in
+// `space` instead: the same pattern, written into the pattern space's
+// document. Null when the factory makes no space of it.
+GOColorSpaceResource* UncoloredPatternOver(GOColorSpaceResource* pattern, GOColorSpaceResource* space);
+
 // The code of a rendering intent name; a name that is none of the four
 // counts as relative colorimetric (3).
 int32_t RenderingIntentCode(const GBuffer& name);

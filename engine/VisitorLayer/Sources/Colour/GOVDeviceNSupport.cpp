@@ -12,6 +12,7 @@
 #include "GOText.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
+#include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeRemapAltCS.h"
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVCheckDeviceNProcessCS.h"
@@ -158,4 +159,5 @@ void GOVDeviceNSupport::RegisterVisitors() {
     GOVCheckPrintingOrder::Register();
     GOVChangeRemoveNChannel::Register();
     GOVChangeRemapAltCS::Register();
+    GOVChangeConvertAltToCMYK::Register();
 }

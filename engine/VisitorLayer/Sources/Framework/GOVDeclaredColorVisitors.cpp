@@ -1,5 +1,4 @@
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
 #include "GOVChangeSpotSuffix.h"
@@ -15,7 +14,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckLogSelection(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
-        new GOVChangeConvertAltToCMYK(1),
     };
     return made;
 }
