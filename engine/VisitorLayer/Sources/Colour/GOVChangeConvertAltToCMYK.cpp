@@ -209,7 +209,8 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateT
             break;
         }
         case GOColorSpaceResource::kUncoloredTilingPattern: {
-            GSharedObject<GOColorSpaceResource> base = ConvertAlternateToCMYK(space->GetBaseSpace(), fill, objectKind);
+            GSharedObject<GOColorSpaceResource> base =
+                ConvertAlternateToCMYK(UncoloredPatternBase(space), fill, objectKind);
             if (base) result = UncoloredPatternOver(space, base.Get());
             break;
         }

@@ -14,6 +14,7 @@
 #include "GOVCheckDeviceNColorants.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeRemapAltCS.h"
+#include "GOVChangeRemapSpot.h"
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVCheckDeviceNProcessCS.h"
 #include "GOVCheckICCProfileVersion.h"
@@ -160,4 +161,5 @@ void GOVDeviceNSupport::RegisterVisitors() {
     GOVChangeRemoveNChannel::Register();
     GOVChangeRemapAltCS::Register();
     GOVChangeConvertAltToCMYK::Register();
+    GOVChangeRemapSpot::Register();
 }

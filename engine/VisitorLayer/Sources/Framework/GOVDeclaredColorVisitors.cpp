@@ -1,6 +1,5 @@
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertColor.h"
-#include "GOVChangeRemapSpot.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
@@ -12,7 +11,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
-        new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
     };
     return made;
