@@ -46,21 +46,6 @@ const char* const kGOVAltToCMYKParameter = "IgnoreGray";
 
 int32_t GOVATCType(GOColorSpaceResource* space) { return space ? space->GetColorSpaceType() : 0; }
 
-// The document new spaces and functions go into: the current one, else the
-// space's own.
-GADoc GOVATCTargetDoc(GOColorSpaceResource* space) {
-    if (GODocument* current = GOContext::CurrentDocument()) return current->GetGADoc();
-    return space->GetObject().GetDoc();
-}
-
-// A copy of the space in the document of the run.
-GSharedObject<GOColorSpaceResource> GOVATCCopy(GOColorSpaceResource* space) {
-    GOCloneStrategyDeepRes deep(GOVATCTargetDoc(space), 1);
-    GOResource* made = deep.CloneResource(space);
-    if (!made || !made->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) return nullptr;
-    return GSharedObject<GOColorSpaceResource>(static_cast<GOColorSpaceResource*>(made));
-}
-
 }  // namespace
 
 GOVChangeConvertAltToCMYK::GOVChangeConvertAltToCMYK(bool ignoreGray) : fIgnoreGray(ignoreGray) {
@@ -163,10 +148,10 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::NewSpaceWithCMYKA
     if (fIgnoreGray && alternate == GOColorSpaceResource::kDeviceGray) return nullptr;
     // The transform is made from the space as found, before anything is
     // copied, so that a refusal leaves the document as it was.
-    const GADoc document = GOVATCTargetDoc(space);
+    const GADoc document = GOVDocumentSupport::RunDocumentFor(space);
     GSharedObject<GOFunction> transform = MakeCMYKTintTransform(document, space, fill, objectKind);
     if (!transform) return nullptr;
-    GSharedObject<GOColorSpaceResource> copy = GOVATCCopy(space);
+    GSharedObject<GOColorSpaceResource> copy = GOVDocumentSupport::FreshSpaceCopy(space);
     auto* copied = dynamic_cast<GOSpecialColorSpace*>(copy.Get());
     if (!copied) return nullptr;
     copied->SetAlternateSpace(GOObjectFactory::GetInstance()->GetDeviceCMYKSpace());
@@ -190,7 +175,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateT
         case GOColorSpaceResource::kIndexed: {
             GSharedObject<GOColorSpaceResource> base = ConvertAlternateToCMYK(space->GetBaseSpace(), fill, objectKind);
             if (!base) break;
-            result = GOVATCCopy(space);
+            result = GOVDocumentSupport::FreshSpaceCopy(space);
             auto* indexed = dynamic_cast<GOIndexedSpace*>(result.Get());
             if (!indexed) return nullptr;
             indexed->SetBaseSpace(base.Get());
@@ -201,7 +186,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateT
             if (!shading) break;
             GSharedObject<GOColorSpaceResource> converted = ConvertAlternateToCMYK(shading->GetColorSpace(), fill, 6);
             if (!converted) break;
-            result = GOVATCCopy(space);
+            result = GOVDocumentSupport::FreshSpaceCopy(space);
             auto* pattern = dynamic_cast<GOShadingColorSpace*>(result.Get());
             GOShadingResource* copied = pattern ? pattern->GetShading() : nullptr;
             if (!copied) return nullptr;

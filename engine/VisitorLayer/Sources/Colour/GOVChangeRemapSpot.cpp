@@ -74,19 +74,6 @@ GString GOVRSText(const GBuffer& bytes) {
     return text;
 }
 
-GADoc GOVRSCurrentDoc(GOColorSpaceResource* space) {
-    if (GODocument* current = GOContext::CurrentDocument()) return current->GetGADoc();
-    return space ? space->GetObject().GetDoc() : GADoc::GetScratchDoc();
-}
-
-// A copy of the space in the document of the run.
-GSharedObject<GOColorSpaceResource> GOVRSDeepCopy(GOColorSpaceResource* space) {
-    GOCloneStrategyDeepRes deep(GOVRSCurrentDoc(space), 1);
-    GOResource* made = deep.CloneResource(space);
-    if (!made || !made->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) return nullptr;
-    return GSharedObject<GOColorSpaceResource>(static_cast<GOColorSpaceResource*>(made));
-}
-
 // The tint of a one-component colour.
 double GOVRSTint(const GOColorSpec& color) {
     GTable<double> values;
@@ -250,12 +237,12 @@ GOColorSpaceResource* GOVChangeRemapSpot::GetTargetSeparation() {
     fTargetMade = true;
     if (fToRepositoryColor) {
         if (!fColorSpec.HasColorSpace()) return nullptr;
-        GOCloneStrategyMergeRes merge(GOVRSCurrentDoc(fColorSpec.GetColorSpace()));
+        GOCloneStrategyMergeRes merge(GOVDocumentSupport::RunDocumentFor(fColorSpec.GetColorSpace()));
         fColorSpec = GOColorSpec(fColorSpec, merge);
         if (GOVRSType(fColorSpec.GetColorSpace()) == GOColorSpaceResource::kSeparation)
             fTarget = fColorSpec.GetColorSpace();
     } else if (GOObjectFactory* factory = GOObjectFactory::GetInstance()) {
-        fTarget = factory->CreateCMYKSeparationSpace(GOVRSCurrentDoc(nullptr),
+        fTarget = factory->CreateCMYKSeparationSpace(GOVDocumentSupport::RunDocumentFor(nullptr),
                                                      GString(fTargetName, GUTF8Encoding::Instance()), fCyan,
                                                      fMagenta, fYellow, fBlack);
     }
@@ -440,12 +427,12 @@ GSharedObject<GOColorSpaceResource> GOVChangeRemapSpot::RemapColorSpace(GOColorS
     auto* deviceN = static_cast<GODeviceNSpace*>(under);
     GTable<GBuffer> names;
     deviceN->GetColorantNames(names);
-    const GADoc document = GOVRSCurrentDoc(space);
+    const GADoc document = GOVDocumentSupport::RunDocumentFor(space);
     GSharedObject<GOColorSpaceResource> remapped;
     if (names.Count() == 1) {
         // The one colorant becomes the target: its name, alternate and
         // transform, and its entry among the colorants' descriptions.
-        remapped = GOVRSDeepCopy(under);
+        remapped = GOVDocumentSupport::FreshSpaceCopy(under);
         auto* copy = dynamic_cast<GODeviceNSpace*>(remapped.Get());
         if (!copy) return nullptr;
         const GBuffer oldName = names[0];
@@ -528,7 +515,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeRemapSpot::TargetFor(GOColorSpaceRe
     if (GOVRSType(space) != GOColorSpaceResource::kIndexed) return target;
     const auto found = fIndexed.find(space);
     if (found != fIndexed.end()) return found->second.copy;
-    GSharedObject<GOColorSpaceResource> copy = GOVRSDeepCopy(space);
+    GSharedObject<GOColorSpaceResource> copy = GOVDocumentSupport::FreshSpaceCopy(space);
     auto* indexed = dynamic_cast<GOIndexedSpace*>(copy.Get());
     if (!indexed) return nullptr;
     indexed->SetBaseSpace(target);
