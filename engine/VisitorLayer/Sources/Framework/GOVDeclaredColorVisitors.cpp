@@ -1,6 +1,5 @@
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertColor.h"
-#include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
@@ -11,7 +10,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
-        new GOVChangeSpotSuffix(0),
     };
     return made;
 }
