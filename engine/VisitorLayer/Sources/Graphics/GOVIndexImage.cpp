@@ -46,6 +46,9 @@ constexpr int32_t kGOVIndexImageCountField = 8;
 // Whether the image's look is carried by what an Indexed copy keeps.
 bool GOVIndexImageKeepsLook(GOImageInterface& image) {
     if (image.IsImageMask()) return false;
+    // Smoothing indices is not smoothing colours: viewers show an
+    // interpolated Indexed image unsmoothed.
+    if (image.GetInterpolate()) return false;
     GTable<double> decode;
     if (image.GetDecode(decode)) return false;
     auto* placed = dynamic_cast<GOImage*>(&image);

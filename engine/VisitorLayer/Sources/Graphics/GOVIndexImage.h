@@ -8,7 +8,8 @@
 // images, images already Indexed or in a pattern space, stencil masks,
 // images of more than 8 bits per component (the index scan widens samples
 // to one byte), images with a Decode of their own or a colour-key Mask
-// (neither carries over to palette indices), JPEG 2000 images whose data
+// (neither carries over to palette indices), images to be interpolated
+// (viewers do not smooth Indexed images), JPEG 2000 images whose data
 // hold their own soft mask, images whose soft mask carries a Matte (the
 // Matte is a colour of the base space, not of the Indexed one), and images
 // whose decoded size exceeds what the conversion handles in memory.
