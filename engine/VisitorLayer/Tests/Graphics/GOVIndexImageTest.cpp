@@ -332,7 +332,9 @@ std::vector<GOVIdxListed> GOVIdxList(const std::string& file) {
 }
 
 // Whether every image of the two files decodes to the same RGB pixels
-// (pdfimages -png, read with PIL); true without PIL.
+// (pdfimages -png, read with PIL; 1-bit images come out black and white,
+// so for them only the same split of the pixels is asked); true without
+// PIL.
 bool GOVIdxSamePixels(const std::string& a, const std::string& b, const std::string& folder) {
     if (!govdoctest::HavePython("PIL")) return true;
     static const char* const kCompare = R"PY(
@@ -348,7 +350,15 @@ if len(first) != len(second):
     sys.exit(1)
 for x, y in zip(first, second):
     p, q = Image.open(x), Image.open(y)
-    if p.size != q.size or p.convert("RGB").tobytes() != q.convert("RGB").tobytes():
+    if p.size != q.size:
+        sys.exit(1)
+    if q.mode == "1":
+        # A 1-bit image is written as black and white, without its
+        # palette: the two must at least split the pixels alike.
+        pairs = set(zip(p.convert("RGB").getdata(), q.getdata()))
+        if len({a for a, _ in pairs}) != len(pairs) or len({b for _, b in pairs}) != len(pairs):
+            sys.exit(1)
+    elif p.convert("RGB").tobytes() != q.convert("RGB").tobytes():
         print(x, y)
         sys.exit(1)
 )PY";
