@@ -38,23 +38,12 @@ namespace {
 class GmIndexBackgroundActionListTest : public gmitest::InterpreterTest {
 protected:
     std::string WriteList() {
-        const std::string path = File("background.kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString("Background"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         GOVAddBackground background;
         background.SetBoxSize(GOVAddBackground::kTrimBox);
         background.SetColor(GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceRGBSpace(), new GORGBValue(1, 0, 0)));
         GOVIndexImage index;
-        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), static_cast<GOVisitorBase*>(&background),
-                                      static_cast<GOVisitorBase*>(&index)}) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return ListOfActions("background.kxl", "Background", {&all, &background, &index});
     }
 };
 

@@ -15,41 +15,21 @@
 
 #include "GOContent.h"
 #include "GOContextScope.h"
-#include "GODefaultExHandler.h"
 #include "GODocument.h"
 #include "GOForm.h"
 #include "GOMarkedContainer.h"
 #include "GOPage.h"
 #include "GOPath.h"
-#include "GOProcessingStrategy.h"
 #include "GOSubPath.h"
 #include "GOTypeSet.h"
-#include "GOVDefault.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVSetLastAdded.h"
+#include "GOVWalkTestSupport.h"
 #include "GotPageContentSaver.h"
 #include "OvTestSupport.h"
 
 namespace {
-
-// Pushes a selection answer on every object of a page, sub-paths included.
-class GOVCSMarker : public GOVDefault {
-public:
-    explicit GOVCSMarker(std::function<bool(GOObject*)> pick) : fPick(pick) {
-        fStrategy.AddTypes(GOTypeSet(GOTypeSet::kAll));
-    }
-    GOProcessingStrategy* GetProcessingStrategy() override { return &fStrategy; }
-    GExceptionHandler* GetExceptionHandler() override { return &fHandler; }
-    void VisitObject(GOObject* object) override {
-        if (object) object->PushSelection(fPick(object));
-    }
-
-private:
-    std::function<bool(GOObject*)> fPick;
-    GOProcessingStrategyDefault fStrategy;
-    GODefaultExHandler fHandler;
-};
 
 std::string GOVCSBox(GOObject* object) {
     GRectBase<double> box;
@@ -93,7 +73,7 @@ protected:
     static void Clone(GODocument& document, GOVCloneSelection& visitor, std::function<bool(GOObject*)> pick) {
         GOContextScope scope(&document);
         GSharedObject<GOPage> page = document.GetPage(0);
-        GOVCSMarker mark(pick);
+        govwalktest::SelectionMarker mark(pick);
         page->Accept(mark);
         page->Accept(visitor);
     }
