@@ -333,12 +333,13 @@ std::vector<GOVIdxListed> GOVIdxList(const std::string& file) {
 
 // Whether every image of the two files decodes to the same RGB pixels
 // (pdfimages -png, read with PIL; 1-bit images come out black and white,
-// so for them only the same split of the pixels is asked); true without
+// so for them only the same split of the pixels is asked), and each image
+// made Indexed has the depth its number of colours gives; true without
 // PIL.
 bool GOVIdxSamePixels(const std::string& a, const std::string& b, const std::string& folder) {
     if (!govdoctest::HavePython("PIL")) return true;
     static const char* const kCompare = R"PY(
-import glob, os, subprocess, sys
+import glob, os, re, subprocess, sys
 from PIL import Image
 a, b, folder = sys.argv[1:4]
 os.makedirs(folder, exist_ok=True)
@@ -348,10 +349,27 @@ first = sorted(glob.glob(os.path.join(folder, "a-*.png")))
 second = sorted(glob.glob(os.path.join(folder, "b-*.png")))
 if len(first) != len(second):
     sys.exit(1)
+listed = {}
+for line in subprocess.check_output(["pdfimages", "-list", b], text=True).splitlines()[2:]:
+    f = line.split()
+    listed[int(f[1])] = (f[5], int(f[7]))
+before = {}
+for line in subprocess.check_output(["pdfimages", "-list", a], text=True).splitlines()[2:]:
+    f = line.split()
+    before[int(f[1])] = f[5]
 for x, y in zip(first, second):
     p, q = Image.open(x), Image.open(y)
     if p.size != q.size:
         sys.exit(1)
+    number = int(re.search(r"-(\d+)\.png$", x).group(1))
+    color, bits = listed.get(number, ("", 0))
+    if color == "index" and before.get(number) in ("gray", "rgb", "icc") and p.mode in ("L", "RGB"):
+        # The depth the colour count gives.
+        colors = len(p.getcolors(256) or [])
+        want = 1 if colors <= 2 else 2 if colors <= 4 else 4 if colors <= 16 else 8
+        if colors == 0 or bits != want:
+            print("depth", x, colors, bits)
+            sys.exit(1)
     if q.mode == "1":
         # A 1-bit image is written as black and white, without its
         # palette: the two must at least split the pixels alike.
