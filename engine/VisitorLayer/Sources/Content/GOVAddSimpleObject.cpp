@@ -16,6 +16,7 @@
 #include "GFFont.h"
 #include "GMatrixBase.h"
 #include "GOCloneStrategyMergeRes.h"
+#include "GOColorSpecValue.h"
 #include "GOColorValue.h"
 #include "GOContainerFile.h"
 #include "GOContent.h"
