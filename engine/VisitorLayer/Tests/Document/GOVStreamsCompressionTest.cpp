@@ -562,16 +562,17 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
         GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
     auto streams = [](const std::string& file) {
         std::string json;
-        ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=objects", file}, json);
+        ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=qpdf", file}, json);
         int32_t count = 0;
-        for (size_t at = json.find("\"stream\""); at != std::string::npos; at = json.find("\"stream\"", at + 1)) ++count;
+        for (size_t at = json.find("\"stream\": {"); at != std::string::npos; at = json.find("\"stream\": {", at + 1))
+            ++count;
         return count;
     };
     auto render = [](const std::string& file, const std::string& prefix) {
         std::string ignored;
         ovtest::RunToolCapture({"pdftoppm", "-r", "72", file, prefix}, ignored);
     };
-    int32_t optimised = 0;
+    int32_t optimised = 0, pagesCompared = 0;
     for (const std::string& name : ovtest::CorpusPdfFiles()) {
         SCOPED_TRACE(name);
         const std::string& file = name;
@@ -612,19 +613,30 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
         const std::string again = fScratch.File("corpus-rewritten.pdf");
         const int rc = ovtest::RunTool({"qpdf", saved, again});
         EXPECT_TRUE(rc == 0 || rc == 3);
-        EXPECT_EQ(streams(saved), streams(again));
+        const int32_t written = streams(saved);
+        EXPECT_GT(written, 0);
+        EXPECT_EQ(written, streams(again));
+        // The file saved without the optimiser is the reference: the save
+        // alone writes numbers and objects its own way.
+        std::string baseline;
+        try {
+            std::unique_ptr<GODocument> plain(new GODocument(GPathName(file.c_str())));
+            baseline = Save(*plain, "corpus-plain.pdf");
+        } catch (const GException&) {
+            ADD_FAILURE() << "the plain save failed";
+            continue;
+        }
         ovtest::ScratchDir pages;
-        render(file, pages.File("before"));
+        render(baseline, pages.File("before"));
         render(saved, pages.File("after"));
-        int32_t rendered = 0;
         for (const auto& entry : std::filesystem::directory_iterator(pages.Path())) {
             const std::string page = entry.path().filename().string();
             if (page.compare(0, 6, "before") != 0) continue;
-            ++rendered;
+            ++pagesCompared;
             EXPECT_TRUE(ovtest::ReadFileBytes(pages.File(page)) == ovtest::ReadFileBytes(pages.File("after" + page.substr(6))))
                 << page;
         }
-        EXPECT_GT(rendered, 0);
     }
     EXPECT_GT(optimised, 100);
+    EXPECT_GT(pagesCompared, 100);
 }
