@@ -220,6 +220,21 @@ protected:
         return path;
     }
 
+    // An action-list file holding the actions as they store themselves.
+    std::string ListFileOf(const std::string& name, const std::vector<GOVisitorBase*>& actions) {
+        const std::string path = File(name + ".kxl");
+        GmActionListFile file(gmtest::PathOf(path), true);
+        file.GetActionList()->SetName(GString(name.c_str()));
+        for (GOVisitorBase* action : actions) {
+            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+            GOValueDict values(dict);
+            action->SaveIdentity(values, file.GetContainer());
+            file.GetActionList()->GetData().Append(dict);
+        }
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    }
+
     // A profile file of the version with the settings and embedded lists,
     // saved and opened again.
     GmProfile& Profile(const Settings& settings, int32_t major = 2, int32_t minor = 0,
