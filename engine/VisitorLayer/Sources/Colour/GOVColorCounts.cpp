@@ -28,6 +28,7 @@
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
+#include "GOVChangeSpotSuffix.h"
 #include "GOVDeviceNSupport.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByColorSpace.h"
@@ -106,6 +107,7 @@ void GOVColorCountsRegister() {
     GOVCheckSpotByName::Register();
     GOVSelectSpotSuffix::Register();
     GOVCheckSpotSuffix::Register();
+    GOVChangeSpotSuffix::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
     GOVCheckColorSet::Register();
