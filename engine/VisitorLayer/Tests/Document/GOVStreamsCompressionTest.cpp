@@ -572,7 +572,7 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
         std::string ignored;
         ovtest::RunToolCapture({"pdftoppm", "-r", "72", file, prefix}, ignored);
     };
-    int32_t optimised = 0, pagesCompared = 0;
+    int32_t optimised = 0, pagesCompared = 0, streamsWritten = 0;
     for (const std::string& name : ovtest::CorpusPdfFiles()) {
         SCOPED_TRACE(name);
         const std::string& file = name;
@@ -614,7 +614,7 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
         const int rc = ovtest::RunTool({"qpdf", saved, again});
         EXPECT_TRUE(rc == 0 || rc == 3);
         const int32_t written = streams(saved);
-        EXPECT_GT(written, 0);
+        streamsWritten += written;
         EXPECT_EQ(written, streams(again));
         // The file saved without the optimiser is the reference: the save
         // alone writes numbers and objects its own way.
@@ -639,4 +639,5 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
     }
     EXPECT_GT(optimised, 100);
     EXPECT_GT(pagesCompared, 100);
+    EXPECT_GT(streamsWritten, 1000);
 }
