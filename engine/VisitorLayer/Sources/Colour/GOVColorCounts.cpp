@@ -28,6 +28,7 @@
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
+#include "GOVChangeRenameSpot.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVDeviceNSupport.h"
 #include "GOVRegistrationBlock.h"
@@ -108,6 +109,7 @@ void GOVColorCountsRegister() {
     GOVSelectSpotSuffix::Register();
     GOVCheckSpotSuffix::Register();
     GOVChangeSpotSuffix::Register();
+    GOVChangeRenameSpot::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
     GOVCheckColorSet::Register();
