@@ -44,7 +44,7 @@ protected:
         mapping[0].SetName(GString("House"));
         mapping[0].Add(GString("Magenta"), 0, 0.9, 0, 0.1);
         GOVChangeRemapAltCS remap(mapping);
-        return ListFileOf("nchannel", {&all, &remove, &remap});
+        return ListOfActions("nchannel.kxl", "NChannel and libraries", {&all, &remove, &remap});
     }
 };
 

@@ -49,7 +49,7 @@ protected:
         GOVChangeDefaultColors defaults(nullptr, rgb.Get(), nullptr);
         defaults.SetOnlyIfAbsent(true);
         GOVChangeApplyTR transfer(GOVChangeApplyTR::kPaths);
-        return ListFileOf("tagging" + std::to_string(family), {&all, &tag, &defaults, &transfer});
+        return ListOfActions("tagging" + std::to_string(family) + ".kxl", "Tagging", {&all, &tag, &defaults, &transfer});
     }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -220,11 +221,13 @@ protected:
         return path;
     }
 
-    // An action-list file holding the actions as they store themselves.
-    std::string ListFileOf(const std::string& name, const std::vector<GOVisitorBase*>& actions) {
-        const std::string path = File(name + ".kxl");
+    // An action-list file of the actions as they store themselves (with
+    // the list's container for their sample objects).
+    std::string ListOfActions(const std::string& fileName, const char* listName,
+                              std::initializer_list<GOVisitorBase*> actions) {
+        const std::string path = File(fileName);
         GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString(name.c_str()));
+        file.GetActionList()->SetName(GString(listName));
         for (GOVisitorBase* action : actions) {
             const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
             GOValueDict values(dict);

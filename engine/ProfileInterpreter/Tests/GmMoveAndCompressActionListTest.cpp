@@ -37,7 +37,7 @@ protected:
         GOVMoveObjectsInOutBox out(GOPage::kCropBox, false, true);
         out.SetUsePrintingArea(true);
         GOVCompressStreams optimise(false, false, false, false);
-        return ListFileOf("moving", {&all, &out, &optimise});
+        return ListOfActions("moving.kxl", "Moving", {&all, &out, &optimise});
     }
 };
 
