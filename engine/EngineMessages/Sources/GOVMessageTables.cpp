@@ -382,6 +382,16 @@ const GStringTableItem kGOVMessages1[] = {
     {308503, "Changed color to the nearest color in the required color set"},
     {308495, "Converted alternate color space to CMYK"},
     {308502, "Remapped spot color %1 to %2"},
+    // Stream compression and moves into or out of a page box.
+    {308178, "Compressed objects"},
+    {308481, "Moved objects into the %1 box"},
+    {308482, "Moved objects out of the %1 box"},
+    {308107, "media"},
+    {308108, "crop"},
+    {308109, "art"},
+    {308110, "trim"},
+    {308111, "bleed"},
+    {308531, "printable area"},
 };
 
 // Names of interactive edits and action names.
@@ -573,6 +583,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410422, "Check document trapped flag"},
     {410675, "Overprint on all separations"},
     {410688, "Convert process to DeviceN"},
+    {410615, "Optimize document structure"},
 };
 
 // Value words of the action editors.
@@ -1134,6 +1145,17 @@ const GStringTableItem kGOVMessages4[] = {
     {492785, "CMYK"},
     {492720, "Convert alternate color space to CMYK"},
     {492800, "Snap color to color set"},
+    // Moves into or out of a page box.
+    {492650, "Move objects into the page box"},
+    {492651, "Move objects out of the page box"},
+    {492652, "Move objects into the %1"},
+    {492653, "Move objects out of %1"},
+    {492655, "media box"},
+    {492656, "crop box"},
+    {492657, "art box"},
+    {492658, "trim box"},
+    {492659, "bleed box"},
+    {492665, "printing area"},
 };
 
 // The preflight-profile panel.
@@ -2073,6 +2095,14 @@ const GStringTableItem kGOVMessages7[] = {
     {4309519, "Remapped %ActualColorType% to %RequiredColorType%, %OverprintAction%"},
     {4309525, "keeping overprint"},
     {4310730, "Converted process colors to DeviceN"},
+    // Stream compression and moves into or out of a page box.
+    {4308178, "Compressed objects using %FilterType% compression"},
+    {4309574, "JPEG"},
+    {4309575, "ZIP"},
+    {4309576, "JPEG2000"},
+    {4308481, "Moved objects into the %BoxType%"},
+    {4308482, "Moved objects out of the %BoxType%"},
+    {4308531, "printable area"},
 };
 
 // Messages of flattening, trapping and file handling.

@@ -14,6 +14,7 @@
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
+#include "GOVCompressStreams.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFAXMPSchemas.h"
@@ -225,6 +226,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckActionsByType::Register();
     GOVChangeRemoveActions::Register();
     GOVChangeDocumentEncoding::Register();
+    GOVCompressStreams::Register();
     GOVChangeRemoveOPI::Register();
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();
