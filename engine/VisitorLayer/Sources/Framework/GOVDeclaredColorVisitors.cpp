@@ -1,7 +1,5 @@
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
-#include "GOVChangeRemapSpot.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
@@ -12,8 +10,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
-        new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
-        new GOVChangeConvertAltToCMYK(1),
     };
     return made;
 }
