@@ -58,6 +58,7 @@
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVChangeEmbedFont.h"
+#include "GOVUnEmbedFont.h"
 #include "GOVChangeFlatness.h"
 #include "GOVChangeLineWidth.h"
 #include "GOVCheckFlatness.h"
@@ -215,6 +216,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetMustBeEmbedded())});
     if (const auto* v = dynamic_cast<const GOVSelectOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVSelectFontType*>(&visitor)) return list({to_string(v->GetFontType())});
+    if (const auto* v = dynamic_cast<const GOVUnEmbedFont*>(&visitor)) return list({to_string(v->GetVariant())});
     if (const auto* v = dynamic_cast<const GOVChangeEmbedFont*>(&visitor))
         return list({to_string(v->GetMode()), to_string(v->GetFlag()), to_string(v->GetForPDFA())});
     if (const auto* v = dynamic_cast<const GOVCheckFontEmbedded*>(&visitor))

@@ -1,4 +1,8 @@
+#include "GOVCosmeticGroup.h"
+#include "GOVRemoveComprObjStreams.h"
 #include "GOVRemoveFormFields.h"
+#include "GOVRemoveMarkedContent.h"
+#include "GOVRemovePSX.h"
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
@@ -245,6 +249,10 @@ void GOVDocumentChecksRegister() {
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
     GOVRemoveFormFields::Register();
+    GOVRemoveComprObjStreams::Register();
+    GOVRemoveMarkedContent::Register();
+    GOVRemovePSX::Register();
+    GOVCosmeticGroup::Register();
     GOVCheckJavascript::Register();
     GOVCheckPS::Register();
     GOVCheckReferenceXObjects::Register();
