@@ -18,6 +18,7 @@
 #include "GOVCheckOPIType.h"
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
+#include "GOVCheckLogSelection.h"
 #include "GOVSelectColorRange.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -360,6 +361,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetObjectType())});
     if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckLogSelection*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();

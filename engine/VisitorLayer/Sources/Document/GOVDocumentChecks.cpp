@@ -12,6 +12,7 @@
 #include "GOVSelectObjectsWithOPI.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
+#include "GOVCheckLogSelection.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVChangeDocumentInfo.h"
@@ -135,6 +136,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckInfoString::Register();
     GOVSelectByDocInfo::Register();
     GOVCheckTrappedFlag::Register();
+    GOVCheckLogSelection::Register();
     GOVSelectByTrappedFlag::Register();
     GOVCheckMetaData::Register();
     GOVCheckXFAForm::Register();

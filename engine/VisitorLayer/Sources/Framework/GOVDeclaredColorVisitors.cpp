@@ -4,7 +4,6 @@
 #include "GOVChangeRemapSpot.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
-#include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
@@ -12,7 +11,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
-        new GOVCheckLogSelection(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
         new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
