@@ -10,11 +10,13 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <typeinfo>
 
 #include "GBuffer.h"
+#include "GName.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFXOutputIntent.h"
@@ -381,6 +383,20 @@ const GOVPKRow kGOVPKPageRows[] = {
     {"GOVCheckScalingFactor", "CheckEqual", GValueImp::kTypeBool},
 };
 
+// The PDF key names and name values the document visitors read and write.
+const char* const kGOVPKPDFNames[] = {
+    "A", "AA", "AcroForm", "Action", "AlternatePresentations", "Annots", "AP", "AS", "B", "BaseEncoding",
+    "CheckSum", "Copyright", "CreationDate", "Creator", "D", "DecodeParms", "Dest", "Dests", "Differences",
+    "DigestLocation", "DigestMethod", "DigestValue", "DocMDP", "DOS", "EF", "Encoding", "ExtGState", "F",
+    "FDecodeParms", "FFilter", "Fields", "Filter", "FS", "GTS_PDFXConformance", "GTS_PDFXVersion", "ICCVersion",
+    "ID", "IDS", "JT", "K", "Key", "Keywords", "Kids", "Length", "Limits", "Mac", "Metadata", "ModDate", "N",
+    "Names", "NeedAppearances", "NeedsRendering", "Next", "OCGs", "OCProperties", "OpenAction", "Outlines",
+    "PageLabels", "PatternType", "PDFAConformance", "PDFAVersion", "Perms", "PresSteps", "Producer",
+    "ProfileCS", "ProfileName", "Ref", "Reference", "Resources", "S", "Shading", "SpiderInfo", "StructTreeRoot",
+    "Subject", "Subtype", "Threads", "Thumb", "Title", "Trapped", "Type", "UF", "Unix", "UR", "UR3", "URI",
+    "URLs", "URLS", "XFA",
+};
+
 std::string GOVPKClassName(const GOVisitorBase& visitor) {
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(typeid(visitor).name(), nullptr, nullptr, &status),
@@ -488,4 +504,29 @@ TEST_F(GOVParameterKeysTest, KeysBelongToTheirVisitorAndKeepTheirCase) {
     EXPECT_NE(intent.FindParameter(GBuffer("CheckICCProfile")), nullptr);
     EXPECT_NE(intent.FindParameter(GBuffer("CheckICCregistration")), nullptr);
     EXPECT_EQ(intent.FindParameter(GBuffer("CheckICCRegistration")), nullptr);
+}
+
+// Every prototype publishes under keys that have text; none answers to an
+// empty key.
+TEST_F(GOVParameterKeysTest, NoPrototypeHasAnEmptyKey) {
+    int32_t withParameters = 0;
+    for (const auto& entry : GOVPKPrototypes()) {
+        std::unique_ptr<GOVisitorBase> visitor(entry.second->Clone());
+        EXPECT_EQ(visitor->FindParameter(GBuffer("")), nullptr) << entry.first;
+        withParameters += visitor->GetParameterCount() > 0;
+    }
+    EXPECT_GT(withParameters, 100);
+}
+
+// Each name keeps its exact text, and names that differ only in letter
+// case ("URLs", "URLS") are two names.
+TEST_F(GOVParameterKeysTest, PDFNamesKeepTheirText) {
+    std::set<int32_t> identities;
+    for (const char* text : kGOVPKPDFNames) {
+        const GName name(text);
+        EXPECT_EQ(name.GetText(), GBuffer(text)) << text;
+        EXPECT_TRUE(name == GName(GBuffer(text))) << text;
+        EXPECT_TRUE(identities.insert(name.GetID()).second) << text;
+    }
+    EXPECT_FALSE(GName("URLs") == GName("URLS"));
 }
