@@ -21,8 +21,7 @@
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFXOutputIntent.h"
 #include "GOVChangePDFXVersionKey.h"
-#include "GOLexerTestSupport.h"
-#include "GOVLayer.h"
+#include "GOVDocumentTestSupport.h"
 #include "GOVRegistry.h"
 #include "GOVSelectByBinding.h"
 #include "GOVSelectByDocEncryption.h"
@@ -451,17 +450,7 @@ void GOVPKCheckRows(const GOVPKRow* rows, size_t count) {
 
 }  // namespace
 
-class GOVParameterKeysTest : public golexertest::LexerTest {
-protected:
-    void SetUp() override {
-        LexerTest::SetUp();
-        ASSERT_TRUE(GOVLayerStart());
-    }
-    void TearDown() override {
-        GOVLayerStop();
-        LexerTest::TearDown();
-    }
-};
+class GOVParameterKeysTest : public govdoctest::DocumentTest {};
 
 TEST_F(GOVParameterKeysTest, DocumentVisitorsPublishTheirKeys) {
     GOVPKCheckRows(kGOVPKDocumentRows, sizeof(kGOVPKDocumentRows) / sizeof(kGOVPKDocumentRows[0]));
