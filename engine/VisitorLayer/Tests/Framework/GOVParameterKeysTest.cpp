@@ -28,6 +28,8 @@
 #include "GOVSelectByDocPermissions.h"
 #include "GOVSelectPDFXVersionKey.h"
 #include "GOVisitorBase.h"
+#include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
 #include "GString.h"
 #include "GValue.h"
 #include "GValueImp.h"
@@ -382,6 +384,99 @@ const GOVPKRow kGOVPKPageRows[] = {
     {"GOVCheckScalingFactor", "CheckEqual", GValueImp::kTypeBool},
 };
 
+// What the default prototype of a page visitor shows of a report value
+// name: a value put for the run's message when logging starts, a name its
+// message refers to (filled with each hit), or neither because the message,
+// and with it the name, depends on the settings (the class's own tests
+// cover those).
+enum GOVPKValueKind { kRunValue, kMessageValue, kSettingsValue };
+
+struct GOVPKValueRow {
+    const char* fClass;
+    const char* fName;
+    GOVPKValueKind fKind;
+};
+
+const GOVPKValueRow kGOVPKPageValues[] = {
+    {"GOVChangeFitPageToRowsCols", "FitToRows", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "FitToColumns", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "ColumnWidth", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "PageBoxType", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "ColumnSpacing", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "RowHeight", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "RowSpacing", kSettingsValue},
+    {"GOVChangeFitPageToRowsCols", "Precision", kSettingsValue},
+    {"GOVChangeMove", "ObjectsAnchorPoint", kRunValue},
+    {"GOVChangeMove", "BoxsAnchorPoint", kRunValue},
+    {"GOVChangeMove", "BoxType", kRunValue},
+    {"GOVChangeMove", "UsePageRotation", kSettingsValue},
+    {"GOVChangeMoveBoxToOrigin", "BoxType", kRunValue},
+    {"GOVChangeMovePageBox", "BoxType", kRunValue},
+    {"GOVChangeMovePageBox", "PositionX", kSettingsValue},
+    {"GOVChangeMovePageBox", "PositionY", kSettingsValue},
+    {"GOVChangeMovePageBox", "AnchorPoint", kRunValue},
+    {"GOVChangeMovePageBox", "BoxTypeTarget", kRunValue},
+    {"GOVChangeMovePageBox", "UsePageRotation", kSettingsValue},
+    {"GOVChangeMovePageBox", "TranslationX", kSettingsValue},
+    {"GOVChangeMovePageBox", "TranslationY", kSettingsValue},
+    {"GOVChangePageBox", "RequiredDimensions", kMessageValue},
+    {"GOVChangePageBox", "BoxType", kSettingsValue},
+    {"GOVChangePageBoxLayout", "BoxLayoutType", kRunValue},
+    {"GOVChangePageOrientation", "RequiredPageOrientation", kRunValue},
+    {"GOVChangePageRotation", "Angle", kMessageValue},
+    {"GOVChangeRotate", "RotationAngle", kSettingsValue},
+    {"GOVChangeRotateSelection", "AnchorPoint", kRunValue},
+    {"GOVChangeRotateSelection", "BoxType", kRunValue},
+    {"GOVChangeRotateSelection", "Angle", kRunValue},
+    {"GOVChangeRotateSelection", "UsePageRotation", kSettingsValue},
+    {"GOVChangeScaleEntirePage", "BoxType", kSettingsValue},
+    {"GOVChangeScaleEntirePage", "RequiredDimensions", kSettingsValue},
+    {"GOVChangeScaleEntirePage", "ScaleContent", kRunValue},
+    {"GOVChangeTransformPage", "RequiredCorner", kSettingsValue},
+    {"GOVChangeTransformPage", "RequiredRectangle", kSettingsValue},
+    {"GOVChangeTransformPage", "PageBoxType", kSettingsValue},
+    {"GOVChangeTransformPage", "MoveDistance", kSettingsValue},
+    {"GOVChangeTransformPage", "Scale", kSettingsValue},
+    {"GOVCheckDiffPageBoxes", "FirstCurrentBoxType", kRunValue},
+    {"GOVCheckDiffPageBoxes", "SecondCurrentBoxType", kRunValue},
+    {"GOVCheckDiffPageBoxes", "FirstBox", kSettingsValue},
+    {"GOVCheckDiffPageBoxes", "SecondBox", kSettingsValue},
+    {"GOVCheckEmptyPages", "PageBox", kSettingsValue},
+    {"GOVCheckNumPages", "Comparator", kRunValue},
+    {"GOVCheckNumPages", "ReferenceNumberOfPages", kRunValue},
+    {"GOVCheckNumPages", "IsOrIsNot", kSettingsValue},
+    {"GOVCheckNumPages", "OddOrEven", kSettingsValue},
+    {"GOVCheckNumPages", "NumberOfProcessedPages", kSettingsValue},
+    {"GOVCheckNumberOfPathsOnPage", "CompareOperator", kRunValue},
+    {"GOVCheckNumberOfPathsOnPage", "CompareValue", kRunValue},
+    {"GOVCheckObjectOutsideBox", "BoxType", kRunValue},
+    {"GOVCheckPageBox", "BoxType", kSettingsValue},
+    {"GOVCheckPageBox", "ReferenceDimensions", kSettingsValue},
+    {"GOVCheckPageBox", "WidthComparator", kSettingsValue},
+    {"GOVCheckPageBox", "HeightComparator", kSettingsValue},
+    {"GOVCheckPageBox", "RequiredHeight", kSettingsValue},
+    {"GOVCheckPageBox", "RequiredWidth", kSettingsValue},
+    {"GOVCheckPageBox", "ActualDimensions", kSettingsValue},
+    {"GOVCheckPageBox", "Width", kSettingsValue},
+    {"GOVCheckPageBox", "Height", kSettingsValue},
+    {"GOVCheckPageBoxLayout", "BoxLayoutType", kRunValue},
+    {"GOVCheckPageBoxLayout", "PageBoxLayoutError", kMessageValue},
+    {"GOVCheckPageBoxProps", "BoxType", kRunValue},
+    {"GOVCheckPageBoxProps", "FirstBoxType", kSettingsValue},
+    {"GOVCheckPageBoxProps", "SecondBoxType", kSettingsValue},
+    {"GOVCheckPageBoxProps", "Comparator", kSettingsValue},
+    {"GOVCheckPageBoxProps", "NumberOfPoints", kSettingsValue},
+    {"GOVCheckPageFormat", "ColumnWidth", kSettingsValue},
+    {"GOVCheckPageFormat", "ColumnSpacing", kSettingsValue},
+    {"GOVCheckPageFormat", "RowSpacing", kSettingsValue},
+    {"GOVCheckPageFormat", "RowHeight", kSettingsValue},
+    {"GOVCheckPageFormat", "TypeOfBox", kSettingsValue},
+    {"GOVCheckPageFormat", "ColumnsOrRows", kRunValue},
+    {"GOVCheckPageOrientation", "OrientationType", kRunValue},
+    {"GOVCheckPageRotation", "Rotation", kRunValue},
+    {"GOVCheckScalingFactor", "ReferenceScalingFactor", kSettingsValue},
+};
+
 // The PDF key names and name values the document visitors read and write.
 const char* const kGOVPKPDFNames[] = {
     "A", "AA", "AcroForm", "Action", "AlternatePresentations", "Annots", "AP", "AS", "B", "BaseEncoding",
@@ -518,4 +613,27 @@ TEST_F(GOVParameterKeysTest, PDFNamesKeepTheirText) {
         EXPECT_TRUE(identities.insert(name.GetID()).second) << text;
     }
     EXPECT_FALSE(GName("URLs") == GName("URLS"));
+}
+
+TEST_F(GOVParameterKeysTest, PageVisitorsReportUnderTheirValueNames) {
+    const std::map<std::string, const GOVisitorBase*>& prototypes = GOVPKPrototypes();
+    int32_t checked = 0;
+    for (const GOVPKValueRow& row : kGOVPKPageValues) {
+        if (row.fKind == kSettingsValue) continue;
+        auto found = prototypes.find(row.fClass);
+        if (found == prototypes.end()) {
+            ADD_FAILURE() << row.fClass << ": no prototype";
+            continue;
+        }
+        std::unique_ptr<GOVisitorBase> visitor(found->second->Clone());
+        visitor->EnableLogging(true);
+        visitor->PrepareConfiguration();
+        GrRecordConfiguration* configuration = visitor->GetConfiguration();
+        ASSERT_NE(configuration, nullptr) << row.fClass;
+        EXPECT_TRUE(configuration->GetContext()->HasVariable(GName(row.fName))) << row.fClass << " " << row.fName;
+        if (row.fKind == kRunValue)
+            EXPECT_NE(configuration->GetPendingValue(GName(row.fName)), nullptr) << row.fClass << " " << row.fName;
+        ++checked;
+    }
+    EXPECT_GT(checked, 25);
 }
