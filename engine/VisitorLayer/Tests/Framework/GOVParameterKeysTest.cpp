@@ -384,11 +384,11 @@ const GOVPKRow kGOVPKPageRows[] = {
     {"GOVCheckScalingFactor", "CheckEqual", GValueImp::kTypeBool},
 };
 
-// What the default prototype of a page visitor shows of a report value
-// name: a value put for the run's message when logging starts, a name its
-// message refers to (filled with each hit), or neither because the message,
-// and with it the name, depends on the settings (the class's own tests
-// cover those).
+// What the default prototype of a visitor shows of a report value name: a
+// value put for the run's message when logging starts, or a name its
+// message refers to (filled with each hit). The other names belong to
+// messages that depend on the settings or to record configurations the
+// class makes for itself; the class's own tests cover those.
 enum GOVPKValueKind { kRunValue, kMessageValue, kSettingsValue };
 
 struct GOVPKValueRow {
@@ -475,6 +475,104 @@ const GOVPKValueRow kGOVPKPageValues[] = {
     {"GOVCheckPageOrientation", "OrientationType", kRunValue},
     {"GOVCheckPageRotation", "Rotation", kRunValue},
     {"GOVCheckScalingFactor", "ReferenceScalingFactor", kSettingsValue},
+};
+
+// The document visitors' report value names ("Occurences" and
+// "Occurrences" are two names, each as its class's messages spell it).
+const GOVPKValueRow kGOVPKDocumentValues[] = {
+    {"GOVChangeAnnotPrintSetting", "AnnotPrintSetting", kRunValue},
+    {"GOVChangeBinding", "Binding", kRunValue},
+    {"GOVChangeDocumentDates", "DateType", kMessageValue},
+    {"GOVChangeDocumentDates", "ChangedDate", kMessageValue},
+    {"GOVChangeDocumentInfo", "InfoType", kRunValue},
+    {"GOVChangeDocumentInfo", "RequiredInfo", kSettingsValue},
+    {"GOVChangeRemoveExternalStreams", "Occurences", kMessageValue},
+    {"GOVChangeOC", "LayerName", kRunValue},
+    {"GOVChangeOCVisibility", "Visible", kSettingsValue},
+    {"GOVChangeOCVisibility", "LayerName", kSettingsValue},
+    {"GOVChangeOCVisibility", "LayerName2", kSettingsValue},
+    {"GOVChangeOptionalContent", "ConfigName", kSettingsValue},
+    {"GOVChangePDFAVersionKey", "RequiredPDFAVersionKey", kSettingsValue},
+    {"GOVChangePDFInfoDate", "DateType", kMessageValue},
+    {"GOVChangePDFVersion", "AcrobatVersion", kRunValue},
+    {"GOVChangePDFVersion", "PDFVersionMajor", kRunValue},
+    {"GOVChangePDFVersion", "PDFVersionMinor", kRunValue},
+    {"GOVChangePDFXOutputIntent", "RequiredICCInformation", kSettingsValue},
+    {"GOVChangePDFXOutputIntent", "RequiredICCRegistration", kSettingsValue},
+    {"GOVChangePDFXOutputIntent", "RequiredICCProfile", kSettingsValue},
+    {"GOVChangePDFXOutputIntent", "PDFXVersion", kSettingsValue},
+    {"GOVChangePDFXVersionKey", "RequiredPDFXVersionKey", kSettingsValue},
+    {"GOVChangeRemoveMetaInfo", "MetaInfoType", kMessageValue},
+    {"GOVChangeTrappedFlag", "RequiredTrappedFlag", kRunValue},
+    {"GOVChangeViewerPreferences", "PageBox", kMessageValue},
+    {"GOVChangeViewerPreferences", "Preference", kMessageValue},
+    {"GOVCheckActions", "ActionTypes", kMessageValue},
+    {"GOVCheckActionsByType", "NumActions", kMessageValue},
+    {"GOVCheckActionsByType", "ActionTypes", kMessageValue},
+    {"GOVCheckAdditionalActions", "AALocation", kMessageValue},
+    {"GOVCheckAnnotFlags", "AnnotationFlags", kMessageValue},
+    {"GOVCheckAnnotFlags", "OnOff", kRunValue},
+    {"GOVCheckAnnotInArea", "PageBox", kSettingsValue},
+    {"GOVCheckAnnotInArea", "AnnotationType", kSettingsValue},
+    {"GOVCheckAnnotationType", "AnnotationName", kMessageValue},
+    {"GOVCheckBinding", "DocumentBinding", kRunValue},
+    {"GOVCheckCallbackOPI", "OPIPath", kMessageValue},
+    {"GOVCheckDeprecatedXMPAttr", "Occurrences", kMessageValue},
+    {"GOVCheckDocDataFormat", "DocFormat", kRunValue},
+    {"GOVCheckDocEncryption", "MustOrMustNotBe", kSettingsValue},
+    {"GOVCheckDocEncryption", "RequiredEncryptionType", kSettingsValue},
+    {"GOVCheckDocPermissions", "AllowsOrNot", kRunValue},
+    {"GOVCheckDocumentDates", "DateType", kMessageValue},
+    {"GOVCheckExternalStreams", "Occurences", kMessageValue},
+    {"GOVCheckFileSpecs", "Occurrences", kMessageValue},
+    {"GOVCheckFileSpecs", "FileSpecType", kRunValue},
+    {"GOVCheckFileSpecs", "EmbeddedState", kRunValue},
+    {"GOVCheckFileSpecKeys", "Keys", kMessageValue},
+    {"GOVCheckInfoString", "InfoType", kSettingsValue},
+    {"GOVCheckInfoString", "ReferenceInfo", kSettingsValue},
+    {"GOVCheckInfoString", "Comparator", kSettingsValue},
+    {"GOVCheckMetaData", "MetaDataType", kRunValue},
+    {"GOVCheckMetadataConsistent", "Author", kSettingsValue},
+    {"GOVCheckMetadataConsistent", "Creators", kSettingsValue},
+    {"GOVCheckMetadataConsistent", "InfoType", kSettingsValue},
+    {"GOVCheckMetadataFilter", "Occurences", kMessageValue},
+    {"GOVCheckMetadataType", "MetadataProperty", kMessageValue},
+    {"GOVCheckMetadataType", "RequiredType", kMessageValue},
+    {"GOVCheckMetadataWellFormed", "Occurrences", kMessageValue},
+    {"GOVCheckNameEncoding", "NameType", kRunValue},
+    {"GOVCheckNameTree", "NameTreeName", kRunValue},
+    {"GOVCheckOCVisibility", "Visible", kSettingsValue},
+    {"GOVCheckOCVisibility", "LayerName", kSettingsValue},
+    {"GOVCheckOCVisibility", "Present", kSettingsValue},
+    {"GOVCheckOCVisibility", "LayerName2", kSettingsValue},
+    {"GOVCheckOPIType", "ReferenceOPIType", kRunValue},
+    {"GOVCheckOptionalContent", "ConfigName", kSettingsValue},
+    {"GOVCheckOptionalContent", "OCGroupName", kSettingsValue},
+    {"GOVCheckPDFAFileStructure", "Width", kSettingsValue},
+    {"GOVCheckPDFAFileStructure", "Height", kSettingsValue},
+    {"GOVCheckPDFAFileStructure", "ObjectFormatMessage", kSettingsValue},
+    {"GOVCheckPDFAFileStructure", "ObjectLocation", kSettingsValue},
+    {"GOVCheckPDFAVersionKey", "PDFATargetVersion", kMessageValue},
+    {"GOVCheckPDFAXMPSchemas", "Occurrences", kMessageValue},
+    {"GOVCheckPDFVersion", "VersionType", kMessageValue},
+    {"GOVCheckPDFVersion", "Comparator", kMessageValue},
+    {"GOVCheckPDFVersion", "ReferenceVersion", kMessageValue},
+    {"GOVCheckPdfxidXMPNamespace", "PropertyName", kSettingsValue},
+    {"GOVCheckPDFXOutputIntent", "ReferenceICCProfile", kSettingsValue},
+    {"GOVCheckPDFXOutputIntent", "ReferenceStandard", kSettingsValue},
+    {"GOVCheckPDFXOutputIntent", "PDFXVersion", kSettingsValue},
+    {"GOVCheckPDFXStreamFilters", "PDFXVersion", kMessageValue},
+    {"GOVCheckPDFXVersionKey", "PDFXTargetVersion", kSettingsValue},
+    {"GOVCheckPDFXVersionKey", "PDFXTargetConformance", kSettingsValue},
+    {"GOVCheckPDFX4XMPPrefixes", "NamespaceURI", kMessageValue},
+    {"GOVCheckPDFX4XMPPrefixes", "UsedNamespacePrefix", kMessageValue},
+    {"GOVCheckPDFX4XMPPrefixes", "RequiredNamespacePrefix", kMessageValue},
+    {"GOVCheckTrappedFlag", "TrappedFlag", kSettingsValue},
+    {"GOVCheckURL", "BadURL", kMessageValue},
+    {"GOVCheckViewerPreferences", "PageBox", kMessageValue},
+    {"GOVCheckViewerPreferences", "Preference", kMessageValue},
+    {"GOVCheckXMPFileIdentifiers", "InfoType", kSettingsValue},
+    {"GOVSelectMetadataConsistent", "Author", kSettingsValue},
 };
 
 // The PDF key names and name values the document visitors read and write.
@@ -615,10 +713,13 @@ TEST_F(GOVParameterKeysTest, PDFNamesKeepTheirText) {
     EXPECT_FALSE(GName("URLs") == GName("URLS"));
 }
 
-TEST_F(GOVParameterKeysTest, PageVisitorsReportUnderTheirValueNames) {
+namespace {
+
+void GOVPKCheckValues(const GOVPKValueRow* rows, size_t count) {
     const std::map<std::string, const GOVisitorBase*>& prototypes = GOVPKPrototypes();
     int32_t checked = 0;
-    for (const GOVPKValueRow& row : kGOVPKPageValues) {
+    for (size_t i = 0; i < count; ++i) {
+        const GOVPKValueRow& row = rows[i];
         if (row.fKind == kSettingsValue) continue;
         auto found = prototypes.find(row.fClass);
         if (found == prototypes.end()) {
@@ -636,4 +737,14 @@ TEST_F(GOVParameterKeysTest, PageVisitorsReportUnderTheirValueNames) {
         ++checked;
     }
     EXPECT_GT(checked, 25);
+}
+
+}  // namespace
+
+TEST_F(GOVParameterKeysTest, PageVisitorsReportUnderTheirValueNames) {
+    GOVPKCheckValues(kGOVPKPageValues, sizeof(kGOVPKPageValues) / sizeof(kGOVPKPageValues[0]));
+}
+
+TEST_F(GOVParameterKeysTest, DocumentVisitorsReportUnderTheirValueNames) {
+    GOVPKCheckValues(kGOVPKDocumentValues, sizeof(kGOVPKDocumentValues) / sizeof(kGOVPKDocumentValues[0]));
 }
