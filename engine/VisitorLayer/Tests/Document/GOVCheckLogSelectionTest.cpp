@@ -13,6 +13,7 @@
 
 #include "GAException.h"
 #include "GOAnnotation.h"
+#include "GOContext.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOImage.h"
