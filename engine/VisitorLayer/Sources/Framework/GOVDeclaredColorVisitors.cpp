@@ -2,7 +2,6 @@
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
-#include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVDeclaredVisitors.h"
 
@@ -12,7 +11,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
-        new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
     };
     return made;

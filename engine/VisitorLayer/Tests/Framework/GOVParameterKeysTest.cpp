@@ -613,11 +613,11 @@ const std::map<std::string, const GOVisitorBase*>& GOVPKPrototypes() {
     return prototypes;
 }
 
-// Classes the tables name that this system does not build, and the flags
+// The class the tables name that this system does not build, and the flags
 // fix, which reads its keys back but never publishes them (no editor shows
 // it; ReadsTheFlagKeysBack covers it).
 bool GOVPKSkipped(const std::string& name) {
-    return name == "GOVChangeMiterLimit" || name == "GOVChangeRenameSpot" || name == "GOVChangeAnnotFlags";
+    return name == "GOVChangeMiterLimit" || name == "GOVChangeAnnotFlags";
 }
 
 void GOVPKCheckRows(const GOVPKRow* rows, size_t count) {
