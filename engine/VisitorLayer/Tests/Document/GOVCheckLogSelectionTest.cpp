@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "GADict.h"
 #include "GAException.h"
+#include "GANumber.h"
 #include "GOAnnotation.h"
 #include "GOContext.h"
+#include "GODBInterpreter.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOImage.h"
@@ -29,6 +32,7 @@
 #include "GrRecordConfiguration.h"
 #include "GrRecordContext.h"
 #include "GrReportDatabase.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -266,6 +270,31 @@ TEST_F(GOVCheckLogSelectionTest, ParametersAndLanguageCodes) {
     EXPECT_EQ(check.LanguageIndex(GBuffer("enus")), -1);
     EXPECT_EQ(check.LanguageCode(8), GBuffer());
     EXPECT_EQ(check.LanguageCode(-1), GBuffer());
+}
+
+// A stored record becomes one line: "Warning" for category 13, "Error"
+// otherwise, with the message of the current language.
+TEST_F(GOVCheckLogSelectionTest, StoredRecordsBecomeOneLineEach) {
+    GOVCheckLogSelection check = WithMessages({"Look here", "Regardez"}, false);
+    auto key = [](int32_t field) { return GName(XAReportRecordCursor::EncodeKey(field)); };
+    const struct {
+        int32_t level;
+        const char* line;
+        bool result;
+    } cases[] = {{13, "301001 Look here", true}, {14, "301002 Look here", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        govdoctest::LineCollector lines;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&lines);
+        GADict record(Doc(), kGADirect);
+        record.Put(key(7), GANumber(Doc(), c.level, kGADirect));
+        XAReportRecordCursor cursor;
+        cursor.SetRecord(record, Doc());
+        const bool result = check.WriteRecordReport(cursor);
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(result, c.result);
+        EXPECT_EQ(lines.lines, std::vector<std::string>({c.line}));
+    }
 }
 
 }  // namespace
