@@ -21,8 +21,6 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
         {4731, "GOVCheckInkCoverage", 2},
-        {3191, "GOVChangeRemapSpot", 1},
-        {3186, "GOVChangeConvertAltToCMYK", 1},
     });
 }
 

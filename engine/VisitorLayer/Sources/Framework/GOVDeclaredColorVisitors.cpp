@@ -1,7 +1,5 @@
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
-#include "GOVChangeRemapSpot.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVDeclaredVisitors.h"
 
@@ -10,8 +8,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
-        new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
-        new GOVChangeConvertAltToCMYK(1),
     };
     return made;
 }
