@@ -18,6 +18,7 @@
 #include "GOVCheckOPIType.h"
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
+#include "GOVCheckLogSelection.h"
 #include "GOVSelectColorRange.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -369,6 +370,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetObjectType())});
     if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckLogSelection*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeConvertAltToCMYK*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeRemapSpot*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))

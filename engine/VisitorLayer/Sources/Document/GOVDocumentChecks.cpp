@@ -16,6 +16,7 @@
 #include "GOVSelectObjectsWithOPI.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
+#include "GOVCheckLogSelection.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVCompressStreams.h"
@@ -140,6 +141,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckInfoString::Register();
     GOVSelectByDocInfo::Register();
     GOVCheckTrappedFlag::Register();
+    GOVCheckLogSelection::Register();
     GOVSelectByTrappedFlag::Register();
     GOVCheckMetaData::Register();
     GOVCheckXFAForm::Register();

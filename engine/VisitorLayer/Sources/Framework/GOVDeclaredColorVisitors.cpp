@@ -1,7 +1,6 @@
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVCheckInkCoverage.h"
-#include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
@@ -9,7 +8,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
-        new GOVCheckLogSelection(),
     };
     return made;
 }
