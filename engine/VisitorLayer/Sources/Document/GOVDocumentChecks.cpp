@@ -64,6 +64,7 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeApplyTR.h"
+#include "GOVChangeColorUI.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeDefaultColors.h"
@@ -168,6 +169,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeDefaultColors::Register();
     GOVChangeApplyTR::Register();
     GOVChangeConvertColor::Register();
+    GOVChangeColorUI::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();
