@@ -1,7 +1,6 @@
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeRemapSpot.h"
-#include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
@@ -12,7 +11,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
-        new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
     };
     return made;
