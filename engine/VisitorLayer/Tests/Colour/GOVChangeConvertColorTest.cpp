@@ -400,3 +400,45 @@ TEST_F(GOVChangeConvertColorTest, ObjectsThatCannotConvertAreRecordedAsFailures)
         failures += value == "Instances=0";
     EXPECT_EQ(failures, 1);
 }
+
+TEST_F(GOVChangeConvertColorTest, NestedPatternCellsStopAtTheDepthLimit) {
+    // 100 patterns, each cell painting green and a square in the next one:
+    // far deeper than content may nest.
+    constexpr int kPatterns = 100;
+    std::vector<std::string> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Pattern << /P 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        Stream("", "/Pattern cs /P scn 0 0 50 50 re f")};
+    for (int i = 0; i < kPatterns; ++i) {
+        const std::string next = i + 1 < kPatterns ? std::to_string(6 + i) : std::to_string(5 + i);
+        objects.push_back(Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+                                 "/Resources << /Pattern << /P " + next + " 0 R >> >>",
+                                 "0 1 0 rg 0 0 5 5 re f /Pattern cs /P scn 5 5 5 5 re f"));
+    }
+    std::unique_ptr<GODocument> document = Open("deep.pdf", objects);
+    GOVChangeConvertColor fix(0x202, 3);
+    Run(fix, *document);
+    const std::string saved = Save(*document, "deep-out.pdf");
+    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    GODocument reopened{GPathName(saved.c_str())};
+    GOContextScope scope(&reopened);
+    auto* path = dynamic_cast<GOPath*>(reopened.GetPage(0)->GetContent()->GetAt(0));
+    ASSERT_TRUE(path);
+    auto* pattern = dynamic_cast<GOTilingColorSpace*>(path->GetFillColor().GetColorSpace());
+    ASSERT_TRUE(pattern);
+    // The outer cells are converted; the walk ended before the innermost.
+    int depth = 0;
+    bool unconverted = false;
+    while (pattern && depth < kPatterns + 1) {
+        const std::vector<std::string> cell = ConvertDescribe(pattern->GetContent());
+        if (cell.size() != 2) break;
+        if (cell[0] != "P CMYK 1.00 0.00 1.00 0.00") unconverted = true;
+        if (!unconverted) ++depth;
+        auto* inner = dynamic_cast<GOPath*>(pattern->GetContent()->GetAt(1));
+        pattern = inner ? dynamic_cast<GOTilingColorSpace*>(inner->GetFillColor().GetColorSpace()) : nullptr;
+        if (unconverted) break;
+    }
+    EXPECT_GE(depth, 10);
+    EXPECT_TRUE(unconverted);
+}
