@@ -14,6 +14,7 @@
 #include "GADocSaveParams.h"
 #include "GCColorManipulation.h"
 #include "GOContext.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOPDFXSupport.h"
 #include "GOPage.h"

@@ -6,6 +6,7 @@
 #include "GAObject.h"
 #include "GException.h"
 #include "GOCloneStrategyDeepRes.h"
+#include "GOColorConversion.h"
 #include "GOColorInvertingFilter.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"

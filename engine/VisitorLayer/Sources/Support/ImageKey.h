@@ -13,9 +13,9 @@
 
 #include "GAObject.h"
 #include "GBuffer.h"
+#include "GOFunction.h"
 #include "GSharedObject.h"
 
-class GOFunction;
 class GOImageInterface;
 
 class ImageKey {

@@ -15,6 +15,7 @@
 #include "GOContainerFile.h"
 #include "GOContent.h"
 #include "GOContext.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOImageInterface.h"
 #include "GOObjectFactory.h"

@@ -14,6 +14,7 @@
 #include "GOColorValue.h"
 #include "GOContent.h"
 #include "GOContext.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOImage.h"
 #include "GOObjectFactory.h"
@@ -224,7 +225,9 @@ TEST_F(GOVChangeConvertColorTest, PatternCellsAreConvertedOnceWhereverThePattern
     ASSERT_EQ(outer.size(), 2u);
     // One converted pattern serves both pages.
     EXPECT_TRUE(outer[0]->GetObject().IsSameObject(outer[1]->GetObject()));
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
 }
 
 TEST_F(GOVChangeConvertColorTest, AnImageConvertsOncePerIntentAndTransferFunctions) {
@@ -306,11 +309,15 @@ TEST_F(GOVChangeConvertColorTest, StoredFormsShortAndFull) {
         EXPECT_EQ(number, c.type);
         const bool hasSide = stored.GetLong(2, number);
         EXPECT_EQ(hasSide, c.key2 >= 0);
-        if (hasSide) EXPECT_EQ(number, c.key2);
+        if (hasSide) {
+            EXPECT_EQ(number, c.key2);
+        }
         bool flag = true;
         EXPECT_EQ(stored.GetBool(3, flag), c.hasFullKeys);
         EXPECT_EQ(stored.GetBool(5, flag), c.hasFullKeys);
-        if (c.hasFullKeys) EXPECT_FALSE(flag);
+        if (c.hasFullKeys) {
+            EXPECT_FALSE(flag);
+        }
         GOVChangeConvertColor read(0x201, 1);
         read.SetRepositoryColor(GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceGraySpace()));
         read.LoadIdentity(stored);
@@ -420,7 +427,9 @@ TEST_F(GOVChangeConvertColorTest, NestedPatternCellsStopAtTheDepthLimit) {
     GOVChangeConvertColor fix(0x202, 3);
     Run(fix, *document);
     const std::string saved = Save(*document, "deep-out.pdf");
-    if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    if (ovtest::HaveTool("qpdf")) {
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    }
     GODocument reopened{GPathName(saved.c_str())};
     GOContextScope scope(&reopened);
     auto* path = dynamic_cast<GOPath*>(reopened.GetPage(0)->GetContent()->GetAt(0));

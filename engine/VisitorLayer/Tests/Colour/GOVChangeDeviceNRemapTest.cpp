@@ -15,6 +15,7 @@
 #include "GOColorValue.h"
 #include "GOContent.h"
 #include "GOContext.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
 #include "GOImage.h"
 #include "GOImageInterface.h"
