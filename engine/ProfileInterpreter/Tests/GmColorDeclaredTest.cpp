@@ -22,8 +22,6 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
         {2069, "GOVChangeColorRemap", 1},
         {4731, "GOVCheckInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},
-        {3191, "GOVChangeRemapSpot", 1},
-        {3186, "GOVChangeConvertAltToCMYK", 1},
     });
 }
 

@@ -1,6 +1,4 @@
 #include "GOVChangeColorRemap.h"
-#include "GOVChangeConvertAltToCMYK.h"
-#include "GOVChangeRemapSpot.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
@@ -10,8 +8,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
-        new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
-        new GOVChangeConvertAltToCMYK(1),
     };
     return made;
 }
