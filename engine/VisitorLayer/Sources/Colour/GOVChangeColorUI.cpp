@@ -35,14 +35,6 @@ const char* const kGOVChangeColorStateParameter = "State";
 const char* const kGOVChangeColorFillParameter = "FillColor";
 const char* const kGOVChangeColorStrokeParameter = "StrokeColor";
 
-GOColorSpec GOVChangeColorInto(const GOColorSpec& color, GODocument* document) {
-    if (!color.HasColorSpace() || !document) return color;
-    GSharedObject<GOColorSpaceResource> space(
-        GOVDocumentSupport::CopySpaceInto(color.GetColorSpace(), document->GetGADoc()));
-    if (!space) return GOColorSpec();
-    return GOColorSpec(space.Get(), color.GetValue() ? color.GetValue()->Clone() : nullptr);
-}
-
 // DeviceGray 0: what a slot whose colour object is gone reads as.
 GOColorSpec GOVChangeColorBlack() {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
@@ -114,8 +106,8 @@ bool GOVChangeColorUI::IsReady(GString& message) {
 void GOVChangeColorUI::PrepareRun() {
     GOVDefaultChange::PrepareRun();
     GODocument* document = GOContext::CurrentDocument();
-    fRunFill = GOVChangeColorInto(fFill, document);
-    fRunStroke = GOVChangeColorInto(fStroke, document);
+    fRunFill = document ? GOVDocumentSupport::CopyColorInto(fFill, document->GetGADoc()) : fFill;
+    fRunStroke = document ? GOVDocumentSupport::CopyColorInto(fStroke, document->GetGADoc()) : fStroke;
 }
 
 void GOVChangeColorUI::SetState(int32_t state) {

@@ -117,15 +117,6 @@ bool GOVConvertNeedsNoConversion(GOColorSpaceResource* space, GOColorSpaceResour
     return device && GOVConvertPaintKind(space) == targetKind;
 }
 
-// A copy of the colour whose space belongs to the document.
-GOColorSpec GOVConvertCopyInto(const GOColorSpec& color, GODocument* document) {
-    if (!color.HasColorSpace() || !document) return color;
-    GSharedObject<GOColorSpaceResource> space(
-        GOVDocumentSupport::CopySpaceInto(color.GetColorSpace(), document->GetGADoc()));
-    if (!space) return GOColorSpec();
-    return GOColorSpec(space.Get(), color.GetValue() ? color.GetValue()->Clone() : nullptr);
-}
-
 template <class Element>
 bool GOVConvertElementColor(Element* element, GOColorSpaceResource* target, bool fill, bool text,
                             bool* failed) {
@@ -257,7 +248,8 @@ void GOVChangeConvertColor::PrepareRun() {
     }
     if (fToRepository) {
         if (fRepositoryColor.HasColorSpace()) {
-            const GOColorSpec copy = GOVConvertCopyInto(fRepositoryColor, document);
+            const GOColorSpec copy =
+                document ? GOVDocumentSupport::CopyColorInto(fRepositoryColor, document->GetGADoc()) : fRepositoryColor;
             fTarget = copy.GetColorSpace();
         }
     } else {
