@@ -420,7 +420,6 @@ const GStringTableItem kGOVMessages2[] = {
     {410202, "Change stroke color"},
     {410203, "Change fill and stroke color"},
     {410204, "Do not change color"},
-    {410253, "Line %1: No user swatch selected"},
     {410260, "Select color"},
     {410261, "Select fill color"},
     {410262, "Select stroke color"},
