@@ -385,6 +385,16 @@ const GStringTableItem kGOVMessages1[] = {
     {308503, "Changed color to the nearest color in the required color set"},
     {308495, "Converted alternate color space to CMYK"},
     {308502, "Remapped spot color %1 to %2"},
+    // Stream compression and moves into or out of a page box.
+    {308178, "Compressed objects"},
+    {308481, "Moved objects into the %1 box"},
+    {308482, "Moved objects out of the %1 box"},
+    {308107, "media"},
+    {308108, "crop"},
+    {308109, "art"},
+    {308110, "trim"},
+    {308111, "bleed"},
+    {308531, "printable area"},
 };
 
 // Names of interactive edits and action names.
@@ -584,6 +594,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410422, "Check document trapped flag"},
     {410675, "Overprint on all separations"},
     {410688, "Convert process to DeviceN"},
+    {410615, "Optimize document structure"},
 };
 
 // Value words of the action editors.
@@ -769,7 +780,10 @@ const GStringTableItem kGOVMessages4[] = {
     {471513, "ellipse"},
     {471514, "text"},
     {471550, "Line %1: No font selected"},
+    {471551, "Line %1: No text to add"},
     {471554, "Line %1: Object has nor stroke nor fill"},
+    {471556, "Line %1: font is missing needed characters"},
+    {471557, "Line %1: could not create an encoding containing all characters"},
     {472150, "Change binding"},
     {472151, "Set binding to %1"},
     {472155, "left"},
@@ -1147,6 +1161,17 @@ const GStringTableItem kGOVMessages4[] = {
     {492785, "CMYK"},
     {492720, "Convert alternate color space to CMYK"},
     {492800, "Snap color to color set"},
+    // Moves into or out of a page box.
+    {492650, "Move objects into the page box"},
+    {492651, "Move objects out of the page box"},
+    {492652, "Move objects into the %1"},
+    {492653, "Move objects out of %1"},
+    {492655, "media box"},
+    {492656, "crop box"},
+    {492657, "art box"},
+    {492658, "trim box"},
+    {492659, "bleed box"},
+    {492665, "printing area"},
 };
 
 // The preflight-profile panel.
@@ -1216,6 +1241,9 @@ const GStringTableItem kGOVMessages7[] = {
     {4308128, "Converted color to %ColorSpace%"},
     {4308176, "Unsupported object or color space for color conversion was found"},
     {4308192, "Add text failed: no font selected"},
+    {4308193, "Add text failed: %FontName% not found or unusable"},
+    {4308194, "Add text failed: %FontName% is missing characters"},
+    {4308195, "Add text failed: could not create an encoding containing all characters"},
     {4308103, "Added page number"},
     {4309527, "Remapped image to DeviceN"},
     {4310570, "Added %Style% %Marks%"},
@@ -2087,6 +2115,14 @@ const GStringTableItem kGOVMessages7[] = {
     {4309519, "Remapped %ActualColorType% to %RequiredColorType%, %OverprintAction%"},
     {4309525, "keeping overprint"},
     {4310730, "Converted process colors to DeviceN"},
+    // Stream compression and moves into or out of a page box.
+    {4308178, "Compressed objects using %FilterType% compression"},
+    {4309574, "JPEG"},
+    {4309575, "ZIP"},
+    {4309576, "JPEG2000"},
+    {4308481, "Moved objects into the %BoxType%"},
+    {4308482, "Moved objects out of the %BoxType%"},
+    {4308531, "printable area"},
 };
 
 // Messages of flattening, trapping and file handling.

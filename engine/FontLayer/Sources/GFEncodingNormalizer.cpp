@@ -132,7 +132,7 @@ std::shared_ptr<GFEncodingSimple> GFEncodingNormalizerPDF::MakeEncoding(const GF
 }
 
 void GFEncodingNormalizerPDF::Normalize(const std::vector<uint32_t>& codes, const GEncoding* source,
-                                        const GFFont& target, bool, int32_t) {
+                                        const GFFont& target, bool embed, int32_t option) {
     fFailure = kNoFailure;
     std::vector<uint32_t> unicodes;
     unicodes.reserve(codes.size());
@@ -141,6 +141,14 @@ void GFEncodingNormalizerPDF::Normalize(const std::vector<uint32_t>& codes, cons
         if (!GFENUnicodeOf(source, code, u)) return Fail(kNoUnicode);
         unicodes.push_back(u);
     }
+    NormalizeCharacters(unicodes, target, embed, option);
+}
+
+void GFEncodingNormalizerPDF::NormalizeCharacters(const std::vector<uint32_t>& unicodes, const GFFont& target, bool,
+                                                  int32_t) {
+    fFailure = kNoFailure;
+    for (uint32_t u : unicodes)
+        if (u == 0) return Fail(kNoUnicode);
     if (target.IsEmpty() || fMode == kCompositeOnly || GFFontCFF(target).IsCIDKeyed()) return Fail(kNoCodes);
     std::shared_ptr<GFEncodingSimple> chosen;
     bool isNew = false;

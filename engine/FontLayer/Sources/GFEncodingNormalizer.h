@@ -42,6 +42,8 @@ public:
     // text's font (null when the font has none).
     void Normalize(const std::vector<uint32_t>& codes, const GEncoding* source, const GFFont& target, bool embed,
                    int32_t option);
+    // The same for characters given as Unicode code points (none 0).
+    void NormalizeCharacters(const std::vector<uint32_t>& unicodes, const GFFont& target, bool embed, int32_t option);
 
     // Whether the encoding is one this normalizer made.
     bool IsOwnEncoding(const GFEncoding* encoding) const;

@@ -156,6 +156,7 @@
 #include "GOVCheckPathLength.h"
 #include "GOVCheckType0CMap.h"
 #include "GOVCompressStreams.h"
+#include "GOVMoveObjectsInOutBox.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDeclaredVisitors.h"
 #include "GOVDocumentIdentity.h"
@@ -282,6 +283,9 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
                      v->GetLeaveUnfiltered() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeDocumentEncoding*>(&visitor))
         return list({to_string(v->GetPurpose())});
+    if (const auto* v = dynamic_cast<const GOVMoveObjectsInOutBox*>(&visitor))
+        return list({to_string(v->GetPageBox()), v->GetInto() ? "1" : "0", v->GetHandleAnnots() ? "1" : "0"}) +
+               (v->GetUsePrintingArea() ? " UsePrintingArea" : "");
     if (const auto* v = dynamic_cast<const GOVChangeRemoveMetaInfo*>(&visitor)) return list({to_string(v->GetFlags())});
     if (const auto* v = dynamic_cast<const GOVChangeRemoveNChannel*>(&visitor))
         return list({to_string(v->GetDeviceNTypes())});

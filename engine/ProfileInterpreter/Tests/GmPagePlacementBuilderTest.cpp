@@ -184,18 +184,13 @@ TEST_F(GmPagePlacementBuilderTest, PrintableAreaAnnotationsAreMovedOrRemoved) {
 }
 
 TEST_F(GmPagePlacementBuilderTest, MovingActionsAreRegisteredAndKeepTheirOptions) {
-    const struct {
-        int32_t identity;
-        const char* name;
-        int32_t family;
-    } rows[] = {{3176, "GOVMoveObjectsInOutBox", 1}, {3177, "GOVMoveObjectsInOutBox", 1}};
-    for (const auto& row : rows) {
-        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(row.identity));
-        ASSERT_TRUE(made) << row.identity;
-        const auto* declared = dynamic_cast<const GOVDeclaredVisitor*>(made.get());
-        ASSERT_TRUE(declared) << row.identity;
-        EXPECT_STREQ(declared->GetClassName(), row.name);
-        EXPECT_EQ(made->GetFamily(), row.family);
+    for (const int32_t identity : {3176, 3177}) {
+        std::unique_ptr<GOVisitorBase> made(GOVRegistry::Create(identity));
+        ASSERT_TRUE(made) << identity;
+        const auto* move = dynamic_cast<const GOVMoveObjectsInOutBox*>(made.get());
+        ASSERT_TRUE(move) << identity;
+        EXPECT_EQ(move->GetInto(), identity == 3176);
+        EXPECT_EQ(made->GetFamily(), 1);
     }
     EXPECT_EQ(GOVMoveObjectsInOutBox(2, 1, 0).GetIdentityCode(), 3176);
     GOVMoveObjectsInOutBox move(5, 0, 1);

@@ -38,8 +38,8 @@ constexpr int32_t kGOVNumSepsReportOperator[6] = {1, 2, 3, 4, 6, 5};
 
 template <class Object>
 void GOVNumSepsStrokeThenFill(Object* object, GTable<GBuffer>& plates, bool all) {
-    if (object->IsStroked()) GOGetColorPlatesOfColor(object->GetStrokeColor(), plates, all);
-    if (object->IsFilled()) GOGetColorPlatesOfColor(object->GetFillColor(), plates, all);
+    if (object->IsStroked()) GOColorPlates::OfColor(object->GetStrokeColor(), plates, all);
+    if (object->IsFilled()) GOColorPlates::OfColor(object->GetFillColor(), plates, all);
 }
 
 GTable<GBuffer> GOVNumSepsNames(const std::vector<GString>& names) {
@@ -183,11 +183,11 @@ void GOVCheckNumSeparations::LogText(GOText* object) {
 }
 
 void GOVCheckNumSeparations::LogImageInterface(GOImageInterface* object) {
-    GOGetColorPlatesOfImage(object, fFoundPlates, !fExcludeZero);
+    GOColorPlates::OfImage(object, fFoundPlates, !fExcludeZero);
 }
 
 void GOVCheckNumSeparations::LogShading(GOShading* object) {
-    GOGetColorPlatesOfShading(object, fFoundPlates, !fExcludeZero);
+    GOColorPlates::OfShadingObject(object, fFoundPlates, !fExcludeZero);
 }
 
 void GOVCheckNumSeparations::GetCountedPlates(GTable<GBuffer>& out) const {

@@ -23,8 +23,8 @@ const char* const kGOVSelectNumPlatesRefNum = "RefNum";
 
 template <class Object>
 void GOVStrokeAndFillPlates(Object* object, GTable<GBuffer>& plates) {
-    if (object->IsFilled()) GOGetColorPlatesOfColor(object->GetFillColor(), plates, false);
-    if (object->IsStroked()) GOGetColorPlatesOfColor(object->GetStrokeColor(), plates, false);
+    if (object->IsFilled()) GOColorPlates::OfColor(object->GetFillColor(), plates, false);
+    if (object->IsStroked()) GOColorPlates::OfColor(object->GetStrokeColor(), plates, false);
 }
 
 }  // namespace
@@ -118,14 +118,14 @@ bool GOVSelectNumOfColorPlates::SelectText(GOText* object) {
 bool GOVSelectNumOfColorPlates::SelectImageBase(GOImageInterface* object) {
     if (!object) return false;
     GTable<GBuffer> plates;
-    GOGetColorPlatesOfImage(object, plates, false);
+    GOColorPlates::OfImage(object, plates, false);
     return Counts(plates);
 }
 
 bool GOVSelectNumOfColorPlates::SelectShading(GOShading* object) {
     if (!object) return false;
     GTable<GBuffer> plates;
-    GOGetColorPlatesOfShading(object, plates, false);
+    GOColorPlates::OfShadingObject(object, plates, false);
     return Counts(plates);
 }
 

@@ -20,6 +20,7 @@
 #include "GOSpecialColorSpace.h"
 #include "GOTilingColorSpace.h"
 #include "GOVGetColorPlates.h"
+#include "GOZeroColorants.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void GOPlatesOfSpace(GOColorSpaceResource* space, GTable<GBuffer>& out) {
     if (!space) return;
     if (space->GetColorSpaceType() == GOColorSpaceResource::kShadingPattern) {
         auto* pattern = dynamic_cast<GOShadingColorSpace*>(space);
-        GOGetColorPlatesOfShadingSpace(pattern ? pattern->GetShading() : nullptr, out, true, true);
+        GOColorPlates::OfShading(pattern ? pattern->GetShading() : nullptr, out, true, true);
         return;
     }
     GOColorSpaceResource* base = GOGetUnderlyingSpace(space);
@@ -150,16 +151,16 @@ private:
 
 }  // namespace
 
-void GOGetColorPlatesOfColorSpace(GOColorSpaceResource* space, GTable<GBuffer>& plates, bool append, bool) {
+void GOColorPlates::OfColorSpace(GOColorSpaceResource* space, GTable<GBuffer>& plates, bool append, bool) {
     GTable<GBuffer> found;
     GOPlatesOfSpace(space, found);
     GOPlatesAddAll(plates, found, append);
 }
 
-void GOGetColorPlatesOfColor(const GOColorSpec& color, GTable<GBuffer>& plates, bool all) {
+void GOColorPlates::OfColor(const GOColorSpec& color, GTable<GBuffer>& plates, bool all) {
     if (!color.HasColorSpace()) return;
     if (!color.GetValue()) {
-        GOGetColorPlatesOfColorSpace(color.GetColorSpace(), plates, false, all);
+        OfColorSpace(color.GetColorSpace(), plates, false, all);
         return;
     }
     // Pattern colours become colours of their underlying space, Indexed
@@ -184,7 +185,7 @@ void GOGetColorPlatesOfColor(const GOColorSpec& color, GTable<GBuffer>& plates, 
     if (!resolved || !resolved->HasColorSpace()) return;
     GOColorSpaceResource* space = resolved->GetColorSpace();
     if (!resolved->GetValue()) {
-        GOGetColorPlatesOfColorSpace(space, plates, false, all);
+        OfColorSpace(space, plates, false, all);
         return;
     }
     GTable<double> components;
@@ -217,8 +218,8 @@ void GOGetColorPlatesOfColor(const GOColorSpec& color, GTable<GBuffer>& plates, 
     }
 }
 
-void GOGetColorPlatesOfShadingSpace(GOShadingResource* shading, GTable<GBuffer>& plates, bool append, bool all,
-                                    bool withBackground) {
+void GOColorPlates::OfShading(GOShadingResource* shading, GTable<GBuffer>& plates, bool append, bool all,
+                              int32_t option) {
     if (!shading) return;
     GOColorSpaceResource* space = shading->GetColorSpace();
     GTable<GBuffer> found;
@@ -229,7 +230,7 @@ void GOGetColorPlatesOfShadingSpace(GOShadingResource* shading, GTable<GBuffer>&
         imp->LoadFunctions();
         if (imp->GetFunctionCount() > 0) {
             GTable<char> used;
-            imp->GetUsedComponents(used, withBackground);
+            imp->GetUsedComponents(used, option != 0);
             for (int32_t i = std::min(used.Count(), found.Count()) - 1; i >= 0; --i)
                 if (used[i]) GOPlateAdd(plates, found[i], append);
             return;
@@ -238,17 +239,17 @@ void GOGetColorPlatesOfShadingSpace(GOShadingResource* shading, GTable<GBuffer>&
     GOPlatesAddAll(plates, found, append);
 }
 
-void GOGetColorPlatesOfShading(GOShading* shading, GTable<GBuffer>& plates, bool all) {
-    if (shading) GOGetColorPlatesOfShadingSpace(shading->GetShadingResource(), plates, false, all, false);
+void GOColorPlates::OfShadingObject(GOShading* shading, GTable<GBuffer>& plates, bool all) {
+    if (shading) OfShading(shading->GetShadingResource(), plates, false, all, 0);
 }
 
-void GOGetColorPlatesOfImage(GOImageInterface* image, GTable<GBuffer>& plates, bool all) {
+void GOColorPlates::OfImage(GOImageInterface* image, GTable<GBuffer>& plates, bool all) {
     if (!image) return;
     if (image->IsImageMask()) {
         GOColorSpec mask(image->GetMaskColor());
         if (!mask.GetValue() && image->GetMaskColorValue())
             mask.SetValue(image->GetMaskColorValue()->Clone());
-        GOGetColorPlatesOfColor(mask, plates, all);
+        OfColor(mask, plates, all);
         return;
     }
     GOColorSpaceResource* space = image->GetColorSpace();
@@ -298,4 +299,33 @@ void GOGetColorPlatesOfImage(GOImageInterface* image, GTable<GBuffer>& plates, b
             }
         }
     }
+}
+
+void GOColorPlates::IdleOfColor(const GOColorSpec& color, GTable<GBuffer>& plates) { GetZeroColorants(color, plates); }
+
+void GOColorPlates::IdleOfImage(GOImageInterface* image, GTable<GBuffer>& plates) { GetZeroColorants(image, plates); }
+
+void GOColorPlates::IdleOfShading(GOShadingResource* shading, GTable<GBuffer>& plates, int32_t option) {
+    GetZeroColorants(shading, option != 0, plates);
+}
+
+GSharedObject<GOColorSpaceResource> GOColorPlates::SwitchOff(GOColorSpaceResource* space,
+                                                            const GTable<GBuffer>& plates) {
+    return MakeZeroColorantsNone(space, plates);
+}
+
+bool GOColorPlates::HasEqualComponents(const GOColorSpec& color) { return IsNeutral(color); }
+
+GOColorSpaceResource* GOColorPlates::ProcessDeviceNSpace(const GADoc& document) {
+    return fProcess.GetProcessSpace(document);
+}
+
+GOColorSpaceResource* GOColorPlates::DeviceCMYKSpace() { return ProcessDeviceNConversions::GetDeviceCMYKSpace(); }
+
+GSharedObject<GOShadingResource> GOColorPlates::ShadingToProcess(GOShadingResource* shading, bool switchOff) {
+    return fProcess.ShadingToProcess(shading, switchOff, true);
+}
+
+bool GOColorPlates::ImageToProcess(GOImageInterface* image, bool switchOff) {
+    return fProcess.ImageToProcess(image, switchOff);
 }

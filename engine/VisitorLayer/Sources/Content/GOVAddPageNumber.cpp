@@ -241,13 +241,7 @@ void GOVAddPageNumber::SaveParameters(GOValueDict& stored) {
         stored.Remove(kObjectsKey);
         return;
     }
-    GBuffer name(kGOVAddPageNumberContainerName);
-    if (stored.Has(kObjectsKey)) {
-        stored.GetBytes(kObjectsKey, name);
-    } else {
-        container->MakeUniqueId(name);
-        stored.PutBytes(kObjectsKey, name, true);
-    }
+    const GBuffer name = SampleName(stored, *container, kObjectsKey, GBuffer(kGOVAddPageNumberContainerName));
     GPtrTable<GOContentObject> objects(false);
     const GPtrTable<GOText>& line = *fSample->GetLine();
     for (int32_t i = 0; i < line.Count(); ++i)

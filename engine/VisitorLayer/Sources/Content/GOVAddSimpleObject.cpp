@@ -2,24 +2,36 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <type_traits>
+#include <vector>
 
 #include "GAnchorPoint.h"
 #include "GBuffer.h"
+#include "GEncoding.h"
+#include "GException.h"
+#include "GFEncoding.h"
+#include "GFEncodingNormalizer.h"
+#include "GFFont.h"
 #include "GMatrixBase.h"
 #include "GOCloneStrategyMergeRes.h"
 #include "GOColorSpecValue.h"
 #include "GOColorValue.h"
+#include "GOContainerFile.h"
 #include "GOContent.h"
+#include "GOContentObject.h"
+#include "GOElement.h"
 #include "GODocument.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOPath.h"
 #include "GOSubPath.h"
+#include "GOText.h"
 #include "GOTypeSet.h"
 #include "GOVChangeMove.h"
 #include "GOVChangePosition.h"
+#include "GOVFontFacts.h"
 #include "GOVPDFXOutputIntentSettings.h"
 #include "GOVPageBoxSupport.h"
 #include "GOVRegistry.h"
@@ -28,7 +40,10 @@
 #include "GOVSetLastAdded.h"
 #include "GOVVariableTranslator.h"
 #include "GOValueDict.h"
+#include "GPtrTable.h"
 #include "GStringTable.h"
+#include "GUTF8Encoding.h"
+#include "GUnicodeEncoding.h"
 #include "GValue.h"
 
 namespace {
@@ -38,11 +53,18 @@ constexpr int32_t kGOVAddSimpleKindTexts = 471510;
 constexpr uint32_t kGOVAddSimpleCertify = 0x0C01F080;
 constexpr int32_t kGOVAddSimpleAdded = 4308105;
 constexpr int32_t kGOVAddSimpleNoFontHit = 4308192;
+constexpr int32_t kGOVAddSimpleUnusableHit = 4308193;
+constexpr int32_t kGOVAddSimpleMissingHit = 4308194;
+constexpr int32_t kGOVAddSimpleNoEncodingHit = 4308195;
 constexpr int32_t kGOVAddSimpleLine = 308105;
 constexpr int32_t kGOVAddSimpleNoPaint = 471554;
 constexpr int32_t kGOVAddSimpleNoFont = 471550;
+constexpr int32_t kGOVAddSimpleNoText = 471551;
+constexpr int32_t kGOVAddSimpleMissing = 471556;
+constexpr int32_t kGOVAddSimpleNoEncoding = 471557;
 constexpr int32_t kGOVAddSimpleOffsetKey = 16;
 const char* const kGOVAddSimpleSampleName = "AddSimpleObject";
+const char* const kGOVAddSimpleFontParameter = "Font";
 // Control-point offset of a quarter ellipse, as a fraction of the width
 // or height.
 constexpr double kGOVAddSimpleKappa = 0.276;
@@ -57,6 +79,51 @@ GOColorSpec GOVAddSimpleUsable(const GOColorSpec& color) {
     if (color.HasColorSpace()) return color;
     return GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceGraySpace(), new GOColorNValue(1));
 }
+
+// The code points of a text, in order; a lone surrogate stops the list with
+// a 0, which no encoding holds.
+std::vector<uint32_t> GOVAddSimpleCharacters(const GString& text) {
+    const GBuffer units = text.Converted(GUnicodeEncoding::Instance());
+    const int32_t count = units.Length() / 2;
+    std::vector<uint32_t> out;
+    out.reserve(static_cast<size_t>(count));
+    auto unit = [&](int32_t i) {
+        char16_t u;
+        std::memcpy(&u, units.Data() + 2 * i, sizeof u);
+        return static_cast<uint32_t>(u);
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            out.push_back(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back(0);
+            break;
+        } else {
+            out.push_back(u);
+        }
+    }
+    return out;
+}
+
+// Keeps the encoding the normalizer chose for the characters (owned by the
+// normalizer).
+class GOVAddSimpleEncodingMaker : public GFEncodingNormalizerPDF {
+public:
+    GOVAddSimpleEncodingMaker() : GFEncodingNormalizerPDF(kSimpleOnly) {}
+    GFEncoding* GetEncoding() const { return fEncoding; }
+
+protected:
+    bool ApplyEncoding(const GBuffer&, GFEncoding* encoding, bool) override {
+        fEncoding = encoding;
+        return true;
+    }
+    void NormalizationFailed() override { fEncoding = nullptr; }
+
+private:
+    GFEncoding* fEncoding = nullptr;
+};
 }  // namespace
 
 GOVAddSimpleObject::GOVAddSimpleObject() {
@@ -85,7 +152,14 @@ GOVAddSimpleObject::GOVAddSimpleObject(const GOVAddSimpleObject& other)
       fHasFillColor(other.fHasFillColor),
       fStrokeColor(other.fStrokeColor),
       fHasStrokeColor(other.fHasStrokeColor),
-      fNoFont(other.fNoFont) {
+      fFont(other.fFont),
+      fNoFont(other.fNoFont),
+      fUnusable(other.fUnusable),
+      fMissing(other.fMissing),
+      fNoEncoding(other.fNoEncoding),
+      fPreparedFor(other.fPreparedFor),
+      fPrepared(other.fPrepared),
+      fRunFailure(other.fRunFailure) {
     PublishParameters();
 }
 
@@ -108,9 +182,62 @@ bool GOVAddSimpleObject::IsReady(GString& message) {
         return false;
     }
     if (fObject >= kLine && fObject <= kEllipse) return true;
-    // Texts need a font, which this action cannot be given.
-    GStringTable::GetString(kGOVAddSimpleNoFont, message);
+    int32_t failure = 0;
+    if (!fFont) {
+        failure = kGOVAddSimpleNoFont;
+    } else if (fText.IsEmpty()) {
+        failure = kGOVAddSimpleNoText;
+    } else {
+        const int32_t text = TextFailure(fFont.Get(), fText);
+        failure = text == kGOVAddSimpleNoEncodingHit ? kGOVAddSimpleNoEncoding
+                  : text == kGOVAddSimpleMissingHit  ? kGOVAddSimpleMissing
+                                                     : 0;
+    }
+    if (failure == 0) return true;
+    GStringTable::GetString(failure, message);
     return false;
+}
+
+bool GOVAddSimpleObject::EncodeText(GOFontResource* font, const GString& text, GBuffer& out) {
+    out.Clear();
+    const GEncoding* encoding = font ? font->GetTextEncoding() : nullptr;
+    if (!encoding) return false;
+    return text.ConvertTo(out, encoding) == kEncodingExact;
+}
+
+GOFontResource* GOVAddSimpleObject::MakeFontForText(const GFFont& program, const GString& name, const GString& text,
+                                                    const GADoc& document, bool embed) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (!factory || program.IsEmpty()) return nullptr;
+    try {
+        GOVAddSimpleEncodingMaker maker;
+        maker.NormalizeCharacters(GOVAddSimpleCharacters(text), program, embed, 0);
+        const GFEncoding* encoding = maker.GetEncoding();
+        if (!encoding) return nullptr;
+        return factory->CreateFontResourceForEncoding(document, *encoding, name.Converted(GUTF8Encoding::Instance()),
+                                                      embed ? 2 : 1);
+    } catch (const GException&) {
+        return nullptr;
+    }
+}
+
+GOFontResource* GOVAddSimpleObject::RemakeFontForText(GOFontResource* font, const GString& text) {
+    if (!font) return nullptr;
+    const GADoc document = font->GetDocument();
+    GString name;
+    font->GetFontName(name, 1);
+    try {
+        if (GOVFontFacts::IsEmbedded(font)) {
+            if (font->IsType3()) return nullptr;
+            return MakeFontForText(font->GetFont(), name, text, document, true);
+        }
+        // An installed font stands in only for the whole font, not a subset.
+        if (GOVFontFacts::IsSubset(font)) return nullptr;
+        GOObjectFactory* factory = GOObjectFactory::GetInstance();
+        return factory ? factory->CreateFontResourceByName(name, document, 1, text, nullptr, 0, false) : nullptr;
+    } catch (const GException&) {
+        return nullptr;
+    }
 }
 
 void GOVAddSimpleObject::AppendExpansion(GTable<GOVisitorBase*>& out) const {
@@ -157,8 +284,15 @@ void GOVAddSimpleObject::SaveParameters(GOValueDict& stored) {
     GOContainerFile* container = GetValueContainer();
     SaveFillStrokeColors(stored, container, key, GBuffer(kGOVAddSimpleSampleName), GOVAddSimpleUsable(fFillColor),
                          fHasFillColor, GOVAddSimpleUsable(fStrokeColor), fHasStrokeColor);
-    // No font is kept.
-    stored.Remove(key);
+    // The font as a one-character text set in it, after the two colours.
+    const int32_t fontKey = kObjectsKey + 2;
+    if (!fFont || !container) {
+        stored.Remove(fontKey);
+    } else {
+        const GBuffer name = SampleName(stored, *container, fontKey, GBuffer(kGOVAddSimpleSampleName));
+        GOText sample(GString("A"), fFont.Get());
+        container->StoreObject(name, &sample);
+    }
     GTable<int32_t> versions;
     versions.Append(version);
     stored.PutLongTable(kKeyVersions, versions);
@@ -190,6 +324,18 @@ void GOVAddSimpleObject::LoadParameters(const GOValueDict& stored) {
         LoadFillStrokeColors(stored, container, key, fFillColor, fHasFillColor, fStrokeColor, fHasStrokeColor);
         fFillColor = GOVAddSimpleUsable(fFillColor);
         fStrokeColor = GOVAddSimpleUsable(fStrokeColor);
+        // The font of the one text stored under the font key; none otherwise.
+        fFont = nullptr;
+        GBuffer name;
+        if (stored.GetBytes(kObjectsKey + 2, name)) {
+            GPtrTable<GOContentObject> fetched(true);
+            container->FetchObjectsToScratch(name, fetched);
+            GOText* sample = fetched.Count() == 1 ? dynamic_cast<GOText*>(fetched[0]) : nullptr;
+            if (sample && sample->GetFont()) {
+                GOCloneStrategyMergeRes merge(sample->GetFont()->GetDocument());
+                fFont = dynamic_cast<GOFontResource*>(merge.CloneResource(sample->GetFont()));
+            }
+        }
     }
     UpdateParameters();
 }
@@ -211,7 +357,8 @@ void GOVAddSimpleObject::LoadParameters(const GOValueDict& stored) {
     Put(GBuffer("FillColor"), GValue(fFillColor));                         \
     Put(GBuffer("HasFillColor"), GValue(fHasFillColor));                   \
     Put(GBuffer("StrokeColor"), GValue(fStrokeColor));                     \
-    Put(GBuffer("HasStrokeColor"), GValue(fHasStrokeColor));
+    Put(GBuffer("HasStrokeColor"), GValue(fHasStrokeColor));               \
+    Put(GBuffer(kGOVAddSimpleFontParameter), GValue(fFont));
 
 void GOVAddSimpleObject::PublishParameters() {
     auto put = [this](const GBuffer& name, const GValue& value) { SetParameter(name, value); };
@@ -241,19 +388,123 @@ void GOVAddSimpleObject::ApplyParameters() {
     read("To", fTo);
     read("Width", fWidth);
     read("Height", fHeight);
-    read("Text", fText);
     read("FontSize", fFontSize);
     read("StrokeWidth", fStrokeWidth);
     read("FillColor", fFillColor);
     read("HasFillColor", fHasFillColor);
     read("StrokeColor", fStrokeColor);
     read("HasStrokeColor", fHasStrokeColor);
+    // A new text in the same font that its encoding cannot hold gets a font
+    // made for it from the same font, when one can be made.
+    const GSharedObject<GOFontResource> before = fFont;
+    const GString oldText = fText;
+    read(kGOVAddSimpleFontParameter, fFont);
+    read("Text", fText);
+    GBuffer codes;
+    if (fFont && fFont == before && fText != oldText && !EncodeText(fFont.Get(), fText, codes)) {
+        const GSharedObject<GOFontResource> made(RemakeFontForText(fFont.Get(), fText));
+        if (made) {
+            fFont = made;
+            ReplaceParameter(GBuffer(kGOVAddSimpleFontParameter), GValue(fFont));
+        }
+    }
+}
+
+void GOVAddSimpleObject::PrepareRun() {
+    GOVDefaultAdd::PrepareRun();
+    fPreparedFor = GADoc();
+    fPrepared = nullptr;
+    fRunFailure = 0;
+}
+
+void GOVAddSimpleObject::FinishRun() {
+    fPreparedFor = GADoc();
+    fPrepared = nullptr;
+    fRunFailure = 0;
+    GOVDefaultAdd::FinishRun();
 }
 
 void GOVAddSimpleObject::SetUpMessages() {
     SetMessage(kGOVAddSimpleAdded);
     fNoFont = CreateConfiguration(GetLevel());
     SetConfigurationMessage(fNoFont, kGOVAddSimpleNoFontHit);
+    fUnusable = CreateConfiguration(GetLevel());
+    SetConfigurationMessage(fUnusable, kGOVAddSimpleUnusableHit);
+    fMissing = CreateConfiguration(GetLevel());
+    SetConfigurationMessage(fMissing, kGOVAddSimpleMissingHit);
+    fNoEncoding = CreateConfiguration(GetLevel());
+    SetConfigurationMessage(fNoEncoding, kGOVAddSimpleNoEncodingHit);
+}
+
+GrRecordConfiguration* GOVAddSimpleObject::GetTextFailure(int32_t message) const {
+    switch (message) {
+        case kGOVAddSimpleNoFontHit: return fNoFont;
+        case kGOVAddSimpleUnusableHit: return fUnusable;
+        case kGOVAddSimpleMissingHit: return fMissing;
+        case kGOVAddSimpleNoEncodingHit: return fNoEncoding;
+        default: return nullptr;
+    }
+}
+
+void GOVAddSimpleObject::LogTextFailure(int32_t message) {
+    GrRecordConfiguration* failure = GetTextFailure(message);
+    if (!failure) return;
+    if (message == kGOVAddSimpleUnusableHit || message == kGOVAddSimpleMissingHit) {
+        LogConfigurationWithText(failure, GBuffer("FontName"), GOVFontFacts::ReportName(fFont.Get()));
+    } else {
+        LogConfiguration(failure);
+    }
+}
+
+// The failure of a text in a font: 0, or the message of its record.
+int32_t GOVAddSimpleObject::TextFailure(GOFontResource* font, const GString& text) {
+    GBuffer codes;
+    if (!EncodeText(font, text, codes)) return kGOVAddSimpleNoEncodingHit;
+    if (GOVFontFacts::IsEmbedded(font) && font->HasMissingGlyphs(codes)) return kGOVAddSimpleMissingHit;
+    return 0;
+}
+
+bool GOVAddSimpleObject::PrepareFont(GODocument& document) {
+    const GADoc doc = document.GetGADoc();
+    if (fPreparedFor.GetDocImp() == doc.GetDocImp() && (fPrepared || fRunFailure)) return fRunFailure == 0;
+    fPreparedFor = doc;
+    fPrepared = nullptr;
+    fRunFailure = 0;
+    if (!fFont) {
+        fRunFailure = kGOVAddSimpleNoFontHit;
+        return false;
+    }
+    GSharedObject<GOFontResource> font = fFont;
+    if (font->GetDocument().GetDocImp() != doc.GetDocImp()) {
+        try {
+            GOCloneStrategyMergeRes merge(doc);
+            font = dynamic_cast<GOFontResource*>(merge.CloneResource(fFont.Get()));
+        } catch (const GException&) {
+            font = nullptr;
+        }
+    }
+    fRunFailure = font ? TextFailure(font.Get(), fText) : kGOVAddSimpleUnusableHit;
+    if (fRunFailure) return false;
+    fPrepared = font;
+    return true;
+}
+
+GOText* GOVAddSimpleObject::MakeText(GOPage* page) {
+    GString shown = fText;
+    GOVVariableTranslator::Instance()->TranslateForPage(page, shown);
+    // The values of the page's variables may bring characters the font
+    // cannot show: nothing is drawn on that page.
+    if (const int32_t failure = TextFailure(fPrepared.Get(), shown)) {
+        LogTextFailure(failure);
+        return nullptr;
+    }
+    GBuffer codes;
+    EncodeText(fPrepared.Get(), shown, codes);
+    std::unique_ptr<GOText> text(new GOText(codes, fPrepared.Get()));
+    text->SetFontSize(fFontSize);
+    text->SetFilled(fHasFillColor ? 1 : 0);
+    text->SetStroked(fHasStrokeColor);
+    return text.release();
 }
 
 bool GOVAddSimpleObject::WriteRecordReport(XAReportRecordCursor& record) {
@@ -287,15 +538,23 @@ int32_t GOVAddSimpleObject::AddBeginPage(GOPage* page, GOVAddedObjects& added) {
     GODocument* document = page->GetDocument();
     GOContent* content = page->GetContent();
     if (!document || !content) return 0;
-    if (fObject < kLine || fObject > kEllipse) {
-        if (fNoFont) {
-            ConfigurationScope scope(*this, fNoFont);
-            LogHit();
-        }
+    const bool isText = fObject < kLine || fObject > kEllipse;
+    if (isText && !PrepareFont(*document)) {
+        LogTextFailure(fRunFailure);
         return 0;
     }
-    std::unique_ptr<GOPath> path(MakeShape());
     GOCloneStrategyMergeRes merge(document->GetGADoc());
+    if (isText) {
+        std::unique_ptr<GOText> text(MakeText(page));
+        if (!text) return 0;
+        if (fHasFillColor) text->SetFillColor(GOColorSpec(GOVAddSimpleUsable(fFillColor), merge));
+        if (fHasStrokeColor) {
+            text->SetStrokeColor(GOColorSpec(GOVAddSimpleUsable(fStrokeColor), merge));
+            text->SetLineWidth(fStrokeWidth);
+        }
+        return Place(page, text.release(), added);
+    }
+    std::unique_ptr<GOPath> path(MakeShape());
     if (fHasFillColor) {
         path->SetFillColor(GOColorSpec(GOVAddSimpleUsable(fFillColor), merge));
         path->SetFillRule(2);
@@ -333,13 +592,22 @@ int32_t GOVAddSimpleObject::AddBeginPage(GOPage* page, GOVAddedObjects& added) {
         back.Invert();
         place.Concat(back);
         path->SetMatrix(place);
-    } else {
-        // Upright in the displayed page; the program then aligns it.
-        const double a = page->GetRotate() * M_PI / 180;
-        path->SetMatrix(GMatrixBase<double>(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0));
+        return Append(page, path.release(), added);
     }
-    path->SetFlags(GOVSetLastAdded::kLastAddedFlag);
-    GOPath* made = path.release();
+    return Place(page, path.release(), added);
+}
+
+int32_t GOVAddSimpleObject::Place(GOPage* page, GOContentObject* object, GOVAddedObjects& added) {
+    // Upright in the displayed page; the program then aligns it.
+    const double a = page->GetRotate() * M_PI / 180;
+    GOElement* element = dynamic_cast<GOElement*>(object);
+    if (element) element->SetMatrix(GMatrixBase<double>(std::cos(a), std::sin(a), -std::sin(a), std::cos(a), 0, 0));
+    return Append(page, object, added);
+}
+
+int32_t GOVAddSimpleObject::Append(GOPage* page, GOContentObject* made, GOVAddedObjects& added) {
+    GOContent* content = page->GetContent();
+    made->SetFlags(GOVSetLastAdded::kLastAddedFlag);
     if (fForeground) {
         content->Append(made);
     } else {

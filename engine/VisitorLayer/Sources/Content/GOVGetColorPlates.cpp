@@ -15,18 +15,18 @@ GOVGetColorPlates::GOVGetColorPlates(GTable<GBuffer>& plates) : fPlates(&plates)
 
 void GOVGetColorPlates::VisitPath(GOPath* object) {
     if (!object) return;
-    if (object->IsFilled()) GOGetColorPlatesOfColor(object->GetFillColor(), *fPlates, false);
-    if (object->IsStroked()) GOGetColorPlatesOfColor(object->GetStrokeColor(), *fPlates, false);
+    if (object->IsFilled()) GOColorPlates::OfColor(object->GetFillColor(), *fPlates, false);
+    if (object->IsStroked()) GOColorPlates::OfColor(object->GetStrokeColor(), *fPlates, false);
 }
 
 void GOVGetColorPlates::VisitText(GOText* object) {
     if (!object) return;
-    if (object->IsFilled()) GOGetColorPlatesOfColor(object->GetFillColor(), *fPlates, false);
-    if (object->IsStroked()) GOGetColorPlatesOfColor(object->GetStrokeColor(), *fPlates, false);
+    if (object->IsFilled()) GOColorPlates::OfColor(object->GetFillColor(), *fPlates, false);
+    if (object->IsStroked()) GOColorPlates::OfColor(object->GetStrokeColor(), *fPlates, false);
 }
 
-void GOVGetColorPlates::VisitImage(GOImage* object) { GOGetColorPlatesOfImage(object, *fPlates, false); }
+void GOVGetColorPlates::VisitImage(GOImage* object) { GOColorPlates::OfImage(object, *fPlates, false); }
 
-void GOVGetColorPlates::VisitInlineImage(GOInlineImage* object) { GOGetColorPlatesOfImage(object, *fPlates, false); }
+void GOVGetColorPlates::VisitInlineImage(GOInlineImage* object) { GOColorPlates::OfImage(object, *fPlates, false); }
 
-void GOVGetColorPlates::VisitShading(GOShading* object) { GOGetColorPlatesOfShading(object, *fPlates, false); }
+void GOVGetColorPlates::VisitShading(GOShading* object) { GOColorPlates::OfShadingObject(object, *fPlates, false); }

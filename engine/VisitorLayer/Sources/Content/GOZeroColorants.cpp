@@ -41,8 +41,8 @@ void GetZeroColorants(const GOColorSpec& color, GTable<GBuffer>& out) {
     std::unique_ptr<GOColorSpec> resolved(color.ResolveBaseColor());
     if (!resolved || !resolved->GetValue() || !GOZCHasNamedPlates(resolved->GetColorSpace())) return;
     GTable<GBuffer> all, used;
-    GOGetColorPlatesOfColorSpace(resolved->GetColorSpace(), all, false, true);
-    GOGetColorPlatesOfColor(*resolved, used, false);
+    GOColorPlates::OfColorSpace(resolved->GetColorSpace(), all, false, true);
+    GOColorPlates::OfColor(*resolved, used, false);
     GOZCIdle(all, used, out);
 }
 
@@ -58,8 +58,8 @@ void GetZeroColorants(GOImageInterface* image, GTable<GBuffer>& out) {
     GOColorSpaceResource* space = image->GetColorSpace();
     if (!GOZCHasNamedPlates(space)) return;
     GTable<GBuffer> all, used;
-    GOGetColorPlatesOfColorSpace(space, all, false, true);
-    GOGetColorPlatesOfImage(image, used, false);
+    GOColorPlates::OfColorSpace(space, all, false, true);
+    GOColorPlates::OfImage(image, used, false);
     GOZCIdle(all, used, out);
 }
 
@@ -67,8 +67,8 @@ void GetZeroColorants(GOShadingResource* shading, bool paintedAlone, GTable<GBuf
     out.RemoveAll();
     if (!shading || !paintedAlone || !GOZCHasNamedPlates(shading->GetColorSpace())) return;
     GTable<GBuffer> all, used;
-    GOGetColorPlatesOfColorSpace(shading->GetColorSpace(), all, false, true);
-    GOGetColorPlatesOfShadingSpace(shading, used, false, false, false);
+    GOColorPlates::OfColorSpace(shading->GetColorSpace(), all, false, true);
+    GOColorPlates::OfShading(shading, used, false, false, 0);
     GOZCIdle(all, used, out);
 }
 

@@ -6,6 +6,7 @@
 #include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
+#include "GBuffer.h"
 #include "GAFilter.h"
 #include "GAFilterImp.h"
 #include "GAFlateFilter.h"
@@ -16,11 +17,19 @@
 #include "GName.h"
 #include "GODocument.h"
 #include "GOTypeSet.h"
+#include "GOVRegistry.h"
 #include "GOVDocumentSupport.h"
 #include "GOValueDict.h"
+#include "GString.h"
+#include "GStringTable.h"
 #include "GTable.h"
 
 namespace {
+
+constexpr int32_t kGOVCompressStreamsName = 410615;
+constexpr int32_t kGOVCompressStreamsMessage = 4308178;
+constexpr int32_t kGOVCompressStreamsSummary = 308178;
+constexpr int32_t kGOVCompressStreamsUnknownFilter = 4300517;
 
 // The names of a stream's /Filter entry and the matching /DecodeParms
 // entries (null where there is none), in the order of decoding.
@@ -77,6 +86,25 @@ GOVCompressStreams::GOVCompressStreams(const GOVCompressStreams& other)
       fLeaveUnfiltered(other.fLeaveUnfiltered) {}
 
 GOVisitorBase* GOVCompressStreams::Clone() const { return new GOVCompressStreams(*this); }
+
+void GOVCompressStreams::Register() { GOVRegistry::RegisterPrototype(new GOVCompressStreams(false, false, false, false)); }
+
+void GOVCompressStreams::GetName(GString& out) const { GStringTable::GetString(kGOVCompressStreamsName, out); }
+
+void GOVCompressStreams::GetDescription(GString& out) const { GStringTable::GetString(kGOVCompressStreamsName, out); }
+
+void GOVCompressStreams::SetUpMessages() { SetMessage(kGOVCompressStreamsMessage); }
+
+bool GOVCompressStreams::WriteRecordReport(XAReportRecordCursor& record) {
+    return WriteFixedRecord(record, kGOVCompressStreamsSummary);
+}
+
+int32_t GOVCompressStreams::FilterText(int32_t kind) {
+    // By the kind codes of the filters, ASCIIHex (0) to JPEG 2000 (8).
+    static const int32_t kTexts[] = {4300510, 4300511, 4300515, 4309574, 4309575, 4300512, 4300514, 4308600, 4309576};
+    return kind >= 0 && kind < static_cast<int32_t>(sizeof(kTexts) / sizeof(kTexts[0])) ? kTexts[kind]
+                                                                                          : kGOVCompressStreamsUnknownFilter;
+}
 
 void GOVCompressStreams::SaveParameters(GOValueDict& stored) {
     stored.PutBool(1, fKeepASCII);
@@ -184,6 +212,16 @@ GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream)
     if (fASCIIOutput && !haveA) putInFront(GAASCII85Filter());
     if (!changed) return GAStream();
     ++fRewritten;
+    // One hit per rewritten stream, naming the filters it keeps.
+    if (chain.size() == 1) {
+        LogHitWithTextId(GBuffer("FilterType"), FilterText(chain.front().filter.GetType()));
+    } else if (chain.empty()) {
+        LogHitWithText(GBuffer("FilterType"), GString());
+    } else {
+        GTable<int32_t> texts;
+        for (const Link& link : chain) texts.Append(FilterText(link.filter.GetType()));
+        LogHitWithTextIdList(GBuffer("FilterType"), texts);
+    }
 
     // The same entries with the new chain, in a dictionary of the new
     // stream's own; objects it refers to stay shared.

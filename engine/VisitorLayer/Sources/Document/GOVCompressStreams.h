@@ -16,6 +16,8 @@
 
 class GAArray;
 class GADict;
+class GString;
+class XAReportRecordCursor;
 
 class GOVCompressStreams : public GOVChangeStreams {
 public:
@@ -26,7 +28,13 @@ public:
     GOVCompressStreams(bool keepASCII, bool asciiOutput, bool hexToASCII85, bool leaveUnfiltered);
     GOVCompressStreams(const GOVCompressStreams& other);
 
+    static void Register();
+
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override;
+    void SetUpMessages() override;
+    bool WriteRecordReport(XAReportRecordCursor& record) override;
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;
 
@@ -36,6 +44,10 @@ public:
     bool GetASCIIOutput() const { return fASCIIOutput; }
     bool GetHexToASCII85() const { return fHexToASCII85; }
     bool GetLeaveUnfiltered() const { return fLeaveUnfiltered; }
+
+    // The report text of a filter kind ("Unknown filter" for kinds it does
+    // not know).
+    static int32_t FilterText(int32_t kind);
 
 protected:
     GAStream RewriteStream(const GADoc& doc, const GAStream& stream) override;

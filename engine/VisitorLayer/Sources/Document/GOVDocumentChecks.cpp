@@ -14,6 +14,7 @@
 #include "GOVChangeBinding.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
+#include "GOVCompressStreams.h"
 #include "GOVChangeDocumentInfo.h"
 #include "GOVChangePDFAVersionKey.h"
 #include "GOVChangePDFAXMPSchemas.h"
@@ -229,6 +230,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckActionsByType::Register();
     GOVChangeRemoveActions::Register();
     GOVChangeDocumentEncoding::Register();
+    GOVCompressStreams::Register();
     GOVChangeRemoveOPI::Register();
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();

@@ -202,14 +202,7 @@ namespace {
 // The name of the colour slot at `key`: the stored one, else a new unique
 // one that is stored.
 GBuffer VisitorBaseColorName(GOValueDict& stored, GOContainerFile& container, int32_t key, const GBuffer& defaultName) {
-    GBuffer name = defaultName;
-    if (stored.Has(key)) {
-        stored.GetBytes(key, name);
-    } else {
-        container.MakeUniqueId(name);
-        stored.PutBytes(key, name, true);
-    }
-    return name;
+    return GOVisitorBase::SampleName(stored, container, key, defaultName);
 }
 
 // The one path of the slot at `key` painted the slot's way, or null.
@@ -243,6 +236,18 @@ void VisitorBaseLoadSlot(const GOValueDict& stored, GOContainerFile& container, 
 }
 
 }  // namespace
+
+GBuffer GOVisitorBase::SampleName(GOValueDict& stored, GOContainerFile& container, int32_t key,
+                                  const GBuffer& defaultName) {
+    GBuffer name = defaultName;
+    if (stored.Has(key)) {
+        stored.GetBytes(key, name);
+    } else {
+        container.MakeUniqueId(name);
+        stored.PutBytes(key, name, true);
+    }
+    return name;
+}
 
 GOPath* GOVisitorBase::MakeColorCarrier(const GOColorSpec& color, bool stroke) {
     std::unique_ptr<GOPath> path(new GOPath());

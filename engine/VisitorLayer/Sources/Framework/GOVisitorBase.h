@@ -127,6 +127,9 @@ public:
                                      const GOColorSpec& stroke, bool hasStroke);
     static void LoadFillStrokeColors(const GOValueDict& stored, GOContainerFile* container, int32_t& key,
                                      GOColorSpec& fill, bool& hasFill, GOColorSpec& stroke, bool& hasStroke);
+    // The name of the sample kept at `key`: the stored one, else a new
+    // unique one made from `defaultName`, which is stored.
+    static GBuffer SampleName(GOValueDict& stored, GOContainerFile& container, int32_t key, const GBuffer& defaultName);
     // The 100 by 100 square from (0, 0) painted in the colour: filled
     // (non-zero rule) or stroked. The caller owns it.
     static GOPath* MakeColorCarrier(const GOColorSpec& color, bool stroke);

@@ -212,10 +212,14 @@ bool GOVisitorDefaultLogging::WriteRecordReport(XAReportRecordCursor&) { return 
 int32_t GOVisitorDefaultLogging::GetReportVariant() const { return 1; }
 
 bool GOVisitorDefaultLogging::WriteFixedRecord(XAReportRecordCursor& record, int32_t textId) {
-    int32_t count = 1;
-    if (!record.GetLong(kGOVDLCountField, count)) count = 1;
     GString text;
     GStringTable::GetString(textId, text);
+    return WriteFixedRecordText(record, text);
+}
+
+bool GOVisitorDefaultLogging::WriteFixedRecordText(XAReportRecordCursor& record, const GString& text) {
+    int32_t count = 1;
+    if (!record.GetLong(kGOVDLCountField, count)) count = 1;
     GODBInterpreter* interpreter = GODBInterpreter::Current();
     if (!interpreter) return true;
     if (count > 1) {

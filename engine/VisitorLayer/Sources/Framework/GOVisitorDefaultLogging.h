@@ -12,6 +12,7 @@
 #define OV_VISIT_HOOK(Verb, Kind) class GO##Kind;
 #include "GOVisitHooks.def"
 class GOImageInterface;
+class GString;
 class XAReportRecordCursor;
 
 class GOVisitorDefaultLogging : public GrDefaultLogging {
@@ -46,4 +47,6 @@ public:
     // absent) when it is above 1. Writes nothing without a current
     // interpreter; succeeds either way.
     virtual bool WriteFixedRecord(XAReportRecordCursor& record, int32_t textId);
+    // The same with a text of the caller's.
+    bool WriteFixedRecordText(XAReportRecordCursor& record, const GString& text);
 };

@@ -20,6 +20,7 @@
 #include "GOVChangePageBox.h"
 #include "GOVChangePageBoxLayout.h"
 #include "GOVChangePosition.h"
+#include "GOVMoveObjectsInOutBox.h"
 #include "GOVChangeRotate.h"
 #include "GOVChangeRotateSelection.h"
 #include "GOVChangeScaleEntirePage.h"
@@ -69,6 +70,7 @@ void GOVPageBoxVisitors::Register() {
     GOVCheckObjectOutsideBox::Register();
     GOVChangePageBox::Register();
     GOVChangePosition::Register();
+    GOVMoveObjectsInOutBox::Register();
     GOVChangeMove::Register();
     GOVAddArbitraryObject::Register();
     GOVAddPages::Register();

@@ -10,6 +10,15 @@
 #include <vector>
 
 #include "GOColorPlates.h"
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOContent.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GOPath.h"
+#include "GPathName.h"
+#include "GSharedObject.h"
 #include "GOSpotColorCollection.h"
 #include "GOVFixtureSupport.h"
 #include "GOVGetColorPlates.h"
@@ -196,4 +205,67 @@ TEST(GOSpotColorCollectionTest, DefinitionsWithinATenthOfAPercentAreTheSame) {
     collection = GOSpotColorCollection(true);
     EXPECT_EQ(collection.GetEntryCount(), 0);
     EXPECT_TRUE(collection.GetIgnoreSuffixes());
+}
+
+// Used and all plates, idle plates and equal components of colours on one
+// page; the document's four-colour DeviceN space, made once, and a copy of
+// it with Yellow switched off.
+TEST_F(GOColorPlatesTest, UsedAllAndIdlePlatesAndSwitchingOff) {
+    const std::string content =
+        "0.2 0 0 1 k 0 0 10 10 re f 1 0 0 rg 0 0 10 10 re f /DN cs 0 0.3 scn 0 0 10 10 re f "
+        "/Idx cs 0 scn 0 0 10 10 re f 0.5 0.5 0.5 rg 0 0 10 10 re f 0.5 g 0 0 10 10 re f";
+    std::vector<std::string> bodies = {kCatalog, govfixture::kPagesObject, Page(kSpaces, 4), Stream("", content),
+                                       Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]",
+                                              "{pop pop 0 0 0 0}")};
+    const std::string path = fScratch.File("modes.pdf");
+    govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+    GODocument document(GPathName(path.c_str()));
+    GOContextScope scope(&document);
+    GSharedObject<GOPage> page = document.GetPage(0);
+    GOContent* page0 = page->GetContent();
+    ASSERT_NE(page0, nullptr);
+    struct Case {
+        const char* used;
+        const char* all;
+        const char* idle;
+        bool equal;
+    } cases[] = {
+        {"Cyan Black", "Cyan Magenta Yellow Black", "Magenta Yellow", false},
+        {"Cyan Magenta Yellow Black", "Cyan Magenta Yellow Black", "", false},
+        {"Black", "Gold Black", "Gold", false},
+        {"", "Cyan Magenta Yellow Black", "Cyan Magenta Yellow Black", true},
+        {"Cyan Magenta Yellow Black", "Cyan Magenta Yellow Black", "", true},
+        {"Black", "Black", "", true},
+    };
+    ASSERT_EQ(page0->GetCount(), 6);
+    for (int32_t i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        auto* element = dynamic_cast<GOPath*>(page0->GetAt(i));
+        ASSERT_NE(element, nullptr);
+        const GOColorSpec& color = element->GetFillColor();
+        GTable<GBuffer> used, all, idle;
+        GOColorPlates::OfColor(color, used, false);
+        GOColorPlates::OfColor(color, all, true);
+        GOColorPlates::IdleOfColor(color, idle);
+        EXPECT_EQ(Join(used), cases[i].used);
+        EXPECT_EQ(Join(all), cases[i].all);
+        EXPECT_EQ(Join(idle), cases[i].idle);
+        EXPECT_EQ(GOColorPlates::HasEqualComponents(color), cases[i].equal);
+    }
+
+    GOColorPlates plates;
+    GOColorSpaceResource* process = plates.ProcessDeviceNSpace(document.GetGADoc());
+    ASSERT_NE(process, nullptr);
+    EXPECT_EQ(plates.ProcessDeviceNSpace(document.GetGADoc()), process);
+    GTable<GBuffer> yellow;
+    yellow.Append(GBuffer("Yellow"));
+    GSharedObject<GOColorSpaceResource> off = GOColorPlates::SwitchOff(process, yellow);
+    ASSERT_TRUE(off);
+    GTable<GBuffer> names;
+    GOColorPlates::OfColorSpace(off.Get(), names, true, true);
+    EXPECT_EQ(Join(names), "Cyan Magenta None Black");
+    names.RemoveAll();
+    GOColorPlates::OfColorSpace(process, names, true, true);
+    EXPECT_EQ(Join(names), "Cyan Magenta Yellow Black");
+    EXPECT_FALSE(GOColorPlates::SwitchOff(GOColorPlates::DeviceCMYKSpace(), yellow));
 }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -13,6 +14,15 @@
 #include <vector>
 
 #include "GADict.h"
+#include "GADoc.h"
+#include "GAFlateFilter.h"
+#include "GBuffer.h"
+#include "GException.h"
+#include "GInStream.h"
+#include "GMemoryInStream.h"
+#include "GName.h"
+#include "GODocument.h"
+#include "GOVCompressStreams.h"
 #include "GADocSaveParams.h"
 #include "GAStream.h"
 #include "GOVChangeRemoveExternalStreams.h"
@@ -105,6 +115,24 @@ std::string Ascii85Encode(const std::string& in) {
         out.append(group, n + 1);
     }
     return out + "~>";
+}
+
+// The bytes Flate-encoded by the engine's own encoder.
+std::string FlateBytes(const std::string& in) {
+    std::unique_ptr<GInStream> encoded(GAFlateFilter(1, 1, 1, 8).MakeOwningEncodeStream(
+        new GMemoryInStream(new GBuffer(in.data(), static_cast<int32_t>(in.size())))));
+    std::string out;
+    GBuffer block;
+    while (encoded->Read(block, 4096) > 0) out.append(block.CString(), static_cast<size_t>(block.Length()));
+    return out;
+}
+
+// The data of a stream as stored, still encoded.
+void RawBytes(const GAStream& stream, GBuffer& out) {
+    std::unique_ptr<GInStream> raw(stream.GetInStream(false));
+    GBuffer block;
+    out = GBuffer();
+    while (raw && raw->Read(block, 4096) > 0) out.Append(block.CString(), block.Length());
 }
 
 std::string Sample() {
@@ -452,4 +480,164 @@ TEST_F(GOVStreamsCompressionTest, UncompressedContentsAreReported) {
     for (const std::string& value : Logged(check)) hits += value.rfind("Instances=", 0) == 0;
     EXPECT_EQ(hits, 3u);
     EXPECT_NE(GOVRegistry::Find(GOVCheckContentCompression::kIdentity), nullptr);
+}
+
+// The stream optimiser with every switch off: weak encodings go, Flate is
+// added where none is, a Flate over an image codec is taken off, a shared
+// stream is rewritten once, and the XMP packet stays; each rewritten stream
+// is a hit naming the filters it keeps. qpdf reads the result.
+TEST_F(GOVStreamsCompressionTest, OptimiserRewritesEachStreamOnceAndReportsItsFilters) {
+    const std::string kImage = "/Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8";
+    if (!ovtest::HaveTool("qpdf") || !govdoctest::HavePython("PIL")) GTEST_SKIP() << "needs qpdf and PIL";
+    const std::string text = Sample();
+    const std::string jpegFile = fScratch.File("cell.jpg");
+    ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c",
+                               "import sys; from PIL import Image; Image.new('RGB', (8, 8), (200, 30, 30)).save(sys.argv[1])",
+                               jpegFile}),
+              0);
+    const std::string jpeg = ovtest::ReadFileBytes(jpegFile);
+    std::unique_ptr<GODocument> document = Open(
+        "optimise.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R /A 4 0 R /B 5 0 R /C 6 0 R /D 7 0 R /S [8 0 R 8 0 R] /Metadata 9 0 R >>",
+         kPagesObject, kPageObject, Stream("/Filter [/LZWDecode]", LzwEncode(text)),
+         Stream("/Filter [/FlateDecode /FlateDecode]", FlateBytes(FlateBytes(text))),
+         Stream(kImage + " /Filter [/FlateDecode /DCTDecode]", FlateBytes(jpeg)),
+         Stream(kImage + " /Filter /DCTDecode", jpeg), Stream("", text),
+         Stream("/Type /Metadata /Subtype /XML", "<x:xmpmeta xmlns:x='adobe:ns:meta/'/>")});
+    GOVCompressStreams optimiser(false, false, false, false);
+    RunVisitor(optimiser, *document);
+    EXPECT_EQ(optimiser.GetCount(), 4);
+    EXPECT_EQ(govdoctest::LoggedValues(optimiser, "FilterType"),
+              (std::vector<std::string>{"#4309574", "#4309575", "#4309575", "#4309575"}));  // "JPEG", "ZIP"
+    const std::string after = Save(*document, "optimise-after.pdf");
+    std::string check;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", after}, check), 0) << check;
+    const std::string catalog = Catalog(after);
+    auto show = [&](const char* key, bool filtered) {
+        const size_t at = catalog.find(std::string("/") + key + " ");
+        std::string number = catalog.substr(at + 3, catalog.find(' ', at + 3) - at - 3);
+        std::string out;
+        std::vector<std::string> command = {"qpdf", "--show-object=" + number, after};
+        if (filtered) command.insert(command.begin() + 2, "--filtered-stream-data");
+        ovtest::RunToolCapture(command, out);
+        return out;
+    };
+    EXPECT_NE(show("A", false).find("/Filter /FlateDecode"), std::string::npos);
+    EXPECT_EQ(show("A", true), text);
+    EXPECT_NE(show("B", false).find("/Filter /FlateDecode"), std::string::npos);
+    EXPECT_EQ(show("B", true), text);
+    EXPECT_NE(show("C", false).find("/Filter /DCTDecode"), std::string::npos);
+    EXPECT_EQ(show("C", false).find("/FlateDecode"), std::string::npos);
+    EXPECT_NE(show("D", false).find("/Filter /DCTDecode"), std::string::npos);
+    EXPECT_EQ(show("Metadata", false).find("/Filter"), std::string::npos);
+    // Both references of the shared stream lead to one new stream.
+    const size_t open = catalog.find("/S [");
+    const std::string refs = catalog.substr(open + 4, catalog.find(']', open) - open - 4);
+    const std::string first = refs.substr(refs.find_first_not_of(' '), refs.find(" 0 R") - refs.find_first_not_of(' '));
+    EXPECT_NE(refs.find(first + " 0 R", refs.find(" 0 R") + 1), std::string::npos) << refs;
+
+    // Everything is Flate now: a second run changes nothing and reports nothing.
+    std::unique_ptr<GODocument> again(new GODocument(GPathName(after.c_str())));
+    GOVCompressStreams twice(false, false, false, false);
+    EXPECT_EQ(twice.ChangeEndDocument(again.get()), 0);
+    EXPECT_EQ(twice.GetCount(), 0);
+
+    // The start-up prototype has every switch off.
+    govdoctest::ExpectPrototype(2100, "Optimize document structure", 2);
+    const auto* prototype = dynamic_cast<const GOVCompressStreams*>(GOVRegistry::Find(2100));
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_FALSE(prototype->GetKeepASCII() || prototype->GetASCIIOutput() || prototype->GetHexToASCII85() ||
+                 prototype->GetLeaveUnfiltered());
+    EXPECT_EQ(GOVCompressStreams::FilterText(3), 4309574);
+    EXPECT_EQ(GOVCompressStreams::FilterText(8), 4309576);
+    EXPECT_EQ(GOVCompressStreams::FilterText(255), 4300517);
+}
+
+// Every corpus file optimised with every switch off and saved in full: qpdf
+// finds nothing wrong, the XMP packet keeps its bytes, every page renders
+// as before at 72 dpi, and the file holds no stream that nothing refers to
+// (qpdf, writing it again, drops those).
+TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftoppm"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftoppm";
+    auto streams = [](const std::string& file) {
+        std::string json;
+        ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=qpdf", file}, json);
+        int32_t count = 0;
+        for (size_t at = json.find("\"stream\": {"); at != std::string::npos; at = json.find("\"stream\": {", at + 1))
+            ++count;
+        return count;
+    };
+    auto render = [](const std::string& file, const std::string& prefix) {
+        std::string ignored;
+        ovtest::RunToolCapture({"pdftoppm", "-r", "72", file, prefix}, ignored);
+    };
+    int32_t optimised = 0, pagesCompared = 0, streamsWritten = 0;
+    for (const std::string& name : ovtest::CorpusPdfFiles()) {
+        SCOPED_TRACE(name);
+        const std::string& file = name;
+        std::string check;
+        if (ovtest::RunToolCapture({"qpdf", "--check", file}, check) != 0) continue;
+        std::unique_ptr<GODocument> document;
+        try {
+            document.reset(new GODocument(GPathName(file.c_str())));
+        } catch (const GException&) {
+            continue;
+        }
+        if (document->GetGADoc().IsEncrypted()) continue;
+        GADict catalog;
+        document->GetGADoc().GetCatalog(catalog);
+        GAObject metadata;
+        if (catalog.IsValid()) catalog.Get(metadata, GName("Metadata"));
+        GBuffer packet;
+        const bool hasPacket = metadata.IsValid() && metadata.GetType() == kGAStream;
+        if (hasPacket) RawBytes(GAStream(metadata), packet);
+        GOVCompressStreams optimiser(false, false, false, false);
+        try {
+            optimiser.ChangeEndDocument(document.get());
+        } catch (const GException&) {
+            ADD_FAILURE() << "the optimiser failed";
+            continue;
+        }
+        if (hasPacket) {
+            GAObject metadataAfter;
+            catalog.Get(metadataAfter, GName("Metadata"));
+            GBuffer packetAfter;
+            RawBytes(GAStream(metadataAfter), packetAfter);
+            EXPECT_TRUE(packetAfter == packet);
+        }
+        const std::string saved = Save(*document, "corpus-optimised.pdf");
+        document.reset();
+        ++optimised;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
+        const std::string again = fScratch.File("corpus-rewritten.pdf");
+        const int rc = ovtest::RunTool({"qpdf", saved, again});
+        EXPECT_TRUE(rc == 0 || rc == 3);
+        const int32_t written = streams(saved);
+        streamsWritten += written;
+        EXPECT_EQ(written, streams(again));
+        // The file saved without the optimiser is the reference: the save
+        // alone writes numbers and objects its own way.
+        std::string baseline;
+        try {
+            std::unique_ptr<GODocument> plain(new GODocument(GPathName(file.c_str())));
+            baseline = Save(*plain, "corpus-plain.pdf");
+        } catch (const GException&) {
+            ADD_FAILURE() << "the plain save failed";
+            continue;
+        }
+        ovtest::ScratchDir pages;
+        render(baseline, pages.File("before"));
+        render(saved, pages.File("after"));
+        for (const auto& entry : std::filesystem::directory_iterator(pages.Path())) {
+            const std::string page = entry.path().filename().string();
+            if (page.compare(0, 6, "before") != 0) continue;
+            ++pagesCompared;
+            EXPECT_TRUE(ovtest::ReadFileBytes(pages.File(page)) == ovtest::ReadFileBytes(pages.File("after" + page.substr(6))))
+                << page;
+        }
+    }
+    EXPECT_GT(optimised, 100);
+    EXPECT_GT(pagesCompared, 100);
+    EXPECT_GT(streamsWritten, 1000);
 }

@@ -1,0 +1,216 @@
+// Moving the selected objects into or out of a page box: the shifts for
+// objects inside, sticking out and wider than the box; the printing area
+// with and without a BleedBox; annotations only when asked; one matrix
+// change per page; the stored form in its two versions and the two
+// registered prototypes. Boxes are measured by the bounding-box visitor.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "GADict.h"
+#include "GOAnnotation.h"
+#include "GOContextScope.h"
+#include "GODocument.h"
+#include "GOPage.h"
+#include "GOPath.h"
+#include "GOVActor.h"
+#include "GOVBoundingBoxes.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
+#include "GOVMoveObjectsInOutBox.h"
+#include "GOVPageBoxSupport.h"
+#include "GOVPageTestPages.h"
+#include "GOVRegistry.h"
+#include "GOVScope.h"
+#include "GOVTable.h"
+#include "GOVWalkTestSupport.h"
+#include "GOVDocumentSupport.h"
+#include "GOValueDict.h"
+#include "GPathName.h"
+#include "GTable.h"
+#include "GSharedObject.h"
+#include "GString.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+class GOVMoveObjectsInOutBoxTest : public govfixture::FixtureTest {
+protected:
+    std::unique_ptr<GODocument> OnePage(const std::string& dict, const std::string& content) {
+        return Open("page" + std::to_string(fCount++) + ".pdf", govpages::Objects({{dict, content}}));
+    }
+    // The box of each top-level path of the first page, measured alone.
+    static std::vector<std::string> Boxes(GODocument& document) {
+        GOContextScope scope(&document);
+        GSharedObject<GOPage> page = document.GetPage(0);
+        std::vector<std::string> out;
+        GOContent* content = page->GetContent();
+        for (int32_t i = 0; i < content->GetCount(); ++i) {
+            GOVGetFixedBoundingBox measure(false, false, nullptr, nullptr);
+            GOVisitorBase* const steps[] = {&measure};
+            GOVPageBoxSupport::RunSteps(content->GetAt(i), steps, 1);
+            GRectBase<double> box;
+            measure.GetBoundingBox(box);
+            out.push_back(govwalktest::RectText(box));
+        }
+        return out;
+    }
+    static std::string R(double l, double b, double r, double t) {
+        return govwalktest::RectText(GRectBase<double>(l, b, r, t));
+    }
+    // What the predicate picks selected, then the fix (kept by the caller).
+    static void Run(GODocument& document, GOVMoveObjectsInOutBox& fix,
+                    std::function<bool(GOObject*)> pick = [](GOObject* o) {
+                        return dynamic_cast<GOPath*>(o) != nullptr;
+                    }) {
+        fix.EnableLogging(true);
+        fix.PrepareConfiguration();
+        GOVTable chain;
+        chain.Append(new govfixture::PickSelect(pick));
+        chain.Append(&fix);
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        // The fix is the caller's: the table gives it back.
+        GTable<GOVisitorBase*>& visitors = chain.GetVisitors();
+        for (int32_t i = visitors.Count() - 1; i >= 0; --i)
+            if (visitors[i] == &fix) visitors.RemoveAt(i);
+    }
+    int fCount = 0;
+};
+
+constexpr const char* kMedia = "/MediaBox [0 0 200 200]";
+
+}  // namespace
+
+TEST(GOVMoveObjectsInOutBoxShift, ShiftsAgainstTheBox) {
+    const GRectBase<double> box(0, 0, 200, 200);
+    struct Case {
+        GRectBase<double> object;
+        bool into;
+        double dx, dy;
+    } cases[] = {
+        {{50, 50, 70, 70}, true, 0, 0},             // inside: stays
+        {{-10, 80, 10, 100}, true, 10.25, 0},       // out on the left
+        {{190, 190, 210, 220}, true, -10.25, -20.25},  // out at the upper right
+        {{-10, 10, 290, 30}, true, 10.25, 0},       // wider: the left edge wins
+        {{50, 50, 70, 70}, false, 150.25, -70.25},  // inside: to the lower right
+        {{50, -40, 70, -20}, false, 150.25, 0},     // below, overlapping across
+        {{250, 250, 260, 260}, false, 0, 0},        // outside already
+    };
+    for (const Case& c : cases) {
+        const GPointBase<double> t = GOVMoveObjectsInOutBox::Shift(c.object, box, c.into);
+        EXPECT_DOUBLE_EQ(t.x, c.dx) << govwalktest::RectText(c.object) << " " << c.into;
+        EXPECT_DOUBLE_EQ(t.y, c.dy) << govwalktest::RectText(c.object) << " " << c.into;
+    }
+}
+
+TEST_F(GOVMoveObjectsInOutBoxTest, IntoTheMediaBoxWithOneMatrixChangePerPage) {
+    std::unique_ptr<GODocument> document =
+        OnePage(kMedia, "50 50 20 20 re f -10 80 20 20 re f -10 10 300 20 re f");
+    GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, true, false);
+    // Run as it is, not as a copy, so that its count can be read.
+    govdoctest::RunVisitorOverPages(fix, *document);
+    EXPECT_EQ(Boxes(*document),
+              (std::vector<std::string>{R(50, 50, 70, 70), R(0.25, 80, 20.25, 100), R(0.25, 10, 300.25, 30)}));
+    // Two moves, one hit each, through one matrix change.
+    EXPECT_EQ(fix.GetMatrixChangesMade(), 1);
+    EXPECT_EQ(govdoctest::LoggedValues(fix, "ObjectInfo").size(), 2u);
+}
+
+TEST_F(GOVMoveObjectsInOutBoxTest, OutOfTheBoxToTheLowerRight) {
+    std::unique_ptr<GODocument> document = OnePage(kMedia, "50 50 20 20 re f 50 -40 20 20 re f");
+    GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, false, false);
+    Run(*document, fix);
+    EXPECT_EQ(Boxes(*document),
+              (std::vector<std::string>{R(200.25, -20.25, 220.25, -0.25), R(200.25, -40, 220.25, -20)}));
+    EXPECT_EQ(fix.GetIdentityCode(), 3177);
+}
+
+// The printing area is the page's own BleedBox, else its TrimBox (which
+// falls back to the CropBox and the MediaBox).
+TEST_F(GOVMoveObjectsInOutBoxTest, ThePrintingArea) {
+    struct Case {
+        const char* dict;
+        const char* box;
+    } cases[] = {
+        {"/MediaBox [0 0 200 200] /TrimBox [20 20 180 180]", "20.25"},
+        {"/MediaBox [0 0 200 200] /TrimBox [20 20 180 180] /BleedBox [10 10 190 190]", "10.25"},
+        {"/MediaBox [0 0 200 200] /CropBox [30 0 200 200]", "30.25"},
+        {"/MediaBox [0 0 200 200]", "0.25"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dict);
+        std::unique_ptr<GODocument> document = OnePage(c.dict, "-5 50 20 20 re f");
+        GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, true, false);
+        fix.SetUsePrintingArea(true);
+        Run(*document, fix);
+        const std::string box = Boxes(*document).at(0);
+        EXPECT_EQ(box.substr(0, box.find(' ')), c.box);
+    }
+}
+
+TEST_F(GOVMoveObjectsInOutBoxTest, AnnotationsMoveOnlyWhenAsked) {
+    const std::vector<std::string> bodies = govpages::Objects({{std::string(kMedia) + " /Annots [5 0 R]", ""}}, "<< >>",
+                                                              {"<< /Type /Annot /Subtype /Square /Rect [-10 50 10 70] >>"});
+    for (bool handle : {false, true}) {
+        SCOPED_TRACE(handle);
+        const std::string path = fScratch.File("annots" + std::to_string(handle) + ".pdf");
+        govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+        std::unique_ptr<GODocument> document(new GODocument(GPathName(path.c_str())));
+        GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, true, handle);
+        Run(*document, fix, [](GOObject*) { return true; });
+        GOContextScope scope(document.get());
+        GSharedObject<GOPage> page = document->GetPage(0);
+        ASSERT_EQ(page->GetAnnotationCount(), 1);
+        GRectBase<double> rect;
+        page->GetAnnotation(0)->GetRect(rect);
+        EXPECT_EQ(govwalktest::RectText(rect), handle ? R(0.25, 50, 20.25, 70) : R(-10, 50, 10, 70));
+    }
+}
+
+// Version 1 holds box and annotations; the printing area needs version 2,
+// and a version 1 form never turns it on.
+TEST_F(GOVMoveObjectsInOutBoxTest, StoredFormAndPrototypes) {
+    GOVMoveObjectsInOutBox plain(GOPage::kTrimBox, false, true);
+    GOValueDict first(GADict(Doc(), kGADirect));
+    plain.SaveParameters(first);
+    EXPECT_EQ(govdoctest::StoredVersions(first), std::vector<int32_t>{1});
+    EXPECT_FALSE(first.Has(3));
+    GOVMoveObjectsInOutBox area(GOPage::kCropBox, false, false);
+    area.SetUsePrintingArea(true);
+    GOValueDict second(GADict(Doc(), kGADirect));
+    area.SaveParameters(second);
+    EXPECT_EQ(govdoctest::StoredVersions(second), std::vector<int32_t>{2});
+
+    GOVMoveObjectsInOutBox back(GOPage::kMediaBox, false, false);
+    back.LoadParameters(first);
+    EXPECT_EQ(back.GetPageBox(), GOPage::kTrimBox);
+    EXPECT_TRUE(back.GetHandleAnnots());
+    EXPECT_FALSE(back.GetUsePrintingArea());
+    back.LoadParameters(second);
+    EXPECT_EQ(back.GetPageBox(), GOPage::kCropBox);
+    EXPECT_TRUE(back.GetUsePrintingArea());
+    first.PutBool(3, true);
+    back.LoadParameters(first);
+    EXPECT_FALSE(back.GetUsePrintingArea());
+    // A copy carries the member and publishes it; the original's published
+    // value stays as the constructor put it.
+    std::unique_ptr<GOVisitorBase> copy(area.Clone());
+    EXPECT_TRUE(static_cast<GOVMoveObjectsInOutBox*>(copy.get())->GetUsePrintingArea());
+    bool published = true;
+    GOVDocumentSupport::ReadParameter(area, "UsePrintingArea", published);
+    EXPECT_FALSE(published);
+    GOVDocumentSupport::ReadParameter(*copy, "UsePrintingArea", published);
+    EXPECT_TRUE(published);
+
+    govdoctest::ExpectPrototype(3176, "Move objects into the page box", 0x4400);
+    govdoctest::ExpectPrototype(3177, "Move objects out of the page box", 0x4400);
+    GString description;
+    area.GetDescription(description);
+    EXPECT_EQ(govdoctest::UTF8(description), "Move objects out of printing area");
+    plain.GetDescription(description);
+    EXPECT_EQ(govdoctest::UTF8(description), "Move objects out of trim box");
+}
