@@ -16,6 +16,7 @@
 #include "GAStream.h"
 #include "GCharCode.h"
 #include "GFEncoding.h"
+#include "GFFileManager.h"
 #include "GFFontProgram.h"
 #include "GName.h"
 #include "GUnicodeEncoding.h"
@@ -39,7 +40,34 @@ bool GFParsedStreamManager::ParseFontFile(const std::string& path, int32_t, GFPa
     }
 }
 
-bool GFParsedStreamManager::FindFont(const std::string&, const char*, bool, GFFont&) { return false; }
+bool GFParsedStreamManager::FindFont(const std::string& name, const char* formatClass, bool, GFFont& out) {
+    if (name.empty()) return false;
+    // The catalogue kinds of a format class; no class (or an unknown one)
+    // takes any kind that can show text.
+    const std::string format = formatClass ? formatClass : "";
+    std::vector<int32_t> kinds;
+    if (format == "FontType1")
+        kinds = {GFFileManager::kKindType1, GFFileManager::kKindCFF};
+    else if (format == "FontOTFCFF")
+        kinds = {GFFileManager::kKindOpenTypeCFF};
+    else if (format == "FontTrueType")
+        kinds = {GFFileManager::kKindTrueType};
+    else
+        kinds = {GFFileManager::kKindType1, GFFileManager::kKindOpenTypeCFF, GFFileManager::kKindTrueType,
+                 GFFileManager::kKindCFF};
+    GFFileManager& catalogue = GFFileManager::Instance();
+    for (int32_t kind : kinds) {
+        GFFileManager::Entry entry;
+        if (!catalogue.FindFont(name, kind, entry)) continue;
+        try {
+            out = entry.LoadFont();
+            return true;
+        } catch (const GFException&) {
+            // A file that no longer parses stands for no font; the next kind may.
+        }
+    }
+    return false;
+}
 
 bool GFParsedStreamManager::FindMMType1Font(const std::string&, GFFont&) { return false; }
 

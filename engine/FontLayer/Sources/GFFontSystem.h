@@ -4,11 +4,10 @@
 // font-dictionary builders write PDF font dictionaries for fonts.
 //
 // What is built so far: parsing, the predefined CMaps Identity-H and
-// Identity-V, and font dictionaries for simple encodings
-// (GFCreateFontDictForEncoding). There is no index of installed fonts behind
-// the manager yet, so every installed font and multiple-master lookup answers
-// "not found", and the other builders write nothing and return an invalid
-// object.
+// Identity-V, the installed fonts by PostScript name and format (over the
+// font-file catalogue) and font dictionaries for simple encodings
+// (GFCreateFontDictForEncoding). Multiple-master lookups answer "not found",
+// and the other builders write nothing and return an invalid object.
 #include <cstdint>
 #include <map>
 #include <string>
@@ -26,8 +25,11 @@ public:
     virtual ~GFParsedStreamManager();
     // Parses a font file at `path`; false when it is no font.
     virtual bool ParseFontFile(const std::string& path, int32_t option, GFParsedStream& out);
-    // An installed font by name and format class ("FontOTFCFF", "FontType1",
-    // "FontTrueType"); `flag` is the index's lookup flag.
+    // An installed font by PostScript name and format class ("FontOTFCFF",
+    // "FontType1" (also bare CFF), "FontTrueType"; any other class takes any
+    // outline kind); `flag` is the index's lookup flag, which the catalogue
+    // does not need. False when no such file is installed or it no longer
+    // parses.
     virtual bool FindFont(const std::string& name, const char* formatClass, bool flag, GFFont& out);
     // A multiple-master Type 1 font by name.
     virtual bool FindMMType1Font(const std::string& name, GFFont& out);

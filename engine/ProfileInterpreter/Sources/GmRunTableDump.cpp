@@ -18,6 +18,7 @@
 #include "GOVCheckOPIType.h"
 #include "GICCProfileReader.h"
 #include "GOVChangeBinding.h"
+#include "GOVCheckLogSelection.h"
 #include "GOVSelectColorRange.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeDocumentEncoding.h"
@@ -59,6 +60,7 @@
 #include "GOVCheckDocumentDates.h"
 #include "GOVCheckDocumentFlags.h"
 #include "GOVChangeEmbedFont.h"
+#include "GOVUnEmbedFont.h"
 #include "GOVChangeFlatness.h"
 #include "GOVChangeLineWidth.h"
 #include "GOVCheckFlatness.h"
@@ -216,6 +218,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetMustBeEmbedded())});
     if (const auto* v = dynamic_cast<const GOVSelectOpenTypeEmbedded*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVSelectFontType*>(&visitor)) return list({to_string(v->GetFontType())});
+    if (const auto* v = dynamic_cast<const GOVUnEmbedFont*>(&visitor)) return list({to_string(v->GetVariant())});
     if (const auto* v = dynamic_cast<const GOVChangeEmbedFont*>(&visitor))
         return list({to_string(v->GetMode()), to_string(v->GetFlag()), to_string(v->GetForPDFA())});
     if (const auto* v = dynamic_cast<const GOVCheckFontEmbedded*>(&visitor))
@@ -368,6 +371,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetObjectType())});
     if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVCheckLogSelection*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeConvertAltToCMYK*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeRemapSpot*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))

@@ -209,7 +209,7 @@ TEST_F(GmColorConversionBuilderTest, ICCBasedRGBIsReportedInItsContext) {
     EXPECT_EQ(Dump({{1008, "1"}, {11000, "1"}, {11100, "1"}, {40103, "1"}, {100037, "1"}}),
               Lines({kSelectAll, "GOVCheckColorType 2078 (2, 0, 1, 1) level=3 signoff=1", kCcICCRGB1, kCcICCRGB2, kOr,
                      Selected("GOVSetReportContext 4326 (11022025)"),
-                     "GOVCheckLogSelection 2079 () texts=20 \"ICC based RGB is used\" level=3 signoff=1",
+                     "GOVCheckLogSelection 2079 () texts=8 \"ICC based RGB is used\" level=3 signoff=1",
                      Selected("GOVResetReportContext 4327 ()")}));
 }
 

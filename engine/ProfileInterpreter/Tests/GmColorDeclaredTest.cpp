@@ -21,7 +21,6 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {2069, "GOVChangeColorRemap", 1},
         {4731, "GOVCheckInkCoverage", 2},
-        {2079, "GOVCheckLogSelection", 2},
     });
 }
 

@@ -148,8 +148,9 @@ TEST_F(GmComplianceRunTest, TheKeyStaysOnlyWhenTheLinkedChecksPass) {
 }
 
 // Whole compliance runs with fixes allowed: the file (identified as
-// PDF/A-4F) fails checks that run (object streams are no PDF/A-1) and ends
-// without its identification;
+// PDF/A-4F) fails checks that run and ends without its identification; its
+// object streams (no PDF/A-1) are reported only when no fix removes them
+// first;
 // a silent run ends the same way. A level or code outside the tables
 // leaves the keys as they were.
 TEST_F(GmComplianceRunTest, FailingRunsEndWithoutTheKey) {
@@ -162,9 +163,9 @@ TEST_F(GmComplianceRunTest, FailingRunsEndWithoutTheKey) {
         const char* identification;
         bool streamsReported;
     } rows[] = {
-        {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2001, "1"}}, "", true},
+        {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2001, "1"}}, "", false},
         {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {40201, "2"}}, "", false},
-        {{{1035, "1"}, {40200, "1"}, {40202, "7"}, {40203, "1"}}, "4F", true},
+        {{{1035, "1"}, {40200, "1"}, {40202, "7"}, {40203, "1"}}, "4F", false},
         // Fixes not allowed: the checks only.
         {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}}, "4F", true},
     };

@@ -16,19 +16,12 @@
 #include "GOVRegistry.h"
 #include "GOVSelectColorRange.h"
 #include "GOVSelectType.h"
-#include "GOVUnEmbedFont.h"
 #include "GOValueDict.h"
 #include "GmInterpreterTestSupport.h"
 
 namespace {
 
 class GmGraphicsDeclaredTest : public gmitest::InterpreterTest {};
-
-TEST_F(GmGraphicsDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
-    gmitest::ExpectDeclaredPrototypes({
-        {1035, "GOVUnEmbedFont", 1},          {1037, "GOVUnEmbedFont", 1},
-    });
-}
 
 TEST_F(GmGraphicsDeclaredTest, IdentitiesFollowTheArguments) {
     const struct {
@@ -79,18 +72,6 @@ TEST_F(GmGraphicsDeclaredTest, SelectionsKeepKindsAndOptions) {
     range.SetCheckConvertedValues(true);
     std::unique_ptr<GOVisitorBase> copy(range.Clone());
     EXPECT_TRUE(dynamic_cast<GOVSelectColorRange&>(*copy).GetCheckConvertedValues());
-}
-
-TEST_F(GmGraphicsDeclaredTest, ADeclaredActionThrowsWhenItMeetsTheDocument) {
-    GOVUnEmbedFont fix(0);
-    for (GOVDeclaredVisitor* visitor : std::initializer_list<GOVDeclaredVisitor*>{&fix}) {
-        try {
-            visitor->VisitDocument(fDocument);
-            ADD_FAILURE() << visitor->GetClassName();
-        } catch (const GCustomException& failure) {
-            EXPECT_EQ(failure.GetID(), GOVDeclaredVisitor::kNotAvailableMessage);
-        }
-    }
 }
 
 }  // namespace

@@ -945,3 +945,23 @@ TEST_F(PreflightToolTest, CorpusFiles) {
 }
 
 }  // namespace
+
+// The profile's report of colours in ICC-based RGB ends with the check that
+// lists what its selections picked, under the profile's own message: one
+// line for the three objects of the first page.
+TEST_F(PreflightToolTest, LoggedSelectionShowsTheProfileMessage) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("issue5044.pdf");
+    const Checked checked = RunAndCheck(
+        file, WriteProfile("iccrgb.qvp", {{1008, "1"}, {11000, "1"}, {11100, "1"}, {40103, "1"}, {100037, "1"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    int found = 0;
+    for (const ListingRow& row : checked.listing) {
+        if (Normal(row.message) != "ICC based RGB is used (3x on page 1)") continue;
+        ++found;
+        EXPECT_EQ(row.category, "error");
+        EXPECT_EQ(row.page, "1");
+        EXPECT_EQ(row.count, "3");
+    }
+    EXPECT_EQ(found, 1);
+}

@@ -1,4 +1,6 @@
 #include "GOFontResource.h"
+#include <string>
+#include "GAShallowCloneStrategy.h"
 
 #include <cmath>
 
@@ -380,4 +382,47 @@ double GOFontResource::EstimateDefaultWidth(const GFEncodingSimple& encoding) {
     int32_t upper = 0;
     while (upper < 256 && GIsEqualDouble(encoding.GetWidth(255 - upper), last, tol.tolerance, tol.relative)) ++upper;
     return upper > lower ? last : first;
+}
+
+namespace {
+
+// A copy of the dictionary: indirect values shared, direct ones copied.
+GADict GOFontResourceCopyDict(const GADict& source) {
+    GAObject copy(source);
+    GAShallowCloneStrategy shallow;
+    copy.Clone(shallow, source.GetDoc());
+    return GADict(copy);
+}
+
+}  // namespace
+
+bool GOFontResource::RemoveEmbeddedFontProgram() {
+    const GADict font(GetObject());
+    GADict holder = font;
+    std::string subtype;
+    if (gofont::GetName(font, "Subtype", subtype) && subtype == "Type0") {
+        GAArray descendants;
+        if (!gofont::GetArrayOf(font, "DescendantFonts", descendants) || descendants.GetCount() < 1) return false;
+        GAObject first;
+        descendants.Get(first, 0);
+        if (first.GetType() != kGADict) return false;
+        GADict descendant = GOFontResourceCopyDict(GADict(first));
+        GAArray own(font.GetDoc(), kGADirect);
+        own.Append(descendant);
+        holder = descendant;
+        GADict descriptor;
+        GAStream program;
+        if (!gofont::GetDictOf(holder, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, program))
+            return false;
+        font.Put(GName("DescendantFonts"), own);
+    }
+    GADict descriptor;
+    GAStream program;
+    if (!gofont::GetDictOf(holder, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, program))
+        return false;
+    GADict stripped = GOFontResourceCopyDict(descriptor);
+    for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) stripped.Remove(GName(key));
+    holder.Put(GName("FontDescriptor"), stripped);
+    ReleaseFontData();
+    return true;
 }

@@ -49,6 +49,12 @@ public:
     // stands for it; loads it (and tells the object factory) on first use.
     // An empty font when there is none or it cannot be parsed.
     const GFFont& GetFont();
+    // Takes the embedded program out of the font: the font descriptor (the
+    // descendant's, for a composite font, with the descendant and its array)
+    // is replaced by a copy without FontFile, FontFile2 and FontFile3, so
+    // that other fonts sharing the descriptor keep their program. Only this
+    // font's own dictionary changes; false when it had no program.
+    bool RemoveEmbeddedFontProgram();
     bool IsFontDataLoaded() const { return fLoaded; }
     // Set on a font whose program the engine subset itself: it counts as
     // subset and embedded whatever its dictionary says. Copies keep it.

@@ -199,3 +199,17 @@ bool GOSimpleFontResource::GetGlyphOutline(int32_t code, std::vector<GFPathOp>& 
     uint32_t glyph = GlyphOfCode(code);
     return glyph != 0 && GetFont().GetOutline(glyph, out);
 }
+
+std::string GOSimpleFontResource::GetEncodingName() const {
+    const GADict font(GetObject());
+    std::string name;
+    if (gofont::GetName(font, "Encoding", name)) return name;
+    GADict encoding;
+    if (!gofont::GetDictOf(font, "Encoding", encoding)) return "BuiltInEncoding";
+    if (gofont::GetName(encoding, "BaseEncoding", name)) return name;
+    GADict descriptor;
+    double flags = 0;
+    const bool symbolic = gofont::GetDictOf(font, "FontDescriptor", descriptor) &&
+                          gofont::GetNumberOf(descriptor, "Flags", flags) && (static_cast<int64_t>(flags) & 4) != 0;
+    return symbolic ? "BuiltInEncoding" : "StandardEncoding";
+}

@@ -37,6 +37,15 @@ public:
     std::string GetGlyphName(int32_t code);
     // The standard-14 name the font stands for ("" when it is no standard font).
     std::string GetStandardName() const;
+    // The name of the font's encoding: the "Encoding" name or the
+    // "BaseEncoding" of an Encoding dictionary; "BuiltInEncoding" when the
+    // font names none and so takes its program's own, except for a
+    // nonsymbolic font with Differences, which go over "StandardEncoding".
+    std::string GetEncodingName() const;
+    // Whether the encoding forwards its code-to-glyph lookups to a second
+    // encoding. The font layer attaches none while it reads encodings, so
+    // no font has one.
+    bool HasDelegateEncoding() const { return false; }
     // The codes' glyph names, with the Unicode values those names stand for.
     const GEncoding* GetTextEncoding() override;
 

@@ -1,4 +1,7 @@
 #include "GOType0FontResource.h"
+#include "GBuffer.h"
+#include "GAStream.h"
+#include "GAString.h"
 
 #include <algorithm>
 
@@ -87,6 +90,46 @@ bool GOType0FontResource::GetDescendant(GADict& out) const {
     if (first.GetType() != kGADict) return false;
     out = GADict(first);
     return true;
+}
+
+bool GOType0FontResource::GetCIDSystemInfo(std::string& registry, std::string& ordering) const {
+    registry.clear();
+    ordering.clear();
+    GADict descendant, info;
+    if (!GetDescendant(descendant) || !gofont::GetDictOf(descendant, "CIDSystemInfo", info)) return false;
+    const auto read = [&](const char* key, std::string& out) {
+        GAObject value;
+        info.Get(value, GName(key));
+        if (value.GetType() != kGAString) return;
+        GBuffer bytes;
+        GAString(value).GetBytes(bytes);
+        out.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<size_t>(bytes.Length()));
+    };
+    read("Registry", registry);
+    read("Ordering", ordering);
+    return true;
+}
+
+int32_t GOType0FontResource::GetDescendantKind() const {
+    GADict descendant;
+    std::string subtype;
+    if (!GetDescendant(descendant) || !gofont::GetName(descendant, "Subtype", subtype)) return 0;
+    if (subtype == "CIDFontType0") return 1;
+    if (subtype == "CIDFontType2") return 2;
+    return 0;
+}
+
+std::string GOType0FontResource::GetCMapName() const {
+    const GADict font(GetObject());
+    std::string name;
+    if (gofont::GetName(font, "Encoding", name)) return name;
+    GAStream stream;
+    if (gofont::GetStreamOf(font, "Encoding", stream)) {
+        GADict dict;
+        stream.GetDict(dict);
+        if (gofont::GetName(dict, "CMapName", name)) return name;
+    }
+    return std::string();
 }
 
 bool GOType0FontResource::GetFontFileStream(GAStream& out) const {

@@ -2,6 +2,7 @@
 // A composite (Type 0) font: codes go through its CMap ("Encoding") to CIDs,
 // CIDs to the glyphs of its descendant CIDFont's program. Widths come from
 // the descendant's "W" and "DW", vertical metrics from "W2" and "DW2".
+#include <string>
 #include <vector>
 
 #include "GFCMapCID.h"
@@ -31,6 +32,14 @@ public:
 
     // The descendant CIDFont dictionary; false when there is none.
     bool GetDescendant(GADict& out) const;
+    // The descendant's CIDSystemInfo "Registry" and "Ordering"; false (both
+    // empty) when it has none.
+    bool GetCIDSystemInfo(std::string& registry, std::string& ordering) const;
+    // The descendant's kind: 1 CIDFontType0, 2 CIDFontType2, 0 other or none.
+    int32_t GetDescendantKind() const;
+    // The CMap's name: the "Encoding" name, else the stream's "CMapName"
+    // ("" when neither is given).
+    std::string GetCMapName() const;
     // The CMap (loaded through the object factory; empty when it fails).
     const GFCMapCID& GetCMap() const;
     // The CID of a code; false when the CMap maps none.

@@ -20,6 +20,7 @@
 #include "GOVDocumentSupport.h"
 #include "GOVGatherColorInfo.h"
 #include "GOVRegistry.h"
+#include "GOVSelectICCTag.h"
 #include "GOValueDict.h"
 #include "GStringTable.h"
 
@@ -77,14 +78,29 @@ void GOVChangePDFX3DeviceColors::LoadSpaces(const GOValueDict& stored, GOContain
         *space = nullptr;
         GOVisitorBase::LoadColorSpace(stored, container, key, *space);
     }
+    UpdateParameters();
 }
 
-// The three spaces have no parameter type of their own: only the code is
-// published.
-void GOVChangePDFX3DeviceColors::PublishParameters() { SetParameter(GBuffer("PDFXVersion"), GValue(fCode)); }
-void GOVChangePDFX3DeviceColors::UpdateParameters() { ReplaceParameter(GBuffer("PDFXVersion"), GValue(fCode)); }
+// An editor hands a chosen profile over as a shared colour space; an empty
+// one means that no tag of that family is added.
+void GOVChangePDFX3DeviceColors::PublishParameters() {
+    SetParameter(GBuffer("GrayTag"), GValue(fGray));
+    SetParameter(GBuffer("CMYKTag"), GValue(fCMYK));
+    SetParameter(GBuffer("RGBTag"), GValue(fRGB));
+    SetParameter(GBuffer("PDFXVersion"), GValue(fCode));
+}
+
+void GOVChangePDFX3DeviceColors::UpdateParameters() {
+    ReplaceParameter(GBuffer("GrayTag"), GValue(fGray));
+    ReplaceParameter(GBuffer("CMYKTag"), GValue(fCMYK));
+    ReplaceParameter(GBuffer("RGBTag"), GValue(fRGB));
+    ReplaceParameter(GBuffer("PDFXVersion"), GValue(fCode));
+}
 
 void GOVChangePDFX3DeviceColors::ApplyParameters() {
+    GOVDocumentSupport::ReadParameter(*this, "GrayTag", fGray);
+    GOVDocumentSupport::ReadParameter(*this, "CMYKTag", fCMYK);
+    GOVDocumentSupport::ReadParameter(*this, "RGBTag", fRGB);
     const GValue* value = FindParameter(GBuffer("PDFXVersion"));
     if (!value) return;
     if (value->GetType() == GValueTypeOf<int32_t>::kType)

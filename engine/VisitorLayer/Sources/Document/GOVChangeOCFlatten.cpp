@@ -34,7 +34,11 @@
 namespace {
 
 constexpr int32_t kGOVOCFlattenIncomplete = 14710;
-const GName kGOVOCFlattenOC("OC");
+// Made on first use, so that no start-up order between units matters.
+const GName& GOVOCFlattenOC() {
+    static const GName name("OC");
+    return name;
+}
 // How deep the scan of an appearance's objects goes; cycles end through
 // the set of objects seen.
 constexpr int32_t kGOVOCFlattenMaxDepth = 64;
@@ -88,7 +92,7 @@ private:
     void AddEntry(const GADict& dict) {
         if (!dict.IsValid()) return;
         GAObject marking;
-        dict.Get(marking, kGOVOCFlattenOC);
+        dict.Get(marking, GOVOCFlattenOC());
         if (marking.GetType() == kGADict) fFound.push_back(marking);
     }
     // An appearance names its layers in its resources' property lists and
@@ -215,14 +219,14 @@ void GOVChangeOCFlatten::AddUsed(const GAObject& marking) {
 int32_t GOVChangeOCFlatten::ChangeOCEntry(const GAObject& object, bool selected) {
     if (object.GetType() != kGADict) return 0;
     const GADict dict(object);
-    if (!dict.Has(kGOVOCFlattenOC)) return 0;
+    if (!dict.Has(GOVOCFlattenOC())) return 0;
     if (!selected) {
         GAObject marking;
-        dict.Get(marking, kGOVOCFlattenOC);
+        dict.Get(marking, GOVOCFlattenOC());
         AddUsed(marking);
         return 0;
     }
-    dict.Remove(kGOVOCFlattenOC);
+    dict.Remove(GOVOCFlattenOC());
     return 3;
 }
 

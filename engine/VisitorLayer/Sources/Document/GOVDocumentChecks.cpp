@@ -1,4 +1,8 @@
+#include "GOVCosmeticGroup.h"
+#include "GOVRemoveComprObjStreams.h"
 #include "GOVRemoveFormFields.h"
+#include "GOVRemoveMarkedContent.h"
+#include "GOVRemovePSX.h"
 #include "GOVDocumentChecks.h"
 
 #include "GOVActionChecks.h"
@@ -12,6 +16,7 @@
 #include "GOVSelectObjectsWithOPI.h"
 #include "GOVAnnotationChecks.h"
 #include "GOVChangeBinding.h"
+#include "GOVCheckLogSelection.h"
 #include "GOVChangeDocumentDates.h"
 #include "GOVChangeDocumentEncoding.h"
 #include "GOVCompressStreams.h"
@@ -138,6 +143,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckInfoString::Register();
     GOVSelectByDocInfo::Register();
     GOVCheckTrappedFlag::Register();
+    GOVCheckLogSelection::Register();
     GOVSelectByTrappedFlag::Register();
     GOVCheckMetaData::Register();
     GOVCheckXFAForm::Register();
@@ -249,6 +255,10 @@ void GOVDocumentChecksRegister() {
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();
     GOVRemoveFormFields::Register();
+    GOVRemoveComprObjStreams::Register();
+    GOVRemoveMarkedContent::Register();
+    GOVRemovePSX::Register();
+    GOVCosmeticGroup::Register();
     GOVCheckJavascript::Register();
     GOVCheckPS::Register();
     GOVCheckReferenceXObjects::Register();

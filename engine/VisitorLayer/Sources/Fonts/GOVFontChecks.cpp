@@ -1,6 +1,7 @@
 #include "GOVFontChecks.h"
 
 #include "GOVChangeEmbedFont.h"
+#include "GOVUnEmbedFont.h"
 #include "GOVChangeFontMetadata.h"
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeInvalidCharacters.h"
@@ -48,6 +49,7 @@ void GOVFontChecksRegister() {
     GOVSelectParentContentObject::Register();
     GOVCheckFontEmbedded::Register();
     GOVChangeEmbedFont::Register();
+    GOVUnEmbedFont::Register();
     GOVChangeStripOpenType::Register();
     GOVChangeFontWidths::Register();
     GOVChangeFontMetadata::Register();

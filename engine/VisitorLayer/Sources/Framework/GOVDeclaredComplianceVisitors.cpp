@@ -2,12 +2,9 @@
 
 #include "GOVAnnotationChecks.h"
 #include "GOVCheckBlendModes.h"
-#include "GOVRemovePSX.h"
 #include "GString.h"
 
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeCompliancePrototypes() {
-    return {
-        new GOVRemovePSX(),
-    };
+    return {};
 }

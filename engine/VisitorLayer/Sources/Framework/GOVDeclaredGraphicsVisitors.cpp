@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "GOVUnEmbedFont.h"
 
 std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
     char text[16];
@@ -11,8 +10,5 @@ std::string GOVDeclaredVisitors::DescribeFilterMask(int32_t mask) {
 }
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeGraphicsPrototypes() {
-    return {
-        new GOVUnEmbedFont(0),
-        new GOVUnEmbedFont(1),
-    };
+    return {};
 }

@@ -9,6 +9,7 @@
 #include "GOVPageBoxSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
+#include "GPositionSupport.h"
 #include "GRectBase.h"
 #include "GString.h"
 #include "GStringTable.h"
@@ -140,7 +141,7 @@ void GOVChangeMovePageBox::LoadParameters(const GOValueDict& stored) {
     Put(GBuffer("MoveType"), GValue(fMoveType));                                       \
     Put(GBuffer("SourceBox"), GValue(static_cast<GOPage::PageBoxType>(fSourceBox)));   \
     Put(GBuffer("TargetBox"), GValue(static_cast<GOPage::PageBoxType>(fTargetBox)));   \
-    Put(GBuffer("AnchorPoint"), GValue(fAnchorPoint));                                 \
+    Put(GBuffer("AnchorPoint"), GValue(static_cast<GPositionSupport::Position>(fAnchorPoint))); \
     Put(GBuffer("NewOrigin"), GValue(fNewOrigin));                                     \
     Put(GBuffer("UseRotation"), GValue(fUseRotation));                                 \
     Put(GBuffer("XTranslation"), GValue(fXTranslation));                               \
@@ -160,7 +161,9 @@ void GOVChangeMovePageBox::ApplyParameters() {
     auto target = static_cast<GOPage::PageBoxType>(fTargetBox);
     GOVDocumentSupport::ReadParameter(*this, "TargetBox", target);
     fTargetBox = target;
-    GOVDocumentSupport::ReadParameter(*this, "AnchorPoint", fAnchorPoint);
+    auto anchor = static_cast<GPositionSupport::Position>(fAnchorPoint);
+    GOVDocumentSupport::ReadParameter(*this, "AnchorPoint", anchor);
+    fAnchorPoint = anchor;
     GOVDocumentSupport::ReadParameter(*this, "NewOrigin", fNewOrigin);
     GOVDocumentSupport::ReadParameter(*this, "UseRotation", fUseRotation);
     GOVDocumentSupport::ReadParameter(*this, "XTranslation", fXTranslation);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "GADocSaveParams.h"
+#include "GAStream.h"
 #include "GFFileManager.h"
 #include "GOContent.h"
 #include "GODocument.h"
@@ -217,10 +218,19 @@ TEST_F(GOVFontReplacerTest, AFailedReplacementLeavesTheTextAsItWas) {
         const char* bytes;
         const char* message;
     };
+    // A referenced program is found installed: the text takes the new font,
+    // which carries no program.
+    {
+        std::unique_ptr<GOVFontReplacer> replacer = GOVMakeFontReplacer(GString("Target"), sans, 1, 1, 1, 0, 1);
+        GOFontResource* old = SimpleFont({});
+        GOText text(GBuffer("AB"), old);
+        GString message;
+        EXPECT_TRUE(replacer->Replace(&text, message));
+        EXPECT_NE(text.GetFont(), old);
+        GAStream program;
+        EXPECT_FALSE(text.GetFont()->GetFontFileStream(program));
+    }
     std::vector<Case> cases = {
-        // The font-resource factory gives none: a referenced program must be
-        // found installed, which the installed-font lookup cannot yet do.
-        {"not embedded", sans, 1, "AB", ""},
         // A code without a character.
         {"no Unicode", sans, 2, "A\x01", "Could not convert char codes to unicode"},
     };
