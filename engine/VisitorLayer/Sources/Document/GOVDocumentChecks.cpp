@@ -70,6 +70,8 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeApplyTR.h"
+#include "GOVChangeColorUI.h"
+#include "GOVChangeConvertColor.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeICCTagColor.h"
@@ -173,6 +175,8 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveICCTagColor::Register();
     GOVChangeDefaultColors::Register();
     GOVChangeApplyTR::Register();
+    GOVChangeConvertColor::Register();
+    GOVChangeColorUI::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

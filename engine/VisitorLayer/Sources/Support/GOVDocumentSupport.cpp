@@ -6,6 +6,8 @@
 #include "GAShallowCloneStrategy.h"
 #include "GName.h"
 #include "GOCloneStrategyDeepRes.h"
+#include "GOColorSpec.h"
+#include "GOColorValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOContext.h"
 #include "GODocument.h"
@@ -82,6 +84,13 @@ GADict StreamDictCopy(const GADict& dict) {
     const GADict own(copy);
     for (const char* key : {"Length", "DL", "Filter", "DecodeParms"}) own.Remove(GName(key));
     return own;
+}
+
+GOColorSpec CopyColorInto(const GOColorSpec& color, const GADoc& document) {
+    if (!color.HasColorSpace()) return color;
+    GSharedObject<GOColorSpaceResource> space(CopySpaceInto(color.GetColorSpace(), document));
+    if (!space) return GOColorSpec();
+    return GOColorSpec(space.Get(), color.GetValue() ? color.GetValue()->Clone() : nullptr);
 }
 
 GSharedObject<GOColorSpaceResource> CopySpaceInto(GOColorSpaceResource* space, const GADoc& document) {

@@ -14,6 +14,7 @@
 #include "GValue.h"
 
 class GOColorSpaceResource;
+class GOColorSpec;
 class XAReportRecordCursor;
 
 namespace GOVDocumentSupport {
@@ -125,6 +126,10 @@ GADict StreamDictCopy(const GADict& dict);
 // The space as a resource of the document: itself when it is there already,
 // else a copy of its objects made in the document; none for none.
 GSharedObject<GOColorSpaceResource> CopySpaceInto(GOColorSpaceResource* space, const GADoc& document);
+// The colour with its space made a resource of the document (CopySpaceInto)
+// and its value copied; a colour without space is returned as it is, and
+// one whose space cannot be copied gives no colour.
+GOColorSpec CopyColorInto(const GOColorSpec& color, const GADoc& document);
 
 // The document that what a fix makes goes into: the current one, else the
 // space's own.
