@@ -382,6 +382,7 @@ const GStringTableItem kGOVMessages1[] = {
 // Names of interactive edits and action names.
 const GStringTableItem kGOVMessages2[] = {
     {400445, "Remove ICC tag"},
+    {400430, "Remap color"},
     {400421, "Tag with ICC profile %1"},
     {400420, "Tag object with an ICC profile"},
     {311000, "Move selection"},
@@ -719,6 +720,8 @@ const GStringTableItem kGOVMessages4[] = {
     {433305, "Set XMP file identifiers"},
     {433315, "Convert PDF/X-4p output intent to PDF/X-4"},
     {433320, "Check if document XMP name spaces use correct prefix"},
+    {433390, "Change Gray to CMYK Black"},
+    {433400, "Apply DeviceLink"},
     {433403, "Line %1: No DeviceLink profile selected"},
     {433420, "Select clipping objects"},
     {433421, "Select objects by type"},
@@ -2036,6 +2039,18 @@ const GStringTableItem kGOVMessages7[] = {
     {4308503, "Changed color to the nearest color in the required color set"},
     {4309519, "Remapped %ActualColorType% to %RequiredColorType%, %OverprintAction%"},
     {4309525, "keeping overprint"},
+    {4309521, "specific color"},
+    {4309522, "color range"},
+    {4309523, "special color range"},
+    {4309524, "all colors"},
+    {4309548, "changing overprint to On"},
+    {4309549, "changing overprint to Off"},
+    {4309600, "Changed overprint to On for %ActualColorType%"},
+    {4309601, "Changed overprint to Off for %ActualColorType%"},
+    {4310925, "Cyan channel"},
+    {4310926, "Magenta channel"},
+    {4310927, "Yellow channel"},
+    {4310928, "Black channel"},
     {4310730, "Converted process colors to DeviceN"},
 };
 

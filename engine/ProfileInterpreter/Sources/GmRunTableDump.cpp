@@ -25,6 +25,7 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeColorRemap.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
@@ -363,6 +364,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeColorRemap*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeICCTagColor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeApplyTR*>(&visitor)) return list({to_string(v->GetPurpose())});
     if (const auto* v = dynamic_cast<const GOVChangeRemoveICCTagColor*>(&visitor))

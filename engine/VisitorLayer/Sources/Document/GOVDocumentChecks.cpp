@@ -65,6 +65,9 @@
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeColorRemap.h"
+#include "GOVChangeApplyDeviceLink.h"
+#include "GOVChangeGrayToCMYKBlack.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
@@ -162,6 +165,9 @@ void GOVDocumentChecksRegister() {
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
+    GOVChangeColorRemap::Register();
+    GOVChangeApplyDeviceLink::Register();
+    GOVChangeGrayToCMYKBlack::Register();
     GOVChangeICCTagColor::Register();
     GOVChangeRemoveICCTagColor::Register();
     GOVChangeDefaultColors::Register();

@@ -1,4 +1,3 @@
-#include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
@@ -9,7 +8,6 @@
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
         new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
