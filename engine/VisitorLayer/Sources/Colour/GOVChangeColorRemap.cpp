@@ -278,7 +278,6 @@ bool GOVChangeColorRemap::ConvertElement(const GOVColorRemapData& rule, GOElemen
     GOColorSpaceResource* target = TargetSpaceFor(rule);
     if (!target) return false;
     if (auto* image = dynamic_cast<GOImageInterface*>(element); image && !image->IsImageMask()) {
-        if (image->GetColorSpace() == target) return false;
         return ConvertImageToSpace(target, image, nullptr);
     }
     // A shading's resource is replaced while the walk visits it, before
@@ -286,9 +285,13 @@ bool GOVChangeColorRemap::ConvertElement(const GOVColorRemapData& rule, GOElemen
     if (dynamic_cast<GOShading*>(element)) return false;
     bool hasValues = false;
     const GOColorSpec colour = GOVRemapElementColor(element, fill, hasValues);
-    if (!hasValues || !colour.HasColorSpace() || colour.GetColorSpace() == target) return false;
-    GOConversionResult converted = ConvertColor(colour, target, ElementConversionSettings(element));
+    if (!hasValues || !colour.HasColorSpace()) return false;
+    // A colour already in the target space still goes through the
+    // conversion: a device link from that space to itself changes it.
+    bool changed = false;
+    GOConversionResult converted = ConvertColor(colour, target, ElementConversionSettings(element), changed);
     if (converted.IsEmpty() || !converted.color->HasColorSpace()) return false;
+    if (!changed || *converted.color == colour) return false;
     return GOVRemapSetElementColor(element, fill, *converted.color);
 }
 
