@@ -77,6 +77,8 @@ public:
     int32_t GetMode() const { return fMode; }
     int32_t GetRuleCount() const { return static_cast<int32_t>(fRules.size()); }
     const GOVColorRemapData& GetRule(int32_t index) const { return *fRules[index]; }
+    // The configurations of overprint changes alone: set on, set off.
+    std::vector<GrRecordConfiguration*> GetOverprintConfigurations() const { return {fOverprintOn, fOverprintOff}; }
     // The version SaveParameters writes for the rules and mode as they are.
     int32_t GetStoredValuesVersion() const;
 

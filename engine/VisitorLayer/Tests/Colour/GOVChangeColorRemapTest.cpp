@@ -4,6 +4,7 @@
 // modes, the stored table and the named parameter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -654,4 +655,34 @@ TEST_F(GOVChangeColorRemapTest, DeviceLinksConvertAsTheColourEngineDoes) {
     // The level of the chain is closed again.
     EXPECT_EQ(context.GetLevelCount(), levels);
     context.PopLevel();
+}
+
+TEST_F(GOVChangeColorRemapTest, EveryChangeIsARecordOfItsOwn) {
+    GOVColorRemapData overprintOnly = SpaceRule(3);
+    overprintOnly.SetOverprintAction(GOVColorRemapData::kOverprintOn);
+    GOVColorRemapData gray = ConvertRule(2, 1);
+    gray.SetOverprintAction(GOVColorRemapData::kOverprintOff);
+    Load(kRemapResources, "0.2 0.3 0.4 0.1 k 0 0 10 10 re f 1 0 0 rg 0 0 10 10 re f 0.5 g 0 0 10 10 re f");
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    context.PushLevel();
+    context.SetCMMMode(2, GCColorManipulation::kObjects);
+    GOVChangeColorRemap fix = MakeFix({overprintOnly, gray, AllRule()});
+    RunFix(fix);
+    context.PopLevel();
+    // The RGB colour: converted with overprint set off, under the fix's
+    // own message.
+    const std::vector<std::string> remapped = govdoctest::Logged(fix);
+    EXPECT_EQ(std::count(remapped.begin(), remapped.end(), "Instances=0"), 1);
+    EXPECT_NE(std::find(remapped.begin(), remapped.end(), "ActualColorType=RGB"), remapped.end());
+    EXPECT_NE(std::find(remapped.begin(), remapped.end(), "RequiredColorType=Gray"), remapped.end());
+    EXPECT_NE(std::find(remapped.begin(), remapped.end(), "OverprintAction=#4309549"), remapped.end());
+    // The CMYK colour kept, its overprint set on: a record of the
+    // overprint-on message.
+    int32_t onlyOverprint = 0;
+    for (GrRecordConfiguration* configuration : fix.GetOverprintConfigurations())
+        for (const std::string& value : govdoctest::Logged(fix, configuration)) onlyOverprint += value == "Instances=0";
+    EXPECT_EQ(onlyOverprint, 1);
+    GString name;
+    fix.GetName(name);
+    EXPECT_EQ(govdoctest::UTF8(name), "Remap color");
 }
