@@ -26,6 +26,7 @@
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeColorRemap.h"
+#include "GOVChangeConvertColor.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
@@ -366,6 +367,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeColorRemap*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeICCTagColor*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeConvertColor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeApplyTR*>(&visitor)) return list({to_string(v->GetPurpose())});
     if (const auto* v = dynamic_cast<const GOVChangeRemoveICCTagColor*>(&visitor))
         return list({to_string(v->GetState())});

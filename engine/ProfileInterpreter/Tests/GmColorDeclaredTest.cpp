@@ -19,7 +19,6 @@ class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {2007, "GOVChangeConvertColor", 1},
         {4731, "GOVCheckInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},        {3184, "GOVChangeSpotSuffix", 1},

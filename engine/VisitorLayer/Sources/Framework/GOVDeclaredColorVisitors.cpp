@@ -1,5 +1,4 @@
 #include "GOVChangeConvertAltToCMYK.h"
-#include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
@@ -8,7 +7,6 @@
 
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
     std::vector<GOVisitorBase*> made = {
-        new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
