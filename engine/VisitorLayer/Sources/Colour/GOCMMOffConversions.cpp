@@ -221,8 +221,6 @@ GOCMMOffLevel::GOCMMOffLevel() {
     context.SetCMMMode(2, GCColorManipulation::kImages);
 }
 
-GOConversionSettings ElementConversionSettings(GOElement* element) { return GOCMMOffSettings(element); }
-
 GOCMMOffLevel::~GOCMMOffLevel() { GCColorManipulation::Instance().PopLevel(); }
 
 bool ConvertColorCMMOff(GOElement* element, const GOColorSpec& color, GOColorSpaceResource* space, GOColorSpec& out) {

@@ -9,7 +9,6 @@
 #include <cstdint>
 
 #include "GADoc.h"
-#include "GOColorConversion.h"
 #include "GOColorSpaceResource.h"
 #include "GOShadingResource.h"
 #include "GSharedObject.h"
@@ -27,11 +26,6 @@ public:
     GOCMMOffLevel(const GOCMMOffLevel&) = delete;
     GOCMMOffLevel& operator=(const GOCMMOffLevel&) = delete;
 };
-
-// How the element's colours are converted: its rendering intent and
-// graphics-state functions (those of images for an image); the context
-// decides whether colour management is on.
-GOConversionSettings ElementConversionSettings(GOElement* element);
 
 // The colour in `space` under the settings of `element` (its rendering
 // intent and graphics-state functions; those of objects in general without

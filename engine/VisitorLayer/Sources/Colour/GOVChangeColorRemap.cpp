@@ -4,8 +4,6 @@
 #include "GAutoPtr.h"
 #include "GBuffer.h"
 #include "GName.h"
-#include "GOCMMOffConversions.h"
-#include "GOColorConversion.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
@@ -22,7 +20,11 @@
 #include "GOShading.h"
 #include "GOText.h"
 #include "GOTypeSet.h"
+#include "GOCMMOffConversions.h"
+#include "GOColorConversion.h"
+#include "GOVChangeConvertColor.h"
 #include "GOVChangeOverprint.h"
+#include "GOVChangeColorManagement.h"
 #include "GOVColorCounts.h"
 #include "GOVColorRemapMatching.h"
 #include "GOVRegistry.h"
@@ -168,6 +170,9 @@ bool GOVChangeColorRemap::IsReady(GString&) {
 }
 
 void GOVChangeColorRemap::DropRunState() {
+    for (auto& entry : fConversions)
+        if (entry.second) entry.second->FinishRun();
+    fConversions.clear();
     fTargetSpaces.clear();
     fWorking.clear();
     fProcessSpace = nullptr;
@@ -248,26 +253,29 @@ GString GOVChangeColorRemap::ActualColorType(const GOVColorRemapData& rule, cons
 GOColorSpaceResource* GOVChangeColorRemap::TargetSpaceFor(const GOVColorRemapData& rule) {
     auto found = fTargetSpaces.find(&rule);
     if (found != fTargetSpaces.end()) return found->second.Get();
-    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const int32_t type = rule.GetTargetColorSpace();
     GSharedObject<GOColorSpaceResource> space;
-    GODocument* document = GOContext::CurrentDocument();
-    const GADoc& doc = document ? document->GetGADoc() : GADoc::GetScratchDoc();
-    if (factory) {
-        switch (rule.GetTargetColorSpace()) {
-            case GOVColorRemapData::kSeparation: space = rule.TargetSeparation(); break;
-            case GOVColorRemapData::kDeviceRGB: space = factory->GetDeviceRGBSpace(); break;
-            case GOVColorRemapData::kDeviceCMYK: space = factory->GetDeviceCMYKSpace(); break;
-            case GOVColorRemapData::kDeviceGray: space = factory->GetDeviceGraySpace(); break;
-            case GOVColorRemapData::kCalRGB: space = factory->CreateDefaultCalRGBSpace(doc); break;
-            case GOVColorRemapData::kLab: space = factory->CreateDefaultLabSpace(doc); break;
-            case GOVColorRemapData::kCalGray: space = factory->CreateDefaultCalGraySpace(doc); break;
-            // ICCBased, DeviceN, Indexed and patterns name no space to
-            // convert into: such a rule leaves colours as they are.
-            default: break;
-        }
-    }
+    // ICCBased, DeviceN, Indexed and patterns name no space to convert
+    // into: such a rule leaves colours as they are.
+    if (type == GOVColorRemapData::kSeparation)
+        space = rule.TargetSeparation();
+    else if (type >= GOVColorRemapData::kDeviceGray && type <= GOVColorRemapData::kLab)
+        space = GOVChangeConvertColor::TargetSpaceOfKind(ColorTypeToSpaceKinds(type));
     fTargetSpaces[&rule] = space;
     return space.Get();
+}
+
+GOVChangeConvertColor* GOVChangeColorRemap::ConversionFor(GOColorSpaceResource* target, bool fill) {
+    const std::pair<GOColorSpaceResource*, int32_t> key(target, fill ? GOVChangeConvertColor::kFillSide
+                                                                     : GOVChangeConvertColor::kStrokeSide);
+    std::unique_ptr<GOVChangeConvertColor>& step = fConversions[key];
+    if (!step) {
+        step = std::make_unique<GOVChangeConvertColor>(target, key.second);
+        // Its failures are this fix's.
+        step->SetExceptionHandlerEnabled(false);
+        step->PrepareRun();
+    }
+    return step.get();
 }
 
 bool GOVChangeColorRemap::ReplaceColor(const GOVColorRemapData& rule, GOElement* element, bool fill) {
@@ -276,22 +284,36 @@ bool GOVChangeColorRemap::ReplaceColor(const GOVColorRemapData& rule, GOElement*
 
 bool GOVChangeColorRemap::ConvertElement(const GOVColorRemapData& rule, GOElement* element, bool fill) {
     GOColorSpaceResource* target = TargetSpaceFor(rule);
-    if (!target) return false;
-    if (auto* image = dynamic_cast<GOImageInterface*>(element); image && !image->IsImageMask()) {
-        return ConvertImageToSpace(target, image, nullptr);
-    }
-    // A shading's resource is replaced while the walk visits it, before
-    // its element: the element alone cannot take a converted copy.
-    if (dynamic_cast<GOShading*>(element)) return false;
+    if (!target || !element) return false;
+    // The conversion fix leaves colours that are in the target already; a
+    // device link from a space to itself still changes them.
     bool hasValues = false;
     const GOColorSpec colour = GOVRemapElementColor(element, fill, hasValues);
-    if (!hasValues || !colour.HasColorSpace()) return false;
-    // A colour already in the target space still goes through the
-    // conversion: a device link from that space to itself changes it.
+    GOColorSpaceResource* space = colour.GetColorSpace();
+    if (space && space->GetColorSpaceType() == target->GetColorSpaceType() &&
+        (target->GetColorSpaceType() & 0x200) != 0)
+        return ConvertWithinSpace(element, colour, hasValues, target, fill);
+    GOVChangeConvertColor* conversion = ConversionFor(target, fill);
+    // The flag tells about this element alone.
+    conversion->ClearConverted();
+    element->Accept(*conversion);
+    return conversion->HasConverted();
+}
+
+bool GOVChangeColorRemap::ConvertWithinSpace(GOElement* element, const GOColorSpec& colour, bool hasValues,
+                                             GOColorSpaceResource* target, bool fill) {
+    auto* image = dynamic_cast<GOImageInterface*>(element);
+    if (image && !image->IsImageMask()) return ConvertImageToSpace(target, image, nullptr);
+    if (!hasValues) return false;
     bool changed = false;
-    GOConversionResult converted = ConvertColor(colour, target, ElementConversionSettings(element), changed);
-    if (converted.IsEmpty() || !converted.color->HasColorSpace()) return false;
-    if (!changed || *converted.color == colour) return false;
+    GOConversionResult converted =
+        image ? ConvertImageColor(element, colour, target, nullptr, &changed)
+              : ConvertColor(colour, target,
+                             GOVChangeConvertColor::ElementSettings(element, dynamic_cast<GOText*>(element) != nullptr,
+                                                                    fill),
+                             changed);
+    if (converted.IsEmpty() || !converted.color->HasColorSpace() || !changed || *converted.color == colour)
+        return false;
     return GOVRemapSetElementColor(element, fill, *converted.color);
 }
 

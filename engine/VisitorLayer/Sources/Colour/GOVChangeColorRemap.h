@@ -30,6 +30,7 @@ class GADoc;
 class GOColorSpaceResource;
 class GOColorSpec;
 class GOElement;
+class GOVChangeConvertColor;
 class GOVChangeOverprint;
 class GOVisitorBase;
 class GrRecordConfiguration;
@@ -99,9 +100,14 @@ private:
     RuleResult ApplyRule(const GOVColorRemapData& rule, GOElement* element, const GOColorSpec& colour, bool fill);
     bool ReplaceColor(const GOVColorRemapData& rule, GOElement* element, bool fill);
     bool ConvertElement(const GOVColorRemapData& rule, GOElement* element, bool fill);
+    // A conversion into the space the colour is in (through a device link).
+    bool ConvertWithinSpace(GOElement* element, const GOColorSpec& colour, bool hasValues,
+                            GOColorSpaceResource* target, bool fill);
     bool MoveChannel(const GOVColorRemapData& rule, GOElement* element, const GOColorSpec& colour);
     void ApplyOverprint(int32_t action, GOElement* element, bool fill);
     GOColorSpaceResource* TargetSpaceFor(const GOVColorRemapData& rule);
+    // The conversion into the space of one side, made once per run.
+    GOVChangeConvertColor* ConversionFor(GOColorSpaceResource* target, bool fill);
     // Ties the run state to the document; another document drops it first.
     void BindToDocument(const GADoc& document);
     void DropRunState();
@@ -123,6 +129,7 @@ private:
     std::vector<std::unique_ptr<GOVColorRemapData>> fWorking;
     GSharedObject<GOColorSpaceResource> fProcessSpace;
     std::map<const GOVColorRemapData*, GSharedObject<GOColorSpaceResource>> fTargetSpaces;
+    std::map<std::pair<GOColorSpaceResource*, int32_t>, std::unique_ptr<GOVChangeConvertColor>> fConversions;
     // Overprint steps by side (0 fill, 1 stroke) and action (0 off, 1 on).
     std::unique_ptr<GOVChangeOverprint> fOverprintSteps[2][2];
 };

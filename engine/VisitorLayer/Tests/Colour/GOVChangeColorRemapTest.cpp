@@ -339,15 +339,17 @@ TEST_F(GOVChangeColorRemapTest, ImagesAndShadingsMeetOnlyTheirRules) {
         int32_t mode;
         const char* imageSpace;
         const char* path;
+        const char* shadingSpace;
     } cases[] = {
         {"a colour-space rule that converts takes the image", {ConvertRule(2, 1), AllRule()}, 2, "DeviceGray",
-         "DeviceGray 0.59"},
-        {"a replace rule passes the image by", {replaceRGB, AllRule()}, 2, "DeviceRGB", "DeviceGray 0.50"},
+         "DeviceGray 0.59", "DeviceGray"},
+        {"a replace rule passes the image by", {replaceRGB, AllRule()}, 2, "DeviceRGB", "DeviceGray 0.50", "DeviceRGB"},
         {"a converting catch-all takes the image", {SpaceRule(1), AllRule(GOVColorRemapData::kTargetColorSpace)}, 2,
-         "DeviceCMYK", "DeviceCMYK 1.00 0.00 1.00 0.00"},
-        {"a keeping catch-all leaves it", {SpaceRule(1), AllRule()}, 2, "DeviceRGB", "DeviceRGB 0.00 1.00 0.00"},
+         "DeviceCMYK", "DeviceCMYK 1.00 0.00 1.00 0.00", "DeviceCMYK"},
+        {"a keeping catch-all leaves it", {SpaceRule(1), AllRule()}, 2, "DeviceRGB", "DeviceRGB 0.00 1.00 0.00",
+         "DeviceRGB"},
         {"stroke mode leaves images, shadings and fills alone", {ConvertRule(2, 1), AllRule()}, 1, "DeviceRGB",
-         "DeviceRGB 0.00 1.00 0.00"},
+         "DeviceRGB 0.00 1.00 0.00", "DeviceRGB"},
     };
     GCColorManipulation& context = GCColorManipulation::Instance();
     context.PushLevel();
@@ -368,6 +370,15 @@ TEST_F(GOVChangeColorRemapTest, ImagesAndShadingsMeetOnlyTheirRules) {
         Walk(walk);
         EXPECT_EQ(imageSpace, c.imageSpace);
         EXPECT_EQ(Values(Paths().at(0)->GetFillColor()), c.path);
+        std::string shadingSpace;
+        GSharedObject<GOPage> page = fDoc->GetPage(0);
+        for (int32_t i = 0; i < page->GetContent()->GetCount(); ++i)
+            if (auto* shading = dynamic_cast<GOShading*>(page->GetContent()->GetAt(i))) {
+                GBuffer family;
+                shading->GetColorSpace()->GetFamilyName(family);
+                shadingSpace = GBufferToStdString(family);
+            }
+        EXPECT_EQ(shadingSpace, c.shadingSpace);
     }
     context.PopLevel();
 }
