@@ -521,9 +521,20 @@ bool GCConverter::ConvertPixels(const double* in, int32_t pixels, int32_t stride
 
 void GCConverter::ApplyTransfer(const GTable<const GFunction*>& transfer, GTable<double>& values) {
     if (transfer.IsEmpty()) return;
+    // A result of one component is gray, of four CMYK: the engine converts
+    // to nothing else of those sizes. Gray takes the fourth function of a
+    // set of four; transfer functions work on additive values, so CMYK
+    // inks go through their complement, as devices apply them.
+    const bool gray = values.Count() == 1;
+    const bool subtractive = values.Count() == 4;
     for (int32_t i = 0; i < values.Count(); ++i) {
-        const GFunction* function = transfer.Count() == 1 ? transfer[0] : (i < transfer.Count() ? transfer[i] : nullptr);
-        values[i] = GCEvaluate1(function, values[i], values[i]);
+        const int32_t slot = gray ? 3 : i;
+        const GFunction* function =
+            transfer.Count() == 1 ? transfer[0] : (slot < transfer.Count() ? transfer[slot] : nullptr);
+        if (subtractive)
+            values[i] = 1.0 - GCEvaluate1(function, 1.0 - values[i], 1.0 - values[i]);
+        else
+            values[i] = GCEvaluate1(function, values[i], values[i]);
     }
 }
 

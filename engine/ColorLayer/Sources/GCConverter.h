@@ -110,7 +110,8 @@ public:
 
 protected:
     // Applies the transfer functions to the components: one function for
-    // all, or one per component; none leaves them.
+    // all, or one per component (gray takes the fourth of four, CMYK goes
+    // through the complement); none leaves them.
     static void ApplyTransfer(const GTable<const GFunction*>& transfer, GTable<double>& values);
 };
 

@@ -213,6 +213,11 @@ TEST_F(GCConverterTest, DeviceConversionsFollowTheFormulas) {
         {4, 2, {1, 1, 1, 1}, nullptr, nullptr, nullptr, {0}},
         // The transfer function acts on the result.
         {2, 3, {0.4}, nullptr, nullptr, &invert, {0.6, 0.6, 0.6}},
+        // On CMYK it works on the complement of the ink: halving gives
+        // 1 - (1 - c) / 2.
+        {4, 4, {0.2, 0.4, 0.1, 0.3}, nullptr, nullptr, &half, {0.6, 0.7, 0.55, 0.65}},
+        {2, 4, {0.25}, nullptr, nullptr, &half, {0.5, 0.5, 0.5, 0.875}},
+        {3, 2, {1, 0.5, 0}, nullptr, nullptr, &half, {(0.3 + 0.295) / 2}},
         {4, 4, {0.1, 0.2, 0.3, 0.4}, nullptr, nullptr, nullptr, {0.1, 0.2, 0.3, 0.4}},
     };
     GCConverterFactory::Install(0);
@@ -237,6 +242,43 @@ TEST_F(GCConverterTest, DeviceConversionsFollowTheFormulas) {
         ASSERT_EQ(out.Count(), static_cast<int32_t>(c.out.size())) << c.from << ">" << c.to;
         for (int32_t i = 0; i < out.Count(); ++i) EXPECT_NEAR(out[i], c.out[i], 1e-9) << c.from << ">" << c.to;
         EXPECT_EQ(converter->ChangesValues(transfer), c.from != c.to || c.transfer != nullptr);
+    }
+}
+
+// A set of four: red or cyan, green or magenta, blue or yellow, gray or
+// black; gray takes the fourth.
+TEST_F(GCConverterTest, ASetOfFourGivesEachComponentItsFunction) {
+    GCCTCurve half(GCCTHalf);
+    GCCTCurve none(GCCTNone);
+    GCCTCurve invert(GCCTInvert);
+    GTable<const GFunction*> transfer;
+    for (const GFunction* f : {static_cast<const GFunction*>(&half), static_cast<const GFunction*>(&none),
+                               static_cast<const GFunction*>(nullptr), static_cast<const GFunction*>(&invert)})
+        transfer.Append(f);
+    GCConverterFactory::Install(0);
+    const struct {
+        int32_t model;
+        std::vector<double> in;
+        std::vector<double> out;
+    } cases[] = {
+        {2, {0.4}, {0.6}},
+        {3, {0.4, 0.4, 0.4}, {0.2, 0, 0.4}},
+        {4, {0.2, 0.4, 0.1, 0.3}, {0.6, 1, 0.1, 0.7}},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GCColorSpace> space(c.model == 2 ? static_cast<GCColorSpace*>(new GCDeviceGray())
+                                            : c.model == 3 ? static_cast<GCColorSpace*>(new GCDeviceRGB())
+                                                           : static_cast<GCColorSpace*>(new GCDeviceCMYK()));
+        GCConversionDescription d;
+        d.source.space = space.get();
+        d.target = space.get();
+        std::shared_ptr<GCConverter> converter = GCConverterFactory::Installed()->MakeDeviceConverter(d);
+        GTable<double> in;
+        in.AppendRange(c.in.data(), static_cast<int32_t>(c.in.size()));
+        GTable<double> out;
+        ASSERT_TRUE(converter->Convert(in, transfer, nullptr, nullptr, out));
+        ASSERT_EQ(out.Count(), static_cast<int32_t>(c.out.size())) << c.model;
+        for (int32_t i = 0; i < out.Count(); ++i) EXPECT_NEAR(out[i], c.out[i], 1e-9) << c.model << " " << i;
     }
 }
 

@@ -132,6 +132,7 @@
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
+#include "GOVChangeSpotSuffix.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVChangePageBox.h"
 #include "GOVCheckPageBox.h"
@@ -507,6 +508,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckICCProfileVersion*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotByName*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotSuffix*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeSpotSuffix*>(&visitor))
+        return list({to_string(v->GetSuffixSetting())});
     if (const auto* v = dynamic_cast<const GOVCheckSpotAltSpace*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckCMYKInkCoverage*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVSelectDefaultColors*>(&visitor)) return v->DescribeArguments();

@@ -28,6 +28,8 @@
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
+#include "GOVChangeRenameSpot.h"
+#include "GOVChangeSpotSuffix.h"
 #include "GOVDeviceNSupport.h"
 #include "GOVRegistrationBlock.h"
 #include "GOVSelectByColorSpace.h"
@@ -106,6 +108,8 @@ void GOVColorCountsRegister() {
     GOVCheckSpotByName::Register();
     GOVSelectSpotSuffix::Register();
     GOVCheckSpotSuffix::Register();
+    GOVChangeSpotSuffix::Register();
+    GOVChangeRenameSpot::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
     GOVCheckColorSet::Register();

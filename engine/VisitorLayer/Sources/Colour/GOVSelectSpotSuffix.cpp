@@ -1,6 +1,7 @@
 #include "GOVSelectSpotSuffix.h"
 
 #include <cstring>
+#include <string>
 
 #include "GOColorSpaceFunctions.h"
 #include "GOColorSpaceResource.h"
@@ -86,6 +87,25 @@ bool GOVSelectSpotSuffix::HasWrongSuffix(const GBuffer& name) const {
         wrong = true;
     }
     return wrong;
+}
+
+bool GOVSelectSpotSuffix::RenameSuffix(GBuffer& name, int32_t choice) {
+    if (choice < 0 || choice > kNoSuffix) return false;
+    const int32_t length = name.Length();
+    for (int32_t code = 0; code < kSuffixCount; ++code) {
+        if (code == choice && choice != kNoSuffix) continue;
+        const char* suffix = kGOVSpotSuffixes[code];
+        const int32_t size = static_cast<int32_t>(std::strlen(suffix));
+        if (length <= size) continue;
+        const uint8_t* bytes = name.Data();
+        if (std::memcmp(bytes + length - size, suffix, size) != 0) continue;
+        if (!GOVSpotSuffixIsSeparator(bytes[length - size - 1])) continue;
+        std::string renamed(reinterpret_cast<const char*>(bytes), static_cast<size_t>(length - size));
+        if (choice != kNoSuffix) renamed += kGOVSpotSuffixes[choice];
+        name = GBuffer(renamed.data(), static_cast<int32_t>(renamed.size()));
+        return true;
+    }
+    return false;
 }
 
 bool GOVSelectSpotSuffix::WrongSuffixNames(GOColorSpaceResource* space, GTable<GBuffer>& out) const {

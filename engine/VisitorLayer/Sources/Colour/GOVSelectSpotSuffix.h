@@ -47,6 +47,10 @@ public:
     bool WrongSuffixNames(GOColorSpaceResource* space, GTable<GBuffer>& out) const;
     // The suffix of a code; empty for a code outside 0 to 9.
     static GString SuffixText(int32_t suffix);
+    // Replaces the first recognised suffix of the name (in code order, the
+    // code `choice` left out) by the suffix of `choice`, or removes it for
+    // code 8; the separator stays. Whether the name changed.
+    static bool RenameSuffix(GBuffer& name, int32_t choice);
     int32_t GetSuffix() const { return fSuffix; }
 
 private:

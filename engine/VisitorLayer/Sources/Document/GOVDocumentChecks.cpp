@@ -64,6 +64,7 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeApplyTR.h"
+#include "GOVChangeColorUI.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeColorRemap.h"
@@ -174,6 +175,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeDefaultColors::Register();
     GOVChangeApplyTR::Register();
     GOVChangeConvertColor::Register();
+    GOVChangeColorUI::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

@@ -1,6 +1,5 @@
 #include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeRemapSpot.h"
-#include "GOVChangeSpotSuffix.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
 #include "GOVDeclaredVisitors.h"
@@ -10,7 +9,6 @@ std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
-        new GOVChangeSpotSuffix(0),
         new GOVChangeConvertAltToCMYK(1),
     };
     return made;

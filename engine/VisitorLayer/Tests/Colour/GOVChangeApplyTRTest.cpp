@@ -1,7 +1,8 @@
 // Transfer functions baked into colours: identity sets removed, custom sets
 // applied to the colours of paths, text and image masks by "Purpose",
 // objects whose colours cannot take them kept and reported, shadings and
-// the stored settings.
+// the stored settings; Ghostscript renders the fixed files as it rendered
+// the originals (GOVRenderCompare.py).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -22,9 +23,13 @@
 #include "GOPath.h"
 #include "GOShading.h"
 #include "GOText.h"
+#include "GOVActor.h"
 #include "GOVChangeApplyTR.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVisitorTestSupport.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -176,4 +181,107 @@ TEST_F(GOVChangeApplyTRTest, ThePrototypeAndItsStoredPurpose) {
     GOVChangeApplyTR loaded;
     loaded.LoadIdentity(stored.values);
     EXPECT_EQ(loaded.GetPurpose(), 0x400);
+}
+
+namespace {
+
+// Sets of one function and of four (square, square root, a compressed
+// ramp, the cube) over gray, RGB and CMYK paths, text and images, and
+// a stroke in a spot colour that cannot take its set.
+std::vector<std::string> ApplyTRRenderObjects(const std::string& content) {
+    return {"<< /Type /Catalog /Pages 2 0 R >>",
+            govfixture::kPagesObject,
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState << "
+            "/A << /TR [6 0 R 7 0 R 8 0 R 5 0 R] >> /S << /TR 7 0 R >> >> "
+            "/ColorSpace << /Gold [/Separation /Gold /DeviceCMYK 9 0 R] >> "
+            "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> /Contents 4 0 R >>",
+            Stream("", content),
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 3 >>",
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 2 >>",
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 0.5 >>",
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0.2] /C1 [0.9] /N 1 >>",
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0.3 1 0.1] /N 1 >>"};
+}
+
+// Runs the fix the way an action list does, so that the pages it changed
+// are written back.
+void RunAndCommit(GOVChangeApplyTR* fix, GODocument& document) {
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(fix);
+    GOVDefaultActor actor;
+    actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+}
+
+}  // namespace
+
+// Where a set was applied the colours now carry it, so Ghostscript (which
+// honours transfer functions) draws the same pixels; what kept its set
+// draws as before. The fourth function keeps 1 at 1: Ghostscript gives it
+// to the spot plate too, which the process colours leave without ink. RGB and gray content is compared on an RGB device (a
+// set of four has its gray function apart, which an RGB device would not
+// use for gray), CMYK content on the separations. issue5044 has sets only
+// in its soft masks and issue6127 only identities.
+TEST_F(GOVChangeApplyTRTest, GhostscriptRendersTheFixedFilesAsTheOriginals) {
+    if (!ovtest::HaveTool("gs") || !govdoctest::HavePython("PIL")) GTEST_SKIP() << "gs or PIL missing";
+    const std::string script = ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVRenderCompare.py");
+    const std::string spot = "q /A gs /Gold CS 0.7 SCN 4 w 60 60 30 30 re S Q";
+    const struct {
+        const char* name;
+        const char* device;
+        std::string content;
+    } fixtures[] = {
+        {"rgb", "png16m",
+         "q /A gs 0.8 0.3 0.5 rg 0 0 50 50 re f 0.1 0.6 0.9 RG 4 w 5 5 40 40 re S Q "
+         "q /S gs 0.4 g 50 0 50 50 re f Q "
+         "q /A gs BT /F1 40 Tf 0.2 0.7 0.4 rg 55 10 Td (W) Tj ET Q "
+         "q /A gs 50 0 0 50 0 50 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x20\x80\xc0\xf0\x40\x10 EI Q " + spot},
+        {"cmyk", "tiffsep",
+         "q /A gs 0.2 0.5 0.7 0.1 k 0 0 50 50 re f 0.6 0 0.3 0.2 K 4 w 5 5 40 40 re S Q "
+         "q /A gs 50 0 0 50 50 0 cm BI /W 2 /H 1 /CS /CMYK /BPC 8 ID \x20\x80\xc0\xf0\x40\x10\x90\x30 EI Q " + spot},
+    };
+    for (const auto& fixture : fixtures) {
+        SCOPED_TRACE(fixture.name);
+        const std::string before = fScratch.File(std::string(fixture.name) + ".pdf");
+        std::unique_ptr<GODocument> document = Open(std::string(fixture.name) + ".pdf", ApplyTRRenderObjects(fixture.content));
+        RunAndCommit(new GOVChangeApplyTR(0xC400), *document);
+        const std::string after = Save(*document, std::string(fixture.name) + "-fixed.pdf");
+        ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", after}), 0);
+        std::string out;
+        ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, script, fixture.device, "36", before, after}, out), 0);
+        int32_t images = 0;
+        int32_t largest = 255;
+        ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &images, &largest), 2) << out;
+        EXPECT_GE(images, 1);
+        EXPECT_LE(largest, 2) << out;
+    }
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) return;
+    // issue6127's text is in fonts it does not embed. Ghostscript draws
+    // those with its substitutes' widths, so the shows the content writer
+    // joins (by the file's widths, as other renderers place them) move:
+    // its pages are compared without text. The fix changes no text there.
+    const struct {
+        const char* name;
+        std::vector<std::string> switches;
+    } files[] = {{"issue5044", {}}, {"issue6127", {"-dFILTERTEXT"}}};
+    for (const auto& file : files) {
+        const std::string before = corpus + "/" + file.name + ".pdf";
+        for (const char* device : {"png16m", "tiffsep"}) {
+            SCOPED_TRACE(std::string(file.name) + " " + device);
+            GODocument document(GPathName(before.c_str()));
+            RunAndCommit(new GOVChangeApplyTR(0xC400), document);
+            const std::string after = Save(document, std::string(file.name) + "-" + device + ".pdf");
+            ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", after}), 0);
+            std::vector<std::string> command = {govdoctest::kPython, script, device, "36", before, after};
+            command.insert(command.end(), file.switches.begin(), file.switches.end());
+            std::string out;
+            ASSERT_EQ(ovtest::RunToolCapture(command, out), 0);
+            int32_t images = 0;
+            int32_t largest = 255;
+            ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &images, &largest), 2) << out;
+            EXPECT_GE(images, 1);
+            EXPECT_LE(largest, 2) << out;
+        }
+    }
 }
