@@ -22,7 +22,12 @@
 #include "GOTypeSet.h"
 #include "GOCMMOffConversions.h"
 #include "GOColorConversion.h"
+#include "GOVChangeColorUI.h"
 #include "GOVChangeConvertColor.h"
+#include "GOVChangeDeviceNRemap.h"
+#include "GOColorSpaceFunctions.h"
+#include "GOSeparationSpace.h"
+#include "GOSpecialColorSpace.h"
 #include "GOVChangeOverprint.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVColorCounts.h"
@@ -59,6 +64,7 @@ constexpr int32_t kGOVRemapModeKey = 2;
 constexpr int32_t kGOVRemapContentKey = 2147483632;
 const char* const kGOVRemapCarrierTag = "ChangeColorRemapping";
 const char* const kGOVRemapTableParameter = "RemapTable";
+const char* const kGOVRemapPlateNames[4] = {"Cyan", "Magenta", "Yellow", "Black"};
 
 bool GOVRemapIsColoredPattern(const GOColorSpec& colour) {
     GOColorSpaceResource* space = colour.GetColorSpace();
@@ -170,6 +176,10 @@ bool GOVChangeColorRemap::IsReady(GString&) {
 }
 
 void GOVChangeColorRemap::DropRunState() {
+    for (auto& entry : fChannelSteps)
+        if (entry.second) entry.second->FinishRun();
+    fChannelSteps.clear();
+    fReplacements.clear();
     for (auto& entry : fConversions)
         if (entry.second) entry.second->FinishRun();
     fConversions.clear();
@@ -279,7 +289,14 @@ GOVChangeConvertColor* GOVChangeColorRemap::ConversionFor(GOColorSpaceResource* 
 }
 
 bool GOVChangeColorRemap::ReplaceColor(const GOVColorRemapData& rule, GOElement* element, bool fill) {
-    return GOVRemapSetElementColor(element, fill, rule.GetTargetColor());
+    std::unique_ptr<GOVChangeColorUI>& step = fReplacements[std::make_pair(&rule, fill)];
+    if (!step) {
+        step = std::make_unique<GOVChangeColorUI>(rule.GetTargetColor(), fill);
+        step->SetExceptionHandlerEnabled(false);
+        step->PrepareRun();
+    }
+    element->Accept(*step);
+    return true;
 }
 
 bool GOVChangeColorRemap::ConvertElement(const GOVColorRemapData& rule, GOElement* element, bool fill) {
@@ -317,10 +334,81 @@ bool GOVChangeColorRemap::ConvertWithinSpace(GOElement* element, const GOColorSp
     return GOVRemapSetElementColor(element, fill, *converted.color);
 }
 
-bool GOVChangeColorRemap::MoveChannel(const GOVColorRemapData&, GOElement*, const GOColorSpec&) {
-    // Channel moves need the DeviceN channel remapping, which is not part
-    // of this build: such a rule leaves the colour as it is.
-    return false;
+GOVChangeDeviceNRemap* GOVChangeColorRemap::ChannelVisitorFor(const GOVColorRemapData& rule,
+                                                              GOColorSpaceResource* space) {
+    std::unique_ptr<GOVChangeDeviceNRemap>& step = fChannelSteps[std::make_pair(&rule, space)];
+    if (step) {
+        step->PrepareRun();
+        return step.get();
+    }
+    auto* special = dynamic_cast<GOSpecialColorSpace*>(space);
+    if (!special) return nullptr;
+    GBuffer source;
+    const int32_t channel = rule.GetChannel();
+    if (channel >= 0 && channel < 4) {
+        source = GBuffer(kGOVRemapPlateNames[channel]);
+    } else if (auto* separation = dynamic_cast<GOSeparationSpace*>(rule.SourceSeparation())) {
+        separation->GetColorantName(source);
+    } else {
+        // A spot channel needs a colour in its Separation.
+        return nullptr;
+    }
+    const int32_t target = rule.GetTargetChannel();
+    GSharedObject<GOColorSpaceResource> plate;
+    GBuffer plateName;
+    if (target >= 0 && target < 4) {
+        GODocument* document = GOContext::CurrentDocument();
+        GOObjectFactory* factory = GOObjectFactory::GetInstance();
+        if (!document || !factory) return nullptr;
+        double inks[4] = {0, 0, 0, 0};
+        inks[target] = 1;
+        plate = factory->CreateCMYKSeparationSpace(document->GetGADoc(), GString(kGOVRemapPlateNames[target]), inks[0],
+                                                   inks[1], inks[2], inks[3]);
+        plateName = GBuffer(kGOVRemapPlateNames[target]);
+    } else if (target == GOVColorRemapData::kChannelSpot) {
+        auto* separation = dynamic_cast<GOSeparationSpace*>(rule.TargetSeparation());
+        if (!separation) return nullptr;
+        plate = separation;
+        separation->GetColorantName(plateName);
+    } else if (target != GOVColorRemapData::kChannelProcess) {
+        return nullptr;
+    }
+    GTable<GBuffer> names;
+    special->GetColorantNames(names);
+    GTable<GOVChangeDeviceNRemap::Channel> table;
+    for (int32_t i = 0; i < names.Count(); ++i) {
+        GOVChangeDeviceNRemap::Channel entry;
+        if (names[i] == source) {
+            entry.kind = target == GOVColorRemapData::kChannelProcess ? GOVChangeDeviceNRemap::kProcess
+                                                                      : GOVChangeDeviceNRemap::kSeparation;
+            if (entry.kind == GOVChangeDeviceNRemap::kSeparation) {
+                entry.space = plate;
+                entry.name = plateName;
+            }
+        }
+        table.Append(entry);
+    }
+    step = std::make_unique<GOVChangeDeviceNRemap>(table, 2);
+    step->SetExceptionHandlerEnabled(false);
+    step->PrepareRun();
+    return step.get();
+}
+
+bool GOVChangeColorRemap::MoveChannel(const GOVColorRemapData& rule, GOElement* element, const GOColorSpec& colour) {
+    GOColorSpaceResource* space = colour.GetColorSpace();
+    GOColorSpaceResource* base = space ? GOGetUnderlyingSpace(space) : nullptr;
+    if (!base) return false;
+    GOColorSpaceResource* moved = nullptr;
+    const int32_t kind = base->GetColorSpaceType();
+    if (kind == GOColorSpaceResource::kDeviceCMYK)
+        moved = fProcessSpace.Get();
+    else if (kind == GOColorSpaceResource::kSeparation || kind == GOColorSpaceResource::kDeviceN)
+        moved = base;
+    if (!moved) return false;
+    GOVChangeDeviceNRemap* step = ChannelVisitorFor(rule, moved);
+    if (!step) return false;
+    element->Accept(*step);
+    return step->HasChanged();
 }
 
 void GOVChangeColorRemap::ApplyOverprint(int32_t action, GOElement* element, bool fill) {

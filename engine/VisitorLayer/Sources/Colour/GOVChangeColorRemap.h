@@ -30,7 +30,9 @@ class GADoc;
 class GOColorSpaceResource;
 class GOColorSpec;
 class GOElement;
+class GOVChangeColorUI;
 class GOVChangeConvertColor;
+class GOVChangeDeviceNRemap;
 class GOVChangeOverprint;
 class GOVisitorBase;
 class GrRecordConfiguration;
@@ -103,6 +105,8 @@ private:
     // A conversion into the space the colour is in (through a device link).
     bool ConvertWithinSpace(GOElement* element, const GOColorSpec& colour, bool hasValues,
                             GOColorSpaceResource* target, bool fill);
+    // The channel remapping of the rule for a space, made once per run.
+    GOVChangeDeviceNRemap* ChannelVisitorFor(const GOVColorRemapData& rule, GOColorSpaceResource* space);
     bool MoveChannel(const GOVColorRemapData& rule, GOElement* element, const GOColorSpec& colour);
     void ApplyOverprint(int32_t action, GOElement* element, bool fill);
     GOColorSpaceResource* TargetSpaceFor(const GOVColorRemapData& rule);
@@ -130,6 +134,9 @@ private:
     GSharedObject<GOColorSpaceResource> fProcessSpace;
     std::map<const GOVColorRemapData*, GSharedObject<GOColorSpaceResource>> fTargetSpaces;
     std::map<std::pair<GOColorSpaceResource*, int32_t>, std::unique_ptr<GOVChangeConvertColor>> fConversions;
+    std::map<std::pair<const GOVColorRemapData*, bool>, std::unique_ptr<GOVChangeColorUI>> fReplacements;
+    std::map<std::pair<const GOVColorRemapData*, GOColorSpaceResource*>, std::unique_ptr<GOVChangeDeviceNRemap>>
+        fChannelSteps;
     // Overprint steps by side (0 fill, 1 stroke) and action (0 off, 1 on).
     std::unique_ptr<GOVChangeOverprint> fOverprintSteps[2][2];
 };

@@ -34,6 +34,8 @@
 #include "GAArray.h"
 #include "GOContainerFile.h"
 #include "GOShading.h"
+#include "GOSpecialColorSpace.h"
+#include "GOTintValue.h"
 #include "GOVCMMLevelVisitors.h"
 #include "GOVRegistry.h"
 #include "GOVSelectOperator.h"
@@ -696,4 +698,45 @@ TEST_F(GOVChangeColorRemapTest, EveryChangeIsARecordOfItsOwn) {
     GString name;
     fix.GetName(name);
     EXPECT_EQ(govdoctest::UTF8(name), "Remap color");
+}
+
+TEST_F(GOVChangeColorRemapTest, ChannelRulesMoveOneChannel) {
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    const GSharedObject<GOColorSpaceResource> gold(
+        factory->CreateCMYKSeparationSpace(GADoc::GetScratchDoc(), GString("Gold"), 0, 0.3, 1, 0));
+    const struct {
+        const char* name;
+        int32_t target;
+        const char* colorants;
+    } cases[] = {
+        {"the Cyan channel onto a spot", GOVColorRemapData::kChannelSpot, "Gold Spot"},
+        {"the Cyan channel onto the four process inks", GOVColorRemapData::kChannelProcess,
+         "Cyan Magenta Yellow Black Spot"},
+    };
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    context.PushLevel();
+    context.SetCMMMode(2, GCColorManipulation::kObjects);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Load(kRemapResources, "/DS cs 0.6 0.4 scn 0 0 10 10 re f 1 0 0 rg 0 0 10 10 re f", kRemapFunctions);
+        GOVColorRemapData move;
+        move.SetSourceKind(GOVColorRemapData::kSourceChannel);
+        move.SetChannel(GOVColorRemapData::kChannelCyan);
+        move.SetTargetKind(GOVColorRemapData::kTargetMoveChannel);
+        move.SetTargetChannel(c.target);
+        move.SetTargetColor(GOColorSpec(gold.Get(), new GOTintValue(1)));
+        GOVChangeColorRemap fix = MakeFix({move, AllRule()});
+        RunFix(fix);
+        const std::vector<GOPath*> paths = Paths();
+        auto* special = dynamic_cast<GOSpecialColorSpace*>(paths.at(0)->GetFillColor().GetColorSpace());
+        ASSERT_TRUE(special);
+        GTable<GBuffer> names;
+        special->GetColorantNames(names);
+        std::string joined;
+        for (int32_t i = 0; i < names.Count(); ++i) joined += (i ? " " : "") + GBufferToStdString(names[i]);
+        EXPECT_EQ(joined, c.colorants);
+        // An RGB colour has no Cyan channel.
+        EXPECT_EQ(Values(paths.at(1)->GetFillColor()), "DeviceRGB 1.00 0.00 0.00");
+    }
+    context.PopLevel();
 }
