@@ -382,6 +382,8 @@ const GStringTableItem kGOVMessages1[] = {
     {308465, "Color management is not present"},
     {309317, "OPI is not %1"},
     {308503, "Changed color to the nearest color in the required color set"},
+    {308495, "Converted alternate color space to CMYK"},
+    {308502, "Remapped spot color %1 to %2"},
 };
 
 // Names of interactive edits and action names.
@@ -471,6 +473,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410257, "Set fill and stroke overprint to %1"},
     {410258, "Set fill overprint to %1, stroke overprint to %2"},
     {410259, "Do not change overprint"},
+    {410253, "Line %1: No user swatch selected"},
     {410330, "Unknown action"},
     {410540, "Check page size"},
     {410355, "Change matrix"},
@@ -1136,6 +1139,13 @@ const GStringTableItem kGOVMessages4[] = {
     {471405, "width"},
     {471406, "height"},
     {492797, "Line %1: No fill or stroke color selected"},
+    {492798, "Line %1: No spot color name to remap entered"},
+    {492799, "Line %1: No new spot color name entered"},
+    {492780, "Remap spot color"},
+    {492783, "gray"},
+    {492784, "its CMYK equivalent"},
+    {492785, "CMYK"},
+    {492720, "Convert alternate color space to CMYK"},
     {492800, "Snap color to color set"},
 };
 
@@ -2067,6 +2077,11 @@ const GStringTableItem kGOVMessages7[] = {
     {4306976, "embedded"},
     {4306977, "non-embedded"},
     {4308503, "Changed color to the nearest color in the required color set"},
+    {4308495, "Converted alternate color space to CMYK"},
+    {4308502, "Remapped spot color %ActualSpotColor% to %RequiredSpotColor%"},
+    {4309708, "Remapped spot color to %RequiredSpotColor%"},
+    {4309451, "its CMYK equivalent"},
+    {4308301, "Document contains unsupported shading objects"},
     {4309519, "Remapped %ActualColorType% to %RequiredColorType%, %OverprintAction%"},
     {4309525, "keeping overprint"},
     {4309521, "specific color"},

@@ -35,6 +35,8 @@
 #include "GOVChangeRenderingIntent.h"
 #include "GOVColorControlRemoval.h"
 #include "GOVChangeColorSet.h"
+#include "GOVChangeConvertAltToCMYK.h"
+#include "GOVChangeRemapSpot.h"
 #include "GOVChangeOptOnAllSeps.h"
 #include "GOVChangeOptionalContent.h"
 #include "GOVChangeOverprint.h"
@@ -363,6 +365,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetObjectType())});
     if (dynamic_cast<const GOVChangeRemoveHTP*>(&visitor)) return "()";
     if (const auto* v = dynamic_cast<const GOVChangeColorSet*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeConvertAltToCMYK*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeRemapSpot*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();

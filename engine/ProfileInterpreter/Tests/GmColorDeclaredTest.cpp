@@ -21,8 +21,6 @@ TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
         {4731, "GOVCheckInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},
-        {3191, "GOVChangeRemapSpot", 1},
-        {3186, "GOVChangeConvertAltToCMYK", 1},
     });
 }
 

@@ -5,6 +5,7 @@
 #include "GPlatformEncoding.h"
 #include "GPlatformEncodingFactory.h"
 #include "GUTF8Encoding.h"
+#include "GUnicodeEncoding.h"
 #include "GWinAnsiEncoding.h"
 #include "GPDFDocEncoding.h"
 #include "GOColorSpaceResource.h"
@@ -225,23 +226,74 @@ bool GOGetColorantAlternateColor(GOSpecialColorSpace* space, const GBuffer& name
     return true;
 }
 
-void GOGetSpotNameReadings(const GBuffer& name, GTable<GString>& out) {
-    out.RemoveAll();
+namespace {
+
+// The name's text in one encoding when every byte sequence converts
+// exactly; a platform code page reports bytes it rejects as malformed.
+bool GOExactReading(const GBuffer& name, GEncoding* encoding, GString& out) {
+    if (!encoding) return false;
+    GBuffer units;
+    if (GUnicodeEncoding::Instance()->ConvertFrom(name, encoding, units) != kEncodingExact) return false;
+    out.Assign(units, GUnicodeEncoding::Instance());
+    return true;
+}
+
+// Behind a byte-order mark: the UTF-16 text. An odd number of bytes after
+// the mark is no UTF-16 and gives no reading.
+bool GOUTF16Reading(const GBuffer& name, GString& out) {
+    const int32_t length = name.Length();
+    if ((length - 2) % 2 != 0) return false;
+    const bool bigEndian = name[0] == 0xFE;
+    GBuffer units;
+    units.Reserve(length - 2);
+    for (int32_t i = 2; i + 1 < length; i += 2) {
+        const uint8_t a = name[i];
+        const uint8_t b = name[i + 1];
+        units.AppendUnit(static_cast<char16_t>(bigEndian ? (a << 8) | b : (b << 8) | a));
+    }
+    out.Assign(units, GUnicodeEncoding::Instance());
+    return true;
+}
+
+}  // namespace
+
+GTable<GEncoding*> ColorantNameEncodings() {
+    // Asked each time: the encoding objects may be replaced while the engine
+    // runs. The default ANSI code page is fixed on this platform, so its
+    // reading often repeats the WinAnsi one; both stay in the list.
+    GTable<GEncoding*> out;
+    GPlatformEncodingFactory* platform = GPlatformEncodingFactory::Instance();
+    out.Append(GUTF8Encoding::Instance());
+    out.Append(platform ? platform->ShiftJISEncoding() : nullptr);
+    out.Append(GWinAnsiEncoding::Instance());
+    out.Append(GMacRomanEncoding::Instance());
+    out.Append(platform ? platform->DefaultEncoding() : nullptr);
+    return out;
+}
+
+bool ReadNameInEncodings(const GBuffer& name, GTable<GString>& readings, const GTable<GEncoding*>& encodings) {
+    readings.RemoveAll();
     GString text;
     const int32_t length = name.Length();
     if (length >= 2 && ((name[0] == 0xFE && name[1] == 0xFF) || (name[0] == 0xFF && name[1] == 0xFE))) {
-        if (DecodeTextBytes(name, text, GTable<GEncoding*>())) out.Append(text);
-        return;
+        if (!GOUTF16Reading(name, text)) return false;
+        readings.Append(text);
+        return true;
     }
-    GPlatformEncodingFactory* platform = GPlatformEncodingFactory::Instance();
-    GEncoding* const encodings[] = {GUTF8Encoding::Instance(), platform ? platform->DefaultEncoding() : nullptr,
-                                    GWinAnsiEncoding::Instance(), GMacRomanEncoding::Instance()};
-    for (GEncoding* encoding : encodings) {
-        if (!encoding) continue;
-        GTable<GEncoding*> one;
-        one.Append(encoding);
-        if (DecodeTextBytes(name, text, one) && out.IndexOf(text) < 0) out.Append(text);
-    }
+    for (int32_t i = 0; i < encodings.Count(); ++i)
+        if (GOExactReading(name, encodings[i], text) && readings.IndexOf(text) < 0) readings.Append(text);
+    return !readings.IsEmpty();
+}
+
+bool ColorantNamesMatch(const GBuffer& a, const GBuffer& b) {
+    if (a == b) return true;
+    GTable<GString> readings;
+    if (!ReadNameInEncodings(b, readings, ColorantNameEncodings())) return false;
+    return GOSpotNameMatchesReadings(a, b, readings);
+}
+
+void GOGetSpotNameReadings(const GBuffer& name, GTable<GString>& out) {
+    ReadNameInEncodings(name, out, ColorantNameEncodings());
 }
 
 bool GOSpotNameMatchesReadings(const GBuffer& name, const GBuffer& other, const GTable<GString>& otherReadings) {
@@ -254,9 +306,4 @@ bool GOSpotNameMatchesReadings(const GBuffer& name, const GBuffer& other, const 
     return false;
 }
 
-bool GOSpotNamesMatch(const GBuffer& a, const GBuffer& b) {
-    if (a == b) return true;
-    GTable<GString> readings;
-    GOGetSpotNameReadings(b, readings);
-    return GOSpotNameMatchesReadings(a, b, readings);
-}
+bool GOSpotNamesMatch(const GBuffer& a, const GBuffer& b) { return ColorantNamesMatch(a, b); }

@@ -9,6 +9,7 @@
 
 #include "GTable.h"
 
+class GEncoding;
 class GOColorSpaceResource;
 class GOColorValue;
 class GOSeparationSpace;
@@ -62,13 +63,21 @@ bool GOConvertTintToCMYK(GOSpecialColorSpace* space, double tint, double& cyan, 
 bool GOGetColorantAlternateColor(GOSpecialColorSpace* space, const GBuffer& name, int32_t& alternateType,
                                  GTable<double>& values, bool& hasNone, bool skipCMYK);
 
-// The texts a colorant name reads as: behind a UTF-16 byte-order mark (FE FF
-// or FF FE) that text alone; otherwise its text in each of UTF-8, the
-// platform's default code page (which is also its ANSI code page),
-// WinAnsiEncoding and MacRomanEncoding that holds the bytes exactly.
-void GOGetSpotNameReadings(const GBuffer& name, GTable<GString>& out);
+// The encodings a colorant name is read in, in this order: UTF-8, code
+// page 932, WinAnsiEncoding, MacRomanEncoding and the default ANSI code page.
+GTable<GEncoding*> ColorantNameEncodings();
+// Replaces `readings` by the texts the name reads as: behind a UTF-16
+// byte-order mark (FE FF or FF FE) that text alone (none when the bytes
+// after the mark are of odd number); otherwise its text in each of
+// `encodings` that holds the bytes exactly (malformed UTF-8 gives none).
+// Whether any reading was made.
+bool ReadNameInEncodings(const GBuffer& name, GTable<GString>& readings, const GTable<GEncoding*>& encodings);
 // Whether two colorant names denote the same colorant: equal bytes, or a
 // reading both share. Case matters.
+bool ColorantNamesMatch(const GBuffer& a, const GBuffer& b);
+// The readings of the name in ColorantNameEncodings.
+void GOGetSpotNameReadings(const GBuffer& name, GTable<GString>& out);
+// The same rule as ColorantNamesMatch, under the name the selections use.
 bool GOSpotNamesMatch(const GBuffer& a, const GBuffer& b);
 // The same against a name whose readings were made beforehand, so that a
 // name compared with many others is decoded once.

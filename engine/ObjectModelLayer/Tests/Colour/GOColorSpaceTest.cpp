@@ -571,6 +571,10 @@ TEST_F(GOColorSpaceTest, SpotNamesMatchUnderAReadingTheyShare) {
         {std::string("\xFE\xFF\0G\0o\0l\0d", 10), "Silver", false},
         {"Gr\xC3\xBCn", "Gruen", false},
         {"", "", true},
+        {"\xE7\x89\xB9\xE8\x89\xB2", "\x93\xC1\x90\x46", true},  // UTF-8 and code page 932
+        {"cyan", "Cyan", false},
+        {std::string("\xFE\xFF\0G\0o\0l\0", 9), "Gol", false},      // odd UTF-16 gives no text
+        {std::string("\xFE\xFF\0G\0o\0l\0", 9), std::string("\xFE\xFF\0G\0o\0l\0", 9), true},
     };
     for (const Case& c : cases) {
         const GBuffer a = GBufferFromStdString(c.a), b = GBufferFromStdString(c.b);
@@ -582,4 +586,35 @@ TEST_F(GOColorSpaceTest, SpotNamesMatchUnderAReadingTheyShare) {
     GOGetSpotNameReadings(GBufferFromStdString(std::string("\xFE\xFF\0G", 4)), readings);
     ASSERT_EQ(readings.Count(), 1);
     EXPECT_EQ(readings[0].ToStdString(GUTF8Encoding::Instance()), "G");
+    // Both names of the selections are the one rule.
+    EXPECT_TRUE(ColorantNamesMatch(GBuffer("Gr\xC3\xBCn"), GBuffer("Gr\xFCn")));
+    EXPECT_FALSE(ColorantNamesMatch(GBuffer("cyan"), GBuffer("Cyan")));
+}
+
+TEST_F(GOColorSpaceTest, NamesReadInEachEncodingThatHoldsTheirBytes) {
+    const GTable<GEncoding*> encodings = ColorantNameEncodings();
+    ASSERT_EQ(encodings.Count(), 5);
+    for (int32_t i = 0; i < encodings.Count(); ++i) EXPECT_NE(encodings[i], nullptr) << i;
+    GTable<GEncoding*> utf8;
+    utf8.Append(GUTF8Encoding::Instance());
+    GTable<GString> readings;
+    readings.Append(GString("stale"));
+    // A lone lead byte and a cut sequence are no UTF-8.
+    EXPECT_FALSE(ReadNameInEncodings(GBufferFromStdString("Gr\xC3"), readings, utf8));
+    EXPECT_EQ(readings.Count(), 0);
+    EXPECT_FALSE(ReadNameInEncodings(GBufferFromStdString("\xE7\x89"), readings, utf8));
+    // An odd byte after a byte-order mark: no reading in any encoding.
+    EXPECT_FALSE(ReadNameInEncodings(GBufferFromStdString(std::string("\xFF\xFEG", 3)), readings, encodings));
+    EXPECT_TRUE(ReadNameInEncodings(GBufferFromStdString(std::string("\xFF\xFE", 2)), readings, encodings));
+    ASSERT_EQ(readings.Count(), 1);
+    EXPECT_EQ(readings[0].ByteLength(), 0);
+    // Plain ASCII reads the same in all five: one reading.
+    EXPECT_TRUE(ReadNameInEncodings(GBuffer("Gold"), readings, encodings));
+    EXPECT_EQ(readings.Count(), 1);
+    // Shift-JIS bytes that are no UTF-8 read as the Japanese text among others.
+    EXPECT_TRUE(ReadNameInEncodings(GBufferFromStdString("\x93\xC1\x90\x46"), readings, encodings));
+    bool japanese = false;
+    for (int32_t i = 0; i < readings.Count(); ++i)
+        japanese |= readings[i].ToStdString(GUTF8Encoding::Instance()) == "\xE7\x89\xB9\xE8\x89\xB2";
+    EXPECT_TRUE(japanese);
 }

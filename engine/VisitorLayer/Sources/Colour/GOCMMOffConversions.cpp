@@ -57,23 +57,7 @@ int32_t GOCMMOffComponents(GOColorSpaceResource* space) {
 // is on (never, inside a GOCMMOffLevel).
 GOConversionSettings GOCMMOffSettings(GOElement* element) {
     if (dynamic_cast<GOImageInterface*>(element)) return ImageConversionSettings(element);
-    GOConversionSettings settings;
-    settings.category = 1;
-    GCColorManipulation& context = GCColorManipulation::Instance();
-    settings.strict = context.IsColorManaged(settings.category);
-    int32_t intent = 0;
-    if (context.GetRenderingIntent(settings.category, intent) && intent >= 1 && intent <= 4)
-        settings.renderingIntent = intent;
-    else if (element)
-        settings.renderingIntent = RenderingIntentCode(element->GetRenderingIntent());
-    if (element) {
-        GTable<GOFunction*> transfer;
-        element->GetTransferFunctions(transfer);
-        for (int32_t i = 0; i < transfer.Count(); ++i) settings.transferFunctions.Append(transfer[i]);
-        settings.undercolourRemoval = element->GetUndercolorRemoval();
-        settings.blackGeneration = element->GetBlackGeneration();
-    }
-    return settings;
+    return ElementConversionSettings(element, 1, 0);
 }
 
 // The components of `values` (those of `source`) in `target`; false when

@@ -135,6 +135,42 @@ int32_t RenderingIntentCode(const GBuffer& name) {
     return 3;
 }
 
+GOConversionSettings ElementConversionSettings(GOElement* element, int32_t category, int32_t sourceFlag) {
+    GOConversionSettings settings;
+    settings.category = category;
+    settings.sourceFlag = sourceFlag;
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    settings.strict = context.IsColorManaged(category);
+    int32_t intent = 0;
+    if (context.GetRenderingIntent(category, intent) && intent >= 1 && intent <= 4)
+        settings.renderingIntent = intent;
+    else if (element)
+        settings.renderingIntent = RenderingIntentCode(element->GetRenderingIntent());
+    if (element) {
+        GTable<GOFunction*> transfer;
+        element->GetTransferFunctions(transfer);
+        for (int32_t i = 0; i < transfer.Count(); ++i) settings.transferFunctions.Append(transfer[i]);
+        settings.undercolourRemoval = element->GetUndercolorRemoval();
+        settings.blackGeneration = element->GetBlackGeneration();
+    }
+    return settings;
+}
+
+GOColorSpaceResource* UncoloredPatternOver(GOColorSpaceResource* pattern, GOColorSpaceResource* space) {
+    if (!pattern || !space) return nullptr;
+    return GOCCPatternOver(pattern, space);
+}
+
+GOColorSpaceResource* UncoloredPatternBase(GOColorSpaceResource* pattern) {
+    if (!pattern || pattern->GetColorSpaceType() != GOColorSpaceResource::kUncoloredTilingPattern) return nullptr;
+    GOColorSpaceResource* base = pattern->GetBaseSpace();
+    if (base && base != pattern && base->GetColorSpaceType() == GOColorSpaceResource::kPatternWithBase) {
+        GOColorSpaceResource* under = base->GetBaseSpace();
+        return under != base ? under : nullptr;
+    }
+    return base != pattern ? base : nullptr;
+}
+
 GOConversionResult ConvertColor(const GOColorSpec& color, GOColorSpaceResource* target,
                                 const GOConversionSettings& settings, bool& changed) {
     changed = false;

@@ -85,6 +85,13 @@ GOConversionResult ConvertToSeparationTint(const GOColorSpec& color, GOColorSpac
 // general.
 GOConversionSettings ImageConversionSettings(GOElement* image);
 
+// The settings of a colour of `element` (of objects in general without
+// one): category and source flag as given, colour-managed when the
+// context manages the category, the innermost intent the context sets,
+// else the element's own, and the element's transfer, undercolour-removal
+// and black-generation functions.
+GOConversionSettings ElementConversionSettings(GOElement* element, int32_t category, int32_t sourceFlag);
+
 // The conversion of a colour of an image (its mask colour, a colour-key
 // limit, its matte) under the settings of the image's graphics state;
 // `changed` may be null.
@@ -97,6 +104,15 @@ bool ConvertToXYZ(const GOColorSpec& color, double xyz[3]);
 // An XYZ value in `target`: the result holds an n-component value; empty
 // when the target has no engine space or the conversion fails.
 GOConversionResult ConvertFromXYZ(const double xyz[3], GOColorSpaceResource* target);
+
+// The uncoloured tiling pattern space `pattern` with its colours given in
+// `space` instead: the same pattern, written into the pattern space's
+// document. Null when the factory makes no space of it.
+GOColorSpaceResource* UncoloredPatternOver(GOColorSpaceResource* pattern, GOColorSpaceResource* space);
+// The space the colours of an uncoloured tiling pattern space are given in,
+// past the [/Pattern base] space the content selected; null for other
+// spaces.
+GOColorSpaceResource* UncoloredPatternBase(GOColorSpaceResource* pattern);
 
 // The code of a rendering intent name; a name that is none of the four
 // counts as relative colorimetric (3).

@@ -92,7 +92,11 @@ int32_t CombinedTintSamplesPerInput(int32_t inputs) {
 }
 
 void CheckCombinedTintGrid(int32_t inputs, int32_t outputs) {
-    const int64_t perInput = CombinedTintSamplesPerInput(inputs);
+    CheckSampledTintGrid(inputs, outputs, CombinedTintSamplesPerInput(inputs));
+}
+
+void CheckSampledTintGrid(int32_t inputs, int32_t outputs, int32_t samplesPerInput) {
+    const int64_t perInput = samplesPerInput;
     int64_t values = outputs > 0 ? outputs : 1;
     for (int32_t i = 0; i < inputs; ++i) {
         values *= perInput;

@@ -56,6 +56,9 @@ constexpr int64_t kMaxCombinedTintValues = int64_t{1} << 20;
 // 1121016 when a transform of so many inputs and outputs would need more
 // than kMaxCombinedTintValues samples.
 void CheckCombinedTintGrid(int32_t inputs, int32_t outputs);
+// The same bound for a transform sampled with `samplesPerInput` along
+// every input.
+void CheckSampledTintGrid(int32_t inputs, int32_t outputs, int32_t samplesPerInput);
 
 // A new type 0 function in `document` sampled from the combined transform
 // of the combination into `alternate`. 1121016 for a grid too large; the

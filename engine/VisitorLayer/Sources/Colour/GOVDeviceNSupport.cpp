@@ -12,7 +12,9 @@
 #include "GOText.h"
 #include "GOVCheckDeviceNAttr.h"
 #include "GOVCheckDeviceNColorants.h"
+#include "GOVChangeConvertAltToCMYK.h"
 #include "GOVChangeRemapAltCS.h"
+#include "GOVChangeRemapSpot.h"
 #include "GOVChangeRemoveNChannel.h"
 #include "GOVCheckDeviceNProcessCS.h"
 #include "GOVCheckICCProfileVersion.h"
@@ -158,4 +160,6 @@ void GOVDeviceNSupport::RegisterVisitors() {
     GOVCheckPrintingOrder::Register();
     GOVChangeRemoveNChannel::Register();
     GOVChangeRemapAltCS::Register();
+    GOVChangeConvertAltToCMYK::Register();
+    GOVChangeRemapSpot::Register();
 }

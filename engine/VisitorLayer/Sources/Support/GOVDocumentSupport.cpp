@@ -5,7 +5,11 @@
 #include "GAName.h"
 #include "GAShallowCloneStrategy.h"
 #include "GName.h"
+#include "GOCloneStrategyDeepRes.h"
 #include "GOColorSpaceResource.h"
+#include "GOContext.h"
+#include "GODocument.h"
+#include "GOTypeSet.h"
 #include "GOObjectFactory.h"
 #include "GODBInterpreter.h"
 #include "GStringTable.h"
@@ -87,6 +91,19 @@ GSharedObject<GOColorSpaceResource> CopySpaceInto(GOColorSpaceResource* space, c
     GAAdoptObject(object, document, false);
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     return factory ? factory->CreateColorSpace(object, false) : nullptr;
+}
+
+GADoc RunDocumentFor(GOColorSpaceResource* space) {
+    if (GODocument* current = GOContext::CurrentDocument()) return current->GetGADoc();
+    return space ? space->GetObject().GetDoc() : GADoc::GetScratchDoc();
+}
+
+GSharedObject<GOColorSpaceResource> FreshSpaceCopy(GOColorSpaceResource* space) {
+    if (!space) return nullptr;
+    GOCloneStrategyDeepRes deep(RunDocumentFor(space), 1);
+    GOResource* made = deep.CloneResource(space);
+    if (!made || !made->GetTypeSet().Intersects(GOTypeSet(GOColorSpaceResource::kKind))) return nullptr;
+    return GSharedObject<GOColorSpaceResource>(static_cast<GOColorSpaceResource*>(made));
 }
 
 }  // namespace GOVDocumentSupport

@@ -126,4 +126,11 @@ GADict StreamDictCopy(const GADict& dict);
 // else a copy of its objects made in the document; none for none.
 GSharedObject<GOColorSpaceResource> CopySpaceInto(GOColorSpaceResource* space, const GADoc& document);
 
+// The document that what a fix makes goes into: the current one, else the
+// space's own.
+GADoc RunDocumentFor(GOColorSpaceResource* space);
+// A new copy of the space and of everything it refers to, in
+// RunDocumentFor(space); none when no space comes of it.
+GSharedObject<GOColorSpaceResource> FreshSpaceCopy(GOColorSpaceResource* space);
+
 }  // namespace GOVDocumentSupport

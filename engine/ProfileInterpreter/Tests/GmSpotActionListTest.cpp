@@ -1,0 +1,154 @@
+// The spot remapping and alternate-to-CMYK fixes run from a stored action
+// list over corpus files with Separation, DeviceN and NChannel spaces:
+// Ghostscript's separation device names the plates of the first page
+// before and after, and qpdf checks the saved files.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "GADict.h"
+#include "GADocSaveParams.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVChangeConvertAltToCMYK.h"
+#include "GOVChangeRemapSpot.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
+#include "GOValueDict.h"
+#include "GPathName.h"
+#include "GUTF8Encoding.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
+#include "GmActionListVisitors.h"
+#include "GmInterpreterTestSupport.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+class GmSpotActionListTest : public gmitest::InterpreterTest {
+protected:
+    // Select everything, then the fix.
+    std::string WriteList(const std::string& name, GOVisitorBase& fix) {
+        const std::string path = File(name + ".kxl");
+        GmActionListFile file(gmtest::PathOf(path), true);
+        file.GetActionList()->SetName(GString("Spots"));
+        GOVSelectOperator all(GOVSelectOperator::kSelectAll);
+        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), &fix}) {
+            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+            GOValueDict values(dict);
+            action->SaveIdentity(values, file.GetContainer());
+            file.GetActionList()->GetData().Append(dict);
+        }
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    }
+    // The plate names of the file's first page on Ghostscript's separation
+    // device.
+    std::set<std::string> Plates(const std::string& pdf, const std::string& folder) {
+        const std::string dir = File(folder);
+        std::filesystem::create_directories(dir);
+        EXPECT_EQ(ovtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep", "-r10",
+                                   "-dFirstPage=1", "-dLastPage=1", "-o", dir + "/p.tif", pdf}),
+                  0);
+        std::set<std::string> plates;
+        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+            const std::string leaf = entry.path().filename().string();
+            const size_t open = leaf.find('('), close = leaf.rfind(')');
+            if (open != std::string::npos && close > open) plates.insert(leaf.substr(open + 1, close - open - 1));
+        }
+        return plates;
+    }
+};
+
+}  // namespace
+
+TEST_F(GmSpotActionListTest, CorpusSpotsAreRemappedAsStored) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("gs")) GTEST_SKIP() << "qpdf or gs missing";
+    const struct {
+        const char* name;
+        const char* spot;
+        int32_t type;
+        const char* target;
+        bool strokeToo;  // false stores a version-2 action
+        const char* gone;
+        const char* added;
+    } files[] = {
+        {"issue6127", "470", 2, "", true, "470", nullptr},
+        {"issue925", "Black", 3, "Varnish", false, nullptr, "Varnish"},
+        {"colorspace_cos", "Y", 3, "Gloss", true, "Y", "Gloss"},
+        {"type4psfunc", "Yellow", 3, "Gold", true, nullptr, "Gold"},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string source = corpus + "/" + file.name + ".pdf";
+        const std::set<std::string> before = Plates(source, std::string(file.name) + "-before");
+        if (file.gone) EXPECT_EQ(before.count(file.gone), 1u);
+        if (file.added) EXPECT_EQ(before.count(file.added), 0u);
+
+        GOVChangeRemapSpot stored(GString(file.spot, GUTF8Encoding::Instance()), file.type, 0, 50, 100, 0,
+                                  GString(file.target, GUTF8Encoding::Instance()));
+        stored.SetChangeColors(true, file.strokeToo);
+        GmActionListFile list(gmtest::PathOf(WriteList(file.name, stored)), false);
+        ASSERT_TRUE(list.IsValid());
+        GTable<GOVisitorBase*> built;
+        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        ASSERT_EQ(built.Count(), 2);
+        auto* fix = dynamic_cast<GOVChangeRemapSpot*>(built[1]);
+        ASSERT_TRUE(fix);
+        EXPECT_EQ(fix->GetType(), file.type);
+        EXPECT_EQ(fix->GetChangeStrokeColor(), file.strokeToo);
+        EXPECT_EQ(fix->GetOrigName(), GBuffer(file.spot));
+
+        GOVTable chain;
+        for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
+        GODocument document(GPathName(source.c_str()));
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        const std::string saved = File(std::string(file.name) + "-remapped.pdf");
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        const std::set<std::string> after = Plates(saved, std::string(file.name) + "-after");
+        if (file.gone) EXPECT_EQ(after.count(file.gone), 0u);
+        if (file.added) EXPECT_EQ(after.count(file.added), 1u);
+        for (const char* process : {"Cyan", "Magenta", "Yellow", "Black"}) EXPECT_EQ(after.count(process), 1u);
+    }
+}
+
+// The DeviceN space over RGB gets a CMYK alternate; its plates stay.
+TEST_F(GmSpotActionListTest, CorpusAlternatesBecomeCMYKAsStored) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("gs")) GTEST_SKIP() << "qpdf or gs missing";
+    for (const char* name : {"colorspace_cos", "issue6127"}) {
+        SCOPED_TRACE(name);
+        const std::string source = corpus + "/" + name + ".pdf";
+        GOVChangeConvertAltToCMYK stored(true);
+        GmActionListFile list(gmtest::PathOf(WriteList(std::string(name) + "-alt", stored)), false);
+        ASSERT_TRUE(list.IsValid());
+        GTable<GOVisitorBase*> built;
+        EXPECT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        ASSERT_EQ(built.Count(), 2);
+        auto* fix = dynamic_cast<GOVChangeConvertAltToCMYK*>(built[1]);
+        ASSERT_TRUE(fix);
+        EXPECT_TRUE(fix->GetIgnoreGray());
+        GOVTable chain;
+        for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
+        GODocument document(GPathName(source.c_str()));
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        const std::string saved = File(std::string(name) + "-cmyk.pdf");
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        EXPECT_EQ(Plates(saved, std::string(name) + "-cmyk"), Plates(source, std::string(name) + "-source"));
+        std::string text;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}, text), 0);
+        // colorspace_cos paints its DeviceN over RGB; issue6127's spot is CMYK already.
+        if (std::string(name) == "colorspace_cos") EXPECT_EQ(text.find("/DeviceRGB"), std::string::npos);
+    }
+}
