@@ -473,7 +473,6 @@ const GStringTableItem kGOVMessages2[] = {
     {410257, "Set fill and stroke overprint to %1"},
     {410258, "Set fill overprint to %1, stroke overprint to %2"},
     {410259, "Do not change overprint"},
-    {410253, "Line %1: No user swatch selected"},
     {410330, "Unknown action"},
     {410540, "Check page size"},
     {410355, "Change matrix"},
