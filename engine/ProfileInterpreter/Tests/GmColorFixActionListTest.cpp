@@ -37,9 +37,6 @@ protected:
     // process spaces, remap alternates with a library that gives Magenta
     // other values.
     std::string WriteList() {
-        const std::string path = File("nchannel.kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString("NChannel and libraries"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         GOVChangeRemoveNChannel remove(GOVChangeRemoveNChannel::kCMYKProcess);
         GTable<GOVCMYKColorLibrary> mapping;
@@ -47,15 +44,7 @@ protected:
         mapping[0].SetName(GString("House"));
         mapping[0].Add(GString("Magenta"), 0, 0.9, 0, 0.1);
         GOVChangeRemapAltCS remap(mapping);
-        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), static_cast<GOVisitorBase*>(&remove),
-                                      static_cast<GOVisitorBase*>(&remap)}) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return ListOfActions("nchannel.kxl", "NChannel and libraries", {&all, &remove, &remap});
     }
 };
 

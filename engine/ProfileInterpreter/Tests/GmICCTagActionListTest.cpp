@@ -40,9 +40,6 @@ protected:
     // Select everything, tag a family (retagging other profiles) with the
     // profile, set DefaultRGB by use, apply transfer functions to paths.
     std::string WriteList(const char* profile, int32_t family) {
-        const std::string path = File("tagging" + std::to_string(family) + ".kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString("Tagging"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         GOVChangeICCTagColor tag(true, 1);
         tag.SetProfileFile(GPathName(profile), family);
@@ -52,15 +49,7 @@ protected:
         GOVChangeDefaultColors defaults(nullptr, rgb.Get(), nullptr);
         defaults.SetOnlyIfAbsent(true);
         GOVChangeApplyTR transfer(GOVChangeApplyTR::kPaths);
-        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), static_cast<GOVisitorBase*>(&tag),
-                                      static_cast<GOVisitorBase*>(&defaults), static_cast<GOVisitorBase*>(&transfer)}) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return ListOfActions("tagging" + std::to_string(family) + ".kxl", "Tagging", {&all, &tag, &defaults, &transfer});
     }
 };
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <set>
@@ -214,6 +215,23 @@ protected:
                 for (int32_t v : action.versions) versions.Append(v);
                 values.PutLongTable(GOVisitorBase::kKeyVersions, versions);
             }
+            file.GetActionList()->GetData().Append(dict);
+        }
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    }
+
+    // An action-list file of the actions as they store themselves (with
+    // the list's container for their sample objects).
+    std::string ListOfActions(const std::string& fileName, const char* listName,
+                              std::initializer_list<GOVisitorBase*> actions) {
+        const std::string path = File(fileName);
+        GmActionListFile file(gmtest::PathOf(path), true);
+        file.GetActionList()->SetName(GString(listName));
+        for (GOVisitorBase* action : actions) {
+            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+            GOValueDict values(dict);
+            action->SaveIdentity(values, file.GetContainer());
             file.GetActionList()->GetData().Append(dict);
         }
         EXPECT_TRUE(file.WriteToFile());

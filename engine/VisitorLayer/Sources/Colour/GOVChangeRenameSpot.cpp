@@ -108,7 +108,7 @@ void GOVChangeRenameSpot::FinishRun() {
 bool GOVChangeRenameSpot::NewName(const GBuffer& name, GBuffer& out) const {
     for (int32_t at = fMapping.FirstEntry(); at >= 0; at = fMapping.NextEntry(at)) {
         const GBuffer& from = fMapping.KeyAt(at);
-        if (!from.IsEmpty() && GOSpotNamesMatch(from, name)) {
+        if (!from.IsEmpty() && ColorantNamesMatch(from, name)) {
             out = fMapping.ValueAt(at);
             return true;
         }

@@ -9,6 +9,7 @@
 #include "GBuffer.h"
 #include "GMatrixBase.h"
 #include "GOCloneStrategyMergeRes.h"
+#include "GOColorSpecValue.h"
 #include "GOColorValue.h"
 #include "GOContent.h"
 #include "GODocument.h"

@@ -8,6 +8,7 @@
 
 #include "GOImageInterface.h"
 #include "GOVChangeImageCompression.h"
+#include "GOVIndexImage.h"
 #include "GOVChangeImageResolution.h"
 #include "GOVChangeRemoveAlternates.h"
 #include "GOVCheckBitsPerChannel.h"
@@ -219,4 +220,5 @@ void GOVImageChecks::Register() {
     GOVChangeRemoveAlternates::Register();
     GOVChangeImageResolution::Register();
     GOVChangeImageCompression::Register();
+    GOVIndexImage::Register();
 }

@@ -1,4 +1,5 @@
 #include "GOVAddArbitraryObject.h"
+#include "GOVAddBackground.h"
 #include "GOVAddPages.h"
 #include "GOVAddSimpleObject.h"
 #include "GOVAddPageBoxMarks.h"
@@ -72,6 +73,7 @@ void GOVPageBoxVisitors::Register() {
     GOVAddArbitraryObject::Register();
     GOVAddPages::Register();
     GOVAddSimpleObject::Register();
+    GOVAddBackground::Register();
     GOVAddPageNumber::Register();
     GOVAddPageBoxMarks::Register();
     GOVAddRegistrationMarks::Register();
