@@ -26,6 +26,7 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
@@ -377,6 +378,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVChangeOptOnAllSeps*>(&visitor))
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeColorRemap*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeICCTagColor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeConvertColor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeApplyTR*>(&visitor)) return list({to_string(v->GetPurpose())});

@@ -19,7 +19,6 @@ class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {2069, "GOVChangeColorRemap", 1},
         {4731, "GOVCheckInkCoverage", 2},
     });
 }

@@ -138,6 +138,17 @@ int32_t ColorTypeToSpaceKinds(int32_t colorType) {
     }
 }
 
+int32_t ColorTypeOfSpaceKind(int32_t kind) {
+    switch (kind) {
+        case 4096:
+        case 8192: return 11;
+        default:
+            for (int32_t type = 1; type <= 11; ++type)
+                if (ColorTypeToSpaceKinds(type) == kind) return type;
+            return 0;
+    }
+}
+
 GOVChangeColorManagement::GOVChangeColorManagement() {
     for (int32_t part = 0; part < 2; ++part)
         for (int32_t k = 0; k < kChoiceCount; ++k) fChoices[part][k] = NamedColorSpace(GOVCMFamilyOf(k), GOVCMRoleOf(k));

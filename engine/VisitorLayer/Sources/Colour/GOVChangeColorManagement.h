@@ -26,6 +26,9 @@ class GPathName;
 // of the remapping rules (1 DeviceGray ... 11 shading or pattern); 0 for any
 // other.
 int32_t ColorTypeToSpaceKinds(int32_t colorType);
+// The inverse: the colour type of a colour-space kind, with both tiling
+// pattern kinds giving 11 as well; 0 for any other kind.
+int32_t ColorTypeOfSpaceKind(int32_t kind);
 
 class GOVChangeColorManagement : public GOVDefaultChange {
 public:

@@ -73,6 +73,9 @@
 #include "GOVChangeColorUI.h"
 #include "GOVChangeConvertColor.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeColorRemap.h"
+#include "GOVChangeApplyDeviceLink.h"
+#include "GOVChangeGrayToCMYKBlack.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
@@ -171,6 +174,9 @@ void GOVDocumentChecksRegister() {
     GOVChangeOptOnAllSeps::Register();
     GOVChangeProcessToSpot::Register();
     GOVChangeColorManagement::Register();
+    GOVChangeColorRemap::Register();
+    GOVChangeApplyDeviceLink::Register();
+    GOVChangeGrayToCMYKBlack::Register();
     GOVChangeICCTagColor::Register();
     GOVChangeRemoveICCTagColor::Register();
     GOVChangeDefaultColors::Register();

@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "GOImageResource.h"
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
 #include "GOVDefaultSelect.h"

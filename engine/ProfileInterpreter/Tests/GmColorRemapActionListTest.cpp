@@ -1,0 +1,225 @@
+// Colour remapping run from stored action lists: a remap table that a
+// profile builds, saved with its rules into a list file, read back and run
+// over corpus files; and the gray-to-CMYK-black fix, which a run expands
+// into its own chain. Ghostscript shows the plates and ink coverage of the
+// saved files, qpdf checks them and shows the rewritten content.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GADict.h"
+#include "GADocSaveParams.h"
+#include "GODocument.h"
+#include "GOVActor.h"
+#include "GOVChangeColorRemap.h"
+#include "GOVChangeGrayToCMYKBlack.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
+#include "GOValueDict.h"
+#include "GPathName.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
+#include "GmActionListVisitors.h"
+#include "GmInterpreterTestSupport.h"
+#include "GmProfileVisitorBuilder.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+class GmColorRemapActionListTest : public gmitest::InterpreterTest {
+protected:
+    // A list file of a select-all and the actions.
+    std::string WriteList(const std::string& name, const std::vector<GOVisitorBase*>& actions) {
+        const std::string path = File(name + ".kxl");
+        GmActionListFile file(gmtest::PathOf(path), true);
+        file.GetActionList()->SetName(GString(name.c_str()));
+        GOVSelectOperator all(GOVSelectOperator::kSelectAll);
+        std::vector<GOVisitorBase*> stored = {&all};
+        stored.insert(stored.end(), actions.begin(), actions.end());
+        for (GOVisitorBase* action : stored) {
+            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+            GOValueDict values(dict);
+            action->SaveIdentity(values, file.GetContainer());
+            file.GetActionList()->GetData().Append(dict);
+        }
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    }
+    // Runs the list over the file and saves the result; the built actions
+    // are handed to `inspect` first.
+    std::string RunList(const std::string& list, const std::string& input, const std::string& output,
+                        const std::function<void(const GTable<GOVisitorBase*>&)>& inspect = nullptr) {
+        GmActionListFile file(gmtest::PathOf(list), false);
+        EXPECT_TRUE(file.IsValid());
+        GTable<GOVisitorBase*> built;
+        EXPECT_EQ(BuildActionListVisitors(*file.GetActionList(), built), 0);
+        if (inspect) inspect(built);
+        GOVTable chain;
+        for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
+        GODocument document(GPathName(input.c_str()));
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        const std::string saved = File(output);
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+        return saved;
+    }
+    // The plate names Ghostscript separates the file into.
+    std::set<std::string> Plates(const std::string& pdf, const std::string& tag) {
+        const std::string folder = File("plates-" + tag);
+        std::filesystem::create_directories(folder);
+        EXPECT_EQ(ovtest::RunTool({"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=tiffsep", "-r10",
+                                   "-o", folder + "/p%d.tif", pdf}),
+                  0);
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string leaf = entry.path().filename().string();
+            const size_t open = leaf.find('('), close = leaf.rfind(')');
+            if (open != std::string::npos && close != std::string::npos && close > open)
+                names.insert(leaf.substr(open + 1, close - open - 1));
+        }
+        return names;
+    }
+    // The ink coverage of every page: C, M, Y, K.
+    std::vector<std::vector<double>> Coverage(const std::string& pdf) {
+        std::string text;
+        EXPECT_EQ(ovtest::RunToolCapture({"gs", "-q", "-dSAFER", "-dNOPAUSE", "-dBATCH", "-sDEVICE=inkcov", "-o", "-",
+                                          pdf},
+                                         text),
+                  0);
+        std::vector<std::vector<double>> pages;
+        std::istringstream lines(text);
+        std::string line;
+        while (std::getline(lines, line)) {
+            std::istringstream words(line);
+            std::vector<double> inks(4);
+            std::string cmyk;
+            if (words >> inks[0] >> inks[1] >> inks[2] >> inks[3] >> cmyk && cmyk == "CMYK") pages.push_back(inks);
+        }
+        return pages;
+    }
+};
+
+}  // namespace
+
+TEST_F(GmColorRemapActionListTest, AProfilesRemapTableRunsFromAList) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("gs")) GTEST_SKIP() << "qpdf or gs missing";
+    // The profile's remapping of spot colours to CMYK: its first remap table.
+    GOVTable table;
+    GmProfileVisitorBuilder(table, &Profile({{1007, "1"}, {10000, "1"}, {10200, "1"}}));
+    GOVChangeColorRemap* remap = nullptr;
+    for (int32_t i = 0; i < table.Count() && !remap; ++i)
+        remap = dynamic_cast<GOVChangeColorRemap*>(table.GetVisitors()[i]);
+    ASSERT_TRUE(remap);
+    ASSERT_EQ(remap->GetRuleCount(), 1);
+    ASSERT_EQ(remap->GetRule(0).GetSourceColorSpace(), 8);
+    const std::string list = WriteList("spots", {remap});
+
+    const struct {
+        const char* name;
+        std::set<std::string> before, after;
+    } files[] = {
+        {"issue6127", {"Cyan", "Magenta", "Yellow", "Black", "470", "PANTONE 167 CV"}, {"Cyan", "Magenta", "Yellow", "Black"}},
+        {"issue925", {"Cyan", "Magenta", "Yellow", "Black"}, {"Cyan", "Magenta", "Yellow", "Black"}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const std::string input = corpus + "/" + file.name + ".pdf";
+        const std::string saved = RunList(list, input, std::string(file.name) + "-remapped.pdf",
+                                          [](const GTable<GOVisitorBase*>& built) {
+                                              ASSERT_EQ(built.Count(), 2);
+                                              auto* loaded = dynamic_cast<GOVChangeColorRemap*>(built[1]);
+                                              ASSERT_TRUE(loaded);
+                                              ASSERT_EQ(loaded->GetRuleCount(), 1);
+                                              EXPECT_EQ(loaded->GetRule(0).GetTargetColorSpace(), 3);
+                                          });
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        EXPECT_EQ(Plates(input, std::string(file.name) + "-before"), file.before);
+        EXPECT_EQ(Plates(saved, std::string(file.name) + "-after"), file.after);
+        // The spot's ink now prints through the process plates; what printed
+        // there before still does.
+        const auto before = Coverage(input);
+        const auto after = Coverage(saved);
+        ASSERT_EQ(before.size(), after.size());
+        for (size_t page = 0; page < before.size(); ++page)
+            for (int32_t ink = 0; ink < 4; ++ink) EXPECT_GE(after[page][ink] + 1e-4, before[page][ink]) << page;
+    }
+}
+
+TEST_F(GmColorRemapActionListTest, GrayBecomesCMYKBlackFromAList) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("gs")) GTEST_SKIP() << "qpdf or gs missing";
+    const std::string input = File("gray.pdf");
+    {
+        const std::string content = "0.25 g 0 0 50 50 re f 0.6 G 4 w 60 60 30 30 re S";
+        std::ofstream out(input, std::ios::binary);
+        std::string pdf = "%PDF-1.4\n";
+        std::vector<size_t> offsets;
+        const std::vector<std::string> bodies = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            offsets.push_back(pdf.size());
+            pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+        }
+        const size_t xref = pdf.size();
+        pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+        for (size_t offset : offsets) {
+            char line[24];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            pdf += line;
+        }
+        pdf += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+               std::to_string(xref) + "\n%%EOF\n";
+        out << pdf;
+    }
+    GOVChangeGrayToCMYKBlack fix;
+    const std::string list = WriteList("gray", {&fix});
+    const std::string saved = RunList(list, input, "gray-black.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    std::string text;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", "--no-original-object-ids", saved,
+                                      "-"},
+                                     text),
+              0);
+    // The operands of every colour operator of the content, in order.
+    std::vector<std::string> colours;
+    std::istringstream words(text);
+    std::vector<std::string> operands;
+    for (std::string word; words >> word;) {
+        if (word == "k" || word == "K" || word == "g" || word == "G") {
+            std::string joined;
+            for (const std::string& operand : operands) {
+                char value[16];
+                std::snprintf(value, sizeof value, "%.2f", std::stod(operand));
+                joined += (joined.empty() ? "" : " ") + std::string(value);
+            }
+            colours.push_back(joined + " " + word);
+        }
+        if (word.find_first_not_of("0123456789.-") == std::string::npos) {
+            operands.push_back(word);
+            if (operands.size() > 4) operands.erase(operands.begin());
+        } else {
+            operands.clear();
+        }
+    }
+    EXPECT_EQ(colours, (std::vector<std::string>{"0.00 0.00 0.00 0.75 k", "0.00 0.00 0.00 0.40 K"}));
+    // Only the Black plate carries ink.
+    const auto coverage = Coverage(saved);
+    ASSERT_EQ(coverage.size(), 1u);
+    EXPECT_EQ(coverage[0][0], 0);
+    EXPECT_EQ(coverage[0][1], 0);
+    EXPECT_EQ(coverage[0][2], 0);
+    EXPECT_GT(coverage[0][3], 0);
+}
