@@ -25,6 +25,7 @@
 #include "GOVChangeOCFlatten.h"
 #include "GOVChangeApplyTR.h"
 #include "GOVChangeColorManagement.h"
+#include "GOVChangeConvertColor.h"
 #include "GOVChangeICCTagColor.h"
 #include "GOVChangeRemoveICCTagColor.h"
 #include "GOVChangeOPM.h"
@@ -365,6 +366,7 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
         return list({to_string(v->GetChangeFill() ? 1 : 0), to_string(v->GetChangeStroke() ? 1 : 0)});
     if (const auto* v = dynamic_cast<const GOVChangeColorManagement*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeICCTagColor*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeConvertColor*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVChangeApplyTR*>(&visitor)) return list({to_string(v->GetPurpose())});
     if (const auto* v = dynamic_cast<const GOVChangeRemoveICCTagColor*>(&visitor))
         return list({to_string(v->GetState())});

@@ -19,7 +19,7 @@ class GmColorDeclaredTest : public gmitest::InterpreterTest {};
 
 TEST_F(GmColorDeclaredTest, PrototypesAreRegisteredUnderTheirIdentities) {
     gmitest::ExpectDeclaredPrototypes({
-        {2069, "GOVChangeColorRemap", 1},       {2007, "GOVChangeConvertColor", 1},
+        {2069, "GOVChangeColorRemap", 1},
         {4731, "GOVCheckInkCoverage", 2},
         {2079, "GOVCheckLogSelection", 2},
         {3191, "GOVChangeRemapSpot", 1},

@@ -33,6 +33,7 @@
 #include "GrReportDatabase.h"
 #include "GrUniqueObjectID.h"
 #include "GrValueBuffer.h"
+#include "GrValueColorSpace.h"
 #include "GrValueNumber.h"
 #include "GrValueObjectInfo.h"
 #include "GrValueString.h"
@@ -320,6 +321,22 @@ bool GrDefaultLogging::LogHitWithTextList(const GBuffer& name, const GTable<GBuf
     for (int32_t i = 0; i < texts.Count(); ++i)
         table->Append(GAutoPtr<GrValue>(new GrValueString(GString(texts[i].CString()))));
     return LogValue(GName(name), GAutoPtr<GrValue>(table.Release()));
+}
+
+bool GrDefaultLogging::LogHitWithValue(const GBuffer& name, GAutoPtr<GrValue> value) {
+    if (!LogHit()) return false;
+    if (!value.Get()) return true;
+    return LogValue(GName(name), value);
+}
+
+bool GrDefaultLogging::LogHitWithValue(const GBuffer& name, GOColorSpaceResource* space) {
+    GAutoPtr<GrValue> value;
+    if (space) {
+        GAutoPtr<GrValueColorSpace> made(new GrValueColorSpace());
+        made->SetColorSpace(space);
+        value = GAutoPtr<GrValue>(made.Release());
+    }
+    return LogHitWithValue(name, value);
 }
 
 bool GrDefaultLogging::LogHitWithNumber(const GBuffer& name, const int32_t& number) {

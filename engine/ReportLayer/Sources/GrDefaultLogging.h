@@ -17,6 +17,7 @@
 
 class GBuffer;
 class GName;
+class GOColorSpaceResource;
 class GOContentObject;
 class GOObject;
 class GString;
@@ -120,6 +121,13 @@ public:
     bool LogHitWithTextId(const GBuffer& name, int32_t id);
     bool LogHitWithTextIdList(const GBuffer& name, const GTable<int32_t>& ids);
     bool LogHitWithTextList(const GBuffer& name, const GTable<GBuffer>& texts);
+    // A hit with a named value of any kind (taken; deleted when not
+    // recorded), always attached; false with logging off or nowhere to
+    // record it.
+    bool LogHitWithValue(const GBuffer& name, GAutoPtr<GrValue> value);
+    // The same with a colour space (named by its family); no space records
+    // the hit without a value.
+    bool LogHitWithValue(const GBuffer& name, GOColorSpaceResource* space);
     // A hit with a named number; when the message does not use the name the
     // hit stays recorded without it and the answer is false.
     bool LogHitWithNumber(const GBuffer& name, const int32_t& number);

@@ -64,6 +64,7 @@
 #include "GOVCheckBinding.h"
 #include "GOVCheckComprObjStreams.h"
 #include "GOVChangeApplyTR.h"
+#include "GOVChangeConvertColor.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeDefaultColors.h"
 #include "GOVChangeICCTagColor.h"
@@ -166,6 +167,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeRemoveICCTagColor::Register();
     GOVChangeDefaultColors::Register();
     GOVChangeApplyTR::Register();
+    GOVChangeConvertColor::Register();
     GOVChangePDFAXMPSchemas::Register();
     GOVChangeDocumentInfo::Register();
     GOVChangeDocumentDates::Register();

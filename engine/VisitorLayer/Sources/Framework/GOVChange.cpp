@@ -39,6 +39,7 @@
 #include "GOShadingResource.h"
 #include "GOSubPath.h"
 #include "GOText.h"
+#include "GOTilingColorSpace.h"
 #include "GOTextBase.h"
 #include "GOTextClippingGroup.h"
 #include "GOTilingPatternContent.h"
@@ -172,6 +173,11 @@ int32_t GOVDefaultChange::ReportReplacedResources() {
     if (!GetWalkStrategy()->TakeReplaced()) return 0;
     LogHit();
     return 3;
+}
+
+void GOVDefaultChange::WalkPatternCells() {
+    fStrategy.AddTypes(GOTypeSet(GOTilingColorSpace::kKind));
+    fStrategy.AddTypes(GOTypeSet(GOTilingPatternContent::kKind));
 }
 
 void GOVDefaultChange::SetExceptionHandlerEnabled(bool enabled) { fHandler.SetEnabled(enabled); }

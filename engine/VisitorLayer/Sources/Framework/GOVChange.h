@@ -211,6 +211,14 @@ protected:
     // put its replacements into the colours of the element being visited,
     // one hit for the element and 3; otherwise 0.
     int32_t ReportReplacedResources();
+    // For a fix that changes colours: the walk also enters the cells of
+    // coloured tiling patterns that the visited objects paint with, so the
+    // hooks see the paths, text, images and shadings inside them. A cell
+    // that changed is written as a new pattern, which every later user of
+    // the old one in the same walk takes, so a pattern used on many pages
+    // is changed once. A cell that paints with a pattern being walked is
+    // not entered again, and nesting stops at the content depth limit.
+    void WalkPatternCells();
 
 private:
     GOProcessingStrategyDefault fStrategy;

@@ -1,6 +1,5 @@
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeConvertAltToCMYK.h"
-#include "GOVChangeConvertColor.h"
 #include "GOVChangeRemapSpot.h"
 #include "GOVCheckInkCoverage.h"
 #include "GOVCheckLogSelection.h"
@@ -9,7 +8,6 @@
 std::vector<GOVisitorBase*> GOVDeclaredVisitors::MakeColorPrototypes() {
     std::vector<GOVisitorBase*> made = {
         new GOVChangeColorRemap(GTable<GOVColorRemapData*>(), 2),
-        new GOVChangeConvertColor(514, 1),
         new GOVCheckInkCoverage(300, 6, 0.0, 1),
         new GOVCheckLogSelection(),
         new GOVChangeRemapSpot(GString(), 1, 0, 0, 0, 100, GString()),
