@@ -136,6 +136,7 @@
 #include "GOVCheckSpotByName.h"
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
+#include "GOVChangeSpotColor.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVChangePageBox.h"
@@ -520,6 +521,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckICCProfileVersion*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotByName*>(&visitor)) return v->DescribeArguments();
     if (const auto* v = dynamic_cast<const GOVCheckSpotSuffix*>(&visitor)) return v->DescribeArguments();
+    if (const auto* v = dynamic_cast<const GOVChangeSpotColor*>(&visitor))
+        return list({v->GetIfAlternateIsCMYKOrGray() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVChangeSpotSuffix*>(&visitor))
         return list({to_string(v->GetSuffixSetting())});
     if (const auto* v = dynamic_cast<const GOVCheckSpotAltSpace*>(&visitor)) return v->DescribeArguments();

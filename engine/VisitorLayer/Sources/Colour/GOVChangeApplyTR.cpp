@@ -39,6 +39,7 @@ bool GOVApplyTRTake(GOElement& element, GTable<GOFunction*>& out) {
 
 GOVChangeApplyTR::GOVChangeApplyTR(int32_t purpose) : fPurpose(purpose) {
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
+    WalkPatternCells();
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(kGOVApplyTRCategory);

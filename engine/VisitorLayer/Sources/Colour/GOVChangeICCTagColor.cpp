@@ -92,6 +92,7 @@ GOVChangeICCTagColor::GOVChangeICCTagColor(bool replaceAlreadyTagged, int32_t st
     : fReplaceAlreadyTagged(replaceAlreadyTagged), fState(state) {
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     GetStrategy().AddTypes(GOTypeSet(GOColorSpaceResource::kKind));
+    WalkPatternCells();
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(kGOVTagColorCategory);

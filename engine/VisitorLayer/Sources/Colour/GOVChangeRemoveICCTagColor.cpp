@@ -102,6 +102,7 @@ GAArray GOVUntagLabArray(const GADoc& document, GOICCSpace* space) {
 GOVChangeRemoveICCTagColor::GOVChangeRemoveICCTagColor(int32_t state) : fState(state) {
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     GetStrategy().AddTypes(GOTypeSet(GOICCSpace::kKind));
+    WalkPatternCells();
     SetIdentityNumber(kIdentity);
     PublishParameters();
     SetCertifyCategory(kGOVUntagCategory);

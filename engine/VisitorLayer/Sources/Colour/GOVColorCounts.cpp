@@ -29,6 +29,7 @@
 #include "GOVCheckSpotEquivalence.h"
 #include "GOVCheckSpotSuffix.h"
 #include "GOVChangeRenameSpot.h"
+#include "GOVChangeSpotColor.h"
 #include "GOVChangeSpotSuffix.h"
 #include "GOVDeviceNSupport.h"
 #include "GOVRegistrationBlock.h"
@@ -110,6 +111,7 @@ void GOVColorCountsRegister() {
     GOVCheckSpotSuffix::Register();
     GOVChangeSpotSuffix::Register();
     GOVChangeRenameSpot::Register();
+    GOVChangeSpotColor::Register();
     GOVSelectSpotAltSpace::Register();
     GOVCheckSpotAltSpace::Register();
     GOVCheckColorSet::Register();

@@ -240,10 +240,25 @@ TEST_F(GOVChangeApplyTRTest, GhostscriptRendersTheFixedFilesAsTheOriginals) {
          "q /A gs 0.2 0.5 0.7 0.1 k 0 0 50 50 re f 0.6 0 0.3 0.2 K 4 w 5 5 40 40 re S Q "
          "q /A gs 50 0 0 50 50 0 cm BI /W 2 /H 1 /CS /CMYK /BPC 8 ID \x20\x80\xc0\xf0\x40\x10\x90\x30 EI Q " + spot},
     };
-    for (const auto& fixture : fixtures) {
+    // A coloured tiling pattern whose cell sets transfer functions of its own.
+    std::vector<std::string> pattern = ApplyTRRenderObjects("/Pattern cs /P1 scn 0 0 100 100 re f");
+    pattern[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Pattern << /P1 10 0 R >> >> "
+                 "/Contents 4 0 R >>";
+    pattern.push_back(Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                             "/Resources << /ExtGState << /A << /TR [6 0 R 7 0 R 8 0 R 5 0 R] >> /S << /TR 7 0 R >> >> >>",
+                             "/S gs 0.4 g 0 0 10 10 re f /A gs 0.8 0.3 0.5 rg 10 10 10 10 re f"));
+    const struct {
+        const char* name;
+        const char* device;
+        std::vector<std::string> objects;
+        int32_t keptStates;
+    } rendered[] = {{fixtures[0].name, fixtures[0].device, ApplyTRRenderObjects(fixtures[0].content), 1},
+                    {fixtures[1].name, fixtures[1].device, ApplyTRRenderObjects(fixtures[1].content), 1},
+                    {"pattern", "png16m", pattern, 0}};
+    for (const auto& fixture : rendered) {
         SCOPED_TRACE(fixture.name);
         const std::string before = fScratch.File(std::string(fixture.name) + ".pdf");
-        std::unique_ptr<GODocument> document = Open(std::string(fixture.name) + ".pdf", ApplyTRRenderObjects(fixture.content));
+        std::unique_ptr<GODocument> document = Open(std::string(fixture.name) + ".pdf", fixture.objects);
         RunAndCommit(new GOVChangeApplyTR(0xC400), *document);
         const std::string after = Save(*document, std::string(fixture.name) + "-fixed.pdf");
         ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", after}), 0);
@@ -254,6 +269,14 @@ TEST_F(GOVChangeApplyTRTest, GhostscriptRendersTheFixedFilesAsTheOriginals) {
         ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &images, &largest), 2) << out;
         EXPECT_GE(images, 1);
         EXPECT_LE(largest, 2) << out;
+        // Every set was applied, and so left the content, but the spot
+        // stroke's.
+        std::string text;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", after, "-"}, text), 0);
+        int32_t states = 0;
+        for (size_t at = text.find(" gs"); at != std::string::npos; at = text.find(" gs", at + 1))
+            states += at + 3 < text.size() && (text[at + 3] == ' ' || text[at + 3] == '\n');
+        EXPECT_EQ(states, fixture.keptStates) << text;
     }
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty()) return;
