@@ -3,7 +3,8 @@
 #include <memory>
 
 #include "GOTypeSet.h"
-#include "GOVCMMLevelVisitors.h"
+#include "GOVPopCMMLevel.h"
+#include "GOVPushCMMLevel.h"
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeColorRemap.h"
 #include "GOVColorRemapData.h"
