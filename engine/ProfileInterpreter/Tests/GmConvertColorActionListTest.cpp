@@ -1,13 +1,15 @@
 // The colour conversion fix run from a stored action list: saved into a
 // list file in its short form, read back, built through the registry and
 // run by the actor over corpus files and a fixture. Afterwards the pages
-// paint with CMYK only, qpdf checks the saved files, and the fixture's RGB
+// paint with CMYK only, Ghostscript separates them into the process plates
+// alone, qpdf checks the saved files, and the fixture's RGB
 // rectangle holds the device formula's CMYK in its content stream.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "GADict.h"
@@ -140,6 +142,10 @@ TEST_F(GmConvertColorActionListTest, CorpusFilesPaintInCMYKOnly) {
         const bool after = PaintsOutsideCMYK(saved, cmyk);
         EXPECT_FALSE(after) << "before: " << before;
         EXPECT_TRUE(cmyk);
+        // Ghostscript separates the first page into the process plates alone.
+        if (ovtest::HaveTool("gs"))
+            EXPECT_EQ(SeparationPlates(saved, std::string(name) + "-plates"),
+                      std::set<std::string>({"Cyan", "Magenta", "Yellow", "Black"}));
         converted += before;
     }
     // All but the two CMYK files painted in other spaces before.

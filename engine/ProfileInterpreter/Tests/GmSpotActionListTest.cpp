@@ -46,22 +46,6 @@ protected:
         EXPECT_TRUE(file.WriteToFile());
         return path;
     }
-    // The plate names of the file's first page on Ghostscript's separation
-    // device.
-    std::set<std::string> Plates(const std::string& pdf, const std::string& folder) {
-        const std::string dir = File(folder);
-        std::filesystem::create_directories(dir);
-        EXPECT_EQ(ovtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep", "-r10",
-                                   "-dFirstPage=1", "-dLastPage=1", "-o", dir + "/p.tif", pdf}),
-                  0);
-        std::set<std::string> plates;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            const std::string leaf = entry.path().filename().string();
-            const size_t open = leaf.find('('), close = leaf.rfind(')');
-            if (open != std::string::npos && close > open) plates.insert(leaf.substr(open + 1, close - open - 1));
-        }
-        return plates;
-    }
 };
 
 }  // namespace
@@ -87,7 +71,7 @@ TEST_F(GmSpotActionListTest, CorpusSpotsAreRemappedAsStored) {
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);
         const std::string source = corpus + "/" + file.name + ".pdf";
-        const std::set<std::string> before = Plates(source, std::string(file.name) + "-before");
+        const std::set<std::string> before = SeparationPlates(source, std::string(file.name) + "-before");
         if (file.gone) EXPECT_EQ(before.count(file.gone), 1u);
         if (file.added) EXPECT_EQ(before.count(file.added), 0u);
 
@@ -113,7 +97,7 @@ TEST_F(GmSpotActionListTest, CorpusSpotsAreRemappedAsStored) {
         const std::string saved = File(std::string(file.name) + "-remapped.pdf");
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-        const std::set<std::string> after = Plates(saved, std::string(file.name) + "-after");
+        const std::set<std::string> after = SeparationPlates(saved, std::string(file.name) + "-after");
         if (file.gone) EXPECT_EQ(after.count(file.gone), 0u);
         if (file.added) EXPECT_EQ(after.count(file.added), 1u);
         for (const char* process : {"Cyan", "Magenta", "Yellow", "Black"}) EXPECT_EQ(after.count(process), 1u);
@@ -145,7 +129,8 @@ TEST_F(GmSpotActionListTest, CorpusAlternatesBecomeCMYKAsStored) {
         const std::string saved = File(std::string(name) + "-cmyk.pdf");
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
-        EXPECT_EQ(Plates(saved, std::string(name) + "-cmyk"), Plates(source, std::string(name) + "-source"));
+        EXPECT_EQ(SeparationPlates(saved, std::string(name) + "-cmyk"),
+                  SeparationPlates(source, std::string(name) + "-source"));
         std::string text;
         ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", saved, "-"}, text), 0);
         // colorspace_cos paints its DeviceN over RGB; issue6127's spot is CMYK already.
