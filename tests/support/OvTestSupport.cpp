@@ -135,4 +135,20 @@ std::string HexText(const std::string& bytes) {
     return out;
 }
 
+std::set<std::string> SeparationPlates(const std::string& pdf, const std::string& dir) {
+    std::set<std::string> plates;
+    std::error_code ignored;
+    std::filesystem::create_directories(dir, ignored);
+    if (RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep", "-r10", "-dFirstPage=1",
+                 "-dLastPage=1", "-o", dir + "/p.tif", pdf}) != 0)
+        return plates;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ignored)) {
+        const std::string leaf = entry.path().filename().string();
+        const size_t open = leaf.find('('), close = leaf.rfind(')');
+        if (open != std::string::npos && close != std::string::npos && close > open)
+            plates.insert(leaf.substr(open + 1, close - open - 1));
+    }
+    return plates;
+}
+
 }  // namespace ovtest

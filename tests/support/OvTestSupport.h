@@ -3,6 +3,7 @@
 // private scratch folder that is removed when the test ends, and an
 // environment variable set for one test, and the independent programs the
 // tests compare against.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,11 @@ int RunToolCapture(const std::vector<std::string>& args, std::string& output);
 
 // The whole file, or an empty string when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
+
+// The plate names Ghostscript's separation device gives the first page of
+// `pdf`, rendered into the folder `dir` (made when missing); none when it
+// fails.
+std::set<std::string> SeparationPlates(const std::string& pdf, const std::string& dir);
 
 // The bytes as lower-case hexadecimal digits, two a byte.
 std::string HexText(const std::string& bytes);

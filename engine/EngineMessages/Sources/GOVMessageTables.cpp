@@ -486,6 +486,7 @@ const GStringTableItem kGOVMessages2[] = {
     {410050, "Remove transfer function"},
     {410045, "Remove halftone"},
     {410360, "Create varnish"},
+    {410253, "Line %1: No user swatch selected"},
     {410255, "Change overprint"},
     {410256, "Set %1 overprint to %2"},
     {410257, "Set fill and stroke overprint to %1"},

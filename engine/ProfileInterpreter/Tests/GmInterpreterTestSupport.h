@@ -5,7 +5,6 @@
 // readable dump of what a profile builds.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <map>
@@ -225,17 +224,8 @@ protected:
     // The plate names of the file's first page on Ghostscript's separation
     // device, rendered into the scratch folder `folder`.
     std::set<std::string> SeparationPlates(const std::string& pdf, const std::string& folder) {
-        const std::string dir = File(folder);
-        std::filesystem::create_directories(dir);
-        EXPECT_EQ(ovtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep", "-r10",
-                                   "-dFirstPage=1", "-dLastPage=1", "-o", dir + "/p.tif", pdf}),
-                  0);
-        std::set<std::string> plates;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            const std::string leaf = entry.path().filename().string();
-            const size_t open = leaf.find('('), close = leaf.rfind(')');
-            if (open != std::string::npos && close > open) plates.insert(leaf.substr(open + 1, close - open - 1));
-        }
+        const std::set<std::string> plates = ovtest::SeparationPlates(pdf, File(folder));
+        EXPECT_FALSE(plates.empty()) << pdf;
         return plates;
     }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,9 +23,13 @@
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOPath.h"
+#include "GOVActor.h"
 #include "GOVChangeDeviceNRemap.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRemapChannelFilter.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVisitorTestSupport.h"
 #include "GString.h"
 #include "OvTestSupport.h"
@@ -196,4 +201,24 @@ TEST_F(GOVChangeDeviceNRemapTest, AnotherDocumentGetsItsOwnProcessSpaces) {
     GOColorSpaceResource* painted =
         static_cast<GOPath*>(two->GetPage(0)->GetContent()->GetAt(0))->GetFillColor().GetColorSpace();
     EXPECT_EQ(painted->GetObject().GetDoc().GetDocImp(), two->GetGADoc().GetDocImp());
+}
+
+// The saved file separates the moved channel onto its new plate.
+TEST_F(GOVChangeDeviceNRemapTest, GhostscriptSeparatesTheMovedChannelOntoItsNewPlate) {
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "gs missing";
+    std::unique_ptr<GODocument> document = OpenPage("plates.pdf", kSpots, "/DN cs 0.5 0.25 scn 0 0 50 50 re f");
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    GSharedObject<GOColorSpaceResource> separation(
+        factory->CreateCMYKSeparationSpace(document->GetGADoc(), GString("Copper"), 0, 0.5, 0.5, 0.2));
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(new GOVChangeDeviceNRemap(Table({0, 2}, separation.Get()), 2));
+    GOVDefaultActor actor;
+    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    const std::string saved = Save(*document, "plates-moved.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    const std::set<std::string> plates = ovtest::SeparationPlates(saved, fScratch.File("plates"));
+    EXPECT_TRUE(plates.count("Gold")) << plates.size();
+    EXPECT_TRUE(plates.count("Copper"));
+    EXPECT_FALSE(plates.count("Silver"));
 }
