@@ -29,11 +29,13 @@
 #include "GOContent.h"
 #include "GOContextScope.h"
 #include "GODocument.h"
+#include "GOForm.h"
 #include "GOImageInterface.h"
 #include "GOIndexedSpace.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
 #include "GOPath.h"
+#include "GOShading.h"
 #include "GOSpecialColorSpace.h"
 #include "GOTintValue.h"
 #include "GPathName.h"
@@ -567,4 +569,41 @@ TEST_F(GOColorPlatesConversionTest, AConvertedPageSeparatesIntoTheProcessPlates)
     ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
     const std::set<std::string> after = ovtest::SeparationPlates(saved, fScratch.File("after"));
     EXPECT_EQ(after, (std::set<std::string>{"Black", "Cyan", "Magenta", "Yellow"}));
+}
+
+// A form converts what its content paints; a shading painted with sh gets
+// a converted copy of its shading.
+TEST_F(GOColorPlatesConversionTest, FormsAndShadingsConvertWhatTheyPaint) {
+    std::unique_ptr<GODocument> document = Open(
+        "forms.pdf",
+        {kCatalog, govfixture::kPagesObject,
+         Page("/XObject << /Fm 5 0 R >> /Shading << /Sh << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 10 0] "
+              "/Function << /FunctionType 2 /Domain [0 1] /C0 [0 1 0] /C1 [0 1 0] /N 1 >> >> >>",
+              4),
+         Stream("", "/Fm Do /Sh sh"),
+         Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 1 0 rg 0 0 5 5 re f")});
+    GOContextScope scope(document.get());
+    GCColorManipulation::Level outer;
+    GCColorManipulation::Instance().SetCMMMode(2, GCColorManipulation::kObjects);
+    GSharedObject<GOPage> page = document->GetPage(0);
+    GOContent* content = page->GetContent();
+    ASSERT_EQ(content->GetCount(), 2);
+    GOColorSpaceResource* cmyk = GOColorPlates::DeviceCMYKSpace();
+
+    auto* form = dynamic_cast<GOForm*>(content->GetAt(0));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(GOColorPlates::ConvertObject(cmyk, form));
+    auto* inside = dynamic_cast<GOPath*>(form->GetContent()->GetAt(0));
+    ASSERT_NE(inside, nullptr);
+    GTable<GBuffer> plates;
+    GOColorPlates::OfColor(inside->GetFillColor(), plates, false);
+    EXPECT_EQ(Join(plates), "Cyan Yellow");
+
+    auto* shading = dynamic_cast<GOShading*>(content->GetAt(1));
+    ASSERT_NE(shading, nullptr);
+    ASSERT_TRUE(GOColorPlates::ConvertObject(cmyk, shading));
+    EXPECT_EQ(shading->GetColorSpace()->GetColorSpaceType(), GOColorSpaceResource::kDeviceCMYK);
+    plates.RemoveAll();
+    GOColorPlates::OfShadingObject(shading, plates, false);
+    EXPECT_EQ(Join(plates), "Yellow Cyan");
 }
