@@ -472,24 +472,9 @@ TEST_F(GOVChangeConvertColorTest, ColourManagedValuesMatchTransicc) {
     GOVChangeConvertColor fix(0x202, 3);
     EXPECT_EQ(Run(fix, *document), 1);
 
-    const std::string input = fScratch.File("rgb.txt");
-    {
-        std::ofstream values(input);
-        values << "51 102 153\n";
-    }
-    std::string output;
-    ASSERT_EQ(ovtest::RunToolCapture({"sh", "-c",
-                                      std::string("transicc -t1 -n -i ") + rgbProfile + " -o " + cmykProfile + " < " +
-                                          input},
-                                     output),
-              0);
-    std::istringstream lines(output);
-    std::string line, last;
-    while (std::getline(lines, line))
-        if (!line.empty()) last = line;
-    std::istringstream numbers(last);
-    double expected[4] = {};
-    for (double& v : expected) numbers >> v;
+    const std::vector<double> expected =
+        ovtest::TransiccValues(rgbProfile, cmykProfile, "51 102 153", fScratch.File("rgb.txt"));
+    ASSERT_EQ(expected.size(), 4u);
     GOContextScope scope(document.get());
     auto* path = dynamic_cast<GOPath*>(document->GetPage(0)->GetContent()->GetAt(0));
     ASSERT_TRUE(path);
@@ -497,5 +482,5 @@ TEST_F(GOVChangeConvertColorTest, ColourManagedValuesMatchTransicc) {
     ASSERT_TRUE(path->GetFillColor().GetValue());
     path->GetFillColor().GetValue()->AppendComponents(converted);
     ASSERT_EQ(converted.Count(), 4);
-    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(converted[i], expected[i] / 100.0, 1.0 / 255) << i << ": " << last;
+    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(converted[i], expected[i] / 100.0, 1.0 / 255) << i;
 }

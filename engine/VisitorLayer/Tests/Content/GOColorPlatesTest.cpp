@@ -11,7 +11,6 @@
 #include <fstream>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -447,27 +446,12 @@ TEST_F(GOColorPlatesConversionTest, TheSettingsInForceHoldInsideTheLevel) {
     ASSERT_NE(path, nullptr);
     ASSERT_TRUE(GOColorPlates::ConvertObject(GOColorPlates::DeviceCMYKSpace(), path));
 
-    const std::string input = fScratch.File("red.txt");
-    {
-        std::ofstream values(input);
-        values << "255 0 0\n";
-    }
-    std::string output;
-    ASSERT_EQ(ovtest::RunToolCapture({"sh", "-c",
-                                      std::string("transicc -t1 -n -i ") + rgbProfile + " -o " + cmykProfile +
-                                          " < " + input},
-                                     output),
-              0);
-    std::istringstream lines(output);
-    std::string line, last;
-    while (std::getline(lines, line))
-        if (!line.empty()) last = line;
-    std::istringstream numbers(last);
-    double expected[4] = {};
-    for (double& v : expected) numbers >> v;
+    const std::vector<double> expected =
+        ovtest::TransiccValues(rgbProfile, cmykProfile, "255 0 0", fScratch.File("red.txt"));
+    ASSERT_EQ(expected.size(), 4u);
     const std::vector<double> converted = Components(path->GetFillColor());
     ASSERT_EQ(converted.size(), 4u);
-    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(converted[i], expected[i] / 100.0, 1.0 / 255) << i << ": " << last;
+    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(converted[i], expected[i] / 100.0, 1.0 / 255) << i;
 }
 
 // Spaces converted into DeviceCMYK keep their values: the Indexed palette
