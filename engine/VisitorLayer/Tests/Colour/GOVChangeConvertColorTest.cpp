@@ -27,6 +27,7 @@
 #include "GOText.h"
 #include "GOTilingColorSpace.h"
 #include "GOVChangeConvertColor.h"
+#include "GOVManagedColorTestSupport.h"
 #include "GODBInterpreter.h"
 #include "XAReportRecordCursor.h"
 #include "ImageKey.h"
@@ -457,23 +458,14 @@ TEST_F(GOVChangeConvertColorTest, NestedPatternCellsStopAtTheDepthLimit) {
 }
 
 TEST_F(GOVChangeConvertColorTest, ColourManagedValuesMatchTransicc) {
-    const char* rgbProfile = "/usr/share/color/icc/ghostscript/srgb.icc";
-    const char* cmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-    if (!ovtest::HaveTool("transicc") || !std::ifstream(rgbProfile) || !std::ifstream(cmykProfile))
-        GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
-    GCColorManipulation& context = GCColorManipulation::Instance();
-    context.SetCMMMode(1, GCColorManipulation::kObjects);
-    context.SetRenderingIntent(3, GCColorManipulation::kObjects);
-    context.SetProfile(3, 0, new GICCProfileReader(GPathName(rgbProfile)), GCColorManipulation::kObjects);
-    context.SetProfileMode(3, 0, 1, GCColorManipulation::kObjects);
-    context.SetProfile(4, 1, new GICCProfileReader(GPathName(cmykProfile)), GCColorManipulation::kObjects);
-    context.SetProfileMode(4, 1, 1, GCColorManipulation::kObjects);
+    if (!govmanaged::HaveRGBToCMYK()) GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
+    govmanaged::ManageRGBToCMYK();
     std::unique_ptr<GODocument> document = OpenPage("", "0.2 0.4 0.6 rg 0 0 10 10 re f");
     GOVChangeConvertColor fix(0x202, 3);
     EXPECT_EQ(Run(fix, *document), 1);
 
     const std::vector<double> expected =
-        ovtest::TransiccValues(rgbProfile, cmykProfile, "51 102 153", fScratch.File("rgb.txt"));
+        ovtest::TransiccValues(govmanaged::kRGBProfile, govmanaged::kCMYKProfile, "51 102 153", fScratch.File("rgb.txt"));
     ASSERT_EQ(expected.size(), 4u);
     GOContextScope scope(document.get());
     auto* path = dynamic_cast<GOPath*>(document->GetPage(0)->GetContent()->GetAt(0));

@@ -17,8 +17,8 @@
 #include "GADict.h"
 #include "GAObject.h"
 #include "GCColorManipulation.h"
+#include "GOCMMOffConversions.h"
 #include "GException.h"
-#include "GICCProfileReader.h"
 #include "GName.h"
 #include "GOColorConversion.h"
 #include "GOColorPlates.h"
@@ -42,6 +42,7 @@
 #include "GOSpotColorCollection.h"
 #include "GOVFixtureSupport.h"
 #include "GOVGetColorPlates.h"
+#include "GOVManagedColorTestSupport.h"
 #include "GOVWalkTestSupport.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -360,9 +361,7 @@ TEST_F(GOColorPlatesConversionTest, ObjectsConvertIntoTheTargetInALevelOfTheirOw
     std::unique_ptr<GODocument> document = OpenConversion("objects.pdf");
     GOContextScope scope(document.get());
     GCColorManipulation& context = GCColorManipulation::Instance();
-    GCColorManipulation::Level outer;
-    context.SetCMMMode(2, GCColorManipulation::kObjects);
-    context.SetCMMMode(2, GCColorManipulation::kImages);
+    const GOCMMOffLevel deviceFormulas;
     const int32_t levels = context.GetLevelCount();
     GSharedObject<GOPage> page = document->GetPage(0);
     GOContent* content = page->GetContent();
@@ -427,27 +426,18 @@ TEST_F(GOColorPlatesConversionTest, ObjectsConvertIntoTheTargetInALevelOfTheirOw
 // keeps those settings: the RGB fill gets the values transicc gives for the
 // same two profiles.
 TEST_F(GOColorPlatesConversionTest, TheSettingsInForceHoldInsideTheLevel) {
-    const char* rgbProfile = "/usr/share/color/icc/ghostscript/srgb.icc";
-    const char* cmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-    if (!ovtest::HaveTool("transicc") || !std::ifstream(rgbProfile) || !std::ifstream(cmykProfile))
-        GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
+    if (!govmanaged::HaveRGBToCMYK()) GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
     std::unique_ptr<GODocument> document = OpenConversion("managed.pdf");
     GOContextScope scope(document.get());
-    GCColorManipulation& context = GCColorManipulation::Instance();
     GCColorManipulation::Level outer;
-    context.SetCMMMode(1, GCColorManipulation::kObjects);
-    context.SetRenderingIntent(3, GCColorManipulation::kObjects);
-    context.SetProfile(3, 0, new GICCProfileReader(GPathName(rgbProfile)), GCColorManipulation::kObjects);
-    context.SetProfileMode(3, 0, 1, GCColorManipulation::kObjects);
-    context.SetProfile(4, 1, new GICCProfileReader(GPathName(cmykProfile)), GCColorManipulation::kObjects);
-    context.SetProfileMode(4, 1, 1, GCColorManipulation::kObjects);
+    govmanaged::ManageRGBToCMYK();
     GSharedObject<GOPage> page = document->GetPage(0);
     auto* path = dynamic_cast<GOPath*>(page->GetContent()->GetAt(0));
     ASSERT_NE(path, nullptr);
     ASSERT_TRUE(GOColorPlates::ConvertObject(GOColorPlates::DeviceCMYKSpace(), path));
 
     const std::vector<double> expected =
-        ovtest::TransiccValues(rgbProfile, cmykProfile, "255 0 0", fScratch.File("red.txt"));
+        ovtest::TransiccValues(govmanaged::kRGBProfile, govmanaged::kCMYKProfile, "255 0 0", fScratch.File("red.txt"));
     ASSERT_EQ(expected.size(), 4u);
     const std::vector<double> converted = Components(path->GetFillColor());
     ASSERT_EQ(converted.size(), 4u);
@@ -464,8 +454,7 @@ TEST_F(GOColorPlatesConversionTest, SpacesConvertSoThatTheirValuesStay) {
     std::unique_ptr<GODocument> document = OpenConversion("spaces.pdf");
     GOContextScope scope(document.get());
     GCColorManipulation& context = GCColorManipulation::Instance();
-    GCColorManipulation::Level outer;
-    context.SetCMMMode(2, GCColorManipulation::kObjects);
+    const GOCMMOffLevel deviceFormulas;
     const int32_t levels = context.GetLevelCount();
     GOColorSpaceResource* cmyk = GOColorPlates::DeviceCMYKSpace();
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
@@ -542,9 +531,7 @@ TEST_F(GOColorPlatesConversionTest, AConvertedPageSeparatesIntoTheProcessPlates)
     EXPECT_TRUE(before.count("Orange"));
     {
         GOContextScope scope(document.get());
-        GCColorManipulation::Level outer;
-        GCColorManipulation::Instance().SetCMMMode(2, GCColorManipulation::kObjects);
-        GCColorManipulation::Instance().SetCMMMode(2, GCColorManipulation::kImages);
+        const GOCMMOffLevel deviceFormulas;
         GSharedObject<GOPage> page = document->GetPage(0);
         EXPECT_TRUE(GOColorPlates::ConvertObject(GOColorPlates::DeviceCMYKSpace(), page->GetContent()));
         page->WriteContent(true);
@@ -567,8 +554,7 @@ TEST_F(GOColorPlatesConversionTest, FormsAndShadingsConvertWhatTheyPaint) {
          Stream("", "/Fm Do /Sh sh"),
          Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]", "0 1 0 rg 0 0 5 5 re f")});
     GOContextScope scope(document.get());
-    GCColorManipulation::Level outer;
-    GCColorManipulation::Instance().SetCMMMode(2, GCColorManipulation::kObjects);
+    const GOCMMOffLevel deviceFormulas;
     GSharedObject<GOPage> page = document->GetPage(0);
     GOContent* content = page->GetContent();
     ASSERT_EQ(content->GetCount(), 2);
