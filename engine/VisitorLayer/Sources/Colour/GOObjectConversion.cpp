@@ -58,11 +58,8 @@ bool GOOCIsSpecial(int32_t kind) {
 // One element converted by the conversion fix, the element made the one
 // being visited and selected for the time of it (the fix changes selected
 // objects only).
-bool GOOCConvertElement(GOContentObject* element, GOColorSpaceResource* target) {
-    GOVChangeConvertColor conversion(target, GOVChangeConvertColor::kBothSides);
-    // Failures belong to the caller.
-    conversion.SetExceptionHandlerEnabled(false);
-    conversion.PrepareRun();
+bool GOOCConvertElement(GOContentObject* element, GOVChangeConvertColor& conversion) {
+    conversion.ClearConverted();
     GOContextScope scope(element);
     element->PushSelection(true);
     try {
@@ -72,16 +69,28 @@ bool GOOCConvertElement(GOContentObject* element, GOColorSpaceResource* target) 
         throw;
     }
     element->Pop();
-    conversion.FinishRun();
     return conversion.HasConverted();
 }
 
-bool GOOCConvertContent(GOContent* content, GOColorSpaceResource* target) {
+bool GOOCConvert(GOObject* object, GOVChangeConvertColor& conversion);
+
+bool GOOCConvertContent(GOContent* content, GOVChangeConvertColor& conversion) {
     GOContextScope scope(content);
     bool changed = false;
     for (int32_t i = 0; i < content->GetCount(); ++i)
-        if (ConvertObject(content->GetAt(i), target)) changed = true;
+        if (GOOCConvert(content->GetAt(i), conversion)) changed = true;
     return changed;
+}
+
+bool GOOCConvert(GOObject* object, GOVChangeConvertColor& conversion) {
+    if (!object) return false;
+    if (auto* content = dynamic_cast<GOContent*>(object)) return GOOCConvertContent(content, conversion);
+    if (auto* container = dynamic_cast<GOContainer*>(object)) {
+        GOContent* content = container->GetContent();
+        return content ? GOOCConvertContent(content, conversion) : false;
+    }
+    if (auto* element = dynamic_cast<GOContentObject*>(object)) return GOOCConvertElement(element, conversion);
+    return false;
 }
 
 // The bytes of the palette of `indexed` converted into `target`, one byte
@@ -184,13 +193,15 @@ GSharedObject<GOColorSpaceResource> GOOCConvertSpace(GOColorSpaceResource* targe
 
 bool ConvertObject(GOObject* object, GOColorSpaceResource* target) {
     if (!object || !target) return false;
-    if (auto* content = dynamic_cast<GOContent*>(object)) return GOOCConvertContent(content, target);
-    if (auto* container = dynamic_cast<GOContainer*>(object)) {
-        GOContent* content = container->GetContent();
-        return content ? GOOCConvertContent(content, target) : false;
-    }
-    if (auto* element = dynamic_cast<GOContentObject*>(object)) return GOOCConvertElement(element, target);
-    return false;
+    // One conversion for everything inside: an image used twice is
+    // converted once.
+    GOVChangeConvertColor conversion(target, GOVChangeConvertColor::kBothSides);
+    // Failures belong to the caller.
+    conversion.SetExceptionHandlerEnabled(false);
+    conversion.PrepareRun();
+    const bool changed = GOOCConvert(object, conversion);
+    conversion.FinishRun();
+    return changed;
 }
 
 GAObject ConvertColorSpace(GOColorSpaceResource* target, GOColorSpaceResource* source) {
