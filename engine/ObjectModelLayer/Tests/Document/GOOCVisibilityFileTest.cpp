@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "GOOCProperties.h"
 #include "GOPage.h"
 #include "GPathName.h"
+#include "GSharedObject.h"
 #include "OvTestSupport.h"
 
 namespace {
