@@ -99,7 +99,8 @@ void GOSpotColorCollection::Insert(std::unique_ptr<Entry> entry) {
             break;
         case kIdentical: {
             Entry& known = *fEntries[static_cast<size_t>(index)];
-            for (int32_t n = 0; n < entry->writtenNames.Count(); ++n) known.writtenNames.AddUnique(entry->writtenNames[n]);
+            for (int32_t n = 0; n < entry->writtenNames.Count(); ++n)
+                known.writtenNames.AddUnique(entry->writtenNames[n]);
             return;
         }
         case kDifferent:

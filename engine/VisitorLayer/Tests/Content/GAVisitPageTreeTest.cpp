@@ -28,7 +28,8 @@ namespace {
 class GAVPTEvents : public GAVisitor {
 public:
     void VisitKey(const GName& key) override {
-        if (key == GName("Resources") || key == GName("AP")) events += (events.empty() ? "" : " ") + Text(key.GetText());
+        if (key == GName("Resources") || key == GName("AP"))
+            events += (events.empty() ? "" : " ") + Text(key.GetText());
     }
     void VisitName(const GAName& name) override {
         GBuffer bytes;

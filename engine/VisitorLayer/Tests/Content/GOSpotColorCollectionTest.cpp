@@ -75,8 +75,9 @@ protected:
             for (size_t i = 0; i < space.inks.size(); ++i) zeros.Append(Num(0));
             GAArray inks(fDoc, kGADirect);
             for (double v : space.inks) inks.Append(Num(v));
+            const char* alternate = space.inks.size() == 1 ? "DeviceGray" : "DeviceCMYK";
             return factory->CreateColorSpace(
-                Arr({Name("Separation"), Name(space.names[0]), Name(space.inks.size() == 1 ? "DeviceGray" : "DeviceCMYK"),
+                Arr({Name("Separation"), Name(space.names[0]), Name(alternate),
                      Dict({{"FunctionType", Num(2)}, {"Domain", Numbers({0, 1})}, {"C0", zeros}, {"C1", inks},
                            {"N", Num(1)}})},
                     kGAIndirect),
@@ -289,4 +290,15 @@ TEST_F(GOSpotColorCorpusTest, ColorantsAreTheSpotPlatesOfGhostscript) {
     // 470 on every page of the first file, PANTONE 167 CV on its third; X,
     // Y and Z of the second.
     EXPECT_EQ(compared, 7);
+
+    // Over the whole first file its two definitions of 470 are one colour.
+    GODocument document{GPathName((ovtest::CorpusDir() + "/issue6127.pdf").c_str())};
+    GOVCheckNumSpotColors check(0, 0);
+    check.PrepareRun();
+    govdoctest::RunVisitorOverPages(check, document);
+    const GOSpotColorCollection& collection = check.GetCollection();
+    EXPECT_EQ(GOSCEntries(collection),
+              (std::vector<std::string>{"470 <470> 514", "PANTONE 167 CV <PANTONE 167 CV> 514"}));
+    EXPECT_EQ(collection.GetNameCount(), 2);
+    EXPECT_TRUE(collection.GetConflicts().IsEmpty());
 }
