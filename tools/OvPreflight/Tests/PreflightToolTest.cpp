@@ -975,45 +975,48 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string profile = WriteProfile("spots.qvp", {{1009, "1"}, {12016, "1"}});
     const std::string message = "Spot color Gold has different alternate color values";
-    auto gold = [](const char* magenta) {
-        return std::string("[/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 ") +
-               magenta + " 1 0] /N 1 >>]";
+    // A page painted with two Separation spaces Gold, the second's magenta
+    // at full tint as given.
+    auto twoGolds = [this](const std::string& name, const std::string& magenta) {
+        std::string spaces;
+        for (const std::string& value : {std::string("0.3"), magenta})
+            spaces += " /" + std::string(spaces.empty() ? "A" : "B") +
+                      " [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 " +
+                      value + " 1 0] /N 1 >>]";
+        const std::string content = "/A cs 1 scn 10 10 30 30 re f /B cs 1 scn 50 50 30 30 re f";
+        const std::string bodies[] = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace <<" +
+                spaces + " >> >> >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+        std::string pdf = "%PDF-1.4\n";
+        std::vector<size_t> offsets;
+        for (const std::string& body : bodies) {
+            offsets.push_back(pdf.size());
+            pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+        }
+        const size_t xref = pdf.size();
+        pdf += "xref\n0 5\n0000000000 65535 f \n";
+        for (size_t offset : offsets) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            pdf += line;
+        }
+        pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        std::ofstream(In(name), std::ios::binary) << pdf;
+        return In(name);
     };
-    const std::string content = "/A cs 1 scn 10 10 30 30 re f /B cs 1 scn 50 50 30 30 re f";
     const struct {
         const char* name;
         std::string file;
         int found;
     } cases[] = {
-        {"apart", In("apart.pdf"), 1},
-        {"alike", In("alike.pdf"), 0},
+        {"apart", twoGolds("apart.pdf", "0.302"), 1},
+        {"alike", twoGolds("alike.pdf", "0.3005"), 0},
         {"corpus", CopyCorpusFile("issue6127.pdf"), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.found || std::string(c.name) == "alike") {
-            const std::string bodies[] = {
-                "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
-                "/Resources << /ColorSpace << /A " +
-                    gold("0.3") + " /B " + gold(c.found ? "0.302" : "0.3005") + " >> >> >>",
-                "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
-            std::string pdf = "%PDF-1.4\n";
-            std::vector<size_t> offsets;
-            for (const std::string& body : bodies) {
-                offsets.push_back(pdf.size());
-                pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
-            }
-            const size_t xref = pdf.size();
-            pdf += "xref\n0 5\n0000000000 65535 f \n";
-            for (size_t offset : offsets) {
-                char line[32];
-                std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-                pdf += line;
-            }
-            pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-            std::ofstream(c.file, std::ios::binary) << pdf;
-        }
         const Checked checked = RunAndCheck(c.file, profile);
         EXPECT_EQ(checked.result.status, 1) << checked.result.err;
         int found = 0;
