@@ -575,6 +575,29 @@ TEST_F(PreflightToolTest, RequiredColourSetShowsOneLine) {
     for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
 }
 
+// A spot colour's alternate space through the tool: the default kinds
+// (DeviceCMYK and DeviceGray) take no ICC-based alternate, so the Black
+// separation over an ICC-tagged RGB space offends (25 uses on page 1) and
+// the line names the kinds.
+TEST_F(PreflightToolTest, SpotAlternateSpaceNamesTheKinds) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string message = "Alternative color space is not Device CMYK or Device gray";
+    const Checked checked =
+        RunAndCheck(CopyCorpusFile("issue925.pdf"), WriteProfile("altspace.qvp", {{1009, "1"}, {12017, "1"}}));
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    int found = 0;
+    for (const ListingRow& row : checked.listing) {
+        if (Normal(row.message).compare(0, message.size(), message) != 0) continue;
+        ++found;
+        EXPECT_EQ(row.category, "warning");
+        EXPECT_EQ(row.page, "1");
+        EXPECT_EQ(row.count, "25");
+    }
+    EXPECT_EQ(found, 1);
+    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+}
+
 // The CMYK ink coverage of flat colours and images through the tool: a
 // profile that asks for it with images included, on a file whose CMYK
 // image has blocks of up to 295 % (pdfimages' samples).
