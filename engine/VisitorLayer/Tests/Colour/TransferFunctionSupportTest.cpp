@@ -1,31 +1,21 @@
 // Transfer functions on colour values: which sets do anything, which
 // spaces take them, and the values they give (gray through the fourth of
 // four functions, CMYK and process colorants through the complement).
-// Ghostscript, which honours transfer functions, renders the separations
-// of process-colorant Separation and DeviceN colours with their functions
-// baked in as it rendered them with the functions in the graphics state.
+// Ghostscript's separations of the fixed files are compared in the fix's
+// own test.
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "GODocument.h"
 #include "GOFunction.h"
 #include "GOPath.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
-#include "GOVChangeApplyTR.h"
 #include "GOVColorRuleTestSupport.h"
-#include "GOVDocumentTestSupport.h"
 #include "GOVFixtureSupport.h"
-#include "GOVScope.h"
-#include "GOVSelectOperator.h"
-#include "GOVTable.h"
-#include "GOVActor.h"
 #include "GTable.h"
-#include "OvTestSupport.h"
 #include "TransferFunctionSupport.h"
 
 using govfixture::Stream;
@@ -33,11 +23,9 @@ using govfixture::Stream;
 namespace {
 
 // /Sq is y = x², /Four halves red/cyan, keeps green/magenta and
-// blue/yellow and squares gray/black; /Rt takes the square root of
-// red/cyan instead.
+// blue/yellow and squares gray/black.
 const char* const kTRResources =
     "/ExtGState << /Sq << /TR 5 0 R >> /Four << /TR [6 0 R /Identity /Identity 5 0 R] >> "
-    "/Rt << /TR [11 0 R /Identity /Identity 5 0 R] >> "
     "/Id << /TR /Identity >> /Ids << /TR [/Identity /Identity /Identity /Identity] >> /Def << /TR /Default >> >> "
     "/ColorSpace << /K [/Separation /Black /DeviceCMYK 7 0 R] /C [/Separation /Cyan /DeviceCMYK 7 0 R] "
     "/S [/Separation /Gold /DeviceCMYK 7 0 R] /CK [/DeviceN [/Cyan /Black] /DeviceCMYK 8 0 R] "
@@ -51,7 +39,6 @@ const std::vector<std::string> kTRObjects = {
     Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{ 0.5 mul exch 0.8 mul exch 0 exch 0 exch }"),
     Stream("/N 3 /Alternate /DeviceRGB", "not a profile"),
     Stream("/N 3 /Alternate [/Lab << /WhitePoint [0.9505 1 1.089] >>]", "not a profile"),
-    "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 0.5 >>",
 };
 
 std::string TRValues(const GTable<double>& values) {
@@ -155,39 +142,4 @@ TEST_F(TransferFunctionSupportTest, ComponentsByTheirCount) {
     };
     EXPECT_EQ(results, expected);
     EXPECT_EQ(TransferFunctionSupport::ApplyTransferFunction(nullptr, 0.3), 0.3);
-}
-
-TEST_F(TransferFunctionSupportTest, GhostscriptSeparatesProcessColorantsAsTheBakedValues) {
-    if (!ovtest::HaveTool("gs") || !govdoctest::HavePython("PIL")) GTEST_SKIP() << "gs or PIL missing";
-    const std::string script = ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVRenderCompare.py");
-    // Every function keeps 1 at 1: a colour of some colorants knocks the
-    // others out to 0, and the device runs those zeros through their
-    // functions too, which no value of the colour can carry.
-    const std::string content =
-        "q /Rt gs /K cs 0.3 scn 0 0 40 40 re f /C cs 0.6 scn 40 0 40 40 re f "
-        "/CK cs 0.7 0.4 scn 0 40 40 40 re f Q "
-        "q /Sq gs /CK cs 0.2 0.9 scn 40 40 40 40 re f /K cs 0.5 scn 80 0 20 100 re f Q";
-    Load(kTRResources, content, kTRObjects);
-    const std::string before = fScratch.File("rule" + std::to_string(fFiles) + ".pdf");
-    GOVTable chain;
-    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-    chain.Append(new GOVChangeApplyTR(0xC400));
-    GOVDefaultActor actor;
-    actor.Run(fDoc.get(), chain, GOVScope(GOVScope::kEveryPage));
-    const std::string after = Save(*fDoc, "separations-fixed.pdf");
-    ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", after}), 0);
-    // The functions left the content with the colours that took them.
-    std::string text;
-    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", after, "-"}, text), 0);
-    int32_t states = 0;
-    for (size_t at = text.find(" gs"); at != std::string::npos; at = text.find(" gs", at + 1))
-        states += at + 3 < text.size() && (text[at + 3] == ' ' || text[at + 3] == '\n');
-    EXPECT_EQ(states, 0) << text;
-    std::string out;
-    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, script, "tiffsep", "36", before, after}, out), 0);
-    int32_t images = 0;
-    int32_t largest = 255;
-    ASSERT_EQ(std::sscanf(out.c_str(), "%d %d", &images, &largest), 2) << out;
-    EXPECT_GE(images, 5);
-    EXPECT_LE(largest, 2) << out;
 }
