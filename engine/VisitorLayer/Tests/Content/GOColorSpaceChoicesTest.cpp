@@ -160,7 +160,7 @@ TEST_F(GOColorSpaceChoicesTest, ParametersAndTheStoredFormCarryTheSet) {
 
     // Refreshing changes the values in place; a non-bool value leaves its
     // kind out.
-    GOColorSpaceChoices::Republish(visitor, CSCKinds({9, 3}));
+    GOColorSpaceChoices::Republish(visitor, CSCKinds({9, 3, 1}));
     visitor.SetParameter(GBuffer("LabSpace"), GValue(int32_t(1)));
     visitor.SetParameter(GBuffer("DeviceGray"), GValue(1.0));
     GOColorSpaceChoices::Fetch(visitor, read);
