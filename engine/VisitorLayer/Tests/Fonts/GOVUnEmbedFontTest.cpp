@@ -12,6 +12,8 @@
 
 #include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GANumber.h"
+#include "GODBInterpreter.h"
 #include "GFFont.h"
 #include "GFFontSystem.h"
 #include "GOContent.h"
@@ -32,8 +34,10 @@
 #include "GrRDBSliceDoc.h"
 #include "GrRDBSlicePage.h"
 #include "GrRecordContext.h"
+#include "GrValueString.h"
 #include "GrValueStringID.h"
 #include "OvTestSupport.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -140,6 +144,19 @@ protected:
     }
     ovtest::ScratchDir fScratch;
     int fFiles = 0;
+};
+
+// Keeps each report line as "severity text".
+class UnEmbedLines : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t, int32_t) override { Keep(severity, text); }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override { Keep(severity, text); }
+    std::vector<std::string> lines;
+
+private:
+    void Keep(int32_t severity, const GString& text) {
+        lines.push_back(std::to_string(severity) + " " + text.ToStdString(GUTF8Encoding::Instance()));
+    }
 };
 
 bool UnEmbedHaveFont() {
@@ -290,4 +307,54 @@ TEST_F(GOVUnEmbedFontTest, AWidthChangingReplacerIsReported) {
     EXPECT_NE(std::find(records.begin(), records.end(), "4301176:NoSuchCIDFont"), records.end())
         << testing::PrintToString(records);
     EXPECT_NE(std::find(records.begin(), records.end(), "4301061:DejaVuSans-ExtraLight"), records.end());
+}
+
+// The report lines of stored records, in record order: each font name once,
+// whichever of the un-embedded outcomes its records have; a failed record
+// (level 14) kept its program and names nothing, so a later success of the
+// same font still gets its line; a record without a name gets none.
+TEST_F(GOVUnEmbedFontTest, ReportLinesNameEachUnembeddedFontOnce) {
+    const GADoc doc = GADoc::GetScratchDoc();
+    // A record with a level (none when 0) and a font name (none when null).
+    auto record = [&](int32_t level, const char* font) {
+        GADict dict(doc, kGADirect);
+        if (level != 0) dict.Put(GName(XAReportRecordCursor::EncodeKey(7)), GANumber(doc, level, kGADirect));
+        dict.Put(GName(XAReportRecordCursor::EncodeKey(8)), GANumber(doc, 1, kGADirect));
+        if (font) dict.Put(GName("FontName"), GrValueString(GString(font, GUTF8Encoding::Instance())).Write(doc));
+        return dict;
+    };
+    const std::string plain = "301000 Unembedded font ";
+    const struct {
+        bool variant;
+        std::vector<GADict> records;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {false,
+         {record(0, "Beta"), record(0, "Alpha"), record(0, "Beta")},
+         {plain + "Beta", plain + "Alpha"}},
+        {true,
+         {record(0, "Alpha"), record(0, "Alpha")},
+         {plain + "Alpha that can be emulated for viewing"}},
+        {false,
+         {record(14, "Gamma"), record(13, "Alpha"), record(14, "Delta"), record(0, nullptr), record(0, "Gamma")},
+         {plain + "Alpha", plain + "Gamma"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        UnEmbedLines lines;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&lines);
+        GOVUnEmbedFont fix(c.variant);
+        for (const GADict& each : c.records) {
+            XAReportRecordCursor cursor;
+            cursor.SetRecord(each, doc);
+            EXPECT_TRUE(fix.WriteRecordReport(cursor));
+        }
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(lines.lines, c.lines);
+    }
+    // Without a current interpreter nothing is written, and it still succeeds.
+    GOVUnEmbedFont fix(false);
+    XAReportRecordCursor cursor;
+    cursor.SetRecord(record(0, "Alpha"), doc);
+    EXPECT_TRUE(fix.WriteRecordReport(cursor));
 }
