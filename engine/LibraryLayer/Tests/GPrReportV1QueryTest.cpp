@@ -25,7 +25,6 @@
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
 #include "GOVUnEmbedFont.h"
-#include "GOValueDict.h"
 #include "GPrErrorWarningFixInfo.h"
 #include "GPrErrorWarningFixInfoSummary.h"
 #include "GPrInterface.h"
@@ -34,6 +33,7 @@
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "GmActionListVisitors.h"
+#include "GmInterpreterTestSupport.h"
 #include "GrRDBHolder.h"
 #include "GrRDBSliceDoc.h"
 #include "GrRDBSlicePage.h"
@@ -174,20 +174,11 @@ protected:
     static GPathName PathOf(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
     // Select everything, then un-embed (failing where that is unsafe).
     std::string WriteList() {
-        const std::string path = fScratch.File("unembed.kxl");
-        GmActionListFile file(PathOf(path), true);
-        file.GetActionList()->SetName(GString("Unembed"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         GOVUnEmbedFont unembed(false);
-        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), static_cast<GOVisitorBase*>(&unembed)}) {
-            action->SetLevel(3);
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        all.SetLevel(3);
+        unembed.SetLevel(3);
+        return gmitest::WriteActionList(fScratch.File("unembed.kxl"), "Unembed", {&all, &unembed});
     }
     // One first-format record per text recorded under an un-embedding
     // message, page by page: the failure level 14 for the failed message,
