@@ -35,12 +35,8 @@
 #include "GmActionListVisitors.h"
 #include "GmInterpreterTestSupport.h"
 #include "GrRDBHolder.h"
-#include "GrRDBSliceDoc.h"
-#include "GrRDBSlicePage.h"
-#include "GrRecord.h"
-#include "GrRecordConfiguration.h"
-#include "GrRecordContext.h"
 #include "GrRecordObject.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
 #include "GrValueString.h"
 #include "OvTestSupport.h"
@@ -187,38 +183,20 @@ protected:
                                       std::set<std::string>& unembedded) {
         static const std::set<int32_t> kUnembedded = {4301060, 4301171, 4301172, 4301173};
         GAArray out(doc, kGADirect);
-        GrRDBSliceDoc* slice = database.FindOrCreateDocSlice(checked.GetGADoc());
-        for (int32_t p = 0; p < checked.GetPageCount(); ++p) {
-            GrRDBSlicePage* page = slice->GetPageSlice(p);
-            if (!page) continue;
-            GTable<GrRecordConfiguration*> configurations;
-            page->CollectConfigurations(configurations);
-            for (int32_t i = 0; i < configurations.Count(); ++i) {
-                const int32_t message = configurations[i]->GetContext()->GetStringID();
-                if (!kUnembedded.count(message) && message != 4301177) continue;
-                GTable<GrRecord*> records;
-                page->FindRecords(configurations[i], records);
-                for (int32_t r = 0; r < records.Count(); ++r) {
-                    GTable<GrRecordObject*> objects;
-                    records[r]->GetObjects(objects);
-                    for (int32_t o = 0; o < objects.Count(); ++o) {
-                        const GrValue* name = objects[o]->GetValue(GName("FontName"));
-                        if (name) {
-                            GADict record(doc, kGADirect);
-                            record.Put(XAReportDatabase::EncodeKey(7),
-                                       GANumber(doc, message == 4301177 ? 14 : 13, kGADirect));
-                            record.Put(XAReportDatabase::EncodeKey(8), GANumber(doc, 1, kGADirect));
-                            record.Put(GName("FontName"), name->Write(doc));
-                            out.Append(record);
-                            if (kUnembedded.count(message))
-                                unembedded.insert(dynamic_cast<const GrValueString&>(*name).GetText().ToStdString(
-                                    GUTF8Encoding::Instance()));
-                        }
-                        delete objects[o];
-                    }
-                }
-            }
-        }
+        grtest::ForEachPageObject(database, checked.GetGADoc(), checked.GetPageCount(),
+                                  [&](int32_t message, const GrRecordObject& object) {
+                                      const GrValue* name = object.GetValue(GName("FontName"));
+                                      if (!name || (!kUnembedded.count(message) && message != 4301177)) return;
+                                      GADict record(doc, kGADirect);
+                                      record.Put(XAReportDatabase::EncodeKey(7),
+                                                 GANumber(doc, message == 4301177 ? 14 : 13, kGADirect));
+                                      record.Put(XAReportDatabase::EncodeKey(8), GANumber(doc, 1, kGADirect));
+                                      record.Put(GName("FontName"), name->Write(doc));
+                                      out.Append(record);
+                                      if (kUnembedded.count(message))
+                                          unembedded.insert(libtest::Text(
+                                              dynamic_cast<const GrValueString&>(*name).GetText()));
+                                  });
         return out;
     }
     ovtest::ScratchDir fScratch;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -31,9 +32,9 @@
 #include "GOVUnEmbedFont.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
-#include "GrRDBSliceDoc.h"
-#include "GrRDBSlicePage.h"
 #include "GrRecordContext.h"
+#include "GrRecordObject.h"
+#include "GrRecordedTestSupport.h"
 #include "GrValueString.h"
 #include "GrValueStringID.h"
 #include "OvTestSupport.h"
@@ -116,29 +117,21 @@ protected:
     // "message:FontName[:ExtraInfo]" for every recorded text on page 0.
     static std::vector<std::string> Records(GrReportDatabase& database, GODocument* document) {
         std::vector<std::string> out;
-        GrRDBSlicePage* page = database.FindOrCreateDocSlice(document->GetGADoc())->GetPageSlice(0);
-        if (!page) return out;
-        GTable<GrRecordConfiguration*> configurations;
-        page->CollectConfigurations(configurations);
-        for (int32_t i = 0; i < configurations.Count(); ++i) {
-            GTable<GrRecord*> records;
-            page->FindRecords(configurations[i], records);
-            for (int32_t r = 0; r < records.Count(); ++r) {
-                GTable<GrRecordObject*> objects;
-                records[r]->GetObjects(objects);
-                for (int32_t o = 0; o < objects.Count(); ++o) {
-                    std::string line = std::to_string(configurations[i]->GetContext()->GetStringID());
-                    const GrValueString* name = dynamic_cast<const GrValueString*>(objects[o]->GetValue(GName("FontName")));
-                    line += ":" + (name ? name->GetText().ToStdString(GUTF8Encoding::Instance()) : std::string("-"));
-                    // The reason is a value of the configuration, set before its hits.
-                    if (const GrValueStringID* extra = dynamic_cast<const GrValueStringID*>(
-                            configurations[i]->GetPendingValue(GName("ExtraInfo"))))
-                        line += ":" + std::to_string(extra->GetID());
-                    out.push_back(line);
-                    delete objects[o];
-                }
-            }
-        }
+        // The configurations by message, for the reason put before their hits.
+        std::map<int32_t, GrRecordConfiguration*> configurations;
+        GTable<GrRecordConfiguration*> all;
+        database.CollectConfigurations(all);
+        for (int32_t i = 0; i < all.Count(); ++i) configurations[all[i]->GetContext()->GetStringID()] = all[i];
+        grtest::ForEachPageObject(database, document->GetGADoc(), 1, [&](int32_t message, const GrRecordObject& object) {
+            std::string line = std::to_string(message);
+            const GrValueString* name = dynamic_cast<const GrValueString*>(object.GetValue(GName("FontName")));
+            line += ":" + (name ? name->GetText().ToStdString(GUTF8Encoding::Instance()) : std::string("-"));
+            // The reason is a value of the configuration, set before its hits.
+            if (const GrValueStringID* extra = dynamic_cast<const GrValueStringID*>(
+                    configurations[message]->GetPendingValue(GName("ExtraInfo"))))
+                line += ":" + std::to_string(extra->GetID());
+            out.push_back(line);
+        });
         std::sort(out.begin(), out.end());
         return out;
     }
