@@ -303,6 +303,7 @@ int32_t GOVUnEmbedFont::ChangeTextBase(GOTextBase* text) {
 bool GOVUnEmbedFont::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t level = 0;
     if (record.GetLong(GOVDocumentSupport::kFieldLevel, level) && level == kGOVUnEmbedFailedCategory) return true;
+    // The name the hit was logged with, in the form the value keeps itself.
     GString name;
     if (!GOVInformEntry::GetText(record, kGOVUnEmbedFontName, name)) return true;
     for (int32_t i = 0; i < fReportedNames.Count(); ++i)

@@ -305,7 +305,7 @@ TEST_F(GOVUnEmbedFontTest, AWidthChangingReplacerIsReported) {
 // The report lines of stored records, in record order: each font name once,
 // whichever of the un-embedded outcomes its records have; a failed record
 // (level 14) kept its program and names nothing, so a later success of the
-// same font still gets its line; a record without a name gets none.
+// same font still gets its line; a record without a text name gets none.
 TEST_F(GOVUnEmbedFontTest, ReportLinesNameEachUnembeddedFontOnce) {
     const GADoc doc = GADoc::GetScratchDoc();
     // A record with a level (none when 0) and a font name (none when null).
@@ -316,6 +316,9 @@ TEST_F(GOVUnEmbedFontTest, ReportLinesNameEachUnembeddedFontOnce) {
         if (font) dict.Put(GName("FontName"), GrValueString(GString(font, GUTF8Encoding::Instance())).Write(doc));
         return dict;
     };
+    // A name of another kind reads as none.
+    GADict numbered = record(0, nullptr);
+    numbered.Put(GName("FontName"), GANumber(doc, 7, kGADirect));
     const std::string plain = "301000 Unembedded font ";
     const struct {
         bool variant;
@@ -329,7 +332,8 @@ TEST_F(GOVUnEmbedFontTest, ReportLinesNameEachUnembeddedFontOnce) {
          {record(0, "Alpha"), record(0, "Alpha")},
          {plain + "Alpha that can be emulated for viewing"}},
         {false,
-         {record(14, "Gamma"), record(13, "Alpha"), record(14, "Delta"), record(0, nullptr), record(0, "Gamma")},
+         {record(14, "Gamma"), record(13, "Alpha"), record(14, "Delta"), record(0, nullptr), numbered,
+          record(0, "Gamma")},
          {plain + "Alpha", plain + "Gamma"}},
     };
     for (const auto& c : cases) {
