@@ -13,6 +13,7 @@
 #include "GFFontNames.h"
 #include "GFFontSystem.h"
 #include "GName.h"
+#include "GrValueStringID.h"
 #include "GOFontResource.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleFontResource.h"
@@ -293,9 +294,12 @@ int32_t GOVUnEmbedFont::ChangeTextBase(GOTextBase* text) {
         if (!FindSystemFont(text->GetFont(), installed)) chosen = fNoSystemFont;
     }
     if (chosen) {
-        // A value given before the hit goes into the hit's record.
-        if (extra != 0) SetConfigurationValue(chosen, GBuffer("ExtraInfo"), extra);
-        LogConfigurationWithText(chosen, GBuffer(kGOVUnEmbedFontName), fontName);
+        // The reason goes with the hit, as the font name does: put on the
+        // configuration it would stand for every failure of the run, the
+        // last one's reason for all.
+        ConfigurationScope scope(*this, chosen);
+        if (LogHitWithText(GBuffer(kGOVUnEmbedFontName), fontName) && extra != 0)
+            LogValue(GName("ExtraInfo"), GAutoPtr<GrValue>(new GrValueStringID(extra)));
     }
     return answer;
 }

@@ -117,18 +117,15 @@ protected:
     // "message:FontName[:ExtraInfo]" for every recorded text on page 0.
     static std::vector<std::string> Records(GrReportDatabase& database, GODocument* document) {
         std::vector<std::string> out;
-        // The configurations by message, for the reason put before their hits.
-        std::map<int32_t, GrRecordConfiguration*> configurations;
         GTable<GrRecordConfiguration*> all;
         database.CollectConfigurations(all);
-        for (int32_t i = 0; i < all.Count(); ++i) configurations[all[i]->GetContext()->GetStringID()] = all[i];
+        for (int32_t i = 0; i < all.Count(); ++i)
+            EXPECT_EQ(all[i]->GetPendingValue(GName("ExtraInfo")), nullptr) << "a reason standing for every hit";
         grtest::ForEachPageObject(database, document->GetGADoc(), 1, [&](int32_t message, const GrRecordObject& object) {
             std::string line = std::to_string(message);
             const GrValueString* name = dynamic_cast<const GrValueString*>(object.GetValue(GName("FontName")));
             line += ":" + (name ? name->GetText().ToStdString(GUTF8Encoding::Instance()) : std::string("-"));
-            // The reason is a value of the configuration, set before its hits.
-            if (const GrValueStringID* extra = dynamic_cast<const GrValueStringID*>(
-                    configurations[message]->GetPendingValue(GName("ExtraInfo"))))
+            if (const GrValueStringID* extra = dynamic_cast<const GrValueStringID*>(object.GetValue(GName("ExtraInfo"))))
                 line += ":" + std::to_string(extra->GetID());
             out.push_back(line);
         });
@@ -300,6 +297,67 @@ TEST_F(GOVUnEmbedFontTest, AWidthChangingReplacerIsReported) {
     EXPECT_NE(std::find(records.begin(), records.end(), "4301176:NoSuchCIDFont"), records.end())
         << testing::PrintToString(records);
     EXPECT_NE(std::find(records.begin(), records.end(), "4301061:DejaVuSans-ExtraLight"), records.end());
+}
+
+// Answers failure with the width message.
+class UnEmbedWidthRefuser : public GOVFontReplacer {
+public:
+    bool Replace(GOTextBase*, GString& message) override {
+        message = GStringTable::GetString(1114019);
+        return false;
+    }
+    bool NeedsReplace(GOTextBase*) override { return true; }
+};
+
+// Two failures of one run for different reasons (two Identity-ordered CID
+// fonts, one refused by its replacer for the width): each record keeps its
+// own reason.
+TEST_F(GOVUnEmbedFontTest, EachFailureKeepsItsOwnReason) {
+    if (!UnEmbedHaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::string program = ovtest::ReadFileBytes(kUnEmbedProgram);
+    const std::string descriptor =
+        "/Type /FontDescriptor /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 "
+        "/CapHeight 700 /StemV 80 /FontFile2 9 0 R";
+    auto cidFont = [&](const std::string& name, int32_t descendant) {
+        return "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
+               std::to_string(descendant) + " 0 R] >>";
+    };
+    auto descendant = [&](const std::string& name, int32_t fontDescriptor) {
+        return "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+               " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+               std::to_string(fontDescriptor) + " 0 R /CIDToGIDMap /Identity >>";
+    };
+    const std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        "/F2 6 0 R >> >> >>",
+        govfixture::Stream("", "BT /F1 12 Tf 10 10 Td <0024> Tj ET BT /F2 12 Tf 10 30 Td <0025> Tj ET"),
+        cidFont("WidthCIDFont", 7),
+        cidFont("NoSuchCIDFont", 8),
+        descendant("WidthCIDFont", 10),
+        descendant("NoSuchCIDFont", 11),
+        govfixture::Stream("/Length1 " + std::to_string(program.size()), program),
+        "<< /FontName /WidthCIDFont " + descriptor + " >>",
+        "<< /FontName /NoSuchCIDFont " + descriptor + " >>",
+    };
+    const std::string path = fScratch.File("two-reasons.pdf");
+    govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+    std::unique_ptr<GODocument> document(new GODocument(GPathName(path.c_str())));
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOFontResource* refused = nullptr;
+    {
+        GSharedObject<GOPage> page;
+        refused = Texts(document.get(), page)[0]->GetFont();
+    }
+    GOVUnEmbedFont* fix = new GOVUnEmbedFont(false);
+    fix->SetFailIfUnsafe(true);
+    fix->SetLevel(3);
+    fix->SetReplacer(refused, std::shared_ptr<GOVFontReplacer>(new UnEmbedWidthRefuser()));
+    Run(document.get(), fix);
+    const std::vector<std::string> expected = {"4301177:NoSuchCIDFont:4301179", "4301177:WidthCIDFont:4301180"};
+    EXPECT_EQ(Records(database, document.get()), expected);
 }
 
 // The report lines of stored records, in record order: each font name once,
