@@ -38,8 +38,7 @@
 #include "GSharedObject.h"
 #include "GString.h"
 #include "OvTestSupport.h"
-#include "GrRDBSliceDoc.h"
-#include "GrRDBSlicePage.h"
+#include "GrRecordObject.h"
 #include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
 #include "GrValueObjectInfo.h"
@@ -111,34 +110,23 @@ public:
     std::vector<std::string> lines;
 };
 
-// Where a record of the configuration lies in the report store: the index
-// of the page slice that holds it, and the box logged with it.
+// A move recorded in the report store: the index of the page it was
+// recorded on, and the box logged with it.
 struct StoredMove {
     int32_t page;
     GRectBase<double> box;
 };
 
-std::vector<StoredMove> StoredMoves(GrRecordConfiguration* configuration) {
+std::vector<StoredMove> StoredMoves(GODocument& document, int32_t message) {
     std::vector<StoredMove> out;
     GrReportDatabase* database = GrReportDatabase::GetCurrent();
-    if (!database || !configuration) return out;
-    for (int32_t s = 0; s < database->GetDocSliceCount(); ++s) {
-        GrRDBSliceDoc* slice = database->GetDocSlice(s);
-        GTable<int32_t> pages;
-        slice->CollectPageIndices(pages);
-        for (int32_t p = 0; p < pages.Count(); ++p) {
-            GrRDBSlicePage* page = slice->GetPageSlice(pages[p]);
-            GTable<GrRecord*> records;
-            if (page) page->FindRecords(configuration, records);
-            for (int32_t r = 0; r < records.Count(); ++r) {
-                GrRecord::ValueTable* const* infos = records[r]->GetVariables().Lookup(GName("ObjectInfo"));
-                if (!infos) continue;
-                for (int32_t i = (*infos)->FirstEntry(); i >= 0; i = (*infos)->NextEntry(i))
-                    if (const auto* info = dynamic_cast<const GrValueObjectInfo*>((*infos)->KeyAt(i)))
-                        out.push_back({page->GetPageIndex(), info->GetBox()});
-            }
-        }
-    }
+    if (!database) return out;
+    grtest::ForEachPageObjectAt(*database, document.GetGADoc(), document.GetPageCount(),
+                                [&](int32_t page, int32_t recorded, const GrRecordObject& object) {
+                                    const auto* info =
+                                        dynamic_cast<const GrValueObjectInfo*>(object.GetValue(GName("ObjectInfo")));
+                                    if (recorded == message && info) out.push_back({page, info->GetBox()});
+                                });
     return out;
 }
 
@@ -282,7 +270,7 @@ TEST_F(GOVMoveObjectsInOutBoxTest, RecordsCarryThePageAndTheRectangle) {
         Open("twopages.pdf", govpages::Objects({{kMedia, "50 50 20 20 re f"}, {kMedia, "-10 80 20 20 re f"}}));
     GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, true, false);
     Run(*document, fix);
-    const std::vector<StoredMove> moves = StoredMoves(fix.GetConfiguration());
+    const std::vector<StoredMove> moves = StoredMoves(*document, 4308481);
     ASSERT_EQ(moves.size(), 1u);
     EXPECT_EQ(moves[0].page, 1);
     EXPECT_EQ(govwalktest::RectText(moves[0].box), R(0.25, 80, 20.25, 100));
