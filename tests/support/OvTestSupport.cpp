@@ -119,9 +119,18 @@ int RunToolCapture(const std::vector<std::string>& args, std::string& output) {
 }
 
 std::string ReadFileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    // One read of the whole file: the tests read renders and tool output of
+    // many megabytes, and a character-by-character copy of them, unoptimised
+    // under the sanitizers, took most of the corpus tests' time.
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::string();
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    const std::streamoff size = in.tellg();
+    if (size <= 0) return std::string();
+    std::string bytes(static_cast<size_t>(size), '\0');
+    in.seekg(0);
+    in.read(&bytes[0], size);
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 std::string HexText(const std::string& bytes) {

@@ -140,6 +140,47 @@ TEST(GTable, PointerTablesDeleteTheirObjects) {
     EXPECT_EQ(t.Count(), 0);
 }
 
+// Deleting from a pointer table: an empty table stays as it is, a null slot
+// goes like any other, and live iterators learn of the removal: the one on
+// the deleted element is marked removed, the others keep their elements.
+TEST(GTable, DeletingTellsIteratorsAndSkipsNullSlots) {
+    int live = 0;
+    GTable<CountedItem*> empty;
+    empty.DeleteAll();
+    EXPECT_EQ(empty.Count(), 0);
+    EXPECT_EQ(empty.Capacity(), 0);
+
+    GTable<CountedItem*> t;
+    for (int i = 0; i < 3; ++i) t.Append(new CountedItem(&live));
+    t.Append(nullptr);
+    t.DeleteAt(t.Count() - 1);
+    EXPECT_EQ(t.Count(), 3);
+    EXPECT_EQ(live, 3);
+
+    CountedItem* first = t[0];
+    GTable<CountedItem*>::Iterator onFirst(t);
+    GTable<CountedItem*>::Iterator onLast(t);
+    GTable<CountedItem*>::Iterator reverseOnLast(t, true);
+    ASSERT_TRUE(onFirst.Next());
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(onLast.Next());
+    ASSERT_TRUE(reverseOnLast.Next());
+    t.DeleteAt(t.Count() - 1);
+    EXPECT_EQ(live, 2);
+    EXPECT_EQ(onLast.GetState(), GTable<CountedItem*>::Iterator::kRemoved);
+    EXPECT_EQ(onLast.Index(), 1);
+    EXPECT_FALSE(onLast.Next());
+    EXPECT_EQ(reverseOnLast.GetState(), GTable<CountedItem*>::Iterator::kRemoved);
+    ASSERT_TRUE(reverseOnLast.Next());
+    EXPECT_EQ(reverseOnLast.Index(), 1);
+    EXPECT_EQ(onFirst.GetState(), GTable<CountedItem*>::Iterator::kValid);
+    EXPECT_EQ(onFirst.Current(), first);
+
+    t.DeleteAll();
+    EXPECT_EQ(live, 0);
+    EXPECT_EQ(onFirst.GetState(), GTable<CountedItem*>::Iterator::kRemoved);
+    EXPECT_FALSE(onFirst.Next());
+}
+
 // What a forward or reverse walk over [A, B, C] visits when the code run at
 // one element changes the table.
 struct TableWalkCase {

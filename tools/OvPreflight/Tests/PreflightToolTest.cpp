@@ -965,3 +965,72 @@ TEST_F(PreflightToolTest, LoggedSelectionShowsTheProfileMessage) {
     }
     EXPECT_EQ(found, 1);
 }
+
+
+// The spot colour ambiguity check of a profile: one name painted with two
+// alternate definitions 0.002 apart is one warning; 0.0005 apart they are
+// one colour. The corpus file defines its spot colour 470 twice alike and
+// gets no line.
+TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string profile = WriteProfile("spots.qvp", {{1009, "1"}, {12016, "1"}});
+    const std::string message = "Spot color Gold has different alternate color values";
+    // A page painted with two Separation spaces Gold, the second's magenta
+    // at full tint as given.
+    auto twoGolds = [this](const std::string& name, const std::string& magenta) {
+        std::string spaces;
+        for (const std::string& value : {std::string("0.3"), magenta})
+            spaces += " /" + std::string(spaces.empty() ? "A" : "B") +
+                      " [/Separation /Gold /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 " +
+                      value + " 1 0] /N 1 >>]";
+        const std::string content = "/A cs 1 scn 10 10 30 30 re f /B cs 1 scn 50 50 30 30 re f";
+        const std::string bodies[] = {
+            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /ColorSpace <<" +
+                spaces + " >> >> >>",
+            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+        std::string pdf = "%PDF-1.4\n";
+        std::vector<size_t> offsets;
+        for (const std::string& body : bodies) {
+            offsets.push_back(pdf.size());
+            pdf += std::to_string(offsets.size()) + " 0 obj\n" + body + "\nendobj\n";
+        }
+        const size_t xref = pdf.size();
+        pdf += "xref\n0 5\n0000000000 65535 f \n";
+        for (size_t offset : offsets) {
+            char line[32];
+            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+            pdf += line;
+        }
+        pdf += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+        std::ofstream(In(name), std::ios::binary) << pdf;
+        return In(name);
+    };
+    const struct {
+        const char* name;
+        std::string file;
+        int found;
+    } cases[] = {
+        {"apart", twoGolds("apart.pdf", "0.302"), 1},
+        {"alike", twoGolds("alike.pdf", "0.3005"), 0},
+        {"corpus", CopyCorpusFile("issue6127.pdf"), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Checked checked = RunAndCheck(c.file, profile);
+        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        int found = 0;
+        std::string seen;
+        for (const ListingRow& row : checked.listing) {
+            seen += row.category + " | " + row.page + " | " + Normal(row.message) + " | " + row.count + "\n";
+            if (Normal(row.message).find("alternate color values") == std::string::npos) continue;
+            EXPECT_EQ(Normal(row.message), message);
+            EXPECT_EQ(row.category, "warning");
+            ++found;
+        }
+        EXPECT_EQ(found, c.found) << seen;
+        if (c.found && ovtest::HaveTool("pdftotext"))
+            EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}

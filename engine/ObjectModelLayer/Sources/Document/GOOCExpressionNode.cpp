@@ -1,14 +1,22 @@
 #include "GOOCExpressionNode.h"
 
+namespace {
+
+GOOCExpressionNode::DeleteHook sGOOCExpressionDeleteHook = nullptr;
+
+}  // namespace
+
 GOOCExpressionNode::~GOOCExpressionNode() {
-    for (int32_t i = fChildren.Count() - 1; i >= 0; --i) delete fChildren[i];
+    fChildren.DeleteAll();
+    if (sGOOCExpressionDeleteHook) sGOOCExpressionDeleteHook(this);
 }
 
-void GOOCExpressionNode::AppendChild(GOOCExpressionNode* child) {
-    try {
-        fChildren.Append(child);
-    } catch (...) {
-        delete child;
-        throw;
-    }
+void GOOCExpressionNode::AppendChild(GAutoPtr<GOOCExpressionNode> child) {
+    GOOCExpressionNode* node = child.Get();
+    if (!node) return;
+    node->fParent = this;
+    fChildren.InsertAt(fChildren.Count(), node);
+    child.Release();
 }
+
+void GOOCExpressionNode::SetDeleteHook(DeleteHook hook) { sGOOCExpressionDeleteHook = hook; }

@@ -1,9 +1,8 @@
 #include "GOOCMemberDict.h"
 
-#include <memory>
-
 #include "GAArray.h"
 #include "GAName.h"
+#include "GAutoPtr.h"
 #include "GName.h"
 #include "GOColorStrings.h"
 #include "GOOCExpressionNode.h"
@@ -27,6 +26,13 @@ GString GOOCMemberOperatorText(int32_t op) {
     }
 }
 
+GOOCVisibilityItem MakeItem(int32_t kind, GOOCGroup* group = nullptr) {
+    GOOCVisibilityItem item;
+    item.kind = kind;
+    item.group = group;
+    return item;
+}
+
 // Thrown inside the parser when the expression cannot be valid as a whole.
 struct GOOCMemberInvalidExpression {};
 
@@ -36,7 +42,7 @@ GOOCMemberDict::GOOCMemberDict(GOOCProperties* owner, const GADict& dict) : GOOC
     BuildExpression();
 }
 
-GOOCMemberDict::~GOOCMemberDict() { delete fExpression; }
+GOOCMemberDict::~GOOCMemberDict() { GOOCExpressionNode::Delete(fExpression); }
 
 void GOOCMemberDict::BuildExpression() {
     GAObject ve;
@@ -46,7 +52,7 @@ void GOOCMemberDict::BuildExpression() {
         GTable<const void*> path;
         int32_t elements = 0;
         try {
-            fExpression = ParseVisibilityExpression(GAArray(ve), nullptr, 0, path, elements);
+            fExpression = ParseVisibilityExpression(GAArray(ve), 0, path, elements).Release();
         } catch (GOOCMemberInvalidExpression&) {
             fExpression = nullptr;
         }
@@ -71,31 +77,32 @@ void GOOCMemberDict::BuildExpression() {
             negate = true;
         }
     }
-    std::unique_ptr<GOOCExpressionNode> root;
-    GOOCExpressionNode* operatorNode = nullptr;
+    // New nodes stay in owning pointers until they are in the tree, so that
+    // a failure on the way deletes them.
+    GAutoPtr<GOOCExpressionNode> root(new GOOCExpressionNode(MakeItem(negate ? GOOCExpressionNode::kNot : op)));
+    GOOCExpressionNode* operatorNode = root.Get();
     if (negate) {
-        root.reset(new GOOCExpressionNode(nullptr, GOOCExpressionNode::kNot));
-        operatorNode = new GOOCExpressionNode(root.get(), op);
-        root->AppendChild(operatorNode);
-    } else {
-        root.reset(new GOOCExpressionNode(nullptr, op));
-        operatorNode = root.get();
+        GAutoPtr<GOOCExpressionNode> inner(new GOOCExpressionNode(MakeItem(op)));
+        operatorNode = inner.Get();
+        root->AppendChild(inner);
     }
     if (ocgs.GetType() == kGAArray) {
         const GAArray array(ocgs);
         for (int32_t i = 0; i < array.GetCount(); ++i) {
             GAObject element;
             array.Get(element, i);
-            GOOCGroup* group = fOwner->GetGroupOfObject(element);
-            operatorNode->AppendChild(new GOOCExpressionNode(operatorNode, GOOCExpressionNode::kGroup, group));
-            AddGroup(group, false);
+            AppendGroupOfObject(operatorNode, element);
         }
     } else if (ocgs.GetType() == kGADict) {
-        GOOCGroup* group = fOwner->GetGroupOfObject(ocgs);
-        operatorNode->AppendChild(new GOOCExpressionNode(operatorNode, GOOCExpressionNode::kGroup, group));
-        AddGroup(group, false);
+        AppendGroupOfObject(operatorNode, ocgs);
     }
-    fExpression = root.release();
+    fExpression = root.Release();
+}
+
+void GOOCMemberDict::AppendGroupOfObject(GOOCExpressionNode* node, const GAObject& object) {
+    GOOCGroup* group = fOwner->GetGroupOfObject(object);
+    node->AppendChild(GAutoPtr<GOOCExpressionNode>(new GOOCExpressionNode(MakeItem(GOOCExpressionNode::kGroup, group))));
+    AddGroup(group, false);
 }
 
 void GOOCMemberDict::AddGroup(GOOCGroup* group, bool once) {
@@ -104,13 +111,12 @@ void GOOCMemberDict::AddGroup(GOOCGroup* group, bool once) {
     fGroupSet.Set(group, true);
 }
 
-GOOCExpressionNode* GOOCMemberDict::ParseVisibilityExpression(const GAArray& array, GOOCExpressionNode* parent,
-                                                              int32_t depth, GTable<const void*>& path,
-                                                              int32_t& elements) {
-    if (array.GetCount() == 0) return nullptr;
+GAutoPtr<GOOCExpressionNode> GOOCMemberDict::ParseVisibilityExpression(const GAArray& array, int32_t depth,
+                                                                       GTable<const void*>& path, int32_t& elements) {
+    if (array.GetCount() == 0) return GAutoPtr<GOOCExpressionNode>();
     GAObject first;
     array.Get(first, 0);
-    if (first.GetType() != kGAName) return nullptr;
+    if (first.GetType() != kGAName) return GAutoPtr<GOOCExpressionNode>();
     const GAName name(first);
     int32_t op = 0;
     if (name.Equals("Not")) {
@@ -120,10 +126,10 @@ GOOCExpressionNode* GOOCMemberDict::ParseVisibilityExpression(const GAArray& arr
     } else if (name.Equals("Or")) {
         op = GOOCExpressionNode::kOr;
     } else {
-        return nullptr;
+        return GAutoPtr<GOOCExpressionNode>();
     }
     path.Append(array.GetObjectImp());
-    std::unique_ptr<GOOCExpressionNode> node(new GOOCExpressionNode(parent, op));
+    GAutoPtr<GOOCExpressionNode> node(new GOOCExpressionNode(MakeItem(op)));
     for (int32_t i = 1; i < array.GetCount(); ++i) {
         if (++elements > kMaxExpressionElements) throw GOOCMemberInvalidExpression();
         GAObject element;
@@ -133,16 +139,18 @@ GOOCExpressionNode* GOOCMemberDict::ParseVisibilityExpression(const GAArray& arr
             // value: the whole expression is invalid.
             if (depth + 1 >= kMaxExpressionDepth || path.Find(element.GetObjectImp()) >= 0)
                 throw GOOCMemberInvalidExpression();
-            if (GOOCExpressionNode* child = ParseVisibilityExpression(GAArray(element), node.get(), depth + 1, path, elements))
-                node->AppendChild(child);
+            node->AppendChild(ParseVisibilityExpression(GAArray(element), depth + 1, path, elements));
             continue;
         }
         GOOCGroup* group = fOwner->GetGroupOfObject(element);
         AddGroup(group, true);
-        if (group) node->AppendChild(new GOOCExpressionNode(node.get(), GOOCExpressionNode::kGroup, group));
+        if (group) {
+            node->AppendChild(
+                GAutoPtr<GOOCExpressionNode>(new GOOCExpressionNode(MakeItem(GOOCExpressionNode::kGroup, group))));
+        }
     }
     path.RemoveAt(path.Count() - 1);
-    return node.release();
+    return node;
 }
 
 bool GOOCMemberDict::Evaluate(const GOOCExpressionNode* node, const GOOCStateTable& states) {

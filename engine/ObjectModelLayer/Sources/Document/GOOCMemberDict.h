@@ -2,9 +2,11 @@
 // An optional-content membership dictionary (OCMD): visible as its
 // visibility expression ("VE", or "OCGs" with the policy "P") says under a
 // table of group states.
+#include "GAutoPtr.h"
 #include "GOOCGroupBase.h"
 
 class GAArray;
+class GAObject;
 class GOOCExpressionNode;
 
 class GOOCMemberDict : public GOOCGroupBase {
@@ -37,8 +39,11 @@ private:
     void BuildExpression();
     // Null when the array is no valid expression (also when it nests too
     // deep or contains itself).
-    GOOCExpressionNode* ParseVisibilityExpression(const GAArray& array, GOOCExpressionNode* parent, int32_t depth,
-                                                  GTable<const void*>& path, int32_t& elements);
+    GAutoPtr<GOOCExpressionNode> ParseVisibilityExpression(const GAArray& array, int32_t depth,
+                                                           GTable<const void*>& path, int32_t& elements);
+    // Appends a group reference to the group of `object` (null when it is no
+    // group dictionary) and notes the group.
+    void AppendGroupOfObject(GOOCExpressionNode* node, const GAObject& object);
 
     void AddGroup(GOOCGroup* group, bool once);
 

@@ -1,10 +1,11 @@
 // Optional content: membership policies and visibility expressions, group
 // lookups, creating and opening "OCProperties", configurations with their
-// group states and "Order" trees, and expressions or orders that contain
-// themselves.
+// group states and "Order" trees, expressions or orders that contain
+// themselves, and how expression trees are built and torn down.
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,14 +18,17 @@
 #include "GANumber.h"
 #include "GAObjectLayer.h"
 #include "GAString.h"
+#include "GAutoPtr.h"
 #include "GBuffer.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOOCConfigDict.h"
+#include "GOOCExpressionNode.h"
 #include "GOOCGroup.h"
 #include "GOOCMemberDict.h"
 #include "GOOCProperties.h"
+#include "GOOCVisibilityItem.h"
 #include "GOPropertiesResource.h"
 #include "GOOCPropertiesImp.h"
 #include "GAException.h"
@@ -413,4 +417,181 @@ TEST_F(GOOptionalContentTest, OrdersAndExpressionsSharingArraysAtEveryLevelEnd) 
     EXPECT_FALSE(honest->IsVisible(States({{a, false}})));
     EXPECT_TRUE(honest->IsVisible(States({{a, true}})));
     EXPECT_TRUE(honest->Contains(a));
+}
+
+namespace {
+
+using GOOCNode = GOOCExpressionNode;
+using GOOCNodePtr = GAutoPtr<GOOCExpressionNode>;
+
+std::vector<const GOOCNode*>* sGOOCDeleted = nullptr;
+
+void GOOCRecordDeletion(const GOOCNode* node) {
+    if (sGOOCDeleted) sGOOCDeleted->push_back(node);
+}
+
+// Names nodes and lists, while it lives, the names of the nodes deleted, in
+// order.
+class GOOCDeletionLog {
+public:
+    GOOCDeletionLog() {
+        sGOOCDeleted = &fDeleted;
+        GOOCNode::SetDeleteHook(&GOOCRecordDeletion);
+    }
+    ~GOOCDeletionLog() {
+        GOOCNode::SetDeleteHook(nullptr);
+        sGOOCDeleted = nullptr;
+    }
+    GOOCDeletionLog(const GOOCDeletionLog&) = delete;
+    GOOCDeletionLog& operator=(const GOOCDeletionLog&) = delete;
+
+    GOOCNodePtr Make(const char* name, int32_t kind, GOOCGroup* group = nullptr) {
+        GOOCVisibilityItem item;
+        item.kind = kind;
+        item.group = group;
+        GOOCNodePtr node(new GOOCNode(item));
+        Name(node.Get(), name);
+        return node;
+    }
+    void Name(const GOOCNode* node, const char* name) { fNames[node] = name; }
+    // And(a, Or(b, c), d) over the groups.
+    GOOCNodePtr SampleTree(GOOCGroup* const groups[4]) {
+        GOOCNodePtr root = Make("And", GOOCNode::kAnd);
+        root->AppendChild(Make("a", GOOCNode::kGroup, groups[0]));
+        GOOCNodePtr either = Make("Or", GOOCNode::kOr);
+        either->AppendChild(Make("b", GOOCNode::kGroup, groups[1]));
+        either->AppendChild(Make("c", GOOCNode::kGroup, groups[2]));
+        root->AppendChild(either);
+        root->AppendChild(Make("d", GOOCNode::kGroup, groups[3]));
+        return root;
+    }
+    std::string Deleted() const {
+        std::string out;
+        for (const GOOCNode* node : fDeleted) {
+            if (!out.empty()) out += " ";
+            const auto found = fNames.find(node);
+            out += found == fNames.end() ? "?" : found->second;
+        }
+        return out;
+    }
+    void Clear() { fDeleted.clear(); }
+
+private:
+    std::map<const GOOCNode*, std::string> fNames;
+    std::vector<const GOOCNode*> fDeleted;
+};
+
+}  // namespace
+
+TEST_F(GOOptionalContentTest, ExpressionNodesGrowAndTakeTheirChildren) {
+    const GADict g1 = Group("a");
+    GOOCProperties* properties = Open({g1}, Dict({}));
+    GOOCGroup* a = properties->GetGroup(g1);
+    GOOCDeletionLog log;
+    GOOCVisibilityItem item;
+    item.kind = GOOCNode::kGroup;
+    item.group = a;
+    const GOOCNode leaf(item);
+    EXPECT_EQ(leaf.GetParent(), nullptr);
+    EXPECT_EQ(leaf.GetItem().kind, GOOCNode::kGroup);
+    EXPECT_EQ(leaf.GetGroup(), a);
+    EXPECT_EQ(leaf.GetChildren().Capacity(), 0);
+    EXPECT_EQ(leaf.GetChildCount(), 0);
+
+    GOOCNodePtr root = log.Make("Or", GOOCNode::kOr);
+    std::vector<int32_t> capacities{root->GetChildren().Capacity()};
+    std::vector<GOOCNode*> appended;
+    for (const char* name : {"x", "y", "z"}) {
+        GOOCNodePtr child = log.Make(name, GOOCNode::kGroup, a);
+        appended.push_back(child.Get());
+        root->AppendChild(child);
+        EXPECT_FALSE(child.Owns());
+        capacities.push_back(root->GetChildren().Capacity());
+    }
+    EXPECT_EQ(capacities, (std::vector<int32_t>{0, 2, 2, 4}));
+    ASSERT_EQ(root->GetChildCount(), 3);
+    for (int32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(root->GetChild(i), appended[i]);
+        EXPECT_EQ(root->GetChild(i)->GetParent(), root.Get());
+    }
+    EXPECT_EQ(root->GetParent(), nullptr);
+    root->AppendChild(GOOCNodePtr());  // nothing to take
+    EXPECT_EQ(root->GetChildCount(), 3);
+    // The owning pointers of the appended children went and deleted nothing.
+    EXPECT_EQ(log.Deleted(), "");
+}
+
+// A tree goes depth first, the last operand first, a node after its whole
+// subtree, whether deleted, left in an owning pointer or torn down by its
+// membership dictionary; the groups stay with the document's properties.
+TEST_F(GOOptionalContentTest, ExpressionTreesGoLastOperandFirstAndLeaveTheirGroups) {
+    const GADict dicts[4] = {Group("a"), Group("b"), Group("c"), Group("d")};
+    GOOCProperties* properties = Open({dicts[0], dicts[1], dicts[2], dicts[3]}, Dict({}));
+    GOOCGroup* groups[4];
+    for (int32_t i = 0; i < 4; ++i) groups[i] = properties->GetGroup(dicts[i]);
+    GOOCDeletionLog log;
+
+    GOOCNode::Delete(log.SampleTree(groups).Release());
+    EXPECT_EQ(log.Deleted(), "d c b Or a And");
+    for (int32_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(properties->GetGroup(dicts[i]), groups[i]);
+        GString text;
+        groups[i]->GetDisplayName(text);
+        EXPECT_EQ(GOOCTestText(text), std::string("'") + "abcd"[i] + "'");
+    }
+    log.Clear();
+    { const GOOCNodePtr held = log.SampleTree(groups); }
+    EXPECT_EQ(log.Deleted(), "d c b Or a And");
+    log.Clear();
+    GOOCNode::Delete(nullptr);
+    EXPECT_EQ(log.Deleted(), "");
+
+    GOOCGroupBase* member = properties->GetGroupOrMemberDict(Dict(
+        {{"Type", Name("OCMD")}, {"VE", Arr({Name("And"), dicts[0], Arr({Name("Or"), dicts[1], dicts[2]}), dicts[3]})}}));
+    const GOOCNode* root = static_cast<GOOCMemberDict*>(member)->GetExpression();
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->GetChildCount(), 3);
+    log.Name(root, "And");
+    log.Name(root->GetChild(0), "a");
+    log.Name(root->GetChild(1), "Or");
+    log.Name(root->GetChild(1)->GetChild(0), "b");
+    log.Name(root->GetChild(1)->GetChild(1), "c");
+    log.Name(root->GetChild(2), "d");
+    delete fProperties;
+    fProperties = nullptr;
+    EXPECT_EQ(log.Deleted(), "d c b Or a And");
+}
+
+// Deleting the last node of a table of nodes takes its subtree with it and
+// marks an iterator standing on it removed; one on an earlier node stays. A
+// null slot goes without deleting anything.
+TEST_F(GOOptionalContentTest, DeletingTheLastNodeOfANodeTable) {
+    GOOCDeletionLog log;
+    GTable<GOOCNode*> nodes;
+    GOOCNode* first = log.Make("a", GOOCNode::kNot).Release();
+    nodes.Append(first);
+    GOOCNodePtr either = log.Make("Or", GOOCNode::kOr);
+    either->AppendChild(log.Make("b", GOOCNode::kAnd));
+    either->AppendChild(log.Make("c", GOOCNode::kAnd));
+    nodes.Append(either.Release());
+    GTable<GOOCNode*>::Iterator onFirst(nodes);
+    GTable<GOOCNode*>::Iterator onLast(nodes);
+    ASSERT_TRUE(onFirst.Next());
+    ASSERT_TRUE(onLast.Next() && onLast.Next());
+
+    nodes.DeleteAt(nodes.Count() - 1);
+    EXPECT_EQ(log.Deleted(), "c b Or");
+    EXPECT_EQ(nodes.Count(), 1);
+    EXPECT_EQ(onLast.GetState(), GTable<GOOCNode*>::Iterator::kRemoved);
+    EXPECT_EQ(onFirst.GetState(), GTable<GOOCNode*>::Iterator::kValid);
+    EXPECT_EQ(*onFirst, first);
+
+    nodes.Append(nullptr);
+    nodes.DeleteAt(nodes.Count() - 1);
+    EXPECT_EQ(nodes.Count(), 1);
+    EXPECT_EQ(log.Deleted(), "c b Or");
+    nodes.DeleteAll();
+    EXPECT_EQ(log.Deleted(), "c b Or a");
+    nodes.DeleteAll();
+    EXPECT_EQ(nodes.Count(), 0);
 }

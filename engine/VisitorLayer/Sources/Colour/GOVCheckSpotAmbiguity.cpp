@@ -170,13 +170,14 @@ void GOVCheckSpotAmbiguity::EndDocument(GODocument*) {
 void GOVCheckSpotAmbiguity::ReportDifferingAlternates() {
     GTable<GString> single, joined;
     GTable<GBuffer> seen;
-    const GTable<GBuffer>& differing = fCollection.GetDifferingNames();
-    for (int32_t d = 0; d < differing.Count(); ++d) {
-        if (!seen.AddUnique(differing[d])) continue;
+    const GTable<GOSpotColorCollection::Entry*>& conflicts = fCollection.GetConflicts();
+    for (int32_t d = 0; d < conflicts.Count(); ++d) {
+        const GBuffer& keyName = conflicts[d]->keyName;
+        if (!seen.AddUnique(keyName)) continue;
         GTable<GString> written;
         for (int32_t e = 0; e < fCollection.GetEntryCount(); ++e) {
             const GOSpotColorCollection::Entry& entry = fCollection.GetEntry(e);
-            if (entry.keyName == differing[d]) GOVSpotAddNames(written, entry.writtenNames);
+            if (entry.keyName == keyName) GOVSpotAddNames(written, entry.writtenNames);
         }
         if (written.Count() == 1) {
             single.Append(written[0]);

@@ -40,9 +40,14 @@ GOSpotColorCollection::GOSpotColorCollection(const GOSpotColorCollection& other)
 GOSpotColorCollection& GOSpotColorCollection::operator=(const GOSpotColorCollection& other) {
     if (this == &other) return *this;
     GOSpotColorCollection copy(other);
+    // The conflicts point into the other's entries: take the same positions
+    // among the copies.
+    for (int32_t c = 0; c < other.fConflicts.Count(); ++c)
+        for (size_t e = 0; e < other.fEntries.size(); ++e)
+            if (other.fEntries[e].get() == other.fConflicts[c]) copy.fConflicts.Append(copy.fEntries[e].get());
     fEntries.swap(copy.fEntries);
     fByKey.swap(copy.fByKey);
-    fDiffering = other.fDiffering;
+    fConflicts = copy.fConflicts;
     fNameCount = other.fNameCount;
     fIgnoreSuffixes = other.fIgnoreSuffixes;
     return *this;
@@ -70,42 +75,54 @@ void GOSpotColorCollection::Add(GOColorSpaceResource* space, bool deviceNAllowed
     }
 }
 
+int32_t GOSpotColorCollection::Find(const Entry& entry, int32_t& index) const {
+    const auto found = fByKey.find(GOSpotKey(entry.keyName));
+    if (found == fByKey.end()) return kNewName;
+    bool different = false;
+    for (size_t at : found->second) {
+        const int32_t answer = fEntries[at]->SameAlternate(entry);
+        if (answer == 0) {
+            index = static_cast<int32_t>(at);
+            return kIdentical;
+        }
+        if (answer == 1) different = true;
+    }
+    return different ? kDifferent : kUndecidable;
+}
+
 void GOSpotColorCollection::Insert(std::unique_ptr<Entry> entry) {
     if (!entry) return;
-    const std::string key = GOSpotKey(entry->keyName);
-    std::vector<size_t>& same = fByKey[key];
-    if (same.empty()) {
-        ++fNameCount;
-        same.push_back(fEntries.size());
-        fEntries.push_back(std::move(entry));
-        return;
-    }
-    bool differs = false;
-    for (size_t index : same) {
-        Entry& known = *fEntries[index];
-        const int32_t answer = known.SameAlternate(*entry);
-        if (answer == 0) {
-            for (int32_t n = 0; n < entry->writtenNames.Count(); ++n) known.writtenNames.AddUnique(entry->writtenNames[n]);
+    int32_t index = -1;
+    switch (Find(*entry, index)) {
+        case kNewName:
+            ++fNameCount;
+            break;
+        case kIdentical: {
+            Entry& known = *fEntries[static_cast<size_t>(index)];
+            for (int32_t n = 0; n < entry->writtenNames.Count(); ++n)
+                known.writtenNames.AddUnique(entry->writtenNames[n]);
             return;
         }
-        if (answer == 1) differs = true;
+        case kDifferent:
+            fConflicts.Append(entry.get());
+            break;
+        default:
+            // Met only with definitions that cannot be compared: nothing new.
+            return;
     }
-    // Met only with definitions that cannot be compared: nothing new.
-    if (!differs) return;
-    fDiffering.Append(entry->keyName);
-    same.push_back(fEntries.size());
+    fByKey[GOSpotKey(entry->keyName)].push_back(fEntries.size());
     fEntries.push_back(std::move(entry));
 }
 
 GBuffer GOSpotColorCollection::MakeKeyName(const GBuffer& name, bool ignoreSuffixes) {
     GString text;
     DecodePDFTextString(name, text);
+    // The simple Unicode mapping, unit by unit: the same in every locale.
+    text.ToUpper();
     std::string key = text.ToStdString(GUTF8Encoding::Instance());
-    // Bytes of a multi-byte character are all 0x80 and above, so only the
-    // letters a to z change, in every locale.
-    for (char& c : key)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (ignoreSuffixes) {
+        // The digits 0 to 9 are single bytes in UTF-8, never part of another
+        // character's bytes.
         const size_t digit = key.find_first_of("0123456789");
         if (digit != std::string::npos) {
             const size_t end = key.find_first_not_of("0123456789", digit);

@@ -5,8 +5,7 @@
 // (the alternate space's family and the tint transform at full tint) and the
 // names as written under which it was met. A key name met again with
 // another definition gets an entry of its own and is noted on the list of
-// differing names; one met with the same definition only adds its written
-// name.
+// conflicts; one met with the same definition only adds its written name.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -36,7 +35,8 @@ public:
     };
 
     explicit GOSpotColorCollection(bool ignoreSuffixes = false);
-    // Copies the entries; the list of differing names starts empty.
+    // Copies the entries; the copy's conflicts start empty. Assigning takes
+    // the conflicts over too, as the copy's own entries.
     GOSpotColorCollection(const GOSpotColorCollection& other);
     GOSpotColorCollection& operator=(const GOSpotColorCollection& other);
     ~GOSpotColorCollection();
@@ -47,14 +47,25 @@ public:
     // Files the entry as the class comment says.
     void Insert(std::unique_ptr<Entry> entry);
 
-    // The name as PDF text, a to z upper-cased (whatever the locale), cut
-    // after its first run of digits when asked; as UTF-8.
+    // How the entry stands to those filed under its key name: kIdentical
+    // (`index` then names the entry of the same definition), else
+    // kDifferent when one of them has another family or other values, else
+    // kUndecidable when all of them share its family but one side has a
+    // "None"; kNewName when no entry has the key name.
+    enum FindResult : int32_t { kNewName = 0, kIdentical = 1, kDifferent = 2, kUndecidable = 3 };
+    int32_t Find(const Entry& entry, int32_t& index) const;
+
+    // The name as PDF text, upper-cased by the Unicode simple case mapping
+    // (whatever the locale), cut after its first run of the digits 0 to 9
+    // when asked; as UTF-8.
     static GBuffer MakeKeyName(const GBuffer& name, bool ignoreSuffixes);
 
     int32_t GetEntryCount() const { return static_cast<int32_t>(fEntries.size()); }
     Entry& GetEntry(int32_t index) { return *fEntries[static_cast<size_t>(index)]; }
     const Entry& GetEntry(int32_t index) const { return *fEntries[static_cast<size_t>(index)]; }
-    const GTable<GBuffer>& GetDifferingNames() const { return fDiffering; }
+    // The entries filed while another of their key name had a different
+    // definition, in filing order; they are also among the entries.
+    const GTable<Entry*>& GetConflicts() const { return fConflicts; }
     int32_t GetNameCount() const { return fNameCount; }
     bool GetIgnoreSuffixes() const { return fIgnoreSuffixes; }
 
@@ -62,7 +73,7 @@ private:
     std::vector<std::unique_ptr<Entry>> fEntries;
     // The entries of each key name, in filing order.
     std::unordered_map<std::string, std::vector<size_t>> fByKey;
-    GTable<GBuffer> fDiffering;
+    GTable<Entry*> fConflicts;
     int32_t fNameCount = 0;
     bool fIgnoreSuffixes;
 };

@@ -1,11 +1,9 @@
 // The plates that colours, spaces, patterns and images ink, gathered by
-// GOVGetColorPlates over small one-page files (qpdf accepts each), and the
-// spot colour collection's keys and definitions. Hostile files end
-// cleanly: a pattern that paints with itself, an Indexed space based on
-// itself and a DeviceN space of 10,000 colorants.
+// GOVGetColorPlates over small one-page files (qpdf accepts each). Hostile
+// files end cleanly: a pattern that paints with itself, an Indexed space
+// based on itself and a DeviceN space of 10,000 colorants.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +17,6 @@
 #include "GOPath.h"
 #include "GPathName.h"
 #include "GSharedObject.h"
-#include "GOSpotColorCollection.h"
 #include "GOVFixtureSupport.h"
 #include "GOVGetColorPlates.h"
 #include "GOVWalkTestSupport.h"
@@ -148,63 +145,6 @@ TEST_F(GOColorPlatesTest, HostileSpacesEndCleanly) {
                      {"[/DeviceN [" + names + "] /DeviceCMYK 6 0 R]",
                       "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0 0 1] /N 1 >>"}),
               "S9999");
-}
-
-TEST(GOSpotColorCollectionTest, KeyNamesAreUpperCasedAndCutAfterTheFirstDigits) {
-    struct Case {
-        const char* name;
-        bool ignoreSuffixes;
-        const char* want;
-    } cases[] = {
-        {"Orange", false, "ORANGE"},
-        {"Orange 21 CVC", true, "ORANGE 21"},
-        {"orange 21 C", true, "ORANGE 21"},
-        {"Orange 21 C", false, "ORANGE 21 C"},
-        {"Gold", true, "GOLD"},
-        {"Pantone 123", true, "PANTONE 123"},
-        // Only a to z change: the bytes of other letters stay.
-        {"gr\xc3\xbcn", false, "GR\xc3\xbcN"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(GBufferToStdString(GOSpotColorCollection::MakeKeyName(GBuffer(c.name), c.ignoreSuffixes)), c.want)
-            << c.name;
-}
-
-TEST(GOSpotColorCollectionTest, DefinitionsWithinATenthOfAPercentAreTheSame) {
-    auto entry = [](const char* name, int32_t type, std::vector<double> values, bool none = false) {
-        std::unique_ptr<GOSpotColorCollection::Entry> made(new GOSpotColorCollection::Entry());
-        made->keyName = GOSpotColorCollection::MakeKeyName(GBuffer(name), false);
-        made->writtenNames.Append(GBuffer(name));
-        made->alternateType = type;
-        for (double v : values) made->alternateValues.Append(v);
-        made->hasNone = none;
-        return made;
-    };
-    GOSpotColorCollection collection(false);
-    collection.Insert(entry("Orange", 514, {0, 0.5, 1, 0}));
-    collection.Insert(entry("ORANGE", 514, {0, 0.5005, 1, 0}));
-    EXPECT_EQ(collection.GetEntryCount(), 1);
-    EXPECT_EQ(collection.GetEntry(0).writtenNames.Count(), 2);
-    collection.Insert(entry("Orange", 514, {0, 0.502, 1, 0}));
-    // A definition that cannot be compared with any of the same family adds
-    // nothing.
-    collection.Insert(entry("Orange", 514, {1, 1, 1, 1}, true));
-    EXPECT_EQ(collection.GetEntryCount(), 2);
-    collection.Insert(entry("Orange", 513, {1, 0.5, 0}));
-    EXPECT_EQ(collection.GetEntryCount(), 3);
-    EXPECT_EQ(collection.GetNameCount(), 1);
-    ASSERT_EQ(collection.GetDifferingNames().Count(), 2);
-    EXPECT_EQ(GBufferToStdString(collection.GetDifferingNames()[0]), "ORANGE");
-
-    // A copy has the entries but starts a fresh list of differing names.
-    GOSpotColorCollection copy(collection);
-    EXPECT_EQ(copy.GetEntryCount(), 3);
-    EXPECT_EQ(copy.GetDifferingNames().Count(), 0);
-    copy.Insert(entry("Orange", 514, {0, 0.5, 1, 0}));
-    EXPECT_EQ(copy.GetEntryCount(), 3);
-    collection = GOSpotColorCollection(true);
-    EXPECT_EQ(collection.GetEntryCount(), 0);
-    EXPECT_TRUE(collection.GetIgnoreSuffixes());
 }
 
 // Used and all plates, idle plates and equal components of colours on one

@@ -616,6 +616,9 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
         const int32_t written = streams(saved);
         streamsWritten += written;
         EXPECT_EQ(written, streams(again));
+        // A file whose streams the optimiser left alone is the plain save:
+        // there is nothing to compare its pages with.
+        if (optimiser.GetCount() == 0) continue;
         // The file saved without the optimiser is the reference: the save
         // alone writes numbers and objects its own way.
         std::string baseline;

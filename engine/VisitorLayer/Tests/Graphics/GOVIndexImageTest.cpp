@@ -411,14 +411,19 @@ TEST_F(GOVIndexImageTest, CorpusImagesKeepTheirLook) {
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
         const std::vector<GOVIdxListed> after = GOVIdxList(saved);
         ASSERT_EQ(after.size(), before.size());
+        int convertedHere = 0;
         for (size_t i = 0; i < after.size(); ++i) {
             if (after[i].color == before[i].color) continue;
-            ++converted;
+            ++convertedHere;
             EXPECT_EQ(after[i].color, "index") << i;
             EXPECT_EQ(after[i].enc, "image") << i;
             EXPECT_TRUE(after[i].bpc == 1 || after[i].bpc == 2 || after[i].bpc == 4 || after[i].bpc == 8) << i;
             EXPECT_NE(before[i].enc, "jpeg") << i;
         }
+        converted += convertedHere;
+        // A file none of whose images was indexed has nothing of this fix to
+        // compare.
+        if (convertedHere == 0) continue;
         // Every image decodes to the same pixels; the pages render alike,
         // except where the renderers resample an Indexed image otherwise
         // than the colour image it was (a downscaled, flipped ICC image).
