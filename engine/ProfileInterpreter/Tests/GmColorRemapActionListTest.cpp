@@ -33,6 +33,7 @@
 #include "GOVChangeGrayToCMYKBlack.h"
 #include "GOVColorRemapData.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
@@ -52,26 +53,11 @@ namespace {
 void WriteOnePage(const std::string& path, const std::string& resources, const std::string& content,
                   const std::vector<std::string>& more = {}) {
     std::vector<std::string> bodies = {
-        "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << " + resources + " >> /Contents 4 0 R >>",
-        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
+        govfixture::Stream("", content)};
     bodies.insert(bodies.end(), more.begin(), more.end());
-    std::string pdf = "%PDF-1.4\n";
-    std::vector<size_t> offsets;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        offsets.push_back(pdf.size());
-        pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-    }
-    const size_t xref = pdf.size();
-    pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-    for (size_t offset : offsets) {
-        char line[24];
-        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-        pdf += line;
-    }
-    pdf += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-           std::to_string(xref) + "\n%%EOF\n";
-    std::ofstream(path, std::ios::binary) << pdf;
+    govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
 }
 
 class GmColorRemapActionListTest : public gmitest::InterpreterTest {
