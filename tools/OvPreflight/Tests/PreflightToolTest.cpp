@@ -552,27 +552,44 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     }
 }
 
-// The required colour set through the tool: with the set's defaults (black
-// and gray only, gray images), a file painted in calibrated RGB offends on
-// every page, and the report shows one line for the whole run.
-TEST_F(PreflightToolTest, RequiredColourSetShowsOneLine) {
+// Colour checks through the tool, each shown as one line of the listing
+// and of the report. The required colour set with its defaults (black and
+// gray only, gray images): a file painted in calibrated RGB offends on
+// every page, one line for the whole run that counts the objects (over
+// 2000 here). A spot colour's alternate space with the default kinds
+// (DeviceCMYK and DeviceGray), which take no ICC-based alternate: the
+// Black separation over an ICC-tagged RGB space offends 25 times on page
+// 1, and the line names the kinds.
+TEST_F(PreflightToolTest, ColourChecksShowOneLine) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
-    const std::string message = "Color is used that is not from the required color set";
-    const Checked checked =
-        RunAndCheck(CopyCorpusFile("calrgb.pdf"), WriteProfile("colourset.qvp", {{1011, "1"}, {14000, "1"}}));
-    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
-    // The listing counts the objects of the one line (over 2000 here).
-    int found = 0;
-    for (const ListingRow& row : checked.listing) {
-        if (Normal(row.message).compare(0, message.size(), message) != 0) continue;
-        ++found;
-        EXPECT_EQ(row.category, "warning");
-        EXPECT_EQ(row.page, "1");
-        EXPECT_GT(std::atoi(row.count.c_str()), 1000);
+    const struct {
+        const char* file;
+        std::vector<std::pair<int32_t, const char*>> settings;
+        std::string message;
+        int least, most;
+    } cases[] = {
+        {"calrgb.pdf", {{1011, "1"}, {14000, "1"}}, "Color is used that is not from the required color set", 1001,
+         1 << 30},
+        {"issue925.pdf", {{1009, "1"}, {12017, "1"}}, "Alternative color space is not Device CMYK or Device gray", 25,
+         25},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Checked checked = RunAndCheck(CopyCorpusFile(c.file), WriteProfile("colour.qvp", c.settings));
+        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        int found = 0;
+        for (const ListingRow& row : checked.listing) {
+            if (Normal(row.message).compare(0, c.message.size(), c.message) != 0) continue;
+            ++found;
+            EXPECT_EQ(row.category, "warning");
+            EXPECT_EQ(row.page, "1");
+            EXPECT_GE(std::atoi(row.count.c_str()), c.least);
+            EXPECT_LE(std::atoi(row.count.c_str()), c.most);
+        }
+        EXPECT_EQ(found, 1);
+        if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(c.message), std::string::npos);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
-    EXPECT_EQ(found, 1);
-    if (ovtest::HaveTool("pdftotext")) EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
-    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
 }
 
 // The CMYK ink coverage of flat colours and images through the tool: a

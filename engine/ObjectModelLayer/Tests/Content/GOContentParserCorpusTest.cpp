@@ -10,10 +10,12 @@
 // texts of simple fonts on unrotated pages must meet within 0.01 pt.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <fstream>
-#include <regex>
 #include <typeinfo>
 #include <map>
 #include <memory>
@@ -142,13 +144,27 @@ std::vector<std::vector<std::pair<double, double>>> ParserCorpusStext(const std:
     // A file that mutool reads by a workaround of its own (a font taken for
     // another kind than it says) is no oracle.
     if (xml.find("warning: workaround") != std::string::npos) return pages;
-    static const std::regex itemRe("<page |<char [^>]*? x=\"([-0-9.e]+)\" y=\"([-0-9.e]+)\"");
-    for (std::sregex_iterator it(xml.begin(), xml.end(), itemRe), end; it != end; ++it) {
-        if ((*it)[1].length() == 0) {
+    // Read by hand: a regular expression over the whole text, unoptimised
+    // under the sanitizers, took most of the test's time.
+    auto attribute = [&xml](size_t from, size_t end, const char* name, double& value) {
+        const size_t at = xml.find(name, from);
+        if (at == std::string::npos || at >= end) return false;
+        const size_t start = at + std::strlen(name);
+        const size_t stop = xml.find('"', start);
+        if (stop == std::string::npos || stop > end || stop == start) return false;
+        value = std::strtod(xml.c_str() + start, nullptr);
+        return true;
+    };
+    for (size_t at = xml.find('<'); at != std::string::npos; at = xml.find('<', at + 1)) {
+        if (xml.compare(at, 6, "<page ") == 0) {
             pages.emplace_back();
-        } else if (!pages.empty()) {
-            pages.back().push_back({std::stod((*it)[1].str()), std::stod((*it)[2].str())});
+            continue;
         }
+        if (xml.compare(at, 6, "<char ") != 0 || pages.empty()) continue;
+        const size_t end = xml.find('>', at);
+        if (end == std::string::npos) break;
+        double x = 0, y = 0;
+        if (attribute(at, end, " x=\"", x) && attribute(at, end, " y=\"", y)) pages.back().push_back({x, y});
     }
     return pages;
 }
@@ -393,7 +409,11 @@ TEST_F(GOContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
                 stextRead = true;
             }
             if (info.index >= static_cast<int32_t>(stext.size())) continue;
-            const auto& chars = stext[static_cast<size_t>(info.index)];
+            // Sorted by x, so that each glyph looks only at the origins near
+            // its own: a scan of the whole page per glyph took minutes on
+            // the pages with many characters.
+            std::vector<std::pair<double, double>> chars = stext[static_cast<size_t>(info.index)];
+            std::sort(chars.begin(), chars.end());
             size_t unmatched = 0, compared = 0;
             for (GOContentObject* object : all) {
                 auto* text = dynamic_cast<GOText*>(object);
@@ -412,8 +432,10 @@ TEST_F(GOContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
                     // mutool leaves out what lies off the page.
                     if (x < 0 || y < 0 || x > info.box[2] - info.box[0] || y > info.box[3] - info.box[1]) continue;
                     bool found = false;
-                    for (const auto& ch : chars)
-                        if (std::fabs(ch.first - x) <= 0.01 && std::fabs(ch.second - y) <= 0.01) found = true;
+                    const std::pair<double, double> from(x - 0.01, -HUGE_VAL);
+                    for (auto ch = std::lower_bound(chars.begin(), chars.end(), from);
+                         !found && ch != chars.end() && ch->first <= x + 0.01; ++ch)
+                        found = std::fabs(ch->second - y) <= 0.01;
                     ++compared;
                     if (!found) ++unmatched;
                 }

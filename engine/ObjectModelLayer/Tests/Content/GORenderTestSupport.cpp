@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 
 #include "GADocSaveParams.h"
@@ -62,10 +63,21 @@ bool RenderingVaries(const std::string& messages) {
 int64_t DifferingPixels(const Pnm& a, const Pnm& b) {
     if (a.width != b.width || a.height != b.height || a.depth != b.depth || a.pixels.size() != b.pixels.size())
         return -1;
+    // Most pages render alike to the byte: one comparison settles them, and
+    // the others are compared through plain pointers, since a pixel loop
+    // over vector iterators, unoptimised under the sanitizers, took most of
+    // the render tests' time.
+    if (a.pixels.empty() || std::memcmp(a.pixels.data(), b.pixels.data(), a.pixels.size()) == 0) return 0;
     int64_t differing = 0;
     const size_t depth = static_cast<size_t>(a.depth);
+    const unsigned char* pa = a.pixels.data();
+    const unsigned char* pb = b.pixels.data();
     for (size_t at = 0; at + depth <= a.pixels.size(); at += depth)
-        if (!std::equal(a.pixels.begin() + at, a.pixels.begin() + at + depth, b.pixels.begin() + at)) ++differing;
+        for (size_t k = 0; k < depth; ++k)
+            if (pa[at + k] != pb[at + k]) {
+                ++differing;
+                break;
+            }
     return differing;
 }
 

@@ -1,6 +1,5 @@
 #include "TransferFunctionSupport.h"
 
-#include <cstring>
 #include <string>
 
 #include "GBuffer.h"
@@ -8,39 +7,56 @@
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOColorValue.h"
-#include "GOEngineColorSpaces.h"
 #include "GOFunction.h"
 #include "GOICCSpace.h"
 #include "GOSpecialColorSpace.h"
 
 namespace {
 
-// For each component of the space: the function of a four-function set it
-// takes (0 to 3) and whether it is subtractive; false for a space that
-// cannot take a transfer function.
-bool TFSComponents(GOColorSpaceResource* space, GTable<int32_t>& slots, GTable<bool>& subtractive) {
-    slots.RemoveAll();
-    subtractive.RemoveAll();
+// For each component: the function of a four-function set it takes (0 to
+// 3) and whether it is subtractive.
+struct TFSLayout {
+    GTable<int32_t> slots;
+    GTable<bool> subtractive;
+
+    void Add(int32_t slot, bool inverted) {
+        slots.Append(slot);
+        subtractive.Append(inverted);
+    }
+};
+
+// The layout of a device colour of `count` components: gray takes the
+// fourth function, RGB the first three, CMYK all four through the
+// complement. False for any other count.
+bool TFSDeviceLayout(int32_t count, TFSLayout& layout) {
+    switch (count) {
+        case 1:
+            layout.Add(3, false);
+            return true;
+        case 3:
+            for (int32_t i = 0; i < 3; ++i) layout.Add(i, false);
+            return true;
+        case 4:
+            for (int32_t i = 0; i < 4; ++i) layout.Add(i, true);
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The layout of the space's components; false for a space that cannot take
+// transfer functions.
+bool TFSSpaceLayout(GOColorSpaceResource* space, TFSLayout& layout) {
     if (!space) return false;
     int32_t kind = space->GetColorSpaceType();
-    if (kind == GOColorSpaceResource::kICCBased) kind = GetICCProcessKind(static_cast<GOICCSpace*>(space));
+    if (kind == GOColorSpaceResource::kICCBased) {
+        GOColorSpaceResource* alternate = static_cast<GOICCSpace*>(space)->GetAlternateSpace();
+        kind = alternate ? alternate->GetColorSpaceType() : 0;
+    }
     switch (kind) {
-        case GOColorSpaceResource::kDeviceGray:
-            slots.Append(3);
-            subtractive.Append(false);
-            return true;
-        case GOColorSpaceResource::kDeviceRGB:
-            for (int32_t i = 0; i < 3; ++i) {
-                slots.Append(i);
-                subtractive.Append(false);
-            }
-            return true;
-        case GOColorSpaceResource::kDeviceCMYK:
-            for (int32_t i = 0; i < 4; ++i) {
-                slots.Append(i);
-                subtractive.Append(true);
-            }
-            return true;
+        case GOColorSpaceResource::kDeviceGray: return TFSDeviceLayout(1, layout);
+        case GOColorSpaceResource::kDeviceRGB: return TFSDeviceLayout(3, layout);
+        case GOColorSpaceResource::kDeviceCMYK: return TFSDeviceLayout(4, layout);
         case GOColorSpaceResource::kSeparation:
         case GOColorSpaceResource::kDeviceN: {
             GTable<GBuffer> names;
@@ -52,8 +68,7 @@ bool TFSComponents(GOColorSpaceResource* space, GTable<int32_t>& slots, GTable<b
                 for (int32_t p = 0; p < 4; ++p)
                     if (name == kProcess[p]) slot = p;
                 if (slot < 0) return false;
-                slots.Append(slot);
-                subtractive.Append(true);
+                layout.Add(slot, true);
             }
             return names.Count() > 0;
         }
@@ -62,17 +77,26 @@ bool TFSComponents(GOColorSpaceResource* space, GTable<int32_t>& slots, GTable<b
     }
 }
 
-double TFSEvaluate(const GOFunction* function, double value) {
-    if (!function || function->GetFunctionType() == GOFunction::kIdentityFunction) return value;
-    GTable<double> in;
-    GTable<double> out;
-    in.Append(value);
-    function->Evaluate(in, out);
-    if (out.IsEmpty()) return value;
-    double result = out[0];
-    if (!(result >= 0)) result = 0;
-    if (result > 1) result = 1;
-    return result;
+// A damaged space (an ICC-based one without a usable alternate) takes none.
+bool TFSSafeSpaceLayout(GOColorSpaceResource* space, TFSLayout& layout) {
+    try {
+        return TFSSpaceLayout(space, layout);
+    } catch (const GException&) {
+        return false;
+    }
+}
+
+void TFSApply(const GTable<GOFunction*>& functions, const TFSLayout& layout, const GTable<double>& in,
+              GTable<double>& out) {
+    out.RemoveAll();
+    for (int32_t i = 0; i < in.Count(); ++i) {
+        const GOFunction* function = functions.Count() == 4   ? functions[layout.slots[i]]
+                                     : functions.Count() == 1 ? functions[0]
+                                                              : nullptr;
+        using TransferFunctionSupport::ApplyTransferFunction;
+        out.Append(layout.subtractive[i] ? 1 - ApplyTransferFunction(function, 1 - in[i])
+                                         : ApplyTransferFunction(function, in[i]));
+    }
 }
 
 GOColorSpaceResource* TFSBase(GOColorSpaceResource* space) {
@@ -91,35 +115,46 @@ bool IsCustom(const GTable<GOFunction*>& functions) {
 }
 
 bool CanApply(GOColorSpaceResource* space) {
-    GTable<int32_t> slots;
-    GTable<bool> subtractive;
+    TFSLayout layout;
     try {
-        return TFSComponents(TFSBase(space), slots, subtractive);
+        return TFSSpaceLayout(TFSBase(space), layout);
     } catch (const GException&) {
         return false;
     }
 }
 
+double ApplyTransferFunction(const GOFunction* function, double value) {
+    if (!function || function->GetFunctionType() == GOFunction::kIdentityFunction) return value;
+    GTable<double> in;
+    GTable<double> out;
+    in.Append(value);
+    function->Evaluate(in, out);
+    if (out.IsEmpty()) return value;
+    double result = out[0];
+    if (!(result >= 0)) result = 0;
+    if (result > 1) result = 1;
+    return result;
+}
+
+void ApplyTransferFunctions(const GTable<double>& components, GTable<double>& out,
+                            const GTable<GOFunction*>& functions) {
+    out.RemoveAll();
+    TFSLayout layout;
+    if (TFSDeviceLayout(components.Count(), layout)) TFSApply(functions, layout, components, out);
+}
+
 bool Apply(const GTable<GOFunction*>& functions, GOColorSpec& color) {
+    if (functions.IsEmpty()) return true;
     GOColorSpaceResource* space = color.GetColorSpace();
-    // An Indexed colour is an index: the palette, not the colour, would
-    // take the functions.
     if (!space || space->GetColorSpaceType() == GOColorSpaceResource::kIndexed || !color.GetValue()) return false;
-    GTable<int32_t> slots;
-    GTable<bool> subtractive;
-    if (!TFSComponents(space, slots, subtractive)) return false;
+    TFSLayout layout;
+    if (!TFSSafeSpaceLayout(space, layout)) return false;
     GTable<double> components;
     color.GetValue()->AppendComponents(components);
-    if (components.Count() != slots.Count()) return false;
-    for (int32_t i = 0; i < components.Count(); ++i) {
-        const GOFunction* function = functions.Count() == 4 ? functions[slots[i]] : functions.Count() == 1 ? functions[0]
-                                                                                                           : nullptr;
-        if (subtractive[i])
-            components[i] = 1 - TFSEvaluate(function, 1 - components[i]);
-        else
-            components[i] = TFSEvaluate(function, components[i]);
-    }
-    color.SetValue(new GOColorNValue(components));
+    if (components.Count() != layout.slots.Count()) return false;
+    GTable<double> out;
+    TFSApply(functions, layout, components, out);
+    color.SetValue(new GOColorNValue(out));
     return true;
 }
 

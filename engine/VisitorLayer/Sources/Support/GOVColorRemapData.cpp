@@ -10,6 +10,7 @@
 #include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
 #include "GOSeparationSpace.h"
+#include "GOTintValue.h"
 #include "GOValueDict.h"
 
 namespace {
@@ -43,6 +44,11 @@ std::string GOVRemapDataDescribeColor(const GOColorSpec& color) {
 GOColorSpaceResource* GOVRemapDataSeparationOf(const GOColorSpec& color) {
     GOColorSpaceResource* space = color.GetColorSpace();
     return space && space->GetColorSpaceType() == GOColorSpaceResource::kSeparation ? space : nullptr;
+}
+
+// A Separation colour at full tint, or no colour.
+GOColorSpec GOVRemapDataFullTint(GOColorSpaceResource* space) {
+    return space ? GOColorSpec(space, new GOTintValue(1.0)) : GOColorSpec();
 }
 
 void GOVRemapDataDeepCopy(GOColorSpec& color, const GADoc& document) {
@@ -99,6 +105,19 @@ void GOVColorRemapData::DeepCopyColorsInto(const GADoc& document) {
 GOColorSpaceResource* GOVColorRemapData::SourceSeparation() const { return GOVRemapDataSeparationOf(fSourceColor); }
 
 GOColorSpaceResource* GOVColorRemapData::TargetSeparation() const { return GOVRemapDataSeparationOf(fTargetColor); }
+
+void GOVColorRemapData::SetSourceSeparation(GOColorSpaceResource* space) {
+    fSourceColor = GOVRemapDataFullTint(space);
+}
+
+void GOVColorRemapData::SetTargetSeparation(GOColorSpaceResource* space) {
+    fTargetColor = GOVRemapDataFullTint(space);
+}
+
+void GOVColorRemapData::SetSourceRanges(int32_t rangeColorType, const double (&bounds)[8]) {
+    fRangeColorType = rangeColorType;
+    for (int32_t k = 0; k < 8; ++k) fRanges[k] = bounds[k];
+}
 
 bool GOVColorRemapData::HasClearedAllowance() const {
     return fSourceKind == kSourceColorSpace && fSourceColorSpace == kSeparation &&

@@ -99,6 +99,7 @@ public:
     void SetTargetColorSpace(int32_t code) { fTargetColorSpace = code; }
     const GOColorSpec& GetTargetColor() const { return fTargetColor; }
     void SetTargetColor(const GOColorSpec& color) { fTargetColor = color; }
+    bool HasTargetColor() const { return fTargetColor.HasColorSpace(); }
     // For a Separation source: whether the separations None and All and the
     // process-colour separations count. A colour with a spot colourant
     // always does.
@@ -113,11 +114,21 @@ public:
     void SetChannel(int32_t channel) { fChannel = channel; }
     const GOColorSpec& GetSourceColor() const { return fSourceColor; }
     void SetSourceColor(const GOColorSpec& color) { fSourceColor = color; }
+    bool HasSourceColor() const { return fSourceColor.HasColorSpace(); }
     int32_t GetRangeColorType() const { return fRangeColorType; }
     void SetRangeColorType(int32_t type) { fRangeColorType = type; }
     // Bounds in percent: low of component i at 2i, high at 2i + 1.
     double GetRange(int32_t index) const { return fRanges[index]; }
     void SetRange(int32_t index, double value) { fRanges[index] = value; }
+    // The colour type of a colour-range rule with its four (low, high)
+    // pairs, laid out as GetRange reads them.
+    void SetSourceRanges(int32_t rangeColorType, const double (&bounds)[8]);
+
+    // An object of the caller's that this rule belongs to (a rule editor
+    // keeps its row here). Not owned; copies of the rule share it, and it
+    // is neither stored nor described.
+    void* GetLink() const { return fLink; }
+    void SetLink(void* link) { fLink = link; }
     int32_t GetTargetChannel() const { return fTargetChannel; }
     void SetTargetChannel(int32_t channel) { fTargetChannel = channel; }
     int32_t GetOverprintAction() const { return fOverprintAction; }
@@ -129,6 +140,10 @@ public:
     // else null.
     GOColorSpaceResource* SourceSeparation() const;
     GOColorSpaceResource* TargetSeparation() const;
+    // With a space, the colour becomes that space at tint 1; with null, the
+    // colour is cleared.
+    void SetSourceSeparation(GOColorSpaceResource* space);
+    void SetTargetSeparation(GOColorSpaceResource* space);
 
     // Whether this rule stores the spot-name allowances, the ICC flag and
     // the channels (the stored version needs them).
@@ -150,6 +165,7 @@ public:
 
 private:
     int32_t fSourceKind = kSourceColorSpace;
+    void* fLink = nullptr;
     int32_t fSourceColorSpace = kDeviceRGB;
     int32_t fSpecialRange = kRangeBlack;
     bool fSpecialRangeICC = true;

@@ -187,20 +187,25 @@ namespace {
 
 // Sets of one function and of four (square, square root, a compressed
 // ramp, the cube) over gray, RGB and CMYK paths, text and images, and
-// a stroke in a spot colour that cannot take its set.
+// a stroke in a spot colour that cannot take its set. /P is a set of four
+// that keeps 1 at 1 in every function, for the Separation and DeviceN
+// colours of process colorants.
 std::vector<std::string> ApplyTRRenderObjects(const std::string& content) {
     return {"<< /Type /Catalog /Pages 2 0 R >>",
             govfixture::kPagesObject,
             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState << "
-            "/A << /TR [6 0 R 7 0 R 8 0 R 5 0 R] >> /S << /TR 7 0 R >> >> "
-            "/ColorSpace << /Gold [/Separation /Gold /DeviceCMYK 9 0 R] >> "
+            "/A << /TR [6 0 R 7 0 R 8 0 R 5 0 R] >> /S << /TR 7 0 R >> "
+            "/P << /TR [7 0 R 6 0 R /Identity 5 0 R] >> >> "
+            "/ColorSpace << /Gold [/Separation /Gold /DeviceCMYK 9 0 R] /K [/Separation /Black /DeviceCMYK 9 0 R] "
+            "/C [/Separation /Cyan /DeviceCMYK 9 0 R] /CK [/DeviceN [/Cyan /Black] /DeviceCMYK 10 0 R] >> "
             "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> /Contents 4 0 R >>",
             Stream("", content),
             "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 3 >>",
             "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 2 >>",
             "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 0.5 >>",
             "<< /FunctionType 2 /Domain [0 1] /C0 [0.2] /C1 [0.9] /N 1 >>",
-            "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0.3 1 0.1] /N 1 >>"};
+            "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0.3 1 0.1] /N 1 >>",
+            Stream("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]", "{ 0 0 3 -1 roll }")};
 }
 
 // Runs the fix the way an action list does, so that the pages it changed
@@ -218,7 +223,9 @@ void RunAndCommit(GOVChangeApplyTR* fix, GODocument& document) {
 // Where a set was applied the colours now carry it, so Ghostscript (which
 // honours transfer functions) draws the same pixels; what kept its set
 // draws as before. The fourth function keeps 1 at 1: Ghostscript gives it
-// to the spot plate too, which the process colours leave without ink. RGB and gray content is compared on an RGB device (a
+// to the spot plate too, which the process colours leave without ink; so
+// does /P for the plates a process Separation or DeviceN colour knocks out.
+// RGB and gray content is compared on an RGB device (a
 // set of four has its gray function apart, which an RGB device would not
 // use for gray), CMYK content on the separations. issue5044 has sets only
 // in its soft masks and issue6127 only identities.
@@ -238,11 +245,13 @@ TEST_F(GOVChangeApplyTRTest, GhostscriptRendersTheFixedFilesAsTheOriginals) {
          "q /A gs 50 0 0 50 0 50 cm BI /W 2 /H 1 /CS /RGB /BPC 8 ID \x20\x80\xc0\xf0\x40\x10 EI Q " + spot},
         {"cmyk", "tiffsep",
          "q /A gs 0.2 0.5 0.7 0.1 k 0 0 50 50 re f 0.6 0 0.3 0.2 K 4 w 5 5 40 40 re S Q "
-         "q /A gs 50 0 0 50 50 0 cm BI /W 2 /H 1 /CS /CMYK /BPC 8 ID \x20\x80\xc0\xf0\x40\x10\x90\x30 EI Q " + spot},
+         "q /A gs 50 0 0 50 50 0 cm BI /W 2 /H 1 /CS /CMYK /BPC 8 ID \x20\x80\xc0\xf0\x40\x10\x90\x30 EI Q "
+         "q /P gs /K cs 0.3 scn 0 55 15 40 re f /C cs 0.6 scn 15 55 15 40 re f /CK cs 0.7 0.4 scn 30 55 15 40 re f "
+         "/S gs /CK cs 0.2 0.9 scn 45 55 10 40 re f Q " + spot},
     };
     // A coloured tiling pattern whose cell sets transfer functions of its own.
     std::vector<std::string> pattern = ApplyTRRenderObjects("/Pattern cs /P1 scn 0 0 100 100 re f");
-    pattern[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Pattern << /P1 10 0 R >> >> "
+    pattern[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /Pattern << /P1 11 0 R >> >> "
                  "/Contents 4 0 R >>";
     pattern.push_back(Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
                              "/Resources << /ExtGState << /A << /TR [6 0 R 7 0 R 8 0 R 5 0 R] >> /S << /TR 7 0 R >> >> >>",

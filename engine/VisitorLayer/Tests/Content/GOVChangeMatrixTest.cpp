@@ -6,7 +6,10 @@
 // renderings that must equal the original's shifted by the move.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -391,21 +394,25 @@ bool ChangeMatrixRender(const std::string& pdf, const std::string& prefix, goren
 int64_t ChangeMatrixShiftedDifference(const gorendertest::Pnm& original, const gorendertest::Pnm& moved, int32_t dx,
                                       int32_t dy) {
     if (original.width != moved.width || original.height != moved.height || original.depth != moved.depth) return -1;
+    // The columns both cover; rows alike byte for byte (most of them) are
+    // passed over with one comparison, since pixel by pixel, unoptimised
+    // under the sanitizers, the corpus pages took minutes.
+    const int32_t firstCol = std::max(0, -dx), endCol = std::min(original.width, moved.width - dx);
+    if (firstCol >= endCol) return 0;
+    const size_t depth = size_t(original.depth), span = size_t(endCol - firstCol) * depth;
     int64_t differing = 0;
     for (int32_t row = 0; row < original.height; ++row) {
         const int32_t movedRow = row - dy;
         if (movedRow < 0 || movedRow >= moved.height) continue;
-        for (int32_t col = 0; col < original.width; ++col) {
-            const int32_t movedCol = col + dx;
-            if (movedCol < 0 || movedCol >= moved.width) continue;
-            const size_t a = (size_t(row) * original.width + col) * original.depth;
-            const size_t b = (size_t(movedRow) * moved.width + movedCol) * moved.depth;
-            for (int32_t k = 0; k < original.depth; ++k)
-                if (std::abs(int(original.pixels[a + k]) - int(moved.pixels[b + k])) > 8) {
+        const unsigned char* a = original.pixels.data() + (size_t(row) * original.width + firstCol) * depth;
+        const unsigned char* b = moved.pixels.data() + (size_t(movedRow) * moved.width + firstCol + dx) * depth;
+        if (std::memcmp(a, b, span) == 0) continue;
+        for (size_t at = 0; at < span; at += depth)
+            for (size_t k = 0; k < depth; ++k)
+                if (std::abs(int(a[at + k]) - int(b[at + k])) > 8) {
                     ++differing;
                     break;
                 }
-        }
     }
     return differing;
 }
