@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <iostream>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GAArray.h"
 #include "GADict.h"
@@ -16,11 +19,27 @@
 #include "GOInterpreteDBtoLibMessages.h"
 #include "GOVChangeBinding.h"
 #include "GOVCheckBinding.h"
+#include "GOVActor.h"
 #include "GOVCheckContentCompression.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
+#include "GOVUnEmbedFont.h"
 #include "GPrErrorWarningFixInfo.h"
 #include "GPrErrorWarningFixInfoSummary.h"
 #include "GPrInterface.h"
+#include "GPrReportV2Query.h"
 #include "GStringTable.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
+#include "GmActionListVisitors.h"
+#include "GmInterpreterTestSupport.h"
+#include "GrRDBHolder.h"
+#include "GrRecordObject.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueString.h"
+#include "OvTestSupport.h"
 #include "ReportQueryTestSupport.h"
 #include "XAReportDatabase.h"
 
@@ -138,4 +157,127 @@ TEST_F(GPrReportV1QueryTest, TheLibraryInterfaceMakesTheQueries) {
     ASSERT_TRUE(second.Owns());
     second->GetFix(0, summary);
     EXPECT_EQ(summary.GetMessageId(), 4310165);
+}
+
+namespace {
+
+// The un-embedding fix run from a stored action list over corpus files, and
+// the report of the run: the fixes the library's query gives for the run's
+// own records, and those of the first-format report made of the same
+// records, one record per recorded text.
+class GPrUnEmbedReportTest : public rqtest::ReportQueryTest {
+protected:
+    static GPathName PathOf(const std::string& path) { return GPathName(GString(path, GUTF8Encoding::Instance())); }
+    // Select everything, then un-embed (failing where that is unsafe).
+    std::string WriteList() {
+        GOVSelectOperator all(GOVSelectOperator::kSelectAll);
+        GOVUnEmbedFont unembed(false);
+        all.SetLevel(3);
+        unembed.SetLevel(3);
+        return gmitest::WriteActionList(fScratch.File("unembed.kxl"), "Unembed", {&all, &unembed});
+    }
+    // One first-format record per text recorded under an un-embedding
+    // message, page by page: the failure level 14 for the failed message,
+    // the count 1 and the font name under its key.
+    static GAArray FirstFormatRecords(GrReportDatabase& database, GODocument& checked, const GADoc& doc,
+                                      std::set<std::string>& unembedded) {
+        static const std::set<int32_t> kUnembedded = {4301060, 4301171, 4301172, 4301173};
+        GAArray out(doc, kGADirect);
+        grtest::ForEachPageObject(database, checked.GetGADoc(), checked.GetPageCount(),
+                                  [&](int32_t message, const GrRecordObject& object) {
+                                      const GrValue* name = object.GetValue(GName("FontName"));
+                                      if (!name || (!kUnembedded.count(message) && message != 4301177)) return;
+                                      GADict record(doc, kGADirect);
+                                      record.Put(XAReportDatabase::EncodeKey(7),
+                                                 GANumber(doc, message == 4301177 ? 14 : 13, kGADirect));
+                                      record.Put(XAReportDatabase::EncodeKey(8), GANumber(doc, 1, kGADirect));
+                                      record.Put(GName("FontName"), name->Write(doc));
+                                      out.Append(record);
+                                      if (kUnembedded.count(message))
+                                          unembedded.insert(libtest::Text(
+                                              dynamic_cast<const GrValueString&>(*name).GetText()));
+                                  });
+        return out;
+    }
+    ovtest::ScratchDir fScratch;
+};
+
+}  // namespace
+
+TEST_F(GPrUnEmbedReportTest, TheReportNamesEachUnembeddedFontOnce) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty()) GTEST_SKIP() << "no corpus";
+    GmActionListFile list(PathOf(WriteList()), false);
+    ASSERT_TRUE(list.IsValid());
+    // Three and two fonts of many texts each; two font resources of one
+    // name; fonts that all keep their programs (failed records only).
+    const struct {
+        const char* name;
+        int32_t texts;
+        std::set<std::string> lines;
+    } files[] = {
+        {"issue925", 25, {"TimesNewRomanPSMT", "Book-Antiqua", "Book-Antiqua,Italic"}},
+        {"issue14117", 89, {"Arial", "Calibri"}},
+        {"issue9713", 3, {"Helvetica"}},
+        {"file_pdfjs_test", 293, {}},
+    };
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        GTable<GOVisitorBase*> built;
+        ASSERT_EQ(BuildActionListVisitors(*list.GetActionList(), built), 0);
+        GOVTable chain;
+        for (int32_t i = 0; i < built.Count(); ++i) chain.Append(built[i]);
+        GODocument checked(GPathName((corpus + "/" + file.name + ".pdf").c_str()));
+        GrRDBHolder store;
+        store.SetDocument(checked.GetGADoc());
+        GrReportDatabase* database = store.GetMain(true);
+        {
+            GrReportDatabaseScope current(database);
+            GOVDefaultActor().Run(&checked, chain, GOVScope(GOVScope::kEveryPage));
+        }
+
+        // The report of the first format, made of the run's records.
+        GODocument* report = MakeDocument({""});
+        const GADoc doc = report->GetGADoc();
+        std::set<std::string> unembedded;
+        const GAArray records = FirstFormatRecords(*database, checked, doc, unembedded);
+        EXPECT_EQ(records.GetCount(), file.texts);
+        EXPECT_EQ(unembedded, file.lines);
+        GADict root(doc, kGAIndirect);
+        root.Put(XAReportDatabase::EncodeKey(1035), records);
+        GADict privateDict(doc, kGAIndirect);
+        privateDict.Put(GName("ReportDatabase"), root);
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        catalog.Put(GName("ZQRN:Palvenne"), privateDict);
+        std::set<std::string> lines;
+        std::vector<std::string> shown;
+        {
+            GPrReportV1Query query(report);
+            for (int32_t i = 0;; ++i) {
+                GPrErrorWarningFixInfoSummary fix;
+                if (CodeOf([&] { query.GetFix(i, fix); }) != 0) break;
+                EXPECT_EQ(fix.GetMessageId(), 1035);
+                shown.push_back(libtest::Text(fix.GetMessage()));
+                lines.insert(shown.back());
+            }
+        }
+        std::set<std::string> expected;
+        for (const std::string& font : file.lines) expected.insert("Unembedded font " + font);
+        EXPECT_EQ(lines, expected);
+        EXPECT_EQ(shown.size(), expected.size()) << testing::PrintToString(shown);
+        std::cout << file.name << " first-format report fixes: " << testing::PrintToString(shown) << "\n";
+
+        // The run's own report: one fix item per message, naming its fonts.
+        database->Commit();
+        GPrReportV2Query query(&store, &checked);
+        std::vector<std::string> items;
+        for (int32_t i = 0; i < query.GetGenerator().GetItemCount(2); ++i) {
+            GPrErrorWarningFixInfoSummary fix;
+            query.GetFix(i, fix);
+            items.push_back(libtest::Text(fix.GetMessage()));
+        }
+        EXPECT_EQ(items.empty(), file.lines.empty());
+        std::cout << file.name << " run report fixes: " << testing::PrintToString(items) << "\n";
+    }
 }

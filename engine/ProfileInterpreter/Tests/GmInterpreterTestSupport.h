@@ -187,6 +187,22 @@ struct StoredAction {
     std::vector<int32_t> versions;
 };
 
+// An action-list file at `path` of the actions as they store themselves
+// (with the list's container for their sample objects).
+inline std::string WriteActionList(const std::string& path, const char* listName,
+                                   std::initializer_list<GOVisitorBase*> actions) {
+    GmActionListFile file(gmtest::PathOf(path), true);
+    file.GetActionList()->SetName(GString(listName));
+    for (GOVisitorBase* action : actions) {
+        const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
+        GOValueDict values(dict);
+        action->SaveIdentity(values, file.GetContainer());
+        file.GetActionList()->GetData().Append(dict);
+    }
+    EXPECT_TRUE(file.WriteToFile());
+    return path;
+}
+
 class InterpreterTest : public gmtest::TempFolderTest {
 protected:
     void SetUp() override {
@@ -233,17 +249,7 @@ protected:
     // the list's container for their sample objects).
     std::string ListOfActions(const std::string& fileName, const char* listName,
                               std::initializer_list<GOVisitorBase*> actions) {
-        const std::string path = File(fileName);
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString(listName));
-        for (GOVisitorBase* action : actions) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return WriteActionList(File(fileName), listName, actions);
     }
 
     // A profile file of the version with the settings and embedded lists,

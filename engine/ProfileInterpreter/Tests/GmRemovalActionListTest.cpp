@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "GADict.h"
 #include "GADocSaveParams.h"
 #include "GODocument.h"
 #include "GOVActor.h"
@@ -23,19 +22,14 @@
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
 #include "GOVUnEmbedFont.h"
-#include "GOValueDict.h"
 #include "GPathName.h"
 #include "GUTF8Encoding.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "GmActionListVisitors.h"
 #include "GmInterpreterTestSupport.h"
-#include "GrRDBSliceDoc.h"
-#include "GrRDBSlicePage.h"
-#include "GrRecord.h"
-#include "GrRecordConfiguration.h"
-#include "GrRecordContext.h"
 #include "GrRecordObject.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
 #include "GrValueString.h"
 #include "OvTestSupport.h"
@@ -65,50 +59,26 @@ std::vector<std::pair<std::string, bool>> GmRemovalFonts(const std::string& file
 class GmRemovalActionListTest : public gmitest::InterpreterTest {
 protected:
     std::string WriteList() {
-        const std::string path = File("removals.kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString("Removals"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         GOVUnEmbedFont unembed(false);
         GOVRemoveMarkedContent marked;
         GOVRemoveComprObjStreams compression;
         for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), static_cast<GOVisitorBase*>(&unembed),
-                                      static_cast<GOVisitorBase*>(&marked), static_cast<GOVisitorBase*>(&compression)}) {
+                                      static_cast<GOVisitorBase*>(&marked), static_cast<GOVisitorBase*>(&compression)})
             action->SetLevel(3);
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return ListOfActions("removals.kxl", "Removals", {&all, &unembed, &marked, &compression});
     }
     // The font names recorded under the messages, over every page.
     static std::set<std::string> Reported(GrReportDatabase& database, GODocument& document,
                                           const std::set<int32_t>& messages) {
         std::set<std::string> out;
-        GrRDBSliceDoc* slice = database.FindOrCreateDocSlice(document.GetGADoc());
-        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
-            GrRDBSlicePage* page = slice->GetPageSlice(p);
-            if (!page) continue;
-            GTable<GrRecordConfiguration*> configurations;
-            page->CollectConfigurations(configurations);
-            for (int32_t i = 0; i < configurations.Count(); ++i) {
-                if (!messages.count(configurations[i]->GetContext()->GetStringID())) continue;
-                GTable<GrRecord*> records;
-                page->FindRecords(configurations[i], records);
-                for (int32_t r = 0; r < records.Count(); ++r) {
-                    GTable<GrRecordObject*> objects;
-                    records[r]->GetObjects(objects);
-                    for (int32_t o = 0; o < objects.Count(); ++o) {
-                        if (const GrValueString* name =
-                                dynamic_cast<const GrValueString*>(objects[o]->GetValue(GName("FontName"))))
-                            out.insert(name->GetText().ToStdString(GUTF8Encoding::Instance()));
-                        delete objects[o];
-                    }
-                }
-            }
-        }
+        grtest::ForEachPageObject(database, document.GetGADoc(), document.GetPageCount(),
+                                  [&](int32_t message, const GrRecordObject& object) {
+                                      const GrValueString* name =
+                                          dynamic_cast<const GrValueString*>(object.GetValue(GName("FontName")));
+                                      if (messages.count(message) && name)
+                                          out.insert(name->GetText().ToStdString(GUTF8Encoding::Instance()));
+                                  });
         return out;
     }
 };

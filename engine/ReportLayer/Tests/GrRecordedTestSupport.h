@@ -14,6 +14,8 @@
 #include "GrRDBSlicePage.h"
 #include "GrRecord.h"
 #include "GrRecordConfiguration.h"
+#include "GrRecordContext.h"
+#include "GrRecordObject.h"
 #include "GrReportDatabase.h"
 #include "GrValue.h"
 
@@ -63,6 +65,32 @@ inline std::vector<RecordedValue> Recorded(const GrReportDatabase& database, GrR
         return a.name < b.name;
     });
     return out;
+}
+
+// Every object recorded on the first `pages` pages of the document, page by
+// page: visit(message of its configuration, object); the object is deleted
+// afterwards.
+template <class Visit>
+void ForEachPageObject(GrReportDatabase& database, const GADoc& document, int32_t pages, Visit visit) {
+    GrRDBSliceDoc* slice = database.FindOrCreateDocSlice(document);
+    for (int32_t p = 0; p < pages; ++p) {
+        GrRDBSlicePage* page = slice->GetPageSlice(p);
+        if (!page) continue;
+        GTable<GrRecordConfiguration*> configurations;
+        page->CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            GTable<GrRecord*> records;
+            page->FindRecords(configurations[i], records);
+            for (int32_t r = 0; r < records.Count(); ++r) {
+                GTable<GrRecordObject*> objects;
+                records[r]->GetObjects(objects);
+                for (int32_t o = 0; o < objects.Count(); ++o) {
+                    visit(configurations[i]->GetContext()->GetStringID(), *objects[o]);
+                    delete objects[o];
+                }
+            }
+        }
+    }
 }
 
 }  // namespace grtest

@@ -13,6 +13,7 @@
 #include "GFFontNames.h"
 #include "GFFontSystem.h"
 #include "GName.h"
+#include "GrValueStringID.h"
 #include "GOFontResource.h"
 #include "GOObjectFactory.h"
 #include "GOSimpleFontResource.h"
@@ -22,11 +23,13 @@
 #include "GOVDocumentSupport.h"
 #include "GOVFontFacts.h"
 #include "GOVFontReplacer.h"
+#include "GOVInformEntry.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GPlatformEncoding.h"
 #include "GStringTable.h"
 #include "GValue.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -37,6 +40,10 @@ constexpr int32_t kGOVUnEmbedWidthChanged = 1114019;
 constexpr int32_t kGOVUnEmbedNotReliableInfo = 4301179;
 constexpr int32_t kGOVUnEmbedWidthInfo = 4301180;
 constexpr const char* kGOVUnEmbedParameter = "FailIfUnsafe";
+constexpr const char* kGOVUnEmbedFontName = "FontName";
+// The report lines: "Unembedded font %1" and its emulated-fonts form.
+constexpr int32_t kGOVUnEmbedLine = 301060;
+constexpr int32_t kGOVUnEmbedEmulatedLine = 301061;
 // Changed: the change logger hears of it. This fix writes its own records
 // (one of five messages, with the font's name), so the family's plain hit
 // under the visitor's own configuration is not asked for.
@@ -287,9 +294,27 @@ int32_t GOVUnEmbedFont::ChangeTextBase(GOTextBase* text) {
         if (!FindSystemFont(text->GetFont(), installed)) chosen = fNoSystemFont;
     }
     if (chosen) {
-        // A value given before the hit goes into the hit's record.
-        if (extra != 0) SetConfigurationValue(chosen, GBuffer("ExtraInfo"), extra);
-        LogConfigurationWithText(chosen, GBuffer("FontName"), fontName);
+        // The reason goes with the hit, as the font name does: put on the
+        // configuration it would stand for every failure of the run, the
+        // last one's reason for all.
+        ConfigurationScope scope(*this, chosen);
+        if (LogHitWithText(GBuffer(kGOVUnEmbedFontName), fontName) && extra != 0)
+            LogValue(GName("ExtraInfo"), GAutoPtr<GrValue>(new GrValueStringID(extra)));
     }
     return answer;
+}
+
+bool GOVUnEmbedFont::WriteRecordReport(XAReportRecordCursor& record) {
+    int32_t level = 0;
+    if (record.GetLong(GOVDocumentSupport::kFieldLevel, level) && level == kGOVUnEmbedFailedCategory) return true;
+    // The name the hit was logged with, in the form the value keeps itself.
+    GString name;
+    if (!GOVInformEntry::GetText(record, kGOVUnEmbedFontName, name)) return true;
+    for (int32_t i = 0; i < fReportedNames.Count(); ++i)
+        if (fReportedNames[i] == name) return true;
+    fReportedNames.Append(name);
+    GOVDocumentSupport::WriteLine(GOVDocumentSupport::kWordFixed,
+                                  GOVDocumentSupport::FormatText(fVariant ? kGOVUnEmbedEmulatedLine : kGOVUnEmbedLine,
+                                                                 name));
+    return true;
 }

@@ -14,6 +14,7 @@
 #include "GOVChange.h"
 #include "GSharedObject.h"
 #include "GString.h"
+#include "GTable.h"
 
 class GFFont;
 class GOFontResource;
@@ -52,6 +53,12 @@ public:
 
     int32_t ChangeTextBase(GOTextBase* text) override;
 
+    // One "Fixed" line per distinct font name over the records this
+    // instance is given, in their order: "Unembedded font <name>" (or its
+    // emulated-fonts form). A failed record kept its program and gets no
+    // line; nor does a record without a font name.
+    bool WriteRecordReport(XAReportRecordCursor& record) override;
+
     // 1 for the emulated-fonts identity, else 0.
     int32_t GetVariant() const { return fVariant ? 1 : 0; }
     bool GetFailIfUnsafe() const { return fFailIfUnsafe; }
@@ -80,4 +87,6 @@ private:
     // Keyed by the font's PDF object.
     std::map<const void*, std::shared_ptr<GOVFontReplacer>> fReplacers;
     std::map<const void*, GSharedObject<GOFontResource>> fCopies;
+    // The font names the report lines have named so far; not copied.
+    GTable<GString> fReportedNames;
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,8 @@
 
 #include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GANumber.h"
+#include "GODBInterpreter.h"
 #include "GFFont.h"
 #include "GFFontSystem.h"
 #include "GOContent.h"
@@ -29,11 +32,13 @@
 #include "GOVUnEmbedFont.h"
 #include "GOValueDict.h"
 #include "GPathName.h"
-#include "GrRDBSliceDoc.h"
-#include "GrRDBSlicePage.h"
 #include "GrRecordContext.h"
+#include "GrRecordObject.h"
+#include "GrRecordedTestSupport.h"
+#include "GrValueString.h"
 #include "GrValueStringID.h"
 #include "OvTestSupport.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -112,34 +117,36 @@ protected:
     // "message:FontName[:ExtraInfo]" for every recorded text on page 0.
     static std::vector<std::string> Records(GrReportDatabase& database, GODocument* document) {
         std::vector<std::string> out;
-        GrRDBSlicePage* page = database.FindOrCreateDocSlice(document->GetGADoc())->GetPageSlice(0);
-        if (!page) return out;
-        GTable<GrRecordConfiguration*> configurations;
-        page->CollectConfigurations(configurations);
-        for (int32_t i = 0; i < configurations.Count(); ++i) {
-            GTable<GrRecord*> records;
-            page->FindRecords(configurations[i], records);
-            for (int32_t r = 0; r < records.Count(); ++r) {
-                GTable<GrRecordObject*> objects;
-                records[r]->GetObjects(objects);
-                for (int32_t o = 0; o < objects.Count(); ++o) {
-                    std::string line = std::to_string(configurations[i]->GetContext()->GetStringID());
-                    const GrValueString* name = dynamic_cast<const GrValueString*>(objects[o]->GetValue(GName("FontName")));
-                    line += ":" + (name ? name->GetText().ToStdString(GUTF8Encoding::Instance()) : std::string("-"));
-                    // The reason is a value of the configuration, set before its hits.
-                    if (const GrValueStringID* extra = dynamic_cast<const GrValueStringID*>(
-                            configurations[i]->GetPendingValue(GName("ExtraInfo"))))
-                        line += ":" + std::to_string(extra->GetID());
-                    out.push_back(line);
-                    delete objects[o];
-                }
-            }
-        }
+        GTable<GrRecordConfiguration*> all;
+        database.CollectConfigurations(all);
+        for (int32_t i = 0; i < all.Count(); ++i)
+            EXPECT_EQ(all[i]->GetPendingValue(GName("ExtraInfo")), nullptr) << "a reason standing for every hit";
+        grtest::ForEachPageObject(database, document->GetGADoc(), 1, [&](int32_t message, const GrRecordObject& object) {
+            std::string line = std::to_string(message);
+            const GrValueString* name = dynamic_cast<const GrValueString*>(object.GetValue(GName("FontName")));
+            line += ":" + (name ? name->GetText().ToStdString(GUTF8Encoding::Instance()) : std::string("-"));
+            if (const GrValueStringID* extra = dynamic_cast<const GrValueStringID*>(object.GetValue(GName("ExtraInfo"))))
+                line += ":" + std::to_string(extra->GetID());
+            out.push_back(line);
+        });
         std::sort(out.begin(), out.end());
         return out;
     }
     ovtest::ScratchDir fScratch;
     int fFiles = 0;
+};
+
+// Keeps each report line as "severity text".
+class UnEmbedLines : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t, int32_t) override { Keep(severity, text); }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override { Keep(severity, text); }
+    std::vector<std::string> lines;
+
+private:
+    void Keep(int32_t severity, const GString& text) {
+        lines.push_back(std::to_string(severity) + " " + text.ToStdString(GUTF8Encoding::Instance()));
+    }
 };
 
 bool UnEmbedHaveFont() {
@@ -290,4 +297,119 @@ TEST_F(GOVUnEmbedFontTest, AWidthChangingReplacerIsReported) {
     EXPECT_NE(std::find(records.begin(), records.end(), "4301176:NoSuchCIDFont"), records.end())
         << testing::PrintToString(records);
     EXPECT_NE(std::find(records.begin(), records.end(), "4301061:DejaVuSans-ExtraLight"), records.end());
+}
+
+// Answers failure with the width message.
+class UnEmbedWidthRefuser : public GOVFontReplacer {
+public:
+    bool Replace(GOTextBase*, GString& message) override {
+        message = GStringTable::GetString(1114019);
+        return false;
+    }
+    bool NeedsReplace(GOTextBase*) override { return true; }
+};
+
+// Two failures of one run for different reasons (two Identity-ordered CID
+// fonts, one refused by its replacer for the width): each record keeps its
+// own reason.
+TEST_F(GOVUnEmbedFontTest, EachFailureKeepsItsOwnReason) {
+    if (!UnEmbedHaveFont()) GTEST_SKIP() << "fonts-dejavu-core is not installed";
+    const std::string program = ovtest::ReadFileBytes(kUnEmbedProgram);
+    const std::string descriptor =
+        "/Type /FontDescriptor /Flags 32 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 "
+        "/CapHeight 700 /StemV 80 /FontFile2 9 0 R";
+    auto cidFont = [&](const std::string& name, int32_t descendant) {
+        return "<< /Type /Font /Subtype /Type0 /BaseFont /" + name + " /Encoding /Identity-H /DescendantFonts [" +
+               std::to_string(descendant) + " 0 R] >>";
+    };
+    auto descendant = [&](const std::string& name, int32_t fontDescriptor) {
+        return "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + name +
+               " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor " +
+               std::to_string(fontDescriptor) + " 0 R /CIDToGIDMap /Identity >>";
+    };
+    const std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+        "/F2 6 0 R >> >> >>",
+        govfixture::Stream("", "BT /F1 12 Tf 10 10 Td <0024> Tj ET BT /F2 12 Tf 10 30 Td <0025> Tj ET"),
+        cidFont("WidthCIDFont", 7),
+        cidFont("NoSuchCIDFont", 8),
+        descendant("WidthCIDFont", 10),
+        descendant("NoSuchCIDFont", 11),
+        govfixture::Stream("/Length1 " + std::to_string(program.size()), program),
+        "<< /FontName /WidthCIDFont " + descriptor + " >>",
+        "<< /FontName /NoSuchCIDFont " + descriptor + " >>",
+    };
+    const std::string path = fScratch.File("two-reasons.pdf");
+    govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+    std::unique_ptr<GODocument> document(new GODocument(GPathName(path.c_str())));
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOFontResource* refused = nullptr;
+    {
+        GSharedObject<GOPage> page;
+        refused = Texts(document.get(), page)[0]->GetFont();
+    }
+    GOVUnEmbedFont* fix = new GOVUnEmbedFont(false);
+    fix->SetFailIfUnsafe(true);
+    fix->SetLevel(3);
+    fix->SetReplacer(refused, std::shared_ptr<GOVFontReplacer>(new UnEmbedWidthRefuser()));
+    Run(document.get(), fix);
+    const std::vector<std::string> expected = {"4301177:NoSuchCIDFont:4301179", "4301177:WidthCIDFont:4301180"};
+    EXPECT_EQ(Records(database, document.get()), expected);
+}
+
+// The report lines of stored records, in record order: each font name once,
+// whichever of the un-embedded outcomes its records have; a failed record
+// (level 14) kept its program and names nothing, so a later success of the
+// same font still gets its line; a record without a text name gets none.
+TEST_F(GOVUnEmbedFontTest, ReportLinesNameEachUnembeddedFontOnce) {
+    const GADoc doc = GADoc::GetScratchDoc();
+    // A record with a level (none when 0) and a font name (none when null).
+    auto record = [&](int32_t level, const char* font) {
+        GADict dict(doc, kGADirect);
+        if (level != 0) dict.Put(GName(XAReportRecordCursor::EncodeKey(7)), GANumber(doc, level, kGADirect));
+        dict.Put(GName(XAReportRecordCursor::EncodeKey(8)), GANumber(doc, 1, kGADirect));
+        if (font) dict.Put(GName("FontName"), GrValueString(GString(font, GUTF8Encoding::Instance())).Write(doc));
+        return dict;
+    };
+    // A name of another kind reads as none.
+    GADict numbered = record(0, nullptr);
+    numbered.Put(GName("FontName"), GANumber(doc, 7, kGADirect));
+    const std::string plain = "301000 Unembedded font ";
+    const struct {
+        bool variant;
+        std::vector<GADict> records;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {false,
+         {record(0, "Beta"), record(0, "Alpha"), record(0, "Beta")},
+         {plain + "Beta", plain + "Alpha"}},
+        {true,
+         {record(0, "Alpha"), record(0, "Alpha")},
+         {plain + "Alpha that can be emulated for viewing"}},
+        {false,
+         {record(14, "Gamma"), record(13, "Alpha"), record(14, "Delta"), record(0, nullptr), numbered,
+          record(0, "Gamma")},
+         {plain + "Alpha", plain + "Gamma"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.lines));
+        UnEmbedLines lines;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&lines);
+        GOVUnEmbedFont fix(c.variant);
+        for (const GADict& each : c.records) {
+            XAReportRecordCursor cursor;
+            cursor.SetRecord(each, doc);
+            EXPECT_TRUE(fix.WriteRecordReport(cursor));
+        }
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(lines.lines, c.lines);
+    }
+    // Without a current interpreter nothing is written, and it still succeeds.
+    GOVUnEmbedFont fix(false);
+    XAReportRecordCursor cursor;
+    cursor.SetRecord(record(0, "Alpha"), doc);
+    EXPECT_TRUE(fix.WriteRecordReport(cursor));
 }
