@@ -10,18 +10,30 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "GADict.h"
 #include "GADocSaveParams.h"
+#include "GBuffer.h"
+#include "GOColorSpaceResource.h"
+#include "GOColorSpec.h"
+#include "GOContextScope.h"
 #include "GODocument.h"
+#include "GOPage.h"
+#include "GOResourceManager.h"
+#include "GOTintValue.h"
 #include "GOVActor.h"
 #include "GOVChangeColorRemap.h"
 #include "GOVChangeGrayToCMYKBlack.h"
+#include "GOVColorRemapData.h"
+#include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
@@ -35,6 +47,18 @@
 #include "OvTestSupport.h"
 
 namespace {
+
+// A one-page file of 100 x 100 points painting the content with the
+// resources; `more` are the objects from 5 on.
+void WriteOnePage(const std::string& path, const std::string& resources, const std::string& content,
+                  const std::vector<std::string>& more = {}) {
+    std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << " + resources + " >> /Contents 4 0 R >>",
+        govfixture::Stream("", content)};
+    bodies.insert(bodies.end(), more.begin(), more.end());
+    govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+}
 
 class GmColorRemapActionListTest : public gmitest::InterpreterTest {
 protected:
@@ -160,30 +184,7 @@ TEST_F(GmColorRemapActionListTest, AProfilesRemapTableRunsFromAList) {
 TEST_F(GmColorRemapActionListTest, GrayBecomesCMYKBlackFromAList) {
     if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("gs")) GTEST_SKIP() << "qpdf or gs missing";
     const std::string input = File("gray.pdf");
-    {
-        const std::string content = "0.25 g 0 0 50 50 re f 0.6 G 4 w 60 60 30 30 re S";
-        std::ofstream out(input, std::ios::binary);
-        std::string pdf = "%PDF-1.4\n";
-        std::vector<size_t> offsets;
-        const std::vector<std::string> bodies = {
-            "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>",
-            "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream"};
-        for (size_t i = 0; i < bodies.size(); ++i) {
-            offsets.push_back(pdf.size());
-            pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
-        }
-        const size_t xref = pdf.size();
-        pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
-        for (size_t offset : offsets) {
-            char line[24];
-            std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
-            pdf += line;
-        }
-        pdf += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
-               std::to_string(xref) + "\n%%EOF\n";
-        out << pdf;
-    }
+    WriteOnePage(input, "", "0.25 g 0 0 50 50 re f 0.6 G 4 w 60 60 30 30 re S");
     GOVChangeGrayToCMYKBlack fix;
     const std::string list = WriteList("gray", {&fix});
     const std::string saved = RunList(list, input, "gray-black.pdf");
@@ -222,4 +223,94 @@ TEST_F(GmColorRemapActionListTest, GrayBecomesCMYKBlackFromAList) {
     EXPECT_EQ(coverage[0][1], 0);
     EXPECT_EQ(coverage[0][2], 0);
     EXPECT_GT(coverage[0][3], 0);
+}
+
+// A channel rule moves a spot colour onto one process plate: a fixture's
+// "PANTONE x" and issue6127's "470" go to the Magenta plate. Ghostscript
+// separates the saved first page into the process plates alone, the
+// Magenta plate carries the spot's ink where the spot was and its own ink
+// elsewhere, and the other plates stay as they were (text left out: it is
+// drawn with substitute widths, see the render tests).
+TEST_F(GmColorRemapActionListTest, ASpotMovesOntoOneProcessPlateFromAList) {
+    if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("gs") || !govdoctest::HavePython("PIL"))
+        GTEST_SKIP() << "qpdf, gs or PIL missing";
+    const std::string fixture = File("spot.pdf");
+    WriteOnePage(fixture, "/ColorSpace << /Sp 5 0 R >>",
+                 "/Sp cs 0.6 scn 10 10 35 35 re f 0.3 0 0 0 k 55 55 35 35 re f 0 0.2 0 0 k 10 55 35 35 re f",
+                 {"[/Separation /PANTONE#20x /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+                  "/C1 [0 0.5 1 0] /N 1 >>]"});
+    const std::string corpus = ovtest::CorpusDir();
+    const struct {
+        const char* name;
+        std::string input;
+        const char* resource;
+        const char* spot;
+    } files[] = {
+        {"fixture", fixture, "Sp", "PANTONE x"},
+        {"issue6127", corpus.empty() ? std::string() : corpus + "/issue6127.pdf", "CS0", "470"},
+    };
+    const std::string script = ovtest::SourceFile("engine/ProfileInterpreter/Tests/GmPlateMove.py");
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        if (file.input.empty()) continue;
+        std::string list;
+        {
+            // The rule's colour is the file's own spot, as an editor picks it.
+            GODocument document(GPathName(file.input.c_str()));
+            GOContextScope scope(&document);
+            GSharedObject<GOPage> page = document.GetPage(0);
+            GOColorSpaceResource* spot = page->GetResourceManager()->GetColorSpace(GBuffer(file.resource), false, true);
+            ASSERT_TRUE(spot);
+            GOVColorRemapData move;
+            move.SetSourceKind(GOVColorRemapData::kSourceChannel);
+            move.SetChannel(GOVColorRemapData::kChannelSpot);
+            move.SetSourceColor(GOColorSpec(spot, new GOTintValue(1)));
+            move.SetTargetKind(GOVColorRemapData::kTargetMoveChannel);
+            move.SetTargetChannel(GOVColorRemapData::kChannelMagenta);
+            GOVColorRemapData rest;
+            rest.SetSourceKind(GOVColorRemapData::kSourceAllOther);
+            GTable<GOVColorRemapData*> rules;
+            rules.Append(&move);
+            rules.Append(&rest);
+            GOVChangeColorRemap remap(rules, GOVChangeColorRemap::kFillAndStroke);
+            list = WriteList(std::string("plate-") + file.name, {&remap});
+        }
+        const std::string saved =
+            RunList(list, file.input, std::string(file.name) + "-magenta.pdf", [](const GTable<GOVisitorBase*>& built) {
+                ASSERT_EQ(built.Count(), 2);
+                auto* loaded = dynamic_cast<GOVChangeColorRemap*>(built[1]);
+                ASSERT_TRUE(loaded);
+                ASSERT_EQ(loaded->GetRuleCount(), 2);
+                EXPECT_EQ(loaded->GetRule(0).GetChannel(), GOVColorRemapData::kChannelSpot);
+                EXPECT_EQ(loaded->GetRule(0).GetTargetChannel(), GOVColorRemapData::kChannelMagenta);
+                EXPECT_TRUE(loaded->GetRule(0).SourceSeparation());
+            });
+        EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+        const std::set<std::string> process = {"Cyan", "Magenta", "Yellow", "Black"};
+        std::set<std::string> withSpot = process;
+        withSpot.insert(file.spot);
+        EXPECT_EQ(ovtest::SeparationPlates(file.input, File(std::string(file.name) + "-names-before")), withSpot);
+        EXPECT_EQ(ovtest::SeparationPlates(saved, File(std::string(file.name) + "-names-after")), process);
+        const std::string before = File(std::string(file.name) + "-ink-before");
+        const std::string after = File(std::string(file.name) + "-ink-after");
+        for (const auto& [pdf, folder] : {std::make_pair(file.input, before), std::make_pair(saved, after)}) {
+            std::filesystem::create_directories(folder);
+            ASSERT_EQ(ovtest::RunTool({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=tiffsep", "-r20",
+                                       "-dFILTERTEXT", "-dFirstPage=1", "-dLastPage=1", "-o", folder + "/p.tif", pdf}),
+                      0);
+        }
+        std::string out;
+        ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, script, before, after, file.spot, "Magenta"}, out), 0)
+            << out;
+        std::cout << file.name << ": " << out;
+        int moved = -1, others = -1, spotInk = 0, plateInk = 0;
+        ASSERT_EQ(std::sscanf(out.c_str(), "moved=%d others=%d spot=%d plate=%d", &moved, &others, &spotInk, &plateInk),
+                  4)
+            << out;
+        EXPECT_GT(spotInk, 0);
+        EXPECT_GE(plateInk, spotInk);
+        // The tint is kept: Magenta at the spot's tint, sampled from 8 bits.
+        EXPECT_LE(moved, 2) << out;
+        EXPECT_LE(others, 0) << out;
+    }
 }

@@ -56,6 +56,8 @@ constexpr int32_t kGOVRemapAllColors = 4309524;
 constexpr int32_t kGOVRemapKeepingOverprint = 4309525;
 constexpr int32_t kGOVRemapOverprintToOn = 4309548;
 constexpr int32_t kGOVRemapOverprintToOff = 4309549;
+// "Cyan channel" to "Black channel", by plate.
+constexpr int32_t kGOVRemapPlateChannelTexts[4] = {4310925, 4310926, 4310927, 4310928};
 constexpr uint32_t kGOVRemapCertifyCategory = 4096;
 constexpr int32_t kGOVRemapEveryContent = 85;
 constexpr int32_t kGOVRemapSoftMaskContent = 10;
@@ -256,8 +258,23 @@ GString GOVChangeColorRemap::ActualColorType(const GOVColorRemapData& rule, cons
         case GOVColorRemapData::kSourceColorRange: return GStringTable::GetString(kGOVRemapColorRange);
         case GOVColorRemapData::kSourceSpecialRange: return GStringTable::GetString(kGOVRemapSpecialRange);
         case GOVColorRemapData::kSourceAllOther: return GStringTable::GetString(kGOVRemapAllColors);
+        case GOVColorRemapData::kSourceChannel:
+            // A channel is named only where it moved.
+            if (rule.GetTargetKind() != GOVColorRemapData::kTargetMoveChannel) return GString();
+            return ChannelText(rule.GetChannel(), rule.SourceSeparation());
         default: return GString();
     }
+}
+
+GString GOVChangeColorRemap::ChannelText(int32_t channel, GOColorSpaceResource* separation) {
+    if (channel >= GOVColorRemapData::kChannelCyan && channel <= GOVColorRemapData::kChannelBlack)
+        return GStringTable::GetString(kGOVRemapPlateChannelTexts[channel]);
+    if (channel == GOVColorRemapData::kChannelSpot) return GOVRemapSpaceText(separation);
+    if (channel == GOVColorRemapData::kChannelProcess) {
+        GOObjectFactory* factory = GOObjectFactory::GetInstance();
+        return GOVRemapSpaceText(factory ? factory->GetDeviceCMYKSpace() : nullptr);
+    }
+    return GString();
 }
 
 GOColorSpaceResource* GOVChangeColorRemap::TargetSpaceFor(const GOVColorRemapData& rule) {
@@ -443,7 +460,10 @@ GOVChangeColorRemap::RuleResult GOVChangeColorRemap::ApplyRule(const GOVColorRem
             changed = ConvertElement(rule, element, fill);
             if (changed) required = GOVRemapSpaceText(TargetSpaceFor(rule));
             break;
-        case GOVColorRemapData::kTargetMoveChannel: changed = MoveChannel(rule, element, colour); break;
+        case GOVColorRemapData::kTargetMoveChannel:
+            changed = MoveChannel(rule, element, colour);
+            if (changed) required = ChannelText(rule.GetTargetChannel(), rule.TargetSeparation());
+            break;
         default: changed = false; break;
     }
     result.colourUnchanged = !changed;

@@ -121,6 +121,9 @@ private:
     void LogRemapped(const GString& actual, const GString& required, int32_t overprintText);
     void LogOverprintOnly(const GString& actual, int32_t action);
     GString ActualColorType(const GOVColorRemapData& rule, const GOColorSpec& colour) const;
+    // A channel of a channel rule as the records name it: the plate's
+    // text, the Separation of a spot, DeviceCMYK for the process inks.
+    static GString ChannelText(int32_t channel, GOColorSpaceResource* separation);
 
     std::vector<std::unique_ptr<GOVColorRemapData>> fRules;
     int32_t fMode = kFillAndStroke;

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <fstream>
 #include "GOCMYKValue.h"
+#include "GOColorConversion.h"
 #include "GNumerics.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
@@ -705,24 +706,46 @@ TEST_F(GOVChangeColorRemapTest, ChannelRulesMoveOneChannel) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     const GSharedObject<GOColorSpaceResource> gold(
         factory->CreateCMYKSeparationSpace(GADoc::GetScratchDoc(), GString("Gold"), 0, 0.3, 1, 0));
+    using R = GOVColorRemapData;
+    // A move onto one process plate puts the channel on that plate's
+    // Separation; a channel landing on a colorant the space has already
+    // merges into it, its tint printed over the other.
     const struct {
         const char* name;
+        const char* content;
+        int32_t channel;
         int32_t target;
         const char* colorants;
+        const char* values;
+        const char* actual;
+        const char* required;
     } cases[] = {
-        {"the Cyan channel onto a spot", GOVColorRemapData::kChannelSpot, "Gold Spot"},
-        {"the Cyan channel onto the four process inks", GOVColorRemapData::kChannelProcess,
-         "Cyan Magenta Yellow Black Spot"},
+        {"the Cyan channel onto a spot", "/DS cs 0.6 0.4 scn", R::kChannelCyan, R::kChannelSpot, "Gold Spot",
+         "DeviceN 0.60 0.40", "Cyan channel", nullptr},
+        {"the Cyan channel onto the four process inks", "/DS cs 0.6 0.4 scn", R::kChannelCyan, R::kChannelProcess,
+         "Cyan Magenta Yellow Black Spot", nullptr, "Cyan channel", "CMYK"},
+        {"the Cyan channel onto the Magenta plate", "/DS cs 0.6 0.4 scn", R::kChannelCyan, R::kChannelMagenta,
+         "Magenta Spot", "DeviceN 0.60 0.40", "Cyan channel", "Magenta channel"},
+        {"a spot onto the Magenta plate", "/Sp cs 0.6 scn", R::kChannelSpot, R::kChannelMagenta, "Magenta",
+         "Separation 0.60", nullptr, "Magenta channel"},
+        {"CMYK Cyan merges into Magenta", "0.5 0.2 0.1 0 k", R::kChannelCyan, R::kChannelMagenta,
+         "Magenta Yellow Black", "DeviceN 0.60 0.10 0.00", "Cyan channel", "Magenta channel"},
+        {"Cyan merges into the Black a DeviceN has", "/DN cs 1 0.5 scn", R::kChannelCyan, R::kChannelBlack, "Black",
+         "Separation 1.00", "Cyan channel", "Black channel"},
+        {"a Separation named Cyan onto the Yellow plate", "/Cy cs 0.7 scn", R::kChannelCyan, R::kChannelYellow,
+         "Yellow", "Separation 0.70", "Cyan channel", "Yellow channel"},
     };
     GCColorManipulation& context = GCColorManipulation::Instance();
     context.PushLevel();
     context.SetCMMMode(2, GCColorManipulation::kObjects);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Load(kRemapResources, "/DS cs 0.6 0.4 scn 0 0 10 10 re f 1 0 0 rg 0 0 10 10 re f", kRemapFunctions);
+        Load(kRemapResources, std::string(c.content) + " 0 0 10 10 re f 1 0 0 rg 0 0 10 10 re f", kRemapFunctions);
         GOVColorRemapData move;
         move.SetSourceKind(GOVColorRemapData::kSourceChannel);
-        move.SetChannel(GOVColorRemapData::kChannelCyan);
+        move.SetChannel(c.channel);
+        // A spot channel is the spot of the rule's colour: the file's own.
+        if (c.channel == R::kChannelSpot) move.SetSourceColor(Paths().at(0)->GetFillColor());
         move.SetTargetKind(GOVColorRemapData::kTargetMoveChannel);
         move.SetTargetChannel(c.target);
         move.SetTargetColor(GOColorSpec(gold.Get(), new GOTintValue(1)));
@@ -736,8 +759,70 @@ TEST_F(GOVChangeColorRemapTest, ChannelRulesMoveOneChannel) {
         std::string joined;
         for (int32_t i = 0; i < names.Count(); ++i) joined += (i ? " " : "") + GBufferToStdString(names[i]);
         EXPECT_EQ(joined, c.colorants);
+        if (c.values) EXPECT_EQ(Values(paths.at(0)->GetFillColor()), c.values);
         // An RGB colour has no Cyan channel.
         EXPECT_EQ(Values(paths.at(1)->GetFillColor()), "DeviceRGB 1.00 0.00 0.00");
+        // One record, naming the channels.
+        const std::vector<std::string> logged = govdoctest::Logged(fix);
+        EXPECT_EQ(std::count(logged.begin(), logged.end(), "Instances=0"), 1);
+        if (c.actual)
+            EXPECT_NE(std::find(logged.begin(), logged.end(), std::string("ActualColorType=") + c.actual), logged.end());
+        if (c.required)
+            EXPECT_NE(std::find(logged.begin(), logged.end(), std::string("RequiredColorType=") + c.required),
+                      logged.end());
+    }
+    context.PopLevel();
+}
+
+// With colour management on, the Separation a moved channel lands on shows
+// its plate's ink through its alternate too, for renderers that do not
+// separate: the solid comes back through the profiles as that ink.
+TEST_F(GOVChangeColorRemapTest, AChannelOnAProcessPlateShowsThatInk) {
+    const char* rgbProfile = "/usr/share/color/icc/ghostscript/srgb.icc";
+    const char* cmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    if (!std::ifstream(rgbProfile) || !std::ifstream(cmykProfile)) GTEST_SKIP() << "needs the Ghostscript profiles";
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    context.PushLevel();
+    context.SetCMMMode(1, GCColorManipulation::kObjects);
+    for (int32_t side = 0; side < 2; ++side) {
+        context.SetProfile(3, side, new GICCProfileReader(GPathName(rgbProfile)), GCColorManipulation::kObjects);
+        context.SetProfileMode(3, side, 1, GCColorManipulation::kObjects);
+        context.SetProfile(4, side, new GICCProfileReader(GPathName(cmykProfile)), GCColorManipulation::kObjects);
+        context.SetProfileMode(4, side, 1, GCColorManipulation::kObjects);
+    }
+    for (int32_t plate = GOVColorRemapData::kChannelCyan; plate <= GOVColorRemapData::kChannelBlack; ++plate) {
+        SCOPED_TRACE(plate);
+        Load(kRemapResources, "/Sp cs 0.6 scn 0 0 10 10 re f", kRemapFunctions);
+        GOVColorRemapData move;
+        move.SetSourceKind(GOVColorRemapData::kSourceChannel);
+        move.SetChannel(GOVColorRemapData::kChannelSpot);
+        move.SetSourceColor(Paths().at(0)->GetFillColor());
+        move.SetTargetKind(GOVColorRemapData::kTargetMoveChannel);
+        move.SetTargetChannel(plate);
+        GOVChangeColorRemap fix = MakeFix({move, AllRule()});
+        RunFix(fix);
+        GOColorSpaceResource* space = Paths().at(0)->GetFillColor().GetColorSpace();
+        ASSERT_TRUE(space);
+        EXPECT_EQ(space->GetColorSpaceType(), GOColorSpaceResource::kSeparation);
+        std::unique_ptr<GOColorSpec> solid(GOColorSpec(space, new GOTintValue(1)).GetAlternateColor());
+        ASSERT_TRUE(solid && solid->GetValue());
+        GTable<double> inks;
+        solid->GetValue()->AppendComponents(inks);
+        ASSERT_EQ(inks.Count(), 4);
+        // The same colour as the plate's ink alone, within the 8-bit samples
+        // of the transform (Black comes back as the profile's rich black).
+        double ink[4] = {0, 0, 0, 0};
+        ink[plate] = 1;
+        const GOColorSpec alone(GOObjectFactory::GetInstance()->GetDeviceCMYKSpace(),
+                                new GOCMYKValue(ink[0], ink[1], ink[2], ink[3]));
+        double want[3] = {}, got[3] = {};
+        ASSERT_TRUE(ConvertToXYZ(alone, want));
+        ASSERT_TRUE(ConvertToXYZ(*solid, got));
+        for (int32_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 0.03) << Values(*solid) << " " << i;
+        if (plate != GOVColorRemapData::kChannelBlack) {
+            EXPECT_GT(inks[plate], 0.98) << Values(*solid);
+            EXPECT_LT(inks[0] + inks[1] + inks[2] + inks[3] - inks[plate], 0.03) << Values(*solid);
+        }
     }
     context.PopLevel();
 }
