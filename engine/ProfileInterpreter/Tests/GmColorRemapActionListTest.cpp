@@ -312,5 +312,20 @@ TEST_F(GmColorRemapActionListTest, ASpotMovesOntoOneProcessPlateFromAList) {
         // The tint is kept: Magenta at the spot's tint, sampled from 8 bits.
         EXPECT_LE(moved, 2) << out;
         EXPECT_LE(others, 0) << out;
+        // A viewer that does not separate paints the new Separation through
+        // its alternate: the fixture's spot square shows Magenta at 0.6, not
+        // black.
+        if (file.input == fixture && ovtest::HaveTool("pdftoppm")) {
+            const std::string prefix = File("composite");
+            ASSERT_EQ(ovtest::RunTool({"pdftoppm", "-r", "72", "-x", "27", "-y", "73", "-W", "1", "-H", "1", "-singlefile",
+                                       saved, prefix}),
+                      0);
+            const std::string ppm = ovtest::ReadFileBytes(prefix + ".ppm");
+            ASSERT_GE(ppm.size(), 3u);
+            const unsigned char* rgb = reinterpret_cast<const unsigned char*>(ppm.data() + ppm.size() - 3);
+            EXPECT_GT(rgb[0], 200) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
+            EXPECT_LT(rgb[1], 170) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
+            EXPECT_GT(rgb[2], 150) << int(rgb[0]) << " " << int(rgb[1]) << " " << int(rgb[2]);
+        }
     }
 }

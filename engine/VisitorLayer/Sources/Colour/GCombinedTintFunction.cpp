@@ -1,6 +1,7 @@
 #include "GCombinedTintFunction.h"
 
 #include <memory>
+#include <vector>
 
 #include "GOColorConversion.h"
 #include "GOColorSpaceResource.h"
@@ -58,26 +59,67 @@ void GCombinedTintFunction::Evaluate(const GTable<double>& in, GTable<double>& o
 
     double product[3] = {1.0, 1.0, 1.0};
     GTable<double> results;
+    std::vector<std::unique_ptr<GOColorSpec>> colors;
+    bool allInXYZ = true;
     for (int32_t j = 0; j < split.Count(); ++j) {
         bool inked = false;
         for (int32_t i = 0; i < split[j].Count(); ++i) inked = inked || split[j][i] != 0.0;
         if (!inked) continue;
         fTintFunctions[j]->Evaluate(split[j], results);
-        const GOColorSpec color(fAlternates[j].Get(), new GOColorNValue(results));
+        colors.emplace_back(new GOColorSpec(fAlternates[j].Get(), new GOColorNValue(results)));
         double xyz[3];
-        if (!ConvertToXYZ(color, xyz)) continue;
+        if (!ConvertToXYZ(*colors.back(), xyz)) {
+            allInXYZ = false;
+            continue;
+        }
         for (int32_t c = 0; c < 3; ++c) product[c] *= xyz[c];
     }
 
     const int32_t count = GetOutputCount();
     out.RemoveAll();
-    GOConversionResult converted = ConvertFromXYZ(product, fTarget.Get());
-    if (converted.color && converted.color->GetValue() &&
-        converted.color->GetValue()->GetComponentCount() == count) {
-        converted.color->GetValue()->AppendComponents(out);
-        return;
+    if (allInXYZ) {
+        GOConversionResult converted = ConvertFromXYZ(product, fTarget.Get());
+        if (converted.color && converted.color->GetValue() &&
+            converted.color->GetValue()->GetComponentCount() == count) {
+            converted.color->GetValue()->AppendComponents(out);
+            return;
+        }
     }
+    // Without colour management the device formulas reach no XYZ: the inks
+    // are then printed over each other in the target's own components, so
+    // that the transform does not answer the target's initial colour (black
+    // in CMYK) for every tint, paper white included.
+    if (CombineInTarget(colors, out)) return;
     if (!fTarget) return;
     std::unique_ptr<GOColorValue> initial(fTarget->CreateDefaultValue());
     if (initial) initial->AppendComponents(out);
+}
+
+bool GCombinedTintFunction::CombineInTarget(const std::vector<std::unique_ptr<GOColorSpec>>& colors,
+                                            GTable<double>& out) const {
+    if (!fTarget) return false;
+    const int32_t count = GetOutputCount();
+    const int32_t type = fTarget->GetColorSpaceType();
+    const bool icc = type == GOColorSpaceResource::kICCBased;
+    const bool subtractive = type == GOColorSpaceResource::kDeviceCMYK || (icc && count == 4);
+    const bool additive = type == GOColorSpaceResource::kDeviceGray || type == GOColorSpaceResource::kDeviceRGB ||
+                          (icc && (count == 1 || count == 3));
+    if (!subtractive && !additive) return false;
+    // Ink amounts add up as 1 - (1 - a)(1 - b); light is multiplied.
+    GTable<double> combined;
+    for (int32_t i = 0; i < count; ++i) combined.Append(subtractive ? 0.0 : 1.0);
+    GOConversionSettings settings;
+    settings.category = 1;
+    GTable<double> values;
+    for (const std::unique_ptr<GOColorSpec>& color : colors) {
+        const GOConversionResult converted = ConvertColor(*color, fTarget.Get(), settings);
+        const GOColorValue* value = converted.color ? converted.color->GetValue() : nullptr;
+        if (!value || value->GetComponentCount() != count) return false;
+        values.RemoveAll();
+        value->AppendComponents(values);
+        for (int32_t i = 0; i < count; ++i)
+            combined[i] = subtractive ? 1.0 - (1.0 - combined[i]) * (1.0 - values[i]) : combined[i] * values[i];
+    }
+    out = combined;
+    return true;
 }

@@ -4,6 +4,8 @@
 // colours that result are multiplied in CIE XYZ (as inks printed over each
 // other absorb light), and the product is expressed in one target space.
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "GFunction.h"
 #include "GSharedObject.h"
@@ -11,6 +13,7 @@
 #include "GOTintSpaces.h"
 
 class GOColorSpaceResource;
+class GOColorSpec;
 class GOFunction;
 
 class GCombinedTintFunction : public GFunction {
@@ -20,10 +23,12 @@ public:
     // spaces and their transforms are held for the function's lifetime.
     GCombinedTintFunction(const ColorantCombination& combination, GOColorSpaceResource* target);
 
-    // A source colour that cannot be expressed in XYZ is left out of the
-    // product; when the product cannot be expressed in the target, the
-    // target's initial colour is the answer. Missing profiles under colour
-    // management raise the engine's errors.
+    // When a source colour or the product cannot be expressed through XYZ
+    // (colour management off), the colours are converted into a gray, RGB
+    // or CMYK target and combined there: ink amounts as inks printed over
+    // each other, light multiplied. In other targets the target's initial
+    // colour is the answer then. Missing profiles under colour management
+    // raise the engine's errors.
     void Evaluate(const GTable<double>& in, GTable<double>& out) const override;
     int32_t GetInputCount() const override { return fInputMap.Count(); }
     int32_t GetOutputCount() const override { return fRange.Count() / 2; }
@@ -40,6 +45,8 @@ private:
         int32_t function;
         int32_t input;
     };
+
+    bool CombineInTarget(const std::vector<std::unique_ptr<GOColorSpec>>& colors, GTable<double>& out) const;
 
     GSharedObject<GOColorSpaceResource> fTarget;
     GTable<GFunction*> fTintFunctions;

@@ -18,6 +18,7 @@
 #include "GICCProfileReader.h"
 #include "GPathName.h"
 #include "GName.h"
+#include "GOCMMOffConversions.h"
 #include "GOColorConversion.h"
 #include "GOCMYKValue.h"
 #include "GOColorSpec.h"
@@ -200,6 +201,30 @@ TEST_F(GOTintFunctionsTest, CombinedColorantsMultiplyInXYZ) {
     ExpectNear(Run(f, {0, 0}), Overprinted({}), 1e-9);
     // Inputs beyond the colorants are ignored.
     ExpectNear(Run(f, {1, 0, 7}), Run(f, {1, 0}), 1e-12);
+}
+
+// With colour management off no colour reaches XYZ: the inks combine in the
+// target's components, never as the target's initial colour (black).
+TEST_F(GOTintFunctionsTest, WithoutColourManagementInksCombineInTheTarget) {
+    GOCMMOffLevel off;
+    GOColorSpaceResource* orange = Spot("Orange", 0, 0.6, 0.9, 0);
+    GOColorSpaceResource* blue = Spot("Blue", 0.9, 0.5, 0, 0.1);
+    ColorantCombination combination;
+    combination.Append(Ref(orange, 0, "Orange"));
+    combination.Append(Ref(blue, 0, "Blue"));
+    const GCombinedTintFunction cmyk(combination, fFactory->GetDeviceCMYKSpace());
+    ExpectNear(Run(cmyk, {1, 0}), {0, 0.6, 0.9, 0}, 1e-9);
+    ExpectNear(Run(cmyk, {0.5, 0}), {0, 0.3, 0.45, 0}, 1e-9);
+    ExpectNear(Run(cmyk, {1, 0.5}), {0.45, 0.7, 0.9, 0.05}, 1e-9);
+    ExpectNear(Run(cmyk, {0, 0}), {0, 0, 0, 0}, 1e-12);
+    // Into RGB each ink goes through the device formula, and light is
+    // multiplied.
+    const GCombinedTintFunction rgb(combination, fFactory->GetDeviceRGBSpace());
+    std::unique_ptr<GOColorSpec> solidOrange(CMYK(0, 0.6, 0.9, 0));
+    GTable<double> expected;
+    ConvertColor(*solidOrange, fFactory->GetDeviceRGBSpace(), 1, 0, false, 0).color->GetValue()->AppendComponents(expected);
+    ExpectNear(Run(rgb, {1, 0}), TintVector(expected), 1e-9);
+    ExpectNear(Run(rgb, {0, 0}), {1, 1, 1}, 1e-12);
 }
 
 TEST_F(GOTintFunctionsTest, ColorantsOfOneDeviceNShareItsTintTransform) {

@@ -568,9 +568,16 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
             ++count;
         return count;
     };
+    // The renderer's messages: for an unembedded CID font with an identity
+    // encoding it maps codes to glyphs through memory it never set, so two
+    // renderings of such a file can differ.
     auto render = [](const std::string& file, const std::string& prefix) {
-        std::string ignored;
-        ovtest::RunToolCapture({"pdftoppm", "-r", "72", file, prefix}, ignored);
+        ovtest::ToolStreams streams;
+        streams.output = prefix + ".messages";
+        streams.errorsToOutput = true;
+        ovtest::RunTool({"pdftoppm", "-r", "72", file, prefix}, streams);
+        return ovtest::ReadFileBytes(streams.output).find("non-embedded font using identity encoding") ==
+               std::string::npos;
     };
     int32_t optimised = 0, pagesCompared = 0, streamsWritten = 0;
     for (const std::string& name : ovtest::CorpusPdfFiles()) {
@@ -630,11 +637,11 @@ TEST_F(GOVStreamsCompressionTest, CorpusFilesOptimisedStayWhole) {
             continue;
         }
         ovtest::ScratchDir pages;
-        render(baseline, pages.File("before"));
+        if (!render(baseline, pages.File("before"))) continue;
         render(saved, pages.File("after"));
         for (const auto& entry : std::filesystem::directory_iterator(pages.Path())) {
             const std::string page = entry.path().filename().string();
-            if (page.compare(0, 6, "before") != 0) continue;
+            if (page.compare(0, 6, "before") != 0 || page.find(".messages") != std::string::npos) continue;
             ++pagesCompared;
             EXPECT_TRUE(ovtest::ReadFileBytes(pages.File(page)) == ovtest::ReadFileBytes(pages.File("after" + page.substr(6))))
                 << page;
