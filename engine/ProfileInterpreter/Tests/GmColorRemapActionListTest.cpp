@@ -64,20 +64,10 @@ class GmColorRemapActionListTest : public gmitest::InterpreterTest {
 protected:
     // A list file of a select-all and the actions.
     std::string WriteList(const std::string& name, const std::vector<GOVisitorBase*>& actions) {
-        const std::string path = File(name + ".kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString(name.c_str()));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         std::vector<GOVisitorBase*> stored = {&all};
         stored.insert(stored.end(), actions.begin(), actions.end());
-        for (GOVisitorBase* action : stored) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return gmitest::WriteActionList(File(name + ".kxl"), name.c_str(), stored);
     }
     // Runs the list over the file and saves the result; the built actions
     // are handed to `inspect` first.

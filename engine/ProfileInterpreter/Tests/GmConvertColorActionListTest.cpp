@@ -78,19 +78,9 @@ protected:
 
     // Select everything, convert fill and stroke to DeviceCMYK.
     std::string WriteList() {
-        const std::string path = File("convert.kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString("Convert"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
         GOVChangeConvertColor convert(0x202, 3);
-        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), static_cast<GOVisitorBase*>(&convert)}) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return gmitest::WriteActionList(File("convert.kxl"), "Convert", {&all, &convert});
     }
 
     // Builds the stored list and runs it over the file; the saved copy.

@@ -190,7 +190,7 @@ struct StoredAction {
 // An action-list file at `path` of the actions as they store themselves
 // (with the list's container for their sample objects).
 inline std::string WriteActionList(const std::string& path, const char* listName,
-                                   std::initializer_list<GOVisitorBase*> actions) {
+                                   const std::vector<GOVisitorBase*>& actions) {
     GmActionListFile file(gmtest::PathOf(path), true);
     file.GetActionList()->SetName(GString(listName));
     for (GOVisitorBase* action : actions) {
@@ -201,6 +201,10 @@ inline std::string WriteActionList(const std::string& path, const char* listName
     }
     EXPECT_TRUE(file.WriteToFile());
     return path;
+}
+inline std::string WriteActionList(const std::string& path, const char* listName,
+                                   std::initializer_list<GOVisitorBase*> actions) {
+    return WriteActionList(path, listName, std::vector<GOVisitorBase*>(actions));
 }
 
 class InterpreterTest : public gmtest::TempFolderTest {

@@ -33,18 +33,8 @@ class GmSpotActionListTest : public gmitest::InterpreterTest {
 protected:
     // Select everything, then the fix.
     std::string WriteList(const std::string& name, GOVisitorBase& fix) {
-        const std::string path = File(name + ".kxl");
-        GmActionListFile file(gmtest::PathOf(path), true);
-        file.GetActionList()->SetName(GString("Spots"));
         GOVSelectOperator all(GOVSelectOperator::kSelectAll);
-        for (GOVisitorBase* action : {static_cast<GOVisitorBase*>(&all), &fix}) {
-            const GADict dict(file.GetDocument()->GetGADoc(), kGADirect);
-            GOValueDict values(dict);
-            action->SaveIdentity(values, file.GetContainer());
-            file.GetActionList()->GetData().Append(dict);
-        }
-        EXPECT_TRUE(file.WriteToFile());
-        return path;
+        return gmitest::WriteActionList(File(name + ".kxl"), "Spots", {&all, &fix});
     }
 };
 
