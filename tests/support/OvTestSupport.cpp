@@ -160,4 +160,24 @@ std::set<std::string> SeparationPlates(const std::string& pdf, const std::string
     return plates;
 }
 
+std::vector<double> TransiccValues(const std::string& inputProfile, const std::string& outputProfile,
+                                   const std::string& values, const std::string& scratch) {
+    {
+        std::ofstream input(scratch);
+        input << values << "\n";
+    }
+    ToolStreams streams;
+    streams.input = scratch;
+    streams.output = scratch + ".out";
+    if (RunTool({"transicc", "-t1", "-n", "-i", inputProfile, "-o", outputProfile}, streams) != 0) return {};
+    std::istringstream lines(ReadFileBytes(streams.output));
+    std::string line, last;
+    while (std::getline(lines, line))
+        if (line.find_first_not_of(" \t\r") != std::string::npos) last = line;
+    std::istringstream numbers(last);
+    std::vector<double> out;
+    for (double v; numbers >> v;) out.push_back(v);
+    return out;
+}
+
 }  // namespace ovtest

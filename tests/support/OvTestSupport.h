@@ -80,6 +80,13 @@ std::string ReadFileBytes(const std::string& path);
 // fails.
 std::set<std::string> SeparationPlates(const std::string& pdf, const std::string& dir);
 
+// The values transicc gives for one colour (`values` as its input line,
+// such as "255 0 0") from the input to the output profile, relative
+// colorimetric without black point compensation; `scratch` names a file
+// the call may write (and the same name with ".out"). Empty when it fails.
+std::vector<double> TransiccValues(const std::string& inputProfile, const std::string& outputProfile,
+                                   const std::string& values, const std::string& scratch);
+
 // The bytes as lower-case hexadecimal digits, two a byte.
 std::string HexText(const std::string& bytes);
 

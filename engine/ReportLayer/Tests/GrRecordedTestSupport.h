@@ -68,10 +68,10 @@ inline std::vector<RecordedValue> Recorded(const GrReportDatabase& database, GrR
 }
 
 // Every object recorded on the first `pages` pages of the document, page by
-// page: visit(message of its configuration, object); the object is deleted
-// afterwards.
+// page: visit(page index, message of its configuration, object); the object
+// is deleted afterwards.
 template <class Visit>
-void ForEachPageObject(GrReportDatabase& database, const GADoc& document, int32_t pages, Visit visit) {
+void ForEachPageObjectAt(GrReportDatabase& database, const GADoc& document, int32_t pages, Visit visit) {
     GrRDBSliceDoc* slice = database.FindOrCreateDocSlice(document);
     for (int32_t p = 0; p < pages; ++p) {
         GrRDBSlicePage* page = slice->GetPageSlice(p);
@@ -85,12 +85,19 @@ void ForEachPageObject(GrReportDatabase& database, const GADoc& document, int32_
                 GTable<GrRecordObject*> objects;
                 records[r]->GetObjects(objects);
                 for (int32_t o = 0; o < objects.Count(); ++o) {
-                    visit(configurations[i]->GetContext()->GetStringID(), *objects[o]);
+                    visit(p, configurations[i]->GetContext()->GetStringID(), *objects[o]);
                     delete objects[o];
                 }
             }
         }
     }
+}
+
+// The same without the page index: visit(message, object).
+template <class Visit>
+void ForEachPageObject(GrReportDatabase& database, const GADoc& document, int32_t pages, Visit visit) {
+    ForEachPageObjectAt(database, document, pages,
+                        [&visit](int32_t, int32_t message, const GrRecordObject& object) { visit(message, object); });
 }
 
 }  // namespace grtest

@@ -1,10 +1,8 @@
 #include "GOVChangeConvertAltToCMYK.h"
 
 #include "GADoc.h"
-#include "GCColorManipulation.h"
 #include "GOCloneStrategyDeepRes.h"
 #include "GOColorConversion.h"
-#include "GOColorConvertorFunction.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
 #include "GOContext.h"
@@ -14,6 +12,7 @@
 #include "GOFunctionType0.h"
 #include "GOImageInterface.h"
 #include "GOIndexedSpace.h"
+#include "GOObjectConversion.h"
 #include "GOObjectFactory.h"
 #include "GOPath.h"
 #include "GOShading.h"
@@ -25,11 +24,9 @@
 #include "GOTintSpaces.h"
 #include "GOTypeSet.h"
 #include "GOUncoloredTilingColorSpace.h"
-#include "GOUniformColorSpace.h"
 #include "GOVDocumentSupport.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
-#include "GSampledFunction.h"
 #include "GString.h"
 #include "GStringTable.h"
 #include "GValue.h"
@@ -118,24 +115,8 @@ GSharedObject<GOFunction> GOVChangeConvertAltToCMYK::MakeCMYKTintTransform(const
                                                                           GOColorSpaceResource* space, bool fill,
                                                                           int32_t objectKind) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    auto* uniform = dynamic_cast<GOUniformColorSpace*>(space);
-    if (!factory || !uniform) return nullptr;
-    const int32_t inputs = uniform->GetComponentCount();
-    if (inputs < 1) return nullptr;
-    const int32_t perInput = SampleCountPerInput(inputs);
-    // A DeviceN space of many colorants would need a grid of billions of
-    // points: such a space stays as it is and the error is reported.
-    CheckSampledTintGrid(inputs, 4, perInput);
-    GOColorConvertorFunction::Arguments arguments;
-    arguments.source = space;
-    arguments.target = factory->GetDeviceCMYKSpace();
-    arguments.sourceFlag = fill;
-    arguments.strict = GCColorManipulation::Instance().IsColorManaged(objectKind);
-    arguments.renderingIntent = 0;
-    arguments.category = objectKind;
-    const GOColorConvertorFunction convertor(arguments);
-    const GSampledFunction sampled(convertor, perInput);
-    return GSharedObject<GOFunction>(factory->CreateSampledFunction(document, sampled));
+    if (!factory) return nullptr;
+    return MakeTintTransformInto(document, space, factory->GetDeviceCMYKSpace(), fill, objectKind);
 }
 
 GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::NewSpaceWithCMYKAlternate(GOColorSpaceResource* space,

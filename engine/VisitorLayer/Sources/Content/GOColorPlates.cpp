@@ -5,6 +5,8 @@
 #include <memory>
 #include <vector>
 
+#include "GAObject.h"
+#include "GCColorManipulation.h"
 #include "GInStream.h"
 #include "GNumerics.h"
 #include "GOColorSpaceFunctions.h"
@@ -13,6 +15,8 @@
 #include "GOColorValue.h"
 #include "GOContent.h"
 #include "GOImageInterface.h"
+#include "GOObjectConversion.h"
+#include "GOObjectFactory.h"
 #include "GOShading.h"
 #include "GOShadingColorSpace.h"
 #include "GOShadingImp.h"
@@ -25,6 +29,27 @@
 namespace {
 
 const char* const kGOProcessPlates[4] = {"Cyan", "Magenta", "Yellow", "Black"};
+
+// The colour-management level of a plate conversion: a fresh level, so the
+// settings in force stay, with conversion option 2 on while it lives.
+class GOPlateConversionLevel {
+public:
+    GOPlateConversionLevel() {
+        GCColorManipulation& context = GCColorManipulation::Instance();
+        context.OpenLevel();
+        context.SetOption(kOption, true);
+    }
+    ~GOPlateConversionLevel() {
+        GCColorManipulation& context = GCColorManipulation::Instance();
+        context.SetOption(kOption, false);
+        context.CloseLevel();
+    }
+    GOPlateConversionLevel(const GOPlateConversionLevel&) = delete;
+    GOPlateConversionLevel& operator=(const GOPlateConversionLevel&) = delete;
+
+private:
+    static constexpr int32_t kOption = 2;
+};
 
 // The coloured tiling patterns whose cells are being walked: a cell that
 // paints with its own pattern, directly or through others, is walked once.
@@ -315,6 +340,20 @@ GSharedObject<GOColorSpaceResource> GOColorPlates::SwitchOff(GOColorSpaceResourc
 }
 
 bool GOColorPlates::HasEqualComponents(const GOColorSpec& color) { return IsNeutral(color); }
+
+bool GOColorPlates::ConvertObject(GOColorSpaceResource* target, GOObject* object) {
+    GOPlateConversionLevel level;
+    return ::ConvertObject(object, target);
+}
+
+GSharedObject<GOColorSpaceResource> GOColorPlates::ConvertColorSpace(GOColorSpaceResource* target,
+                                                                     GOColorSpaceResource* source) {
+    GOPlateConversionLevel level;
+    const GAObject converted = ::ConvertColorSpace(target, source);
+    GOObjectFactory* factory = GOObjectFactory::GetInstance();
+    if (!converted.IsValid() || converted.GetType() == kGANull || !factory) return nullptr;
+    return GSharedObject<GOColorSpaceResource>(factory->CreateColorSpace(converted, true));
+}
 
 GOColorSpaceResource* GOColorPlates::ProcessDeviceNSpace(const GADoc& document) {
     return fProcess.GetProcessSpace(document);

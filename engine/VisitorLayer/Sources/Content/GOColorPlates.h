@@ -20,6 +20,7 @@
 
 class GOColorSpec;
 class GOImageInterface;
+class GOObject;
 class GOShading;
 
 // The plate operations are static; an instance keeps the four-colour
@@ -65,6 +66,22 @@ public:
     // Whether the colour (one step through Indexed or pattern spaces) has at
     // most one component or all its components equal.
     static bool HasEqualComponents(const GOColorSpec& color);
+
+    // The conversions below run in a colour-management level of their own
+    // (the settings in force stay, conversion option 2 is on), closed on
+    // every way out.
+    //
+    // The colours of the object converted into `target`: fill and stroke of
+    // paths and text, images, the shading an sh paints, and what a content
+    // or a form holds. True when something changed.
+    static bool ConvertObject(GOColorSpaceResource* target, GOObject* object);
+    // The space in which the values of `source` paint their colours
+    // converted into `target` (an Indexed palette converted, a spot colour's
+    // alternate replaced, an uncoloured pattern over such a space); none
+    // when no such space is made, as for a space already in the target or
+    // one whose values are the colour itself.
+    static GSharedObject<GOColorSpaceResource> ConvertColorSpace(GOColorSpaceResource* target,
+                                                                 GOColorSpaceResource* source);
 
     // The four-colour DeviceN space of the document, one per document.
     GOColorSpaceResource* ProcessDeviceNSpace(const GADoc& document);

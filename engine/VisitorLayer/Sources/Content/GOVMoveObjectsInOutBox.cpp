@@ -7,6 +7,7 @@
 #include "GOClippingObject.h"
 #include "GOContentObject.h"
 #include "GOContext.h"
+#include "GODBInterpreter.h"
 #include "GOElement.h"
 #include "GOForm.h"
 #include "GOFormContent.h"
@@ -21,6 +22,7 @@
 #include "GStringTable.h"
 #include "GTable.h"
 #include "GValue.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -136,7 +138,13 @@ bool GOVMoveObjectsInOutBox::WriteRecordReport(XAReportRecordCursor& record) {
     GString line;
     GStringTable::GetString(GetInto() ? kGOVMoveIntoTexts[3] : kGOVMoveOutOfTexts[3], line);
     line.Substitute(word);
-    return WriteFixedRecordText(record, line);
+    // The line leads to the moved object: its page and where it lies now.
+    GODBInterpreter* interpreter = GODBInterpreter::Current();
+    if (!interpreter) return true;
+    const GOVDocumentSupport::RecordObject object = GOVDocumentSupport::ReadRecordObject(record);
+    interpreter->WriteCountedObjectLine(GODBInterpreter::kSeverityFixed, line, object.count, 1, object.page,
+                                        object.box, 0);
+    return true;
 }
 
 void GOVMoveObjectsInOutBox::LogContentObject(GOContentObject*) {

@@ -27,6 +27,7 @@
 #include "GOText.h"
 #include "GOTilingColorSpace.h"
 #include "GOVChangeConvertColor.h"
+#include "GOVManagedColorTestSupport.h"
 #include "GODBInterpreter.h"
 #include "XAReportRecordCursor.h"
 #include "ImageKey.h"
@@ -457,39 +458,15 @@ TEST_F(GOVChangeConvertColorTest, NestedPatternCellsStopAtTheDepthLimit) {
 }
 
 TEST_F(GOVChangeConvertColorTest, ColourManagedValuesMatchTransicc) {
-    const char* rgbProfile = "/usr/share/color/icc/ghostscript/srgb.icc";
-    const char* cmykProfile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
-    if (!ovtest::HaveTool("transicc") || !std::ifstream(rgbProfile) || !std::ifstream(cmykProfile))
-        GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
-    GCColorManipulation& context = GCColorManipulation::Instance();
-    context.SetCMMMode(1, GCColorManipulation::kObjects);
-    context.SetRenderingIntent(3, GCColorManipulation::kObjects);
-    context.SetProfile(3, 0, new GICCProfileReader(GPathName(rgbProfile)), GCColorManipulation::kObjects);
-    context.SetProfileMode(3, 0, 1, GCColorManipulation::kObjects);
-    context.SetProfile(4, 1, new GICCProfileReader(GPathName(cmykProfile)), GCColorManipulation::kObjects);
-    context.SetProfileMode(4, 1, 1, GCColorManipulation::kObjects);
+    if (!govmanaged::HaveRGBToCMYK()) GTEST_SKIP() << "needs transicc and the Ghostscript profiles";
+    govmanaged::ManageRGBToCMYK();
     std::unique_ptr<GODocument> document = OpenPage("", "0.2 0.4 0.6 rg 0 0 10 10 re f");
     GOVChangeConvertColor fix(0x202, 3);
     EXPECT_EQ(Run(fix, *document), 1);
 
-    const std::string input = fScratch.File("rgb.txt");
-    {
-        std::ofstream values(input);
-        values << "51 102 153\n";
-    }
-    std::string output;
-    ASSERT_EQ(ovtest::RunToolCapture({"sh", "-c",
-                                      std::string("transicc -t1 -n -i ") + rgbProfile + " -o " + cmykProfile + " < " +
-                                          input},
-                                     output),
-              0);
-    std::istringstream lines(output);
-    std::string line, last;
-    while (std::getline(lines, line))
-        if (!line.empty()) last = line;
-    std::istringstream numbers(last);
-    double expected[4] = {};
-    for (double& v : expected) numbers >> v;
+    const std::vector<double> expected =
+        ovtest::TransiccValues(govmanaged::kRGBProfile, govmanaged::kCMYKProfile, "51 102 153", fScratch.File("rgb.txt"));
+    ASSERT_EQ(expected.size(), 4u);
     GOContextScope scope(document.get());
     auto* path = dynamic_cast<GOPath*>(document->GetPage(0)->GetContent()->GetAt(0));
     ASSERT_TRUE(path);
@@ -497,5 +474,5 @@ TEST_F(GOVChangeConvertColorTest, ColourManagedValuesMatchTransicc) {
     ASSERT_TRUE(path->GetFillColor().GetValue());
     path->GetFillColor().GetValue()->AppendComponents(converted);
     ASSERT_EQ(converted.Count(), 4);
-    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(converted[i], expected[i] / 100.0, 1.0 / 255) << i << ": " << last;
+    for (int32_t i = 0; i < 4; ++i) EXPECT_NEAR(converted[i], expected[i] / 100.0, 1.0 / 255) << i;
 }

@@ -10,9 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "GAArray.h"
 #include "GADict.h"
+#include "GAName.h"
+#include "GANumber.h"
 #include "GOAnnotation.h"
 #include "GOContextScope.h"
+#include "GODBInterpreter.h"
 #include "GODocument.h"
 #include "GOPage.h"
 #include "GOPath.h"
@@ -34,6 +38,11 @@
 #include "GSharedObject.h"
 #include "GString.h"
 #include "OvTestSupport.h"
+#include "GrRecordObject.h"
+#include "GrRecordedTestSupport.h"
+#include "GrReportDatabase.h"
+#include "GrValueObjectInfo.h"
+#include "XAReportRecordCursor.h"
 
 namespace {
 
@@ -82,6 +91,44 @@ protected:
 };
 
 constexpr const char* kMedia = "/MediaBox [0 0 200 200]";
+
+// Keeps the object lines as "<severity> k<kind> p<page> <box> <text><suffix>".
+class MoveLines : public GODBInterpreter {
+public:
+    void WriteLine(int32_t severity, const GString& text, int32_t count, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text) + govdoctest::UTF8(CountSuffix(count)));
+    }
+    void WriteMessage(int32_t severity, const GString& text, int32_t) override {
+        lines.push_back(std::to_string(severity) + " " + govdoctest::UTF8(text));
+    }
+    void WriteCountedObjectLine(int32_t severity, const GString& text, int32_t count, int32_t kind, int32_t page,
+                                const Box& box, int32_t) override {
+        lines.push_back(std::to_string(severity) + " k" + std::to_string(kind) + " p" + std::to_string(page) + " " +
+                        govwalktest::RectText(box) + " " + govdoctest::UTF8(text) +
+                        govdoctest::UTF8(CountSuffix(count)));
+    }
+    std::vector<std::string> lines;
+};
+
+// A move recorded in the report store: the index of the page it was
+// recorded on, and the box logged with it.
+struct StoredMove {
+    int32_t page;
+    GRectBase<double> box;
+};
+
+std::vector<StoredMove> StoredMoves(GODocument& document, int32_t message) {
+    std::vector<StoredMove> out;
+    GrReportDatabase* database = GrReportDatabase::GetCurrent();
+    if (!database) return out;
+    grtest::ForEachPageObjectAt(*database, document.GetGADoc(), document.GetPageCount(),
+                                [&](int32_t page, int32_t recorded, const GrRecordObject& object) {
+                                    const auto* info =
+                                        dynamic_cast<const GrValueObjectInfo*>(object.GetValue(GName("ObjectInfo")));
+                                    if (recorded == message && info) out.push_back({page, info->GetBox()});
+                                });
+    return out;
+}
 
 }  // namespace
 
@@ -213,4 +260,54 @@ TEST_F(GOVMoveObjectsInOutBoxTest, StoredFormAndPrototypes) {
     EXPECT_EQ(govdoctest::UTF8(description), "Move objects out of printing area");
     plain.GetDescription(description);
     EXPECT_EQ(govdoctest::UTF8(description), "Move objects out of trim box");
+}
+
+// A move is recorded on the page it was made on, with the rectangle the
+// object has after the move; the report line of such a record carries the
+// page (counted from 1) and that rectangle.
+TEST_F(GOVMoveObjectsInOutBoxTest, RecordsCarryThePageAndTheRectangle) {
+    std::unique_ptr<GODocument> document =
+        Open("twopages.pdf", govpages::Objects({{kMedia, "50 50 20 20 re f"}, {kMedia, "-10 80 20 20 re f"}}));
+    GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, true, false);
+    Run(*document, fix);
+    const std::vector<StoredMove> moves = StoredMoves(*document, 4308481);
+    ASSERT_EQ(moves.size(), 1u);
+    EXPECT_EQ(moves[0].page, 1);
+    EXPECT_EQ(govwalktest::RectText(moves[0].box), R(0.25, 80, 20.25, 100));
+
+    // The stored form of that record: the count, and the area of page and
+    // rectangle (field 9, page counted from 0).
+    const GADoc doc = Doc();
+    auto stored = [&doc](int32_t count, const StoredMove& move, const char* areaKey) {
+        GADict record(doc, kGADirect);
+        record.Put(GName("8"), GANumber(doc, count, kGADirect));
+        GAArray area(doc, kGADirect);
+        area.Append(GAName(doc, GBuffer("1"), kGADirect));
+        for (double v : {double(move.page), 0.0, 0.0, 0.0, move.box.left, move.box.bottom, move.box.right,
+                         move.box.top})
+            area.Append(GANumber(doc, v, kGADirect));
+        record.Put(GName(areaKey), area);
+        return record;
+    };
+    MoveLines interpreter;
+    GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+    struct Case {
+        GOVMoveObjectsInOutBox fix;
+        int32_t count;
+        const char* areaKey;
+        const char* line;
+    } cases[] = {
+        {GOVMoveObjectsInOutBox(GOPage::kMediaBox, true, false), 1, "9",
+         "301000 k1 p2 0.25 80 20.25 100 Moved objects into the media box"},
+        {GOVMoveObjectsInOutBox(GOPage::kTrimBox, false, false), 3, "B",
+         "301000 k1 p2 0.25 80 20.25 100 Moved objects out of the trim box (3x)"},
+    };
+    for (Case& c : cases) {
+        XAReportRecordCursor cursor;
+        cursor.SetRecord(stored(c.count, moves[0], c.areaKey), doc);
+        interpreter.lines.clear();
+        EXPECT_TRUE(c.fix.WriteRecordReport(cursor));
+        EXPECT_EQ(interpreter.lines, std::vector<std::string>{c.line});
+    }
+    GODBInterpreter::ExchangeCurrent(previous);
 }
