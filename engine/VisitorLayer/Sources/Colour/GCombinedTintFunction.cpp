@@ -67,7 +67,9 @@ void GCombinedTintFunction::Evaluate(const GTable<double>& in, GTable<double>& o
         if (!inked) continue;
         fTintFunctions[j]->Evaluate(split[j], results);
         colors.emplace_back(new GOColorSpec(fAlternates[j].Get(), new GOColorNValue(results)));
+        // Once one colour misses XYZ the product is not used.
         double xyz[3];
+        if (!allInXYZ) continue;
         if (!ConvertToXYZ(*colors.back(), xyz)) {
             allInXYZ = false;
             continue;

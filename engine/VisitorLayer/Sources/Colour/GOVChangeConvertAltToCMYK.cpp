@@ -31,6 +31,7 @@
 #include "GStringTable.h"
 #include "GValue.h"
 #include "XAReportRecordCursor.h"
+#include "GOUniformColorSpace.h"
 
 namespace {
 
@@ -142,9 +143,10 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::NewSpaceWithCMYKA
 }
 
 GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateToCMYK(GOColorSpaceResource* space,
-                                                                                      bool fill, int32_t objectKind) {
-    if (!space) return nullptr;
-    const std::pair<GOColorSpaceResource*, bool> key(space, objectKind != 3 && objectKind != 4);
+                                                                                      bool fill, int32_t objectKind,
+                                                                                      int32_t depth) {
+    if (!space || depth > GOUniformColorSpace::kMaxResolveSteps) return nullptr;
+    const std::tuple<GOColorSpaceResource*, bool, int32_t> key(space, fill, objectKind);
     const auto found = fCache.find(key);
     if (found != fCache.end()) return found->second.converted;
     GSharedObject<GOColorSpaceResource> result;
@@ -154,7 +156,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateT
             result = NewSpaceWithCMYKAlternate(space, fill, objectKind);
             break;
         case GOColorSpaceResource::kIndexed: {
-            GSharedObject<GOColorSpaceResource> base = ConvertAlternateToCMYK(space->GetBaseSpace(), fill, objectKind);
+            GSharedObject<GOColorSpaceResource> base = ConvertAlternateToCMYK(space->GetBaseSpace(), fill, objectKind, depth + 1);
             if (!base) break;
             result = GOVDocumentSupport::FreshSpaceCopy(space);
             auto* indexed = dynamic_cast<GOIndexedSpace*>(result.Get());
@@ -165,7 +167,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateT
         case GOColorSpaceResource::kShadingPattern: {
             GOShadingResource* shading = static_cast<GOShadingColorSpace*>(space)->GetShading();
             if (!shading) break;
-            GSharedObject<GOColorSpaceResource> converted = ConvertAlternateToCMYK(shading->GetColorSpace(), fill, 6);
+            GSharedObject<GOColorSpaceResource> converted = ConvertAlternateToCMYK(shading->GetColorSpace(), fill, 6, depth + 1);
             if (!converted) break;
             result = GOVDocumentSupport::FreshSpaceCopy(space);
             auto* pattern = dynamic_cast<GOShadingColorSpace*>(result.Get());
@@ -176,7 +178,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeConvertAltToCMYK::ConvertAlternateT
         }
         case GOColorSpaceResource::kUncoloredTilingPattern: {
             GSharedObject<GOColorSpaceResource> base =
-                ConvertAlternateToCMYK(UncoloredPatternBase(space), fill, objectKind);
+                ConvertAlternateToCMYK(UncoloredPatternBase(space), fill, objectKind, depth + 1);
             if (base) result = UncoloredPatternOver(space, base.Get());
             break;
         }

@@ -12,6 +12,7 @@
 // same new space.
 #include <cstdint>
 #include <map>
+#include <tuple>
 #include <string>
 #include <utility>
 
@@ -60,8 +61,10 @@ public:
     // The space with a CMYK alternate that replaces `space` (objectKind 1
     // paths, 2 text, 3 images, 6 shadings); null when it stays as it is.
     // 1121016 when the sampled transform would be too large.
+    // A chain of bases longer than a space can validly have (a space that
+    // is its own base) stays.
     GSharedObject<GOColorSpaceResource> ConvertAlternateToCMYK(GOColorSpaceResource* space, bool fill,
-                                                               int32_t objectKind);
+                                                               int32_t objectKind, int32_t depth = 0);
     // The sampled tint transform of `space` into DeviceCMYK, written into
     // `document`: 256, 16, 6, 4, 3 and 3 samples per input for one to six
     // colorants, 2 from seven on.
@@ -81,5 +84,7 @@ private:
     };
 
     bool fIgnoreGray;
-    std::map<std::pair<GOColorSpaceResource*, bool>, Converted> fCache;
+    // By space, side and object kind: the sampled transform follows the
+    // colour-management settings of both.
+    std::map<std::tuple<GOColorSpaceResource*, bool, int32_t>, Converted> fCache;
 };

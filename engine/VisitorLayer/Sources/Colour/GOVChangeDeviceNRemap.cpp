@@ -31,6 +31,7 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GOUniformColorSpace.h"
 
 namespace {
 
@@ -125,10 +126,11 @@ void GOVChangeDeviceNRemap::Prepare(const GADoc& document) {
     }
 }
 
-GOColorSpaceResource* GOVChangeDeviceNRemap::ProcessTarget(GOColorSpaceResource* space) {
+GOColorSpaceResource* GOVChangeDeviceNRemap::ProcessTarget(GOColorSpaceResource* space, int32_t depth) {
     switch (GOVDNKind(space)) {
         case GOColorSpaceResource::kIndexed:
-        case GOColorSpaceResource::kUncoloredTilingPattern: return ProcessTarget(GOVDNBase(space));
+        case GOColorSpaceResource::kUncoloredTilingPattern:
+            return depth < GOUniformColorSpace::kMaxResolveSteps ? ProcessTarget(GOVDNBase(space), depth + 1) : nullptr;
         case GOColorSpaceResource::kSeparation:
         case GOColorSpaceResource::kDeviceN: return space;
         case GOColorSpaceResource::kDeviceCMYK: return fProcess.Get();
@@ -137,14 +139,15 @@ GOColorSpaceResource* GOVChangeDeviceNRemap::ProcessTarget(GOColorSpaceResource*
     }
 }
 
-GOColorSpec GOVChangeDeviceNRemap::ProcessColor(const GOColorSpec& color) {
+GOColorSpec GOVChangeDeviceNRemap::ProcessColor(const GOColorSpec& color, int32_t depth) {
     GOColorSpaceResource* space = color.GetColorSpace();
     switch (GOVDNKind(space)) {
         case GOColorSpaceResource::kIndexed:
         case GOColorSpaceResource::kUncoloredTilingPattern: {
-            if (!color.GetValue()) return GOColorSpec(ProcessTarget(space));
+            if (!color.GetValue()) return GOColorSpec(ProcessTarget(space, depth));
+            if (depth >= GOUniformColorSpace::kMaxResolveSteps) return GOColorSpec();
             std::unique_ptr<GOColorSpec> base(color.GetBaseColor());
-            return base ? ProcessColor(*base) : GOColorSpec();
+            return base ? ProcessColor(*base, depth + 1) : GOColorSpec();
         }
         case GOColorSpaceResource::kSeparation:
         case GOColorSpaceResource::kDeviceN: return color;

@@ -71,9 +71,11 @@ public:
     // The space a colour space's colours take in process form: Indexed and
     // uncoloured patterns by their base, Separation and DeviceN themselves,
     // DeviceCMYK the process DeviceN, DeviceGray the "Black" Separation.
-    GOColorSpaceResource* ProcessTarget(GOColorSpaceResource* space);
+    // Null past a chain of bases longer than a space can validly have (a
+    // space that is its own base).
+    GOColorSpaceResource* ProcessTarget(GOColorSpaceResource* space, int32_t depth = 0);
     // The colour in process form; no space when it has none.
-    GOColorSpec ProcessColor(const GOColorSpec& color);
+    GOColorSpec ProcessColor(const GOColorSpec& color, int32_t depth = 0);
     // The space remapped by the resolved table (the space itself when the
     // table does not apply); `structural` tells whether channels were
     // added or their count changed.

@@ -221,12 +221,14 @@ void GOVChangeRemapSpot::PrepareRun() {
     fTarget = nullptr;
     fTargetMade = false;
     fIndexed.clear();
+    fRemapped.clear();
 }
 
 void GOVChangeRemapSpot::FinishRun() {
     fTarget = nullptr;
     fTargetMade = false;
     fIndexed.clear();
+    fRemapped.clear();
     GOVDefaultChange::FinishRun();
 }
 
@@ -396,13 +398,25 @@ bool GOVChangeRemapSpot::WriteRecordReport(XAReportRecordCursor& record) {
 
 // Matching and remapping -------------------------------------------------
 
+const GTable<GString>& GOVChangeRemapSpot::OrigReadings() const {
+    // Made again only when the name changed: every colorant of every colour
+    // is matched against them.
+    if (!fReadingsMade || !(fReadingsOf == fOrigName)) {
+        fOrigReadings.RemoveAll();
+        GOGetSpotNameReadings(fOrigName, fOrigReadings);
+        fReadingsOf = fOrigName;
+        fReadingsMade = true;
+    }
+    return fOrigReadings;
+}
+
 bool GOVChangeRemapSpot::SeparationQualifies(GOColorSpaceResource* separation) {
     auto* spot = dynamic_cast<GOSeparationSpace*>(separation);
     if (!spot) return false;
     if (fFromAllSpotColors) return true;
     GTable<GBuffer> names;
     spot->GetColorantNames(names);
-    return names.Count() == 1 && ColorantNamesMatch(names[0], fOrigName);
+    return names.Count() == 1 && GOSpotNameMatchesReadings(names[0], fOrigName, OrigReadings());
 }
 
 int32_t GOVChangeRemapSpot::FindMatchingColorant(GOColorSpaceResource* deviceN) const {
@@ -411,12 +425,20 @@ int32_t GOVChangeRemapSpot::FindMatchingColorant(GOColorSpaceResource* deviceN) 
     GTable<GBuffer> names;
     space->GetColorantNames(names);
     for (int32_t i = 0; i < names.Count(); ++i)
-        if (ColorantNamesMatch(names[i], fOrigName)) return i;
+        if (GOSpotNameMatchesReadings(names[i], fOrigName, OrigReadings())) return i;
     return -1;
 }
 
 GSharedObject<GOColorSpaceResource> GOVChangeRemapSpot::RemapColorSpace(GOColorSpaceResource* space) {
     if (fType != kToSpot || !space) return nullptr;
+    const auto found = fRemapped.find(space);
+    if (found != fRemapped.end()) return found->second.copy;
+    GSharedObject<GOColorSpaceResource> remapped = MakeRemappedColorSpace(space);
+    fRemapped[space] = SpaceCopy{space, remapped};
+    return remapped;
+}
+
+GSharedObject<GOColorSpaceResource> GOVChangeRemapSpot::MakeRemappedColorSpace(GOColorSpaceResource* space) {
     GOColorSpaceResource* under = GOGetUnderlyingSpace(space);
     const int32_t index = FindMatchingColorant(under);
     if (index < 0) return nullptr;
@@ -519,7 +541,7 @@ GSharedObject<GOColorSpaceResource> GOVChangeRemapSpot::TargetFor(GOColorSpaceRe
     auto* indexed = dynamic_cast<GOIndexedSpace*>(copy.Get());
     if (!indexed) return nullptr;
     indexed->SetBaseSpace(target);
-    fIndexed[space] = IndexedCopy{space, copy};
+    fIndexed[space] = SpaceCopy{space, copy};
     return copy;
 }
 

@@ -105,8 +105,10 @@ private:
     // The space of an image or shading painted in a qualifying spot under
     // Type 3: the target, or the Indexed space over it.
     GSharedObject<GOColorSpaceResource> TargetFor(GOColorSpaceResource* space);
+    GSharedObject<GOColorSpaceResource> MakeRemappedColorSpace(GOColorSpaceResource* space);
+    const GTable<GString>& OrigReadings() const;
 
-    struct IndexedCopy {
+    struct SpaceCopy {
         GSharedObject<GOColorSpaceResource> original;
         GSharedObject<GOColorSpaceResource> copy;
     };
@@ -119,13 +121,21 @@ private:
     double fYellow;
     double fBlack;
     GBuffer fOrigName;
+    // The readings of fOrigName in the colorant-name encodings.
+    mutable GTable<GString> fOrigReadings;
+    mutable GBuffer fReadingsOf;
+    mutable bool fReadingsMade = false;
     GBuffer fTargetName;
     bool fFromAllSpotColors;
     bool fToRepositoryColor;
     GOColorSpec fColorSpec;
     bool fChangeFillColor;
     bool fChangeStrokeColor;
-    std::map<GOColorSpaceResource*, IndexedCopy> fIndexed;
+    std::map<GOColorSpaceResource*, SpaceCopy> fIndexed;
+    // The remapped space of each source space met in the run (none for a
+    // space that keeps its colours), so that every use of a space shares
+    // one new space.
+    std::map<GOColorSpaceResource*, SpaceCopy> fRemapped;
     GrRecordConfiguration* fUnsupported = nullptr;
     uint64_t fUnsupportedGeneration = 0;
 };

@@ -28,6 +28,7 @@
 #include "GStringTable.h"
 #include "GValue.h"
 #include "XAReportRecordCursor.h"
+#include "GOColorSpaceFunctions.h"
 
 namespace {
 
@@ -38,12 +39,6 @@ constexpr uint32_t kGOVSpotColorCategory = 0x1000u;
 constexpr int32_t kGOVSpotColorKeyRestricted = 1;
 const char* const kGOVSpotColorParameter = "IfAlternateIsCMYKOrGray";
 const char* const kGOVSpotColorNames = "ActualSpotColor";
-
-bool GOVSpotColorIsSpot(const GBuffer& name) {
-    for (const char* process : {"None", "All", "Cyan", "Magenta", "Yellow", "Black"})
-        if (name == GBuffer(process)) return false;
-    return true;
-}
 
 // Runs the conversion with colour management off when the spot's alternate
 // is DeviceCMYK, so that its alternate values are taken as they stand; the
@@ -136,7 +131,7 @@ bool GOVChangeSpotColor::IsSpotToConvert(GOColorSpaceResource* space, GOColorSpa
     GTable<GBuffer> colorants;
     special->GetColorantNames(colorants);
     for (int32_t i = 0; i < colorants.Count(); ++i)
-        if (GOVSpotColorIsSpot(colorants[i])) names.Append(GOVColorCounts::NameText(colorants[i]));
+        if (GOGetColorantKind(colorants[i]) == kGOColorantSpot) names.Append(GOVColorCounts::NameText(colorants[i]));
     return !names.IsEmpty();
 }
 

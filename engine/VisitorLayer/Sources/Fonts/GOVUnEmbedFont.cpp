@@ -147,6 +147,7 @@ void GOVUnEmbedFont::SetUpMessages() {
 void GOVUnEmbedFont::ClearWorkingState() {
     fReplacers.clear();
     fCopies.clear();
+    fInstalled.clear();
 }
 
 void GOVUnEmbedFont::PrepareRun() {
@@ -290,8 +291,14 @@ int32_t GOVUnEmbedFont::ChangeTextBase(GOTextBase* text) {
         }
     }
     if (chosen == fUnembedded) {
-        GFFont installed;
-        if (!FindSystemFont(text->GetFont(), installed)) chosen = fNoSystemFont;
+        GOFontResource* copy = text->GetFont();
+        const void* key = copy ? copy->GetObject().GetObjectImp() : nullptr;
+        auto known = fInstalled.find(key);
+        if (known == fInstalled.end()) {
+            GFFont installed;
+            known = fInstalled.emplace(key, FindSystemFont(copy, installed)).first;
+        }
+        if (!known->second) chosen = fNoSystemFont;
     }
     if (chosen) {
         // The reason goes with the hit, as the font name does: put on the

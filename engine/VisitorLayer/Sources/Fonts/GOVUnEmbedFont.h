@@ -87,6 +87,10 @@ private:
     // Keyed by the font's PDF object.
     std::map<const void*, std::shared_ptr<GOVFontReplacer>> fReplacers;
     std::map<const void*, GSharedObject<GOFontResource>> fCopies;
+    // Whether an installed font stands for each un-embedded copy (by the
+    // copy's object, which fCopies keeps): looking it up reads the font
+    // file, once per font rather than once per text.
+    std::map<const void*, bool> fInstalled;
     // The font names the report lines have named so far; not copied.
     GTable<GString> fReportedNames;
 };

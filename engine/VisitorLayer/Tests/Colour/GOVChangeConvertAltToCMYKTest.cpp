@@ -253,6 +253,19 @@ TEST_F(GOVChangeConvertAltToCMYKTest, AGridBeyondTheBoundLeavesTheSpace) {
     EXPECT_EQ(Hits(fix), 0);
 }
 
+// An Indexed space that is its own base (object 6 names itself) stays, and
+// the run over its page ends.
+TEST_F(GOVChangeConvertAltToCMYKTest, ASpaceThatIsItsOwnBaseStays) {
+    auto document = OpenSpaces("selfbase.pdf", {"[/Indexed 6 0 R 0 <00>]"}, {{0, "0"}}, {});
+    GOVChangeConvertAltToCMYK fix(false);
+    GOPath* path = PathAt(*document, 0);
+    ASSERT_TRUE(path);
+    if (GOColorSpaceResource* space = path->GetFillColor().GetColorSpace())
+        EXPECT_FALSE(fix.ConvertAlternateToCMYK(space, true, 1));
+    govdoctest::RunVisitorOverPages(fix, *document);
+    EXPECT_EQ(Hits(fix), 0);
+}
+
 TEST_F(GOVChangeConvertAltToCMYKTest, SettingsAreStoredByVersion) {
     const struct {
         bool ignoreGray;
