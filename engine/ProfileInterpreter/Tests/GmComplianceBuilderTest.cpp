@@ -347,19 +347,24 @@ TEST_F(GmComplianceBuilderTest, PDFAMetadataFamily) {
         int32_t level, code;
         const char* last;
     } rows[] = {{1, 6, "GOVCheckMetadataFilter 4384 ()"},
-                {4, 7, "GOVCheckPDFX4XMPPrefixes 4411 ()"},
+                // PDF/A-2 fixes no prefixes of predefined schemas: no
+                // PDF/X-4 prefix check.
+                {4, 7, nullptr},
                 {7, 6, "GOVCheckMetadataFilter 4384 ()"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
         const std::string level = std::to_string(row.level);
         const Family family = RunFamily(GmCompliance::BuildPDFAMetadata, {{37220, "1"}}, true, row.level);
-        EXPECT_EQ(family.checks,
-                  Lines({GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
-                         GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
-                         GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
-                         GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
-                         GmCheck("GOVCheckFontMetadata 4752 ()"), GmCheck(row.last),
-                         GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"), GmCheck("GOVCheckDocumentID 4316 ()")}));
+        std::vector<std::string> checks = {
+            GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
+            GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
+            GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
+            GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
+            GmCheck("GOVCheckFontMetadata 4752 ()")};
+        if (row.last) checks.push_back(GmCheck(row.last));
+        checks.push_back(GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"));
+        checks.push_back(GmCheck("GOVCheckDocumentID 4316 ()"));
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks}));
         EXPECT_EQ(family.fixes,
                   Lines({GmSel("GOVSelectMetadataConsistent 4380 (0, 0, 0)"), GmFix("GOVChangeMetadataConsistent 4382 ()"),
                          kSelectAll, GmFix("GOVChangeFontMetadata 4751 ()"), kSelectAll,
