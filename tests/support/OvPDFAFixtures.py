@@ -8,6 +8,12 @@
 #   interactive-1b.pdf, interactive-2b.pdf  the TrueType page with a printed
 #                               link to a web address, a text field with its
 #                               appearance and a bookmark
+#   rich-1b.pdf, rich-2b.pdf    the TrueType page with the metadata that
+#                               office and imaging programs write: creators,
+#                               description, keywords, rights, history
+#   cmyk-1b.pdf, cmyk-2b.pdf    a page painted in DeviceCMYK under a CMYK
+#                               output intent
+#   alpha-2b.pdf                a half-transparent fill (PDF/A-2 allows it)
 #   gs-tt-1b.pdf, gs-tt-2b.pdf  the TrueType page converted by Ghostscript's
 #                               PDF/A writer
 #   gs-std-1b.pdf, gs-std-2b.pdf  a page of two standard fonts, embedded by
@@ -26,12 +32,41 @@ from reportlab.pdfbase.ttfonts import TTFont
 from reportlab.pdfgen import canvas
 
 SRGB = '/usr/share/color/icc/sRGB.icc'
+CMYK = '/usr/share/color/icc/ghostscript/default_cmyk.icc'
 TRUETYPE = '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf'
 WHEN = datetime.datetime(2026, 1, 2, 3, 4, 5)
 
 
-def packet(part, title):
+RICH = '''
+<rdf:Description rdf:about="" xmlns:dc="http://purl.org/dc/elements/1.1/">
+<dc:creator><rdf:Seq><rdf:li>Ann Writer</rdf:li></rdf:Seq></dc:creator>
+<dc:description><rdf:Alt><rdf:li xml:lang="x-default">What the page shows</rdf:li></rdf:Alt></dc:description>
+<dc:subject><rdf:Bag><rdf:li>fixture</rdf:li><rdf:li>metadata</rdf:li></rdf:Bag></dc:subject>
+<dc:rights><rdf:Alt><rdf:li xml:lang="x-default">Free to use</rdf:li></rdf:Alt></dc:rights>
+<dc:language><rdf:Bag><rdf:li>en</rdf:li></rdf:Bag></dc:language>
+</rdf:Description>
+<rdf:Description rdf:about="" xmlns:pdf="http://ns.adobe.com/pdf/1.3/">
+<pdf:Keywords>fixture, metadata</pdf:Keywords>
+</rdf:Description>
+<rdf:Description rdf:about="" xmlns:xmpRights="http://ns.adobe.com/xap/1.0/rights/">
+<xmpRights:Marked>True</xmpRights:Marked>
+<xmpRights:Owner><rdf:Bag><rdf:li>Ann Writer</rdf:li></rdf:Bag></xmpRights:Owner>
+</rdf:Description>
+<rdf:Description rdf:about="" xmlns:xmpMM="http://ns.adobe.com/xap/1.0/mm/"
+  xmlns:stEvt="http://ns.adobe.com/xap/1.0/sType/ResourceEvent#">
+<xmpMM:DocumentID>uuid:6b1f6f0e-1c1e-4d6a-9a59-2f1d0c1b7a01</xmpMM:DocumentID>
+<xmpMM:InstanceID>uuid:0d7e3f7c-5b0a-4a3e-8a65-9b8e1f4a2c02</xmpMM:InstanceID>
+<xmpMM:VersionID>1</xmpMM:VersionID>
+<xmpMM:History><rdf:Seq><rdf:li rdf:parseType="Resource"><stEvt:action>created</stEvt:action>
+<stEvt:instanceID>uuid:0d7e3f7c-5b0a-4a3e-8a65-9b8e1f4a2c02</stEvt:instanceID>
+<stEvt:when>2026-01-02T03:04:05+00:00</stEvt:when><stEvt:softwareAgent>fixture</stEvt:softwareAgent>
+</rdf:li></rdf:Seq></xmpMM:History>
+</rdf:Description>'''
+
+
+def packet(part, title, rich=False):
     when = WHEN.strftime('%Y-%m-%dT%H:%M:%S+00:00')
+    more = RICH if rich else ''
     return f'''<?xpacket begin="\ufeff" id="W5M0MpCehiHzreSzNTczkc9d"?>
 <x:xmpmeta xmlns:x="adobe:ns:meta/">
 <rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#">
@@ -47,26 +82,32 @@ def packet(part, title):
 <pdf:Producer>fixture</pdf:Producer>
 <pdfaid:part>{part}</pdfaid:part>
 <pdfaid:conformance>B</pdfaid:conformance>
-</rdf:Description>
+</rdf:Description>{more}
 </rdf:RDF>
 </x:xmpmeta>
 <?xpacket end="w"?>'''.encode('utf-8')
 
 
-def make_pdfa(pdf, part, title, out):
+def make_pdfa(pdf, part, title, out, rich=False, profile_file=SRGB, components=3):
     date = WHEN.strftime("D:%Y%m%d%H%M%S+00'00'")
-    pdf.docinfo = pdf.make_indirect(pikepdf.Dictionary(
+    info = pikepdf.Dictionary(
         Title=pikepdf.String(title), Creator=pikepdf.String('fixture'), Producer=pikepdf.String('fixture'),
-        CreationDate=pikepdf.String(date), ModDate=pikepdf.String(date)))
-    metadata = pikepdf.Stream(pdf, packet(part, title))
+        CreationDate=pikepdf.String(date), ModDate=pikepdf.String(date))
+    if rich:
+        info.Author = pikepdf.String('Ann Writer')
+        info.Subject = pikepdf.String('What the page shows')
+        info.Keywords = pikepdf.String('fixture, metadata')
+    pdf.docinfo = pdf.make_indirect(info)
+    metadata = pikepdf.Stream(pdf, packet(part, title, rich))
     metadata.Type = pikepdf.Name.Metadata
     metadata.Subtype = pikepdf.Name.XML
     pdf.Root.Metadata = pdf.make_indirect(metadata)
-    profile = pikepdf.Stream(pdf, open(SRGB, 'rb').read())
-    profile.N = 3
+    profile = pikepdf.Stream(pdf, open(profile_file, 'rb').read())
+    profile.N = components
+    condition = 'sRGB IEC61966-2.1' if components == 3 else 'A CMYK printing condition'
     intent = pikepdf.Dictionary(Type=pikepdf.Name.OutputIntent, S=pikepdf.Name.GTS_PDFA1,
-                                OutputConditionIdentifier=pikepdf.String('sRGB IEC61966-2.1'),
-                                Info=pikepdf.String('sRGB IEC61966-2.1'),
+                                OutputConditionIdentifier=pikepdf.String(condition),
+                                Info=pikepdf.String(condition),
                                 DestOutputProfile=pdf.make_indirect(profile))
     pdf.Root.OutputIntents = pikepdf.Array([pdf.make_indirect(intent)])
     pdf.save(out, object_stream_mode=pikepdf.ObjectStreamMode.disable,
@@ -94,6 +135,16 @@ def add_interactive(pdf):
     outlines.First = item
     outlines.Last = item
     pdf.Root.Outlines = outlines
+    return pdf
+
+
+def painted(content, resources=None):
+    pdf = pikepdf.new()
+    pdf.add_blank_page(page_size=(595, 842))
+    page = pdf.pages[0]
+    page.obj.Contents = pdf.make_indirect(pikepdf.Stream(pdf, content))
+    if resources is not None:
+        page.obj.Resources = resources
     return pdf
 
 
@@ -140,6 +191,20 @@ def main():
         name = os.path.join(folder, f'interactive-{part}b.pdf')
         make_pdfa(add_interactive(pikepdf.open(text)), part, 'A page with a link, a field and a bookmark', name)
         written.append(name)
+        name = os.path.join(folder, f'rich-{part}b.pdf')
+        make_pdfa(pikepdf.open(text), part, 'A page with rich metadata', name, rich=True)
+        written.append(name)
+        name = os.path.join(folder, f'cmyk-{part}b.pdf')
+        make_pdfa(painted(b'0.1 0.8 0.3 0 k 72 600 200 100 re f 0 0 0 1 K 2 w 72 550 m 400 550 l S'), part,
+                  'A page in CMYK', name, profile_file=CMYK, components=4)
+        written.append(name)
+        if part == 2:
+            name = os.path.join(folder, 'alpha-2b.pdf')
+            half = pikepdf.Dictionary(ExtGState=pikepdf.Dictionary(GS1=pikepdf.Dictionary(
+                Type=pikepdf.Name.ExtGState, ca=0.5, CA=0.5)))
+            make_pdfa(painted(b'1 0 0 rg 72 600 200 100 re f /GS1 gs 0 0 1 rg 150 650 200 100 re f', half), part,
+                      'A half-transparent fill', name)
+            written.append(name)
         blank = pikepdf.new()
         blank.add_blank_page(page_size=(595, 842))
         name = os.path.join(folder, f'blank-{part}b.pdf')
