@@ -14,6 +14,10 @@
 #   cmyk-1b.pdf, cmyk-2b.pdf    a page painted in DeviceCMYK under a CMYK
 #                               output intent
 #   alpha-2b.pdf                a half-transparent fill (PDF/A-2 allows it)
+#   linearized-1b.pdf           the TrueType page linearized by qpdf, the
+#                               identifier in both trailers
+#   streams-2b.pdf              the rich page with object and
+#                               cross-reference streams (PDF/A-2 allows them)
 #   gs-tt-1b.pdf, gs-tt-2b.pdf  the TrueType page converted by Ghostscript's
 #                               PDF/A writer
 #   gs-std-1b.pdf, gs-std-2b.pdf  a page of two standard fonts, embedded by
@@ -209,6 +213,17 @@ def main():
         blank.add_blank_page(page_size=(595, 842))
         name = os.path.join(folder, f'blank-{part}b.pdf')
         make_pdfa(blank, part, 'A blank page', name)
+        written.append(name)
+    if shutil.which('qpdf'):
+        # PDF/A wants an end of line before every endstream, which qpdf
+        # writes only when asked.
+        name = os.path.join(folder, 'linearized-1b.pdf')
+        subprocess.run(['qpdf', '--linearize', '--newline-before-endstream', os.path.join(folder, 'text-1b.pdf'),
+                        name], check=True)
+        written.append(name)
+        name = os.path.join(folder, 'streams-2b.pdf')
+        subprocess.run(['qpdf', '--object-streams=generate', '--newline-before-endstream',
+                        os.path.join(folder, 'rich-2b.pdf'), name], check=True)
         written.append(name)
     if shutil.which('gs'):
         # Ghostscript's PDF/A definitions, pointed at the installed sRGB profile.

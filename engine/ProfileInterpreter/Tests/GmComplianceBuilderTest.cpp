@@ -184,11 +184,15 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
         {GmCompliance::BuildPDFXDocumentStructure, {}, false, 9, Lines({kSelectAll, separated, flags, streams, scaling}),
          Lines({kSelectAll})},
         // PDF/A-2b applies the factor with 40251 = 0; the PDF/X keys are not
-        // read.
+        // read. PDF/A-2 allows object streams: neither their check nor their
+        // removal.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}, {40251, "0"}, {37231, "0"}}, true, 3,
-         Lines({kSelectAll, separated, flags, streams, scaling}),
-         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
+         Lines({kSelectAll, separated, flags, scaling}),
+         Lines({kSelectAll, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
         {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 4,
+         Lines({kSelectAll, separated, flags, scaling}), Lines({kSelectAll})},
+        // PDF/A-1b forbids them.
+        {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 1,
          Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll, removeStreams})},
         // Without fixes the fix list gets its "Select all" only.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}}, false, 0,
