@@ -22,7 +22,11 @@
 #                               PDF/A writer
 #   gs-std-1b.pdf, gs-std-2b.pdf  a page of two standard fonts, embedded by
 #                               Ghostscript as Type 1 subsets
-# The Ghostscript files are left out when gs is missing. The last line
+#   office-1a.pdf, office-2b.pdf  a short text exported by LibreOffice as
+#                               PDF/A-1a (tagged) and PDF/A-2b
+#   ocr-2b.pdf                  a scanned page made searchable by OCRmyPDF:
+#                               its recognised text is invisible (3 Tr)
+# The files of a program that is missing are left out. The last line
 # printed names the files written.
 import datetime
 import os
@@ -238,6 +242,30 @@ def main():
                 name = os.path.join(folder, f'gs-{kind}-{part}b.pdf')
                 ghostscript(part, definitions, source, name)
                 written.append(name)
+    if shutil.which('soffice'):
+        text = os.path.join(folder, 'office.txt')
+        with open(text, 'w') as out:
+            out.write('A short text\n\nWith a second paragraph, an ellipsis \u2026 and a euro sign \u20ac.\n')
+        for value, name in (('1', 'office-1a.pdf'), ('2', 'office-2b.pdf')):
+            made = os.path.join(folder, 'office' + value)
+            export = 'pdf:writer_pdf_Export:{"SelectPdfVersion":{"type":"long","value":"' + value + '"}}'
+            subprocess.run(['soffice', '-env:UserInstallation=file://' + os.path.join(folder, 'office-profile'),
+                            '--headless', '--convert-to', export, '--outdir', made, text], check=True,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            os.rename(os.path.join(made, 'office.pdf'), os.path.join(folder, name))
+            written.append(os.path.join(folder, name))
+    if shutil.which('ocrmypdf') and shutil.which('tesseract'):
+        from PIL import Image, ImageDraw, ImageFont
+        scan = Image.new('L', (1240, 1754), 255)
+        draw = ImageDraw.Draw(scan)
+        font = ImageFont.truetype(TRUETYPE, 48)
+        for line, words in enumerate(('A scanned page of text', 'made searchable', 'by recognition')):
+            draw.text((100, 150 + line * 90), words, font=font, fill=0)
+        image = os.path.join(folder, 'scan.pdf')
+        scan.save(image, resolution=150)
+        name = os.path.join(folder, 'ocr-2b.pdf')
+        subprocess.run(['ocrmypdf', '-q', '--output-type', 'pdfa-2', image, name], check=True, timeout=300)
+        written.append(name)
     print(' '.join(written))
 
 

@@ -68,8 +68,12 @@ TEST_F(GmPDFAConformanceTest, ConformingFilesRecordNothing) {
     EXPECT_GE(files.size(), 4u);
     for (const std::string& file : files) {
         SCOPED_TRACE(file);
-        // Level 1 is PDF/A-1b, level 3 PDF/A-2b.
-        EXPECT_EQ(Listed(Run(file.find("-1b.pdf") != std::string::npos ? 1 : 3, file)), "");
+        // Levels: 0 PDF/A-1a, 1 PDF/A-1b, 3 PDF/A-2b. A file of level A
+        // meets level B of its part too.
+        const bool a = file.find("-1a.pdf") != std::string::npos;
+        const bool first = a || file.find("-1b.pdf") != std::string::npos;
+        EXPECT_EQ(Listed(Run(first ? 1 : 3, file)), "");
+        if (a) EXPECT_EQ(Listed(Run(0, file)), "");
     }
 }
 
