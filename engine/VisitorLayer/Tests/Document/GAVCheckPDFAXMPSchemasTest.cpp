@@ -5,6 +5,7 @@
 // descriptions are sound.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,7 +54,8 @@ std::string SchemasPacket(const std::string& body, const std::string& declaratio
            "xmlns:crs='http://ns.adobe.com/camera-raw-settings/1.0/' xmlns:aux='http://ns.adobe.com/exif/1.0/aux/' "
            "xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/' xmlns:xmpTPg='http://ns.adobe.com/xap/1.0/t/pg/' "
            "xmlns:stFnt='http://ns.adobe.com/xap/1.0/sType/Font#' "
-           "xmlns:xmpDM='http://ns.adobe.com/xmp/1.0/DynamicMedia/' xmlns:pdfx='http://ns.adobe.com/pdfx/1.3/' " +
+           "xmlns:xmpDM='http://ns.adobe.com/xmp/1.0/DynamicMedia/' xmlns:pdfx='http://ns.adobe.com/pdfx/1.3/' "
+           "xmlns:xmpRights='http://ns.adobe.com/xap/1.0/rights/' " +
            (declarations.empty() ? standard : declarations) + ">" + body +
            "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
 }
@@ -253,6 +255,30 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, AValidPDFA1bPacketPassesTheSchemaAndTypeCheck
         return true;
     });
     EXPECT_EQ(wrong, std::vector<std::string>());
+}
+
+// A predefined property in the form of another type is reported by the
+// type check, whatever its text.
+TEST_F(GAVCheckPDFAXMPSchemasTest, TheTypeCheckReportsValuesOfTheWrongForm) {
+    std::unique_ptr<GODocument> document = OpenWith(
+        "/Metadata 4 0 R",
+        {Stream(kSchemasXMPDict,
+                SchemasPacket(std::string(kSchemasValidPDFA1b) +
+                              "<photoshop:City><rdf:Seq><rdf:li>Paris</rdf:li></rdf:Seq></photoshop:City>"
+                              "<xmpRights:Owner>Owner</xmpRights:Owner>"))});
+    std::vector<std::string> wrong;
+    GOVCheckMetadataType::FindInvalidTypes(document.get(), [&wrong](const GBuffer& property, const GBuffer& type) {
+        wrong.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()) + " " +
+                        std::string(reinterpret_cast<const char*>(type.Data()), type.Length()));
+        return true;
+    });
+    std::sort(wrong.begin(), wrong.end());
+    EXPECT_EQ(wrong, std::vector<std::string>({"photoshop:City Text", "xmpRights:Owner bag ProperName"}));
+    GOVCheckMetadataType check;
+    check.LinkNew();
+    govdoctest::RunVisitor(check, *document);
+    EXPECT_EQ(govdoctest::LoggedValues(check, "RequiredType"), std::vector<std::string>({"Text", "bag ProperName"}));
+    EXPECT_TRUE(check.HasFailed());
 }
 
 TEST_F(GAVCheckPDFAXMPSchemasTest, PrototypeParameterAndStorage) {
