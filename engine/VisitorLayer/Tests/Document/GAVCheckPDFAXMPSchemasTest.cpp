@@ -1,8 +1,9 @@
 // The walker that counts what keeps metadata streams from describing their
 // schemas for PDF/A, and the document check built on it: malformed and
 // incomplete descriptions, description namespaces under other prefixes,
-// undescribed properties, unreadable streams, and real files whose
-// descriptions are sound.
+// undescribed properties, the schemas each part predefines, unreadable
+// streams, real files whose descriptions are sound; and a valid PDF/A-1b
+// packet passed by both this check and the metadata type check.
 #include <gtest/gtest.h>
 
 #include <algorithm>

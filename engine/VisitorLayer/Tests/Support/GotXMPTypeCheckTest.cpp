@@ -1,6 +1,6 @@
 // The value-type checks of XMP properties: the texts each simple type
-// accepts, XMP dates read in their own form, the array forms and their
-// items, structures and their fields, the registry's compound names, and
+// accepts, XMP dates read in their own form, the form of each value, the
+// array forms and their items, structures and their fields, the registry's compound names, and
 // every predefined property of the corpus packets checked without a crash.
 #include <gtest/gtest.h>
 
