@@ -5,6 +5,7 @@
 // and fonts without a program are not judged; codes without a glyph are
 // the missing-glyph check's. A font whose program does not parse, or a
 // composite font whose CMap is not loaded, is reported as not checkable.
+// Text that paints nothing is left out.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -21,4 +22,5 @@ public:
     void LoadParameters(const GOValueDict&) override {}
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
+    bool JudgesRenderedTextOnly() const override { return true; }
 };

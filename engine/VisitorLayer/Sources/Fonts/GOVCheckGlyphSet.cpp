@@ -1,5 +1,6 @@
 #include "GOVCheckGlyphSet.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -61,7 +62,11 @@ int32_t GOVJudgeCharSet(GOFontResource* font, const GADict& descriptor) {
     }
     GBuffer text;
     GAString(value).GetBytes(text);
-    return GOVCharSetNames(text) == glyphs ? GOVFontCheck::kPass : GOVFontCheck::kHit;
+    // ISO 19005-1 6.3.5 asks the CharSet to name the subset's glyphs: one it
+    // leaves out fails, a name beyond the subset does not.
+    const std::set<std::string> listed = GOVCharSetNames(text);
+    return std::includes(listed.begin(), listed.end(), glyphs.begin(), glyphs.end()) ? GOVFontCheck::kPass
+                                                                                      : GOVFontCheck::kHit;
 }
 
 // The CIDs the program has, with whether their glyph has an outline.

@@ -46,7 +46,7 @@ void GOVFontCheck::BeginPage(GOPage* object) {
 
 void GOVFontCheck::LogTextBase(GOTextBase* object) {
     GOFontResource* font = GOVFontFacts::FontOf(object);
-    if (!font) return;
+    if (!font || (JudgesRenderedTextOnly() && GOVFontFacts::PaintsNothing(object))) return;
     const void* key = font->GetObject().GetObjectImp();
     if (fReported.count(key)) return;
     int32_t verdict = kPass;
