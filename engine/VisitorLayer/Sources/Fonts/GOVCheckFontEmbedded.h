@@ -2,7 +2,7 @@
 // Reports fonts whose embedding differs from mustBeEmbedded: (1, 0) the
 // fonts not embedded (identity 1180), (1, 1) those of them that cannot be
 // emulated (1182), (0, 1) the embedded fonts (1181), (0, 0) those of them
-// that can be emulated (1183). The first two judge only text that paints.
+// that can be emulated (1183). The first two may be set to judge only text that paints.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -23,8 +23,8 @@ public:
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
     // A font needs its program only where it paints: the "not embedded"
-    // variants leave out text that paints nothing.
-    bool JudgesRenderedTextOnly() const override { return fMustBeEmbedded != 0; }
+    // variants may leave out text that paints nothing.
+    bool ConcernsRendering() const override { return fMustBeEmbedded != 0; }
 
     int32_t GetMustBeEmbedded() const { return fMustBeEmbedded; }
     int32_t GetVariant() const { return fVariant; }

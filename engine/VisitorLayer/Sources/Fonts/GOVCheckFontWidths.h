@@ -5,7 +5,8 @@
 // and fonts without a program are not judged; codes without a glyph are
 // the missing-glyph check's. A font whose program does not parse, or a
 // composite font whose CMap is not loaded, is reported as not checkable.
-// Text that paints nothing is left out.
+// It may be set to leave out text that
+// paints nothing.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -22,5 +23,5 @@ public:
     void LoadParameters(const GOValueDict&) override {}
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
-    bool JudgesRenderedTextOnly() const override { return true; }
+    bool ConcernsRendering() const override { return true; }
 };

@@ -23,4 +23,11 @@ public:
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
     bool JudgesFontAlone() const override { return true; }
+    // Set by the builders of standards that make the glyph sets optional
+    // (ISO 19005-2 6.2.11.4.2): a subset without one then passes, and one
+    // that is there must still list the program's glyphs.
+    void AllowAbsentGlyphSets(bool on) { fAbsentSetsAllowed = on; }
+
+private:
+    bool fAbsentSetsAllowed = false;
 };

@@ -3,8 +3,8 @@
 // shows (identity 4324): a glyph name the program does not have, a code
 // its cmap does not map, a CID or glyph index beyond the program. A font
 // whose program does not parse, or a composite font whose CMap is not
-// loaded, is reported as not checkable. Text that paints nothing is left
-// out. "CheckRemovedBySubsetting" is kept and stored (key 0) for the
+// loaded, is reported as not checkable. It may be set to leave out text
+// that paints nothing. "CheckRemovedBySubsetting" is kept and stored (key 0) for the
 // editors; the judgement does not depend on it.
 #include <cstdint>
 
@@ -25,7 +25,7 @@ public:
     void ApplyParameters() override;
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
-    bool JudgesRenderedTextOnly() const override { return true; }
+    bool ConcernsRendering() const override { return true; }
 
     bool GetCheckRemovedBySubsetting() const { return fCheckRemovedBySubsetting != 0; }
 

@@ -16,7 +16,8 @@ GOVFontCheck::GOVFontCheck(const GOVFontCheck& other)
     : GOVDefaultCheck(other),
       GOPDFXSupport::GOPartialPDFXCheck(other),
       fHitMessage(other.fHitMessage),
-      fNotCheckableMessage(other.fNotCheckableMessage) {}
+      fNotCheckableMessage(other.fNotCheckableMessage),
+      fRenderedTextOnly(other.fRenderedTextOnly) {}
 
 void GOVFontCheck::SetMessages(int32_t hitMessage, int32_t notCheckableMessage) {
     fHitMessage = hitMessage;

@@ -423,6 +423,15 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
         {"cmap", [] { return new GOVCheckType0CMap(1); }, {"CIDMismatch", "CIDUnknownCMap", "CIDWMode"}, {}},
         {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {"CIDBadWidths"}, {}},
         {"glyph set", [] { return new GOVCheckGlyphSet(); }, {"CFFBadSet", "CFFNoSet", "CIDBadSet", "CIDNoSet"}, {}},
+        // PDF/A-2 makes the sets optional: only wrong ones fail.
+        {"glyph set optional",
+         [] {
+             auto* check = new GOVCheckGlyphSet();
+             check->AllowAbsentGlyphSets(true);
+             return check;
+         },
+         {"CFFBadSet", "CIDBadSet"},
+         {}},
         {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); },
          {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
         {"tounicode 1", [] { return new GOVCheckFontToUnicode(1); }, {}, {}},
@@ -445,19 +454,38 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
     }
 }
 
-// The rules about fonts used for rendering (embedding, glyphs present,
-// widths, CIDToGIDMap) leave out text that paints nothing, so a font shown
-// only so passes; shown also painted, it is judged. The
-// ToUnicode rule of PDF/A-1a holds for every font.
+// Set as the PDF/A runs set them, the rules about fonts used for rendering
+// (embedding, glyphs present, widths, CIDToGIDMap) leave out text that
+// paints nothing, so a font shown only so passes; shown also painted, it is
+// judged. The ToUnicode rule of PDF/A-1a holds for every font. Unset, as
+// in every other run, each rule judges every text.
+template <typename Check>
+GOVFontCheck* GOVRenderedOnly(Check* check) {
+    check->LeaveOutTextThatPaintsNothing(true);
+    return check;
+}
+
 TEST_F(GOVPDFAFontChecksTest, RenderingRulesLeaveOutTextThatPaintsNothing) {
     if (!HaveFixtureTools()) GTEST_SKIP() << "needs pikepdf and fontTools";
     ASSERT_TRUE(OpenFixture(1));
     ExpectHits({
-        {"embedded", [] { return new GOVCheckFontEmbedded(1, 0); }, {"MixedBare"}},
-        {"missing", [] { return new GOVCheckMissingCharacters(); }, {"MixedMissing"}},
-        {"widths", [] { return new GOVCheckFontWidths(); }, {"MixedWidths"}},
-        {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {"MixedNoMap"}},
-        {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); }, {"HiddenNoMap", "MixedNoMap"}},
+        {"embedded", [] { return GOVRenderedOnly(new GOVCheckFontEmbedded(1, 0)); }, {"MixedBare"}},
+        {"missing", [] { return GOVRenderedOnly(new GOVCheckMissingCharacters()); }, {"MixedMissing"}},
+        {"widths", [] { return GOVRenderedOnly(new GOVCheckFontWidths()); }, {"MixedWidths"}},
+        {"cidtogid", [] { return GOVRenderedOnly(new GOVCheckType2CIDToGIDMap()); }, {"MixedNoMap"}},
+        {"tounicode 0", [] { return GOVRenderedOnly(new GOVCheckFontToUnicode(0)); }, {"HiddenNoMap", "MixedNoMap"}},
+        {"embedded, every text", [] { return new GOVCheckFontEmbedded(1, 0); }, {"HiddenBare", "MixedBare"}},
+        {"missing, every text", [] { return new GOVCheckMissingCharacters(); }, {"HiddenMissing", "MixedMissing"}},
+        {"widths, every text", [] { return new GOVCheckFontWidths(); }, {"HiddenWidths", "MixedWidths"}},
+        {"cidtogid, every text", [] { return new GOVCheckType2CIDToGIDMap(); }, {"HiddenNoMap", "MixedNoMap"}},
+        // A copy keeps the setting.
+        {"embedded, copied",
+         [] {
+             GOVCheckFontEmbedded set(1, 0);
+             set.LeaveOutTextThatPaintsNothing(true);
+             return static_cast<GOVFontCheck*>(set.Clone());
+         },
+         {"MixedBare"}},
     });
 }
 
