@@ -1065,6 +1065,13 @@ TEST_F(PreflightToolTest, TheShippedProfilesRunByName) {
         EXPECT_EQ(Normal(lines[i].substr(std::min(gap, lines[i].size()))), shipped[i].description);
         const Checked checked = RunAndCheck(file, name);
         EXPECT_EQ(checked.profile, name);
+        // A check this build only declares is told once, as a failure.
+        std::set<std::string> declared;
+        for (const ListingRow& row : checked.listing) {
+            if (row.message.find(" cannot run in this version of the program") == std::string::npos) continue;
+            EXPECT_EQ(row.category, "failure");
+            EXPECT_TRUE(declared.insert(row.message).second) << row.message;
+        }
         for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
     }
 }

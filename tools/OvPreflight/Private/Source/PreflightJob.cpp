@@ -339,7 +339,9 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
         unlink(paths.report.c_str());
         throw;
     }
-    out << "Profile \"" << profileName << "\": " << PjUTF8(summary) << "\n" << paths.report << "\n" << paths.listing << std::endl;
+    out << "Profile \"" << profileName << "\": " << PjUTF8(summary) << "\n"
+        << paths.report << "\n"
+        << paths.listing << std::endl;
     const bool findings = counts.errors + counts.criticalFailures + counts.nonCriticalFailures > 0;
     return findings ? kPjFindings : kPjClean;
 }
