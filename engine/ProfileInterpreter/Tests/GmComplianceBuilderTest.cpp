@@ -184,11 +184,15 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
         {GmCompliance::BuildPDFXDocumentStructure, {}, false, 9, Lines({kSelectAll, separated, flags, streams, scaling}),
          Lines({kSelectAll})},
         // PDF/A-2b applies the factor with 40251 = 0; the PDF/X keys are not
-        // read.
+        // read. PDF/A-2 allows object streams: neither their check nor their
+        // removal.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}, {40251, "0"}, {37231, "0"}}, true, 3,
-         Lines({kSelectAll, separated, flags, streams, scaling}),
-         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
+         Lines({kSelectAll, separated, flags, scaling}),
+         Lines({kSelectAll, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
         {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 4,
+         Lines({kSelectAll, separated, flags, scaling}), Lines({kSelectAll})},
+        // PDF/A-1b forbids them.
+        {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 1,
          Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll, removeStreams})},
         // Without fixes the fix list gets its "Select all" only.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}}, false, 0,
@@ -347,19 +351,24 @@ TEST_F(GmComplianceBuilderTest, PDFAMetadataFamily) {
         int32_t level, code;
         const char* last;
     } rows[] = {{1, 6, "GOVCheckMetadataFilter 4384 ()"},
-                {4, 7, "GOVCheckPDFX4XMPPrefixes 4411 ()"},
+                // PDF/A-2 fixes no prefixes of predefined schemas: no
+                // PDF/X-4 prefix check.
+                {4, 7, nullptr},
                 {7, 6, "GOVCheckMetadataFilter 4384 ()"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
         const std::string level = std::to_string(row.level);
         const Family family = RunFamily(GmCompliance::BuildPDFAMetadata, {{37220, "1"}}, true, row.level);
-        EXPECT_EQ(family.checks,
-                  Lines({GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
-                         GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
-                         GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
-                         GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
-                         GmCheck("GOVCheckFontMetadata 4752 ()"), GmCheck(row.last),
-                         GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"), GmCheck("GOVCheckDocumentID 4316 ()")}));
+        std::vector<std::string> checks = {
+            GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
+            GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
+            GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
+            GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
+            GmCheck("GOVCheckFontMetadata 4752 ()")};
+        if (row.last) checks.push_back(GmCheck(row.last));
+        checks.push_back(GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"));
+        checks.push_back(GmCheck("GOVCheckDocumentID 4316 ()"));
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks}));
         EXPECT_EQ(family.fixes,
                   Lines({GmSel("GOVSelectMetadataConsistent 4380 (0, 0, 0)"), GmFix("GOVChangeMetadataConsistent 4382 ()"),
                          kSelectAll, GmFix("GOVChangeFontMetadata 4751 ()"), kSelectAll,
