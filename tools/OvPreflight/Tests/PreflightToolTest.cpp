@@ -1350,3 +1350,37 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }
+
+// Files that conform to PDF/A, as a word processor's PDF/A writer, an OCR
+// tool, Ghostscript and a PDF library make them, pass the shipped profile
+// of their level: exit 0 and no error in the listing. A PDF/A-1a file also
+// meets PDF/A-1b.
+TEST_F(PreflightToolTest, ConformingPDFAFilesPassTheirProfiles) {
+    if (access("/usr/bin/python3", X_OK) != 0 ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf, reportlab"}) != 0)
+        GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("tests/support/OvPDFAFixtures.py"), In("")},
+                                     out),
+              0)
+        << out;
+    const struct {
+        const char* file;
+        const char* profile;
+    } cases[] = {
+        {"text-1b.pdf", "PDF/A-1b"},  {"blank-1b.pdf", "PDF/A-1b"},   {"gs-std-1b.pdf", "PDF/A-1b"},
+        {"office-1a.pdf", "PDF/A-1a"}, {"office-1a.pdf", "PDF/A-1b"}, {"office-2b.pdf", "PDF/A-2b"},
+        {"ocr-2b.pdf", "PDF/A-2b"},   {"gs-tt-2b.pdf", "PDF/A-2b"},   {"streams-2b.pdf", "PDF/A-2b"},
+        {"alpha-2b.pdf", "PDF/A-2b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.profile);
+        // A producer that is not installed leaves its files out.
+        if (access(In(c.file).c_str(), R_OK) != 0) continue;
+        const Checked checked = RunAndCheck(In(c.file), c.profile);
+        EXPECT_EQ(checked.result.status, 0) << checked.result.out << checked.result.err;
+        for (const ListingRow& row : checked.listing)
+            EXPECT_NE(row.category, "error") << Normal(row.message);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
