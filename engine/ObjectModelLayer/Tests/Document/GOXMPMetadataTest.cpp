@@ -28,6 +28,7 @@
 #include "GOObjectFactory.h"
 #include "GOPDFDateString.h"
 #include "GOXMPMetadata.h"
+#include "GOXMPWrittenPacket.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -952,4 +953,62 @@ TEST_F(GOXMPMetadataTest, AsWrittenKeepsAliasesAndTheFormsWritten) {
     GBuffer producer;
     EXPECT_EQ(readOnly.GetValue(kXMPTestPDF, GBuffer("Producer"), producer), GOXMPMetadata::kFound);
     EXPECT_EQ(XMPTestText(producer), "P");
+}
+
+// RDF the toolkit may refuse or the XML reader stops at (nesting deeper
+// than it reads, items outside arrays, values of no RDF form, names without
+// namespace, a document type, a doubled property) is read without harm in
+// both views: it parses or it does not, and every walk ends.
+TEST_F(GOXMPMetadataTest, HostileRDFIsReadWithoutHarmAsWritten) {
+    std::string deep;
+    for (int i = 0; i < 400; ++i) deep += "<ovw:s rdf:parseType='Resource'>";
+    deep += "<ovw:leaf>x</ovw:leaf>";
+    for (int i = 0; i < 400; ++i) deep += "</ovw:s>";
+    std::string wide = "<ovw:many><rdf:Bag>";
+    for (int i = 0; i < 5000; ++i) wide += "<rdf:li>" + std::to_string(i) + "</rdf:li>";
+    wide += "</rdf:Bag></ovw:many>";
+    const std::string open = "<rdf:Description rdf:about='' xmlns:ovw='http://example.com/ov/written/'>";
+    const std::vector<std::string> bodies = {
+        deep,
+        wide,
+        "<rdf:li>stray</rdf:li><ovw:a><rdf:li>item</rdf:li></ovw:a>",
+        "<ovw:b><rdf:Bag><ovw:notli>n</ovw:notli>text<rdf:li/></rdf:Bag></ovw:b>",
+        "<ovw:c rdf:parseType='Literal'><x>y</x></ovw:c><ovw:d rdf:parseType='Collection'/>",
+        "<ovw:e>mixed<ovw:f>g</ovw:f>content</ovw:e><ovw:h><rdf:Seq/><rdf:Bag/></ovw:h>",
+        "<ovw:i plain='no namespace'/><ovw:j rdf:value='v' xml:lang='en' ovw:q='1'/>",
+        "<ovw:k><rdf:Description><rdf:value><rdf:Bag><rdf:li>1</rdf:li></rdf:Bag></rdf:value></rdf:Description>"
+        "</ovw:k><ovw:l><rdf:Description rdf:value='only'/></ovw:l><rdf:value>top</rdf:value>",
+        "<ovw:m>1</ovw:m><ovw:m>2</ovw:m><ovw:n rdf:resource='r'>text</ovw:n>",
+        "<ovw:o><ovw:Typed ovw:p='1'><ovw:r>2</ovw:r></ovw:Typed></ovw:o>",
+    };
+    for (const std::string& body : bodies) {
+        for (const std::string& packet :
+             {XMPTestPacket(open + body + "</rdf:Description>"),
+              "<!DOCTYPE x [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>" + XMPTestPacket(open + body + "&e;</rdf:Description>"),
+              XMPTestPacket(open + body)}) {
+            for (const GOXMPMetadata::View view : {GOXMPMetadata::kNormalized, GOXMPMetadata::kAsWritten}) {
+                const GOXMPMetadata xmp(GBuffer(packet.c_str()), view);
+                const std::vector<std::string> walked = XMPTestWalk(xmp);
+                if (!xmp.IsParsed()) EXPECT_TRUE(walked.empty()) << body.substr(0, 80);
+            }
+            // The reader itself, whatever the toolkit said: every node
+            // hangs below an earlier one, one level deeper.
+            GOXMPWrittenPacket reader;
+            reader.Read(packet);
+            const std::vector<GOXMPWrittenPacket::Node>& nodes = reader.Nodes();
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                if (nodes[i].depth == 0) continue;
+                ASSERT_LT(nodes[i].parent, i);
+                EXPECT_EQ(nodes[nodes[i].parent].depth + 1, nodes[i].depth);
+                EXPECT_EQ(reader.Find(nodes[i].ns, nodes[i].path) <= i, true);
+            }
+        }
+    }
+    // The wide bag reads item by item as written.
+    const GOXMPMetadata xmp(GBuffer(XMPTestPacket(open + wide + "</rdf:Description>").c_str()), GOXMPMetadata::kAsWritten);
+    ASSERT_TRUE(xmp.IsParsed());
+    std::vector<GBuffer> items;
+    ASSERT_EQ(xmp.GetBag(GBuffer("http://example.com/ov/written/"), GBuffer("many"), items), GOXMPMetadata::kFound);
+    ASSERT_EQ(items.size(), 5000u);
+    EXPECT_EQ(XMPTestText(items.back()), "4999");
 }
