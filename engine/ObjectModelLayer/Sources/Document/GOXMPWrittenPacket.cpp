@@ -101,24 +101,27 @@ void XMPWrittenProperty(const xmlNode* element, XMPWrittenTree& out);
 // The properties that a node element (or a property element with
 // parseType "Resource") holds: its property attributes when `attributes`
 // is set, then its property elements, each with its namespace URI. An
-// "rdf:value" goes to `value` instead.
+// "rdf:value" goes to `value` instead, and sets `hasValue`.
 void XMPWrittenCollect(const xmlNode* element, bool attributes,
-                       std::vector<std::pair<std::string, XMPWrittenTree>>& out, XMPWrittenTree*& value,
-                       XMPWrittenTree& valueStore) {
+                       std::vector<std::pair<std::string, XMPWrittenTree>>& out, XMPWrittenTree& value,
+                       bool& hasValue) {
     if (attributes) {
         for (const xmlAttr* attribute = element->properties; attribute; attribute = attribute->next) {
             if (!attribute->ns) continue;
             const bool isValue = XMPWrittenIsRDF(attribute, "value");
-            if (!isValue && XMPWrittenString(attribute->ns->href) == kXMPWrittenRDF) continue;
+            // RDF's own attributes and a language on a node element are no
+            // fields.
+            const std::string uri = XMPWrittenString(attribute->ns->href);
+            if (!isValue && (uri == kXMPWrittenRDF || uri == kXMPWrittenXML)) continue;
             XMPWrittenTree field;
             field.name = XMPWrittenName(attribute->ns, attribute->name);
             if (field.name.empty()) continue;
             field.value = XMPWrittenAttributeValue(attribute);
             if (isValue) {
-                valueStore = std::move(field);
-                value = &valueStore;
+                value = std::move(field);
+                hasValue = true;
             } else {
-                out.emplace_back(XMPWrittenString(attribute->ns->href), std::move(field));
+                out.emplace_back(uri, std::move(field));
             }
         }
     }
@@ -127,8 +130,8 @@ void XMPWrittenCollect(const xmlNode* element, bool attributes,
         XMPWrittenProperty(child, field);
         if (field.name.empty()) continue;
         if (XMPWrittenIsRDF(child, "value")) {
-            valueStore = std::move(field);
-            value = &valueStore;
+            value = std::move(field);
+            hasValue = true;
         } else {
             out.emplace_back(XMPWrittenString(child->ns->href), std::move(field));
         }
@@ -140,17 +143,17 @@ void XMPWrittenCollect(const xmlNode* element, bool attributes,
 // fields its qualifiers.
 void XMPWrittenFields(const xmlNode* element, bool attributes, XMPWrittenTree& out) {
     std::vector<std::pair<std::string, XMPWrittenTree>> fields;
-    XMPWrittenTree valueStore;
-    XMPWrittenTree* value = nullptr;
-    XMPWrittenCollect(element, attributes, fields, value, valueStore);
-    if (value) {
+    XMPWrittenTree value;
+    bool hasValue = false;
+    XMPWrittenCollect(element, attributes, fields, value, hasValue);
+    if (hasValue) {
         std::vector<XMPWrittenTree> qualifiers = std::move(out.qualifiers);
         out.qualifiers.clear();
-        out.options = (out.options & ~(GOXMPMetadata::kHasQualifiers | GOXMPMetadata::kHasLanguage)) | value->options;
-        out.value = std::move(value->value);
-        out.children = std::move(value->children);
+        out.options = (out.options & ~(GOXMPMetadata::kHasQualifiers | GOXMPMetadata::kHasLanguage)) | value.options;
+        out.value = std::move(value.value);
+        out.children = std::move(value.children);
         for (XMPWrittenTree& q : qualifiers) XMPWrittenAddQualifier(out, std::move(q));
-        for (XMPWrittenTree& q : value->qualifiers) XMPWrittenAddQualifier(out, std::move(q));
+        for (XMPWrittenTree& q : value.qualifiers) XMPWrittenAddQualifier(out, std::move(q));
         for (auto& f : fields) XMPWrittenAddQualifier(out, std::move(f.second));
         return;
     }
@@ -291,9 +294,9 @@ bool GOXMPWrittenPacket::Read(const std::string& packet) {
     // A top-level "rdf:value" is no property of any schema.
     for (const xmlNode* description : XMPWrittenElements(rdf)) {
         std::vector<std::pair<std::string, XMPWrittenTree>> properties;
-        XMPWrittenTree valueStore;
-        XMPWrittenTree* value = nullptr;
-        XMPWrittenCollect(description, true, properties, value, valueStore);
+        XMPWrittenTree value;
+        bool hasValue = false;
+        XMPWrittenCollect(description, true, properties, value, hasValue);
         for (auto& property : properties) add(property.first, std::move(property.second));
     }
     for (const auto& schema : schemas) {
