@@ -36,8 +36,17 @@
 
 namespace {
 constexpr int32_t kGOVCheckPDFAFileStructureName = 473830;
-// The messages follow each other in the order of the configurations.
+// The messages follow each other in the order of the configurations, to
+// the content problems; those of the limits of one standard follow apart.
 constexpr int32_t kGOVCheckPDFAFileStructureFirstMessage = 4310298;
+constexpr int32_t kGOVCheckPDFAFileStructureLimitMessage = 4310316;
+// The content problems of the limits of one standard: reals beyond 32767
+// and strings beyond 65535 bytes (PDF/A-1), reals beyond 3.403 x 10^38
+// (PDF/A-2); the others are shared.
+constexpr int32_t kGOVContentLargeReal = 9;
+constexpr int32_t kGOVContentHugeReal = 10;
+constexpr int32_t kGOVContentLongString = 3;
+constexpr int32_t kGOVContentVeryLongString = 11;
 
 // The first two strings of the ID array; throws what the object layer
 // throws for a missing or malformed one.
@@ -104,7 +113,9 @@ void GOVCheckPDFAFileStructure::SetUpMessages() {
     fConfigurationDatabase = GrReportDatabase::GetCurrent();
     for (int32_t m = 0; m < kMessageCount; ++m) {
         fConfigurations[m] = CreateConfiguration(GetLevel());
-        SetConfigurationMessage(fConfigurations[m], kGOVCheckPDFAFileStructureFirstMessage + m);
+        SetConfigurationMessage(fConfigurations[m],
+                                m < kContentLargeReal ? kGOVCheckPDFAFileStructureFirstMessage + m
+                                                      : kGOVCheckPDFAFileStructureLimitMessage + m - kContentLargeReal);
     }
 }
 
@@ -177,7 +188,8 @@ void GOVCheckPDFAFileStructure::CheckObjects(GODocument& document, GAPDFFile& fi
     // The table is walked where it lies: it can hold millions of entries.
     for (int32_t i = 0; i < section.objects.Count(); ++i) {
         const GAXRefSectionFacts::Entry& entry = section.objects[i];
-        ObjectSyntaxChecker checker(file, header + entry.offset);
+        ObjectSyntaxChecker checker(file, header + entry.offset,
+                                    IsPDFA1() ? ObjectSyntaxChecker::kPDF14Limits : ObjectSyntaxChecker::kISO32000Limits);
         checker.CheckAsRead(doc, entry.number);
         const GTable<ObjectSyntaxError>& errors = checker.Errors();
         for (int32_t e = 0; e < errors.Count(); ++e) {
@@ -217,6 +229,13 @@ void GOVCheckPDFAFileStructure::LogPage(GOPage* page) {
 
 void GOVCheckPDFAFileStructure::LogContent(GOContent* content) {
     if (!content) return;
-    for (int32_t kind = 0; kind < kMessageCount - kFirstContentProblem; ++kind)
-        if (content->HasProblemCode(kind)) Hit(kFirstContentProblem + kind);
+    for (int32_t kind = 0; kind < kContentLargeReal - kFirstContentProblem; ++kind)
+        if (content->HasProblemCode(kind) && !(kind == kGOVContentLongString && IsPDFA1()))
+            Hit(kFirstContentProblem + kind);
+    if (IsPDFA1()) {
+        if (content->HasProblemCode(kGOVContentLargeReal)) Hit(kContentLargeReal);
+        if (content->HasProblemCode(kGOVContentVeryLongString)) Hit(kContentVeryLongString);
+    } else if (content->HasProblemCode(kGOVContentHugeReal)) {
+        Hit(kContentHugeReal);
+    }
 }

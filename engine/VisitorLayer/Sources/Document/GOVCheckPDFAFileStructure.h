@@ -4,8 +4,10 @@
 // headers (PDF/A-1), differing document IDs in the two trailers of a
 // linearized file, too many objects, the strict syntax of every object of
 // the last cross-reference section, oversized page thumbnails (PDF/A-1)
-// and the content stream limits. The parameter "Version" is the level: 0
-// PDF/A-1a, 1 PDF/A-1b, 2 PDF/A-2a, 3 PDF/A-2b, 4 PDF/A-2u.
+// and the content stream limits. The implementation limits are those of
+// the level's standard: PDF 1.4's for PDF/A-1, ISO 32000-1's for PDF/A-2.
+// The parameter "Version" is the level: 0 PDF/A-1a, 1 PDF/A-1b, 2
+// PDF/A-2a, 3 PDF/A-2b, 4 PDF/A-2u.
 #include <cstdint>
 
 #include "GAutoPtr.h"
@@ -40,7 +42,11 @@ public:
         kThumbnail,
         // The content stream problems, in the order of their codes.
         kFirstContentProblem,
-        kMessageCount = kFirstContentProblem + 7
+        // Content reals and strings beyond the limits of one standard.
+        kContentLargeReal = kFirstContentProblem + 7,
+        kContentHugeReal,
+        kContentVeryLongString,
+        kMessageCount
     };
 
     explicit GOVCheckPDFAFileStructure(int32_t level = 1);

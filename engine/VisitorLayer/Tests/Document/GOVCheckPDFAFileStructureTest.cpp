@@ -316,6 +316,90 @@ TEST_F(GOVCheckPDFAFileStructureTest, ContentStreamLimits) {
     EXPECT_TRUE(check.HasFailed());
 }
 
+// A real beyond 32767 in the content of a page, a form, a tiling pattern
+// or an annotation's appearance: a PDF/A-1 fault (PDF 1.4's limit), not a
+// PDF/A-2 one (ISO 32000-1 allows reals up to 3.403 x 10^38).
+TEST_F(GOVCheckPDFAFileStructureTest, ContentRealsBeyondTheLimitOfTheStandard) {
+    const std::string big = "BT 60000.1 Tz ET";
+    const struct {
+        const char* where;
+        std::string page, form, pattern, appearance;
+    } rows[] = {
+        {"nowhere", "", "", "", ""},
+        {"page", big, "", "", ""},
+        {"form", "", big, "", ""},
+        {"pattern", "", "", big, ""},
+        {"appearance", "", "", "", big},
+    };
+    for (const auto& row : rows) {
+        Objects objects = kBase;
+        objects[2].second =
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Annots [7 0 R] "
+            "/Resources << /XObject << /F 5 0 R >> /Pattern << /P 6 0 R >> >> >>";
+        objects.push_back({4, govfixture::Stream("", "q /F Do Q /Pattern cs /P scn 0 0 10 10 re f " + row.page)});
+        objects.push_back({5, govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]",
+                                                 "0 0 5 5 re f " + row.form)});
+        objects.push_back({6, govfixture::Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                                 "/XStep 10 /YStep 10 /Resources << >>",
+                                                 "0 0 5 5 re f " + row.pattern)});
+        objects.push_back({7, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /F 4 /AP << /N 8 0 R >> >>"});
+        objects.push_back({8, govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]",
+                                                 "0 0 5 5 re S " + row.appearance)});
+        std::unique_ptr<GODocument> document = Open("reals.pdf", OneRevision(objects));
+        const bool placed = std::string(row.where) != "nowhere";
+        for (int32_t level : {1, 3}) {
+            const auto logged = Run(*document, level);
+            EXPECT_EQ(Hits(logged[GOVCheckPDFAFileStructure::kContentLargeReal]) > 0, placed && level == 1)
+                << row.where << " " << level;
+            EXPECT_EQ(Hits(logged[GOVCheckPDFAFileStructure::kContentHugeReal]), 0u) << row.where;
+        }
+    }
+}
+
+// The limits of the object graph by the standard of the level: reals in a
+// graphics state, a bookmark's title, a DeviceN space's colorants, arrays.
+TEST_F(GOVCheckPDFAFileStructureTest, ObjectLimitsOfTheStandard) {
+    std::string colorants;
+    for (int32_t i = 0; i < 9; ++i) colorants += "/C" + std::to_string(i) + " ";
+    std::string ones;
+    for (int32_t i = 0; i < 8192; ++i) ones += "1 ";
+    const struct {
+        const char* what;
+        std::string page;       // beside the page's type, parent and box
+        std::string object;     // object 4
+        std::string catalog;    // beside the catalog's type and pages
+        std::vector<std::string> pdfa1, pdfa2;  // the ObjectFormatMessage ids
+    } rows[] = {
+        {"graphics state", "/Resources << /ExtGState << /G 4 0 R >> >>", "<< /Type /ExtGState /LW 40000.5 >>", "",
+         {"#1001040"}, {}},
+        {"huge real", "/Resources << /ExtGState << /G 4 0 R >> >>", "<< /Type /ExtGState /LW " + std::string(40, '9') + ".0 >>",
+         "", {"#1001040"}, {"#1001042"}},
+        {"bookmark", "", "<< /Title (" + std::string(65536, 't') + ") /Parent 5 0 R >>", "/Outlines 5 0 R",
+         {"#1001031"}, {"#1001041"}},
+        {"shorter bookmark", "", "<< /Title <" + std::string(80000, 'a') + "> /Parent 5 0 R >>", "/Outlines 5 0 R",
+         {}, {"#1001041"}},
+        {"DeviceN", "/Resources << /ColorSpace << /CS 4 0 R >> >>",
+         "[/DeviceN [" + colorants + "] /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]", "",
+         {"#1001043"}, {}},
+        {"array", "", "[" + ones + "]", "", {"#1001028"}, {}},
+    };
+    for (const auto& row : rows) {
+        Objects objects = kBase;
+        objects[0].second = "<< /Type /Catalog /Pages 2 0 R " + row.catalog + " >>";
+        objects[2].second = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + row.page + " >>";
+        objects.push_back({4, row.object});
+        objects.push_back({5, "<< /Type /Outlines /First 4 0 R /Last 4 0 R /Count 1 >>"});
+        std::unique_ptr<GODocument> document = Open("limits.pdf", OneRevision(objects));
+        for (int32_t level : {1, 3}) {
+            std::vector<std::string> messages;
+            const auto logged = Run(*document, level);
+            for (const std::string& value : logged[GOVCheckPDFAFileStructure::kObjectSyntax])
+                if (value.rfind("ObjectFormatMessage=", 0) == 0) messages.push_back(value.substr(20));
+            EXPECT_EQ(messages, level == 1 ? row.pdfa1 : row.pdfa2) << row.what << " " << level;
+        }
+    }
+}
+
 TEST_F(GOVCheckPDFAFileStructureTest, HostileObjectTablesEndCleanly) {
     // Past the end: the object is not found; Length 2^62: too large an
     // integer, and not the length of the data.
