@@ -356,6 +356,43 @@ TEST_F(GOVCheckPDFAFileStructureTest, ContentRealsBeyondTheLimitOfTheStandard) {
     }
 }
 
+// The content limits by the standard of the level: PDF/A-1 allows strings
+// of 65535 bytes and reals up to 32767, PDF/A-2 strings of 32767 bytes and
+// reals up to 3.403 x 10^38; integers and "q" nesting alike.
+TEST_F(GOVCheckPDFAFileStructureTest, ContentLimitsOfTheStandard) {
+    using Check = GOVCheckPDFAFileStructure;
+    const auto repeat = [](const std::string& piece, int32_t n) {
+        std::string all;
+        for (int32_t i = 0; i < n; ++i) all += piece;
+        return all;
+    };
+    const struct {
+        std::string content;
+        std::vector<int32_t> pdfa1, pdfa2;  // the messages that have hits
+    } rows[] = {
+        {"BT 32767 Tz (" + std::string(32767, 'x') + ") Tj ET " + repeat("q ", 28) + repeat("Q ", 28), {}, {}},
+        {"BT (" + std::string(40000, 'x') + ") Tj ET", {}, {Check::kFirstContentProblem + 3}},
+        {"BT <" + std::string(140000, '4') + "> Tj ET", {Check::kContentVeryLongString},
+         {Check::kFirstContentProblem + 3}},
+        {"BT " + std::string(39, '9') + ".0 Tz ET", {Check::kContentLargeReal}, {Check::kContentHugeReal}},
+        {"BT 2147483648 Tz ET", {Check::kFirstContentProblem + 1}, {Check::kFirstContentProblem + 1}},
+        {repeat("q ", 29) + repeat("Q ", 29), {Check::kFirstContentProblem + 5}, {Check::kFirstContentProblem + 5}},
+    };
+    for (const auto& row : rows) {
+        Objects objects = kBase;
+        objects[2].second = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>";
+        objects.push_back({4, govfixture::Stream("", row.content)});
+        std::unique_ptr<GODocument> document = Open("content-limits.pdf", OneRevision(objects));
+        for (int32_t level : {1, 3}) {
+            const auto logged = Run(*document, level);
+            std::vector<int32_t> hit;
+            for (int32_t m = Check::kFirstContentProblem; m < Check::kMessageCount; ++m)
+                if (Hits(logged[m]) > 0) hit.push_back(m);
+            EXPECT_EQ(hit, level == 1 ? row.pdfa1 : row.pdfa2) << row.content.substr(0, 30) << " " << level;
+        }
+    }
+}
+
 // The limits of the object graph by the standard of the level: reals in a
 // graphics state, a bookmark's title, a DeviceN space's colorants, arrays.
 TEST_F(GOVCheckPDFAFileStructureTest, ObjectLimitsOfTheStandard) {
