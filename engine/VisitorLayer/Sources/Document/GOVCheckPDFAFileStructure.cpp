@@ -1,5 +1,6 @@
 #include "GOVCheckPDFAFileStructure.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "GAArray.h"
@@ -177,32 +178,41 @@ void GOVCheckPDFAFileStructure::CheckSections(GODocument& document) {
             DocumentIDsDiffer(only.firstPageTrailer, only.lastTrailer))
             Hit(kLinearizedIDs);
     }
-    CheckObjects(document, *file, sections->back());
+    CheckObjects(document, *file, *sections);
 }
 
 void GOVCheckPDFAFileStructure::CheckObjects(GODocument& document, GAPDFFile& file,
-                                             const GAXRefSectionFacts& section) {
-    if (section.entryCount > kMaxObjects) Hit(kTooManyObjects);
+                                             const std::vector<GAXRefSectionFacts>& sections) {
+    if (sections.back().entryCount > kMaxObjects) Hit(kTooManyObjects);
     GADoc& doc = document.GetGADoc();
     const int64_t header = file.GetHeaderOffset();
-    // The table is walked where it lies: it can hold millions of entries.
-    for (int32_t i = 0; i < section.objects.Count(); ++i) {
-        const GAXRefSectionFacts::Entry& entry = section.objects[i];
-        ObjectSyntaxChecker checker(file, header + entry.offset,
-                                    IsPDFA1() ? ObjectSyntaxChecker::kPDF14Limits : ObjectSyntaxChecker::kISO32000Limits);
-        checker.CheckAsRead(doc, entry.number);
-        const GTable<ObjectSyntaxError>& errors = checker.Errors();
-        for (int32_t e = 0; e < errors.Count(); ++e) {
-            ++fRunningNumber;
-            SetFailed();
-            GrRecordConfiguration* configuration = Configuration(kObjectSyntax);
-            if (!configuration) continue;
-            ConfigurationScope scope(*this, configuration);
-            GTable<GBuffer> location;
-            location.Append(errors[e].PathText().Converted(GASCIIEncoding::Instance()));
-            if (!LogHitWithTextList(GBuffer("ObjectLocation"), location)) continue;
-            LogValue(GName("ObjectFormatMessage"), GAutoPtr<GrValue>(new GrValueStringID(errors[e].MessageId())));
+    // The objects of the last section, then those of each earlier one that
+    // no later section defines again: an incremental update leaves the
+    // objects it does not touch where the first revision wrote them. The
+    // tables are walked where they lie: they can hold millions of entries.
+    std::unordered_set<uint32_t> checked;
+    for (auto section = sections.rbegin(); section != sections.rend(); ++section)
+        for (int32_t i = 0; i < section->objects.Count(); ++i) {
+            const GAXRefSectionFacts::Entry& entry = section->objects[i];
+            if (checked.insert(entry.number).second) CheckObject(doc, file, header + entry.offset, entry.number);
         }
+}
+
+void GOVCheckPDFAFileStructure::CheckObject(GADoc& doc, GAPDFFile& file, int64_t offset, uint32_t number) {
+    ObjectSyntaxChecker checker(file, offset,
+                                IsPDFA1() ? ObjectSyntaxChecker::kPDF14Limits : ObjectSyntaxChecker::kISO32000Limits);
+    checker.CheckAsRead(doc, number);
+    const GTable<ObjectSyntaxError>& errors = checker.Errors();
+    for (int32_t e = 0; e < errors.Count(); ++e) {
+        ++fRunningNumber;
+        SetFailed();
+        GrRecordConfiguration* configuration = Configuration(kObjectSyntax);
+        if (!configuration) continue;
+        ConfigurationScope scope(*this, configuration);
+        GTable<GBuffer> location;
+        location.Append(errors[e].PathText().Converted(GASCIIEncoding::Instance()));
+        if (!LogHitWithTextList(GBuffer("ObjectLocation"), location)) continue;
+        LogValue(GName("ObjectFormatMessage"), GAutoPtr<GrValue>(new GrValueStringID(errors[e].MessageId())));
     }
 }
 

@@ -437,6 +437,36 @@ TEST_F(GOVCheckPDFAFileStructureTest, ObjectLimitsOfTheStandard) {
     }
 }
 
+// An incremental update: the objects it leaves alone stay where the first
+// revision wrote them and are checked there; one it defines again is
+// checked in its new form only.
+TEST_F(GOVCheckPDFAFileStructureTest, ObjectsAnUpdateLeavesAloneAreCheckedToo) {
+    const std::string longTitle = "<< /Title (" + std::string(65536, 't') + ") /Parent 5 0 R >>";
+    Objects first = kBase;
+    first[0].second = "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>";
+    first.push_back({4, longTitle});
+    first.push_back({5, "<< /Type /Outlines /First 4 0 R /Last 4 0 R /Count 1 >>"});
+    const struct {
+        const char* what;
+        Objects update;
+        size_t hits;
+    } rows[] = {
+        {"page updated", {{3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}}, 1},
+        {"title updated", {{4, "<< /Title (short) /Parent 5 0 R >>"}}, 0},
+    };
+    for (const auto& row : rows) {
+        std::string bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+        const size_t prev = AppendRevision(bytes, first, TableStyle(), 0, 6);
+        AppendRevision(bytes, row.update, TableStyle(), prev, 6);
+        std::unique_ptr<GODocument> document = Open("update.pdf", bytes);
+        const auto logged = Run(*document, 1);
+        std::vector<std::string> messages;
+        for (const std::string& value : logged[GOVCheckPDFAFileStructure::kObjectSyntax])
+            if (value.rfind("ObjectFormatMessage=", 0) == 0) messages.push_back(value.substr(20));
+        EXPECT_EQ(messages, std::vector<std::string>(row.hits, "#1001031")) << row.what;
+    }
+}
+
 TEST_F(GOVCheckPDFAFileStructureTest, HostileObjectTablesEndCleanly) {
     // Past the end: the object is not found; Length 2^62: too large an
     // integer, and not the length of the data.
