@@ -48,6 +48,9 @@ PACKAGES=(
   libcurl4-openssl-dev python3-pyftpdlib iproute2
   # The engine's resource folder ships the CMaps of poppler-data.
   poppler-data
+  # Producers of conforming PDF/A files for the PDF/A runs' tests: the
+  # office suite's PDF/A export and OCR over a scanned page.
+  libreoffice-writer-nogui ocrmypdf tesseract-ocr tesseract-ocr-eng
 )
 
 missing=()

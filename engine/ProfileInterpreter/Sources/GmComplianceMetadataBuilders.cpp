@@ -140,10 +140,11 @@ void GmCompliance::BuildPDFAMetadata(const Arguments& arguments) {
         AddFix(arguments.fixes, arguments, new GOVChangeFontMetadata());
     }
     AddCheck(arguments.checks, arguments, new GOVCheckFontMetadata());
-    if (code == 6)
-        AddCheck(arguments.checks, arguments, new GOVCheckMetadataFilter());
-    else
-        AddCheck(arguments.checks, arguments, new GOVCheckPDFX4XMPPrefixes());
+    // An unfiltered metadata stream is a rule of PDF/A-1 alone. PDF/A-2
+    // names schemas by their namespace URI: the prefixes it fixes are those
+    // of the identification and extension-schema namespaces, which the
+    // schema check judges, so the PDF/X-4 prefix table is no rule of it.
+    if (code == 6) AddCheck(arguments.checks, arguments, new GOVCheckMetadataFilter());
     if (arguments.fixesAllowed) {
         AddSelectAll(arguments.fixes);
         AddFix(arguments.fixes, arguments, new GOVChangePDFAVersionKey(level));

@@ -51,8 +51,12 @@ void GmComplianceDocumentStructure(const Arguments& arguments, bool pdfx, int32_
     GmCompliance::AddCheck(arguments.checks, arguments, new GOVCheckDocumentFlags(1, true));
     // The X-4 versions allow object streams and the page scaling factor.
     if (pdfx && GmCompliance::IsX4(arguments.version)) return;
-    if (arguments.fixesAllowed) GmCompliance::AddFix(arguments.fixes, arguments, new GOVRemoveComprObjStreams());
-    GmCompliance::AddCheck(arguments.checks, arguments, new GOVCheckComprObjStreams(false));
+    // PDF/A-2 is built on PDF 1.7, whose object and cross-reference streams
+    // it allows (ISO 19005-2 6.1.4); only PDF/A-1 forbids them.
+    if (pdfx || GOPDFXSupport::PDFAKindOfLevel(arguments.version) != 7) {
+        if (arguments.fixesAllowed) GmCompliance::AddFix(arguments.fixes, arguments, new GOVRemoveComprObjStreams());
+        GmCompliance::AddCheck(arguments.checks, arguments, new GOVCheckComprObjStreams(false));
+    }
     if (arguments.fixesAllowed && build::ReadSwitch(arguments.profile, scalingKey)) {
         // Any value but 0 removes the factor.
         const int32_t apply = build::ReadInt(arguments.profile, howKey) == 0 ? 1 : 0;

@@ -184,11 +184,15 @@ TEST_F(GmComplianceBuilderTest, DocumentStructureFamilies) {
         {GmCompliance::BuildPDFXDocumentStructure, {}, false, 9, Lines({kSelectAll, separated, flags, streams, scaling}),
          Lines({kSelectAll})},
         // PDF/A-2b applies the factor with 40251 = 0; the PDF/X keys are not
-        // read.
+        // read. PDF/A-2 allows object streams: neither their check nor their
+        // removal.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}, {40251, "0"}, {37231, "0"}}, true, 3,
-         Lines({kSelectAll, separated, flags, streams, scaling}),
-         Lines({kSelectAll, removeStreams, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
+         Lines({kSelectAll, separated, flags, scaling}),
+         Lines({kSelectAll, GmFix("GOVRemoveScalingFactor 3309 (1)")})},
         {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 4,
+         Lines({kSelectAll, separated, flags, scaling}), Lines({kSelectAll})},
+        // PDF/A-1b forbids them.
+        {GmCompliance::BuildPDFADocumentStructure, {{37231, "1"}}, true, 1,
          Lines({kSelectAll, separated, flags, streams, scaling}), Lines({kSelectAll, removeStreams})},
         // Without fixes the fix list gets its "Select all" only.
         {GmCompliance::BuildPDFADocumentStructure, {{40250, "1"}}, false, 0,
@@ -347,19 +351,24 @@ TEST_F(GmComplianceBuilderTest, PDFAMetadataFamily) {
         int32_t level, code;
         const char* last;
     } rows[] = {{1, 6, "GOVCheckMetadataFilter 4384 ()"},
-                {4, 7, "GOVCheckPDFX4XMPPrefixes 4411 ()"},
+                // PDF/A-2 fixes no prefixes of predefined schemas: no
+                // PDF/X-4 prefix check.
+                {4, 7, nullptr},
                 {7, 6, "GOVCheckMetadataFilter 4384 ()"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.level);
         const std::string level = std::to_string(row.level);
         const Family family = RunFamily(GmCompliance::BuildPDFAMetadata, {{37220, "1"}}, true, row.level);
-        EXPECT_EQ(family.checks,
-                  Lines({GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
-                         GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
-                         GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
-                         GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
-                         GmCheck("GOVCheckFontMetadata 4752 ()"), GmCheck(row.last),
-                         GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"), GmCheck("GOVCheckDocumentID 4316 ()")}));
+        std::vector<std::string> checks = {
+            GmCheck("GOVCheckMetadataPresent 4734 ()"), GmCheck("GOVCheckMetadataWellFormed 4402 ()"),
+            GmCheck("GOVCheckMetadataType 4746 ()"), GmCheck("GOVCheckDeprecatedXMPAttr 4387 ()"),
+            GmCheck("GOVCheckMetadataConsistent 4381 (0, 0, 0)"),
+            GmCheck("GOVCheckPDFAXMPSchemas 4613 (" + std::to_string(row.code) + ")"),
+            GmCheck("GOVCheckFontMetadata 4752 ()")};
+        if (row.last) checks.push_back(GmCheck(row.last));
+        checks.push_back(GmCheck("GOVCheckPDFAVersionKey 4750 (" + level + ")"));
+        checks.push_back(GmCheck("GOVCheckDocumentID 4316 ()"));
+        EXPECT_EQ(family.checks, gmitest::Numbered({checks}));
         EXPECT_EQ(family.fixes,
                   Lines({GmSel("GOVSelectMetadataConsistent 4380 (0, 0, 0)"), GmFix("GOVChangeMetadataConsistent 4382 ()"),
                          kSelectAll, GmFix("GOVChangeFontMetadata 4751 ()"), kSelectAll,
@@ -859,6 +868,9 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
                        GmCheck("GOVCheckAnnotFlags 4605 (1, 0)"), GmCheck("GOVCheckAnnotFlags 4605 (32, 0)")};
         if (a2) lines.push_back(GmCheck("GOVCheckAnnotFlags 4605 (256, 0)"));
         lines.push_back(GmCheck("GOVCheckAppearances 4608 ()"));
+        // Widgets alone must have an appearance in PDF/A-1, every annotation
+        // but Popup and Link in PDF/A-2.
+        lines.push_back(GmCheck(a2 ? "GOVCheckAppearancePresent 4780 (1)" : "GOVCheckAppearancePresent 4780 (0)"));
         lines.push_back(kSelectAll);
         return lines;
     };
@@ -872,8 +884,9 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
         EXPECT_EQ(family.checks,
                   gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, popupOrPages, flags(false),
                                      {GmSel("GOVSelectAnnotation 2062 (-1)"),
-                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kNot,
-                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kSelectAll,
+                                      // Hide (8) is no allowed type.
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17])"), kNot,
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17])"), kSelectAll,
                                       GmCheck("GOVCheckAdditionalActions 4607 ()"), GmCheck("GOVCheckJavascript 3203 ()"),
                                       GmCheck("GOVCheckImageAlternates 3127 (0)"),
                                       GmCheck("GOVCheckOptionalContent 3244 (3)")}}));

@@ -22,8 +22,13 @@ TEST(PreflightPartsTest, Arguments) {
         const char* file;
         const char* profile;
         const char* out;
+        bool list = false;
     };
     const Case cases[] = {
+        {{"--list-profiles"}, true, "", "", "", true},
+        {{"--list-profiles", "a.pdf"}, false, "", "", ""},
+        {{"a.pdf", "--list-profiles"}, false, "", "", ""},
+        {{"a.pdf", "--profile", "PDF/X-4"}, true, "a.pdf", "PDF/X-4", ""},
         {{"a.pdf"}, true, "a.pdf", "", ""},
         {{"a.pdf", "--profile", "p.qvp", "--out", "dir"}, true, "a.pdf", "p.qvp", "dir"},
         {{"--out", "dir", "a.pdf"}, true, "a.pdf", "", "dir"},
@@ -42,11 +47,13 @@ TEST(PreflightPartsTest, Arguments) {
         ASSERT_EQ(ParsePreflightArguments(static_cast<int>(argv.size()), argv.data(), parsed, problem), c.valid);
         if (!c.valid) {
             EXPECT_NE(problem.find("usage: ovpreflight FILE [--profile P] [--out DIR]"), std::string::npos);
+            EXPECT_NE(problem.find("ovpreflight --list-profiles"), std::string::npos);
             continue;
         }
         EXPECT_EQ(parsed.file, c.file);
         EXPECT_EQ(parsed.profile, c.profile);
         EXPECT_EQ(parsed.outputFolder, c.out);
+        EXPECT_EQ(parsed.listProfiles, c.list);
     }
 }
 

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -31,8 +32,14 @@
 #include "GOInitialize.h"
 #include "GPathName.h"
 #include "GString.h"
+#include "GODocument.h"
+#include "GOVTable.h"
+#include "GmComplianceBuilders.h"
+#include "GmInterpreterTestSupport.h"
 #include "GmProfile.h"
 #include "GmProfileFile.h"
+#include "GmVisitorList.h"
+#include "LibraryResources.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 
@@ -88,13 +95,17 @@ std::string Unescape(const std::string& field) {
     return out;
 }
 
-std::vector<ListingRow> ReadListing(const std::string& path) {
+// The rows of the listing; `profile` gets the name of its first line.
+std::vector<ListingRow> ReadListing(const std::string& path, std::string& profile) {
     std::vector<ListingRow> rows;
     const std::vector<std::string> lines = Lines(ovtest::ReadFileBytes(path));
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty()) return rows;
-    EXPECT_EQ(lines[0], "category\tpage\tmessage\tcount");
-    for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_GE(lines.size(), 2u);
+    if (lines.size() < 2) return rows;
+    const std::string lead = "profile\t";
+    EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
+    profile = Unescape(lines[0].substr(std::min(lead.size(), lines[0].size())));
+    EXPECT_EQ(lines[1], "category\tpage\tmessage\tcount");
+    for (size_t i = 2; i < lines.size(); ++i) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i]);
         for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
@@ -209,6 +220,8 @@ protected:
     // must pass.
     struct Checked {
         ToolResult result;
+        // The profile's name as the listing gives it.
+        std::string profile;
         std::vector<ListingRow> listing;
         std::string reportText;
         std::string report;
@@ -217,7 +230,9 @@ protected:
     // Runs the tool over the file in the input folder and checks the run:
     // the two paths printed last, the file untouched, the report sound and
     // drawable, its result lines the listing's messages, its object links
-    // naming the file relatively with the listing's pages.
+    // naming the file relatively with the listing's pages; the summary line
+    // and the listing name the same profile, the report's first page names
+    // it too.
     Checked RunAndCheck(const std::string& file, const std::string& profile = std::string()) {
         Checked checked;
         struct stat before;
@@ -254,7 +269,14 @@ protected:
             EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << output;
         }
 
-        checked.listing = ReadListing(listing);
+        checked.listing = ReadListing(listing, checked.profile);
+        EXPECT_FALSE(checked.profile.empty());
+        if (profile.empty()) {
+            EXPECT_EQ(checked.profile, "Document checks");
+        }
+        if (out.size() >= 3) {
+            EXPECT_EQ(out[out.size() - 3].rfind("Profile \"" + checked.profile + "\": ", 0), 0u) << r.out;
+        }
         if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdftoppm"))
             return checked;
         std::string text;
@@ -270,6 +292,8 @@ protected:
         rmdir(drawn.c_str());
 
         ovtest::RunToolCapture({"pdftotext", checked.report, "-"}, checked.reportText);
+        const std::string firstPage = checked.reportText.substr(0, checked.reportText.find('\f'));
+        EXPECT_NE(Normal(firstPage).find("Vudurudiz Profile: " + checked.profile), std::string::npos) << firstPage;
         CheckResultLines(checked);
         CheckLinks(checked, "../in/" + leaf);
         return checked;
@@ -414,9 +438,9 @@ protected:
 };
 
 // Annotation files: every subtype qpdf finds but widgets is in the listing
-// and the report. Every check of the default profile runs; a check that
-// this build only declares, in a profile that asks for it, is there once as
-// not available.
+// and the report. Every check of the default profile runs, its findings
+// warnings that leave exit 0; a check that this build only declares, in a
+// profile that asks for it, is there once as not available, a failure.
 TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string file = CopyCorpusFile("annotation-line.pdf");
@@ -430,7 +454,7 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = c.profile.empty() ? RunAndCheck(file) : RunAndCheck(file, c.profile);
-        EXPECT_EQ(checked.result.status, 1);
+        EXPECT_EQ(checked.result.status, c.declared.empty() ? 0 : 1);
         std::set<std::string> listed;
         std::multiset<std::string> declared;
         for (const ListingRow& row : checked.listing) {
@@ -452,33 +476,68 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
 }
 
 // The default profile's JavaScript check: the document-level script of the
-// file (pdfinfo -js lists it) is one error in the listing and the report.
+// file (pdfinfo -js lists it) is one warning in the listing and the report.
 TEST_F(PreflightToolTest, TheJavaScriptShowsInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const Checked checked = RunAndCheck(CopyCorpusFile("autoprint.pdf"));
-    EXPECT_EQ(checked.result.status, 1);
+    EXPECT_EQ(checked.result.status, 0);
     int found = 0;
     for (const ListingRow& row : checked.listing)
         if (row.message.find("Document contains JavaScript") == 0) {
-            EXPECT_EQ(row.category, "error");
+            EXPECT_EQ(row.category, "warning");
             ++found;
         }
     EXPECT_EQ(found, 1);
     EXPECT_NE(checked.reportText.find("Document contains JavaScript"), std::string::npos);
 }
 
+// Encryption is told as a warning; refusing to print or to edit is an
+// error. The corpus file refuses printing; qpdf's copies of a plain file
+// with an empty user password (AES-128: the engine refuses AES-256)
+// refuse editing, or nothing.
 TEST_F(PreflightToolTest, TheEncryptionShowsInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
-    const Checked checked = RunAndCheck(CopyCorpusFile("issue9972-2.pdf"));
-    EXPECT_EQ(checked.result.status, 1);
-    int found = 0;
-    for (const ListingRow& row : checked.listing)
-        if (row.message.find("Document security is used") == 0) {
-            EXPECT_EQ(row.category, "error");
-            ++found;
+    struct Case {
+        std::string file;
+        int status;
+        std::vector<std::string> errors;
+    };
+    std::vector<Case> cases = {
+        {CopyCorpusFile("issue9972-2.pdf"), 1, {"Document security does not allow printing the document"}}};
+    if (ovtest::HaveTool("qpdf")) {
+        const std::string plain = CopyCorpusFile("annotation-line.pdf");
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--", plain,
+                                          In("no-editing.pdf")},
+                                         out),
+                  0)
+            << out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--", plain, In("open.pdf")}, out),
+                  0)
+            << out;
+        cases.push_back({In("no-editing.pdf"), 1, {"Document security does not allow editing the document"}});
+        cases.push_back({In("open.pdf"), 0, {}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Checked checked = RunAndCheck(c.file);
+        EXPECT_EQ(checked.result.status, c.status);
+        int found = 0;
+        std::vector<std::string> errors;
+        for (const ListingRow& row : checked.listing) {
+            if (row.category == "error") errors.push_back(Normal(row.message));
+            if (row.message.find("Document security is used") == 0) {
+                EXPECT_EQ(row.category, "warning");
+                ++found;
+            }
         }
-    EXPECT_EQ(found, 1);
-    EXPECT_NE(checked.reportText.find("Document security is used"), std::string::npos);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_NE(checked.reportText.find("Document security is used"), std::string::npos);
+        for (const std::string& errorText : c.errors)
+            EXPECT_NE(Normal(checked.reportText).find(errorText), std::string::npos) << errorText;
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
 }
 
 // Pages of three sizes and both orientations, checked by profiles whose
@@ -529,7 +588,7 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = RunAndCheck(file, WriteProfile(std::string(c.name) + ".qvp", c.settings));
-        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        EXPECT_EQ(checked.result.status, 0) << checked.result.err;
         for (const Row& expected : c.rows) {
             int found = 0;
             for (const ListingRow& row : checked.listing) {
@@ -576,7 +635,7 @@ TEST_F(PreflightToolTest, ColourChecksShowOneLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Checked checked = RunAndCheck(CopyCorpusFile(c.file), WriteProfile("colour.qvp", c.settings));
-        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        EXPECT_EQ(checked.result.status, 0) << checked.result.err;
         int found = 0;
         for (const ListingRow& row : checked.listing) {
             if (Normal(row.message).compare(0, c.message.size(), c.message) != 0) continue;
@@ -686,7 +745,7 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     const std::string file = CopyCorpusFile("annotation-choice-widget.pdf");
     const Checked checked = RunAndCheck(
         file, WriteProfile("kinds.qvp", {{1026, "1"}, {29000, "1"}, {4012, "1"}, {4013, "0"}, {4014, "LiveCycle"}}));
-    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    EXPECT_EQ(checked.result.status, 0) << checked.result.err;
     for (const std::string& message :
          {std::string("Document contains form fields"), std::string("Document Producer contains : LiveCycle"), trapped}) {
         found = 0;
@@ -715,7 +774,7 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     pdf += "trailer\n<< /Size 4 /Root 1 0 R /ID [<0102>] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     std::ofstream(In("oneid.pdf"), std::ios::binary) << pdf;
     const Checked oneID = RunAndCheck(In("oneid.pdf"));
-    EXPECT_EQ(oneID.result.status, 1) << oneID.result.err;
+    EXPECT_EQ(oneID.result.status, 0) << oneID.result.err;
     found = 0;
     for (const ListingRow& row : oneID.listing) found += Normal(row.message) == trapped;
     EXPECT_EQ(found, 1);
@@ -733,7 +792,7 @@ TEST_F(PreflightToolTest, ImagePositionAndPageCountHitsShow) {
         RunAndCheck(file, WriteProfile("images.qvp", {{1021, "1"}, {24000, "1"}, {24003, "1"}, {24004, "1"},
                                                       {24005, "1"}, {24006, "1"}, {24007, "15"}, {1005, "1"},
                                                       {8003, "1"}, {8004, "2"}, {8008, "4"}}));
-    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    EXPECT_EQ(checked.result.status, 0) << checked.result.err;
     std::string listed;
     for (const ListingRow& row : checked.listing) {
         listed += row.category + " | " + row.page + " | " + row.message + " | " + row.count + "\n";
@@ -936,7 +995,7 @@ TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     std::string out;
     ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, pages, "--", In("long.pdf")}, out), 0);
     const ToolResult r = Run({In("long.pdf"), "--out", Out()});
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_GE(lines.size(), 2u) << r.err;
     EXPECT_EQ(lines.front(), "page 1 of 2000");
@@ -944,21 +1003,261 @@ TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
 }
 
 // A sample of the corpus (every file with OV_PREFLIGHT_WHOLE_CORPUS=1):
-// every run passes the checks of RunAndCheck.
+// every run passes the checks of RunAndCheck. With the default profile
+// only what stops or spoils output is an error: a file that needs repair,
+// encryption that refuses printing or editing; damaged content is a
+// failure. So no file ends with exit 1 for its properties alone, files
+// end with exit 0, and so does a copy qpdf makes of the first of them.
 TEST_F(PreflightToolTest, CorpusFiles) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "needs the corpus";
     const char* whole = std::getenv("OV_PREFLIGHT_WHOLE_CORPUS");
     const size_t step = whole && std::string(whole) == "1" ? 1 : 30;
+    const std::set<std::string> errorKinds = {"Document needs repair on open",
+                                              "Document security does not allow printing the document",
+                                              "Document security does not allow editing the document"};
+    std::string clean;
     for (size_t i = 0; i < files.size(); i += step) {
         const std::string& path = files[i];
         const std::string leaf = path.substr(path.rfind('/') + 1);
         SCOPED_TRACE(leaf);
         std::ofstream(In(leaf), std::ios::binary) << ovtest::ReadFileBytes(path);
         const Checked checked = RunAndCheck(In(leaf));
+        bool stops = false;
+        for (const ListingRow& row : checked.listing) {
+            if (row.category == "error") {
+                EXPECT_EQ(errorKinds.count(Normal(row.message)), 1u) << row.message;
+            }
+            stops = stops || row.category == "error" || row.category == "failure";
+        }
+        if (checked.result.status == 1) {
+            EXPECT_TRUE(stops);
+        }
+        if (checked.result.status == 0 && clean.empty()) clean = path;
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
         unlink(In(leaf).c_str());
     }
+    ASSERT_FALSE(clean.empty());
+    if (!ovtest::HaveTool("qpdf")) return;
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", clean, "1", "--", In("made.pdf")}, out), 0) << out;
+    EXPECT_EQ(RunAndCheck(In("made.pdf")).result.status, 0) << clean;
+}
+
+// Every shipped profile runs by its name and is named by the outputs; the
+// list gives the nine names with their descriptions.
+TEST_F(PreflightToolTest, TheShippedProfilesRunByName) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    size_t count = 0;
+    const OrShippedProfile* shipped = ShippedProfiles(count);
+    ASSERT_EQ(count, 9u);
+    const ToolResult listed = Run({"--list-profiles"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.err, "");
+    const std::vector<std::string> lines = Lines(listed.out);
+    ASSERT_EQ(lines.size(), count) << listed.out;
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = shipped[i].name;
+        SCOPED_TRACE(name);
+        const size_t gap = lines[i].find("  ", name.size());
+        EXPECT_EQ(lines[i].compare(0, name.size() + 2, name + "  "), 0) << lines[i];
+        EXPECT_EQ(Normal(lines[i].substr(std::min(gap, lines[i].size()))), shipped[i].description);
+        const Checked checked = RunAndCheck(file, name);
+        EXPECT_EQ(checked.profile, name);
+        // A check this build only declares is told once, as a failure.
+        std::set<std::string> declared;
+        for (const ListingRow& row : checked.listing) {
+            if (row.message.find(" cannot run in this version of the program") == std::string::npos) continue;
+            EXPECT_EQ(row.category, "failure");
+            EXPECT_TRUE(declared.insert(row.message).second) << row.message;
+        }
+        for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+    }
+}
+
+// A name that is no shipped profile and no file: exit 2 with the names.
+// The list takes no file.
+TEST_F(PreflightToolTest, AnUnknownProfileNameGivesTheNames) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    for (const char* unknown : {"PDF/A-1c", "document checks"}) {
+        SCOPED_TRACE(unknown);
+        const ToolResult r = Run({file, "--profile", unknown, "--out", Out()});
+        ExpectNoRun(r);
+        EXPECT_NE(r.err.find(std::string("\"") + unknown + "\""), std::string::npos) << r.err;
+        size_t count = 0;
+        const OrShippedProfile* shipped = ShippedProfiles(count);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_NE(r.err.find(std::string("\n  ") + shipped[i].name + "\n"), std::string::npos) << r.err;
+    }
+    const ToolResult both = Run({"--list-profiles", file});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out, "");
+}
+
+// A PDF/X-4 file of our making: Ghostscript's PDF/X output of a CMYK page
+// with text (its font embedded) and a trim box, its output intent carrying
+// Ghostscript's CMYK profile under a condition of its own, turned into
+// PDF/X-4 by its version key and an XMP packet. Under "PDF/X-4" it passes;
+// without its output intent it fails for that alone. Empty without the
+// tools or the profile.
+TEST_F(PreflightToolTest, APDFX4FilePassesOnlyWithItsOutputIntent) {
+    const std::string icc = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    if (!ovtest::HaveTool("gs") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("fix-qdf") ||
+        ovtest::ReadFileBytes(icc).empty())
+        GTEST_SKIP() << "needs gs, qpdf, fix-qdf and " << icc;
+    const std::string definitions = In("pdfx-def.ps");
+    const std::string make = "for f in /usr/share/ghostscript/*/lib/PDFX_def.ps; do sed 's|^/ICCProfile (.*) def|/ICCProfile (" +
+                             icc + ") def|' \"$f\" > '" + definitions + "'; exit 0; done; exit 1";
+    ASSERT_EQ(ovtest::RunTool({"sh", "-c", make}), 0);
+    std::ofstream(In("page.ps")) << "%!PS\n<< /PageSize [300 200] >> setpagedevice\n"
+                                    "[ /TrimBox [10 10 290 190] /PAGE pdfmark\n"
+                                    "0 0.5 1 0 setcmykcolor 20 20 100 60 rectfill\n"
+                                    "/Times-Roman findfont 24 scalefont setfont 0 0 0 1 setcmykcolor\n"
+                                    "30 120 moveto (Preflight) show showpage\n";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"gs", "-q", "-dPDFX", "-dNOPAUSE", "-dBATCH", "-dNOSAFER", "-sDEVICE=pdfwrite",
+                                      "-sColorConversionStrategy=CMYK", "-sOutputFile=" + In("x3.pdf"), definitions,
+                                      In("page.ps")},
+                                     out),
+              0)
+        << out;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", In("x3.pdf"), In("qdf.pdf")}, out),
+              0);
+    const std::string qdf = ovtest::ReadFileBytes(In("qdf.pdf"));
+    auto replace = [](std::string& text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos) return false;
+        text.replace(at, from.size(), to);
+        return true;
+    };
+    // The new objects take the next numbers, as fix-qdf wants them.
+    const size_t sizeAt = qdf.find("/Size ");
+    ASSERT_NE(sizeAt, std::string::npos);
+    const int next = std::atoi(qdf.c_str() + sizeAt + 6);
+    // The XMP dates are those of the information dictionary, which
+    // Ghostscript writes in UTC.
+    const size_t dateAt = qdf.find("/CreationDate (D:");
+    ASSERT_NE(dateAt, std::string::npos);
+    ASSERT_NE(qdf.find("/ModDate (" + qdf.substr(dateAt + 15, 16)), std::string::npos) << "dates differ";
+    const std::string d = qdf.substr(dateAt + 17, 14);
+    const std::string date = d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + "T" + d.substr(8, 2) + ":" +
+                             d.substr(10, 2) + ":" + d.substr(12, 2) + "Z";
+    const std::string xmp =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+        "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\" xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Preflight test</rdf:li></rdf:Alt></dc:title>\n"
+        "<dc:format>application/pdf</dc:format>\n"
+        "<xmp:CreateDate>" + date + "</xmp:CreateDate><xmp:ModifyDate>" + date +
+        "</xmp:ModifyDate><xmp:MetadataDate>" + date + "</xmp:MetadataDate>\n"
+        "<pdf:Trapped>False</pdf:Trapped>\n"
+        "<xmpMM:DocumentID>uuid:6f4a1e2c-1b2d-4c3e-9f00-000000000001</xmpMM:DocumentID>\n"
+        "<xmpMM:InstanceID>uuid:6f4a1e2c-1b2d-4c3e-9f00-000000000002</xmpMM:InstanceID>\n"
+        "<xmpMM:VersionID>1</xmpMM:VersionID><xmpMM:RenditionClass>default</xmpMM:RenditionClass>\n"
+        "<pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>\n"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    std::string x4 = qdf;
+    ASSERT_TRUE(replace(x4, "%PDF-1.3", "%PDF-1.6"));
+    ASSERT_TRUE(replace(x4, "/GTS_PDFXVersion (PDF/X-3:2002)", "/GTS_PDFXVersion (PDF/X-4)"));
+    ASSERT_TRUE(replace(x4, "/Title (Title)", "/Title (Preflight test)"));
+    // A condition of its own, characterised by the embedded profile alone.
+    ASSERT_TRUE(replace(x4, "/OutputConditionIdentifier (CGATS TR001)", "/OutputConditionIdentifier (Custom)"));
+    ASSERT_TRUE(replace(x4, "/RegistryName (http://www.color.org)", ""));
+    ASSERT_TRUE(replace(x4, "/Type /Catalog", "/Metadata " + std::to_string(next) + " 0 R /Type /Catalog"));
+    const std::string metadata = std::to_string(next) + " 0 obj\n<< /Type /Metadata /Subtype /XML /Length " +
+                                 std::to_string(next + 1) + " 0 R >>\nstream\n" + xmp + "\nendstream\nendobj\n" +
+                                 std::to_string(next + 1) + " 0 obj\n" + std::to_string(xmp.size()) + "\nendobj\n";
+    ASSERT_TRUE(replace(x4, "\nxref\n", "\n" + metadata + "xref\n"));
+    std::string bare = x4;
+    ASSERT_TRUE(replace(bare, "/OutputIntents [", "/NoOutputIntents ["));
+    const struct {
+        const char* name;
+        const std::string* qdf;
+        int status;
+        std::vector<std::string> errors;
+    } cases[] = {{"x4.pdf", &x4, 0, {}}, {"x4-bare.pdf", &bare, 1, {"PDF/X-4 output intent is missing"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(In("edited.pdf"), std::ios::binary) << *c.qdf;
+        ASSERT_EQ(ovtest::RunToolCapture({"fix-qdf", In("edited.pdf")}, out), 0);
+        std::ofstream(In(c.name), std::ios::binary) << out;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--check", In(c.name)}, out), 0) << out;
+        if (ovtest::HaveTool("pdffonts")) {
+            ovtest::RunToolCapture({"pdffonts", In(c.name)}, out);
+            EXPECT_NE(out.find("Times-Roman"), std::string::npos) << out;
+            EXPECT_NE(out.find(" yes yes "), std::string::npos) << out;
+        }
+        const Checked checked = RunAndCheck(In(c.name), "PDF/X-4");
+        EXPECT_EQ(checked.result.status, c.status) << checked.result.out;
+        std::vector<std::string> errors;
+        for (const ListingRow& row : checked.listing)
+            if (row.category == "error" || row.category == "failure") errors.push_back(Normal(row.message));
+        EXPECT_EQ(errors, c.errors);
+        for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+    }
+}
+
+// The shipped PDF/A profiles give the verdict of the compliance run the
+// interpreter builds straight from the standard's level (checks at the
+// error level, no fixes) over a corpus sample: exit 1 exactly when that
+// run records anything.
+TEST_F(PreflightToolTest, TheShippedPDFAProfilesGiveTheComplianceVerdicts) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "needs the corpus";
+    const struct {
+        const char* name;
+        int32_t level;
+    } standards[] = {{"PDF/A-1a", 0}, {"PDF/A-1b", 1}, {"PDF/A-2a", 2}, {"PDF/A-2b", 3}, {"PDF/A-2u", 4}};
+    std::map<std::string, std::map<std::string, int>> tool;
+    std::vector<std::string> sample;
+    for (size_t i = 0; i < files.size(); i += 20) {
+        const std::string& path = files[i];
+        sample.push_back(path);
+        for (const auto& standard : standards) {
+            const ToolResult r = Run({path, "--profile", standard.name, "--out", Out()});
+            tool[path][standard.name] = r.status;
+            for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+        }
+    }
+    LibraryResourcesEngine engine;
+    int passed = 0, failed = 0;
+    for (const std::string& path : sample) {
+        const std::string leaf = path.substr(path.rfind('/') + 1);
+        for (const auto& standard : standards) {
+            SCOPED_TRACE(leaf + " " + standard.name);
+            std::unique_ptr<GODocument> document;
+            try {
+                document.reset(new GODocument(GPathName(path.c_str())));
+                document->GetPageCount();
+            } catch (const GException&) {
+                EXPECT_EQ(tool[path][standard.name], 2);
+                continue;
+            }
+            std::set<int32_t> recorded;
+            {
+                GmProfileFile file(GPathName(In("direct.qvp").c_str()), true);
+                GmProfile& profile = *file.GetProfile();
+                for (const auto& setting : gmitest::Settings{{GmCompliance::kKeyPDFALevel, std::to_string(standard.level)},
+                                                             {GmProfileBuild::ReportLevelKeyOf(GmCompliance::kKeyPDFA), "1"},
+                                                             {GmProfileBuild::kKeyDisableFixes, "1"}})
+                    profile.SetSettingText(setting.first, GString(setting.second.c_str()));
+                GmVisitorList checks, fixes, final;
+                GmCompliance::BuildPDFA(profile, checks, fixes, final);
+                GOVTable table;
+                fixes.HandTo(table);
+                checks.HandTo(table);
+                final.HandTo(table);
+                recorded = gmitest::RunRecorded(table, *document);
+            }
+            EXPECT_EQ(tool[path][standard.name], recorded.empty() ? 0 : 1);
+            (recorded.empty() ? passed : failed) += 1;
+        }
+    }
+    EXPECT_GT(failed, 0);
 }
 
 }  // namespace
@@ -1035,7 +1334,7 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = RunAndCheck(c.file, profile);
-        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        EXPECT_EQ(checked.result.status, 0) << checked.result.err;
         int found = 0;
         std::string seen;
         for (const ListingRow& row : checked.listing) {
@@ -1048,6 +1347,40 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
         EXPECT_EQ(found, c.found) << seen;
         if (c.found && ovtest::HaveTool("pdftotext"))
             EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
+// Files that conform to PDF/A, as a word processor's PDF/A writer, an OCR
+// tool, Ghostscript and a PDF library make them, pass the shipped profile
+// of their level: exit 0 and no error in the listing. A PDF/A-1a file also
+// meets PDF/A-1b.
+TEST_F(PreflightToolTest, ConformingPDFAFilesPassTheirProfiles) {
+    if (access("/usr/bin/python3", X_OK) != 0 ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf, reportlab"}) != 0)
+        GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("tests/support/OvPDFAFixtures.py"), In("")},
+                                     out),
+              0)
+        << out;
+    const struct {
+        const char* file;
+        const char* profile;
+    } cases[] = {
+        {"text-1b.pdf", "PDF/A-1b"},  {"blank-1b.pdf", "PDF/A-1b"},   {"gs-std-1b.pdf", "PDF/A-1b"},
+        {"office-1a.pdf", "PDF/A-1a"}, {"office-1a.pdf", "PDF/A-1b"}, {"office-2b.pdf", "PDF/A-2b"},
+        {"ocr-2b.pdf", "PDF/A-2b"},   {"gs-tt-2b.pdf", "PDF/A-2b"},   {"streams-2b.pdf", "PDF/A-2b"},
+        {"alpha-2b.pdf", "PDF/A-2b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.profile);
+        // A producer that is not installed leaves its files out.
+        if (access(In(c.file).c_str(), R_OK) != 0) continue;
+        const Checked checked = RunAndCheck(In(c.file), c.profile);
+        EXPECT_EQ(checked.result.status, 0) << checked.result.out << checked.result.err;
+        for (const ListingRow& row : checked.listing)
+            EXPECT_NE(row.category, "error") << Normal(row.message);
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }

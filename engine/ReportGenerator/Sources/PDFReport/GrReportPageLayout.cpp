@@ -227,7 +227,7 @@ void GrReportPageLayout::WriteFooter() {
     const GtxPlacementKind kind{1, 0};
     double y = area.top;
     bool first = true;
-    for (const GString* text : {&fFooter.reportFor, &fFooter.vudurudized, &fFooter.generatedBy}) {
+    for (const GString* text : {&fFooter.reportFor, &fFooter.profile, &fFooter.vudurudized, &fFooter.generatedBy}) {
         if (text->IsEmpty()) continue;
         const double top = first ? area.top : y - footer.LineGap();
         footer.PlaceInBox(*text, kind, GtxTextBox{area.left, kNoBottom, area.right, top}, y);

@@ -18,6 +18,7 @@
 #include "GRangeSet.h"
 #include "GRectBase.h"
 #include "GStringTable.h"
+#include "GmProfile.h"
 #include "GTable.h"
 #include "GrRecordConfiguration.h"
 #include "GrReportCategory.h"
@@ -54,6 +55,7 @@ constexpr int32_t kGrWCVudurudizedOn = 45033;
 constexpr int32_t kGrWCVudurudizedBy = 45034;
 constexpr int32_t kGrWCVudurudizedPowered = 45035;
 constexpr int32_t kGrWCVudurudizedByPowered = 45036;
+constexpr int32_t kGrWCProfile = 45038;
 constexpr int32_t kGrWCPageSetLimit = 10;
 constexpr int32_t kColorChapter = 7;
 constexpr int32_t kPageBoxesChapter = 3;
@@ -161,6 +163,14 @@ void GrReportWriteCycle::Prepare() {
     GrReportPageLayout::FooterTexts footer;
     footer.reportFor = fSetting.reportFor;
     footer.generatedBy = fSetting.generatedBy;
+    if (const GmProfile* profile = fGenerator.GetProfile()) {
+        GString name;
+        profile->GetName(name);
+        if (!name.IsEmpty()) {
+            footer.profile = GStringTable::GetString(kGrWCProfile);
+            footer.profile.Substitute(name);
+        }
+    }
     if (!fSetting.linkPath.GetString().IsEmpty()) {
         int32_t text = kGrWCVudurudizedOn;
         if (!fHost.IsEmpty() && !fFlavor.IsEmpty())

@@ -54,7 +54,7 @@ int32_t GAVCheckPDFAXMPSchemas::CountPacketProblems(const GBuffer& packet, int32
     for (; it && !it->AtEnd(); it->Next()) {
         const GOXMPPropertyIterator::Item* item = it->GetItem();
         if (!item || item->path.IsEmpty()) continue;
-        if (!model.IsPropertyDescribed(item->path, metadata)) ++count;
+        if (!model.IsPropertyDescribed(item->path, metadata, standardCode)) ++count;
     }
     return count;
 }

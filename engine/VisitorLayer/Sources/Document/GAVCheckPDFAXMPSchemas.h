@@ -2,9 +2,9 @@
 // Walked over the objects of a file, it counts what keeps the XMP metadata
 // streams from describing their schemas as PDF/A asks: malformed extension
 // schema declarations, declared schemas that are incomplete for the
-// standard (code 6 PDF/A-1, 7 PDF/A-2), description namespaces bound to
-// other prefixes, and properties that no predefined or declared schema
-// describes. A stream whose data cannot be decoded counts once and the walk
+// standard (code 6 PDF/A-1, 7 PDF/A-2 and later), description namespaces
+// bound to other prefixes, and properties that neither a schema predefined
+// for the standard nor a declared one describes. A stream whose data cannot be decoded counts once and the walk
 // goes on.
 #include <cstdint>
 

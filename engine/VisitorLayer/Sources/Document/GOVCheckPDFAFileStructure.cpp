@@ -140,6 +140,9 @@ void GOVCheckPDFAFileStructure::Hit(int32_t message) {
 }
 
 bool GOVCheckPDFAFileStructure::DocumentIDsDiffer(const GADict& first, const GADict& last) {
+    // ISO 19005-1 Corrigendum 2 (6.1.3): the ID of a linearized file may
+    // stand in its first-page trailer alone.
+    if (!last.Has(GName("ID")) && first.Has(GName("ID"))) return false;
     try {
         GBuffer firstOne, firstTwo, lastOne, lastTwo;
         ReadDocumentID(first, firstOne, firstTwo);

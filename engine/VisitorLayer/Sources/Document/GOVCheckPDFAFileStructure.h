@@ -57,7 +57,8 @@ public:
 
     static void Register();
     // Whether the trailers' ID arrays differ in their first or second
-    // string; a trailer that cannot be read counts as different.
+    // string; a trailer that cannot be read counts as different. A last
+    // trailer without ID, after a first-page trailer with one, differs not.
     static bool DocumentIDsDiffer(const GADict& first, const GADict& last);
 
     GOVisitorBase* Clone() const override;

@@ -38,8 +38,13 @@ bool GOVCheckPDFAVersionKey::ConformanceIs(GODocument& document, int32_t level) 
     GString conformance;
     if (document.GetXMPInfoText(GName("PDFAVersion"), part) != 0) return false;
     if (document.GetXMPInfoText(GName("PDFAConformance"), conformance) != 0) return false;
-    return part == GString(GOVChangePDFAVersionKey::GetPartText(level)) &&
-           conformance == GString(GOVChangePDFAVersionKey::GetConformanceText(level));
+    if (!(part == GString(GOVChangePDFAVersionKey::GetPartText(level)))) return false;
+    if (conformance == GString(GOVChangePDFAVersionKey::GetConformanceText(level))) return true;
+    // A file of a stronger conformance of the same part meets the weaker
+    // levels too (ISO 19005-1 2.2, ISO 19005-2 2.3): level A meets B, and in
+    // part 2 U; level U meets B.
+    if (conformance == GString("A")) return level == 1 || level == 3 || level == 4;
+    return conformance == GString("U") && level == 3;
 }
 
 GOVisitorBase* GOVCheckPDFAVersionKey::Clone() const {

@@ -1,5 +1,7 @@
 #include "GOVMetadataConsistency.h"
 
+#include <cstring>
+
 #include <vector>
 
 #include "GASCIIEncoding.h"
@@ -55,6 +57,16 @@ int32_t GOVMetadataUnorderedAuthors(GODocument& document, GTable<GString>& out) 
     return 0;
 }
 
+// The keywords' own property. The equivalent of the document information's
+// Keywords is pdf:Keywords (ISO 19005-1 6.7.3, ISO 15930-7): dc:subject is
+// a bag of subjects that many producers write beside it in another form,
+// and is read only where pdf:Keywords is absent.
+int32_t GOVMetadataKeywords(GODocument& document, const char* key, GString& out) {
+    GOXMPMetadata xmp;
+    if (std::strcmp(key, "Keywords") != 0 || !document.ReadCatalogMetadata(xmp)) return GOXMPMetadata::kAbsent;
+    return xmp.GetText(GBuffer("http://ns.adobe.com/pdf/1.3/"), GBuffer("Keywords"), out);
+}
+
 }  // namespace
 
 void GOVMetadataConsistency::SetClock(Clock clock) { gGOVMetadataClock = clock; }
@@ -91,7 +103,8 @@ void GOVMetadataConsistency::Evaluate(GODocument& document, bool selection, cons
     };
     auto text = [&](const char* key, int32_t displayName) {
         GString xmp, info;
-        const int32_t status = document.GetXMPInfoText(GName(key), xmp);
+        int32_t status = GOVMetadataKeywords(document, key, xmp);
+        if (status != GOXMPMetadata::kFound) status = document.GetXMPInfoText(GName(key), xmp);
         const bool inInfo = document.GetInfoText(GName(key), info);
         judge(status, inInfo, displayName, [&] { return xmp == info; });
     };

@@ -32,6 +32,11 @@ extern const char* const kResourceEvent;
 extern const char* const kResourceRef;
 extern const char* const kVersion;
 extern const char* const kJob;
+extern const char* const kCameraRaw;
+extern const char* const kEXIFAux;
+extern const char* const kDynamicMedia;
+extern const char* const kFont;
+extern const char* const kColorant;
 extern const char* const kPDFAExtension;
 extern const char* const kPDFASchema;
 extern const char* const kPDFAProperty;
@@ -47,8 +52,16 @@ extern const GOXMPSchemaRow kGOXMPStructureRows[];
 // The three structures the plain value-type registry knows (its
 // ResourceRef of four fields).
 extern const GOXMPSchemaRow kGOXMPBaseStructureRows[];
-// The ten predefined schemas with their 169 properties.
+// The ten predefined schemas of the XMP Specification (2004 edition) with
+// their 169 properties.
 extern const GOXMPSchemaRow kGOXMPPropertyRows[];
+// What the 2005 edition, which PDF/A-2 and later accept without a
+// description, adds to the 2004 one: the structures Font, Colorant and
+// those of the dynamic media schema; properties of the XMP basic,
+// paged-text and Photoshop schemas, and the additional EXIF, Camera Raw
+// and dynamic media schemas.
+extern const GOXMPSchemaRow kGOXMPStructureRows2005[];
+extern const GOXMPSchemaRow kGOXMPPropertyRows2005[];
 // The description types of PDF/A extension schemas: Schema, Property,
 // ValueType and Field.
 extern const GOXMPSchemaRow kGOXMPPDFADescriptionTypeRows[];

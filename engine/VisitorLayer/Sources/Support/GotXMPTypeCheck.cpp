@@ -57,6 +57,13 @@ void GotXMPTypeLastStep(const GBuffer& path, GBuffer& prefix, GBuffer& name) {
 GotXMPTypeCheck::~GotXMPTypeCheck() = default;
 
 int32_t GotXMPTypeCheck_Simple::Check(const GOXMPMetadata& metadata, const GBuffer& ns, const GBuffer& path) const {
+    // The toolkit reads an array or a structure as an empty text: the form
+    // is judged first (ISO 19005-1 6.7.2, a simple type is one text).
+    uint32_t options = 0;
+    const int32_t found = metadata.GetOptions(ns, path, options);
+    if (found == GOXMPMetadata::kBadPath) return 0;
+    if (found != GOXMPMetadata::kFound) return 2;
+    if ((options & (GOXMPMetadata::kValueIsArray | GOXMPMetadata::kValueIsStruct)) != 0) return 0;
     GString value;
     const int32_t status = metadata.GetText(ns, path, value);
     if (status == GOXMPMetadata::kBadPath) return 0;
@@ -149,22 +156,26 @@ int32_t GotXMPTypeCheck_Array::Check(const GOXMPMetadata& metadata, const GBuffe
     return 1;
 }
 
+bool GotXMPTypeCheck_Array::IsArray(uint32_t options) { return (options & GOXMPMetadata::kValueIsArray) != 0; }
+
+// The toolkit marks an alternative as ordered too.
 bool GotXMPTypeCheck_Seq::IsValidForm(uint32_t options) const {
-    return (options & GOXMPMetadata::kArrayIsOrdered) != 0;
+    return IsArray(options) && (options & GOXMPMetadata::kArrayIsOrdered) != 0 &&
+           (options & GOXMPMetadata::kArrayIsAlternate) == 0;
 }
 
 bool GotXMPTypeCheck_Bag::IsValidForm(uint32_t options) const {
-    return (options & GOXMPMetadata::kArrayIsOrdered) == 0;
+    return IsArray(options) && (options & GOXMPMetadata::kArrayIsOrdered) == 0;
 }
 
 bool GotXMPTypeCheck_Alt::IsValidForm(uint32_t options) const {
-    return (options & GOXMPMetadata::kArrayIsAlternate) != 0;
+    return IsArray(options) && (options & GOXMPMetadata::kArrayIsAlternate) != 0;
 }
 
 GotXMPTypeCheck_LangAlt::GotXMPTypeCheck_LangAlt() : GotXMPTypeCheck_Alt(std::make_shared<GotXMPTypeCheck_Text>()) {}
 
 bool GotXMPTypeCheck_LangAlt::IsValidForm(uint32_t options) const {
-    return (options & GOXMPMetadata::kArrayIsAltText) != 0;
+    return IsArray(options) && (options & GOXMPMetadata::kArrayIsAltText) != 0;
 }
 
 int32_t GotXMPTypeCheck_Struct::Check(const GOXMPMetadata& metadata, const GBuffer& ns, const GBuffer& path) const {

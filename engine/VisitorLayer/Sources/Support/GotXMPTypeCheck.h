@@ -26,8 +26,9 @@ public:
 
 typedef std::shared_ptr<GotXMPTypeCheck> GotXMPTypeCheckHolder;
 
-// A value that is one text. A bad path does not conform; any other failure
-// to read the value counts as not present.
+// A value that is one text: an array or a structure does not conform, nor
+// does a bad path; any other failure to read the value counts as not
+// present.
 class GotXMPTypeCheck_Simple : public GotXMPTypeCheck {
 public:
     int32_t Check(const GOXMPMetadata& metadata, const GBuffer& ns, const GBuffer& path) const override;
@@ -71,38 +72,41 @@ public:
 
 // An array whose form the option bits of the property show; the items are
 // checked with the item type when there is one (an item that is absent or
-// of no known type does not fail the array).
+// of no known type does not fail the array). A simple value or a structure
+// is no array of any form.
 class GotXMPTypeCheck_Array : public GotXMPTypeCheck {
 public:
     explicit GotXMPTypeCheck_Array(const GotXMPTypeCheckHolder& itemType) : itemType(itemType) {}
     int32_t Check(const GOXMPMetadata& metadata, const GBuffer& ns, const GBuffer& path) const override;
     virtual bool IsValidForm(uint32_t options) const = 0;
+    // The array bit is set.
+    static bool IsArray(uint32_t options);
 
     GotXMPTypeCheckHolder itemType;
 };
 
-// The ordered bit is set.
+// An ordered array that is no alternative.
 class GotXMPTypeCheck_Seq : public GotXMPTypeCheck_Array {
 public:
     using GotXMPTypeCheck_Array::GotXMPTypeCheck_Array;
     bool IsValidForm(uint32_t options) const override;
 };
 
-// The ordered bit is clear (a simple value passes too).
+// An array whose ordered bit is clear.
 class GotXMPTypeCheck_Bag : public GotXMPTypeCheck_Array {
 public:
     using GotXMPTypeCheck_Array::GotXMPTypeCheck_Array;
     bool IsValidForm(uint32_t options) const override;
 };
 
-// The alternate bit is set.
+// An array whose alternate bit is set (a language alternative too).
 class GotXMPTypeCheck_Alt : public GotXMPTypeCheck_Array {
 public:
     using GotXMPTypeCheck_Array::GotXMPTypeCheck_Array;
     bool IsValidForm(uint32_t options) const override;
 };
 
-// The alternate-text bit is set; the items are texts.
+// An array whose alternate-text bit is set; the items are texts.
 class GotXMPTypeCheck_LangAlt : public GotXMPTypeCheck_Alt {
 public:
     GotXMPTypeCheck_LangAlt();

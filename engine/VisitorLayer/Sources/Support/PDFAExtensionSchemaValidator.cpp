@@ -190,13 +190,14 @@ void PDFAExtensionSchemaValidator::ValidateSchemas(int32_t& problemCount, int32_
         if (!IsValidSchemaDescription(entry.second, standardKind)) ++problemCount;
 }
 
-bool PDFAExtensionSchemaValidator::IsKnownValueType(const GBuffer& valueType,
-                                                    const PDFASchemaDescription& schema) const {
+bool PDFAExtensionSchemaValidator::IsKnownValueType(const GBuffer& valueType, const PDFASchemaDescription& schema,
+                                                    int32_t standardKind) const {
     // Array forms are taken off one at a time: the name comes from the
     // document, and its length must not decide the depth of any recursion.
     GBuffer type = valueType;
     for (;;) {
-        if (PDFAPredefinedSchemas::IsBasicValueType(type) || fPredefined.FindValueType(type)) return true;
+        if (PDFAPredefinedSchemas::IsBasicValueType(type) || fPredefined.FindValueType(type, standardKind))
+            return true;
         for (const auto& own : schema.valueTypes)
             if (own.second.type.present && own.second.type.value == type) return true;
         GBuffer item;
@@ -217,13 +218,13 @@ bool PDFAExtensionSchemaValidator::IsValidSchemaDescription(const PDFASchemaDesc
         for (const auto& field : type.fields) {
             const PDFAFieldDescription& f = field.second;
             if (!f.name.present || !f.valueType.present || !f.description.present) return false;
-            if (!IsKnownValueType(f.valueType.value, schema)) return false;
+            if (!IsKnownValueType(f.valueType.value, schema, standardKind)) return false;
         }
     }
     for (const auto& entry : schema.properties) {
         const PDFAPropertyDescription& p = entry.second;
         if (!p.name.present || !p.valueType.present || !p.category.present || !p.description.present) return false;
-        if (!IsKnownValueType(p.valueType.value, schema)) return false;
+        if (!IsKnownValueType(p.valueType.value, schema, standardKind)) return false;
     }
     return true;
 }
@@ -246,24 +247,25 @@ bool PDFAExtensionSchemaValidator::SplitPropertyPath(const GBuffer& path, GBuffe
     return true;
 }
 
-const PDFAPropertyDescription* PDFAExtensionSchemaValidator::FindProperty(
-    const GBuffer& ns, const GBuffer& name, const PDFASchemaDescription*& schema) const {
-    for (const PDFASchemaDictionary* table : {&fPredefined.GetSchemas(), &fSchemas}) {
-        for (const auto& entry : *table) {
-            if (entry.second.namespaceURI.value != ns) continue;
-            for (const auto& property : entry.second.properties) {
-                if (property.second.name.value != name) continue;
-                schema = &entry.second;
-                return &property.second;
-            }
+const PDFAPropertyDescription* PDFAExtensionSchemaValidator::FindProperty(const GBuffer& ns, const GBuffer& name,
+                                                                         const PDFASchemaDescription*& schema,
+                                                                         int32_t standardKind) const {
+    schema = nullptr;
+    if (const PDFAPropertyDescription* predefined = fPredefined.FindProperty(ns, name, standardKind))
+        return predefined;
+    for (const auto& entry : fSchemas) {
+        if (entry.second.namespaceURI.value != ns) continue;
+        for (const auto& property : entry.second.properties) {
+            if (property.second.name.value != name) continue;
+            schema = &entry.second;
+            return &property.second;
         }
     }
-    schema = nullptr;
     return nullptr;
 }
 
-bool PDFAExtensionSchemaValidator::CheckValuePath(GBuffer valueType, GBuffer rest,
-                                                  const PDFASchemaDescription* schema) const {
+bool PDFAExtensionSchemaValidator::CheckValuePath(GBuffer valueType, GBuffer rest, const PDFASchemaDescription* schema,
+                                                  int32_t standardKind) const {
     // Each turn goes one field deeper and the rest gets shorter, so the walk
     // ends with the path.
     for (;;) {
@@ -275,7 +277,7 @@ bool PDFAExtensionSchemaValidator::CheckValuePath(GBuffer valueType, GBuffer res
             for (const auto& own : schema->valueTypes)
                 if (own.second.type.present && own.second.type.value == inner) type = &own.second;
         }
-        if (!type) type = fPredefined.FindValueType(inner);
+        if (!type) type = fPredefined.FindValueType(inner, standardKind);
         if (!type) return false;
         // The structured value itself, or a qualifier of it.
         if (atNode) return true;
@@ -294,15 +296,16 @@ bool PDFAExtensionSchemaValidator::CheckValuePath(GBuffer valueType, GBuffer res
     }
 }
 
-bool PDFAExtensionSchemaValidator::IsPropertyDescribed(const GBuffer& path, const GOXMPMetadata&) const {
+bool PDFAExtensionSchemaValidator::IsPropertyDescribed(const GBuffer& path, const GOXMPMetadata&,
+                                                       int32_t standardKind) const {
     GBuffer prefix, name, rest;
     if (!SplitPropertyPath(path, prefix, name, rest)) return false;
     GBuffer ns;
     if (prefix.IsEmpty() || !GOXMPMetadata::GetNamespaceURI(prefix, ns)) return false;
     const PDFASchemaDescription* schema = nullptr;
-    const PDFAPropertyDescription* property = FindProperty(ns, name, schema);
+    const PDFAPropertyDescription* property = FindProperty(ns, name, schema, standardKind);
     if (!property) return false;
-    return CheckValuePath(property->valueType.value, rest, schema);
+    return CheckValuePath(property->valueType.value, rest, schema, standardKind);
 }
 
 bool PDFAExtensionSchemaValidator::AddSchemaFromDescriptions(const GBuffer& namespaceURI, GOXMPMetadata& metadata) {

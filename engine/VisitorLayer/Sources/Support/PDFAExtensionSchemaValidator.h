@@ -25,15 +25,18 @@ public:
     PDFAExtensionSchemaValidator& operator=(const PDFAExtensionSchemaValidator&) = delete;
 
     // Adds one for every described schema that is not complete for the
-    // standard (version code 7 PDF/A-2, any other PDF/A-1).
+    // standard (version code 7 PDF/A-2 and later, any other PDF/A-1).
     void ValidateSchemas(int32_t& problemCount, int32_t standardKind) const;
     bool IsValidSchemaDescription(const PDFASchemaDescription& schema, int32_t standardKind) const;
-    // Whether a value type name is known to the schema: a basic or
-    // predefined type, one of the schema's own, or an array form ("alt",
-    // "bag" or "seq", one blank or tab, a known type) of one.
-    bool IsKnownValueType(const GBuffer& valueType, const PDFASchemaDescription& schema) const;
+    // Whether a value type name is known to the schema: a basic type, one
+    // predefined for the standard, one of the schema's own, or an array
+    // form ("alt", "bag" or "seq", one blank or tab, a known type) of one.
+    bool IsKnownValueType(const GBuffer& valueType, const PDFASchemaDescription& schema,
+                          int32_t standardKind = 6) const;
 
-    bool IsPropertyDescribed(const GBuffer& path, const GOXMPMetadata& metadata) const;
+    // Whether the path is described, by the schemas predefined for the
+    // standard or by the packet's own descriptions.
+    bool IsPropertyDescribed(const GBuffer& path, const GOXMPMetadata& metadata, int32_t standardKind = 6) const;
     // Copies the description of the namespace's schema from the description
     // file into the packet and reads the descriptions again; false when the
     // file holds none (or there is no file).
@@ -53,10 +56,12 @@ private:
     // One leaf of the container: its path after "pdfaExtension:schemas[".
     void LoadItem(const GBuffer& path, const GBuffer& value, int32_t& problemCount);
     void CheckIdentificationSchema(int32_t& problemCount);
-    // The property's description, and the schema that holds it.
+    // The property's description, and the packet's schema that holds it
+    // (null for a predefined one).
     const PDFAPropertyDescription* FindProperty(const GBuffer& ns, const GBuffer& name,
-                                                const PDFASchemaDescription*& schema) const;
-    bool CheckValuePath(GBuffer valueType, GBuffer rest, const PDFASchemaDescription* schema) const;
+                                                const PDFASchemaDescription*& schema, int32_t standardKind) const;
+    bool CheckValuePath(GBuffer valueType, GBuffer rest, const PDFASchemaDescription* schema,
+                        int32_t standardKind) const;
 
     PDFAPredefinedSchemas& fPredefined;
     PDFASchemaDictionary fSchemas;

@@ -79,6 +79,11 @@ PDFAPredefinedSchemas::PDFAPredefinedSchemas() {
     PDFAPredefinedLoadValueTypes(kGOXMPPDFADescriptionTypeRows, fValueTypes);
     PDFAPredefinedLoadSchemas(kGOXMPPropertyRows, fSchemas);
     PDFAPredefinedLoadSchemas(kGOXMPPDFAContainerRows, fSchemas);
+    // ISO 19005 defines the identification schema itself: it needs no
+    // description in the packet.
+    PDFAPredefinedLoadSchemas(kGOXMPPDFAIdentificationRows, fSchemas);
+    PDFAPredefinedLoadValueTypes(kGOXMPStructureRows2005, fValueTypes2005);
+    PDFAPredefinedLoadSchemas(kGOXMPPropertyRows2005, fSchemas2005);
     LoadDescriptionFile();
 }
 
@@ -130,17 +135,24 @@ bool PDFAPredefinedSchemas::IsBasicValueType(const GBuffer& name) {
     return false;
 }
 
-const PDFAPropertyDescription* PDFAPredefinedSchemas::FindProperty(const GBuffer& ns, const GBuffer& name) const {
-    for (const auto& schema : fSchemas) {
-        if (schema.second.namespaceURI.value != ns) continue;
-        for (const auto& property : schema.second.properties)
-            if (property.second.name.value == name) return &property.second;
+const PDFAPropertyDescription* PDFAPredefinedSchemas::FindProperty(const GBuffer& ns, const GBuffer& name,
+                                                                   int32_t standardKind) const {
+    for (const PDFASchemaDictionary* table : {&fSchemas, &fSchemas2005}) {
+        if (table == &fSchemas2005 && standardKind != 7) break;
+        for (const auto& schema : *table) {
+            if (schema.second.namespaceURI.value != ns) continue;
+            for (const auto& property : schema.second.properties)
+                if (property.second.name.value == name) return &property.second;
+        }
     }
     return nullptr;
 }
 
-const PDFAValueTypeDescription* PDFAPredefinedSchemas::FindValueType(const GBuffer& name) const {
-    for (const auto& type : fValueTypes)
-        if (type.second.type.value == name) return &type.second;
+const PDFAValueTypeDescription* PDFAPredefinedSchemas::FindValueType(const GBuffer& name, int32_t standardKind) const {
+    for (const auto* table : {&fValueTypes, &fValueTypes2005}) {
+        if (table == &fValueTypes2005 && standardKind != 7) break;
+        for (const auto& type : *table)
+            if (type.second.type.value == name) return &type.second;
+    }
     return nullptr;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // What PDF/A accepts in XMP metadata without a description: the schemas of
-// the XMP standard and the extension container, the structures and
-// the description types, the basic value type names, the identification
-// schema; and the file of ready-made extension schema descriptions
+// the XMP standard (the 2004 edition for PDF/A-1, the 2005 one for PDF/A-2
+// and later), the extension container and the identification schema, the
+// structures and the description types, the basic value type names; and
+// the file of ready-made extension schema descriptions
 // ("PDFAExtensionSchemasDescriptionSchemas.xml" in the engine's XML folder),
 // read when the tables are built. One process-wide instance, counted: the
 // support layer holds it while it runs, and each validator while it lives.
@@ -27,6 +28,9 @@ public:
     // Null while no one holds the tables.
     static PDFAPredefinedSchemas* GetInstance();
 
+    // What every part accepts: the schemas of the 2004 edition, the
+    // container and the identification schema; and the structures of the
+    // 2004 edition and the description types.
     const PDFASchemaDictionary& GetSchemas() const { return fSchemas; }
     const std::map<int32_t, PDFAValueTypeDescription>& GetValueTypes() const { return fValueTypes; }
     // The identification schema, made the first time it is asked for.
@@ -36,10 +40,13 @@ public:
     // The parsed description file; null when it was missing or did not read.
     const GOXMPMetadata* GetDescriptions() const { return fDescriptions.get(); }
 
-    // A predefined schema's property by namespace and name; null when none.
-    const PDFAPropertyDescription* FindProperty(const GBuffer& ns, const GBuffer& name) const;
-    // A predefined value type by name; null when none.
-    const PDFAValueTypeDescription* FindValueType(const GBuffer& name) const;
+    // A predefined schema's property by namespace and name for the
+    // standard (version code 7 PDF/A-2 and later, any other PDF/A-1); null
+    // when none.
+    const PDFAPropertyDescription* FindProperty(const GBuffer& ns, const GBuffer& name,
+                                                int32_t standardKind = 6) const;
+    // A predefined value type by name for the standard; null when none.
+    const PDFAValueTypeDescription* FindValueType(const GBuffer& name, int32_t standardKind = 6) const;
 
     ~PDFAPredefinedSchemas();
 
@@ -49,6 +56,9 @@ private:
 
     PDFASchemaDictionary fSchemas;
     std::map<int32_t, PDFAValueTypeDescription> fValueTypes;
+    // What the 2005 edition adds.
+    PDFASchemaDictionary fSchemas2005;
+    std::map<int32_t, PDFAValueTypeDescription> fValueTypes2005;
     std::unique_ptr<PDFASchemaDescription> fIdentification;
     std::unique_ptr<GOXMPMetadata> fDescriptions;
 };

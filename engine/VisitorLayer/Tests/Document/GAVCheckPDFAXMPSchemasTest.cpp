@@ -1,10 +1,12 @@
 // The walker that counts what keeps metadata streams from describing their
 // schemas for PDF/A, and the document check built on it: malformed and
 // incomplete descriptions, description namespaces under other prefixes,
-// undescribed properties, unreadable streams, and real files whose
-// descriptions are sound.
+// undescribed properties, the schemas each part predefines, unreadable
+// streams, real files whose descriptions are sound; and a valid PDF/A-1b
+// packet passed by both this check and the metadata type check.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "GAVCheckPDFAXMPSchemas.h"
 #include "GBuffer.h"
 #include "GODocument.h"
+#include "GOVCheckMetadataType.h"
 #include "GOVCheckPDFAXMPSchemas.h"
 #include "GOVDeclaredVisitor.h"
 #include "GOVDocumentTestSupport.h"
@@ -46,7 +49,14 @@ std::string SchemasPacket(const std::string& body, const std::string& declaratio
     return "<?xpacket begin='' id='W5M0MpCehiHzreSzNTczkc9d'?><x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
            "xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description rdf:about='' "
            "xmlns:dc='http://purl.org/dc/elements/1.1/' xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' "
-           "xmlns:sch='http://example.com/schemas-test/' " +
+           "xmlns:sch='http://example.com/schemas-test/' xmlns:xmp='http://ns.adobe.com/xap/1.0/' "
+           "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' "
+           "xmlns:stEvt='http://ns.adobe.com/xap/1.0/sType/ResourceEvent#' "
+           "xmlns:crs='http://ns.adobe.com/camera-raw-settings/1.0/' xmlns:aux='http://ns.adobe.com/exif/1.0/aux/' "
+           "xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/' xmlns:xmpTPg='http://ns.adobe.com/xap/1.0/t/pg/' "
+           "xmlns:stFnt='http://ns.adobe.com/xap/1.0/sType/Font#' "
+           "xmlns:xmpDM='http://ns.adobe.com/xmp/1.0/DynamicMedia/' xmlns:pdfx='http://ns.adobe.com/pdfx/1.3/' "
+           "xmlns:xmpRights='http://ns.adobe.com/xap/1.0/rights/' " +
            (declarations.empty() ? standard : declarations) + ">" + body +
            "</rdf:Description></rdf:RDF></x:xmpmeta><?xpacket end='w'?>";
 }
@@ -66,6 +76,42 @@ std::string SchemasDescription(bool withName, const std::string& category = "ext
 }
 
 const char* const kSchemasIdentification = "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance>";
+
+// What a PDF/A-1b writer typically puts in the packet.
+const char* const kSchemasValidPDFA1b =
+    "<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Title</rdf:li></rdf:Alt></dc:title>"
+    "<dc:creator><rdf:Seq><rdf:li>Author</rdf:li></rdf:Seq></dc:creator>"
+    "<dc:format>application/pdf</dc:format>"
+    "<xmp:CreateDate>2024-01-02T03:04:05Z</xmp:CreateDate><xmp:ModifyDate>2024-01-02T03:04:05Z</xmp:ModifyDate>"
+    "<xmp:MetadataDate>2024-01-02T03:04:05Z</xmp:MetadataDate><xmp:CreatorTool>Writer</xmp:CreatorTool>"
+    "<pdf:Producer>Producer</pdf:Producer><pdf:Keywords>a, b</pdf:Keywords>"
+    "<xmpMM:DocumentID>uuid:1</xmpMM:DocumentID><xmpMM:InstanceID>uuid:2</xmpMM:InstanceID>"
+    "<xmpMM:History><rdf:Seq><rdf:li rdf:parseType='Resource'><stEvt:action>created</stEvt:action>"
+    "<stEvt:when>2024-01-02T03:04:05Z</stEvt:when></rdf:li></rdf:Seq></xmpMM:History>"
+    "<pdfaid:part>1</pdfaid:part><pdfaid:conformance>B</pdfaid:conformance><pdfaid:amd>2005</pdfaid:amd>";
+
+// A description of the test schema whose property "Box" has a structure
+// type of the schema's own, with one field.
+const char* const kSchemasStructureDescription =
+    "<pdfaExtension:schemas><rdf:Bag><rdf:li rdf:parseType='Resource'>"
+    "<pdfaSchema:schema>Test</pdfaSchema:schema>"
+    "<pdfaSchema:namespaceURI>http://example.com/schemas-test/</pdfaSchema:namespaceURI>"
+    "<pdfaSchema:prefix>sch</pdfaSchema:prefix><pdfaSchema:property><rdf:Seq>"
+    "<rdf:li rdf:parseType='Resource'><pdfaProperty:name>Box</pdfaProperty:name>"
+    "<pdfaProperty:valueType>bag Pair</pdfaProperty:valueType><pdfaProperty:category>internal</pdfaProperty:category>"
+    "<pdfaProperty:description>d</pdfaProperty:description></rdf:li></rdf:Seq></pdfaSchema:property>"
+    "<pdfaSchema:valueType><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaType:type>Pair</pdfaType:type>"
+    "<pdfaType:namespaceURI>http://example.com/schemas-test/</pdfaType:namespaceURI>"
+    "<pdfaType:prefix>sch</pdfaType:prefix><pdfaType:description>d</pdfaType:description>"
+    "<pdfaType:field><rdf:Seq><rdf:li rdf:parseType='Resource'><pdfaField:name>a</pdfaField:name>"
+    "<pdfaField:valueType>Integer</pdfaField:valueType><pdfaField:description>d</pdfaField:description>"
+    "</rdf:li></rdf:Seq></pdfaType:field></rdf:li></rdf:Seq></pdfaSchema:valueType>"
+    "</rdf:li></rdf:Bag></pdfaExtension:schemas>";
+
+const char* const kSchemasAllDescriptionNamespaces =
+    "xmlns:pdfaExtension='http://www.aiim.org/pdfa/ns/extension/' "
+    "xmlns:pdfaSchema='http://www.aiim.org/pdfa/ns/schema#' xmlns:pdfaProperty='http://www.aiim.org/pdfa/ns/property#' "
+    "xmlns:pdfaType='http://www.aiim.org/pdfa/ns/type#' xmlns:pdfaField='http://www.aiim.org/pdfa/ns/field#'";
 
 }  // namespace
 
@@ -96,8 +142,40 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, PacketProblemsAreCounted) {
         int32_t pdfa1, pdfa2;
     } cases[] = {
         {"predefined properties only", SchemasPacket("<dc:format>application/pdf</dc:format>"), 0, 0},
-        // The identification schema needs a description of its own.
-        {"identification undescribed", SchemasPacket(kSchemasIdentification), 2, 2},
+        // ISO 19005 defines the identification schema: it needs no
+        // description.
+        {"identification undescribed", SchemasPacket(kSchemasIdentification), 0, 0},
+        {"a PDF/A-1b packet", SchemasPacket(kSchemasValidPDFA1b), 0, 0},
+        // The container, its descriptions and the described structure
+        // fields are all described.
+        {"a described structure",
+         SchemasPacket(std::string(kSchemasStructureDescription) +
+                           "<sch:Box><rdf:Bag><rdf:li rdf:parseType='Resource'><sch:a>1</sch:a></rdf:li></rdf:Bag>"
+                           "</sch:Box>",
+                       kSchemasAllDescriptionNamespaces),
+         0, 0},
+        {"an undescribed structure field",
+         SchemasPacket(std::string(kSchemasStructureDescription) +
+                           "<sch:Box><rdf:Bag><rdf:li rdf:parseType='Resource'><sch:b>1</sch:b></rdf:li></rdf:Bag>"
+                           "</sch:Box>",
+                       kSchemasAllDescriptionNamespaces),
+         1, 1},
+        // Properties the XMP Specification added in its 2005 edition are
+        // predefined for PDF/A-2 only.
+        {"camera raw properties", SchemasPacket("<crs:Exposure>0.00</crs:Exposure><crs:HasCrop>False</crs:HasCrop>"), 2,
+         0},
+        {"additional EXIF property", SchemasPacket("<aux:Lens>50mm</aux:Lens>"), 1, 0},
+        {"an added Photoshop property", SchemasPacket("<photoshop:ColorMode>3</photoshop:ColorMode>"), 1, 0},
+        {"a font structure of the paged-text schema",
+         SchemasPacket("<xmpTPg:Fonts><rdf:Bag><rdf:li rdf:parseType='Resource'><stFnt:fontName>F</stFnt:fontName>"
+                       "</rdf:li></rdf:Bag></xmpTPg:Fonts>"),
+         1, 0},
+        {"a dynamic media marker",
+         SchemasPacket("<xmpDM:markers><rdf:Seq><rdf:li rdf:parseType='Resource'><xmpDM:name>M</xmpDM:name>"
+                       "</rdf:li></rdf:Seq></xmpDM:markers>"),
+         1, 0},
+        // PDF/X identification is no predefined schema for PDF/A.
+        {"a PDF/X property", SchemasPacket("<pdfx:GTS_PDFXVersion>PDF/X-1:2001</pdfx:GTS_PDFXVersion>"), 1, 1},
         {"a described property", SchemasPacket(described), 0, 0},
         {"an undescribed property", SchemasPacket("<sch:Thing>x</sch:Thing><sch:Other>y</sch:Other>"), 2, 2},
         {"a description without schema name", SchemasPacket(SchemasDescription(false) + "<sch:Thing>x</sch:Thing>"),
@@ -160,6 +238,48 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, TheCheckReportsTheCountAtTheDocumentEnd) {
     RunVisitorOverPages(quiet, *sound);
     EXPECT_TRUE(Logged(quiet).empty());
     EXPECT_FALSE(quiet.HasFailed());
+}
+
+TEST_F(GAVCheckPDFAXMPSchemasTest, AValidPDFA1bPacketPassesTheSchemaAndTypeChecks) {
+    std::unique_ptr<GODocument> document =
+        OpenWith("/Metadata 4 0 R", {Stream(kSchemasXMPDict, SchemasPacket(kSchemasValidPDFA1b))});
+    for (int32_t code : {6, 7}) {
+        GOVCheckPDFAXMPSchemas check(code);
+        check.LinkNew();
+        RunVisitorOverPages(check, *document);
+        EXPECT_TRUE(Logged(check).empty()) << code;
+        EXPECT_FALSE(check.HasFailed()) << code;
+    }
+    std::vector<std::string> wrong;
+    GOVCheckMetadataType::FindInvalidTypes(document.get(), [&wrong](const GBuffer& property, const GBuffer&) {
+        wrong.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()));
+        return true;
+    });
+    EXPECT_EQ(wrong, std::vector<std::string>());
+}
+
+// A predefined property in the form of another type is reported by the
+// type check, whatever its text.
+TEST_F(GAVCheckPDFAXMPSchemasTest, TheTypeCheckReportsValuesOfTheWrongForm) {
+    std::unique_ptr<GODocument> document = OpenWith(
+        "/Metadata 4 0 R",
+        {Stream(kSchemasXMPDict,
+                SchemasPacket(std::string(kSchemasValidPDFA1b) +
+                              "<photoshop:City><rdf:Seq><rdf:li>Paris</rdf:li></rdf:Seq></photoshop:City>"
+                              "<xmpRights:Owner>Owner</xmpRights:Owner>"))});
+    std::vector<std::string> wrong;
+    GOVCheckMetadataType::FindInvalidTypes(document.get(), [&wrong](const GBuffer& property, const GBuffer& type) {
+        wrong.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()) + " " +
+                        std::string(reinterpret_cast<const char*>(type.Data()), type.Length()));
+        return true;
+    });
+    std::sort(wrong.begin(), wrong.end());
+    EXPECT_EQ(wrong, std::vector<std::string>({"photoshop:City Text", "xmpRights:Owner bag ProperName"}));
+    GOVCheckMetadataType check;
+    check.LinkNew();
+    govdoctest::RunVisitor(check, *document);
+    EXPECT_EQ(govdoctest::LoggedValues(check, "RequiredType"), std::vector<std::string>({"Text", "bag ProperName"}));
+    EXPECT_TRUE(check.HasFailed());
 }
 
 TEST_F(GAVCheckPDFAXMPSchemasTest, PrototypeParameterAndStorage) {

@@ -208,7 +208,12 @@ TEST_F(GOVCheckPDFAFileStructureTest, DocumentIDsOfTheTwoLinearizedTrailers) {
         {"equal", " /ID [<AA><BB>]", " /ID [<AA><BB>]", 0},
         {"second differs", " /ID [<AA><BB>]", " /ID [<AA><CC>]", 1},
         {"first differs", " /ID [<AB><BB>]", " /ID [<AA><BB>]", 1},
-        {"last has none", " /ID [<AA><BB>]", "", 1},
+        // ISO 19005-1 Corrigendum 2: the ID may stand in the first-page
+        // trailer alone, but not in the last one alone.
+        {"last has none", " /ID [<AA><BB>]", "", 0},
+        {"first has none", "", " /ID [<AA><BB>]", 1},
+        {"neither has one", "", "", 1},
+        {"last has an ID that is no array", " /ID [<AA><BB>]", " /ID 5", 1},
     };
     for (const auto& c : cases) {
         std::unique_ptr<GODocument> document = Open("linearized.pdf", Linearized(c.first, c.last));
@@ -226,6 +231,50 @@ TEST_F(GOVCheckPDFAFileStructureTest, DocumentIDsOfTheTwoLinearizedTrailers) {
     AppendRevision(bytes, {{4, "(added)"}}, TableStyle(), first, 5, " /ID [<AA><CC>]");
     std::unique_ptr<GODocument> updated = Open("updated.pdf", bytes);
     EXPECT_EQ(Hits(Run(*updated, 1)[GOVCheckPDFAFileStructure::kLinearizedIDs]), 0u);
+}
+
+// A file linearized by qpdf, whose last trailer's ID is then blanked out
+// (offsets kept): the document still has qpdf's ID, from the first-page
+// trailer, and the trailers are no fault; with the first-page ID blanked
+// instead they are, and the document has no ID.
+TEST_F(GOVCheckPDFAFileStructureTest, QpdfLinearizedFileWithTheIDInTheFirstPageTrailerOnly) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const std::string plain = fScratch.File("plain.pdf");
+    govfixture::WriteFile(plain, OneRevision(kBase));
+    const std::string linearized = fScratch.File("qpdf-linearized.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--linearize", plain, linearized}), 0);
+    const std::string bytes = ovtest::ReadFileBytes(linearized);
+    // The first "/ID" is the first-page trailer's, the last the main one's.
+    const size_t firstID = bytes.find("/ID");
+    const size_t lastID = bytes.rfind("/ID");
+    ASSERT_NE(firstID, std::string::npos);
+    ASSERT_LT(firstID, lastID);
+    const auto blanked = [&](size_t at) {
+        std::string out = bytes;
+        const size_t end = out.find(']', at);
+        out.replace(at, end + 1 - at, end + 1 - at, ' ');
+        return out;
+    };
+    const struct {
+        const char* what;
+        size_t blank;
+        size_t hits;
+        int32_t idLength;  // of each string of the document's ID
+    } cases[] = {{"both", std::string::npos, 0, 16}, {"first-page only", lastID, 0, 16}, {"last only", firstID, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GODocument> document =
+            Open("lin.pdf", c.blank == std::string::npos ? bytes : blanked(c.blank));
+        const std::vector<GAXRefSectionFacts>* sections =
+            document->GetGADoc().GetObjectFactory()->GetXRefSectionFacts();
+        ASSERT_NE(sections, nullptr);
+        ASSERT_EQ(sections->size(), 1u);
+        GBuffer first, second;
+        document->GetDocumentID(first, second);
+        EXPECT_EQ(first.Length(), c.idLength);
+        EXPECT_EQ(second.Length(), c.idLength);
+        EXPECT_EQ(Hits(Run(*document, 1)[GOVCheckPDFAFileStructure::kLinearizedIDs]), c.hits);
+    }
 }
 
 TEST_F(GOVCheckPDFAFileStructureTest, EveryObjectSyntaxProblemIsAnItemWithItsOffset) {

@@ -41,7 +41,7 @@ protected:
     int fFiles = 0;
 };
 
-TEST_F(GOVCheckPDFAVersionKeyTest, TheIdentificationMustBeExactlyTheLevels) {
+TEST_F(GOVCheckPDFAVersionKeyTest, TheIdentificationMustMeetTheLevel) {
     const struct {
         const char* part;
         const char* conformance;
@@ -50,6 +50,9 @@ TEST_F(GOVCheckPDFAVersionKeyTest, TheIdentificationMustBeExactlyTheLevels) {
     } cases[] = {
         {"1", "B", 1, nullptr}, {"1", "b", 1, "#4310786"}, {"1", "A", 0, nullptr}, {"1", "B", 0, "#4310785"},
         {"2", "U", 4, nullptr}, {"2", "B", 3, nullptr},    {"1", "B", 3, "#4310788"}, {"1", "B", 9, ""},
+        // A stronger conformance of the same part meets the weaker level.
+        {"1", "A", 1, nullptr}, {"2", "A", 3, nullptr},    {"2", "U", 3, nullptr},    {"2", "A", 4, nullptr},
+        {"2", "B", 4, "#4310789"}, {"2", "U", 2, "#4310787"}, {"2", "A", 1, "#4310786"},
     };
     for (const auto& c : cases) {
         std::unique_ptr<GODocument> document =

@@ -111,6 +111,20 @@ TEST_F(GOVMetadataConsistencyTest, ProblemsOfEachKind) {
              t.PutPacket(GOVMCArray("dc:subject", "Bag", {"a", "b"}));
          },
          true, 0, true, {}, false},
+        // Keywords are pdf:Keywords: subjects written beside them in
+        // another form do not make them differ.
+        {"keywords beside a bag of subjects",
+         [](T& t) {
+             t.PutInfo("Keywords", "a, b");
+             t.PutPacket(GOVMCArray("dc:subject", "Bag", {"a", "b"}) + "<pdf:Keywords>a, b</pdf:Keywords>");
+         },
+         true, 0, true, {}, false},
+        {"keywords that differ from pdf:Keywords",
+         [](T& t) {
+             t.PutInfo("Keywords", "a,b");
+             t.PutPacket(GOVMCArray("dc:subject", "Bag", {"a", "b"}) + "<pdf:Keywords>c</pdf:Keywords>");
+         },
+         true, 0, true, {"0:InfoType=#4302019"}, true},
         {"authors as an unordered array",
          [](T& t) {
              t.PutInfo("Author", "A");

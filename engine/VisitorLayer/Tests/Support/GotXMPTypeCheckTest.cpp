@@ -1,6 +1,6 @@
 // The value-type checks of XMP properties: the texts each simple type
-// accepts, XMP dates read in their own form, the array forms and their
-// items, structures and their fields, the registry's compound names, and
+// accepts, XMP dates read in their own form, the form of each value, the
+// array forms and their items, structures and their fields, the registry's compound names, and
 // every predefined property of the corpus packets checked without a crash.
 #include <gtest/gtest.h>
 
@@ -29,6 +29,9 @@ std::string GotXMPTestPacket(const std::string& body) {
            "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
            "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:xmpTPg=\"http://ns.adobe.com/xap/1.0/t/pg/\" "
            "xmlns:stDim=\"http://ns.adobe.com/xap/1.0/sType/Dimensions#\" "
+           "xmlns:photoshop=\"http://ns.adobe.com/photoshop/1.0/\" xmlns:tiff=\"http://ns.adobe.com/tiff/1.0/\" "
+           "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\" xmlns:xmpRights=\"http://ns.adobe.com/xap/1.0/rights/\" "
+           "xmlns:xapGImg=\"http://ns.adobe.com/xap/1.0/g/img/\" xmlns:exif=\"http://ns.adobe.com/exif/1.0/\" "
            "xmlns:priv=\"http://example.com/private/\">" +
            body + "</rdf:Description></rdf:RDF></x:xmpmeta>";
 }
@@ -152,12 +155,12 @@ TEST_F(GotXMPTypeCheckTest, PropertiesAreCheckedThroughTheirRegisteredTypes) {
          })
         EXPECT_EQ(registry.CheckProperty(xmp, *c.ns, GBuffer(c.property)), c.result) << c.property;
 
-    // A simple text passes as a bag (no items) but not as a sequence.
-    GotXMPTypeCheckHolder bag = registry.FindType(GBuffer("bag Text"));
-    GotXMPTypeCheckHolder seq = registry.FindType(GBuffer("seq Text"));
-    ASSERT_TRUE(bag && seq);
-    EXPECT_EQ(bag->Check(xmp, dc, GBuffer("source")), 1);
-    EXPECT_EQ(seq->Check(xmp, dc, GBuffer("source")), 0);
+    // A simple text is no array of any form.
+    for (const char* form : {"bag Text", "seq Text", "alt Text", "Lang Alt"}) {
+        GotXMPTypeCheckHolder array = registry.FindType(GBuffer(form));
+        ASSERT_TRUE(array) << form;
+        EXPECT_EQ(array->Check(xmp, dc, GBuffer("source")), 0) << form;
+    }
     // The title needs the alternate-text bit: an alternate array of texts
     // without it fails.
     xmp.Delete(dc, GBuffer("title"));
@@ -169,6 +172,86 @@ TEST_F(GotXMPTypeCheckTest, PropertiesAreCheckedThroughTheirRegisteredTypes) {
     EXPECT_EQ(registry.CheckProperty(xmp, paged, GBuffer("MaxPageSize")), 1);
     // A bad path does not conform.
     EXPECT_EQ(registry.FindType(GBuffer("Text"))->Check(xmp, dc, GBuffer("title[[")), 0);
+}
+
+// ISO 19005-1 6.7.2: the value of a predefined property has the form of
+// its type, whatever the text of its items.
+TEST_F(GotXMPTypeCheckTest, TheFormOfAValueIsThatOfItsType) {
+    const std::string seq = "<rdf:Seq><rdf:li>1</rdf:li></rdf:Seq>";
+    const std::string bag = "<rdf:Bag><rdf:li>1</rdf:li></rdf:Bag>";
+    const std::string alt = "<rdf:Alt><rdf:li>1</rdf:li></rdf:Alt>";
+    const std::string langAlt = "<rdf:Alt><rdf:li xml:lang=\"x-default\">1</rdf:li></rdf:Alt>";
+    const std::string structure = " rdf:parseType=\"Resource\"><priv:a>1</priv:a>";
+    const struct {
+        const char* ns;
+        const char* property;
+        std::string value;  // after the opening tag's name
+        int32_t result;
+    } cases[] = {
+        // Simple types: one text.
+        {GOXMPNamespaces::kPhotoshop, "City", ">Paris", 1},
+        {GOXMPNamespaces::kPhotoshop, "City", ">" + seq, 0},
+        {GOXMPNamespaces::kPhotoshop, "City", ">" + bag, 0},
+        {GOXMPNamespaces::kPhotoshop, "City", ">" + alt, 0},
+        {GOXMPNamespaces::kPhotoshop, "City", structure, 0},
+        {GOXMPNamespaces::kTIFF, "XResolution", ">72/1", 1},
+        {GOXMPNamespaces::kTIFF, "XResolution", ">" + seq, 0},
+        {GOXMPNamespaces::kXMPMediaManagement, "DocumentID", ">" + alt, 0},
+        {GOXMPNamespaces::kXMPBasic, "CreateDate", structure, 0},
+        // Bags.
+        {GOXMPNamespaces::kXMPRights, "Owner", ">Owner", 0},
+        {GOXMPNamespaces::kXMPRights, "Owner", ">" + bag, 1},
+        {GOXMPNamespaces::kXMPRights, "Owner", ">" + seq, 0},
+        {GOXMPNamespaces::kXMPRights, "Owner", structure, 0},
+        {GOXMPNamespaces::kDublinCore, "subject", "><rdf:Bag><rdf:li" + structure + "</rdf:li></rdf:Bag>", 0},
+        {GOXMPNamespaces::kPhotoshop, "SupplementalCategories", ">" + bag, 1},
+        // Sequences: an alternative is ordered too, yet no sequence.
+        {GOXMPNamespaces::kDublinCore, "creator", ">" + seq, 1},
+        {GOXMPNamespaces::kDublinCore, "creator", ">" + bag, 0},
+        {GOXMPNamespaces::kDublinCore, "creator", ">" + alt, 0},
+        {GOXMPNamespaces::kTIFF, "YCbCrSubSampling", "><rdf:Seq><rdf:li>2</rdf:li><rdf:li>1</rdf:li></rdf:Seq>", 1},
+        // Alternatives and language alternatives.
+        {GOXMPNamespaces::kXMPBasic, "Thumbnails",
+         "><rdf:Alt><rdf:li rdf:parseType=\"Resource\"><xapGImg:width>1</xapGImg:width></rdf:li></rdf:Alt>", 1},
+        {GOXMPNamespaces::kXMPBasic, "Thumbnails",
+         "><rdf:Seq><rdf:li rdf:parseType=\"Resource\"><xapGImg:width>1</xapGImg:width></rdf:li></rdf:Seq>", 0},
+        {GOXMPNamespaces::kDublinCore, "rights", ">" + langAlt, 1},
+        {GOXMPNamespaces::kEXIF, "UserComment", ">" + langAlt, 1},
+        {GOXMPNamespaces::kXMPRights, "UsageTerms", ">Terms", 0},
+        // Structures.
+        {GOXMPNamespaces::kXMPPagedText, "MaxPageSize", ">12.0", 0},
+        {GOXMPNamespaces::kXMPPagedText, "MaxPageSize", "><rdf:Seq><rdf:li>1</rdf:li></rdf:Seq>", 0},
+    };
+    GotXMPTypeRegistry registry(true);
+    for (const auto& c : cases) {
+        GBuffer prefix;
+        ASSERT_TRUE(GOXMPMetadata::GetNamespacePrefix(GBuffer(c.ns), prefix));
+        std::string name(reinterpret_cast<const char*>(prefix.Data()), prefix.Length());
+        if (!name.empty() && name.back() == ':') name.pop_back();
+        name += std::string(":") + c.property;
+        const GOXMPMetadata xmp(GBuffer(GotXMPTestPacket("<" + name + c.value + "</" + name + ">").c_str()));
+        ASSERT_TRUE(xmp.IsParsed()) << name << c.value;
+        EXPECT_EQ(registry.CheckProperty(xmp, GBuffer(c.ns), GBuffer(c.property)), c.result) << name << c.value;
+    }
+    // The toolkit makes every predefined language alternative written as
+    // another array one while it parses; built here, a sequence or a plain
+    // alternative of texts is none.
+    GOXMPMetadata built;
+    const GBuffer priv("http://example.com/private/");
+    GOXMPMetadata::RegisterNamespace(priv, GBuffer("priv"));
+    built.AppendArrayItem(priv, GBuffer("Ordered"), GOXMPMetadata::kValueIsArray | GOXMPMetadata::kArrayIsOrdered,
+                          GBuffer("1"));
+    built.AppendArrayItem(priv, GBuffer("Alternative"),
+                          GOXMPMetadata::kValueIsArray | GOXMPMetadata::kArrayIsOrdered |
+                              GOXMPMetadata::kArrayIsAlternate,
+                          GBuffer("1"));
+    const GotXMPTypeCheckHolder langAltCheck = registry.FindType(GBuffer("Lang Alt"));
+    const GotXMPTypeCheckHolder altCheck = registry.FindType(GBuffer("alt Text"));
+    ASSERT_TRUE(langAltCheck && altCheck);
+    EXPECT_EQ(langAltCheck->Check(built, priv, GBuffer("Ordered")), 0);
+    EXPECT_EQ(langAltCheck->Check(built, priv, GBuffer("Alternative")), 0);
+    EXPECT_EQ(altCheck->Check(built, priv, GBuffer("Ordered")), 0);
+    EXPECT_EQ(altCheck->Check(built, priv, GBuffer("Alternative")), 1);
 }
 
 TEST_F(GotXMPTypeCheckTest, RegistryNamesTypesAndMakesArrayForms) {

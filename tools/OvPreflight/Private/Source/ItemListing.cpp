@@ -71,7 +71,8 @@ const char* ListingCategoryName(int32_t category) {
     return kIlCategoryNames[category];
 }
 
-void WriteItemListing(GPrReportQuery& query, std::ostream& out) {
+void WriteItemListing(GPrReportQuery& query, const std::string& profile, std::ostream& out) {
+    out << "profile\t" << EscapeListingField(profile) << "\n";
     out << "category\tpage\tmessage\tcount\n";
     for (int32_t category = 0; category < GPrReportQuery::kCategoryCount; ++category) {
         for (int32_t index = 0;; ++index) {

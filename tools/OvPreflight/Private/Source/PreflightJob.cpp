@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,7 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GmProfile.h"
 #include "GrRDBHolder.h"
 #include "ItemListing.h"
 #include "LibraryResources.h"
@@ -52,7 +54,9 @@ constexpr int kPjClean = 0;
 constexpr int kPjFindings = 1;
 constexpr int kPjNoRun = 2;
 constexpr int32_t kPjProfileUnreadable = 3204;
-const char kPjUsage[] = "usage: ovpreflight FILE [--profile P] [--out DIR]";
+const char kPjUsage[] =
+    "usage: ovpreflight FILE [--profile P] [--out DIR]\n"
+    "       ovpreflight --list-profiles";
 
 // The job's own failures, told the user as they are.
 class PjFailure : public std::exception {
@@ -232,19 +236,47 @@ PjPaths PjResolvePaths(const PreflightArguments& arguments) {
     return paths;
 }
 
+// The shipped profile of the job's profile argument: the default for none,
+// the one of that name, else null for a path. A name that is neither a
+// shipped one nor a profile file (an existing file, or a path ending in
+// ".qvp", whose problem the engine then tells) ends the job with the names.
+const OrShippedProfile* PjShippedProfile(const PreflightArguments& arguments) {
+    if (arguments.profile.empty()) return FindShippedProfile(kOrDefaultProfileName);
+    if (const OrShippedProfile* shipped = FindShippedProfile(arguments.profile)) return shipped;
+    const std::string& p = arguments.profile;
+    struct stat st;
+    const bool qvp = p.size() > 4 && p.compare(p.size() - 4, 4, ".qvp") == 0;
+    if (qvp || stat(p.c_str(), &st) == 0) return nullptr;
+    std::ostringstream text;
+    text << "no profile file and no shipped profile is named \"" << p << "\"; the shipped profiles are:";
+    size_t count = 0;
+    const OrShippedProfile* profiles = ShippedProfiles(count);
+    for (size_t i = 0; i < count; ++i) text << "\n  " << profiles[i].name;
+    throw PjFailure(text.str());
+}
+
 GPathName PjProfilePath(const PreflightArguments& arguments) {
-    if (!arguments.profile.empty()) return PjPath(PjAbsolute(arguments.profile));
+    const OrShippedProfile* shipped = PjShippedProfile(arguments);
+    if (!shipped) return PjPath(PjAbsolute(arguments.profile));
     GPathName path(kSpecialFolderResources);
-    path.AppendText(GString("DefaultPDFProfiles"));
-    path.AppendText(GString(kOrDefaultProfileFile));
+    path.AppendText(GString(kOrProfileFolder));
+    path.AppendText(GString(shipped->file));
     return path;
+}
+
+// The name the outputs give the profile: its own, or its file's for a
+// profile without one.
+std::string PjProfileName(GPrConfig& config, const GPathName& path) {
+    GString name;
+    if (GmProfile* profile = config.GetProfile()) profile->GetName(name);
+    return name.IsEmpty() ? PjUTF8(path.GetLeafName()) : PjUTF8(name);
 }
 
 int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& out, std::ostream& err) {
     GPrInterface& library = *GetLibraryInterface();
     GPrConfig& config = *GetActiveConfig();
-    if (!config.SetProfileFile(PjProfilePath(arguments)))
-        throw GDCException(kPjProfileUnreadable);
+    const GPathName profilePath = PjProfilePath(arguments);
+    if (!config.SetProfileFile(profilePath)) throw GDCException(kPjProfileUnreadable);
     // The next job of the same engine starts without this one's profile.
     struct ProfileScope {
         GPrConfig& config;
@@ -255,6 +287,7 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
             }
         }
     } profileScope{config};
+    const std::string profileName = PjProfileName(config, profilePath);
     config.SetVarnetWFParams(GAutoPtr<GPrVarnetWFParams>(new GPrVarnetWFParams()));
 
     std::unique_ptr<PjCheckedDocument> checked;
@@ -282,13 +315,14 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
     request.SetReportStore(store.Get());
     request.SetDocument(&document);
     request.SetOutputPath(PjPath(report.GetPath()));
+    request.SetProfile(config.GetProfile());
     // Links to the checked file are made relative to where the report ends.
     request.SetExtraPath2(PjPath(paths.report));
     library.CreateReportDocument(request);
     {
         GAutoPtr<GPrReportQuery> query = library.CreateReportQueryV2(store.Get(), &document);
         std::ofstream stream(listing.GetPath(), std::ios::binary | std::ios::trunc);
-        WriteItemListing(*query.Get(), stream);
+        WriteItemListing(*query.Get(), profileName, stream);
         stream.close();
         if (!stream) throw PjFailure("Cannot write " + paths.listing);
     }
@@ -305,7 +339,9 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
         unlink(paths.report.c_str());
         throw;
     }
-    out << PjUTF8(summary) << "\n" << paths.report << "\n" << paths.listing << std::endl;
+    out << "Profile \"" << profileName << "\": " << PjUTF8(summary) << "\n"
+        << paths.report << "\n"
+        << paths.listing << std::endl;
     const bool findings = counts.errors + counts.criticalFailures + counts.nonCriticalFailures > 0;
     return findings ? kPjFindings : kPjClean;
 }
@@ -351,6 +387,15 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
     bool haveFile = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
+        if (arg == "--list-profiles") {
+            // Alone: it runs nothing.
+            if (argc != 2) {
+                problem = "--list-profiles takes no file and no other option\n" + std::string(kPjUsage);
+                return false;
+            }
+            out.listProfiles = true;
+            return true;
+        }
         if (arg == "--profile" || arg == "--out") {
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
                 problem = arg + " needs a value\n" + kPjUsage;
@@ -373,6 +418,17 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
         return false;
     }
     return true;
+}
+
+void ListShippedProfiles(std::ostream& out) {
+    size_t count = 0;
+    const OrShippedProfile* profiles = ShippedProfiles(count);
+    size_t width = 0;
+    for (size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(profiles[i].name));
+    for (size_t i = 0; i < count; ++i)
+        out << profiles[i].name << std::string(width + 2 - std::strlen(profiles[i].name), ' ')
+            << profiles[i].description << "\n";
+    out.flush();
 }
 
 std::string PreflightReportName(const std::string& file) { return PjStem(file) + " report.pdf"; }
@@ -421,8 +477,10 @@ int PreflightFile(const PreflightArguments& arguments, std::ostream& out, std::o
 
 int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
     return PjGuarded(err, [&] {
-        // The outputs are checked before the engine starts.
+        // The outputs and the profile's name are checked before the engine
+        // starts.
         PjResolvePaths(arguments);
+        PjShippedProfile(arguments);
         PreflightEngine engine(err);
         return PjRunFile(arguments, out, err);
     });
@@ -434,6 +492,10 @@ int PreflightMain(int argc, const char* const* argv) {
     if (!ParsePreflightArguments(argc, argv, arguments, problem)) {
         std::cerr << problem << std::endl;
         return kPjNoRun;
+    }
+    if (arguments.listProfiles) {
+        ListShippedProfiles(std::cout);
+        return std::cout ? kPjClean : kPjNoRun;
     }
     return RunPreflight(arguments, std::cout, std::cerr);
 }
