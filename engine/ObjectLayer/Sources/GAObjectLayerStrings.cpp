@@ -47,6 +47,11 @@ const int32_t kGAObjectLayerNativeMessageCount =
 const GStringTableItem kGAObjectLayerCheckerMessages[] = {
     {1001032, "Arrays and dictionaries nested more than 256 levels deep"},
     {1001033, "Optional content whose visibility depends on too many layers at once to be tested"},
+    {1001040, "Real value larger than 32767 in magnitude"},
+    {-1, "String with more than 32767 bytes"},
+    {-1, "Real value larger than 3.403 x 10^38 in magnitude"},
+    {-1, "DeviceN colour space with more than 8 colorants"},
+    {-1, "DeviceN colour space with more than 32 colorants"},
 };
 const int32_t kGAObjectLayerCheckerMessageCount =
     static_cast<int32_t>(sizeof(kGAObjectLayerCheckerMessages) / sizeof(kGAObjectLayerCheckerMessages[0]));

@@ -29,6 +29,7 @@
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
@@ -267,6 +268,63 @@ std::map<int32_t, std::set<int32_t>> GmComplianceContexts(GrReportDatabase& data
             contexts[static_cast<int32_t>(action->GetValue())].insert(configuration->GetContext()->GetExtensionID());
     }
     return contexts;
+}
+
+// How many records the actions of the identity made.
+int32_t GmComplianceRecordCount(GrReportDatabase& database, int32_t identity) {
+    int32_t count = 0;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants()) continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action && static_cast<int32_t>(action->GetValue()) == identity)
+            count += static_cast<int32_t>(grtest::RecordsOf(database, configuration).size());
+    }
+    return count;
+}
+
+// The PDF/A-1b and PDF/X-1a runs, checks only, over pages with and without
+// a page scaling factor: the scaling check reports each page that has one
+// and never the document itself, so a file without /UserUnit passes it.
+TEST_F(GmComplianceRunTest, ScalingFactorCheckReportsPagesOnly) {
+    const Settings runs[] = {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {2000, "1"}},
+                             {{1028, "1"}, {37000, "1"}, {39000, "1"}, {2000, "1"}}};
+    const struct {
+        std::vector<std::string> pages;  // what each page holds besides its type, parent and box
+        int32_t hits;
+    } rows[] = {{{""}, 0}, {{"/UserUnit 2"}, 1}, {{"", "/UserUnit 2", ""}, 1}, {{"/UserUnit 3", "/UserUnit 2"}, 2}};
+    int32_t n = 0;
+    for (const Settings& settings : runs) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(n);
+            std::string kids;
+            std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+            for (const std::string& page : row.pages) {
+                kids += std::to_string(bodies.size() + 1) + " 0 R ";
+                bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + page + " >>");
+            }
+            bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(row.pages.size()) + " >>";
+            const std::string path = File("scaling" + std::to_string(n++) + ".pdf");
+            govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+            std::unique_ptr<GODocument> document = Open(path);
+            ASSERT_TRUE(document);
+            GOVTable table;
+            GmProfileVisitorBuilder(table, &Profile(settings));
+            int32_t built = 0;
+            for (int32_t i = 0; i < table.Count(); ++i)
+                if (table.GetVisitors()[i]->GetIdentityCode() == 3306) ++built;
+            ASSERT_EQ(built, 1);
+            GrReportDatabase database;
+            {
+                GrReportDatabaseScope current(&database);
+                GOVDefaultActor actor;
+                actor.Run(document.get(), table, GOVScope(GOVScope::kEveryPage));
+            }
+            EXPECT_EQ(GmComplianceRecordCount(database, 3306), row.hits);
+        }
+    }
 }
 
 // How many actions ("/S" entries) qpdf sees in the file.

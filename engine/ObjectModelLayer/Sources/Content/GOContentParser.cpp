@@ -68,7 +68,9 @@ public:
     ~GOContentParserRun() {
         if (fLexer) {
             const GOContentLexerWarnings& warnings = fLexer->GetWarnings();
-            for (int32_t code = 0; code <= kGOLexWarnStreamUnreadable; ++code)
+            for (int32_t code : {kGOLexWarnUnterminatedString, kGOLexWarnIntegerOverflow, kGOLexWarnLongString,
+                                 kGOLexWarnLongName, kGOLexWarnStreamUnreadable, kGOLexWarnLargeReal,
+                                 kGOLexWarnHugeReal, kGOLexWarnVeryLongString})
                 if (warnings.Contains(code)) fContent.AddProblemCode(code);
         }
         fContent.EnableTracking();

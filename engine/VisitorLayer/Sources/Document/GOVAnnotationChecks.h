@@ -161,6 +161,8 @@ public:
     // Chooses the page's box before its annotations are met.
     void BeginPage(GOPage* object) override;
     void LogAnnotation(GOAnnotation* object) override;
+    // Its hits are annotations: the selected document itself is never one.
+    void LogDocument(GODocument*) override {}
 
     int32_t GetMode() const { return fMode; }
     int32_t GetBoxCode() const { return fBox; }
