@@ -32,6 +32,9 @@
 #include "GOVDefaultSelect.h"
 #include "GOVFamilyTestSupport.h"
 #include "GOVRemove.h"
+#include "GANativeObjectFactory.h"
+#include "GAPartialProcessingStrategy.h"
+#include "GName.h"
 #include "GOVRemoveComprObjStreams.h"
 #include "GOVRemoveMarkedContent.h"
 #include "GOVRemovePSX.h"
@@ -384,6 +387,21 @@ TEST_F(GOVRemovalFixesTest, ObjectCompressionIsRemovedForTheSave) {
         ovtest::RunToolCapture({"qpdf", "--show-xref", saved}, xref);
         EXPECT_EQ(xref.find(": compressed"), std::string::npos) << xref;
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+
+        // The walk of the rest of the trailer leaves out what the first walk
+        // took, and metadata, and takes the trailer's own entries.
+        GAPartialProcessingStrategy rest(true, false);
+        GOVRemoveComprObjStreams::RestOfTrailerWalk(document->GetGADoc(), rest);
+        auto* factory = dynamic_cast<GANativeObjectFactory*>(document->GetGADoc().GetObjectFactory());
+        ASSERT_NE(factory, nullptr);
+        const GADict trailer = factory->GetTrailer();
+        for (const char* key : {"Root", "Info", "Own"}) {
+            GAObject value;
+            trailer.Get(value, GName(key));
+            EXPECT_EQ(rest.WantsEntry(GName(key), value) && rest.WantsElement(value), std::string(key) == "Own")
+                << key;
+        }
+        EXPECT_FALSE(rest.WantsEntry(GName("Metadata"), GAObject()));
     }
 }
 
