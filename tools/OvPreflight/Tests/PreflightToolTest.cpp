@@ -55,7 +55,9 @@ struct ToolResult {
 
 struct ListingRow {
     std::string category;
+    // Every page, comma-separated.
     std::string page;
+    std::string check;
     std::string message;
     std::string count;
 };
@@ -104,17 +106,32 @@ std::vector<ListingRow> ReadListing(const std::string& path, std::string& profil
     const std::string lead = "profile\t";
     EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
     profile = Unescape(lines[0].substr(std::min(lead.size(), lines[0].size())));
-    EXPECT_EQ(lines[1], "category\tpage\tmessage\tcount");
+    EXPECT_EQ(lines[1], "category\tpages\tcheck\tmessage\tcount");
     for (size_t i = 2; i < lines.size(); ++i) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i]);
         for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
         if (!lines[i].empty() && lines[i].back() == '\t') fields.push_back(std::string());
-        EXPECT_EQ(fields.size(), 4u) << lines[i];
-        if (fields.size() != 4) continue;
-        rows.push_back({fields[0], fields[1], Unescape(fields[2]), fields[3]});
+        EXPECT_EQ(fields.size(), 5u) << lines[i];
+        if (fields.size() != 5) continue;
+        // Every output gives its messages without a trailing blank.
+        EXPECT_EQ(fields[3].find_last_not_of(" \t") + 1, fields[3].size()) << lines[i];
+        rows.push_back({fields[0], fields[1], Unescape(fields[2]), Unescape(fields[3]), fields[4]});
     }
     return rows;
+}
+
+// The pages of a listing's pages field, ascending, each once.
+std::vector<int> Pages(const std::string& field) {
+    std::vector<int> pages;
+    std::istringstream in(field);
+    for (std::string page; std::getline(in, page, ',');) {
+        EXPECT_FALSE(page.empty()) << field;
+        pages.push_back(std::atoi(page.c_str()));
+        EXPECT_GT(pages.back(), 0) << field;
+        if (pages.size() > 1) EXPECT_LT(pages[pages.size() - 2], pages.back()) << field;
+    }
+    return pages;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -371,7 +388,7 @@ protected:
             }
         }
         for (const ListingRow& row : checked.listing)
-            if (!row.page.empty()) listed.insert(std::atoi(row.page.c_str()) - 1);
+            for (int page : Pages(row.page)) listed.insert(page - 1);
         EXPECT_EQ(linked, listed);
     }
 
@@ -986,7 +1003,7 @@ TEST_F(PreflightToolTest, ARepairedCopyIsPreflighted) {
     EXPECT_NE(Normal(layout).find("Repaired on Open yes"), std::string::npos) << layout;
 }
 
-// A long file shows its pages as the run goes.
+// A long file shows its pages as the run goes, each line with its name.
 TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     const std::string one = CopyCorpusFile("annotation-highlight-without-appearance.pdf");
@@ -998,8 +1015,8 @@ TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_GE(lines.size(), 2u) << r.err;
-    EXPECT_EQ(lines.front(), "page 1 of 2000");
-    EXPECT_EQ(lines.back(), "page 2000 of 2000");
+    EXPECT_EQ(lines.front(), "long.pdf: page 1 of 2000");
+    EXPECT_EQ(lines.back(), "long.pdf: page 2000 of 2000");
 }
 
 // A sample of the corpus (every file with OV_PREFLIGHT_WHOLE_CORPUS=1):
