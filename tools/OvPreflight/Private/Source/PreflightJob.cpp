@@ -100,11 +100,6 @@ std::string PjLeaf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string PjFolderOf(const std::string& path) {
-    const size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : path.substr(0, slash);
-}
-
 std::string PjErrno() { return std::strerror(errno); }
 
 // The path made absolute against the current folder, without resolving
@@ -466,6 +461,39 @@ GBuffer PjPassword(const PreflightArguments& arguments) {
     return value ? GBuffer(value, static_cast<int32_t>(std::strlen(value))) : GBuffer();
 }
 
+// The engine's temporary files of this job, all in a folder of its own:
+// TMPDIR names a new private folder while the engine runs, so that a stop
+// removes them all, and nothing of another process's. Removed with what it
+// holds when it goes.
+class PjPrivateTemp {
+public:
+    PjPrivateTemp() {
+        const char* old = std::getenv("TMPDIR");
+        fHadOld = old != nullptr;
+        if (old) fOld = old;
+        // As the engine takes it: an absolute TMPDIR, else /tmp.
+        const std::string base = old && old[0] == '/' ? fOld : std::string("/tmp");
+        std::string folder = base + "/ovpreflight-XXXXXX";
+        if (!mkdtemp(&folder[0])) throw PjFailure("Cannot make a temporary folder in " + base + ": " + PjErrno());
+        fPath = folder;
+        SignalCleanup::SetFolder(fPath);
+        setenv("TMPDIR", fPath.c_str(), 1);
+    }
+    ~PjPrivateTemp() {
+        if (fHadOld) setenv("TMPDIR", fOld.c_str(), 1);
+        else unsetenv("TMPDIR");
+        SignalCleanup::SetFolder(std::string());
+        SignalCleanup::RemoveTree(fPath);
+    }
+    PjPrivateTemp(const PjPrivateTemp&) = delete;
+    PjPrivateTemp& operator=(const PjPrivateTemp&) = delete;
+
+private:
+    std::string fOld;
+    bool fHadOld = false;
+    std::string fPath;
+};
+
 // What a file's run gave.
 struct PjResult {
     int exitCode = kPjNoRun;
@@ -805,9 +833,6 @@ PreflightEngine::PreflightEngine(std::ostream& err) {
         Stop();
         throw PjFailure("The engine library did not start");
     }
-    // The engine's temporary folder lies in a folder of this process.
-    const GPathName& temp = GetLibraryTempFolder();
-    if (!temp.GetString().IsEmpty()) SignalCleanup::SetFolder(PjFolderOf(PjPlatform(temp)));
 }
 
 PreflightEngine::~PreflightEngine() { Stop(); }
@@ -823,7 +848,6 @@ void PreflightEngine::Stop() {
         // The jobs' results stand; the shut-down's failure is not theirs.
     }
     std::cerr.rdbuf(old);
-    SignalCleanup::SetFolder(std::string());
     KvelSys::SaveAndReleaseAllPreferences();
     ErrorLog::releaseLogger();
 }
@@ -887,6 +911,7 @@ int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::os
             return counts.ExitCode();
         }
 
+        PjPrivateTemp temp;
         PreflightEngine engine(err);
         for (size_t i = 0; i < inputs.size(); ++i) {
             if (!ready[i]) continue;
@@ -918,7 +943,7 @@ int PreflightMain(int argc, const char* const* argv) {
     PreflightArguments arguments;
     std::string problem;
     if (!ParsePreflightArguments(argc, argv, arguments, problem)) {
-        err << problem << std::endl;
+        err << "ovpreflight: " << problem << std::endl;
         return kPjNoRun;
     }
     if (arguments.help) {

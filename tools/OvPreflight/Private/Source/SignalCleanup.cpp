@@ -50,7 +50,7 @@ void* ScWatch(void*) {
     // The lock is never given back: no file is made or kept after this.
     ScLock().lock();
     for (const std::string& file : ScFiles()) unlink(file.c_str());
-    if (!ScFolder().empty()) nftw(ScFolder().c_str(), ScRemove, 16, FTW_DEPTH | FTW_PHYS);
+    if (!ScFolder().empty()) SignalCleanup::RemoveTree(ScFolder());
     _exit(128 + signal);
 }
 
@@ -88,6 +88,10 @@ void Forget(const std::string& path) {
 void SetFolder(const std::string& path) {
     std::lock_guard<std::mutex> guard(ScLock());
     ScFolder() = path;
+}
+
+void RemoveTree(const std::string& path) {
+    if (!path.empty()) nftw(path.c_str(), ScRemove, 16, FTW_DEPTH | FTW_PHYS);
 }
 
 }  // namespace SignalCleanup

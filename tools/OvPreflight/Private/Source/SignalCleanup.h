@@ -22,5 +22,7 @@ void AddFile(const std::string& path);
 void Forget(const std::string& path);
 // A folder removed with all it holds on a stop; empty: none.
 void SetFolder(const std::string& path);
+// Removes the folder with all it holds (links are removed, not followed).
+void RemoveTree(const std::string& path);
 
 }  // namespace SignalCleanup
