@@ -1780,8 +1780,11 @@ TEST_F(PreflightToolTest, ABatchCountsEachFileAsItsOwnRun) {
                std::to_string(counts[1]) + " with findings, " + std::to_string(counts[2]) + " not checked";
     };
 
+    std::vector<FileState> before;
+    for (const std::string& path : all) before.push_back(StateOf(path));
     const ToolResult r = Run({batch, "--recurse", "--out", Out()});
     EXPECT_EQ(r.status, worst) << r.err;
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(StateOf(all[i]) == before[i]) << all[i];
     const std::vector<std::string> lines = Lines(r.out);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back(), summary(all));

@@ -829,7 +829,8 @@ PreflightEngine::PreflightEngine(std::ostream& err) {
     }
     std::cerr.rdbuf(old);
     if (!GetLibraryInterface() || !GetActiveConfig()) {
-        err << startLog.str();
+        PrefixedLineBuffer engineLines(err.rdbuf(), "ovpreflight: engine: ");
+        std::ostream(&engineLines) << startLog.str() << std::flush;
         Stop();
         throw PjFailure("The engine library did not start");
     }
@@ -869,7 +870,11 @@ int PreflightFile(const PreflightArguments& arguments, std::ostream& out, std::o
 
 int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
     const std::vector<PreflightInput> inputs = ExpandPreflightInputs(arguments.inputs, arguments.recurse);
-    const bool batch = inputs.size() > 1 || arguments.inputs.size() > 1;
+    // A folder is a batch, whatever it holds.
+    struct stat first;
+    const bool batch = inputs.size() > 1 || arguments.inputs.size() > 1 ||
+                       (!arguments.inputs.empty() && stat(arguments.inputs[0].c_str(), &first) == 0 &&
+                        S_ISDIR(first.st_mode));
     try {
         // The profile, the output folder and every file's outputs are
         // checked before the engine starts.
