@@ -149,7 +149,9 @@ std::vector<int> Pages(const std::string& field) {
         EXPECT_FALSE(page.empty()) << field;
         pages.push_back(std::atoi(page.c_str()));
         EXPECT_GT(pages.back(), 0) << field;
-        if (pages.size() > 1) EXPECT_LT(pages[pages.size() - 2], pages.back()) << field;
+        if (pages.size() > 1) {
+            EXPECT_LT(pages[pages.size() - 2], pages.back()) << field;
+        }
     }
     return pages;
 }
@@ -295,7 +297,9 @@ protected:
         if (out.size() >= 2 + tail) {
             EXPECT_EQ(out[out.size() - 2 - tail], checked.report);
             EXPECT_EQ(out[out.size() - 1 - tail], listing);
-            if (json) EXPECT_EQ(out.back(), checked.json);
+            if (json) {
+                EXPECT_EQ(out.back(), checked.json);
+            }
         }
         struct stat after;
         EXPECT_EQ(stat(file.c_str(), &after), 0);
@@ -1729,7 +1733,9 @@ TEST_F(PreflightToolTest, APasswordOpensAndNeverShows) {
                 shown.push_back(text);
             }
         }
-        if (c.status == 0) EXPECT_EQ(FolderNames(Out()).size(), 3u);
+        if (c.status == 0) {
+            EXPECT_EQ(FolderNames(Out()).size(), 3u);
+        }
         for (const std::string& text : shown)
             for (const std::string& secret : {user, owner, std::string("wrong-Secret-pw")})
                 EXPECT_EQ(text.find(secret), std::string::npos) << secret;
@@ -1908,4 +1914,17 @@ TEST_F(PreflightToolTest, TheJsonListingValidatesAndMatchesTheReport) {
     EXPECT_EQ(again.status, first.result.status);
     EXPECT_EQ(ovtest::ReadFileBytes(Out() + "/three items.tsv"), listing);
     EXPECT_EQ(ovtest::ReadFileBytes(first.json), jsonBytes);
+}
+
+// The engine's log lines (here the XMP toolkit's about a file's dates) say
+// where they come from; the output stream holds the results alone.
+TEST_F(PreflightToolTest, EngineLogLinesSayWhereTheyComeFrom) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("issue9949.pdf");
+    const ToolResult r = Run({file, "--out", Out()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("ovpreflight: engine: Invalid hour in date string\n"), std::string::npos) << r.err;
+    for (const std::string& line : Lines(r.err))
+        EXPECT_TRUE(line.rfind("ovpreflight: engine: ", 0) == 0 || line.rfind("issue9949.pdf: page ", 0) == 0) << line;
+    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
 }

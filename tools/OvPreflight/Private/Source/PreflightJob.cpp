@@ -177,17 +177,17 @@ void PjRemoveHidden(std::string& path) {
 class PjOutputs {
 public:
     explicit PjOutputs(const std::vector<std::string>& finals) {
-        for (const std::string& final : finals) {
-            fEntries.push_back(Entry{final, std::string(), std::string()});
-            fEntries.back().part = PjHiddenFile(final, std::string());
+        try {
+            for (const std::string& final : finals) {
+                fEntries.push_back(Entry{final, std::string(), std::string()});
+                fEntries.back().part = PjHiddenFile(final, std::string());
+            }
+        } catch (...) {
+            RemoveUnfinished();
+            throw;
         }
     }
-    ~PjOutputs() {
-        for (Entry& entry : fEntries) {
-            PjRemoveHidden(entry.part);
-            PjRemoveHidden(entry.backup);
-        }
-    }
+    ~PjOutputs() { RemoveUnfinished(); }
     PjOutputs(const PjOutputs&) = delete;
     PjOutputs& operator=(const PjOutputs&) = delete;
 
@@ -231,6 +231,13 @@ private:
         std::string backup;
         bool placed = false;
     };
+
+    void RemoveUnfinished() {
+        for (Entry& entry : fEntries) {
+            PjRemoveHidden(entry.part);
+            PjRemoveHidden(entry.backup);
+        }
+    }
 
     // What stood there before comes back; an output that is new goes.
     static void Restore(Entry& entry) {
