@@ -1928,3 +1928,23 @@ TEST_F(PreflightToolTest, EngineLogLinesSayWhereTheyComeFrom) {
         EXPECT_TRUE(line.rfind("ovpreflight: engine: ", 0) == 0 || line.rfind("issue9949.pdf: page ", 0) == 0) << line;
     EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
 }
+
+// On a terminal the progress is one line rewritten in place, with the
+// file's name, the page, the percentage and the report's stage, and cleared
+// before the results show.
+TEST_F(PreflightToolTest, OnATerminalProgressIsOneLineInPlace) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("script")) GTEST_SKIP() << "needs the corpus and script";
+    std::string out;
+    if (ovtest::RunToolCapture({"script", "-qec", "true", "/dev/null"}, out) != 0)
+        GTEST_SKIP() << "no terminal can be made here: " << out;
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    // script gives the tool a terminal and keeps what the terminal got.
+    const std::string typescript = fScratch.File("typescript");
+    const std::string command = std::string("'") + OV_PREFLIGHT_TOOL + "' '" + file + "' --out '" + Out() + "'";
+    ASSERT_EQ(ovtest::RunToolCapture({"script", "-qec", command, typescript}, out), 0) << out;
+    const std::string shown = ovtest::ReadFileBytes(typescript);
+    EXPECT_NE(shown.find("\r\033[Kannotation-line.pdf: page 1 of 1 ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find("%)\r\033[Kannotation-line.pdf: writing the report"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("writing the report\r\033[KProfile \"Document checks\": "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("annotation-line.pdf: page 1 of 1\r\n"), std::string::npos) << shown;
+}
