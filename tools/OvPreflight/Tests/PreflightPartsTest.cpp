@@ -1,6 +1,6 @@
-// The pieces of the preflight tool that need no engine: its arguments, the
-// names of its outputs, the listing's escapes and the throttle of the page
-// progress.
+// The pieces of the preflight tool that need no engine: its arguments and
+// help, the batch's summary, the names of its outputs, the listing's fields,
+// the prefix of the engine's lines and the page progress.
 #include <gtest/gtest.h>
 
 #include <chrono>
