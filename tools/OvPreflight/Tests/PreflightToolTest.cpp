@@ -224,26 +224,13 @@ protected:
 
     // The tool with the arguments, its two streams kept apart.
     ToolResult Run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        const std::string out = fScratch.File("tool.out"), err = fScratch.File("tool.err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
         ToolResult result;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return result;
+        const pid_t pid = Start(arguments);
+        if (pid <= 0) return result;
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        result.out = ovtest::ReadFileBytes(out);
-        result.err = ovtest::ReadFileBytes(err);
+        result.out = ovtest::ReadFileBytes(fScratch.File("tool.out"));
+        result.err = ovtest::ReadFileBytes(fScratch.File("tool.err"));
         return result;
     }
 
