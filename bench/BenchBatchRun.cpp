@@ -67,6 +67,7 @@ void BM_BatchRunCorpus(benchmark::State& state) {
     int unexpected = 0;
     double separateMs = 0, batchMs = 0;
     std::string summary;
+    int batchCode = -1;
     for (auto _ : state) {
         counts[0] = counts[1] = counts[2] = unexpected = 0;
         auto start = std::chrono::steady_clock::now();
@@ -77,7 +78,7 @@ void BM_BatchRunCorpus(benchmark::State& state) {
         }
         separateMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         start = std::chrono::steady_clock::now();
-        BenchBatchRunTool(batch, printed);
+        batchCode = BenchBatchRunTool(batch, printed);
         batchMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         summary = BenchBatchRunText(printed);
     }
@@ -94,7 +95,9 @@ void BM_BatchRunCorpus(benchmark::State& state) {
                 "batch summary %s the separate exit codes (%s)\n",
                 static_cast<int>(n), separateMs / n, batchMs / n, (separateMs - batchMs) / n,
                 summary == expected ? "matches" : "does NOT match", expected.substr(0, expected.size() - 1).c_str());
-    if (summary != expected) state.SkipWithError(("batch summary: " + summary).c_str());
+    if (unexpected) std::printf("%d separate runs did not end with 0, 1 or 2\n", unexpected);
+    if (summary != expected || unexpected)
+        state.SkipWithError(("batch exit " + std::to_string(batchCode) + ", summary: " + summary).c_str());
 }
 BENCHMARK(BM_BatchRunCorpus)->Iterations(1)->Unit(benchmark::kMillisecond);
 
