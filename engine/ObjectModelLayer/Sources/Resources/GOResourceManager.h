@@ -76,6 +76,9 @@ public:
     GOResource* GetPattern(const GBuffer& name);
     // A new element (owned by the caller) placing the named XObject.
     GOXObject* CreateXObjectElement(const GBuffer& name);
+    // Whether the first XObject entry of that name, here or inherited, is
+    // an object that is no stream (no XObject at all).
+    bool NamesNoStreamXObject(const GBuffer& name);
     // The colour space named `name`; a pattern space with an underlying
     // space answers none and leaves that space as the pattern space.
     GOColorSpaceResource* GetColorSpace(const GBuffer& name, bool throwIfMissing, bool askParent);
