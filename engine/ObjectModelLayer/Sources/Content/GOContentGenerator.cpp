@@ -1,5 +1,6 @@
 #include "GOContentGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -48,6 +49,7 @@
 #include "GOResourceManager.h"
 #include "GOShading.h"
 #include "GOShadingResource.h"
+#include "GOSimpleContentLexer.h"
 #include "GOSimpleException.h"
 #include "GOSoftMaskDict.h"
 #include "GOSubPath.h"
@@ -198,7 +200,37 @@ void GOContentGenerator::NoteInheritingResource(GOResource* resource) {
     if (!dict.IsValid()) return;
     GAObject own;
     dict.Get(own, GName("Resources"));
-    if (own.GetType() != kGADict) fKeepAllResources = true;
+    if (own.GetType() != kGADict)
+        fKeepAllResources = true;
+    else if (object.GetType() == kGAStream)
+        KeepNamesResolvedHere(GAStream(object), GADict(own));
+}
+
+void GOContentGenerator::KeepNamesResolvedHere(const GAStream& form, const GADict& own) {
+    const GAObjectImp* identity = form.GetObjectImp();
+    if (std::find(fScannedForms.begin(), fScannedForms.end(), identity) != fScannedForms.end()) return;
+    fScannedForms.push_back(identity);
+    static const char* const kCategories[] = {"ExtGState", "ColorSpace", "Pattern", "Shading",
+                                              "XObject",   "Font",       "Properties"};
+    std::vector<GADict> categories;
+    for (const char* key : kCategories) {
+        GAObject sub;
+        own.Get(sub, GName(key));
+        if (sub.GetType() == kGADict) categories.push_back(GADict(sub));
+    }
+    // Every name token counts, whatever operator takes it: a name kept
+    // that the form does not resolve here costs one entry, a name dropped
+    // that it does loses what it draws.
+    GTable<GAStream> streams;
+    streams.Append(form);
+    GOSimpleContentLexer lexer(streams);
+    for (int32_t token = lexer.NextToken(); token != kGOTokEnd; token = lexer.NextToken()) {
+        if (token != kGOTokName) continue;
+        const GName name(lexer.GetName());
+        const bool ownName =
+            std::any_of(categories.begin(), categories.end(), [&](const GADict& sub) { return sub.Has(name); });
+        if (!ownName) fManager.KeepName(lexer.GetName());
+    }
 }
 
 void GOContentGenerator::Generate(GOContent& content, GOResourceManager& manager, GBuffer& out) {

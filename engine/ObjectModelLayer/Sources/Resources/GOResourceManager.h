@@ -104,6 +104,9 @@ public:
     GBuffer GetResourceName(GOResource* resource);
 
     void BeginGeneration();
+    // A name the pass keeps although the content written does not use it:
+    // a form whose stream is kept as it is resolves it here.
+    void KeepName(const GBuffer& name) { fUsedNames.insert(name); }
     // For a pass over a content that inherited its resources (it had no
     // dictionary of its own): puts the entries of the inherited dictionary
     // that its own lacks into it under their names, so that the forms and
