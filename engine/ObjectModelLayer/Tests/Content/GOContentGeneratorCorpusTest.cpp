@@ -117,8 +117,10 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
 };
 
 // Pages whose saved content paints with another count of operators than the
-// original, with the reason (none at present).
-const std::map<std::string, const char*> kGenKnownOperatorDifferences = {};
+// original, with the reason.
+const std::map<std::string, const char*> kGenKnownOperatorDifferences = {
+    {"issue8702.pdf 1", "a Do of an XObject that is no stream paints nothing and is not written back"},
+};
 
 // Reads every original and saved file of `pairs` ("original\tsaved" lines)
 // in one run of the painting-operator oracle, and adds to `problems` each

@@ -30,6 +30,7 @@
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOMarkedContainer.h"
 #include "GOXObject.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
@@ -515,3 +516,22 @@ TEST_F(GOPageContentWriteTest, CorpusPageGroupsTakeTheDefaultInAWalkOverThePage)
 }
 
 }  // namespace
+
+TEST_F(GOPageContentWriteTest, ContentNestedAsDeepAsTheParserReadsIsWrittenWhole) {
+    for (const int32_t levels : {GOMarkedContainer::kMaxWalkDepth / 16, 300, GOContentParser::kMaxMarkedDepth - 1}) {
+        SCOPED_TRACE(levels);
+        std::string data;
+        for (int32_t i = 0; i < levels; ++i) data += "/L BMC ";
+        data += "1 0 0 rg 0 0 10 10 re f ";
+        for (int32_t i = 0; i < levels; ++i) data += "EMC ";
+        GOPage* page = Page(data);
+        page->GetContent()->MarkModified();
+        ASSERT_TRUE(page->WriteContent(true));
+        const std::string written = Contents(page);
+        size_t sections = 0;
+        for (size_t at = written.find("/L BMC"); at != std::string::npos; at = written.find("/L BMC", at + 1))
+            ++sections;
+        EXPECT_EQ(sections, static_cast<size_t>(levels));
+        EXPECT_NE(written.find("0 0 10 10 re"), std::string::npos);
+    }
+}
