@@ -1,6 +1,7 @@
 #include "GOContentGenerator.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -76,11 +77,45 @@ constexpr double kGOGenColorTolerance = 1e-7;
 // TJ offsets this small move nothing visible and are dropped.
 constexpr double kGOGenMinOffset = 0.0001;
 
+// Numbers are written as the shortest decimal within a ten-billionth of
+// their value, in fixed notation (content streams have no exponents): a
+// number a file wrote with up to ten significant digits reads back as the
+// same value, and sums and products lose the noise of their last bits,
+// which readers that sum the same moves do not have. Beyond these
+// magnitudes numbers are clamped, below them they are 0.
+constexpr double kGOGenLargestNumber = 1e50;
+constexpr double kGOGenSmallestNumber = 1e-15;
+constexpr double kGOGenNumberTolerance = 1e-10;
+
+// Replaces `out` with the text of `value`, a space after it when asked.
+void GOGenFormatNumber(double value, GBuffer& out, bool trailingSpace) {
+    if (std::isnan(value) || std::fabs(value) < kGOGenSmallestNumber) value = 0;  // and no "-0"
+    value = std::max(-kGOGenLargestNumber, std::min(kGOGenLargestNumber, value));
+    const double tolerance = kGOGenNumberTolerance * std::fabs(value);
+    char text[128];
+    for (int digits = 1; digits <= 17; ++digits) {
+        const std::to_chars_result end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+        double near = 0;
+        std::from_chars(text, end.ptr, near, std::chars_format::scientific);
+        if (std::fabs(near - value) <= tolerance) {
+            value = near;
+            break;
+        }
+    }
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    out.SetLength(0);
+    out.Append(text, static_cast<int32_t>(end.ptr - text));
+    if (trailingSpace) out.AppendByte(' ');
+}
+
 // The value a reader gets back from `value` as the writer formats it.
 double GOGenWrittenNumber(double value, GBuffer& scratch) {
-    GBuffer::FormatReal(value, scratch, false);
-    const std::string text(reinterpret_cast<const char*>(scratch.Data()), static_cast<size_t>(scratch.Length()));
-    return std::strtod(text.c_str(), nullptr);
+    GOGenFormatNumber(value, scratch, false);
+    const char* text = reinterpret_cast<const char*>(scratch.Data());
+    double read = 0;
+    std::from_chars(text, text + scratch.Length(), read, std::chars_format::fixed);
+    return read;
 }
 
 bool GOGenEqual(double a, double b) {
@@ -254,8 +289,8 @@ void GOContentGenerator::Op(const char* keyword) {
 }
 
 void GOContentGenerator::Num(double value) {
-    // FormatReal replaces its buffer: format apart, then append.
-    GBuffer::FormatReal(value, fScratch, true);
+    // The number is formatted apart, then appended.
+    GOGenFormatNumber(value, fScratch, true);
     fOut.Append(fScratch);
 }
 
@@ -934,7 +969,7 @@ void GOContentGenerator::WriteTJ(const GOTextBase& text) {
                 afterOffset = false;
             }
             if (afterOffset) fOut.AppendByte(' ');
-            GBuffer::FormatReal(offset, fScratch, false);
+            GOGenFormatNumber(offset, fScratch, false);
             fOut.Append(fScratch);
             afterOffset = true;
         }
