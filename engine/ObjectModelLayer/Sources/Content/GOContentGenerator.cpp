@@ -242,9 +242,7 @@ void GOContentGenerator::NoteInheritingResource(GOResource* resource) {
 }
 
 void GOContentGenerator::KeepNamesResolvedHere(const GAStream& form, const GADict& own) {
-    const GAObjectImp* identity = form.GetObjectImp();
-    if (std::find(fScannedForms.begin(), fScannedForms.end(), identity) != fScannedForms.end()) return;
-    fScannedForms.push_back(identity);
+    if (!fScannedForms.insert(form.GetObjectImp()).second) return;
     static const char* const kCategories[] = {"ExtGState", "ColorSpace", "Pattern", "Shading",
                                               "XObject",   "Font",       "Properties"};
     std::vector<GADict> categories;

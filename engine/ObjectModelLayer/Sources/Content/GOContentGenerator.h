@@ -15,6 +15,7 @@
 // leaves a page's resources pruned for bytes that are then thrown away.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "GBuffer.h"
@@ -203,6 +204,6 @@ private:
     // then nothing of them may be pruned.
     bool fKeepAllResources = false;
     // The forms whose names KeepNamesResolvedHere kept.
-    std::vector<const GAObjectImp*> fScannedForms;
+    std::set<const GAObjectImp*> fScannedForms;
     int32_t fExtGStateCount = 0;
 };
