@@ -1,13 +1,17 @@
 // The preflight tool run by users other than the one who built it, and by
 // users without a home they can write: the shipped resources must be
 // readable by everyone, settings and caches go to a private folder instead.
-// What the report says of the product is read back with pdftotext.
+// What the report says of the product and of file names in any script is
+// read back with pdftotext, its fonts with pdffonts; two runs of one file
+// give the same report, dates and identifiers aside, read through qpdf.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -34,10 +38,10 @@ protected:
 
     // The corpus file copied into the scratch folder, readable by anyone;
     // empty without the corpus.
-    std::string Input() {
+    std::string Input(const std::string& stem = "job") {
         const std::string corpus = ovtest::CorpusDir();
         if (corpus.empty()) return std::string();
-        const std::string path = fScratch.File("job.pdf");
+        const std::string path = fScratch.File(stem + ".pdf");
         std::ofstream(path, std::ios::binary) << ovtest::ReadFileBytes(corpus + "/" + kCorpusFile);
         chmod(path.c_str(), 0644);
         return path;
@@ -60,7 +64,7 @@ protected:
         return status;
     }
 
-    std::string Report() const { return fScratch.File("out/job report.pdf"); }
+    std::string Report(const std::string& stem = "job") const { return fScratch.File("out/" + stem + " report.pdf"); }
     std::string Listing() const { return fScratch.File("out/job items.tsv"); }
 
     static int CountOf(const std::string& text, const std::string& part) {
@@ -136,6 +140,74 @@ TEST_F(PreflightAccountsTest, TheReportNamesTheProductWithItsVersion) {
     std::string info;
     ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", Report()}, info), 0);
     EXPECT_GT(CountOf(info, "Producer:        ovpreflight 12.0\n"), 0) << info;
+}
+
+// A file named in CJK and one with a snowman: the report shows the names
+// (pdftotext reads them back) through an installed font embedded as a
+// subset, a CIDFontType2 with Identity-H codes and a ToUnicode map.
+TEST_F(PreflightAccountsTest, FileNamesInAnyScriptShowInTheReport) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdffonts")) GTEST_SKIP() << "needs poppler-utils";
+    mkdir(fScratch.File("home").c_str(), 0700);
+    for (const std::string stem : {"\u5831\u544a\u66f8", "snow\u2603man"}) {
+        SCOPED_TRACE(stem);
+        const std::string input = Input(stem);
+        std::string output;
+        ASSERT_EQ(Run({"HOME=" + fScratch.File("home")}, false, input, output), 0) << output;
+        std::string text;
+        ASSERT_EQ(ovtest::RunToolCapture({"pdftotext", Report(stem), "-"}, text), 0);
+        EXPECT_GT(CountOf(text, "Report for " + stem + ".pdf\n"), 0) << text;
+        EXPECT_EQ(CountOf(text, "@"), 0) << text;
+        std::string fonts;
+        ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", Report(stem)}, fonts), 0);
+        EXPECT_TRUE(std::regex_search(
+            fonts, std::regex("\n[A-Z]{6}\\+[A-Za-z0-9-]+ +CID TrueType +Identity-H +yes +yes +yes ")))
+            << fonts;
+    }
+}
+
+// The report without what differs from run to run: dates, times and
+// document identifiers, in every stream (qpdf decodes them, the embedded
+// report database among them).
+std::string ReportWithoutDates(const std::string& report, const std::string& scratch) {
+    std::string ignored;
+    if (ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", "--decode-level=all", report, scratch},
+                               ignored) != 0)
+        return std::string();
+    std::string text = ovtest::ReadFileBytes(scratch);
+    const std::pair<const char*, const char*> blanks[] = {
+        {"D:[0-9]{8,14}[^)]*", "D:"},
+        {"[0-9]{4}-[0-9]{2}-[0-9]{2}T[0-9:+Z-]+", "XMPDATE"},
+        {"[A-Z][a-z]+ [0-9]{1,2}, [0-9]{4}", "DAY"},
+        {"[0-9]{2}:[0-9]{2}:[0-9]{2}", "TIME"},
+        {"/ID\\s*<[0-9A-Fa-f]*>", "/ID <>"},
+        {"/ID\\s*\\[[^\\]]*\\]", "/ID []"},
+    };
+    for (const auto& blank : blanks) text = std::regex_replace(text, std::regex(blank.first), blank.second);
+    return text;
+}
+
+// Two runs of one file give the same report and listing but for dates and
+// identifiers: the embedded report database included, whose records were
+// written in the order of their configurations' addresses.
+TEST_F(PreflightAccountsTest, TwoRunsGiveTheSameReport) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "no corpus";
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    mkdir(fScratch.File("home").c_str(), 0700);
+    const std::string stem = "\u5831\u544a\u66f8";
+    const std::string input = Input(stem);
+    std::string reports[2];
+    std::string listings[2];
+    for (int run = 0; run < 2; ++run) {
+        std::string output;
+        ASSERT_EQ(Run({"HOME=" + fScratch.File("home")}, false, input, output), 0) << output;
+        reports[run] = ReportWithoutDates(Report(stem), fScratch.File("tmp/qdf" + std::to_string(run) + ".pdf"));
+        listings[run] = ovtest::ReadFileBytes(fScratch.File("out/" + stem + " items.tsv"));
+        ASSERT_FALSE(reports[run].empty());
+    }
+    EXPECT_TRUE(reports[0] == reports[1]);
+    EXPECT_EQ(listings[0], listings[1]);
+    EXPECT_GT(CountOf(reports[0], "/ReportDatabase"), 0);
 }
 
 }  // namespace
