@@ -1,7 +1,5 @@
 #include "GSpecialFolder.h"
 
-#include <cstdlib>
-
 #include <string>
 
 #include "GDict.h"

@@ -117,7 +117,8 @@ std::string GFFSGlyphName(uint32_t unicode) {
 std::string GFFSToUnicodeCMap(const GFEncodingSimple& encoding) {
     std::vector<std::pair<uint32_t, uint32_t>> entries;
     for (int32_t code : encoding.GetUsedCodes())
-        if (encoding.GetUnicode(code) != 0) entries.emplace_back(static_cast<uint32_t>(code), encoding.GetUnicode(code));
+        if (encoding.GetUnicode(code) != 0)
+            entries.emplace_back(static_cast<uint32_t>(code), encoding.GetUnicode(code));
     return GFToUnicodeCMap(entries, 1);
 }
 
