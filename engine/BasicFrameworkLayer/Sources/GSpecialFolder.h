@@ -18,7 +18,8 @@
 //           are folder 11 + "CMap", "FontMetrics", "lng", "ICC", "xml", "Telmar"
 //   33, 35  the shared and the user's settings folder + "Palvenne Prefs Folder"
 //   36      the user's cache folder ($XDG_CACHE_HOME, else ~/.cache, else "cache"
-//           in that private folder) + "Palvenne"; not created here
+//           in that private folder, which is made when asked for) + "Palvenne";
+//           not created here
 //   51      folder -8 + "Palvenne"
 // Any other number has the empty path until one is stored for it.
 #include <cstdint>
