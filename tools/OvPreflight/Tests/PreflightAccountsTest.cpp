@@ -76,22 +76,27 @@ protected:
     ovtest::ScratchDir fScratch;
 };
 
-// Another user (nobody) with no HOME, a HOME that does not exist and a HOME
-// it may not write: each run succeeds with one warning, and gets its report
-// and listing (the default profile and the icons are the build's).
+// Another user (nobody) with a home of its own, with no HOME, a HOME that
+// does not exist and a HOME it may not write: each run succeeds, the last
+// three with one warning, and gets its report and listing (the default
+// profile and the icons are the build's, installed for everyone).
 TEST_F(PreflightAccountsTest, AnotherUserWithoutAWritableHomeGetsItsReport) {
     const std::string input = Input();
     if (input.empty()) GTEST_SKIP() << "no corpus";
     if (geteuid() != 0 || !ovtest::HaveTool("setpriv")) GTEST_SKIP() << "needs root and setpriv";
     const std::string warning = "ovpreflight: warning: no writable home folder; preferences and caches are kept in " +
                                 fScratch.File("tmp") + "/Palvenne-65534-home\n";
+    mkdir(fScratch.File("own").c_str(), 0777);
+    chmod(fScratch.File("own").c_str(), 0777);
     const struct {
         const char* what;
         std::vector<std::string> environment;
+        bool warned;
     } cases[] = {
-        {"unset", {}},
-        {"missing", {"HOME=" + fScratch.File("missing/home")}},
-        {"read-only", {"HOME=" + fScratch.File("readonly")}},
+        {"a home of its own", {"HOME=" + fScratch.File("own")}, false},
+        {"unset", {}, true},
+        {"missing", {"HOME=" + fScratch.File("missing/home")}, true},
+        {"read-only", {"HOME=" + fScratch.File("readonly")}, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -99,8 +104,8 @@ TEST_F(PreflightAccountsTest, AnotherUserWithoutAWritableHomeGetsItsReport) {
         std::remove(Listing().c_str());
         std::string output;
         EXPECT_EQ(Run(c.environment, true, input, output), 0) << output;
-        EXPECT_EQ(CountOf(output, "warning: no writable home folder"), 1) << output;
-        EXPECT_NE(output.find(warning), std::string::npos) << output;
+        EXPECT_EQ(CountOf(output, "warning: no writable home folder"), c.warned ? 1 : 0) << output;
+        if (c.warned) EXPECT_NE(output.find(warning), std::string::npos) << output;
         EXPECT_EQ(output.find("Invalid path"), std::string::npos) << output;
         struct stat st;
         EXPECT_EQ(stat(Report().c_str(), &st), 0);
@@ -113,6 +118,7 @@ TEST_F(PreflightAccountsTest, AnotherUserWithoutAWritableHomeGetsItsReport) {
                                              drawn),
                       0);
         }
+        if (!c.warned) continue;
         struct stat folder;
         ASSERT_EQ(stat((fScratch.File("tmp") + "/Palvenne-65534-home").c_str(), &folder), 0);
         EXPECT_EQ(folder.st_mode & 07777, 0700u);
@@ -205,7 +211,11 @@ TEST_F(PreflightAccountsTest, TwoRunsGiveTheSameReport) {
         listings[run] = ovtest::ReadFileBytes(fScratch.File("out/" + stem + " items.tsv"));
         ASSERT_FALSE(reports[run].empty());
     }
-    EXPECT_TRUE(reports[0] == reports[1]);
+    size_t differs = 0;
+    while (differs < reports[0].size() && differs < reports[1].size() && reports[0][differs] == reports[1][differs])
+        ++differs;
+    const size_t from = differs < 200 ? 0 : differs - 200;
+    EXPECT_TRUE(reports[0] == reports[1]) << reports[0].substr(from, 400) << "\n----\n" << reports[1].substr(from, 400);
     EXPECT_EQ(listings[0], listings[1]);
     EXPECT_GT(CountOf(reports[0], "/ReportDatabase"), 0);
 }
