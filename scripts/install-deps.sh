@@ -16,6 +16,9 @@ PACKAGES=(
   # The installed-font catalogue lists the system's fonts through
   # fontconfig; fc-list is its test oracle.
   libfontconfig-dev fontconfig
+  # Reports draw text their fonts lack with installed fonts, subset by
+  # HarfBuzz: DejaVu for most scripts, Droid Sans Fallback for CJK.
+  libharfbuzz-dev fonts-droid-fallback
   # Test oracles: an independent content-stream tokenizer, a PDF writer for
   # stroked fixtures.
   python3-pikepdf python3-reportlab
@@ -51,6 +54,9 @@ PACKAGES=(
   # Producers of conforming PDF/A files for the PDF/A runs' tests: the
   # office suite's PDF/A export and OCR over a scanned page.
   libreoffice-writer-nogui ocrmypdf tesseract-ocr tesseract-ocr-eng
+  # The main job writes its items' JSON listing with nlohmann's library;
+  # the tool's test validates that listing against a JSON schema.
+  nlohmann-json3-dev python3-jsonschema
 )
 
 missing=()

@@ -8,6 +8,7 @@
 #include "GPathName.h"
 
 class GODocument;
+class GmProfile;
 class GrRDBHolder;
 
 class GPrCreateReportDocumentV2 {
@@ -47,6 +48,9 @@ public:
     // Used when there is no document.
     const GPathName& GetDocumentPath() const { return fDocumentPath; }
     void SetDocumentPath(const GPathName& path) { fDocumentPath = path; }
+    // The profile of the run the report names; null: none is named.
+    GmProfile* GetProfile() const { return fProfile; }
+    void SetProfile(GmProfile* profile) { fProfile = profile; }
     // Handed to a generator of the second report kind before it runs.
     void* GetGeneratorData() const { return fGeneratorData; }
     void SetGeneratorData(void* data) { fGeneratorData = data; }
@@ -64,6 +68,7 @@ private:
     GPathName fExtraPath2;
     GODocument* fDocument = nullptr;
     GPathName fDocumentPath;
+    GmProfile* fProfile = nullptr;
     void* fGeneratorData = nullptr;
     void* fGeneratorOwner = nullptr;
 };

@@ -542,6 +542,7 @@ void GPrInterface::CreateReportFromDatabase(GPrCreateReportDocumentV2& request) 
     info.SetReportLocationPath(request.GetExtraPath2());
     info.SetDocumentDisplayPath(request.GetExtraPath1());
     info.holder = request.GetReportStore();
+    info.profile = request.GetProfile();
     if (request.GetDocument())
         info.SetDocumentObject(request.GetDocument());
     else

@@ -95,6 +95,7 @@ protected:
         {
             GmProfileFile file(gmtest::PathOf(profilePath), true);
             libtest::CorpusProfileSettings(*file.GetProfile());
+            libtest::AllChecksAtTheErrorLevel(*file.GetProfile());
             ASSERT_TRUE(file.WriteToFile());
         }
         ASSERT_TRUE(fConfig->SetProfileFile(gmtest::PathOf(profilePath)));

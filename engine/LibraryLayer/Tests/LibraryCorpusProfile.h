@@ -6,6 +6,7 @@
 #include "GString.h"
 #include "GmNewProfileDefaults.h"
 #include "GmProfile.h"
+#include "GmProfileVisitorBuilder.h"
 #include "GmtDefaultProfileChecks.h"
 
 namespace libtest {
@@ -18,6 +19,17 @@ inline void CorpusProfileSettings(GmProfile& profile) {
     const GmtProfileSetting* settings = GmtDefaultProfileChecks(count);
     for (size_t i = 0; i < count; ++i) profile.SetSettingText(settings[i].key, GString(settings[i].value));
     profile.SetVersion(2, 0);
+}
+
+// Every check the corpus profile has on records errors, its warnings
+// included: for runs that need many errors.
+inline void AllChecksAtTheErrorLevel(GmProfile& profile) {
+    size_t count = 0;
+    const GmtProfileSetting* settings = GmtDefaultProfileChecks(count);
+    for (size_t i = 0; i < count; ++i) {
+        const int32_t level = GmProfileBuild::ReportLevelKeyOf(settings[i].key);
+        if (level > 0) profile.SetSettingText(level, GString("1"));
+    }
 }
 
 }  // namespace libtest

@@ -39,6 +39,8 @@ const GStringTableItem kGAObjectLayerNativeMessages[] = {
     {-1, "Cannot save a document that has no catalog"},
     {1000300, "Corrupt PDF: Invalid object (%1, %2) was found at file offset %3"},
     {-1, "Corrupt PDF: Invalid trailer was found at offset %1"},
+    {1000302, "AES-256 encryption (revision 5) is not supported"},
+    {-1, "AES-256 encryption (revision 6) is not supported"},
 };
 const int32_t kGAObjectLayerNativeMessageCount =
     static_cast<int32_t>(sizeof(kGAObjectLayerNativeMessages) / sizeof(kGAObjectLayerNativeMessages[0]));
@@ -47,6 +49,11 @@ const int32_t kGAObjectLayerNativeMessageCount =
 const GStringTableItem kGAObjectLayerCheckerMessages[] = {
     {1001032, "Arrays and dictionaries nested more than 256 levels deep"},
     {1001033, "Optional content whose visibility depends on too many layers at once to be tested"},
+    {1001040, "Real value larger than 32767 in magnitude"},
+    {-1, "String with more than 32767 bytes"},
+    {-1, "Real value larger than 3.403 x 10^38 in magnitude"},
+    {-1, "DeviceN colour space with more than 8 colorants"},
+    {-1, "DeviceN colour space with more than 32 colorants"},
 };
 const int32_t kGAObjectLayerCheckerMessageCount =
     static_cast<int32_t>(sizeof(kGAObjectLayerCheckerMessages) / sizeof(kGAObjectLayerCheckerMessages[0]));

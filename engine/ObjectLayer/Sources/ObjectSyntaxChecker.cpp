@@ -1,5 +1,9 @@
 #include "ObjectSyntaxChecker.h"
 
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
 #include "GADict.h"
 #include "GADoc.h"
 #include "GAEscapeName.h"
@@ -59,9 +63,10 @@ GString ObjectSyntaxError::PathText() const {
     return GString(text, GASCIIEncoding::Instance());
 }
 
-ObjectSyntaxChecker::ObjectSyntaxChecker(GAPDFFile& file, int64_t offset)
+ObjectSyntaxChecker::ObjectSyntaxChecker(GAPDFFile& file, int64_t offset, LimitTable limits)
     : fFile(file),
       fOffset(offset),
+      fLimits(limits),
       fExpectedLength(-1),
       fCode(kEnd),
       fHasPushBack(false),
@@ -316,6 +321,7 @@ int32_t ObjectSyntaxChecker::ParseValue(int32_t depth) {
         case kKeywordFalse:
             return kKindBool;
         case kRealToken:
+            CheckRealRange();
             return kKindReal;
         case kDelimiter:
             break;
@@ -385,7 +391,7 @@ int32_t ObjectSyntaxChecker::ParseDict(int32_t depth) {
             }
         }
         PopPath();
-        if (value != kKindDictEnd && ++entries == kMaxDictLength + 1) Record(kDictTooLong);
+        if (value != kKindDictEnd && ++entries == kMaxDictLength + 1 && fLimits == kPDF14Limits) Record(kDictTooLong);
         if (ends) return kKindDict;
     }
 }
@@ -398,6 +404,8 @@ int32_t ObjectSyntaxChecker::ParseArray(int32_t depth) {
     // A reference counts once: its two integers were counted as they came,
     // and its "R" takes one of them back.
     int32_t count = 0;
+    // A DeviceN space: the name, then the array of its colorants.
+    bool deviceN = false;
     for (;;) {
         GBuffer index("[");
         index.Append(GBuffer(count));
@@ -407,24 +415,37 @@ int32_t ObjectSyntaxChecker::ParseArray(int32_t depth) {
         PopPath();
         if (kind == kKindFailed) return kKindFailed;
         if (kind == kKindArrayEnd) break;
+        if (count == 0) deviceN = kind == kKindName && fName == GBuffer("DeviceN");
+        if (count == 1 && deviceN && kind == kKindArray) {
+            const bool iso = fLimits == kISO32000Limits;
+            if (fArrayCount > (iso ? kMaxColorantsISO32000 : kMaxColorants))
+                Record(iso ? kTooManyColorantsForISO32000 : kTooManyColorants);
+        }
         if (kind == kKindReference)
             --count;
         else
             ++count;
     }
-    if (count > kMaxArrayLength) Record(kArrayTooLong);
+    if (count > kMaxArrayLength && fLimits == kPDF14Limits) Record(kArrayTooLong);
+    fArrayCount = count;
     return kKindArray;
 }
 
 int32_t ObjectSyntaxChecker::ParseLiteralString() {
     int64_t open = 1;
+    // The bytes the string stands for: an escape is one byte (a line end
+    // after the backslash none), a line end of any kind one.
+    int64_t bytes = 0;
     for (;;) {
         Next();
         if (fCode == kEnd) {
             Record(kUnexpectedEnd);
             return kKindFailed;
         }
-        if (fCode != kDelimiter) continue;
+        if (fCode != kDelimiter) {
+            bytes += fText.Length();
+            continue;
+        }
         switch (fText[0]) {
             case '\\':
                 // The escaped token never opens or closes.
@@ -433,14 +454,36 @@ int32_t ObjectSyntaxChecker::ParseLiteralString() {
                     Record(kUnexpectedEnd);
                     return kKindFailed;
                 }
+                if (fCode != kDelimiter) {
+                    // Up to three octal digits make one byte.
+                    int32_t octal = 0;
+                    while (octal < 3 && octal < fText.Length() && fText[octal] >= '0' && fText[octal] <= '7') ++octal;
+                    bytes += 1 + fText.Length() - (octal > 0 ? octal : 1);
+                } else if (IsChar('\r')) {
+                    Next();
+                    if (!IsChar('\n')) PushBack();
+                } else if (!IsChar('\n')) {
+                    ++bytes;
+                }
                 break;
             case '(':
                 ++open;
+                ++bytes;
                 break;
             case ')':
-                if (--open == 0) return kKindLiteralString;
+                if (--open == 0) {
+                    CheckStringLength(bytes);
+                    return kKindLiteralString;
+                }
+                ++bytes;
+                break;
+            case '\r':
+                ++bytes;
+                Next();
+                if (!IsChar('\n')) PushBack();
                 break;
             default:
+                ++bytes;
                 break;
         }
     }
@@ -472,6 +515,8 @@ int32_t ObjectSyntaxChecker::ParseHexString() {
     }
     if (gathered % 2 != 0) Record(kOddHexString);
     if (illegal) Record(kBadHexCharacter);
+    // A last odd digit stands for a byte of its own.
+    CheckStringLength((gathered + 1) / 2);
     return kKindHexString;
 }
 
@@ -507,6 +552,25 @@ void ObjectSyntaxChecker::CheckIntegerRange() {
         outside = value < kMinInteger || value > kMaxInteger;
     }
     if (outside) Record(negative ? kIntegerTooSmall : kIntegerTooLarge);
+}
+
+void ObjectSyntaxChecker::CheckRealRange() {
+    if (fText.IsEmpty()) return;
+    const std::string text(reinterpret_cast<const char*>(fText.Data()), static_cast<size_t>(fText.Length()));
+    const double value = std::fabs(std::strtod(text.c_str(), nullptr));
+    if (fLimits == kISO32000Limits) {
+        if (!(value <= kMaxRealISO32000)) Record(kRealTooLargeForISO32000);
+    } else if (!(value <= kMaxReal)) {
+        Record(kRealTooLarge);
+    }
+}
+
+void ObjectSyntaxChecker::CheckStringLength(int64_t bytes) {
+    if (fLimits == kISO32000Limits) {
+        if (bytes > kMaxStringLengthISO32000) Record(kStringTooLongForISO32000);
+    } else if (bytes > kMaxStringLength) {
+        Record(kStringTooLong);
+    }
 }
 
 int32_t ObjectSyntaxChecker::Next() {

@@ -3,7 +3,8 @@
 // of archive-grade PDF: line ends around the header, "stream", "endstream"
 // and "endobj", single spaces in the header, a stream "Length" that matches
 // the data, well-formed hexadecimal strings, and the implementation limits
-// of integers, names, arrays and dictionaries. It reads the file itself,
+// of integers, reals, strings, names, arrays, dictionaries and DeviceN
+// colorants, by the limit table of one standard. It reads the file itself,
 // apart from the object parser, and records what it finds: bad syntax is
 // never thrown, and the file is never changed.
 //
@@ -87,8 +88,20 @@ public:
         kStringTooLong = 31,
         // Arrays and dictionaries nested deeper than kMaxNesting: the check
         // stops there rather than exhaust the stack.
-        kNestedTooDeep = 32
+        kNestedTooDeep = 32,
+        // 33 to 39 are skipped: their message ids belong to others.
+        kRealTooLarge = 40,
+        kStringTooLongForISO32000 = 41,
+        kRealTooLargeForISO32000 = 42,
+        kTooManyColorants = 43,
+        kTooManyColorantsForISO32000 = 44
     };
+
+    // The limit tables: that of PDF 1.4 (ISO 19005-1 6.1.12), and that of
+    // ISO 32000-1 (ISO 19005-2 6.1.13), which has no array or dictionary
+    // limit, reals up to 3.403 x 10^38, strings of 32767 bytes and 32
+    // DeviceN colorants. Integers and names are limited alike in both.
+    enum LimitTable { kPDF14Limits, kISO32000Limits };
 
     // Implementation limits.
     static constexpr int64_t kMinInteger = -2147483647LL - 1;
@@ -97,13 +110,19 @@ public:
     static constexpr int32_t kMaxArrayLength = 8191;
     static constexpr int32_t kMaxDictLength = 4095;
     static constexpr int32_t kMaxNesting = 256;
+    static constexpr int64_t kMaxStringLength = 65535;
+    static constexpr double kMaxReal = 32767;
+    static constexpr int32_t kMaxColorants = 8;
+    static constexpr int64_t kMaxStringLengthISO32000 = 32767;
+    static constexpr double kMaxRealISO32000 = 3.403e38;
+    static constexpr int32_t kMaxColorantsISO32000 = 32;
 
     // Results.
     static constexpr int32_t kStreamChecked = 11;
     static constexpr int32_t kObjectChecked = 15;
 
     // `offset` is the position of the object's number in the file.
-    ObjectSyntaxChecker(GAPDFFile& file, int64_t offset);
+    ObjectSyntaxChecker(GAPDFFile& file, int64_t offset, LimitTable limits = kPDF14Limits);
     ~ObjectSyntaxChecker();
     ObjectSyntaxChecker(const ObjectSyntaxChecker&) = delete;
     ObjectSyntaxChecker& operator=(const ObjectSyntaxChecker&) = delete;
@@ -153,6 +172,8 @@ private:
     int32_t ParseHexString();
     void ParseName();
     void CheckIntegerRange();
+    void CheckRealRange();
+    void CheckStringLength(int64_t bytes);
 
     // The next token, the pushed-back one first.
     int32_t Next();
@@ -174,6 +195,7 @@ private:
 
     GAPDFFile& fFile;
     int64_t fOffset;
+    LimitTable fLimits;
     int64_t fExpectedLength;
     std::unique_ptr<GKeywordTokenizer> fTokenizer;
     GDict<GBuffer, int32_t> fKeywords;
@@ -194,4 +216,6 @@ private:
     uint8_t fLastWhite;
     // The last name read, in escaped form.
     GBuffer fName;
+    // The elements of the last array read.
+    int32_t fArrayCount = 0;
 };

@@ -1,6 +1,7 @@
 // The strict object syntax check over hand-made file bytes: the header, the
 // line ends, references, hexadecimal strings, stream lengths, the limits of
-// integers, names, arrays and dictionaries, nesting, and damaged input.
+// integers, reals, strings, names, arrays, dictionaries and DeviceN spaces
+// by the table of each standard, nesting, and damaged input.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -30,9 +31,10 @@ struct Outcome {
     std::vector<std::string> paths;
 };
 
-Outcome Examine(const std::string& file, int64_t offset, int64_t streamLength) {
+Outcome Examine(const std::string& file, int64_t offset, int64_t streamLength,
+                ObjectSyntaxChecker::LimitTable limits = ObjectSyntaxChecker::kPDF14Limits) {
     MemoryPDFFile pdf(file);
-    ObjectSyntaxChecker checker(pdf, offset);
+    ObjectSyntaxChecker checker(pdf, offset, limits);
     Outcome outcome;
     outcome.result = streamLength < -1 ? checker.Check() : checker.CheckStream(streamLength);
     for (int32_t i = 0; i < checker.Errors().Count(); ++i) {
@@ -45,7 +47,10 @@ Outcome Examine(const std::string& file, int64_t offset, int64_t streamLength) {
 }
 
 // A plain object.
-Outcome CheckObject(const std::string& object) { return Examine(kHead + object, kOffset, -2); }
+Outcome CheckObject(const std::string& object,
+                    ObjectSyntaxChecker::LimitTable limits = ObjectSyntaxChecker::kPDF14Limits) {
+    return Examine(kHead + object, kOffset, -2, limits);
+}
 // A stream object whose "Length" is `length`.
 Outcome CheckStreamObject(const std::string& object, int64_t length) {
     return Examine(kHead + object, kOffset, length);
@@ -196,6 +201,61 @@ TEST_F(ObjectSyntaxCheckerTest, LimitsOfIntegersNamesArraysAndDictionaries) {
     }
 }
 
+// The two limit tables: PDF 1.4's (PDF/A-1) and ISO 32000-1's (PDF/A-2),
+// which limits strings to 32767 bytes, reals to 3.403 x 10^38 and DeviceN
+// spaces to 32 colorants, and arrays and dictionaries not at all.
+TEST_F(ObjectSyntaxCheckerTest, LimitsOfRealsStringsAndDeviceNByStandard) {
+    const auto colorants = [](int32_t n) {
+        std::string names;
+        for (int32_t i = 0; i < n; ++i) names += "/C" + std::to_string(i) + " ";
+        return "[/DeviceN [" + names + "] /DeviceCMYK 5 0 R]";
+    };
+    const struct {
+        std::string value;
+        std::vector<int32_t> pdf14;
+        std::vector<int32_t> iso32000;
+    } cases[] = {
+        {"[32767.0 -32767 0.000001]", {}, {}},
+        {"60000.1", {40}, {}},
+        {"<< /LW -32767.5 >>", {40}, {}},
+        {"[1.0 " + std::string(39, '9') + ".0]", {40}, {42}},
+        {"2147483648", {27}, {27}},
+        {"(" + std::string(32767, 'a') + ")", {}, {}},
+        {"(" + std::string(32768, 'a') + ")", {}, {41}},
+        {"(" + std::string(65535, 'a') + ")", {}, {41}},
+        {"(" + std::string(65536, 'a') + ")", {31}, {41}},
+        // Escapes count as the byte they stand for, a backslash before a
+        // line end as nothing, a line end of two bytes as one.
+        {"(" + Repeat("\\101", 32767) + ")", {}, {}},
+        {"(" + Repeat("\\1x", 16384) + ")", {}, {41}},
+        {"(" + Repeat("\\n", 32768) + ")", {}, {41}},
+        {"(" + Repeat("\\(\\)", 16384) + ")", {}, {41}},
+        {"(" + Repeat("a\\\r\n", 32767) + ")", {}, {}},
+        {"(" + Repeat("\r\n", 32767) + ")", {}, {}},
+        {"(" + Repeat("\r\n", 32768) + ")", {}, {41}},
+        {"(" + Repeat("(a)", 10923) + ")", {}, {41}},
+        {"<" + Repeat("41", 32767) + ">", {}, {}},
+        {"<" + Repeat("41", 32767) + "4>", {13}, {13, 41}},
+        {"<" + Repeat("4 1 ", 65536) + "4>", {13, 31}, {13, 41}},
+        {"[" + Repeat("1 ", 8192) + "]", {28}, {}},
+        {"<<" + Keys(4096) + ">>", {30}, {}},
+        {colorants(8), {}, {}},
+        {colorants(9), {43}, {}},
+        {colorants(32), {43}, {}},
+        {colorants(33), {43}, {44}},
+        {"<< /ColorSpace << /CS0 " + colorants(9) + " >> >>", {43}, {}},
+        // Only a space's own colorant array counts.
+        {"[/DeviceN /DeviceCMYK [" + Repeat("/A ", 40) + "]]", {}, {}},
+    };
+    for (const auto& c : cases) {
+        const std::string object = "1 0 obj\n" + c.value + "\nendobj\n";
+        const Outcome pdf14 = CheckObject(object, ObjectSyntaxChecker::kPDF14Limits);
+        EXPECT_EQ(pdf14.codes, c.pdf14) << c.value.substr(0, 60);
+        EXPECT_EQ(pdf14.result, ObjectSyntaxChecker::kObjectChecked) << c.value.substr(0, 60);
+        EXPECT_EQ(CheckObject(object, ObjectSyntaxChecker::kISO32000Limits).codes, c.iso32000) << c.value.substr(0, 60);
+    }
+}
+
 TEST_F(ObjectSyntaxCheckerTest, ErrorsCarryThePathOfTheirPlace) {
     const Outcome outcome = CheckObject(
         "1 0 obj\n<< /Resources << /Font [5 0 R << /X 4294967296 /Y [1 -4294967296] >>] >> /Odd <123> "
@@ -294,6 +354,8 @@ TEST_F(ObjectSyntaxCheckerTest, MessagesAreRegistered) {
         {25, "The value of Length does not match the number of bytes"},
         {30, "Dictionary contains more than 4095 elements"},
         {ObjectSyntaxChecker::kNestedTooDeep, "Arrays and dictionaries nested more than 256 levels deep"},
+        {ObjectSyntaxChecker::kRealTooLarge, "Real value larger than 32767 in magnitude"},
+        {ObjectSyntaxChecker::kTooManyColorantsForISO32000, "DeviceN colour space with more than 32 colorants"},
     };
     for (const auto& c : cases) {
         GString text;

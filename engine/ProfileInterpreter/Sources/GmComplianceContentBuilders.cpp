@@ -69,6 +69,17 @@ void GmComplianceExcludeInvisible(GmVisitorList& list) {
     GmCompliance::AddOperator(list, GmComplianceOp::kAnd);
 }
 
+// PDF/A's rules of embedding, glyphs and widths hold for the fonts used for
+// rendering (ISO 19005-1 6.3.3.2, 6.3.4, 6.3.6; ISO 19005-2 6.2.11): text
+// that paints nothing, as an OCR layer over a scan, is left out of them.
+// PDF/X-4 leaves it out by its selections; the older PDF/X versions judge
+// every text.
+template <typename Check>
+Check* GmComplianceRenderedOnly(Check* check, bool pdfx) {
+    check->LeaveOutTextThatPaintsNothing(!pdfx);
+    return check;
+}
+
 void GmComplianceFonts(const Arguments& arguments, bool pdfx) {
     GmVisitorList& checks = arguments.checks;
     GmVisitorList& fixes = arguments.fixes;
@@ -100,9 +111,9 @@ void GmComplianceFonts(const Arguments& arguments, bool pdfx) {
         checks.Append(new GOVSelectFontEmbedded(embedded));
         if (x4) GmComplianceExcludeInvisible(checks);
         exclude(checks);
-        if (embedded == 0) GmCompliance::AddCheck(checks, arguments, new GOVCheckFontEmbedded(1, 0));
+        if (embedded == 0) GmCompliance::AddCheck(checks, arguments, GmComplianceRenderedOnly(new GOVCheckFontEmbedded(1, 0), pdfx));
     }
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckMissingCharacters());
+    GmCompliance::AddCheck(checks, arguments, GmComplianceRenderedOnly(new GOVCheckMissingCharacters(), pdfx));
     GmCompliance::AddSelectAll(checks);
     // Before PDF/X-4 nothing more.
     if (pdfx && !x4) return;
@@ -120,15 +131,17 @@ void GmComplianceFonts(const Arguments& arguments, bool pdfx) {
             GmCompliance::AddSelectAll(fixes);
         GmCompliance::AddFix(fixes, arguments, new GOVChangeFontWidths());
     }
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckFontWidths());
+    GmCompliance::AddCheck(checks, arguments, GmComplianceRenderedOnly(new GOVCheckFontWidths(), pdfx));
     if (pdfx) {
         GmCompliance::AddCheck(checks, arguments, new GOVCheckPDFX4TrueTypeFont());
         return;
     }
     GmCompliance::AddCheck(checks, arguments, new GOVCheckFontEncoding(arguments.version));
     GmCompliance::AddCheck(checks, arguments, new GOVCheckType0CMap(1));
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckType2CIDToGIDMap());
-    GmCompliance::AddCheck(checks, arguments, new GOVCheckGlyphSet());
+    GmCompliance::AddCheck(checks, arguments, GmComplianceRenderedOnly(new GOVCheckType2CIDToGIDMap(), pdfx));
+    auto* glyphSets = new GOVCheckGlyphSet();
+    glyphSets->AllowAbsentGlyphSets(a2);
+    GmCompliance::AddCheck(checks, arguments, glyphSets);
     GmCompliance::AddCheck(checks, arguments, new GOVCheckFontToUnicode(arguments.version));
 }
 

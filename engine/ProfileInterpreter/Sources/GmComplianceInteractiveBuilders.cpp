@@ -63,9 +63,9 @@ GTable<int32_t> GmComplianceActionTypes(std::initializer_list<int32_t> types) {
 }
 
 // The action types PDF/A-1 allows, on annotations as everywhere else: GoTo,
-// GoToR, Thread, URI, Hide, SubmitForm and the four page-turning named
-// actions. JavaScript is not among them.
-GTable<int32_t> GmCompliancePDFA1ActionTypes() { return GmComplianceActionTypes({1, 2, 4, 5, 8, 9, 14, 15, 16, 17}); }
+// GoToR, Thread, URI, SubmitForm and the four page-turning named actions.
+// JavaScript is not among them, nor Hide (ISO 19005-1 6.6.1, Corrigendum 2).
+GTable<int32_t> GmCompliancePDFA1ActionTypes() { return GmComplianceActionTypes({1, 2, 4, 5, 9, 14, 15, 16, 17}); }
 
 // Moves the selected annotations out of the region, the page's printable
 // area; `use` other than 0 makes the region the box it names.
@@ -173,6 +173,9 @@ void GmCompliance::BuildPDFAInteractive(const Arguments& arguments) {
     for (int32_t flag : {2, 1, 32}) AddCheck(checks, arguments, new GOVCheckAnnotFlags(flag, 0));
     if (a2) AddCheck(checks, arguments, new GOVCheckAnnotFlags(256, 0));
     AddCheck(checks, arguments, new GOVCheckAppearances());
+    // Widgets must have an appearance in PDF/A-1 (ISO 19005-1 6.9), every
+    // annotation but Popup and Link in PDF/A-2 (ISO 19005-2 6.3.3).
+    AddCheck(checks, arguments, new GOVCheckAppearancePresent(a2));
     AddSelectAll(checks);
     if (!a2) {
         checks.Append(GmComplianceSelectAnnotations(kGmComplianceEveryBit));
@@ -182,6 +185,8 @@ void GmCompliance::BuildPDFAInteractive(const Arguments& arguments) {
         AddSelectAll(checks);
         AddCheck(checks, arguments, new GOVCheckAdditionalActions());
     } else {
+        // Hide is forbidden here too (ISO 19005-2 6.5.1); JavaScript has a
+        // check of its own.
         AddCheck(checks, arguments, new GOVCheckActions(GmComplianceActionTypes({1, 2, 4, 5, 9, 14, 15, 16, 17, 12})));
     }
     if (arguments.fixesAllowed) {

@@ -401,6 +401,8 @@ std::string GmDumpArguments(const GOVisitorBase& visitor) {
     if (const auto* v = dynamic_cast<const GOVCheckAnnotInArea*>(&visitor)) return list({to_string(v->GetMode())});
     if (const auto* v = dynamic_cast<const GOVCheckAnnotFlags*>(&visitor))
         return list({to_string(v->GetFlagBits()), v->GetSet() ? "1" : "0"});
+    if (const auto* v = dynamic_cast<const GOVCheckAppearancePresent*>(&visitor))
+        return list({v->GetEveryAnnotation() ? "1" : "0"});
     if (const auto* v = dynamic_cast<const GOVCheckActions*>(&visitor)) {
         std::string types = "[";
         for (int32_t i = 0; i < v->GetExcluded().Count(); ++i) types += (i ? ", " : "") + to_string(v->GetExcluded()[i]);

@@ -868,6 +868,9 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
                        GmCheck("GOVCheckAnnotFlags 4605 (1, 0)"), GmCheck("GOVCheckAnnotFlags 4605 (32, 0)")};
         if (a2) lines.push_back(GmCheck("GOVCheckAnnotFlags 4605 (256, 0)"));
         lines.push_back(GmCheck("GOVCheckAppearances 4608 ()"));
+        // Widgets alone must have an appearance in PDF/A-1, every annotation
+        // but Popup and Link in PDF/A-2.
+        lines.push_back(GmCheck(a2 ? "GOVCheckAppearancePresent 4780 (1)" : "GOVCheckAppearancePresent 4780 (0)"));
         lines.push_back(kSelectAll);
         return lines;
     };
@@ -881,8 +884,9 @@ TEST_F(GmComplianceBuilderTest, PDFAInteractiveFamily) {
         EXPECT_EQ(family.checks,
                   gmitest::Numbered({{GmCheck("GOVCheckAnnotationType 2022 (-516084)")}, popupOrPages, flags(false),
                                      {GmSel("GOVSelectAnnotation 2062 (-1)"),
-                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kNot,
-                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 8, 9, 14, 15, 16, 17])"), kSelectAll,
+                                      // Hide (8) is no allowed type.
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17])"), kNot,
+                                      GmCheck("GOVCheckActions 3211 ([1, 2, 4, 5, 9, 14, 15, 16, 17])"), kSelectAll,
                                       GmCheck("GOVCheckAdditionalActions 4607 ()"), GmCheck("GOVCheckJavascript 3203 ()"),
                                       GmCheck("GOVCheckImageAlternates 3127 (0)"),
                                       GmCheck("GOVCheckOptionalContent 3244 (3)")}}));

@@ -17,6 +17,7 @@
 #include "GADocSaveParams.h"
 #include "GAName.h"
 #include "GANumber.h"
+#include "GAStream.h"
 #include "GAString.h"
 #include "GException.h"
 #include "GName.h"
@@ -28,6 +29,7 @@
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentSecurity.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVFixtureSupport.h"
 #include "GOVScope.h"
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
@@ -101,6 +103,26 @@ protected:
         // Newer qpdf marks text strings.
         if (json.compare(start, 2, "u:") == 0) start += 2;
         return json.substr(start, json.find('"', start) - start);
+    }
+
+    // A printed annotation of the subtype over 10 10 60 30.
+    static GADict NewAnnotation(const GADoc& doc, const char* subtype) {
+        GADict annotation(doc, kGAIndirect);
+        annotation.Put(GName("Type"), GAName(doc, GBuffer("Annot"), kGADirect));
+        annotation.Put(GName("Subtype"), GAName(doc, GBuffer(subtype), kGADirect));
+        GAArray rect(doc, kGADirect);
+        for (int32_t v : {10, 10, 60, 30}) rect.Append(GANumber(doc, v, kGADirect));
+        annotation.Put(GName("Rect"), rect);
+        annotation.Put(GName("F"), GANumber(doc, 4, kGADirect));
+        return annotation;
+    }
+
+    // Makes the annotation the first page's only one.
+    static void SetOnlyAnnotation(GODocument& document, const GADict& annotation) {
+        GAArray annots(document.GetGADoc(), kGADirect);
+        annots.Append(annotation);
+        document.GetPage(0)->GetDict().Put(GName("Annots"), annots);
+        document.Reset(false);
     }
 
     static std::string PDFAIdentification(const std::string& file) {
@@ -248,6 +270,63 @@ std::map<int32_t, std::set<int32_t>> GmComplianceContexts(GrReportDatabase& data
     return contexts;
 }
 
+// How many records the actions of the identity made.
+int32_t GmComplianceRecordCount(GrReportDatabase& database, int32_t identity) {
+    int32_t count = 0;
+    GTable<GrRecordConfiguration*> configurations;
+    database.CollectConfigurations(configurations);
+    for (int32_t i = 0; i < configurations.Count(); ++i) {
+        GrRecordConfiguration* configuration = configurations[i];
+        if (!configuration->GetConstants()) continue;
+        const auto* action = dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+        if (action && static_cast<int32_t>(action->GetValue()) == identity)
+            count += static_cast<int32_t>(grtest::RecordsOf(database, configuration).size());
+    }
+    return count;
+}
+
+// The PDF/A-1b and PDF/X-1a runs, checks only, over pages with and without
+// a page scaling factor: the scaling check reports each page that has one
+// and never the document itself, so a file without /UserUnit passes it.
+TEST_F(GmComplianceRunTest, ScalingFactorCheckReportsPagesOnly) {
+    const Settings runs[] = {{{1035, "1"}, {40200, "1"}, {40202, "1"}, {2000, "1"}},
+                             {{1028, "1"}, {37000, "1"}, {39000, "1"}, {2000, "1"}}};
+    const struct {
+        std::vector<std::string> pages;  // what each page holds besides its type, parent and box
+        int32_t hits;
+    } rows[] = {{{""}, 0}, {{"/UserUnit 2"}, 1}, {{"", "/UserUnit 2", ""}, 1}, {{"/UserUnit 3", "/UserUnit 2"}, 2}};
+    int32_t n = 0;
+    for (const Settings& settings : runs) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(n);
+            std::string kids;
+            std::vector<std::string> bodies = {"<< /Type /Catalog /Pages 2 0 R >>", ""};
+            for (const std::string& page : row.pages) {
+                kids += std::to_string(bodies.size() + 1) + " 0 R ";
+                bodies.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + page + " >>");
+            }
+            bodies[1] = "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(row.pages.size()) + " >>";
+            const std::string path = File("scaling" + std::to_string(n++) + ".pdf");
+            govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+            std::unique_ptr<GODocument> document = Open(path);
+            ASSERT_TRUE(document);
+            GOVTable table;
+            GmProfileVisitorBuilder(table, &Profile(settings));
+            int32_t built = 0;
+            for (int32_t i = 0; i < table.Count(); ++i)
+                if (table.GetVisitors()[i]->GetIdentityCode() == 3306) ++built;
+            ASSERT_EQ(built, 1);
+            GrReportDatabase database;
+            {
+                GrReportDatabaseScope current(&database);
+                GOVDefaultActor actor;
+                actor.Run(document.get(), table, GOVScope(GOVScope::kEveryPage));
+            }
+            EXPECT_EQ(GmComplianceRecordCount(database, 3306), row.hits);
+        }
+    }
+}
+
 // How many actions ("/S" entries) qpdf sees in the file.
 int32_t GmComplianceActionCount(const std::string& file) {
     std::string json;
@@ -317,8 +396,10 @@ TEST_F(GmComplianceRunTest, ContentFaultsReportUnderTheStandard) {
 }
 
 // A PDF/A-1b file given a Link annotation that leads by a destination, a
-// GoTo, a URI or a JavaScript action: PDF/A-1 allows the first three on
-// links, so only the JavaScript is reported by the action check.
+// GoTo, a URI, a Hide or a JavaScript action: PDF/A-1 allows the first
+// three on links, so the Hide (ISO 19005-1 6.6.1, Corrigendum 2) and the
+// JavaScript are reported by the action check. Run for PDF/A-2b, the Hide
+// is reported too (ISO 19005-2 6.5.1); JavaScript has its own check there.
 TEST_F(GmComplianceRunTest, PDFA1LinksMayGoAndOpenURIsButRunNoJavaScript) {
     const std::string source = ovtest::CorpusDir() + "/issue15910.pdf";
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("exiftool")) GTEST_SKIP() << "needs the corpus and exiftool";
@@ -328,51 +409,145 @@ TEST_F(GmComplianceRunTest, PDFA1LinksMayGoAndOpenURIsButRunNoJavaScript) {
         const char* key;      // "Dest" or "A"
         const char* type;     // the action's type, or none for a destination
         const char* entry;    // the action's entry beside the type
-        bool reported;
+        bool reported;        // for PDF/A-1b
+        bool reportedForA2;   // for PDF/A-2b
     } rows[] = {
-        {"destination", "Dest", nullptr, nullptr, false},
-        {"GoTo", "A", "GoTo", "D", false},
-        {"URI", "A", "URI", "URI", false},
-        {"JavaScript", "A", "JavaScript", "JS", true},
+        {"destination", "Dest", nullptr, nullptr, false, false},
+        {"GoTo", "A", "GoTo", "D", false, false},
+        {"URI", "A", "URI", "URI", false, false},
+        {"Hide", "A", "Hide", "T", true, true},
+        {"JavaScript", "A", "JavaScript", "JS", true, false},
+    };
+    for (const auto& row : rows) {
+        for (const char* level : {"1", "3"}) {
+            SCOPED_TRACE(std::string(row.name) + " at level " + level);
+            std::unique_ptr<GODocument> document = Open(source);
+            ASSERT_TRUE(document);
+            const GADoc doc = document->GetGADoc();
+            const GADict page = document->GetPage(0)->GetDict();
+            GAArray destination(doc, kGADirect);
+            destination.Append(page);
+            destination.Append(GAName(doc, GBuffer("Fit"), kGADirect));
+            const GADict link = NewAnnotation(doc, "Link");
+            if (!row.type) {
+                link.Put(GName(row.key), destination);
+            } else {
+                GADict action(doc, kGADirect);
+                action.Put(GName("S"), GAName(doc, GBuffer(row.type), kGADirect));
+                const std::string entry = row.entry;
+                if (entry == "D")
+                    action.Put(GName("D"), destination);
+                else
+                    action.Put(GName(row.entry),
+                               GAString(doc,
+                                        GBuffer(entry == "JS"  ? "app.alert(1);"
+                                                : entry == "T" ? "field"
+                                                               : "https://example.org/"),
+                                        kGADirect));
+                link.Put(GName(row.key), action);
+            }
+            SetOnlyAnnotation(*document, link);
+            // PDF/A-1b or PDF/A-2b, checks only.
+            const std::set<int32_t> hits =
+                RunProfile({{1035, "1"}, {40200, "1"}, {40202, level}, {40203, "1"}, {2000, "1"}}, *document);
+            EXPECT_EQ(hits.count(3211) != 0, std::string(level) == "1" ? row.reported : row.reportedForA2);
+        }
+    }
+}
+
+// The same PDF/A-1b file given a form field widget: without an appearance
+// dictionary it is reported (ISO 19005-1 6.9), and a check box must have a
+// dictionary of appearance states as its normal appearance, any other
+// widget a stream (6.5.3, Corrigendum 2).
+TEST_F(GmComplianceRunTest, PDFA1WidgetsHaveTheirAppearances) {
+    const std::string source = ovtest::CorpusDir() + "/issue15910.pdf";
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("exiftool")) GTEST_SKIP() << "needs the corpus and exiftool";
+    ASSERT_EQ(PDFAIdentification(source), "1B");
+    enum Normal { kNone, kStream, kStates };
+    const struct {
+        const char* name;
+        const char* fieldType;
+        Normal normal;
+        bool missing;  // reported as without appearance (4780)
+        bool wrong;    // reported as of the wrong appearance (4608)
+    } rows[] = {
+        {"text field without", "Tx", kNone, true, false},
+        {"text field with a stream", "Tx", kStream, false, false},
+        {"text field with states", "Tx", kStates, false, true},
+        {"check box without", "Btn", kNone, true, false},
+        {"check box with states", "Btn", kStates, false, false},
+        {"check box with a stream", "Btn", kStream, false, true},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
         std::unique_ptr<GODocument> document = Open(source);
         ASSERT_TRUE(document);
         const GADoc doc = document->GetGADoc();
-        const GADict page = document->GetPage(0)->GetDict();
-        GAArray destination(doc, kGADirect);
-        destination.Append(page);
-        destination.Append(GAName(doc, GBuffer("Fit"), kGADirect));
-        GADict link(doc, kGAIndirect);
-        link.Put(GName("Type"), GAName(doc, GBuffer("Annot"), kGADirect));
-        link.Put(GName("Subtype"), GAName(doc, GBuffer("Link"), kGADirect));
-        GAArray rect(doc, kGADirect);
-        for (int32_t v : {10, 10, 60, 30}) rect.Append(GANumber(doc, v, kGADirect));
-        link.Put(GName("Rect"), rect);
-        link.Put(GName("F"), GANumber(doc, 4, kGADirect));
-        if (!row.type) {
-            link.Put(GName(row.key), destination);
-        } else {
-            GADict action(doc, kGADirect);
-            action.Put(GName("S"), GAName(doc, GBuffer(row.type), kGADirect));
-            if (std::string(row.entry) == "D")
-                action.Put(GName("D"), destination);
-            else
-                action.Put(GName(row.entry),
-                           GAString(doc, GBuffer(std::string(row.entry) == "JS" ? "app.alert(1);" : "https://example.org/"),
-                                    kGADirect));
-            link.Put(GName(row.key), action);
+        const GADict widget = NewAnnotation(doc, "Widget");
+        widget.Put(GName("FT"), GAName(doc, GBuffer(row.fieldType), kGADirect));
+        widget.Put(GName("T"), GAString(doc, GBuffer("field"), kGADirect));
+        if (row.normal != kNone) {
+            GADict form(doc, kGADirect);
+            form.Put(GName("Subtype"), GAName(doc, GBuffer("Form"), kGADirect));
+            GAArray box(doc, kGADirect);
+            for (int32_t v : {0, 0, 50, 20}) box.Append(GANumber(doc, v, kGADirect));
+            form.Put(GName("BBox"), box);
+            const GAStream stream(doc, form, GBuffer(""), GTable<GAFilter>(), kGAIndirect);
+            GADict appearance(doc, kGADirect);
+            if (row.normal == kStream) {
+                appearance.Put(GName("N"), stream);
+            } else {
+                GADict states(doc, kGADirect);
+                states.Put(GName("Off"), stream);
+                appearance.Put(GName("N"), states);
+            }
+            widget.Put(GName("AP"), appearance);
         }
-        GAArray annots(doc, kGADirect);
-        annots.Append(link);
-        page.Put(GName("Annots"), annots);
-        document->Reset(false);
-        // PDF/A-1b, checks only.
+        SetOnlyAnnotation(*document, widget);
         const std::set<int32_t> hits =
             RunProfile({{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}}, *document);
-        EXPECT_EQ(hits.count(3211) != 0, row.reported);
+        EXPECT_EQ(hits.count(4780) != 0, row.missing);
+        EXPECT_EQ(hits.count(4608) != 0, row.wrong);
     }
+}
+
+// A one-page file linearized by qpdf, then with the ID of its last trailer
+// blanked out (offsets kept): ISO 19005-1 Corrigendum 2 lets the ID stand in
+// the first-page trailer alone, so a PDF/A-1b run finds what it finds in the
+// file with both IDs, and no file-structure or document-ID fault.
+TEST_F(GmComplianceRunTest, PDFA1LinearizedFileMayHaveItsIDInTheFirstPageTrailerOnly) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const std::string plain = File("plain.pdf");
+    {
+        // No table: qpdf finds the objects (with a warning) and writes a
+        // file of its own.
+        std::ofstream out(plain, std::ios::binary);
+        out << "%PDF-1.4\n1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"
+               "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"
+               "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>\nendobj\n"
+               "trailer\n<< /Size 4 /Root 1 0 R >>\n%%EOF\n";
+    }
+    const std::string linearized = File("linearized.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--no-warn", "--warning-exit-0", "--linearize", plain, linearized}), 0);
+    std::string bytes = ovtest::ReadFileBytes(linearized);
+    const size_t first = bytes.find("/ID");
+    const size_t last = bytes.rfind("/ID");
+    ASSERT_LT(first, last);
+    const size_t end = bytes.find(']', last);
+    bytes.replace(last, end + 1 - last, end + 1 - last, ' ');
+    const std::string firstOnly = File("first-page-id.pdf");
+    {
+        std::ofstream out(firstOnly, std::ios::binary);
+        out << bytes;
+    }
+    const Settings pdfa1b = {{1035, "1"}, {40200, "1"}, {40202, "1"}, {40203, "1"}, {2000, "1"}};
+    std::unique_ptr<GODocument> both = Open(linearized);
+    std::unique_ptr<GODocument> only = Open(firstOnly);
+    ASSERT_TRUE(both && only);
+    const std::set<int32_t> hits = RunProfile(pdfa1b, *only);
+    EXPECT_EQ(hits, RunProfile(pdfa1b, *both));
+    EXPECT_EQ(hits.count(4728), 0u);
+    EXPECT_EQ(hits.count(4316), 0u);
 }
 
 // The font families of PDF/X-1a:2001 and PDF/A-1b, checks only, over the

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -19,6 +20,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -31,8 +33,15 @@
 #include "GOInitialize.h"
 #include "GPathName.h"
 #include "GString.h"
+#include "GODocument.h"
+#include "GOVTable.h"
+#include "GmComplianceBuilders.h"
+#include "GmInterpreterTestSupport.h"
 #include "GmProfile.h"
 #include "GmProfileFile.h"
+#include "GmVisitorList.h"
+#include "EngineLayers.h"
+#include "LibraryResources.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
 
@@ -48,7 +57,9 @@ struct ToolResult {
 
 struct ListingRow {
     std::string category;
+    // Every page, comma-separated.
     std::string page;
+    std::string check;
     std::string message;
     std::string count;
 };
@@ -88,22 +99,61 @@ std::string Unescape(const std::string& field) {
     return out;
 }
 
-std::vector<ListingRow> ReadListing(const std::string& path) {
+// The rows of the listing; `profile` gets the name of its first line.
+std::vector<ListingRow> ReadListing(const std::string& path, std::string& profile) {
     std::vector<ListingRow> rows;
     const std::vector<std::string> lines = Lines(ovtest::ReadFileBytes(path));
-    EXPECT_FALSE(lines.empty());
-    if (lines.empty()) return rows;
-    EXPECT_EQ(lines[0], "category\tpage\tmessage\tcount");
-    for (size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_GE(lines.size(), 2u);
+    if (lines.size() < 2) return rows;
+    const std::string lead = "profile\t";
+    EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
+    profile = Unescape(lines[0].substr(std::min(lead.size(), lines[0].size())));
+    EXPECT_EQ(lines[1], "category\tpages\tcheck\tmessage\tcount");
+    for (size_t i = 2; i < lines.size(); ++i) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i]);
         for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
         if (!lines[i].empty() && lines[i].back() == '\t') fields.push_back(std::string());
-        EXPECT_EQ(fields.size(), 4u) << lines[i];
-        if (fields.size() != 4) continue;
-        rows.push_back({fields[0], fields[1], Unescape(fields[2]), fields[3]});
+        EXPECT_EQ(fields.size(), 5u) << lines[i];
+        if (fields.size() != 5) continue;
+        // Every output gives its messages without a trailing blank.
+        EXPECT_EQ(fields[3].find_last_not_of(" \t") + 1, fields[3].size()) << lines[i];
+        rows.push_back({fields[0], fields[1], Unescape(fields[2]), Unescape(fields[3]), fields[4]});
     }
     return rows;
+}
+
+// The pages a message's " on page 2)" or " on pages 1-3, 5)" names, as a
+// listing's pages field.
+std::string MessagePages(const std::string& clause) {
+    size_t at = clause.find(' ', 1);
+    at = clause.find(' ', at + 1);
+    std::string ranges = clause.substr(at + 1, clause.size() - at - 2);
+    std::string out;
+    std::istringstream in(ranges);
+    for (std::string range; std::getline(in, range, ',');) {
+        while (!range.empty() && range[0] == ' ') range.erase(0, 1);
+        const size_t dash = range.find('-');
+        const int from = std::atoi(range.c_str());
+        const int to = dash == std::string::npos ? from : std::atoi(range.c_str() + dash + 1);
+        for (int page = from; page <= to && page > 0; ++page) out += (out.empty() ? "" : ",") + std::to_string(page);
+    }
+    return out;
+}
+
+// The pages of a listing's pages field, ascending, each once.
+std::vector<int> Pages(const std::string& field) {
+    std::vector<int> pages;
+    std::istringstream in(field);
+    for (std::string page; std::getline(in, page, ',');) {
+        EXPECT_FALSE(page.empty()) << field;
+        pages.push_back(std::atoi(page.c_str()));
+        EXPECT_GT(pages.back(), 0) << field;
+        if (pages.size() > 1) {
+            EXPECT_LT(pages[pages.size() - 2], pages.back()) << field;
+        }
+    }
+    return pages;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -174,26 +224,13 @@ protected:
 
     // The tool with the arguments, its two streams kept apart.
     ToolResult Run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        const std::string out = fScratch.File("tool.out"), err = fScratch.File("tool.err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
         ToolResult result;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return result;
+        const pid_t pid = Start(arguments);
+        if (pid <= 0) return result;
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        result.out = ovtest::ReadFileBytes(out);
-        result.err = ovtest::ReadFileBytes(err);
+        result.out = ovtest::ReadFileBytes(fScratch.File("tool.out"));
+        result.err = ovtest::ReadFileBytes(fScratch.File("tool.err"));
         return result;
     }
 
@@ -209,22 +246,30 @@ protected:
     // must pass.
     struct Checked {
         ToolResult result;
+        // The profile's name as the listing gives it.
+        std::string profile;
         std::vector<ListingRow> listing;
         std::string reportText;
         std::string report;
+        // With --json.
+        std::string json;
     };
 
     // Runs the tool over the file in the input folder and checks the run:
     // the two paths printed last, the file untouched, the report sound and
     // drawable, its result lines the listing's messages, its object links
-    // naming the file relatively with the listing's pages.
-    Checked RunAndCheck(const std::string& file, const std::string& profile = std::string()) {
+    // naming the file relatively with the listing's pages; the summary line
+    // and the listing name the same profile, the report's first page names
+    // it too.
+    Checked RunAndCheck(const std::string& file, const std::string& profile = std::string(), bool json = false) {
         Checked checked;
         struct stat before;
         EXPECT_EQ(stat(file.c_str(), &before), 0);
         const std::string bytes = ovtest::ReadFileBytes(file);
         std::vector<std::string> args = {file, "--out", Out()};
         if (!profile.empty()) args.insert(args.end(), {"--profile", profile});
+        if (json) args.push_back("--json");
+        const size_t tail = json ? 1 : 0;
         checked.result = Run(args);
         const ToolResult& r = checked.result;
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << " " << r.err;
@@ -233,28 +278,50 @@ protected:
         const std::string stem = leaf.substr(0, leaf.rfind('.'));
         checked.report = Real(Out()) + "/" + stem + " report.pdf";
         const std::string listing = Real(Out()) + "/" + stem + " items.tsv";
+        if (json) checked.json = Real(Out()) + "/" + stem + " items.json";
         const std::vector<std::string> out = Lines(r.out);
-        EXPECT_GE(out.size(), 3u);
-        if (out.size() >= 2) {
-            EXPECT_EQ(out[out.size() - 2], checked.report);
-            EXPECT_EQ(out.back(), listing);
+        EXPECT_GE(out.size(), 3u + tail);
+        if (out.size() >= 2 + tail) {
+            EXPECT_EQ(out[out.size() - 2 - tail], checked.report);
+            EXPECT_EQ(out[out.size() - 1 - tail], listing);
+            if (json) {
+                EXPECT_EQ(out.back(), checked.json);
+            }
         }
         struct stat after;
         EXPECT_EQ(stat(file.c_str(), &after), 0);
         EXPECT_EQ(ovtest::ReadFileBytes(file), bytes);
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{stem + " items.tsv", stem + " report.pdf"}));
-        // Both outputs get the mode any new file of the user gets.
+        std::vector<std::string> names = {stem + " items.tsv", stem + " report.pdf"};
+        if (json) names.insert(names.begin(), stem + " items.json");
+        EXPECT_EQ(FolderNames(Out()), names);
+        // The outputs get the mode any new file of the user gets.
         const mode_t mask = umask(0);
         umask(mask);
-        for (const std::string& output : {checked.report, listing}) {
+        std::vector<std::string> outputs = {checked.report, listing};
+        if (json) outputs.push_back(checked.json);
+        for (const std::string& output : outputs) {
             struct stat made;
             EXPECT_EQ(stat(output.c_str(), &made), 0);
             EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << output;
         }
 
-        checked.listing = ReadListing(listing);
+        checked.listing = ReadListing(listing, checked.profile);
+        EXPECT_FALSE(checked.profile.empty());
+        // A message that tells its pages ("(3x on pages 1-3)") has those
+        // pages, all of them, in the listing.
+        for (const ListingRow& row : checked.listing) {
+            const size_t on = Normal(row.message).rfind(" on page");
+            if (on == std::string::npos || Normal(row.message).back() != ')') continue;
+            EXPECT_EQ(row.page, MessagePages(Normal(row.message).substr(on))) << row.message;
+        }
+        if (profile.empty()) {
+            EXPECT_EQ(checked.profile, "Document checks");
+        }
+        if (out.size() >= 3 + tail) {
+            EXPECT_EQ(out[out.size() - 3 - tail].rfind("Profile \"" + checked.profile + "\": ", 0), 0u) << r.out;
+        }
         if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdftoppm"))
             return checked;
         std::string text;
@@ -270,6 +337,8 @@ protected:
         rmdir(drawn.c_str());
 
         ovtest::RunToolCapture({"pdftotext", checked.report, "-"}, checked.reportText);
+        const std::string firstPage = checked.reportText.substr(0, checked.reportText.find('\f'));
+        EXPECT_NE(Normal(firstPage).find("Vudurudiz Profile: " + checked.profile), std::string::npos) << firstPage;
         CheckResultLines(checked);
         CheckLinks(checked, "../in/" + leaf);
         return checked;
@@ -346,8 +415,11 @@ protected:
                 linked.insert(static_cast<int>(destination.items[0].number));
             }
         }
-        for (const ListingRow& row : checked.listing)
-            if (!row.page.empty()) listed.insert(std::atoi(row.page.c_str()) - 1);
+        // The report links each item to the first of its pages.
+        for (const ListingRow& row : checked.listing) {
+            const std::vector<int> pages = Pages(row.page);
+            if (!pages.empty()) listed.insert(pages.front() - 1);
+        }
         EXPECT_EQ(linked, listed);
     }
 
@@ -409,14 +481,73 @@ protected:
         EXPECT_EQ(FolderNames(Out()), leftInOut);
     }
 
+    // The tool started with the arguments, its streams into files of the
+    // scratch folder; its process id.
+    pid_t Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const std::string out = fScratch.File("tool.out"), err = fScratch.File("tool.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // What the runs left in the temporary folder: every file and folder but
+    // the engine's empty base folder of the user, which stays by design.
+    std::vector<std::string> TempLeft() {
+        std::vector<std::string> left;
+        const std::string base = "Palvenne-" + std::to_string(geteuid());
+        std::vector<std::string> folders = {fScratch.File("tmp")};
+        while (!folders.empty()) {
+            const std::string folder = folders.back();
+            folders.pop_back();
+            for (const std::string& name : FolderNames(folder)) {
+                const std::string path = folder + "/" + name;
+                struct stat st;
+                if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                    folders.push_back(path);
+                    if (name == base && folder == fScratch.File("tmp")) continue;
+                }
+                left.push_back(path);
+            }
+        }
+        std::sort(left.begin(), left.end());
+        return left;
+    }
+
+    // A file's bytes and time stamp, to show that a run left it as it was.
+    struct FileState {
+        std::string bytes;
+        struct timespec modified = {};
+        bool operator==(const FileState& o) const {
+            return bytes == o.bytes && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+        }
+    };
+    static FileState StateOf(const std::string& path) {
+        FileState state;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) state.modified = st.st_mtim;
+        state.bytes = ovtest::ReadFileBytes(path);
+        return state;
+    }
+
     ovtest::ScratchDir fScratch;
     std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
 };
 
 // Annotation files: every subtype qpdf finds but widgets is in the listing
-// and the report. Every check of the default profile runs; a check that
-// this build only declares, in a profile that asks for it, is there once as
-// not available.
+// and the report. Every check of the default profile runs, its findings
+// warnings that leave exit 0; a check that this build only declares, in a
+// profile that asks for it, is there once as not available, a failure.
 TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const std::string file = CopyCorpusFile("annotation-line.pdf");
@@ -430,7 +561,7 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = c.profile.empty() ? RunAndCheck(file) : RunAndCheck(file, c.profile);
-        EXPECT_EQ(checked.result.status, 1);
+        EXPECT_EQ(checked.result.status, c.declared.empty() ? 0 : 1);
         std::set<std::string> listed;
         std::multiset<std::string> declared;
         for (const ListingRow& row : checked.listing) {
@@ -452,33 +583,68 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
 }
 
 // The default profile's JavaScript check: the document-level script of the
-// file (pdfinfo -js lists it) is one error in the listing and the report.
+// file (pdfinfo -js lists it) is one warning in the listing and the report.
 TEST_F(PreflightToolTest, TheJavaScriptShowsInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
     const Checked checked = RunAndCheck(CopyCorpusFile("autoprint.pdf"));
-    EXPECT_EQ(checked.result.status, 1);
+    EXPECT_EQ(checked.result.status, 0);
     int found = 0;
     for (const ListingRow& row : checked.listing)
         if (row.message.find("Document contains JavaScript") == 0) {
-            EXPECT_EQ(row.category, "error");
+            EXPECT_EQ(row.category, "warning");
             ++found;
         }
     EXPECT_EQ(found, 1);
     EXPECT_NE(checked.reportText.find("Document contains JavaScript"), std::string::npos);
 }
 
+// Encryption is told as a warning; refusing to print or to edit is an
+// error. The corpus file refuses printing; qpdf's copies of a plain file
+// with an empty user password (AES-128: the engine refuses AES-256)
+// refuse editing, or nothing.
 TEST_F(PreflightToolTest, TheEncryptionShowsInBoth) {
     if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
-    const Checked checked = RunAndCheck(CopyCorpusFile("issue9972-2.pdf"));
-    EXPECT_EQ(checked.result.status, 1);
-    int found = 0;
-    for (const ListingRow& row : checked.listing)
-        if (row.message.find("Document security is used") == 0) {
-            EXPECT_EQ(row.category, "error");
-            ++found;
+    struct Case {
+        std::string file;
+        int status;
+        std::vector<std::string> errors;
+    };
+    std::vector<Case> cases = {
+        {CopyCorpusFile("issue9972-2.pdf"), 1, {"Document security does not allow printing the document"}}};
+    if (ovtest::HaveTool("qpdf")) {
+        const std::string plain = CopyCorpusFile("annotation-line.pdf");
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--modify=none", "--", plain,
+                                          In("no-editing.pdf")},
+                                         out),
+                  0)
+            << out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "", "owner", "128", "--use-aes=y", "--", plain, In("open.pdf")}, out),
+                  0)
+            << out;
+        cases.push_back({In("no-editing.pdf"), 1, {"Document security does not allow editing the document"}});
+        cases.push_back({In("open.pdf"), 0, {}});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Checked checked = RunAndCheck(c.file);
+        EXPECT_EQ(checked.result.status, c.status);
+        int found = 0;
+        std::vector<std::string> errors;
+        for (const ListingRow& row : checked.listing) {
+            if (row.category == "error") errors.push_back(Normal(row.message));
+            if (row.message.find("Document security is used") == 0) {
+                EXPECT_EQ(row.category, "warning");
+                ++found;
+            }
         }
-    EXPECT_EQ(found, 1);
-    EXPECT_NE(checked.reportText.find("Document security is used"), std::string::npos);
+        EXPECT_EQ(found, 1);
+        EXPECT_EQ(errors, c.errors);
+        EXPECT_NE(checked.reportText.find("Document security is used"), std::string::npos);
+        for (const std::string& errorText : c.errors)
+            EXPECT_NE(Normal(checked.reportText).find(errorText), std::string::npos) << errorText;
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
 }
 
 // Pages of three sizes and both orientations, checked by profiles whose
@@ -503,8 +669,8 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
         {"geometry",
          {{1004, "1"}, {7001, "1"}, {7002, "1"}, {7006, "1"}, {7007, "100"}, {7008, "5"}},
          {{"", "Not all pages have the same orientation", "1"},
-          {"1", "Page doesn't fit multiple of columns (3x on pages 1-3)", "3"},
-          {"2", "Not all pages in the document have the same size (2x on pages 2-3)", "2"}},
+          {"1,2,3", "Page doesn't fit multiple of columns (3x on pages 1-3)", "3"},
+          {"2,3", "Not all pages in the document have the same size (2x on pages 2-3)", "2"}},
          nullptr},
         {"box",
          {{1004, "1"}, {7003, "1"}, {7004, "612"}, {7005, "792"}},
@@ -517,19 +683,19 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
         {"screen", {{1003, "1"}, {6000, "1"}, {6001, "0"}}, {}, "Page box layout"},
         {"press",
          {{1003, "1"}, {6000, "1"}, {6001, "1"}},
-         {{"1", "Page box layout does not conform with press layout specifications (Trim box is not present) (3x on "
+         {{"1,2,3", "Page box layout does not conform with press layout specifications (Trim box is not present) (3x on "
                 "pages 1-3)", "3"}},
          nullptr},
         {"edge",
          {{1033, "1"}, {38020, "1"}, {38021, "100"}, {38022, "100"}, {38023, "100"}, {38024, "100"}},
-         {{"1", "Objects close to the page edge have been found (3x on pages 1-3)", "3"}},
+         {{"1,2,3", "Objects close to the page edge have been found (3x on pages 1-3)", "3"}},
          nullptr},
     };
     const std::string file = CopyCorpusFile("sizes.pdf");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = RunAndCheck(file, WriteProfile(std::string(c.name) + ".qvp", c.settings));
-        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        EXPECT_EQ(checked.result.status, 0) << checked.result.err;
         for (const Row& expected : c.rows) {
             int found = 0;
             for (const ListingRow& row : checked.listing) {
@@ -576,13 +742,14 @@ TEST_F(PreflightToolTest, ColourChecksShowOneLine) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         const Checked checked = RunAndCheck(CopyCorpusFile(c.file), WriteProfile("colour.qvp", c.settings));
-        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        EXPECT_EQ(checked.result.status, 0) << checked.result.err;
         int found = 0;
         for (const ListingRow& row : checked.listing) {
             if (Normal(row.message).compare(0, c.message.size(), c.message) != 0) continue;
             ++found;
             EXPECT_EQ(row.category, "warning");
-            EXPECT_EQ(row.page, "1");
+            // The first of its pages; RunAndCheck holds them all to the message.
+            EXPECT_EQ(row.page.substr(0, row.page.find(',')), "1");
             EXPECT_GE(std::atoi(row.count.c_str()), c.least);
             EXPECT_LE(std::atoi(row.count.c_str()), c.most);
         }
@@ -686,7 +853,7 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     const std::string file = CopyCorpusFile("annotation-choice-widget.pdf");
     const Checked checked = RunAndCheck(
         file, WriteProfile("kinds.qvp", {{1026, "1"}, {29000, "1"}, {4012, "1"}, {4013, "0"}, {4014, "LiveCycle"}}));
-    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    EXPECT_EQ(checked.result.status, 0) << checked.result.err;
     for (const std::string& message :
          {std::string("Document contains form fields"), std::string("Document Producer contains : LiveCycle"), trapped}) {
         found = 0;
@@ -715,7 +882,7 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     pdf += "trailer\n<< /Size 4 /Root 1 0 R /ID [<0102>] >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
     std::ofstream(In("oneid.pdf"), std::ios::binary) << pdf;
     const Checked oneID = RunAndCheck(In("oneid.pdf"));
-    EXPECT_EQ(oneID.result.status, 1) << oneID.result.err;
+    EXPECT_EQ(oneID.result.status, 0) << oneID.result.err;
     found = 0;
     for (const ListingRow& row : oneID.listing) found += Normal(row.message) == trapped;
     EXPECT_EQ(found, 1);
@@ -733,7 +900,7 @@ TEST_F(PreflightToolTest, ImagePositionAndPageCountHitsShow) {
         RunAndCheck(file, WriteProfile("images.qvp", {{1021, "1"}, {24000, "1"}, {24003, "1"}, {24004, "1"},
                                                       {24005, "1"}, {24006, "1"}, {24007, "15"}, {1005, "1"},
                                                       {8003, "1"}, {8004, "2"}, {8008, "4"}}));
-    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    EXPECT_EQ(checked.result.status, 0) << checked.result.err;
     std::string listed;
     for (const ListingRow& row : checked.listing) {
         listed += row.category + " | " + row.page + " | " + row.message + " | " + row.count + "\n";
@@ -851,7 +1018,7 @@ TEST_F(PreflightToolTest, PageFixesShowInBoth) {
         const char* message;
         const char* count;
     } rows[] = {{"1", "Applied page rotation (1x on page 1)", "1"},
-                {"1", "Changed page format (3x on pages 1-3)", "3"}};
+                {"1,2,3", "Changed page format (3x on pages 1-3)", "3"}};
     for (const auto& expected : rows) {
         int found = 0;
         for (const ListingRow& row : checked.listing) {
@@ -980,7 +1147,7 @@ TEST_F(PreflightToolTest, AJPEG2000ImageWithoutColourSpaceIsChecked) {
     EXPECT_EQ(images.find("No images"), std::string::npos);
 }
 
-// A long file shows its pages as the run goes.
+// A long file shows its pages as the run goes, each line with its name.
 TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     const std::string one = CopyCorpusFile("annotation-highlight-without-appearance.pdf");
@@ -989,29 +1156,269 @@ TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     std::string out;
     ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, pages, "--", In("long.pdf")}, out), 0);
     const ToolResult r = Run({In("long.pdf"), "--out", Out()});
-    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_GE(lines.size(), 2u) << r.err;
-    EXPECT_EQ(lines.front(), "page 1 of 2000");
-    EXPECT_EQ(lines.back(), "page 2000 of 2000");
+    EXPECT_EQ(lines.front(), "long.pdf: page 1 of 2000");
+    EXPECT_EQ(lines.back(), "long.pdf: page 2000 of 2000");
 }
 
 // A sample of the corpus (every file with OV_PREFLIGHT_WHOLE_CORPUS=1):
-// every run passes the checks of RunAndCheck.
+// every run passes the checks of RunAndCheck. With the default profile
+// only what stops or spoils output is an error: a file that needs repair,
+// encryption that refuses printing or editing; damaged content is a
+// failure. So no file ends with exit 1 for its properties alone, files
+// end with exit 0, and so does a copy qpdf makes of the first of them.
 TEST_F(PreflightToolTest, CorpusFiles) {
     const std::vector<std::string> files = ovtest::CorpusPdfFiles();
     if (files.empty()) GTEST_SKIP() << "needs the corpus";
     const char* whole = std::getenv("OV_PREFLIGHT_WHOLE_CORPUS");
     const size_t step = whole && std::string(whole) == "1" ? 1 : 30;
+    const std::set<std::string> errorKinds = {"Document needs repair on open",
+                                              "Document security does not allow printing the document",
+                                              "Document security does not allow editing the document"};
+    std::string clean;
     for (size_t i = 0; i < files.size(); i += step) {
         const std::string& path = files[i];
         const std::string leaf = path.substr(path.rfind('/') + 1);
         SCOPED_TRACE(leaf);
         std::ofstream(In(leaf), std::ios::binary) << ovtest::ReadFileBytes(path);
         const Checked checked = RunAndCheck(In(leaf));
+        bool stops = false;
+        for (const ListingRow& row : checked.listing) {
+            if (row.category == "error") {
+                EXPECT_EQ(errorKinds.count(Normal(row.message)), 1u) << row.message;
+            }
+            stops = stops || row.category == "error" || row.category == "failure";
+        }
+        if (checked.result.status == 1) {
+            EXPECT_TRUE(stops);
+        }
+        if (checked.result.status == 0 && clean.empty()) clean = path;
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
         unlink(In(leaf).c_str());
     }
+    ASSERT_FALSE(clean.empty());
+    if (!ovtest::HaveTool("qpdf")) return;
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", clean, "1", "--", In("made.pdf")}, out), 0) << out;
+    EXPECT_EQ(RunAndCheck(In("made.pdf")).result.status, 0) << clean;
+}
+
+// Every shipped profile runs by its name and is named by the outputs; the
+// list gives the nine names with their descriptions.
+TEST_F(PreflightToolTest, TheShippedProfilesRunByName) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    size_t count = 0;
+    const OrShippedProfile* shipped = ShippedProfiles(count);
+    ASSERT_EQ(count, 9u);
+    const ToolResult listed = Run({"--list-profiles"});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.err, "");
+    const std::vector<std::string> lines = Lines(listed.out);
+    ASSERT_EQ(lines.size(), count) << listed.out;
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    for (size_t i = 0; i < count; ++i) {
+        const std::string name = shipped[i].name;
+        SCOPED_TRACE(name);
+        const size_t gap = lines[i].find("  ", name.size());
+        EXPECT_EQ(lines[i].compare(0, name.size() + 2, name + "  "), 0) << lines[i];
+        EXPECT_EQ(Normal(lines[i].substr(std::min(gap, lines[i].size()))), shipped[i].description);
+        const Checked checked = RunAndCheck(file, name);
+        EXPECT_EQ(checked.profile, name);
+        // A check this build only declares is told once, as a failure.
+        std::set<std::string> declared;
+        for (const ListingRow& row : checked.listing) {
+            if (row.message.find(" cannot run in this version of the program") == std::string::npos) continue;
+            EXPECT_EQ(row.category, "failure");
+            EXPECT_TRUE(declared.insert(row.message).second) << row.message;
+        }
+        for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+    }
+}
+
+// A name that is no shipped profile and no file: exit 2 with the names.
+// The list takes no file.
+TEST_F(PreflightToolTest, AnUnknownProfileNameGivesTheNames) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    for (const char* unknown : {"PDF/A-1c", "document checks"}) {
+        SCOPED_TRACE(unknown);
+        const ToolResult r = Run({file, "--profile", unknown, "--out", Out()});
+        ExpectNoRun(r);
+        EXPECT_NE(r.err.find(std::string("\"") + unknown + "\""), std::string::npos) << r.err;
+        size_t count = 0;
+        const OrShippedProfile* shipped = ShippedProfiles(count);
+        for (size_t i = 0; i < count; ++i)
+            EXPECT_NE(r.err.find(std::string("\n  ") + shipped[i].name + "\n"), std::string::npos) << r.err;
+    }
+    const ToolResult both = Run({"--list-profiles", file});
+    EXPECT_EQ(both.status, 2);
+    EXPECT_EQ(both.out, "");
+}
+
+// A PDF/X-4 file of our making: Ghostscript's PDF/X output of a CMYK page
+// with text (its font embedded) and a trim box, its output intent carrying
+// Ghostscript's CMYK profile under a condition of its own, turned into
+// PDF/X-4 by its version key and an XMP packet. Under "PDF/X-4" it passes;
+// without its output intent it fails for that alone. Empty without the
+// tools or the profile.
+TEST_F(PreflightToolTest, APDFX4FilePassesOnlyWithItsOutputIntent) {
+    const std::string icc = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
+    if (!ovtest::HaveTool("gs") || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("fix-qdf") ||
+        ovtest::ReadFileBytes(icc).empty())
+        GTEST_SKIP() << "needs gs, qpdf, fix-qdf and " << icc;
+    const std::string definitions = In("pdfx-def.ps");
+    const std::string make = "for f in /usr/share/ghostscript/*/lib/PDFX_def.ps; do sed 's|^/ICCProfile (.*) def|/ICCProfile (" +
+                             icc + ") def|' \"$f\" > '" + definitions + "'; exit 0; done; exit 1";
+    ASSERT_EQ(ovtest::RunTool({"sh", "-c", make}), 0);
+    std::ofstream(In("page.ps")) << "%!PS\n<< /PageSize [300 200] >> setpagedevice\n"
+                                    "[ /TrimBox [10 10 290 190] /PAGE pdfmark\n"
+                                    "0 0.5 1 0 setcmykcolor 20 20 100 60 rectfill\n"
+                                    "/Times-Roman findfont 24 scalefont setfont 0 0 0 1 setcmykcolor\n"
+                                    "30 120 moveto (Preflight) show showpage\n";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"gs", "-q", "-dPDFX", "-dNOPAUSE", "-dBATCH", "-dNOSAFER", "-sDEVICE=pdfwrite",
+                                      "-sColorConversionStrategy=CMYK", "-sOutputFile=" + In("x3.pdf"), definitions,
+                                      In("page.ps")},
+                                     out),
+              0)
+        << out;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", In("x3.pdf"), In("qdf.pdf")}, out),
+              0);
+    const std::string qdf = ovtest::ReadFileBytes(In("qdf.pdf"));
+    auto replace = [](std::string& text, const std::string& from, const std::string& to) {
+        const size_t at = text.find(from);
+        if (at == std::string::npos) return false;
+        text.replace(at, from.size(), to);
+        return true;
+    };
+    // The new objects take the next numbers, as fix-qdf wants them.
+    const size_t sizeAt = qdf.find("/Size ");
+    ASSERT_NE(sizeAt, std::string::npos);
+    const int next = std::atoi(qdf.c_str() + sizeAt + 6);
+    // The XMP dates are those of the information dictionary, which
+    // Ghostscript writes in UTC.
+    const size_t dateAt = qdf.find("/CreationDate (D:");
+    ASSERT_NE(dateAt, std::string::npos);
+    ASSERT_NE(qdf.find("/ModDate (" + qdf.substr(dateAt + 15, 16)), std::string::npos) << "dates differ";
+    const std::string d = qdf.substr(dateAt + 17, 14);
+    const std::string date = d.substr(0, 4) + "-" + d.substr(4, 2) + "-" + d.substr(6, 2) + "T" + d.substr(8, 2) + ":" +
+                             d.substr(10, 2) + ":" + d.substr(12, 2) + "Z";
+    const std::string xmp =
+        "<?xpacket begin=\"\xEF\xBB\xBF\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?>\n"
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "<rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" xmlns:pdf=\"http://ns.adobe.com/pdf/1.3/\" "
+        "xmlns:xmpMM=\"http://ns.adobe.com/xap/1.0/mm/\" xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">\n"
+        "<dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Preflight test</rdf:li></rdf:Alt></dc:title>\n"
+        "<dc:format>application/pdf</dc:format>\n"
+        "<xmp:CreateDate>" + date + "</xmp:CreateDate><xmp:ModifyDate>" + date +
+        "</xmp:ModifyDate><xmp:MetadataDate>" + date + "</xmp:MetadataDate>\n"
+        "<pdf:Trapped>False</pdf:Trapped>\n"
+        "<xmpMM:DocumentID>uuid:6f4a1e2c-1b2d-4c3e-9f00-000000000001</xmpMM:DocumentID>\n"
+        "<xmpMM:InstanceID>uuid:6f4a1e2c-1b2d-4c3e-9f00-000000000002</xmpMM:InstanceID>\n"
+        "<xmpMM:VersionID>1</xmpMM:VersionID><xmpMM:RenditionClass>default</xmpMM:RenditionClass>\n"
+        "<pdfxid:GTS_PDFXVersion>PDF/X-4</pdfxid:GTS_PDFXVersion>\n"
+        "</rdf:Description></rdf:RDF></x:xmpmeta>\n<?xpacket end=\"w\"?>";
+    std::string x4 = qdf;
+    ASSERT_TRUE(replace(x4, "%PDF-1.3", "%PDF-1.6"));
+    ASSERT_TRUE(replace(x4, "/GTS_PDFXVersion (PDF/X-3:2002)", "/GTS_PDFXVersion (PDF/X-4)"));
+    ASSERT_TRUE(replace(x4, "/Title (Title)", "/Title (Preflight test)"));
+    // A condition of its own, characterised by the embedded profile alone.
+    ASSERT_TRUE(replace(x4, "/OutputConditionIdentifier (CGATS TR001)", "/OutputConditionIdentifier (Custom)"));
+    ASSERT_TRUE(replace(x4, "/RegistryName (http://www.color.org)", ""));
+    ASSERT_TRUE(replace(x4, "/Type /Catalog", "/Metadata " + std::to_string(next) + " 0 R /Type /Catalog"));
+    const std::string metadata = std::to_string(next) + " 0 obj\n<< /Type /Metadata /Subtype /XML /Length " +
+                                 std::to_string(next + 1) + " 0 R >>\nstream\n" + xmp + "\nendstream\nendobj\n" +
+                                 std::to_string(next + 1) + " 0 obj\n" + std::to_string(xmp.size()) + "\nendobj\n";
+    ASSERT_TRUE(replace(x4, "\nxref\n", "\n" + metadata + "xref\n"));
+    std::string bare = x4;
+    ASSERT_TRUE(replace(bare, "/OutputIntents [", "/NoOutputIntents ["));
+    const struct {
+        const char* name;
+        const std::string* qdf;
+        int status;
+        std::vector<std::string> errors;
+    } cases[] = {{"x4.pdf", &x4, 0, {}}, {"x4-bare.pdf", &bare, 1, {"PDF/X-4 output intent is missing"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(In("edited.pdf"), std::ios::binary) << *c.qdf;
+        ASSERT_EQ(ovtest::RunToolCapture({"fix-qdf", In("edited.pdf")}, out), 0);
+        std::ofstream(In(c.name), std::ios::binary) << out;
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--check", In(c.name)}, out), 0) << out;
+        if (ovtest::HaveTool("pdffonts")) {
+            ovtest::RunToolCapture({"pdffonts", In(c.name)}, out);
+            EXPECT_NE(out.find("Times-Roman"), std::string::npos) << out;
+            EXPECT_NE(out.find(" yes yes "), std::string::npos) << out;
+        }
+        const Checked checked = RunAndCheck(In(c.name), "PDF/X-4");
+        EXPECT_EQ(checked.result.status, c.status) << checked.result.out;
+        std::vector<std::string> errors;
+        for (const ListingRow& row : checked.listing)
+            if (row.category == "error" || row.category == "failure") errors.push_back(Normal(row.message));
+        EXPECT_EQ(errors, c.errors);
+        for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+    }
+}
+
+// The shipped PDF/A profiles give the verdict of the compliance run the
+// interpreter builds straight from the standard's level (checks at the
+// error level, no fixes) over a corpus sample: exit 1 exactly when that
+// run records anything.
+TEST_F(PreflightToolTest, TheShippedPDFAProfilesGiveTheComplianceVerdicts) {
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    if (files.empty()) GTEST_SKIP() << "needs the corpus";
+    const struct {
+        const char* name;
+        int32_t level;
+    } standards[] = {{"PDF/A-1a", 0}, {"PDF/A-1b", 1}, {"PDF/A-2a", 2}, {"PDF/A-2b", 3}, {"PDF/A-2u", 4}};
+    std::map<std::string, std::map<std::string, int>> tool;
+    std::vector<std::string> sample;
+    for (size_t i = 0; i < files.size(); i += 20) {
+        const std::string& path = files[i];
+        sample.push_back(path);
+        for (const auto& standard : standards) {
+            const ToolResult r = Run({path, "--profile", standard.name, "--out", Out()});
+            tool[path][standard.name] = r.status;
+            for (const std::string& leaf : FolderNames(Out())) unlink((Out() + "/" + leaf).c_str());
+        }
+    }
+    LibraryResourcesEngine engine;
+    int passed = 0, failed = 0;
+    for (const std::string& path : sample) {
+        const std::string leaf = path.substr(path.rfind('/') + 1);
+        for (const auto& standard : standards) {
+            SCOPED_TRACE(leaf + " " + standard.name);
+            std::unique_ptr<GODocument> document;
+            try {
+                document.reset(new GODocument(GPathName(path.c_str())));
+                document->GetPageCount();
+            } catch (const GException&) {
+                EXPECT_EQ(tool[path][standard.name], 2);
+                continue;
+            }
+            std::set<int32_t> recorded;
+            {
+                GmProfileFile file(GPathName(In("direct.qvp").c_str()), true);
+                GmProfile& profile = *file.GetProfile();
+                for (const auto& setting : gmitest::Settings{{GmCompliance::kKeyPDFALevel, std::to_string(standard.level)},
+                                                             {GmProfileBuild::ReportLevelKeyOf(GmCompliance::kKeyPDFA), "1"},
+                                                             {GmProfileBuild::kKeyDisableFixes, "1"}})
+                    profile.SetSettingText(setting.first, GString(setting.second.c_str()));
+                GmVisitorList checks, fixes, final;
+                GmCompliance::BuildPDFA(profile, checks, fixes, final);
+                GOVTable table;
+                fixes.HandTo(table);
+                checks.HandTo(table);
+                final.HandTo(table);
+                recorded = gmitest::RunRecorded(table, *document);
+            }
+            EXPECT_EQ(tool[path][standard.name], recorded.empty() ? 0 : 1);
+            (recorded.empty() ? passed : failed) += 1;
+        }
+    }
+    EXPECT_GT(failed, 0);
 }
 
 }  // namespace
@@ -1088,7 +1495,7 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Checked checked = RunAndCheck(c.file, profile);
-        EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+        EXPECT_EQ(checked.result.status, 0) << checked.result.err;
         int found = 0;
         std::string seen;
         for (const ListingRow& row : checked.listing) {
@@ -1103,4 +1510,481 @@ TEST_F(PreflightToolTest, SpotColourAmbiguityShowsInBoth) {
             EXPECT_NE(Normal(checked.reportText).find(message), std::string::npos);
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
+}
+
+// Files that conform to PDF/A, as a word processor's PDF/A writer, an OCR
+// tool, Ghostscript and a PDF library make them, pass the shipped profile
+// of their level: exit 0 and no error in the listing. A PDF/A-1a file also
+// meets PDF/A-1b.
+TEST_F(PreflightToolTest, ConformingPDFAFilesPassTheirProfiles) {
+    if (access("/usr/bin/python3", X_OK) != 0 ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf, reportlab"}) != 0)
+        GTEST_SKIP() << "needs python3 with pikepdf and reportlab";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", ovtest::SourceFile("tests/support/OvPDFAFixtures.py"), In("")},
+                                     out),
+              0)
+        << out;
+    const struct {
+        const char* file;
+        const char* profile;
+    } cases[] = {
+        {"text-1b.pdf", "PDF/A-1b"},  {"blank-1b.pdf", "PDF/A-1b"},   {"gs-std-1b.pdf", "PDF/A-1b"},
+        {"office-1a.pdf", "PDF/A-1a"}, {"office-1a.pdf", "PDF/A-1b"}, {"office-2b.pdf", "PDF/A-2b"},
+        {"ocr-2b.pdf", "PDF/A-2b"},   {"gs-tt-2b.pdf", "PDF/A-2b"},   {"streams-2b.pdf", "PDF/A-2b"},
+        {"alpha-2b.pdf", "PDF/A-2b"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.profile);
+        // A producer that is not installed leaves its files out.
+        if (access(In(c.file).c_str(), R_OK) != 0) continue;
+        const Checked checked = RunAndCheck(In(c.file), c.profile);
+        EXPECT_EQ(checked.result.status, 0) << checked.result.out << checked.result.err;
+        for (const ListingRow& row : checked.listing)
+            EXPECT_NE(row.category, "error") << Normal(row.message);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
+// Help and version answer on the output stream with exit 0: the help with
+// every option and exit code, the version as the product names itself.
+TEST_F(PreflightToolTest, HelpAndVersion) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolResult r = Run({option});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("usage: ovpreflight [options] FILE|FOLDER...\n", 0), 0u) << r.out;
+        for (const char* word : {"--profile", "--out", "--password", "--recurse", "--json", "--quiet", "--jobs",
+                                 "exit codes"})
+            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    const ToolResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, ProductNameAndVersion() + "\n");
+    EXPECT_EQ(version.out, "Ostrix Vudurudiz 12.0\n");
+}
+
+// Every job that cannot run ends with exit 2 and a message that names the
+// path and what is wrong with it, before any page is walked; the output
+// folder keeps what it held (a user's own "job report.pdf" beside a folder
+// named "job items.tsv" too), the temporary folder keeps nothing, the file
+// is as it was.
+TEST_F(PreflightToolTest, EveryRefusalNamesThePathAndTheReason) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const std::string profile = std::string(OV_RESOURCES_DIR) + "/DefaultPDFProfiles/Document checks.qvp";
+    const std::string profileBytes = ovtest::ReadFileBytes(profile);
+    std::ofstream(In("empty.qvp"), std::ios::binary);
+    std::ofstream(In("text.qvp"), std::ios::binary) << "no profile\n";
+    std::ofstream(In("cut.qvp"), std::ios::binary) << profileBytes.substr(0, profileBytes.size() / 2);
+    mkdir(In("folder.qvp").c_str(), 0700);
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "u", "o", "128", "--use-aes=y", "--", profile,
+                                      In("locked.qvp")},
+                                     tool),
+              0)
+        << tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "user", "owner", "256", "--", file, In("aes256.pdf")}, tool),
+              0)
+        << tool;
+    const std::string longName = std::string(240, 'n') + ".pdf";
+    std::ofstream(In(longName), std::ios::binary) << ovtest::ReadFileBytes(file);
+    // A folder this user cannot write in: a read-only one, or for the
+    // super-user one of the kernel's.
+    std::string readOnly = fScratch.File("read-only");
+    mkdir(readOnly.c_str(), 0700);
+    chmod(readOnly.c_str(), 0555);
+    if (geteuid() == 0) readOnly = "/sys";
+    const std::string clash = fScratch.File("clash");
+    mkdir(clash.c_str(), 0700);
+    std::ofstream(clash + "/job.pdf", std::ios::binary) << ovtest::ReadFileBytes(file);
+    const std::string users = "the user's own report, which no run made";
+    std::ofstream(clash + "/job report.pdf", std::ios::binary) << users;
+    mkdir((clash + "/job items.tsv").c_str(), 0700);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {"clash", {clash + "/job.pdf", "--out", clash}, "The output " + clash + "/job items.tsv is a folder", clash},
+        {"out is a file", {file, "--out", file}, "The output " + file + " is not a folder", ""},
+        {"out is missing", {file, "--out", fScratch.File("none")}, fScratch.File("none") + " does not exist", ""},
+        {"out is read-only", {file, "--out", readOnly}, "Cannot write in the output folder " + readOnly, ""},
+        {"name too long", {In(longName)}, "is too long for the output folder", ""},
+        {"profile missing", {file, "--profile", In("none.qvp")}, In("none.qvp") + " does not exist", ""},
+        {"profile is a folder", {file, "--profile", In("folder.qvp")}, In("folder.qvp") + " is a folder", ""},
+        {"profile empty", {file, "--profile", In("empty.qvp")}, In("empty.qvp") + " is empty", ""},
+        {"profile is text", {file, "--profile", In("text.qvp")}, In("text.qvp") + " is not a profile container",
+         ""},
+        {"profile is a PDF", {file, "--profile", file}, file + " is a PDF file that holds no preflight profile", ""},
+        {"profile encrypted", {file, "--profile", In("locked.qvp")}, In("locked.qvp") + " is encrypted", ""},
+        {"profile truncated", {file, "--profile", In("cut.qvp")}, In("cut.qvp") + " is truncated", ""},
+        {"AES-256", {In("aes256.pdf")}, In("aes256.pdf") + ": AES-256 encryption (revision 6) is not supported", ""},
+        {"wrong password", {In("aes256.pdf"), "--password", "wrong"}, "AES-256 encryption (revision 6)", ""},
+        {"two at once", {file, "--jobs", "2"}, "one file at a time", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = c.folder.empty() ? Out() : c.folder;
+        const std::vector<std::string> before = FolderNames(folder);
+        const FileState fileBefore = StateOf(c.args[0]);
+        std::vector<std::string> args = c.args;
+        if (std::find(args.begin(), args.end(), "--out") == args.end()) args.insert(args.end(), {"--out", Out()});
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("ovpreflight: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // Refused before the run: no page was walked.
+        EXPECT_EQ(r.err.find("page 1 of"), std::string::npos) << r.err;
+        EXPECT_EQ(FolderNames(folder), before);
+        EXPECT_EQ(TempLeft(), std::vector<std::string>());
+        EXPECT_TRUE(StateOf(c.args[0]) == fileBefore);
+    }
+    EXPECT_EQ(ovtest::ReadFileBytes(clash + "/job report.pdf"), users);
+    chmod(fScratch.File("read-only").c_str(), 0700);
+}
+
+// A run that cannot put its listing in place (a folder appears under its
+// name while it runs) brings back the report that stood there and removes
+// its own: an output is replaced only when the whole run succeeds.
+TEST_F(PreflightToolTest, AnEarlierReportStaysWhenTheRunFails) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string one = CopyCorpusFile("annotation-line.pdf");
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, "1-z,1-z,1-z,1-z,1-z,1-z,1-z,1-z", "--",
+                                      In("job.pdf")},
+                                     tool),
+              0);
+    for (int i = 0; i < 6; ++i) {
+        const std::string more = In("job" + std::to_string(i) + ".pdf");
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", In("job.pdf"), "1-z", In("job.pdf"), "1-z",
+                                          "--", more},
+                                         tool),
+                  0);
+        rename(more.c_str(), In("job.pdf").c_str());
+    }
+    const std::string users = "the user's own report";
+    std::ofstream(Out() + "/job report.pdf", std::ios::binary) << users;
+    const pid_t pid = Start({In("job.pdf"), "--out", Out()});
+    ASSERT_GT(pid, 0);
+    // The folder is made once the run has begun: its part files are there.
+    bool begun = false;
+    for (int i = 0; i < 6000 && !begun; ++i) {
+        for (const std::string& name : FolderNames(Out())) begun = begun || name.rfind(".job items.tsv.", 0) == 0;
+        if (!begun) usleep(10000);
+    }
+    ASSERT_TRUE(begun);
+    mkdir((Out() + "/job items.tsv").c_str(), 0700);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"job items.tsv", "job report.pdf"}));
+    EXPECT_EQ(ovtest::ReadFileBytes(Out() + "/job report.pdf"), users);
+}
+
+// SIGINT, SIGTERM and SIGHUP during a long run: exit 128 + the signal's
+// number, and neither the output folder nor the temporary folder keeps
+// anything of the run.
+TEST_F(PreflightToolTest, ASignalLeavesNothingBehind) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string one = CopyCorpusFile("annotation-line.pdf");
+    std::string pages = "1";
+    for (int i = 1; i < 3000; ++i) pages += ",1";
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, pages, "--", In("long.pdf")}, tool), 0);
+    const FileState before = StateOf(In("long.pdf"));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = Start({In("long.pdf"), "--out", Out()});
+        ASSERT_GT(pid, 0);
+        // Once the pages are walked, the part files and the engine's
+        // temporary folder are there.
+        bool running = false;
+        for (int i = 0; i < 6000 && !running; ++i) {
+            running = ovtest::ReadFileBytes(fScratch.File("tool.err")).find("long.pdf: page 1 of 3000") !=
+                      std::string::npos;
+            if (!running) usleep(10000);
+        }
+        ASSERT_TRUE(running);
+        EXPECT_EQ(FolderNames(Out()).size(), 2u);
+        EXPECT_FALSE(TempLeft().empty());
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(FolderNames(Out()), std::vector<std::string>());
+        EXPECT_EQ(TempLeft(), std::vector<std::string>());
+    }
+    EXPECT_TRUE(StateOf(In("long.pdf")) == before);
+}
+
+// The password opens an encrypted file, given as an option or by the
+// environment; neither shows in any output or on the error stream, nor
+// does a wrong one.
+TEST_F(PreflightToolTest, APasswordOpensAndNeverShows) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftotext";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const std::string user = "Us3r-Secret-pw", owner = "0wner-Secret-pw";
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", user, owner, "128", "--use-aes=y", "--", file,
+                                      In("locked.pdf")},
+                                     tool),
+              0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string env;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"no password", {}, "", 2},
+        {"user password", {"--password", user}, "", 0},
+        {"owner password", {"--password", owner}, "", 0},
+        {"from the environment", {}, user, 0},
+        {"option before environment", {"--password", "wrong-Secret-pw"}, user, 2},
+        {"wrong password", {"--password", "wrong-Secret-pw"}, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ovtest::ScopedEnv> env;
+        if (!c.env.empty()) env.reset(new ovtest::ScopedEnv("OV_PDF_PASSWORD", c.env));
+        else unsetenv("OV_PDF_PASSWORD");
+        std::vector<std::string> args = {In("locked.pdf"), "--out", Out(), "--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        std::vector<std::string> shown = {r.out, r.err};
+        for (const std::string& name : FolderNames(Out())) {
+            shown.push_back(ovtest::ReadFileBytes(Out() + "/" + name));
+            if (name.find(" report.pdf") != std::string::npos) {
+                std::string text;
+                ovtest::RunToolCapture({"pdftotext", Out() + "/" + name, "-"}, text);
+                shown.push_back(text);
+                ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", Out() + "/" + name, "-"}, text);
+                shown.push_back(text);
+            }
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(FolderNames(Out()).size(), 3u);
+        }
+        for (const std::string& text : shown)
+            for (const std::string& secret : {user, owner, std::string("wrong-Secret-pw")})
+                EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+    unsetenv("OV_PDF_PASSWORD");
+}
+
+// Files and folders in one run: a line per file, the summary counts each
+// file by the exit code it has alone, the job's exit code is the worst;
+// --recurse takes the sub-folders' files; --quiet prints the summary and
+// errors only.
+TEST_F(PreflightToolTest, ABatchCountsEachFileAsItsOwnRun) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string batch = fScratch.File("batch");
+    mkdir(batch.c_str(), 0700);
+    mkdir((batch + "/sub").c_str(), 0700);
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    ASSERT_GE(files.size(), 4u);
+    // A sample of the corpus: one file of every 60, in the folder or below.
+    std::vector<std::string> top, below;
+    for (size_t i = 0; i < files.size(); i += 60) {
+        const std::string leaf = files[i].substr(files[i].rfind('/') + 1);
+        const std::string path = (top.size() <= below.size() ? batch + "/" : batch + "/sub/") + leaf;
+        std::ofstream(path, std::ios::binary) << ovtest::ReadFileBytes(files[i]);
+        (top.size() <= below.size() ? top : below).push_back(path);
+    }
+    std::ofstream(batch + "/zz-cut.pdf", std::ios::binary) << "%PDF-1.4\n";
+    top.push_back(batch + "/zz-cut.pdf");
+    std::ofstream(batch + "/notes.txt", std::ios::binary) << "not a PDF file\n";
+    std::sort(top.begin(), top.end());
+    std::sort(below.begin(), below.end());
+    std::vector<std::string> all = top;
+    all.insert(all.end(), below.begin(), below.end());
+    std::map<std::string, int> alone;
+    int worst = 0;
+    for (const std::string& path : all) {
+        const ToolResult r = Run({path, "--out", Out()});
+        alone[path] = r.status;
+        worst = std::max(worst, r.status);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+    EXPECT_EQ(alone[batch + "/zz-cut.pdf"], 2);
+    auto summary = [&](const std::vector<std::string>& paths) {
+        int counts[3] = {};
+        for (const std::string& path : paths) ++counts[alone[path]];
+        return std::to_string(paths.size()) + " files: " + std::to_string(counts[0]) + " without findings, " +
+               std::to_string(counts[1]) + " with findings, " + std::to_string(counts[2]) + " not checked";
+    };
+
+    std::vector<FileState> before;
+    for (const std::string& path : all) before.push_back(StateOf(path));
+    const ToolResult r = Run({batch, "--recurse", "--out", Out()});
+    EXPECT_EQ(r.status, worst) << r.err;
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(StateOf(all[i]) == before[i]) << all[i];
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), summary(all));
+    std::vector<std::string> expected;
+    for (const std::string& path : all)
+        if (alone[path] != 2) expected.push_back(path);
+    ASSERT_EQ(lines.size(), expected.size() + 1) << r.out;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(expected[i] + ": Profile \"Document checks\": ", 0), 0u) << lines[i];
+        const std::string stem = expected[i].substr(expected[i].rfind('/') + 1, expected[i].rfind('.') - expected[i].rfind('/') - 1);
+        EXPECT_FALSE(ovtest::ReadFileBytes(Out() + "/" + stem + " report.pdf").empty()) << stem;
+        EXPECT_FALSE(ovtest::ReadFileBytes(Out() + "/" + stem + " items.tsv").empty()) << stem;
+    }
+    EXPECT_NE(r.err.find("ovpreflight: " + batch + "/zz-cut.pdf: "), std::string::npos) << r.err;
+    EXPECT_EQ(FolderNames(Out()).size(), 2 * expected.size());
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+
+    // Without --recurse the sub-folder's files stay out; a missing file
+    // counts as not checked; --quiet leaves the summary and the errors.
+    const ToolResult quiet = Run({batch, fScratch.File("missing.pdf"), "--quiet", "--out", Out()});
+    std::vector<std::string> topAndMissing = top;
+    alone[fScratch.File("missing.pdf")] = 2;
+    topAndMissing.push_back(fScratch.File("missing.pdf"));
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_EQ(quiet.out, summary(topAndMissing) + "\n");
+    EXPECT_EQ(quiet.err.find("page "), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find(fScratch.File("missing.pdf") + " does not exist"), std::string::npos) << quiet.err;
+    EXPECT_EQ(TempLeft(), std::vector<std::string>());
+}
+
+// Two files of one name in one run would write the same outputs: the second
+// is not checked, the first's outputs stay.
+TEST_F(PreflightToolTest, ABatchNeverOverwritesItsOwnOutputs) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const std::string other = fScratch.File("other");
+    mkdir(other.c_str(), 0700);
+    std::ofstream(other + "/annotation-line.pdf", std::ios::binary) << "%PDF-1.4\n";
+    const ToolResult r = Run({file, other + "/annotation-line.pdf", "--out", Out()});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(other + "/annotation-line.pdf: its outputs would replace those of " + file), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Lines(r.out).back(), "2 files: 1 without findings, 0 with findings, 1 not checked");
+    EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"annotation-line items.tsv", "annotation-line report.pdf"}));
+}
+
+// The JSON listing validates against its schema, and tells what the listing
+// and the report tell: each item's category, check, message, every page and
+// count; two runs of one file give the same listings byte for byte.
+TEST_F(PreflightToolTest, TheJsonListingValidatesAndMatchesTheReport) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    std::string tool;
+    if (ovtest::RunToolCapture({"python3", "-c", "import jsonschema"}, tool) != 0)
+        GTEST_SKIP() << "needs python3-jsonschema";
+    const std::string one = CopyCorpusFile("annotation-line.pdf");
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, "1-z,1-z,1-z", "--", In("three.pdf")}, tool),
+              0);
+    const std::string schema = fScratch.File("items.schema.json");
+    std::ofstream(schema) << R"({
+  "type": "object",
+  "required": ["file", "profile", "verdict", "items"],
+  "additionalProperties": false,
+  "properties": {
+    "file": {"type": "string", "minLength": 1},
+    "profile": {"type": "string", "minLength": 1},
+    "verdict": {"enum": ["passed", "failed"]},
+    "items": {"type": "array", "items": {
+      "type": "object",
+      "required": ["category", "check", "message", "pages", "count", "objects"],
+      "additionalProperties": false,
+      "properties": {
+        "category": {"enum": ["error", "warning", "fix", "sign-off", "failure", "anticipated failure"]},
+        "check": {"type": "object", "required": ["id", "name"], "additionalProperties": false,
+                  "properties": {"id": {"type": "integer"}, "name": {"type": "string"}}},
+        "message": {"type": "string", "minLength": 1, "pattern": "\\S$"},
+        "pages": {"type": "array", "items": {"type": "integer", "minimum": 1}, "uniqueItems": true},
+        "count": {"type": "integer", "minimum": 1},
+        "objects": {"type": "array", "items": {
+          "type": "object", "required": ["kind", "page"], "additionalProperties": false,
+          "properties": {"kind": {"type": "string"},
+                         "page": {"type": ["integer", "null"], "minimum": 1},
+                         "index": {"type": "integer", "minimum": 0}}}}
+      }}}
+  }
+})";
+    const Checked first = RunAndCheck(In("three.pdf"), std::string(), true);
+    ASSERT_FALSE(first.json.empty());
+    EXPECT_EQ(ovtest::RunToolCapture({"python3", "-c",
+                                      "import json, sys, jsonschema\n"
+                                      "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))",
+                                      first.json, schema},
+                                     tool),
+              0)
+        << tool;
+    const ovtest::Json json = ovtest::ParseJson(ovtest::ReadFileBytes(first.json));
+    EXPECT_EQ(JsonString(json.At("file")), In("three.pdf"));
+    EXPECT_EQ(JsonString(json.At("profile")), first.profile);
+    EXPECT_EQ(JsonString(json.At("verdict")), first.result.status == 0 ? "passed" : "failed");
+    const std::vector<ovtest::Json>& items = json.At("items").items;
+    ASSERT_EQ(items.size(), first.listing.size());
+    bool severalPages = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ListingRow& row = first.listing[i];
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(JsonString(items[i].At("category")), row.category);
+        EXPECT_EQ(JsonString(items[i].At("message")), row.message);
+        EXPECT_EQ(JsonString(items[i].At("check").At("name")), row.check);
+        EXPECT_FALSE(row.check.empty());
+        EXPECT_EQ(std::to_string(static_cast<long>(items[i].At("count").number)), row.count);
+        std::string pages;
+        for (const ovtest::Json& page : items[i].At("pages").items)
+            pages += (pages.empty() ? "" : ",") + std::to_string(static_cast<int>(page.number));
+        EXPECT_EQ(pages, row.page);
+        severalPages = severalPages || items[i].At("pages").items.size() == 3;
+    }
+    EXPECT_TRUE(severalPages);
+
+    const std::string listing = ovtest::ReadFileBytes(Out() + "/three items.tsv");
+    const std::string jsonBytes = ovtest::ReadFileBytes(first.json);
+    const ToolResult again = Run({In("three.pdf"), "--out", Out(), "--json"});
+    EXPECT_EQ(again.status, first.result.status);
+    EXPECT_EQ(ovtest::ReadFileBytes(Out() + "/three items.tsv"), listing);
+    EXPECT_EQ(ovtest::ReadFileBytes(first.json), jsonBytes);
+}
+
+// The engine's log lines (here the XMP toolkit's about a file's dates) say
+// where they come from; the output stream holds the results alone.
+TEST_F(PreflightToolTest, EngineLogLinesSayWhereTheyComeFrom) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("issue9949.pdf");
+    const ToolResult r = Run({file, "--out", Out()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("ovpreflight: engine: Invalid hour in date string\n"), std::string::npos) << r.err;
+    for (const std::string& line : Lines(r.err))
+        EXPECT_TRUE(line.rfind("ovpreflight: engine: ", 0) == 0 || line.rfind("issue9949.pdf: page ", 0) == 0) << line;
+    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
+}
+
+// On a terminal the progress is one line rewritten in place, with the
+// file's name, the page, the percentage and the report's stage, and cleared
+// before the results show.
+TEST_F(PreflightToolTest, OnATerminalProgressIsOneLineInPlace) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("script")) GTEST_SKIP() << "needs the corpus and script";
+    std::string out;
+    if (ovtest::RunToolCapture({"script", "-qec", "true", "/dev/null"}, out) != 0)
+        GTEST_SKIP() << "no terminal can be made here: " << out;
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    // script gives the tool a terminal and keeps what the terminal got.
+    const std::string typescript = fScratch.File("typescript");
+    const std::string command = std::string("'") + OV_PREFLIGHT_TOOL + "' '" + file + "' --out '" + Out() + "'";
+    ASSERT_EQ(ovtest::RunToolCapture({"script", "-qec", command, typescript}, out), 0) << out;
+    const std::string shown = ovtest::ReadFileBytes(typescript);
+    EXPECT_NE(shown.find("\r\033[Kannotation-line.pdf: page 1 of 1 ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find("%)\r\033[Kannotation-line.pdf: writing the report"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("writing the report\r\033[KProfile \"Document checks\": "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("annotation-line.pdf: page 1 of 1\r\n"), std::string::npos) << shown;
 }

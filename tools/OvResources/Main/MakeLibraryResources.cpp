@@ -1,6 +1,7 @@
 // Makes the engine's own resources under the resource folder named on the
 // command line: the library's default report layout with its icons and the
-// default preflight profile.
+// shipped preflight profiles. Any failure ends it with exit 1, which fails
+// the build step; a profile it could not write whole is not left behind.
 #include <iostream>
 
 #include "GException.h"

@@ -118,9 +118,13 @@ enum GOContentToken : int32_t {
 enum GOContentLexerWarning : int32_t {
     kGOLexWarnUnterminatedString = 0,  // the data ended inside a literal string
     kGOLexWarnIntegerOverflow = 1,     // an integer beyond 2147483647 in magnitude, delivered as a real
-    kGOLexWarnLongString = 3,          // a literal string longer than 32767 bytes
+    kGOLexWarnLongString = 3,          // a string longer than 32767 bytes
     kGOLexWarnLongName = 4,            // a name longer than 128 bytes
-    kGOLexWarnStreamUnreadable = 5     // a stream could not be opened or decoded to its end
+    kGOLexWarnStreamUnreadable = 5,    // a stream could not be opened or decoded to its end
+    // Codes 6 to 8 are the parser's own.
+    kGOLexWarnLargeReal = 9,           // a real beyond 32767 in magnitude
+    kGOLexWarnHugeReal = 10,           // a real beyond 3.403 x 10^38 in magnitude
+    kGOLexWarnVeryLongString = 11      // a string longer than 65535 bytes
 };
 
 // A set of warning codes (the values carry nothing).

@@ -44,6 +44,9 @@ inline bool GOSCLIsOctal(uint8_t c) { return (kGOSCLClasses.bits[c] & kGOSCLOcta
 
 constexpr double kGOSCLIntegerLimit = 2147483647.0;
 constexpr int32_t kGOSCLLongString = 32767;
+constexpr int32_t kGOSCLVeryLongString = 65535;
+constexpr double kGOSCLLargeReal = 32767;
+constexpr double kGOSCLHugeReal = 3.403e38;
 constexpr int32_t kGOSCLLongName = 128;
 
 const GStringTableItem kGOSCLStrings[] = {
@@ -315,7 +318,15 @@ int32_t GOSimpleContentLexer::ReadNumber(uint8_t first) {
     }
     PushBack(c);
     fFractionPart = static_cast<double>(numerator) / denominator + tail;
+    const double magnitude = fIntegerPart + fFractionPart;
+    if (magnitude > kGOSCLLargeReal) RecordWarning(kGOLexWarnLargeReal);
+    if (magnitude > kGOSCLHugeReal) RecordWarning(kGOLexWarnHugeReal);
     return kGOTokReal;
+}
+
+void GOSimpleContentLexer::NoteStringLength() {
+    if (fString.Length() > kGOSCLLongString) RecordWarning(kGOLexWarnLongString);
+    if (fString.Length() > kGOSCLVeryLongString) RecordWarning(kGOLexWarnVeryLongString);
 }
 
 void GOSimpleContentLexer::ReportUnterminatedString() {
@@ -334,7 +345,7 @@ void GOSimpleContentLexer::ReadLiteralString() {
                 if (IsAtEnd()) {
                     ReportUnterminatedString();
                     RecordWarning(kGOLexWarnUnterminatedString);
-                    if (fString.Length() > kGOSCLLongString) RecordWarning(kGOLexWarnLongString);
+                    NoteStringLength();
                     return;
                 }
                 fString.AppendByte(0);
@@ -345,7 +356,7 @@ void GOSimpleContentLexer::ReadLiteralString() {
                 break;
             case ')':
                 if (--depth == 0) {
-                    if (fString.Length() > kGOSCLLongString) RecordWarning(kGOLexWarnLongString);
+                    NoteStringLength();
                     return;
                 }
                 fString.AppendByte(c);
@@ -414,6 +425,7 @@ void GOSimpleContentLexer::ReadHexString() {
         }
     }
     if (high >= 0) fString.AppendByte(static_cast<uint8_t>(high * 16));
+    NoteStringLength();
 }
 
 void GOSimpleContentLexer::ReadName() {

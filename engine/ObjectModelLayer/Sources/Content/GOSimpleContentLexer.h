@@ -54,6 +54,8 @@ private:
     int32_t ReadTextOperator();
     void ReadLiteralString();
     void ReadHexString();
+    // Records the warnings of the length of the string just read.
+    void NoteStringLength();
     void ReadName();
     void ReportUnterminatedString();
 

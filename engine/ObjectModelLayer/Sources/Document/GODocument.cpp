@@ -1,6 +1,7 @@
 #include "GODocument.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -108,6 +109,49 @@ int32_t GODocumentCount(const GADict& node) {
     return count.GetLong();
 }
 
+
+// The pages the tree under `node` holds: a "Pages" node (or one without a
+// type that has kids) sums its kids, a "Page" counts one, anything else
+// none; a node met before counts nothing more, and the walk ends at the
+// depth limit. With `fix`, every node whose "Count" says otherwise is given
+// the sum, so that readers that trust the counts find every page and no
+// page that is not there.
+int64_t GODocumentPageLeaves(const GADict& node, GDict<GAObjectImp*, bool>& seen, int32_t depth, bool fix) {
+    if (depth >= kGODocumentTreeDepthLimit || seen.Contains(node.GetObjectImp())) return 0;
+    seen.Set(node.GetObjectImp(), true);
+    if (GODocumentTypeIs(node, "Page")) return 1;
+    if (!GODocumentTypeIs(node, "Pages") && (GODocumentHasType(node) || !node.Has(GName("Kids")))) return 0;
+    GAArray kids;
+    node.GetArray(kids, GName("Kids"));
+    int64_t sum = 0;
+    for (int32_t k = 0; k < kids.GetCount(); ++k) {
+        GAObject kid;
+        kids.Get(kid, k);
+        if (kid.GetType() == kGADict) sum += GODocumentPageLeaves(GADict(kid), seen, depth + 1, fix);
+    }
+    if (fix) {
+        GANumber count;
+        if (node.Has(GName("Count"))) node.GetNumber(count, GName("Count"));
+        if (!count.IsValid() || count.GetInt64() != sum || !count.IsInteger())
+            node.Put(GName("Count"), GANumber(node.GetDoc(), static_cast<double>(sum), kGADirect));
+    }
+    return sum;
+}
+
+// The pages the document's tree holds; -1 when it cannot be walked.
+int64_t GODocumentPageLeaves(const GADoc& doc, bool fix) {
+    try {
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        GADict root;
+        catalog.GetDict(root, GName("Pages"));
+        GDict<GAObjectImp*, bool> seen;
+        return GODocumentPageLeaves(root, seen, 0, fix);
+    } catch (GAException&) {
+        return -1;
+    }
+}
+
 // Reads the page count again when an operation ends, however it ends.
 class GODocumentCountRefresh {
 public:
@@ -141,34 +185,60 @@ GODocument::GODocument() {
 }
 
 GODocument::GODocument(bool ownsOpen) : fOwnsOpen(ownsOpen) {
-    Construct();
-    if (fOwnsOpen) {
-        fDoc.Open();
-        EnsureCatalog();
-        if (const GFileType* pdf = GFileType::FindByKind(1)) SetFileType(*pdf);
-    }
-    Register();
+    Construct(fOwnsOpen ? &GODocument::OpenNew : nullptr, false);
 }
 
-GODocument::GODocument(const GPathName& path) : fDoc(path), fOwnsOpen(true) {
-    Construct();
-    Register();
-}
+GODocument::GODocument(const GPathName& path) : fDoc(path), fOwnsOpen(true) { Construct(nullptr, true); }
 
 GODocument::GODocument(const GPathName& path, const GBuffer& options) : fDoc(path, options, 1), fOwnsOpen(true) {
-    Construct();
-    Register();
+    Construct(nullptr, true);
 }
 
 GODocument::GODocument(const GADoc& doc, bool ownsOpen) : fDoc(doc), fOwnsOpen(ownsOpen) {
-    Construct();
-    if (fOwnsOpen) fDoc.Open();
-    Register();
+    Construct(fOwnsOpen ? &GODocument::OpenShared : nullptr, false);
 }
 
-void GODocument::Construct() {
+void GODocument::Construct(void (GODocument::*open)(bool&), bool holdsOpen) {
     fImp = GOObjectFactory::GetObjectImpFactory()->MakeDocumentImp(this).Release();
-    ConnectReceivers();
+    try {
+        ConnectReceivers();
+        if (open) (this->*open)(holdsOpen);
+        Register();
+    } catch (...) {
+        // No destructor runs for a document that was never made: what was
+        // taken so far goes back here.
+        if (holdsOpen) CloseOwnOpen();
+        delete fImp;
+        fImp = nullptr;
+        throw;
+    }
+}
+
+void GODocument::OpenNew(bool& holdsOpen) {
+    try {
+        fDoc.Open();
+    } catch (...) {
+        // A new document that failed after it was made is held open all the same.
+        holdsOpen = fDoc.IsValid();
+        throw;
+    }
+    holdsOpen = true;
+    EnsureCatalog();
+    if (const GFileType* pdf = GFileType::FindByKind(1)) SetFileType(*pdf);
+}
+
+void GODocument::OpenShared(bool& holdsOpen) {
+    fDoc.Open();
+    holdsOpen = true;
+}
+
+void GODocument::CloseOwnOpen() {
+    if (!fDoc.IsValid()) return;
+    try {
+        fDoc.Close();
+    } catch (...) {
+        // Nothing may leave a destructor.
+    }
 }
 
 void GODocument::ConnectReceivers() {
@@ -200,12 +270,7 @@ GODocument::~GODocument() {
     DeleteCatalogWrappers();
     ForgetCatalogXMP();
     fPages.RemoveAll();
-    if (fOwnsOpen && fDoc.IsValid()) {
-        try {
-            fDoc.Close();
-        } catch (...) {
-        }
-    }
+    if (fOwnsOpen) CloseOwnOpen();
     delete fImp;
 }
 
@@ -291,7 +356,16 @@ void GODocument::ReadPageCount() {
         fDoc.GetCatalog(catalog);
         GADict pages;
         catalog.GetDict(pages, GName("Pages"));
-        fPageCount = GODocumentCount(pages);
+        GANumber count;
+        pages.GetNumber(count, GName("Count"));
+        // A claim beyond what 32 bits count is no count: the tree says how
+        // many pages there are.
+        if (count.GetInt64() > INT32_MAX) {
+            const int64_t leaves = GODocumentPageLeaves(fDoc, false);
+            if (leaves >= 0) fPageCount = static_cast<int32_t>(std::min<int64_t>(leaves, INT32_MAX));
+        } else {
+            fPageCount = count.GetLong();
+        }
     } catch (GAException&) {
         // The count stays unread.
     }
@@ -336,35 +410,8 @@ void GODocument::CorrectPageCount(int32_t documentIndex) {
     // the tree really holds, so a walk up to the count ends. Trees whose
     // counts agree never pay for this walk.
     if (documentIndex < 0 || documentIndex >= fPageCount) return;
-    int32_t leaves = 0;
-    try {
-        GADict catalog;
-        fDoc.GetCatalog(catalog);
-        GADict root;
-        catalog.GetDict(root, GName("Pages"));
-        GDict<GAObjectImp*, bool> seen;
-        std::vector<GADict> pending{root};
-        while (!pending.empty()) {
-            const GADict node = pending.back();
-            pending.pop_back();
-            if (seen.Contains(node.GetObjectImp())) continue;
-            seen.Set(node.GetObjectImp(), true);
-            if (GODocumentTypeIs(node, "Pages") || (!GODocumentHasType(node) && node.Has(GName("Kids")))) {
-                GAArray kids;
-                node.GetArray(kids, GName("Kids"));
-                for (int32_t k = kids.GetCount() - 1; k >= 0; --k) {
-                    GAObject kid;
-                    kids.Get(kid, k);
-                    if (kid.GetType() == kGADict) pending.push_back(GADict(kid));
-                }
-            } else if (GODocumentTypeIs(node, "Page")) {
-                ++leaves;
-            }
-        }
-    } catch (GAException&) {
-        return;  // the count stays as read
-    }
-    if (leaves < fPageCount) fPageCount = leaves;
+    const int64_t leaves = GODocumentPageLeaves(fDoc, false);
+    if (leaves >= 0 && leaves < fPageCount) fPageCount = static_cast<int32_t>(leaves);
 }
 
 GOPage* GODocument::LoadPage(int32_t d) {
@@ -826,6 +873,10 @@ void GODocument::Save(const GADocSaveParams& params) {
             if (e.GetID() != kGODocumentNoModify && e.GetID() != kGODocumentNoAnnotate) throw;
         }
     }
+    // Written with the pages the tree holds: a count that claims more
+    // leaves readers with no page at all. A tree that cannot be changed is
+    // saved as it is.
+    GODocumentPageLeaves(fDoc, true);
     Reset(true);
     if (!fSaveTarget) {
         fDoc.Save(params);

@@ -1,8 +1,11 @@
 #include "GOXMPMetadata.h"
 
 #include <libxml/xmlreader.h>
+#include <unicode/ucnv.h>
+#include <unicode/ustring.h>
 
 #include <memory>
+#include <set>
 
 #include "GAutoPtr.h"
 #include "GDate.h"
@@ -12,6 +15,7 @@
 #include "GOSimpleException.h"
 #include "GOXMPMetadataImp.h"
 #include "GOXMPToolkit.h"
+#include "GOXMPWrittenPacket.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
 
@@ -36,6 +40,70 @@ void XMPMetadataCheck(bool ok, int32_t error) {
     if (!ok) XMPMetadataThrow(error);
 }
 
+// The text of a packet as UTF-8. XMP allows UTF-16 and UTF-32 in either
+// byte order, told apart by a byte-order mark or, without one, by the zero
+// bytes around the first character (which is ASCII in every packet). The
+// toolkit reads no UTF-32, so both are converted, and the toolkit and the
+// XML reader see the same text; an XML declaration then names UTF-8.
+// False when a code unit is no character.
+bool XMPMetadataUTF8(const GBuffer& packet, std::string& out) {
+    const unsigned char* b = packet.Data();
+    const size_t n = packet.IsEmpty() ? 0 : static_cast<size_t>(packet.Length());
+    const char* from = nullptr;
+    size_t skip = 0;
+    if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0xFE && b[3] == 0xFF) {
+        from = "UTF-32BE", skip = 4;
+    } else if (n >= 4 && b[0] == 0xFF && b[1] == 0xFE && b[2] == 0 && b[3] == 0) {
+        from = "UTF-32LE", skip = 4;
+    } else if (n >= 2 && b[0] == 0xFE && b[1] == 0xFF) {
+        from = "UTF-16BE", skip = 2;
+    } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xFE) {
+        from = "UTF-16LE", skip = 2;
+    } else if (n >= 4 && b[0] == 0 && b[1] == 0 && b[2] == 0 && b[3] != 0) {
+        from = "UTF-32BE";
+    } else if (n >= 4 && b[0] != 0 && b[1] == 0 && b[2] == 0 && b[3] == 0) {
+        from = "UTF-32LE";
+    } else if (n >= 2 && b[0] == 0 && b[1] != 0) {
+        from = "UTF-16BE";
+    } else if (n >= 2 && b[0] != 0 && b[1] == 0) {
+        from = "UTF-16LE";
+    }
+    if (!from) {
+        out = XMPMetadataText(packet);
+        return true;
+    }
+    UErrorCode error = U_ZERO_ERROR;
+    std::unique_ptr<UConverter, void (*)(UConverter*)> converter(ucnv_open(from, &error), ucnv_close);
+    if (U_FAILURE(error) || !converter) return false;
+    ucnv_setToUCallBack(converter.get(), UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &error);
+    // Every code unit gives at most one UTF-16 unit per two bytes.
+    const size_t source = n - skip;
+    if (source / 2 + 1 > static_cast<size_t>(INT32_MAX)) return false;
+    std::vector<UChar> units(source / 2 + 1);
+    const int32_t count = ucnv_toUChars(converter.get(), units.data(), static_cast<int32_t>(units.size()),
+                                        reinterpret_cast<const char*>(b + skip), static_cast<int32_t>(source), &error);
+    if (U_FAILURE(error)) return false;
+    int32_t length = 0;
+    error = U_ZERO_ERROR;
+    u_strToUTF8(nullptr, 0, &length, units.data(), count, &error);
+    if (error != U_BUFFER_OVERFLOW_ERROR && U_FAILURE(error)) return false;
+    out.assign(static_cast<size_t>(length), '\0');
+    error = U_ZERO_ERROR;
+    u_strToUTF8(&out[0], length, &length, units.data(), count, &error);
+    if (U_FAILURE(error)) return false;
+    // The encoding a declaration names is the one just converted from.
+    if (out.compare(0, 6, "<?xml ") == 0) {
+        const size_t end = out.find("?>");
+        const size_t name = out.find("encoding", 6);
+        if (end != std::string::npos && name != std::string::npos && name < end) {
+            const size_t open = out.find_first_of("\"'", name);
+            const size_t close = open < end ? out.find(out[open], open + 1) : std::string::npos;
+            if (close != std::string::npos && close < end) out.replace(open + 1, close - open - 1, "UTF-8");
+        }
+    }
+    return true;
+}
+
 // Collects the reader's errors for the one call that owns it, instead of
 // the process-wide handler other users of the XML library rely on.
 void XMPMetadataReaderError(void* argument, const char*, xmlParserSeverities severity, xmlTextReaderLocatorPtr) {
@@ -52,14 +120,13 @@ GOXMPMetadata::GOXMPMetadata() : fOwnsImp(false), fImp(nullptr), fParsed(true), 
     fOwnsImp = fImp != nullptr;
 }
 
-GOXMPMetadata::GOXMPMetadata(const GBuffer& packet) : GOXMPMetadata() {
-    void* parsed = ParsePacket(packet);
-    if (parsed) {
-        ReplaceToolkitObject(parsed, true);
-    } else {
-        fParsed = false;
-    }
+GOXMPMetadata::GOXMPMetadata(View view) : GOXMPMetadata() {
+    if (view == kAsWritten) fWritten = std::make_shared<GOXMPWrittenPacket>();
 }
+
+GOXMPMetadata::GOXMPMetadata(const GBuffer& packet) : GOXMPMetadata(packet, kNormalized) {}
+
+GOXMPMetadata::GOXMPMetadata(const GBuffer& packet, View view) : GOXMPMetadata(view) { TakePacket(packet); }
 
 GOXMPMetadata::~GOXMPMetadata() {
     fDocument = GADoc();
@@ -102,11 +169,76 @@ bool GOXMPMetadata::RegisterNamespace(const GBuffer& uri, const GBuffer& prefix)
 }
 
 void* GOXMPMetadata::ParsePacket(const GBuffer& packet) {
+    std::string text;
+    return XMPMetadataUTF8(packet, text) ? ParseText(text) : nullptr;
+}
+
+void* GOXMPMetadata::ParseText(const std::string& text) {
     std::string registered;
     int32_t error = 0;
     GOXMPToolkit::RegisterNamespace(kXMPMetadataXMLNamespace, "xml:", registered, error);
     if (error != 0) return nullptr;
-    return GOXMPToolkit::Parse(XMPMetadataText(packet), error);
+    return GOXMPToolkit::Parse(text, error);
+}
+
+void GOXMPMetadata::ReadWritten(const std::string& text) {
+    fWritten = std::make_shared<GOXMPWrittenPacket>();
+    if (!fParsed) return;
+    if (!fWritten->Read(text)) {
+        fParsed = false;
+        return;
+    }
+    // An alias is a top-level name that the toolkit answers for although
+    // its own model has no such property: it folded the alias into the
+    // base property.
+    std::set<std::pair<std::string, std::string>> kept;
+    int32_t error = 0;
+    if (void* iterator = GOXMPToolkit::NewIterator(fXMP, std::string(), GOXMPToolkit::kJustChildren, error)) {
+        std::string ns, path, value;
+        std::vector<std::string> schemas;
+        while (GOXMPToolkit::IteratorNext(iterator, ns, path, value, error)) schemas.push_back(ns);
+        GOXMPToolkit::FreeIterator(iterator);
+        for (const std::string& schema : schemas) {
+            void* properties = GOXMPToolkit::NewIterator(fXMP, schema, GOXMPToolkit::kJustChildren, error);
+            if (!properties) continue;
+            while (GOXMPToolkit::IteratorNext(properties, ns, path, value, error)) kept.emplace(ns, path);
+            GOXMPToolkit::FreeIterator(properties);
+        }
+    }
+    const std::vector<GOXMPWrittenPacket::Node>& nodes = fWritten->Nodes();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].depth != 1 || kept.count({nodes[i].ns, nodes[i].path}) != 0) continue;
+        if (GOXMPToolkit::Has(fXMP, nodes[i].ns, nodes[i].path, error) && error == 0) {
+            fWritten->AddOptions(i, kIsAlias);
+        }
+    }
+}
+
+void GOXMPMetadata::RequireWritable() const {
+    if (fWritten) throw GOSimpleException(1119500);
+}
+
+size_t GOXMPMetadata::FindWritten(const GBuffer& ns, const GBuffer& name) const {
+    std::string path = XMPMetadataText(name);
+    const std::string uri = XMPMetadataText(ns);
+    // A first step without prefix is the schema's property.
+    const size_t step = path.find_first_of("/[");
+    if (path.substr(0, step).find(':') == std::string::npos) {
+        std::string prefix;
+        int32_t error = 0;
+        if (uri.empty() || !GOXMPToolkit::NamespacePrefix(uri, prefix, error)) return GOXMPWrittenPacket::kNone;
+        if (!prefix.empty() && prefix.back() != ':') prefix += ':';
+        path = prefix + path;
+    }
+    return fWritten->Find(uri, path);
+}
+
+int32_t GOXMPMetadata::WrittenMissing(const GBuffer& ns, const GBuffer& name) const {
+    std::string value;
+    uint32_t options = 0;
+    int32_t error = 0;
+    GOXMPToolkit::GetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), value, options, error);
+    return error == GOXMPToolkit::kBadXPath ? kBadPath : kAbsent;
 }
 
 void GOXMPMetadata::ReplaceToolkitObject(void* xmp, bool parsed) {
@@ -115,13 +247,19 @@ void GOXMPMetadata::ReplaceToolkitObject(void* xmp, bool parsed) {
     fParsed = parsed;
 }
 
-void GOXMPMetadata::SetPacket(const GBuffer& packet) {
-    void* parsed = ParsePacket(packet);
+void GOXMPMetadata::TakePacket(const GBuffer& packet) {
+    std::string text;
+    void* parsed = XMPMetadataUTF8(packet, text) ? ParseText(text) : nullptr;
     if (parsed) {
         ReplaceToolkitObject(parsed, true);
     } else {
         ReplaceToolkitObject(GOXMPToolkit::NewEmpty(), false);
     }
+    if (fWritten) ReadWritten(text);
+}
+
+void GOXMPMetadata::SetPacket(const GBuffer& packet) {
+    TakePacket(packet);
     Notify(kPacketReplaced);
 }
 
@@ -164,6 +302,12 @@ void GOXMPMetadata::Save(const GADoc& document) {
 }
 
 int32_t GOXMPMetadata::GetValue(const GBuffer& ns, const GBuffer& name, GBuffer& out) const {
+    if (fWritten) {
+        const size_t at = FindWritten(ns, name);
+        if (at == GOXMPWrittenPacket::kNone) return WrittenMissing(ns, name);
+        out = XMPMetadataBytes(fWritten->Nodes()[at].value);
+        return kFound;
+    }
     std::string value;
     uint32_t options = 0;
     int32_t error = 0;
@@ -187,7 +331,17 @@ int32_t GOXMPMetadata::GetDate(const GBuffer& ns, const GBuffer& name, GBuffer& 
     if (GetValue(ns, name, raw) != kFound || raw.IsEmpty()) return kAbsent;
     GOXMPToolkit::Date d;
     int32_t error = 0;
-    if (!GOXMPToolkit::GetDate(fXMP, XMPMetadataText(ns), XMPMetadataText(name), d, error)) return kAbsent;
+    if (fWritten) {
+        // The toolkit reads the date from a copy of the text as written.
+        std::unique_ptr<void, void (*)(void*)> scratch(GOXMPToolkit::NewEmpty(), GOXMPToolkit::Free);
+        const std::string basic = "http://ns.adobe.com/xap/1.0/";
+        if (!GOXMPToolkit::SetProperty(scratch.get(), basic, "ModifyDate", XMPMetadataText(raw), 0, error) ||
+            !GOXMPToolkit::GetDate(scratch.get(), basic, "ModifyDate", d, error)) {
+            return kAbsent;
+        }
+    } else if (!GOXMPToolkit::GetDate(fXMP, XMPMetadataText(ns), XMPMetadataText(name), d, error)) {
+        return kAbsent;
+    }
     // The fields are the clock time of the packet's offset: kept as they are.
     const GDate date(d.day, d.month, d.year, d.hour, d.minute, d.second, d.tzSign < 0 ? -1 : 1, d.tzHour, d.tzMinute);
     date.ToPDFString(out);
@@ -195,6 +349,16 @@ int32_t GOXMPMetadata::GetDate(const GBuffer& ns, const GBuffer& name, GBuffer& 
 }
 
 int32_t GOXMPMetadata::GetFirstItem(const GBuffer& ns, const GBuffer& name, GBuffer& out) const {
+    if (fWritten) {
+        const size_t at = FindWritten(ns, name);
+        if (at == GOXMPWrittenPacket::kNone) return WrittenMissing(ns, name);
+        // The toolkit calls an index into a non-array a bad path.
+        if ((fWritten->Nodes()[at].options & kValueIsArray) == 0) return kBadPath;
+        const size_t item = fWritten->Find(fWritten->Nodes()[at].ns, fWritten->Nodes()[at].path + "[1]");
+        if (item == GOXMPWrittenPacket::kNone) return kAbsent;
+        out = XMPMetadataBytes(fWritten->Nodes()[item].value);
+        return kFound;
+    }
     std::string value;
     int32_t error = 0;
     if (!GOXMPToolkit::GetArrayItem(fXMP, XMPMetadataText(ns), XMPMetadataText(name), 1, value, error)) {
@@ -211,6 +375,18 @@ int32_t GOXMPMetadata::GetArray(const GBuffer& ns, const GBuffer& name, bool ord
     int32_t error = 0;
     const std::string n = XMPMetadataText(ns);
     const std::string p = XMPMetadataText(name);
+    if (fWritten) {
+        const size_t at = FindWritten(ns, name);
+        if (at == GOXMPWrittenPacket::kNone) return kAbsent;
+        const GOXMPWrittenPacket::Node& node = fWritten->Nodes()[at];
+        if (((node.options & kArrayIsOrdered) != 0) != ordered) return kBadPath;
+        for (int32_t i = 1;; ++i) {
+            const size_t item = fWritten->Find(node.ns, node.path + "[" + std::to_string(i) + "]");
+            if (item == GOXMPWrittenPacket::kNone) break;
+            out.push_back(XMPMetadataBytes(fWritten->Nodes()[item].value));
+        }
+        return out.empty() ? kAbsent : kFound;
+    }
     if (!GOXMPToolkit::GetProperty(fXMP, n, p, value, options, error)) return kAbsent;
     if (((options & GOXMPToolkit::kOrdered) != 0) != ordered) return kBadPath;
     for (int32_t i = 1;; ++i) {
@@ -229,6 +405,7 @@ int32_t GOXMPMetadata::GetSeq(const GBuffer& ns, const GBuffer& name, std::vecto
 }
 
 bool GOXMPMetadata::Exists(const GBuffer& ns, const GBuffer& name) const {
+    if (fWritten) return FindWritten(ns, name) != GOXMPWrittenPacket::kNone;
     int32_t error = 0;
     return GOXMPToolkit::Has(fXMP, XMPMetadataText(ns), XMPMetadataText(name), error) && error == 0;
 }
@@ -237,6 +414,12 @@ int32_t GOXMPMetadata::GetOptions(const GBuffer& ns, const GBuffer& name, uint32
     std::string value;
     int32_t error = 0;
     options = 0;
+    if (fWritten) {
+        const size_t at = FindWritten(ns, name);
+        if (at == GOXMPWrittenPacket::kNone) return WrittenMissing(ns, name);
+        options = fWritten->Nodes()[at].options;
+        return kFound;
+    }
     if (!GOXMPToolkit::GetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), value, options, error)) {
         options = 0;
         return error == GOXMPToolkit::kBadXPath ? kBadPath : kAbsent;
@@ -245,6 +428,7 @@ int32_t GOXMPMetadata::GetOptions(const GBuffer& ns, const GBuffer& name, uint32
 }
 
 void GOXMPMetadata::SetValue(const GBuffer& ns, const GBuffer& name, const GBuffer& value) {
+    RequireWritable();
     int32_t error = 0;
     const bool written = GOXMPToolkit::SetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(name), XMPMetadataText(value),
                                                GOXMPToolkit::kReplace, error);
@@ -256,6 +440,7 @@ void GOXMPMetadata::SetText(const GBuffer& ns, const GBuffer& name, const GStrin
 }
 
 void GOXMPMetadata::SetDate(const GBuffer& ns, const GBuffer& name, const GBuffer& pdfDate) {
+    RequireWritable();
     GOXMPToolkit::Date d;
     // A text without an offset is read as UTC, never in the machine's zone.
     GDate date(pdfDate.IsEmpty());
@@ -283,6 +468,7 @@ void GOXMPMetadata::SetDate(const GBuffer& ns, const GBuffer& name, const GBuffe
 }
 
 void GOXMPMetadata::SetLangAlt(const GBuffer& ns, const GBuffer& name, const GBuffer& value) {
+    RequireWritable();
     const std::string n = XMPMetadataText(ns);
     const std::string p = XMPMetadataText(name);
     int32_t error = 0;
@@ -292,6 +478,7 @@ void GOXMPMetadata::SetLangAlt(const GBuffer& ns, const GBuffer& name, const GBu
 }
 
 void GOXMPMetadata::SetArray(const GBuffer& ns, const GBuffer& name, const std::vector<GBuffer>& items, uint32_t form) {
+    RequireWritable();
     const std::string n = XMPMetadataText(ns);
     const std::string p = XMPMetadataText(name);
     int32_t error = 0;
@@ -311,11 +498,13 @@ void GOXMPMetadata::SetSeq(const GBuffer& ns, const GBuffer& name, const std::ve
 }
 
 bool GOXMPMetadata::Delete(const GBuffer& ns, const GBuffer& name) {
+    if (fWritten) return false;
     int32_t error = 0;
     return GOXMPToolkit::Delete(fXMP, XMPMetadataText(ns), XMPMetadataText(name), error);
 }
 
 int32_t GOXMPMetadata::AppendStructItem(const GBuffer& ns, const GBuffer& arrayPath, bool ordered) {
+    RequireWritable();
     // The toolkit's option bits: an array value, an ordered one, a structure.
     constexpr uint32_t kArray = 0x200, kOrdered = 0x400, kStruct = 0x100;
     int32_t error = 0;
@@ -330,6 +519,7 @@ int32_t GOXMPMetadata::AppendStructItem(const GBuffer& ns, const GBuffer& arrayP
 }
 
 void GOXMPMetadata::CreateArray(const GBuffer& ns, const GBuffer& arrayPath, uint32_t form) {
+    RequireWritable();
     int32_t error = 0;
     const bool written = GOXMPToolkit::SetProperty(fXMP, XMPMetadataText(ns), XMPMetadataText(arrayPath), std::string(),
                                                    (form | kValueIsArray) | GOXMPToolkit::kReplace, error);
@@ -338,6 +528,7 @@ void GOXMPMetadata::CreateArray(const GBuffer& ns, const GBuffer& arrayPath, uin
 
 int32_t GOXMPMetadata::AppendArrayItem(const GBuffer& ns, const GBuffer& arrayPath, uint32_t arrayForm,
                                        const GBuffer& value, uint32_t itemOptions) {
+    RequireWritable();
     const std::string n = XMPMetadataText(ns);
     const std::string path = XMPMetadataText(arrayPath);
     int32_t error = 0;
@@ -351,6 +542,7 @@ int32_t GOXMPMetadata::AppendArrayItem(const GBuffer& ns, const GBuffer& arrayPa
 
 bool GOXMPMetadata::CopySubtree(const GOXMPMetadata& source, const GBuffer& sourceNS, const GBuffer& sourcePath,
                                 const GBuffer& ns, const GBuffer& path) {
+    RequireWritable();
     // The toolkit cannot duplicate a subtree between packets: every node is
     // made again, parents before their children, under the same relative
     // path. Array items come in order, so each one lands one past the end.
@@ -394,9 +586,10 @@ bool GOXMPMetadata::CopySubtree(const GOXMPMetadata& source, const GBuffer& sour
 
 bool GOXMPMetadata::ListNamespaceDeclarations(const GBuffer& packet, NamespaceList& out) {
     bool success = true;
-    xmlTextReaderPtr reader =
-        xmlReaderForMemory(reinterpret_cast<const char*>(packet.Data()), packet.Length(), nullptr, nullptr,
-                           XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    std::string text;
+    if (!XMPMetadataUTF8(packet, text) || text.size() > static_cast<size_t>(INT32_MAX)) return false;
+    xmlTextReaderPtr reader = xmlReaderForMemory(text.data(), static_cast<int>(text.size()), nullptr, nullptr,
+                                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     if (!reader) return false;
     xmlTextReaderSetErrorHandler(reader, XMPMetadataReaderError, &success);
     int ret;
@@ -430,6 +623,7 @@ void* GOXMPMetadata::ParsePacketWithNamespaces(const GBuffer& packet, const Name
 }
 
 void GOXMPMetadata::ReplaceNamespaces(const NamespaceList& namespaces) {
+    RequireWritable();
     GBuffer packet;
     Serialize(packet);
     void* parsed = ParsePacketWithNamespaces(packet, namespaces);
@@ -501,25 +695,75 @@ GOXMPPropertyIterator::GOXMPPropertyIterator(const GOXMPMetadata* metadata, cons
         uint32_t found = 0;
         if (metadata->GetOptions(schema, property, found) != GOXMPMetadata::kFound) return;
     }
+    fOptions = options;
+    if (metadata->fWritten) {
+        fWritten = metadata->fWritten;
+        fWrittenSchema = XMPMetadataText(schema);
+        if (!property.IsEmpty()) fWrittenRoot = metadata->FindWritten(schema, property);
+        fRunning = true;
+        Next();
+        return;
+    }
     fToolkitIterator =
         GOXMPToolkit::NewIterator(metadata->fXMP, XMPMetadataText(schema), options, error, XMPMetadataText(property));
     if (!fToolkitIterator) XMPMetadataThrow(error);
+    fRunning = true;
     Next();
 }
 
 GOXMPPropertyIterator::~GOXMPPropertyIterator() { GOXMPToolkit::FreeIterator(fToolkitIterator); }
 
+void GOXMPPropertyIterator::Stop() {
+    fItem.reset();
+    GOXMPToolkit::FreeIterator(fToolkitIterator);
+    fToolkitIterator = nullptr;
+    fWritten.reset();
+    fRunning = false;
+}
+
+// The nodes the toolkit's iteration options would give, over the packet as
+// written.
+bool GOXMPPropertyIterator::WrittenSelected(size_t index) const {
+    const GOXMPWrittenPacket::Node& node = fWritten->Nodes()[index];
+    if ((fOptions & GOXMPToolkit::kOmitQualifiers) != 0 && (node.options & GOXMPMetadata::kIsQualifier) != 0) {
+        return false;
+    }
+    if (fWrittenRoot != GOXMPWrittenPacket::kNone) {
+        if ((fOptions & GOXMPToolkit::kJustChildren) != 0) return node.parent == fWrittenRoot;
+        for (size_t up = node.parent; up != GOXMPWrittenPacket::kNone; up = fWritten->Nodes()[up].parent)
+            if (up == fWrittenRoot) return true;
+        return index == fWrittenRoot;
+    }
+    if (!fWrittenSchema.empty() && node.ns != fWrittenSchema) return false;
+    if ((fOptions & GOXMPToolkit::kJustChildren) != 0) return node.depth == (fSchema.IsEmpty() ? 0 : 1);
+    if ((fOptions & GOXMPToolkit::kJustLeafNodes) != 0) return node.depth > 0 && !fWritten->HasChildren(index);
+    return true;
+}
+
+bool GOXMPPropertyIterator::NextNode(std::string& ns, std::string& path, std::string& value, uint32_t& options) {
+    if (fWritten) {
+        const std::vector<GOXMPWrittenPacket::Node>& nodes = fWritten->Nodes();
+        while (fWrittenAt < nodes.size() && !WrittenSelected(fWrittenAt)) ++fWrittenAt;
+        if (fWrittenAt >= nodes.size()) return false;
+        const GOXMPWrittenPacket::Node& node = nodes[fWrittenAt++];
+        ns = node.ns;
+        path = node.path;
+        value = node.value;
+        options = node.options;
+        return true;
+    }
+    int32_t error = 0;
+    return fToolkitIterator && GOXMPToolkit::IteratorNext(fToolkitIterator, ns, path, value, options, error);
+}
+
 void GOXMPPropertyIterator::Next() {
-    while (fToolkitIterator) {
+    while (fRunning) {
         std::string ns;
         std::string path;
         std::string value;
         uint32_t options = 0;
-        int32_t error = 0;
-        if (!GOXMPToolkit::IteratorNext(fToolkitIterator, ns, path, value, options, error)) {
-            fItem.reset();
-            GOXMPToolkit::FreeIterator(fToolkitIterator);
-            fToolkitIterator = nullptr;
+        if (!NextNode(ns, path, value, options)) {
+            Stop();
             return;
         }
         if (!fTopLevelNames) {

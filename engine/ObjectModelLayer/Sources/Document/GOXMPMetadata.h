@@ -8,6 +8,16 @@
 // Observers hear 10 after the packet was replaced, 11 just before it is
 // serialised and 12 after Save wrote it into the document.
 //
+// Packets may come in UTF-8, UTF-16 or UTF-32 (either byte order, with or
+// without a byte-order mark); they are read as UTF-8, and code units that
+// are no characters make the packet one that does not parse.
+//
+// Two views: the normalised one reads the toolkit's model of the packet
+// (aliases folded into their base properties, forms repaired as the
+// toolkit does); the as-written one reads the properties exactly as the
+// packet's RDF writes them, for the checks that judge the packet itself.
+// An as-written object is read-only: its writes throw 1119500.
+//
 // Text is UTF-8 throughout. Reads never throw: they answer kFound, kAbsent
 // or kBadPath (a bad path, or an array of the other form). Writes throw
 // GOSimpleException: 1119503 for an unknown schema, 1119504 for a bad value,
@@ -26,6 +36,7 @@
 
 class GOXMPMetadataImp;
 class GOXMPPropertyIterator;
+class GOXMPWrittenPacket;
 class GString;
 
 class GOXMPMetadata : public GFastAllocatable, public GSubject {
@@ -35,19 +46,29 @@ public:
     // The toolkit's option bits of a property node.
     enum PropertyOption : uint32_t {
         kValueIsURI = 0x2,
+        kHasQualifiers = 0x10,
         kIsQualifier = 0x20,
+        kHasLanguage = 0x40,
         kValueIsStruct = 0x100,
         kValueIsArray = 0x200,
         kArrayIsOrdered = 0x400,
         kArrayIsAlternate = 0x800,
         kArrayIsAltText = 0x1000,
+        // As written only: a top-level property whose name the toolkit
+        // knows as an alias of another property.
+        kIsAlias = 0x10000,
     };
+    enum View : int32_t { kNormalized = 0, kAsWritten = 1 };
     typedef std::vector<std::pair<GBuffer, GBuffer>> NamespaceList;  // {URI, prefix}
 
     // An empty packet.
     GOXMPMetadata();
+    explicit GOXMPMetadata(View view);
     // The packet, or an empty one (IsParsed false) when it does not parse.
     explicit GOXMPMetadata(const GBuffer& packet);
+    // As written, a packet parses when both the toolkit and the XML reader
+    // take it.
+    GOXMPMetadata(const GBuffer& packet, View view);
     ~GOXMPMetadata() override;
 
     // The toolkit's process-wide start (1119501 when it fails) and stop.
@@ -67,6 +88,7 @@ public:
 
     // Whether the last packet given to the object parsed.
     bool IsParsed() const { return fParsed; }
+    View GetView() const { return fWritten ? kAsWritten : kNormalized; }
     void SetPacket(const GBuffer& packet);
     // Reads the catalog's packet (an empty one when there is none); false
     // when the document has no metadata stream or cannot be read.
@@ -89,6 +111,8 @@ public:
     int32_t GetSeq(const GBuffer& ns, const GBuffer& name, std::vector<GBuffer>& out) const;
     bool Exists(const GBuffer& ns, const GBuffer& name) const;
     // The option bits of a property (PropertyOption), its value not read.
+    // As written they are the form the RDF gives (a plain text is simple
+    // even where the schema wants an array), with kIsAlias on an alias.
     int32_t GetOptions(const GBuffer& ns, const GBuffer& name, uint32_t& options) const;
 
     void SetValue(const GBuffer& ns, const GBuffer& name, const GBuffer& value);
@@ -146,6 +170,21 @@ private:
     friend class GOXMPPropertyIterator;
 
     static void* ParsePacket(const GBuffer& packet);
+    static void* ParseText(const std::string& text);
+    // Parses the packet into the object (an empty one when it does not
+    // parse), without notification.
+    void TakePacket(const GBuffer& packet);
+    // Reads the packet text as written, and marks the aliases the toolkit
+    // folded; a text the XML reader refuses leaves the object unparsed.
+    void ReadWritten(const std::string& text);
+    // Throws 1119500 for an as-written object.
+    void RequireWritable() const;
+    // The node of a path as written (a first step without prefix takes the
+    // schema's); GOXMPWrittenPacket::kNone when absent.
+    size_t FindWritten(const GBuffer& ns, const GBuffer& name) const;
+    // The status of a path that is not written: kBadPath when the toolkit
+    // calls it one.
+    int32_t WrittenMissing(const GBuffer& ns, const GBuffer& name) const;
     // Registers the namespaces in list order, then parses.
     static void* ParsePacketWithNamespaces(const GBuffer& packet, const NamespaceList& namespaces);
     void ReplaceToolkitObject(void* xmp, bool parsed);
@@ -157,6 +196,8 @@ private:
     bool fParsed;
     void* fXMP;  // the toolkit's packet object, never null
     GADoc fDocument;
+    // The packet's properties as written; only an as-written object has them.
+    std::shared_ptr<GOXMPWrittenPacket> fWritten;
 };
 
 // The properties of a packet, one node at a time. An iterator at its end
@@ -167,7 +208,7 @@ public:
         GBuffer ns;
         GBuffer path;  // or the top-level name
         GBuffer value;
-        uint32_t options = 0;  // GOXMPMetadata::PropertyOption bits
+        uint32_t options = 0;  // GOXMPMetadata::PropertyOption bits (of the view's model)
     };
 
     // An iterator at its end.
@@ -177,7 +218,7 @@ public:
     GOXMPPropertyIterator& operator=(const GOXMPPropertyIterator&) = delete;
 
     void Next();
-    bool AtEnd() const { return fToolkitIterator == nullptr; }
+    bool AtEnd() const { return !fRunning; }
     // Null at the end.
     const Item* GetItem() const { return fItem.get(); }
 
@@ -194,8 +235,24 @@ private:
     GOXMPPropertyIterator(const GOXMPMetadata* metadata, const GBuffer& schema, uint32_t options,
                           bool justChildren, bool topLevelNames, const GBuffer& property = GBuffer());
 
+    // The next node of the toolkit or of the packet as written; false at
+    // the end.
+    bool NextNode(std::string& ns, std::string& path, std::string& value, uint32_t& options);
+    bool WrittenSelected(size_t index) const;
+    void Stop();
+
     std::unique_ptr<Item> fItem;
+    bool fRunning = false;
     void* fToolkitIterator = nullptr;
+    // Over the packet as written: the nodes (shared, so that a new packet
+    // given to the object leaves the walk intact), the next index to look
+    // at, the node whose children are wanted (none when the whole packet)
+    // and the schema filter.
+    std::shared_ptr<const GOXMPWrittenPacket> fWritten;
+    size_t fWrittenAt = 0;
+    size_t fWrittenRoot = static_cast<size_t>(-1);
+    std::string fWrittenSchema;
+    uint32_t fOptions = 0;
     const GOXMPMetadata* fMetadata = nullptr;
     GBuffer fSchema;
     GBuffer fProperty;

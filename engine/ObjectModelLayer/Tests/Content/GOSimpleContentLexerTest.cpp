@@ -3,6 +3,7 @@
 // every token consumes input.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -179,6 +180,32 @@ TEST_F(GOSimpleContentLexerTest, AnUnterminatedStringSendsItsMessageOnSignal300)
     // A zero byte inside a string is data.
     EXPECT_EQ(Lex(std::string("(a\0b)", 5)), std::string("(a\0b)", 5));
     EXPECT_EQ(catcher.texts.size(), 2u);
+}
+
+// The limits that differ between the standards: reals beyond 32767 and
+// beyond 3.403 x 10^38 in magnitude, strings, literal or hexadecimal,
+// beyond 32767 and 65535 bytes.
+TEST_F(GOSimpleContentLexerTest, RealsAndStringsBeyondTheStandardsLimitsAreWarned) {
+    const struct {
+        std::string text;
+        std::vector<int32_t> warnings;
+    } cases[] = {
+        {"32767.0 -32767 Tz 0.5 w", {}},
+        {"60000.1 Tz", {kGOLexWarnLargeReal}},
+        {"-32767.5 w", {kGOLexWarnLargeReal}},
+        {std::string(39, '9') + ".5 w", {kGOLexWarnLargeReal, kGOLexWarnHugeReal}},
+        {"<" + std::string(65534, '4') + "> Tj", {}},
+        {"<" + std::string(65535, '4') + "> Tj", {kGOLexWarnLongString}},
+        {"(" + std::string(65535, 'x') + ") Tj", {kGOLexWarnLongString}},
+        {"(" + std::string(65536, 'x') + ") Tj", {kGOLexWarnLongString, kGOLexWarnVeryLongString}},
+        {"<" + std::string(131072, '4') + "> Tj", {kGOLexWarnLongString, kGOLexWarnVeryLongString}},
+    };
+    for (const auto& c : cases) {
+        std::vector<int32_t> warnings;
+        Lex(c.text, &warnings);
+        std::sort(warnings.begin(), warnings.end());
+        EXPECT_EQ(warnings, c.warnings) << c.text.substr(0, 40);
+    }
 }
 
 TEST_F(GOSimpleContentLexerTest, LongStringsAndNamesAreDeliveredWholeWithAWarning) {

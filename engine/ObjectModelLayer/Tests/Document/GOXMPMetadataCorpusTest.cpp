@@ -1,9 +1,11 @@
 // The metadata of every corpus file: the packet the document model reads
 // is the one pdfinfo prints, its simple properties read as the exempi tool
-// reads them, and written back it stays well-formed XML that exempi reads.
+// reads them, and written back it stays well-formed XML that exempi reads;
+// read as written it holds the properties the toolkit holds.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,6 +65,7 @@ TEST_F(GOXMPMetadataCorpusTest, PacketsAndPropertiesAgreeWithPdfinfoAndExempi) {
     int packets = 0;
     int compared = 0;
     int unparsed = 0;
+    int asWritten = 0;
     for (size_t k = 0; k < files.size(); ++k) {
         const std::string& file = files[k];
         GADoc doc;
@@ -112,6 +115,28 @@ TEST_F(GOXMPMetadataCorpusTest, PacketsAndPropertiesAgreeWithPdfinfoAndExempi) {
                 << file << " " << p.prefixed;
             ++compared;
         }
+        // As written the packet parses too, and every top-level property
+        // that is no alias is one the toolkit has, simple values alike.
+        GOXMPMetadata written(GOXMPMetadata::kAsWritten);
+        written.Load(doc);
+        EXPECT_TRUE(written.IsParsed()) << file;
+        std::unique_ptr<GOXMPPropertyIterator> it(written.BeginProperties(true));
+        for (; !it->AtEnd(); it->Next()) {
+            const GOXMPPropertyIterator::Item* item = it->GetItem();
+            if ((item->options & GOXMPMetadata::kIsAlias) != 0) continue;
+            const std::string name = XMPCorpusText(item->path);
+            // The toolkit takes the instance ID from an "rdf:about" of the
+            // packet instead of the one written.
+            if (name == "InstanceID") continue;
+            GBuffer value;
+            uint32_t options = 0;
+            ASSERT_EQ(xmp->GetOptions(item->ns, item->path, options), GOXMPMetadata::kFound) << file << " " << name;
+            const uint32_t composite = GOXMPMetadata::kValueIsStruct | GOXMPMetadata::kValueIsArray;
+            if ((options & composite) != 0 || (item->options & composite) != 0) continue;
+            EXPECT_EQ(xmp->GetValue(item->ns, item->path, value), GOXMPMetadata::kFound) << file << " " << name;
+            EXPECT_EQ(XMPCorpusText(value), XMPCorpusText(item->value)) << file << " " << name;
+            ++asWritten;
+        }
         if (!xmllint.empty()) {
             std::string lint;
             EXPECT_EQ(ovtest::RunToolCapture({xmllint, "--noout", path}, lint), 0) << file << ": " << lint;
@@ -124,4 +149,5 @@ TEST_F(GOXMPMetadataCorpusTest, PacketsAndPropertiesAgreeWithPdfinfoAndExempi) {
     }
     std::printf("%d packets, %d properties compared, %d packets the toolkit refused\n", packets, compared, unparsed);
     EXPECT_GT(packets, 0);
+    EXPECT_GT(asWritten, packets);
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -27,6 +28,7 @@
 #include "GOObjectFactory.h"
 #include "GOPDFDateString.h"
 #include "GOXMPMetadata.h"
+#include "GOXMPWrittenPacket.h"
 #include "GPathName.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
@@ -590,4 +592,423 @@ TEST_F(GOXMPMetadataTest, OptionBitsChildrenAppendedItemsAndCopiedSubtrees) {
     EXPECT_TRUE(copy.CopySubtree(xmp, kXMPTestDC, GBuffer("format"), kXMPTestDC, GBuffer("subject")));
     EXPECT_EQ(copy.GetValue(kXMPTestDC, GBuffer("subject"), value), GOXMPMetadata::kFound);
     EXPECT_EQ(XMPTestText(value), "application/pdf");
+}
+
+namespace {
+
+// A text of code points in one of the Unicode forms a packet may use.
+enum class XMPTestForm { kUTF8, kUTF16BE, kUTF16LE, kUTF32BE, kUTF32LE };
+
+std::string XMPTestEncoded(const std::u32string& text, XMPTestForm form, bool mark) {
+    std::string out;
+    const auto unit16 = [&](uint32_t u) {
+        const char hi = static_cast<char>(u >> 8), lo = static_cast<char>(u & 0xFF);
+        if (form == XMPTestForm::kUTF16BE) out += {hi, lo};
+        else out += {lo, hi};
+    };
+    std::u32string all = mark ? U"\uFEFF" + text : text;
+    for (const char32_t c : all) {
+        const uint32_t u = static_cast<uint32_t>(c);
+        switch (form) {
+            case XMPTestForm::kUTF8:
+                if (u < 0x80) {
+                    out += static_cast<char>(u);
+                } else if (u < 0x800) {
+                    out += {static_cast<char>(0xC0 | (u >> 6)), static_cast<char>(0x80 | (u & 0x3F))};
+                } else if (u < 0x10000) {
+                    out += {static_cast<char>(0xE0 | (u >> 12)), static_cast<char>(0x80 | ((u >> 6) & 0x3F)),
+                            static_cast<char>(0x80 | (u & 0x3F))};
+                } else {
+                    out += {static_cast<char>(0xF0 | (u >> 18)), static_cast<char>(0x80 | ((u >> 12) & 0x3F)),
+                            static_cast<char>(0x80 | ((u >> 6) & 0x3F)), static_cast<char>(0x80 | (u & 0x3F))};
+                }
+                break;
+            case XMPTestForm::kUTF16BE:
+            case XMPTestForm::kUTF16LE:
+                if (u < 0x10000) {
+                    unit16(u);
+                } else {
+                    unit16(0xD800 + ((u - 0x10000) >> 10));
+                    unit16(0xDC00 + ((u - 0x10000) & 0x3FF));
+                }
+                break;
+            case XMPTestForm::kUTF32BE:
+                out += {static_cast<char>(u >> 24), static_cast<char>((u >> 16) & 0xFF),
+                        static_cast<char>((u >> 8) & 0xFF), static_cast<char>(u & 0xFF)};
+                break;
+            case XMPTestForm::kUTF32LE:
+                out += {static_cast<char>(u & 0xFF), static_cast<char>((u >> 8) & 0xFF),
+                        static_cast<char>((u >> 16) & 0xFF), static_cast<char>(u >> 24)};
+                break;
+        }
+    }
+    return out;
+}
+
+GBuffer XMPTestBytes(const std::string& s) { return GBuffer(s.data(), static_cast<int32_t>(s.size())); }
+
+// Every node a packet's leaf, top-level and per-schema iterations give,
+// with its option bits, and the option bits and children of every
+// top-level property: all the reads that walk a packet.
+std::vector<std::string> XMPTestWalk(const GOXMPMetadata& xmp) {
+    std::vector<std::string> out;
+    const auto walk = [&](const char* tag, GOXMPPropertyIterator* raw) {
+        std::unique_ptr<GOXMPPropertyIterator> it(raw);
+        for (; !it->AtEnd(); it->Next()) {
+            const GOXMPPropertyIterator::Item* item = it->GetItem();
+            out.push_back(std::string(tag) + " " + XMPTestText(item->ns) + " " + XMPTestText(item->path) + "=" +
+                          XMPTestText(item->value) + " " + std::to_string(item->options));
+        }
+    };
+    walk("leaf", xmp.BeginProperties(GBuffer()));
+    std::vector<std::pair<GBuffer, GBuffer>> names;
+    {
+        std::unique_ptr<GOXMPPropertyIterator> it(xmp.BeginProperties(true));
+        for (; !it->AtEnd(); it->Next()) names.emplace_back(it->GetItem()->ns, it->GetItem()->path);
+    }
+    walk("name", xmp.BeginProperties(true));
+    for (const auto& name : names) {
+        uint32_t options = 0;
+        out.push_back("options " + XMPTestText(name.second) + " " +
+                      std::to_string(xmp.GetOptions(name.first, name.second, options)) + " " +
+                      std::to_string(options));
+        walk("child", xmp.BeginChildren(name.first, name.second));
+        walk("top", xmp.BeginProperties(name.first, true));
+    }
+    return out;
+}
+
+}  // namespace
+
+// XMP allows UTF-16 and UTF-32 in either byte order, with or without a
+// byte-order mark: every form reads the properties of the UTF-8 packet, in
+// both views, and its namespace declarations; a declaration that names the
+// encoding does not stand in the way.
+TEST_F(GOXMPMetadataTest, PacketsReadAlikeInEveryUnicodeForm) {
+    const std::u32string description =
+        U"<rdf:Description rdf:about='' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+        U"xmlns:pdfaid='http://www.aiim.org/pdfa/ns/id/' pdfaid:part='1'><pdfaid:conformance>B</pdfaid:conformance>"
+        U"<dc:title><rdf:Alt><rdf:li xml:lang='x-default'>Gr\u00FC\u00DFe \u20AC \U0001D11E</rdf:li></rdf:Alt>"
+        U"</dc:title></rdf:Description>";
+    const std::u32string packet =
+        U"<?xpacket begin='\uFEFF' id='W5M0MpCehiHzreSzNTczkc9d'?>\n<x:xmpmeta xmlns:x='adobe:ns:meta/'>"
+        U"<rdf:RDF xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'>" +
+        description + U"</rdf:RDF></x:xmpmeta>\n<?xpacket end='w'?>";
+    const GBuffer plain = XMPTestBytes(XMPTestEncoded(packet, XMPTestForm::kUTF8, false));
+    const GOXMPMetadata reference(plain);
+    ASSERT_TRUE(reference.IsParsed());
+    GBuffer title;
+    ASSERT_EQ(reference.GetFirstItem(kXMPTestDC, GBuffer("title"), title), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(title), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC \xF0\x9D\x84\x9E");
+    const std::vector<std::string> expected = XMPTestWalk(reference);
+    GOXMPMetadata::NamespaceList declared;
+    ASSERT_TRUE(GOXMPMetadata::ListNamespaceDeclarations(plain, declared));
+    ASSERT_EQ(declared.size(), 2u);
+
+    struct FormCase {
+        XMPTestForm form;
+        bool mark;
+        const char32_t* declaration;
+    };
+    for (const FormCase& c : std::vector<FormCase>{
+             {XMPTestForm::kUTF8, true, U""},
+             {XMPTestForm::kUTF16BE, false, U""},
+             {XMPTestForm::kUTF16BE, true, U""},
+             {XMPTestForm::kUTF16LE, false, U""},
+             {XMPTestForm::kUTF16LE, true, U"<?xml version='1.0' encoding='UTF-16'?>"},
+             {XMPTestForm::kUTF32BE, false, U""},
+             {XMPTestForm::kUTF32BE, true, U""},
+             {XMPTestForm::kUTF32LE, false, U""},
+             {XMPTestForm::kUTF32LE, true, U""},
+             {XMPTestForm::kUTF32BE, false, U"<?xml version=\"1.0\" encoding=\"UTF-32\"?>"},
+             {XMPTestForm::kUTF32LE, true, U"<?xml version='1.0' encoding='ucs-4' standalone='yes'?>"},
+         }) {
+        const std::string bytes = XMPTestEncoded(c.declaration + packet, c.form, c.mark);
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.form)) + (c.mark ? " with mark " : " ") +
+                     XMPTestText(XMPTestBytes(XMPTestEncoded(c.declaration, XMPTestForm::kUTF8, false))));
+        const GOXMPMetadata xmp(XMPTestBytes(bytes));
+        ASSERT_TRUE(xmp.IsParsed());
+        EXPECT_EQ(XMPTestWalk(xmp), expected);
+        GOXMPMetadata load;
+        load.SetPacket(XMPTestBytes(bytes));
+        EXPECT_TRUE(load.IsParsed());
+        EXPECT_EQ(XMPTestWalk(load), expected);
+        const GOXMPMetadata written(XMPTestBytes(bytes), GOXMPMetadata::kAsWritten);
+        ASSERT_TRUE(written.IsParsed());
+        EXPECT_EQ(XMPTestWalk(written), expected);
+        GOXMPMetadata::NamespaceList list;
+        EXPECT_TRUE(GOXMPMetadata::ListNamespaceDeclarations(XMPTestBytes(bytes), list));
+        EXPECT_EQ(list, declared);
+    }
+}
+
+// Code units that are no characters (beyond U+10FFFF, surrogates, a cut
+// unit, an unpaired UTF-16 surrogate) make a packet that does not parse.
+TEST_F(GOXMPMetadataTest, CodeUnitsThatAreNoCharactersLeaveThePacketUnparsed) {
+    const std::u32string packet = U"<x:xmpmeta xmlns:x='adobe:ns:meta/'><rdf:RDF "
+                                  U"xmlns:rdf='http://www.w3.org/1999/02/22-rdf-syntax-ns#'><rdf:Description "
+                                  U"xmlns:pdf='http://ns.adobe.com/pdf/1.3/' pdf:Producer='P'/></rdf:RDF></x:xmpmeta>";
+    const std::string good = XMPTestEncoded(packet, XMPTestForm::kUTF32BE, true);
+    ASSERT_TRUE(GOXMPMetadata(XMPTestBytes(good)).IsParsed());
+    const size_t at = good.find(std::string("\0\0\0P", 4));
+    ASSERT_NE(at, std::string::npos);
+    const auto replaced = [&](const std::string& unit) { return good.substr(0, at) + unit + good.substr(at + 4); };
+    const std::string utf16 = XMPTestEncoded(packet, XMPTestForm::kUTF16LE, false);
+    const size_t p16 = utf16.find(std::string("P\0'", 3));
+    ASSERT_NE(p16, std::string::npos);
+    for (const std::string& bad : {replaced(std::string("\0\x11\0\0", 4)), replaced(std::string("\0\0\xD8\0", 4)),
+                                   replaced(std::string("\xFF\xFF\xFF\xFF", 4)), good.substr(0, good.size() - 1),
+                                   utf16.substr(0, p16) + std::string("\0\xD8", 2) + utf16.substr(p16 + 2)}) {
+        for (const GOXMPMetadata::View view : {GOXMPMetadata::kNormalized, GOXMPMetadata::kAsWritten}) {
+            const GOXMPMetadata xmp(XMPTestBytes(bad), view);
+            EXPECT_FALSE(xmp.IsParsed());
+            EXPECT_FALSE(xmp.Exists(kXMPTestPDF, GBuffer("Producer")));
+        }
+        GOXMPMetadata::NamespaceList list;
+        EXPECT_FALSE(GOXMPMetadata::ListNamespaceDeclarations(XMPTestBytes(bad), list));
+    }
+}
+
+// Where the toolkit neither folds an alias nor repairs a form, the packet
+// as written reads exactly as the toolkit reads it: every RDF form of a
+// value (attributes, resources, structures of either form, qualified
+// values, languages, nested arrays, fields as attributes of an empty
+// element), over every walk of the packet and every value read.
+TEST_F(GOXMPMetadataTest, AsWrittenReadsAsTheToolkitWhereItChangesNothing) {
+    const std::string packet = XMPTestPacket(
+        "<rdf:Description rdf:about='' xmlns:xmpMM='http://ns.adobe.com/xap/1.0/mm/' "
+        "xmlns:stRef='http://ns.adobe.com/xap/1.0/sType/ResourceRef#' xmlns:pdf='http://ns.adobe.com/pdf/1.3/' "
+        "pdf:Producer='P' xmlns:ovw='http://example.com/ov/written/'>"
+        "<xmpMM:DerivedFrom rdf:parseType='Resource'><stRef:instanceID>uuid:1</stRef:instanceID>"
+        "<stRef:documentID rdf:resource='uuid:2'/></xmpMM:DerivedFrom>"
+        "<xmpMM:History><rdf:Seq><rdf:li><rdf:Description stRef:x='1'><stRef:y>2</stRef:y></rdf:Description>"
+        "</rdf:li><rdf:li stRef:z='3'/></rdf:Seq></xmpMM:History>"
+        "<xmpMM:Manifest><rdf:Bag><rdf:li><rdf:Bag><rdf:li>n</rdf:li></rdf:Bag></rdf:li>"
+        "<rdf:li rdf:resource='http://example.com/'/></rdf:Bag></xmpMM:Manifest>"
+        "<ovw:qualified><rdf:Description><rdf:value>v</rdf:value><stRef:q>qq</stRef:q></rdf:Description>"
+        "</ovw:qualified><ovw:lang xml:lang='en'>text</ovw:lang>"
+        "<ovw:alt><rdf:Alt><rdf:li>one</rdf:li><rdf:li xml:lang='fr'>deux</rdf:li></rdf:Alt></ovw:alt>"
+        "<ovw:empty></ovw:empty><ovw:none><rdf:Bag/></ovw:none></rdf:Description>"
+        "<rdf:Description rdf:about='' xmlns:pdf='http://ns.adobe.com/pdf/1.3/'><pdf:Keywords>k</pdf:Keywords>"
+        "</rdf:Description>");
+    const GOXMPMetadata toolkit(GBuffer(packet.c_str()));
+    const GOXMPMetadata written(GBuffer(packet.c_str()), GOXMPMetadata::kAsWritten);
+    ASSERT_TRUE(toolkit.IsParsed());
+    ASSERT_TRUE(written.IsParsed());
+    EXPECT_EQ(written.GetView(), GOXMPMetadata::kAsWritten);
+    const std::vector<std::string> walked = XMPTestWalk(toolkit);
+    EXPECT_EQ(XMPTestWalk(written), walked);
+    EXPECT_GT(walked.size(), 40u);
+    const GBuffer mm("http://ns.adobe.com/xap/1.0/mm/");
+    const GBuffer ov("http://example.com/ov/written/");
+    struct ReadCase {
+        const GBuffer* ns;
+        const char* path;
+    };
+    for (const ReadCase& c : std::vector<ReadCase>{{&kXMPTestPDF, "Producer"},
+                                                   {&kXMPTestPDF, "pdf:Keywords"},
+                                                   {&mm, "DerivedFrom/stRef:documentID"},
+                                                   {&mm, "History[2]/stRef:z"},
+                                                   {&mm, "Manifest[1][1]"},
+                                                   {&mm, "Manifest"},
+                                                   {&ov, "qualified/?stRef:q"},
+                                                   {&ov, "lang/?xml:lang"},
+                                                   {&ov, "empty"},
+                                                   {&ov, "absent"},
+                                                   {&ov, "absent[["}}) {
+        GBuffer a("unset"), b("unset");
+        EXPECT_EQ(written.GetValue(*c.ns, GBuffer(c.path), b), toolkit.GetValue(*c.ns, GBuffer(c.path), a)) << c.path;
+        EXPECT_EQ(XMPTestText(b), XMPTestText(a)) << c.path;
+        EXPECT_EQ(written.Exists(*c.ns, GBuffer(c.path)), toolkit.Exists(*c.ns, GBuffer(c.path))) << c.path;
+        std::vector<GBuffer> x, y;
+        EXPECT_EQ(written.GetBag(*c.ns, GBuffer(c.path), y), toolkit.GetBag(*c.ns, GBuffer(c.path), x)) << c.path;
+        EXPECT_EQ(y, x) << c.path;
+        EXPECT_EQ(written.GetSeq(*c.ns, GBuffer(c.path), y), toolkit.GetSeq(*c.ns, GBuffer(c.path), x)) << c.path;
+        EXPECT_EQ(y, x) << c.path;
+        EXPECT_EQ(written.GetFirstItem(*c.ns, GBuffer(c.path), b), toolkit.GetFirstItem(*c.ns, GBuffer(c.path), a))
+            << c.path;
+    }
+}
+
+// The toolkit folds aliases (xmp:Author, pdf:Title, tiff:DateTime,
+// photoshop:Author) into their base properties and makes a plain-text
+// dc:contributor a bag; as written they stay what the packet says, the
+// aliases marked as such, and the reads of the packet's own properties
+// (a date too) are unchanged.
+TEST_F(GOXMPMetadataTest, AsWrittenKeepsAliasesAndTheFormsWritten) {
+    const GBuffer tiff("http://ns.adobe.com/tiff/1.0/");
+    const GBuffer photoshop("http://ns.adobe.com/photoshop/1.0/");
+    const std::string packet = XMPTestPacket(
+        "<rdf:Description rdf:about='' xmlns:xmp='http://ns.adobe.com/xap/1.0/' "
+        "xmlns:pdf='http://ns.adobe.com/pdf/1.3/' xmlns:dc='http://purl.org/dc/elements/1.1/' "
+        "xmlns:tiff='http://ns.adobe.com/tiff/1.0/' xmlns:photoshop='http://ns.adobe.com/photoshop/1.0/' "
+        "xmp:CreateDate='2020-01-02T03:04:05+01:00' pdf:Producer='P'>"
+        "<xmp:Author>Alice</xmp:Author><pdf:Title>The title</pdf:Title>"
+        "<tiff:DateTime>2021-05-06T07:08:09Z</tiff:DateTime><photoshop:Author>Carol</photoshop:Author>"
+        "<dc:contributor>Bob</dc:contributor>"
+        "<dc:subject><rdf:Bag><rdf:li>a</rdf:li></rdf:Bag></dc:subject></rdf:Description>");
+    const GOXMPMetadata toolkit(GBuffer(packet.c_str()));
+    const GOXMPMetadata written(GBuffer(packet.c_str()), GOXMPMetadata::kAsWritten);
+    ASSERT_TRUE(toolkit.IsParsed());
+    ASSERT_TRUE(written.IsParsed());
+    EXPECT_EQ(toolkit.GetView(), GOXMPMetadata::kNormalized);
+
+    const auto names = [](const GOXMPMetadata& xmp) {
+        std::vector<std::string> out;
+        std::unique_ptr<GOXMPPropertyIterator> it(xmp.BeginProperties(true));
+        for (; !it->AtEnd(); it->Next()) {
+            const bool alias = (it->GetItem()->options & GOXMPMetadata::kIsAlias) != 0;
+            out.push_back(XMPTestText(it->GetItem()->ns) + " " + XMPTestText(it->GetItem()->path) +
+                          (alias ? " alias" : ""));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    EXPECT_EQ(names(written), (std::vector<std::string>{
+                                  "http://ns.adobe.com/pdf/1.3/ Producer",
+                                  "http://ns.adobe.com/pdf/1.3/ Title alias",
+                                  "http://ns.adobe.com/photoshop/1.0/ Author alias",
+                                  "http://ns.adobe.com/tiff/1.0/ DateTime alias",
+                                  "http://ns.adobe.com/xap/1.0/ Author alias",
+                                  "http://ns.adobe.com/xap/1.0/ CreateDate",
+                                  "http://purl.org/dc/elements/1.1/ contributor",
+                                  "http://purl.org/dc/elements/1.1/ subject",
+                              }));
+    // The toolkit shows the base properties instead.
+    const std::vector<std::string> folded = names(toolkit);
+    EXPECT_EQ(std::count_if(folded.begin(), folded.end(),
+                            [](const std::string& s) { return s.find("Author") != std::string::npos; }),
+              0);
+    EXPECT_NE(std::find(folded.begin(), folded.end(), "http://purl.org/dc/elements/1.1/ creator"), folded.end());
+
+    // The leaves as written name the aliases by their own paths.
+    std::vector<std::string> leaves;
+    {
+        std::unique_ptr<GOXMPPropertyIterator> it(written.BeginProperties(GBuffer()));
+        for (; !it->AtEnd(); it->Next()) leaves.push_back(XMPTestText(it->GetItem()->path));
+    }
+    for (const char* path : {"xmp:Author", "pdf:Title", "tiff:DateTime", "photoshop:Author", "dc:contributor"})
+        EXPECT_NE(std::find(leaves.begin(), leaves.end(), path), leaves.end()) << path;
+    EXPECT_EQ(std::find(leaves.begin(), leaves.end(), "dc:creator[1]"), leaves.end());
+
+    struct FormCase {
+        const GBuffer* ns;
+        const char* name;
+        uint32_t asWritten;  // the options as written; ~0u when absent
+        const char* value;
+    };
+    const uint32_t bag = GOXMPMetadata::kValueIsArray;
+    for (const FormCase& c : std::vector<FormCase>{{&kXMPTestDC, "contributor", 0, "Bob"},
+                                                   {&kXMPTestDC, "subject", bag, ""},
+                                                   {&kXMPTestBasic, "Author", GOXMPMetadata::kIsAlias, "Alice"},
+                                                   {&kXMPTestPDF, "Title", GOXMPMetadata::kIsAlias, "The title"},
+                                                   {&tiff, "DateTime", GOXMPMetadata::kIsAlias, "2021-05-06T07:08:09Z"},
+                                                   {&photoshop, "Author", GOXMPMetadata::kIsAlias, "Carol"},
+                                                   {&kXMPTestDC, "creator", ~0u, ""},
+                                                   {&kXMPTestDC, "title", ~0u, ""}}) {
+        uint32_t options = 12345;
+        GBuffer value;
+        const int32_t status = written.GetOptions(*c.ns, GBuffer(c.name), options);
+        if (c.asWritten == ~0u) {
+            EXPECT_EQ(status, GOXMPMetadata::kAbsent) << c.name;
+            EXPECT_FALSE(written.Exists(*c.ns, GBuffer(c.name))) << c.name;
+            continue;
+        }
+        ASSERT_EQ(status, GOXMPMetadata::kFound) << c.name;
+        EXPECT_EQ(options, c.asWritten) << c.name;
+        ASSERT_EQ(written.GetValue(*c.ns, GBuffer(c.name), value), GOXMPMetadata::kFound) << c.name;
+        EXPECT_EQ(XMPTestText(value), c.value) << c.name;
+    }
+    // The toolkit's contributor is a bag of one; as written it has no items.
+    uint32_t options = 0;
+    ASSERT_EQ(toolkit.GetOptions(kXMPTestDC, GBuffer("contributor"), options), GOXMPMetadata::kFound);
+    EXPECT_EQ(options, bag);
+    std::vector<GBuffer> items;
+    EXPECT_EQ(written.GetBag(kXMPTestDC, GBuffer("contributor"), items), GOXMPMetadata::kAbsent);
+    std::unique_ptr<GOXMPPropertyIterator> children(written.BeginChildren(kXMPTestDC, GBuffer("contributor")));
+    EXPECT_TRUE(children->AtEnd());
+    GBuffer date;
+    ASSERT_EQ(written.GetDate(kXMPTestBasic, GBuffer("CreateDate"), date), GOXMPMetadata::kFound);
+    GBuffer expected;
+    ASSERT_EQ(toolkit.GetDate(kXMPTestBasic, GBuffer("CreateDate"), expected), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(date), XMPTestText(expected));
+    ASSERT_EQ(written.GetDate(tiff, GBuffer("DateTime"), date), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(date).substr(0, 16), "D:20210506070809");
+
+    // The view is for reading: writes throw, a deletion deletes nothing.
+    GOXMPMetadata readOnly(GBuffer(packet.c_str()), GOXMPMetadata::kAsWritten);
+    for (const std::function<void()>& write : std::vector<std::function<void()>>{
+             [&] { readOnly.SetValue(kXMPTestPDF, GBuffer("Producer"), GBuffer("Q")); },
+             [&] { readOnly.SetDate(kXMPTestBasic, GBuffer("ModifyDate"), GBuffer()); },
+             [&] { readOnly.SetLangAlt(kXMPTestDC, GBuffer("title"), GBuffer("T")); },
+             [&] { readOnly.SetBag(kXMPTestDC, GBuffer("subject"), {GBuffer("b")}); },
+             [&] { readOnly.CreateArray(kXMPTestDC, GBuffer("type"), 0); },
+             [&] { readOnly.AppendArrayItem(kXMPTestDC, GBuffer("subject"), 0, GBuffer("c")); },
+             [&] { readOnly.AppendStructItem(kXMPTestDC, GBuffer("subject"), false); },
+             [&] { readOnly.CopySubtree(toolkit, kXMPTestDC, GBuffer("subject"), kXMPTestDC, GBuffer("type")); },
+             [&] { readOnly.ReplaceNamespaces({}); }}) {
+        EXPECT_EQ(gocolortest::ThrownId(write), 1119500);
+    }
+    EXPECT_FALSE(readOnly.Delete(kXMPTestPDF, GBuffer("Producer")));
+    GBuffer producer;
+    EXPECT_EQ(readOnly.GetValue(kXMPTestPDF, GBuffer("Producer"), producer), GOXMPMetadata::kFound);
+    EXPECT_EQ(XMPTestText(producer), "P");
+}
+
+// RDF the toolkit may refuse or the XML reader stops at (nesting deeper
+// than it reads, items outside arrays, values of no RDF form, names without
+// namespace, a document type, a doubled property) is read without harm in
+// both views: it parses or it does not, and every walk ends.
+TEST_F(GOXMPMetadataTest, HostileRDFIsReadWithoutHarmAsWritten) {
+    std::string deep;
+    for (int i = 0; i < 400; ++i) deep += "<ovw:s rdf:parseType='Resource'>";
+    deep += "<ovw:leaf>x</ovw:leaf>";
+    for (int i = 0; i < 400; ++i) deep += "</ovw:s>";
+    std::string wide = "<ovw:many><rdf:Bag>";
+    for (int i = 0; i < 5000; ++i) wide += "<rdf:li>" + std::to_string(i) + "</rdf:li>";
+    wide += "</rdf:Bag></ovw:many>";
+    const std::string open = "<rdf:Description rdf:about='' xmlns:ovw='http://example.com/ov/written/'>";
+    const std::vector<std::string> bodies = {
+        deep,
+        wide,
+        "<rdf:li>stray</rdf:li><ovw:a><rdf:li>item</rdf:li></ovw:a>",
+        "<ovw:b><rdf:Bag><ovw:notli>n</ovw:notli>text<rdf:li/></rdf:Bag></ovw:b>",
+        "<ovw:c rdf:parseType='Literal'><x>y</x></ovw:c><ovw:d rdf:parseType='Collection'/>",
+        "<ovw:e>mixed<ovw:f>g</ovw:f>content</ovw:e><ovw:h><rdf:Seq/><rdf:Bag/></ovw:h>",
+        "<ovw:i plain='no namespace'/><ovw:j rdf:value='v' xml:lang='en' ovw:q='1'/>",
+        "<ovw:k><rdf:Description><rdf:value><rdf:Bag><rdf:li>1</rdf:li></rdf:Bag></rdf:value></rdf:Description>"
+        "</ovw:k><ovw:l><rdf:Description rdf:value='only'/></ovw:l><rdf:value>top</rdf:value>",
+        "<ovw:m>1</ovw:m><ovw:m>2</ovw:m><ovw:n rdf:resource='r'>text</ovw:n>",
+        "<ovw:o><ovw:Typed ovw:p='1'><ovw:r>2</ovw:r></ovw:Typed></ovw:o>",
+    };
+    for (const std::string& body : bodies) {
+        for (const std::string& packet :
+             {XMPTestPacket(open + body + "</rdf:Description>"),
+              "<!DOCTYPE x [<!ENTITY e SYSTEM 'file:///etc/passwd'>]>" + XMPTestPacket(open + body + "&e;</rdf:Description>"),
+              XMPTestPacket(open + body)}) {
+            for (const GOXMPMetadata::View view : {GOXMPMetadata::kNormalized, GOXMPMetadata::kAsWritten}) {
+                const GOXMPMetadata xmp(GBuffer(packet.c_str()), view);
+                const std::vector<std::string> walked = XMPTestWalk(xmp);
+                if (!xmp.IsParsed()) EXPECT_TRUE(walked.empty()) << body.substr(0, 80);
+            }
+            // The reader itself, whatever the toolkit said: every node
+            // hangs below an earlier one, one level deeper.
+            GOXMPWrittenPacket reader;
+            reader.Read(packet);
+            const std::vector<GOXMPWrittenPacket::Node>& nodes = reader.Nodes();
+            for (size_t i = 0; i < nodes.size(); ++i) {
+                if (nodes[i].depth == 0) continue;
+                ASSERT_LT(nodes[i].parent, i);
+                EXPECT_EQ(nodes[nodes[i].parent].depth + 1, nodes[i].depth);
+                EXPECT_EQ(reader.Find(nodes[i].ns, nodes[i].path) <= i, true);
+            }
+        }
+    }
+    // The wide bag reads item by item as written.
+    const GOXMPMetadata xmp(GBuffer(XMPTestPacket(open + wide + "</rdf:Description>").c_str()), GOXMPMetadata::kAsWritten);
+    ASSERT_TRUE(xmp.IsParsed());
+    std::vector<GBuffer> items;
+    ASSERT_EQ(xmp.GetBag(GBuffer("http://example.com/ov/written/"), GBuffer("many"), items), GOXMPMetadata::kFound);
+    ASSERT_EQ(items.size(), 5000u);
+    EXPECT_EQ(XMPTestText(items.back()), "4999");
 }

@@ -21,6 +21,7 @@
 #include "GOVChangePosition.h"
 #include "GStringTable.h"
 #include "GrPDFReportAltFontHolder.h"
+#include "GrSystemFallbackFonts.h"
 #include "GtxTextBlock.h"
 #include "ReportFontManager.h"
 
@@ -222,12 +223,12 @@ void GrReportPageLayout::WriteFooter() {
     const GrReportLayout::TextStyle& style = fLayout.GetFooterStyle();
     GtxTextBlock footer(&fReport, fTemplatePage->GetIndex(), fFonts[kFooterFont], style.fontSize, style.fontColor);
     footer.SetLineGap(style.fontLeading);
-    footer.SetFontIterator(new GrAltFontIterator(fReport.GetGADoc()), true);
+    footer.SetFontIterator(new GrReportFallbackFontIterator(fReport.GetGADoc()), true);
     const GrReportLayout::Area& area = fLayout.GetFooterArea();
     const GtxPlacementKind kind{1, 0};
     double y = area.top;
     bool first = true;
-    for (const GString* text : {&fFooter.reportFor, &fFooter.vudurudized, &fFooter.generatedBy}) {
+    for (const GString* text : {&fFooter.reportFor, &fFooter.profile, &fFooter.vudurudized, &fFooter.generatedBy}) {
         if (text->IsEmpty()) continue;
         const double top = first ? area.top : y - footer.LineGap();
         footer.PlaceInBox(*text, kind, GtxTextBox{area.left, kNoBottom, area.right, top}, y);
@@ -261,7 +262,7 @@ void GrReportPageLayout::MakeStyles() {
             i == kSubTitleStyle ? fLayout.GetCategoryColor(GrReportLayout::kNeutralColor) : style.fontColor;
         fStyles[i].reset(new GtxTextBlock(&fReport, index, fFonts[fonts[i]], style.fontSize, colour));
         fStyles[i]->SetLineGap(style.fontLeading);
-        fStyles[i]->SetFontIterator(new GrAltFontIterator(fReport.GetGADoc()), true);
+        fStyles[i]->SetFontIterator(new GrReportFallbackFontIterator(fReport.GetGADoc()), true);
     }
 }
 

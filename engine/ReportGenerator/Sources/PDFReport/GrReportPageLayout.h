@@ -34,9 +34,11 @@ public:
     enum Style : int32_t { kBodyStyle = 0, kChapterTitleStyle, kSubTitleStyle, kTableHeaderStyle, kStyleCount };
     enum Font : int32_t { kBodyFont = 0, kSubTitleFont, kChapterTitleFont, kFooterFont, kTableHeaderFont, kFontCount };
 
-    // What the footer says; `vudurudized` is written only when not empty.
+    // What the footer says, in this order; an empty text is not written.
     struct FooterTexts {
         GString reportFor;
+        // The profile of the run.
+        GString profile;
         GString vudurudized;
         GString generatedBy;
     };

@@ -18,6 +18,7 @@
 #include "GRangeSet.h"
 #include "GRectBase.h"
 #include "GStringTable.h"
+#include "GmProfile.h"
 #include "GTable.h"
 #include "GrRecordConfiguration.h"
 #include "GrReportCategory.h"
@@ -36,6 +37,7 @@
 #include "GtxTextBlock.h"
 #include "ReportCertifyStatus.h"
 #include "ReportFontManager.h"
+#include "GrSystemFallbackFonts.h"
 
 namespace {
 
@@ -54,6 +56,7 @@ constexpr int32_t kGrWCVudurudizedOn = 45033;
 constexpr int32_t kGrWCVudurudizedBy = 45034;
 constexpr int32_t kGrWCVudurudizedPowered = 45035;
 constexpr int32_t kGrWCVudurudizedByPowered = 45036;
+constexpr int32_t kGrWCProfile = 45038;
 constexpr int32_t kGrWCPageSetLimit = 10;
 constexpr int32_t kColorChapter = 7;
 constexpr int32_t kPageBoxesChapter = 3;
@@ -90,6 +93,7 @@ GrReportWriteCycle::GrReportWriteCycle(GrReportGenerator& generator, GrReportGen
     : fGenerator(generator), fColour(colour), fReport(report), fLayout(layout), fSetting(setting) {}
 
 GrReportWriteCycle::~GrReportWriteCycle() {
+    GrSystemFallbackFonts::Forget(fReport.GetGADoc());
     fGeneral.reset();
     fObjectInfo.reset();
     fPageBoxes.reset();
@@ -154,6 +158,8 @@ void GrReportWriteCycle::Run() {
     fChapter = kNoChapter;
     FinishPendingChapters();
     fPages->FinishPage();
+    // Every text is drawn: the installed fallback fonts take the glyphs used.
+    GrSystemFallbackFonts::Finish(fReport.GetGADoc());
 }
 
 void GrReportWriteCycle::Prepare() {
@@ -161,6 +167,14 @@ void GrReportWriteCycle::Prepare() {
     GrReportPageLayout::FooterTexts footer;
     footer.reportFor = fSetting.reportFor;
     footer.generatedBy = fSetting.generatedBy;
+    if (const GmProfile* profile = fGenerator.GetProfile()) {
+        GString name;
+        profile->GetName(name);
+        if (!name.IsEmpty()) {
+            footer.profile = GStringTable::GetString(kGrWCProfile);
+            footer.profile.Substitute(name);
+        }
+    }
     if (!fSetting.linkPath.GetString().IsEmpty()) {
         int32_t text = kGrWCVudurudizedOn;
         if (!fHost.IsEmpty() && !fFlavor.IsEmpty())

@@ -32,6 +32,7 @@ const GStringTableItem kRSTStrings[] = {
     {45034, "Vudurudized on %1 by %2"},
     {45035, "Vudurudized on %1 powered by %2"},
     {45036, "Vudurudized on %1 by %2 powered by %3"},
+    {45038, "Vudurudiz Profile: %1"},
     {43037, "%1 at %2"},
     {45040, "yes"},
     {45041, "no"},

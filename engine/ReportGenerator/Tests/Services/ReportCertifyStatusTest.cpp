@@ -244,7 +244,7 @@ TEST_F(ReportCertifyStatusTest, AnItemHasAValueInItsConfigurationOrItsFirstRecor
 
 // The report table holds every text once; some texts checked by id.
 TEST_F(ReportCertifyStatusTest, TheReportStringTable) {
-    EXPECT_EQ(ReportStringCount(), 291);
+    EXPECT_EQ(ReportStringCount(), 292);
     GString text;
     EXPECT_TRUE(GStringTable::GetLanguageString(GString("enUS"), 43037, text));
     EXPECT_EQ(RCSTText(text), "%1 at %2");

@@ -26,7 +26,7 @@ bool GAVPDFABoundElsewhere(const GOXMPMetadata::NamespaceList& declared, const c
 
 int32_t GAVCheckPDFAXMPSchemas::CountPacketProblems(const GBuffer& packet, int32_t standardCode) {
     int32_t count = 0;
-    const GOXMPMetadata metadata(packet);
+    const GOXMPMetadata metadata(packet, GOXMPMetadata::kAsWritten);
     PDFAExtensionSchemaValidator model(metadata, count);
     model.ValidateSchemas(count, standardCode);
 

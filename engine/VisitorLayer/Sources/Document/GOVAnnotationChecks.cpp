@@ -1,5 +1,6 @@
 #include "GOVAnnotationChecks.h"
 
+#include "GAArray.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GANumber.h"
@@ -48,6 +49,49 @@ void GOVAnnotWriteLine(const XAReportRecordCursor& record, int32_t word, const G
     int32_t count = 1;
     if (!record.GetLong(GOVDocumentSupport::kFieldCount, count)) count = 1;
     interpreter->WriteLine(word, text, count, 0);
+}
+
+bool GOVAnnotSubtypeIs(const GOAnnotation& annotation, const char* subtype) {
+    GBuffer name;
+    annotation.GetSubtype(name);
+    return name == GBuffer(subtype);
+}
+
+// Whether the annotation is a Widget of a Btn field. The field type is
+// inheritable: the first /FT met on the way up the /Parent chain counts.
+// The walk is bounded, so a chain that loops ends.
+bool GOVAnnotIsButtonWidget(const GOAnnotation& annotation) {
+    if (!GOVAnnotSubtypeIs(annotation, "Widget")) return false;
+    constexpr int32_t kMostLevels = 64;
+    GAObject node = annotation.GetDict();
+    for (int32_t level = 0; level < kMostLevels && node.GetType() == kGADict; ++level) {
+        const GADict dict(node);
+        GAObject type;
+        dict.Get(type, GName("FT"));
+        if (type.GetType() == kGAName) return GAName(type).Equals("Btn");
+        GAObject parent;
+        dict.Get(parent, GName("Parent"));
+        node = parent;
+    }
+    return false;
+}
+
+// Whether the annotation's Rect is a point: its first two numbers equal its
+// last two. A missing or malformed Rect is not.
+bool GOVAnnotRectIsPoint(const GADict& annotation) {
+    GAObject rect;
+    annotation.Get(rect, GName("Rect"));
+    if (rect.GetType() != kGAArray) return false;
+    const GAArray corners(rect);
+    if (corners.GetCount() != 4) return false;
+    double values[4];
+    for (int32_t i = 0; i < 4; ++i) {
+        GAObject value;
+        corners.Get(value, i);
+        if (value.GetType() != kGANumber) return false;
+        values[i] = GANumber(value).GetValue();
+    }
+    return values[0] == values[2] && values[1] == values[3];
 }
 
 }  // namespace
@@ -451,7 +495,8 @@ void GOVCheckAppearances::LogAnnotation(GOAnnotation* object) {
     const GADict dict(appearance);
     GAObject normal;
     dict.Get(normal, GName("N"));
-    if (normal.GetType() == kGAStream && dict.GetCount() <= 1) return;
+    const int32_t wanted = GOVAnnotIsButtonWidget(*object) ? kGADict : kGAStream;
+    if (normal.GetType() == wanted && dict.GetCount() <= 1) return;
     LogConfiguration(fAnnotation);
     SetFailed();
 }
@@ -468,5 +513,43 @@ void GOVCheckAppearances::LogDocument(GODocument* object) {
     GADict(form).Get(need, GName("NeedAppearances"));
     if (need.GetType() != kGABool || !GABool(need).GetValue()) return;
     LogConfiguration(fForm);
+    SetFailed();
+}
+
+// ---------------------------------------------------------------------------
+// Appearance present
+
+GOVCheckAppearancePresent::GOVCheckAppearancePresent(bool everyAnnotation) : fEveryAnnotation(everyAnnotation) {
+    // Annotations only: the document and its pages have no appearance.
+    GOVAnnotOnlyAnnotations(GetStrategy());
+    SetIdentityNumber(kIdentity);
+    SetCertifyCategory(0xe3fe0c00u);
+}
+
+void GOVCheckAppearancePresent::Register() { GOVRegistry::RegisterPrototype(new GOVCheckAppearancePresent()); }
+GOVisitorBase* GOVCheckAppearancePresent::Clone() const { return new GOVCheckAppearancePresent(*this); }
+void GOVCheckAppearancePresent::GetName(GString& out) const { GStringTable::GetString(433386, out); }
+void GOVCheckAppearancePresent::GetDescription(GString& out) const { GStringTable::GetString(433386, out); }
+void GOVCheckAppearancePresent::SaveParameters(GOValueDict& stored) { stored.PutBool(1, fEveryAnnotation); }
+
+void GOVCheckAppearancePresent::LoadParameters(const GOValueDict& stored) {
+    // Absent: the narrower rule, widgets only.
+    if (!GOVDocumentSupport::LoadBool(stored, 1, fEveryAnnotation)) fEveryAnnotation = false;
+}
+
+void GOVCheckAppearancePresent::SetUpMessages() { SetMessage(4310497); }
+
+void GOVCheckAppearancePresent::LogAnnotation(GOAnnotation* object) {
+    if (!object) return;
+    if (GOVAnnotSubtypeIs(*object, "Popup")) return;
+    if (fEveryAnnotation ? GOVAnnotSubtypeIs(*object, "Link") : !GOVAnnotSubtypeIs(*object, "Widget")) return;
+    const GADict& dict = object->GetDict();
+    if (GOVAnnotRectIsPoint(dict)) return;
+    GAObject appearance;
+    dict.Get(appearance, GName("AP"));
+    if (appearance.GetType() == kGADict) return;
+    GBuffer subtype;
+    object->GetSubtype(subtype);
+    LogHitWithText(GBuffer("AnnotationName"), GString(subtype.CString()));
     SetFailed();
 }

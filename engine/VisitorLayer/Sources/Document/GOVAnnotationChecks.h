@@ -2,7 +2,8 @@
 // Checks and fixes of annotations: the flag bits of "/F" (fix 2064, check
 // 4605), the Print flag (fix 3181, check 3180), annotations inside the
 // printable area (3210) or the art or trim box (4322), annotation types
-// (2022) and appearance dictionaries (4608).
+// (2022), appearance dictionaries (4608) and annotations that have none
+// (4780).
 //
 // Stored settings are read as they are: a key that is absent reads as 0 or
 // false, not as the registration default. A fix or check rebuilt from
@@ -160,6 +161,8 @@ public:
     // Chooses the page's box before its annotations are met.
     void BeginPage(GOPage* object) override;
     void LogAnnotation(GOAnnotation* object) override;
+    // Its hits are annotations: the selected document itself is never one.
+    void LogDocument(GODocument*) override {}
 
     int32_t GetMode() const { return fMode; }
     int32_t GetBoxCode() const { return fBox; }
@@ -208,6 +211,11 @@ private:
     bool fKeyMissing = false;
 };
 
+// Reports an appearance dictionary that holds more than /N, or whose /N is
+// not what ISO 19005-1 6.5.3 (Corrigendum 2) and ISO 19005-2 6.3.3 ask: a
+// dictionary of appearance states for a Widget of a Btn field (the field
+// type may be inherited from a parent field), a stream for every other
+// annotation; and a form that asks for appearances to be made.
 class GOVCheckAppearances : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
 public:
     static constexpr int32_t kIdentity = 4608;
@@ -232,4 +240,35 @@ public:
 private:
     GrRecordConfiguration* fAnnotation = nullptr;
     GrRecordConfiguration* fForm = nullptr;
+};
+
+// Reports the annotations that must have an appearance dictionary and have
+// none (an /AP that is no dictionary counts as none). Widgets must have one
+// in PDF/A-1 (ISO 19005-1 6.9); with `everyAnnotation` every annotation but
+// Popup and Link must, as PDF/A-2 asks (ISO 19005-2 6.3.3). An annotation
+// whose Rect is a point has nothing to show and is never reported. What an
+// appearance dictionary holds is judged by GOVCheckAppearances.
+class GOVCheckAppearancePresent : public GOVDefaultCheck, public GOPDFXSupport::GOPartialPDFXCheck {
+public:
+    static constexpr int32_t kIdentity = 4780;
+
+    explicit GOVCheckAppearancePresent(bool everyAnnotation = false);
+    GOVCheckAppearancePresent(const GOVCheckAppearancePresent& other) = default;
+
+    static void Register();
+
+    GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
+    void GetDescription(GString& out) const override;
+    void SaveParameters(GOValueDict& stored) override;
+    void LoadParameters(const GOValueDict& stored) override;
+    void SetUpMessages() override;
+    void LogAnnotation(GOAnnotation* object) override;
+    // The document has no appearance of its own: nothing to report.
+    void LogDocument(GODocument*) override {}
+
+    bool GetEveryAnnotation() const { return fEveryAnnotation; }
+
+private:
+    bool fEveryAnnotation;
 };

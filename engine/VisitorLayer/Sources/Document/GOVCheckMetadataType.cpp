@@ -16,8 +16,11 @@
 
 void GOVCheckMetadataType::FindInvalidTypes(
     GODocument* document, const std::function<bool(const GBuffer& property, const GBuffer& type)>& found) {
-    GOXMPMetadata* xmp = document ? document->GetXMP(false) : nullptr;
-    if (!xmp || !xmp->IsParsed()) return;
+    GOXMPMetadata* shared = document ? document->GetXMP(false) : nullptr;
+    if (!shared || !shared->IsParsed()) return;
+    std::unique_ptr<GOXMPMetadata> xmp(new GOXMPMetadata(GOXMPMetadata::kAsWritten));
+    xmp->Load(document->GetGADoc());
+    if (!xmp->IsParsed()) return;
     GotXMPTypeRegistry types(true);
     std::unique_ptr<GOXMPPropertyIterator> it(xmp->BeginProperties(true));
     for (; it && !it->AtEnd(); it->Next()) {

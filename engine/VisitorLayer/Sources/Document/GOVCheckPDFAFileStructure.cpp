@@ -1,5 +1,6 @@
 #include "GOVCheckPDFAFileStructure.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "GAArray.h"
@@ -36,8 +37,17 @@
 
 namespace {
 constexpr int32_t kGOVCheckPDFAFileStructureName = 473830;
-// The messages follow each other in the order of the configurations.
+// The messages follow each other in the order of the configurations, to
+// the content problems; those of the limits of one standard follow apart.
 constexpr int32_t kGOVCheckPDFAFileStructureFirstMessage = 4310298;
+constexpr int32_t kGOVCheckPDFAFileStructureLimitMessage = 4310316;
+// The content problems of the limits of one standard: reals beyond 32767
+// and strings beyond 65535 bytes (PDF/A-1), reals beyond 3.403 x 10^38
+// (PDF/A-2); the others are shared.
+constexpr int32_t kGOVContentLargeReal = 9;
+constexpr int32_t kGOVContentHugeReal = 10;
+constexpr int32_t kGOVContentLongString = 3;
+constexpr int32_t kGOVContentVeryLongString = 11;
 
 // The first two strings of the ID array; throws what the object layer
 // throws for a missing or malformed one.
@@ -104,7 +114,9 @@ void GOVCheckPDFAFileStructure::SetUpMessages() {
     fConfigurationDatabase = GrReportDatabase::GetCurrent();
     for (int32_t m = 0; m < kMessageCount; ++m) {
         fConfigurations[m] = CreateConfiguration(GetLevel());
-        SetConfigurationMessage(fConfigurations[m], kGOVCheckPDFAFileStructureFirstMessage + m);
+        SetConfigurationMessage(fConfigurations[m],
+                                m < kContentLargeReal ? kGOVCheckPDFAFileStructureFirstMessage + m
+                                                      : kGOVCheckPDFAFileStructureLimitMessage + m - kContentLargeReal);
     }
 }
 
@@ -128,6 +140,9 @@ void GOVCheckPDFAFileStructure::Hit(int32_t message) {
 }
 
 bool GOVCheckPDFAFileStructure::DocumentIDsDiffer(const GADict& first, const GADict& last) {
+    // ISO 19005-1 Corrigendum 2 (6.1.3): the ID of a linearized file may
+    // stand in its first-page trailer alone.
+    if (!last.Has(GName("ID")) && first.Has(GName("ID"))) return false;
     try {
         GBuffer firstOne, firstTwo, lastOne, lastTwo;
         ReadDocumentID(first, firstOne, firstTwo);
@@ -166,31 +181,41 @@ void GOVCheckPDFAFileStructure::CheckSections(GODocument& document) {
             DocumentIDsDiffer(only.firstPageTrailer, only.lastTrailer))
             Hit(kLinearizedIDs);
     }
-    CheckObjects(document, *file, sections->back());
+    CheckObjects(document, *file, *sections);
 }
 
 void GOVCheckPDFAFileStructure::CheckObjects(GODocument& document, GAPDFFile& file,
-                                             const GAXRefSectionFacts& section) {
-    if (section.entryCount > kMaxObjects) Hit(kTooManyObjects);
+                                             const std::vector<GAXRefSectionFacts>& sections) {
+    if (sections.back().entryCount > kMaxObjects) Hit(kTooManyObjects);
     GADoc& doc = document.GetGADoc();
     const int64_t header = file.GetHeaderOffset();
-    // The table is walked where it lies: it can hold millions of entries.
-    for (int32_t i = 0; i < section.objects.Count(); ++i) {
-        const GAXRefSectionFacts::Entry& entry = section.objects[i];
-        ObjectSyntaxChecker checker(file, header + entry.offset);
-        checker.CheckAsRead(doc, entry.number);
-        const GTable<ObjectSyntaxError>& errors = checker.Errors();
-        for (int32_t e = 0; e < errors.Count(); ++e) {
-            ++fRunningNumber;
-            SetFailed();
-            GrRecordConfiguration* configuration = Configuration(kObjectSyntax);
-            if (!configuration) continue;
-            ConfigurationScope scope(*this, configuration);
-            GTable<GBuffer> location;
-            location.Append(errors[e].PathText().Converted(GASCIIEncoding::Instance()));
-            if (!LogHitWithTextList(GBuffer("ObjectLocation"), location)) continue;
-            LogValue(GName("ObjectFormatMessage"), GAutoPtr<GrValue>(new GrValueStringID(errors[e].MessageId())));
+    // The objects of the last section, then those of each earlier one that
+    // no later section defines again: an incremental update leaves the
+    // objects it does not touch where the first revision wrote them. The
+    // tables are walked where they lie: they can hold millions of entries.
+    std::unordered_set<uint32_t> checked;
+    for (auto section = sections.rbegin(); section != sections.rend(); ++section)
+        for (int32_t i = 0; i < section->objects.Count(); ++i) {
+            const GAXRefSectionFacts::Entry& entry = section->objects[i];
+            if (checked.insert(entry.number).second) CheckObject(doc, file, header + entry.offset, entry.number);
         }
+}
+
+void GOVCheckPDFAFileStructure::CheckObject(GADoc& doc, GAPDFFile& file, int64_t offset, uint32_t number) {
+    ObjectSyntaxChecker checker(file, offset,
+                                IsPDFA1() ? ObjectSyntaxChecker::kPDF14Limits : ObjectSyntaxChecker::kISO32000Limits);
+    checker.CheckAsRead(doc, number);
+    const GTable<ObjectSyntaxError>& errors = checker.Errors();
+    for (int32_t e = 0; e < errors.Count(); ++e) {
+        ++fRunningNumber;
+        SetFailed();
+        GrRecordConfiguration* configuration = Configuration(kObjectSyntax);
+        if (!configuration) continue;
+        ConfigurationScope scope(*this, configuration);
+        GTable<GBuffer> location;
+        location.Append(errors[e].PathText().Converted(GASCIIEncoding::Instance()));
+        if (!LogHitWithTextList(GBuffer("ObjectLocation"), location)) continue;
+        LogValue(GName("ObjectFormatMessage"), GAutoPtr<GrValue>(new GrValueStringID(errors[e].MessageId())));
     }
 }
 
@@ -217,6 +242,13 @@ void GOVCheckPDFAFileStructure::LogPage(GOPage* page) {
 
 void GOVCheckPDFAFileStructure::LogContent(GOContent* content) {
     if (!content) return;
-    for (int32_t kind = 0; kind < kMessageCount - kFirstContentProblem; ++kind)
-        if (content->HasProblemCode(kind)) Hit(kFirstContentProblem + kind);
+    for (int32_t kind = 0; kind < kContentLargeReal - kFirstContentProblem; ++kind)
+        if (content->HasProblemCode(kind) && !(kind == kGOVContentLongString && IsPDFA1()))
+            Hit(kFirstContentProblem + kind);
+    if (IsPDFA1()) {
+        if (content->HasProblemCode(kGOVContentLargeReal)) Hit(kContentLargeReal);
+        if (content->HasProblemCode(kGOVContentVeryLongString)) Hit(kContentVeryLongString);
+    } else if (content->HasProblemCode(kGOVContentHugeReal)) {
+        Hit(kContentHugeReal);
+    }
 }

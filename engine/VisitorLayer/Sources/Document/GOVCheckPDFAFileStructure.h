@@ -2,17 +2,22 @@
 // Check that reports faults of the file's own syntax that the PDF/A level
 // forbids (identity 4728): line ends after "xref", spacing of subsection
 // headers (PDF/A-1), differing document IDs in the two trailers of a
-// linearized file, too many objects, the strict syntax of every object of
-// the last cross-reference section, oversized page thumbnails (PDF/A-1)
-// and the content stream limits. The parameter "Version" is the level: 0
-// PDF/A-1a, 1 PDF/A-1b, 2 PDF/A-2a, 3 PDF/A-2b, 4 PDF/A-2u.
+// linearized file, too many objects, the strict syntax of every object in
+// its latest definition, whatever section holds it, oversized page
+// thumbnails (PDF/A-1)
+// and the content stream limits. The implementation limits are those of
+// the level's standard: PDF 1.4's for PDF/A-1, ISO 32000-1's for PDF/A-2.
+// The parameter "Version" is the level: 0 PDF/A-1a, 1 PDF/A-1b, 2
+// PDF/A-2a, 3 PDF/A-2b, 4 PDF/A-2u.
 #include <cstdint>
+#include <vector>
 
 #include "GAutoPtr.h"
 #include "GOPDFXSupport.h"
 #include "GOVCheck.h"
 
 class GADict;
+class GADoc;
 class GOContent;
 class GOPage;
 class GrObjectID;
@@ -40,7 +45,11 @@ public:
         kThumbnail,
         // The content stream problems, in the order of their codes.
         kFirstContentProblem,
-        kMessageCount = kFirstContentProblem + 7
+        // Content reals and strings beyond the limits of one standard.
+        kContentLargeReal = kFirstContentProblem + 7,
+        kContentHugeReal,
+        kContentVeryLongString,
+        kMessageCount
     };
 
     explicit GOVCheckPDFAFileStructure(int32_t level = 1);
@@ -48,7 +57,8 @@ public:
 
     static void Register();
     // Whether the trailers' ID arrays differ in their first or second
-    // string; a trailer that cannot be read counts as different.
+    // string; a trailer that cannot be read counts as different. A last
+    // trailer without ID, after a first-page trailer with one, differs not.
     static bool DocumentIDsDiffer(const GADict& first, const GADict& last);
 
     GOVisitorBase* Clone() const override;
@@ -78,7 +88,9 @@ private:
     GrRecordConfiguration* Configuration(int32_t message);
     void Hit(int32_t message);
     void CheckSections(GODocument& document);
-    void CheckObjects(GODocument& document, GAPDFFile& file, const GAXRefSectionFacts& section);
+    void CheckObjects(GODocument& document, GAPDFFile& file, const std::vector<GAXRefSectionFacts>& sections);
+    // One object at its offset (counted from the file's start).
+    void CheckObject(GADoc& doc, GAPDFFile& file, int64_t offset, uint32_t number);
 
     int32_t fLevel;
     GrRecordConfiguration* fConfigurations[kMessageCount] = {};

@@ -49,6 +49,8 @@ public:
     void PrepareRun() override;
     void VisitDocument(GODocument* object) override;
     void LogAnnotation(GOAnnotation* object) override;
+    // Its hits are links: the selected document itself is never one.
+    void LogDocument(GODocument*) override {}
 
     bool GetUseProxy() const { return fUseProxy; }
     const GString& GetProxyServerAddress() const { return fProxyServerAddress; }

@@ -257,6 +257,7 @@ void GOVDocumentChecksRegister() {
     GOVCheckAnnotInArea::Register();
     GOVCheckAnnotationType::Register();
     GOVCheckAppearances::Register();
+    GOVCheckAppearancePresent::Register();
     GOVCheckActions::Register();
     GOVCheckAdditionalActions::Register();
     GOVChangeRemoveJavascript::Register();

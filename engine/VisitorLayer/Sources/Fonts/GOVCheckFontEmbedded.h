@@ -2,7 +2,7 @@
 // Reports fonts whose embedding differs from mustBeEmbedded: (1, 0) the
 // fonts not embedded (identity 1180), (1, 1) those of them that cannot be
 // emulated (1182), (0, 1) the embedded fonts (1181), (0, 0) those of them
-// that can be emulated (1183).
+// that can be emulated (1183). The first two may be set to judge only text that paints.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -22,6 +22,9 @@ public:
     void ApplyParameters() override;
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
+    // A font needs its program only where it paints: the "not embedded"
+    // variants may leave out text that paints nothing.
+    bool ConcernsRendering() const override { return fMustBeEmbedded != 0; }
 
     int32_t GetMustBeEmbedded() const { return fMustBeEmbedded; }
     int32_t GetVariant() const { return fVariant; }

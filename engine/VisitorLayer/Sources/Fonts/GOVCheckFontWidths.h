@@ -5,6 +5,8 @@
 // and fonts without a program are not judged; codes without a glyph are
 // the missing-glyph check's. A font whose program does not parse, or a
 // composite font whose CMap is not loaded, is reported as not checkable.
+// It may be set to leave out text that
+// paints nothing.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -21,4 +23,5 @@ public:
     void LoadParameters(const GOValueDict&) override {}
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
+    bool ConcernsRendering() const override { return true; }
 };

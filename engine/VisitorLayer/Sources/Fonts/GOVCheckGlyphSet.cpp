@@ -1,5 +1,6 @@
 #include "GOVCheckGlyphSet.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -47,10 +48,12 @@ std::set<std::string> GOVCharSetNames(const GBuffer& text) {
     return names;
 }
 
-int32_t GOVJudgeCharSet(GOFontResource* font, const GADict& descriptor) {
+// `absent`: the verdict on a font without a glyph set.
+int32_t GOVJudgeCharSet(GOFontResource* font, const GADict& descriptor, int32_t absent) {
     GAObject value;
     descriptor.Get(value, GName("CharSet"));
-    if (!value.IsValid() || value.GetType() != kGAString) return GOVFontCheck::kHit;
+    if (!descriptor.Has(GName("CharSet"))) return absent;
+    if (value.GetType() != kGAString) return GOVFontCheck::kHit;
     const GFFont& program = font->GetFont();
     if (program.IsEmpty()) return GOVFontCheck::kNotCheckable;
     std::set<std::string> glyphs;
@@ -61,7 +64,11 @@ int32_t GOVJudgeCharSet(GOFontResource* font, const GADict& descriptor) {
     }
     GBuffer text;
     GAString(value).GetBytes(text);
-    return GOVCharSetNames(text) == glyphs ? GOVFontCheck::kPass : GOVFontCheck::kHit;
+    // ISO 19005-1 6.3.5 asks the CharSet to name the subset's glyphs: one it
+    // leaves out fails, a name beyond the subset does not.
+    const std::set<std::string> listed = GOVCharSetNames(text);
+    return std::includes(listed.begin(), listed.end(), glyphs.begin(), glyphs.end()) ? GOVFontCheck::kPass
+                                                                                      : GOVFontCheck::kHit;
 }
 
 // The CIDs the program has, with whether their glyph has an outline.
@@ -85,9 +92,9 @@ private:
     const GFFont& fProgram;
 };
 
-int32_t GOVJudgeCIDSet(GOType0FontResource& font, const GADict& descriptor, GOVShownGlyphs& shown) {
+int32_t GOVJudgeCIDSet(GOType0FontResource& font, const GADict& descriptor, GOVShownGlyphs& shown, int32_t absent) {
     GAStream set;
-    if (!gofont::GetStreamOf(descriptor, "CIDSet", set)) return GOVFontCheck::kHit;
+    if (!gofont::GetStreamOf(descriptor, "CIDSet", set)) return descriptor.Has(GName("CIDSet")) ? GOVFontCheck::kHit : absent;
     if (!GOVShownGlyphs::HasProgram(&font)) return GOVFontCheck::kNotCheckable;
     std::unique_ptr<GInStream> in(set.GetInStream(true));
     if (!in) return GOVFontCheck::kNotCheckable;
@@ -121,6 +128,7 @@ GOVisitorBase* GOVCheckGlyphSet::Clone() const { return new GOVCheckGlyphSet(*th
 
 int32_t GOVCheckGlyphSet::Judge(GOFontResource* font, GOTextBase*) {
     if (!font || font->GetFontType() == GOFontResource::kType3) return kPass;
+    const int32_t absent = fAbsentSetsAllowed ? kPass : kHit;
     GAStream file;
     if (!font->GetFontFileStream(file)) return kPass;
     try {
@@ -129,14 +137,14 @@ int32_t GOVCheckGlyphSet::Judge(GOFontResource* font, GOTextBase*) {
             if (!composite->GetDescendant(descendant)) return kPass;
             if (!GOVFontFacts::IsSubset(font) && !GOVFontFacts::HasSubsetTag(descendant)) return kPass;
             if (!gofont::GetDictOf(descendant, "FontDescriptor", descriptor)) return kHit;
-            return GOVJudgeCIDSet(*composite, descriptor, Shown());
+            return GOVJudgeCIDSet(*composite, descriptor, Shown(), absent);
         }
         const int32_t type = font->GetFontType();
         if ((type != GOFontResource::kType1 && type != GOFontResource::kMMType1) || !GOVFontFacts::IsSubset(font))
             return kPass;
         GADict descriptor;
         if (!gofont::GetDictOf(GADict(font->GetObject()), "FontDescriptor", descriptor)) return kHit;
-        return GOVJudgeCharSet(font, descriptor);
+        return GOVJudgeCharSet(font, descriptor, absent);
     } catch (const GException&) {
         return kNotCheckable;
     }

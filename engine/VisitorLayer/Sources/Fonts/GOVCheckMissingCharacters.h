@@ -3,8 +3,9 @@
 // shows (identity 4324): a glyph name the program does not have, a code
 // its cmap does not map, a CID or glyph index beyond the program. A font
 // whose program does not parse, or a composite font whose CMap is not
-// loaded, is reported as not checkable. "CheckRemovedBySubsetting" is kept
-// and stored (key 0) for the editors; the judgement does not depend on it.
+// loaded, is reported as not checkable. It may be set to leave out text
+// that paints nothing. "CheckRemovedBySubsetting" is kept and stored (key 0) for the
+// editors; the judgement does not depend on it.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -24,6 +25,7 @@ public:
     void ApplyParameters() override;
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
+    bool ConcernsRendering() const override { return true; }
 
     bool GetCheckRemovedBySubsetting() const { return fCheckRemovedBySubsetting != 0; }
 

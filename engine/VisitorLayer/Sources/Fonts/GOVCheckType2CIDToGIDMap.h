@@ -1,6 +1,7 @@
 #pragma once
 // Reports composite fonts over a CIDFontType2 whose CIDFont has no
-// CIDToGIDMap of the name Identity or a stream (identity 4602).
+// CIDToGIDMap of the name Identity or a stream (identity 4602); it may be
+// set to judge only fonts that text which paints shows.
 #include <cstdint>
 
 #include "GOVFontCheck.h"
@@ -18,4 +19,5 @@ public:
 
     int32_t Judge(GOFontResource* font, GOTextBase* text) override;
     bool JudgesFontAlone() const override { return true; }
+    bool ConcernsRendering() const override { return true; }
 };

@@ -16,7 +16,8 @@ GOVFontCheck::GOVFontCheck(const GOVFontCheck& other)
     : GOVDefaultCheck(other),
       GOPDFXSupport::GOPartialPDFXCheck(other),
       fHitMessage(other.fHitMessage),
-      fNotCheckableMessage(other.fNotCheckableMessage) {}
+      fNotCheckableMessage(other.fNotCheckableMessage),
+      fRenderedTextOnly(other.fRenderedTextOnly) {}
 
 void GOVFontCheck::SetMessages(int32_t hitMessage, int32_t notCheckableMessage) {
     fHitMessage = hitMessage;
@@ -46,7 +47,7 @@ void GOVFontCheck::BeginPage(GOPage* object) {
 
 void GOVFontCheck::LogTextBase(GOTextBase* object) {
     GOFontResource* font = GOVFontFacts::FontOf(object);
-    if (!font) return;
+    if (!font || (JudgesRenderedTextOnly() && GOVFontFacts::PaintsNothing(object))) return;
     const void* key = font->GetObject().GetObjectImp();
     if (fReported.count(key)) return;
     int32_t verdict = kPass;

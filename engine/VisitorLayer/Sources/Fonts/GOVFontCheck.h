@@ -5,6 +5,8 @@
 // selection that restricts the text (a region, say) restricts the report.
 // A font the check cannot judge is reported as such under a message of its
 // own, never passed. Every report also marks the shared compliance flag.
+// A check of a rule about rendering may be set to skip text that paints
+// nothing.
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,6 +36,16 @@ public:
     // Whether the verdict depends on the font alone, not on the codes shown:
     // the font is then judged once per run.
     virtual bool JudgesFontAlone() const { return false; }
+    // Whether the rule can be one about fonts used for rendering only (as
+    // ISO 19005-1 6.3.3.2, 6.3.4 and 6.3.6 and their twins in ISO 19005-2
+    // are).
+    virtual bool ConcernsRendering() const { return false; }
+    // Set by the builders of standards whose rule holds for fonts used for
+    // rendering only: text that paints nothing (rendering mode 3, as in an
+    // OCR layer over a scan) is then left out, and a font it shares with
+    // painted text is judged by that text. Other runs judge every text.
+    void LeaveOutTextThatPaintsNothing(bool on) { fRenderedTextOnly = on; }
+    bool JudgesRenderedTextOnly() const { return fRenderedTextOnly && ConcernsRendering(); }
     // Where the fonts that cannot be judged are recorded; null before the
     // messages are set up and for checks that judge every font.
     GrRecordConfiguration* GetNotCheckableConfiguration() const { return fNotCheckable; }
@@ -54,4 +66,5 @@ private:
     std::unordered_set<const void*> fReported;
     std::unordered_map<const void*, int32_t> fFontVerdicts;
     GOVShownGlyphs fShown;
+    bool fRenderedTextOnly = false;
 };

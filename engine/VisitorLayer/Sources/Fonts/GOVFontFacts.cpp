@@ -9,6 +9,7 @@
 #include "GAString.h"
 #include "GName.h"
 #include "GOFontResource.h"
+#include "GOText.h"
 #include "GOTextBase.h"
 #include "GOVDocumentSupport.h"
 #include "GOVisitorBase.h"
@@ -73,6 +74,11 @@ bool HasLatinEncoding(const GADict& font) {
 namespace GOVFontFacts {
 
 GOFontResource* FontOf(GOTextBase* text) { return text ? text->GetFont() : nullptr; }
+
+bool PaintsNothing(GOTextBase* text) {
+    auto* shown = dynamic_cast<GOText*>(text);
+    return shown && !shown->IsFilled() && !shown->IsStroked();
+}
 
 bool GetDescriptor(GOFontResource* font, GADict& out) { return font && Descriptor(font, out); }
 

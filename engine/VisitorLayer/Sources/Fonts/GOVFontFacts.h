@@ -29,6 +29,10 @@ enum TypeCode : int32_t {
 
 // The font a text object shows; null for a null text.
 GOFontResource* FontOf(GOTextBase* text);
+// Text that paints nothing (rendering mode 3): a text object neither
+// filled nor stroked. Text that clips is a clip object and counts as
+// painted, since its glyphs shape what is drawn under the clip.
+bool PaintsNothing(GOTextBase* text);
 
 // The font descriptor (the descendant's for a composite font).
 bool GetDescriptor(GOFontResource* font, GADict& out);

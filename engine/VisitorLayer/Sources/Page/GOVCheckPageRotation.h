@@ -30,6 +30,9 @@ public:
     void ApplyParameters() override;
     void SetUpMessages() override;
     void LogPage(GOPage* page) override;
+    // Its hits are pages: the document, which its program leaves selected
+    // (it is no page of the angle), is never one.
+    void LogDocument(GODocument*) override {}
 
     int32_t GetRotation() const { return fRotation; }
 

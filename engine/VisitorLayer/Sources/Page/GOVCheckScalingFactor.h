@@ -33,6 +33,8 @@ public:
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     void LogPage(GOPage* page) override;
+    // Its hits are pages: the selected document itself is never one.
+    void LogDocument(GODocument*) override {}
 
     // Whether a page with or without a factor of `value` is a hit.
     bool IsHit(bool has, long value) const;

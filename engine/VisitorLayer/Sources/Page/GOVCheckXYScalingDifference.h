@@ -34,6 +34,8 @@ public:
     bool WriteRecordReport(XAReportRecordCursor& record) override;
 
     void LogImageInterface(GOImageInterface* image) override;
+    // Its hits are images: the selected document itself is never one.
+    void LogDocument(GODocument*) override {}
 
     // The two scales of an image of `width` x `height` pixels under the
     // page-space matrix and their difference in percent; false when they

@@ -195,6 +195,9 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, PacketProblemsAreCounted) {
         {"the identification namespace under another prefix",
          SchemasPacket("<dc:format>a</dc:format>", "xmlns:id='http://www.aiim.org/pdfa/ns/id/'"), 1, 1},
         {"a packet that does not parse", "<a><b></a>", 0, 0},
+        // Aliases are judged as written: xmp:Author and pdf:Title are no
+        // properties of their schemas, whatever the toolkit folds them into.
+        {"aliases", SchemasPacket("<xmp:Author>A</xmp:Author><pdf:Title>T</pdf:Title>"), 2, 2},
     };
     for (const auto& c : cases) {
         const GBuffer packet(c.packet.data(), static_cast<int32_t>(c.packet.size()));
@@ -275,6 +278,17 @@ TEST_F(GAVCheckPDFAXMPSchemasTest, TheTypeCheckReportsValuesOfTheWrongForm) {
     });
     std::sort(wrong.begin(), wrong.end());
     EXPECT_EQ(wrong, std::vector<std::string>({"photoshop:City Text", "xmpRights:Owner bag ProperName"}));
+    // A form the toolkit would change on reading is judged as written: a
+    // plain dc:contributor is no bag.
+    std::unique_ptr<GODocument> contributor = OpenWith(
+        "/Metadata 4 0 R", {Stream(kSchemasXMPDict, SchemasPacket(std::string(kSchemasValidPDFA1b) +
+                                                                   "<dc:contributor>Editor</dc:contributor>"))});
+    std::vector<std::string> plain;
+    GOVCheckMetadataType::FindInvalidTypes(contributor.get(), [&plain](const GBuffer& property, const GBuffer&) {
+        plain.push_back(std::string(reinterpret_cast<const char*>(property.Data()), property.Length()));
+        return true;
+    });
+    EXPECT_EQ(plain, std::vector<std::string>({"dc:contributor"}));
     GOVCheckMetadataType check;
     check.LinkNew();
     govdoctest::RunVisitor(check, *document);

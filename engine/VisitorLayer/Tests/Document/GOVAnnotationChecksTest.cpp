@@ -276,6 +276,95 @@ TEST_F(GOVAnnotationChecksTest, Appearances) {
     EXPECT_FALSE(direct.HasFailed());
 }
 
+// The normal appearance of a Widget of a Btn field is a dictionary of
+// appearance states, that of every other annotation a stream (ISO 19005-1
+// 6.5.3 with Corrigendum 2). The field type may stand in a parent field; a
+// parent chain that loops ends.
+TEST_F(GOVAnnotationChecksTest, ButtonWidgetsHaveAppearanceStates) {
+    const std::string stream = govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");
+    const std::string states = "/AP << /N << /On 5 0 R /Off 5 0 R >> >>";
+    const std::string single = "/AP << /N 5 0 R >>";
+    const struct {
+        const char* name;
+        const char* subtype;
+        std::string extra;
+        size_t hits;
+    } cases[] = {
+        {"check box with states", "Widget", "/FT /Btn " + states, 0},
+        {"check box with a stream", "Widget", "/FT /Btn " + single, 1},
+        {"states with an inherited Btn", "Widget", "/Parent << /Parent << /FT /Btn >> >> " + states, 0},
+        {"stream with an inherited Btn", "Widget", "/Parent << /FT /Btn >> " + single, 1},
+        {"own type before the parent's", "Widget", "/FT /Tx /Parent << /FT /Btn >> " + states, 1},
+        {"text field with a stream", "Widget", "/FT /Tx " + single, 0},
+        {"text field with states", "Widget", "/FT /Tx " + states, 1},
+        {"widget of no field with a stream", "Widget", single, 0},
+        {"widget whose parent is itself", "Widget", "/Parent 4 0 R " + single, 0},
+        {"Btn on another subtype", "Square", "/FT /Btn " + states, 1},
+        {"states and a down appearance", "Widget", "/FT /Btn /AP << /N << /On 5 0 R >> /D << /On 5 0 R >> >>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<GODocument> document =
+            Open("btn.pdf", AnnotObjects({AnnotDict(c.subtype, c.extra)}, "", "", stream));
+        GOVCheckAppearances check;
+        check.LinkNew();
+        govdoctest::RunVisitorOverPages(check, *document);
+        EXPECT_EQ(AnnotHits(check, check.GetAnnotationConfiguration()), c.hits);
+        EXPECT_EQ(check.HasFailed(), c.hits != 0);
+    }
+}
+
+// Annotations that must have an appearance dictionary and have none: PDF/A-1
+// asks it of widgets, PDF/A-2 of every annotation but Popup and Link; one
+// whose Rect is a point is never reported, nor the document or a page.
+TEST_F(GOVAnnotationChecksTest, AnnotationsWithoutAppearanceDictionary) {
+    const std::string stream = govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 1 1]", "");
+    const struct {
+        const char* name;
+        const char* subtype;
+        std::string extra;
+        const char* rect;
+        bool reportedForPDFA1;
+        bool reportedForPDFA2;
+    } cases[] = {
+        {"widget without", "Widget", "/FT /Tx", "[10 10 20 20]", true, true},
+        {"widget with", "Widget", "/FT /Tx /AP << /N 5 0 R >>", "[10 10 20 20]", false, false},
+        {"widget whose AP is no dictionary", "Widget", "/FT /Tx /AP 5 0 R", "[10 10 20 20]", true, true},
+        {"widget of no size", "Widget", "/FT /Sig", "[0 0 0 0]", false, false},
+        {"widget of no width", "Widget", "/FT /Tx", "[10 10 10 20]", true, true},
+        {"square without", "Square", "", "[10 10 20 20]", false, true},
+        {"square of no size", "Square", "", "[15 15 15 15]", false, false},
+        {"link without", "Link", "", "[10 10 20 20]", false, false},
+        {"popup without", "Popup", "", "[10 10 20 20]", false, false},
+    };
+    for (const bool every : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (every ? " (PDF/A-2)" : " (PDF/A-1)"));
+            std::unique_ptr<GODocument> document =
+                Open("noap.pdf", AnnotObjects({AnnotDict(c.subtype, c.extra, c.rect)}, "", "", stream));
+            GOVCheckAppearancePresent check(every);
+            check.LinkNew();
+            govdoctest::RunVisitorOverPages(check, *document);
+            const bool reported = every ? c.reportedForPDFA2 : c.reportedForPDFA1;
+            EXPECT_EQ(govdoctest::LoggedValues(check, "AnnotationName"),
+                      reported ? std::vector<std::string>{c.subtype} : std::vector<std::string>{});
+            EXPECT_EQ(check.HasFailed(), reported);
+        }
+    }
+    // The rule set travels with the stored settings; none stored is the
+    // widgets' rule.
+    govtest::GOVTStoredAction stored;
+    GOVCheckAppearancePresent every(true);
+    every.SaveParameters(stored.values);
+    GOVCheckAppearancePresent back(false);
+    back.LoadParameters(stored.values);
+    EXPECT_TRUE(back.GetEveryAnnotation());
+    GOVCheckAppearancePresent fresh(true);
+    govtest::GOVTStoredAction empty;
+    fresh.LoadParameters(empty.values);
+    EXPECT_FALSE(fresh.GetEveryAnnotation());
+}
+
 // One bad annotation first (an entry of "Annots" that is no dictionary, an
 // annotation without a subtype, one whose /AP is no dictionary) hides none
 // after it: the type and appearance checks still meet the good one, the
@@ -418,4 +507,6 @@ TEST_F(GOVAnnotationChecksTest, Registration) {
     govdoctest::ExpectPrototype(GOVCheckAnnotationType::kIdentity, "Check annotations' type", 0xc00u);
     govdoctest::ExpectPrototype(GOVCheckAppearances::kIdentity,
                                 "Check appearances of annotations and interactive form fields", 0xe3fe0c00u);
+    govdoctest::ExpectPrototype(GOVCheckAppearancePresent::kIdentity,
+                                "Check for annotations without an appearance dictionary", 0xe3fe0c00u);
 }

@@ -208,7 +208,12 @@ TEST_F(GOVCheckPDFAFileStructureTest, DocumentIDsOfTheTwoLinearizedTrailers) {
         {"equal", " /ID [<AA><BB>]", " /ID [<AA><BB>]", 0},
         {"second differs", " /ID [<AA><BB>]", " /ID [<AA><CC>]", 1},
         {"first differs", " /ID [<AB><BB>]", " /ID [<AA><BB>]", 1},
-        {"last has none", " /ID [<AA><BB>]", "", 1},
+        // ISO 19005-1 Corrigendum 2: the ID may stand in the first-page
+        // trailer alone, but not in the last one alone.
+        {"last has none", " /ID [<AA><BB>]", "", 0},
+        {"first has none", "", " /ID [<AA><BB>]", 1},
+        {"neither has one", "", "", 1},
+        {"last has an ID that is no array", " /ID [<AA><BB>]", " /ID 5", 1},
     };
     for (const auto& c : cases) {
         std::unique_ptr<GODocument> document = Open("linearized.pdf", Linearized(c.first, c.last));
@@ -226,6 +231,50 @@ TEST_F(GOVCheckPDFAFileStructureTest, DocumentIDsOfTheTwoLinearizedTrailers) {
     AppendRevision(bytes, {{4, "(added)"}}, TableStyle(), first, 5, " /ID [<AA><CC>]");
     std::unique_ptr<GODocument> updated = Open("updated.pdf", bytes);
     EXPECT_EQ(Hits(Run(*updated, 1)[GOVCheckPDFAFileStructure::kLinearizedIDs]), 0u);
+}
+
+// A file linearized by qpdf, whose last trailer's ID is then blanked out
+// (offsets kept): the document still has qpdf's ID, from the first-page
+// trailer, and the trailers are no fault; with the first-page ID blanked
+// instead they are, and the document has no ID.
+TEST_F(GOVCheckPDFAFileStructureTest, QpdfLinearizedFileWithTheIDInTheFirstPageTrailerOnly) {
+    if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs qpdf";
+    const std::string plain = fScratch.File("plain.pdf");
+    govfixture::WriteFile(plain, OneRevision(kBase));
+    const std::string linearized = fScratch.File("qpdf-linearized.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--linearize", plain, linearized}), 0);
+    const std::string bytes = ovtest::ReadFileBytes(linearized);
+    // The first "/ID" is the first-page trailer's, the last the main one's.
+    const size_t firstID = bytes.find("/ID");
+    const size_t lastID = bytes.rfind("/ID");
+    ASSERT_NE(firstID, std::string::npos);
+    ASSERT_LT(firstID, lastID);
+    const auto blanked = [&](size_t at) {
+        std::string out = bytes;
+        const size_t end = out.find(']', at);
+        out.replace(at, end + 1 - at, end + 1 - at, ' ');
+        return out;
+    };
+    const struct {
+        const char* what;
+        size_t blank;
+        size_t hits;
+        int32_t idLength;  // of each string of the document's ID
+    } cases[] = {{"both", std::string::npos, 0, 16}, {"first-page only", lastID, 0, 16}, {"last only", firstID, 1, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<GODocument> document =
+            Open("lin.pdf", c.blank == std::string::npos ? bytes : blanked(c.blank));
+        const std::vector<GAXRefSectionFacts>* sections =
+            document->GetGADoc().GetObjectFactory()->GetXRefSectionFacts();
+        ASSERT_NE(sections, nullptr);
+        ASSERT_EQ(sections->size(), 1u);
+        GBuffer first, second;
+        document->GetDocumentID(first, second);
+        EXPECT_EQ(first.Length(), c.idLength);
+        EXPECT_EQ(second.Length(), c.idLength);
+        EXPECT_EQ(Hits(Run(*document, 1)[GOVCheckPDFAFileStructure::kLinearizedIDs]), c.hits);
+    }
 }
 
 TEST_F(GOVCheckPDFAFileStructureTest, EveryObjectSyntaxProblemIsAnItemWithItsOffset) {
@@ -314,6 +363,157 @@ TEST_F(GOVCheckPDFAFileStructureTest, ContentStreamLimits) {
     EXPECT_TRUE(content->HasProblemCode(0));
     EXPECT_TRUE(content->HasProblemCode(4));
     EXPECT_TRUE(check.HasFailed());
+}
+
+// A real beyond 32767 in the content of a page, a form, a tiling pattern
+// or an annotation's appearance: a PDF/A-1 fault (PDF 1.4's limit), not a
+// PDF/A-2 one (ISO 32000-1 allows reals up to 3.403 x 10^38).
+TEST_F(GOVCheckPDFAFileStructureTest, ContentRealsBeyondTheLimitOfTheStandard) {
+    const std::string big = "BT 60000.1 Tz ET";
+    const struct {
+        const char* where;
+        std::string page, form, pattern, appearance;
+    } rows[] = {
+        {"nowhere", "", "", "", ""},
+        {"page", big, "", "", ""},
+        {"form", "", big, "", ""},
+        {"pattern", "", "", big, ""},
+        {"appearance", "", "", "", big},
+    };
+    for (const auto& row : rows) {
+        Objects objects = kBase;
+        objects[2].second =
+            "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Annots [7 0 R] "
+            "/Resources << /XObject << /F 5 0 R >> /Pattern << /P 6 0 R >> >> >>";
+        objects.push_back({4, govfixture::Stream("", "q /F Do Q /Pattern cs /P scn 0 0 10 10 re f " + row.page)});
+        objects.push_back({5, govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]",
+                                                 "0 0 5 5 re f " + row.form)});
+        objects.push_back({6, govfixture::Stream("/PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 10 10] "
+                                                 "/XStep 10 /YStep 10 /Resources << >>",
+                                                 "0 0 5 5 re f " + row.pattern)});
+        objects.push_back({7, "<< /Type /Annot /Subtype /Square /Rect [0 0 10 10] /F 4 /AP << /N 8 0 R >> >>"});
+        objects.push_back({8, govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 10 10]",
+                                                 "0 0 5 5 re S " + row.appearance)});
+        std::unique_ptr<GODocument> document = Open("reals.pdf", OneRevision(objects));
+        const bool placed = std::string(row.where) != "nowhere";
+        for (int32_t level : {1, 3}) {
+            const auto logged = Run(*document, level);
+            EXPECT_EQ(Hits(logged[GOVCheckPDFAFileStructure::kContentLargeReal]) > 0, placed && level == 1)
+                << row.where << " " << level;
+            EXPECT_EQ(Hits(logged[GOVCheckPDFAFileStructure::kContentHugeReal]), 0u) << row.where;
+        }
+    }
+}
+
+// The content limits by the standard of the level: PDF/A-1 allows strings
+// of 65535 bytes and reals up to 32767, PDF/A-2 strings of 32767 bytes and
+// reals up to 3.403 x 10^38; integers and "q" nesting alike.
+TEST_F(GOVCheckPDFAFileStructureTest, ContentLimitsOfTheStandard) {
+    using Check = GOVCheckPDFAFileStructure;
+    const auto repeat = [](const std::string& piece, int32_t n) {
+        std::string all;
+        for (int32_t i = 0; i < n; ++i) all += piece;
+        return all;
+    };
+    const struct {
+        std::string content;
+        std::vector<int32_t> pdfa1, pdfa2;  // the messages that have hits
+    } rows[] = {
+        {"BT 32767 Tz (" + std::string(32767, 'x') + ") Tj ET " + repeat("q ", 28) + repeat("Q ", 28), {}, {}},
+        {"BT (" + std::string(40000, 'x') + ") Tj ET", {}, {Check::kFirstContentProblem + 3}},
+        {"BT <" + std::string(140000, '4') + "> Tj ET", {Check::kContentVeryLongString},
+         {Check::kFirstContentProblem + 3}},
+        {"BT " + std::string(39, '9') + ".0 Tz ET", {Check::kContentLargeReal}, {Check::kContentHugeReal}},
+        {"BT 2147483648 Tz ET", {Check::kFirstContentProblem + 1}, {Check::kFirstContentProblem + 1}},
+        {repeat("q ", 29) + repeat("Q ", 29), {Check::kFirstContentProblem + 5}, {Check::kFirstContentProblem + 5}},
+    };
+    for (const auto& row : rows) {
+        Objects objects = kBase;
+        objects[2].second = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R >>";
+        objects.push_back({4, govfixture::Stream("", row.content)});
+        std::unique_ptr<GODocument> document = Open("content-limits.pdf", OneRevision(objects));
+        for (int32_t level : {1, 3}) {
+            const auto logged = Run(*document, level);
+            std::vector<int32_t> hit;
+            for (int32_t m = Check::kFirstContentProblem; m < Check::kMessageCount; ++m)
+                if (Hits(logged[m]) > 0) hit.push_back(m);
+            EXPECT_EQ(hit, level == 1 ? row.pdfa1 : row.pdfa2) << row.content.substr(0, 30) << " " << level;
+        }
+    }
+}
+
+// The limits of the object graph by the standard of the level: reals in a
+// graphics state, a bookmark's title, a DeviceN space's colorants, arrays.
+TEST_F(GOVCheckPDFAFileStructureTest, ObjectLimitsOfTheStandard) {
+    std::string colorants;
+    for (int32_t i = 0; i < 9; ++i) colorants += "/C" + std::to_string(i) + " ";
+    std::string ones;
+    for (int32_t i = 0; i < 8192; ++i) ones += "1 ";
+    const struct {
+        const char* what;
+        std::string page;       // beside the page's type, parent and box
+        std::string object;     // object 4
+        std::string catalog;    // beside the catalog's type and pages
+        std::vector<std::string> pdfa1, pdfa2;  // the ObjectFormatMessage ids
+    } rows[] = {
+        {"graphics state", "/Resources << /ExtGState << /G 4 0 R >> >>", "<< /Type /ExtGState /LW 40000.5 >>", "",
+         {"#1001040"}, {}},
+        {"huge real", "/Resources << /ExtGState << /G 4 0 R >> >>", "<< /Type /ExtGState /LW " + std::string(40, '9') + ".0 >>",
+         "", {"#1001040"}, {"#1001042"}},
+        {"bookmark", "", "<< /Title (" + std::string(65536, 't') + ") /Parent 5 0 R >>", "/Outlines 5 0 R",
+         {"#1001031"}, {"#1001041"}},
+        {"shorter bookmark", "", "<< /Title <" + std::string(80000, 'a') + "> /Parent 5 0 R >>", "/Outlines 5 0 R",
+         {}, {"#1001041"}},
+        {"DeviceN", "/Resources << /ColorSpace << /CS 4 0 R >> >>",
+         "[/DeviceN [" + colorants + "] /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]", "",
+         {"#1001043"}, {}},
+        {"array", "", "[" + ones + "]", "", {"#1001028"}, {}},
+    };
+    for (const auto& row : rows) {
+        Objects objects = kBase;
+        objects[0].second = "<< /Type /Catalog /Pages 2 0 R " + row.catalog + " >>";
+        objects[2].second = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] " + row.page + " >>";
+        objects.push_back({4, row.object});
+        objects.push_back({5, "<< /Type /Outlines /First 4 0 R /Last 4 0 R /Count 1 >>"});
+        std::unique_ptr<GODocument> document = Open("limits.pdf", OneRevision(objects));
+        for (int32_t level : {1, 3}) {
+            std::vector<std::string> messages;
+            const auto logged = Run(*document, level);
+            for (const std::string& value : logged[GOVCheckPDFAFileStructure::kObjectSyntax])
+                if (value.rfind("ObjectFormatMessage=", 0) == 0) messages.push_back(value.substr(20));
+            EXPECT_EQ(messages, level == 1 ? row.pdfa1 : row.pdfa2) << row.what << " " << level;
+        }
+    }
+}
+
+// An incremental update: the objects it leaves alone stay where the first
+// revision wrote them and are checked there; one it defines again is
+// checked in its new form only.
+TEST_F(GOVCheckPDFAFileStructureTest, ObjectsAnUpdateLeavesAloneAreCheckedToo) {
+    const std::string longTitle = "<< /Title (" + std::string(65536, 't') + ") /Parent 5 0 R >>";
+    Objects first = kBase;
+    first[0].second = "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R >>";
+    first.push_back({4, longTitle});
+    first.push_back({5, "<< /Type /Outlines /First 4 0 R /Last 4 0 R /Count 1 >>"});
+    const struct {
+        const char* what;
+        Objects update;
+        size_t hits;
+    } rows[] = {
+        {"page updated", {{3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>"}}, 1},
+        {"title updated", {{4, "<< /Title (short) /Parent 5 0 R >>"}}, 0},
+    };
+    for (const auto& row : rows) {
+        std::string bytes = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+        const size_t prev = AppendRevision(bytes, first, TableStyle(), 0, 6);
+        AppendRevision(bytes, row.update, TableStyle(), prev, 6);
+        std::unique_ptr<GODocument> document = Open("update.pdf", bytes);
+        const auto logged = Run(*document, 1);
+        std::vector<std::string> messages;
+        for (const std::string& value : logged[GOVCheckPDFAFileStructure::kObjectSyntax])
+            if (value.rfind("ObjectFormatMessage=", 0) == 0) messages.push_back(value.substr(20));
+        EXPECT_EQ(messages, std::vector<std::string>(row.hits, "#1001031")) << row.what;
+    }
 }
 
 TEST_F(GOVCheckPDFAFileStructureTest, HostileObjectTablesEndCleanly) {

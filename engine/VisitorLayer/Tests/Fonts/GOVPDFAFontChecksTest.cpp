@@ -1,9 +1,11 @@
-// The PDF/A font content checks over one page that pikepdf and fontTools
+// The PDF/A font content checks over a page that pikepdf and fontTools
 // made with a failing and a passing twin per rule: TrueType and CFF
 // programs with right and wrong widths, TrueType encodings and cmaps,
 // predefined, unknown and embedded CMaps, CIDFontType2 fonts with and
-// without CIDToGIDMap, subsets with exact, short and absent CharSets and
-// CIDSets, ToUnicode maps, font metadata, and codes of .notdef glyphs.
+// without CIDToGIDMap, subsets with exact, wider, short and absent
+// CharSets and CIDSets, ToUnicode maps, font metadata, and codes of
+// .notdef glyphs; and over a second page whose faulty fonts show text
+// that paints nothing (rendering mode 3), alone or beside painted text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -152,6 +154,7 @@ fonts = {
     "TTMetaBad": truetype("TTMetaBad", Metadata=metadata(b"<x:xmpmeta unclosed")),
     "CFFGood": type1c("ABCDEF+CFFGood", CharSet=pikepdf.String("/H/e/l/o")),
     "CFFBadSet": type1c("ABCDEG+CFFBadSet", CharSet=pikepdf.String("/H/e/l")),
+    "CFFWideSet": type1c("ABCDEL+CFFWideSet", CharSet=pikepdf.String("/H/W/d/e/l/o/r")),
     "CFFNoSet": type1c("ABCDEH+CFFNoSet"),
     "CFFNotdef": type1c("CFFNotdef", encoding=pikepdf.Dictionary(BaseEncoding=N.WinAnsiEncoding, Differences=[72, N("/.notdef")])),
     "CIDGood": composite("CIDGood", base="ABCDEI+CIDGood", CIDSet=bytes([0xF8]), W=cid_widths,
@@ -173,6 +176,25 @@ content = b"BT 10 10 Td\n"
 for key in fonts:
     content += b"/%s 12 Tf %s Tj\n" % (key.encode(), shows.get(key, "<0001000200030003 0004>" if key.startswith("CID") else "(Hello)").encode())
 content += b"ET"
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary({"/" + k: v for k, v in fonts.items()})),
+    Contents=pdf.make_stream(content))))
+# Page 2: fonts shown only in rendering mode 3, and their twins shown in
+# mode 3 and then painted.
+def bare(name):
+    return pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.TrueType, BaseFont=N("/" + name), FirstChar=32,
+        LastChar=126, Widths=tt_widths, Encoding=N.WinAnsiEncoding, FontDescriptor=descriptor(name, 32)))
+hidden = {"Bare": lambda n: bare(n), "Widths": lambda n: truetype(n, widths=[500] * 95),
+          "NoMap": lambda n: composite(n, W=cid_widths), "Missing": lambda n: truetype(n)}
+shown = {"NoMap": "<0001000200030003 0004>", "Missing": "(Q)"}
+fonts = {}
+invisible, painted = b"", b""
+for rule, make in hidden.items():
+    for use in ("Hidden", "Mixed"):
+        fonts[use + rule] = make(use + rule)
+        invisible += b"/%s%s 12 Tf %s Tj\n" % (use.encode(), rule.encode(), shown.get(rule, "(Hello)").encode())
+    painted += b"/Mixed%s 12 Tf %s Tj\n" % (rule.encode(), shown.get(rule, "(Hello)").encode())
+content = b"BT 10 10 Td 3 Tr\n" + invisible + b"0 Tr\n" + painted + b"ET"
 pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
     Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary({"/" + k: v for k, v in fonts.items()})),
     Contents=pdf.make_stream(content))))
@@ -263,12 +285,12 @@ protected:
     };
 
     static bool HaveFixtureTools() { return sScratch != nullptr; }
-    // Opens the fixture page; false when the fixture script failed.
-    bool OpenFixture() {
+    // Opens a fixture page; false when the fixture script failed.
+    bool OpenFixture(int32_t page = 0) {
         EXPECT_FALSE(sFixture.empty()) << "the fixture script failed";
         if (sFixture.empty()) return false;
         fPdf.reset(new GODocument{GPathName(sFixture.c_str())});
-        fPage = fPdf->GetPage(0);
+        fPage = fPdf->GetPage(page);
         EXPECT_NE(fPage.Get(), nullptr);
         if (!fPage.Get()) return false;
         GOContentParser parser;
@@ -294,6 +316,22 @@ protected:
         if (check.GetNotCheckableConfiguration())
             notCheckable = GOVFontNames(Logged(check, check.GetNotCheckableConfiguration()));
         return {GOVFontNames(Logged(check)), notCheckable};
+    }
+
+    // Each check over the page: the fonts it reports, none not checkable.
+    struct HitRow {
+        const char* label;
+        std::function<GOVFontCheck*()> make;
+        Names hits;
+    };
+    void ExpectHits(const std::vector<HitRow>& rows) {
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.label);
+            std::unique_ptr<GOVFontCheck> check(row.make());
+            const auto reported = Run(*check);
+            EXPECT_EQ(Sorted(reported.first), Sorted(row.hits));
+            EXPECT_TRUE(reported.second.empty());
+        }
     }
 
     // The rows of GOVPDFAFontOracle.py (pikepdf, fontTools and mutool).
@@ -385,6 +423,15 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
         {"cmap", [] { return new GOVCheckType0CMap(1); }, {"CIDMismatch", "CIDUnknownCMap", "CIDWMode"}, {}},
         {"cidtogid", [] { return new GOVCheckType2CIDToGIDMap(); }, {"CIDBadWidths"}, {}},
         {"glyph set", [] { return new GOVCheckGlyphSet(); }, {"CFFBadSet", "CFFNoSet", "CIDBadSet", "CIDNoSet"}, {}},
+        // PDF/A-2 makes the sets optional: only wrong ones fail.
+        {"glyph set optional",
+         [] {
+             auto* check = new GOVCheckGlyphSet();
+             check->AllowAbsentGlyphSets(true);
+             return check;
+         },
+         {"CFFBadSet", "CIDBadSet"},
+         {}},
         {"tounicode 0", [] { return new GOVCheckFontToUnicode(0); },
          {"CFFNotdef", "CIDBadWidths", "CIDNoSet", "CIDUnknownCMap", "CIDWMode"}, {}},
         {"tounicode 1", [] { return new GOVCheckFontToUnicode(1); }, {}, {}},
@@ -407,6 +454,40 @@ TEST_F(GOVPDFAFontChecksTest, EachRuleReportsItsFailingTwinsOnly) {
     }
 }
 
+// Set as the PDF/A runs set them, the rules about fonts used for rendering
+// (embedding, glyphs present, widths, CIDToGIDMap) leave out text that
+// paints nothing, so a font shown only so passes; shown also painted, it is
+// judged. The ToUnicode rule of PDF/A-1a holds for every font. Unset, as
+// in every other run, each rule judges every text.
+template <typename Check>
+GOVFontCheck* GOVRenderedOnly(Check* check) {
+    check->LeaveOutTextThatPaintsNothing(true);
+    return check;
+}
+
+TEST_F(GOVPDFAFontChecksTest, RenderingRulesLeaveOutTextThatPaintsNothing) {
+    if (!HaveFixtureTools()) GTEST_SKIP() << "needs pikepdf and fontTools";
+    ASSERT_TRUE(OpenFixture(1));
+    ExpectHits({
+        {"embedded", [] { return GOVRenderedOnly(new GOVCheckFontEmbedded(1, 0)); }, {"MixedBare"}},
+        {"missing", [] { return GOVRenderedOnly(new GOVCheckMissingCharacters()); }, {"MixedMissing"}},
+        {"widths", [] { return GOVRenderedOnly(new GOVCheckFontWidths()); }, {"MixedWidths"}},
+        {"cidtogid", [] { return GOVRenderedOnly(new GOVCheckType2CIDToGIDMap()); }, {"MixedNoMap"}},
+        {"tounicode 0", [] { return GOVRenderedOnly(new GOVCheckFontToUnicode(0)); }, {"HiddenNoMap", "MixedNoMap"}},
+        {"embedded, every text", [] { return new GOVCheckFontEmbedded(1, 0); }, {"HiddenBare", "MixedBare"}},
+        {"missing, every text", [] { return new GOVCheckMissingCharacters(); }, {"HiddenMissing", "MixedMissing"}},
+        {"widths, every text", [] { return new GOVCheckFontWidths(); }, {"HiddenWidths", "MixedWidths"}},
+        {"cidtogid, every text", [] { return new GOVCheckType2CIDToGIDMap(); }, {"HiddenNoMap", "MixedNoMap"}},
+        // A copy keeps the setting.
+        {"embedded, copied",
+         [] {
+             GOVCheckFontEmbedded set(1, 0);
+             set.LeaveOutTextThatPaintsNothing(true);
+             return static_cast<GOVFontCheck*>(set.Clone());
+         },
+         {"MixedBare"}},
+    });
+}
 
 // The files whose fonts the rules were written for: CIDToGIDMap absent in
 // ArabicCIDTrueType.pdf, issue13916.pdf and noembed-identity-2.pdf, present
@@ -513,11 +594,7 @@ TEST_F(GOVPDFAFontChecksTest, HostileFontsEndCleanly) {
     ASSERT_NE(fPage.Get(), nullptr);
     GOContentParser parser;
     parser.Parse(golexertest::PageContents(fPage->GetDict()), fPage->GetResourceManager(), fContent);
-    const struct {
-        const char* label;
-        std::function<GOVFontCheck*()> make;
-        Names hits;
-    } rows[] = {
+    ExpectHits({
         {"widths", [] { return new GOVCheckFontWidths(); }, {"Reversed", "Wide"}},
         {"glyph set", [] { return new GOVCheckGlyphSet(); }, {}},
         {"tounicode", [] { return new GOVCheckFontToUnicode(4); }, {"Bomb"}},
@@ -526,14 +603,7 @@ TEST_F(GOVPDFAFontChecksTest, HostileFontsEndCleanly) {
         {"encoding", [] { return new GOVCheckFontEncoding(3); }, {}},
         {"metadata", [] { return new GOVCheckFontMetadata(); }, {}},
         {"cmap", [] { return new GOVCheckType0CMap(1); }, {}},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.label);
-        std::unique_ptr<GOVFontCheck> check(row.make());
-        const auto reported = Run(*check);
-        EXPECT_EQ(Sorted(reported.first), Sorted(row.hits));
-        EXPECT_TRUE(reported.second.empty());
-    }
+    });
 }
 
 // Registered under their identities in place of the declared stand-ins,

@@ -137,7 +137,8 @@ for path in sys.argv[2:] if programs else sys.argv[1:]:
                     if "/CharSet" not in fd: out.add(("charset", name, "hit"))
                     elif file:
                         names = set(n[1:] for n in re.findall(r"/[^/\s]+", bytes(fd.CharSet).decode("latin1")))
-                        out.add(("charset", name, "pass" if names - {".notdef"} == charset_glyphs(file) - {".notdef"} else "hit"))
+                        # Names beyond the program's glyphs are allowed.
+                        out.add(("charset", name, "pass" if charset_glyphs(file) - {".notdef"} <= names else "hit"))
             if sub == N.Type0:
                 d = f.DescendantFonts[0]
                 if d.get("/Subtype") == N.CIDFontType2:

@@ -13,10 +13,14 @@
 #include "GODBInterpreter.h"
 #include "GODocument.h"
 #include "GOPage.h"
+#include "GOVAnnotationChecks.h"
 #include "GOVCheckPageFormat.h"
 #include "GOVCheckPageOrientation.h"
 #include "GOVCheckPageRotation.h"
 #include "GOVCheckPagesSameSize.h"
+#include "GOVCheckScalingFactor.h"
+#include "GOVCheckURL.h"
+#include "GOVCheckXYScalingDifference.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVPageGeometryTestSupport.h"
 #include "GOVRegistry.h"
@@ -121,6 +125,37 @@ TEST_F(GOVPageGeometryChecksTest, RotationCheckComparesAnglesBroughtToAFullTurn)
     GString description;
     GOVCheckPageRotation(-90).GetDescription(description);
     EXPECT_EQ(govdoctest::UTF8(description), "Check if page rotation angle is -90 degrees");
+}
+
+// Checks whose hits are pages, images or annotations, run after a
+// selection of everything: the document itself is never a hit, whatever
+// configuration the check records under.
+TEST_F(GOVPageGeometryChecksTest, PageAndObjectChecksNeverReportTheDocument) {
+    const std::string inside = "/Annots [<< /Type /Annot /Subtype /Text /Rect [100 100 120 120] >>]";
+    const struct {
+        std::shared_ptr<GOVisitorBase> check;
+        std::vector<std::string> pages;
+        const char* reported;
+    } cases[] = {
+        {std::make_shared<GOVCheckScalingFactor>(), {""}, ""},
+        {std::make_shared<GOVCheckScalingFactor>(), {"/UserUnit 2"}, "1"},
+        {std::make_shared<GOVCheckScalingFactor>(), {"", "/UserUnit 2", "/UserUnit 1"}, "2 3"},
+        {std::make_shared<GOVCheckPageRotation>(0), {""}, ""},
+        {std::make_shared<GOVCheckPageRotation>(0), {"/Rotate 90"}, "1"},
+        {std::make_shared<GOVCheckPageRotation>(90), {"/Rotate 90", "", "/Rotate -270"}, "2"},
+        {std::make_shared<GOVCheckXYScalingDifference>(15), {""}, ""},
+        {std::make_shared<GOVCheckAnnotInArea>(0), {""}, ""},
+        {std::make_shared<GOVCheckAnnotInArea>(0), {"", inside}, "2"},
+        {std::make_shared<GOVCheckAnnotInArea>(1), {inside}, "1"},
+        {std::make_shared<GOVCheckURL>(), {""}, ""},
+    };
+    for (const auto& c : cases) {
+        GString name;
+        c.check->GetName(name);
+        const govgeometry::Reported reported = Report(*c.check, c.pages, 0);
+        EXPECT_EQ(reported.pages, c.reported) << govdoctest::UTF8(name);
+        EXPECT_EQ(reported.documentHits, 0) << govdoctest::UTF8(name);
+    }
 }
 
 TEST_F(GOVPageGeometryChecksTest, SameSizeAllowsOnePoint) {

@@ -90,7 +90,7 @@ protected:
     }
     // Runs a copy of the visitor over every page of the document, as a
     // preflight run does, into a database of its own; what the configuration
-    // of `message` recorded.
+    // of `message` recorded (message 0: what every configuration did).
     static Reported Run(const GOVisitorBase& visitor, GODocument& document, int32_t message) {
         GrReportDatabase database;
         GrReportDatabaseScope current(&database);
@@ -102,20 +102,30 @@ protected:
         GOVDefaultActor actor;
         actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
         Reported out;
-        GrRecordConfiguration* configuration = nullptr;
+        std::vector<GrRecordConfiguration*> configurations;
         const GTable<GrRecordConfiguration*>& all = database.GetConfigurationStore().GetConfigurations();
-        for (int32_t i = 0; i < all.Count(); ++i)
-            if (all[i]->GetContext() && all[i]->GetContext()->GetStringID() == message) configuration = all[i];
-        GrRDBSliceDoc* slice = database.GetDocSliceCount() > 0 ? database.GetDocSlice(0) : nullptr;
-        if (!configuration || !slice) return out;
-        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
-            GTable<GrRecord*> records;
-            if (GrRDBSlicePage* page = slice->GetPageSlice(p)) page->FindRecords(configuration, records);
-            if (records.Count() > 0) out.pages += (out.pages.empty() ? "" : " ") + std::to_string(p + 1);
+        for (int32_t i = 0; i < all.Count(); ++i) {
+            if (message == 0)
+                configurations.push_back(all[i]);
+            else if (all[i]->GetContext() && all[i]->GetContext()->GetStringID() == message)
+                configurations = {all[i]};
         }
-        GTable<GrRecord*> records;
-        slice->FindRecords(configuration, records);
-        out.documentHits = records.Count();
+        GrRDBSliceDoc* slice = database.GetDocSliceCount() > 0 ? database.GetDocSlice(0) : nullptr;
+        if (configurations.empty() || !slice) return out;
+        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
+            int32_t hits = 0;
+            for (GrRecordConfiguration* configuration : configurations) {
+                GTable<GrRecord*> records;
+                if (GrRDBSlicePage* page = slice->GetPageSlice(p)) page->FindRecords(configuration, records);
+                hits += records.Count();
+            }
+            if (hits > 0) out.pages += (out.pages.empty() ? "" : " ") + std::to_string(p + 1);
+        }
+        for (GrRecordConfiguration* configuration : configurations) {
+            GTable<GrRecord*> records;
+            slice->FindRecords(configuration, records);
+            out.documentHits += records.Count();
+        }
         return out;
     }
     int32_t fCount = 0;

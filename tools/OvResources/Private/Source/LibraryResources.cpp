@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,23 +25,32 @@
 #include "GOPath.h"
 #include "GOSubPath.h"
 #include "GOVLayer.h"
+#include "GOVTable.h"
 #include "GPrefFileModule.h"
+#include "GRangeSet.h"
 #include "GRectBase.h"
 #include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GfmFileBaseFactory.h"
 #include "GmAcquiredFile.h"
+#include "GmComplianceBuilders.h"
+#include "GmInformationBuilder.h"
 #include "GmProfile.h"
+#include "GmProfileFile.h"
+#include "GmProfileVisitorBuilder.h"
 #include "GmtDefaultProfileChecks.h"
 #include "GmtProfileDBClient.h"
 #include "GmtProfileEditorTool.h"
 #include "GrReportLayout.h"
+#include "platform/PlatformFiles.h"
 
 const char kOrReportTemplateFolder[] = "ReportTemplates/WayholdLibrary/Default";
 const char kOrReportTemplateName[] = "LibraryReportDefault.prefs";
 const char kOrIconFileName[] = "Icons.pdf";
 const char kOrDefaultProfileName[] = "Document checks";
 const char kOrDefaultProfileFile[] = "Document checks.qvp";
+const char kOrProfileFolder[] = "DefaultPDFProfiles";
 
 namespace {
 
@@ -212,16 +223,28 @@ const OrIcon kOrIcons[] = {
     {OrLink, kOrSmall, "ObjectLinkIconPage"},
 };
 
+std::string OrUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+
+std::string OrPlatform(const GPathName& path) { return OrUTF8(path.GetPlatformPath()); }
+
 GPathName OrUnder(const GPathName& folder, const char* relative) {
     GPathName path(folder);
     path.Append(GPathName(relative));
     return path;
 }
 
+// The shipped resources are read by every user of the build, whatever the
+// umask of the build and however the file layer creates its files (private
+// to their owner, as temporary files are): files 0644, folders 0755.
+void OrShare(const GPathName& path, uint32_t mode) {
+    if (ovplatform::SetPermissions(OrPlatform(path), mode) != 0) throw GException();
+}
+
 void OrMakeFolders(const GPathName& folder) {
     if (folder.GetString().IsEmpty() || GFileSystem::FolderExistsNoThrow(folder)) return;
     OrMakeFolders(folder.GetParent());
     GFileSystem::CreateFolder(folder);
+    OrShare(folder, 0755);
 }
 
 }  // namespace
@@ -237,6 +260,7 @@ void WriteReportIcons(const GPathName& path) {
         ++index;
     }
     icons.GetGADoc().Save(GADocSaveParams(0, path, 0, 0));
+    OrShare(path, 0644);
 }
 
 void WriteDefaultReportLayout(const GPathName& path) {
@@ -251,21 +275,129 @@ void WriteDefaultReportLayout(const GPathName& path) {
     GrReportLayout layout(&module, false);
     if (!layout.IsWritable()) throw GException();
     layout.SaveLayout();
+    OrShare(path, 0644);
 }
 
-void WriteDefaultProfile(const GPathName& path) {
-    GFileType* type = GFileType::FindByKind(kFileTypeVudurudizProfile);
-    GmtProfileDBClient client;
-    GfmAcquiredHolder created = client.CreateNew(type);
-    if (!created) throw GException();
-    created->SetTarget(path);
-    GmtProfileEditorTool editor(created.release());
-    editor.GetProfile()->SetName(GString(kOrDefaultProfileName));
+const OrShippedProfile* ShippedProfiles(size_t& count) {
+    static const OrShippedProfile kProfiles[] = {
+        {kOrDefaultProfileName, kOrDefaultProfileFile,
+         "Document properties, security, dates, annotations and actions; errors only for damage and for "
+         "encryption that forbids printing or changes"},
+        {"PDF/A-1a", "PDF-A-1a.qvp", "PDF/A-1a (ISO 19005-1, level A) compliance, checks only"},
+        {"PDF/A-1b", "PDF-A-1b.qvp", "PDF/A-1b (ISO 19005-1, level B) compliance, checks only"},
+        {"PDF/A-2a", "PDF-A-2a.qvp", "PDF/A-2a (ISO 19005-2, level A) compliance, checks only"},
+        {"PDF/A-2b", "PDF-A-2b.qvp", "PDF/A-2b (ISO 19005-2, level B) compliance, checks only"},
+        {"PDF/A-2u", "PDF-A-2u.qvp", "PDF/A-2u (ISO 19005-2, level U) compliance, checks only"},
+        {"PDF/X-1a:2001", "PDF-X-1a-2001.qvp", "PDF/X-1a:2001 (ISO 15930-1) compliance, checks only"},
+        {"PDF/X-3:2002", "PDF-X-3-2002.qvp", "PDF/X-3:2002 (ISO 15930-3) compliance, checks only"},
+        {"PDF/X-4", "PDF-X-4.qvp", "PDF/X-4 (ISO 15930-7) compliance, checks only"},
+    };
+    count = sizeof(kProfiles) / sizeof(kProfiles[0]);
+    return kProfiles;
+}
+
+const OrShippedProfile* FindShippedProfile(const std::string& name) {
     size_t count = 0;
-    const GmtProfileSetting* settings = GmtDefaultProfileChecks(count);
-    for (size_t i = 0; i < count; ++i) editor.SetInteger(settings[i].key, settings[i].value);
-    editor.GetProfile()->SetVersion(2, 0);
-    if (!editor.Save()) throw GException();
+    const OrShippedProfile* profiles = ShippedProfiles(count);
+    for (size_t i = 0; i < count; ++i)
+        if (name == profiles[i].name) return &profiles[i];
+    return nullptr;
+}
+
+namespace {
+
+// The standard of a shipped profile: its compliance switches and the value
+// of its level or version key.
+struct OrStandard {
+    const char* name;
+    bool pdfa;
+    // The PDF/A level (0 1a, 1 1b, 2 2a, 3 2b, 4 2u) or the PDF/X version
+    // code (0 PDF/X-1a:2001, which is PDF/X-1:2001 of conformance
+    // PDF/X-1a:2001; 1 PDF/X-3:2002; 4 PDF/X-4).
+    int32_t value;
+};
+
+const OrStandard kOrStandards[] = {
+    {"PDF/A-1a", true, 0},       {"PDF/A-1b", true, 1},      {"PDF/A-2a", true, 2},
+    {"PDF/A-2b", true, 3},       {"PDF/A-2u", true, 4},      {"PDF/X-1a:2001", false, 0},
+    {"PDF/X-3:2002", false, 1},  {"PDF/X-4", false, 4},
+};
+
+// The report-level value of a check key that gives the error level.
+constexpr int32_t kOrErrorLevel = 1;
+
+// Builds the run of the profile in the file as a run would: complete, with
+// its information chapters, or the engine's exception.
+void OrCheckBuilds(const GPathName& path) {
+    GmProfileFile file(path, false);
+    if (!file.IsValid() || !file.GetProfile()) throw GException();
+    GOVTable table;
+    if (GmProfileVisitorBuilder(table, file.GetProfile()) != kGmBuildComplete) throw GException();
+    if (!GmBuildInformationVisitors(table, file.GetProfile(), GRangeSet())) throw GException();
+}
+
+}  // namespace
+
+std::vector<GmtProfileSetting> ShippedProfileSettings(const OrShippedProfile& profile) {
+    std::vector<GmtProfileSetting> settings;
+    if (std::strcmp(profile.name, kOrDefaultProfileName) == 0) {
+        size_t count = 0;
+        const GmtProfileSetting* defaults = GmtDefaultProfileChecks(count);
+        settings.assign(defaults, defaults + count);
+        return settings;
+    }
+    const OrStandard* standard = nullptr;
+    for (const OrStandard& s : kOrStandards)
+        if (std::strcmp(profile.name, s.name) == 0) standard = &s;
+    if (!standard) throw GException();
+    settings.push_back({GmProfileBuild::kKeyDisableFixes, 1});
+    if (standard->pdfa) {
+        settings.push_back({1035, 1});
+        settings.push_back({GmCompliance::kKeyPDFA, 1});
+        settings.push_back({GmProfileBuild::ReportLevelKeyOf(GmCompliance::kKeyPDFA), kOrErrorLevel});
+        settings.push_back({GmCompliance::kKeyPDFALevel, standard->value});
+        settings.push_back({GmCompliance::kKeyPDFAFixes, 0});
+    } else {
+        settings.push_back({1028, 1});
+        settings.push_back({GmCompliance::kKeyPDFX, 1});
+        settings.push_back({GmProfileBuild::ReportLevelKeyOf(GmCompliance::kKeyPDFX), kOrErrorLevel});
+        settings.push_back({GmCompliance::kKeyPDFXVersion, standard->value});
+        settings.push_back({GmCompliance::kKeyPDFXFixes, 0});
+    }
+    // The information chapters: fonts, colours, images, OPI, page boxes and
+    // output intents.
+    for (int32_t key : {2002, 2004, 2003, 2005, 38010, 38011}) settings.push_back({key, 1});
+    return settings;
+}
+
+void WriteProfile(const GPathName& path, const char* name, const char* description,
+                  const std::vector<GmtProfileSetting>& settings) {
+    const GPathName part(path.GetParent(), GPathName(GString(".") + path.GetLeafName() + GString(".part")));
+    GFileSystem::DeleteNoThrow(part);
+    try {
+        GFileType* type = GFileType::FindByKind(kFileTypeVudurudizProfile);
+        GmtProfileDBClient client;
+        GfmAcquiredHolder created = client.CreateNew(type);
+        if (!created) throw GException();
+        created->SetTarget(part);
+        GmtProfileEditorTool editor(created.release());
+        editor.GetProfile()->SetName(GString(name));
+        editor.GetProfile()->SetDescription(GString(description));
+        for (const GmtProfileSetting& setting : settings) editor.SetInteger(setting.key, setting.value);
+        editor.GetProfile()->SetVersion(2, 0);
+        if (!editor.Save()) throw GException();
+        OrCheckBuilds(part);
+        OrShare(part, 0644);
+        if (std::rename(OrPlatform(part).c_str(), OrPlatform(path).c_str()) != 0) throw GException();
+    } catch (...) {
+        GFileSystem::DeleteNoThrow(part);
+        GFileSystem::DeleteNoThrow(path);
+        throw;
+    }
+}
+
+void WriteShippedProfile(const GPathName& folder, const OrShippedProfile& profile) {
+    WriteProfile(OrUnder(folder, profile.file), profile.name, profile.description, ShippedProfileSettings(profile));
 }
 
 void WriteLibraryResources(const GPathName& resources) {
@@ -273,9 +405,11 @@ void WriteLibraryResources(const GPathName& resources) {
     OrMakeFolders(templates);
     WriteReportIcons(OrUnder(templates, kOrIconFileName));
     WriteDefaultReportLayout(OrUnder(templates, kOrReportTemplateName));
-    const GPathName profiles = OrUnder(resources, "DefaultPDFProfiles");
+    const GPathName profiles = OrUnder(resources, kOrProfileFolder);
     OrMakeFolders(profiles);
-    WriteDefaultProfile(OrUnder(profiles, kOrDefaultProfileFile));
+    size_t count = 0;
+    const OrShippedProfile* shipped = ShippedProfiles(count);
+    for (size_t i = 0; i < count; ++i) WriteShippedProfile(profiles, shipped[i]);
 }
 
 LibraryResourcesEngine::LibraryResourcesEngine() {
