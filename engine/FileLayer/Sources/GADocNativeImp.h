@@ -52,6 +52,8 @@ public:
     void BeginUntrackedChanges() override;
     void EndUntrackedChanges() override;
     void GetID(GBuffer& first, GBuffer& second) override;
+    // An encrypted file that keeps its keys keeps its first identifier (and
+    // gets none when it has none): only the second one is replaced.
     void SetID(const GBuffer& first, const GBuffer& second) override;
     GADocImp* GetDocImp() override { return this; }
     GAObjectImp* GetObjectImp() override { return this; }

@@ -82,7 +82,9 @@ public:
     // The colour space named `name`; a pattern space with an underlying
     // space answers none and leaves that space as the pattern space.
     GOColorSpaceResource* GetColorSpace(const GBuffer& name, bool throwIfMissing, bool askParent);
-    // The colour space of a "cs"/"CS" operand or an inline image.
+    // The colour space of a "cs"/"CS" operand: the device families by their
+    // names; "G", "RGB" and "CMYK" name a resource first and the device
+    // space only when no resource has that name.
     GOColorSpaceResource* GetColorSpaceForOperand(const GBuffer& name);
     // The pattern of "scn"/"SCN"; an uncoloured tiling pattern with a base
     // space answers the combined uncoloured-pattern space.
