@@ -84,8 +84,11 @@ TEST_F(PreflightAccountsTest, AnotherUserWithoutAWritableHomeGetsItsReport) {
     const std::string input = Input();
     if (input.empty()) GTEST_SKIP() << "no corpus";
     if (geteuid() != 0 || !ovtest::HaveTool("setpriv")) GTEST_SKIP() << "needs root and setpriv";
+    // The job's temporary folder is a private one inside TMPDIR, which the
+    // job removes whole; the settings of a run without a home go with it.
     const std::string warning = "ovpreflight: warning: no writable home folder; preferences and caches are kept in " +
-                                fScratch.File("tmp") + "/Palvenne-65534-home\n";
+                                fScratch.File("tmp") + "/ovpreflight-";
+    const std::string warningEnd = "/Palvenne-65534-home\n";
     mkdir(fScratch.File("own").c_str(), 0777);
     chmod(fScratch.File("own").c_str(), 0777);
     const struct {
@@ -105,7 +108,15 @@ TEST_F(PreflightAccountsTest, AnotherUserWithoutAWritableHomeGetsItsReport) {
         std::string output;
         EXPECT_EQ(Run(c.environment, true, input, output), 0) << output;
         EXPECT_EQ(CountOf(output, "warning: no writable home folder"), c.warned ? 1 : 0) << output;
-        if (c.warned) EXPECT_NE(output.find(warning), std::string::npos) << output;
+        if (c.warned) {
+            const size_t at = output.find(warning);
+            EXPECT_NE(at, std::string::npos) << output;
+            if (at != std::string::npos) {
+                const size_t end = output.find('\n', at);
+                ASSERT_NE(end, std::string::npos);
+                EXPECT_EQ(output.substr(end + 1 - warningEnd.size(), warningEnd.size()), warningEnd) << output;
+            }
+        }
         EXPECT_EQ(output.find("Invalid path"), std::string::npos) << output;
         struct stat st;
         EXPECT_EQ(stat(Report().c_str(), &st), 0);
@@ -119,10 +130,6 @@ TEST_F(PreflightAccountsTest, AnotherUserWithoutAWritableHomeGetsItsReport) {
                       0);
         }
         if (!c.warned) continue;
-        struct stat folder;
-        ASSERT_EQ(stat((fScratch.File("tmp") + "/Palvenne-65534-home").c_str(), &folder), 0);
-        EXPECT_EQ(folder.st_mode & 07777, 0700u);
-        EXPECT_EQ(folder.st_uid, 65534u);
         EXPECT_NE(stat(fScratch.File("missing").c_str(), &st), 0);
     }
 }
