@@ -218,7 +218,7 @@ TEST_F(GrPDFReportRunTest, AReportOfACorpusRunBesideTheDocument) {
     if (!read.empty()) {
         const std::vector<std::string> expected = {
             "PageMode /UseOutlines",
-            "Producer Ostrix Vudurudiz 12",
+            "Producer Ostrix Vudurudiz 12.0",
             "Private /FileInfo /ReportDatabase /ReportingApplication /VudurudizEngine",
             "DIPath " + fDocumentPath,
             "RelativeDIPath doc_actions.pdf",
