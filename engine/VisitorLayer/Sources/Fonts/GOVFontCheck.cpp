@@ -7,8 +7,11 @@
 
 GOVFontCheck::GOVFontCheck(int32_t identity, int32_t hitMessage, int32_t notCheckableMessage)
     : fHitMessage(hitMessage), fNotCheckableMessage(notCheckableMessage) {
-    // Every object with a text part.
+    // Every object with a text part, and every content the page paints:
+    // forms, tiling-pattern cells and Type 3 glyph procedures show fonts of
+    // their own.
     GetStrategy().AddTypes(GOTypeSet(24));
+    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     SetIdentityNumber(identity);
 }
 

@@ -11,8 +11,11 @@
 
 GOVFontFix::GOVFontFix(int32_t identity, int32_t fixedMessage, std::vector<int32_t> leftMessages)
     : fFixedMessage(fixedMessage), fLeftMessages(std::move(leftMessages)) {
-    // Every object with a text part.
+    // Every object with a text part, and every content the page paints:
+    // forms, tiling-pattern cells and Type 3 glyph procedures show fonts of
+    // their own.
     GetStrategy().AddTypes(GOTypeSet(24));
+    GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
     SetIdentityNumber(identity);
 }
 

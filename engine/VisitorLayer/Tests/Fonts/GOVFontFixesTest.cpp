@@ -433,3 +433,100 @@ TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
         EXPECT_EQ(prototype->GetFamily(), GOVisitorBase::kFamilyChange) << identity;
     }
 }
+
+// The fixes and checks over every content a page paints: a page whose own
+// text shows a Type 3 font alone, with an unembedded standard font used
+// only inside a form XObject, one only inside a tiling pattern's cell and
+// one only inside the Type 3 font's glyph procedure. pdffonts, which lists
+// the fonts of forms and patterns too (not those of glyph procedures), is
+// the oracle.
+namespace {
+
+const char* const kGOVFontWalkFixture = R"PY(
+import sys, pikepdf
+N = pikepdf.Name
+pdf = pikepdf.new()
+def standard(name):
+    return pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N("/" + name),
+                                                Encoding=N.WinAnsiEncoding))
+form = pdf.make_stream(b"BT /F1 12 Tf 10 150 Td (Form) Tj ET")
+form.Type = N.XObject; form.Subtype = N.Form; form.BBox = [0, 0, 200, 200]
+form.Resources = pikepdf.Dictionary(Font=pikepdf.Dictionary(F1=standard("Courier")))
+cell = pdf.make_stream(b"BT /F2 12 Tf 0 10 Td (Cell) Tj ET")
+cell.Type = N.Pattern; cell.PatternType = 1; cell.PaintType = 1; cell.TilingType = 1
+cell.BBox = [0, 0, 50, 50]; cell.XStep = 50; cell.YStep = 50
+cell.Resources = pikepdf.Dictionary(Font=pikepdf.Dictionary(F2=standard("Times-Roman")))
+glyph = pdf.make_stream(b"1000 0 d0 BT /F3 800 Tf 0 0 Td (g) Tj ET")
+type3 = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontBBox=[0, 0, 1000, 1000],
+    FontMatrix=[0.001, 0, 0, 0.001, 0, 0], FirstChar=97, LastChar=97, Widths=[1000],
+    Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/glyph")]),
+    CharProcs=pikepdf.Dictionary(glyph=glyph),
+    Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(F3=standard("Helvetica-Bold")))))
+content = b"q /Fm1 Do Q /Pattern cs /P1 scn 0 0 100 100 re f BT /T3 12 Tf 10 110 Td (a) Tj ET"
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(XObject=pikepdf.Dictionary(Fm1=form), Pattern=pikepdf.Dictionary(P1=cell),
+                                 Font=pikepdf.Dictionary(T3=type3)),
+    Contents=pdf.make_stream(content))))
+pdf.save(sys.argv[1])
+)PY";
+
+}  // namespace
+
+class GOVFontWalkTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+        fFixture = fScratch.File("nested-fonts.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVFontWalkFixture, fFixture}), 0);
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::string fFixture;
+};
+
+TEST_F(GOVFontWalkTest, ChecksJudgeTheFontsOfFormsPatternsAndGlyphProcedures) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GODocument document{GPathName(fFixture.c_str())};
+    GOVCheckFontEmbedded notEmbedded(1, 0);
+    govdoctest::RunVisitorOverPages(notEmbedded, document);
+    EXPECT_EQ(GOVFixFontNames(Logged(notEmbedded)), (FixNames{"Courier", "Helvetica-Bold", "Times-Roman"}));
+    if (ovtest::HaveTool("pdffonts")) {
+        FixNames listed;
+        for (const auto& row : GOVPdffontsRows(fFixture))
+            if (GOVEmbColumn(row.second) == "no") listed.push_back(row.first);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (FixNames{"Courier", "Times-Roman"}));
+    }
+}
+
+TEST_F(GOVFontWalkTest, FixesMendTheFontsOfFormsPatternsAndGlyphProcedures) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    const std::string saved = fScratch.File("embedded.pdf");
+    {
+        GODocument document{GPathName(fFixture.c_str())};
+        GOVChangeEmbedFont embed(0, 1, 1);
+        govdoctest::RunVisitorOverPages(embed, document);
+        EXPECT_EQ(GOVFixFontNames(Logged(embed, embed.GetFixedConfiguration())),
+                  (FixNames{"Courier", "Helvetica-Bold", "Times-Roman"}));
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+    if (ovtest::HaveTool("qpdf")) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
+    }
+    // The check over the saved file finds nothing left to embed.
+    GOVCheckFontEmbedded notEmbedded(1, 0);
+    {
+        GODocument document{GPathName(saved.c_str())};
+        govdoctest::RunVisitorOverPages(notEmbedded, document);
+    }
+    EXPECT_EQ(GOVFixFontNames(Logged(notEmbedded)), FixNames{});
+    if (!ovtest::HaveTool("pdffonts")) return;
+    // Every font pdffonts lists is embedded, the Type 3 font as ever.
+    const auto rows = GOVPdffontsRows(saved);
+    EXPECT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) EXPECT_EQ(GOVEmbColumn(row.second), "yes") << row.first;
+}
