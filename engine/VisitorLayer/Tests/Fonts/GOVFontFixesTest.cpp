@@ -426,12 +426,15 @@ TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
 
 TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
     for (int32_t identity : {GOVChangeStripOpenType::kIdentity, GOVChangeFontWidths::kIdentity,
-                             GOVChangeFontMetadata::kIdentity, 1034, 1036, 1039}) {
+                             GOVChangeFontMetadata::kIdentity, 1034, 1036}) {
         const GOVisitorBase* prototype = GOVRegistry::Find(identity);
         ASSERT_NE(prototype, nullptr) << identity;
         EXPECT_EQ(dynamic_cast<const GOVFontFix*>(prototype) != nullptr, true) << identity;
         EXPECT_EQ(prototype->GetFamily(), GOVisitorBase::kFamilyChange) << identity;
     }
+    // The embedding modes that cannot run are not offered.
+    for (int32_t mode : {2, 3, 4})
+        EXPECT_EQ(GOVRegistry::Find(GOVChangeEmbedFont::IdentityOfMode(mode)), nullptr) << mode;
 }
 
 // The fixes and checks over every content a page paints: a page whose own
