@@ -29,6 +29,7 @@
 #include "GOVDocumentTestSupport.h"
 #include "GOVFontFix.h"
 #include "GOVRegistry.h"
+#include "GORenderTestSupport.h"
 #include "GPathName.h"
 #include "GrReportDatabase.h"
 #include "OvTestSupport.h"
@@ -301,6 +302,15 @@ TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
     EXPECT_EQ(Reported(widths, outcome.saved),
               (FixNames{"CIDBadWidths-Identity-H", "DejaVuSans-Identity-H", "TTBadWidths"}));
     ExpectQpdfClean(outcome.saved);
+    // The text is drawn as before: the programs embedded are the ones a
+    // viewer stands in with for the fonts that were not embedded.
+    if (ovtest::HaveTool("pdftoppm")) {
+        gorendertest::Pnm before, after;
+        std::string messages;
+        ASSERT_TRUE(gorendertest::RenderPage(sFixture, 1, sScratch->File("before"), before, &messages));
+        ASSERT_TRUE(gorendertest::RenderPage(outcome.saved, 1, sScratch->File("after"), after, &messages));
+        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+    }
     if (ovtest::HaveTool("pdffonts")) {
         std::string listing;
         ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", outcome.saved}, listing), 0);
