@@ -3,6 +3,7 @@
 #include <unicode/ucnv.h>
 #include <unicode/ucnv_err.h>
 #include <unicode/unorm2.h>
+#include <unicode/uset.h>
 
 #include <cstdio>
 #include <cstring>
@@ -128,13 +129,46 @@ int32_t PWinPlatformEncoding::FromUnicode(const GBuffer& unicode, GBuffer& out) 
 
 GBuffer PWinPlatformEncoding::Name() const { return fName; }
 
+namespace {
+
+// Canonical composition over every character that composition itself can
+// give: those excluded from it (singletons such as U+2329 LEFT-POINTING
+// ANGLE BRACKET, which would become U+3008, OHM SIGN or the CJK
+// compatibility ideographs, and the script-specific exclusions) pass as
+// they are, so that composed text keeps its characters.
+class PWinComposer {
+public:
+    PWinComposer() {
+        UErrorCode error = U_ZERO_ERROR;
+        const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
+        static const UChar kPattern[] = u"[:^Full_Composition_Exclusion:]";
+        if (U_SUCCESS(error)) fSet = uset_openPattern(kPattern, -1, &error);
+        if (U_SUCCESS(error)) fComposer = unorm2_openFiltered(nfc, fSet, &error);
+        if (U_FAILURE(error)) fComposer = nullptr;
+    }
+    ~PWinComposer() {
+        if (fComposer) unorm2_close(fComposer);
+        if (fSet) uset_close(fSet);
+    }
+    PWinComposer(const PWinComposer&) = delete;
+    PWinComposer& operator=(const PWinComposer&) = delete;
+    const UNormalizer2* Get() const { return fComposer; }
+
+private:
+    USet* fSet = nullptr;
+    UNormalizer2* fComposer = nullptr;
+};
+
+}  // namespace
+
 // Canonical composition; text that is already composed is left as it is.
 void PWinPlatformEncoding::Fold(GBuffer& text) const {
     const int32_t n = text.Length() / 2;
     if (n == 0) return;
     UErrorCode error = U_ZERO_ERROR;
-    const UNormalizer2* nfc = unorm2_getNFCInstance(&error);
-    if (U_FAILURE(error)) return;
+    static const PWinComposer composer;
+    const UNormalizer2* nfc = composer.Get();
+    if (!nfc) return;
     std::vector<UChar> units(static_cast<size_t>(n));
     std::memcpy(units.data(), text.Data(), static_cast<size_t>(n) * 2);
     if (unorm2_isNormalized(nfc, units.data(), n, &error) && U_SUCCESS(error)) return;

@@ -32,11 +32,11 @@ GPointBase<double> Rotated(double x, double y, int32_t rotation) {
 }  // namespace
 
 int32_t GRotateAnchor(int32_t rotation, int32_t anchor) {
+    // An anchor that names no point is none on any page, turned or not.
+    if (anchor < 0 || anchor > 8) return -1;
     int32_t r = rotation % 360;
     if (r < 0) r += 360;
-    if (r == 0) return anchor;
     if (r % 90 != 0) return -1;
-    if (anchor < 0 || anchor > 8) return -1;
     return kRotatedAnchors[anchor][r / 90];
 }
 

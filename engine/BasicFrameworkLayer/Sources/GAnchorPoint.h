@@ -14,7 +14,7 @@
 
 // The anchor in user space that shows as `anchor` on a page rotated by
 // `rotation`; -1 for a rotation that is no multiple of 90, or for an anchor
-// outside 0 to 8 on a rotated page (an unrotated page returns it unchanged).
+// outside 0 to 8, whatever the rotation.
 int32_t GRotateAnchor(int32_t rotation, int32_t anchor);
 
 // The user-space point of `box` that shows as `anchor`; (0, 0) when the

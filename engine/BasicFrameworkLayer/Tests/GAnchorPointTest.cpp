@@ -56,9 +56,10 @@ TEST(GAnchorPointTest, RotateAnchorTable) {
             }
         }
     }
-    EXPECT_EQ(GRotateAnchor(0, 12), 12);
-    EXPECT_EQ(GRotateAnchor(360, -3), -3);
-    EXPECT_EQ(GRotateAnchor(90, 12), -1);
+    // An anchor outside 0 to 8 is none on unrotated pages as on turned ones.
+    for (int32_t rotation : {0, 360, -360, 720, 90, 270})
+        for (int32_t anchor : {12, 9, -1, -3}) EXPECT_EQ(GRotateAnchor(rotation, anchor), -1) << rotation << " " << anchor;
+    EXPECT_EQ(GAnchorPoint(GRectBase<double>(10, 20, 30, 40), 12, 0).x, 0);
     EXPECT_EQ(GRotateAnchor(180, -1), -1);
     EXPECT_EQ(GRotateAnchor(45, 1), -1);
     EXPECT_EQ(GRotateAnchor(450, 1), GRotateAnchor(90, 1));

@@ -163,7 +163,21 @@ TEST(GPlatformEncodingTest, GlyphNames) {
 }
 
 TEST(GPlatformEncodingTest, FoldIsCanonicalComposition) {
-    GBuffer text = Units(u"e\x0301 \x212B \xFB01");
-    GPlatformEncoding::Default()->Fold(text);
-    EXPECT_EQ(UnitsOf(text), u"\x00E9 \x00C5 \xFB01");  // compatibility forms stay
+    // Sequences compose; compatibility forms stay, and so do the characters
+    // that composition excludes (singletons, script-specific exclusions):
+    // U+2329 stays U+2329, not U+3008.
+    const struct {
+        const char16_t* in;
+        const char16_t* out;
+    } cases[] = {
+        {u"e\x0301 A\x030A \xFB01", u"\x00E9 \x00C5 \xFB01"},
+        {u"\x2329x\x232A", u"\x2329x\x232A"},
+        {u"\x212B \x2126 \xF900 \x0958", u"\x212B \x2126 \xF900 \x0958"},
+        {u"\x212B" u"e\x0301", u"\x212B\x00E9"},
+    };
+    for (const auto& c : cases) {
+        GBuffer text = Units(c.in);
+        GPlatformEncoding::Default()->Fold(text);
+        EXPECT_EQ(UnitsOf(text), c.out);
+    }
 }

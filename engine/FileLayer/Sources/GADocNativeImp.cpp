@@ -476,9 +476,15 @@ void GADocNativeImp::SetID(const GBuffer& first, const GBuffer& second) {
     GADict trailer = Trailer();
     GAObject existing;
     trailer.Get(existing, kKeyID);
+    // The keys of an encrypted file are made with its first identifier: while
+    // the file keeps them (no new security is pending) only the second one
+    // changes, and a file encrypted without identifier keeps having none.
+    const bool keepsKeys = SecurityHandler() && !fNoSecurity && !fPendingSettings && !fPendingUserPassword &&
+                           !fPendingOwnerPassword;
+    if (keepsKeys && existing.GetType() != kGAArray) return;
     if (existing.GetType() == kGAArray) {
         GAArray array(existing);
-        array.Put(0, one);
+        if (!keepsKeys) array.Put(0, one);
         array.Put(1, two);
         return;
     }

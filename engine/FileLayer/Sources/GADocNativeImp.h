@@ -52,6 +52,8 @@ public:
     void BeginUntrackedChanges() override;
     void EndUntrackedChanges() override;
     void GetID(GBuffer& first, GBuffer& second) override;
+    // An encrypted file that keeps its keys keeps its first identifier (and
+    // gets none when it has none): only the second one is replaced.
     void SetID(const GBuffer& first, const GBuffer& second) override;
     GADocImp* GetDocImp() override { return this; }
     GAObjectImp* GetObjectImp() override { return this; }
@@ -59,6 +61,9 @@ public:
     void GetFileType(GFileType*& out) override;
     bool SetFileType(const GFileType& type) override;
     bool WasRepaired() override;
+    // An object was read with a fault passed over: the file counts as
+    // repaired (until the objects are read afresh).
+    void NoteRepairedObject() { fRepaired = 1; }
     bool IsLinearized() override;
     bool IsEncrypted() override;
     int32_t GetEncryptionKind() override;

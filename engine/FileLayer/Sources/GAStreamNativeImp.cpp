@@ -164,6 +164,9 @@ void GAStreamNativeImp::GetData(GBuffer& out) const {
     std::unique_ptr<GInStream> reader(GetInStream(true));
     GBuffer piece;
     while (reader->Read(piece, 4096) > 0) out.Append(piece);
+    // A decoder that met damage ends like an intact stream: the data read
+    // are not the whole data.
+    if (const int32_t damage = reader->DataError()) throw GSimpleException(damage);
 }
 
 void GAStreamNativeImp::GetFilters(GTable<GAFilter>& out) const {

@@ -37,7 +37,8 @@ public:
     ~GAStreamNativeImp() override;
 
     void GetDict(GADict& out) const override;
-    // The whole decoded data, read in chunks of 4096 bytes.
+    // The whole decoded data, read in chunks of 4096 bytes. A decoder that
+    // ended early on damaged data raises its data error (GSimpleException).
     void GetData(GBuffer& out) const override;
     GAObjectImp* GetObjectImp() override { return this; }
     // A new reader (the caller deletes it) over the decoded data, or over the

@@ -1354,6 +1354,48 @@ TEST_F(NativeSecuritySaveTest, AFileWithoutIdentifierReopensWithItsPasswordsAfte
     }
 }
 
+// A new identifier for an encrypted file that keeps its keys changes only
+// the second part: the keys are made with the first, and the saved file
+// still opens with its passwords (qpdf checks it).
+TEST_F(NativeSecuritySaveTest, ANewIdentifierKeepsTheFirstPartWhileTheKeysStay) {
+    if (!HaveTools()) GTEST_SKIP() << "qpdf and pdfinfo are needed";
+    for (size_t m = 0; m < Modes().size(); m += 3) {
+        SCOPED_TRACE(Modes()[m].what);
+        const std::string encrypted = fScratch.File("id" + std::to_string(m) + ".pdf");
+        const std::string saved = fScratch.File("id-saved" + std::to_string(m) + ".pdf");
+        RunEach({EncryptCommand(fPlain, kUser, kOwner, Modes()[m], false, encrypted)}, fScratch.Path());
+        GBuffer firstBefore, secondBefore;
+        {
+            GADoc doc = OpenDoc(encrypted, kOwner, 1);
+            doc.GetID(firstBefore, secondBefore);
+            ASSERT_EQ(firstBefore.Length(), 16);
+            doc.SetID(GBuffer("0123456789abcdef"), GBuffer("fedcba9876543210"));
+            GBuffer first, second;
+            doc.GetID(first, second);
+            EXPECT_EQ(first, firstBefore);
+            EXPECT_EQ(second, GBuffer("fedcba9876543210"));
+            doc.Save(GADocSaveParams(0, doctest::Path(saved), 0, 0));
+            doc.Close();
+        }
+        EXPECT_EQ(QpdfCheck(saved, kUser), 0);
+        EXPECT_EQ(SuppliedPassword(saved, kOwner), "owner");
+        GADoc doc;
+        ASSERT_EQ(doctest::ThrownId([&] { doc = OpenDoc(saved, kUser); }), -1);
+        EXPECT_EQ(PageContents(doc), kPageText);
+        GBuffer first, second;
+        doc.GetID(first, second);
+        EXPECT_EQ(first, firstBefore);
+        doc.Close();
+    }
+    // Without encryption both parts are replaced.
+    GADoc plain = OpenDoc(fPlain, "", 1);
+    plain.SetID(GBuffer("0123456789abcdef"), GBuffer("fedcba9876543210"));
+    GBuffer first, second;
+    plain.GetID(first, second);
+    EXPECT_EQ(first, GBuffer("0123456789abcdef"));
+    plain.Close();
+}
+
 TEST_F(NativeSecuritySaveTest, ObjectStreamsAreEncryptedAndTheirCrossReferenceStreamIsNot) {
     const std::string encrypted = fScratch.File("objstm.pdf");
     RunEach({EncryptCommand(fPlain, kUser, kOwner, Modes()[3], true, encrypted)}, fScratch.Path());

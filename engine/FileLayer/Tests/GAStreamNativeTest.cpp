@@ -40,6 +40,7 @@
 #include "GAXRef.h"
 #include "GBuffer.h"
 #include "GFileInStream.h"
+#include "GFlateEncode.h"
 #include "GMemoryInStream.h"
 #include "GMemoryOutStream.h"
 #include "GName.h"
@@ -173,6 +174,31 @@ TEST_F(GAStreamNativeTest, StoredAndDecodedDataOfAStreamAtAnOffsetOfAFile) {
     first->Read(piece, 10);
     EXPECT_EQ(ReadAll(*second), raw);
     EXPECT_EQ(Str(piece) + ReadAll(*first), raw);
+}
+
+// Flate data cut in the middle decode as far as they go through a reader,
+// which tells the loss by its data error; the whole data of the stream are
+// refused with that error instead of reading as complete.
+TEST_F(GAStreamNativeTest, DataCutShortAreRefusedWhole) {
+    std::string content;
+    for (int32_t i = 0; i < 3000; ++i) content += std::to_string(i) + " 0 m " + std::to_string(i % 97) + " 0 l S\n";
+    GFlateEncode encoder(new GMemoryInStream(new GBuffer(Bytes(content))), 6);
+    std::string flated;
+    GBuffer piece;
+    while (encoder.Read(piece, 65536) > 0) flated += Str(piece);
+    const std::string cut = flated.substr(0, flated.size() / 2);
+    GAStream whole = MakeInMemory(1, flated, {{"Length", Num(static_cast<double>(flated.size()))},
+                                              {"Filter", Nam("FlateDecode")}});
+    EXPECT_EQ(Data(whole), content);
+    GAStream damaged = MakeInMemory(2, cut, {{"Length", Num(static_cast<double>(cut.size()))},
+                                             {"Filter", Nam("FlateDecode")}});
+    std::unique_ptr<GInStream> reader(damaged.GetInStream(true));
+    const std::string partial = ReadAll(*reader);
+    EXPECT_GT(partial.size(), 0u);
+    EXPECT_LT(partial.size(), content.size());
+    EXPECT_EQ(content.compare(0, partial.size(), partial), 0);
+    EXPECT_EQ(reader->DataError(), 2453);
+    EXPECT_EQ(ThrownId([&] { Data(damaged); }), 2453);
 }
 
 TEST_F(GAStreamNativeTest, LengthRules) {

@@ -43,6 +43,7 @@
 #include "GmAcquiredFile.h"
 #include "GmNewProfileDefaults.h"
 #include "GmProfileVisitorBuilder.h"
+#include "GUTF8Encoding.h"
 #include "GrValueString.h"
 #include "LibraryCorpusProfile.h"
 #include "LibraryTestSupport.h"
@@ -153,7 +154,10 @@ protected:
         return out;
     }
     // The failure records of the action.
-    static size_t FailuresOf(GrRDBHolder* store, int32_t identity) {
+    // The failures recorded for the action; with `onlyUnavailable`, only
+    // those telling that a declared action cannot run (a failure that the
+    // walk met goes to every action of the walk, declared ones too).
+    static size_t FailuresOf(GrRDBHolder* store, int32_t identity, bool onlyUnavailable = false) {
         GrReportDatabase* database = store ? store->GetMain(false) : nullptr;
         if (!database) return 0;
         size_t n = 0;
@@ -164,8 +168,18 @@ protected:
             if (configuration->GetContext()->GetStringID() != 4309100 || !configuration->GetConstants()) continue;
             const auto* action =
                 dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
-            if (action && static_cast<int32_t>(action->GetValue()) == identity)
+            if (!action || static_cast<int32_t>(action->GetValue()) != identity) continue;
+            if (!onlyUnavailable) {
                 n += grtest::RecordsOf(*database, configuration).size();
+                continue;
+            }
+            for (const grtest::RecordedValue& value : grtest::Recorded(*database, configuration)) {
+                const auto* text = dynamic_cast<const GrValueString*>(value.value);
+                if (value.name == "FailureDescription" && text &&
+                    text->GetText().ToStdString(GUTF8Encoding::Instance()).find("cannot run in this version") !=
+                        std::string::npos)
+                    ++n;
+            }
         }
         return n;
     }
@@ -590,7 +604,7 @@ TEST_F(GPrInterfaceTest, EveryCorpusFileRuns) {
         const std::set<int32_t> recorded = gmitest::RecordedIdentities(*database);
         if (recorded.count(GOVCheckDocEncryption::kIdentity)) reportedEncrypted.insert(name);
         if (recorded.count(GOVCheckDocumentDates::kIdentity)) reportedUndated.insert(name);
-        for (int32_t identity : declared) EXPECT_EQ(FailuresOf(info.GetReportStore(), identity), 1u) << identity;
+        for (int32_t identity : declared) EXPECT_EQ(FailuresOf(info.GetReportStore(), identity, true), 1u) << identity;
         const auto facts = oracle.find(name);
         if (facts != oracle.end() && facts->second.readable) {
             EXPECT_EQ(Difference(RecordedAnnotationKinds(*database), facts->second.annotationKinds), "");

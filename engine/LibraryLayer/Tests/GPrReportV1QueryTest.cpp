@@ -72,7 +72,7 @@ protected:
             root.Put(XAReportDatabase::EncodeKey(type), array);
         };
         put(GOVCheckContentCompression::kIdentity, {Record(doc, {{7, 13}}), Record(doc, {{7, 13}})});
-        put(GOVCheckBinding::kIdentity, {Record(doc, {{7, 14}, {9, 1}})});
+        put(GOVCheckBinding::kIdentity, {Record(doc, {{7, 14}, {16, 1}})});
         put(GOVChangeBinding::kIdentity, {Record(doc, {{9, 2}})});
         GADict privateDict(doc, kGAIndirect);
         privateDict.Put(GName("ReportDatabase"), root);

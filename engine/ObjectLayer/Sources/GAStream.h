@@ -31,7 +31,8 @@ public:
              int32_t mode);
 
     void GetDict(GADict& out) const;
-    // The whole decoded data.
+    // The whole decoded data; damaged data that a decoder ended early raise
+    // its data error (GSimpleException) instead of reading as complete.
     void GetData(GBuffer& out) const;
     // A new stream (the caller deletes it) over the decoded data, or over
     // the stored bytes when `decode` is false.

@@ -246,7 +246,9 @@ GOVisitorBase* GmGeometryLayout(const GmProfile& profile, GmVisitorList& fixes) 
     if (!build::ReadSwitch(profile, 6000)) return nullptr;
     fixes.Append(build::NewSelectAll());
     int32_t kind = 778, option = 7777;
-    double trimMargin = 0, bleedMargin = 0;
+    // 6003: the least margin of the media box around the bleed box; 6002:
+    // of the bleed box around the trim box.
+    double mediaMargin = 0, bleedMargin = 0;
     int32_t layout = build::ReadInt(profile, 6001);
     if (layout != 0 && layout != 1) {
         build::ClearFullyRecognised();
@@ -256,7 +258,7 @@ GOVisitorBase* GmGeometryLayout(const GmProfile& profile, GmVisitorList& fixes) 
         kind = 777;
         option = 7778;
     } else {
-        trimMargin = build::ReadNumber(profile, 6003);
+        mediaMargin = build::ReadNumber(profile, 6003);
         bleedMargin = build::ReadNumber(profile, 6002);
         switch (build::ReadInt(profile, 6004)) {
             case 0: option = 7777; break;
@@ -264,13 +266,13 @@ GOVisitorBase* GmGeometryLayout(const GmProfile& profile, GmVisitorList& fixes) 
             default: build::ClearFullyRecognised(); break;
         }
     }
-    auto* check = new GOVCheckPageBoxLayout(kind, trimMargin, bleedMargin, option, 0);
+    auto* check = new GOVCheckPageBoxLayout(kind, mediaMargin, bleedMargin, option, 0);
     if (build::FixesAllowed(profile) && build::ReadSwitch(profile, 6200)) {
         try {
             GTable<int32_t> priorities;
             for (int32_t key = 6201; key <= 6205; ++key) priorities.Append(GmGeometryPriorityBox(profile, key));
             GmGeometryAddFix(fixes, profile,
-                             new GOVChangePageBoxLayout(kind, trimMargin, bleedMargin, option, priorities, 0, 0, 0, 0,
+                             new GOVChangePageBoxLayout(kind, mediaMargin, bleedMargin, option, priorities, 0, 0, 0, 0,
                                                         0, 0));
         } catch (...) {
             delete check;

@@ -1094,6 +1094,59 @@ TEST_F(PreflightToolTest, ARepairedCopyIsPreflighted) {
     EXPECT_NE(Normal(layout).find("Repaired on Open yes"), std::string::npos) << layout;
 }
 
+// A JPEG 2000 image without ColorSpace (an sRGB JP2 file made by
+// opj_compress) is checked like any other image of the read-only file: no
+// action fails, and the image chapter lists the image as pdfimages does.
+TEST_F(PreflightToolTest, AJPEG2000ImageWithoutColourSpaceIsChecked) {
+    if (!ovtest::HaveTool("opj_compress") || !ovtest::HaveTool("pdfimages")) GTEST_SKIP() << "needs openjpeg tools";
+    std::string ppm = "P6\n32 24\n255\n";
+    for (int i = 0; i < 32 * 24; ++i) ppm += {static_cast<char>(i * 7), static_cast<char>(i / 3), '\x80'};
+    std::ofstream(fScratch.File("image.ppm"), std::ios::binary) << ppm;
+    ASSERT_EQ(ovtest::RunTool({"opj_compress", "-i", fScratch.File("image.ppm"), "-o", fScratch.File("image.jp2"), "-n",
+                               "2"}),
+              0);
+    const std::string jp2 = ovtest::ReadFileBytes(fScratch.File("image.jp2"));
+    const std::string content = "q 160 0 0 120 20 40 cm /Im0 Do Q";
+    const std::vector<std::string> bodies = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /Im0 5 0 R >> >> "
+        "/Contents 4 0 R >>",
+        "<< /Length " + std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream",
+        "<< /Type /XObject /Subtype /Image /Width 32 /Height 24 /Filter /JPXDecode /Length " +
+            std::to_string(jp2.size()) + " >>\nstream\n" + jp2 + "\nendstream",
+    };
+    std::string pdf = "%PDF-1.7\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + bodies[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(bodies.size() + 1) + "\n0000000000 65535 f \n";
+    char line[32];
+    for (size_t offset : offsets) {
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    pdf += "trailer\n<< /Size " + std::to_string(bodies.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+    std::ofstream(In("jpx.pdf"), std::ios::binary) << pdf;
+
+    std::string listed;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdfimages", "-list", In("jpx.pdf")}, listed), 0);
+    EXPECT_NE(Normal(listed).find("1 0 image 32 24 rgb 3 8 jpx"), std::string::npos) << listed;
+
+    const Checked checked = RunAndCheck(In("jpx.pdf"));
+    for (const ListingRow& row : checked.listing) EXPECT_NE(row.category, "failure") << row.message;
+    if (!ovtest::HaveTool("pdftotext")) return;
+    std::string layout;
+    ovtest::RunToolCapture({"pdftotext", "-layout", checked.report, "-"}, layout);
+    const std::string images = Normal(layout.substr(std::min(layout.find("Image Information"), layout.size())));
+    EXPECT_NE(images.find("Color ICC based 32x24 14.4x14.4 8 1"), std::string::npos) << images.substr(0, 600);
+    EXPECT_EQ(images.find("No images"), std::string::npos);
+}
+
 // A long file shows its pages as the run goes, each line with its name.
 TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";

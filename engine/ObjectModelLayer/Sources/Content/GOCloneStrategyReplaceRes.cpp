@@ -1,11 +1,42 @@
 #include "GOCloneStrategyReplaceRes.h"
 
+#include "GAArray.h"
+#include "GADeepProcessingStrategy.h"
 #include "GADict.h"
+#include "GAStream.h"
+#include "GAVisitor.h"
 #include "GAShallowCloneReplaceStrategy.h"
 #include "GOColorSpaceResource.h"
 #include "GOObjectFactory.h"
 #include "GOResource.h"
 #include "GOSoftMaskDict.h"
+
+namespace {
+
+// Whether any object below `source` is a key of the replacements.
+class GOReplacedBelow : public GAVisitor {
+public:
+    explicit GOReplacedBelow(GAObjectMap& replacements) : fReplacements(replacements) {}
+    void VisitObject(const GAObject& object) override {
+        if (!fFound && fReplacements.Lookup(object)) fFound = true;
+    }
+    bool Run(const GAObject& source) {
+        GADeepProcessingStrategy strategy;
+        switch (source.GetType()) {
+            case kGAStream: GAStream(source).Accept(*this, strategy); break;
+            case kGADict: GADict(source).Accept(*this, strategy); break;
+            case kGAArray: GAArray(source).Accept(*this, strategy); break;
+            default: break;
+        }
+        return fFound;
+    }
+
+private:
+    GAObjectMap& fReplacements;
+    bool fFound = false;
+};
+
+}  // namespace
 
 GOCloneStrategyReplaceRes::GOCloneStrategyReplaceRes(GAObjectMap& replacements, const GADoc& document)
     : GOCloneStrategy(document, new GAShallowCloneReplaceStrategy(replacements)), fReplacements(replacements) {}
@@ -22,6 +53,9 @@ GOResource* GOCloneStrategyReplaceRes::CloneResource(GOResource* resource) {
             if (GOResource* made = resource->CreateFromObject(*replacement)) return made;
         }
     }
+    // A resource that names nothing replaced stays itself, under its own
+    // object number.
+    if (!GOReplacedBelow(fReplacements).Run(source)) return resource;
     GOResource* copy = static_cast<GOResource*>(resource->Clone(*this));
     if (copy) fReplacements.Set(source, copy->GetObject());
     return copy;

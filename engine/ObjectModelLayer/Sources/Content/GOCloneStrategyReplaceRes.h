@@ -3,7 +3,8 @@
 // object has a recorded replacement maps to the replacement's resource;
 // any other resource (an XObject or soft mask naming replaced objects) is
 // copied shallowly with the replaced objects swapped in, once: the copy is
-// recorded in the table, so a resource met again maps to the same copy.
+// recorded in the table, so a resource met again maps to the same copy. A
+// resource that reaches no replaced object is itself the answer.
 // Clips are shared.
 #include "GACloneUtilities.h"
 #include "GOCloneStrategy.h"

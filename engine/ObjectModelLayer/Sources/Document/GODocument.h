@@ -310,8 +310,8 @@ public:
     // An empty text is written as an empty string, or not at all when the
     // document has no Info dictionary. "ModDate" is kept by the next save.
     void SetInfoText(const GName& key, const GString& text);
-    // "Trapped" as a name's text or a string's bytes; false when absent or
-    // unreadable.
+    // "Trapped" as a name's text or a string's bytes ("True" or "False" for
+    // a boolean); false when absent or unreadable.
     bool GetTrappedText(GBuffer& out) const;
     // "Trapped" as a name; an empty text removes it.
     void SetTrappedName(const GString& text);

@@ -2,6 +2,7 @@
 // the XMP packet, and how they are kept in agreement.
 #include <string>
 
+#include "GABool.h"
 #include "GADict.h"
 #include "GAException.h"
 #include "GAName.h"
@@ -271,6 +272,11 @@ bool GODocument::GetTrappedText(GBuffer& out) const {
         }
         if (value.GetType() == kGAString) {
             GAString(value).GetBytes(out);
+            return true;
+        }
+        // PDF 1.3 wrote the flag as a boolean.
+        if (value.GetType() == kGABool) {
+            out = GBuffer(GABool(value).GetValue() ? "True" : "False");
             return true;
         }
     } catch (const GException&) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "GException.h"
 #include "GImageBitExpander.h"
 #include "GOImageInterface.h"
 #include "GOImageMessageIDs.h"
@@ -191,6 +192,10 @@ bool GOImageFilterSource::ReadPixels(GTable<double>& values, int32_t pixels) {
     const int64_t limit = std::max<int64_t>(kMaxReadBytes / fBytesPerPixel, 1);
     const int32_t asked = static_cast<int32_t>(std::min<int64_t>(pixels, limit));
     ImgSrcReadFully(*fBytes, fRaw, asked * fBytesPerPixel, fChunk);
+    // Samples that a decoder cut short on damage are no end of the image.
+    if (fRaw.Length() < asked * fBytesPerPixel) {
+        if (const int32_t damage = fBytes->DataError()) throw GSimpleException(damage);
+    }
     const int32_t whole = fRaw.Length() / fBytesPerPixel;
     if (whole < 1) return false;
     const int32_t perPixel = GetNumberOfComponents();

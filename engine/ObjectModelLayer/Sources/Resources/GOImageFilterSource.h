@@ -85,6 +85,8 @@ public:
     int32_t GetBitsPerComponent() override;
     GOColorSpaceResource* GetColorSpace() override;
     bool IsImageMask() override;
+    // Raises the data error (GSimpleException) of a sample stream that a
+    // decoder ended early on damaged data.
     bool ReadPixels(GTable<double>& values, int32_t pixels) override;
     void Reset() override;
     bool PassesValuesUnchanged() override { return true; }

@@ -206,7 +206,11 @@ GOColorSpaceResource* GOImageResource::ReadJPXColorSpace() {
     if (specs.IsEmpty()) return nullptr;
     const GJPXColorSpecification& first = specs[0];
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    const GADoc doc = GetObject().GetDoc();
+    // The space is read, not written: it lives in the scratch document, so
+    // that a document opened read-only can answer it (a stream is refused
+    // there) and reading adds no objects to the image's own document. A space
+    // stored into the image later is copied into its document then.
+    const GADoc doc = GADoc::GetScratchDoc();
     if (first.method == 2 || first.method == 3) {
         int32_t n = info->GetComponentCount();
         GMemoryInStream header(first.iccProfile);

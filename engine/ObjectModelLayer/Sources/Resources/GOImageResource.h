@@ -64,7 +64,8 @@ public:
     virtual int32_t GetBitsPerComponent();
     virtual void SetBitsPerComponent(int32_t bits);
     // "ColorSpace", or the space the JPEG 2000 header declares when the
-    // entry is absent; cached. 1116001 when there is none (nothing cached).
+    // entry is absent (made without changing the document); cached.
+    // 1116001 when there is none (nothing cached).
     virtual GOColorSpaceResource* GetColorSpace();
     // Whether the colour space came from a JPEG 2000 header declaring the
     // enumerated gray space (whose samples are sRGB-coded).

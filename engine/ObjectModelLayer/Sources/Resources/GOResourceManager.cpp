@@ -272,6 +272,16 @@ GOXObject* GOResourceManager::CreateXObjectElement(const GBuffer& name) {
     if (kinds.Intersects(GOTypeSet(GOPSXObjectResource::kKind))) return new GOPSXObject(xobject);
     return new GOXObject(xobject);
 }
+bool GOResourceManager::NamesNoStreamXObject(const GBuffer& name) {
+    if (fAsking) return false;
+    GORMFlagScope asking(fAsking);
+    GAObject value;
+    GADict sub = SubDict(kXObject);
+    if (sub.IsValid()) sub.Get(value, GName(name));
+    if (!GORMIsNull(value)) return value.GetType() != kGAStream;
+    return fParent && fParent->NamesNoStreamXObject(name);
+}
+
 GOResource* GOResourceManager::GetFont(const GBuffer& name) { return LookUp(kFont, name); }
 GOResource* GOResourceManager::GetProperties(const GBuffer& name) { return LookUp(kProperties, name); }
 GOResource* GOResourceManager::GetShading(const GBuffer& name) { return LookUp(kShading, name); }
@@ -323,11 +333,24 @@ GOColorSpaceResource* GOResourceManager::GetColorSpace(const GBuffer& name, bool
 GOColorSpaceResource* GOResourceManager::GetColorSpaceForOperand(const GBuffer& name) {
     fPatternSpace = nullptr;
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
-    if (name == GBuffer("DeviceCMYK") || name == GBuffer("CMYK")) return factory->GetDeviceCMYKSpace();
-    if (name == GBuffer("DeviceRGB") || name == GBuffer("RGB")) return factory->GetDeviceRGBSpace();
-    if (name == GBuffer("DeviceGray") || name == GBuffer("G")) return factory->GetDeviceGraySpace();
+    if (name == GBuffer("DeviceCMYK")) return factory->GetDeviceCMYKSpace();
+    if (name == GBuffer("DeviceRGB")) return factory->GetDeviceRGBSpace();
+    if (name == GBuffer("DeviceGray")) return factory->GetDeviceGraySpace();
     if (name == GBuffer("Pattern")) return nullptr;
-    return GetColorSpace(name, true, true);
+    const bool cmyk = name == GBuffer("CMYK");
+    const bool rgb = name == GBuffer("RGB");
+    const bool gray = name == GBuffer("G");
+    if (!cmyk && !rgb && !gray) return GetColorSpace(name, true, true);
+    // The abbreviations belong to inline images; here they are resource
+    // names, and only a name without resource is taken as the device space.
+    try {
+        return GetColorSpace(name, true, true);
+    } catch (const GOSimpleException& e) {
+        if (e.GetID() != InfoOf(kColorSpace).missing) throw;
+    }
+    fPatternSpace = nullptr;
+    if (cmyk) return factory->GetDeviceCMYKSpace();
+    return rgb ? factory->GetDeviceRGBSpace() : factory->GetDeviceGraySpace();
 }
 
 GOResource* GOResourceManager::GetPatternColorSpace(const GBuffer& name, GOColorSpaceResource* base) {

@@ -164,6 +164,22 @@ uint32_t GOSimpleFontResource::GlyphOfCode(int32_t code) {
     if (font.IsKindOf("FontTrueType")) {
         // TrueType programs of simple fonts are reached through their cmap:
         // symbolic ones by code, the others by the Unicode of the glyph name.
+        if ((code & 0xFF) >= 0x80 && !name.empty() && IsNonsymbolic()) {
+            // Above ASCII the codes of a Macintosh table are Mac Roman codes,
+            // not the encoding's: a non-symbolic font goes by the glyph name
+            // alone there (ISO 32000-1, 9.6.6.4), or it would answer another
+            // glyph for a glyph it lacks.
+            GCharCode unicode;
+            GUnicodeEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), unicode);
+            if (uint32_t unit = unicode.Value()) glyph = font.GlyphByUnicode(unit);
+            if (!glyph) {
+                GCharCode mac;
+                GMacRomanEncoding::Instance()->CodeOfGlyphName(GBuffer(name.c_str()), mac);
+                if (!mac.IsEmpty()) glyph = font.GlyphByCode(mac.Value());
+            }
+            if (!glyph) glyph = font.GlyphByName(name.c_str());
+            return glyph;
+        }
         glyph = font.GlyphByCode(static_cast<uint32_t>(code & 0xFF));
         if (!glyph && !name.empty()) {
             GCharCode unicode;
@@ -179,6 +195,13 @@ uint32_t GOSimpleFontResource::GlyphOfCode(int32_t code) {
 }
 
 bool GOSimpleFontResource::IsGlyphMissing(int32_t code) { return GlyphOfCode(code) == 0; }
+
+bool GOSimpleFontResource::IsNonsymbolic() const {
+    GADict descriptor;
+    double flags = 0;
+    return gofont::GetDictOf(GADict(GetObject()), "FontDescriptor", descriptor) &&
+           gofont::GetNumberOf(descriptor, "Flags", flags) && (static_cast<int64_t>(flags) & 4) == 0;
+}
 
 bool GOSimpleFontResource::HasMissingGlyphs(const GBuffer& bytes) {
     for (int32_t i = 0; i < bytes.Length(); ++i) {

@@ -56,6 +56,9 @@ protected:
 
 private:
     void BuildEncoding();
+    // Whether the descriptor's Flags leave the symbolic bit clear (false
+    // without Flags).
+    bool IsNonsymbolic() const;
 
     bool fEncodingBuilt = false;
     std::vector<std::string> fNames;

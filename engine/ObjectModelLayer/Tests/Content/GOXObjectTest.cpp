@@ -235,4 +235,11 @@ TEST_F(GOXObjectTest, AReplacingCopyOfAFormNamesTheReplacementOnce) {
     GSharedObject<GOColorSpaceResource> spaceA(GOObjectFactory::GetInstance()->CreateColorSpace(a, false));
     GSharedObject<GOColorSpaceResource> spaceB(GOObjectFactory::GetInstance()->CreateColorSpace(b, false));
     EXPECT_EQ(second.CloneResource(spaceA.Get()), spaceB.Get());
+    // A form that names nothing replaced is not copied: it keeps its object,
+    // and so its object number, also when it reaches other indirect objects.
+    const GAStream untouched = Form("/CS0 cs 1 0 0 sc", Dict({{"ColorSpace", Dict({{"CS0", CalRGB(0.7)}})}}));
+    GSharedObject<GOXObjectResource> plain(Resource(untouched));
+    EXPECT_EQ(second.CloneResource(plain.Get()), plain.Get());
+    EXPECT_TRUE(plain->GetObject().IsSameObject(untouched));
+    EXPECT_FALSE(table.Lookup(untouched));
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "GAArray.h"
+#include "GABool.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocSaveParams.h"
@@ -405,6 +406,19 @@ TEST_F(GODocumentInfoTest, AgreementLeavesWhatThePacketAlreadyHolds) {
               GOXMPMetadata::kFound);
     EXPECT_EQ(DocInfoTestBytes(value), "2012-02-20T03:12:49Z");
     EXPECT_EQ(Info("Title"), "Same");
+}
+
+// A boolean "Trapped", as PDF 1.3 wrote it, reads as its name.
+TEST_F(GODocumentInfoTest, ABooleanTrappedReadsAsItsName) {
+    GADict info;
+    fDoc.GetOrCreateInfo(info);
+    for (const bool value : {true, false}) {
+        info.Put(GName("Trapped"), GABool(fDoc, value, kGADirect));
+        GBuffer trapped;
+        ASSERT_TRUE(fDocument->GetTrappedText(trapped));
+        EXPECT_EQ(DocInfoTestBytes(trapped), value ? "True" : "False");
+        EXPECT_EQ(fDocument->GetTrappedFromInfo(), value ? 2 : 3);
+    }
 }
 
 // Trapping on both sides: 1 removes it from both.

@@ -2,6 +2,8 @@
 // and the object factory's font operations on small hand-made dictionaries.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -478,6 +480,56 @@ TEST_F(GOFontResourceTest, StandardFontOutlinesAndMissingGlyphs) {
     GString name;
     resource.GetFontName(name, 1);
     EXPECT_EQ("Times-Roman", FontResUTF8(name));
+}
+
+// A TrueType program of A and Egrave (from DejaVu Sans, by fontTools) whose
+// Macintosh table maps Mac Roman 0xE9 to Egrave, with a Unicode table or
+// without, and without glyph names.
+const char* const kFontResMacTableFont = R"PY(
+import sys
+from fontTools import subset, ttLib
+from fontTools.ttLib.tables._c_m_a_p import CmapSubtable
+f = ttLib.TTFont("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf")
+s = subset.Subsetter(subset.Options()); s.populate(unicodes=[0x41, 0xC8]); s.subset(f)
+tables = []
+if sys.argv[2] == "unicode":
+    st = CmapSubtable.newSubtable(4); st.platformID = 3; st.platEncID = 1; st.language = 0
+    st.cmap = {0x41: "A", 0xC8: "Egrave"}; tables.append(st)
+st = CmapSubtable.newSubtable(6); st.platformID = 1; st.platEncID = 0; st.language = 0
+st.cmap = {0x41: "A", 0xE9: "Egrave"}; tables.append(st)
+f["cmap"].tables = tables
+f["post"].formatType = 3.0
+f.save(sys.argv[1])
+)PY";
+
+// A non-symbolic TrueType font finds a code above ASCII through its glyph
+// name: WinAnsi 0xE9 (eacute) has no glyph although the Macintosh table maps
+// Mac Roman 0xE9 (Egrave), and WinAnsi 0xC8 (Egrave) finds that glyph
+// through the Unicode table or through its Mac Roman code. A symbolic font
+// keeps the code itself.
+TEST_F(GOFontResourceTest, ANonSymbolicTrueTypeFindsHighCodesByTheirNames) {
+    if (!ovtest::HaveTool("/usr/bin/python3") || access("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", R_OK) != 0)
+        GTEST_SKIP() << "needs python3 with fontTools and DejaVu Sans";
+    ovtest::ScratchDir dir;
+    for (const char* tables : {"unicode", "mac"}) {
+        SCOPED_TRACE(tables);
+        const std::string path = dir.File(std::string(tables) + ".ttf");
+        if (ovtest::RunTool({"/usr/bin/python3", "-c", kFontResMacTableFont, path, tables}) != 0) GTEST_SKIP() << "no fontTools";
+        const std::string program = ovtest::ReadFileBytes(path);
+        for (const int flags : {32, 4}) {
+            SCOPED_TRACE(flags);
+            GADict font = Font("TrueType", "DejaVuSubset");
+            font.Put(GName("Encoding"), Name("WinAnsiEncoding"));
+            GADict descriptor = Dict();
+            descriptor.Put(GName("Flags"), Num(flags));
+            descriptor.Put(GName("FontFile2"), Stream(program, Dict()));
+            font.Put(GName("FontDescriptor"), descriptor);
+            auto& resource = static_cast<GOTrueTypeFontResource&>(*fFactory->CreateFontResource(font));
+            EXPECT_FALSE(resource.IsGlyphMissing('A'));
+            EXPECT_EQ(resource.IsGlyphMissing(0xE9), flags == 32);
+            if (flags == 32) EXPECT_FALSE(resource.IsGlyphMissing(0xC8));
+        }
+    }
 }
 
 TEST_F(GOFontResourceTest, Type3FontsAndGlyphContents) {

@@ -18,6 +18,8 @@
 #include "GOImageTestSupport.h"
 #include "GOIndexedSpace.h"
 #include "GOObjectFactory.h"
+#include "GFlateEncode.h"
+#include "GMemoryInStream.h"
 
 namespace {
 
@@ -188,6 +190,43 @@ TEST_F(GOImagePipelineTest, ASourceReadsWholePixelsFromAStreamThatTricklesOneByt
     image->SetTrickle(true);
     GOImageFilterSink sink(new GOImageFilterSource(*image, true));
     EXPECT_EQ(goimgtest::ReadAll(sink), goimgtest::Bytes({0, 51, 102, 153, 204, 255, 255, 0, 0}));
+}
+
+// Samples whose Flate data are cut in the middle end the reading with the
+// decoder's data error: the image is not taken as complete, neither whole
+// bytes nor unpacked narrow samples.
+TEST_F(GOImagePipelineTest, SamplesCutShortByDamagedDataAreRefused) {
+    for (const int32_t bits : {8, 4}) {
+        SCOPED_TRACE(bits);
+        const int32_t width = 200, height = 100;
+        std::string samples;
+        for (int32_t i = 0; i < width * height * bits / 8; ++i) samples += static_cast<char>((i * 37) ^ (i >> 5));
+        GFlateEncode encoder(new GMemoryInStream(new GBuffer(samples.data(), static_cast<int32_t>(samples.size()))), 6);
+        std::string flated;
+        GBuffer piece;
+        while (encoder.Read(piece, 65536) > 0) flated.append(reinterpret_cast<const char*>(piece.Data()), piece.Length());
+        for (const bool cut : {false, true}) {
+            const std::string stored = cut ? flated.substr(0, flated.size() / 2) : flated;
+            const GTable<GAFilter> none;
+            const GAStream stream(fDoc,
+                                  Dict({{"Width", Num(width)}, {"Height", Num(height)}, {"BitsPerComponent", Num(bits)},
+                                        {"ColorSpace", Name("DeviceGray")}, {"Filter", Name("FlateDecode")}}),
+                                  GBuffer(stored.data(), static_cast<int32_t>(stored.size())), none, 1);
+            goimgtest::ResourceImage image(new GOImageResource(stream));
+            GOImageFilterSink sink(new GOImageFilterSource(image, true));
+            if (cut) {
+                int32_t thrown = 0;
+                try {
+                    goimgtest::ReadAll(sink);
+                } catch (const GException& e) {
+                    thrown = e.GetID();
+                }
+                EXPECT_EQ(thrown, 2453);
+            } else {
+                EXPECT_EQ(goimgtest::ReadAll(sink).Length(), static_cast<int32_t>(samples.size()));
+            }
+        }
+    }
 }
 
 TEST_F(GOImagePipelineTest, AnIndexedSpaceSourceDeliversEveryEntryOnce) {

@@ -13,12 +13,14 @@
 #include "GAJPXDecodeStream.h"
 #include "GOColorTestSupport.h"
 #include "GOColorValue.h"
+#include "GOFunctionTestSupport.h"
 #include "GOICCSpace.h"
 #include "GOImageResource.h"
 #include "GInStream.h"
 #include "GOObjectFactory.h"
 #include "GOUniformColorSpace.h"
 #include "GName.h"
+#include "GPathName.h"
 #include "OvTestSupport.h"
 
 namespace {
@@ -324,6 +326,49 @@ TEST_F(GOImageResourceTest, JPEG2000DataDeclareTheirOwnColourSpaceAndDepth) {
     ASSERT_TRUE(decoder);
     EXPECT_EQ(decoder->GetImageInfo()->GetWidth(), 4u);
     EXPECT_EQ(Resource({})->OpenJPXDecoder(), nullptr);
+}
+
+TEST_F(GOImageResourceTest, JPEG2000SpacesNeedNoChangeOfTheDocument) {
+    if (!ovtest::HaveTool("opj_compress")) GTEST_SKIP() << "opj_compress is not installed";
+    const std::string gray = JP2Of(std::string("P5\n4 2\n255\n") + std::string("\x00\x40\x80\xff\x10\x20\x30\x40", 8), "pgm");
+    const std::string rgb = JP2Of(std::string("P6\n2 1\n255\n") + std::string("\x00\x40\x80\xff\x10\x20", 6), "ppm");
+    ASSERT_FALSE(gray.empty());
+    ASSERT_FALSE(rgb.empty());
+    const std::vector<std::pair<std::string, int32_t>> cases = {
+        {gray, GOColorSpaceResource::kCalGray},
+        {rgb, GOColorSpaceResource::kICCBased},
+        {WithEnumeratedSpace(rgb, 14), GOColorSpaceResource::kLab},
+    };
+    ovtest::ScratchDir dir;
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::string path = dir.File("jpx" + std::to_string(i) + ".pdf");
+        std::ofstream(path, std::ios::binary) << gofntest::BuildPdf(
+            {{1, gofntest::StreamBody("/Type /XObject /Subtype /Image /Width 4 /Height 2 /Filter /JPXDecode",
+                                      cases[i].first)}});
+        // Opened read-only, as a preflight run opens its file.
+        GADoc readOnly(GPathName(path.c_str()), GBuffer(), 0);
+        {
+            GAObject stream;
+            readOnly.GetObject(stream, 1);
+            GSharedObject<GOImageResource> image(new GOImageResource(stream));
+            GOColorSpaceResource* space = nullptr;
+            ASSERT_NO_THROW(space = image->GetColorSpace());
+            EXPECT_EQ(space->GetColorSpaceType(), cases[i].second);
+            EXPECT_FALSE(readOnly.IsModified());
+            // Stored into an image of another document, the space is copied
+            // there whole.
+            GOImageResource* target = JPXImage(cases[i].first);
+            target->SetColorSpace(space);
+            GAObject stored;
+            DictOf(target).Get(stored, GName("ColorSpace"));
+            EXPECT_TRUE(stored.GetDoc().IsSameObject(fDoc));
+            GSharedObject<GOColorSpaceResource> reread(GOObjectFactory::GetInstance()->CreateColorSpace(stored, true));
+            ASSERT_TRUE(reread);
+            EXPECT_EQ(reread->GetColorSpaceType(), cases[i].second);
+        }
+        readOnly.Close();
+    }
 }
 
 }  // namespace

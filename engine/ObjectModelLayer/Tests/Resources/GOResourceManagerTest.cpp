@@ -420,6 +420,30 @@ TEST_F(GOResourceManagerTest, OperandColourSpaces) {
     EXPECT_EQ(form.GetColorSpaceForOperand(GBuffer("PRGB")), nullptr);
     EXPECT_EQ(form.GetPatternSpace(), patternSpace);
     form.SetParent(nullptr, false);
+
+    // The abbreviations of inline images are resource names in "cs": a
+    // resource of that name wins over the device space, also one of the
+    // parent's and a pattern space.
+    GADict named = Dict();
+    GADict namedSpaces = Dict();
+    GAArray calGray(fDoc, kGAIndirect);
+    calGray.Append(Name("CalGray"));
+    calGray.Append(Dict());
+    namedSpaces.Put(GName("G"), calGray);
+    namedSpaces.Put(GName("RGB"), patternRGB);
+    named.Put(GName("ColorSpace"), namedSpaces);
+    RMTestSpace* grayResource = Enter<RMTestSpace>(calGray);
+    GOResourceManager own(named);
+    EXPECT_EQ(own.GetColorSpaceForOperand(GBuffer("G")), grayResource);
+    EXPECT_EQ(own.GetColorSpaceForOperand(GBuffer("RGB")), nullptr);
+    EXPECT_EQ(own.GetPatternSpace(), patternSpace);
+    EXPECT_EQ(own.GetColorSpaceForOperand(GBuffer("CMYK")), fFactory->GetDeviceCMYKSpace());
+    EXPECT_EQ(own.GetPatternSpace(), nullptr);
+    EXPECT_EQ(own.GetColorSpaceForOperand(GBuffer("DeviceGray")), fFactory->GetDeviceGraySpace());
+    GOResourceManager child(fDoc);
+    child.SetParent(&own, false);
+    EXPECT_EQ(child.GetColorSpaceForOperand(GBuffer("G")), grayResource);
+    child.SetParent(nullptr, false);
 }
 
 TEST_F(GOResourceManagerTest, DefaultSpacesAreSetReadAndRemoved) {

@@ -174,7 +174,7 @@ TEST_F(GOInterpreteDBtoPDFReportRowsTest, ErrorsComeBeforeWarningsBeforeFixesWha
     constexpr int32_t kError = GOVCheckBinding::kIdentity;
     Put(GOVChangeBinding::kIdentity, {Record({{9, 2}})});
     Put(kWarnings, {Record({{7, 13}}), Record({{7, 13}})});
-    Put(kError, {Record({{7, 14}, {9, 1}})});
+    Put(kError, {Record({{7, 14}, {16, 1}})});
     ASSERT_NE(Types().front(), kError);
     bool noError = true;
     const gosectionfile::Lines rows = Interpret(noError);

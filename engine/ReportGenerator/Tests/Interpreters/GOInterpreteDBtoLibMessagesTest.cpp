@@ -137,7 +137,7 @@ TEST_F(GOInterpreteDBtoLibMessagesTest, AQueryInterpretsOnlyTheTypesItNeedsAndTh
     constexpr int32_t kWarnings = GOVCheckContentCompression::kIdentity;
     constexpr int32_t kError = GOVCheckBinding::kIdentity;
     Put(kWarnings, {Record({{7, 13}}), Record({{7, 13}})});
-    Put(kError, {Record({{7, 14}, {9, 1}})});
+    Put(kError, {Record({{7, 14}, {16, 1}})});
     Put(GOVChangeBinding::kIdentity, {Record({{9, 2}})});
     // The database lists the check of the two warnings first.
     const std::vector<int32_t> types = Types();

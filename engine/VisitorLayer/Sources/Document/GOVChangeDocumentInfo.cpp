@@ -137,9 +137,9 @@ bool GOVChangeDocumentInfo::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t index = -1;
     GString value;
     bool removed = fRemove;
-    record.GetLong(GOVDocumentSupport::kFieldValue1, index);
-    record.GetText(GOVDocumentSupport::kFieldValue2, value);
-    record.GetBool(GOVDocumentSupport::kFieldValue3, removed);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue1, index);
+    record.GetText(GOVDocumentSupport::kFieldOldValue2, value);
+    record.GetBool(GOVDocumentSupport::kFieldOldValue3, removed);
     GString word;
     if (GOVChangeDocumentInfoKnown(index)) GStringTable::GetString(kGOVChangeDocumentInfoFirstWord + index, word);
     const int32_t severity = GOVDocumentSupport::FixWord(record);

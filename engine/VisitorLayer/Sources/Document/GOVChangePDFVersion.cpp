@@ -82,8 +82,8 @@ void GOVChangePDFVersion::SetUpMessages() {
 bool GOVChangePDFVersion::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t major = 1;
     int32_t minor = 3;
-    record.GetLong(GOVDocumentSupport::kFieldValue1, major);
-    record.GetLong(GOVDocumentSupport::kFieldValue2, minor);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue1, major);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue2, minor);
     GOVDocumentSupport::WriteLine(GOVDocumentSupport::FixWord(record),
                                   GOVDocumentSupport::FormatText(kGOVChangePDFVersionReport, GString(minor + 1),
                                                                  GString(major), GString(minor)));

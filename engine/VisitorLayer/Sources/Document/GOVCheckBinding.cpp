@@ -59,7 +59,7 @@ void GOVCheckBinding::SetUpMessages() {
 
 bool GOVCheckBinding::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t binding = 0;
-    record.GetLong(GOVDocumentSupport::kFieldValue1, binding);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue1, binding);
     GString word;
     if (binding == 1 || binding == 2) word = GStringTable::GetString(binding == 2 ? 405093 : 405092);
     const int32_t severity = GOVDocumentSupport::CheckWord(record);

@@ -56,7 +56,7 @@ void GOVCheckDocDataFormat::SetUpMessages() {
 
 bool GOVCheckDocDataFormat::WriteRecordReport(XAReportRecordCursor& record) {
     int32_t format = 0;
-    record.GetLong(GOVDocumentSupport::kFieldValue1, format);
+    record.GetLong(GOVDocumentSupport::kFieldOldValue1, format);
     const int32_t severity = GOVDocumentSupport::CheckWord(record);
     GOVDocumentSupport::WriteLine(severity,
                                   GOVDocumentSupport::FormatText(301013, GStringTable::GetString(format == 1 ? 300502 : 300501)));

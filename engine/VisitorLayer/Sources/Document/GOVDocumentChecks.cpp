@@ -32,6 +32,9 @@
 #include "GOVChangePDFX4XMPPrefixes.h"
 #include "GOVChangePDFXOutputIntent.h"
 #include "GOVCheckICCDiffOutputIntent.h"
+#include "GOVSelectByBinding.h"
+#include "GOVSelectICCDiffOutputIntent.h"
+#include "GOVSelectPostScript3Objects.h"
 #include "GOVCheckPDFXOutputIntent.h"
 #include "GOVSelectByOutputIntentCS.h"
 #include "GOVSelectPieceInfo.h"
@@ -137,6 +140,7 @@ void GOVDocumentChecksRegister() {
     GOVChangePDFXOutputIntent::Register();
     GOVCheckPDFXOutputIntent::Register();
     GOVCheckICCDiffOutputIntent::Register();
+    GOVSelectICCDiffOutputIntent::Register();
     GOVSelectByOutputIntentCS::Register();
     GOVSelectPieceInfo::Register();
     GOVSelectPDFXOutputIntent::Register();
@@ -190,10 +194,12 @@ void GOVDocumentChecksRegister() {
     GOVCheckDocumentDates::Register();
     GOVChangeBinding::Register();
     GOVCheckBinding::Register();
+    GOVSelectByBinding::Register();
     GOVChangeViewerPreferences::Register();
     GOVCheckDocumentFlags::Register();
     GOVCheckDocDataFormat::Register();
     GOVCheckDocNeedsPostScript3::Register();
+    GOVSelectPostScript3Objects::Register();
     GOVImageChecks::Register();
     GOVLineArtChecks::Register();
     GOVSelectTransparency::Register();
@@ -247,6 +253,7 @@ void GOVDocumentChecksRegister() {
     GOVChangeOpiInfo::Register();
     GOVCheckCallbackOPI::Register();
     GOVChangeRemoveNonPDFXHT::Register();
+    GOVSelectExtGState::Register();
     GOVChangeCleanRes::Register();
     GOVChangeRemoveUnusedDests::Register();
     GOVChangeRemoveCWInfo::Register();

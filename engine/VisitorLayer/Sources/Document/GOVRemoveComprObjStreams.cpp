@@ -1,6 +1,5 @@
 #include "GOVRemoveComprObjStreams.h"
 
-#include "GADeepProcessingStrategy.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocImp.h"
@@ -34,6 +33,15 @@ bool GOVRemoveComprObjStreams::WriteRecordReport(XAReportRecordCursor& record) {
     return WriteFixedRecord(record, kGOVRemoveComprLine);
 }
 
+void GOVRemoveComprObjStreams::RestOfTrailerWalk(const GADoc& doc, GAPartialProcessingStrategy& strategy) {
+    strategy.SkipKey(GName("MetaData"));
+    strategy.SkipKey(GName("Metadata"));
+    GADict catalog;
+    if (doc.GetCatalog(catalog).IsValid()) strategy.AddExcludedObject(catalog);
+    GAObject info;
+    if (doc.GetInfo(info).IsValid()) strategy.AddExcludedObject(info);
+}
+
 bool GOVRemoveComprObjStreams::RemoveObjectCompression(const GADoc& doc) {
     GAVRemObjComp convert;
     {
@@ -43,12 +51,15 @@ bool GOVRemoveComprObjStreams::RemoveObjectCompression(const GADoc& doc) {
     }
     // The save writes whatever the trailer reaches, not only the Info
     // dictionary and the catalog: an object left compressed anywhere there
-    // would put an object stream into the saved file again.
+    // would put an object stream into the saved file again. The catalog and
+    // the Info dictionary were walked above; metadata streams are never
+    // compressed.
     if (GANativeObjectFactory* factory = dynamic_cast<GANativeObjectFactory*>(doc.GetObjectFactory())) {
         const GADict trailer = factory->GetTrailer();
         if (trailer.IsValid()) {
-            GADeepProcessingStrategy deep;
-            trailer.Accept(convert, deep);
+            GAPartialProcessingStrategy rest(true, false);
+            RestOfTrailerWalk(doc, rest);
+            trailer.Accept(convert, rest);
         }
     }
     return convert.GetChanged();

@@ -9,6 +9,7 @@
 #include "GOVRemove.h"
 
 class GADoc;
+class GAPartialProcessingStrategy;
 
 class GOVRemoveComprObjStreams : public GOVDefaultRemoveBase {
 public:
@@ -20,6 +21,10 @@ public:
     static void Register();
     // Converts the objects of the document; true when one was compressed.
     static bool RemoveObjectCompression(const GADoc& doc);
+    // The walk of what the trailer reaches beyond the first walk: the
+    // catalog and the Info dictionary are left out, and so are metadata
+    // entries.
+    static void RestOfTrailerWalk(const GADoc& doc, GAPartialProcessingStrategy& strategy);
 
     GOVisitorBase* Clone() const override { return new GOVRemoveComprObjStreams(*this); }
     void SaveParameters(GOValueDict&) override {}

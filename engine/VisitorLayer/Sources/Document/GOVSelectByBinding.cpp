@@ -2,6 +2,7 @@
 
 #include "GODocument.h"
 #include "GOVDocumentSupport.h"
+#include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GStringTable.h"
 #include "GValue.h"
@@ -19,6 +20,8 @@ GOVSelectByBinding::GOVSelectByBinding(int32_t binding) : fBinding(binding) {
     PublishParameters();
     SetCertifyCategory(kGOVSelBindingCategory);
 }
+
+void GOVSelectByBinding::Register() { GOVRegistry::RegisterPrototype(new GOVSelectByBinding(1)); }
 
 GOVisitorBase* GOVSelectByBinding::Clone() const {
     GOVSelectByBinding* clone = new GOVSelectByBinding(*this);

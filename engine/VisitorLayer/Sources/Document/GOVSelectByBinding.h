@@ -13,6 +13,9 @@ public:
     explicit GOVSelectByBinding(int32_t binding);
     GOVSelectByBinding(const GOVSelectByBinding& other) = default;
 
+    // The prototype selects a left binding.
+    static void Register();
+
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     void GetDescription(GString& out) const override;

@@ -8,6 +8,7 @@
 #include "GOColorSpaceResource.h"
 #include "GODocument.h"
 #include "GOPDFXSupport.h"
+#include "GOVRegistry.h"
 #include "GString.h"
 #include "GStringTable.h"
 #include "ICCProfileInfo.h"
@@ -31,6 +32,10 @@ GOVSelectICCDiffOutputIntent::GOVSelectICCDiffOutputIntent(bool selectFill, bool
 GOVSelectICCDiffOutputIntent::GOVSelectICCDiffOutputIntent(const GOVSelectICCDiffOutputIntent& other)
     : GOVSelectColorSpaceBase(other), fReference(other.fReference), fByChecksum(other.fByChecksum) {
     PublishParameters();
+}
+
+void GOVSelectICCDiffOutputIntent::Register() {
+    GOVRegistry::RegisterPrototype(new GOVSelectICCDiffOutputIntent(true, true));
 }
 
 GOVisitorBase* GOVSelectICCDiffOutputIntent::Clone() const { return new GOVSelectICCDiffOutputIntent(*this); }

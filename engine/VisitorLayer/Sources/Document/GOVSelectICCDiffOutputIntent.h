@@ -17,6 +17,8 @@ public:
 
     GOVSelectICCDiffOutputIntent(bool selectFill, bool selectStroke);
     GOVSelectICCDiffOutputIntent(const GOVSelectICCDiffOutputIntent& other);
+    // The prototype looks at fill and stroke.
+    static void Register();
     GOVisitorBase* Clone() const override;
     void GetName(GString& out) const override;
     void GetDescription(GString& out) const override;

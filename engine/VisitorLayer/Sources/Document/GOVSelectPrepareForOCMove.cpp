@@ -1,6 +1,9 @@
 #include "GOVSelectPrepareForOCMove.h"
 
+#include "GADict.h"
 #include "GBuffer.h"
+#include "GName.h"
+#include "GOAnnotation.h"
 #include "GOContentObject.h"
 #include "GOForm.h"
 #include "GOMarkedContainer.h"
@@ -76,6 +79,12 @@ bool GOVSelectPrepareForOCMove::SelectContentObject(GOContentObject* object) {
     const bool qualifies = Qualifies(object && object->IsSelected());
     MergeState(qualifies ? kAllQualify : kNoneQualifies);
     return fMode == 2 && qualifies;
+}
+
+// An annotation lies in a layer by its own /OC entry; only the removal has
+// anything to do with it.
+bool GOVSelectPrepareForOCMove::SelectAnnotation(GOAnnotation* annotation) {
+    return fMode == 2 && annotation && annotation->IsSelected() && annotation->GetDict().Has(GName("OC"));
 }
 
 // A sub-path is part of its path, which has already counted for the level:

@@ -8,12 +8,14 @@
 // qualifying, 2 both, 3 only qualifying content. A level with mixed content
 // is selected (in mode 2 also one with only qualifying content, and every
 // qualifying object); a page is selected when it holds qualifying content.
+// In mode 2 a selected annotation is selected when it has an /OC entry.
 // An operator step with code 7 pops the selection afterwards.
 #include <cstdint>
 #include <vector>
 
 #include "GOVDefaultSelect.h"
 
+class GOAnnotation;
 class GOContentObject;
 class GOForm;
 class GOMarkedContainer;
@@ -39,6 +41,8 @@ public:
     bool SelectBeginForm(GOForm* form) override;
     bool SelectContentObject(GOContentObject* object) override;
     bool SelectSubPath(GOSubPath* subPath) override;
+    // Mode 2: a selected annotation with an /OC entry.
+    bool SelectAnnotation(GOAnnotation* annotation) override;
     bool SelectEndMarkedContainer(GOMarkedContainer* container) override;
     bool SelectEndForm(GOForm* form) override;
     bool SelectEndPage(GOPage* page) override;

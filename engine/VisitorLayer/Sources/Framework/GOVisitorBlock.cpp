@@ -95,7 +95,7 @@ void GOVBCloseUp(GTable<GOVisitorBase*>& table, int32_t first, int32_t count) {
 
 GOVisitorBlock::GOVisitorBlock(GTable<GOVisitorBase*>& companions, GTable<GOVisitorBase*>& visitors, int32_t first,
                                int32_t count)
-    : fMembers(new Members()), fCompanions(new Members()), fJumps(new Jumps()) {
+    : fMembers(new Members()), fCompanions(new Members()), fJumps(new Jumps()), fHandler(*this) {
     try {
         int32_t moved = visitors.Count() - first;
         if (count < moved) moved = count;
@@ -129,7 +129,19 @@ GOVisitorBlock::GOVisitorBlock(const GOVisitorBlock& other)
       fMembers(other.fMembers),
       fCompanions(other.fCompanions),
       fJumps(other.fJumps),
-      fStrategy(other.fStrategy) {}
+      fStrategy(other.fStrategy),
+      fHandler(*this) {}
+
+void GOVisitorBlock::MembersExHandler::HandleCurrentException() {
+    const Members& members = *fBlock.fMembers;
+    if (members.Count() == 0) {
+        GODefaultExHandler::HandleCurrentException();
+        return;
+    }
+    // Each handler takes the exception still in flight; one that throws it
+    // on ends the round.
+    for (int32_t i = 0; i < members.Count(); ++i) members[i]->GetExceptionHandler()->HandleCurrentException();
+}
 
 GOVisitorBlock::~GOVisitorBlock() {
     fStrategy.Release();

@@ -12,7 +12,10 @@
 // keeps beside its visitors), the jumps and the strategy; the last copy to go
 // deletes the members and the companions. A member that throws an engine exception has it handed
 // to its own exception handler; the others still get the visit unless that
-// handler throws it on.
+// handler throws it on. A failure of the walk itself, raised before any
+// member is called (an object whose data cannot be read, for one), goes to
+// every member's handler in turn, as each member would have met it walking
+// alone.
 #include <cstdint>
 
 #include "GODefaultExHandler.h"
@@ -104,9 +107,20 @@ private:
     template <class F>
     static void CallGuarded(GOVisitorBase* member, F call);
 
+    // The program's handler: the members' handlers in order; without
+    // members, the default handler's reporting.
+    class MembersExHandler : public GODefaultExHandler {
+    public:
+        explicit MembersExHandler(const GOVisitorBlock& block) : fBlock(block) {}
+        void HandleCurrentException() override;
+
+    private:
+        const GOVisitorBlock& fBlock;
+    };
+
     GSmartPtr<Members> fMembers;
     GSmartPtr<Members> fCompanions;
     GSmartPtr<Jumps> fJumps;
     GSmartPtr<GOProcessingStrategyCombined> fStrategy;
-    GODefaultExHandler fHandler;
+    MembersExHandler fHandler;
 };

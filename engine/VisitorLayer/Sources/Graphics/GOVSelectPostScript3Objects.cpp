@@ -10,6 +10,11 @@
 #include "GOShading.h"
 #include "GOShadingColorSpace.h"
 #include "GOText.h"
+#include "GOVRegistry.h"
+
+GOVSelectPostScript3Objects::GOVSelectPostScript3Objects() { SetIdentityNumber(kIdentity); }
+
+void GOVSelectPostScript3Objects::Register() { GOVRegistry::RegisterPrototype(new GOVSelectPostScript3Objects()); }
 
 bool GOVSelectPostScript3Objects::IsDeviceN(GOColorSpaceResource* space) {
     if (GOIndexedSpace* indexed = dynamic_cast<GOIndexedSpace*>(space)) space = indexed->GetBaseSpace();

@@ -6,6 +6,8 @@
 // range (image types 3 and 4); paths and text filled or stroked with a
 // shading pattern (PatternType 2), which is a smooth shading too. Soft masks are transparency, which no
 // PostScript level renders, and are not selected here.
+#include <cstdint>
+
 #include "GOVDefaultSelect.h"
 
 class GOColorSpaceResource;
@@ -13,7 +15,10 @@ class GOElement;
 
 class GOVSelectPostScript3Objects : public GOVDefaultSelect {
 public:
-    GOVSelectPostScript3Objects() = default;
+    static constexpr int32_t kIdentity = 4227;
+
+    GOVSelectPostScript3Objects();
+    static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectPostScript3Objects(*this); }
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}

@@ -149,6 +149,15 @@ void GOVChangePageOrientation::VisitDocument(GODocument* document) {
                 fPagesDiffer = orientation != first;
         }
     }
+    // The prevailing orientation is chosen before the pages are met, so that
+    // each page is turned as it passes and the fixes after this one in the
+    // chain (applying the rotation) see the turned page.
+    if (document && fPagesDiffer && fDocumentOrientation == kPrevailing) {
+        int32_t portrait = 0;
+        int32_t landscape = 0;
+        GOVPageGeometryVisitors::CountOrientations(*document, fReferenceBox, portrait, landscape);
+        if (portrait > 0 && landscape > 0) fDocumentOrientation = portrait < landscape ? kLandscape : kPortrait;
+    }
     GOVDefaultChange::VisitDocument(document);
 }
 
@@ -176,19 +185,4 @@ int32_t GOVChangePageOrientation::ChangeBeginPage(GOPage* page) {
     return 0;
 }
 
-int32_t GOVChangePageOrientation::ChangeEndDocument(GODocument* document) {
-    if (document && fPagesDiffer && fDocumentOrientation == kPrevailing) {
-        int32_t portrait = 0;
-        int32_t landscape = 0;
-        GOVPageGeometryVisitors::CountOrientations(*document, fReferenceBox, portrait, landscape);
-        if (portrait > 0 && landscape > 0) {
-            fDocumentOrientation = portrait < landscape ? kLandscape : kPortrait;
-            for (int32_t i = 0; i < document->GetPageCount(); ++i) {
-                GSharedObject<GOPage> page = document->GetPage(i);
-                if (page) Turn(page.Get(), fDocumentOrientation);
-            }
-            fChanged = true;
-        }
-    }
-    return fChanged ? 3 : 0;
-}
+int32_t GOVChangePageOrientation::ChangeEndDocument(GODocument*) { return fChanged ? 3 : 0; }

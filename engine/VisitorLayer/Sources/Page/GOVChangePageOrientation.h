@@ -51,7 +51,7 @@ public:
     bool GetChanged() const { return fChanged; }
     bool GetPagesDiffer() const { return fPagesDiffer; }
     // The orientation the current document is turned to: the wanted one, or
-    // in prevailing mode the one chosen at the document's end.
+    // in prevailing mode the one chosen before its pages are met.
     int32_t GetDocumentOrientation() const { return fDocumentOrientation; }
 
     // Fields of the stored report records that the report lines read.

@@ -645,11 +645,14 @@ int32_t ValidateOutputIntent(GODocument& document, int32_t kind, bool checkStand
         const int32_t pages = document.GetPageCount();
         for (int32_t i = 0; i < pages; ++i) {
             bool gray = false, rgb = false, cmyk = false, cie = false;
-            ClassifyColorUse(document, i, gray, rgb, cmyk, cie, true, true, false);
+            // Annotation appearances print too.
+            ClassifyColorUse(document, i, gray, rgb, cmyk, cie, true, true, true);
             if (!cie) continue;
+            // The colours need the intent's own embedded profile: a stream,
+            // not merely some object under the key.
             int32_t found = 1;
             GOOutputIntent* own = FindOutputIntent(document, kind, found);
-            if (!own || !GOPDFXPresent(GOPDFXProfileOf(*own))) status = 9;
+            if (!own || GOPDFXProfileOf(*own).GetType() != kGAStream) status = 9;
             break;
         }
     }
@@ -658,7 +661,7 @@ int32_t ValidateOutputIntent(GODocument& document, int32_t kind, bool checkStand
         const int32_t pages = document.GetPageCount();
         for (int32_t i = 0; i < pages; ++i) {
             bool gray = false, rgb = false, cmyk = false, cie = false;
-            ClassifyColorUse(document, i, gray, rgb, cmyk, cie, true, true, kind == 6);
+            ClassifyColorUse(document, i, gray, rgb, cmyk, cie, true, true, true);
             if (gray || rgb || cmyk) {
                 status = 1;
                 break;

@@ -85,8 +85,9 @@ inline void StoreVersion(GOValueDict& stored, int32_t version) {
 // report lines: the level (13 for a warning, 14 for a failure), the count,
 // and the values that the action recorded, in the order it names them.
 enum RecordField : int32_t { kFieldLevel = 7, kFieldCount = 8, kFieldValue1 = 9, kFieldValue2 = 10, kFieldValue3 = 11 };
-// The value fields of the records that earlier versions of the PDF/X checks
-// stored; field 9 of those records is the object's area.
+// The value fields of the records that earlier versions stored (the older
+// report database read back from checked files); field 9 of those records
+// is the object's area.
 enum OldRecordField : int32_t { kFieldOldValue1 = 16, kFieldOldValue2 = 17, kFieldOldValue3 = 18 };
 constexpr int32_t kWordFixed = 301000;
 constexpr int32_t kWordWarning = 301001;

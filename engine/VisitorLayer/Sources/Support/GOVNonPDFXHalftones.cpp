@@ -49,6 +49,8 @@ bool GOVHTAcceptedColorant(const GBuffer& name) {
 
 GOVSelectExtGState::GOVSelectExtGState(int32_t mode) : fMode(mode) { SetIdentityNumber(2091); }
 
+void GOVSelectExtGState::Register() { GOVRegistry::RegisterPrototype(new GOVSelectExtGState(1)); }
+
 bool GOVSelectExtGState::IsPDFXHalftone(const GAObject& halftone) {
     // No halftone, or the name of the device's own.
     if (!halftone.IsValid() || halftone.GetType() == kGANull || halftone.GetType() == kGAName) return true;

@@ -18,6 +18,8 @@ class GOElement;
 class GOVSelectExtGState : public GOVDefaultSelect {
 public:
     explicit GOVSelectExtGState(int32_t mode = 1);
+    // The prototype is the halftone mode.
+    static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectExtGState(*this); }
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}

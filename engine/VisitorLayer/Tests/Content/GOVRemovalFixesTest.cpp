@@ -32,6 +32,9 @@
 #include "GOVDefaultSelect.h"
 #include "GOVFamilyTestSupport.h"
 #include "GOVRemove.h"
+#include "GANativeObjectFactory.h"
+#include "GAPartialProcessingStrategy.h"
+#include "GName.h"
 #include "GOVRemoveComprObjStreams.h"
 #include "GOVRemoveMarkedContent.h"
 #include "GOVRemovePSX.h"
@@ -226,7 +229,7 @@ TEST_F(GOVRemovalFixesTest, MarkedSequencesAreUnwrapped) {
 // Sequences nested deeper than a walk enters are all unwrapped: those out of
 // the walk's reach go with the deepest one it entered.
 TEST_F(GOVRemovalFixesTest, DeepNestingEndsCleanly) {
-    constexpr int32_t kLevels = 2000;
+    constexpr int32_t kLevels = 4000;
     std::string content;
     for (int32_t i = 0; i < kLevels; ++i) content += "/L BMC ";
     content += "1 0 1 1 re f ";
@@ -238,7 +241,7 @@ TEST_F(GOVRemovalFixesTest, DeepNestingEndsCleanly) {
     fix->SetLevel(3);
     Run(document.get(), RemovalTestAll, fix);
     const size_t unwrapped = Records(database, document.get(), 0, 4308457).size();
-    EXPECT_GT(unwrapped, static_cast<size_t>(GOMarkedContainer::kMaxWalkDepth));
+    EXPECT_EQ(unwrapped, static_cast<size_t>(kLevels));
     document->PurgePages();
     GSharedObject<GOPage> page = document->GetPage(0);
     GOContent* at = page->GetContent();
@@ -384,6 +387,21 @@ TEST_F(GOVRemovalFixesTest, ObjectCompressionIsRemovedForTheSave) {
         ovtest::RunToolCapture({"qpdf", "--show-xref", saved}, xref);
         EXPECT_EQ(xref.find(": compressed"), std::string::npos) << xref;
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+
+        // The walk of the rest of the trailer leaves out what the first walk
+        // took, and metadata, and takes the trailer's own entries.
+        GAPartialProcessingStrategy rest(true, false);
+        GOVRemoveComprObjStreams::RestOfTrailerWalk(document->GetGADoc(), rest);
+        auto* factory = dynamic_cast<GANativeObjectFactory*>(document->GetGADoc().GetObjectFactory());
+        ASSERT_NE(factory, nullptr);
+        const GADict trailer = factory->GetTrailer();
+        for (const char* key : {"Root", "Info", "Own"}) {
+            GAObject value;
+            trailer.Get(value, GName(key));
+            EXPECT_EQ(rest.WantsEntry(GName(key), value) && rest.WantsElement(value), std::string(key) == "Own")
+                << key;
+        }
+        EXPECT_FALSE(rest.WantsEntry(GName("Metadata"), GAObject()));
     }
 }
 

@@ -156,8 +156,11 @@ TEST_F(GOVDocumentInfoCorpusTest, FieldsTrappedAndIdentifiersAgreeWithExiftool) 
         // Trapped: the document's code of each location, exiftool's text.
         const auto texts = trappedTexts.find(name);
         ASSERT_NE(texts, trappedTexts.end());
-        EXPECT_EQ(GOVCheckTrappedFlag::ReadCode(*document, 2),
-                  GODocument::TrappedValueOf(govdoctest::Text(texts->second.first)));
+        // exiftool writes a boolean entry (as PDF 1.3 stored the flag) in
+        // lower case.
+        std::string infoTrapped = texts->second.first;
+        if (infoTrapped == "true" || infoTrapped == "false") infoTrapped[0] = static_cast<char>(infoTrapped[0] - 32);
+        EXPECT_EQ(GOVCheckTrappedFlag::ReadCode(*document, 2), GODocument::TrappedValueOf(govdoctest::Text(infoTrapped)));
         EXPECT_EQ(GOVCheckTrappedFlag::ReadCode(*document, 1),
                   GODocument::TrappedValueOf(govdoctest::Text(texts->second.second)));
         if (!texts->second.first.empty() || !texts->second.second.empty()) ++trapped;

@@ -9,16 +9,24 @@
 #include <string>
 #include <vector>
 
+#include "GADict.h"
+#include "GName.h"
+#include "GOAnnotation.h"
 #include "GOPage.h"
 #include "GOPath.h"
 #include "GOVChangeOC.h"
+#include "GOVActor.h"
 #include "GOVChangeRemoveFromOC.h"
 #include "GOVFixtureSupport.h"
 #include "GOVRegistry.h"
+#include "GOVScope.h"
+#include "GOVSelectOperator.h"
+#include "GOVTable.h"
 #include "GOVSelectPrepareForOCMove.h"
 #include "GOValueDict.h"
 #include "GOVisitorTestSupport.h"
 #include "GSharedObject.h"
+#include "GrReportDatabase.h"
 #include "OvTestSupport.h"
 
 class GOVLayerAssignmentTest : public govfixture::FixtureTest {};
@@ -182,6 +190,33 @@ TEST_F(GOVLayerAssignmentTest, RemovalSplitsTheSequenceAroundTheSelectedObject) 
     GOVAssignTestSelect all({0, 1}, true);
     page->Accept(all);
     EXPECT_EQ(again.ChangeBeginPage(page.Get()), 0);
+}
+
+// An annotation lies in a layer by its own /OC entry, not by any marked
+// content: the removal run as a chain runs it takes the entry out of the
+// annotations in a layer and leaves the others alone.
+TEST_F(GOVLayerAssignmentTest, RemovalTakesAnnotationsOutOfTheirLayer) {
+    const std::string layers = "/OCProperties << /OCGs [5 0 R] /D << >> >> ";
+    std::vector<std::string> objects = PageObjects(Rects(1), "/Annots [6 0 R 7 0 R] ", layers);
+    objects.push_back("<< /Type /OCG /Name (L) >>");
+    objects.push_back("<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] /OC 5 0 R >>");
+    objects.push_back("<< /Type /Annot /Subtype /Circle /Rect [60 60 90 90] >>");
+    std::unique_ptr<GODocument> document = Open("annotations.pdf", objects);
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(new GOVChangeRemoveFromOC());
+    GOVDefaultActor actor;
+    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    GSharedObject<GOPage> page = document->GetPage(0);
+    GTable<GOAnnotation*>& annotations = page->GetAnnotations();
+    ASSERT_EQ(annotations.Count(), 2);
+    for (int32_t i = 0; i < annotations.Count(); ++i)
+        EXPECT_FALSE(annotations[i]->GetDict().Has(GName("OC"))) << i;
+    const std::string saved = Save(*document, "annotations-out.pdf");
+    std::string check;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, check), 0) << check;
 }
 
 TEST_F(GOVLayerAssignmentTest, MoveTakesTheMarkingIntoNestedContent) {

@@ -17,12 +17,17 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAString.h"
+#include "GABool.h"
 #include "GCColorManipulation.h"
 #include "GICCProfileReader.h"
 #include "GODBInterpreter.h"
 #include "GODocument.h"
 #include "GOOutputIntent.h"
 #include "GOPDFXSupport.h"
+#include "GOVChangeDocumentInfo.h"
+#include "GOVChangePDFVersion.h"
+#include "GOVCheckBinding.h"
+#include "GOVCheckDocDataFormat.h"
 #include "GOVCheckMetadataConsistent.h"
 #include "GOVCheckPDFVersion.h"
 #include "GOVCheckPDFXOutputIntent.h"
@@ -63,7 +68,7 @@ class GOVPDFXOldRecordsTest : public DocumentTest {
 public:
     // A record as an earlier version stored it: level, the object's area in
     // field 9, and the values in fields 16 and 17 when given.
-    GADict Record(int32_t level, const GAObject& first, const GAObject& second) {
+    GADict Record(int32_t level, const GAObject& first, const GAObject& second, const GAObject& third = GAObject()) {
         auto key = [](int32_t field) { return GName(XAReportRecordCursor::EncodeKey(field)); };
         GADict record(Doc(), kGADirect);
         record.Put(key(7), GANumber(Doc(), level, kGADirect));
@@ -73,9 +78,11 @@ public:
         record.Put(key(9), area);
         if (first.IsValid()) record.Put(key(16), first);
         if (second.IsValid()) record.Put(key(17), second);
+        if (third.IsValid()) record.Put(key(18), third);
         return record;
     }
     GAObject Number(int32_t n) { return GANumber(Doc(), n, kGADirect); }
+    GAObject Bool(bool b) { return GABool(Doc(), b, kGADirect); }
     GAObject String(const char* text) { return GAString(Doc(), Text(text), kGADirect); }
     void AddIntent(GODocument& document, const char* identifier, const GAObject& profile = GAObject(),
                    const char* subtype = "GTS_PDFX") {
@@ -143,6 +150,51 @@ TEST_F(GOVPDFXOldRecordsTest, StoredRecordsGiveTheirReportLines) {
         }
         EXPECT_EQ(interpreter.lines, std::vector<std::string>({c.line}));
         EXPECT_EQ(warning, c.level == 13);
+    }
+}
+
+// The binding and data-format checks and the document information and PDF
+// version fixes read the values of a stored record from fields 16 to 18,
+// past the object's area in field 9.
+TEST_F(GOVPDFXOldRecordsTest, DocumentRecordsGiveTheirReportLinesFromTheirValueFields) {
+    struct Case {
+        const char* name;
+        std::function<GOVisitorBase*()> make;
+        int32_t level;
+        std::function<GAObject(GOVPDFXOldRecordsTest&)> first, second, third;
+        const char* line;
+        bool result;
+    };
+    auto nothing = [](GOVPDFXOldRecordsTest&) { return GAObject(); };
+    auto number = [](int32_t n) { return [n](GOVPDFXOldRecordsTest& t) { return t.Number(n); }; };
+    auto text = [](const char* s) { return [s](GOVPDFXOldRecordsTest& t) { return t.String(s); }; };
+    auto flag = [](bool b) { return [b](GOVPDFXOldRecordsTest& t) { return t.Bool(b); }; };
+    auto binding = [] { return new GOVCheckBinding(1); };
+    auto format = [] { return new GOVCheckDocDataFormat(1); };
+    auto info = [] { return new GOVChangeDocumentInfo(); };
+    auto version = [] { return new GOVChangePDFVersion(); };
+    const std::vector<Case> cases = {
+        {"binding right", binding, 13, number(2), nothing, nothing, "301001 Document binding is right", true},
+        {"binding left", binding, 14, number(1), nothing, nothing, "301002 Document binding is left", false},
+        {"format ASCII", format, 14, number(1), nothing, nothing, "301002 Document format is ASCII", false},
+        {"format binary", format, 13, number(2), nothing, nothing, "301001 Document format is binary", true},
+        {"title changed", info, 13, number(1), text("New title"), flag(false), "301000 Changed document title to New title",
+         true},
+        {"author removed", info, 13, number(3), text(""), flag(true), "301000 Removed document author", true},
+        {"version 1.6", version, 13, number(1), number(6), nothing, "301000 Changed Acrobat version to 7.0 ( PDF version 1.6)", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GOVPXORInterpreter interpreter;
+        GODBInterpreter* previous = GODBInterpreter::ExchangeCurrent(&interpreter);
+        std::unique_ptr<GOVisitorBase> visitor(c.make());
+        XAReportRecordCursor cursor;
+        cursor.SetRecord(Record(c.level, c.first(*this), c.second(*this), c.third(*this)), Doc());
+        bool result = false;
+        EXPECT_NO_THROW(result = visitor->WriteRecordReport(cursor));
+        GODBInterpreter::ExchangeCurrent(previous);
+        EXPECT_EQ(interpreter.lines, std::vector<std::string>({c.line}));
+        EXPECT_EQ(result, c.result);
     }
 }
 

@@ -23,7 +23,6 @@
 #include "GOVChangePDFXVersionKey.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVRegistry.h"
-#include "GOVSelectByBinding.h"
 #include "GOVSelectByDocEncryption.h"
 #include "GOVSelectByDocPermissions.h"
 #include "GOVSelectPDFXVersionKey.h"
@@ -600,7 +599,6 @@ std::string GOVPKClassName(const GOVisitorBase& visitor) {
 const std::map<std::string, const GOVisitorBase*>& GOVPKPrototypes() {
     static std::map<std::string, const GOVisitorBase*> prototypes;
     // The selections that only their checks build have no prototype.
-    static const GOVSelectByBinding binding(0);
     static const GOVSelectByDocEncryption encryption(0, GString(), true);
     static const GOVSelectByDocPermissions permissions(0, true);
     static const GOVSelectPDFXVersionKey version(0);
@@ -608,7 +606,7 @@ const std::map<std::string, const GOVisitorBase*>& GOVPKPrototypes() {
     for (int32_t code = 1; code < 20000; ++code)
         if (const GOVisitorBase* prototype = GOVRegistry::Find(code))
             prototypes.emplace(GOVPKClassName(*prototype), prototype);
-    for (const GOVisitorBase* built : std::initializer_list<const GOVisitorBase*>{&binding, &encryption, &permissions, &version})
+    for (const GOVisitorBase* built : std::initializer_list<const GOVisitorBase*>{&encryption, &permissions, &version})
         prototypes.emplace(GOVPKClassName(*built), built);
     return prototypes;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GAException.h"
 #include "GBuffer.h"
 #include "GMemoryOutStream.h"
 #include "GOClipPath.h"
@@ -233,6 +234,40 @@ TEST(GOVisitorBlockTest, AFailingMemberLeavesTheOthersTheirVisit) {
     first->handler = govtest::GOVTestHandler(false);
     EXPECT_THROW(strict->VisitPath(&o.path), GOSimpleException);
     EXPECT_EQ(log2, GOVBKLog{"C1"});
+}
+
+// A failure that the walk meets before any member is called (the program is
+// the walking visitor, as for an annotation whose appearance dictionary is
+// not a dictionary) reaches every member's handler, which records it as the
+// member's failure; none is lost to the program's own handler.
+TEST(GOVisitorBlockTest, AFailureOfTheWalkReachesEveryMember) {
+    GOVBKLog log;
+    std::unique_ptr<GOVisitorBlock> block = GOVBKProgram({"C", "C"}, &log);
+    try {
+        throw GAExWrongObjectType();
+    } catch (GException&) {
+        block->GetExceptionHandler()->HandleCurrentException();
+    }
+    EXPECT_EQ(static_cast<GOVBKCheck*>(block->GetMember(0))->handler.handled, 1);
+    EXPECT_EQ(static_cast<GOVBKCheck*>(block->GetMember(1))->handler.handled, 1);
+    EXPECT_TRUE(log.empty());
+    // A member handler that throws on ends the round.
+    std::unique_ptr<GOVisitorBlock> strict = GOVBKProgram({"C", "C"}, &log);
+    static_cast<GOVBKCheck*>(strict->GetMember(0))->handler = govtest::GOVTestHandler(false);
+    try {
+        throw GAExWrongObjectType();
+    } catch (GException&) {
+        EXPECT_THROW(strict->GetExceptionHandler()->HandleCurrentException(), GAExWrongObjectType);
+    }
+    EXPECT_EQ(static_cast<GOVBKCheck*>(strict->GetMember(1))->handler.handled, 0);
+    // A copy hands to the shared members as well.
+    std::unique_ptr<GOVisitorBase> copy(block->Clone());
+    try {
+        throw GOSimpleException(1110005);
+    } catch (GException&) {
+        copy->GetExceptionHandler()->HandleCurrentException();
+    }
+    EXPECT_EQ(static_cast<GOVBKCheck*>(block->GetMember(1))->handler.handled, 2);
 }
 
 TEST(GOVisitorBlockTest, TheDumpPutsItsColumnsAt12And20And30) {

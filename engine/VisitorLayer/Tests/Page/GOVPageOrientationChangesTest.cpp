@@ -12,6 +12,7 @@
 #include "GADict.h"
 #include "GODocument.h"
 #include "GOPage.h"
+#include "GOVChangeApplyPageRotation.h"
 #include "GOVChangePageOrientation.h"
 #include "GOVChangePageRotation.h"
 #include "GOVDocumentTestSupport.h"
@@ -156,6 +157,27 @@ TEST_F(GOVPageOrientationChangesTest, PrevailingTurnsTheMinorityAndKeepsItsSetti
     int32_t wanted = 0;
     ASSERT_TRUE(stored.GetLong(1, wanted));
     EXPECT_EQ(wanted, GOVChangePageOrientation::kPrevailing);
+}
+
+// The chain a profile builds: the prevailing orientation, then the fix that
+// applies each page's rotation to its content and boxes. The turn must be
+// made while the page passes, or the rotation fix after it finds nothing.
+TEST_F(GOVPageOrientationChangesTest, ThePrevailingTurnIsAppliedByTheRotationFixAfterIt) {
+    const std::string p = GOVPOCBox("595", "842"), l = GOVPOCBox("842", "595");
+    std::unique_ptr<GODocument> document = Pages({p, l, p});
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    auto* orientation = new GOVChangePageOrientation(GOVChangePageOrientation::kPrevailing, GOPage::kMediaBox);
+    orientation->SetOnlyIfPagesDiffer(true);
+    chain.Append(orientation);
+    chain.Append(new GOVChangeApplyPageRotation());
+    GOVDefaultActor actor;
+    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    EXPECT_EQ(Rotations(*document), "0 0 0");
+    for (int32_t i = 0; i < document->GetPageCount(); ++i)
+        EXPECT_EQ(document->GetPage(i)->GetOrientation(GOPage::kMediaBox), GOPage::kPortrait) << i;
 }
 
 TEST_F(GOVPageOrientationChangesTest, StoredFormsTakeTheLeastVersionThatHoldsThem) {

@@ -139,6 +139,56 @@ TEST_F(GOPDFXSupportRulesTest, PDFAWithoutIntentNeedsOneOnlyForDeviceColour) {
     }
 }
 
+// Colour used only in an annotation's appearance counts as the page's own,
+// for every standard that asks about the colours used.
+TEST_F(GOPDFXSupportRulesTest, AnnotationAppearancesCountAsColourUse) {
+    if (!GOPXRHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
+    const GOPDFXSupport::ICCProfileInfo none;
+    auto annotated = [&](const std::string& appearance, const std::string& resources) {
+        const std::string path = fScratch.File("annotated.pdf");
+        govfixture::WriteFile(
+            path, govfixture::PdfOfObjects(
+                      {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Annots [6 0 R] >>",
+                       govfixture::Stream("", "0 0 10 10 re n"), govfixture::Stream("/N 3", GOPXRRead(kGOPXRRGB)),
+                       "<< /Type /Annot /Subtype /Square /Rect [10 10 60 60] /AP << /N 7 0 R >> >>",
+                       govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources " + resources,
+                                          appearance)}));
+        return std::unique_ptr<GODocument>(new GODocument(GPathName(path.c_str())));
+    };
+    // Device colour without an intent: not PDF/A, whichever part.
+    std::unique_ptr<GODocument> device = annotated("1 0 0 rg 0 0 50 50 re f", "<< >>");
+    for (int32_t kind : {6, 7})
+        EXPECT_EQ(GOPDFXSupport::ValidateOutputIntent(*device, kind, false, -1, GString(), GString(), false, none), 1)
+            << kind;
+    // ICC-based colour needs a PDF/X-3 intent with its own profile.
+    std::unique_ptr<GODocument> cie =
+        annotated("/CS0 cs 1 0 0 sc 0 0 50 50 re f", "<< /ColorSpace << /CS0 [/ICCBased 5 0 R] >> >>");
+    GOOutputIntent* intent = cie->AddOutputIntent();
+    intent->SetSubtype(GString("GTS_PDFX"));
+    intent->SetOutputConditionIdentifier(GString("FOGRA39"));
+    intent->SetRegistryName(GString(GCColorManipulation::GetICCRegistryName()));
+    EXPECT_EQ(GOPDFXSupport::ValidateOutputIntent(*cie, 1, false, -1, GString(), GString(), false, none), 9);
+}
+
+// A DestOutputProfile that is no stream is no profile for the colours that
+// need one.
+TEST_F(GOPDFXSupportRulesTest, TheIntentsOwnProfileMustBeAStream) {
+    if (!GOPXRHaveProfiles()) GTEST_SKIP() << "needs the installed ICC profiles";
+    const GOPDFXSupport::ICCProfileInfo none;
+    std::unique_ptr<GODocument> document =
+        OpenPage("/CS0 cs 1 0 0 sc 0 0 10 10 re f", "<< /ColorSpace << /CS0 [/ICCBased 5 0 R] >> >>");
+    GOOutputIntent* intent = document->AddOutputIntent();
+    intent->SetSubtype(GString("GTS_PDFX"));
+    intent->SetOutputConditionIdentifier(GString("FOGRA39"));
+    intent->SetRegistryName(GString(GCColorManipulation::GetICCRegistryName()));
+    intent->SetDestOutputProfile(GADict(document->GetGADoc(), kGADirect));
+    EXPECT_EQ(GOPDFXSupport::ValidateOutputIntent(*document, 1, false, -1, GString(), GString(), false, none), 9);
+    // Its embedded profile answers the colours.
+    intent->SetDestOutputProfile(govfixture::StreamOfFile(document->GetGADoc(), kGOPXRCMYK2));
+    EXPECT_EQ(GOPDFXSupport::ValidateOutputIntent(*document, 1, false, -1, GString(), GString(), false, none), 0);
+}
+
 TEST_F(GOPDFXSupportRulesTest, VersionKeysOfPDFX4AndPDFA) {
     const std::string pdfx = "<pdfxid:GTS_PDFXVersion xmlns:pdfxid=\"http://www.npes.org/pdfx/ns/id/\">PDF/X-4"
                              "</pdfxid:GTS_PDFXVersion>";
