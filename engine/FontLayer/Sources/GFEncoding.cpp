@@ -79,10 +79,14 @@ const GFEncodingComposite::CIDGlyphPairs& GFEncodingComposite::ProgramPairs() co
     if (!fPairs) {
         auto pairs = std::make_shared<CIDGlyphPairs>();
         GFFontCFF cff(fFont);
+        // The charset gives the CIDs present; the glyph is what metrics and
+        // outlines are read by, the CID itself where the program is so
+        // indexed. The charset has no more places than the glyph count.
+        const bool byCID = cff.IsIndexedByCID();
         uint32_t count = static_cast<uint32_t>(fFont.GetGlyphCount());
         for (uint32_t g = 1; g < count; ++g) {
             int32_t cid = cff.GetCIDOfGlyph(g);
-            if (cid >= 0) pairs->emplace_back(static_cast<uint32_t>(cid), g);
+            if (cid >= 0) pairs->emplace_back(static_cast<uint32_t>(cid), byCID ? static_cast<uint32_t>(cid) : g);
         }
         std::sort(pairs->begin(), pairs->end());
         // One glyph per CID: the first the program gives.

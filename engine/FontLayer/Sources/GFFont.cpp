@@ -280,6 +280,8 @@ int32_t GFFontCFF::GetCIDOfGlyph(uint32_t glyph) const {
     return static_cast<int32_t>(cid);
 }
 
+bool GFFontCFF::IsIndexedByCID() const { return IsCIDKeyed() && !FT_IS_SFNT(fFont.GetProgram()->Face()); }
+
 bool GFFontCFF::GetRegistryOrdering(std::string& registry, std::string& ordering) const {
     if (!IsCIDKeyed()) return false;
     const char* r = nullptr;

@@ -86,8 +86,14 @@ public:
     explicit GFFontCFF(const GFFont& font) : fFont(font) {}
     bool IsCIDKeyed() const;
     int32_t GetGlyphCount() const { return fFont.GetGlyphCount(); }
-    // The CID of a glyph of a CID-keyed program (-1 when none).
+    // The CID of a glyph of a CID-keyed program (-1 when none); `glyph` is
+    // the glyph's place in the program's charset.
     int32_t GetCIDOfGlyph(uint32_t glyph) const;
+    // Whether the program's glyphs are loaded by their CID rather than by
+    // their place in the charset: so FreeType reads a bare CID-keyed CFF
+    // program (one not wrapped in an OpenType file), whose glyph count is
+    // then its highest CID plus one.
+    bool IsIndexedByCID() const;
     // The character collection of a CID-keyed program; false for others.
     bool GetRegistryOrdering(std::string& registry, std::string& ordering) const;
 

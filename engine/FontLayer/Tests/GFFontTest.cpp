@@ -7,10 +7,14 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "GFCMapCID.h"
+#include "GFEncoding.h"
 #include "GFException.h"
 #include "GFFont.h"
 #include "GFInitialize.h"
@@ -286,4 +290,83 @@ TEST_F(GFFontTest, TrueTypeCmapSubtablesAgreeWithFontTools) {
     EXPECT_TRUE(original.HasCmapSubtable(3, 1));
     EXPECT_FALSE(original.HasCmapSubtable(3, 0));
     EXPECT_EQ(GFFontTrueType(GFFont()).GetCmapSubtableCount(), 0);
+}
+
+namespace {
+
+// Keeps .notdef and the glyphs of CIDs 5, 9 and 20 of a CID-keyed CFF
+// program, as a subsetter does: the CIDs stay, the glyphs are renumbered.
+const char* const kGFFontTestSparseCIDs = R"PY(
+import io, sys
+from fontTools.cffLib import CFFFontSet
+cff = CFFFontSet(); cff.decompile(open(sys.argv[1], "rb"), None)
+font = cff[cff.fontNames[0]]
+keep = {".notdef", "cid00005", "cid00009", "cid00020"}
+indices = [i for i, g in enumerate(font.charset) if g in keep]
+strings = font.CharStrings
+index = strings.charStringsIndex
+index.items = [index[i] for i in indices]
+for attr in ("file", "offsets"):
+    if hasattr(index, attr): delattr(index, attr)
+font.FDSelect.format = None
+font.FDSelect.gidArray = [font.FDSelect.gidArray[i] for i in indices]
+strings.charStrings = {font.charset[c]: i for i, c in enumerate(indices)}
+font.charset = [g for g in font.charset if g in keep]
+font.numGlyphs = len(font.charset)
+out = io.BytesIO(); cff.compile(out, type("F", (), {"recalcBBoxes": False})())
+open(sys.argv[2], "wb").write(out.getvalue())
+)PY";
+
+}  // namespace
+
+// A subset CID-keyed CFF program: each CID gives the same glyph, advance and
+// outline as in the whole program, whose glyphs stand at their CIDs.
+TEST_F(GFFontTest, CIDKeyedCFFGlyphsAreFoundByTheirCID) {
+    const std::string corpus = ovtest::CorpusDir();
+    if (corpus.empty() || !ovtest::HaveTool("qpdf") ||
+        ovtest::RunTool({"/usr/bin/python3", "-c", "import fontTools.cffLib"}) != 0)
+        GTEST_SKIP() << "needs the corpus, qpdf and fontTools";
+    ovtest::ScratchDir scratch;
+    const std::string whole = scratch.File("whole.cff"), sparse = scratch.File("sparse.cff");
+    // The CIDFontType0C program of cid_cff.pdf.
+    ovtest::ToolStreams streams;
+    streams.output = whole;
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--show-object=13", "--filtered-stream-data", corpus + "/cid_cff.pdf"}, streams),
+              0);
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3", "-c", kGFFontTestSparseCIDs, whole, sparse}), 0);
+    const GFFont full = GFFont::FromPath(whole), subset = GFFont::FromPath(sparse);
+    ASSERT_TRUE(GFFontCFF(full).IsCIDKeyed());
+    ASSERT_TRUE(GFFontCFF(subset).IsCIDKeyed());
+    const GFCMapCID identity = GFCMapCID::Predefined("Identity-H");
+    GFEncodingComposite fullEncoding(full, identity), subsetEncoding(subset, identity);
+
+    // The walk the widths arrays are written from gives the same glyphs.
+    struct Lister : GFEncodingComposite::CIDGIDProcessor {
+        void ProcessCID(uint32_t cid, uint32_t glyph) override { pairs.emplace(cid, glyph); }
+        std::map<uint32_t, uint32_t> pairs;
+    } listed;
+    subsetEncoding.WalkCIDs(listed);
+    std::set<uint32_t> cids;
+    for (const auto& pair : listed.pairs) {
+        cids.insert(pair.first);
+        EXPECT_EQ(pair.second, subsetEncoding.GetGlyph(pair.first)) << pair.first;
+    }
+    EXPECT_EQ(cids, (std::set<uint32_t>{5, 9, 20}));
+    for (uint32_t cid : {5u, 9u, 20u}) {
+        SCOPED_TRACE(cid);
+        const uint32_t fullGlyph = fullEncoding.GetGlyph(cid), subsetGlyph = subsetEncoding.GetGlyph(cid);
+        ASSERT_NE(subsetGlyph, 0u);
+        double w0 = 0, w1y = 0, vx = 0, vy = 0, sw0 = -1, sw1y = 0, svx = 0, svy = 0;
+        GFGlyphMetrics(full).Get(fullGlyph, w0, w1y, vx, vy);
+        GFGlyphMetrics(subset).Get(subsetGlyph, sw0, sw1y, svx, svy);
+        EXPECT_GT(w0, 0);
+        EXPECT_EQ(sw0, w0);
+        std::vector<GFPathOp> fullOutline, subsetOutline;
+        // CID 9 is a space: an advance without an outline.
+        EXPECT_EQ(full.GetOutline(fullGlyph, fullOutline), cid != 9);
+        EXPECT_EQ(subset.GetOutline(subsetGlyph, subsetOutline), cid != 9);
+        EXPECT_EQ(subsetOutline.size(), fullOutline.size());
+    }
+    // A CID the subset lost has no glyph.
+    EXPECT_EQ(subsetEncoding.GetGlyph(6), 0u);
 }

@@ -183,8 +183,9 @@ GOVChangeEmbedFont::GOVChangeEmbedFont(const GOVChangeEmbedFont& other)
     : GOVFontFix(other), fMode(other.fMode), fFlag(other.fFlag), fForPDFA(other.fForPDFA) {}
 
 void GOVChangeEmbedFont::Register() {
-    // Modes 3 and 4 are made by the builders only.
-    for (int32_t mode = 0; mode <= 2; ++mode) GOVRegistry::RegisterPrototype(new GOVChangeEmbedFont(mode, 1, 0));
+    // The subsetting modes 2 to 4 cannot run yet: no profile or editor is
+    // offered them, and the builders that make them directly fail with 2450.
+    for (int32_t mode = 0; mode <= 1; ++mode) GOVRegistry::RegisterPrototype(new GOVChangeEmbedFont(mode, 1, 0));
 }
 
 GOVisitorBase* GOVChangeEmbedFont::Clone() const { return new GOVChangeEmbedFont(*this); }

@@ -11,7 +11,8 @@
 // collection) and keeps its W and DW. A font without such a program and one
 // whose embedding bits forbid embedding stay as they are and are reported.
 // Modes 2 (1039), 3 (1038) and 4 (3196) need a subsetter and the glyph
-// index of a program: they cannot run in this version and fail with 2450.
+// index of a program: they cannot run in this version, fail with 2450 and
+// are not registered.
 // The identity carries the mode (SetIdentityNumber). The flag argument has
 // no meaning of its own and is kept; with the for-PDF/A flag the program is
 // written only in a form PDF/A-1 allows, which every program written here is

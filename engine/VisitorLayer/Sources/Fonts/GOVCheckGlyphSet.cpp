@@ -83,7 +83,7 @@ public:
         }
         present[cid] = true;
         std::vector<GFPathOp> outline;
-        drawn[cid] = fProgram.GetOutline(GOVShownGlyphs::GlyphIndex(fProgram, cid, glyph), outline);
+        drawn[cid] = fProgram.GetOutline(glyph, outline);
     }
     std::vector<bool> present;
     std::vector<bool> drawn;

@@ -29,10 +29,6 @@ bool GOVShownGlyphs::HasProgram(GOFontResource* font) {
     return font && font->GetFontType() != GOFontResource::kType3 && !font->GetFont().IsEmpty();
 }
 
-uint32_t GOVShownGlyphs::GlyphIndex(const GFFont& program, uint32_t cid, uint32_t glyph) {
-    return glyph != 0 && GFFontCFF(program).IsCIDKeyed() ? cid : glyph;
-}
-
 bool GOVShownGlyphs::ReadAtMost(GInStream& in, int64_t max, GBuffer& out) {
     out = GBuffer();
     GBuffer chunk;
@@ -91,7 +87,7 @@ bool GOVShownGlyphs::ReadString(GOFontResource* font, const GBuffer& bytes, std:
         for (const GFCMapCID::Code& code : codes) {
             Shown shown{code, false, 0, 0};
             shown.hasCID = encoding.GetCID(code, shown.cid);
-            if (shown.hasCID && program) shown.glyph = GlyphIndex(font->GetFont(), shown.cid, encoding.GetGlyph(shown.cid));
+            if (shown.hasCID && program) shown.glyph = encoding.GetGlyph(shown.cid);
             out.push_back(shown);
         }
         return true;

@@ -45,10 +45,6 @@ public:
     // The composite encoding of a composite font.
     const GFEncodingComposite& Composite(GOType0FontResource* font);
 
-    // The index under which the program's metrics and outlines give the
-    // glyph of a CID: a CID-keyed CFF program takes the CID itself.
-    static uint32_t GlyphIndex(const GFFont& program, uint32_t cid, uint32_t glyph);
-
     // At most `max` bytes of a decoded stream into `out`; false when the
     // stream holds more or its data is damaged.
     static bool ReadAtMost(GInStream& in, int64_t max, GBuffer& out);

@@ -29,6 +29,7 @@
 #include "GOVDocumentTestSupport.h"
 #include "GOVFontFix.h"
 #include "GOVRegistry.h"
+#include "GORenderTestSupport.h"
 #include "GPathName.h"
 #include "GrReportDatabase.h"
 #include "OvTestSupport.h"
@@ -301,6 +302,15 @@ TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
     EXPECT_EQ(Reported(widths, outcome.saved),
               (FixNames{"CIDBadWidths-Identity-H", "DejaVuSans-Identity-H", "TTBadWidths"}));
     ExpectQpdfClean(outcome.saved);
+    // The text is drawn as before: the programs embedded are the ones a
+    // viewer stands in with for the fonts that were not embedded.
+    if (ovtest::HaveTool("pdftoppm")) {
+        gorendertest::Pnm before, after;
+        std::string messages;
+        ASSERT_TRUE(gorendertest::RenderPage(sFixture, 1, sScratch->File("before"), before, &messages));
+        ASSERT_TRUE(gorendertest::RenderPage(outcome.saved, 1, sScratch->File("after"), after, &messages));
+        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0);
+    }
     if (ovtest::HaveTool("pdffonts")) {
         std::string listing;
         ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", outcome.saved}, listing), 0);
@@ -426,10 +436,103 @@ TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
 
 TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
     for (int32_t identity : {GOVChangeStripOpenType::kIdentity, GOVChangeFontWidths::kIdentity,
-                             GOVChangeFontMetadata::kIdentity, 1034, 1036, 1039}) {
+                             GOVChangeFontMetadata::kIdentity, 1034, 1036}) {
         const GOVisitorBase* prototype = GOVRegistry::Find(identity);
         ASSERT_NE(prototype, nullptr) << identity;
         EXPECT_EQ(dynamic_cast<const GOVFontFix*>(prototype) != nullptr, true) << identity;
         EXPECT_EQ(prototype->GetFamily(), GOVisitorBase::kFamilyChange) << identity;
     }
+    // The embedding modes that cannot run are not offered.
+    for (int32_t mode : {2, 3, 4})
+        EXPECT_EQ(GOVRegistry::Find(GOVChangeEmbedFont::IdentityOfMode(mode)), nullptr) << mode;
+}
+
+// The fixes and checks over every content a page paints: a page whose own
+// text shows a Type 3 font alone, with an unembedded standard font used
+// only inside a form XObject, one only inside a tiling pattern's cell and
+// one only inside the Type 3 font's glyph procedure, which the font
+// family does not walk yet. pdffonts, which lists the fonts of forms and
+// patterns too (not those of glyph procedures), is the oracle.
+namespace {
+
+const char* const kGOVFontWalkFixture = R"PY(
+import sys, pikepdf
+N = pikepdf.Name
+pdf = pikepdf.new()
+def standard(name):
+    return pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N("/" + name),
+                                                Encoding=N.WinAnsiEncoding))
+form = pdf.make_stream(b"BT /F1 12 Tf 10 150 Td (Form) Tj ET")
+form.Type = N.XObject; form.Subtype = N.Form; form.BBox = [0, 0, 200, 200]
+form.Resources = pikepdf.Dictionary(Font=pikepdf.Dictionary(F1=standard("Courier")))
+cell = pdf.make_stream(b"BT /F2 12 Tf 0 10 Td (Cell) Tj ET")
+cell.Type = N.Pattern; cell.PatternType = 1; cell.PaintType = 1; cell.TilingType = 1
+cell.BBox = [0, 0, 50, 50]; cell.XStep = 50; cell.YStep = 50
+cell.Resources = pikepdf.Dictionary(Font=pikepdf.Dictionary(F2=standard("Times-Roman")))
+glyph = pdf.make_stream(b"1000 0 d0 BT /F3 800 Tf 0 0 Td (g) Tj ET")
+type3 = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontBBox=[0, 0, 1000, 1000],
+    FontMatrix=[0.001, 0, 0, 0.001, 0, 0], FirstChar=97, LastChar=97, Widths=[1000],
+    Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/glyph")]),
+    CharProcs=pikepdf.Dictionary(glyph=glyph),
+    Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(F3=standard("Helvetica-Bold")))))
+content = b"q /Fm1 Do Q /Pattern cs /P1 scn 0 0 100 100 re f BT /T3 12 Tf 10 110 Td (a) Tj ET"
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
+    Resources=pikepdf.Dictionary(XObject=pikepdf.Dictionary(Fm1=form), Pattern=pikepdf.Dictionary(P1=cell),
+                                 Font=pikepdf.Dictionary(T3=type3)),
+    Contents=pdf.make_stream(content))))
+pdf.save(sys.argv[1])
+)PY";
+
+}  // namespace
+
+class GOVFontWalkTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "needs pikepdf";
+        fFixture = fScratch.File("nested-fonts.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVFontWalkFixture, fFixture}), 0);
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::string fFixture;
+};
+
+TEST_F(GOVFontWalkTest, ChecksJudgeTheFontsOfFormsAndPatterns) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GODocument document{GPathName(fFixture.c_str())};
+    GOVCheckFontEmbedded notEmbedded(1, 0);
+    govdoctest::RunVisitorOverPages(notEmbedded, document);
+    EXPECT_EQ(GOVFixFontNames(Logged(notEmbedded)), (FixNames{"Courier", "Times-Roman"}));
+    if (ovtest::HaveTool("pdffonts")) {
+        FixNames listed;
+        for (const auto& row : GOVPdffontsRows(fFixture))
+            if (GOVEmbColumn(row.second) == "no") listed.push_back(row.first);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(listed, (FixNames{"Courier", "Times-Roman"}));
+    }
+}
+
+TEST_F(GOVFontWalkTest, FixesMendTheFontsOfFormsAndPatterns) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    const std::string saved = fScratch.File("embedded.pdf");
+    {
+        GODocument document{GPathName(fFixture.c_str())};
+        GOVChangeEmbedFont embed(0, 1, 1);
+        govdoctest::RunVisitorOverPages(embed, document);
+        EXPECT_EQ(GOVFixFontNames(Logged(embed, embed.GetFixedConfiguration())),
+                  (FixNames{"Courier", "Times-Roman"}));
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+    if (ovtest::HaveTool("qpdf")) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
+    }
+    if (!ovtest::HaveTool("pdffonts")) return;
+    // Every font pdffonts lists is embedded, the Type 3 font as ever.
+    const auto rows = GOVPdffontsRows(saved);
+    EXPECT_EQ(rows.size(), 3u);
+    for (const auto& row : rows) EXPECT_EQ(GOVEmbColumn(row.second), "yes") << row.first;
 }

@@ -1,5 +1,6 @@
 # The independent verdicts on the fonts that page content shows (Tf in the
-# pages and the forms they place), one line per font and rule:
+# pages, their annotations' normal appearances and the forms they place),
+# one line per font and rule:
 #   file, rule, font name without subset tag, verdict ("hit", "pass", "any"
 #   for no constraint; for "tounicode" the font's object number).
 # Rules: cidtogid, charset and cidset (the programs mutool extract writes,
@@ -117,7 +118,14 @@ for path in sys.argv[2:] if programs else sys.argv[1:]:
     for page in pdf.pages:
         c = page.Contents if "/Contents" in page else None
         content = b"" if c is None else (c.read_bytes() if isinstance(c, pikepdf.Stream) else b"".join(x.read_bytes() for x in c))
-        for f in used_fonts(page.resources, content, set()):
+        shown = list(used_fonts(page.resources, content, set()))
+        # The normal appearances of the page's annotations paint too.
+        for annot in page.get("/Annots", []):
+            normal = annot.get("/AP", {}).get("/N") if isinstance(annot, pikepdf.Dictionary) else None
+            states = [normal] if isinstance(normal, pikepdf.Stream) else [v for _, v in normal.items()] if isinstance(normal, pikepdf.Dictionary) else []
+            for ap in states:
+                if isinstance(ap, pikepdf.Stream): shown += list(used_fonts(ap.get("/Resources"), ap.read_bytes(), set()))
+        for f in shown:
             name, sub = strip(f.get("/BaseFont", N("/?"))), f.get("/Subtype")
             fd = f.get("/FontDescriptor")
             if sub == N.TrueType and fd is not None and int(fd.get("/Flags", 0)) & 4 and "/Encoding" in f:
