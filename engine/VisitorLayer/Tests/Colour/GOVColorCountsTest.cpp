@@ -332,13 +332,16 @@ TEST_F(GOVColorCountsTest, SpotCountCountsEachRunAlone) {
     const std::string spots = "/ColorSpace << /A " + Separation("Orange", "DeviceCMYK", "0 0.5 1 0") + " /B " +
                               Separation("Gold", "DeviceCMYK", "0 0.4 1 0") + " >>";
     GOVCheckNumSpotColors check(0, 0);
-    for (int run = 0; run < 3; ++run) {
+    // Both spots, then only the first, then both again.
+    for (const std::string& content : {Fill("A") + Fill("B"), Fill("A"), Fill("A") + Fill("B")}) {
         GrReportDatabase database;
         GrReportDatabaseScope scope(&database);
-        RunCheck(check, Load(spots, Fill("A") + Fill("B")));
-        EXPECT_EQ(govdoctest::LoggedValues(check, "ActualNumberOfSpotColors"), std::vector<std::string>{"2"})
-            << "run " << run + 1;
-        EXPECT_EQ(check.GetCollection().GetNameCount(), 2);
+        RunCheck(check, Load(spots, content));
+        const int32_t want = content == Fill("A") ? 1 : 2;
+        EXPECT_EQ(govdoctest::LoggedValues(check, "ActualNumberOfSpotColors"),
+                  std::vector<std::string>{std::to_string(want)})
+            << content;
+        EXPECT_EQ(check.GetCollection().GetNameCount(), want);
     }
 }
 
