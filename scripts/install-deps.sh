@@ -51,6 +51,9 @@ PACKAGES=(
   # Producers of conforming PDF/A files for the PDF/A runs' tests: the
   # office suite's PDF/A export and OCR over a scanned page.
   libreoffice-writer-nogui ocrmypdf tesseract-ocr tesseract-ocr-eng
+  # The main job writes its items' JSON listing with nlohmann's library;
+  # the tool's test validates that listing against a JSON schema.
+  nlohmann-json3-dev python3-jsonschema
 )
 
 missing=()

@@ -86,6 +86,22 @@ public:
     }
 };
 
+// Destroys the broadcaster that it is attached to when it is invoked, and
+// goes with it.
+class BroadcasterTestDestroyer : public MessageCallBack {
+public:
+    BroadcasterTestDestroyer(uint32_t code, Broadcaster* target) : MessageCallBack(code), fTarget(target) {
+        AttachTo(target);
+    }
+    void Invoke(BroadcastParameter*) override {
+        gLog->push_back("destroyer");
+        delete fTarget;
+    }
+
+private:
+    Broadcaster* fTarget;
+};
+
 class BroadcasterTest : public ::testing::Test {
 protected:
     void SetUp() override { gLog = &log; }
@@ -270,4 +286,70 @@ TEST_F(BroadcasterTest, OwnedCallbacksGoWithTheirListenerOrTheirBroadcaster) {
     stopping.OwnCallBack(new BroadcasterTestCallBack("callback", kCode, &deleted));
     stopping.StopListening();
     EXPECT_TRUE(deleted);
+}
+
+// A receiver may destroy the broadcaster that calls it: the broadcast stops
+// there and touches nothing of it again, also from an outer broadcast.
+TEST_F(BroadcasterTest, ABroadcasterDestroyedDuringItsOwnBroadcastIsLeftAlone) {
+    enum Way { kByCallBack, kByListener, kByRefusingListener, kInANestedBroadcast, kInAForward };
+    const struct {
+        const char* name;
+        Way way;
+        bool result;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"a callback", kByCallBack, true, {"hook", "destroyer"}},
+        {"a listener", kByListener, true, {"hook", "later", "first"}},
+        {"a listener that refuses", kByRefusingListener, false, {"hook", "later", "first"}},
+        {"a nested broadcast", kInANestedBroadcast, true, {"hook", "later", "first", "hook", "destroyer"}},
+        {"a forward", kInAForward, true, {"first"}},
+    };
+    for (const auto& c : cases) {
+        log.clear();
+        auto* broadcaster = new BroadcasterTestBroadcaster();
+        BroadcasterTestListener first("first"), second("second");
+        broadcaster->AddListener(&first);
+        broadcaster->AddListener(&second);
+        bool laterDeleted = false;
+        if (c.way == kByCallBack) new BroadcasterTestDestroyer(kCode, broadcaster);
+        if (c.way == kInANestedBroadcast) new BroadcasterTestDestroyer(kOther, broadcaster);
+        (new BroadcasterTestCallBack("later", kCode, &laterDeleted))->AttachTo(broadcaster);
+        if (c.way == kByListener || c.way == kByRefusingListener || c.way == kInAForward)
+            first.action = [broadcaster] { delete broadcaster; };
+        if (c.way == kInANestedBroadcast) first.action = [broadcaster] { broadcaster->BroadcastMessage(kOther); };
+        first.answer = c.way != kByRefusingListener;
+        BroadcasterTestBroadcaster origin;
+        const bool result =
+            c.way == kInAForward ? broadcaster->ForwardMessage(&origin, kCode, nullptr) : broadcaster->BroadcastMessage(kCode);
+        EXPECT_EQ(result, c.result) << c.name;
+        EXPECT_EQ(log, c.log) << c.name;
+        EXPECT_TRUE(laterDeleted) << c.name;
+        EXPECT_EQ(first.BroadcasterCount(), 0u) << c.name;
+        EXPECT_EQ(second.BroadcasterCount(), 0u) << c.name;
+    }
+}
+
+// Every entry of a callback attached twice goes with it, so that no later
+// broadcast calls it.
+TEST_F(BroadcasterTest, ACallbackAttachedTwiceLeavesNoEntryWhenDeleted) {
+    for (const bool duringABroadcast : {false, true}) {
+        log.clear();
+        BroadcasterTestBroadcaster broadcaster;
+        MessageCallBack* twice = duringABroadcast ? static_cast<MessageCallBack*>(new BroadcasterTestOnce(kCode))
+                                                  : new BroadcasterTestCallBack("twice", kCode);
+        twice->AttachTo(&broadcaster);
+        twice->AttachTo(&broadcaster);
+        (new BroadcasterTestCallBack("always", kCode))->AttachTo(&broadcaster);
+        if (duringABroadcast) {
+            EXPECT_TRUE(broadcaster.BroadcastMessage(kCode));
+            EXPECT_EQ(log, (std::vector<std::string>{"hook", "once", "always"}));
+        } else {
+            EXPECT_EQ(broadcaster.CallBackEntries(), 3u);
+            delete twice;
+        }
+        EXPECT_EQ(broadcaster.CallBackEntries(), 1u) << duringABroadcast;
+        log.clear();
+        EXPECT_TRUE(broadcaster.BroadcastMessage(kCode));
+        EXPECT_EQ(log, (std::vector<std::string>{"hook", "always"})) << duringABroadcast;
+    }
 }

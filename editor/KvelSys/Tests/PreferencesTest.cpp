@@ -7,6 +7,7 @@
 
 #include <csignal>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -167,6 +168,51 @@ TEST_F(PreferencesTest, DataOfEachType) {
     EXPECT_EQ(back.GetBinary("blob"), "");
     EXPECT_TRUE(back.GetUnicodeText("name") == u"Gr\u00fc\u00dfe \u20ac");
     EXPECT_EQ(KvelSys::WritePreferenceGroup(back), text);
+}
+
+// Names are escaped as text data is, so that every name reads back as it
+// was; names of files written before that hold none of the escapes read as
+// they always did.
+TEST_F(PreferencesTest, NamesReadBackExactly) {
+    const struct {
+        std::string name;
+        const char* written;
+    } cases[] = {
+        {"a<b", "<keyword>a&lt;b</keyword>"},
+        {"two\nlines", "<keyword>two&nl;lines</keyword>"},
+        {"cr\r\nlf", "<keyword>cr&rl;&nl;lf</keyword>"},
+        {"x>y & z", "<keyword>x&gt;y &amp; z</keyword>"},
+        {"&lt;", "<keyword>&amp;lt;</keyword>"},
+        {"</group>", "<keyword>&lt;/group&gt;</keyword>"},
+    };
+    BasicPreferenceGroup root;
+    for (const auto& c : cases) root.SetText(c.name, "value of " + c.name);
+    root.GetOrCreateGroup("sub<group>\n")->SetInteger("in<side", 3);
+    const std::string text = KvelSys::WritePreferenceGroup(root);
+    for (const auto& c : cases) EXPECT_NE(text.find("  " + std::string(c.written) + "\r\n"), std::string::npos) << c.written;
+
+    BasicPreferenceGroup back;
+    ASSERT_TRUE(KvelSys::ReadPreferenceGroup(text, back));
+    ASSERT_EQ(back.Entries().size(), std::size(cases) + 1);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(back.Entries()[i].name, cases[i].name);
+        EXPECT_EQ(back.GetText(cases[i].name), "value of " + cases[i].name);
+    }
+    PreferencesGroupRef sub = back.GetGroup("sub<group>\n");
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->GetInteger("in<side"), 3);
+    EXPECT_EQ(KvelSys::WritePreferenceGroup(back), text);
+
+    BasicPreferenceGroup old;
+    ASSERT_TRUE(KvelSys::ReadPreferenceGroup("<group>\r\n"
+                                             "  <keyword>Tom & Jerry</keyword>\r\n  <type>Integer</type>\r\n"
+                                             "  <data>1</data>\r\n"
+                                             "  <keyword>a>b</keyword>\r\n  <type>Integer</type>\r\n"
+                                             "  <data>2</data>\r\n"
+                                             "</group>\r\n",
+                                             old));
+    EXPECT_EQ(old.GetInteger("Tom & Jerry"), 1);
+    EXPECT_EQ(old.GetInteger("a>b"), 2);
 }
 
 TEST_F(PreferencesTest, TypesAndNames) {

@@ -8,12 +8,17 @@ struct GNameRegistry {
     int32_t Intern(const GBuffer& text) {
         int32_t id;
         if (ids.Get(text, id)) return id;
+        // A new name keeps bytes of its own: the caller's bytes may go away
+        // while the name lives on. Only a name's first use pays for the copy.
+        GBuffer copy;
+        if (!text.IsOwned()) copy.Assign(text.Data(), text.Length());
+        const GBuffer& own = text.IsOwned() ? text : copy;
         // The tables and the dictionary stay in step even when memory runs out.
         id = texts.Count();
-        texts.Append(text);
+        texts.Append(own);
         try {
-            hashes.Append(text.Hash());
-            ids.Set(text, id);
+            hashes.Append(own.Hash());
+            ids.Set(own, id);
         } catch (...) {
             if (hashes.Count() > id) hashes.RemoveAt(id);
             texts.RemoveAt(id);

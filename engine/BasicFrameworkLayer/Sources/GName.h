@@ -10,11 +10,11 @@
 
 class GName {
 public:
-    // Interns the bytes. The registry keeps the key as a GBuffer copy keeps it:
-    // an owned buffer is copied, a referencing buffer stays a reference.
+    // Interns the bytes. A name's first use copies them into the registry,
+    // so the caller's buffer may go away afterwards; later uses only look
+    // them up.
     explicit GName(const GBuffer& text);
-    // Interns the NUL-terminated string without copying it: the string must
-    // live as long as the process (in practice a string literal).
+    // Interns the NUL-terminated string, as above.
     explicit GName(const char* text);
 
     int32_t GetID() const { return fID; }

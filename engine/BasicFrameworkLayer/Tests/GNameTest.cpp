@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -35,11 +36,27 @@ TEST(GName, TablesHoldTheTextAndHashByID) {
     EXPECT_EQ(GName::GetHashTable()[n.GetID()], GBuffer("Resources").Hash());
 }
 
-TEST(GName, LiteralNamesReferenceTheirText) {
-    static const char kText[] = "NameFromAStaticString";
-    GName n(kText);
-    EXPECT_EQ(reinterpret_cast<const char*>(n.GetText().Data()), kText);
-    EXPECT_FALSE(n.GetText().IsOwned());
+// The bytes a name is made from may go away: the name keeps its own copy,
+// whether it was made from a C string or from a buffer that references them.
+TEST(GName, NamesOutliveTheBytesTheyWereMadeFrom) {
+    const struct {
+        const char* text;
+        bool referencing;
+    } cases[] = {{"NameFromAFreedCString", false}, {"NameFromAFreedReferencedBlock", true}};
+    for (const auto& c : cases) {
+        const size_t size = std::strlen(c.text) + 1;
+        std::unique_ptr<char[]> bytes(new char[size]);
+        std::memcpy(bytes.get(), c.text, size);
+        GBuffer reference;
+        reference.AttachCString(bytes.get());
+        const GName made = c.referencing ? GName(reference) : GName(bytes.get());
+        EXPECT_TRUE(made.GetText().IsOwned()) << c.text;
+        std::memset(bytes.get(), 'x', size - 1);
+        bytes.reset();
+        EXPECT_EQ(made.GetText(), GBuffer(c.text)) << c.text;
+        EXPECT_EQ(GName(c.text), made) << c.text;
+        EXPECT_EQ(GName::GetHashTable()[made.GetID()], GBuffer(c.text).Hash()) << c.text;
+    }
 }
 
 TEST(GName, NamesFromOwnedBuffersKeepTheirOwnCopy) {

@@ -615,8 +615,9 @@ TEST_F(NativeSecurityTest, UnusableEncryptionIsRefusedWithItsOwnErrorEveryTimeIt
          "<< /Filter /Standard /V 4 /R 4 " + good + " /CF << /StdCF << /CFM /V2 >> >> /StmF /Other >>", id,
          1000124},
         {"another security handler", "<< /Filter /Foreign /V 2 /R 3 " + good + " >>", id, 1000119},
-        {"version 5 (AES-256)", "<< /Filter /Standard /V 5 /R 6 " + good + " >>", id, 1000121},
-        {"revision 5", "<< /Filter /Standard /V 2 /R 5 " + good + " >>", id, 1000122},
+        {"version 5 (AES-256)", "<< /Filter /Standard /V 5 /R 6 " + good + " >>", id, 1000303},
+        {"revision 5", "<< /Filter /Standard /V 2 /R 5 " + good + " >>", id, 1000302},
+        {"revision 7", "<< /Filter /Standard /V 2 /R 7 " + good + " >>", id, 1000122},
         {"no password fits", "<< /Filter /Standard /V 2 /R 3 " + good + " >>", id, 1000123},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -639,14 +640,14 @@ TEST_F(NativeSecurityTest, UnusableEncryptionIsRefusedWithItsOwnErrorEveryTimeIt
     }
 }
 
-// Their crypt filter method "AESV3" is refused while the dictionary is
-// read, before the version is looked at.
+// Their AES-256 files (revision 6) are refused as what they are, before
+// the crypt filter method "AESV3" is looked at.
 TEST_F(NativeSecurityTest, QpdfsAes256FilesAreRefusedNotMisread) {
     if (!HaveTools()) GTEST_SKIP() << "qpdf and pdfinfo are needed";
     const std::string encrypted = fScratch.File("aes256.pdf");
     RunEach({{"qpdf", "--encrypt", kUser, kOwner, "256", "--", fPlain, encrypted}}, fScratch.Path());
     for (const char* password : {"", kUser, kOwner}) {
-        EXPECT_EQ(ErrorOf([&] { OpenDoc(encrypted, password); }), 1000124) << password;
+        EXPECT_EQ(ErrorOf([&] { OpenDoc(encrypted, password); }), 1000303) << password;
     }
 }
 

@@ -39,6 +39,8 @@ const GStringTableItem kGAObjectLayerNativeMessages[] = {
     {-1, "Cannot save a document that has no catalog"},
     {1000300, "Corrupt PDF: Invalid object (%1, %2) was found at file offset %3"},
     {-1, "Corrupt PDF: Invalid trailer was found at offset %1"},
+    {1000302, "AES-256 encryption (revision 5) is not supported"},
+    {-1, "AES-256 encryption (revision 6) is not supported"},
 };
 const int32_t kGAObjectLayerNativeMessageCount =
     static_cast<int32_t>(sizeof(kGAObjectLayerNativeMessages) / sizeof(kGAObjectLayerNativeMessages[0]));

@@ -1,6 +1,6 @@
 #pragma once
 // The English texts of the object layer's and the file layer's failures
-// (1000000 to 1000002, 1000101 to 1000127, 1000300 and 1000301), and the
+// (1000000 to 1000002, 1000101 to 1000127, 1000300 to 1000303), and the
 // syntax checker's messages for nesting beyond its limit (1001032) and for
 // the limits of reals, strings and DeviceN colorants (1001040 to 1001044).
 #include <cstdint>

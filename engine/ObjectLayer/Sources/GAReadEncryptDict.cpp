@@ -17,6 +17,8 @@ namespace {
 
 constexpr int32_t kUnknownVersion = 1000121;
 constexpr int32_t kTrailerError = 1000124;
+constexpr int32_t kAES256Revision5 = 1000302;
+constexpr int32_t kAES256Revision6 = 1000303;
 
 const GName kKeyO("O");
 const GName kKeyU("U");
@@ -85,6 +87,11 @@ void GAReadEncryptDict(const GADict& encrypt, GString& filter, GBuffer& O, GBuff
         encrypt.GetBool(flag, kKeyEncryptMetadata);
         encryptMetadata = flag.GetValue();
     }
+    // AES-256 keys come from SHA-2 hashes of the password (ISO 32000-2,
+    // 7.6.4.3.3), which the standard handler does not compute: the file is
+    // refused for what it is before its crypt filters are read.
+    if (filterName.Equals("Standard") && (R == 5 || R == 6))
+        throw GAExLowLevel(R == 5 ? kAES256Revision5 : kAES256Revision6);
     GAReadCryptFilters(encrypt, streamMethod, stringMethod);
     keyLength = GAGetEncryptionKeyLength(encrypt, V);
 }

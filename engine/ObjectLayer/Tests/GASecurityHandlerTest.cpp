@@ -427,8 +427,9 @@ TEST_F(GASecurityHandlerTest, AES256FilesAreRefused) {
     const QpdfView view(fQpdf, file, "owner", dir.Path());
     const int encryptNumber = QpdfView::ReferencedNumber(view.Object("trailer").At("value").At("/Encrypt"));
     const GADict dict(ToObject(fDoc, view.Object(std::to_string(encryptNumber)).At("value")));
-    // Its crypt filter method "AESV3" is read before the version.
-    EXPECT_EQ(ThrownID([&] { Read(dict); }), kTrailerError);
+    // Refused as AES-256 of revision 6, before its crypt filter method
+    // "AESV3" is read.
+    EXPECT_EQ(ThrownID([&] { Read(dict); }), 1000303);
 }
 
 // ---------------------------------------------------------------------------

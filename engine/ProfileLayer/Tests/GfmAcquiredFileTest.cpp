@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -151,3 +152,24 @@ TEST_F(GfmAcquiredFileTest, DisplayNamesAreResetByTheOwnNameOrNothing) {
 
 }  // namespace
 
+
+// A file whose document cannot be made gives an invalid acquired file and
+// nothing else: no working copy and nothing the leak check finds.
+TEST_F(GfmAcquiredFileTest, AFileWhoseDocumentCannotBeMadeIsInvalid) {
+    const std::string junk = File("junk.qvp");
+    {
+        std::FILE* out = std::fopen(junk.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("not a PDF file\n", out);
+        std::fclose(out);
+    }
+    {
+        // Without a temporary folder no new document can be made.
+        ovtest::ScopedEnv tmp("TMPDIR", fScratch.File("missing"));
+        const std::unique_ptr<GfmAcquiredFile> made[] = {
+            std::make_unique<GmAcquiredProfile>(), std::make_unique<GmAcquiredActionList>()};
+        for (const auto& acquired : made) EXPECT_FALSE(acquired->IsValid());
+    }
+    GmAcquiredProfile unreadable(PathOf(junk));
+    EXPECT_FALSE(unreadable.IsValid());
+}

@@ -1,4 +1,4 @@
-// ovpreflight FILE [--profile P] [--out DIR]: the main job (see PreflightJob.h).
+// ovpreflight [options] FILE|FOLDER...: the main job (see PreflightJob.h).
 #include "PreflightJob.h"
 
 int main(int argc, char** argv) { return PreflightMain(argc, argv); }

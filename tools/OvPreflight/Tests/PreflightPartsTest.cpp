@@ -1,6 +1,6 @@
-// The pieces of the preflight tool that need no engine: its arguments, the
-// names of its outputs, the listing's escapes and the throttle of the page
-// progress.
+// The pieces of the preflight tool that need no engine: its arguments and
+// help, the batch's summary, the names of its outputs, the listing's fields,
+// the prefix of the engine's lines and the page progress.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GPrProgressCenter.h"
+#include "EngineLogPrefix.h"
 #include "ItemListing.h"
 #include "PageProgress.h"
 #include "PreflightJob.h"
@@ -23,20 +24,37 @@ TEST(PreflightPartsTest, Arguments) {
         const char* profile;
         const char* out;
         bool list = false;
+        std::vector<std::string> inputs = {};
+        // "h" help, "v" version, "r" recurse, "q" quiet, "j" json, "p" a password.
+        const char* flags = "";
+        const char* password = "";
     };
     const Case cases[] = {
         {{"--list-profiles"}, true, "", "", "", true},
         {{"--list-profiles", "a.pdf"}, false, "", "", ""},
         {{"a.pdf", "--list-profiles"}, false, "", "", ""},
-        {{"a.pdf", "--profile", "PDF/X-4"}, true, "a.pdf", "PDF/X-4", ""},
-        {{"a.pdf"}, true, "a.pdf", "", ""},
-        {{"a.pdf", "--profile", "p.qvp", "--out", "dir"}, true, "a.pdf", "p.qvp", "dir"},
-        {{"--out", "dir", "a.pdf"}, true, "a.pdf", "", "dir"},
+        {{"a.pdf", "--profile", "PDF/X-4"}, true, "a.pdf", "PDF/X-4", "", false, {"a.pdf"}},
+        {{"a.pdf"}, true, "a.pdf", "", "", false, {"a.pdf"}},
+        {{"a.pdf", "--profile", "p.qvp", "--out", "dir"}, true, "a.pdf", "p.qvp", "dir", false, {"a.pdf"}},
+        {{"--out", "dir", "a.pdf"}, true, "a.pdf", "", "dir", false, {"a.pdf"}},
         {{}, false, "", "", ""},
-        {{"a.pdf", "b.pdf"}, false, "", "", ""},
+        {{"a.pdf", "b.pdf"}, true, "", "", "", false, {"a.pdf", "b.pdf"}},
         {{"a.pdf", "--out"}, false, "", "", ""},
         {{"a.pdf", "--profile", ""}, false, "", "", ""},
         {{"a.pdf", "--verbose"}, false, "", "", ""},
+        {{"--help"}, true, "", "", "", false, {}, "h"},
+        {{"-h"}, true, "", "", "", false, {}, "h"},
+        {{"--version"}, true, "", "", "", false, {}, "v"},
+        {{"--help", "a.pdf"}, false, "", "", ""},
+        {{"a.pdf", "--version"}, false, "", "", ""},
+        {{"dir", "--recurse", "--quiet", "--json"}, true, "dir", "", "", false, {"dir"}, "rqj"},
+        {{"a.pdf", "--password", "pw"}, true, "a.pdf", "", "", false, {"a.pdf"}, "p", "pw"},
+        {{"a.pdf", "--password", ""}, true, "a.pdf", "", "", false, {"a.pdf"}, "p", ""},
+        {{"a.pdf", "--password"}, false, "", "", ""},
+        {{"a.pdf", "--jobs", "1"}, true, "a.pdf", "", "", false, {"a.pdf"}},
+        {{"a.pdf", "--jobs", "4"}, false, "", "", ""},
+        {{"a.pdf", "--jobs", "0"}, false, "", "", ""},
+        {{"a.pdf", "--jobs", "x"}, false, "", "", ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"ovpreflight"};
@@ -46,14 +64,61 @@ TEST(PreflightPartsTest, Arguments) {
         std::string problem;
         ASSERT_EQ(ParsePreflightArguments(static_cast<int>(argv.size()), argv.data(), parsed, problem), c.valid);
         if (!c.valid) {
-            EXPECT_NE(problem.find("usage: ovpreflight FILE [--profile P] [--out DIR]"), std::string::npos);
-            EXPECT_NE(problem.find("ovpreflight --list-profiles"), std::string::npos);
+            EXPECT_NE(problem.find("usage: ovpreflight [options] FILE|FOLDER..."), std::string::npos);
+            EXPECT_NE(problem.find("ovpreflight --list-profiles | --help | --version"), std::string::npos);
             continue;
         }
+        const std::string flags = c.flags;
         EXPECT_EQ(parsed.file, c.file);
+        EXPECT_EQ(parsed.inputs, c.inputs);
         EXPECT_EQ(parsed.profile, c.profile);
         EXPECT_EQ(parsed.outputFolder, c.out);
         EXPECT_EQ(parsed.listProfiles, c.list);
+        EXPECT_EQ(parsed.help, flags.find('h') != std::string::npos);
+        EXPECT_EQ(parsed.version, flags.find('v') != std::string::npos);
+        EXPECT_EQ(parsed.recurse, flags.find('r') != std::string::npos);
+        EXPECT_EQ(parsed.quiet, flags.find('q') != std::string::npos);
+        EXPECT_EQ(parsed.json, flags.find('j') != std::string::npos);
+        EXPECT_EQ(parsed.havePassword, flags.find('p') != std::string::npos);
+        EXPECT_EQ(parsed.password, c.password);
+        EXPECT_EQ(parsed.jobs, 1);
+    }
+}
+
+// More than one file at once is refused with the reason.
+TEST(PreflightPartsTest, OnlyOneJobAtATime) {
+    const char* argv[] = {"ovpreflight", "a.pdf", "--jobs", "2"};
+    PreflightArguments parsed;
+    std::string problem;
+    EXPECT_FALSE(ParsePreflightArguments(4, argv, parsed, problem));
+    EXPECT_NE(problem.find("one file at a time"), std::string::npos) << problem;
+}
+
+TEST(PreflightPartsTest, HelpNamesEveryOptionAndExitCode) {
+    const std::string help = PreflightHelp();
+    for (const char* word : {"--profile", "--out", "--password", "OV_PDF_PASSWORD", "--recurse", "--json", "--quiet",
+                             "--jobs", "--list-profiles", "-h, --help", "--version", "  0  ", "  1  ", "  2  "})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+}
+
+// A batch's line counts each exit code; the job's is the worst.
+TEST(PreflightPartsTest, BatchSummary) {
+    struct Case {
+        std::vector<int> codes;
+        const char* line;
+        int exit;
+    };
+    const Case cases[] = {
+        {{0}, "1 file: 1 without findings, 0 with findings, 0 not checked", 0},
+        {{0, 1, 0}, "3 files: 2 without findings, 1 with findings, 0 not checked", 1},
+        {{2, 1, 0, 0}, "4 files: 2 without findings, 1 with findings, 1 not checked", 2},
+        {{}, "0 files: 0 without findings, 0 with findings, 0 not checked", 0},
+    };
+    for (const Case& c : cases) {
+        PreflightCounts counts;
+        for (int code : c.codes) counts.Add(code);
+        EXPECT_EQ(PreflightSummaryLine(counts), c.line);
+        EXPECT_EQ(counts.ExitCode(), c.exit);
     }
 }
 
@@ -62,6 +127,7 @@ TEST(PreflightPartsTest, OutputNames) {
     EXPECT_EQ(PreflightListingName("/x/y/a.b.pdf"), "a.b items.tsv");
     EXPECT_EQ(PreflightListingName("noextension"), "noextension items.tsv");
     EXPECT_EQ(PreflightReportName(".hidden"), ".hidden report.pdf");
+    EXPECT_EQ(PreflightJsonName("in/annotation-line.pdf"), "annotation-line items.json");
 }
 
 TEST(PreflightPartsTest, ListingFieldsKeepOneLine) {
@@ -69,6 +135,42 @@ TEST(PreflightPartsTest, ListingFieldsKeepOneLine) {
     EXPECT_EQ(EscapeListingField("a\tb\nc\rd\\e"), "a\\tb\\nc\\rd\\\\e");
     EXPECT_EQ(std::string(ListingCategoryName(5)), "anticipated failure");
     EXPECT_EQ(std::string(ListingCategoryName(6)), "");
+    EXPECT_EQ(TrimTrailingBlanks("Font not embedded "), "Font not embedded");
+    EXPECT_EQ(TrimTrailingBlanks(" a b \t\n"), " a b");
+    EXPECT_EQ(ListingPages({}), "");
+    EXPECT_EQ(ListingPages({1, 3, 12}), "1,3,12");
+}
+
+// Each line of the engine's log starts with the prefix, however its text
+// comes; what was written before it goes on unchanged.
+TEST(PreflightPartsTest, EngineLinesArePrefixed) {
+    std::ostringstream target;
+    PrefixedLineBuffer buffer(target.rdbuf(), "engine: ");
+    std::ostream out(&buffer);
+    out << "Invalid hour in date string\nsecond" << " part\n" << std::flush;
+    EXPECT_EQ(target.str(), "engine: Invalid hour in date string\nengine: second part\n");
+}
+
+// On a terminal one line is rewritten with the name, the page, the
+// percentage and the stage, and cleared at the end; else lines with the name.
+TEST(PreflightPartsTest, ProgressInPlaceAndAsLines) {
+    std::ostringstream inPlace;
+    {
+        PageProgress progress(inPlace, std::chrono::milliseconds(0), "a.pdf", true);
+        progress.ReportPage(0.5, 1, 2, GPrProgressCenter::kStagePages);
+        progress.ReportPage(0, 2, 2, GPrProgressCenter::kStagePages);
+        progress.ReportPage(0.9, 0, 0, GPrProgressCenter::kStageWritingReport);
+    }
+    EXPECT_EQ(inPlace.str(),
+              "\r\033[Ka.pdf: page 1 of 2 (50%)\r\033[Ka.pdf: page 2 of 2 (100%)"
+              "\r\033[Ka.pdf: writing the report\r\033[K");
+    std::ostringstream lines;
+    {
+        PageProgress progress(lines, std::chrono::milliseconds(0), "a.pdf", false);
+        progress.ReportPage(0.5, 1, 2, GPrProgressCenter::kStagePages);
+        progress.ShowStage("writing the report");
+    }
+    EXPECT_EQ(lines.str(), "a.pdf: page 1 of 2\n");
 }
 
 // The first and the last page always show; between them at most one line

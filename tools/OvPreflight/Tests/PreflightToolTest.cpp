@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -39,6 +40,7 @@
 #include "GmProfile.h"
 #include "GmProfileFile.h"
 #include "GmVisitorList.h"
+#include "EngineLayers.h"
 #include "LibraryResources.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
@@ -55,7 +57,9 @@ struct ToolResult {
 
 struct ListingRow {
     std::string category;
+    // Every page, comma-separated.
     std::string page;
+    std::string check;
     std::string message;
     std::string count;
 };
@@ -104,17 +108,52 @@ std::vector<ListingRow> ReadListing(const std::string& path, std::string& profil
     const std::string lead = "profile\t";
     EXPECT_EQ(lines[0].compare(0, lead.size(), lead), 0) << lines[0];
     profile = Unescape(lines[0].substr(std::min(lead.size(), lines[0].size())));
-    EXPECT_EQ(lines[1], "category\tpage\tmessage\tcount");
+    EXPECT_EQ(lines[1], "category\tpages\tcheck\tmessage\tcount");
     for (size_t i = 2; i < lines.size(); ++i) {
         std::vector<std::string> fields;
         std::istringstream in(lines[i]);
         for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
         if (!lines[i].empty() && lines[i].back() == '\t') fields.push_back(std::string());
-        EXPECT_EQ(fields.size(), 4u) << lines[i];
-        if (fields.size() != 4) continue;
-        rows.push_back({fields[0], fields[1], Unescape(fields[2]), fields[3]});
+        EXPECT_EQ(fields.size(), 5u) << lines[i];
+        if (fields.size() != 5) continue;
+        // Every output gives its messages without a trailing blank.
+        EXPECT_EQ(fields[3].find_last_not_of(" \t") + 1, fields[3].size()) << lines[i];
+        rows.push_back({fields[0], fields[1], Unescape(fields[2]), Unescape(fields[3]), fields[4]});
     }
     return rows;
+}
+
+// The pages a message's " on page 2)" or " on pages 1-3, 5)" names, as a
+// listing's pages field.
+std::string MessagePages(const std::string& clause) {
+    size_t at = clause.find(' ', 1);
+    at = clause.find(' ', at + 1);
+    std::string ranges = clause.substr(at + 1, clause.size() - at - 2);
+    std::string out;
+    std::istringstream in(ranges);
+    for (std::string range; std::getline(in, range, ',');) {
+        while (!range.empty() && range[0] == ' ') range.erase(0, 1);
+        const size_t dash = range.find('-');
+        const int from = std::atoi(range.c_str());
+        const int to = dash == std::string::npos ? from : std::atoi(range.c_str() + dash + 1);
+        for (int page = from; page <= to && page > 0; ++page) out += (out.empty() ? "" : ",") + std::to_string(page);
+    }
+    return out;
+}
+
+// The pages of a listing's pages field, ascending, each once.
+std::vector<int> Pages(const std::string& field) {
+    std::vector<int> pages;
+    std::istringstream in(field);
+    for (std::string page; std::getline(in, page, ',');) {
+        EXPECT_FALSE(page.empty()) << field;
+        pages.push_back(std::atoi(page.c_str()));
+        EXPECT_GT(pages.back(), 0) << field;
+        if (pages.size() > 1) {
+            EXPECT_LT(pages[pages.size() - 2], pages.back()) << field;
+        }
+    }
+    return pages;
 }
 
 std::vector<std::string> FolderNames(const std::string& folder) {
@@ -185,26 +224,13 @@ protected:
 
     // The tool with the arguments, its two streams kept apart.
     ToolResult Run(const std::vector<std::string>& arguments) {
-        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
-        args.insert(args.end(), arguments.begin(), arguments.end());
-        std::vector<char*> argv;
-        for (std::string& a : args) argv.push_back(&a[0]);
-        argv.push_back(nullptr);
-        const std::string out = fScratch.File("tool.out"), err = fScratch.File("tool.err");
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
         ToolResult result;
-        const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (rc != 0) return result;
+        const pid_t pid = Start(arguments);
+        if (pid <= 0) return result;
         int status = 0;
         if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.status = WEXITSTATUS(status);
-        result.out = ovtest::ReadFileBytes(out);
-        result.err = ovtest::ReadFileBytes(err);
+        result.out = ovtest::ReadFileBytes(fScratch.File("tool.out"));
+        result.err = ovtest::ReadFileBytes(fScratch.File("tool.err"));
         return result;
     }
 
@@ -225,6 +251,8 @@ protected:
         std::vector<ListingRow> listing;
         std::string reportText;
         std::string report;
+        // With --json.
+        std::string json;
     };
 
     // Runs the tool over the file in the input folder and checks the run:
@@ -233,13 +261,15 @@ protected:
     // naming the file relatively with the listing's pages; the summary line
     // and the listing name the same profile, the report's first page names
     // it too.
-    Checked RunAndCheck(const std::string& file, const std::string& profile = std::string()) {
+    Checked RunAndCheck(const std::string& file, const std::string& profile = std::string(), bool json = false) {
         Checked checked;
         struct stat before;
         EXPECT_EQ(stat(file.c_str(), &before), 0);
         const std::string bytes = ovtest::ReadFileBytes(file);
         std::vector<std::string> args = {file, "--out", Out()};
         if (!profile.empty()) args.insert(args.end(), {"--profile", profile});
+        if (json) args.push_back("--json");
+        const size_t tail = json ? 1 : 0;
         checked.result = Run(args);
         const ToolResult& r = checked.result;
         EXPECT_TRUE(r.status == 0 || r.status == 1) << r.status << " " << r.err;
@@ -248,22 +278,30 @@ protected:
         const std::string stem = leaf.substr(0, leaf.rfind('.'));
         checked.report = Real(Out()) + "/" + stem + " report.pdf";
         const std::string listing = Real(Out()) + "/" + stem + " items.tsv";
+        if (json) checked.json = Real(Out()) + "/" + stem + " items.json";
         const std::vector<std::string> out = Lines(r.out);
-        EXPECT_GE(out.size(), 3u);
-        if (out.size() >= 2) {
-            EXPECT_EQ(out[out.size() - 2], checked.report);
-            EXPECT_EQ(out.back(), listing);
+        EXPECT_GE(out.size(), 3u + tail);
+        if (out.size() >= 2 + tail) {
+            EXPECT_EQ(out[out.size() - 2 - tail], checked.report);
+            EXPECT_EQ(out[out.size() - 1 - tail], listing);
+            if (json) {
+                EXPECT_EQ(out.back(), checked.json);
+            }
         }
         struct stat after;
         EXPECT_EQ(stat(file.c_str(), &after), 0);
         EXPECT_EQ(ovtest::ReadFileBytes(file), bytes);
         EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
         EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
-        EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{stem + " items.tsv", stem + " report.pdf"}));
-        // Both outputs get the mode any new file of the user gets.
+        std::vector<std::string> names = {stem + " items.tsv", stem + " report.pdf"};
+        if (json) names.insert(names.begin(), stem + " items.json");
+        EXPECT_EQ(FolderNames(Out()), names);
+        // The outputs get the mode any new file of the user gets.
         const mode_t mask = umask(0);
         umask(mask);
-        for (const std::string& output : {checked.report, listing}) {
+        std::vector<std::string> outputs = {checked.report, listing};
+        if (json) outputs.push_back(checked.json);
+        for (const std::string& output : outputs) {
             struct stat made;
             EXPECT_EQ(stat(output.c_str(), &made), 0);
             EXPECT_EQ(made.st_mode & 0777, 0666 & ~mask) << output;
@@ -271,11 +309,18 @@ protected:
 
         checked.listing = ReadListing(listing, checked.profile);
         EXPECT_FALSE(checked.profile.empty());
+        // A message that tells its pages ("(3x on pages 1-3)") has those
+        // pages, all of them, in the listing.
+        for (const ListingRow& row : checked.listing) {
+            const size_t on = Normal(row.message).rfind(" on page");
+            if (on == std::string::npos || Normal(row.message).back() != ')') continue;
+            EXPECT_EQ(row.page, MessagePages(Normal(row.message).substr(on))) << row.message;
+        }
         if (profile.empty()) {
             EXPECT_EQ(checked.profile, "Document checks");
         }
-        if (out.size() >= 3) {
-            EXPECT_EQ(out[out.size() - 3].rfind("Profile \"" + checked.profile + "\": ", 0), 0u) << r.out;
+        if (out.size() >= 3 + tail) {
+            EXPECT_EQ(out[out.size() - 3 - tail].rfind("Profile \"" + checked.profile + "\": ", 0), 0u) << r.out;
         }
         if (!ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdftoppm"))
             return checked;
@@ -370,8 +415,11 @@ protected:
                 linked.insert(static_cast<int>(destination.items[0].number));
             }
         }
-        for (const ListingRow& row : checked.listing)
-            if (!row.page.empty()) listed.insert(std::atoi(row.page.c_str()) - 1);
+        // The report links each item to the first of its pages.
+        for (const ListingRow& row : checked.listing) {
+            const std::vector<int> pages = Pages(row.page);
+            if (!pages.empty()) listed.insert(pages.front() - 1);
+        }
         EXPECT_EQ(linked, listed);
     }
 
@@ -431,6 +479,65 @@ protected:
         ASSERT_NE(at, std::string::npos) << r.err;
         EXPECT_GT(Normal(r.err.substr(at + 13)).size(), 3u) << r.err;
         EXPECT_EQ(FolderNames(Out()), leftInOut);
+    }
+
+    // The tool started with the arguments, its streams into files of the
+    // scratch folder; its process id.
+    pid_t Start(const std::vector<std::string>& arguments) {
+        std::vector<std::string> args = {OV_PREFLIGHT_TOOL};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        const std::string out = fScratch.File("tool.out"), err = fScratch.File("tool.err");
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        return pid;
+    }
+
+    // What the runs left in the temporary folder: every file and folder but
+    // the engine's empty base folder of the user, which stays by design.
+    std::vector<std::string> TempLeft() {
+        std::vector<std::string> left;
+        const std::string base = "Palvenne-" + std::to_string(geteuid());
+        std::vector<std::string> folders = {fScratch.File("tmp")};
+        while (!folders.empty()) {
+            const std::string folder = folders.back();
+            folders.pop_back();
+            for (const std::string& name : FolderNames(folder)) {
+                const std::string path = folder + "/" + name;
+                struct stat st;
+                if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+                    folders.push_back(path);
+                    if (name == base && folder == fScratch.File("tmp")) continue;
+                }
+                left.push_back(path);
+            }
+        }
+        std::sort(left.begin(), left.end());
+        return left;
+    }
+
+    // A file's bytes and time stamp, to show that a run left it as it was.
+    struct FileState {
+        std::string bytes;
+        struct timespec modified = {};
+        bool operator==(const FileState& o) const {
+            return bytes == o.bytes && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+        }
+    };
+    static FileState StateOf(const std::string& path) {
+        FileState state;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) state.modified = st.st_mtim;
+        state.bytes = ovtest::ReadFileBytes(path);
+        return state;
     }
 
     ovtest::ScratchDir fScratch;
@@ -562,8 +669,8 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
         {"geometry",
          {{1004, "1"}, {7001, "1"}, {7002, "1"}, {7006, "1"}, {7007, "100"}, {7008, "5"}},
          {{"", "Not all pages have the same orientation", "1"},
-          {"1", "Page doesn't fit multiple of columns (3x on pages 1-3)", "3"},
-          {"2", "Not all pages in the document have the same size (2x on pages 2-3)", "2"}},
+          {"1,2,3", "Page doesn't fit multiple of columns (3x on pages 1-3)", "3"},
+          {"2,3", "Not all pages in the document have the same size (2x on pages 2-3)", "2"}},
          nullptr},
         {"box",
          {{1004, "1"}, {7003, "1"}, {7004, "612"}, {7005, "792"}},
@@ -576,12 +683,12 @@ TEST_F(PreflightToolTest, PageGeometryHitsShowInBoth) {
         {"screen", {{1003, "1"}, {6000, "1"}, {6001, "0"}}, {}, "Page box layout"},
         {"press",
          {{1003, "1"}, {6000, "1"}, {6001, "1"}},
-         {{"1", "Page box layout does not conform with press layout specifications (Trim box is not present) (3x on "
+         {{"1,2,3", "Page box layout does not conform with press layout specifications (Trim box is not present) (3x on "
                 "pages 1-3)", "3"}},
          nullptr},
         {"edge",
          {{1033, "1"}, {38020, "1"}, {38021, "100"}, {38022, "100"}, {38023, "100"}, {38024, "100"}},
-         {{"1", "Objects close to the page edge have been found (3x on pages 1-3)", "3"}},
+         {{"1,2,3", "Objects close to the page edge have been found (3x on pages 1-3)", "3"}},
          nullptr},
     };
     const std::string file = CopyCorpusFile("sizes.pdf");
@@ -641,7 +748,8 @@ TEST_F(PreflightToolTest, ColourChecksShowOneLine) {
             if (Normal(row.message).compare(0, c.message.size(), c.message) != 0) continue;
             ++found;
             EXPECT_EQ(row.category, "warning");
-            EXPECT_EQ(row.page, "1");
+            // The first of its pages; RunAndCheck holds them all to the message.
+            EXPECT_EQ(row.page.substr(0, row.page.find(',')), "1");
             EXPECT_GE(std::atoi(row.count.c_str()), c.least);
             EXPECT_LE(std::atoi(row.count.c_str()), c.most);
         }
@@ -910,7 +1018,7 @@ TEST_F(PreflightToolTest, PageFixesShowInBoth) {
         const char* message;
         const char* count;
     } rows[] = {{"1", "Applied page rotation (1x on page 1)", "1"},
-                {"1", "Changed page format (3x on pages 1-3)", "3"}};
+                {"1,2,3", "Changed page format (3x on pages 1-3)", "3"}};
     for (const auto& expected : rows) {
         int found = 0;
         for (const ListingRow& row : checked.listing) {
@@ -986,7 +1094,7 @@ TEST_F(PreflightToolTest, ARepairedCopyIsPreflighted) {
     EXPECT_NE(Normal(layout).find("Repaired on Open yes"), std::string::npos) << layout;
 }
 
-// A long file shows its pages as the run goes.
+// A long file shows its pages as the run goes, each line with its name.
 TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
     const std::string one = CopyCorpusFile("annotation-highlight-without-appearance.pdf");
@@ -998,8 +1106,8 @@ TEST_F(PreflightToolTest, ProgressShowsOnALongFile) {
     EXPECT_EQ(r.status, 0) << r.err;
     const std::vector<std::string> lines = Lines(r.err);
     ASSERT_GE(lines.size(), 2u) << r.err;
-    EXPECT_EQ(lines.front(), "page 1 of 2000");
-    EXPECT_EQ(lines.back(), "page 2000 of 2000");
+    EXPECT_EQ(lines.front(), "long.pdf: page 1 of 2000");
+    EXPECT_EQ(lines.back(), "long.pdf: page 2000 of 2000");
 }
 
 // A sample of the corpus (every file with OV_PREFLIGHT_WHOLE_CORPUS=1):
@@ -1383,4 +1491,447 @@ TEST_F(PreflightToolTest, ConformingPDFAFilesPassTheirProfiles) {
             EXPECT_NE(row.category, "error") << Normal(row.message);
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
+}
+
+// Help and version answer on the output stream with exit 0: the help with
+// every option and exit code, the version as the product names itself.
+TEST_F(PreflightToolTest, HelpAndVersion) {
+    for (const char* option : {"--help", "-h"}) {
+        SCOPED_TRACE(option);
+        const ToolResult r = Run({option});
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(r.out.rfind("usage: ovpreflight [options] FILE|FOLDER...\n", 0), 0u) << r.out;
+        for (const char* word : {"--profile", "--out", "--password", "--recurse", "--json", "--quiet", "--jobs",
+                                 "exit codes"})
+            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    const ToolResult version = Run({"--version"});
+    EXPECT_EQ(version.status, 0) << version.err;
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out, ProductNameAndVersion() + "\n");
+    EXPECT_EQ(version.out, "Ostrix Vudurudiz 12.0\n");
+}
+
+// Every job that cannot run ends with exit 2 and a message that names the
+// path and what is wrong with it, before any page is walked; the output
+// folder keeps what it held (a user's own "job report.pdf" beside a folder
+// named "job items.tsv" too), the temporary folder keeps nothing, the file
+// is as it was.
+TEST_F(PreflightToolTest, EveryRefusalNamesThePathAndTheReason) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const std::string profile = std::string(OV_RESOURCES_DIR) + "/DefaultPDFProfiles/Document checks.qvp";
+    const std::string profileBytes = ovtest::ReadFileBytes(profile);
+    std::ofstream(In("empty.qvp"), std::ios::binary);
+    std::ofstream(In("text.qvp"), std::ios::binary) << "no profile\n";
+    std::ofstream(In("cut.qvp"), std::ios::binary) << profileBytes.substr(0, profileBytes.size() / 2);
+    mkdir(In("folder.qvp").c_str(), 0700);
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "u", "o", "128", "--use-aes=y", "--", profile,
+                                      In("locked.qvp")},
+                                     tool),
+              0)
+        << tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", "user", "owner", "256", "--", file, In("aes256.pdf")}, tool),
+              0)
+        << tool;
+    const std::string longName = std::string(240, 'n') + ".pdf";
+    std::ofstream(In(longName), std::ios::binary) << ovtest::ReadFileBytes(file);
+    // A folder this user cannot write in: a read-only one, or for the
+    // super-user one of the kernel's.
+    std::string readOnly = fScratch.File("read-only");
+    mkdir(readOnly.c_str(), 0700);
+    chmod(readOnly.c_str(), 0555);
+    if (geteuid() == 0) readOnly = "/sys";
+    const std::string clash = fScratch.File("clash");
+    mkdir(clash.c_str(), 0700);
+    std::ofstream(clash + "/job.pdf", std::ios::binary) << ovtest::ReadFileBytes(file);
+    const std::string users = "the user's own report, which no run made";
+    std::ofstream(clash + "/job report.pdf", std::ios::binary) << users;
+    mkdir((clash + "/job items.tsv").c_str(), 0700);
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+        std::string folder;
+    };
+    const std::vector<Case> cases = {
+        {"clash", {clash + "/job.pdf", "--out", clash}, "The output " + clash + "/job items.tsv is a folder", clash},
+        {"out is a file", {file, "--out", file}, "The output " + file + " is not a folder", ""},
+        {"out is missing", {file, "--out", fScratch.File("none")}, fScratch.File("none") + " does not exist", ""},
+        {"out is read-only", {file, "--out", readOnly}, "Cannot write in the output folder " + readOnly, ""},
+        {"name too long", {In(longName)}, "is too long for the output folder", ""},
+        {"profile missing", {file, "--profile", In("none.qvp")}, In("none.qvp") + " does not exist", ""},
+        {"profile is a folder", {file, "--profile", In("folder.qvp")}, In("folder.qvp") + " is a folder", ""},
+        {"profile empty", {file, "--profile", In("empty.qvp")}, In("empty.qvp") + " is empty", ""},
+        {"profile is text", {file, "--profile", In("text.qvp")}, In("text.qvp") + " is not a profile container",
+         ""},
+        {"profile is a PDF", {file, "--profile", file}, file + " is a PDF file that holds no preflight profile", ""},
+        {"profile encrypted", {file, "--profile", In("locked.qvp")}, In("locked.qvp") + " is encrypted", ""},
+        {"profile truncated", {file, "--profile", In("cut.qvp")}, In("cut.qvp") + " is truncated", ""},
+        {"AES-256", {In("aes256.pdf")}, In("aes256.pdf") + ": AES-256 encryption (revision 6) is not supported", ""},
+        {"wrong password", {In("aes256.pdf"), "--password", "wrong"}, "AES-256 encryption (revision 6)", ""},
+        {"two at once", {file, "--jobs", "2"}, "one file at a time", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string folder = c.folder.empty() ? Out() : c.folder;
+        const std::vector<std::string> before = FolderNames(folder);
+        const FileState fileBefore = StateOf(c.args[0]);
+        std::vector<std::string> args = c.args;
+        if (std::find(args.begin(), args.end(), "--out") == args.end()) args.insert(args.end(), {"--out", Out()});
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.status, 2) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("ovpreflight: "), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        // Refused before the run: no page was walked.
+        EXPECT_EQ(r.err.find("page 1 of"), std::string::npos) << r.err;
+        EXPECT_EQ(FolderNames(folder), before);
+        EXPECT_EQ(TempLeft(), std::vector<std::string>());
+        EXPECT_TRUE(StateOf(c.args[0]) == fileBefore);
+    }
+    EXPECT_EQ(ovtest::ReadFileBytes(clash + "/job report.pdf"), users);
+    chmod(fScratch.File("read-only").c_str(), 0700);
+}
+
+// A run that cannot put its listing in place (a folder appears under its
+// name while it runs) brings back the report that stood there and removes
+// its own: an output is replaced only when the whole run succeeds.
+TEST_F(PreflightToolTest, AnEarlierReportStaysWhenTheRunFails) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string one = CopyCorpusFile("annotation-line.pdf");
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, "1-z,1-z,1-z,1-z,1-z,1-z,1-z,1-z", "--",
+                                      In("job.pdf")},
+                                     tool),
+              0);
+    for (int i = 0; i < 6; ++i) {
+        const std::string more = In("job" + std::to_string(i) + ".pdf");
+        ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", In("job.pdf"), "1-z", In("job.pdf"), "1-z",
+                                          "--", more},
+                                         tool),
+                  0);
+        rename(more.c_str(), In("job.pdf").c_str());
+    }
+    const std::string users = "the user's own report";
+    std::ofstream(Out() + "/job report.pdf", std::ios::binary) << users;
+    const pid_t pid = Start({In("job.pdf"), "--out", Out()});
+    ASSERT_GT(pid, 0);
+    // The folder is made once the run has begun: its part files are there.
+    bool begun = false;
+    for (int i = 0; i < 6000 && !begun; ++i) {
+        for (const std::string& name : FolderNames(Out())) begun = begun || name.rfind(".job items.tsv.", 0) == 0;
+        if (!begun) usleep(10000);
+    }
+    ASSERT_TRUE(begun);
+    mkdir((Out() + "/job items.tsv").c_str(), 0700);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+    EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"job items.tsv", "job report.pdf"}));
+    EXPECT_EQ(ovtest::ReadFileBytes(Out() + "/job report.pdf"), users);
+}
+
+// SIGINT, SIGTERM and SIGHUP during a long run: exit 128 + the signal's
+// number, and neither the output folder nor the temporary folder keeps
+// anything of the run.
+TEST_F(PreflightToolTest, ASignalLeavesNothingBehind) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    const std::string one = CopyCorpusFile("annotation-line.pdf");
+    std::string pages = "1";
+    for (int i = 1; i < 3000; ++i) pages += ",1";
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, pages, "--", In("long.pdf")}, tool), 0);
+    const FileState before = StateOf(In("long.pdf"));
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        const pid_t pid = Start({In("long.pdf"), "--out", Out()});
+        ASSERT_GT(pid, 0);
+        // Once the pages are walked, the part files and the engine's
+        // temporary folder are there.
+        bool running = false;
+        for (int i = 0; i < 6000 && !running; ++i) {
+            running = ovtest::ReadFileBytes(fScratch.File("tool.err")).find("long.pdf: page 1 of 3000") !=
+                      std::string::npos;
+            if (!running) usleep(10000);
+        }
+        ASSERT_TRUE(running);
+        EXPECT_EQ(FolderNames(Out()).size(), 2u);
+        EXPECT_FALSE(TempLeft().empty());
+        kill(pid, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 128 + signal);
+        EXPECT_EQ(FolderNames(Out()), std::vector<std::string>());
+        EXPECT_EQ(TempLeft(), std::vector<std::string>());
+    }
+    EXPECT_TRUE(StateOf(In("long.pdf")) == before);
+}
+
+// The password opens an encrypted file, given as an option or by the
+// environment; neither shows in any output or on the error stream, nor
+// does a wrong one.
+TEST_F(PreflightToolTest, APasswordOpensAndNeverShows) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf") || !ovtest::HaveTool("pdftotext"))
+        GTEST_SKIP() << "needs the corpus, qpdf and pdftotext";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const std::string user = "Us3r-Secret-pw", owner = "0wner-Secret-pw";
+    std::string tool;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--encrypt", user, owner, "128", "--use-aes=y", "--", file,
+                                      In("locked.pdf")},
+                                     tool),
+              0);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        std::string env;
+        int status;
+    };
+    const std::vector<Case> cases = {
+        {"no password", {}, "", 2},
+        {"user password", {"--password", user}, "", 0},
+        {"owner password", {"--password", owner}, "", 0},
+        {"from the environment", {}, user, 0},
+        {"option before environment", {"--password", "wrong-Secret-pw"}, user, 2},
+        {"wrong password", {"--password", "wrong-Secret-pw"}, "", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<ovtest::ScopedEnv> env;
+        if (!c.env.empty()) env.reset(new ovtest::ScopedEnv("OV_PDF_PASSWORD", c.env));
+        else unsetenv("OV_PDF_PASSWORD");
+        std::vector<std::string> args = {In("locked.pdf"), "--out", Out(), "--json"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ToolResult r = Run(args);
+        EXPECT_EQ(r.status, c.status) << r.err;
+        std::vector<std::string> shown = {r.out, r.err};
+        for (const std::string& name : FolderNames(Out())) {
+            shown.push_back(ovtest::ReadFileBytes(Out() + "/" + name));
+            if (name.find(" report.pdf") != std::string::npos) {
+                std::string text;
+                ovtest::RunToolCapture({"pdftotext", Out() + "/" + name, "-"}, text);
+                shown.push_back(text);
+                ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", Out() + "/" + name, "-"}, text);
+                shown.push_back(text);
+            }
+        }
+        if (c.status == 0) {
+            EXPECT_EQ(FolderNames(Out()).size(), 3u);
+        }
+        for (const std::string& text : shown)
+            for (const std::string& secret : {user, owner, std::string("wrong-Secret-pw")})
+                EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+    unsetenv("OV_PDF_PASSWORD");
+}
+
+// Files and folders in one run: a line per file, the summary counts each
+// file by the exit code it has alone, the job's exit code is the worst;
+// --recurse takes the sub-folders' files; --quiet prints the summary and
+// errors only.
+TEST_F(PreflightToolTest, ABatchCountsEachFileAsItsOwnRun) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string batch = fScratch.File("batch");
+    mkdir(batch.c_str(), 0700);
+    mkdir((batch + "/sub").c_str(), 0700);
+    const std::vector<std::string> files = ovtest::CorpusPdfFiles();
+    ASSERT_GE(files.size(), 4u);
+    // A sample of the corpus: one file of every 60, in the folder or below.
+    std::vector<std::string> top, below;
+    for (size_t i = 0; i < files.size(); i += 60) {
+        const std::string leaf = files[i].substr(files[i].rfind('/') + 1);
+        const std::string path = (top.size() <= below.size() ? batch + "/" : batch + "/sub/") + leaf;
+        std::ofstream(path, std::ios::binary) << ovtest::ReadFileBytes(files[i]);
+        (top.size() <= below.size() ? top : below).push_back(path);
+    }
+    std::ofstream(batch + "/zz-cut.pdf", std::ios::binary) << "%PDF-1.4\n";
+    top.push_back(batch + "/zz-cut.pdf");
+    std::ofstream(batch + "/notes.txt", std::ios::binary) << "not a PDF file\n";
+    std::sort(top.begin(), top.end());
+    std::sort(below.begin(), below.end());
+    std::vector<std::string> all = top;
+    all.insert(all.end(), below.begin(), below.end());
+    std::map<std::string, int> alone;
+    int worst = 0;
+    for (const std::string& path : all) {
+        const ToolResult r = Run({path, "--out", Out()});
+        alone[path] = r.status;
+        worst = std::max(worst, r.status);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+    EXPECT_EQ(alone[batch + "/zz-cut.pdf"], 2);
+    auto summary = [&](const std::vector<std::string>& paths) {
+        int counts[3] = {};
+        for (const std::string& path : paths) ++counts[alone[path]];
+        return std::to_string(paths.size()) + " files: " + std::to_string(counts[0]) + " without findings, " +
+               std::to_string(counts[1]) + " with findings, " + std::to_string(counts[2]) + " not checked";
+    };
+
+    std::vector<FileState> before;
+    for (const std::string& path : all) before.push_back(StateOf(path));
+    const ToolResult r = Run({batch, "--recurse", "--out", Out()});
+    EXPECT_EQ(r.status, worst) << r.err;
+    for (size_t i = 0; i < all.size(); ++i) EXPECT_TRUE(StateOf(all[i]) == before[i]) << all[i];
+    const std::vector<std::string> lines = Lines(r.out);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), summary(all));
+    std::vector<std::string> expected;
+    for (const std::string& path : all)
+        if (alone[path] != 2) expected.push_back(path);
+    ASSERT_EQ(lines.size(), expected.size() + 1) << r.out;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(lines[i].rfind(expected[i] + ": Profile \"Document checks\": ", 0), 0u) << lines[i];
+        const std::string stem = expected[i].substr(expected[i].rfind('/') + 1, expected[i].rfind('.') - expected[i].rfind('/') - 1);
+        EXPECT_FALSE(ovtest::ReadFileBytes(Out() + "/" + stem + " report.pdf").empty()) << stem;
+        EXPECT_FALSE(ovtest::ReadFileBytes(Out() + "/" + stem + " items.tsv").empty()) << stem;
+    }
+    EXPECT_NE(r.err.find("ovpreflight: " + batch + "/zz-cut.pdf: "), std::string::npos) << r.err;
+    EXPECT_EQ(FolderNames(Out()).size(), 2 * expected.size());
+    for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+
+    // Without --recurse the sub-folder's files stay out; a missing file
+    // counts as not checked; --quiet leaves the summary and the errors.
+    const ToolResult quiet = Run({batch, fScratch.File("missing.pdf"), "--quiet", "--out", Out()});
+    std::vector<std::string> topAndMissing = top;
+    alone[fScratch.File("missing.pdf")] = 2;
+    topAndMissing.push_back(fScratch.File("missing.pdf"));
+    EXPECT_EQ(quiet.status, 2);
+    EXPECT_EQ(quiet.out, summary(topAndMissing) + "\n");
+    EXPECT_EQ(quiet.err.find("page "), std::string::npos) << quiet.err;
+    EXPECT_NE(quiet.err.find(fScratch.File("missing.pdf") + " does not exist"), std::string::npos) << quiet.err;
+    EXPECT_EQ(TempLeft(), std::vector<std::string>());
+}
+
+// Two files of one name in one run would write the same outputs: the second
+// is not checked, the first's outputs stay.
+TEST_F(PreflightToolTest, ABatchNeverOverwritesItsOwnOutputs) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    const std::string other = fScratch.File("other");
+    mkdir(other.c_str(), 0700);
+    std::ofstream(other + "/annotation-line.pdf", std::ios::binary) << "%PDF-1.4\n";
+    const ToolResult r = Run({file, other + "/annotation-line.pdf", "--out", Out()});
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_NE(r.err.find(other + "/annotation-line.pdf: its outputs would replace those of " + file), std::string::npos)
+        << r.err;
+    EXPECT_EQ(Lines(r.out).back(), "2 files: 1 without findings, 0 with findings, 1 not checked");
+    EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"annotation-line items.tsv", "annotation-line report.pdf"}));
+}
+
+// The JSON listing validates against its schema, and tells what the listing
+// and the report tell: each item's category, check, message, every page and
+// count; two runs of one file give the same listings byte for byte.
+TEST_F(PreflightToolTest, TheJsonListingValidatesAndMatchesTheReport) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";
+    std::string tool;
+    if (ovtest::RunToolCapture({"python3", "-c", "import jsonschema"}, tool) != 0)
+        GTEST_SKIP() << "needs python3-jsonschema";
+    const std::string one = CopyCorpusFile("annotation-line.pdf");
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--empty", "--pages", one, "1-z,1-z,1-z", "--", In("three.pdf")}, tool),
+              0);
+    const std::string schema = fScratch.File("items.schema.json");
+    std::ofstream(schema) << R"({
+  "type": "object",
+  "required": ["file", "profile", "verdict", "items"],
+  "additionalProperties": false,
+  "properties": {
+    "file": {"type": "string", "minLength": 1},
+    "profile": {"type": "string", "minLength": 1},
+    "verdict": {"enum": ["passed", "failed"]},
+    "items": {"type": "array", "items": {
+      "type": "object",
+      "required": ["category", "check", "message", "pages", "count", "objects"],
+      "additionalProperties": false,
+      "properties": {
+        "category": {"enum": ["error", "warning", "fix", "sign-off", "failure", "anticipated failure"]},
+        "check": {"type": "object", "required": ["id", "name"], "additionalProperties": false,
+                  "properties": {"id": {"type": "integer"}, "name": {"type": "string"}}},
+        "message": {"type": "string", "minLength": 1, "pattern": "\\S$"},
+        "pages": {"type": "array", "items": {"type": "integer", "minimum": 1}, "uniqueItems": true},
+        "count": {"type": "integer", "minimum": 1},
+        "objects": {"type": "array", "items": {
+          "type": "object", "required": ["kind", "page"], "additionalProperties": false,
+          "properties": {"kind": {"type": "string"},
+                         "page": {"type": ["integer", "null"], "minimum": 1},
+                         "index": {"type": "integer", "minimum": 0}}}}
+      }}}
+  }
+})";
+    const Checked first = RunAndCheck(In("three.pdf"), std::string(), true);
+    ASSERT_FALSE(first.json.empty());
+    EXPECT_EQ(ovtest::RunToolCapture({"python3", "-c",
+                                      "import json, sys, jsonschema\n"
+                                      "jsonschema.validate(json.load(open(sys.argv[1])), json.load(open(sys.argv[2])))",
+                                      first.json, schema},
+                                     tool),
+              0)
+        << tool;
+    const ovtest::Json json = ovtest::ParseJson(ovtest::ReadFileBytes(first.json));
+    EXPECT_EQ(JsonString(json.At("file")), In("three.pdf"));
+    EXPECT_EQ(JsonString(json.At("profile")), first.profile);
+    EXPECT_EQ(JsonString(json.At("verdict")), first.result.status == 0 ? "passed" : "failed");
+    const std::vector<ovtest::Json>& items = json.At("items").items;
+    ASSERT_EQ(items.size(), first.listing.size());
+    bool severalPages = false;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const ListingRow& row = first.listing[i];
+        SCOPED_TRACE(row.message);
+        EXPECT_EQ(JsonString(items[i].At("category")), row.category);
+        EXPECT_EQ(JsonString(items[i].At("message")), row.message);
+        EXPECT_EQ(JsonString(items[i].At("check").At("name")), row.check);
+        EXPECT_FALSE(row.check.empty());
+        EXPECT_EQ(std::to_string(static_cast<long>(items[i].At("count").number)), row.count);
+        std::string pages;
+        for (const ovtest::Json& page : items[i].At("pages").items)
+            pages += (pages.empty() ? "" : ",") + std::to_string(static_cast<int>(page.number));
+        EXPECT_EQ(pages, row.page);
+        severalPages = severalPages || items[i].At("pages").items.size() == 3;
+    }
+    EXPECT_TRUE(severalPages);
+
+    const std::string listing = ovtest::ReadFileBytes(Out() + "/three items.tsv");
+    const std::string jsonBytes = ovtest::ReadFileBytes(first.json);
+    const ToolResult again = Run({In("three.pdf"), "--out", Out(), "--json"});
+    EXPECT_EQ(again.status, first.result.status);
+    EXPECT_EQ(ovtest::ReadFileBytes(Out() + "/three items.tsv"), listing);
+    EXPECT_EQ(ovtest::ReadFileBytes(first.json), jsonBytes);
+}
+
+// The engine's log lines (here the XMP toolkit's about a file's dates) say
+// where they come from; the output stream holds the results alone.
+TEST_F(PreflightToolTest, EngineLogLinesSayWhereTheyComeFrom) {
+    if (ovtest::CorpusDir().empty()) GTEST_SKIP() << "needs the corpus";
+    const std::string file = CopyCorpusFile("issue9949.pdf");
+    const ToolResult r = Run({file, "--out", Out()});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("ovpreflight: engine: Invalid hour in date string\n"), std::string::npos) << r.err;
+    for (const std::string& line : Lines(r.err))
+        EXPECT_TRUE(line.rfind("ovpreflight: engine: ", 0) == 0 || line.rfind("issue9949.pdf: page ", 0) == 0) << line;
+    EXPECT_EQ(Lines(r.out).size(), 3u) << r.out;
+}
+
+// On a terminal the progress is one line rewritten in place, with the
+// file's name, the page, the percentage and the report's stage, and cleared
+// before the results show.
+TEST_F(PreflightToolTest, OnATerminalProgressIsOneLineInPlace) {
+    if (ovtest::CorpusDir().empty() || !ovtest::HaveTool("script")) GTEST_SKIP() << "needs the corpus and script";
+    std::string out;
+    if (ovtest::RunToolCapture({"script", "-qec", "true", "/dev/null"}, out) != 0)
+        GTEST_SKIP() << "no terminal can be made here: " << out;
+    const std::string file = CopyCorpusFile("annotation-line.pdf");
+    // script gives the tool a terminal and keeps what the terminal got.
+    const std::string typescript = fScratch.File("typescript");
+    const std::string command = std::string("'") + OV_PREFLIGHT_TOOL + "' '" + file + "' --out '" + Out() + "'";
+    ASSERT_EQ(ovtest::RunToolCapture({"script", "-qec", command, typescript}, out), 0) << out;
+    const std::string shown = ovtest::ReadFileBytes(typescript);
+    EXPECT_NE(shown.find("\r\033[Kannotation-line.pdf: page 1 of 1 ("), std::string::npos) << shown;
+    EXPECT_NE(shown.find("%)\r\033[Kannotation-line.pdf: writing the report"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("writing the report\r\033[KProfile \"Document checks\": "), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("annotation-line.pdf: page 1 of 1\r\n"), std::string::npos) << shown;
 }

@@ -315,3 +315,5 @@ void FinalizeEngineLayers() {
         state.basicFrameworkStarted = false;
     }
 }
+
+std::string ProductNameAndVersion() { return std::string(kElProductName) + " " + kElVersion; }

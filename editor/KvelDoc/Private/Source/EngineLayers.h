@@ -32,3 +32,6 @@ int32_t SelectEngineLanguage(GPrConfig& config);
 // The same over given lists of preferred languages and supported codes.
 int32_t SelectEngineLanguage(GPrConfig& config, const std::vector<std::string>& preferred,
                              const std::vector<std::string>& supported);
+
+// The product's name and version as one text ("Ostrix Vudurudiz 12.0").
+std::string ProductNameAndVersion();

@@ -22,28 +22,45 @@ bool EraseFirst(std::vector<T*>& list, const T* item) {
     return true;
 }
 
-// Lowers the depth however the broadcast ends; the outermost one erases the
-// entries that were emptied meanwhile.
-class DepthGuard {
-public:
-    DepthGuard(int32_t& depth, std::vector<MessageCallBack*>& callBacks) : fDepth(depth), fCallBacks(callBacks) {
-        ++fDepth;
-    }
-    ~DepthGuard() {
-        if (--fDepth == 0)
-            fCallBacks.erase(std::remove(fCallBacks.begin(), fCallBacks.end(), nullptr), fCallBacks.end());
-    }
-    DepthGuard(const DepthGuard&) = delete;
-    DepthGuard& operator=(const DepthGuard&) = delete;
-
-private:
-    int32_t& fDepth;
-    std::vector<MessageCallBack*>& fCallBacks;
-};
-
 }  // namespace
 
+// Raises the depth for a broadcast (a forward leaves it alone) and lowers it
+// however the send ends; the outermost broadcast erases the entries that
+// were emptied meanwhile. When the broadcaster went during the send, there
+// is nothing left to touch.
+class Broadcaster::RunningSend {
+public:
+    RunningSend(Broadcaster& broadcaster, bool counts)
+        : fBroadcaster(broadcaster), fCounts(counts), fOuter(broadcaster.fInnermostSend) {
+        if (fCounts) ++fBroadcaster.fBroadcastDepth;
+        fBroadcaster.fInnermostSend = this;
+    }
+    ~RunningSend() {
+        if (fGone) return;
+        fBroadcaster.fInnermostSend = fOuter;
+        if (fCounts && --fBroadcaster.fBroadcastDepth == 0) {
+            std::vector<MessageCallBack*>& callBacks = fBroadcaster.fCallBacks;
+            callBacks.erase(std::remove(callBacks.begin(), callBacks.end(), nullptr), callBacks.end());
+        }
+    }
+    RunningSend(const RunningSend&) = delete;
+    RunningSend& operator=(const RunningSend&) = delete;
+
+    bool Gone() const { return fGone; }
+    // The broadcaster is being destroyed: this send and those it runs in.
+    void MarkGone() {
+        for (RunningSend* send = this; send; send = send->fOuter) send->fGone = true;
+    }
+
+private:
+    Broadcaster& fBroadcaster;
+    const bool fCounts;
+    RunningSend* const fOuter;
+    bool fGone = false;
+};
+
 Broadcaster::~Broadcaster() {
+    if (fInnermostSend) fInnermostSend->MarkGone();
     for (Listener* listener : fListeners) EraseFirst(listener->fBroadcasters, this);
     fListeners.clear();
     ++fBroadcastDepth;
@@ -85,25 +102,30 @@ bool Broadcaster::RemoveListener(Listener* listener) {
 bool Broadcaster::HasListener(const Listener* listener) const { return Contains(fListeners, listener); }
 
 bool Broadcaster::BroadcastMessage(uint32_t messageCode, BroadcastParameter* payload) {
-    DepthGuard depth(fBroadcastDepth, fCallBacks);
+    RunningSend send(*this, true);
     OnBroadcast(messageCode, payload);
     // By index: callbacks may be removed (their entries emptied) or added
     // while they run; those added now hear the next broadcast.
-    const std::size_t callBackCount = fCallBacks.size();
-    for (std::size_t k = 0; k < callBackCount; ++k) {
+    const std::size_t callBackCount = send.Gone() ? 0 : fCallBacks.size();
+    for (std::size_t k = 0; k < callBackCount && !send.Gone(); ++k) {
         MessageCallBack* callBack = fCallBacks[k];
         if (callBack && callBack->GetMessageCode() == messageCode) callBack->Invoke(payload);
     }
-    return SendToListeners(this, messageCode, payload);
+    // A destroyed broadcaster has no listeners left, and none refused.
+    if (send.Gone()) return true;
+    return SendToListeners(send, this, messageCode, payload);
 }
 
 bool Broadcaster::ForwardMessage(Broadcaster* sender, uint32_t messageCode, BroadcastParameter* payload) {
-    return SendToListeners(sender, messageCode, payload);
+    RunningSend send(*this, false);
+    return SendToListeners(send, sender, messageCode, payload);
 }
 
-bool Broadcaster::SendToListeners(Broadcaster* sender, uint32_t messageCode, BroadcastParameter* payload) {
+bool Broadcaster::SendToListeners(RunningSend& send, Broadcaster* sender, uint32_t messageCode,
+                                  BroadcastParameter* payload) {
     const std::vector<Listener*> listeners = fListeners;
     for (Listener* listener : listeners) {
+        if (send.Gone()) return true;
         if (!HasListener(listener)) continue;
         if (!listener->ListenToMessage(sender, messageCode, payload)) return false;
     }

@@ -39,7 +39,8 @@ public:
 
     // False when a listener refused the message. Listeners that join during
     // the broadcast hear the next one; those that leave are not called.
-    // Exceptions of listeners and callbacks pass through.
+    // Exceptions of listeners and callbacks pass through. A hook, callback
+    // or listener may destroy the broadcaster: nobody else is called then.
     bool BroadcastMessage(uint32_t messageCode, BroadcastParameter* payload = nullptr);
     // A message of another broadcaster passed on to this one's listeners,
     // naming the first sender; neither the hook nor the callbacks see it.
@@ -57,9 +58,16 @@ protected:
 
 private:
     friend class Listener;
+    // A broadcast or forward of this object that is running now.
+    class RunningSend;
 
-    bool SendToListeners(Broadcaster* sender, uint32_t messageCode, BroadcastParameter* payload);
+    bool SendToListeners(RunningSend& send, Broadcaster* sender, uint32_t messageCode, BroadcastParameter* payload);
     void EraseListener(const Listener* listener);
+
+    // The innermost running send; each one links to the one it runs in. A
+    // broadcaster destroyed by one of its own receivers marks them all, so
+    // that none touches the object again.
+    RunningSend* fInnermostSend = nullptr;
 };
 
 }  // namespace KvelSys

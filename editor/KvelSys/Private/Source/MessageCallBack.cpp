@@ -6,13 +6,19 @@
 namespace KvelSys {
 
 MessageCallBack::~MessageCallBack() {
-    if (fOwner) fOwner->RemoveCallBack(this);
+    // An entry that was taken out earlier makes a removal that finds nothing,
+    // which the owner ignores.
+    if (fOwner)
+        for (; fAttachments > 0; --fAttachments) fOwner->RemoveCallBack(this);
     if (fKeeper) fKeeper->ForgetCallBack(this);
 }
 
 void MessageCallBack::AttachTo(CallBackAware* owner) {
+    if (owner != fOwner) fAttachments = 0;
     fOwner = owner;
-    if (owner) owner->AddCallBack(this);
+    if (!owner) return;
+    owner->AddCallBack(this);
+    ++fAttachments;
 }
 
 }  // namespace KvelSys

@@ -19,7 +19,8 @@ public:
 
     virtual void Invoke(BroadcastParameter* payload) = 0;
 
-    // Stores the owner and attaches this callback to it.
+    // Stores the owner and attaches this callback to it; attached to the
+    // same owner again, it is called once more for each message.
     void AttachTo(CallBackAware* owner);
     CallBackAware* GetOwner() const { return fOwner; }
     uint32_t GetMessageCode() const { return fMessageCode; }
@@ -29,6 +30,8 @@ private:
 
     CallBackAware* fOwner = nullptr;
     uint32_t fMessageCode;
+    // Times attached to the owner: the destructor takes out every entry.
+    int32_t fAttachments = 0;
     // The listener that deletes this callback when it stops listening.
     Listener* fKeeper = nullptr;
 };

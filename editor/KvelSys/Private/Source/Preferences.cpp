@@ -64,7 +64,9 @@ void WritePreferenceLines(const BasicPreferenceGroup& group, size_t indent, std:
     const std::string inner(indent + 2, ' ');
     out += outer + "<group>\r\n";
     for (const BasicPreferenceGroup::Entry& entry : group.Entries()) {
-        const std::string keyword = "<keyword>" + entry.name + "</keyword>";
+        // Names are escaped as text data is: a "<" or a line break in a name
+        // would end its line or its content early.
+        const std::string keyword = "<keyword>" + EscapePreferenceData(entry.name) + "</keyword>";
         out += inner + keyword + "\r\n";
         // An entry of an unknown type repeats its keyword line as type line.
         if (entry.type > 0 && entry.type <= kPreferenceEncryptedUnicodeText)
@@ -156,7 +158,9 @@ bool ReadPreferenceLines(PreferenceLineReader& reader, const std::string& openin
         if (TagOfLine(line) == "</group>") return true;
         group.Entries().emplace_back();
         BasicPreferenceGroup::Entry& entry = group.Entries().back();
-        entry.name = ContentOfLine(line);
+        // Names written before they were escaped read as they did, unless
+        // they hold one of the five escape sequences.
+        entry.name = UnescapePreferenceData(ContentOfLine(line));
         if (!reader.Next(line)) break;
         entry.type = PreferenceTypeOfName(ContentOfLine(line));
         if (!reader.Next(line)) break;

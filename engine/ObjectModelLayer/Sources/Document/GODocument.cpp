@@ -141,34 +141,60 @@ GODocument::GODocument() {
 }
 
 GODocument::GODocument(bool ownsOpen) : fOwnsOpen(ownsOpen) {
-    Construct();
-    if (fOwnsOpen) {
-        fDoc.Open();
-        EnsureCatalog();
-        if (const GFileType* pdf = GFileType::FindByKind(1)) SetFileType(*pdf);
-    }
-    Register();
+    Construct(fOwnsOpen ? &GODocument::OpenNew : nullptr, false);
 }
 
-GODocument::GODocument(const GPathName& path) : fDoc(path), fOwnsOpen(true) {
-    Construct();
-    Register();
-}
+GODocument::GODocument(const GPathName& path) : fDoc(path), fOwnsOpen(true) { Construct(nullptr, true); }
 
 GODocument::GODocument(const GPathName& path, const GBuffer& options) : fDoc(path, options, 1), fOwnsOpen(true) {
-    Construct();
-    Register();
+    Construct(nullptr, true);
 }
 
 GODocument::GODocument(const GADoc& doc, bool ownsOpen) : fDoc(doc), fOwnsOpen(ownsOpen) {
-    Construct();
-    if (fOwnsOpen) fDoc.Open();
-    Register();
+    Construct(fOwnsOpen ? &GODocument::OpenShared : nullptr, false);
 }
 
-void GODocument::Construct() {
+void GODocument::Construct(void (GODocument::*open)(bool&), bool holdsOpen) {
     fImp = GOObjectFactory::GetObjectImpFactory()->MakeDocumentImp(this).Release();
-    ConnectReceivers();
+    try {
+        ConnectReceivers();
+        if (open) (this->*open)(holdsOpen);
+        Register();
+    } catch (...) {
+        // No destructor runs for a document that was never made: what was
+        // taken so far goes back here.
+        if (holdsOpen) CloseOwnOpen();
+        delete fImp;
+        fImp = nullptr;
+        throw;
+    }
+}
+
+void GODocument::OpenNew(bool& holdsOpen) {
+    try {
+        fDoc.Open();
+    } catch (...) {
+        // A new document that failed after it was made is held open all the same.
+        holdsOpen = fDoc.IsValid();
+        throw;
+    }
+    holdsOpen = true;
+    EnsureCatalog();
+    if (const GFileType* pdf = GFileType::FindByKind(1)) SetFileType(*pdf);
+}
+
+void GODocument::OpenShared(bool& holdsOpen) {
+    fDoc.Open();
+    holdsOpen = true;
+}
+
+void GODocument::CloseOwnOpen() {
+    if (!fDoc.IsValid()) return;
+    try {
+        fDoc.Close();
+    } catch (...) {
+        // Nothing may leave a destructor.
+    }
 }
 
 void GODocument::ConnectReceivers() {
@@ -200,12 +226,7 @@ GODocument::~GODocument() {
     DeleteCatalogWrappers();
     ForgetCatalogXMP();
     fPages.RemoveAll();
-    if (fOwnsOpen && fDoc.IsValid()) {
-        try {
-            fDoc.Close();
-        } catch (...) {
-        }
-    }
+    if (fOwnsOpen) CloseOwnOpen();
     delete fImp;
 }
 

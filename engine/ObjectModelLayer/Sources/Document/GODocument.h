@@ -373,7 +373,14 @@ public:
     static void SetScratchDocument(GODocument* document);
 
 private:
-    void Construct();
+    // The rest of every constructor but the first: `open`, when given, takes
+    // the document's own open of its file, and `holdsOpen` tells whether it
+    // holds one already. A failure leaves nothing behind and passes on.
+    void Construct(void (GODocument::*open)(bool&), bool holdsOpen);
+    void OpenNew(bool& holdsOpen);
+    void OpenShared(bool& holdsOpen);
+    // Closes the open of the file this document holds; never throws.
+    void CloseOwnOpen();
     void ConnectReceivers();
     // Whether a message of the object layer is about this document's file.
     bool IsMine(const GADoc& doc) const;

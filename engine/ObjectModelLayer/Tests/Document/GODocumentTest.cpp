@@ -676,3 +676,35 @@ TEST_F(GODocumentTest, ApplyingTheOwnerPasswordGivesFullAccess) {
     for (int32_t mask : {4, 8, 12, 0x20}) EXPECT_NO_THROW(document.CheckPermission(mask)) << mask;
     EXPECT_NO_THROW(document.GetPage(0));
 }
+
+// No destructor runs when a constructor throws: the document's own parts
+// must go back there (the sanitizer's leak check sees what stays).
+TEST_F(GODocumentTest, AConstructorWhoseOpenFailsLeavesNothingBehind) {
+    ovtest::ScratchDir dir;
+    const std::string file = dir.File("replaced.pdf");
+    fDoc.Save(GADocSaveParams(0, GPathName(file.c_str()), 0, 0));
+    GADoc closed{GPathName(file.c_str())};
+    closed.Close();
+    // The file changes under the closed handle: opening it again fails.
+    {
+        std::FILE* out = std::fopen(file.c_str(), "wb");
+        ASSERT_NE(out, nullptr);
+        std::fputs("no longer a PDF file\n", out);
+        std::fclose(out);
+    }
+    const struct {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"a shared handle opened again", [&] { GODocument document(closed, true); }},
+        {"a new document without a temporary folder",
+         [&] {
+             ovtest::ScopedEnv tmp("TMPDIR", dir.File("missing"));
+             GODocument document(true);
+         }},
+        {"a file that is not PDF", [&] { GODocument document{GPathName(file.c_str())}; }},
+    };
+    for (const auto& c : cases) EXPECT_THROW(c.make(), GException) << c.name;
+    // The document that was there all along is untouched.
+    EXPECT_NO_THROW(fDocument->GetPageCount());
+}

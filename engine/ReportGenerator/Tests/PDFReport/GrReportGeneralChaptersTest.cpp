@@ -156,7 +156,7 @@ TEST_F(GrReportGeneralChaptersTest, SecurityRowsAgreeWithQpdfShowEncryption) {
             GrReportGeneralChapters::DocumentRows(info, table);
         } catch (GException& e) {
             // This engine does not open files encrypted with 256-bit AES.
-            if (c.options.size() == 1 && c.options[0] == "256" && e.GetID() == 1000124) continue;
+            if (c.options.size() == 1 && c.options[0] == "256" && e.GetID() == 1000303) continue;
             ADD_FAILURE() << "open " << e.GetID();
             continue;
         }

@@ -1,52 +1,57 @@
 #include "ItemListing.h"
 
-#include <cstdint>
+#include <algorithm>
 #include <ostream>
+#include <set>
 
-#include "GDCException.h"
-#include "GPrErrorWarningFixInfo.h"
+#include <nlohmann/json.hpp>
+
+#include "GAutoPtr.h"
+#include "GOVRegistry.h"
+#include "GOVisitorBase.h"
 #include "GPrErrorWarningFixInfoSummary.h"
 #include "GPrReportQuery.h"
+#include "GPrReportStatsGenerator.h"
+#include "GPrReportV2Query.h"
 #include "GString.h"
-#include "GTable.h"
 #include "GUTF8Encoding.h"
+#include "GrAnyObjectID.h"
+#include "GrContentObjectID.h"
+#include "GrObjectID.h"
+#include "GrRecordObject.h"
+#include "GrReportItem.h"
+#include "GrUniqueObjectID.h"
 
 namespace {
 
 const char* const kIlCategoryNames[GPrReportQuery::kCategoryCount] = {
     "error", "warning", "fix", "sign-off", "failure", "anticipated failure"};
 
-// Makes the item of the category at `index` the query's current one; false
-// past the category's last item.
-bool IlGetItem(GPrReportQuery& query, int32_t category, int32_t index, GPrErrorWarningFixInfoSummary& out) {
-    try {
-        switch (category) {
-            case GPrReportQuery::kError: query.GetError(index, out); break;
-            case GPrReportQuery::kWarning: query.GetWarning(index, out); break;
-            case GPrReportQuery::kFix: query.GetFix(index, out); break;
-            case GPrReportQuery::kSignOff: query.GetSignOff(index, out); break;
-            case GPrReportQuery::kFailure: query.GetFailure(index, out); break;
-            default: query.GetAnticipatedFailure(index, out); break;
-        }
-    } catch (const GDCException& e) {
-        if (e.GetCode() == GPrReportQuery::MissingItemCode(category)) return false;
-        throw;
-    }
-    return true;
+std::string IlUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+
+// The name the engine gives the check of the code; empty for none.
+std::string IlCheckName(int32_t code) {
+    if (code == 0) return std::string();
+    const GOVisitorBase* prototype = GOVRegistry::Find(code);
+    if (!prototype) return std::string();
+    GString name;
+    prototype->GetName(name);
+    return IlUTF8(name);
 }
 
-// The page (from 1) of the current item's first object on a page, or 0.
-int32_t IlFirstPage(GPrReportQuery& query, const GPrErrorWarningFixInfoSummary& item) {
-    if (item.GetObjectCount() <= 0) return 0;
-    GTable<GPrErrorWarningFixInfo> objects;
-    try {
-        query.GetAllObjectInfos(objects);
-    } catch (const GDCException& e) {
-        if (e.GetCode() == GPrReportQuery::kNoObjectInformation) return 0;
-        throw;
-    }
-    if (objects.Count() == 0 || objects[0].GetPage() < 0) return 0;
-    return objects[0].GetPage() + 1;
+ListedObject IlObject(const GrRecordObject& entry, int32_t page) {
+    ListedObject object;
+    object.page = page >= 0 ? page + 1 : 0;
+    const GrObjectID* id = &entry.GetID();
+    // A unique identifier only keeps two findings of one object apart.
+    while (id && id->GetKind() == GrObjectID::kUnique) id = static_cast<const GrUniqueObjectID*>(id)->GetInner();
+    if (!id) return object;
+    if (const char* kind = GrObjectID::KindName(id->GetKind())) object.kind = kind;
+    if (id->GetKind() == GrObjectID::kContentObject)
+        object.index = static_cast<const GrContentObjectID*>(id)->GetIndex();
+    else if (id->GetKind() == GrObjectID::kAnyObject)
+        object.index = static_cast<const GrAnyObjectID*>(id)->GetIndex();
+    return object;
 }
 
 }  // namespace
@@ -71,18 +76,89 @@ const char* ListingCategoryName(int32_t category) {
     return kIlCategoryNames[category];
 }
 
-void WriteItemListing(GPrReportQuery& query, const std::string& profile, std::ostream& out) {
-    out << "profile\t" << EscapeListingField(profile) << "\n";
-    out << "category\tpage\tmessage\tcount\n";
+std::string TrimTrailingBlanks(const std::string& text) {
+    size_t end = text.size();
+    while (end > 0 && (text[end - 1] == ' ' || text[end - 1] == '\t' || text[end - 1] == '\n' || text[end - 1] == '\r'))
+        --end;
+    return text.substr(0, end);
+}
+
+std::string ListingPages(const std::vector<int32_t>& pages) {
+    std::string out;
+    for (int32_t page : pages) {
+        if (!out.empty()) out += ',';
+        out += std::to_string(page);
+    }
+    return out;
+}
+
+std::vector<ListedItem> CollectListedItems(GrRDBHolder* store) {
+    std::vector<ListedItem> items;
+    GPrReportStatsGenerator generator(store);
+    generator.Run();
     for (int32_t category = 0; category < GPrReportQuery::kCategoryCount; ++category) {
-        for (int32_t index = 0;; ++index) {
-            GPrErrorWarningFixInfoSummary item;
-            if (!IlGetItem(query, category, index, item)) break;
-            const int32_t page = IlFirstPage(query, item);
-            const int32_t count = item.GetInstanceCount() == -1 ? 1 : item.GetInstanceCount();
-            out << ListingCategoryName(category) << '\t' << (page > 0 ? std::to_string(page) : std::string())
-                << '\t' << EscapeListingField(item.GetMessage().ToStdString(GUTF8Encoding::Instance())) << '\t'
-                << count << '\n';
+        for (int32_t n = 0;; ++n) {
+            GrReportItem* item = generator.GetItem(category, n);
+            if (!item) break;
+            GPrErrorWarningFixInfoSummary summary;
+            GPrReportV2Query::FillSummary(*item, category, summary);
+            ListedItem listed;
+            listed.category = category;
+            listed.checkId = item->GetActionID();
+            listed.checkName = IlCheckName(listed.checkId);
+            listed.message = TrimTrailingBlanks(IlUTF8(summary.GetMessage()));
+            listed.count = summary.GetInstanceCount() == -1 ? 1 : summary.GetInstanceCount();
+            std::set<int32_t> pages;
+            for (int32_t i = 0; i < item->GetEntryCount(); ++i) {
+                const int32_t page = item->GetEntryPage(i);
+                if (page >= 0) pages.insert(page + 1);
+                listed.objects.push_back(IlObject(item->GetEntry(i), page));
+            }
+            listed.pages.assign(pages.begin(), pages.end());
+            items.push_back(std::move(listed));
         }
     }
+    return items;
+}
+
+void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out) {
+    out << "profile\t" << EscapeListingField(profile) << "\n";
+    out << "category\tpages\tcheck\tmessage\tcount\n";
+    for (const ListedItem& item : items)
+        out << ListingCategoryName(item.category) << '\t' << ListingPages(item.pages) << '\t'
+            << EscapeListingField(item.checkName) << '\t' << EscapeListingField(item.message) << '\t' << item.count
+            << '\n';
+}
+
+void WriteItemJson(const std::vector<ListedItem>& items, const std::string& file, const std::string& profile,
+                   bool passed, std::ostream& out) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const ListedItem& item : items) {
+        nlohmann::ordered_json objects = nlohmann::ordered_json::array();
+        for (const ListedObject& object : item.objects) {
+            nlohmann::ordered_json entry;
+            entry["kind"] = object.kind;
+            entry["page"] = object.page > 0 ? nlohmann::ordered_json(object.page) : nlohmann::ordered_json();
+            if (object.index >= 0) entry["index"] = object.index;
+            objects.push_back(std::move(entry));
+        }
+        nlohmann::ordered_json check;
+        check["id"] = item.checkId;
+        check["name"] = item.checkName;
+        nlohmann::ordered_json entry;
+        entry["category"] = ListingCategoryName(item.category);
+        entry["check"] = std::move(check);
+        entry["message"] = item.message;
+        entry["pages"] = item.pages;
+        entry["count"] = item.count;
+        entry["objects"] = std::move(objects);
+        list.push_back(std::move(entry));
+    }
+    nlohmann::ordered_json json;
+    json["file"] = file;
+    json["profile"] = profile;
+    json["verdict"] = passed ? "passed" : "failed";
+    json["items"] = std::move(list);
+    // Invalid UTF-8 in a message or a path is replaced, not thrown on.
+    out << json.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << "\n";
 }

@@ -1,11 +1,13 @@
 #include "PreflightJob.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -13,11 +15,14 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "EngineLayers.h"
+#include "EngineLogPrefix.h"
 #include "ErrorLog.h"
 #include "GADict.h"
 #include "GADoc.h"
@@ -47,16 +52,24 @@
 #include "PageProgress.h"
 #include "Preferences.h"
 #include "ReportItemCounts.h"
+#include "SignalCleanup.h"
 
 namespace {
 
 constexpr int kPjClean = 0;
 constexpr int kPjFindings = 1;
 constexpr int kPjNoRun = 2;
-constexpr int32_t kPjProfileUnreadable = 3204;
-const char kPjUsage[] =
-    "usage: ovpreflight FILE [--profile P] [--out DIR]\n"
-    "       ovpreflight --list-profiles";
+// The engine's "Unknown Encryption password" and its AES-256 refusals.
+constexpr int32_t kPjWrongPassword = 1000123;
+constexpr int32_t kPjAES256Revision5 = 1000302;
+constexpr int32_t kPjAES256Revision6 = 1000303;
+const char kPjPasswordVariable[] = "OV_PDF_PASSWORD";
+const char kPjSynopsis[] =
+    "usage: ovpreflight [options] FILE|FOLDER...\n"
+    "       ovpreflight --list-profiles | --help | --version";
+// The hidden names beside an output (".NAME.XXXXXX", ".NAME.old.XXXXXX")
+// are this much longer than the output's name.
+constexpr size_t kPjHiddenNameExtra = 12;
 
 // The job's own failures, told the user as they are.
 class PjFailure : public std::exception {
@@ -66,6 +79,12 @@ public:
 
 private:
     std::string fText;
+};
+
+// A profile that cannot be read ends the whole job: no file can run.
+class PjProfileFailure : public PjFailure {
+public:
+    using PjFailure::PjFailure;
 };
 
 std::string PjUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
@@ -80,6 +99,8 @@ std::string PjLeaf(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+std::string PjErrno() { return std::strerror(errno); }
 
 // The path made absolute against the current folder, without resolving
 // links: the engine opens what the user named.
@@ -131,43 +152,115 @@ mode_t PjUserFileMask() {
     return mask;
 }
 
-// A new, empty file beside `final`, hidden, of the user only; removed again
-// unless kept.
-class PjPartFile {
-public:
-    explicit PjPartFile(const std::string& final) : fFinal(final) {
-        const size_t slash = final.find_last_of('/');
-        std::string name = final.substr(0, slash + 1) + "." + final.substr(slash + 1) + ".XXXXXX";
-        const int fd = mkstemp(&name[0]);
-        if (fd < 0) throw PjFailure("Cannot write in the output folder: " + std::string(std::strerror(errno)));
-        close(fd);
-        fPath = name;
-    }
-    ~PjPartFile() {
-        if (!fPath.empty()) unlink(fPath.c_str());
-    }
-    PjPartFile(const PjPartFile&) = delete;
-    PjPartFile& operator=(const PjPartFile&) = delete;
+// A hidden file beside `final` (".NAME" + `suffix` + ".XXXXXX"), new and
+// empty, registered for removal on a stop.
+std::string PjHiddenFile(const std::string& final, const std::string& suffix) {
+    const size_t slash = final.find_last_of('/');
+    const std::string name = SignalCleanup::MakeFile(final.substr(0, slash + 1) + "." + final.substr(slash + 1) +
+                                                     suffix + ".XXXXXX");
+    if (name.empty())
+        throw PjFailure("Cannot write in the output folder " + final.substr(0, slash) + ": " + PjErrno());
+    return name;
+}
 
-    const std::string& GetPath() const { return fPath; }
-    // Renamed over the final path, readable as any file the user makes:
-    // the private mode of the part file was only for the time it was unfinished.
+void PjRemoveHidden(std::string& path) {
+    if (path.empty()) return;
+    unlink(path.c_str());
+    SignalCleanup::Forget(path);
+    path.clear();
+}
+
+// A run's outputs, each first written to a hidden file of the user only
+// beside it. Commit puts them all in place or none: an output that stood
+// there before comes back when a later one cannot be put in place, and an
+// unfinished file is removed when the object goes.
+class PjOutputs {
+public:
+    explicit PjOutputs(const std::vector<std::string>& finals) {
+        try {
+            for (const std::string& final : finals) {
+                fEntries.push_back(Entry{final, std::string(), std::string()});
+                fEntries.back().part = PjHiddenFile(final, std::string());
+            }
+        } catch (...) {
+            RemoveUnfinished();
+            throw;
+        }
+    }
+    ~PjOutputs() { RemoveUnfinished(); }
+    PjOutputs(const PjOutputs&) = delete;
+    PjOutputs& operator=(const PjOutputs&) = delete;
+
+    const std::string& GetPart(size_t i) const { return fEntries[i].part; }
+
+    // The outputs readable as any file the user makes: the private mode of
+    // the part files was only for the time they were unfinished.
     void Commit() {
-        if (chmod(fPath.c_str(), 0666 & ~PjUserFileMask()) != 0 || rename(fPath.c_str(), fFinal.c_str()) != 0)
-            throw PjFailure("Cannot write " + fFinal + ": " + std::string(std::strerror(errno)));
-        fPath.clear();
+        for (Entry& entry : fEntries)
+            if (chmod(entry.part.c_str(), 0666 & ~PjUserFileMask()) != 0)
+                throw PjFailure("Cannot write " + entry.final + ": " + PjErrno());
+        for (size_t i = 0; i < fEntries.size(); ++i) {
+            Entry& entry = fEntries[i];
+            struct stat st;
+            if (lstat(entry.final.c_str(), &st) == 0) {
+                // A second name for what stands there, to put it back with.
+                entry.backup = PjHiddenFile(entry.final, ".old");
+                unlink(entry.backup.c_str());
+                if (link(entry.final.c_str(), entry.backup.c_str()) != 0) {
+                    SignalCleanup::Forget(entry.backup);
+                    entry.backup.clear();
+                }
+            }
+            if (rename(entry.part.c_str(), entry.final.c_str()) != 0) {
+                const std::string why = PjErrno();
+                PjRemoveHidden(entry.backup);
+                for (size_t j = 0; j < i; ++j) Restore(fEntries[j]);
+                throw PjFailure("Cannot write " + entry.final + ": " + why);
+            }
+            SignalCleanup::Forget(entry.part);
+            entry.part.clear();
+            entry.placed = true;
+        }
+        for (Entry& entry : fEntries) PjRemoveHidden(entry.backup);
     }
 
 private:
-    std::string fFinal;
-    std::string fPath;
+    struct Entry {
+        std::string final;
+        std::string part;
+        std::string backup;
+        bool placed = false;
+    };
+
+    void RemoveUnfinished() {
+        for (Entry& entry : fEntries) {
+            PjRemoveHidden(entry.part);
+            PjRemoveHidden(entry.backup);
+        }
+    }
+
+    // What stood there before comes back; an output that is new goes.
+    static void Restore(Entry& entry) {
+        if (!entry.placed) return;
+        if (!entry.backup.empty()) {
+            if (rename(entry.backup.c_str(), entry.final.c_str()) == 0) {
+                SignalCleanup::Forget(entry.backup);
+                entry.backup.clear();
+            }
+        } else {
+            unlink(entry.final.c_str());
+        }
+        entry.placed = false;
+    }
+
+    std::vector<Entry> fEntries;
 };
 
 // The checked file, opened read-only; the open count this object took is
 // given back when it goes.
 class PjCheckedDocument {
 public:
-    explicit PjCheckedDocument(const std::string& path) : fDoc(PjPath(path), GBuffer(), 0) {
+    PjCheckedDocument(const std::string& path, const GBuffer& password) : fDoc(PjPath(path), password, 0) {
         try {
             fDocument.reset(new GODocument(fDoc, true));
             // A file without a catalog holds no document to check.
@@ -196,42 +289,92 @@ private:
     std::unique_ptr<GODocument> fDocument;
 };
 
-// The page progress while a run lives; the centre gets none back.
+// The progress of one file while its run and report live; none when quiet.
+// The centre owns the progressor.
 class PjProgressScope {
 public:
-    PjProgressScope(std::ostream& err) {
-        if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter())
-            center->SetPageProgressor(new PageProgress(err, std::chrono::milliseconds(250)));
+    PjProgressScope(std::ostream& err, const std::string& name, bool show) {
+        GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter();
+        if (!show || !center) return;
+        fProgress = new PageProgress(err, std::chrono::milliseconds(250), name, isatty(STDERR_FILENO) == 1);
+        center->SetPageProgressor(fProgress);
     }
     ~PjProgressScope() {
+        if (!fProgress) return;
         if (GPrProgressCenter* center = GPrProgressCenter::GetProgressCenter()) center->SetPageProgressor(nullptr);
     }
     PjProgressScope(const PjProgressScope&) = delete;
     PjProgressScope& operator=(const PjProgressScope&) = delete;
+
+    void ShowStage(const std::string& text) {
+        if (fProgress) fProgress->ShowStage(text);
+    }
+
+private:
+    PageProgress* fProgress = nullptr;
 };
 
 struct PjPaths {
     std::string file;
     std::string report;
     std::string listing;
+    // Empty without --json.
+    std::string json;
+    std::vector<std::string> Outputs() const {
+        std::vector<std::string> outputs = {report, listing};
+        if (!json.empty()) outputs.push_back(json);
+        return outputs;
+    }
 };
 
-PjPaths PjResolvePaths(const PreflightArguments& arguments) {
-    PjPaths paths;
-    paths.file = PjAbsolute(arguments.file);
-    const std::string folder = PjReal(arguments.outputFolder.empty() ? "." : arguments.outputFolder);
+// The output folder, real, checked: it exists, is a folder and takes new
+// files.
+std::string PjOutputFolder(const PreflightArguments& arguments) {
+    const std::string named = arguments.outputFolder.empty() ? "." : arguments.outputFolder;
     struct stat st;
-    if (folder.empty() || stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        throw PjFailure("The output folder does not exist: " + arguments.outputFolder);
+    if (stat(named.c_str(), &st) != 0) {
+        if (errno == ENOENT) throw PjFailure("The output folder " + named + " does not exist");
+        throw PjFailure("The output folder " + named + " cannot be used: " + PjErrno());
+    }
+    if (!S_ISDIR(st.st_mode)) throw PjFailure("The output " + named + " is not a folder");
+    const std::string folder = PjReal(named);
+    if (folder.empty()) throw PjFailure("The output folder " + named + " cannot be used: " + PjErrno());
     const std::string base = folder == "/" ? std::string() : folder;
-    paths.report = base + "/" + PreflightReportName(arguments.file);
-    paths.listing = base + "/" + PreflightListingName(arguments.file);
-    // The checked file is never written: neither output may stand for it.
+    std::string probe = SignalCleanup::MakeFile(base + "/.ovpreflight.XXXXXX");
+    if (probe.empty()) throw PjFailure("Cannot write in the output folder " + folder + ": " + PjErrno());
+    PjRemoveHidden(probe);
+    return folder;
+}
+
+// A file's outputs in the checked output folder; every problem that would
+// stop them is found here, before the run: a name too long for the folder,
+// an output that is a folder, or that would replace a checked file
+// (`inputs`: the job's files, as device and inode).
+PjPaths PjResolvePaths(const PreflightArguments& arguments, const std::string& file, const std::string& folder,
+                       const std::set<std::pair<dev_t, ino_t>>& inputs) {
+    PjPaths paths;
+    paths.file = PjAbsolute(file);
+    const std::string base = folder == "/" ? std::string() : folder;
+    paths.report = base + "/" + PreflightReportName(file);
+    paths.listing = base + "/" + PreflightListingName(file);
+    if (arguments.json) paths.json = base + "/" + PreflightJsonName(file);
+    long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
+    if (nameMax <= 0) nameMax = 255;
     const std::string real = PjReal(paths.file);
-    for (const std::string* output : {&paths.report, &paths.listing}) {
-        if (real.empty()) continue;
-        if (PjReal(*output) == real || PjSameFile(*output, real))
-            throw PjFailure("The output " + *output + " would replace the checked file");
+    for (const std::string& output : paths.Outputs()) {
+        const std::string leaf = PjLeaf(output);
+        if (leaf.size() + kPjHiddenNameExtra > static_cast<size_t>(nameMax))
+            throw PjFailure("The output name \"" + leaf + "\" is too long for the output folder " + folder + " (" +
+                            std::to_string(leaf.size()) + " bytes; at most " +
+                            std::to_string(nameMax - static_cast<long>(kPjHiddenNameExtra)) + ")");
+        struct stat st;
+        if (stat(output.c_str(), &st) == 0) {
+            if (S_ISDIR(st.st_mode)) throw PjFailure("The output " + output + " is a folder; it is not replaced");
+            // The checked files are never written: no output may stand for one.
+            if ((!real.empty() && (PjReal(output) == real || PjSameFile(output, real))) ||
+                inputs.count({st.st_dev, st.st_ino}))
+                throw PjFailure("The output " + output + " would replace a checked file");
+        }
     }
     return paths;
 }
@@ -239,7 +382,7 @@ PjPaths PjResolvePaths(const PreflightArguments& arguments) {
 // The shipped profile of the job's profile argument: the default for none,
 // the one of that name, else null for a path. A name that is neither a
 // shipped one nor a profile file (an existing file, or a path ending in
-// ".qvp", whose problem the engine then tells) ends the job with the names.
+// ".qvp", whose problem is told then) ends the job with the names.
 const OrShippedProfile* PjShippedProfile(const PreflightArguments& arguments) {
     if (arguments.profile.empty()) return FindShippedProfile(kOrDefaultProfileName);
     if (const OrShippedProfile* shipped = FindShippedProfile(arguments.profile)) return shipped;
@@ -254,6 +397,52 @@ const OrShippedProfile* PjShippedProfile(const PreflightArguments& arguments) {
     for (size_t i = 0; i < count; ++i) text << "\n  " << profiles[i].name;
     throw PjFailure(text.str());
 }
+
+// What is wrong with a profile file that can be seen without the engine:
+// missing, a folder, unreadable, empty, no PDF file (a profile container is
+// one) or cut short of its end; empty when none of these.
+std::string PjProfileFileProblem(const std::string& path) {
+    const std::string lead = "The profile file " + path;
+    struct stat st;
+    if (stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? lead + " does not exist" : lead + " cannot be read: " + PjErrno();
+    if (S_ISDIR(st.st_mode)) return "The profile " + path + " is a folder, not a profile file";
+    if (!S_ISREG(st.st_mode)) return lead + " is not a regular file";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return lead + " cannot be read: " + PjErrno();
+    if (st.st_size == 0) return lead + " is empty";
+    char start[5] = {};
+    in.read(start, sizeof start);
+    if (in.gcount() != 5 || std::string(start, 5) != "%PDF-")
+        return lead + " is not a profile container (it is no PDF file)";
+    const std::streamoff tail = std::min<std::streamoff>(st.st_size, 1024);
+    in.seekg(-tail, std::ios::end);
+    std::string end(static_cast<size_t>(tail), '\0');
+    in.read(&end[0], tail);
+    if (end.find("%%EOF") == std::string::npos) return lead + " is truncated (it has no end-of-file marker)";
+    return std::string();
+}
+
+// Why the engine could not read a profile container that looked whole:
+// encrypted, unopenable, or no profile in it.
+std::string PjProfileEngineProblem(const std::string& path) {
+    const std::string lead = "The profile file " + path;
+    try {
+        GADoc doc(PjPath(path), GBuffer(), 0);
+        const bool encrypted = doc.IsEncrypted();
+        doc.Close();
+        return encrypted ? lead + " is encrypted" : lead + " is a PDF file that holds no preflight profile";
+    } catch (const GException& e) {
+        const int32_t id = e.GetID();
+        if (id == kPjWrongPassword) return lead + " is encrypted with a password";
+        std::string message = PjEngineMessage(e);
+        if (message.compare(0, path.size() + 2, path + ": ") == 0) message.erase(0, path.size() + 2);
+        if (id == kPjAES256Revision5 || id == kPjAES256Revision6) return lead + " is encrypted: " + message;
+        return lead + " cannot be opened: " + message;
+    }
+}
+
+std::string PjPlatform(const GPathName& path) { return PjUTF8(path.GetPlatformString()); }
 
 GPathName PjProfilePath(const PreflightArguments& arguments) {
     const OrShippedProfile* shipped = PjShippedProfile(arguments);
@@ -272,11 +461,63 @@ std::string PjProfileName(GPrConfig& config, const GPathName& path) {
     return name.IsEmpty() ? PjUTF8(path.GetLeafName()) : PjUTF8(name);
 }
 
-int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& out, std::ostream& err) {
+GBuffer PjPassword(const PreflightArguments& arguments) {
+    if (arguments.havePassword)
+        return GBuffer(arguments.password.data(), static_cast<int32_t>(arguments.password.size()));
+    const char* value = std::getenv(kPjPasswordVariable);
+    return value ? GBuffer(value, static_cast<int32_t>(std::strlen(value))) : GBuffer();
+}
+
+// The engine's temporary files of this job, all in a folder of its own:
+// TMPDIR names a new private folder while the engine runs, so that a stop
+// removes them all, and nothing of another process's. Removed with what it
+// holds when it goes.
+class PjPrivateTemp {
+public:
+    PjPrivateTemp() {
+        const char* old = std::getenv("TMPDIR");
+        fHadOld = old != nullptr;
+        if (old) fOld = old;
+        // As the engine takes it: an absolute TMPDIR, else /tmp.
+        const std::string base = old && old[0] == '/' ? fOld : std::string("/tmp");
+        std::string folder = base + "/ovpreflight-XXXXXX";
+        if (!mkdtemp(&folder[0])) throw PjFailure("Cannot make a temporary folder in " + base + ": " + PjErrno());
+        fPath = folder;
+        SignalCleanup::SetFolder(fPath);
+        setenv("TMPDIR", fPath.c_str(), 1);
+    }
+    ~PjPrivateTemp() {
+        if (fHadOld) setenv("TMPDIR", fOld.c_str(), 1);
+        else unsetenv("TMPDIR");
+        SignalCleanup::SetFolder(std::string());
+        SignalCleanup::RemoveTree(fPath);
+    }
+    PjPrivateTemp(const PjPrivateTemp&) = delete;
+    PjPrivateTemp& operator=(const PjPrivateTemp&) = delete;
+
+private:
+    std::string fOld;
+    bool fHadOld = false;
+    std::string fPath;
+};
+
+// What a file's run gave.
+struct PjResult {
+    int exitCode = kPjNoRun;
+    // "Profile "NAME": SUMMARY".
+    std::string summary;
+};
+
+PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& err) {
     GPrInterface& library = *GetLibraryInterface();
     GPrConfig& config = *GetActiveConfig();
     const GPathName profilePath = PjProfilePath(arguments);
-    if (!config.SetProfileFile(profilePath)) throw GDCException(kPjProfileUnreadable);
+    if (!config.SetProfileFile(profilePath)) {
+        const std::string path = PjPlatform(profilePath);
+        std::string problem = PjProfileFileProblem(path);
+        if (problem.empty()) problem = PjProfileEngineProblem(path);
+        throw PjProfileFailure(problem);
+    }
     // The next job of the same engine starts without this one's profile.
     struct ProfileScope {
         GPrConfig& config;
@@ -292,7 +533,7 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
 
     std::unique_ptr<PjCheckedDocument> checked;
     try {
-        checked.reset(new PjCheckedDocument(paths.file));
+        checked.reset(new PjCheckedDocument(paths.file, PjPassword(arguments)));
     } catch (const GException& e) {
         const std::string message = PjEngineMessage(e);
         throw PjFailure(message.compare(0, paths.file.size(), paths.file) == 0 ? message
@@ -301,75 +542,85 @@ int PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ost
     GODocument& document = checked->Get();
     GPrProcessInfo info;
     info.SetDocument(&document);
+    PjOutputs outputs(paths.Outputs());
     {
-        PjProgressScope progress(err);
+        PjProgressScope progress(err, PjLeaf(paths.file), !arguments.quiet);
         library.Process(info);
-    }
-    GAutoPtr<GrRDBHolder> store = info.TakeReportStore();
-    if (!store.Get()) throw PjFailure("The run gave no report");
+        GAutoPtr<GrRDBHolder> store = info.TakeReportStore();
+        if (!store.Get()) throw PjFailure("The run gave no report");
+        progress.ShowStage("writing the report");
+        GPrCreateReportDocumentV2 request;
+        request.SetReportKind(GPrCreateReportDocumentV2::kKindReportGenerator);
+        request.SetReportStore(store.Get());
+        request.SetDocument(&document);
+        request.SetOutputPath(PjPath(outputs.GetPart(0)));
+        request.SetProfile(config.GetProfile());
+        // Links to the checked file are made relative to where the report ends.
+        request.SetExtraPath2(PjPath(paths.report));
+        library.CreateReportDocument(request);
 
-    PjPartFile report(paths.report);
-    PjPartFile listing(paths.listing);
-    GPrCreateReportDocumentV2 request;
-    request.SetReportKind(GPrCreateReportDocumentV2::kKindReportGenerator);
-    request.SetReportStore(store.Get());
-    request.SetDocument(&document);
-    request.SetOutputPath(PjPath(report.GetPath()));
-    request.SetProfile(config.GetProfile());
-    // Links to the checked file are made relative to where the report ends.
-    request.SetExtraPath2(PjPath(paths.report));
-    library.CreateReportDocument(request);
-    {
-        GAutoPtr<GPrReportQuery> query = library.CreateReportQueryV2(store.Get(), &document);
-        std::ofstream stream(listing.GetPath(), std::ios::binary | std::ios::trunc);
-        WriteItemListing(*query.Get(), profileName, stream);
-        stream.close();
-        if (!stream) throw PjFailure("Cannot write " + paths.listing);
+        GPrReportStatsGenerator stats(store.Get());
+        stats.Run();
+        GString summary;
+        stats.AppendSummaryText(summary);
+        const ReportItemCounts& counts = stats.GetCounts();
+        const bool findings = counts.errors + counts.criticalFailures + counts.nonCriticalFailures > 0;
+        const std::vector<ListedItem> items = CollectListedItems(store.Get());
+        {
+            std::ofstream stream(outputs.GetPart(1), std::ios::binary | std::ios::trunc);
+            WriteItemListing(items, profileName, stream);
+            stream.close();
+            if (!stream) throw PjFailure("Cannot write " + paths.listing);
+        }
+        if (!paths.json.empty()) {
+            std::ofstream stream(outputs.GetPart(2), std::ios::binary | std::ios::trunc);
+            WriteItemJson(items, paths.file, profileName, !findings, stream);
+            stream.close();
+            if (!stream) throw PjFailure("Cannot write " + paths.json);
+        }
+        outputs.Commit();
+        PjResult result;
+        result.exitCode = findings ? kPjFindings : kPjClean;
+        result.summary = "Profile \"" + profileName + "\": " + PjUTF8(summary);
+        return result;
     }
-    GPrReportStatsGenerator stats(store.Get());
-    stats.Run();
-    GString summary;
-    stats.AppendSummaryText(summary);
-    const ReportItemCounts& counts = stats.GetCounts();
-
-    report.Commit();
-    try {
-        listing.Commit();
-    } catch (...) {
-        unlink(paths.report.c_str());
-        throw;
-    }
-    out << "Profile \"" << profileName << "\": " << PjUTF8(summary) << "\n"
-        << paths.report << "\n"
-        << paths.listing << std::endl;
-    const bool findings = counts.errors + counts.criticalFailures + counts.nonCriticalFailures > 0;
-    return findings ? kPjFindings : kPjClean;
 }
 
 // The engine's texts go with its shut-down: its messages are taken while it
 // is up.
-int PjRunFile(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
-    const PjPaths paths = PjResolvePaths(arguments);
+PjResult PjRunFile(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& err) {
     try {
-        return PjRunJob(arguments, paths, out, err);
+        return PjRunJob(arguments, paths, err);
+    } catch (const PjFailure&) {
+        throw;
     } catch (const GException& e) {
         throw PjFailure(PjEngineMessage(e));
     }
 }
 
-// Any failure as its message and exit 2.
+// Any failure as its message (after `context`, when given) and exit 2; a
+// profile failure passes on.
 template <class F>
-int PjGuarded(std::ostream& err, F job) {
+int PjGuarded(std::ostream& err, const std::string& context, F job) {
+    const std::string lead = "ovpreflight: " + (context.empty() ? std::string() : context + ": ");
     try {
         return job();
+    } catch (const PjProfileFailure&) {
+        throw;
     } catch (const GException& e) {
-        err << "ovpreflight: " << PjEngineMessage(e) << std::endl;
+        err << lead << PjEngineMessage(e) << std::endl;
     } catch (const std::exception& e) {
-        err << "ovpreflight: " << e.what() << std::endl;
+        err << lead << e.what() << std::endl;
     } catch (...) {
-        err << "ovpreflight: an unknown failure ended the job" << std::endl;
+        err << lead << "an unknown failure ended the job" << std::endl;
     }
     return kPjNoRun;
+}
+
+void PjPrintSingle(const PjResult& result, const PjPaths& paths, std::ostream& out) {
+    out << result.summary << "\n" << paths.report << "\n" << paths.listing << "\n";
+    if (!paths.json.empty()) out << paths.json << "\n";
+    out.flush();
 }
 
 std::string PjStem(const std::string& file) {
@@ -379,45 +630,147 @@ std::string PjStem(const std::string& file) {
     return leaf;
 }
 
+bool PjIsPdfName(const std::string& name) {
+    if (name.size() < 4) return false;
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return end == ".pdf";
+}
+
+// The PDF files of a folder, sorted, then (recursing) those of its
+// sub-folders in the order of their names.
+void PjCollectFolder(const std::string& folder, bool recurse, std::vector<PreflightInput>& out) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    } else {
+        out.push_back({folder, "The folder " + folder + " cannot be read: " + PjErrno()});
+        return;
+    }
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> folders;
+    const std::string base = folder == "/" ? std::string() : folder;
+    for (const std::string& name : names) {
+        const std::string path = base + "/" + name;
+        struct stat st;
+        if (stat(path.c_str(), &st) != 0) continue;
+        if (S_ISDIR(st.st_mode)) {
+            if (recurse) folders.push_back(path);
+        } else if (S_ISREG(st.st_mode) && PjIsPdfName(name)) {
+            out.push_back({path, std::string()});
+        }
+    }
+    for (const std::string& sub : folders) PjCollectFolder(sub, recurse, out);
+}
+
 }  // namespace
 
 bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArguments& out, std::string& problem) {
     out = PreflightArguments();
     problem.clear();
-    bool haveFile = false;
+    bool alone = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--list-profiles") {
-            // Alone: it runs nothing.
+        if (arg == "--list-profiles" || arg == "--help" || arg == "-h" || arg == "--version") {
+            // Alone: they run nothing.
             if (argc != 2) {
-                problem = "--list-profiles takes no file and no other option\n" + std::string(kPjUsage);
+                problem = arg + " takes no file and no other option\n" + kPjSynopsis;
                 return false;
             }
-            out.listProfiles = true;
-            return true;
-        }
-        if (arg == "--profile" || arg == "--out") {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-                problem = arg + " needs a value\n" + kPjUsage;
+            out.listProfiles = arg == "--list-profiles";
+            out.help = arg == "--help" || arg == "-h";
+            out.version = arg == "--version";
+            alone = true;
+        } else if (arg == "--profile" || arg == "--out" || arg == "--password" || arg == "--jobs") {
+            if (i + 1 >= argc || (argv[i + 1][0] == '\0' && arg != "--password")) {
+                problem = arg + " needs a value\n" + kPjSynopsis;
                 return false;
             }
-            (arg == "--profile" ? out.profile : out.outputFolder) = argv[++i];
+            const std::string value = argv[++i];
+            if (arg == "--profile") {
+                out.profile = value;
+            } else if (arg == "--out") {
+                out.outputFolder = value;
+            } else if (arg == "--password") {
+                out.password = value;
+                out.havePassword = true;
+            } else {
+                char* end = nullptr;
+                errno = 0;
+                const long jobs = std::strtol(value.c_str(), &end, 10);
+                if (errno != 0 || end == value.c_str() || *end != '\0' || jobs < 1 || jobs > 1024) {
+                    problem = "--jobs needs a number of files from 1\n" + std::string(kPjSynopsis);
+                    return false;
+                }
+                // The engine holds one active configuration (the profile of
+                // the run), one current report database and one temporary
+                // folder per process, which every run uses: two runs in one
+                // process would share them.
+                if (jobs > 1) {
+                    problem = "--jobs " + value +
+                              ": this build preflights one file at a time; the engine's configuration, report "
+                              "database and temporary folder serve one run in a process\n" + kPjSynopsis;
+                    return false;
+                }
+                out.jobs = static_cast<int>(jobs);
+            }
+        } else if (arg == "--recurse") {
+            out.recurse = true;
+        } else if (arg == "--quiet") {
+            out.quiet = true;
+        } else if (arg == "--json") {
+            out.json = true;
         } else if (!arg.empty() && arg[0] == '-' && arg != "-") {
-            problem = "unknown option " + arg + "\n" + kPjUsage;
+            problem = "unknown option " + arg + "\n" + kPjSynopsis;
             return false;
-        } else if (!haveFile && !arg.empty()) {
-            out.file = arg;
-            haveFile = true;
+        } else if (!arg.empty()) {
+            out.inputs.push_back(arg);
         } else {
-            problem = kPjUsage;
+            problem = std::string("an empty file name\n") + kPjSynopsis;
             return false;
         }
     }
-    if (!haveFile) {
-        problem = kPjUsage;
+    if (alone) return true;
+    if (out.inputs.empty()) {
+        problem = kPjSynopsis;
         return false;
     }
+    if (out.inputs.size() == 1) out.file = out.inputs[0];
     return true;
+}
+
+std::string PreflightHelp() {
+    return std::string(kPjSynopsis) +
+           "\n\n"
+           "Preflights each PDF FILE, and each PDF file of a FOLDER, with a profile, and writes\n"
+           "\"<name> report.pdf\" and \"<name> items.tsv\" (<name>: the file's name without its\n"
+           "extension) into the output folder. A file's outputs replace earlier ones only when\n"
+           "its run succeeds; the checked files are never written.\n"
+           "\n"
+           "options:\n"
+           "  --profile P      a shipped profile's name or a profile file (.qvp);\n"
+           "                   default \"Document checks\"; see --list-profiles\n"
+           "  --out DIR        the output folder, which must exist; default the current folder\n"
+           "  --password PW    the password of encrypted files; the environment variable\n"
+           "                   OV_PDF_PASSWORD gives it without showing it in process lists\n"
+           "  --recurse        the PDF files of a FOLDER's sub-folders too\n"
+           "  --json           \"<name> items.json\" as well\n"
+           "  --quiet          no progress and no line per file: the summary and errors only\n"
+           "  --jobs N         files at once; only 1 in this build\n"
+           "  --list-profiles  the shipped profiles with their descriptions\n"
+           "  -h, --help       this text\n"
+           "  --version        the product name and version\n"
+           "\n"
+           "exit codes (the worst of the files):\n"
+           "  0  every file checked: no errors and no failures\n"
+           "  1  a file checked with errors or failures (a check this build cannot\n"
+           "     perform counts as a failure)\n"
+           "  2  a file not checked (it cannot be opened, its outputs cannot be written),\n"
+           "     a bad or unknown profile, an unusable output folder, a usage error\n";
 }
 
 void ListShippedProfiles(std::ostream& out) {
@@ -433,10 +786,45 @@ void ListShippedProfiles(std::ostream& out) {
 
 std::string PreflightReportName(const std::string& file) { return PjStem(file) + " report.pdf"; }
 std::string PreflightListingName(const std::string& file) { return PjStem(file) + " items.tsv"; }
+std::string PreflightJsonName(const std::string& file) { return PjStem(file) + " items.json"; }
+
+std::vector<PreflightInput> ExpandPreflightInputs(const std::vector<std::string>& inputs, bool recurse) {
+    std::vector<PreflightInput> out;
+    for (const std::string& input : inputs) {
+        struct stat st;
+        if (stat(input.c_str(), &st) != 0) {
+            out.push_back({input, errno == ENOENT ? input + " does not exist" : input + ": " + PjErrno()});
+        } else if (S_ISDIR(st.st_mode)) {
+            const size_t before = out.size();
+            PjCollectFolder(input, recurse, out);
+            if (out.size() == before)
+                out.push_back({input, "The folder " + input + " holds no PDF file" +
+                                          (recurse ? std::string() : std::string(" (--recurse for its sub-folders)"))});
+        } else {
+            out.push_back({input, std::string()});
+        }
+    }
+    return out;
+}
+
+void PreflightCounts::Add(int exitCode) {
+    if (exitCode == kPjClean) ++clean;
+    else if (exitCode == kPjFindings) ++findings;
+    else ++notChecked;
+}
+
+int PreflightCounts::ExitCode() const { return notChecked ? kPjNoRun : findings ? kPjFindings : kPjClean; }
+
+std::string PreflightSummaryLine(const PreflightCounts& counts) {
+    const int total = counts.clean + counts.findings + counts.notChecked;
+    return std::to_string(total) + (total == 1 ? " file: " : " files: ") + std::to_string(counts.clean) +
+           " without findings, " + std::to_string(counts.findings) + " with findings, " +
+           std::to_string(counts.notChecked) + " not checked";
+}
 
 PreflightEngine::PreflightEngine(std::ostream& err) {
     KvelSys::RegisterUserPreferences(new KvelSys::PreferencesBasic());
-    ErrorLog::installLogger(std::unique_ptr<ErrorLog::ErrorLogger>(new ErrorLog::CerrErrorLogger()));
+    ErrorLog::installLogger(MakeEngineErrorLogger());
     std::ostringstream startLog;
     std::streambuf* old = std::cerr.rdbuf(startLog.rdbuf());
     try {
@@ -448,7 +836,8 @@ PreflightEngine::PreflightEngine(std::ostream& err) {
     }
     std::cerr.rdbuf(old);
     if (!GetLibraryInterface() || !GetActiveConfig()) {
-        err << startLog.str();
+        PrefixedLineBuffer engineLines(err.rdbuf(), "ovpreflight: engine: ");
+        std::ostream(&engineLines) << startLog.str() << std::flush;
         Stop();
         throw PjFailure("The engine library did not start");
     }
@@ -472,30 +861,114 @@ void PreflightEngine::Stop() {
 }
 
 int PreflightFile(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
-    return PjGuarded(err, [&] { return PjRunFile(arguments, out, err); });
+    try {
+        return PjGuarded(err, std::string(), [&] {
+            const std::string folder = PjOutputFolder(arguments);
+            const PjPaths paths = PjResolvePaths(arguments, arguments.file, folder, {});
+            const PjResult result = PjRunFile(arguments, paths, err);
+            if (!arguments.quiet) PjPrintSingle(result, paths, out);
+            return result.exitCode;
+        });
+    } catch (const PjProfileFailure& e) {
+        err << "ovpreflight: " << e.what() << std::endl;
+        return kPjNoRun;
+    }
 }
 
 int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err) {
-    return PjGuarded(err, [&] {
-        // The outputs and the profile's name are checked before the engine
-        // starts.
-        PjResolvePaths(arguments);
-        PjShippedProfile(arguments);
+    const std::vector<PreflightInput> inputs = ExpandPreflightInputs(arguments.inputs, arguments.recurse);
+    // A folder is a batch, whatever it holds.
+    struct stat first;
+    const bool batch = inputs.size() > 1 || arguments.inputs.size() > 1 ||
+                       (!arguments.inputs.empty() && stat(arguments.inputs[0].c_str(), &first) == 0 &&
+                        S_ISDIR(first.st_mode));
+    try {
+        // The profile, the output folder and every file's outputs are
+        // checked before the engine starts.
+        std::string folder;
+        const int setUp = PjGuarded(err, std::string(), [&] {
+            folder = PjOutputFolder(arguments);
+            if (!PjShippedProfile(arguments)) {
+                const std::string problem = PjProfileFileProblem(PjAbsolute(arguments.profile));
+                if (!problem.empty()) throw PjFailure(problem);
+            }
+            return kPjClean;
+        });
+        if (setUp != kPjClean) return setUp;
+        std::set<std::pair<dev_t, ino_t>> files;
+        for (const PreflightInput& input : inputs) {
+            struct stat st;
+            if (input.problem.empty() && stat(input.path.c_str(), &st) == 0) files.insert({st.st_dev, st.st_ino});
+        }
+        PreflightCounts counts;
+        std::vector<PjPaths> paths(inputs.size());
+        std::vector<bool> ready(inputs.size(), false);
+        std::map<std::string, std::string> claimed;
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            const std::string context = batch ? inputs[i].path : std::string();
+            const int code = PjGuarded(err, inputs[i].problem.empty() ? context : std::string(), [&] {
+                if (!inputs[i].problem.empty()) throw PjFailure(inputs[i].problem);
+                paths[i] = PjResolvePaths(arguments, inputs[i].path, folder, files);
+                // Two files of one name would write the same outputs.
+                const auto taken = claimed.emplace(paths[i].report, inputs[i].path);
+                if (!taken.second)
+                    throw PjFailure("its outputs would replace those of " + taken.first->second + " in this run");
+                return kPjClean;
+            });
+            if (code == kPjClean) ready[i] = true;
+            else counts.Add(code);
+        }
+        if (!std::count(ready.begin(), ready.end(), true)) {
+            if (batch || arguments.quiet) out << PreflightSummaryLine(counts) << std::endl;
+            return counts.ExitCode();
+        }
+
+        PjPrivateTemp temp;
         PreflightEngine engine(err);
-        return PjRunFile(arguments, out, err);
-    });
+        for (size_t i = 0; i < inputs.size(); ++i) {
+            if (!ready[i]) continue;
+            PjResult result;
+            const int code = PjGuarded(err, batch ? inputs[i].path : std::string(), [&] {
+                result = PjRunFile(arguments, paths[i], err);
+                return result.exitCode;
+            });
+            counts.Add(code);
+            if (code == kPjNoRun || arguments.quiet) continue;
+            if (batch) out << inputs[i].path << ": " << result.summary << std::endl;
+            else PjPrintSingle(result, paths[i], out);
+        }
+        if (batch || arguments.quiet) out << PreflightSummaryLine(counts) << std::endl;
+        return counts.ExitCode();
+    } catch (const PjProfileFailure& e) {
+        err << "ovpreflight: " << e.what() << std::endl;
+        return kPjNoRun;
+    } catch (const std::exception& e) {
+        err << "ovpreflight: " << e.what() << std::endl;
+        return kPjNoRun;
+    }
 }
 
 int PreflightMain(int argc, const char* const* argv) {
+    SignalCleanup::Install();
+    EngineLogPrefix prefix("ovpreflight: engine: ");
+    std::ostream err(prefix.GetToolBuffer());
     PreflightArguments arguments;
     std::string problem;
     if (!ParsePreflightArguments(argc, argv, arguments, problem)) {
-        std::cerr << problem << std::endl;
+        err << "ovpreflight: " << problem << std::endl;
         return kPjNoRun;
+    }
+    if (arguments.help) {
+        std::cout << PreflightHelp() << std::flush;
+        return std::cout ? kPjClean : kPjNoRun;
+    }
+    if (arguments.version) {
+        std::cout << ProductNameAndVersion() << std::endl;
+        return std::cout ? kPjClean : kPjNoRun;
     }
     if (arguments.listProfiles) {
         ListShippedProfiles(std::cout);
         return std::cout ? kPjClean : kPjNoRun;
     }
-    return RunPreflight(arguments, std::cout, std::cerr);
+    return RunPreflight(arguments, std::cout, err);
 }

@@ -1,53 +1,102 @@
 #pragma once
-// The system's main job without a user interface: start the engine,
-// preflight one PDF file with a stored profile, write the run's PDF report
-// and the listing of its items beside each other, print the run's summary
-// and both paths, and stop the engine.
+// The system's main job without a user interface: start the engine once,
+// preflight each PDF file of the command line (and each PDF file of its
+// folders) with a stored profile, write each run's PDF report and the
+// listing of its items beside each other, print the runs' results and stop
+// the engine.
 //
-//     ovpreflight FILE [--profile P] [--out DIR]
-//     ovpreflight --list-profiles
+//     ovpreflight [options] FILE|FOLDER...
+//     ovpreflight --list-profiles | --help | --version
 //
-// P is the name of a shipped profile ("Document checks", the default, or
-// one of the PDF/A and PDF/X profiles) or the path of a profile file; a
-// name that is neither ends the job with exit 2 and the shipped names.
-// "--list-profiles" prints each shipped name with its description.
+// The profile (--profile P) is the name of a shipped profile ("Document
+// checks", the default, or one of the PDF/A and PDF/X profiles) or the path
+// of a profile file; a name that is neither ends the job with exit 2 and
+// the shipped names. The output folder (--out DIR, the current folder by
+// default) and each file's outputs are checked before any run; a profile
+// that cannot be read, an output folder that is missing, no folder or not
+// writable end the whole job.
 //
-// Exit codes: 0 a run without errors or failures, 1 a run with any (a check
-// this build cannot perform counts as a failure), 2 no run: a usage error,
-// a file the engine cannot open (unreadable, damaged beyond repair,
-// password-locked), a bad or unknown profile, an output that would replace FILE, or any
-// other failure, with its message on the error stream. A job that ends
-// without a run, or fails after it, leaves neither report nor listing.
+// Exit codes: 0 every file checked without errors or failures, 1 a file
+// with any (a check this build cannot perform counts as a failure), 2 a
+// usage error, a bad or unknown profile, an unusable output folder, or a
+// file not checked: one the engine cannot open (unreadable, damaged beyond
+// repair, locked by a password it was not given), an output that would
+// replace a checked file or a folder, any other failure, with its message on
+// the error stream. The worst of the files is the job's.
 //
-// FILE is opened read-only and never written. Progress ("page n of m")
-// and the engine's start-up lines, when the start fails, go to the error
-// stream; the summary, which names the profile, and the two paths to the
+// A file's outputs replace earlier ones only when its run succeeds; a run
+// that fails leaves no output of its own and every file it found. FILE is
+// opened read-only and never written. Progress and the engine's log lines
+// (prefixed "ovpreflight: engine: ") go to the error stream; results to the
 // output stream.
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 struct PreflightArguments {
+    // The files and folders of the command line.
+    std::vector<std::string> inputs;
+    // The file of one job (PreflightFile); the only input when there is one.
     std::string file;
     // Empty: the default profile among the engine's resources; else a
     // shipped profile's name or a profile file's path.
     std::string profile;
     // Only the shipped profiles are listed; there is no file.
     bool listProfiles = false;
+    bool help = false;
+    bool version = false;
     // Empty: the current folder.
     std::string outputFolder;
+    // The password of encrypted files; else OV_PDF_PASSWORD's value.
+    bool havePassword = false;
+    std::string password;
+    // The PDF files of sub-folders of a folder too.
+    bool recurse = false;
+    // No progress and no line per file: the summary and the errors.
+    bool quiet = false;
+    // "<name> items.json" as well.
+    bool json = false;
+    int jobs = 1;
 };
 
-// False, with a usage text in `problem`, for anything but the synopsis.
+// False, with the problem and the synopsis in `problem`, for anything but
+// the synopsis.
 bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArguments& out, std::string& problem);
+// The help text: synopsis, options, exit codes.
+std::string PreflightHelp();
 
 // The shipped profiles, one a line: the name, two blanks at least, the
 // description.
 void ListShippedProfiles(std::ostream& out);
 
-// The output files of a checked file in a folder: "<name> report.pdf" and
-// "<name> items.tsv", <name> being the file's name without its extension.
+// The output files of a checked file in a folder: "<name> report.pdf",
+// "<name> items.tsv" and "<name> items.json", <name> being the file's name
+// without its extension.
 std::string PreflightReportName(const std::string& file);
 std::string PreflightListingName(const std::string& file);
+std::string PreflightJsonName(const std::string& file);
+
+// The files of the command line's inputs, in order: a file as it is, a
+// folder's files ending in ".pdf" (any case) sorted by name, with
+// `recurse` those of its sub-folders after its own. An input that does not
+// exist, or a folder without any, is an entry with its problem.
+struct PreflightInput {
+    std::string path;
+    std::string problem;
+};
+std::vector<PreflightInput> ExpandPreflightInputs(const std::vector<std::string>& inputs, bool recurse);
+
+// How a batch's files ended, by exit code.
+struct PreflightCounts {
+    int clean = 0;
+    int findings = 0;
+    int notChecked = 0;
+    void Add(int exitCode);
+    // The worst: 2 over 1 over 0.
+    int ExitCode() const;
+};
+// "N files: A without findings, B with findings, C not checked".
+std::string PreflightSummaryLine(const PreflightCounts& counts);
 
 // The engine started as the application starts it (user preferences, the
 // error log, the engine's layers), for one job or many; stopped in reverse
@@ -65,9 +114,11 @@ private:
     bool fStopped = false;
 };
 
-// One file's job over a started engine; the exit code. The configuration's
-// profile is replaced by the job's.
+// One file's job (arguments.file) over a started engine, its results as
+// for a single file; the exit code. The configuration's profile is
+// replaced by the job's.
 int PreflightFile(const PreflightArguments& arguments, std::ostream& out, std::ostream& err);
-// The whole job: the engine started for this file alone; the exit code.
+// The whole job of the arguments' inputs, the engine started for it; the
+// exit code.
 int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::ostream& err);
 int PreflightMain(int argc, const char* const* argv);
