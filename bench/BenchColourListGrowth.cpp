@@ -65,18 +65,19 @@ void BM_CollectOptionalContentGroups(benchmark::State& state) {
     {
         GODocument document(true);
         const GADoc doc = document.GetGADoc();
-        const GAArray ocgs(doc, kGADirect);
+        const GAArray ocgs(doc, kGADirect), members(doc, kGADirect);
         for (int32_t i = 0; i < count; ++i) {
             GADict group(doc, kGAIndirect);
             group.Put(GName("Type"), GAName(doc, GBuffer("OCG"), kGADirect));
             group.Put(GName("Name"), GAString(doc, GString(("g" + std::to_string(i)).c_str()), kGADirect));
             ocgs.Append(group);
+            members.Append(group);
         }
         GADict properties(doc, kGAIndirect);
         properties.Put(GName("OCGs"), ocgs);
         GADict member(doc, kGAIndirect);
         member.Put(GName("Type"), GAName(doc, GBuffer("OCMD"), kGADirect));
-        member.Put(GName("OCGs"), ocgs);
+        member.Put(GName("OCGs"), members);
         GOOCProperties ocProperties(&document, properties);
         GOOCGroupBase* dict = ocProperties.GetGroupOrMemberDict(member);
         if (!dict) {

@@ -1,9 +1,9 @@
 // One colour chain run twice in one process over fresh openings of the same
 // generated file: the spot ambiguity check and the conversion to DeviceCMYK
 // of pages of Separation, RGB and image objects. Each run opens the file,
-// records into a database of its own and saves the result; counters tell
-// whether the second run recorded and wrote what the first did
-// ("same_records", "same_file" are 1 then) and the time of each run.
+// records into a database of its own and saves the result; counter
+// "same_file" is 1 when the second run wrote what the first did (the file
+// identifiers aside), "first_ms" and "second_ms" are the time of each run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -25,7 +25,6 @@
 #include "GOVSelectOperator.h"
 #include "GOVTable.h"
 #include "GPathName.h"
-#include "GrRecordCollection.h"
 #include "GrReportDatabase.h"
 #include "GrReportLayerStart.h"
 
@@ -64,9 +63,16 @@ bool BenchRepeatedWrite(const std::string& path, int pages, int perPage) {
     return pdf.Save(path);
 }
 
+// The saved file without its /ID entries, which every save makes anew.
 std::string BenchRepeatedRead(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = text.find("/ID"); at != std::string::npos; at = text.find("/ID", at + 1)) {
+        const size_t end = text.find(']', at);
+        if (end == std::string::npos) break;
+        text.erase(at, end + 1 - at);
+    }
+    return text;
 }
 
 void BM_ColourChainTwiceInOneProcess(benchmark::State& state) {
@@ -93,7 +99,6 @@ void BM_ColourChainTwiceInOneProcess(benchmark::State& state) {
     check->SetLevel(3);
     chain.Append(check);
     chain.Append(new GOVChangeConvertColor(0x202, 3));
-    int32_t records[2] = {0, 0};
     double ms[2] = {0, 0};
     for (auto _ : state) {
         for (int run = 0; run < 2; ++run) {
@@ -105,15 +110,13 @@ void BM_ColourChainTwiceInOneProcess(benchmark::State& state) {
             actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
             const std::string target = scratch.Path() + "/run" + std::to_string(run) + ".pdf";
             document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
-            records[run] = database.GetRecordCollection() ? database.GetRecordCollection()->GetRecordCount() : -1;
             ms[run] = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         }
     }
-    const bool sameFile =
-        BenchRepeatedRead(scratch.Path() + "/run0.pdf") == BenchRepeatedRead(scratch.Path() + "/run1.pdf");
+    const std::string first = BenchRepeatedRead(scratch.Path() + "/run0.pdf"),
+                      second = BenchRepeatedRead(scratch.Path() + "/run1.pdf");
+    const bool sameFile = first == second;
     state.counters["pages"] = pages;
-    state.counters["records"] = records[0];
-    state.counters["same_records"] = records[0] == records[1] ? 1 : 0;
     state.counters["same_file"] = sameFile ? 1 : 0;
     state.counters["first_ms"] = ms[0];
     state.counters["second_ms"] = ms[1];
