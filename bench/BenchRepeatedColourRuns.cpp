@@ -2,14 +2,13 @@
 // generated file: the spot ambiguity check and the conversion to DeviceCMYK
 // of pages of Separation, RGB and image objects. Each run opens the file,
 // records into a database of its own and saves the result; counter
-// "same_file" is 1 when the second run wrote what the first did (the file
-// identifiers aside), "first_ms" and "second_ms" are the time of each run.
+// "same_file" is 1 when the second run wrote what the first did (compared
+// through qpdf, the file identifiers and dates aside), "first_ms" and "second_ms" are the time of each run.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "BenchPdfSupport.h"
@@ -63,16 +62,17 @@ bool BenchRepeatedWrite(const std::string& path, int pages, int perPage) {
     return pdf.Save(path);
 }
 
-// The saved file without its /ID entries, which every save makes anew.
+// The saved file as qpdf writes it uncompressed, without the lines that
+// every save makes anew (the file identifiers, the modification date);
+// empty when qpdf cannot read it.
 std::string BenchRepeatedRead(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    for (size_t at = text.find("/ID"); at != std::string::npos; at = text.find("/ID", at + 1)) {
-        const size_t end = text.find(']', at);
-        if (end == std::string::npos) break;
-        text.erase(at, end + 1 - at);
-    }
-    return text;
+    const std::string plain = path + ".qdf";
+    if (!ovbench::Run({"qpdf", "--qdf", "--object-streams=disable", path, plain})) return std::string();
+    std::ifstream in(plain, std::ios::binary);
+    std::string kept, line;
+    while (std::getline(in, line))
+        if (line.find("/ModDate") == std::string::npos && line.find("/ID [") == std::string::npos) kept += line + "\n";
+    return kept;
 }
 
 void BM_ColourChainTwiceInOneProcess(benchmark::State& state) {
@@ -115,7 +115,7 @@ void BM_ColourChainTwiceInOneProcess(benchmark::State& state) {
     }
     const std::string first = BenchRepeatedRead(scratch.Path() + "/run0.pdf"),
                       second = BenchRepeatedRead(scratch.Path() + "/run1.pdf");
-    const bool sameFile = first == second;
+    const bool sameFile = !first.empty() && first == second;
     state.counters["pages"] = pages;
     state.counters["same_file"] = sameFile ? 1 : 0;
     state.counters["first_ms"] = ms[0];
