@@ -91,7 +91,6 @@ GOColorSpec* GOVLibraryColorResolve(const GOColorSpec& color) {
                     next = GOVLibraryColorRebased(static_cast<GOICCSpace*>(space)->GetAlternateSpace(), *value);
                     break;
                 case GOColorSpaceResource::kUncoloredTilingPattern:
-                case GOColorSpaceResource::kPatternWithBase:
                     next = GOVLibraryColorRebased(space->GetBaseSpace(), *value);
                     break;
                 default:
