@@ -16,6 +16,9 @@ PACKAGES=(
   # The installed-font catalogue lists the system's fonts through
   # fontconfig; fc-list is its test oracle.
   libfontconfig-dev fontconfig
+  # Reports draw text their fonts lack with installed fonts, subset by
+  # HarfBuzz: DejaVu for most scripts, Droid Sans Fallback for CJK.
+  libharfbuzz-dev fonts-droid-fallback
   # Test oracles: an independent content-stream tokenizer, a PDF writer for
   # stroked fixtures.
   python3-pikepdf python3-reportlab

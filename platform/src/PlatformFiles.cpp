@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <new>
 #include <thread>
 
@@ -701,27 +702,83 @@ int TemporaryFolder(std::string& path) {
     return 0;
 }
 
+namespace {
+
+// A folder the user can keep files in: an existing folder it may write, or
+// one that can be made under the nearest existing folder, which it may write.
+bool CanKeepFilesIn(const std::string& path) {
+    std::string probe = path;
+    struct stat st;
+    while (::stat(probe.c_str(), &st) != 0) {
+        if (errno != ENOENT) return false;
+        const std::string parent = ParentOf(probe);
+        if (parent == probe) return false;
+        probe = parent;
+    }
+    return S_ISDIR(st.st_mode) && ::access(probe.c_str(), W_OK | X_OK) == 0;
+}
+
+// Where a user without a usable home keeps settings and caches: beside the
+// private temporary folder rather than inside it, so that emptying
+// temporary files never takes the settings with it.
+int FallbackHome(std::string& path) {
+    std::string temporary;
+    const int error = TemporaryFolder(temporary);
+    if (error != 0) return error;
+    const std::string folder = temporary + "-home";
+    const int made = PrivateFolder(folder);
+    if (made != 0) return made;
+    static std::once_flag warned;
+    std::call_once(warned, [&folder] {
+        std::fprintf(stderr, "%s: warning: no writable home folder; preferences and caches are kept in %s\n",
+                     program_invocation_short_name, folder.c_str());
+    });
+    path = folder;
+    return 0;
+}
+
+// The XDG base folder named by `variable` as it is set, else `underHome` in
+// the home folder where the user can keep files there; the home folder must
+// exist (a missing one is not made). Else a private folder `fallbackName` in
+// the fallback home; empty when even that cannot be had.
+std::string UserBaseFolder(const char* variable, const char* underHome, const char* fallbackName) {
+    const char* value = std::getenv(variable);
+    if (IsAbsolute(value)) return value;
+    const std::string home = HomeFolder();
+    struct stat st;
+    if (!home.empty() && ::stat(home.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+        CanKeepFilesIn(home + underHome))
+        return home + underHome;
+    std::string fallback;
+    if (FallbackHome(fallback) != 0) return std::string();
+    fallback += fallbackName;
+    return PrivateFolder(fallback) == 0 ? fallback : std::string();
+}
+
+}  // namespace
+
 int GetShellFolder(ShellFolder which, bool create, std::string& path) {
     const std::string home = HomeFolder();
-    const char* configHomeEnv = std::getenv("XDG_CONFIG_HOME");
-    const std::string configHome =
-        IsAbsolute(configHomeEnv) ? std::string(configHomeEnv) : home.empty() ? std::string() : home + "/.config";
+    const auto configHome = [] { return UserBaseFolder("XDG_CONFIG_HOME", "/.config", "/config"); };
     std::string folder;
     switch (which) {
         case ShellFolder::Desktop:
-            folder = FromUserDirs(configHome, home, "XDG_DESKTOP_DIR");
+            folder = FromUserDirs(configHome(), home, "XDG_DESKTOP_DIR");
             if (folder.empty() && !home.empty()) folder = home + "/Desktop";
             break;
         case ShellFolder::Documents:
-            folder = FromUserDirs(configHome, home, "XDG_DOCUMENTS_DIR");
+            folder = FromUserDirs(configHome(), home, "XDG_DOCUMENTS_DIR");
             if (folder.empty() && !home.empty()) folder = home + "/Documents";
             break;
         case ShellFolder::Downloads:
-            folder = FromUserDirs(configHome, home, "XDG_DOWNLOAD_DIR");
+            folder = FromUserDirs(configHome(), home, "XDG_DOWNLOAD_DIR");
             if (folder.empty() && !home.empty()) folder = home + "/Downloads";
             break;
         case ShellFolder::UserData:
-            folder = configHome;
+            folder = configHome();
+            break;
+        case ShellFolder::UserCache:
+            folder = UserBaseFolder("XDG_CACHE_HOME", "/.cache", "/cache");
             break;
         case ShellFolder::CommonData: {
             const char* dirs = std::getenv("XDG_CONFIG_DIRS");

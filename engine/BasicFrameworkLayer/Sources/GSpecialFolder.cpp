@@ -1,7 +1,5 @@
 #include "GSpecialFolder.h"
 
-#include <cstdlib>
-
 #include <string>
 
 #include "GDict.h"
@@ -61,16 +59,10 @@ GPathName ResourceFolder() { return GPathName(kSpecialFolderResources); }
 // Caches can be rebuilt, so they go where the desktop keeps such files
 // rather than beside the settings.
 GPathName UserCacheFolder() {
+    std::string text;
+    if (ovplatform::GetShellFolder(ovplatform::ShellFolder::UserCache, false, text) != 0) return GPathName();
     GPathName folder;
-    const char* cacheHome = std::getenv("XDG_CACHE_HOME");
-    if (cacheHome && cacheHome[0] == '/') {
-        folder.SetFromPlatform(GString(cacheHome, GUTF8Encoding::Instance()));
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || home[0] != '/') return GPathName();
-        folder.SetFromPlatform(GString(home, GUTF8Encoding::Instance()));
-        folder.AppendText(GString(".cache"));
-    }
+    folder.SetFromPlatform(GString(text, GUTF8Encoding::Instance()));
     folder.AppendText(GString("Palvenne"));
     return folder;
 }

@@ -6,7 +6,9 @@
 //
 // Defaults on this system (the shell folders are those of
 // GFileSystem::GetShellFolder, created when missing):
-//   -8, -4  the user's settings folder ($XDG_CONFIG_HOME, else ~/.config)
+//   -8, -4  the user's settings folder ($XDG_CONFIG_HOME, else ~/.config; without
+//           a home the user can write, "config" in the private folder beside
+//           the temporary folder)
 //   -7      the system's library folder of this architecture
 //   -6, -5  the running program's file (the engine is linked into it)
 //   -3      the settings folder shared by all users (first of $XDG_CONFIG_DIRS, else /etc/xdg)
@@ -15,8 +17,9 @@
 //   11      the program's folder + "Resources"; 7, 21, 22, 23, 50 and 52
 //           are folder 11 + "CMap", "FontMetrics", "lng", "ICC", "xml", "Telmar"
 //   33, 35  the shared and the user's settings folder + "Palvenne Prefs Folder"
-//   36      the user's cache folder ($XDG_CACHE_HOME, else ~/.cache) + "Palvenne";
-//           not created here (empty when neither variable is set)
+//   36      the user's cache folder ($XDG_CACHE_HOME, else ~/.cache, else "cache"
+//           in that private folder, which is made when asked for) + "Palvenne";
+//           not created here
 //   51      folder -8 + "Palvenne"
 // Any other number has the empty path until one is stored for it.
 #include <cstdint>

@@ -109,6 +109,7 @@ TEST_F(GSpecialFolderTest, UserCachesFollowTheCacheHome) {
     ResetSpecialFolders();
     {
         ScopedEnv cacheHome("XDG_CACHE_HOME", "relative");
+        fs::create_directory(F("home"));
         ScopedEnv home("HOME", F("home"));
         EXPECT_EQ(TextOf(Folder(36)), F("home/.cache/Palvenne"));
     }

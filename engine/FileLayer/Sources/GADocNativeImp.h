@@ -59,6 +59,9 @@ public:
     void GetFileType(GFileType*& out) override;
     bool SetFileType(const GFileType& type) override;
     bool WasRepaired() override;
+    // An object was read with a fault passed over: the file counts as
+    // repaired (until the objects are read afresh).
+    void NoteRepairedObject() { fRepaired = 1; }
     bool IsLinearized() override;
     bool IsEncrypted() override;
     int32_t GetEncryptionKind() override;

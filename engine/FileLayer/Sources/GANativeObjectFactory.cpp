@@ -408,11 +408,13 @@ GAObjectImp* GANativeObjectFactory::Load(const GAObjectId& id) {
         // The temporary store holds what this factory wrote there, always
         // plain: only what comes from the file itself is decrypted.
         fromFile = dynamic_cast<GANativeTempInStream*>(input.get()) == nullptr;
+        const int64_t passedOver = parser->GetPassedOverCount();
         try {
             parsed.Attach(parser->Parse(*input));
         } catch (const GAException& e) {
             if (e.GetID() != kFactoryParserError) throw;
         }
+        if (parser->GetPassedOverCount() != passedOver) fDocument->NoteRepairedObject();
         ++fParseCount;
         input.reset();
         if (!parsed.IsValid()) continue;
@@ -458,7 +460,10 @@ void GANativeObjectFactory::LoadObjectStream(const GAObjectId& streamId) {
         if (stream.GetType() != kGAStream) throw GASimpleException(kFactoryParserError);
         GTable<uint32_t> numbers;
         GAArray objects;
+        const GAObjectParser* parser = GAObjectParser::GetInstance();
+        const int64_t passedOver = parser ? parser->GetPassedOverCount() : 0;
         GANativeComprObjStream::ReadObjectStream(stream, numbers, objects);
+        if (parser && parser->GetPassedOverCount() != passedOver) fDocument->NoteRepairedObject();
         ++fParseCount;
         GTable<GAObject> taken;
         GANativeComprObjStream::TakeObjects(GAObjectId(number, 0), numbers, objects, *fXRef, *this, taken);

@@ -261,6 +261,12 @@ GADictNativeImp* GAObjectParser::pdf_dictionary_obj(int32_t below) {
         GBuffer key;
         key.Swap(token.bytes);
         Consume();
+        if (Lookahead().kind == GAObjectToken::LEXERROR && fScanner.GetState() == GAObjectScanner::kInitial &&
+            fScanner.SkipKeyword() > 0) {
+            Consume();
+            ++fPassedOver;
+            continue;
+        }
         GAObjectImp* value = pdf_object(under + 1);
         if (!dictionary) Enter(dictionary = new GADictNativeImp());
         // A later value under the same key replaces the earlier one.

@@ -55,6 +55,12 @@ public:
     // by a failed parse survives it.
     GAObjectImp* Parse(GInStream& input);
 
+    // How many values all parses so far passed over: a bare keyword where a
+    // dictionary value belongs ("/Rotate NaN") leaves its key out and the
+    // rest of the dictionary is read, as readers do. A caller that compares
+    // the count before and after a parse learns that the object was repaired.
+    int64_t GetPassedOverCount() const { return fPassedOver; }
+
     // A new stream (the caller owns it) over a clone of the parse's input,
     // from `offset` bytes after the input's start to its end.
     GPartialInStream* OpenStreamData(int64_t offset);
@@ -102,6 +108,7 @@ private:
     GAObjectToken fLookahead;
     GTable<GAObjectImp*> fPending;
     GBuffer fChunk;
+    int64_t fPassedOver = 0;
 };
 
 // The hooks through which the object layer's start-up and shut-down make

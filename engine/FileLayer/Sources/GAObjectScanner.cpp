@@ -231,6 +231,15 @@ void GAObjectScanner::ScanInitial(GAObjectToken& token, bool& done) {
     }
 }
 
+int32_t GAObjectScanner::SkipKeyword() {
+    int32_t count = 0;
+    while (Has(0) && !Is(fBuffer[fPos], kDelimiter)) {
+        Advance(1);
+        ++count;
+    }
+    return count;
+}
+
 void GAObjectScanner::ScanKeyword(const char* word, int32_t kind, GAObjectToken& token) {
     const int32_t length = static_cast<int32_t>(std::strlen(word));
     for (int32_t i = 0; i < length; ++i) {
@@ -260,10 +269,13 @@ void GAObjectScanner::ScanEnd(GAObjectToken& token) {
 void GAObjectScanner::ScanStream(GAObjectToken& token) {
     ScanKeyword("stream", GAObjectToken::STREAMLIT, token);
     if (token.kind != GAObjectToken::STREAMLIT) return;
-    // Only spaces may stand between the keyword and its line end. What a
+    // Spaces and a comment may stand between the keyword and its line end
+    // (writers leave both, and readers take the data all the same). What a
     // failed match consumed does not matter: a LEXERROR ends the parse.
     token.kind = GAObjectToken::LEXERROR;
     while (Peek(0) == ' ') Advance(1);
+    if (Peek(0) == '%')
+        while (Peek(0) >= 0 && Peek(0) != '\r' && Peek(0) != '\n') Advance(1);
     const int32_t c = Peek(0);
     if (c == '\r') {
         Advance(1);

@@ -85,6 +85,11 @@ public:
     // Frees the buffer; the next use makes it again.
     void Release();
 
+    // Consumes the run of regular bytes (neither white space nor
+    // delimiters) at the position: a bare keyword that is no token, such as
+    // "NaN". Returns how many bytes it consumed.
+    int32_t SkipKeyword();
+
     // Bytes consumed since the start of the current parse.
     int64_t Position() const { return fCounter; }
     State GetState() const { return fState; }

@@ -153,6 +153,7 @@ TEST_F(GANativeStreamEndTest, StreamsWithBadLengthsKeepTheirDataThroughAFullSave
         std::string data;
         std::string tail;  // after the data
         int32_t problem;
+        std::string keyword = "\nstream\n";  // between the dictionary and the data
     };
     const std::string endstream = "\nendstream";
     const std::vector<Case> cases = {
@@ -168,6 +169,11 @@ TEST_F(GANativeStreamEndTest, StreamsWithBadLengthsKeepTheirDataThroughAFullSave
          ObjectSyntaxChecker::kLengthMismatch},
         {"536870911 without endstream", "/Filter /FlateDecode", "536870911", flated, "",
          ObjectSyntaxChecker::kNoEndstream},
+        // The keyword is the stream's all the same when a comment follows it.
+        {"a comment after stream", "", std::to_string(content.size()), content, endstream, 0,
+         "\nstream % a writer's note\n"},
+        {"spaces and a comment after stream", "", std::to_string(content.size()), content, endstream, 0,
+         "\nstream  %\r\n"},
     };
     const bool haveQpdf = ovtest::HaveTool("qpdf");
     int index = 0;
@@ -178,7 +184,7 @@ TEST_F(GANativeStreamEndTest, StreamsWithBadLengthsKeepTheirDataThroughAFullSave
         b.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
         b.Object(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R >>");
         const std::string length = c.length.empty() ? "" : " /Length " + c.length;
-        b.Object(4, "<< " + c.dict + length + " >>\nstream\n" + c.data + c.tail);
+        b.Object(4, "<< " + c.dict + length + " >>" + c.keyword + c.data + c.tail);
         b.Object(5, "<< /Producer (a writer) >>");
         b.StartXRef(b.XRefTable(b.Entries(), "/Size 6 /Root 1 0 R /Info 5 0 R"));
         const std::string original = Write("original" + std::to_string(index) + ".pdf", b.Bytes());

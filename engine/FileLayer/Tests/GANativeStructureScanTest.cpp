@@ -405,6 +405,25 @@ TEST_F(StructureScanTest, ATrailerWithoutRootTakesTheLastCatalog) {
     EXPECT_EQ(doc.GetObjectOffset(1, 0), none.OffsetOf(1));
 }
 
+// A page dictionary with a bare keyword for a value ("/Rotate NaN") is read
+// at its offset without that key, as readers read it: no rebuild, and the
+// file counts as repaired.
+TEST_F(StructureScanTest, ABareKeywordAsADictionaryValueLosesItsKeyAndTheFileCountsAsRepaired) {
+    PdfBuilder pdf;
+    pdf.Object(1, "<< /Type /Catalog /Pages 2 0 R >>");
+    pdf.Object(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>");
+    pdf.Object(3, "<< /Type /Page /Parent 2 0 R /Rotate NaN /MediaBox [0 0 612 792] >>");
+    pdf.StartXRef(pdf.XRefTable(pdf.Entries(), "/Size 4 /Root 1 0 R"));
+    GADoc doc = OpenBytes("nan.pdf", pdf.Bytes());
+    EXPECT_FALSE(doc.WasRepaired());
+    const GAObject page = Load(doc, 3);
+    ASSERT_EQ(page.GetType(), kGADict);
+    EXPECT_TRUE(GADict(page).Has(GName("MediaBox")));
+    EXPECT_FALSE(GADict(page).Has(GName("Rotate")));
+    EXPECT_EQ(ScanOf(doc), nullptr);
+    EXPECT_TRUE(doc.WasRepaired());
+}
+
 TEST_F(StructureScanTest, AnObjectNotAtItsOffsetIsFoundWhereTheScanSawIt) {
     PdfBuilder pdf;
     SmallDocument(pdf);

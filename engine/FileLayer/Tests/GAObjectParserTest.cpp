@@ -170,6 +170,9 @@ TEST(GAObjectScannerTest, StreamKeywordAndPositionCounter) {
         {"stream\nAB", {"STREAM 7"}},
         {"stream\rAB", {"STREAM 7"}},
         {"stream   \r\n", {"STREAM 11"}},
+        {"stream %c\r\nAB", {"STREAM 11"}},
+        {"stream%c\nAB", {"STREAM 9"}},
+        {"stream %\rAB", {"STREAM 9"}},
         {"%c\r\n<<>>stream\n", {"<<", ">>", "STREAM 15"}},
         {"(a\\\nb)/N#41 <41>stream\n", {"STR (ab)", "NAME /NA", "HEX <41>", "STREAM 23"}},
         {"stream\t\n", {"LEXERROR"}},
@@ -335,6 +338,29 @@ TEST_F(ParserTest, OneTokenAfterAnIntegerOrADictionaryIsReadAndDropped) {
     }
 }
 
+// A bare keyword where a dictionary value belongs leaves its key out; the
+// rest of the dictionary is read, and the parser counts what it passed over.
+TEST_F(ParserTest, ABareKeywordForADictionaryValueLeavesItsKeyOut) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"<</A NaN /B 1>>", "<</B 1>>"},
+        {"<</Rotate nan/MediaBox [0 0 1 1]>>", "<</MediaBox [0 0 1 1]>>"},
+        {"<</A Infinity>>", "<<>>"},
+        {"<</A -Inf /B true>>", "<</B true>>"},
+        {"12 0 obj <</Type /Page /Rotate NaN>> endobj", "12 0 obj <</Type /Page>>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        const int64_t before = GAObjectParser::GetInstance()->GetPassedOverCount();
+        EXPECT_EQ(ParseAndRender(c.first), c.second);
+        EXPECT_EQ(GAObjectParser::GetInstance()->GetPassedOverCount(), before + 1);
+    }
+    // Elsewhere a bare keyword is still a syntax error.
+    for (const std::string text : {"[1 NaN]", "NaN", "<</A NaN", "<<NaN 1>>"}) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(ParseFailure(text), 1000110);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Failures
 
@@ -450,6 +476,7 @@ TEST_F(ParserTest, StreamLineEnds) {
         {"<<>>stream\nDATA", "DATA"},
         {"<<>>stream\rDATA", "DATA"},
         {"<<>> stream   \nDATA", "DATA"},
+        {"<<>> stream % a comment\r\nDATA", "DATA"},
         {"<<>>\n%c\nstream\n\nDATA", "\nDATA"},
     };
     for (const auto& c : cases) {

@@ -24,6 +24,8 @@ public:
     int32_t supplement = 0;
     int32_t wmode = 0;
     bool predefined = false;
+    // Keywords run together had to be taken apart.
+    bool repaired = false;
     GBuffer program;
     std::vector<Range> codespace;
     std::vector<Range> cids;
@@ -44,6 +46,32 @@ namespace {
 // Limits against hostile programs: entries per program and chain length.
 constexpr size_t kGFCMapMaxEntries = 1u << 20;
 constexpr int32_t kGFCMapMaxChain = 16;
+
+// The operators of CMap programs that writers run into a number.
+const char* const kGFCMapKeywords[] = {
+    "begincodespacerange", "endcodespacerange", "begincidrange", "endcidrange",   "begincidchar", "endcidchar",
+    "beginnotdefrange",    "endnotdefrange",    "beginnotdefchar", "endnotdefchar", "beginbfchar",  "endbfchar",
+    "beginbfrange",        "endbfrange",        "usecmap",         "begincmap",     "endcmap"};
+
+// The keyword `word` starts with, or none.
+const char* GFCMapLeadingKeyword(const std::string& word) {
+    for (const char* keyword : kGFCMapKeywords)
+        if (word.compare(0, std::strlen(keyword), keyword) == 0) return keyword;
+    return nullptr;
+}
+
+// Where a run of regular bytes holds two tokens that a writer ran together:
+// digits before a keyword ("1endcidrange") or a keyword before digits
+// ("endcodespacerange1"); 0 when it is one token.
+size_t GFCMapRunTogether(const std::string& word) {
+    size_t digits = 0;
+    while (digits < word.size() && std::isdigit(static_cast<uint8_t>(word[digits]))) ++digits;
+    if (digits > 0 && digits < word.size() && GFCMapLeadingKeyword(word.substr(digits))) return digits;
+    const char* keyword = GFCMapLeadingKeyword(word);
+    const size_t length = keyword ? std::strlen(keyword) : 0;
+    if (length > 0 && length < word.size() && std::isdigit(static_cast<uint8_t>(word[length]))) return length;
+    return 0;
+}
 
 struct GFCMapToken {
     enum Kind { kEnd, kName, kHex, kString, kNumber, kWord, kOther } kind;
@@ -105,6 +133,12 @@ public:
             return {GFCMapToken::kOther, std::string(1, static_cast<char>(c))};
         }
         std::string word = Regular();
+        // Readers take keywords run together apart; the CMap notes it.
+        if (const size_t split = GFCMapRunTogether(word)) {
+            fPos -= static_cast<int32_t>(word.size() - split);
+            word.resize(split);
+            fTookApart = true;
+        }
         if (word.empty()) {
             ++fPos;
             return {GFCMapToken::kOther, std::string(1, static_cast<char>(c))};
@@ -115,6 +149,7 @@ public:
     }
 
     [[noreturn]] static void Fail(const std::string& what) { throw GFException(kGFErrCMapUnreadable, GFReport(what)); }
+    bool TookApart() const { return fTookApart; }
 
 private:
     void SkipSpace() {
@@ -143,6 +178,7 @@ private:
     const uint8_t* fData;
     int32_t fSize;
     int32_t fPos = 0;
+    bool fTookApart = false;
 };
 
 uint32_t GFCMapCodeValue(const std::string& bytes) {
@@ -280,10 +316,13 @@ GFCMapCID GFCMapCID::Parse(const GBuffer& program) {
             }
         }
     }
+    data->repaired = lex.TookApart();
     // Later entries override earlier ones: search newest first.
     std::reverse(data->cids.begin(), data->cids.end());
     return GFCMapCID(holder);
 }
+
+bool GFCMapCID::WasRepaired() const { return IsLoaded() && Data()->repaired; }
 
 GFCMapCID GFCMapCID::Predefined(const std::string& name) {
     if (name != "Identity-H" && name != "Identity-V") return GFCMapCID();

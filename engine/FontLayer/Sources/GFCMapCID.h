@@ -43,6 +43,9 @@ public:
     // The program text (empty for the predefined CMaps).
     GBuffer GetProgram() const;
     bool IsPredefined() const;
+    // Whether the program was read only by taking apart keywords that its
+    // writer ran into numbers ("1endcidrange").
+    bool WasRepaired() const;
 
     // Makes `parent` the CMap this one uses. Refused (false) when that would
     // close a cycle, or when either CMap is empty.

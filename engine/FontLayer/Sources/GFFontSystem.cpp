@@ -115,33 +115,11 @@ std::string GFFSGlyphName(uint32_t unicode) {
 
 // The ToUnicode map of a simple encoding: one bfchar entry per code used.
 std::string GFFSToUnicodeCMap(const GFEncodingSimple& encoding) {
-    std::vector<std::pair<int32_t, uint32_t>> entries;
+    std::vector<std::pair<uint32_t, uint32_t>> entries;
     for (int32_t code : encoding.GetUsedCodes())
-        if (encoding.GetUnicode(code) != 0) entries.emplace_back(code, encoding.GetUnicode(code));
-    std::string out =
-        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
-        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
-        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
-        "1 begincodespacerange\n<00> <FF>\nendcodespacerange\n";
-    for (size_t at = 0; at < entries.size(); at += 100) {
-        const size_t n = std::min<size_t>(100, entries.size() - at);
-        out += std::to_string(n) + " beginbfchar\n";
-        for (size_t i = at; i < at + n; ++i) {
-            char line[48];
-            uint32_t u = entries[i].second;
-            if (u <= 0xFFFF) {
-                std::snprintf(line, sizeof line, "<%02X> <%04X>\n", entries[i].first, u);
-            } else {
-                u -= 0x10000;
-                std::snprintf(line, sizeof line, "<%02X> <%04X%04X>\n", entries[i].first, 0xD800 + (u >> 10),
-                              0xDC00 + (u & 0x3FF));
-            }
-            out += line;
-        }
-        out += "endbfchar\n";
-    }
-    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    return out;
+        if (encoding.GetUnicode(code) != 0)
+            entries.emplace_back(static_cast<uint32_t>(code), encoding.GetUnicode(code));
+    return GFToUnicodeCMap(entries, 1);
 }
 
 GAStream GFFSStream(const GADoc& document, const GADict& dict, const std::string& data) {
@@ -150,6 +128,36 @@ GAStream GFFSStream(const GADoc& document, const GADict& dict, const std::string
 }
 
 }  // namespace
+
+std::string GFToUnicodeCMap(const std::vector<std::pair<uint32_t, uint32_t>>& entries, int32_t codeBytes) {
+    const char* codeFormat = codeBytes == 2 ? "<%04X>" : "<%02X>";
+    std::string out =
+        "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+        "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+        "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n1 begincodespacerange\n";
+    out += codeBytes == 2 ? "<0000> <FFFF>\n" : "<00> <FF>\n";
+    out += "endcodespacerange\n";
+    for (size_t at = 0; at < entries.size(); at += 100) {
+        const size_t n = std::min<size_t>(100, entries.size() - at);
+        out += std::to_string(n) + " beginbfchar\n";
+        for (size_t i = at; i < at + n; ++i) {
+            char line[48];
+            std::snprintf(line, sizeof line, codeFormat, entries[i].first);
+            out += line;
+            uint32_t u = entries[i].second;
+            if (u <= 0xFFFF) {
+                std::snprintf(line, sizeof line, " <%04X>\n", u);
+            } else {
+                u -= 0x10000;
+                std::snprintf(line, sizeof line, " <%04X%04X>\n", 0xD800 + (u >> 10), 0xDC00 + (u & 0x3FF));
+            }
+            out += line;
+        }
+        out += "endbfchar\n";
+    }
+    out += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    return out;
+}
 
 // Simple encodings only: a TrueType or Type 1 font dictionary whose codes
 // are named in "Differences", with the widths of the encoding and a

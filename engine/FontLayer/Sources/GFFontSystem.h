@@ -10,6 +10,8 @@
 // and the other builders write nothing and return an invalid object.
 #include <cstdint>
 #include <map>
+#include <utility>
+#include <vector>
 #include <string>
 
 #include "GAObject.h"
@@ -45,6 +47,10 @@ public:
     // Back to the default manager (start and stop of the font layer).
     static void Reset();
 };
+
+// The text of a ToUnicode CMap with one bfchar entry per (code, Unicode
+// scalar) pair, codes of `codeBytes` bytes (1 or 2).
+std::string GFToUnicodeCMap(const std::vector<std::pair<uint32_t, uint32_t>>& entries, int32_t codeBytes);
 
 // Font-dictionary builders.
 GAObject GFCreateFontDictFromDescription(const GString& name, int32_t kind, const GADoc& document);

@@ -179,3 +179,30 @@ TEST(GFCMapCIDTest, ToUnicodeMapsGiveTheTextOfACode) {
         }
     }
 }
+
+
+// Keywords that a writer ran into the numbers beside them are taken apart,
+// as readers do: the program keeps every mapping and notes the repair.
+TEST(GFCMapCIDTest, KeywordsRunIntoNumbersAreTakenApart) {
+    const struct {
+        const char* program;
+        uint32_t code;
+        uint32_t cid;
+    } cases[] = {
+        {"1 begincidrange <00> <ff> 1endcidrange", 2, 3},
+        {"1 begincidchar <01> 5endcidchar", 1, 5},
+        {"1 begincodespacerange <00> <ff>endcodespacerange1 begincidchar <01> 5 endcidchar", 1, 5},
+        {"1begincidchar <01> 7 endcidchar", 1, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.program);
+        GFCMapCID cmap = CMapTestParse(c.program);
+        EXPECT_EQ(CMapTestCID(cmap, c.code, 1), c.cid);
+        EXPECT_TRUE(cmap.WasRepaired());
+    }
+    // Tokens apart from one another, and words that only begin like a
+    // keyword, need no repair.
+    EXPECT_FALSE(CMapTestParse(kCMapTestProgram).WasRepaired());
+    EXPECT_FALSE(CMapTestParse("begincmap/CMapName/A def currentdict/CMap defineresource pop endcmap").WasRepaired());
+    EXPECT_FALSE(GFCMapCID::Predefined("Identity-H").WasRepaired());
+}

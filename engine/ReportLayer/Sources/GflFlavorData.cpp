@@ -1,5 +1,8 @@
 #include "GflFlavorData.h"
 
+#include <cctype>
+#include <string>
+
 #include "GPlatformEncoding.h"
 #include "GStringTable.h"
 
@@ -73,6 +76,48 @@ GString GflFlavorData::GetFullVersionText() const {
     GString text = GetVersionText();
     text += GString(" Build ");
     text += GString(fBuild);
+    return text;
+}
+
+void GflFlavorData::SplitProductName(GString& name, GString& version) const {
+    const std::string stored(reinterpret_cast<const char*>(fProductNameWithVersion.Data()),
+                             static_cast<size_t>(fProductNameWithVersion.Length()));
+    size_t start = stored.size();
+    while (start > 0 && (std::isdigit(static_cast<unsigned char>(stored[start - 1])) || stored[start - 1] == '.'))
+        --start;
+    while (start < stored.size() && stored[start] == '.') ++start;
+    size_t nameEnd = start;
+    while (nameEnd > 0 && stored[nameEnd - 1] == ' ') --nameEnd;
+    if (start == stored.size() || nameEnd == 0) {
+        name = GflText(fProductNameWithVersion);
+        version = GetVersionText();
+        return;
+    }
+    name = GflText(GBuffer(stored.substr(0, nameEnd).c_str()));
+    version = GflText(GBuffer(stored.substr(start).c_str()));
+}
+
+GString GflFlavorData::GetProductVersionText(bool extended) const {
+    GString name;
+    GString version;
+    SplitProductName(name, version);
+    GString text = name;
+    text += GString(" ");
+    text += version;
+    if (extended) {
+        text += GString(" Build ");
+        text += GString(fBuild);
+    }
+    return text;
+}
+
+GString GflFlavorData::GetApplicationVersionText() const {
+    GString name;
+    GString version;
+    SplitProductName(name, version);
+    GString text = GflText(fApplicationName);
+    text += GString(" ");
+    text += version;
     return text;
 }
 

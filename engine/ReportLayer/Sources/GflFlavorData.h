@@ -49,6 +49,15 @@ public:
     GString GetVersionText() const;
     // The version text followed by " Build " and the build number.
     GString GetFullVersionText() const;
+    // The texts people read: the product's name, a blank and its version
+    // (with " Build " and the build number when `extended`), and the
+    // application's name, a blank and the same version. The stored product
+    // name carries its version with no blank ("Ostrix Vudurudiz12.0", the form
+    // that names the instance mutex); that version is the one shown, so that
+    // name and version read as one text. A stored name without a version is
+    // shown with the version text.
+    GString GetProductVersionText(bool extended) const;
+    GString GetApplicationVersionText() const;
     const GBuffer& GetIdentifierName() const { return fIdentifierName; }
 
     // Null until one is installed.
@@ -58,6 +67,9 @@ public:
 
 private:
     void RegisterTexts() const;
+    // The stored product name split into the name and the version that ends
+    // it; the version is the version text when the name ends in none.
+    void SplitProductName(GString& name, GString& version) const;
 
     GBuffer fApplicationName;
     GBuffer fSecondName;

@@ -67,11 +67,7 @@ void GrSliceDocLog(GrRecord* record, const char* name, GrValue* value) {
 GString GrSliceDocFlavor(bool extended) {
     const GflFlavorData* flavor = GflFlavorData::GetFlavorData();
     if (!flavor) return GString();
-    GString text;
-    flavor->GetProductName(text);
-    text += GString(" ");
-    text += extended ? flavor->GetFullVersionText() : flavor->GetVersionText();
-    return text;
+    return flavor->GetProductVersionText(extended);
 }
 }  // namespace
 

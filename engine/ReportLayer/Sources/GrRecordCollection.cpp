@@ -21,11 +21,16 @@ GrRecordCollection::GrRecordCollection(const GAArray& records, GrRecordCollectio
             records.GetDict(dict, i);
             GrRecord* record = new GrRecord(dict, this);
             GrRecord* earlier = nullptr;
-            if (fRecords.Get(record->GetConfiguration(), earlier)) delete earlier;
+            if (fRecords.Get(record->GetConfiguration(), earlier)) {
+                fOrder[fOrder.Find(earlier)] = record;
+                delete earlier;
+            } else {
+                fOrder.Append(record);
+            }
             fRecords.Set(record->GetConfiguration(), record);
         }
     } catch (...) {
-        for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) delete fRecords.ValueAt(i);
+        for (int32_t i = 0; i < fOrder.Count(); ++i) delete fOrder[i];
         throw;
     }
 }
@@ -40,7 +45,7 @@ GrRecord* GrRecordCollection::GetOrCreateRecordIn(GAutoPtr<GrRecordCollection>& 
 }
 
 GrRecordCollection::~GrRecordCollection() {
-    for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) delete fRecords.ValueAt(i);
+    for (int32_t i = 0; i < fOrder.Count(); ++i) delete fOrder[i];
 }
 
 GrRecordConfigStore* GrRecordCollection::Store() const {
@@ -50,8 +55,8 @@ GrRecordConfigStore* GrRecordCollection::Store() const {
 
 GAObject GrRecordCollection::Write(const GADoc& doc) {
     GAArray array(doc, kGADirect);
-    for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) {
-        const GAObject saved = fRecords.ValueAt(i)->Write(doc);
+    for (int32_t i = 0; i < fOrder.Count(); ++i) {
+        const GAObject saved = fOrder[i]->Write(doc);
         if (saved.GetType() == kGADict) array.Append(saved);
     }
     return array;
@@ -63,6 +68,7 @@ GrRecord* GrRecordCollection::GetOrCreateRecord(GrRecordConfiguration* configura
     record = new GrRecord(configuration, this);
     LinkRecord(record);
     fRecords.Set(configuration, record);
+    fOrder.Append(record);
     return record;
 }
 
@@ -73,20 +79,20 @@ GrRecord* GrRecordCollection::FindRecord(GrRecordConfiguration* configuration) c
 }
 
 void GrRecordCollection::GetRecords(GTable<GrRecord*>& out) const {
-    for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) out.Append(fRecords.ValueAt(i));
+    for (int32_t i = 0; i < fOrder.Count(); ++i) out.Append(fOrder[i]);
 }
 
 void GrRecordCollection::GetConfigurations(GTable<GrRecordConfiguration*>& out) const {
     GTable<const GrRecordCollection*> visited;
     for (const GrRecordCollection* c = this; c && visited.Find(c) < 0; c = c->fParent) {
         visited.Append(c);
-        for (int32_t i = c->fRecords.FirstEntry(); i >= 0; i = c->fRecords.NextEntry(i)) out.Append(c->fRecords.KeyAt(i));
+        for (int32_t i = 0; i < c->fOrder.Count(); ++i) out.Append(c->fOrder[i]->GetConfiguration());
     }
 }
 
 void GrRecordCollection::SetParentCollection(GrRecordCollection* parent) {
     fParent = parent;
-    for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) LinkRecord(fRecords.ValueAt(i));
+    for (int32_t i = 0; i < fOrder.Count(); ++i) LinkRecord(fOrder[i]);
 }
 
 void GrRecordCollection::LinkRecord(GrRecord* record) {
@@ -138,13 +144,13 @@ void GrRecordCollection::FindRecordsFor(GrRecordConfiguration* configuration, GT
 }
 
 void GrRecordCollection::FreezeAll() {
-    for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) fRecords.ValueAt(i)->Freeze();
+    for (int32_t i = 0; i < fOrder.Count(); ++i) fOrder[i]->Freeze();
 }
 
 void GrRecordCollection::NormaliseAll() {
-    for (int32_t i = fRecords.FirstEntry(); i >= 0; i = fRecords.NextEntry(i)) {
-        fRecords.ValueAt(i)->DropDuplicateIDs();
-        fRecords.ValueAt(i)->DropIncompleteIDs();
+    for (int32_t i = 0; i < fOrder.Count(); ++i) {
+        fOrder[i]->DropDuplicateIDs();
+        fOrder[i]->DropIncompleteIDs();
     }
 }
 

@@ -23,7 +23,8 @@ public:
     virtual ~GrRecordCollection();
     GrRecordCollection(const GrRecordCollection&) = delete;
     GrRecordCollection& operator=(const GrRecordCollection&) = delete;
-    // A direct array of the records that save as dictionaries.
+    // A direct array of the records that save as dictionaries, in the order
+    // they were made or read.
     virtual GAObject Write(const GADoc& doc);
 
     GrRecord* GetOrCreateRecord(GrRecordConfiguration* configuration);
@@ -51,7 +52,7 @@ public:
 
     GrRecordCollectionParent* GetOwner() const { return fOwner; }
     int32_t GetRecordCount() const { return fRecords.Count(); }
-    // The records in table order.
+    // The records in the order they were made or read.
     void GetRecords(GTable<GrRecord*>& out) const;
 
 private:
@@ -59,5 +60,9 @@ private:
 
     GrRecordCollectionParent* fOwner;
     GDict<GrRecordConfiguration*, GrRecord*> fRecords;
+    // The same records in the order they were made or read: the table's own
+    // order follows the configurations' addresses, which differ from run to
+    // run, and what is written or listed must not.
+    GTable<GrRecord*> fOrder;
     GrRecordCollection* fParent = nullptr;
 };

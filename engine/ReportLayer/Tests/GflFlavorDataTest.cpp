@@ -149,3 +149,26 @@ TEST(GflFlavorDataTest, HostInformationEntriesByNumber) {
 }
 
 }  // namespace
+
+TEST(GflFlavorDataTest, ProductAndApplicationReadAsOneText) {
+    const struct {
+        const char* stored;
+        const char* product;
+        const char* extended;
+        const char* application;
+    } cases[] = {
+        // The start-up's name, glued to its version as the instance mutex has it.
+        {"Ostrix Vudurudiz12.0", "Ostrix Vudurudiz 12.0", "Ostrix Vudurudiz 12.0 Build 48", "ovpreflight 12.0"},
+        {"Ostrix Vudurudiz 12.0", "Ostrix Vudurudiz 12.0", "Ostrix Vudurudiz 12.0 Build 48", "ovpreflight 12.0"},
+        // No version in the name: the version text.
+        {"Ostrix Vudurudiz", "Ostrix Vudurudiz 12", "Ostrix Vudurudiz 12 Build 48", "ovpreflight 12"},
+        {"12.0", "12.0 12", "12.0 12 Build 48", "ovpreflight 12"},
+    };
+    for (const auto& c : cases) {
+        std::unique_ptr<GflFlavorData> data(new GflFlavorData("ovpreflight", "ovpreflight", c.stored, "ovpreflight",
+                                                              "9K", 12, 0, 4, 0, 48, 1, GString()));
+        EXPECT_EQ(grtest::U8(data->GetProductVersionText(false)), c.product) << c.stored;
+        EXPECT_EQ(grtest::U8(data->GetProductVersionText(true)), c.extended) << c.stored;
+        EXPECT_EQ(grtest::U8(data->GetApplicationVersionText()), c.application) << c.stored;
+    }
+}

@@ -312,4 +312,48 @@ TEST_F(GrRecordTest, DamagedRecordsEndInTheWrongTypeException) {
     EXPECT_THROW(GrRecordCollection(notADict, &fDatabase), GAExWrongObjectType);
 }
 
+// Records are written and listed in the order they were made, and read
+// back in the written order: what the table of records keys them by (the
+// configurations' addresses) differs from run to run, the stored order must
+// not.
+TEST_F(GrRecordTest, RecordsKeepTheOrderTheyWereMadeIn) {
+    GrRecordCollection collection(&fDatabase);
+    std::vector<int32_t> made;
+    for (int32_t i = 0; i < 40; ++i) {
+        GrRecordConfiguration* configuration = Configuration(fDatabase, kMessage);
+        Hit(*collection.GetOrCreateRecord(configuration), i, i);
+        made.push_back(configuration->GetConfigID());
+    }
+    const auto ids = [](const GrRecordCollection& records) {
+        GTable<GrRecord*> listed;
+        records.GetRecords(listed);
+        std::vector<int32_t> out;
+        for (int32_t i = 0; i < listed.Count(); ++i) out.push_back(listed[i]->GetConfiguration()->GetConfigID());
+        return out;
+    };
+    EXPECT_EQ(ids(collection), made);
+    GTable<GrRecordConfiguration*> configurations;
+    collection.GetConfigurations(configurations);
+    ASSERT_EQ(configurations.Count(), 40);
+    for (int32_t i = 0; i < 40; ++i) EXPECT_EQ(configurations[i]->GetConfigID(), made[static_cast<size_t>(i)]);
+
+    const GAArray written(collection.Write(fDoc));
+    ASSERT_EQ(written.GetCount(), 40);
+    std::vector<int32_t> writtenIDs;
+    for (int32_t i = 0; i < written.GetCount(); ++i) {
+        GADict record;
+        written.GetDict(record, i);
+        GADict configuration;
+        record.GetDict(configuration, GName("Configuration"));
+        GAObject id;
+        configuration.Get(id, GName("ConfigID"));
+        writtenIDs.push_back(static_cast<int32_t>(GANumber(id).GetValue()));
+    }
+    EXPECT_EQ(writtenIDs, made);
+
+    GrReportDatabase loaded;
+    GrRecordCollection back(written, &loaded);
+    EXPECT_EQ(ids(back), made);
+}
+
 }  // namespace

@@ -174,10 +174,16 @@ enum class ShellFolder {
     Documents,         // XDG_DOCUMENTS_DIR, else ~/Documents
     Downloads,         // XDG_DOWNLOAD_DIR, else ~/Downloads
     UserData,          // $XDG_CONFIG_HOME, else ~/.config
+    UserCache,         // $XDG_CACHE_HOME, else ~/.cache
     CommonData,        // the first folder of $XDG_CONFIG_DIRS, else /etc/xdg
     SystemLibraries,   // the system's library folder for this architecture
     OperatingSystem,   // /usr/lib
 };
+// The user's settings and caches go to the XDG folder that is set, else to
+// the home folder; without a home where the user can write (none, a missing
+// one, one the user may not write) they go to
+// the private folder "<temporary folder>-home" (mode 0700), said once per
+// process on the error stream.
 // create: make the folder (mode 0700) when it is missing.
 int GetShellFolder(ShellFolder folder, bool create, std::string& path);
 

@@ -10,6 +10,8 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <dirent.h>
+#include <vector>
 
 #include "GBuffer.h"
 #include "GOContent.h"
@@ -222,6 +224,46 @@ TEST_F(LibraryResourcesTest, TheMakerFailsWhenItCannotWrite) {
     ovtest::ScratchDir dir;
     std::ofstream(dir.File("file")) << "not a folder";
     EXPECT_NE(ovtest::RunTool({OV_MAKE_RESOURCES_TOOL, dir.File("file/Resources")}), 0);
+}
+
+// Every file and folder under the folder with its permission bits, the
+// folder itself first.
+void CollectModes(const std::string& path, std::vector<std::pair<std::string, mode_t>>& out) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) return;
+    out.emplace_back(path, st.st_mode);
+    if (!S_ISDIR(st.st_mode)) return;
+    DIR* dir = opendir(path.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (dirent* entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) names.push_back(entry->d_name);
+    closedir(dir);
+    for (const std::string& name : names) CollectModes(path + "/" + name, out);
+}
+
+// The resources are shipped to every user of the build: the maker leaves
+// its files 0644 and its folders 0755 even under a private umask, and
+// nothing in the assembled resource folder is closed to others.
+TEST_F(LibraryResourcesTest, TheResourcesAreReadableByEveryone) {
+    ovtest::ScratchDir dir;
+    const mode_t old = umask(077);
+    const int status = ovtest::RunTool({OV_MAKE_RESOURCES_TOOL, dir.File("Resources")});
+    umask(old);
+    ASSERT_EQ(status, 0);
+    std::vector<std::pair<std::string, mode_t>> made;
+    CollectModes(dir.File("Resources"), made);
+    EXPECT_GE(made.size(), 12u);
+    for (const auto& item : made)
+        EXPECT_EQ(item.second & 07777, S_ISDIR(item.second) ? 0755u : 0644u) << item.first;
+
+    std::vector<std::pair<std::string, mode_t>> shipped;
+    CollectModes(OV_RESOURCES_DIR, shipped);
+    EXPECT_GE(shipped.size(), made.size());
+    for (const auto& item : shipped) {
+        const mode_t wanted = S_ISDIR(item.second) ? 0555 : 0444;
+        EXPECT_EQ(item.second & wanted, wanted) << item.first;
+    }
 }
 
 }  // namespace

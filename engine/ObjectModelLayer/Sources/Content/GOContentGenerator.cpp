@@ -1,5 +1,7 @@
 #include "GOContentGenerator.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -48,6 +50,7 @@
 #include "GOResourceManager.h"
 #include "GOShading.h"
 #include "GOShadingResource.h"
+#include "GOSimpleContentLexer.h"
 #include "GOSimpleException.h"
 #include "GOSoftMaskDict.h"
 #include "GOSubPath.h"
@@ -74,11 +77,45 @@ constexpr double kGOGenColorTolerance = 1e-7;
 // TJ offsets this small move nothing visible and are dropped.
 constexpr double kGOGenMinOffset = 0.0001;
 
+// Numbers are written as the shortest decimal within a ten-billionth of
+// their value, in fixed notation (content streams have no exponents): a
+// number a file wrote with up to ten significant digits reads back as the
+// same value, and sums and products lose the noise of their last bits,
+// which readers that sum the same moves do not have. Beyond these
+// magnitudes numbers are clamped, below them they are 0.
+constexpr double kGOGenLargestNumber = 1e50;
+constexpr double kGOGenSmallestNumber = 1e-15;
+constexpr double kGOGenNumberTolerance = 1e-10;
+
+// Replaces `out` with the text of `value`, a space after it when asked.
+void GOGenFormatNumber(double value, GBuffer& out, bool trailingSpace) {
+    if (std::isnan(value) || std::fabs(value) < kGOGenSmallestNumber) value = 0;  // and no "-0"
+    value = std::max(-kGOGenLargestNumber, std::min(kGOGenLargestNumber, value));
+    const double tolerance = kGOGenNumberTolerance * std::fabs(value);
+    char text[128];
+    for (int digits = 1; digits <= 17; ++digits) {
+        const std::to_chars_result end =
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, digits - 1);
+        double near = 0;
+        std::from_chars(text, end.ptr, near, std::chars_format::scientific);
+        if (std::fabs(near - value) <= tolerance) {
+            value = near;
+            break;
+        }
+    }
+    const std::to_chars_result end = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed);
+    out.SetLength(0);
+    out.Append(text, static_cast<int32_t>(end.ptr - text));
+    if (trailingSpace) out.AppendByte(' ');
+}
+
 // The value a reader gets back from `value` as the writer formats it.
 double GOGenWrittenNumber(double value, GBuffer& scratch) {
-    GBuffer::FormatReal(value, scratch, false);
-    const std::string text(reinterpret_cast<const char*>(scratch.Data()), static_cast<size_t>(scratch.Length()));
-    return std::strtod(text.c_str(), nullptr);
+    GOGenFormatNumber(value, scratch, false);
+    const char* text = reinterpret_cast<const char*>(scratch.Data());
+    double read = 0;
+    std::from_chars(text, text + scratch.Length(), read, std::chars_format::fixed);
+    return read;
 }
 
 bool GOGenEqual(double a, double b) {
@@ -198,7 +235,35 @@ void GOContentGenerator::NoteInheritingResource(GOResource* resource) {
     if (!dict.IsValid()) return;
     GAObject own;
     dict.Get(own, GName("Resources"));
-    if (own.GetType() != kGADict) fKeepAllResources = true;
+    if (own.GetType() != kGADict)
+        fKeepAllResources = true;
+    else if (object.GetType() == kGAStream)
+        KeepNamesResolvedHere(GAStream(object), GADict(own));
+}
+
+void GOContentGenerator::KeepNamesResolvedHere(const GAStream& form, const GADict& own) {
+    if (!fScannedForms.insert(form.GetObjectImp()).second) return;
+    static const char* const kCategories[] = {"ExtGState", "ColorSpace", "Pattern", "Shading",
+                                              "XObject",   "Font",       "Properties"};
+    std::vector<GADict> categories;
+    for (const char* key : kCategories) {
+        GAObject sub;
+        own.Get(sub, GName(key));
+        if (sub.GetType() == kGADict) categories.push_back(GADict(sub));
+    }
+    // Every name token counts, whatever operator takes it: a name kept
+    // that the form does not resolve here costs one entry, a name dropped
+    // that it does loses what it draws.
+    GTable<GAStream> streams;
+    streams.Append(form);
+    GOSimpleContentLexer lexer(streams);
+    for (int32_t token = lexer.NextToken(); token != kGOTokEnd; token = lexer.NextToken()) {
+        if (token != kGOTokName) continue;
+        const GName name(lexer.GetName());
+        const bool ownName =
+            std::any_of(categories.begin(), categories.end(), [&](const GADict& sub) { return sub.Has(name); });
+        if (!ownName) fManager.KeepName(lexer.GetName());
+    }
 }
 
 void GOContentGenerator::Generate(GOContent& content, GOResourceManager& manager, GBuffer& out) {
@@ -222,8 +287,8 @@ void GOContentGenerator::Op(const char* keyword) {
 }
 
 void GOContentGenerator::Num(double value) {
-    // FormatReal replaces its buffer: format apart, then append.
-    GBuffer::FormatReal(value, fScratch, true);
+    // The number is formatted apart, then appended.
+    GOGenFormatNumber(value, fScratch, true);
     fOut.Append(fScratch);
 }
 
@@ -902,7 +967,7 @@ void GOContentGenerator::WriteTJ(const GOTextBase& text) {
                 afterOffset = false;
             }
             if (afterOffset) fOut.AppendByte(' ');
-            GBuffer::FormatReal(offset, fScratch, false);
+            GOGenFormatNumber(offset, fScratch, false);
             fOut.Append(fScratch);
             afterOffset = true;
         }

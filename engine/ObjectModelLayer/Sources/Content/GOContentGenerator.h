@@ -15,11 +15,13 @@
 // leaves a page's resources pruned for bytes that are then thrown away.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "GBuffer.h"
 #include "GADict.h"
 #include "GADoc.h"
+#include "GAStream.h"
 #include "GMatrixBase.h"
 #include "GOGeneratorExHandler.h"
 #include "GOGraphicsState.h"
@@ -163,8 +165,12 @@ private:
     int32_t FamilyOf(GOColorSpaceResource* space);
     GBuffer NameOf(GOResource* resource);
     // Notes a resource whose own drawing finds its resources in this
-    // content's (a Type 3 font or a form without a Resources entry).
+    // content's (a Type 3 font or a form without a Resources entry), or
+    // may find some of them there (a form whose Resources lack names its
+    // stream uses: readers look for those in the content's).
     void NoteInheritingResource(GOResource* resource);
+    // Keeps every name of the form's stream that its own resources lack.
+    void KeepNamesResolvedHere(const GAStream& form, const GADict& own);
 
     // Output primitives.
     void Op(const char* keyword);
@@ -197,5 +203,7 @@ private:
     // Set when something drawn takes its resources from the content's:
     // then nothing of them may be pruned.
     bool fKeepAllResources = false;
+    // The forms whose names KeepNamesResolvedHere kept.
+    std::set<const GAObjectImp*> fScannedForms;
     int32_t fExtGStateCount = 0;
 };

@@ -244,9 +244,10 @@ void GOContentParser::AddClip(GOClippingObject* clip) {
     AppendObject(GOConvertMarkedSequence(*sequence, CurrentState(), fLayerCounter, GOContext::CurrentDocument()));
 }
 
+// Readers pass over a keyword they do not know, in compatibility sections
+// or not; the content keeps it as an unknown object, which paints nothing.
 void GOContentParser::Unknown(const GBuffer& keyword) {
     fContent->AddProblemCode(kProblemUnknownOperator);
-    if (fCompatibilityDepth == 0) throw GOSimpleException(1110005);
     AppendObject(new GOUnknownObject(keyword));
 }
 
@@ -543,7 +544,15 @@ void GOContentParser::ApplyExtGState(const GBuffer& name) {
 void GOContentParser::MakeXObjectElement(const GBuffer& name) {
     FlushPendingSequences();
     // An XObject of which no element can be made is as good as missing.
-    std::unique_ptr<GOXObject> element(fManager ? fManager->CreateXObjectElement(name) : nullptr);
+    std::unique_ptr<GOXObject> element;
+    try {
+        if (fManager) element.reset(fManager->CreateXObjectElement(name));
+    } catch (const GOSimpleException& e) {
+        // An entry that is no stream places nothing: readers pass it over.
+        if (e.GetID() != 1111002 || !fManager->NamesNoStreamXObject(name)) throw;
+        fContent->AddProblemCode(kProblemXObjectNoStream);
+        return;
+    }
     if (!element) throw GOSimpleException(1111002);
     if (element->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind)))
         static_cast<GOForm*>(element.get())->SetFullGraphicsState(CurrentState());
@@ -621,7 +630,22 @@ GOMarkedClipSequence* GOContentParser::MakeSequence(bool point, bool withPropert
     return new GOMarkedClipSequence(PopString(), static_cast<GOPropertiesResource*>(found), point);
 }
 
+bool GOContentParser::DropsTagThatIsNoName(bool withProperties) {
+    const bool namedProperties = withProperties && !fHaveInlineDict;
+    const size_t tag = fKinds.size() - (namedProperties ? 2 : 1);
+    if (tag < 1 || tag >= fKinds.size() || fKinds[tag] != kKindNumber) return false;
+    if (namedProperties && fKinds.back() == kKindString) PopString();
+    PopNumber();
+    if (withProperties && fHaveInlineDict) {
+        fInlineDict = GADict();
+        fHaveInlineDict = false;
+    }
+    fContent->AddProblemCode(kProblemMarkedTagNoName);
+    return true;
+}
+
 void GOContentParser::MarkPoint(bool withProperties) {
+    if (DropsTagThatIsNoName(withProperties)) return;
     GSharedObject<GOMarkedClipSequence> point(MakeSequence(true, withProperties));
     if (fInText) {
         fTextParser->HandleMarkedSequence(point.Get());
@@ -634,6 +658,10 @@ void GOContentParser::MarkPoint(bool withProperties) {
 
 void GOContentParser::OpenMarkedContent(bool withProperties) {
     if (MarkedDepth() >= kMaxMarkedDepth) throw GOSimpleException(1110006);
+    if (DropsTagThatIsNoName(withProperties)) {
+        fDroppedSections.push_back(MarkedDepth());
+        return;
+    }
     GOMarkedClipSequence* sequence = MakeSequence(false, withProperties);
     if (fInText) {
         GSharedObject<GOMarkedClipSequence> held(sequence);
@@ -704,6 +732,12 @@ void GOContentParser::CloseMarkedContent() {
         return;
     }
     if (!fOpenContainers.empty()) CloseContainer();
+}
+
+bool GOContentParser::ClosesDroppedSection() {
+    if (fDroppedSections.empty() || fDroppedSections.back() != MarkedDepth()) return false;
+    fDroppedSections.pop_back();
+    return true;
 }
 
 void GOContentParser::DropMarkedContent() {
@@ -1178,6 +1212,8 @@ void GOContentParser::Parse(const GTable<GAStream>& streams, GOResourceManager* 
     for (;;) {
         const int32_t token = lexer.NextToken();
         if (token == kGOTokEnd) break;
+        // Before the text parser, which would close a section of its own.
+        if (token == kGOTokEMC && ClosesDroppedSection()) continue;
         if (fInText) {
             // An array operand is read here whole; like every token that is
             // no show operand it ends the text being built, so that every

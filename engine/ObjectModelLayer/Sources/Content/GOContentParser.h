@@ -10,6 +10,14 @@
 // clip; the first painting operator turns the pending sections into
 // containers, which receive what is painted until their "EMC".
 //
+// Faults that readers pass over are passed over here too, and the content
+// records each: an unknown keyword outside compatibility sections
+// (kProblemUnknownOperator), a marked-content operator whose tag is no name
+// (kProblemMarkedTagNoName; the "EMC" of such a section is passed over with
+// it) and a "Do" of an XObject entry that is no stream
+// (kProblemXObjectNoStream). None of them paints anything, so the content
+// stays complete.
+//
 // Hostile streams meet fixed bounds: operands beyond kMaxOperands are
 // dropped (problem kProblemOperandsDropped), "q" nesting beyond
 // kMaxStateDepth and marked-content nesting beyond kMaxMarkedDepth end the
@@ -51,6 +59,8 @@ public:
     static constexpr int32_t kProblemUnknownOperator = 6;   // a keyword that is no operator
     static constexpr int32_t kProblemOperandsDropped = 7;   // operands past kMaxOperands
     static constexpr int32_t kProblemElementSkipped = 8;    // an element kind not yet read
+    static constexpr int32_t kProblemMarkedTagNoName = 9;   // "BMC", "BDC", "MP" or "DP" with a tag that is no name
+    static constexpr int32_t kProblemXObjectNoStream = 10;  // "Do" of an XObject entry that is no stream
 
     static constexpr int32_t kWarnStateDepth = 28;
     static constexpr int32_t kMaxStateDepth = 4096;
@@ -144,9 +154,14 @@ private:
     // A point ("MP", "DP") or section ("BMC", "BDC") with the tag and, with
     // `withProperties`, the last inline dictionary or a Properties resource.
     GOMarkedClipSequence* MakeSequence(bool point, bool withProperties);
+    // Whether the tag operand of a marked-content operator is no name; the
+    // operator's operands are then taken off the stack.
+    bool DropsTagThatIsNoName(bool withProperties);
     void MarkPoint(bool withProperties);
     void OpenMarkedContent(bool withProperties);
     void CloseMarkedContent();
+    // An "EMC" that closes a section passed over for its tag.
+    bool ClosesDroppedSection();
     void CloseContainer();
     void MakeCompatibilityMark(bool begin);
     void PushKind(OperandKind kind);
@@ -170,6 +185,8 @@ private:
     std::vector<GOMarkedClipSequence*> fPendingSequences;  // owned
     std::vector<GOMarkedContainer*> fOpenContainers;       // owned until appended
     std::vector<GOContent*> fSavedTargets;
+    // The marked depths at which sections were passed over for their tags.
+    std::vector<int32_t> fDroppedSections;
     GADict fInlineDict;
     std::unique_ptr<GOReplaceWithDefaultCS> fOnePassDefaults;
     class GOPath* fPath = nullptr;

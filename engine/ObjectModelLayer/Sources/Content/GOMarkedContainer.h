@@ -6,7 +6,10 @@
 // Sections nest as deep as a file says: copies and destruction go through
 // work lists, not one call per level, and a walk enters at most
 // kMaxWalkDepth sections one inside another (deeper ones are refused with
-// an engine exception handed to the visitor's handler).
+// an engine exception handed to the visitor's handler). That is as deep as
+// the content parser builds them, so that whatever was read can be walked
+// and written back; a walk that deep takes a few megabytes of stack under
+// the sanitizers, well within a thread's.
 #include "GOContainer.h"
 #include "GOMark.h"
 
@@ -14,8 +17,9 @@ class GOMarkedContainerContent;
 
 class GOMarkedContainer : public GOMark, public GOContainer {
 public:
-    // How many sections a walk enters one inside another.
-    static constexpr int32_t kMaxWalkDepth = 256;
+    // How many sections a walk enters one inside another: the content
+    // parser's bound on marked nesting.
+    static constexpr int32_t kMaxWalkDepth = 4096;
 
     explicit GOMarkedContainer(const GBuffer& tag = GBuffer());
     GOMarkedContainer(const GBuffer& tag, GOPropertiesResource* properties);

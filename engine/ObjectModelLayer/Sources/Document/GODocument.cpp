@@ -1,6 +1,7 @@
 #include "GODocument.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -106,6 +107,49 @@ int32_t GODocumentCount(const GADict& node) {
     GANumber count;
     node.GetNumber(count, GName("Count"));
     return count.GetLong();
+}
+
+
+// The pages the tree under `node` holds: a "Pages" node (or one without a
+// type that has kids) sums its kids, a "Page" counts one, anything else
+// none; a node met before counts nothing more, and the walk ends at the
+// depth limit. With `fix`, every node whose "Count" says otherwise is given
+// the sum, so that readers that trust the counts find every page and no
+// page that is not there.
+int64_t GODocumentPageLeaves(const GADict& node, GDict<GAObjectImp*, bool>& seen, int32_t depth, bool fix) {
+    if (depth >= kGODocumentTreeDepthLimit || seen.Contains(node.GetObjectImp())) return 0;
+    seen.Set(node.GetObjectImp(), true);
+    if (GODocumentTypeIs(node, "Page")) return 1;
+    if (!GODocumentTypeIs(node, "Pages") && (GODocumentHasType(node) || !node.Has(GName("Kids")))) return 0;
+    GAArray kids;
+    node.GetArray(kids, GName("Kids"));
+    int64_t sum = 0;
+    for (int32_t k = 0; k < kids.GetCount(); ++k) {
+        GAObject kid;
+        kids.Get(kid, k);
+        if (kid.GetType() == kGADict) sum += GODocumentPageLeaves(GADict(kid), seen, depth + 1, fix);
+    }
+    if (fix) {
+        GANumber count;
+        if (node.Has(GName("Count"))) node.GetNumber(count, GName("Count"));
+        if (!count.IsValid() || count.GetInt64() != sum || !count.IsInteger())
+            node.Put(GName("Count"), GANumber(node.GetDoc(), static_cast<double>(sum), kGADirect));
+    }
+    return sum;
+}
+
+// The pages the document's tree holds; -1 when it cannot be walked.
+int64_t GODocumentPageLeaves(const GADoc& doc, bool fix) {
+    try {
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        GADict root;
+        catalog.GetDict(root, GName("Pages"));
+        GDict<GAObjectImp*, bool> seen;
+        return GODocumentPageLeaves(root, seen, 0, fix);
+    } catch (GAException&) {
+        return -1;
+    }
 }
 
 // Reads the page count again when an operation ends, however it ends.
@@ -312,7 +356,16 @@ void GODocument::ReadPageCount() {
         fDoc.GetCatalog(catalog);
         GADict pages;
         catalog.GetDict(pages, GName("Pages"));
-        fPageCount = GODocumentCount(pages);
+        GANumber count;
+        pages.GetNumber(count, GName("Count"));
+        // A claim beyond what 32 bits count is no count: the tree says how
+        // many pages there are.
+        if (count.GetInt64() > INT32_MAX) {
+            const int64_t leaves = GODocumentPageLeaves(fDoc, false);
+            if (leaves >= 0) fPageCount = static_cast<int32_t>(std::min<int64_t>(leaves, INT32_MAX));
+        } else {
+            fPageCount = count.GetLong();
+        }
     } catch (GAException&) {
         // The count stays unread.
     }
@@ -357,35 +410,8 @@ void GODocument::CorrectPageCount(int32_t documentIndex) {
     // the tree really holds, so a walk up to the count ends. Trees whose
     // counts agree never pay for this walk.
     if (documentIndex < 0 || documentIndex >= fPageCount) return;
-    int32_t leaves = 0;
-    try {
-        GADict catalog;
-        fDoc.GetCatalog(catalog);
-        GADict root;
-        catalog.GetDict(root, GName("Pages"));
-        GDict<GAObjectImp*, bool> seen;
-        std::vector<GADict> pending{root};
-        while (!pending.empty()) {
-            const GADict node = pending.back();
-            pending.pop_back();
-            if (seen.Contains(node.GetObjectImp())) continue;
-            seen.Set(node.GetObjectImp(), true);
-            if (GODocumentTypeIs(node, "Pages") || (!GODocumentHasType(node) && node.Has(GName("Kids")))) {
-                GAArray kids;
-                node.GetArray(kids, GName("Kids"));
-                for (int32_t k = kids.GetCount() - 1; k >= 0; --k) {
-                    GAObject kid;
-                    kids.Get(kid, k);
-                    if (kid.GetType() == kGADict) pending.push_back(GADict(kid));
-                }
-            } else if (GODocumentTypeIs(node, "Page")) {
-                ++leaves;
-            }
-        }
-    } catch (GAException&) {
-        return;  // the count stays as read
-    }
-    if (leaves < fPageCount) fPageCount = leaves;
+    const int64_t leaves = GODocumentPageLeaves(fDoc, false);
+    if (leaves >= 0 && leaves < fPageCount) fPageCount = static_cast<int32_t>(leaves);
 }
 
 GOPage* GODocument::LoadPage(int32_t d) {
@@ -847,6 +873,10 @@ void GODocument::Save(const GADocSaveParams& params) {
             if (e.GetID() != kGODocumentNoModify && e.GetID() != kGODocumentNoAnnotate) throw;
         }
     }
+    // Written with the pages the tree holds: a count that claims more
+    // leaves readers with no page at all. A tree that cannot be changed is
+    // saved as it is.
+    GODocumentPageLeaves(fDoc, true);
     Reset(true);
     if (!fSaveTarget) {
         fDoc.Save(params);

@@ -272,6 +272,16 @@ GOXObject* GOResourceManager::CreateXObjectElement(const GBuffer& name) {
     if (kinds.Intersects(GOTypeSet(GOPSXObjectResource::kKind))) return new GOPSXObject(xobject);
     return new GOXObject(xobject);
 }
+bool GOResourceManager::NamesNoStreamXObject(const GBuffer& name) {
+    if (fAsking) return false;
+    GORMFlagScope asking(fAsking);
+    GAObject value;
+    GADict sub = SubDict(kXObject);
+    if (sub.IsValid()) sub.Get(value, GName(name));
+    if (!GORMIsNull(value)) return value.GetType() != kGAStream;
+    return fParent && fParent->NamesNoStreamXObject(name);
+}
+
 GOResource* GOResourceManager::GetFont(const GBuffer& name) { return LookUp(kFont, name); }
 GOResource* GOResourceManager::GetProperties(const GBuffer& name) { return LookUp(kProperties, name); }
 GOResource* GOResourceManager::GetShading(const GBuffer& name) { return LookUp(kShading, name); }

@@ -76,6 +76,9 @@ public:
     GOResource* GetPattern(const GBuffer& name);
     // A new element (owned by the caller) placing the named XObject.
     GOXObject* CreateXObjectElement(const GBuffer& name);
+    // Whether the first XObject entry of that name, here or inherited, is
+    // an object that is no stream (no XObject at all).
+    bool NamesNoStreamXObject(const GBuffer& name);
     // The colour space named `name`; a pattern space with an underlying
     // space answers none and leaves that space as the pattern space.
     GOColorSpaceResource* GetColorSpace(const GBuffer& name, bool throwIfMissing, bool askParent);
@@ -101,6 +104,9 @@ public:
     GBuffer GetResourceName(GOResource* resource);
 
     void BeginGeneration();
+    // A name the pass keeps although the content written does not use it:
+    // a form whose stream is kept as it is resolves it here.
+    void KeepName(const GBuffer& name) { fUsedNames.insert(name); }
     // For a pass over a content that inherited its resources (it had no
     // dictionary of its own): puts the entries of the inherited dictionary
     // that its own lacks into it under their names, so that the forms and

@@ -51,58 +51,39 @@ struct GenKnownDifference {
 };
 
 // Pages whose written content renders a fraction of a pixel away from the
-// original, with the reason. Numbers are written with at most five
-// decimals, and an element's whole matrix is written as one "cm":
-// - the product of nested matrices (0.24 x 3.119854 written 0.74876) moves
-//   edges by under 0.01 pixel at 150 dpi, enough to turn some edge pixels;
+// original, with the reason. Every number is written to read back as the
+// value the file wrote (the shortest decimal within a ten-billionth of it),
+// but an element's whole matrix is written as one "cm" and a text's
+// position as one absolute text matrix:
 // - text positions the original reached by relative moves ("Td" after
 //   "Td") are written as absolute text matrices, whose sums differ from the
 //   renderer's own in the last bits and turn anti-aliased glyph edges;
 // - a scale and its inverse around text (0.1 then 10, 0.12 then 8.33333)
-//   are written as the identity or its five-decimal rounding: glyphs that
-//   the original places exactly on a pixel boundary land a few billionths
-//   of a pixel to the other side and are drawn from a neighbouring
-//   sub-pixel position;
-// - a scanned page drawn at 595.1999969 x 841.4400024 is written at
-//   595.2 x 841.44: the renderer's image scaler then samples the whole
-//   scan one pixel over, so these pages differ in many pixels although
-//   nothing moved by more than 1e-5 point (writing the original matrix
-//   back into the saved page renders it identically).
+//   are written as their product: glyphs that the original places exactly
+//   on a pixel boundary land a few billionths of a pixel to the other side
+//   and are drawn from a neighbouring sub-pixel position.
 // The saved file writes every number of its objects with six decimals,
 // whatever was written back: a function value 0.5019607843137255 becomes
 // 0.501961 and turns a few pixels of a shading by one level.
 const std::map<std::string, GenKnownDifference> kGenKnownRenderDifferences = {
-    {"issue12295.pdf 1", "product of nested matrices to five decimals"},
     {"XiaoBiaoSong.pdf 1", "text positions summed from relative moves"},
     {"tracemonkey_freetext.pdf 2", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_freetext.pdf 4", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_freetext.pdf 5", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_freetext.pdf 6", "text positions summed from relative moves, anti-aliasing only"},
-    {"tracemonkey_freetext.pdf 11", "text positions summed from relative moves; image matrix product to five decimals"},
-    {"tracemonkey_freetext.pdf 13", "image matrix product to five decimals (23.685595 written 23.68559)"},
+    {"tracemonkey_freetext.pdf 11", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_with_editable_annotations.pdf 2", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_with_editable_annotations.pdf 4", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_with_editable_annotations.pdf 5", "text positions summed from relative moves, anti-aliasing only"},
     {"tracemonkey_with_editable_annotations.pdf 6", "text positions summed from relative moves, anti-aliasing only"},
-    {"tracemonkey_with_editable_annotations.pdf 11",
-     "text positions summed from relative moves; image matrix product to five decimals"},
-    {"tracemonkey_with_editable_annotations.pdf 13", "image matrix product to five decimals (23.685595 written 23.68559)"},
-    {"canvas.pdf 1", "text under 0.12 then 8.33333 written at the identity, glyphs on pixel boundaries"},
-    {"canvas.pdf 2", "text under 0.12 then 8.33333 written at the identity, glyphs on pixel boundaries"},
-    {"file_pdfjs_test.pdf 1", "text under 0.1 then 10 written without either, glyphs on pixel boundaries"},
-    {"file_pdfjs_test.pdf 4", "text under 0.1 then 10 written without either, glyphs on pixel boundaries"},
-    {"file_pdfjs_test.pdf 5", "text under 0.1 then 10 written without either, glyphs on pixel boundaries"},
-    {"issue12963.pdf 2", {"scanned page resampled one pixel over (image matrix to five decimals)", 120000}},
-    {"issue12963.pdf 3", {"scanned page resampled one pixel over (image matrix to five decimals)", 131000}},
-    {"issue12963.pdf 4", {"scanned page resampled one pixel over (image matrix to five decimals)", 96000}},
-    {"issue12963.pdf 5", {"scanned page resampled one pixel over (image matrix to five decimals)", 104000}},
-    {"issue12963.pdf 6", {"scanned page resampled one pixel over (image matrix to five decimals)", 62000}},
-    {"issue12963.pdf 7", {"scanned page resampled one pixel over (image matrix to five decimals)", 108000}},
-    {"issue12963.pdf 8", {"scanned page resampled one pixel over (image matrix to five decimals)", 78000}},
-    {"issue2948.pdf 1", "product of nested matrices to five decimals (0.12 x 8.33333 read as the identity), glyph positions"},
-    {"issue11913.pdf 1", "matrices to five decimals (0.8002232 and 1.6662018 as 0.80022 and 1.66621), glyph positions"},
-    {"issue1453.pdf 1", "matrices to five decimals under a scaled clip (3.9932251 as 3.99323), edges of large glyphs"},
-    {"issue9949.pdf 1", "rotated text matrix to five decimals and positions summed from relative moves"},
+    {"tracemonkey_with_editable_annotations.pdf 11", "text positions summed from relative moves, anti-aliasing only"},
+    {"canvas.pdf 1", "text under 0.12 then 8.33333 written as their product, glyphs on pixel boundaries"},
+    {"canvas.pdf 2", "text under 0.12 then 8.33333 written as their product, glyphs on pixel boundaries"},
+    {"file_pdfjs_test.pdf 1", "text under 0.1 then 10 written as their product, glyphs on pixel boundaries"},
+    {"file_pdfjs_test.pdf 4", "text under 0.1 then 10 written as their product, glyphs on pixel boundaries"},
+    {"file_pdfjs_test.pdf 5", "text under 0.1 then 10 written as their product, glyphs on pixel boundaries"},
+    {"issue2948.pdf 1", "text under 0.12 then 8.33333 written as their product, glyph positions"},
+    {"issue9949.pdf 1", "rotated text matrices and positions summed from relative moves"},
     {"issue9972-2.pdf 1", "text positions summed from relative moves, anti-aliasing only"},
     {"issue7847_radial.pdf 1", "function values saved with six decimals; the same without any write-back"},
 };
@@ -117,8 +98,10 @@ const std::map<std::string, std::pair<int64_t, const char*>> kGenBrokenOriginals
 };
 
 // Pages whose saved content paints with another count of operators than the
-// original, with the reason (none at present).
-const std::map<std::string, const char*> kGenKnownOperatorDifferences = {};
+// original, with the reason.
+const std::map<std::string, const char*> kGenKnownOperatorDifferences = {
+    {"issue8702.pdf 1", "a Do of an XObject that is no stream paints nothing and is not written back"},
+};
 
 // Reads every original and saved file of `pairs` ("original\tsaved" lines)
 // in one run of the painting-operator oracle, and adds to `problems` each

@@ -140,14 +140,32 @@ TEST_F(GOContentGeneratorTest, ARedRectangleIsFiveLinesAndTheNextColourOnlyItsVa
               "q\n1 0 0 rg\n0 0 10 20 re\nf\n0 0 1 sc\n5 5 1 1 re\nf\nQ\n");
 }
 
-TEST_F(GOContentGeneratorTest, NumbersAreWrittenInTheEngineFormat) {
+// Every number is written as the shortest decimal within a ten-billionth of
+// it, in fixed form: what a file wrote reads back as the same value, the
+// noise of sums goes; below 1e-15 it is 0.
+TEST_F(GOContentGeneratorTest, NumbersAreWrittenToReadBackAsTheSameValue) {
     const struct {
         const char* in;
         const char* out;
     } cases[] = {
-        {"0.00000000000000001", "0"}, {"0.0123456789", "0.0123456"}, {"0.05", "0.05"},       {"-0.5", "-0.5"},
-        {"2.0", "2"},                 {"0.333333", "0.33333"},       {"1.5", "1.5"},         {"12345.678901", "12345.6789"},
-        {"-0.0123456789", "-0.0123456"},
+        {"0.00000000000000001", "0"},
+        {"0.0123456789", "0.0123456789"},
+        {"0.05", "0.05"},
+        {"-0.5", "-0.5"},
+        {"2.0", "2"},
+        {"0.333333", "0.333333"},
+        {"1.5", "1.5"},
+        {"12345.67891", "12345.67891"},
+        {"12345.6789012", "12345.6789"},
+        {"-0.0123456789", "-0.0123456789"},
+        {"595.1999969", "595.1999969"},
+        {"23.685595", "23.685595"},
+        {"0.30000000000000004", "0.3"},
+        {"317.12300000000005", "317.123"},
+        {"0.74876496", "0.74876496"},
+        {"0.8002232", "0.8002232"},
+        {"1.6662018", "1.6662018"},
+        {"-0.000000000000002", "-0.000000000000002"},
     };
     for (const auto& c : cases) {
         const std::string written = Regenerate(std::string(c.in) + " 7 m 2 2 l S");

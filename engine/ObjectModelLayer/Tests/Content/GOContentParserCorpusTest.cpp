@@ -104,7 +104,9 @@ for path in sys.argv[2:]:
                     shown += 1
                 elif o == 'Do' and operands:
                     target = xobjects.get(str(operands[0])) if xobjects is not None else None
-                    elements.append('X\t%d' % (target.objgen[0] if target is not None else 0))
+                    # An XObject entry that is no stream places nothing.
+                    if target is None or isinstance(target, pikepdf.Stream):
+                        elements.append('X\t%d' % (target.objgen[0] if target is not None else 0))
         except Exception:
             shown = -1
             elements = []

@@ -326,9 +326,6 @@ TEST_F(GOContentParserTest, MalformedStreamsFailWithTheirMessagesAndStayNotLoade
         {"too few operands", "1 2 cm", 1110000, false},
         {"dash without array", "0 d", 1110000, false},
         {"unterminated array", "[1 2 /N] d", 1110004, false},
-        {"unknown keyword", "1 0 0 RG foo", 1110005, true},
-        {"text operator outside a text object", "(a) Tj", 1110005, true},
-        {"stray array end", "]", 1110005, true},
         {"font missing", "BT /F9 10 Tf ET", 1111003, false},
         {"DP without dictionary and one name", "/Tag DP", 1110000, false},
         {"stream ends in an inline image", "BI /W 1 /H 1 /BPC 8 /CS /G ID \x01\x02", 1110003, false},
@@ -497,6 +494,48 @@ TEST_F(GOContentParserTest, MarkedSectionsBecomeContainersOrJoinTheClip) {
             ASSERT_NE(nullptr, last);
             EXPECT_EQ(c.lastClip, ContentParserClipShape(last->GetClip()));
         }
+    }
+}
+
+struct ContentParserPassedOverCase {
+    const char* name;
+    const char* data;
+    const char* shape;
+    int32_t problem;
+};
+
+// What readers pass over, the parse passes over too: the rest of the
+// content stays, the content is complete and notes the fault.
+TEST_F(GOContentParserTest, FaultsThatReadersPassOverArePassedOverAndNoted) {
+    GAObject xobjects;
+    fResources.Get(xobjects, GName("XObject"));
+    GADict notAStream(fDoc, kGAIndirect);
+    notAStream.Put(GName("Subtype"), Name("Form"));
+    GADict(xobjects).Put(GName("NS"), notAStream);
+    const ContentParserPassedOverCase cases[] = {
+        {"unknown keyword", "1 0 0 RG foo 0 0 1 1 re f", "? Path", GOContentParser::kProblemUnknownOperator},
+        {"text operator outside a text object", "(a) Tj 0 0 1 1 re f", "? Path",
+         GOContentParser::kProblemUnknownOperator},
+        {"stray array end", "] 0 0 1 1 re f", "? Path", GOContentParser::kProblemUnknownOperator},
+        {"a number as the tag of BDC, with its EMC", "/A BMC 123 /oc1 BDC 0 0 1 1 re f EMC 0 0 1 1 re f EMC",
+         "A{Path Path}", GOContentParser::kProblemMarkedTagNoName},
+        {"a number as the tag of BDC with a dictionary", "123 <</MCID 1>> BDC 0 0 1 1 re f EMC", "Path",
+         GOContentParser::kProblemMarkedTagNoName},
+        {"a number as the tag of BMC closed after the text", "BT /F1 10 Tf /A BMC 7 BMC (a) Tj ET EMC EMC", "A{Text}",
+         GOContentParser::kProblemMarkedTagNoName},
+        {"a number as the tag of DP and MP", "1 /P1 DP 2 MP 0 0 1 1 re f", "Path",
+         GOContentParser::kProblemMarkedTagNoName},
+        {"a form XObject that is no stream", "/Fm1 Do /NS Do /Im1 Do", "Form Image",
+         GOContentParser::kProblemXObjectNoStream},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ContentParserPage content;
+        ASSERT_EQ(0, Parse(c.data, content));
+        EXPECT_TRUE(content.IsLoaded());
+        EXPECT_EQ(c.shape, ContentParserShape(content));
+        EXPECT_TRUE(content.HasProblemCode(c.problem));
+        EXPECT_FALSE(content.HasProblemCode(GOContentParser::kProblemElementSkipped));
     }
 }
 

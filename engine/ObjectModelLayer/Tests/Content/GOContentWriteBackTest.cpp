@@ -57,6 +57,26 @@ protected:
         return path;
     }
 
+    // A page that paints form 7, whose own Resources lack the names its
+    // content uses: they are the page's (or, `inherited`, its parent's).
+    std::string FormFixture(const std::string& name, const std::string& pageResources,
+                            const std::string& formResources, const std::string& pageContent,
+                            const std::string& formContent, bool inherited) {
+        const std::string path = fScratch.File(name + ".pdf");
+        const std::string resources = "/Resources " + pageResources;
+        std::ofstream(path, std::ios::binary) << gofntest::BuildPdf({
+            {1000, "<< /Type /Catalog /Pages 1 0 R >>"},
+            {1, "<< /Type /Pages /Kids [2 0 R] /Count 1 " + (inherited ? resources : "") + " >>"},
+            {2, "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 200 200] " + (inherited ? "" : resources) +
+                    " /Contents 3 0 R >>"},
+            {3, gofntest::StreamBody("", pageContent)},
+            {4, CWBCourier()},
+            {7, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources " + formResources,
+                                     formContent)},
+        });
+        return path;
+    }
+
     // The page written back and saved renders as the original did; answers
     // the saved page's content.
     std::string ExpectSameRendering(const std::string& original) {
@@ -203,3 +223,34 @@ TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith
 }
 
 }  // namespace
+
+// A form whose own Resources exist but lack names its content uses finds
+// them through the page, as readers find them: the page written back keeps
+// each of them under the name the form uses.
+TEST_F(GOContentWriteBackTest, AFormKeepsTheNamesItResolvedThroughThePage) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string cs = "/ColorSpace << /CS0 [/Indexed /DeviceRGB 1 <FF0000 0000FF>] >>";
+    const std::string font = "/Font << /F1 4 0 R >>";
+    const struct {
+        const char* name;
+        std::string pageResources;
+        std::string formResources;
+        const char* pageContent;
+        const char* formContent;
+        bool inherited;
+    } cases[] = {
+        {"form-colour-space", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/FX1 Do",
+         "/CS0 cs 1 sc 20 20 100 100 re f", false},
+        {"form-and-page-colour-space", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>",
+         "/CS0 cs 0 sc 0 0 10 10 re f /FX1 Do", "/CS0 cs 1 sc 20 20 100 100 re f", false},
+        {"form-font", "<< " + font + " /XObject << /FX1 7 0 R >> >>", "<< /ProcSet [/PDF] >>",
+         "0 0 1 rg 0 0 10 10 re f /FX1 Do", "BT /F1 20 Tf 10 100 Td (FORM) Tj ET", false},
+        {"form-colour-space-inherited", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>",
+         "0 0 1 rg 0 0 10 10 re f /FX1 Do", "/CS0 cs 1 sc 20 20 100 100 re f", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ExpectSameRendering(
+            FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, c.inherited));
+    }
+}

@@ -3,7 +3,7 @@
 // words and numbers (what each element paints, with its whole graphics
 // state and its clip flattened to the clips it is made of), so that a tree
 // and the tree parsed back from its written stream can be compared with a
-// tolerance for the five decimals numbers are written with.
+// tolerance for the rounding of the numbers written.
 #include <algorithm>
 #include <cstdint>
 #include <typeinfo>

@@ -30,6 +30,7 @@
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
+#include "GOMarkedContainer.h"
 #include "GOXObject.h"
 #include "GOObjectFactory.h"
 #include "GOPage.h"
@@ -39,6 +40,7 @@
 #include "GORenderTestSupport.h"
 #include "GOResourceManager.h"
 #include "GOShading.h"
+#include "GOSubPath.h"
 #include "GOSimpleException.h"
 #include "GPathName.h"
 #include "GString.h"
@@ -515,3 +517,59 @@ TEST_F(GOPageContentWriteTest, CorpusPageGroupsTakeTheDefaultInAWalkOverThePage)
 }
 
 }  // namespace
+
+TEST_F(GOPageContentWriteTest, ContentNestedAsDeepAsTheParserReadsIsWrittenWhole) {
+    for (const int32_t levels : {GOMarkedContainer::kMaxWalkDepth / 16, 300, GOContentParser::kMaxMarkedDepth - 1}) {
+        SCOPED_TRACE(levels);
+        std::string data;
+        for (int32_t i = 0; i < levels; ++i) data += "/L BMC ";
+        data += "1 0 0 rg 0 0 10 10 re f ";
+        for (int32_t i = 0; i < levels; ++i) data += "EMC ";
+        GOPage* page = Page(data);
+        page->GetContent()->MarkModified();
+        ASSERT_TRUE(page->WriteContent(true));
+        const std::string written = Contents(page);
+        size_t sections = 0;
+        for (size_t at = written.find("/L BMC"); at != std::string::npos; at = written.find("/L BMC", at + 1))
+            ++sections;
+        EXPECT_EQ(sections, static_cast<size_t>(levels));
+        EXPECT_NE(written.find("0 0 10 10 re"), std::string::npos);
+    }
+}
+
+// What is appended after the page's content starts from the state it
+// carries, not from what the page's content leaves behind at its end.
+TEST_F(GOPageContentWriteTest, AppendedContentDoesNotInheritThePagesLeftoverState) {
+    GOPage* page = Page("2 0 0 2 50 50 cm 0.5 w 0 0 1 rg /GS1 gs 0 0 10 10 re f");
+    GADict resources;
+    page->GetDict().GetDict(resources, GName("Resources"));
+    const GADict gs(fDoc, kGADirect);
+    gs.Put(GName("ca"), GANumber(fDoc, 0.5, kGADirect));
+    gs.Put(GName("BM"), GAName(fDoc, GBuffer("Multiply"), kGADirect));
+    const GADict states(fDoc, kGADirect);
+    states.Put(GName("GS1"), gs);
+    resources.Put(GName("ExtGState"), states);
+    GOContent* content = page->GetContent();
+    ASSERT_EQ(content->GetCount(), 1);
+    GOGraphicsState state = GOGraphicsState::GetDefault();
+    state.SetFillType(2);
+    GOPath* path = new GOPath();
+    GOSubPath* rect = new GOSubPath();
+    rect->SetRectangle(GRectBase<double>(100, 100, 120, 120));
+    path->AppendSubPath(rect);
+    path->SetGraphicsState(state);
+    content->Append(path);
+    ASSERT_TRUE(page->WriteContent(false));
+    GOPage* again = new GOPage(fDocument, page->GetDict(), 0);
+    fPages.emplace_back(again);
+    GOContent* read = again->GetContent();
+    ASSERT_EQ(read->GetCount(), 2) << Contents(page);
+    auto* appended = dynamic_cast<GOPath*>(read->GetAt(1));
+    ASSERT_NE(appended, nullptr);
+    GMatrixBase<double> m;
+    appended->GetMatrix(m);
+    EXPECT_TRUE(m.a == 1 && m.b == 0 && m.c == 0 && m.d == 1 && m.e == 0 && m.f == 0) << Contents(page);
+    EXPECT_EQ(appended->GetFillAlpha(), 1) << Contents(page);
+    EXPECT_EQ(PageWriteStr(appended->GetBlendMode()), "Normal") << Contents(page);
+    EXPECT_EQ(appended->GetLineWidth(), 1) << Contents(page);
+}

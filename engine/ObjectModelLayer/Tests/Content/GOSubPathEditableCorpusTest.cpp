@@ -209,10 +209,12 @@ namespace {
 // the page written back as it was read, with at most how many pixels. A
 // rectangle is written as a move, three lines and a close over the very
 // same corners; the renderer still rounds a filled rectangle's edge that
-// lies exactly on half a pixel (563.25 at 150 dpi on issue840.pdf) to the
-// other side than it does for the "re" operator.
+// lies exactly on half a pixel (563.25 at 150 dpi on issue840.pdf, the top
+// 360.72 of the filled rectangle on issue8702.pdf) to the other side than
+// it does for the "re" operator.
 const std::map<std::string, int64_t> kSPENodeRenderDifferences = {
     {"issue840.pdf 1", 600},
+    {"issue8702.pdf 1", 600},
 };
 
 int64_t SPEAllowedDifferingPixels(const std::string& name, std::string& why) {

@@ -370,6 +370,54 @@ TEST_F(GODocumentTest, ACountThatLiesIsCorrectedOnceAPositionInsideItHoldsNoPage
     EXPECT_EQ(fDocument->GetPageCount(), 2);
 }
 
+TEST_F(GODocumentTest, ACountBeyondThirtyTwoBitsIsThePagesTheTreeHolds) {
+    Flat(2);
+    fRoot.Put(GName("Count"), GANumber(fDoc, 9999999999.0, kGADirect));
+    fDocument->Reset(false);
+    EXPECT_EQ(fDocument->GetPageCount(), 2);
+    EXPECT_EQ(WidthOf(1), 2);
+    fRoot.Put(GName("Count"), GANumber(fDoc, 1e300, kGADirect));
+    fDocument->Reset(false);
+    EXPECT_EQ(fDocument->GetPageCount(), 2);
+}
+
+// A tree whose counts claim 9 pages over 6: the save writes the counts of
+// the pages there are, and poppler then finds and renders all six.
+TEST_F(GODocumentTest, ASaveWritesThePageCountsTheTreeHolds) {
+    Flat(2);
+    const GADict node = GODocTestNode(fDoc, "Pages");
+    node.Put(GName("Parent"), fRoot);
+    for (int32_t i = 0; i < 4; ++i) GODocTestAddPage(fDoc, node, 3 + i);
+    GODocTestSetCount(node, 7);
+    GAArray kids;
+    fRoot.GetArray(kids, GName("Kids"));
+    kids.Append(node);
+    GODocTestSetCount(fRoot, 9);
+    fDocument->Reset(false);
+    ovtest::ScratchDir scratch;
+    const std::string target = scratch.File("counted.pdf");
+    fDocument->Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
+    {
+        GODocument saved{GPathName(target.c_str())};
+        EXPECT_EQ(saved.GetPageCount(), 6);
+        GADict catalog;
+        saved.GetGADoc().GetCatalog(catalog);
+        GADict root;
+        catalog.GetDict(root, GName("Pages"));
+        EXPECT_EQ(GODocTestCount(root), 6);
+        GAArray savedKids;
+        root.GetArray(savedKids, GName("Kids"));
+        GADict savedNode;
+        savedKids.GetDict(savedNode, 2);
+        EXPECT_EQ(GODocTestCount(savedNode), 4);
+    }
+    if (!ovtest::HaveTool("pdfinfo") || !ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "needs poppler";
+    std::string info;
+    ASSERT_EQ(ovtest::RunToolCapture({"pdfinfo", target}, info), 0) << info;
+    EXPECT_NE(info.find("Pages:           6"), std::string::npos) << info;
+    EXPECT_EQ(ovtest::RunTool({"pdftoppm", "-r", "10", "-f", "6", "-l", "6", target, scratch.File("six")}), 0);
+}
+
 TEST_F(GODocumentTest, PagesOfTheCorpusAgreeWithQpdf) {
     const std::string corpus = ovtest::CorpusDir();
     if (corpus.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs the corpus and qpdf";

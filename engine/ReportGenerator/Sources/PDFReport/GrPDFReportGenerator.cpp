@@ -62,11 +62,7 @@ void GrPDFReportGenerator::Construct(const GADoc& report) {
     fReportDocument->EnsureCatalog();
     fReportDocument->SetPageMode(kGrPDFRGUseOutlines);
     GString producer;
-    if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) {
-        flavor->GetApplicationName(producer);
-        producer += GString(" ");
-        producer += flavor->GetVersionText();
-    }
+    if (const GflFlavorData* flavor = GflFlavorData::GetFlavorData()) producer = flavor->GetApplicationVersionText();
     fReportDocument->SetInfoEntry(GName("Producer"), producer);
     fApplicationText = producer;
     if (GrRDBHolder* databases = GetHolder()) StoreReportDatabases(report, *databases);

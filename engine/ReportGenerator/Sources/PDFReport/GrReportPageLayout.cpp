@@ -21,6 +21,7 @@
 #include "GOVChangePosition.h"
 #include "GStringTable.h"
 #include "GrPDFReportAltFontHolder.h"
+#include "GrSystemFallbackFonts.h"
 #include "GtxTextBlock.h"
 #include "ReportFontManager.h"
 
@@ -222,7 +223,7 @@ void GrReportPageLayout::WriteFooter() {
     const GrReportLayout::TextStyle& style = fLayout.GetFooterStyle();
     GtxTextBlock footer(&fReport, fTemplatePage->GetIndex(), fFonts[kFooterFont], style.fontSize, style.fontColor);
     footer.SetLineGap(style.fontLeading);
-    footer.SetFontIterator(new GrAltFontIterator(fReport.GetGADoc()), true);
+    footer.SetFontIterator(new GrReportFallbackFontIterator(fReport.GetGADoc()), true);
     const GrReportLayout::Area& area = fLayout.GetFooterArea();
     const GtxPlacementKind kind{1, 0};
     double y = area.top;
@@ -261,7 +262,7 @@ void GrReportPageLayout::MakeStyles() {
             i == kSubTitleStyle ? fLayout.GetCategoryColor(GrReportLayout::kNeutralColor) : style.fontColor;
         fStyles[i].reset(new GtxTextBlock(&fReport, index, fFonts[fonts[i]], style.fontSize, colour));
         fStyles[i]->SetLineGap(style.fontLeading);
-        fStyles[i]->SetFontIterator(new GrAltFontIterator(fReport.GetGADoc()), true);
+        fStyles[i]->SetFontIterator(new GrReportFallbackFontIterator(fReport.GetGADoc()), true);
     }
 }
 

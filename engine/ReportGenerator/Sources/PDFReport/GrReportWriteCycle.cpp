@@ -37,6 +37,7 @@
 #include "GtxTextBlock.h"
 #include "ReportCertifyStatus.h"
 #include "ReportFontManager.h"
+#include "GrSystemFallbackFonts.h"
 
 namespace {
 
@@ -92,6 +93,7 @@ GrReportWriteCycle::GrReportWriteCycle(GrReportGenerator& generator, GrReportGen
     : fGenerator(generator), fColour(colour), fReport(report), fLayout(layout), fSetting(setting) {}
 
 GrReportWriteCycle::~GrReportWriteCycle() {
+    GrSystemFallbackFonts::Forget(fReport.GetGADoc());
     fGeneral.reset();
     fObjectInfo.reset();
     fPageBoxes.reset();
@@ -156,6 +158,8 @@ void GrReportWriteCycle::Run() {
     fChapter = kNoChapter;
     FinishPendingChapters();
     fPages->FinishPage();
+    // Every text is drawn: the installed fallback fonts take the glyphs used.
+    GrSystemFallbackFonts::Finish(fReport.GetGADoc());
 }
 
 void GrReportWriteCycle::Prepare() {

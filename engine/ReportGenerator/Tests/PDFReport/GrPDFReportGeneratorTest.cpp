@@ -48,7 +48,7 @@ TEST_F(GrPDFReportGeneratorTest, ConstructionGivesTheReportItsCatalogProducerAnd
     AddItems(GrReportCategory::kCheck, GrWarningLevel::kEnforce, 1);
     GrPDFReportGenerator generator(fHolder.get(), GPathName("/jobs/in.pdf"), fReport, GPathName());
     EXPECT_EQ(CatalogName("PageMode"), "UseOutlines");
-    EXPECT_EQ(InfoEntry(fReport, "Producer"), "Ostrix Vudurudiz 12");
+    EXPECT_EQ(InfoEntry(fReport, "Producer"), "Ostrix Vudurudiz 12.0");
     EXPECT_EQ(Private(fReport, "ReportDatabase").GetType(), kGAStream);
     EXPECT_NE(Private(fReport, "SignOffDatabase").GetType(), kGAStream);
     EXPECT_EQ(U8(generator.GetSourceFilePath().GetString()), "/jobs/in.pdf");

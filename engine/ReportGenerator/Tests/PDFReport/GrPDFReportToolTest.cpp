@@ -55,7 +55,7 @@ TEST_F(GrPDFReportToolTest, TheReportIsSavedAndHandedBack) {
     Create();
     EXPECT_EQ(fStatus, 0);
     ASSERT_TRUE(fResult);
-    EXPECT_EQ(InfoEntry(Report(), "Producer"), "Ostrix Vudurudiz 12");
+    EXPECT_EQ(InfoEntry(Report(), "Producer"), "Ostrix Vudurudiz 12.0");
     EXPECT_EQ(InfoEntry(Report(), "CreationDate").rfind("D:", 0), 0u);
     EXPECT_EQ(InfoEntry(Report(), "ModDate").rfind("D:", 0), 0u);
     EXPECT_EQ(Private(Report(), "ReportDatabase").GetType(), kGAStream);

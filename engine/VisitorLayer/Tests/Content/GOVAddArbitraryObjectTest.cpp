@@ -274,7 +274,6 @@ TEST_F(GOVAddArbitraryObjectTest, CorpusPagesRenderAlikeOutsideThePastedArea) {
                     ++inside;
             }
         EXPECT_EQ(outside, 0);
-        // issue8702's content ends in a state that tints what follows it.
-        if (std::string(name) != "issue8702.pdf") EXPECT_GT(inside, 300);  // red inside the square
+        EXPECT_GT(inside, 300);  // red inside the square
     }
 }

@@ -292,9 +292,7 @@ const std::map<std::string, const char*> kUnmeasuredPages = {
     {"issue13343.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"issue13343.pdf 2", "text in a CJK font without its program: the CMap gives no glyphs"},
     {"noembed-sjis.pdf 1", "text in a CJK font without its program: the CMap gives no glyphs"},
-    {"issue17679_2.pdf 1", "a form's content has BDC with a number for its tag: the parser refuses it (1110000)"},
     {"issue21570.pdf 1", "the page content has SCN without operands: the parser refuses it (1110000)"},
-    {"issue8702.pdf 1", "the page content paints a form XObject that is no stream: the parser refuses it (1111002)"},
 };
 
 // Whether a text has glyphs (spaces aside) that its font cannot measure:

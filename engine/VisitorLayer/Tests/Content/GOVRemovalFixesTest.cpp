@@ -226,7 +226,7 @@ TEST_F(GOVRemovalFixesTest, MarkedSequencesAreUnwrapped) {
 // Sequences nested deeper than a walk enters are all unwrapped: those out of
 // the walk's reach go with the deepest one it entered.
 TEST_F(GOVRemovalFixesTest, DeepNestingEndsCleanly) {
-    constexpr int32_t kLevels = 2000;
+    constexpr int32_t kLevels = 4000;
     std::string content;
     for (int32_t i = 0; i < kLevels; ++i) content += "/L BMC ";
     content += "1 0 1 1 re f ";
@@ -238,7 +238,7 @@ TEST_F(GOVRemovalFixesTest, DeepNestingEndsCleanly) {
     fix->SetLevel(3);
     Run(document.get(), RemovalTestAll, fix);
     const size_t unwrapped = Records(database, document.get(), 0, 4308457).size();
-    EXPECT_GT(unwrapped, static_cast<size_t>(GOMarkedContainer::kMaxWalkDepth));
+    EXPECT_EQ(unwrapped, static_cast<size_t>(kLevels));
     document->PurgePages();
     GSharedObject<GOPage> page = document->GetPage(0);
     GOContent* at = page->GetContent();

@@ -314,18 +314,18 @@ TEST_F(GOVChangePageBoxTest, UserUnitsAndBoxesBeyondEveryLimit) {
         EXPECT_EQ(Box(*document, 1, GOPage::kMediaBox), row.second) << row.unit.substr(0, 12);
         EXPECT_EQ(Failures(largest), row.failed) << row.unit.substr(0, 12);
     }
-    // A bare NaN is no PDF number: the page cannot be read, the run ends
-    // with the engine's exception or without touching the page.
+    // A bare NaN is no PDF number: the page is read without that entry, as
+    // readers read it, so the second page has no user unit and is the
+    // largest.
     std::unique_ptr<GODocument> unreadable =
         Pages({{"/MediaBox [0 0 500 700]", ""}, {"/MediaBox [0 0 612 792] /UserUnit NaN", ""}});
     GOVTable chain;
     chain.Append(new GOVChangePageBox(GOVChangePageBox::kLargest, GOPage::kMediaBox, 0, 0.1, 0, 0, 0));
     GOVDefaultActor actor;
-    try {
-        actor.Run(unreadable.get(), chain, GOVScope(GOVScope::kEveryPage));
-    } catch (const GException&) {
-    }
-    EXPECT_EQ(Box(*unreadable, 0, GOPage::kMediaBox), smaller);
+    actor.Run(unreadable.get(), chain, GOVScope(GOVScope::kEveryPage));
+    EXPECT_EQ(Box(*unreadable, 0, GOPage::kMediaBox), unchanged);
+    EXPECT_EQ(Box(*unreadable, 1, GOPage::kMediaBox), unchanged);
+    EXPECT_TRUE(unreadable->GetGADoc().WasRepaired());
 
     // The given rectangle is in points too; a change that would leave the
     // limit is a failure, not a change.

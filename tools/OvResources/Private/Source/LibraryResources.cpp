@@ -43,6 +43,7 @@
 #include "GmtProfileDBClient.h"
 #include "GmtProfileEditorTool.h"
 #include "GrReportLayout.h"
+#include "platform/PlatformFiles.h"
 
 const char kOrReportTemplateFolder[] = "ReportTemplates/WayholdLibrary/Default";
 const char kOrReportTemplateName[] = "LibraryReportDefault.prefs";
@@ -222,16 +223,28 @@ const OrIcon kOrIcons[] = {
     {OrLink, kOrSmall, "ObjectLinkIconPage"},
 };
 
+std::string OrUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
+
+std::string OrPlatform(const GPathName& path) { return OrUTF8(path.GetPlatformPath()); }
+
 GPathName OrUnder(const GPathName& folder, const char* relative) {
     GPathName path(folder);
     path.Append(GPathName(relative));
     return path;
 }
 
+// The shipped resources are read by every user of the build, whatever the
+// umask of the build and however the file layer creates its files (private
+// to their owner, as temporary files are): files 0644, folders 0755.
+void OrShare(const GPathName& path, uint32_t mode) {
+    if (ovplatform::SetPermissions(OrPlatform(path), mode) != 0) throw GException();
+}
+
 void OrMakeFolders(const GPathName& folder) {
     if (folder.GetString().IsEmpty() || GFileSystem::FolderExistsNoThrow(folder)) return;
     OrMakeFolders(folder.GetParent());
     GFileSystem::CreateFolder(folder);
+    OrShare(folder, 0755);
 }
 
 }  // namespace
@@ -247,6 +260,7 @@ void WriteReportIcons(const GPathName& path) {
         ++index;
     }
     icons.GetGADoc().Save(GADocSaveParams(0, path, 0, 0));
+    OrShare(path, 0644);
 }
 
 void WriteDefaultReportLayout(const GPathName& path) {
@@ -261,6 +275,7 @@ void WriteDefaultReportLayout(const GPathName& path) {
     GrReportLayout layout(&module, false);
     if (!layout.IsWritable()) throw GException();
     layout.SaveLayout();
+    OrShare(path, 0644);
 }
 
 const OrShippedProfile* ShippedProfiles(size_t& count) {
@@ -310,10 +325,6 @@ const OrStandard kOrStandards[] = {
 
 // The report-level value of a check key that gives the error level.
 constexpr int32_t kOrErrorLevel = 1;
-
-std::string OrUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-std::string OrPlatform(const GPathName& path) { return OrUTF8(path.GetPlatformPath()); }
 
 // Builds the run of the profile in the file as a run would: complete, with
 // its information chapters, or the engine's exception.
@@ -376,6 +387,7 @@ void WriteProfile(const GPathName& path, const char* name, const char* descripti
         editor.GetProfile()->SetVersion(2, 0);
         if (!editor.Save()) throw GException();
         OrCheckBuilds(part);
+        OrShare(part, 0644);
         if (std::rename(OrPlatform(part).c_str(), OrPlatform(path).c_str()) != 0) throw GException();
     } catch (...) {
         GFileSystem::DeleteNoThrow(part);
