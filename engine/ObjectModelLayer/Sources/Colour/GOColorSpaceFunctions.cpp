@@ -56,8 +56,10 @@ int32_t GOGetColorantKind(const GBuffer& name) {
 GOColorSpaceResource* GOGetUnderlyingSpace(GOColorSpaceResource* space) {
     for (int32_t step = 0; space && step <= kColorFunctionsMaxBaseSteps; ++step) {
         const int32_t type = space->GetColorSpaceType();
+        // An uncoloured pattern's colour leads through its [/Pattern base]
+        // space on to the base.
         if (type != GOColorSpaceResource::kIndexed && type != GOColorSpaceResource::kShadingPattern &&
-            type != GOColorSpaceResource::kUncoloredTilingPattern)
+            type != GOColorSpaceResource::kUncoloredTilingPattern && type != GOColorSpaceResource::kPatternWithBase)
             return space;
         GOColorSpaceResource* base = space->GetBaseSpace();
         if (base == space) return nullptr;
@@ -85,7 +87,8 @@ bool GOIsGrayColorSpace(GOColorSpaceResource* space) {
             }
             case GOColorSpaceResource::kIndexed:
             case GOColorSpaceResource::kShadingPattern:
-            case GOColorSpaceResource::kUncoloredTilingPattern: {
+            case GOColorSpaceResource::kUncoloredTilingPattern:
+            case GOColorSpaceResource::kPatternWithBase: {
                 GOColorSpaceResource* base = space->GetBaseSpace();
                 if (base == space) return false;
                 space = base;

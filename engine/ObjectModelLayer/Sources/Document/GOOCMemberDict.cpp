@@ -1,5 +1,7 @@
 #include "GOOCMemberDict.h"
 
+#include <unordered_set>
+
 #include "GAArray.h"
 #include "GAName.h"
 #include "GAutoPtr.h"
@@ -217,7 +219,11 @@ bool GOOCMemberDict::Contains(const GOOCGroup* group) const {
 }
 
 void GOOCMemberDict::CollectGroups(GTable<GOOCGroup*>& groups) const {
-    for (int32_t i = 0; i < fGroups.Count(); ++i) {
-        if (fGroups[i] && groups.Find(fGroups[i]) < 0) groups.Append(fGroups[i]);
-    }
+    // One pass over each table: looking each group up in the other would
+    // cost the product of their lengths.
+    std::unordered_set<const GOOCGroup*> held;
+    held.reserve(static_cast<size_t>(groups.Count() + fGroups.Count()));
+    for (int32_t i = 0; i < groups.Count(); ++i) held.insert(groups[i]);
+    for (int32_t i = 0; i < fGroups.Count(); ++i)
+        if (fGroups[i] && held.insert(fGroups[i]).second) groups.Append(fGroups[i]);
 }

@@ -278,6 +278,11 @@ void GOObjectFactory::ForgetDocument(const GADoc& document) {
         fDeviceRGB = nullptr;
         fDeviceCMYK = nullptr;
     }
+    // The shared device spaces outlive every document; the selections the
+    // document's visitors left on them must not meet the next document.
+    GOColorSpaceResource* const shared[] = {fDeviceGray.Get(), fDeviceRGB.Get(), fDeviceCMYK.Get()};
+    for (GOColorSpaceResource* space : shared)
+        if (space) space->Clear();
 
     fFunctions.RemoveOfDocument(document, false);
     fBookmarks.RemoveOfDocument(document, false);

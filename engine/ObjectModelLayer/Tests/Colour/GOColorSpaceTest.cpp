@@ -376,6 +376,22 @@ TEST_F(GOColorSpaceTest, SharedDeviceSpacesLiveInTheScratchDocument) {
     EXPECT_EQ(again->GetColorSpaceType(), 0x201);
 }
 
+TEST_F(GOColorSpaceTest, ADocumentsSelectionsLeaveTheSharedDeviceSpacesWithIt) {
+    GOObjectFactory& factory = *GOObjectFactory::GetInstance();
+    GOColorSpaceResource* const shared[] = {factory.GetDeviceGraySpace(), factory.GetDeviceRGBSpace(),
+                                            factory.GetDeviceCMYKSpace()};
+    for (int run = 0; run < 3; ++run) {
+        // What a run's selections leave: a push without its pop.
+        for (GOColorSpaceResource* space : shared) {
+            EXPECT_EQ(space->GetSelectionBits(), 0) << "run " << run;
+            space->PushSelection(true);
+            space->PushSelection(true);
+        }
+        factory.ForgetDocument(fDoc);
+    }
+    for (GOColorSpaceResource* space : shared) EXPECT_FALSE(space->IsSelected());
+}
+
 TEST_F(GOColorSpaceTest, AClonedSpaceIsFoundUnderItsNewObject) {
     GOObjectFactory& factory = *GOObjectFactory::GetInstance();
     const GAArray array = Arr({Name("CalRGB"), Dict({{"WhitePoint", Numbers({0.9505, 1, 1.089})}})}, kGAIndirect);
@@ -476,6 +492,15 @@ TEST_F(GOColorSpaceTest, ABaseChainThatComesBackEndsWithNoColour) {
     GSharedObject<ColorSpaceTestLoop> indexed(new ColorSpaceTestLoop(Name("I")));
     indexed->partner = factory.GetDeviceGraySpace();
     EXPECT_EQ(GOGetUnderlyingSpace(indexed.Get()), factory.GetDeviceGraySpace());
+    // Each step that stands for the colour of its base is followed, the
+    // [/Pattern base] space of an uncoloured pattern's colour too.
+    for (int32_t type : {GOColorSpaceResource::kShadingPattern, GOColorSpaceResource::kUncoloredTilingPattern,
+                         GOColorSpaceResource::kPatternWithBase}) {
+        GSharedObject<ColorSpaceTestLoop> step(new ColorSpaceTestLoop(Name("T")));
+        step->type = type;
+        step->partner = indexed.Get();
+        EXPECT_EQ(GOGetUnderlyingSpace(step.Get()), factory.GetDeviceGraySpace()) << type;
+    }
     EXPECT_TRUE(GOIsGrayColorSpace(indexed.Get()));
     std::unique_ptr<GOColorSpec> final(indexed->ToFinalColor(tint));
     ASSERT_NE(final, nullptr);

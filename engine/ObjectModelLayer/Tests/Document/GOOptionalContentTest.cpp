@@ -136,6 +136,26 @@ TEST_F(GOOptionalContentTest, MembershipPoliciesDecideVisibility) {
     EXPECT_FALSE(single->Contains(a));
 }
 
+TEST_F(GOOptionalContentTest, CollectingGroupsAddsEachMissingOneOnceInItsOrder) {
+    const GADict g1 = Group("g1"), g2 = Group("g2"), g3 = Group("g3");
+    GOOCProperties* properties = Open({g1, g2, g3}, Dict({}));
+    GOOCGroup* a = properties->GetGroup(g1);
+    GOOCGroup* b = properties->GetGroup(g2);
+    GOOCGroup* c = properties->GetGroup(g3);
+    GOOCGroupBase* member =
+        properties->GetGroupOrMemberDict(Dict({{"Type", Name("OCMD")}, {"OCGs", Arr({g3, g1, g3, g2})}}));
+    ASSERT_NE(member, nullptr);
+    GTable<GOOCGroup*> groups;
+    groups.Append(b);
+    member->CollectGroups(groups);
+    member->CollectGroups(groups);
+    a->CollectGroups(groups);
+    ASSERT_EQ(groups.Count(), 3);
+    EXPECT_EQ(groups[0], b);
+    EXPECT_EQ(groups[1], c);
+    EXPECT_EQ(groups[2], a);
+}
+
 TEST_F(GOOptionalContentTest, VisibilityExpressions) {
     const GADict g1 = Group("A");
     const GADict g2 = Group("B");

@@ -1,6 +1,9 @@
 #include "GOVChangeApplyDeviceLink.h"
 
+#include <cstddef>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "GAArray.h"
 #include "GADict.h"
@@ -35,6 +38,30 @@ constexpr int32_t kGOVDeviceLinkLinksKey = 1;
 constexpr int32_t kGOVDeviceLinkModeKey = 2;
 const char* const kGOVDeviceLinkInfo = "ApplyDeviceLinkInfo";
 const char* const kGOVDeviceLinkFillStroke = "ConvertFillStroke";
+
+// The links in the order their rules go into the remapping. A rule that
+// converts hands its result on to the rules below it, so a link whose
+// source is another link's target goes above that link: a colour then
+// meets only the link of its own kind. Links that convert into each other
+// in a ring cannot all be ordered so; they keep the mapping's order.
+std::vector<std::pair<int32_t, int32_t>> GOVDeviceLinkRuleOrder(std::vector<std::pair<int32_t, int32_t>> links) {
+    std::vector<std::pair<int32_t, int32_t>> ordered;
+    while (!links.empty()) {
+        size_t next = 0;
+        for (size_t i = 0; i < links.size(); ++i) {
+            bool fed = false;
+            for (size_t j = 0; j < links.size() && !fed; ++j)
+                fed = j != i && links[j].first == links[i].second;
+            if (!fed) {
+                next = i;
+                break;
+            }
+        }
+        ordered.push_back(links[next]);
+        links.erase(links.begin() + static_cast<std::ptrdiff_t>(next));
+    }
+    return ordered;
+}
 
 }  // namespace
 
@@ -80,17 +107,19 @@ void GOVChangeApplyDeviceLink::AppendExpansion(GTable<GOVisitorBase*>& out) cons
     // Images follow the objects' settings (AllObjectsSame is on).
     management->SetDeviceLinkMapping(fMapping, GOVChangeColorManagement::kObjects);
     AppendStep(out, management);
+    std::vector<std::pair<int32_t, int32_t>> links;
+    fMapping.ForEach([&](int32_t source, int32_t target, GICCProfileReader*) { links.emplace_back(source, target); });
     std::vector<std::unique_ptr<GOVColorRemapData>> made;
     GTable<GOVColorRemapData*> rules;
-    fMapping.ForEach([&](int32_t source, int32_t target, GICCProfileReader*) {
+    for (const std::pair<int32_t, int32_t>& link : GOVDeviceLinkRuleOrder(links)) {
         made.push_back(std::make_unique<GOVColorRemapData>());
         GOVColorRemapData& rule = *made.back();
         rule.SetSourceKind(GOVColorRemapData::kSourceColorSpace);
-        rule.SetSourceColorSpace(ColorTypeOfEngineKind(source));
+        rule.SetSourceColorSpace(ColorTypeOfEngineKind(link.first));
         rule.SetTargetKind(GOVColorRemapData::kTargetColorSpace);
-        rule.SetTargetColorSpace(ColorTypeOfEngineKind(target));
+        rule.SetTargetColorSpace(ColorTypeOfEngineKind(link.second));
         rules.Append(&rule);
-    });
+    }
     GOVChangeColorRemap remap(rules, fConvertFillStroke);
     remap.EnableLogging(true);
     remap.AppendExpansion(out);

@@ -118,12 +118,14 @@ void GOVChangeColorUI::SetState(int32_t state) {
 void GOVChangeColorUI::SetFillColor(const GOColorSpec& color) {
     fFill = color;
     fRunFill = color;
+    fFillMissing = false;
     UpdateParameters();
 }
 
 void GOVChangeColorUI::SetStrokeColor(const GOColorSpec& color) {
     fStroke = color;
     fRunStroke = color;
+    fStrokeMissing = false;
     UpdateParameters();
 }
 
@@ -172,8 +174,12 @@ void GOVChangeColorUI::UpdateParameters() {
 
 void GOVChangeColorUI::ApplyParameters() {
     GOVDocumentSupport::ReadParameter(*this, kGOVChangeColorStateParameter, fState);
+    const GOColorSpec fill = fFill, stroke = fStroke;
     GOVDocumentSupport::ReadParameter(*this, kGOVChangeColorFillParameter, fFill);
     GOVDocumentSupport::ReadParameter(*this, kGOVChangeColorStrokeParameter, fStroke);
+    // A colour chosen in place of the stand-in of a missing one repairs the slot.
+    if (fFill != fill) fFillMissing = false;
+    if (fStroke != stroke) fStrokeMissing = false;
     fRunFill = fFill;
     fRunStroke = fStroke;
 }

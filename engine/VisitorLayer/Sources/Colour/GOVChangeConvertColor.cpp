@@ -241,11 +241,10 @@ void GOVChangeConvertColor::PrepareRun() {
     GOVDefaultChange::PrepareRun();
     fConverted = false;
     GODocument* document = GOContext::CurrentDocument();
-    // Converted images belong to the document they were made in.
-    if (document && !fCacheDocument.IsSameObject(document->GetGADoc())) {
-        fImageCache.clear();
-        fCacheDocument = document->GetGADoc();
-    }
+    // Converted images and the target belong to the run that made them: a
+    // later run, even over the same document, starts from nothing.
+    fImageCache.clear();
+    fTarget = nullptr;
     if (fToRepository) {
         if (fRepositoryColor.HasColorSpace()) {
             const GOColorSpec copy =
@@ -253,8 +252,7 @@ void GOVChangeConvertColor::PrepareRun() {
             fTarget = copy.GetColorSpace();
         }
     } else {
-        GSharedObject<GOColorSpaceResource> made = TargetSpaceOfKind(fTargetKind);
-        if (made) fTarget = made;
+        fTarget = TargetSpaceOfKind(fTargetKind);
     }
 }
 

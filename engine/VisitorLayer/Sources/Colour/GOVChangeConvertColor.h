@@ -127,7 +127,5 @@ private:
     bool fConverted = false;
     // Converted image XObjects by what decided their conversion.
     std::map<ImageKey, GSharedObject<GOImageResource>> fImageCache;
-    // The document whose images the cache holds.
-    GADoc fCacheDocument;
     GrRecordConfiguration* fFailed = nullptr;
 };

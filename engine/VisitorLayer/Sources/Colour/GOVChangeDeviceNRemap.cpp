@@ -130,6 +130,7 @@ GOColorSpaceResource* GOVChangeDeviceNRemap::ProcessTarget(GOColorSpaceResource*
     switch (GOVDNKind(space)) {
         case GOColorSpaceResource::kIndexed:
         case GOColorSpaceResource::kUncoloredTilingPattern:
+        case GOColorSpaceResource::kPatternWithBase:
             return depth < GOUniformColorSpace::kMaxResolveSteps ? ProcessTarget(GOVDNBase(space), depth + 1) : nullptr;
         case GOColorSpaceResource::kSeparation:
         case GOColorSpaceResource::kDeviceN: return space;

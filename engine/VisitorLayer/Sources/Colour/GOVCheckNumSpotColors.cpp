@@ -75,6 +75,11 @@ void GOVCheckNumSpotColors::ApplyParameters() {
     fCollection = GOSpotColorCollection(fIgnoreSuffixes);
 }
 
+void GOVCheckNumSpotColors::PrepareRun() {
+    GOVDefaultCheck::PrepareRun();
+    fCollection = GOSpotColorCollection(fIgnoreSuffixes);
+}
+
 void GOVCheckNumSpotColors::SetUpMessages() {
     SetMessage(kGOVNumSpotsMessage);
     SetRecordNumber(GBuffer("ReferenceNumberOfSpotColors"), fNumOfSpotColors);

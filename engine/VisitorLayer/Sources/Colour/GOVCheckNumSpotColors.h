@@ -28,6 +28,8 @@ public:
     void PublishParameters() override;
     void UpdateParameters() override;
     void ApplyParameters() override;
+    // The spots counted belong to the run.
+    void PrepareRun() override;
 
     void SetUpMessages() override;
     bool WriteRecordReport(XAReportRecordCursor& record) override;

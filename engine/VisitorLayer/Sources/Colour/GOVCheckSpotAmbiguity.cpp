@@ -1,5 +1,8 @@
 #include "GOVCheckSpotAmbiguity.h"
 
+#include <unordered_set>
+#include <vector>
+
 #include "GAutoPtr.h"
 #include "GOColorSpec.h"
 #include "GOImageInterface.h"
@@ -118,8 +121,10 @@ void GOVCheckSpotAmbiguity::ApplyParameters() {
 
 void GOVCheckSpotAmbiguity::PrepareRun() {
     GOVDefaultCheck::PrepareRun();
-    // Configurations belong to the database of the run that made them.
+    // Configurations belong to the database of the run that made them, the
+    // spots and their reported marks to the document of the run.
     fDifferingOne = fDifferingSeveral = fShared = nullptr;
+    fCollection = GOSpotColorCollection(fIgnoreSuffixes);
 }
 
 void GOVCheckSpotAmbiguity::SetUpMessages() { MakeConfigurations(); }
@@ -169,16 +174,15 @@ void GOVCheckSpotAmbiguity::EndDocument(GODocument*) {
 
 void GOVCheckSpotAmbiguity::ReportDifferingAlternates() {
     GTable<GString> single, joined;
-    GTable<GBuffer> seen;
+    // Each key name once, known by the first entry filed under it.
+    std::unordered_set<size_t> seen;
     const GTable<GOSpotColorCollection::Entry*>& conflicts = fCollection.GetConflicts();
     for (int32_t d = 0; d < conflicts.Count(); ++d) {
-        const GBuffer& keyName = conflicts[d]->keyName;
-        if (!seen.AddUnique(keyName)) continue;
+        const std::vector<size_t>& entries = fCollection.GetEntriesOf(conflicts[d]->keyName);
+        if (entries.empty() || !seen.insert(entries.front()).second) continue;
         GTable<GString> written;
-        for (int32_t e = 0; e < fCollection.GetEntryCount(); ++e) {
-            const GOSpotColorCollection::Entry& entry = fCollection.GetEntry(e);
-            if (entry.keyName == keyName) GOVSpotAddNames(written, entry.writtenNames);
-        }
+        for (size_t e : entries)
+            GOVSpotAddNames(written, fCollection.GetEntry(static_cast<int32_t>(e)).writtenNames);
         if (written.Count() == 1) {
             single.Append(written[0]);
         } else if (written.Count() > 1) {

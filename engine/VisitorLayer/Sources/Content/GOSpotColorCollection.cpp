@@ -42,9 +42,13 @@ GOSpotColorCollection& GOSpotColorCollection::operator=(const GOSpotColorCollect
     GOSpotColorCollection copy(other);
     // The conflicts point into the other's entries: take the same positions
     // among the copies.
-    for (int32_t c = 0; c < other.fConflicts.Count(); ++c)
-        for (size_t e = 0; e < other.fEntries.size(); ++e)
-            if (other.fEntries[e].get() == other.fConflicts[c]) copy.fConflicts.Append(copy.fEntries[e].get());
+    std::unordered_map<const Entry*, size_t> positions;
+    positions.reserve(other.fEntries.size());
+    for (size_t e = 0; e < other.fEntries.size(); ++e) positions.emplace(other.fEntries[e].get(), e);
+    for (int32_t c = 0; c < other.fConflicts.Count(); ++c) {
+        auto found = positions.find(other.fConflicts[c]);
+        if (found != positions.end()) copy.fConflicts.Append(copy.fEntries[found->second].get());
+    }
     fEntries.swap(copy.fEntries);
     fByKey.swap(copy.fByKey);
     fConflicts = copy.fConflicts;
@@ -112,6 +116,12 @@ void GOSpotColorCollection::Insert(std::unique_ptr<Entry> entry) {
     }
     fByKey[GOSpotKey(entry->keyName)].push_back(fEntries.size());
     fEntries.push_back(std::move(entry));
+}
+
+const std::vector<size_t>& GOSpotColorCollection::GetEntriesOf(const GBuffer& keyName) const {
+    static const std::vector<size_t> kNone;
+    auto found = fByKey.find(GOSpotKey(keyName));
+    return found == fByKey.end() ? kNone : found->second;
 }
 
 GBuffer GOSpotColorCollection::MakeKeyName(const GBuffer& name, bool ignoreSuffixes) {

@@ -63,6 +63,8 @@ public:
     int32_t GetEntryCount() const { return static_cast<int32_t>(fEntries.size()); }
     Entry& GetEntry(int32_t index) { return *fEntries[static_cast<size_t>(index)]; }
     const Entry& GetEntry(int32_t index) const { return *fEntries[static_cast<size_t>(index)]; }
+    // The indices of the entries filed under the key name, in filing order.
+    const std::vector<size_t>& GetEntriesOf(const GBuffer& keyName) const;
     // The entries filed while another of their key name had a different
     // definition, in filing order; they are also among the entries.
     const GTable<Entry*>& GetConflicts() const { return fConflicts; }

@@ -21,6 +21,8 @@
 #include "GOVChange.h"
 #include "GOVImageFacts.h"
 
+class GOImageInterface;
+
 class GOVChangeImageCompression : public GOVDefaultChange {
 public:
     static constexpr int32_t kIdentity = 2092;
@@ -37,6 +39,9 @@ public:
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;
     void SetUpMessages() override;
+    // Each changed placement is one hit: the change family reports an image
+    // through this operation, which by default records nothing.
+    void LogImageInterface(GOImageInterface*) override { LogHit(); }
     int32_t ChangeImage(GOImage* object) override;
     int32_t ChangeInlineImage(GOInlineImage* object) override;
 

@@ -21,6 +21,8 @@
 #include "GOVChange.h"
 #include "GOVImageFacts.h"
 
+class GOImageInterface;
+
 class GOVChangeImageResolution : public GOVDefaultChange {
 public:
     static constexpr int32_t kIdentity = 2052;
@@ -39,6 +41,9 @@ public:
     void UpdateParameters() override;
     void ApplyParameters() override;
     void SetUpMessages() override;
+    // Each changed placement is one hit: the change family reports an image
+    // through this operation, which by default records nothing.
+    void LogImageInterface(GOImageInterface*) override { LogHit(); }
     // Finds, per image stream, the lowest resolution of each edge over all
     // its placements, before the walk.
     void VisitDocument(GODocument* object) override;

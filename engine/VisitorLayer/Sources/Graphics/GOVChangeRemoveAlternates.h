@@ -10,6 +10,8 @@
 #include "GOVChange.h"
 #include "GOVImageFacts.h"
 
+class GOImageInterface;
+
 class GOVChangeRemoveAlternates : public GOVDefaultChange {
 public:
     static constexpr int32_t kIdentity = 3134;
@@ -27,6 +29,9 @@ public:
     void UpdateParameters() override;
     void ApplyParameters() override;
     void SetUpMessages() override;
+    // Each changed placement is one hit: the change family reports an image
+    // through this operation, which by default records nothing.
+    void LogImageInterface(GOImageInterface*) override { LogHit(); }
     int32_t ChangeImage(GOImage* object) override;
 
     int32_t GetKeep() const { return fKeep; }

@@ -555,6 +555,36 @@ TEST_F(GOVChangeColorRemapTest, DeviceLinkMappingsBecomeRules) {
     for (int32_t i = 0; i < chain.Count(); ++i) delete chain[i];
 }
 
+TEST_F(GOVChangeColorRemapTest, ChainedDeviceLinksConvertAColourOnce) {
+    // Gray to RGB, RGB to CMYK, CMYK to CMYK: each link's rule stands above
+    // the rule whose result it would take, so none converts a colour that
+    // another has just converted.
+    const struct {
+        std::vector<std::pair<int32_t, int32_t>> links;
+        std::vector<int32_t> sources;  // of the rules, as remapping colour types
+    } cases[] = {
+        {{{2, 3}, {3, 4}, {4, 4}}, {3, 2, 1}},
+        {{{3, 4}, {8, 4}}, {2, 6}},
+        {{{2, 4}, {4, 4}}, {3, 1}},
+        // A ring cannot be ordered: the mapping's order stays.
+        {{{3, 4}, {4, 3}}, {2, 3}},
+    };
+    for (const auto& c : cases) {
+        GCDeviceLinkMapping mapping;
+        for (const auto& link : c.links) mapping.Add(link.first, link.second, new GICCProfileReader(nullptr, false));
+        GOVChangeApplyDeviceLink fix;
+        fix.SetMapping(mapping);
+        GTable<GOVisitorBase*> chain;
+        fix.AppendExpansion(chain);
+        std::vector<int32_t> sources;
+        for (int32_t i = 0; i < chain.Count(); ++i)
+            if (auto* remap = dynamic_cast<GOVChangeColorRemap*>(chain[i]))
+                for (int32_t r = 0; r < remap->GetRuleCount(); ++r) sources.push_back(remap->GetRule(r).GetSourceColorSpace());
+        EXPECT_EQ(sources, c.sources) << c.links.size();
+        for (int32_t i = 0; i < chain.Count(); ++i) delete chain[i];
+    }
+}
+
 TEST_F(GOVChangeColorRemapTest, EveryDeviceLinkIsStored) {
     const std::string profile = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
     if (!std::filesystem::exists(profile)) GTEST_SKIP() << "CMYK profile missing";

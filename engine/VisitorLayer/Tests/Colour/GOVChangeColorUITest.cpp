@@ -11,6 +11,7 @@
 #include "GOCMYKValue.h"
 #include "GOColorSpaceResource.h"
 #include "GOColorSpec.h"
+#include "GOColorSpecValue.h"
 #include "GOColorValue.h"
 #include "GOContainerFile.h"
 #include "GOContent.h"
@@ -162,6 +163,17 @@ TEST_F(GOVChangeColorUITest, StoredSlotsAndAMissingColourObject) {
     EXPECT_EQ(ColorUIText(damaged.GetFillColor()), "520 0.00");
     EXPECT_FALSE(damaged.IsReady(message));
     EXPECT_EQ(message.ToStdString(GUTF8Encoding::Instance()), "Line %1: Color is invalid");
+    // A colour chosen for the side, in code or as a parameter, repairs it.
+    damaged.SetFillColor(GOColorSpec(factory->GetDeviceCMYKSpace(), new GOCMYKValue(0, 0, 1, 0)));
+    EXPECT_TRUE(damaged.IsReady(message));
+    GOVChangeColorUI viaParameter;
+    viaParameter.LoadIdentity(stored, file.GetContainer());
+    const GOColorSpec yellow(factory->GetDeviceCMYKSpace(), new GOCMYKValue(0, 0, 1, 0));
+    viaParameter.SetParameter(GBuffer("FillColor"), GValue(yellow));
+    viaParameter.ApplyParameters();
+    EXPECT_TRUE(viaParameter.IsReady(message));
+    viaParameter.ApplyParameters();
+    EXPECT_TRUE(viaParameter.IsReady(message));
 
     std::unique_ptr<GOVisitorBase> prototype(GOVRegistry::Create(2009));
     auto* registered = dynamic_cast<GOVChangeColorUI*>(prototype.get());

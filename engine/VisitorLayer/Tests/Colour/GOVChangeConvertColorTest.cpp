@@ -43,6 +43,7 @@
 #include "GOVisitorTestSupport.h"
 #include "GString.h"
 #include "GUTF8Encoding.h"
+#include "GrReportDatabase.h"
 #include "OvTestSupport.h"
 
 using govfixture::Stream;
@@ -180,6 +181,44 @@ TEST_F(GOVChangeConvertColorTest, PathsAndTextTakeTheDeviceFormulasWithoutColour
         EXPECT_EQ(fix.HasConverted(), c.hits > 0);
         EXPECT_EQ(ConvertDescribe(document->GetPage(0)->GetContent()), c.after);
     }
+}
+
+TEST_F(GOVChangeConvertColorTest, EachRunMakesItsOwnTargetAndImages) {
+    const std::string resources = "/XObject << /Im 5 0 R >>";
+    const std::string content = "1 0 0 rg 0 0 10 10 re f q 10 0 0 10 0 0 cm /Im Do Q";
+    const std::vector<std::string> image = {Stream(
+        "/Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+        std::string("\xff\x00\x00", 3))};
+    GOVChangeConvertColor fix(0x202, 3);
+    std::vector<std::string> first;
+    int32_t firstHits = 0;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        std::unique_ptr<GODocument> document = OpenPage(resources, content, image);
+        const int32_t hits = Run(fix, *document);
+        GOContextScope scope(document.get());
+        const std::vector<std::string> after = ConvertDescribe(document->GetPage(0)->GetContent());
+        if (run == 0) {
+            first = after;
+            firstHits = hits;
+            EXPECT_GT(hits, 0);
+            EXPECT_EQ(after[0], "P CMYK 0.00 1.00 1.00 0.00");
+        }
+        EXPECT_EQ(after, first);
+        EXPECT_EQ(hits, firstHits);
+    }
+    // A target the next run cannot make converts nothing: the last run's
+    // target is not taken for it.
+    fix.SetTargetKind(0x20);
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    std::unique_ptr<GODocument> document = OpenPage(resources, content, image);
+    EXPECT_EQ(Run(fix, *document), 0);
+    EXPECT_FALSE(fix.HasConverted());
+    GOContextScope scope(document.get());
+    EXPECT_EQ(ConvertDescribe(document->GetPage(0)->GetContent())[0], "P RGB 1.00 0.00 0.00");
 }
 
 TEST_F(GOVChangeConvertColorTest, PatternCellsAreConvertedOnceWhereverThePatternIsUsed) {

@@ -297,6 +297,54 @@ TEST_F(GOVColorCountsTest, SpotAmbiguityRecordsIntoTheDatabaseOfEachRun) {
     }
 }
 
+TEST_F(GOVColorCountsTest, SpotAmbiguityGivesEachRunItsOwnAnswer) {
+    GOVCheckSpotAmbiguity check(0);
+    auto answers = [&]() {
+        std::vector<std::string> out;
+        for (int32_t message : {4300507, 4300508}) {
+            const std::vector<std::string> values =
+                govdoctest::LoggedValues(check, "SpotColorName", check.GetConfigurationOf(message));
+            out.push_back(values.empty() ? std::string() : values[0]);
+        }
+        return out;
+    };
+    const std::string spots = "/ColorSpace << /A " + Separation("Orange", "DeviceCMYK", "0 0.5 1 0") + " /B " +
+                              Separation("Orange", "DeviceRGB", "1 0.5 0") + " /C " +
+                              Separation("Gold", "DeviceCMYK", "0 0.4 1 0") + " /D " +
+                              Separation("Brass", "DeviceCMYK", "0 0.4 1 0") + " >>";
+    const std::vector<std::string> want = {"[Orange]", "[Gold,Brass]"};
+    RunCheck(check, Load(spots, Fill("A") + Fill("B") + Fill("C") + Fill("D")));
+    EXPECT_EQ(answers(), want);
+    for (int run = 0; run < 2; ++run) {
+        GrReportDatabase next;
+        GrReportDatabaseScope scope(&next);
+        RunCheck(check, Load(spots, Fill("A") + Fill("B") + Fill("C") + Fill("D")));
+        EXPECT_EQ(answers(), want) << "run " << run + 2;
+    }
+    // A document without spots after them: nothing of theirs is left over.
+    GrReportDatabase last;
+    GrReportDatabaseScope scope(&last);
+    RunCheck(check, Load("", "0 0 0 1 k 0 0 10 10 re f"));
+    EXPECT_EQ(answers(), (std::vector<std::string>{"", ""}));
+}
+
+TEST_F(GOVColorCountsTest, SpotCountCountsEachRunAlone) {
+    const std::string spots = "/ColorSpace << /A " + Separation("Orange", "DeviceCMYK", "0 0.5 1 0") + " /B " +
+                              Separation("Gold", "DeviceCMYK", "0 0.4 1 0") + " >>";
+    GOVCheckNumSpotColors check(0, 0);
+    // Both spots, then only the first, then both again.
+    for (const std::string& content : {Fill("A") + Fill("B"), Fill("A"), Fill("A") + Fill("B")}) {
+        GrReportDatabase database;
+        GrReportDatabaseScope scope(&database);
+        RunCheck(check, Load(spots, content));
+        const int32_t want = content == Fill("A") ? 1 : 2;
+        EXPECT_EQ(govdoctest::LoggedValues(check, "ActualNumberOfSpotColors"),
+                  std::vector<std::string>{std::to_string(want)})
+            << content;
+        EXPECT_EQ(check.GetCollection().GetNameCount(), want);
+    }
+}
+
 TEST_F(GOVColorCountsTest, SpotAmbiguitySettingsValidateAndStore) {
     GOVCheckSpotAmbiguity check(0);
     GOValueDict stored = Fresh();

@@ -147,6 +147,26 @@ TEST_F(GOColorPlatesTest, AColouredPatternInksWhatItsCellPaints) {
     EXPECT_EQ(Plates("/Pattern << /P0 5 0 R >>", "/Pattern cs /P0 scn 0 0 100 100 re f", {pattern}), "Magenta");
 }
 
+TEST_F(GOColorPlatesTest, AnUncolouredPatternInksThePlatesOfItsBaseColour) {
+    const std::string pattern =
+        Stream("/Type /Pattern /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 10 10] /XStep 10 /YStep 10 "
+               "/Resources << >>",
+               "0 0 5 5 re f");
+    const std::string resources =
+        "/Pattern << /P0 5 0 R >> /ColorSpace << /PC [/Pattern /DeviceCMYK] /PS [/Pattern [/Separation /Orange "
+        "/DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 0.5 1 0] /N 1 >>]] >>";
+    struct Case {
+        const char* content;
+        const char* want;
+    } cases[] = {
+        {"/PC cs 0 1 0 0 /P0 scn 0 0 100 100 re f", "Magenta"},
+        {"/PC CS 0 0 0.5 1 /P0 SCN 0 0 100 100 re S", "Yellow Black"},
+        {"/PS cs 0.5 /P0 scn 0 0 100 100 re f", "Orange"},
+        {"/PS cs 0 /P0 scn 0 0 100 100 re f", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Plates(resources, c.content, {pattern}), c.want) << c.content;
+}
+
 TEST_F(GOColorPlatesTest, HostileSpacesEndCleanly) {
     // A pattern whose cell paints with itself is walked once.
     const std::string self =
