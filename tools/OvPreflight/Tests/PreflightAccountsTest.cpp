@@ -195,6 +195,9 @@ std::string ReportWithoutDates(const std::string& report, const std::string& scr
         {"[0-9]{2}:[0-9]{2}:[0-9]{2}", "TIME"},
         {"/ID\\s*<[0-9A-Fa-f]*>", "/ID <>"},
         {"/ID\\s*\\[[^\\]]*\\]", "/ID []"},
+        // The lengths qpdf writes as objects of their own: a date whose
+        // seconds are 0 is written shorter (XMP leaves them out).
+        {"([0-9]+ 0 obj\n)[0-9]+(\nendobj)", "$1LENGTH$2"},
     };
     for (const auto& blank : blanks) text = std::regex_replace(text, std::regex(blank.first), blank.second);
     return text;
