@@ -200,6 +200,11 @@ std::string ReportWithoutDates(const std::string& report, const std::string& scr
         {"([0-9]+ 0 obj\n)[0-9]+(\nendobj)", "$1LENGTH$2"},
     };
     for (const auto& blank : blanks) text = std::regex_replace(text, std::regex(blank.first), blank.second);
+    // The cross-reference table and trailer hold offsets, which move with
+    // the lengths of the dates before them; the objects themselves are
+    // compared without their dates.
+    const size_t xref = text.rfind("\nxref\n");
+    if (xref != std::string::npos) text.erase(xref);
     return text;
 }
 
