@@ -339,16 +339,26 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
     for (const char* tool : {"qpdf", "pdffonts", "gs", "pdftoppm"})
         if (!ovtest::HaveTool(tool)) GTEST_SKIP() << tool << " missing";
 
-    // Two standard-14 fonts, not embedded: afterwards pdffonts shows both
-    // embedded.
+    // Three standard-14 fonts, not embedded, one with a whole descriptor (a
+    // font a viewer could emulate, which is embedded too): afterwards
+    // pdffonts shows all three embedded.
     {
-        const std::string input =
-            Write("fonts.pdf", OnePage("BT /F1 12 Tf 10 100 Td (Hello) Tj /F2 12 Tf (World) Tj ET",
-                                       "<< /Font << /F1 5 0 R /F2 6 0 R >> >>", "", "",
-                                       {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding "
-                                        "/WinAnsiEncoding >>",
-                                        "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >>"}));
-        ASSERT_EQ(NotEmbedded(input).size(), 2u);
+        const std::string input = Write(
+            "fonts.pdf",
+            OnePage("BT /F1 12 Tf 10 100 Td (Hello) Tj /F2 12 Tf (World) Tj /F3 12 Tf (Again) Tj ET",
+                    "<< /Font << /F1 5 0 R /F2 6 0 R /F3 7 0 R >> >>", "", "",
+                    {"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                     "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Bold >>",
+                     "<< /Type /Font /Subtype /Type1 /BaseFont /Courier /FirstChar 32 /LastChar 126 /Widths [" +
+                         [] {
+                             std::string widths;
+                             for (int i = 32; i <= 126; ++i) widths += " 600";
+                             return widths;
+                         }() +
+                         "] /FontDescriptor 8 0 R >>",
+                     "<< /Type /FontDescriptor /FontName /Courier /Flags 32 /FontBBox [-23 -250 715 805] "
+                     "/ItalicAngle 0 /Ascent 629 /Descent -157 /CapHeight 562 /StemV 51 >>"}));
+        ASSERT_EQ(NotEmbedded(input).size(), 3u);
         const std::string output = File("fonts-fixed.pdf");
         ASSERT_TRUE(RunList(&ListNamed("Embed missing fonts"), input, output));
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
