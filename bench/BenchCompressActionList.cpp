@@ -22,6 +22,8 @@
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
 #include "GPathName.h"
+#include "GString.h"
+#include "GUTF8Encoding.h"
 #include "GTable.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
@@ -53,7 +55,7 @@ bool BenchCompressRun(GmActionListFile& list, const std::string& path, const std
         actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
         document.Save(GADocSaveParams(0, GPathName(target.c_str()), 0, 0));
         return true;
-    } catch (const GException&) {
+    } catch (...) {
         return false;
     }
 }
@@ -66,12 +68,14 @@ void BM_CompressActionListBesideQpdf(benchmark::State& state) {
         state.SkipWithError("needs the corpus and the shipped list");
         return;
     }
-    if (!GrReportLayerStart() || !ovbench::StartVisitorLayers()) {
+    if (!ovbench::StartVisitorLayers() || !GrReportLayerStart()) {
         state.SkipWithError("the engine does not start");
         return;
     }
     const std::string listPath = std::string(OV_RESOURCES_DIR) + "/" + kOrActionListFolder + "/" + shipped->file;
-    GmActionListFile list(GPathName(listPath.c_str()), false);
+    GPathName listName;
+    listName.SetFromPlatform(GString(listPath.c_str(), GUTF8Encoding::Instance()));
+    GmActionListFile list(listName, false);
     if (!list.IsValid()) {
         state.SkipWithError("the shipped list does not open");
         GrReportLayerStop();
