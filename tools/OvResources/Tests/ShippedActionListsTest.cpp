@@ -261,7 +261,7 @@ TEST_F(ShippedActionListsTest, EveryListLoadsBackWithItsActions) {
         {"Remove annotations, actions and JavaScript", {1215, 3204, 3212, 2065, 3163}},
         {"Compress streams and objects", {1215, 2100}},
         {"Convert colours to the output intent (CMYK)", {1215, 3173, 2095, 2007}},
-        {"Prepare for PDF/X-4", {1215, 3168, 4412, 3173, 3178, 3111, 3109, 2049, 4410, 4409}},
+        {"Prepare for PDF/X-4", {1215, 3204, 3212, 3168, 4412, 3173, 3178, 3111, 3109, 2049, 4410, 4409}},
     };
     size_t count = 0;
     const OrShippedFile* lists = ShippedActionLists(count);
@@ -451,14 +451,16 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
 }
 
 // The PDF/X-4 preparation over a plain file without output intent, trim
-// box, trapped flag or version keys: the shipped "PDF/X-4" profile, run by
-// the main job, no longer finds what the list fixes, and lists what it
-// could not fix.
+// box, trapped flag, version keys, dates or XMP, with a script as open
+// action: the shipped "PDF/X-4" profile, run by the main job, no longer
+// finds what the list fixes, and lists what it could not fix (the title).
 TEST_F(ShippedActionListsTest, ThePreparedFileMeetsWhatTheListFixes) {
     if (!ovtest::HaveTool("qpdf")) GTEST_SKIP() << "qpdf missing";
     const std::string input =
-        Write("plain.pdf", OnePage("0 0 0 1 k 10 10 80 80 re f", "<< >>", "", "",
-                                   {}));
+        Write("plain.pdf",
+              OnePage("0 0 0 1 k 10 10 80 80 re f", "<< >>", "",
+                      "/OpenAction << /S /GoTo /D [3 0 R /Fit] >> /Names << /JavaScript << /Names [(a) 5 0 R] >> >>",
+                      {"<< /S /JavaScript /JS (app.alert\\(1\\);) >>"}));
     const std::string output = File("plain-x4.pdf");
     ASSERT_TRUE(RunList(&ListNamed("Prepare for PDF/X-4"), input, output));
     EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
@@ -482,7 +484,7 @@ TEST_F(ShippedActionListsTest, ThePreparedFileMeetsWhatTheListFixes) {
             if (line.rfind("error\t", 0) == 0 && line.find(word) != std::string::npos) ++found;
         return found;
     };
-    for (const char* word : {"utput intent", "rim box", "rapped", "PDF/X version", "XMP", "date"}) {
+    for (const char* word : {"utput intent", "rim box", "rapped", "PDF/X version", "XMP", "date", "Javascript", "action"}) {
         SCOPED_TRACE(word);
         EXPECT_GT(errors(before, word), 0) << before;
         EXPECT_EQ(errors(after, word), 0) << after;

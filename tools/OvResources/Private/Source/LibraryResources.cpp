@@ -333,7 +333,8 @@ const OrShippedFile* ShippedFiles(OrShippedKind kind, size_t& count) {
          "Converts every colour, image and shading to CMYK through the output intent's profile, colour-managed "
          "from sRGB; a file without a CMYK output intent gets the FOGRA39 one"},
         {"Prepare for PDF/X-4", "Prepare for PDF-X-4.kxl",
-         "Writes the PDF/X-4 version keys and XMP prefixes, a FOGRA39 output intent where none is, a trim box "
+         "Removes JavaScript and actions; writes the PDF/X-4 version keys and XMP prefixes, a FOGRA39 output "
+         "intent where none is, a trim box "
          "from the media box where none is, the dates and XMP file identifiers where they are missing, and the "
          "trapped flag False where it is unknown"},
     };
@@ -538,6 +539,9 @@ OrActions ShippedActionListActions(const OrShippedFile& list, const GPathName& c
         management->SetOverrideTargetProfiles(1, GOVChangeColorManagement::kObjects);
         OrAppend(actions, new GOVChangeConvertColor(0x202, GOVChangeConvertColor::kBothSides));
     } else if (name == "Prepare for PDF/X-4") {
+        // PDF/X-4 allows no JavaScript and no actions.
+        OrAppend(actions, new GOVChangeRemoveJavascript());
+        OrAppend(actions, new GOVChangeRemoveActions());
         OrAppend(actions, new GOVChangePDFXVersionKey(kOrPDFX4));
         OrAppend(actions, new GOVChangePDFX4XMPPrefixes());
         OrAppend(actions, OrOutputIntent(cmykProfile));
