@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -447,6 +448,29 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
         ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--json=2", "--json-key=qpdf", output}, json), 0);
         EXPECT_NE(json.find("\"/OutputIntents\""), std::string::npos);
         EXPECT_NE(json.find("FOGRA39"), std::string::npos);
+        // Shown through the profiles the list converts with, the page looks
+        // as before within what the round trip of each pixel's colour
+        // through them takes.
+        const std::string gray = "/usr/share/color/icc/Gray.icc", rgb = "/usr/share/color/icc/sRGB.icc";
+        const std::string cmyk = std::string(OV_RESOURCES_DIR) + "/" + kOrCMYKProfileFile;
+        auto render = [&](const std::string& pdf, const std::string& stem) {
+            EXPECT_EQ(ovtest::RunTool({"pdftoppm", "-q", "-r", "36", "-singlefile", "-aa", "no", "-aaVector", "no",
+                                       "-defaultgrayprofile", gray, "-defaultrgbprofile", rgb,
+                                       "-defaultcmykprofile", cmyk, pdf, File(stem)}),
+                      0);
+            return File(stem) + ".ppm";
+        };
+        std::string trip;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3",
+                                          ovtest::SourceFile("engine/ProfileInterpreter/Tests/GmRenderRoundTrip.py"),
+                                          render(input, "before"), render(output, "after"), rgb, cmyk, "3"},
+                                         trip),
+                  0)
+            << trip;
+        std::cout << "round trip: " << trip;
+        const size_t at = trip.find("excess=");
+        ASSERT_NE(at, std::string::npos) << trip;
+        EXPECT_LE(std::atoi(trip.c_str() + at + 7), 3) << trip;
     }
 }
 
@@ -530,6 +554,16 @@ TEST_F(ShippedActionListsTest, CorpusSampleStaysSoundAfterEveryList) {
                           0)
                     << out;
             const std::string name = lists[l].name;
+            if (name == "Embed missing fonts") {
+                const size_t left = NotEmbedded(output).size(), before = NotEmbedded(input).size();
+                EXPECT_LE(left, before);
+                if (left > 0) std::cout << input << ": " << left << " of " << before << " fonts left unembedded\n";
+            }
+            if (name == "Convert colours to the output intent (CMYK)") {
+                EXPECT_EQ(PaintsOutsideCMYK(output), "");
+                EXPECT_EQ(ovtest::SeparationPlates(output, File("plates")),
+                          std::set<std::string>({"Cyan", "Magenta", "Yellow", "Black"}));
+            }
             if (name == "Remove annotations, actions and JavaScript")
                 EXPECT_EQ(InteractiveObjects(output), std::vector<std::string>());
             if (name == "Compress streams and objects") {
