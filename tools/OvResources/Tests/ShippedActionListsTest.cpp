@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "GADocSaveParams.h"
 #include "GCColorManipulation.h"
 #include "GException.h"
@@ -28,6 +30,7 @@
 #include "GOVChangeColorManagement.h"
 #include "GOVChangeEmbedFont.h"
 #include "GOVChangePDFXOutputIntent.h"
+#include "GOVDocumentIdentity.h"
 #include "GOVScope.h"
 #include "GOVTable.h"
 #include "GOVisitorBase.h"
@@ -314,6 +317,26 @@ TEST_F(ShippedActionListsTest, EveryListLoadsBackWithItsActions) {
             if (auto* embed = dynamic_cast<GOVChangeEmbedFont*>(&action)) EXPECT_EQ(embed->GetMode(), 0);
         }
     }
+}
+
+// A list with an action that would not run (a trapped-flag fix without a
+// state to write) is not written: the writer throws and leaves neither the
+// list nor its part file. A sound one is written and leaves no part file.
+TEST_F(ShippedActionListsTest, AListThatDoesNotRunIsNotWritten) {
+    struct stat st;
+    std::vector<std::unique_ptr<GOVisitorBase>> bad;
+    bad.emplace_back(new GOVChangeTrappedFlag(false, 0));
+    EXPECT_THROW(WriteActionList(PathOf(File("bad.kxl")), "Bad", "Writes no state", bad), GException);
+    EXPECT_NE(stat(File("bad.kxl").c_str(), &st), 0);
+    EXPECT_NE(stat(File(".bad.kxl.part").c_str(), &st), 0);
+    std::vector<std::unique_ptr<GOVisitorBase>> good;
+    good.emplace_back(new GOVChangeTrappedFlag(false, 3));
+    WriteActionList(PathOf(File("good.kxl")), "Good", "Trapped False", good);
+    EXPECT_EQ(stat(File("good.kxl").c_str(), &st), 0);
+    EXPECT_NE(stat(File(".good.kxl.part").c_str(), &st), 0);
+    GmActionListFile file(PathOf(File("good.kxl")), false);
+    ASSERT_TRUE(file.IsValid());
+    EXPECT_EQ(file.GetActionList()->GetActionCount(), 2);
 }
 
 // The CMYK profile lies in the resource folder's ICC folder, where the

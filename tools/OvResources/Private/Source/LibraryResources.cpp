@@ -334,9 +334,8 @@ const OrShippedFile* ShippedFiles(OrShippedKind kind, size_t& count) {
          "from sRGB; a file without a CMYK output intent gets the FOGRA39 one"},
         {"Prepare for PDF/X-4", "Prepare for PDF-X-4.kxl",
          "Removes JavaScript and actions; writes the PDF/X-4 version keys and XMP prefixes, a FOGRA39 output "
-         "intent where none is, a trim box "
-         "from the media box where none is, the dates and XMP file identifiers where they are missing, and the "
-         "trapped flag False where it is unknown"},
+         "intent where none is, a trim box from the media box where none is, the dates and XMP file "
+         "identifiers where they are missing, and the trapped flag False where it is unknown"},
     };
     if (kind == OrShippedKind::kActionList) {
         count = sizeof(kActionLists) / sizeof(kActionLists[0]);
