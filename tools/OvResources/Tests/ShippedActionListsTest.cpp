@@ -41,7 +41,10 @@
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "GmActionListVisitors.h"
+#include "GrRecordConstants.h"
+#include "GrRecordedTestSupport.h"
 #include "GrReportDatabase.h"
+#include "GrValueNumber.h"
 #include "LibraryResources.h"
 #include "LibraryResourcesTestSupport.h"
 #include "OvJson.h"
@@ -127,7 +130,8 @@ protected:
     // change, with a report database of its own and a colour-management
     // level of its own, and saves it in full to `output`. False when the
     // engine threw.
-    static bool RunList(const OrShippedFile* list, const std::string& input, const std::string& output) {
+    static bool RunList(const OrShippedFile* list, const std::string& input, const std::string& output,
+                        std::set<int32_t>* recorded = nullptr) {
         try {
             GOVTable chain;
             if (list) {
@@ -144,11 +148,42 @@ protected:
             GOVDefaultActor actor;
             actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
             document.Save(GADocSaveParams(0, PathOf(output), 0, 0));
+            if (recorded) *recorded = RecordedActions(database);
             return true;
         } catch (const GException& e) {
             std::cout << input << ": " << (list ? list->name : "") << ": " << Text(e.GetMessageText()) << std::endl;
             return false;
         }
+    }
+
+    // The identities of the actions that recorded something in the run.
+    static std::set<int32_t> RecordedActions(const GrReportDatabase& database) {
+        std::set<int32_t> out;
+        GTable<GrRecordConfiguration*> configurations;
+        database.CollectConfigurations(configurations);
+        for (int32_t i = 0; i < configurations.Count(); ++i) {
+            GrRecordConfiguration* configuration = configurations[i];
+            if (!configuration->GetConstants() || grtest::RecordsOf(database, configuration).empty()) continue;
+            const auto* action =
+                dynamic_cast<const GrValueNumber*>(configuration->GetConstants()->Get(GName("ActionID")));
+            if (action) out.insert(static_cast<int32_t>(action->GetValue()));
+        }
+        return out;
+    }
+
+    // Runs the list over the input and again over its output: the first
+    // run records each of the actions (the fixes' "fixed" items), the
+    // second, which has nothing left to do, none of the `settled` ones.
+    std::string RunTwice(const char* name, const std::string& input, const std::set<int32_t>& fixes,
+                         const std::set<int32_t>& settled) {
+        const std::string output = input.substr(0, input.size() - 4) + "-fixed.pdf";
+        std::set<int32_t> first, second;
+        EXPECT_TRUE(RunList(&ListNamed(name), input, output, &first));
+        for (int32_t fix : fixes) EXPECT_EQ(first.count(fix), 1u) << name << " " << fix;
+        EXPECT_TRUE(RunList(&ListNamed(name), output, File("again.pdf"), &second));
+        ovtest::RunTool({"cp", output, "/tmp/al-twice.pdf"});
+        for (int32_t fix : settled) EXPECT_EQ(second.count(fix), 0u) << name << " again " << fix;
+        return output;
     }
 
     ovtest::ScratchDir fScratch;
@@ -262,7 +297,7 @@ TEST_F(ShippedActionListsTest, EveryListLoadsBackWithItsActions) {
         std::vector<int32_t> identities;
     } expected[] = {
         {"Embed missing fonts", {1215, 1034}},
-        {"Remove annotations, actions and JavaScript", {1215, 3204, 3212, 2065, 3163}},
+        {"Remove annotations, actions and JavaScript", {1215, 3204, 3212, 3163, 2065}},
         {"Compress streams and objects", {1215, 2100}},
         {"Convert colours to the output intent (CMYK)", {1215, 3173, 2095, 2007}},
         {"Prepare for PDF/X-4", {1215, 3204, 3212, 3168, 4412, 3173, 3178, 3111, 3109, 2049, 4410, 4409}},
@@ -383,8 +418,7 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
                      "<< /Type /FontDescriptor /FontName /Courier /Flags 32 /FontBBox [-23 -250 715 805] "
                      "/ItalicAngle 0 /Ascent 629 /Descent -157 /CapHeight 562 /StemV 51 >>"}));
         ASSERT_EQ(NotEmbedded(input).size(), 3u);
-        const std::string output = File("fonts-fixed.pdf");
-        ASSERT_TRUE(RunList(&ListNamed("Embed missing fonts"), input, output));
+        const std::string output = RunTwice("Embed missing fonts", input, {1034}, {1034});
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
         EXPECT_EQ(NotEmbedded(output), std::vector<std::string>());
     }
@@ -404,8 +438,8 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
                      "<< /S /GoTo /D [3 0 R /Fit] >>",
                      "<< /Type /Annot /Subtype /Widget /FT /Tx /T (field) /Rect [100 100 150 120] /P 3 0 R >>"}));
         ASSERT_GT(InteractiveObjects(input).size(), 8u);
-        const std::string output = File("interactive-fixed.pdf");
-        ASSERT_TRUE(RunList(&ListNamed("Remove annotations, actions and JavaScript"), input, output));
+        const std::string output = RunTwice("Remove annotations, actions and JavaScript", input,
+                                            {3204, 3212, 3163, 2065}, {3204, 3212, 3163, 2065});
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
         std::string catalog;
         ovtest::RunToolCapture({"qpdf", "--show-object=1", "--filtered-stream-data", output}, catalog);
@@ -428,8 +462,7 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
                                          {Stream("/Type /XObject /Subtype /Form /BBox [0 0 200 200] /Filter "
                                                  "/ASCIIHexDecode",
                                                  hex + ">")}));
-        const std::string output = File("streams-fixed.pdf");
-        ASSERT_TRUE(RunList(&ListNamed("Compress streams and objects"), input, output));
+        const std::string output = RunTwice("Compress streams and objects", input, {2100}, {2100});
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
         EXPECT_LT(FileSize(output), FileSize(input));
         std::string before, after;
@@ -452,8 +485,8 @@ TEST_F(ShippedActionListsTest, EachListDoesWhatItsNameSays) {
                             "/BitsPerComponent 8",
                             std::string("\xff\x00\x00\x00\xff\x00", 6))}));
         ASSERT_FALSE(PaintsOutsideCMYK(input).empty());
-        const std::string output = File("colours-fixed.pdf");
-        ASSERT_TRUE(RunList(&ListNamed("Convert colours to the output intent (CMYK)"), input, output));
+        const std::string output =
+            RunTwice("Convert colours to the output intent (CMYK)", input, {3173, 2007}, {3173, 2007});
         EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
         EXPECT_EQ(PaintsOutsideCMYK(output), "");
         EXPECT_EQ(ovtest::SeparationPlates(output, File("colours-plates")),
@@ -508,8 +541,8 @@ TEST_F(ShippedActionListsTest, ThePreparedFileMeetsWhatTheListFixes) {
               OnePage("0 0 0 1 k 10 10 80 80 re f", "<< >>", "",
                       "/OpenAction << /S /GoTo /D [3 0 R /Fit] >> /Names << /JavaScript << /Names [(a) 5 0 R] >> >>",
                       {"<< /S /JavaScript /JS (app.alert\\(1\\);) >>"}));
-    const std::string output = File("plain-x4.pdf");
-    ASSERT_TRUE(RunList(&ListNamed("Prepare for PDF/X-4"), input, output));
+    const std::string output = RunTwice("Prepare for PDF/X-4", input, {3204, 3212, 3168, 3173, 3178, 3111, 2049, 4409},
+                                        {3204, 3212, 3173, 3178, 3111, 2049, 4409});
     EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", output}), 0);
     auto items = [&](const std::string& pdf, const std::string& stem) {
         const std::string folder = File(stem);

@@ -520,8 +520,9 @@ OrActions ShippedActionListActions(const OrShippedFile& list, const GPathName& c
     } else if (name == "Remove annotations, actions and JavaScript") {
         OrAppend(actions, new GOVChangeRemoveJavascript());
         OrAppend(actions, new GOVChangeRemoveActions());
-        OrAppend(actions, new GOVRemoveAnnot());
+        // The form first, so that its widgets count as the form's.
         OrAppend(actions, new GOVRemoveFormFields());
+        OrAppend(actions, new GOVRemoveAnnot());
     } else if (name == "Compress streams and objects") {
         OrAppend(actions, new GOVCompressStreams(false, false, false, false));
     } else if (name == "Convert colours to the output intent (CMYK)") {
