@@ -353,10 +353,6 @@ const OrShippedFile* FindShippedFile(OrShippedKind kind, const std::string& name
     return nullptr;
 }
 
-const char* ShippedFolder(OrShippedKind kind) {
-    return kind == OrShippedKind::kActionList ? kOrActionListFolder : kOrProfileFolder;
-}
-
 namespace {
 
 // The standard of a shipped profile: its compliance switches and the value

@@ -1,10 +1,10 @@
 #pragma once
 // The engine's own resources that the build makes with the engine itself:
-// the library's default report layout with its twelve icons, the
-// preflight profiles of the profile database and the action lists of the
-// action-list database. Each writer needs the
-// engine started (framework, file layer, document model and visitors) and
-// throws the engine's exception when it cannot write.
+// the library's default report layout with its twelve icons, the preflight
+// profiles of the profile database and the action lists of the action-list
+// database. Each writer needs the engine started (framework, file layer,
+// document model and visitors) and throws the engine's exception when it
+// cannot write.
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -39,15 +39,14 @@ struct OrShippedFile {
 };
 using OrShippedProfile = OrShippedFile;
 
-// What a shipped file is, which gives its folder.
+// What a shipped file is: a profile in kOrProfileFolder or an action list in
+// kOrActionListFolder.
 enum class OrShippedKind { kProfile, kActionList };
 
 // The shipped files of the kind, in the order they are listed.
 const OrShippedFile* ShippedFiles(OrShippedKind kind, size_t& count);
 // The shipped file of the kind and that name (compared exactly), or null.
 const OrShippedFile* FindShippedFile(OrShippedKind kind, const std::string& name);
-// The folder of the kind under the resource folder.
-const char* ShippedFolder(OrShippedKind kind);
 
 // The shipped profiles, the default first: the default, then PDF/A-1a,
 // 1b, 2a, 2b, 2u, PDF/X-1a:2001, X-3:2002 and X-4.
