@@ -121,8 +121,9 @@ std::vector<ListedItem> CollectListedItems(GrRDBHolder* store) {
     return items;
 }
 
-void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out) {
-    out << "profile\t" << EscapeListingField(profile) << "\n";
+void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out,
+                      const char* kind) {
+    out << kind << "\t" << EscapeListingField(profile) << "\n";
     out << "category\tpages\tcheck\tmessage\tcount\n";
     for (const ListedItem& item : items)
         out << ListingCategoryName(item.category) << '\t' << ListingPages(item.pages) << '\t'
@@ -131,7 +132,7 @@ void WriteItemListing(const std::vector<ListedItem>& items, const std::string& p
 }
 
 void WriteItemJson(const std::vector<ListedItem>& items, const std::string& file, const std::string& profile,
-                   bool passed, std::ostream& out) {
+                   bool passed, std::ostream& out, const char* kind) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ListedItem& item : items) {
         nlohmann::ordered_json objects = nlohmann::ordered_json::array();
@@ -156,7 +157,7 @@ void WriteItemJson(const std::vector<ListedItem>& items, const std::string& file
     }
     nlohmann::ordered_json json;
     json["file"] = file;
-    json["profile"] = profile;
+    json[std::string(kind) == "profile" ? "profile" : "actionList"] = profile;
     json["verdict"] = passed ? "passed" : "failed";
     json["items"] = std::move(list);
     // Invalid UTF-8 in a message or a path is replaced, not thrown on.
