@@ -20,7 +20,10 @@
 #include "GOVRemoveAnnot.h"
 #include "GOVSelectAnnotation.h"
 #include "GOVSelectOperator.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVRegistry.h"
 #include "GmInterpreterTestSupport.h"
+#include "ItemListing.h"
 #include "GmProfileFile.h"
 #include "OvJson.h"
 #include "OvTestSupport.h"
@@ -393,6 +396,11 @@ TEST_F(PreflightFixTest, AnActionListRunsAndTellsWhatEachActionDid) {
     }
     EXPECT_EQ(fontsAfter, fontsBefore);
     EXPECT_FALSE(Drawn(fixed).empty());
+    // The report's link to the page of the removed annotation opens the
+    // fixed file.
+    ovtest::RunToolCapture({"qpdf", "--json", Out("plain report.pdf")}, text);
+    EXPECT_NE(text.find("\"u:fixed.pdf\""), std::string::npos);
+    EXPECT_EQ(text.find("\"u:../in/plain.pdf\""), std::string::npos);
 }
 
 // An action list is a shipped one's name or a file; an unknown name ends
@@ -475,7 +483,7 @@ TEST_F(PreflightFixTest, AnEncryptedFileKeepsItsEncryption) {
 // A save that fails part way (the file-size limit stops the appended
 // update) and a run that fails (the engine's test marker in the file's
 // name) leave no output, no hidden file and no temporary file, and exit 2
-// with the message; the file is as it was.
+// with the message; the file is as it was, and so is an earlier output.
 TEST_F(PreflightFixTest, AFailedSaveOrRunLeavesNoOutput) {
     if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
     // Large enough for the engine's own temporary files to fit the limit.
@@ -495,6 +503,9 @@ TEST_F(PreflightFixTest, AFailedSaveOrRunLeavesNoOutput) {
         {"the save fails", plain, fits, "Cannot save " + Out("fixed.pdf")},
         {"the run fails", marked, "", "2015"},
     };
+    // An output of an earlier run stays as it was.
+    const std::string users = "the user's own fixed file";
+    std::ofstream(Out("fixed.pdf"), std::ios::binary) << users;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const FileState before = StateOf(c.file);
@@ -505,7 +516,8 @@ TEST_F(PreflightFixTest, AFailedSaveOrRunLeavesNoOutput) {
             << output;
         EXPECT_NE(output.find("ovpreflight: "), std::string::npos) << output;
         EXPECT_NE(output.find(c.message), std::string::npos) << output;
-        EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>());
+        EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>{"fixed.pdf"});
+        EXPECT_EQ(ovtest::ReadFileBytes(Out("fixed.pdf")), users);
         EXPECT_TRUE(StateOf(c.file) == before);
         for (const std::string& name : PfFolderNames(fScratch.Path()))
             EXPECT_EQ(name.rfind("ovpreflight-", 0), std::string::npos) << name;
@@ -565,4 +577,47 @@ TEST_F(PreflightFixTest, EveryRefusalOfTheOutputsHoldsForTheFixedFile) {
         EXPECT_TRUE(StateOf(file) == fileBefore);
     }
     chmod(File("read-only").c_str(), 0700);
+}
+
+// What stops a fix run from saving: a failure the run recorded for a fix
+// that ran. A failure of a check, of a fix this build only declares (it
+// did not run), or of no action, and a fix's own report, do not.
+TEST_F(PreflightFixTest, OnlyAFailedFixStopsTheSave) {
+    const GOVisitorBase* compress = GOVRegistry::Find(2100);
+    ASSERT_TRUE(compress);
+    ASSERT_EQ(compress->GetFamily(), GOVisitorBase::kFamilyChange);
+    int32_t declaredFix = 0, check = 0;
+    for (int32_t code = 1; code < 10000 && (!declaredFix || !check); ++code) {
+        const GOVisitorBase* prototype = GOVRegistry::Find(code);
+        if (!prototype) continue;
+        const bool declared = dynamic_cast<const GOVDeclaredVisitor*>(prototype) != nullptr;
+        if (declared && prototype->GetFamily() == GOVisitorBase::kFamilyChange && !declaredFix) declaredFix = code;
+        if (!declared && prototype->GetFamily() == GOVisitorBase::kFamilyCheck && !check) check = code;
+    }
+    ListedItem item;
+    item.checkName = "Optimize document structure";
+    item.message = "Out of memory";
+    const struct {
+        const char* name;
+        int32_t category;
+        int32_t code;
+        bool stops;
+    } cases[] = {
+        {"a fix failed", 4, 2100, true},
+        {"the fix's report", 2, 2100, false},
+        {"a check failed", 4, check, false},
+        {"a declared fix", 4, declaredFix, false},
+        {"no action", 4, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.code == 0 && c.name != std::string("no action")) continue;
+        item.category = c.category;
+        item.checkId = c.code;
+        const std::string failed = FailedFix({item});
+        EXPECT_EQ(failed.empty(), !c.stops) << failed;
+        if (c.stops) {
+            EXPECT_EQ(failed, "\"Optimize document structure\": Out of memory");
+        }
+    }
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GAutoPtr.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
 #include "GPrErrorWarningFixInfoSummary.h"
@@ -69,6 +70,21 @@ std::string EscapeListingField(const std::string& text) {
         }
     }
     return out;
+}
+
+std::string FailedFix(const std::vector<ListedItem>& items) {
+    for (const ListedItem& item : items) {
+        if (item.category != GPrReportQuery::kFailure || item.checkId == 0) continue;
+        const GOVisitorBase* prototype = GOVRegistry::Find(item.checkId);
+        if (!prototype || dynamic_cast<const GOVDeclaredVisitor*>(prototype)) continue;
+        const int32_t family = prototype->GetFamily();
+        if (family != GOVisitorBase::kFamilyChange && family != GOVisitorBase::kFamilyRemove &&
+            family != GOVisitorBase::kFamilyAdd)
+            continue;
+        return (item.checkName.empty() ? std::to_string(item.checkId) : "\"" + item.checkName + "\"") + ": " +
+               item.message;
+    }
+    return std::string();
 }
 
 const char* ListingCategoryName(int32_t category) {

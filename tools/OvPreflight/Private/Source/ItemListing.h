@@ -53,6 +53,12 @@ std::string TrimTrailingBlanks(const std::string& text);
 // "1,3,7"; empty for none.
 std::string ListingPages(const std::vector<int32_t>& pages);
 
+// The failure recorded for a fix that ran (a change, removal or addition;
+// a fix this build only declares does not run, and its failure says so),
+// as "\"NAME\": MESSAGE"; empty when there is none. The visitor layer must
+// be started.
+std::string FailedFix(const std::vector<ListedItem>& items);
+
 // Every item of the store's current database; its engine exceptions pass.
 std::vector<ListedItem> CollectListedItems(GrRDBHolder* store);
 

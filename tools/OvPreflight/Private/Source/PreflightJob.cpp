@@ -45,9 +45,6 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
-#include "GOVDeclaredVisitor.h"
-#include "GOVRegistry.h"
-#include "GOVisitorBase.h"
 #include "GADocSaveParams.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
@@ -78,9 +75,8 @@ const char kPjSynopsis[] =
 // extension of action-list files.
 const char kPjActionListFolder[] = "DefaultActionLists";
 const char kPjActionListExtension[] = ".kxl";
-// The listings' categories of fixes and failures.
-constexpr int32_t kPjFixCategory = 2;
-constexpr int32_t kPjFailureCategory = 4;
+// The listings' category of fixes.
+constexpr int32_t kPjFixCategory = GPrReportQuery::kFix;
 // The hidden names beside an output (".NAME.XXXXXX", ".NAME.old.XXXXXX")
 // are this much longer than the output's name.
 constexpr size_t kPjHiddenNameExtra = 12;
@@ -640,24 +636,6 @@ private:
     std::string fPath;
 };
 
-// A failure the run recorded for a fix that ran (a fix this build only
-// declares did not run: its failure says so and changes nothing); empty
-// for none.
-std::string PjFailedFix(const std::vector<ListedItem>& items) {
-    for (const ListedItem& item : items) {
-        if (item.category != kPjFailureCategory || item.checkId == 0) continue;
-        const GOVisitorBase* prototype = GOVRegistry::Find(item.checkId);
-        if (!prototype || dynamic_cast<const GOVDeclaredVisitor*>(prototype)) continue;
-        const int32_t family = prototype->GetFamily();
-        if (family != GOVisitorBase::kFamilyChange && family != GOVisitorBase::kFamilyRemove &&
-            family != GOVisitorBase::kFamilyAdd)
-            continue;
-        return (item.checkName.empty() ? "the fix " + std::to_string(item.checkId) : "\"" + item.checkName + "\"") +
-               ": " + item.message;
-    }
-    return std::string();
-}
-
 // The fix run's line: what the fixes did and how the copy was saved.
 std::string PjFixLine(const std::vector<ListedItem>& items, bool changed, bool incremental) {
     int32_t fixes = 0, instances = 0;
@@ -742,7 +720,7 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         const std::vector<ListedItem> items = CollectListedItems(store.Get());
         std::string fixLine;
         if (fixing) {
-            const std::string failed = PjFailedFix(items);
+            const std::string failed = FailedFix(items);
             if (!failed.empty()) throw PjFailure(paths.file + ": the fix " + failed + "; nothing was saved");
             progress.ShowStage("saving the fixed file");
             const std::string& part = outputs.GetPart(paths.FixedIndex());
