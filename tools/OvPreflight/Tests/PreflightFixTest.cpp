@@ -315,15 +315,19 @@ TEST_F(PreflightFixTest, TheProfilesFixesAreSavedInFullOrIncrementally) {
 }
 
 // A run whose fixes change nothing writes the file as it was and no fix:
-// a profile of checks only, and a profile whose fix finds every stream
-// compressed already.
+// a profile of checks only, which says that no fix ran, and a profile whose
+// fix finds every stream compressed already.
 TEST_F(PreflightFixTest, ARunThatChangesNothingWritesTheFileAsItWas) {
     if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
     const struct {
         const char* name;
         bool compressed;
         bool compressProfile;
-    } cases[] = {{"checks only", false, false}, {"nothing to compress", true, true}};
+        const char* line;
+    } cases[] = {
+        {"checks only", false, false, "No fix ran (the profile's fixes are off): the output is the file as it was"},
+        {"nothing to compress", true, true, "No fix changed the document: the output is the file as it was"},
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = PlainFile("page.pdf", c.compressed);
@@ -333,8 +337,7 @@ TEST_F(PreflightFixTest, ARunThatChangesNothingWritesTheFileAsItWas) {
         std::string output;
         const int status = Run(args, output);
         EXPECT_TRUE(status == 0 || status == 1) << output;
-        EXPECT_NE(output.find("No fix changed the document: the output is the file as it was"), std::string::npos)
-            << output;
+        EXPECT_NE(output.find(c.line), std::string::npos) << output;
         EXPECT_EQ(ovtest::ReadFileBytes(Out("fixed.pdf")), before.bytes);
         EXPECT_TRUE(StateOf(file) == before);
         std::string first;

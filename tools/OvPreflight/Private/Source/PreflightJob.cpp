@@ -49,6 +49,7 @@
 #include "GmActionList.h"
 #include "GmActionListFile.h"
 #include "GmProfile.h"
+#include "GmProfileVisitorBuilder.h"
 #include "GrRDBHolder.h"
 #include "ItemListing.h"
 #include "LibraryResources.h"
@@ -637,13 +638,16 @@ private:
 };
 
 // The fix run's line: what the fixes did and how the copy was saved.
-std::string PjFixLine(const std::vector<ListedItem>& items, bool changed, bool incremental) {
+// `fixesRan`: the run had fixes (an action list, or a profile with its
+// fixes on).
+std::string PjFixLine(const std::vector<ListedItem>& items, bool fixesRan, bool changed, bool incremental) {
     int32_t fixes = 0, instances = 0;
     for (const ListedItem& item : items) {
         if (item.category != kPjFixCategory) continue;
         ++fixes;
         instances += item.count;
     }
+    if (!fixesRan) return "No fix ran (the profile's fixes are off): the output is the file as it was";
     if (!changed) return "No fix changed the document: the output is the file as it was";
     return "Fixed: " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes") + " applied (" +
            std::to_string(instances) + (instances == 1 ? " change" : " changes") + "), saved " +
@@ -735,7 +739,9 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
             } else {
                 PjCopyFile(paths.file, part);
             }
-            fixLine = PjFixLine(items, changed, arguments.incremental);
+            const bool fixesRan = config.GetActionListCount() > 0 ||
+                                  (config.GetProfile() && GmProfileBuild::FixesAllowed(*config.GetProfile()));
+            fixLine = PjFixLine(items, fixesRan, changed, arguments.incremental);
         }
         progress.ShowStage("writing the report");
         GPrCreateReportDocumentV2 request;
