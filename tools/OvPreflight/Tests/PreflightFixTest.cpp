@@ -554,6 +554,7 @@ TEST_F(PreflightFixTest, EveryRefusalOfTheOutputsHoldsForTheFixedFile) {
         {"the report", {file, "--fix", Out("plain report.pdf")}, "is also the run's report"},
         {"the listing", {file, "--fix", Out("plain items.tsv")}, "is also the run's listing"},
         {"a folder", {file, "--fix", Out("folder.pdf")}, "is a folder"},
+        {"a name too long", {file, "--fix", Out(std::string(240, 'n') + ".pdf")}, "is too long for the output folder"},
         {"a missing folder", {file, "--fix", File("none/fixed.pdf")}, File("none") + " does not exist"},
         {"a read-only folder", {file, "--fix", readOnly + "/fixed.pdf"}, "Cannot write in the output folder " + readOnly},
         {"two files", {file, other, "--fix", Out("fixed.pdf")}, "--fix OUT takes one FILE"},
