@@ -408,12 +408,12 @@ TEST_F(PreflightFixTest, AnActionListRunsAndTellsWhatEachActionDid) {
 
 // An action list is a shipped one's name or a file; an unknown name ends
 // the job with the shipped names, and --list-action-lists gives them one a
-// line with their descriptions.
+// line with their descriptions; each runs by its name.
 TEST_F(PreflightFixTest, AnUnknownActionListGivesTheShippedNames) {
     if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
     std::string listed;
     EXPECT_EQ(Run({"--list-action-lists"}, listed), 0) << listed;
-    for (const std::string& line : PfLines(listed)) EXPECT_NE(line.find("  "), std::string::npos) << line;
+    for (const std::string& line : PfLines(listed)) EXPECT_EQ(line, TrimTrailingBlanks(line));
     const std::string file = PlainFile("plain.pdf");
     std::string output;
     EXPECT_EQ(Run({file, "--action-list", "No such list", "--out", Out(), "--fix", Out("fixed.pdf")}, output), 2);
@@ -423,6 +423,20 @@ TEST_F(PreflightFixTest, AnUnknownActionListGivesTheShippedNames) {
     for (const std::string& line : PfLines(listed))
         EXPECT_NE(output.find("\n  " + line.substr(0, line.find("  "))), std::string::npos) << line;
     EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>());
+    // Each shipped list runs by its name and is named in the outputs.
+    for (const std::string& line : PfLines(listed)) {
+        const std::string name = line.substr(0, line.find("  "));
+        SCOPED_TRACE(name);
+        const int status = Run({file, "--action-list", name, "--out", Out(), "--fix", Out("fixed.pdf")}, output);
+        EXPECT_TRUE(status == 0 || status == 1) << output;
+        EXPECT_NE(output.find("Action list \"" + name + "\": "), std::string::npos) << output;
+        std::string first;
+        Listing(Out("plain items.tsv"), first);
+        EXPECT_EQ(first, "action list\t" + name);
+        std::string text;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", Out("fixed.pdf")}, text), 0) << text;
+        for (const std::string& made : PfFolderNames(Out())) unlink(Out(made).c_str());
+    }
 }
 
 // An encrypted file is saved encrypted as it was (qpdf shows the same

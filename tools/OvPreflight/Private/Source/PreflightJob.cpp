@@ -1044,8 +1044,11 @@ void ListShippedActionLists(std::ostream& out) {
     const std::vector<PreflightActionList> lists = ShippedActionLists();
     size_t width = 0;
     for (const PreflightActionList& list : lists) width = std::max(width, list.name.size());
-    for (const PreflightActionList& list : lists)
-        out << list.name << std::string(width + 2 - list.name.size(), ' ') << list.description << "\n";
+    for (const PreflightActionList& list : lists) {
+        out << list.name;
+        if (!list.description.empty()) out << std::string(width + 2 - list.name.size(), ' ') << list.description;
+        out << "\n";
+    }
     out.flush();
 }
 
