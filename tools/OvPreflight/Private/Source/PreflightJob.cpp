@@ -595,7 +595,7 @@ bool PjActionListIsPath(const std::string& named) {
 // a name that is neither ends the job with the shipped names.
 std::string PjActionListPath(const PreflightArguments& arguments) {
     if (PjActionListIsPath(arguments.actionList)) return PjAbsolute(arguments.actionList);
-    const std::vector<PreflightActionList> shipped = ShippedActionLists();
+    const std::vector<PreflightActionList> shipped = InstalledActionLists();
     for (const PreflightActionList& list : shipped)
         if (list.name == arguments.actionList) return list.path;
     std::ostringstream text;
@@ -1007,7 +1007,7 @@ void ListShippedProfiles(std::ostream& out) {
     out.flush();
 }
 
-std::vector<PreflightActionList> ShippedActionLists() {
+std::vector<PreflightActionList> InstalledActionLists() {
     GPathName folder(kSpecialFolderResources);
     folder.AppendText(GString(kPjActionListFolder));
     const std::string base = PjPlatform(folder);
@@ -1041,7 +1041,7 @@ std::vector<PreflightActionList> ShippedActionLists() {
 }
 
 void ListShippedActionLists(std::ostream& out) {
-    const std::vector<PreflightActionList> lists = ShippedActionLists();
+    const std::vector<PreflightActionList> lists = InstalledActionLists();
     size_t width = 0;
     for (const PreflightActionList& list : lists) width = std::max(width, list.name.size());
     for (const PreflightActionList& list : lists) {

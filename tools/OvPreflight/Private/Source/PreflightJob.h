@@ -89,15 +89,15 @@ std::string PreflightHelp();
 // description.
 void ListShippedProfiles(std::ostream& out);
 
-// The shipped action lists: every action list of the resource folder
-// "DefaultActionLists" (".kxl" files), by their stored names, sorted. The
-// engine must be started.
+// The shipped action lists as they are installed: every action list of
+// the resource folder "DefaultActionLists" (".kxl" files), by their stored
+// names, sorted. The engine must be started.
 struct PreflightActionList {
     std::string name;
     std::string description;
     std::string path;
 };
-std::vector<PreflightActionList> ShippedActionLists();
+std::vector<PreflightActionList> InstalledActionLists();
 // One a line, as the profiles are listed. The engine must be started.
 void ListShippedActionLists(std::ostream& out);
 
