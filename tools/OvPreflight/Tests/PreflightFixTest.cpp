@@ -314,6 +314,24 @@ TEST_F(PreflightFixTest, TheProfilesFixesAreSavedInFullOrIncrementally) {
     }
 }
 
+// The fixes run at the level the profile gives them: with "Log fixes" off
+// they change and the copy is saved, and the listing has no fix.
+TEST_F(PreflightFixTest, FixesThatLogNothingStillChangeTheCopy) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    const std::string profile = WriteProfile("quiet.qvp", {{2000, "0"}, {2001, "0"}, {3007, "1"}, {3200, "1"}});
+    std::string output;
+    const int status = Run({file, "--profile", profile, "--out", Out(), "--fix", Out("fixed.pdf")}, output);
+    EXPECT_TRUE(status == 0 || status == 1) << output;
+    EXPECT_NE(output.find("Fixed: the fixes changed the document without logging it, saved in full"),
+              std::string::npos)
+        << output;
+    std::string first;
+    EXPECT_EQ(Count(Listing(Out("plain items.tsv"), first), "fix"), 0);
+    EXPECT_EQ(ContentFilters(Out("fixed.pdf")), std::vector<std::string>{"/FlateDecode"});
+    EXPECT_EQ(ContentFilters(file), std::vector<std::string>{""});
+}
+
 // A run whose fixes change nothing writes the file as it was and no fix:
 // a profile of checks only, which says that no fix ran, and a profile whose
 // fix finds every stream compressed already.

@@ -649,9 +649,10 @@ std::string PjFixLine(const std::vector<ListedItem>& items, bool fixesRan, bool 
     }
     if (!fixesRan) return "No fix ran (the profile's fixes are off): the output is the file as it was";
     if (!changed) return "No fix changed the document: the output is the file as it was";
+    const std::string saved = incremental ? "as an incremental update" : "in full";
+    if (fixes == 0) return "Fixed: the fixes changed the document without logging it, saved " + saved;
     return "Fixed: " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes") + " applied (" +
-           std::to_string(instances) + (instances == 1 ? " change" : " changes") + "), saved " +
-           (incremental ? "as an incremental update" : "in full");
+           std::to_string(instances) + (instances == 1 ? " change" : " changes") + "), saved " + saved;
 }
 
 PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& err) {
