@@ -56,12 +56,28 @@ GrRecordContext::GrRecordContext(const GADict& dict, GrRecordConfigStore* store)
 }
 
 GrRecordContext::~GrRecordContext() {
+    ForgetVariables();
+    delete fTexts;
+}
+
+void GrRecordContext::ForgetVariables() {
     if (fVariables) {
         for (int32_t i = fVariables->FirstEntry(); i >= 0; i = fVariables->NextEntry(i)) delete fVariables->ValueAt(i);
         delete fVariables;
+        fVariables = nullptr;
     }
     delete fVariableNames;
-    delete fTexts;
+    fVariableNames = nullptr;
+}
+
+void GrRecordContext::SetStringID(int32_t id) {
+    if (id != fStringID) ForgetVariables();
+    fStringID = id;
+}
+
+void GrRecordContext::SetExtensionID(int32_t id) {
+    if (id != fExtensionID) ForgetVariables();
+    fExtensionID = id;
 }
 
 void GrRecordContext::OnVariable(const GName& name, GrVariable* variable) {
@@ -79,6 +95,7 @@ bool GrRecordContext::IsEqual(const GrRecordContext& other) const {
 void GrRecordContext::SetText(const GBuffer& language, const GString& text) {
     if (!fTexts) fTexts = new GDict<GBuffer, GString>(7);
     fTexts->Set(language, text);
+    ForgetVariables();
     fLanguages.Append(language);
 }
 

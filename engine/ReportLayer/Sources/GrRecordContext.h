@@ -54,14 +54,18 @@ public:
     void CopyVariables(GDict<GName, GrValueGroup*>& out);
 
     int32_t GetStringID() const { return fStringID; }
-    void SetStringID(int32_t id) { fStringID = id; }
+    // A new message or extension has its own variables: the ones read from
+    // the text before are forgotten.
+    void SetStringID(int32_t id);
     int32_t GetExtensionID() const { return fExtensionID; }
-    void SetExtensionID(int32_t id) { fExtensionID = id; }
+    void SetExtensionID(int32_t id);
     const GADict& GetPersisted() const { return fPersisted; }
     void SetPersisted(const GADict& dict) { fPersisted = dict; }
     const GTable<GBuffer>& GetLanguages() const { return fLanguages; }
 
 private:
+    void ForgetVariables();
+
     int32_t fStringID = -1;
     int32_t fExtensionID = -1;
     GADict fPersisted;

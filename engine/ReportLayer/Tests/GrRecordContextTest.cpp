@@ -122,6 +122,31 @@ TEST_F(GrRecordContextTest, MessageTextsAndVariables) {
     EXPECT_TRUE(context.IsEqual(sameIDs));
 }
 
+// A fix makes its configurations first and gives each its message when it
+// knows what it did: values named before the message must not leave the
+// message's own variables unknown ("<MISSING VALUE!!>" in the report).
+TEST_F(GrRecordContextTest, AMessageSetLaterBringsItsOwnVariables) {
+    const int32_t id = 99000931;
+    GStringTable::GetOrCreateTable(GString("enUS"))->Set(id, GString("Changed %Version% to %Profile%"), nullptr);
+    GStringTable::GetOrCreateTable(GString("enUS"))->Set(id + 1, GString("Made %Other%"), nullptr);
+    GrRecordContext context(nullptr);
+    EXPECT_FALSE(context.HasVariable(GName("Version")));
+    context.SetStringID(id);
+    EXPECT_TRUE(context.HasVariable(GName("Version")));
+    EXPECT_TRUE(context.HasVariable(GName("Profile")));
+    EXPECT_EQ(context.GetVariableNames().Count(), 3);
+    context.SetExtensionID(id + 1);
+    context.SetStringID(id + 1);
+    EXPECT_FALSE(context.HasVariable(GName("Version")));
+    EXPECT_TRUE(context.HasVariable(GName("Other")));
+    EXPECT_EQ(context.GetVariableNames().Count(), 2);
+
+    GrRecordContext texted(nullptr);
+    EXPECT_FALSE(texted.HasVariable(GName("Name")));
+    texted.SetText(GBuffer("enUS"), GString("Named %Name%"));
+    EXPECT_TRUE(texted.HasVariable(GName("Name")));
+}
+
 TEST_F(GrRecordContextTest, StoredTextsSurviveASavedDocumentPerLanguage) {
     GStringTable::GetOrCreateTable(GString("frFR"));
     GrRecordContext context(nullptr);

@@ -451,6 +451,9 @@ TEST_F(PreflightFixTest, AnUnknownActionListGivesTheShippedNames) {
         std::string first;
         Listing(Out("plain items.tsv"), first);
         EXPECT_EQ(first, "action list\t" + name);
+        // Every item the list's fixes wrote has its values.
+        const std::string items = ovtest::ReadFileBytes(Out("plain items.tsv"));
+        EXPECT_EQ(items.find("MISSING VALUE"), std::string::npos) << items;
         std::string text;
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", Out("fixed.pdf")}, text), 0) << text;
         for (const std::string& made : PfFolderNames(Out())) unlink(Out(made).c_str());

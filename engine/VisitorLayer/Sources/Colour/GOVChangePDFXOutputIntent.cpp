@@ -422,6 +422,8 @@ void GOVChangePDFXOutputIntent::LogChanged(const GString& identifier, const GStr
         }
     }
     SetConfigurationMessage(fChanged, message);
+    // The version is named once the message that uses it is known.
+    SetVersionValue(fChanged);
     if (GetLevel() != 1) {
         ConfigurationScope scope(*this, fChanged);
         if (message == kGOVOIChangedToBoth) {

@@ -48,6 +48,7 @@
 #include "GADocSaveParams.h"
 #include "GmActionList.h"
 #include "GmActionListFile.h"
+#include "GCColorManipulation.h"
 #include "GmProfile.h"
 #include "GmProfileVisitorBuilder.h"
 #include "GrRDBHolder.h"
@@ -74,7 +75,6 @@ const char kPjSynopsis[] =
     "       ovpreflight --list-profiles | --list-action-lists | --help | --version";
 // The folder of the shipped action lists among the resources, and the
 // extension of action-list files.
-const char kPjActionListFolder[] = "DefaultActionLists";
 const char kPjActionListExtension[] = ".kxl";
 // The listings' category of fixes.
 constexpr int32_t kPjFixCategory = GPrReportQuery::kFix;
@@ -670,6 +670,9 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
             }
         }
     } runScope{config};
+    // A colour-management action sets the process's colour settings: they
+    // end with the job, so the next file of a batch starts without them.
+    GCColorManipulation::Level colourLevel;
     std::string label, listName;
     if (!arguments.actionList.empty()) {
         const std::string listPath = PjActionListPath(arguments);
@@ -997,61 +1000,45 @@ std::string PreflightHelp() {
            "     profile or action list, an unusable output folder, a usage error\n";
 }
 
-void ListShippedProfiles(std::ostream& out) {
+namespace {
+// The shipped files of a kind, one a line: the name, then, past two blanks
+// at least, the description when there is one.
+void PjListShipped(OrShippedKind kind, std::ostream& out) {
     size_t count = 0;
-    const OrShippedProfile* profiles = ShippedProfiles(count);
+    const OrShippedFile* files = ShippedFiles(kind, count);
     size_t width = 0;
-    for (size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(profiles[i].name));
-    for (size_t i = 0; i < count; ++i)
-        out << profiles[i].name << std::string(width + 2 - std::strlen(profiles[i].name), ' ')
-            << profiles[i].description << "\n";
-    out.flush();
-}
-
-std::vector<PreflightActionList> InstalledActionLists() {
-    GPathName folder(kSpecialFolderResources);
-    folder.AppendText(GString(kPjActionListFolder));
-    const std::string base = PjPlatform(folder);
-    std::vector<PreflightActionList> lists;
-    std::vector<std::string> names;
-    if (DIR* dir = opendir(base.c_str())) {
-        while (dirent* entry = readdir(dir)) names.push_back(entry->d_name);
-        closedir(dir);
-    }
-    const size_t n = std::strlen(kPjActionListExtension);
-    for (const std::string& name : names) {
-        if (name.size() <= n || name.compare(name.size() - n, n, kPjActionListExtension) != 0) continue;
-        PreflightActionList list;
-        list.path = base + "/" + name;
-        try {
-            GmActionListFile file(PjPath(list.path), false);
-            if (!file.IsValid() || !file.GetActionList()) continue;
-            GString text;
-            file.GetActionList()->GetName(text);
-            list.name = text.IsEmpty() ? PjStem(name) : PjUTF8(text);
-            file.GetActionList()->GetDescription(text);
-            list.description = TrimTrailingBlanks(PjUTF8(text));
-        } catch (const GException&) {
-            continue;
-        }
-        lists.push_back(list);
-    }
-    std::sort(lists.begin(), lists.end(),
-              [](const PreflightActionList& a, const PreflightActionList& b) { return a.name < b.name; });
-    return lists;
-}
-
-void ListShippedActionLists(std::ostream& out) {
-    const std::vector<PreflightActionList> lists = InstalledActionLists();
-    size_t width = 0;
-    for (const PreflightActionList& list : lists) width = std::max(width, list.name.size());
-    for (const PreflightActionList& list : lists) {
-        out << list.name;
-        if (!list.description.empty()) out << std::string(width + 2 - list.name.size(), ' ') << list.description;
+    for (size_t i = 0; i < count; ++i) width = std::max(width, std::strlen(files[i].name));
+    for (size_t i = 0; i < count; ++i) {
+        out << files[i].name;
+        if (files[i].description && files[i].description[0])
+            out << std::string(width + 2 - std::strlen(files[i].name), ' ') << files[i].description;
         out << "\n";
     }
     out.flush();
 }
+}  // namespace
+
+void ListShippedProfiles(std::ostream& out) { PjListShipped(OrShippedKind::kProfile, out); }
+
+std::vector<PreflightActionList> InstalledActionLists() {
+    GPathName folder(kSpecialFolderResources);
+    folder.AppendText(GString(kOrActionListFolder));
+    const std::string base = PjPlatform(folder);
+    size_t count = 0;
+    const OrShippedFile* shipped = ShippedActionLists(count);
+    std::vector<PreflightActionList> lists;
+    for (size_t i = 0; i < count; ++i) {
+        PreflightActionList list;
+        list.name = shipped[i].name;
+        list.description = shipped[i].description ? shipped[i].description : "";
+        list.path = base + "/" + shipped[i].file;
+        struct stat st;
+        if (stat(list.path.c_str(), &st) == 0) lists.push_back(list);
+    }
+    return lists;
+}
+
+void ListShippedActionLists(std::ostream& out) { PjListShipped(OrShippedKind::kActionList, out); }
 
 std::string PreflightReportName(const std::string& file) { return PjStem(file) + " report.pdf"; }
 std::string PreflightListingName(const std::string& file) { return PjStem(file) + " items.tsv"; }

@@ -89,16 +89,16 @@ std::string PreflightHelp();
 // description.
 void ListShippedProfiles(std::ostream& out);
 
-// The shipped action lists as they are installed: every action list of
-// the resource folder "DefaultActionLists" (".kxl" files), by their stored
-// names, sorted. The engine must be started.
+// The shipped action lists that are installed in the resource folder
+// "DefaultActionLists", in the order they are shipped. The engine must be
+// started.
 struct PreflightActionList {
     std::string name;
     std::string description;
     std::string path;
 };
 std::vector<PreflightActionList> InstalledActionLists();
-// One a line, as the profiles are listed. The engine must be started.
+// The shipped action lists, one a line, as the profiles are listed.
 void ListShippedActionLists(std::ostream& out);
 
 // The output files of a checked file in a folder: "<name> report.pdf",
