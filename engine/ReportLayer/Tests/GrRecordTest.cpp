@@ -119,12 +119,12 @@ TEST_F(GrRecordTest, IdentifiersEqualWithinTheToleranceAreFoundAsDuplicates) {
         record->AddValue(GName("Instances"), Num(1), GAutoPtr<GrObjectID>(new GrAreaID(*rects, 4)));
     }
     // Annotation identifiers read back are told apart by their index, not
-    // by their boxes: two of the same index with other boxes are one, two
-    // of one box with other indexes are two.
+    // by their boxes: two of the same index with other boxes are one, three
+    // of one box with other indexes are three.
     const struct {
         int32_t index;
         double right;
-    } annotations[] = {{0, 10.0}, {0, 20.0}, {1, 10.0}};
+    } annotations[] = {{0, 10.0}, {0, 20.0}, {1, 10.0}, {2, 10.0}};
     for (const auto& a : annotations) {
         GrAnnotationID annotation;
         GADict persisted(annotation.Write(fDoc));
@@ -136,8 +136,8 @@ TEST_F(GrRecordTest, IdentifiersEqualWithinTheToleranceAreFoundAsDuplicates) {
         record->AddValue(GName("Instances"), Num(1), GrFactory::GetInstance().ReadObjectID(persisted));
     }
     record->DropDuplicateIDs();
-    EXPECT_EQ(Count(*record), 6);  // per variable: one area, two annotations
-    EXPECT_EQ(Objects(*record).size(), 3u);
+    EXPECT_EQ(Count(*record), 8);  // per variable: one area, three annotations
+    EXPECT_EQ(Objects(*record).size(), 4u);
 }
 
 TEST_F(GrRecordTest, SignOffAndRestore) {
