@@ -52,11 +52,14 @@ GAObject GrAnnotationID::Write(const GADoc& doc) const {
     dict.Put(GName("Rect"), GrWriteRect(doc, fRect));
     dict.Put(GName("Index"), GANumber(doc, fIndex, kGADirect));
     dict.Put(GName("AnnotType"), GANumber(doc, fAnnotType, kGADirect));
+    // Only what the identity needs: a report database holds one of these
+    // for every annotation of every finding.
     if (fObjectNumber != 0) {
         dict.Put(GName("ObjNum"), GANumber(doc, static_cast<int32_t>(fObjectNumber), kGADirect));
-        dict.Put(GName("Gen"), GANumber(doc, fGeneration, kGADirect));
+        if (fGeneration != 0) dict.Put(GName("Gen"), GANumber(doc, fGeneration, kGADirect));
+    } else if (fPageIndex >= 0) {
+        dict.Put(GName("PageIndex"), GANumber(doc, fPageIndex, kGADirect));
     }
-    if (fPageIndex >= 0) dict.Put(GName("PageIndex"), GANumber(doc, fPageIndex, kGADirect));
     return dict;
 }
 

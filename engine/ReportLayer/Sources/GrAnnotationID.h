@@ -25,6 +25,7 @@ public:
     int32_t GetAnnotType() const { return fAnnotType; }
     // 0 for a direct annotation (or one saved without it).
     uint32_t GetObjectNumber() const { return fObjectNumber; }
+    // The page's index, -1 when not known; saved for direct annotations only.
     int32_t GetPageIndex() const { return fPageIndex; }
 
 private:
