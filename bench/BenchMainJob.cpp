@@ -12,15 +12,12 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <stdexcept>
 #include <vector>
 
+#include "BenchMainJobSupport.h"
 #include "BenchPdfSupport.h"
-#include "FileSpec.h"
-#include "PreflightJob.h"
-#include "ResourceLocations.h"
 
 extern char** environ;
 
@@ -49,38 +46,6 @@ int BenchMainJobPages(const std::string& file, const std::string& scratch) {
     return pages > 0 && pages < 1000000 ? static_cast<int>(pages) : 0;
 }
 
-// The assembled resource folder of the build, which the benchmark program
-// does not lie beside.
-class BenchMainJobResources : public KvelSys::ResourceProvider {
-public:
-    bool GetFolder(KvelSys::FileSpec& folder, bool) override {
-        folder = KvelSys::FileSpec(std::string(OV_RESOURCES_DIR));
-        folder.SetToFolder();
-        return true;
-    }
-};
-
-// Every file through the job; the number the engine refused.
-int BenchMainJobAll(const std::vector<std::string>& files, const std::string& out) {
-    std::ostringstream quiet;
-    int refused = 0;
-    BenchMainJobResources resources;
-    KvelSys::ResourceLocations::Push(&resources);
-    struct Pop {
-        BenchMainJobResources& resources;
-        ~Pop() { KvelSys::ResourceLocations::Pop(&resources); }
-    } pop{resources};
-    PreflightEngine engine(quiet);
-    for (const std::string& file : files) {
-        PreflightArguments arguments;
-        arguments.file = file;
-        arguments.outputFolder = out;
-        quiet.str(std::string());
-        if (PreflightFile(arguments, quiet, quiet) == 2) ++refused;
-    }
-    return refused;
-}
-
 void BM_MainJobCorpus(benchmark::State& state) {
     const std::vector<std::string> files = ovbench::CorpusFiles();
     ovbench::ScratchFolder scratch("ovbench-mainjob");
@@ -95,14 +60,14 @@ void BM_MainJobCorpus(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         try {
-            refused = BenchMainJobAll(files, scratch.Path());
+            refused = ovbench::PreflightFiles(files, scratch.Path());
         } catch (const std::exception& e) {
             state.SkipWithError(e.what());
             return;
         }
         oursMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     }
-    const long peakKb = ovbench::PeakKbOfChild([&] { BenchMainJobAll(files, scratch.Path()); });
+    const long peakKb = ovbench::PeakKbOfChild([&] { ovbench::PreflightFiles(files, scratch.Path()); });
     double qpdfMs = 0;
     long qpdfPeakKb = 0;
     {

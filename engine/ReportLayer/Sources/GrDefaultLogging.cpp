@@ -260,7 +260,7 @@ bool GrDefaultLogging::LogValue(const GName& name, GAutoPtr<GrValue> value) {
             box = GRectBase<double>();
         }
     } else if (GOAnnotation* annotation = GrLoggingTop(GOContext::AnnotationStack())) {
-        annotation->GetRect(box);
+        GrAnnotationRect(*annotation, box);
     }
     MakeObjectID(id);
     if (box.IsEmpty())
@@ -389,7 +389,7 @@ bool GrDefaultLogging::LogObjectInfo() {
     if (object) {
         ObjectBox(object, box);
     } else if (GOAnnotation* annotation = GrLoggingTop(GOContext::AnnotationStack())) {
-        annotation->GetRect(box);
+        GrAnnotationRect(*annotation, box);
     } else if (GOPage* page = GrLoggingTop(GOContext::PageStack())) {
         box = page->GetBox(GOPage::kMediaBox, false);
     }

@@ -49,7 +49,6 @@ size_t GrObjectIDBucket(const GrObjectID& id) {
     const int32_t kind = id.GetKind();
     const size_t kindPart = static_cast<size_t>(kind) * 0x9E3779B1u;
     switch (kind) {
-        case GrObjectID::kAnnotation: return kindPart;
         case GrObjectID::kRemovedContentObject:
             return kindPart ^ static_cast<uint32_t>(static_cast<const GrRemovedContentObjectID&>(id).GetSerial());
         case GrObjectID::kArea: return kindPart ^ static_cast<uint32_t>(static_cast<const GrAreaID&>(id).GetSerial());

@@ -59,9 +59,8 @@ public:
 
 // A hash that equal identifiers always share, for tables that must find
 // identifiers by IsEqual: the identifiers' own hashes differ for some equal
-// pairs (boxes equal within the tolerance, annotations read back against
-// live ones), so those kinds hash by what must match exactly (their serial)
-// or by their kind alone.
+// pairs (boxes equal within the tolerance), so those kinds hash by what must
+// match exactly (their serial).
 size_t GrObjectIDBucket(const GrObjectID& id);
 
 // Spreads the bits of a hash over the whole word.

@@ -114,9 +114,7 @@ TEST_F(GrObjectIDTest, EveryPersistentKindReadsBackEqual) {
         ASSERT_EQ(back->GetKind(), id->GetKind()) << c.name;
         EXPECT_TRUE(back->IsEqual(*id)) << c.name;
         EXPECT_TRUE(id->IsEqual(*back)) << c.name;
-        if (id->GetKind() != GrObjectID::kAnnotation) {
-            EXPECT_EQ(back->Hash(), id->Hash()) << c.name;
-        }
+        EXPECT_EQ(back->Hash(), id->Hash()) << c.name;
         GAutoPtr<GrObjectID> copy = id->Clone();
         EXPECT_TRUE(copy->IsEqual(*id)) << c.name;
         EXPECT_EQ(copy->Hash(), id->Hash()) << c.name;
@@ -238,33 +236,107 @@ TEST_F(GrObjectIDTest, ContentIdentifiersFreezeToTheirSignaturePosition) {
     EXPECT_TRUE(GrContentObjectID(2).IsEqual(live));
 }
 
+// An annotation identifier is the annotation: an indirect one by its object
+// number, a direct one by its page and index, never by its box. It stays so
+// when saved and read back, and equal ones share their hash and bucket.
 TEST_F(GrObjectIDTest, AnnotationIdentifiers) {
     GSharedObject<GOPage> page = fDocument->GetPage(0);
-    GOAnnotText* first = new GOAnnotText(fDoc, GRectBase<double>(0, 0, 10, 10));
-    GOAnnotText* second = new GOAnnotText(fDoc, GRectBase<double>(20, 30, 40, 50));
+    GSharedObject<GOPage> other = fDocument->GetPage(1);
+    const GRectBase<double> box(20, 30, 40, 50);
+    GOAnnotText* first = new GOAnnotText(fDoc, box);
+    GOAnnotText* second = new GOAnnotText(fDoc, box);
+    const auto direct = [this, &box] {
+        GADict dict(fDoc, kGADirect);
+        dict.Put(GName("Type"), GAName(fDoc, GBuffer("Annot"), kGADirect));
+        dict.Put(GName("Subtype"), GAName(fDoc, GBuffer("Text"), kGADirect));
+        GAArray rect(fDoc, kGADirect);
+        for (double v : {box.left, box.bottom, box.right, box.top}) rect.Append(GANumber(fDoc, v, kGADirect));
+        dict.Put(GName("Rect"), rect);
+        return new GOAnnotText(dict);
+    };
+    GOAnnotText* third = direct();
+    GOAnnotText* fourth = direct();
+    GOAnnotText* elsewhere = direct();
     page->AddAnnotation(first);
     page->AddAnnotation(second);
+    page->AddAnnotation(third);
+    page->AddAnnotation(fourth);
+    other->AddAnnotation(elsewhere);
     const GrAnnotationID live(second);
     EXPECT_EQ(live.GetIndex(), 1);
+    EXPECT_EQ(live.GetPageIndex(), 0);
+    EXPECT_EQ(live.GetObjectNumber(), second->GetDict().GetObjectNumber());
     EXPECT_EQ(live.GetAnnotType(), second->GetSubtypeCode());
-    EXPECT_TRUE(live.GetRect().IsEqual(GRectBase<double>(20, 30, 40, 50)));
-
-    const GAObject written = live.Write(fDoc);
-    GAutoPtr<GrObjectID> a = Read(written);
-    GAutoPtr<GrObjectID> b = Read(written);
-    EXPECT_TRUE(a->IsEqual(*b));
-    EXPECT_EQ(a->Hash(), 0);
-    EXPECT_EQ(static_cast<GrAnnotationID&>(*a).GetIndex(), 1);
-    // The live one compares by pointer, the read one by rectangle.
-    EXPECT_FALSE(live.IsEqual(*a));
-    EXPECT_TRUE(a->IsEqual(live));
-    EXPECT_FALSE(GrAnnotationID(first).IsEqual(live));
+    EXPECT_TRUE(live.GetRect().IsEqual(box));
+    EXPECT_EQ(GrAnnotationID(third).GetObjectNumber(), 0u);
     EXPECT_EQ(GrAnnotationID().GetIndex(), -1);
+
+    // Every annotation differs from the others (all have one box), equals
+    // itself live, read back and copied, and equal ones share hash and bucket.
+    std::vector<GOAnnotText*> annotations = {first, second, third, fourth, elsewhere};
+    for (size_t i = 0; i < annotations.size(); ++i) {
+        SCOPED_TRACE(i);
+        const GrAnnotationID mine(annotations[i]);
+        GAutoPtr<GrObjectID> back = RoundTrip(mine);
+        GAutoPtr<GrObjectID> again = Read(mine.Write(fDoc));
+        for (const GrObjectID* same : std::vector<const GrObjectID*>{back.Get(), again.Get()}) {
+            EXPECT_TRUE(mine.IsEqual(*same));
+            EXPECT_TRUE(same->IsEqual(mine));
+            EXPECT_EQ(same->Hash(), mine.Hash());
+            EXPECT_EQ(GrObjectIDBucket(*same), GrObjectIDBucket(mine));
+        }
+        EXPECT_TRUE(mine.Clone()->IsEqual(mine));
+        for (size_t k = 0; k < annotations.size(); ++k) {
+            if (k == i) continue;
+            const GrAnnotationID theirs(annotations[k]);
+            EXPECT_FALSE(mine.IsEqual(theirs)) << k;
+            EXPECT_FALSE(back->IsEqual(*RoundTrip(theirs))) << k;
+            EXPECT_NE(GrObjectIDBucket(mine), GrObjectIDBucket(theirs)) << k;
+        }
+    }
+
+    // Saved before annotations kept their object and page: compared by the
+    // index they hold, not by their boxes.
+    const auto saved = [this](int32_t index, double right) {
+        GADict dict = TypedDict("AnnotID");
+        GAArray rect(fDoc, kGADirect);
+        for (double v : {0.0, 0.0, right, 5.0}) rect.Append(GANumber(fDoc, v, kGADirect));
+        dict.Put(GName("Rect"), rect);
+        dict.Put(GName("Index"), GANumber(fDoc, index, kGADirect));
+        dict.Put(GName("AnnotType"), GANumber(fDoc, 1, kGADirect));
+        return Read(dict);
+    };
+    EXPECT_TRUE(saved(2, 10)->IsEqual(*saved(2, 20)));
+    EXPECT_EQ(saved(2, 10)->Hash(), saved(2, 20)->Hash());
+    EXPECT_FALSE(saved(2, 10)->IsEqual(*saved(3, 10)));
+    EXPECT_EQ(static_cast<GrAnnotationID&>(*saved(2, 10)).GetObjectNumber(), 0u);
 
     // Required entries.
     GADict broken = TypedDict("AnnotID");
     broken.Put(GName("Rect"), GANumber(fDoc, 1, kGADirect));
     EXPECT_THROW(Read(broken), GAExWrongObjectType);
+}
+
+// An annotation without a Rect, or with one that is no rectangle, is still
+// identified (with an all-zero rectangle), apart from its neighbours.
+TEST_F(GrObjectIDTest, AnnotationsWithoutARectangleAreIdentified) {
+    GSharedObject<GOPage> page = fDocument->GetPage(0);
+    GOAnnotText* missing = new GOAnnotText(fDoc, GRectBase<double>(0, 0, 10, 10));
+    GOAnnotText* shortRect = new GOAnnotText(fDoc, GRectBase<double>(0, 0, 10, 10));
+    missing->GetDict().Remove(GName("Rect"));
+    GAArray two(fDoc, kGADirect);
+    two.Append(GANumber(fDoc, 1, kGADirect));
+    two.Append(GANumber(fDoc, 2, kGADirect));
+    shortRect->GetDict().Put(GName("Rect"), two);
+    page->AddAnnotation(missing);
+    page->AddAnnotation(shortRect);
+    const GrAnnotationID a(missing);
+    const GrAnnotationID b(shortRect);
+    EXPECT_TRUE(a.GetRect().IsEqual(GRectBase<double>()));
+    EXPECT_TRUE(b.GetRect().IsEqual(GRectBase<double>()));
+    EXPECT_EQ(b.GetIndex(), 1);
+    EXPECT_FALSE(a.IsEqual(b));
+    EXPECT_TRUE(RoundTrip(a)->IsEqual(a));
 }
 
 TEST_F(GrObjectIDTest, RequiredEntriesOfIdentifiers) {

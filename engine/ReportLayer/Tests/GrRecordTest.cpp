@@ -118,19 +118,26 @@ TEST_F(GrRecordTest, IdentifiersEqualWithinTheToleranceAreFoundAsDuplicates) {
         record->AddValue(GName("Size"), Num(1), GAutoPtr<GrObjectID>(new GrAreaID(*rects, 4)));
         record->AddValue(GName("Instances"), Num(1), GAutoPtr<GrObjectID>(new GrAreaID(*rects, 4)));
     }
-    // Annotation identifiers read back all hash to 0.
-    for (double right : {10.0, 10.000001, 20.0}) {
+    // Annotation identifiers read back are told apart by their index, not
+    // by their boxes: two of the same index with other boxes are one, three
+    // of one box with other indexes are three.
+    const struct {
+        int32_t index;
+        double right;
+    } annotations[] = {{0, 10.0}, {0, 20.0}, {1, 10.0}, {2, 10.0}};
+    for (const auto& a : annotations) {
         GrAnnotationID annotation;
         GADict persisted(annotation.Write(fDoc));
         GAArray rect(fDoc, kGADirect);
-        for (double v : {0.0, 0.0, right, 5.0}) rect.Append(GANumber(fDoc, v, kGADirect));
+        for (double v : {0.0, 0.0, a.right, 5.0}) rect.Append(GANumber(fDoc, v, kGADirect));
         persisted.Put(GName("Rect"), rect);
+        persisted.Put(GName("Index"), GANumber(fDoc, a.index, kGADirect));
         record->AddValue(GName("Size"), Num(2), GrFactory::GetInstance().ReadObjectID(persisted));
         record->AddValue(GName("Instances"), Num(1), GrFactory::GetInstance().ReadObjectID(persisted));
     }
     record->DropDuplicateIDs();
-    EXPECT_EQ(Count(*record), 6);  // per variable: one area, two annotations
-    EXPECT_EQ(Objects(*record).size(), 3u);
+    EXPECT_EQ(Count(*record), 8);  // per variable: one area, three annotations
+    EXPECT_EQ(Objects(*record).size(), 4u);
 }
 
 TEST_F(GrRecordTest, SignOffAndRestore) {

@@ -25,11 +25,13 @@
 #include "GFileInStream.h"
 #include "GFileSystem.h"
 #include "GName.h"
+#include "GOAnnotation.h"
 #include "GODocument.h"
 #include "GOInitialize.h"
 #include "GOPage.h"
 #include "GPathName.h"
 #include "GSpecialFolder.h"
+#include "GrAnnotationID.h"
 #include "GrAnyObjectID.h"
 #include "GrRDBIterator.h"
 #include "GrRDBSliceDoc.h"
@@ -45,6 +47,7 @@
 #include "GrReportLayerStart.h"
 #include "GrReportTestSupport.h"
 #include "GrValueNumber.h"
+#include "GSharedObject.h"
 #include "GrValueStringID.h"
 #include "GOVMessageTables.h"
 #include "GRectBase.h"
@@ -240,6 +243,67 @@ TEST_F(GrReportDatabasePersistTest, ValuesOfTheRunKeepTheirHitsAndFillTheLine) {
     int32_t hits = 0;
     EXPECT_EQ(GrPersistTestLine(reopened, message, hits), line);
     EXPECT_EQ(hits, 3);
+}
+
+// Annotations logged on pages keep one finding each through commit, save
+// and reopen: three indirect ones and two direct ones of one box, one
+// without a Rect and one on another page with that box too. Each is logged
+// under both variables of its message, so the commit's dropping of
+// incomplete objects meets them all.
+TEST_F(GrReportDatabasePersistTest, AnnotationsKeepOneFindingEachThroughCommit) {
+    const int32_t message = 5201096;
+    GStringTable::GetOrCreateTable(GString("enUS"))->Set(message, GString("Annotation %Size%"), nullptr);
+    std::unique_ptr<GODocument> document(MakeDocument(2));
+    const GADoc doc = document->GetGADoc();
+    const GRectBase<double> box(10, 10, 20, 20);
+    const auto direct = [&doc, &box] {
+        GADict dict(doc, kGADirect);
+        dict.Put(GName("Subtype"), GAName(doc, GBuffer("Square"), kGADirect));
+        GAArray rect(doc, kGADirect);
+        for (double v : {box.left, box.bottom, box.right, box.top}) rect.Append(GANumber(doc, v, kGADirect));
+        dict.Put(GName("Rect"), rect);
+        return new GOAnnotation(dict);
+    };
+    GSharedObject<GOPage> page = document->GetPage(0);
+    for (int i = 0; i < 3; ++i) page->AddAnnotation(new GOAnnotation(GBuffer("Square"), box, doc));
+    page->AddAnnotation(direct());
+    page->AddAnnotation(direct());
+    GOAnnotation* noRect = new GOAnnotation(GBuffer("Popup"), box, doc);
+    noRect->GetDict().Remove(GName("Rect"));
+    page->AddAnnotation(noRect);
+    document->GetPage(1)->AddAnnotation(new GOAnnotation(GBuffer("Square"), box, doc));
+
+    ovtest::ScratchDir scratch;
+    const std::string path = scratch.File("annotations.rdb");
+    {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GrRecordConfigStore& store = database.GetConfigurationStore();
+        GrRecordContext* context = store.NewContext();
+        context->SetStringID(message);
+        GrRecordConfiguration* hit = store.GetOrCreate(context, store.NewConstants(), 3, true);
+        GrRDBSliceDoc* slice = database.FindOrCreateDocSlice(doc);
+        for (int32_t p = 0; p < 2; ++p) {
+            GSharedObject<GOPage> each = document->GetPage(p);
+            GrRecord* record = slice->GetOrCreatePageSlice(*each)->AddRecord(hit);
+            const GTable<GOAnnotation*>& annotations = each->GetAnnotations();
+            for (int32_t i = 0; i < annotations.Count(); ++i) {
+                record->AddValue(GName("Size"), GAutoPtr<GrValue>(new GrValueNumber(i)),
+                                 GAutoPtr<GrObjectID>(new GrAnnotationID(annotations[i])));
+                record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(1)),
+                                 GAutoPtr<GrObjectID>(new GrAnnotationID(annotations[i])));
+            }
+        }
+        database.Commit();
+        int32_t hits = 0;
+        GrPersistTestLine(database, message, hits);
+        EXPECT_EQ(hits, 7);
+        database.SaveAs(GPathName(path.c_str()));
+    }
+    GrReportDatabase reopened{GPathName(path.c_str())};
+    int32_t hits = 0;
+    GrPersistTestLine(reopened, message, hits);
+    EXPECT_EQ(hits, 7);
 }
 
 // Saving a document gives it a new second identifier part: its slice is

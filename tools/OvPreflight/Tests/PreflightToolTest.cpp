@@ -426,6 +426,14 @@ protected:
     // The annotation subtypes on the file's pages, as qpdf lists them.
     static std::set<std::string> AnnotationTypes(const std::string& file) {
         std::set<std::string> types;
+        for (const auto& counted : AnnotationCounts(file)) types.insert(counted.first);
+        return types;
+    }
+
+    // The annotations on the file's pages by subtype, widgets aside, as
+    // qpdf lists them.
+    static std::map<std::string, int> AnnotationCounts(const std::string& file) {
+        std::map<std::string, int> types;
         std::string text;
         ovtest::RunToolCapture({"qpdf", "--json", file}, text);
         const ovtest::Json json = ovtest::ParseJson(text);
@@ -442,7 +450,7 @@ protected:
             for (const ovtest::Json& ref : annots->items) {
                 const ovtest::Json* annot = ref.kind == ovtest::Json::kString ? QpdfValue(*objects, ref.text) : &ref;
                 const ovtest::Json* subtype = annot ? annot->Find("/Subtype") : nullptr;
-                if (subtype && subtype->text != "/Widget") types.insert(subtype->text.substr(1));
+                if (subtype && subtype->text != "/Widget") ++types[subtype->text.substr(1)];
             }
         }
         return types;
@@ -578,6 +586,86 @@ TEST_F(PreflightToolTest, AnnotationTypesAndDeclaredChecksShowInBoth) {
         EXPECT_EQ(listed, (std::set<std::string>{"Line", "Popup"}));
         EXPECT_EQ(declared, c.declared);
         EXPECT_NE(checked.result.err.find("page 1 of 1"), std::string::npos) << checked.result.err;
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+    }
+}
+
+// Files made with pikepdf: one page of annotations each, for the counts of
+// the annotation checks.
+const char* const kAnnotationFixtures = R"PY(
+import sys
+import pikepdf
+from pikepdf import Array, Dictionary, Name, String
+
+def write(name, annots):
+    pdf = pikepdf.new()
+    pdf.add_blank_page(page_size=(612, 792))
+    made = Array()
+    for direct, entries in annots:
+        annot = Dictionary(Type=Name.Annot, **entries)
+        made.append(annot if direct else pdf.make_indirect(annot))
+    pdf.pages[0].Annots = made
+    pdf.save(sys.argv[1] + '/' + name + '.pdf')
+
+box = [100, 100, 200, 200]
+write('three-squares', [(False, dict(Subtype=Name.Square, Rect=box))] * 3)
+write('thirteen-popups', [(False, dict(Subtype=Name.Popup, Rect=box))] * 13)
+write('links', [(False, dict(Subtype=Name.Link, Rect=[20 + i % 8 * 9, 20, 28 + i % 8 * 9, 28],
+                             A=Dictionary(S=Name.URI, URI=String('https://example.com/%d' % i))))
+                for i in range(300)])
+write('no-rect', [(False, dict(Subtype=Name.Square, Rect=box)), (False, dict(Subtype=Name.Popup)),
+                  (False, dict(Subtype=Name.Square, Rect=box)), (False, dict(Subtype=Name.Stamp, Rect=[10, 10, 50, 50]))])
+write('direct', [(True, dict(Subtype=Name.Square, Rect=box)), (True, dict(Subtype=Name.Square, Rect=box)),
+                 (False, dict(Subtype=Name.Square, Rect=box))])
+write('newer-types', [(False, dict(Subtype=Name(n), Rect=box)) for n in ('/Redact', '/RichMedia', '/Projection')])
+)PY";
+
+// Each annotation is one finding, whatever box it shares, whether it is
+// direct and whatever lies before it (one without a Rect among them), and
+// every standard subtype has its name: the listing's count per subtype is
+// qpdf's, and the report has the same lines (the checks of RunAndCheck);
+// each link with its URI is one external hyperlink and one URI action.
+TEST_F(PreflightToolTest, AnnotationCountsAgreeWithQpdf) {
+    const std::string python = ovtest::FindTool("/usr/bin/python3");
+    if (python.empty() || !ovtest::HaveTool("qpdf")) GTEST_SKIP() << "needs pikepdf and qpdf";
+    const std::string script = fScratch.File("fixtures.py");
+    std::ofstream(script) << kAnnotationFixtures;
+    std::string output;
+    ASSERT_EQ(ovtest::RunToolCapture({python, script, fScratch.File("in")}, output), 0) << output;
+    const struct {
+        const char* stem;
+        std::map<std::string, int> expected;
+    } cases[] = {
+        {"three-squares", {{"Square", 3}}},
+        {"thirteen-popups", {{"Popup", 13}}},
+        {"links", {{"Link", 300}}},
+        {"no-rect", {{"Popup", 1}, {"Square", 2}, {"Stamp", 1}}},
+        {"direct", {{"Square", 3}}},
+        {"newer-types", {{"Projection", 1}, {"Redact", 1}, {"RichMedia", 1}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const std::string file = In(std::string(c.stem) + ".pdf");
+        EXPECT_EQ(AnnotationCounts(file), c.expected);
+        const Checked checked = RunAndCheck(file);
+        std::map<std::string, int> listed;
+        std::map<std::string, int> links;
+        for (const ListingRow& row : checked.listing) {
+            EXPECT_NE(row.category, "failure") << row.message;
+            const std::string prefix = "Document contains ";
+            const std::string suffix = " annotation(s) (" + row.count + "x on page 1)";
+            if (row.message.compare(0, prefix.size(), prefix) == 0 && row.message.find(suffix) != std::string::npos)
+                listed[row.message.substr(prefix.size(), row.message.find(suffix) - prefix.size())] +=
+                    std::stoi(row.count);
+            if (row.message.rfind("External hyperlink is used", 0) == 0 ||
+                row.message.rfind("Document contains actions of type URI", 0) == 0)
+                links[row.message.substr(0, row.message.find(" ("))] = std::stoi(row.count);
+        }
+        EXPECT_EQ(listed, AnnotationCounts(file));
+        if (std::string(c.stem) == "links") {
+            EXPECT_EQ(links, (std::map<std::string, int>{{"Document contains actions of type URI", 300},
+                                                         {"External hyperlink is used", 300}}));
+        }
         for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
     }
 }

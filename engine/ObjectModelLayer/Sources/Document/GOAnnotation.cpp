@@ -61,9 +61,17 @@ const struct {
     {"Popup", 1130012},     {"FileAttachment", 1130013}, {"Sound", 1130014}, {"Movie", 1130015},
     {"Widget", 1130016},    {"PrinterMark", 1130017}, {"TrapNet", 1130018},  {"Polygon", 1130020},
     {"PolyLine", 1130021},  {"Caret", 1130022},      {"Screen", 1130023},    {"Watermark", 1130024},
-    {"3D", 1130025},
+    {"3D", 1130025},        {"Redact", 1130026},     {"RichMedia", 1130027}, {"Projection", 1130028},
 };
 constexpr int32_t kGOAnnotCustomText = 1130019;
+
+// The display text id of a subtype name given as bytes or as text.
+template <class Name>
+int32_t GOAnnotDisplayNameId(const Name& subtype) {
+    for (const auto& entry : kGOAnnotDisplayNames)
+        if (subtype == Name(entry.name)) return entry.id;
+    return kGOAnnotCustomText;
+}
 
 // A change of the annotation's view-mode data: the document's changed
 // state and its undo history stay as they were, however the change ends.
@@ -570,16 +578,15 @@ GADict GOAnnotation::GetOrCreateViewModeSupport(bool create) {
     return modes;
 }
 
+int32_t GOAnnotation::SubtypeDisplayNameId(const GBuffer& subtype) { return GOAnnotDisplayNameId(subtype); }
+
+bool GOAnnotation::IsStandardSubtype(const GBuffer& subtype) {
+    return GOAnnotDisplayNameId(subtype) != kGOAnnotCustomText;
+}
+
 GString GOAnnotation::GetSubtypeDisplayName(const GString& subtype) {
-    int32_t id = kGOAnnotCustomText;
-    for (const auto& entry : kGOAnnotDisplayNames) {
-        if (subtype == GString(entry.name)) {
-            id = entry.id;
-            break;
-        }
-    }
     GString text;
-    GStringTable::GetString(id, text);
+    GStringTable::GetString(GOAnnotDisplayNameId(subtype), text);
     return text;
 }
 

@@ -126,6 +126,11 @@ public:
 
     // The display text of a subtype name ("Custom" for names not listed).
     static GString GetSubtypeDisplayName(const GString& subtype);
+    // The id of that text.
+    static int32_t SubtypeDisplayNameId(const GBuffer& subtype);
+    // Whether the name is one of the subtypes of ISO 32000-2 (12.5.6.1),
+    // also those without a code of their own (they have the custom code).
+    static bool IsStandardSubtype(const GBuffer& subtype);
 
 protected:
     // The three ways subtypes read "Contents": A answers false for an absent

@@ -215,16 +215,19 @@ protected:
 };
 
 // Classes and codes by "Subtype": Square and Circle share a class with two
-// codes, an unknown subtype is custom, and the markup mask is 0x393ff9.
+// codes, an unknown subtype is custom, and the markup mask is 0x393ff9. A
+// standard subtype without a code of its own (Redact) is of the custom class
+// and code but has its own display name.
 TEST_F(GOAnnotationTest, SubtypesGiveClassesCodesAndNames) {
     GOObjectFactory* factory = GOObjectFactory::GetInstance();
     const struct {
         const char* subtype;
         int32_t code;
         const char* display;
-    } rows[] = {{"Square", 0x80, "Square"},       {"Circle", 0x100, "Circle"},  {"Redact", 0x40000000, "Custom"},
+    } rows[] = {{"Square", 0x80, "Square"},       {"Circle", 0x100, "Circle"},  {"Redact", 0x40000000, "Redaction"},
                 {"Text", 0x1, "Text"},            {"Link", 0x2, "Hyperlink"},   {"Widget", 0x40000, "Widget"},
-                {"StrikeOut", 0x200, "Strike out"}, {"3D", 0x1000000, "3D"},    {"Popup", 0x4000, "Pop-up"}};
+                {"StrikeOut", 0x200, "Strike out"}, {"3D", 0x1000000, "3D"},    {"Popup", 0x4000, "Pop-up"},
+                {"Whatever", 0x40000000, "Custom"}};
     for (const auto& row : rows) {
         std::unique_ptr<GOAnnotation> annotation(factory->CreateAnnotation(Annot(row.subtype)));
         EXPECT_EQ(annotation->GetSubtypeCode(), row.code) << row.subtype;

@@ -65,6 +65,8 @@ TEST_F(GOInitializeTest, TheFirstStartRegistersTheModelsTexts) {
         {1130012, "Pop-up"},
         {1130019, "Custom"},
         {1130025, "3D"},
+        {1130026, "Redaction"},
+        {1130028, "Projection"},
         {1130500, "Separation: %1 (Registration color)"},
         {1130513, "Separation (Non-printing)"},
         {1130524, "DeviceN (Non-printing)"},
@@ -76,8 +78,8 @@ TEST_F(GOInitializeTest, TheFirstStartRegistersTheModelsTexts) {
         {1130600, "could not find signature with name \"%1\""},
     };
     for (const auto& c : cases) EXPECT_EQ(GOInitTestText(c.id), c.text) << c.id;
-    // The colour texts and the 26 annotation names.
-    EXPECT_EQ(kGOStartupStringCount, 62);
+    // The colour texts and the 29 annotation names.
+    EXPECT_EQ(kGOStartupStringCount, 65);
     for (int32_t id : {1130504, 1130564, 1130599}) EXPECT_EQ(GOInitTestText(id), "<none>") << id;
 }
 

@@ -373,8 +373,12 @@ int32_t GOVCheckAnnotInArea::TypeText(GOAnnotation* object) {
                   {0x100, 1130005},     {0x200, 1130009},     {0x400, 1130006},    {0x800, 1130007},
                   {0x1000, 1130011},    {0x2000, 1130013},    {0x4000, 1130012},   {0x8000, 1130018},
                   {0x10000, 1130008},   {0x20000, 1130017},   {0x80000, 1130020},  {0x100000, 1130021},
-                  {0x200000, 1130022},  {0x400000, 1130023},  {0x800000, 1130024}, {0x1000000, 1130025},
-                  {0x40000000, 1130019}};
+                  {0x200000, 1130022},  {0x400000, 1130023},  {0x800000, 1130024}, {0x1000000, 1130025}};
+    if (bit == GOAnnotation::kCustomCode) {
+        GBuffer subtype;
+        object->GetSubtype(subtype);
+        return GOAnnotation::SubtypeDisplayNameId(subtype);
+    }
     for (const auto& entry : kTexts)
         if (entry.bit == bit) return entry.text;
     return 0;
@@ -456,13 +460,13 @@ void GOVCheckAnnotationType::LogAnnotation(GOAnnotation* object) {
     if (!object) return;
     const int32_t bit = GOVAnnotationTypeBit(*object);
     if (fMask != kEveryType && (bit & fMask) == 0) return;
-    if (bit == GOAnnotation::kCustomCode) {
+    GBuffer subtype;
+    object->GetSubtype(subtype);
+    // The standard subtypes without a code of their own are named too.
+    if (bit == GOAnnotation::kCustomCode && !GOAnnotation::IsStandardSubtype(subtype))
         LogHitWithTextId(GBuffer("AnnotationName"), 4303018);
-    } else {
-        GBuffer subtype;
-        object->GetSubtype(subtype);
+    else
         LogHitWithText(GBuffer("AnnotationName"), GString(subtype.CString()));
-    }
     SetFailed();
 }
 

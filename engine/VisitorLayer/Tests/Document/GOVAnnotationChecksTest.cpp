@@ -382,6 +382,8 @@ TEST_F(GOVAnnotationChecksTest, ABadAnnotationFirstHidesNoneAfterIt) {
         {"no dictionary", "5", {"Square"}, 1},
         {"no subtype", "<< /Type /Annot /Rect [10 10 20 20] >>", {"#4303018", "Square"}, 0},
         {"no appearance dictionary", AnnotDict("Circle", "/AP 5"), {"Circle", "Square"}, 1},
+        {"no rect", "<< /Type /Annot /Subtype /Popup >>", {"Popup", "Square"}, 0},
+        {"a rect of two numbers", "<< /Type /Annot /Subtype /Popup /Rect [1 2] >>", {"Popup", "Square"}, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -400,6 +402,62 @@ TEST_F(GOVAnnotationChecksTest, ABadAnnotationFirstHidesNoneAfterIt) {
         std::sort(logged.begin(), logged.end());
         EXPECT_EQ(logged, c.types);
     }
+}
+
+// Each annotation is judged on its own: one without a Rect between two
+// Squares of one box and a Stamp takes none of them with it.
+TEST_F(GOVAnnotationChecksTest, AnAnnotationWithoutARectTakesNoneAfterIt) {
+    std::unique_ptr<GODocument> document =
+        Open("norect.pdf", AnnotObjects({AnnotDict("Square", ""), "<< /Type /Annot /Subtype /Popup >>",
+                                         AnnotDict("Square", ""), AnnotDict("Stamp", "", "[30 30 40 40]")}));
+    GOVCheckAnnotationType types;
+    govdoctest::RunVisitorOverPages(types, *document);
+    std::vector<std::string> logged = govdoctest::LoggedValues(types, "AnnotationName");
+    std::sort(logged.begin(), logged.end());
+    EXPECT_EQ(logged, (std::vector<std::string>{"Popup", "Square", "Square", "Stamp"}));
+}
+
+// Every subtype of ISO 32000-2 12.5.6 is named: by its PDF name in the type
+// check and by its display text in the area check, also those without a
+// code of their own; only other names are "Custom".
+TEST_F(GOVAnnotationChecksTest, StandardSubtypesAreNamed) {
+    const struct {
+        const char* subtype;
+        const char* type;  // logged by the type check
+        const char* area;  // logged by the area check
+    } cases[] = {
+        {"Redact", "Redact", "#1130026"},
+        {"RichMedia", "RichMedia", "#1130027"},
+        {"Projection", "Projection", "#1130028"},
+        {"3D", "3D", "#1130025"},
+        {"Watermark", "Watermark", "#1130024"},
+        {"TrapNet", "TrapNet", "#1130018"},
+        {"PrinterMark", "PrinterMark", "#1130017"},
+        {"Screen", "Screen", "#1130023"},
+        {"Movie", "Movie", "#1130015"},
+        {"Sound", "Sound", "#1130014"},
+        {"FileAttachment", "FileAttachment", "#1130013"},
+        {"Caret", "Caret", "#1130022"},
+        {"Ink", "Ink", "#1130011"},
+        {"Polygon", "Polygon", "#1130020"},
+        {"Squiggly", "Squiggly", "#1130008"},
+        {"Whatever", "#4303018", "#1130019"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.subtype);
+        std::unique_ptr<GODocument> document = Open("types.pdf", AnnotObjects({AnnotDict(c.subtype, "")}));
+        GOVCheckAnnotationType types;
+        govdoctest::RunVisitorOverPages(types, *document);
+        EXPECT_EQ(govdoctest::LoggedValues(types, "AnnotationName"), std::vector<std::string>{c.type});
+        GOVCheckAnnotInArea area(0);
+        govdoctest::RunVisitorOverPages(area, *document);
+        EXPECT_EQ(govdoctest::LoggedValues(area, "AnnotationType", area.GetTypedConfiguration()),
+                  std::vector<std::string>{c.area});
+    }
+    // The display texts.
+    for (const auto& name : {std::make_pair("Redact", "Redaction"), std::make_pair("RichMedia", "Rich media"),
+                             std::make_pair("Projection", "Projection"), std::make_pair("Whatever", "Custom")})
+        EXPECT_EQ(GOAnnotation::GetSubtypeDisplayName(GString(name.first)), GString(name.second)) << name.first;
 }
 
 // The corpus's annotation files: the checks find what qpdf's JSON shows
