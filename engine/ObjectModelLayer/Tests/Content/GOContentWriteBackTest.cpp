@@ -15,6 +15,7 @@
 #include "GAStream.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
+#include "GOForm.h"
 #include "GOFunctionTestSupport.h"
 #include "GOPage.h"
 #include "GOPageContent.h"
@@ -252,5 +253,84 @@ TEST_F(GOContentWriteBackTest, AFormKeepsTheNamesItResolvedThroughThePage) {
         SCOPED_TRACE(c.name);
         ExpectSameRendering(
             FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, c.inherited));
+    }
+}
+
+// The device-dependent parameters an ExtGState sets (stroke adjustment,
+// smoothness, and black generation, undercolour removal and transfer with
+// their /Default and /Identity forms) survive content written back, on the
+// page and in a form changed with it: every painting operator of the saved
+// file paints under the values it painted under before, as a reader
+// follows them (gstate_keys_oracle.py over pikepdf).
+namespace {
+
+std::vector<GOForm*> CWBForms(GOContent& content) {
+    std::vector<GOForm*> forms;
+    for (int32_t i = 0; i < content.GetCount(); ++i) {
+        GOContentObject* child = content.GetAt(i);
+        if (child->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind))) forms.push_back(static_cast<GOForm*>(child));
+    }
+    return forms;
+}
+
+}  // namespace
+
+TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeOnThePageAndInForms) {
+    // Debian's python3 holds pikepdf, whatever python3 comes first on the search path.
+    const std::string python = "/usr/bin/python3";
+    if (!HaveTools() || ovtest::RunTool({python, "-c", "import pikepdf"}) != 0) GTEST_SKIP() << "needs qpdf and pikepdf";
+    const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
+    // The keys, without and with the TR2 that hides TR; and the functions
+    // that the /Default forms must undo.
+    const std::string keys = "/GSk << /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default >>";
+    const std::string six =
+        "/GSd << /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default /TR2 /Default >>";
+    const std::string functions = "/GSf << /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " +
+                                  function + " /SA false /SM 0.5 >>";
+    const std::string all = "/ExtGState << " + keys + " " + six + " " + functions + " >>";
+    const struct {
+        const char* name;
+        std::string pageResources;
+        std::string formResources;
+        const char* pageContent;
+        const char* formContent;
+    } cases[] = {
+        {"keys-on-page", "<< " + all + " >>", "<< >>", "/GSk gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f", ""},
+        {"defaults-after-functions", "<< " + all + " >>", "<< >>",
+         "/GSf gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f /GSk gs 60 60 10 10 re f", ""},
+        // A form inherits what the page set before its Do.
+        {"form-inherits-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/GSf gs /FX1 Do",
+         "0 0 10 10 re f"},
+        {"form-inherits-keys", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/GSk gs /FX1 Do",
+         "0 0 10 10 re f"},
+        // The form's own /Default forms undo what the page set.
+        {"form-defaults-after-page-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< " + all + " >>",
+         "/GSf gs 0 0 10 10 re f /FX1 Do 60 60 10 10 re f", "/GSd gs 20 20 10 10 re f"},
+        {"form-keys-after-page-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< " + all + " >>",
+         "/GSf gs 0 0 10 10 re f /FX1 Do", "/GSk gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f"},
+    };
+    const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
+    const auto painted = [&](const std::string& file) {
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({python, oracle, file}, out), 0) << out;
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original =
+            FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, false);
+        const std::string saved = original.substr(0, original.size() - 4) + "-saved.pdf";
+        const std::vector<int32_t> written =
+            gorendertest::WriteBackPages(original, saved, [](GOPage&, GOContent& content) {
+                content.MarkModified();
+                for (GOForm* form : CWBForms(content)) form->GetContent()->MarkModified();
+                return true;
+            });
+        ASSERT_EQ(written, std::vector<int32_t>{1});
+        const std::string before = painted(original);
+        EXPECT_NE(before, "");
+        EXPECT_EQ(painted(saved), before);
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
     }
 }
