@@ -5,6 +5,7 @@
 // separations Ghostscript renders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,4 +392,45 @@ TEST_F(GOVChangeOverprintTest, TheCyanPlateKeepsItsInkUnderOverprintedMagenta) {
     };
     EXPECT_LT(cyanAtCentre(before, "before"), 32);
     EXPECT_GT(cyanAtCentre(after, "after"), 224);
+}
+
+// The fix rewrites the graphics state of what it changes, on the page and
+// inside a form it placed after an ExtGState: the device-dependent entries
+// (stroke adjustment, smoothness, black generation, undercolour removal and
+// transfer, with their /Default and /Identity forms) paint every painting
+// operator as before, as a reader follows them (gstate_keys_oracle.py over
+// pikepdf).
+TEST_F(GOVChangeOverprintTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
+    if (!ovtest::HaveTool("qpdf") || !govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "qpdf or pikepdf missing";
+    const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
+    auto document = Open(
+        "device-entries.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState << /GSf 6 0 R /GSd 7 0 R "
+         "/GSk 8 0 R >> /XObject << /FX1 5 0 R >> >> /Contents 4 0 R >>",
+         Stream("", "/GSf gs 0 1 0 0 k 0 0 10 10 re f /FX1 Do /GSk gs 80 80 10 10 re f"),
+         Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /ExtGState << /GSd 7 0 R /GSk 8 0 R "
+                ">> >>",
+                "0 0 1 0 k 5 5 10 10 re f /GSd gs 20 20 10 10 re f /GSk gs 40 40 10 10 re f"),
+         "<< /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " + function + " /SA false /SM 0.5 >>",
+         "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default /TR2 /Default >>",
+         "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default >>"});
+    const std::string original = fScratch.File("device-entries.pdf");
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(new GOVChangeOverprint(2, 2, 0));
+    GOVDefaultActor actor;
+    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    const std::string fixed = Save(*document, "device-entries-fixed.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixed}), 0);
+    const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
+    std::string before, after;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, oracle, original}, before), 0) << before;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, oracle, fixed}, after), 0) << after;
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 5) << before;
+    EXPECT_EQ(after, before);
+    // The fix did rewrite the form: its content selects overprint now.
+    std::string qpdf;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", fixed, "-"}, qpdf), 0);
+    EXPECT_NE(qpdf.find("/op true"), std::string::npos);
 }
