@@ -7,12 +7,16 @@
 // builds for the offsets is checked without any tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "GAFilter.h"
 #include "GAStream.h"
+#include "GOAnnotation.h"
+#include "GOAnnotationAppearance.h"
+#include "GOAppearanceContent.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOForm.h"
@@ -333,4 +337,50 @@ TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeOnThePageAndInForms) {
         std::string output;
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
     }
+}
+
+// An annotation's appearance written back starts, as readers start it,
+// from the initial state, whatever the page set before: its /Default and
+// /Identity forms and its other device entries paint as before.
+TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeInAnAppearanceWrittenBack) {
+    const std::string python = "/usr/bin/python3";
+    if (!HaveTools() || ovtest::RunTool({python, "-c", "import pikepdf"}) != 0) GTEST_SKIP() << "needs qpdf and pikepdf";
+    const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
+    const std::string states =
+        "/ExtGState << /GSf << /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " + function +
+        " /SA false /SM 0.5 >> /GSd << /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 "
+        "/Default /TR2 /Default >> /GSk << /Type /ExtGState /SA true /SM 0.02 /TR /Identity >> >>";
+    const std::string original = fScratch.File("appearance.pdf");
+    std::ofstream(original, std::ios::binary) << gofntest::BuildPdf({
+        {1000, "<< /Type /Catalog /Pages 1 0 R >>"},
+        {1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+        {2, "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 200 200] /Resources << " + states +
+                " >> /Contents 3 0 R /Annots [4 0 R] >>"},
+        {3, gofntest::StreamBody("", "/GSf gs 0 0 10 10 re f")},
+        {4, "<< /Type /Annot /Subtype /Square /Rect [50 50 150 150] /AP << /N 5 0 R >> >>"},
+        {5, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << " + states + " >>",
+                                 "/GSd gs 0 0 10 10 re f /GSf gs 20 20 10 10 re f /GSk gs 40 40 10 10 re f")},
+    });
+    const std::string saved = fScratch.File("appearance-saved.pdf");
+    const std::vector<int32_t> written = gorendertest::WriteBackPages(original, saved, [](GOPage& page, GOContent& content) {
+        content.MarkModified();
+        for (int32_t i = 0; i < page.GetAnnotations().Count(); ++i) {
+            GOAnnotation* annotation = page.GetAnnotations()[i];
+            annotation->LoadAppearances();
+            for (int32_t k = 0; k < annotation->GetAppearances().Count(); ++k)
+                annotation->GetAppearances()[k]->GetContent()->MarkModified();
+        }
+        return true;
+    });
+    ASSERT_EQ(written, std::vector<int32_t>{1});
+    const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
+    std::string before, after;
+    ASSERT_EQ(ovtest::RunToolCapture({python, oracle, original}, before), 0) << before;
+    ASSERT_EQ(ovtest::RunToolCapture({python, oracle, saved}, after), 0) << after;
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 4) << before;
+    EXPECT_EQ(after, before);
+    // The appearance was written anew.
+    std::string qpdf;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=4", saved}, qpdf), 0) << qpdf;
+    EXPECT_EQ(qpdf.find("5 0 R"), std::string::npos) << qpdf;
 }

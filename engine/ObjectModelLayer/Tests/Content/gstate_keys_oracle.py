@@ -9,7 +9,8 @@ a key an ExtGState leaves out keeps its value) and form XObjects, which
 start from the state in force at their Do and find the names their own
 Resources lack in the page's. A function is shown by its content, so that
 a copy of it reads as the same. Painting operators are the path-painting
-ones, sh and the Do of an image.
+ones, sh and the Do of an image. The normal appearances of the page's
+annotations follow the page's content, each from the initial state.
 """
 import hashlib
 import sys
@@ -100,6 +101,11 @@ def main():
     out = []
     for number, page in enumerate(pdf.pages, 1):
         walk(number, page, [page.obj.get("/Resources")], dict(INITIAL), out)
+        for annotation in page.obj.get("/Annots", []):
+            normal = annotation.get("/AP", {}).get("/N")
+            streams = [normal] if isinstance(normal, pikepdf.Stream) else list(normal.values()) if normal else []
+            for stream in streams:
+                walk(number, stream, [stream.get("/Resources")], dict(INITIAL), out)
     print("\n".join(out))
 
 
