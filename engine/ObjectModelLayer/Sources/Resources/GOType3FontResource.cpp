@@ -70,7 +70,9 @@ void GOT3FSetBits(GOObject& object, int32_t bits) {
 
 // The resources of the content that shows the font: the innermost page,
 // form, pattern cell or appearance being walked (a glyph procedure takes
-// those of the content around it).
+// those of the content around it). ISO 32000-1 9.6.5 names the page's; a
+// form's manager looks in the form's own first and then in the page's, as
+// readers do for text inside a form.
 GOResourceManager* GOT3FContextResources() {
     const GTable<GOContent*>& contents = GOContext::ContentStack();
     for (int32_t i = contents.Count() - 1; i >= 0; --i) {
@@ -156,7 +158,7 @@ bool GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor, GOResourceMana
                 parser.Parse(streams, manager.get(), content);
             } catch (const GException& failure) {
                 // A font without resources of its own paints with those of
-                // the page or form that shows it (ISO 32000-1 9.6.5). Each
+                // the page or form that shows it (see above). Each
                 // of them walks all the font's glyphs, also those it never
                 // shows: a glyph naming what this one lacks is not one of
                 // its glyphs, and is walked where the names are.

@@ -457,9 +457,9 @@ TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
 // only inside a Type 3 font's glyph procedure (from the font's Resources)
 // and two only inside the glyph procedures of Type 3 fonts without
 // Resources, which take those of the page or form that shows them (ISO
-// 32000-1 9.6.5). pdffonts, which
-// lists the fonts of forms, patterns and the page's resources (not those of
-// a Type 3 font's own Resources), is the oracle.
+// 32000-1 9.6.5 names the page's; readers look in the form's first).
+// pdffonts, which lists the fonts of forms, patterns and the page's
+// resources (not those of a Type 3 font's own Resources), is the oracle.
 namespace {
 
 const char* const kGOVFontWalkFixture = R"PY(
