@@ -103,7 +103,7 @@ def main():
         walk(number, page, [page.obj.get("/Resources")], dict(INITIAL), out)
         for annotation in page.obj.get("/Annots", []):
             normal = annotation.get("/AP", {}).get("/N")
-            streams = [normal] if isinstance(normal, pikepdf.Stream) else list(normal.values()) if normal else []
+            streams = [normal] if isinstance(normal, pikepdf.Stream) else [v for _, v in normal.items()] if normal else []
             for stream in streams:
                 walk(number, stream, [stream.get("/Resources")], dict(INITIAL), out)
     print("\n".join(out))

@@ -434,3 +434,41 @@ TEST_F(GOVChangeOverprintTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
     ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", fixed, "-"}, qpdf), 0);
     EXPECT_NE(qpdf.find("/op true"), std::string::npos);
 }
+
+// A pattern cell the fix rewrites selects the same device entries as
+// before, also those the state at the pattern's selection holds already: a
+// reader starts the cell from the state of the page's start, not from
+// that one.
+TEST_F(GOVChangeOverprintTest, APatternCellItRewritesKeepsItsDeviceEntries) {
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "pikepdf missing";
+    auto document = Open(
+        "pattern-entries.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState << /GSk 6 0 R >> /Pattern "
+         "<< /P1 5 0 R >> >> /Contents 4 0 R >>",
+         Stream("", "/GSk gs /Pattern cs /P1 scn 0 0 50 50 re f"),
+         Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                "/Resources << /ExtGState << /GSk 6 0 R >> >>",
+                "/GSk gs 0 1 0 0 k 0 0 10 10 re f"),
+         "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity >>"});
+    GOVTable chain;
+    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+    chain.Append(new GOVChangeOverprint(2, 2, 0));
+    GOVDefaultActor actor;
+    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
+    const std::string fixed = Save(*document, "pattern-entries-fixed.pdf");
+    // The entries of the ExtGStates the cell selects, and whether it was rewritten.
+    const char* const script = R"PY(
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+for name, pattern in pdf.pages[0].Resources.Pattern.items():
+    states = pattern.Resources.ExtGState
+    for operands, operator in pikepdf.parse_content_stream(pattern):
+        if str(operator) == "gs":
+            state = states[operands[0]]
+            print(" ".join(k + "=" + str(state.get(k)) for k in ("/SA", "/SM", "/TR", "/op")))
+)PY";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", script, fixed}, out), 0) << out;
+    EXPECT_EQ(out, "/SA=True /SM=0.02 /TR=/Identity /op=True\n");
+}
