@@ -229,6 +229,20 @@ TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith
 
 }  // namespace
 
+namespace {
+
+// A page that paints form 7: its resources and content, and the form's.
+struct CWBFormCase {
+    const char* name;
+    std::string pageResources;
+    std::string formResources;
+    const char* pageContent;
+    const char* formContent;
+    bool inherited;
+};
+
+}  // namespace
+
 // A form whose own Resources exist but lack names its content uses finds
 // them through the page, as readers find them: the page written back keeps
 // each of them under the name the form uses.
@@ -236,14 +250,7 @@ TEST_F(GOContentWriteBackTest, AFormKeepsTheNamesItResolvedThroughThePage) {
     if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
     const std::string cs = "/ColorSpace << /CS0 [/Indexed /DeviceRGB 1 <FF0000 0000FF>] >>";
     const std::string font = "/Font << /F1 4 0 R >>";
-    const struct {
-        const char* name;
-        std::string pageResources;
-        std::string formResources;
-        const char* pageContent;
-        const char* formContent;
-        bool inherited;
-    } cases[] = {
+    const CWBFormCase cases[] = {
         {"form-colour-space", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/FX1 Do",
          "/CS0 cs 1 sc 20 20 100 100 re f", false},
         {"form-and-page-colour-space", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>",
@@ -292,26 +299,21 @@ TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeOnThePageAndInForms) {
     const std::string functions = "/GSf << /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " +
                                   function + " /SA false /SM 0.5 >>";
     const std::string all = "/ExtGState << " + keys + " " + six + " " + functions + " >>";
-    const struct {
-        const char* name;
-        std::string pageResources;
-        std::string formResources;
-        const char* pageContent;
-        const char* formContent;
-    } cases[] = {
-        {"keys-on-page", "<< " + all + " >>", "<< >>", "/GSk gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f", ""},
+    const CWBFormCase cases[] = {
+        {"keys-on-page", "<< " + all + " >>", "<< >>", "/GSk gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f", "", false},
         {"defaults-after-functions", "<< " + all + " >>", "<< >>",
-         "/GSf gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f /GSk gs 60 60 10 10 re f", ""},
+         "/GSf gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f /GSk gs 60 60 10 10 re f", "",
+         false},
         // A form inherits what the page set before its Do.
         {"form-inherits-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/GSf gs /FX1 Do",
-         "0 0 10 10 re f"},
+         "0 0 10 10 re f", false},
         {"form-inherits-keys", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/GSk gs /FX1 Do",
-         "0 0 10 10 re f"},
+         "0 0 10 10 re f", false},
         // The form's own /Default forms undo what the page set.
         {"form-defaults-after-page-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< " + all + " >>",
-         "/GSf gs 0 0 10 10 re f /FX1 Do 60 60 10 10 re f", "/GSd gs 20 20 10 10 re f"},
+         "/GSf gs 0 0 10 10 re f /FX1 Do 60 60 10 10 re f", "/GSd gs 20 20 10 10 re f", false},
         {"form-keys-after-page-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< " + all + " >>",
-         "/GSf gs 0 0 10 10 re f /FX1 Do", "/GSk gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f"},
+         "/GSf gs 0 0 10 10 re f /FX1 Do", "/GSk gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f", false},
     };
     const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
     const auto painted = [&](const std::string& file) {
@@ -322,7 +324,7 @@ TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeOnThePageAndInForms) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string original =
-            FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, false);
+            FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, c.inherited);
         const std::string saved = original.substr(0, original.size() - 4) + "-saved.pdf";
         const std::vector<int32_t> written =
             gorendertest::WriteBackPages(original, saved, [](GOPage&, GOContent& content) {

@@ -394,13 +394,30 @@ TEST_F(GOVChangeOverprintTest, TheCyanPlateKeepsItsInkUnderOverprintedMagenta) {
     EXPECT_GT(cyanAtCentre(after, "after"), 224);
 }
 
+namespace {
+
+class GOVChangeOverprintStatesTest : public GOVChangeOverprintTest {
+protected:
+    // The document with fill and stroke overprint turned on everywhere, saved.
+    std::string OverprintEverything(GODocument& document, const std::string& name) {
+        GOVTable chain;
+        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        chain.Append(new GOVChangeOverprint(2, 2, 0));
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        return Save(document, name);
+    }
+};
+
+}  // namespace
+
 // The fix rewrites the graphics state of what it changes, on the page and
 // inside a form it placed after an ExtGState: the device-dependent entries
 // (stroke adjustment, smoothness, black generation, undercolour removal and
 // transfer, with their /Default and /Identity forms) paint every painting
 // operator as before, as a reader follows them (gstate_keys_oracle.py over
 // pikepdf).
-TEST_F(GOVChangeOverprintTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
+TEST_F(GOVChangeOverprintStatesTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
     if (!ovtest::HaveTool("qpdf") || !govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "qpdf or pikepdf missing";
     const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
     auto document = Open(
@@ -416,12 +433,7 @@ TEST_F(GOVChangeOverprintTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
          "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default /TR2 /Default >>",
          "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default >>"});
     const std::string original = fScratch.File("device-entries.pdf");
-    GOVTable chain;
-    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-    chain.Append(new GOVChangeOverprint(2, 2, 0));
-    GOVDefaultActor actor;
-    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
-    const std::string fixed = Save(*document, "device-entries-fixed.pdf");
+    const std::string fixed = OverprintEverything(*document, "device-entries-fixed.pdf");
     EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixed}), 0);
     const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
     std::string before, after;
@@ -439,7 +451,7 @@ TEST_F(GOVChangeOverprintTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
 // before, also those the state at the pattern's selection holds already: a
 // reader starts the cell from the state of the page's start, not from
 // that one.
-TEST_F(GOVChangeOverprintTest, APatternCellItRewritesKeepsItsDeviceEntries) {
+TEST_F(GOVChangeOverprintStatesTest, APatternCellItRewritesKeepsItsDeviceEntries) {
     if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "pikepdf missing";
     auto document = Open(
         "pattern-entries.pdf",
@@ -451,12 +463,7 @@ TEST_F(GOVChangeOverprintTest, APatternCellItRewritesKeepsItsDeviceEntries) {
                 "/Resources << /ExtGState << /GSk 6 0 R >> >>",
                 "/GSk gs 0 1 0 0 k 0 0 10 10 re f"),
          "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity >>"});
-    GOVTable chain;
-    chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
-    chain.Append(new GOVChangeOverprint(2, 2, 0));
-    GOVDefaultActor actor;
-    actor.Run(document.get(), chain, GOVScope(GOVScope::kEveryPage));
-    const std::string fixed = Save(*document, "pattern-entries-fixed.pdf");
+    const std::string fixed = OverprintEverything(*document, "pattern-entries-fixed.pdf");
     // The entries of the ExtGStates the cell selects, and whether it was rewritten.
     const char* const script = R"PY(
 import sys, pikepdf
