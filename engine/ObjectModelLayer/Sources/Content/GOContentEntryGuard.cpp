@@ -20,6 +20,7 @@ struct GOCEGBudget {
     int64_t elements = 0;
     bool spentOut = false;
     int32_t scopes = 0;
+    uint64_t serial = 0;
 };
 
 GOCEGBudget& GOCEGWalkBudget() {
@@ -31,6 +32,7 @@ void GOCEGStartBudget(GOCEGBudget& budget) {
     budget.entries = 0;
     budget.elements = 0;
     budget.spentOut = false;
+    ++budget.serial;
 }
 
 }  // namespace
@@ -73,6 +75,7 @@ bool GOContentEntryGuard::ChargeElement() {
     return true;
 }
 
+uint64_t GOContentEntryGuard::WalkSerial() { return GOCEGWalkBudget().serial; }
 int64_t GOContentEntryGuard::EntriesSpent() { return GOCEGWalkBudget().entries; }
 int64_t GOContentEntryGuard::ElementsSpent() { return GOCEGWalkBudget().elements; }
 

@@ -46,6 +46,8 @@ public:
     // Charges one element about to be visited: true when it may be visited.
     // Elements outside entered content (a page's own) cost nothing.
     static bool ChargeElement();
+    // Tells walks apart: a new number whenever a budget starts.
+    static uint64_t WalkSerial();
     // What the current walk has spent of its budget.
     static int64_t EntriesSpent();
     static int64_t ElementsSpent();

@@ -319,7 +319,12 @@ void GOForm::GetInitialGraphicsState(GOGraphicsState& out) {
     out = fStates;
     out.SetMatrix(GMatrixBase<double>());
     out.SetClip(nullptr);
-    out.SetTransparencyState(GOGraphicsState::GetDefault().GetTransparencyState());
+    // The content goes on in the state of its Do (ISO 32000-1 8.10.1):
+    // overprint, smoothness, black generation, undercolour removal,
+    // transfer and halftone included. Starting it from the defaults would
+    // have it read, and written back, against a state that no reader has.
+    out.SetTransparencyState(GetTransparencyState());
+    out.SetSoftMask(nullptr);
     if (IsTransparencyGroup()) {
         out.SetBlendMode(GBuffer("Normal"));
         out.SetFillAlpha(1.0);

@@ -56,6 +56,9 @@ public:
     virtual void ClearHasReplacements() = 0;
     // Visits `resource` once per walk.
     virtual void ProcessChild(GOResource* resource, GOVisitor& visitor) = 0;
+    // The resource counts as not visited: the walk visits it again when it
+    // meets it next. Strategies that keep no visits ignore it.
+    virtual void ForgetResource(GOResource*) {}
     // Visits a shared clipping object once per walk; answers what the
     // holder keeps: the recorded replacement, or the object itself.
     virtual GOClippingObject* ProcessSharedChild(GOClippingObject* object, GOVisitor& visitor) = 0;
@@ -109,7 +112,7 @@ public:
     bool StreamsContent() const override { return fStreamContent; }
     bool TakeReplaced() override;
 
-    virtual void ForgetResource(GOResource* resource);
+    void ForgetResource(GOResource* resource) override;
     virtual void AddTypes(const GOTypeSet& kinds);
     virtual void RemoveTypes(const GOTypeSet& kinds);
     virtual void SetVisitsBackwards(bool backwards) { fBackwards = backwards; }

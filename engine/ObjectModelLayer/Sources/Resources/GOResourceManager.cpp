@@ -97,6 +97,12 @@ const GOResourceManager::CategoryInfo& GOResourceManager::InfoOf(int32_t categor
     return kInfo[category];
 }
 
+bool GOResourceManager::IsMissingNameMessage(int32_t id) {
+    for (int32_t category = 0; category < kCategoryCount; ++category)
+        if (InfoOf(category).missing == id) return true;
+    return false;
+}
+
 GOResourceManager::GOResourceManager(const GADoc& document) : fDocument(document) {}
 
 GOResourceManager::GOResourceManager(const GADict& resources)

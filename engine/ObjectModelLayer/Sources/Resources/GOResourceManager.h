@@ -49,6 +49,10 @@ public:
     GOResourceManager(const GOResourceManager&) = delete;
     GOResourceManager& operator=(const GOResourceManager&) = delete;
 
+    // Whether `id` is the message of a name missing from one of the
+    // categories (what the look-ups throw).
+    static bool IsMissingNameMessage(int32_t id);
+
     // Leaves the old parent (deleting it when it was owned) and joins `parent`.
     void SetParent(GOResourceManager* parent, bool owns);
     GOResourceManager* GetParent() const { return fParent; }

@@ -7,6 +7,7 @@
 #include "GANumber.h"
 #include "GADictIterator.h"
 #include "GAStream.h"
+#include "GException.h"
 #include "GName.h"
 #include "GOContentEntryGuard.h"
 #include "GOContentParser.h"
@@ -67,6 +68,25 @@ void GOT3FSetBits(GOObject& object, int32_t bits) {
     object.CopyFrom(stack);
 }
 
+// The resources of the content that shows the font: the innermost page,
+// form, pattern cell or appearance being walked (a glyph procedure takes
+// those of the content around it). ISO 32000-1 9.6.5 names the page's; a
+// form's manager looks in the form's own first and then in the page's, as
+// readers do for text inside a form.
+GOResourceManager* GOT3FContextResources() {
+    const GTable<GOContent*>& contents = GOContext::ContentStack();
+    for (int32_t i = contents.Count() - 1; i >= 0; --i) {
+        GOContent* content = contents[i];
+        if (!content || content->GetTypeSet().Intersects(GOTypeSet(GOType3GlyphContent::kKind))) continue;
+        if (GOContainer* owner = content->GetOwner())
+            if (GOResourceManager* manager = owner->GetResourceManager()) return manager;
+    }
+    const GTable<GOPage*>& pages = GOContext::PageStack();
+    for (int32_t i = pages.Count() - 1; i >= 0; --i)
+        if (pages[i]) return pages[i]->GetResourceManager();
+    return nullptr;
+}
+
 }  // namespace
 
 const GOTypeSet& GOType3FontResource::ClassTypeSet() {
@@ -77,24 +97,38 @@ const GOTypeSet& GOType3FontResource::ClassTypeSet() {
 const GOTypeSet& GOType3FontResource::GetTypeSet() const { return ClassTypeSet(); }
 
 void GOType3FontResource::Accept(GOVisitor& visitor) {
-    GuardedVisit(visitor, [&] { visitor.BeginType3FontResource(this); });
     GOProcessingStrategy* strategy = visitor.GetProcessingStrategy();
-    if (strategy && strategy->WantsObject(GOTypeSet(GOType3GlyphContent::kKind))) {
+    const bool glyphs = strategy && strategy->WantsObject(GOTypeSet(GOType3GlyphContent::kKind));
+    GOResourceManager* context = glyphs ? GOT3FContextResources() : nullptr;
+    const uint64_t walk = GOContentEntryGuard::WalkSerial();
+    if (glyphs && fPartialContext && fPartialWalk == walk && fPartialContext == context) {
+        // Walked here already, and left unvisited for the places that have
+        // what this one lacks.
+        strategy->ForgetResource(this);
+        return;
+    }
+    GuardedVisit(visitor, [&] { visitor.BeginType3FontResource(this); });
+    bool complete = true;
+    if (glyphs) {
         GuardedVisit(visitor, [&] {
             // The font's dictionary guards its procedures: a glyph showing
             // glyphs of its own font, directly or through other fonts and
             // forms, does not enter them again, and nesting stays bounded.
             GOContentEntryGuard entry(GetObject());
-            if (entry.Entered()) AcceptGlyphContents(visitor);
+            if (entry.Entered()) complete = AcceptGlyphContents(visitor, context);
         });
     }
     GuardedVisit(visitor, [&] { visitor.EndType3FontResource(this); });
+    if (complete) return;
+    fPartialWalk = walk;
+    fPartialContext = context;
+    strategy->ForgetResource(this);
 }
 
-void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
+bool GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor, GOResourceManager* context) {
     const GADict font(GetObject());
     GADict procs;
-    if (!gofont::GetDictOf(font, "CharProcs", procs)) return;
+    if (!gofont::GetDictOf(font, "CharProcs", procs)) return true;
     // The names first: a visitor may change the font while it walks a glyph.
     GTable<GName> names;
     {
@@ -103,17 +137,13 @@ void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
         while (it.NextKey(name)) names.Append(name);
     }
     // Names the procedures do not find in the font's own resources come
-    // from the page's.
+    // from those of the page or form that shows the font.
     GADict resources;
-    std::unique_ptr<GOResourceManager> manager(gofont::GetDictOf(font, "Resources", resources)
-                                                   ? new GOResourceManager(resources)
-                                                   : new GOResourceManager(font.GetDoc()));
-    const GTable<GOPage*>& pages = GOContext::PageStack();
-    for (int32_t i = pages.Count() - 1; i >= 0; --i)
-        if (pages[i]) {
-            if (GOResourceManager* parent = pages[i]->GetResourceManager()) manager->SetParent(parent, false);
-            break;
-        }
+    const bool ownResources = gofont::GetDictOf(font, "Resources", resources);
+    std::unique_ptr<GOResourceManager> manager(ownResources ? new GOResourceManager(resources)
+                                                            : new GOResourceManager(font.GetDoc()));
+    if (context) manager->SetParent(context, false);
+    bool complete = true;
     for (int32_t i = 0; i < names.Count(); ++i) {
         GuardedVisit(visitor, [&] {
             GAObject proc;
@@ -124,7 +154,18 @@ void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
             GTable<GAStream> streams;
             streams.Append(GAStream(proc));
             GOContentParser parser;
-            parser.Parse(streams, manager.get(), content);
+            try {
+                parser.Parse(streams, manager.get(), content);
+            } catch (const GException& failure) {
+                // A font without resources of its own paints with those of
+                // the page or form that shows it (see above). Each
+                // of them walks all the font's glyphs, also those it never
+                // shows: a glyph naming what this one lacks is not one of
+                // its glyphs, and is walked where the names are.
+                if (ownResources || !GOResourceManager::IsMissingNameMessage(failure.GetID())) throw;
+                complete = false;
+                return;
+            }
             // The tree is gone after the walk, but what visitors selected in
             // it stays for the next walk, as it does for a page's objects:
             // a check run after its selections must meet them again.
@@ -149,6 +190,7 @@ void GOType3FontResource::AcceptGlyphContents(GOVisitor& visitor) {
                 fGlyphSelections.erase(key);
         });
     }
+    return complete;
 }
 
 GOObject* GOType3FontResource::Clone(GOCloneStrategy&) const { return new GOType3FontResource(*this); }

@@ -6,6 +6,8 @@
 
 #include "GOSimpleFontResource.h"
 
+class GOResourceManager;
+
 class GOType3FontResource : public GOSimpleFontResource {
 public:
     using GOSimpleFontResource::GOSimpleFontResource;
@@ -18,7 +20,11 @@ public:
     // Begin and end visits of the font; between them, when the strategy
     // wants glyph contents, each glyph procedure parsed and walked in turn.
     // A glyph that shows glyphs of its own font meets the font again without
-    // entering its procedures again.
+    // entering its procedures again. A font without Resources whose glyphs
+    // name what the page or form showing it lacks stays unvisited for the
+    // strategy, so that the next page or form showing it walks them with
+    // its own resources; met again in the same walk and place, it is
+    // passed over.
     void Accept(GOVisitor& visitor) override;
     // A copy over the same PDF object.
     GOObject* Clone(GOCloneStrategy& strategy) const override;
@@ -36,12 +42,19 @@ public:
 
 protected:
     void LoadFont(GFFont& out) override;
-    // Parses and walks every glyph procedure of "CharProcs".
-    void AcceptGlyphContents(GOVisitor& visitor);
+    // Parses and walks every glyph procedure of "CharProcs", taking the
+    // names the font's own Resources lack from `context`; false when a
+    // glyph was passed over because the font has no Resources and
+    // `context` lacks a name it uses.
+    bool AcceptGlyphContents(GOVisitor& visitor, GOResourceManager* context);
     double ComputeMHeight() override;
 
 private:
     // The selection stacks of each glyph's objects, in walk order, kept
     // between walks for glyphs where some object holds one (by glyph name).
     std::map<int32_t, std::vector<int32_t>> fGlyphSelections;
+    // The walk (GOContentEntryGuard::WalkSerial) and the resources in which
+    // a glyph was last passed over.
+    uint64_t fPartialWalk = 0;
+    const GOResourceManager* fPartialContext = nullptr;
 };

@@ -7,14 +7,19 @@
 // builds for the offsets is checked without any tool.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "GAFilter.h"
 #include "GAStream.h"
+#include "GOAnnotation.h"
+#include "GOAnnotationAppearance.h"
+#include "GOAppearanceContent.h"
 #include "GOContentParser.h"
 #include "GODocument.h"
+#include "GOForm.h"
 #include "GOFunctionTestSupport.h"
 #include "GOPage.h"
 #include "GOPageContent.h"
@@ -224,6 +229,20 @@ TEST_F(GOContentWriteBackTest, AnOffsetMovesTheTextMatrixInTheFontItWasShownWith
 
 }  // namespace
 
+namespace {
+
+// A page that paints form 7: its resources and content, and the form's.
+struct CWBFormCase {
+    const char* name;
+    std::string pageResources;
+    std::string formResources;
+    const char* pageContent;
+    const char* formContent;
+    bool inherited;
+};
+
+}  // namespace
+
 // A form whose own Resources exist but lack names its content uses finds
 // them through the page, as readers find them: the page written back keeps
 // each of them under the name the form uses.
@@ -231,14 +250,7 @@ TEST_F(GOContentWriteBackTest, AFormKeepsTheNamesItResolvedThroughThePage) {
     if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
     const std::string cs = "/ColorSpace << /CS0 [/Indexed /DeviceRGB 1 <FF0000 0000FF>] >>";
     const std::string font = "/Font << /F1 4 0 R >>";
-    const struct {
-        const char* name;
-        std::string pageResources;
-        std::string formResources;
-        const char* pageContent;
-        const char* formContent;
-        bool inherited;
-    } cases[] = {
+    const CWBFormCase cases[] = {
         {"form-colour-space", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/FX1 Do",
          "/CS0 cs 1 sc 20 20 100 100 re f", false},
         {"form-and-page-colour-space", "<< " + cs + " /XObject << /FX1 7 0 R >> >>", "<< >>",
@@ -253,4 +265,124 @@ TEST_F(GOContentWriteBackTest, AFormKeepsTheNamesItResolvedThroughThePage) {
         ExpectSameRendering(
             FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, c.inherited));
     }
+}
+
+// The device-dependent parameters an ExtGState sets (stroke adjustment,
+// smoothness, and black generation, undercolour removal and transfer with
+// their /Default and /Identity forms) survive content written back, on the
+// page and in a form changed with it: every painting operator of the saved
+// file paints under the values it painted under before, as a reader
+// follows them (gstate_keys_oracle.py over pikepdf).
+namespace {
+
+std::vector<GOForm*> CWBForms(GOContent& content) {
+    std::vector<GOForm*> forms;
+    for (int32_t i = 0; i < content.GetCount(); ++i) {
+        GOContentObject* child = content.GetAt(i);
+        if (child->GetTypeSet().Intersects(GOTypeSet(GOForm::kKind))) forms.push_back(static_cast<GOForm*>(child));
+    }
+    return forms;
+}
+
+}  // namespace
+
+TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeOnThePageAndInForms) {
+    // Debian's python3 holds pikepdf, whatever python3 comes first on the search path.
+    const std::string python = "/usr/bin/python3";
+    if (!HaveTools() || ovtest::RunTool({python, "-c", "import pikepdf"}) != 0) GTEST_SKIP() << "needs qpdf and pikepdf";
+    const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
+    // The keys, without and with the TR2 that hides TR; and the functions
+    // that the /Default forms must undo.
+    const std::string keys = "/GSk << /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default >>";
+    const std::string six =
+        "/GSd << /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default /TR2 /Default >>";
+    const std::string functions = "/GSf << /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " +
+                                  function + " /SA false /SM 0.5 >>";
+    const std::string all = "/ExtGState << " + keys + " " + six + " " + functions + " >>";
+    const CWBFormCase cases[] = {
+        {"keys-on-page", "<< " + all + " >>", "<< >>", "/GSk gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f", "", false},
+        {"defaults-after-functions", "<< " + all + " >>", "<< >>",
+         "/GSf gs 0 0 10 10 re f /GSd gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f /GSk gs 60 60 10 10 re f", "",
+         false},
+        // A form inherits what the page set before its Do.
+        {"form-inherits-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/GSf gs /FX1 Do",
+         "0 0 10 10 re f", false},
+        {"form-inherits-keys", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< >>", "/GSk gs /FX1 Do",
+         "0 0 10 10 re f", false},
+        // The form's own /Default forms undo what the page set.
+        {"form-defaults-after-page-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< " + all + " >>",
+         "/GSf gs 0 0 10 10 re f /FX1 Do 60 60 10 10 re f", "/GSd gs 20 20 10 10 re f", false},
+        {"form-keys-after-page-functions", "<< " + all + " /XObject << /FX1 7 0 R >> >>", "<< " + all + " >>",
+         "/GSf gs 0 0 10 10 re f /FX1 Do", "/GSk gs 20 20 10 10 re f /GSf gs 40 40 10 10 re f", false},
+    };
+    const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
+    const auto painted = [&](const std::string& file) {
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({python, oracle, file}, out), 0) << out;
+        return out;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string original =
+            FormFixture(c.name, c.pageResources, c.formResources, c.pageContent, c.formContent, c.inherited);
+        const std::string saved = original.substr(0, original.size() - 4) + "-saved.pdf";
+        const std::vector<int32_t> written =
+            gorendertest::WriteBackPages(original, saved, [](GOPage&, GOContent& content) {
+                content.MarkModified();
+                for (GOForm* form : CWBForms(content)) form->GetContent()->MarkModified();
+                return true;
+            });
+        ASSERT_EQ(written, std::vector<int32_t>{1});
+        const std::string before = painted(original);
+        EXPECT_NE(before, "");
+        EXPECT_EQ(painted(saved), before);
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
+    }
+}
+
+// An annotation's appearance written back starts, as readers start it,
+// from the initial state, whatever the page set before: its /Default and
+// /Identity forms and its other device entries paint as before.
+TEST_F(GOContentWriteBackTest, ExtGStateKeysPaintAsBeforeInAnAppearanceWrittenBack) {
+    const std::string python = "/usr/bin/python3";
+    if (!HaveTools() || ovtest::RunTool({python, "-c", "import pikepdf"}) != 0) GTEST_SKIP() << "needs qpdf and pikepdf";
+    const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
+    const std::string states =
+        "/ExtGState << /GSf << /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " + function +
+        " /SA false /SM 0.5 >> /GSd << /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 "
+        "/Default /TR2 /Default >> /GSk << /Type /ExtGState /SA true /SM 0.02 /TR /Identity >> >>";
+    const std::string original = fScratch.File("appearance.pdf");
+    std::ofstream(original, std::ios::binary) << gofntest::BuildPdf({
+        {1000, "<< /Type /Catalog /Pages 1 0 R >>"},
+        {1, "<< /Type /Pages /Kids [2 0 R] /Count 1 >>"},
+        {2, "<< /Type /Page /Parent 1 0 R /MediaBox [0 0 200 200] /Resources << " + states +
+                " >> /Contents 3 0 R /Annots [4 0 R] >>"},
+        {3, gofntest::StreamBody("", "/GSf gs 0 0 10 10 re f")},
+        {4, "<< /Type /Annot /Subtype /Square /Rect [50 50 150 150] /AP << /N 5 0 R >> >>"},
+        {5, gofntest::StreamBody("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << " + states + " >>",
+                                 "/GSd gs 0 0 10 10 re f /GSf gs 20 20 10 10 re f /GSk gs 40 40 10 10 re f")},
+    });
+    const std::string saved = fScratch.File("appearance-saved.pdf");
+    const std::vector<int32_t> written = gorendertest::WriteBackPages(original, saved, [](GOPage& page, GOContent& content) {
+        content.MarkModified();
+        for (int32_t i = 0; i < page.GetAnnotations().Count(); ++i) {
+            GOAnnotation* annotation = page.GetAnnotations()[i];
+            annotation->LoadAppearances();
+            for (int32_t k = 0; k < annotation->GetAppearances().Count(); ++k)
+                annotation->GetAppearances()[k]->GetContent()->MarkModified();
+        }
+        return true;
+    });
+    ASSERT_EQ(written, std::vector<int32_t>{1});
+    const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
+    std::string before, after;
+    ASSERT_EQ(ovtest::RunToolCapture({python, oracle, original}, before), 0) << before;
+    ASSERT_EQ(ovtest::RunToolCapture({python, oracle, saved}, after), 0) << after;
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 4) << before;
+    EXPECT_EQ(after, before);
+    // The appearance was written anew.
+    std::string qpdf;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--show-object=4", saved}, qpdf), 0) << qpdf;
+    EXPECT_EQ(qpdf.find("5 0 R"), std::string::npos) << qpdf;
 }

@@ -2,19 +2,16 @@
 
 #include "GOFontResource.h"
 #include "GOTextBase.h"
-#include "GOType3GlyphContent.h"
 #include "GOTypeSet.h"
 #include "GOVFontFacts.h"
 
 GOVFontCheck::GOVFontCheck(int32_t identity, int32_t hitMessage, int32_t notCheckableMessage)
     : fHitMessage(hitMessage), fNotCheckableMessage(notCheckableMessage) {
-    // Every object with a text part, and the contents the page paints:
-    // forms, tiling-pattern cells and annotation appearances show fonts of
-    // their own. Type 3 glyph procedures are left out: those without
-    // resources of their own that name the page's fonts do not parse yet.
+    // Every object with a text part, and every content the page paints:
+    // forms, tiling-pattern cells, Type 3 glyph procedures and annotation
+    // appearances show fonts of their own.
     GetStrategy().AddTypes(GOTypeSet(24));
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    GetStrategy().RemoveTypes(GOTypeSet(GOType3GlyphContent::kKind));
     SetIdentityNumber(identity);
 }
 

@@ -5,20 +5,17 @@
 #include "GBuffer.h"
 #include "GOFontResource.h"
 #include "GOTextBase.h"
-#include "GOType3GlyphContent.h"
 #include "GOTypeSet.h"
 #include "GOVFontFacts.h"
 #include "GString.h"
 
 GOVFontFix::GOVFontFix(int32_t identity, int32_t fixedMessage, std::vector<int32_t> leftMessages)
     : fFixedMessage(fixedMessage), fLeftMessages(std::move(leftMessages)) {
-    // Every object with a text part, and the contents the page paints:
-    // forms, tiling-pattern cells and annotation appearances show fonts of
-    // their own. Type 3 glyph procedures are left out: those without
-    // resources of their own that name the page's fonts do not parse yet.
+    // Every object with a text part, and every content the page paints:
+    // forms, tiling-pattern cells, Type 3 glyph procedures and annotation
+    // appearances show fonts of their own.
     GetStrategy().AddTypes(GOTypeSet(24));
     GetStrategy().AddTypes(GOTypeSet(GOTypeSet::kAnyContent));
-    GetStrategy().RemoveTypes(GOTypeSet(GOType3GlyphContent::kKind));
     SetIdentityNumber(identity);
 }
 

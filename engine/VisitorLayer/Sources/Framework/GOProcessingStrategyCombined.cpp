@@ -21,6 +21,8 @@ void GOProcessingStrategyCombined::ReplaceResource(GOResource* old, GOResource* 
     fPrimary->ReplaceResource(old, replacement, forgetOld);
 }
 
+void GOProcessingStrategyCombined::ForgetResource(GOResource* resource) { fPrimary->ForgetResource(resource); }
+
 void GOProcessingStrategyCombined::MarkReplaced() { fPrimary->MarkReplaced(); }
 
 void GOProcessingStrategyCombined::ClearHasReplacements() { fPrimary->ClearHasReplacements(); }

@@ -29,6 +29,7 @@ public:
     bool HasReplacements() const override;
     GOReplacementMap& GetReplacements() override;
     void ReplaceResource(GOResource* old, GOResource* replacement, bool forgetOld) override;
+    void ForgetResource(GOResource* resource) override;
     void MarkReplaced() override;
     void ClearHasReplacements() override;
     void ProcessChild(GOResource* resource, GOVisitor& visitor) override;

@@ -5,6 +5,7 @@
 // separations Ghostscript renders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -391,4 +392,90 @@ TEST_F(GOVChangeOverprintTest, TheCyanPlateKeepsItsInkUnderOverprintedMagenta) {
     };
     EXPECT_LT(cyanAtCentre(before, "before"), 32);
     EXPECT_GT(cyanAtCentre(after, "after"), 224);
+}
+
+namespace {
+
+class GOVChangeOverprintStatesTest : public GOVChangeOverprintTest {
+protected:
+    // The document with fill and stroke overprint turned on everywhere, saved.
+    std::string OverprintEverything(GODocument& document, const std::string& name) {
+        GOVTable chain;
+        chain.Append(new GOVSelectOperator(GOVSelectOperator::kSelectAll));
+        chain.Append(new GOVChangeOverprint(2, 2, 0));
+        GOVDefaultActor actor;
+        actor.Run(&document, chain, GOVScope(GOVScope::kEveryPage));
+        return Save(document, name);
+    }
+};
+
+}  // namespace
+
+// The fix rewrites the graphics state of what it changes, on the page and
+// inside a form it placed after an ExtGState: the device-dependent entries
+// (stroke adjustment, smoothness, black generation, undercolour removal and
+// transfer, with their /Default and /Identity forms) paint every painting
+// operator as before, as a reader follows them (gstate_keys_oracle.py over
+// pikepdf).
+TEST_F(GOVChangeOverprintStatesTest, TheDeviceEntriesOfTheStatesItRewritesStay) {
+    if (!ovtest::HaveTool("qpdf") || !govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "qpdf or pikepdf missing";
+    const std::string function = "<< /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [0.5] /N 1 >>";
+    auto document = Open(
+        "device-entries.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState << /GSf 6 0 R /GSd 7 0 R "
+         "/GSk 8 0 R >> /XObject << /FX1 5 0 R >> >> /Contents 4 0 R >>",
+         Stream("", "/GSf gs 0 1 0 0 k 0 0 10 10 re f /FX1 Do /GSk gs 80 80 10 10 re f"),
+         Stream("/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /ExtGState << /GSd 7 0 R /GSk 8 0 R "
+                ">> >>",
+                "0 0 1 0 k 5 5 10 10 re f /GSd gs 20 20 10 10 re f /GSk gs 40 40 10 10 re f"),
+         "<< /Type /ExtGState /BG " + function + " /UCR " + function + " /TR " + function + " /SA false /SM 0.5 >>",
+         "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default /TR2 /Default >>",
+         "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity /BG2 /Default /UCR2 /Default >>"});
+    const std::string original = fScratch.File("device-entries.pdf");
+    const std::string fixed = OverprintEverything(*document, "device-entries-fixed.pdf");
+    EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", fixed}), 0);
+    const std::string oracle = ovtest::SourceFile("engine/ObjectModelLayer/Tests/Content/gstate_keys_oracle.py");
+    std::string before, after;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, oracle, original}, before), 0) << before;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, oracle, fixed}, after), 0) << after;
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), 5) << before;
+    EXPECT_EQ(after, before);
+    // The fix did rewrite the form: its content selects overprint now.
+    std::string qpdf;
+    ASSERT_EQ(ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", fixed, "-"}, qpdf), 0);
+    EXPECT_NE(qpdf.find("/op true"), std::string::npos);
+}
+
+// A pattern cell the fix rewrites selects the same device entries as
+// before, also those the state at the pattern's selection holds already: a
+// reader starts the cell from the state of the page's start, not from
+// that one.
+TEST_F(GOVChangeOverprintStatesTest, APatternCellItRewritesKeepsItsDeviceEntries) {
+    if (!govdoctest::HavePython("pikepdf")) GTEST_SKIP() << "pikepdf missing";
+    auto document = Open(
+        "pattern-entries.pdf",
+        {"<< /Type /Catalog /Pages 2 0 R >>", govfixture::kPagesObject,
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Resources << /ExtGState << /GSk 6 0 R >> /Pattern "
+         "<< /P1 5 0 R >> >> /Contents 4 0 R >>",
+         Stream("", "/GSk gs /Pattern cs /P1 scn 0 0 50 50 re f"),
+         Stream("/Type /Pattern /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 "
+                "/Resources << /ExtGState << /GSk 6 0 R >> >>",
+                "/GSk gs 0 1 0 0 k 0 0 10 10 re f"),
+         "<< /Type /ExtGState /SA true /SM 0.02 /TR /Identity >>"});
+    const std::string fixed = OverprintEverything(*document, "pattern-entries-fixed.pdf");
+    // The entries of the ExtGStates the cell selects, and whether it was rewritten.
+    const char* const script = R"PY(
+import sys, pikepdf
+pdf = pikepdf.open(sys.argv[1])
+for name, pattern in pdf.pages[0].Resources.Pattern.items():
+    states = pattern.Resources.ExtGState
+    for operands, operator in pikepdf.parse_content_stream(pattern):
+        if str(operator) == "gs":
+            state = states[operands[0]]
+            print(" ".join(k + "=" + str(state.get(k)) for k in ("/SA", "/SM", "/TR", "/op")))
+)PY";
+    std::string out;
+    ASSERT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", script, fixed}, out), 0) << out;
+    EXPECT_EQ(out, "/SA=True /SM=0.02 /TR=/Identity /op=True\n");
 }

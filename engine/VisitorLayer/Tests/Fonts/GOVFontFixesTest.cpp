@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -23,12 +24,15 @@
 #include "GOVChangeFontWidths.h"
 #include "GOVChangeStripOpenType.h"
 #include "GOVCheckFontEmbedded.h"
+#include "GOVCheckFontType.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontWidths.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVDocumentTestSupport.h"
+#include "GOVFontFacts.h"
 #include "GOVFontFix.h"
 #include "GOVRegistry.h"
+#include "GOVisitorExHandler.h"
 #include "GORenderTestSupport.h"
 #include "GPathName.h"
 #include "GrReportDatabase.h"
@@ -448,11 +452,14 @@ TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
 }
 
 // The fixes and checks over every content a page paints: a page whose own
-// text shows a Type 3 font alone, with an unembedded standard font used
-// only inside a form XObject, one only inside a tiling pattern's cell and
-// one only inside the Type 3 font's glyph procedure, which the font
-// family does not walk yet. pdffonts, which lists the fonts of forms and
-// patterns too (not those of glyph procedures), is the oracle.
+// text shows Type 3 fonts alone, with an unembedded standard font used
+// only inside a form XObject, one only inside a tiling pattern's cell, one
+// only inside a Type 3 font's glyph procedure (from the font's Resources)
+// and two only inside the glyph procedures of Type 3 fonts without
+// Resources, which take those of the page or form that shows them (ISO
+// 32000-1 9.6.5 names the page's; readers look in the form's first).
+// pdffonts, which lists the fonts of forms, patterns and the page's
+// resources (not those of a Type 3 font's own Resources), is the oracle.
 namespace {
 
 const char* const kGOVFontWalkFixture = R"PY(
@@ -475,13 +482,34 @@ type3 = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontB
     Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/glyph")]),
     CharProcs=pikepdf.Dictionary(glyph=glyph),
     Resources=pikepdf.Dictionary(Font=pikepdf.Dictionary(F3=standard("Helvetica-Bold")))))
-content = b"q /Fm1 Do Q /Pattern cs /P1 scn 0 0 100 100 re f BT /T3 12 Tf 10 110 Td (a) Tj ET"
+glyph4 = pdf.make_stream(b"1000 0 d0 BT /F4 800 Tf 0 0 Td (g) Tj ET")
+type3bare = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontBBox=[0, 0, 1000, 1000],
+    FontMatrix=[0.001, 0, 0, 0.001, 0, 0], FirstChar=97, LastChar=97, Widths=[1000],
+    Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/glyph")]),
+    CharProcs=pikepdf.Dictionary(glyph=glyph4)))
+glyph5 = pdf.make_stream(b"1000 0 d0 BT /F5 800 Tf 0 0 Td (g) Tj ET")
+type3form = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type3, FontBBox=[0, 0, 1000, 1000],
+    FontMatrix=[0.001, 0, 0, 0.001, 0, 0], FirstChar=97, LastChar=97, Widths=[1000],
+    Encoding=pikepdf.Dictionary(Type=N.Encoding, Differences=[97, N("/glyph")]),
+    CharProcs=pikepdf.Dictionary(glyph=glyph5)))
+form2 = pdf.make_stream(b"BT /T5 12 Tf 10 170 Td (a) Tj ET")
+form2.Type = N.XObject; form2.Subtype = N.Form; form2.BBox = [0, 0, 200, 200]
+form2.Resources = pikepdf.Dictionary(Font=pikepdf.Dictionary(T5=type3form, F5=standard("Times-Italic")))
+content = (b"q /Fm1 Do Q /Pattern cs /P1 scn 0 0 100 100 re f BT /T3 12 Tf 10 110 Td (a) Tj ET"
+           b" BT /T4 12 Tf 10 130 Td (a) Tj ET /Fm2 Do")
 pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 200, 200],
-    Resources=pikepdf.Dictionary(XObject=pikepdf.Dictionary(Fm1=form), Pattern=pikepdf.Dictionary(P1=cell),
-                                 Font=pikepdf.Dictionary(T3=type3)),
+    Resources=pikepdf.Dictionary(XObject=pikepdf.Dictionary(Fm1=form, Fm2=form2), Pattern=pikepdf.Dictionary(P1=cell),
+                                 Font=pikepdf.Dictionary(T3=type3, T4=type3bare, F4=standard("Courier-Oblique"))),
     Contents=pdf.make_stream(content))))
 pdf.save(sys.argv[1])
 )PY";
+
+// The failure items the visitor's walk recorded.
+size_t GOVFailureCount(GOVisitorBase& visitor) {
+    auto* handler = dynamic_cast<GOVisitorExHandler*>(visitor.GetExceptionHandler());
+    GrRecordConfiguration* failures = handler ? handler->GetFailureConfiguration() : nullptr;
+    return failures ? govdoctest::Logged(visitor, failures).size() : 0;
+}
 
 }  // namespace
 
@@ -498,23 +526,26 @@ protected:
     std::string fFixture;
 };
 
-TEST_F(GOVFontWalkTest, ChecksJudgeTheFontsOfFormsAndPatterns) {
+TEST_F(GOVFontWalkTest, ChecksJudgeTheFontsOfFormsPatternsAndGlyphProcedures) {
     GrReportDatabase database;
     GrReportDatabaseScope current(&database);
     GODocument document{GPathName(fFixture.c_str())};
     GOVCheckFontEmbedded notEmbedded(1, 0);
     govdoctest::RunVisitorOverPages(notEmbedded, document);
-    EXPECT_EQ(GOVFixFontNames(Logged(notEmbedded)), (FixNames{"Courier", "Times-Roman"}));
+    const FixNames logged = GOVFixFontNames(Logged(notEmbedded));
+    EXPECT_EQ(logged, (FixNames{"Courier", "Courier-Oblique", "Helvetica-Bold", "Times-Italic", "Times-Roman"}));
+    EXPECT_EQ(GOVFailureCount(notEmbedded), 0u);
     if (ovtest::HaveTool("pdffonts")) {
-        FixNames listed;
+        // pdffonts does not list the font of the Type 3 font's own Resources.
+        FixNames listed{"Helvetica-Bold"};
         for (const auto& row : GOVPdffontsRows(fFixture))
             if (GOVEmbColumn(row.second) == "no") listed.push_back(row.first);
         std::sort(listed.begin(), listed.end());
-        EXPECT_EQ(listed, (FixNames{"Courier", "Times-Roman"}));
+        EXPECT_EQ(listed, logged);
     }
 }
 
-TEST_F(GOVFontWalkTest, FixesMendTheFontsOfFormsAndPatterns) {
+TEST_F(GOVFontWalkTest, FixesMendTheFontsOfFormsPatternsAndGlyphProcedures) {
     GrReportDatabase database;
     GrReportDatabaseScope current(&database);
     const std::string saved = fScratch.File("embedded.pdf");
@@ -523,16 +554,89 @@ TEST_F(GOVFontWalkTest, FixesMendTheFontsOfFormsAndPatterns) {
         GOVChangeEmbedFont embed(0, 1, 1);
         govdoctest::RunVisitorOverPages(embed, document);
         EXPECT_EQ(GOVFixFontNames(Logged(embed, embed.GetFixedConfiguration())),
-                  (FixNames{"Courier", "Times-Roman"}));
+                  (FixNames{"Courier", "Courier-Oblique", "Helvetica-Bold", "Times-Italic", "Times-Roman"}));
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     }
     if (ovtest::HaveTool("qpdf")) {
         std::string output;
         EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", saved}, output), 0) << output;
     }
+    // The check over the saved file finds nothing left to embed.
+    GOVCheckFontEmbedded notEmbedded(1, 0);
+    {
+        GODocument document{GPathName(saved.c_str())};
+        govdoctest::RunVisitorOverPages(notEmbedded, document);
+    }
+    EXPECT_EQ(GOVFixFontNames(Logged(notEmbedded)), FixNames{});
     if (!ovtest::HaveTool("pdffonts")) return;
-    // Every font pdffonts lists is embedded, the Type 3 font as ever.
+    // Every font pdffonts lists is embedded, the Type 3 fonts as ever.
     const auto rows = GOVPdffontsRows(saved);
-    EXPECT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows.size(), 7u);
     for (const auto& row : rows) EXPECT_EQ(GOVEmbColumn(row.second), "yes") << row.first;
+}
+
+// pr4922.pdf shows on both pages one Type 3 font without Resources, whose
+// glyph procedures show the Multiple Master fonts of the page's resources;
+// the procedure of a glyph only the second page shows names a font only
+// the second page has. Every procedure is walked where its fonts are, with
+// no failure: the check of Multiple Master fonts meets on each page the
+// fonts pdffonts lists for that page.
+namespace {
+
+// The Multiple Master fonts judged on each page, by object number.
+class GOVMetMultipleMasterFonts : public GOVCheckFontType {
+public:
+    using Met = std::map<int32_t, std::set<int32_t>>;
+    explicit GOVMetMultipleMasterFonts(std::shared_ptr<Met> met)
+        : GOVCheckFontType(GOVFontFacts::kCodeMultipleMaster, 0, 0), fMet(std::move(met)) {}
+    GOVisitorBase* Clone() const override { return new GOVMetMultipleMasterFonts(*this); }
+    bool JudgesFontAlone() const override { return false; }
+    void BeginPage(GOPage* page) override {
+        ++fPage;
+        GOVCheckFontType::BeginPage(page);
+    }
+    int32_t Judge(GOFontResource* font, GOTextBase* text) override {
+        const int32_t verdict = GOVCheckFontType::Judge(font, text);
+        if (verdict == kHit) (*fMet)[fPage].insert(static_cast<int32_t>(font->GetObject().GetObjectNumber()));
+        return verdict;
+    }
+
+private:
+    std::shared_ptr<Met> fMet;
+    int32_t fPage = 0;
+};
+
+}  // namespace
+
+class GOVFontCorpusWalkTest : public DocumentTest {};
+
+TEST_F(GOVFontCorpusWalkTest, GlyphProceduresWithoutResourcesTakeTheFontsOfThePageThatShowsThem) {
+    const std::string file = ovtest::CorpusDir() + "/pr4922.pdf";
+    if (ovtest::CorpusDir().empty() || ovtest::ReadFileBytes(file).empty() || !ovtest::HaveTool("pdffonts"))
+        GTEST_SKIP() << "needs the corpus and pdffonts";
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    GODocument document{GPathName(file.c_str())};
+    auto met = std::make_shared<GOVMetMultipleMasterFonts::Met>();
+    GOVMetMultipleMasterFonts multipleMaster(met);
+    govdoctest::RunVisitorOverPages(multipleMaster, document);
+    EXPECT_EQ(GOVFailureCount(multipleMaster), 0u);
+    GOVMetMultipleMasterFonts::Met listed;
+    for (int32_t page : {1, 2}) {
+        std::string output;
+        const std::string number = std::to_string(page);
+        ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", "-f", number, "-l", number, file}, output), 0);
+        std::istringstream lines(output);
+        std::string line;
+        while (std::getline(lines, line)) {
+            if (line.find("AdobeSansMM") == std::string::npos) continue;
+            std::istringstream words(line);
+            std::vector<std::string> tokens;
+            for (std::string word; words >> word;) tokens.push_back(word);
+            listed[page].insert(std::stoi(tokens[tokens.size() - 2]));
+        }
+    }
+    EXPECT_EQ(listed[1].size(), 16u);
+    EXPECT_EQ(listed[2].size(), 17u);
+    EXPECT_EQ(*met, listed);
 }
