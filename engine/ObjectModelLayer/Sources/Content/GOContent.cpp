@@ -33,10 +33,7 @@ GOContent::~GOContent() {
     while (fItems.Count() > 0) fItems.DeleteAt(fItems.Count() - 1);
 }
 
-int32_t GOContent::GetCount() const {
-    Settle();
-    return fItems.Count();
-}
+int32_t GOContent::GetCount() const { return fItems.Count() + fSpliceShift; }
 
 GOContentObject* GOContent::GetAt(int32_t index) const {
     Settle();
@@ -73,6 +70,7 @@ bool GOContent::CanDefer(GOContentObject* child) const {
 
 void GOContent::Defer(GOContentObject* at, std::vector<GOContentObject*> objects) {
     fSpliced[at] = fSplices.size();
+    fSpliceShift += static_cast<int32_t>(objects.size()) - 1;
     Splice splice;
     splice.at = at;
     splice.objects = std::move(objects);
@@ -86,6 +84,7 @@ void GOContent::Settle() const {
 void GOContent::Rebuild() {
     std::vector<Splice> splices;
     splices.swap(fSplices);
+    fSpliceShift = 0;
     if (fWalks > 0) {
         // The live walks move with the table: each splice is an insertion
         // and a removal they follow.
@@ -181,15 +180,18 @@ GOContentObject* GOContent::Replace(GOContentObject* old, GOContentObject* repla
 }
 
 int32_t GOContent::GetCurrentIndex() const {
-    Settle();
+    // Read without a rebuild: walks ask for it at every object.
     if (!fWalk || fWalk->GetState() != ItemTable::Iterator::kValid) return -1;
     const int32_t index = fWalk->Index();
-    return index >= 0 && index < fItems.Count() ? index : -1;
+    if (index < 0 || index >= fItems.Count() || fSpliced.count(fItems[index]) > 0) return -1;
+    // What waits was walked already: behind a forward walk, ahead of a
+    // backward one.
+    return fWalk->IsReverse() ? index : index + fSpliceShift;
 }
 
 GOContentObject* GOContent::GetCurrent() const {
-    const int32_t index = GetCurrentIndex();
-    return index < 0 ? nullptr : fItems[index];
+    if (GetCurrentIndex() < 0) return nullptr;
+    return fItems[fWalk->Index()];
 }
 
 void GOContent::MarkModified() {

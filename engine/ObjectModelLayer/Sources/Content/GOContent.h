@@ -10,7 +10,7 @@
 // walked (the common case of removal fixes) is held back until the walk
 // ends, or until the content is next read or changed, and then done for
 // all such objects in one pass over the list: a walk that removes every
-// object of a content costs as much as one that removes none.
+// object of a content goes over the list once more, not once per object.
 #include <unordered_map>
 #include <vector>
 
@@ -109,6 +109,8 @@ private:
     ItemTable fItems;  // owned
     std::vector<Splice> fSplices;
     std::unordered_map<GOContentObject*, size_t> fSpliced;  // at -> index in fSplices
+    // The objects the splices add less those they take out.
+    int32_t fSpliceShift = 0;
     int32_t fWalks = 0;  // live walks of this content
     GOContainer* fOwner;
     bool fModified = false;

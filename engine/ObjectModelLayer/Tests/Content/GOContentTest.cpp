@@ -368,3 +368,32 @@ TEST_F(GOContentTest, DefaultSpacesComeFromTheResources) {
     without.GetInitialGraphicsState(initial);
     EXPECT_EQ(initial.GetLineWidth(), 1.0);
 }
+
+// While what the walk took out waits to be spliced, the walked object's
+// index and the count are those of the content as changed.
+TEST_F(GOContentTest, TheWalkedIndexAndTheCountIncludeWhatWaits) {
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards);
+        ContentTestContent content;
+        ContentTestFill(content, 4);
+        ContentTestVisitor visitor;
+        visitor.strategy.SetVisitsBackwards(backwards);
+        std::vector<std::string> seen;
+        visitor.action = [&](ContentTestItem* item) {
+            seen.push_back(std::to_string(content.GetCurrentIndex()) + "/" + std::to_string(content.GetCount()));
+            // Odd items become two, even ones go.
+            ContentTestContent inner;
+            if (item->Number() % 2) {
+                inner.Append(new ContentTestItem(item->Number() * 10));
+                inner.Append(new ContentTestItem(item->Number() * 10 + 1));
+            }
+            content.ReplaceByContents(item, &inner);
+            EXPECT_EQ(content.GetCurrent(), nullptr);
+            EXPECT_EQ(content.GetCurrentIndex(), -1);
+        };
+        content.Accept(visitor);
+        EXPECT_EQ(seen, backwards ? (std::vector<std::string>{"3/4", "2/3", "1/4", "0/3"})
+                                  : (std::vector<std::string>{"0/4", "2/5", "2/4", "4/5"}));
+        EXPECT_EQ(ContentTestNumbers(content), (std::vector<int32_t>{10, 11, 30, 31}));
+    }
+}
