@@ -6,7 +6,14 @@
 //
 // A walk keeps a live iterator on the list, so a visitor may insert, remove
 // or replace objects of the content while it is walked: the walk neither
-// repeats nor skips the others.
+// repeats nor skips the others. Removing or unwrapping the object being
+// walked (the common case of removal fixes) is held back until the walk
+// ends, or until the content is next read or changed, and then done for
+// all such objects in one pass over the list: a walk that removes every
+// object of a content goes over the list once more, not once per object.
+#include <unordered_map>
+#include <vector>
+
 #include "GDict.h"
 #include "GOContainer.h"
 #include "GOObject.h"
@@ -39,8 +46,8 @@ public:
     // Puts `replacement` in the place of `old` and returns `old` (owned by
     // the caller), or null when `old` is absent.
     virtual GOContentObject* Replace(GOContentObject* old, GOContentObject* replacement);
-    virtual int32_t GetCount() const { return fItems.Count(); }
-    virtual GOContentObject* GetAt(int32_t index) const { return fItems[index]; }
+    virtual int32_t GetCount() const;
+    virtual GOContentObject* GetAt(int32_t index) const;
     // The index of the object being walked, or -1 outside a walk.
     virtual int32_t GetCurrentIndex() const;
     virtual GOContentObject* GetCurrent() const;
@@ -61,6 +68,11 @@ public:
     int32_t GetProblemCodeCount() const { return fProblemCodes.Count(); }
     // Moves `child` from this content next to `anchor` in `target`.
     void MoveTo(GOContentObject* child, GOContent& target, GOContentObject* anchor, bool before);
+    // Puts every object of `from` (another content, which `at` may own) in
+    // the place of `at`, in their order, and deletes `at`; with no `from`,
+    // deletes `at`. False, and nothing changes, when `at` is not in the
+    // content.
+    bool ReplaceByContents(GOContentObject* at, GOContent* from);
 
 protected:
     // A plain copy: the selection bits, user flags and owner; no objects.
@@ -74,9 +86,32 @@ protected:
 private:
     typedef GTable<GOContentObject*> ItemTable;
 
-    int32_t IndexOf(GOContentObject* child) const { return fItems.Find(child); }
+    // An object taken out of the list (its owner has it, or it is deleted
+    // already) with the objects that take its place once the list is rebuilt.
+    struct Splice {
+        GOContentObject* at = nullptr;
+        std::vector<GOContentObject*> objects;
+    };
+
+    int32_t IndexOf(GOContentObject* child) const;
+    // Whether a change of `child` may wait: it is the object the content's
+    // only walk stands on, which that walk never meets again.
+    bool CanDefer(GOContentObject* child) const;
+    // Records the splice of `at` for the rebuild.
+    void Defer(GOContentObject* at, std::vector<GOContentObject*> objects);
+    // Brings the list up to date: in one pass when no walk is live, else
+    // splice by splice, so that the live walks keep their place.
+    void Settle() const;
+    void Rebuild();
+    // What `from` holds, taken out of it in one go.
+    static std::vector<GOContentObject*> TakeAll(GOContent& from);
 
     ItemTable fItems;  // owned
+    std::vector<Splice> fSplices;
+    std::unordered_map<GOContentObject*, size_t> fSpliced;  // at -> index in fSplices
+    // The objects the splices add less those they take out.
+    int32_t fSpliceShift = 0;
+    int32_t fWalks = 0;  // live walks of this content
     GOContainer* fOwner;
     bool fModified = false;
     bool fTracking = true;

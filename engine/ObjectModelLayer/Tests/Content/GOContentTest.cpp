@@ -208,6 +208,56 @@ TEST_F(GOContentTest, TheWalkSurvivesChangesMadeByTheVisitor) {
              if (item->Number() == 3) c.InsertRelative(item, new ContentTestItem(30), false);
          },
          {5, 4, 3, 2, 1}, {1, 2, 3, 30, 4, 5}},
+        {"delete every item", false, [](GOContent& c, ContentTestItem* item) { c.Delete(item); }, {1, 2, 3, 4, 5},
+         {}},
+        {"backwards, delete every item", true, [](GOContent& c, ContentTestItem* item) { c.Delete(item); },
+         {5, 4, 3, 2, 1}, {}},
+        {"delete the item being visited, then the one after it", false,
+         [](GOContent& c, ContentTestItem* item) {
+             if (item->Number() != 2) return;
+             c.Delete(item);
+             c.Delete(c.GetAt(2));
+         },
+         {1, 2, 3, 5}, {1, 3, 5}},
+        {"unwrap the item being visited", false,
+         [](GOContent& c, ContentTestItem* item) {
+             if (item->Number() != 2) return;
+             ContentTestContent inner;
+             ContentTestFill(inner, 2);
+             EXPECT_TRUE(c.ReplaceByContents(item, &inner));
+             EXPECT_EQ(inner.GetCount(), 0);
+             EXPECT_EQ(c.GetAt(1)->GetParent(), &c);
+             EXPECT_FALSE(c.ReplaceByContents(item, nullptr));
+         },
+         {1, 2, 3, 4, 5}, {1, 1, 2, 3, 4, 5}},
+        {"backwards, unwrap every item into two", true,
+         [](GOContent& c, ContentTestItem* item) {
+             ContentTestContent inner;
+             inner.Append(new ContentTestItem(item->Number() * 10));
+             inner.Append(new ContentTestItem(item->Number() * 10 + 1));
+             c.ReplaceByContents(item, &inner);
+         },
+         {5, 4, 3, 2, 1}, {10, 11, 20, 21, 30, 31, 40, 41, 50, 51}},
+        {"unwrap the item being visited, then insert after what took its place", false,
+         [](GOContent& c, ContentTestItem* item) {
+             if (item->Number() != 2) return;
+             ContentTestContent inner;
+             inner.Append(new ContentTestItem(21));
+             inner.Append(new ContentTestItem(22));
+             c.ReplaceByContents(item, &inner);
+             EXPECT_EQ(c.GetCount(), 6);
+             c.InsertRelative(c.GetAt(2), new ContentTestItem(23), false);
+         },
+         {1, 2, 3, 4, 5}, {1, 21, 22, 23, 3, 4, 5}},
+        {"delete every item and replace what follows a deleted one", false,
+         [](GOContent& c, ContentTestItem* item) {
+             if (item->Number() == 4) {
+                 delete c.Replace(item, new ContentTestItem(40));
+                 return;
+             }
+             c.Delete(item);
+         },
+         {1, 2, 3, 4, 5}, {40}},
         {"replace the item being visited", false,
          [](GOContent& c, ContentTestItem* item) {
              if (item->Number() == 2) delete c.Replace(item, new ContentTestItem(20));
@@ -317,4 +367,33 @@ TEST_F(GOContentTest, DefaultSpacesComeFromTheResources) {
     initial.SetLineWidth(5);
     without.GetInitialGraphicsState(initial);
     EXPECT_EQ(initial.GetLineWidth(), 1.0);
+}
+
+// While what the walk took out waits to be spliced, the walked object's
+// index and the count are those of the content as changed.
+TEST_F(GOContentTest, TheWalkedIndexAndTheCountIncludeWhatWaits) {
+    for (bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards);
+        ContentTestContent content;
+        ContentTestFill(content, 4);
+        ContentTestVisitor visitor;
+        visitor.strategy.SetVisitsBackwards(backwards);
+        std::vector<std::string> seen;
+        visitor.action = [&](ContentTestItem* item) {
+            seen.push_back(std::to_string(content.GetCurrentIndex()) + "/" + std::to_string(content.GetCount()));
+            // Odd items become two, even ones go.
+            ContentTestContent inner;
+            if (item->Number() % 2) {
+                inner.Append(new ContentTestItem(item->Number() * 10));
+                inner.Append(new ContentTestItem(item->Number() * 10 + 1));
+            }
+            content.ReplaceByContents(item, &inner);
+            EXPECT_EQ(content.GetCurrent(), nullptr);
+            EXPECT_EQ(content.GetCurrentIndex(), -1);
+        };
+        content.Accept(visitor);
+        EXPECT_EQ(seen, backwards ? (std::vector<std::string>{"3/4", "2/3", "1/4", "0/3"})
+                                  : (std::vector<std::string>{"0/4", "2/5", "2/4", "4/5"}));
+        EXPECT_EQ(ContentTestNumbers(content), (std::vector<int32_t>{10, 11, 30, 31}));
+    }
 }

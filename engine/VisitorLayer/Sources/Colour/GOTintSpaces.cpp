@@ -1,8 +1,10 @@
 #include "GOTintSpaces.h"
 
 #include <memory>
+#include <vector>
 
 #include "GAArray.h"
+#include "GAObject.h"
 #include "GACloneUtilities.h"
 #include "GADoc.h"
 #include "GAName.h"
@@ -145,8 +147,12 @@ GSharedObject<GOColorSpaceResource> MakeCombinedTintSpace(const GADoc& document,
     return GSharedObject<GOColorSpaceResource>(GOObjectFactory::GetInstance()->CreateColorSpace(array, false));
 }
 
-GSharedObject<GOColorSpaceResource> MakeRemappedDeviceNSpace(const GADoc& document, GOColorSpaceResource* source,
-                                                             const ColorantRemapTable& remap, bool forceDeviceN) {
+namespace {
+
+// The colorants of `source` with those the table names replaced, and the
+// source's alternate.
+ColorantCombination GOTSRemappedCombination(GOColorSpaceResource* source, const ColorantRemapTable& remap,
+                                            GOColorSpaceResource*& alternate) {
     ColorantCombination combination;
     GTable<GBuffer> names;
     GetColorantNamesOf(source, names);
@@ -157,9 +163,58 @@ GSharedObject<GOColorSpaceResource> MakeRemappedDeviceNSpace(const GADoc& docume
             AddColorants(combination, source, i, true);
     }
     if (combination.IsEmpty()) throw GOSimpleException(1112023);
-    GOColorSpaceResource* alternate = static_cast<GOSpecialColorSpace*>(source)->GetAlternateSpace();
+    alternate = static_cast<GOSpecialColorSpace*>(source)->GetAlternateSpace();
     if (!alternate) throw GOSimpleException(1112023);
+    return combination;
+}
+
+}  // namespace
+
+GSharedObject<GOColorSpaceResource> MakeRemappedDeviceNSpace(const GADoc& document, GOColorSpaceResource* source,
+                                                             const ColorantRemapTable& remap, bool forceDeviceN) {
+    GOColorSpaceResource* alternate = nullptr;
+    const ColorantCombination combination = GOTSRemappedCombination(source, remap, alternate);
     return MakeCombinedTintSpace(document, combination, alternate, forceDeviceN);
+}
+
+GSharedObject<GOColorSpaceResource> RemappedSpaceCache::Make(const GADoc& document, GOColorSpaceResource* source,
+                                                             const ColorantRemapTable& remap, bool forceDeviceN) {
+    GOColorSpaceResource* alternate = nullptr;
+    const ColorantCombination combination = GOTSRemappedCombination(source, remap, alternate);
+    std::vector<uintptr_t> key;
+    key.push_back(reinterpret_cast<uintptr_t>(document.GetDocImp()));
+    key.push_back(forceDeviceN ? 1 : 0);
+    // A device family is the same alternate under whatever resource; other
+    // alternates are the same when they are one object of the file.
+    const int32_t type = alternate->GetColorSpaceType();
+    const GAObject alternateObject = alternate->GetObject();
+    key.push_back(static_cast<uintptr_t>(static_cast<uint32_t>(type)));
+    if (type == GOColorSpaceResource::kDeviceGray || type == GOColorSpaceResource::kDeviceRGB ||
+        type == GOColorSpaceResource::kDeviceCMYK) {
+        key.push_back(0);
+    } else if (alternateObject.IsValid() && alternateObject.IsIndirect()) {
+        key.push_back(1);
+        key.push_back(alternateObject.GetObjectNumber());
+    } else {
+        key.push_back(2);
+        key.push_back(reinterpret_cast<uintptr_t>(alternate));
+    }
+    for (int32_t i = 0; i < combination.Count(); ++i) {
+        key.push_back(reinterpret_cast<uintptr_t>(combination[i].space.Get()));
+        key.push_back(static_cast<uintptr_t>(static_cast<uint32_t>(combination[i].component)));
+    }
+    const auto found = fMade.find(key);
+    if (found != fMade.end()) return found->second;
+    GSharedObject<GOColorSpaceResource> made = MakeCombinedTintSpace(document, combination, alternate, forceDeviceN);
+    fMade[key] = made;
+    fHeld.push_back(GSharedObject<GOColorSpaceResource>(alternate));
+    for (int32_t i = 0; i < combination.Count(); ++i) fHeld.push_back(combination[i].space);
+    return made;
+}
+
+void RemappedSpaceCache::Clear() {
+    fMade.clear();
+    fHeld.clear();
 }
 
 GOConversionResult ConvertChannelValues(GOColorSpaceResource* source, const ColorantRemapTable& remap,

@@ -5,6 +5,8 @@
 // table. The transforms are stored as sampled copies, so the document keeps
 // a plain type 0 function whatever was combined.
 #include <cstdint>
+#include <map>
+#include <vector>
 
 #include "GBuffer.h"
 #include "GDict.h"
@@ -76,6 +78,24 @@ GSharedObject<GOColorSpaceResource> MakeCombinedTintSpace(const GADoc& document,
 // over the source's alternate space.
 GSharedObject<GOColorSpaceResource> MakeRemappedDeviceNSpace(const GADoc& document, GOColorSpaceResource* source,
                                                              const ColorantRemapTable& remap, bool forceDeviceN);
+
+// The remapped spaces of one run, each made once for its colorants and
+// alternate: spaces whose colorants all land on one plate over the same
+// alternate share one space, so that the file holds one space per plate.
+class RemappedSpaceCache {
+public:
+    // MakeRemappedDeviceNSpace, or the space it made before for the same
+    // document, colorants (spaces and components) and alternate.
+    GSharedObject<GOColorSpaceResource> Make(const GADoc& document, GOColorSpaceResource* source,
+                                             const ColorantRemapTable& remap, bool forceDeviceN);
+    void Clear();
+
+private:
+    std::map<std::vector<uintptr_t>, GSharedObject<GOColorSpaceResource>> fMade;
+    // The spaces the keys name, held so that no address is reused while
+    // it is a key.
+    std::vector<GSharedObject<GOColorSpaceResource>> fHeld;
+};
 
 // A colour value of `source` moved onto the channels of `target` by the
 // remap table (see ChannelMap); the result is owned, in `target`.

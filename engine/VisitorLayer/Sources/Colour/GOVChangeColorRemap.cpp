@@ -19,6 +19,7 @@
 #include "GOPath.h"
 #include "GOShading.h"
 #include "GOText.h"
+#include "GOTintSpaces.h"
 #include "GOTypeSet.h"
 #include "GOCMMOffConversions.h"
 #include "GOColorConversion.h"
@@ -181,6 +182,8 @@ void GOVChangeColorRemap::DropRunState() {
     for (auto& entry : fChannelSteps)
         if (entry.second) entry.second->FinishRun();
     fChannelSteps.clear();
+    for (auto& plate : fPlates) plate = nullptr;
+    if (fRemappedSpaces) fRemappedSpaces->Clear();
     fReplacements.clear();
     for (auto& entry : fConversions)
         if (entry.second) entry.second->FinishRun();
@@ -377,10 +380,15 @@ GOVChangeDeviceNRemap* GOVChangeColorRemap::ChannelVisitorFor(const GOVColorRema
         GODocument* document = GOContext::CurrentDocument();
         GOObjectFactory* factory = GOObjectFactory::GetInstance();
         if (!document || !factory) return nullptr;
-        double inks[4] = {0, 0, 0, 0};
-        inks[target] = 1;
-        plate = factory->CreateCMYKSeparationSpace(document->GetGADoc(), GString(kGOVRemapPlateNames[target]), inks[0],
-                                                   inks[1], inks[2], inks[3]);
+        // Every space moved onto a plate shares its Separation.
+        GSharedObject<GOColorSpaceResource>& shared = fPlates[target];
+        if (!shared) {
+            double inks[4] = {0, 0, 0, 0};
+            inks[target] = 1;
+            shared = factory->CreateCMYKSeparationSpace(document->GetGADoc(), GString(kGOVRemapPlateNames[target]),
+                                                        inks[0], inks[1], inks[2], inks[3]);
+        }
+        plate = shared;
         plateName = GBuffer(kGOVRemapPlateNames[target]);
     } else if (target == GOVColorRemapData::kChannelSpot) {
         auto* separation = dynamic_cast<GOSeparationSpace*>(rule.TargetSeparation());
@@ -406,6 +414,8 @@ GOVChangeDeviceNRemap* GOVChangeColorRemap::ChannelVisitorFor(const GOVColorRema
         table.Append(entry);
     }
     step = std::make_unique<GOVChangeDeviceNRemap>(table, 2);
+    if (!fRemappedSpaces) fRemappedSpaces = std::make_unique<RemappedSpaceCache>();
+    step->ShareSpaces(fRemappedSpaces.get());
     step->SetExceptionHandlerEnabled(false);
     step->PrepareRun();
     return step.get();

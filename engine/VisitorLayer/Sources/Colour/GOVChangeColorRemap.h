@@ -36,6 +36,7 @@ class GOVChangeDeviceNRemap;
 class GOVChangeOverprint;
 class GOVisitorBase;
 class GrRecordConfiguration;
+class RemappedSpaceCache;
 
 class GOVChangeColorRemap : public GOVDefaultChange {
 public:
@@ -140,6 +141,10 @@ private:
     std::map<std::pair<const GOVColorRemapData*, bool>, std::unique_ptr<GOVChangeColorUI>> fReplacements;
     std::map<std::pair<const GOVColorRemapData*, GOColorSpaceResource*>, std::unique_ptr<GOVChangeDeviceNRemap>>
         fChannelSteps;
+    // The process plates' Separations by target channel and the spaces the
+    // channel steps made: one of each per plate in the run's document.
+    GSharedObject<GOColorSpaceResource> fPlates[4];
+    std::unique_ptr<RemappedSpaceCache> fRemappedSpaces;
     // Overprint steps by side (0 fill, 1 stroke) and action (0 off, 1 on).
     std::unique_ptr<GOVChangeOverprint> fOverprintSteps[2][2];
 };

@@ -198,7 +198,9 @@ GSharedObject<GOColorSpaceResource> GOVChangeDeviceNRemap::RemapSpace(GOColorSpa
     if (cached != fSpaceCache.end() && cached->second.first.Get() == space) {
         made = cached->second.second;
     } else {
-        made = MakeRemappedDeviceNSpace(space->GetObject().GetDoc(), space, remap, false);
+        const GADoc document = space->GetObject().GetDoc();
+        made = fSharedSpaces ? fSharedSpaces->Make(document, space, remap, false)
+                             : MakeRemappedDeviceNSpace(document, space, remap, false);
         fSpaceCache[space] = std::make_pair(GSharedObject<GOColorSpaceResource>(space), made);
     }
     if (!made) return space;

@@ -64,6 +64,9 @@ public:
     int32_t ChangePath(GOPath* object) override;
 
     bool HasChanged() const { return fChanged; }
+    // Remapped spaces shared with the owner's other channel remaps of the
+    // run (not owned; none makes every space anew).
+    void ShareSpaces(RemappedSpaceCache* spaces) { fSharedSpaces = spaces; }
     const GTable<Channel>& GetResolvedTable() const { return fResolved; }
     GOColorSpaceResource* GetProcessSpace() const { return fProcess.Get(); }
     GOColorSpaceResource* GetBlackSpace() const { return fBlack.Get(); }
@@ -100,5 +103,6 @@ private:
     std::map<GOColorSpaceResource*, std::pair<GSharedObject<GOColorSpaceResource>, GSharedObject<GOColorSpaceResource>>>
         fSpaceCache;
     GADoc fPrepared;
+    RemappedSpaceCache* fSharedSpaces = nullptr;
     bool fChanged = false;
 };

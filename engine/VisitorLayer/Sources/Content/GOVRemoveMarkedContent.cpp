@@ -110,18 +110,12 @@ int32_t GOVRemoveMarkedContent::RemoveMarkedContainer(GOMarkedContainer* contain
         }
     }
     GOContent* inner = container->GetContent();
-    // Last child first, each put where the sequence stands: they end up in
-    // their own order in front of it. One level at a time, so however deep
-    // sequences nest nothing here recurses.
-    GOContentObject* front = container;
-    for (int32_t i = inner ? inner->GetCount() - 1 : -1; i >= 0; --i) {
-        GOContentObject* child = inner->GetAt(i);
-        inner->MoveTo(child, *holder, front, true);
-        child->SetFlags(kGOVRemoveMarkedLastAdded);
-        front = child;
-    }
+    // What it holds takes its place, in its own order: one level at a time,
+    // so however deep sequences nest nothing here recurses.
+    for (int32_t i = 0, n = inner ? inner->GetCount() : 0; i < n; ++i)
+        inner->GetAt(i)->SetFlags(kGOVRemoveMarkedLastAdded);
     NextRemoval();
     LogHit();
-    holder->Delete(container);
+    holder->ReplaceByContents(container, inner);
     return 1;
 }

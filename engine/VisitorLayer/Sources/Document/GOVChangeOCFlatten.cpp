@@ -253,13 +253,8 @@ int32_t GOVChangeOCFlatten::ChangeEndMarkedContainer(GOMarkedContainer* object) 
     GOContent* content = object->GetContent();
     if (!parent || !content) return 0;
     // The children take the sequence's place, in their order.
-    while (content->GetCount() > 0) {
-        GOContentObject* child = content->Remove(content->GetAt(0));
-        if (!child) break;
-        child->SetFlags(2);
-        parent->InsertRelative(object, child, true);
-    }
-    parent->Delete(object);
+    for (int32_t i = 0, n = content->GetCount(); i < n; ++i) content->GetAt(i)->SetFlags(2);
+    parent->ReplaceByContents(object, content);
     return 3;
 }
 

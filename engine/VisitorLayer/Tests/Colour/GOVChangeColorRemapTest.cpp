@@ -53,6 +53,7 @@
 #include "GICCProfileReader.h"
 #include "GMemoryInStream.h"
 #include "GValue.h"
+#include "GotPageContentSaver.h"
 
 namespace {
 
@@ -855,4 +856,95 @@ TEST_F(GOVChangeColorRemapTest, AChannelOnAProcessPlateShowsThatInk) {
         }
     }
     context.PopLevel();
+}
+
+// Spaces moved onto one process plate share that plate's Separation: the
+// saved file holds one Separation object for the plate (and one sampled
+// tint transform), which every moved colour uses, and Ghostscript's plates
+// show each colour's tint on that plate as a plain Magenta Separation does.
+TEST_F(GOVChangeColorRemapTest, SpacesMovedOntoOnePlateShareItsSeparation) {
+    if (!ovtest::HaveTool("gs")) GTEST_SKIP() << "gs missing";
+    const std::string tint = "/FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /N 1";
+    // Two spots and a second object of the first spot, each with its own
+    // tint transform and a rule of its own; the Silver square is painted by
+    // a form with resources of its own.
+    const std::string gold = "[/Separation /Gold /DeviceCMYK << " + tint + " /C1 [0 0.3 1 0] >>]";
+    const std::string silver = "[/Separation /Silver /DeviceCMYK << " + tint + " /C1 [0.2 0 0 0.3] >>]";
+    const std::string gold2 = "[/Separation /Gold /DeviceCMYK << " + tint + " /C1 [0 0.2 0.9 0] >>]";
+    const std::string form = govfixture::Stream(
+        "/Type /XObject /Subtype /Form /BBox [0 0 100 100] /Resources << /ColorSpace << /B " + silver + " >> >>",
+        "/B cs 0.4 scn 30 0 30 30 re f");
+    Load("/ColorSpace << /A " + gold + " /C " + gold2 + " >> /XObject << /Fm 5 0 R >>",
+         "/A cs 0.6 scn 0 0 30 30 re f /Fm Do /C cs 0.8 scn 60 0 30 30 re f", {form});
+    std::vector<GOVColorRemapData> rules;
+    for (int32_t spot : {0, 1, 2}) {
+        GOVColorRemapData move;
+        move.SetSourceKind(GOVColorRemapData::kSourceChannel);
+        move.SetChannel(GOVColorRemapData::kChannelSpot);
+        move.SetSourceColor(Paths().at(spot)->GetFillColor());
+        move.SetTargetKind(GOVColorRemapData::kTargetMoveChannel);
+        move.SetTargetChannel(GOVColorRemapData::kChannelMagenta);
+        rules.push_back(move);
+    }
+    rules.push_back(AllRule());
+    GOVChangeColorRemap fix = MakeFix(rules);
+    GCColorManipulation& context = GCColorManipulation::Instance();
+    context.PushLevel();
+    context.SetCMMMode(2, GCColorManipulation::kObjects);
+    RunFix(fix);
+    context.PopLevel();
+    const std::vector<GOPath*> paths = Paths();
+    ASSERT_EQ(paths.size(), 3u);
+    for (GOPath* path : paths) {
+        GTable<GBuffer> names;
+        static_cast<GOSpecialColorSpace*>(path->GetFillColor().GetColorSpace())->GetColorantNames(names);
+        ASSERT_EQ(names.Count(), 1);
+        EXPECT_EQ(GBufferToStdString(names[0]), "Magenta");
+    }
+    for (GOPath* path : paths)
+        EXPECT_TRUE(path->GetFillColor().GetColorSpace()->GetObject().IsSameObject(
+            paths[0]->GetFillColor().GetColorSpace()->GetObject()))
+            << path->GetFillColor().GetColorSpace()->GetObject().GetObjectNumber();
+    EXPECT_EQ(Values(paths[0]->GetFillColor()), "Separation 0.60");
+    EXPECT_EQ(Values(paths[1]->GetFillColor()), "Separation 0.40");
+    EXPECT_EQ(Values(paths[2]->GetFillColor()), "Separation 0.80");
+    {
+        // Written back, as a run does at the end of a page.
+        GOContextScope scope(fDoc.get());
+        GSharedObject<GOPage> page = fDoc->GetPage(0);
+        GOContextScope pageScope(page.Get());
+        GotPageContentSaver::Instance().SavePageContent(page.Get());
+    }
+    const std::string saved = Save(*fDoc, "one-plate.pdf");
+    ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", saved}), 0);
+    // The Separation arrays naming the plate and the sampled functions
+    // among the file's objects, and the resource names the page uses.
+    const char* const count =
+        "import pikepdf, sys\n"
+        "pdf = pikepdf.open(sys.argv[1])\n"
+        "plates = sum(1 for o in pdf.objects if isinstance(o, pikepdf.Array) and len(o) == 4 and\n"
+        "             o[0] == pikepdf.Name.Separation and o[1] == pikepdf.Name('/Magenta'))\n"
+        "sampled = sum(1 for o in pdf.objects if isinstance(o, pikepdf.Stream) and o.get('/FunctionType') == 0)\n"
+        "print(plates, sampled)\n";
+    std::string counted;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", count, saved}, counted), 0);
+    EXPECT_EQ(counted, "1 1\n");
+    // The same squares painted on the Magenta plate directly.
+    const std::string reference = fScratch.File("magenta.pdf");
+    govfixture::WriteFile(
+        reference,
+        govfixture::PdfOfObjects({govwalktest::kCatalog, govfixture::kPagesObject,
+                                  govwalktest::Page("/ColorSpace << /M [/Separation /Magenta /DeviceCMYK << " + tint +
+                                                        " /C1 [0 1 0 0] >>] >>",
+                                                    4, ""),
+                                  govfixture::Stream("", "/M cs 0.6 scn 0 0 30 30 re f /M cs 0.4 scn 30 0 30 30 re f "
+                                                         "/M cs 0.8 scn 60 0 30 30 re f")}));
+    const std::string script = ovtest::SourceFile("engine/VisitorLayer/Tests/Colour/GOVRenderCompare.py");
+    std::string compared;
+    ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", script, "tiffsep", "36", reference, saved}, compared), 0);
+    int images = 0, largest = 255;
+    ASSERT_EQ(std::sscanf(compared.c_str(), "%d %d", &images, &largest), 2) << compared;
+    EXPECT_GE(images, 5);
+    // The shared transform is sampled at 8 bits.
+    EXPECT_LE(largest, 2) << compared;
 }

@@ -311,3 +311,102 @@ TEST_F(GOVMoveObjectsInOutBoxTest, RecordsCarryThePageAndTheRectangle) {
     }
     GODBInterpreter::ExchangeCurrent(previous);
 }
+
+// Whatever is shared or nested moves once, by the amount asked: a form used
+// twice on a page or on two pages (moved whole, or its square moved on its
+// own; moved on one page and met in place on the other, its square selected
+// too), a form inside a form, an annotation with its appearance. The saved
+// file renders as one written with the squares where they must end up.
+TEST_F(GOVMoveObjectsInOutBoxTest, SharedAndNestedContentMovesOnce) {
+    if (!ovtest::HaveTool("pdftoppm")) GTEST_SKIP() << "pdftoppm missing";
+    const std::string square = govfixture::Stream(
+        "/Type /XObject /Subtype /Form /BBox [-100 -100 100 100]", "0 0 20 20 re f");
+    const std::string appearance = govfixture::Stream("/Type /XObject /Subtype /Form /BBox [0 0 20 20]",
+                                                      "0 0 20 20 re f");
+    const auto all = [](GOObject*) { return true; };
+    const auto paths = [](GOObject* o) { return dynamic_cast<GOPath*>(o) != nullptr; };
+    const struct {
+        const char* name;
+        std::vector<std::string> pages;     // contents
+        std::vector<std::string> expected;  // the contents moved
+        bool wholeForms;                    // forms selected, or only their squares
+        const char* annotation;             // the Rect of the page's annotation, before and after
+        const char* movedAnnotation;
+    } cases[] = {
+        {"a form used twice, moved whole",
+         {"q 1 0 0 1 -30 50 cm /Fm Do Q q 1 0 0 1 100 -10 cm /Fm Do Q q 1 0 0 1 50 50 cm /Fm Do Q"},
+         {"q 1 0 0 1 0.25 50 cm /Fm Do Q q 1 0 0 1 100 0.25 cm /Fm Do Q q 1 0 0 1 50 50 cm /Fm Do Q"}, true,
+         nullptr, nullptr},
+        {"a form used twice, its square moved",
+         {"q 1 0 0 1 -30 50 cm /Fm Do Q q 1 0 0 1 100 -10 cm /Fm Do Q"},
+         {"q 1 0 0 1 0.25 50 cm /Fm Do Q q 1 0 0 1 100 0.25 cm /Fm Do Q"}, false, nullptr, nullptr},
+        {"a form on two pages, its square moved",
+         {"q 1 0 0 1 -30 50 cm /Fm Do Q", "q 1 0 0 1 100 -10 cm /Fm Do Q"},
+         {"q 1 0 0 1 0.25 50 cm /Fm Do Q", "q 1 0 0 1 100 0.25 cm /Fm Do Q"}, false, nullptr, nullptr},
+        {"a form moved whole on one page, in place on another",
+         {"q 1 0 0 1 -30 50 cm /Fm Do Q", "q 1 0 0 1 50 50 cm /Fm Do Q"},
+         {"q 1 0 0 1 0.25 50 cm /Fm Do Q", "q 1 0 0 1 50 50 cm /Fm Do Q"}, true, nullptr, nullptr},
+        {"a form in a form, moved whole", {"q 1 0 0 1 -30 50 cm /Out Do Q"}, {"q 1 0 0 1 0.25 50 cm /Out Do Q"},
+         true, nullptr, nullptr},
+        {"a form in a form, its square moved", {"q 1 0 0 1 -30 50 cm /Out Do Q q 1 0 0 1 190 50 cm /Out Do Q"},
+         {"q 1 0 0 1 0.25 50 cm /Out Do Q q 1 0 0 1 179.75 50 cm /Out Do Q"}, false, nullptr, nullptr},
+        {"an annotation and its appearance", {"q 1 0 0 1 -30 50 cm /Fm Do Q"}, {"q 1 0 0 1 0.25 50 cm /Fm Do Q"},
+         true, "[-20 120 0 140]", "[0.25 120 20.25 140]"},
+    };
+    const char* const compare =
+        "import glob, subprocess, sys, tempfile\n"
+        "from PIL import Image, ImageChops\n"
+        "def render(pdf, folder):\n"
+        "    subprocess.run(['pdftoppm', '-r', '72', '-gray', '-png', pdf, folder + '/p'], check=True)\n"
+        "    return sorted(glob.glob(folder + '/p*.png'))\n"
+        "with tempfile.TemporaryDirectory() as a, tempfile.TemporaryDirectory() as b:\n"
+        "    one, two = render(sys.argv[1], a), render(sys.argv[2], b)\n"
+        "    gray = lambda path: Image.open(path).convert('L')\n"
+        "    largest = max(ImageChops.difference(gray(x), gray(y)).getextrema()[1]\n"
+        "                  for x, y in zip(one, two)) if len(one) == len(two) else 255\n"
+        "    print(len(one), largest)\n";
+    // The pages, their annotation (object 5 + 2 n on a page of n pages) and
+    // the forms after them.
+    const auto file = [&](const std::string& name, const std::vector<std::string>& contents, const char* rect) {
+        std::vector<govpages::PageSpec> pages;
+        for (const std::string& content : contents)
+            pages.push_back({std::string(kMedia) + (rect ? " /Annots [" + std::to_string(3 + 2 * contents.size() + 3) +
+                                                              " 0 R]"
+                                                        : std::string()),
+                             content});
+        const int32_t first = 3 + 2 * static_cast<int32_t>(contents.size());
+        const std::string outer = govfixture::Stream("/Type /XObject /Subtype /Form /BBox [-100 -100 100 100] "
+                                                     "/Resources << /XObject << /Fm " +
+                                                         std::to_string(first) + " 0 R >> >>",
+                                                     "/Fm Do");
+        std::vector<std::string> extra = {square, outer, appearance};
+        if (rect) extra.push_back("<< /Type /Annot /Subtype /Square /Rect " + std::string(rect) + " /AP << /N " +
+                                  std::to_string(first + 2) + " 0 R >> >>");
+        std::vector<std::string> bodies = govpages::Objects(
+            pages, "<< /XObject << /Fm " + std::to_string(first) + " 0 R /Out " + std::to_string(first + 1) + " 0 R >> >>",
+            extra);
+        const std::string path = fScratch.File(name);
+        govfixture::WriteFile(path, govfixture::PdfOfObjects(bodies));
+        return path;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string input = file("shared" + std::to_string(fCount) + ".pdf", c.pages, c.annotation);
+        const std::string reference = file("expected" + std::to_string(fCount++) + ".pdf", c.expected, c.movedAnnotation);
+        ASSERT_EQ(ovtest::RunTool({"qpdf", "--check", input}), 0);
+        std::unique_ptr<GODocument> document(new GODocument(GPathName(input.c_str())));
+        GOVMoveObjectsInOutBox fix(GOPage::kMediaBox, true, c.annotation != nullptr);
+        if (c.wholeForms)
+            Run(*document, fix, all);
+        else
+            Run(*document, fix, paths);
+        const std::string saved = Save(*document, "moved" + std::to_string(fCount) + ".pdf");
+        const std::string same = std::to_string(c.pages.size()) + " 0\n";
+        std::string compared;
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", compare, reference, saved}, compared), 0);
+        EXPECT_EQ(compared, same);
+        // The comparison tells a move from none.
+        ASSERT_EQ(ovtest::RunToolCapture({"/usr/bin/python3", "-c", compare, reference, input}, compared), 0);
+        EXPECT_NE(compared, same);
+    }
+}

@@ -21,10 +21,13 @@
 #include "GANumber.h"
 #include "GAStream.h"
 #include "GOContent.h"
+#include "GOContentGenerator.h"
 #include "GOContentObject.h"
+#include "GOContextScope.h"
 #include "GOInlinePS.h"
 #include "GOMarkedContainer.h"
 #include "GOPSXObject.h"
+#include "GOPage.h"
 #include "GOPath.h"
 #include "GOTypeSet.h"
 #include "GOVActor.h"
@@ -45,6 +48,7 @@
 #include "GrRDBSliceDoc.h"
 #include "GrRDBSlicePage.h"
 #include "GrRecordContext.h"
+#include "GotPageContentSaver.h"
 #include "GrValueStringID.h"
 #include "OvTestSupport.h"
 
@@ -223,6 +227,74 @@ TEST_F(GOVRemovalFixesTest, MarkedSequencesAreUnwrapped) {
         }
         EXPECT_EQ(Records(database, document.get(), 0, 4308457).size(), c.records);
         EXPECT_EQ(Shape(document.get(), 0), c.shape);
+    }
+}
+
+// Removing every mark and sequence leaves the page's content as it would be
+// written had they never been there: nested and empty sequences, sequences
+// around text and an inline image, marks among them.
+TEST_F(GOVRemovalFixesTest, EveryMarkedSequenceTakenOutLeavesTheRestAsItWas) {
+    const struct {
+        const char* name;
+        const char* marked;
+        const char* plain;
+    } cases[] = {
+        {"nested", "/A BMC 1 0 0 rg /B <</MCID 1>> BDC 0 0 5 5 re f /C BMC EMC EMC 2 0 1 1 re f EMC 7 0 1 1 re f",
+         "1 0 0 rg 0 0 5 5 re f 2 0 1 1 re f 7 0 1 1 re f"},
+        {"around text", "/Span <</ActualText (x)>> BDC BT /F1 12 Tf 10 10 Td (Hi) Tj ET EMC /P BMC BT (Yo) Tj ET EMC",
+         "BT /F1 12 Tf 10 10 Td (Hi) Tj ET BT (Yo) Tj ET"},
+        {"around an inline image",
+         "/Figure BMC q 10 0 0 10 0 0 cm BI /W 2 /H 1 /CS /G /BPC 8 ID a~ EI Q EMC 3 0 1 1 re f",
+         "q 10 0 0 10 0 0 cm BI /W 2 /H 1 /CS /G /BPC 8 ID a~ EI Q 3 0 1 1 re f"},
+        {"empty", "/E1 BMC EMC /E2 BMC /E3 <<>> BDC EMC EMC 4 0 1 1 re f /E4 BMC EMC", "4 0 1 1 re f"},
+        {"marks", "/T MP 5 0 1 1 re f /U <<>> DP /L BMC /V MP 6 0 1 1 re f EMC", "5 0 1 1 re f 6 0 1 1 re f"},
+        {"one after another", "/A BMC 1 0 1 1 re f EMC /B BMC 2 0 1 1 re f EMC /C BMC 3 0 1 1 re f EMC",
+         "1 0 1 1 re f 2 0 1 1 re f 3 0 1 1 re f"},
+    };
+    // The text's font, in the page's resources.
+    const auto withFont = [](GODocument& document) {
+        const GADoc doc = document.GetGADoc();
+        GADict font(doc, kGADirect);
+        font.Put(GName("Type"), GAName(doc, GBuffer("Font"), kGADirect));
+        font.Put(GName("Subtype"), GAName(doc, GBuffer("Type1"), kGADirect));
+        font.Put(GName("BaseFont"), GAName(doc, GBuffer("Helvetica"), kGADirect));
+        GADict fonts(doc, kGADirect);
+        fonts.Put(GName("F1"), font);
+        GADict resources(doc, kGADirect);
+        resources.Put(GName("Font"), fonts);
+        document.GetPage(0)->GetDict().Put(GName("Resources"), resources);
+        document.PurgePages();
+    };
+    const auto written = [](GODocument* document) {
+        document->PurgePages();
+        GSharedObject<GOPage> page = document->GetPage(0);
+        GBuffer out;
+        GOContentGenerator::Generate(*page->GetContent(), *page->GetResourceManager(), out);
+        return std::string(reinterpret_cast<const char*>(out.Data()), out.Length());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        std::unique_ptr<GODocument> marked(govfamily::MakeDocument({c.marked}));
+        GOVRemoveMarkedContent* fix = new GOVRemoveMarkedContent();
+        fix->SetLevel(3);
+        withFont(*marked);
+        Run(marked.get(), RemovalTestAll, fix);
+        std::unique_ptr<GODocument> plain(govfamily::MakeDocument({c.plain}));
+        withFont(*plain);
+        {
+            // Written back once, as the fix's page is.
+            GOContextScope scope(plain.get());
+            GSharedObject<GOPage> page = plain->GetPage(0);
+            GOContextScope pageScope(page.Get());
+            page->GetContent()->MarkModified();
+            GotPageContentSaver::Instance().SavePageContent(page.Get());
+        }
+        const std::string expected = written(plain.get());
+        EXPECT_FALSE(expected.empty());
+        EXPECT_EQ(written(marked.get()), expected);
+        EXPECT_EQ(expected.find("BMC"), std::string::npos);
     }
 }
 
