@@ -73,6 +73,10 @@ void GOVisitorExHandler::RecordFailure(GException& exception) {
     } else if (const GCustomException* custom = dynamic_cast<const GCustomException*>(&exception)) {
         if (custom->GetCustomText()) description = *custom->GetCustomText();
     }
+    // The engine's text of the message, with its parameters, tells the
+    // operator what failed; only a message without text is shown by its
+    // number.
+    if (description.IsEmpty()) description = exception.GetMessageText();
     if (description.IsEmpty()) {
         LogValue(GName("FailureDescription"), GAutoPtr<GrValue>(new GrValueNumber(exception.GetID())));
         LogValue(GName("AdditionalFailureDescription"), GAutoPtr<GrValue>(new GrValueString(GString())));

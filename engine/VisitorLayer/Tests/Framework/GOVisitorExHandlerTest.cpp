@@ -124,8 +124,9 @@ TEST_F(GOVisitorExHandlerTest, EachClassIsRecordedSwallowedOrThrownOn) {
     EXPECT_TRUE(reported.empty());
 }
 
-// Without a context the description is the message identifier; with one it
-// is the full text, and the identifier moves to the additional description.
+// The description is the message's text (the full text with a context),
+// and the identifier goes to the additional description; only a message
+// without text is described by its identifier.
 TEST_F(GOVisitorExHandlerTest, TheDescriptionFollowsTheContext) {
     GrReportDatabase database;
     GrReportDatabaseScope current(&database);
@@ -136,7 +137,13 @@ TEST_F(GOVisitorExHandlerTest, TheDescriptionFollowsTheContext) {
     ASSERT_NE(configuration, nullptr);
     EXPECT_EQ(configuration->GetContext()->GetStringID(), 4309100);
     GTable<GrRecord*> records = Records(database, configuration);
-    EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"#4999001"});
+    EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"Unknown character"});
+    EXPECT_EQ(govfamily::Values(records, "AdditionalFailureDescription"), std::vector<std::string>{"#4999001"});
+
+    ExHandlerTestFix textless;
+    ExHandlerTestHandle(*textless.GetExceptionHandler(), [] { throw GException(4999077); });
+    records = Records(database, static_cast<GOVisitorExHandler*>(textless.GetExceptionHandler())->GetFailureConfiguration());
+    EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"#4999077"});
     EXPECT_EQ(govfamily::Values(records, "AdditionalFailureDescription"), std::vector<std::string>{""});
 
     ExHandlerTestFix contextual;
