@@ -164,6 +164,31 @@ TEST_F(GOVisitorExHandlerTest, TheDescriptionFollowsTheContext) {
     EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"own text"});
 }
 
+// The steps an action of the chain expanded into fail as that action: its
+// name and identity, and one configuration for all its steps, so that one
+// failure on one place is one record.
+TEST_F(GOVisitorExHandlerTest, StepsOfAnActionFailAsTheAction) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    ExHandlerTestFix first, second, alone;
+    first.SetOwningAction(5678, GString("Check the things"));
+    second.SetOwningAction(5678, GString("Check the things"));
+    for (ExHandlerTestFix* step : {&first, &second, &alone})
+        ExHandlerTestHandle(*step->GetExceptionHandler(), [] { throw GException(4999001); });
+    auto* handler = static_cast<GOVisitorExHandler*>(first.GetExceptionHandler());
+    auto* other = static_cast<GOVisitorExHandler*>(second.GetExceptionHandler());
+    auto* own = static_cast<GOVisitorExHandler*>(alone.GetExceptionHandler());
+    EXPECT_EQ(handler->GetActionID(), 5678);
+    EXPECT_EQ(own->GetActionID(), 4321);
+    EXPECT_EQ(handler->GetFailureConfiguration(), other->GetFailureConfiguration());
+    EXPECT_NE(handler->GetFailureConfiguration(), own->GetFailureConfiguration());
+    GTable<GrRecord*> records = Records(database, handler->GetFailureConfiguration());
+    EXPECT_EQ(records.Count(), 1);
+    for (const std::string& title : govfamily::Values(records, "ActionTitle")) EXPECT_EQ(title, "Check the things");
+    EXPECT_EQ(govfamily::Values(Records(database, own->GetFailureConfiguration()), "ActionTitle"),
+              std::vector<std::string>{"Test fix"});
+}
+
 // Two failures of one visitor share one configuration; the handler's own
 // reporting settings are those of a failure record.
 TEST_F(GOVisitorExHandlerTest, FailuresOfOneVisitorShareTheirConfiguration) {
