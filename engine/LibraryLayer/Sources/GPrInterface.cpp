@@ -101,8 +101,8 @@ const GStringTableItem kPiRunMessages[] = {
     {10003612, "The certify workflow is not available in this version of the program; the document was preflighted "
                "without it"},
     {10003613, "The page tree of the document cannot be read: no page was checked"},
-    {10003614, "The page tree of the document is damaged: %PagesNotChecked% of its %PageCount% pages cannot be read "
-               "and were not checked"},
+    {10003614, "The page tree of the document is damaged: of the %PageCount% pages it claims, %PagesNotChecked% cannot "
+               "be read and were not checked"},
 };
 
 void PiRegisterRunMessages() {
@@ -335,18 +335,23 @@ void GPrProcessRunner::DropUnreadablePages(int32_t count) {
     for (int32_t r = 0; r < fPages.RangeCount(); ++r) {
         int32_t start = 0, length = 0;
         fPages.GetRange(r, start, length);
-        for (int32_t index = start; index < start + length; ++index) {
+        const int64_t end = static_cast<int64_t>(start) + length;
+        for (int32_t index = start; index < end; ++index) {
+            // Past the corrected count no page is read: the rest of the
+            // range counts at once (a claim of billions ends here).
+            if (index >= fDocument->GetPageCount()) {
+                lost += static_cast<int32_t>(end - index);
+                break;
+            }
             bool read = false;
-            if (index < fDocument->GetPageCount()) {
-                try {
-                    const GSharedObject<GOPage> page = fDocument->GetPage(index);
-                    read = page && seen.insert(page->GetDict().GetObjectImp()).second;
-                } catch (const GAbortException&) {
-                    throw;
-                } catch (const GMemoryException&) {
-                    throw;
-                } catch (const GException&) {
-                }
+            try {
+                const GSharedObject<GOPage> page = fDocument->GetPage(index);
+                read = page && seen.insert(page->GetDict().GetObjectImp()).second;
+            } catch (const GAbortException&) {
+                throw;
+            } catch (const GMemoryException&) {
+                throw;
+            } catch (const GException&) {
             }
             if (read)
                 readable.AddRange(index, index);

@@ -910,7 +910,7 @@ TEST_F(PreflightToolTest, WhatCouldNotBeReadOrCheckedIsSaid) {
         {"root", "%PDF-1.4", "[3 0 R 4 0 R]", "The page tree of the document cannot be read: no page was checked",
          "Number of pages unknown"},
         {"kid", "%PDF-1.4", "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>",
-         "The page tree of the document is damaged: 1 of its 2 pages cannot be read and were not checked",
+         "The page tree of the document is damaged: of the 2 pages it claims, 1 cannot be read and were not checked",
          "Number of pages 2"},
         {"header", "%PDF-1", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", "", "PDF Version unknown"},
         {"nomod", "%PDF-1.4", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", "", "Modification Date -"},
