@@ -90,4 +90,11 @@ std::vector<double> TransiccValues(const std::string& inputProfile, const std::s
 // The bytes as lower-case hexadecimal digits, two a byte.
 std::string HexText(const std::string& bytes);
 
+// A PDF file of the object bodies (object i+1 is bodies[i], object 1 the
+// catalog) with a classic cross-reference table; `header` is its first
+// line, `trailer` is added inside the trailer dictionary (an "/Info 5 0 R",
+// say). Small damaged fixtures are written with it.
+std::string PdfOfBodies(const std::vector<std::string>& bodies, const std::string& header = "%PDF-1.7",
+                        const std::string& trailer = std::string());
+
 }  // namespace ovtest

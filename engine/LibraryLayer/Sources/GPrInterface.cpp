@@ -3,6 +3,9 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
 #include "GAutoPtr.h"
 #include "GBaseInitialize.h"
@@ -16,6 +19,7 @@
 #include "GICCProfileReader.h"
 #include "GName.h"
 #include "GODocument.h"
+#include "GOPage.h"
 #include "GOVActor.h"
 #include "GOVChangeLogger.h"
 #include "GOVScope.h"
@@ -67,6 +71,9 @@ constexpr int32_t kPiClientWritesNoReports = 9999;
 
 constexpr int32_t kPiFailureCategory = 13;
 constexpr int32_t kPiFailureLevel = 3;
+// A check's record at the enforced level: an error.
+constexpr int32_t kPiErrorCategory = 3;
+constexpr int32_t kPiErrorLevel = 3;
 
 // The lowest version of string files this build reads.
 constexpr int32_t kPiOldestStringFiles = 4000;
@@ -93,6 +100,9 @@ const GStringTableItem kPiRunMessages[] = {
     {10003611, "A colour profile of the configuration cannot be used"},
     {10003612, "The certify workflow is not available in this version of the program; the document was preflighted "
                "without it"},
+    {10003613, "The page tree of the document cannot be read: no page was checked"},
+    {10003614, "The page tree of the document is damaged: of the %PageCount% pages it claims, %PagesNotChecked% cannot "
+               "be read and were not checked"},
 };
 
 void PiRegisterRunMessages() {
@@ -113,22 +123,32 @@ bool PiLoadFolder(GSpecialFolder code, int32_t list) {
     return true;
 }
 
-// The records a run writes in its own name: category "Failure", action -1,
-// one document-level hit per message.
+// The records a run writes in its own name: action -1, one document-level
+// hit per message with the numbers its message names; category "Failure"
+// unless an error is asked for.
 class PiRunRecords : public GrDefaultLogging {
 public:
-    int32_t GetActionID() const override { return -1; }
-    int32_t GetCategory() const override { return kPiFailureCategory; }
+    explicit PiRunRecords(bool error = false) : fError(error) {}
 
-    void Write(int32_t message) {
-        GrRecordConfiguration* configuration = CreateConfiguration(kPiFailureLevel);
+    int32_t GetActionID() const override { return -1; }
+    int32_t GetCategory() const override { return fError ? kPiErrorCategory : kPiFailureCategory; }
+
+    void Write(int32_t message, const std::vector<std::pair<const char*, int32_t>>& numbers = {}) {
+        GrRecordConfiguration* configuration = CreateConfiguration(fError ? kPiErrorLevel : kPiFailureLevel);
         if (!configuration) return;
         SetConfigurationMessage(configuration, message);
         ConfigurationScope scope(*this, configuration);
-        if (GrRecord* record = RecordForCurrentPlace())
-            record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(-1)),
+        GrRecord* record = RecordForCurrentPlace();
+        if (!record) return;
+        record->AddValue(GName("Instances"), GAutoPtr<GrValue>(new GrValueNumber(-1)),
+                         GAutoPtr<GrObjectID>(new GrDocumentID()));
+        for (const auto& number : numbers)
+            record->AddValue(GName(number.first), GAutoPtr<GrValue>(new GrValueNumber(number.second)),
                              GAutoPtr<GrObjectID>(new GrDocumentID()));
     }
+
+private:
+    bool fError;
 };
 
 // Runs `action` when the scope ends, normally or by an exception.
@@ -181,6 +201,7 @@ private:
     void Execute(bool certifiedNow, bool recordsVudurudiz, bool certified);
     void UpdateCertifyStatus(bool certifiedNow);
     void RecordResult(int32_t message);
+    void DropUnreadablePages(int32_t count);
     bool IsCertified() const;
 
     GPrConfig& fConfig;
@@ -208,6 +229,7 @@ void GPrProcessRunner::Run() {
             CheckTestHooks();
             CheckConfigurationErrors();
             NormalizePageRanges();
+            DropUnreadablePages(fDocument ? fDocument->GetPageCount() : 0);
         }
         bool certified = false, skip = false, recordsVudurudiz = false, certifiedNow = false;
         {
@@ -286,6 +308,63 @@ void GPrProcessRunner::NormalizePageRanges() {
         throw GDCException(kPiPagesOutside);
     }
     fPages = pages;
+}
+
+// A page tree that cannot be read, or that holds fewer pages than it
+// claims, leaves pages unchecked: the run says so as an error, and walks
+// only the pages that can be read, so that no check fails for want of a
+// page. The pages are read in order, as the walk reads them; a page the
+// tree does not hold corrects the document's count, and every later page
+// is then beyond it. A page met again (a tree that loops back into itself)
+// is no page of its own.
+void GPrProcessRunner::DropUnreadablePages(int32_t count) {
+    if (!fDocument) return;
+    const auto record = [this](int32_t message, const std::vector<std::pair<const char*, int32_t>>& numbers) {
+        GrReportDatabase* database = fStore.Get()->GetMain(true);
+        GrReportDatabaseScope current(database);
+        PiRunRecords(true).Write(message, numbers);
+        database->Commit();
+    };
+    if (count < 0) {
+        record(GPrInterface::kMessageNoPageReadable, {});
+        return;
+    }
+    GRangeSet readable;
+    int32_t lost = 0;
+    std::unordered_set<const void*> seen;
+    for (int32_t r = 0; r < fPages.RangeCount(); ++r) {
+        int32_t start = 0, length = 0;
+        fPages.GetRange(r, start, length);
+        const int64_t end = static_cast<int64_t>(start) + length;
+        for (int32_t index = start; index < end; ++index) {
+            // Past the corrected count no page is read: the rest of the
+            // range counts at once (a claim of billions ends here).
+            if (index >= fDocument->GetPageCount()) {
+                lost += static_cast<int32_t>(end - index);
+                break;
+            }
+            bool read = false;
+            try {
+                const GSharedObject<GOPage> page = fDocument->GetPage(index);
+                read = page && seen.insert(page->GetDict().GetObjectImp()).second;
+            } catch (const GAbortException&) {
+                throw;
+            } catch (const GMemoryException&) {
+                throw;
+            } catch (const GException&) {
+            }
+            if (read)
+                readable.AddRange(index, index);
+            else
+                ++lost;
+        }
+    }
+    if (lost == 0) return;
+    fPages = readable;
+    if (readable.RangeCount() == 0)
+        record(GPrInterface::kMessageNoPageReadable, {});
+    else
+        record(GPrInterface::kMessagePagesNotReadable, {{"PagesNotChecked", lost}, {"PageCount", count}});
 }
 
 void GPrProcessRunner::PrepareCertifiedSession(bool& certified, bool& skip, bool& recordsVudurudiz,

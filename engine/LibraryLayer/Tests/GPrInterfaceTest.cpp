@@ -260,6 +260,57 @@ TEST_F(GPrInterfaceTest, PageRangesOpenEndedAndOutside) {
     }
 }
 
+// Page trees that cannot be read, or only in part: the run walks the pages
+// it can read and records one error that says what was not checked. A tree
+// without a usable count is walked for its pages, as qpdf does.
+TEST_F(GPrInterfaceTest, AnUnreadablePageTreeIsAnError) {
+    RunContent({2101});
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    struct Row {
+        const char* name;
+        std::string tree;
+        std::vector<int32_t> pages;
+        int32_t message;     // 0: none
+        int32_t qpdfPages;  // the pages of qpdf --json (none where it finds the loop)
+    };
+    const std::vector<Row> rows = {
+        {"sound", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", {0, 1}, 0, 2},
+        {"root is an array", "[3 0 R 4 0 R]", {}, 10003613, 0},
+        {"no kids", "<< /Type /Pages /Count 2 >>", {}, 10003613, 0},
+        {"no count", "<< /Type /Pages /Kids [3 0 R 4 0 R] >>", {0, 1}, 0, 2},
+        {"count a name", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count /Two >>", {0, 1}, 0, 2},
+        {"missing kid", "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>", {0}, 10003614, 2},
+        {"kid of the wrong type", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>", {0}, 10003614, 2},
+        {"a loop", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>", {0}, 10003614, 0},
+        // Every page of the claim beyond the two is counted at once.
+        {"a claim of billions", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2147483647 >>", {0, 1}, 10003614, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = File(std::string("tree-") + std::to_string(&row - rows.data()) + ".pdf");
+        std::ofstream(path, std::ios::binary) << ovtest::PdfOfBodies({catalog, row.tree, page, page, "[1 2 3]"});
+        if (ovtest::HaveTool("qpdf")) {
+            std::string json;
+            ovtest::RunToolCapture({"qpdf", "--json", "--json-key=pages", path}, json);
+            int32_t listed = 0;
+            for (size_t at = json.find("pageposfrom1"); at != std::string::npos; at = json.find("pageposfrom1", at + 1))
+                ++listed;
+            EXPECT_EQ(listed, row.qpdfPages) << json;
+        }
+        GODocument document{GPathName(path.c_str())};
+        std::vector<int32_t> pages;
+        GPrInterfaceTestInfo info;
+        info.SetDocument(&document);
+        info.probe.reset(new GPrInterfaceTestProbe(&pages, nullptr));
+        EXPECT_EQ(Run(info), 0);
+        EXPECT_EQ(pages, row.pages);
+        const std::multiset<int32_t> messages = Messages(info.GetReportStore());
+        EXPECT_EQ(messages.count(10003613), row.message == 10003613 ? 1u : 0u);
+        EXPECT_EQ(messages.count(10003614), row.message == 10003614 ? 1u : 0u);
+    }
+}
+
 TEST_F(GPrInterfaceTest, TestErrorMarkerOfTheFileName) {
     RunContent({2101});
     for (const auto& row : std::vector<std::pair<std::string, int32_t>>{

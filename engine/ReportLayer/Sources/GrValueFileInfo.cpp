@@ -81,7 +81,13 @@ GrValueFileInfo::GrValueFileInfo(GODocument& document) {
 void GrValueFileInfo::Gather(GODocument& document) {
     fPageCount = document.GetPageCount();
     const GADoc& doc = document.GetGADoc();
-    doc.GetVersion(fMajor, fMinor);
+    try {
+        doc.GetVersion(fMajor, fMinor);
+    } catch (const GAException&) {
+        // A header without a readable version leaves the version unknown;
+        // the rest of the file's facts are still there to read.
+        fMajor = fMinor = -1;
+    }
     doc.GetID(fIDFirst, fIDSecond);
     fPath = doc.PathName().GetString();
     fPermissions = doc.GetPermissionCode();
@@ -97,10 +103,12 @@ void GrValueFileInfo::Gather(GODocument& document) {
         const GADict dict(info);
         for (int32_t i = 0; i < kTextCount; ++i) fTexts[i] = GrFileInfoText(dict, kTextKeys[i]);
         fTrapped = GrFileInfoTrapped(dict);
+        // A date the file does not give stays empty: a missing modification
+        // date is no copy of the creation date.
         if (GrFileInfoEntry(dict, "CreationDate", kGAString).GetType() == kGAString)
             fCreationDate = GrFileInfoText(dict, "CreationDate");
-        fModDate = GrFileInfoEntry(dict, "ModDate", kGAString).GetType() == kGAString ? GrFileInfoText(dict, "ModDate")
-                                                                                       : fCreationDate;
+        if (GrFileInfoEntry(dict, "ModDate", kGAString).GetType() == kGAString)
+            fModDate = GrFileInfoText(dict, "ModDate");
     }
     fRepaired = doc.WasRepaired();
     fLinearized = doc.IsLinearized();

@@ -95,7 +95,8 @@ TEST_F(GrValueFileInfoTest, TheDocumentInformationAndCatalogAreGathered) {
     EXPECT_EQ(GrFileInfoTestU8(value.GetText(3)), "A title");
     EXPECT_TRUE(value.GetText(2).IsEmpty());
     EXPECT_EQ(GrFileInfoTestU8(value.GetCreationDate()), "D:20240102030405Z");
-    EXPECT_EQ(GrFileInfoTestU8(value.GetModDate()), "D:20240102030405Z");
+    // Without "ModDate" there is no modification date.
+    EXPECT_TRUE(value.GetModDate().IsEmpty());
     EXPECT_EQ(value.GetTrapped(), GrValueFileInfo::kTrappedUnknown);
     EXPECT_FALSE(value.GetLeftToRight());
     EXPECT_TRUE(value.GetJobTicket());

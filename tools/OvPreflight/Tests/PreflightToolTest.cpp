@@ -976,6 +976,60 @@ TEST_F(PreflightToolTest, DocumentInformationAndContentKindsShowInBoth) {
     EXPECT_EQ(found, 1);
 }
 
+// Small damaged files (the engine's tests hold them against qpdf and
+// pdfinfo): a page tree whose root is an array is one error in the listing
+// and the report, which gives the count as unknown; a tree whose second kid
+// is missing is one error that counts the page not checked; a header
+// without a minor version leaves the version unknown; a file without
+// "ModDate" has no modification date. Every failure names the check the
+// profile runs, never a step of it.
+TEST_F(PreflightToolTest, WhatCouldNotBeReadOrCheckedIsSaid) {
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    const std::string created = "<< /CreationDate (D:20240101211922Z) >>";
+    struct Case {
+        const char* name;
+        const char* header;
+        std::string tree;
+        const char* error;   // the listing's error, empty for none
+        const char* shown;   // a line of the report
+    };
+    const Case cases[] = {
+        {"root", "%PDF-1.4", "[3 0 R 4 0 R]", "The page tree of the document cannot be read: no page was checked",
+         "Number of pages unknown"},
+        {"kid", "%PDF-1.4", "<< /Type /Pages /Kids [3 0 R 9 0 R] /Count 2 >>",
+         "The page tree of the document is damaged: of the 2 pages it claims, 1 cannot be read and were not checked",
+         "Number of pages 2"},
+        {"header", "%PDF-1", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", "", "PDF Version unknown"},
+        {"nomod", "%PDF-1.4", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", "", "Modification Date -"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::string& name : FolderNames(Out())) unlink((Out() + "/" + name).c_str());
+        const std::string file = In(std::string(c.name) + ".pdf");
+        std::ofstream(file, std::ios::binary)
+            << ovtest::PdfOfBodies({catalog, c.tree, page, page, created}, c.header, "/Info 5 0 R");
+        const Checked checked = RunAndCheck(file);
+        std::vector<std::string> errors;
+        for (const ListingRow& row : checked.listing) {
+            if (row.category == "error") errors.push_back(Normal(row.message));
+            if (row.category == "failure") {
+                EXPECT_FALSE(row.check.empty()) << row.message;
+                EXPECT_EQ(row.message.find("Unknown action"), std::string::npos) << row.message;
+            }
+        }
+        EXPECT_EQ(errors, *c.error ? std::vector<std::string>{c.error} : std::vector<std::string>{});
+        EXPECT_EQ(checked.result.status, *c.error ? 1 : checked.result.status);
+        if (ovtest::HaveTool("pdftotext")) {
+            std::string layout;
+            ovtest::RunToolCapture({"pdftotext", "-layout", checked.report, "-"}, layout);
+            bool found = false;
+            for (const std::string& line : Lines(layout)) found = found || Normal(line) == c.shown;
+            EXPECT_TRUE(found) << c.shown << "\n" << layout;
+        }
+    }
+}
+
 // An image placed with a third more height per pixel than width, checked
 // by a profile whose image position checks are on: the scaling difference
 // has its line with the difference filled in, the upright image is neither

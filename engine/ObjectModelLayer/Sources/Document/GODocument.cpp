@@ -103,10 +103,20 @@ bool GODocumentHasType(const GADict& node) {
     return value.GetType() == kGAName;
 }
 
+int64_t GODocumentPageLeaves(const GADict& node, GDict<GAObjectImp*, bool>& seen, int32_t depth, bool fix);
+
+// The pages a node of the tree claims; a claim that is missing, no number,
+// negative or beyond what 32 bits count is no claim: the pages the node's
+// kids hold are counted instead, as readers that walk the tree find them.
 int32_t GODocumentCount(const GADict& node) {
-    GANumber count;
-    node.GetNumber(count, GName("Count"));
-    return count.GetLong();
+    GAObject claim;
+    node.Get(claim, GName("Count"));
+    if (claim.GetType() == kGANumber) {
+        const GANumber count(claim);
+        if (count.GetInt64() >= 0 && count.GetInt64() <= INT32_MAX) return count.GetLong();
+    }
+    GDict<GAObjectImp*, bool> seen;
+    return static_cast<int32_t>(std::min<int64_t>(GODocumentPageLeaves(node, seen, 0, false), INT32_MAX));
 }
 
 
@@ -356,16 +366,7 @@ void GODocument::ReadPageCount() {
         fDoc.GetCatalog(catalog);
         GADict pages;
         catalog.GetDict(pages, GName("Pages"));
-        GANumber count;
-        pages.GetNumber(count, GName("Count"));
-        // A claim beyond what 32 bits count is no count: the tree says how
-        // many pages there are.
-        if (count.GetInt64() > INT32_MAX) {
-            const int64_t leaves = GODocumentPageLeaves(fDoc, false);
-            if (leaves >= 0) fPageCount = static_cast<int32_t>(std::min<int64_t>(leaves, INT32_MAX));
-        } else {
-            fPageCount = count.GetLong();
-        }
+        fPageCount = GODocumentCount(pages);
     } catch (GAException&) {
         // The count stays unread.
     }

@@ -43,6 +43,7 @@ struct GRGSortKey {
     const GString& Text() {
         if (!hasText) {
             item->GetText(text);
+            text.ConvertToUnicode();
             hasText = true;
         }
         return text;
@@ -77,6 +78,42 @@ int32_t GRGLevelRank(int32_t level) {
     }
 }
 
+bool GRGIsDigit(char16_t unit) { return unit >= u'0' && unit <= u'9'; }
+
+// The order of one unit as its Unicode form's bytes compare, low byte first.
+uint32_t GRGUnitRank(char16_t unit) { return (static_cast<uint32_t>(unit & 0xFF) << 8) | (unit >> 8); }
+
+// Texts in natural order: runs of digits compare as the numbers they write
+// ("47x101" before "102x43", "page 9" before "page 10"), everything else as
+// the texts' Unicode forms compare. Both texts are Unicode.
+bool GRGNaturalLess(const GString& a, const GString& b) {
+    const int32_t na = a.UnitLength(), nb = b.UnitLength();
+    int32_t i = 0, j = 0;
+    while (i < na && j < nb) {
+        const char16_t ca = a.UnitAt(i), cb = b.UnitAt(j);
+        if (GRGIsDigit(ca) && GRGIsDigit(cb)) {
+            int32_t ea = i, eb = j;
+            while (ea < na && GRGIsDigit(a.UnitAt(ea))) ++ea;
+            while (eb < nb && GRGIsDigit(b.UnitAt(eb))) ++eb;
+            int32_t sa = i, sb = j;
+            while (sa + 1 < ea && a.UnitAt(sa) == u'0') ++sa;
+            while (sb + 1 < eb && b.UnitAt(sb) == u'0') ++sb;
+            if (ea - sa != eb - sb) return ea - sa < eb - sb;
+            for (int32_t k = 0; k < ea - sa; ++k)
+                if (a.UnitAt(sa + k) != b.UnitAt(sb + k)) return a.UnitAt(sa + k) < b.UnitAt(sb + k);
+            // Equal numbers: the one written with fewer zeros first.
+            if (ea - i != eb - j) return ea - i < eb - j;
+            i = ea;
+            j = eb;
+            continue;
+        }
+        if (ca != cb) return GRGUnitRank(ca) < GRGUnitRank(cb);
+        ++i;
+        ++j;
+    }
+    return na - i < nb - j;
+}
+
 bool GRGKeyBefore(GRGSortKey& a, GRGSortKey& b) {
     if (a.category != b.category) {
         const bool checkA = a.category == GrReportCategory::kCheck || a.category == GrReportCategory::kAnticipatedFailure;
@@ -92,7 +129,7 @@ bool GRGKeyBefore(GRGSortKey& a, GRGSortKey& b) {
     if (a.notice != b.notice) return b.notice;
     if (a.configID != b.configID) return a.configID < b.configID;
     if (a.page != b.page) return a.page < b.page;
-    return a.Text() < b.Text();
+    return GRGNaturalLess(a.Text(), b.Text());
 }
 
 // A bottom-up merge sort. It reads only inside the list whatever `before`

@@ -19,6 +19,7 @@ namespace {
 
 constexpr int32_t kGrGCYes = 45040;
 constexpr int32_t kGrGCNo = 45041;
+constexpr int32_t kGrGCUnknown = 45240;
 
 GString GrGCText(int32_t id) { return GStringTable::GetString(id); }
 
@@ -38,10 +39,23 @@ void GrGCMark(GTable<GString>& rows, const GString& mark, const GString& text = 
 
 GString GrGCYesNo(bool value) { return GrGCText(value ? kGrGCYes : kGrGCNo); }
 
+// A date that may break only between its UTC and its local part (see
+// WriteRows): a time cut after its colons reads as two.
 GString GrGCDate(const GString& date) {
     GString text = date;
-    FormatUTCDate(text);
+    FormatUTCDate(text, true);
     return GrGCOrDash(text);
+}
+
+// The value's two parts around its first tab; false without one.
+bool GrGCSplitAtTab(const GString& value, GString& head, GString& tail) {
+    GString unicode(value);
+    unicode.ConvertToUnicode();
+    const int32_t at = unicode.FindChar(u'\t');
+    if (at < 0) return false;
+    head = unicode.Mid(0, at);
+    tail = unicode.Mid(at + 1);
+    return true;
 }
 
 GString GrGCValueText(const GrValue& value, int32_t style) {
@@ -145,13 +159,21 @@ void GrReportGeneralChapters::ProcessingRows(const RunFacts& facts, const Docume
 void GrReportGeneralChapters::DocumentRows(const GrValueFileInfo& info, GTable<GString>& rows) {
     GrGCMark(rows, HeadingMark(), GrGCText(45221));
     GrGCRow(rows, 45222, GPathName(info.GetPath()).GetLeafName());
-    GString number;
-    GrValueSupport::FormatNumber(info.GetPageCount(), -1, number);
+    // A page tree or a header that could not be read gives no count and no
+    // version: the value is unknown, never -1.
+    GString number = GrGCText(kGrGCUnknown);
+    if (info.GetPageCount() >= 0) {
+        number = GString();
+        GrValueSupport::FormatNumber(info.GetPageCount(), -1, number);
+    }
     GrGCRow(rows, 45255, number);
-    GString version;
-    GrValueSupport::FormatNumber(info.GetMajorVersion(), -1, version);
-    version += GString(".");
-    GrValueSupport::AppendNumber(info.GetMinorVersion(), -1, version);
+    GString version = GrGCText(kGrGCUnknown);
+    if (info.GetMajorVersion() >= 0 && info.GetMinorVersion() >= 0) {
+        version = GString();
+        GrValueSupport::FormatNumber(info.GetMajorVersion(), -1, version);
+        version += GString(".");
+        GrValueSupport::AppendNumber(info.GetMinorVersion(), -1, version);
+    }
     GrGCRow(rows, 45223, version);
     GrGCRow(rows, 45224, GrGCDate(info.GetCreationDate()));
     GrGCRow(rows, 45225, GrGCDate(info.GetModDate()));
@@ -161,7 +183,7 @@ void GrReportGeneralChapters::DocumentRows(const GrValueFileInfo& info, GTable<G
     const int32_t trapped = info.GetTrapped();
     GrGCRow(rows, 45232, trapped == GrValueFileInfo::kTrappedTrue    ? GrGCText(kGrGCYes)
                          : trapped == GrValueFileInfo::kTrappedFalse ? GrGCText(kGrGCNo)
-                                                                     : GrGCText(45240));
+                                                                     : GrGCText(kGrGCUnknown));
     const int32_t marks = info.GetTrappingMarks();
     GrGCRow(rows, 45233, marks == GrValueFileInfo::kOnEveryPage      ? GrGCText(45241)
                          : marks == GrValueFileInfo::kMarksOnNoPage ? GrGCText(kGrGCNo)
@@ -260,7 +282,24 @@ void GrReportGeneralChapters::WriteRows(const GTable<GString>& rows, int32_t lay
                 fPages.WriteParagraph(value, GrReportPageLayout::kBodyStyle, left, area.right, area.bottom);
             fPages.SetCurrentY(reached - fPages.GetStyle(GrReportPageLayout::kBodyStyle)->LineGap());
         } else {
-            fPages.WriteLabelValueRow(label, value, columns, 0);
+            GString head, tail;
+            if (!GrGCSplitAtTab(value, head, tail)) {
+                fPages.WriteLabelValueRow(label, value, columns, 0);
+                continue;
+            }
+            // A value that breaks in one place only: on one line when it
+            // fits the value column, else its tail on a row of its own.
+            GString joined = head;
+            joined += GString(" ");
+            joined += tail;
+            const double start = columns.Count() > 2 ? columns[2] : area.left;
+            const double end = columns.Count() > 3 ? columns[3] : area.right;
+            if (fPages.TextWidth(joined, GrReportPageLayout::kBodyStyle) < end - start) {
+                fPages.WriteLabelValueRow(label, joined, columns, 0);
+            } else {
+                fPages.WriteLabelValueRow(label, head, columns, 0);
+                fPages.WriteLabelValueRow(GString(), tail, columns, 0);
+            }
         }
     }
 }

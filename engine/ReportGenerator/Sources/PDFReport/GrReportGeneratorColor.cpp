@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "GATextDecoding.h"
 #include "GBuffer.h"
@@ -24,6 +25,9 @@
 #include "GOSpecialColorSpace.h"
 #include "GOUniformColorSpace.h"
 #include "GStringTable.h"
+#include "ReportCertifyStatus.h"
+#include "GUTF8Encoding.h"
+#include "GRangeSet.h"
 #include "GrReportItem.h"
 #include "GrValue.h"
 #include "GrValueColorSpace.h"
@@ -183,7 +187,96 @@ void GrReportGeneratorColor::WriteSwatchRow(const GString& label, const GString&
     WriteRow(label, value);
 }
 
+namespace {
+
+// Collects the texts a colour space's section shows.
+class RGCShownText : public GrReportGeneratorColor {
+public:
+    void BeginSection(const GString& title) override { Add(title); }
+    void WriteLine(const GString& text) override { Add(text); }
+    void WriteRow(const GString& label, const GString& value) override {
+        Add(label);
+        Add(value);
+    }
+    GString text;
+
+private:
+    void Add(const GString& part) {
+        text += part;
+        text += GString("\n");
+    }
+};
+
+}  // namespace
+
+template <class UseSpace, class AfterRecord>
+void GrReportGeneratorColor::ForEachColorSpace(const GrReportItem& item, UseSpace use, AfterRecord endRecord) {
+    const GName spaceKey("ColorSpace");
+    for (int32_t i = 0; i < item.GetEntryCount(); ++i) {
+        const GrValue* value = item.GetValue(i, spaceKey);
+        if (!value) continue;
+        if (value->GetKind() == GrValue::kTable) {
+            const auto* table = static_cast<const GrValueTable*>(value);
+            for (int32_t k = 0; k < table->GetCount(); ++k) {
+                const GrValue* element = table->GetAt(k);
+                if (element && element->GetKind() == GrValue::kColorSpace)
+                    use(static_cast<const GrValueColorSpace*>(element)->GetColorSpace(), i);
+            }
+        } else if (value->GetKind() == GrValue::kColorSpace) {
+            use(static_cast<const GrValueColorSpace*>(value)->GetColorSpace(), i);
+        }
+        endRecord();
+    }
+}
+
+GString GrReportGeneratorColor::ShownText(GOColorSpaceResource* space) {
+    RGCShownText shown;
+    shown.BeginSection(LongDescription(space));
+    if (space) static_cast<GrReportGeneratorColor&>(shown).WriteRows(space);
+    return shown.text;
+}
+
+GString GrReportGeneratorColor::OccurrencePages(const Occurrence& occurrence) const {
+    GString pages;
+    if (!occurrence.space || !GetPageRange(occurrence.space, pages))
+        pages = RGCInteger(int64_t{occurrence.item->GetEntryPage(occurrence.record)} + 1);
+    return pages;
+}
+
 void GrReportGeneratorColor::CollectColorSpaces(const GTable<GrReportItem*>& items) {
+    CollectPageRanges(items);
+    // The occurrences shown alike, by what they show, in the order of the
+    // items.
+    fMergedPages.clear();
+    fMergedAway.clear();
+    std::map<std::string, std::vector<Occurrence>> alike;
+    std::vector<std::string> order;
+    for (int32_t i = 0; i < items.Count(); ++i) {
+        const GrReportItem* item = items[i];
+        if (!item || item->GetCategory() != kColorInfoCategory) continue;
+        ForEachColorSpace(
+            *item,
+            [&](GOColorSpaceResource* space, int32_t record) {
+                const std::string key = ShownText(space).ToStdString(GUTF8Encoding::Instance());
+                std::vector<Occurrence>& list = alike[key];
+                if (list.empty()) order.push_back(key);
+                list.push_back(Occurrence{item, record, space});
+            },
+            [] {});
+    }
+    for (const std::string& key : order) {
+        const std::vector<Occurrence>& list = alike[key];
+        if (list.size() < 2) continue;
+        GRangeSet pages;
+        for (const Occurrence& occurrence : list) {
+            pages.AddSet(GRangeSet(OccurrencePages(occurrence)));
+            if (&occurrence != &list.front()) fMergedAway.insert(occurrence);
+        }
+        fMergedPages[list.front()] = FormatPageSet(pages, kMergedPageRanges);
+    }
+}
+
+void GrReportGeneratorColor::CollectPageRanges(const GTable<GrReportItem*>& items) {
     const GName spaceKey("ColorSpace");
     const GName rangeKey("ColorSpacePageRange");
     for (int32_t i = 0; i < items.Count(); ++i) {
@@ -205,31 +298,19 @@ bool GrReportGeneratorColor::GetPageRange(GOColorSpaceResource* space, GString& 
 }
 
 void GrReportGeneratorColor::WriteColorInfoOfItem(const GrReportItem& item) {
-    const GName spaceKey("ColorSpace");
-    for (int32_t i = 0; i < item.GetEntryCount(); ++i) {
-        const GrValue* value = item.GetValue(i, spaceKey);
-        if (!value) continue;
-        if (value->GetKind() == GrValue::kTable) {
-            const auto* table = static_cast<const GrValueTable*>(value);
-            for (int32_t k = 0; k < table->GetCount(); ++k) {
-                const GrValue* element = table->GetAt(k);
-                if (element && element->GetKind() == GrValue::kColorSpace)
-                    WriteColorSpaceInfo(static_cast<const GrValueColorSpace*>(element)->GetColorSpace(), item, i);
-            }
-        } else if (value->GetKind() == GrValue::kColorSpace) {
-            WriteColorSpaceInfo(static_cast<const GrValueColorSpace*>(value)->GetColorSpace(), item, i);
-        }
-        EndRecord(item);
-    }
+    ForEachColorSpace(
+        item, [&](GOColorSpaceResource* space, int32_t record) { WriteColorSpaceInfo(space, item, record); },
+        [&] { EndRecord(item); });
 }
 
 void GrReportGeneratorColor::WriteColorSpaceInfo(GOColorSpaceResource* space, const GrReportItem& item,
                                                  int32_t recordIndex) {
+    const Occurrence occurrence{&item, recordIndex, space};
+    if (fMergedAway.count(occurrence)) return;
     BeginSection(LongDescription(space));
     BeginItem(item, recordIndex);
-    GString pages;
-    if (!space || !GetPageRange(space, pages)) pages = RGCInteger(int64_t{item.GetEntryPage(recordIndex)} + 1);
-    WritePages(pages);
+    const auto merged = fMergedPages.find(occurrence);
+    WritePages(merged != fMergedPages.end() ? merged->second : OccurrencePages(occurrence));
     if (space) WriteRows(space);
     EndItem(item);
 }

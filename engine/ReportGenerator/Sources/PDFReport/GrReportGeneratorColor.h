@@ -7,6 +7,8 @@
 // information and the subclass their appearance.
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <set>
 
 #include "GDict.h"
 #include "GSharedObject.h"
@@ -45,7 +47,10 @@ public:
     virtual void WriteSwatchRow(const GString& label, const GString& value, GOColorSpaceResource* space);
 
     // Takes the page ranges of the colour spaces from the "ColorPageRanges"
-    // items; a later text of an equal space replaces the earlier.
+    // items; a later text of an equal space replaces the earlier. The
+    // colour spaces of the colour information items that the report would
+    // show alike (fifty tiling patterns of one kind, say) are written once,
+    // where the first of them is, with the pages of them all.
     void CollectColorSpaces(const GTable<GrReportItem*>& items);
     // The colour information of every record of the item.
     void WriteColorInfoOfItem(const GrReportItem& item);
@@ -60,9 +65,34 @@ public:
     static GString ShortDescription(GOColorSpaceResource* space);
 
     static constexpr int32_t kColorPageRangesCategory = 16;
+    static constexpr int32_t kColorInfoCategory = 5;
+    // Ranges of a merged page text before it is cut to "first...last".
+    static constexpr int32_t kMergedPageRanges = 20;
 
 private:
+    // A colour space of a record of an item.
+    struct Occurrence {
+        const GrReportItem* item;
+        int32_t record;
+        GOColorSpaceResource* space;
+        bool operator<(const Occurrence& o) const {
+            return item != o.item ? item < o.item : record != o.record ? record < o.record : space < o.space;
+        }
+    };
+    // Calls `use` for every colour space of the item's records, in order;
+    // `endRecord` after each record that has colour spaces.
+    template <class UseSpace, class AfterRecord>
+    static void ForEachColorSpace(const GrReportItem& item, UseSpace use, AfterRecord endRecord);
+    void CollectPageRanges(const GTable<GrReportItem*>& items);
     void WriteRows(GOColorSpaceResource* space);
+    // What the section of the space shows but its pages.
+    GString ShownText(GOColorSpaceResource* space);
+    // The pages of the occurrence: the stored range, else its record's page.
+    GString OccurrencePages(const Occurrence& occurrence) const;
 
     GDict<GSharedObject<GOColorSpaceResource>, GString, GrColorSpaceKeyTraits> fPageRanges;
+    // The page text of the first of occurrences shown alike; the others are
+    // not written.
+    std::map<Occurrence, GString> fMergedPages;
+    std::set<Occurrence> fMergedAway;
 };

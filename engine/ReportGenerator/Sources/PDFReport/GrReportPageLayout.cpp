@@ -18,6 +18,7 @@
 #include "GODocument.h"
 #include "GOElement.h"
 #include "GOFontResource.h"
+#include "GOText.h"
 #include "GOVChangePosition.h"
 #include "GStringTable.h"
 #include "GrPDFReportAltFontHolder.h"
@@ -70,7 +71,21 @@ GOElement* LoadTemplateIcon(GODocument& icons, int32_t pageNumber, GOCloneStrate
 }
 
 GrReportPageLayout::GrReportPageLayout(GODocument& report, const GrReportLayout& layout, const GPathName& layoutPath)
-    : fReport(report), fLayout(layout), fLayoutPath(layoutPath), fIconClone(new GOCloneStrategyShallow()) {}
+    : fReport(report),
+      fLayout(layout),
+      fBody(layout.GetBodyArea()),
+      fLayoutPath(layoutPath),
+      fIconClone(new GOCloneStrategyShallow()) {
+    // Rows fit while their last baseline is on or above the bottom, so a
+    // bottom on the footer's top leaves the last line's descenders on the
+    // footer's first line.
+    double footerTop = layout.GetFooterArea().top;
+    bool personal = false;
+    for (int32_t i = 0; i < 3; ++i) personal = personal || !layout.GetGeneratedFor(i).IsEmpty();
+    if (personal) footerTop = std::max(footerTop, layout.GetPersonalFooterArea().top);
+    const double blank = layout.GetBodyStyle().fontSize + layout.GetBodyStyle().fontLeading;
+    if (footerTop + blank < fBody.top) fBody.bottom = std::max(fBody.bottom, footerTop + blank);
+}
 
 GrReportPageLayout::~GrReportPageLayout() {
     for (auto& style : fStyles) style.reset();
@@ -339,6 +354,20 @@ double GrReportPageLayout::WriteParagraph(const GString& text, int32_t style, do
 void GrReportPageLayout::WriteFullWidthLine(const GString& text, int32_t style, double extraGap) {
     const double reached = WriteParagraph(text, style, GetBody().left, GetBody().right, GetBody().bottom);
     fCurrentY = reached - fStyles[style]->LineGap() - extraGap;
+}
+
+double GrReportPageLayout::TextWidth(const GString& text, int32_t style) const {
+    GtxTextBlock* block = fStyles[style].get();
+    if (!block || text.IsEmpty()) return 0;
+    GtxTextBlock::Runs runs;
+    block->SplitIntoRuns(text, runs);
+    if (runs.empty()) return 0;
+    // Measured as the block measures a line: from the first run's start
+    // point to the last run's end point.
+    GOTextBase::Point start, end, unused;
+    runs.front()->GetStartAndEndPoints(start, unused);
+    runs.back()->GetStartAndEndPoints(unused, end);
+    return end.x - start.x;
 }
 
 void GrReportPageLayout::WriteLabelValueRow(const GString& label, const GString& value, const GTable<double>& columns,

@@ -81,7 +81,10 @@ public:
     double GetLeftX() const { return fLeftX; }
     double GetCurrentY() const { return fCurrentY; }
     void SetCurrentY(double y) { fCurrentY = y; }
-    const GrReportLayout::Area& GetBody() const { return fLayout.GetBodyArea(); }
+    // The layout's body area, its bottom at least a blank body line above
+    // the top of the footer below it: a page's last entry never sits on the
+    // footer.
+    const GrReportLayout::Area& GetBody() const { return fBody; }
     // Null before the first page.
     GtxTextBlock* GetStyle(int32_t style) const { return fStyles[style].get(); }
     GOFontResource* GetFont(int32_t font) const { return fFonts[font]; }
@@ -98,6 +101,9 @@ public:
     // Across the body; the current y moves below it by the line gap and
     // `extraGap`.
     void WriteFullWidthLine(const GString& text, int32_t style, double extraGap);
+    // The width the text takes on one line in the style; 0 before the first
+    // page.
+    double TextWidth(const GString& text, int32_t style) const;
     // A two-cell body row; an empty value is written as `empty` when given.
     void WriteLabelValueRow(const GString& label, const GString& value, const GTable<double>& columns,
                             int32_t firstColumn, const GString* empty = nullptr);
@@ -130,6 +136,7 @@ private:
 
     GODocument& fReport;
     const GrReportLayout& fLayout;
+    GrReportLayout::Area fBody;
     GPathName fLayoutPath;
     ReportFontManager* fFontManager = nullptr;
     FooterTexts fFooter;

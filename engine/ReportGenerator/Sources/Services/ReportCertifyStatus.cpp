@@ -6,6 +6,7 @@
 #include "GDate.h"
 #include "GOVChangeLogger.h"
 #include "GStringTable.h"
+#include "GUTF8Encoding.h"
 #include "GrReportItem.h"
 #include "GfmFileProperties.h"
 
@@ -134,11 +135,19 @@ int32_t CertifyStatusTextId(int32_t code) {
     }
 }
 
-void FormatUTCDate(GString& date) {
+void FormatUTCDate(GString& date, bool breakable) {
     if (date.IsEmpty()) return;
     GDate parsed;
     if (parsed.ParsePDFDate(date.Converted(GASCIIEncoding::Instance())) == 0) return;
     GString text = GStringTable::GetString(kRCSUTCDate);
+    if (breakable) {
+        std::string format = text.ToStdString(GUTF8Encoding::Instance());
+        const size_t at = format.find("%1 ");
+        if (at != std::string::npos) {
+            format[at + 2] = '\t';
+            text = GString(format, GUTF8Encoding::Instance());
+        }
+    }
     text.Substitute(RCSDateAndTime(parsed, true), RCSDateAndTime(parsed, false));
     date = text;
 }

@@ -91,8 +91,10 @@ GString CertifyStatusText(int32_t code);
 int32_t CertifyStatusTextId(int32_t code);
 
 // A PDF date text becomes "UTC: <date - time> [ <local date - time> ]"; an
-// empty text or one that is no PDF date stays as it is.
-void FormatUTCDate(GString& date);
+// empty text or one that is no PDF date stays as it is. With `breakable`,
+// the blank that follows the UTC part is a tab: the one place where a line
+// too narrow for the whole may break it.
+void FormatUTCDate(GString& date, bool breakable = false);
 // The title of report chapter 0 to 9; empty for another number.
 GString ChapterTitle(int32_t chapter);
 // The ranges as "a-b,c,...", or "first...last" when there are more ranges

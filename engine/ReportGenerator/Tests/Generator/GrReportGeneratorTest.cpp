@@ -261,6 +261,27 @@ TEST_F(GrReportGeneratorTest, DefaultOrder) {
     EXPECT_FALSE(GrReportGenerator::CompareReportItems(pages.GetItem(2), pages.GetItem(0)));
 }
 
+// Items of one configuration and page whose texts differ in numbers come in
+// natural order: digit runs compare as the numbers they write (an image list
+// of sizes, say); texts without digits keep their order.
+TEST_F(GrReportGeneratorTest, NumbersInTextsSortAsNumbers) {
+    GrRecordConfiguration* configuration = Configuration(GrReportCategory::kImageInfo, 4, "Image %Name%");
+    const std::vector<const char*> expected = {"Image 47x101", "Image 47x0103", "Image 102x43", "Image 114x9",
+                                               "Image 114x41", "Image A", "Image B"};
+    std::vector<GrRecordObject> hits;
+    for (size_t i = 0; i < expected.size(); ++i)
+        hits.push_back(Hit(static_cast<int32_t>(i + 1), expected[expected.size() - 1 - i] + 6));
+    GRGTGenerator generator(&Holder());
+    GTable<GrRecordObject*> all;
+    for (GrRecordObject& hit : hits) all.Append(&hit);
+    generator.CollectRecords(configuration, all, 2, GRectBase<double>());
+    generator.SortItems(nullptr);
+    ASSERT_EQ(generator.GetItemCount(), static_cast<int32_t>(expected.size()));
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(Text(generator.GetItem(static_cast<int32_t>(i))).rfind(expected[i], 0), 0u)
+            << i << " " << Text(generator.GetItem(static_cast<int32_t>(i)));
+}
+
 // Levels 5 to 9, which no order covers, mixed with the known ones in the
 // categories that are compared by level: every item stays in the list once,
 // and the known levels keep their order within their category.

@@ -4,6 +4,10 @@
 // parts and outgoing state, and the output intent rows.
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +87,76 @@ TEST_F(GrReportGeneralChaptersTest, DocumentRowsOfAnOpenDocument) {
     EXPECT_TRUE(GCHas(texts, "Encryption Type | not encrypted"));
     EXPECT_TRUE(GCHas(texts, "Printing | high resolution"));
     EXPECT_TRUE(GCHas(texts, "Content Copying or Extraction | allowed"));
+}
+
+// Small damaged files: a date the file does not give is "-" (pdfinfo prints
+// no line for it), a header without a minor version (qpdf finds no header)
+// leaves the version unknown and the dates still read, a page tree whose
+// root is no dictionary (qpdf finds no page) leaves the count unknown.
+TEST_F(GrReportGeneralChaptersTest, DocumentRowsSayWhatTheFileDoesNotGive) {
+    const std::string catalog = "<< /Type /Catalog /Pages 2 0 R >>";
+    const std::string pages = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    const std::string page = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>";
+    const std::string created = "<< /CreationDate (D:20240101211922Z) >>";
+    const std::string dated = "<< /CreationDate (D:20240101211922Z) /ModDate (D:20240102080000Z) >>";
+    const std::string creation = "Creation Date | UTC: January 1, 2024 - 21:19:22";
+    struct Case {
+        const char* name;
+        const char* header;
+        std::vector<std::string> bodies;
+        std::vector<std::string> rows;      // each the start of a row
+        const char* absentFromPdfinfo;      // a line pdfinfo does not print
+        const char* qpdfWarning;            // what qpdf --check says
+    };
+    const Case cases[] = {
+        {"nomod", "%PDF-1.4", {catalog, pages, page, created},
+         {"Modification Date | -", creation, "PDF Version | 1.4", "Number of pages | 1"}, "ModDate:", nullptr},
+        {"dated", "%PDF-1.4", {catalog, pages, page, dated},
+         {"Modification Date | UTC: January 2, 2024 - 08:00:00", creation}, nullptr, nullptr},
+        {"major", "%PDF-1", {catalog, pages, page, created},
+         {"PDF Version | unknown", creation, "Number of pages | 1"}, nullptr, "can't find PDF header"},
+        {"bare", "%PDF-", {catalog, pages, page, created}, {"PDF Version | unknown", creation}, nullptr,
+         "can't find PDF header"},
+        {"tree", "%PDF-1.4", {catalog, "[3 0 R]", page, created},
+         {"Number of pages | unknown", "PDF Version | 1.4", creation}, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fDir.File(std::string(c.name) + ".pdf");
+        std::ofstream(path, std::ios::binary) << ovtest::PdfOfBodies(c.bodies, c.header, "/Info 4 0 R");
+        GTable<GString> rows;
+        try {
+            GODocument document{GPathName(path.c_str())};
+            GrValueFileInfo info(document);
+            GrReportGeneralChapters::DocumentRows(info, rows);
+        } catch (GException& e) {
+            ADD_FAILURE() << "open " << e.GetID();
+        }
+        const std::vector<std::string> texts = grtest::RowTexts(rows);
+        for (const std::string& row : c.rows) {
+            bool found = false;
+            for (const std::string& text : texts) found = found || text.compare(0, row.size(), row) == 0;
+            EXPECT_TRUE(found) << row << "\n" << ::testing::PrintToString(texts);
+        }
+        std::string out;
+        if (c.absentFromPdfinfo && ovtest::HaveTool("pdfinfo")) {
+            EXPECT_EQ(ovtest::RunToolCapture({"pdfinfo", path}, out), 0);
+            EXPECT_EQ(out.find(c.absentFromPdfinfo), std::string::npos) << out;
+        }
+        if (c.qpdfWarning && ovtest::HaveTool("qpdf")) {
+            ovtest::ToolStreams streams;
+            streams.output = fDir.File("qpdf.txt");
+            streams.errorsToOutput = true;
+            ovtest::RunTool({"qpdf", "--check", path}, streams);
+            EXPECT_NE(ovtest::ReadFileBytes(streams.output).find(c.qpdfWarning), std::string::npos);
+        }
+    }
+    // qpdf walks no page out of the tree whose root is an array.
+    if (ovtest::HaveTool("qpdf")) {
+        std::string out;
+        ovtest::RunToolCapture({"qpdf", "--show-npages", fDir.File("tree.pdf")}, out);
+        EXPECT_EQ(std::atoi(out.c_str()), 0) << out;
+    }
 }
 
 TEST_F(GrReportGeneralChaptersTest, SecurityRowsOfFilesEncryptedByQpdf) {
@@ -229,6 +303,35 @@ TEST_F(GrReportGeneralChaptersTest, OutputIntentRowsPairKeysWithValues) {
     EXPECT_EQ(grtest::RowTexts(rows), (std::vector<std::string>{"heading | GTS_PDFX", "OutputCondition | Coated", "Info | FOGRA39",
                                                         "paragraph | Missing required keys :",
                                                         "paragraph | DestOutputProfile", "blank | "}));
+}
+
+// A date too long for the value column breaks between its UTC and its
+// local part, never inside a time (nor after a colon of it, where the text
+// layout may break a line).
+TEST_F(GrReportGeneralChaptersTest, ADateKeepsItsTimeTogether) {
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+    // The zone goes back, and is read again, when the test ends.
+    struct ReadZone {
+        ~ReadZone() { tzset(); }
+    } readZone;
+    ovtest::ScopedEnv zone("TZ", "UTC");
+    tzset();
+    fChecked->SetInfoEntry(GName("CreationDate"), GString("D:20030925150614Z"));
+    fChecked->SetInfoEntry(GName("ModDate"), GString("D:20181217122933Z"));
+    std::shared_ptr<GrValue> info = std::make_shared<GrValueFileInfo>(*fChecked);
+    grtest::InfoFinding general{GrReportCategory::kGeneralDocInfo, {{-1, {{"FileInfo", info}}}}};
+    const auto lines = Lines(Write({general}));
+    const std::string text = Joined(lines);
+    EXPECT_TRUE(HasLine(lines, "Creation Date UTC: September 25, 2003 - 15:06:14")) << text;
+    EXPECT_TRUE(HasLine(lines, "[ September 25, 2003 - 15:06:14 ]")) << text;
+    // Whole or broken between its parts, never after a colon of its time.
+    EXPECT_TRUE(HasLine(lines, "Modification Date UTC: December 17, 2018 - 12:29:33 [ December 17, 2018 - 12:29:33 ]") ||
+                (HasLine(lines, "Modification Date UTC: December 17, 2018 - 12:29:33") &&
+                 HasLine(lines, "[ December 17, 2018 - 12:29:33 ]")))
+        << text;
+    for (const std::string& line : lines)
+        EXPECT_FALSE(line.size() > 1 && line.back() == ':' && std::isdigit(static_cast<unsigned char>(line[line.size() - 2])))
+            << line;
 }
 
 TEST_F(GrReportGeneralChaptersTest, ChaptersAreWrittenIntoTheReport) {

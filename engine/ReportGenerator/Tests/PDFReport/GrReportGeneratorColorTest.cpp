@@ -358,6 +358,31 @@ TEST_F(GrReportGeneratorColorTest, PageRangesAreFoundForEqualSpacesOfOtherObject
     EXPECT_EQ(records, 2);  // the record without a space has no end
 }
 
+// Colour spaces of other objects that the chapter would show alike (three
+// Gold separations over two items) are one section, where the first is,
+// with the pages of all; a space shown otherwise keeps its own.
+TEST_F(GrReportGeneratorColorTest, SpacesShownAlikeAreListedOnceWithAllTheirPages) {
+    GOColorSpaceResource* silver = Separation("Silver", "DeviceCMYK");
+    GrReportItem& first = Item("ColorInfo", {{Separation("Gold", "DeviceCMYK")}, {silver}, {Separation("Gold", "DeviceCMYK")}});
+    GrReportItem& second = Item("ColorInfo", {{}, {}, {}, {Separation("Gold", "DeviceCMYK")}});
+    GTable<GrReportItem*> items;
+    items.Append(&first);
+    items.Append(&second);
+    RecordingColorWriter writer;
+    writer.CollectColorSpaces(items);
+    writer.WriteColorInfoOfItem(first);
+    writer.WriteColorInfoOfItem(second);
+    std::vector<std::string> shown;
+    for (const std::string& call : writer.calls)
+        if (call.rfind("section ", 0) == 0 || call.rfind("pages ", 0) == 0 || call.rfind("item ", 0) == 0 ||
+            call.rfind("Name: ", 0) == 0)
+            shown.push_back(call);
+    EXPECT_EQ(shown, (std::vector<std::string>{"section Separation color space", "item 0", "pages 5,7-8",
+                                               "Name: Gold (swatch)", "section Separation color space", "item 1",
+                                               "pages 6", "Name: Silver (swatch)"}))
+        << ::testing::PrintToString(writer.calls);
+}
+
 TEST_F(GrReportGeneratorColorTest, TheBaseWritesNothingButForwardsSwatchRows) {
     struct Rows : GrReportGeneratorColor {
         std::string rows;

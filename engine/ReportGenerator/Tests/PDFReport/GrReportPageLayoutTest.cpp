@@ -1,10 +1,15 @@
 // The page flow of the PDF report over a report document of the test: a
-// table row that does not fit moves whole to a new page, a paragraph longer
+// table row that does not fit moves whole to a new page, the last row of a
+// page keeps off the footer, a paragraph longer
 // than a page runs below the body there, and page templates that cannot
 // be used give blank A4 pages. Page texts are read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "GADocSaveParams.h"
@@ -101,6 +106,39 @@ TEST_F(GrReportPageLayoutTest, ARowThatDoesNotFitMovesWholeToANewPage) {
     for (const char* word : {"alpha", "beta", "gamma", "lambda"}) EXPECT_NE(second.find(word), std::string::npos) << word;
     EXPECT_NE(first.find("Report for test"), std::string::npos);
     EXPECT_NE(second.find("Report for test"), std::string::npos);
+}
+
+// Rows down a full page: the last one stays a blank line above the footer
+// (pdftotext's word boxes of the page keep a gap of half a line at least),
+// and the next row starts the next page.
+TEST_F(GrReportPageLayoutTest, APagesLastRowStaysAboveTheFooter) {
+    if (!ovtest::HaveTool("pdftotext")) GTEST_SKIP() << "pdftotext missing";
+    GrReportPageLayout& pages = Pages();
+    pages.StartNewPage(false);
+    GTable<double> columns;
+    for (double x : {40.0, 200.0, 210.0, 400.0}) columns.Append(x);
+    for (int32_t i = 0; fReport->GetPageCount() < 3; ++i)
+        pages.WriteLabelValueRow(GString(("row" + std::to_string(i)).c_str()), GString("yg"), columns, 0);
+    const std::string path = Save();
+    std::string boxes;
+    ovtest::RunToolCapture({"pdftotext", "-bbox", "-f", "2", "-l", "2", path, "-"}, boxes);
+    double rowsBottom = 0, footerTop = 1e9;
+    std::istringstream in(boxes);
+    for (std::string line; std::getline(in, line);) {
+        const size_t word = line.find("<word ");
+        if (word == std::string::npos) continue;
+        const auto number = [&line](const char* key) {
+            const size_t at = line.find(std::string(key) + "=\"");
+            return at == std::string::npos ? 0.0 : std::atof(line.c_str() + at + std::strlen(key) + 2);
+        };
+        const std::string text = line.substr(line.find('>') + 1, line.rfind('<') - line.find('>') - 1);
+        if (text == "Report" || text == "for" || text == "test")
+            footerTop = std::min(footerTop, number("yMin"));
+        else
+            rowsBottom = std::max(rowsBottom, number("yMax"));
+    }
+    ASSERT_GT(rowsBottom, 0) << boxes;
+    EXPECT_GE(footerTop - rowsBottom, fLayout->GetBodyStyle().fontSize / 2) << boxes;
 }
 
 // The footer's texts stand in their order, the run's profile under the

@@ -114,6 +114,17 @@ void GOVTable::ExpandAll() {
         for (int32_t i = 0; i < fVisitors.Count(); ++i) {
             const int32_t from = visitors.Count();
             fVisitors[i]->AppendExpansion(visitors);
+            // The steps of an action that expands into several are the
+            // action's; a step expanded again stays the same action's.
+            if (visitors.Count() - from > 1) {
+                int32_t owner = fVisitors[i]->GetOwningActionID();
+                GString name = fVisitors[i]->GetOwningActionName();
+                if (owner == 0) {
+                    owner = fVisitors[i]->GetIdentityCode();
+                    fVisitors[i]->GetName(name);
+                }
+                for (int32_t k = from; k < visitors.Count(); ++k) visitors[k]->SetOwningAction(owner, name);
+            }
             for (int32_t k = from; k < visitors.Count(); ++k) {
                 GOVisitorBase* companion = fVisitors[i]->Clone();
                 try {

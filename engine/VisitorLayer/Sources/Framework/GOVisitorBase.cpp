@@ -62,9 +62,16 @@ GOVisitorBase::GOVisitorBase(const GOVisitorBase& other)
       GOVisitorDefaultLogging(other),
       GOVisitorCertify(other),
       fGroupingClass(other.fGroupingClass),
-      fParameters(other.fParameters) {}
+      fParameters(other.fParameters),
+      fOwningActionID(other.fOwningActionID),
+      fOwningActionName(other.fOwningActionName) {}
 
 GOVisitorBase::~GOVisitorBase() = default;
+
+void GOVisitorBase::SetOwningAction(int32_t identity, const GString& name) {
+    fOwningActionID = identity;
+    fOwningActionName = name;
+}
 
 bool GOVisitorBase::IsReady(GString&) { return true; }
 

@@ -18,6 +18,7 @@
 #include "GOVisitorCertify.h"
 #include "GOVisitorDefaultLogging.h"
 #include "GOVisitorIdentity.h"
+#include "GString.h"
 #include "GTable.h"
 #include "GValue.h"
 
@@ -158,6 +159,14 @@ public:
     int32_t GetGroupingClass() const { return fGroupingClass; }
     void SetGroupingClass(int32_t groupingClass) { fGroupingClass = groupingClass; }
 
+    // The action of a chain that this visitor is a step of, set when a
+    // visitor table expands the action into its steps (a check into its
+    // selection, the operators around it and itself): a failure of the step
+    // is the action's. Identity 0 and no name when the visitor is no step.
+    void SetOwningAction(int32_t identity, const GString& name);
+    int32_t GetOwningActionID() const { return fOwningActionID; }
+    const GString& GetOwningActionName() const { return fOwningActionName; }
+
     // The number of named parameters.
     int32_t GetParameterCount() const { return fParameters.Count(); }
 
@@ -178,4 +187,6 @@ private:
     GOProcessingStrategy* fWalkStrategy = nullptr;
     int32_t fGroupingClass = kGroupNever;
     GDict<GBuffer, GValue> fParameters;
+    int32_t fOwningActionID = 0;
+    GString fOwningActionName;
 };

@@ -9,7 +9,10 @@
 // exception on unchanged.
 //
 // Its logging part answers the action's identity code and the category
-// "Failure"; it records at warning level 3 without sign-off.
+// "Failure"; it records at warning level 3 without sign-off. A visitor that
+// is a step of an action of the chain (see GOVisitorBase::SetOwningAction)
+// records its failures as that action's, into the action's one failure
+// configuration.
 #include <cstdint>
 
 #include "GODefaultExHandler.h"
@@ -17,6 +20,7 @@
 
 class GOVisitorBase;
 class GrRecordConfiguration;
+class GrReportDatabase;
 
 class GOVisitorExHandler : public GODefaultExHandler, public GrDefaultLogging {
 public:
@@ -46,6 +50,9 @@ public:
 
 private:
     void RecordFailure(GException& exception);
+    // A failure configuration of the database for the same action, made by
+    // the handler of another of its steps; null when there is none.
+    GrRecordConfiguration* FindActionFailures(const GrReportDatabase& database) const;
 
     GOVisitorBase* fVisitor;
     bool fEnabled = true;

@@ -209,6 +209,19 @@ TEST_F(GOVTableTest, ExpandAllGivesEachPartTheExpandedActionAsCompanion) {
         EXPECT_EQ(static_cast<GOVTTAction*>(table.GetCompanions()[i])->clones, 1) << i;
         for (int32_t k = 1; k < i; ++k) EXPECT_NE(table.GetCompanions()[i], table.GetCompanions()[k]);
     }
+    // The parts are steps of the expanded action, and stay its steps when
+    // a part expands again; a visitor that is its own expansion is no step.
+    GString name;
+    table.GetCompanions()[1]->GetName(name);
+    EXPECT_EQ(table.GetVisitors()[0]->GetOwningActionID(), 0);
+    static_cast<GOVTTAction*>(table.GetVisitors()[2])->expansion = 2;
+    table.ExpandAll();
+    EXPECT_EQ(GOVTTWords(table.GetVisitors()), "S1 C2.0 C2.1.0 C2.1.1 C2.2");
+    for (int32_t i = 1; i < 5; ++i) {
+        EXPECT_EQ(table.GetVisitors()[i]->GetOwningActionID(), table.GetCompanions()[1]->GetIdentityCode()) << i;
+        EXPECT_TRUE(table.GetVisitors()[i]->GetOwningActionName() == name) << i;
+    }
+    EXPECT_EQ(table.GetVisitors()[0]->GetOwningActionID(), 0);
 }
 
 TEST_F(GOVTableTest, TheFirstActionAfterEachSelectionAlsoNeedsTheUsersSelection) {

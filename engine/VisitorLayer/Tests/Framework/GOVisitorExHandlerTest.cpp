@@ -124,8 +124,9 @@ TEST_F(GOVisitorExHandlerTest, EachClassIsRecordedSwallowedOrThrownOn) {
     EXPECT_TRUE(reported.empty());
 }
 
-// Without a context the description is the message identifier; with one it
-// is the full text, and the identifier moves to the additional description.
+// The description is the message's text (the full text with a context),
+// and the identifier goes to the additional description; only a message
+// without text is described by its identifier.
 TEST_F(GOVisitorExHandlerTest, TheDescriptionFollowsTheContext) {
     GrReportDatabase database;
     GrReportDatabaseScope current(&database);
@@ -136,7 +137,13 @@ TEST_F(GOVisitorExHandlerTest, TheDescriptionFollowsTheContext) {
     ASSERT_NE(configuration, nullptr);
     EXPECT_EQ(configuration->GetContext()->GetStringID(), 4309100);
     GTable<GrRecord*> records = Records(database, configuration);
-    EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"#4999001"});
+    EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"Unknown character"});
+    EXPECT_EQ(govfamily::Values(records, "AdditionalFailureDescription"), std::vector<std::string>{"#4999001"});
+
+    ExHandlerTestFix textless;
+    ExHandlerTestHandle(*textless.GetExceptionHandler(), [] { throw GException(4999077); });
+    records = Records(database, static_cast<GOVisitorExHandler*>(textless.GetExceptionHandler())->GetFailureConfiguration());
+    EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"#4999077"});
     EXPECT_EQ(govfamily::Values(records, "AdditionalFailureDescription"), std::vector<std::string>{""});
 
     ExHandlerTestFix contextual;
@@ -155,6 +162,31 @@ TEST_F(GOVisitorExHandlerTest, TheDescriptionFollowsTheContext) {
     ExHandlerTestHandle(*custom.GetExceptionHandler(), [] { throw GCustomException(4999001, GString("own text")); });
     records = Records(database, static_cast<GOVisitorExHandler*>(custom.GetExceptionHandler())->GetFailureConfiguration());
     EXPECT_EQ(govfamily::Values(records, "FailureDescription"), std::vector<std::string>{"own text"});
+}
+
+// The steps an action of the chain expanded into fail as that action: its
+// name and identity, and one configuration for all its steps, so that one
+// failure on one place is one record.
+TEST_F(GOVisitorExHandlerTest, StepsOfAnActionFailAsTheAction) {
+    GrReportDatabase database;
+    GrReportDatabaseScope current(&database);
+    ExHandlerTestFix first, second, alone;
+    first.SetOwningAction(5678, GString("Check the things"));
+    second.SetOwningAction(5678, GString("Check the things"));
+    for (ExHandlerTestFix* step : {&first, &second, &alone})
+        ExHandlerTestHandle(*step->GetExceptionHandler(), [] { throw GException(4999001); });
+    auto* handler = static_cast<GOVisitorExHandler*>(first.GetExceptionHandler());
+    auto* other = static_cast<GOVisitorExHandler*>(second.GetExceptionHandler());
+    auto* own = static_cast<GOVisitorExHandler*>(alone.GetExceptionHandler());
+    EXPECT_EQ(handler->GetActionID(), 5678);
+    EXPECT_EQ(own->GetActionID(), 4321);
+    EXPECT_EQ(handler->GetFailureConfiguration(), other->GetFailureConfiguration());
+    EXPECT_NE(handler->GetFailureConfiguration(), own->GetFailureConfiguration());
+    GTable<GrRecord*> records = Records(database, handler->GetFailureConfiguration());
+    EXPECT_EQ(records.Count(), 1);
+    for (const std::string& title : govfamily::Values(records, "ActionTitle")) EXPECT_EQ(title, "Check the things");
+    EXPECT_EQ(govfamily::Values(Records(database, own->GetFailureConfiguration()), "ActionTitle"),
+              std::vector<std::string>{"Test fix"});
 }
 
 // Two failures of one visitor share one configuration; the handler's own
