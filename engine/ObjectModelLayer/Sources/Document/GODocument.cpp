@@ -108,12 +108,14 @@ int64_t GODocumentPageLeaves(const GADict& node, GDict<GAObjectImp*, bool>& seen
 // The pages a node of the tree claims; a claim that is missing, no number,
 // negative or beyond what 32 bits count is no claim: the pages the node's
 // kids hold are counted instead, as readers that walk the tree find them.
+// The object layer reads an integer written beyond 32 bits as the largest
+// one, so that value is no claim either.
 int32_t GODocumentCount(const GADict& node) {
     GAObject claim;
     node.Get(claim, GName("Count"));
     if (claim.GetType() == kGANumber) {
         const GANumber count(claim);
-        if (count.GetInt64() >= 0 && count.GetInt64() <= INT32_MAX) return count.GetLong();
+        if (count.GetInt64() >= 0 && count.GetInt64() < INT32_MAX) return count.GetLong();
     }
     GDict<GAObjectImp*, bool> seen;
     return static_cast<int32_t>(std::min<int64_t>(GODocumentPageLeaves(node, seen, 0, false), INT32_MAX));

@@ -379,6 +379,10 @@ TEST_F(GODocumentTest, ACountBeyondThirtyTwoBitsIsThePagesTheTreeHolds) {
     fRoot.Put(GName("Count"), GANumber(fDoc, 1e300, kGADirect));
     fDocument->Reset(false);
     EXPECT_EQ(fDocument->GetPageCount(), 2);
+    // An integer written beyond 32 bits reads as the largest one.
+    fRoot.Put(GName("Count"), GANumber(fDoc, double(INT32_MAX), kGADirect));
+    fDocument->Reset(false);
+    EXPECT_EQ(fDocument->GetPageCount(), 2);
 }
 
 // A tree whose counts claim 9 pages over 6: the save writes the counts of
