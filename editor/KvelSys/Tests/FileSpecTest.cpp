@@ -2,10 +2,16 @@
 // takes, name checks, extensions, and what the file system answers.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "FileSpec.h"
 #include "OvTestSupport.h"
@@ -230,6 +236,46 @@ TEST(FileSpecTest, MoveDownAndUpWalkFolders) {
     EXPECT_EQ(Path(spec), dir.File("c/"));
     EXPECT_FALSE(spec.MoveDown(std::string("none"), false));
     EXPECT_FALSE(spec.IsSet());
+}
+
+TEST(FileSpecTest, MoveDownSharesAFolderThatAnotherProcessMakesMeanwhile) {
+    // Runs of one user make their folders at the same time: each round the
+    // processes meet and all make the same new folder.
+    ovtest::ScratchDir dir;
+    constexpr int kProcesses = 4;
+    constexpr int kRounds = 200;
+    void* shared = mmap(nullptr, sizeof(pthread_barrier_t), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(shared, MAP_FAILED);
+    pthread_barrier_t* meeting = static_cast<pthread_barrier_t*>(shared);
+    pthread_barrierattr_t attributes;
+    pthread_barrierattr_init(&attributes);
+    pthread_barrierattr_setpshared(&attributes, PTHREAD_PROCESS_SHARED);
+    ASSERT_EQ(pthread_barrier_init(meeting, &attributes, kProcesses), 0);
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                pthread_barrier_wait(meeting);
+                FileSpec spec(U(dir.Path()));
+                if (!spec.MoveDown("made" + std::to_string(round), true) ||
+                    Path(spec) != dir.File("made" + std::to_string(round) + "/"))
+                    ++failures;
+            }
+            _exit(std::min(failures, 100));
+        }
+        children.push_back(pid);
+    }
+    for (const pid_t pid : children) {
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "rounds whose folder was refused";
+    }
+    pthread_barrier_destroy(meeting);
+    munmap(shared, sizeof(pthread_barrier_t));
 }
 
 TEST(FileSpecTest, NamesAndPathsIntoBuffers) {

@@ -120,15 +120,29 @@ void GLanguageInfoCache::Load() {
     if (IsEmptyPath(fFile)) return;
     GExceptionContextScope context(fFile);
     if (!GFileSystem::FileExists(fFile) || GFileSystem::IsInUse(fFile)) return;
-    ovplatform::FileInfo info;
-    PWin32FileImp::ThrowIfError(ovplatform::GetFileInfo(PWin32FileImp::PlatformText(fFile), true, info));
-    const int64_t fileTime = info.modifiedSeconds;
-
-    GFileInStream file(fFile);
-    GBufferedInStreamDecorator buffered(file, kCacheReadAhead);
-    GBin2TextStream text(buffered, nullptr);
-    GDict<GString, GString> dict;
-    while (ReadBlock(text, dict)) AddFromDictionary(dict);
+    // Other runs of the user look at, read and replace the file meanwhile:
+    // their look whether it is in use holds it for a moment, so the open
+    // can still find it held. The cache only saves reading string files
+    // again: a file that cannot be opened or read now counts as in use, and
+    // the run goes on without its entries.
+    const int32_t before = fEntries.Count();
+    int64_t fileTime = 0;
+    try {
+        // The time before the open: a file replaced in between is newer
+        // than it, which only has more string files read again.
+        ovplatform::FileInfo info;
+        PWin32FileImp::ThrowIfError(ovplatform::GetFileInfo(PWin32FileImp::PlatformText(fFile), true, info));
+        fileTime = info.modifiedSeconds;
+        GFileInStream file(fFile);
+        GBufferedInStreamDecorator buffered(file, kCacheReadAhead);
+        GBin2TextStream text(buffered, nullptr);
+        GDict<GString, GString> dict;
+        while (ReadBlock(text, dict)) AddFromDictionary(dict);
+    } catch (const GException&) {
+        fEntries.SetCount(before);
+        fChecked.SetCount(before);
+        return;
+    }
 
     if (fLoadedFileTime < 0 || fileTime < fLoadedFileTime) fLoadedFileTime = fileTime;
 }

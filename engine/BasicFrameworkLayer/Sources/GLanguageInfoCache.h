@@ -25,7 +25,9 @@
 // string file: a string file made or changed since the cache file was
 // written is read again and its entry updated.
 //
-// No locks: the cache is used by the thread that configures the engine.
+// No locks within the process: the cache is used by the thread that
+// configures the engine. Runs of one user share the file; one that finds it
+// held or unreadable does without it, and saving replaces it as one step.
 #include <cstdint>
 
 #include "GAllocator.h"
@@ -68,8 +70,8 @@ public:
     const GPathName& GetFile() const { return fFile; }
 
     // Appends the entries of the cache file. Nothing when there is no file,
-    // or when another process holds it. Errors of the file and stream layers
-    // propagate.
+    // when another process holds it, or when it cannot be opened or read
+    // (its entries are then left out whole). A relative path raises 40068.
     void Load();
     // Writes every entry into the cache file, replacing it as one step.
     // Nothing when there is no file, or when another process holds it.

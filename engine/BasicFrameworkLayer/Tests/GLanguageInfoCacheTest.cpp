@@ -1,6 +1,8 @@
 #include "GLanguageInfoCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -386,6 +388,48 @@ TEST_F(GLanguageInfoCacheTest, StringTablesListLanguagesThroughTheCache) {
     loaded.SetFile(Path(fCacheFile));
     EXPECT_EQ(loaded.GetEntries().Count(), 2);
     EXPECT_NE(loaded.FindByLanguage(U("frFR")), nullptr);
+}
+
+TEST_F(GLanguageInfoCacheTest, RunsSharingTheCacheFileLoadAndSaveItWithoutFailing) {
+    // Runs of one user start and end at the same time: each loads the cache
+    // file while others look whether it is in use, read it and replace it.
+    // A run that finds it held does without it; none fails on it, and the
+    // file stays whole.
+    SaveTwoEntries();
+    constexpr int kRuns = 4;
+    constexpr int kRounds = 400;
+    std::vector<pid_t> runs;
+    for (int run = 0; run < kRuns; ++run) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            int failures = 0;
+            for (int round = 0; round < kRounds; ++round) {
+                try {
+                    GLanguageInfoCache cache;
+                    cache.SetFile(Path(fCacheFile));
+                    const int32_t loaded = cache.GetEntries().Count();
+                    if (loaded != 0 && loaded != 2) ++failures;
+                    cache.GetEntry(Path(fFrench));
+                    cache.GetEntry(Path(fGerman));
+                    cache.Save();
+                } catch (...) {
+                    ++failures;
+                }
+            }
+            ::_exit(std::min(failures, 100));
+        }
+        runs.push_back(pid);
+    }
+    for (const pid_t pid : runs) {
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "rounds that failed in one run";
+    }
+    GLanguageInfoCache after;
+    after.SetFile(Path(fCacheFile));
+    EXPECT_EQ(Entries(after), (std::vector<Info>{French(), German()}));
 }
 
 }  // namespace

@@ -58,6 +58,8 @@ public:
     explicit GANativeObjectFactory(GADocNativeImp* doc);
     ~GANativeObjectFactory() override;
 
+    bool IsWritable() const override;
+
     // Creation: mode 2 makes in-memory objects; mode 1 (or any mode but 0
     // and 2) an indirect object with a new number, entered in the object
     // table and recorded for undo; mode 0 a direct object of no indirect
@@ -287,7 +289,6 @@ private:
     void LoadObjectStream(const GAObjectId& streamId);
     // Takes the object out of the table, the counts and the overrides.
     void Drop(GAObjectImp* object, bool overridesToo);
-    bool IsWritable() const;
     // The objects of the table, each held by a handle for the walk.
     void CopyTable(GTable<GAObject>& out) const;
     void DeleteRevisions();

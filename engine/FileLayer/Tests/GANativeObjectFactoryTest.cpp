@@ -5,6 +5,7 @@
 // and every object of the corpus against qpdf.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "FileLayerTestSupport.h"
 #include "GAArray.h"
+#include "GADeepProcessingStrategy.h"
 #include "GADict.h"
 #include "GADoc.h"
 #include "GADocNativeImp.h"
@@ -26,6 +28,7 @@
 #include "GAStream.h"
 #include "GAString.h"
 #include "GAUndoManager.h"
+#include "GAVisitor.h"
 #include "GAXRef.h"
 #include "GAXRefOriginal.h"
 #include "GEmptyMessage.h"
@@ -300,6 +303,53 @@ TEST_F(NativeFactoryTest, MissingObjectsAreNullAndMisplacedOnesFail) {
     EXPECT_EQ(ErrorOf([&] { damaged.GetObject(object, 4); }), 1000110);
     damaged.GetObject(object, 2);
     EXPECT_EQ(Text(object), "two");
+}
+
+// Records the strings and names a walk meets, in order.
+class LeafRecorder : public GAVisitor {
+public:
+    void VisitString(const GAString& string) override { leaves.push_back("(" + Text(string) + ")"); }
+    void VisitName(const GAName& name) override {
+        GBuffer bytes;
+        name.GetString(bytes);
+        leaves.push_back("/" + ToString(bytes));
+    }
+    std::vector<std::string> leaves;
+};
+
+TEST_F(NativeFactoryTest, AWalkPassesOverAnObjectThatCannotBeReadAndGoesOnWithTheRest) {
+    // Object 5, which the catalog names from a dictionary, an array and a
+    // dictionary inside it, holds damage; the walk meets the others as it
+    // meets them when object 5 is nothing.
+    const auto leavesOf = [&](const std::string& five) {
+        PdfBuilder pdf;
+        pdf.Object(1,
+                   "<< /Type /Catalog /Pages 2 0 R /A 5 0 R /B [3 0 R 5 0 R 4 0 R] /C << /D 5 0 R /E (six) >> >>");
+        pdf.Object(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+        pdf.Object(3, "(three)");
+        pdf.Object(4, "(four)");
+        pdf.Object(5, five);
+        const int64_t xref = pdf.Position();
+        pdf.XRefTable(pdf.Entries(), "/Size 6 /Root 1 0 R");
+        pdf.StartXRef(xref);
+        GADoc doc = OpenBytes(pdf.Bytes(), 0);
+        GADict catalog;
+        doc.GetCatalog(catalog);
+        LeafRecorder recorder;
+        GADeepProcessingStrategy strategy;
+        catalog.Accept(recorder, strategy);
+        return recorder.leaves;
+    };
+    const std::vector<std::string> healthy = leavesOf("null");
+    std::vector<std::string> sorted = healthy;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, (std::vector<std::string>{"(four)", "(six)", "(three)", "/Catalog", "/Pages"}));
+    for (const char* damaged : {"", "<< /A (x) /B >> ]] @@ garbage \x01 )(", "<< /Open [1 2"}) {
+        SCOPED_TRACE(damaged);
+        std::vector<std::string> leaves;
+        ASSERT_NO_THROW(leaves = leavesOf(damaged));
+        EXPECT_EQ(leaves, healthy);
+    }
 }
 
 // A file whose objects 5, 6 and 7 the cross-reference stream places in

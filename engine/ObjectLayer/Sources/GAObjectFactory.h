@@ -77,6 +77,9 @@ public:
     // How the file's cross-reference sections looked, in file order (null
     // for a document without a file, or one whose data was rebuilt).
     virtual const std::vector<GAXRefSectionFacts>* GetXRefSectionFacts() { return nullptr; }
+    // Whether the document takes new streams: false for a document opened
+    // read-only, whose file data has no store for them.
+    virtual bool IsWritable() const { return true; }
 
     // Counts one in-memory creation; every kCollectInterval-th frees the
     // made objects that nothing but this factory holds.

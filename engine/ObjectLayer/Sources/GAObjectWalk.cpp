@@ -6,6 +6,7 @@
 #include "GAArrayIterator.h"
 #include "GADict.h"
 #include "GADictIterator.h"
+#include "GAException.h"
 #include "GAObject.h"
 #include "GAProcessingStrategy.h"
 #include "GAStream.h"
@@ -17,6 +18,25 @@ namespace {
 
 // The walk running on this thread, innermost first.
 thread_local GAObjectWalk* tRunning = nullptr;
+
+// What reading an object that the file does not hold in readable form raises.
+constexpr int32_t kUnreadableObject = 1000110;
+
+// The iterator's next member (`next` answers false at the end). A member
+// whose object cannot be read is passed over as if the entry were not
+// there: the damage is the document's, which its repair on open reports,
+// and the walk goes on with the other members. The iterator has moved past
+// the member before reading it, so each failure leaves one member behind.
+template <class Next>
+bool NextReadable(Next next) {
+    for (;;) {
+        try {
+            return next();
+        } catch (const GAException& e) {
+            if (e.GetID() != kUnreadableObject) throw;
+        }
+    }
+}
 
 }  // namespace
 
@@ -134,7 +154,7 @@ void GAObjectWalk::Step(Frame& frame) {
     switch (frame.kind) {
         case Frame::kArray: {
             GAObject element;
-            if (!frame.elements->Next(element)) {
+            if (!NextReadable([&] { return frame.elements->Next(element); })) {
                 fVisitor.EndArray(frame.array);
                 Pop();
                 return;
@@ -149,7 +169,7 @@ void GAObjectWalk::Step(Frame& frame) {
         case Frame::kDict: {
             GName key("");
             GAObject value;
-            if (!frame.entries->Next(key, value)) {
+            if (!NextReadable([&] { return frame.entries->Next(key, value); })) {
                 fVisitor.EndDict(frame.dict);
                 Pop();
                 return;

@@ -15,6 +15,9 @@
 // that walk and returns at once; the walk continues with it. Any other call
 // (a new walk, or one that a visitor starts from inside an event) runs to
 // its end before it returns.
+//
+// A member whose object the file does not hold in readable form (1000110)
+// is passed over, and the walk goes on with the others.
 #include <memory>
 #include <vector>
 

@@ -507,7 +507,9 @@ bool FileSpec::MoveDown(const uni16string& given, bool create) {
         std::string bytes;
         const uni16string longPath = MakeLongPath(fFolderPath, folder);
         const int error = PathBytes(longPath, bytes) ? ovplatform::MakeFolder(bytes, 0777) : EINVAL;
-        if (error != 0) {
+        // Another process may make the folder between the look and the
+        // making: a folder that is there now serves as well.
+        if (error != 0 && !(error == EEXIST && HasSubfolder(folder))) {
             fLastError = Core::PlatformErrorCode(error, bytes);
             Clear();
             return false;

@@ -8,6 +8,7 @@
 #include "GAException.h"
 #include "GAFilter.h"
 #include "GAFlateFilter.h"
+#include "GAObjectFactory.h"
 #include "GANumber.h"
 #include "GAStream.h"
 #include "GMemoryInStream.h"
@@ -233,11 +234,17 @@ GOContent* GOTilingColorSpace::GetContent() {
 
 GOTilingColorSpace* GOTilingColorSpace::RegenerateStream(bool compress) {
     if (!fContent || !fContent->IsModified() || !gTilingContentWriter) return nullptr;
-    if (GODocument* document = GOContext::CurrentDocument()) document->CheckPermission(GODocument::kModifyPermission);
     const GAStream pattern(GetObject());
+    const GADoc doc = pattern.GetDoc();
+    // A document opened read-only is only read: its changed cell (the
+    // default spaces put in place while parsing, say) stays this pattern's
+    // parsed content, and the document gets no new stream, which it could
+    // not hold.
+    const GAObjectFactory* objects = doc.GetObjectFactory();
+    if (objects && !objects->IsWritable()) return nullptr;
+    if (GODocument* document = GOContext::CurrentDocument()) document->CheckPermission(GODocument::kModifyPermission);
     GADict dict;
     pattern.GetDict(dict);
-    const GADoc doc = pattern.GetDoc();
     const GADict copy(doc, kGADirect);
     {
         GADictIterator entries(dict);

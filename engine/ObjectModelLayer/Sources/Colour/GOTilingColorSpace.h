@@ -62,8 +62,9 @@ public:
     // no transformation, clip or soft mask of its own.
     virtual void SetInitialGraphicsState(const GOGraphicsState& state);
     // A new pattern space over a new stream holding the changed content
-    // (Flate-compressed with `compress`); null when nothing changed or no
-    // content writer is installed.
+    // (Flate-compressed with `compress`); null when nothing changed, no
+    // content writer is installed or the document is read-only (the changed
+    // content then stays this pattern's).
     virtual GOTilingColorSpace* RegenerateStream(bool compress);
     bool IsContentParsed() const { return fParsed; }
 

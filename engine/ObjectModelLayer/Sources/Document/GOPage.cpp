@@ -427,8 +427,12 @@ GTable<GOAnnotation*>& GOPage::GetAnnotations() {
     const GAArray list(annots);
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         try {
-            GADict dict;
-            list.GetDict(dict, i);
+            GAObject element;
+            list.Get(element, i);
+            // A reference to an object the file lacks is the null object
+            // (ISO 32000-1, 7.3.10): no annotation, and no failure either.
+            if (element.GetType() == kGANull) continue;
+            const GADict dict(element);
             std::unique_ptr<GOAnnotation> annotation(GOObjectFactory::GetInstance()->CreateAnnotation(dict));
             fAnnotations->Append(annotation.get());
             annotation.release()->SetPage(this);

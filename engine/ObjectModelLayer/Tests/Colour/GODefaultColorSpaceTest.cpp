@@ -4,12 +4,15 @@
 // which defaults stay and under which type a space is written.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "GAArray.h"
+#include "GBuffer.h"
 #include "GADict.h"
 #include "GName.h"
+#include "GPathName.h"
 #include "GOCheckForDeviceCS.h"
 #include "GOCloneStrategyReplaceRes.h"
 #include "GOColorTestSupport.h"
@@ -484,6 +487,40 @@ TEST_F(GODefaultColorSpaceTest, AColouredTilingPatternIsWrittenAnewWithTheDefaul
     EXPECT_NE(written, pattern);
     EXPECT_EQ(written->GetColorSpaceType(), GOColorSpaceResource::kTilingPattern);
     EXPECT_FALSE(written->GetObject().IsSameObject(pattern->GetObject()));
+}
+
+TEST_F(GODefaultColorSpaceTest, AColouredTilingPatternOfAReadOnlyDocumentKeepsTheDefaultsInItsCell) {
+    GOTilingColorSpace::SetContentWriter(DefaultTestCellWriter);
+    struct WriterReset {
+        ~WriterReset() { GOTilingColorSpace::SetContentWriter(nullptr); }
+    } reset;
+    // Opened read-only, as a preflight run opens its file: it takes no new
+    // stream.
+    const std::string file = fScratch.File("read-only.pdf");
+    std::ofstream(file, std::ios::binary) << gofntest::BuildPdf(
+        {{1, gofntest::StreamBody("/PatternType 1 /PaintType 1 /BBox [0 0 1 1] /XStep 1 /YStep 1", "")},
+         {2, "[/CalRGB << /WhitePoint [0.9505 1 1.089] >>]"}});
+    GADoc readOnly(GPathName(file.c_str()), GBuffer(), 0);
+    fDocs.push_back(readOnly);
+    GAObject object;
+    GOTilingColorSpace* pattern =
+        static_cast<GOTilingColorSpace*>(Factory().CreateColorSpace(readOnly.GetObject(object, 1), false));
+    GOColorSpaceResource* calRGB = Factory().CreateColorSpace(readOnly.GetObject(object, 2), false);
+    GOContent* cell = pattern->GetContent();
+    GOPath* path = new omtest::Concrete<GOPath>();
+    path->SetFillColorSpace(Factory().GetDeviceRGBSpace());
+    cell->Append(path);
+    cell->ClearModified();
+
+    GOReplaceWithDefaultCS visitor(nullptr, calRGB, nullptr, readOnly);
+    ASSERT_NO_THROW(pattern->Accept(visitor));
+    // Only the 1118000 of the pattern space's missing base reaches the handler.
+    EXPECT_EQ(fReported.size(), 1u);
+    EXPECT_EQ(Recorded(visitor, pattern), nullptr);
+    // The cell is the pattern's own parsed content, with the default in place.
+    EXPECT_EQ(pattern->GetContent(), cell);
+    EXPECT_EQ(path->GetFillColor().GetColorSpace(), calRGB);
+    EXPECT_FALSE(readOnly.IsModified());
 }
 
 }  // namespace

@@ -440,6 +440,13 @@ TEST_F(GOAnnotationTest, ThePageTableKeepsWhatItIsHanded) {
     EXPECT_EQ(page->GetAnnotationFailureCount(), 1);
     page->ReleaseCaches();
     EXPECT_EQ(page->GetAnnotationFailureCount(), 0);
+
+    // A null element, which a reference to a missing object reads as, is
+    // neither an annotation nor a failure.
+    annots.Insert(1, GAObject());
+    ASSERT_EQ(page->GetAnnotations().Count(), 2);
+    EXPECT_EQ(page->GetAnnotation(1)->GetSubtypeCode(), 0x80);
+    EXPECT_EQ(page->GetAnnotationFailureCount(), 1);
 }
 
 // Permissions: a "Text" annotation needs the annotation bit (1122101), the

@@ -77,13 +77,18 @@ public:
     }
     void AdditionalActions(const GAObject& actions) {
         if (!actions.IsValid() || actions.GetType() != kGADict) return;
-        std::vector<GAObject> values;
+        const GADict dict(actions);
+        std::vector<GName> keys;
         {
-            GADictIterator it{GADict(actions)};
+            GADictIterator it{dict};
             GName key("AA");
+            while (it.NextKey(key)) keys.push_back(key);
+        }
+        std::vector<GAObject> values;
+        for (const GName& key : keys) {
             GAObject value;
-            while (it.Next(key, value))
-                if (value.GetType() == kGADict) values.push_back(value);
+            GOVDocumentSupport::ReadEntry(dict, key, value);
+            if (value.GetType() == kGADict) values.push_back(value);
         }
         for (const GAObject& value : values) Action(value);
     }
@@ -92,14 +97,14 @@ public:
 private:
     void Add(const GADict& action) {
         GAObject type;
-        action.Get(type, GName("S"));
+        GOVDocumentSupport::ReadEntry(action, GName("S"), type);
         if (type.GetType() != kGAName) return;
         GBuffer name;
         GAName(type).GetString(name);
         int32_t code = GetActionTypeCode(name);
         if (code == kActionTypeNamed) {
             GAObject named;
-            action.Get(named, GName("N"));
+            GOVDocumentSupport::ReadEntry(action, GName("N"), named);
             GBuffer namedText;
             if (named.GetType() == kGAName) GAName(named).GetString(namedText);
             const int32_t namedCode = named.GetType() == kGAName ? GetActionTypeCode(namedText) : 0;
@@ -162,8 +167,8 @@ void GOVCheckActions::LogAnnotation(GOAnnotation* object) {
     if (!object || !object->GetDict().IsValid()) return;
     Collector collector(fExcluded);
     GAObject action, actions;
-    object->GetDict().Get(action, GName("A"));
-    object->GetDict().Get(actions, GName("AA"));
+    GOVDocumentSupport::ReadEntry(object->GetDict(), GName("A"), action);
+    GOVDocumentSupport::ReadEntry(object->GetDict(), GName("AA"), actions);
     collector.Action(action);
     collector.AdditionalActions(actions);
     Report(collector.GetNames());
@@ -173,7 +178,7 @@ void GOVCheckActions::LogPage(GOPage* object) {
     if (!object || !object->GetDict().IsValid()) return;
     Collector collector(fExcluded);
     GAObject actions;
-    object->GetDict().Get(actions, GName("AA"));
+    GOVDocumentSupport::ReadEntry(object->GetDict(), GName("AA"), actions);
     collector.AdditionalActions(actions);
     Report(collector.GetNames());
 }
@@ -186,23 +191,23 @@ void GOVCheckActions::LogDocument(GODocument* object) {
     Collector collector(fExcluded);
     GAObject open, actions, outlines;
     // A destination array is no action; Action takes dictionaries only.
-    catalog.Get(open, GName("OpenAction"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("OpenAction"), open);
     collector.Action(open);
-    catalog.Get(actions, GName("AA"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("AA"), actions);
     collector.AdditionalActions(actions);
     GOVActionWalk::ForEachInteractiveFormField(catalog, [&](const GADict& field) {
         GAObject fieldActions;
-        field.Get(fieldActions, GName("AA"));
+        GOVDocumentSupport::ReadEntry(field, GName("AA"), fieldActions);
         collector.AdditionalActions(fieldActions);
         return false;
     });
-    catalog.Get(outlines, GName("Outlines"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("Outlines"), outlines);
     if (outlines.GetType() == kGADict) {
         GAObject first;
-        GADict(outlines).Get(first, GName("First"));
+        GOVDocumentSupport::ReadEntry(GADict(outlines), GName("First"), first);
         GOVActionWalk::ForEachOutlineItem(first, [&](const GADict& item) {
             GAObject action;
-            item.Get(action, GName("A"));
+            GOVDocumentSupport::ReadEntry(item, GName("A"), action);
             collector.Action(action);
         });
     }

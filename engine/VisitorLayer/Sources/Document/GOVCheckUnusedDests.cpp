@@ -70,19 +70,18 @@ bool GOVCheckUnusedDests::TreeHasUnused(const GADict& root, std::set<std::string
         if (depth > kMaxTreeDepth || seen.Contains(node.GetObjectImp())) throw GAExWrongObjectType();
         seen.Set(node.GetObjectImp(), true);
         GAObject kids;
-        node.Get(kids, GName("Kids"));
+        GOVDocumentSupport::ReadEntry(node, GName("Kids"), kids);
         if (kids.GetType() == kGAArray) {
             const GAArray array(kids);
             // Pushed last first, so that the first kid is walked first.
             for (int32_t i = array.GetCount() - 1; i >= 0; --i) {
-                GADict kid;
-                array.GetDict(kid, i);
-                pending.emplace_back(kid, depth + 1);
+                GAObject kid;
+                if (GOVDocumentSupport::ReadElement(array, i, kid)) pending.emplace_back(GADict(kid), depth + 1);
             }
             continue;
         }
         GAObject names;
-        node.Get(names, GName("Names"));
+        GOVDocumentSupport::ReadEntry(node, GName("Names"), names);
         if (names.GetType() != kGAArray) continue;
         const GAArray array(names);
         for (int32_t i = 0; i + 1 < array.GetCount(); i += 2) {
@@ -102,19 +101,18 @@ bool GOVCheckUnusedDests::HasUnused(const GADict& catalog) {
     GAVGetUsedDests usedDests;
     CollectUsed(catalog, usedDests);
     GAObject dests;
-    catalog.Get(dests, GName("Dests"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("Dests"), dests);
     if (dests.GetType() == kGADict) {
         GADictIterator it{GADict(dests)};
         GName key("Dests");
-        GAObject value;
-        while (it.Next(key, value))
+        while (it.NextKey(key))
             if (!usedDests.GetNames().count(GBufferToStdString(key.GetText()))) return true;
     }
     GAObject names;
-    catalog.Get(names, GName("Names"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("Names"), names);
     if (names.GetType() != kGADict) return false;
     GAObject tree;
-    GADict(names).Get(tree, GName("Dests"));
+    GOVDocumentSupport::ReadEntry(GADict(names), GName("Dests"), tree);
     if (tree.GetType() != kGADict) return false;
     std::set<std::string> used = usedDests.GetStrings();
     return TreeHasUnused(GADict(tree), used);

@@ -1,7 +1,9 @@
 #include "GOVDocumentSupport.h"
 
+#include "GAArray.h"
 #include "GACloneUtilities.h"
 #include "GADoc.h"
+#include "GAException.h"
 #include "GAName.h"
 #include "GAShallowCloneStrategy.h"
 #include "GName.h"
@@ -17,7 +19,34 @@
 #include "GStringTable.h"
 #include "XAReportRecordCursor.h"
 
+namespace {
+
+// What reading an object that the file does not hold in readable form raises.
+constexpr int32_t kGOVDSUnreadableObject = 1000110;
+
+template <class Read>
+bool GOVDSReadOrAbsent(Read read, GAObject& out) {
+    try {
+        read();
+        return true;
+    } catch (const GAException& e) {
+        if (e.GetID() != kGOVDSUnreadableObject) throw;
+        out = GAObject();
+        return false;
+    }
+}
+
+}  // namespace
+
 namespace GOVDocumentSupport {
+
+bool ReadEntry(const GADict& dict, const GName& key, GAObject& out) {
+    return GOVDSReadOrAbsent([&] { dict.Get(out, key); }, out);
+}
+
+bool ReadElement(const GAArray& array, int32_t index, GAObject& out) {
+    return GOVDSReadOrAbsent([&] { array.Get(out, index); }, out);
+}
 
 RecordObject ReadRecordObject(const XAReportRecordCursor& record) {
     RecordObject object;

@@ -13,11 +13,22 @@
 #include "GString.h"
 #include "GValue.h"
 
+class GAArray;
+class GAObject;
+class GName;
 class GOColorSpaceResource;
 class GOColorSpec;
 class XAReportRecordCursor;
 
 namespace GOVDocumentSupport {
+
+// The value under `key` (the element at `index`) as the document checks
+// read the file's structures: one whose object the file does not hold in
+// readable form (1000110) reads as absent, the shared null, so that one
+// damaged object leaves the checks going on with the others (the
+// document's repair on open reports the damage). False for such a value.
+bool ReadEntry(const GADict& dict, const GName& key, GAObject& out);
+bool ReadElement(const GAArray& array, int32_t index, GAObject& out);
 
 // Copies the named parameter into the field when it holds a value of the
 // field's type; otherwise the field keeps its value.

@@ -44,14 +44,14 @@ bool GOVJSPreorder(const std::vector<GAObject>& starts,
 // array under it.
 void GOVJSDictsUnder(const GADict& dict, const char* key, std::vector<GAObject>& out) {
     GAObject value;
-    dict.Get(value, GName(key));
+    GOVDocumentSupport::ReadEntry(dict, GName(key), value);
     if (value.GetType() == kGADict) {
         out.push_back(value);
     } else if (value.GetType() == kGAArray) {
         const GAArray array(value);
         for (int32_t i = 0; i < array.GetCount(); ++i) {
             GAObject element;
-            array.Get(element, i);
+            GOVDocumentSupport::ReadElement(array, i, element);
             if (element.GetType() == kGADict) out.push_back(element);
         }
     }
@@ -84,7 +84,7 @@ void ForEachOutlineItem(const GAObject& item, const std::function<void(const GAD
             frame.childrenDone = true;
             kept.push_back(frame.item);
             GAObject first;
-            GADict(frame.item).Get(first, GName("First"));
+            GOVDocumentSupport::ReadEntry(GADict(frame.item), GName("First"), first);
             stack.push_back({first, false});
             continue;
         }
@@ -92,7 +92,7 @@ void ForEachOutlineItem(const GAObject& item, const std::function<void(const GAD
         stack.pop_back();
         visit(dict);
         GAObject next;
-        dict.Get(next, GName("Next"));
+        GOVDocumentSupport::ReadEntry(dict, GName("Next"), next);
         stack.push_back({next, false});
     }
 }
@@ -109,7 +109,7 @@ bool GOVJSFormFields(const std::vector<GAObject>& fields, const std::function<bo
         fields,
         [](const GADict& dict, std::vector<GAObject>& out) {
             GAObject kids;
-            dict.Get(kids, GName("Kids"));
+            GOVDocumentSupport::ReadEntry(dict, GName("Kids"), kids);
             if (kids.GetType() == kGAArray) GOVJSDictsUnder(dict, "Kids", out);
         },
         visit);
@@ -124,15 +124,15 @@ bool ForEachFormField(const GAObject& field, const std::function<bool(const GADi
 bool ForEachInteractiveFormField(const GADict& catalog, const std::function<bool(const GADict&)>& visit) {
     if (!catalog.IsValid()) return false;
     GAObject form;
-    catalog.Get(form, GName("AcroForm"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("AcroForm"), form);
     GAObject fields;
-    if (form.GetType() == kGADict) GADict(form).Get(fields, GName("Fields"));
+    if (form.GetType() == kGADict) GOVDocumentSupport::ReadEntry(GADict(form), GName("Fields"), fields);
     if (fields.GetType() != kGAArray) return false;
     const GAArray list(fields);
     std::vector<GAObject> roots;
     for (int32_t i = 0; i < list.GetCount(); ++i) {
         GAObject field;
-        list.Get(field, i);
+        GOVDocumentSupport::ReadElement(list, i, field);
         roots.push_back(field);
     }
     return GOVJSFormFields(roots, visit);
@@ -149,7 +149,7 @@ void CheckActionEntry(const GAObject& container, const GName& key, JavaScriptAct
     if (!container.IsValid() || container.GetType() != kGADict) return;
     const GADict dict(container);
     GAObject value;
-    dict.Get(value, key);
+    GOVDocumentSupport::ReadEntry(dict, key, value);
     if (value.GetType() == kGADict && IsJavaScriptAction(value)) handler.FoundAction(dict, key, GADict(value));
 }
 
@@ -175,17 +175,17 @@ void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& han
     document->GetGADoc().GetCatalog(catalog);
     if (!catalog.IsValid()) return;
     GAObject names;
-    catalog.Get(names, GName("Names"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("Names"), names);
     if (names.GetType() == kGADict) {
         GAObject tree;
-        GADict(names).Get(tree, GName("JavaScript"));
+        GOVDocumentSupport::ReadEntry(GADict(names), GName("JavaScript"), tree);
         if (tree.GetType() == kGADict) handler.FoundNameTree(GADict(names), GName("JavaScript"), GADict(tree));
     }
     GAObject actions;
-    catalog.Get(actions, GName("AA"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("AA"), actions);
     CheckAdditionalActions(actions, handler);
     GAObject outlines;
-    catalog.Get(outlines, GName("Outlines"));
+    GOVDocumentSupport::ReadEntry(catalog, GName("Outlines"), outlines);
     WalkOutlineActions(outlines, handler);
     CheckActionEntry(catalog, GName("OpenAction"), handler);
     if (!withFormFields) return;
@@ -196,7 +196,7 @@ void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& han
     // behind.
     GOVActionWalk::ForEachInteractiveFormField(catalog, [&](const GADict& field) {
         GAObject fieldActions;
-        field.Get(fieldActions, GName("AA"));
+        GOVDocumentSupport::ReadEntry(field, GName("AA"), fieldActions);
         CheckAdditionalActions(fieldActions, handler);
         return false;
     });
@@ -205,14 +205,14 @@ void SearchDocumentJavaScript(GODocument* document, JavaScriptActionHandler& han
 void SearchPageJavaScript(GOPage* page, JavaScriptActionHandler& handler) {
     if (!page || !page->GetDict().IsValid()) return;
     GAObject actions;
-    page->GetDict().Get(actions, GName("AA"));
+    GOVDocumentSupport::ReadEntry(page->GetDict(), GName("AA"), actions);
     CheckAdditionalActions(actions, handler);
 }
 
 void SearchAnnotationJavaScript(GOAnnotation* annotation, JavaScriptActionHandler& handler) {
     if (!annotation || !annotation->GetDict().IsValid()) return;
     GAObject actions;
-    annotation->GetDict().Get(actions, GName("AA"));
+    GOVDocumentSupport::ReadEntry(annotation->GetDict(), GName("AA"), actions);
     CheckAdditionalActions(actions, handler);
     CheckActionEntry(annotation->GetDict(), GName("A"), handler);
 }

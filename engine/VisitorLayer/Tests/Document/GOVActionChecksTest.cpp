@@ -19,6 +19,8 @@
 #include "GOPage.h"
 #include "GOVActionChecks.h"
 #include "GOVActionTypes.h"
+#include "GOVCheckModernCompression.h"
+#include "GOVCheckUnusedDests.h"
 #include "GOVDocumentSupport.h"
 #include "GOVFixtureSupport.h"
 #include "GOVJavaScriptSearch.h"
@@ -102,6 +104,58 @@ TEST_F(GOVActionChecksTest, ActionsByPlace) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(govdoctest::LoggedValues(check, "ActionTypes"), expected);
         EXPECT_EQ(check.HasFailed(), !expected.empty());
+    }
+}
+
+TEST_F(GOVActionChecksTest, ADamagedObjectLeavesTheDocumentChecksGoingOnWithTheRest) {
+    // Object 5 holds damage and hangs where the document checks look; the
+    // checks find on the other objects what they find when it is nothing.
+    struct Outcome {
+        std::vector<std::string> actions;
+        bool actionsFailed;
+        bool unusedDestinations;
+        bool poorCompression;
+        std::vector<std::string> scripts;
+        bool operator==(const Outcome& o) const {
+            return actions == o.actions && actionsFailed == o.actionsFailed &&
+                   unusedDestinations == o.unusedDestinations && poorCompression == o.poorCompression &&
+                   scripts == o.scripts;
+        }
+    };
+    int files = 0;
+    const auto outcomeOf = [&](const std::string& key, const std::string& five) {
+        std::unique_ptr<GODocument> document =
+            Open("damaged" + std::to_string(++files) + ".pdf",
+                 ActionObjects("/OpenAction 6 0 R /Dests << /a [3 0 R /Fit] /b 5 0 R >> /" + key + " 5 0 R",
+                               "/AA << /O 5 0 R >>",
+                               "/A << /S /URI /URI (u) >> /AA << /E 5 0 R /X << /S /Hide /T (t) >> >>",
+                               {five, kJS}));
+        Outcome outcome;
+        GOVCheckActions check(GTable<int32_t>{});
+        check.LinkNew();
+        govdoctest::RunVisitorOverPages(check, *document);
+        outcome.actions = govdoctest::LoggedValues(check, "ActionTypes");
+        outcome.actionsFailed = check.HasFailed();
+        GADict catalog;
+        document->GetGADoc().GetCatalog(catalog);
+        outcome.unusedDestinations = GOVCheckUnusedDests::HasUnused(catalog);
+        outcome.poorCompression = GOVSelectModernCompression::HasPoorCompression(document->GetGADoc(), false);
+        ActionFinds finds;
+        SearchDocumentJavaScript(document.get(), finds);
+        outcome.scripts = finds.finds;
+        return outcome;
+    };
+    const Outcome healthy = outcomeOf("Extra", "null");
+    EXPECT_EQ(healthy.actions, (std::vector<std::string>{"[JavaScript]", "[URI,Hide]"}));
+    EXPECT_TRUE(healthy.unusedDestinations);
+    EXPECT_EQ(healthy.scripts, (std::vector<std::string>{"OpenAction"}));
+    for (const char* key : {"Extra", "Outlines", "Names", "AcroForm"}) {
+        for (const char* damaged : {"", "<< /A (x) /B >> ]] @@ garbage )(", "<< /Open [1 2"}) {
+            SCOPED_TRACE(std::string(key) + " " + damaged);
+            Outcome outcome;
+            ASSERT_NO_THROW(outcome = outcomeOf(key, damaged));
+            EXPECT_TRUE(outcome == healthy);
+        }
     }
 }
 
