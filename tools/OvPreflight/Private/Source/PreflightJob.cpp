@@ -1207,6 +1207,11 @@ int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::os
     } catch (const std::exception& e) {
         err << "ovpreflight: " << e.what() << std::endl;
         return kPjNoRun;
+    } catch (const GException& e) {
+        // An engine that fails to start ends the job with its message, not
+        // with an abort.
+        err << "ovpreflight: " << PjEngineMessage(e) << std::endl;
+        return kPjNoRun;
     }
 }
 
@@ -1233,13 +1238,8 @@ int PreflightMain(int argc, const char* const* argv) {
         return std::cout ? kPjClean : kPjNoRun;
     }
     if (arguments.listActionLists) {
-        // Reading the stored lists takes the engine.
-        return PjGuarded(err, std::string(), [&] {
-            PjPrivateTemp temp;
-            PreflightEngine engine(err);
-            ListShippedActionLists(std::cout);
-            return std::cout ? kPjClean : kPjNoRun;
-        });
+        ListShippedActionLists(std::cout);
+        return std::cout ? kPjClean : kPjNoRun;
     }
     return RunPreflight(arguments, std::cout, err);
 }
