@@ -105,12 +105,14 @@ const GStringTableItem kPiRunMessages[] = {
                "be read and were not checked"},
 };
 
+// Registered whenever the table lacks them: a shut-down of the report
+// layer empties the string tables, and a later run must still name its
+// problems.
 void PiRegisterRunMessages() {
-    static bool registered = false;
-    if (registered) return;
+    GString present;
+    if (GStringTable::GetLanguageString(GString("enUS"), kPiRunMessages[0].id, present)) return;
     GStringTable::AddStrings(GBuffer("enUS"), "WinAnsiEncoding", kPiRunMessages,
                              static_cast<int32_t>(sizeof(kPiRunMessages) / sizeof(kPiRunMessages[0])));
-    registered = true;
 }
 
 std::string PiUTF8(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }

@@ -284,7 +284,9 @@ TEST_F(GPrInterfaceTest, AnUnreadablePageTreeIsAnError) {
         {"kid of the wrong type", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>", {0}, 10003614, 2},
         {"a loop", "<< /Type /Pages /Kids [3 0 R 2 0 R] /Count 2 >>", {0}, 10003614, 0},
         // Every page of the claim beyond the two is counted at once.
-        {"a claim of billions", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2147483647 >>", {0, 1}, 10003614, 2},
+        {"a claim of billions", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2147483646 >>", {0, 1}, 10003614, 2},
+        // A count beyond 32 bits is no claim: the tree is walked.
+        {"a claim beyond 32 bits", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 9999999999 >>", {0, 1}, 0, 2},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

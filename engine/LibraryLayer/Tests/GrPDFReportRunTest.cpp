@@ -397,9 +397,8 @@ TEST_P(GrPDFReportDocumentFactsTest, DocumentPropertiesAgreeWithPdfinfo) {
     for (const char* key : {"Producer", "Creator", "Title", "Author"})
         EXPECT_EQ(RowValue(text, key), infoValue(key)) << key;
     EXPECT_EQ(reportDate("Creation Date"), infoDate("CreationDate"));
-    // A file without a modification date counts its creation as the last change.
-    const std::string modified = infoDate("ModDate");
-    EXPECT_EQ(reportDate("Modification Date"), modified == "-" ? infoDate("CreationDate") : modified);
+    // A file without a modification date shows none, as pdfinfo does.
+    EXPECT_EQ(reportDate("Modification Date"), infoDate("ModDate"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, GrPDFReportDocumentFactsTest,
