@@ -1327,6 +1327,7 @@ const GStringTableItem kGOVMessages7[] = {
     {4310285, "Font %[]FontName% stays unembedded: no installed program of its name selects the glyphs its CIDs mean"},
     {4310360, "Font %[]FontName% stays as it is: its program cannot be subset"},
     {4310361, "Font %[]FontName% stays a subset: the installed program of its name does not draw its characters alike"},
+    {4310362, "Font %[]FontName% stays a subset: a composite font is not made whole in this version"},
     {4301092, "Removed the characters of font %[]FontName% that show the .notdef glyph"},
     {4310286, "Font %[]FontName% keeps its .notdef characters: its program or CMap cannot be read"},
     {4301095, "Font %[]FontName% keeps its .notdef characters: text of size 0 cannot keep its spacing"},

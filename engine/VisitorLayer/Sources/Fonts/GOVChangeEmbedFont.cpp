@@ -41,6 +41,7 @@ constexpr int32_t kGOVEmbedNotAllowedMessage = 4310284;
 constexpr int32_t kGOVEmbedCompositeMessage = 4310285;
 constexpr int32_t kGOVEmbedCannotSubsetMessage = 4310360;
 constexpr int32_t kGOVEmbedNotAlikeMessage = 4310361;
+constexpr int32_t kGOVEmbedCompositeSubsetMessage = 4310362;
 // No font file a system installs is larger.
 constexpr std::streamoff kGOVEmbedProgramMaxBytes = 256 << 20;
 
@@ -186,7 +187,7 @@ int32_t GOVChangeEmbedFont::ModeOfIdentity(int32_t identity) {
 GOVChangeEmbedFont::GOVChangeEmbedFont(int32_t mode, int32_t flag, int32_t forPDFA)
     : GOVFontFix(IdentityOfMode(mode), kGOVEmbeddedMessage,
                  {kGOVEmbedNoProgramMessage, kGOVEmbedNotAllowedMessage, kGOVEmbedCompositeMessage,
-                  kGOVEmbedCannotSubsetMessage, kGOVEmbedNotAlikeMessage}),
+                  kGOVEmbedCannotSubsetMessage, kGOVEmbedNotAlikeMessage, kGOVEmbedCompositeSubsetMessage}),
       fMode(mode),
       fFlag(flag),
       fForPDFA(forPDFA) {}
@@ -396,16 +397,18 @@ void GOVChangeEmbedFont::Gather(GOFontResource* font, GOTextBase* text) {
     auto of = fSubsetOf.find(font->GetObject().GetObjectImp());
     if (of == fSubsetOf.end()) return;
     Subset& subset = fSubsets[of->second];
-    bool byName = false;
+    bool byName = false, byCID = false;
     for (const Subset::User& user : subset.users)
-        if (user.font == font) byName = user.byName;
+        if (user.font == font) byName = user.byName, byCID = user.byCID;
     std::vector<GOVShownGlyphs::Shown> shown;
     if (!Shown().Read(font, text, shown)) return;
     auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
     GFFont program;
     if (byName) program = GFFont::FromBuffer(subset.program.GetData());
     for (const GOVShownGlyphs::Shown& s : shown) {
-        if (byName && simple) {
+        if (byCID) {
+            if (s.hasCID) subset.glyphs.insert(s.cid);
+        } else if (byName && simple) {
             const std::string glyphName = simple->GetGlyphName(static_cast<int32_t>(s.code.value));
             if (!glyphName.empty()) subset.glyphs.insert(program.GlyphByName(glyphName.c_str()));
         } else if (s.glyph != 0) {
@@ -421,15 +424,21 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
         return kFixed;
     }
     if (font->GetFontType() == GOFontResource::kType3 || GOVFontFacts::IsEmbedded(font)) return kUnchanged;
-    // Composite fonts are not subset in this version.
-    leftMessage = kGOVEmbedCannotSubsetMessage;
-    if (!dynamic_cast<GOSimpleFontResource*>(font)) return kLeft;
     GOVEmbedding e;
     GFFontFile file;
     try {
         if (GOVFindProgram(font, true, e, leftMessage) != kFixed) return kLeft;
         leftMessage = kGOVEmbedNoProgramMessage;
         if (!GOVFileFor(e, file)) return kLeft;
+        // A CID-keyed CFF program's glyphs are numbered by CID where the
+        // subsetter numbers them by place: it is not subset here.
+        leftMessage = kGOVEmbedCannotSubsetMessage;
+        if (file.GetKind() == GFFontFile::kCIDFontType0C) return kLeft;
+        // The CIDs are the glyphs subset only under an Identity map.
+        std::string map;
+        if (e.composite && e.holder.Has(GName("CIDToGIDMap")) &&
+            !(gofont::GetName(e.holder, "CIDToGIDMap", map) && map == "Identity"))
+            return kLeft;
     } catch (const GException&) {
         return kLeft;
     }
@@ -442,7 +451,7 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
     // The engine draws the font with the program it stands in with; its
     // glyph numbers are this program's only when that is the same file.
     const bool byName = e.simple && font->GetFont().GetFilePath() != e.path;
-    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, byName});
+    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, byName, e.composite != nullptr});
     fSubsetOf[key] = e.path;
     Gather(font, text);
     return kFixed;
@@ -457,10 +466,10 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
     if (font->GetFontType() == GOFontResource::kType3 || !GOVFontFacts::IsEmbedded(font) ||
         GOVFontFacts::IsSubset(font) || font->GetOwnSubsetFlag())
         return kUnchanged;
-    // Composite fonts are not subset in this version.
     leftMessage = kGOVEmbedCannotSubsetMessage;
-    if (!dynamic_cast<GOSimpleFontResource*>(font)) return kLeft;
     GADict dict(font->GetObject()), holder = dict, descriptor;
+    if (auto* composite = dynamic_cast<GOType0FontResource*>(font))
+        if (!composite->GetDescendant(holder)) return kLeft;
     GAStream stream;
     if (!gofont::GetDictOf(holder, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, stream))
         return kLeft;
@@ -478,9 +487,13 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
                 leftMessage = kGOVEmbedNotAllowedMessage;
                 return kLeft;
             }
-            // Only a program the subsetter takes is offered it.
+            // Only a program the subsetter takes is offered it; a CID-keyed
+            // CFF program's glyphs are numbered by CID where the subsetter
+            // numbers them by place.
             GFFontFile trial;
-            if (!GFSubsetFontFile(subset.program, {}, trial)) return kLeft;
+            if (subset.program.GetKind() == GFFontFile::kCIDFontType0C ||
+                !GFSubsetFontFile(subset.program, {}, trial))
+                return kLeft;
         } catch (const GException&) {
             return kLeft;
         }
@@ -489,7 +502,7 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
         subset.name = name;
         known = fSubsets.emplace(streamKey, std::move(subset)).first;
     }
-    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, false});
+    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, false, false});
     fSubsetOf[key] = streamKey;
     Gather(font, text);
     return kFixed;
@@ -523,8 +536,9 @@ int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessa
     if (font->GetFontType() == GOFontResource::kType3 || !GOVFontFacts::IsEmbedded(font) ||
         !GOVFontFacts::IsSubset(font))
         return kUnchanged;
-    // A composite subset's CIDs were chosen for its own program.
-    leftMessage = kGOVEmbedCompositeMessage;
+    // A composite subset's CIDs were chosen for its own program; it is not
+    // made whole in this version.
+    leftMessage = kGOVEmbedCompositeSubsetMessage;
     if (!simple) return kLeft;
     GOVEmbedding e;
     GFFontFile file;

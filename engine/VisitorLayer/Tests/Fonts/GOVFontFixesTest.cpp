@@ -539,8 +539,8 @@ TEST_F(GOVFontWalkTest, FixesMendTheFontsOfFormsAndPatterns) {
 }
 
 // The subsetting modes over a page whose text shows an unembedded
-// Helvetica and an unembedded TrueType font that fontconfig has, in several
-// strings and inside a form.
+// Helvetica, an unembedded TrueType font that fontconfig has and a
+// composite font over that program, in several strings and inside a form.
 // Mode 3 embeds them as subsets, mode 2 makes the simple subsets whole
 // again, mode 4 subsets them once more. After each step pdffonts lists the
 // fonts embedded (subsets tagged and marked so), the page draws as the
@@ -563,16 +563,35 @@ descriptor = pdf.make_indirect(pikepdf.Dictionary(Type=N.FontDescriptor, FontNam
     FontBBox=[-1021, -463, 1793, 1232], ItalicAngle=0, Ascent=928, Descent=-236, CapHeight=729, StemV=80))
 dejavu = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.TrueType, BaseFont=N.DejaVuSans,
     FirstChar=32, LastChar=126, Widths=widths, Encoding=N.WinAnsiEncoding, FontDescriptor=descriptor))
-fonts = pikepdf.Dictionary(F1=helvetica, F2=dejavu)
-form = pdf.make_stream(b"BT /F1 14 Tf 10 60 Td (Quartz jinx) Tj /F2 14 Tf 0 -20 Td (Vexed fjord) Tj ET")
+def gids(text):
+    return "".join("%04X" % tt.getGlyphID(cmap[ord(c)]) for c in text)
+def advance(c):
+    return round(hmtx[cmap[ord(c)]][0] * 1000 / upem)
+w = []
+for c in sorted(set("MixedWyvern")): w += [tt.getGlyphID(cmap[ord(c)]), [advance(c)]]
+cid = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.CIDFontType2, BaseFont=N.DejaVuSans,
+    CIDSystemInfo=pikepdf.Dictionary(Registry=b"Adobe", Ordering=b"Identity", Supplement=0), DW=1000, W=w))
+composite = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type0, BaseFont=N("/DejaVuSans-Identity-H"),
+    Encoding=N("/Identity-H"), DescendantFonts=[cid]))
+fonts = pikepdf.Dictionary(F1=helvetica, F2=dejavu, F3=composite)
+form = pdf.make_stream(b"BT /F1 14 Tf 10 60 Td (Quartz jinx) Tj /F2 14 Tf 0 -20 Td (Vexed fjord) Tj "
+                       b"/F3 14 Tf 0 -20 Td <" + gids("Wyvern").encode() + b"> Tj ET")
 form.Type = N.XObject; form.Subtype = N.Form; form.BBox = [0, 0, 300, 100]
 form.Resources = pikepdf.Dictionary(Font=fonts)
 content = (b"BT /F1 14 Tf 10 270 Td (Hello) Tj ( world) Tj /F2 14 Tf 0 -20 Td (Glyphs) Tj 0 -20 Td "
-           b"[(Kerned) -200 (text)] TJ ET q 1 0 0 1 0 50 cm /Fm1 Do Q")
+           b"[(Kerned) -200 (text)] TJ /F3 14 Tf 0 -20 Td <" + gids("Mixed").encode() + b"> Tj ET "
+           b"q 1 0 0 1 0 50 cm /Fm1 Do Q")
 pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 300, 300],
     Resources=pikepdf.Dictionary(Font=fonts, XObject=pikepdf.Dictionary(Fm1=form)),
     Contents=pdf.make_stream(content))))
 pdf.save(sys.argv[1])
+# No viewer draws a composite font over Identity-H that is not embedded:
+# the page as drawn before has that one embedded whole.
+cid.FontDescriptor = pdf.make_indirect(pikepdf.Dictionary(Type=N.FontDescriptor, FontName=N.DejaVuSans, Flags=4,
+    FontBBox=[-1021, -463, 1793, 1232], ItalicAngle=0, Ascent=928, Descent=-236, CapHeight=729, StemV=80,
+    FontFile2=pdf.make_stream(open(TTF, "rb").read())))
+cid.CIDToGIDMap = N.Identity
+pdf.save(sys.argv[2])
 )PY";
 
 // The subset column of a pdffonts row: the fourth word from the end.
@@ -591,7 +610,8 @@ protected:
         DocumentTest::SetUp();
         if (!govdoctest::HavePython("pikepdf, fontTools")) GTEST_SKIP() << "needs pikepdf and fontTools";
         fFixture = fScratch.File("subset-fonts.pdf");
-        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVEmbedSubsetFixture, fFixture}), 0);
+        fDrawn = fScratch.File("drawn.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVEmbedSubsetFixture, fFixture, fDrawn}), 0);
     }
 
     struct Step {
@@ -627,7 +647,7 @@ protected:
         if (!ovtest::HaveTool("pdftoppm")) return;
         gorendertest::Pnm before, after;
         std::string messages;
-        ASSERT_TRUE(gorendertest::RenderPage(fFixture, 1, fScratch.File("before"), before, &messages));
+        ASSERT_TRUE(gorendertest::RenderPage(fDrawn, 1, fScratch.File("before"), before, &messages));
         ASSERT_TRUE(gorendertest::RenderPage(file, 1, fScratch.File("after"), after, &messages));
         if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0) << file;
     }
@@ -647,10 +667,13 @@ protected:
 
     ovtest::ScratchDir fScratch;
     std::string fFixture;
+    // The fixture with the composite font embedded whole: the page as a
+    // viewer draws it before the fix.
+    std::string fDrawn;
 };
 
 TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms) {
-    const FixNames all{"DejaVuSans", "Helvetica"};
+    const FixNames all{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"};
     struct Case {
         int32_t mode;
         FixNames fixed, left;
@@ -658,9 +681,12 @@ TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms
     };
     const std::string subset = "yes yes tagged", whole = "yes no plain";
     const Case cases[] = {
-        {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}}},
-        {2, all, {}, {{"Helvetica", whole}, {"DejaVuSans", whole}}},
-        {4, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}}},
+        {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}}},
+        // A composite subset is not made whole.
+        {2, {"DejaVuSans", "Helvetica"}, {"DejaVuSans-Identity-H:4310362"},
+         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", subset}}},
+        {4, {"DejaVuSans", "Helvetica"}, {},
+         {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}}},
     };
     std::string from = fFixture;
     for (const Case& c : cases) {
@@ -694,7 +720,7 @@ TEST_F(GOVEmbedSubsetTest, Type1ProgramsStayWhole) {
     Run(embed, fFixture, whole);
     GOVChangeEmbedFont fix(4, 1, 0);
     const Step step = Run(fix, whole, subset);
-    EXPECT_EQ(step.fixed, FixNames{"DejaVuSans"});
+    EXPECT_EQ(step.fixed, (FixNames{"DejaVuSans", "DejaVuSans-Identity-H"}));
     EXPECT_EQ(step.left, FixNames{"Helvetica:4310360"});
     if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(subset).at("Helvetica"), "yes no plain");
     ExpectDrawnAsBefore(subset);
