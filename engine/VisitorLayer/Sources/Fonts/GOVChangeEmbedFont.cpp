@@ -235,10 +235,12 @@ void GOVChangeEmbedFont::VisitDocument(GODocument* object) {
     GOVFontFix::VisitDocument(object);
 }
 
-int32_t GOVChangeEmbedFont::ChangeEndDocument(GODocument* object) {
-    // Every text has been seen: the subsets know their glyphs.
+void GOVChangeEmbedFont::EndDocument(GODocument* object) {
+    // Every text has been seen: the subsets know their glyphs. The fonts
+    // were changed when their texts were, so the subsets are written even
+    // where the document itself is not selected.
     WriteSubsets();
-    return GOVFontFix::ChangeEndDocument(object);
+    GOVFontFix::EndDocument(object);
 }
 
 int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase* text, int32_t& leftMessage) {

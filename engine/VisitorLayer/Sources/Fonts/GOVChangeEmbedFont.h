@@ -47,7 +47,8 @@ public:
     void PrepareRun() override;
     void VisitDocument(GODocument* object) override;
 
-    int32_t ChangeEndDocument(GODocument* object) override;
+    // Writes the subsets, whether the document is selected or not.
+    void EndDocument(GODocument* object) override;
 
     int32_t Fix(GOFontResource* font, GOTextBase* text, int32_t& leftMessage) override;
     // The subsetting modes gather the glyphs of every text.

@@ -30,6 +30,7 @@
 #include "GOVDocumentTestSupport.h"
 #include "GOVFontFix.h"
 #include "GOVRegistry.h"
+#include "GOVSelectFontEmbedded.h"
 #include "GORenderTestSupport.h"
 #include "GPathName.h"
 #include "GrReportDatabase.h"
@@ -725,4 +726,36 @@ TEST_F(GOVEmbedSubsetTest, Type1ProgramsStayWhole) {
     if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(subset).at("Helvetica"), "yes no plain");
     ExpectDrawnAsBefore(subset);
     ExpectSound(subset);
+}
+
+// As profiles run it: only the text of unembedded fonts is selected, not
+// the document, and the subsets are written all the same once the last
+// page has been seen.
+TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
+    const std::string saved = fScratch.File("selected.pdf");
+    {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(fFixture.c_str())};
+        GOVSelectFontEmbedded select(0);
+        GOVChangeEmbedFont fix(3, 1, 0);
+        fix.EnableLogging(true);
+        fix.PrepareConfiguration();
+        const std::vector<GOVisitorBase*> chain{&select, &fix};
+        GOContextScope scope(&document);
+        for (GOVisitorBase* step : chain) step->VisitDocument(&document);
+        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
+            GSharedObject<GOPage> page = document.GetPage(p);
+            for (GOVisitorBase* step : chain) page->Accept(*step);
+        }
+        for (GOVisitorBase* step : chain) step->EndDocument(&document);
+        fix.FinishLogging();
+        EXPECT_EQ(GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration())),
+                  (FixNames{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"}));
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+    if (ovtest::HaveTool("pdffonts"))
+        for (const auto& entry : Listed(saved)) EXPECT_EQ(entry.second, "yes yes tagged") << entry.first;
+    ExpectDrawnAsBefore(saved);
+    ExpectSound(saved);
 }
