@@ -224,6 +224,7 @@ void GOVChangeEmbedFont::PrepareRun() {
     fStreams.clear();
     fSubsets.clear();
     fSubsetOf.clear();
+    fSubsetOrder.clear();
     GOVFontFix::PrepareRun();
 }
 
@@ -232,6 +233,7 @@ void GOVChangeEmbedFont::VisitDocument(GODocument* object) {
     fStreams.clear();
     fSubsets.clear();
     fSubsetOf.clear();
+    fSubsetOrder.clear();
     GOVFontFix::VisitDocument(object);
 }
 
@@ -445,6 +447,7 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
         return kLeft;
     }
     const GADict descriptor = GOVPrepareDictionaries(e);
+    if (!fSubsets.count(e.path)) fSubsetOrder.push_back(e.path);
     Subset& subset = fSubsets[e.path];
     if (subset.users.empty()) {
         subset.program = file;
@@ -453,7 +456,7 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
     // The engine draws the font with the program it stands in with; its
     // glyph numbers are this program's only when that is the same file.
     const bool byName = e.simple && font->GetFont().GetFilePath() != e.path;
-    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, byName, e.composite != nullptr});
+    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, e.name, byName, e.composite != nullptr});
     fSubsetOf[key] = e.path;
     Gather(font, text);
     return kFixed;
@@ -499,20 +502,21 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
         } catch (const GException&) {
             return kLeft;
         }
-        std::string name;
-        gofont::GetName(holder, "BaseFont", name);
-        subset.name = name;
+        gofont::GetName(holder, "BaseFont", subset.name);
         known = fSubsets.emplace(streamKey, std::move(subset)).first;
+        fSubsetOrder.push_back(streamKey);
     }
-    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, false, false});
+    std::string name;
+    gofont::GetName(holder, "BaseFont", name);
+    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, false, false});
     fSubsetOf[key] = streamKey;
     Gather(font, text);
     return kFixed;
 }
 
 void GOVChangeEmbedFont::WriteSubsets() {
-    for (auto& entry : fSubsets) {
-        Subset& subset = entry.second;
+    for (const std::string& key : fSubsetOrder) {
+        Subset& subset = fSubsets[key];
         if (subset.users.empty()) continue;
         GFFontFile cut;
         // A program the subsetter cannot take is embedded whole (a font
@@ -525,12 +529,13 @@ void GOVChangeEmbedFont::WriteSubsets() {
         for (const Subset::User& user : subset.users) {
             GOVRemoveFontFiles(user.descriptor);
             GOFontResource::PutFontFile(user.descriptor, stream);
-            if (made) GOVRename(user.dict, user.holder, user.descriptor, tag, subset.name);
+            if (made) GOVRename(user.dict, user.holder, user.descriptor, tag, user.name);
             user.font->ReleaseFontData();
         }
     }
     fSubsets.clear();
     fSubsetOf.clear();
+    fSubsetOrder.clear();
 }
 
 int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessage) {

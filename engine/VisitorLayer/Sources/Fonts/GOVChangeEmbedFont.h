@@ -65,6 +65,7 @@ private:
     // A program to be written as a subset, and the fonts that take it.
     struct Subset {
         GFFontFile program;
+        // The name of its first font, which the tag is made from.
         std::string name;
         std::set<uint32_t> glyphs;
         struct User {
@@ -72,6 +73,8 @@ private:
             GADict dict;
             GADict holder;
             GADict descriptor;
+            // The font's name, which the subset's tag goes before.
+            std::string name;
             // Whether the shown glyphs are of another program than this
             // one and are found in it by their glyph names; whether the
             // CIDs shown are this program's glyphs (Identity).
@@ -98,4 +101,7 @@ private:
     // program of each font that takes one.
     std::map<std::string, Subset> fSubsets;
     std::map<const void*, std::string> fSubsetOf;
+    // The programs in the order their first fonts were met, which the
+    // subsets are written in.
+    std::vector<std::string> fSubsetOrder;
 };
