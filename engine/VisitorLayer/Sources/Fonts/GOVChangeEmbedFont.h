@@ -10,15 +10,18 @@
 // the Identity ordering, a CID-keyed CFF program of the same character
 // collection) and keeps its W and DW. A font without such a program and one
 // whose embedding bits forbid embedding stay as they are and are reported.
-// Mode 3 (1038) embeds those fonts as subsets: the program (a standard-14
-// font's CFF program, since Type 1 programs cannot be subset) is cut down to
-// the glyphs the document's texts show with the font, once all of them have
-// been seen, and the font's name gets the subset's tag; a program that
-// cannot be subset is embedded whole. Mode 4 (3196) subsets the program of
-// a font embedded completely (a Type 1 program cannot be), mode 2 (1039) replaces the subset program of
-// a simple font by the whole installed program of its name, when that
-// program draws every code of the font as the subset did; composite
-// subsets are not made whole in this version and are reported.
+// Mode 3 (1038) embeds those fonts as subsets: the program (for a
+// standard-14 font the CFF program installed under its other name, since
+// Type 1 programs cannot be subset) is cut down to the glyphs that the
+// document's texts show with it, once all of them have been seen, and the
+// font's name gets the subset's tag; a program that cannot be subset is
+// embedded whole. Mode 4 (3196) subsets the program of a font embedded
+// completely (a Type 1 program, which cannot be, stays and is reported).
+// Mode 2 (1039) replaces the subset program of a simple font by the whole
+// installed program of its name when that program draws every code of the
+// font as the subset did; a composite subset is not made whole in this
+// version and is reported. Composite fonts are subset only over TrueType
+// programs whose CIDs are their glyphs.
 // The identity carries the mode (SetIdentityNumber). The flag argument has
 // no meaning of its own and is kept; with the for-PDF/A flag the program is
 // written only in a form PDF/A-1 allows, which every program written here is
