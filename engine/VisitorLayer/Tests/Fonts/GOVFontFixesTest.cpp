@@ -595,6 +595,40 @@ cid.CIDToGIDMap = N.Identity
 pdf.save(sys.argv[2])
 )PY";
 
+// One line per embedded font of the page and its forms: the name without
+// tag, then the letters whose glyphs its program draws (has outlines for),
+// read by fontTools through the program's cmap or glyph names.
+const char* const kGOVEmbedSubsetLetters = R"PY(
+import sys, io, string, pikepdf
+from fontTools.ttLib import TTFont
+from fontTools.cffLib import CFFFontSet
+from fontTools.pens.boundsPen import BoundsPen
+pdf = pikepdf.open(sys.argv[1])
+found = {}
+def walk(resources):
+    for _, f in resources.get("/Font", {}).items(): found[f.objgen] = f
+    for _, x in resources.get("/XObject", {}).items():
+        if "/Resources" in x: walk(x.Resources)
+walk(pdf.pages[0].Resources)
+for f in found.values():
+    d = f.DescendantFonts[0] if "/DescendantFonts" in f else f
+    fd = d.get("/FontDescriptor")
+    if fd is None or not any(k in fd for k in ("/FontFile2", "/FontFile3")): continue
+    drawn = ""
+    if "/FontFile2" in fd:
+        tt = TTFont(io.BytesIO(fd.FontFile2.read_bytes())); glyf = tt["glyf"]; cmap = tt.getBestCmap()
+        drawn = "".join(c for c in string.ascii_letters if ord(c) in cmap and glyf[cmap[ord(c)]].numberOfContours != 0)
+    else:
+        cff = CFFFontSet(); cff.decompile(io.BytesIO(fd.FontFile3.read_bytes()), None)
+        strings = cff[cff.fontNames[0]].CharStrings
+        for c in string.ascii_letters:
+            if c not in strings: continue
+            pen = BoundsPen(strings); strings[c].draw(pen)
+            if pen.bounds is not None: drawn += c
+    name = str(f.BaseFont)[1:]
+    print(name[7:] if len(name) > 7 and name[6] == "+" else name, drawn)
+)PY";
+
 // The subset column of a pdffonts row: the fourth word from the end.
 std::string GOVSubColumn(const std::string& rest) {
     std::istringstream words(rest);
@@ -665,6 +699,15 @@ protected:
         govdoctest::RunVisitorOverPages(missing, document);
         EXPECT_EQ(Logged(missing), std::vector<std::string>{}) << file;
     }
+    // The letters each embedded font's program draws.
+    static std::map<std::string, std::string> Drawn(const std::string& file) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVEmbedSubsetLetters, file}, output), 0);
+        std::map<std::string, std::string> out;
+        std::istringstream lines(output);
+        for (std::string name, letters; lines >> name >> letters;) out[name] = letters;
+        return out;
+    }
 
     ovtest::ScratchDir fScratch;
     std::string fFixture;
@@ -679,15 +722,27 @@ TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms
         int32_t mode;
         FixNames fixed, left;
         std::map<std::string, std::string> listed;
+        // The letters each program draws (Drawn).
+        std::map<std::string, std::string> drawn;
     };
+    // Helvetica shows "Hello world" and "Quartz jinx"; DejaVuSans "Glyphs",
+    // "Kerned text" and "Vexed fjord"; the composite font over the same
+    // program "Mixed" and "Wyvern". Mode 3 makes one subset of the program
+    // the two DejaVuSans fonts share, mode 4 one of each program.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string helvetica = "adeijlnortuwxzHQ", dejavu = "defhjlnoprstxyGKV",
+                      shared = "defhijlnoprstvxyGKMVW";
     const std::string subset = "yes yes tagged", whole = "yes no plain";
     const Case cases[] = {
-        {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}}},
+        {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
+         {{"Helvetica", helvetica}, {"DejaVuSans", shared}, {"DejaVuSans-Identity-H", shared}}},
         // A composite subset is not made whole.
         {2, {"DejaVuSans", "Helvetica"}, {"DejaVuSans-Identity-H:4310362"},
-         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", subset}}},
+         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", subset}},
+         {{"Helvetica", letters}, {"DejaVuSans", letters}, {"DejaVuSans-Identity-H", shared}}},
         {4, {"DejaVuSans", "Helvetica"}, {},
-         {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}}},
+         {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
+         {{"Helvetica", helvetica}, {"DejaVuSans", dejavu}, {"DejaVuSans-Identity-H", shared}}},
     };
     std::string from = fFixture;
     for (const Case& c : cases) {
@@ -700,6 +755,7 @@ TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms
         if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(to), c.listed);
         ExpectDrawnAsBefore(to);
         ExpectSound(to);
+        EXPECT_EQ(Drawn(to), c.drawn);
         from = to;
     }
     // A second run of a mode in one process writes the same subsets.
