@@ -37,6 +37,9 @@ PACKAGES=(
   # profiles (sRGB of icc-profiles-free, the PostScript interpreter's gray and
   # CMYK profiles of libgs-common).
   icc-profiles-free colord-data libgs-common
+  # The shipped CMYK output condition is made at build time by ArgyllCMS's
+  # colprof from the FOGRA39 characterization data of icc-profiles-free.
+  argyll
   # The colour engine reads ICC profiles and converts through Little CMS; its
   # transicc is the oracle of the managed conversions.
   liblcms2-dev liblcms2-utils

@@ -25,9 +25,12 @@ TEST(PreflightPartsTest, Arguments) {
         const char* out;
         bool list = false;
         std::vector<std::string> inputs = {};
-        // "h" help, "v" version, "r" recurse, "q" quiet, "j" json, "p" a password.
+        // "h" help, "v" version, "r" recurse, "q" quiet, "j" json, "p" a
+        // password, "i" incremental, "a" the action lists listed.
         const char* flags = "";
         const char* password = "";
+        const char* fix = "";
+        const char* actionList = "";
     };
     const Case cases[] = {
         {{"--list-profiles"}, true, "", "", "", true},
@@ -55,6 +58,17 @@ TEST(PreflightPartsTest, Arguments) {
         {{"a.pdf", "--jobs", "4"}, false, "", "", ""},
         {{"a.pdf", "--jobs", "0"}, false, "", "", ""},
         {{"a.pdf", "--jobs", "x"}, false, "", "", ""},
+        {{"--list-action-lists"}, true, "", "", "", false, {}, "a"},
+        {{"--list-action-lists", "a.pdf"}, false, "", "", ""},
+        {{"a.pdf", "--fix", "o.pdf"}, true, "a.pdf", "", "", false, {"a.pdf"}, "", "", "o.pdf"},
+        {{"a.pdf", "--fix", "o.pdf", "--incremental", "--action-list", "L"},
+         true, "a.pdf", "", "", false, {"a.pdf"}, "i", "", "o.pdf", "L"},
+        {{"a.pdf", "--fix"}, false, "", "", ""},
+        {{"a.pdf", "--fix", ""}, false, "", "", ""},
+        {{"a.pdf", "b.pdf", "--fix", "o.pdf"}, false, "", "", ""},
+        {{"dir", "--recurse", "--fix", "o.pdf"}, false, "", "", ""},
+        {{"a.pdf", "--incremental"}, false, "", "", ""},
+        {{"a.pdf", "--action-list", "L"}, false, "", "", ""},
     };
     for (const Case& c : cases) {
         std::vector<const char*> argv = {"ovpreflight"};
@@ -65,7 +79,8 @@ TEST(PreflightPartsTest, Arguments) {
         ASSERT_EQ(ParsePreflightArguments(static_cast<int>(argv.size()), argv.data(), parsed, problem), c.valid);
         if (!c.valid) {
             EXPECT_NE(problem.find("usage: ovpreflight [options] FILE|FOLDER..."), std::string::npos);
-            EXPECT_NE(problem.find("ovpreflight --list-profiles | --help | --version"), std::string::npos);
+            EXPECT_NE(problem.find("ovpreflight --list-profiles | --list-action-lists | --help | --version"),
+                      std::string::npos);
             continue;
         }
         const std::string flags = c.flags;
@@ -82,6 +97,10 @@ TEST(PreflightPartsTest, Arguments) {
         EXPECT_EQ(parsed.havePassword, flags.find('p') != std::string::npos);
         EXPECT_EQ(parsed.password, c.password);
         EXPECT_EQ(parsed.jobs, 1);
+        EXPECT_EQ(parsed.incremental, flags.find('i') != std::string::npos);
+        EXPECT_EQ(parsed.listActionLists, flags.find('a') != std::string::npos);
+        EXPECT_EQ(parsed.fixOutput, c.fix);
+        EXPECT_EQ(parsed.actionList, c.actionList);
     }
 }
 
@@ -97,7 +116,8 @@ TEST(PreflightPartsTest, OnlyOneJobAtATime) {
 TEST(PreflightPartsTest, HelpNamesEveryOptionAndExitCode) {
     const std::string help = PreflightHelp();
     for (const char* word : {"--profile", "--out", "--password", "OV_PDF_PASSWORD", "--recurse", "--json", "--quiet",
-                             "--jobs", "--list-profiles", "-h, --help", "--version", "  0  ", "  1  ", "  2  "})
+                             "--jobs", "--list-profiles", "-h, --help", "--version", "--fix OUT", "--incremental",
+                             "--action-list A", "--list-action-lists", "  0  ", "  1  ", "  2  "})
         EXPECT_NE(help.find(word), std::string::npos) << word;
 }
 

@@ -37,17 +37,13 @@
 #include "GrReportLayout.h"
 #include "GrReportToolManager.h"
 #include "LibraryResources.h"
+#include "LibraryResourcesTestSupport.h"
 #include "OvTestSupport.h"
 
 namespace {
 
-std::string Text(const GString& text) { return text.ToStdString(GUTF8Encoding::Instance()); }
-
-GPathName PathOf(const std::string& text) {
-    GPathName path;
-    path.SetFromPlatform(GString(text.c_str(), GUTF8Encoding::Instance()));
-    return path;
-}
+using ortest::PathOf;
+using ortest::Text;
 
 class LibraryResourcesTest : public ::testing::Test {
 protected:
@@ -223,7 +219,7 @@ TEST_F(LibraryResourcesTest, AProfileThatDoesNotBuildIsNotWritten) {
 TEST_F(LibraryResourcesTest, TheMakerFailsWhenItCannotWrite) {
     ovtest::ScratchDir dir;
     std::ofstream(dir.File("file")) << "not a folder";
-    EXPECT_NE(ovtest::RunTool({OV_MAKE_RESOURCES_TOOL, dir.File("file/Resources")}), 0);
+    EXPECT_NE(ovtest::RunTool({OV_MAKE_RESOURCES_TOOL, dir.File("file/Resources"), OV_CMYK_PROFILE}), 0);
 }
 
 // Every file and folder under the folder with its permission bits, the
@@ -248,7 +244,7 @@ void CollectModes(const std::string& path, std::vector<std::pair<std::string, mo
 TEST_F(LibraryResourcesTest, TheResourcesAreReadableByEveryone) {
     ovtest::ScratchDir dir;
     const mode_t old = umask(077);
-    const int status = ovtest::RunTool({OV_MAKE_RESOURCES_TOOL, dir.File("Resources")});
+    const int status = ovtest::RunTool({OV_MAKE_RESOURCES_TOOL, dir.File("Resources"), OV_CMYK_PROFILE});
     umask(old);
     ASSERT_EQ(status, 0);
     std::vector<std::pair<std::string, mode_t>> made;

@@ -451,13 +451,18 @@ int32_t GOVChangeConvertColor::ChangeImageInterface(GOImageInterface* object) {
     GOProcessingStrategy* strategy = GetWalkStrategy();
     const bool replaced = strategy && strategy->TakeReplaced();
     if (object && fTarget && fFill) {
-        if (ConvertImage(object, fTarget.Get())) {
-            LogConverted();
-            return 3;
-        }
         GOColorSpaceResource* space = object->IsImageMask() ? object->GetMaskColor().GetColorSpace()
                                                             : object->GetColorSpace();
-        if (!GOVConvertNeedsNoConversion(space, fTarget.Get())) LogFailed();
+        // An image already in the target stays as it is, as a path's colour
+        // in it does: with colour management on, converting it again would
+        // ask for a source profile of the target's own space, and fail.
+        if (!GOVConvertInTarget(space, fTarget.Get())) {
+            if (ConvertImage(object, fTarget.Get())) {
+                LogConverted();
+                return 3;
+            }
+            if (!GOVConvertNeedsNoConversion(space, fTarget.Get())) LogFailed();
+        }
     }
     if (!replaced) return 0;
     LogConverted();

@@ -261,6 +261,9 @@ void GOVChangePDFXOutputIntent::SaveParameters(GOValueDict& stored) {
     }
     if (version >= 9) stored.PutBool(kGOVOIKeyOnlyIfMissing, fOnlyIfMissing);
     GOVDocumentSupport::StoreVersion(stored, version);
+    // Stored in an action list, the fix keeps its profile in the list's
+    // container: without it the list would load a fix with nothing to embed.
+    if (GOContainerFile* container = GetValueContainer()) SaveProfileColor(stored, container);
 }
 
 void GOVChangePDFXOutputIntent::LoadParameters(const GOValueDict& stored) {
@@ -270,6 +273,7 @@ void GOVChangePDFXOutputIntent::LoadParameters(const GOValueDict& stored) {
     fIgnoreVersion = false;
     fOutputConditionText = GString();
     fInfoText = GString();
+    if (GOContainerFile* container = GetValueContainer()) LoadProfileColor(stored, container);
     const int32_t version = GetStoredVersion(stored);
     bool flag = false;
     switch (version) {

@@ -211,17 +211,6 @@ GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream)
     }
     if (fASCIIOutput && !haveA) putInFront(GAASCII85Filter());
     if (!changed) return GAStream();
-    ++fRewritten;
-    // One hit per rewritten stream, naming the filters it keeps.
-    if (chain.size() == 1) {
-        LogHitWithTextId(GBuffer("FilterType"), FilterText(chain.front().filter.GetType()));
-    } else if (chain.empty()) {
-        LogHitWithText(GBuffer("FilterType"), GString());
-    } else {
-        GTable<int32_t> texts;
-        for (const Link& link : chain) texts.Append(FilterText(link.filter.GetType()));
-        LogHitWithTextIdList(GBuffer("FilterType"), texts);
-    }
 
     // The same entries with the new chain, in a dictionary of the new
     // stream's own; objects it refers to stay shared.
@@ -260,5 +249,19 @@ GAStream GOVCompressStreams::RewriteStream(const GADoc&, const GAStream& stream)
     }
     const GTable<GAFilter> none;
     // The data are read as stored, already encoded by the chain above.
-    return GAStream(doc, own, *data, none, kGAIndirect);
+    // A stream that cannot be made (its data do not decode, or the
+    // document is read-only) throws here and is not reported as rewritten.
+    GAStream rewritten(doc, own, *data, none, kGAIndirect);
+    ++fRewritten;
+    // One hit per rewritten stream, naming the filters it keeps.
+    if (chain.size() == 1) {
+        LogHitWithTextId(GBuffer("FilterType"), FilterText(chain.front().filter.GetType()));
+    } else if (chain.empty()) {
+        LogHitWithText(GBuffer("FilterType"), GString());
+    } else {
+        GTable<int32_t> texts;
+        for (const Link& link : chain) texts.Append(FilterText(link.filter.GetType()));
+        LogHitWithTextIdList(GBuffer("FilterType"), texts);
+    }
+    return rewritten;
 }

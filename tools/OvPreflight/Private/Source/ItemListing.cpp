@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "GAutoPtr.h"
+#include "GOVDeclaredVisitor.h"
 #include "GOVRegistry.h"
 #include "GOVisitorBase.h"
 #include "GPrErrorWarningFixInfoSummary.h"
@@ -71,6 +72,21 @@ std::string EscapeListingField(const std::string& text) {
     return out;
 }
 
+std::string FailedFix(const std::vector<ListedItem>& items) {
+    for (const ListedItem& item : items) {
+        if (item.category != GPrReportQuery::kFailure || item.checkId == 0) continue;
+        const GOVisitorBase* prototype = GOVRegistry::Find(item.checkId);
+        if (!prototype || dynamic_cast<const GOVDeclaredVisitor*>(prototype)) continue;
+        const int32_t family = prototype->GetFamily();
+        if (family != GOVisitorBase::kFamilyChange && family != GOVisitorBase::kFamilyRemove &&
+            family != GOVisitorBase::kFamilyAdd)
+            continue;
+        return (item.checkName.empty() ? std::to_string(item.checkId) : "\"" + item.checkName + "\"") + ": " +
+               item.message;
+    }
+    return std::string();
+}
+
 const char* ListingCategoryName(int32_t category) {
     if (category < 0 || category >= GPrReportQuery::kCategoryCount) return "";
     return kIlCategoryNames[category];
@@ -121,8 +137,9 @@ std::vector<ListedItem> CollectListedItems(GrRDBHolder* store) {
     return items;
 }
 
-void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out) {
-    out << "profile\t" << EscapeListingField(profile) << "\n";
+void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out,
+                      const char* kind) {
+    out << kind << "\t" << EscapeListingField(profile) << "\n";
     out << "category\tpages\tcheck\tmessage\tcount\n";
     for (const ListedItem& item : items)
         out << ListingCategoryName(item.category) << '\t' << ListingPages(item.pages) << '\t'
@@ -131,7 +148,7 @@ void WriteItemListing(const std::vector<ListedItem>& items, const std::string& p
 }
 
 void WriteItemJson(const std::vector<ListedItem>& items, const std::string& file, const std::string& profile,
-                   bool passed, std::ostream& out) {
+                   bool passed, std::ostream& out, const char* kind) {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const ListedItem& item : items) {
         nlohmann::ordered_json objects = nlohmann::ordered_json::array();
@@ -156,7 +173,7 @@ void WriteItemJson(const std::vector<ListedItem>& items, const std::string& file
     }
     nlohmann::ordered_json json;
     json["file"] = file;
-    json["profile"] = profile;
+    json[std::string(kind) == "profile" ? "profile" : "actionList"] = profile;
     json["verdict"] = passed ? "passed" : "failed";
     json["items"] = std::move(list);
     // Invalid UTF-8 in a message or a path is replaced, not thrown on.

@@ -3,7 +3,8 @@
 // report's order, and their two listings.
 //
 // "<name> items.tsv": UTF-8, tab-separated, a line "profile" and the name of
-// the profile that ran, a header line, then one line per item: the
+// the profile that ran (for an action list run alone "action list" and its
+// name), a header line, then one line per item: the
 // category, every page (from 1) the item's objects are on, ascending and
 // comma-separated (empty when none is on a page), the name of the check that
 // found it, the message and the count of instances (1 for an item that
@@ -52,10 +53,20 @@ std::string TrimTrailingBlanks(const std::string& text);
 // "1,3,7"; empty for none.
 std::string ListingPages(const std::vector<int32_t>& pages);
 
+// The failure recorded for a fix that ran (a change, removal or addition;
+// a fix this build only declares does not run, and its failure says so),
+// as "\"NAME\": MESSAGE"; empty when there is none. The visitor layer must
+// be started.
+std::string FailedFix(const std::vector<ListedItem>& items);
+
 // Every item of the store's current database; its engine exceptions pass.
 std::vector<ListedItem> CollectListedItems(GrRDBHolder* store);
 
-void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out);
-// `passed`: the run ended with exit 0.
+// `kind`: what `profile` names, the first line's word ("profile"; "action
+// list" for a run of an action list alone).
+void WriteItemListing(const std::vector<ListedItem>& items, const std::string& profile, std::ostream& out,
+                      const char* kind = "profile");
+// `passed`: the run ended with exit 0. The name is under `kind`'s key
+// ("profile", "action list" as "actionList").
 void WriteItemJson(const std::vector<ListedItem>& items, const std::string& file, const std::string& profile,
-                   bool passed, std::ostream& out);
+                   bool passed, std::ostream& out, const char* kind = "profile");

@@ -45,7 +45,11 @@
 #include "GString.h"
 #include "GStringTable.h"
 #include "GUTF8Encoding.h"
+#include "GADocSaveParams.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
 #include "GmProfile.h"
+#include "GmProfileVisitorBuilder.h"
 #include "GrRDBHolder.h"
 #include "ItemListing.h"
 #include "LibraryResources.h"
@@ -66,7 +70,14 @@ constexpr int32_t kPjAES256Revision6 = 1000303;
 const char kPjPasswordVariable[] = "OV_PDF_PASSWORD";
 const char kPjSynopsis[] =
     "usage: ovpreflight [options] FILE|FOLDER...\n"
-    "       ovpreflight --list-profiles | --help | --version";
+    "       ovpreflight [options] --fix OUT [--incremental] [--action-list A] FILE\n"
+    "       ovpreflight --list-profiles | --list-action-lists | --help | --version";
+// The folder of the shipped action lists among the resources, and the
+// extension of action-list files.
+const char kPjActionListFolder[] = "DefaultActionLists";
+const char kPjActionListExtension[] = ".kxl";
+// The listings' category of fixes.
+constexpr int32_t kPjFixCategory = GPrReportQuery::kFix;
 // The hidden names beside an output (".NAME.XXXXXX", ".NAME.old.XXXXXX")
 // are this much longer than the output's name.
 constexpr size_t kPjHiddenNameExtra = 12;
@@ -101,6 +112,26 @@ std::string PjLeaf(const std::string& path) {
 }
 
 std::string PjErrno() { return std::strerror(errno); }
+
+std::string PjStem(const std::string& file) {
+    std::string leaf = PjLeaf(file);
+    const size_t dot = leaf.find_last_of('.');
+    if (dot != std::string::npos && dot > 0) leaf.erase(dot);
+    return leaf;
+}
+
+// The bytes of `from` as the whole of `to` (which may exist).
+void PjCopyFile(const std::string& from, const std::string& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) throw PjFailure("Cannot read " + from + ": " + PjErrno());
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!out) throw PjFailure("Cannot write " + to + ": " + PjErrno());
+    // (Inserting an empty stream buffer would fail the stream.)
+    char buffer[1 << 16];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) out.write(buffer, in.gcount());
+    out.close();
+    if (!out || in.bad()) throw PjFailure("Cannot copy " + from + " to " + to);
+}
 
 // The path made absolute against the current folder, without resolving
 // links: the engine opens what the user named.
@@ -256,11 +287,13 @@ private:
     std::vector<Entry> fEntries;
 };
 
-// The checked file, opened read-only; the open count this object took is
-// given back when it goes.
+// The checked file, opened read-only (or, for change, the private copy a
+// fix run changes); the open count this object took is given back when it
+// goes.
 class PjCheckedDocument {
 public:
-    PjCheckedDocument(const std::string& path, const GBuffer& password) : fDoc(PjPath(path), password, 0) {
+    PjCheckedDocument(const std::string& path, const GBuffer& password, bool forChange)
+        : fDoc(PjPath(path), password, forChange ? 1 : 0) {
         try {
             fDocument.reset(new GODocument(fDoc, true));
             // A file without a catalog holds no document to check.
@@ -320,17 +353,22 @@ struct PjPaths {
     std::string listing;
     // Empty without --json.
     std::string json;
+    // Empty without --fix: the changed copy's path, its folder real.
+    std::string fixed;
+    // In this order: the indices of PjOutputs' parts.
     std::vector<std::string> Outputs() const {
         std::vector<std::string> outputs = {report, listing};
         if (!json.empty()) outputs.push_back(json);
+        if (!fixed.empty()) outputs.push_back(fixed);
         return outputs;
     }
+    size_t JsonIndex() const { return 2; }
+    size_t FixedIndex() const { return json.empty() ? 2 : 3; }
 };
 
-// The output folder, real, checked: it exists, is a folder and takes new
+// A folder for outputs, real, checked: it exists, is a folder and takes new
 // files.
-std::string PjOutputFolder(const PreflightArguments& arguments) {
-    const std::string named = arguments.outputFolder.empty() ? "." : arguments.outputFolder;
+std::string PjWritableFolder(const std::string& named) {
     struct stat st;
     if (stat(named.c_str(), &st) != 0) {
         if (errno == ENOENT) throw PjFailure("The output folder " + named + " does not exist");
@@ -346,6 +384,20 @@ std::string PjOutputFolder(const PreflightArguments& arguments) {
     return folder;
 }
 
+std::string PjOutputFolder(const PreflightArguments& arguments) {
+    return PjWritableFolder(arguments.outputFolder.empty() ? "." : arguments.outputFolder);
+}
+
+// The fixed copy's path: its folder checked and made real, the name kept.
+std::string PjFixedPath(const std::string& named) {
+    const std::string absolute = PjAbsolute(named);
+    const size_t slash = absolute.find_last_of('/');
+    const std::string leaf = absolute.substr(slash + 1);
+    if (leaf.empty() || leaf == "." || leaf == "..") throw PjFailure("The output " + named + " is a folder, not a file");
+    const std::string folder = PjWritableFolder(slash == 0 ? "/" : absolute.substr(0, slash));
+    return (folder == "/" ? std::string() : folder) + "/" + leaf;
+}
+
 // A file's outputs in the checked output folder; every problem that would
 // stop them is found here, before the run: a name too long for the folder,
 // an output that is a folder, or that would replace a checked file
@@ -358,13 +410,22 @@ PjPaths PjResolvePaths(const PreflightArguments& arguments, const std::string& f
     paths.report = base + "/" + PreflightReportName(file);
     paths.listing = base + "/" + PreflightListingName(file);
     if (arguments.json) paths.json = base + "/" + PreflightJsonName(file);
-    long nameMax = pathconf(folder.c_str(), _PC_NAME_MAX);
-    if (nameMax <= 0) nameMax = 255;
+    if (!arguments.fixOutput.empty()) {
+        paths.fixed = PjFixedPath(arguments.fixOutput);
+        // The fixed copy is no other output of its run.
+        for (const std::string& other : {paths.report, paths.listing, paths.json})
+            if (!other.empty() && (paths.fixed == other || PjSameFile(paths.fixed, other)))
+                throw PjFailure("The output " + paths.fixed + " is also the run's " +
+                                (other == paths.report ? "report" : "listing"));
+    }
     const std::string real = PjReal(paths.file);
     for (const std::string& output : paths.Outputs()) {
         const std::string leaf = PjLeaf(output);
+        const std::string outputFolder = output.substr(0, output.find_last_of('/'));
+        long nameMax = pathconf(outputFolder.empty() ? "/" : outputFolder.c_str(), _PC_NAME_MAX);
+        if (nameMax <= 0) nameMax = 255;
         if (leaf.size() + kPjHiddenNameExtra > static_cast<size_t>(nameMax))
-            throw PjFailure("The output name \"" + leaf + "\" is too long for the output folder " + folder + " (" +
+            throw PjFailure("The output name \"" + leaf + "\" is too long for the output folder " + outputFolder + " (" +
                             std::to_string(leaf.size()) + " bytes; at most " +
                             std::to_string(nameMax - static_cast<long>(kPjHiddenNameExtra)) + ")");
         struct stat st;
@@ -398,15 +459,26 @@ const OrShippedProfile* PjShippedProfile(const PreflightArguments& arguments) {
     throw PjFailure(text.str());
 }
 
-// What is wrong with a profile file that can be seen without the engine:
-// missing, a folder, unreadable, empty, no PDF file (a profile container is
-// one) or cut short of its end; empty when none of these.
-std::string PjProfileFileProblem(const std::string& path) {
-    const std::string lead = "The profile file " + path;
+// The stored files a job reads: profiles and action lists, each a
+// container document.
+struct PjStoredKind {
+    // "profile", "action list".
+    const char* word;
+    // What a container holds that is none of this kind.
+    const char* nothing;
+};
+const PjStoredKind kPjProfileKind = {"profile", "a PDF file that holds no preflight profile"};
+const PjStoredKind kPjActionListKind = {"action list", "a PDF file that holds no action list"};
+
+// What is wrong with a stored file that can be seen without the engine:
+// missing, a folder, unreadable, empty, no PDF file (a container is one) or
+// cut short of its end; empty when none of these.
+std::string PjStoredFileProblem(const std::string& path, const PjStoredKind& kind) {
+    const std::string lead = std::string("The ") + kind.word + " file " + path;
     struct stat st;
     if (stat(path.c_str(), &st) != 0)
         return errno == ENOENT ? lead + " does not exist" : lead + " cannot be read: " + PjErrno();
-    if (S_ISDIR(st.st_mode)) return "The profile " + path + " is a folder, not a profile file";
+    if (S_ISDIR(st.st_mode)) return std::string("The ") + kind.word + " " + path + " is a folder, not a " + kind.word + " file";
     if (!S_ISREG(st.st_mode)) return lead + " is not a regular file";
     std::ifstream in(path, std::ios::binary);
     if (!in) return lead + " cannot be read: " + PjErrno();
@@ -414,7 +486,7 @@ std::string PjProfileFileProblem(const std::string& path) {
     char start[5] = {};
     in.read(start, sizeof start);
     if (in.gcount() != 5 || std::string(start, 5) != "%PDF-")
-        return lead + " is not a profile container (it is no PDF file)";
+        return lead + " is not a " + kind.word + " container (it is no PDF file)";
     const std::streamoff tail = std::min<std::streamoff>(st.st_size, 1024);
     in.seekg(-tail, std::ios::end);
     std::string end(static_cast<size_t>(tail), '\0');
@@ -423,15 +495,15 @@ std::string PjProfileFileProblem(const std::string& path) {
     return std::string();
 }
 
-// Why the engine could not read a profile container that looked whole:
-// encrypted, unopenable, or no profile in it.
-std::string PjProfileEngineProblem(const std::string& path) {
-    const std::string lead = "The profile file " + path;
+// Why the engine could not read a container that looked whole: encrypted,
+// unopenable, or nothing of the kind in it.
+std::string PjStoredEngineProblem(const std::string& path, const PjStoredKind& kind) {
+    const std::string lead = std::string("The ") + kind.word + " file " + path;
     try {
         GADoc doc(PjPath(path), GBuffer(), 0);
         const bool encrypted = doc.IsEncrypted();
         doc.Close();
-        return encrypted ? lead + " is encrypted" : lead + " is a PDF file that holds no preflight profile";
+        return encrypted ? lead + " is encrypted" : lead + " is " + kind.nothing;
     } catch (const GException& e) {
         const int32_t id = e.GetID();
         if (id == kPjWrongPassword) return lead + " is encrypted with a password";
@@ -506,36 +578,138 @@ struct PjResult {
     int exitCode = kPjNoRun;
     // "Profile "NAME": SUMMARY".
     std::string summary;
+    // A fix run's line on what it saved; empty otherwise.
+    std::string fixes;
 };
+
+// Whether the action-list argument names a file: an existing one, or a
+// path ending in ".kxl" (whose problem is told then).
+bool PjActionListIsPath(const std::string& named) {
+    const size_t n = std::strlen(kPjActionListExtension);
+    struct stat st;
+    return (named.size() > n && named.compare(named.size() - n, n, kPjActionListExtension) == 0) ||
+           stat(named.c_str(), &st) == 0;
+}
+
+// The action list's file: the path given, or the shipped one of that name;
+// a name that is neither ends the job with the shipped names.
+std::string PjActionListPath(const PreflightArguments& arguments) {
+    if (PjActionListIsPath(arguments.actionList)) return PjAbsolute(arguments.actionList);
+    const std::vector<PreflightActionList> shipped = InstalledActionLists();
+    for (const PreflightActionList& list : shipped)
+        if (list.name == arguments.actionList) return list.path;
+    std::ostringstream text;
+    text << "no action-list file and no shipped action list is named \"" << arguments.actionList
+         << "\"; the shipped action lists are:";
+    for (const PreflightActionList& list : shipped) text << "\n  " << list.name;
+    if (shipped.empty()) text << " none";
+    throw PjProfileFailure(text.str());
+}
+
+// The name the outputs give an action list: its own, or its file's.
+std::string PjActionListName(const std::string& path) {
+    GmActionListFile file(PjPath(path), false);
+    GString name;
+    if (file.IsValid() && file.GetActionList()) file.GetActionList()->GetName(name);
+    return name.IsEmpty() ? PjStem(path) : PjUTF8(name);
+}
+
+// A private copy of the checked file, under its name, in a folder of its
+// own in the job's temporary folder; removed when it goes.
+class PjWorkingCopy {
+public:
+    explicit PjWorkingCopy(const std::string& file) {
+        const char* temp = std::getenv("TMPDIR");
+        std::string folder = std::string(temp && temp[0] == '/' ? temp : "/tmp") + "/fix-XXXXXX";
+        if (!mkdtemp(&folder[0])) throw PjFailure("Cannot make a working copy of " + file + ": " + PjErrno());
+        fFolder = folder;
+        fPath = fFolder + "/" + PjLeaf(file);
+        PjCopyFile(file, fPath);
+    }
+    ~PjWorkingCopy() { SignalCleanup::RemoveTree(fFolder); }
+    PjWorkingCopy(const PjWorkingCopy&) = delete;
+    PjWorkingCopy& operator=(const PjWorkingCopy&) = delete;
+
+    const std::string& GetPath() const { return fPath; }
+
+private:
+    std::string fFolder;
+    std::string fPath;
+};
+
+// The fix run's line: what the fixes did and how the copy was saved.
+// `fixesRan`: the run had fixes (an action list, or a profile with its
+// fixes on).
+std::string PjFixLine(const std::vector<ListedItem>& items, bool fixesRan, bool changed, bool incremental) {
+    int32_t fixes = 0, instances = 0;
+    for (const ListedItem& item : items) {
+        if (item.category != kPjFixCategory) continue;
+        ++fixes;
+        instances += item.count;
+    }
+    if (!fixesRan) return "No fix ran (the profile's fixes are off): the output is the file as it was";
+    if (!changed) return "No fix changed the document: the output is the file as it was";
+    const std::string saved = incremental ? "as an incremental update" : "in full";
+    if (fixes == 0) return "Fixed: the fixes changed the document without logging it, saved " + saved;
+    return "Fixed: " + std::to_string(fixes) + (fixes == 1 ? " fix" : " fixes") + " applied (" +
+           std::to_string(instances) + (instances == 1 ? " change" : " changes") + "), saved " + saved;
+}
 
 PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std::ostream& err) {
     GPrInterface& library = *GetLibraryInterface();
     GPrConfig& config = *GetActiveConfig();
-    const GPathName profilePath = PjProfilePath(arguments);
-    if (!config.SetProfileFile(profilePath)) {
-        const std::string path = PjPlatform(profilePath);
-        std::string problem = PjProfileFileProblem(path);
-        if (problem.empty()) problem = PjProfileEngineProblem(path);
-        throw PjProfileFailure(problem);
-    }
-    // The next job of the same engine starts without this one's profile.
-    struct ProfileScope {
+    const bool fixing = !paths.fixed.empty();
+    // The next job of the same engine starts without this one's profile
+    // and action lists.
+    struct RunScope {
         GPrConfig& config;
-        ~ProfileScope() {
+        ~RunScope() {
             try {
-                config.ClearProfile();
+                config.ClearRun();
             } catch (...) {
             }
         }
-    } profileScope{config};
-    const std::string profileName = PjProfileName(config, profilePath);
+    } runScope{config};
+    std::string label, listName;
+    if (!arguments.actionList.empty()) {
+        const std::string listPath = PjActionListPath(arguments);
+        config.ClearActionLists();
+        if (!config.AddActionListFile(PjPath(listPath))) {
+            std::string problem = PjStoredFileProblem(listPath, kPjActionListKind);
+            if (problem.empty()) problem = PjStoredEngineProblem(listPath, kPjActionListKind);
+            throw PjProfileFailure(problem);
+        }
+        listName = PjActionListName(listPath);
+        label = "Action list \"" + listName + "\"";
+    }
+    std::string profileName;
+    if (arguments.actionList.empty() || !arguments.profile.empty()) {
+        const GPathName profilePath = PjProfilePath(arguments);
+        if (!config.SetProfileFile(profilePath)) {
+            const std::string path = PjPlatform(profilePath);
+            std::string problem = PjStoredFileProblem(path, kPjProfileKind);
+            if (problem.empty()) problem = PjStoredEngineProblem(path, kPjProfileKind);
+            throw PjProfileFailure(problem);
+        }
+        profileName = PjProfileName(config, profilePath);
+        label += (label.empty() ? "Profile \"" : ", profile \"") + profileName + "\"";
+    }
+    // The listings name the profile; a run of an action list alone, the list.
+    const std::string listedName = profileName.empty() ? listName : profileName;
+    const char* listedKind = profileName.empty() ? "action list" : "profile";
     config.SetVarnetWFParams(GAutoPtr<GPrVarnetWFParams>(new GPrVarnetWFParams()));
 
+    // A fix run changes a private copy: the checked file is never opened
+    // for change.
+    std::unique_ptr<PjWorkingCopy> copy;
+    if (fixing) copy.reset(new PjWorkingCopy(paths.file));
     std::unique_ptr<PjCheckedDocument> checked;
     try {
-        checked.reset(new PjCheckedDocument(paths.file, PjPassword(arguments)));
+        checked.reset(new PjCheckedDocument(fixing ? copy->GetPath() : paths.file, PjPassword(arguments), fixing));
     } catch (const GException& e) {
-        const std::string message = PjEngineMessage(e);
+        std::string message = PjEngineMessage(e);
+        if (fixing && message.compare(0, copy->GetPath().size(), copy->GetPath()) == 0)
+            message.erase(0, copy->GetPath().size() + 2);
         throw PjFailure(message.compare(0, paths.file.size(), paths.file) == 0 ? message
                                                                                 : paths.file + ": " + message);
     }
@@ -548,6 +722,28 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         library.Process(info);
         GAutoPtr<GrRDBHolder> store = info.TakeReportStore();
         if (!store.Get()) throw PjFailure("The run gave no report");
+        const std::vector<ListedItem> items = CollectListedItems(store.Get());
+        std::string fixLine;
+        if (fixing) {
+            const std::string failed = FailedFix(items);
+            if (!failed.empty()) throw PjFailure(paths.file + ": the fix " + failed + "; nothing was saved");
+            progress.ShowStage("saving the fixed file");
+            const std::string& part = outputs.GetPart(paths.FixedIndex());
+            const bool changed = document.IsModified();
+            if (changed) {
+                GADocSaveParams save(arguments.incremental ? GADocSaveParams::kIncremental : 0, PjPath(part), 0, 0);
+                try {
+                    document.Save(save);
+                } catch (const GException& e) {
+                    throw PjFailure("Cannot save " + paths.fixed + ": " + PjEngineMessage(e));
+                }
+            } else {
+                PjCopyFile(paths.file, part);
+            }
+            const bool fixesRan = config.GetActionListCount() > 0 ||
+                                  (config.GetProfile() && GmProfileBuild::FixesAllowed(*config.GetProfile()));
+            fixLine = PjFixLine(items, fixesRan, changed, arguments.incremental);
+        }
         progress.ShowStage("writing the report");
         GPrCreateReportDocumentV2 request;
         request.SetReportKind(GPrCreateReportDocumentV2::kKindReportGenerator);
@@ -555,6 +751,8 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         request.SetDocument(&document);
         request.SetOutputPath(PjPath(outputs.GetPart(0)));
         request.SetProfile(config.GetProfile());
+        // The report of a fix run is the fixed file's, and links to it.
+        if (fixing) request.SetExtraPath1(PjPath(paths.fixed));
         // Links to the checked file are made relative to where the report ends.
         request.SetExtraPath2(PjPath(paths.report));
         library.CreateReportDocument(request);
@@ -565,23 +763,23 @@ PjResult PjRunJob(const PreflightArguments& arguments, const PjPaths& paths, std
         stats.AppendSummaryText(summary);
         const ReportItemCounts& counts = stats.GetCounts();
         const bool findings = counts.errors + counts.criticalFailures + counts.nonCriticalFailures > 0;
-        const std::vector<ListedItem> items = CollectListedItems(store.Get());
         {
             std::ofstream stream(outputs.GetPart(1), std::ios::binary | std::ios::trunc);
-            WriteItemListing(items, profileName, stream);
+            WriteItemListing(items, listedName, stream, listedKind);
             stream.close();
             if (!stream) throw PjFailure("Cannot write " + paths.listing);
         }
         if (!paths.json.empty()) {
-            std::ofstream stream(outputs.GetPart(2), std::ios::binary | std::ios::trunc);
-            WriteItemJson(items, paths.file, profileName, !findings, stream);
+            std::ofstream stream(outputs.GetPart(paths.JsonIndex()), std::ios::binary | std::ios::trunc);
+            WriteItemJson(items, paths.file, listedName, !findings, stream, listedKind);
             stream.close();
             if (!stream) throw PjFailure("Cannot write " + paths.json);
         }
         outputs.Commit();
         PjResult result;
         result.exitCode = findings ? kPjFindings : kPjClean;
-        result.summary = "Profile \"" + profileName + "\": " + PjUTF8(summary);
+        result.summary = label + ": " + PjUTF8(summary);
+        result.fixes = fixLine;
         return result;
     }
 }
@@ -618,17 +816,13 @@ int PjGuarded(std::ostream& err, const std::string& context, F job) {
 }
 
 void PjPrintSingle(const PjResult& result, const PjPaths& paths, std::ostream& out) {
-    out << result.summary << "\n" << paths.report << "\n" << paths.listing << "\n";
+    out << result.summary << "\n";
+    if (!paths.fixed.empty()) out << result.fixes << "\n" << paths.fixed << "\n";
+    out << paths.report << "\n" << paths.listing << "\n";
     if (!paths.json.empty()) out << paths.json << "\n";
     out.flush();
 }
 
-std::string PjStem(const std::string& file) {
-    std::string leaf = PjLeaf(file);
-    const size_t dot = leaf.find_last_of('.');
-    if (dot != std::string::npos && dot > 0) leaf.erase(dot);
-    return leaf;
-}
 
 bool PjIsPdfName(const std::string& name) {
     if (name.size() < 4) return false;
@@ -675,17 +869,20 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
     bool alone = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--list-profiles" || arg == "--help" || arg == "-h" || arg == "--version") {
+        if (arg == "--list-profiles" || arg == "--list-action-lists" || arg == "--help" || arg == "-h" ||
+            arg == "--version") {
             // Alone: they run nothing.
             if (argc != 2) {
                 problem = arg + " takes no file and no other option\n" + kPjSynopsis;
                 return false;
             }
             out.listProfiles = arg == "--list-profiles";
+            out.listActionLists = arg == "--list-action-lists";
             out.help = arg == "--help" || arg == "-h";
             out.version = arg == "--version";
             alone = true;
-        } else if (arg == "--profile" || arg == "--out" || arg == "--password" || arg == "--jobs") {
+        } else if (arg == "--profile" || arg == "--out" || arg == "--password" || arg == "--jobs" || arg == "--fix" ||
+                   arg == "--action-list") {
             if (i + 1 >= argc || (argv[i + 1][0] == '\0' && arg != "--password")) {
                 problem = arg + " needs a value\n" + kPjSynopsis;
                 return false;
@@ -693,6 +890,10 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
             const std::string value = argv[++i];
             if (arg == "--profile") {
                 out.profile = value;
+            } else if (arg == "--fix") {
+                out.fixOutput = value;
+            } else if (arg == "--action-list") {
+                out.actionList = value;
             } else if (arg == "--out") {
                 out.outputFolder = value;
             } else if (arg == "--password") {
@@ -720,6 +921,8 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
             }
         } else if (arg == "--recurse") {
             out.recurse = true;
+        } else if (arg == "--incremental") {
+            out.incremental = true;
         } else if (arg == "--quiet") {
             out.quiet = true;
         } else if (arg == "--json") {
@@ -737,6 +940,19 @@ bool ParsePreflightArguments(int argc, const char* const* argv, PreflightArgumen
     if (alone) return true;
     if (out.inputs.empty()) {
         problem = kPjSynopsis;
+        return false;
+    }
+    // A fixed copy is one file's.
+    if (out.incremental && out.fixOutput.empty()) {
+        problem = "--incremental needs --fix OUT\n" + std::string(kPjSynopsis);
+        return false;
+    }
+    if (!out.actionList.empty() && out.fixOutput.empty()) {
+        problem = "--action-list needs --fix OUT: an action list changes the file\n" + std::string(kPjSynopsis);
+        return false;
+    }
+    if (!out.fixOutput.empty() && (out.inputs.size() != 1 || out.recurse)) {
+        problem = "--fix OUT takes one FILE\n" + std::string(kPjSynopsis);
         return false;
     }
     if (out.inputs.size() == 1) out.file = out.inputs[0];
@@ -761,7 +977,14 @@ std::string PreflightHelp() {
            "  --json           \"<name> items.json\" as well\n"
            "  --quiet          no progress and no line per file: the summary and errors only\n"
            "  --jobs N         files at once; only 1 in this build\n"
+           "  --fix OUT        runs the fixes on a copy of FILE and saves it to OUT (FILE\n"
+           "                   itself is never written); a file no fix changed is copied\n"
+           "  --incremental    with --fix: OUT is FILE with the changes appended\n"
+           "  --action-list A  with --fix: a shipped action list's name or an action-list\n"
+           "                   file (.kxl), run before the profile, which then runs only\n"
+           "                   when --profile names it; see --list-action-lists\n"
            "  --list-profiles  the shipped profiles with their descriptions\n"
+           "  --list-action-lists  the shipped action lists with their descriptions\n"
            "  -h, --help       this text\n"
            "  --version        the product name and version\n"
            "\n"
@@ -769,8 +992,9 @@ std::string PreflightHelp() {
            "  0  every file checked: no errors and no failures\n"
            "  1  a file checked with errors or failures (a check this build cannot\n"
            "     perform counts as a failure)\n"
-           "  2  a file not checked (it cannot be opened, its outputs cannot be written),\n"
-           "     a bad or unknown profile, an unusable output folder, a usage error\n";
+           "  2  a file not checked (it cannot be opened, its outputs cannot be written,\n"
+           "     a fix failed or the fixed file cannot be saved), a bad or unknown\n"
+           "     profile or action list, an unusable output folder, a usage error\n";
 }
 
 void ListShippedProfiles(std::ostream& out) {
@@ -781,6 +1005,51 @@ void ListShippedProfiles(std::ostream& out) {
     for (size_t i = 0; i < count; ++i)
         out << profiles[i].name << std::string(width + 2 - std::strlen(profiles[i].name), ' ')
             << profiles[i].description << "\n";
+    out.flush();
+}
+
+std::vector<PreflightActionList> InstalledActionLists() {
+    GPathName folder(kSpecialFolderResources);
+    folder.AppendText(GString(kPjActionListFolder));
+    const std::string base = PjPlatform(folder);
+    std::vector<PreflightActionList> lists;
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(base.c_str())) {
+        while (dirent* entry = readdir(dir)) names.push_back(entry->d_name);
+        closedir(dir);
+    }
+    const size_t n = std::strlen(kPjActionListExtension);
+    for (const std::string& name : names) {
+        if (name.size() <= n || name.compare(name.size() - n, n, kPjActionListExtension) != 0) continue;
+        PreflightActionList list;
+        list.path = base + "/" + name;
+        try {
+            GmActionListFile file(PjPath(list.path), false);
+            if (!file.IsValid() || !file.GetActionList()) continue;
+            GString text;
+            file.GetActionList()->GetName(text);
+            list.name = text.IsEmpty() ? PjStem(name) : PjUTF8(text);
+            file.GetActionList()->GetDescription(text);
+            list.description = TrimTrailingBlanks(PjUTF8(text));
+        } catch (const GException&) {
+            continue;
+        }
+        lists.push_back(list);
+    }
+    std::sort(lists.begin(), lists.end(),
+              [](const PreflightActionList& a, const PreflightActionList& b) { return a.name < b.name; });
+    return lists;
+}
+
+void ListShippedActionLists(std::ostream& out) {
+    const std::vector<PreflightActionList> lists = InstalledActionLists();
+    size_t width = 0;
+    for (const PreflightActionList& list : lists) width = std::max(width, list.name.size());
+    for (const PreflightActionList& list : lists) {
+        out << list.name;
+        if (!list.description.empty()) out << std::string(width + 2 - list.name.size(), ' ') << list.description;
+        out << "\n";
+    }
     out.flush();
 }
 
@@ -888,8 +1157,14 @@ int RunPreflight(const PreflightArguments& arguments, std::ostream& out, std::os
         std::string folder;
         const int setUp = PjGuarded(err, std::string(), [&] {
             folder = PjOutputFolder(arguments);
-            if (!PjShippedProfile(arguments)) {
-                const std::string problem = PjProfileFileProblem(PjAbsolute(arguments.profile));
+            if (batch && !arguments.fixOutput.empty()) throw PjFailure("--fix OUT takes one FILE, not a folder");
+            const bool profileRuns = arguments.actionList.empty() || !arguments.profile.empty();
+            if (profileRuns && !PjShippedProfile(arguments)) {
+                const std::string problem = PjStoredFileProblem(PjAbsolute(arguments.profile), kPjProfileKind);
+                if (!problem.empty()) throw PjFailure(problem);
+            }
+            if (!arguments.actionList.empty() && PjActionListIsPath(arguments.actionList)) {
+                const std::string problem = PjStoredFileProblem(PjAbsolute(arguments.actionList), kPjActionListKind);
                 if (!problem.empty()) throw PjFailure(problem);
             }
             return kPjClean;
@@ -969,6 +1244,15 @@ int PreflightMain(int argc, const char* const* argv) {
     if (arguments.listProfiles) {
         ListShippedProfiles(std::cout);
         return std::cout ? kPjClean : kPjNoRun;
+    }
+    if (arguments.listActionLists) {
+        // Reading the stored lists takes the engine.
+        return PjGuarded(err, std::string(), [&] {
+            PjPrivateTemp temp;
+            PreflightEngine engine(err);
+            ListShippedActionLists(std::cout);
+            return std::cout ? kPjClean : kPjNoRun;
+        });
     }
     return RunPreflight(arguments, std::cout, err);
 }

@@ -6,7 +6,8 @@
 // the engine.
 //
 //     ovpreflight [options] FILE|FOLDER...
-//     ovpreflight --list-profiles | --help | --version
+//     ovpreflight [options] --fix OUT [--incremental] [--action-list A] FILE
+//     ovpreflight --list-profiles | --list-action-lists | --help | --version
 //
 // The profile (--profile P) is the name of a shipped profile ("Document
 // checks", the default, or one of the PDF/A and PDF/X profiles) or the path
@@ -26,7 +27,16 @@
 //
 // A file's outputs replace earlier ones only when its run succeeds; a run
 // that fails leaves no output of its own and every file it found. FILE is
-// opened read-only and never written. Progress and the engine's log lines
+// opened read-only and never written.
+//
+// With --fix OUT the run changes a private copy of FILE, opened for change:
+// the profile's fixes, and with --action-list the stored action list (a
+// shipped one's name or an action-list file's path) before them, and saves
+// it to OUT, in full or with --incremental as an update appended to FILE's
+// bytes. OUT is one more output of the run: checked as the others before
+// it, put in place with them or not at all. A document that no fix changed
+// is copied to OUT as it is; a fix that fails, or a save that fails, leaves
+// no output and exits 2. Progress and the engine's log lines
 // (prefixed "ovpreflight: engine: ") go to the error stream; results to the
 // output stream.
 #include <iosfwd>
@@ -43,6 +53,8 @@ struct PreflightArguments {
     std::string profile;
     // Only the shipped profiles are listed; there is no file.
     bool listProfiles = false;
+    // Only the shipped action lists are listed; there is no file.
+    bool listActionLists = false;
     bool help = false;
     bool version = false;
     // Empty: the current folder.
@@ -57,6 +69,14 @@ struct PreflightArguments {
     // "<name> items.json" as well.
     bool json = false;
     int jobs = 1;
+    // Empty: the file is only checked. Else the path the changed copy of the
+    // file is saved to.
+    std::string fixOutput;
+    // The copy saved as an update appended to the file's bytes.
+    bool incremental = false;
+    // Empty: none. Else a shipped action list's name or an action-list
+    // file's path, run before the profile (which then runs only when named).
+    std::string actionList;
 };
 
 // False, with the problem and the synopsis in `problem`, for anything but
@@ -68,6 +88,18 @@ std::string PreflightHelp();
 // The shipped profiles, one a line: the name, two blanks at least, the
 // description.
 void ListShippedProfiles(std::ostream& out);
+
+// The shipped action lists as they are installed: every action list of
+// the resource folder "DefaultActionLists" (".kxl" files), by their stored
+// names, sorted. The engine must be started.
+struct PreflightActionList {
+    std::string name;
+    std::string description;
+    std::string path;
+};
+std::vector<PreflightActionList> InstalledActionLists();
+// One a line, as the profiles are listed. The engine must be started.
+void ListShippedActionLists(std::ostream& out);
 
 // The output files of a checked file in a folder: "<name> report.pdf",
 // "<name> items.tsv" and "<name> items.json", <name> being the file's name

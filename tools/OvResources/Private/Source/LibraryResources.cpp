@@ -16,6 +16,7 @@
 #include "GFileSystem.h"
 #include "GFileType.h"
 #include "GOColorSpec.h"
+#include "GOColorSpaceResource.h"
 #include "GOColorValue.h"
 #include "GOContent.h"
 #include "GODocument.h"
@@ -42,6 +43,31 @@
 #include "GmtDefaultProfileChecks.h"
 #include "GmtProfileDBClient.h"
 #include "GmtProfileEditorTool.h"
+#include "GOPDFXSupport.h"
+#include "GOVActionChecks.h"
+#include "GOVChangeColorManagement.h"
+#include "GOVChangeConvertColor.h"
+#include "GOVChangeEmbedFont.h"
+#include "GOVChangePDFX4XMPPrefixes.h"
+#include "GOVChangePDFXOutputIntent.h"
+#include "GOVChangePDFXVersionKey.h"
+#include "GOVChangePageBoxLayout.h"
+#include "GOVCompressStreams.h"
+#include "GOVDocumentIdentity.h"
+#include "GOVRemoveAnnot.h"
+#include "GOVRemoveFormFields.h"
+#include "GOVSelectByTrappedFlag.h"
+#include "GOVSelectXMPFileIdentifiers.h"
+#include "GOVChangeDocumentDates.h"
+#include "GOVisitorBase.h"
+#include "GOValueDict.h"
+#include "GADict.h"
+#include "GfmtEditorTool.h"
+#include "GmActionList.h"
+#include "GmActionListFile.h"
+#include "GmActionListVisitors.h"
+#include "GmtActionDBClient.h"
+#include "GTable.h"
 #include "GrReportLayout.h"
 #include "platform/PlatformFiles.h"
 
@@ -51,6 +77,8 @@ const char kOrIconFileName[] = "Icons.pdf";
 const char kOrDefaultProfileName[] = "Document checks";
 const char kOrDefaultProfileFile[] = "Document checks.qvp";
 const char kOrProfileFolder[] = "DefaultPDFProfiles";
+const char kOrActionListFolder[] = "DefaultActionLists";
+const char kOrCMYKProfileFile[] = "ICC/FOGRA39L coated (colprof).icc";
 
 namespace {
 
@@ -278,8 +306,8 @@ void WriteDefaultReportLayout(const GPathName& path) {
     OrShare(path, 0644);
 }
 
-const OrShippedProfile* ShippedProfiles(size_t& count) {
-    static const OrShippedProfile kProfiles[] = {
+const OrShippedFile* ShippedFiles(OrShippedKind kind, size_t& count) {
+    static const OrShippedFile kProfiles[] = {
         {kOrDefaultProfileName, kOrDefaultProfileFile,
          "Document properties, security, dates, annotations and actions; errors only for damage and for "
          "encryption that forbids printing or changes"},
@@ -292,15 +320,36 @@ const OrShippedProfile* ShippedProfiles(size_t& count) {
         {"PDF/X-3:2002", "PDF-X-3-2002.qvp", "PDF/X-3:2002 (ISO 15930-3) compliance, checks only"},
         {"PDF/X-4", "PDF-X-4.qvp", "PDF/X-4 (ISO 15930-7) compliance, checks only"},
     };
+    static const OrShippedFile kActionLists[] = {
+        {"Embed missing fonts", "Embed missing fonts.kxl",
+         "Embeds every font that is not embedded, from the standard-14 programs or the installed font of its "
+         "name; fonts without a program or whose licence forbids embedding are reported"},
+        {"Remove annotations, actions and JavaScript", "Remove annotations, actions and JavaScript.kxl",
+         "Removes the JavaScript, every action, every annotation and the interactive form"},
+        {"Compress streams and objects", "Compress streams and objects.kxl",
+         "Stores every stream Flate-compressed, dropping LZW, RunLength and the ASCII encodings; image codecs "
+         "stay, and objects stay in or out of object streams as they were"},
+        {"Convert colours to the output intent (CMYK)", "Convert colours to the output intent (CMYK).kxl",
+         "Converts every colour, image and shading to CMYK through the output intent's profile, colour-managed "
+         "from sRGB; a file without a CMYK output intent gets the FOGRA39 one"},
+        {"Prepare for PDF/X-4", "Prepare for PDF-X-4.kxl",
+         "Removes JavaScript and actions; writes the PDF/X-4 version keys and XMP prefixes, a FOGRA39 output "
+         "intent where none is, a trim box from the media box where none is, the dates and XMP file "
+         "identifiers where they are missing, and the trapped flag False where it is unknown"},
+    };
+    if (kind == OrShippedKind::kActionList) {
+        count = sizeof(kActionLists) / sizeof(kActionLists[0]);
+        return kActionLists;
+    }
     count = sizeof(kProfiles) / sizeof(kProfiles[0]);
     return kProfiles;
 }
 
-const OrShippedProfile* FindShippedProfile(const std::string& name) {
+const OrShippedFile* FindShippedFile(OrShippedKind kind, const std::string& name) {
     size_t count = 0;
-    const OrShippedProfile* profiles = ShippedProfiles(count);
+    const OrShippedFile* files = ShippedFiles(kind, count);
     for (size_t i = 0; i < count; ++i)
-        if (name == profiles[i].name) return &profiles[i];
+        if (name == files[i].name) return &files[i];
     return nullptr;
 }
 
@@ -370,11 +419,31 @@ std::vector<GmtProfileSetting> ShippedProfileSettings(const OrShippedProfile& pr
     return settings;
 }
 
-void WriteProfile(const GPathName& path, const char* name, const char* description,
-                  const std::vector<GmtProfileSetting>& settings) {
+namespace {
+
+// Makes the file under a hidden name beside `path` with `write`, which
+// also checks it, and renames it to `path` only when that succeeded; else
+// nothing is left at either name and the exception goes on.
+template <class Write>
+void OrWriteWhole(const GPathName& path, Write write) {
     const GPathName part(path.GetParent(), GPathName(GString(".") + path.GetLeafName() + GString(".part")));
     GFileSystem::DeleteNoThrow(part);
     try {
+        write(part);
+        OrShare(part, 0644);
+        if (std::rename(OrPlatform(part).c_str(), OrPlatform(path).c_str()) != 0) throw GException();
+    } catch (...) {
+        GFileSystem::DeleteNoThrow(part);
+        GFileSystem::DeleteNoThrow(path);
+        throw;
+    }
+}
+
+}  // namespace
+
+void WriteProfile(const GPathName& path, const char* name, const char* description,
+                  const std::vector<GmtProfileSetting>& settings) {
+    OrWriteWhole(path, [&](const GPathName& part) {
         GFileType* type = GFileType::FindByKind(kFileTypeVudurudizProfile);
         GmtProfileDBClient client;
         GfmAcquiredHolder created = client.CreateNew(type);
@@ -387,17 +456,163 @@ void WriteProfile(const GPathName& path, const char* name, const char* descripti
         editor.GetProfile()->SetVersion(2, 0);
         if (!editor.Save()) throw GException();
         OrCheckBuilds(part);
-        OrShare(part, 0644);
-        if (std::rename(OrPlatform(part).c_str(), OrPlatform(path).c_str()) != 0) throw GException();
-    } catch (...) {
-        GFileSystem::DeleteNoThrow(part);
-        GFileSystem::DeleteNoThrow(path);
-        throw;
-    }
+    });
 }
 
 void WriteShippedProfile(const GPathName& folder, const OrShippedProfile& profile) {
     WriteProfile(OrUnder(folder, profile.file), profile.name, profile.description, ShippedProfileSettings(profile));
+}
+
+namespace {
+
+using OrActions = std::vector<std::unique_ptr<GOVisitorBase>>;
+
+// Appends the action with its report logging on: a fix records what it
+// changed or removed, and a run of the list reports it.
+template <class Action>
+Action* OrAppend(OrActions& actions, Action* action) {
+    actions.emplace_back(action);
+    if (action->GetFamily() != GOVisitorBase::kFamilySelect) action->EnableLogging(true);
+    return action;
+}
+
+// The output condition of the CMYK profile in the characterization
+// registry.
+const char kOrCMYKCondition[] = "FOGRA39";
+const char kOrCMYKRegistry[] = "http://www.color.org";
+// The PDF/X version code of PDF/X-4, and the PDF/X rules of page boxes.
+constexpr int32_t kOrPDFX4 = 4;
+constexpr int32_t kOrPDFXLayout = 779;
+// Trapped flag values: "Unknown" selects, "False" is written.
+constexpr int32_t kOrTrappedUnknown = 1;
+constexpr int32_t kOrTrappedFalse = 3;
+constexpr int32_t kOrReadFromInfoAndXMP = 1;
+// The sources of the conversion: the gray and sRGB profiles of
+// icc-profiles-free.
+const char kOrGraySourceProfile[] = "/usr/share/color/icc/Gray.icc";
+const char kOrRGBSourceProfile[] = "/usr/share/color/icc/sRGB.icc";
+
+GSharedObject<GOColorSpaceResource> OrCMYKSpace(const GPathName& profile) {
+    GSharedObject<GOColorSpaceResource> space = GOPDFXSupport::ReadICCProfileFile(profile, 4);
+    if (!space) throw GException();
+    return space;
+}
+
+// The output intent of PDF/X-4 with the FOGRA39 condition and profile,
+// written only where the document has none.
+GOVChangePDFXOutputIntent* OrOutputIntent(const GPathName& profile) {
+    GSharedObject<GOColorSpaceResource> space = OrCMYKSpace(profile);
+    return new GOVChangePDFXOutputIntent(kOrPDFX4, true, true, GString(kOrCMYKCondition), GString(kOrCMYKRegistry),
+                                         GString(), space.Get(), GTable<GString>(), true);
+}
+
+}  // namespace
+
+OrActions ShippedActionListActions(const OrShippedFile& list, const GPathName& cmykProfile) {
+    OrActions actions;
+    const std::string name = list.name;
+    if (name == "Embed missing fonts") {
+        OrAppend(actions, new GOVChangeEmbedFont(0, 1, 0));
+    } else if (name == "Remove annotations, actions and JavaScript") {
+        OrAppend(actions, new GOVChangeRemoveJavascript());
+        OrAppend(actions, new GOVChangeRemoveActions());
+        // The form first, so that its widgets count as the form's.
+        OrAppend(actions, new GOVRemoveFormFields());
+        OrAppend(actions, new GOVRemoveAnnot());
+    } else if (name == "Compress streams and objects") {
+        OrAppend(actions, new GOVCompressStreams(false, false, false, false));
+    } else if (name == "Convert colours to the output intent (CMYK)") {
+        OrAppend(actions, OrOutputIntent(cmykProfile));
+        GOVChangeColorManagement* management = OrAppend(actions, new GOVChangeColorManagement());
+        management->SetAllObjectsSame(true);
+        management->SetCMMMode(1, GOVChangeColorManagement::kObjects);
+        management->SetRenderingIntent(0, GOVChangeColorManagement::kObjects);
+        management->SetGraySourceProfile(GPathName(kOrGraySourceProfile), GOVChangeColorManagement::kObjects);
+        management->SetRGBSourceProfile(GPathName(kOrRGBSourceProfile), GOVChangeColorManagement::kObjects);
+        management->SetCMYKTargetProfile(cmykProfile, GOVChangeColorManagement::kObjects);
+        // The output intent's profile, where the document has a CMYK one,
+        // stands for the target.
+        management->SetOverrideTargetProfiles(1, GOVChangeColorManagement::kObjects);
+        OrAppend(actions, new GOVChangeConvertColor(0x202, GOVChangeConvertColor::kBothSides));
+    } else if (name == "Prepare for PDF/X-4") {
+        // PDF/X-4 allows no JavaScript and no actions.
+        OrAppend(actions, new GOVChangeRemoveJavascript());
+        OrAppend(actions, new GOVChangeRemoveActions());
+        OrAppend(actions, new GOVChangePDFXVersionKey(kOrPDFX4));
+        OrAppend(actions, new GOVChangePDFX4XMPPrefixes());
+        OrAppend(actions, OrOutputIntent(cmykProfile));
+        OrAppend(actions, new GOVChangePageBoxLayout(kOrPDFXLayout, kOrPDFX4, true, 0, 0, 0, 0));
+        OrAppend(actions, new GOVChangeDocumentDates());
+        OrAppend(actions, new GOVSelectByTrappedFlag(kOrTrappedUnknown, kOrReadFromInfoAndXMP));
+        OrAppend(actions, new GOVChangeTrappedFlag(false, kOrTrappedFalse));
+        // New XMP file identifiers only where they are missing.
+        OrAppend(actions, new GOVSelectXMPFileIdentifiers());
+        OrAppend(actions, new GOVChangeXMPFileIdentifiers());
+    } else {
+        throw GException();
+    }
+    return actions;
+}
+
+namespace {
+
+// The list in the file builds back into its actions, every one exactly as
+// stored and ready to run.
+void OrCheckListBuilds(const GPathName& path, size_t actions) {
+    GmActionListFile file(path, false);
+    if (!file.IsValid() || !file.GetActionList()) throw GException();
+    GTable<GOVisitorBase*> built;
+    const int32_t code = BuildActionListVisitors(*file.GetActionList(), built);
+    bool ready = code == kGmActionBuilt && built.Count() == static_cast<int32_t>(actions);
+    for (int32_t i = 0; i < built.Count(); ++i) {
+        GString message;
+        if (!built[i]->IsReady(message)) ready = false;
+    }
+    built.DeleteAll();
+    if (!ready) throw GException();
+}
+
+}  // namespace
+
+void WriteActionList(const GPathName& path, const char* name, const char* description, const OrActions& actions) {
+    OrWriteWhole(path, [&](const GPathName& part) {
+        GFileType* type = GFileType::FindByKind(kFileTypeActionList);
+        GmtActionDBClient client;
+        GfmAcquiredHolder created = client.CreateNew(type);
+        if (!created) throw GException();
+        created->SetTarget(part);
+        auto* acquired = dynamic_cast<GmAcquiredActionList*>(created.get());
+        if (!acquired || !acquired->GetActionList() || !acquired->GetActionListFile()) throw GException();
+        GfmtEditorTool editor(created.release(), true);
+        GmActionList& list = *acquired->GetActionList();
+        GmActionListFile& file = *acquired->GetActionListFile();
+        list.SetName(GString(name));
+        list.SetDescription(GString(description));
+        // After the client's "Select all", each action in a dictionary of
+        // its own, as the action-list editor commits them.
+        for (const std::unique_ptr<GOVisitorBase>& action : actions) {
+            const GADict stored(file.GetDocument()->GetGADoc(), kGADirect);
+            list.GetData().Append(stored);
+            GOValueDict values(stored);
+            action->SaveIdentity(values, file.GetContainer());
+        }
+        if (!editor.Save()) throw GException();
+        OrCheckListBuilds(part, actions.size() + 1);
+    });
+}
+
+void WriteShippedActionList(const GPathName& folder, const OrShippedFile& list, const GPathName& cmykProfile) {
+    WriteActionList(OrUnder(folder, list.file), list.name, list.description,
+                    ShippedActionListActions(list, cmykProfile));
+}
+
+void InstallCMYKProfile(const GPathName& resources, const GPathName& source) {
+    const GPathName target = OrUnder(resources, kOrCMYKProfileFile);
+    OrMakeFolders(target.GetParent());
+    OrWriteWhole(target, [&](const GPathName& part) {
+        GFileSystem::CopyFile(source, part, true, true);
+        OrCMYKSpace(part);
+    });
 }
 
 void WriteLibraryResources(const GPathName& resources) {
@@ -410,6 +625,11 @@ void WriteLibraryResources(const GPathName& resources) {
     size_t count = 0;
     const OrShippedProfile* shipped = ShippedProfiles(count);
     for (size_t i = 0; i < count; ++i) WriteShippedProfile(profiles, shipped[i]);
+    const GPathName lists = OrUnder(resources, kOrActionListFolder);
+    OrMakeFolders(lists);
+    const GPathName cmyk = OrUnder(resources, kOrCMYKProfileFile);
+    const OrShippedFile* actionLists = ShippedActionLists(count);
+    for (size_t i = 0; i < count; ++i) WriteShippedActionList(lists, actionLists[i], cmyk);
 }
 
 LibraryResourcesEngine::LibraryResourcesEngine() {

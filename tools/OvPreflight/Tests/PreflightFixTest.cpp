@@ -1,0 +1,659 @@
+// The preflight tool's fix runs as a user starts them: the profile's fixes or
+// a stored action list change a copy of the file, which is saved to the
+// named output; qpdf checks and describes the saved file, pdftoppm draws it.
+// The checked file is never written.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <dirent.h>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GOVCompressStreams.h"
+#include "GOVRemoveAnnot.h"
+#include "GOVSelectAnnotation.h"
+#include "GOVSelectOperator.h"
+#include "GOVDeclaredVisitor.h"
+#include "GOVRegistry.h"
+#include "GmInterpreterTestSupport.h"
+#include "ItemListing.h"
+#include "GmProfileFile.h"
+#include "OvJson.h"
+#include "OvTestSupport.h"
+
+namespace {
+
+// A page of text and a square annotation, every stream uncompressed; its
+// content ends with a comment of `padding` hexadecimal digits that
+// compress to about half.
+std::string PfPlainPage(size_t padding) {
+    std::string content = "0.2 0.4 0.8 rg 20 20 260 160 re f BT /F1 36 Tf 0 0 0 rg 40 90 Td (Fix me) Tj ET\n";
+    if (padding) {
+        content += "%";
+        uint32_t state = 12345;
+        for (size_t i = 0; i < padding; ++i) {
+            state = state * 1103515245u + 12345u;
+            content += "0123456789abcdef"[(state >> 16) & 15];
+        }
+        content += "\n";
+    }
+    return "%PDF-1.4\n"
+           "1 0 obj <</Type/Catalog/Pages 2 0 R>> endobj\n"
+           "2 0 obj <</Type/Pages/Kids[3 0 R]/Count 1>> endobj\n"
+           "3 0 obj <</Type/Page/Parent 2 0 R/MediaBox[0 0 300 200]/Contents 4 0 R"
+           "/Resources<</Font<</F1 5 0 R>>>>/Annots[6 0 R]>> endobj\n"
+           "4 0 obj <</Length " +
+           std::to_string(content.size()) + ">> stream\n" + content +
+           "endstream endobj\n"
+           "5 0 obj <</Type/Font/Subtype/Type1/BaseFont/Helvetica>> endobj\n"
+           "6 0 obj <</Type/Annot/Subtype/Square/Rect[10 10 60 60]/C[1 0 0]>> endobj\n"
+           "trailer <</Root 1 0 R/Size 7>>\n%%EOF\n";
+}
+
+std::vector<std::string> PfLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> PfFolderNames(const std::string& folder) {
+    std::vector<std::string> names;
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") names.push_back(name);
+        }
+        closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One row of the listing: category, pages, check, message, count.
+struct PfRow {
+    std::string category;
+    std::string check;
+    std::string message;
+    int count = 0;
+};
+
+class PreflightFixTest : public gmitest::InterpreterTest {
+protected:
+    void SetUp() override {
+        gmitest::InterpreterTest::SetUp();
+        for (const char* name : {"home", "config", "cache", "in", "out"}) mkdir(File(name).c_str(), 0700);
+        fEnv.emplace_back(new ovtest::ScopedEnv("HOME", File("home")));
+        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CONFIG_HOME", File("config")));
+        fEnv.emplace_back(new ovtest::ScopedEnv("XDG_CACHE_HOME", File("cache")));
+        unsetenv("OV_PDF_PASSWORD");
+    }
+    void TearDown() override {
+        fEnv.clear();
+        gmitest::InterpreterTest::TearDown();
+    }
+
+    std::string In(const std::string& name) const { return File("in/" + name); }
+    std::string Out(const std::string& name = std::string()) const {
+        return name.empty() ? File("out") : File("out/" + name);
+    }
+    bool HaveTools() const {
+        return ovtest::HaveTool("qpdf") && ovtest::HaveTool("pdftoppm") && ovtest::HaveTool("pdffonts");
+    }
+
+    // The plain page as qpdf writes it (a sound cross-reference table, for
+    // which qpdf warns), its streams uncompressed or compressed; its path.
+    std::string PlainFile(const std::string& name, bool compressed = false, size_t padding = 0) {
+        std::ofstream(File("page.pdf"), std::ios::binary) << PfPlainPage(padding);
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", compressed ? "--compress-streams=y" : "--stream-data=uncompress",
+                                          "--object-streams=disable", File("page.pdf"), In(name)},
+                                         out),
+                  3)
+            << out;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", In(name)}, out), 0) << out;
+        return In(name);
+    }
+
+    // The tool with the arguments, both streams in `output`; the status.
+    int Run(const std::vector<std::string>& arguments, std::string& output, const std::string& limit = "") {
+        std::vector<std::string> args;
+        // A file-size limit (in blocks of 512 bytes) makes a write fail
+        // part way; the signal it sends is ignored.
+        if (!limit.empty())
+            args = {"sh", "-c", "trap '' XFSZ; ulimit -f " + limit + "; exec \"$0\" \"$@\""};
+        args.push_back(OV_PREFLIGHT_TOOL);
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        ovtest::ToolStreams streams;
+        streams.output = File("tool.out");
+        streams.errorsToOutput = true;
+        const int status = ovtest::RunTool(args, streams);
+        output = ovtest::ReadFileBytes(File("tool.out"));
+        return status;
+    }
+
+    // The shipped default profile with the settings over it.
+    std::string WriteProfile(const std::string& name, const std::vector<std::pair<int32_t, const char*>>& settings) {
+        const std::string path = In(name);
+        std::ofstream(path, std::ios::binary)
+            << ovtest::ReadFileBytes(std::string(OV_RESOURCES_DIR) + "/DefaultPDFProfiles/Document checks.qvp");
+        GmProfileFile file(gmtest::PathOf(path), false);
+        EXPECT_TRUE(file.GetProfile());
+        if (!file.GetProfile()) return path;
+        for (const auto& setting : settings) file.GetProfile()->SetSettingText(setting.first, GString(setting.second));
+        EXPECT_TRUE(file.WriteToFile());
+        return path;
+    }
+    // Fixes on and logged, streams compressed.
+    std::string CompressProfile() {
+        return WriteProfile("compress.qvp", {{2000, "0"}, {2001, "1"}, {3007, "1"}, {3200, "1"}});
+    }
+    // An action list made as the action-list editor makes one: every
+    // annotation selected and removed, then every stream compressed, each
+    // action logging what it does.
+    std::string ActionListFile(const std::string& name) {
+        GOVSelectAnnotation annotations(0x7fffffff);
+        GOVRemoveAnnot remove;
+        GOVSelectOperator all(GOVSelectOperator::kSelectAll);
+        GOVCompressStreams compress(false, false, false, false);
+        for (GOVisitorBase* fix : std::vector<GOVisitorBase*>{&remove, &compress}) fix->EnableLogging(true);
+        return gmitest::WriteActionList(In(name), "Clean and compress", {&annotations, &remove, &all, &compress});
+    }
+
+    // The rows of a listing; `first` gets its first line.
+    static std::vector<PfRow> Listing(const std::string& path, std::string& first) {
+        std::vector<PfRow> rows;
+        const std::vector<std::string> lines = PfLines(ovtest::ReadFileBytes(path));
+        first = lines.empty() ? std::string() : lines[0];
+        for (size_t i = 2; i < lines.size(); ++i) {
+            std::vector<std::string> fields;
+            std::istringstream in(lines[i]);
+            for (std::string field; std::getline(in, field, '\t');) fields.push_back(field);
+            if (fields.size() != 5) {
+                ADD_FAILURE() << lines[i];
+                continue;
+            }
+            rows.push_back({fields[0], fields[2], fields[3], std::atoi(fields[4].c_str())});
+        }
+        return rows;
+    }
+    static int Count(const std::vector<PfRow>& rows, const std::string& category) {
+        return static_cast<int>(
+            std::count_if(rows.begin(), rows.end(), [&](const PfRow& r) { return r.category == category; }));
+    }
+
+    // qpdf's JSON of the file (decrypted with the password).
+    static ovtest::Json QpdfJson(const std::string& file, const std::string& password = "") {
+        std::vector<std::string> args = {"qpdf", "--json"};
+        if (!password.empty()) args.push_back("--password=" + password);
+        args.push_back(file);
+        std::string text;
+        ovtest::RunToolCapture(args, text);
+        return ovtest::ParseJson(text);
+    }
+    // The filter of each page's content streams, as qpdf lists them.
+    static std::vector<std::string> ContentFilters(const std::string& file, const std::string& password = "") {
+        std::vector<std::string> filters;
+        const ovtest::Json json = QpdfJson(file, password);
+        const ovtest::Json& qpdf = json.At("qpdf");
+        if (qpdf.items.size() < 2) return filters;
+        for (const ovtest::Json& page : json.At("pages").items)
+            for (const ovtest::Json& content : page.At("contents").items) {
+                const ovtest::Json* object = qpdf.items[1].Find("obj:" + content.text);
+                const ovtest::Json* stream = object ? object->Find("stream") : nullptr;
+                const ovtest::Json* filter = stream ? stream->At("dict").Find("/Filter") : nullptr;
+                filters.push_back(filter ? filter->text : std::string());
+            }
+        return filters;
+    }
+    // The number of annotations on the file's pages.
+    static size_t Annotations(const std::string& file, const std::string& password = "") {
+        const ovtest::Json json = QpdfJson(file, password);
+        const ovtest::Json& qpdf = json.At("qpdf");
+        size_t annotations = 0;
+        if (qpdf.items.size() < 2) return 0;
+        for (const auto& member : qpdf.items[1].members) {
+            const ovtest::Json* value = member.second.Find("value");
+            if (!value || value->kind != ovtest::Json::kObject) continue;
+            const ovtest::Json* type = value->Find("/Type");
+            const ovtest::Json* annots = value->Find("/Annots");
+            if (type && type->text == "/Page" && annots) annotations += annots->items.size();
+        }
+        return annotations;
+    }
+    // The first page drawn at 50 dpi as PPM bytes.
+    std::string Drawn(const std::string& file, const std::string& password = "") {
+        std::vector<std::string> args = {"pdftoppm", "-r", "50", "-f", "1", "-l", "1", "-singlefile"};
+        if (!password.empty()) args.insert(args.end(), {"-upw", password});
+        args.insert(args.end(), {file, File("drawn")});
+        std::string out;
+        EXPECT_EQ(ovtest::RunToolCapture(args, out), 0) << out;
+        const std::string bytes = ovtest::ReadFileBytes(File("drawn.ppm"));
+        unlink(File("drawn.ppm").c_str());
+        return bytes;
+    }
+
+    // A file's bytes and time stamp, to show that a run left it as it was.
+    struct FileState {
+        std::string bytes;
+        struct timespec modified = {};
+        bool operator==(const FileState& o) const {
+            return bytes == o.bytes && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+        }
+    };
+    static FileState StateOf(const std::string& path) {
+        FileState state;
+        struct stat st;
+        if (stat(path.c_str(), &st) == 0) state.modified = st.st_mtim;
+        state.bytes = ovtest::ReadFileBytes(path);
+        return state;
+    }
+
+    std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
+};
+
+}  // namespace
+
+
+// The profile's fixes change a copy and the copy is saved: in full, or
+// appended to the file's bytes. The listing has the fix with its count
+// beside the checks run after it (the compression check finds nothing
+// left); qpdf finds the saved file sound and every stream compressed, and
+// it draws as the file does. The file itself is as it was.
+TEST_F(PreflightFixTest, TheProfilesFixesAreSavedInFullOrIncrementally) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    const std::string profile = CompressProfile();
+    const FileState before = StateOf(file);
+    const std::string drawn = Drawn(file);
+    ASSERT_FALSE(drawn.empty());
+    for (const bool incremental : {false, true}) {
+        SCOPED_TRACE(incremental ? "incremental" : "full");
+        std::vector<std::string> args = {file, "--profile", profile, "--out", Out(), "--fix", Out("fixed.pdf")};
+        if (incremental) args.push_back("--incremental");
+        std::string output;
+        const int status = Run(args, output);
+        EXPECT_TRUE(status == 0 || status == 1) << output;
+        const std::vector<std::string> lines = PfLines(output);
+        const std::string saved = incremental ? "saved as an incremental update" : "saved in full";
+        EXPECT_NE(output.find(saved), std::string::npos) << output;
+        EXPECT_NE(std::find(lines.begin(), lines.end(), Out("fixed.pdf")), lines.end()) << output;
+        EXPECT_EQ(PfFolderNames(Out()), (std::vector<std::string>{"fixed.pdf", "plain items.tsv", "plain report.pdf"}));
+        EXPECT_TRUE(StateOf(file) == before);
+
+        std::string first;
+        const std::vector<PfRow> rows = Listing(Out("plain items.tsv"), first);
+        EXPECT_EQ(first, "profile\tDocument checks");
+        int fixes = 0;
+        for (const PfRow& row : rows) {
+            if (row.category != "fix") continue;
+            ++fixes;
+            EXPECT_GE(row.count, 1) << row.message;
+            EXPECT_NE(output.find(std::to_string(row.count)), std::string::npos);
+        }
+        EXPECT_EQ(fixes, 1) << ovtest::ReadFileBytes(Out("plain items.tsv"));
+        // Checked after the fix: no stream is left uncompressed.
+        for (const PfRow& row : rows) EXPECT_EQ(row.message.find("ncompressed"), std::string::npos) << row.message;
+
+        const std::string fixed = Out("fixed.pdf");
+        std::string text;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", fixed}, text), 0) << text;
+        EXPECT_EQ(ContentFilters(fixed), std::vector<std::string>{"/FlateDecode"});
+        EXPECT_EQ(Drawn(fixed), drawn);
+        const std::string bytes = ovtest::ReadFileBytes(fixed);
+        EXPECT_EQ(bytes.compare(0, before.bytes.size(), before.bytes) == 0, incremental);
+        EXPECT_EQ(Annotations(fixed), 1u);
+        for (const std::string& name : PfFolderNames(Out())) unlink(Out(name).c_str());
+    }
+}
+
+// The fixes run at the level the profile gives them: with "Log fixes" off
+// they change and the copy is saved, and the listing has no fix.
+TEST_F(PreflightFixTest, FixesThatLogNothingStillChangeTheCopy) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    const std::string profile = WriteProfile("quiet.qvp", {{2000, "0"}, {2001, "0"}, {3007, "1"}, {3200, "1"}});
+    std::string output;
+    const int status = Run({file, "--profile", profile, "--out", Out(), "--fix", Out("fixed.pdf")}, output);
+    EXPECT_TRUE(status == 0 || status == 1) << output;
+    EXPECT_NE(output.find("Fixed: the fixes changed the document without logging it, saved in full"),
+              std::string::npos)
+        << output;
+    std::string first;
+    EXPECT_EQ(Count(Listing(Out("plain items.tsv"), first), "fix"), 0);
+    EXPECT_EQ(ContentFilters(Out("fixed.pdf")), std::vector<std::string>{"/FlateDecode"});
+    EXPECT_EQ(ContentFilters(file), std::vector<std::string>{""});
+}
+
+// A run whose fixes change nothing writes the file as it was and no fix:
+// a profile of checks only, which says that no fix ran, and a profile whose
+// fix finds every stream compressed already.
+TEST_F(PreflightFixTest, ARunThatChangesNothingWritesTheFileAsItWas) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const struct {
+        const char* name;
+        bool compressed;
+        bool compressProfile;
+        const char* line;
+    } cases[] = {
+        {"checks only", false, false, "No fix ran (the profile's fixes are off): the output is the file as it was"},
+        {"nothing to compress", true, true, "No fix changed the document: the output is the file as it was"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = PlainFile("page.pdf", c.compressed);
+        const FileState before = StateOf(file);
+        std::vector<std::string> args = {file, "--out", Out(), "--fix", Out("fixed.pdf")};
+        if (c.compressProfile) args.insert(args.end(), {"--profile", CompressProfile()});
+        std::string output;
+        const int status = Run(args, output);
+        EXPECT_TRUE(status == 0 || status == 1) << output;
+        EXPECT_NE(output.find(c.line), std::string::npos) << output;
+        EXPECT_EQ(ovtest::ReadFileBytes(Out("fixed.pdf")), before.bytes);
+        EXPECT_TRUE(StateOf(file) == before);
+        std::string first;
+        EXPECT_EQ(Count(Listing(Out("page items.tsv"), first), "fix"), 0);
+        for (const std::string& name : PfFolderNames(Out())) unlink(Out(name).c_str());
+    }
+}
+
+// Without --fix the file is opened read-only: a fix that must make new
+// streams cannot, and reports nothing as done.
+TEST_F(PreflightFixTest, AReadOnlyRunReportsNoFixThatNeedsAWritableDocument) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    std::string output;
+    const int status = Run({file, "--profile", CompressProfile(), "--out", Out()}, output);
+    EXPECT_TRUE(status == 0 || status == 1) << output;
+    std::string first;
+    const std::vector<PfRow> rows = Listing(Out("plain items.tsv"), first);
+    EXPECT_EQ(Count(rows, "fix"), 0) << ovtest::ReadFileBytes(Out("plain items.tsv"));
+    EXPECT_EQ(output.find("fix"), std::string::npos) << output;
+}
+
+// A stored action list, given by its path, runs over the copy: the
+// listing names the list and has what each action did; the saved file
+// has no annotation left, its content compressed, the same fonts, and it
+// draws.
+TEST_F(PreflightFixTest, AnActionListRunsAndTellsWhatEachActionDid) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    const std::string list = ActionListFile("clean.kxl");
+    const FileState before = StateOf(file);
+    std::string output;
+    EXPECT_EQ(Run({file, "--action-list", list, "--out", Out(), "--fix", Out("fixed.pdf"), "--json"}, output), 0)
+        << output;
+    EXPECT_NE(output.find("\nAction list \"Clean and compress\": "), std::string::npos) << output;
+    EXPECT_NE(output.find("Fixed: 2 fixes applied (2 changes), saved in full"), std::string::npos) << output;
+    std::string first;
+    const std::vector<PfRow> rows = Listing(Out("plain items.tsv"), first);
+    EXPECT_EQ(first, "action list\tClean and compress");
+    ASSERT_EQ(rows.size(), 2u) << ovtest::ReadFileBytes(Out("plain items.tsv"));
+    EXPECT_EQ(rows[0].category, "fix");
+    EXPECT_EQ(rows[0].message, "Removed annotation (1x on page 1)");
+    EXPECT_EQ(rows[1].category, "fix");
+    EXPECT_EQ(rows[1].count, 1);
+    const ovtest::Json json = ovtest::ParseJson(ovtest::ReadFileBytes(Out("plain items.json")));
+    EXPECT_EQ(json.At("actionList").text, "Clean and compress");
+    EXPECT_TRUE(StateOf(file) == before);
+
+    const std::string fixed = Out("fixed.pdf");
+    std::string text, fontsBefore, fontsAfter;
+    EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", fixed}, text), 0) << text;
+    EXPECT_EQ(Annotations(file), 1u);
+    EXPECT_EQ(Annotations(fixed), 0u);
+    EXPECT_EQ(ContentFilters(fixed), std::vector<std::string>{"/FlateDecode"});
+    // The fonts as pdffonts lists them, without their object numbers.
+    for (auto* fonts : {&fontsBefore, &fontsAfter}) {
+        ovtest::RunToolCapture({"pdffonts", fonts == &fontsBefore ? file : fixed}, text);
+        for (const std::string& line : PfLines(text)) *fonts += line.substr(0, line.size() - 10) + "\n";
+    }
+    EXPECT_EQ(fontsAfter, fontsBefore);
+    EXPECT_FALSE(Drawn(fixed).empty());
+    // The report's link to the page of the removed annotation opens the
+    // fixed file.
+    ovtest::RunToolCapture({"qpdf", "--json", Out("plain report.pdf")}, text);
+    EXPECT_NE(text.find("\"u:fixed.pdf\""), std::string::npos);
+    EXPECT_EQ(text.find("\"u:../in/plain.pdf\""), std::string::npos);
+}
+
+// An action list is a shipped one's name or a file; an unknown name ends
+// the job with the shipped names, and --list-action-lists gives them one a
+// line with their descriptions; each runs by its name.
+TEST_F(PreflightFixTest, AnUnknownActionListGivesTheShippedNames) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    std::string listed;
+    EXPECT_EQ(Run({"--list-action-lists"}, listed), 0) << listed;
+    for (const std::string& line : PfLines(listed)) EXPECT_EQ(line, TrimTrailingBlanks(line));
+    const std::string file = PlainFile("plain.pdf");
+    std::string output;
+    EXPECT_EQ(Run({file, "--action-list", "No such list", "--out", Out(), "--fix", Out("fixed.pdf")}, output), 2);
+    EXPECT_NE(output.find("no action-list file and no shipped action list is named \"No such list\""),
+              std::string::npos)
+        << output;
+    for (const std::string& line : PfLines(listed))
+        EXPECT_NE(output.find("\n  " + line.substr(0, line.find("  "))), std::string::npos) << line;
+    EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>());
+    // Each shipped list runs by its name and is named in the outputs.
+    for (const std::string& line : PfLines(listed)) {
+        const std::string name = line.substr(0, line.find("  "));
+        SCOPED_TRACE(name);
+        const int status = Run({file, "--action-list", name, "--out", Out(), "--fix", Out("fixed.pdf")}, output);
+        EXPECT_TRUE(status == 0 || status == 1) << output;
+        EXPECT_NE(output.find("Action list \"" + name + "\": "), std::string::npos) << output;
+        std::string first;
+        Listing(Out("plain items.tsv"), first);
+        EXPECT_EQ(first, "action list\t" + name);
+        std::string text;
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", Out("fixed.pdf")}, text), 0) << text;
+        for (const std::string& made : PfFolderNames(Out())) unlink(Out(made).c_str());
+    }
+}
+
+// An encrypted file is saved encrypted as it was (qpdf shows the same
+// handler and permissions), opened with the user or the owner password,
+// which shows in no output; a password that does not allow changes lets
+// no fix run, and the file is written as it was.
+TEST_F(PreflightFixTest, AnEncryptedFileKeepsItsEncryption) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string plain = PlainFile("plain.pdf");
+    const std::string list = ActionListFile("clean.kxl");
+    const std::string user = "Us3r-Secret-pw", owner = "0wner-Secret-pw";
+    const struct {
+        const char* name;
+        std::vector<std::string> encryption;
+        std::string password;
+        bool fixes;
+    } cases[] = {
+        {"AES-128", {"128", "--use-aes=y", "--print=low"}, user, true},
+        {"RC4-40", {"40", "--print=n"}, user, true},
+        {"no changes, owner", {"128", "--use-aes=n", "--modify=none"}, owner, true},
+        {"no changes, user", {"128", "--use-aes=n", "--modify=none"}, user, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = In("locked.pdf");
+        std::vector<std::string> args = {"qpdf", "--allow-weak-crypto", "--encrypt", user, owner};
+        args.insert(args.end(), c.encryption.begin(), c.encryption.end());
+        args.insert(args.end(), {"--", plain, file});
+        std::string text;
+        ASSERT_EQ(ovtest::RunToolCapture(args, text), 0) << text;
+        const FileState before = StateOf(file);
+        std::string output;
+        const int status =
+            Run({file, "--action-list", list, "--password", c.password, "--out", Out(), "--fix", Out("fixed.pdf")},
+                output);
+        EXPECT_EQ(status, c.fixes ? 0 : 1) << output;
+        const std::string fixed = Out("fixed.pdf");
+        std::string shownBefore, shownAfter;
+        ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=" + c.password, file}, shownBefore);
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--show-encryption", "--password=" + c.password, fixed}, shownAfter),
+                  0);
+        EXPECT_EQ(shownAfter, shownBefore);
+        EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", "--password=" + c.password, fixed}, text), 0) << text;
+        EXPECT_EQ(Annotations(fixed, c.password), c.fixes ? 0u : 1u);
+        if (!c.fixes) {
+            EXPECT_EQ(ovtest::ReadFileBytes(fixed), before.bytes);
+        }
+        EXPECT_FALSE(Drawn(fixed, user).empty());
+        EXPECT_TRUE(StateOf(file) == before);
+        std::vector<std::string> shown = {output};
+        for (const std::string& name : PfFolderNames(Out())) shown.push_back(ovtest::ReadFileBytes(Out(name)));
+        ovtest::RunToolCapture({"qpdf", "--qdf", "--object-streams=disable", "--password=" + c.password, fixed, "-"},
+                               text);
+        shown.push_back(text);
+        for (const std::string& bytes : shown)
+            for (const std::string& secret : {user, owner}) EXPECT_EQ(bytes.find(secret), std::string::npos);
+        for (const std::string& name : PfFolderNames(Out())) unlink(Out(name).c_str());
+    }
+}
+
+// A save that fails part way (the file-size limit stops the appended
+// update) and a run that fails (the engine's test marker in the file's
+// name) leave no output, no hidden file and no temporary file, and exit 2
+// with the message; the file is as it was, and so is an earlier output.
+TEST_F(PreflightFixTest, AFailedSaveOrRunLeavesNoOutput) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    // Large enough for the engine's own temporary files to fit the limit.
+    const std::string plain = PlainFile("plain.pdf", false, 65536);
+    const std::string marked = In("PalvenneTestError2015.pdf");
+    std::ofstream(marked, std::ios::binary) << ovtest::ReadFileBytes(plain);
+    const std::string profile = CompressProfile();
+    // The limit in blocks of 512 bytes: the copies of the file fit, its
+    // update (the padding compressed to about half) does not.
+    const std::string fits = std::to_string((ovtest::ReadFileBytes(plain).size() + 511) / 512);
+    const struct {
+        const char* name;
+        std::string file;
+        std::string limit;
+        std::string message;
+    } cases[] = {
+        {"the save fails", plain, fits, "Cannot save " + Out("fixed.pdf")},
+        {"the run fails", marked, "", "2015"},
+    };
+    // An output of an earlier run stays as it was.
+    const std::string users = "the user's own fixed file";
+    std::ofstream(Out("fixed.pdf"), std::ios::binary) << users;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FileState before = StateOf(c.file);
+        std::string output;
+        EXPECT_EQ(Run({c.file, "--profile", profile, "--out", Out(), "--fix", Out("fixed.pdf"), "--incremental"},
+                      output, c.limit),
+                  2)
+            << output;
+        EXPECT_NE(output.find("ovpreflight: "), std::string::npos) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(PfFolderNames(Out()), std::vector<std::string>{"fixed.pdf"});
+        EXPECT_EQ(ovtest::ReadFileBytes(Out("fixed.pdf")), users);
+        EXPECT_TRUE(StateOf(c.file) == before);
+        for (const std::string& name : PfFolderNames(fScratch.Path()))
+            EXPECT_EQ(name.rfind("ovpreflight-", 0), std::string::npos) << name;
+    }
+}
+
+// Every output check of the report run holds for the fixed file, and a
+// fix run takes one file: no run, exit 2, nothing written, the file as it
+// was.
+TEST_F(PreflightFixTest, EveryRefusalOfTheOutputsHoldsForTheFixedFile) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf, pdftoppm and pdffonts";
+    const std::string file = PlainFile("plain.pdf");
+    const std::string other = PlainFile("other.pdf");
+    ASSERT_EQ(symlink(file.c_str(), Out("link.pdf").c_str()), 0);
+    ASSERT_EQ(link(file.c_str(), Out("hard.pdf").c_str()), 0);
+    mkdir(Out("folder.pdf").c_str(), 0700);
+    // A folder this user cannot write in: a read-only one, or for the
+    // super-user one of the kernel's.
+    std::string readOnly = File("read-only");
+    mkdir(readOnly.c_str(), 0700);
+    chmod(readOnly.c_str(), 0555);
+    if (geteuid() == 0) readOnly = "/sys";
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"the file itself", {file, "--fix", file}, "would replace a checked file"},
+        {"a link to the file", {file, "--fix", Out("link.pdf")}, "would replace a checked file"},
+        {"a hard link to the file", {file, "--fix", Out("hard.pdf")}, "would replace a checked file"},
+        {"the report", {file, "--fix", Out("plain report.pdf")}, "is also the run's report"},
+        {"the listing", {file, "--fix", Out("plain items.tsv")}, "is also the run's listing"},
+        {"a folder", {file, "--fix", Out("folder.pdf")}, "is a folder"},
+        {"a name too long", {file, "--fix", Out(std::string(240, 'n') + ".pdf")}, "is too long for the output folder"},
+        {"a missing folder", {file, "--fix", File("none/fixed.pdf")}, File("none") + " does not exist"},
+        {"a read-only folder", {file, "--fix", readOnly + "/fixed.pdf"}, "Cannot write in the output folder " + readOnly},
+        {"two files", {file, other, "--fix", Out("fixed.pdf")}, "--fix OUT takes one FILE"},
+        {"a folder of files", {File("in"), "--fix", Out("fixed.pdf")}, "--fix OUT takes one FILE"},
+        {"incremental alone", {file, "--incremental"}, "--incremental needs --fix OUT"},
+        {"an action list alone", {file, "--action-list", "x.kxl"}, "--action-list needs --fix OUT"},
+        {"a missing action list", {file, "--action-list", In("none.kxl"), "--fix", Out("fixed.pdf")},
+         In("none.kxl") + " does not exist"},
+        {"a profile for an action list", {file, "--action-list", CompressProfile(), "--fix", Out("fixed.pdf")},
+         "holds no action list"},
+    };
+    const std::vector<std::string> before = PfFolderNames(Out());
+    const FileState fileBefore = StateOf(file);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.insert(args.end(), {"--out", Out()});
+        std::string output;
+        EXPECT_EQ(Run(args, output), 2) << output;
+        EXPECT_NE(output.find("ovpreflight: "), std::string::npos) << output;
+        EXPECT_NE(output.find(c.message), std::string::npos) << output;
+        EXPECT_EQ(output.find("page 1 of"), std::string::npos) << output;
+        EXPECT_EQ(PfFolderNames(Out()), before);
+        EXPECT_TRUE(StateOf(file) == fileBefore);
+    }
+    chmod(File("read-only").c_str(), 0700);
+}
+
+// What stops a fix run from saving: a failure the run recorded for a fix
+// that ran. A failure of a check, of a fix this build only declares (it
+// did not run), or of no action, and a fix's own report, do not.
+TEST_F(PreflightFixTest, OnlyAFailedFixStopsTheSave) {
+    const GOVisitorBase* compress = GOVRegistry::Find(2100);
+    ASSERT_TRUE(compress);
+    ASSERT_EQ(compress->GetFamily(), GOVisitorBase::kFamilyChange);
+    int32_t declaredFix = 0, check = 0;
+    for (int32_t code = 1; code < 10000 && (!declaredFix || !check); ++code) {
+        const GOVisitorBase* prototype = GOVRegistry::Find(code);
+        if (!prototype) continue;
+        const bool declared = dynamic_cast<const GOVDeclaredVisitor*>(prototype) != nullptr;
+        if (declared && prototype->GetFamily() == GOVisitorBase::kFamilyChange && !declaredFix) declaredFix = code;
+        if (!declared && prototype->GetFamily() == GOVisitorBase::kFamilyCheck && !check) check = code;
+    }
+    ListedItem item;
+    item.checkName = "Optimize document structure";
+    item.message = "Out of memory";
+    const struct {
+        const char* name;
+        int32_t category;
+        int32_t code;
+        bool stops;
+    } cases[] = {
+        {"a fix failed", 4, 2100, true},
+        {"the fix's report", 2, 2100, false},
+        {"a check failed", 4, check, false},
+        {"a declared fix", 4, declaredFix, false},
+        {"no action", 4, 0, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.code == 0 && c.name != std::string("no action")) continue;
+        item.category = c.category;
+        item.checkId = c.code;
+        const std::string failed = FailedFix({item});
+        EXPECT_EQ(failed.empty(), !c.stops) << failed;
+        if (c.stops) {
+            EXPECT_EQ(failed, "\"Optimize document structure\": Out of memory");
+        }
+    }
+}
