@@ -401,20 +401,14 @@ void GOVChangeEmbedFont::Gather(GOFontResource* font, GOTextBase* text) {
     auto of = fSubsetOf.find(font->GetObject().GetObjectImp());
     if (of == fSubsetOf.end()) return;
     Subset& subset = fSubsets[of->second];
-    bool byName = false, byCID = false;
+    bool byCID = false;
     for (const Subset::User& user : subset.users)
-        if (user.font == font) byName = user.byName, byCID = user.byCID;
+        if (user.font == font) byCID = user.byCID;
     std::vector<GOVShownGlyphs::Shown> shown;
     if (!Shown().Read(font, text, shown)) return;
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
-    GFFont program;
-    if (byName) program = GFFont::FromBuffer(subset.program.GetData());
     for (const GOVShownGlyphs::Shown& s : shown) {
         if (byCID) {
             if (s.hasCID) subset.glyphs.insert(s.cid);
-        } else if (byName && simple) {
-            const std::string glyphName = simple->GetGlyphName(static_cast<int32_t>(s.code.value));
-            if (!glyphName.empty()) subset.glyphs.insert(program.GlyphByName(glyphName.c_str()));
         } else if (s.glyph != 0) {
             subset.glyphs.insert(s.glyph);
         }
@@ -446,17 +440,23 @@ int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, 
     } catch (const GException&) {
         return kLeft;
     }
+    // The whole program goes in at once, so that what follows in the run
+    // sees the font embedded and the engine numbers its glyphs as the
+    // subsetter will; the subset takes its place after the last page.
     const GADict descriptor = GOVPrepareDictionaries(e);
+    auto held = fStreams.find(e.path);
+    const GAStream stream =
+        held != fStreams.end() ? held->second : GOFontResource::MakeFontFileStream(e.dict.GetDoc(), file);
+    fStreams[e.path] = stream;
+    GOFontResource::PutFontFile(descriptor, stream);
+    font->ReleaseFontData();
     if (!fSubsets.count(e.path)) fSubsetOrder.push_back(e.path);
     Subset& subset = fSubsets[e.path];
     if (subset.users.empty()) {
         subset.program = file;
         subset.name = e.name;
     }
-    // The engine draws the font with the program it stands in with; its
-    // glyph numbers are this program's only when that is the same file.
-    const bool byName = e.simple && font->GetFont().GetFilePath() != e.path;
-    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, e.name, byName, e.composite != nullptr});
+    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, e.name, e.composite != nullptr});
     fSubsetOf[key] = e.path;
     Gather(font, text);
     return kFixed;
@@ -508,7 +508,7 @@ int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* 
     }
     std::string name;
     gofont::GetName(holder, "BaseFont", name);
-    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, false, false});
+    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, false});
     fSubsetOf[key] = streamKey;
     Gather(font, text);
     return kFixed;
@@ -519,17 +519,15 @@ void GOVChangeEmbedFont::WriteSubsets() {
         Subset& subset = fSubsets[key];
         if (subset.users.empty()) continue;
         GFFontFile cut;
-        // A program the subsetter cannot take is embedded whole (a font
-        // embedded completely then stays as it is).
-        const bool made = GFSubsetFontFile(subset.program, subset.glyphs, cut);
-        if (!made && fMode == 4) continue;
+        // A program the subsetter cannot take stays embedded whole.
+        if (!GFSubsetFontFile(subset.program, subset.glyphs, cut)) continue;
         const GADoc document = subset.users.front().dict.GetDoc();
-        const GAStream stream = GOFontResource::MakeFontFileStream(document, made ? cut : subset.program);
-        const std::string tag = made ? GFSubsetTag(subset.name, subset.glyphs) + "+" : std::string();
+        const GAStream stream = GOFontResource::MakeFontFileStream(document, cut);
+        const std::string tag = GFSubsetTag(subset.name, subset.glyphs) + "+";
         for (const Subset::User& user : subset.users) {
             GOVRemoveFontFiles(user.descriptor);
             GOFontResource::PutFontFile(user.descriptor, stream);
-            if (made) GOVRename(user.dict, user.holder, user.descriptor, tag, user.name);
+            GOVRename(user.dict, user.holder, user.descriptor, tag, user.name);
             user.font->ReleaseFontData();
         }
     }

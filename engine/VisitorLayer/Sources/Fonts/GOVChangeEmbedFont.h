@@ -12,10 +12,10 @@
 // whose embedding bits forbid embedding stay as they are and are reported.
 // Mode 3 (1038) embeds those fonts as subsets: the program (for a
 // standard-14 font the CFF program installed under its other name, since
-// Type 1 programs cannot be subset) is cut down to the glyphs that the
-// document's texts show with it, once all of them have been seen, and the
-// font's name gets the subset's tag; a program that cannot be subset is
-// embedded whole. Mode 4 (3196) subsets the program of a font embedded
+// Type 1 programs cannot be subset) is embedded whole at the font's first
+// text and, after the last page, replaced by its subset for the glyphs that
+// the document's texts show with it, the font's name getting the subset's
+// tag; a program that cannot be subset stays whole. Mode 4 (3196) subsets the program of a font embedded
 // completely (a Type 1 program, which cannot be, stays and is reported).
 // Mode 2 (1039) replaces the subset program of a simple font by the whole
 // installed program of its name when that program draws every code of the
@@ -78,10 +78,7 @@ private:
             GADict descriptor;
             // The font's name, which the subset's tag goes before.
             std::string name;
-            // Whether the shown glyphs are of another program than this
-            // one and are found in it by their glyph names; whether the
-            // CIDs shown are this program's glyphs (Identity).
-            bool byName;
+            // Whether the CIDs shown are the program's glyphs (Identity).
             bool byCID;
         };
         std::vector<User> users;

@@ -786,7 +786,8 @@ TEST_F(GOVEmbedSubsetTest, Type1ProgramsStayWhole) {
 
 // As profiles run it: only the text of unembedded fonts is selected, not
 // the document, and the subsets are written all the same once the last
-// page has been seen.
+// page has been seen; a check after the fix in the same chain finds the
+// fonts embedded already.
 TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
     const std::string saved = fScratch.File("selected.pdf");
     {
@@ -795,9 +796,12 @@ TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
         GODocument document{GPathName(fFixture.c_str())};
         GOVSelectFontEmbedded select(0);
         GOVChangeEmbedFont fix(3, 1, 0);
-        fix.EnableLogging(true);
-        fix.PrepareConfiguration();
-        const std::vector<GOVisitorBase*> chain{&select, &fix};
+        GOVCheckFontEmbedded check(1, 0);
+        for (GOVisitorBase* logged : {static_cast<GOVisitorBase*>(&fix), static_cast<GOVisitorBase*>(&check)}) {
+            logged->EnableLogging(true);
+            logged->PrepareConfiguration();
+        }
+        const std::vector<GOVisitorBase*> chain{&select, &fix, &check};
         GOContextScope scope(&document);
         for (GOVisitorBase* step : chain) step->VisitDocument(&document);
         for (int32_t p = 0; p < document.GetPageCount(); ++p) {
@@ -806,8 +810,10 @@ TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
         }
         for (GOVisitorBase* step : chain) step->EndDocument(&document);
         fix.FinishLogging();
+        check.FinishLogging();
         EXPECT_EQ(GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration())),
                   (FixNames{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"}));
+        EXPECT_EQ(GOVFixFontNames(Logged(check)), FixNames{});
         document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
     }
     if (ovtest::HaveTool("pdffonts"))
