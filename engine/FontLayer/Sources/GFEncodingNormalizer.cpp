@@ -1,9 +1,11 @@
 #include "GFEncodingNormalizer.h"
 
+#include <cstring>
 #include <set>
 
 #include "GEncoding.h"
 #include "GException.h"
+#include "GString.h"
 #include "GUnicodeEncoding.h"
 
 namespace {
@@ -171,3 +173,29 @@ void GFEncodingNormalizerPDF::NormalizeCharacters(const std::vector<uint32_t>& u
     }
     ApplyEncoding(out, chosen.get(), isNew);
 }
+
+std::vector<uint32_t> GFCharactersOf(const GString& text) {
+    const GBuffer units = text.Converted(GUnicodeEncoding::Instance());
+    const int32_t count = units.Length() / 2;
+    std::vector<uint32_t> out;
+    out.reserve(static_cast<size_t>(count));
+    auto unit = [&](int32_t i) {
+        char16_t u;
+        std::memcpy(&u, units.Data() + 2 * i, sizeof u);
+        return static_cast<uint32_t>(u);
+    };
+    for (int32_t i = 0; i < count; ++i) {
+        const uint32_t u = unit(i);
+        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
+            out.push_back(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
+            ++i;
+        } else if (u >= 0xD800 && u <= 0xDFFF) {
+            out.push_back(0);
+            break;
+        } else {
+            out.push_back(u);
+        }
+    }
+    return out;
+}
+

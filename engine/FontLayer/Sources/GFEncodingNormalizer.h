@@ -23,6 +23,11 @@
 #include "GFFont.h"
 
 class GEncoding;
+class GString;
+
+// The code points of a text, in order; a lone surrogate stops the list with
+// a 0, which no encoding holds.
+std::vector<uint32_t> GFCharactersOf(const GString& text);
 
 class GFEncodingNormalizerPDF {
 public:

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 #include <mutex>
+#include <set>
 
 #include "GAArray.h"
 #include "GADict.h"
@@ -14,11 +15,16 @@
 #include "GAName.h"
 #include "GANumber.h"
 #include "GAStream.h"
+#include "GAString.h"
 #include "GCharCode.h"
 #include "GFEncoding.h"
+#include "GFEncodingNormalizer.h"
 #include "GFFileManager.h"
+#include "GFFontFile.h"
+#include "GFSubset.h"
 #include "GFFontProgram.h"
 #include "GName.h"
+#include "GUTF8Encoding.h"
 #include "GUnicodeEncoding.h"
 #include "GFException.h"
 
@@ -91,8 +97,6 @@ void GFFontSystem::SetManager(GFParsedStreamManager* manager) {
 
 void GFFontSystem::Reset() { SetManager(nullptr); }
 
-GAObject GFCreateFontDictFromDescription(const GString&, int32_t, const GADoc&) { return GADict(); }
-
 namespace {
 
 GAName GFFSName(const GADoc& document, const std::string& text) {
@@ -120,6 +124,24 @@ std::string GFFSToUnicodeCMap(const GFEncodingSimple& encoding) {
         if (encoding.GetUnicode(code) != 0)
             entries.emplace_back(static_cast<uint32_t>(code), encoding.GetUnicode(code));
     return GFToUnicodeCMap(entries, 1);
+}
+
+// The subset of a program for the glyphs of the codes in use, in the form
+// `bytes` has (an sfnt file, or a bare CFF program); `name` gets the
+// subset's tag. False when the program cannot be subset.
+bool GFFSSubset(GBuffer& bytes, const std::vector<int32_t>& codes, const GFEncodingSimple& encoding,
+                std::string& name) {
+    std::set<uint32_t> glyphs;
+    for (int32_t code : codes) glyphs.insert(encoding.GetGlyph(code));
+    GFFontFile cut;
+    try {
+        if (!GFSubsetFontFile(GFFontFile::FromProgram(bytes), glyphs, cut)) return false;
+    } catch (const GException&) {
+        return false;
+    }
+    bytes = cut.GetData();
+    name = GFSubsetTag(name, glyphs) + "+" + name;
+    return true;
 }
 
 GAStream GFFSStream(const GADoc& document, const GADict& dict, const std::string& data) {
@@ -161,9 +183,11 @@ std::string GFToUnicodeCMap(const std::vector<std::pair<uint32_t, uint32_t>>& en
 
 // Simple encodings only: a TrueType or Type 1 font dictionary whose codes
 // are named in "Differences", with the widths of the encoding and a
-// ToUnicode map. `selector` 1 refers to the installed program, 2 and 3
-// embed it (TrueType as FontFile2, OpenType CFF and bare CFF as FontFile3;
-// a Type 1 program is not embedded here and gives no dictionary).
+// ToUnicode map. `selector` 1 refers to the installed program, 2 embeds it
+// and 3 embeds the subset of the glyphs of the codes in use, its name
+// tagged (TrueType as FontFile2, OpenType CFF and bare CFF as FontFile3; a
+// Type 1 program is not embedded here and gives no dictionary; a program
+// the subsetter cannot take is embedded whole).
 GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& data, int32_t selector,
                                      const GADoc& document) {
     const GFEncodingSimple* simple = dynamic_cast<const GFEncodingSimple*>(&encoding);
@@ -221,12 +245,19 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
     descriptor.Put(GName("CapHeight"), GFFSNumber(document, std::round(face->ascender * scale)));
     descriptor.Put(GName("StemV"), GFFSNumber(document, 80));
     if (embed) {
-        const GBuffer& bytes = program->Data();
+        GBuffer bytes = program->Data();
+        // Selector 3 embeds the glyphs of the codes in use only; a CFF
+        // subset is a bare CFF program.
+        const bool subset = selector == 3 && GFFSSubset(bytes, codes, *simple, name);
+        if (subset) {
+            dict.Put(GName("BaseFont"), GFFSName(document, name));
+            descriptor.Put(GName("FontName"), GFFSName(document, name));
+        }
         GADict fileDict(document, kGADirect);
         if (trueType) {
             fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
         } else {
-            fileDict.Put(GName("Subtype"), GFFSName(document, FT_IS_SFNT(face) ? "OpenType" : "Type1C"));
+            fileDict.Put(GName("Subtype"), GFFSName(document, FT_IS_SFNT(face) && !subset ? "OpenType" : "Type1C"));
         }
         GAStream file(document, fileDict, bytes, GTable<GAFilter>(), kGAIndirect);
         descriptor.Put(GName(trueType ? "FontFile2" : "FontFile3"), file);
@@ -236,7 +267,174 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
     return dict;
 }
 
-GAObject GFCreateFontDict(const GFFont&, const GADoc&, bool, int32_t, const GString&,
-                          const std::map<std::string, double>*, int32_t, bool) {
-    return GADict();
+namespace {
+
+// Keeps the encoding the normalizer makes for the characters.
+class GFFSEncodingMaker : public GFEncodingNormalizerPDF {
+public:
+    GFFSEncodingMaker() : GFEncodingNormalizerPDF(kSimpleOnly) {}
+    const GFEncoding* GetEncoding() const { return fEncoding; }
+
+protected:
+    bool ApplyEncoding(const GBuffer&, GFEncoding* encoding, bool) override {
+        fEncoding = encoding;
+        return true;
+    }
+    void NormalizationFailed() override { fEncoding = nullptr; }
+
+private:
+    const GFEncoding* fEncoding = nullptr;
+};
+
+// The widths of glyphs as a W array: runs of consecutive glyphs, each
+// "first [w1 w2 ...]".
+GAArray GFFSCIDWidths(const GADoc& document, const GFFont& font, const std::set<uint32_t>& glyphs) {
+    const GFGlyphMetrics metrics(font);
+    GAArray widths(document, kGADirect);
+    GAArray run;
+    uint32_t next = 0;
+    for (uint32_t glyph : glyphs) {
+        double w0 = 0, w1y = 0, vx = 0, vy = 0;
+        try {
+            metrics.Get(glyph, w0, w1y, vx, vy);
+        } catch (const GException&) {
+            continue;
+        }
+        if (!run.IsValid() || glyph != next) {
+            if (run.IsValid()) widths.Append(run);
+            widths.Append(GFFSNumber(document, glyph));
+            run = GAArray(document, kGADirect);
+        }
+        run.Append(GFFSNumber(document, std::round(w0)));
+        next = glyph + 1;
+    }
+    if (run.IsValid()) widths.Append(run);
+    return widths;
+}
+
+// A composite font over a TrueType program whose CIDs are its glyphs
+// (Identity-H, CIDToGIDMap Identity), for the glyphs of the characters
+// given, or of every character the program maps when none are; embedded
+// (`embedding` 0 or 2), embedded as a subset of those glyphs (3) or naming
+// the installed program (1).
+GAObject GFFSCompositeTrueType(const GFFont& font, const GADoc& document, int32_t embedding,
+                               const std::vector<uint32_t>& characters) {
+    const GFFontProgram* program = font.GetProgram();
+    FT_Face face = program->Face();
+    std::vector<std::pair<uint32_t, uint32_t>> mapped;  // (glyph, character)
+    if (characters.empty()) {
+        FT_UInt glyph = 0;
+        for (FT_ULong c = FT_Get_First_Char(face, &glyph); glyph != 0; c = FT_Get_Next_Char(face, c, &glyph))
+            mapped.emplace_back(glyph, static_cast<uint32_t>(c));
+    } else {
+        for (uint32_t c : characters)
+            if (const uint32_t glyph = font.GlyphByUnicode(c)) mapped.emplace_back(glyph, c);
+    }
+    std::sort(mapped.begin(), mapped.end());
+    mapped.erase(std::unique(mapped.begin(), mapped.end(),
+                             [](const std::pair<uint32_t, uint32_t>& a, const std::pair<uint32_t, uint32_t>& b) {
+                                 return a.first == b.first;
+                             }),
+                 mapped.end());
+    std::set<uint32_t> glyphs;
+    for (const auto& entry : mapped) glyphs.insert(entry.first);
+    std::string name = font.GetName();
+    for (char& c : name)
+        if (c == ' ') c = '-';
+    GBuffer bytes = program->Data();
+    if (embedding == 3) {
+        GFFontFile cut;
+        try {
+            if (GFSubsetFontFile(GFFontFile::FromProgram(bytes), glyphs, cut)) {
+                bytes = cut.GetData();
+                name = GFSubsetTag(name, glyphs) + "+" + name;
+            }
+        } catch (const GException&) {
+        }
+    }
+    const double scale = program->Scale();
+    GADict descriptor(document, kGAIndirect);
+    descriptor.Put(GName("Type"), GFFSName(document, "FontDescriptor"));
+    descriptor.Put(GName("FontName"), GFFSName(document, name));
+    descriptor.Put(GName("Flags"), GFFSNumber(document, 4));  // symbolic: the glyphs are reached by CID
+    GAArray box(document, kGADirect);
+    for (double v : {double(face->bbox.xMin), double(face->bbox.yMin), double(face->bbox.xMax), double(face->bbox.yMax)})
+        box.Append(GFFSNumber(document, std::round(v * scale)));
+    descriptor.Put(GName("FontBBox"), box);
+    descriptor.Put(GName("ItalicAngle"), GFFSNumber(document, 0));
+    descriptor.Put(GName("Ascent"), GFFSNumber(document, std::round(face->ascender * scale)));
+    descriptor.Put(GName("Descent"), GFFSNumber(document, std::round(face->descender * scale)));
+    descriptor.Put(GName("CapHeight"), GFFSNumber(document, std::round(face->ascender * scale)));
+    descriptor.Put(GName("StemV"), GFFSNumber(document, 80));
+    if (embedding != 1) {
+        GADict fileDict(document, kGADirect);
+        fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
+        descriptor.Put(GName("FontFile2"), GAStream(document, fileDict, bytes, GTable<GAFilter>(), kGAIndirect));
+    }
+
+    GADict cidFont(document, kGAIndirect);
+    cidFont.Put(GName("Type"), GFFSName(document, "Font"));
+    cidFont.Put(GName("Subtype"), GFFSName(document, "CIDFontType2"));
+    cidFont.Put(GName("BaseFont"), GFFSName(document, name));
+    GADict system(document, kGADirect);
+    system.Put(GName("Registry"), GAString(document, GBuffer("Adobe"), kGADirect));
+    system.Put(GName("Ordering"), GAString(document, GBuffer("Identity"), kGADirect));
+    system.Put(GName("Supplement"), GFFSNumber(document, 0));
+    cidFont.Put(GName("CIDSystemInfo"), system);
+    cidFont.Put(GName("FontDescriptor"), descriptor);
+    cidFont.Put(GName("CIDToGIDMap"), GFFSName(document, "Identity"));
+    cidFont.Put(GName("W"), GFFSCIDWidths(document, font, glyphs));
+
+    GADict type0(document, kGAIndirect);
+    type0.Put(GName("Type"), GFFSName(document, "Font"));
+    type0.Put(GName("Subtype"), GFFSName(document, "Type0"));
+    type0.Put(GName("BaseFont"), GFFSName(document, name));
+    type0.Put(GName("Encoding"), GFFSName(document, "Identity-H"));
+    GAArray descendants(document, kGADirect);
+    descendants.Append(cidFont);
+    type0.Put(GName("DescendantFonts"), descendants);
+    type0.Put(GName("ToUnicode"), GFFSStream(document, GADict(document, kGADirect), GFToUnicodeCMap(mapped, 2)));
+    return type0;
+}
+
+}  // namespace
+
+// A simple font holds the text's characters in an encoding made for the
+// program (its printable Latin characters on their code page 1252 codes,
+// the others on free codes), written by GFCreateFontDictForEncoding;
+// `embeddingMode` 1 names the installed program, 3 embeds a subset, 0 and 2
+// embed it whole. A composite font is written for TrueType programs (CIDs
+// that are the glyphs); a composite font over CFF outlines is not written in
+// this version, nor are instances of multiple-master fonts (`design`). The
+// option and the forcing flag choose nothing more here.
+GAObject GFCreateFontDict(const GFFont& font, const GADoc& document, bool composite, int32_t embeddingMode,
+                          const GString& text, const std::map<std::string, double>* design, int32_t, bool) {
+    if (font.IsEmpty() || (design && !design->empty())) return GADict();
+    const std::vector<uint32_t> characters = GFCharactersOf(text);
+    if (std::find(characters.begin(), characters.end(), 0u) != characters.end()) return GADict();
+    if (composite) {
+        if (!font.IsKindOf("FontTrueType")) return GADict();
+        return GFFSCompositeTrueType(font, document, embeddingMode, characters);
+    }
+    GFFSEncodingMaker maker;
+    maker.NormalizeCharacters(characters, font, embeddingMode != 1, 0);
+    if (!maker.GetEncoding()) return GADict();
+    const int32_t selector = embeddingMode == 1 ? 1 : embeddingMode == 3 ? 3 : 2;
+    return GFCreateFontDictForEncoding(*maker.GetEncoding(), GBuffer(), selector, document);
+}
+
+// A font dictionary naming the installed program of the name and font kind
+// (3 Type 1 or OpenType CFF, 4 TrueType, 6 composite TrueType; the kinds of
+// the object factory), not embedded.
+GAObject GFCreateFontDictFromDescription(const GString& name, int32_t kind, const GADoc& document) {
+    const GBuffer utf8 = name.Converted(GUTF8Encoding::Instance());
+    const std::string text = GBufferToStdString(utf8);
+    GFParsedStreamManager* manager = GFFontSystem::GetManager();
+    GFFont font;
+    const bool found = kind == 3   ? manager->FindFont(text, "FontOTFCFF", false, font) ||
+                                       manager->FindFont(text, "FontType1", false, font)
+                       : kind == 4 || kind == 6 ? manager->FindFont(text, "FontTrueType", true, font)
+                                                : false;
+    if (!found) return GADict();
+    return GFCreateFontDict(font, document, kind == 6, 1, GString(), nullptr, 0, false);
 }

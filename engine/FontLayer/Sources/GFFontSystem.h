@@ -5,9 +5,10 @@
 //
 // What is built so far: parsing, the predefined CMaps Identity-H and
 // Identity-V, the installed fonts by PostScript name and format (over the
-// font-file catalogue) and font dictionaries for simple encodings
-// (GFCreateFontDictForEncoding). Multiple-master lookups answer "not found",
-// and the other builders write nothing and return an invalid object.
+// font-file catalogue), and font dictionaries for simple encodings, for
+// fonts (simple ones, and composite ones over TrueType programs) and for
+// installed fonts by name and kind. Multiple-master lookups answer "not
+// found".
 #include <cstdint>
 #include <map>
 #include <utility>
@@ -52,7 +53,8 @@ public:
 // scalar) pair, codes of `codeBytes` bytes (1 or 2).
 std::string GFToUnicodeCMap(const std::vector<std::pair<uint32_t, uint32_t>>& entries, int32_t codeBytes);
 
-// Font-dictionary builders.
+// Font-dictionary builders; each answers an invalid handle when it cannot
+// write the font.
 GAObject GFCreateFontDictFromDescription(const GString& name, int32_t kind, const GADoc& document);
 GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& data, int32_t selector,
                                      const GADoc& document);

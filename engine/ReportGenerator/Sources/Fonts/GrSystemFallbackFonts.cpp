@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 
@@ -21,6 +22,7 @@
 #include "GCharCode.h"
 #include "GEncoding.h"
 #include "GFFontSystem.h"
+#include "GFSubset.h"
 #include "GName.h"
 #include "GOType0FontResource.h"
 #include "GADocSignals.h"
@@ -313,17 +315,9 @@ std::map<const void*, std::unique_ptr<GrSystemFallbackFonts>>& GrSFDocuments() {
 
 // Six capitals that stand for the glyphs of the subset.
 std::string GrSFSubsetTag(const std::string& name, const std::map<uint32_t, uint32_t>& used) {
-    uint32_t hash = 2166136261u;
-    const auto mix = [&hash](uint32_t byte) { hash = (hash ^ (byte & 0xFF)) * 16777619u; };
-    for (char c : name) mix(static_cast<uint8_t>(c));
-    for (const auto& entry : used)
-        for (int shift = 0; shift < 32; shift += 8) mix(entry.first >> shift);
-    std::string tag;
-    for (int i = 0; i < 6; ++i) {
-        tag += static_cast<char>('A' + hash % 26);
-        hash /= 26;
-    }
-    return tag;
+    std::set<uint32_t> glyphs;
+    for (const auto& entry : used) glyphs.insert(entry.first);
+    return GFSubsetTag(name, glyphs);
 }
 
 }  // namespace

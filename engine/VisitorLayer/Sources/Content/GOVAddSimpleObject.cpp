@@ -80,33 +80,6 @@ GOColorSpec GOVAddSimpleUsable(const GOColorSpec& color) {
     return GOColorSpec(GOObjectFactory::GetInstance()->GetDeviceGraySpace(), new GOColorNValue(1));
 }
 
-// The code points of a text, in order; a lone surrogate stops the list with
-// a 0, which no encoding holds.
-std::vector<uint32_t> GOVAddSimpleCharacters(const GString& text) {
-    const GBuffer units = text.Converted(GUnicodeEncoding::Instance());
-    const int32_t count = units.Length() / 2;
-    std::vector<uint32_t> out;
-    out.reserve(static_cast<size_t>(count));
-    auto unit = [&](int32_t i) {
-        char16_t u;
-        std::memcpy(&u, units.Data() + 2 * i, sizeof u);
-        return static_cast<uint32_t>(u);
-    };
-    for (int32_t i = 0; i < count; ++i) {
-        const uint32_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < count && unit(i + 1) >= 0xDC00 && unit(i + 1) <= 0xDFFF) {
-            out.push_back(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
-            ++i;
-        } else if (u >= 0xD800 && u <= 0xDFFF) {
-            out.push_back(0);
-            break;
-        } else {
-            out.push_back(u);
-        }
-    }
-    return out;
-}
-
 // Keeps the encoding the normalizer chose for the characters (owned by the
 // normalizer).
 class GOVAddSimpleEncodingMaker : public GFEncodingNormalizerPDF {
@@ -211,7 +184,7 @@ GOFontResource* GOVAddSimpleObject::MakeFontForText(const GFFont& program, const
     if (!factory || program.IsEmpty()) return nullptr;
     try {
         GOVAddSimpleEncodingMaker maker;
-        maker.NormalizeCharacters(GOVAddSimpleCharacters(text), program, embed, 0);
+        maker.NormalizeCharacters(GFCharactersOf(text), program, embed, 0);
         const GFEncoding* encoding = maker.GetEncoding();
         if (!encoding) return nullptr;
         return factory->CreateFontResourceForEncoding(document, *encoding, name.Converted(GUTF8Encoding::Instance()),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -19,6 +20,7 @@
 #include "GFFileManager.h"
 #include "GFFont.h"
 #include "GFFontFile.h"
+#include "GFSubset.h"
 #include "GName.h"
 #include "GODocument.h"
 #include "GOFontResource.h"
@@ -37,6 +39,9 @@ constexpr int32_t kGOVEmbeddedMessage = 4301088;
 constexpr int32_t kGOVEmbedNoProgramMessage = 4301089;
 constexpr int32_t kGOVEmbedNotAllowedMessage = 4310284;
 constexpr int32_t kGOVEmbedCompositeMessage = 4310285;
+constexpr int32_t kGOVEmbedCannotSubsetMessage = 4310360;
+constexpr int32_t kGOVEmbedNotAlikeMessage = 4310361;
+constexpr int32_t kGOVEmbedCompositeSubsetMessage = 4310362;
 // No font file a system installs is larger.
 constexpr std::streamoff kGOVEmbedProgramMaxBytes = 256 << 20;
 
@@ -54,17 +59,24 @@ bool GOVReadFile(const std::string& path, GBuffer& out) {
 
 // The program file for a simple font: the standard-14 program the engine
 // draws it with, else the installed font of its PostScript name and kind.
-std::string GOVProgramPath(GOSimpleFontResource* font, const std::string& name) {
+// `subsettable` asks for a program that can be subset: a standard font's
+// CFF program installed under its other names, else an installed program of
+// CFF or TrueType outlines ahead of a Type 1 one.
+std::string GOVProgramPath(GOSimpleFontResource* font, const std::string& name, bool subsettable = false) {
     const bool trueType = font->GetFontType() == GOFontResource::kTrueType;
-    if (!trueType) {
-        if (const GOStandardFontMetrics* standard = GOStandardFontMetrics::Get(font->GetStandardName()))
-            if (!standard->ProgramPath().empty()) return standard->ProgramPath();
-    }
     GFFileManager::Entry entry;
+    const std::string standardName = font->GetStandardName();
+    const GOStandardFontMetrics* standard = trueType ? nullptr : GOStandardFontMetrics::Get(standardName);
+    if (standard && subsettable)
+        for (const std::string& other : GStandard14AlternativeNames(standardName))
+            if (GFFileManager::Instance().FindFont(other, GFFileManager::kKindOpenTypeCFF, entry)) return entry.path;
+    if (standard && !standard->ProgramPath().empty()) return standard->ProgramPath();
     const std::vector<int32_t> kinds =
-        trueType ? std::vector<int32_t>{GFFileManager::kKindTrueType}
-                 : std::vector<int32_t>{GFFileManager::kKindType1, GFFileManager::kKindOpenTypeCFF,
-                                        GFFileManager::kKindCFF};
+        trueType      ? std::vector<int32_t>{GFFileManager::kKindTrueType}
+        : subsettable ? std::vector<int32_t>{GFFileManager::kKindOpenTypeCFF, GFFileManager::kKindCFF,
+                                             GFFileManager::kKindType1}
+                      : std::vector<int32_t>{GFFileManager::kKindType1, GFFileManager::kKindOpenTypeCFF,
+                                             GFFileManager::kKindCFF};
     for (int32_t kind : kinds)
         if (GFFileManager::Instance().FindFont(name, kind, entry)) return entry.path;
     return std::string();
@@ -174,7 +186,8 @@ int32_t GOVChangeEmbedFont::ModeOfIdentity(int32_t identity) {
 
 GOVChangeEmbedFont::GOVChangeEmbedFont(int32_t mode, int32_t flag, int32_t forPDFA)
     : GOVFontFix(IdentityOfMode(mode), kGOVEmbeddedMessage,
-                 {kGOVEmbedNoProgramMessage, kGOVEmbedNotAllowedMessage, kGOVEmbedCompositeMessage}),
+                 {kGOVEmbedNoProgramMessage, kGOVEmbedNotAllowedMessage, kGOVEmbedCompositeMessage,
+                  kGOVEmbedCannotSubsetMessage, kGOVEmbedNotAlikeMessage, kGOVEmbedCompositeSubsetMessage}),
       fMode(mode),
       fFlag(flag),
       fForPDFA(forPDFA) {}
@@ -183,9 +196,7 @@ GOVChangeEmbedFont::GOVChangeEmbedFont(const GOVChangeEmbedFont& other)
     : GOVFontFix(other), fMode(other.fMode), fFlag(other.fFlag), fForPDFA(other.fForPDFA) {}
 
 void GOVChangeEmbedFont::Register() {
-    // The subsetting modes 2 to 4 cannot run yet: no profile or editor is
-    // offered them, and the builders that make them directly fail with 2450.
-    for (int32_t mode = 0; mode <= 1; ++mode) GOVRegistry::RegisterPrototype(new GOVChangeEmbedFont(mode, 1, 0));
+    for (int32_t mode = 0; mode <= 4; ++mode) GOVRegistry::RegisterPrototype(new GOVChangeEmbedFont(mode, 1, 0));
 }
 
 GOVisitorBase* GOVChangeEmbedFont::Clone() const { return new GOVChangeEmbedFont(*this); }
@@ -211,93 +222,377 @@ void GOVChangeEmbedFont::SetIdentityNumber(int32_t code) {
 
 void GOVChangeEmbedFont::PrepareRun() {
     fStreams.clear();
+    fSubsets.clear();
+    fSubsetOf.clear();
+    fSubsetOrder.clear();
     GOVFontFix::PrepareRun();
 }
 
 void GOVChangeEmbedFont::VisitDocument(GODocument* object) {
-    if (fMode != 0 && fMode != 1) {
-        // Subsets need a subsetter and the glyph index of the programs.
-        SetFailed();
-        throw GCustomException(GOVDeclaredVisitor::kNotAvailableMessage,
-                               GString("GOVChangeEmbedFont cannot run in this version of the program"));
-    }
+    // The programs written are the document's own.
+    fStreams.clear();
+    fSubsets.clear();
+    fSubsetOf.clear();
+    fSubsetOrder.clear();
     GOVFontFix::VisitDocument(object);
 }
 
-int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase*, int32_t& leftMessage) {
+void GOVChangeEmbedFont::EndDocument(GODocument* object) {
+    // Every text has been seen: the subsets know their glyphs. The fonts
+    // were changed when their texts were, so the subsets are written even
+    // where the document itself is not selected.
+    WriteSubsets();
+    GOVFontFix::EndDocument(object);
+}
+
+int32_t GOVChangeEmbedFont::Fix(GOFontResource* font, GOTextBase* text, int32_t& leftMessage) {
+    switch (fMode) {
+        case 2: return FixComplete(font, leftMessage);
+        case 3: return FixAsSubset(font, text, leftMessage);
+        case 4: return FixSubsetEmbedded(font, text, leftMessage);
+        default: return FixWhole(font, leftMessage);
+    }
+}
+
+namespace {
+
+// What embedding a program into a font needs besides the program, found
+// and checked as the fix's modes share it.
+struct GOVEmbedding {
+    GOSimpleFontResource* simple = nullptr;
+    GOType0FontResource* composite = nullptr;
+    GADict dict;
+    // The dictionary that holds the descriptor: a composite font's CIDFont.
+    GADict holder;
+    std::string name, path, subtype;
+    bool trueType = false;
+    GBuffer bytes;
+    GFFont program;
+};
+
+std::string GOVStripTag(const std::string& name) {
+    GBuffer bytes(name.data(), static_cast<int32_t>(name.size()));
+    GOFontResource::StripSubsetPrefix(bytes);
+    return GBufferToStdString(bytes);
+}
+
+// Finds the installed program of an unembedded font and checks that it may
+// be embedded and selects the font's glyphs; kFixed when it may.
+int32_t GOVFindProgram(GOFontResource* font, bool subsettable, GOVEmbedding& out, int32_t& leftMessage) {
+    out.simple = dynamic_cast<GOSimpleFontResource*>(font);
+    out.composite = dynamic_cast<GOType0FontResource*>(font);
+    out.dict = GADict(font->GetObject());
+    out.holder = out.dict;
+    leftMessage = kGOVEmbedNoProgramMessage;
+    if (out.composite) {
+        if (!out.composite->GetDescendant(out.holder)) return GOVFontFix::kLeft;
+        gofont::GetName(out.holder, "BaseFont", out.name);
+        gofont::GetName(out.holder, "Subtype", out.subtype);
+        out.path = GOVCompositeProgramPath(out.subtype, out.name);
+    } else if (out.simple) {
+        gofont::GetName(out.dict, "BaseFont", out.name);
+        out.name = GOVStripTag(out.name);
+        out.path = GOVProgramPath(out.simple, out.name, subsettable);
+    }
+    if (out.path.empty()) return GOVFontFix::kLeft;
+    out.trueType = font->GetFontType() == GOFontResource::kTrueType || out.subtype == "CIDFontType2";
+    if (!GOVReadFile(out.path, out.bytes)) return GOVFontFix::kLeft;
+    out.program = GFFont::FromBuffer(out.bytes, out.path);
+    if (!out.program.IsEmbeddingAllowed(subsettable ? kGFUseEmbed | kGFUseSubset : kGFUseEmbed)) {
+        leftMessage = kGOVEmbedNotAllowedMessage;
+        return GOVFontFix::kLeft;
+    }
+    if (out.composite && !GOVProgramMapsCIDs(out.holder, out.subtype, out.program)) {
+        leftMessage = kGOVEmbedCompositeMessage;
+        return GOVFontFix::kLeft;
+    }
+    return GOVFontFix::kFixed;
+}
+
+// The program in the form the font's dictionary takes; false when its
+// outlines do not suit the font.
+bool GOVFileFor(const GOVEmbedding& e, GFFontFile& out) {
+    out = GFFontFile::FromProgram(e.bytes);
+    const int32_t kind = out.GetKind();
+    return e.trueType    ? kind == GFFontFile::kTrueType
+           : e.composite ? kind == GFFontFile::kCIDFontType0C
+                         : kind == GFFontFile::kType1 || kind == GFFontFile::kType1C;
+}
+
+// The entries a font needs once its program comes from the file, written
+// before the program changes where the engine takes them from; the
+// descriptor that is to hold the program.
+GADict GOVPrepareDictionaries(const GOVEmbedding& e) {
+    GADoc document = e.dict.GetDoc();
+    // The widths the font is drawn with now. A composite font keeps its W
+    // and DW, which already say how it is drawn.
+    if (e.simple && !e.dict.Has(GName("Widths"))) {
+        GAArray widths(document, kGADirect);
+        for (int32_t code = 0; code <= 255; ++code)
+            widths.Append(GANumber(document, std::round(e.simple->GetWidth(code)), kGADirect));
+        e.dict.Put(GName("FirstChar"), GANumber(document, 0, kGADirect));
+        e.dict.Put(GName("LastChar"), GANumber(document, 255, kGADirect));
+        e.dict.Put(GName("Widths"), widths);
+    }
+    // An embedded TrueType CIDFont's CIDs are the program's glyphs; said
+    // outright, as PDF/A asks.
+    if (e.composite && e.trueType && !e.holder.Has(GName("CIDToGIDMap")))
+        e.holder.Put(GName("CIDToGIDMap"), GAName(document, GBuffer("Identity"), kGADirect));
+    GADict descriptor;
+    if (!gofont::GetDictOf(e.holder, "FontDescriptor", descriptor)) {
+        const GOStandardFontMetrics* standard =
+            e.simple ? GOStandardFontMetrics::Get(e.simple->GetStandardName()) : nullptr;
+        descriptor =
+            GOVMakeDescriptor(document, e.name, e.program, e.composite || (standard && standard->IsSymbolic()));
+        e.holder.Put(GName("FontDescriptor"), descriptor);
+    }
+    return descriptor;
+}
+
+void GOVRemoveFontFiles(const GADict& descriptor) {
+    for (const char* key : {"FontFile", "FontFile2", "FontFile3"}) descriptor.Remove(GName(key));
+}
+
+// Puts `name` in the places a font's name is written: BaseFont (of the
+// CIDFont too) and the descriptor's FontName; a composite font's own
+// BaseFont takes the tag before its name.
+void GOVRename(const GADict& dict, const GADict& holder, const GADict& descriptor, const std::string& tag,
+               const std::string& name) {
+    GADoc document = dict.GetDoc();
+    const auto put = [&](const GADict& where, const char* key, const std::string& value) {
+        where.Put(GName(key), GAName(document, GBuffer(value.c_str()), kGADirect));
+    };
+    std::string base;
+    if (!dict.IsSameObject(holder) && gofont::GetName(dict, "BaseFont", base)) {
+        put(dict, "BaseFont", tag + GOVStripTag(base));
+    }
+    put(holder, "BaseFont", tag + name);
+    put(descriptor, "FontName", tag + name);
+}
+
+}  // namespace
+
+int32_t GOVChangeEmbedFont::FixWhole(GOFontResource* font, int32_t& leftMessage) {
     if (font->GetFontType() == GOFontResource::kType3 || GOVFontFacts::IsEmbedded(font)) return kUnchanged;
     if (fMode == 1 && GOVFontFacts::CanBeEmulated(font)) return kUnchanged;
-    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
-    auto* composite = dynamic_cast<GOType0FontResource*>(font);
-    const GADict dict(font->GetObject());
-    // The dictionary that holds the descriptor: a composite font's CIDFont.
-    GADict holder = dict;
-    std::string name, path, subtype;
-    leftMessage = kGOVEmbedNoProgramMessage;
-    if (composite) {
-        if (!composite->GetDescendant(holder)) return kLeft;
-        gofont::GetName(holder, "BaseFont", name);
-        gofont::GetName(holder, "Subtype", subtype);
-        path = GOVCompositeProgramPath(subtype, name);
-    } else if (simple) {
-        gofont::GetName(dict, "BaseFont", name);
-        path = GOVProgramPath(simple, name);
-    }
-    if (path.empty()) return kLeft;
-    const bool trueType = font->GetFontType() == GOFontResource::kTrueType || subtype == "CIDFontType2";
-    GADoc document = dict.GetDoc();
+    GOVEmbedding e;
     GAStream stream;
-    GFFont program;
     try {
-        GBuffer bytes;
-        if (!GOVReadFile(path, bytes)) return kLeft;
-        program = GFFont::FromBuffer(bytes, path);
-        if (!program.IsEmbeddingAllowed(kGFUseEmbed)) {
-            leftMessage = kGOVEmbedNotAllowedMessage;
-            return kLeft;
-        }
-        if (composite && !GOVProgramMapsCIDs(holder, subtype, program)) {
-            leftMessage = kGOVEmbedCompositeMessage;
-            return kLeft;
-        }
-        auto held = fStreams.find(path);
+        if (GOVFindProgram(font, false, e, leftMessage) != kFixed) return kLeft;
+        leftMessage = kGOVEmbedNoProgramMessage;
+        auto held = fStreams.find(e.path);
         if (held != fStreams.end()) {
             stream = held->second;
         } else {
-            const GFFontFile file = GFFontFile::FromProgram(bytes);
-            const int32_t kind = file.GetKind();
-            const bool fits = trueType    ? kind == GFFontFile::kTrueType
-                              : composite ? kind == GFFontFile::kCIDFontType0C
-                                          : kind == GFFontFile::kType1 || kind == GFFontFile::kType1C;
-            if (!fits) return kLeft;
-            stream = GOFontResource::MakeFontFileStream(document, file);
-            fStreams[path] = stream;
+            GFFontFile file;
+            if (!GOVFileFor(e, file)) return kLeft;
+            stream = GOFontResource::MakeFontFileStream(e.dict.GetDoc(), file);
+            fStreams[e.path] = stream;
         }
     } catch (const GException&) {
         return kLeft;
     }
-    // The widths the font is drawn with now, before the program changes
-    // where they come from. A composite font keeps its W and DW, which
-    // already say how it is drawn.
-    if (simple && !dict.Has(GName("Widths"))) {
-        GAArray widths(document, kGADirect);
-        for (int32_t code = 0; code <= 255; ++code)
-            widths.Append(GANumber(document, std::round(simple->GetWidth(code)), kGADirect));
-        dict.Put(GName("FirstChar"), GANumber(document, 0, kGADirect));
-        dict.Put(GName("LastChar"), GANumber(document, 255, kGADirect));
-        dict.Put(GName("Widths"), widths);
+    GOFontResource::PutFontFile(GOVPrepareDictionaries(e), stream);
+    font->ReleaseFontData();
+    return kFixed;
+}
+
+void GOVChangeEmbedFont::Gather(GOFontResource* font, GOTextBase* text) {
+    auto of = fSubsetOf.find(font->GetObject().GetObjectImp());
+    if (of == fSubsetOf.end()) return;
+    Subset& subset = fSubsets[of->second];
+    bool byCID = false;
+    for (const Subset::User& user : subset.users)
+        if (user.font == font) byCID = user.byCID;
+    std::vector<GOVShownGlyphs::Shown> shown;
+    if (!Shown().Read(font, text, shown)) return;
+    for (const GOVShownGlyphs::Shown& s : shown) {
+        if (byCID) {
+            if (s.hasCID) subset.glyphs.insert(s.cid);
+        } else if (s.glyph != 0) {
+            subset.glyphs.insert(s.glyph);
+        }
     }
-    // An embedded TrueType CIDFont's CIDs are the program's glyphs; said
-    // outright, as PDF/A asks.
-    if (composite && trueType && !holder.Has(GName("CIDToGIDMap")))
-        holder.Put(GName("CIDToGIDMap"), GAName(document, GBuffer("Identity"), kGADirect));
-    GADict descriptor;
-    if (!gofont::GetDictOf(holder, "FontDescriptor", descriptor)) {
-        const GOStandardFontMetrics* standard = simple ? GOStandardFontMetrics::Get(simple->GetStandardName()) : nullptr;
-        descriptor = GOVMakeDescriptor(document, name, program, composite || (standard && standard->IsSymbolic()));
-        holder.Put(GName("FontDescriptor"), descriptor);
+}
+
+int32_t GOVChangeEmbedFont::FixAsSubset(GOFontResource* font, GOTextBase* text, int32_t& leftMessage) {
+    const void* key = font->GetObject().GetObjectImp();
+    if (fSubsetOf.count(key)) {
+        Gather(font, text);
+        return kFixed;
     }
+    if (font->GetFontType() == GOFontResource::kType3 || GOVFontFacts::IsEmbedded(font)) return kUnchanged;
+    GOVEmbedding e;
+    GFFontFile file;
+    try {
+        if (GOVFindProgram(font, true, e, leftMessage) != kFixed) return kLeft;
+        leftMessage = kGOVEmbedNoProgramMessage;
+        if (!GOVFileFor(e, file)) return kLeft;
+        // A CID-keyed CFF program's glyphs are numbered by CID where the
+        // subsetter numbers them by place: it is not subset here.
+        leftMessage = kGOVEmbedCannotSubsetMessage;
+        if (file.GetKind() == GFFontFile::kCIDFontType0C) return kLeft;
+        // The CIDs are the glyphs subset only under an Identity map.
+        std::string map;
+        if (e.composite && e.holder.Has(GName("CIDToGIDMap")) &&
+            !(gofont::GetName(e.holder, "CIDToGIDMap", map) && map == "Identity"))
+            return kLeft;
+    } catch (const GException&) {
+        return kLeft;
+    }
+    // The whole program goes in at once, so that what follows in the run
+    // sees the font embedded and the engine numbers its glyphs as the
+    // subsetter will; the subset takes its place after the last page.
+    const GADict descriptor = GOVPrepareDictionaries(e);
+    auto held = fStreams.find(e.path);
+    const GAStream stream =
+        held != fStreams.end() ? held->second : GOFontResource::MakeFontFileStream(e.dict.GetDoc(), file);
+    fStreams[e.path] = stream;
     GOFontResource::PutFontFile(descriptor, stream);
     font->ReleaseFontData();
+    if (!fSubsets.count(e.path)) fSubsetOrder.push_back(e.path);
+    Subset& subset = fSubsets[e.path];
+    if (subset.users.empty()) {
+        subset.program = file;
+        subset.name = e.name;
+    }
+    subset.users.push_back(Subset::User{font, e.dict, e.holder, descriptor, e.name, e.composite != nullptr});
+    fSubsetOf[key] = e.path;
+    Gather(font, text);
+    return kFixed;
+}
+
+int32_t GOVChangeEmbedFont::FixSubsetEmbedded(GOFontResource* font, GOTextBase* text, int32_t& leftMessage) {
+    const void* key = font->GetObject().GetObjectImp();
+    if (fSubsetOf.count(key)) {
+        Gather(font, text);
+        return kFixed;
+    }
+    if (font->GetFontType() == GOFontResource::kType3 || !GOVFontFacts::IsEmbedded(font) ||
+        GOVFontFacts::IsSubset(font) || font->GetOwnSubsetFlag())
+        return kUnchanged;
+    leftMessage = kGOVEmbedCannotSubsetMessage;
+    GADict dict(font->GetObject()), holder = dict, descriptor;
+    if (auto* composite = dynamic_cast<GOType0FontResource*>(font))
+        if (!composite->GetDescendant(holder)) return kLeft;
+    GAStream stream;
+    if (!gofont::GetDictOf(holder, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, stream))
+        return kLeft;
+    char streamKey[32];
+    std::snprintf(streamKey, sizeof streamKey, "stream %p", stream.GetObjectImp());
+    auto known = fSubsets.find(streamKey);
+    if (known == fSubsets.end()) {
+        Subset subset;
+        try {
+            GBuffer data;
+            stream.GetData(data);
+            subset.program = GFFontFile::FromProgram(data);
+            const GFFont program = GFFont::FromBuffer(subset.program.GetData());
+            if (!program.IsEmbeddingAllowed(kGFUseSubset)) {
+                leftMessage = kGOVEmbedNotAllowedMessage;
+                return kLeft;
+            }
+            // Only a program the subsetter takes is offered it; a CID-keyed
+            // CFF program's glyphs are numbered by CID where the subsetter
+            // numbers them by place.
+            GFFontFile trial;
+            if (subset.program.GetKind() == GFFontFile::kCIDFontType0C ||
+                !GFSubsetFontFile(subset.program, {}, trial))
+                return kLeft;
+        } catch (const GException&) {
+            return kLeft;
+        }
+        gofont::GetName(holder, "BaseFont", subset.name);
+        known = fSubsets.emplace(streamKey, std::move(subset)).first;
+        fSubsetOrder.push_back(streamKey);
+    }
+    std::string name;
+    gofont::GetName(holder, "BaseFont", name);
+    known->second.users.push_back(Subset::User{font, dict, holder, descriptor, name, false});
+    fSubsetOf[key] = streamKey;
+    Gather(font, text);
+    return kFixed;
+}
+
+void GOVChangeEmbedFont::WriteSubsets() {
+    for (const std::string& key : fSubsetOrder) {
+        Subset& subset = fSubsets[key];
+        if (subset.users.empty()) continue;
+        GFFontFile cut;
+        // A program the subsetter cannot take stays embedded whole.
+        if (!GFSubsetFontFile(subset.program, subset.glyphs, cut)) continue;
+        const GADoc document = subset.users.front().dict.GetDoc();
+        const GAStream stream = GOFontResource::MakeFontFileStream(document, cut);
+        const std::string tag = GFSubsetTag(subset.name, subset.glyphs) + "+";
+        for (const Subset::User& user : subset.users) {
+            GOVRemoveFontFiles(user.descriptor);
+            GOFontResource::PutFontFile(user.descriptor, stream);
+            GOVRename(user.dict, user.holder, user.descriptor, tag, user.name);
+            user.font->ReleaseFontData();
+        }
+    }
+    fSubsets.clear();
+    fSubsetOf.clear();
+    fSubsetOrder.clear();
+}
+
+int32_t GOVChangeEmbedFont::FixComplete(GOFontResource* font, int32_t& leftMessage) {
+    auto* simple = dynamic_cast<GOSimpleFontResource*>(font);
+    if (font->GetFontType() == GOFontResource::kType3 || !GOVFontFacts::IsEmbedded(font) ||
+        !GOVFontFacts::IsSubset(font))
+        return kUnchanged;
+    // A composite subset's CIDs were chosen for its own program; it is not
+    // made whole in this version.
+    leftMessage = kGOVEmbedCompositeSubsetMessage;
+    if (!simple) return kLeft;
+    GOVEmbedding e;
+    GFFontFile file;
+    try {
+        if (GOVFindProgram(font, true, e, leftMessage) != kFixed) return kLeft;
+        leftMessage = kGOVEmbedNoProgramMessage;
+        if (!GOVFileFor(e, file)) return kLeft;
+    } catch (const GException&) {
+        return kLeft;
+    }
+    GADict descriptor;
+    GAStream old;
+    if (!gofont::GetDictOf(e.dict, "FontDescriptor", descriptor) || !gofont::GetFontFileOf(descriptor, old))
+        return kLeft;
+    std::string oldName, oldFontName;
+    gofont::GetName(e.dict, "BaseFont", oldName);
+    gofont::GetName(descriptor, "FontName", oldFontName);
+    // Every code the subset draws must be drawn alike by the whole program:
+    // the same glyph box, code by code.
+    std::vector<std::vector<double>> before(256);
+    for (int32_t code = 0; code < 256; ++code) {
+        double box[4];
+        // A code whose glyph draws nothing (a glyph the subset left out,
+        // a space) has nothing to keep.
+        if (simple->GetGlyphBox(code, box) && (box[0] != box[2] || box[1] != box[3]))
+            before[static_cast<size_t>(code)].assign(box, box + 4);
+    }
+    auto held = fStreams.find(e.path);
+    const GAStream stream =
+        held != fStreams.end() ? held->second : GOFontResource::MakeFontFileStream(e.dict.GetDoc(), file);
+    GOVRemoveFontFiles(descriptor);
+    GOFontResource::PutFontFile(descriptor, stream);
+    font->ReleaseFontData();
+    bool alike = true;
+    for (int32_t code = 0; code < 256 && alike; ++code) {
+        const std::vector<double>& was = before[static_cast<size_t>(code)];
+        if (was.empty()) continue;
+        double box[4];
+        alike = simple->GetGlyphBox(code, box);
+        for (int32_t i = 0; i < 4 && alike; ++i) alike = std::fabs(box[i] - was[static_cast<size_t>(i)]) <= 1.0;
+    }
+    if (!alike) {
+        GOVRemoveFontFiles(descriptor);
+        GOFontResource::PutFontFile(descriptor, old);
+        font->ReleaseFontData();
+        leftMessage = kGOVEmbedNotAlikeMessage;
+        return kLeft;
+    }
+    fStreams[e.path] = stream;
+    GOVRename(e.dict, e.dict, descriptor, std::string(), e.name);
     return kFixed;
 }

@@ -10,18 +10,31 @@
 // the Identity ordering, a CID-keyed CFF program of the same character
 // collection) and keeps its W and DW. A font without such a program and one
 // whose embedding bits forbid embedding stay as they are and are reported.
-// Modes 2 (1039), 3 (1038) and 4 (3196) need a subsetter and the glyph
-// index of a program: they cannot run in this version, fail with 2450 and
-// are not registered.
+// Mode 3 (1038) embeds those fonts as subsets: the program (for a
+// standard-14 font the CFF program installed under its other name, since
+// Type 1 programs cannot be subset) is embedded whole at the font's first
+// text and, after the last page, replaced by its subset for the glyphs that
+// the document's texts show with it, the font's name getting the subset's
+// tag; a program that cannot be subset stays whole. Mode 4 (3196) subsets the program of a font embedded
+// completely (a Type 1 program, which cannot be, stays and is reported).
+// Mode 2 (1039) replaces the subset program of a simple font by the whole
+// installed program of its name when that program draws every code of the
+// font as the subset did; a composite subset is not made whole in this
+// version and is reported. Composite fonts are subset only over TrueType
+// programs whose CIDs are their glyphs.
 // The identity carries the mode (SetIdentityNumber). The flag argument has
 // no meaning of its own and is kept; with the for-PDF/A flag the program is
 // written only in a form PDF/A-1 allows, which every program written here is
 // (an OpenType file gives its bare CFF table).
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "GADict.h"
 #include "GAStream.h"
+#include "GFFontFile.h"
 #include "GOVFontFix.h"
 
 class GOVChangeEmbedFont : public GOVFontFix {
@@ -37,7 +50,12 @@ public:
     void PrepareRun() override;
     void VisitDocument(GODocument* object) override;
 
+    // Writes the subsets, whether the document is selected or not.
+    void EndDocument(GODocument* object) override;
+
     int32_t Fix(GOFontResource* font, GOTextBase* text, int32_t& leftMessage) override;
+    // The subsetting modes gather the glyphs of every text.
+    bool FixesFontAlone() const override { return fMode != 3 && fMode != 4; }
 
     int32_t GetMode() const { return fMode; }
     int32_t GetFlag() const { return fFlag; }
@@ -47,9 +65,43 @@ public:
     static int32_t ModeOfIdentity(int32_t identity);
 
 private:
+    // A program to be written as a subset, and the fonts that take it.
+    struct Subset {
+        GFFontFile program;
+        // The name of its first font, which the tag is made from.
+        std::string name;
+        std::set<uint32_t> glyphs;
+        struct User {
+            GOFontResource* font;
+            GADict dict;
+            GADict holder;
+            GADict descriptor;
+            // The font's name, which the subset's tag goes before.
+            std::string name;
+            // Whether the CIDs shown are the program's glyphs (Identity).
+            bool byCID;
+        };
+        std::vector<User> users;
+    };
+
+    int32_t FixWhole(GOFontResource* font, int32_t& leftMessage);
+    int32_t FixAsSubset(GOFontResource* font, GOTextBase* text, int32_t& leftMessage);
+    int32_t FixSubsetEmbedded(GOFontResource* font, GOTextBase* text, int32_t& leftMessage);
+    int32_t FixComplete(GOFontResource* font, int32_t& leftMessage);
+    // The glyphs a text shows with a font, into its subset.
+    void Gather(GOFontResource* font, GOTextBase* text);
+    void WriteSubsets();
+
     int32_t fMode;
     int32_t fFlag;
     int32_t fForPDFA;
     // The font-file streams written in this run, by program file.
     std::map<std::string, GAStream> fStreams;
+    // The subsets of this document by program (file or stream), and the
+    // program of each font that takes one.
+    std::map<std::string, Subset> fSubsets;
+    std::map<const void*, std::string> fSubsetOf;
+    // The programs in the order their first fonts were met, which the
+    // subsets are written in.
+    std::vector<std::string> fSubsetOrder;
 };

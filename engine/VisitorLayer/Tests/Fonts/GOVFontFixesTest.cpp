@@ -27,12 +27,14 @@
 #include "GOVCheckFontType.h"
 #include "GOVCheckFontMetadata.h"
 #include "GOVCheckFontWidths.h"
+#include "GOVCheckMissingCharacters.h"
 #include "GOVCheckOpenTypeEmbedded.h"
 #include "GOVDocumentTestSupport.h"
 #include "GOVFontFacts.h"
 #include "GOVFontFix.h"
 #include "GOVRegistry.h"
 #include "GOVisitorExHandler.h"
+#include "GOVSelectFontEmbedded.h"
 #include "GORenderTestSupport.h"
 #include "GPathName.h"
 #include "GrReportDatabase.h"
@@ -333,14 +335,10 @@ TEST_F(GOVFontFixesTest, EmbedFontEmbedsStandardAndInstalledProgramsOnce) {
     }
 }
 
-TEST_F(GOVFontFixesTest, SubsettingEmbedModesCannotRun) {
-    for (int32_t mode : {2, 3, 4}) {
+TEST_F(GOVFontFixesTest, EmbedModesCarryTheirIdentities) {
+    for (int32_t mode : {0, 1, 2, 3, 4}) {
         GOVChangeEmbedFont fix(mode, 1, 0);
         EXPECT_EQ(fix.GetIdentityCode(), GOVChangeEmbedFont::IdentityOfMode(mode));
-        GrReportDatabase database;
-        GrReportDatabaseScope current(&database);
-        GODocument document{GPathName(sFixture.c_str())};
-        EXPECT_THROW(fix.VisitDocument(&document), GException) << mode;
     }
     // The identity carries the mode.
     GOVChangeEmbedFont fix(0, 1, 0);
@@ -440,15 +438,19 @@ TEST_F(GOVFontFixesTest, CorpusStandardFontsAreEmbeddedAndOpenTypeStripped) {
 
 TEST_F(GOVFontFixesTest, FixesAreRegisteredUnderTheirIdentities) {
     for (int32_t identity : {GOVChangeStripOpenType::kIdentity, GOVChangeFontWidths::kIdentity,
-                             GOVChangeFontMetadata::kIdentity, 1034, 1036}) {
+                             GOVChangeFontMetadata::kIdentity, 1034, 1036, 1038, 1039, 3196}) {
         const GOVisitorBase* prototype = GOVRegistry::Find(identity);
         ASSERT_NE(prototype, nullptr) << identity;
         EXPECT_EQ(dynamic_cast<const GOVFontFix*>(prototype) != nullptr, true) << identity;
         EXPECT_EQ(prototype->GetFamily(), GOVisitorBase::kFamilyChange) << identity;
     }
-    // The embedding modes that cannot run are not offered.
-    for (int32_t mode : {2, 3, 4})
-        EXPECT_EQ(GOVRegistry::Find(GOVChangeEmbedFont::IdentityOfMode(mode)), nullptr) << mode;
+    // Each embedding mode is offered under its identity.
+    for (int32_t mode : {0, 1, 2, 3, 4}) {
+        const auto* prototype =
+            dynamic_cast<const GOVChangeEmbedFont*>(GOVRegistry::Find(GOVChangeEmbedFont::IdentityOfMode(mode)));
+        ASSERT_NE(prototype, nullptr) << mode;
+        EXPECT_EQ(prototype->GetMode(), mode);
+    }
 }
 
 // The fixes and checks over every content a page paints: a page whose own
@@ -639,4 +641,287 @@ TEST_F(GOVFontCorpusWalkTest, GlyphProceduresWithoutResourcesTakeTheFontsOfThePa
     EXPECT_EQ(listed[1].size(), 16u);
     EXPECT_EQ(listed[2].size(), 17u);
     EXPECT_EQ(*met, listed);
+}
+
+// The subsetting modes over a page whose text shows an unembedded
+// Helvetica, an unembedded TrueType font that fontconfig has and a
+// composite font over that program, in several strings and inside a form.
+// Mode 3 embeds them as subsets, mode 2 makes the simple subsets whole
+// again, mode 4 subsets them once more. After each step pdffonts lists the
+// fonts embedded (subsets tagged and marked so), the page draws as the
+// unembedded one did, no code shows a glyph the subset lacks, and qpdf
+// finds the file sound.
+namespace {
+
+const char* const kGOVEmbedSubsetFixture = R"PY(
+import sys, pikepdf
+from fontTools import ttLib
+N = pikepdf.Name
+pdf = pikepdf.new()
+TTF = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+tt = ttLib.TTFont(TTF)
+upem = tt['head'].unitsPerEm; cmap = tt.getBestCmap(); hmtx = tt['hmtx']
+widths = [round(hmtx[cmap[c]][0] * 1000 / upem) if c in cmap else 0 for c in range(32, 127)]
+helvetica = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type1, BaseFont=N.Helvetica,
+                                                 Encoding=N.WinAnsiEncoding))
+descriptor = pdf.make_indirect(pikepdf.Dictionary(Type=N.FontDescriptor, FontName=N.DejaVuSans, Flags=32,
+    FontBBox=[-1021, -463, 1793, 1232], ItalicAngle=0, Ascent=928, Descent=-236, CapHeight=729, StemV=80))
+dejavu = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.TrueType, BaseFont=N.DejaVuSans,
+    FirstChar=32, LastChar=126, Widths=widths, Encoding=N.WinAnsiEncoding, FontDescriptor=descriptor))
+def gids(text):
+    return "".join("%04X" % tt.getGlyphID(cmap[ord(c)]) for c in text)
+def advance(c):
+    return round(hmtx[cmap[ord(c)]][0] * 1000 / upem)
+w = []
+for c in sorted(set("MixedWyvern")): w += [tt.getGlyphID(cmap[ord(c)]), [advance(c)]]
+cid = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.CIDFontType2, BaseFont=N.DejaVuSans,
+    CIDSystemInfo=pikepdf.Dictionary(Registry=b"Adobe", Ordering=b"Identity", Supplement=0), DW=1000, W=w))
+composite = pdf.make_indirect(pikepdf.Dictionary(Type=N.Font, Subtype=N.Type0, BaseFont=N("/DejaVuSans-Identity-H"),
+    Encoding=N("/Identity-H"), DescendantFonts=[cid]))
+fonts = pikepdf.Dictionary(F1=helvetica, F2=dejavu, F3=composite)
+form = pdf.make_stream(b"BT /F1 14 Tf 10 60 Td (Quartz jinx) Tj /F2 14 Tf 0 -20 Td (Vexed fjord) Tj "
+                       b"/F3 14 Tf 0 -20 Td <" + gids("Wyvern").encode() + b"> Tj ET")
+form.Type = N.XObject; form.Subtype = N.Form; form.BBox = [0, 0, 300, 100]
+form.Resources = pikepdf.Dictionary(Font=fonts)
+content = (b"BT /F1 14 Tf 10 270 Td (Hello) Tj ( world) Tj /F2 14 Tf 0 -20 Td (Glyphs) Tj 0 -20 Td "
+           b"[(Kerned) -200 (text)] TJ /F3 14 Tf 0 -20 Td <" + gids("Mixed").encode() + b"> Tj ET "
+           b"q 1 0 0 1 0 50 cm /Fm1 Do Q")
+pdf.pages.append(pikepdf.Page(pikepdf.Dictionary(Type=N.Page, MediaBox=[0, 0, 300, 300],
+    Resources=pikepdf.Dictionary(Font=fonts, XObject=pikepdf.Dictionary(Fm1=form)),
+    Contents=pdf.make_stream(content))))
+pdf.save(sys.argv[1])
+# No viewer draws a composite font over Identity-H that is not embedded:
+# the page as drawn before has that one embedded whole.
+cid.FontDescriptor = pdf.make_indirect(pikepdf.Dictionary(Type=N.FontDescriptor, FontName=N.DejaVuSans, Flags=4,
+    FontBBox=[-1021, -463, 1793, 1232], ItalicAngle=0, Ascent=928, Descent=-236, CapHeight=729, StemV=80,
+    FontFile2=pdf.make_stream(open(TTF, "rb").read())))
+cid.CIDToGIDMap = N.Identity
+pdf.save(sys.argv[2])
+)PY";
+
+// One line per embedded font of the page and its forms: the name without
+// tag, then the letters whose glyphs its program draws (has outlines for),
+// read by fontTools through the program's cmap or glyph names.
+const char* const kGOVEmbedSubsetLetters = R"PY(
+import sys, io, string, pikepdf
+from fontTools.ttLib import TTFont
+from fontTools.cffLib import CFFFontSet
+from fontTools.pens.boundsPen import BoundsPen
+pdf = pikepdf.open(sys.argv[1])
+found = {}
+def walk(resources):
+    for _, f in resources.get("/Font", {}).items(): found[f.objgen] = f
+    for _, x in resources.get("/XObject", {}).items():
+        if "/Resources" in x: walk(x.Resources)
+walk(pdf.pages[0].Resources)
+for f in found.values():
+    d = f.DescendantFonts[0] if "/DescendantFonts" in f else f
+    fd = d.get("/FontDescriptor")
+    if fd is None or not any(k in fd for k in ("/FontFile2", "/FontFile3")): continue
+    drawn = ""
+    if "/FontFile2" in fd:
+        tt = TTFont(io.BytesIO(fd.FontFile2.read_bytes())); glyf = tt["glyf"]; cmap = tt.getBestCmap()
+        drawn = "".join(c for c in string.ascii_letters if ord(c) in cmap and glyf[cmap[ord(c)]].numberOfContours != 0)
+    else:
+        cff = CFFFontSet(); cff.decompile(io.BytesIO(fd.FontFile3.read_bytes()), None)
+        strings = cff[cff.fontNames[0]].CharStrings
+        for c in string.ascii_letters:
+            if c not in strings: continue
+            pen = BoundsPen(strings); strings[c].draw(pen)
+            if pen.bounds is not None: drawn += c
+    name = str(f.BaseFont)[1:]
+    print(name[7:] if len(name) > 7 and name[6] == "+" else name, drawn)
+)PY";
+
+// The subset column of a pdffonts row: the fourth word from the end.
+std::string GOVSubColumn(const std::string& rest) {
+    std::istringstream words(rest);
+    std::vector<std::string> all;
+    for (std::string w; words >> w;) all.push_back(w);
+    return all.size() >= 4 ? all[all.size() - 4] : std::string();
+}
+
+}  // namespace
+
+class GOVEmbedSubsetTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        DocumentTest::SetUp();
+        if (!govdoctest::HavePython("pikepdf, fontTools")) GTEST_SKIP() << "needs pikepdf and fontTools";
+        fFixture = fScratch.File("subset-fonts.pdf");
+        fDrawn = fScratch.File("drawn.pdf");
+        ASSERT_EQ(ovtest::RunTool({govdoctest::kPython, "-c", kGOVEmbedSubsetFixture, fFixture, fDrawn}), 0);
+    }
+
+    struct Step {
+        FixNames fixed, left;
+    };
+    Step Run(GOVFontFix& fix, const std::string& from, const std::string& to) {
+        Step out;
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(from.c_str())};
+        govdoctest::RunVisitorOverPages(fix, document);
+        out.fixed = GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration()));
+        for (int32_t message : fix.GetLeftMessages())
+            for (const std::string& font : GOVFixFontNames(Logged(fix, fix.GetLeftConfiguration(message))))
+                out.left.push_back(font + ":" + std::to_string(message));
+        std::sort(out.left.begin(), out.left.end());
+        document.Save(GADocSaveParams(0, GPathName(to.c_str()), 0, 0));
+        return out;
+    }
+    // The fonts pdffonts lists: name without tag -> (embedded, subset, tagged).
+    static std::map<std::string, std::string> Listed(const std::string& file) {
+        std::map<std::string, std::string> out;
+        for (const auto& row : GOVPdffontsRows(file)) {
+            GString name(row.first.c_str());
+            GOFontResource::StripSubsetPrefix(name);
+            const bool tagged = govdoctest::UTF8(name) != row.first;
+            out[govdoctest::UTF8(name)] =
+                GOVEmbColumn(row.second) + " " + GOVSubColumn(row.second) + (tagged ? " tagged" : " plain");
+        }
+        return out;
+    }
+    void ExpectDrawnAsBefore(const std::string& file) {
+        if (!ovtest::HaveTool("pdftoppm")) return;
+        gorendertest::Pnm before, after;
+        std::string messages;
+        ASSERT_TRUE(gorendertest::RenderPage(fDrawn, 1, fScratch.File("before"), before, &messages));
+        ASSERT_TRUE(gorendertest::RenderPage(file, 1, fScratch.File("after"), after, &messages));
+        if (!gorendertest::RenderingVaries(messages)) EXPECT_EQ(gorendertest::DifferingPixels(before, after), 0) << file;
+    }
+    void ExpectSound(const std::string& file) {
+        if (ovtest::HaveTool("qpdf")) {
+            std::string output;
+            EXPECT_EQ(ovtest::RunToolCapture({"qpdf", "--check", file}, output), 0) << output;
+        }
+        // Every code shown, on the page and in the form, has its glyph.
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(file.c_str())};
+        GOVCheckMissingCharacters missing;
+        govdoctest::RunVisitorOverPages(missing, document);
+        EXPECT_EQ(Logged(missing), std::vector<std::string>{}) << file;
+    }
+    // The letters each embedded font's program draws.
+    static std::map<std::string, std::string> Drawn(const std::string& file) {
+        std::string output;
+        EXPECT_EQ(ovtest::RunToolCapture({govdoctest::kPython, "-c", kGOVEmbedSubsetLetters, file}, output), 0);
+        std::map<std::string, std::string> out;
+        std::istringstream lines(output);
+        for (std::string name, letters; lines >> name >> letters;) out[name] = letters;
+        return out;
+    }
+
+    ovtest::ScratchDir fScratch;
+    std::string fFixture;
+    // The fixture with the composite font embedded whole: the page as a
+    // viewer draws it before the fix.
+    std::string fDrawn;
+};
+
+TEST_F(GOVEmbedSubsetTest, SubsetModesEmbedSubsetAndCompleteTheInstalledPrograms) {
+    const FixNames all{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"};
+    struct Case {
+        int32_t mode;
+        FixNames fixed, left;
+        std::map<std::string, std::string> listed;
+        // The letters each program draws (Drawn).
+        std::map<std::string, std::string> drawn;
+    };
+    // Helvetica shows "Hello world" and "Quartz jinx"; DejaVuSans "Glyphs",
+    // "Kerned text" and "Vexed fjord"; the composite font over the same
+    // program "Mixed" and "Wyvern". Mode 3 makes one subset of the program
+    // the two DejaVuSans fonts share, mode 4 one of each program.
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    const std::string helvetica = "adeijlnortuwxzHQ", dejavu = "defhjlnoprstxyGKV",
+                      shared = "defhijlnoprstvxyGKMVW";
+    const std::string subset = "yes yes tagged", whole = "yes no plain";
+    const Case cases[] = {
+        {3, all, {}, {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
+         {{"Helvetica", helvetica}, {"DejaVuSans", shared}, {"DejaVuSans-Identity-H", shared}}},
+        // A composite subset is not made whole.
+        {2, {"DejaVuSans", "Helvetica"}, {"DejaVuSans-Identity-H:4310362"},
+         {{"Helvetica", whole}, {"DejaVuSans", whole}, {"DejaVuSans-Identity-H", subset}},
+         {{"Helvetica", letters}, {"DejaVuSans", letters}, {"DejaVuSans-Identity-H", shared}}},
+        {4, {"DejaVuSans", "Helvetica"}, {},
+         {{"Helvetica", subset}, {"DejaVuSans", subset}, {"DejaVuSans-Identity-H", subset}},
+         {{"Helvetica", helvetica}, {"DejaVuSans", dejavu}, {"DejaVuSans-Identity-H", shared}}},
+    };
+    std::string from = fFixture;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        GOVChangeEmbedFont fix(c.mode, 1, 0);
+        const std::string to = fScratch.File("mode" + std::to_string(c.mode) + ".pdf");
+        const Step step = Run(fix, from, to);
+        EXPECT_EQ(step.fixed, c.fixed);
+        EXPECT_EQ(step.left, c.left);
+        if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(to), c.listed);
+        ExpectDrawnAsBefore(to);
+        ExpectSound(to);
+        EXPECT_EQ(Drawn(to), c.drawn);
+        from = to;
+    }
+    // A second run of a mode in one process writes the same subsets.
+    GOVChangeEmbedFont again(3, 1, 0);
+    Run(again, fFixture, fScratch.File("again.pdf"));
+    if (ovtest::HaveTool("pdffonts")) {
+        const auto first = GOVPdffontsRows(fScratch.File("mode3.pdf"));
+        const auto second = GOVPdffontsRows(fScratch.File("again.pdf"));
+        ASSERT_EQ(first.size(), second.size());
+        for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(first[i].first, second[i].first);
+    }
+}
+
+// A completely embedded Type 1 program cannot be subset: mode 4 leaves it
+// and says so.
+TEST_F(GOVEmbedSubsetTest, Type1ProgramsStayWhole) {
+    GOVChangeEmbedFont embed(0, 1, 0);
+    const std::string whole = fScratch.File("whole.pdf"), subset = fScratch.File("subset.pdf");
+    Run(embed, fFixture, whole);
+    GOVChangeEmbedFont fix(4, 1, 0);
+    const Step step = Run(fix, whole, subset);
+    EXPECT_EQ(step.fixed, (FixNames{"DejaVuSans", "DejaVuSans-Identity-H"}));
+    EXPECT_EQ(step.left, FixNames{"Helvetica:4310360"});
+    if (ovtest::HaveTool("pdffonts")) EXPECT_EQ(Listed(subset).at("Helvetica"), "yes no plain");
+    ExpectDrawnAsBefore(subset);
+    ExpectSound(subset);
+}
+
+// As profiles run it: only the text of unembedded fonts is selected, not
+// the document, and the subsets are written all the same once the last
+// page has been seen; a check after the fix in the same chain finds the
+// fonts embedded already.
+TEST_F(GOVEmbedSubsetTest, SubsetsAreWrittenWhenOnlyTheTextIsSelected) {
+    const std::string saved = fScratch.File("selected.pdf");
+    {
+        GrReportDatabase database;
+        GrReportDatabaseScope current(&database);
+        GODocument document{GPathName(fFixture.c_str())};
+        GOVSelectFontEmbedded select(0);
+        GOVChangeEmbedFont fix(3, 1, 0);
+        GOVCheckFontEmbedded check(1, 0);
+        for (GOVisitorBase* logged : {static_cast<GOVisitorBase*>(&fix), static_cast<GOVisitorBase*>(&check)}) {
+            logged->EnableLogging(true);
+            logged->PrepareConfiguration();
+        }
+        const std::vector<GOVisitorBase*> chain{&select, &fix, &check};
+        GOContextScope scope(&document);
+        for (GOVisitorBase* step : chain) step->VisitDocument(&document);
+        for (int32_t p = 0; p < document.GetPageCount(); ++p) {
+            GSharedObject<GOPage> page = document.GetPage(p);
+            for (GOVisitorBase* step : chain) page->Accept(*step);
+        }
+        for (GOVisitorBase* step : chain) step->EndDocument(&document);
+        fix.FinishLogging();
+        check.FinishLogging();
+        EXPECT_EQ(GOVFixFontNames(Logged(fix, fix.GetFixedConfiguration())),
+                  (FixNames{"DejaVuSans", "DejaVuSans-Identity-H", "Helvetica"}));
+        EXPECT_EQ(GOVFixFontNames(Logged(check)), FixNames{});
+        document.Save(GADocSaveParams(0, GPathName(saved.c_str()), 0, 0));
+    }
+    if (ovtest::HaveTool("pdffonts"))
+        for (const auto& entry : Listed(saved)) EXPECT_EQ(entry.second, "yes yes tagged") << entry.first;
+    ExpectDrawnAsBefore(saved);
+    ExpectSound(saved);
 }

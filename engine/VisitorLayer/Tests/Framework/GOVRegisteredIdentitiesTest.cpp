@@ -466,7 +466,6 @@ const GOVRIRow kGOVRINotBuilt[] = {
     {"GOVChangeCropImageToClip", {4725}},
     {"GOVChangeDash", {1012}},
     {"GOVChangeDeIndex", {4722}},
-    {"GOVChangeEmbedFont", {1038, 1039, 3196}},
     {"GOVChangeExtGState", {2073}},
     {"GOVChangeFillStroke", {1007}},
     {"GOVChangeFillType", {2001}},
