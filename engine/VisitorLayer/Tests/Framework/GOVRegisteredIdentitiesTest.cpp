@@ -6,6 +6,9 @@
 // that is built is never also filed as a declared placeholder.
 #include <gtest/gtest.h>
 
+#include "GString.h"
+#include "GStringTable.h"
+
 #include <cxxabi.h>
 
 #include <cstdint>
@@ -565,4 +568,20 @@ TEST_F(GOVRegisteredIdentitiesTest, ABuiltClassIsNeverAlsoDeclared) {
                 kinds[GOVRIClassName(*prototype, declared)].insert(declared);
             }
     for (const auto& entry : kinds) EXPECT_EQ(entry.second.size(), 1u) << entry.first << " is built and declared";
+}
+
+// Every built action names itself: the listings and reports show a check's
+// name beside its findings, never "Unknown action".
+TEST_F(GOVRegisteredIdentitiesTest, EveryBuiltActionHasAName) {
+    GString unknown;
+    GStringTable::GetString(410330, unknown);
+    ASSERT_FALSE(unknown.IsEmpty());
+    for (const GOVRIRow& row : kGOVRIRows)
+        for (int32_t code : row.fCodes) {
+            const GOVisitorBase* prototype = GOVRegistry::Find(code);
+            if (!prototype || dynamic_cast<const GOVDeclaredVisitor*>(prototype)) continue;
+            GString name;
+            prototype->GetName(name);
+            EXPECT_FALSE(name.IsEmpty() || name == unknown) << row.fClass << " " << code;
+        }
 }
