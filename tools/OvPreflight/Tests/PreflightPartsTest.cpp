@@ -129,10 +129,10 @@ TEST(PreflightPartsTest, BatchSummary) {
         int exit;
     };
     const Case cases[] = {
-        {{0}, "1 file: 1 without findings, 0 with findings, 0 not checked", 0},
-        {{0, 1, 0}, "3 files: 2 without findings, 1 with findings, 0 not checked", 1},
-        {{2, 1, 0, 0}, "4 files: 2 without findings, 1 with findings, 1 not checked", 2},
-        {{}, "0 files: 0 without findings, 0 with findings, 0 not checked", 0},
+        {{0}, "1 file: 1 without errors, 0 with errors or failures, 0 not checked", 0},
+        {{0, 1, 0}, "3 files: 2 without errors, 1 with errors or failures, 0 not checked", 1},
+        {{2, 1, 0, 0}, "4 files: 2 without errors, 1 with errors or failures, 1 not checked", 2},
+        {{}, "0 files: 0 without errors, 0 with errors or failures, 0 not checked", 0},
     };
     for (const Case& c : cases) {
         PreflightCounts counts;

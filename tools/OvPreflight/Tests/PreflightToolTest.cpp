@@ -1964,8 +1964,8 @@ TEST_F(PreflightToolTest, ABatchCountsEachFileAsItsOwnRun) {
     auto summary = [&](const std::vector<std::string>& paths) {
         int counts[3] = {};
         for (const std::string& path : paths) ++counts[alone[path]];
-        return std::to_string(paths.size()) + " files: " + std::to_string(counts[0]) + " without findings, " +
-               std::to_string(counts[1]) + " with findings, " + std::to_string(counts[2]) + " not checked";
+        return std::to_string(paths.size()) + " files: " + std::to_string(counts[0]) + " without errors, " +
+               std::to_string(counts[1]) + " with errors or failures, " + std::to_string(counts[2]) + " not checked";
     };
 
     std::vector<FileState> before;
@@ -2015,7 +2015,7 @@ TEST_F(PreflightToolTest, ABatchNeverOverwritesItsOwnOutputs) {
     EXPECT_EQ(r.status, 2) << r.err;
     EXPECT_NE(r.err.find(other + "/annotation-line.pdf: its outputs would replace those of " + file), std::string::npos)
         << r.err;
-    EXPECT_EQ(Lines(r.out).back(), "2 files: 1 without findings, 0 with findings, 1 not checked");
+    EXPECT_EQ(Lines(r.out).back(), "2 files: 1 without errors, 0 with errors or failures, 1 not checked");
     EXPECT_EQ(FolderNames(Out()), (std::vector<std::string>{"annotation-line items.tsv", "annotation-line report.pdf"}));
 }
 

@@ -1074,7 +1074,7 @@ int PreflightCounts::ExitCode() const { return notChecked ? kPjNoRun : findings 
 std::string PreflightSummaryLine(const PreflightCounts& counts) {
     const int total = counts.clean + counts.findings + counts.notChecked;
     return std::to_string(total) + (total == 1 ? " file: " : " files: ") + std::to_string(counts.clean) +
-           " without findings, " + std::to_string(counts.findings) + " with findings, " +
+           " without errors, " + std::to_string(counts.findings) + " with errors or failures, " +
            std::to_string(counts.notChecked) + " not checked";
 }
 

@@ -127,7 +127,7 @@ struct PreflightCounts {
     // The worst: 2 over 1 over 0.
     int ExitCode() const;
 };
-// "N files: A without findings, B with findings, C not checked".
+// "N files: A without errors, B with errors or failures, C not checked".
 std::string PreflightSummaryLine(const PreflightCounts& counts);
 
 // The engine started as the application starts it (user preferences, the
