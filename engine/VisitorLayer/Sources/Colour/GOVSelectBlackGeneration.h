@@ -11,6 +11,7 @@ public:
 
     explicit GOVSelectBlackGeneration(int32_t purpose = 0) : GOVPurposeSelect(kIdentity, purpose, 0x1f000u) {}
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
 
 protected:
     bool CarriesParameter(const GOElement& element) const override;

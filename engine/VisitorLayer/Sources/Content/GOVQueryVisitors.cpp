@@ -13,6 +13,7 @@
 #include "GOTextBase.h"
 #include "GOTypeSet.h"
 #include "GOVRegistry.h"
+#include "GStringTable.h"
 
 namespace {
 constexpr uint32_t kGOVRemovePagesCertify = 0x0C01FC84;
@@ -80,3 +81,5 @@ int32_t GOVDefaultRemovePages::RemovePage(GOPage* page) {
     document->DeletePage(index);
     return 1;
 }
+
+void GOVDefaultRemovePages::GetName(GString& out) const { GStringTable::GetString(472752, out); }

@@ -80,6 +80,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVDefaultRemovePages(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     int32_t GetChangeKinds() const override { return 32; }

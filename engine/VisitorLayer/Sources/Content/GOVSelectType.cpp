@@ -41,7 +41,7 @@ const GOVSelectTypeOffer* GOVSelectTypeOffers(int32_t& count) {
         {1220, GOTypeSet(25), 400015},
         {4234, GOTypeSet(24), 400016},
         {1224, GOTypeSet(27), 400030},
-        {4209, GOTypeSet(3), 410330},  // no name of its own
+        {4209, GOTypeSet(3), 472765},
         {4710, GOTypeSet(GOTypeSet::kAnyClip), 433420},
         {4233, GOTypeSet(GOTypeSet::kPaintingOrRetouch), 400034},
         {4310, GOTypeSet(kGOVSelectTypeSubPath), 400031},

@@ -557,3 +557,5 @@ void GOVCheckAppearancePresent::LogAnnotation(GOAnnotation* object) {
     LogHitWithText(GBuffer("AnnotationName"), GString(subtype.CString()));
     SetFailed();
 }
+
+void GOVChangeAnnotFlags::GetName(GString& out) const { GStringTable::GetString(472750, out); }

@@ -30,6 +30,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
     bool IsReady(GString& message) override;
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;

@@ -58,3 +58,5 @@ int32_t GOVChangeNothing::ChangeBeginPage(GOPage* page) {
     if (page) page->GetContent();
     return 0;
 }
+
+void GOVChangeNothing::GetName(GString& out) const { GStringTable::GetString(472751, out); }

@@ -36,6 +36,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
 

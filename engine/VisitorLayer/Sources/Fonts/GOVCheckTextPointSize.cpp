@@ -9,6 +9,7 @@
 #include "GOTextBase.h"
 #include "GOTypeSet.h"
 #include "GOVDocumentSupport.h"
+#include "GOVFontFacts.h"
 #include "GOVRegistry.h"
 #include "GOVSelectNumOfColorPlates.h"
 #include "GOVSelectTextPointSize.h"
@@ -40,6 +41,10 @@ void GOVCheckTextPointSize::Register() {
 }
 
 GOVisitorBase* GOVCheckTextPointSize::Clone() const { return new GOVCheckTextPointSize(*this); }
+
+void GOVCheckTextPointSize::GetName(GString& out) const {
+    if (!GOVFontFacts::GetActionName(GetIdentityCode(), out)) GOVDefaultCheck::GetName(out);
+}
 
 int32_t GOVCheckTextPointSize::IdentityOf(int32_t checkFlavor) {
     return checkFlavor == 3 ? 1147 : checkFlavor == 2 ? 1122 : 1121;

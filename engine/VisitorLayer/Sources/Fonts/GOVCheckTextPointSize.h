@@ -17,6 +17,7 @@ public:
     GOVCheckTextPointSize(const GOVCheckTextPointSize& other) = default;
     static void Register();
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
 
     void SetUpMessages() override;
     void LogTextBase(GOTextBase* object) override;

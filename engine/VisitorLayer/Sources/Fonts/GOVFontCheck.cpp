@@ -71,3 +71,7 @@ void GOVFontCheck::LogTextBase(GOTextBase* object) {
         LogConfigurationWithText(fNotCheckable, GBuffer("FontName"), name);
     }
 }
+
+void GOVFontCheck::GetName(GString& out) const {
+    if (!GOVFontFacts::GetActionName(GetIdentityCode(), out)) GOVDefaultCheck::GetName(out);
+}

@@ -30,6 +30,8 @@ public:
     // no hit of its own (else every compliance run would fail here).
     void LogDocument(GODocument*) override {}
     void SetUpMessages() override;
+    // Named after its identity (see GOVFontFacts::GetActionName).
+    void GetName(GString& out) const override;
 
     // The verdict on the font of a text showing the text's codes.
     virtual int32_t Judge(GOFontResource* font, GOTextBase* text) = 0;

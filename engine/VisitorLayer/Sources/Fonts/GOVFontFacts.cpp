@@ -15,6 +15,7 @@
 #include "GOVisitorBase.h"
 #include "GOType0FontResource.h"
 #include "GPDFEncodingTables.h"
+#include "GStringTable.h"
 
 namespace {
 
@@ -195,6 +196,29 @@ void ApplySetting(GOVisitorBase& visitor, const char* name, int32_t& value, bool
     bool on = value != 0;
     GOVDocumentSupport::ReadParameter(visitor, name, on);
     value = on ? 1 : 0;
+}
+
+bool GetActionName(int32_t identity, GString& out) {
+    static const struct {
+        int32_t identity;
+        int32_t name;
+    } kNames[] = {
+        {1180, 472700}, {1181, 472701}, {1182, 472702}, {1183, 472703}, {1184, 472704}, {1185, 472705},
+        {1186, 472706}, {1187, 472707}, {1188, 472708}, {1128, 472709}, {1129, 472710}, {1130, 472711},
+        {1131, 472712}, {1132, 472713}, {3304, 472714}, {3305, 472715}, {3126, 472716}, {3128, 472717},
+        {3188, 472718}, {4603, 472719}, {4752, 472720}, {4748, 472721}, {4507, 472722}, {4726, 472723},
+        {4407, 472724}, {4324, 472725}, {3301, 472726}, {1121, 472727}, {1122, 472727}, {1147, 472727},
+        {1034, 472730}, {1038, 472730}, {1036, 472731}, {1039, 472732}, {3196, 472733}, {1040, 472734},
+        {4751, 472735}, {4508, 472736}, {4766, 472737}, {4700, 472738}, {1234, 472740}, {1235, 472741},
+        {1237, 472742}, {1238, 472743}, {3302, 472744}, {4747, 472745}, {1233, 472746},
+        {1236, 472747}, {4601, 472728}, {4602, 472729},
+    };
+    for (const auto& row : kNames)
+        if (row.identity == identity) {
+            GStringTable::GetString(row.name, out);
+            return true;
+        }
+    return false;
 }
 
 }  // namespace GOVFontFacts

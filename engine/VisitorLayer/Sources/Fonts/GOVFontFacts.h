@@ -72,4 +72,9 @@ void PublishSetting(GOVisitorBase& visitor, const char* name, int32_t value, boo
 // setting's type.
 void ApplySetting(GOVisitorBase& visitor, const char* name, int32_t& value, bool isBoolean);
 
+// The action name of a font visitor by its identity, so that a class with
+// several identities is named after the one it has now; false, leaving
+// `out` alone, for an identity without a name here.
+bool GetActionName(int32_t identity, GString& out);
+
 }  // namespace GOVFontFacts

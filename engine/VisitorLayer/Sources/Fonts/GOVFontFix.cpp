@@ -64,3 +64,7 @@ int32_t GOVFontFix::ChangeTextBase(GOTextBase* object) {
     if (fReportedFixed.insert(key).second && fFixed) LogConfigurationWithText(fFixed, GBuffer("FontName"), name);
     return 2;
 }
+
+void GOVFontFix::GetName(GString& out) const {
+    if (!GOVFontFacts::GetActionName(GetIdentityCode(), out)) GOVDefaultChange::GetName(out);
+}

@@ -23,6 +23,8 @@ public:
 
     void PrepareRun() override;
     void SetUpMessages() override;
+    // Named after its identity (see GOVFontFacts::GetActionName).
+    void GetName(GString& out) const override;
     // The font fixes have no settings of their own.
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}

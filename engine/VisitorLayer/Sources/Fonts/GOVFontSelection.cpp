@@ -38,3 +38,7 @@ void GOVFontSelection::UpdateParameters() {
 void GOVFontSelection::ApplyParameters() {
     if (fParameter) GOVFontFacts::ApplySetting(*this, fParameter, fValue, fIsBoolean);
 }
+
+void GOVFontSelection::GetName(GString& out) const {
+    if (!GOVFontFacts::GetActionName(GetIdentityCode(), out)) GOVDefaultSelect::GetName(out);
+}

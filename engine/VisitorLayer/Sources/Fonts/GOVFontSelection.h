@@ -20,6 +20,8 @@ public:
     void PublishParameters() override;
     void UpdateParameters() override;
     void ApplyParameters() override;
+    // Named after its identity (see GOVFontFacts::GetActionName).
+    void GetName(GString& out) const override;
 
     int32_t GetValue() const { return fValue; }
 

@@ -5,6 +5,7 @@
 #include "GComparator.h"
 #include "GOTextBase.h"
 #include "GOVDocumentSupport.h"
+#include "GOVFontFacts.h"
 #include "GOVRegistry.h"
 #include "GOVTextPointSize.h"
 #include "GOValueDict.h"
@@ -21,6 +22,10 @@ void GOVSelectTextPointSize::Register() {
 }
 
 GOVisitorBase* GOVSelectTextPointSize::Clone() const { return new GOVSelectTextPointSize(*this); }
+
+void GOVSelectTextPointSize::GetName(GString& out) const {
+    if (!GOVFontFacts::GetActionName(GetIdentityCode(), out)) GOVDefaultSelect::GetName(out);
+}
 
 bool GOVSelectTextPointSize::Compares(int32_t comparison, double pointSize, double textSize) {
     if (!std::isfinite(textSize) || !std::isfinite(pointSize)) return false;

@@ -14,6 +14,7 @@ public:
     GOVSelectTextPointSize(const GOVSelectTextPointSize& other) = default;
     static void Register();
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
 
     bool SelectTextBase(GOTextBase* object) override;
 

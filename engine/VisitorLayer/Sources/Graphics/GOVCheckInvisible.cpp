@@ -42,3 +42,5 @@ void GOVCheckInvisible::LogPath(GOPath* object) {
     LogHit();
     SetFailed();
 }
+
+void GOVCheckInvisible::GetName(GString& out) const { GStringTable::GetString(472766, out); }

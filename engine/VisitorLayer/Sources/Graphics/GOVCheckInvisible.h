@@ -17,6 +17,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVCheckInvisible(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     void SetUpMessages() override;

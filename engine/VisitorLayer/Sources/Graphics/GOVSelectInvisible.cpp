@@ -3,6 +3,7 @@
 #include "GOPath.h"
 #include "GOText.h"
 #include "GOVRegistry.h"
+#include "GStringTable.h"
 
 GOVSelectInvisible::GOVSelectInvisible() { SetIdentityNumber(kIdentity); }
 
@@ -11,3 +12,5 @@ void GOVSelectInvisible::Register() { GOVRegistry::RegisterPrototype(new GOVSele
 bool GOVSelectInvisible::SelectText(GOText* object) { return object && !object->IsFilled() && !object->IsStroked(); }
 
 bool GOVSelectInvisible::SelectPath(GOPath* object) { return object && !object->IsFilled() && !object->IsStroked(); }
+
+void GOVSelectInvisible::GetName(GString& out) const { GStringTable::GetString(472761, out); }

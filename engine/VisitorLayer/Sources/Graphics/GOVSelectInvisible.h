@@ -15,6 +15,7 @@ public:
     GOVSelectInvisible();
     static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectInvisible(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
 

@@ -11,6 +11,7 @@
 #include "GOValueDict.h"
 #include "GSharedObject.h"
 #include "GConcreteValueImp.h"
+#include "GStringTable.h"
 #include "GValue.h"
 
 namespace {
@@ -99,3 +100,5 @@ bool GOVSelectOutsideMask::SelectEndPage(GOPage*) {
     fFormBoxes.RemoveAll();
     return false;
 }
+
+void GOVSelectOutsideMask::GetName(GString& out) const { GStringTable::GetString(472763, out); }

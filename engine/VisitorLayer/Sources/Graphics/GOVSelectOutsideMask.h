@@ -19,6 +19,7 @@ public:
     GOVSelectOutsideMask(const GOVSelectOutsideMask& other);
     static void Register();
     GOVisitorBase* Clone() const override;
+    void GetName(GString& out) const override;
     // The flag under key 0.
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;

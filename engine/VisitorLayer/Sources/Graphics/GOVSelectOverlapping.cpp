@@ -114,6 +114,7 @@ void GOVSelectOverlapping::Register() { GOVRegistry::RegisterPrototype(new GOVSe
         GOVOverlapRun(object, consumes, [&] { GOVDefaultSelect::Verb##Kind(object); });    \
     }
 #include "GOVisitHooks.def"
+#include "GStringTable.h"
 
 bool GOVSelectOverlapping::SelectElement(GOElement* object) {
     if (!object) return false;
@@ -255,3 +256,5 @@ GTable<bool> GOVSelectOverlapping::Overlapping(const GTable<OverlapRect>& first,
     }
     return out;
 }
+
+void GOVSelectOverlapping::GetName(GString& out) const { GStringTable::GetString(472764, out); }

@@ -36,6 +36,7 @@ public:
     GOVSelectOverlapping(const GOVSelectOverlapping& other);
     static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectOverlapping(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     int32_t GetSelectionInputCount() const override { return 2; }

@@ -11,6 +11,7 @@
 #include "GOShadingColorSpace.h"
 #include "GOText.h"
 #include "GOVRegistry.h"
+#include "GStringTable.h"
 
 GOVSelectPostScript3Objects::GOVSelectPostScript3Objects() { SetIdentityNumber(kIdentity); }
 
@@ -47,3 +48,5 @@ bool GOVSelectPostScript3Objects::NeedsLevel3(GOElement* element) {
                (text->IsStroked() && NeedsLevel3Space(state.GetStrokeColor().GetColorSpace()));
     return false;
 }
+
+void GOVSelectPostScript3Objects::GetName(GString& out) const { GStringTable::GetString(472767, out); }

@@ -20,6 +20,7 @@ public:
     GOVSelectPostScript3Objects();
     static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectPostScript3Objects(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
 

@@ -6,6 +6,7 @@
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
 #include "GRectBase.h"
+#include "GStringTable.h"
 #include "GTable.h"
 #include "GValue.h"
 
@@ -217,3 +218,5 @@ int32_t GOVSelectByPageBoxLayout::LayoutText(int32_t purpose, int32_t pdfxVersio
         default: return 0;
     }
 }
+
+void GOVSelectByPageBoxLayout::GetName(GString& out) const { GStringTable::GetString(472754, out); }

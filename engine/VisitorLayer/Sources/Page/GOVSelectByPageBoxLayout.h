@@ -86,6 +86,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVSelectByPageBoxLayout(*this); }
+    void GetName(GString& out) const override;
     int32_t GetVersion() const override { return 3; }
     // PDF/X-4 and PDF/X-4p need version 3, every other setting version 2;
     // before version 2 there was no PDF/X version (it reads as 0).

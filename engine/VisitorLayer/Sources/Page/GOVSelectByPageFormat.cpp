@@ -10,6 +10,7 @@
 #include "GOVSelectByPageBox.h"
 #include "GOVSelectPageRotation.h"
 #include "GOValueDict.h"
+#include "GStringTable.h"
 #include "GValue.h"
 
 namespace {
@@ -142,3 +143,5 @@ bool GOVSelectByPageFormat::SelectDocument(GODocument*) {
 }
 
 bool GOVSelectByPageFormat::SelectEndDocument(GODocument*) { return false; }
+
+void GOVSelectByPageFormat::GetName(GString& out) const { GStringTable::GetString(472755, out); }

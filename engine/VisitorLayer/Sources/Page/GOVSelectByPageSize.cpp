@@ -8,6 +8,7 @@
 #include "GOVSelectByPageBox.h"
 #include "GOValueDict.h"
 #include "GPointBase.h"
+#include "GStringTable.h"
 #include "GValue.h"
 
 namespace {
@@ -114,3 +115,5 @@ bool GOVSelectByPageSize::SelectDocument(GODocument*) {
 }
 
 bool GOVSelectByPageSize::SelectEndDocument(GODocument*) { return false; }
+
+void GOVSelectByPageSize::GetName(GString& out) const { GStringTable::GetString(494087, out); }

@@ -24,6 +24,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVSelectByPageSize(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;
     void PublishParameters() override;

@@ -8,6 +8,7 @@
 #include "GOVSelectByPageBox.h"
 #include "GOValueDict.h"
 #include "GPointBase.h"
+#include "GStringTable.h"
 #include "GValue.h"
 
 namespace {
@@ -93,3 +94,5 @@ bool GOVSelectDiffPageBoxes::SelectDocument(GODocument*) {
 }
 
 bool GOVSelectDiffPageBoxes::SelectEndDocument(GODocument*) { return false; }
+
+void GOVSelectDiffPageBoxes::GetName(GString& out) const { GStringTable::GetString(472756, out); }

@@ -22,6 +22,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVSelectDiffPageBoxes(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;
     void PublishParameters() override;

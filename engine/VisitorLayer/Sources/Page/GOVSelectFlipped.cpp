@@ -6,6 +6,7 @@
 #include "GOVInformImages.h"
 #include "GOVObjectGeometryVisitors.h"
 #include "GOVRegistry.h"
+#include "GStringTable.h"
 
 GOVSelectFlipped::GOVSelectFlipped() {
     SetIdentityNumber(kIdentity);
@@ -28,3 +29,5 @@ bool GOVSelectFlipped::SelectClipText(GOClipText* object) {
 bool GOVSelectFlipped::SelectClipPath(GOClipPath* object) {
     return object && GOVInformImages::IsFlipped(GOVObjectGeometryVisitors::ObjectMatrix(*object));
 }
+
+void GOVSelectFlipped::GetName(GString& out) const { GStringTable::GetString(472758, out); }

@@ -12,6 +12,7 @@
 #include "GOVSelectOperator.h"
 #include "GOVSelectType.h"
 #include "GOValueDict.h"
+#include "GStringTable.h"
 #include "GTable.h"
 #include "GValue.h"
 
@@ -168,3 +169,5 @@ void GOVSelectNotInSafeTypeZone::PageRegions(const GOPage& page, Rect& box, Rect
             break;
     }
 }
+
+void GOVSelectNotInSafeTypeZone::GetName(GString& out) const { GStringTable::GetString(472762, out); }

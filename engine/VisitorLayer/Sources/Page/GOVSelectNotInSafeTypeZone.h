@@ -39,6 +39,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVSelectNotInSafeTypeZone(*this); }
+    void GetName(GString& out) const override;
     // A copy that prepares each page, the removal of its entry, the zone
     // test, NOT, the box test, the kind test and two ANDs.
     void AppendExpansion(GTable<GOVisitorBase*>& out) const override;

@@ -10,6 +10,7 @@
 #include "GOVObjectGeometryVisitors.h"
 #include "GOVRegistry.h"
 #include "GOValueDict.h"
+#include "GStringTable.h"
 #include "GValue.h"
 
 namespace {
@@ -93,3 +94,5 @@ bool GOVSelectRotated::IsRotatedOnPage(const GMatrixBase<double>& m, int32_t ang
     if (!(std::fabs(theta) > kGOVRotatedTolerance)) return false;
     return !allowRotation || (-limit < theta && theta < limit);
 }
+
+void GOVSelectRotated::GetName(GString& out) const { GStringTable::GetString(472759, out); }

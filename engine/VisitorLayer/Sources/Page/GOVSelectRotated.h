@@ -20,6 +20,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVSelectRotated(*this); }
+    void GetName(GString& out) const override;
     // Key 0 the angle, key 1 the flag.
     void SaveParameters(GOValueDict& stored) override;
     void LoadParameters(const GOValueDict& stored) override;

@@ -6,6 +6,7 @@
 #include "GOVInformImages.h"
 #include "GOVObjectGeometryVisitors.h"
 #include "GOVRegistry.h"
+#include "GStringTable.h"
 
 GOVSelectSkewed::GOVSelectSkewed() {
     SetIdentityNumber(kIdentity);
@@ -34,3 +35,5 @@ bool GOVSelectSkewed::IsSkewed(const GMatrixBase<double>& m) {
     double cosine = 0;
     return GOVInformImages::IsSkewed(GOVObjectGeometryVisitors::OnPage(m), cosine);
 }
+
+void GOVSelectSkewed::GetName(GString& out) const { GStringTable::GetString(472760, out); }

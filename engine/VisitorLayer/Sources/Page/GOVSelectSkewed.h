@@ -19,6 +19,7 @@ public:
     static void Register();
 
     GOVisitorBase* Clone() const override { return new GOVSelectSkewed(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
 

@@ -101,3 +101,5 @@ int32_t GOVChangeRemoveNonPDFXHT::ChangeElement(GOElement* object) {
     if (GetLevel() != 1 && GrReportDatabase::GetCurrent()) LogHit();
     return 2;
 }
+
+void GOVSelectExtGState::GetName(GString& out) const { GStringTable::GetString(472757, out); }

@@ -21,6 +21,7 @@ public:
     // The prototype is the halftone mode.
     static void Register();
     GOVisitorBase* Clone() const override { return new GOVSelectExtGState(*this); }
+    void GetName(GString& out) const override;
     void SaveParameters(GOValueDict&) override {}
     void LoadParameters(const GOValueDict&) override {}
     bool SelectElement(GOElement* object) override;

@@ -554,7 +554,7 @@ TEST_F(GOVAnnotationChecksTest, CorpusAnnotationsAgreeWithQpdf) {
 }
 
 TEST_F(GOVAnnotationChecksTest, Registration) {
-    govdoctest::ExpectPrototype(GOVChangeAnnotFlags::kIdentity, "Unknown action", 0xc00u);
+    govdoctest::ExpectPrototype(GOVChangeAnnotFlags::kIdentity, "Change annotation flags", 0xc00u);
     govdoctest::ExpectPrototype(GOVChangeAnnotPrintSetting::kIdentity, "Change annotations' print setting", 0xc00u);
     govdoctest::ExpectPrototype(GOVCheckAnnotFlags::kIdentity, "Check annotation flags settings", 0xc00u);
     govdoctest::ExpectPrototype(GOVCheckAnnotPrintSetting::kIdentity, "Check annotations' print setting", 0xc00u);

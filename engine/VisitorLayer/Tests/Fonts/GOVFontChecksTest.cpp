@@ -265,3 +265,47 @@ TEST_F(GOVFontChecksTest, RegisteredUnderTheirIdentitiesWithTheirStoredArguments
     typeLoaded.LoadParameters(typeStored);
     EXPECT_EQ(typeLoaded.GetFontType(), 7);
 }
+
+// A class with several identities is named after the one it has, also when
+// loading or the editors change it.
+TEST_F(GOVFontChecksTest, NamedAfterTheirIdentity) {
+    const struct {
+        int32_t identity;
+        const char* name;
+    } cases[] = {
+        {1180, "Check for fonts that are not embedded"},
+        {1181, "Check for embedded fonts"},
+        {1182, "Check for fonts that are not embedded and cannot be emulated"},
+        {1183, "Check for embedded fonts that can be emulated for viewing"},
+        {1129, "Check for Type 1 fonts"},
+        {1132, "Check for Type 3 fonts"},
+        {3305, "Check for composite TrueType fonts"},
+        {1187, "Check for fonts with an artificial italic style"},
+        {1034, "Embed font"},
+        {3196, "Subset completely embedded fonts"},
+        {1040, "Substitute font"},
+        {1121, "Check text point size"},
+        {1147, "Check text point size"},
+        {1234, "Select by font embedding"},
+        {1233, "Select by text point size"},
+    };
+    for (const auto& c : cases) {
+        const GOVisitorBase* prototype = GOVRegistry::Find(c.identity);
+        ASSERT_NE(prototype, nullptr) << c.identity;
+        GString name;
+        prototype->GetName(name);
+        EXPECT_EQ(govdoctest::UTF8(name), c.name) << c.identity;
+    }
+    GOVCheckFontEmbedded check(0, 1);
+    GOValueDict stored{GADict(Doc(), kGADirect)};
+    check.SaveParameters(stored);
+    GOVCheckFontEmbedded loaded(1, 0);
+    loaded.LoadParameters(stored);
+    GString name;
+    loaded.GetName(name);
+    EXPECT_EQ(govdoctest::UTF8(name), "Check for embedded fonts");
+    loaded.ReplaceParameter(GBuffer("MustBeEmbedded"), GValue(true));
+    loaded.ApplyParameters();
+    loaded.GetName(name);
+    EXPECT_EQ(govdoctest::UTF8(name), "Check for fonts that are not embedded");
+}

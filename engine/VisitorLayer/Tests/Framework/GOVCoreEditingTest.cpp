@@ -151,7 +151,7 @@ TEST_F(GOVCoreEditingTest, TypeSelectionIdentitiesAndNames) {
         {CoreEditingSet({25}), 1220, "Select text segments"},
         {CoreEditingSet({24}), 4234, "Select clipping and non-clipping text"},
         {CoreEditingSet({27}), 1224, "Select XObjects"},
-        {CoreEditingSet({3}), 4209, "Unknown action"},
+        {CoreEditingSet({3}), 4209, "Select all pages"},
         {GOTypeSet(GOTypeSet::kAnyClip), 4710, "Select clipping objects"},
         {GOTypeSet(GOTypeSet::kPaintingOrRetouch), 4233, "Select rendering objects"},
         {CoreEditingSet({17}), 4310, "Select subpaths"},

@@ -459,13 +459,13 @@ TEST_F(GOVObjectGeometryTest, ChecksStoreAndPublishTheirSettings) {
     for (const auto& row : std::vector<std::pair<int32_t, const char*>>{
              {1124, "Check for rotated objects"}, {1125, "Check for skewed objects"},
              {1127, "Check for flipped objects"}, {3117, "Check page safe type zone"},
-             {2053, "Select size"}, {4226, "Unknown action"}, {4225, "Unknown action"},
-             {4208, "Unknown action"}, {4230, "Unknown action"}})
+             {2053, "Select size"}, {4226, "Select rotated objects"}, {4225, "Select skewed objects"},
+             {4208, "Select flipped objects"}, {4230, "Select objects outside the safe type zone"}})
         EXPECT_NE(GOVRegistry::Find(row.first), nullptr) << row.first;
     govdoctest::ExpectPrototype(1124, "Check for rotated objects", 0x4000);
     govdoctest::ExpectPrototype(3117, "Check page safe type zone", 0x4020);
     govdoctest::ExpectPrototype(2053, "Select size", 0x4000);
-    govdoctest::ExpectPrototype(4230, "Unknown action", 0x4020);
+    govdoctest::ExpectPrototype(4230, "Select objects outside the safe type zone", 0x4020);
 }
 
 TEST_F(GOVObjectGeometryTest, ObjectChecksWriteOneLinePerRecord) {

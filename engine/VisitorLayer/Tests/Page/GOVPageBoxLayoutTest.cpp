@@ -276,7 +276,7 @@ TEST_F(GOVPageBoxLayoutTest, TheAnswerIsTheFirstCodeOfThePressLayoutAndTheLastOf
 }
 
 TEST_F(GOVPageBoxLayoutTest, TheSelectionPicksTheFailingPagesWithTheirObjects) {
-    govdoctest::ExpectPrototype(GOVSelectByPageBoxLayout::kIdentity, "Unknown action", 0x20);
+    govdoctest::ExpectPrototype(GOVSelectByPageBoxLayout::kIdentity, "Select by page box layout", 0x20);
     const auto* prototype = dynamic_cast<const GOVSelectByPageBoxLayout*>(GOVRegistry::Find(4210));
     ASSERT_NE(prototype, nullptr);
     EXPECT_EQ(prototype->GetPurpose(), kScreen);

@@ -92,7 +92,7 @@ TEST_F(GOVPageBoxSelectionsTest, ThePrototypePicksBoxesAboveFivePointsEachWay) {
               "0101");
     govdoctest::ExpectPrototype(4220, "Select by page size", 0x20);
     govdoctest::ExpectPrototype(3118, "Select page by its page box properties", 0x20);
-    govdoctest::ExpectPrototype(4228, "Unknown action", 0x20);
+    govdoctest::ExpectPrototype(4228, "Select pages with differing page boxes", 0x20);
     govdoctest::ExpectPrototype(4510, "Select by media box origin", 0x20);
 }
 

@@ -144,8 +144,8 @@ TEST_F(GOVPageGeometrySelectionsTest, ThePageAnswerReachesItsObjectsButNotTheDoc
 }
 
 TEST_F(GOVPageGeometrySelectionsTest, PrototypesCarryTheirNamesAndCategories) {
-    govdoctest::ExpectPrototype(4212, "Unknown action", 0x20);
-    govdoctest::ExpectPrototype(4223, "Unknown action", 0x0C01FFE0u);
+    govdoctest::ExpectPrototype(4212, "Select by page size", 0x20);
+    govdoctest::ExpectPrototype(4223, "Select by page format", 0x0C01FFE0u);
     govdoctest::ExpectPrototype(4211, "Select by page orientation", 0x0C01FFE0u);
     govdoctest::ExpectPrototype(4500, "Select by page rotation angle", 0x0C01FFE0u);
     const auto* format = dynamic_cast<const GOVSelectByPageFormat*>(GOVRegistry::Find(4223));
