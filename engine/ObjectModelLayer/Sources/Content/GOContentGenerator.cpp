@@ -27,6 +27,7 @@
 #include "GOColorValue.h"
 #include "GOContainer.h"
 #include "GOContent.h"
+#include "GOContentParser.h"
 #include "GOEndCompatibility.h"
 #include "GOExtGStateResource.h"
 #include "GOFontResource.h"
@@ -1361,8 +1362,16 @@ void GOContentGenerator::VisitInlineImage(GOInlineImage* image) {
     WriteMatrix(state.GetMatrix());
     Op("BI");
     WriteInlineDict(dict, true);
-    Op("ID");
-    fOut.Append(image->GetData());
+    // Data read from right after "ID" keep the blank that began them: it is
+    // written as the one that ends "ID", so that reading them back gives
+    // the same bytes.
+    const GBuffer& data = image->GetData();
+    if (data.Length() > 0 && GOContentParser::IsInlineImageBlank(data[0]) &&
+        GOContentParser::InlineDataStartAfterID(dict))
+        fOut.Append("ID");
+    else
+        Op("ID");
+    fOut.Append(data);
     fOut.AppendByte('\n');
     Op("EI");
     CloseLevel();

@@ -846,7 +846,9 @@ bool GOParserIsAsciiFilter(const GAObject& name) {
     return false;
 }
 
-bool GOParserStartsWithoutBlank(const GADict& dict) {
+}  // namespace
+
+bool GOContentParser::InlineDataStartAfterID(const GADict& dict) {
     GAObject filter;
     dict.Get(filter, GName("Filter"));
     if (!filter.IsValid() || filter.GetType() == kGANull) dict.Get(filter, GName("F"));
@@ -861,9 +863,9 @@ bool GOParserStartsWithoutBlank(const GADict& dict) {
     return false;
 }
 
-bool GOParserImageBlank(uint8_t b) { return b == 8 || b == 9 || b == 10 || b == 11 || b == 13 || b == 32; }
-
-}  // namespace
+bool GOContentParser::IsInlineImageBlank(uint8_t b) {
+    return b == 8 || b == 9 || b == 10 || b == 11 || b == 13 || b == 32;
+}
 
 // The image's dictionary up to "ID", then its data: every "EI" followed by
 // white space or the end offers the bytes before it to the image, which
@@ -885,10 +887,10 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
     }
     GOParserObjectLayer(1110003, [&] { GOParserNamedImageSpace(image, dict, fManager); });
     bool startsWithoutBlank = false;
-    GOParserObjectLayer(1110003, [&] { startsWithoutBlank = GOParserStartsWithoutBlank(dict); });
+    GOParserObjectLayer(1110003, [&] { startsWithoutBlank = InlineDataStartAfterID(dict); });
     if (!startsWithoutBlank) {
         const uint8_t first = fLexer->NextByte();
-        if (!GOParserImageBlank(first) && !(first == 0 && fLexer->IsAtEnd())) fLexer->StepBack();
+        if (!IsInlineImageBlank(first) && !(first == 0 && fLexer->IsAtEnd())) fLexer->StepBack();
     }
     image.SetGraphicsState(CurrentState());
     image.SetParent(fTarget);
@@ -903,7 +905,13 @@ void GOContentParser::ParseInlineImage(GOInlineImage& image) {
     private:
         GOContentLexer& fLexer;
     } source(*fLexer);
-    if (!image.ReadDataUpToEnd(source, GOParserImageBlank, false)) throw GOSimpleException(1110003);
+    if (!image.ReadDataUpToEnd(source, IsInlineImageBlank, false)) throw GOSimpleException(1110003);
+    // The blank before "EI" separates it from the data (ISO 32000-1 8.9.7);
+    // it stays theirs only when they fall short without it. Taken in, it
+    // would grow the data by one byte each time the content is written back.
+    const GBuffer& data = image.GetData();
+    if (data.Length() > 0 && IsInlineImageBlank(data[data.Length() - 1]))
+        GOParserObjectLayer(1110003, [&] { image.AcceptData(data.Mid(0, data.Length() - 1)); });
 }
 
 // --- tokens ---

@@ -88,6 +88,13 @@ public:
     // what was appended before stays.
     void Parse(const GTable<GAStream>& streams, GOResourceManager* manager, GOContent& content);
 
+    // --- inline image data, as the content writer must write them back ---
+    // Whether the data of the image with this dictionary begin right after
+    // "ID", a white-space byte there being theirs (the ASCII encodings).
+    static bool InlineDataStartAfterID(const GADict& dict);
+    // The white space that ends "ID" and stands before "EI".
+    static bool IsInlineImageBlank(uint8_t b);
+
     // --- what the text parser uses ---
     void PushNumber(double value);
     void PushString(const GBuffer& value);

@@ -391,6 +391,15 @@ TEST_F(GOContentParserCorpusTest, EveryPageParsesOrFailsCleanly) {
                 if (elements[i][0] != 'I') continue;
                 GOInlineImage* ours = inlineImages[image++];
                 const std::string theirs = expected[i].substr(2);
+                // pikepdf keeps the blank before "EI" in the data; we leave it
+                // out where the data are whole without it.
+                if (theirs.size() >= 2 && expected[i].size() == elements[i].size() + 2 &&
+                    expected[i].compare(0, elements[i].size(), elements[i]) == 0 &&
+                    GOContentParser::IsInlineImageBlank(
+                        static_cast<uint8_t>(std::stoi(theirs.substr(theirs.size() - 2), nullptr, 16)))) {
+                    expected[i] = elements[i];
+                    continue;
+                }
                 if (elements[i] != expected[i] && elements[i].compare(2, theirs.size() + 4, theirs + "4549") == 0) {
                     GBuffer bytes;
                     for (size_t k = 0; k + 1 < theirs.size(); k += 2)

@@ -602,14 +602,16 @@ struct ContentParserInlineCase {
 
 TEST_F(GOContentParserTest, InlineImagesTakeTheirDictionaryAndTheirBytesUpToAnAcceptedEI) {
     const ContentParserInlineCase cases[] = {
-        {"a blank after ID is skipped; the one before EI is data", "BI /W 3 /H 1 /BPC 8 /CS /G ID abc EI", "abc "},
+        {"a blank after ID is skipped; the one before EI is not data", "BI /W 3 /H 1 /BPC 8 /CS /G ID abc EI", "abc"},
+        {"a blank before EI stays data when they are short without it", "BI /W 4 /H 1 /BPC 8 /CS /G ID abc EI", "abc "},
+        {"only one blank before EI is left out", "BI /W 3 /H 1 /BPC 8 /CS /G ID abc\r\nEI", "abc\r"},
         {"an EI inside the data does not end it while it is short",
          "BI /W 6 /H 1 /BPC 8 /CS /G ID aEI bcEI Q", "aEI bc"},
         {"EI followed by no blank is data", "BI /W 2 /H 1 /BPC 8 /CS /G ID EIxEI\n", "EIx"},
-        {"hexadecimal data begin right after ID", "BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 41> EI", " 41> "},
-        {"hexadecimal data in a filter array", "BI /W 1 /H 1 /BPC 8 /CS /G /F [/AHx] ID\n41>\nEI", "\n41>\n"},
+        {"hexadecimal data begin right after ID", "BI /W 1 /H 1 /BPC 8 /CS /G /F /AHx ID 41> EI", " 41>"},
+        {"hexadecimal data in a filter array", "BI /W 1 /H 1 /BPC 8 /CS /G /F [/AHx] ID\n41>\nEI", "\n41>"},
         {"a zero byte is data", std::string("BI /W 3 /H 1 /BPC 8 /CS /G ID a") + '\0' + "b EI",
-         std::string("a") + '\0' + "b "},
+         std::string("a") + '\0' + "b"},
         {"the data may end with the stream", "BI /W 1 /H 1 /BPC 8 /CS /G ID zEI", "z"},
     };
     for (const auto& c : cases) {
@@ -643,9 +645,10 @@ TEST_F(GOContentParserTest, AnInlineImageWhoseDataHoldManyFalseEndsIsReadInFull)
     ASSERT_EQ(2, content.GetCount());
     auto* image = dynamic_cast<GOInlineImage*>(content.GetAt(0));
     ASSERT_NE(nullptr, image);
-    // The blank before "EI" is data too. (Compared whole: a diff of such
-    // strings would cost more than the parse.)
-    EXPECT_TRUE(coded + " " == golexertest::Str(image->GetData()));
+    // The blank before "EI" is not data: they decode in full without it.
+    // (Compared whole: a diff of such strings would cost more than the
+    // parse.)
+    EXPECT_TRUE(coded == golexertest::Str(image->GetData()));
     std::unique_ptr<GInStream> decoded(image->GetSampleStream(false));
     GBuffer all, chunk;
     while (decoded->Read(chunk, 65536) > 0) all.Append(chunk);

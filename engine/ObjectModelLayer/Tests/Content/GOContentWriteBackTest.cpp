@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <zlib.h>
+
 #include "GAFilter.h"
 #include "GAStream.h"
 #include "GOAnnotation.h"
@@ -20,6 +22,7 @@
 #include "GOContentParser.h"
 #include "GODocument.h"
 #include "GOForm.h"
+#include "GOInlineImage.h"
 #include "GOFunctionTestSupport.h"
 #include "GOPage.h"
 #include "GOPageContent.h"
@@ -155,6 +158,74 @@ TEST_F(GOContentWriteBackTest, AnInlineImageKeepsTheColourSpaceItNames) {
         const std::string written =
             ExpectSameRendering(Fixture(c.name, std::string("<< /ColorSpace << /CS1 ") + c.space + " >> >>", content));
         EXPECT_NE(written.find("/CS /"), std::string::npos) << written;
+    }
+}
+
+// The data of an inline image, whether its length follows from its size or
+// its filter ends them, are the same bytes however often the page is written
+// back and read again: the blank written before "EI" is not taken into them.
+TEST_F(GOContentWriteBackTest, InlineImageDataStayByteForByteOverRepeatedWriting) {
+    if (!HaveTools()) GTEST_SKIP() << "needs qpdf and pdftoppm";
+    const std::string samples("\x0a\x20\x45\x49\x20\x80", 6);  // a line feed, a blank, "EI", a blank
+    std::string deflated(static_cast<size_t>(compressBound(samples.size())), '\0');
+    uLongf deflatedLength = static_cast<uLongf>(deflated.size());
+    ASSERT_EQ(compress(reinterpret_cast<Bytef*>(&deflated[0]), &deflatedLength,
+                       reinterpret_cast<const Bytef*>(samples.data()), samples.size()),
+              Z_OK);
+    deflated.resize(deflatedLength);
+    const struct {
+        const char* name;
+        const char* filter;
+        std::string written;  // between "ID" and "EI"
+        std::string data;     // what the parser reads of them
+    } cases[] = {
+        {"unfiltered", "", "\n" + samples + "\n", samples},
+        {"unfiltered-blank-last", "", "\n" + samples.substr(0, 5) + "\n\n", samples.substr(0, 5) + "\n"},
+        // The ASCII encodings take the blank after "ID" as theirs.
+        {"hex", "/F /AHx ", "\n0A20 4549 2080>\n", "\n0A20 4549 2080>"},
+        {"ascii85", "/F /A85 ", " $6Vc/+Fj~> ", " $6Vc/+Fj~>"},
+        {"flate", "/F /Fl ", "\n" + deflated + "\n", deflated},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string content = std::string("q 100 0 0 100 50 50 cm BI /W 3 /H 2 /BPC 8 /CS /G ") + c.filter +
+                                    "ID" + c.written + "EI Q";
+        std::string file = Fixture(c.name, "<< >>", content);
+        const auto imageData = [](const std::string& path) {
+            GODocument document{GPathName(path.c_str())};
+            GSharedObject<GOPage> page = document.GetPage(0);
+            GOContent* tree = page->GetContent();
+            for (int32_t i = 0; tree && i < tree->GetCount(); ++i)
+                if (auto* image = dynamic_cast<GOInlineImage*>(tree->GetAt(i)))
+                    return std::string(reinterpret_cast<const char*>(image->GetData().Data()),
+                                       static_cast<size_t>(image->GetData().Length()));
+            ADD_FAILURE() << "no inline image in " << path;
+            return std::string();
+        };
+        EXPECT_EQ(imageData(file), c.data);
+        for (int round = 1; round <= 3; ++round) {
+            SCOPED_TRACE(round);
+            const std::string saved = fScratch.File(std::string(c.name) + "-" + std::to_string(round) + ".pdf");
+            const std::vector<int32_t> written =
+                gorendertest::WriteBackPages(file, saved, [](GOPage&, GOContent& tree) {
+                    tree.MarkModified();
+                    return true;
+                });
+            ASSERT_EQ(written, std::vector<int32_t>{1});
+            EXPECT_EQ(imageData(saved), c.data);
+            std::vector<std::string> problems;
+            const auto exact = [](const std::string&, std::string&) -> int64_t { return 0; };
+            EXPECT_EQ(gorendertest::CompareSavedPages(file, saved, written, fScratch.Path(), problems, exact), 1);
+            for (const std::string& problem : problems) ADD_FAILURE() << problem;
+            // Readers still find a blank before "EI".
+            GODocument document{GPathName(saved.c_str())};
+            GSharedObject<GOPage> page = document.GetPage(0);
+            const std::string bytes = gorendertest::PageContentBytes(*page);
+            const size_t end = bytes.rfind("EI");
+            ASSERT_NE(end, std::string::npos);
+            EXPECT_TRUE(end > 0 && (bytes[end - 1] == '\n' || bytes[end - 1] == ' ')) << bytes;
+            file = saved;
+        }
     }
 }
 
