@@ -40,6 +40,10 @@ void CerrErrorLogger::logInfo(const std::string& text) { std::cout << text; }
 
 void CerrErrorLogger::logError(const std::string& text) { std::cerr << text; }
 
+void NullErrorLogger::logInfo(const std::string&) {}
+
+void NullErrorLogger::logError(const std::string&) {}
+
 OInfoStreamHandle::OInfoStreamHandle() {
     const std::shared_ptr<SharedText> text = std::make_shared<SharedText>();
     fStream = std::shared_ptr<std::ostringstream>(text, &text->stream);

@@ -37,6 +37,14 @@ public:
     void logError(const std::string& text) override;
 };
 
+// Discards every text: what renderings log while the application has
+// installed no logger of its own.
+class NullErrorLogger : public ErrorLogger {
+public:
+    void logInfo(const std::string& text) override;
+    void logError(const std::string& text) override;
+};
+
 // A text under construction. Copies share one stream; when the last of them
 // goes, the whole text goes to the logger installed then (none installed:
 // it is dropped). The handover never throws.

@@ -7,5 +7,8 @@
 class GOException : public GAException {
 public:
     explicit GOException(int32_t id);
+    // The id of `other`, the context of the copying thread now.
+    GOException(const GOException& other) = default;
+    GOException& operator=(const GOException& other) = default;
     ~GOException() override;
 };

@@ -5,4 +5,6 @@
 class GOSimpleException : public GOException {
 public:
     explicit GOSimpleException(int32_t id) : GOException(id) {}
+    GOSimpleException(const GOSimpleException& other) = default;
+    GOSimpleException& operator=(const GOSimpleException& other) = default;
 };

@@ -1,13 +1,22 @@
 #include "GprLayer.h"
 
 #include "GOVSupportLayer.h"
+#include "GprSimpleException.h"
 
 namespace {
 int32_t gGprLayerCount = 0;
 }
 
 bool GprLayerStart() {
-    if (gGprLayerCount == 0 && !GOVSupportLayerStart()) return false;
+    if (gGprLayerCount == 0) {
+        if (!GOVSupportLayerStart()) return false;
+        try {
+            GprRegisterMessages();
+        } catch (...) {
+            GOVSupportLayerStop();
+            throw;
+        }
+    }
     ++gGprLayerCount;
     return true;
 }

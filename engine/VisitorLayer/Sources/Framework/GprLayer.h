@@ -1,7 +1,8 @@
 #pragma once
 // The rendering tools' counted start and stop: the first start also starts
-// the support layer, the last stop also stops it. Starts and stops come from
-// start-up and shut-down on one thread.
+// the support layer and registers the tools' texts, the last stop also stops
+// the support layer. Starts and stops come from start-up and shut-down on
+// one thread.
 #include <cstdint>
 
 // False, with nothing counted, when the support layer does not start.
@@ -9,3 +10,9 @@ bool GprLayerStart();
 // A stop without a matching start changes nothing.
 void GprLayerStop();
 int32_t GprLayerCount();
+
+// The same start and stop, as the engine's start-up and shut-down call them.
+struct GprRenderingLibrary {
+    static void Initialize() { GprLayerStart(); }
+    static void Terminate() { GprLayerStop(); }
+};

@@ -6,7 +6,12 @@
 #include "GAObjectLayer.h"
 #include "GOInitialize.h"
 #include "GOVSupportLayer.h"
+#include "GBuffer.h"
+#include "GString.h"
+#include "GStringTable.h"
+#include "GUTF8Encoding.h"
 #include "GprLayer.h"
+#include "GprSimpleException.h"
 #include "GOVOutputIntentCache.h"
 #include "ICCProfileInfoCache.h"
 
@@ -54,6 +59,26 @@ TEST(GOVSupportLayerTest, TheRenderingToolsStartTheSupportLayerOnce) {
     EXPECT_EQ(GprLayerCount(), 0);
     EXPECT_EQ(GOVSupportLayerCount(), support);
     GprLayerStop();
+    EXPECT_EQ(GOVSupportLayerCount(), support);
+    SetObjectLayerHooks(GAObjectLayerHooks());
+}
+
+TEST(GOVSupportLayerTest, TheRenderingLibraryRunsUntilItsLastTerminateAndRegistersItsText) {
+    RegisterFileLayer();
+    const int32_t support = GOVSupportLayerCount();
+    GprRenderingLibrary::Initialize();
+    GprRenderingLibrary::Initialize();
+    GStringTableLanguage* english = GStringTable::FindTable(GString("enUS"));
+    ASSERT_NE(english, nullptr);
+    const GStringTableEntry* entry = english->Find(kGprFontMissingGlyphs);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->text.ToStdString(GUTF8Encoding::Instance()), "Font has missing glyphs or font not found");
+    EXPECT_EQ(entry->encoding, GStringTable::EncodingFromName(GBuffer("WinAnsiEncoding")));
+    GprRenderingLibrary::Terminate();
+    EXPECT_EQ(GprLayerCount(), 1);
+    EXPECT_EQ(GOVSupportLayerCount(), support + 1);
+    GprRenderingLibrary::Terminate();
+    EXPECT_EQ(GprLayerCount(), 0);
     EXPECT_EQ(GOVSupportLayerCount(), support);
     SetObjectLayerHooks(GAObjectLayerHooks());
 }

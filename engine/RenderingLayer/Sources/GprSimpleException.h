@@ -1,0 +1,18 @@
+#pragma once
+// The exception of the rendering tools: an engine text id and the context
+// captured when it is made, like every engine exception.
+#include <cstdint>
+
+#include "GException.h"
+
+// A glyph to paint has no outline, or its font is missing.
+constexpr int32_t kGprFontMissingGlyphs = 16000;
+
+class GprSimpleException : public GSimpleException {
+public:
+    explicit GprSimpleException(int32_t id) : GSimpleException(id) {}
+};
+
+// Registers the texts of the rendering tools' ids for "enUS"; an id that
+// already has a text keeps it.
+void GprRegisterMessages();
