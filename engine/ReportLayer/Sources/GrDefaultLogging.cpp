@@ -6,6 +6,7 @@
 #include "GException.h"
 #include "GName.h"
 #include "GOAnnotation.h"
+#include "GOContent.h"
 #include "GOContentObject.h"
 #include "GOContext.h"
 #include "GODocument.h"
@@ -14,6 +15,7 @@
 #include "GOPage.h"
 #include "GOPathBase.h"
 #include "GOTextBase.h"
+#include "GOTypeSet.h"
 #include "GString.h"
 #include "GrAnnotationID.h"
 #include "GrAnyObjectID.h"
@@ -58,6 +60,45 @@ T* GrLoggingTop(const GTable<T*>& stack) {
 int32_t GrLoggingFormDepth() {
     const int32_t count = GOContext::FormStack().Count();
     return count > 1 ? count - 1 : 0;
+}
+
+// Where the walk is inside content that is not the page's own: inside a
+// form placed on the page, `form` is that form; inside a tiling pattern
+// cell, Type 3 glyph procedure or soft mask used on the page (or in a form
+// that such content places), `user` is the page's object that uses it. The
+// objects of those contents are no objects of the page, so a hit recorded
+// for them could not be found on the page again.
+struct GrLoggingStandIn {
+    bool nested = false;
+    GOForm* form = nullptr;
+    GOContentObject* user = nullptr;
+};
+
+GrLoggingStandIn GrLoggingFindStandIn() {
+    GrLoggingStandIn found;
+    const GTable<GOContent*>& contents = GOContext::ContentStack();
+    int32_t outermost = -1;
+    if (GOContext::PatternLikeCount() > 0)
+        for (int32_t i = 1; i < contents.Count() && outermost < 0; ++i)
+            if (contents[i] && contents[i]->GetTypeSet().Intersects(GOTypeSet(GOTypeSet::kPatternLikeContent)))
+                outermost = i;
+    GOForm* form = GrLoggingFormDepth() >= 1 ? GOContext::FormStack()[1] : nullptr;
+    // The outer form stands when its content encloses the pattern-like one.
+    bool formOutside = form && outermost < 0;
+    for (int32_t i = 1; i < outermost && form && !formOutside; ++i)
+        formOutside = contents[i] && contents[i]->GetOwner() == static_cast<GOContainer*>(form);
+    found.nested = outermost >= 0 || GrLoggingFormDepth() >= 1;
+    if (formOutside) {
+        found.form = form;
+    } else if (outermost >= 0) {
+        found.user = GOContext::CurrentElementOutsidePatterns();
+        // A form's own soft mask: the form is the user and stands as above.
+        if (form && found.user == static_cast<GOContentObject*>(form)) {
+            found.form = form;
+            found.user = nullptr;
+        }
+    }
+    return found;
 }
 
 void GrLoggingSetConstants(GrRecordConstants* constants, int32_t category, int32_t action) {
@@ -217,9 +258,11 @@ GrRecord* GrDefaultLogging::RecordForCurrentPlace() {
 
 GOObject* GrDefaultLogging::ReportingObject(bool& skip) const {
     skip = false;
-    if (GrLoggingFormDepth() < 1) return GOContext::CurrentElement();
+    const GrLoggingStandIn standIn = GrLoggingFindStandIn();
+    if (!standIn.nested) return GOContext::CurrentElement();
+    if (standIn.user) return standIn.user;
     // Inside forms the form placed on the page stands for what it draws.
-    GOObject* form = GOContext::FormStack()[1];
+    GOObject* form = standIn.form;
     if (form && !form->IsSelected() && LogsSelectedObjectsOnly()) skip = true;
     return form;
 }
@@ -428,7 +471,7 @@ void GrDefaultLogging::MakeObjectID(GAutoPtr<GrObjectID>& out) {
         }
         return;
     }
-    if (GrLoggingFormDepth() < 1) {
+    if (!GrLoggingFindStandIn().nested) {
         if (current)
             out = ContentObjectID(current);
         else if (GOPage* page = GrLoggingTop(GOContext::PageStack()))

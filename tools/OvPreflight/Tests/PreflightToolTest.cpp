@@ -1236,6 +1236,46 @@ TEST_F(PreflightToolTest, ARepairedCopyIsPreflighted) {
     EXPECT_NE(Normal(layout).find("Repaired on Open yes"), std::string::npos) << layout;
 }
 
+// Fonts shown only inside a tiling pattern cell, a Type 3 glyph procedure
+// and a form XObject (GOVFontPlacesFixture.py) are each named in the
+// not-embedded finding of page 1, and the report's font chapter lists the
+// fonts pdffonts lists.
+TEST_F(PreflightToolTest, FontsOfPatternCellsGlyphProceduresAndFormsShowInBoth) {
+    if (access("/usr/bin/python3", X_OK) != 0 || ovtest::RunTool({"/usr/bin/python3", "-c", "import pikepdf"}) != 0)
+        GTEST_SKIP() << "needs python3 with pikepdf";
+    const std::string file = In("font-places.pdf");
+    ASSERT_EQ(ovtest::RunTool({"/usr/bin/python3",
+                               ovtest::SourceFile("engine/VisitorLayer/Tests/Fonts/GOVFontPlacesFixture.py"), file}),
+              0);
+    const Checked checked = RunAndCheck(file, "PDF/A-1b");
+    EXPECT_EQ(checked.result.status, 1) << checked.result.err;
+    int found = 0;
+    for (const ListingRow& row : checked.listing) {
+        const std::string message = Normal(row.message);
+        if (message.find("is not embedded") == std::string::npos) continue;
+        ++found;
+        EXPECT_EQ(row.page, "1") << message;
+        EXPECT_EQ(row.count, "3") << message;
+        for (const char* font : {"Helvetica", "Courier", "Times-Roman"})
+            EXPECT_NE(message.find(font), std::string::npos) << font << " in " << message;
+    }
+    EXPECT_EQ(found, 1);
+    if (!ovtest::HaveTool("pdftotext") || !ovtest::HaveTool("pdffonts")) return;
+    // The Type 1 rows, by name: the chapter's first column, pdffonts' first.
+    std::string layout, fonts;
+    ovtest::RunToolCapture({"pdftotext", "-layout", checked.report, "-"}, layout);
+    ASSERT_EQ(ovtest::RunToolCapture({"pdffonts", file}, fonts), 0);
+    const size_t chapter = layout.find("Font Information");
+    ASSERT_NE(chapter, std::string::npos) << layout;
+    std::set<std::string> reported, listed;
+    for (const std::string& line : Lines(layout.substr(chapter, layout.find('\f', chapter) - chapter)))
+        if (line.find(" Type 1 ") != std::string::npos) reported.insert(Normal(line.substr(0, line.find(" Type 1 "))));
+    for (const std::string& line : Lines(fonts))
+        if (line.find(" Type 1 ") != std::string::npos) listed.insert(line.substr(0, line.find(' ')));
+    EXPECT_EQ(reported, (std::set<std::string>{"Courier", "Helvetica", "Times-Roman"}));
+    EXPECT_EQ(reported, listed) << layout.substr(chapter) << fonts;
+}
+
 // A JPEG 2000 image without ColorSpace (an sRGB JP2 file made by
 // opj_compress) is checked like any other image of the read-only file: no
 // action fails, and the image chapter lists the image as pdfimages does.
