@@ -22,6 +22,9 @@ using VOZOrivu::Private::RessImpl_Rect;
 using VOZOrivu::Private::RessRect;
 using VOZOrivu::Private::RessSpan;
 
+// Coordinates this far from 0 give runs and areas beyond 32 bits.
+constexpr int32_t kNearLimit = 1 << 30;
+
 // A band: its first row and its runs. A shape lists its bands and the row
 // after the last; no bands is the empty region.
 struct Band {
@@ -120,7 +123,7 @@ inline void ExpectShape(const RessHandle& region, const Shape& expected) {
 }
 
 // Records the info texts; the slot owns it while it is installed.
-class RecordingLogger : public ErrorLog::ErrorLogger {
+class InfoRecorder : public ErrorLog::ErrorLogger {
 public:
     void logInfo(const std::string& text) override { info += text; }
     void logError(const std::string& text) override { error += text; }
@@ -129,18 +132,18 @@ public:
 };
 
 // Installs a recording logger for its lifetime; the slot is empty after.
-class ScopedRecordingLogger {
+class ScopedInfoRecorder {
 public:
-    ScopedRecordingLogger() : fLogger(new RecordingLogger) {
+    ScopedInfoRecorder() : fLogger(new InfoRecorder) {
         ErrorLog::installLogger(std::unique_ptr<ErrorLog::ErrorLogger>(fLogger));
     }
-    ~ScopedRecordingLogger() { ErrorLog::releaseLogger(); }
-    ScopedRecordingLogger(const ScopedRecordingLogger&) = delete;
-    ScopedRecordingLogger& operator=(const ScopedRecordingLogger&) = delete;
-    RecordingLogger& logger() { return *fLogger; }
+    ~ScopedInfoRecorder() { ErrorLog::releaseLogger(); }
+    ScopedInfoRecorder(const ScopedInfoRecorder&) = delete;
+    ScopedInfoRecorder& operator=(const ScopedInfoRecorder&) = delete;
+    InfoRecorder& logger() { return *fLogger; }
 
 private:
-    RecordingLogger* fLogger;
+    InfoRecorder* fLogger;
 };
 
 inline const char* SubOptimalLine() { return "Sub-optimal shape in RessImpl_MRess::checkShape\n"; }

@@ -50,7 +50,6 @@ EdgeCase AreaOf(const char* name, Shape a, int64_t area) {
     return {name, Op::Area, std::move(a), Null(), Null(), Same::None, false, 0, 0, {}, 0, area};
 }
 
-constexpr int32_t kBig = 1 << 30;
 
 // Three bands: a full row band, a thin band with two runs, a full band.
 Shape ThinMiddle(int32_t y1, std::vector<RessSpan> middle, std::vector<RessSpan> above = {{0, 20}},
@@ -151,8 +150,8 @@ const std::vector<EdgeCase>& EdgeCases() {
         Checked("overlapping runs are invalid", Banded({{0, {{0, 5}, {4, 9}}}}, 3), false, 0),
         Checked("rows going up are invalid", Banded({{3, {{0, 5}, {6, 9}}}}, 1), false, 0),
         AreaOf("a clip of 65536 x 65536 pixels", Rect(0, 0, 65536, 65536), int64_t{1} << 32),
-        AreaOf("runs wider than 2^31 pixels", Banded({{-kBig, {{-kBig, kBig}, {kBig + 1, kBig + 2}}}}, kBig),
-               (int64_t{2} * kBig + 1) * (int64_t{2} * kBig)),
+        AreaOf("runs wider than 2^31 pixels", Banded({{-kNearLimit, {{-kNearLimit, kNearLimit}, {kNearLimit + 1, kNearLimit + 2}}}}, kNearLimit),
+               (int64_t{2} * kNearLimit + 1) * (int64_t{2} * kNearLimit)),
     };
     return cases;
 }
@@ -162,7 +161,7 @@ class RegionEdgeCaseTest : public RegionLeakTest {};
 TEST_F(RegionEdgeCaseTest, EveryEdgeCaseOfTheTable) {
     for (const EdgeCase& c : EdgeCases()) {
         SCOPED_TRACE(c.name);
-        ScopedRecordingLogger log;
+        ScopedInfoRecorder log;
         RessHandle a = Make(c.a);
         RessHandle b = Make(c.b);
         const int32_t countA = a ? a->ReferenceCount() : 0;
@@ -226,7 +225,7 @@ TEST_F(RegionEdgeCaseTest, CheckShapeWithoutLoggerPrintsNothingAndInstallsNone) 
 }
 
 TEST_F(RegionEdgeCaseTest, OneEdgeAndSpansBeyondTheArraysAreInvalid) {
-    ScopedRecordingLogger log;
+    ScopedInfoRecorder log;
     const std::vector<RessSpan> spans{{0, 1}, {3, 4}};
     const std::vector<std::vector<RessBandEdge>> edgeSets = {
         {{0, 0}},                  // one edge
