@@ -58,22 +58,27 @@ bool RessImpl_MRess::Equals(const RessImpl& other) const {
            (banded == this || (banded->fEdges == fEdges && banded->fSpans == fSpans));
 }
 
-int32_t RessImpl_MRess::ComplexityHint() const { return static_cast<int32_t>(std::min<size_t>(fSpans.size() / 100, INT32_MAX)); }
+int32_t RessImpl_MRess::ComplexityHint() const {
+    return static_cast<int32_t>(std::min<size_t>(fSpans.size() / 100, INT32_MAX));
+}
+
+const RessBandEdge* RessImpl_MRess::BandOfRow(int32_t y) const {
+    if (fEdges.size() < 2 || y < fBox.y0 || y >= fBox.y1) return nullptr;
+    // The last edge whose row is at most y opens the band of row y.
+    return &*(std::upper_bound(fEdges.begin(), fEdges.end() - 1, y,
+                               [](int32_t row, const RessBandEdge& edge) { return row < edge.y; }) -
+              1);
+}
 
 void RessImpl_MRess::AppendRowSpans(int32_t y, std::vector<RessSpan>& spans) const {
-    if (fEdges.size() < 2 || y < fBox.y0 || y >= fBox.y1) return;
-    // The last edge whose row is at most y opens the band of row y.
-    const auto top = std::upper_bound(fEdges.begin(), fEdges.end() - 1, y,
-                                      [](int32_t row, const RessBandEdge& edge) { return row < edge.y; }) -
-                     1;
-    spans.insert(spans.end(), fSpans.begin() + top->firstSpan, fSpans.begin() + top[1].firstSpan);
+    if (const RessBandEdge* top = BandOfRow(y)) {
+        spans.insert(spans.end(), fSpans.begin() + top->firstSpan, fSpans.begin() + top[1].firstSpan);
+    }
 }
 
 bool RessImpl_MRess::Contains(int32_t x, int32_t y) const {
-    if (fEdges.size() < 2 || y < fBox.y0 || y >= fBox.y1) return false;
-    const auto top = std::upper_bound(fEdges.begin(), fEdges.end() - 1, y,
-                                      [](int32_t row, const RessBandEdge& edge) { return row < edge.y; }) -
-                     1;
+    const RessBandEdge* top = BandOfRow(y);
+    if (!top) return false;
     const auto first = fSpans.begin() + top->firstSpan;
     const auto last = fSpans.begin() + top[1].firstSpan;
     const auto after = std::upper_bound(first, last, x, [](int32_t col, const RessSpan& run) { return col < run.x0; });

@@ -34,6 +34,9 @@ public:
     const std::vector<RessSpan>& Spans() const { return fSpans; }
 
 private:
+    // The top edge of the band that holds row y; null outside the rows.
+    const RessBandEdge* BandOfRow(int32_t y) const;
+
     std::vector<RessBandEdge> fEdges;
     std::vector<RessSpan> fSpans;
 };

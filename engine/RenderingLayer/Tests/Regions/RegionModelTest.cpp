@@ -307,7 +307,9 @@ TEST_F(RegionModelTest, RandomPairsMatchThePixelSetModel) {
         if (::testing::UnitTest::GetInstance()->current_test_info()->result()->total_part_count() != failedBefore) {
             ++failures;
             std::string text = "pair " + std::to_string(pair) + ": A " + Describe(a) + ", B " + Describe(b);
-            for (const Answer& answer : answers) text += "\n  " + std::string(answer.name) + " = " + Describe(answer.region);
+            for (const Answer& answer : answers) {
+                text += "\n  " + std::string(answer.name) + " = " + Describe(answer.region);
+            }
             ADD_FAILURE() << text;
         }
     }

@@ -13,7 +13,10 @@ namespace {
 
 using namespace RegionTest;
 
-enum class Op { Intersect, Intersects, Unite, Subtract, SymmetricDifference, Contains, RowSpans, Equals, Simplify, CheckShape, Area };
+enum class Op {
+    Intersect, Intersects, Unite, Subtract, SubtractCommonRows, SymmetricDifference,
+    Contains, RowSpans, Equals, Simplify, CheckShape, Area
+};
 // Which operand a combining operation answers with, as a new reference.
 enum class Same { None, A, B };
 
@@ -74,6 +77,10 @@ const std::vector<EdgeCase>& EdgeCases() {
         Combine("rect minus its top half", Op::Subtract, Rect(0, 0, 10, 10), Rect(0, 0, 10, 5), Rect(0, 5, 10, 10)),
         Combine("rect minus a hole", Op::Subtract, Rect(0, 0, 10, 10), Rect(3, 3, 6, 6),
                 Banded({{0, {{0, 10}}}, {3, {{0, 3}, {6, 10}}}, {6, {{0, 10}}}}, 10)),
+        Combine("the difference keeps the rows above the other's top", Op::Subtract, Rect(0, 0, 10, 10),
+                Rect(3, 5, 6, 20), Banded({{0, {{0, 10}}}, {5, {{0, 3}, {6, 10}}}}, 10)),
+        Combine("the difference of common rows drops them", Op::SubtractCommonRows, Rect(0, 0, 10, 10),
+                Rect(3, 5, 6, 20), Banded({{5, {{0, 3}, {6, 10}}}}, 10)),
         Combine("region minus a disjoint region is itself", Op::Subtract,
                 Banded({{0, {{0, 10}}}, {3, {}}, {6, {{0, 10}}}}, 10), Rect(2, 3, 8, 6),
                 Banded({{0, {{0, 10}}}, {3, {}}, {6, {{0, 10}}}}, 10), Same::A),
@@ -150,7 +157,8 @@ const std::vector<EdgeCase>& EdgeCases() {
         Checked("overlapping runs are invalid", Banded({{0, {{0, 5}, {4, 9}}}}, 3), false, 0),
         Checked("rows going up are invalid", Banded({{3, {{0, 5}, {6, 9}}}}, 1), false, 0),
         AreaOf("a clip of 65536 x 65536 pixels", Rect(0, 0, 65536, 65536), int64_t{1} << 32),
-        AreaOf("runs wider than 2^31 pixels", Banded({{-kNearLimit, {{-kNearLimit, kNearLimit}, {kNearLimit + 1, kNearLimit + 2}}}}, kNearLimit),
+        AreaOf("runs wider than 2^31 pixels",
+               Banded({{-kNearLimit, {{-kNearLimit, kNearLimit}, {kNearLimit + 1, kNearLimit + 2}}}}, kNearLimit),
                (int64_t{2} * kNearLimit + 1) * (int64_t{2} * kNearLimit)),
     };
     return cases;
@@ -171,6 +179,7 @@ TEST_F(RegionEdgeCaseTest, EveryEdgeCaseOfTheTable) {
             case Op::Intersect: result = a->Intersect(*b); break;
             case Op::Unite: result = a->Unite(*b); break;
             case Op::Subtract: result = a->Subtract(*b); break;
+            case Op::SubtractCommonRows: result = a->Subtract(*b, true); break;
             case Op::SymmetricDifference: result = a->SymmetricDifference(*b); break;
             case Op::Intersects:
                 EXPECT_EQ(a->Intersects(*b), c.answer);
