@@ -14,9 +14,8 @@
 
 #include "RegionTestSupport.h"
 
+namespace RegionTest {
 namespace {
-
-using namespace RegionTest;
 
 
 class Generator {
@@ -201,7 +200,9 @@ void ExpectCanonical(const RessImpl_MRess& banded, InfoRecorder& logger) {
     for (size_t k = 0; k + 1 < edges.size(); ++k) {
         EXPECT_LT(edges[k].y, edges[k + 1].y);
         const bool empty = edges[k].firstSpan == edges[k + 1].firstSpan;
-        if (k == 0 || k + 2 == edges.size()) EXPECT_FALSE(empty) << "first or last band empty";
+        if (k == 0 || k + 2 == edges.size()) {
+            EXPECT_FALSE(empty) << "first or last band empty";
+        }
         if (k > 0) {
             const auto previous = spans.begin() + edges[k - 1].firstSpan;
             const auto first = spans.begin() + edges[k].firstSpan;
@@ -317,3 +318,4 @@ TEST_F(RegionModelTest, RandomPairsMatchThePixelSetModel) {
 }
 
 }  // namespace
+}  // namespace RegionTest

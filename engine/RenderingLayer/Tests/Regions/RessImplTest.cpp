@@ -9,9 +9,8 @@
 
 #include "RegionTestSupport.h"
 
+namespace RegionTest {
 namespace {
-
-using namespace RegionTest;
 
 enum class Op {
     Intersect, Intersects, Unite, Subtract, SubtractCommonRows, SymmetricDifference,
@@ -217,8 +216,12 @@ TEST_F(RegionEdgeCaseTest, EveryEdgeCaseOfTheTable) {
             EXPECT_NE(result.get(), b.get());
             EXPECT_EQ(result->ReferenceCount(), 1);
         }
-        if (a) EXPECT_EQ(a->ReferenceCount(), countA + (c.same == Same::A ? 1 : 0));
-        if (b) EXPECT_EQ(b->ReferenceCount(), countB + (c.same == Same::B ? 1 : 0));
+        if (a) {
+            EXPECT_EQ(a->ReferenceCount(), countA + (c.same == Same::A ? 1 : 0));
+        }
+        if (b) {
+            EXPECT_EQ(b->ReferenceCount(), countB + (c.same == Same::B ? 1 : 0));
+        }
     }
 }
 
@@ -322,3 +325,4 @@ TEST_F(RegionEdgeCaseTest, IntersectAndUniteRegionsAcceptEmptyHandles) {
 }
 
 }  // namespace
+}  // namespace RegionTest
