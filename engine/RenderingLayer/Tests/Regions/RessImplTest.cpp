@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GprNullLogScope.h"
 #include "RegionTestSupport.h"
 
 namespace RegionTest {
@@ -233,6 +234,28 @@ TEST_F(RegionEdgeCaseTest, CheckShapeWithoutLoggerPrintsNothingAndInstallsNone) 
     EXPECT_TRUE(BandedOf(touching)->checkShape());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ErrorLog::installedLogger(), nullptr);
+}
+
+// Inside a rendering's null scope the line reaches the application's
+// logger when there is one, and is discarded otherwise.
+TEST_F(RegionEdgeCaseTest, CheckShapeLogsThroughTheNullScope) {
+    RessHandle touching = Make(Banded({{0, {{0, 5}, {5, 9}}}}, 3));
+    {
+        ScopedInfoRecorder log;
+        {
+            GprNullLogScope scope;
+            EXPECT_TRUE(BandedOf(touching)->checkShape());
+        }
+        EXPECT_EQ(ErrorLog::installedLogger(), &log.logger());
+        EXPECT_EQ(log.logger().info, SubOptimalLine());
+    }
+    testing::internal::CaptureStdout();
+    {
+        GprNullLogScope scope;
+        EXPECT_TRUE(BandedOf(touching)->checkShape());
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_EQ(ErrorLog::installedLogger(), nullptr);
 }
 
