@@ -188,6 +188,27 @@ std::string GFToUnicodeCMap(const std::vector<std::pair<uint32_t, uint32_t>>& en
 // tagged (TrueType as FontFile2, OpenType CFF and bare CFF as FontFile3; a
 // Type 1 program is not embedded here and gives no dictionary; a program
 // the subsetter cannot take is embedded whole).
+// A font descriptor of the program's metrics in text space, without the
+// program itself.
+GADict GFFSDescriptor(const GADoc& document, const std::string& name, int32_t flags, const GFFontProgram& program) {
+    FT_Face face = program.Face();
+    const double scale = program.Scale();
+    GADict descriptor(document, kGAIndirect);
+    descriptor.Put(GName("Type"), GFFSName(document, "FontDescriptor"));
+    descriptor.Put(GName("FontName"), GFFSName(document, name));
+    descriptor.Put(GName("Flags"), GFFSNumber(document, flags));
+    GAArray box(document, kGADirect);
+    for (double v : {double(face->bbox.xMin), double(face->bbox.yMin), double(face->bbox.xMax), double(face->bbox.yMax)})
+        box.Append(GFFSNumber(document, std::round(v * scale)));
+    descriptor.Put(GName("FontBBox"), box);
+    descriptor.Put(GName("ItalicAngle"), GFFSNumber(document, 0));
+    descriptor.Put(GName("Ascent"), GFFSNumber(document, std::round(face->ascender * scale)));
+    descriptor.Put(GName("Descent"), GFFSNumber(document, std::round(face->descender * scale)));
+    descriptor.Put(GName("CapHeight"), GFFSNumber(document, std::round(face->ascender * scale)));
+    descriptor.Put(GName("StemV"), GFFSNumber(document, 80));
+    return descriptor;
+}
+
 GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& data, int32_t selector,
                                      const GADoc& document) {
     const GFEncodingSimple* simple = dynamic_cast<const GFEncodingSimple*>(&encoding);
@@ -229,21 +250,8 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
     encodingDict.Put(GName("Differences"), differences);
     dict.Put(GName("Encoding"), encodingDict);
 
-    FT_Face face = program->Face();
-    const double scale = program->Scale();
-    GADict descriptor(document, kGAIndirect);
-    descriptor.Put(GName("Type"), GFFSName(document, "FontDescriptor"));
-    descriptor.Put(GName("FontName"), GFFSName(document, name));
-    descriptor.Put(GName("Flags"), GFFSNumber(document, 32));  // nonsymbolic: codes are named
-    GAArray box(document, kGADirect);
-    for (double v : {double(face->bbox.xMin), double(face->bbox.yMin), double(face->bbox.xMax), double(face->bbox.yMax)})
-        box.Append(GFFSNumber(document, std::round(v * scale)));
-    descriptor.Put(GName("FontBBox"), box);
-    descriptor.Put(GName("ItalicAngle"), GFFSNumber(document, 0));
-    descriptor.Put(GName("Ascent"), GFFSNumber(document, std::round(face->ascender * scale)));
-    descriptor.Put(GName("Descent"), GFFSNumber(document, std::round(face->descender * scale)));
-    descriptor.Put(GName("CapHeight"), GFFSNumber(document, std::round(face->ascender * scale)));
-    descriptor.Put(GName("StemV"), GFFSNumber(document, 80));
+    // Nonsymbolic: codes are named.
+    GADict descriptor = GFFSDescriptor(document, name, 32, *program);
     if (embed) {
         GBuffer bytes = program->Data();
         // Selector 3 embeds the glyphs of the codes in use only; a CFF
@@ -257,7 +265,7 @@ GAObject GFCreateFontDictForEncoding(const GFEncoding& encoding, const GBuffer& 
         if (trueType) {
             fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
         } else {
-            fileDict.Put(GName("Subtype"), GFFSName(document, FT_IS_SFNT(face) && !subset ? "OpenType" : "Type1C"));
+            fileDict.Put(GName("Subtype"), GFFSName(document, FT_IS_SFNT(program->Face()) && !subset ? "OpenType" : "Type1C"));
         }
         GAStream file(document, fileDict, bytes, GTable<GAFilter>(), kGAIndirect);
         descriptor.Put(GName(trueType ? "FontFile2" : "FontFile3"), file);
@@ -352,20 +360,8 @@ GAObject GFFSCompositeTrueType(const GFFont& font, const GADoc& document, int32_
         } catch (const GException&) {
         }
     }
-    const double scale = program->Scale();
-    GADict descriptor(document, kGAIndirect);
-    descriptor.Put(GName("Type"), GFFSName(document, "FontDescriptor"));
-    descriptor.Put(GName("FontName"), GFFSName(document, name));
-    descriptor.Put(GName("Flags"), GFFSNumber(document, 4));  // symbolic: the glyphs are reached by CID
-    GAArray box(document, kGADirect);
-    for (double v : {double(face->bbox.xMin), double(face->bbox.yMin), double(face->bbox.xMax), double(face->bbox.yMax)})
-        box.Append(GFFSNumber(document, std::round(v * scale)));
-    descriptor.Put(GName("FontBBox"), box);
-    descriptor.Put(GName("ItalicAngle"), GFFSNumber(document, 0));
-    descriptor.Put(GName("Ascent"), GFFSNumber(document, std::round(face->ascender * scale)));
-    descriptor.Put(GName("Descent"), GFFSNumber(document, std::round(face->descender * scale)));
-    descriptor.Put(GName("CapHeight"), GFFSNumber(document, std::round(face->ascender * scale)));
-    descriptor.Put(GName("StemV"), GFFSNumber(document, 80));
+    // Symbolic: the glyphs are reached by CID.
+    GADict descriptor = GFFSDescriptor(document, name, 4, *program);
     if (embedding != 1) {
         GADict fileDict(document, kGADirect);
         fileDict.Put(GName("Length1"), GFFSNumber(document, bytes.Length()));
