@@ -134,6 +134,17 @@ std::string ReadFileBytes(const std::string& path) {
     return bytes;
 }
 
+FileState StateOf(const std::string& path) {
+    FileState state;
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) {
+        state.seconds = st.st_mtim.tv_sec;
+        state.nanoseconds = st.st_mtim.tv_nsec;
+    }
+    state.bytes = ReadFileBytes(path);
+    return state;
+}
+
 std::string HexText(const std::string& bytes) {
     static const char digits[] = "0123456789abcdef";
     std::string out;

@@ -75,6 +75,18 @@ int RunToolCapture(const std::vector<std::string>& args, std::string& output);
 // The whole file, or an empty string when it cannot be read.
 std::string ReadFileBytes(const std::string& path);
 
+// A file's bytes and time stamp, to show that a run left it as it was.
+struct FileState {
+    std::string bytes;
+    long long seconds = 0;
+    long nanoseconds = 0;
+    bool operator==(const FileState& o) const {
+        return bytes == o.bytes && seconds == o.seconds && nanoseconds == o.nanoseconds;
+    }
+    bool operator!=(const FileState& o) const { return !(*this == o); }
+};
+FileState StateOf(const std::string& path);
+
 // The plate names Ghostscript's separation device gives the first page of
 // `pdf`, rendered into the folder `dir` (made when missing); none when it
 // fails.

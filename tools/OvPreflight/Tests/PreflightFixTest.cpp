@@ -240,21 +240,8 @@ protected:
         return bytes;
     }
 
-    // A file's bytes and time stamp, to show that a run left it as it was.
-    struct FileState {
-        std::string bytes;
-        struct timespec modified = {};
-        bool operator==(const FileState& o) const {
-            return bytes == o.bytes && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
-        }
-    };
-    static FileState StateOf(const std::string& path) {
-        FileState state;
-        struct stat st;
-        if (stat(path.c_str(), &st) == 0) state.modified = st.st_mtim;
-        state.bytes = ovtest::ReadFileBytes(path);
-        return state;
-    }
+    using FileState = ovtest::FileState;
+    static FileState StateOf(const std::string& path) { return ovtest::StateOf(path); }
 
     std::vector<std::unique_ptr<ovtest::ScopedEnv>> fEnv;
 };
