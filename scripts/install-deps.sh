@@ -27,6 +27,9 @@ PACKAGES=(
   ghostscript
   # A benchmark peer only: `mutool clean` is timed beside our save.
   mupdf-tools
+  # Test oracles of the rasteriser: exact polygon areas and pixel sets
+  # (shapely), and a model of the compositing formulas (numpy).
+  python3-shapely python3-numpy
   openssl
   fontforge-nox
   file fonts-urw-base35 fonts-dejavu-core groff-base tzdata unicode-data
