@@ -19,6 +19,7 @@
 #include "GAStream.h"
 #include "GAString.h"
 #include "GBuffer.h"
+#include "GException.h"
 #include "GMD4Digest.h"
 #include "GName.h"
 #include "GOInitialize.h"
@@ -503,6 +504,48 @@ TEST_F(GcwHistoryCheckSumTest, WithoutAHeaderInTheFirstBytesNoDigitIsPatched) {
     GcwHistoryCheckSumVerifier second(other);
     EXPECT_TRUE(Verify(second, other, 0));
     other.Close();
+}
+
+// A session whose reading fails with an engine exception.
+class FailingSession : public TestSession {
+public:
+    using TestSession::TestSession;
+    bool GetStamp(GBuffer&) override { throw GException(); }
+};
+
+TEST_F(GcwHistoryCheckSumTest, DamagedSignaturesAndFailingSessionsRaiseNothing) {
+    // Byte ranges of other shapes and a page tree that holds itself: the
+    // signature is left out, the session verifies over its plain bytes.
+    const char* hostile[] = {"1e300 1e300 1e300 1e300", "-1 -1 -1 -1", "0 10 5 3", "0 (a) 20 30", "0 10 20",
+                             "0 10 20 30 40"};
+    for (const char* numbers : hostile) {
+        // In place of the 36 bytes of the real byte range.
+        std::string text = std::string("[") + numbers;
+        text.resize(35, ' ');
+        text += "]";
+        RawFixture raw = MakeRaw("%PDF-1.4", 100, false, false);
+        raw.bytes.replace(raw.range.bracket, 36, text);
+        const size_t kids = raw.bytes.find("/Kids [4 0 R]");
+        raw.bytes.replace(kids, 13, "/Kids [2 0 R]");
+        const std::string path = fScratch.File("hostile.pdf");
+        fStamps.assign(1, StampRaw(raw, raw.bytes, path));
+        GADoc doc = Open(path);
+        GcwHistoryCheckSumVerifier verifier(doc);
+        EXPECT_TRUE(Verify(verifier, doc, 0)) << text;
+        doc.Close();
+    }
+    fStamps.clear();
+    const std::string path = WriteBody("body.pdf");
+    GADoc doc = Open(path);
+    GcwHistoryCheckSumVerifier verifier(doc);
+    FailingSession failing(fStamps[0], SessionStream(doc, 0));
+    EXPECT_FALSE(verifier.VerifySession(failing, 0));
+    // A session stream that is no object of the file: no stamp text to
+    // leave out, so the stamp does not match.
+    TestSession strayStream(fStamps[0], GAObject());
+    EXPECT_FALSE(verifier.VerifySession(strayStream, 0));
+    EXPECT_TRUE(Verify(verifier, doc, 0));
+    doc.Close();
 }
 
 }  // namespace
