@@ -7,6 +7,7 @@
 #include "GADocSaveParams.h"
 #include "GAFilter.h"
 #include "GDate.h"
+#include "GException.h"
 #include "GFileInStream.h"
 #include "GFileSystem.h"
 #include "GName.h"
@@ -20,6 +21,20 @@ namespace {
 // deleted raises.
 void GcwRemoveFile(const GPathName& path) {
     if (GFileSystem::FileExistsNoThrow(path)) GFileSystem::DeleteFile(path);
+}
+
+// A new stream of the target whose data is the file's bytes, encoded
+// through the filters the filter object names.
+GAStream GcwEmbedFile(const GPathName& path, const GADoc& target, const GAObject& filter) {
+    GTable<GAFilter> filters;
+    if (filter.IsValid() && filter.GetType() != kGANull) {
+        const GADict scratch(target, kGAInline);
+        scratch.Put(GName(GcwHistoryKeys::kFilter), filter);
+        GetDocFactory()->GetFilters(scratch, filters);
+        scratch.Remove(GName(GcwHistoryKeys::kFilter));
+    }
+    GFileInStream data(path);
+    return GAStream(target, GADict(target, kGADirect), data, filters, 0);
 }
 
 }  // namespace
@@ -57,7 +72,16 @@ GcwSessionDocument::~GcwSessionDocument() {
     GFileSystem::DeleteNoThrow(fPath);
 }
 
+void GcwSessionDocument::Reopen() {
+    // Opened for change: a document read only takes no new streams, and the
+    // record's databases and profile are streams.
+    fDocument = GADoc(fPath, GBuffer(), 1);
+}
+
 GAStream GcwSessionDocument::SaveAsStream(const GADoc& target, const GAObject& filter) {
+    // An earlier save that failed once the document was closed left the
+    // record in the file.
+    if (!fDocument.IsValid()) Reopen();
     // A file at the path that the document was not read from would stand in
     // the save's way. The file system decides whether two paths are one file.
     if (!GFileSystem::IsSameFile(fDocument.PathName(), fPath)) GcwRemoveFile(fPath);
@@ -66,20 +90,17 @@ GAStream GcwSessionDocument::SaveAsStream(const GADoc& target, const GAObject& f
     fDocument = GADoc();
     saved.Close();
 
-    GTable<GAFilter> filters;
-    if (filter.IsValid() && filter.GetType() != kGANull) {
-        const GADict scratch(target, kGAInline);
-        scratch.Put(GName(GcwHistoryKeys::kFilter), filter);
-        GetDocFactory()->GetFilters(scratch, filters);
-        scratch.Remove(GName(GcwHistoryKeys::kFilter));
-    }
     GAStream stream;
-    {
-        GFileInStream data(fPath);
-        stream = GAStream(target, GADict(target, kGADirect), data, filters, 0);
+    try {
+        stream = GcwEmbedFile(fPath, target, filter);
+    } catch (...) {
+        try {
+            Reopen();
+        } catch (const GException&) {
+            // The first failure is the one to report.
+        }
+        throw;
     }
-    // Opened for change: a document read only takes no new streams, and the
-    // record's databases and profile are streams.
-    fDocument = GADoc(fPath, GBuffer(), 1);
+    Reopen();
     return stream;
 }

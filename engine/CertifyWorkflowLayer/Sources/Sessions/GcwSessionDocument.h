@@ -27,10 +27,13 @@ public:
     // of a new stream of the target, encoded through the filters the filter
     // object names (a name or an array of names; none for the null object);
     // then opens the file again, so that the record can be edited on for the
-    // next save.
+    // next save. A failure once the file is written leaves the record open
+    // again from it.
     GAStream SaveAsStream(const GADoc& target, const GAObject& filter);
 
 private:
+    void Reopen();
+
     GADoc fDocument;
     GPathName fPath;
 };

@@ -247,4 +247,25 @@ TEST_F(GcwSessionDocumentTest, PathsAreComparedAsTheFileSystemDoes) {
     EXPECT_EQ(Str(data), ovtest::ReadFileBytes(File("ActSes_00005.pdf")));
 }
 
+TEST_F(GcwSessionDocumentTest, AFailedEmbeddingLeavesTheRecordOpen) {
+    // A target opened read only takes no new stream.
+    const std::string targetPath = File("target.pdf");
+    {
+        GcwSessionDocument made(Path(File("ActSes_made.pdf")));
+        made.SaveAsStream(fDoc, GAObject());
+        ASSERT_EQ(rename(File("ActSes_made.pdf").c_str(), targetPath.c_str()), 0);
+    }
+    GADoc readOnly(Path(targetPath), GBuffer(), 0);
+    GcwSessionDocument session(Path(File("ActSes_00006.pdf")));
+    PutRecord(session, "kept");
+    EXPECT_THROW(session.SaveAsStream(readOnly, GAObject()), GException);
+    ASSERT_TRUE(session.GetDocument().IsValid());
+    EXPECT_EQ(CommentOf(session.GetDocument()), "kept");
+    const GAStream stream = session.SaveAsStream(fDoc, GAObject());
+    GBuffer data;
+    stream.GetData(data);
+    EXPECT_EQ(Str(data), ovtest::ReadFileBytes(File("ActSes_00006.pdf")));
+    readOnly.Close();
+}
+
 }  // namespace
