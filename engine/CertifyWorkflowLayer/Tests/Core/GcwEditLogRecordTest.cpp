@@ -16,7 +16,7 @@
 #include "GcwTestSupport.h"
 #include "OvTestSupport.h"
 
-namespace {
+namespace gcweditlogrecordtest {
 
 using gcwtest::U8;
 
@@ -110,4 +110,4 @@ TEST_F(GcwEditLogRecordTest, DefaultsAndTheCopy) {
     EXPECT_FALSE(copy.HasDescriptions(texts));
 }
 
-}  // namespace
+}  // namespace gcweditlogrecordtest

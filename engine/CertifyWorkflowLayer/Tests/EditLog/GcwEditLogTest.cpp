@@ -24,7 +24,7 @@
 #include "GcwTestSupport.h"
 #include "OvTestSupport.h"
 
-namespace {
+namespace gcweditlogtest {
 
 using gcwtest::U8;
 namespace EK = GcwEditLogKeys;
@@ -339,4 +339,4 @@ TEST_F(GcwEditLogTest, DamageEmptiesOnlyItsHalf) {
     EXPECT_EQ(read.GetRecordCount(), 0);
 }
 
-}  // namespace
+}  // namespace gcweditlogtest

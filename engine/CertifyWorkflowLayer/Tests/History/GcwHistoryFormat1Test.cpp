@@ -19,7 +19,7 @@
 #include "GcwHistoryValues.h"
 #include "GcwTestSupport.h"
 
-namespace {
+namespace gcwhistoryformat1test {
 
 using gcwtest::U8;
 namespace HK = GcwHistoryKeys;
@@ -190,4 +190,4 @@ TEST_F(GcwHistoryFormat1Test, ElementsOfArraysFollowTheSameRule) {
     EXPECT_FALSE(V::GetArray(GAArray(), 0, stamp));
 }
 
-}  // namespace
+}  // namespace gcwhistoryformat1test

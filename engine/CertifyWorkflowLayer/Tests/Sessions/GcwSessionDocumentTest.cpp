@@ -34,10 +34,9 @@
 #include "GcwTestSupport.h"
 #include "OvTestSupport.h"
 
-namespace {
+namespace gcwsessiondoctest {
 
 using gcwtest::U8;
-using golexertest::Str;
 namespace HK = GcwHistoryKeys;
 
 GPathName Path(const std::string& path) { return GPathName(path.c_str()); }
@@ -118,10 +117,10 @@ TEST_F(GcwSessionDocumentTest, AnOldFileIsReplacedAndTheStreamIsAOnePagePDF) {
     EXPECT_FALSE(dict.Has(GName(HK::kFilter)));
     GBuffer data;
     stream.GetData(data);
-    EXPECT_EQ(Str(data), file);
+    EXPECT_EQ(golexertest::Str(data), file);
 
     const std::string embedded = File("embedded.pdf");
-    WriteFile(embedded, Str(data));
+    WriteFile(embedded, golexertest::Str(data));
     if (ovtest::HaveTool("qpdf")) EXPECT_EQ(ovtest::RunTool({"qpdf", "--check", embedded}), 0);
     if (ovtest::HaveTool("pdfinfo")) {
         std::string info;
@@ -164,13 +163,13 @@ TEST_F(GcwSessionDocumentTest, AfterTheSaveTheRecordIsOpenAgainForTheNext) {
         if (filter.GetType() == kGAArray) GAArray(filter).Get(filter, 0);
         ASSERT_EQ(filter.GetType(), kGAName);
         GAName(filter).GetString(name);
-        EXPECT_EQ(Str(name), "FlateDecode");
+        EXPECT_EQ(golexertest::Str(name), "FlateDecode");
     }
     GBuffer data;
     second.GetData(data);
-    EXPECT_EQ(Str(data), ovtest::ReadFileBytes(path));
+    EXPECT_EQ(golexertest::Str(data), ovtest::ReadFileBytes(path));
     const std::string embedded = File("second.pdf");
-    WriteFile(embedded, Str(data));
+    WriteFile(embedded, golexertest::Str(data));
     GADoc reread(Path(embedded), GBuffer(), 0);
     EXPECT_EQ(CommentOf(reread), "second save");
     {
@@ -180,7 +179,7 @@ TEST_F(GcwSessionDocumentTest, AfterTheSaveTheRecordIsOpenAgainForTheNext) {
         ASSERT_TRUE(GcwHistoryValues::GetStream(record, HK::kReportDatabase, database));
         GBuffer bytes;
         database.GetData(bytes);
-        EXPECT_EQ(Str(bytes), "report data");
+        EXPECT_EQ(golexertest::Str(bytes), "report data");
     }
     reread.Close();
     std::unique_ptr<GInStream> stored(second.GetInStream(false));
@@ -244,7 +243,7 @@ TEST_F(GcwSessionDocumentTest, PathsAreComparedAsTheFileSystemDoes) {
     EXPECT_EQ(CommentOf(linked.GetDocument()), "again");
     GBuffer data;
     stream.GetData(data);
-    EXPECT_EQ(Str(data), ovtest::ReadFileBytes(File("ActSes_00005.pdf")));
+    EXPECT_EQ(golexertest::Str(data), ovtest::ReadFileBytes(File("ActSes_00005.pdf")));
 }
 
 TEST_F(GcwSessionDocumentTest, AFailedEmbeddingLeavesTheRecordOpen) {
@@ -264,8 +263,8 @@ TEST_F(GcwSessionDocumentTest, AFailedEmbeddingLeavesTheRecordOpen) {
     const GAStream stream = session.SaveAsStream(fDoc, GAObject());
     GBuffer data;
     stream.GetData(data);
-    EXPECT_EQ(Str(data), ovtest::ReadFileBytes(File("ActSes_00006.pdf")));
+    EXPECT_EQ(golexertest::Str(data), ovtest::ReadFileBytes(File("ActSes_00006.pdf")));
     readOnly.Close();
 }
 
-}  // namespace
+}  // namespace gcwsessiondoctest
