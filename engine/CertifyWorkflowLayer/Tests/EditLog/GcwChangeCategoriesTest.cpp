@@ -10,7 +10,7 @@
 #include "GcwChangeCategories.h"
 #include "GcwTestSupport.h"
 
-namespace {
+namespace gcwchangecategoriestest {
 
 using gcwtest::U8;
 using GcwChangeCategories::MaskToPaths;
@@ -101,4 +101,4 @@ TEST(GcwChangeCategoriesTest, EveryBitRoundTripsToAMaskCoveringIt) {
     }
 }
 
-}  // namespace
+}  // namespace gcwchangecategoriestest

@@ -19,10 +19,10 @@
 #include "GcwHistoryValues.h"
 #include "GcwTestSupport.h"
 
-namespace {
+namespace gcwhistoryformat1test {
 
 using gcwtest::U8;
-namespace K = GcwHistoryKeys;
+namespace HK = GcwHistoryKeys;
 namespace V = GcwHistoryValues;
 
 class GcwHistoryFormat1Test : public golexertest::LexerTest {
@@ -44,18 +44,18 @@ TEST_F(GcwHistoryFormat1Test, AHistoryNeedsTwoDictionaries) {
     EXPECT_FALSE(history.IsValid());
 
     // The private dictionary of another type, then the history of another type.
-    Catalog().Put(GName(K::kPrivateDict), Name("VarnetWF"));
+    Catalog().Put(GName(HK::kPrivateDict), Name("VarnetWF"));
     EXPECT_FALSE(GcwHistoryFormat1::HasHistory(fDoc));
     GADict privateDict = Dict();
-    Catalog().Put(GName(K::kPrivateDict), privateDict);
+    Catalog().Put(GName(HK::kPrivateDict), privateDict);
     EXPECT_FALSE(GcwHistoryFormat1::HasHistory(fDoc));
-    privateDict.Put(GName(K::kHistory), GAArray(fDoc, kGADirect));
+    privateDict.Put(GName(HK::kHistory), GAArray(fDoc, kGADirect));
     EXPECT_FALSE(GcwHistoryFormat1::HasHistory(fDoc));
-    privateDict.Put(GName(K::kHistory), Text("VarnetWF"));
+    privateDict.Put(GName(HK::kHistory), Text("VarnetWF"));
     EXPECT_FALSE(GcwHistoryFormat1::HasHistory(fDoc));
 
     GADict made = Dict();
-    privateDict.Put(GName(K::kHistory), made);
+    privateDict.Put(GName(HK::kHistory), made);
     ASSERT_TRUE(GcwHistoryFormat1::FindHistory(fDoc, history));
     EXPECT_TRUE(history.IsSameObject(made));
     // An empty document handle has none, and says so quietly.
@@ -63,11 +63,11 @@ TEST_F(GcwHistoryFormat1Test, AHistoryNeedsTwoDictionaries) {
 }
 
 TEST_F(GcwHistoryFormat1Test, WritersMakeWhatIsMissingIndirect) {
-    Catalog().Put(GName(K::kPrivateDict), Number(3));
+    Catalog().Put(GName(HK::kPrivateDict), Number(3));
     const GADict history = GcwHistoryFormat1::GetOrCreateHistory(fDoc);
     EXPECT_TRUE(history.IsIndirect());
     GADict privateDict;
-    ASSERT_TRUE(V::GetDict(Catalog(), K::kPrivateDict, privateDict));
+    ASSERT_TRUE(V::GetDict(Catalog(), HK::kPrivateDict, privateDict));
     EXPECT_TRUE(privateDict.IsIndirect());
     GADict found;
     ASSERT_TRUE(GcwHistoryFormat1::FindHistory(fDoc, found));
@@ -89,24 +89,24 @@ struct FieldCase {
 
 TEST_F(GcwHistoryFormat1Test, AValueOfAnotherTypeIsAbsent) {
     const std::vector<FieldCase> cases = {
-        {K::kStartTime, "name", true, "D:20240301101500Z"},
-        {K::kStartTime, "string", false, ""},
-        {K::kStartTime, "number", false, ""},
-        {K::kEndTime, "name", true, "D:20240301101500Z"},
-        {K::kDocState, "number", true, "3"},
-        {K::kDocState, "name", false, "0"},
-        {K::kDocState, "string", false, "0"},
-        {K::kComment, "string", true, "D:20240301101500Z"},
-        {K::kComment, "name", false, ""},
-        {K::kSessionEnv, "name", true, "D:20240301101500Z"},
-        {K::kSessionEnv, "string", false, ""},
-        {K::kVersion, "number", true, "3"},
-        {K::kVersion, "name", false, "0"},
+        {HK::kStartTime, "name", true, "D:20240301101500Z"},
+        {HK::kStartTime, "string", false, ""},
+        {HK::kStartTime, "number", false, ""},
+        {HK::kEndTime, "name", true, "D:20240301101500Z"},
+        {HK::kDocState, "number", true, "3"},
+        {HK::kDocState, "name", false, "0"},
+        {HK::kDocState, "string", false, "0"},
+        {HK::kComment, "string", true, "D:20240301101500Z"},
+        {HK::kComment, "name", false, ""},
+        {HK::kSessionEnv, "name", true, "D:20240301101500Z"},
+        {HK::kSessionEnv, "string", false, ""},
+        {HK::kVersion, "number", true, "3"},
+        {HK::kVersion, "name", false, "0"},
     };
     // The reader of each key, giving presence and the value as text.
     const auto read = [](const GADict& record, const char* key, std::string& value) -> bool {
         const std::string k(key);
-        if (k == K::kStartTime || k == K::kEndTime) {
+        if (k == HK::kStartTime || k == HK::kEndTime) {
             GDate date(true);
             const bool present = V::GetDate(record, key, date);
             GBuffer text;
@@ -115,14 +115,14 @@ TEST_F(GcwHistoryFormat1Test, AValueOfAnotherTypeIsAbsent) {
             EXPECT_EQ(present, !V::IsNoDate(date));
             return present;
         }
-        if (k == K::kDocState || k == K::kVersion) {
+        if (k == HK::kDocState || k == HK::kVersion) {
             int32_t state = 7;
             const bool present = V::GetInteger(record, key, state);
             value = std::to_string(state);
             return present;
         }
         GString text("left over");
-        const bool present = k == K::kComment ? V::GetText(record, key, text) : V::GetNameText(record, key, text);
+        const bool present = k == HK::kComment ? V::GetText(record, key, text) : V::GetNameText(record, key, text);
         value = U8(text);
         return present;
     };
@@ -145,26 +145,26 @@ TEST_F(GcwHistoryFormat1Test, AValueOfAnotherTypeIsAbsent) {
 TEST_F(GcwHistoryFormat1Test, DatesAreNamesOfThePDFDateForm) {
     const GADict record = Dict();
     const GDate utc(5, 6, 2023, 7, 8, 9, true);
-    V::PutDate(fDoc, record, K::kStartTime, utc);
+    V::PutDate(fDoc, record, HK::kStartTime, utc);
     GBuffer stored;
-    ASSERT_TRUE(V::GetName(record, K::kStartTime, stored));
+    ASSERT_TRUE(V::GetName(record, HK::kStartTime, stored));
     EXPECT_EQ(golexertest::Str(stored), "D:20230605070809Z");
     GDate back;
-    ASSERT_TRUE(V::GetDate(record, K::kStartTime, back));
+    ASSERT_TRUE(V::GetDate(record, HK::kStartTime, back));
     EXPECT_EQ(back, utc);
 
     const GDate ahead(5, 6, 2023, 7, 8, 9, -1, 5, 30);
-    V::PutDate(fDoc, record, K::kEndTime, ahead);
-    ASSERT_TRUE(V::GetName(record, K::kEndTime, stored));
+    V::PutDate(fDoc, record, HK::kEndTime, ahead);
+    ASSERT_TRUE(V::GetName(record, HK::kEndTime, stored));
     EXPECT_EQ(golexertest::Str(stored), "D:20230605070809-05'30'");
-    ASSERT_TRUE(V::GetDate(record, K::kEndTime, back));
+    ASSERT_TRUE(V::GetDate(record, HK::kEndTime, back));
     EXPECT_EQ(back, ahead);
 
     // 1 January 1900 is no date, and neither is a name that is no date.
-    V::PutDate(fDoc, record, K::kEndTime, V::NoDate());
-    EXPECT_FALSE(V::GetDate(record, K::kEndTime, back));
-    record.Put(GName(K::kEndTime), Name("yesterday"));
-    EXPECT_FALSE(V::GetDate(record, K::kEndTime, back));
+    V::PutDate(fDoc, record, HK::kEndTime, V::NoDate());
+    EXPECT_FALSE(V::GetDate(record, HK::kEndTime, back));
+    record.Put(GName(HK::kEndTime), Name("yesterday"));
+    EXPECT_FALSE(V::GetDate(record, HK::kEndTime, back));
     EXPECT_TRUE(V::IsNoDate(back));
 }
 
@@ -190,4 +190,4 @@ TEST_F(GcwHistoryFormat1Test, ElementsOfArraysFollowTheSameRule) {
     EXPECT_FALSE(V::GetArray(GAArray(), 0, stamp));
 }
 
-}  // namespace
+}  // namespace gcwhistoryformat1test

@@ -8,7 +8,6 @@
 #include "GcwCertifyWorkflowInterface.h"
 #include "GcwEditLogRecord.h"
 #include "GcwtCertifyWorkflowCoreImp.h"
-#include "TextPairTableEqual.h"
 
 namespace {
 
@@ -43,12 +42,18 @@ void GOVChangeLoggerCertify::SubmitRecord(const GADoc& document) {
 }
 
 bool GOVChangeLoggerCertify::Record(GOVisitorBase* visitor, const GADoc& document) {
-    GcwEditLogRecord::Descriptions entries;
+    GOVisitorCertify::Descriptions entries;
     if (visitor) visitor->GetLocalizedDescriptions(entries);
+    GcwEditLogRecord::Descriptions descriptions;
+    for (int32_t i = 0; i < entries.Count(); ++i)
+        descriptions.Append(GcwEditLogDescription(entries[i].first, entries[i].second));
     bool started = false;
-    if (!fRecord || !TextPairTableEqual(fRecord->GetDescriptions(), entries)) {
+    if (!fRecord || !fRecord->HasDescriptions(descriptions)) {
         SubmitRecord(document);
-        fRecord.reset(new GcwEditLogRecord(entries));
+        fRecord.reset(new GcwEditLogRecord(descriptions));
+        // A record starts out claiming every category: this one claims
+        // only those of the actions that make it.
+        fRecord->SetCategory(0);
         started = true;
     }
     if (visitor) fRecord->AddCategory(visitor->GetCertifyCategory());

@@ -80,17 +80,41 @@ TEST_F(GOVChangeLoggerCertifyTest, ChangesOfOneActionOnOnePageMakeOneRecord) {
     EXPECT_EQ(core.events, "BRE");
     ASSERT_EQ(core.records.size(), 1u);
     const GcwEditLogRecord& record = *core.records[0];
-    ASSERT_EQ(record.GetPages().size(), 1u);
-    EXPECT_EQ(record.GetPages()[0].page, 2);
+    ASSERT_EQ(record.GetRegions().size(), 1u);
+    EXPECT_EQ(record.GetRegions()[0].page, 2);
     const std::vector<Box> expected = {Box(1, 1, 2, 2), Box(3, 3, 4, 4), Box(5, 5, 6, 6), Box(7, 7, 8, 8)};
-    ASSERT_EQ(record.GetPages()[0].areas.size(), expected.size());
-    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(GOVSameBox(record.GetPages()[0].areas[i], expected[i])) << i;
+    ASSERT_EQ(record.GetRegions()[0].rects.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(GOVSameBox(record.GetRegions()[0].rects[i], expected[i])) << i;
     EXPECT_EQ(record.GetCategory(), fX.GetCertifyCategory());
     EXPECT_FALSE(record.IsSignOff());
-    GcwEditLogRecord::Descriptions descriptions;
+    GOVisitorCertify::Descriptions descriptions;
     fX.GetLocalizedDescriptions(descriptions);
     EXPECT_EQ(record.GetDescriptions().Count(), descriptions.Count());
     EXPECT_EQ(logger.GetCurrentRecord(), nullptr);
+}
+
+TEST_F(GOVChangeLoggerCertifyTest, ARecordHoldsTheCategoriesOfItsActionsOnly) {
+    GOVRecordingCore core;
+    GOContextScope document(fDocument.get());
+    GOVChangeLoggerCertify logger(&core);
+    fX.SetCertifyCategory(0x1000u);
+    logger.LogChange(&fX);
+    ASSERT_NE(logger.GetCurrentRecord(), nullptr);
+    EXPECT_EQ(logger.GetCurrentRecord()->GetCategory(), 0x1000u);
+    fX.SetCertifyCategory(0x20u);
+    logger.LogChange(&fX);
+    EXPECT_EQ(logger.GetCurrentRecord()->GetCategory(), 0x1020u);
+    logger.EndRun();
+    // The record keeps its descriptions in the visitor's languages.
+    ASSERT_EQ(core.records.size(), 1u);
+    GOVisitorCertify::Descriptions descriptions;
+    fX.GetLocalizedDescriptions(descriptions);
+    const GcwEditLogRecord::Descriptions& kept = core.records[0]->GetDescriptions();
+    ASSERT_EQ(kept.Count(), descriptions.Count());
+    for (int32_t i = 0; i < kept.Count(); ++i) {
+        EXPECT_TRUE(kept[i].GetLanguage() == descriptions[i].first);
+        EXPECT_TRUE(kept[i].GetText() == descriptions[i].second);
+    }
 }
 
 TEST_F(GOVChangeLoggerCertifyTest, AnotherActionStartsAnotherRecord) {
@@ -112,10 +136,10 @@ TEST_F(GOVChangeLoggerCertifyTest, AnotherActionStartsAnotherRecord) {
     logger.EndRun();
     EXPECT_EQ(core.events, "BRRRE");
     ASSERT_EQ(core.records.size(), 3u);
-    EXPECT_EQ(core.records[0]->GetPages()[0].page, 0);
-    EXPECT_EQ(core.records[2]->GetPages().size(), 1u);
-    EXPECT_EQ(core.records[2]->GetPages()[0].page, 1);
-    EXPECT_TRUE(core.records[2]->GetPages()[0].areas.empty());
+    EXPECT_EQ(core.records[0]->GetRegions()[0].page, 0);
+    EXPECT_EQ(core.records[2]->GetRegions().size(), 1u);
+    EXPECT_EQ(core.records[2]->GetRegions()[0].page, 1);
+    EXPECT_TRUE(core.records[2]->GetRegions()[0].rects.empty());
 }
 
 TEST_F(GOVChangeLoggerCertifyTest, ChangesWithoutACurrentPageAndSignOffs) {
@@ -124,10 +148,10 @@ TEST_F(GOVChangeLoggerCertifyTest, ChangesWithoutACurrentPageAndSignOffs) {
     GOVChangeLoggerCertify logger(&core);
     logger.LogChange(&fX);
     ASSERT_NE(logger.GetCurrentRecord(), nullptr);
-    EXPECT_TRUE(logger.GetCurrentRecord()->GetPages().empty());
+    EXPECT_TRUE(logger.GetCurrentRecord()->GetRegions().empty());
     logger.LogBoxChange(&fX, Box(), Box(1, 1, 2, 2));
-    ASSERT_EQ(logger.GetCurrentRecord()->GetPages().size(), 1u);
-    EXPECT_EQ(logger.GetCurrentRecord()->GetPages()[0].page, -1);
+    ASSERT_EQ(logger.GetCurrentRecord()->GetRegions().size(), 1u);
+    EXPECT_EQ(logger.GetCurrentRecord()->GetRegions()[0].page, -1);
     // A sign-off that starts a record marks it; one that joins a record
     // leaves it as it was.
     logger.LogSignOff(&fY);
