@@ -11,7 +11,7 @@ namespace {
 
 constexpr int32_t kGeneratorBlock = 4096;
 
-GAPDFFile& FileOf(const GADoc& doc) {
+GAPDFFile& StampedFileOf(const GADoc& doc) {
     GAPDFFile* file = doc.GetPDFFile();
     // A document that was never saved has no file to stamp.
     if (!file) throw GException();
@@ -21,7 +21,7 @@ GAPDFFile& FileOf(const GADoc& doc) {
 }  // namespace
 
 GcwHistoryCheckSumGenerator::GcwHistoryCheckSumGenerator(const GADoc& doc)
-    : fDoc(doc), fLength(FileOf(doc).GetLength()) {}
+    : fDoc(doc), fLength(StampedFileOf(doc).GetLength()) {}
 
 GcwHistoryCheckSumGenerator::GcwHistoryCheckSumGenerator(const GADoc& doc, int64_t length)
     : fDoc(doc), fLength(length) {}
@@ -29,7 +29,7 @@ GcwHistoryCheckSumGenerator::GcwHistoryCheckSumGenerator(const GADoc& doc, int64
 GcwHistoryCheckSumGenerator::~GcwHistoryCheckSumGenerator() = default;
 
 void GcwHistoryCheckSumGenerator::Generate(GBuffer& out) {
-    GAPDFFile& file = FileOf(fDoc);
+    GAPDFFile& file = StampedFileOf(fDoc);
     GMD4Digest digest;
     file.Seek(0);
     GBuffer block;

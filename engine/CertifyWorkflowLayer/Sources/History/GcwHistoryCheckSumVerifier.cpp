@@ -37,7 +37,7 @@ constexpr int64_t kLargestGapWindow = 64 * 1048576;
 // Byte offsets in a "ByteRange" beyond this are no file's.
 constexpr double kLargestOffset = 9007199254740992.0;  // 2^53
 
-bool NameIs(const GADict& dict, const char* key, const char* name) {
+bool HasTypeName(const GADict& dict, const char* key, const char* name) {
     GBuffer value;
     return values::GetName(dict, key, value) && value == GBuffer(name);
 }
@@ -185,7 +185,7 @@ void GcwHistoryCheckSumVerifier::AddRemovedSignatures() {
         for (int32_t k = 0; k < changes.GetCount(); ++k) {
             GADict change;
             GADict signature;
-            if (values::GetDict(changes, k, change) && NameIs(change, keys::kType, keys::kTypeRemovedDigSig) &&
+            if (values::GetDict(changes, k, change) && HasTypeName(change, keys::kType, keys::kTypeRemovedDigSig) &&
                 values::GetDict(change, keys::kSigRef, signature)) {
                 AddSignature(signature, stream);
             }
@@ -204,7 +204,7 @@ void GcwHistoryCheckSumVerifier::AddPageSignatures(const GADict& catalog) {
         const GADict node = pending.back();
         pending.pop_back();
         if (node.IsIndirect() && !seen.emplace(node.GetObjectNumber(), node.GetGeneration()).second) continue;
-        if (NameIs(node, "Type", "Pages")) {
+        if (HasTypeName(node, "Type", "Pages")) {
             GAArray kids;
             if (!values::GetArray(node, "Kids", kids)) continue;
             for (int32_t i = kids.GetCount() - 1; i >= 0; --i) {
@@ -218,7 +218,7 @@ void GcwHistoryCheckSumVerifier::AddPageSignatures(const GADict& catalog) {
         for (int32_t i = 0; i < annots.GetCount(); ++i) {
             GADict annot;
             GADict signature;
-            if (values::GetDict(annots, i, annot) && NameIs(annot, "Subtype", "Widget") && NameIs(annot, "FT", "Sig") &&
+            if (values::GetDict(annots, i, annot) && HasTypeName(annot, "Subtype", "Widget") && HasTypeName(annot, "FT", "Sig") &&
                 values::GetDict(annot, "V", signature)) {
                 AddSignature(signature, annot);
             }
@@ -311,7 +311,7 @@ GcwHistoryCheckSumVerifier::PatchKey GcwHistoryCheckSumVerifier::MakePatchKey(in
         for (int32_t k = 0; k < changes.GetCount(); ++k) {
             GADict change;
             double minor = -1;
-            if (values::GetDict(changes, k, change) && NameIs(change, keys::kType, keys::kTypeVersion) &&
+            if (values::GetDict(changes, k, change) && HasTypeName(change, keys::kType, keys::kTypeVersion) &&
                 values::GetNumber(change, keys::kOldMinor, minor) && minor >= 0 && minor <= 9 &&
                 minor == std::floor(minor)) {
                 const int64_t offset = HeaderDigitOffset();

@@ -14,7 +14,7 @@ namespace {
 // How far after the key a value's text may begin and end.
 constexpr int32_t kValueWindow = 146;
 
-bool IsWhiteSpace(uint8_t b) { return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' '; }
+bool IsValueWhiteSpace(uint8_t b) { return b == 0 || b == '\t' || b == '\n' || b == '\f' || b == '\r' || b == ' '; }
 
 // The object scanner's input over the bytes of a buffer.
 class BufferScannerInput : public GAObjectScannerInput {
@@ -98,7 +98,7 @@ void GcwPDFFileSession::ReadValue(int64_t offset) {
     file.Seek(saved);
 
     int32_t k = 0;
-    while (k < window.Length() && IsWhiteSpace(window[k])) ++k;
+    while (k < window.Length() && IsValueWhiteSpace(window[k])) ++k;
     if (k == window.Length()) return;
     if (window[k] == '<') {
         const int32_t close = window.FindByte('>', k + 1);

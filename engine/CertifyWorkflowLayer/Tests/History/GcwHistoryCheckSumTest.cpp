@@ -39,7 +39,7 @@
 #include "GcwStampedSession.h"
 #include "OvTestSupport.h"
 
-namespace {
+namespace gcwhistorychecksumtest {
 
 namespace K = GcwHistoryKeys;
 using gcwtest::Buf;
@@ -548,4 +548,4 @@ TEST_F(GcwHistoryCheckSumTest, DamagedSignaturesAndFailingSessionsRaiseNothing) 
     doc.Close();
 }
 
-}  // namespace
+}  // namespace gcwhistorychecksumtest

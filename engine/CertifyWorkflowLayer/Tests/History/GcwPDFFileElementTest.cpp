@@ -12,7 +12,7 @@
 #include "GcwPDFFileElement.h"
 #include "GcwPDFFileSession.h"
 
-namespace {
+namespace gcwpdffileelementtest {
 
 using gcwtest::Buf;
 using gcwtest::MemoryFile;
@@ -207,4 +207,4 @@ TEST(GcwPDFFileDigSigTest, FindsTheBracketAfterByteRangeWithinTenThousandBytes) 
     }
 }
 
-}  // namespace
+}  // namespace gcwpdffileelementtest

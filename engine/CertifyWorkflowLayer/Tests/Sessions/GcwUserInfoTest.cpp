@@ -22,7 +22,7 @@
 #include "GcwUserInfo.h"
 #include "OvTestSupport.h"
 
-namespace {
+namespace gcwuserinfotest {
 
 namespace K = GcwHistoryKeys;
 using gcwtest::U8;
@@ -167,4 +167,4 @@ TEST_F(GcwUserInfoTest, TheSavedDictionaryReadsBackInPikepdf) {
               "/SystemNetworkName str ws-7.example.org\n");
 }
 
-}  // namespace
+}  // namespace gcwuserinfotest
