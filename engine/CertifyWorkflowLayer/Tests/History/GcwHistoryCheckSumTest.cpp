@@ -301,6 +301,13 @@ TEST_F(GcwHistoryCheckSumTest, ASessionBeforeALaterHeaderChangeVerifies) {
     // Session 0 was stamped over "%PDF-1.4"; session 1 over the new digit.
     EXPECT_TRUE(Verify(verifier, doc, 0));
     EXPECT_TRUE(Verify(verifier, doc, 1));
+    // The document stamp undoes the change of every session.
+    std::string before = ovtest::ReadFileBytes(path);
+    before.resize(before.size() / 2);
+    before[7] = '4';
+    EXPECT_TRUE(verifier.VerifyDocumentStamp(Buf(WithLength(Md4(before), before.size()) + "abcd")));
+    before[7] = '6';
+    EXPECT_FALSE(verifier.VerifyDocumentStamp(Buf(WithLength(Md4(before), before.size()) + "abcd")));
     doc.Close();
 }
 
@@ -414,16 +421,24 @@ struct RawFixture {
     SignedRange range;
 };
 
-RawFixture MakeRaw(const std::string& header, size_t signedGap, bool indirectRange, bool later) {
+// Where the file refers to its signature.
+enum class SignatureSource { kWidget, kRemovedRecord, kDocMDP, kNowhere };
+
+RawFixture MakeRaw(const std::string& header, size_t signedGap, bool indirectRange, bool later,
+                   SignatureSource source = SignatureSource::kWidget) {
     const std::string zeros = "<" + std::string(32, '0') + ">";
     const char* range = "[0 0000000000 0000000000 0000000000]";
     std::vector<std::string> bodies = {
         "<< /Type /Catalog /Pages 2 0 R /ZQRN:Palvenne << /VarnetWF << /Sessions [3 0 R" +
-            std::string(later ? " 8 0 R" : "") + "] >> >> >>",
+            std::string(later ? " 8 0 R" : "") + "] >> >>" +
+            (source == SignatureSource::kDocMDP ? " /Perms << /DocMDP 7 0 R >>" : "") + " >>",
         "<< /Type /Pages /Kids [4 0 R] /Count 1 >>",
-        "<< /Length " + std::to_string(signedGap) + " /Version 1.0 /Stamp " + zeros + " >>\nstream\n" +
-            std::string(signedGap, 'f') + "\nendstream",
-        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Annots [5 0 R] >>",
+        "<< /Length " + std::to_string(signedGap) + " /Version 1.0 /Stamp " + zeros +
+            (source == SignatureSource::kRemovedRecord ? " /StampChanges [<< /Type /RemovedDigSig /SigRef 7 0 R >>]"
+                                                       : "") +
+            " >>\nstream\n" + std::string(signedGap, 'f') + "\nendstream",
+        std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10]") +
+            (source == SignatureSource::kWidget ? " /Annots [5 0 R]" : "") + " >>",
         "<< /Type /Annot /Subtype /Widget /FT /Sig /Rect [0 0 1 1] /V 7 0 R >>",
         range,
         std::string("<< /Type /Sig /Contents <00> /ByteRange ") + (indirectRange ? "6 0 R" : range) + " >>",
@@ -546,6 +561,37 @@ TEST_F(GcwHistoryCheckSumTest, DamagedSignaturesAndFailingSessionsRaiseNothing) 
     EXPECT_FALSE(verifier.VerifySession(strayStream, 0));
     EXPECT_TRUE(Verify(verifier, doc, 0));
     doc.Close();
+}
+
+TEST_F(GcwHistoryCheckSumTest, SignaturesAreFoundWhereverTheFileKeepsThem) {
+    struct Case {
+        SignatureSource source;
+        bool givenAsRemoved;
+        bool verifies;
+    };
+    // On a page's widget, in a session's record of a removed signature, as
+    // the document's permission signature, or only among the signatures
+    // that the session in progress removed; unknown, it is not undone.
+    const Case cases[] = {{SignatureSource::kWidget, false, true},
+                          {SignatureSource::kRemovedRecord, false, true},
+                          {SignatureSource::kDocMDP, false, true},
+                          {SignatureSource::kNowhere, true, true},
+                          {SignatureSource::kNowhere, false, false}};
+    for (const Case& c : cases) {
+        RawFixture raw = MakeRaw("%PDF-1.4", 100, false, false, c.source);
+        const std::string path = fScratch.File("source.pdf");
+        fStamps.assign(1, StampRaw(raw, Unsigned(raw.bytes, raw.range), path));
+        GADoc doc = Open(path);
+        GTable<GADict> removed;
+        if (c.givenAsRemoved) {
+            GAObject signature;
+            doc.GetObject(signature, 7);
+            removed.Append(GADict(signature));
+        }
+        GcwHistoryCheckSumVerifier verifier(doc, &removed);
+        EXPECT_EQ(Verify(verifier, doc, 0), c.verifies) << static_cast<int>(c.source);
+        doc.Close();
+    }
 }
 
 }  // namespace gcwhistorychecksumtest
