@@ -275,11 +275,7 @@ int64_t GcwHistoryCheckSumVerifier::HeaderDigitOffset() {
     if (fHeaderKnown) return fHeaderDigit;
     fHeaderKnown = true;
     GBuffer head;
-    GBuffer piece;
-    fFile->Seek(0);
-    while (head.Length() < kHeaderWindow && fFile->Read(piece, kHeaderWindow - head.Length()) > 0 && !piece.IsEmpty()) {
-        head.Append(piece);
-    }
+    GcwPDFFileElement::ReadWindow(*fFile, 0, kHeaderWindow, head);
     fBytesRead += head.Length();
     const int32_t pdf = head.Find(GBuffer("%PDF-"));
     if (pdf >= 0) {

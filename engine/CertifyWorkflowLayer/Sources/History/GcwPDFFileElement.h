@@ -24,11 +24,12 @@ public:
     // whether the token ended at a carriage return or a line feed.
     int64_t NextToken(GBuffer& text, bool* endOfLine = nullptr);
 
-protected:
-    GAPDFFile& Stream() const { return fStream; }
     // Up to `count` bytes of the file from `offset` into `out` (fewer at
     // the end of the data); the stream is left after them.
     static void ReadWindow(GAPDFFile& stream, int64_t offset, int32_t count, GBuffer& out);
+
+protected:
+    GAPDFFile& Stream() const { return fStream; }
 
 private:
     // The next byte of the file; false at the end of the data.
